@@ -38,13 +38,12 @@ public:
     void setDelayTimeSeamless(float seconds);
     void setFeedback(float x, bool immediate);
     void setMix(float x, bool immediate);
-    // Sensitivity, swell and tone act at once and take the value alone. The unit has an init flag
-    // it could forward to these three as well; the setters are the delay's, which gives them no
-    // flag: the flag would change nothing, since none of the three glides.
-    void setSensitivity(float x); // -24 dB at 0 to -60 dB at 1
-    void setSwell(float seconds);
+    // Sensitivity, swell and tone take the unit's init flag like the other knobs, but none of the
+    // three glides: each acts at once whatever the flag.
+    void setSensitivity(float x, bool immediate); // -24 dB at 0 to -60 dB at 1
+    void setSwell(float seconds, bool immediate);
     void setSwellTaper(int choice);
-    void setTone(float x);
+    void setTone(float x, bool immediate);
     void setWowFlutter(float x, bool immediate);
     void setDrySwell(bool on) { drySwell = on; }
     void setLowShelfFreq(float hz);

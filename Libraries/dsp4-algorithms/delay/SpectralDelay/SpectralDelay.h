@@ -30,8 +30,9 @@ public:
 
     void setAttack(float seconds);
     void setDelayDensity(int density);
-    // The delay time and the feedback take the value alone and act at once: neither glides, so an
-    // init flag would choose nothing, and the unit calls both with the value alone.
+    // The delay time and the feedback take the value alone and act at once: the delay's own setter
+    // list gives them no flag, and that form holds over the unit's handler table, which hands the
+    // feedback the init flag; the unit calls both with the value alone.
     void setDelayTime(float seconds);
     void setFeedback(float amount);
     void setLofi(float amount);

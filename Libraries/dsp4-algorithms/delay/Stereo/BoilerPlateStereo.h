@@ -27,10 +27,8 @@ public:
     void setDelayTimeLeft(float seconds, bool immediate);
     void setDelayTimeRight(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
-    // Both feedback low-passes, at once. The setter is the wrapper's and takes the value alone: the value
-    // applies at once either way, so an init flag beside it would be ignored, and the unit's handler passes
-    // the value alone.
-    void setBright(float hz);
+    // Both feedback low-passes, at once: the unit's init flag is taken and not used.
+    void setBright(float hz, bool immediate);
     void setAttenuate(float inputGain, bool immediate);
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }
     float setWetLevel(float dB, bool immediate) { return core.setWetLevel(dB, immediate); }

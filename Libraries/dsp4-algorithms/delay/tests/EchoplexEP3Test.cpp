@@ -11,6 +11,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/EchoplexEP3/EchoplexEP3.h"
+#include "dsp4-math/MNTaper.h"
 #include "dsp4-math/StandardTaper.h"
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
@@ -534,6 +535,26 @@ TEST(EchoplexEP3, TheSmoothersStartAndGlideAsBuilt) {
         }
         EXPECT_EQ(stereo.getSmoother(which).getCurrent(), starts[which]);
         delaytest::expectTimeConstant(stereo.getSmoother(which), seconds, halfUnit, rate);
+    }
+}
+
+// Mix is clamped to 0..1 and split into the dry and wet gain targets by the "t35" mix taper with
+// its knee at 0.5, in both forms.
+TEST(EchoplexEP3, MixSplitsThroughTheT35TaperIntoDryAndWetTargets) {
+    EchoplexEP3 mono(kBlock, kRate);
+    EchoplexEP3Stereo stereo(kBlock, kRate);
+    MNTaper taper("t35", 0.5f);
+    for (const float x : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.5f, -0.5f}) {
+        SCOPED_TRACE(x);
+        float dry = 0.0f;
+        float wet = 0.0f;
+        taper.calc(std::clamp(x, 0.0f, 1.0f), dry, wet);
+        mono.setMix(x, false);
+        stereo.setMix(x, false);
+        EXPECT_EQ(mono.getSmoother(3).getTarget(), dry);
+        EXPECT_EQ(mono.getSmoother(4).getTarget(), wet);
+        EXPECT_EQ(stereo.getSmoother(3).getTarget(), dry);
+        EXPECT_EQ(stereo.getSmoother(4).getTarget(), wet);
     }
 }
 

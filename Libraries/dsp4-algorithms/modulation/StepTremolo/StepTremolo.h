@@ -27,13 +27,13 @@ public:
 
     StepTremolo(int blockSize, float sampleRate);
 
-    // The output slots come by reference: the unit's hook hands each frame's two slots, which
-    // hold that frame's input on entry.
-    void process(float inL, float inR, float& outL, float& outR);
+    // The outputs come as the addresses of the frame's two slots, which hold that frame's input on
+    // entry (the unit's hook hands them so).
+    void process(float inL, float inR, float* outL, float* outR);
 
     void setSyncTime(float seconds, bool immediate);
-    // The depth applies at once: the immediate flag is taken and ignored.
-    void setDepth(float knob, bool immediate);
+    // The depth applies at once, so it takes the value alone, as the other knobs do.
+    void setDepth(float knob);
     void setMix(float knob);
     void setNumSteps(int count);
     void setRandomizeOrder(float knob);

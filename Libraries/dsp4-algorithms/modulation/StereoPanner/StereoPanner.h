@@ -33,17 +33,16 @@ public:
     // input block is first scaled in place by the input gain.
     void processChannel(float* in, float* out, int channel);
 
-    // Every setter takes the value and the unit's init flag; only the depth uses the flag. The mode
-    // and the two switches take it too and ignore it: the unit reads them as a value alone, but the
-    // panner keeps one setter form for all its controls, so the unit calls each of them alike.
+    // The rates, the depth, the ramp and the sensitivity take the unit's init flag (only the depth
+    // uses it); the mode and the two switches take the value alone, as the unit's handlers call them.
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
-    void setMode(int mode, bool immediate);
+    void setMode(int mode);
     void setRamp(float knob, bool immediate);
     void setSensitivity(float knob, bool immediate);
-    void setEnableDynamics(bool on, bool /*immediate*/) { enableDynamics = on; }
-    void setRtOneOrTwo(bool on, bool /*immediate*/) { rtOneOrTwo = on; }
+    void setEnableDynamics(bool on) { enableDynamics = on; }
+    void setRtOneOrTwo(bool on) { rtOneOrTwo = on; }
 
     float getThreshold() const { return threshold; }
     bool getEnableDynamics() const { return enableDynamics; }

@@ -111,8 +111,8 @@ public:
     void setDepth(float knob, bool immediate);
     void setRiseTime(float seconds, bool immediate);
     // Called by the unit before its own bypass operation, so the fade starts on the same block. It
-    // takes the init flag as every setter does; the fade runs from the flag of the bypass alone.
-    void setBypass(bool value, bool /*immediate*/) { bypassed = value; }
+    // takes the bypass state alone: the fade runs from it, whether the bypass was set or loaded.
+    void setBypass(bool value) { bypassed = value; }
     bool getBypass() const { return bypassed; }
 
     float getEngage() const { return engage.getValue(); }

@@ -14,15 +14,16 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "modulation/StereoPanner/StereoPanner.h"
 
-// Every setter takes the value and the init flag, the switches and the mode too.
+// The rates, the depth, the ramp and the sensitivity take the value and the init flag; the mode and
+// the two switches take the value alone.
 static_assert(std::is_same_v<decltype(&StereoPanner::setRate), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setSecondaryRt), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setDepth), void (StereoPanner::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setRamp), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setSensitivity), void (StereoPanner::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool)>);
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
     for (int mode : {0, 1, 2}) {
         StereoPanner panner(kBlock, kRate);
         panner.setDepth(1.0f, true);
-        panner.setMode(mode, false);
+        panner.setMode(mode);
         panner.setRate(2.0f, true);
         const Gains g = run(panner, 1.0f, 2.0f);
         float lowest = 2.0f, highest = 0.0f;
@@ -109,11 +110,11 @@ TEST(StereoPanner, ThePanSwingsAtTheRateAndTheSwitchRampsToTheSecondaryRate) {
     for (const Case& c : cases) {
         StereoPanner panner(kBlock, kRate);
         panner.setDepth(1.0f, true);
-        panner.setMode(1, false);
+        panner.setMode(1);
         panner.setRamp(0.0f, true); // 0.3 s rise, 1 s fall
         panner.setRate(c.rateHz, true);
         panner.setSecondaryRt(c.secondaryHz, true);
-        panner.setRtOneOrTwo(c.rateSwitch, false);
+        panner.setRtOneOrTwo(c.rateSwitch);
         const Gains g = run(panner, 1.0f, 1.5f + 6.0f / c.expectedHz);
         std::vector<std::size_t> rising;
         const std::size_t from = static_cast<std::size_t>(1.5f * kRate);
@@ -139,7 +140,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
     for (const Case& c : cases) {
         StereoPanner panner(kBlock, kRate);
         panner.setRamp(c.rampKnob, true);
-        panner.setRtOneOrTwo(true, false);
+        panner.setRtOneOrTwo(true);
         std::vector<float> in(kBlock, 0.0f), out(kBlock);
         int blocks = 0;
         while (panner.getRampValue(0) < 1.0f && blocks < 100000) {
@@ -149,7 +150,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
         EXPECT_NEAR(blocks * kBlock / kRate, c.riseSec, kBlock / kRate + 1e-3f) << c.rampKnob;
         // Switched back, the ramp returns to the primary rate over the fall time (its float steps,
         // summed over up to 400,000 samples, run up to 0.2 % long: 9.018 s for 9 s).
-        panner.setRtOneOrTwo(false, false);
+        panner.setRtOneOrTwo(false);
         blocks = 0;
         while (panner.getRampValue(0) > 0.0f && blocks < 100000) {
             panner.processChannel(in.data(), out.data(), 0);
@@ -171,7 +172,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
                                          {2.0f, true, 0.015f},
                                          {std::numeric_limits<float>::quiet_NaN(), false, 0.21f}};
     for (const Sensitivity& s : sensitivities) {
-        panner.setEnableDynamics(true, false);
+        panner.setEnableDynamics(true);
         panner.setSensitivity(s.knob, true);
         EXPECT_EQ(panner.getEnableDynamics(), s.dynamics) << s.knob;
         // Each threshold to half a unit of its last printed digit (0.1125 the finest).
@@ -215,7 +216,7 @@ TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
             panner.setRate(1.5f, true);
             panner.setSecondaryRt(7.0f, true);
             panner.setDepth(0.9f, false);
-            panner.setMode(1, false);
+            panner.setMode(1);
             for (LfoTransform& lfo : lfos) {
                 lfo.setShape(0.5f);
             }
@@ -227,7 +228,7 @@ TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
             threshold = 1.0f * (0.015f + (0.21f - 0.015f) * (1.0f - 0.6f));
             dynamics = true;
         } else if (b == 2500) {
-            panner.setRtOneOrTwo(true, false);
+            panner.setRtOneOrTwo(true);
             rateSwitch = true;
         }
         // Loud and quiet stretches, so that the envelope crosses the threshold.
@@ -264,7 +265,7 @@ TEST(StereoPanner, TheModeIsHeldToItsThreeShapes) {
         StereoPanner panner(kBlock, kRate);
         panner.setDepth(1.0f, true);
         panner.setRate(2.0f, true);
-        panner.setMode(mode, false);
+        panner.setMode(mode);
         return run(panner, 1.0f, 1.0f).left;
     };
     EXPECT_EQ(play(5), play(2));
@@ -294,7 +295,7 @@ TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
                 panner.setDepth(v, true);
                 break;
             case 3:
-                panner.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 9.0f), -9.0f)) : 0, false);
+                panner.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 9.0f), -9.0f)) : 0);
                 break;
             case 4:
                 panner.setRamp(v, true);

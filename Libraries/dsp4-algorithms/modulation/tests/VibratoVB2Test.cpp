@@ -23,11 +23,11 @@
 #include "modulation/VibratoVB2/VibratoVB2.h"
 #include "tables/ModulationTables.h"
 
-// Every setter takes the value and the init flag, the bypass too.
+// The three knob setters take the value and the init flag; the bypass takes its state alone.
 static_assert(std::is_same_v<decltype(&VibratoVB2::setRate), void (VibratoVB2::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&VibratoVB2::setDepth), void (VibratoVB2::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&VibratoVB2::setRiseTime), void (VibratoVB2::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&VibratoVB2::setBypass), void (VibratoVB2::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&VibratoVB2::setBypass), void (VibratoVB2::*)(bool)>);
 
 // The bucket clock at rest (no deviation) is 119846.0390625 Hz exactly, and the line's output gain
 // 1.3620725, both in single precision.
@@ -244,12 +244,12 @@ TEST(VibratoVB2, BypassedOnceFadedOutGivesTheDryMonoSumExactly) {
         run(b);
     }
     EXPECT_FALSE(dryBlock());
-    vibrato.setBypass(true, false);
+    vibrato.setBypass(true);
     for (int k = 0; k < 16; ++k) {
         run(4 + k);
         EXPECT_EQ(dryBlock(), k >= 13) << k;
     }
-    vibrato.setBypass(false, false);
+    vibrato.setBypass(false);
     run(20);
     EXPECT_FALSE(dryBlock());
 }
@@ -316,10 +316,10 @@ TEST(VibratoVB2, RunsItsStepsInTheirOrderOverTheBlock) {
         if (b == 100) {
             set(11.0f, 0.95f, 0.05f, false);
         } else if (b == 250) {
-            vibrato.setBypass(true, false);
+            vibrato.setBypass(true);
             bypassed = true;
         } else if (b == 320) {
-            vibrato.setBypass(false, false);
+            vibrato.setBypass(false);
             bypassed = false;
         }
         for (int i = 0; i < n; ++i) {
@@ -380,7 +380,7 @@ TEST(VibratoVB2, BoundedFiniteOutputWithoutAllocating) {
         vibrato.setRate(v, false);
         vibrato.setDepth(v, true);
         vibrato.setRiseTime(v, false);
-        vibrato.setBypass(v > 0.7f, false);
+        vibrato.setBypass(v > 0.7f);
         for (int b = 0; b < 40; ++b) {
             for (int i = 0; i < kBlock; ++i) {
                 in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.05f * static_cast<float>(b * kBlock + i));

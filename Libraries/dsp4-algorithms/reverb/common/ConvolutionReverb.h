@@ -51,14 +51,9 @@ public:
     void setLowEqFc(float knob, bool immediate);     // knob x 500 Hz
     void setHighEqGain(float knob, bool immediate);  // knob x 18 - 9 dB
     void setMix(float knob, bool immediate);         // through the Mix taper
-    // Stored as it comes and read at the next block, whatever the flag: it is a switch with no
-    // smoother to jump. The convolution drive unit's control list gives this switch no init flag,
-    // but the family's own setters all take one and that form holds: every control of the family
-    // reaches its setter in one form (true from a control's init, false from a change).
-    void setStereo(bool on, bool immediate) {
-        static_cast<void>(immediate);
-        stereo_ = on;
-    }
+    // The switch alone, no init flag: it has no smoother to jump, and the units pass the bool by itself
+    // (their control handlers and archive loads call it so). Read at the next block.
+    void setStereo(bool on) { stereo_ = on; }
 
     // The wet path's high shelf, as the last block set it.
     const BqHighShelf& getHighShelf() const { return highShelf_; }

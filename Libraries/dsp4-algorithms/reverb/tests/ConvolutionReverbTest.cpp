@@ -24,14 +24,13 @@
 #include "reverb/BVWarmPlateConv/BVWarmPlateConv.h"
 #include "reverb/HarwickDriveConv/HarwickDriveConv.h"
 
-// Every setter of the family takes the value and the init flag, the Stereo switch too (it has no
-// smoother, so the flag changes nothing there).
+// The four knob setters take the value and the init flag; the Stereo switch takes the bool alone.
 static_assert(std::is_same_v<decltype(&ConvolutionReverb::setPreDelay), void (ConvolutionReverb::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ConvolutionReverb::setLowEqFc), void (ConvolutionReverb::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ConvolutionReverb::setHighEqGain), void (ConvolutionReverb::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ConvolutionReverb::setMix), void (ConvolutionReverb::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&ConvolutionReverb::setStereo), void (ConvolutionReverb::*)(bool, bool)>,
-              "ConvolutionReverb::setStereo takes the switch and the init flag");
+static_assert(std::is_same_v<decltype(&ConvolutionReverb::setStereo), void (ConvolutionReverb::*)(bool)>,
+              "ConvolutionReverb::setStereo takes the switch alone");
 
 namespace {
 
@@ -95,7 +94,7 @@ void setFlat(ConvolutionReverb& reverb, float mixKnob) {
     reverb.setLowEqFc(0.0f, true);
     reverb.setHighEqGain(0.5f, true);
     reverb.setMix(mixKnob, true);
-    reverb.setStereo(false, true);
+    reverb.setStereo(false);
 }
 
 TEST(ConvolutionReverb, MixZeroPassesEachSideUnchangedInEveryMember) {
@@ -104,7 +103,7 @@ TEST(ConvolutionReverb, MixZeroPassesEachSideUnchangedInEveryMember) {
     for (const Member& member : kFamily) {
         auto reverb = member.build();
         setFlat(*reverb, 0.0f);
-        reverb->setStereo(true, false);
+        reverb->setStereo(true);
         const Stereo out = run(*reverb, left, right);
         EXPECT_EQ(out.left, left) << member.name;
         EXPECT_EQ(out.right, right) << member.name;
@@ -235,7 +234,7 @@ TEST(ConvolutionReverb, EveryMemberHoldsItsOwnCopyOfTheMixPoints) {
 TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
     BVChamberConv reverb(kBlock, kRate, nullptr);
     setFlat(reverb, 1.0f);
-    reverb.setStereo(true, true);
+    reverb.setStereo(true);
     const std::vector<float> in = impulse(32 * kBlock, 1.0f);
     const Stereo out = run(reverb, in, in);
     EXPECT_EQ(peakIndex(out.right), 0u);
@@ -352,7 +351,7 @@ TEST(ConvolutionReverb, NanControlsCountAsZeroAndProcessAllocatesNothing) {
     reverb.setLowEqFc(nan, false);
     reverb.setHighEqGain(nan, true);
     reverb.setMix(nan, false);
-    reverb.setStereo(true, true);
+    reverb.setStereo(true);
     const std::vector<float> in = sine(32 * kBlock, 700.0f, 0.5f);
     Stereo out{std::vector<float>(in.size()), std::vector<float>(in.size())};
     AllocationCounter allocations;

@@ -1763,6 +1763,18 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
                                   knob("lowshelfgaindb", "Low EQ"),
                                   toggle("earlydispersion", "Disperse"),
                                   spillover};
+    // The three-voice chorus's panel. Its lighter sibling shares the controls, but the device's
+    // control-description list has no entry for it (373 entries, checked above), so it shows none.
+    const std::vector<Shown> triPanel{bypass,
+                                      toggle("presetmode", "Preset"),
+                                      toggle("manualmode", "Manual"),
+                                      knob("rate", "Rate"),
+                                      knob("intensityleft", "L Depth"),
+                                      knob("intensitycenter", "C Depth"),
+                                      knob("intensityright", "R Depth"),
+                                      knob("feedback", "Feedback"),
+                                      knob("sparkle", "Sparkle"),
+                                      toggle("stereo", "Stereo")};
     const std::vector<Shown> convolution{
         bypass,
         knob("mix", "Mix"),
@@ -1853,10 +1865,7 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
           {"pitchshift", "Pitch", "knob", {}, {}, pitchMap, ""}, knob("feedback", "Pitch Dcy"),
           knob("modulationdepth", "Mod"), knob("feedbackhighcut", "High Cut"), knob("feedbacklowcut", "Low Cut"),
           spillover}},
-        {"ACD_TriStereoChorus", "Triple-Double Chorus", "Triple-Double Chorus",
-         {bypass, toggle("presetmode", "Preset"), toggle("manualmode", "Manual"), knob("rate", "Rate"),
-          knob("intensityleft", "L Depth"), knob("intensitycenter", "C Depth"), knob("intensityright", "R Depth"),
-          knob("feedback", "Feedback"), knob("sparkle", "Sparkle"), toggle("stereo", "Stereo")}},
+        {"ACD_TriStereoChorus", "Triple-Double Chorus", "Triple-Double Chorus", triPanel},
     };
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.modelId);
@@ -1900,7 +1909,8 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
             }
         }
     }
-    for (const char* unnamed : {"ACD_TremoloVintage", "ACD_RingModulator", "ACD_Ossiter", "ACD_PhaserVelmar"}) {
+    for (const char* unnamed :
+         {"ACD_TremoloVintage", "ACD_RingModulator", "ACD_Ossiter", "ACD_PhaserVelmar", "ACD_TriStereoChorusLite"}) {
         EXPECT_EQ(modelOf(unnamed).displayNames, std::nullopt) << unnamed;
     }
     // The rotary speakers' names, and their tone knob shown the other way round (1 at its left end).

@@ -564,6 +564,345 @@ TEST(CatalogueUnits, EveryUnitIsRunAndEveryAlgorithmUnitHasATwin) {
     }
 }
 
+// The effect models' own controls as their descriptors name them (the name their log records
+// carry), the algorithm setter each one's handlers call and what they pass beside the value:
+// "initTrue" (true from init, false from set) or "none" (the value alone). The test above holds
+// the units to these catalogue entries. Rows "id Name setter flag", in descriptor order.
+TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
+    const std::pair<const char*, const char*> models[] = {
+        {"ACD_Cirrostratus",
+         "mix Mix setMix initTrue, decay Decay setDecay none, synthesis Synthesis setSynthesis initTrue,"
+         "synthwave SynthWave setSynthWave none, synthfiltfc SynthFiltFc setSynthFiltFc none,"
+         "synthattack SynthAttack setSynthAttack none, synthpitch SynthPitch setSynthPitch none,"
+         "modulation Modulation setModulation none, damping Damping setDamping none, gate Gate setGate none,"
+         "highcut HighCut setHighCut none, lowcut LowCut setLowCut none"},
+        {"ACD_CirrostratusLite",
+         "mix Mix setMix initTrue, decay Decay setDecay none, modulation Modulation setModulation none,"
+         "damping Damping setDamping none, gate Gate setGate none, highcut HighCut setHighCut none,"
+         "lowcut LowCut setLowCut none"},
+        {"ACD_CloudReverb",
+         "mix Mix setMix initTrue, tone Tone setTone none, decay Decay setDecay none, diffuse Diffuse setDiffuse none,"
+         "hidampfreq HiDampFreq setHiDampFreq none, lodampfreq LoDampFreq setLoDampFreq none,"
+         "ratehz RateHz setRateHz initTrue, depth Depth setDepth initTrue"},
+        {"ACD_HarwickDriveConv",
+         "predelay PreDelay setPreDelay initTrue, loweqfc LowEqFc setLowEqFc initTrue,"
+         "higheqgain HighEqGain setHighEqGain initTrue, mix Mix setMix initTrue, stereo Stereo setStereo none"},
+        {"ACD_Flanger2p0Mono",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, feedback Feedback setFeedback initTrue,"
+         "manual Manual setManual initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_Flanger2p0Stereo",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, lrphase LRPhase setLRPhase initTrue,"
+         "feedback Feedback setFeedback initTrue, manual Manual setManual initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_ElectricMistress",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, feedback Feedback setFeedback initTrue,"
+         "filtermatrixmode FilterMatrixMode setFilterMatrixMode none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_KdzFlanger",
+         "manual Manual setManual initTrue, width Width setWidth initTrue, speed Speed setRate initTrue,"
+         "regen Regen setRegen initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_JC120ChorusEffect", "outputmode OutputMode setOutputMode none"},
+        {"ACD_JC120VibratoEffect",
+         "speed Speed setRate initTrue, depth Depth setDepth initTrue, outputmode OutputMode setOutputMode none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TriStereoChorus ACD_TriStereoChorusLite",
+         "rate Rate setRate none, intensityleft IntensityLeft setIntensityLeft none,"
+         "intensitycenter IntensityCenter setIntensityCenter none, intensityright IntensityRight setIntensityRight none,"
+         "sparkle Sparkle setSparkle none, feedback Feedback setFeedback initTrue, stereo Stereo setStereo none,"
+         "presetmode PresetMode setPresetMode none, manualmode ManualMode setManualMode none"},
+        {"ACD_UniVibe",
+         "intensity Intensity setIntensity initTrue, speed Speed setRate initTrue, mode Mode setMode none,"
+         "inputbuffermode InputBufferMode setInputBufferMode none, volume Volume setVolume initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_VibratoVB2",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, risetime RiseTime setRiseTime initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_Ossiter",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, lrphase LRPhase setLRPhase initTrue,"
+         "fdbklvl FdbkLvl setFdbkLvl initTrue, wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TremoloBias",
+         "ratehz RateHz setRate initTrue, intensity Intensity setIntensity initTrue, level Level setLevel initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TremoloHarmonic",
+         "ratehz RateHz setRate initTrue, intensity Intensity setIntensity initTrue,"
+         "lfoshape LfoShape setLfoShape initTrue, mode Mode setMode initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TremoloSine",
+         "ratehz RateHz setRate initTrue, dutycycle DutyCycle setDutyCycle initTrue, lfoclip LfoClip setLfoClip initTrue,"
+         "shape Shape setShape initTrue, wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TremoloVintage",
+         "ratehz RateHz setRate initTrue, dutycycle DutyCycle setDutyCycle initTrue,"
+         "attackratio AttackRatio setAttackRatio initTrue, releaseratio ReleaseRatio setReleaseRatio initTrue,"
+         "wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_TrisoletTremolo",
+         "ratehz RateHz setRate initTrue, intensity Intensity setIntensity initTrue, lfoshape LfoShape setLfoShape none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_BVWL65Tremolo", "speed Speed setSpeed initTrue, intensity Intensity setIntensity initTrue"},
+        {"ACD_StepTremolo",
+         "delaytime DelayTime setSyncTime initTrue, depth Depth setDepth none,"
+         "stepsmoothness StepSmoothness setStepSmoothness none, numsteps NumSteps setNumSteps none,"
+         "stereo Stereo setStereo none, randomizeorder RandomizeOrder setRandomizeOrder none,"
+         "restartsequence RestartSequence setRestartSequence none, mix Mix setMix none,"
+         "speedglitch SpeedGlitch setSpeedGlitch none, step1gaindb Step1GainDB setStep1GainDB none,"
+         "step2gaindb Step2GainDB setStep2GainDB none, step3gaindb Step3GainDB setStep3GainDB none,"
+         "step4gaindb Step4GainDB setStep4GainDB none, step5gaindb Step5GainDB setStep5GainDB none,"
+         "step6gaindb Step6GainDB setStep6GainDB none, step7gaindb Step7GainDB setStep7GainDB none,"
+         "step8gaindb Step8GainDB setStep8GainDB none, tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
+        {"ACD_StereoPanner",
+         "rate Rate setRate initTrue, secondaryrt SecondaryRt setSecondaryRt initTrue, depth Depth setDepth initTrue,"
+         "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue, mode Mode setMode none,"
+         "rtoneortwo RtOneOrTwo setRtOneOrTwo none, enabledynamics EnableDynamics setEnableDynamics none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_AutoSwellDelay",
+         "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, swell Swell setSwell initTrue,"
+         "wowflutter WowFlutter setWowFlutter initTrue, mix Mix setMix initTrue, tone Tone setTone initTrue,"
+         "sensitivity Sensitivity setSensitivity initTrue, swelltaper SwellTaper setSwellTaper none,"
+         "dryswell DrySwell setDrySwell none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_TorvaneLeslie122",
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
+         "tone Tone setTone none, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
+         "brake Brake setBrake none, expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
+         "expressionpedal ExpressionPedal setExpressionPedal none, level Level setLevel initTrue"},
+        {"ACD_TorvaneLeslie147",
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
+         "tone Tone setTone initTrue, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
+         "brake Brake setBrake none, expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
+         "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue"},
+        {"ACD_TorvaneOssiter",
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
+         "tone Tone setTone none, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "slowfast SlowFast setSlowFast none, brake Brake setBrake none,"
+         "expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
+         "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue,"
+         "voicing Voicing setVoicing none"},
+        {"ACD_BVTorvaneOssiter",
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget initTrue,"
+         "fasttarget FastTarget setFastTarget initTrue, highcut HighCut setHighCut initTrue,"
+         "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue,"
+         "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
+         "brake Brake setBrake none, level Level setLevel initTrue"},
+        {"ACD_RingModulator",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, balance Balance setBalance initTrue,"
+         "dutycycle DutyCycle setDutyCycle initTrue, modshape ModShape setModShape initTrue,"
+         "wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_PhaserVelmar",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, feedbacklvl FeedbackLvl setFeedbackLvl initTrue,"
+         "dutycycle DutyCycle setDutyCycle initTrue, modshape ModShape setModShape initTrue,"
+         "wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_PhaserP90", "ratehz RateHz setRate initTrue, tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        {"ACD_PhaserPH3",
+         "rate Rate setRate initTrue, depth Depth setDepth initTrue, resonance Resonance setResonance initTrue,"
+         "numstages NumStages setNumStages none, mode Mode setMode none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_SmallStone",
+         "ratehz RateHz setRate initTrue, colormode ColorMode setColorMode none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_BoilerPlateMono ACD_BoilerPlateMonoJUX",
+         "mix Mix setMix initTrue, delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "bright Bright setBright none, attenuate Attenuate setAttenuate initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BoilerPlateStereo",
+         "mix Mix setMix initTrue, delaytimeleft DelayTimeLeft setDelayTimeLeft initTrue,"
+         "delaytimeright DelayTimeRight setDelayTimeRight initTrue, feedback Feedback setFeedback initTrue,"
+         "bright Bright setBright initTrue, attenuate Attenuate setAttenuate initTrue, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false, noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        {"ACD_BVAmbienceConv ACD_BVCathedralConv ACD_BVChamberConv ACD_BVEtherealHallConv ACD_BVHallOfDoomConv "
+         "ACD_BVNewAgeHallConv ACD_BVRichPlateConv ACD_BVWarmPlateConv",
+         "predelay PreDelay setPreDelay initTrue, loweqfc LowEqFc setLowEqFc initTrue,"
+         "higheqgain HighEqGain setHighEqGain initTrue, mix Mix setMix initTrue, stereo Stereo setStereo none"},
+        {"ACD_BVSpring63Conv", "dwell Dwell setDwell initTrue, mixer Mixer setMixer initTrue, tone Tone setTone initTrue"},
+        {"ACD_BVSpring65Conv", "reverb Reverb setReverb initTrue"},
+        {"ACD_BVSpring63", "mix Mix setMix initTrue, dwell Dwell setDwell none, tone Tone setTone none"},
+        {"ACD_BVSpring65", "mix Mix setMix initTrue, tone Tone setTone none"},
+        {"ACD_Spring65 ACD_Spring65New",
+         "wetlvl WetLvl setWetLvl initTrue, decay Decay setDecay none, dwell Dwell setDwell none,"
+         "diffuse Diffuse setDiffuse none, tone Tone setTone none"},
+        {"ACD_Ga15Reverb",
+         "drylevel DryLevel setDryLevel initTrue, level Level setLevel initTrue, decay Decay setDecay initTrue,"
+         "dwell Dwell setDwell initTrue, diffuse Diffuse setDiffuse initTrue, tone Tone setTone initTrue"},
+        {"ACD_BVLargeHall ACD_BVSmallHall",
+         "predelay PreDelay setPreDelay none, damping Damping setDamping none, decay Decay setDecay none,highshelfgaindb HighShelfGaindB setHighShelfGaindB none, lowshelfgaindb LowShelfGaindB setLowShelfGaindB none,"
+         "hallsize HallSize setHallSize none, diffusion Diffusion setDiffusion none,"
+         "earlydispersion EarlyDispersion setEarlyDispersion none, mix Mix setMix none,"
+         "modulationdepth ModulationDepth setModulationDepth none"},
+        {"ACD_BVLargeRoom ACD_BVSmallRoom",
+         "predelay PreDelay setPreDelay none, damping Damping setDamping none, decay Decay setDecay none,highshelfgaindb HighShelfGaindB setHighShelfGaindB none, lowshelfgaindb LowShelfGaindB setLowShelfGaindB none,"
+         "roomsize RoomSize setRoomSize none, diffusion Diffusion setDiffusion none,"
+         "earlydispersion EarlyDispersion setEarlyDispersion none, mix Mix setMix none"},
+        {"ACD_BVLargePlate",
+         "wetdrymix WetDryMix setWetDryMix none, decay Decay setDecay none, diffusion Diffusion setDiffusion none,earlylatebalance EarlyLateBalance setEarlyLateBalance none, higheq HighEq setHighEq none, loweq LowEq setLowEq none,"
+         "highdampgaindb HighDampGaindB setHighDampGaindB none, lowdampgaindb LowDampGaindB setLowDampGaindB none"},
+        {"ACD_BVSmallPlate",
+         "wetdrymix WetDryMix setWetDryMix none, decay Decay setDecay none, diffusion Diffusion setDiffusion none,earlylatebalance EarlyLateBalance setEarlyLateBalance none, higheq HighEq setHighEq none, loweq LowEq setLowEq none,"
+         "highdamping HighDamping setHighDamping none, lowdamping LowDamping setLowDamping none"},
+        {"ACD_BVShimmer",
+         "decay Decay setDecay initTrue, highcut HighCut setHighCut initTrue, pitch1 Pitch1 setPitch1 initTrue,"
+         "pitch2 Pitch2 setPitch2 initTrue, mix Mix setMix initTrue, pitchfbk PitchFbk setPitchFbk initTrue,"
+         "pitchblend PitchBlend setPitchBlend initTrue"},
+        {"ACD_SlimmerShimmer",
+         "mix Mix setMix initTrue, decay Decay setDecay none, dampingfc DampingFc setDampingFc none,"
+         "diffusion Diffusion setDiffusion none, feedback Feedback setFeedback none, hpffc HpfFc setHpfFc none"},
+        {"ACD_NebulaReverse",
+         "diffusion Diffusion setDiffusion initTrue, size Size setSize initTrue, response Response setResponse initTrue,"
+         "mix Mix setMix initTrue, pitchshift PitchShift setPitchShift initTrue, feedback Feedback setFeedback initTrue,"
+         "feedbacklowcut FeedbackLowCut setFeedbackLowCut initTrue,"
+         "feedbackhighcut FeedbackHighCut setFeedbackHighCut initTrue,"
+         "modulationdepth ModulationDepth setModulationDepth initTrue,"
+         "modulationspeed ModulationSpeed setModulationSpeed initTrue"},
+        {"ACD_NebulaTamed",
+         "diffusion Diffusion setDiffusion initTrue, size Size setSize initTrue, mix Mix setMix initTrue,"
+         "pitchshift PitchShift setPitchShift initTrue, feedback Feedback setFeedback initTrue,"
+         "feedbacklowcut FeedbackLowCut setFeedbackLowCut initTrue,"
+         "feedbackhighcut FeedbackHighCut setFeedbackHighCut initTrue,"
+         "modulationdepth ModulationDepth setModulationDepth initTrue"},
+        {"ACD_SpectralReverb",
+         "decay Decay setDecay none, spectralblend SpectralBlend setSpectralBlend initTrue, pitch Pitch setPitch none,"
+         "tone Tone setTone none, mix Mix setMix initTrue"},
+        {"ACD_Doubler",
+         "layers Layers setLayers initTrue, variation Variation setVariation initTrue, wet Wet setWet initTrue,"
+         "dry Dry setDry initTrue, spread Spread setSpread initTrue"},
+        {"ACD_DuckingDelay",
+         "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "release Release setRelease none, sensitivity Sensitivity setSensitivity none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_DM2",
+         "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_EchoMachine",
+         "time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_ModDelay ACD_ModDelayJUX",
+         "mix Mix setMix initTrue, feedback Feedback setFeedback initTrue, fblowcut FBLowCut setFBLowCut initTrue,"
+         "fbhighcut FBHighCut setFBHighCut initTrue, dlytime DlyTime setDelayTime initTrue,"
+         "modratehz ModRateHz setModRateHz initTrue, moddepth ModDepth setModDepth initTrue,"
+         "dlymodtype DlyModType setDlyModType none, panratehz PanRateHz setPanRateHz initTrue,"
+         "pandepth PanDepth setPanDepth initTrue, panmodtype PanModType setPanModType none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_DynamicDelay",
+         "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
+         "fbklowcut FbkLowCut setFbkLowCut initTrue, fbkhicut FbkHiCut setFbkHiCut initTrue,"
+         "modspeedhz ModSpeedHz setModSpeedHz initTrue, moddepth ModDepth setModDepth initTrue,"
+         "modmode ModMode setModMode none, threshold Threshold setThreshold none,"
+         "attenuationdb AttenuationDB setAttenuationDB none, releaseseconds ReleaseSeconds setReleaseSeconds none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BVPingPong",
+         "delaytime DelayTime setDelayTime initTrue, mixlevel MixLevel setMixLevel initTrue,"
+         "feedback Feedback setFeedback initTrue, fdbkfc FdbkFc setFdbkFc none,"
+         "stereospread StereoSpread setStereoSpread initTrue, offset Offset setOffset initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BVReverse",
+         "dlytime DlyTime setDelayTime initTrue, wetdrymix WetDryMix setWetDryMix initTrue,"
+         "fwdlevel FwdLevel setFwdLevel initTrue, inputlevel InputLevel setInputLevel initTrue,"
+         "feedback Feedback setFeedback initTrue, lowshelfgain LowShelfGain setLowShelfGain none,"
+         "highshelfgain HighShelfGain setHighShelfGain none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BVDelayFilter",
+         "delaytime DelayTime setDelayTime initTrue, mixlevel MixLevel setMixLevel initTrue,"
+         "feedback Feedback setFeedback initTrue, sweepspeed SweepSpeed setSweepSpeed initTrue,"
+         "sweepdepth SweepDepth setSweepDepth initTrue, resonance Resonance setResonance initTrue,"
+         "filtermix FilterMix setFilterMix initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BVDelayFilterStereo",
+         "delaytime DelayTime setDelayTime initTrue, mixlevel MixLevel setMixLevel initTrue,"
+         "feedback Feedback setFeedback initTrue, stereospread StereoSpread setStereoSpread initTrue,"
+         "offset Offset setOffset initTrue, filtermix FilterMix setFilterMix initTrue,"
+         "sweepspeed SweepSpeed setSweepSpeed initTrue, sweepdepth SweepDepth setSweepDepth initTrue,"
+         "resonance Resonance setResonance initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_MultitapDelay",
+         "level Level setLevel initTrue, time Time setDelayTime initTrue,"
+         "feedback Feedback setFeedback initTrue, brite Brite setBrite initTrue, mode Mode setMode none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_SpectralDelay",
+         "delaytime DelayTime setDelayTime none, feedback Feedback setFeedback none,"
+         "delaydensity DelayDensity setDelayDensity none, pattern Pattern setPattern none,"
+         "attack Attack setAttack none, spread Spread setSpread initTrue, pitch Pitch setPitch none,"
+         "lofi Lofi setLofi none, mix Mix setMix initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime -"},
+        {"ACD_MultiplyDelay",
+         "delayleft DelayLeft setDelayTimeLeft initTrue, delayright DelayRight setDelayTimeRight initTrue,"
+         "pana PanA setPanA initTrue, panb PanB setPanB initTrue, feedback Feedback setFeedback initTrue,"
+         "modtype ModType setModType none, depth Depth setDepth initTrue, rate Rate setRate initTrue,"
+         "mix Mix setMix initTrue, hold Hold setHold none, multiply Multiply setMultiply none,"
+         "stereomode StereoMode setStereoMode none, quality Quality setQuality none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
+         "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        {"ACD_MultiplyDelayMono",
+         "delay Delay setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "modtype ModType setModType none, depth Depth setDepth initTrue, rate Rate setRate initTrue,"
+         "mix Mix setMix initTrue, hold Hold setHold none, multiply Multiply setMultiply none,"
+         "quality Quality setQuality none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_Polyhedron",
+         "blend Blend setBlend initTrue, voice1 Voice1 setVoice1 none, voice2 Voice2 setVoice2 none,"
+         "delayleft DelayLeft setDelayTimeLeft initTrue, delayright DelayRight setDelayTimeRight initTrue,"
+         "feedback Feedback setFeedback initTrue, attack Attack setAttack none,"
+         "crystallize Crystallize setCrystallize none, stereo Stereo setStereo initTrue,"
+         "lofi LoFi setLoFi none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
+         "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        {"ACD_StepFilterDelay",
+         "delaytimeleft DelayTimeLeft setDelayTimeLeft initTrue, delaytimeright DelayTimeRight setDelayTimeRight initTrue,"
+         "feedback Feedback setFeedback none, mix Mix setMix none, filtertype FilterType setFilterType none,"
+         "depth Depth setDepth none, stepsmoothness StepSmoothness setStepSmoothness none,"
+         "numsteps NumSteps setNumSteps none, stereo Stereo setStereo none, resonance Resonance setResonance none,"
+         "pattern Pattern setPattern none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false, noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        {"ACD_Ravell",
+         "time Time setDelayTime initTrue, numlayers NumLayers setNumLayers initTrue, numloops NumLoops setNumLoops none,"
+         "mix Mix setMix initTrue, speedmode SpeedMode setSpeedMode none, stereowidth StereoWidth setStereoWidth initTrue,"
+         "pitchshift PitchShift setPitchShift none, reverse Reverse setReverse none, freeze Freeze setFreeze none,"
+         "overdub Overdub setOverdub none, undooverdub UndoOverdub setUndoOverdub none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_MemoryMan",
+         "blend Blend setBlend initTrue, level Level setLevel initTrue, feedback Feedback setFeedback initTrue,"
+         "chrvib ChrVib setChrVib initTrue, depth Depth setDepth initTrue, delay Delay setDelayTime initTrue,"
+         "noiselvl NoiseLvl setNoiseLvl initTrue, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_HaloDelay ACD_HaloDelayStereo",
+         "time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue, depth Depth setDepth initTrue,"
+         "rate Rate setRate initTrue, tone Tone setTone initTrue, highpass Highpass setHighpass initTrue,"
+         "saturation Saturation setSaturation initTrue, mix Mix setMix initTrue, mode Mode setMode none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_HoldDelay",
+         "time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
+         "hold Hold setHold none, glide Glide setGlide none, quality Quality setQuality none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+    };
+    for (const auto& [ids, rows] : models) {
+        std::istringstream idWords(ids);
+        for (std::string modelId; idWords >> modelId;) {
+            SCOPED_TRACE(modelId);
+            const acd::ModelDefinition* model = acd::findModelDefinition(modelId);
+            ASSERT_NE(model, nullptr);
+            std::vector<std::string> named;
+            for (const acd::ControlDefinition& control : model->controls) {
+                if (!control.ownedByBase) {
+                    named.push_back(control.controlId + " " + control.name);
+                }
+            }
+            std::vector<std::string> listed;
+            std::istringstream entries(rows);
+            for (std::string entry; std::getline(entries, entry, ',');) {
+                std::istringstream fields(entry);
+                std::string id, name, setter, flag;
+                fields >> id >> name >> setter >> flag;
+                listed.push_back(id + " " + name);
+                if (setter != "-") {
+                    SCOPED_TRACE(id);
+                    EXPECT_EQ(catalogueControls().at(modelId).at(id).at("setter"), setter);
+                    if (flag != "-") {
+                        EXPECT_EQ(catalogueFlag(modelId, id), flag);
+                    }
+                }
+            }
+            EXPECT_EQ(named, listed);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The AC30 channels.
 

@@ -442,7 +442,7 @@ TEST(VibratoVB2, TheBypassFadesToTheDryMonoSumAndBack) {
     };
     run(20);
     EXPECT_EQ(algorithm.getEngage(), 1.0f);
-    algorithm.setBypass(true, false);
+    algorithm.setBypass(true);
     run(12); // 17.4 ms
     EXPECT_GT(algorithm.getEngage(), 0.0f);
     run(1); // 18.9 ms
@@ -452,7 +452,7 @@ TEST(VibratoVB2, TheBypassFadesToTheDryMonoSumAndBack) {
         EXPECT_EQ(outL[static_cast<std::size_t>(i)], (inL[static_cast<std::size_t>(i)] + 0.1f) * 0.5f) << i;
     }
     EXPECT_EQ(outL, outR);
-    algorithm.setBypass(false, false);
+    algorithm.setBypass(false);
     run(48); // 69.7 ms
     EXPECT_LT(algorithm.getEngage(), 1.0f);
     run(1);

@@ -1,11 +1,11 @@
 #include "dsp4-acd/Acds/modulation/ACD_VibratoVB2.h"
 
 void ACD_VibratoVB2::setBypass(const bool& bypassed) {
-    getAlgorithm().setBypass(bypassed, false);
+    getAlgorithm().setBypass(bypassed);
     ACD_VibratoVB2Model::setBypass(bypassed);
 }
 
 void ACD_VibratoVB2::initBypass(const bool& bypassed) {
-    getAlgorithm().setBypass(bypassed, true);
+    getAlgorithm().setBypass(bypassed);
     ACD_VibratoVB2Model::initBypass(bypassed);
 }
