@@ -502,6 +502,11 @@ TEST(StatedDriveCurves, NobelsOdr1) {
             EXPECT_NEAR(output.value(x), x, 1e-4 * std::fabs(x)) << "output at " << x;
         }
     }
+    // Its own lower piece runs over -3000..-10 (512 points) at the pieces' scale of 1.26.
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(kNobelsOdr1LowerPiece)>, FittedSpline<512>>);
+    EXPECT_EQ(kNobelsOdr1LowerPiece.lo, -3000.0f);
+    EXPECT_EQ(kNobelsOdr1LowerPiece.hi, -10.0f);
+    EXPECT_EQ(kNobelsOdr1LowerPiece.scale, 1.26f);
 }
 
 TEST(StatedDriveCurves, CryBaby) {
