@@ -94,6 +94,9 @@ TEST(DistortionPlus, TheCurvesRangesAndEnds) {
     EXPECT_EQ(drive.opAmpCurve(10.0f), drive.opAmpCurve(5.06f));
     EXPECT_NE(drive.opAmpCurve(-3.93f), drive.opAmpCurve(-3.94f));
     EXPECT_NE(drive.opAmpCurve(5.05f), drive.opAmpCurve(5.06f));
+    // Held there it limits softly near -3.07 and +3.98.
+    EXPECT_NEAR(drive.opAmpCurve(-3.94f), -3.07f, 5e-3f);
+    EXPECT_NEAR(drive.opAmpCurve(5.06f), 3.98f, 5e-3f);
     const struct {
         float x;
         double y;

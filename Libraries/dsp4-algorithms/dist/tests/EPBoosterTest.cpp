@@ -435,7 +435,7 @@ TEST(EPBooster, BoostSwitchAndGainEnds) {
         const std::vector<float> out = runBlocks(factoryOf(k)(kBlock), in, kBlock);
         return toneAmplitude(out, 1000.0f, out.size() / 2);
     };
-    EXPECT_NEAR(toDb(level({0.5f, 0, 0}) / level({0.5f, 1, 0})), -2.9f, 0.3f);
+    EXPECT_NEAR(toDb(level({0.5f, 0, 0}) / level({0.5f, 1, 0})), -2.9f, 0.05f);
     const std::vector<float> noiseIn = noise(kBlock * 20, 6, 0.2f);
     EXPECT_EQ(runBlocks(factoryOf({1.3f, 1, 1})(kBlock), noiseIn, kBlock),
               runBlocks(factoryOf({1.0f, 1, 1})(kBlock), noiseIn, kBlock));

@@ -93,7 +93,7 @@ TEST(JRockettDude, CurvesMeetTheirStatedValues) {
     for (const auto& c : cases) {
         EXPECT_NEAR(c.got, c.expected, 0.003);
     }
-    EXPECT_NEAR(lower.calc(-25.01) - driveMiddle.calc(-20.0), 0.62, 0.01);
+    EXPECT_NEAR(lower.calc(-25.01) - driveMiddle.calc(-20.0), 0.62, 0.005);
 }
 
 // The level stage's overall gain after its five sections: at level 0.5 the taper's 0.43381497 times

@@ -75,6 +75,26 @@ TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
     EXPECT_EQ(shaper.process(RationalExtended::kLargestInput), atLimit);
 }
 
+// The small-signal slope 0.8936 / |q2| runs from about 10.9 at gain 0 to about 875 at gain 1, and
+// the denominator's zero (the pole the input hold keeps clear of) lies near 16.0 and 15.92.
+TEST(RationalExtended, SlopeAtTheOriginAndThePoleFollowTheGain) {
+    const struct {
+        float gain;
+        double slope, slopeHalfUnit;
+        double pole, poleHalfUnit;
+    } cases[] = {{0.0f, 10.9, 0.05, 16.0, 0.05}, {1.0f, 875.0, 0.5, 15.92, 0.005}};
+    for (const auto& c : cases) {
+        RationalExtended shaper;
+        shaper.setDenominatorCoefficient(2, c.gain);
+        constexpr float kTiny = 1e-9f;
+        EXPECT_NEAR(shaper.process(kTiny) / kTiny, c.slope, c.slopeHalfUnit) << c.gain;
+        const std::array<float, 3>& q = shaper.getDenominator();
+        const double q0 = q[0], q1 = q[1], q2 = q[2];
+        const double pole = (-q1 + std::sqrt(q1 * q1 - 4.0 * q0 * q2)) / (2.0 * q0);
+        EXPECT_NEAR(pole, c.pole, c.poleHalfUnit) << c.gain;
+    }
+}
+
 // The curve's table: numerator 0, -0.8936129808, 0 and denominator 0.062823, -1, -0.005107, with
 // interpolation rows 1, 1, 1, 1, 1, 16 and 1, 1, 1, 1, 1, 0.2. A new curve keeps the base q2; the
 // gain moves it from 16 x -0.005107 = -0.081712 at 0 to 0.2 x -0.005107 = -0.0010214 at 1, and a

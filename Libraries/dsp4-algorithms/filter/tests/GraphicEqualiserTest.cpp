@@ -203,6 +203,18 @@ TEST(TenBandEQ, EveryBandHasItsFrequencyAndQ) {
     }
 }
 
+// The octave table as the bands are built from it: gain 0 dB, frequency and Q per band, each entry
+// as written (a response comparison cannot tell 31.25 Hz from 31.255 Hz).
+TEST(TenBandEQ, TheOctaveTableHoldsEachBandsFrequencyAndQ) {
+    const TenBandEQ::BandTable table{
+        0.0f, 31.25f,  2.23f, 0.0f, 62.5f,   2.43f, 0.0f, 125.0f,  2.65f, 0.0f, 250.0f,  2.07f, 0.0f, 500.0f,   2.09f,
+        0.0f, 1000.0f, 2.22f, 0.0f, 2000.0f, 2.51f, 0.0f, 4000.0f, 2.65f, 0.0f, 8000.0f, 1.98f, 0.0f, 16000.0f, 2.0f,
+    };
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        EXPECT_EQ(TenBandEQ::kOctaveBands[k], table[k]) << "band " << k / 3 << ", entry " << k % 3;
+    }
+}
+
 // Each octave band at its centre equals its set gain within 1 dB (the neighbours' skirts), limited to
 // +-12 dB; both forms, both sides.
 TEST(TenBandEQ, EachBandAtItsCentreGivesItsGainLimitedToTwelveDecibels) {

@@ -326,7 +326,14 @@ TEST(StatedDriveCurves, KlonCentaur) {
         value("transfer", 5.0, "5.00117"),
         value("transfer", 10.0, "10.00405"),
         value("transfer", 20.0, "11.588378"),
+        slope("transfer", 0.0, "1.0001"),
+        value("transfer", -15.318594, "-10.165"),
     });
+    // 128 breakpoints over [-15.318594, 13.5], the rows read with an output scale of -1.
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(kKlonCentaurTransferCurve)>, FittedSpline<128>>);
+    EXPECT_EQ(kKlonCentaurTransferCurve.lo, -15.318594f);
+    EXPECT_EQ(kKlonCentaurTransferCurve.hi, 13.5f);
+    EXPECT_EQ(kKlonCentaurTransferCurve.scale, -1.0f);
 }
 
 TEST(StatedDriveCurves, KingOfTone) {
@@ -353,6 +360,21 @@ TEST(StatedDriveCurves, KingOfTone) {
         value("curve 2", 20.0, "-2.4885"),
         value("curve 2", 30.5, "-2.5077"),
     });
+    // Each curve's interval (its outer rows take over past it) and its scale of 1.
+    const struct {
+        const char* name;
+        float lo, hi, scale;
+        float wantLo, wantHi;
+    } ranges[] = {
+        {"gain stage", kKingOfToneGainStageCurve.lo, kKingOfToneGainStageCurve.hi, kKingOfToneGainStageCurve.scale, -3.5f, 3.5f},
+        {"curve 1", kKingOfToneClipCurve1.lo, kKingOfToneClipCurve1.hi, kKingOfToneClipCurve1.scale, 0.0f, 4.5f},
+        {"curve 2", kKingOfToneClipCurve2.lo, kKingOfToneClipCurve2.hi, kKingOfToneClipCurve2.scale, 0.0f, 30.5f},
+    };
+    for (const auto& r : ranges) {
+        EXPECT_EQ(r.lo, r.wantLo) << r.name;
+        EXPECT_EQ(r.hi, r.wantHi) << r.name;
+        EXPECT_EQ(r.scale, 1.0f) << r.name;
+    }
 }
 
 TEST(StatedDriveCurves, JRockettDude) {
@@ -426,6 +448,30 @@ TEST(StatedDriveCurves, JRockettDude) {
         value("output", 3.294, "2.536754"),
         value("output", 10.0, "2.536754"),
     });
+    // Each piece's interval (the outer rows take over past it), the pieces read at a scale of 1.26
+    // and the output curve at 1.
+    const struct {
+        const char* name;
+        float lo, hi, scale;
+        float wantLo, wantHi, wantScale;
+    } ranges[] = {
+        {"lower", kJRockettDudeLowerPiece.lo, kJRockettDudeLowerPiece.hi, kJRockettDudeLowerPiece.scale, -3000.0f, -25.01f, 1.26f},
+        {"drive middle", kJRockettDudeDriveMiddlePiece.lo, kJRockettDudeDriveMiddlePiece.hi,
+         kJRockettDudeDriveMiddlePiece.scale, -10.0f, 9.98f, 1.26f},
+        {"drive upper", kJRockettDudeDriveUpperPiece.lo, kJRockettDudeDriveUpperPiece.hi,
+         kJRockettDudeDriveUpperPiece.scale, 9.98f, 3000.0f, 1.26f},
+        {"deep middle", kJRockettDudeDeepMiddlePiece.lo, kJRockettDudeDeepMiddlePiece.hi,
+         kJRockettDudeDeepMiddlePiece.scale, -25.01f, 24.98f, 1.26f},
+        {"deep upper", kJRockettDudeDeepUpperPiece.lo, kJRockettDudeDeepUpperPiece.hi, kJRockettDudeDeepUpperPiece.scale,
+         24.98f, 3000.0f, 1.26f},
+        {"output", kJRockettDudeOutputCurve.lo, kJRockettDudeOutputCurve.hi, kJRockettDudeOutputCurve.scale, -3.294f,
+         3.294f, 1.0f},
+    };
+    for (const auto& r : ranges) {
+        EXPECT_EQ(r.lo, r.wantLo) << r.name;
+        EXPECT_EQ(r.hi, r.wantHi) << r.name;
+        EXPECT_EQ(r.scale, r.wantScale) << r.name;
+    }
 }
 
 // NobelsOdr1's own lower piece; its middle and upper pieces and its output curve are JRockettDude's.
@@ -456,6 +502,11 @@ TEST(StatedDriveCurves, NobelsOdr1) {
             EXPECT_NEAR(output.value(x), x, 1e-4 * std::fabs(x)) << "output at " << x;
         }
     }
+    // Its own lower piece runs over -3000..-10 (512 points) at the pieces' scale of 1.26.
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(kNobelsOdr1LowerPiece)>, FittedSpline<512>>);
+    EXPECT_EQ(kNobelsOdr1LowerPiece.lo, -3000.0f);
+    EXPECT_EQ(kNobelsOdr1LowerPiece.hi, -10.0f);
+    EXPECT_EQ(kNobelsOdr1LowerPiece.scale, 1.26f);
 }
 
 TEST(StatedDriveCurves, CryBaby) {
@@ -920,6 +971,18 @@ TEST(StatedDriveCurves, Lightspeed) {
         row("middle", 127, 0, 0, 0, 0), row("middle", 128, 0, 0, 0, 0),
         row("upper", 127, 0, 0, 0, 0), row("upper", 128, 0, 0, 0, 0),
     });
+    // The segments' domains, end to end, each read at a scale of 1.
+    const struct {
+        const FittedSpline<128>* curve;
+        float lo, hi;
+    } domains[] = {{&kLightspeedLowerCurve, -2499.9512f, -3.5342903f},
+                   {&kLightspeedMiddleCurve, -3.5342903f, 3.6913702f},
+                   {&kLightspeedUpperCurve, 3.6913702f, 2499.9531f}};
+    for (std::size_t k = 0; k < std::size(domains); ++k) {
+        EXPECT_EQ(domains[k].curve->lo, domains[k].lo) << "segment " << k;
+        EXPECT_EQ(domains[k].curve->hi, domains[k].hi) << "segment " << k;
+        EXPECT_EQ(domains[k].curve->scale, 1.0f) << "segment " << k;
+    }
 }
 
 // Each Palladium curve: its slope at 0 and the limits it keeps beyond its range.
