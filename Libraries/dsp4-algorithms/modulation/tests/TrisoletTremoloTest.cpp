@@ -54,8 +54,9 @@ TEST(TrisoletNetworks, DcThroughTheAllPassesAndNotThroughTheBandPasses) {
 }
 
 // The band-passes' mid-band gains, read from a sine at the centre of each pair of real poles (0.79
-// and 145 Hz: 10.73 Hz; 0.79 and 160 Hz: 11.25 Hz): about 0.5, and about -0.49 for the inverting
-// stage (its prototype peaks at -0.4847).
+// and 145 Hz: 10.73 Hz; 0.79 and 160 Hz: 11.25 Hz): about 0.5, and -0.4847 for the inverting stage.
+// Its coefficients hold over the round figure of -0.49 the stage is known by: between its poles
+// the gain is -4700 / 9697.06032 = -0.4847, which no rounding brings to -0.49.
 TEST(TrisoletNetworks, TheBandPassesMidBandGains) {
     const auto gainAt = [](auto&& stage, double hz) {
         std::vector<float> in(kBlock), out(kBlock);
@@ -77,7 +78,7 @@ TEST(TrisoletNetworks, TheBandPassesMidBandGains) {
         return xy / xx;
     };
     EXPECT_NEAR(gainAt(TrisoletBandPass2(kBlock, kRate), 10.73), 0.5, 0.01);
-    EXPECT_NEAR(gainAt(TrisoletBandPass3(kBlock, kRate), 11.25), -0.49, 0.01);
+    EXPECT_NEAR(gainAt(TrisoletBandPass3(kBlock, kRate), 11.25), -0.4847, 0.00005);
 }
 
 // The network of H(s) = n(s) / d(s) (ascending powers) through s = K (1 - 1/z) / (1 + 1/z) with
