@@ -791,6 +791,33 @@ TEST(WaveMorphVoice, ThePhaseTurnMeasuresAPositiveFrequency) {
     EXPECT_EQ(silent.getOsc().getIncrement(), 0.0f);
 }
 
+// The frequency is measured every 12 samples: on a phasor turning a little faster each sample, the
+// tracked frequency moves only on samples 11, 23, 35, ... (the tick's counter reaching 12), each
+// time to that sample's turn.
+TEST(WaveMorphVoice, TheFrequencyTickComesEveryTwelveSamples) {
+    WaveMorphVoice voice(kFs);
+    const auto turn = [](int n) { return 0.002 + 0.0004 * n; };
+    float env = 0.0f;
+    double phase = 0.0;
+    float last = voice.getTrackedFreq();
+    std::vector<int> moved;
+    for (int n = 0; n < 240; ++n) {
+        phase += 2.0 * kPi * turn(n);
+        voice.processAnalysed(static_cast<float>(std::cos(phase)), static_cast<float>(std::sin(phase)), 0.5f, 0.5f,
+                              env, 1.0f);
+        if (n > 0 && voice.getTrackedFreq() != last) {
+            moved.push_back(n);
+            EXPECT_NEAR(voice.getTrackedFreq(), turn(n), 1e-4 * (1.0 + 100.0 * turn(n))) << n;
+        }
+        last = voice.getTrackedFreq();
+    }
+    std::vector<int> ticks;
+    for (int n = 11; n < 240; n += 12) {
+        ticks.push_back(n);
+    }
+    EXPECT_EQ(moved, ticks);
+}
+
 // The control tick's LFO: on the morph it stops at the top position 31 however far it would push
 // it; on the volume it acts only with a depth above 0.001.
 TEST(WaveMorphVoice, TheLfoStopsAtTheTopPositionAndNeedsDepthForTheVolume) {

@@ -58,6 +58,11 @@ public:
     float getDepthMs() const { return depth_.getTarget(); }
     float getFeedbackCoefficient() const { return feedback_.getTarget(); }
     const Lfo& getCutoffModulator(int tap) const { return tap == 0 ? filterMod0_ : filterMod1_; }
+    // The tap-delay oscillators (tap 0 is the rotor itself); their swing is the depth from the
+    // first block on.
+    const Lfo& getDelayModulator(int tap) const {
+        return tap == 0 ? static_cast<const LfoSine&>(*this) : delayMod1_;
+    }
     const ConstFractDelay& getLine() const { return line_; }
     // The block-rate controls' smoothers: 0 depth, 1 feedback, 2 phase, 3 mix.
     const SmoothedValue& getControlSmoother(int which) const {

@@ -110,11 +110,19 @@ TEST(RotorModel, SetPeriodMsIgnoresOnlyAPeriodWithNoFiniteRate) {
 // As built at 44.1 kHz: a 51 ms line of ceil(51 x 44.1) + 3 = 2253 samples with both taps 50 ms
 // behind the write position, where they stay until a speed above 0.0001 Hz moves them; the depth
 // set at once to 3.75 ms, the feedback to 0.49, the wet share to the "t30" taper's value at 1, and
-// these smoothers' cutoff 5 x the block size in Hz.
+// these smoothers' cutoff 5 x the block size in Hz. Until the first block the tap-delay
+// oscillators swing 3.2 +- 2.5 ms at 0.25 Hz, tap B 90 degrees ahead.
 TEST(RotorModel, ItIsBuiltWithItsLineTapsAndControlStarts) {
     constexpr int kBlock = 64;
     RotorModel rotor(kRate, kBlock);
     EXPECT_EQ(rotor.getLine().getBufferSize(), 2253);
+    for (const int tap : {0, 1}) {
+        const Lfo& delay = rotor.getDelayModulator(tap);
+        EXPECT_EQ(delay.getAmplitude(), 2.5f) << tap;
+        EXPECT_EQ(delay.getOffset(), 3.2f) << tap;
+        EXPECT_EQ(delay.getFreq(), 0.25f) << tap;
+        EXPECT_EQ(delay.getPhase(), tap == 0 ? 0.0f : 90.0f) << tap;
+    }
     std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
     const std::vector<float> stopped(kBlock, 0.0f);
     for (int b = 0; b < 3; ++b) {

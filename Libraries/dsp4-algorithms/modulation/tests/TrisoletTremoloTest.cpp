@@ -54,8 +54,9 @@ TEST(TrisoletNetworks, DcThroughTheAllPassesAndNotThroughTheBandPasses) {
 }
 
 // The band-passes' mid-band gains, read from a sine at the centre of each pair of real poles (0.79
-// and 145 Hz: 10.73 Hz; 0.79 and 160 Hz: 11.25 Hz): about 0.5, and about -0.49 for the inverting
-// stage (its prototype peaks at -0.4847).
+// and 145 Hz: 10.73 Hz; 0.79 and 160 Hz: 11.25 Hz): about 0.5, and -0.4847 for the inverting stage.
+// Its coefficients hold over the round figure of -0.49 the stage is known by: between its poles
+// the gain is -4700 / 9697.06032 = -0.4847, which no rounding brings to -0.49.
 TEST(TrisoletNetworks, TheBandPassesMidBandGains) {
     const auto gainAt = [](auto&& stage, double hz) {
         std::vector<float> in(kBlock), out(kBlock);
@@ -77,7 +78,44 @@ TEST(TrisoletNetworks, TheBandPassesMidBandGains) {
         return xy / xx;
     };
     EXPECT_NEAR(gainAt(TrisoletBandPass2(kBlock, kRate), 10.73), 0.5, 0.01);
-    EXPECT_NEAR(gainAt(TrisoletBandPass3(kBlock, kRate), 11.25), -0.49, 0.01);
+    EXPECT_NEAR(gainAt(TrisoletBandPass3(kBlock, kRate), 11.25), -0.4847, 0.00005);
+}
+
+// The all-pass corners, where the phase lag passes 90 degrees: 0.94 Hz for network A and 15.4 Hz
+// for network B (each crossing lies within half a unit of the last digit). The lag is read from the
+// settled response to a sine, fitted as a sin + b cos.
+TEST(TrisoletNetworks, TheAllPassCornersLieAtTheirFrequencies) {
+    const auto lagsMoreThanAQuarterTurn = [](auto stage, double hz) {
+        std::vector<float> in(kBlock), out(kBlock);
+        const int blocks = static_cast<int>(8.0 * kRate / kBlock);
+        double ss = 0.0, cc = 0.0, sc = 0.0, ys = 0.0, yc = 0.0;
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] =
+                    static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * hz * (b * kBlock + i) / kRate));
+            }
+            stage.process(in.data(), out.data());
+            if (b < blocks / 2) {
+                continue;
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const double w = 2.0 * 3.141592653589793 * hz * (b * kBlock + i) / kRate;
+                const double sn = std::sin(w), cs = std::cos(w), y = out[static_cast<std::size_t>(i)];
+                ss += sn * sn;
+                cc += cs * cs;
+                sc += sn * cs;
+                ys += y * sn;
+                yc += y * cs;
+            }
+        }
+        // The in-phase part a of the fit; a lag past 90 degrees turns it negative.
+        const double a = (ys * cc - yc * sc) / (ss * cc - sc * sc);
+        return a < 0.0;
+    };
+    EXPECT_FALSE(lagsMoreThanAQuarterTurn(TrisoletAllpassA(kBlock, kRate), 0.935));
+    EXPECT_TRUE(lagsMoreThanAQuarterTurn(TrisoletAllpassA(kBlock, kRate), 0.945));
+    EXPECT_FALSE(lagsMoreThanAQuarterTurn(TrisoletAllpassB(kBlock, kRate), 15.35));
+    EXPECT_TRUE(lagsMoreThanAQuarterTurn(TrisoletAllpassB(kBlock, kRate), 15.45));
 }
 
 // The network of H(s) = n(s) / d(s) (ascending powers) through s = K (1 - 1/z) / (1 + 1/z) with

@@ -107,6 +107,12 @@ TEST(DeepFreeze, TheTimeControlsFollowTheirLaws) {
     EXPECT_NEAR(ends.getDecaySec(), 5.0, 5e-6);
     EXPECT_NEAR(ends.getReleaseSec(), 10.0, 5e-6);
     EXPECT_NEAR(ends.getGlideSec(), 1.1, 5e-7);
+    // Until the attack is first set the glide floor is 0.1 s: the glide runs 0.1 s to 1.1 s.
+    for (const float g : {0.0f, 0.5f, 1.0f}) {
+        DeepFreeze fresh(kBlock, kRate, 8.0f);
+        fresh.setGlissTime(g);
+        EXPECT_NEAR(fresh.getGlideSec(), 0.1 + 1.0 * t20.calc(g), 1e-6) << g;
+    }
 }
 
 // Mode 0: 0 -> 1 captures at once and the note holds over silence; 1 -> 2 fades it out over the
@@ -306,6 +312,28 @@ TEST(DeepFreeze, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
             }
             EXPECT_EQ(allocations.count(), 0u) << v << " mode " << mode;
         }
+    }
+}
+
+// Both freezes lay out their engine's tuned bands at 8 bands a step of 4 up to 5 kHz: the bands of
+// ComplexFilterBank(N, fs, 8, 4, 5000), and not those of a step of 3.5 or 4.5.
+TEST(DeepFreeze, BothEnginesLayTheirBandsAtStepFour) {
+    const ComplexFilterBank built(64, kRate, 8.0f, 4.0f, 5000.0f);
+    const auto sameBands = [](const ComplexFilterBank& a, const ComplexFilterBank& b) {
+        if (a.getBandCountD() != b.getBandCountD()) {
+            return false;
+        }
+        for (int i = 0; i < a.getBandCountD(); ++i) {
+            if (a.getBandD(i).centreHz != b.getBandD(i).centreHz) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(sameBands(DeepFreeze(64, kRate, 8.0f).getBank(), built));
+    EXPECT_TRUE(sameBands(Freeze(64, kRate, 8.0f).getBank(), built));
+    for (const float step : {3.5f, 4.5f}) {
+        EXPECT_FALSE(sameBands(ComplexFilterBank(64, kRate, 8.0f, step, 5000.0f), built)) << step;
     }
 }
 

@@ -57,8 +57,8 @@ TEST(WaveMorphSynth, TheBandTableHoldsEachBandsCentreAndQ) {
 
 // What a fresh synthesiser is built with: attack 0.25 s (make-up 1 + 0.249 x 0.67 / 4.999), resonance
 // 1.1 on the low-passes (still at 440 Hz until the first block), the LFOs at 8 Hz, the glissando
-// knob at 0.5, a one-layer doubler of variation 0.5 at spread 0.7; the morph glides per sample and the
-// pitch wheel per block, each with a 32 ms time constant.
+// knob at 0.5, a one-layer doubler of variation 0.5 at spread 0.7 crossfading its attacks over
+// 0.1 s; the morph glides per sample and the pitch wheel per block, each with a 32 ms time constant.
 TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     const WaveMorphSynth fresh(kBlock, kRate);
     const WaveMorphSynthEngine& engine = fresh.getEngine();
@@ -67,6 +67,10 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     EXPECT_EQ(engine.getDoubler().getSpreadTarget(), 0.7f);
     EXPECT_EQ(engine.getDoubler().getVariation(), 0.5f);
     EXPECT_EQ(engine.getDoubler().getLayers(), 1);
+    EXPECT_EQ(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
+              SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight());
+    EXPECT_NE(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
+              SmoothedValue(TimeConstantSec{0.11f}, kRate).getInputWeight());
     OnePoleLpf glide(1000.0f, kRate);
     glide.setFreqFast(1.0f / (onepole::kTwoPi * (0.015f + 0.985f * StandardTaper("t20").calc(0.5f))));
     EXPECT_EQ(engine.getBand(0).getGlideWeight(), glide.getInputWeight());
