@@ -42,7 +42,9 @@ public:
     BigFuzzKV(const BigFuzzKV&) = delete;
     BigFuzzKV& operator=(const BigFuzzKV&) = delete;
 
-    // Knobs 0..1: outside is logged and clamped, a NaN ignored.
+    // Knobs 0..1: outside is logged and clamped, a NaN ignored. The three setters take a plain float,
+    // as the fuzz defines them; that form holds over a const float& form (the unit's calls read the
+    // same either way).
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     // dB, no range limit; a value that is not finite, or whose gain is not, is ignored.

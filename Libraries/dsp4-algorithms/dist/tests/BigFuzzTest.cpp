@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,13 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// The setters' call forms: every knob a plain float with the immediate flag.
+static_assert(std::is_same_v<decltype(&BigFuzz::setOutputLevel), void (BigFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BigFuzz::setGain), void (BigFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BigFuzz::setTone), void (BigFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BigFuzz::setBlend), void (BigFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BigFuzz::setMidsSwitchState), void (BigFuzz::*)(int, bool)>);
 
 struct Knobs {
     float output;

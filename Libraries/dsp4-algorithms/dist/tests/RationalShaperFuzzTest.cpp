@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,11 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// The big fuzz's setters: a plain float with the immediate flag.
+static_assert(std::is_same_v<decltype(&BigFuzzKV::setOutputLevel), void (BigFuzzKV::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BigFuzzKV::setGain), void (BigFuzzKV::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BigFuzzKV::setTone), void (BigFuzzKV::*)(float, bool)>);
 
 TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
     struct Case {

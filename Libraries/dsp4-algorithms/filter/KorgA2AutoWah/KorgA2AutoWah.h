@@ -23,9 +23,9 @@ class KorgA2AutoWah {
 public:
     KorgA2AutoWah(int blockSize, float sampleRate);
 
-    // Every knob takes effect with the next sample. They take the value alone: no knob glides, so
-    // an init flag would have nothing to choose, and the units hand none. A flag on each setter
-    // would change nothing, so the setters keep the algorithm's own value-alone form.
+    // Every knob takes effect with the next sample; none glides. The knob alone: the auto-wah's own
+    // setter list gives these five no flag, and that form holds over the unit's handler table, which
+    // hands each of them the init flag; the unit passes the value alone from init and set.
     void setSensitivity(float knob);
     void setFc(float knob);
     void setResonance(float knob);
