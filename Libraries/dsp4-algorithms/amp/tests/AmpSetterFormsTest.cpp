@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+#include "amp/AC30/AC30Brilliant.h"
+#include "amp/AC30/AC30Normal.h"
 #include "amp/AcousticSim/AcousticSim.h"
 #include "amp/AcousticSimKV/AcousticSimKV.h"
 #include "amp/Ampeg66B15/Ampeg66B15.h"
@@ -157,6 +159,14 @@ static_assert(std::is_same_v<decltype(&SeprenSablin61::setBrightSw), Setter<Sepr
 // The fat crossfade always glides, so both Pellum classes take the switch alone.
 static_assert(std::is_same_v<decltype(&PellumIV::setFat), Setter<PellumIV, bool>>);
 static_assert(std::is_same_v<decltype(&PellumIVZUV::setFat), Setter<PellumIVZUV, bool>>);
+
+// The AC30 channels' knobs take the flag.
+static_assert(std::is_same_v<decltype(&AC30Brilliant::setVolume), Setter<AC30Brilliant, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Brilliant::setTreble), Setter<AC30Brilliant, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Brilliant::setBass), Setter<AC30Brilliant, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Brilliant::setCut), Setter<AC30Brilliant, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Normal::setVolume), Setter<AC30Normal, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Normal::setCut), Setter<AC30Normal, float, bool>>);
 
 // The B-15's own volume takes the flag; its input jack takes the text, with a flag on the KV form
 // that it ignores.
