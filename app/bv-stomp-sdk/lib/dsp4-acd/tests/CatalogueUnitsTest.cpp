@@ -1667,6 +1667,13 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
             generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
         }
     }
+    // The root folder, for the families that give one: the algorithm's name, but the Kdz 100S
+    // channels share one.
+    const std::map<std::string, std::string> rootOf{
+        {"HarwickDrive", "HarwickDrive"}, {"Wrennet57", "Wrennet57"},       {"SeprenSablin61", "SeprenSablin61"},
+        {"PellumIV", "PellumIV"},         {"PellumIVZUV", "PellumIVZUV"},   {"DiezelVh4Ch3", "DiezelVh4Ch3"},
+        {"Sablin57", "Sablin57"},         {"Sablin65", "Sablin65"},         {"DR103", "DR103"},
+        {"Kdz100SBlue", "Kdz100S"},       {"Kdz100SGreen", "Kdz100S"},      {"Kdz100SRed", "Kdz100S"}};
     EXPECT_EQ(std::size(units), 74u);
     for (const Unit& unit : units) {
         SCOPED_TRACE(unit.id);
@@ -1675,6 +1682,9 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+        if (const auto root = rootOf.find(unit.algorithm); root != rootOf.end()) {
+            EXPECT_EQ(found->second.descriptor.info.algoRootFolder, root->second);
+        }
     }
 }
 
