@@ -2,10 +2,16 @@
 // the knob alone to a setter that takes no flag (the switch acts at once or glides on its own)
 // and the value with its init flag to one that takes it, so a setter that gains or loses its
 // flag changes what the unit's handlers must pass. Each row fails to build when a form moves.
+#include <string>
 #include <type_traits>
 
+#include "amp/AC30/AC30Brilliant.h"
+#include "amp/AC30/AC30Normal.h"
 #include "amp/AcousticSim/AcousticSim.h"
 #include "amp/AcousticSimKV/AcousticSimKV.h"
+#include "amp/Ampeg66B15/Ampeg66B15.h"
+#include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
+#include "amp/BE100/BE100.h"
 #include "amp/Corvint/CorvintAmp6L6Blue.h"
 #include "amp/Corvint/CorvintAmp6L6BlueHalf.h"
 #include "amp/Corvint/CorvintAmp6L6Green.h"
@@ -13,6 +19,7 @@
 #include "amp/Corvint/CorvintAmp6L6Red.h"
 #include "amp/Corvint/CorvintAmp6L6RedHalf.h"
 #include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
+#include "amp/DorrickTVKV/DorrickTVKV.h"
 #include "amp/DualRectifier/DualRectifier.h"
 #include "amp/Ga15Rvt/Ga15Rvt.h"
 #include "amp/Grindel15/Grindel15.h"
@@ -26,6 +33,9 @@
 #include "amp/JTM45Head/JTM45Head.h"
 #include "amp/Jubilee/JubileeClip.h"
 #include "amp/Jubilee/JubileeLead.h"
+#include "amp/Kdz100S/Kdz100SBlue.h"
+#include "amp/Kdz100S/Kdz100SGreen.h"
+#include "amp/Kdz100S/Kdz100SRed.h"
 #include "amp/KelderanReverb65BVS/KelderanReverb65BVS.h"
 #include "amp/KelderanReverb68BVS/KelderanReverb68BVS.h"
 #include "amp/Lirrow/Lirrow.h"
@@ -96,6 +106,18 @@ constexpr bool markIICSwitchesAloneBandsWithTheFlag =
     std::is_same_v<decltype(&Amp::setHighMidGEQ), Setter<Owner, float, bool>> &&
     std::is_same_v<decltype(&Amp::setHighGEQ), Setter<Owner, float, bool>>;
 
+// The Kdz 100S channels: seven knobs with the flag, the speaker-impedance switch alone.
+template <class Amp>
+constexpr bool kdz100sKnobsTakeTheFlagTheSwitchActsAlone =
+    std::is_same_v<decltype(&Amp::setGain), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setVolume), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setBass), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setMid), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setTreb), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setPresence), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setResonance), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setSpeakerImpedanceEnable), Setter<Amp, bool>>;
+
 template <class Amp>
 constexpr bool jcm800bvsKnobsTakeTheFlag =
     std::is_same_v<decltype(&Amp::setPreamp), Setter<Amp, float, bool>> &&
@@ -137,6 +159,36 @@ static_assert(std::is_same_v<decltype(&SeprenSablin61::setBrightSw), Setter<Sepr
 // The fat crossfade always glides, so both Pellum classes take the switch alone.
 static_assert(std::is_same_v<decltype(&PellumIV::setFat), Setter<PellumIV, bool>>);
 static_assert(std::is_same_v<decltype(&PellumIVZUV::setFat), Setter<PellumIVZUV, bool>>);
+
+// The AC30 channels' knobs take the flag.
+static_assert(std::is_same_v<decltype(&AC30Brilliant::setVolume), Setter<AC30Brilliant, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Brilliant::setTreble), Setter<AC30Brilliant, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Brilliant::setBass), Setter<AC30Brilliant, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Brilliant::setCut), Setter<AC30Brilliant, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Normal::setVolume), Setter<AC30Normal, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30Normal::setCut), Setter<AC30Normal, float, bool>>);
+
+// The B-15's own volume takes the flag; its input jack takes the text, with a flag on the KV form
+// that it ignores.
+static_assert(std::is_same_v<decltype(&Ampeg66B15::setVolume), Setter<Ampeg66B15, float, bool>>);
+static_assert(std::is_same_v<decltype(&Ampeg66B15::setInputJack), Setter<Ampeg66B15, const std::string&>>);
+static_assert(
+    std::is_same_v<decltype(&Ampeg66B15KVACD::setInputJack), Setter<Ampeg66B15KVACD, const std::string&, bool>>);
+
+// The BE100's five switches take the value alone (the Voice switch as an int read by its low byte).
+static_assert(std::is_same_v<decltype(&BE100::setHBE), Setter<BE100, bool>>);
+static_assert(std::is_same_v<decltype(&BE100::setFat), Setter<BE100, bool>>);
+static_assert(std::is_same_v<decltype(&BE100::setSat), Setter<BE100, bool>>);
+static_assert(std::is_same_v<decltype(&BE100::setC45), Setter<BE100, bool>>);
+static_assert(std::is_same_v<decltype(&BE100::setVoice), Setter<BE100, int>>);
+
+// The Dorrick TV's deep and bright switches glide unless told to jump.
+static_assert(std::is_same_v<decltype(&DorrickTVKV::setDeep), Setter<DorrickTVKV, bool, bool>>);
+static_assert(std::is_same_v<decltype(&DorrickTVKV::setBright), Setter<DorrickTVKV, bool, bool>>);
+
+static_assert(kdz100sKnobsTakeTheFlagTheSwitchActsAlone<Kdz100SBlue>);
+static_assert(kdz100sKnobsTakeTheFlagTheSwitchActsAlone<Kdz100SGreen>);
+static_assert(kdz100sKnobsTakeTheFlagTheSwitchActsAlone<Kdz100SRed>);
 
 // Ga15: the reverb level takes the flag; the reverb-channel switch is only stored.
 static_assert(std::is_same_v<decltype(&Ga15Rvt::setReverbLevel), Setter<Ga15Rvt, float, bool>>);

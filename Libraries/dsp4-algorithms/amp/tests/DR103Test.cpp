@@ -85,6 +85,30 @@ TEST(DR103, ANewAmpIsSilentUntilItsMasterVolumeIsSet) {
     EXPECT_GT(amptest::rms(sound, 0, sound.size()), 1e-3);
 }
 
+// Until its unit first sets them a new amp's power supply is on its middle row (the unit reports
+// sag 0) and its preamp volume network is at 0 (the unit reports gain 0.5).
+TEST(DR103, ANewAmpStartsOnTheMiddleSupplyRowWithItsVolumeNetworkAtZero) {
+    const std::vector<float> in = noise(kBlock * 40, 9u);
+    const auto run = [&](float gain, auto adjust) {
+        DR103 amp(kBlock, kRate, 1.0f);
+        amp.setMasterVolume(1.0f, true);
+        if (gain >= 0.0f) {
+            amp.setGain(gain, true);
+        }
+        adjust(amp);
+        return amptest::playStereo(amp, in, kBlock);
+    };
+    const auto none = [](DR103&) {};
+    // The supply, driven hard enough to sag.
+    const std::vector<float> loud = run(1.0f, none);
+    EXPECT_EQ(loud, run(1.0f, [](DR103& a) { a.setSag(1, false); }));
+    EXPECT_NE(loud, run(1.0f, [](DR103& a) { a.setSag(0, false); }));
+    // The volume network, left as built.
+    const std::vector<float> fresh = run(-1.0f, none);
+    EXPECT_EQ(fresh, run(0.0f, none));
+    EXPECT_NE(fresh, run(0.5f, none));
+}
+
 // The master volume knob reaches the power amp through the "t30" taper: the amp at a knob plays
 // what the amp at full master (a level of 1) plays on the input times the taper at that knob.
 TEST(DR103PowerAmp, TheMasterKnobGoesThroughTheT30Taper) {

@@ -71,6 +71,8 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
     };
     EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(5, true); }), run([](Ga15Rvt& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(-1, true); }), run([](Ga15Rvt& a) { a.setSag(0, true); }));
+    // The reverb-channel-only switch is kept but changes no sample.
+    EXPECT_EQ(run([](Ga15Rvt& a) { a.setReverbChannelOnly(true); }), run([](Ga15Rvt&) {}));
     const std::vector<float> dry = run([](Ga15Rvt& a) { a.setReverbLevel(0.0f, true); });
     const std::vector<float> wet = run([](Ga15Rvt& a) { a.setReverbLevel(1.0f, true); });
     const std::vector<float> gliding = run([](Ga15Rvt& a) {

@@ -1851,6 +1851,72 @@ TEST(AmpUnits, ControlsThatStartOrTravelOffTheKnobsMiddle) {
 // Pellum, Diezel, Sablin, Kdz, Rectifier, Corvint, Hiwatt and JC families: what the descriptors
 // name and what the panels show, as the models have them.
 
+// The first amp catalogue's families after the AC30 channels: each unit's base, the algorithm
+// class it is generated over (which its descriptor names too) and, where the family gives one,
+// the root folder. The acoustic simulator's KV unit alone runs the KV algorithm; its RW unit runs
+// the plain one.
+TEST(AmpCatalogue, TheFirstFamiliesUnitsBasesAndAlgorithms) {
+    struct Unit {
+        const char* id;
+        const char* acdCategory;
+        const char* algorithm;
+        const char* rootFolder; // null where the family leaves it
+    };
+    const Unit units[] = {
+        {"ACD_Ac30Tb", "DspUnitACDAmp", "Ac30Tb", "Ac30Tb"},
+        {"ACD_Ac30TbKV", "DspUnitACDAmpKV", "Ac30Tb", "Ac30Tb"},
+        {"ACD_Ac30TbRW", "DspUnitACDAmpRW", "Ac30Tb", "Ac30Tb"},
+        {"ACD_Lirrow", "DspUnitACDAmp", "Lirrow", nullptr},
+        {"ACD_LirrowKV", "DspUnitACDAmpKV", "Lirrow", nullptr},
+        {"ACD_LirrowRW", "DspUnitACDAmpRW", "Lirrow", nullptr},
+        {"ACD_AcousticSim", "DspUnitACDAmp", "AcousticSim", nullptr},
+        {"ACD_AcousticSimKV", "DspUnitACDAmpKV", "AcousticSimKV", nullptr},
+        {"ACD_AcousticSimRW", "DspUnitACDAmpRW", "AcousticSim", nullptr},
+        {"ACD_Ampeg66B15", "DspUnitACDAmp", "Ampeg66B15", nullptr},
+        {"ACD_Ampeg66B15CabIR", "DspUnitACDAmpCabsim", "Ampeg66B15", nullptr},
+        {"ACD_Ampeg66B15KVACD", "DspUnitACDAmpKV", "Ampeg66B15KVACD", nullptr},
+        {"ACD_Tolliver57RW", "DspUnitACDAmpRW", "Tolliver57", nullptr},
+        {"ACD_BE100", "DspUnitACDAmp", "BE100", "BE100"},
+        {"ACD_BE100CabIR", "DspUnitACDAmpCabsim", "BE100", "BE100"},
+        {"ACD_BE100KV", "DspUnitACDAmpKV", "BE100", "BE100"},
+        {"ACD_BE100RW", "DspUnitACDAmpRW", "BE100", "BE100"},
+        {"ACD_Dorrick59", "DspUnitACDAmp", "Dorrick59", "Dorrick59"},
+        {"ACD_Dorrick59KV", "DspUnitACDAmpKV", "Dorrick59", "Dorrick59"},
+        {"ACD_Dorrick59RW", "DspUnitACDAmpRW", "Dorrick59", "Dorrick59"},
+        {"ACD_DorrickTVKV", "DspUnitACDAmpKV", "DorrickTVKV", "DorrickTVKV"},
+        {"ACD_Grindel15", "DspUnitACDAmp", "Grindel15", nullptr},
+        {"ACD_Grindel15CabIR", "DspUnitACDAmpCabsim", "Grindel15", nullptr},
+        {"ACD_Grindel15KV", "DspUnitACDAmpKV", "Grindel15", nullptr},
+        {"ACD_Grindel15RW", "DspUnitACDAmpRW", "Grindel15", nullptr},
+        {"ACD_Grindel15Med", "DspUnitACDAmp", "Grindel15Med", nullptr},
+        {"ACD_Grindel15MedCabIR", "DspUnitACDAmpCabsim", "Grindel15Med", nullptr},
+        {"ACD_Grindel15MedKV", "DspUnitACDAmpKV", "Grindel15Med", nullptr},
+        {"ACD_Grindel15MedRW", "DspUnitACDAmpRW", "Grindel15Med", nullptr},
+        {"ACD_Grindel15High", "DspUnitACDAmp", "Grindel15High", nullptr},
+        {"ACD_Grindel15HighCabIR", "DspUnitACDAmpCabsim", "Grindel15High", nullptr},
+        {"ACD_Grindel15HighKV", "DspUnitACDAmpKV", "Grindel15High", nullptr},
+        {"ACD_Grindel15HighRW", "DspUnitACDAmpRW", "Grindel15High", nullptr},
+    };
+    std::map<std::string, std::string> generatedOver;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
+        }
+    }
+    for (const Unit& unit : units) {
+        SCOPED_TRACE(unit.id);
+        const auto found = documents().find(unit.id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
+        EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
+        EXPECT_EQ(found->second.descriptorInfo.at("algoCategory"), "amp");
+        EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+        if (unit.rootFolder != nullptr) {
+            EXPECT_EQ(found->second.descriptor.info.algoRootFolder, unit.rootFolder);
+        }
+    }
+}
+
 // Each unit's base and the algorithm class it is generated over, which its descriptor names too.
 TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
     struct Unit {
@@ -1940,6 +2006,13 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
             generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
         }
     }
+    // The root folder, for the families that give one: the algorithm's name, but the Kdz 100S
+    // channels share one.
+    const std::map<std::string, std::string> rootOf{
+        {"HarwickDrive", "HarwickDrive"}, {"Wrennet57", "Wrennet57"},       {"SeprenSablin61", "SeprenSablin61"},
+        {"PellumIV", "PellumIV"},         {"PellumIVZUV", "PellumIVZUV"},   {"DiezelVh4Ch3", "DiezelVh4Ch3"},
+        {"Sablin57", "Sablin57"},         {"Sablin65", "Sablin65"},         {"DR103", "DR103"},
+        {"Kdz100SBlue", "Kdz100S"},       {"Kdz100SGreen", "Kdz100S"},      {"Kdz100SRed", "Kdz100S"}};
     EXPECT_EQ(std::size(units), 74u);
     for (const Unit& unit : units) {
         SCOPED_TRACE(unit.id);
@@ -1948,6 +2021,9 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+        if (const auto root = rootOf.find(unit.algorithm); root != rootOf.end()) {
+            EXPECT_EQ(found->second.descriptor.info.algoRootFolder, root->second);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
 
 namespace {
 
@@ -781,7 +782,9 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_SeprenSablin61RW", "brightsw", true, false, "Debug", "RUVO_SeprenSablin61", "bright enabled, set"},
         {"ACD_SeprenSablin61RW", "brightsw", true, false, "Debug", "RUVO_SeprenSablin61", "bright enabled"},
         {"ACD_SeprenSablin61RW", "brightsw", true, true, "Debug", "RUVO_SeprenSablin61", "bright enabled, set"},
+        {"ACD_SeprenSablin61RW", "brightsw", true, true, "Debug", "RUVO_SeprenSablin61", "bright enabled"},
         {"ACD_SeprenSablin61RW", "brightsw", false, false, "Debug", "RUVO_SeprenSablin61", "bright disabled, set"},
+        {"ACD_SeprenSablin61RW", "brightsw", false, false, "Debug", "RUVO_SeprenSablin61", "bright disabled"},
         {"ACD_SeprenSablin61RW", "brightsw", false, true, "Debug", "RUVO_SeprenSablin61", "bright disabled, set"},
         {"ACD_SeprenSablin61RW", "brightsw", false, true, "Debug", "RUVO_SeprenSablin61", "bright disabled"},
         {"ACD_WhammyV5Detune", "pitch", std::string("Deep"), true, "Debug", "ACD_WhammyV5Detune", "Pitch init, Deep"},
@@ -860,6 +863,35 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
                 EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
             }
         }
+    }
+}
+
+// An archive that holds none of a unit's keys still runs every own control through its init
+// handler, in registration order, each with the value the control holds (a fresh unit's start).
+TEST(UnitLogRecords, AnArchiveWithoutTheUnitsKeysInitialisesEveryControlInOrder) {
+    for (const LabelledUnit& each : labelledAmpUnits()) {
+        SCOPED_TRACE(each.unit);
+        std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        std::vector<std::string> expected;
+        for (const auto& [control, label] : each.labels) {
+            expected.push_back(std::string(label) + " init, ");
+        }
+        vlx::testing::LogCapture capture;
+        DspArchive archive{std::string("{}")};
+        unit->setArchive(archive);
+        std::vector<std::string> inits;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            if (record.level != "Debug" || record.source != each.unit) {
+                continue;
+            }
+            for (const std::string& prefix : expected) {
+                if (record.text.rfind(prefix, 0) == 0) {
+                    inits.push_back(prefix);
+                }
+            }
+        }
+        EXPECT_EQ(inits, expected);
     }
 }
 

@@ -25,8 +25,8 @@ inline const std::string UTILIZATION_PROFILE_BVSTOMP = generated::utilizationPro
 
 // The maker's second product ("kvr2"): a budget of 100.0 and 83 models in the same layout
 // (UtilizationProfiles/kvr2.json). No reader loads it. The maker's own figures are its three
-// loop blocks (0), ACD_AcousticSim (3) and its dearest model, ACD_MarkIICClassABCabIR (18.6);
-// every other cost is an estimate: 1.4 times the model's bvStomp cost (the typical ratio of the
+// loop blocks (0), ACD_AcousticSim (3), its dearest model, ACD_MarkIICClassABCabIR (18.6), and the
+// Grindel15 cabinet forms (low 10.9, medium 12.5, high 13.7); every other cost is an estimate: 1.4 times the model's bvStomp cost (the typical ratio of the
 // two products), ACD_LargePlate as 1.4 times ACD_BVLargePlate, and never above 18.5, below the
 // dearest model. ACD_UberschallCabIR and ACD_HalvardCabIR therefore cost 18.5 here, less than
 // their bvStomp costs, which are themselves estimates (bvStomp.estimated) above this ceiling.

@@ -387,6 +387,10 @@ TEST(UtilizationProfile, Kvr2HoldsItsBudgetAndItsModelsInOrder) {
     }
     EXPECT_DOUBLE_EQ(costs.at("ACD_AcousticSim"), 3.0);
     EXPECT_DOUBLE_EQ(costs.at("ACD_MarkIICClassABCabIR"), 18.6);
+    // The Grindel15 cabinet forms are the maker's figures, not estimates from their bvStomp costs.
+    EXPECT_DOUBLE_EQ(costs.at("ACD_Grindel15CabIR"), 10.9);
+    EXPECT_DOUBLE_EQ(costs.at("ACD_Grindel15MedCabIR"), 12.5);
+    EXPECT_DOUBLE_EQ(costs.at("ACD_Grindel15HighCabIR"), 13.7);
     for (const auto& [id, cost] : costs) {
         if (id != "ACD_MarkIICClassABCabIR") {
             EXPECT_LT(cost, 18.6) << id;
