@@ -1385,6 +1385,14 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_DynaComp", "DynaComp stereo", ""},
         {"ACD_Sustain", "Sustain monoInto 1.0f", ""},
         {"ACD_UA1176", "UA1176 stereo", ""},
+        // The network reverbs take a third argument of 1; the room, hall and modulated hall
+        // reverbs only the block size and the sample rate.
+        {"ACD_Ambient", "Ambient stereo 1.0f", ""},
+        {"ACD_Arena", "Arena stereo 1.0f", ""},
+        {"ACD_VelmarLargeHall", "AcdVelmarLargeHall custom", ""},
+        {"ACD_VelmarSmallRoom", "AcdVelmarSmallRoom custom", ""},
+        {"ACD_VelmarLargeModulatedHall", "VelmarLargeModulatedHall custom", ""},
+        {"ACD_VelmarSmallModulatedHall", "VelmarSmallModulatedHall custom", ""},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {
