@@ -1393,6 +1393,9 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_VelmarSmallRoom", "AcdVelmarSmallRoom custom", ""},
         {"ACD_VelmarLargeModulatedHall", "VelmarLargeModulatedHall custom", ""},
         {"ACD_VelmarSmallModulatedHall", "VelmarSmallModulatedHall custom", ""},
+        // The nebula reverbs: stage coefficient magnitude 1, size factor 1, 50 active stages of 50 built.
+        {"ACD_NebulaReverse", "NebulaReverse custom 1.0f 1.0f 50 50", ""},
+        {"ACD_NebulaTamed", "NebulaTamed custom 1.0f 1.0f 50 50", ""},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {
