@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,13 @@ public:
     void fillRange(std::size_t from, std::size_t to, float value);
     int getHeadCount() const { return headCount_; }
     std::int64_t getSpeedIncrement() const { return speedIncrement_; }
+    // The count of the slot the next step writes (it starts at 2; the slot is this count masked to
+    // the tape) and the tape position a slot was written with (held to the tape; unsigned, as the
+    // transport wraps it).
+    std::int64_t getWriteIndex() const { return counter_; }
+    std::uint32_t getTapePosition(std::size_t slot) const {
+        return static_cast<std::uint32_t>(fixedPoint_[slot & mask_]);
+    }
     std::int64_t getHeadPosition(int head) const;
     float getHeadFeedback(int head) const;
     float getHeadGain(int head) const;

@@ -26,6 +26,17 @@ TEST(TapeDelay, TapeLengthSpeedAndHeads) {
     EXPECT_EQ(tape.getHeadPosition(0), TapeDelay::kOneLoop / 4);
     EXPECT_EQ(tape.getHeadPosition(2), TapeDelay::kOneLoop);
     EXPECT_EQ(tape.getSpeedIncrement(), static_cast<std::int64_t>(1073741824.0 / (0.05 * 44100.0)));
+    // A new tape writes slot 2 next, over positions 0xC0000000 and 0 in slots 0 and 1; each step
+    // stamps its slot one speed increment past the slot before.
+    EXPECT_EQ(tape.getWriteIndex(), 2);
+    EXPECT_EQ(tape.getTapePosition(0), 0xC0000000u);
+    EXPECT_EQ(tape.getTapePosition(1), 0u);
+    EXPECT_EQ(tape.getTapePosition(2), 0u);
+    tape.tick(0.0f);
+    tape.tick(0.0f);
+    EXPECT_EQ(tape.getWriteIndex(), 4);
+    EXPECT_EQ(tape.getTapePosition(2), static_cast<std::uint32_t>(tape.getSpeedIncrement()));
+    EXPECT_EQ(tape.getTapePosition(3), static_cast<std::uint32_t>(2 * tape.getSpeedIncrement()));
 
     struct Case {
         float sec;

@@ -78,12 +78,18 @@ TEST(Ravell, ConstructionAndTheClampedControls) {
     EXPECT_EQ(looper.getWetTarget(), 1.0f);
 }
 
-// As built both banks stand at width 0.5; the loops are held to 1 .. 8, the pitch to -12 .. 12, the
-// speed mode to -1 .. 11 and the width to 0 .. 1 at either end.
-TEST(Ravell, TheBuiltWidthAndTheLowerLimits) {
+// As built both banks stand at width 0.5 and speed mode 1 (every voice at speed code 1); the loops
+// are held to 1 .. 8, the pitch to -12 .. 12, the speed mode to -1 .. 11 and the width to 0 .. 1 at
+// either end.
+TEST(Ravell, TheBuiltWidthAndSpeedModeAndTheLowerLimits) {
     Ravell looper(kBlock, kRate, 3.0f);
     EXPECT_FLOAT_EQ(looper.mainBank().getStereoWidthTarget(), 0.5f);
     EXPECT_FLOAT_EQ(looper.overdubBank().getStereoWidthTarget(), 0.5f);
+    for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
+        for (int i = 0; i < Ravell::kLayers; ++i) {
+            EXPECT_EQ(bank->voice(i).getSpeedMode(), 1) << i;
+        }
+    }
     looper.setNumLoops(0);
     EXPECT_EQ(looper.mainBank().voice(1).getNumLoops(), 1);
     looper.setPitchShift(-30);

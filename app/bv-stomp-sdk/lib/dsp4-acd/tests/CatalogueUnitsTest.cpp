@@ -1376,6 +1376,26 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_WaveMorphSynth", "WaveMorphSynth stereo", "120 1 0.01 20"},
         {"ACD_GuitarSynth", "GuitarSynth stereo", "120 1 0.01 20"},
         {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20"},
+        // The dynamics units: the soft-knee compressor starts at 0.5 s attack and release, 0 dB
+        // threshold, 2:1 and a 6 dB knee until its first init or set; the simple compressor and the
+        // sustainer take an input scale of 1.
+        {"ACD_CS3", "CS3 stereo", ""},
+        {"ACD_CompressorSimple", "CompressorSimple mono 1.0f", ""},
+        {"ACD_CompressorSimpleSoftKnee", "CompressorSimpleSoftKnee monoInto 0.5f 0.5f 0.0f \"2:1\" 6.0f", ""},
+        {"ACD_DynaComp", "DynaComp stereo", ""},
+        {"ACD_Sustain", "Sustain monoInto 1.0f", ""},
+        {"ACD_UA1176", "UA1176 stereo", ""},
+        // The network reverbs take a third argument of 1; the room, hall and modulated hall
+        // reverbs only the block size and the sample rate.
+        {"ACD_Ambient", "Ambient stereo 1.0f", ""},
+        {"ACD_Arena", "Arena stereo 1.0f", ""},
+        {"ACD_VelmarLargeHall", "AcdVelmarLargeHall custom", ""},
+        {"ACD_VelmarSmallRoom", "AcdVelmarSmallRoom custom", ""},
+        {"ACD_VelmarLargeModulatedHall", "VelmarLargeModulatedHall custom", ""},
+        {"ACD_VelmarSmallModulatedHall", "VelmarSmallModulatedHall custom", ""},
+        // The nebula reverbs: stage coefficient magnitude 1, size factor 1, 50 active stages of 50 built.
+        {"ACD_NebulaReverse", "NebulaReverse custom 1.0f 1.0f 50 50", ""},
+        {"ACD_NebulaTamed", "NebulaTamed custom 1.0f 1.0f 50 50", ""},
     };
     std::map<std::string, json> units;
     for (const json& family : catalogueFamilies()) {
