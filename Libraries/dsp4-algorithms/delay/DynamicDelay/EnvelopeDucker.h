@@ -24,6 +24,9 @@ public:
     float processGain(float sidechain);
 
     float getGainDb() const { return gainDb; }
+    // The level follower the gain reads, and the slower one kept beside it.
+    const AttackReleaseGain& getFollower() const { return follower; }
+    const AttackReleaseGain& getSlowFollower() const { return slowFollower; }
 
 private:
     int blockSize;

@@ -113,6 +113,22 @@ TEST(DynamicDelay, TheDuckersEnvelopeAndGainFollowTheirTimeConstants) {
     EXPECT_GT(gain, -20.0);
 }
 
+// Beside the level follower (3 ms, 100 ms) the ducker keeps a slower one, 3 ms attack and 150 ms
+// release, both at input scale 1 and state 0, which the gain does not read.
+TEST(DynamicDelay, TheDuckersTwoFollowersAreBuiltAtTheirTimes) {
+    const EnvelopeDucker ducker(kBlock, kRate);
+    const struct {
+        const AttackReleaseGain& follower;
+        float attack, release;
+    } rows[] = {{ducker.getFollower(), 0.003f, 0.1f}, {ducker.getSlowFollower(), 0.003f, 0.15f}};
+    for (const auto& r : rows) {
+        EXPECT_NEAR(r.follower.getAttackTime(), r.attack, 5e-7f) << r.release;
+        EXPECT_NEAR(r.follower.getReleaseTime(), r.release, 5e-6f) << r.release;
+        EXPECT_EQ(r.follower.getGain(), 1.0f) << r.release;
+        EXPECT_EQ(r.follower.getState(), 0.0f) << r.release;
+    }
+}
+
 // The threshold is taken as it comes: a NaN one is never reached (no ducking), and setting a
 // number again ducks as before.
 TEST(DynamicDelay, ANanThresholdIsNeverReachedAndANumberDucksAgain) {

@@ -22,6 +22,9 @@ public:
     void process(float* buffer, int count);
     void reset();
 
+    // The drive position's block-rate smoother.
+    const SmoothedValue& getDriveSmoother() const { return drive; }
+
 private:
     void updateCoefficients(double position);
 
@@ -60,6 +63,10 @@ public:
     void setHigh(float position, bool immediate);
     void process(float* buffer, int count);
     void reset();
+
+    // The low and high positions' block-rate smoothers.
+    const SmoothedValue& getLowSmoother() const { return low; }
+    const SmoothedValue& getHighSmoother() const { return high; }
 
 private:
     void updateCoefficients(double low, double high);

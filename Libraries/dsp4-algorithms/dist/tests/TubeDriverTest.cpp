@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -170,16 +171,27 @@ TEST(TubeDriver, BiasOffsetRunsFromItsLowestToItsHighestPoint) {
     EXPECT_NEAR(TubeDriver::biasOffset(1.0f), 0.25, 5e-7);
 }
 
-// The bias knob reaches its glide through "t15" and the output level through "t35".
-TEST(TubeDriver, TheBiasAndLevelKnobsTakeTheirTapers) {
+// The bias knob reaches its glide through "t15", the output level through "t35", the drive and the
+// low level through "t25" and the high level through "t20" (the positions then held to their stops).
+TEST(TubeDriver, TheKnobsTakeTheirTapers) {
     TubeDriver pedal(kBlock, kRate, 1.0f);
-    const StandardTaper t15("t15"), t35("t35");
+    const StandardTaper t15("t15"), t20("t20"), t25("t25"), t35("t35");
+    const auto held = [](float v) { return std::min(std::max(v, 0.01f), 0.99f); };
     for (float knob : {0.1f, 0.3f, 0.5f, 0.8f}) {
         pedal.setBias(knob, false);
         pedal.setOutLevel(knob, false);
+        pedal.setTubeDrive(knob, false);
+        pedal.setLoLevel(knob, false);
+        pedal.setHiLevel(knob, false);
         EXPECT_EQ(pedal.getBiasSmoother().getTarget(), t15.calc(knob)) << knob;
         EXPECT_EQ(pedal.getOutLevelSmoother().getTarget(), t35.calc(knob)) << knob;
+        EXPECT_EQ(pedal.getDriveStage().getDriveSmoother().getTarget(), held(t25.calc(knob))) << knob;
+        EXPECT_EQ(pedal.getToneStage().getLowSmoother().getTarget(), held(t25.calc(knob))) << knob;
+        EXPECT_EQ(pedal.getToneStage().getHighSmoother().getTarget(), held(t20.calc(knob))) << knob;
     }
+    // The two t25 knobs are told apart from t20 and t35 where those tapers differ.
+    EXPECT_NE(t25.calc(0.3f), t20.calc(0.3f));
+    EXPECT_NE(t25.calc(0.3f), t35.calc(0.3f));
 }
 
 // The level network holds its low position to 0.99 at the top, while a high position at or above

@@ -77,6 +77,7 @@ public:
     float getPitchRatio() const { return pitchRatio; }
     float getSynthFilterHz() const { return synthFilterHz; }
     const SVLpf& getSynthFilter(int which) const { return which == 0 ? synthFilter1 : synthFilter2; }
+    const SynthVoice& getVoice(int v) const { return voices[static_cast<std::size_t>(v)]; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
