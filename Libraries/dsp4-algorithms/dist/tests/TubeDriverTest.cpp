@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -108,6 +109,15 @@ TEST(TubeDriverToneStage, StepSettlesToSilenceAtEveryCorner) {
             EXPECT_LT(peakOf(v, v.size() - kBlock), 1e-4f) << low << " " << high;
         }
     }
+}
+
+// The two networks' parts, farads and ohms, in their order.
+TEST(TubeDriver, TheNetworksAreBuiltFromTheirParts) {
+    const std::array<double, 8> drive = {1.2e-10, 4.7e-8, 2.2e-5, 1e6, 680.0, 5e5, 10000.0, 10000.0};
+    const std::array<double, 11> level = {3.3e-10, 1e-7,    4.7e-8,   4.7e-8,   5e5,    1e5,
+                                          2179.0,  20000.0, 220000.0, 26830.0, 90000.0};
+    EXPECT_EQ(TubeDriverDriveStage(kBlock, kRate).getParts(), drive);
+    EXPECT_EQ(TubeDriverToneStage(kBlock, kRate).getParts(), level);
 }
 
 // The drive stage on its own at small levels: its coupling corner near 680 Hz (47 nF into the bias
