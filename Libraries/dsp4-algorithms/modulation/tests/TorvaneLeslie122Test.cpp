@@ -374,6 +374,24 @@ TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
     EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f, 1e-4f);
 }
 
+// The brake at the slow position stops both rotors at once: both speeds are 0 from the first braked
+// block, and the rotors keep their oscillators' slow frequencies and their tap delays.
+TEST(TorvaneLeslie122, TheBrakeAtTheSlowPositionStopsBothRotorsAtOnce) {
+    Rotary r;
+    r.run(5);
+    r.leslie.setBrake(true);
+    r.run(1);
+    EXPECT_EQ(r.leslie.getHornSpeed(), 0.0f);
+    EXPECT_EQ(r.leslie.getDrumSpeed(), 0.0f);
+    const float hornDelay = r.leslie.getHornRotor().getTapDelayA();
+    const float drumDelay = r.leslie.getDrumRotor().getTapDelayA();
+    r.run(20);
+    EXPECT_EQ(r.leslie.getHornRotor().getTapDelayA(), hornDelay);
+    EXPECT_EQ(r.leslie.getDrumRotor().getTapDelayA(), drumDelay);
+    EXPECT_NEAR(r.leslie.getHornRotor().getCutoffModulator(0).getFreq(), 0.74627f, 5e-6f);
+    EXPECT_NEAR(r.leslie.getDrumRotor().getCutoffModulator(0).getFreq(), 0.67f, 5e-6f);
+}
+
 TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
     Rotary r;
     r.leslie.setEnableDynamics(true);
