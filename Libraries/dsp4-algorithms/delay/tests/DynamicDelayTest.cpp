@@ -113,6 +113,26 @@ TEST(DynamicDelay, TheDuckersEnvelopeAndGainFollowTheirTimeConstants) {
     EXPECT_GT(gain, -20.0);
 }
 
+// A ducker as built, before its owner sets it up: not ducking, threshold 1 dB, attenuation 0.001 dB
+// and gain 0 dB. With its times set, a key below 1 dB brings the gain to the attenuation, one above
+// it back to 0 dB.
+TEST(DynamicDelay, ADuckerIsBuiltWithItsOwnThresholdAttenuationAndMode) {
+    EnvelopeDucker ducker(kBlock, kRate);
+    EXPECT_EQ(ducker.getGainDb(), 0.0f);
+    ducker.setAttackTime(0.001f);
+    ducker.setReleaseTime(0.001f);
+    const struct {
+        float keyDb, gainDb;
+    } rows[] = {{0.9f, 0.001f}, {1.1f, 0.0f}, {0.9f, 0.001f}};
+    for (const auto& r : rows) {
+        const float key = std::pow(10.0f, r.keyDb / 20.0f);
+        for (int i = 0; i < 44100; ++i) {
+            ducker.processGain(key);
+        }
+        EXPECT_NEAR(ducker.getGainDb(), r.gainDb, 5e-6f) << r.keyDb;
+    }
+}
+
 // Beside the level follower (3 ms, 100 ms) the ducker keeps a slower one, 3 ms attack and 150 ms
 // release, both at input scale 1 and state 0, which the gain does not read.
 TEST(DynamicDelay, TheDuckersTwoFollowersAreBuiltAtTheirTimes) {
