@@ -55,6 +55,8 @@ public:
     // input counts as loud.
     const OnePoleLpf& getCopyLowPass(int side) const { return noCabinet_[side != 0]; }
     float getThreshold() const { return threshold_; }
+    // The speed ramp (0) and the brake ramp (1).
+    const LinearRamp& getSpeedRamp(int which) const { return which == 0 ? ramp_ : brakeRamp_; }
     // The envelope follower, the stereo rotation oscillator and the gain after the preamp, as built.
     const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
     const LfoSine& getOutputRotation() const { return outputRotation_; }

@@ -349,6 +349,28 @@ TEST(TorvaneLeslie122, TheHornBandCopiesToneShelvesAndThresholdHaveTheirFigures)
     EXPECT_NEAR(ossiter.getSpeed(), 0.67f, 5e-6f);
 }
 
+// As built, before the Ramp control: the horn ramp 0.9 s up and 3 s down, its brake ramp 0.01 s and
+// 1 s, the drum ramp 3 s and 9 s, its brake ramp 0.01 s and 8 s, all over 0..1 from 0; the
+// single-rotor cabinet's ramp 0.9 s and 3 s and brake ramp 0.01 s and 1 s.
+TEST(TorvaneLeslie122, TheSpeedRampsAreBuiltAtTheirTimes) {
+    const TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
+    const TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
+    const TorvaneOssiter ossiter(kBlock, kRate);
+    const auto expectRamp = [](const LinearRamp& got, float rise, float fall, const char* what) {
+        const LinearRamp want(rise, fall, kRate, 0.0f, 1.0f, 0.0f);
+        EXPECT_EQ(got.getRiseStep(), want.getRiseStep()) << what;
+        EXPECT_EQ(got.getFallStep(), want.getFallStep()) << what;
+        EXPECT_EQ(got.getValue(), 0.0f) << what;
+    };
+    const float times[4][2] = {{0.9f, 3.0f}, {0.01f, 1.0f}, {3.0f, 9.0f}, {0.01f, 8.0f}};
+    for (int which = 0; which < 4; ++which) {
+        expectRamp(leslie122.getSpeedRamp(which), times[which][0], times[which][1], "122");
+        expectRamp(leslie147.getSpeedRamp(which), times[which][0], times[which][1], "147");
+    }
+    expectRamp(ossiter.getSpeedRamp(0), 0.9f, 3.0f, "Ossiter");
+    expectRamp(ossiter.getSpeedRamp(1), 0.01f, 1.0f, "Ossiter brake");
+}
+
 TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
     Rotary r;
     r.leslie.setSlowFast(true, true);
