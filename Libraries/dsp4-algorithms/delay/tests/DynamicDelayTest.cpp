@@ -239,6 +239,15 @@ TEST(DynamicDelay, ItStartsFromItsOwnSettings) {
     EXPECT_EQ(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, kRate).getInputWeight());
     EXPECT_NE(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.00315f}, kRate).getInputWeight());
     EXPECT_NE(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.00325f}, kRate).getInputWeight());
+    // Both duckers ducking, with a 5 ms attack, -60 dB and -9 dB, and no release until one is set.
+    for (const EnvelopeDucker* ducker : {&delay.getLeftDucker(), &delay.getRightDucker()}) {
+        EXPECT_TRUE(ducker->isDucking());
+        EXPECT_NEAR(ducker->getAttackCoefficient(), 1.0 - std::exp(-1.0 / (0.005 * kRate)), 1e-7);
+        EXPECT_NE(ducker->getAttackCoefficient(), static_cast<float>(1.0 - std::exp(-1.0 / (0.0055 * kRate))));
+        EXPECT_EQ(ducker->getReleaseCoefficient(), 0.0f);
+        EXPECT_EQ(ducker->getAttenuationDb(), -60.0f);
+        EXPECT_EQ(ducker->getThresholdDb(), -9.0f);
+    }
 }
 
 TEST(DynamicDelay, TheMixFollowsTheFlatMiddleTaper) {
