@@ -369,6 +369,15 @@ TEST(TorvaneLeslie122, TheSpeedRampsAreBuiltAtTheirTimes) {
     }
     expectRamp(ossiter.getSpeedRamp(0), 0.9f, 3.0f, "Ossiter");
     expectRamp(ossiter.getSpeedRamp(1), 0.01f, 1.0f, "Ossiter brake");
+    // The single-rotor cabinet's pedal smoother runs at the sample rate, its tone and level ones
+    // once a block, all at 49.73592 Hz.
+    const float rates[] = {kRate, kRate / kBlock, kRate / kBlock};
+    for (int which = 0; which < 3; ++which) {
+        EXPECT_EQ(ossiter.getSmoother(which).getInputWeight(), SmoothedValue(49.73592f, rates[which]).getInputWeight())
+            << which;
+        EXPECT_NE(ossiter.getSmoother(which).getInputWeight(), SmoothedValue(49.7f, rates[which]).getInputWeight())
+            << which;
+    }
 }
 
 TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
