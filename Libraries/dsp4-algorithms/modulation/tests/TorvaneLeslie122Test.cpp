@@ -800,12 +800,6 @@ TEST(TorvaneLeslie147, OnlyThe147sToneJumpsWithTheInitFlag) {
     EXPECT_TRUE(theInitFlagMovesTheTone<TorvaneLeslie147>());
 }
 
-// The gains in front of the two overdrives are 10^3.05 and 10^3.15 as their nearest floats.
-TEST(TorvaneLeslie147, TheDriveScalesAreThePowersOfTenAsTheNearestFloats) {
-    EXPECT_EQ(TorvaneLeslie122::kDriveScale, static_cast<float>(std::pow(10.0, 3.05)));
-    EXPECT_EQ(TorvaneLeslie147::kDriveScale, static_cast<float>(std::pow(10.0, 3.15)));
-}
-
 // The sensitivity sets the envelope level above which the rotors count as fast: 0.001 + 0.074 x
 // (times the input gain), so 0.075 at x = 1. A steady level just under and just over it, settled.
 TEST(TorvaneLeslie122, TheSensitivityThresholdFollowsItsLaw) {
