@@ -47,6 +47,7 @@ public:
     float getTablePhase() const { return tablePhase_; }
     float getTableIncrement() const { return tableIncrement_; }
     int getWaveform() const { return waveform_; }
+    float getAmplitude() const { return amplitude_; }
     bool playsRisingSaw() const { return waveFunction_ == &SynthOsc::risingSaw; }
 
     // Adds dt to the phase and keeps the fractional part; returns the integer part removed

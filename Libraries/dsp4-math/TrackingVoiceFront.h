@@ -28,6 +28,7 @@ public:
     void setQ(float q) { filter_.setQ(q); }
     float getQ() const { return filter_.getQ(); }
     void setAttack(float sec) { env1_.setAttack(sec, sampleRate_); }
+    float getAttack() const { return attackReleaseTime(env1_.getAttackCoefficient(), sampleRate_); }
     void setGlideTime(float sec);
     // The frozen level's glide: its one-pole's weight of the target, a sample.
     float getGlideWeight() const { return ampGlide_.getInputWeight(); }

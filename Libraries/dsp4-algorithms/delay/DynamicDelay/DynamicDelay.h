@@ -36,6 +36,7 @@ public:
     // The mix's smoother (stepped once a block).
     const SmoothedValue& getMixSmoother() const { return mix; }
     const EnvelopeDucker& getLeftDucker() const { return duckerLeft; }
+    const EnvelopeDucker& getRightDucker() const { return duckerRight; }
     float getMix() const { return mix.getCurrent(); }
 
 private:

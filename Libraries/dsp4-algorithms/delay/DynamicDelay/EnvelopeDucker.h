@@ -24,6 +24,14 @@ public:
     float processGain(float sidechain);
 
     float getGainDb() const { return gainDb; }
+    float getAttackCoefficient() const { return attackCoef; }
+    float getReleaseCoefficient() const { return releaseCoef; }
+    float getThresholdDb() const { return thresholdDb; }
+    float getAttenuationDb() const { return attenuationDb; }
+    bool isDucking() const { return duckingMode; }
+    // The level follower the gain reads, and the slower one kept beside it.
+    const AttackReleaseGain& getFollower() const { return follower; }
+    const AttackReleaseGain& getSlowFollower() const { return slowFollower; }
 
 private:
     int blockSize;

@@ -56,6 +56,11 @@ public:
     const EchoplexTapeDelay& getTape() const { return tape; }
     // The triangle that swings the flutter's rate.
     const LfoTriangle& getFlutterSwing() const { return flutterSwing; }
+    // The flutter sine, the random source and the drift's 1 Hz low-pass and 0.5 Hz lag.
+    const LfoSine& getFlutter() const { return flutter; }
+    const RandomUniform& getRandomSource() const { return random; }
+    const OnePoleLpf& getDrift() const { return drift; }
+    const OnePoleLag& getSlowDrift() const { return slowDrift; }
     // The random glitch's and the slow event's ramps, and the slow event's period in samples.
     const LinearRamp& getGlitchRamp() const { return glitch; }
     const LinearRamp& getSlowEventRamp() const { return slowEvent; }

@@ -45,6 +45,13 @@ public:
 
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     int getBufferSize() const { return leftTape.getBufferSize(); }
+    // The shared wow-and-flutter sources: the triangle that swings the flutter's rate, the flutter
+    // sine, the random source and the drift's 1 Hz low-pass and 0.5 Hz lag.
+    const LfoTriangle& getFlutterSwing() const { return flutterSwing; }
+    const LfoSine& getFlutter() const { return flutter; }
+    const RandomUniform& getRandomSource() const { return random; }
+    const OnePoleLpf& getDrift() const { return drift; }
+    const OnePoleLag& getSlowDrift() const { return slowDrift; }
 
     // The smoothers: 0 the left and 9 the right delay time (per sample); per block 1 sustain,
     // 2 record level, 3 dry gain, 4 wet gain, 5 noise level, 6 bias, 7 wow and flutter, 8 the tape

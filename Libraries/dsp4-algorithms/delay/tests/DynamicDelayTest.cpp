@@ -113,6 +113,42 @@ TEST(DynamicDelay, TheDuckersEnvelopeAndGainFollowTheirTimeConstants) {
     EXPECT_GT(gain, -20.0);
 }
 
+// A ducker as built, before its owner sets it up: not ducking, threshold 1 dB, attenuation 0.001 dB
+// and gain 0 dB. With its times set, a key below 1 dB brings the gain to the attenuation, one above
+// it back to 0 dB.
+TEST(DynamicDelay, ADuckerIsBuiltWithItsOwnThresholdAttenuationAndMode) {
+    EnvelopeDucker ducker(kBlock, kRate);
+    EXPECT_EQ(ducker.getGainDb(), 0.0f);
+    ducker.setAttackTime(0.001f);
+    ducker.setReleaseTime(0.001f);
+    const struct {
+        float keyDb, gainDb;
+    } rows[] = {{0.9f, 0.001f}, {1.1f, 0.0f}, {0.9f, 0.001f}};
+    for (const auto& r : rows) {
+        const float key = std::pow(10.0f, r.keyDb / 20.0f);
+        for (int i = 0; i < 44100; ++i) {
+            ducker.processGain(key);
+        }
+        EXPECT_NEAR(ducker.getGainDb(), r.gainDb, 5e-6f) << r.keyDb;
+    }
+}
+
+// Beside the level follower (3 ms, 100 ms) the ducker keeps a slower one, 3 ms attack and 150 ms
+// release, both at input scale 1 and state 0, which the gain does not read.
+TEST(DynamicDelay, TheDuckersTwoFollowersAreBuiltAtTheirTimes) {
+    const EnvelopeDucker ducker(kBlock, kRate);
+    const struct {
+        const AttackReleaseGain& follower;
+        float attack, release;
+    } rows[] = {{ducker.getFollower(), 0.003f, 0.1f}, {ducker.getSlowFollower(), 0.003f, 0.15f}};
+    for (const auto& r : rows) {
+        EXPECT_NEAR(r.follower.getAttackTime(), r.attack, 5e-7f) << r.release;
+        EXPECT_NEAR(r.follower.getReleaseTime(), r.release, 5e-6f) << r.release;
+        EXPECT_EQ(r.follower.getGain(), 1.0f) << r.release;
+        EXPECT_EQ(r.follower.getState(), 0.0f) << r.release;
+    }
+}
+
 // The threshold is taken as it comes: a NaN one is never reached (no ducking), and setting a
 // number again ducks as before.
 TEST(DynamicDelay, ANanThresholdIsNeverReachedAndANumberDucksAgain) {
@@ -203,6 +239,15 @@ TEST(DynamicDelay, ItStartsFromItsOwnSettings) {
     EXPECT_EQ(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, kRate).getInputWeight());
     EXPECT_NE(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.00315f}, kRate).getInputWeight());
     EXPECT_NE(delay.getMixSmoother().getInputWeight(), SmoothedValue(TimeConstantSec{0.00325f}, kRate).getInputWeight());
+    // Both duckers ducking, with a 5 ms attack, -60 dB and -9 dB, and no release until one is set.
+    for (const EnvelopeDucker* ducker : {&delay.getLeftDucker(), &delay.getRightDucker()}) {
+        EXPECT_TRUE(ducker->isDucking());
+        EXPECT_NEAR(ducker->getAttackCoefficient(), 1.0 - std::exp(-1.0 / (0.005 * kRate)), 1e-7);
+        EXPECT_NE(ducker->getAttackCoefficient(), static_cast<float>(1.0 - std::exp(-1.0 / (0.0055 * kRate))));
+        EXPECT_EQ(ducker->getReleaseCoefficient(), 0.0f);
+        EXPECT_EQ(ducker->getAttenuationDb(), -60.0f);
+        EXPECT_EQ(ducker->getThresholdDb(), -9.0f);
+    }
 }
 
 TEST(DynamicDelay, TheMixFollowsTheFlatMiddleTaper) {

@@ -284,11 +284,32 @@ TEST(EchoplexEP3, TheHissFadesWhenBypassedAndTheNoiseLevelReadsT20) {
 
 // The flutter's rate swings by a 0.1 Hz triangle of amplitude 0.4 from 90 degrees: 2.3 Hz plus or
 // minus 0.4.
+// The flutter itself is a 2.3 Hz sine of amplitude 0.014 from phase 0; the drift is a random value
+// over [-0.01, 0.01) through a 1 Hz low-pass less its 0.5 Hz lag. Both forms alike.
 TEST(EchoplexEP3, TheFlutterRateSwingsByATenthOfAHertzTriangle) {
-    const EchoplexEP3 echo(64, kRate);
-    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getFreq(), 0.1f);
-    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getAmplitude(), 0.4f);
-    EXPECT_FLOAT_EQ(echo.getFlutterSwing().getPhase(), 90.0f);
+    const EchoplexEP3 mono(64, kRate);
+    const EchoplexEP3Stereo stereo(64, kRate);
+    const auto expectSources = [](const auto& echo) {
+        EXPECT_FLOAT_EQ(echo.getFlutterSwing().getFreq(), 0.1f);
+        EXPECT_FLOAT_EQ(echo.getFlutterSwing().getAmplitude(), 0.4f);
+        EXPECT_FLOAT_EQ(echo.getFlutterSwing().getPhase(), 90.0f);
+        EXPECT_FLOAT_EQ(echo.getFlutterSwing().getOffset(), 0.0f);
+        EXPECT_FLOAT_EQ(echo.getFlutter().getFreq(), 2.3f);
+        EXPECT_FLOAT_EQ(echo.getFlutter().getAmplitude(), 0.014f);
+        EXPECT_FLOAT_EQ(echo.getFlutter().getPhase(), 0.0f);
+        EXPECT_FLOAT_EQ(echo.getFlutter().getOffset(), 0.0f);
+        RandomUniform got = echo.getRandomSource();
+        RandomUniform want(-0.01f, 0.01f);
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_EQ(got.next(), want.next()) << i;
+        }
+        EXPECT_EQ(echo.getDrift().getInputWeight(), OnePoleLpf(1.0f, kRate).getInputWeight());
+        EXPECT_NE(echo.getDrift().getInputWeight(), OnePoleLpf(1.05f, kRate).getInputWeight());
+        EXPECT_EQ(echo.getSlowDrift().coefficient(), OnePoleLag(0.5f, kRate, 0.0f).coefficient());
+        EXPECT_NE(echo.getSlowDrift().coefficient(), OnePoleLag(0.55f, kRate, 0.0f).coefficient());
+    };
+    expectSources(mono);
+    expectSources(stereo);
 }
 
 // The feedback limit starts at 0.6 (the glitch and slow-event ramps and their period are held with

@@ -59,6 +59,9 @@ public:
     // The output level's and the bias's block-rate smoothers.
     const SmoothedValue& getOutLevelSmoother() const { return outLevel; }
     const SmoothedValue& getBiasSmoother() const { return bias; }
+    // The drive stage and the level network, whose smoothers hold the drive, low and high positions.
+    const TubeDriverDriveStage& getDriveStage() const { return driveStage; }
+    const TubeDriverToneStage& getToneStage() const { return toneStage; }
 
 private:
     void processBlock(const float* in, float* out, int count);

@@ -22,6 +22,13 @@ public:
     void process(float* buffer, int count);
     void reset();
 
+    // The drive position's block-rate smoother.
+    const SmoothedValue& getDriveSmoother() const { return drive; }
+    // The parts in their order, farads and ohms.
+    std::array<double, 8> getParts() const {
+        return {feedbackCap, couplingCap, inputCap, biasResistor, inputResistor, drivePot, upperBiasLeg, lowerBiasLeg};
+    }
+
 private:
     void updateCoefficients(double position);
 
@@ -60,6 +67,15 @@ public:
     void setHigh(float position, bool immediate);
     void process(float* buffer, int count);
     void reset();
+
+    // The low and high positions' block-rate smoothers.
+    const SmoothedValue& getLowSmoother() const { return low; }
+    const SmoothedValue& getHighSmoother() const { return high; }
+    // The parts in their order, farads and ohms.
+    std::array<double, 11> getParts() const {
+        return {trebleCap, outputCap, upperBassCap, lowerBassCap, highPot, lowPot,
+                bassFoot,  trebleReturn, load,       bassFeed,     bassWiper};
+    }
 
 private:
     void updateCoefficients(double low, double high);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -109,6 +111,15 @@ TEST(TubeDriverToneStage, StepSettlesToSilenceAtEveryCorner) {
     }
 }
 
+// The two networks' parts, farads and ohms, in their order.
+TEST(TubeDriver, TheNetworksAreBuiltFromTheirParts) {
+    const std::array<double, 8> drive = {1.2e-10, 4.7e-8, 2.2e-5, 1e6, 680.0, 5e5, 10000.0, 10000.0};
+    const std::array<double, 11> level = {3.3e-10, 1e-7,    4.7e-8,   4.7e-8,   5e5,    1e5,
+                                          2179.0,  20000.0, 220000.0, 26830.0, 90000.0};
+    EXPECT_EQ(TubeDriverDriveStage(kBlock, kRate).getParts(), drive);
+    EXPECT_EQ(TubeDriverToneStage(kBlock, kRate).getParts(), level);
+}
+
 // The drive stage on its own at small levels: its coupling corner near 680 Hz (47 nF into the bias
 // node's 5 kOhm), its gain proportional to the drive position and its 120 pF feedback roll-off at
 // the top.
@@ -170,16 +181,27 @@ TEST(TubeDriver, BiasOffsetRunsFromItsLowestToItsHighestPoint) {
     EXPECT_NEAR(TubeDriver::biasOffset(1.0f), 0.25, 5e-7);
 }
 
-// The bias knob reaches its glide through "t15" and the output level through "t35".
-TEST(TubeDriver, TheBiasAndLevelKnobsTakeTheirTapers) {
+// The bias knob reaches its glide through "t15", the output level through "t35", the drive and the
+// low level through "t25" and the high level through "t20" (the positions then held to their stops).
+TEST(TubeDriver, TheKnobsTakeTheirTapers) {
     TubeDriver pedal(kBlock, kRate, 1.0f);
-    const StandardTaper t15("t15"), t35("t35");
+    const StandardTaper t15("t15"), t20("t20"), t25("t25"), t35("t35");
+    const auto held = [](float v) { return std::min(std::max(v, 0.01f), 0.99f); };
     for (float knob : {0.1f, 0.3f, 0.5f, 0.8f}) {
         pedal.setBias(knob, false);
         pedal.setOutLevel(knob, false);
+        pedal.setTubeDrive(knob, false);
+        pedal.setLoLevel(knob, false);
+        pedal.setHiLevel(knob, false);
         EXPECT_EQ(pedal.getBiasSmoother().getTarget(), t15.calc(knob)) << knob;
         EXPECT_EQ(pedal.getOutLevelSmoother().getTarget(), t35.calc(knob)) << knob;
+        EXPECT_EQ(pedal.getDriveStage().getDriveSmoother().getTarget(), held(t25.calc(knob))) << knob;
+        EXPECT_EQ(pedal.getToneStage().getLowSmoother().getTarget(), held(t25.calc(knob))) << knob;
+        EXPECT_EQ(pedal.getToneStage().getHighSmoother().getTarget(), held(t20.calc(knob))) << knob;
     }
+    // The two t25 knobs are told apart from t20 and t35 where those tapers differ.
+    EXPECT_NE(t25.calc(0.3f), t20.calc(0.3f));
+    EXPECT_NE(t25.calc(0.3f), t35.calc(0.3f));
 }
 
 // The level network holds its low position to 0.99 at the top, while a high position at or above

@@ -104,6 +104,10 @@ public:
     const SVLowShelf& getDrumShelf(int side) const { return bassLift_[side != 0]; }
     // The envelope level above which the input counts as loud.
     float getThreshold() const { return threshold_; }
+    // The speed ramps: 0 horn, 1 horn brake, 2 drum, 3 drum brake.
+    const LinearRamp& getSpeedRamp(int which) const {
+        return which == 0 ? hornRamp_ : which == 1 ? hornBrakeRamp_ : which == 2 ? drumRamp_ : drumBrakeRamp_;
+    }
 
 protected:
     // driveScale: the gain in front of the overdrive at full drive (10^3.05 or 10^3.15).

@@ -55,6 +55,12 @@ public:
     // input counts as loud.
     const OnePoleLpf& getCopyLowPass(int side) const { return noCabinet_[side != 0]; }
     float getThreshold() const { return threshold_; }
+    // The speed ramp (0) and the brake ramp (1).
+    const LinearRamp& getSpeedRamp(int which) const { return which == 0 ? ramp_ : brakeRamp_; }
+    // 0 pedal (at the sample rate), 1 tone and 2 level (once a block).
+    const SmoothedValue& getSmoother(int which) const {
+        return which == 0 ? pedalPosition_ : which == 1 ? trebleHz_ : level_;
+    }
     // The envelope follower, the stereo rotation oscillator and the gain after the preamp, as built.
     const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
     const LfoSine& getOutputRotation() const { return outputRotation_; }

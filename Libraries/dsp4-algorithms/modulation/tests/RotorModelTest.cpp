@@ -145,6 +145,26 @@ TEST(RotorModel, ItIsBuiltWithItsLineTapsAndControlStarts) {
     }
 }
 
+// A speed of exactly 0.0001 Hz counts as stopped: the oscillators keep their 0.25 Hz and the taps
+// their 50 ms; 0.00011 Hz sets every oscillator's frequency and moves the taps.
+TEST(RotorModel, ASpeedOfOneTenThousandthHertzIsStillStopped) {
+    constexpr int kBlock = 64;
+    const struct {
+        float hz;
+        bool turns;
+    } rows[] = {{0.0001f, false}, {0.00011f, true}};
+    for (const auto& r : rows) {
+        RotorModel rotor(kRate, kBlock);
+        std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
+        const std::vector<float> speed(kBlock, r.hz);
+        rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), speed.data());
+        for (const int tap : {0, 1}) {
+            EXPECT_EQ(rotor.getCutoffModulator(tap).getFreq(), r.turns ? r.hz : 0.25f) << r.hz << " " << tap;
+            EXPECT_EQ(std::fabs(rotor.getLine().getTapDelay(tap, kRate) - 50.0f) < 0.01f, !r.turns) << r.hz << " " << tap;
+        }
+    }
+}
+
 // The block-rate setters' laws: a depth of v swings 1.5 v ms, a feedback of v is the coefficient
 // -0.7 v, a tap-B phase of v is 90 v degrees and a wet position its "t30" taper; mode 1 jumps the
 // smoother there, any other mode sets its target alone.

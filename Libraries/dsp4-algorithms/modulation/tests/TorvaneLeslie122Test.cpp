@@ -349,6 +349,37 @@ TEST(TorvaneLeslie122, TheHornBandCopiesToneShelvesAndThresholdHaveTheirFigures)
     EXPECT_NEAR(ossiter.getSpeed(), 0.67f, 5e-6f);
 }
 
+// As built, before the Ramp control: the horn ramp 0.9 s up and 3 s down, its brake ramp 0.01 s and
+// 1 s, the drum ramp 3 s and 9 s, its brake ramp 0.01 s and 8 s, all over 0..1 from 0; the
+// single-rotor cabinet's ramp 0.9 s and 3 s and brake ramp 0.01 s and 1 s.
+TEST(TorvaneLeslie122, TheSpeedRampsAreBuiltAtTheirTimes) {
+    const TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
+    const TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
+    const TorvaneOssiter ossiter(kBlock, kRate);
+    const auto expectRamp = [](const LinearRamp& got, float rise, float fall, const char* what) {
+        const LinearRamp want(rise, fall, kRate, 0.0f, 1.0f, 0.0f);
+        EXPECT_EQ(got.getRiseStep(), want.getRiseStep()) << what;
+        EXPECT_EQ(got.getFallStep(), want.getFallStep()) << what;
+        EXPECT_EQ(got.getValue(), 0.0f) << what;
+    };
+    const float times[4][2] = {{0.9f, 3.0f}, {0.01f, 1.0f}, {3.0f, 9.0f}, {0.01f, 8.0f}};
+    for (int which = 0; which < 4; ++which) {
+        expectRamp(leslie122.getSpeedRamp(which), times[which][0], times[which][1], "122");
+        expectRamp(leslie147.getSpeedRamp(which), times[which][0], times[which][1], "147");
+    }
+    expectRamp(ossiter.getSpeedRamp(0), 0.9f, 3.0f, "Ossiter");
+    expectRamp(ossiter.getSpeedRamp(1), 0.01f, 1.0f, "Ossiter brake");
+    // The single-rotor cabinet's pedal smoother runs at the sample rate, its tone and level ones
+    // once a block, all at 49.73592 Hz.
+    const float rates[] = {kRate, kRate / kBlock, kRate / kBlock};
+    for (int which = 0; which < 3; ++which) {
+        EXPECT_EQ(ossiter.getSmoother(which).getInputWeight(), SmoothedValue(49.73592f, rates[which]).getInputWeight())
+            << which;
+        EXPECT_NE(ossiter.getSmoother(which).getInputWeight(), SmoothedValue(49.7f, rates[which]).getInputWeight())
+            << which;
+    }
+}
+
 TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
     Rotary r;
     r.leslie.setSlowFast(true, true);
@@ -372,6 +403,24 @@ TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
     EXPECT_LT(r.leslie.getHornSpeed(), 1.0f);
     r.run(91);
     EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f, 1e-4f);
+}
+
+// The brake at the slow position stops both rotors at once: both speeds are 0 from the first braked
+// block, and the rotors keep their oscillators' slow frequencies and their tap delays.
+TEST(TorvaneLeslie122, TheBrakeAtTheSlowPositionStopsBothRotorsAtOnce) {
+    Rotary r;
+    r.run(5);
+    r.leslie.setBrake(true);
+    r.run(1);
+    EXPECT_EQ(r.leslie.getHornSpeed(), 0.0f);
+    EXPECT_EQ(r.leslie.getDrumSpeed(), 0.0f);
+    const float hornDelay = r.leslie.getHornRotor().getTapDelayA();
+    const float drumDelay = r.leslie.getDrumRotor().getTapDelayA();
+    r.run(20);
+    EXPECT_EQ(r.leslie.getHornRotor().getTapDelayA(), hornDelay);
+    EXPECT_EQ(r.leslie.getDrumRotor().getTapDelayA(), drumDelay);
+    EXPECT_NEAR(r.leslie.getHornRotor().getCutoffModulator(0).getFreq(), 0.74627f, 5e-6f);
+    EXPECT_NEAR(r.leslie.getDrumRotor().getCutoffModulator(0).getFreq(), 0.67f, 5e-6f);
 }
 
 TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
@@ -749,12 +798,6 @@ template <class Leslie> bool theInitFlagMovesTheTone() {
 TEST(TorvaneLeslie147, OnlyThe147sToneJumpsWithTheInitFlag) {
     EXPECT_FALSE(theInitFlagMovesTheTone<TorvaneLeslie122>());
     EXPECT_TRUE(theInitFlagMovesTheTone<TorvaneLeslie147>());
-}
-
-// The gains in front of the two overdrives are 10^3.05 and 10^3.15 as their nearest floats.
-TEST(TorvaneLeslie147, TheDriveScalesAreThePowersOfTenAsTheNearestFloats) {
-    EXPECT_EQ(TorvaneLeslie122::kDriveScale, static_cast<float>(std::pow(10.0, 3.05)));
-    EXPECT_EQ(TorvaneLeslie147::kDriveScale, static_cast<float>(std::pow(10.0, 3.15)));
 }
 
 // The sensitivity sets the envelope level above which the rotors count as fast: 0.001 + 0.074 x

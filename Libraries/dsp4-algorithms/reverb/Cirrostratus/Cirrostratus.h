@@ -77,6 +77,11 @@ public:
     float getPitchRatio() const { return pitchRatio; }
     float getSynthFilterHz() const { return synthFilterHz; }
     const SVLpf& getSynthFilter(int which) const { return which == 0 ? synthFilter1 : synthFilter2; }
+    const SynthVoice& getVoice(int v) const { return voices[static_cast<std::size_t>(v)]; }
+    // The block-rate gains in order: dry, wet, reverb input, synth level.
+    const SmoothedValue& getGainSmoother(int which) const {
+        return which == 0 ? dryGain : which == 1 ? wetGain : which == 2 ? reverbInputGain : synthLevel;
+    }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 

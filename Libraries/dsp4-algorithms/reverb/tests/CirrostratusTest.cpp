@@ -13,6 +13,7 @@
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/Cirrostratus/Cirrostratus.h"
 #include "reverb/Cirrostratus/CirrostratusLite.h"
@@ -306,7 +307,8 @@ TEST(Cirrostratus, SynthWaveChangesTheResynthesisedVoices) {
     EXPECT_NE(run(2), built);
 }
 
-// The band-tracking voices' table: each voice's band centre (Hz) and band-filter Q, voice 0 first.
+// The band-tracking voices' table: each voice's band centre (Hz) and band-filter Q, voice 0 first,
+// and the oscillator parameter every voice is built with.
 TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
     const float stated[tables::kCirrostratusVoices][2] = {
         {26.6f, 5.775f},    {36.1f, 7.42f},      {46.1f, 8.98f},      {56.66f, 10.454f},   {67.81f, 11.853f},
@@ -321,6 +323,11 @@ TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
     for (std::size_t v = 0; v < static_cast<std::size_t>(tables::kCirrostratusVoices); ++v) {
         EXPECT_EQ(tables::kCirrostratusVoiceBands[v][0], stated[v][0]) << "voice " << v;
         EXPECT_EQ(tables::kCirrostratusVoiceBands[v][1], stated[v][1]) << "voice " << v;
+    }
+    // Every voice, running or not, plays its oscillator with parameter 2.5.
+    const Cirrostratus c(kBlock, kRate);
+    for (int v = 0; v < tables::kCirrostratusVoices; ++v) {
+        EXPECT_EQ(c.getVoice(v).getOsc(0).getAmplitude(), 2.5f) << "voice " << v;
     }
 }
 
@@ -458,6 +465,40 @@ TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
         EXPECT_EQ(c.getSynthFilter(which).getFreqHz(), 13000.0f) << which;
         EXPECT_FLOAT_EQ(c.getSynthFilter(which).getQ(), 0.1f) << which;
     }
+}
+
+// As built: the four block-rate gains at 0 with their 3.2 ms time constant, gliding toward the mix
+// law at 1 (dry 0, wet 1) and the synthesis law at 0 (input 1, synth 0); the attack of voices 0..36 0.05 s;
+// the gate a 0.1 s glide, playing as a gate built so.
+TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
+    const Cirrostratus c(kBlock, kRate);
+    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate / kBlock).getInputWeight();
+    const float targets[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    for (int which = 0; which < 4; ++which) {
+        EXPECT_EQ(c.getGainSmoother(which).getInputWeight(), weight) << which;
+        EXPECT_EQ(c.getGainSmoother(which).getCurrent(), 0.0f) << which;
+        EXPECT_EQ(c.getGainSmoother(which).getTarget(), targets[which]) << which;
+    }
+    for (int v = 0; v < 37; ++v) { // voices 0..36 take the synth controls; voice 37 keeps its own
+        EXPECT_NEAR(c.getVoice(v).getAttack(), 0.05f, 5e-6f) << "voice " << v;
+    }
+    Cirrostratus gated(kBlock, kRate);
+    gated.setGate(0.5f);
+    diffusefdn::ReverbGate built = gated.getGate();
+    diffusefdn::ReverbGate own(kRate, 0.1f);
+    own.setHysteresisDb(20.0f);
+    own.setThresholdDb(-50.0f);
+    diffusefdn::ReverbGate slower(kRate, 0.2f);
+    slower.setHysteresisDb(20.0f);
+    slower.setThresholdDb(-50.0f);
+    bool apart = false;
+    for (int n = 0; n < 20000; ++n) {
+        const float key = n < 8000 ? 0.5f : 0.0f;
+        const float got = built.process(key, 1.0f);
+        ASSERT_EQ(got, own.process(key, 1.0f)) << n;
+        apart = apart || got != slower.process(key, 1.0f);
+    }
+    EXPECT_TRUE(apart);
 }
 
 // Decay sets one size factor on the core and each of its stages, and every delay target of the
