@@ -754,6 +754,19 @@ TEST(Palladium, TheBiasLawsFollowTheEnvelope) {
         {"gain", &Palladium::gainBiasFor, 0.045f, 11.3876 * 0.045 - 0.16},
         {"gain", &Palladium::gainBiasFor, 0.05f, 0.398},
         {"gain", &Palladium::gainBiasFor, 2.0f, 0.398},
+        // Either side of each place where the law changes.
+        {"resonance", &Palladium::resonanceBiasFor, 0.1649f, 0.0},
+        {"resonance", &Palladium::resonanceBiasFor, 0.1651f, 10.0 * 0.1651 - 1.645},
+        {"resonance", &Palladium::resonanceBiasFor, 0.1679f, 10.0 * 0.1679 - 1.645},
+        {"resonance", &Palladium::resonanceBiasFor, 0.1681f, 1.4423 * 0.1681 - 0.2073},
+        {"resonance", &Palladium::resonanceBiasFor, 0.2199f, 1.4423 * 0.2199 - 0.2073},
+        {"resonance", &Palladium::resonanceBiasFor, 0.2201f, 0.11},
+        {"gain", &Palladium::gainBiasFor, 0.0252f, 0.0},
+        {"gain", &Palladium::gainBiasFor, 0.0254f, 17.8571 * 0.0254 - 0.3418},
+        {"gain", &Palladium::gainBiasFor, 0.0280f, 17.8571 * 0.0280 - 0.3418},
+        {"gain", &Palladium::gainBiasFor, 0.0282f, 11.3876 * 0.0282 - 0.16},
+        {"gain", &Palladium::gainBiasFor, 0.0489f, 11.3876 * 0.0489 - 0.16},
+        {"gain", &Palladium::gainBiasFor, 0.0491f, 0.398},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.law(c.envelope), c.bias, 5e-7) << c.path << " at " << c.envelope;
