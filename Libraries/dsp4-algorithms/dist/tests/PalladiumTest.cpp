@@ -155,6 +155,34 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     }
 }
 
+// The pots' resistance glides start at 0 and step every sample at three times the rate through
+// 49.73592 Hz; the knob's ends give 3000 and 9994 ohms (resonance) and 250 and 998 ohms (gain), a NaN
+// knob the law's bottom.
+TEST(PalladiumStages, ThePotsGlideFromZeroToTheirLaws) {
+    constexpr int kLength = 3 * kBlock;
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kUpRate).getInputWeight();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float knob;
+        float resonanceOhms, gainOhms;
+    };
+    for (const Case& c : {Case{0.0f, 3000.0f, 250.0f}, Case{1.0f, 9994.0f, 998.0f}, Case{nan, 3000.0f, 250.0f}}) {
+        PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+        PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+        EXPECT_EQ(resonance.getResistance().getCurrent(), 0.0f);
+        EXPECT_EQ(gain.getResistance().getCurrent(), 0.0f);
+        EXPECT_EQ(resonance.getResistance().getInputWeight(), perSample);
+        EXPECT_EQ(gain.getResistance().getInputWeight(), perSample);
+        resonance.setResonance(c.knob, false);
+        gain.setGain(c.knob, false);
+        EXPECT_EQ(resonance.getResistance().getCurrent(), 0.0f);
+        EXPECT_NEAR(resonance.getResistance().getTarget(), c.resonanceOhms, 0.5f) << c.knob;
+        EXPECT_NEAR(gain.getResistance().getTarget(), c.gainOhms, 0.5f) << c.knob;
+        resonance.setResonance(c.knob, true);
+        EXPECT_EQ(resonance.getResistance().getCurrent(), resonance.getResistance().getTarget());
+    }
+}
+
 // The five networks' prototypes with their printed coefficients: the input filter 8.5662472231e-9 s^3
 // over 1 + 0.0041111 s + 8.37927391e-6 s^2 + 8.598885173382e-9 s^3; the post filter 1 + 5e-5 s over
 // 1 + 4.0218e-4 s + 3.790728e-8 s^2 + 4.914e-15 s^3; the output filter 0.00968 s^2 over its fifth-order
