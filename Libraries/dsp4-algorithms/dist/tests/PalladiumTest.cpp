@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -683,6 +684,78 @@ TEST(PalladiumToneStack, BassTrebleAndPresenceNetworksRunTheirStatedTransferFunc
 // Presence knob 0.5 (position 0.545) at level 1 leaves the stack flat within 0.5 dB over the band
 // (the centred mid and the bass and treble network at -1 exactly; the presence network near its
 // -0.8 dB mid band).
+// Each network's two pot glides start at 0 and step every sample at the rate through 49.73592 Hz. A
+// setting applied at once clears the network's history for treble, mid frequency, presence and level,
+// while bass and mid gain only jump their pot: after loud input, silence in then rings on only there.
+TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kRate).getInputWeight();
+    const PalladiumBassTreble bassTreble(kBlock, kRate);
+    const PalladiumMid mid(kBlock, kRate);
+    const PalladiumPresenceLevel presenceLevel(kBlock, kRate);
+    for (const SmoothedValue* pot : {&bassTreble.getFirstPot(), &bassTreble.getSecondPot(), &mid.getFirstPot(),
+                                     &mid.getSecondPot(), &presenceLevel.getFirstPot(), &presenceLevel.getSecondPot()}) {
+        EXPECT_EQ(pot->getCurrent(), 0.0f);
+        EXPECT_EQ(pot->getInputWeight(), perSample);
+    }
+    const std::vector<float> loud = noise(kBlock * 8, 5, 0.9f);
+    const auto ringsOn = [&](auto& network, auto setter) {
+        std::vector<float> block(static_cast<std::size_t>(kBlock));
+        for (int b = 0; b < 8; ++b) {
+            std::copy(loud.begin() + b * kBlock, loud.begin() + (b + 1) * kBlock, block.begin());
+            network.process(block.data(), kBlock);
+        }
+        (network.*setter)(0.7f, true);
+        std::fill(block.begin(), block.end(), 0.0f);
+        network.process(block.data(), kBlock);
+        return peakOf(block) > 0.0f;
+    };
+    struct {
+        const char* name;
+        bool rings;
+    } expected[] = {{"bass", true}, {"treble", false}, {"mid gain", true}, {"mid frequency", false},
+                    {"presence", false}, {"level", false}};
+    std::array<bool, 6> rang{};
+    {
+        PalladiumBassTreble n(kBlock, kRate);
+        n.setBass(0.3f, true);
+        n.setTreble(0.3f, true);
+        rang[0] = ringsOn(n, &PalladiumBassTreble::setBass);
+    }
+    {
+        PalladiumBassTreble n(kBlock, kRate);
+        n.setBass(0.3f, true);
+        n.setTreble(0.3f, true);
+        rang[1] = ringsOn(n, &PalladiumBassTreble::setTreble);
+    }
+    {
+        PalladiumMid n(kBlock, kRate);
+        n.setMidGain(0.3f, true);
+        n.setMidFreq(0.3f, true);
+        rang[2] = ringsOn(n, &PalladiumMid::setMidGain);
+    }
+    {
+        PalladiumMid n(kBlock, kRate);
+        n.setMidGain(0.3f, true);
+        n.setMidFreq(0.3f, true);
+        rang[3] = ringsOn(n, &PalladiumMid::setMidFreq);
+    }
+    {
+        PalladiumPresenceLevel n(kBlock, kRate);
+        n.setPresence(0.3f, true);
+        n.setLevel(0.3f, true);
+        rang[4] = ringsOn(n, &PalladiumPresenceLevel::setPresence);
+    }
+    {
+        PalladiumPresenceLevel n(kBlock, kRate);
+        n.setPresence(0.3f, true);
+        n.setLevel(0.3f, true);
+        rang[5] = ringsOn(n, &PalladiumPresenceLevel::setLevel);
+    }
+    for (std::size_t i = 0; i < rang.size(); ++i) {
+        EXPECT_EQ(rang[i], expected[i].rings) << expected[i].name;
+    }
+}
+
 TEST(PalladiumToneStack, CentredPresenceIsFlatWithinHalfADecibel) {
     float lowest = 1000.0f;
     float highest = -1000.0f;
