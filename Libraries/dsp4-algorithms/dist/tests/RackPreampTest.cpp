@@ -14,6 +14,7 @@
 #include "dist/RackPreamp/RackPreampStages.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/RackPreampCurves.h"
 
@@ -118,6 +119,25 @@ TEST(RackPreampDriveStage, RunsItsNetworkFromItsComponents) {
             ASSERT_NEAR(out[i], want, 1e-5f * std::fabs(want) + 1e-7f) << knob << ", sample " << i;
         }
     }
+}
+
+// The input gain, the pot and the post level (in dB) start at 0 and step once a block through
+// 49.73592 Hz; "post" 0 is -26.5 dB, "pre" 1 a gain of 0.985 and "level" 1 the pot at 0.9999.
+TEST(RackPreamp, TheThreeGlidesStartAtZeroAndStepOnceABlock) {
+    RackPreampInputStage input(kBlock, kRate);
+    RackPreampDriveStage drive(4 * kBlock, 4.0f * kRate);
+    RackPreampOutputStage output(kBlock, kRate);
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    for (const SmoothedValue* s : {&input.getGainSmoother(), &drive.getPotSmoother(), &output.getLevelSmoother()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+        EXPECT_NEAR(s->getInputWeight(), perBlock, 1e-7f);
+    }
+    input.setPre(1.0f, true);
+    drive.setLevel(1.0f, true);
+    output.setPost(0.0f, true);
+    EXPECT_NEAR(input.getGainSmoother().getCurrent(), 0.985f, 5e-7f);
+    EXPECT_NEAR(drive.getPotSmoother().getCurrent(), 0.9999f, 5e-8f);
+    EXPECT_NEAR(output.getLevelSmoother().getCurrent(), -26.5f, 5e-6f);
 }
 
 // Before any setter the input gain is 0: silence. A steady input gives nothing once the high-pass
