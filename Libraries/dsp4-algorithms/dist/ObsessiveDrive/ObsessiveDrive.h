@@ -49,6 +49,10 @@ public:
     // The output low shelf the drive's lists set, and the gain network the drive reaches.
     const SVLowShelf& getDriveShelf() const { return driveShelf; }
     const ObsessiveDriveGainStage& getGainStage() const { return gainStage; }
+    const ObsessiveDriveToneStage& getToneStage() const { return toneStage; }
+    // The blend and the dry level, each stepped once a block.
+    const SmoothedValue& getBlendSmoother() const { return blendSmoother; }
+    const SmoothedValue& getDryLevelSmoother() const { return dryLevelSmoother; }
     // The output low shelf that the drive's lists set (gain and corner) keeps this Q.
     static constexpr float kDriveShelfQ = 0.8f;
 

@@ -167,6 +167,12 @@ public:
     // (networkStep, then a shelfStep taken before the run and kept by keepShelf after it); a pass
     // running several stages per sample uses those parts.
     bool isSettled() const { return settled; }
+    // Read-back of a component glide in the network's order: 0 tone pot, 1 volume pot, 2 r1, 3 c1,
+    // 4 c2, 5 r2, 6 r3.
+    const SmoothedValue& getComponent(std::size_t index) const {
+        const std::array<const SmoothedValue*, kComponents> all{&tonePot, &volumePot, &r1, &c1, &c2, &r2, &r3};
+        return *all.at(index);
+    }
     // One sample of the network in double, direct form I: y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2)
     // / a0, summed left to right; the histories shift.
     float networkStep(float x) {

@@ -41,6 +41,10 @@ public:
     float getInputScale() const { return inputScale; }
     float getDriveScale() const { return driveScale; }
     float getClipPreGain() const { return clipPreGain; }
+    // The gain and level glides (stepped once a block) and the tone network.
+    const SmoothedValue& getGainSmoother() const { return gainSmoother; }
+    const SmoothedValue& getLevelSmoother() const { return levelSmoother; }
+    const OneDli& getTone() const { return tone; }
 
 private:
     int blockSize;

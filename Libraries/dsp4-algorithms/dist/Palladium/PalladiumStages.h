@@ -95,6 +95,8 @@ public:
     void setResistance(float ohms, bool immediate);
     // The gain after the network, 10^(dB/20) of the construction's figure.
     double getOutputGain() const { return outputGain; }
+    // The pot's resistance glide, stepped every sample.
+    const SmoothedValue& getResistance() const { return resistance; }
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
     // count samples in place.
@@ -132,6 +134,8 @@ public:
     void setResistance(float ohms, bool immediate);
     // The gain after the network, 10^(dB/20) of the construction's figure.
     double getOutputGain() const { return outputGain; }
+    // The pot's resistance glide, stepped every sample.
+    const SmoothedValue& getResistance() const { return resistance; }
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
     // count samples in place.

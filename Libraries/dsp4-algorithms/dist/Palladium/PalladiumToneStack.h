@@ -25,6 +25,9 @@ public:
     using Design = void (*)(double first, double second, Polynomial& numerator, Polynomial& denominator);
 
     void process(float* buffer, int count);
+    // The two pot glides (first and second pot), each stepped every sample.
+    const SmoothedValue& getFirstPot() const { return first; }
+    const SmoothedValue& getSecondPot() const { return second; }
 
 protected:
     PalladiumPotPair(int length, float rate, const std::array<float, 9>& firstLaw, const std::array<float, 9>& secondLaw,

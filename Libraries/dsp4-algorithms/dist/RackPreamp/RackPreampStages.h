@@ -31,6 +31,8 @@ public:
     void process(const float* in, float* out);
     // The 20 Hz high-pass, as built.
     const SVHpf& getHighPass() const { return highPass; }
+    // The gain's glide, stepped once a block.
+    const SmoothedValue& getGainSmoother() const { return gain; }
 
 private:
     int blockSize;
@@ -60,6 +62,8 @@ public:
     void updateCoefficients(double position);
     // The 18 kHz low-pass, as built.
     const SVLpf& getLowPass() const { return lowPass; }
+    // The pot's glide, stepped once a block.
+    const SmoothedValue& getPotSmoother() const { return pot; }
 
 private:
     int blockSize;
@@ -108,6 +112,8 @@ class RackPreampOutputStage {
 public:
     RackPreampOutputStage(int blockSize, float sampleRate);
     void setPost(float knob, bool immediate);
+    // The level's glide in dB, stepped once a block.
+    const SmoothedValue& getLevelSmoother() const { return levelDb; }
     // One block of the construction size; out may be in.
     void process(const float* in, float* out);
 

@@ -43,6 +43,8 @@ public:
     const OnePoleLag& getInputCoupling() const { return inputCoupling; }
     const OnePoleLag& getOutputCoupling() const { return outputCoupling; }
     const OnePoleLpf& getBiasSmoother() const { return biasSmoother; }
+    // The output level's glide, stepped once a block.
+    const SmoothedValue& getLevelSmoother() const { return level; }
 
 private:
     void processBlock(const float* in, float* out, int count);

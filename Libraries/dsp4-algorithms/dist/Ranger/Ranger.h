@@ -37,7 +37,7 @@ public:
     void process(const float* in, float* out);
 
     // Read-backs: the filters as built or last tuned, the drive's factors (the input scale and the
-    // drive multiplier) and the gain where its smoother stands.
+    // drive multiplier) and the gain and the level where their smoothers stand.
     const OnePoleLpf& getInputLowPass() const { return inputLowPass; }
     const OnePoleLag& getLowTrim(int which) const { return which == 0 ? lowTrim1 : lowTrim2; }
     const OnePoleLpf& getHighTrim(int which) const { return which == 0 ? highTrim1 : highTrim2; }
@@ -46,6 +46,7 @@ public:
     float getInputScale() const { return inputScale; }
     float getDriveMultiplier() const { return driveMultiplier; }
     float getGain() const { return gain.getCurrent(); }
+    float getLevel() const { return level.getCurrent(); }
 
 private:
     int blockSize;

@@ -53,6 +53,10 @@ public:
     static float liftOf(float level);
     // The slew limiter's largest step per oversampled sample (0.3 V/us at five times the rate).
     float getSlewStep() const { return slewLimiter.getMaxStep(); }
+    // The distortion, filter and volume glides, stepped once a block.
+    const SmoothedValue& getDistortionSmoother() const { return distortion; }
+    const SmoothedValue& getFilterSmoother() const { return filter; }
+    const SmoothedValue& getVolumeSmoother() const { return volume; }
     // Read-backs of the fixed stages, as built.
     const OnePoleLag& getOpAmpHighPass() const { return opAmpHighPass; }
     const BqLowShelf& getOpAmpShelf() const { return opAmpShelf; }

@@ -44,6 +44,9 @@ public:
 
     float* getInputBuffer() { return inputBuffer.data(); }
     float* getOutputBuffer() { return outputBuffer.data(); }
+    // The gain and level glides, stepped once a block.
+    const SmoothedValue& getGainSmoother() const { return gain; }
+    const SmoothedValue& getLevelSmoother() const { return level; }
     // One block from in into out.
     void process(const float* in, float* out);
     // [first, last) into out, at most one block.

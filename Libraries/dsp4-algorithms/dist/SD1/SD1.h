@@ -31,6 +31,11 @@ public:
     void setLevel(float knob, bool immediate);
 
     float* getInputBuffer() { return baseBuffer.data(); }
+    // The three networks and the clip make-up gain's glide, stepped every oversampled sample.
+    const SD1DriveStage& getDriveStage() const { return driveStage; }
+    const SD1ToneStage& getToneStage() const { return toneStage; }
+    const SD1LevelStage& getLevelStage() const { return levelStage; }
+    const SmoothedValue& getClipGainSmoother() const { return clipGainSmoother; }
 
     // Where the diode curve's middle piece ends on either side, compared in double: as a float it
     // rounds up, which would hand the one sample value at the float limit to the middle piece rather

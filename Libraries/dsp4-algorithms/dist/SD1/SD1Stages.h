@@ -21,6 +21,8 @@ public:
 
     // The knob 0..1.
     void setDrive(float knob, bool immediate);
+    // The control's glide, stepped every sample.
+    const SmoothedValue& getDriveSmoother() const { return driveSmoother; }
     void process(float* buffer, int count);
     // The prototype at the drive pot's fraction m: {N0, N1, N2, N3} and {D0, D1, D2, D3} of
     // H(s) = (N3 s^3 + N2 s^2 + N1 s + N0) / (D3 s^3 + D2 s^2 + D1 s + D0), the terms the stage
@@ -61,6 +63,8 @@ public:
 
     // The knob 0..1, through the tone pot's law.
     void setTone(float knob, bool immediate);
+    // The control's glide, stepped every sample.
+    const SmoothedValue& getToneSmoother() const { return toneSmoother; }
     void process(float* buffer, int count);
     // The coefficients for the smoothed tone position x (0..1): the network's prototype at x taken
     // through the bilinear transform. process calls it for each sample whose position differs from
@@ -98,6 +102,8 @@ public:
 
     // The knob 0..1, through the level pot's law.
     void setLevel(float knob, bool immediate);
+    // The control's glide, stepped every sample.
+    const SmoothedValue& getLevelSmoother() const { return levelSmoother; }
     void process(float* buffer, int count);
     // The prototype at the level pot's value c: {N0, N1, N2} and {D0, D1, D2} of
     // H(s) = (N2 s^2 + N1 s + N0) / (D2 s^2 + D1 s + D0), the terms the stage transforms (N0 is 0,

@@ -45,6 +45,9 @@ public:
     float getShelfFreq(int shelf) const { return (shelf == 0 ? firstShelfFreq : secondShelfFreq).getCurrent(); }
     float getShelfQ(int shelf) const { return (shelf == 0 ? firstShelfQ : secondShelfQ).getCurrent(); }
     const SVLpf& getTrebleLowPass() const { return trebleLowPass; }
+    // The level glide and the tone network.
+    const SmoothedValue& getLevelSmoother() const { return level; }
+    const TCIntegratedPreToneNetwork& getToneNetwork() const { return toneNetwork; }
     // Where the low-pass cutoff's and the two shelves' smoothers stand after the last block.
     struct FilterSettings {
         float lowPassHz;

@@ -26,6 +26,9 @@ public:
     // Knob 0..1 through the bass pot taper.
     void setBass(float knob, bool immediate);
     void process(float* buffer, int count);
+    // The treble and bass pot glides, stepped once a block.
+    const SmoothedValue& getTreblePot() const { return treblePot; }
+    const SmoothedValue& getBassPot() const { return bassPot; }
 
 private:
     void updateCoefficients(double treble, double bass);

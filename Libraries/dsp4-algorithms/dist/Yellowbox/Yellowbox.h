@@ -32,8 +32,8 @@ public:
     // blockSize samples; out may equal in.
     void processBlock(const float* in, float* out);
 
-    // Read-backs: the filters as built or last tuned, the drive's scale and pre-gain, and the gain
-    // where its smoother stands.
+    // Read-backs: the filters as built or last tuned, the drive's scale and pre-gain, and the gain and
+    // the level where their smoothers stand.
     const OnePoleLag& getInputHighPass() const { return inputHighPass; }
     const OnePoleLag& getDcBlocker() const { return dcBlocker; }
     const OnePoleLpf& getInputLowPass() const { return inputLowPass; }
@@ -41,6 +41,7 @@ public:
     float getDriveScale() const { return driveScale; }
     float getPreGain() const { return preGain; }
     float getGain() const { return gainSmoother.getCurrent(); }
+    float getLevel() const { return levelSmoother.getCurrent(); }
 
 private:
     int blockSize;

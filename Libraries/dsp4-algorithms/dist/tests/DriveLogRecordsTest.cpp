@@ -73,6 +73,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Orangebox gain above 1", on(&Orangebox::setGain, 1.5f, 1.0f), "Error", kDist + "Orangebox/Orangebox", "knob > 1.0f"},
         {"Orangebox gain below 0", on(&Orangebox::setGain, -1.0f, 1.0f), "Error", kDist + "Orangebox/Orangebox", "knob < 0.0f"},
         {"Orangebox tone above 1", on(&Orangebox::setTone, 1.2f, 1.0f), "Error", kDist + "Orangebox/Orangebox", "knob > 1.0f"},
+        {"Orangebox tone below 0", on(&Orangebox::setTone, -0.5f, 1.0f), "Error", kDist + "Orangebox/Orangebox", "knob < 0.0f"},
         {"Ranger gain above 1", on(&Ranger::setGain, 1.5f, 1.0f), "Error", kDist + "Ranger/Ranger", "knob > 1.0f"},
         {"Ranger gain below 0", on(&Ranger::setGain, -0.2f, 1.0f), "Error", kDist + "Ranger/Ranger", "knob < 0.0f"},
         {"Ranger high trim above 1", [] { Ranger(kBlock, kRate, 1.0f).setHighTrim(1.5f); }, "Error", kDist + "Ranger/Ranger", "knob > 1.0f"},

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -143,6 +144,35 @@ TEST(MarrekStages, InputAndBassBoostStagesAtTheirEnds) {
         stage.setBoost(c.boost);
         EXPECT_NEAR(settled([&](float x) { return stage.process(x); }, c.alternating), c.gain, c.within)
             << c.boost << " " << c.alternating;
+    }
+}
+
+// The input and bass-boost stages sample for sample against their networks built here from the
+// components: the input stage's 68 nF into 1 Mohm high-pass (2.34 Hz), then gain 1 + R2/R3 with
+// 22 nF and 2.4 kohm to ground (R2 33 kohm, R3 3.3 kohm); the bass boost's 220 kohm input and 100 kohm
+// in series with Rv (109641.109375 ohm off, 470 kohm on) across 6.8 nF.
+TEST(MarrekStages, InputAndBassBoostStagesRunTheirNetworks) {
+    const double c1 = 22e-9, c2 = 68e-9, r1 = 2400.0, r2 = 33000.0, r3 = 3300.0, r5 = 1e6;
+    EXPECT_NEAR(1.0 / (2.0 * 3.141592653589793 * c2 * r5), 2.34, 5e-3);
+    const double dc = 1.0 + r2 / r3;
+    drive_test::PrototypeFilter inputNetwork({0.0, c2 * r5 * dc, c2 * r5 * (c1 * r1 * dc + c1 * r2)},
+                                             {1.0, c2 * r5 + c1 * r1, c2 * r5 * c1 * r1}, kRate);
+    const std::vector<float> in = noise(kBlock * 40, 9, 0.3f);
+    MarrekInputStage input(kBlock, kRate);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const float expected = static_cast<float>(inputNetwork.process(in[i]));
+        ASSERT_NEAR(input.process(in[i]), expected, 1e-6f * std::fabs(expected) + 1e-9f) << "input stage, sample " << i;
+    }
+    const double c = 6.8e-9, rin = 220000.0, rs = 100000.0;
+    for (const auto& [on, rv] : {std::pair{false, 109641.109375}, std::pair{true, 470000.0}}) {
+        drive_test::PrototypeFilter boostNetwork({-(rs + rv) / rin, -c * rv * rs / rin}, {1.0, c * rv}, kRate);
+        MarrekBassBoostStage stage(kBlock, kRate);
+        stage.setBoost(on);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float expected = static_cast<float>(boostNetwork.process(in[i]));
+            ASSERT_NEAR(stage.process(in[i]), expected, 1e-6f * std::fabs(expected) + 1e-9f)
+                << "bass boost " << on << ", sample " << i;
+        }
     }
 }
 

@@ -118,6 +118,44 @@ TEST(ObsessiveDrive, TheDriveKnobSetsTheResistanceAndTheShelf) {
     }
 }
 
+// The glides as built: the blend and dry level start at 0 and step once a block, the network's seven
+// components start at 0 and step every sample at four times the rate, all through 49.73592 Hz. The
+// filter switch gives each voicing's components; the tone knob moves the tone pot (0.95 at 1, 0.06 at
+// 0), and in HP also c2 (4.5e-8 F x 0.85 at 0), while LP keeps c2 at 4.05e-8 F.
+TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
+    const ObsessiveDrive drive(kBlock, kRate);
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kUpRate).getInputWeight();
+    for (const SmoothedValue* s : {&drive.getBlendSmoother(), &drive.getDryLevelSmoother()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+        EXPECT_EQ(s->getInputWeight(), perBlock);
+    }
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(drive.getToneStage().getComponent(i).getCurrent(), 0.0f) << i;
+        EXPECT_EQ(drive.getToneStage().getComponent(i).getInputWeight(), perSample) << i;
+    }
+
+    struct Case {
+        int filter;
+        float tone;
+        float tonePot;
+        double r1, c1, c2;
+    };
+    for (const Case& c : {Case{0, 1.0f, 0.95f, 15384.0, 1e-7, 4.5e-8}, Case{0, 0.0f, 0.06f, 15384.0, 1e-7, 3.825e-8},
+                          Case{1, 1.0f, 0.95f, 38832.0, 5e-8, 4.05e-8}, Case{1, 0.0f, 0.06f, 38832.0, 5e-8, 4.05e-8}}) {
+        ObsessiveDriveToneStage stage(kLength, kUpRate);
+        stage.setTone(c.tone, true);
+        stage.setFilter(c.filter);
+        stage.setTone(c.tone, true);
+        EXPECT_EQ(stage.getComponent(0).getCurrent(), c.tonePot) << c.filter << " " << c.tone;
+        EXPECT_EQ(stage.getComponent(2).getTarget(), static_cast<float>(c.r1)) << c.filter;
+        EXPECT_EQ(stage.getComponent(3).getTarget(), static_cast<float>(c.c1)) << c.filter;
+        EXPECT_NEAR(stage.getComponent(4).getTarget(), c.c2, 5e-13) << c.filter << " " << c.tone;
+        EXPECT_EQ(stage.getComponent(5).getTarget(), 12000.0f);
+        EXPECT_EQ(stage.getComponent(6).getTarget(), 1e6f);
+    }
+}
+
 // The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8.
 TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
     EXPECT_EQ(ObsessiveDrive::kDriveShelfQ, 0.8f);

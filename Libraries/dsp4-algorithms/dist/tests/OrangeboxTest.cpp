@@ -1,4 +1,5 @@
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -117,6 +118,44 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     const float drive = pedal.getDriveScale() * pedal.getInputScale() * pedal.getClipPreGain();
     EXPECT_NEAR(drive, 23.85f, 5e-3f);
     EXPECT_NEAR(1.0f / drive, 0.042f, 5e-4f);
+}
+
+// The gain and level glides start at 0 and step once a block through 49.73592 Hz; the tone knob picks
+// the rows' corners (row 0 at 0: 280 and 1020 Hz; row 4 at 1 and above: 290 and 1110 Hz), and until it
+// is first set the network sits at 0.5 x 3.9999 of the rows, next to row 2 (230 and 1440 Hz).
+TEST(Orangebox, TheGlidesStartAtZeroAndTheToneKnobPicksTheRows) {
+    const Orangebox unset(kBlock, kRate, 1.0f);
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    for (const SmoothedValue* s : {&unset.getGainSmoother(), &unset.getLevelSmoother()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+        EXPECT_EQ(s->getInputWeight(), perBlock);
+    }
+    const double pi = 3.14159265358979323846;
+    const auto weightOf = [&](double hz) { return 1.0 - std::exp(-2.0 * pi * hz / kRate); };
+    // The corners of the rows; a position between rows blends the weights.
+    const double lowers[5] = {280.0, 260.0, 230.0, 240.0, 290.0};
+    const double uppers[5] = {1020.0, 2320.0, 1440.0, 1180.0, 1110.0};
+    const auto expectAt = [&](const OneDli& tone, double position, const char* what) {
+        const int row = std::min(static_cast<int>(position), 3);
+        const double t = position - row;
+        EXPECT_NEAR(tone.getLowerCornerWeight(), (1 - t) * weightOf(lowers[row]) + t * weightOf(lowers[row + 1]), 1e-7)
+            << what;
+        EXPECT_NEAR(tone.getUpperCornerWeight(), (1 - t) * weightOf(uppers[row]) + t * weightOf(uppers[row + 1]), 1e-7)
+            << what;
+    };
+    expectAt(unset.getTone(), 0.5 * 3.9999, "unset");
+    // Almost exactly row 2.
+    EXPECT_NEAR(unset.getTone().getLowerCornerWeight(), weightOf(230.0), 1e-5);
+    EXPECT_NEAR(unset.getTone().getUpperCornerWeight(), weightOf(1440.0), 1e-5);
+    for (const float knob : {0.0f, 0.3f, 1.0f, 1.2f}) {
+        Orangebox pedal(kBlock, kRate, 1.0f);
+        pedal.setTone(knob, true);
+        expectAt(pedal.getTone(), std::min(knob, 1.0f) * 3.9999, "set");
+    }
+    Orangebox top(kBlock, kRate, 1.0f);
+    top.setTone(1.2f, true);
+    EXPECT_NEAR(top.getTone().getLowerCornerWeight(), weightOf(290.0), 1e-6);
+    EXPECT_NEAR(top.getTone().getUpperCornerWeight(), weightOf(1110.0), 1e-6);
 }
 
 TEST(Orangebox, ClippingHoldsTheOutputWhateverTheLevelIn) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -152,6 +153,34 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
                              ? stageGainDb([&](float* b, int n) { resonance.process(b, n); }, c.hz, kUpRate, kLength)
                              : stageGainDb([&](float* b, int n) { gain.process(b, n); }, c.hz, kUpRate, kLength);
         EXPECT_NEAR(db, c.db, 0.05f) << (c.resonance ? "resonance " : "gain ") << c.ohms << " ohms";
+    }
+}
+
+// The pots' resistance glides start at 0 and step every sample at three times the rate through
+// 49.73592 Hz; the knob's ends give 3000 and 9994 ohms (resonance) and 250 and 998 ohms (gain), a NaN
+// knob the law's bottom.
+TEST(PalladiumStages, ThePotsGlideFromZeroToTheirLaws) {
+    constexpr int kLength = 3 * kBlock;
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kUpRate).getInputWeight();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float knob;
+        float resonanceOhms, gainOhms;
+    };
+    for (const Case& c : {Case{0.0f, 3000.0f, 250.0f}, Case{1.0f, 9994.0f, 998.0f}, Case{nan, 3000.0f, 250.0f}}) {
+        PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+        PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+        EXPECT_EQ(resonance.getResistance().getCurrent(), 0.0f);
+        EXPECT_EQ(gain.getResistance().getCurrent(), 0.0f);
+        EXPECT_EQ(resonance.getResistance().getInputWeight(), perSample);
+        EXPECT_EQ(gain.getResistance().getInputWeight(), perSample);
+        resonance.setResonance(c.knob, false);
+        gain.setGain(c.knob, false);
+        EXPECT_EQ(resonance.getResistance().getCurrent(), 0.0f);
+        EXPECT_NEAR(resonance.getResistance().getTarget(), c.resonanceOhms, 0.5f) << c.knob;
+        EXPECT_NEAR(gain.getResistance().getTarget(), c.gainOhms, 0.5f) << c.knob;
+        resonance.setResonance(c.knob, true);
+        EXPECT_EQ(resonance.getResistance().getCurrent(), resonance.getResistance().getTarget());
     }
 }
 
@@ -655,6 +684,78 @@ TEST(PalladiumToneStack, BassTrebleAndPresenceNetworksRunTheirStatedTransferFunc
 // Presence knob 0.5 (position 0.545) at level 1 leaves the stack flat within 0.5 dB over the band
 // (the centred mid and the bass and treble network at -1 exactly; the presence network near its
 // -0.8 dB mid band).
+// Each network's two pot glides start at 0 and step every sample at the rate through 49.73592 Hz. A
+// setting applied at once clears the network's history for treble, mid frequency, presence and level,
+// while bass and mid gain only jump their pot: after loud input, silence in then rings on only there.
+TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kRate).getInputWeight();
+    const PalladiumBassTreble bassTreble(kBlock, kRate);
+    const PalladiumMid mid(kBlock, kRate);
+    const PalladiumPresenceLevel presenceLevel(kBlock, kRate);
+    for (const SmoothedValue* pot : {&bassTreble.getFirstPot(), &bassTreble.getSecondPot(), &mid.getFirstPot(),
+                                     &mid.getSecondPot(), &presenceLevel.getFirstPot(), &presenceLevel.getSecondPot()}) {
+        EXPECT_EQ(pot->getCurrent(), 0.0f);
+        EXPECT_EQ(pot->getInputWeight(), perSample);
+    }
+    const std::vector<float> loud = noise(kBlock * 8, 5, 0.9f);
+    const auto ringsOn = [&](auto& network, auto setter) {
+        std::vector<float> block(static_cast<std::size_t>(kBlock));
+        for (int b = 0; b < 8; ++b) {
+            std::copy(loud.begin() + b * kBlock, loud.begin() + (b + 1) * kBlock, block.begin());
+            network.process(block.data(), kBlock);
+        }
+        (network.*setter)(0.7f, true);
+        std::fill(block.begin(), block.end(), 0.0f);
+        network.process(block.data(), kBlock);
+        return peakOf(block) > 0.0f;
+    };
+    struct {
+        const char* name;
+        bool rings;
+    } expected[] = {{"bass", true}, {"treble", false}, {"mid gain", true}, {"mid frequency", false},
+                    {"presence", false}, {"level", false}};
+    std::array<bool, 6> rang{};
+    {
+        PalladiumBassTreble n(kBlock, kRate);
+        n.setBass(0.3f, true);
+        n.setTreble(0.3f, true);
+        rang[0] = ringsOn(n, &PalladiumBassTreble::setBass);
+    }
+    {
+        PalladiumBassTreble n(kBlock, kRate);
+        n.setBass(0.3f, true);
+        n.setTreble(0.3f, true);
+        rang[1] = ringsOn(n, &PalladiumBassTreble::setTreble);
+    }
+    {
+        PalladiumMid n(kBlock, kRate);
+        n.setMidGain(0.3f, true);
+        n.setMidFreq(0.3f, true);
+        rang[2] = ringsOn(n, &PalladiumMid::setMidGain);
+    }
+    {
+        PalladiumMid n(kBlock, kRate);
+        n.setMidGain(0.3f, true);
+        n.setMidFreq(0.3f, true);
+        rang[3] = ringsOn(n, &PalladiumMid::setMidFreq);
+    }
+    {
+        PalladiumPresenceLevel n(kBlock, kRate);
+        n.setPresence(0.3f, true);
+        n.setLevel(0.3f, true);
+        rang[4] = ringsOn(n, &PalladiumPresenceLevel::setPresence);
+    }
+    {
+        PalladiumPresenceLevel n(kBlock, kRate);
+        n.setPresence(0.3f, true);
+        n.setLevel(0.3f, true);
+        rang[5] = ringsOn(n, &PalladiumPresenceLevel::setLevel);
+    }
+    for (std::size_t i = 0; i < rang.size(); ++i) {
+        EXPECT_EQ(rang[i], expected[i].rings) << expected[i].name;
+    }
+}
+
 TEST(PalladiumToneStack, CentredPresenceIsFlatWithinHalfADecibel) {
     float lowest = 1000.0f;
     float highest = -1000.0f;
@@ -754,6 +855,19 @@ TEST(Palladium, TheBiasLawsFollowTheEnvelope) {
         {"gain", &Palladium::gainBiasFor, 0.045f, 11.3876 * 0.045 - 0.16},
         {"gain", &Palladium::gainBiasFor, 0.05f, 0.398},
         {"gain", &Palladium::gainBiasFor, 2.0f, 0.398},
+        // Either side of each place where the law changes.
+        {"resonance", &Palladium::resonanceBiasFor, 0.1649f, 0.0},
+        {"resonance", &Palladium::resonanceBiasFor, 0.1651f, 10.0 * 0.1651 - 1.645},
+        {"resonance", &Palladium::resonanceBiasFor, 0.1679f, 10.0 * 0.1679 - 1.645},
+        {"resonance", &Palladium::resonanceBiasFor, 0.1681f, 1.4423 * 0.1681 - 0.2073},
+        {"resonance", &Palladium::resonanceBiasFor, 0.2199f, 1.4423 * 0.2199 - 0.2073},
+        {"resonance", &Palladium::resonanceBiasFor, 0.2201f, 0.11},
+        {"gain", &Palladium::gainBiasFor, 0.0252f, 0.0},
+        {"gain", &Palladium::gainBiasFor, 0.0254f, 17.8571 * 0.0254 - 0.3418},
+        {"gain", &Palladium::gainBiasFor, 0.0280f, 17.8571 * 0.0280 - 0.3418},
+        {"gain", &Palladium::gainBiasFor, 0.0282f, 11.3876 * 0.0282 - 0.16},
+        {"gain", &Palladium::gainBiasFor, 0.0489f, 11.3876 * 0.0489 - 0.16},
+        {"gain", &Palladium::gainBiasFor, 0.0491f, 0.398},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.law(c.envelope), c.bias, 5e-7) << c.path << " at " << c.envelope;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "dist/RackPreamp/RackPreampStages.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/RackPreampCurves.h"
 
@@ -85,6 +87,57 @@ TEST(RackPreampDriveStage, PotSetsTheMidBandGainAndTheLowCorner) {
     EXPECT_NEAR(gainAt(1.0f, 1000.0f), 30.3f, 0.05f);
     EXPECT_NEAR(gainAt(0.5f, 1000.0f) / 0.1463f, 30.3f, 0.05f);
     EXPECT_NEAR(toDb(gainAt(1.0f, 10.3f) / gainAt(1.0f, 1000.0f)), -3.0f, 0.05f);
+}
+
+// The drive stage sample for sample against its parts built here: the op-amp network from its
+// components (3.3 kohm and 4.7 uF in, the pot's share of 100 kohm across 10 pF back) at four times
+// the rate, then the 18 kHz low-pass and the rail curve.
+TEST(RackPreampDriveStage, RunsItsNetworkFromItsComponents) {
+    constexpr int kLength = 4 * kBlock;
+    constexpr float kUpRate = 4.0f * kRate;
+    const double r1 = 3300.0, c1 = 4.7e-6, c2 = 10e-12;
+    const auto& table = tables::kRackPreampDriveCurve;
+    CubicSpline<256, float> curve(table.rows, table.scale, table.lo, table.hi);
+    const std::vector<float> in = drive_test::noise(kLength * 20, 4, 0.01f);
+    for (const auto& [knob, position] : {std::pair{1.0f, 0.9999}, std::pair{0.5f, 0.1463}}) {
+        const double rf = position * 100000.0;
+        drive_test::PrototypeFilter network({0.0, -c1 * rf}, {1.0, r1 * c1 + rf * c2, r1 * c1 * c2 * rf}, kUpRate);
+        SVLpf lowPass(0.0f, 18000.0f, 0.7f, kUpRate);
+        RackPreampDriveStage stage(kLength, kUpRate);
+        stage.setLevel(knob, true);
+        std::vector<float> out(in.size());
+        std::vector<float> expected(in.size());
+        for (std::size_t i = 0; i < in.size(); i += kLength) {
+            stage.process(in.data() + i, out.data() + i);
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            expected[i] = static_cast<float>(network.process(in[i]));
+        }
+        lowPass.processInPlace(expected.data(), static_cast<int>(expected.size()));
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float want = curve.calc(expected[i]);
+            ASSERT_NEAR(out[i], want, 1e-5f * std::fabs(want) + 1e-7f) << knob << ", sample " << i;
+        }
+    }
+}
+
+// The input gain, the pot and the post level (in dB) start at 0 and step once a block through
+// 49.73592 Hz; "post" 0 is -26.5 dB, "pre" 1 a gain of 0.985 and "level" 1 the pot at 0.9999.
+TEST(RackPreamp, TheThreeGlidesStartAtZeroAndStepOnceABlock) {
+    RackPreampInputStage input(kBlock, kRate);
+    RackPreampDriveStage drive(4 * kBlock, 4.0f * kRate);
+    RackPreampOutputStage output(kBlock, kRate);
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    for (const SmoothedValue* s : {&input.getGainSmoother(), &drive.getPotSmoother(), &output.getLevelSmoother()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+        EXPECT_NEAR(s->getInputWeight(), perBlock, 1e-7f);
+    }
+    input.setPre(1.0f, true);
+    drive.setLevel(1.0f, true);
+    output.setPost(0.0f, true);
+    EXPECT_NEAR(input.getGainSmoother().getCurrent(), 0.985f, 5e-7f);
+    EXPECT_NEAR(drive.getPotSmoother().getCurrent(), 0.9999f, 5e-8f);
+    EXPECT_NEAR(output.getLevelSmoother().getCurrent(), -26.5f, 5e-6f);
 }
 
 // Before any setter the input gain is 0: silence. A steady input gives nothing once the high-pass

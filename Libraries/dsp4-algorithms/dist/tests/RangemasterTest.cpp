@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,19 @@ TEST(Rangemaster, OutputIsBoundedAtEveryLevel) {
         Rangemaster pedal(kBlock, kRate);
         pedal.setOut(1.0f, true);
         EXPECT_LT(peakOf(run(pedal, sine(44100, 1000.0f, kRate, std::pow(10.0f, db / 20.0f)))), 12.0f) << db;
+    }
+}
+
+// The level starts at 0 and steps once a block through 49.73592 Hz; "out" goes through "t10": 0 at 0,
+// (81^0.5 - 1) / 80 = 0.1 at 0.5 and 1 at 1.
+TEST(Rangemaster, TheLevelGlideAndTaper) {
+    Rangemaster pedal(kBlock, kRate);
+    EXPECT_EQ(pedal.getLevelSmoother().getCurrent(), 0.0f);
+    EXPECT_EQ(pedal.getLevelSmoother().getInputWeight(),
+              SmoothedValue(0.0f, 49.73592f, kRate / static_cast<float>(kBlock)).getInputWeight());
+    for (const auto& [knob, level] : {std::pair{0.0f, 0.0f}, {0.5f, 0.1f}, {1.0f, 1.0f}, {1.5f, 1.0f}}) {
+        pedal.setOut(knob, true);
+        EXPECT_NEAR(pedal.getLevelSmoother().getCurrent(), level, 5e-7f) << knob;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "DspMeasure.h"
 
 #include "dist/Ranger/Ranger.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -161,6 +162,23 @@ TEST(Ranger, OutputIsBoundedAndSilenceSettles) {
     std::vector<float> tail = run(pedal, std::vector<float>(44100, 0.0f));
     tail.erase(tail.begin(), tail.begin() + 33075);
     EXPECT_LT(peakOf(tail), 1e-4f);
+}
+
+// Gain and level start at 0 and, set live, take one 49.73592 Hz step a block toward their targets;
+// -12 dB is 0.2512.
+TEST(Ranger, GainAndLevelStepOnceABlockFromZero) {
+    const float weight = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    Ranger pedal(kBlock, kRate, 1.0f);
+    EXPECT_EQ(pedal.getGain(), 0.0f);
+    EXPECT_EQ(pedal.getLevel(), 0.0f);
+    pedal.setGain(1.0f, false);
+    pedal.setOutputLevel(-12.0f, false);
+    const std::vector<float> in(kBlock, 0.0f);
+    run(pedal, in);
+    EXPECT_NEAR(pedal.getGain(), weight, 1e-6f);
+    EXPECT_NEAR(pedal.getLevel(), 0.2512f * weight, 5e-5f * weight);
+    pedal.setOutputLevel(-12.0f, true);
+    EXPECT_NEAR(pedal.getLevel(), 0.2512f, 5e-5f);
 }
 
 TEST(Ranger, ImmediateJumpsOthersGlideAndResetSettles) {

@@ -12,6 +12,7 @@
 #include "DspMeasure.h"
 
 #include "dist/Rat/Rat.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak2.h"
@@ -175,6 +176,24 @@ TEST(Rat, RailCurveIsTheIdentityInsideAndFlatOutside) {
     for (float x = -6.0f; x < 6.0f; x += 0.01f) {
         EXPECT_LE(rails.calc(x), rails.calc(x + 0.01f) + 1e-3f) << x;
     }
+    // Its domain.
+    EXPECT_NEAR(tables::kRatRailCurve.lo, -4.52, 5e-3);
+    EXPECT_NEAR(tables::kRatRailCurve.hi, 4.48, 5e-3);
+}
+
+// The three controls start at 0 and step once a block through 49.73592 Hz, passed on as they come.
+TEST(Rat, TheControlGlidesStartAtZeroAndStepOnceABlock) {
+    Rat pedal(kBlock, kRate);
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    for (const SmoothedValue* s :
+         {&pedal.getDistortionSmoother(), &pedal.getFilterSmoother(), &pedal.getVolumeSmoother()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+        EXPECT_EQ(s->getInputWeight(), perBlock);
+    }
+    pedal.setDistortion(0.3f, true);
+    pedal.setFilter(1.7f, false);
+    EXPECT_EQ(pedal.getDistortionSmoother().getCurrent(), 0.3f);
+    EXPECT_EQ(pedal.getFilterSmoother().getTarget(), 1.7f);
 }
 
 // The lift ahead of the op-amp, of the level follower's value e with p = 0.0081 e: no bias at or below

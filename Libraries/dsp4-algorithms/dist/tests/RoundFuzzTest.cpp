@@ -10,6 +10,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/RoundFuzz/RoundFuzz.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dist/common/CubicCurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -124,6 +125,16 @@ TEST(RoundFuzz, GainAndLevelStartAtPointThree) {
     const std::vector<float> heard = runBlocks(bufferedRun(unset, kBlock), in, kBlock);
     ASSERT_GT(peakOf(heard), 1e-3f);
     EXPECT_EQ(heard, runBlocks(bufferedRun(set, kBlock), in, kBlock));
+}
+
+// Gain and level step once a block through 49.74 Hz (the default one-pole at the block rate).
+TEST(RoundFuzz, GainAndLevelStepOnceABlock) {
+    const RoundFuzz fuzz(kBlock, kRate);
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    EXPECT_EQ(fuzz.getGainSmoother().getInputWeight(), perBlock);
+    EXPECT_EQ(fuzz.getLevelSmoother().getInputWeight(), perBlock);
+    EXPECT_EQ(fuzz.getGainSmoother().getCurrent(), 0.3f);
+    EXPECT_EQ(fuzz.getLevelSmoother().getCurrent(), 0.3f);
 }
 
 TEST(RoundFuzz, GainAndLevelEndsAndLinearLevel) {

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -171,6 +173,39 @@ TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
 TEST(SD1, TheTrimsAreTheirFigures) {
     EXPECT_EQ(SD1::kMinusOneDb, static_cast<float>(std::pow(10.0, -0.05)));
     EXPECT_EQ(SD1::kPlusOneDb, static_cast<float>(std::pow(10.0, 0.05)));
+}
+
+// The glides as built: drive, tone, level and the clip make-up gain start at 0 and step every sample
+// at three times the rate through 49.73592 Hz, heading for drive 0, tone 0.000148, level 0.000354 and
+// make-up 5.2. The make-up gain is 1.5 at drive 0.125, 1.0 at 0.25 and 0.97 at 1; tone 0.5 is 0.5292
+// and level 1 is 1.
+TEST(SD1, TheGlidesAndWhereTheKnobsSendThem) {
+    const float perSample = SmoothedValue(0.0f, 49.73592f, 3.0f * kRate).getInputWeight();
+    const SD1 unset(kBlock, kRate);
+    const struct {
+        const char* name;
+        const SmoothedValue& smoother;
+        double target;
+    } glides[] = {{"drive", unset.getDriveStage().getDriveSmoother(), 0.0},
+                  {"tone", unset.getToneStage().getToneSmoother(), 0.000148},
+                  {"level", unset.getLevelStage().getLevelSmoother(), 0.000354},
+                  {"clip gain", unset.getClipGainSmoother(), 5.2}};
+    for (const auto& g : glides) {
+        EXPECT_EQ(g.smoother.getCurrent(), 0.0f) << g.name;
+        EXPECT_EQ(g.smoother.getInputWeight(), perSample) << g.name;
+        EXPECT_NEAR(g.smoother.getTarget(), g.target, 5e-7 * std::max(1.0, g.target)) << g.name;
+    }
+    for (const auto& [knob, makeUp] : {std::pair{0.0f, 5.2}, {0.125f, 1.5}, {0.25f, 1.0}, {1.0f, 0.97}}) {
+        SD1 pedal(kBlock, kRate);
+        pedal.setDrive(knob, true);
+        EXPECT_NEAR(pedal.getClipGainSmoother().getCurrent(), makeUp, 5e-7) << knob;
+        EXPECT_EQ(pedal.getDriveStage().getDriveSmoother().getCurrent(), knob);
+    }
+    SD1 pedal(kBlock, kRate);
+    pedal.setTone(0.5f, false);
+    pedal.setLevel(1.0f, false);
+    EXPECT_NEAR(pedal.getToneStage().getToneSmoother().getTarget(), 0.5292, 5e-7);
+    EXPECT_EQ(pedal.getLevelStage().getLevelSmoother().getTarget(), 1.0f);
 }
 
 TEST(SD1, FamilyProperties) {

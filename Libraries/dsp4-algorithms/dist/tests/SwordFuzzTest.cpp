@@ -11,6 +11,7 @@
 #include "DriveTestSignals.h"
 
 #include "dist/SwordFuzz/SwordFuzz.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/CubicSpline.h"
 #include "tables/fitted/SwordFuzzCurves.h"
 
@@ -201,6 +202,17 @@ TEST(SwordFuzz, DirectFilterSettersReachTheirFilters) {
 // filters keep their built parts: the weight shelf at 294 Hz, the sharpness shelf at 3500 Hz and the
 // sharpness low-pass at Q 0.4, so setting those values directly leaves the sound as it is (with both
 // shelves lifted, weight and sharpness 1), and another value changes it.
+// The squelch offset, like the other controls, starts at 0 and takes one 49.73592 Hz step a block.
+TEST(SwordFuzz, TheSquelchGlidesFromZeroOneStepABlock) {
+    SwordFuzz fuzz(kBlock, kRate);
+    EXPECT_EQ(fuzz.getSquelchOffset(), 0.0f);
+    fuzz.setSquelch(1.0f, false);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    fuzz.process(l.data(), r.data(), l.data(), r.data());
+    const float weight = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    EXPECT_NEAR(fuzz.getSquelchOffset(), 0.06f * weight, 1e-8f);
+}
+
 TEST(SwordFuzz, TheHighPassQGlidesFromItsStartAndTheFiltersKeepTheirBuiltParts) {
     SwordFuzz fuzz(kBlock, kRate);
     EXPECT_EQ(fuzz.getWeightHighPassQ(), 0.7f);

@@ -265,6 +265,17 @@ TEST(TCIntegratedPre, TheLowPassAndShelvesGlideFromTheirStartValues) {
     }
 }
 
+// The level and the two tone pots start at 0 and step once a block through 49.73592 Hz.
+TEST(TCIntegratedPre, TheLevelAndPotGlidesStartAtZeroAndStepOnceABlock) {
+    const TCIntegratedPre pre(kBlock, kRate);
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    for (const SmoothedValue* s :
+         {&pre.getLevelSmoother(), &pre.getToneNetwork().getTreblePot(), &pre.getToneNetwork().getBassPot()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+        EXPECT_EQ(s->getInputWeight(), perBlock);
+    }
+}
+
 TEST(TCIntegratedPre, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -140,6 +140,11 @@ TEST(VariFuzz, TheTrimTheSmoothersAndTheBreakpoints) {
         EXPECT_NEAR(tables::kVariFuzzStage1Curve.breakpoints[i], stage1[i], stage1Within[i]) << i;
         EXPECT_NEAR(tables::kTransistorFuzzStage2Breakpoints[i], stage2[i], stage2Within[i]) << i;
     }
+    // The ranges each curve's input is first held to.
+    EXPECT_NEAR(tables::kVariFuzzStage1Curve.lo, -1.67, 5e-3);
+    EXPECT_NEAR(tables::kVariFuzzStage1Curve.hi, 1.67, 5e-3);
+    EXPECT_NEAR(varifuzz::kStage2Lower, 2.4650868e-2, 5e-10);
+    EXPECT_NEAR(varifuzz::kStage2Upper, 2.1558979, 5e-8);
 }
 
 TEST(VariFuzz, FamilyProperties) {

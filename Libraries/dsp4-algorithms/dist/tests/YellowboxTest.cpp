@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "dist/common/RationalClipper.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -95,6 +97,46 @@ TEST(Yellowbox, TheStagesAndTheDriveAreTheirFigures) {
     }
     const float* curve = RationalClipper::kCurve;
     EXPECT_NEAR(curve[1] / curve[5], 210.6f, 0.05f);
+}
+
+// The clipper's table as given (P2, P1, P0, Q2, Q1, Q0) and its curve, f(0.01) = 0.659, f(0.1) =
+// 0.921, f(0.5) = 0.970 and f(1) = 1.0024; gain knob 0 drives by 10^-1.5 = 0.0316228.
+TEST(Yellowbox, TheClipperIsItsTableAndCurve) {
+    const double table[6] = {-0.7319133877754211, 2.5866849422454834, 0.0, -0.8542217016220093, 2.6922900676727295,
+                             0.012284464202821255};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(static_cast<double>(RationalClipper::kCurve[k]), table[k]) << k;
+    }
+    const RationalClipper clipper(1, 0.0f, 0.0f);
+    for (const auto& [x, y, within] : {std::tuple{0.01f, 0.659f, 5e-4f}, {0.1f, 0.921f, 5e-4f}, {0.5f, 0.970f, 5e-4f},
+                                       {1.0f, 1.0024f, 5e-5f}, {-0.1f, -0.921f, 5e-4f}}) {
+        float out = 0.0f;
+        clipper.process(&x, &out);
+        EXPECT_NEAR(out, y, within) << x;
+    }
+    Yellowbox pedal(kBlock, kRate, 1.0f);
+    pedal.setGain(0.0f, true);
+    EXPECT_NEAR(pedal.getGain(), 0.0316228f, 5e-8f);
+}
+
+// Gain and level start at 0 and, set live, take one 49.73592 Hz step a block toward their targets.
+TEST(Yellowbox, GainAndLevelStepOnceABlockFromZero) {
+    const float weight = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    Yellowbox pedal(kBlock, kRate, 1.0f);
+    EXPECT_EQ(pedal.getGain(), 0.0f);
+    EXPECT_EQ(pedal.getLevel(), 0.0f);
+    pedal.setGain(1.0f, false);
+    pedal.setOutputLevel(-8.5f, false);
+    const std::vector<float> in(kBlock, 0.0f);
+    run(pedal, in);
+    EXPECT_NEAR(pedal.getGain(), weight, 1e-6f);
+    EXPECT_NEAR(pedal.getLevel(), 0.3758f * weight, 5e-5f * weight);
+    for (int b = 0; b < 400; ++b) {
+        run(pedal, in);
+    }
+    EXPECT_NEAR(pedal.getLevel(), 0.3758f, 5e-5f);
+    pedal.setOutputLevel(-40.0f, true);
+    EXPECT_NEAR(pedal.getLevel(), 0.01f, 5e-9f);
 }
 
 TEST(Yellowbox, ClippingHoldsTheOutputWhateverTheLevelIn) {

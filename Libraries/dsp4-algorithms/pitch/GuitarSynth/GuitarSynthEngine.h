@@ -82,6 +82,8 @@ public:
     const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     float getLiteCutoffHz() const { return liteCutoffHz_; }
+    // The lite form's shared low-pass pair (first or second), as last tuned.
+    const SVLpf& getLiteLowPass(int which) const { return which == 0 ? lowPassA_ : lowPassB_; }
     // The lite form's envelope threshold, 0.5 - min(sensitivity, 0.999) x 0.4999999.
     float getEnvThreshold() const { return envThreshold_; }
     bool getRetrigger() const { return retrigger_; }

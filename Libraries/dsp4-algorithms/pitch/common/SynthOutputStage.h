@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -49,6 +50,12 @@ public:
     float getPitchWheelTarget() const { return self().pitchWheel_.getTarget(); }
     // The pitch wheel's glide: its one-pole's weight of the target, a block.
     float getPitchWheelWeight() const { return self().pitchWheel_.getInputWeight(); }
+    // The block-rate gains' glides (dry, wet, attack make-up, spread make-up, master): each one-pole's
+    // weight of its target, a block.
+    std::array<float, 5> getGainWeights() const {
+        return {self().dry_.getInputWeight(), self().wet_.getInputWeight(), self().attack_.getInputWeight(),
+                self().spread_.getInputWeight(), self().master_.getInputWeight()};
+    }
 
 protected:
     // The doubler's settings and the pitch wheel's map.

@@ -51,6 +51,22 @@ using synth_checks::kBlock;
 using synth_checks::meanSquare;
 using synth_checks::runSine;
 
+// The five block-rate gains glide through 49.73592 Hz one-poles stepped once a block; the lite form's
+// shared low-pass pair is built at 440 Hz, Q 0.707.
+TEST(GuitarSynth, TheGainGlidesAndTheLiteLowPassAsBuilt) {
+    const GuitarSynth synth(kBlock, kRate);
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    for (const float weight : synth.getEngine().getOutput().getGainWeights()) {
+        EXPECT_EQ(weight, perBlock);
+    }
+    const GuitarSynthEngine engine(kBlock, kRate);
+    for (const int which : {0, 1}) {
+        const SVLpf& lowPass = engine.getLiteLowPass(which);
+        EXPECT_NEAR(lowPass.getFreq(), 440.0f, 5e-4f) << which;
+        EXPECT_NEAR(lowPass.getQ(), 0.707f, 5e-7f) << which;
+    }
+}
+
 // The shared laws: the flat-middle mix, the spread make-up, the attack make-up, the pitch wheel.
 TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     GuitarSynth synth(kBlock, kRate);

@@ -609,7 +609,16 @@ TEST(StatedDriveCurves, ZenDrive) {
         // Beyond the outer ends the rows are zero: such an input contributes nothing.
         row("lower", 127, 0, 0, 0, 0),
         row("upper", 128, 0, 0, 0, 0),
+        value("lower", -3000.0, "0"),
+        value("upper", 3000.0, "0"),
     });
+    // The three ranges, each end to half a unit of its last digit.
+    EXPECT_NEAR(kZenDriveLowerCurve.lo, -2599.7966, 5e-5);
+    EXPECT_NEAR(kZenDriveLowerCurve.hi, -2.1102698, 5e-8);
+    EXPECT_NEAR(kZenDriveMiddleCurve.lo, -2.1102698, 5e-8);
+    EXPECT_NEAR(kZenDriveMiddleCurve.hi, 2.2053978, 5e-8);
+    EXPECT_NEAR(kZenDriveUpperCurve.lo, 2.2053978, 5e-8);
+    EXPECT_NEAR(kZenDriveUpperCurve.hi, 2103.6843, 5e-5);
 }
 
 TEST(StatedDriveCurves, Greenbox10) {
