@@ -67,6 +67,8 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     EXPECT_EQ(engine.getDoubler().getSpreadTarget(), 0.7f);
     EXPECT_EQ(engine.getDoubler().getVariation(), 0.5f);
     EXPECT_EQ(engine.getDoubler().getLayers(), 1);
+    EXPECT_EQ(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
+              SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight());
     OnePoleLpf glide(1000.0f, kRate);
     glide.setFreqFast(1.0f / (onepole::kTwoPi * (0.015f + 0.985f * StandardTaper("t20").calc(0.5f))));
     EXPECT_EQ(engine.getBand(0).getGlideWeight(), glide.getInputWeight());
