@@ -1040,6 +1040,21 @@ TEST(StatedDriveCurves, TubeDriver) {
 }
 
 TEST(StatedDriveCurves, ObsessiveDrive) {
+    // The ranges the four splines are built over (all at scale 1): the gain curve symmetric, the
+    // clipper's middle curve up to the joins and the outer curves from just past them.
+    struct Range {
+        const char* name;
+        const tables::FittedSpline<256>& curve;
+        float lo, hi;
+    };
+    for (const Range& r : {Range{"gain", kObsessiveDriveGainCurve, -14.849242f, 14.849242f},
+                           Range{"lower", kObsessiveDriveClipLowerCurve, -14.336731f, -2.1505096f},
+                           Range{"middle", kObsessiveDriveClipMiddleCurve, -2.0310369f, 2.0310369f},
+                           Range{"upper", kObsessiveDriveClipUpperCurve, 2.1505096f, 14.336731f}}) {
+        EXPECT_EQ(r.curve.lo, r.lo) << r.name;
+        EXPECT_EQ(r.curve.hi, r.hi) << r.name;
+        EXPECT_EQ(r.curve.scale, 1.0f) << r.name;
+    }
     const std::vector<Curve> curves = {curveOf("gain", kObsessiveDriveGainCurve),
                                        curveOf("lower", kObsessiveDriveClipLowerCurve),
                                        curveOf("middle", kObsessiveDriveClipMiddleCurve),
