@@ -46,6 +46,7 @@ public:
     float getInputScale() const { return inputScale; }
     float getDriveMultiplier() const { return driveMultiplier; }
     float getGain() const { return gain.getCurrent(); }
+    const PiecewiseCubic& getCurve() const { return curve; }
 
 private:
     int blockSize;
