@@ -1,5 +1,6 @@
 // The drives' transfer curves against every row, value and slope stated of them: one list per family,
 // each entry with its own digits, checked against the generated tables as the stages evaluate them.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -38,6 +39,7 @@
 #include "tables/fitted/ZenDriveCurves.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/RangerTables.h"
+#include "tables/TubeScreamerTables.h"
 #include "tables/tests/StatedCurveValues.h"
 
 namespace {
@@ -995,6 +997,8 @@ TEST(StatedDriveCurves, TubeScreamer) {
         value("2", 2.9175, "3.01"),
         value("2", 0.0, "0.008549"),  // the rest offset the stage subtracts
     });
+    // The offsets the stage copies and subtracts, as stored.
+    EXPECT_EQ(kTubeScreamerCurveRestOffsets, (std::array<float, 3>{-0.007503f, -0.006339f, 0.008549f}));
 }
 
 TEST(StatedDriveCurves, TubeDriver) {
