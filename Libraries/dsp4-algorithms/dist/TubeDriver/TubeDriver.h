@@ -59,6 +59,8 @@ public:
     // The output level's and the bias's block-rate smoothers.
     const SmoothedValue& getOutLevelSmoother() const { return outLevel; }
     const SmoothedValue& getBiasSmoother() const { return bias; }
+    const TubeDriverDriveStage& getDriveStage() const { return driveStage; }
+    const TubeDriverToneStage& getToneStage() const { return toneStage; }
 
 private:
     void processBlock(const float* in, float* out, int count);

@@ -22,6 +22,13 @@ public:
     void process(float* buffer, int count);
     void reset();
 
+    // The parts in the order held below, farads and ohms, and the position the drive glides to.
+    std::array<double, 8> getParts() const {
+        return {feedbackCap, couplingCap,   inputCap,     biasResistor,
+                inputResistor, drivePot, upperBiasLeg, lowerBiasLeg};
+    }
+    float getDriveTarget() const { return drive.getTarget(); }
+
 private:
     void updateCoefficients(double position);
 
@@ -60,6 +67,14 @@ public:
     void setHigh(float position, bool immediate);
     void process(float* buffer, int count);
     void reset();
+
+    // The parts in the order held below, farads and ohms, and the positions the two pots glide to.
+    std::array<double, 11> getParts() const {
+        return {trebleCap, outputCap,    upperBassCap, lowerBassCap, highPot,  lowPot,
+                bassFoot,  trebleReturn, load,         bassFeed,     bassWiper};
+    }
+    float getLowTarget() const { return low.getTarget(); }
+    float getHighTarget() const { return high.getTarget(); }
 
 private:
     void updateCoefficients(double low, double high);

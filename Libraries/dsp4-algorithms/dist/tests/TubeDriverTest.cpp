@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -179,6 +181,26 @@ TEST(TubeDriver, TheBiasAndLevelKnobsTakeTheirTapers) {
         pedal.setOutLevel(knob, false);
         EXPECT_EQ(pedal.getBiasSmoother().getTarget(), t15.calc(knob)) << knob;
         EXPECT_EQ(pedal.getOutLevelSmoother().getTarget(), t35.calc(knob)) << knob;
+    }
+}
+
+// The two networks' parts, farads and ohms, in the order they are held; the drive and the low level
+// reach their positions through "t25", the high level through "t20", each then held to 0.01..0.99.
+TEST(TubeDriver, TheNetworksHoldTheirPartsAndTheirKnobsTakeTheirTapers) {
+    TubeDriver pedal(kBlock, kRate, 1.0f);
+    EXPECT_EQ(pedal.getDriveStage().getParts(),
+              (std::array<double, 8>{1.2e-10, 4.7e-8, 2.2e-5, 1e6, 680.0, 5e5, 10000.0, 10000.0}));
+    EXPECT_EQ(pedal.getToneStage().getParts(), (std::array<double, 11>{3.3e-10, 1e-7, 4.7e-8, 4.7e-8, 5e5, 1e5, 2179.0,
+                                                                       20000.0, 220000.0, 26830.0, 90000.0}));
+    const StandardTaper t25("t25"), t20("t20");
+    const auto held = [](float p) { return std::clamp(p, 0.01f, 0.99f); };
+    for (float knob : {0.1f, 0.3f, 0.5f, 0.8f}) {
+        pedal.setTubeDrive(knob, false);
+        pedal.setLoLevel(knob, false);
+        pedal.setHiLevel(knob, false);
+        EXPECT_EQ(pedal.getDriveStage().getDriveTarget(), held(t25.calc(knob))) << knob;
+        EXPECT_EQ(pedal.getToneStage().getLowTarget(), held(t25.calc(knob))) << knob;
+        EXPECT_EQ(pedal.getToneStage().getHighTarget(), held(t20.calc(knob))) << knob;
     }
 }
 
