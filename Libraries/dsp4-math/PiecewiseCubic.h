@@ -21,6 +21,9 @@ public:
     PiecewiseCubic(WithEndRows, const Row* coefficients, const float* breakpoints, float scale, float limit);
     PiecewiseCubic(WithEndRows, const Row* coefficients, const float* breakpoints, float scale, float lo, float hi);
 
+    // The factor every segment's value is multiplied by.
+    float getScale() const { return scale_; }
+
     float calc(float x) const {
         x = x > lo_ ? x : lo_;
         x = x < hi_ ? x : hi_;

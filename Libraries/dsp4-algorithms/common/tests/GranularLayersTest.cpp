@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -293,6 +294,17 @@ TEST(GranularLayers, TheConstructorSetsUpEveryVoice) {
         EXPECT_EQ(v.getDryTarget(), 0.0f) << i;
         EXPECT_EQ(v.getWetTarget(), 1.0f) << i;
         EXPECT_EQ(v.getBufferLength(), 132300) << i;
+    }
+}
+
+// The stereo width glides a sample at a time with a 49.73592 Hz cutoff; each voice's shortest loop is
+// int(fs / 100000) samples (none at the usual rates).
+TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
+    const GranularLayers layers(kBlock, kRate, 3.0f, 4);
+    EXPECT_EQ(layers.getStereoWidthGlideWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
+    EXPECT_NE(layers.getStereoWidthGlideWeight(), SmoothedValue(49.73592f, kRate / kBlock).getInputWeight());
+    for (const auto& [rate, shortest] : {std::pair{44100.0f, 0}, {96000.0f, 0}, {100000.0f, 1}, {250000.0f, 2}}) {
+        EXPECT_EQ(GranularVoice(kBlock, rate, 0.1f).getMinLength(), shortest) << rate;
     }
 }
 

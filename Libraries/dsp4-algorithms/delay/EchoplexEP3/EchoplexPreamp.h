@@ -37,5 +37,7 @@ private:
     PiecewiseCubicShaper<float> curve;
     OnePoleLag dcBlocker;
     OnePoleLpf rollOff;
-    float outputGain; // -10^-0.5335, the float nearest it: -0.292752 to six places
+    // -10^-0.5335, the float nearest it: -0.292752 to six places. The power is the gain; a figure of
+    // -0.29272 for it is 3.2e-5 short of the power and not used.
+    float outputGain;
 };

@@ -116,6 +116,8 @@ public:
     const float* getWindowedBuffer() const { return windowedBuffer_.data(); }
     const float* getRawBuffer() const { return recordBuffer_.data(); }
     int getBufferLength() const { return bufferLength_; }
+    // The shortest loop, in samples, below which the voice passes the dry input alone.
+    int getMinLength() const { return minLength_; }
     int getNumLoops() const { return numLoops_; }
     // Grains played in this cycle.
     int getLoopCount() const { return loopCount_; }

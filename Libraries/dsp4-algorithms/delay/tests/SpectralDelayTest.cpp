@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/SpectralDelay/SpectralDelay.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -76,6 +77,9 @@ TEST(SpectralDelay, TheBuiltBandsAndDoubler) {
     EXPECT_EQ(delay.getLofiCount(), 0);
     EXPECT_EQ(delay.getDoubler().getLayers(), 1);
     EXPECT_FLOAT_EQ(delay.getDoubler().getVariation(), 0.5f);
+    // Its taps crossfade over 0.1 s.
+    EXPECT_EQ(delay.getDoubler().getCrossfadeSmoother().getInputWeight(),
+              SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight());
 }
 
 TEST(SpectralDelay, ControlsMapToTheirTargets) {

@@ -47,6 +47,7 @@ public:
     float getDriveMultiplier() const { return driveMultiplier; }
     float getGain() const { return gain.getCurrent(); }
     float getLevel() const { return level.getCurrent(); }
+    const PiecewiseCubic& getCurve() const { return curve; }
 
 private:
     int blockSize;

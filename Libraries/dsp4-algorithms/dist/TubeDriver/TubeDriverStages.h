@@ -11,7 +11,7 @@
 
 // The op-amp drive stage, third order: a coupling high-pass of 47 nF into the bias node (the bias
 // divider's two 10 kΩ legs and the 1 MΩ bias resistor, in parallel: about 5 kΩ, a corner near 680 Hz),
-// then an inverting stage from 2.2 µF and 680 Ω in, with the 500 kΩ drive pot and 120 pF across it as
+// then an inverting stage from 22 µF and 680 Ω in, with the 500 kΩ drive pot and 120 pF across it as
 // its feedback, so that its gain is proportional to the drive position (about 735 at 1).
 class TubeDriverDriveStage {
 public:

@@ -71,7 +71,7 @@ TEST(FixedDelayLine, DelaysByTheDistanceOfItsPositionsInPlace) {
 }
 
 // The curve: about 0 at 0, joined at 1.5 and from 50 up (the table's rows step at 5 and at 20, and are
-// kept so), rising to about 1.07 at the top of its range and held there.
+// kept so), rising to about 1.3193 at the top of its range (631) and held there.
 TEST(FablorDrive, SaturationCurveJoinsItsUpperSegmentsAndIsHeldAtItsTop) {
     FablorDrive drive(kBlock, kRate, 1.0f);
     EXPECT_NEAR(drive.curve(0.0f), 0.0f, 1e-12f);

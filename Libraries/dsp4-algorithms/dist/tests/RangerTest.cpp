@@ -127,6 +127,7 @@ TEST(Ranger, TheFiltersAndTheDriveAreTheirFigures) {
     EXPECT_NEAR(kRate / 2.1f, 21000.0f, 0.5f);
     EXPECT_EQ(pedal.getInputScale(), 1.0f / 4.2426f);
     EXPECT_EQ(pedal.getDriveMultiplier(), 32.0f);
+    EXPECT_EQ(pedal.getCurve().getScale(), 0.9999999f);
     pedal.setGain(0.0f, true);
     EXPECT_NEAR(pedal.getGain() * pedal.getDriveMultiplier() * pedal.getInputScale(), 0.476f, 5e-4f);
     pedal.setGain(1.0f, true);

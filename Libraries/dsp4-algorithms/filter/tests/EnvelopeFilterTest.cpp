@@ -513,6 +513,9 @@ TEST(EcFilter, TheSweepStartsOnItsBuiltCoefficients) {
         const EcFilter filter(kBlock, rate);
         EXPECT_EQ(filter.getSweepSpan(), 0.14906f) << rate;
         EXPECT_EQ(filter.getSweepOffset(), 0.007854f) << rate;
+        // The filter itself is built at 40 Hz, Q 0.2, and keeps that until the first sample.
+        EXPECT_FLOAT_EQ(filter.getFrequencyCoefficient(), 2.0f * std::sin(3.14159265f * 40.0f / rate)) << rate;
+        EXPECT_FLOAT_EQ(filter.getDamping(), 5.0f) << rate;
     }
 }
 

@@ -68,6 +68,12 @@ public:
     // The gain in front of the preamp and the preamp, as built or last set.
     float getPreGain() const { return preGain_; }
     const StudioTubePreamp& getPreamp() const { return preamp_; }
+    // The glides: the speaker mixes' (left, right) shared coefficient, a sample; the treble cutoff's
+    // and the level's weights of their targets, a block. And the treble filters (left, right).
+    float getSpeakerMixCoefficient(int side) const { return paths_[side != 0].getCoefficient(); }
+    float getTrebleGlideWeight() const { return trebleHz_.getInputWeight(); }
+    float getLevelGlideWeight() const { return level_.getInputWeight(); }
+    const TrebleFilter& getTrebleFilter(int side) const { return treble_[side != 0]; }
 
 protected:
     struct Voicing {

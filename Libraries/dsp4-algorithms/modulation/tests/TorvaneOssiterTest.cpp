@@ -15,6 +15,8 @@
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
@@ -337,6 +339,16 @@ TEST(BVTorvaneOssiter, ItsPedalModeRunsOnItsOwnPair) {
 // rotation scales the left side by the oscillator and the right by its mirror 1.7079 minus it.
 TEST(BVTorvaneOssiter, ItsFollowerRotationAndPostGainAsBuilt) {
     const BVTorvaneOssiter ossiter(kBlock, kRate);
+    // The speaker mixes glide with 3.2 ms a sample, the high cut and the level with 3.2 ms a block;
+    // the high cuts are state-variable low-passes at 3000 Hz, Q 0.707, until the first block.
+    const float perBlock = SmoothedValue(TimeConstantSec{0.0032f}, kRate / kBlock).getInputWeight();
+    EXPECT_FLOAT_EQ(ossiter.getTrebleGlideWeight(), perBlock);
+    EXPECT_FLOAT_EQ(ossiter.getLevelGlideWeight(), perBlock);
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(ossiter.getSpeakerMixCoefficient(side), SmoothedPair(0.0f, 1.0f, 0.0032f, kRate).getCoefficient());
+        EXPECT_EQ(ossiter.getTrebleFilter(side).getFreqHz(), 3000.0f) << side;
+        EXPECT_EQ(ossiter.getTrebleFilter(side).getQ(), 0.707f) << side;
+    }
     EXPECT_NEAR(ossiter.getPostGain(), 4.5704226f, 5e-8f);
     AttackReleaseGain follower = ossiter.getEnvelopeFollower();
     AttackReleaseGain reference(0.183f, 0.705f, 1.0f, kRate);

@@ -80,6 +80,7 @@ public:
 
     const SynthOutputSteps<GuitarSynthEngine>& getOutput() const { return *this; }
     const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
+    const Doubler& getDoubler() const { return doubler_; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     float getLiteCutoffHz() const { return liteCutoffHz_; }
     // The lite form's shared low-pass pair (first or second), as last tuned.

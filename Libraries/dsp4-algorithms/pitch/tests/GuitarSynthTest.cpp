@@ -596,6 +596,10 @@ TEST(GuitarSynth, TheOnsetDetectorIsBuiltWithItsSettings) {
     const GuitarSynthLite lite(kBlock, kRate);
     expectDetectorSettings(full.getEngine().getOnsetDetector(), 4.0f, "full");
     expectDetectorSettings(lite.getEngine().getOnsetDetector(), 4.0f, "lite");
+    // Both doublers crossfade their taps over 0.1 s (the doubler unit's own takes 0.01 s).
+    const float crossfade = SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight();
+    EXPECT_EQ(full.getEngine().getDoubler().getCrossfadeSmoother().getInputWeight(), crossfade);
+    EXPECT_EQ(lite.getEngine().getDoubler().getCrossfadeSmoother().getInputWeight(), crossfade);
     // The detector hears the input through a ring built with length trunc(fs x 0.25): 11,026 samples.
     EXPECT_EQ(synth_output::onsetDelayLength(44100.0f), 11025);
     EXPECT_EQ(synth_output::onsetDelayLength(48000.0f), 12000);

@@ -1,5 +1,6 @@
 // The drives' transfer curves against every row, value and slope stated of them: one list per family,
 // each entry with its own digits, checked against the generated tables as the stages evaluate them.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -38,6 +39,7 @@
 #include "tables/fitted/ZenDriveCurves.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/RangerTables.h"
+#include "tables/TubeScreamerTables.h"
 #include "tables/tests/StatedCurveValues.h"
 
 namespace {
@@ -1067,6 +1069,8 @@ TEST(StatedDriveCurves, TubeScreamer) {
         value("2", 2.9175, "3.01"),
         value("2", 0.0, "0.008549"),  // the rest offset the stage subtracts
     });
+    // The offsets the stage copies and subtracts, as stored.
+    EXPECT_EQ(kTubeScreamerCurveRestOffsets, (std::array<float, 3>{-0.007503f, -0.006339f, 0.008549f}));
 }
 
 TEST(StatedDriveCurves, TubeDriver) {
@@ -1112,6 +1116,21 @@ TEST(StatedDriveCurves, TubeDriver) {
 }
 
 TEST(StatedDriveCurves, ObsessiveDrive) {
+    // The ranges the four splines are built over (all at scale 1): the gain curve symmetric, the
+    // clipper's middle curve up to the joins and the outer curves from just past them.
+    struct Range {
+        const char* name;
+        const tables::FittedSpline<256>& curve;
+        float lo, hi;
+    };
+    for (const Range& r : {Range{"gain", kObsessiveDriveGainCurve, -14.849242f, 14.849242f},
+                           Range{"lower", kObsessiveDriveClipLowerCurve, -14.336731f, -2.1505096f},
+                           Range{"middle", kObsessiveDriveClipMiddleCurve, -2.0310369f, 2.0310369f},
+                           Range{"upper", kObsessiveDriveClipUpperCurve, 2.1505096f, 14.336731f}}) {
+        EXPECT_EQ(r.curve.lo, r.lo) << r.name;
+        EXPECT_EQ(r.curve.hi, r.hi) << r.name;
+        EXPECT_EQ(r.curve.scale, 1.0f) << r.name;
+    }
     const std::vector<Curve> curves = {curveOf("gain", kObsessiveDriveGainCurve),
                                        curveOf("lower", kObsessiveDriveClipLowerCurve),
                                        curveOf("middle", kObsessiveDriveClipMiddleCurve),
