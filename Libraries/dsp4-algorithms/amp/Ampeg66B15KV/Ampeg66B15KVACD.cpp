@@ -9,7 +9,7 @@ Ampeg66B15KVACD::Ampeg66B15KVACD(int blockSize, float sampleRate, float sysFloat
     setBass(0.5f, true);
     setMid(0.5f, true);
     setTreb(0.5f, true);
-    setInputJack("bass", true);
+    setInputJack("bass");
     supply_.setSag(1);
 }
 
@@ -18,6 +18,6 @@ void Ampeg66B15KVACD::setGain(float value, bool immediate) {
     setPreampGain(value, immediate);
 }
 
-void Ampeg66B15KVACD::setInputJack(const std::string& jack, bool /*immediate: the pad always fades*/) {
+void Ampeg66B15KVACD::setInputJack(const std::string& jack) {
     selectInputJack(jack, VLX_SOURCE_PATH);
 }

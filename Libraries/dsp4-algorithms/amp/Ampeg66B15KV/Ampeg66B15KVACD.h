@@ -12,7 +12,7 @@ public:
 
     void setGain(float value, bool immediate) override;
     // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
-    void setInputJack(const std::string& jack, bool immediate);
+    void setInputJack(const std::string& jack);
     void reset() {
         resetCore();
         supply_.reset();

@@ -168,12 +168,11 @@ static_assert(std::is_same_v<decltype(&AC30Brilliant::setCut), Setter<AC30Brilli
 static_assert(std::is_same_v<decltype(&AC30Normal::setVolume), Setter<AC30Normal, float, bool>>);
 static_assert(std::is_same_v<decltype(&AC30Normal::setCut), Setter<AC30Normal, float, bool>>);
 
-// The B-15's own volume takes the flag; its input jack takes the text, with a flag on the KV form
-// that it ignores.
+// The B-15's own volume takes the flag; its input jack takes the text alone, on the KV form too.
 static_assert(std::is_same_v<decltype(&Ampeg66B15::setVolume), Setter<Ampeg66B15, float, bool>>);
 static_assert(std::is_same_v<decltype(&Ampeg66B15::setInputJack), Setter<Ampeg66B15, const std::string&>>);
 static_assert(
-    std::is_same_v<decltype(&Ampeg66B15KVACD::setInputJack), Setter<Ampeg66B15KVACD, const std::string&, bool>>);
+    std::is_same_v<decltype(&Ampeg66B15KVACD::setInputJack), Setter<Ampeg66B15KVACD, const std::string&>>);
 
 // The BE100's five switches take the value alone (the Voice switch as an int read by its low byte).
 static_assert(std::is_same_v<decltype(&BE100::setHBE), Setter<BE100, bool>>);

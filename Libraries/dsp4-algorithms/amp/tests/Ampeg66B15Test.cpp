@@ -77,7 +77,7 @@ TEST(Ampeg66B15, ANewAmpStartsOnTheBassJackWithItsKnobsCentred) {
     EXPECT_EQ(amptest::playStereo(fresh, in, kBlock), amptest::playStereo(set, in, kBlock));
     Ampeg66B15KVACD freshKv(kBlock, kRate, 1.0f), setKv(kBlock, kRate, 1.0f);
     centred(setKv);
-    setKv.setInputJack("bass", true);
+    setKv.setInputJack("bass");
     EXPECT_EQ(amptest::playStereo(freshKv, in, kBlock), amptest::playStereo(setKv, in, kBlock));
 }
 

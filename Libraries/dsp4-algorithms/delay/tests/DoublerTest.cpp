@@ -87,28 +87,10 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
     }
 }
 
-// The doubler's onset detector (fast follower 0.012 / 0.03 s, slow 0.15 / 0.19 s, an onset 6 dB
-// above the slow level, re-armed 3 dB above it, armed only above -55 dB, unit input gain) and its
-// drift (segments of 1.8 s at the rate, length spread 0.29, slope limit 0.25, 0 .. 0.00015 s). The
-// layer weights glide per sample with a 0.01 s time constant, the block-rate dry level with 0.0032 s.
-TEST(Doubler, TheDetectorTheDriftAndTheGlidesAsBuilt) {
+// The layer weights glide per sample with a 0.01 s time constant, the block-rate dry level with
+// 0.0032 s; the smoothers' own weights are held by TheDriftAndTheGlidesAreBuiltWithTheirTimes.
+TEST(Doubler, TheLayerWeightsAndTheDryLevelGlideAtTheirRates) {
     Doubler doubler(kBlock, kRate, 0.01f);
-    const OnsetDetector& d = doubler.getDetector();
-    EXPECT_FLOAT_EQ(d.getFastAttackSec(), 0.012f);
-    EXPECT_FLOAT_EQ(d.getFastReleaseSec(), 0.03f);
-    EXPECT_FLOAT_EQ(d.getSlowAttackSec(), 0.15f);
-    EXPECT_FLOAT_EQ(d.getSlowReleaseSec(), 0.19f);
-    EXPECT_FLOAT_EQ(d.getThresholdDb(), 6.0f);
-    EXPECT_FLOAT_EQ(d.getThresholdDb() - d.getHysteresisDb(), 3.0f);
-    EXPECT_FLOAT_EQ(d.getFloorDb(), -55.0f);
-    EXPECT_FLOAT_EQ(d.getInputGain(), 1.0f);
-    const RandomRamp& drift = doubler.getDrift();
-    EXPECT_EQ(drift.getBaseLength(), static_cast<int>(std::lround(1.8f * kRate)));
-    EXPECT_FLOAT_EQ(drift.getSpread(), 0.29f);
-    EXPECT_FLOAT_EQ(drift.getSlopeLimit(), 0.25f);
-    EXPECT_FLOAT_EQ(drift.getMin(), 0.0f);
-    EXPECT_FLOAT_EQ(drift.getMax(), kDriftMaxSec);
-
     EXPECT_FLOAT_EQ(doubler.getSingleLayerWeight(), 1.0f);
     EXPECT_FLOAT_EQ(doubler.getDoubleLayerWeight(), 0.0f);
     doubler.setLayers(1, false);
@@ -126,8 +108,6 @@ TEST(Doubler, TheDetectorTheDriftAndTheGlidesAsBuilt) {
     }
 }
 
-// Construction sets one layer, dry, wet and spread 1 at once: from the first sample either form
-// gives the one-layer dry law (outL = 1.0199·L, outR = the silent wet voice).
 // The structures' trims: +0.17 dB dry (1.0199) and +2 dB wet (1.2589) for one layer; -3 dB dry
 // (0.7079), 0.971 wet and -0.5 dB out (0.944) for the pair.
 TEST(Doubler, TheTrimsAreTheirFigures) {
@@ -139,20 +119,8 @@ TEST(Doubler, TheTrimsAreTheirFigures) {
     EXPECT_EQ(trims.pairOutput, 0.944f);
 }
 
-// The dry level is held to 0..1 in both forms' smoothers (1.5 is stored as 1, -1 as 0); the spread
-// is taken as it comes (2 stays 2).
-TEST(Doubler, TheDryLevelIsHeldAndTheSpreadIsNot) {
-    Doubler doubler(kBlock, kRate, 0.01f);
-    for (const auto& [level, held] : {std::pair{1.5f, 1.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.25f, 0.25f}}) {
-        doubler.setDry(level, true);
-        EXPECT_EQ(doubler.getDryBlockSmoother().getTarget(), held) << level;
-        EXPECT_EQ(doubler.getDrySampleSmoother().getTarget(), held) << level;
-    }
-    doubler.setSpread(2.0f, true);
-    EXPECT_EQ(doubler.getSpreadTarget(), 2.0f);
-    EXPECT_EQ(doubler.getSpreadSampleSmoother().getTarget(), 2.0f);
-}
-
+// Construction sets one layer, dry, wet and spread 1 at once: from the first sample either form
+// gives the one-layer dry law (outL = 1.0199·L, outR = the silent wet voice).
 TEST(Doubler, ConstructionLevelsStandFromTheFirstSample) {
     const float inL = 3e-4f;
     const float inR = -1e-4f;
@@ -258,11 +226,6 @@ TEST(Doubler, TheOnsetTestAndTheDriftAreTheirFigures) {
     Doubler doubler(kBlock, kRate, 0.01f);
     OnsetDetector detector(kBlock, kRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f);
     RandomRamp drift(kRate, static_cast<int>(std::lround(1.8f * kRate)), 0.29f, 0.25f, 0.0f, 0.00015f);
-    EXPECT_EQ(doubler.getDrift().getBaseLength(), 79380);
-    EXPECT_EQ(doubler.getDrift().getSpread(), 0.29f);
-    EXPECT_EQ(doubler.getDrift().getSlopeLimit(), 0.25f);
-    EXPECT_EQ(doubler.getDrift().getMin(), 0.0f);
-    EXPECT_EQ(doubler.getDrift().getMax(), 0.00015f);
     int onsets = 0;
     float outL = 0.0f;
     float outR = 0.0f;
@@ -518,18 +481,22 @@ TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
     EXPECT_EQ(doubler.getLineLength(), static_cast<std::uint32_t>(120.0f * kRate));
 }
 
-// Dry and wet are held to 0..1 in both the block and the per-sample smoother; the spread is stored
-// as it comes, so 2 stays 2 (then h = 1.5 weights the outputs beyond 1 and below 0).
-TEST(Doubler, DryAndWetAreHeldToTheirRangeAndSpreadIsNot) {
-    Doubler doubler(kBlock, kRate, 0.01f);
-    for (const auto& [level, held] : {std::pair{1.5f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}}) {
-        doubler.setDry(level, false);
-        EXPECT_EQ(doubler.getDryBlockSmoother().getTarget(), held) << level;
-        EXPECT_EQ(doubler.getDrySampleSmoother().getTarget(), held) << level;
+// The dry level is held to 0..1 in both the block and the per-sample smoother (1.5 is stored as 1,
+// -1 as 0), taken at once or glided to; the spread is stored as it comes, so 2 stays 2 (then
+// h = 1.5 weights the outputs beyond 1 and below 0).
+TEST(Doubler, TheDryLevelIsHeldAndTheSpreadIsNot) {
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "immediate" : "glided");
+        Doubler doubler(kBlock, kRate, 0.01f);
+        for (const auto& [level, held] : {std::pair{1.5f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}}) {
+            doubler.setDry(level, immediate);
+            EXPECT_EQ(doubler.getDryBlockSmoother().getTarget(), held) << level;
+            EXPECT_EQ(doubler.getDrySampleSmoother().getTarget(), held) << level;
+        }
+        doubler.setSpread(2.0f, immediate);
+        EXPECT_EQ(doubler.getSpreadTarget(), 2.0f);
+        EXPECT_EQ(doubler.getSpreadSampleSmoother().getTarget(), 2.0f);
     }
-    doubler.setSpread(2.0f, false);
-    EXPECT_EQ(doubler.getSpreadBlockSmoother().getTarget(), 2.0f);
-    EXPECT_EQ(doubler.getSpreadSampleSmoother().getTarget(), 2.0f);
 
     // Before any onset the wet voices are silent, so with one layer W = 1.0199·L and Z = 0: at spread
     // 2 the left output is 1.5·W and the right one -0.5·W.

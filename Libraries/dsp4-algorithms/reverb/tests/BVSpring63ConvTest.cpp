@@ -152,20 +152,6 @@ TEST(BVSpring63Conv, TheKnobNetworksReturnThePanelFigureAndResetClearsTheirHisto
     EXPECT_EQ(ret.process(0.0f), 0.0f);
 }
 
-// The tube curves keep their end rows and their outputs at 0.
-TEST(BVSpring63Conv, TheTubeCurvesMeetTheirEndRowsAndTheirValuesAtZero) {
-    const auto& c1 = tables::kBVSpring63ConvDriverCurve1;
-    CubicSpline<128, float> first(c1.rows, c1.scale, c1.lo, c1.hi);
-    EXPECT_NEAR(first.calc(-50.0f), 8.86846924f, 1e-5f);
-    EXPECT_NEAR(first.calc(20.0f), -0.103720285f * 20.0f - 9.60887527f, 1e-4f);
-    EXPECT_NEAR(first.calc(0.0f), -0.00014f, 5e-6f);
-    const auto& r = tables::kBVSpring63ConvRecoveryCurve;
-    CubicSpline<256, float> recovery(r.rows, r.scale, r.lo, r.hi);
-    EXPECT_NEAR(recovery.calc(-60.0f), 0.202499762f * -60.0f + 3.60299039f, 1e-4f);
-    EXPECT_NEAR(recovery.calc(0.0f), 0.004f, 5e-4f);
-    EXPECT_GT(recovery.calc(-1.0f), recovery.calc(1.0f)); // inverting through 0
-}
-
 // Without an engine the tank gives nothing: both outputs carry the same signal, the dry network's
 // alone, whatever the Dwell; the tone controls shape what is heard.
 TEST(BVSpring63Conv, WithoutAnEngineBothSidesCarryTheDryNetworkWhateverTheDwell) {
@@ -301,9 +287,10 @@ TEST(BVSpring63Conv, TheKnobNetworksDesignTheirPolynomials) {
 
 // The fixed filters as built, each giving the bits of one built from its listed values: the
 // driver's 271 Hz high-pass at 4 fs, the tank's 250 Hz low cut, its bells (-6 dB at 500 Hz, Q 0.5;
-// +12 dB at 7800 Hz, Q 2) and the output shelf (+15 dB at 18 kHz, Q 0.4). The curves' ranges and the
-// rows they use outside them.
-TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesEndRowsAsBuilt) {
+// +12 dB at 7800 Hz, Q 2) and the output shelf (+15 dB at 18 kHz, Q 0.4). The tube curves' ranges;
+// their end rows and their outputs at 0 are held with the other drives' curves, in
+// StatedDriveCurves.BVSpring63Conv.
+TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesRangesAsBuilt) {
     const BVSpring63Conv reverb(kBlock, kRate, nullptr);
     OnePoleHpf driver = reverb.getDriverHighPass(), driverReference(271.0f, 4.0f * kRate, 4 * kBlock);
     OnePoleHpf lowCut = reverb.getTankLowCut(), lowCutReference(250.0f, kRate, kBlock);
@@ -329,16 +316,9 @@ TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesEndRowsAsBuilt) {
     EXPECT_EQ(c3.hi, 26.61590003967285f);
     EXPECT_EQ(r.lo, -40.0f);
     EXPECT_EQ(r.hi, 40.0f);
-    CubicSpline<128, float> second(c2.rows, c2.scale, c2.lo, c2.hi);
-    CubicSpline<128, float> third(c3.rows, c3.scale, c3.lo, c3.hi);
+    // The recovery stage inverts through 0.
     CubicSpline<256, float> recovery(r.rows, r.scale, r.lo, r.hi);
-    EXPECT_NEAR(second.calc(-20.0f), 0.232265636f * -20.0f + 86.9356384f, 1e-4f);
-    EXPECT_NEAR(second.calc(20.0f), -1.26642776f * 20.0f - 96.1328506f, 1e-4f);
-    EXPECT_NEAR(third.calc(-40.0f), -0.0117361574f * -40.0f + 5.08495092f, 1e-5f);
-    EXPECT_NEAR(third.calc(40.0f), 0.000860357366f * 40.0f - 6.49671984f, 1e-5f);
-    EXPECT_NEAR(recovery.calc(60.0f), -0.0248037986f * 60.0f - 145.396942f, 1e-4f);
-    EXPECT_NEAR(second.calc(0.0f), 0.003f, 5e-4f);
-    EXPECT_NEAR(third.calc(0.0f), 0.0001f, 5e-5f);
+    EXPECT_GT(recovery.calc(-1.0f), recovery.calc(1.0f));
     // The send's -2.2 dB trim and the tank's inverted -61.7 dB return, as floats.
     EXPECT_NEAR(BVSpring63Conv::kSendTrim, 0.776247144, 5e-10);
     EXPECT_NEAR(BVSpring63Conv::kTankReturn, -0.000824099989, 5e-13);

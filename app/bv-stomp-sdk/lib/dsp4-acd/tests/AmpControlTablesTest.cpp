@@ -865,6 +865,57 @@ TEST(AmpControlTables, SuperDorrickVintageUnits) {
                    shownSwitch("brightsw", "Bright")}});
 }
 
+// The Harwick Drive's eight knobs and six switches; its switches' setters take the value alone.
+TEST(AmpControlTables, HarwickDriveUnits) {
+    expectFamily({"HarwickDrive",
+                  "HarwickDrive",
+                  {{"ACD_HarwickDrive", "DspUnitACDAmp", "Harwick Drive", "HWD"},
+                   {"ACD_HarwickDriveCabIR", "DspUnitACDAmpCabsim", "Harwick Drive", "HWD"}},
+                  {knob("gain", "Gain", "setGain"), knob("treble", "Treble", "setTreble"),
+                   knob("middle", "Middle", "setMiddle"), knob("bass", "Bass", "setBass"),
+                   knob("leadgain", "LeadGain", "setLeadGain"), knob("leadmaster", "LeadMaster", "setLeadMaster"),
+                   knob("master", "Master", "setMaster"), knob("presence", "Presence", "setPresence"),
+                   bareToggle("eq", "Eq", "setEq"), bareToggle("bright", "Bright", "setBright"),
+                   bareToggle("midswitch", "MidSwitch", "setMidSwitch"), bareToggle("deep", "Deep", "setDeep"),
+                   bareToggle("tonestackbypass", "TonestackBypass", "setTonestackBypass"),
+                   bareToggle("leadswitch", "LeadSwitch", "setLeadSwitch")},
+                  {shownKnob("gain", "Gain"), shownKnob("treble", "Treble"), shownKnob("middle", "Middle"),
+                   shownKnob("bass", "Bass"), {"leadgain", "Lead Gain", "Ld Gain", "knob"},
+                   {"leadmaster", "Lead Master", "Ld Mstr", "knob"}, shownKnob("master", "Master"),
+                   shownKnob("presence", "Presence"), shownSwitch("eq", "EQ"), shownSwitch("bright", "Bright"),
+                   {"midswitch", "Mid Switch", "Mid Sw", "2PositionToggle", json(), kOffOnShort},
+                   shownSwitch("deep", "Deep"),
+                   {"tonestackbypass", "Tonestack Bypass", "TS Byp", "2PositionToggle", json(), kOffOnShort},
+                   {"leadswitch", "Lead Switch", "Lead Sw", "2PositionToggle", json(), kOffOnShort}}});
+}
+
+// The fixed-bias Pellum IV: no bias or sag, its fat switch's setter takes the value alone. Its
+// panel is in AmpControlDescriptions.PanelsOfTheAmpFamilies.
+TEST(AmpControlTables, PellumIVZUVUnits) {
+    expectFamily({"PellumIVZUV",
+                  "PellumIVZUV",
+                  {{"ACD_PellumIVZUV", "DspUnitACDAmp"}, {"ACD_PellumIVZUVCabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   bareToggle("fat", "Fat", "setFat")},
+                  {},
+                  false});
+}
+
+// The Petrol's seven knobs, its deep control a knob too. Its panel is in
+// AmpControlDescriptions.PanelsOfTheAmpFamilies.
+TEST(AmpControlTables, DiezelVh4Ch3Units) {
+    expectFamily({"DiezelVh4Ch3",
+                  "DiezelVh4Ch3",
+                  {{"ACD_DiezelVh4Ch3", "DspUnitACDAmp"}, {"ACD_DiezelVh4Ch3CabIR", "DspUnitACDAmpCabsim"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"),
+                   knob("middle", "Middle", "setMiddle"), knob("treble", "Treble", "setTreble"),
+                   knob("volume", "Volume", "setVolume"), knob("presence", "Presence", "setPresence"),
+                   knob("deep", "Deep", "setDeep")},
+                  {},
+                  false});
+}
+
 TEST(AmpControlTables, AlcornRwUnit) {
     expectFamily({"Alcorn",
                   "Alcorn",

@@ -429,7 +429,7 @@ TEST(AmpDirectSetters, ReachTheAlgorithmsOwnOperationsWithTheirFlags) {
         {"ACD_MarkIICClassARW", "lowgeq", 3.0f, "setLowGEQ", F::set, F::cleared},
         {"ACD_Grindel15HighKV", "bright", true, "setBright", F::none, F::none},
         {"ACD_Ampeg66B15CabIR", "inputjack", std::string("bass"), "setInputJack", F::none, F::none},
-        {"ACD_Ampeg66B15KVACD", "inputjack", std::string("bass"), "setInputJack", F::cleared, F::cleared},
+        {"ACD_Ampeg66B15KVACD", "inputjack", std::string("bass"), "setInputJack", F::none, F::none},
         {"ACD_Ampeg66B15", "volume", 0.75f, "setVolume", F::set, F::cleared},
         {"ACD_DorrickTVKV", "deep", true, "setDeep", F::cleared, F::cleared},
         {"ACD_BE100KV", "c45", true, "setC45", F::none, F::none},
