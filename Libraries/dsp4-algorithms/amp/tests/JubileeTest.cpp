@@ -136,6 +136,29 @@ TYPED_TEST(JubileeChannels, HostileSettersGiveBoundedFiniteOutputWithoutAllocati
         [&](float* l, float*, float* out) { amp.process(l, l + kBlock, out); });
 }
 
+// The ranges of the curves the chain runs: the first triode clamps its input to [-6, 6]; the later
+// triodes, the power amp's splitter halves and its grid-bias tubes hold constant beyond theirs.
+TEST(Jubilee, TheCurvesSpanTheirRanges) {
+    const struct {
+        const char* curve;
+        float lo, hi;
+        float expectedLo, expectedHi;
+    } cases[] = {
+        {"first triode", tables::kJubileeFirstCurve.lo, tables::kJubileeFirstCurve.hi, -6.0f, 6.0f},
+        {"triode 40", tables::kJubileeTriode40Curve.lo, tables::kJubileeTriode40Curve.hi, -40.0f, 40.0f},
+        {"triode 20", tables::kJubileeTriode20Curve.lo, tables::kJubileeTriode20Curve.hi, -20.0f, 20.0f},
+        {"triode 10", tables::kJubileeTriode10Curve.lo, tables::kJubileeTriode10Curve.hi, -10.0f, 10.0f},
+        {"splitter A", tables::kJubileeSplitterCurveA.lo, tables::kJubileeSplitterCurveA.hi, -15.0f, 15.0f},
+        {"splitter B", tables::kJubileeSplitterCurveB.lo, tables::kJubileeSplitterCurveB.hi, -15.0f, 15.0f},
+        {"grid bias A", tables::kVh4Ch3TubeCurveA.lo, tables::kVh4Ch3TubeCurveA.hi, -80.0f, 80.0f},
+        {"grid bias B", tables::kVh4Ch3TubeCurveB.lo, tables::kVh4Ch3TubeCurveB.hi, -80.0f, 80.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.lo, c.expectedLo) << c.curve;
+        EXPECT_EQ(c.hi, c.expectedHi) << c.curve;
+    }
+}
+
 // The preamps' fixed gains are their powers of ten as the nearest floats.
 TEST(Jubilee, ThePreampGainsAreTheirPowersOfTen) {
     EXPECT_EQ(JubileePreamp::kAfterStage2, static_cast<float>(std::pow(10.0, -1.02555)));

@@ -14,6 +14,7 @@
 #include "delay/RackDelay/RackDelayColour.h"
 #include "delay/RackDelay/RackDelayInputFilter.h"
 #include "delay/RackDelay/RackDelayStereo.h"
+#include "dsp4-math/MNTaper.h"
 
 namespace {
 
@@ -692,6 +693,35 @@ TEST(RackDelay, BothFormsStayBoundedUnderTheSetterFuzzTable) {
 }
 
 // In place over a range and block by block into a separate buffer give the same output.
+// The mix splits into a dry and a wet gain by the "t35" taper with its knee at the middle (full dry
+// up to mix 0.5, full wet from there on), and the dry path takes the raw input, not the converted
+// one: every mix is the wet-only output and the input in those proportions.
+TEST(RackDelay, TheMixAddsTheRawInputToTheWetByItsTaper) {
+    const std::vector<float> in = delaytest::noise(kBlock * 40, 7u);
+    auto output = [&](float mix) {
+        RackDelay delay(kBlock, kRate);
+        plain(delay, 0.01f, 0.6f, 1);
+        delay.setMix(mix, true);
+        return run(delay, in);
+    };
+    const std::vector<float> wet = output(1.0f);
+    MNTaper taper("t35", 0.5f);
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case c : {Case{0.25f, 1.0f, 0.35f}, Case{0.75f, 0.35f, 1.0f}}) {
+        float dryGain = 0.0f;
+        float wetGain = 0.0f;
+        taper.calc(c.mix, dryGain, wetGain);
+        EXPECT_NEAR(dryGain, c.dry, 5e-7f) << c.mix;
+        EXPECT_NEAR(wetGain, c.wet, 5e-7f) << c.mix;
+        const std::vector<float> out = output(c.mix);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(out[i], wetGain * wet[i] + dryGain * in[i], 1e-6f) << c.mix << " at " << i;
+        }
+    }
+}
+
 TEST(RackDelay, ProcessingInPlaceEqualsASeparateOutput) {
     RackDelay a(kBlock, kRate);
     RackDelay b(kBlock, kRate);

@@ -1617,3 +1617,86 @@ TEST(AmpControlTables, BaseEntriesOfThePanels) {
 }
 
 } // namespace
+
+// The RW unit of the Tolliver57: six knobs and the power supply, no panel.
+TEST(AmpControlTables, Tolliver57RwUnit) {
+    expectFamily({"Tolliver57",
+                  nullptr,
+                  {{"ACD_Tolliver57RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("presence", "Presence", "setPresence"),
+                   knob("bias", "Bias", "setBias"), sag()}});
+}
+
+// The plain, KV and RW units of the Wrennet57: five knobs and the power supply, no panel.
+TEST(AmpControlTables, Wrennet57PlainKvAndRwUnits) {
+    expectFamily({"Wrennet57",
+                  "Wrennet57",
+                  {{"ACD_Wrennet57", "DspUnitACDAmp"},
+                   {"ACD_Wrennet57KV", "DspUnitACDAmpKV"},
+                   {"ACD_Wrennet57RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag()}});
+}
+
+// The three Sablin Reverb combos with their spring reverb and tremolo, each over its own algorithm;
+// the two mutes are not on the panel.
+TEST(AmpControlTables, SablinReverbUnits) {
+    const std::vector<ControlRow> controls{knob("volume", "Volume", "setVolume"),
+                                           knob("bass", "Bass", "setBass"),
+                                           knob("treb", "Treb", "setTreb"),
+                                           knob("reverb", "Reverb", "setReverb"),
+                                           toggle("reverbmute", "ReverbMute", "setReverbMute"),
+                                           knob("speed", "Speed", "setSpeed"),
+                                           knob("intensity", "Intensity", "setIntensity"),
+                                           toggle("tremolomute", "TremoloMute", "setTremoloMute")};
+    const std::vector<PanelRow> panel{shownKnob("volume", "Volume"), shownKnob("bass", "Bass"),
+                                      shownKnob("treb", "Treble"),   shownKnob("reverb", "Reverb"),
+                                      shownKnob("speed", "Speed"),   shownKnob("intensity", "Intensity")};
+    const struct {
+        const char *algorithm, *unit, *name32, *name8;
+    } units[] = {
+        {"SablinReverb65VibratoBVS", "ACD_SablinReverb65VibratoCabIRConvRvb", "'65 Sablin Reverb", "'65 Sablin Rev"},
+        {"SablinReverb65IvrelVibratoBVS", "ACD_SablinReverb65IvrelVibratoCabIRConvRvb", "'65 Sablin Reverb Ivrel YOV",
+         "'65 Sablin Ivrel"},
+        {"SablinReverb68CustomBVS", "ACD_SablinReverb68CustomCabIRConvRvb", "'68 Custom Sablin Reverb",
+         "'68 Sablin Rvb"},
+    };
+    for (const auto& row : units) {
+        expectFamily({row.algorithm,
+                      nullptr,
+                      {{row.unit, "DspUnitACDAmpCabsimReverb", row.name32, row.name8}},
+                      controls,
+                      panel});
+    }
+}
+
+// The Blue, Green and Red channels of the Kdz 100S, each plain, with cabinet and KV. The impedance
+// switch's setter takes the value alone and has no panel entry.
+TEST(AmpControlTables, Kdz100SUnits) {
+    const std::vector<ControlRow> controls{knob("gain", "Gain", "setGain"),
+                                           knob("volume", "Volume", "setVolume"),
+                                           knob("bass", "Bass", "setBass"),
+                                           knob("mid", "Mid", "setMid"),
+                                           knob("treb", "Treb", "setTreb"),
+                                           knob("presence", "Presence", "setPresence"),
+                                           knob("resonance", "Resonance", "setResonance"),
+                                           effect("speakerimpedanceenable", "SpeakerImpedanceEnable", "bool",
+                                                  std::nullopt, std::nullopt, false, "setSpeakerImpedanceEnable",
+                                                  false)};
+    const std::vector<PanelRow> panel{shownKnob("gain", "Gain"),          shownKnob("volume", "Volume"),
+                                      shownKnob("bass", "Low"),           shownKnob("mid", "Mid"),
+                                      shownKnob("treb", "High"),          shownKnob("presence", "Presence"),
+                                      shownKnob("resonance", "Resonance")};
+    for (const std::string channel : {"Blue", "Green", "Red"}) {
+        const std::string algorithm = "Kdz100S" + channel, plain = "ACD_" + algorithm, cab = plain + "CabIR",
+                          kv = plain + "KV", name32 = "KDZ 6240 IIIS 6L6 " + channel, name8 = "6240 IIIS " + channel;
+        expectFamily({algorithm.c_str(),
+                      "Kdz100S",
+                      {{plain.c_str(), "DspUnitACDAmp", name32.c_str(), name8.c_str()},
+                       {cab.c_str(), "DspUnitACDAmpCabsim", name32.c_str(), name8.c_str()},
+                       {kv.c_str(), "DspUnitACDAmpKV"}},
+                      controls,
+                      panel});
+    }
+}
