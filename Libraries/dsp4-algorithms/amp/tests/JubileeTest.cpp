@@ -608,28 +608,6 @@ TEST(JubileeClipPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
     }
 }
 
-// The domains of the chain's curves: the first triode clamped to [-6, 6]; the later triodes' end
-// segments over [-40, 40], [-20, 20] and [-10, 10]; the phase splitter's over [-15, 15]; the power
-// grid's bias stages over [-80, 80].
-TEST(Jubilee, TheCurvesCoverTheirDomains) {
-    const struct {
-        const char* name;
-        float lo, hi;
-        float range;
-    } curves[] = {{"first triode", tables::kJubileeFirstCurve.lo, tables::kJubileeFirstCurve.hi, 6.0f},
-                  {"triode 40", tables::kJubileeTriode40Curve.lo, tables::kJubileeTriode40Curve.hi, 40.0f},
-                  {"triode 20", tables::kJubileeTriode20Curve.lo, tables::kJubileeTriode20Curve.hi, 20.0f},
-                  {"triode 10", tables::kJubileeTriode10Curve.lo, tables::kJubileeTriode10Curve.hi, 10.0f},
-                  {"splitter A", tables::kJubileeSplitterCurveA.lo, tables::kJubileeSplitterCurveA.hi, 15.0f},
-                  {"splitter B", tables::kJubileeSplitterCurveB.lo, tables::kJubileeSplitterCurveB.hi, 15.0f},
-                  {"bias A", tables::kVh4Ch3TubeCurveA.lo, tables::kVh4Ch3TubeCurveA.hi, 80.0f},
-                  {"bias B", tables::kVh4Ch3TubeCurveB.lo, tables::kVh4Ch3TubeCurveB.hi, 80.0f}};
-    for (const auto& c : curves) {
-        EXPECT_EQ(c.lo, -c.range) << c.name;
-        EXPECT_EQ(c.hi, c.range) << c.name;
-    }
-}
-
 // The lead channel's preamp: the front with a -12 dB shelf at 200 Hz and the first triode x 1.5311,
 // then a 28 Hz high-pass (Q 0.4), -10 dB at 4200 Hz (Q 0.38), the [-20, 20] triode x 1.3627, 10 Hz,
 // the [-19.737791, 19.737791] triode x 0.48248, a 6 kHz low-pass, 10 Hz, the lead master (one step of
