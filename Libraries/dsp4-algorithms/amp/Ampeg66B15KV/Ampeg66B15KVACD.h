@@ -11,7 +11,9 @@ public:
     Ampeg66B15KVACD(int blockSize, float sampleRate, float sysFloatToVolts);
 
     void setGain(float value, bool immediate) override;
-    // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
+    // "guitar" or "bass"; any other text is logged as a warning and taken as "bass". The jack alone,
+    // as the plain amp's setter takes it: the algorithm's own form holds over the KV unit's false flag,
+    // which the switch would ignore anyway, so the unit passes the text only.
     void setInputJack(const std::string& jack);
     void reset() {
         resetCore();
