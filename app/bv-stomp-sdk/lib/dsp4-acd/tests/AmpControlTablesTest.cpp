@@ -1736,4 +1736,65 @@ TEST(AmpControlTables, Dorrick59AndTvKvUnits) {
                    toggle("bright", "Bright", "setBright"), knob("bias", "Bias", "setBias"), sag()}});
 }
 
+// The Sepren Sablin 61: its tone knob goes to the amp's own setter; the bright switch and the sag
+// pass false from both handlers.
+TEST(AmpControlTables, SeprenSablin61RwUnit) {
+    expectFamily({"SeprenSablin61",
+                  "SeprenSablin61",
+                  {{"ACD_SeprenSablin61RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("tone", "Tone", "setTone"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   toggle("brightsw", "BrightSw", "setBrightSw"), knob("bias", "Bias", "setBias"), sag()}});
+}
+
+// The Pellum IV on its four bases; its fat switch's setter takes the value alone. Its panel is in
+// AmpControlDescriptions.PanelsOfTheAmpFamilies.
+TEST(AmpControlTables, PellumIVUnits) {
+    expectFamily({"PellumIV",
+                  "PellumIV",
+                  {{"ACD_PellumIV", "DspUnitACDAmp"}, {"ACD_PellumIVCabIR", "DspUnitACDAmpCabsim"},
+                   {"ACD_PellumIVKV", "DspUnitACDAmpKV"}, {"ACD_PellumIVRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"), bareToggle("fat", "Fat", "setFat")},
+                  {},
+                  false});
+}
+
+// The Sablin 57 and 65 share their six controls on all three bases.
+TEST(AmpControlTables, Sablin57And65Units) {
+    const std::vector<ControlRow> controls{knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"),
+                                           knob("mid", "Mid", "setMid"),    knob("treb", "Treb", "setTreb"),
+                                           knob("bias", "Bias", "setBias"), sag()};
+    for (const std::string model : {"Sablin57", "Sablin65"}) {
+        const std::string plain = "ACD_" + model, kv = plain + "KV", rw = plain + "RW";
+        expectFamily({model.c_str(),
+                      model.c_str(),
+                      {{plain.c_str(), "DspUnitACDAmp"}, {kv.c_str(), "DspUnitACDAmpKV"}, {rw.c_str(), "DspUnitACDAmpRW"}},
+                      controls});
+    }
+}
+
+// The DR103: the master second and the presence after the sag.
+TEST(AmpControlTables, DR103Units) {
+    expectFamily({"DR103",
+                  "DR103",
+                  {{"ACD_DR103", "DspUnitACDAmp"}, {"ACD_DR103KV", "DspUnitACDAmpKV"}, {"ACD_DR103RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   knob("bias", "Bias", "setBias"), sag(), knob("presence", "Presence", "setPresence")}});
+}
+
+// The Ga15 Rvt: the reverb level goes to the amp's own setter with the flag, the reverb-channel
+// switch with the value alone.
+TEST(AmpControlTables, Ga15RvtRwUnit) {
+    expectFamily({"Ga15Rvt",
+                  nullptr,
+                  {{"ACD_Ga15RvtRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("reverblevel", "ReverbLevel", "setReverbLevel"),
+                   knob("bias", "Bias", "setBias"), sag(),
+                   bareToggle("reverbchannelonly", "ReverbChannelOnly", "setReverbChannelOnly")}});
+}
+
 } // namespace
