@@ -11,7 +11,9 @@ public:
     Ampeg66B15KVACD(int blockSize, float sampleRate, float sysFloatToVolts);
 
     void setGain(float value, bool immediate) override;
-    // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
+    // "guitar" or "bass"; any other text is logged as a warning and taken as "bass". It takes the
+    // jack alone, in the same form as the plain amp's setter. The KV unit's handlers would pass a
+    // false flag here, but the amp class sets the form, so the unit passes the text only.
     void setInputJack(const std::string& jack);
     void reset() {
         resetCore();

@@ -1616,6 +1616,187 @@ TEST(AmpControlTables, BaseEntriesOfThePanels) {
     }
 }
 
+// The top-boost amp: nine controls on all three units, its sag and bright switch passing false
+// from both handlers.
+TEST(AmpControlTables, Ac30TbUnits) {
+    expectFamily({"Ac30Tb",
+                  "Ac30Tb",
+                  {{"ACD_Ac30Tb", "DspUnitACDAmp"}, {"ACD_Ac30TbKV", "DspUnitACDAmpKV"}, {"ACD_Ac30TbRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   toggle("brightsw", "BrightSw", "setBrightSw"), knob("cut", "Cut", "setCut")}});
+}
+
+// The acoustic amp, its string-dynamics frequency in hertz; the simulator with its six pre-filters.
+TEST(AmpControlTables, AcousticUnits) {
+    expectFamily({"Lirrow",
+                  nullptr,
+                  {{"ACD_Lirrow", "DspUnitACDAmp", "Lirrow", "Lirrow"}, {"ACD_LirrowKV", "DspUnitACDAmpKV"},
+                   {"ACD_LirrowRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("strdyn", "StrDyn", "setStrDyn"),
+                   ranged("strdynfreq", "StrDynFreq", 5000.0, 6000.0, 5500.0f, "setStrDynFreq")},
+                  {shownKnob("gain", "Gain"), shownKnob("treb", "Treble"), shownKnob("mid", "Middle"),
+                   shownKnob("bass", "Bass"), {"strdyn", "String Dynamics", "String Dyn", "knob"},
+                   {"strdynfreq", "Dynamics Frequency", "Dyn Freq", "knob",
+                    json{{"min", 5000}, {"max", 6000}, {"step", 10}, {"taper", "t50"}, {"units", "Hz"},
+                         {"precision", 0}}}}});
+    // A new pre-filter is queued and faded in on both paths.
+    const ControlRow filters{"prefilttype", "PreFiltType", "discrete", 0.0, 5.0, {}, 0, "setPreFiltType",
+                             SetterFlag::cleared, SetterFlag::cleared};
+    const std::vector<ControlRow> simulator{filters, knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"),
+                                            knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb")};
+    expectFamily({"AcousticSim",
+                  nullptr,
+                  {{"ACD_AcousticSim", "DspUnitACDAmp"}, {"ACD_AcousticSimRW", "DspUnitACDAmpRW"}},
+                  simulator});
+    expectFamily({"AcousticSimKV", nullptr, {{"ACD_AcousticSimKV", "DspUnitACDAmpKV"}}, simulator});
+}
+
+// The B-15: its volume is "gain" on the KV unit; the input jack's setter takes the text alone on
+// both amps.
+TEST(AmpControlTables, Ampeg66B15Units) {
+    ControlRow jack = listed("inputjack", "InputJack", {"guitar", "bass"}, "guitar", "setInputJack");
+    jack.onInit = jack.onSet = SetterFlag::none;
+    const std::vector<PanelRow> panel{shownKnob("volume", "Volume"), shownKnob("bass", "Bass"),
+                                      shownKnob("mid", "Mid"), shownKnob("treb", "Treble")};
+    expectFamily({"Ampeg66B15",
+                  nullptr,
+                  {{"ACD_Ampeg66B15", "DspUnitACDAmp", "'66 Flip-Top", "'66 Flip-Top"},
+                   {"ACD_Ampeg66B15CabIR", "DspUnitACDAmpCabsim", "'66 Flip-Top", "'66 Flip-Top"}},
+                  {knob("volume", "Volume", "setVolume"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"), jack},
+                  panel});
+    expectFamily({"Ampeg66B15KVACD",
+                  nullptr,
+                  {{"ACD_Ampeg66B15KVACD", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), jack}});
+}
+
+// The BE100: five switches whose setters take the value alone, then the presence and the sag.
+TEST(AmpControlTables, BE100Units) {
+    expectFamily({"BE100",
+                  "BE100",
+                  {{"ACD_BE100", "DspUnitACDAmp", "FBE-100", "FBE-100"},
+                   {"ACD_BE100CabIR", "DspUnitACDAmpCabsim", "FBE-100", "FBE-100"},
+                   {"ACD_BE100KV", "DspUnitACDAmpKV"},
+                   {"ACD_BE100RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   bareToggle("voice", "Voice", "setVoice"), bareToggle("hbe", "HBE", "setHBE"),
+                   bareToggle("fat", "Fat", "setFat"), bareToggle("sat", "Sat", "setSat"),
+                   bareToggle("c45", "C45", "setC45"), knob("presence", "Presence", "setPresence"), sag()},
+                  {shownKnob("gain", "Gain"), shownKnob("mastervolume", "Master"), shownKnob("treb", "Treble"),
+                   shownKnob("mid", "Middle"), shownKnob("bass", "Bass"), shownKnob("presence", "Presence"),
+                   shownSwitch("hbe", "HBE"), shownSwitch("fat", "FAT"), shownSwitch("c45", "C45"),
+                   shownSwitch("sat", "SAT"), shownSwitch("voice", "VCE")}});
+}
+
+// The three Grindel channels share their seven controls and panel; the bright setter takes the
+// value alone, and the sag is not shown.
+TEST(AmpControlTables, Grindel15Units) {
+    struct Channel {
+        const char* algorithm;
+        const char* name;
+    };
+    for (const Channel& channel : {Channel{"Grindel15", "Grindel Low"}, Channel{"Grindel15Med", "Grindel Med"},
+                                   Channel{"Grindel15High", "Grindel High"}}) {
+        const std::string id = std::string("ACD_") + channel.algorithm;
+        const std::string cab = id + "CabIR", kv = id + "KV", rw = id + "RW";
+        expectFamily({channel.algorithm,
+                      nullptr,
+                      {{id.c_str(), "DspUnitACDAmp", channel.name, channel.name},
+                       {cab.c_str(), "DspUnitACDAmpCabsim", channel.name, channel.name},
+                       {kv.c_str(), "DspUnitACDAmpKV"},
+                       {rw.c_str(), "DspUnitACDAmpRW"}},
+                      {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                       knob("treb", "Treb", "setTreb"), sag(), knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                       bareToggle("bright", "Bright", "setBright")},
+                      {shownSwitch("bright", "Bright"), shownKnob("gain", "Gain"), shownKnob("bass", "Bass"),
+                       shownKnob("mid", "Middle"), shownKnob("treb", "Treble"), shownKnob("mastervolume", "Master")}});
+    }
+}
+
+// The Dorrick 59 with its blend last; the TV's two switches pass false from both handlers.
+TEST(AmpControlTables, Dorrick59AndTvKvUnits) {
+    expectFamily({"Dorrick59",
+                  "Dorrick59",
+                  {{"ACD_Dorrick59", "DspUnitACDAmp"}, {"ACD_Dorrick59KV", "DspUnitACDAmpKV"},
+                   {"ACD_Dorrick59RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("presence", "Presence", "setPresence"), knob("blend", "Blend", "setBlend")}});
+    expectFamily({"DorrickTVKV",
+                  "DorrickTVKV",
+                  {{"ACD_DorrickTVKV", "DspUnitACDAmpKV"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), toggle("deep", "Deep", "setDeep"),
+                   toggle("bright", "Bright", "setBright"), knob("bias", "Bias", "setBias"), sag()}});
+}
+
+// The Sepren Sablin 61: its tone knob goes to the amp's own setter; the bright switch and the sag
+// pass false from both handlers.
+TEST(AmpControlTables, SeprenSablin61RwUnit) {
+    expectFamily({"SeprenSablin61",
+                  "SeprenSablin61",
+                  {{"ACD_SeprenSablin61RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("tone", "Tone", "setTone"), knob("bass", "Bass", "setBass"),
+                   knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   toggle("brightsw", "BrightSw", "setBrightSw"), knob("bias", "Bias", "setBias"), sag()}});
+}
+
+// The Pellum IV on its four bases; its fat switch's setter takes the value alone. Its panel is in
+// AmpControlDescriptions.PanelsOfTheAmpFamilies.
+TEST(AmpControlTables, PellumIVUnits) {
+    expectFamily({"PellumIV",
+                  "PellumIV",
+                  {{"ACD_PellumIV", "DspUnitACDAmp"}, {"ACD_PellumIVCabIR", "DspUnitACDAmpCabsim"},
+                   {"ACD_PellumIVKV", "DspUnitACDAmpKV"}, {"ACD_PellumIVRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
+                   knob("mastervolume", "MasterVolume", "setMasterVolume"), bareToggle("fat", "Fat", "setFat")},
+                  {},
+                  false});
+}
+
+// The Sablin 57 and 65 share their six controls on all three bases.
+TEST(AmpControlTables, Sablin57And65Units) {
+    const std::vector<ControlRow> controls{knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"),
+                                           knob("mid", "Mid", "setMid"),    knob("treb", "Treb", "setTreb"),
+                                           knob("bias", "Bias", "setBias"), sag()};
+    for (const std::string model : {"Sablin57", "Sablin65"}) {
+        const std::string plain = "ACD_" + model, kv = plain + "KV", rw = plain + "RW";
+        expectFamily({model.c_str(),
+                      model.c_str(),
+                      {{plain.c_str(), "DspUnitACDAmp"}, {kv.c_str(), "DspUnitACDAmpKV"}, {rw.c_str(), "DspUnitACDAmpRW"}},
+                      controls});
+    }
+}
+
+// The DR103: the master second and the presence after the sag.
+TEST(AmpControlTables, DR103Units) {
+    expectFamily({"DR103",
+                  "DR103",
+                  {{"ACD_DR103", "DspUnitACDAmp"}, {"ACD_DR103KV", "DspUnitACDAmpKV"}, {"ACD_DR103RW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("mastervolume", "MasterVolume", "setMasterVolume"),
+                   knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"), knob("treb", "Treb", "setTreb"),
+                   knob("bias", "Bias", "setBias"), sag(), knob("presence", "Presence", "setPresence")}});
+}
+
+// The Ga15 Rvt: the reverb level goes to the amp's own setter with the flag, the reverb-channel
+// switch with the value alone.
+TEST(AmpControlTables, Ga15RvtRwUnit) {
+    expectFamily({"Ga15Rvt",
+                  nullptr,
+                  {{"ACD_Ga15RvtRW", "DspUnitACDAmpRW"}},
+                  {knob("gain", "Gain", "setGain"), knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"),
+                   knob("treb", "Treb", "setTreb"), knob("reverblevel", "ReverbLevel", "setReverbLevel"),
+                   knob("bias", "Bias", "setBias"), sag(),
+                   bareToggle("reverbchannelonly", "ReverbChannelOnly", "setReverbChannelOnly")}});
+}
+
 } // namespace
 
 // The RW unit of the Tolliver57: six knobs and the power supply, no panel.
