@@ -1852,6 +1852,48 @@ TEST(AmpControlTables, SablinReverbUnits) {
     }
 }
 
+// The Sablin Reverb amp-only units: the '65 vibrato channel without its effects (plain, with cabinet
+// and KV: its volume knob is the control "gain"), the Ivrel YOV and '68 Custom editions (with a
+// "volume" control) and the '65 normal channel, which shows no panel.
+TEST(AmpControlTables, SablinReverbAmpOnlyUnits) {
+    const std::vector<PanelRow> panelOf = {};
+    const auto controlsWith = [](const char* first, const char* name, const char* setter) {
+        return std::vector<ControlRow>{knob(first, name, setter), knob("bass", "Bass", "setBass"),
+                                       knob("treb", "Treb", "setTreb")};
+    };
+    const auto panelWith = [](const char* first) {
+        return std::vector<PanelRow>{shownKnob(first, "Volume"), shownKnob("bass", "Bass"),
+                                     shownKnob("treb", "Treble")};
+    };
+    expectFamily({"SablinReverb65NoFx",
+                  nullptr,
+                  {{"ACD_SablinReverb65NoFx", "DspUnitACDAmp", "'65 Sablin Reverb (Amp Only)", "'65 Sablin"},
+                   {"ACD_SablinReverb65NoFxCabIR", "DspUnitACDAmpCabsim", "'65 Sablin Reverb (Amp Only)", "'65 Sablin"},
+                   {"ACD_SablinReverb65NoFxKV", "DspUnitACDAmpKV"}},
+                  controlsWith("gain", "Gain", "setGain"),
+                  panelWith("gain")});
+    expectFamily({"SablinReverb65IvrelVibratoBVSNoFx",
+                  nullptr,
+                  {{"ACD_SablinReverb65IvrelVibratoNoFx", "DspUnitACDAmp", "'65 Sablin Reverb Ivrel YOV (Amp Only)",
+                    "'65 Sablin Ivrel"},
+                   {"ACD_SablinReverb65IvrelVibratoNoFxCabIR", "DspUnitACDAmpCabsim",
+                    "'65 Sablin Reverb Ivrel YOV (Amp Only)", "'65 Sablin Ivrel"}},
+                  controlsWith("volume", "Volume", "setVolume"),
+                  panelWith("volume")});
+    expectFamily({"SablinReverb68CustomBVSNoFx",
+                  nullptr,
+                  {{"ACD_SablinReverb68CustomNoFx", "DspUnitACDAmp", "'68 Custom Sablin Reverb (Amp Only)", "'68 Sablin"},
+                   {"ACD_SablinReverb68CustomNoFxCabIR", "DspUnitACDAmpCabsim", "'68 Custom Sablin Reverb (Amp Only)",
+                    "'68 Sablin"}},
+                  controlsWith("volume", "Volume", "setVolume"),
+                  panelWith("volume")});
+    expectFamily({"SablinReverb65Normal",
+                  nullptr,
+                  {{"ACD_SablinReverb65Normal", "DspUnitACDAmp"}, {"ACD_SablinReverb65NormalCabIR", "DspUnitACDAmpCabsim"}},
+                  controlsWith("volume", "Volume", "setVolume"),
+                  panelOf});
+}
+
 // The Blue, Green and Red channels of the Kdz 100S, each plain, with cabinet and KV. The impedance
 // switch's setter takes the value alone and has no panel entry.
 TEST(AmpControlTables, Kdz100SUnits) {
