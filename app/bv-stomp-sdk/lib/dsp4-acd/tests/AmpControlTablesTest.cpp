@@ -1880,18 +1880,20 @@ TEST(AmpControlTables, SablinReverbAmpOnlyUnits) {
                     "'65 Sablin Reverb Ivrel YOV (Amp Only)", "'65 Sablin Ivrel"}},
                   controlsWith("volume", "Volume", "setVolume"),
                   panelWith("volume")});
-    expectFamily({"SablinReverb68CustomBVSNoFx",
-                  nullptr,
-                  {{"ACD_SablinReverb68CustomNoFx", "DspUnitACDAmp", "'68 Custom Sablin Reverb (Amp Only)", "'68 Sablin"},
-                   {"ACD_SablinReverb68CustomNoFxCabIR", "DspUnitACDAmpCabsim", "'68 Custom Sablin Reverb (Amp Only)",
-                    "'68 Sablin"}},
-                  controlsWith("volume", "Volume", "setVolume"),
-                  panelWith("volume")});
-    expectFamily({"SablinReverb65Normal",
-                  nullptr,
-                  {{"ACD_SablinReverb65Normal", "DspUnitACDAmp"}, {"ACD_SablinReverb65NormalCabIR", "DspUnitACDAmpCabsim"}},
-                  controlsWith("volume", "Volume", "setVolume"),
-                  panelOf});
+    expectFamily(
+        {"SablinReverb68CustomBVSNoFx",
+         nullptr,
+         {{"ACD_SablinReverb68CustomNoFx", "DspUnitACDAmp", "'68 Custom Sablin Reverb (Amp Only)", "'68 Sablin"},
+          {"ACD_SablinReverb68CustomNoFxCabIR", "DspUnitACDAmpCabsim", "'68 Custom Sablin Reverb (Amp Only)",
+           "'68 Sablin"}},
+         controlsWith("volume", "Volume", "setVolume"),
+         panelWith("volume")});
+    expectFamily(
+        {"SablinReverb65Normal",
+         nullptr,
+         {{"ACD_SablinReverb65Normal", "DspUnitACDAmp"}, {"ACD_SablinReverb65NormalCabIR", "DspUnitACDAmpCabsim"}},
+         controlsWith("volume", "Volume", "setVolume"),
+         panelOf});
 }
 
 // The Blue, Green and Red channels of the Kdz 100S, each plain, with cabinet and KV. The impedance
