@@ -92,6 +92,8 @@ public:
     const Rect2Preamp& preamp() const { return preamp_; }
     // The four-section output equaliser the block ends with.
     const FourBiquadCascade& outputEq() const { return voicing_; }
+    // The 10 Hz DC blocker behind the preamp.
+    const OnePoleLag& dcBlocker() const { return dcBlocker_; }
     // The mono input's scale: the built level over kLevelForUnitScale.
     float getInputScale() const { return inputScale_; }
 

@@ -14,6 +14,7 @@
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqPeak.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "tables/Rect2Tables.h"
 
 namespace {
@@ -111,6 +112,27 @@ TEST(FourBiquadCascade, EachAmpsOutputEqualiserHoldsItsSections) {
             ASSERT_EQ(x, y) << c.amp << ", block " << b;
         }
     }
+}
+
+// Each amp's DC blocker behind the preamp is a 10 Hz one-pole lag at the sample rate starting at 0,
+// and the chain runs through it: its lag moves once a block has passed.
+TEST(FourBiquadCascade, EachAmpsDcBlockerIsTenHertzFromRest) {
+    Rect2 rect2(kBlock, kRate, 1.0f);
+    Kelderan65 kelderan(kBlock, kRate, 1.0f);
+    const auto at = [](float hz) { return OnePoleLag(hz, kRate, 0.0f).coefficient(); };
+    const auto check = [&](const char* amp, const OnePoleLag& blocker, auto&& runBlock) {
+        SCOPED_TRACE(amp);
+        EXPECT_EQ(blocker.state(), 0.0f);
+        EXPECT_EQ(blocker.coefficient(), at(10.0f));
+        EXPECT_GT(blocker.coefficient(), at(9.5f));
+        EXPECT_LT(blocker.coefficient(), at(10.5f));
+        std::vector<float> x = stereoamp::noiseBlock(0), y(x.size());
+        runBlock(x.data(), y.data());
+        EXPECT_NE(blocker.state(), 0.0f);
+        EXPECT_EQ(blocker.coefficient(), at(10.0f));
+    };
+    check("Rect2", rect2.dcBlocker(), [&](const float* in, float* out) { rect2.processMono(in, out); });
+    check("Kelderan65", kelderan.dcBlocker(), [&](const float* in, float* out) { kelderan.processMono(in, out); });
 }
 
 // The last step of each chain scales it to the output: 2.2037423 (+6.86 dB) for the Rect2, 2.6400995

@@ -12,6 +12,8 @@
 #include "BitPattern.h"
 #include "DspMeasure.h"
 #include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
@@ -19,6 +21,7 @@
 #include "modulation/Torvane/TorvaneShared.h"
 #include "modulation/Torvane/TorvaneStages.h"
 #include "tables/CabinetVoicings.h"
+#include "tables/TorvaneDriveTables.h"
 
 // The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
 template <class C> using Knob = void (C::*)(float);
@@ -736,6 +739,51 @@ template <typename Drive> void expectBlockFormIsSampleForm() {
 TEST(TorvaneStages, EachDriveJoinsItsBranchesItsOwnWay) {
     EXPECT_EQ(TorvaneDrive122::combine(0.75f, -0.25f), 1.0f);
     EXPECT_EQ(TorvaneDrive147::combine(0.75f, -0.25f), 0.5f);
+}
+
+// The drive step against a model built here from the curve tables: per input, three passes of
+// u = upsampling filter (x), curve 3 (curve 1 (u)) and curve 4 (curve 2 (u)) joined by the type's
+// combine into the decimation filter, then the third pass's v less its lag (10 Hz or 180 Hz). Each
+// curve limits its input to its range and takes the segment of the breakpoints it exceeds. The
+// input reaches past every curve's limit.
+template <typename Drive> void expectDriveStepOfItsCurves(const tables::TorvaneDriveCurve* const (&stages)[4], float lagHz) {
+    const auto curve = [](const tables::TorvaneDriveCurve& c, float x) {
+        x = std::min(std::max(x, -c.limit), c.limit);
+        int segment = 0;
+        while (segment < 7 && x > c.breakpoints[static_cast<std::size_t>(segment)]) {
+            ++segment;
+        }
+        const float* r = c.rows[segment];
+        return ((r[0] * x + r[1]) * x + r[2]) * x + r[3];
+    };
+    UpDownSampler::UpSampleFilter36 upsampler;
+    UpDownSampler::UpSampleFilter36 decimator;
+    OnePoleLag lag(lagHz, kRate, 0.0f);
+    Drive drive(kBlock, kRate);
+    for (std::uint32_t block = 0; block < 6; ++block) {
+        const std::vector<float> in = noiseBlock(40 + block, 180.0f);
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[static_cast<std::size_t>(i)];
+            float v = 0.0f;
+            for (int pass = 0; pass < 3; ++pass) {
+                const float u = upsampler.process(x);
+                const float positive = curve(*stages[2], curve(*stages[0], u));
+                const float negative = curve(*stages[3], curve(*stages[1], u));
+                v = decimator.process(Drive::combine(positive, negative));
+            }
+            const float want = v - lag.process(v);
+            ASSERT_NEAR(drive.process(x), want, 1e-5f * std::fabs(v) + 1e-6f) << "block " << block << ", sample " << i;
+        }
+    }
+}
+
+TEST(TorvaneStages, EachDriveRunsItsCurvesInTheirChains) {
+    expectDriveStepOfItsCurves<TorvaneDrive122>({&tables::kTorvaneDrive122Stage1, &tables::kTorvaneDrive122Stage2,
+                                                 &tables::kTorvaneDrive122Stage3, &tables::kTorvaneDrive122Stage4},
+                                                10.0f);
+    expectDriveStepOfItsCurves<TorvaneDrive147>({&tables::kTorvaneDrive147Stage1, &tables::kTorvaneDrive147Stage2,
+                                                 &tables::kTorvaneDrive147Stage3, &tables::kTorvaneDrive147Stage4},
+                                                180.0f);
 }
 
 TEST(TorvaneStages, TheDriveBlockFormIsTheSampleFormBitForBit) {

@@ -752,6 +752,14 @@ TEST(StatedDriveCurves, Greenbox10) {
 // Both rail curves: unit slope inverting through the middle, about +13.03 below about -13 and about
 // -11.81 above about +12.5, and nearly constant outside [-20, 20].
 TEST(StatedDriveCurves, RackPreamp) {
+    // Both are 256-knot splines at scale 1 over [-20, 20].
+    static_assert(std::is_same_v<std::decay_t<decltype(kRackPreampDriveCurve)>, tables::FittedSpline<256>>);
+    static_assert(std::is_same_v<std::decay_t<decltype(kRackPreampClipCurve)>, tables::FittedSpline<256>>);
+    for (const auto* table : {&kRackPreampDriveCurve, &kRackPreampClipCurve}) {
+        EXPECT_EQ(table->lo, -20.0f);
+        EXPECT_EQ(table->hi, 20.0f);
+        EXPECT_EQ(table->scale, 1.0f);
+    }
     const std::vector<Curve> curves = {curveOf("drive", kRackPreampDriveCurve), curveOf("clip", kRackPreampClipCurve)};
     std::vector<Stated> stated;
     for (const char* curve : {"drive", "clip"}) {
