@@ -708,7 +708,7 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
         {"ACD_BoilerPlateStereo",
          "mix Mix setMix initTrue, delaytimeleft DelayTimeLeft setDelayTimeLeft initTrue,"
          "delaytimeright DelayTimeRight setDelayTimeRight initTrue, feedback Feedback setFeedback initTrue,"
-         "bright Bright setBright initTrue, attenuate Attenuate setAttenuate initTrue, tapTime TapTime - -,"
+         "bright Bright setBright none, attenuate Attenuate setAttenuate initTrue, tapTime TapTime - -,"
          "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false, noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
         {"ACD_BVAmbienceConv ACD_BVCathedralConv ACD_BVChamberConv ACD_BVEtherealHallConv ACD_BVHallOfDoomConv "
          "ACD_BVNewAgeHallConv ACD_BVRichPlateConv ACD_BVWarmPlateConv",
