@@ -12,6 +12,7 @@
 #include "BitPattern.h"
 #include "DspMeasure.h"
 #include "dsp4-math/LfoSine.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
@@ -569,6 +570,29 @@ TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         }
         EXPECT_GE(leslie.getDrumPosition(), -0.01f);
         EXPECT_LE(leslie.getDrumPosition(), 1.01f);
+    }
+}
+
+// The two-rotor types' level: g = 10^(dB/20) of the level held to -60..0 dB, then the "t30r" taper
+// (0.7 at g = 0.5), the level smoother's target; the flag sets it at once.
+TEST(TorvaneLeslie, TheLevelIsTheDecibelGainThroughTheT30rTaper) {
+    const StandardTaper t30r("t30r");
+    const struct {
+        float db;
+        double expected;
+    } rows[] = {{0.0f, 1.0},
+                {-6.0205999f, 0.7},
+                {-20.0f, t30r.calc(0.1f)},
+                {-60.0f, t30r.calc(0.001f)},
+                {-80.0f, t30r.calc(0.001f)},
+                {6.0f, 1.0}};
+    for (const auto& r : rows) {
+        TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
+        TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
+        leslie122.setLevel(r.db, false);
+        leslie147.setLevel(r.db, true);
+        EXPECT_NEAR(leslie122.getSmoother(3).getTarget(), r.expected, 5e-6) << "122 at " << r.db << " dB";
+        EXPECT_NEAR(leslie147.getSmoother(3).getCurrent(), r.expected, 5e-6) << "147 at " << r.db << " dB";
     }
 }
 
