@@ -20,6 +20,7 @@
 #include "modulation/Torvane/TorvaneShared.h"
 #include "modulation/Torvane/TorvaneStages.h"
 #include "tables/CabinetVoicings.h"
+#include "tables/TorvaneDriveTables.h"
 
 // The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
 template <class C> using Knob = void (C::*)(float);
@@ -741,6 +742,40 @@ template <typename Drive> void expectBlockFormIsSampleForm() {
 TEST(TorvaneStages, EachDriveJoinsItsBranchesItsOwnWay) {
     EXPECT_EQ(TorvaneDrive122::combine(0.75f, -0.25f), 1.0f);
     EXPECT_EQ(TorvaneDrive147::combine(0.75f, -0.25f), 0.5f);
+}
+
+// The drive step against a model of plain parts: per input sample three passes of u = upsampling
+// filter (x), positive = curve 3 (curve 1 (u)), negative = curve 4 (curve 2 (u)) and v = decimation
+// filter (positive - negative; 147: positive + negative), then the third v less its lag (10 Hz;
+// 147: 180 Hz). Swapping a chain or a pair of curves fails it.
+template <class Drive>
+void expectDriveIsItsChains(const tables::TorvaneDriveCurve* const (&curves)[4], float lagHz, float sign) {
+    const auto curve = [](const tables::TorvaneDriveCurve& t) {
+        return PiecewiseCubic(t.rows, t.breakpoints.data(), 1.0f, t.limit);
+    };
+    PiecewiseCubic c1 = curve(*curves[0]), c2 = curve(*curves[1]), c3 = curve(*curves[2]), c4 = curve(*curves[3]);
+    UpDownSampler::UpSampleFilter36 up, down;
+    OnePoleLag lag(lagHz, kRate, 0.0f);
+    Drive drive(kBlock, kRate);
+    for (int n = 0; n < 3000; ++n) {
+        const float x = 160.0f * std::sin(0.013f * static_cast<float>(n)) + 30.0f * std::sin(0.21f * static_cast<float>(n));
+        float v = 0.0f;
+        for (int pass = 0; pass < 3; ++pass) {
+            const float u = up.process(x);
+            v = down.process(c3.calc(c1.calc(u)) + sign * c4.calc(c2.calc(u)));
+        }
+        const float expected = v - lag.process(v);
+        ASSERT_NEAR(drive.process(x), expected, 1e-5f + 1e-5f * std::fabs(expected)) << "sample " << n;
+    }
+}
+
+TEST(TorvaneStages, EachDriveRunsItsTwoCurveChainsOverThreeUpsampledPasses) {
+    expectDriveIsItsChains<TorvaneDrive122>({&tables::kTorvaneDrive122Stage1, &tables::kTorvaneDrive122Stage2,
+                                             &tables::kTorvaneDrive122Stage3, &tables::kTorvaneDrive122Stage4},
+                                            10.0f, -1.0f);
+    expectDriveIsItsChains<TorvaneDrive147>({&tables::kTorvaneDrive147Stage1, &tables::kTorvaneDrive147Stage2,
+                                             &tables::kTorvaneDrive147Stage3, &tables::kTorvaneDrive147Stage4},
+                                            180.0f, 1.0f);
 }
 
 TEST(TorvaneStages, TheDriveBlockFormIsTheSampleFormBitForBit) {
