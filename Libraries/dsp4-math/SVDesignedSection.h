@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <type_traits>
 
 #include "dsp4-math/SVCore.h"
@@ -60,6 +61,8 @@ public:
         setAll(gainDb, freqHz, q);
     }
     template <bool G = Shape::kHasGain, If<G> = 0> void setGainDB(float gainDb) { setGain(gainDb); }
+    // The gain in dB, read back from the kept A = 10^(dB/40).
+    template <bool G = Shape::kHasGain, If<G> = 0> float getGainDb() const { return 40.0f * std::log10(gain_); }
 
     // The frequency the section was last designed for (as getFreqHz).
     float getFreq() const { return freqHz_; }

@@ -2,7 +2,6 @@
 // (512 samples at 44.1 kHz, 11.61 ms): the 3x-oversampled overdrive and one rotor alone (the
 // cabinet runs two rotors), and the whole 122 and 147 types at fast speed.
 
-#include <type_traits>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -37,11 +36,7 @@ template <typename Leslie> void BM_TorvaneLeslieBlock(benchmark::State& state) {
     Leslie leslie(kBlockSize, kSampleRate, 1.0f);
     leslie.setSlowFast(true, true);
     leslie.setDrive(0.5f, true);
-    if constexpr (std::is_invocable_v<decltype(&Leslie::setTone), Leslie&, float, bool>) {
-        leslie.setTone(0.5f, false);
-    } else {
-        leslie.setTone(0.5f); // the 122 takes the tone alone
-    }
+    leslie.setTone(0.5f, false);
     leslie.setLevel(0.0f, true);
     const std::vector<float> input = makeNoiseBlock(1);
     std::vector<float> left(kBlockSize), right(kBlockSize);

@@ -43,6 +43,7 @@ public:
                 bell1Freq_.getCurrent(), bell1Q_.getCurrent(), bell2Gain_.getCurrent()};
     }
     const SVBell& getBell2() const { return bell2_; }
+    const SVLpf& getToneLowPass() const { return toneLowPass_; }
     Tone getToneTargets() const {
         return {toneQ_.getTarget(), toneFreq_.getTarget(), bell1Gain_.getTarget(),
                 bell1Freq_.getTarget(), bell1Q_.getTarget(), bell2Gain_.getTarget()};

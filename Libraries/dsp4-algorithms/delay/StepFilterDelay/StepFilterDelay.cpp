@@ -38,7 +38,7 @@ StepFilterDelay::StepFilterDelay(int blockSize, float sampleRate)
     setMix(0.5f);
     setPattern(0);
     delay_.setMix(1.0f, false);
-    delay_.setBright(kDelayBrightHz, false);
+    delay_.setBright(kDelayBrightHz);
     filter_.setMix(1.0f);
 }
 

@@ -43,7 +43,7 @@ void BoilerPlateStereo::setFeedback(float feedback, bool immediate) {
 }
 
 // Taken as it comes; a negative cutoff (or a NaN) is refused: the low-pass's pole would be above 1.
-void BoilerPlateStereo::setBright(float hz, bool /*immediate*/) {
+void BoilerPlateStereo::setBright(float hz) {
     if (onepole::isStableCutoff(hz)) {
         core.setCutoffLeft(hz);
         core.setCutoffRight(hz);

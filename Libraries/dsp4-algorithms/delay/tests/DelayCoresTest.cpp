@@ -440,11 +440,7 @@ template <typename Delay> void expectBoundedUnderFuzz(const char* name) {
         Delay delay(kBlock, kRate);
         delay.setMix(s.mix, true);
         delay.setFeedback(s.feedback, true);
-        if constexpr (std::is_same_v<Delay, BoilerPlateStereo>) {
-            delay.setBright(s.bright, true);
-        } else {
-            delay.setBright(s.bright);
-        }
+        delay.setBright(s.bright);
         delay.setAttenuate(s.attenuate, true);
         if constexpr (std::is_same_v<Delay, BoilerPlateStereo>) {
             delay.setDelayTimeLeft(s.time, true);
@@ -457,9 +453,8 @@ template <typename Delay> void expectBoundedUnderFuzz(const char* name) {
     }
 }
 
-// The forms of the setters whose value applies at once: most take it alone, the stereo delay's
-// Bright takes the init flag and ignores it; the unit's handlers call them so. A row per setter: a
-// flag parameter coming or going fails to build here.
+// The setters whose value applies at once take it alone, with no flag beside it; the unit's handlers
+// call them so. A row per setter: a flag parameter coming back fails to build here.
 template <class Setter, class Expected> constexpr bool takes(Setter, Expected) {
     return std::is_same_v<Setter, Expected>;
 }
@@ -471,8 +466,8 @@ static_assert(takes(&BoilerPlateMono::setBright, static_cast<void (BoilerPlateMo
               "BoilerPlateMono::setBright takes the value alone");
 static_assert(takes(&BoilerPlateMonoJUX::setBright, static_cast<void (BoilerPlateMonoJUX::*)(float)>(nullptr)),
               "BoilerPlateMonoJUX::setBright takes the value alone");
-static_assert(takes(&BoilerPlateStereo::setBright, static_cast<void (BoilerPlateStereo::*)(float, bool)>(nullptr)),
-              "BoilerPlateStereo::setBright takes the init flag (and ignores it)");
+static_assert(takes(&BoilerPlateStereo::setBright, static_cast<void (BoilerPlateStereo::*)(float)>(nullptr)),
+              "BoilerPlateStereo::setBright takes the value alone");
 static_assert(takes(&BoilerPlatePingPong::setFdbkFc, static_cast<void (BoilerPlatePingPong::*)(float)>(nullptr)),
               "BoilerPlatePingPong::setFdbkFc takes the value alone");
 static_assert(takes(&BoilerPlatePingPong::setStereoDepth, static_cast<void (BoilerPlatePingPong::*)(float)>(nullptr)),

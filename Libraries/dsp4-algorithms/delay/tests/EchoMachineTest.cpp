@@ -247,6 +247,80 @@ TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
     EXPECT_FLOAT_EQ(echo.getDelayTarget(), 0.1f * kRate);
 }
 
+// A seamless change against a model of the steps: over the fade-out the line takes g·u and gives
+// its read times g, g = 1 - ramp; while the line is cleared the echo is 0 and nothing is written;
+// the new time holds from the first fade-in sample, where g = ramp^4; the ramp climbs 1/441 a sample.
+TEST(EchoMachine, ASeamlessChangeFadesOutLinearlyAndInAlongTheRampsFourthPower) {
+    EchoMachine echo(kBlock, kRate);
+    echo.setDelayTime(0.01f, true);
+    echo.setFeedback(0.5f, true);
+    echo.setMix(0.5f, true);
+
+    SVHighShelf preEmphasis(15.0f, 1300.0f, 0.44f, kRate), bright1(20.0f, 18750.0f, 0.44f, kRate),
+        bright2(22.0f, 20000.0f, 0.44f, kRate), clipShelf(28.0f, 17000.0f, 0.44f, kRate),
+        deEmphasis(-15.0f, 1300.0f, 0.44f, kRate);
+    SVLpf low6000(0.0f, 6000.0f, 0.707f, kRate), low2500(0.0f, 2500.0f, 0.707f, kRate),
+        low1900(0.0f, 1900.0f, 0.707f, kRate);
+    SVHpf high10(0.0f, 10.0f, 0.707f, kRate);
+    SVLowShelf lowShelf(1.5f, 60.0f, 0.707f, kRate);
+    FractionalDelay line(static_cast<std::size_t>(std::floor(1.6f * kRate)), FractionalDelay::kLinear);
+    Upsampler up;
+    Downsampler down;
+    UpDownSampler::UpSampleFilter510 antiImaging, antiAliasing;
+    PiecewiseCubic curve(tables::kEchoMachineSoftClipRows, tables::kEchoMachineSoftClipBreakpoints.data(), 1.0f,
+                         4.0f);
+    const auto run = [](SVCore& filter, float x) {
+        filter.process(&x, &x + 1, &x);
+        return x;
+    };
+    const int start = 1500;
+    const int clearSamples = static_cast<int>((line.getBufferSize() + 1023) / 1024);
+    const float step = 1.0f / 441.0f;
+    float d = 0.01f * kRate, fed = 0.0f, ramp = 0.0f;
+    int seen[4] = {0, 0, 0, 0};
+    for (int n = 0; n < start + 441 + clearSamples + 441 + 500; ++n) {
+        if (n == start) {
+            echo.setDelayTimeSeamless(0.02f);
+        }
+        const int state = echo.getSeamlessState();
+        ++seen[state];
+        const float x = 0.4f * std::sin(0.05f * static_cast<float>(n));
+        float u = run(preEmphasis, x) * 0.75f + fed;
+        u = run(bright2, run(bright1, run(low6000, u)));
+        float clipIn = 0.0f, work[5], clipped = 0.0f;
+        const int m = n - start;
+        if (m < 0 || m >= 441 + clearSamples + 441) {
+            clipIn = line.process(u, d);
+        } else if (m < 441 || m >= 441 + clearSamples) {
+            const float g = m < 441 ? 1.0f - ramp : ramp * ramp * ramp * ramp;
+            clipIn = line.process(g * u, d) * g;
+            ramp += step;
+            if (m == 440 || m == 441 + clearSamples + 440) {
+                EXPECT_GE(ramp, 1.0f);
+                ramp = 0.0f;
+            }
+            if (m == 440) {
+                d = 0.02f * kRate;
+                line.fillRange(0, line.getBufferSize(), 0.0f);
+            }
+        }
+        up.upsample(&clipIn, work, 1, 5);
+        antiImaging.runSerial(work, work + 5, work);
+        for (float& v : work) {
+            v = curve.calc(v);
+        }
+        antiAliasing.runSerial(work, work + 5, work);
+        down.downsample(work, &clipped, 1, 5);
+        const float k = run(clipShelf, run(low2500, clipped));
+        fed = run(high10, run(low1900, k * 0.16f));
+        const float expected = run(deEmphasis, run(lowShelf, k)) + x;
+        ASSERT_NEAR(echo.process(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
+    }
+    EXPECT_EQ(seen[1], 441);
+    EXPECT_EQ(seen[2], clearSamples);
+    EXPECT_EQ(seen[3], 441);
+}
+
 TEST(EchoMachine, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     struct Case {
         float seconds;

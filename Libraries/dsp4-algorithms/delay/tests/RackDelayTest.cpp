@@ -291,6 +291,26 @@ TEST(RackDelayColour, TheToneStageStartsAndMovesByTheModeTable) {
     EXPECT_EQ(colour.getInputFilter().getBell2().getQ(), 2.573f);
 }
 
+// The filters as built, before any smoother has stepped: the feedback bell at -0.35 dB, the tone
+// low-pass at Q 0.7 and bell 2 at 14.8 dB. Every smoother then glides once a block with the 3.2 ms
+// (49.73592 Hz) one-pole at fs/N: k blocks after a mode from 0 it stands at target·(1 - p^k).
+TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Point2Ms) {
+    RackDelayColour colour(kBlock, kRate);
+    EXPECT_NEAR(colour.getFeedbackBell().getGainDb(), -0.35f, 5e-3f);
+    EXPECT_NEAR(colour.getInputFilter().getToneLowPass().getQ(), 0.7f, 5e-2f);
+    EXPECT_NEAR(colour.getInputFilter().getBell2().getGainDb(), 14.8f, 5e-2f);
+    colour.setMultiplyMode(0);
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    std::vector<float> buffer(kBlock, 0.0f);
+    for (int k = 1; k <= 4; ++k) {
+        colour.process(buffer.data(), buffer.data());
+        colour.filterFeedback(buffer.data());
+        const double w = 1.0 - std::pow(p, k);
+        EXPECT_NEAR(colour.getInputFilter().getComponentValue(1), 3.1104e-9 * w, 3.1104e-9 * w * 2e-5) << k;
+        EXPECT_NEAR(colour.getFeedbackLowPass().getFreqHz(), 17500.0 * w, 17500.0 * w * 2e-5) << k;
+    }
+}
+
 // The worked control values: the feedback taper tops out at 0.96, diffusion 0.5 takes a fifth of
 // the first line's share, and from about 0.682 the diffuser alone carries the delay.
 TEST(RackDelay, TheControlsMapAsTheirTapersSay) {

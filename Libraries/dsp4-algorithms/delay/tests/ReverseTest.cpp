@@ -64,8 +64,12 @@ TEST(Reverse, TheScaleAndTheGlidesAreTheirFigures) {
     }
 }
 
+// The fade is 0.005805 s: 256 samples at 44.1 kHz, and 11610 at 2 MHz, where a fade 0.0000005 s
+// longer or shorter would give another count.
 TEST(Reverse, TheLineHoldsTwiceTheLongestDelayPlusTheFade) {
+    EXPECT_NEAR(Reverse::kFadeSec, 0.005805, 5e-7);
     EXPECT_EQ(Reverse(0.1f, 0.8f, kBlock, kRate).getLineLength(), 70816);
+    EXPECT_EQ(Reverse(0.005f, 0.01f, kBlock, 2.0e6f).getLineLength(), 2 * 20000 + 11610);
 }
 
 // Two clicks recorded 10 samples apart come back in the opposite order, 10 samples apart, on the

@@ -67,9 +67,10 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value and the unit's init flag here (the 147 type's form);
-    // the 122 type hides both with forms that take the value alone. With immediate the pedal
-    // smoother jumps (the pedal's speeds are set at once either way).
+    // The pedal and the tone take the value and the unit's init flag in both types: that is the
+    // cabinet algorithm's own form of the two setters, and its form holds over the 122 unit's
+    // handlers, which would pass the value alone; the 122 unit passes its init flag as the 147's
+    // does. With immediate the pedal smoother jumps (the pedal's speeds are set at once either way).
     void setExpressionPedal(float x, bool immediate) { setPedalPosition(x, immediate); }
     void setDrive(float x, bool immediate);
     // Target 500 + 9500 x Hz; with immediate the tone jumps (the 122 type glides even then).
@@ -199,10 +200,8 @@ public:
 
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
 
-    // The 122's tone and pedal take the value alone: both smoothers glide to their targets, on the
-    // unit's init as on a change.
-    void setTone(float x) { TorvaneLeslie::setTone(x, false); }
-    void setExpressionPedal(float x) { TorvaneLeslie::setExpressionPedal(x, false); }
+    // The 122's tone glides on the unit's init as on a change: the flag is taken and not honoured.
+    void setTone(float x, bool /*immediate*/) { TorvaneLeslie::setTone(x, false); }
 };
 
 // The 147 type: its own overdrive curves (branches summed), 10^3.15 in front of them, and

@@ -279,6 +279,29 @@ TEST(Flanger2p0, TheGlidesAndTheirStarts) {
     }
 }
 
+// The mix law: below 0.5 the wet gain follows "t35" of 2·mix and the dry gain stays 1; above, the
+// wet gain stays 1 and the dry gain follows "t35" of 1 - 2·(mix - 0.5). "t35" is (b^x - 1)/(b - 1)
+// with b = 3.44899, 0.35 at x = 0.5. The flag sets the gains at once.
+TEST(Flanger2p0, TheMixSetsTheWetAndDryGainsByTheT35Taper) {
+    const auto t35 = [](double x) { return (std::pow(3.44899, x) - 1.0) / (3.44899 - 1.0); };
+    const struct {
+        float mix;
+        double wet;
+        double dry;
+    } rows[] = {{0.0f, 0.0, 1.0},         {0.1f, t35(0.2), 1.0}, {0.25f, 0.35, 1.0}, {0.5f, 1.0, 1.0},
+                {0.75f, 1.0, 0.35},       {0.9f, 1.0, t35(0.2)}, {1.0f, 1.0, 0.0}};
+    for (const auto& r : rows) {
+        Flanger2p0Stereo stereo(kBlock, kRate);
+        Flanger2p0Mono mono(kBlock, kRate);
+        stereo.setMix(r.mix, true);
+        mono.setMix(r.mix, true);
+        EXPECT_NEAR(stereo.getSmoother(5).getCurrent(), r.wet, 5e-5) << "stereo wet at " << r.mix;
+        EXPECT_NEAR(stereo.getSmoother(6).getCurrent(), r.dry, 5e-5) << "stereo dry at " << r.mix;
+        EXPECT_NEAR(mono.getSmoother(5).getCurrent(), r.wet, 5e-5) << "mono wet at " << r.mix;
+        EXPECT_NEAR(mono.getSmoother(6).getCurrent(), r.dry, 5e-5) << "mono dry at " << r.mix;
+    }
+}
+
 TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
     Flanger2p0Stereo both(kBlock, kRate);
     Flanger2p0Stereo left(kBlock, kRate);

@@ -13,6 +13,7 @@
 #include "DspMeasure.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
 #include "modulation/Torvane/TorvaneLeslie147.h"
@@ -37,43 +38,24 @@ template <class C> constexpr bool leslieForms() {
            hasForm<Knob<C>>(&C::setRamp) && hasForm<FlaggedSwitch<C>>(&C::setSlowFast) &&
            hasForm<Switch<C>>(&C::setBrake) && hasForm<Switch<C>>(&C::setEnableDynamics) &&
            hasForm<Knob<C>>(&C::setSensitivity) && hasForm<Switch<C>>(&C::setExpressionPedalEnabled) &&
-           hasForm<FlaggedKnob<C>>(&C::setDrive) && hasForm<FlaggedKnob<C>>(&C::setLevel);
+           hasForm<FlaggedKnob<C>>(&C::setExpressionPedal) && hasForm<FlaggedKnob<C>>(&C::setDrive) &&
+           hasForm<FlaggedKnob<C>>(&C::setTone) && hasForm<FlaggedKnob<C>>(&C::setLevel);
 }
 static_assert(leslieForms<TorvaneLeslie122>());
 static_assert(leslieForms<TorvaneLeslie147>());
-
-// The 147 type takes the tone and the pedal with the unit's init flag, the 122 type the value alone;
-// the speed step is updateSpeeds.
+// Both rotary cabinet types take the tone and the pedal with the unit's init flag, and the speed
+// step is updateSpeeds.
 using Leslie122Base = TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
 using Leslie147Base = TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;
-static_assert(std::is_same_v<decltype(&TorvaneLeslie122::setTone), void (TorvaneLeslie122::*)(float)>);
+static_assert(std::is_same_v<decltype(&TorvaneLeslie122::setTone), void (TorvaneLeslie122::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TorvaneLeslie147::setTone), void (Leslie147Base::*)(float, bool)>);
 static_assert(
-    std::is_same_v<decltype(&TorvaneLeslie122::setExpressionPedal), void (TorvaneLeslie122::*)(float)>);
+    std::is_same_v<decltype(&TorvaneLeslie122::setExpressionPedal), void (Leslie122Base::*)(float, bool)>);
 static_assert(
     std::is_same_v<decltype(&TorvaneLeslie147::setExpressionPedal), void (Leslie147Base::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TorvaneLeslie122::updateSpeeds), void (Leslie122Base::*)(const float*)>);
 
 namespace {
-
-// The tone and the pedal with the unit's init flag where the type takes it (the 147), the value
-// alone where it does not (the 122).
-template <class C> void setToneOf(C& c, float x, bool immediate) {
-    if constexpr (std::is_invocable_v<decltype(&C::setTone), C&, float, bool>) {
-        c.setTone(x, immediate);
-    } else {
-        static_cast<void>(immediate);
-        c.setTone(x);
-    }
-}
-template <class C> void setPedalOf(C& c, float x, bool immediate) {
-    if constexpr (std::is_invocable_v<decltype(&C::setExpressionPedal), C&, float, bool>) {
-        c.setExpressionPedal(x, immediate);
-    } else {
-        static_cast<void>(immediate);
-        c.setExpressionPedal(x);
-    }
-}
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 441; // 10 ms
@@ -95,7 +77,7 @@ struct Rotary {
 
     Rotary() {
         leslie.setRamp(0.5f);
-        setToneOf(leslie, 0.5f, false);
+        leslie.setTone(0.5f, false);
         leslie.setLevel(0.0f, true);
         leslie.setDrive(0.3f, true);
         leslie.setSensitivity(1.0f);
@@ -174,7 +156,7 @@ template <class Leslie> void expectTargetLaws(const char* type) {
 TEST(TorvaneLeslie122, TheToneLawAndTheDrumPositionOverATurn) {
     for (const auto& [x, hz] : {std::pair{0.0f, 500.0f}, std::pair{0.5f, 5250.0f}, std::pair{1.0f, 10000.0f}}) {
         Rotary r;
-        setToneOf(r.leslie, x, false);
+        r.leslie.setTone(x, false);
         EXPECT_NEAR(r.leslie.getToneTarget(), hz, 0.01f) << "122 " << x;
         TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
         leslie147.setTone(x, true);
@@ -463,11 +445,11 @@ TEST(TorvaneLeslie122, TheCabinetSwitchMovesTheFourPathPairs) {
 TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     Rotary r;
     r.leslie.setExpressionPedalEnabled(true);
-    setPedalOf(r.leslie, 0.0f, false);
+    r.leslie.setExpressionPedal(0.0f, false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getHornSpeed(), 0.67f, 1e-5f); // the drum's slow speed for both
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
-    setPedalOf(r.leslie, 1.0f, false);
+    r.leslie.setExpressionPedal(1.0f, false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 5.67f, 1e-4f);
     r.leslie.setExpressionPedalEnabled(false);
@@ -556,9 +538,9 @@ TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         leslie.setEnableDynamics(flag);
         leslie.setSensitivity(v);
         leslie.setExpressionPedalEnabled(step % 3 == 1);
-        setPedalOf(leslie, v, flag);
+        leslie.setExpressionPedal(v, flag);
         leslie.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
-        setToneOf(leslie, v, flag);
+        leslie.setTone(v, flag);
         leslie.setLevel(v, true);
         ++step;
         for (int b = 0; b < 20; ++b) {
@@ -572,6 +554,29 @@ TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         }
         EXPECT_GE(leslie.getDrumPosition(), -0.01f);
         EXPECT_LE(leslie.getDrumPosition(), 1.01f);
+    }
+}
+
+// The two-rotor types' level: g = 10^(dB/20) of the level held to -60..0 dB, then the "t30r" taper
+// (0.7 at g = 0.5), the level smoother's target; the flag sets it at once.
+TEST(TorvaneLeslie, TheLevelIsTheDecibelGainThroughTheT30rTaper) {
+    const StandardTaper t30r("t30r");
+    const struct {
+        float db;
+        double expected;
+    } rows[] = {{0.0f, 1.0},
+                {-6.0205999f, 0.7},
+                {-20.0f, t30r.calc(0.1f)},
+                {-60.0f, t30r.calc(0.001f)},
+                {-80.0f, t30r.calc(0.001f)},
+                {6.0f, 1.0}};
+    for (const auto& r : rows) {
+        TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
+        TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
+        leslie122.setLevel(r.db, false);
+        leslie147.setLevel(r.db, true);
+        EXPECT_NEAR(leslie122.getSmoother(3).getTarget(), r.expected, 5e-6) << "122 at " << r.db << " dB";
+        EXPECT_NEAR(leslie147.getSmoother(3).getCurrent(), r.expected, 5e-6) << "147 at " << r.db << " dB";
     }
 }
 
@@ -805,8 +810,8 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
     };
     setUp(a);
     setUp(b);
-    setToneOf(a, 0.5f, true);
-    setToneOf(b, 0.5f, true);
+    a.setTone(0.5f, true);
+    b.setTone(0.5f, true);
     for (int block = 0; block < 91; ++block) {
         a.process(in.data(), in.data(), aL.data(), aR.data());
         b.process(in.data(), in.data(), bL.data(), bR.data());
@@ -826,7 +831,7 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
 
 namespace {
 
-// The tone's first block with the init flag and without: the 122 takes no flag (its tone glides
+// The tone's first block with the init flag and without: the 122 ignores the flag (its tone glides
 // from 0 Hz on init too, so both runs are the same), the 147 jumps to the tone with it.
 template <class Leslie> bool theInitFlagMovesTheTone() {
     const auto in = noiseBlock(9, 0.05f);
@@ -835,7 +840,7 @@ template <class Leslie> bool theInitFlagMovesTheTone() {
         Leslie leslie(kBlock, kRate, 1.0f);
         leslie.setLevel(0.0f, true);
         leslie.setDrive(0.5f, true);
-        setToneOf(leslie, 0.8f, immediate);
+        leslie.setTone(0.8f, immediate);
         std::vector<float> outL(kBlock), outR(kBlock);
         leslie.process(in.data(), in.data(), outL.data(), outR.data());
         outs[immediate ? 1 : 0] = outL;

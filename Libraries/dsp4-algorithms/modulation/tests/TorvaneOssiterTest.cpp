@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,26 +33,15 @@ template <class Form> constexpr bool hasForm(Form) {
     return true;
 }
 template <class C> constexpr bool baffleForms() {
-    return hasForm<Switch<C>>(&C::setBrake) &&
-           true &&
+    return hasForm<Knob<C>>(&C::setSlowTarget) && hasForm<Knob<C>>(&C::setFastTarget) &&
+           hasForm<Knob<C>>(&C::setRamp) && hasForm<FlaggedSwitch<C>>(&C::setSlowFast) &&
+           hasForm<Switch<C>>(&C::setBrake) && hasForm<Knob<C>>(&C::setSensitivity) &&
            hasForm<Switch<C>>(&C::setExpressionPedalEnabled) && hasForm<FlaggedKnob<C>>(&C::setExpressionPedal) &&
            hasForm<FlaggedKnob<C>>(&C::setDrive) && hasForm<FlaggedKnob<C>>(&C::setLevel);
 }
-// The Ossiter's speed knobs, tone and switch take the value alone; the BV Ossiter's speed knobs and
-// switch take the init flag (and its speed knobs ignore it).
-static_assert(baffleForms<TorvaneOssiter>() && hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setTone) &&
-              hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setSlowTarget) &&
-              hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setFastTarget) &&
-              hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setRamp) &&
-              hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setSensitivity) &&
-              hasForm<Switch<TorvaneOssiter>>(&TorvaneOssiter::setSlowFast) &&
+static_assert(baffleForms<TorvaneOssiter>() && hasForm<FlaggedKnob<TorvaneOssiter>>(&TorvaneOssiter::setTone) &&
               hasForm<Switch<TorvaneOssiter>>(&TorvaneOssiter::setVoicing));
 static_assert(baffleForms<BVTorvaneOssiter>() &&
-              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setSlowTarget) &&
-              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setFastTarget) &&
-              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setRamp) &&
-              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setSensitivity) &&
-              hasForm<FlaggedSwitch<BVTorvaneOssiter>>(&BVTorvaneOssiter::setSlowFast) &&
               hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setHighCut) &&
               hasForm<Switch<BVTorvaneOssiter>>(&BVTorvaneOssiter::setEnableDynamics));
 
@@ -79,7 +67,7 @@ struct Ossiter {
 
     Ossiter() {
         rotary.setRamp(0.5f);
-        rotary.setTone(0.5f);
+        rotary.setTone(0.5f, false);
     }
     void run(int blocks) {
         for (int b = 0; b < blocks; ++b) {
@@ -103,18 +91,18 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
 
 TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     Ossiter o;
-    o.rotary.setSlowFast(true);
+    o.rotary.setSlowFast(true, false);
     o.run(89);
     EXPECT_LT(o.rotary.getSpeed(), 5.63f);
     o.run(2);
     EXPECT_NEAR(o.rotary.getSpeed(), 5.67f, 1e-4f);
-    o.rotary.setSlowFast(false);
+    o.rotary.setSlowFast(false, false);
     o.run(297);
     EXPECT_GT(o.rotary.getSpeed(), 0.7f);
     o.run(6);
     EXPECT_NEAR(o.rotary.getSpeed(), 0.67f, 1e-4f);
 
-    o.rotary.setSlowFast(true);
+    o.rotary.setSlowFast(true, false);
     o.run(100);
     o.rotary.setBrake(true);
     o.run(99);
@@ -135,7 +123,7 @@ TEST(TorvaneOssiter, TheToneAndHighCutLawsAndThePositionOverATurn) {
          {std::tuple{0.0f, 500.0f, 15000.0f}, std::tuple{0.5f, 5250.0f, 500.0f + 14500.0f * t30Half},
           std::tuple{1.0f, 10000.0f, 500.0f}}) {
         Ossiter o;
-        o.rotary.setTone(x);
+        o.rotary.setTone(x, false);
         EXPECT_NEAR(o.rotary.getTrebleTarget(), tone, 0.01f) << "tone " << x;
         BVTorvaneOssiter bv(kBlock, kRate);
         bv.setHighCut(x, false);
@@ -169,7 +157,7 @@ TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
         o.rotary.setFastTarget(c.x);
         o.run(1);
         EXPECT_NEAR(o.rotary.getSpeed(), c.slow, 2e-6f) << "slow " << c.x;
-        o.rotary.setSlowFast(true);
+        o.rotary.setSlowFast(true, false);
         o.run(95);
         EXPECT_NEAR(o.rotary.getSpeed(), c.fast, 2e-6f) << "fast " << c.x;
     }
@@ -210,10 +198,10 @@ TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
         rotary.setSlowTarget(v);
         rotary.setFastTarget(v);
-        rotary.setTone(v);
+        rotary.setTone(v, flag);
         rotary.setSensitivity(v);
         rotary.setRamp(v);
-        rotary.setSlowFast(flag);
+        rotary.setSlowFast(flag, flag);
         rotary.setBrake(step % 3 == 1);
         rotary.setExpressionPedalEnabled(step % 4 == 2);
         rotary.setExpressionPedal(v, flag);
@@ -236,7 +224,7 @@ TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
 
 TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     BVTorvaneOssiter rotary(kBlock, kRate);
-    rotary.setRamp(0.5f, true);
+    rotary.setRamp(0.5f);
     rotary.setHighCut(0.5f, true);
     rotary.setLevel(0.0f, true);
     const auto in = noise(5, 0.05f);
@@ -248,8 +236,8 @@ TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     };
     run(1);
     EXPECT_NEAR(rotary.getSpeed(), 1.34f, 1e-5f);
-    rotary.setSlowTarget(1.0f, true); // 4 Hz
-    rotary.setFastTarget(0.0f, true); // 4.5 Hz
+    rotary.setSlowTarget(1.0f); // 4 Hz
+    rotary.setFastTarget(0.0f); // 4.5 Hz
     run(1);
     EXPECT_NEAR(rotary.getSpeed(), 4.0f, 1e-5f);
     rotary.setSlowFast(true, true); // the unit's init jumps the ramp
@@ -277,7 +265,7 @@ TEST(BVTorvaneOssiter, ItsDriveStageCopiesAndSpeedRampAsBuilt) {
         EXPECT_EQ(rotary.getCopyLowPass(side).getFeedbackWeight(), OnePoleLpf(6000.0f, kRate).getFeedbackWeight())
             << side;
     }
-    rotary.setRamp(0.5f, true);
+    rotary.setRamp(0.5f);
     const auto in = noise(11, 0.01f);
     std::vector<float> outL(kBlock), outR(kBlock);
     const auto run = [&](int blocks) {
@@ -325,7 +313,7 @@ TEST(BVTorvaneOssiter, ItsPedalModeRunsOnItsOwnPair) {
     EXPECT_NEAR(speedAfterABlock(), 0.67f, 1e-5f);
     rotary.setExpressionPedal(0.5f, true); // 1.34 + 0.5 x (5.67 - 1.34)
     EXPECT_NEAR(speedAfterABlock(), 3.505f, 1e-5f);
-    rotary.setFastTarget(1.0f, true); // 7 Hz: the pedal mode keeps 5.67
+    rotary.setFastTarget(1.0f); // 7 Hz: the pedal mode keeps 5.67
     rotary.setSlowFast(true, true);
     EXPECT_NEAR(speedAfterABlock(), 5.67f, 1e-5f);
     rotary.setExpressionPedalEnabled(false);
@@ -516,11 +504,11 @@ TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
     for (float v : values) {
         const bool flag = step % 2 == 0;
         rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
-        rotary.setSlowTarget(v, flag);
-        rotary.setFastTarget(v, flag);
+        rotary.setSlowTarget(v);
+        rotary.setFastTarget(v);
         rotary.setHighCut(v, flag);
-        rotary.setSensitivity(v, flag);
-        rotary.setRamp(v, flag);
+        rotary.setSensitivity(v);
+        rotary.setRamp(v);
         rotary.setEnableDynamics(step % 3 == 0);
         rotary.setSlowFast(flag, step % 3 == 1);
         rotary.setBrake(step % 4 == 1);
@@ -543,11 +531,7 @@ TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
 // level just under and just over each, settled.
 template <class Rotary> bool fastAt(float sensitivity, float level) {
     Rotary rotary(kBlock, kRate);
-    if constexpr (std::is_invocable_v<decltype(&Rotary::setSensitivity), Rotary&, float, bool>) {
-        rotary.setSensitivity(sensitivity, true);
-    } else {
-        rotary.setSensitivity(sensitivity);
-    }
+    rotary.setSensitivity(sensitivity);
     const std::vector<float> in(kBlock, level);
     std::vector<float> outL(kBlock), outR(kBlock);
     for (int b = 0; b < 500; ++b) {

@@ -8,6 +8,7 @@
 #include "ReverbChecks.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SlimmerShimmer/SlimmerShimmer.h"
+#include "reverb/common/ReverbParts.h"
 
 namespace {
 
@@ -157,6 +158,99 @@ TEST(SlimmerShimmer, TheFiltersAndSweepsAreBuiltAtTheirValues) {
         for (int n = 0; n < 3 * static_cast<int>(kRate); ++n) {
             ASSERT_EQ(a.process(), b.process()) << "ramp " << branch << " " << n;
         }
+    }
+}
+
+// The block against a model built from copies of the reverb's own parts: the figure-of-eight tank,
+// (xa + xb)·0.707 into the shifter, and the swept re-writes: t = (rampA + 1)·38 + 1 read at ceil(t)
+// and ceil(t) - 1 behind the write position (all-pass weight ceil(t) - t) into the sample 79 behind,
+// and (rampB + 1)·45 + 1 into the sample 93 behind.
+TEST(SlimmerShimmer, TheTankStepIsItsFigureOfEightWithTheSweptReWrites) {
+    SlimmerShimmer s(kBlock, kRate);
+    s.setDecay(0.8f);
+    s.setFeedback(1.0f);
+    s.setDiffusion(0.6f);
+    struct Line {
+        std::vector<float> buffer;
+        int length;
+        int read = 0;
+        int write;
+        explicit Line(int n) : buffer(static_cast<std::size_t>(n), 0.0f), length(n), write(n - 1) {}
+        float& behind(int n) { return buffer[static_cast<std::size_t>(((write - n) % length + length) % length)]; }
+        float pop() {
+            const float x = buffer[static_cast<std::size_t>(read)];
+            read = (read + 1) % length;
+            return x;
+        }
+        void push(float x) {
+            buffer[static_cast<std::size_t>(write)] = x;
+            write = (write + 1) % length;
+        }
+    } lineA(s.getDelayLengthA()), lineB(s.getDelayLengthB());
+    AllpassDiffuserChain input = s.getInputDiffusers(), tankA = s.getTankDiffusersA(), tankB = s.getTankDiffusersB();
+    OnePoleLpf inputLowpass = s.getInputLowpass(), dampA = s.getDamping(0), dampB = s.getDamping(1);
+    OnePoleLag dcA = s.getDcBlocker(0), dcB = s.getDcBlocker(1);
+    BqPeak peakA1 = s.getPeakA1(), peakA2 = s.getPeakA2();
+    BqHighShelf shelf = s.getShimmerShelf();
+    SVHpf highPassL = s.getHighPass(0), highPassR = s.getHighPass(1);
+    RandomRamp rampA = s.getRamp(0), rampB = s.getRamp(1);
+    ShimmerPitchShifter shifter = s.getShifter();
+    const float g = 0.45f + 0.05f * 0.6f;
+    for (AllpassDiffuserChain* chain : {&input, &tankA, &tankB}) {
+        for (int e = 0; e < chain->size(); ++e) {
+            chain->setInputGain(e, -g);
+            chain->setFeedbackGain(e, g);
+        }
+    }
+    const float decay = 0.34f + 0.28f * 0.8f;
+    const float feedback = s.getShimmerFeedback();
+    float dry = 0.0f, wet = 0.0f, stateA = 0.0f, stateB = 0.0f;
+    s.mixGains(0.5f, dry, wet);
+    const auto rewrite = [](Line& line, float ramp, float span, int target, float& state) {
+        const float t = (ramp + 1.0f) * span + 1.0f;
+        const int c = static_cast<int>(std::ceil(t));
+        const float f = static_cast<float>(c) - t;
+        const float r = f * line.behind(c - 1) + line.behind(c) - f * state;
+        state = r;
+        line.behind(target) = r;
+    };
+    std::vector<float> shifted(kBlock, 0.0f), tank(kBlock), inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    long n = 0;
+    for (int block = 0; block < 150; ++block) {
+        for (int k = 0; k < kBlock; ++k, ++n) {
+            const bool on = n < 4000;
+            inL[static_cast<std::size_t>(k)] = on ? 0.5f * std::sin(0.031f * static_cast<float>(n)) : 0.0f;
+            inR[static_cast<std::size_t>(k)] = on ? 0.3f * std::sin(0.017f * static_cast<float>(n)) : 0.0f;
+        }
+        s.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t k = 0; k < tank.size(); ++k) {
+            tank[k] = (inL[k] + inR[k]) * 0.5f + feedback * shifted[k];
+        }
+        reverb_parts::runChainRuns(input, tank.data(), kBlock);
+        inputLowpass.processBlock(tank.data(), tank.data() + kBlock, tank.data());
+        for (std::size_t k = 0; k < tank.size(); ++k) {
+            const float b = lineB.pop();
+            float xa = decay * b + tank[k];
+            reverb_parts::runChain(tankA, &xa, 1);
+            xa = dampA.process(xa);
+            xa -= dcA.process(xa);
+            float a = lineA.pop();
+            lineA.push(xa);
+            a = peakA2.processSample(peakA1.processSample(a));
+            float xb = decay * a + tank[k];
+            reverb_parts::runChain(tankB, &xb, 1);
+            xb = dampB.process(xb);
+            xb -= dcB.process(xb);
+            lineB.push(xb);
+            shifted[k] = shifter.process((xa + xb) * 0.707f);
+            rewrite(lineA, rampA.process(), 38.0f, 79, stateA);
+            rewrite(lineB, rampB.process(), 45.0f, 93, stateB);
+            const float left = dry * inL[k] + wet * highPassL.processSample(a);
+            const float right = dry * inR[k] + wet * highPassR.processSample(b);
+            ASSERT_NEAR(outL[k], left, 1e-6f + 1e-5f * std::fabs(left)) << "block " << block << ", sample " << k;
+            ASSERT_NEAR(outR[k], right, 1e-6f + 1e-5f * std::fabs(right)) << "block " << block << ", sample " << k;
+        }
+        shelf.process(shifted.data(), shifted.data() + kBlock, shifted.data());
     }
 }
 
