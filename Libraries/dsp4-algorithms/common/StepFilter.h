@@ -78,6 +78,9 @@ public:
     // The glide time in seconds the step smoothness last handed the voice.
     float getSmoothingSec() const { return smoothingSec_; }
     const StepFilterVoice& getVoice() const { return voice_; }
+    // The dry and wet gains of the output mix, as they glide.
+    const SmoothedValue& getDryGain() const { return dryGain_; }
+    const SmoothedValue& getWetGain() const { return wetGain_; }
     // The band-pass blend of filtered and dry, as it glides.
     float getBandPassDepth() const { return depthFade_.getCurrent(); }
 

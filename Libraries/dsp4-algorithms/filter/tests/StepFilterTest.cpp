@@ -385,6 +385,27 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
     }
 }
 
+// A new engine plays four of its eight steps in order from step 1, each at its own built cutoff
+// (low-pass, depth 1) and Q 0.7, for 0.25 s (a target of 11025 samples at 44.1 kHz), fully wet
+// (Mix 1: dry 0, wet 1), its dry and wet gains gliding over 3.2 ms.
+TEST(StepFilter, ANewEngineHoldsItsBuiltSettings) {
+    const StepFilter filter(kBlock, kRate);
+    EXPECT_EQ(filter.getActiveSteps(), 4);
+    EXPECT_EQ(filter.getCurrentStep(), 0);
+    EXPECT_EQ(filter.getStepLengthTarget(), 11025.0f);
+    const float built[8] = {1000.0f, 500.0f, 4000.0f, 1530.0f, 300.0f, 5000.0f, 2000.0f, 200.0f};
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_EQ(filter.getStepCutoff(s), built[s]) << s;
+        EXPECT_EQ(filter.getStepQ(s), 0.7f) << s;
+    }
+    EXPECT_EQ(filter.getDryGain().getTarget(), 0.0f);
+    EXPECT_EQ(filter.getWetGain().getTarget(), 1.0f);
+    for (const SmoothedValue* gain : {&filter.getDryGain(), &filter.getWetGain()}) {
+        const double tau = -1.0 / (kRate * std::log(1.0 - static_cast<double>(gain->getInputWeight())));
+        EXPECT_NEAR(tau, 0.0032, 5e-5);
+    }
+}
+
 // In band-pass every step sounds at its own frequency, the last four as the first: the built
 // 300, 5000, 2000 and 200 Hz of steps 5 to 8, at whatever depth.
 TEST(StepFilter, BandPassStepsFiveToEightKeepTheirOwnFrequencies) {

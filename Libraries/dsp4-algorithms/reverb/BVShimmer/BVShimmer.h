@@ -59,6 +59,7 @@ public:
     // The weight of each voice's ratio glide (the same for both).
     float getPitchSmoothingWeight() const { return shifterL.getPitchSmoothingWeight(); }
     const SVHpf& getFeedbackHighPassLeft() const { return hpfL; }
+    const SVHpf& getFeedbackHighPassRight() const { return hpfR; }
 
 private:
     int blockSize;

@@ -84,6 +84,8 @@ public:
     const SmoothedPair& getLateMixer() const { return pairB; }
     const SmoothedPair& getOutMixer(int side) const { return side == 0 ? outMixL : outMixR; }
     const BqLowShelf& getLowShelf() const { return lowShelf; }
+    // The tone low-pass after the low shelf, as built or as Tone last set it.
+    const OnePoleLpf& getToneFilter() const { return tone; }
     // The built diffusers (their element lengths in samples): tank 1's, tank 2's and the combs'.
     const AllpassDiffuserChain& getTankAllpass1() const { return tankAllpass1; }
     const AllpassDiffuserChain& getTankAllpass2() const { return tankAllpass2; }

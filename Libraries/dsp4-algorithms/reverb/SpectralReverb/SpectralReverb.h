@@ -54,6 +54,10 @@ public:
     void setMix(float value, bool immediate);
 
     int getBandCount() const { return bandCount; }
+    // The grid's constants: the ERB scale, the first band's ERB and the centre divisor.
+    float getErbScale() const { return erbScale; }
+    float getErbStart() const { return erbStart; }
+    float getFreqDivisor() const { return freqDivisor; }
     float getBandHz(int band) const { return bandAt(band).hz; }
     float getBandQ(int band) const { return bandAt(band).q; }
     int getBandsCut() const { return bandsCut; }

@@ -614,6 +614,28 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
         2e-4f);
 }
 
+// The halls' and rooms' linear laws between their ends, as the engine receives them: hall Decay
+// 0.75 + 0.19999999 x, Diffusion 0.6 x + 0.2 on both, room Damping 0.8 x (0 below 0).
+TEST(BVHallRoomReverbs, TheLinearLawsHoldTheirSlopesAndOffsets) {
+    BVLargeHall hall(kBlock, kRate);
+    BVLargeRoom room(kBlock, kRate);
+    for (const float x : {0.0f, 0.25f, 0.5f, 0.8f}) {
+        hall.setDecay(x);
+        EXPECT_EQ(hall.getEngine().getDecay(), 0.75f + 0.19999999f * x) << x;
+        hall.setDiffusion(x);
+        EXPECT_EQ(hall.getEngine().getDiffusion(), x * 0.6f + 0.2f) << x;
+        room.setDiffusion(x);
+        EXPECT_EQ(room.getEngine().getDiffusion(), 0.6f * x + 0.2f) << x;
+        room.setDamping(x);
+        EXPECT_EQ(room.getEngine().getDampingPole(), 0.8f * x) << x;
+    }
+    EXPECT_NEAR(hall.getEngine().getDiffusion(), 0.68f, 5e-8f);
+    room.setDiffusion(0.0f);
+    EXPECT_NEAR(room.getEngine().getDiffusion(), 0.2f, 5e-9f);
+    room.setDamping(-1.0f);
+    EXPECT_EQ(room.getEngine().getDampingPole(), 0.0f);
+}
+
 // The rooms' further setters hold their values before passing them on: shelf corners to 1000..4000
 // Hz, line size to 0..100 ms, modulation depths and damping coefficients to 0..1, modulation ranges
 // to 0..10 ms, rate scales to 0..200 (stored over 100), on both rooms alike.

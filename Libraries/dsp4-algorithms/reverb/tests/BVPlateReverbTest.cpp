@@ -342,6 +342,34 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
         2e-4f);
 }
 
+// The plates' linear laws between their ends, to the float the engine receives: Decay 0.48 +
+// 0.32000002 x and 0.28 + 0.42999998 x, Diffusion 0.5 + 0.32 x and 0.3 + 0.42000002 x, the small
+// plate's damping 20 x - 20 dB (quartered per section); the small plate's early delays stop at
+// 0.12 s, the left at 0.96 of it.
+TEST(BVPlateReverbs, TheLinearLawsHoldTheirSlopesAndTheSmallPlatesEarlyDelayCap) {
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    for (const float x : {0.25f, 0.5f, 0.8f}) {
+        large.setDecay(x);
+        EXPECT_EQ(large.getEngine().getDecay(), 0.48f + 0.32000002f * x) << x;
+        small.setDecay(x);
+        EXPECT_EQ(small.getEngine().getDecay(), 0.28f + 0.42999998f * x) << x;
+        large.setDiffusion(x);
+        EXPECT_EQ(large.getEngine().getDiffusion(), 0.5f + 0.32f * x) << x;
+        small.setDiffusion(x);
+        EXPECT_EQ(small.getEngine().getDiffusion(), 0.3f + 0.42000002f * x) << x;
+        small.setHighDamping(x);
+        EXPECT_EQ(small.getEngine().getHighCutGainDb(), (20.0f * x - 20.0f) * 0.25f) << x;
+    }
+    small.setHighDamping(0.5f);
+    EXPECT_NEAR(small.getEngine().getHighCutGainDb(), -2.5f, 5e-8f);
+    small.setEarlyDelay(400.0f);
+    EXPECT_EQ(small.getEarlyDelayTargetRight(), std::floor(0.12f * kRate));
+    EXPECT_EQ(small.getEarlyDelayTargetLeft(), std::floor(0.12f * 0.96f * kRate));
+    EXPECT_EQ(small.getEarlyDelayTargetRight(), 5292.0f);
+    EXPECT_EQ(small.getEarlyDelayTargetLeft(), 5080.0f);
+}
+
 // Each plate's early lines and starting early delays at 44.1 kHz, and the stage cut corners: the
 // small plate narrows them to 3000 Hz and 300 Hz, the large one keeps 8000 Hz and 80 Hz.
 TEST(BVPlateReverbs, TheEarlyLinesDelaysAndCutCornersAreEachPlatesOwn) {

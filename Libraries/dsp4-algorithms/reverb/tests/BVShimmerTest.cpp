@@ -55,11 +55,12 @@ TEST(BVShimmer, TheVoicesGrainsAndTheFeedbackHighPass) {
     const BVShimmer shimmer(kBlock, kRate);
     EXPECT_EQ(shimmer.getPeriodTargetLeft(), 8820.0f);
     EXPECT_EQ(shimmer.getPeriodTargetRight(), 8820.0f);
-    SVHpf built = shimmer.getFeedbackHighPassLeft();
-    SVHpf reference(0.0f, 120.0f, 0.4f, kRate);
-    for (int n = 0; n < 2000; ++n) {
-        const float x = std::sin(0.01f * static_cast<float>(n)) + (n % 7 == 0 ? 0.5f : 0.0f);
-        ASSERT_EQ(built.processSample(x), reference.processSample(x)) << n;
+    for (SVHpf built : {shimmer.getFeedbackHighPassLeft(), shimmer.getFeedbackHighPassRight()}) {
+        SVHpf reference(0.0f, 120.0f, 0.4f, kRate);
+        for (int n = 0; n < 2000; ++n) {
+            const float x = std::sin(0.01f * static_cast<float>(n)) + (n % 7 == 0 ? 0.5f : 0.0f);
+            ASSERT_EQ(built.processSample(x), reference.processSample(x)) << n;
+        }
     }
 }
 

@@ -91,6 +91,12 @@ TEST(BVSpring63Conv, TheKnobTapersGiveTheirWorkedValues) {
         EXPECT_FLOAT_EQ(reverb.getWetTrebleValue(), c.treble) << c.knob;
         EXPECT_FLOAT_EQ(reverb.getDryTrebleValue(), c.treble) << c.knob;
     }
+    // A new reverb's knobs all stand at 0.5.
+    const BVSpring63Conv built(kBlock, kRate, nullptr);
+    EXPECT_EQ(built.getDwellValue(), 0.512943447f);
+    EXPECT_EQ(built.getVolumeValue(), 0.50707072f);
+    EXPECT_EQ(built.getWetTrebleValue(), 0.503157914f);
+    EXPECT_EQ(built.getDryTrebleValue(), 0.503157914f);
     // Mixer moves both networks' treble together; Tone only the wet network's volume.
     BVSpring63Conv reverb(kBlock, kRate, nullptr);
     reverb.setTone(1.0f, true);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ReverbChecks.h"
@@ -20,8 +21,8 @@ constexpr float kPi = 3.14159265f;
 
 using reverbtest::Stereo;
 
-// An engine holding a short decaying response under the tank's name, "JettanPanel65Reissue"; it fits the engine's direct
-// part, so no tail worker is needed.
+// An engine holding a short decaying response under the tank's name, "JettanPanel65Reissue"; it fits the engine's
+// direct part, so no tail worker is needed.
 std::shared_ptr<BVReverbConvolver> springEngine() {
     std::vector<float> response(256);
     unsigned seed = 7u;
@@ -67,33 +68,42 @@ TEST(BVSpring65Conv, WithoutAnEngineBothOutputsAreTheDryMonoSum) {
 
 // With an engine the output is the dry sum plus the tank's return raised by 32 dB (x 39.81) and
 // low-passed at 5 kHz, the same on both sides.
+// Reverb hands its knob and flag to the tank's level unchanged: at once or gliding, at the top or
+// between.
 TEST(BVSpring65Conv, TheWetPathIsTheTankReturnRaised32DbAndLowPassed) {
-    BVSpring65Conv reverb(kBlock, kRate, springEngine());
-    AmpReverbTank tank(kBlock, kRate, springEngine());
-    reverb.setReverb(1.0f, true);
-    tank.setLevel(1.0f, true);
     const std::vector<float> inL = tone(32 * kBlock, 440.0f, 0.9f);
     const std::vector<float> inR = tone(32 * kBlock, 170.0f, 0.5f);
-    const Stereo out = run(reverb, inL, inR);
-    const float a = 1.0f - std::exp(-2.0f * kPi * 5000.0f / kRate);
-    float lowPassed = 0.0f;
-    double wetEnergy = 0.0;
-    std::vector<float> sum(kBlock);
-    std::vector<float> ret(kBlock);
-    for (std::size_t at = 0; at < inL.size(); at += kBlock) {
-        for (int i = 0; i < kBlock; ++i) {
-            sum[i] = (inL[at + i] + inR[at + i]) * 0.5f;
+    const struct {
+        float knob;
+        bool immediate;
+    } settings[] = {{1.0f, true}, {0.5f, true}, {0.3f, false}};
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(std::to_string(setting.knob) + (setting.immediate ? " at once" : " gliding"));
+        BVSpring65Conv reverb(kBlock, kRate, springEngine());
+        AmpReverbTank tank(kBlock, kRate, springEngine());
+        reverb.setReverb(setting.knob, setting.immediate);
+        tank.setLevel(setting.knob, setting.immediate);
+        const Stereo out = run(reverb, inL, inR);
+        const float a = 1.0f - std::exp(-2.0f * kPi * 5000.0f / kRate);
+        float lowPassed = 0.0f;
+        double wetEnergy = 0.0;
+        std::vector<float> sum(kBlock);
+        std::vector<float> ret(kBlock);
+        for (std::size_t at = 0; at < inL.size(); at += kBlock) {
+            for (int i = 0; i < kBlock; ++i) {
+                sum[i] = (inL[at + i] + inR[at + i]) * 0.5f;
+            }
+            tank.process(sum.data(), ret.data());
+            for (int i = 0; i < kBlock; ++i) {
+                lowPassed += a * (39.81f * ret[i] - lowPassed);
+                const float expected = sum[i] + lowPassed;
+                ASSERT_NEAR(out.left[at + i], expected, 1e-4f + 1e-4f * std::fabs(expected)) << at + i;
+                ASSERT_EQ(out.right[at + i], out.left[at + i]) << at + i;
+                wetEnergy += static_cast<double>(lowPassed) * lowPassed;
+            }
         }
-        tank.process(sum.data(), ret.data());
-        for (int i = 0; i < kBlock; ++i) {
-            lowPassed += a * (39.81f * ret[i] - lowPassed);
-            const float expected = sum[i] + lowPassed;
-            ASSERT_NEAR(out.left[at + i], expected, 1e-4f + 1e-4f * std::fabs(expected)) << at + i;
-            ASSERT_EQ(out.right[at + i], out.left[at + i]) << at + i;
-            wetEnergy += static_cast<double>(lowPassed) * lowPassed;
-        }
+        EXPECT_GT(wetEnergy, 1e-4);
     }
-    EXPECT_GT(wetEnergy, 1e-3);
 
     // A silent response under the tank's name leaves the dry sum alone (a name the engine did not
     // know would pass the send through, raised by 32 dB).

@@ -127,6 +127,44 @@ TEST(BVSpringReverbs, EveryMixerGlidesWithTheTwoHundredthsSecondMixerTime) {
     }
 }
 
+// A new '63 rests at Dwell 0.5 and Tone 0 (knobs kept) with the drive 1.2 (make-up 1.125) and
+// the combs' 0.945; its output mixers start from 0 toward the mix law, the '65's stand at (1, 0.707).
+// The '63's tone low-pass runs at 500 Hz as built and moves to 500 + 5500 t Hz (fast pole).
+TEST(BVSpringReverbs, EachSpringStartsAtItsRestsAndTheToneFilterFollowsTone) {
+    BVSpring63 s63(kBlock, kRate);
+    const BVSpring65 s65(kBlock, kRate);
+    EXPECT_EQ(s63.getDwell(), 0.5f);
+    EXPECT_EQ(s63.getTone(), 0.0f);
+    EXPECT_EQ(s63.getDriveGain(), 1.2f);
+    EXPECT_NEAR(s63.getDriveMakeup(), 1.125f, 5e-4f);
+    for (int n = 0; n < 8; ++n) {
+        EXPECT_EQ(s63.getCombFeedback(n), 0.945f) << n;
+    }
+    for (int side : {0, 1}) {
+        EXPECT_EQ(s63.getOutMixer(side).getA(), 0.0f) << side;
+        EXPECT_EQ(s63.getOutMixer(side).getB(), 0.0f) << side;
+        EXPECT_EQ(s65.getOutMixer(side).getA(), 1.0f) << side;
+        EXPECT_EQ(s65.getOutMixer(side).getB(), 0.707f) << side;
+    }
+    const auto cutoffOf = [](const OnePoleLpf& lpf) {
+        return -std::log(static_cast<double>(lpf.getFeedbackWeight())) * kRate / (2.0 * M_PI);
+    };
+    EXPECT_NEAR(cutoffOf(s63.getToneFilter()), 500.0, 0.5);
+    const struct {
+        float tone;
+        float hz;
+    } rows[] = {{1.0f, 6000.0f}, {0.0f, 500.0f}, {0.5f, 3250.0f}};
+    for (const auto& row : rows) {
+        s63.setTone(row.tone);
+        OnePoleLpf reference(500.0f, kRate);
+        reference.setFreqFast(row.hz);
+        EXPECT_EQ(s63.getToneFilter().getFeedbackWeight(), reference.getFeedbackWeight()) << row.tone;
+        EXPECT_NEAR(cutoffOf(s63.getToneFilter()), row.hz, 0.5) << row.tone;
+    }
+    s63.setDwell(1.0f);
+    EXPECT_NEAR(s63.getDriveMakeup(), 0.1125f, 5e-5f);
+}
+
 TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
     BVSpring63 spring63(kBlock, kRate);
     BVSpring65 spring65(kBlock, kRate);

@@ -272,6 +272,28 @@ TEST(ConvolutionReverb, TheWetFiltersFollowTheirKnobs) {
 // The shelf's corner is 3200 Hz: there it gives half its plateau in dB, +4.5 dB at HighEqGain 1 and
 // -4.5 dB at 0 (within 1e-3 dB, which holds the corner to about half a hertz), and 4.5 dB lies
 // below the shelf at 3150 Hz and above it at 3250 Hz. Its Q is 4.
+// LowEqFc is knob x 500 Hz and HighEqGain knob x 18 - 9 dB, the smoothers' targets with either flag.
+TEST(ConvolutionReverb, TheEqKnobsMapToHertzAndDecibels) {
+    const struct {
+        float knob;
+        float hz;
+        float db;
+    } rows[] = {{0.0f, 0.0f, -9.0f}, {0.25f, 125.0f, -4.5f}, {0.5f, 250.0f, 0.0f}, {1.0f, 500.0f, 9.0f}};
+    for (const bool immediate : {true, false}) {
+        for (const auto& row : rows) {
+            HarwickDriveConv reverb(kBlock, kRate, nullptr);
+            reverb.setLowEqFc(row.knob, immediate);
+            reverb.setHighEqGain(row.knob, immediate);
+            EXPECT_EQ(reverb.getLowEqFcSmoother().getTarget(), row.hz) << row.knob;
+            EXPECT_EQ(reverb.getHighEqGainSmoother().getTarget(), row.db) << row.knob;
+            if (immediate) {
+                EXPECT_EQ(reverb.getLowEqFcSmoother().getCurrent(), row.hz) << row.knob;
+                EXPECT_EQ(reverb.getHighEqGainSmoother().getCurrent(), row.db) << row.knob;
+            }
+        }
+    }
+}
+
 TEST(ConvolutionReverb, TheHighShelfTurnsAt3200Hz) {
     const auto gainDbAt = [](const BiQuad& shelf, double hz) {
         float k[BiQuad::kNumCoefficients];

@@ -104,6 +104,11 @@ TEST(ReverbLogRecords, TubeSpringNetworksTraceTheirKnobs) {
         {"tone mixer volume", [] { BVSpring63ConvToneMixer(kBlock, kRate).setVolume(1.0f, false); }, "Debug", "BVSpring63ConvToneMixer", "Volume: knob=1.000, value=1.000, panel=10.00"},
         {"tone mixer treble", [] { BVSpring63ConvToneMixer(kBlock, kRate).setTreble(0.5f, false); }, "Debug", "BVSpring63ConvToneMixer", "Treble: knob=0.500, value=0.503, panel=5.50"},
         {"dry tone mixer treble", [] { BVSpring63ConvDryToneMixer(kBlock, kRate).setTreble(0.5f, true); }, "Debug", "BVSpring63ConvDryToneMixer", "Treble: knob=0.500, value=0.503, panel=5.50"},
+        // A new tube spring starts each of its four knobs at 0.5, traced as its setter traces it.
+        {"built, Dwell", [] { BVSpring63Conv(kBlock, kRate, nullptr); }, "Debug", "BVSpring63ConvStage1Dwell", "Volume: knob=0.500, value=0.513, panel=5.50"},
+        {"built, tone mixer volume", [] { BVSpring63Conv(kBlock, kRate, nullptr); }, "Debug", "BVSpring63ConvToneMixer", "Volume: knob=0.500, value=0.507, panel=5.50"},
+        {"built, tone mixer treble", [] { BVSpring63Conv(kBlock, kRate, nullptr); }, "Debug", "BVSpring63ConvToneMixer", "Treble: knob=0.500, value=0.503, panel=5.50"},
+        {"built, dry tone mixer treble", [] { BVSpring63Conv(kBlock, kRate, nullptr); }, "Debug", "BVSpring63ConvDryToneMixer", "Treble: knob=0.500, value=0.503, panel=5.50"},
     });
 }
 

@@ -110,6 +110,40 @@ TEST(SpectralReverb, TheCloudAndTheShelvesAsBuilt) {
     }
 }
 
+// A new reverb rests at Decay 0.5 (full band delays, feedback 0.3), SpectralBlend 0.5 (its five
+// gains at once, the cloud's mix 0.8) and Mix 0.5 (dry 1, wet 1), the cloud's chorus depth 0.09;
+// the grid's constants are ln(10) 1000 / 107.939, log10(1.184414) times that, and 2^(2/3).
+TEST(SpectralReverb, ANewReverbRestsAtItsStartSettings) {
+    const SpectralReverb s(kBlock, kRate);
+    EXPECT_EQ(s.getBandDelayScale(), 1.0f);
+    EXPECT_NEAR(s.getBandFeedback(), 0.3f, 5e-8f);
+    EXPECT_EQ(s.getBandsCut(), 0);
+    const struct {
+        const SmoothedValue* smoother;
+        float rest;
+    } smoothers[] = {{s.getSmoothers()[0], 1.0f},  {s.getSmoothers()[1], 1.0f},   {s.getSmoothers()[2], 0.7f},
+                     {s.getSmoothers()[3], 1.0f},  {s.getSmoothers()[4], 1.25f},  {s.getSmoothers()[5], 0.45f},
+                     {s.getSmoothers()[6], 2.0f}};
+    for (std::size_t k = 0; k < std::size(smoothers); ++k) {
+        EXPECT_NEAR(smoothers[k].smoother->getTarget(), smoothers[k].rest, 5e-7f) << k;
+    }
+    // SpectralBlend's five gains are set at once; dry and wet are only targets.
+    for (std::size_t k = 2; k < std::size(smoothers); ++k) {
+        EXPECT_EQ(smoothers[k].smoother->getCurrent(), smoothers[k].smoother->getTarget()) << k;
+    }
+    // The cloud's own mix law at 0.8, and its chorus depth 0.09 of its 10 ms.
+    for (const float mix : {0.8f, 0.79f, 0.81f}) {
+        CloudReverb twin(kBlock, kRate);
+        twin.setMix(mix, false);
+        const bool same = twin.getDryGain() == s.getCloud().getDryGain() && twin.getWetGain() == s.getCloud().getWetGain();
+        EXPECT_EQ(same, mix == 0.8f) << mix;
+    }
+    EXPECT_NEAR(static_cast<double>(s.getCloud().getChorus().getDepthSmoother().getTarget()) / 10.0, 0.09, 5e-9);
+    EXPECT_NEAR(s.getErbScale(), 21.33228f, 5e-6f);
+    EXPECT_NEAR(s.getErbStart(), 1.567998f, 5e-7f);
+    EXPECT_NEAR(s.getFreqDivisor(), 1.587401f, 5e-7f);
+}
+
 // The seven smoothers step once a block through a 49.73592 Hz one-pole at the block rate fs / N.
 TEST(SpectralReverb, TheSmoothersStepOnceABlockAt49Point73592Hertz) {
     const SpectralReverb s(kBlock, kRate);
@@ -124,12 +158,15 @@ TEST(SpectralReverb, TheSmoothersStepOnceABlockAt49Point73592Hertz) {
 TEST(SpectralReverb, ControlsFollowTheirCurves) {
     SpectralReverb s(kBlock, kRate);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_NEAR(s.getPitchRatio(), 1.000578f, 1e-6f);
+    EXPECT_NEAR(s.getPitchRatio(), 1.000578f, 5e-7f);
     EXPECT_NEAR(s.getShelfGainDb(), 12.8f, 1e-4f);
+    // The ratios to their sixth decimal.
+    s.setPitch(12);
+    EXPECT_NEAR(s.getPitchRatio(), 2.001156f, 5e-7f);
+    s.setPitch(-12);
+    EXPECT_NEAR(s.getPitchRatio(), 0.500289f, 5e-7f);
     expectSetterCases(
         {
-            {"Pitch 12", [&] { s.setPitch(12); }, [&] { return s.getPitchRatio(); }, 2.001156f},
-            {"Pitch -12", [&] { s.setPitch(-12); }, [&] { return s.getPitchRatio(); }, 0.500289f},
             {"Tone 0.25, bands cut", [&] { s.setTone(0.25f); }, [&] { return float(s.getBandsCut()); }, 8.0f},
             {"Tone 0, bands cut", [&] { s.setTone(0.0f); }, [&] { return float(s.getBandsCut()); }, 16.0f},
             {"Tone 0, shelf", [] {}, [&] { return s.getShelfGainDb(); }, -9.0f},

@@ -99,6 +99,29 @@ TEST(TwoTankSpring, ANewSpringStoresDryMinus12AndWetMinus75Decibels) {
     }
 }
 
+// What a new spring holds before any control: Dwell 0.5, no tone cutoff stored (0) while the
+// tone low-pass runs at 500 Hz, tank 2 feeding tank 1 at 0.54, and all four mixers gliding with the
+// 0.02 s time.
+TEST(TwoTankSpring, ANewSpringHoldsItsRestValuesAndMixerTime) {
+    const AcdSpring65New spring(kBlock, kRate);
+    EXPECT_EQ(spring.getDwell(), 0.5f);
+    EXPECT_EQ(spring.getToneHz(), 0.0f);
+    EXPECT_EQ(spring.getCrossFeed(), 0.54f);
+    const double toneHz = -std::log(static_cast<double>(spring.getTone().getFeedbackWeight())) * kRate / (2.0 * M_PI);
+    EXPECT_NEAR(toneHz, 500.0, 0.5);
+    const auto coefficient = [](float seconds) { return SmoothedPair(0.0f, 0.0f, seconds, kRate).getCoefficient(); };
+    for (const SmoothedPair* pair :
+         {&spring.getTankMixer(), &spring.getLateMixer(), &spring.getOutMixer(0), &spring.getOutMixer(1)}) {
+        EXPECT_EQ(pair->getCoefficient(), coefficient(0.02f));
+        EXPECT_LT(pair->getCoefficient(), coefficient(0.015f));
+        EXPECT_GT(pair->getCoefficient(), coefficient(0.025f));
+    }
+    EXPECT_EQ(spring.getTankMixer().getA(), 0.707f);
+    EXPECT_EQ(spring.getTankMixer().getB(), 0.707f);
+    EXPECT_EQ(spring.getLateMixer().getA(), 0.999f);
+    EXPECT_EQ(spring.getLateMixer().getB(), 0.058f);
+}
+
 // Each tank's three short all-passes are as long as the record's milliseconds give, truncated, at
 // 44.1 kHz.
 TEST(TwoTankSpring, TheTankAllpassesHaveTheirLengths) {

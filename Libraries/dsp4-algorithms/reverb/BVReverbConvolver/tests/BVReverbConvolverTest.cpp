@@ -428,10 +428,15 @@ TEST(BVReverbConvolver, LogsItsRecords) {
                             "trying to change the impulse response data to HallOfDoom"));
     EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver", "Resetting currentData"));
 
+    // No worker steps here: the first frame boundary hands the tail over, the second finds it
+    // still pending and reports the overrun.
     capture.clear();
     const std::vector<float> x = impulse(4 * kFrame);
     std::vector<float> y(x.size());
-    built->process(x.data(), y.data(), static_cast<int>(x.size()));
+    built->process(x.data(), y.data(), static_cast<int>(kFrame));
+    EXPECT_FALSE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
+                             "Convolution background thread overruning"));
+    built->process(x.data() + kFrame, y.data() + kFrame, static_cast<int>(3 * kFrame));
     EXPECT_TRUE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
                             "Convolution background thread overruning"));
 

@@ -71,6 +71,12 @@ public:
     float getDwellApplied() const { return dwellApplied_; }
     float getCrossFeed() const { return crossFeed_; }
     float getToneHz() const { return toneHz_; }
+    // The tank mixer (pairA), the late mixer (pairB), the output mixer of a side (0 left) and the
+    // tone low-pass, as built or last set.
+    const SmoothedPair& getTankMixer() const { return pairA_; }
+    const SmoothedPair& getLateMixer() const { return pairB_; }
+    const SmoothedPair& getOutMixer(int side) const { return side == 0 ? outMixL_ : outMixR_; }
+    const OnePoleLpf& getTone() const { return tone_; }
 
 private:
     // Gives the output mixers the stored levels as the flag says.
