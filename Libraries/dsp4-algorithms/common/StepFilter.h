@@ -83,6 +83,8 @@ public:
     const SmoothedValue& getWetGain() const { return wetGain_; }
     // The band-pass blend of filtered and dry, as it glides.
     float getBandPassDepth() const { return depthFade_.getCurrent(); }
+    float getDryTarget() const { return dryGain_.getTarget(); }
+    float getWetTarget() const { return wetGain_.getTarget(); }
 
     // The shared draw and glitch law (common/StepDraws.h).
     static double uniform(std::uint32_t word) { return stepdraws::uniform(word); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -111,6 +112,9 @@ public:
     float getPlainTarget() const { return self().plain.getTarget(); }
     float getDryTarget() const { return self().dry.getTarget(); }
     float getWetTarget() const { return self().wet.getTarget(); }
+    // The two sweep oscillators, a quarter period apart.
+    const LfoTriangle& getSweepLeft() const { return self().sweepLeft; }
+    const LfoTriangle& getSweepRight() const { return self().sweepRight; }
     // The delay time's smoother; every control glides as it does.
     const SmoothedValue& getDelaySmoother() const { return self().delay; }
 

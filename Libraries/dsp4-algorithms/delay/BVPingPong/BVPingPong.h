@@ -49,6 +49,10 @@ public:
     float getHighCutHz() const { return highCutHz; }
     float getDelayTargetSec() const { return delay.getTarget(); }
     float getOffsetTarget() const { return offset.getTarget(); }
+    float getDryTarget() const { return dry.getTarget(); }
+    float getWetTarget() const { return wet.getTarget(); }
+    const OnePoleLpf& getHighCutLeft() const { return highCutLeft; }
+    const OnePoleLpf& getHighCutRight() const { return highCutRight; }
     // The delay time's smoother; every control glides as it does.
     const SmoothedValue& getDelaySmoother() const { return delay; }
     // The change state 0..3 (running, fading out, clearing, fading in).

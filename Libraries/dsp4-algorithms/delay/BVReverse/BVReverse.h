@@ -63,6 +63,7 @@ public:
     const SmoothedValue& getReverseLevelSmoother() const { return reverseLevel; }
     const SmoothedValue& getLowCutSmoother() const { return lowCutHz; }
     const SmoothedValue& getHighCutSmoother() const { return highCutHz; }
+    const LinearRamp& getSegmentRamp() const { return segmentRamp; }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getLineBufferSize() const { return bufferSize; }

@@ -38,6 +38,8 @@ public:
 
     const StepFilter& stepFilter() const { return filter_; }
     const BoilerPlateStereo& delay() const { return delay_; }
+    float getDryTarget() const { return dryGain_.getTarget(); }
+    float getWetTarget() const { return wetGain_.getTarget(); }
     float getSampleRate() const { return sampleRate_; }
 
 private:

@@ -58,6 +58,18 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
          [](const BVDelayFilter& c) { return c.getWetTarget(); }, 1.0f},
         {"mix 0 has no wet", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.0f,
          [](const BVDelayFilter& c) { return c.getWetTarget(); }, 0.0f},
+        {"mix 0 keeps the dry", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.0f,
+         [](const BVDelayFilter& c) { return c.getDryTarget(); }, 1.0f},
+        {"mix 0.25 wet is t35 of 0.5", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.25f,
+         [](const BVDelayFilter& c) { return c.getWetTarget(); }, StandardTaper("t35").calc(0.5f)},
+        {"mix 0.25 dry", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.25f,
+         [](const BVDelayFilter& c) { return c.getDryTarget(); }, 1.0f},
+        {"mix 0.75 dry is t35 of 0.5", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.75f,
+         [](const BVDelayFilter& c) { return c.getDryTarget(); }, StandardTaper("t35").calc(0.5f)},
+        {"mix 0.75 wet", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 0.75f,
+         [](const BVDelayFilter& c) { return c.getWetTarget(); }, 1.0f},
+        {"mix 1 dry is t35 of 0", [](BVDelayFilter& d, float v) { d.setMixLevel(v, true); }, 1.0f,
+         [](const BVDelayFilter& c) { return c.getDryTarget(); }, StandardTaper("t35").calc(0.0f)},
         {"0.5 ms is raised to 1 ms", [](BVDelayFilter& d, float v) { d.setDelayTime(v, true); }, 0.0005f,
          [](const BVDelayFilter& c) { return c.getDelayTargetSec(); }, 0.001f},
         {"5 s is held to 2 s", [](BVDelayFilter& d, float v) { d.setDelayTime(v, true); }, 5.0f,
@@ -76,6 +88,7 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
 
 // The settings each form is built with, and its lines: the mono form at 0.47 s, mix 0.5 (dry and wet 1),
 // feedback 0.3, depth 0.5, sweep speed knob 0.07, Q 3, filter mix 1, lines of int(2 fs + 3) samples;
+// both sweeps at 0.5 Hz, the left a quarter period (90 degrees) on;
 // the stereo form at 0.02 s, mix 0 (dry 1, wet 0), feedback 0, depth 0.5, Q 0.5, offset 0.5, spread 1,
 // both filter levels 0 until a filter mix is set (its int(2 fs) lines are held by the seamless
 // change's count).
@@ -108,6 +121,14 @@ TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
         {"stereo plain level", stereo.getPlainTarget(), 0.0f},
         {"stereo offset", stereo.getOffsetTarget(), 0.5f},
         {"stereo spread", stereo.getSpreadTarget(), 1.0f},
+        {"mono left sweep phase", mono.getSweepLeft().getPhase(), 90.0f},
+        {"mono right sweep phase", mono.getSweepRight().getPhase(), 0.0f},
+        {"mono left sweep rate", mono.getSweepLeft().getFreq(), 0.5f},
+        {"mono right sweep rate", mono.getSweepRight().getFreq(), 0.5f},
+        {"stereo left sweep phase", stereo.getSweepLeft().getPhase(), 90.0f},
+        {"stereo right sweep phase", stereo.getSweepRight().getPhase(), 0.0f},
+        {"stereo left sweep rate", stereo.getSweepLeft().getFreq(), 0.5f},
+        {"stereo right sweep rate", stereo.getSweepRight().getFreq(), 0.5f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(c.held, c.expected, 5e-7f) << c.what;

@@ -9,6 +9,8 @@
 #include "DelayTestSupport.h"
 
 #include "delay/BVPingPong/BVPingPong.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -54,10 +56,32 @@ TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     delay.setDelayTime(3.0f, true);
     EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 2.0f);
 
-    // As built the offset stands at 0.5 and every control glides with a 0.02 s time constant.
+    // As built the offset stands at 0.5, both high cuts at 5000 Hz, the three lines hold int(2 fs)
+    // samples, and every control glides with a 0.02 s time constant.
     const BVPingPong built(kBlock, kRate);
     EXPECT_EQ(built.getOffsetTarget(), 0.5f);
+    const OnePoleLpf builtCut(5000.0f, kRate);
+    EXPECT_EQ(built.getHighCutLeft().getFeedbackWeight(), builtCut.getFeedbackWeight());
+    EXPECT_EQ(built.getHighCutRight().getFeedbackWeight(), builtCut.getFeedbackWeight());
+    EXPECT_EQ(built.getLineBufferSize(),
+              FractionalDelay(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kAllpass).getBufferSize());
     delaytest::expectTimeConstant(built.getDelaySmoother(), 0.02f, 0.005f, kRate);
+}
+
+// The mix keeps both sides whole at 0.5 and takes the far one down the "t35" taper (of 2·mix for
+// the repeats, of 2·(1 - mix) for the dry input).
+TEST(BVPingPong, MixFollowsTheT35TaperWithAFlatMiddle) {
+    StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
+        BVPingPong delay(kBlock, kRate);
+        delay.setMixLevel(c.mix, true);
+        EXPECT_NEAR(delay.getDryTarget(), c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(delay.getWetTarget(), c.wet, 1e-6f) << c.mix;
+    }
 }
 
 // Offset 0.5: a left click comes back on the left at D/2, 3D/2, 5D/2; a right one on the right at

@@ -9,6 +9,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/BVReverse/BVReverse.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -219,6 +220,17 @@ TEST(BVReverse, TheMixKneeIsAt048AndTheBuiltSettings) {
     EXPECT_EQ(built.getForwardLevelTarget(), 0.0f);
     EXPECT_EQ(built.getReverseLevelTarget(), 1.0f);
     EXPECT_EQ(built.getSegmentEnd(), static_cast<int>(std::floor(0.99f * kRate)));
+    // The segment ramp starts open and rises and falls over 5 ms, as it does again after a length
+    // change (half the 0.01 s crossfade); the line holds int(1.5 fs) samples, read uninterpolated.
+    const float rampStep = 1.0f / (0.005f * kRate);
+    EXPECT_EQ(built.getSegmentRamp().getValue(), 1.0f);
+    EXPECT_FLOAT_EQ(built.getSegmentRamp().getRiseStep(), rampStep);
+    EXPECT_FLOAT_EQ(built.getSegmentRamp().getFallStep(), rampStep);
+    BVReverse timed(kBlock, kRate);
+    timed.setDelayTime(1.0f, true);
+    EXPECT_FLOAT_EQ(timed.getSegmentRamp().getRiseStep(), rampStep);
+    EXPECT_FLOAT_EQ(timed.getSegmentRamp().getFallStep(), rampStep);
+    EXPECT_EQ(built.getLineBufferSize(), FractionalDelay(static_cast<std::size_t>(1.5f * kRate), 0).getBufferSize());
     // The dry gain, from the first sample of a block, before the empty line gives anything back.
     for (const float m : {0.3f, 0.48f, 0.49f, 0.5f, 0.6f, 1.0f}) {
         BVReverse delay(kBlock, kRate);

@@ -15,6 +15,7 @@
 #include "delay/RackDelay/RackDelayInputFilter.h"
 #include "delay/RackDelay/RackDelayStereo.h"
 #include "dsp4-math/MNTaper.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -712,7 +713,6 @@ TEST(RackDelay, BothFormsStayBoundedUnderTheSetterFuzzTable) {
     }
 }
 
-// In place over a range and block by block into a separate buffer give the same output.
 // The mix splits into a dry and a wet gain by the "t35" taper with its knee at the middle (full dry
 // up to mix 0.5, full wet from there on), and the dry path takes the raw input, not the converted
 // one: every mix is the wet-only output and the input in those proportions.
@@ -742,6 +742,7 @@ TEST(RackDelay, TheMixAddsTheRawInputToTheWetByItsTaper) {
     }
 }
 
+// In place over a range and block by block into a separate buffer give the same output.
 TEST(RackDelay, ProcessingInPlaceEqualsASeparateOutput) {
     RackDelay a(kBlock, kRate);
     RackDelay b(kBlock, kRate);
@@ -756,6 +757,68 @@ TEST(RackDelay, ProcessingInPlaceEqualsASeparateOutput) {
         b.process(&in[i], &out[i]);
     }
     EXPECT_EQ(run(a, in), out);
+}
+
+// Mix keeps both sides whole at 0.5 and takes the far one down the "t35" taper (of 2·mix for the
+// wet side, of 2·(1 - mix) for the dry side), in the mono form and on the stereo form's own gains.
+// Heard on a click: the dry side is the first sample, the wet side the echo against a wet-only run.
+TEST(RackDelay, BothFormsMixAlongTheT35TaperWithAFlatMiddle) {
+    StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    const auto d = static_cast<std::size_t>(std::lround(0.1f * kRate));
+    const auto heard = [&](auto& delay, float mix, std::vector<float>& outL, std::vector<float>& outR) {
+        delay.setMultiply(0);
+        delay.setDepth(0.0f, true);
+        delay.setFeedback(0.0f, true);
+        delay.setMix(mix, true);
+        delaytest::clickResponse(delay, true, true, 2 * d, outL, outR);
+    };
+    std::vector<float> wholeL, wholeR, outL, outR;
+    RackDelay wetOnly(kBlock, kRate);
+    wetOnly.setDelayTime(0.05f, true); // 0.1 s in X2
+    const auto monoHeard = [&](RackDelay& delay, float mix, std::vector<float>& out) {
+        std::vector<float> unused;
+        struct Mono {
+            RackDelay& delay;
+            void setMultiply(int m) { delay.setMultiply(m); }
+            void setDepth(float x, bool i) { delay.setDepth(x, i); }
+            void setFeedback(float x, bool i) { delay.setFeedback(x, i); }
+            void setMix(float x, bool i) { delay.setMix(x, i); }
+            void process(const float* l, const float*, float* outL, float* outR) {
+                delay.process(l, outL);
+                std::fill(outR, outR + kBlock, 0.0f);
+            }
+        } mono{delay};
+        heard(mono, mix, out, unused);
+    };
+    std::vector<float> wholeMono;
+    monoHeard(wetOnly, 1.0f, wholeMono);
+    const std::size_t echo = peakIndex(wholeMono, 1, d + d / 2);
+    RackDelayStereo stereoWetOnly(kBlock, kRate);
+    stereoWetOnly.setDelayTimeLeft(0.05f, true);
+    stereoWetOnly.setDelayTimeRight(0.05f, true);
+    heard(stereoWetOnly, 1.0f, wholeL, wholeR);
+    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
+        RackDelay mono(kBlock, kRate);
+        mono.setDelayTime(0.05f, true);
+        std::vector<float> out;
+        monoHeard(mono, c.mix, out);
+        EXPECT_NEAR(out[0], c.dry, 1e-5f) << "mono, mix " << c.mix;
+        EXPECT_NEAR(echoSum(out, echo), c.wet * echoSum(wholeMono, echo), 1e-4f) << "mono, mix " << c.mix;
+
+        RackDelayStereo stereo(kBlock, kRate);
+        stereo.setDelayTimeLeft(0.05f, true);
+        stereo.setDelayTimeRight(0.05f, true);
+        heard(stereo, c.mix, outL, outR);
+        for (const auto* side : {&outL, &outR}) {
+            const auto& whole = side == &outL ? wholeL : wholeR;
+            EXPECT_NEAR((*side)[0], c.dry, 1e-5f) << "stereo, mix " << c.mix;
+            EXPECT_NEAR(echoSum(*side, echo), c.wet * echoSum(whole, echo), 1e-4f) << "stereo, mix " << c.mix;
+        }
+    }
 }
 
 // "PingPong" with feedback 0: the left side repeats the summed input once and the right stays

@@ -80,12 +80,35 @@ TEST(StepFilterDelay, TheBuiltDelayAndStepFilter) {
     bright.setFreqFast(15000.0f);
     EXPECT_FLOAT_EQ(core.getFeedbackPoleLeft(), bright.getFeedbackWeight());
     const StepFilter& filter = delay.stepFilter();
+    EXPECT_EQ(filter.getDryTarget(), 0.0f); // the step filter fully wet
+    EXPECT_EQ(filter.getWetTarget(), 1.0f);
+    EXPECT_FLOAT_EQ(filter.getPanMin(), 0.25f); // stereo 0.5 at depth 1
+    EXPECT_FLOAT_EQ(filter.getPanMax(), 0.75f);
     EXPECT_EQ(filter.getStepLengthTarget(), 11025.0f);
     EXPECT_EQ(filter.getActiveSteps(), 4);
     EXPECT_NEAR(filter.getVoice().getSmoothing(), StandardTaper("t10").calc(0.1f) * 0.149f + 0.001f, 1e-7f);
     const float pattern0[8] = {500, 500, 5000, 500, 500, 5000, 500, 5000};
     for (int s = 0; s < 8; ++s) {
         EXPECT_NEAR(filter.getStepCutoff(s), pattern0[s], 1e-2f) << "step " << s;
+    }
+}
+
+// Built at mix 0.5 (both sides whole); the mix takes the far side down the "t35" taper (of 2·mix for
+// the repeats, of 2·(1 - mix) for the dry input).
+TEST(StepFilterDelay, TheMixIsBuiltHalfAndFollowsTheT35TaperWithAFlatMiddle) {
+    const StepFilterDelay built(kBlock, kRate);
+    EXPECT_EQ(built.getDryTarget(), 1.0f);
+    EXPECT_EQ(built.getWetTarget(), 1.0f);
+    StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
+        StepFilterDelay delay(kBlock, kRate);
+        delay.setMix(c.mix);
+        EXPECT_NEAR(delay.getDryTarget(), c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(delay.getWetTarget(), c.wet, 1e-6f) << c.mix;
     }
 }
 

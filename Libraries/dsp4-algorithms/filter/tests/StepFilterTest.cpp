@@ -520,6 +520,25 @@ TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
     }
 }
 
+// Built fully wet; the mix keeps both sides whole at 0.5 and takes the far one down the "t35"
+// taper (of 2·mix for the wet side, of 2·(1 - mix) for the dry side).
+TEST(StepFilter, TheMixIsBuiltWetAndFollowsTheT35TaperWithAFlatMiddle) {
+    const StepFilter built(kBlock, kRate);
+    EXPECT_EQ(built.getDryTarget(), 0.0f);
+    EXPECT_EQ(built.getWetTarget(), 1.0f);
+    StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
+        StepFilter filter(kBlock, kRate);
+        filter.setMix(c.mix);
+        EXPECT_NEAR(filter.getDryTarget(), c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(filter.getWetTarget(), c.wet, 1e-6f) << c.mix;
+    }
+}
+
 // A type change cross-fades from the old pair to the new one with the type fade's time constant
 // (3.2 ms as built, or as setTypeFadeTime gives it): on a steady input that the high-pass stops
 // and the low-pass passes, the output reaches half way after about ln 2 time constants.

@@ -357,6 +357,17 @@ TEST(BVTorvaneOssiter, ItsFollowerRotationAndPostGainAsBuilt) {
         EXPECT_EQ(outL[static_cast<std::size_t>(i)], f) << i;
         EXPECT_EQ(outR[static_cast<std::size_t>(i)], 1.7079f - f) << i;
     }
+    // Braked to a stop, the rotation keeps the rate it last had: a speed not above 0.0001 Hz leaves
+    // it, one just over it is taken.
+    struct Stop {
+        float speedHz, heldHz;
+    };
+    for (const Stop s : {Stop{0.0f, 2.0f}, Stop{0.0001f, 2.0f}, Stop{0.00011f, 0.00011f}}) {
+        std::vector<float> stopped(kBlock, s.speedHz);
+        torvane::rotateSides(turning, ones.data(), ones.data(), stopped.data(), 1.0f, outL.data(), outR.data(), kBlock);
+        EXPECT_EQ(turning.getFreq(), s.heldHz) << s.speedHz;
+        turning.setFreq(2.0f);
+    }
 }
 
 // The rotor against its stages run here, with no sweep (depth 0), no feedback, the phase smoother at

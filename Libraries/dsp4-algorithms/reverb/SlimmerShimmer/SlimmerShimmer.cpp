@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kMaxPeriodMs = 200.0f;
 
-AllpassDiffuserChain diffusers(std::initializer_list<float> ms, float sampleRate) {
+template <std::size_t N> AllpassDiffuserChain diffusers(const std::array<float, N>& ms, float sampleRate) {
     std::vector<AllpassDiffuserChain::Element> elements;
     for (float d : ms) {
         elements.push_back({d, -0.5f, 0.5f});
@@ -44,12 +44,12 @@ SlimmerShimmer::Line::Line(int length)
 SlimmerShimmer::SlimmerShimmer(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
       shifter(sampleRate, static_cast<int>(std::ceil(sampleRate * kMaxPeriodMs / 1000.0f)), 1000.0f),
-      shifted(static_cast<std::size_t>(blockSize), 0.0f), delayA(static_cast<int>(sampleRate * 76.0625f / 1000.0f)),
-      delayB(static_cast<int>(sampleRate * 82.65625f / 1000.0f)), tankIn(shifted), aOut(shifted), bOut(shifted),
+      shifted(static_cast<std::size_t>(blockSize), 0.0f), delayA(static_cast<int>(sampleRate * kDelayAMs / 1000.0f)),
+      delayB(static_cast<int>(sampleRate * kDelayBMs / 1000.0f)), tankIn(shifted), aOut(shifted), bOut(shifted),
       inputLowpass(2700.0f, sampleRate),
-      inputDiffusers(diffusers({4.19f, 8.0f, 17.56f, 23.84f, 33.96f, 40.51f}, sampleRate)),
-      tankDiffusersA(diffusers({44.40625f, 60.78f}, sampleRate)),
-      tankDiffusersB(diffusers({59.1875f, 55.21875f}, sampleRate)),
+      inputDiffusers(diffusers(kInputDiffuserMs, sampleRate)),
+      tankDiffusersA(diffusers(kTankDiffuserAMs, sampleRate)),
+      tankDiffusersB(diffusers(kTankDiffuserBMs, sampleRate)),
       rampA(sampleRate, static_cast<int>(std::lround(1.02f * sampleRate)), 0.29f, 0.25f, -1.0f, 1.0f),
       rampB(sampleRate, static_cast<int>(std::lround(0.81f * sampleRate)), 0.34f, 0.29f, -1.0f, 1.0f),
       shimmerShelf(-10.0f, 1850.0f, 2.83f, sampleRate), peakA1(-5.0f, 720.0f, 0.5f, sampleRate),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "dsp4-math/AllpassDiffuserChain.h"
@@ -26,6 +27,13 @@
 // locks and logs nothing.
 class SlimmerShimmer {
 public:
+    // The tank's two delay lines and the diffusion elements' delays, in milliseconds.
+    static constexpr float kDelayAMs = 76.0625f;
+    static constexpr float kDelayBMs = 82.65625f;
+    static constexpr std::array<float, 6> kInputDiffuserMs{4.19f, 8.0f, 17.56f, 23.84f, 33.96f, 40.51f};
+    static constexpr std::array<float, 2> kTankDiffuserAMs{44.40625f, 60.78f};
+    static constexpr std::array<float, 2> kTankDiffuserBMs{59.1875f, 55.21875f};
+
     SlimmerShimmer(int blockSize, float sampleRate);
 
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight) {

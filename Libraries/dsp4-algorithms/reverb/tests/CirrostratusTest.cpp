@@ -458,6 +458,33 @@ TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
 }
 
 // Cirrostratus builds its synth layer with both synth filters at 13,000 Hz and Q 0.1.
+// synthSample is the sum, in voice order, of voices 3 to 36 for one input sample: a tone at the
+// centres of voices 2 and 37 (46.1 and 1619.04 Hz), which a wider sum would take in, and one
+// between them.
+TEST(Cirrostratus, SynthSampleSumsVoicesThreeToThirtySix) {
+    Cirrostratus c(kBlock, kRate);
+    const Cirrostratus twin(kBlock, kRate);
+    std::vector<SynthVoice> voices;
+    for (int v = 0; v < 38; ++v) {
+        voices.push_back(twin.getVoice(v));
+    }
+    float loudest = 0.0f;
+    for (int n = 0; n < 8000; ++n) {
+        const float t = static_cast<float>(n) / kRate;
+        const float x = 0.3f * std::sin(2.0f * 3.14159265f * 46.1f * t) +
+                        0.3f * std::sin(2.0f * 3.14159265f * 1619.04f * t) +
+                        0.3f * std::sin(2.0f * 3.14159265f * 400.0f * t);
+        float sum = 0.0f;
+        for (int v = 3; v <= 36; ++v) {
+            sum += voices[static_cast<std::size_t>(v)].processSimple(x);
+        }
+        const float got = c.synthSample(x);
+        ASSERT_EQ(got, sum) << n;
+        loudest = std::max(loudest, std::fabs(got));
+    }
+    EXPECT_GT(loudest, 0.0f);
+}
+
 TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
     const Cirrostratus c(kBlock, kRate);
     EXPECT_EQ(c.getSynthFilterHz(), 13000.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dsp4-math/StandardTaper.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -267,6 +269,26 @@ TEST(CloudReverb, ResetSmoothingSetsEveryPairTo09999AndTheNewGlideTime) {
     const double k = 1.0 - std::exp(-2.0 * 3.141592653589793 / (0.05 * kRate));
     EXPECT_NEAR(outL[0], 1.0 - 0.0001 * (1.0 - k), 2e-7);
     EXPECT_NEAR(outL[9], 1.0 - 0.0001 * std::pow(1.0 - k, 10), 2e-7);
+}
+
+// computeMixGains writes the two gains by the mix law, the value not held to 0..1, and leaves the
+// mix pairs where they are (the built 0.9999 still weighs the dry input).
+TEST(CloudReverb, ComputeMixGainsWritesTheLawUnclampedAndLeavesThePairs) {
+    CloudReverb reverb(kBlock, kRate);
+    reverb.computeMixGains(0.5f);
+    EXPECT_NEAR(reverb.getDryGain(), 0.8921f, 5e-5f);
+    EXPECT_NEAR(reverb.getWetGain(), 0.8921f, 5e-5f);
+    std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    inL[0] = inR[0] = 1.0f;
+    reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_NEAR(outL[0], 0.9999f, 5e-6f);
+    const StandardTaper t20("t20");
+    reverb.computeMixGains(1.5f);
+    EXPECT_EQ(reverb.getWetGain(), 1.0f);
+    EXPECT_EQ(reverb.getDryGain(), t20.calc((1.0f - 1.5f) * 1.923077f));
+    reverb.computeMixGains(-0.25f);
+    EXPECT_EQ(reverb.getDryGain(), 1.0f);
+    EXPECT_EQ(reverb.getWetGain(), t20.calc(-0.25f * 1.923077f));
 }
 
 TEST(CloudReverb, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {

@@ -56,6 +56,15 @@ TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
         }
     }
 
+    // Both records carry the sixteen line delays in seconds.
+    const float lineSec[] = {0.025147f, 0.026553f, 0.029637f, 0.033583f, 0.034717f, 0.035805f, 0.035896f, 0.036757f,
+                             0.03712f,  0.038481f, 0.039887f, 0.045193f, 0.04678f,  0.04737f,  0.058798f, 0.063288f};
+    for (const fdn::FdnConfig* config : {&fdn::ambientConfig(), &fdn::arenaConfig()}) {
+        for (std::size_t k = 0; k < fdn::kLines; ++k) {
+            EXPECT_EQ(config->lineDelaySec[k], lineSec[k]) << k;
+        }
+    }
+
     Ambient ambient(kBlock, kRate);
     const int lengths[] = {1108, 1170, 1306, 1481, 1531, 1579, 1583, 1620,
                            1636, 1697, 1759, 1993, 2062, 2089, 2592, 2791};

@@ -6,6 +6,7 @@
 
 #include "ReverbChecks.h"
 #include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/StandardTaper.h"
 #include "reverb/NebulaReverb/NebulaReverse.h"
 #include "reverb/NebulaReverb/NebulaTamed.h"
 
@@ -82,6 +83,12 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(core.getActiveVoices()); }, 1.0f},
             {"Response 0", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
              50.0f},
+            {"Mix 0.25, wet", [&] { reverse.setMix(0.25f, true); }, [&] { return core.getWetTarget(); },
+             StandardTaper("t35").calc(0.5f)},
+            {"Mix 0.25, dry", [] {}, [&] { return core.getDryTarget(); }, 1.0f},
+            {"Mix 0.75, dry", [&] { tamed.setMix(0.75f, true); }, [&] { return tamed.getCore().getDryTarget(); },
+             StandardTaper("t35").calc(0.5f)},
+            {"Mix 0.75, wet", [] {}, [&] { return tamed.getCore().getWetTarget(); }, 1.0f},
             {"Mix 1, dry", [&] { reverse.setMix(1.0f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
             {"Mix 1.1 changes nothing", [&] { reverse.setMix(1.1f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
             {"Mix -0.1 changes nothing", [&] { reverse.setMix(-0.1f, true); }, [&] { return core.getWetTarget(); },

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -87,9 +89,14 @@ TEST(SlimmerShimmer, TheMixGlidesOneStepOfEightMillisecondsPerBlock) {
     EXPECT_EQ(shimmer.getMixCurrent(), 0.8f);
 }
 
-// The lengths as built at 44,100 Hz, each trunc(ms x fs / 1000), and the shimmer feedback of
+// The delays in milliseconds, the lengths as built at 44,100 Hz, each trunc(ms x fs / 1000), and the shimmer feedback of
 // Decay 0 with Feedback 0.12 to its five digits.
 TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
+    EXPECT_EQ(SlimmerShimmer::kDelayAMs, 76.0625f);
+    EXPECT_EQ(SlimmerShimmer::kDelayBMs, 82.65625f);
+    EXPECT_EQ(SlimmerShimmer::kInputDiffuserMs, (std::array<float, 6>{4.19f, 8.0f, 17.56f, 23.84f, 33.96f, 40.51f}));
+    EXPECT_EQ(SlimmerShimmer::kTankDiffuserAMs, (std::array<float, 2>{44.40625f, 60.78f}));
+    EXPECT_EQ(SlimmerShimmer::kTankDiffuserBMs, (std::array<float, 2>{59.1875f, 55.21875f}));
     SlimmerShimmer s(kBlock, kRate);
     EXPECT_EQ(s.getDelayLengthA(), 3354);
     EXPECT_EQ(s.getDelayLengthB(), 3645);

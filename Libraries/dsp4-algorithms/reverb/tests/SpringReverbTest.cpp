@@ -214,6 +214,12 @@ TEST(SpringReverb, EachBaseStoresItsOwnLevelsAndResetMixersReturnsToTheRecordsGa
     EXPECT_NEAR(ga15.getLevelDb(), -60.0f, 1e-3f);
     EXPECT_NEAR(spring.getLevelDb(), -0.1f, 1e-4f);
     EXPECT_NEAR(spring.getWetLevelDb(), -60.0f, 1e-3f);
+    // The same levels as the linear gains they are stored as, to their printed digits.
+    const auto linear = [](float db) { return std::pow(10.0, static_cast<double>(db) / 20.0); };
+    EXPECT_NEAR(linear(ga15.getDryLevelDb()), 0.2511886, 5e-8);
+    EXPECT_NEAR(linear(ga15.getLevelDb()), 0.001, 5e-7);
+    EXPECT_NEAR(linear(spring.getLevelDb()), 0.98855, 5e-6);
+    EXPECT_NEAR(linear(spring.getWetLevelDb()), 0.001, 5e-7);
     ga15.setLevelDb(-6.0f, false);
     EXPECT_NEAR(ga15.getLevelDb(), -6.0f, 1e-4f);
     spring.setLevelDb(-80.0f, false);

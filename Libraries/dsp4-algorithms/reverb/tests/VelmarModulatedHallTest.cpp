@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -87,6 +89,27 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         VelmarLargeModulatedHall hall(kBlock, kRate);
         hall.setLowCut(c.knob);
         EXPECT_FLOAT_EQ(hall.getLowCutHz(), c.hz) << c.knob;
+    }
+}
+
+// The rate compensation to its coefficients: k(r) = 1.019614 E + 0.04949338, E the float whose bits
+// are the integer part of (p + 126.942696) x 2^23 with p = -0.7018473 r x 1.442695 (a fast
+// e^(-0.7018473 r)); the chorus depth is the Depth knob times k at the stored rate.
+TEST(VelmarModulatedHall, TheRateCompensationFollowsItsLaw) {
+    const auto k = [](float rateHz) {
+        const float p = std::max(rateHz * -0.7018473f * 1.442695f, -126.0f);
+        const auto bits = static_cast<std::int32_t>((p + 126.942696f) * 8388608.0f);
+        float e = 0.0f;
+        std::memcpy(&e, &bits, sizeof e);
+        return 1.019614f * e + 0.04949338f;
+    };
+    for (const float rate : {0.1f, 0.5f, 0.8f, 2.5f, 8.0f}) {
+        for (const float depth : {1.0f, 0.4f}) {
+            VelmarLargeModulatedHall hall(kBlock, kRate);
+            hall.setRateHz(rate);
+            hall.setDepth(depth);
+            EXPECT_FLOAT_EQ(hall.getChorusDepth(), depth * k(rate)) << rate << " Hz, depth " << depth;
+        }
     }
 }
 
