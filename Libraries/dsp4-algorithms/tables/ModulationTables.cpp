@@ -48,6 +48,11 @@ constexpr float kSweepEndHz03[] = {4750, 7050, 14000};
 constexpr float kSweepEndHz10[] = {2000, 15000};
 constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
+// Each section of this setting sweeps on to the next section's rest and the last to 18 kHz, as in
+// the other Fall and Rise settings. The phaser's description of the twelve-stage setting stops each
+// section on its own rest instead (ends 50, 150, 300, 700, 2000, 5000 Hz, the sweep staying below
+// 5 kHz); the two disagree, and the section tables' own lists hold, since these tables are where the
+// phaser's voicing is defined and every other setting of the group follows the same pattern.
 constexpr float kSweepEndHz13[] = {150, 300, 700, 2000, 5000, 18000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};

@@ -52,9 +52,9 @@ extern const std::vector<float> kPhaserPH3FallRiseControlTaper; // depth or reso
 // group 1 "Fall" and "Rise"; the stage setting is "numstages" 0..3. Each [group][setting] is one list
 // holding the kPhaserPH3SectionCounts[group][setting] sections that setting drives, section 0
 // first (in group 0 setting 3 the same three serve both cascades in series), so the lists differ in
-// length: 2, 4, 5 and 3 entries in group 0, 2, 4, 5 and 6 in group 1 (the sweep ends of group 1
-// setting 3 hold a seventh value, 18000, which no section reads). PhaserPH3::updateStages, the
-// phaser's section update, reads them for every sample.
+// length: 2, 4, 5 and 3 entries in group 0, 2, 4, 5 and 6 in group 1 (in group 1 each section's sweep
+// ends on the next section's rest, the last on the setting's top; see kSweepEndHz13 for setting 3).
+// PhaserPH3::updateStages, the phaser's section update, reads them for every sample.
 inline constexpr int kPhaserPH3ModeGroups = 2;
 inline constexpr int kPhaserPH3StageSettings = 4;
 inline constexpr int kPhaserPH3MaxSections = 6;

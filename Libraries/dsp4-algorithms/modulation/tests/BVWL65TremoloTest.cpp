@@ -78,8 +78,9 @@ TEST(BVWL65Tremolo, TheFallTimeAndTheDepthLossFollowTheSpeedKnob) {
         double fallSec;
         float curve;
         double depthLoss;
+        double floorAtTop; // the gain with the ramp at its top: about 0.14 and 0.18
     };
-    const Case cases[] = {{0.0f, 0.0732, -12.6f, 0.14125375}, {1.0f, 0.0532, -18.0f, 0.19054607}};
+    const Case cases[] = {{0.0f, 0.0732, -12.6f, 0.14125375, 0.14}, {1.0f, 0.0532, -18.0f, 0.19054607, 0.18}};
     for (const Case& c : cases) {
         BVWL65Tremolo tremolo(1, kRate);
         tremolo.setSpeed(c.knob, true);
@@ -126,6 +127,13 @@ TEST(BVWL65Tremolo, TheFallTimeAndTheDepthLossFollowTheSpeedKnob) {
         const double intensity = StandardTaper("t50").calc(1.0f);
         const double floor = 1.0 - intensity * static_cast<double>(std::min(e * static_cast<float>(1.0 - c.depthLoss), 1.0f));
         EXPECT_NEAR(lowest, floor, 2e-7) << c.knob;
+        // Switched on with the ramp at 1 (u = -0.5) the curve lifts the gain's floor to about 0.14 at
+        // speed 0 and 0.18 at speed 1.
+        const float vTop = 30.0f * fastPow2(c.curve * -0.5f * 1.442695f) + 1.0f;
+        const float eTop = 1.0f - (1.04f / fastPow2(fastLog2(vTop) * 0.41666666f) - 0.019f);
+        EXPECT_NEAR(1.0 - intensity * static_cast<double>(std::min(eTop * static_cast<float>(1.0 - c.depthLoss), 1.0f)),
+                    c.floorAtTop, 0.005)
+            << c.knob;
     }
 }
 

@@ -111,6 +111,12 @@ TEST(DimensionChorus, TheWetLift) {
     EXPECT_NEAR(dimensionchorus::kWetLift * chorus.getWetGainTarget(), 1.38998, 5e-6);
 }
 
+// The cross-feed high-pass at 13,450 Hz has its pole at 0.147 at 44.1 kHz: it passes little but the
+// top of the band from one side's output to the other's.
+TEST(DimensionChorus, TheCrossFeedHighPassPoleIs0147) {
+    EXPECT_NEAR(OnePoleHpf(13450.0f, 44100.0f, 64).pole(), 0.147f, 5e-4f);
+}
+
 // At mix 0 the left output is the dry path alone: the de-emphasis (-14.8 dB, 1550 Hz, Q 0.46) of the
 // dry shelf (-10 dB, 440 Hz, Q 0.43) plus the pre-emphasis (+14.4 dB, 1550 Hz, Q 0.46), times the
 // dry gain gliding from 0 to -0.7 dB.

@@ -41,6 +41,16 @@ TEST(ElectricMistress, TheSweepAndTheFixedDelayFollowRateDepthAndMode) {
         {false, 40.0f, 1.0f, 0.8f + 2.1f, 8.5f - 2.5f}, // limited to 11.5 Hz
         {true, 1.0f, 0.0f, 0.87f, 0.87f},
         {true, 1.0f, 1.0f, 7.86f, 7.86f},
+        // The curves' inner points, at a quarter, half and three quarters of the depth.
+        {false, 1.0f, 0.25f, 0.8f, 3.9f},
+        {false, 1.0f, 0.5f, 0.8f, 5.7f},
+        {false, 1.0f, 0.75f, 0.8f, 7.6f},
+        {false, 11.5f, 0.25f, 0.8f + 0.7f, 3.9f - 0.8f},
+        {false, 11.5f, 0.5f, 0.8f + 1.3f, 5.7f - 1.4f},
+        {false, 11.5f, 0.75f, 0.8f + 1.8f, 7.6f - 2.2f},
+        {true, 1.0f, 0.25f, 1.76f, 1.76f},
+        {true, 1.0f, 0.5f, 4.33f, 4.33f},
+        {true, 1.0f, 0.75f, 6.56f, 6.56f},
     };
     for (const Case& c : cases) {
         ElectricMistress flanger(64, kRate);
@@ -136,6 +146,17 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
     EXPECT_FLOAT_EQ(built.getFeedbackGainSmoother().getInputWeight(), weight(0.0032f));
     EXPECT_GT(built.getFeedbackGainSmoother().getInputWeight(), weight(0.00325f));
     EXPECT_LT(built.getFeedbackGainSmoother().getInputWeight(), weight(0.00315f));
+}
+
+// The feedback curve: gain 0 at knob 0, 0.2975 at the middle and 0.6953 at full.
+TEST(ElectricMistress, TheFeedbackKnobFollowsItsCurve) {
+    const float cases[][2] = {{0.0f, 0.0f}, {0.5f, 0.2975f}, {1.0f, 0.6953f}};
+    for (const auto& c : cases) {
+        ElectricMistress flanger(64, kRate);
+        flanger.setFeedback(c[0], true);
+        EXPECT_NEAR(flanger.getFeedbackGainSmoother().getTarget(), c[1], 5e-5f) << c[0];
+        EXPECT_NEAR(flanger.getFeedbackGainSmoother().getCurrent(), c[1], 5e-5f) << c[0];
+    }
 }
 
 // The signal path against a chain built from its figures, sample for sample, in filter-matrix mode

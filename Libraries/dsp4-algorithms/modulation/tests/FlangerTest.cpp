@@ -117,6 +117,25 @@ TEST(Flanger, DepthZeroEchoesTheImpulseEvery4Point4MsDecayingByTheFeedback) {
     }
 }
 
+// The line feeds back half the feedback gain on each tap: 0.01 of the tap sum at knob 0 and 0.425
+// at knob 1. A steady input settles the line at m / (1 - 2 x that share), so with depth 0 and the
+// wet gain 1 the output is the input plus that.
+TEST(Flanger, EachTapFeedsBackHalfTheFeedbackGain) {
+    struct Case {
+        float knob;
+        double perTap;
+    };
+    const Case cases[] = {{0.0f, 0.01}, {0.5f, 0.2175}, {1.0f, 0.425}};
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        for (const Case& c : cases) {
+            auto flanger = makeFlanger(wave);
+            setAll(*flanger, 1.0f, 0.0f, c.knob, 0.0f, 1.0f);
+            const std::vector<float> out = runLeft(*flanger, std::vector<float>(kBlock * 600, 1.0f), 600);
+            EXPECT_NEAR(out.back(), 1.0 + 1.0 / (1.0 - 2.0 * c.perTap), 1e-3) << c.knob;
+        }
+    }
+}
+
 TEST(Flanger, TheSweepCoversTheDepthAroundTheCentreAtTheRate) {
     struct Case {
         Wave wave;

@@ -193,6 +193,8 @@ TEST(Ossiter, FeedbackPhaseAndWetBeyondTheirRangeAreTakenAsGiven) {
     const float t30At2 = (std::pow(5.44445f, 2.0f) - 1.0f) / 4.44445f;
     const Case cases[] = {{1.2f, 1.0f, 1.2f / (1.0f + 0.84f)},
                           {-0.5f, 1.0f, 1.2f / (1.0f - 0.35f)},
+                          // FdbkLvl 1: the line takes -0.35 x the sum of the two filtered taps.
+                          {1.0f, 1.0f, 1.2f / (1.0f + 2.0f * 0.35f)},
                           {0.0f, 2.0f, 1.0f - t30At2 + t30At2 * 1.2f}};
     for (const Case& c : cases) {
         Ossiter o(kBlock, kRate);
@@ -216,6 +218,22 @@ TEST(Ossiter, FeedbackPhaseAndWetBeyondTheirRangeAreTakenAsGiven) {
 // reset (no unit calls it) starts the sines afresh, clears the line, the tap filters and the fed-back
 // taps and snaps the five smoothers to their targets: a used vibrato reset under new settings sweeps
 // its taps as a fresh one given them at once, and silence then comes out as silence at once.
+// The line holds 51 ms: a sweep deeper than it reaches is held to 0.99 of the room above the
+// 3.2 ms centre, so the longest tap is 3.2 + 0.99 x (51 - 3.2) = 50.5222 ms at the sine's peak (its
+// parabolic sine peaks at 0.99941533: 50.4943 ms).
+TEST(Ossiter, ASweepPastTheLineIsHeldInsideIts51Milliseconds) {
+    Ossiter o(1, kRate); // one sample a block: every tap delay is seen
+    setAll(o, 2.0f, 40.0f, 0.0f, 0.0f, 1.0f); // 60 ms of sweep
+    const float in = 0.0f;
+    float l = 0.0f, r = 0.0f, highest = 0.0f;
+    for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        o.process(&in, &in, &l, &r);
+        highest = std::max(highest, o.getLfoOutL());
+    }
+    EXPECT_NEAR(highest, 3.2f + 0.99f * (51.0f - 3.2f) * 0.99941533f, 1e-3f);
+    EXPECT_LT(highest, 51.0f);
+}
+
 TEST(Ossiter, ResetStartsTheSweepAfreshAndSilencesTheLine) {
     Ossiter used(kBlock, kRate), fresh(kBlock, kRate);
     std::vector<float> in(kBlock), l(kBlock), r(kBlock), freshL(kBlock), freshR(kBlock);

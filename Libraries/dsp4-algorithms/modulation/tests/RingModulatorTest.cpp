@@ -130,6 +130,9 @@ TEST(RingModulator, TheCarrierFollowsDepthBalanceShapeAndRate) {
 // fully wet: a DC input of 1 comes out as the carrier itself.
 TEST(RingModulator, BeforeAnyControlTheCarrierIsA500HzSineOfAmplitudeOneHalf) {
     RingModulator ring(kBlock, kRate, 1.0f);
+    // Before the first block the stored rate is 500 Hz and the last carrier sample reads 0.5.
+    EXPECT_EQ(ring.getRate(), 500.0f);
+    EXPECT_EQ(ring.getModulation(), 0.5f);
     const std::vector<float> out = carrierOf(ring, 345); // 1 s to a block
     const std::size_t whole = static_cast<std::size_t>(kRate);
     float lowest = 1e9f, highest = -1e9f;

@@ -633,6 +633,24 @@ TEST(TorvaneStages, TheHornScalesItsFiltersByTheOffsetPlus3Point5Db) {
     }
 }
 
+// At offset 0 the 1x15 scales its filters by 10^(1/20) = 1.1220185 and the 1x10 by 10^(3.5/20) =
+// 1.4962357: each against the same cabinet built with its trim taken off (gain exactly 1).
+TEST(TorvaneStages, TheBassCabinetsOutputGainsAtOffsetZero) {
+    const auto x = noiseBlock(11, 0.5f);
+    const auto expectScaled = [&](ICabSim& atZero, ICabSim& unscaled, float gain, const char* name) {
+        std::vector<float> got(kBlock), plain(kBlock);
+        atZero.process(x.data(), got.data(), kBlock);
+        unscaled.process(x.data(), plain.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_FLOAT_EQ(got[i], plain[i] * gain) << name << " at " << i;
+        }
+    };
+    CabSimDrovin1x15 x15(0.0f, kRate), x15Plain(-1.0f, kRate);
+    expectScaled(x15, x15Plain, 1.1220185f, "1x15");
+    CabSimDrovin1x10 x10(0.0f, kRate), x10Plain(-3.5f, kRate);
+    expectScaled(x10, x10Plain, 1.4962357f, "1x10");
+}
+
 // The bass cabinets' sections as listed, in order (kind, gain dB, Hz, Q): the 1x15 and 1x10 voicings
 // row for row, and the 122's drum cabinet, which keeps its own sections, bit for bit the chain of a
 // 71.6 Hz high-pass and six biquads the 1x15's but for a +4 dB 85 Hz first peak.

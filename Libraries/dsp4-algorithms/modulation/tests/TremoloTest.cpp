@@ -553,3 +553,33 @@ TEST(Tremolo, AtIntensityZeroTheHarmonicTremoloIsItsBandSplitTimesItsMakeUp) {
 }
 
 } // namespace
+
+// The high band's LFO delay: one tap, 5 ms at start, 5 + 5 r ms with the rate position r in
+// voicing 0 (5 ms at 1.75 Hz, 10 ms at 8.5 Hz), held at the line's 50 ms when a rate far past the
+// range would take it beyond.
+TEST(TremoloHarmonic, TheLfoDelayFollowsTheRatePositionUpToFiftyMilliseconds) {
+    // The tap as a line of the same length set to the delay in ms reads it back.
+    const auto tapOf = [](float ms) {
+        ConstFractDelay line({5.0f}, {1.0f}, 50.0f, 0.0f, kRate);
+        line.setTapDelay(ms, 0, kRate);
+        return line.getTapDelay(0, kRate);
+    };
+    {
+        const TremoloHarmonic fresh(64, kRate);
+        EXPECT_EQ(fresh.getLfoDelay().getTapCount(), 1);
+        EXPECT_EQ(fresh.getLfoDelay().getTapDelay(0, kRate), tapOf(5.0f));
+        EXPECT_EQ(fresh.getLfoDelay().getBufferSize(), ConstFractDelay({5.0f}, {1.0f}, 50.0f, 0.0f, kRate).getBufferSize());
+    }
+    const float cases[][2] = {{1.75f, 5.0f}, {8.5f, 10.0f}, {5.125f, 7.5f}, {200.0f, 50.0f}};
+    for (const auto& c : cases) {
+        TremoloHarmonic harmonic(64, kRate);
+        harmonic.setMode(0.0f, true);
+        harmonic.setRate(c[0], true);
+        std::vector<float> in(64, 0.0f), out(64);
+        for (int b = 0; b < 3000; ++b) { // the rate position glides at 128 Hz a block
+            harmonic.process(in.data(), in.data(), out.data(), out.data());
+        }
+        // The line reads its tap back to within its rounding of a sample's fraction.
+        EXPECT_NEAR(harmonic.getLfoDelay().getTapDelay(0, kRate), c[1], 0.03f) << c[0];
+    }
+}

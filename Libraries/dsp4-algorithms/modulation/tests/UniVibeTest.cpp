@@ -15,6 +15,7 @@
 #include "dsp4-math/SVResponses.h"
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
+#include "tables/UniVibeCurves.h"
 
 // The knobs take the value and the init flag; the two switches take their position alone.
 static_assert(std::is_same_v<decltype(&UniVibe::setRate), void (UniVibe::*)(float, bool)>);
@@ -184,6 +185,53 @@ TEST(UniVibe, TheStageCornersSweepAtTheGridsRate) {
         }
         EXPECT_NEAR(wraps / 5.0f, c.expectedHz, 0.25f) << c.rateHz;
         EXPECT_GT(highest, 2.0f * lowest) << c.rateHz;
+    }
+}
+
+// The stage corners blend four grid cells' curves: rows i and i + 1 by the intensity's fraction
+// and columns j and j + 1 by the speed's, except that for speed positions 3.12 .. 5.12 and intensity
+// positions 3 .. 5 the rows are 3 and 5 (row 4 skipped) weighted 1 - (5 - a) x 0.5.
+TEST(UniVibe, TheStageCornersBlendTheirGridCellsAndSkipRowFourMidSpeed) {
+    struct Case {
+        float intensityKnob;
+        float speedKnob;
+        float a; // the grid positions the knobs give through their tapers
+        float b;
+        int row0;
+        int row1;
+        float rowWeight;
+    };
+    const Case cases[] = {
+        {0.9f, 0.5f, 3.5f, 3.6f, 3, 5, 0.25f},   // inside the window: rows 3 and 5
+        {0.5f, 0.5f, 2.8f, 3.6f, 2, 3, 0.8f},    // intensity below it
+        {0.9f, 0.9f, 3.5f, 6.944f, 3, 4, 0.5f},  // speed above it
+    };
+    for (const Case& c : cases) {
+        UniVibe vibe(1, kRate);
+        vibe.setIntensity(c.intensityKnob, true);
+        vibe.setSpeed(c.speedKnob, true);
+        const float in = 0.0f;
+        float l = 0.0f, r = 0.0f;
+        for (int n = 0; n < 700; ++n) {
+            vibe.process(&in, &in, &l, &r);
+        }
+        const int j = static_cast<int>(c.b);
+        const float fb = c.b - static_cast<float>(j);
+        for (int n = 0; n < 200; ++n) {
+            const float phase = vibe.getPhase();
+            vibe.process(&in, &in, &l, &r);
+            float c00[4], c01[4], c10[4], c11[4];
+            tables::uniVibeCellAt(c.row0 * tables::kUniVibeColumns + j, phase, c00);
+            tables::uniVibeCellAt(c.row0 * tables::kUniVibeColumns + j + 1, phase, c01);
+            tables::uniVibeCellAt(c.row1 * tables::kUniVibeColumns + j, phase, c10);
+            tables::uniVibeCellAt(c.row1 * tables::kUniVibeColumns + j + 1, phase, c11);
+            for (int k = 0; k < 4; ++k) {
+                const float expected = (1.0f - c.rowWeight) * ((1.0f - fb) * c00[k] + fb * c01[k]) +
+                                       c.rowWeight * ((1.0f - fb) * c10[k] + fb * c11[k]);
+                ASSERT_NEAR(vibe.getStageFrequency(k), expected, 1e-3f * expected + 1e-3f)
+                    << c.intensityKnob << " " << c.speedKnob << " stage " << k << " at " << n;
+            }
+        }
     }
 }
 

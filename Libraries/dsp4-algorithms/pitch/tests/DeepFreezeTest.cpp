@@ -238,6 +238,23 @@ TEST(DeepFreeze, TheFreezePitchTransposesTheHeldSoundAndADisarmedAutoModeHoldsNo
     EXPECT_LT(powerAt(tail, 220.0), 1e-8);
 }
 
+// In the automatic mode a decay at or above 0.99 never fades the held sound: its release fade stays
+// up after the swell, while just below (0.98, a 9.8 s release) it has begun to fall.
+TEST(DeepFreeze, ADecayFrom099HoldsTheAutomaticSoundAndBelowItFades) {
+    for (const float decay : {0.99f, 0.98f}) {
+        DeepFreeze freeze = makeFreeze(2);
+        freeze.setDecayTime(decay);
+        run(freeze, 11025, 0.0);
+        run(freeze, 22050, 220.0);
+        run(freeze, 44100, 0.0);
+        if (decay >= 0.99f) {
+            EXPECT_EQ(freeze.getFadeD().getValue(), 1.0f) << decay;
+        } else {
+            EXPECT_LT(freeze.getFadeD().getValue(), 0.95f) << decay;
+        }
+    }
+}
+
 TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {
     DeepFreeze freeze = makeFreeze(2);
     freeze.setDecayTime(1.0f);

@@ -39,6 +39,20 @@ TEST(MicroPitch, OnlyAWholeCentChangeReachesTheCore) {
     EXPECT_NEAR(centsOf(micro.getRightCore()), -37.6f, 1e-3f) << "a NaN pitch is ignored";
 }
 
+// Each core runs in chromatic mode (its pitch glides through the 5 Hz ratio smoother, as a core set
+// to mode 1 does) with its trim at the fs / 2.1 ceiling (21,000 Hz at 44.1 kHz).
+TEST(MicroPitch, BothCoresAreChromaticWithTheirTrimAtItsCeiling) {
+    const MicroPitch micro(kBlock, kRate);
+    DiatonicPitchShifter chromatic(kBlock, kRate, 0.5f);
+    chromatic.setMode(1);
+    const DiatonicPitchShifter diatonic(kBlock, kRate, 0.5f);
+    ASSERT_NE(chromatic.getPitchSmoothingWeight(), diatonic.getPitchSmoothingWeight());
+    for (const DiatonicPitchShifter* core : {&micro.getLeftCore(), &micro.getRightCore()}) {
+        EXPECT_EQ(core->getPitchSmoothingWeight(), chromatic.getPitchSmoothingWeight());
+        EXPECT_NEAR(core->getHighTrimCutoffHz(), 21000.0f, 0.5f);
+    }
+}
+
 TEST(MicroPitch, MixZeroPassesTheInputsAndMixOneTheDetunedPaths) {
     MicroPitch dryOnly(kBlock, kRate);
     dryOnly.setMix(0.0f, true);

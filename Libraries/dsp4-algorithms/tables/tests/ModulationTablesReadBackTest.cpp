@@ -2,6 +2,7 @@
 // different names and checked against the one stored table (through the second names of TableAliases.h
 // where a listing uses them), so two listings that disagree fail here. The computed constants are worked
 // here from their formulas, in single precision, and pinned.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -232,6 +233,26 @@ double halfUnitOf(const std::string& figure) {
     const std::size_t point = figure.find('.');
     const int decimals = point == std::string::npos ? 0 : static_cast<int>(figure.size() - point - 1);
     return 0.5 * std::pow(10.0, -decimals);
+}
+
+// The vibrato's output sections for 88,200 Hz, each row a1, a2, b2, b1, b0, in processing order.
+TEST(ModulationTablesReadBack, TheVibratoOutputSectionsHoldTheirCoefficients) {
+    const std::string rows[5][5] = {
+        {"-0.80696785", "0.49678439", "-0.0012326374", "-0.0025883380", "-0.0014146547"},
+        {"-0.61296028", "0.52821344", "0.89607853", "1.9264076", "1"},
+        {"0.29321432", "-0.55927014", "0.92071670", "1.9207168", "1"},
+        {"-1.9688637", "0.96893269", "0.84613121", "-1.8461372", "1"},
+        {"-1.9990749", "0.99907494", "0.99995208", "-1.9999521", "1"}};
+    for (int section = 0; section < 5; ++section) {
+        for (int k = 0; k < 5; ++k) {
+            const std::string& figure = rows[section][k];
+            const double stored = tables::kVibratoVB2BiquadSosFilterCoefs88200[section][k];
+            // The nearest float of each figure: within half its last digit or the float's own step.
+            const double bound = std::max(halfUnitOf(figure), std::fabs(std::stod(figure)) * 6e-8);
+            EXPECT_LE(std::fabs(stored - std::stod(figure)), bound)
+                << "section " << section + 1 << " column " << k << " figure " << figure << ", stored " << stored;
+        }
+    }
 }
 
 TEST(ModulationTablesReadBack, TheVibratoDeviationRowsMeetTheirFiguresAtBothPrecisions) {
