@@ -94,7 +94,7 @@ TEST(TapeLite, ResetPlaysAsAFreshCore) {
     used.reset();
     TapeLite fresh(kBlock, kRate, 1.0f);
     setAtOnce(fresh, 0.1f);
-    const std::vector<float> in = noise(kBlock * 300, 2);
+    const std::vector<float> in = delaytest::noise(kBlock * 300, 2);
     EXPECT_EQ(runCore(used, in), runCore(fresh, in));
 }
 
