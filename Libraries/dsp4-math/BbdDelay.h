@@ -91,6 +91,8 @@ public:
     float getSampleRate() const { return sampleRate_; }
     float getClockNoiseFactor() const { return clockNoiseFactor_; }
     float getNoiseAmount() const { return noiseAmount_; }
+    // The hiss level the line is built with (the level at depth 1).
+    float getNoiseLevel() const { return noiseLevel_; }
     int getBucketCount() const { return static_cast<int>(buckets_.size()); }
     float getParameter1() const { return p1_; }
     float getParameter2() const { return p2_; }

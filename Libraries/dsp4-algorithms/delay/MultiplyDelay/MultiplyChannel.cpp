@@ -284,8 +284,9 @@ template <bool Take> void move(int factor, UpDownSampler::UpSampleFilter* filter
 } // namespace
 
 // The cutoff starts at 0 Hz with the target 0, so the echoes are silent until a multiply or quality
-// setting gives the first target (a preset load applies both). Like the feedback, mix and pan values
-// it is advanced once a block at the block rate, so a new cutoff glides in over a few blocks.
+// setting gives the first target (a preset load applies both). It is advanced once a block, but its
+// one-pole is figured for the rate blockSize / sampleRate: the corner lies far above that rate, so
+// the weight on the target is 1 and a new cutoff is taken whole at the next block, without glide.
 template <int L>
 Core<L>::Core(int blockSize, float sampleRate)
     : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),
@@ -300,7 +301,7 @@ Core<L>::Core(int blockSize, float sampleRate)
                                                                  std::make_index_sequence<kResamplers>{})),
       channels(arrayOf<L>([blockSize] { return Channel(blockSize); })),
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
-      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate(sampleRate, blockSize)) {
+      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, static_cast<float>(blockSize) / sampleRate) {
     for (XFadeDelay& line : lines) {
         line.setGlide(false);
     }

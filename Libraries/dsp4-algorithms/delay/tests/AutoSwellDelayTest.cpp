@@ -471,6 +471,34 @@ TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
     }
 }
 
+// A second seamless change during a change restarts the fade-out from position 0: asked again 200
+// samples into the fade-out, or while the lines are cleared, the fade-out runs its whole 441 samples
+// from there, and the later time is the one applied.
+TEST(AutoSwellDelay, ASecondSeamlessChangeRestartsTheFadeOut) {
+    using Phase = SeamlessTimeChange::Phase;
+    for (const Phase restartIn : {Phase::fadingOut, Phase::clearing}) {
+        SCOPED_TRACE(static_cast<int>(restartIn));
+        AutoSwellDelay delay(1, kRate);
+        delay.setMix(1.0f, true);
+        delay.setDelayTime(0.1f, true);
+        float x = 0.0f, y = 0.0f, outL = 0.0f, outR = 0.0f;
+        delay.setDelayTimeSeamless(0.5f);
+        int steps = 0;
+        while (delay.getTransitionPhase() != restartIn || (restartIn == Phase::fadingOut && steps < 200)) {
+            delay.process(&x, &y, &outL, &outR);
+            ASSERT_LT(++steps, 5000);
+        }
+        delay.setDelayTimeSeamless(0.8f);
+        int fadingOut = 0;
+        while (delay.getTransitionPhase() == Phase::fadingOut) {
+            delay.process(&x, &y, &outL, &outR);
+            ASSERT_LT(++fadingOut, 5000);
+        }
+        EXPECT_EQ(fadingOut, 441);
+        EXPECT_FLOAT_EQ(delay.getDelayTime(), 0.8f);
+    }
+}
+
 TEST(AutoSwellDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix, swell, wow, tone, sensitivity;

@@ -109,6 +109,7 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
     EXPECT_EQ(dm2.getLine().getBucketCount(), 2048);
     EXPECT_EQ(dm2.getLine().getClockRate(), 102400.0f);
     EXPECT_EQ(dm2.getLine().getNoiseAmount(), 0.0f);
+    EXPECT_NEAR(20.0 * std::log10(dm2.getLine().getNoiseLevel()), -60.0, 0.5); // the hiss it is built with
     EXPECT_EQ(dm2.getLine().getParameter1(), 0.125f);
     EXPECT_EQ(dm2.getLine().getParameter2(), 0.0555556f);
     EXPECT_EQ(dm2.getLine().getParameter3(), 0.125f);
@@ -196,6 +197,20 @@ TEST(DM2, SeamlessRequestRestartsTheFade) {
     ASSERT_EQ(dm2.getSeamlessState(), 3);
     dm2.setDelayTimeSeamless(0.3f);
     EXPECT_EQ(dm2.getSeamlessState(), 1);
+    // The ramp starts again at 0: asked anew 200 samples into a fade-out, the fade-out runs its
+    // whole 441 samples from there, and the later time is the one applied.
+    for (int i = 0; i < 200; ++i) {
+        dm2.process(0.0f);
+    }
+    ASSERT_EQ(dm2.getSeamlessState(), 1);
+    dm2.setDelayTimeSeamless(0.25f);
+    int fadingOut = 0;
+    while (dm2.getSeamlessState() == 1) {
+        dm2.process(0.0f);
+        ASSERT_LT(++fadingOut, 10000);
+    }
+    EXPECT_EQ(fadingOut, 441);
+    EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.5f, 1.0f);
 }
 
 TEST(DM2, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

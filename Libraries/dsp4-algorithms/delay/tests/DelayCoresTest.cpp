@@ -318,6 +318,34 @@ TEST(DelayCores, ASeamlessChangeFadesOutClearsSilentlyAndFadesBackInAtTheNewTime
     }
 }
 
+// A second seamless change during a transition starts it over at the fade-out from position 0:
+// asked again 200 samples into the fade-out, or while the line is being cleared, the fade-out runs
+// its whole 441 samples from there, and the later time is the one applied.
+TEST(DelayCores, ASecondSeamlessChangeRestartsTheFadeOut) {
+    for (const Phase restartIn : {Phase::fadingOut, Phase::clearing}) {
+        for (auto& core : bothCores(0.05f, 0.7f)) {
+            core->runAll(noise(static_cast<std::size_t>(kRate / 2), 5), kBlock);
+            core->seamless(0.2f);
+            std::vector<float> zero(1, 0.0f), out(1);
+            float l = 0.0f;
+            int steps = 0;
+            while (core->phase() != restartIn || (restartIn == Phase::fadingOut && steps < 200)) {
+                core->run(zero.data(), zero.data(), out.data(), &l, 1);
+                ASSERT_LT(++steps, 20000) << core->name();
+            }
+            core->seamless(0.3f);
+            int fadingOut = 0;
+            while (core->phase() == Phase::fadingOut) {
+                core->run(zero.data(), zero.data(), out.data(), &l, 1);
+                ++fadingOut;
+                ASSERT_LT(fadingOut, 20000) << core->name();
+            }
+            EXPECT_NEAR(fadingOut, 441, 1) << core->name() << " restarted in phase " << static_cast<int>(restartIn);
+            EXPECT_FLOAT_EQ(core->delay(), 0.3f) << core->name();
+        }
+    }
+}
+
 // Just built, both cores' delays stand at 0 and glide up toward the initial delay, so the first
 // repeats come early. Mono places its read position only when the delay's integer part changes: a
 // delay gliding within one sample (100.25 toward 100.75) plays exactly as one held at 100.25.

@@ -109,6 +109,32 @@ TEST(StereoFilter, ItStartsAtItsBuiltSettings) {
     EXPECT_EQ(core.getBlockDamping(), 0.5f) << "the last set delay, the 1.11 s maximum, is past 0.333 s";
 }
 
+// reset jumps every glide to its target, returns both triangles to their start phases (the right
+// one 90 degrees ahead) and clears the band-passes, the interpolators and the lines: a core played
+// for a while and then reset sounds, on both sides, as a fresh one set at once.
+TEST(StereoFilter, ResetPlaysAsAFreshCore) {
+    StereoFilter used = echoesOnly(0.4f, 0.6f, kBlock, 90.0f);
+    const std::vector<float> music = noise(static_cast<std::size_t>(kRate), 3);
+    runLeft(used, music, kBlock);
+    used.setDelayTimeLeft(0.25f, false);
+    used.setDelayTimeRight(0.3f, false);
+    used.setFeedback(0.5f, false);
+    used.setWetLevel(-6.0f, false);
+    used.reset();
+
+    StereoFilter fresh = echoesOnly(0.25f, 0.5f, kBlock, 90.0f);
+    fresh.setDelayTimeRight(0.3f, true);
+    fresh.setWetLevel(-6.0f, true);
+    const std::vector<float> in = noise(static_cast<std::size_t>(kBlock * 300), 4);
+    std::vector<float> usedL(in.size()), usedR(in.size()), freshL(in.size()), freshR(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        used.process(in.data() + i, in.data() + i + kBlock, in.data() + i, usedL.data() + i, usedR.data() + i);
+        fresh.process(in.data() + i, in.data() + i + kBlock, in.data() + i, freshL.data() + i, freshR.data() + i);
+    }
+    EXPECT_EQ(usedL, freshL);
+    EXPECT_EQ(usedR, freshR);
+}
+
 TEST(StereoFilter, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
     EXPECT_EQ(StereoFilter(0.575f, 0.575f, 1.11f, kBlock, kRate, 0.0f).getLineLength(), 48954);
     EXPECT_EQ(StereoFilter(0.1f, 0.1f, 0.5f, kBlock, kRate, 90.0f).getLineLength(), 22053);

@@ -218,6 +218,40 @@ TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
     }
 }
 
+// A second onset while the voices still cross-fade reloads the voice that is fading out and turns
+// the fade round: a soft note loads the first voice, which starts rising; a loud note 15 ms later
+// loads the other voice, leaves the first voice's delays as they were and sends the first voice's
+// gain back towards 0 before it has reached 1.
+TEST(Doubler, ASecondOnsetDuringTheCrossfadeReloadsTheFadingVoiceAndTurnsTheFade) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    doubler.setVariation(0.5f, true);
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (int i = 0; i < 4410; ++i) {
+        doubler.processSample(0.0f, 0.0f, outL, outR);
+    }
+    int i = 0;
+    for (; i < 4410 && doubler.getTapDelaySec(0) == 0.0f; ++i) {
+        doubler.processSample(sine(i, 220.0f, 0.05f), 0.0f, outL, outR);
+    }
+    ASSERT_NE(doubler.getTapDelaySec(0), 0.0f) << "the first note loads the first voice";
+    const float first[2] = {doubler.getTapDelaySec(0), doubler.getTapDelaySec(2)};
+    EXPECT_EQ(doubler.getTapDelaySec(1), 0.0f);
+    EXPECT_EQ(doubler.getCrossfadeSmoother().getTarget(), 1.0f);
+    const int loud = i + static_cast<int>(0.015f * kRate);
+    for (; i < loud; ++i) {
+        doubler.processSample(0.0f, 0.0f, outL, outR);
+    }
+    for (; i < loud + 2205 && doubler.getTapDelaySec(1) == 0.0f; ++i) {
+        doubler.processSample(sine(i, 220.0f, 0.9f), 0.0f, outL, outR);
+    }
+    ASSERT_NE(doubler.getTapDelaySec(1), 0.0f) << "the loud note loads the other voice";
+    EXPECT_LT(doubler.getCrossfadeSmoother().getCurrent(), 0.99f) << "while the first voice still rose";
+    EXPECT_EQ(doubler.getCrossfadeSmoother().getTarget(), 0.0f);
+    EXPECT_EQ(doubler.getTapDelaySec(0), first[0]);
+    EXPECT_EQ(doubler.getTapDelaySec(2), first[1]);
+}
+
 // The onset test is the detector of fast attack 0.012 s and release 0.03 s, slow attack 0.15 s and
 // release 0.19 s, a 6 dB trigger margin, a -55 dB floor and 3 dB re-arm hysteresis, on L + R; the
 // drift is a random ramp of 1.8 s segments (spread 0.29, slope limit 0.25) over 0..0.15 ms. Both

@@ -61,6 +61,38 @@ TEST(Ducking, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
     }
 }
 
+// What the guarded values become: a gain channel above 1 sets the right gain, a tap index past
+// the last sets the last (here the only) tap's gain or delay, and a setter time past the 2 s line
+// is held to it.
+TEST(Ducking, OutOfRangeChannelsTapsAndTimesTakeTheirReplacements) {
+    const auto sides = [](Ducking& core) {
+        std::vector<float> in(kBlock * 100, 0.0f), key(in.size(), 0.0f), outL(in.size()), outR(in.size());
+        in[0] = 1.0f;
+        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+            core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, key.data() + i, outL.data() + i,
+                         outR.data() + i);
+        }
+        return std::pair{sum(outL, 0, outL.size()), sum(outR, 0, outR.size())};
+    };
+    Ducking rightMuted = echoesOnly(0.05f, 0.0f);
+    rightMuted.setTapGain(5, 0, 0.0f);
+    const auto [l1, r1] = sides(rightMuted);
+    EXPECT_NEAR(l1, 1.0f, 1e-3f);
+    EXPECT_EQ(r1, 0.0f);
+
+    Ducking leftMuted = echoesOnly(0.05f, 0.0f);
+    leftMuted.setTapGain(0, 3, 0.0f);
+    const auto [l2, r2] = sides(leftMuted);
+    EXPECT_EQ(l2, 0.0f);
+    EXPECT_NEAR(r2, 1.0f, 1e-3f);
+
+    Ducking core = echoesOnly(0.05f, 0.0f);
+    core.setDelayTime(4, 0.1f, true);
+    EXPECT_FLOAT_EQ(core.getDelayTime(0), 0.1f);
+    core.setDelayTime(0, 9.0f, true);
+    EXPECT_FLOAT_EQ(core.getDelayTime(0), 2.0f);
+}
+
 // A steady 0.01 key at 0 dB sensitivity ducks the repeats to 0.005995 (−44.4 dB); at −60 dB
 // the same key leaves them almost whole; a silent key then lets them rise back within about a
 // second at the 100 ms release.

@@ -133,6 +133,28 @@ TEST(DynamicDelay, ADuckerIsBuiltWithItsOwnThresholdAttenuationAndMode) {
     }
 }
 
+// Out of ducking mode silence brings the attenuation in and playing takes it away, and the times
+// still follow the player: the release time governs the move silence causes, the attack time the
+// move playing causes. With a 1 ms attack and a 0.5 s release, 2000 quiet samples move the gain
+// from 0 towards -20 dB by the release alone, and 2000 loud ones bring it back by the attack.
+TEST(DynamicDelay, OutOfDuckingModeSilenceTakesTheReleaseAndPlayingTheAttack) {
+    EnvelopeDucker ducker(kBlock, kRate);
+    ducker.setMode(false);
+    ducker.setThreshold(-30.0f);
+    ducker.setAttenuation(-20.0f);
+    ducker.setAttackTime(0.001f);
+    ducker.setReleaseTime(0.5f);
+    for (int i = 0; i < 2000; ++i) {
+        ducker.processGain(0.0f);
+    }
+    const double byRelease = -20.0 * (1.0 - std::pow(1.0 - ducker.getReleaseCoefficient(), 2000.0));
+    EXPECT_NEAR(ducker.getGainDb(), byRelease, 1e-3);
+    for (int i = 0; i < 2000; ++i) {
+        ducker.processGain(1.0f);
+    }
+    EXPECT_NEAR(ducker.getGainDb(), 0.0f, 1e-3f);
+}
+
 // Beside the level follower (3 ms, 100 ms) the ducker keeps a slower one, 3 ms attack and 150 ms
 // release, both at input scale 1 and state 0, which the gain does not read.
 TEST(DynamicDelay, TheDuckersTwoFollowersAreBuiltAtTheirTimes) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -556,6 +557,49 @@ TEST(EchoplexEP3, TheSmoothersStartAndGlideAsBuilt) {
         }
         EXPECT_EQ(stereo.getSmoother(which).getCurrent(), starts[which]);
         delaytest::expectTimeConstant(stereo.getSmoother(which), seconds, halfUnit, rate);
+    }
+}
+
+// Every control is held to its range before it reaches its smoother, in both forms: the delay
+// time to 0.03 .. 1.5 s, sustain, record level, wow and flutter and bias to 0 .. 1 (the feedback
+// limit following the held bias, 0.9 down to 0.3), and the noise level to 0 .. 1 ahead of "t20".
+TEST(EchoplexEP3, EachControlIsHeldToItsRange) {
+    const StandardTaper t20("t20");
+    struct Case {
+        const char* name;
+        int smoother;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"delay time", 0, 0.01f, 0.03f},  {"delay time", 0, 5.0f, 1.5f},   {"sustain", 1, 2.0f, 1.0f},
+        {"sustain", 1, -1.0f, 0.0f},      {"record level", 2, 3.0f, 1.0f}, {"record level", 2, -2.0f, 0.0f},
+        {"noise level", 5, 2.0f, t20.calc(1.0f)}, {"noise level", 5, -1.0f, t20.calc(0.0f)},
+        {"bias", 6, 2.0f, 1.0f},          {"bias", 6, -1.0f, 0.0f},        {"wow and flutter", 7, 4.0f, 1.0f},
+        {"wow and flutter", 7, -4.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+        EchoplexEP3 mono(kBlock, kRate);
+        EchoplexEP3Stereo stereo(kBlock, kRate);
+        switch (c.smoother) {
+        case 0:
+            mono.setDelayTime(c.value, false);
+            stereo.setDelayTimeLeft(c.value, false);
+            stereo.setDelayTimeRight(c.value, false);
+            EXPECT_EQ(stereo.getSmoother(9).getTarget(), c.expected);
+            break;
+        case 1: mono.setSustain(c.value, false); stereo.setSustain(c.value, false); break;
+        case 2: mono.setRecordLevel(c.value, false); stereo.setRecordLevel(c.value, false); break;
+        case 5: mono.setNoiseLevel(c.value, false); stereo.setNoiseLevel(c.value, false); break;
+        case 6: mono.setBias(c.value, false); stereo.setBias(c.value, false); break;
+        default: mono.setWowFlutter(c.value, false); stereo.setWowFlutter(c.value, false); break;
+        }
+        EXPECT_EQ(mono.getSmoother(c.smoother).getTarget(), c.expected);
+        EXPECT_EQ(stereo.getSmoother(c.smoother).getTarget(), c.expected);
+        if (c.smoother == 6) {
+            EXPECT_FLOAT_EQ(mono.getFeedbackLimit(), c.value > 0.0f ? 0.3f : 0.9f);
+        }
     }
 }
 

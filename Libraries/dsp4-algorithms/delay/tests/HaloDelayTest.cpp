@@ -205,6 +205,40 @@ TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
     }
 }
 
+// reset returns both oscillators to their start phases and clears the filters and the last
+// outputs: a swept core run on silence for two seconds (its lines stay empty, its sweep moves on)
+// and then reset plays as a fresh one.
+TEST(HaloDelay, ResetReturnsTheSweepToItsStart) {
+    const auto swept = [](HaloDelay& halo) {
+        cleanVoice(halo, 2, 0.1f, 0.5f);
+        halo.setDepth(1.0f, true);
+        halo.setRate(0.0f, true); // 0.1 Hz, the second sine's offset left at 0 degrees
+        halo.setTone(0.5f, true);
+        halo.setHighpass(0.3f, true);
+    };
+    HaloDelay used = makeCore();
+    HaloDelay fresh = makeCore();
+    swept(used);
+    swept(fresh);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int b = 0; b < 2 * static_cast<int>(kRate) / kBlock; ++b) {
+        used.processMono(silence.data(), out.data());
+    }
+    used.reset();
+    std::vector<float> in(kBlock * 200), usedOut(in.size()), freshOut(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = 0.3f * std::sin(0.02f * static_cast<float>(i)) * (i < 3000 ? 1.0f : 0.0f);
+    }
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        used.processMono(in.data() + i, usedOut.data() + i);
+        fresh.processMono(in.data() + i, freshOut.data() + i);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        // The sweep's phase, wound on and set back, may differ from a fresh one's in its last bit.
+        ASSERT_NEAR(usedOut[i], freshOut[i], 1e-5f) << i;
+    }
+}
+
 TEST(HaloDelay, EchoesDecayByTheFeedback) {
     // A negative feedback turns every other echo over.
     for (float feedback : {0.25f, 0.5f, 0.9f, -0.5f}) {

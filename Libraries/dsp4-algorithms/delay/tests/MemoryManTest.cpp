@@ -55,7 +55,7 @@ TEST(MemoryManBandPass, TheScaledPrototypeIsFlatThroughTheBandAndFallsAboveIt) {
         double dB;
         double within;
     };
-    for (const Point p : {Point{2000.0, -0.13, 0.01}, Point{5000.0, -7.8, 0.05}, Point{10000.0, -24.7, 0.05},
+    for (const Point p : {Point{2000.0, -0.13, 0.005}, Point{5000.0, -7.8, 0.05}, Point{10000.0, -24.7, 0.05},
                           Point{3850.0, -3.0, 0.1}, Point{1.7, -3.0, 0.25}}) {
         const double w = 2.0 * std::atan(kPi * p.hz / fs); // radians per sample
         std::complex<double> sum = 0.0;
@@ -63,6 +63,40 @@ TEST(MemoryManBandPass, TheScaledPrototypeIsFlatThroughTheBandAndFallsAboveIt) {
             sum += h[n] * std::polar(1.0, -w * static_cast<double>(n));
         }
         EXPECT_NEAR(20.0 * std::log10(std::abs(sum)), p.dB, p.within) << p.hz << " Hz";
+    }
+}
+
+// The band-pass is its analogue prototype 0.136 s / (6.28176384e-15 s^4 + 3.348828624384e-10 s^3 +
+// 7.6665291648e-6 s^2 + 0.1010762 s + 1), scaled by 0.6998419960022735, carried over by the bilinear
+// transform with c = 2 fs: the discrete response at 2 atan(pi f / fs) is the prototype's at f. Through
+// 20 Hz .. 3 kHz it stays within about 0.5 dB of 0 dB.
+TEST(MemoryManBandPass, ItIsTheScaledPrototypeThroughTheBilinearTransform) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double fs = 48000.0;
+    MemoryManBandPass filter(kBlock, static_cast<float>(fs));
+    std::vector<double> h(400000);
+    for (std::size_t n = 0; n < h.size(); ++n) {
+        h[n] = filter.process(n == 0 ? 1.0f : 0.0f);
+    }
+    const auto discreteDb = [&](double hz) {
+        const double w = 2.0 * std::atan(kPi * hz / fs);
+        std::complex<double> sum = 0.0;
+        for (std::size_t n = 0; n < h.size(); ++n) {
+            sum += h[n] * std::polar(1.0, -w * static_cast<double>(n));
+        }
+        return 20.0 * std::log10(std::abs(sum));
+    };
+    const auto prototypeDb = [](double hz) {
+        const std::complex<double> s(0.0, 2.0 * kPi * hz);
+        const std::complex<double> den =
+            (((6.28176384e-15 * s + 3.348828624384e-10) * s + 7.6665291648e-6) * s + 0.1010762) * s + 1.0;
+        return 20.0 * std::log10(std::abs(0.6998419960022735 * 0.136 * s / den));
+    };
+    for (const double hz : {5.0, 20.0, 100.0, 700.0, 2000.0, 3000.0, 5000.0, 10000.0, 18000.0}) {
+        EXPECT_NEAR(discreteDb(hz), prototypeDb(hz), 1e-3) << hz << " Hz";
+    }
+    for (double hz = 20.0; hz <= 3000.0; hz *= 1.25) {
+        EXPECT_LT(std::fabs(discreteDb(hz)), 0.55) << hz << " Hz";
     }
 }
 
@@ -174,6 +208,14 @@ TEST(MemoryMan, TheSweepSwingFollowsItsPolynomialInTheClock) {
         const auto c = static_cast<double>(8192.0f / seconds);
         const double swing = 7.794663e-8 * c * c + 0.01803421 * c + 445.1842;
         EXPECT_NEAR(mm.getSweepAmplitude(), swing, 6e-8 * swing) << seconds;
+        // About +-598 Hz (7.3 % of the clock) at 1 s and +-11181 Hz (4.1 %) at 30 ms.
+        if (seconds == 1.0f) {
+            EXPECT_NEAR(mm.getSweepAmplitude(), 598.0, 0.5);
+            EXPECT_NEAR(100.0 * mm.getSweepAmplitude() / c, 7.3, 0.05);
+        } else if (seconds == 0.03f) {
+            EXPECT_NEAR(mm.getSweepAmplitude(), 11181.0, 1.0);
+            EXPECT_NEAR(100.0 * mm.getSweepAmplitude() / c, 4.1, 0.05);
+        }
     }
     // The depth reaches the swing through the "t30" taper ("t20" or "t40" would show here).
     MemoryMan mm(kBlock, kRate);

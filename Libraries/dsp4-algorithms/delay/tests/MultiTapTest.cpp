@@ -160,6 +160,37 @@ TEST(BoilerPlateMultiTap, ResetSilencesTheRepeats) {
     EXPECT_EQ(peakOf(delay, false), 0.0f);
 }
 
+// What the guarded values become: a gain channel above 1 sets the right gain, a tap index past
+// the last sets the last tap's gain or delay, and a setter time past the line is held to its
+// maximum, ceil(maxDelaySec x fs) samples (2 s here).
+TEST(MultiTap, OutOfRangeChannelsTapsAndTimesTakeTheirReplacements) {
+    MultiTap core({0.01f, 0.02f, 0.03f}, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, 2.0f, kBlock, 0.02f, kRate);
+    core.setWetLevel(0.0f, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setFeedback(0.0f, true);
+    core.setTapGain(7, 0, 0.0f); // tap 0's right gain
+    core.setTapGain(0, 9, 0.0f); // tap 2's left gain
+    std::vector<float> in(40 * kBlock, 0.0f), outL(in.size()), outR(in.size());
+    in[0] = 1.0f;
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    const float taps[3][2] = {{sum(outL, 380, 500), sum(outR, 380, 500)},
+                              {sum(outL, 820, 940), sum(outR, 820, 940)},
+                              {sum(outL, 1260, 1380), sum(outR, 1260, 1380)}};
+    const float expected[3][2] = {{1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (int tap = 0; tap < 3; ++tap) {
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_NEAR(taps[tap][side], expected[tap][side], 1e-3f) << "tap " << tap << " side " << side;
+        }
+    }
+    core.setDelayTime(9, 0.05f, true);
+    EXPECT_FLOAT_EQ(core.getDelayTime(2), 0.05f);
+    EXPECT_FLOAT_EQ(core.getDelayTime(1), 0.02f);
+    core.setDelayTime(0, 9.0f, true);
+    EXPECT_FLOAT_EQ(core.getDelayTime(0), 2.0f);
+}
+
 // The feedback control x reaches the loop as x / (2 x 3) through a 5000 Hz one-pole: with one
 // sounding tap of gain 1 on both sides, the second echo is the first, doubled (left and right
 // summed) and low-passed, times x / 6.

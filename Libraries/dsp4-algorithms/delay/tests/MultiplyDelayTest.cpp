@@ -324,8 +324,8 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
         EXPECT_EQ(line->getMaxDelay(), 710893.0f);
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
     }
-    // The output low-passes are built at 21000 Hz with a Q of 0.7 (the cutoff glides from 0 once
-    // a block runs; the Q stays).
+    // The output low-passes are built at 21000 Hz with a Q of 0.7 (the cutoff takes its target,
+    // 0 until set, once a block runs; the Q stays).
     for (const SVLpf* filter : {&stereo.getOutputFilter(0), &stereo.getOutputFilter(1), &mono.getOutputFilter(0)}) {
         EXPECT_EQ(filter->getFreqHz(), 21000.0f);
         EXPECT_EQ(filter->getQ(), 0.7f);
@@ -467,43 +467,33 @@ TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
     EXPECT_LT(echoRms(0), 0.1f);
 }
 
-// The output cutoff glides once a block by 49.73592 Hz steps at the block rate, like the feedback
-// and the mix: from its start at 0 Hz up to the open 16 kHz, then, switched to lo-fi at "X8", down
-// to 1500 Hz. The filters take the value of each block.
-TEST(MultiplyDelay, TheOutputCutoffGlidesAtTheBlockRate) {
+// The output cutoff is taken whole at the next block, without glide (its one-pole is figured for
+// the rate blockSize / sampleRate): from its start at 0 Hz to the open 16 kHz after one block,
+// then, switched to lo-fi at "X8", to 1500 Hz after the next. The filters take the value of each
+// block.
+TEST(MultiplyDelay, TheOutputCutoffIsTakenAtTheNextBlockWithoutGlide) {
     MultiplyDelay stereo(kBlock, kRate);
     MultiplyDelayMono mono(kBlock, kRate);
     stereo.setMultiply(0);
     mono.setMultiply(0);
     const std::vector<float> silent(kBlock, 0.0f);
-    constexpr double kPi = 3.141592653589793;
-    const auto pole = [](double hz, int k) { return std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };
-    const auto expectGlide = [&](double from, double to, int k) {
-        // The one-pole's value after k blocks for a cutoff of 49.735915 .. 49.735925 Hz.
-        const double a = to + (from - to) * pole(49.735915, k);
-        const double b = to + (from - to) * pole(49.735925, k);
+    const auto expectCutoff = [&](float hz, const char* when) {
         for (const SVLpf* filter : {&stereo.getOutputFilter(0), &stereo.getOutputFilter(1), &mono.getOutputFilter(0)}) {
-            EXPECT_GE(filter->getFreqHz(), std::min(a, b) - 0.01) << "block " << k;
-            EXPECT_LE(filter->getFreqHz(), std::max(a, b) + 0.01) << "block " << k;
+            EXPECT_EQ(filter->getFreqHz(), hz) << when;
         }
     };
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= 3; ++k) {
         run(stereo, silent, silent);
         run(mono, silent);
-        expectGlide(0.0, 16000.0, k);
-    }
-    for (int k = 0; k < 200; ++k) {
-        run(stereo, silent, silent);
-        run(mono, silent);
+        expectCutoff(16000.0f, "open");
     }
     stereo.setQuality(1);
     mono.setQuality(1);
-    const double open = stereo.getOutputFilter(0).getFreqHz();
-    EXPECT_NEAR(open, 16000.0, 0.05);
-    for (int k = 1; k <= 6; ++k) {
+    expectCutoff(16000.0f, "lo-fi asked, before the next block");
+    for (int k = 1; k <= 3; ++k) {
         run(stereo, silent, silent);
         run(mono, silent);
-        expectGlide(open, 1500.0, k);
+        expectCutoff(1500.0f, "lo-fi");
     }
 }
 

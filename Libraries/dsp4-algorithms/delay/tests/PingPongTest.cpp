@@ -154,6 +154,59 @@ TEST(PingPong, TheBlockValuesSmoothIn20MillisecondsAndATimelessPanCrawls) {
     }
 }
 
+// What the guarded values become: a tap index past the last sets the last tap; a built tap too
+// long for the line reads at its length less 4 samples; a setter time past the line is held to
+// the line's maximum (int(fs) + 3 = 44,103 samples for a 1 s line).
+TEST(PingPong, OutOfRangeTapsAndTimesTakeTheirReplacements) {
+    PingPong two({0.01f, 0.02f}, {1.0f, 1.0f, 0.0f}, 1.0f, kBlock, kRate);
+    two.setDelayTime(5, 0.03f);
+    EXPECT_FLOAT_EQ(two.getDelayTime(1), 0.03f);
+    EXPECT_FLOAT_EQ(two.getDelayTime(0), 0.01f);
+    two.setDelayTime(0, 5.0f);
+    EXPECT_FLOAT_EQ(two.getDelayTime(0), 1.0f);
+
+    const PingPong tooLong({3.0f}, {0.5f, 0.5f}, 1.0f, kBlock, kRate);
+    EXPECT_EQ(tooLong.getLineLength(), 44103);
+    EXPECT_EQ(tooLong.getCurrentDelaySamples(0), 44099.0f);
+}
+
+// reset clears the feedback low-pass, jumps the glides to their targets, puts each tap's delay at
+// its target at once, clears the interpolators and the line and returns the pan to its start: a
+// core played and moved to 0.3 s and then reset sounds as one built at 0.3 s.
+TEST(PingPong, ResetPlaysAsAFreshCore) {
+    const auto setAtOnce = [](PingPong& core) {
+        core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+        core.setWetLevel(0.0f, true);
+        core.setFeedback(0.7f, true);
+        core.setFeedbackCutoff(3000.0f);
+    };
+    PingPong used({0.5f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
+    setAtOnce(used);
+    std::vector<float> loud(kBlock * 400, 0.5f), outL(loud.size()), outR(loud.size());
+    for (std::size_t i = 0; i < loud.size(); i += kBlock) {
+        used.process(loud.data() + i, loud.data() + i + kBlock, loud.data() + i, outL.data() + i, outR.data() + i);
+    }
+    used.setDelayTime(0, 0.3f);
+    used.setWetLevel(-6.0f, false);
+    used.reset();
+
+    PingPong fresh({0.3f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
+    setAtOnce(fresh);
+    fresh.setDelayTime(0, 0.3f);
+    fresh.setWetLevel(-6.0f, true);
+    std::vector<float> in(kBlock * 400);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.013f * static_cast<float>(i)) * (i < 2000 ? 1.0f : 0.0f);
+    }
+    std::vector<float> usedL(in.size()), usedR(in.size()), freshL(in.size()), freshR(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        used.process(in.data() + i, in.data() + i + kBlock, in.data() + i, usedL.data() + i, usedR.data() + i);
+        fresh.process(in.data() + i, in.data() + i + kBlock, in.data() + i, freshL.data() + i, freshR.data() + i);
+    }
+    EXPECT_EQ(usedL, freshL);
+    EXPECT_EQ(usedR, freshR);
+}
+
 // The wet level is a gain in decibels, taken as it comes: the unit's 0.001 .. 1 gives a gain of
 // about 1.0001 .. 1.122; the dry level starts at 0 dB and the input gain at 1.
 TEST(PingPong, TheWetLevelIsTakenInDecibels) {

@@ -77,10 +77,13 @@ TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
     // The attack knob, held to 0..1, sets the shifter's sections through "t20": the bank's gated
     // gain reads the attack it was given as 4 a + 2.
     const StandardTaper t20("t20");
-    for (const auto& [knob, held] : {std::pair{0.3f, 0.3f}, std::pair{0.75f, 0.75f}, std::pair{2.0f, 1.0f}}) {
+    for (const auto& [knob, held] : {std::pair{0.3f, 0.3f}, std::pair{0.75f, 0.75f}, std::pair{2.0f, 1.0f},
+                                     std::pair{-1.0f, 0.0f}}) {
         Polyhedron attack(kBlock, kRate);
         attack.setAttack(knob);
+        attack.setLoFi(0.0f);
         EXPECT_FLOAT_EQ(attack.getShifter().getGatedGain(), 4.0f * t20.calc(held) + 2.0f) << knob;
+        EXPECT_FLOAT_EQ(attack.getWetMakeupTarget(), 1.2f * held + 1.0f) << knob; // the attack makeup, held alike
     }
 }
 

@@ -213,7 +213,9 @@ TEST(SpaceEcho, ModesShareTheSustainAmongTheSoundingHeads) {
     const Case cases[] = {
         {6, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}},   {0, {1.0f, 0.0f, 0.0f}, {0.9f, 0.0f, 0.0f}},
         {3, {0.0f, 1.0f, 1.0f}, {0.0f, 0.45f, 0.45f}}, {9, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}},
-        {-1, {1.0f, 0.0f, 0.0f}, {0.9f, 0.0f, 0.0f}},
+        {-1, {1.0f, 0.0f, 0.0f}, {0.9f, 0.0f, 0.0f}},  {1, {0.0f, 1.0f, 0.0f}, {0.0f, 0.9f, 0.0f}},
+        {2, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.9f}},   {4, {1.0f, 0.0f, 1.0f}, {0.45f, 0.0f, 0.45f}},
+        {5, {1.0f, 1.0f, 0.0f}, {0.45f, 0.45f, 0.0f}},
     };
     for (const Case& c : cases) {
         SpaceEcho echo(kBlock, kRate);
@@ -238,7 +240,7 @@ TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
         float hz;
     };
     const Case cases[] = {
-        {0.164f, 5000.0f}, {1.5f, 2000.0f}, {0.03f, 5300.9f}, {0.6f, 4021.0f},
+        {0.164f, 5000.0f}, {1.5f, 2000.0f}, {0.03f, 5301.0f}, {0.6f, 4021.0f},
         {3.0f, 2000.0f},   {0.001f, 5300.9f}, {std::numeric_limits<float>::quiet_NaN(), 5300.9f},
     };
     for (const Case& c : cases) {

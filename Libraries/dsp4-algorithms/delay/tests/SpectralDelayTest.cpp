@@ -122,6 +122,39 @@ TEST(SpectralDelay, ControlsMapToTheirTargets) {
     }
 }
 
+// Lofi leaves the highest bands out of the sum: a 4 kHz tone, heard only by the top bands, sounds
+// with Lofi 0 and is gone with Lofi 1 (only bands 1 to 23 sound), while a 300 Hz tone still sounds.
+TEST(SpectralDelay, LofiLeavesTheHighestBandsOutOfTheSum) {
+    constexpr double kPi = 3.14159265358979;
+    const auto tailRms = [&](float lofi, double hz) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setDelayTime(0.05f);
+        delay.setLofi(lofi);
+        const int blocks = static_cast<int>(1.5f * kRate) / kBlock;
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        double energy = 0.0;
+        int counted = 0;
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] =
+                    0.3f * static_cast<float>(std::sin(2.0 * kPi * hz * (b * kBlock + i) / kRate));
+            }
+            delay.process(in.data(), in.data(), outL.data(), outR.data());
+            if (b >= blocks / 2) {
+                for (const float x : outL) {
+                    energy += static_cast<double>(x) * x;
+                    ++counted;
+                }
+            }
+        }
+        return std::sqrt(energy / counted);
+    };
+    const double high = tailRms(0.0f, 4000.0);
+    EXPECT_GT(high, 1e-3);
+    EXPECT_LT(tailRms(1.0f, 4000.0), 0.02 * high);
+    EXPECT_GT(tailRms(1.0f, 300.0), 0.5 * tailRms(0.0f, 300.0));
+}
+
 TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     struct FeedbackCase {
         float feedback, expected;

@@ -65,6 +65,62 @@ TEST(TapeLite, WithoutWowTheTapsSitAtTheDelayAndTheSpreadShortensTheRightOne) {
     }
 }
 
+// The core set at once with full wow, half spread and some feedback.
+void setAtOnce(TapeLite& core, float delaySec) {
+    core.setDelayTime(delaySec, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setWetLevel(0.0f, true);
+    core.setFeedback(0.8f, true);
+    core.setStereoSpread(0.5f, true);
+    core.setWowLevel(1.0f, true);
+}
+
+std::pair<std::vector<float>, std::vector<float>> runCore(TapeLite& core, const std::vector<float>& in) {
+    std::vector<float> outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+    }
+    return {outL, outR};
+}
+
+// reset jumps the glides, restarts both wow sources from their seeds with their filters cleared,
+// clears the heads, the low cuts and the interpolators and zeroes the line: a core played with
+// full wow and reset sounds as a fresh one set at once.
+TEST(TapeLite, ResetPlaysAsAFreshCore) {
+    TapeLite used(kBlock, kRate, 1.0f);
+    setAtOnce(used, 0.3f);
+    runCore(used, std::vector<float>(kBlock * 700, 0.4f));
+    used.setDelayTime(0.1f, false);
+    used.reset();
+    TapeLite fresh(kBlock, kRate, 1.0f);
+    setAtOnce(fresh, 0.1f);
+    const std::vector<float> in = delaytest::noise(kBlock * 300, 2);
+    EXPECT_EQ(runCore(used, in), runCore(fresh, in));
+}
+
+// Only the left tap feeds back: at spread 1 the right tap reads the line at half the delay, so the
+// right output echoes an impulse at D/2 and then at D + D/2, 2D + D/2 (never at 2 x D/2 = D).
+TEST(TapeLite, OnlyTheLeftTapFeedsBack) {
+    TapeLite core(kBlock, kRate, 1.0f);
+    setAtOnce(core, 0.1f);
+    core.setStereoSpread(1.0f, true);
+    core.setWowLevel(0.0f, true);
+    std::vector<float> in(kBlock * 300, 0.0f);
+    in[0] = 0.5f;
+    const auto [left, right] = runCore(core, in);
+    const auto loudest = [](const std::vector<float>& v, std::size_t from, std::size_t to) {
+        return static_cast<std::size_t>(std::max_element(v.begin() + static_cast<std::ptrdiff_t>(from),
+                                                         v.begin() + static_cast<std::ptrdiff_t>(to),
+                                                         [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
+                                        v.begin());
+    };
+    EXPECT_NEAR(static_cast<double>(loudest(right, 0, 4000)), 2205.0, 2.0);
+    EXPECT_NEAR(static_cast<double>(loudest(right, 4000, 8000)), 4410.0 + 2205.0, 2.0);
+    EXPECT_LT(std::fabs(right[4410]), 0.05f * std::fabs(right[loudest(right, 4000, 8000)]));
+    EXPECT_NEAR(static_cast<double>(loudest(left, 0, 6000)), 4410.0, 2.0);
+    EXPECT_NEAR(static_cast<double>(loudest(left, 6000, 11000)), 8820.0, 2.0);
+}
+
 // The saturator x/(2x² + 1) holds what the line takes to 0.3536 (at x = 0.7071, falling beyond),
 // so an input near that level at full feedback gives taps of at most 0.3536·1.1885, and twice
 // that after the low cut at worst; a far louder input is squashed to almost nothing.

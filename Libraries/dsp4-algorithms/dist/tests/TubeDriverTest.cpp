@@ -301,6 +301,24 @@ TEST(TubeDriver, SetterFuzzStaysFinite) {
     }
 }
 
+// reset jumps the level and bias glides to their targets and clears the drive stage, the low-pass,
+// both oversampling filters, the high-pass and the level network: after a loud tone and a gliding
+// change, a reset pedal plays as a fresh one set at once.
+TEST(TubeDriver, ResetPlaysAsAFreshPedal) {
+    const Knobs k{0.8f, 0.3f, 0.7f, 0.9f, 0.2f, true};
+    auto used = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
+    apply(*used, Knobs{}, true);
+    runBlocks(monoRun(used, kBlock), sine(200.0f, 0.9f, kBlock * 20), kBlock);
+    apply(*used, k, false);
+    used->reset();
+    const std::vector<float> in = noise(kBlock * 20, 5, 0.3f);
+    const std::vector<float> after = runBlocks(monoRun(used, kBlock), in, kBlock);
+    const std::vector<float> fresh = runOf(k, in);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(after[i], fresh[i], 1e-6f) << i;
+    }
+}
+
 TEST(TubeDriver, TheBlockCallMatchesTheSpanCall) {
     TubeDriver byBlock(kBlock, kRate, 1.0f);
     TubeDriver bySpan(kBlock, kRate, 1.0f);

@@ -70,7 +70,12 @@ TEST(PhaseShiftStage, TheQuarterRateTheMinimumAngleAndResetKeepTheirFigures) {
     float m = 0.0f;
     PhaseShiftStage quarter(kRate, &m, 50.0f, 1.0f, kRate / 4.0f, 1.0f, nullptr, nullptr, nullptr);
     quarter.process(0.0f);
-    EXPECT_FLOAT_EQ(fastTan(math_constants::kPi / 4.0f), 1.0040119f);
+    EXPECT_NEAR(fastTan(math_constants::kPi / 4.0f), 1.0040119, 5e-8);
+    // The rational tangent stays within 1.6 % of tan over 0.001 <= theta <= 1.55.
+    for (double theta = 0.001; theta <= 1.55; theta += 0.0005) {
+        const float x = static_cast<float>(theta);
+        ASSERT_NEAR(fastTan(x) / std::tan(static_cast<double>(x)), 1.0, 0.016) << theta;
+    }
     const float t = fastTan(math_constants::kPi / 4.0f);
     EXPECT_FLOAT_EQ(quarter.getCoefficient(), -(1.0f - t) / (1.0f + t));
     EXPECT_NEAR(quarter.getCoefficient(), 0.002f, 5e-4f);
