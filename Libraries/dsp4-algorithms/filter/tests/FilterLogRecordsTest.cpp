@@ -50,6 +50,7 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
         {"Kestril middle above 20 kHz", [] { kestril().setMidFreq(25000.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 25000.000000"},
         {"Kestril double middle below 20 Hz", [] { kestrilDouble().setMidFreq(10.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble", "unexpected valueHz == 10.000000"},
         {"Kestril double middle above 20 kHz", [] { kestrilDouble().setMidFreq(25000.0f); }, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble", "unexpected valueHz == 25000.000000"},
+        {"Palomar middle Q at construction", [] { PalomarPEQ(kBlock, kRate); }, "Debug", "RUVO_PalomarPEQ", "Mid Q internal, 1.037775"},
         {"Palomar middle Q", [] { PalomarPEQ(kBlock, kRate).setMidQ(0.5f); }, "Debug", "RUVO_PalomarPEQ", "Mid Q internal, 3.100000"},
         {"high-pass without resonance", runWithoutResonance<HighPass>, "Error", "Libraries/dsp4-math/SVHpf", "SVHpf Invalid Q Argument: 0.000000\n"},
         {"low-pass without resonance", runWithoutResonance<LowPass>, "Error", "Libraries/dsp4-math/SVLpf", "SVLpf Invalid Q Argument: 0.000000\n"},
