@@ -245,8 +245,9 @@ TEST(PlumesNetworks, GainNetworksBlockDcAndReachTheirMidBandGains) {
 }
 
 // The gain networks' mid-band gain N2/D2 runs from about 18 (control 0) to 371 (control 1) in Blumes
-// and from about 11 to 194 in Plumes: each ratio of the networks' own terms within a unit of its
-// figure's last digit (Plumes' 194.5 at control 1 is the figure's "about").
+// and from about 11 to 194 in Plumes: each ratio of the networks' own terms within half a unit of its
+// figure's last digit, save Plumes' at control 1. Its terms, held exactly below, give 194.52, so its
+// round "about 194" lies 0.52 off them; that one is held within a unit, the terms being what binds.
 TEST(PlumesNetworks, GainNetworksMidBandGainsAreTheirFigures) {
     const BlumesGainFilter blumes(256, kUpRate);
     const PlumesGainFilter plumes(256, kUpRate);
@@ -254,12 +255,13 @@ TEST(PlumesNetworks, GainNetworksMidBandGainsAreTheirFigures) {
         const ThirdOrderNetwork& network;
         double u;
         double figure;
-    } cases[] = {{blumes.getNetwork(), 0.0, 18.0},
-                 {blumes.getNetwork(), 1.0, 371.0},
-                 {plumes.getNetwork(), 0.0, 11.0},
-                 {plumes.getNetwork(), 1.0, 194.0}};
+        double tolerance;
+    } cases[] = {{blumes.getNetwork(), 0.0, 18.0, 0.5},
+                 {blumes.getNetwork(), 1.0, 371.0, 0.5},
+                 {plumes.getNetwork(), 0.0, 11.0, 0.5},
+                 {plumes.getNetwork(), 1.0, 194.0, 1.0}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(c.network.n2.at(c.u) / c.network.d2.at(c.u), c.figure, 1.0) << c.figure;
+        EXPECT_NEAR(c.network.n2.at(c.u) / c.network.d2.at(c.u), c.figure, c.tolerance) << c.figure;
     }
 }
 
