@@ -98,6 +98,9 @@ public:
     const LfoTriangle& getChorusLfo() const { return chorusLfo; }
     const BbdDelay& getChorusLine() const { return chorusLine; }
     const SVLpf& getChorusLowPass(int which) const { return which == 0 ? chorusLowPass1 : chorusLowPass2; }
+    // The clean compressor's side-chain bell and high shelf, in that order; read-only.
+    const SVBell& getSideChainBell() const { return sideBell; }
+    const SVHighShelf& getSideChainShelf() const { return sideShelf; }
     // The echo's input gate; read-only.
     const EnvelopeGate& getEchoGate() const { return echoGate; }
     // The compressor envelopes' per-sample attack and release coefficients.

@@ -123,6 +123,7 @@ TEST(Rockman, TheFixedGainsAndTheEndingLowPassesAreTheirFigures) {
     EXPECT_EQ(amp.getChorusLine().getParameter2(), 1.0f / 18.0f);
     EXPECT_EQ(amp.getChorusLine().getParameter3(), 0.125f);
     EXPECT_EQ(amp.getChorusLine().getNoiseAmount(), 0.0f); // noise depth 0
+    EXPECT_NEAR(20.0 * std::log10(amp.getChorusLine().getNoiseLevel()), -60.0, 0.5); // hiss at depth 1
     for (int which : {0, 1}) {
         SVLpf built = amp.getChorusLowPass(which);
         SVLpf figures(0.0f, 7857.0f, 0.707f, kRate);
@@ -445,6 +446,27 @@ TEST(Rockman, TheCompressorEnvelopesAreTheirTimes) {
     const double fs = kRate;
     EXPECT_NEAR(amp.getAttackCoefficient(), 1.0 - std::exp(-1.0 / (fs * 0.012 / 2.2)), 1e-6);
     EXPECT_NEAR(amp.getReleaseCoefficient(), 1.0 - std::exp(-1.0 / (fs * 0.05 / 2.2)), 1e-6);
+}
+
+// The clean compressor's side chain: Bell(2 dB, 195 Hz, Q 0.5) into HShelf(15 dB, 6000 Hz, Q 0.707),
+// each sample for sample its figures' own section.
+TEST(Rockman, TheCleanSideChainIsItsBellAndShelf) {
+    const Rockman amp(kBlock, kRate);
+    SVBell bell = amp.getSideChainBell();
+    SVHighShelf shelf = amp.getSideChainShelf();
+    EXPECT_NEAR(bell.getGainDb(), 2.0f, 1e-4f);
+    EXPECT_EQ(bell.getFreqHz(), 195.0f);
+    EXPECT_EQ(bell.getQ(), 0.5f);
+    EXPECT_NEAR(shelf.getGainDb(), 15.0f, 1e-4f);
+    EXPECT_EQ(shelf.getFreqHz(), 6000.0f);
+    EXPECT_EQ(shelf.getQ(), 0.707f);
+    SVBell bellFigures(2.0f, 195.0f, 0.5f, kRate);
+    SVHighShelf shelfFigures(15.0f, 6000.0f, 0.707f, kRate);
+    for (int i = 0; i < 256; ++i) {
+        const float x = std::sin(0.37f * static_cast<float>(i));
+        ASSERT_EQ(shelf.processSample(bell.processSample(x)), shelfFigures.processSample(bellFigures.processSample(x)))
+            << "sample " << i;
+    }
 }
 
 // The chorus and echo figures: the chorus mixes (w 0.0174 + x 0.0692) x 6.67 on the left and
