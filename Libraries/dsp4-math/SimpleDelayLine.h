@@ -62,6 +62,7 @@ public:
 
     const std::shared_ptr<SimpleDelay>& getDelay() const { return delay_; }
     float getPhaseIncrement() const { return phaseIncrement_; }
+    const AttackReleaseFilter& getEnvelope() const { return envelope_; }
 
 private:
     // This voice's state into lane k of l, and back from it after the lanes ran.

@@ -24,6 +24,7 @@ public:
     const XFadeDelay& getLeftLine() const { return lineLeft; }
     const XFadeDelay& getRightLine() const { return lineRight; }
     float getCutoffTarget() const { return cutoff.getTarget(); }
+    float getQuantScale() const { return quantScale; }
 
 private:
     int blockSize;

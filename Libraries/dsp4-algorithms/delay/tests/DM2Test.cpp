@@ -30,6 +30,21 @@ std::size_t echoPeak(DM2& dm2, std::size_t from, std::size_t to) {
     return best;
 }
 
+// A clock figure to its digits: 6606.4517 to half its last digit (its float, 6606.45166, lies
+// within); 68266.67 to half its last digit plus half a float step there (0.0039), since the
+// float nearest 2048/0.03, 68266.66406, lies 0.0059 under the two-place figure; whole figures to
+// half a hertz.
+float clockTolerance(float hz) {
+    const float magnitude = std::fabs(hz);
+    if (magnitude == 6606.4517f) {
+        return 5e-5f;
+    }
+    if (magnitude == 68266.67f) {
+        return 5e-3f + 0.5f * 0.0078125f;
+    }
+    return 0.5f;
+}
+
 TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
     struct Case {
         float seconds;
@@ -53,12 +68,12 @@ TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
     for (const Case& c : cases) {
         DM2 dm2(kBlock, kRate);
         dm2.setDelayTime(c.seconds, true);
-        EXPECT_NEAR(dm2.getClockTarget(), c.clockTargetHz, std::fabs(c.clockTargetHz) * 1e-5f) << c.seconds;
+        EXPECT_NEAR(dm2.getClockTarget(), c.clockTargetHz, clockTolerance(c.clockTargetHz)) << c.seconds;
         EXPECT_NEAR(dm2.getExtraDelayTarget(), c.extraSamples, 0.05f) << c.seconds;
         EXPECT_NEAR(dm2.getShelfGainDb(), c.shelfDb, 1e-4f) << c.seconds;
         EXPECT_NEAR(dm2.getOutputCutoffHz(), c.cutoffHz, 1e-2f) << c.seconds;
         dm2.process(0.0f);
-        EXPECT_NEAR(dm2.getClockRate(), c.clockHz, c.clockHz * 1e-5f) << c.seconds;
+        EXPECT_NEAR(dm2.getClockRate(), c.clockHz, clockTolerance(c.clockHz)) << c.seconds;
     }
 }
 

@@ -127,6 +127,9 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
     delay.setQuality(1);
     const std::vector<float> steady(kBlock * 400, 0.3001f);
     const std::vector<float> out = delaytest::runStereoLeft(delay, steady);
+    // fastPow2(11.999971) in both forms; 4096 would pass the step count below.
+    EXPECT_EQ(delay.getQuantScale(), 4095.96875f);
+    EXPECT_EQ(HoldDelayStereo(kBlock, kRate).getQuantScale(), 4095.96875f);
     const float steps = out.back() * 4095.96875f;
     EXPECT_NEAR(steps, std::round(steps), 1e-2f);
     EXPECT_LT(out.back(), 0.3001f);

@@ -41,6 +41,8 @@ public:
     const SoftClipper& getShaper() const { return shaper; }
     float getOscillatorOffset() const { return lfo.getOffset(); }
     const SmoothedValue& getFeedbackGainSmoother() const { return feedbackGain; }
+    const SmoothedValue& getMinRateSmoother() const { return minRate; }
+    const SmoothedValue& getMaxRateSmoother() const { return maxRate; }
     int getBlockSize() const { return blockSize; }
 
 private:

@@ -75,6 +75,26 @@ TEST(ElectricMistress, TheSweepAndTheFixedDelayFollowRateDepthAndMode) {
     }
 }
 
+// From 1.6744 Hz the sweep narrows from both ends by (rate - 1.6744) / 9.8256 of the depth
+// curves, 0 at the break and 1 at 11.5 Hz; below the break it does not narrow.
+TEST(ElectricMistress, TheSweepNarrowsFromTheBreakRateOn) {
+    struct Case {
+        float rateHz;
+        double narrowing;
+    };
+    const Case cases[] = {
+        {1.0f, 0.0},   {1.6743f, 0.0}, {1.6744f, 0.0}, {3.0f, (3.0 - 1.6744) / 9.8256},
+        {6.5872f, 0.5}, {11.5f, 1.0},  {40.0f, 1.0},
+    };
+    for (const Case& c : cases) {
+        ElectricMistress flanger(64, kRate);
+        flanger.setRate(c.rateHz, true); // the narrowing glides even so
+        EXPECT_EQ(flanger.getMinRateSmoother().getCurrent(), 0.0f) << c.rateHz;
+        EXPECT_NEAR(flanger.getMinRateSmoother().getTarget(), c.narrowing, 1e-6) << c.rateHz;
+        EXPECT_NEAR(flanger.getMaxRateSmoother().getTarget(), c.narrowing, 1e-6) << c.rateHz;
+    }
+}
+
 // Below 0.2857 Hz a feedback knob past 0.5 lowers the oscillator's offset (up to 0.05 at knob 1):
 // the sweep's long end comes in while its short end stays at 0.8 ms. At 0.2857 Hz and above, and
 // with the knob under 0.5, the offset is 0 and the sweep reaches the depth's maximum (5.7 ms at

@@ -61,6 +61,7 @@ public:
     float getBandHz(int band) const { return bandAt(band).hz; }
     float getBandQ(int band) const { return bandAt(band).q; }
     int getBandsCut() const { return bandsCut; }
+    const SimpleDelayLine& getVoice(int band) const { return voices.at(static_cast<std::size_t>(band)); }
     float getShelfGainDb() const { return shelfGainDb; }
     float getPitchRatio() const { return pitchRatio; }
     float getBandDelayScale() const { return bandDelayScale; }

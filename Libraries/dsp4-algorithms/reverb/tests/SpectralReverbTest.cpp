@@ -31,6 +31,22 @@ TEST(SpectralReverb, TheBandGridHasFortyBandsFromTwentySixHertzToFiveKilohertz) 
     EXPECT_LT(s.getBandHz(3), 80.0f);
 }
 
+// Every band voice's envelope rises over 0.5 s and falls over 0.00001 s (a coefficient of 0.8964
+// at 44100 Hz); Tone 0 leaves the top 16 bands out, so the last band run is band 23, at 1103 Hz.
+TEST(SpectralReverb, TheBandVoicesEnvelopesAndToneZerosTopBand) {
+    SpectralReverb s(kBlock, kRate);
+    for (int band = 0; band < s.getBandCount(); ++band) {
+        const AttackReleaseFilter& envelope = s.getVoice(band).getEnvelope();
+        EXPECT_NEAR(envelope.getReleaseCoefficient(), 0.8964f, 5e-5f) << band;
+        EXPECT_FLOAT_EQ(envelope.getReleaseCoefficient(), attackReleaseCoefficient(0.00001f, kRate)) << band;
+        EXPECT_FLOAT_EQ(envelope.getAttackCoefficient(), attackReleaseCoefficient(0.5f, kRate)) << band;
+    }
+    s.setTone(0.0f);
+    const int topRunBand = s.getBandCount() - s.getBandsCut() - 1;
+    EXPECT_EQ(topRunBand, 23);
+    EXPECT_NEAR(s.getBandHz(topRunBand), 1103.0f, 0.5f);
+}
+
 // One sample through the chain: each stage's first output is g x inGain x outGain of its input, so
 // a unit impulse leaves the three stages as 0.54^3; the band voices' delays still hold silence.
 // The band voices' base delays (samples, lowest band first), the chain's three delays and the ten
