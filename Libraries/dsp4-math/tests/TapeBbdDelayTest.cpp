@@ -349,6 +349,39 @@ TEST(BbdLine, FiltersAreTwelfthOrderLowPassesAtSixteenTimesTheRate) {
     EXPECT_LT(gainAt(30000.0), -90.0);
 }
 
+// At 1,411,200 Hz (a chorus's 2x rate, sixteen times over): the pass band within its 0.4 dB of
+// ripple up to 39 kHz, and 100 dB down from 44.1 kHz up.
+TEST(BbdLine, FiltersKeepTheirRippleTo39kHzAndAHundredDbFrom44kHzAtTheChorusRate) {
+    constexpr double kInternal = 1411200.0;
+    const auto gainAt = [](double hz) {
+        BbdLine::Filter filter;
+        constexpr int kCount = 1000;
+        const auto run = [&](float* block) {
+            for (int i = 0; i < kCount; ++i) {
+                block[i] = filter.process(block[i]);
+            }
+        };
+        return dspmeasure::toDb(dspmeasure::fundamentalGain(run, kCount, kInternal, hz, 1.0, 100000.0 / kInternal));
+    };
+    // Held to the printed digits: -0.4 dB to 0 within 0.05 dB, and 100 dB within half a dB.
+    double passLow = 0.0;
+    double passHigh = -1000.0;
+    for (double hz = 1000.0; hz <= 39000.0; hz += 500.0) {
+        const double g = gainAt(hz);
+        passLow = std::min(passLow, g);
+        passHigh = std::max(passHigh, g);
+    }
+    EXPECT_GE(passLow, -0.45);
+    EXPECT_LT(passLow, -0.35);
+    EXPECT_LE(passHigh, 0.05);
+    double stopHigh = -1000.0;
+    for (double hz = 44100.0; hz < kInternal / 2.0; hz += 3300.0) {
+        stopHigh = std::max(stopHigh, gainAt(hz));
+    }
+    EXPECT_LE(stopHigh, -99.5);
+    EXPECT_GT(stopHigh, -100.5);
+}
+
 // The line's stages one after another for each host sample: the sample repeated sixteen times
 // through the anti-aliasing filter, the bucket clock (a tick where the time since the last one
 // passed the clock period: the input interpolated back to it written, the next bucket read and

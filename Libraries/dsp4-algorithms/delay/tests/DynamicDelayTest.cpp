@@ -286,6 +286,30 @@ TEST(DynamicDelay, TheMixFollowsTheFlatMiddleTaper) {
     }
 }
 
+// A mix past 0..1 reaches the "t35" taper as it comes (the cross-fade extrapolates): 1.5 keeps the
+// wet at unity and takes the dry gain from the taper at 1 - 1.5, below what a mix held at 1 gives.
+TEST(DynamicDelay, AMixPastItsRangeReachesTheTaperUnclamped) {
+    MNTaper taper("t35", 0.5f);
+    for (const float x : {1.5f, -0.5f}) {
+        SCOPED_TRACE(x);
+        float dry = 0.0f;
+        float wet = 0.0f;
+        taper.calc(x, dry, wet);
+        DynamicDelay delay(kBlock, kRate);
+        delay.setMix(x, true);
+        EXPECT_EQ(delay.getMix(), x);
+        delay.setDelayTime(1.0f, true);
+        const std::vector<float> dc(kBlock * 4, 0.25f);
+        EXPECT_NEAR(delaytest::runStereoLeft(delay, dc).back(), 0.25f * dry, 1e-6f); // no echo yet
+    }
+    float dryPast = 0.0f;
+    float dryAtOne = 0.0f;
+    float wet = 0.0f;
+    taper.calc(1.5f, dryPast, wet);
+    taper.calc(1.0f, dryAtOne, wet);
+    EXPECT_NE(dryPast, dryAtOne);
+}
+
 TEST(DynamicDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix, cut, threshold, attenuation, release;
