@@ -29,12 +29,16 @@ template <typename Delay> void openLowPass(Delay& delay) {
 
 // Until the quality switch first sets the cutoff the line is fed through a closed low-pass and
 // the echoes are silent; once it is set they sound.
-// The quality switch aims the pre-delay low-pass at 8000 Hz (lo-fi, any value but 0) or 20000 Hz.
+// The quality switch aims the pre-delay low-pass at 8000 Hz (lo-fi, any value but 0) or 20000 Hz,
+// in both forms, and moves it back and forth on one line.
 TEST(HoldDelay, QualityAimsTheLowPassAtEightOrTwentyKilohertz) {
-    HoldDelay delay(kBlock, kRate);
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
     for (const auto& [quality, hz] : {std::pair{1, 8000.0f}, std::pair{0, 20000.0f}, std::pair{5, 8000.0f}}) {
-        delay.setQuality(quality);
-        EXPECT_EQ(delay.getCutoffTarget(), hz) << quality;
+        mono.setQuality(quality);
+        stereo.setQuality(quality);
+        EXPECT_EQ(mono.getCutoffTarget(), hz) << quality;
+        EXPECT_EQ(stereo.getCutoffTarget(), hz) << quality;
     }
 }
 
@@ -196,19 +200,6 @@ TEST(HoldDelay, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
             EXPECT_GE(y, at(0.00325) - 1e-6) << "block " << k;
             EXPECT_LE(y, at(0.00315) + 1e-6) << "block " << k;
         }
-    }
-}
-
-// The quality switch sends the pre-delay low-pass to 8000 Hz when set and to 20000 Hz when clear,
-// in both forms.
-TEST(HoldDelay, QualityMovesTheLowPassBetweenEightAndTwentyKilohertz) {
-    for (const auto& [quality, hz] : {std::pair{true, 8000.0f}, std::pair{false, 20000.0f}}) {
-        HoldDelay mono(kBlock, kRate);
-        HoldDelayStereo stereo(kBlock, kRate);
-        mono.setQuality(quality);
-        stereo.setQuality(quality);
-        EXPECT_EQ(mono.getCutoffTarget(), hz) << quality;
-        EXPECT_EQ(stereo.getCutoffTarget(), hz) << quality;
     }
 }
 
