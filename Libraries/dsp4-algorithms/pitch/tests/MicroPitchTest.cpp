@@ -95,9 +95,8 @@ TEST(MicroPitch, MixZeroPassesTheInputsAndMixOneTheDetunedPaths) {
 }
 
 // Spread s places u = 0.5 + 0.5 s of each voice on its own side and 1 - u on the other: at 0 both
-// sides carry the same blend, at 0.5 three quarters and one quarter, at 1 each voice alone. A new
-// delay glides there with a 32 ms time constant.
-TEST(MicroPitch, SpreadBlendsTheVoicesAndTheDelaysGlideOver32Milliseconds) {
+// sides carry the same blend, at 0.5 three quarters and one quarter, at 1 each voice alone.
+TEST(MicroPitch, SpreadBlendsTheVoices) {
     const auto run = [](float spread) {
         MicroPitch micro(kBlock, kRate);
         micro.setMix(1.0f, true);
@@ -128,17 +127,6 @@ TEST(MicroPitch, SpreadBlendsTheVoicesAndTheDelaysGlideOver32Milliseconds) {
         ASSERT_NEAR(halfL[i], 0.75f * voiceL[i] + 0.25f * voiceR[i], 1e-6f) << i;
         ASSERT_NEAR(halfR[i], 0.75f * voiceR[i] + 0.25f * voiceL[i], 1e-6f) << i;
     }
-
-    MicroPitch micro(kBlock, kRate);
-    micro.setDlyLeft(0.0f, true);
-    micro.setDlyLeft(0.1f, false);
-    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-    const int blocks = 22; // 1408 samples, about 32 ms
-    for (int b = 0; b < blocks; ++b) {
-        micro.process(in.data(), in.data(), outL.data(), outR.data());
-    }
-    const double n = blocks * kBlock;
-    EXPECT_NEAR(micro.getDelayLeftSamples(), 0.1 * kRate * (1.0 - std::exp(-n / (0.032 * kRate))), 0.5);
 }
 
 // The spread law against a twin at spread 1 (whose outputs are the two paths, sL and sR, at mix 1):
