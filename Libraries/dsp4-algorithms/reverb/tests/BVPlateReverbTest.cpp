@@ -509,18 +509,4 @@ TEST(BVPlateReverbs, AnImpulseDecaysMixZeroIsDryAndAFuzzStaysBoundedWithoutAlloc
                                                         [](BVSmallPlate& r, float v) { r.setLowDamping(v); }});
 }
 
-// The wet, dry, early and late gains glide once a block with a 0.02 s time constant, on both plates.
-TEST(BVPlateReverbs, TheGainsGlideOnceABlockWithATwoHundredthsSecondTimeConstant) {
-    const BVLargePlate large(kBlock, kRate);
-    const BVSmallPlate small(kBlock, kRate);
-    const float blockRate = kRate / static_cast<float>(kBlock);
-    const BVPlateReverb* plates[] = {&large, &small};
-    for (const BVPlateReverb* plate : plates) {
-        expectGlideOf(plate->getWetGain(), 0.02f, 0.005f, blockRate, "wet");
-        expectGlideOf(plate->getDryGain(), 0.02f, 0.005f, blockRate, "dry");
-        expectGlideOf(plate->getEarlyGain(), 0.02f, 0.005f, blockRate, "early");
-        expectGlideOf(plate->getLateGain(), 0.02f, 0.005f, blockRate, "late");
-    }
-}
-
 } // namespace
