@@ -439,7 +439,7 @@ TEST(PassFilters, SettingsGlideInBlockStepsWithATenMillisecondTimeConstant) {
 
 // The pair starts at 500 Hz (high-pass) and 5000 Hz (low-pass) and glides to a new cutoff with a
 // 0.01 s time constant stepped once a block; a LowPass starts at 1000 Hz, Q 0.707, order 1. Each
-// block runs as filters re-tuned to the smoothed cutoffs.
+// block runs both channels as filters re-tuned to the smoothed cutoffs.
 TEST(HighLowPass, StartsAt500And5000HzAndGlidesWithATenMillisecondTimeConstant) {
     LowPass built(kBlock, kRate);
     EXPECT_EQ(built.getCutoff(), 1000.0f);
@@ -469,6 +469,7 @@ TEST(HighLowPass, StartsAt500And5000HzAndGlidesWithATenMillisecondTimeConstant) 
         for (int i = 0; i < kBlock; ++i) {
             const float expected = lowPass.processSample(highPass.processSample(block[i]));
             ASSERT_EQ(left[static_cast<std::size_t>(i)], expected) << "block " << b << " sample " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], expected) << "block " << b << " sample " << i;
         }
     }
 }
@@ -529,34 +530,6 @@ TEST(CutFilter, TheUnitPathGlidesFromItsStartsInTenMilliseconds) {
     };
     check(HighPass(kBlock, kRate), "HighPass");
     check(LowPass(kBlock, kRate), "LowPass");
-}
-
-// The pair's cutoffs start at 500 Hz (low cut) and 5000 Hz (high cut) and glide with 0.01 s time
-// constants a step a block; each step tunes both channels' chains (order 1: no correction).
-TEST(HighLowPass, TheCutoffsStartAtFiveHundredAndFiveThousandHertzAndGlideInTenMilliseconds) {
-    HighLowPass pair(kBlock, kRate);
-    std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
-    pair.process(left.data(), right.data(), left.data(), right.data());
-    for (int channel = 0; channel < 2; ++channel) {
-        EXPECT_EQ(pair.getHighPass(channel).getChainHz(), 500.0f) << channel;
-        EXPECT_EQ(pair.getLowPass(channel).getChainHz(), 5000.0f) << channel;
-    }
-    pair.setHpfFc(900.0f, false);
-    pair.setLpfFc(2000.0f, false);
-    const float blockRate = kRate / static_cast<float>(kBlock);
-    SmoothedValue low(500.0f, TimeConstantSec{0.01f}, blockRate);
-    SmoothedValue high(5000.0f, TimeConstantSec{0.01f}, blockRate);
-    low.setTarget(900.0f);
-    high.setTarget(2000.0f);
-    for (int b = 0; b < 10; ++b) {
-        pair.process(left.data(), right.data(), left.data(), right.data());
-        const float lowHz = low.process();
-        const float highHz = high.process();
-        for (int channel = 0; channel < 2; ++channel) {
-            EXPECT_EQ(pair.getHighPass(channel).getChainHz(), lowHz) << "block " << b;
-            EXPECT_EQ(pair.getLowPass(channel).getChainHz(), highHz) << "block " << b;
-        }
-    }
 }
 
 TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {
