@@ -69,6 +69,16 @@ public:
     float getSquelchOffset() const { return squelch.getCurrent(); }
     // The weight high-pass's Q smoother after the last block.
     float getWeightHighPassQ() const { return weightHighPassQ.getCurrent(); }
+    // The other smoothed values after the last block: the texture blend, the drive, the output
+    // level (0.5 x the knob), the weight high-pass's frequency, the two shelves' gains (dB) and the
+    // sharpness low-pass's frequency.
+    float getTexture() const { return texture.getCurrent(); }
+    float getDrive() const { return fuzz.getCurrent(); }
+    float getLevel() const { return level.getCurrent(); }
+    float getWeightHighPassFreq() const { return weightHighPassFreq.getCurrent(); }
+    float getWeightShelfGain() const { return weightShelfGain.getCurrent(); }
+    float getSharpnessLowPassFreq() const { return sharpnessFreq.getCurrent(); }
+    float getSharpnessShelfGain() const { return sharpnessShelfGain.getCurrent(); }
 
     // The Q both output shelves keep (their gains follow the controls).
     static constexpr float kShelfQ = 0.7f;

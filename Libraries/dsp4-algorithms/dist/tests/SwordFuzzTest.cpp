@@ -213,6 +213,41 @@ TEST(SwordFuzz, TheSquelchGlidesFromZeroOneStepABlock) {
     EXPECT_NEAR(fuzz.getSquelchOffset(), 0.06f * weight, 1e-8f);
 }
 
+// Every other smoothed value starts at 0 as well and glides toward its knob's figure by one
+// 49.73592 Hz step a block (knob 1: texture 1, drive 2075, level 0.5, weight high-pass 80 Hz, weight
+// shelf 2.66 dB, sharpness low-pass 16000 Hz, sharpness shelf 5 dB).
+TEST(SwordFuzz, TheOtherSmoothersStartAtZeroAndTakeOneDefaultStepABlock) {
+    struct Row {
+        const char* name;
+        float (SwordFuzz::*read)() const;
+        float target;
+    };
+    const Row rows[] = {
+        {"texture", &SwordFuzz::getTexture, 1.0f},
+        {"drive", &SwordFuzz::getDrive, 2075.0f},
+        {"level", &SwordFuzz::getLevel, 0.5f},
+        {"weight high-pass Hz", &SwordFuzz::getWeightHighPassFreq, 80.0f},
+        {"weight shelf dB", &SwordFuzz::getWeightShelfGain, 2.66f},
+        {"sharpness low-pass Hz", &SwordFuzz::getSharpnessLowPassFreq, 16000.0f},
+        {"sharpness shelf dB", &SwordFuzz::getSharpnessShelfGain, 5.0f},
+    };
+    SwordFuzz fuzz(kBlock, kRate);
+    for (const Row& row : rows) {
+        EXPECT_EQ((fuzz.*row.read)(), 0.0f) << row.name;
+    }
+    apply(fuzz, Knobs{1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f}, false);
+    const double w = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    double reached = 0.0;
+    for (int b = 1; b <= 3; ++b) {
+        fuzz.process(l.data(), r.data(), l.data(), r.data());
+        reached = reached + w * (1.0 - reached);
+        for (const Row& row : rows) {
+            EXPECT_NEAR((fuzz.*row.read)(), row.target * reached, 2e-6 * row.target) << row.name << " block " << b;
+        }
+    }
+}
+
 TEST(SwordFuzz, TheHighPassQGlidesFromItsStartAndTheFiltersKeepTheirBuiltParts) {
     SwordFuzz fuzz(kBlock, kRate);
     EXPECT_EQ(fuzz.getWeightHighPassQ(), 0.7f);
