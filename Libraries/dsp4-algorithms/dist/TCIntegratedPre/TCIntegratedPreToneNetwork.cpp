@@ -11,8 +11,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-// The constant term numerator and denominator share.
-constexpr double kConstantTerm = 5.095e8;
 // The steps' corners and the loading poles, as time constants.
 constexpr double kBassLow = 1.0 / (kTwoPi * 100.0);
 constexpr double kBassHigh = 1.0 / (kTwoPi * 200.0);
@@ -75,7 +73,7 @@ void TCIntegratedPreToneNetwork::process(float* buffer, int count) {
 // them, the treble steps' zeros from half to twice their poles, and the two loading steps hold their
 // zeros an octave above their poles; numerator and denominator are of degree 6, and every coefficient
 // of degree at most two in each pot.
-void TCIntegratedPreToneNetwork::updateCoefficients(double t, double bass) {
+TCIntegratedPreToneNetwork::AnalogResponse TCIntegratedPreToneNetwork::analogResponse(double t, double bass) {
     const double bassRatio = 1.0 - 0.5 * bass;
     const double trebleRatio = 0.5 + 1.5 * t;
     Polynomial numerator{kConstantTerm};
@@ -89,6 +87,11 @@ void TCIntegratedPreToneNetwork::updateCoefficients(double t, double bass) {
     for (double tau : {kBassLow, kBassHigh, kTrebleLow, kTrebleHigh, kLoading, kLoading}) {
         denominator = timesLinear(denominator, 1.0, tau);
     }
+    return {numerator, denominator};
+}
+
+void TCIntegratedPreToneNetwork::updateCoefficients(double t, double bass) {
+    const auto [numerator, denominator] = analogResponse(t, bass);
     const Polynomial kPowers{1.0, k, k2, k3, k4, k5, k6};
     const Polynomial digitalB = bilinear_transform::transform<6>(numerator, kPowers);
     const Polynomial digitalA = bilinear_transform::transform<6>(denominator, kPowers);

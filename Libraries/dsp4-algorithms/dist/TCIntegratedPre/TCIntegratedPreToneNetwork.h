@@ -30,6 +30,16 @@ public:
     const SmoothedValue& getTreblePot() const { return treblePot; }
     const SmoothedValue& getBassPot() const { return bassPot; }
 
+    // The network's analog transfer function for pot positions (treble, bass): numerator and
+    // denominator by ascending powers of s, both with the constant term kConstantTerm (so unit gain at
+    // DC). The block step makes these digital.
+    struct AnalogResponse {
+        std::array<double, 7> numerator;
+        std::array<double, 7> denominator;
+    };
+    static AnalogResponse analogResponse(double treble, double bass);
+    static constexpr double kConstantTerm = 5.095e8;
+
 private:
     void updateCoefficients(double treble, double bass);
 

@@ -113,6 +113,15 @@ TEST(TCIntegratedPreToneNetwork, PotsShapeTheResponse) {
     }
 }
 
+// Numerator and denominator of the analog network share the constant term 5.095e8 whatever the pots.
+TEST(TCIntegratedPreToneNetwork, NumeratorAndDenominatorShareTheConstantTerm) {
+    for (const auto& [treble, bass] : {std::pair{0.0, 0.0}, std::pair{0.81, 0.04}, std::pair{1.0, 1.0}, std::pair{0.3, 0.7}}) {
+        const auto response = TCIntegratedPreToneNetwork::analogResponse(treble, bass);
+        EXPECT_EQ(response.numerator[0], 5.095e8) << treble << " " << bass;
+        EXPECT_EQ(response.denominator[0], 5.095e8) << treble << " " << bass;
+    }
+}
+
 // Numerator and denominator are both of the sixth degree, so the network keeps a gain at half the
 // sample rate (the ratio of their top terms, 0.98^2 from the bass pot's 0.04 at bass 0, times 1 at
 // treble pot 1 and 1/16 at treble pot 0) rather than a zero there.
