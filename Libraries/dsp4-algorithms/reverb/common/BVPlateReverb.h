@@ -111,11 +111,6 @@ public:
     float getWetTarget() const { return wetGain.getTarget(); }
     float getEarlyTarget() const { return earlyGain.getTarget(); }
     float getLateTarget() const { return lateGain.getTarget(); }
-    // The wet, dry, early and late gains' glides (once a block).
-    const SmoothedValue& getWetGain() const { return wetGain; }
-    const SmoothedValue& getDryGain() const { return dryGain; }
-    const SmoothedValue& getEarlyGain() const { return earlyGain; }
-    const SmoothedValue& getLateGain() const { return lateGain; }
     float getEarlyDelayTargetLeft() const { return earlyDelayL.getTarget(); }
     float getEarlyDelayTargetRight() const { return earlyDelayR.getTarget(); }
     // The early lines' lengths in samples.
