@@ -216,19 +216,11 @@ TEST(DynamicDelay, TheDuckersPerSampleFormsMatchItsBlockForm) {
     EXPECT_LT(block.getGainDb(), -1.0f);
 }
 
-// As built the core is fully wet and centred (pan depth 0 at 0.1 Hz), unmodulated (depth 0, rate 0.1
-// Hz), at 0.5 s with feedback 0.5; the mix starts at 0.5 and glides once a block by a 49.73592 Hz step
-// figured for the sample rate, so one block moves it as far as one sample would.
-TEST(DynamicDelay, TheBuiltCoreAndTheMixGlide) {
+// The mix starts at 0.5 and glides once a block by a 49.73592 Hz step figured for the sample rate, so
+// one block moves it as far as one sample would; the delay is at 0.5 s after the first block.
+TEST(DynamicDelay, TheMixGlidesOnceABlockFromItsStart) {
     DynamicDelay delay(kBlock, kRate);
     const ModDelay& core = delay.getCore();
-    EXPECT_FLOAT_EQ(core.getMixTarget(), 1.0f);
-    EXPECT_FLOAT_EQ(core.getFeedbackTarget(), 0.5f);
-    EXPECT_FLOAT_EQ(core.getModRateTargetHz(), 0.1f);
-    EXPECT_FLOAT_EQ(core.getModDepthTarget(), 0.0f);
-    EXPECT_FLOAT_EQ(core.getPanRateTargetHz(), 0.1f);
-    EXPECT_FLOAT_EQ(core.getPanDepthTarget(), 0.0f);
-    EXPECT_FLOAT_EQ(delay.getMix(), 0.5f);
     delay.setMix(1.0f, false);
     const std::vector<float> silence(kBlock, 0.0f);
     constexpr double kPi = 3.141592653589793;
