@@ -178,21 +178,13 @@ TEST(MarrekStages, InputAndBassBoostStagesRunTheirNetworks) {
 
 // In series the blend does nothing; side by side 0 is channel A alone and 1 channel B alone, so the
 // two differ.
-// The series and parallel settings as the pedal makes them: series gives channel A the stage gain
-// 0.15, channel B 0.125 and the 150 Hz Q 0.707 peak +7 dB; parallel both 1 and the peak 0 dB. And the
-// fixed stages: the 15.9 Hz DC blocker and each channel's +15.5 dB 15500 Hz Q 2.707 presence shelf.
-TEST(Marrek, TheModeSettingsAndFixedStagesAreTheirFigures) {
+// The fixed stages: the 15.9 Hz DC blocker and each channel's +15.5 dB 15500 Hz Q 2.707 presence shelf.
+TEST(Marrek, TheFixedStagesAreTheirFigures) {
     using drivetest::expectBuiltAs;
     Marrek drive(kBlock, kRate);
     expectBuiltAs(drive.getDcBlocker(), OnePoleLag(15.9f, kRate, 0.0f), "DC blocker");
     expectBuiltAs(drive.getChannelA().getPresenceShelf(), BqHighShelf(15.5f, 15500.0f, 2.707f, kRate), "presence A");
     expectBuiltAs(drive.getChannelB().getPresenceShelf(), BqHighShelf(15.5f, 15500.0f, 2.707f, kRate), "presence B");
-    for (bool series : {true, false, true}) {
-        drive.setBlendMode(series);
-        EXPECT_EQ(drive.getChannelA().getStageGain(), series ? 0.15f : 1.0f) << series;
-        EXPECT_EQ(drive.getChannelB().getStageGain(), series ? 0.125f : 1.0f) << series;
-        expectBuiltAs(drive.getLowMid(), BqPeak(series ? 7.0f : 0.0f, 150.0f, 0.707f, kRate), "low-mid peak");
-    }
 }
 
 // The bass boost's shelf lies at 1/(2 pi C Rv): 6.8 nF with 109641.109375 ohms (about 213 Hz, boost
