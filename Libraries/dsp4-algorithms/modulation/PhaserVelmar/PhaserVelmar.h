@@ -51,7 +51,7 @@ public:
     const SmoothedValue& getBlockSmoother(int which) const {
         const SmoothedValue* const smoothers[] = {&rateSmoother, &amplitudeSmoother, &feedbackSmoother,
                                                   &dutySmoother, &shapeSmoother,     &wetSmoother};
-        return *smoothers[std::clamp(which, 0, 5)];
+        return *smoothers[std::clamp(which, 0, 5)]; // an index outside 0..5 reads the nearest one
     }
 
 private:
