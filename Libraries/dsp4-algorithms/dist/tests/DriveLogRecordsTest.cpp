@@ -111,6 +111,8 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Lightspeed drive 1", on(&Lightspeed::setDrive, 1.0f), "Debug", "Lightspeed", "setDrive: knob=0.999, value=0.999, panel=9.99"},
         {"Lightspeed freq 0", on(&Lightspeed::setFreq, 0.0f), "Debug", "Lightspeed", "setFreq: knob=0.000, value=0.010, panel=1.00"},
         {"Lightspeed freq 0.6", on(&Lightspeed::setFreq, 0.6f), "Debug", "Lightspeed", "setFreq: knob=0.600, value=0.420, panel=6.40"},
+        {"Lightspeed freq 1", on(&Lightspeed::setFreq, 1.0f), "Debug", "Lightspeed", "setFreq: knob=1.000, value=0.990, panel=10.00"},
+        {"Lightspeed loudness 0", on(&Lightspeed::setLoudness, 0.0f), "Debug", "Lightspeed", "setLoudness: knob=0.000, value=0.000027, panel=1.00"},
         {"Lightspeed loudness 1", on(&Lightspeed::setLoudness, 1.0f), "Debug", "Lightspeed", "setLoudness: knob=1.000, value=0.970967, panel=10.00"},
         {"KlonCentaur output above 1", on(&KlonCentaurToneOutput::setOutput, 1.2f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.200, value=1.000, panel=11.80"},
         {"KlonCentaur treble below 0", on(&KlonCentaurToneOutput::setTreble, -0.1f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.100, value=0.000, panel=0.10"},

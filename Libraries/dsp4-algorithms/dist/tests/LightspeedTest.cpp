@@ -43,7 +43,7 @@ Factory factoryOf(const Knobs& k) {
     return knobbedFactory(k, apply, runOf);
 }
 
-// The joined curve through its table values (the outer segments to 0.03), continuous at the joins,
+// The joined curve through its table values (to half a unit of their last places), continuous at the joins,
 // rising throughout, and held at its ends beyond the outer domains.
 TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
     Lightspeed drive(kBlock, kRate);
@@ -53,10 +53,10 @@ TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
         double tolerance;
     };
     const Case cases[] = {
-        {0.0f, 0.0, 1e-3},          {0.5f, 0.4858, 0.01},     {1.0f, 0.8484, 0.01},      {2.0f, 1.1031, 0.01},
-        {3.6913702f, 1.2411, 0.01}, {10.0f, 1.3636, 0.03},    {100.0f, 1.7449, 0.01},    {1000.0f, 2.0754, 0.01},
-        {-0.5f, -0.4506, 0.01},     {-1.0f, -0.6578, 0.01},   {-2.0f, -0.7761, 0.01},    {-3.5342903f, -0.8475, 0.01},
-        {-10.0f, -0.9278, 0.03},    {-100.0f, -1.1752, 0.01}, {-1000.0f, -1.3951, 0.01},
+        {0.0f, 3e-7, 5e-8},           {0.5f, 0.4858, 5e-5},     {1.0f, 0.8484, 5e-5},      {2.0f, 1.1031, 5e-5},
+        {3.6913702f, 1.2411, 5e-5},   {10.0f, 1.3636, 5e-5},    {100.0f, 1.7449, 5e-5},    {1000.0f, 2.0754, 5e-5},
+        {-0.5f, -0.4506, 5e-5},       {-1.0f, -0.6578, 5e-5},   {-2.0f, -0.7761, 5e-5},    {-3.5342903f, -0.8475, 5e-5},
+        {-10.0f, -0.9278, 5e-5},      {-100.0f, -1.1752, 5e-5}, {-1000.0f, -1.3951, 5e-5},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(drive.curve(c.x), c.y, c.tolerance) << c.x;
