@@ -81,6 +81,18 @@ TEST(ModernBassOverdrive, LevelRunsFromMinusToPlusTwelveDecibels) {
     }
 }
 
+// Bass, treble and presence knobs past either end act as that end (the presence one with its error
+// record); level, drive and blend are taken as they come.
+TEST(ModernBassOverdrive, ToneAndPresenceKnobsPastTheirEndsActAsTheEnds) {
+    const std::vector<float> in = noise(kBlock * 20, 5, 0.3f);
+    const auto run = [&](float bass, float treble, float presence) {
+        return runBlocks(factoryOf({0.5f, 0.5f, 0.5f, bass, treble, presence})(kBlock), in, kBlock);
+    };
+    EXPECT_EQ(run(-0.5f, 1.5f, -0.5f), run(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(run(1.5f, -0.5f, 1.5f), run(1.0f, 0.0f, 1.0f));
+    EXPECT_NE(run(1.0f, 0.0f, 1.0f), run(0.0f, 1.0f, 0.0f));
+}
+
 // Drive 0 keeps a 28 dB step in level nearly whole; drive 1 compresses it.
 TEST(ModernBassOverdrive, DriveCompressesTheDrivenPath) {
     const auto spread = [](float driveKnob) {
