@@ -161,6 +161,17 @@ TEST(FablorDrive, TheCleanPathIsFifteenSamplesLateAndInverted) {
     EXPECT_EQ(peakOf(runBlocks(factoryOf({0.5f, 0.0f, 0.5f})(kBlock), noise(kBlock * 4, 2), kBlock)), 0.0f);
 }
 
+// Knobs past either end act as that end: gain and treble below 0 and above 1, the output above 1
+// (and below 0, where it mutes as at 0).
+TEST(FablorDrive, KnobsPastTheirEndsActAsTheEnds) {
+    const std::vector<float> in = noise(kBlock * 8, 4, 0.3f);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    EXPECT_EQ(run({-0.5f, 1.5f, 1.5f}), run({0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(run({1.5f, 1.5f, -0.5f}), run({1.0f, 1.0f, 0.0f}));
+    EXPECT_NE(run({1.0f, 1.0f, 0.0f}), run({0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(peakOf(run({0.5f, -0.5f, 0.5f})), 0.0f);
+}
+
 TEST(FablorDrive, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f}, Knobs{0.0f, 1.0f, 0.0f}, Knobs{0.8f, 0.5f, 0.5f}}) {
         // The clean path is linear: the bound grows with the input.
@@ -206,8 +217,15 @@ TEST(FablorDrive, TheVoicingAndOutputTapers) {
 
 TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
     constexpr int n = kBlock;
-    for (const Knobs& k : {Knobs{0.5f, 0.7f, 0.5f}, Knobs{0.9f, 0.5f, 0.2f}, Knobs{1.0f, 1.0f, 1.0f}}) {
-        FablorDrive drive(n, kRate, 1.0f);
+    // The input level scales both paths in and its reciprocal scales the output.
+    const struct {
+        Knobs k;
+        float inputLevel;
+    } runs[] = {{{0.5f, 0.7f, 0.5f}, 1.0f}, {{0.9f, 0.5f, 0.2f}, 2.5f}, {{1.0f, 1.0f, 1.0f}, 1.0f}};
+    for (const auto& run : runs) {
+        const Knobs& k = run.k;
+        const float inputLevel = run.inputLevel;
+        FablorDrive drive(n, kRate, inputLevel);
         apply(drive, k, true);
         const float blockRate = kRate / n;
         SmoothedValue gain(TimeConstantSec{0.1f}, blockRate), output(TimeConstantSec{0.1f}, blockRate);
@@ -233,8 +251,8 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
             const float g = gain.process();
             const float a = (std::max(std::min(g, 1.0f), 0.75f) - 0.75f) * 4.0f;
             for (int i = 0; i < n; ++i) {
-                d[i] = in[i] * 1.0f * (126.0f + 320.0f * a) * g * 1.13f;
-                c[i] = in[i] * 1.0f * 44.0f;
+                d[i] = in[i] * inputLevel * (126.0f + 320.0f * a) * g * 1.13f;
+                c[i] = in[i] * inputLevel * 44.0f;
             }
             voicing.processBlock(c.data(), c.data() + n, c.data());
             cleanDelay.process(c.data(), c.data() + n, c.data());
@@ -265,7 +283,7 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
             mixLowPass.processBlock(d.data(), d.data() + n, d.data());
             treble.processBlock(d.data(), d.data() + n, d.data());
             for (int i = 0; i < n; ++i) {
-                out[i] = d[i] * (1.0f / 1.0f) * -v;
+                out[i] = d[i] * (1.0f / inputLevel) * -v;
             }
         };
         for (const float level : {0.01f, 1.0f}) {
