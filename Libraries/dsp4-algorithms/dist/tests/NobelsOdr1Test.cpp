@@ -77,7 +77,9 @@ float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {
 // before they are taken off the numerator's sum.
 TEST(NobelsOdr1, OutputFilterSubtractsItsFeedbackSumFromItsNumeratorSum) {
     constexpr int kBlocks = 1000;
-    const double k = 2.0 * std::trunc(static_cast<double>(kRate));
+    // A rate with a fraction: the design takes its whole hertz only.
+    const float rate = kRate + 0.75f;
+    const double k = 2.0 * std::trunc(static_cast<double>(rate));
     std::array<double, 6> b = CircuitSection<5>::bilinear({0.0, 0.11, 0.002807816, 1.32377981e-6, 5.70792816e-12, 0.0}, k);
     std::array<double, 6> a = CircuitSection<5>::bilinear(
         {1.0, 0.11356414, 0.000395025239, 3.26843347e-7, 1.7724226e-11, 2.19983551e-16}, k);
@@ -86,7 +88,7 @@ TEST(NobelsOdr1, OutputFilterSubtractsItsFeedbackSumFromItsNumeratorSum) {
         b[j] = b[j] / a0;
         a[j] = a[j] / a0;
     }
-    NobelsOdr1OutputFilter filter(kBlock, kRate);
+    NobelsOdr1OutputFilter filter(kBlock, rate);
     std::vector<float> in = noise(kBlocks * kBlock, 31, 0.6f);
     in[0] = 1.0f;
     std::vector<float> out = in;
@@ -273,7 +275,8 @@ TEST(NobelsOdr1, LowerDiodePieceMeetsItsValues) {
     }
 }
 
-// Level: 0 mutes, 0.5 is 0.12129819 of level 1. Spectrum 0 and 0.1 give the same voicing.
+// Level: 0 mutes, 0.5 is 0.12129819 of level 1. Spectrum 0 and 0.1 give the same voicing. Knobs
+// and the bass cut past either end act as that end.
 TEST(NobelsOdr1, LevelTaperAndEqualSpectrumPoints) {
     const float full = amplitudeAt({0.4f, 0.5f, 1.0f, false}, 700.0f, 0.001f);
     EXPECT_NEAR(amplitudeAt({0.4f, 0.5f, 0.5f, false}, 700.0f, 0.001f) / full, 0.12129819f, 0.002f);
@@ -289,6 +292,19 @@ TEST(NobelsOdr1, LevelTaperAndEqualSpectrumPoints) {
               runBlocks(factoryOf({0.4f, 0.1f, 0.7f, false})(kBlock), in, kBlock));
     EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, false})(kBlock), in, kBlock),
               runBlocks(factoryOf({1.0f, 0.0f, 1.0f, false})(kBlock), in, kBlock));
+    EXPECT_EQ(runBlocks(factoryOf({-1.0f, 2.0f, 1.0f, false})(kBlock), in, kBlock),
+              runBlocks(factoryOf({0.0f, 1.0f, 1.0f, false})(kBlock), in, kBlock));
+    EXPECT_EQ(peakOf(runBlocks(factoryOf({0.4f, 0.5f, -3.0f, false})(kBlock), in, kBlock)), 0.0f);
+    // The continuous bass cut is held to 0..1 as well.
+    const auto withBassCut = [&](float value) {
+        auto drive = std::make_shared<NobelsOdr1>(kBlock, kRate);
+        apply(*drive, {0.6f, 0.5f, 1.0f, false}, true);
+        drive->setBassCut(value, true);
+        return runBlocks(stereoRun(drive, kBlock), in, kBlock);
+    };
+    EXPECT_EQ(withBassCut(-1.0f), withBassCut(0.0f));
+    EXPECT_EQ(withBassCut(2.0f), withBassCut(1.0f));
+    EXPECT_NE(withBassCut(0.0f), withBassCut(1.0f));
 }
 
 // The output level starts at 0.5 and glides with a 5 ms time constant, one step a block: each block
@@ -422,7 +438,8 @@ TEST(NobelsOdr1, TheClipStagesGainFilterSpansItsDecibels) {
 
 TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
     const int n = kBlock;
-    const float rate = kRate;
+    // A rate with a fraction: the gain filter's design takes its whole hertz only.
+    const float rate = kRate + 0.75f;
     for (const float bassCut : {0.0f, 1.0f}) {
         NobelsOdr1ClipStage stage(n, rate);
         stage.setDrive(0.3f, true);
