@@ -236,7 +236,8 @@ TEST(TenBandEQ, EachBandAtItsCentreGivesItsGainLimitedToTwelveDecibels) {
     EXPECT_NEAR(gainDbAt(knob, 16000.0f), 12.0f - 6.0f, 1.0f);
 }
 
-// A band set past 12 dB applies 12 dB, and past -12 dB -12 dB (the dB the block applies, exactly).
+// A band set past 12 dB applies 12 dB, and past -12 dB -12 dB (the dB the block applies, exactly);
+// likewise the knob forms past their ends.
 // At 32 kHz the 16 kHz band lies at half the rate: its construction warns and the band sits at
 // 0.99 x 16000 = 15840 Hz.
 TEST(TenBandEQ, BandsAreHeldWithinTwelveDecibelsAndTheTopBandBelowHalfTheRate) {
@@ -246,6 +247,21 @@ TEST(TenBandEQ, BandsAreHeldWithinTwelveDecibelsAndTheTopBandBelowHalfTheRate) {
         std::vector<float> block(kBlock, 0.0f);
         core.process(block.data());
         EXPECT_EQ(core.currentBandGains()[4], held) << db;
+    }
+    // The knob forms: 0..1 is -12..12 dB, a knob past either end gives that end's dB.
+    for (const auto& [knob, held] : {std::pair{1.5f, 12.0f}, {-0.5f, -12.0f}, {0.25f, -6.0f}, {0.75f, 6.0f}}) {
+        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+        core.setBandKnob(4, knob, true);
+        std::vector<float> block(kBlock, 0.0f);
+        core.process(block.data());
+        EXPECT_EQ(core.currentBandGains()[4], held) << "knob " << knob;
+    }
+    for (const auto& [knob, factor] : {std::pair{1.5f, 3.9810717}, {-0.5f, 0.25118864}, {0.25f, 0.50118723}}) {
+        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+        core.setOverallKnob(knob, true);
+        std::vector<float> block(kBlock, 1.0f);
+        core.process(block.data());
+        EXPECT_NEAR(block[kBlock - 1], factor, 5e-7 * factor) << "overall knob " << knob;
     }
     vlx::testing::LogCapture capture;
     TenBandEQ low(kBlock, 32000.0f, TenBandEQ::kOctaveBands);
@@ -359,6 +375,7 @@ TEST(GraphicEqualisers, TheOverallFactorIsTheHeldLevelInDecibels) {
         {"ten-band -12 dB", true, -12.0f, 0.25118864}, {"ten-band 20 dB held at 12", true, 20.0f, 3.9810717},
         {"ten-band -30 dB held at -12", true, -30.0f, 0.25118864}, {"ten-band 0 dB", true, 0.0f, 1.0},
         {"seven-band -20 dB held at -15", false, -20.0f, 0.17782794}, {"seven-band 15 dB", false, 15.0f, 5.6234133},
+        {"seven-band 20 dB held at 15", false, 20.0f, 5.6234133},
     };
     for (const Case& c : cases) {
         TenBandEQ ten(kBlock, kRate, TenBandEQ::kOctaveBands);
