@@ -88,7 +88,7 @@ TEST(CompressorSoftKnee, AttackFallsFastAndReleaseRecoversSlowlyAfterALoudBurst)
 }
 
 // Dry/wet 0 passes the input; make-up scales it, past the control's +30 dB too; a wet above 1 is
-// taken as 1.
+// taken as 1 and one below 0 as 0.
 TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
     struct Case {
         float wet;
@@ -96,7 +96,7 @@ TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
         float expectedGain;
     };
     for (const Case& c :
-         {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dspmeasure::fromDb(6.0f)}, Case{0.0f, 40.0f, 100.0f},
+         {Case{0.0f, 0.0f, 1.0f}, Case{-0.5f, 0.0f, 1.0f}, Case{0.0f, 6.0f, dspmeasure::fromDb(6.0f)}, Case{0.0f, 40.0f, 100.0f},
           Case{1.5f, 0.0f, dspmeasure::fromDb(-7.5f)}, Case{0.5f, 0.0f, 0.5f + 0.5f * dspmeasure::fromDb(-7.5f)}}) {
         CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 4.0f, 0.0f);
         compressor.setDryWet(c.wet, true);

@@ -34,6 +34,20 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
     const std::string knee = kDynamics + "CompressorSoftKnee/CompressorSoftKnee";
     const std::string swell = kDynamics + "VolumeSwell/VolumeSwell";
     vlx::testing::expectRecords({
+        // Built with attack and release 0.5 s, threshold 0 dB, ratio 2 and a 6 dB knee, the
+        // compressor traces each setting it is built with; the wrapper traces its own settings after
+        // building its compressor at ratio 1.
+        {"soft knee built, attack", [] { softKnee(); }, "Debug", "CompressorSoftKnee", "attackTime=0.500, attackCoef=0.000100"},
+        {"soft knee built, release", [] { softKnee(); }, "Debug", "CompressorSoftKnee", "releaseTime=0.500, releaseCoef=0.000100"},
+        {"soft knee built, threshold", [] { softKnee(); }, "Debug", "CompressorSoftKnee", "threshDB=0.000"},
+        {"soft knee built, ratio", [] { softKnee(); }, "Debug", "CompressorSoftKnee", "ratioDB=2.000"},
+        {"soft knee built, knee", [] { softKnee(); }, "Debug", "CompressorSoftKnee", "kneeWidthDB=6.000"},
+        {"simple soft knee built, inner ratio 1", [] { simpleSoftKnee(); }, "Debug", "CompressorSoftKnee", "ratioDB=1.000"},
+        {"simple soft knee built, attack", [] { simpleSoftKnee(); }, "Debug", "CompressorSimpleSoftKnee", "attackTime=0.500"},
+        {"simple soft knee built, release", [] { simpleSoftKnee(); }, "Debug", "CompressorSimpleSoftKnee", "releaseTime=0.500"},
+        {"simple soft knee built, threshold", [] { simpleSoftKnee(); }, "Debug", "CompressorSimpleSoftKnee", "threshDB=0.000"},
+        {"simple soft knee built, ratio", [] { simpleSoftKnee(); }, "Debug", "CompressorSimpleSoftKnee", "ratioDB=2:1"},
+        {"simple soft knee built, knee", [] { simpleSoftKnee(); }, "Debug", "CompressorSimpleSoftKnee", "kneeWidthDB=6.000"},
         {"soft knee attack below 0", [] { softKnee().setAttackTime(-1.0f); }, "Error", knee, "Invalid attackTime setting, -1.000000"},
         {"soft knee attack traced", [] { softKnee().setAttackTime(0.0f); }, "Debug", "CompressorSoftKnee", "attackTime=0.000, attackCoef=1.000000"},
         {"soft knee release below 0", [] { softKnee().setReleaseTime(-2.0f); }, "Error", knee, "Invalid releaseTime setting, -2.000000"},
