@@ -90,7 +90,9 @@ TEST(NoiseGateCore, ASilentKeyClosesEveryBandDownToTheDepthFloor) {
         float depthKnob;
         float floor;
     };
-    for (const Case& c : {Case{1.0f, 0.0f}, Case{0.0f, 0.2f}, Case{-3.0f, 0.2f}, Case{7.0f, 0.0f}}) {
+    // The depth gain 0.5 - 0.5 knob shows below the 0.2 ceiling: 0.15 at knob 0.7, 0.05 at 0.9.
+    for (const Case& c : {Case{1.0f, 0.0f}, Case{0.0f, 0.2f}, Case{-3.0f, 0.2f}, Case{7.0f, 0.0f}, Case{0.7f, 0.15f},
+                          Case{0.9f, 0.05f}}) {
         NoiseGateCore gate(kRate);
         gate.setThresholdDB(-60.0f);
         gate.setDepth(c.depthKnob);
@@ -403,6 +405,14 @@ TEST(NoiseGatePalomar, EachPresetLoadsItsThresholdAndDepth) {
         const std::string step = "preset " + std::to_string(row.preset);
         expectSetting(gate, row.setting, step.c_str());
     }
+    // "off" loaded after another preset: -200 dB switches the gate off, the signal passes as it is.
+    NoiseGatePalomar off(kBlock, kRate);
+    off.setPreset(3);
+    off.setPreset(0);
+    EXPECT_EQ(off.getPreset(), 0);
+    std::vector<float> silent(kBlock, 0.0f), in(kBlock, 0.25f), out(kBlock);
+    off.process(silent.data(), in.data(), out.data(), kBlock);
+    EXPECT_EQ(out, in);
 }
 
 // The gate unit's sequence: a preset, then a hand-set threshold makes the preset custom, so the
