@@ -129,8 +129,20 @@ TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
         const float floorGain = std::pow(10.0f, -40.0f / 20.0f);
         float gain = 1.0f;
         int clock = 0;
+        int segment = 0;
         for (const auto& [samples, amplitude] : {std::pair{8820, 0.1f}, std::pair{44100, 0.0f}, std::pair{4410, 0.002f},
                                                   std::pair{22050, 0.0f}, std::pair{2205, 0.3f}}) {
+            // Before the last burst the gate is reset: the key filters, the envelopes and the gain
+            // smoother start again from 0, while the detector's state and the gain stay.
+            const bool afterReset = ++segment == 5;
+            if (afterReset) {
+                gate.reset();
+                lag.reset();
+                band.reset();
+                fastEnvelope.reset();
+                slowEnvelope.reset();
+                smoother.reset();
+            }
             for (int i = 0; i < samples; ++i, ++clock) {
                 const float key = tone(clock, amplitude);
                 const float high = key - lag.process(key);
@@ -150,7 +162,14 @@ TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
                     target = std::max(floorGain, gain);
                 }
                 gain = smoother.processRectified(target);
-                ASSERT_EQ(gate.processSample(key, key), gain * key) << thresholdDb << " dB, sample " << clock;
+                // After the reset through the block form, key and input one buffer with the output.
+                float y = key;
+                if (afterReset) {
+                    gate.process(&y, &y, &y, 1);
+                } else {
+                    y = gate.processSample(key, key);
+                }
+                ASSERT_EQ(y, gain * key) << thresholdDb << " dB, sample " << clock;
             }
         }
     }
