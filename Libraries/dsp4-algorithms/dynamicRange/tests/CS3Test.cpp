@@ -55,6 +55,10 @@ TEST(CS3, TheSustainBoostAndTheAttackSustainMakeUpFollowTheirSetters) {
     EXPECT_NEAR(cs3.getAttackSustainGain(), std::pow(10.0f, 1.25f / 20.0f), 1e-6f);
     cs3.setTone(0.5f);
     EXPECT_NEAR(cs3.getAttackSustainGain(), std::pow(10.0f, 1.25f / 20.0f), 1e-6f) << "not until the next setting";
+    // A tone outside the knob is ignored: the factor 0 of tone 0.5 stays.
+    for (float ignored : {1.2f, -0.1f, std::nanf("")}) {
+        cs3.setTone(ignored);
+    }
     cs3.setAttack(1.0f);
     EXPECT_EQ(cs3.getAttackSustainGain(), 1.0f);
 }
@@ -92,7 +96,10 @@ TEST(CS3, FullSustainEvensOutTheLevelAndTheLevelKnobScalesIt) {
     EXPECT_NEAR(20.0f * std::log10(quiet / loud), 0.0f, 4.0f);
     EXPECT_NEAR(20.0f * std::log10(peakFor(0.5f, 0.0f) / loud), -58.5f, 0.1f);
 
-    CS3 silent(kBlock, kRate); // no setLevel: the level smoother is still at 0
+    CS3 silent(kBlock, kRate); // no setLevel (levels outside the knob are ignored): the smoother is still at 0
+    for (float ignored : {1.2f, -0.1f, std::nanf("")}) {
+        silent.setLevel(ignored, true);
+    }
     EXPECT_EQ(settledPeak(silent, 0.5f), 0.0f);
 }
 
