@@ -310,7 +310,7 @@ TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
     }
 }
 
-TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {
+TEST(CompressorSimple, AnInvalidPresetActsAsPresetZeroAndAResetStartsAfresh) {
     CompressorSimple reference(kBlock, kRate, 1.0f);
     CompressorSimple invalid(kBlock, kRate, 1.0f);
     invalid.setCompPreset(3);
@@ -318,6 +318,13 @@ TEST(CompressorSimple, AnInvalidPresetActsAsPresetZero) {
     for (int i = 0; i < 2000; ++i) {
         const float x = 0.5f * std::sin(0.01f * static_cast<float>(i));
         ASSERT_EQ(invalid.process(x), reference.process(x)) << i;
+    }
+    // A reset clears the detector and both followers: from there it runs as one just built.
+    invalid.reset();
+    CompressorSimple fresh(kBlock, kRate, 1.0f);
+    for (int i = 0; i < 2000; ++i) {
+        const float x = 0.3f * std::sin(0.02f * static_cast<float>(i));
+        ASSERT_EQ(invalid.process(x), fresh.process(x)) << "after reset, " << i;
     }
 }
 
