@@ -218,6 +218,22 @@ TEST(DynaComp, TheOutputKnobFollowsBothTapersPointByPoint) {
         const double expectedDb = along(tableA, 10, knob) + along(tableB, 4, knob) - (-1.82 - 1.25);
         EXPECT_NEAR(20.0 * std::log10(levelOf(knob) / top), expectedDb, 1e-3) << knob;
     }
+    // Output and sensitivity knobs past either end act as that end.
+    EXPECT_EQ(levelOf(1.5f), top);
+    EXPECT_EQ(levelOf(-0.5f), levelOf(0.0f));
+    const auto runWithSensitivity = [](float knob) {
+        DynaComp comp(kBlock, kRate);
+        comp.setSensitivity(knob, true);
+        comp.setOutput(1.0f, true);
+        std::vector<float> out(4410);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = comp.processSample(0.4f * std::sin(2.0f * kPi * 220.0f * static_cast<float>(i) / kRate));
+        }
+        return out;
+    };
+    EXPECT_EQ(runWithSensitivity(1.5f), runWithSensitivity(1.0f));
+    EXPECT_EQ(runWithSensitivity(-0.5f), runWithSensitivity(0.0f));
+    EXPECT_NE(runWithSensitivity(1.0f), runWithSensitivity(0.0f));
 }
 
 } // namespace
