@@ -47,6 +47,7 @@ TEST(Sustain, TheStaticGainFollowsTheMeasuredCurves) {
         EXPECT_NEAR(settledGain(c.knob, c.levelDb), c.expected, c.tolerance) << c.knob << " at " << c.levelDb << " dB";
     }
     EXPECT_EQ(settledGain(1.0f, -30.0f), settledGain(0.999f, -30.0f)); // limited to 0.999
+    EXPECT_EQ(settledGain(-0.5f, -30.0f), settledGain(0.0f, -30.0f));  // and to 0
     EXPECT_GT(settledGain(0.9f, -40.0f), settledGain(0.3f, -40.0f));
 }
 
@@ -103,6 +104,10 @@ TEST(Sustain, SilenceReadsTheLowEndOfTheCurveAndTheOutputKnobScales) {
     sustain.setOutput(0.0f, true);
     sustain.process(in.data(), out.data());
     EXPECT_NEAR(out.back(), 0.0f, 1e-6f);
+    sustain.setOutput(0.5f, true);
+    sustain.setOutput(-0.5f, true); // limited to 0
+    sustain.process(in.data(), out.data());
+    EXPECT_EQ(out.back(), 0.0f);
 }
 
 // The output level glides in block steps with a 0.1 s time constant: each block moves it
@@ -167,8 +172,10 @@ TEST(Sustain, TheCurvesHoldTheirBreakpointsAndCurveZeroItsRows) {
 
 // The level in dB (held within -120..20) is followed at 238.68 Hz and 0.45 Hz from -120, both set
 // to the larger: at sensitivity 0 each sample's gain is curve 0 at that envelope.
+// The level is taken of the input times the input scale, and the output divided by it again.
 TEST(Sustain, TheLevelFollowersRunAt238Point68And0Point45Hz) {
-    Sustain sustain(1, kRate, 1.0f);
+    for (const float inputScale : {1.0f, 2.5f}) {
+    Sustain sustain(1, kRate, inputScale);
     sustain.setSensitivity(0.0f, true);
     sustain.setOutput(1.0f, true);
     OnePoleLpf fast(238.68f, kRate), slow(0.45f, kRate);
@@ -177,13 +184,16 @@ TEST(Sustain, TheLevelFollowersRunAt238Point68And0Point45Hz) {
     const PiecewiseCubic& curve = sustain.getCurves()[0];
     for (int i = 0; i < 30000; ++i) {
         const float x = i < 10000 ? 0.5f * std::sin(0.05f * static_cast<float>(i)) : (i < 20000 ? 20.0f : 0.0f);
-        const float level = std::max(-120.0f, std::min(20.0f * std::log10(std::fabs(x)), 20.0f));
+        const float level = std::max(-120.0f, std::min(20.0f * std::log10(std::fabs(x * inputScale)), 20.0f));
         const float envelope = std::max(fast.process(level), slow.process(level));
         fast.setState(envelope);
         slow.setState(envelope);
         float out = 0.0f;
         sustain.process(&x, &out);
-        ASSERT_EQ(sustain.getGain(), curve.calc(envelope)) << i;
+        ASSERT_EQ(sustain.getGain(), curve.calc(envelope)) << inputScale << ", " << i;
+        ASSERT_EQ(out, sustain.getGain() * x * (1.0f / inputScale) * StandardTaper("t25").calc(1.0f))
+            << inputScale << ", " << i;
+    }
     }
 }
 
