@@ -426,6 +426,7 @@ TEST(SlowAttack, TheAttackKnobSlowsTheBuildUpOfANote) {
     EXPECT_GT(fast, 0.0);
     EXPECT_LT(slow, 0.2 * fast);
     EXPECT_EQ(earlyEnergy(7.0f), slow); // limited to the knob's travel
+    EXPECT_EQ(earlyEnergy(-1.0f), fast);
 }
 
 // The slow attack is the track sum of a bank of three bands per step of four ERB numbers up to
