@@ -89,6 +89,17 @@ TEST(Compressor, ThresholdSettersJumpInModeOneAndGlideOtherwise) {
         const float expected = c.jumps ? 0.1f : 0.01f + 0.09f * step;
         EXPECT_NEAR(compressor.process(1.0f), gainAt(expected), 1e-5f) << "dB " << c.decibels << " mode " << c.mode;
     }
+    // A preset sets the threshold as a target too: it glides from where it was.
+    Compressor compressor(512, kRate);
+    compressor.setRatio(1000.0f);
+    compressor.setMakeupGain(1.0f, 1);
+    compressor.setThreshold(0.01f, 1);
+    compressor.addPreset("louder", -20.0f, 1000.0f, 0.01f, 0.1f, 0.0f);
+    ASSERT_NEAR(settledGain(compressor, 1.0f), gainAt(0.01f), 1e-5f);
+    compressor.setPreset("louder");
+    EXPECT_FLOAT_EQ(compressor.activeSettings().threshold, 0.1f);
+    const float step = 1.0f - std::exp(-1.0f / (0.008f * kRate));
+    EXPECT_NEAR(compressor.process(1.0f), gainAt(0.01f + 0.09f * step), 1e-5f) << "preset";
 }
 
 TEST(Compressor, GainIsOneBelowTheThresholdAndTendsToOneOverRatio) {
