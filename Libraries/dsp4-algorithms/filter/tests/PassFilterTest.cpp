@@ -115,6 +115,18 @@ TEST(CutFilter, ChangingTheOrderRemapsTheStoredQWithoutANewSetQ) {
     EXPECT_EQ(filter.getChainHz(), 1000.0f); // setCutoff leaves the mono chain alone
     filter.setOrder(2, false);
     EXPECT_NEAR(filter.getChainHz(), 3000.0f / 1.2478f, 0.01f);
+    // The order re-tunes the chain from the stored cutoff by its divisor, held to 20..20000 Hz.
+    const struct {
+        float cutoffHz;
+        int order;
+        float chainHz;
+    } retunes[] = {{10000.0f, 2, 8014.105f}, {10000.0f, 3, 7142.857f}, {10000.0f, 4, 6622.5166f},
+                   {10000.0f, 5, 10000.0f},  {30000.0f, 1, 20000.0f},  {10.0f, 4, 20.0f}};
+    for (const auto& r : retunes) {
+        filter.setCutoff(r.cutoffHz, false);
+        filter.setOrder(r.order, false);
+        EXPECT_NEAR(filter.getChainHz(), r.chainHz, 0.005f) << r.cutoffHz << " Hz, order " << r.order;
+    }
 }
 
 // The order corrections put the mono chain's -3 dB point at the cutoff for every order, and each
@@ -557,6 +569,18 @@ TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {
     std::vector<float> in = noise(kBlock, 5u), left(in), right(in);
     flat.process(left.data(), right.data(), left.data(), right.data());
     EXPECT_EQ(left, in);
+    // A Q of 0 (or below) cuts as a Q of 1 does.
+    const auto cutWithQ = [&in](float q) {
+        NotchFilter notch(kBlock, kRate);
+        notch.setCutDB(-12.0f, true);
+        notch.setQ(q, true);
+        std::vector<float> l(in), r(in);
+        notch.process(l.data(), r.data(), l.data(), r.data());
+        return l;
+    };
+    EXPECT_EQ(cutWithQ(0.0f), cutWithQ(1.0f));
+    EXPECT_EQ(cutWithQ(-2.0f), cutWithQ(1.0f));
+    EXPECT_NE(cutWithQ(2.0f), cutWithQ(1.0f));
 }
 
 TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
