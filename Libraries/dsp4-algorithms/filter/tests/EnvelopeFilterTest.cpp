@@ -527,6 +527,23 @@ TEST(EcFilter, KnobsMapToThresholdDampingAndLevel) {
     filter.setDampingCoef(-3.0f, true);             // clamped to 0
     (void)filter.processSample(0.0f);
     EXPECT_NEAR(filter.getDamping(), 1.0f / 3.0f, 1e-6f);
+    filter.setDampingCoef(2.0f, true); // clamped to 1
+    (void)filter.processSample(0.0f);
+    EXPECT_NEAR(filter.getDamping(), 0.05f, 1e-6f);
+    // Threshold and level knobs past either end act as that end.
+    const auto run = [](float threshold, float level) {
+        EcFilter f = makeEcFilter(0, threshold);
+        f.setLevel(level, true);
+        std::vector<float> out(4000);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = f.processSample(0.2f * std::sin(2.0f * kPi * 650.0f * static_cast<float>(i) / kRate));
+        }
+        return out;
+    };
+    EXPECT_EQ(run(-1.0f, 1.5f), run(0.0f, 1.0f));
+    EXPECT_EQ(run(2.0f, -0.5f), run(1.0f, 0.0f));
+    EXPECT_EQ(run(2.0f, 0.7f), run(1.0f, 0.7f));
+    EXPECT_NE(run(0.0f, 0.7f), run(1.0f, 0.7f));
     filter.setType(3); // reported, low-pass
     EXPECT_EQ(filter.getType(), 0);
     // Level 0 (as built, and set) passes the input unchanged.
@@ -604,6 +621,30 @@ TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
     EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.2f));
     fast.setRelease(1.0f);
     EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.101f));
+    // Knobs past either end are held there by the tapers.
+    KorgA2AutoWah past = makeAutoWah();
+    past.setSensitivity(2.0f);
+    past.setFc(-1.0f);
+    past.setResonance(3.0f);
+    EXPECT_FLOAT_EQ(past.getSensitivityGain(), 7.3f);
+    EXPECT_FLOAT_EQ(past.getFcHz(), 140.0f);
+    EXPECT_FLOAT_EQ(past.getFcGain(), 3.0f);
+    EXPECT_FLOAT_EQ(past.getOutputLevel(), 0.87f);
+    past.setSensitivity(-1.0f);
+    past.setFc(2.0f);
+    past.setResonance(-3.0f);
+    EXPECT_FLOAT_EQ(past.getSensitivityGain(), 0.5f);
+    EXPECT_FLOAT_EQ(past.getFcHz(), 5800.0f);
+    EXPECT_FLOAT_EQ(past.getFcGain(), 0.4f);
+    EXPECT_FLOAT_EQ(past.getOutputLevel(), 1.7f);
+    past.setAttack(2.0f); // as 1: 0.01 s, and 0.1 s more release
+    past.setRelease(-1.0f); // as 0: 2 s
+    EXPECT_FLOAT_EQ(past.getAttackCoefficient(), followerCoefficient(0.01f));
+    EXPECT_FLOAT_EQ(past.getReleaseCoefficient(), followerCoefficient(2.1f));
+    past.setAttack(-1.0f); // as 0: 0.6 s, no more release
+    past.setRelease(2.0f); // as 1: 0.001 s
+    EXPECT_FLOAT_EQ(past.getAttackCoefficient(), followerCoefficient(0.6f));
+    EXPECT_FLOAT_EQ(past.getReleaseCoefficient(), followerCoefficient(0.001f));
 }
 
 // The detector's compressor: a steady level over its -20 dB threshold is reduced by 1 - 1/10 of
@@ -670,14 +711,14 @@ TEST(KorgA2AutoWah, TheBellRestsAtFcAndALoudInputSweepsItTo140Hz) {
 // compressed magnitude times 2, the follower, the sweep curve over [0, 0.55] placing the bell between
 // 140 Hz and Fc, the main bell on the input, the fixed 13 dB 17800 Hz Q 0.707 bell and the 23 Hz
 // high-pass times the level; every knob at 0.5. The sweep curve reads about 2050 Hz at 0.05,
-// 1450 Hz at 0.2, 450 Hz at 0.45 and 260 Hz at 0.5.
+// 1450 Hz at 0.2, 450 Hz at 0.45 and 260 Hz at 0.5 (each to the hertz).
 TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
     KorgA2AutoWah wah = makeAutoWah();
     OnePoleLpfWithZero reductionSmoother(10.0f, kRate, kBlock), detector(20.0f, kRate, kBlock);
     const float follow = std::exp(-1.0f / (0.001f * kRate));
     const PiecewiseCubic sweep(tables::kKorgA2SweepRows, tables::kKorgA2SweepBreakpoints, 1.0f, 0.0f, 0.55f);
     for (const auto& [x, hz] : {std::pair{0.05f, 2050.0f}, {0.2f, 1450.0f}, {0.45f, 450.0f}, {0.5f, 260.0f}}) {
-        EXPECT_NEAR(sweep.calc(x), hz, 0.05f * hz) << x;
+        EXPECT_NEAR(sweep.calc(x), hz, 0.5f) << x;
     }
     SVBell mainBell(0.0f, 2250.0f, 0.707f, kRate), highBell(13.0f, 17800.0f, 0.707f, kRate);
     mainBell.setAllParameters(20.0f, 2250.0f, 1.5f);
