@@ -110,6 +110,11 @@ TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {
     EXPECT_EQ(eq.getFilter5Q(), 0.707f);
     lofi.setProfile(7.0f, true); // held at 1
     EXPECT_EQ(lofi.getCurrentProfile()[11], 375.0f);
+    EXPECT_NEAR(eq.getLevelDB(), 4.0f, 1e-6f);
+    lofi.setProfile(-1.0f, true); // held at 0: the flat profile at 0 dB
+    EXPECT_EQ(lofi.getCurrentProfile()[0], 10.0f);
+    EXPECT_EQ(lofi.getCurrentProfile()[11], 22000.0f);
+    EXPECT_NEAR(eq.getLevelDB(), 0.0f, 1e-6f);
 }
 
 TEST(LoFi, WobbleDepthAndDropoutDepthSetHowFarTheDelayAndTheLevelMove) {
