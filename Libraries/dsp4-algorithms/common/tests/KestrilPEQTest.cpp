@@ -133,6 +133,31 @@ TYPED_TEST(KestrilTonestack, AnUnresetTonestackGlidesInFromZeroToItsTargets) {
     EXPECT_GT(miss600, 1e-2);
 }
 
+// A middle frequency outside 20..20000 Hz is reported and applied all the same: 10 Hz is not 20 Hz,
+// 25 kHz not 20 kHz.
+TYPED_TEST(KestrilTonestack, AMiddleFrequencyOutsideItsRangeIsStillApplied) {
+    const auto run = [](float hz) {
+        TypeParam eq(kBlock, kRate, kLow, kMid, kHigh);
+        eq.setMid(0.9f);
+        eq.setMidFreq(hz);
+        eq.reset();
+        std::vector<float> out;
+        unsigned seed = 9u;
+        for (int b = 0; b < 40; ++b) {
+            std::vector<float> x(kBlock);
+            for (float& v : x) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            }
+            eq.process(x.data());
+            out.insert(out.end(), x.begin(), x.end());
+        }
+        return out;
+    };
+    EXPECT_NE(run(10.0f), run(20.0f));
+    EXPECT_NE(run(25000.0f), run(20000.0f));
+}
+
 TEST(KestrilControls, KnobMapsToTheBandAmplitudeUnclamped) {
     EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.0f), 0.42169650f);
     EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.5f), 1.0f);
