@@ -94,6 +94,72 @@ TEST(PalomarGraphicEq, BandsLiftTheirCentresAndDecibelsAreHeldWithinTwelve) {
     EXPECT_NEAR(gainDb(seven, 790.37f), 3.0f, 0.1f);
 }
 
+// Every decibel control of the three equalisers past either end acts as +-12 dB, sample for sample.
+template <typename Eq, typename Run> std::vector<float> runAfter(const std::function<void(Eq&, float)>& set, float db, Run run) {
+    Eq eq(kBlock, kRate);
+    set(eq, db);
+    if constexpr (std::is_same_v<Eq, PalomarPEQ>) {
+        eq.setGain(0.0f);
+    }
+    eq.reset();
+    std::vector<float> out;
+    unsigned seed = 3u;
+    for (int b = 0; b < 20; ++b) {
+        std::vector<float> left(kBlock), right(kBlock);
+        for (float& v : left) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+        right = left;
+        run(eq, left, right);
+        out.insert(out.end(), left.begin(), left.end());
+        out.insert(out.end(), right.begin(), right.end());
+    }
+    return out;
+}
+
+TEST(PalomarEqualisers, EveryDecibelControlIsHeldWithinTwelve) {
+    const auto graphic = [](auto& eq, std::vector<float>& left, std::vector<float>& right) {
+        eq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
+    };
+    const auto parametric = [](PalomarPEQ& eq, std::vector<float>& left, std::vector<float>& right) {
+        eq.process(left.data(), right.data(), left.data(), right.data());
+    };
+    using Five = PalomarFiveBandEq1;
+    using Seven = PalomarSevenBandEq;
+    const std::function<void(Five&, float)> five[] = {
+        [](Five& e, float v) { e.setLow(v); },     [](Five& e, float v) { e.setLowMid(v); },
+        [](Five& e, float v) { e.setMid(v); },     [](Five& e, float v) { e.setHighMid(v); },
+        [](Five& e, float v) { e.setHigh(v); },    [](Five& e, float v) { e.setGain(v); },
+    };
+    const std::function<void(Seven&, float)> seven[] = {
+        [](Seven& e, float v) { e.setBand1(v, true); }, [](Seven& e, float v) { e.setBand2(v, true); },
+        [](Seven& e, float v) { e.setBand3(v, true); }, [](Seven& e, float v) { e.setBand4(v, true); },
+        [](Seven& e, float v) { e.setBand5(v, true); }, [](Seven& e, float v) { e.setBand6(v, true); },
+        [](Seven& e, float v) { e.setBand7(v, true); }, [](Seven& e, float v) { e.setGain(v); },
+    };
+    const std::function<void(PalomarPEQ&, float)> peq[] = {
+        [](PalomarPEQ& e, float v) { e.setBass(v); }, [](PalomarPEQ& e, float v) { e.setMid(v); },
+        [](PalomarPEQ& e, float v) { e.setTreb(v); },
+    };
+    for (const float sign : {1.0f, -1.0f}) {
+        for (std::size_t k = 0; k < std::size(five); ++k) {
+            EXPECT_EQ(runAfter<Five>(five[k], 20.0f * sign, graphic), runAfter<Five>(five[k], 12.0f * sign, graphic))
+                << "five-band control " << k << ", sign " << sign;
+        }
+        for (std::size_t k = 0; k < std::size(seven); ++k) {
+            EXPECT_EQ(runAfter<Seven>(seven[k], 20.0f * sign, graphic), runAfter<Seven>(seven[k], 12.0f * sign, graphic))
+                << "seven-band control " << k << ", sign " << sign;
+        }
+        for (std::size_t k = 0; k < std::size(peq); ++k) {
+            EXPECT_EQ(runAfter<PalomarPEQ>(peq[k], 20.0f * sign, parametric),
+                      runAfter<PalomarPEQ>(peq[k], 12.0f * sign, parametric))
+                << "parametric control " << k << ", sign " << sign;
+        }
+    }
+    EXPECT_NE(runAfter<Five>(five[2], 12.0f, graphic), runAfter<Five>(five[2], 11.0f, graphic));
+}
+
 TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceTheSevenBandStartsAtUnityTheParametricWaitsForItsGain) {
     PalomarFiveBandEq1 five(kBlock, kRate);
     PalomarSevenBandEq seven(kBlock, kRate);
