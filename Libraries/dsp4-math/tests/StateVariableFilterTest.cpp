@@ -407,6 +407,36 @@ TEST(SvfHighPass, BlockStepIsThePerSampleHighPassAcrossCalls) {
     EXPECT_EQ(block.getLowPass(), stepped.getLowPass());
     EXPECT_EQ(block.getBandPass(), stepped.getBandPass());
     EXPECT_EQ(block.getHighPass(), stepped.getHighPass());
+
+    // The step itself: high = x - low - k band, then band += f high, then low += f band with the
+    // new band, k and f read from the section.
+    ChamberlinSvf written(120.0f, 1.3f, kFs);
+    const float k = written.getDamping();
+    const float f = written.getFreqCoefficient();
+    float low = 0.0f;
+    float band = 0.0f;
+    std::vector<float> byHand;
+    for (float v : x) {
+        const float high = v - low - k * band;
+        byHand.push_back(high);
+        band = band + f * high;
+        low = low + f * band;
+    }
+    std::vector<float> run(x.size());
+    SvfHighPass::process(written, x.data(), x.data() + x.size(), run.data());
+    EXPECT_EQ(run, byHand);
+    EXPECT_EQ(run.front(), x.front()); // from a cleared section the first sample passes
+    EXPECT_EQ(written.getLowPass(), low);
+    EXPECT_EQ(written.getBandPass(), band);
+    EXPECT_EQ(written.getHighPass(), run.back());
+
+    // A constant input: the output decays to 0 while low settles on the input and band on 0.
+    ChamberlinSvf settling(120.0f, 0.707f, kFs);
+    std::vector<float> constant(20000, 0.5f);
+    SvfHighPass::process(settling, constant.data(), constant.data() + constant.size(), constant.data());
+    EXPECT_NEAR(constant.back(), 0.0f, 1e-5f);
+    EXPECT_NEAR(settling.getLowPass(), 0.5f, 1e-5f);
+    EXPECT_NEAR(settling.getBandPass(), 0.0f, 1e-5f);
 }
 
 // The skewed-lane series against the filters run one after another, bit for bit: two, three and four
