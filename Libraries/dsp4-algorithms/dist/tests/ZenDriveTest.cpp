@@ -190,6 +190,14 @@ TEST(ZenDriveToneStage, BandPassFollowsToneAndVolume) {
         stage.setVolume(1.0f, c.volume, true);
         EXPECT_NEAR(upRateGainDb(stage, c.hz), c.db, 0.15f) << c.tone << " " << c.hz;
     }
+    // The pass-band gain 0.985 V, at tone 0 where the band's peak (57.85 Hz) gives 0.04192 V / 0.04257:
+    // to half a unit in its third place.
+    for (const float volume : {1.0f, 0.1f}) {
+        ZenDriveToneStage stage(4 * kBlock, kUpRate);
+        stage.setTone(2.7210885e-05f, true);
+        stage.setVolume(1.0f, volume, true);
+        EXPECT_NEAR(std::pow(10.0f, upRateGainDb(stage, 57.85f) / 20.0f), 0.985f * volume, 5e-4f * volume) << volume;
+    }
 }
 
 // The tone network against its transfer function from its figures, 0.041924 V s over 1 + (0.04257253 -
