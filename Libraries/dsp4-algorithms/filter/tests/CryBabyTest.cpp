@@ -59,6 +59,7 @@ TEST(CryBaby, SettlesAtItsVoicingPlacedByTheTaperedPosition) {
         {"GCB95 half travel is 0.3 of the sweep", 0, "", "", 0.0f, 0.5f, 1069.0115f, 0.737f, 7.5f},
         {"GCB95 position 2 is the toe", 0, "", "", 0.0f, 2.0f, 2348.44f, 0.73f, 4.0f},
         {"GCB95 NaN position is the heel", 0, "", "", 0.0f, nan, 520.685f, 0.74f, 9.0f},
+        {"GCB95 position -1 is the heel", 0, "", "", 0.0f, -1.0f, 520.685f, 0.74f, 9.0f},
         {"V847 toe", 1, "", "", 0.0f, 1.0f, 1595.9894f, 0.82f, 3.9882379f},
         {"Q535 Mid Standard q 1 heel", 2, "Mid", "Standard", 1.0f, 0.0f, 507.02573f, 0.6589f, 12.5f},
         {"Q535 Mid Standard q 1 toe", 2, "Mid", "Standard", 1.0f, 1.0f, 1981.664f, 0.69f, 4.26f},
