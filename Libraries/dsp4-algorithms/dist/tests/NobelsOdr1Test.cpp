@@ -289,6 +289,8 @@ TEST(NobelsOdr1, LevelTaperAndEqualSpectrumPoints) {
               runBlocks(factoryOf({0.4f, 0.1f, 0.7f, false})(kBlock), in, kBlock));
     EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, false})(kBlock), in, kBlock),
               runBlocks(factoryOf({1.0f, 0.0f, 1.0f, false})(kBlock), in, kBlock));
+    EXPECT_EQ(runBlocks(factoryOf({-1.0f, 2.0f, -3.0f, false})(kBlock), in, kBlock),
+              runBlocks(factoryOf({0.0f, 1.0f, 0.0f, false})(kBlock), in, kBlock));
 }
 
 // The output level starts at 0.5 and glides with a 5 ms time constant, one step a block: each block
