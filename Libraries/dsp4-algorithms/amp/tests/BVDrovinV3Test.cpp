@@ -47,6 +47,14 @@ TEST(BVDrovinV3, KnobsMapOntoTheirBandsAsStated) {
         {"low mid 0.75", 1, 0.75f, 0.68f, 5.4f},
         {"bass 0.1", 0, 0.1f, 0.132f, -11.04f},
         {"treble 0.1", 3, 0.1f, 0.12f, -11.4f},
+        // Past either end of the knob each band stays at its end.
+        {"bass above 1", 0, 3.0f, 0.96f, 13.8f},
+        {"low mid below 0", 1, -1.0f, 0.03f, -14.1f},
+        {"low mid above 1", 1, 2.0f, 0.95f, 13.5f},
+        {"high mid below 0", 2, -1.0f, 0.08f, -12.6f},
+        {"high mid above 1", 2, 1.5f, 0.9f, 12.0f},
+        {"treble below 0", 3, -0.5f, 0.0f, -15.0f},
+        {"treble above 1", 3, 4.0f, 1.0f, 15.0f},
     };
     for (const Case& c : cases) {
         const float v = amp.mappedValue(c.band, c.knob);

@@ -111,6 +111,15 @@ TEST(MorvelReverb65, PositionsReachTheNetworkWithinItsTravel) {
               after([](BVAlcornToneNetwork& n) { n.setVolume(0.999f, true); }));
     EXPECT_NE(after([](BVAlcornToneNetwork& n) { n.setVolume(0.9f, true); }),
               after([](BVAlcornToneNetwork& n) { n.setVolume(0.999f, true); }));
+    // The ends themselves: a position half a unit of their last digit inside each is not moved.
+    EXPECT_NE(after([](BVAlcornToneNetwork& n) { n.setBass(0.00015f, true); }),
+              after([](BVAlcornToneNetwork& n) { n.setBass(0.0001f, true); }));
+    EXPECT_NE(after([](BVAlcornToneNetwork& n) { n.setVolume(0.9985f, true); }),
+              after([](BVAlcornToneNetwork& n) { n.setVolume(0.999f, true); }));
+    EXPECT_EQ(after([](BVAlcornToneNetwork& n) { n.setTreble(-2.0f, true); }),
+              after([](BVAlcornToneNetwork& n) { n.setTreble(0.0001f, true); }));
+    EXPECT_EQ(after([](BVAlcornToneNetwork& n) { n.setMiddle(3.0f, true); }),
+              after([](BVAlcornToneNetwork& n) { n.setMiddle(0.999f, true); }));
 }
 
 template <typename Amp> void initialise(Amp& a) {

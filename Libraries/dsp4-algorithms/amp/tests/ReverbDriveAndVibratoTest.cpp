@@ -136,6 +136,27 @@ TEST(AmpVibrato, ModulatesWithinZeroAndOneAndPassesWhenOffOrMuted) {
     gainRange(full, kN); // the fade out
     const auto muted = gainRange(full, kN);
     EXPECT_NEAR(muted.first, 1.0f, 1e-6f) << "muted after the fade";
+
+    // The intensity knob is held to 0..1: past either end the gain is that end's, sample for sample,
+    // and a setting just inside the top end is not moved.
+    const auto gainsAt = [](float intensity) {
+        AmpVibrato v(kN, kRate);
+        v.setSpeed(0.5f, true);
+        v.setIntensity(intensity, true);
+        v.setMute(false, true);
+        std::vector<float> all;
+        std::vector<float> block(kN);
+        for (int b = 0; b < 200; ++b) {
+            block.assign(block.size(), 1.0f);
+            v.process(block.data());
+            all.insert(all.end(), block.begin(), block.end());
+        }
+        return all;
+    };
+    EXPECT_EQ(gainsAt(2.5f), gainsAt(1.0f));
+    EXPECT_NE(gainsAt(0.999f), gainsAt(1.0f));
+    EXPECT_EQ(gainsAt(-0.5f), std::vector<float>(200 * kN, 1.0f));
+    EXPECT_NE(gainsAt(0.001f), gainsAt(0.0f));
 }
 
 // The tremolo rate runs linearly from 3.22 Hz at speed 0 to 9.9 Hz at speed 1, and a speed beyond

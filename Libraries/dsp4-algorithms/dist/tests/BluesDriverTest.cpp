@@ -472,4 +472,12 @@ TEST(BluesDriver, GlidesSettleAndSetterFuzzStaysFinite) {
         1.0f, 16.0f);
 }
 
+// Every knob is held to 0..1: past either end the pedal plays as at that end.
+TEST(BluesDriver, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 30, 4, 0.3f);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    EXPECT_EQ(run({2.0f, 5.0f, 3.0f}), run({1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(run({-1.0f, -2.0f, -0.5f}), run({0.0f, 0.0f, 0.0f}));
+}
+
 } // namespace

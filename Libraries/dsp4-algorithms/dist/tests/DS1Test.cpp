@@ -158,7 +158,10 @@ TEST(DS1, TheDistortionKnobFollowsItsTaperAndLaws) {
     const struct {
         float knob;
         float c;
-    } cases[] = {{0.0f, 0.0f}, {0.25f, 0.01f}, {0.5f, 0.015f}, {0.75f, 0.15f}, {1.0f, 1.0f}, {0.625f, 0.0825f}};
+    } cases[] = {{0.0f, 0.0f},   {0.25f, 0.01f}, {0.5f, 0.015f}, {0.75f, 0.15f},
+                 {1.0f, 1.0f},   {0.625f, 0.0825f},
+                 {-1.0f, 0.0f},  // a knob past either end is held to it
+                 {2.0f, 1.0f}};
     for (const auto& k : cases) {
         drive.setDistortion(k.knob, true);
         EXPECT_NEAR(drive.getDriveTarget(), 22.1f * k.c + 1.0f, 5e-6f) << k.knob;
@@ -178,12 +181,13 @@ TEST(DS1, TheToneAndLevelPositionsAreHeldAtTheirEnds) {
     DS1 drive(kBlock, kRate, 3, 10);
     EXPECT_EQ(drive.getToneLevel().getLevelTarget(), 0.9999f);
     EXPECT_EQ(drive.getToneLevel().getToneTarget(), 0.01f);
-    for (const auto& [knob, tone] : {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.99f}, std::pair{0.5f, 0.5f}}) {
+    for (const auto& [knob, tone] : {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.99f}, std::pair{0.5f, 0.5f},
+                                     std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.99f}}) {
         drive.setTone(knob, true);
         EXPECT_FLOAT_EQ(drive.getToneLevel().getToneTarget(), tone) << knob;
     }
     for (const auto& [knob, level] : {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.9999f}, std::pair{0.99f, 0.98844f},
-                                      std::pair{0.5f, 0.422f}}) {
+                                      std::pair{0.5f, 0.422f}, std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.9999f}}) {
         drive.setLevel(knob, true);
         EXPECT_NEAR(drive.getToneLevel().getLevelTarget(), level, 5e-6f) << knob;
     }

@@ -196,6 +196,19 @@ TEST(FablorDrive, GlidesSettleAndSetterFuzzStaysFinite) {
         1.0f, 64.0f);
 }
 
+// Gain, output and treble are held to 0..1: a knob past either end gives that end's samples.
+TEST(FablorDrive, KnobsPastTheirEndsActAsTheEnds) {
+    const std::vector<float> in = noise(kBlock * 40, 12, 0.3f);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    EXPECT_EQ(run({-1.0f, 0.5f, 0.5f}), run({0.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(run({2.0f, 0.5f, 0.5f}), run({1.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(run({0.5f, -1.0f, 0.5f}), run({0.5f, 0.0f, 0.5f}));
+    EXPECT_EQ(run({0.5f, 2.0f, 0.5f}), run({0.5f, 1.0f, 0.5f}));
+    EXPECT_EQ(run({0.5f, 0.5f, -1.0f}), run({0.5f, 0.5f, 0.0f}));
+    EXPECT_EQ(run({0.5f, 0.5f, 2.0f}), run({0.5f, 0.5f, 1.0f}));
+    EXPECT_NE(run({0.5f, 0.5f, 0.9f}), run({0.5f, 0.5f, 1.0f}));
+}
+
 // The block process against its steps one after another, each over the whole block: the clean path
 // scaled by 44, toned and delayed; the drive path gained (each sample times the level, the drive,
 // the gain and the trim, in that order), low shelf, low-pass, high-pass and the split towards its

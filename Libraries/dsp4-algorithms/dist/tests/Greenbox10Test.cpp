@@ -429,6 +429,20 @@ TEST(Greenbox10, DriveLimitsAndTheBassSwitchLiftsTheLows) {
               1.2f * amplitude({0.3f, 0.5f, 1.0f, 1.0f, 0}, 100.0f, 0.01f));
 }
 
+// Drive, tone and level are held to 0..1: a knob past either end gives that end's samples.
+TEST(Greenbox10, DriveToneAndLevelPastTheirEndsActAsTheEnds) {
+    const std::vector<float> in = sine(700.0f, 0.2f, kBlock * 40);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    EXPECT_EQ(run({-1.0f, 0.5f, 0.5f, 1.0f, 0}), run({0.0f, 0.5f, 0.5f, 1.0f, 0}));
+    EXPECT_EQ(run({2.0f, 0.5f, 0.5f, 1.0f, 0}), run({1.0f, 0.5f, 0.5f, 1.0f, 0}));
+    EXPECT_EQ(run({0.5f, -1.0f, 0.5f, 1.0f, 0}), run({0.5f, 0.0f, 0.5f, 1.0f, 0}));
+    EXPECT_EQ(run({0.5f, 2.0f, 0.5f, 1.0f, 0}), run({0.5f, 1.0f, 0.5f, 1.0f, 0}));
+    EXPECT_EQ(run({0.5f, 0.5f, -1.0f, 1.0f, 0}), run({0.5f, 0.5f, 0.0f, 1.0f, 0}));
+    EXPECT_EQ(run({0.5f, 0.5f, 2.0f, 1.0f, 0}), run({0.5f, 0.5f, 1.0f, 1.0f, 0}));
+    EXPECT_NE(run({0.5f, 0.5f, 0.5f, 1.0f, 0}), run({0.5f, 0.5f, 1.0f, 1.0f, 0}));
+    EXPECT_NE(run({0.9f, 0.5f, 0.5f, 1.0f, 0}), run({1.0f, 0.5f, 0.5f, 1.0f, 0}));
+}
+
 // Settings made with immediate = false glide from the start positions to where immediate ones start.
 TEST(Greenbox10, GlidingSettingsSettleWhereImmediateOnesStart) {
     const Knobs k{0.6f, 0.5f, 0.8f, 0.0f, 0};

@@ -503,4 +503,12 @@ TEST(KlonCentaur, TheDriveRunsItsStepsAsWritten) {
     }
 }
 
+// Every knob is held to 0..1: past either end the pedal plays as at that end.
+TEST(KlonCentaur, KnobEndsAgree) {
+    const std::vector<float> in = noise(kBlock * 30, 4, 0.3f);
+    const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
+    EXPECT_EQ(run({2.0f, 5.0f, 3.0f}), run({1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(run({-1.0f, -2.0f, -0.5f}), run({0.0f, 0.0f, 0.0f}));
+}
+
 } // namespace

@@ -97,8 +97,8 @@ TEST(RationalExtended, SlopeAtTheOriginAndThePoleFollowTheGain) {
 
 // The curve's table: numerator 0, -0.8936129808, 0 and denominator 0.062823, -1, -0.005107, with
 // interpolation rows 1, 1, 1, 1, 1, 16 and 1, 1, 1, 1, 1, 0.2. A new curve keeps the base q2; the
-// gain moves it from 16 x -0.005107 = -0.081712 at 0 to 0.2 x -0.005107 = -0.0010214 at 1, and a
-// control outside 0..1 is held to the nearest end.
+// gain moves it from 16 x -0.005107 = -0.081712 at 0 to 0.2 x -0.005107 = -0.0010214 at 1 along a
+// straight line in the gain, and a control outside 0..1 is held to the nearest end.
 TEST(RationalExtended, TheTableAndTheConstantTermItMoves) {
     EXPECT_EQ(RationalExtended::kBase, (std::array<float, 6>{0.0f, -0.8936129808f, 0.0f, 0.062823f, -1.0f, -0.005107f}));
     EXPECT_EQ(RationalExtended::kRows,
@@ -109,7 +109,10 @@ TEST(RationalExtended, TheTableAndTheConstantTermItMoves) {
         float control;
         double q2;
         double halfUnit;
-    } cases[] = {{0.0f, -0.081712, 5e-7}, {1.0f, -0.0010214, 5e-8}, {-2.0f, -0.081712, 5e-7}, {3.0f, -0.0010214, 5e-8}};
+    } cases[] = {{0.0f, -0.081712, 5e-7},     {1.0f, -0.0010214, 5e-8}, {-2.0f, -0.081712, 5e-7},
+                 {3.0f, -0.0010214, 5e-8},    // a control between the ends moves q2 along the straight line:
+                 {0.5f, -0.0413667, 5e-8},    // 8.1 x -0.005107
+                 {0.25f, -0.06153935, 5e-9}}; // 12.05 x -0.005107
     for (const auto& c : cases) {
         shaper.setDenominatorCoefficient(2, c.control);
         EXPECT_NEAR(shaper.getDenominator()[2], c.q2, c.halfUnit) << c.control;

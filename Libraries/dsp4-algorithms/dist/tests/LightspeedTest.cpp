@@ -377,6 +377,9 @@ TEST(Lightspeed, TheChainRunsItsSetterLawsAndRates) {
         if (b == 20) {
             set({1.4f, -2.0f, 0.5f}, true);
         }
+        if (b == 25) { // each knob past its other end
+            set({-1.0f, 1.5f, -3.0f}, true);
+        }
         std::vector<float> x = noise(kBlock, 190 + b, 0.5f);
         std::vector<float> out = x;
         drive.process(out.data());

@@ -405,6 +405,11 @@ template <typename Pedal> void checkFamilyProperties() {
     setAll(oneKnobs, 1.0f, 1.0f, 1.0f, 2);
     EXPECT_EQ(run(nanKnobs, probe), run(zeroKnobs, probe));
     EXPECT_EQ(run(overKnobs, probe), run(oneKnobs, probe));
+    Pedal underKnobs(kBlock, kRate); // every knob below 0 acts as 0
+    Pedal zeroAgain(kBlock, kRate);
+    setAll(underKnobs, -0.5f, -2.0f, -1.0f, 0);
+    setAll(zeroAgain, 0.0f, 0.0f, 0.0f, 0);
+    EXPECT_EQ(run(underKnobs, probe), run(zeroAgain, probe));
 
     Pedal quiet(kBlock, kRate);
     setAll(quiet, 0.5f, 0.5f, 0.5f, 1);

@@ -432,6 +432,9 @@ TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
     };
     EXPECT_LT(toDb(level(1.0f)), toDb(level(0.0f)) - 12.0f);
     EXPECT_EQ(runBlackbox({1.5f, 0.5f, 0.0f}, in), runBlackbox({1.0f, 0.5f, 0.0f}, in));
+    EXPECT_EQ(runBlackbox({-0.5f, 0.5f, 0.0f}, in), runBlackbox({0.0f, 0.5f, 0.0f}, in));
+    EXPECT_EQ(runBlackbox({0.5f, -1.0f, 0.0f}, in), runBlackbox({0.5f, 0.0f, 0.0f}, in));
+    EXPECT_EQ(runBlackbox({0.5f, 2.0f, 0.0f}, in), runBlackbox({0.5f, 1.0f, 0.0f}, in));
 
     Blackbox gliding(kBlock, kRate, 1.0f);
     Blackbox jumping(kBlock, kRate, 1.0f);

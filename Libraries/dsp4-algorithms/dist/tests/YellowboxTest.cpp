@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,13 @@ TEST(Yellowbox, TheStagesAndTheDriveAreTheirFigures) {
         EXPECT_NEAR(580.0f * g + 20.0f, c.highPassHz, 0.05f) << c.knob;
         expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(580.0f * g + 20.0f, kRate, 0.0f), "input high-pass");
         EXPECT_NEAR(g * pedal.getPreGain() * pedal.getDriveScale(), c.stageGain, 5e-4f) << c.knob;
+    }
+    // A knob past either end drives as that end (above 1 is also reported).
+    for (const auto& [past, end] : {std::pair<float, float>{2.0f, 1.0f}, {-1.0f, 0.0f}}) {
+        pedal.setGain(end, true);
+        const float atEnd = pedal.getGain();
+        pedal.setGain(past, true);
+        EXPECT_EQ(pedal.getGain(), atEnd) << past;
     }
     const float* curve = RationalClipper::kCurve;
     EXPECT_NEAR(curve[1] / curve[5], 210.6f, 0.05f);

@@ -530,20 +530,22 @@ TEST(EcFilter, KnobsMapToThresholdDampingAndLevel) {
     filter.setDampingCoef(2.0f, true); // clamped to 1
     (void)filter.processSample(0.0f);
     EXPECT_NEAR(filter.getDamping(), 0.05f, 1e-6f);
-    // Threshold and level knobs past either end act as that end.
+    // The threshold and the level past either end act as that end: the same samples as the end.
     const auto run = [](float threshold, float level) {
         EcFilter f = makeEcFilter(0, threshold);
         f.setLevel(level, true);
-        std::vector<float> out(4000);
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = f.processSample(0.2f * std::sin(2.0f * kPi * 650.0f * static_cast<float>(i) / kRate));
+        std::vector<float> out;
+        for (int i = 0; i < 4000; ++i) {
+            out.push_back(f.processSample(0.4f * std::sin(2.0f * kPi * 800.0f * static_cast<float>(i) / kRate)));
         }
         return out;
     };
-    EXPECT_EQ(run(-1.0f, 1.5f), run(0.0f, 1.0f));
-    EXPECT_EQ(run(2.0f, -0.5f), run(1.0f, 0.0f));
-    EXPECT_EQ(run(2.0f, 0.7f), run(1.0f, 0.7f));
+    EXPECT_EQ(run(-1.0f, 0.7f), run(0.0f, 0.7f));
+    EXPECT_EQ(run(3.0f, 0.7f), run(1.0f, 0.7f));
     EXPECT_NE(run(0.0f, 0.7f), run(1.0f, 0.7f));
+    EXPECT_EQ(run(0.5f, 1.5f), run(0.5f, 1.0f));
+    EXPECT_EQ(run(0.5f, -2.0f), run(0.5f, 0.0f));
+    EXPECT_NE(run(0.5f, 0.0f), run(0.5f, 1.0f));
     filter.setType(3); // reported, low-pass
     EXPECT_EQ(filter.getType(), 0);
     // Level 0 (as built, and set) passes the input unchanged.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -287,6 +288,28 @@ TEST(PalomarPEQ, TheMiddleBandSweepsWithinItsLimitsAndItsQWidensOrNarrowsIt) {
         eq.setGain(0.0f);
         eq.reset();
         EXPECT_NEAR(gainDb(eq, c.probeHz), c.expectedDb, c.toleranceDb) << c.name;
+    }
+    // Past either limit the middle band is the peak at that limit itself, on its skirts too (a limit
+    // half a hertz away misses by far more than the tolerance).
+    for (const auto& [asked, held] : {std::pair<float, float>{50.0f, 200.0f}, {5000.0f, 2000.0f}}) {
+        PalomarPEQ eq(kBlock, kRate);
+        eq.setMid(12.0f);
+        eq.setMidFreq(asked);
+        eq.setMidQ(0.5f);
+        eq.setGain(0.0f);
+        eq.reset();
+        for (float ratio : {0.75f, 1.0f, 1.5f}) {
+            const float hz = held * ratio;
+            BqPeak reference(12.0f, held, 5.8f * 0.5f + 0.2f, kRate);
+            const float expected = filtertest::sineGainDb(
+                [&reference](float* left, float*) {
+                    for (int i = 0; i < kBlock; ++i) {
+                        left[i] = reference.processSample(left[i]);
+                    }
+                },
+                hz, kBlock, kRate);
+            EXPECT_NEAR(gainDb(eq, hz), expected, 0.002f) << asked << " Hz asked, at " << hz << " Hz";
+        }
     }
 }
 
