@@ -2020,12 +2020,35 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
         {"ACD_JC120CabIR", "DspUnitACDAmpCabsim", "JC120"},
         {"ACD_JC120KV", "DspUnitACDAmpKV", "JC120"},
     };
-    std::map<std::string, std::string> generatedOver;
+    std::map<std::string, std::string> generatedOver, argumentsGiven;
     for (const json& family : catalogueFamilies()) {
         for (const json& unit : family.at("units")) {
-            generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
+            const std::string id = unit.at("id").get<std::string>();
+            generatedOver[id] = unit.at("algorithm").at("class").get<std::string>();
+            for (const json& argument : unit.at("algorithm").at("args")) {
+                argumentsGiven[id] += (argumentsGiven[id].empty() ? "" : " ") + argument.get<std::string>();
+            }
         }
     }
+    // What the algorithm is built with after the block size and the sample rate: an input level of 1
+    // for these classes, the base's convolver for the three combos with their effects, and nothing
+    // for the others.
+    const std::map<std::string, std::string> argumentsOf{
+        {"Wrennet57", "1.0f"},
+        {"SeprenSablin61", "1.0f"},
+        {"DR103", "1.0f"},
+        {"Sablin57", "1.0f"},
+        {"Sablin65", "1.0f"},
+        {"Kdz3", "1.0f"},
+        {"Umbrin", "1.0f"},
+        {"Morvel65", "1.0f"},
+        {"GK800RB", "1.0f"},
+        {"GK800RBKV", "1.0f"},
+        {"Ga15Rvt", "1.0f"},
+        {"JC120", "1.0f"},
+        {"SablinReverb65VibratoBVS", "@reverbConvolver"},
+        {"SablinReverb65IvrelVibratoBVS", "@reverbConvolver"},
+        {"SablinReverb68CustomBVS", "@reverbConvolver"}};
     // The root folder, for the families that give one: the algorithm's name, but the Kdz 100S
     // channels share one.
     const std::map<std::string, std::string> rootOf{
@@ -2041,6 +2064,8 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+        const auto arguments = argumentsOf.find(unit.algorithm);
+        EXPECT_EQ(argumentsGiven[unit.id], arguments == argumentsOf.end() ? "" : arguments->second);
         if (const auto root = rootOf.find(unit.algorithm); root != rootOf.end()) {
             EXPECT_EQ(found->second.descriptor.info.algoRootFolder, root->second);
         }
