@@ -904,6 +904,8 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
     };
     const Case cases[] = {
         {"ACD_SablinReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_SablinReverb65IvrelVibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_SablinReverb68CustomCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
         {"ACD_KelderanReverb65CabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
         {"ACD_KelderanReverb68CabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
         {"ACD_MorvelReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
