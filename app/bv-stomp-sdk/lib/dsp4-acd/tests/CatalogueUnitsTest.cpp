@@ -1937,6 +1937,24 @@ TEST(AmpCatalogue, TheFirstFamiliesUnitsBasesAndAlgorithms) {
     }
 }
 
+namespace {
+
+// What each unit builds its algorithm with after the block size and the sample rate, as one text.
+std::map<std::string, std::string> algorithmArgumentsOfUnits() {
+    std::map<std::string, std::string> given;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            std::string& text = given[unit.at("id").get<std::string>()];
+            for (const json& argument : unit.at("algorithm").at("args")) {
+                text += (text.empty() ? "" : " ") + argument.get<std::string>();
+            }
+        }
+    }
+    return given;
+}
+
+} // namespace
+
 // Each unit's base and the algorithm class it is generated over, which its descriptor names too.
 TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
     struct Unit {
@@ -2020,16 +2038,13 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
         {"ACD_JC120CabIR", "DspUnitACDAmpCabsim", "JC120"},
         {"ACD_JC120KV", "DspUnitACDAmpKV", "JC120"},
     };
-    std::map<std::string, std::string> generatedOver, argumentsGiven;
+    std::map<std::string, std::string> generatedOver;
     for (const json& family : catalogueFamilies()) {
         for (const json& unit : family.at("units")) {
-            const std::string id = unit.at("id").get<std::string>();
-            generatedOver[id] = unit.at("algorithm").at("class").get<std::string>();
-            for (const json& argument : unit.at("algorithm").at("args")) {
-                argumentsGiven[id] += (argumentsGiven[id].empty() ? "" : " ") + argument.get<std::string>();
-            }
+            generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
         }
     }
+    const std::map<std::string, std::string> argumentsGiven = algorithmArgumentsOfUnits();
     // What the algorithm is built with after the block size and the sample rate: an input level of 1
     // for these classes, the base's convolver for the three combos with their effects, and nothing
     // for the others.
@@ -2065,7 +2080,7 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
         const auto arguments = argumentsOf.find(unit.algorithm);
-        EXPECT_EQ(argumentsGiven[unit.id], arguments == argumentsOf.end() ? "" : arguments->second);
+        EXPECT_EQ(argumentsGiven.at(unit.id), arguments == argumentsOf.end() ? "" : arguments->second);
         if (const auto root = rootOf.find(unit.algorithm); root != rootOf.end()) {
             EXPECT_EQ(found->second.descriptor.info.algoRootFolder, root->second);
         }
@@ -2149,6 +2164,17 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
             generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
         }
     }
+    // What the algorithm is built with after the block size and the sample rate: an input level of 1
+    // for these classes, the base's convolver for the two Kelderan combos with their effects, and
+    // nothing for the others.
+    const std::map<std::string, std::string> argumentsOf{
+        {"JC120", "1.0f"},       {"Jcm800", "1.0f"},         {"Jubilee", "1.0f"},
+        {"JubileeClip", "1.0f"}, {"JubileeLead", "1.0f"},    {"LinearGain", "1.0f"},
+        {"MarkIICClassA", "1.0f"}, {"MarkIICClassAB", "1.0f"}, {"MonsterLite", "1.0f"},
+        {"Or120", "1.0f"},       {"Plexi87", "1.0f"},        {"Kelderan65", "1.0f"},
+        {"Rect2", "1.0f"},       {"KelderanReverb65BVS", "@reverbConvolver"},
+        {"KelderanReverb68BVS", "@reverbConvolver"}};
+    const std::map<std::string, std::string> argumentsGiven = algorithmArgumentsOfUnits();
     EXPECT_EQ(std::size(units), 61u);
     std::map<std::string, int> byBase;
     for (const Unit& unit : units) {
@@ -2159,6 +2185,8 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+        const auto arguments = argumentsOf.find(unit.algorithm);
+        EXPECT_EQ(argumentsGiven.at(unit.id), arguments == argumentsOf.end() ? "" : arguments->second);
     }
     EXPECT_EQ(byBase["DspUnitACDAmp"], 19);
     EXPECT_EQ(byBase["DspUnitACDAmpCabsim"], 13);
