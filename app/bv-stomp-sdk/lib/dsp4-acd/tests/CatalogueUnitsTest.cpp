@@ -2195,6 +2195,23 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
     EXPECT_EQ(byBase["DspUnitACDAmpRW"], 12);
 }
 
+// The bass, Drovin, SLO and Silvertone units: what each builds its algorithm with after the block
+// size and the sample rate (an input level of 1, or nothing).
+TEST(AmpCatalogue, TheFourthRangesAlgorithmArguments) {
+    const std::pair<const char*, const char*> units[] = {
+        {"ACD_Ochrel", ""},          {"ACD_OchrelCabIR", ""},          {"ACD_OchrelKV", "1.0f"},
+        {"ACD_DrovinV2KV", "1.0f"},  {"ACD_DrovinV3Lite", "1.0f"},     {"ACD_SLO100", ""},
+        {"ACD_SLO100CabIR", ""},     {"ACD_SVTBlueLine", "1.0f"},      {"ACD_SVTBlueLineCabIR", "1.0f"},
+        {"ACD_SVTBlueLineKV", "1.0f"}, {"ACD_PeregalRW", "1.0f"},      {"ACD_Silvertone", "1.0f"},
+        {"ACD_SilvertoneKV", "1.0f"}, {"ACD_SilvertoneRW", "1.0f"}};
+    const std::map<std::string, std::string> given = algorithmArgumentsOfUnits();
+    for (const auto& [id, arguments] : units) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(given.count(id), 1u);
+        EXPECT_EQ(given.at(id), arguments);
+    }
+}
+
 // The models' display names; the units without a control description show none.
 TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
     const std::pair<std::vector<std::string>, DisplayNames> named[] = {
