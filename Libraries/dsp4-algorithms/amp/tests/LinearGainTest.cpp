@@ -85,16 +85,17 @@ TEST(LinearGain, ToneControlsLiftTheirBands) {
     }
 }
 
-// A block size below 1 builds an amp whose process does nothing, as the other amps do: a negative
-// size would otherwise ask for buffers of an impossible length and throw.
 // The tone stack holds bass, middle and treble to 0 .. 1.
 TEST(LinearGain, ToneControlsBeyondTheirTravelActAsItsEnds) {
-    amptest::expectKnobsHeldAtBothEnds<LinearGain>({{"bass", &LinearGain::setBass, 0.0f, 1.0f},
-                                                    {"mid", &LinearGain::setMid, 0.0f, 1.0f},
-                                                    {"treb", &LinearGain::setTreb, 0.0f, 1.0f}},
-                                                   [](auto adjust) { return stereoamp::afterSettings<LinearGain>(adjust); });
+    amptest::expectKnobsHeldAtBothEnds<LinearGain>(
+        {{"bass", &LinearGain::setBass, 0.0f, 1.0f},
+         {"mid", &LinearGain::setMid, 0.0f, 1.0f},
+         {"treb", &LinearGain::setTreb, 0.0f, 1.0f}},
+        [](auto adjust) { return stereoamp::afterSettings<LinearGain>(adjust); });
 }
 
+// A block size below 1 builds an amp whose process does nothing, as the other amps do: a negative
+// size would otherwise ask for buffers of an impossible length and throw.
 TEST(LinearGain, ABlockSizeBelowOneBuildsAnAmpThatProcessesNothing) {
     for (int blockSize : {0, -1, -64}) {
         std::vector<float> in(4, 0.5f), outL(4, 7.0f), outR(4, 7.0f);
