@@ -290,4 +290,20 @@ template <typename PowerAmp> void expectLoopRecoversAfterNonFinite(int block, fl
     }
 }
 
+// A knob its amp holds to [low, high]: set past either end (by `beyond`) it plays exactly as at that
+// end. `play` runs a fresh, initialised amp with one adjustment and returns what it played.
+template <typename Amp> struct HeldKnob {
+    const char* name;
+    KnobSetter<Amp> setter;
+    float low, high;
+};
+template <typename Amp, typename Play>
+void expectKnobsHeldAtBothEnds(const std::vector<HeldKnob<Amp>>& knobs, Play play, float beyond = 0.5f) {
+    for (const HeldKnob<Amp>& knob : knobs) {
+        const auto at = [&](float value) { return play([&](Amp& amp) { (amp.*knob.setter)(value, true); }); };
+        EXPECT_EQ(at(knob.low - beyond), at(knob.low)) << knob.name << " below " << knob.low;
+        EXPECT_EQ(at(knob.high + beyond), at(knob.high)) << knob.name << " above " << knob.high;
+    }
+}
+
 } // namespace amptest

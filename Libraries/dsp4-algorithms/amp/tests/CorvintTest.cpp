@@ -71,8 +71,9 @@ TYPED_TEST(CorvintChannelTest, EveryKnobMovesTheSoundAndIsHeldToItsRange) {
     initialise(reference);
     const std::vector<float> base = play(reference, 40);
     for (auto setter : controls<TypeParam>()) {
-        TypeParam moved(kBlock, kRate), low(kBlock, kRate), below(kBlock, kRate), notANumber(kBlock, kRate);
-        for (TypeParam* amp : {&moved, &low, &below, &notANumber}) {
+        TypeParam moved(kBlock, kRate), low(kBlock, kRate), below(kBlock, kRate), notANumber(kBlock, kRate),
+            high(kBlock, kRate), above(kBlock, kRate);
+        for (TypeParam* amp : {&moved, &low, &below, &notANumber, &high, &above}) {
             initialise(*amp);
         }
         (moved.*setter)(0.9f, true);
@@ -83,6 +84,9 @@ TYPED_TEST(CorvintChannelTest, EveryKnobMovesTheSoundAndIsHeldToItsRange) {
         const std::vector<float> atZero = play(low, 20);
         EXPECT_EQ(play(below, 20), atZero);
         EXPECT_EQ(play(notANumber, 20), atZero);
+        (high.*setter)(1.0f, true);
+        (above.*setter)(1.5f, true);
+        EXPECT_EQ(play(above, 20), play(high, 20));
     }
 }
 

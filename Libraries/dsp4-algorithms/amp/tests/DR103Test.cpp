@@ -142,8 +142,12 @@ TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
     };
     EXPECT_EQ(run([](DR103& a) { a.setSag(5, false); }), run([](DR103& a) { a.setSag(2, false); }));
     EXPECT_EQ(run([](DR103& a) { a.setSag(-1, false); }), run([](DR103& a) { a.setSag(0, false); }));
-    EXPECT_EQ(run([](DR103& a) { a.setGain(1.5f, true); }), run([](DR103& a) { a.setGain(1.0f, true); }));
-    EXPECT_EQ(run([](DR103& a) { a.setPresence(-0.2f, true); }), run([](DR103& a) { a.setPresence(0.0f, true); }));
+    amptest::expectKnobsHeldAtBothEnds<DR103>({{"gain", &DR103::setGain, 0.0f, 1.0f},
+                                               {"bass", &DR103::setBass, 0.0f, 1.0f},
+                                               {"mid", &DR103::setMid, 0.0f, 1.0f},
+                                               {"treb", &DR103::setTreb, 0.0f, 1.0f},
+                                               {"presence", &DR103::setPresence, 0.0f, 1.0f}},
+                                              run);
     // The master knob reaches its taper beyond its travel; a level the taper overflows is ignored.
     EXPECT_NE(run([](DR103& a) { a.setMasterVolume(3.0f, true); }),
               run([](DR103& a) { a.setMasterVolume(1.0f, true); }));

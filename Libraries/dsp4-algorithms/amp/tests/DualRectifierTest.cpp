@@ -68,6 +68,27 @@ TEST(DualRectifierTonestack, SettersHoldTheirPositionsAndFeedTheirSchedules) {
         (stack.*c.setter)(c.value, false);
         EXPECT_NEAR(stack.target(c.schedule), c.expected, 2e-6f) << c.name;
     }
+    // Each of the five is held to 1e-10 .. 0.9999: past either end it feeds its schedule as that end.
+    struct Held {
+        const char* name;
+        void (T::*setter)(float, bool);
+        T::Schedule schedule;
+    };
+    const Held held[] = {{"bass", &T::setBass, T::kNetworkBass},
+                         {"mid", &T::setMid, T::kNetworkMid},
+                         {"treble", &T::setTreb, T::kTrebleLevel},
+                         {"presence", &T::setPresence, T::kNetworkPresence},
+                         {"master", &T::setMaster, T::kNetworkMaster}};
+    const auto targetAt = [](const Held& h, float value) {
+        T stack(kBlock, kRate);
+        (stack.*h.setter)(value, false);
+        return stack.target(h.schedule);
+    };
+    for (const Held& h : held) {
+        EXPECT_EQ(targetAt(h, -1.0f), targetAt(h, 1e-10f)) << h.name << " below";
+        EXPECT_EQ(targetAt(h, 1.5f), targetAt(h, 0.9999f)) << h.name << " above";
+        EXPECT_NE(targetAt(h, 1e-10f), targetAt(h, 0.9999f)) << h.name << ": the ends differ";
+    }
 }
 
 TEST(DualRectifierTonestack, MasterAtItsMinimumMutesTheStack) {

@@ -328,6 +328,8 @@ TEST(GK800RBKV, SwitchesActAtOnceWhenImmediateAndOtherwiseFade) {
     };
     EXPECT_GT(bright(1.0f), 2.0 * bright(0.0f));
     EXPECT_EQ(bright(0.3f), bright(1.0f));
+    EXPECT_EQ(bright(0.001f), bright(1.0f));
+    EXPECT_EQ(bright(-0.5f), bright(1.0f)) << "a value below 0 is on too";
 }
 
 TEST(GK800RBKV, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

@@ -71,6 +71,11 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
     };
     EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(5, true); }), run([](Ga15Rvt& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(-1, true); }), run([](Ga15Rvt& a) { a.setSag(0, true); }));
+    amptest::expectKnobsHeldAtBothEnds<Ga15Rvt>({{"gain", &Ga15Rvt::setGain, 0.0f, 1.0f},
+                                                 {"bass", &Ga15Rvt::setBass, 0.0f, 1.0f},
+                                                 {"mid", &Ga15Rvt::setMid, 0.0f, 1.0f},
+                                                 {"treb", &Ga15Rvt::setTreb, 0.0f, 1.0f}},
+                                                run);
     // The reverb-channel-only switch is kept but changes no sample.
     EXPECT_EQ(run([](Ga15Rvt& a) { a.setReverbChannelOnly(true); }), run([](Ga15Rvt&) {}));
     const std::vector<float> dry = run([](Ga15Rvt& a) { a.setReverbLevel(0.0f, true); });

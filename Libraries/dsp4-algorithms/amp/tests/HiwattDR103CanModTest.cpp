@@ -134,8 +134,8 @@ TEST(HiwattDR103CanModStages, ToneNetworkIsTheStackLoadedByTheMaster) {
     EXPECT_GT(std::fabs(masterCurve), 1e-6 * std::fabs(net(0.3, 0.6, 0.4, 0.5).d[2])) << "master^2 in d2";
 }
 
-std::vector<float> stageOutput(const std::function<void(HiwattDR103CanModBrightStage&)>& set) {
-    HiwattDR103CanModBrightStage stage(kBlock, kRate);
+template <typename Stage> std::vector<float> playStage(const std::function<void(Stage&)>& set) {
+    Stage stage(kBlock, kRate);
     set(stage);
     std::vector<float> all, out(kBlock);
     for (int b = 0; b < 100; ++b) {
@@ -146,6 +146,10 @@ std::vector<float> stageOutput(const std::function<void(HiwattDR103CanModBrightS
     return all;
 }
 
+std::vector<float> stageOutput(const std::function<void(HiwattDR103CanModBrightStage&)>& set) {
+    return playStage(set);
+}
+
 TEST(HiwattDR103CanModStages, VolumeStagesLimitTheirKnobAndTrackGridCurrent) {
     using Set = std::function<void(HiwattDR103CanModBrightStage&)>;
     const Set one = [](HiwattDR103CanModBrightStage& s) { s.setVolume(1.0f, true); };
@@ -154,6 +158,14 @@ TEST(HiwattDR103CanModStages, VolumeStagesLimitTheirKnobAndTrackGridCurrent) {
     EXPECT_EQ(stageOutput([](HiwattDR103CanModBrightStage& s) { s.setVolume(-1.0f, true); }), stageOutput(zero));
     EXPECT_EQ(stageOutput([](HiwattDR103CanModBrightStage& s) { s.setVolume(std::nanf(""), true); }),
               stageOutput(zero));
+    // The normal channel's volume keeps the same ends.
+    using SetNormal = std::function<void(HiwattDR103CanModNormalStage&)>;
+    const auto normalAt = [](float knob) {
+        return playStage(SetNormal([knob](HiwattDR103CanModNormalStage& s) { s.setVolume(knob, true); }));
+    };
+    EXPECT_EQ(normalAt(1.4f), normalAt(1.0f));
+    EXPECT_EQ(normalAt(-1.0f), normalAt(0.0f));
+    EXPECT_NE(normalAt(0.0f), normalAt(1.0f));
     // Volume 0 is -90 dB (+7.2 dB) on the stage's output.
     const double loud = amptest::rms(stageOutput(one), 3200, 6400);
     const double quiet = amptest::rms(stageOutput(zero), 3200, 6400);

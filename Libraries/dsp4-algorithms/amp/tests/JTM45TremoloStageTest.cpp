@@ -40,8 +40,8 @@ TEST(JTM45TremoloStage, KnobsReadTheTapers) {
         stage.setSpeed(c.knob, true);
         stage.setIntensity(c.knob, true);
         gains(stage, 1);
-        EXPECT_NEAR(stage.currentSpeed(), c.speedHz, 1e-5f) << "knob " << c.knob;
-        EXPECT_NEAR(stage.currentIntensity(), c.intensity, 1e-6f) << "knob " << c.knob;
+        EXPECT_FLOAT_EQ(stage.currentSpeed(), c.speedHz) << "knob " << c.knob;
+        EXPECT_FLOAT_EQ(stage.currentIntensity(), c.intensity) << "knob " << c.knob;
     }
 }
 

@@ -87,6 +87,8 @@ TYPED_TEST(JubileeChannels, SettersMapAsTheControlsSay) {
     TypeParam amp(kBlock, kRate, 1.0f);
     amp.setMasterVolume(0.0f, true);
     EXPECT_FLOAT_EQ(amp.masterTarget(), floor) << "master 0 still passes -60 dB";
+    amp.setMasterVolume(-1.0f, true);
+    EXPECT_FLOAT_EQ(amp.masterTarget(), floor) << "a master below 0 acts as the bottom of its range";
     amp.setMasterVolume(std::numeric_limits<float>::quiet_NaN(), true);
     EXPECT_FLOAT_EQ(amp.masterTarget(), floor);
     amp.setMasterVolume(2.0f, true);
@@ -102,6 +104,19 @@ TYPED_TEST(JubileeChannels, SettersMapAsTheControlsSay) {
         (a.*setter)(1.0f, true);
         EXPECT_GT(maxDifference(runNoise(a, 20, 1.0f), base), 1e-5);
     }
+    // The gain, tone-stack and presence positions are held to 0 .. 1.
+    const auto play = [](auto adjust) {
+        TypeParam a(kBlock, kRate, 1.0f);
+        initialise(a);
+        adjust(a);
+        return runNoise(a, 20, 1.0f);
+    };
+    amptest::expectKnobsHeldAtBothEnds<TypeParam>({{"gain", &TypeParam::setGain, 0.0f, 1.0f},
+                                                   {"bass", &TypeParam::setBass, 0.0f, 1.0f},
+                                                   {"mid", &TypeParam::setMid, 0.0f, 1.0f},
+                                                   {"treb", &TypeParam::setTreb, 0.0f, 1.0f},
+                                                   {"presence", &TypeParam::setPresence, 0.0f, 1.0f}},
+                                                  play);
 }
 
 TYPED_TEST(JubileeChannels, PresenceGlidesEvenWhenImmediate) {
@@ -226,6 +241,12 @@ TEST(JubileeLead, TheLeadMasterMapsOntoItsRange) {
     a.setMasterVolumeLead(1.0f, true);
     b.setMasterVolumeLead(0.82224265f, true);
     EXPECT_EQ(runNoise(a, 8, 1.0f), runNoise(b, 8, 1.0f)) << "1 holds at c";
+    JubileeLead low(kBlock, kRate, 1.0f), floor(kBlock, kRate, 1.0f);
+    initialise(low);
+    initialise(floor);
+    low.setMasterVolumeLead(0.0f, true);
+    floor.setMasterVolumeLead(0.00079432823f, true); // 10^-3.1
+    EXPECT_EQ(runNoise(low, 8, 1.0f), runNoise(floor, 8, 1.0f)) << "0 holds at b";
 }
 
 TEST(JubileeToneStack, TheGridMeetsItsTellingNodes) {

@@ -193,6 +193,12 @@ TEST(Kelderan7W3, SettersLimitTheKnobAndNaNCountsAsZero) {
         {"volume -0.2 is 0", [](Unit& u) { u.setVolume(-0.2f, true); }, [](Unit& u) { u.setVolume(0.0f, true); }},
         {"volume NaN is 0", [nan](Unit& u) { u.setVolume(nan, true); }, [](Unit& u) { u.setVolume(0.0f, true); }},
         {"speed 3 is 1", [](Unit& u) { u.setSpeed(3.0f, true); }, [](Unit& u) { u.setSpeed(1.0f, true); }},
+        {"tone -0.5 is 0", [](Unit& u) { u.setTone(-0.5f, true); }, [](Unit& u) { u.setTone(0.0f, true); }},
+        {"volume 1.5 is 1", [](Unit& u) { u.setVolume(1.5f, true); }, [](Unit& u) { u.setVolume(1.0f, true); }},
+        {"speed -1 is 0", [](Unit& u) { u.setSpeed(-1.0f, true); }, [](Unit& u) { u.setSpeed(0.0f, true); }},
+        {"intensity -1 is 0", [](Unit& u) { u.setIntensity(-1.0f, true); },
+         [](Unit& u) { u.setIntensity(0.0f, true); }},
+        {"intensity 2 is 1", [](Unit& u) { u.setIntensity(2.0f, true); }, [](Unit& u) { u.setIntensity(1.0f, true); }},
         {"intensity NaN is 0", [nan](Unit& u) { u.setIntensity(nan, true); },
          [](Unit& u) { u.setIntensity(0.0f, true); }},
     };

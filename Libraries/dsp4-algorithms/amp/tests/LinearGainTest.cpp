@@ -85,6 +85,15 @@ TEST(LinearGain, ToneControlsLiftTheirBands) {
     }
 }
 
+// The tone stack holds bass, middle and treble to 0 .. 1.
+TEST(LinearGain, ToneControlsBeyondTheirTravelActAsItsEnds) {
+    amptest::expectKnobsHeldAtBothEnds<LinearGain>(
+        {{"bass", &LinearGain::setBass, 0.0f, 1.0f},
+         {"mid", &LinearGain::setMid, 0.0f, 1.0f},
+         {"treb", &LinearGain::setTreb, 0.0f, 1.0f}},
+        [](auto adjust) { return stereoamp::afterSettings<LinearGain>(adjust); });
+}
+
 // A block size below 1 builds an amp whose process does nothing, as the other amps do: a negative
 // size would otherwise ask for buffers of an impossible length and throw.
 TEST(LinearGain, ABlockSizeBelowOneBuildsAnAmpThatProcessesNothing) {

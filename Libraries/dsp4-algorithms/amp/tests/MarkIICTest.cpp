@@ -277,6 +277,27 @@ TEST(MarkIICGraphicEQ, BandsSetWhileOutApplyAtOnceWhenFadedIn) {
     EXPECT_NEAR(20.0 * std::log10(peak / 0.1), 12.0, 0.5) << "the band is at 12 dB from the first blocks";
 }
 
+// Each band is held to -12 .. 12 dB: a gain past either end plays as that end.
+TEST(MarkIICGraphicEQ, BandGainsBeyondTwelveDecibelsActAsTwelve) {
+    const auto played = [](float gainDb) {
+        MarkIICGraphicEQPushbuttonFilter eq(kBlock, kRate);
+        eq.setEnabled(true);
+        for (int band = 0; band < 5; ++band) {
+            eq.setBand(band, gainDb);
+        }
+        std::vector<float> all;
+        for (int b = 0; b < 60; ++b) {
+            std::vector<float> block = noise(kBlock, 90u + static_cast<unsigned>(b));
+            eq.process(block.data());
+            all.insert(all.end(), block.begin(), block.end());
+        }
+        return all;
+    };
+    EXPECT_EQ(played(-20.0f), played(-12.0f));
+    EXPECT_EQ(played(20.0f), played(12.0f));
+    EXPECT_NE(played(-12.0f), played(12.0f));
+}
+
 template <typename Unit> void familyProperties() {
     // The switches stay out, so no cross-fade (whose speed follows the block size) is running.
     const auto settings = [](Unit& u) {

@@ -43,6 +43,11 @@ TEST(Or120, SettersTakeTheirRowsAndBiasPoints) {
         EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;
     }
     EXPECT_NE(noiseAfter([](Or120& a) { a.setSag(0, true); }), noiseAfter([](Or120&) {}));
+    amptest::expectKnobsHeldAtBothEnds<Or120>({{"gain", &Or120::setGain, 0.0f, 1.0f},
+                                               {"bass", &Or120::setBass, 0.0f, 1.0f},
+                                               {"mid", &Or120::setMid, 0.0f, 1.0f},
+                                               {"treb", &Or120::setTreb, 0.0f, 1.0f}},
+                                              [](auto adjust) { return noiseAfter(adjust); });
 
     struct BiasCase {
         float knob;

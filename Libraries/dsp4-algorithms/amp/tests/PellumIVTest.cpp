@@ -54,10 +54,12 @@ TEST(PellumIV, ToneKnobsAreHeldInRangeAndTheZUVIsTheAmpAtItsFixedSettings) {
         adjust(amp);
         return amptest::playStereo(amp, in, kBlock);
     };
-    EXPECT_EQ(run([](PellumIV& a) { a.setBass(0.0f, true); }), run([](PellumIV& a) { a.setBass(0.01f, true); }));
-    EXPECT_EQ(run([](PellumIV& a) { a.setTreb(1.5f, true); }), run([](PellumIV& a) { a.setTreb(0.999f, true); }));
-    EXPECT_EQ(run([](PellumIV& a) { a.setMid(-3.0f, true); }), run([](PellumIV& a) { a.setMid(0.01f, true); }));
+    amptest::expectKnobsHeldAtBothEnds<PellumIV>({{"bass", &PellumIV::setBass, 0.01f, 0.999f},
+                                                  {"mid", &PellumIV::setMid, 0.01f, 0.999f},
+                                                  {"treb", &PellumIV::setTreb, 0.01f, 0.999f}},
+                                                 run);
     EXPECT_EQ(run([](PellumIV& a) { a.setSag(9, true); }), run([](PellumIV& a) { a.setSag(2, true); }));
+    EXPECT_EQ(run([](PellumIV& a) { a.setSag(-1, true); }), run([](PellumIV& a) { a.setSag(0, true); }));
     EXPECT_NE(run([](PellumIV& a) { a.setTreb(0.01f, true); }), run([](PellumIV& a) { a.setTreb(0.999f, true); }));
     // The bias moves the thresholds beyond its travel too; one whose threshold overflows is ignored.
     EXPECT_NE(run([](PellumIV& a) { a.setBias(2.0f, true); }), run([](PellumIV& a) { a.setBias(1.0f, true); }));

@@ -37,6 +37,13 @@ TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
         EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;
     }
     EXPECT_NE(noiseAfter([](Plexi87& a) { a.setSag(0, true); }), noiseAfter([](Plexi87&) {}));
+    // Gain, the tone stack and presence are held to 0 .. 1.
+    amptest::expectKnobsHeldAtBothEnds<Plexi87>({{"gain", &Plexi87::setGain, 0.0f, 1.0f},
+                                                 {"bass", &Plexi87::setBass, 0.0f, 1.0f},
+                                                 {"mid", &Plexi87::setMid, 0.0f, 1.0f},
+                                                 {"treb", &Plexi87::setTreb, 0.0f, 1.0f},
+                                                 {"presence", &Plexi87::setPresence, 0.0f, 1.0f}},
+                                                [](auto adjust) { return noiseAfter(adjust); });
     EXPECT_NE(noiseAfter([](Plexi87& a) { a.setBlend(3.0f, true); }),
               noiseAfter([](Plexi87& a) { a.setBlend(1.0f, true); }))
         << "blend 3 extrapolates the cross-fade";

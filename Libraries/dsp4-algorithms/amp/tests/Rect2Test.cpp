@@ -154,6 +154,11 @@ TEST(Rect2, WorkedValuesOfItsControls) {
             return stereoamp::afterSettings<Rect2>([g](Rect2& a) { a.setGain(g, true); });
         };
         EXPECT_EQ(gain(1.5f), gain(1.0f));
+        // The tone stack holds its three controls to 0 .. 1.
+        amptest::expectKnobsHeldAtBothEnds<Rect2>({{"bass", &Rect2::setBass, 0.0f, 1.0f},
+                                                   {"mid", &Rect2::setMid, 0.0f, 1.0f},
+                                                   {"treb", &Rect2::setTreb, 0.0f, 1.0f}},
+                                                  [](auto adjust) { return stereoamp::afterSettings<Rect2>(adjust); });
         Rect2 high(kBlock, kRate, 1.0f);
         high.setGain(1.5f, false);
         EXPECT_EQ(high.preamp().getGain(), 1.5f);

@@ -91,6 +91,19 @@ TEST(SLO100, TheControlsMoveTheSound) {
                                                                 1e-4);
 }
 
+// A new amp has applied 0 to all seven controls itself, at once: it plays as one given 0 for each.
+TEST(SLO100, ANewAmpPlaysWithEveryControlAtZero) {
+    const std::vector<float> fresh = stereoamp::afterSettings<SLO100Amp>([](SLO100Amp&) {});
+    const std::vector<float> zeroed = stereoamp::afterSettings<SLO100Amp>([](SLO100Amp& a) {
+        for (auto setter : {&SLO100::setGain, &SLO100::setBass, &SLO100::setMid, &SLO100::setTreb, &SLO100::setVolume,
+                            &SLO100::setPresence, &SLO100::setDepth}) {
+            (a.*setter)(0.0f, true);
+        }
+    });
+    EXPECT_EQ(fresh, zeroed);
+    EXPECT_NE(fresh, stereoamp::afterSettings<SLO100Amp>([](SLO100Amp& a) { initialise(a); }));
+}
+
 TEST(SLO100, FamilyProperties) {
     stereoamp::expectSilenceSettles<SLO100Amp>(initialise);
     // The equalisers step their settings once per block; set at once they do not move, and a

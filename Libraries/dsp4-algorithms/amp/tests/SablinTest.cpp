@@ -85,6 +85,22 @@ TYPED_TEST(SablinAmps, SagSettingsBeyondTheTableBehaveAsItsEnds) {
     EXPECT_EQ(run(-1), run(0));
 }
 
+// The tone-network, tone-stack, three-band and volume-network controls are held to 0 .. 1.
+TYPED_TEST(SablinAmps, ToneAndVolumeKnobsBeyondTheirTravelBehaveAsItsEnds) {
+    const std::vector<float> in = noise(kBlock * 40, 8u);
+    const auto run = [&](auto adjust) {
+        TypeParam amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        adjust(amp);
+        return amptest::playStereo(amp, in, kBlock);
+    };
+    amptest::expectKnobsHeldAtBothEnds<TypeParam>({{"gain", &TypeParam::setGain, 0.0f, 1.0f},
+                                                   {"bass", &TypeParam::setBass, 0.0f, 1.0f},
+                                                   {"mid", &TypeParam::setMid, 0.0f, 1.0f},
+                                                   {"treb", &TypeParam::setTreb, 0.0f, 1.0f}},
+                                                  run);
+}
+
 // Until its unit first sets them a new amp's power supply is on its middle row (the unit reports
 // sag 0), and the Sablin 65's preamp volume network is at 0.
 TYPED_TEST(SablinAmps, ANewAmpStartsOnTheMiddleSupplyRow) {

@@ -54,8 +54,13 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
         return amptest::playStereo(a, in, kBlock);
     };
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(5, true); }), run([](SeprenSablin61& a) { a.setSag(2, true); }));
-    EXPECT_EQ(run([](SeprenSablin61& a) { a.setMid(-1.0f, true); }),
-              run([](SeprenSablin61& a) { a.setMid(0.0f, true); }));
+    EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(-1, true); }), run([](SeprenSablin61& a) { a.setSag(0, true); }));
+    amptest::expectKnobsHeldAtBothEnds<SeprenSablin61>({{"gain", &SeprenSablin61::setGain, 0.0f, 1.0f},
+                                                        {"tone", &SeprenSablin61::setTone, 0.0f, 1.0f},
+                                                        {"bass", &SeprenSablin61::setBass, 0.0f, 1.0f},
+                                                        {"mid", &SeprenSablin61::setMid, 0.0f, 1.0f},
+                                                        {"treb", &SeprenSablin61::setTreb, 0.0f, 1.0f}},
+                                                       run);
     EXPECT_NE(run([](SeprenSablin61& a) { a.setMid(0.0f, true); }),
               run([](SeprenSablin61& a) { a.setMid(1.0f, true); }));
     EXPECT_NE(run([](SeprenSablin61& a) { a.setBrightSw(false, true); }),

@@ -9,6 +9,7 @@
 #include "DspMeasure.h"
 #include "TestSignals.h"
 
+#include "amp/common/SablinReverb65Stages.h"
 #include "amp/common/TonestackCore.h"
 
 namespace {
@@ -58,16 +59,23 @@ TEST(TonestackCore, DcDecaysToZeroAndPositionsAreKeptOffThePotEnds) {
         float kept;
     };
     const std::vector<float> in = noise(kBlock, 7u);
-    for (const Case c : {Case{0.0f, 0.0001f}, Case{-3.0f, 0.0001f}, Case{1.0f, 0.999f}, Case{7.0f, 0.999f},
-                         Case{std::numeric_limits<float>::quiet_NaN(), 0.0001f}}) {
-        TonestackCore given(kBlock, kRate), kept(kBlock, kRate);
-        given.setBass(c.given, true);
-        kept.setBass(c.kept, true);
-        std::vector<float> a = in, b = in;
-        given.process(a.data());
-        kept.process(b.data());
-        EXPECT_EQ(a, b) << c.given;
-    }
+    // The '68 Custom's own core keeps its positions within the same ends; a NaN never reaches it.
+    const auto expectKept = [&](auto built, const std::vector<Case>& cases) {
+        for (const Case c : cases) {
+            auto given = built(), kept = built();
+            given.setBass(c.given, true);
+            kept.setBass(c.kept, true);
+            std::vector<float> a = in, b = in;
+            given.process(a.data());
+            kept.process(b.data());
+            EXPECT_EQ(a, b) << c.given;
+        }
+    };
+    const std::vector<Case> ends{Case{0.0f, 0.0001f}, Case{-3.0f, 0.0001f}, Case{1.0f, 0.999f}, Case{7.0f, 0.999f}};
+    std::vector<Case> withNaN = ends;
+    withNaN.push_back(Case{std::numeric_limits<float>::quiet_NaN(), 0.0001f});
+    expectKept([] { return TonestackCore(kBlock, kRate); }, withNaN);
+    expectKept([] { return SablinReverb68CustomTonestackCore(kBlock, kRate); }, ends);
 }
 
 TEST(TonestackCore, ABassStepGlidesOverAFewMilliseconds) {

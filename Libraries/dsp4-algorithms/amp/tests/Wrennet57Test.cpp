@@ -42,8 +42,11 @@ TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
     };
     EXPECT_EQ(run([](Wrennet57& a) { a.setSag(5, true); }), run([](Wrennet57& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](Wrennet57& a) { a.setSag(-1, true); }), run([](Wrennet57& a) { a.setSag(0, true); }));
-    EXPECT_EQ(run([](Wrennet57& a) { a.setBass(-1.0f, true); }), run([](Wrennet57& a) { a.setBass(0.0f, true); }));
-    EXPECT_EQ(run([](Wrennet57& a) { a.setTreb(3.0f, true); }), run([](Wrennet57& a) { a.setTreb(1.0f, true); }));
+    amptest::expectKnobsHeldAtBothEnds<Wrennet57>({{"gain", &Wrennet57::setGain, 0.0f, 1.0f},
+                                                   {"bass", &Wrennet57::setBass, 0.0f, 1.0f},
+                                                   {"mid", &Wrennet57::setMid, 0.0f, 1.0f},
+                                                   {"treb", &Wrennet57::setTreb, 0.0f, 1.0f}},
+                                                  run);
     EXPECT_NE(run([](Wrennet57& a) { a.setMid(0.0f, true); }), run([](Wrennet57& a) { a.setMid(1.0f, true); }));
 }
 

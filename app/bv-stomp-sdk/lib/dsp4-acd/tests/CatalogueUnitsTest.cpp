@@ -1937,6 +1937,24 @@ TEST(AmpCatalogue, TheFirstFamiliesUnitsBasesAndAlgorithms) {
     }
 }
 
+namespace {
+
+// What each unit builds its algorithm with after the block size and the sample rate, as one text.
+std::map<std::string, std::string> algorithmArgumentsOfUnits() {
+    std::map<std::string, std::string> given;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            std::string& text = given[unit.at("id").get<std::string>()];
+            for (const json& argument : unit.at("algorithm").at("args")) {
+                text += (text.empty() ? "" : " ") + argument.get<std::string>();
+            }
+        }
+    }
+    return given;
+}
+
+} // namespace
+
 // Each unit's base and the algorithm class it is generated over, which its descriptor names too.
 TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
     struct Unit {
@@ -2026,6 +2044,25 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
             generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
         }
     }
+    const std::map<std::string, std::string> argumentsGiven = algorithmArgumentsOfUnits();
+    // What the algorithm is built with after the block size and the sample rate: an input level of 1
+    // for these classes, the base's convolver for the three combos with their effects, and nothing
+    // for the others.
+    const std::map<std::string, std::string> argumentsOf{{"Wrennet57", "1.0f"},
+                                                         {"SeprenSablin61", "1.0f"},
+                                                         {"DR103", "1.0f"},
+                                                         {"Sablin57", "1.0f"},
+                                                         {"Sablin65", "1.0f"},
+                                                         {"Kdz3", "1.0f"},
+                                                         {"Umbrin", "1.0f"},
+                                                         {"Morvel65", "1.0f"},
+                                                         {"GK800RB", "1.0f"},
+                                                         {"GK800RBKV", "1.0f"},
+                                                         {"Ga15Rvt", "1.0f"},
+                                                         {"JC120", "1.0f"},
+                                                         {"SablinReverb65VibratoBVS", "@reverbConvolver"},
+                                                         {"SablinReverb65IvrelVibratoBVS", "@reverbConvolver"},
+                                                         {"SablinReverb68CustomBVS", "@reverbConvolver"}};
     // The root folder, for the families that give one: the algorithm's name, but the Kdz 100S
     // channels share one.
     const std::map<std::string, std::string> rootOf{
@@ -2041,6 +2078,8 @@ TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+        const auto arguments = argumentsOf.find(unit.algorithm);
+        EXPECT_EQ(argumentsGiven.at(unit.id), arguments == argumentsOf.end() ? "" : arguments->second);
         if (const auto root = rootOf.find(unit.algorithm); root != rootOf.end()) {
             EXPECT_EQ(found->second.descriptor.info.algoRootFolder, root->second);
         }
@@ -2124,6 +2163,25 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
             generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
         }
     }
+    // What the algorithm is built with after the block size and the sample rate: an input level of 1
+    // for these classes, the base's convolver for the two Kelderan combos with their effects, and
+    // nothing for the others.
+    const std::map<std::string, std::string> argumentsOf{{"JC120", "1.0f"},
+                                                         {"Jcm800", "1.0f"},
+                                                         {"Jubilee", "1.0f"},
+                                                         {"JubileeClip", "1.0f"},
+                                                         {"JubileeLead", "1.0f"},
+                                                         {"LinearGain", "1.0f"},
+                                                         {"MarkIICClassA", "1.0f"},
+                                                         {"MarkIICClassAB", "1.0f"},
+                                                         {"MonsterLite", "1.0f"},
+                                                         {"Or120", "1.0f"},
+                                                         {"Plexi87", "1.0f"},
+                                                         {"Kelderan65", "1.0f"},
+                                                         {"Rect2", "1.0f"},
+                                                         {"KelderanReverb65BVS", "@reverbConvolver"},
+                                                         {"KelderanReverb68BVS", "@reverbConvolver"}};
+    const std::map<std::string, std::string> argumentsGiven = algorithmArgumentsOfUnits();
     EXPECT_EQ(std::size(units), 61u);
     std::map<std::string, int> byBase;
     for (const Unit& unit : units) {
@@ -2134,12 +2192,39 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("acdCategory"), unit.acdCategory);
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+        const auto arguments = argumentsOf.find(unit.algorithm);
+        EXPECT_EQ(argumentsGiven.at(unit.id), arguments == argumentsOf.end() ? "" : arguments->second);
     }
     EXPECT_EQ(byBase["DspUnitACDAmp"], 19);
     EXPECT_EQ(byBase["DspUnitACDAmpCabsim"], 13);
     EXPECT_EQ(byBase["DspUnitACDAmpCabsimReverb"], 2);
     EXPECT_EQ(byBase["DspUnitACDAmpKV"], 15);
     EXPECT_EQ(byBase["DspUnitACDAmpRW"], 12);
+}
+
+// The bass, Drovin, SLO and Silvertone units: what each builds its algorithm with after the block
+// size and the sample rate (an input level of 1, or nothing).
+TEST(AmpCatalogue, TheFourthRangesAlgorithmArguments) {
+    const std::pair<const char*, const char*> units[] = {{"ACD_Ochrel", ""},
+                                                         {"ACD_OchrelCabIR", ""},
+                                                         {"ACD_OchrelKV", "1.0f"},
+                                                         {"ACD_DrovinV2KV", "1.0f"},
+                                                         {"ACD_DrovinV3Lite", "1.0f"},
+                                                         {"ACD_SLO100", ""},
+                                                         {"ACD_SLO100CabIR", ""},
+                                                         {"ACD_SVTBlueLine", "1.0f"},
+                                                         {"ACD_SVTBlueLineCabIR", "1.0f"},
+                                                         {"ACD_SVTBlueLineKV", "1.0f"},
+                                                         {"ACD_PeregalRW", "1.0f"},
+                                                         {"ACD_Silvertone", "1.0f"},
+                                                         {"ACD_SilvertoneKV", "1.0f"},
+                                                         {"ACD_SilvertoneRW", "1.0f"}};
+    const std::map<std::string, std::string> given = algorithmArgumentsOfUnits();
+    for (const auto& [id, arguments] : units) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(given.count(id), 1u);
+        EXPECT_EQ(given.at(id), arguments);
+    }
 }
 
 // The models' display names; the units without a control description show none.
