@@ -136,6 +136,49 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     EXPECT_FLOAT_EQ(engine.getHighCutGainDb(), -5.0f);
     engine.setLowCutGaindB(3.0f);
     EXPECT_FLOAT_EQ(engine.getLowCutGainDb(), -0.05f);
+
+    // Each ranged setter at a value past either end of its range leaves what it sets; its ends are
+    // taken.
+    engine.setDecay(-0.1f);
+    EXPECT_FLOAT_EQ(engine.getDecay(), 0.999f);
+    engine.setDecay(0.0f);
+    EXPECT_EQ(engine.getDecay(), 0.0f);
+    engine.setDamping(0.5f);
+    for (float ignored : {1.5f, -0.2f}) {
+        engine.setDamping(ignored);
+        EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.5f) << ignored;
+    }
+    engine.setPreDelay(501.0f);
+    EXPECT_FLOAT_EQ(engine.getPreDelaySamples(), preDelay);
+    engine.setPreDelay(500.0f);
+    EXPECT_FLOAT_EQ(engine.getPreDelaySamples(), 0.5f * kRate);
+    const float line0 = engine.getLineLength(0); // 81 ms at 100 %, line ratio 1
+    EXPECT_NEAR(line0, 81.0f / 1000.0f * kRate, 1e-3f);
+    for (float ignored : {0.0f, 501.0f, -3.0f}) {
+        engine.setLineSizeMs(ignored);
+        EXPECT_FLOAT_EQ(engine.getLineSizeMs(), 81.0f) << ignored;
+        EXPECT_FLOAT_EQ(engine.getLineLength(0), line0) << ignored;
+    }
+    for (float ignored : {0.0f, 150.0f, -10.0f}) {
+        engine.setLineSizePercent(ignored);
+        EXPECT_FLOAT_EQ(engine.getLineLength(0), line0) << ignored;
+        engine.setTankSizePercent(ignored);
+        EXPECT_FLOAT_EQ(engine.getOuterDelay(0), stage0) << ignored;
+    }
+    engine.setLineSizePercent(50.0f);
+    EXPECT_FLOAT_EQ(engine.getLineLength(0), 0.5f * line0);
+    engine.setTankSizePercent(50.0f);
+    EXPECT_FLOAT_EQ(engine.getOuterDelay(0), 0.5f * stage0);
+    for (float ignored : {250.0f, -1.0f}) {
+        engine.setOuterRateScale(ignored);
+        engine.setInnerRateScale(ignored);
+        EXPECT_EQ(engine.getOuterRateScale(), 1.0f) << ignored;
+        EXPECT_EQ(engine.getInnerRateScale(), 1.0f) << ignored;
+    }
+    engine.setOuterRateScale(200.0f);
+    engine.setInnerRateScale(0.0f);
+    EXPECT_EQ(engine.getOuterRateScale(), 2.0f);
+    EXPECT_EQ(engine.getInnerRateScale(), 0.0f);
 }
 
 // The output shelves take their gains as sent; a gain with no finite section keeps the last one,
