@@ -605,6 +605,14 @@ TEST(BVReverbEngine, TheBlockFormsAreTheSampleStepsInTurn) {
     }
 }
 
+// Runs blocks of silence through a reverb.
+template <typename Reverb> void runSilence(Reverb& reverb, int blocks) {
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        reverb.process(zero.data(), zero.data(), outL.data(), outR.data());
+    }
+}
+
 TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
     BVLargeHall hall(kBlock, kRate);
     BVSmallHall smallHall(kBlock, kRate);
@@ -653,6 +661,40 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
              [&] { return room.getEngine().getHighShelfGainDb(); }, 12.0f},
             {"hall HighShelfGaindB -6 at once", [&] { hall.setHighShelfGaindB(-6.0f); },
              [&] { return hall.getEngine().getHighShelfGainDb(); }, -6.0f},
+            // The rooms' clamps crossed at their other ends, and a hall size between its ends.
+            {"hall HallSize 50", [&] { hall.setHallSize(50.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
+             65.0f},
+            {"large room Decay -1 (clamped)", [&] { room.setDecay(-1.0f); },
+             [&] { return room.getEngine().getDecay(); }, 0.3556f},
+            {"small room Decay -1 (clamped)", [&] { smallRoom.setDecay(-1.0f); },
+             [&] { return smallRoom.getEngine().getDecay(); }, 0.0f},
+            {"small room Decay 2 (clamped)", [&] { smallRoom.setDecay(2.0f); },
+             [&] { return smallRoom.getEngine().getDecay(); }, 0.3556f},
+            {"room Damping 2 (clamped)", [&] { room.setDamping(2.0f); },
+             [&] { return room.getEngine().getDampingPole(); }, 0.8f},
+            {"room Diffusion -1 (clamped)", [&] { room.setDiffusion(-1.0f); },
+             [&] { return room.getEngine().getDiffusion(); }, 0.2f},
+            {"room PreDelay -5 (clamped)", [&] { room.setPreDelay(-5.0f); },
+             [&] { return room.getEngine().getPreDelaySamples(); }, 0.0f},
+            {"room HighShelfGaindB -20 (clamped)", [&] { room.setHighShelfGaindB(-20.0f); },
+             [&] { return room.getEngine().getHighShelfGainDb(); }, -12.0f},
+            {"room Mix 2 (clamped), dry", [&] { room.setMix(2.0f); }, [&] { return room.getEngine().getDryTarget(); },
+             0.0f},
+            {"room Mix -1 (clamped), dry", [&] { room.setMix(-1.0f); }, [&] { return room.getEngine().getDryTarget(); },
+             1.0f},
+            {"room Mix -1 (clamped), wet", [] {}, [&] { return room.getEngine().getWetTarget(); }, 0.0f},
+            {"room LowShelfGaindB 20 (clamped), settled",
+             [&] {
+                 room.setLowShelfGaindB(20.0f);
+                 runSilence(room, 2000);
+             },
+             [&] { return room.getEngine().getLowShelfGainDb(); }, 12.0f},
+            {"room LowShelfGaindB -20 (clamped), settled",
+             [&] {
+                 room.setLowShelfGaindB(-20.0f);
+                 runSilence(room, 4000);
+             },
+             [&] { return room.getEngine().getLowShelfGainDb(); }, -12.0f},
         },
         2e-4f);
 }
