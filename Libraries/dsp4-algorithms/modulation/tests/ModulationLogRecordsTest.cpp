@@ -84,6 +84,7 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"KdzFlanger built", [] { KdzFlanger(kBlock, kRate, 2.0f); }, "Debug", "RUVO_KdzFlanger", "I BOOTED with inputScale = 2.000000"},
         {"KdzFlanger regen", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(0.5f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 0.505000"},
         {"KdzFlanger regen above 1", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(2.0f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 1.000000"},
+        {"KdzFlanger regen below 0", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(-1.0f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 0.010000"},
         {"Leslie 122 drive", [] { TorvaneLeslie122(kBlock, kRate, 1.0f).setDrive(0.5f, false); }, "Debug", "RUVO_TorvaneLeslie122", "Drive set, 0.500000"},
         {"Ossiter built", [] { TorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_TorvaneOssiter", "Drive set, 0.300000"},
         {"BV Ossiter built", [] { BVTorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_BVTorvaneOssiter", "Drive set, 0.300000"},
