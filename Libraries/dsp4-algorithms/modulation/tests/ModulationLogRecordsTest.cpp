@@ -1,10 +1,13 @@
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "dsp4-math/StandardTaper.h"
 
 #include "modulation/KdzFlanger/KdzFlanger.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
@@ -58,6 +61,10 @@ void setInfiniteDepth() {
 // settings some effects trace under their tags.
 TEST(ModulationLogRecords, SettersLogTheirRecords) {
     const std::string smallStone = kModulation + "SmallStone/SmallStone";
+    // Past 10 Hz the rate's "t30" position falls below 0: the value the record prints.
+    char p90RateText[64];
+    std::snprintf(p90RateText, sizeof p90RateText, "invalid knob value, %f",
+                  static_cast<double>(StandardTaper("t30").calc(1.0f - (20.0f - 0.1f) / (10.0f - 0.1f))));
     const std::string sine = kModulation + "TremoloSine/TremoloSine";
     const std::string vintage = kModulation + "TremoloVintage/TremoloVintage";
     vlx::testing::expectRecords({
@@ -67,6 +74,13 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"SmallStone rate knob above 1", on(&SmallStone::setRateKnob, 1.5f), "Error", smallStone, "Knob value received for rate is above 1.0", 126},
         {"SmallStone rate tagged", on(&SmallStone::setRate, 0.1f), "Debug", "SmallStone", "Knob value received for rate is below MIN_HZ"},
         {"P90 depth knob above 1", [] { PhaserP90(kBlock, kRate).setDepthKnob(1.5f); }, "Warn", kModulation + "Phaser4Stage/PhaserP90", "invalid knob value, 1.500000", 190},
+        {"P90 depth knob below 0", [] { PhaserP90(kBlock, kRate).setDepthKnob(-0.5f); }, "Warn", kModulation + "Phaser4Stage/PhaserP90", "invalid knob value, -0.500000", 190},
+        {"P90 rate above 10 Hz", [] {
+             PhaserP90 phaser(kBlock, kRate);
+             phaser.setRate(20.0f, true);
+             std::vector<float> in(kBlock, 0.0f), out(kBlock);
+             phaser.process(in.data(), out.data());
+         }, "Warn", kModulation + "Phaser4Stage/PhaserP90", p90RateText, 190},
         {"harmonic tremolo shape above 1", on(&TremoloHarmonic::setLfoShape, 1.5f), "Error", kModulation + "TremoloHarmonic/TremoloHarmonic", "Knob value out of range"},
         {"sine tremolo duty below 0", on(&TremoloSine::setDutyCycle, -0.5f), "Error", sine, "doh"},
         {"sine tremolo clip above 1", on(&TremoloSine::setLfoClip, 1.5f), "Error", sine, "doh"},
