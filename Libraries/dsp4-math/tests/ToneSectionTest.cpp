@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -641,6 +642,13 @@ TEST(FastHPFLPF, TapSettersGettersAndBadArguments) {
     EXPECT_NEAR(bank.getLPFFreq(0), 12000.0f, 0.5f);
     EXPECT_NEAR(bank.getHPFFreq(3), 20.0f, 0.01f);
     EXPECT_EQ(bank.getGain(2), 0.6f);
+    // As built, each corner's coefficient is 1 - exp(-2 pi f / fs).
+    for (const auto& [line, hz, lowPass] : {std::tuple{0, 12000.0, true}, std::tuple{2, 6000.0, true},
+                                            std::tuple{0, 70.0, false}, std::tuple{3, 20.0, false}}) {
+        const double expected = 1.0 - std::exp(-2.0 * 3.141592653589793 * hz / double(kFs));
+        EXPECT_NEAR(lowPass ? bank.getLPFCoef(line) : bank.getHPFCoef(line), expected, 2e-7 + 1e-6 * expected)
+            << "line " << line << ", " << hz << " Hz";
+    }
     bank.setLPFCoef(1, 0.25f);
     bank.setHPFCoef(1, 0.01f);
     bank.setGain(1, 0.3f);

@@ -118,6 +118,8 @@ public:
     float getEngage() const { return engage.getValue(); }
     float getRateKnob() const { return rateKnob.getTarget(); }
     float getRateHz() const { return rateHz.getTarget(); }
+    float getDepth() const { return depth.getTarget(); }
+    float getRiseTime() const { return riseTime.getTarget(); }
     int getBlockSize() const { return blockSize; }
 
 private:

@@ -38,6 +38,9 @@ public:
     int getBlockSize() const { return blockSize; }
     // Voice v's two preset sines: the slow one (k = 0) and the fast one (k = 1).
     const LfoSine& getPresetLfo(int v, int k) const { return presetLfos[2 * v + k]; }
+    // Voice v's manual sine (its rate and depth) and the feedback smoother.
+    const LfoSine& getManualLfo(int v) const { return manual[v]; }
+    const SmoothedValue& getFeedbackSmoother() const { return feedback; }
     float getSampleRate() const { return sampleRate; }
 
 protected:

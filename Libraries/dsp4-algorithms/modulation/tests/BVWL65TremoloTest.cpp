@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,25 @@ TEST(BVWL65Tremolo, EverySmootherStepsAt49Point73592HertzPerSample) {
     for (const SmoothedValue* smoother : tremolo.getSmoothers()) {
         EXPECT_EQ(smoother->getInputWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
         EXPECT_NE(smoother->getInputWeight(), SmoothedValue(49.7f, kRate).getInputWeight());
+    }
+}
+
+// The smoothers' targets as the knobs set them: intensity "t50"(x) with x held to 0..1 (built at
+// 0.3); speed 2 + 8 x Hz, depth loss lossMin + (lossMax - lossMin) x and fall 0.0732 - 0.02 x s,
+// the speed knob held to 0..1 too.
+TEST(BVWL65Tremolo, TheKnobsSetTheirTargetsAlongTheirLawsWithinTheirRanges) {
+    const StandardTaper t50("t50");
+    BVWL65Tremolo tremolo(64, kRate);
+    const auto targets = [&tremolo](int which) { return tremolo.getSmoothers()[static_cast<std::size_t>(which)]->getTarget(); };
+    EXPECT_FLOAT_EQ(targets(1), t50.calc(0.3f));
+    for (const auto& [knob, held] : {std::pair{0.5f, 0.5f}, std::pair{0.8f, 0.8f}, std::pair{2.0f, 1.0f},
+                                     std::pair{-1.0f, 0.0f}}) {
+        tremolo.setIntensity(knob, false);
+        EXPECT_FLOAT_EQ(targets(1), t50.calc(held)) << "intensity " << knob;
+        tremolo.setSpeed(knob, false);
+        EXPECT_NEAR(targets(0), 2.0 + 8.0 * held, 1e-6) << "speed " << knob;
+        EXPECT_NEAR(targets(4), 0.14125375 + (0.19054607 - 0.14125375) * held, 5e-8) << "speed " << knob;
+        EXPECT_NEAR(targets(5), 0.0732 - 0.02 * held, 5e-9) << "speed " << knob;
     }
 }
 

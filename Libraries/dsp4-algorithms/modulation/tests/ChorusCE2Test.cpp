@@ -2,6 +2,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,28 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
             EXPECT_NEAR(rising, 4, 1) << c.rateHz;
         }
     }
+    // Depth is held to 0..1: 2 sweeps the clock as 1 does, -1 leaves it at rest as 0 does.
+    const struct {
+        float depth;
+        float heldAt;
+    } depths[] = {{2.0f, 1.0f}, {-1.0f, 0.0f}};
+    for (const auto& d : depths) {
+        ChorusCE2 past(kBlock, kRate);
+        ChorusCE2 held(kBlock, kRate);
+        for (ChorusCE2* chorus : {&past, &held}) {
+            chorus->setRate(2.0f, true);
+        }
+        past.setDepth(d.depth, true);
+        held.setDepth(d.heldAt, true);
+        std::vector<float> a(kBlock, 0.0f), b(kBlock, 0.0f);
+        for (int block = 0; block < 40; ++block) {
+            past.process(a.data());
+            held.process(b.data());
+            for (int i = 0; i < 2 * kBlock; ++i) {
+                ASSERT_EQ(past.getClock(i), held.getClock(i)) << "depth " << d.depth << ", block " << block;
+            }
+        }
+    }
 }
 
 // At full depth the clock stays between 98,240 Hz (5.21 ms) and 197,816 Hz (2.59 ms), inside the
@@ -418,6 +441,25 @@ TEST(ChorusCE2, TheEffectLevelChangesTheWetPathAndEverythingStaysBoundedWithoutA
         }
     }
     EXPECT_NE(outputs[0], outputs[1]);
+    // The effect level is held to 0..1 before its taper: 2 plays as 1 and -1 as 0.
+    for (const auto& [past, heldAt] : {std::pair{2.0f, 1}, std::pair{-1.0f, 0}}) {
+        ChorusCE2B chorus(kBlock, kRate);
+        chorus.setRate(1.0f, true);
+        chorus.setDepth(0.5f, true);
+        chorus.setEffectLevel(past, true);
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = tone(b * kBlock + i);
+            }
+            chorus.process(block.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(block[static_cast<std::size_t>(i)],
+                          outputs[heldAt][static_cast<std::size_t>(b * kBlock + i)])
+                    << "level " << past << ", block " << b;
+            }
+        }
+    }
     {
         // process() runs the work buffer in place, as process(buffer) runs a buffer.
         ChorusCE2B onBuffer(kBlock, kRate);

@@ -105,6 +105,34 @@ TEST(ChorusCE5, TheCurvesGiveTheirPointsAtTheirPositions) {
         EXPECT_NEAR(stereo.getHighPassTargetHz(), highPassHz[k], 5e-3f) << positions[k];
         EXPECT_NEAR(stereo.getLowPassTargetHz(), lowPassHz[k], 5e-3f) << positions[k];
     }
+    // Between the points the curves run straight; past 0..1 they hold their end points. The mix is
+    // held to 0..1.
+    const struct {
+        float position;
+        float highPassHz;
+        float lowPassHz;
+    } between[] = {{0.125f, 0.5f * (97.76f + 185.1f), 0.5f * (8880.0f + 5440.0f)},
+                   {0.625f, 0.5f * (381.41f + 615.39f), 0.5f * (3200.0f + 966.4f)},
+                   {1.5f, 976.0f, 517.63f},
+                   {-0.5f, 97.76f, 8880.0f}};
+    for (const auto& c : between) {
+        Chorus_CE5Mono mono(kBlock, kRate);
+        Chorus_CE5Stereo stereo(kBlock, kRate);
+        for (const float mix : {2.0f, -1.0f}) {
+            mono.setMix(mix, false);
+            stereo.setMix(mix, true);
+            EXPECT_EQ(mono.getMixSmoother().getTarget(), mix > 1.0f ? 1.0f : 0.0f) << mix;
+            EXPECT_EQ(stereo.getMixSmoother().getTarget(), mix > 1.0f ? 1.0f : 0.0f) << mix;
+        }
+        mono.setHighpassFilter(c.position, false);
+        mono.setLowpassFilter(c.position, false);
+        stereo.setHighpassFilter(c.position, true);
+        stereo.setLowpassFilter(c.position, true);
+        EXPECT_NEAR(mono.getHighPassTargetHz(), c.highPassHz, 5e-3f) << c.position;
+        EXPECT_NEAR(mono.getLowPassTargetHz(), c.lowPassHz, 5e-3f) << c.position;
+        EXPECT_NEAR(stereo.getHighPassTargetHz(), c.highPassHz, 5e-3f) << c.position;
+        EXPECT_NEAR(stereo.getLowPassTargetHz(), c.lowPassHz, 5e-3f) << c.position;
+    }
 }
 
 TEST(ChorusCE5, TheRateBecomesItsKnobPosition) {

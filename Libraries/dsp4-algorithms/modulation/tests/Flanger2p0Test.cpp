@@ -10,6 +10,7 @@
 #include "SetterFuzz.h"
 
 #include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/Flanger2p0/Flanger2p0Mono.h"
 #include "modulation/Flanger2p0/Flanger2p0Stereo.h"
 
@@ -87,6 +88,13 @@ TEST(Flanger2p0, TheSweepWindowFollowsRateDepthAndManual) {
         {1.0f, 0.0f, 0.0f, L - 1.0f, L - 1.0f},                // depth 0: 23 + (L - 24) x 1
         {1.0f, 0.0f, 1.0f, 23.0f, 23.0f},
         {16.0f, 1.0f, 1.0f, 23.0f, 23.0f + 2.0f * 86.0f / 16.0f}, // the rate is not held to 12 Hz
+        // A manual knob past 0..1 takes the base delay past the window; the read is held to
+        // 23 .. L samples.
+        {1.0f, 0.0f, 3.0f, 23.0f, 23.0f},
+        {1.0f, 0.0f, -2.0f, L, L},
+        // At depth 1 and 1 Hz (A = 86, low edge 109) manual 1.5 gives m = "t40"(-0.5), a base delay
+        // below the edge: the sweep's lower part is held at 23 samples, its top is b + A.
+        {1.0f, 1.0f, 1.5f, 23.0f, (L - 86.0f - 1.0f - 109.0f) * StandardTaper("t40").calc(-0.5f) + 109.0f + 86.0f},
     };
     for (const Case& c : cases) {
         Flanger2p0Stereo flanger(kBlock, kRate);

@@ -294,6 +294,7 @@ TEST(JC120ChorusVibrato, TheVibratoSineIsCentredWhereTheRateSetsIt) {
                  {true, 8.26f, 127050.0, 0.5},
                  {true, 20.0f, 127050.0, 0.5},
                  {true, nan, 141100.0 + 14050.0 * (0.9538 - 0.62695) / 7.3062, 0.05},
+                 {true, 0.1f, 141100.0 + 14050.0 * (0.9538 - 0.62695) / 7.3062, 0.05}, // held at 0.62695 Hz
                  {false, 0.0f, 142934.2, 0.05}};
     const auto firstStep = [](double centre) {
         OnePoleLpf smoother(10.0f, kRate);

@@ -35,6 +35,11 @@ TEST(KdzFlanger, TheClockFollowsTheManualPositionOrTheSweep) {
         {0.5f, 0.0f, 1.0f, clockLaw(5.0), clockLaw(5.0)},
         {0.5f, 1.0f, 8.26f, clockLaw(6.0 - 2.683), clockLaw(6.0 + 2.683)},
         {0.5f, 1.0f, 20.0f, clockLaw(6.0 - 2.683), clockLaw(6.0 + 2.683)}, // speed limited to 8.26 Hz
+        // Manual and width are held to 0..1.
+        {2.0f, 0.0f, 1.0f, clockLaw(10.0), clockLaw(10.0)},
+        {-1.0f, 0.0f, 1.0f, clockLaw(0.0), clockLaw(0.0)},
+        {0.5f, 3.0f, 8.26f, clockLaw(6.0 - 2.683), clockLaw(6.0 + 2.683)},
+        {0.5f, -1.0f, 8.26f, clockLaw(5.0), clockLaw(5.0)},
     };
     for (const Case& c : cases) {
         KdzFlanger flanger(kBlock, kRate, 1.0f);

@@ -1,10 +1,13 @@
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "dsp4-math/StandardTaper.h"
 
 #include "modulation/KdzFlanger/KdzFlanger.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
@@ -58,6 +61,10 @@ void setInfiniteDepth() {
 // settings some effects trace under their tags.
 TEST(ModulationLogRecords, SettersLogTheirRecords) {
     const std::string smallStone = kModulation + "SmallStone/SmallStone";
+    // Past 10 Hz the rate's "t30" position falls below 0: the value the record prints.
+    char p90RateText[64];
+    std::snprintf(p90RateText, sizeof p90RateText, "invalid knob value, %f",
+                  static_cast<double>(StandardTaper("t30").calc(1.0f - (20.0f - 0.1f) / (10.0f - 0.1f))));
     const std::string sine = kModulation + "TremoloSine/TremoloSine";
     const std::string vintage = kModulation + "TremoloVintage/TremoloVintage";
     vlx::testing::expectRecords({
@@ -67,6 +74,13 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"SmallStone rate knob above 1", on(&SmallStone::setRateKnob, 1.5f), "Error", smallStone, "Knob value received for rate is above 1.0", 126},
         {"SmallStone rate tagged", on(&SmallStone::setRate, 0.1f), "Debug", "SmallStone", "Knob value received for rate is below MIN_HZ"},
         {"P90 depth knob above 1", [] { PhaserP90(kBlock, kRate).setDepthKnob(1.5f); }, "Warn", kModulation + "Phaser4Stage/PhaserP90", "invalid knob value, 1.500000", 190},
+        {"P90 depth knob below 0", [] { PhaserP90(kBlock, kRate).setDepthKnob(-0.5f); }, "Warn", kModulation + "Phaser4Stage/PhaserP90", "invalid knob value, -0.500000", 190},
+        {"P90 rate above 10 Hz", [] {
+             PhaserP90 phaser(kBlock, kRate);
+             phaser.setRate(20.0f, true);
+             std::vector<float> in(kBlock, 0.0f), out(kBlock);
+             phaser.process(in.data(), out.data());
+         }, "Warn", kModulation + "Phaser4Stage/PhaserP90", p90RateText, 190},
         {"harmonic tremolo shape above 1", on(&TremoloHarmonic::setLfoShape, 1.5f), "Error", kModulation + "TremoloHarmonic/TremoloHarmonic", "Knob value out of range"},
         {"sine tremolo duty below 0", on(&TremoloSine::setDutyCycle, -0.5f), "Error", sine, "doh"},
         {"sine tremolo clip above 1", on(&TremoloSine::setLfoClip, 1.5f), "Error", sine, "doh"},
@@ -81,9 +95,11 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"phaser depth infinite, UniVibe", setInfiniteDepth, "Debug", "RUVO_UniVibe", "Depth Value set to INF"},
         {"Trisolet intensity", on(&TrisoletTremolo::setIntensity, 0.25f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=0.250, value=0.250, panel=3.25"},
         {"Trisolet intensity above 1", on(&TrisoletTremolo::setIntensity, 1.5f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=1.500, value=1.000, panel=14.50"},
+        {"Trisolet intensity below 0", on(&TrisoletTremolo::setIntensity, -0.5f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=-0.500, value=0.000, panel=-3.50"},
         {"KdzFlanger built", [] { KdzFlanger(kBlock, kRate, 2.0f); }, "Debug", "RUVO_KdzFlanger", "I BOOTED with inputScale = 2.000000"},
         {"KdzFlanger regen", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(0.5f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 0.505000"},
         {"KdzFlanger regen above 1", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(2.0f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 1.000000"},
+        {"KdzFlanger regen below 0", [] { KdzFlanger(kBlock, kRate, 1.0f).setRegen(-1.0f, false); }, "Debug", "RUVO_KdzFlanger", "Regen internal, 0.010000"},
         {"Leslie 122 drive", [] { TorvaneLeslie122(kBlock, kRate, 1.0f).setDrive(0.5f, false); }, "Debug", "RUVO_TorvaneLeslie122", "Drive set, 0.500000"},
         {"Ossiter built", [] { TorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_TorvaneOssiter", "Drive set, 0.300000"},
         {"BV Ossiter built", [] { BVTorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_BVTorvaneOssiter", "Drive set, 0.300000"},

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,18 @@ TEST(StereoPanner, AsBuiltTheRatesAndTheThresholdHaveTheirStarts) {
     secondary.setSecondaryRt(3.0f, false);
     EXPECT_EQ(secondary.getRateBase(), 0.5f);
     EXPECT_EQ(secondary.getRateSpan(), 3.0f - 0.5f);
+    // Both rates are held to 0.5..10.5 Hz, exactly.
+    for (const auto& [hz, held] : {std::pair{0.2f, 0.5f}, std::pair{12.0f, 10.5f}, std::pair{0.5f, 0.5f},
+                                   std::pair{10.5f, 10.5f}}) {
+        StereoPanner first(kBlock, kRate);
+        first.setRate(hz, false);
+        EXPECT_EQ(first.getRateBase(), held) << hz;
+        EXPECT_EQ(first.getRateSpan(), 10.5f - held) << hz;
+        StereoPanner second(kBlock, kRate);
+        second.setSecondaryRt(hz, false);
+        EXPECT_EQ(second.getRateBase(), 0.5f) << hz;
+        EXPECT_EQ(second.getRateSpan(), held - 0.5f) << hz;
+    }
 }
 
 TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqualPower) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -362,6 +363,38 @@ TEST(TorvaneLeslie122, TheSpeedRampsAreBuiltAtTheirTimes) {
             << which;
         EXPECT_NE(ossiter.getSmoother(which).getInputWeight(), SmoothedValue(49.7f, rates[which]).getInputWeight())
             << which;
+    }
+}
+
+// Ramp x takes r from the curve 1/3, 1, 3 (clamped to 0..1 first) and scales the speed ramps' times
+// by it: the horn 0.9 r up and 3 r down, its brake r down, the drum 3 r up and 9 r down, its brake
+// 8 r down; the single-rotor cabinets 0.9 r, 3 r and a brake of r. The brakes' rise stays 0.01 s.
+TEST(TorvaneLeslie122, TheRampKnobScalesEveryRampTimeAlongItsCurve) {
+    const struct {
+        float knob;
+        float r;
+    } rows[] = {{0.0f, 1.0f / 3.0f}, {0.25f, 2.0f / 3.0f}, {1.0f, 3.0f}, {0.75f, 2.0f}, {2.0f, 3.0f}, {-1.0f, 1.0f / 3.0f}};
+    const auto expectRamp = [](const LinearRamp& got, float rise, float fall, const std::string& what) {
+        const LinearRamp want(rise, fall, kRate, 0.0f, 1.0f, 0.0f);
+        EXPECT_NEAR(got.getRiseStep(), want.getRiseStep(), 2e-6f * want.getRiseStep()) << what;
+        EXPECT_NEAR(got.getFallStep(), want.getFallStep(), 2e-6f * want.getFallStep()) << what;
+    };
+    for (const auto& row : rows) {
+        const std::string at = " at ramp " + std::to_string(row.knob);
+        TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
+        TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
+        TorvaneOssiter ossiter(kBlock, kRate);
+        leslie122.setRamp(row.knob);
+        leslie147.setRamp(row.knob);
+        ossiter.setRamp(row.knob);
+        const float r = row.r;
+        const float times[4][2] = {{0.9f * r, 3.0f * r}, {0.01f, r}, {3.0f * r, 9.0f * r}, {0.01f, 8.0f * r}};
+        for (int which = 0; which < 4; ++which) {
+            expectRamp(leslie122.getSpeedRamp(which), times[which][0], times[which][1], "122 ramp " + std::to_string(which) + at);
+            expectRamp(leslie147.getSpeedRamp(which), times[which][0], times[which][1], "147 ramp " + std::to_string(which) + at);
+        }
+        expectRamp(ossiter.getSpeedRamp(0), 0.9f * r, 3.0f * r, "Ossiter" + at);
+        expectRamp(ossiter.getSpeedRamp(1), 0.01f, r, "Ossiter brake" + at);
     }
 }
 
@@ -879,7 +912,9 @@ TEST(TorvaneLeslie122, TheSensitivityThresholdFollowsItsLaw) {
         float inputGain;
         float threshold;
     };
-    for (const Case& c : {Case{1.0f, 1.0f, 0.075f}, Case{0.5f, 1.0f, 0.038f}, Case{1.0f, 2.0f, 0.15f}}) {
+    // Past 0..1 the knob is held to its ends: 2 gives 0.075, -1 gives 0.001.
+    for (const Case& c : {Case{1.0f, 1.0f, 0.075f}, Case{0.5f, 1.0f, 0.038f}, Case{1.0f, 2.0f, 0.15f},
+                          Case{2.0f, 1.0f, 0.075f}, Case{-1.0f, 1.0f, 0.001f}}) {
         for (float side : {0.999f, 1.001f}) {
             TorvaneLeslie122 leslie(kBlock, kRate, c.inputGain);
             leslie.setSensitivity(c.sensitivity);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "dsp4-math/SmoothedPair.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/LinearRamp.h"
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
@@ -551,6 +553,22 @@ template <class Rotary> bool fastAt(float sensitivity, float level) {
     return rotary.isFast();
 }
 
+// The BV baffle's Ramp runs the curve 1/3, 1, 3 as the Ossiter's does: rise 0.9 r, fall 3 r, brake
+// fall r, the knob held to 0..1.
+TEST(TorvaneBaffles, TheBvRampKnobScalesItsRampTimes) {
+    for (const auto& [knob, r] : {std::pair{0.0f, 1.0f / 3.0f}, std::pair{1.0f, 3.0f}, std::pair{0.25f, 2.0f / 3.0f},
+                                  std::pair{4.0f, 3.0f}}) {
+        BVTorvaneOssiter rotary(kBlock, kRate);
+        rotary.setRamp(knob);
+        const LinearRamp speed(0.9f * r, 3.0f * r, kRate, 0.0f, 1.0f, 0.0f);
+        const LinearRamp brake(0.01f, r, kRate, 0.0f, 1.0f, 0.0f);
+        EXPECT_NEAR(rotary.getSpeedRamp(0).getRiseStep(), speed.getRiseStep(), 2e-6f * speed.getRiseStep()) << knob;
+        EXPECT_NEAR(rotary.getSpeedRamp(0).getFallStep(), speed.getFallStep(), 2e-6f * speed.getFallStep()) << knob;
+        EXPECT_NEAR(rotary.getSpeedRamp(1).getRiseStep(), brake.getRiseStep(), 2e-6f * brake.getRiseStep()) << knob;
+        EXPECT_NEAR(rotary.getSpeedRamp(1).getFallStep(), brake.getFallStep(), 2e-6f * brake.getFallStep()) << knob;
+    }
+}
+
 TEST(TorvaneBaffles, TheSensitivityThresholdsFollowTheirLaws) {
     struct Case {
         bool bv;
@@ -558,7 +576,9 @@ TEST(TorvaneBaffles, TheSensitivityThresholdsFollowTheirLaws) {
         float threshold;
     };
     for (const Case& c : {Case{false, 1.0f, 0.075f}, Case{false, 0.0f, 0.001f}, Case{true, 0.0f, 0.21f},
-                          Case{true, 1.0f, 0.015f}, Case{true, 0.5f, 0.1125f}}) {
+                          Case{true, 1.0f, 0.015f}, Case{true, 0.5f, 0.1125f},
+                          // Past 0..1 the knob is held to its ends.
+                          Case{false, 3.0f, 0.075f}, Case{true, 2.0f, 0.015f}, Case{true, -1.0f, 0.21f}}) {
         for (float side : {0.999f, 1.001f}) {
             const float level = side * c.threshold;
             const bool fast =

@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,42 @@ TEST(Tremolo, NoDepthPassesTheInputUnchanged) {
     const std::vector<float> loud = run(bias, 64, dc, 44100 / 64 * 64);
     EXPECT_NEAR(*std::max_element(loud.begin(), loud.end()), 0.5f * 1.9952623f, 1e-3f);
     EXPECT_NEAR(*std::min_element(loud.begin(), loud.end()), 0.0f, 1e-3f);
+}
+
+// The bias tremolo's level is 1 + 0.9952623 x "t30"(x), x held to 0..1; its intensity is held to 0..1.
+// At intensity 0 the gain is that level exactly; at intensity 2 the swing is intensity 1's, at -1
+// intensity 0's.
+TEST(Tremolo, TheBiasLevelAndIntensityFollowTheirLawsAndClamps) {
+    const StandardTaper t30("t30");
+    for (const auto& [knob, held] : {std::pair{0.5f, 0.5f}, std::pair{0.25f, 0.25f}, std::pair{2.0f, 1.0f},
+                                     std::pair{-1.0f, 0.0f}}) {
+        TremoloBias bias(64, kRate);
+        bias.setRate(5.0f, true);
+        bias.setIntensity(0.0f, true);
+        bias.setLevel(knob, true);
+        std::vector<float> in(64, 1.0f), outL(64), outR(64);
+        bias.process(in.data(), in.data(), outL.data(), outR.data());
+        const float level = 1.0f + 0.9952623f * t30.calc(held);
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_NEAR(outL[static_cast<std::size_t>(i)], level, 2e-7f) << knob << " " << i;
+        }
+    }
+    for (const auto& [knob, held] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
+        TremoloBias past(64, kRate);
+        TremoloBias atEnd(64, kRate);
+        for (TremoloBias* bias : {&past, &atEnd}) {
+            bias->setRate(5.0f, true);
+            bias->setLevel(1.0f, true);
+        }
+        past.setIntensity(knob, true);
+        atEnd.setIntensity(held, true);
+        std::vector<float> in(64, 1.0f), a(64), b(64), scratch(64);
+        for (int block = 0; block < 200; ++block) {
+            past.process(in.data(), in.data(), a.data(), scratch.data());
+            atEnd.process(in.data(), in.data(), b.data(), scratch.data());
+            ASSERT_EQ(a, b) << "intensity " << knob << ", block " << block;
+        }
+    }
 }
 
 // In voicing 1 both bands follow the same LFO in opposite phase; in voicing 0 the high band

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,46 @@ TEST(TriStereoChorus, TheRangesRateEndpointsAndSparkleEndsHoldTheirDigits) {
     EXPECT_NEAR(db, -9.6f, 1e-4f);
     ASSERT_TRUE(SparkleProbe::sparkleDbOf(taper, 1.0f, db));
     EXPECT_NEAR(db, 28.0f, 1e-4f);
+}
+
+// The manual rate runs the rate taper 0.01, 0.044, 0.4, 1.6, 6.66 Hz over quarters of the knob, the
+// knob held to 0..1; a voice depth is held to 0.001..1 and the feedback to 0..1, on both choruses.
+template <typename Chorus> void expectControlLawsAndRanges(const char* name) {
+    SCOPED_TRACE(name);
+    Chorus chorus(64, kRate);
+    EXPECT_FLOAT_EQ(chorus.getManualLfo(0).getFreq(), 0.4f); // as built
+    EXPECT_EQ(chorus.getManualLfo(2).getAmplitude(), 0.5f);
+    const struct {
+        float knob;
+        float hz;
+    } rates[] = {{0.0f, 0.01f},   {0.125f, 0.027f}, {0.25f, 0.044f}, {0.625f, 1.0f},
+                 {0.875f, 4.13f}, {1.0f, 6.66f},    {2.0f, 6.66f},   {-1.0f, 0.01f}};
+    for (const auto& r : rates) {
+        chorus.setRate(r.knob);
+        for (int v = 0; v < 3; ++v) {
+            EXPECT_NEAR(chorus.getManualLfo(v).getFreq(), r.hz, 5e-6f * r.hz + 1e-7f) << r.knob << " voice " << v;
+        }
+    }
+    for (const auto& [knob, depth] : {std::pair{0.0f, 0.001f}, std::pair{-1.0f, 0.001f}, std::pair{0.3f, 0.3f},
+                                      std::pair{2.0f, 1.0f}}) {
+        chorus.setIntensityLeft(knob);
+        chorus.setIntensityCenter(knob);
+        chorus.setIntensityRight(knob);
+        for (int v = 0; v < 3; ++v) {
+            EXPECT_EQ(chorus.getManualLfo(v).getAmplitude(), depth) << knob << " voice " << v;
+        }
+    }
+    EXPECT_EQ(chorus.getFeedbackSmoother().getCurrent(), 0.0f); // as built
+    for (const auto& [knob, held] : {std::pair{0.5f, 0.5f}, std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
+        chorus.setFeedback(knob, true);
+        EXPECT_EQ(chorus.getFeedbackSmoother().getTarget(), held) << knob;
+        EXPECT_EQ(chorus.getFeedbackSmoother().getCurrent(), held) << knob;
+    }
+}
+
+TEST(TriStereoChorus, TheRateDepthAndFeedbackFollowTheirLawsWithinTheirRanges) {
+    expectControlLawsAndRanges<TriStereoChorus>("bucket-brigade");
+    expectControlLawsAndRanges<TriStereoChorusLite>("lite");
 }
 
 // Both choruses' sparkle shelves sit at 7200 Hz, and each voice's preset sweep is a 0.23 Hz and a

@@ -256,6 +256,20 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.5f / 20.0f));
     vibe.setIntensity(0.5f, true);
     EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.125f / 20.0f));
+    // The knobs are held to 0..1 before the voicing reads them: intensity 2 voices as 1 and -1 as 0;
+    // speed -1 as 0 (flat), where an unheld -1 would lift the chain by 2 c.
+    vibe.setSpeed(0.8f, true);
+    vibe.setIntensity(2.0f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
+    vibe.setIntensity(-1.0f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
+    vibe.setIntensity(1.0f, true);
+    vibe.setSpeed(-1.0f, true);
+    EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
+    // Between the voicing taper's points: intensity 0.95 at full speed, c = (0.9 + 1) / 2.
+    vibe.setSpeed(1.0f, true);
+    vibe.setIntensity(0.95f, true);
+    EXPECT_NEAR(vibe.getEqGain(), std::pow(10.0f, -0.95f / 20.0f), 1e-6f);
 }
 
 // One sample at a time, against the chain built from its figures: the four stages at the corners

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -207,12 +208,30 @@ TEST(VibratoVB2, TheRateIsLimitedAndMappedToTheKnobTable) {
                           {20.0f, 15.0f, 0.99907f},
                           {std::numeric_limits<float>::quiet_NaN(), 2.4f, 0.0f},
                           {2.6981704f, 2.6981704f, 0.2f},
-                          {8.1739826f, 8.1739826f, 0.7f}};
+                          {8.1739826f, 8.1739826f, 0.7f},
+                          // Between the table's rates the position is interpolated.
+                          {0.5f * (2.6981704f + 3.6886787f), 0.5f * (2.6981704f + 3.6886787f), 0.25f},
+                          {12.6425171f, 12.6425171f, 0.9f}};
     for (const Case& c : cases) {
         VibratoVB2 vibrato(kBlock, kRate);
         vibrato.setRate(c.hz, true);
         EXPECT_FLOAT_EQ(vibrato.getRateHz(), c.rate) << c.hz;
         EXPECT_NEAR(vibrato.getRateKnob(), c.knob, 5e-6f) << c.hz;
+    }
+    // Depth is held to 0..1 and the rise time to 0.001..10 s; a NaN counts as 0 before the limits.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    VibratoVB2 vibrato(kBlock, kRate);
+    EXPECT_EQ(vibrato.getDepth(), 0.0f);
+    EXPECT_EQ(vibrato.getRiseTime(), 0.001f);
+    for (const auto& [knob, held] : {std::pair{0.4f, 0.4f}, std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f},
+                                     std::pair{nan, 0.0f}}) {
+        vibrato.setDepth(knob, false);
+        EXPECT_EQ(vibrato.getDepth(), held) << knob;
+    }
+    for (const auto& [seconds, held] : {std::pair{0.5f, 0.5f}, std::pair{20.0f, 10.0f}, std::pair{0.0f, 0.001f},
+                                        std::pair{-3.0f, 0.001f}, std::pair{nan, 0.001f}}) {
+        vibrato.setRiseTime(seconds, true);
+        EXPECT_EQ(vibrato.getRiseTime(), held) << seconds;
     }
 }
 

@@ -52,6 +52,8 @@ public:
     float getChorusInputGainRight() const;
     // The chorus as it runs (its current tap delays, ms).
     const ChorusSine& getChorus() const { return chorus_; }
+    // The low-cut lag ahead of the chorus (its coefficient and state).
+    const OnePoleLag& getLowCut() const { return lowCut_; }
 
 private:
     void applyDepth();

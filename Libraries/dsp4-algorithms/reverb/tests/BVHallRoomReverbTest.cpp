@@ -136,6 +136,49 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     EXPECT_FLOAT_EQ(engine.getHighCutGainDb(), -5.0f);
     engine.setLowCutGaindB(3.0f);
     EXPECT_FLOAT_EQ(engine.getLowCutGainDb(), -0.05f);
+
+    // Each ranged setter at a value past either end of its range leaves what it sets; its ends are
+    // taken.
+    engine.setDecay(-0.1f);
+    EXPECT_FLOAT_EQ(engine.getDecay(), 0.999f);
+    engine.setDecay(0.0f);
+    EXPECT_EQ(engine.getDecay(), 0.0f);
+    engine.setDamping(0.5f);
+    for (float ignored : {1.5f, -0.2f}) {
+        engine.setDamping(ignored);
+        EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.5f) << ignored;
+    }
+    engine.setPreDelay(501.0f);
+    EXPECT_FLOAT_EQ(engine.getPreDelaySamples(), preDelay);
+    engine.setPreDelay(500.0f);
+    EXPECT_FLOAT_EQ(engine.getPreDelaySamples(), 0.5f * kRate);
+    const float line0 = engine.getLineLength(0); // 81 ms at 100 %, line ratio 1
+    EXPECT_NEAR(line0, 81.0f / 1000.0f * kRate, 1e-3f);
+    for (float ignored : {0.0f, 501.0f, -3.0f}) {
+        engine.setLineSizeMs(ignored);
+        EXPECT_FLOAT_EQ(engine.getLineSizeMs(), 81.0f) << ignored;
+        EXPECT_FLOAT_EQ(engine.getLineLength(0), line0) << ignored;
+    }
+    for (float ignored : {0.0f, 150.0f, -10.0f}) {
+        engine.setLineSizePercent(ignored);
+        EXPECT_FLOAT_EQ(engine.getLineLength(0), line0) << ignored;
+        engine.setTankSizePercent(ignored);
+        EXPECT_FLOAT_EQ(engine.getOuterDelay(0), stage0) << ignored;
+    }
+    engine.setLineSizePercent(50.0f);
+    EXPECT_FLOAT_EQ(engine.getLineLength(0), 0.5f * line0);
+    engine.setTankSizePercent(50.0f);
+    EXPECT_FLOAT_EQ(engine.getOuterDelay(0), 0.5f * stage0);
+    for (float ignored : {250.0f, -1.0f}) {
+        engine.setOuterRateScale(ignored);
+        engine.setInnerRateScale(ignored);
+        EXPECT_EQ(engine.getOuterRateScale(), 1.0f) << ignored;
+        EXPECT_EQ(engine.getInnerRateScale(), 1.0f) << ignored;
+    }
+    engine.setOuterRateScale(200.0f);
+    engine.setInnerRateScale(0.0f);
+    EXPECT_EQ(engine.getOuterRateScale(), 2.0f);
+    EXPECT_EQ(engine.getInnerRateScale(), 0.0f);
 }
 
 // The output shelves take their gains as sent; a gain with no finite section keeps the last one,
@@ -562,6 +605,14 @@ TEST(BVReverbEngine, TheBlockFormsAreTheSampleStepsInTurn) {
     }
 }
 
+// Runs blocks of silence through a reverb.
+template <typename Reverb> void runSilence(Reverb& reverb, int blocks) {
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        reverb.process(zero.data(), zero.data(), outL.data(), outR.data());
+    }
+}
+
 TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
     BVLargeHall hall(kBlock, kRate);
     BVSmallHall smallHall(kBlock, kRate);
@@ -610,6 +661,40 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
              [&] { return room.getEngine().getHighShelfGainDb(); }, 12.0f},
             {"hall HighShelfGaindB -6 at once", [&] { hall.setHighShelfGaindB(-6.0f); },
              [&] { return hall.getEngine().getHighShelfGainDb(); }, -6.0f},
+            // The rooms' clamps crossed at their other ends, and a hall size between its ends.
+            {"hall HallSize 50", [&] { hall.setHallSize(50.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
+             65.0f},
+            {"large room Decay -1 (clamped)", [&] { room.setDecay(-1.0f); },
+             [&] { return room.getEngine().getDecay(); }, 0.3556f},
+            {"small room Decay -1 (clamped)", [&] { smallRoom.setDecay(-1.0f); },
+             [&] { return smallRoom.getEngine().getDecay(); }, 0.0f},
+            {"small room Decay 2 (clamped)", [&] { smallRoom.setDecay(2.0f); },
+             [&] { return smallRoom.getEngine().getDecay(); }, 0.3556f},
+            {"room Damping 2 (clamped)", [&] { room.setDamping(2.0f); },
+             [&] { return room.getEngine().getDampingPole(); }, 0.8f},
+            {"room Diffusion -1 (clamped)", [&] { room.setDiffusion(-1.0f); },
+             [&] { return room.getEngine().getDiffusion(); }, 0.2f},
+            {"room PreDelay -5 (clamped)", [&] { room.setPreDelay(-5.0f); },
+             [&] { return room.getEngine().getPreDelaySamples(); }, 0.0f},
+            {"room HighShelfGaindB -20 (clamped)", [&] { room.setHighShelfGaindB(-20.0f); },
+             [&] { return room.getEngine().getHighShelfGainDb(); }, -12.0f},
+            {"room Mix 2 (clamped), dry", [&] { room.setMix(2.0f); }, [&] { return room.getEngine().getDryTarget(); },
+             0.0f},
+            {"room Mix -1 (clamped), dry", [&] { room.setMix(-1.0f); }, [&] { return room.getEngine().getDryTarget(); },
+             1.0f},
+            {"room Mix -1 (clamped), wet", [] {}, [&] { return room.getEngine().getWetTarget(); }, 0.0f},
+            {"room LowShelfGaindB 20 (clamped), settled",
+             [&] {
+                 room.setLowShelfGaindB(20.0f);
+                 runSilence(room, 2000);
+             },
+             [&] { return room.getEngine().getLowShelfGainDb(); }, 12.0f},
+            {"room LowShelfGaindB -20 (clamped), settled",
+             [&] {
+                 room.setLowShelfGaindB(-20.0f);
+                 runSilence(room, 4000);
+             },
+             [&] { return room.getEngine().getLowShelfGainDb(); }, -12.0f},
         },
         2e-4f);
 }

@@ -338,6 +338,15 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
              [&] { return large.getEarlyDelayTargetRight(); }, std::floor(0.25f * kRate)},
             {"early delay -inf as 0, right", [&] { large.setEarlyDelay(-INFINITY); },
              [&] { return large.getEarlyDelayTargetRight(); }, 0.0f},
+            {"WetDryMix 2 held at 1, dry", [&] { small.setWetDryMix(2.0f); }, [&] { return small.getDryTarget(); },
+             0.0f},
+            {"WetDryMix -1 held at 0, dry", [&] { small.setWetDryMix(-1.0f); }, [&] { return small.getDryTarget(); },
+             1.0f},
+            {"WetDryMix -1 held at 0, wet", [] {}, [&] { return small.getWetTarget(); }, 0.0f},
+            {"HighEq 0", [&] { large.setHighEq(0.0f); }, [&] { return large.getEngine().getHighShelfGainDb(); },
+             -9.0f},
+            {"HighEq 0.25", [&] { large.setHighEq(0.25f); }, [&] { return large.getEngine().getHighShelfGainDb(); },
+             -4.5f},
         },
         2e-4f);
 }

@@ -213,8 +213,34 @@ TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
             {"drive curve at 1", [] {}, [] { return BVSpring63::driveCurve(1.0f); }, 0.7616f},
             {"drive curve is odd", [] {}, [] { return BVSpring63::driveCurve(-0.7f) + BVSpring63::driveCurve(0.7f); },
              0.0f},
+            // Between and past the ends of each clamped law.
+            {"Dwell 0.5, drive", [&] { spring63.setDwell(0.5f); }, [&] { return spring63.getDriveGain(); }, 6.6f},
+            {"Dwell 0.5, comb feedback", [] {}, [&] { return spring63.getCombFeedback(4); }, 0.915f},
+            {"Dwell 0.5, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.595f},
+            {"Dwell -1 (clamped), drive", [&] { spring63.setDwell(-1.0f); }, [&] { return spring63.getDriveGain(); },
+             1.2f},
+            {"Dwell -1, comb feedback", [] {}, [&] { return spring63.getCombFeedback(1); }, 0.89f},
+            {"Dwell -1, cross-feed", [] {}, [&] { return spring63.getCrossFeed(); }, 0.48f},
+            {"Tone 0.5", [&] { spring63.setTone(0.5f); }, [&] { return spring63.getToneHz(); }, 3250.0f},
+            {"Tone 2 (clamped)", [&] { spring63.setTone(2.0f); }, [&] { return spring63.getToneHz(); }, 6000.0f},
+            {"Tone -1 (clamped)", [&] { spring63.setTone(-1.0f); }, [&] { return spring63.getToneHz(); }, 500.0f},
+            {"Diffuse 0.5", [&] { spring63.setDiffuse(0.5f); }, [&] { return spring63.getCombFeedback(5); }, 0.905f},
+            {"Diffuse 2 (clamped)", [&] { spring63.setDiffuse(2.0f); }, [&] { return spring63.getCombFeedback(6); },
+             0.92f},
+            {"Diffuse -1 (clamped)", [&] { spring63.setDiffuse(-1.0f); }, [&] { return spring63.getCombFeedback(0); },
+             0.89f},
+            {"'65 Tone 0.5", [&] { spring65.setTone(0.5f); }, [&] { return spring65.getToneTargetDb(); }, 3.0f},
+            {"'65 Tone 2 (clamped)", [&] { spring65.setTone(2.0f); }, [&] { return spring65.getToneTargetDb(); },
+             18.0f},
+            {"'65 Tone -1 (clamped)", [&] { spring65.setTone(-1.0f); }, [&] { return spring65.getToneTargetDb(); },
+             -12.0f},
+            {"Mix 2 (clamped), dry", [&] { spring63.setMix(2.0f, true); }, [&] { return spring63.getDryGain(); }, 0.0f},
+            {"Mix 2 (clamped), wet", [] {}, [&] { return spring63.getWetGain(); }, 1.0f},
+            {"Mix -1 (clamped), dry", [&] { spring65.setMix(-1.0f, false); }, [&] { return spring65.getDryGain(); },
+             1.0f},
+            {"Mix -1 (clamped), wet", [] {}, [&] { return spring65.getWetGain(); }, 0.0f},
         },
-        1e-4f);
+        5e-5f);
 }
 
 // The diffuser and comb lengths at 44,100 Hz, each trunc(ms x 0.001 x fs): the '63's and the '65's

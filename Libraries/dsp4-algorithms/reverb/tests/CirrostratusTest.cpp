@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,27 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
     diffusefdn::DiffusionStage stage(0);
     const Frame first = stage.process(impulse);
     EXPECT_FLOAT_EQ(std::fabs(first[0]), 0.35355338f);
+
+    // Without flips, an impulse on a channel of whole delay d comes out on all eight channels at
+    // 0.35355338 after d samples, and nowhere else.
+    for (const auto& [row, channel, delay] : {std::tuple{0, 0, 0}, std::tuple{1, 0, 7}, std::tuple{3, 5, 12}}) {
+        diffusefdn::DiffusionStage plain(row);
+        plain.flip.fill(false);
+        const auto c = static_cast<std::size_t>(channel);
+        plain.currentDelay[c] = plain.targetDelay[c] = static_cast<float>(delay);
+        Frame in{};
+        in[c] = 1.0f;
+        for (int k = 0; k < 20; ++k) {
+            const Frame out = plain.process(k == 0 ? in : Frame{});
+            for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+                if (k == delay) {
+                    EXPECT_NEAR(std::fabs(out[i]), 0.35355338f, 5e-9f) << "row " << row << " output " << i;
+                } else {
+                    ASSERT_EQ(out[i], 0.0f) << "row " << row << " sample " << k << " output " << i;
+                }
+            }
+        }
+    }
 }
 
 // Each stage's row of the table: its eight delays (samples at every rate), its flips, its line
@@ -344,6 +366,20 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     EXPECT_NEAR(c.getCore().sizeFactor, 0.9534f, 5e-5f);
     EXPECT_FLOAT_EQ(c.getCore().depthTarget, 26.0f);
     EXPECT_FLOAT_EQ(c.getLfoRateHz(), 0.55f);
+    // As built, before any setter: damping at 0 (22,000 Hz, 0 dB on the shelves), the high cut at
+    // 22,000 Hz, the gate always open (open level 0), and the lite reverb likewise.
+    EXPECT_EQ(c.getDampingHz(), 22000.0f);
+    EXPECT_EQ(c.getDampingGainDb(), 0.0f);
+    EXPECT_EQ(c.getHighCutHz(), 22000.0f);
+    EXPECT_EQ(c.getGate().getOpenLevel(), 0.0f);
+    EXPECT_EQ(lite.getDampingHz(), 22000.0f);
+    EXPECT_EQ(lite.getDampingGainDb(), 0.0f);
+    EXPECT_EQ(lite.getHighCutHz(), 22000.0f);
+    EXPECT_EQ(lite.getGate().getOpenLevel(), 0.0f);
+    EXPECT_NEAR(lite.getLowCutHz(), 569.69f, 0.005f);
+    EXPECT_NEAR(lite.getCore().feedback, 0.8925f, 5e-5f);
+    EXPECT_FLOAT_EQ(lite.getCore().depthTarget, 26.0f);
+    EXPECT_FLOAT_EQ(lite.getLfoRateHz(), 0.55f);
     expectSetterCases(
         {
             {"Mix 0.5, dry", [&] { c.setMix(0.5f, true); }, [&] { return c.getDryTarget(); }, 1.0f},
@@ -405,7 +441,7 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Damping 3 reads the curve's end", [&] { c.setDamping(3.0f); }, [&] { return c.getDampingHz(); },
              3000.0f},
         },
-        1e-3f, 2e-5f);
+        5e-4f, 2e-5f);
 }
 
 // The lite reverb at mix 1, against its own network run here: the input vector (left, right, ...)

@@ -35,25 +35,37 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"Mix 0.3, dry", [&] { c.setMix(0.3f, false); }, [&] { return c.getDryGain(); }, 1.0f},
             {"Mix 7 (clamped), wet", [&] { c.setMix(7.0f, false); }, [&] { return c.getWetGain(); }, 1.0f},
             {"Mix NaN (as 0), wet", [&] { c.setMix(nan, false); }, [&] { return c.getWetGain(); }, 0.0f},
+            {"Mix 1 again, wet", [&] { c.setMix(1.0f, true); }, [&] { return c.getWetGain(); }, 1.0f},
+            {"Mix -2 (clamped), wet", [&] { c.setMix(-2.0f, false); }, [&] { return c.getWetGain(); }, 0.0f},
+            {"Mix -2 (clamped), dry", [] {}, [&] { return c.getDryGain(); }, 1.0f},
             {"Decay 0", [&] { c.setDecay(0.0f); }, [&] { return c.getDecayGain(); }, 0.33f},
             {"Decay 1", [&] { c.setDecay(1.0f); }, [&] { return c.getDecayGain(); }, 0.997f},
             {"Decay 3 (clamped)", [&] { c.setDecay(3.0f); }, [&] { return c.getDecayGain(); }, 0.997f},
             {"Decay NaN (as 0)", [&] { c.setDecay(nan); }, [&] { return c.getDecayGain(); }, 0.33f},
+            {"Decay 1 again", [&] { c.setDecay(1.0f); }, [&] { return c.getDecayGain(); }, 0.997f},
+            {"Decay -1 (clamped)", [&] { c.setDecay(-1.0f); }, [&] { return c.getDecayGain(); }, 0.33f},
             {"Tone 0", [&] { c.setTone(0.0f); }, [&] { return c.getToneHz(); }, 500.0f},
             {"Tone 1", [&] { c.setTone(1.0f); }, [&] { return c.getToneHz(); }, 12000.0f},
             {"Tone 0.5", [&] { c.setTone(0.5f); }, [&] { return c.getToneHz(); }, 4525.0f},
+            {"Tone -1 (clamped)", [&] { c.setTone(-1.0f); }, [&] { return c.getToneHz(); }, 500.0f},
+            {"Tone 2 (clamped)", [&] { c.setTone(2.0f); }, [&] { return c.getToneHz(); }, 12000.0f},
             {"HiDampFreq 20000", [&] { c.setHiDampFreq(20000.0f); }, [&] { return c.getHiDampFreq(); }, 15000.0f},
+            {"HiDampFreq 1000", [&] { c.setHiDampFreq(1000.0f); }, [&] { return c.getHiDampFreq(); }, 1500.0f},
+            {"HiDampFreq 20000 again", [&] { c.setHiDampFreq(20000.0f); }, [&] { return c.getHiDampFreq(); }, 15000.0f},
             {"HiDampFreq NaN", [&] { c.setHiDampFreq(nan); }, [&] { return c.getHiDampFreq(); }, 1500.0f},
             {"LoDampFreq 5", [&] { c.setLoDampFreq(5.0f); }, [&] { return c.getLoDampFreq(); }, 20.0f},
             {"LoDampFreq 900", [&] { c.setLoDampFreq(900.0f); }, [&] { return c.getLoDampFreq(); }, 800.0f},
             {"Diffuse 0", [&] { c.setDiffuse(0.0f); }, [&] { return c.getDiffuseGain(); }, -0.925f},
             {"Diffuse 1", [&] { c.setDiffuse(1.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
+            {"Diffuse -1 (clamped)", [&] { c.setDiffuse(-1.0f); }, [&] { return c.getDiffuseGain(); }, -0.925f},
+            {"Diffuse 2 (clamped)", [&] { c.setDiffuse(2.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
+            {"Diffuse 0.5", [&] { c.setDiffuse(0.5f); }, [&] { return c.getDiffuseGain(); }, -0.96f},
         },
-        1e-3f, 2e-5f);
+        5e-4f, 2e-5f);
 }
 
 // The figures of the mix and decay laws to their four decimals (the table above holds the ends to
-// 1e-3): Mix 0.5 gives 0.8921 to both gains, Decay 0.5 a comb feedback of 0.33 + 0.667 x 0.8.
+// 5e-4): Mix 0.5 gives 0.8921 to both gains, Decay 0.5 a comb feedback of 0.33 + 0.667 x 0.8.
 TEST(CloudReverb, TheMixAndDecayLawsGiveTheirFiguresToFourDecimals) {
     CloudReverb c(kBlock, kRate);
     expectSetterCases(

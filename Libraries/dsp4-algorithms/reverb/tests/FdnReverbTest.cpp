@@ -164,6 +164,11 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
             {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f); }, [&] { return ambient.getDecayHz(); },
              10000.0f},
             {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f); }, [&] { return ambient.getToneHz(); }, 600.0f},
+            {"Ambient Tone 20000 Hz", [&] { ambient.setTone(20000.0f); }, [&] { return ambient.getToneHz(); },
+             10000.0f},
+            {"Ambient Tone 4000 Hz", [&] { ambient.setTone(4000.0f); }, [&] { return ambient.getToneHz(); }, 4000.0f},
+            {"Ambient Decay 3000 Hz", [&] { ambient.setDecay(3000.0f); }, [&] { return ambient.getDecayHz(); },
+             3000.0f},
             {"Ambient Diffuse 0", [&] { ambient.setDiffuse(0.0f); }, [&] { return ambient.getLoopTarget(); },
              0.891251f},
             {"Ambient Diffuse 1", [&] { ambient.setDiffuse(1.0f); }, [&] { return ambient.getLoopTarget(); },
@@ -174,6 +179,18 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
             {"Ambient Dwell 1", [&] { ambient.setDwell(1.0f); }, [&] { return ambient.getInputTarget(); },
              0.9999f * 0.316228f},
             {"Arena Dwell 0", [&] { arena.setDwell(0.0f); }, [&] { return arena.getInputTarget(); }, 0.5f * 0.251189f},
+            {"Arena Dwell 1", [&] { arena.setDwell(1.0f); }, [&] { return arena.getInputTarget(); },
+             0.9999f * 0.251189f},
+            {"Ambient Dwell 0.6", [&] { ambient.setDwell(0.6f); }, [&] { return ambient.getInputTarget(); },
+             0.6f * 0.316228f},
+            {"Arena Decay 2 (the 10000 Hz end)", [&] { arena.setDecay(2.0f); }, [&] { return arena.getDecayHz(); },
+             10000.0f},
+            {"Arena Decay -1 (the 6000 Hz end)", [&] { arena.setDecay(-1.0f); }, [&] { return arena.getDecayHz(); },
+             6000.0f},
+            {"Arena Tone 2 (the 8000 Hz end)", [&] { arena.setTone(2.0f); }, [&] { return arena.getToneHz(); },
+             8000.0f},
+            {"Arena Tone -1 (the 2000 Hz end)", [&] { arena.setTone(-1.0f); }, [&] { return arena.getToneHz(); },
+             2000.0f},
             {"Arena Decay 0", [&] { arena.setDecay(0.0f); }, [&] { return arena.getDecayHz(); }, 6000.0f},
             {"Arena Decay 1", [&] { arena.setDecay(1.0f); }, [&] { return arena.getDecayHz(); }, 10000.0f},
             {"Arena Tone 0", [&] { arena.setTone(0.0f); }, [&] { return arena.getToneHz(); }, 2000.0f},
@@ -271,6 +288,15 @@ TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
     expectTailAndReset<Arena>("Arena");
     Ambient fresh(kBlock, kRate);
     EXPECT_FLOAT_EQ(fresh.getWetTarget(), -1.1f);
+    // As built, before any setter: tone 1000 Hz, line low-passes 8000 Hz, input gain 0.3162.
+    const Arena freshArena(kBlock, kRate);
+    for (const fdn::FdnBase* built :
+         {static_cast<const fdn::FdnBase*>(&fresh), static_cast<const fdn::FdnBase*>(&freshArena)}) {
+        EXPECT_EQ(built->getToneHz(), 1000.0f);
+        EXPECT_EQ(built->getDecayHz(), 8000.0f);
+        EXPECT_EQ(built->getInputTarget(), 0.3162f);
+        EXPECT_EQ(built->getWetTarget(), -1.1f);
+    }
 }
 
 // The low-frequency decay of the longer Arena: with the loop gain at its top (10^(-0.0005) per

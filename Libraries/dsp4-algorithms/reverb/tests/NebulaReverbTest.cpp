@@ -58,6 +58,14 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     EXPECT_FLOAT_EQ(core.getVoiceRateHz(49), 0.641f * 0.1f * 0.14f);
     core.setModRateScale(0.05f);
     core.setModRate(0.14f);
+    // A depth outside 0..1 is stored but leaves the voices' sweeps as they were.
+    const float builtDepthMs = core.getVoiceDepthMs(0);
+    for (const float outside : {2.0f, -0.5f}) {
+        core.setModDepth(outside, true);
+        EXPECT_EQ(core.getModDepth(), outside);
+        EXPECT_EQ(core.getVoiceDepthMs(0), builtDepthMs) << outside;
+    }
+    core.setModDepth(0.1f, true);
     expectSetterCases(
         {
             {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return core.getVoiceGain(); },
@@ -66,6 +74,8 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return tamed.getCore().getVoiceGain(); }, -0.98f},
             {"core diffusion 1.5 (clamped)", [&] { core.setDiffusion(1.5f); }, [&] { return core.getVoiceGain(); },
              -0.99f},
+            {"core diffusion -1.5 (clamped)", [&] { core.setDiffusion(-1.5f); }, [&] { return core.getVoiceGain(); },
+             0.99f},
             {"Size 0", [&] { reverse.setSize(0.0f, true); }, [&] { return float(core.getDelaySize()); }, 120.0f},
             {"Size 1", [&] { tamed.setSize(1.0f, true); }, [&] { return float(tamed.getCore().getDelaySize()); },
              4000.0f},
@@ -224,6 +234,12 @@ TEST(NebulaReverb, WithoutFeedbackTheChainKeepsAtMostTheInputsEnergyAndTheLeftSi
         ASSERT_EQ(response.left[i], 0.0f) << i;
     }
     EXPECT_NE(response.right[0], 0.0f);
+    // 27 ms is 1190.7 samples at 44.1 kHz, read linearly: 0.3 of the right side's first sample at
+    // 1190, then 0.7 of it and 0.3 of the next at 1191.
+    const float r0 = response.right[0];
+    const float r1 = response.right[1];
+    EXPECT_NEAR(response.left[lag], 0.3f * r0, 1e-3f * std::fabs(r0));
+    EXPECT_NEAR(response.left[lag + 1], 0.7f * r0 + 0.3f * r1, 1e-3f * (std::fabs(r0) + std::fabs(r1)));
 }
 
 // A block whose voices' sweeps all rest skips their smoother steps: blocks give the bits of the

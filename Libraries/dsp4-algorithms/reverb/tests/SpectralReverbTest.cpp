@@ -190,6 +190,9 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
             {"Tone 0.5, bands cut", [&] { s.setTone(0.5f); }, [&] { return float(s.getBandsCut()); }, 0.0f},
             {"Tone 0.5, shelf", [] {}, [&] { return s.getShelfGainDb(); }, 10.0f},
             {"Tone 1, shelf", [&] { s.setTone(1.0f); }, [&] { return s.getShelfGainDb(); }, 24.0f},
+            {"Tone 0.25, shelf", [&] { s.setTone(0.25f); }, [&] { return s.getShelfGainDb(); }, 0.5f},
+            {"Tone 0.75, shelf", [&] { s.setTone(0.75f); }, [&] { return s.getShelfGainDb(); }, 17.0f},
+            {"Tone 0.75, bands cut", [] {}, [&] { return float(s.getBandsCut()); }, 0.0f},
             {"Tone -0.25, bands cut", [&] { s.setTone(-0.25f); }, [&] { return float(s.getBandsCut()); }, 24.0f},
             {"Tone -0.25, shelf", [] {}, [&] { return s.getShelfGainDb(); }, -18.5f},
             {"Tone -3, every running band cut", [&] { s.setTone(-3.0f); }, [&] { return float(s.getBandsCut()); },
@@ -200,6 +203,10 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
             {"Decay 0, cloud", [] {}, [&] { return s.getCloud().getDecayGain(); }, 0.33f},
             {"Decay 1, delay scale", [&] { s.setDecay(1.0f); }, [&] { return s.getBandDelayScale(); }, 1.0f},
             {"Decay 1, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.85f},
+            {"Decay 0.25, delay scale", [&] { s.setDecay(0.25f); }, [&] { return s.getBandDelayScale(); }, 0.625f},
+            {"Decay 0.25, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.15f},
+            {"Decay 0.75, delay scale", [&] { s.setDecay(0.75f); }, [&] { return s.getBandDelayScale(); }, 1.0f},
+            {"Decay 0.75, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.575f},
             {"Decay 9 (as 1), feedback", [&] { s.setDecay(9.0f); }, [&] { return s.getBandFeedback(); }, 0.85f},
             {"Decay NaN (as 0), feedback", [&] { s.setDecay(nan); }, [&] { return s.getBandFeedback(); }, 0.0f},
             {"Mix 0, dry", [&] { s.setMix(0.0f, true); }, [&] { return s.getDryTarget(); }, 1.0f},
@@ -218,8 +225,17 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
             {"Blend 1, wet scale", [] {}, [&] { return s.getWetScaleTarget(); }, 1.5f},
             {"Blend 0, wet scale", [&] { s.setSpectralBlend(0.0f, false); }, [&] { return s.getWetScaleTarget(); },
              2.75f},
+            {"Blend 0.25, direct", [&] { s.setSpectralBlend(0.25f, false); },
+             [&] { return s.getSpectralDirectTarget(); }, 0.35f},
+            {"Blend 0.25, to cloud", [] {}, [&] { return s.getSpectralToCloudTarget(); }, 0.6f},
+            {"Blend 0.25, wet scale", [] {}, [&] { return s.getWetScaleTarget(); }, 2.375f},
+            {"Blend 0.75, direct", [&] { s.setSpectralBlend(0.75f, false); },
+             [&] { return s.getSpectralDirectTarget(); }, 0.975f},
+            {"Blend 0.75, chain to cloud", [] {}, [&] { return s.getChainToCloudTarget(); }, 0.625f},
+            {"Blend 0.75, dry to cloud", [] {}, [&] { return s.getDryToCloudTarget(); }, 0.225f},
+            {"Blend 0.75, wet scale", [] {}, [&] { return s.getWetScaleTarget(); }, 1.75f},
         },
-        1e-3f, 1e-4f);
+        5e-4f, 2e-5f);
 }
 
 // At SpectralBlend 1 the cloud hears nothing, so with Mix 1 each side is the widened band sum

@@ -20,6 +20,14 @@ constexpr int kBlock = 64;
 
 // The network's worked control values, through the Ga15Reverb setters (Hz and knobs) and the
 // AcdSpring65 knobs.
+// A knob whose one-pole coefficient moves linearly between those of its two ends' cutoffs.
+float linearInCoefficient(double lowHz, double highHz, double knob) {
+    constexpr double kTwoPi = 2.0 * 3.141592653589793;
+    const double cLow = 1.0 - std::exp(-kTwoPi * lowHz / kRate);
+    const double cHigh = 1.0 - std::exp(-kTwoPi * highHz / kRate);
+    return static_cast<float>(-std::log(1.0 - (cLow + (cHigh - cLow) * knob)) * kRate / kTwoPi);
+}
+
 TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
     struct Case {
         const char* what;
@@ -61,13 +69,60 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
          [](const Ga15Reverb&, const AcdSpring65& a) { return a.getWetLevelDb(); }, -6.0206f, 1e-3f},
         {"dry level 6 dB held at 0", [](Ga15Reverb& g, AcdSpring65&) { g.setDryLevel(6.0f, true); },
          [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDryLevelDb(); }, 0.0f, 1e-5f},
+        {"decay 5000 Hz as it comes", [](Ga15Reverb& g, AcdSpring65&) { g.setDecay(5000.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDecayHz(); }, 5000.0f, 0.5f},
+        {"tone 6000 Hz as it comes", [](Ga15Reverb& g, AcdSpring65&) { g.setTone(6000.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getToneHz(); }, 6000.0f, 1e-3f},
+        {"dwell 0.5", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(0.5f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDwell(); }, 0.5857495f, 1e-6f},
+        {"dwell -1 reports doh and takes 0.707", [](Ga15Reverb& g, AcdSpring65&) { g.setDwell(-1.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDwell(); }, 0.62131f, 1e-5f},
+        {"diffuse 0.5", [](Ga15Reverb& g, AcdSpring65&) { g.setDiffuse(0.5f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDiffuse(); }, 0.915f, 1e-6f},
+        {"diffuse 2 reports doh and takes 0.88", [](Ga15Reverb& g, AcdSpring65&) { g.setDiffuse(2.0f, true); },
+         [](const Ga15Reverb& g, const AcdSpring65&) { return g.getDiffuse(); }, 0.9416f, 1e-5f},
+        {"knob decay 0.5", [](Ga15Reverb&, AcdSpring65& a) { a.setDecay(0.5f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDecayHz(); },
+         linearInCoefficient(3585.0, 8450.0, 0.5), 0.5f},
+        {"knob decay 2 held at 8450 Hz", [](Ga15Reverb&, AcdSpring65& a) { a.setDecay(2.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDecayHz(); }, 8450.0f, 1.0f},
+        {"knob decay -1 held at 3585 Hz", [](Ga15Reverb&, AcdSpring65& a) { a.setDecay(-1.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDecayHz(); }, 3585.0f, 0.5f},
+        {"knob tone 0", [](Ga15Reverb&, AcdSpring65& a) { a.setTone(0.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getToneHz(); }, 4000.0f, 0.5f},
+        {"knob tone 0.5", [](Ga15Reverb&, AcdSpring65& a) { a.setTone(0.5f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getToneHz(); },
+         linearInCoefficient(4000.0, 9000.0, 0.5), 0.5f},
+        {"knob tone 3 held at 9000 Hz", [](Ga15Reverb&, AcdSpring65& a) { a.setTone(3.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getToneHz(); }, 9000.0f, 0.5f},
+        {"knob tone -1 held at 4000 Hz", [](Ga15Reverb&, AcdSpring65& a) { a.setTone(-1.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getToneHz(); }, 4000.0f, 0.5f},
+        {"legacy dwell 2 reports doh and takes 0.707", [](Ga15Reverb&, AcdSpring65& a) { a.setDwell(2.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDwell(); }, 0.62131f, 1e-5f},
+        {"legacy dwell 1", [](Ga15Reverb&, AcdSpring65& a) { a.setDwell(1.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDwell(); }, 0.67165f, 1e-5f},
+        {"legacy diffuse -1 reports doh and takes 0.88", [](Ga15Reverb&, AcdSpring65& a) { a.setDiffuse(-1.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDiffuse(); }, 0.9416f, 1e-5f},
+        {"legacy diffuse 0", [](Ga15Reverb&, AcdSpring65& a) { a.setDiffuse(0.0f); },
+         [](const Ga15Reverb&, const AcdSpring65& a) { return a.getDiffuse(); }, 0.88f, 1e-6f},
     };
     for (const Case& c : cases) {
         Ga15Reverb ga15(kBlock, kRate);
         AcdSpring65 spring(kBlock, kRate);
         c.set(ga15, spring);
         EXPECT_NEAR(c.get(ga15, spring), c.expected, c.tolerance) << c.what;
-    }
+    }    // As built, before any setter: the input scale at dwellMin (0.707), every comb at 3590 Hz and
+    // 0.945, no tone cutoff stored yet.
+    const Ga15Reverb ga15(kBlock, kRate);
+    const AcdSpring65 spring(kBlock, kRate);
+    EXPECT_EQ(ga15.getDwell(), 0.707f);
+    EXPECT_EQ(spring.getDwell(), 0.707f);
+    EXPECT_NEAR(ga15.getDecayHz(), 3590.0f, 0.5f);
+    EXPECT_NEAR(spring.getDecayHz(), 3590.0f, 0.5f);
+    EXPECT_EQ(ga15.getDiffuse(), 0.945f);
+    EXPECT_EQ(spring.getDiffuse(), 0.945f);
+    EXPECT_EQ(ga15.getToneHz(), 0.0f);
+    EXPECT_EQ(spring.getToneHz(), 0.0f);
 }
 
 // The record's 252 values in the network's own order: the level

@@ -77,6 +77,43 @@ TEST(TwoTankSpring, TheControlsMapAsTheRecordSays) {
     EXPECT_NEAR(spring.getToneHz(), 500.0f, 0.1f);
     spring.setTone(1.0f);
     EXPECT_NEAR(spring.getToneHz(), 7000.0f, 0.5f);
+
+    // Between and past the ends: the decay and tone knobs move the one-pole coefficient linearly
+    // and stop at their ranges; Diffuse and Dwell at 0.5; a wet knob below 0 stops at -75 dB.
+    const auto linearInCoefficient = [](double lowHz, double highHz, double knob) {
+        constexpr double kTwoPi = 2.0 * 3.141592653589793;
+        const double cLow = 1.0 - std::exp(-kTwoPi * lowHz / kRate);
+        const double cHigh = 1.0 - std::exp(-kTwoPi * highHz / kRate);
+        return static_cast<float>(-std::log(1.0 - (cLow + (cHigh - cLow) * knob)) * kRate / kTwoPi);
+    };
+    const struct {
+        float knob;
+        float decayHz;
+        float toneHz;
+    } taperRows[] = {{0.5f, linearInCoefficient(3585.0, 8450.0, 0.5), linearInCoefficient(500.0, 7000.0, 0.5)},
+                     {0.25f, linearInCoefficient(3585.0, 8450.0, 0.25), linearInCoefficient(500.0, 7000.0, 0.25)},
+                     {2.0f, 8450.0f, 7000.0f},
+                     {-1.0f, 3585.0f, 500.0f}};
+    for (const auto& row : taperRows) {
+        spring.setDecay(row.knob);
+        EXPECT_NEAR(spring.getDecayHz(), row.decayHz, 0.5f) << row.knob;
+        spring.setTone(row.knob);
+        EXPECT_NEAR(spring.getToneHz(), row.toneHz, 0.5f) << row.knob;
+    }
+    spring.setDiffuse(0.5f);
+    EXPECT_NEAR(spring.getDiffuse(), 0.915f, 1e-6f);
+    spring.setDiffuse(2.0f); // reported "doh", taken as 0.88 on the knob scale
+    EXPECT_NEAR(spring.getDiffuse(), 0.88f + 0.07f * 0.88f, 1e-6f);
+    spring.setDwell(0.5f);
+    EXPECT_NEAR(spring.getDiffuse(), 0.915f, 1e-6f);
+    EXPECT_NEAR(spring.getCrossFeed(), 0.57f, 1e-6f);
+    spring.setDwell(0.0f);
+    EXPECT_NEAR(spring.getDiffuse(), 0.89f, 1e-6f);
+    EXPECT_NEAR(spring.getCrossFeed(), 0.55f, 1e-6f);
+    spring.setWetLvl(-1.0f, true);
+    EXPECT_NEAR(spring.getWetLevelDb(), -75.0f, 1e-3f);
+    spring.setWetLvl(0.25f, true);
+    EXPECT_NEAR(spring.getWetLevelDb(), -56.25f, 1e-3f);
 }
 
 // The levels a new spring stores: dry -12 dB (0.2511886) and wet -75 dB (0.00017783), which the
@@ -107,6 +144,9 @@ TEST(TwoTankSpring, ANewSpringHoldsItsRestValuesAndMixerTime) {
     EXPECT_EQ(spring.getDwell(), 0.5f);
     EXPECT_EQ(spring.getToneHz(), 0.0f);
     EXPECT_EQ(spring.getCrossFeed(), 0.54f);
+    // Every comb as the record builds it: 3590 Hz damping, feedback 0.945.
+    EXPECT_NEAR(spring.getDecayHz(), 3590.0f, 0.5f);
+    EXPECT_EQ(spring.getDiffuse(), 0.945f);
     const double toneHz = -std::log(static_cast<double>(spring.getTone().getFeedbackWeight())) * kRate / (2.0 * M_PI);
     EXPECT_NEAR(toneHz, 500.0, 0.5);
     const auto coefficient = [](float seconds) { return SmoothedPair(0.0f, 0.0f, seconds, kRate).getCoefficient(); };

@@ -185,7 +185,27 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
         float tolerance;
     };
     using N = AcdVelmarBaseReverb;
+    // The damping coefficient moves linearly with the knob between its ends' coefficients.
+    constexpr double kPi = 3.141592653589793;
+    const auto linearInCoefficient = [](double lowHz, double highHz, double knob) {
+        const double fs = kRate;
+        const double cLow = 1.0 - std::exp(-2.0 * kPi * lowHz / fs);
+        const double cHigh = 1.0 - std::exp(-2.0 * kPi * highHz / fs);
+        return static_cast<float>(-std::log(1.0 - (cLow + (cHigh - cLow) * knob)) * fs / (2.0 * kPi));
+    };
     const Case cases[] = {
+        {"decay 0.5", false, kRate, &N::setDecay, 0.5f, &N::getDecayHz, linearInCoefficient(3590, 19800, 0.5), 0.5f},
+        {"decay 0.25", false, kRate, &N::setDecay, 0.25f, &N::getDecayHz, linearInCoefficient(3590, 19800, 0.25),
+         0.5f},
+        {"decay 2 is held at the top", false, kRate, &N::setDecay, 2.0f, &N::getDecayHz, 19800.0f, 0.5f},
+        {"decay -1 is held at the bottom", false, kRate, &N::setDecay, -1.0f, &N::getDecayHz, 3590.0f, 0.5f},
+        {"small room decay 0", true, kRate, &N::setDecay, 0.0f, &N::getDecayHz, 1500.0f, 0.5f},
+        {"small room decay 0.5", true, kRate, &N::setDecay, 0.5f, &N::getDecayHz, linearInCoefficient(1500, 6500, 0.5),
+         0.5f},
+        {"tone 0.5", false, kRate, &N::setTone, 0.5f, &N::getToneHz, linearInCoefficient(500, 6000, 0.5), 0.5f},
+        {"tone -1 is held at the bottom", false, kRate, &N::setTone, -1.0f, &N::getToneHz, 500.0f, 0.1f},
+        {"dwell -0.5 is reported and acts as 0", false, kRate, &N::setDwell, -0.5f, &N::getDwell, 0.09f, 1e-6f},
+        {"dwell 0.5", false, kRate, &N::setDwell, 0.5f, &N::getDwell, 0.544f, 1e-6f},
         {"diffuse 1.5 is reported and acts as 0", false, kRate, &N::setDiffuse, 1.5f, &N::getDiffuse, 0.92f, 1e-6f},
         {"diffuse -0.1 acts as 0", true, kRate, &N::setDiffuse, -0.1f, &N::getDiffuse, 0.7f, 1e-6f},
         {"diffuse 0.5", false, kRate, &N::setDiffuse, 0.5f, &N::getDiffuse, 0.94f, 1e-6f},
@@ -209,6 +229,22 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
         AcdVelmarBaseReverb& reverb = c.smallRoom ? static_cast<AcdVelmarBaseReverb&>(room) : hall;
         (reverb.*c.set)(c.knob);
         EXPECT_NEAR((reverb.*c.get)(), c.expected, c.tolerance) << c.what;
+    }
+    // As built, before any setter: the record's comb damping and feedback, a dwell of 0.5 and the
+    // tone at its top.
+    const struct {
+        const char* what;
+        bool smallRoom;
+        float dampingHz, feedback;
+    } built[] = {{"large hall", false, 5900.0f, 0.945f}, {"small room", true, 6431.0f, 0.72f}};
+    for (const auto& b : built) {
+        AcdVelmarLargeHall hall(kBlock, kRate);
+        AcdVelmarSmallRoom room(kBlock, kRate);
+        const AcdVelmarBaseReverb& reverb = b.smallRoom ? static_cast<const AcdVelmarBaseReverb&>(room) : hall;
+        EXPECT_NEAR(reverb.getDecayHz(), b.dampingHz, 0.5f) << b.what;
+        EXPECT_EQ(reverb.getDiffuse(), b.feedback) << b.what;
+        EXPECT_EQ(reverb.getDwell(), 0.5f) << b.what;
+        EXPECT_EQ(reverb.getToneHz(), 6000.0f) << b.what;
     }
 }
 

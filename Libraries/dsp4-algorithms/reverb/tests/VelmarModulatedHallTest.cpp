@@ -90,6 +90,19 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         hall.setLowCut(c.knob);
         EXPECT_FLOAT_EQ(hall.getLowCutHz(), c.hz) << c.knob;
     }
+    // The lag's coefficient is the exact 1 - exp(-2 pi f / fs): as built at 20 Hz with state 0, and
+    // at 410 and 800 Hz once set (to float rounding; the first-order 2 pi f / fs would be 0.14 %
+    // high at 20 Hz).
+    const VelmarLargeModulatedHall built(kBlock, kRate);
+    EXPECT_EQ(built.getLowCut().state(), 0.0f);
+    for (const LowCut& c : {LowCut{-99.0f, 20.0f}, LowCut{0.5f, 410.0f}, LowCut{1.0f, 800.0f}}) {
+        VelmarLargeModulatedHall hall(kBlock, kRate);
+        if (c.knob > -99.0f) {
+            hall.setLowCut(c.knob);
+        }
+        const double coefficient = 1.0 - std::exp(-2.0 * 3.141592653589793 * c.hz / kRate);
+        EXPECT_NEAR(hall.getLowCut().coefficient(), coefficient, 5e-5 * coefficient) << c.hz << " Hz";
+    }
 }
 
 // The rate compensation to its coefficients: k(r) = 1.019614 E + 0.04949338, E the float whose bits
