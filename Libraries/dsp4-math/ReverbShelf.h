@@ -3,7 +3,9 @@
 // First-order shelf of the reverbs, set by its gain at 0 Hz and at the Nyquist frequency (dB)
 // and a transition frequency: y = b0·x + b1·x[-1] - a1·y[-1]. The coefficients come from the
 // geometric mean of the two gains and a bilinear warp of the transition frequency; a transition
-// of 0 Hz gives a flat gain of the Nyquist gain (b0 = f, b1 = -f, a1 = -1), run as that gain.
+// of 0 Hz gives a flat gain of the Nyquist gain (b0 = f, b1 = -f, a1 = -1), run as that gain:
+// the recursion's output is then f·x exactly, but with its pole at 1 it would carry every
+// sample's rounding error on for ever, so a long tail would drift away from that gain.
 //
 // Equal gains have no shelf: the section is then a flat gain of that value. Built once with
 // the owner's sample rate; process allocates, locks and logs nothing; one owner thread.
