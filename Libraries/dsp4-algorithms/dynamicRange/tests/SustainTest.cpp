@@ -47,6 +47,7 @@ TEST(Sustain, TheStaticGainFollowsTheMeasuredCurves) {
         EXPECT_NEAR(settledGain(c.knob, c.levelDb), c.expected, c.tolerance) << c.knob << " at " << c.levelDb << " dB";
     }
     EXPECT_EQ(settledGain(1.0f, -30.0f), settledGain(0.999f, -30.0f)); // limited to 0.999
+    EXPECT_EQ(settledGain(-0.5f, -30.0f), settledGain(0.0f, -30.0f));  // and to 0
     EXPECT_GT(settledGain(0.9f, -40.0f), settledGain(0.3f, -40.0f));
 }
 
@@ -101,6 +102,9 @@ TEST(Sustain, SilenceReadsTheLowEndOfTheCurveAndTheOutputKnobScales) {
     sustain.process(in.data(), out.data());
     EXPECT_NEAR(out.back(), sustain.getGain() * 1.0f, 1e-6f);
     sustain.setOutput(0.0f, true);
+    sustain.process(in.data(), out.data());
+    EXPECT_NEAR(out.back(), 0.0f, 1e-6f);
+    sustain.setOutput(-0.5f, true); // limited to 0
     sustain.process(in.data(), out.data());
     EXPECT_NEAR(out.back(), 0.0f, 1e-6f);
 }
