@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,25 @@ TEST(ChorusCE5, TheCurvesGiveTheirPointsAtTheirPositions) {
         EXPECT_NEAR(mono.getLowPassTargetHz(), lowPassHz[k], 5e-3f) << positions[k];
         EXPECT_NEAR(stereo.getHighPassTargetHz(), highPassHz[k], 5e-3f) << positions[k];
         EXPECT_NEAR(stereo.getLowPassTargetHz(), lowPassHz[k], 5e-3f) << positions[k];
+    }
+    // The tone knobs and the mix are held to 0..1: past either end they give the end's corner or mix.
+    for (const auto& [knob, end] : {std::pair{-0.5f, 0}, std::pair{1.5f, 4}}) {
+        Chorus_CE5Mono mono(kBlock, kRate);
+        Chorus_CE5Stereo stereo(kBlock, kRate);
+        mono.setHighpassFilter(knob, true);
+        mono.setLowpassFilter(knob, true);
+        mono.setMix(knob, true);
+        stereo.setHighpassFilter(knob, false);
+        stereo.setLowpassFilter(knob, false);
+        stereo.setMix(knob, false);
+        for (const float target : {mono.getHighPassTargetHz(), stereo.getHighPassTargetHz()}) {
+            EXPECT_NEAR(target, highPassHz[end], 5e-3f) << knob;
+        }
+        for (const float target : {mono.getLowPassTargetHz(), stereo.getLowPassTargetHz()}) {
+            EXPECT_NEAR(target, lowPassHz[end], 5e-3f) << knob;
+        }
+        EXPECT_EQ(mono.getMixSmoother().getTarget(), positions[end]) << knob;
+        EXPECT_EQ(stereo.getMixSmoother().getTarget(), positions[end]) << knob;
     }
 }
 
