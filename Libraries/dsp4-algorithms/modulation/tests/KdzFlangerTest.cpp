@@ -35,6 +35,11 @@ TEST(KdzFlanger, TheClockFollowsTheManualPositionOrTheSweep) {
         {0.5f, 0.0f, 1.0f, clockLaw(5.0), clockLaw(5.0)},
         {0.5f, 1.0f, 8.26f, clockLaw(6.0 - 2.683), clockLaw(6.0 + 2.683)},
         {0.5f, 1.0f, 20.0f, clockLaw(6.0 - 2.683), clockLaw(6.0 + 2.683)}, // speed limited to 8.26 Hz
+        // Manual and width are limited to 0..1.
+        {1.5f, 0.0f, 1.0f, clockLaw(10.0), clockLaw(10.0)},
+        {-0.5f, 0.0f, 1.0f, clockLaw(0.0), clockLaw(0.0)},
+        {0.5f, 2.0f, 8.26f, clockLaw(6.0 - 2.683), clockLaw(6.0 + 2.683)},
+        {0.5f, -1.0f, 1.0f, clockLaw(5.0), clockLaw(5.0)},
     };
     for (const Case& c : cases) {
         KdzFlanger flanger(kBlock, kRate, 1.0f);
@@ -326,6 +331,29 @@ TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
                 << "block " << b << " sample " << i;
         }
     }
+}
+
+// The regeneration knob is limited to 0..1: past either end the flanger runs as at that end.
+TEST(KdzFlanger, TheRegenerationIsHeldToItsRange) {
+    const auto run = [](float regen) {
+        KdzFlanger flanger(kBlock, kRate, 1.0f);
+        flanger.setManual(0.35f, true);
+        flanger.setWidth(0.6f, true);
+        flanger.setRate(1.7f, true);
+        flanger.setRegen(regen, true);
+        std::vector<float> in(kBlock), out(kBlock), all;
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * static_cast<float>(b * kBlock + i));
+            }
+            flanger.process(in.data(), in.data() + kBlock, out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    EXPECT_EQ(run(1.5f), run(1.0f));
+    EXPECT_EQ(run(-1.0f), run(0.0f));
+    EXPECT_NE(run(0.0f), run(1.0f));
 }
 
 TEST(KdzFlanger, AToneComesThroughAndFuzzedSettersStayBoundedWithoutAllocating) {
