@@ -263,6 +263,48 @@ TEST(Tremolo, NoDepthPassesTheInputUnchanged) {
     EXPECT_NEAR(*std::min_element(loud.begin(), loud.end()), 0.0f, 1e-3f);
 }
 
+// The bias tremolo's level is a gain of 1 + "t30"(level) x (10^0.3 - 1) between its ends too, and
+// level and intensity are held to 0..1: past either end they act as that end.
+TEST(Tremolo, TheBiasLevelFollowsItsTaperAndLevelAndIntensityKeepTheirRanges) {
+    const StandardTaper t30("t30");
+    const auto steady = [](float intensity, float level) {
+        Tremolo bias = makeBias(64);
+        bias.set(0, 5.0f, true);
+        bias.set(1, intensity, true);
+        bias.set(2, level, true);
+        return run(bias, 64, dc, 44100 / 64 * 64);
+    };
+    const struct {
+        float level;
+        float held;
+    } rows[] = {{0.25f, 0.25f}, {0.5f, 0.5f}, {0.8f, 0.8f}, {1.5f, 1.0f}, {-0.5f, 0.0f}};
+    for (const auto& row : rows) {
+        const std::vector<float> out = steady(0.0f, row.level);
+        EXPECT_NEAR(out.back(), dc(0) * (1.0f + t30.calc(row.held) * (std::pow(10.0f, 0.3f) - 1.0f)), 1e-5f)
+            << row.level;
+    }
+    EXPECT_EQ(steady(1.5f, 0.5f), steady(1.0f, 0.5f));
+    EXPECT_EQ(steady(-0.5f, 0.5f), steady(0.0f, 0.5f));
+}
+
+// The sine tremolo's duty cycle, clip and shape refuse a value past 0..1 and play 0 instead.
+TEST(Tremolo, TheSineTremolosShapeKnobsPastTheirRangePlayAsZero) {
+    const auto play = [](int which, float value) {
+        Tremolo sine = makeSine(64);
+        sine.set(0, 4.0f, true);
+        for (int s = 1; s < 5; ++s) {
+            sine.set(s, s == which ? value : 0.7f, true);
+        }
+        return run(sine, 64, dc, 64 * 200);
+    };
+    for (const int which : {1, 2, 3}) {
+        const std::vector<float> zero = play(which, 0.0f);
+        EXPECT_EQ(play(which, 1.5f), zero) << which;
+        EXPECT_EQ(play(which, -0.5f), zero) << which;
+        EXPECT_NE(play(which, 1.0f), zero) << which;
+    }
+}
+
 // In voicing 1 both bands follow the same LFO in opposite phase; in voicing 0 the high band
 // follows a delayed copy. Measured on the envelopes of a low and a high tone.
 TEST(Tremolo, TheHarmonicTremolosBandsSwingInOppositePhase) {
