@@ -24,7 +24,8 @@ TEST(SwellDetector, LookAheadRingDelaysTheInput) {
         float windowSec;
         int lookAhead;
     };
-    for (const Case& c : {Case{300.0f / kFs, 512}, Case{0.0f, 1}, Case{-1.0f, 1}, Case{0.01f, 512}, Case{0.1f, 8192}}) {
+    for (const Case& c : {Case{300.0f / kFs, 512}, Case{0.0f, 1}, Case{-1.0f, 1}, Case{0.01f, 512}, Case{0.04f, 2048},
+                        Case{0.1f, 8192}}) {
         SwellDetector swell(kFs, 512, c.windowSec, -60.0f);
         EXPECT_EQ(swell.getLookAhead(), c.lookAhead) << c.windowSec;
     }

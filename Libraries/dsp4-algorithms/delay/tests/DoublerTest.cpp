@@ -87,6 +87,23 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
     }
 }
 
+// The wet level and the variation are held to 0..1 past either end (the dry level's limits are
+// heard in the layer table above).
+TEST(Doubler, TheWetLevelAndTheVariationAreHeldToTheirRange) {
+    const struct {
+        float value;
+        float held;
+    } rows[] = {{1.5f, 1.0f}, {-1.0f, 0.0f}, {0.4f, 0.4f}};
+    for (const auto& row : rows) {
+        Doubler doubler(kBlock, kRate, 0.01f);
+        doubler.setWet(row.value, true);
+        doubler.setVariation(row.value, true);
+        EXPECT_EQ(doubler.getWetBlockSmoother().getTarget(), row.held) << row.value;
+        EXPECT_EQ(doubler.getWetBlockSmoother().getCurrent(), row.held) << row.value;
+        EXPECT_EQ(doubler.getVariation(), row.held) << row.value;
+    }
+}
+
 // The layer weights glide per sample with a 0.01 s time constant, the block-rate dry level with
 // 0.0032 s; the smoothers' own weights are held by TheDriftAndTheGlidesAreBuiltWithTheirTimes.
 TEST(Doubler, TheLayerWeightsAndTheDryLevelGlideAtTheirRates) {

@@ -168,7 +168,7 @@ TEST(MemoryMan, DelayTimeIsHeldToThirtyMillisecondsToOneSecond) {
     for (const Case& c : cases) {
         MemoryMan mm(kBlock, kRate);
         mm.setDelayTime(c.seconds, true);
-        EXPECT_NEAR(mm.getClockTarget(), c.clockHz, c.clockHz * 1e-5f) << c.seconds;
+        EXPECT_NEAR(mm.getClockTarget(), c.clockHz, 0.05f) << c.seconds; // 8192 / 0.03 s to the hertz and below
     }
 }
 

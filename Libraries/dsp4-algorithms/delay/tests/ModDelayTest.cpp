@@ -51,7 +51,8 @@ TEST(ModDelay, TheDryGainFollowsTheMixLaw) {
         float mix, dry;
     };
     for (const Case& c :
-         {Case{0.0f, 1.0f}, Case{0.25f, 1.125f}, Case{0.5f, 1.0f}, Case{1.0f, 0.0f}, Case{kNan, 1.0f}}) {
+         {Case{0.0f, 1.0f}, Case{0.25f, 1.125f}, Case{0.5f, 1.0f}, Case{1.0f, 0.0f}, Case{kNan, 1.0f},
+          Case{1.5f, 0.0f}, Case{-0.5f, 1.0f}}) { // the mix held to 0..1
         ModDelayJUX delay(kBlock, kRate);
         delay.setMix(c.mix, true);
         runLeft(delay, std::vector<float>(kBlock, 0.0f));
@@ -132,6 +133,11 @@ TEST(ModDelay, RatesAreHeldToATenthToTenHertzAndDepthsToZeroToOne) {
             EXPECT_FLOAT_EQ(d->getPanRateTargetHz(), c.rate) << c.value;
             EXPECT_FLOAT_EQ(d->getModDepthTarget(), c.depth) << c.value;
             EXPECT_FLOAT_EQ(d->getPanDepthTarget(), c.depth) << c.value;
+            // The feedback and the mix are held to 0..1 as the depths are.
+            d->setFeedback(c.value, false);
+            d->setMix(c.value, false);
+            EXPECT_FLOAT_EQ(d->getFeedbackTarget(), c.depth) << c.value;
+            EXPECT_FLOAT_EQ(d->getMixTarget(), c.depth) << c.value;
         }
     }
 }

@@ -79,8 +79,8 @@ TEST(Ravell, ConstructionAndTheClampedControls) {
 }
 
 // As built both banks stand at width 0.5 and speed mode 1 (every voice at speed code 1); the loops
-// are held to 1 .. 8, the pitch to -12 .. 12, the speed mode to -1 .. 11 and the width to 0 .. 1 at
-// either end.
+// are held to 1 .. 8, the pitch to -12 .. 12, the speed mode to -1 .. 11 and the width and the mix
+// to 0 .. 1 at either end.
 TEST(Ravell, TheBuiltWidthAndSpeedModeAndTheLowerLimits) {
     Ravell looper(kBlock, kRate, 3.0f);
     EXPECT_FLOAT_EQ(looper.mainBank().getStereoWidthTarget(), 0.5f);
@@ -96,6 +96,20 @@ TEST(Ravell, TheBuiltWidthAndSpeedModeAndTheLowerLimits) {
     EXPECT_EQ(looper.overdubBank().voice(0).getStep(), -12);
     looper.setSpeedMode(-5);
     EXPECT_EQ(looper.mainBank().voice(2).getSpeedMode(), -1);
+    // Mode 20 is held at 11, which locks each voice's speed where the mode before left it (mode 10:
+    // the first voice at code 3), rather than taking any other mode's code.
+    looper.setSpeedMode(10);
+    looper.setSpeedMode(20);
+    EXPECT_EQ(looper.mainBank().voice(0).getSpeedMode(), 3);
+    // The mix is held to 0..1: past either end it gives that end's gains.
+    for (const auto& [mix, end] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
+        Ravell held(kBlock, kRate, 3.0f);
+        Ravell atEnd(kBlock, kRate, 3.0f);
+        held.setMix(mix, true);
+        atEnd.setMix(end, true);
+        EXPECT_EQ(held.getDryTarget(), atEnd.getDryTarget()) << mix;
+        EXPECT_EQ(held.getWetTarget(), atEnd.getWetTarget()) << mix;
+    }
     for (const auto& [width, held] : {std::pair{-1.0f, 0.0f}, std::pair{2.0f, 1.0f}, std::pair{0.3f, 0.3f}}) {
         looper.setStereoWidth(width, true);
         EXPECT_FLOAT_EQ(looper.mainBank().getStereoWidthTarget(), held) << width;

@@ -240,6 +240,43 @@ TEST(CutFilter, TheUnitPathRunsTwoSectionsAChannelAtTheCutoffAsItIs) {
     }
 }
 
+// At order 0 the unit path still steps each channel's second section with the first one's output,
+// at the coefficients it last had (here the built 1000 Hz, Q 0.707, while the first runs at 3000
+// Hz), so the first block at order 1 hears a second section that has tracked the first all along.
+TEST(CutFilter, TheUnitPathSwitchedToOrderOneHearsASecondSectionThatKeptRunning) {
+    const auto check = [](auto filter, auto section, const char* name) {
+        filter.setOrder(0, true);
+        filter.setQ(2.0f, true);
+        filter.setCutoff(3000.0f, true);
+        auto sections = std::vector<decltype(section)>(4, section);
+        const std::vector<float> left = noise(12 * kBlock, 5u), right = noise(12 * kBlock, 6u);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        for (std::size_t at = 0; at < left.size(); at += kBlock) {
+            const bool second = at >= 8 * kBlock;
+            if (at == 8 * kBlock) {
+                filter.setOrder(1, true);
+            }
+            filter.processStereo(left.data() + at, right.data() + at, outL.data(), outR.data());
+            for (const std::size_t s : {std::size_t{0}, std::size_t{2}, std::size_t{second ? 1u : 0u},
+                                        std::size_t{second ? 3u : 2u}}) {
+                sections[s].setFreq(filter.getCutoffNow());
+                sections[s].setQ(filter.getQNow());
+            }
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+                sections[0].process(&left[at + i], &left[at + i] + 1, &a);
+                sections[1].process(&a, &a + 1, &b);
+                sections[2].process(&right[at + i], &right[at + i] + 1, &c);
+                sections[3].process(&c, &c + 1, &d);
+                ASSERT_NEAR(outL[i], second ? b : a, 1e-6f) << name << ", sample " << at + i;
+                ASSERT_NEAR(outR[i], second ? d : c, 1e-6f) << name << ", sample " << at + i;
+            }
+        }
+    };
+    check(HighPass(kBlock, kRate), SVHpf(0.0f, 1000.0f, 0.707f, kRate), "HighPass");
+    check(LowPass(kBlock, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), "LowPass");
+}
+
 // Every filter of the mono chain runs whatever the order, so switching from 12 to 24 dB/octave
 // continues exactly as a filter that ran at 24 dB/octave all along.
 TEST(CutFilter, SwitchingTheMonoOrderContinuesFromSettledStates) {

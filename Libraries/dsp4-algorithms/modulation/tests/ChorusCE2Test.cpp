@@ -46,13 +46,32 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     const CeBbdOutputFilter after(2 * kBlock, rate);
     EXPECT_NEAR(gainDb(pre, 15000.0) - gainDb(pre, 100.0), 14.0, 0.5);
     EXPECT_NEAR(gainDb(de, 15000.0) - gainDb(de, 100.0), -15.0, 0.5);
-    EXPECT_NEAR(gainDb(pre, 1000.0) + gainDb(de, 1000.0), 0.0, 0.5);
+    // The lift is +7.5 dB at 1 kHz and about +14 dB above 5 kHz, the cut about -15 dB above it; the
+    // two together leave the dry path within 0.3 dB of flat from 100 Hz to 5 kHz.
+    EXPECT_NEAR(gainDb(pre, 1000.0), 7.5, 0.05);
+    for (double hz = 5000.0; hz <= 15000.0; hz += 500.0) {
+        EXPECT_NEAR(gainDb(pre, hz), 14.0, 0.5) << hz;
+        if (hz > 5000.0) {
+            EXPECT_NEAR(gainDb(de, hz), -15.0, 0.5) << hz;
+        }
+    }
+    for (double hz = 100.0; hz <= 5000.0; hz += 100.0) {
+        EXPECT_NEAR(gainDb(pre, hz) + gainDb(de, hz), 0.0, 0.35) << hz;
+    }
     // The flat mid band lies at -1.24 dB before the line and -1.32 dB after it: both about -1.3 dB.
     for (double db : {gainDb(before, 1000.0), gainDb(after, 1000.0)}) {
         EXPECT_NEAR(db, -1.3, 0.1);
     }
+    // Before the line: -1.2 to -1.5 dB from 200 Hz to 3 kHz, -9 dB at 20 Hz, -12 dB at 10 kHz and
+    // -33 dB at 20 kHz.
+    for (double hz = 200.0; hz <= 3000.0; hz += 100.0) {
+        EXPECT_LE(gainDb(before, hz), -1.15) << hz;
+        EXPECT_GE(gainDb(before, hz), -1.55) << hz;
+    }
+    EXPECT_NEAR(gainDb(before, 20.0), -9.0, 0.5);
     EXPECT_NEAR(gainDb(before, 8000.0), -6.5, 1.5);
-    EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 1.5);
+    EXPECT_NEAR(gainDb(before, 10000.0), -12.0, 0.5);
+    EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 0.5);
     CeLevelOutputFilter level(2 * kBlock, rate);
     level.updateCoefficients(1.0f);
     EXPECT_NEAR(gainDb(level, 1000.0), gainDb(after, 1000.0), 1.0);

@@ -142,16 +142,19 @@ TEST(Chorus, TheDelaySweepsAtTheRateAroundTheCentreWithTheRightTapLeadingByThePh
         Wave wave;
         float rateHz;
         float phaseKnob;
+        float depth = 1.0f;
     };
     const Case cases[] = {{Wave::sine, 0.5f, 0.25f},
                           {Wave::sine, 4.0f, 0.5f},
                           {Wave::triangle, 2.0f, 0.25f},
                           {Wave::triangle, 10.0f, 0.0f},
                           // A rate past the control's 10 Hz is used as given.
-                          {Wave::sine, 15.0f, 0.0f}};
+                          {Wave::sine, 15.0f, 0.0f},
+                          {Wave::sine, 0.5f, 0.0f, 0.3f},
+                          {Wave::triangle, 0.5f, 0.0f, 0.3f}};
     for (const Case& c : cases) {
         auto chorus = makeChorus(c.wave, kSmallBlock);
-        setAll(*chorus, c.rateHz, 1.0f, 0.5f, c.phaseKnob, 1.0f);
+        setAll(*chorus, c.rateHz, c.depth, 0.5f, c.phaseKnob, 1.0f);
         std::vector<float> zero(static_cast<std::size_t>(kSmallBlock), 0.0f), out(zero);
         std::vector<double> risingL, risingR;
         float lastL = chorus->getDelayL(), lastR = chorus->getDelayR();
@@ -178,10 +181,15 @@ TEST(Chorus, TheDelaySweepsAtTheRateAroundTheCentreWithTheRightTapLeadingByThePh
         ASSERT_GE(risingL.size(), 2u) << c.rateHz;
         const double period = (risingL.back() - risingL.front()) / static_cast<double>(risingL.size() - 1);
         EXPECT_NEAR(period, 1.0 / c.rateHz, 0.02 / c.rateHz + 2.0 * kSmallBlock / kRate) << c.rateHz;
-        // Depth 1 sweeps +-10 ms (a little less at the fastest rate, through the 100 Hz smoother).
-        EXPECT_GT(highest, 29.25f + 9.0f) << c.rateHz;
-        EXPECT_LT(highest, 29.25f + 10.01f) << c.rateHz;
-        EXPECT_LT(lowest, 29.25f - 9.0f) << c.rateHz;
+        // The sweep is +-10 ms x depth (a little less at the fastest rates, through the 100 Hz
+        // smoother of the taps).
+        if (c.rateHz <= 2.0f) {
+            EXPECT_NEAR(highest, 29.25f + 10.0f * c.depth, 0.1f) << c.rateHz << " depth " << c.depth;
+            EXPECT_NEAR(lowest, 29.25f - 10.0f * c.depth, 0.1f) << c.rateHz << " depth " << c.depth;
+        }
+        EXPECT_GT(highest, 29.25f + 9.0f * c.depth) << c.rateHz;
+        EXPECT_LT(highest, 29.25f + 10.01f * c.depth) << c.rateHz;
+        EXPECT_LT(lowest, 29.25f - 9.0f * c.depth) << c.rateHz;
         // Lead of the right tap, as a fraction of the period.
         double lead = std::fmod(risingL.back() - risingR.back() + 10.0 * period, period) / period;
         if (lead > 0.999 - 2.0 * kSmallBlock / kRate * c.rateHz) {

@@ -34,6 +34,13 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
                           {3, 8.71f, 4.69f, 0.7715f}, {4, 8.47f, 4.33f, 0.2627f},  {5, 8.01f, 4.53f, 0.3691f},
                           {6, 8.71f, 4.87f, 0.3991f}, {7, 8.72f, 4.47f, 0.3566f},  {8, 8.77f, 4.40f, 0.3838f},
                           {9, 8.42f, 5.03f, 0.6234f}, {12, 7.65f, 4.73f, 0.2765f}, {-1, 7.65f, 4.73f, 0.2765f}};
+    {
+        // As built, before any setter: button 1.
+        const DimensionChorus built(64, kRate);
+        EXPECT_FLOAT_EQ(built.getMaxDelay(), kRate * cases[0].maxMs * 0.001f);
+        EXPECT_FLOAT_EQ(built.getMinDelay(), kRate * cases[0].minMs * 0.001f);
+        EXPECT_NEAR(built.getRateHz(), cases[0].rateHz, 5e-5f);
+    }
     for (const Case& c : cases) {
         DimensionChorus chorus(64, kRate);
         chorus.setMix(0.5f, true);

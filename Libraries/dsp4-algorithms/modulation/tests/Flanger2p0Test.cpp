@@ -213,7 +213,7 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
     const struct {
         float knob; // NaN: left as built
         double feedback;
-    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.5}, {0.0f, 0.0}, {1.0f, 0.7}};
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.5}, {0.0f, 0.0}, {0.5f, 0.35}, {1.0f, 0.7}};
     for (const auto& c : cases) {
         Flanger2p0Mono flanger(kBlock, kRate);
         if (!std::isnan(c.knob)) {

@@ -204,7 +204,8 @@ TEST(JC120ChorusVibrato, ThePolynomialGivesTheWorkedClocks) {
     } cases[] = {{170342.3f, 123222.38, 0.005},
                  {142934.19f, 99295.055, 0.0005},
                  {60415.7f, 59822.0, 0.5},
-                 {280268.9f, 279711.0, 0.5}};
+                 {280268.9f, 279711.0, 0.5},
+                 {141100.0f, 97933.0, 0.5}}; // the vibrato's rest at depth 0 and 0.9538 Hz
     for (const auto& c : cases) {
         EXPECT_NEAR(jc120::bbdClockHz(c.lfo), c.clockHz, c.halfUnit) << c.lfo;
     }
@@ -420,7 +421,10 @@ TEST(JC120ChorusVibrato, AtDepthZeroTheClockRestsWhereTheRateSetsTheOffset) {
         vibrato.setRate(c.rateHz, true);
         vibrato.setDepth(0.0f, true);
         settle(vibrato, zero, zero, l, r, 1000);
-        EXPECT_NEAR(vibrato.getCore().getClock(), c.clockHz, 0.002 * c.clockHz) << c.rateHz;
+        // The 10 Hz one-pole's float steps come to rest a few hertz short of their target, on the
+        // side they came from (down from the built 123222.38 Hz); the polynomial's own figure for the
+        // offset is held to the hertz by ThePolynomialGivesTheWorkedClocks.
+        EXPECT_NEAR(vibrato.getCore().getClock(), c.clockHz, 6.0) << c.rateHz;
     }
     // Depth 1 at 0.9538 Hz swings the clock around it.
     JC120VibratoEffect vibrato(kBlock, kRate);

@@ -333,6 +333,29 @@ TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
     }
 }
 
+// The regeneration knob is limited to 0..1: past either end the flanger runs as at that end.
+TEST(KdzFlanger, TheRegenerationIsHeldToItsRange) {
+    const auto run = [](float regen) {
+        KdzFlanger flanger(kBlock, kRate, 1.0f);
+        flanger.setManual(0.35f, true);
+        flanger.setWidth(0.6f, true);
+        flanger.setRate(1.7f, true);
+        flanger.setRegen(regen, true);
+        std::vector<float> in(kBlock), out(kBlock), all;
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * static_cast<float>(b * kBlock + i));
+            }
+            flanger.process(in.data(), in.data() + kBlock, out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    EXPECT_EQ(run(1.5f), run(1.0f));
+    EXPECT_EQ(run(-1.0f), run(0.0f));
+    EXPECT_NE(run(0.0f), run(1.0f));
+}
+
 TEST(KdzFlanger, AToneComesThroughAndFuzzedSettersStayBoundedWithoutAllocating) {
     KdzFlanger flanger(kBlock, kRate, 1.0f);
     flanger.setManual(0.5f, true);

@@ -149,7 +149,14 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
         float fallSec;
     };
     // The ramp taper 1/3 .. 1 .. 3 times 0.9 s up and 3 s down (its first entry is 0.333333).
-    const Case cases[] = {{0.0f, 0.9f * 0.333333f, 3.0f * 0.333333f}, {0.5f, 0.9f, 3.0f}, {1.0f, 2.7f, 9.0f}};
+    // Linear within each half (knob 0.25: 2/3, 0.75: 2), and the knob held to 0..1.
+    const Case cases[] = {{0.0f, 0.9f * 0.333333f, 3.0f * 0.333333f},
+                          {0.25f, 0.9f * 0.6666665f, 3.0f * 0.6666665f},
+                          {0.5f, 0.9f, 3.0f},
+                          {0.75f, 1.8f, 6.0f},
+                          {1.0f, 2.7f, 9.0f},
+                          {-1.0f, 0.9f * 0.333333f, 3.0f * 0.333333f},
+                          {2.0f, 2.7f, 9.0f}};
     for (const Case& c : cases) {
         StereoPanner panner(kBlock, kRate);
         panner.setRamp(c.rampKnob, true);
@@ -162,14 +169,14 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
         }
         EXPECT_NEAR(blocks * kBlock / kRate, c.riseSec, kBlock / kRate + 1e-3f) << c.rampKnob;
         // Switched back, the ramp returns to the primary rate over the fall time (its float steps,
-        // summed over up to 400,000 samples, run up to 0.2 % long: 9.018 s for 9 s).
+        // summed over up to 400,000 samples, run up to 0.3 % long: 9.018 s for 9 s, 6.017 s for 6 s).
         panner.setRtOneOrTwo(false);
         blocks = 0;
         while (panner.getRampValue(0) > 0.0f && blocks < 100000) {
             panner.processChannel(in.data(), out.data(), 0);
             ++blocks;
         }
-        EXPECT_NEAR(blocks * kBlock / kRate, c.fallSec, kBlock / kRate + 0.0025f * c.fallSec) << c.rampKnob;
+        EXPECT_NEAR(blocks * kBlock / kRate, c.fallSec, kBlock / kRate + 0.003f * c.fallSec) << c.rampKnob;
     }
     StereoPanner panner(kBlock, kRate);
     struct Sensitivity {

@@ -300,6 +300,24 @@ TEST(Tremolo, TheBiasLevelAndIntensityFollowTheirLawsAndClamps) {
     }
 }
 
+// The sine tremolo's duty cycle, clip and shape refuse a value past 0..1 and play 0 instead.
+TEST(Tremolo, TheSineTremolosShapeKnobsPastTheirRangePlayAsZero) {
+    const auto play = [](int which, float value) {
+        Tremolo sine = makeSine(64);
+        sine.set(0, 4.0f, true);
+        for (int s = 1; s < 5; ++s) {
+            sine.set(s, s == which ? value : 0.7f, true);
+        }
+        return run(sine, 64, dc, 64 * 200);
+    };
+    for (const int which : {1, 2, 3}) {
+        const std::vector<float> zero = play(which, 0.0f);
+        EXPECT_EQ(play(which, 1.5f), zero) << which;
+        EXPECT_EQ(play(which, -0.5f), zero) << which;
+        EXPECT_NE(play(which, 1.0f), zero) << which;
+    }
+}
+
 // In voicing 1 both bands follow the same LFO in opposite phase; in voicing 0 the high band
 // follows a delayed copy. Measured on the envelopes of a low and a high tone.
 TEST(Tremolo, TheHarmonicTremolosBandsSwingInOppositePhase) {

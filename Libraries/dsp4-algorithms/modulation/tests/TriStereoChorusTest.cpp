@@ -212,6 +212,12 @@ TEST(TriStereoChorus, TheRangesRateEndpointsAndSparkleEndsHoldTheirDigits) {
     EXPECT_NEAR(db, -9.6f, 1e-4f);
     ASSERT_TRUE(SparkleProbe::sparkleDbOf(taper, 1.0f, db));
     EXPECT_NEAR(db, 28.0f, 1e-4f);
+    // Between the ends the gain follows the taper: taper(sparkle) x 37.6 - 9.6 dB.
+    for (const float knob : {0.25f, 0.5f, 0.8f}) {
+        ASSERT_TRUE(SparkleProbe::sparkleDbOf(taper, knob, db));
+        EXPECT_NEAR(db, taper.calc(knob) * 37.6f - 9.6f, 1e-4f) << knob;
+        EXPECT_GT(std::fabs(db - (knob * 37.6f - 9.6f)), 0.1f) << knob; // not the knob itself
+    }
 }
 
 // The manual rate runs the rate taper 0.01, 0.044, 0.4, 1.6, 6.66 Hz over quarters of the knob, the
@@ -370,6 +376,30 @@ TEST(TriStereoChorus, AVoicesDepthIsHeldToItsRange) {
     EXPECT_NE(right(0.0011f), floor);
     EXPECT_EQ(right(4.0f), right(1.0f));
     EXPECT_NE(right(0.999f), right(1.0f));
+}
+
+// Rate and feedback are held to 0..1: past either end a chorus plays as at that end.
+TEST(TriStereoChorus, RateAndFeedbackAreHeldToTheirRange) {
+    const auto run = [](float rate, float feedback) {
+        TriStereoChorusLite lite(64, kRate);
+        lite.setPresetMode(false);
+        lite.setRate(rate);
+        lite.setFeedback(feedback, true);
+        std::vector<float> out;
+        for (int n = 0; n < 20000; ++n) {
+            float y[2];
+            lite.process(std::sin(0.05f * static_cast<float>(n)), y);
+            out.push_back(y[0]);
+            out.push_back(y[1]);
+        }
+        return out;
+    };
+    EXPECT_EQ(run(2.0f, 0.3f), run(1.0f, 0.3f));
+    EXPECT_EQ(run(-1.0f, 0.3f), run(0.0f, 0.3f));
+    EXPECT_NE(run(0.0f, 0.3f), run(1.0f, 0.3f));
+    EXPECT_EQ(run(0.5f, 1.5f), run(0.5f, 1.0f));
+    EXPECT_EQ(run(0.5f, -1.0f), run(0.5f, 0.0f));
+    EXPECT_NE(run(0.5f, 0.0f), run(0.5f, 1.0f));
 }
 
 // The sparkle is taken past 0..1 along its taper (2 lifts the top more than 1 does); one whose

@@ -57,8 +57,15 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"LoDampFreq 900", [&] { c.setLoDampFreq(900.0f); }, [&] { return c.getLoDampFreq(); }, 800.0f},
             {"Diffuse 0", [&] { c.setDiffuse(0.0f); }, [&] { return c.getDiffuseGain(); }, -0.925f},
             {"Diffuse 1", [&] { c.setDiffuse(1.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
+            // Each clamp crossed at its other end.
+            {"Mix -2 (clamped), wet", [&] { c.setMix(-2.0f, true); }, [&] { return c.getWetGain(); }, 0.0f},
+            {"Mix -2 (clamped), dry", [] {}, [&] { return c.getDryGain(); }, 1.0f},
+            {"Decay -1 (clamped)", [&] { c.setDecay(-1.0f); }, [&] { return c.getDecayGain(); }, 0.33f},
+            {"Tone -1 (clamped)", [&] { c.setTone(-1.0f); }, [&] { return c.getToneHz(); }, 500.0f},
+            {"Tone 2 (clamped)", [&] { c.setTone(2.0f); }, [&] { return c.getToneHz(); }, 12000.0f},
             {"Diffuse -1 (clamped)", [&] { c.setDiffuse(-1.0f); }, [&] { return c.getDiffuseGain(); }, -0.925f},
             {"Diffuse 2 (clamped)", [&] { c.setDiffuse(2.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
+            {"HiDampFreq 1000", [&] { c.setHiDampFreq(1000.0f); }, [&] { return c.getHiDampFreq(); }, 1500.0f},
             {"Diffuse 0.5", [&] { c.setDiffuse(0.5f); }, [&] { return c.getDiffuseGain(); }, -0.96f},
         },
         5e-4f, 2e-5f);

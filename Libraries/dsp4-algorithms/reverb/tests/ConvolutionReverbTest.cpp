@@ -240,6 +240,23 @@ TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
     EXPECT_EQ(peakIndex(out.right), 0u);
     EXPECT_EQ(peakIndex(out.left), 882u);
     EXPECT_NEAR(out.left[882], 1.0f, 1e-5f);
+
+    // The reverb is built spreading, before any stereo setting; off, both sides take the wet
+    // signal at once.
+    HarwickDriveConv built(kBlock, kRate, nullptr);
+    built.setPreDelay(0.0f, true);
+    built.setLowEqFc(0.0f, true);
+    built.setHighEqGain(0.5f, true);
+    built.setMix(1.0f, true);
+    const Stereo spread = run(built, in, in);
+    EXPECT_EQ(peakIndex(spread.right), 0u);
+    EXPECT_EQ(peakIndex(spread.left), 882u);
+    HarwickDriveConv off(kBlock, kRate, nullptr);
+    setFlat(off, 1.0f); // stereo off
+    const Stereo together = run(off, in, in);
+    EXPECT_EQ(peakIndex(together.right), 0u);
+    EXPECT_EQ(peakIndex(together.left), 0u);
+    EXPECT_EQ(together.left, together.right);
 }
 
 // HighEqGain spans -9..+9 dB on the 3.2 kHz shelf (well above it the full shelf gain shows);

@@ -130,6 +130,26 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
         1e-5f);
 }
 
+// The modulation depth reaches the stages at full scale on the reverse reverb and halved on the
+// tamed one; a depth past 0..1 leaves every stage's sweep as it was.
+TEST(NebulaReverb, TheModulationDepthScalesTheStagesAndADepthPastItsRangeLeavesThem) {
+    NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    reverse.setModulationDepth(0.5f, true);
+    tamed.setModulationDepth(0.5f, true);
+    for (const int voice : {0, 20, 49}) {
+        const float reverseMs = reverse.getCore().getVoiceDelay(voice) * 0.5f * 1000.0f / kRate;
+        const float tamedMs = tamed.getCore().getVoiceDelay(voice) * 0.25f * 1000.0f / kRate;
+        EXPECT_FLOAT_EQ(reverse.getCore().getVoiceDepthMs(voice), reverseMs) << voice;
+        EXPECT_FLOAT_EQ(tamed.getCore().getVoiceDepthMs(voice), tamedMs) << voice;
+        for (const float outside : {2.0f, -1.0f}) {
+            reverse.getCore().setModDepth(outside, true);
+            EXPECT_FLOAT_EQ(reverse.getCore().getVoiceDepthMs(voice), reverseMs) << voice << " " << outside;
+        }
+        reverse.setModulationDepth(0.5f, true);
+    }
+}
+
 // Before any control reaches them both algorithms run at the core's built settings: every voice at
 // gain -0.9, feedback 0.5 and the mix law at 0.5 (dry and wet 1), the chain output high-passed at a
 // fixed 217 Hz, the shifter's grain floor(0.2 fs) samples.

@@ -217,6 +217,7 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
          0.5f},
         {"small room decay 1", true, kRate, &N::setDecay, 1.0f, &N::getDecayHz, 6500.0f, 0.5f},
         {"dwell 2 is reported and acts as 0", false, kRate, &N::setDwell, 2.0f, &N::getDwell, 0.09f, 1e-6f},
+        {"dwell -1 acts as 0", false, kRate, &N::setDwell, -1.0f, &N::getDwell, 0.09f, 1e-6f},
         {"dwell 1", false, kRate, &N::setDwell, 1.0f, &N::getDwell, 0.998f, 1e-6f},
         {"small room dwell 1", true, kRate, &N::setDwell, 1.0f, &N::getDwell, 0.9409f, 1e-6f},
         {"tone 0", false, kRate, &N::setTone, 0.0f, &N::getToneHz, 500.0f, 0.1f},

@@ -1387,6 +1387,11 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_UA1176", "UA1176 stereo", ""},
         // The network reverbs take a third argument of 1; the room, hall and modulated hall
         // reverbs only the block size and the sample rate.
+        // The two-rotor cabinets take an input gain of 1 on their mono sum; the single rotors none.
+        {"ACD_TorvaneLeslie122", "TorvaneLeslie122 stereo 1.0f", ""},
+        {"ACD_TorvaneLeslie147", "TorvaneLeslie147 stereo 1.0f", ""},
+        {"ACD_TorvaneOssiter", "TorvaneOssiter stereo", ""},
+        {"ACD_BVTorvaneOssiter", "BVTorvaneOssiter stereo", ""},
         {"ACD_Ambient", "Ambient stereo 1.0f", ""},
         {"ACD_Arena", "Arena stereo 1.0f", ""},
         {"ACD_VelmarLargeHall", "AcdVelmarLargeHall custom", ""},
