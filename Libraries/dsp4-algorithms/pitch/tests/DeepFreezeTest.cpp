@@ -278,6 +278,32 @@ TEST(DeepFreeze, AnAttackAtOrBelow001LeavesTheSwellOutOfTheAutomaticOutput) {
     EXPECT_GT(dipped, 20);
 }
 
+// A glide of 0.001 or less captures at once: the live attack already dips envelope C to release
+// the held bands. From the next float above 0.001 the capture glides, and the dip waits for the
+// attack to come out of the quarter-second ring.
+TEST(DeepFreeze, AGlideAtOrBelow0001DipsAtTheLiveAttackAndAboveItAtTheDelayedOne) {
+    for (const float glide : {0.001f, std::nextafter(0.001f, 1.0f)}) {
+        DeepFreeze freeze = makeFreeze(2);
+        freeze.setGlissTime(glide);
+        run(freeze, 11025, 0.0);
+        float last = freeze.getEnvelopeC().getValue();
+        int dipAt = -1;
+        for (int n = 0; n < 22050 && dipAt < 0; ++n) {
+            freeze.process(sine(n, 220.0f));
+            const float now = freeze.getEnvelopeC().getValue();
+            dipAt = now < last ? n : -1;
+            last = now;
+        }
+        if (glide <= 0.001f) {
+            EXPECT_GE(dipAt, 0);
+            EXPECT_LT(dipAt, 2205) << "within 50 ms of the attack";
+        } else {
+            EXPECT_GE(dipAt, 11025) << "a quarter second on, from the ring";
+            EXPECT_LT(dipAt, 11025 + 2205);
+        }
+    }
+}
+
 TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {
     DeepFreeze freeze = makeFreeze(2);
     freeze.setDecayTime(1.0f);
