@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -385,6 +386,48 @@ TEST(Freqout, SilenceFallsBackTo82HzAndTheControlsAreLimited) {
     }
     freqout.setFeedbackType(6);
     EXPECT_EQ(freqout.getFeedbackType(), 6);
+}
+
+// As built the tone has onset 0.6 and level 0.3 (set gliding) and the tracker onset 0.6: a generator
+// left at its start plays a note as one given those settings. An onset or level past 0..1 plays as
+// the nearer end; a nearby setting plays otherwise.
+TEST(Freqout, TheStartSettingsAndTheKnobsHeldAtTheirEnds) {
+    const auto play = [](const std::function<void(Freqout&)>& set) {
+        Freqout freqout(64, kRate);
+        set(freqout);
+        std::vector<float> in(64), outL(64), outR(64), kept;
+        int n = 0;
+        for (int b = 0; b < 2 * 44100 / 64; ++b) {
+            for (float& v : in) {
+                v = static_cast<float>(0.3 * std::sin(2.0 * kPi * 220.0 * n++ / kRate));
+            }
+            freqout.process(in.data(), in.data(), outL.data(), outR.data());
+            kept.insert(kept.end(), outL.begin(), outL.end());
+        }
+        return kept;
+    };
+    const struct Case {
+        const char* name;
+        std::function<void(Freqout&)> set, same, other;
+    } cases[] = {
+        {"as built", [](Freqout&) {}, [](Freqout& f) { f.setOnset(0.6f, false); f.setLevel(0.3f, false); },
+         [](Freqout& f) { f.setLevel(0.31f, false); }},
+        {"onset below 0", [](Freqout& f) { f.setOnset(-0.5f, true); }, [](Freqout& f) { f.setOnset(0.0f, true); },
+         [](Freqout& f) { f.setOnset(0.02f, true); }},
+        {"onset above 1", [](Freqout& f) { f.setOnset(1.5f, true); }, [](Freqout& f) { f.setOnset(1.0f, true); },
+         [](Freqout& f) { f.setOnset(0.98f, true); }},
+        {"level below 0", [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(-0.5f, true); },
+         [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(0.0f, true); },
+         [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(0.02f, true); }},
+        {"level above 1", [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(2.0f, true); },
+         [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(1.0f, true); },
+         [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(0.98f, true); }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> out = play(c.set);
+        EXPECT_EQ(out, play(c.same)) << c.name;
+        EXPECT_NE(out, play(c.other)) << c.name;
+    }
 }
 
 TEST(Freqout, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
