@@ -51,6 +51,7 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"fade delay above its maximum", [] { FadeDelayLine(0.5f, kRate).setDelay(0.7f, true); }, "Error", shifter, "delay > maxDelaySeconds, 0.700000 seconds"},
         {"fade delay below 0", [] { FadeDelayLine(0.5f, kRate).setDelay(-1.0f, false); }, "Error", shifter, "delay < 0, -1.000000 seconds"},
         {"whammy pedal above 1", [] { WhammyV5Classic(kBlock, kRate).setPedal(1.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = 1.500000, out of range"},
+        {"whammy pedal below 0", [] { WhammyV5Classic(kBlock, kRate).setPedal(-0.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = -0.500000, out of range"},
         {"whammy pedal", [] { WhammyV5Classic(kBlock, kRate).setPedal(0.5f); }, "Debug", "Whammy", "Pedal = 0.500000"},
         {"whammy interval re-applies the pedal", [] { WhammyV5Classic(kBlock, kRate).setPitch(2); }, "Debug", "Whammy", "Pedal = 0.000000"},
         {"whammy interval", [] { WhammyV5Classic(kBlock, kRate).setPitch(7); }, "Debug", "Whammy", "Pitch Interval = +5th"},

@@ -82,6 +82,7 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
         {42, 1.0f, "+Oct", 1.0f, 12.0f}, // an unknown index is "+Oct"
         {-1, 1.0f, "+Oct", 1.0f, 12.0f},
         {0, 1.5f, "Dive Bomb", 0.0f, 0.0f}, // out of range: pedal 0, no shift
+        {8, -0.5f, "+Oct", 0.0f, 0.0f},     // below the heel as well
         {0, std::numeric_limits<float>::quiet_NaN(), "Dive Bomb", 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -108,6 +109,7 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
     EXPECT_EQ(fresh.getPitchInterval(), "+Oct");
     EXPECT_EQ(fresh.getPedal(), 0.0f);
     EXPECT_EQ(fresh.getShifter().getTargetRatio(), 1.0f);
+    EXPECT_FALSE(fresh.getShifter().isDiatonic()) << "the core runs in chromatic mode";
 }
 
 TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
