@@ -62,6 +62,7 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"harmony mix out of range uses one half", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Debug", "Harmony", "Mix = 0.500000"},
         {"harmony mix", [] { WhammyV5Harmony(kBlock, kRate).setMix(0.25f, true); }, "Debug", "Harmony", "Mix = 0.250000"},
         {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
+        {"detune mix below 0", [] { WhammyV5Detune(kBlock, kRate).setMix(-0.3f, true); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = -0.300000, out of range"},
         {"detune pedal", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.25f, false); }, "Debug", "Detune", "Pedal = 0.250000"},
         {"detune pedal sets the mix", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.8f, false); }, "Debug", "Detune", "Mix = 0.500000"},
         {"detune mix", [] { WhammyV5Detune(kBlock, kRate).setMix(0.75f, true); }, "Debug", "Detune", "Mix = 0.750000"},
