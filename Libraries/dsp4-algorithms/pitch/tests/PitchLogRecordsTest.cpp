@@ -46,6 +46,7 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"key above 11", [] { DiatonicPitchComputer().setKey(12); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "key < 0 || key >= NUM_CHROMATIC_PITCHES, 12"},
         {"key below 0", [] { DiatonicPitchComputer().setKey(-1); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "key < 0 || key >= NUM_CHROMATIC_PITCHES, -1"},
         {"scale above 8", [] { DiatonicPitchComputer().setScale(9); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "scale < 0 || scale >= NUM_SCALES, 9"},
+        {"scale below 0", [] { DiatonicPitchComputer().setScale(-1); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "scale < 0 || scale >= NUM_SCALES, -1"},
         {"interval above 14", [] { DiatonicPitchComputer().setInterval(15); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "interval < -7 || interval > 14, 15"},
         {"interval below -7", [] { DiatonicPitchComputer().setInterval(-8); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "interval < -7 || interval > 14, -8"},
         {"fade delay above its maximum", [] { FadeDelayLine(0.5f, kRate).setDelay(0.7f, true); }, "Error", shifter, "delay > maxDelaySeconds, 0.700000 seconds"},
