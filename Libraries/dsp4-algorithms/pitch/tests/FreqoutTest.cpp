@@ -522,6 +522,18 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     float unitLevel = 0.0f;
     FreqoutPitchTracker(512, 2048, kRate).analyze(binSine(20, 1.0).data(), unitLevel);
     ASSERT_GT(unitLevel, 0.0f);
+    {
+        // That level is the peak's magnitude: sqrt(2) x |X_20| / 2048 of the Hann-windowed frame.
+        const FftWindow hann("hanning", 2048, 1.0f);
+        const std::vector<float> frame = binSine(20, 1.0);
+        double re = 0.0, im = 0.0;
+        for (std::size_t n = 0; n < frame.size(); ++n) {
+            const double x = static_cast<double>(hann.getCoefficients()[n]) * frame[n];
+            re += x * std::cos(2.0 * kPi * 20.0 * static_cast<double>(n) / 2048.0);
+            im -= x * std::sin(2.0 * kPi * 20.0 * static_cast<double>(n) / 2048.0);
+        }
+        EXPECT_NEAR(unitLevel, std::sqrt(2.0) * std::hypot(re, im) / 2048.0, 1e-6 * unitLevel);
+    }
     for (const auto& [factor, tracks] : {std::pair<double, bool>{1.0 - 3e-5, false}, {1.0 + 3e-5, true}}) {
         FreqoutPitchTracker tracker(512, 2048, kRate);
         float level = 0.0f;
