@@ -651,6 +651,32 @@ TEST(FreqoutNoteDetector, TheVoteAndReleaseLevelsAndThePitchEdges) {
     EXPECT_EQ(frequency, 79.0f);
 }
 
+// The two sequences, note by note: each loud note (0.03) takes the next of the 20 entries, sounding
+// its strong multiple at 0.004 and above and its weak one below.
+TEST(FreqoutHarmonicSelector, EachNoteTakesTheNextEntryOfItsSequence) {
+    const float multipliers[5] = {0.5f, 1.0f, 2.0f, 3.0f, 5.0f};
+    const int sequences[2][2][20] = {
+        {{2, 1, 2, 1, 1, 3, 2, 2, 3, 1, 2, 2, 3, 3, 1, 2, 2, 2, 2, 3},  // "low", strong
+         {1, 1, 2, 1, 1, 1, 2, 1, 2, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2}}, // "low", weak
+        {{4, 2, 3, 2, 4, 2, 2, 2, 3, 2, 2, 3, 3, 3, 4, 2, 3, 3, 2, 3},  // "high", strong
+         {1, 1, 3, 1, 3, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1}}, // "high", weak
+    };
+    for (const int type : {5, 6}) {
+        FreqoutHarmonicSelector selector(kRate);
+        float direction = -1.0f;
+        for (int note = 0; note < 20; ++note) {
+            selector.select(type, 100.0f, 0.03f, false, direction);
+            selector.select(type, 100.0f, 0.03f, true, direction);
+            const int* strong = sequences[type - 5][0];
+            const int* weak = sequences[type - 5][1];
+            EXPECT_EQ(selector.select(type, 100.0f, 0.01f, true, direction), 100.0f * multipliers[strong[note]])
+                << type << " note " << note;
+            EXPECT_EQ(selector.select(type, 100.0f, 0.003f, true, direction), 100.0f * multipliers[weak[note]])
+                << type << " note " << note;
+        }
+    }
+}
+
 // The selector's magnitude edges under "high" (first entry: strong 5, weak 1): a note starting at
 // 0.025 or more gets the weak alternative, one below it none; 0.004 and more sounds the strong
 // multiple; the envelope is sent down for 0.004 < m <= 0.005 only.
