@@ -204,13 +204,32 @@ TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
         }
     }
     EXPECT_NEAR(peak, 0.5f, 0.01f);
+
+    // A level past 1 plays as 1 and one below 0 as 0 (silence), an onset past 1 as 1 and one below
+    // 0 as 0, sample for sample.
+    const auto play = [&out](float level, float onset) {
+        FreqoutLFO tone(64, 512, kRate);
+        tone.setLevel(level, true);
+        tone.setOnset(onset, true);
+        std::vector<float> all;
+        for (int b = 0; b < 300; ++b) {
+            tone.process(440.0f, b < 250 ? 1.0f : -1.0f, out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    EXPECT_EQ(play(1.2f, 0.0f), play(1.0f, 0.0f));
+    EXPECT_EQ(play(-0.2f, 0.0f), std::vector<float>(300 * 64, 0.0f));
+    EXPECT_EQ(play(1.0f, 1.5f), play(1.0f, 1.0f));
+    EXPECT_EQ(play(1.0f, -0.5f), play(1.0f, 0.0f));
+    EXPECT_NE(play(1.0f, 0.5f), play(1.0f, 0.0f));
 }
 
 // The onset and level laws, read against a second generator with the same tone held at full gain
 // (its swell at the top): their ratio is the first one's gain. The swell's curve passes 0.5 halfway
 // up its ramp, so the rise (0.09 + 4.21 x onset s) and the fall (0.09 + 0.41 x onset s) are twice
 // the samples the gain takes to cross 0.5: 4.3 s (about 189630 samples) up and 0.5 s down at onset
-// 1, 0.09 s both ways at 0. The level is 0.5 x (9^x - 1) / 8: about 0.0583 at the owner's initial
+// 1, 0.09 s both ways at 0, 2.195 s and 0.295 s at 0.5. The level is 0.5 x (9^x - 1) / 8: about 0.0583 at the owner's initial
 // 0.3.
 TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
     constexpr int kBlock = 64;
@@ -236,7 +255,7 @@ TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
         float onset;
         float riseSec;
         float fallSec;
-    } cases[] = {{1.0f, 4.3f, 0.5f}, {0.0f, 0.09f, 0.09f}};
+    } cases[] = {{1.0f, 4.3f, 0.5f}, {0.0f, 0.09f, 0.09f}, {0.5f, 2.195f, 0.295f}};
     for (const auto& c : cases) {
         FreqoutLFO voice(kBlock, 512, kRate);
         FreqoutLFO reference(kBlock, 512, kRate);
