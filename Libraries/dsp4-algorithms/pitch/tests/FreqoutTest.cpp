@@ -229,8 +229,8 @@ TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
 // (its swell at the top): their ratio is the first one's gain. The swell's curve passes 0.5 halfway
 // up its ramp, so the rise (0.09 + 4.21 x onset s) and the fall (0.09 + 0.41 x onset s) are twice
 // the samples the gain takes to cross 0.5: 4.3 s (about 189630 samples) up and 0.5 s down at onset
-// 1, 0.09 s both ways at 0, 2.195 s and 0.295 s at 0.5. The level is 0.5 x (9^x - 1) / 8: about 0.0583 at the owner's initial
-// 0.3.
+// 1, 0.09 s both ways at 0, 2.195 s and 0.295 s at 0.5. The level is 0.5 x (9^x - 1) / 8: about
+// 0.0583 at the owner's initial 0.3.
 TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
     constexpr int kBlock = 64;
     constexpr float kHz = 1000.0f;
