@@ -302,7 +302,7 @@ TEST(ShimmerPitchShifter, TapAIsHeardNearTheWindowCentreAndFadesOutBeyond) {
             ASSERT_EQ(weight, 0.0f) << n << " " << distance;
         } else {
             ++between;
-            ASSERT_NEAR(weight, (0.65f - distance) / 0.3f, 2e-4f) << n << " " << distance;
+            ASSERT_NEAR(weight, (0.65f - distance) / 0.3f, 3e-6f) << n << " " << distance;
         }
     }
     EXPECT_GT(full, 100);

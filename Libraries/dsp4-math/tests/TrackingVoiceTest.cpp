@@ -759,6 +759,10 @@ TEST(WaveMorphVoice, EnvSensitivityAtTheTopBand) {
     voice.setBandFreq(550.0f);
     voice.setEnvSensitivity(0.5f);
     EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * 0.5f);
+    // The scale steps up just past 550 Hz: at 551 Hz it is already 1.03 and a little.
+    voice.setBandFreq(551.0f);
+    voice.setEnvSensitivity(0.5f);
+    EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * ((1.03f + 1.0f * 0.01999998f / 1050.0f) * 0.5f));
 }
 
 // The frequency tick on a phasor handed straight to the step after the analysis: a turn of 0.01
@@ -789,6 +793,39 @@ TEST(WaveMorphVoice, ThePhaseTurnMeasuresAPositiveFrequency) {
     }
     EXPECT_EQ(silent.getTrackedFreq(), 0.0f);
     EXPECT_EQ(silent.getOsc().getIncrement(), 0.0f);
+}
+
+// The tick's fast arctangent, against its own formula on the tick's phase turn (P, Q): t / (1 + 0.28 t^2)
+// inside |t| < 1, moved by pi for P < 0, and pi/2 - t / (t^2 + 0.28) outside, at turns of 0.05 (inside),
+// 0.2 (outside) and 0.4 cycles a sample (P < 0), either way round. A nearby constant (0.3) is off by
+// over 1e-4 cycles at 0.05.
+TEST(WaveMorphVoice, TheFastArctangentTakesItsFormulaOnBothSidesOfOne) {
+    const auto fastAngle = [](double p, double q) {
+        const double t = q / p;
+        if (std::fabs(t) < 1.0) {
+            double a = t / (1.0 + 0.28 * t * t);
+            if (p < 0.0) {
+                a += q < 0.0 ? -kPi : kPi;
+            }
+            return a;
+        }
+        const double a = kPi / 2.0 - t / (t * t + 0.28);
+        return q < 0.0 ? a - kPi : a;
+    };
+    for (const double turn : {0.05, 0.2, 0.4, -0.05, -0.2, -0.4}) {
+        WaveMorphVoice voice(kFs);
+        float env = 0.0f;
+        float re[12] = {}, im[12] = {};
+        for (int n = 0; n < 12; ++n) {
+            const double phase = 2.0 * kPi * turn * n;
+            re[n] = static_cast<float>(std::cos(phase));
+            im[n] = static_cast<float>(std::sin(phase));
+            voice.processAnalysed(re[n], im[n], 0.5f, 0.5f, env, 1.0f);
+        }
+        const double p = double(re[10]) * re[11] + double(im[10]) * im[11];
+        const double q = -double(im[10]) * re[11] + double(re[10]) * im[11];
+        EXPECT_NEAR(voice.getTrackedFreq(), std::fabs(fastAngle(p, q)) / (2.0 * kPi), 1e-6) << turn;
+    }
 }
 
 // The frequency is measured every 12 samples: on a phasor turning a little faster each sample, the

@@ -7,6 +7,7 @@
 
 #include "amp/Alcorn/Alcorn.h"
 #include "amp/Ampeg66B15/Ampeg66B15.h"
+#include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Kdz3/Kdz3.h"
@@ -62,6 +63,7 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
          },
          "Warn", kInterface, "setBrightSw not implemented"},
         {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar"},
+        {"Ampeg KV input jack unknown", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15KV/Ampeg66B15KVACD", "invalid inputJack, Guitar"},
         {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, "},
         {"Grindel15 gain above 1", [] { Grindel15(kBlock, kRate, 1.0f).setGain(1.5f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.500000"},
         {"Grindel15High gain below 0", [] { Grindel15High(kBlock, kRate, 1.0f).setGain(-0.5f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},

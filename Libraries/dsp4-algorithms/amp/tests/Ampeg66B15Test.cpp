@@ -55,6 +55,15 @@ TEST(Ampeg66B15, InputJackAndKnobLimits) {
     EXPECT_EQ(run([](Ampeg66B15& a) { a.setInputJack("keyboard"); }),
               run([](Ampeg66B15& a) { a.setInputJack("bass"); }));
     EXPECT_NE(run([](Ampeg66B15& a) { a.setInputJack("guitar"); }), run([](Ampeg66B15& a) { a.setInputJack("bass"); }));
+    // The KV amp's jack alike: an unknown text ("Guitar", case counts) is the bass position.
+    const auto runKv = [&](const char* jack) {
+        Ampeg66B15KVACD amp(kBlock, kRate, 1.0f);
+        amp.setGain(0.5f, true);
+        amp.setInputJack(jack);
+        return amptest::playStereo(amp, in, kBlock);
+    };
+    EXPECT_EQ(runKv("Guitar"), runKv("bass"));
+    EXPECT_NE(runKv("guitar"), runKv("bass"));
     EXPECT_EQ(run([](Ampeg66B15& a) { a.setMid(2.0f, true); }), run([](Ampeg66B15& a) { a.setMid(1.0f, true); }));
     EXPECT_NE(run([](Ampeg66B15& a) { a.setMid(0.0f, true); }), run([](Ampeg66B15& a) { a.setMid(1.0f, true); }));
     const std::vector<float> quiet = run([](Ampeg66B15& a) { a.setVolume(0.0f, true); });

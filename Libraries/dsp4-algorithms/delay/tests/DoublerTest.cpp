@@ -213,8 +213,9 @@ TEST(Doubler, APickedNoteMovesTheWetVoiceToAFreshDelayInItsRange) {
 // the left slope being 0.00950000063, the float just above 0.0095: at variation 1 and 0.9 its base
 // delay sums to 19.5000004 ms and 18.5500011 ms, one float above the nearest float's sums.
 TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
-    for (float setting : {1.0f, 0.9f, 0.0f, 2.0f}) { // 2 is taken as 1
-        const float v = std::min(setting, 1.0f);
+    // 2 is taken as 1 and -1 as 0; NaN leaves the depths as built (targets 0.01 s, variation 0).
+    for (float setting : {1.0f, 0.9f, 0.0f, 2.0f, -1.0f, std::nanf("")}) {
+        const float v = std::isnan(setting) ? 0.0f : std::clamp(setting, 0.0f, 1.0f);
         Doubler doubler(kBlock, kRate, 0.01f);
         doubler.setVariation(setting, true);
         for (int i = 0; i < 4410; ++i) {
@@ -532,7 +533,7 @@ TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
     EXPECT_EQ(doubler.getLineLength(), static_cast<std::uint32_t>(120.0f * kRate));
 }
 
-// The dry level is held to 0..1 in both the block and the per-sample smoother (1.5 is stored as 1,
+// The dry and wet levels are held to 0..1 in both the block and the per-sample smoother (1.5 is stored as 1,
 // -1 as 0), taken at once or glided to; the spread is stored as it comes, so 2 stays 2 (then
 // h = 1.5 weights the outputs beyond 1 and below 0).
 TEST(Doubler, TheDryLevelIsHeldAndTheSpreadIsNot) {
@@ -543,6 +544,8 @@ TEST(Doubler, TheDryLevelIsHeldAndTheSpreadIsNot) {
             doubler.setDry(level, immediate);
             EXPECT_EQ(doubler.getDryBlockSmoother().getTarget(), held) << level;
             EXPECT_EQ(doubler.getDrySampleSmoother().getTarget(), held) << level;
+            doubler.setWet(level, immediate); // the wet level is held the same way
+            EXPECT_EQ(doubler.getWetBlockSmoother().getTarget(), held) << level;
         }
         doubler.setSpread(2.0f, immediate);
         EXPECT_EQ(doubler.getSpreadTarget(), 2.0f);

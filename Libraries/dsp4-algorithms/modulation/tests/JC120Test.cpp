@@ -442,6 +442,44 @@ TEST(JC120ChorusVibrato, AtDepthZeroTheClockRestsWhereTheRateSetsTheOffset) {
     EXPECT_LE(highest, JC120ChorusVibrato::kMaxClockHz);
 }
 
+// reset (no owner calls it) starts the core afresh: both sines from their start, the clock smoother at
+// 0 (not the mode's starting clock), every filter, blocker, shelf and the line cleared, rate and
+// depth at their targets. A used vibrato reset under new settings plays as a fresh core given them at
+// once with its clock at 0 (the two lines' hiss draws apart); meanwhile the line holds its clock at
+// no less than 5000 Hz.
+TEST(JC120ChorusVibrato, ResetStartsTheCoreAfreshWithItsClockAtZero) {
+    JC120ChorusVibrato used(kBlock, kRate), fresh(kBlock, kRate);
+    used.setVibratoMode(true, true);
+    used.setRate(2.0f, true);
+    used.setDepth(1.0f, true);
+    std::vector<float> in(kBlock), out(kBlock), freshOut(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * static_cast<float>(std::sin(0.031 * (b * kBlock + i)));
+        }
+        used.process(in.data(), in.data() + kBlock, out.data());
+    }
+    used.setRate(5.0f, false);
+    used.setDepth(0.4f, false);
+    used.reset();
+    EXPECT_EQ(used.getClock(), 0.0f);
+    fresh.setVibratoMode(true, false);
+    fresh.setRate(5.0f, true);
+    fresh.setDepth(0.4f, true);
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * static_cast<float>(std::sin(0.047 * (b * kBlock + i)));
+        }
+        used.process(in.data(), in.data() + kBlock, out.data());
+        fresh.process(in.data(), in.data() + kBlock, freshOut.data());
+        ASSERT_EQ(used.getClock(), fresh.getClock()) << b;
+        for (int i = 0; i < kBlock; ++i) { // apart only by the line's hiss, 10^(-70/20) x 3.16227e-4
+            ASSERT_NEAR(out[static_cast<std::size_t>(i)], freshOut[static_cast<std::size_t>(i)], 1e-6f) << b;
+        }
+        ASSERT_GE(used.getBbd().getClockRate(), 5000.0f) << b;
+    }
+}
+
 // Every build this processor runs gives the baseline build's bits, in both modes, the vibrato's
 // rate and depth gliding, at block sizes below, at and past the line's passes of 64 samples.
 TEST(JC120ChorusVibrato, EveryBuildGivesTheBaselineBits) {

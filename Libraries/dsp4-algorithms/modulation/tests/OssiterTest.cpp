@@ -166,6 +166,7 @@ TEST(Ossiter, WetZeroIsDryAndAGlidingRateTakesAboutAThirdOfASecond) {
 // samples of a change to 5 Hz, 5 - 4.75 x exp(-2 pi 0.5 n / fs).
 TEST(Ossiter, TheRateGlidesFromAQuarterHertzThroughAHalfHertzOnePolePerSample) {
     Ossiter o(kBlock, kRate);
+    EXPECT_EQ(o.getRate(), 0.25f);
     EXPECT_EQ(o.getGlidedRate(), 0.25f);
     const double weight = o.getRateGlideWeight();
     EXPECT_NEAR(-std::log(1.0 - weight) * kRate / (2.0 * 3.141592653589793), 0.5, 5e-4);
@@ -259,6 +260,31 @@ TEST(Ossiter, ResetStartsTheSweepAfreshAndSilencesTheLine) {
         ASSERT_EQ(used.getLfoOutR(), fresh.getLfoOutR()) << b;
         ASSERT_EQ(l, silence) << b;
         ASSERT_EQ(r, silence) << b;
+    }
+}
+
+// Depth, feedback, phase and wet glide once per block through a one-pole of 5 x blockSize Hz at the
+// sample rate: each block closes the gap to the target by the factor exp(-2 pi 5 blockSize / fs).
+// Wet is read from the mix of a steady input (1) and its steady tap (1.2), depth from the right tap
+// held at the top of its frozen sweep.
+TEST(Ossiter, TheBlockControlsGlideThroughAFiveTimesBlockSizeHertzOnePole) {
+    for (const int block : {16, 64}) {
+        const double decay = std::exp(-2.0 * 3.141592653589793 * 5.0 * block / kRate);
+        Ossiter o(block, kRate);
+        setAll(o, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f);
+        std::vector<float> in(static_cast<std::size_t>(block), 1.0f), l(in.size()), r(in.size());
+        for (int b = 0; b < 2000 / block + 20; ++b) {
+            o.process(in.data(), in.data(), l.data(), r.data());
+        }
+        const double top = o.getLfoOutR() - 3.2;
+        ASSERT_GT(top, 1.4);
+        o.setDepth(0.0f, false);
+        o.setWetLvl(0.0f, false);
+        for (int b = 1; b <= 8; ++b) {
+            o.process(in.data(), in.data(), l.data(), r.data());
+            EXPECT_NEAR((o.getLfoOutR() - 3.2) / top, std::pow(decay, b), 2e-4) << block << " block " << b;
+            EXPECT_NEAR((l.back() - 1.0) / 0.2, std::pow(decay, b), 2e-3) << block << " block " << b;
+        }
     }
 }
 

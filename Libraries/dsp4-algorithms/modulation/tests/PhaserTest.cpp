@@ -408,6 +408,10 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     EXPECT_EQ(phaser.getDepth(), 0.2f);
     phaser.setDepth(-1.0f);
     EXPECT_EQ(phaser.getDepth(), 0.0f);
+    phaser.setDepth(0.5f); // a finite depth past 0.2 is held there as well
+    EXPECT_EQ(phaser.getDepth(), 0.2f);
+    phaser.setDepth(0.13f);
+    EXPECT_EQ(phaser.getDepth(), 0.13f);
     phaser.setDepthKnob(2.0f); // logged, taken as 0
     EXPECT_FLOAT_EQ(phaser.getDepth(), 0.1f);
     phaser.setDepthKnob(0.25f);

@@ -69,7 +69,8 @@ std::vector<int> boundaries(const Played& r) {
 // theta |theta| x 0.40528473, S = s (0.77633023 + 0.2230851 s), each output scaled by its gain times
 // the level.
 TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
-    for (float position : {0.0f, 0.13f, 0.37f, 0.5f, 0.71f, 0.9f, 1.0f}) {
+    // Below 0 (theta negative) the sine part takes s (0.77633023 - 0.2230851 s).
+    for (float position : {0.0f, 0.13f, 0.37f, 0.5f, 0.71f, 0.9f, 1.0f, -0.2f, -0.6f}) {
         for (float level : {1.0f, 0.3f}) {
             StepTremoloVoice voice(kRate);
             voice.setSmoothing(1e-9f);
@@ -86,7 +87,8 @@ TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
             const float c = 1.0f - std::fabs(theta) * 0.63661975f;
             const float cosPart = c + 0.54641336f * c * (1.0f - c * c);
             const float sp = theta * 1.2732395f - theta * std::fabs(theta) * 0.40528473f;
-            const float sinPart = sp * (0.77633023f + 0.2230851f * sp);
+            const float sinPart =
+                theta >= 0.0f ? sp * (0.77633023f + 0.2230851f * sp) : sp * (0.77633023f - 0.2230851f * sp);
             EXPECT_EQ(l, 0.7f * (cosPart * level)) << position << " " << level;
             EXPECT_EQ(r, -0.4f * (sinPart * level)) << position << " " << level;
         }

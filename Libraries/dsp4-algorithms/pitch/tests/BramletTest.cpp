@@ -13,6 +13,7 @@
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 
 #include "pitch/Bramlet/Bramlet.h"
@@ -250,6 +251,34 @@ private:
 // Every level at 1 (settled), a tone of two partials sweeping in level, the lower one gliding
 // from 40 to 340 Hz: the octaver gives the
 // written-out block sample for sample.
+// The three levels start at 0 (a fresh octaver is silent) and glide once a block with 3.2 ms at the
+// block rate: a dry level let go from 1 to 0 gives each block one step of that one-pole, the same
+// on every sample of the block.
+TEST(Bramlet, TheLevelsStartAtZeroAndGlideOnceABlockAt3Point2Ms) {
+    Bramlet fresh(kBlock, kRate);
+    float* silent = fresh.getMonoBuffer();
+    std::fill(silent, silent + kBlock, 0.25f);
+    fresh.process(silent);
+    EXPECT_EQ(std::vector<float>(silent, silent + kBlock), std::vector<float>(kBlock, 0.0f));
+
+    Bramlet octaver(kBlock, kRate);
+    octaver.setLevel(1.0f, true);
+    octaver.setOctdown(0.0f, true);
+    octaver.setOctup(0.0f, true);
+    octaver.setLevel(0.0f, false);
+    SmoothedValue level(1.0f, TimeConstantSec{0.0032f}, kRate / kBlock);
+    level.setTarget(0.0f);
+    for (int b = 0; b < 20; ++b) {
+        float* block = octaver.getMonoBuffer();
+        std::fill(block, block + kBlock, 0.25f);
+        octaver.process(block);
+        const float expected = level.process() * 0.25f * 1.99526227f;
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(block[i], expected, 1e-6f) << b << " " << i;
+        }
+    }
+}
+
 TEST(Bramlet, TheBlockFollowsItsCornersSampleForSample) {
     Bramlet octaver(kBlock, kRate);
     const float dry = octaver.setLevel(1.0f, true);

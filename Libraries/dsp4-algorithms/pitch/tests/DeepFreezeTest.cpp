@@ -255,6 +255,55 @@ TEST(DeepFreeze, ADecayFrom099HoldsTheAutomaticSoundAndBelowItFades) {
     }
 }
 
+// In the automatic mode an attack of 0.01 or less leaves the swell envelope out of the output; from
+// the next float above 0.01 on the output carries it, "t20" of envelope C (the two envelopes run
+// alike: their rise times are the same float).
+TEST(DeepFreeze, AnAttackAtOrBelow001LeavesTheSwellOutOfTheAutomaticOutput) {
+    const StandardTaper t20("t20");
+    DeepFreeze bypassed = makeFreeze(2), swelled = makeFreeze(2);
+    bypassed.setAttackTime(0.01f);
+    swelled.setAttackTime(std::nextafter(0.01f, 1.0f));
+    bypassed.setDecayTime(1.0f);
+    swelled.setDecayTime(1.0f);
+    int dipped = 0;
+    for (int n = 0; n < 3 * 22050; ++n) {
+        const float x = n >= 11025 && n < 33075 ? sine(n, 220.0f) : (n >= 44100 ? sine(n, 330.0f) : 0.0f);
+        const float plain = bypassed.process(x);
+        const float shaped = swelled.process(x);
+        ASSERT_EQ(bypassed.getEnvelopeC().getValue(), swelled.getEnvelopeC().getValue()) << n;
+        const float gain = t20.calc(swelled.getEnvelopeC().getValue());
+        ASSERT_NEAR(shaped, plain * gain, 1e-6f * std::fabs(plain) + 1e-9f) << n;
+        dipped += gain < 0.5f && std::fabs(plain) > 1e-3f ? 1 : 0;
+    }
+    EXPECT_GT(dipped, 20);
+}
+
+// A glide of 0.001 or less captures at once: the live attack already dips envelope C to release
+// the held bands. From the next float above 0.001 the capture glides, and the dip waits for the
+// attack to come out of the quarter-second ring.
+TEST(DeepFreeze, AGlideAtOrBelow0001DipsAtTheLiveAttackAndAboveItAtTheDelayedOne) {
+    for (const float glide : {0.001f, std::nextafter(0.001f, 1.0f)}) {
+        DeepFreeze freeze = makeFreeze(2);
+        freeze.setGlissTime(glide);
+        run(freeze, 11025, 0.0);
+        float last = freeze.getEnvelopeC().getValue();
+        int dipAt = -1;
+        for (int n = 0; n < 22050 && dipAt < 0; ++n) {
+            freeze.process(sine(n, 220.0f));
+            const float now = freeze.getEnvelopeC().getValue();
+            dipAt = now < last ? n : -1;
+            last = now;
+        }
+        if (glide <= 0.001f) {
+            EXPECT_GE(dipAt, 0);
+            EXPECT_LT(dipAt, 2205) << "within 50 ms of the attack";
+        } else {
+            EXPECT_GE(dipAt, 11025) << "a quarter second on, from the ring";
+            EXPECT_LT(dipAt, 11025 + 2205);
+        }
+    }
+}
+
 TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {
     DeepFreeze freeze = makeFreeze(2);
     freeze.setDecayTime(1.0f);

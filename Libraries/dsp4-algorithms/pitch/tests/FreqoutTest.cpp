@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -203,14 +204,33 @@ TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
         }
     }
     EXPECT_NEAR(peak, 0.5f, 0.01f);
+
+    // A level past 1 plays as 1 and one below 0 as 0 (silence), an onset past 1 as 1 and one below
+    // 0 as 0, sample for sample.
+    const auto play = [&out](float level, float onset) {
+        FreqoutLFO tone(64, 512, kRate);
+        tone.setLevel(level, true);
+        tone.setOnset(onset, true);
+        std::vector<float> all;
+        for (int b = 0; b < 300; ++b) {
+            tone.process(440.0f, b < 250 ? 1.0f : -1.0f, out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    EXPECT_EQ(play(1.2f, 0.0f), play(1.0f, 0.0f));
+    EXPECT_EQ(play(-0.2f, 0.0f), std::vector<float>(300 * 64, 0.0f));
+    EXPECT_EQ(play(1.0f, 1.5f), play(1.0f, 1.0f));
+    EXPECT_EQ(play(1.0f, -0.5f), play(1.0f, 0.0f));
+    EXPECT_NE(play(1.0f, 0.5f), play(1.0f, 0.0f));
 }
 
 // The onset and level laws, read against a second generator with the same tone held at full gain
 // (its swell at the top): their ratio is the first one's gain. The swell's curve passes 0.5 halfway
 // up its ramp, so the rise (0.09 + 4.21 x onset s) and the fall (0.09 + 0.41 x onset s) are twice
 // the samples the gain takes to cross 0.5: 4.3 s (about 189630 samples) up and 0.5 s down at onset
-// 1, 0.09 s both ways at 0. The level is 0.5 x (9^x - 1) / 8: about 0.0583 at the owner's initial
-// 0.3.
+// 1, 0.09 s both ways at 0, 2.195 s and 0.295 s at 0.5. The level is 0.5 x (9^x - 1) / 8: about
+// 0.0583 at the owner's initial 0.3.
 TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
     constexpr int kBlock = 64;
     constexpr float kHz = 1000.0f;
@@ -235,7 +255,7 @@ TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
         float onset;
         float riseSec;
         float fallSec;
-    } cases[] = {{1.0f, 4.3f, 0.5f}, {0.0f, 0.09f, 0.09f}};
+    } cases[] = {{1.0f, 4.3f, 0.5f}, {0.0f, 0.09f, 0.09f}, {0.5f, 2.195f, 0.295f}};
     for (const auto& c : cases) {
         FreqoutLFO voice(kBlock, 512, kRate);
         FreqoutLFO reference(kBlock, 512, kRate);
@@ -387,6 +407,48 @@ TEST(Freqout, SilenceFallsBackTo82HzAndTheControlsAreLimited) {
     EXPECT_EQ(freqout.getFeedbackType(), 6);
 }
 
+// As built the tone has onset 0.6 and level 0.3 (set gliding) and the tracker onset 0.6: a generator
+// left at its start plays a note as one given those settings. An onset or level past 0..1 plays as
+// the nearer end; a nearby setting plays otherwise.
+TEST(Freqout, TheStartSettingsAndTheKnobsHeldAtTheirEnds) {
+    const auto play = [](const std::function<void(Freqout&)>& set) {
+        Freqout freqout(64, kRate);
+        set(freqout);
+        std::vector<float> in(64), outL(64), outR(64), kept;
+        int n = 0;
+        for (int b = 0; b < 2 * 44100 / 64; ++b) {
+            for (float& v : in) {
+                v = static_cast<float>(0.3 * std::sin(2.0 * kPi * 220.0 * n++ / kRate));
+            }
+            freqout.process(in.data(), in.data(), outL.data(), outR.data());
+            kept.insert(kept.end(), outL.begin(), outL.end());
+        }
+        return kept;
+    };
+    const struct Case {
+        const char* name;
+        std::function<void(Freqout&)> set, same, other;
+    } cases[] = {
+        {"as built", [](Freqout&) {}, [](Freqout& f) { f.setOnset(0.6f, false); f.setLevel(0.3f, false); },
+         [](Freqout& f) { f.setLevel(0.31f, false); }},
+        {"onset below 0", [](Freqout& f) { f.setOnset(-0.5f, true); }, [](Freqout& f) { f.setOnset(0.0f, true); },
+         [](Freqout& f) { f.setOnset(0.02f, true); }},
+        {"onset above 1", [](Freqout& f) { f.setOnset(1.5f, true); }, [](Freqout& f) { f.setOnset(1.0f, true); },
+         [](Freqout& f) { f.setOnset(0.98f, true); }},
+        {"level below 0", [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(-0.5f, true); },
+         [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(0.0f, true); },
+         [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(0.02f, true); }},
+        {"level above 1", [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(2.0f, true); },
+         [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(1.0f, true); },
+         [](Freqout& f) { f.setOnset(0.0f, true); f.setLevel(0.98f, true); }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> out = play(c.set);
+        EXPECT_EQ(out, play(c.same)) << c.name;
+        EXPECT_NE(out, play(c.other)) << c.name;
+    }
+}
+
 TEST(Freqout, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {
         0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
@@ -479,6 +541,18 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     float unitLevel = 0.0f;
     FreqoutPitchTracker(512, 2048, kRate).analyze(binSine(20, 1.0).data(), unitLevel);
     ASSERT_GT(unitLevel, 0.0f);
+    {
+        // That level is the peak's magnitude: sqrt(2) x |X_20| / 2048 of the Hann-windowed frame.
+        const FftWindow hann("hanning", 2048, 1.0f);
+        const std::vector<float> frame = binSine(20, 1.0);
+        double re = 0.0, im = 0.0;
+        for (std::size_t n = 0; n < frame.size(); ++n) {
+            const double x = static_cast<double>(hann.getCoefficients()[n]) * frame[n];
+            re += x * std::cos(2.0 * kPi * 20.0 * static_cast<double>(n) / 2048.0);
+            im -= x * std::sin(2.0 * kPi * 20.0 * static_cast<double>(n) / 2048.0);
+        }
+        EXPECT_NEAR(unitLevel, std::sqrt(2.0) * std::hypot(re, im) / 2048.0, 1e-6 * unitLevel);
+    }
     for (const auto& [factor, tracks] : {std::pair<double, bool>{1.0 - 3e-5, false}, {1.0 + 3e-5, true}}) {
         FreqoutPitchTracker tracker(512, 2048, kRate);
         float level = 0.0f;
@@ -594,6 +668,32 @@ TEST(FreqoutNoteDetector, TheVoteAndReleaseLevelsAndThePitchEdges) {
     EXPECT_EQ(frequency, 79.5f);
     detector.process(79.0f, 0.002f, active, direction, frequency, use);
     EXPECT_EQ(frequency, 79.0f);
+}
+
+// The two sequences, note by note: each loud note (0.03) takes the next of the 20 entries, sounding
+// its strong multiple at 0.004 and above and its weak one below.
+TEST(FreqoutHarmonicSelector, EachNoteTakesTheNextEntryOfItsSequence) {
+    const float multipliers[5] = {0.5f, 1.0f, 2.0f, 3.0f, 5.0f};
+    const int sequences[2][2][20] = {
+        {{2, 1, 2, 1, 1, 3, 2, 2, 3, 1, 2, 2, 3, 3, 1, 2, 2, 2, 2, 3},  // "low", strong
+         {1, 1, 2, 1, 1, 1, 2, 1, 2, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2}}, // "low", weak
+        {{4, 2, 3, 2, 4, 2, 2, 2, 3, 2, 2, 3, 3, 3, 4, 2, 3, 3, 2, 3},  // "high", strong
+         {1, 1, 3, 1, 3, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1}}, // "high", weak
+    };
+    for (const int type : {5, 6}) {
+        FreqoutHarmonicSelector selector(kRate);
+        float direction = -1.0f;
+        for (int note = 0; note < 20; ++note) {
+            selector.select(type, 100.0f, 0.03f, false, direction);
+            selector.select(type, 100.0f, 0.03f, true, direction);
+            const int* strong = sequences[type - 5][0];
+            const int* weak = sequences[type - 5][1];
+            EXPECT_EQ(selector.select(type, 100.0f, 0.01f, true, direction), 100.0f * multipliers[strong[note]])
+                << type << " note " << note;
+            EXPECT_EQ(selector.select(type, 100.0f, 0.003f, true, direction), 100.0f * multipliers[weak[note]])
+                << type << " note " << note;
+        }
+    }
 }
 
 // The selector's magnitude edges under "high" (first entry: strong 5, weak 1): a note starting at

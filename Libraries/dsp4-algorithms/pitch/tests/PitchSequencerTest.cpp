@@ -228,6 +228,17 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
         }
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1, 2, 0, 1}));
+    // Past 8 the count is held at the eight steps there are: 12 runs 1..7 and back to 0.
+    PitchSequencer many = plainSequencer(0.001f, 12);
+    order.clear();
+    for (int n = 0; n < 45 * 10; ++n) {
+        const int before = many.getCurrentStep();
+        many.process(0.0f, 0.0f, l, r);
+        if (many.getCurrentStep() != before) {
+            order.push_back(many.getCurrentStep());
+        }
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 1, 2}));
 
     PitchSequencer one = plainSequencer(0.001f, 1);
     one.setRandomizeOrder(1.0f);

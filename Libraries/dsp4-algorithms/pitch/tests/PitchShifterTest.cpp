@@ -179,6 +179,9 @@ TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     EXPECT_EQ(computer.getInterval(), 14);
     computer.setScale(9);
     EXPECT_EQ(computer.getScale(), 0);
+    computer.setScale(3);
+    computer.setScale(-1);
+    EXPECT_EQ(computer.getScale(), 0);
 }
 
 // The peak picker over one sweep: lag 0 sets the line at ratio x its value; it waits for the
@@ -262,6 +265,23 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     tone.reset();
     EXPECT_EQ(tone.getPeriod(), period);
     EXPECT_EQ(tone.getLevelDb(), levelDb);
+}
+
+// Power 1 halves the rate the detector runs at: it takes every second low-passed sample, reads from
+// fs / 2 / 2.1 (10,500 Hz) down to fs / 2 / N, and gives the period in input samples (twice the
+// decimated lag) and the frequency from the decimated rate.
+TEST(AutoCorrelator, PowerOneDecimatesByTwo) {
+    AutoCorrelator detector(kRate, 700, 1, 4, -66.32f);
+    EXPECT_NEAR(detector.getMaxFrequency(), 10500.0f, 5e-3f);
+    EXPECT_NEAR(detector.getMinFrequency(), 31.5f, 5e-5f);
+    for (const float hz : {220.0f, 110.0f}) {
+        for (int i = 0; i < 44100; ++i) {
+            detector.process(sine(i, hz));
+        }
+        EXPECT_NEAR(detector.getPeriod(), kRate / hz, 0.01f * kRate / hz) << hz;
+        EXPECT_NEAR(detector.getFrequency(), hz, 0.01f * hz) << hz;
+        EXPECT_NEAR(detector.getFrequency() * detector.getPeriod(), kRate, 0.5f) << hz;
+    }
 }
 
 // Below the energy threshold every sample measures lag 0, so the level is the energy of the last

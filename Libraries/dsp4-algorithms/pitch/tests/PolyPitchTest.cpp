@@ -72,6 +72,7 @@ TEST(POG, EachVoiceShiftsASineByItsRatio) {
 
 TEST(POG, AllLevelsAtZeroAreSilenceAndTheHighCutSpansOneTo20Khz) {
     POG pog(kBlock, kRate);
+    EXPECT_EQ(pog.getCutoffTargetHz(), 0.0f) << "as built, like the levels";
     for (float level : {0.0f}) {
         pog.setOriginalLevel(level, true);
         pog.setDown2Level(level, true);
@@ -146,6 +147,7 @@ TEST(POG, HiCutPastItsRangeGoesOnAlongItsLaw) {
     const Case cases[] = {
         {0.0f, 20000.0f},
         {1.0f, 1000.0f},
+        {0.5f, 1000.0f + 19000.0f * (1.0f - taper.calc(0.5f))},
         {1.02f, 1000.0f + 19000.0f * (1.0f - taper.calc(1.02f))}, // below 1 kHz
         {-0.01f, 1000.0f + 19000.0f * (1.0f - taper.calc(-0.01f))}, // above 20 kHz
         {-0.02f, top}, // past half the sample rate
@@ -155,9 +157,9 @@ TEST(POG, HiCutPastItsRangeGoesOnAlongItsLaw) {
         pog.setHiCut(c.knob, false);
         EXPECT_FLOAT_EQ(pog.getCutoffTargetHz(), c.hz) << c.knob;
     }
-    EXPECT_LT(cases[2].hz, 1000.0f);
-    EXPECT_GT(cases[3].hz, 20000.0f);
-    EXPECT_LT(cases[3].hz, top);
+    EXPECT_LT(cases[3].hz, 1000.0f);
+    EXPECT_GT(cases[4].hz, 20000.0f);
+    EXPECT_LT(cases[4].hz, top);
     pog.setHiCut(1.0f, false);
     for (float refused : {-1e6f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         pog.setHiCut(refused, false);
@@ -166,7 +168,7 @@ TEST(POG, HiCutPastItsRangeGoesOnAlongItsLaw) {
 }
 
 // At HiCut 0 the six voices' sum passes the low-pass at the full 20 kHz: the output is that of
-// the same engine, levels and a 20 kHz state-variable low-pass built beside it.
+// the same engine, levels, attack and a 20 kHz state-variable low-pass built beside it.
 TEST(POG, HiCutZeroLowPassesTheVoicesAtTwentyKilohertz) {
     POG pog(kBlock, kRate);
     for (auto setter : {&POG::setOriginalLevel, &POG::setDown2Level, &POG::setDown1Level, &POG::setFifthLevel,
@@ -174,8 +176,10 @@ TEST(POG, HiCutZeroLowPassesTheVoicesAtTwentyKilohertz) {
         (pog.*setter)(0.8f, true);
     }
     pog.setHiCut(0.0f, true);
+    pog.setAttack(0.5f); // the bands' attack is "t20" of the knob
     ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
     bank.setType(2);
+    bank.setAll(StandardTaper("t20").calc(0.5f));
     SVLpf lowPass(0.0f, 20000.0f, 0.707f, kRate);
     const float level = StandardTaper("t35r").calc(0.8f);
     for (int n = 0; n < 4000; ++n) {

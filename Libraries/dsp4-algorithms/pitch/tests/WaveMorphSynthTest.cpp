@@ -246,6 +246,32 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
     EXPECT_GT(highest, 11000.0f);
 }
 
+// Between its ends the envelope's sweep is a straight line from LpfFc up to the top: with the bands'
+// envelope h under the threshold T the cutoff is LpfFc + h / T x (envCutoffMax - LpfFc), so halving
+// T (sensitivity 0.5 against 0: T = 0.25000005 against 0.5) doubles the rise above LpfFc for the
+// same quiet note (the bands' envelope does not depend on T).
+TEST(WaveMorphSynth, BelowItsThresholdTheEnvelopeSweepsTheCutoffInProportion) {
+    float rise[2] = {0.0f, 0.0f};
+    for (const int k : {0, 1}) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfFc(1000.0f);
+        synth.setEnvDestination(1);
+        synth.setEnvAmount(1.0f);
+        synth.setEnvSensitivity(k == 0 ? 0.0f : 0.5f);
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.2f * sine(b * kBlock + i, 220.0);
+            }
+            synth.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+        rise[k] = synth.getEngine().getCutoffHz() - 1000.0f;
+    }
+    EXPECT_GT(rise[0], 50.0f) << "the note moves the cutoff";
+    EXPECT_LT(rise[1], 19000.0f * 0.9f) << "under the threshold, short of the top";
+    EXPECT_NEAR(rise[1] / rise[0], 0.5f / (0.5f - 0.4999999f * 0.5f), 1e-4f);
+}
+
 // The band bank follows the input's pitch: a sine at 220 Hz comes out at 220 Hz, an octave
 // down with Osc1Pitch -12, an octave and a half up with 18 and two and a half octaves down with
 // -30 (past the control's range, taken as they come); the wet signal only at mix 1.

@@ -82,6 +82,7 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
         {42, 1.0f, "+Oct", 1.0f, 12.0f}, // an unknown index is "+Oct"
         {-1, 1.0f, "+Oct", 1.0f, 12.0f},
         {0, 1.5f, "Dive Bomb", 0.0f, 0.0f}, // out of range: pedal 0, no shift
+        {8, -0.5f, "+Oct", 0.0f, 0.0f},     // below the heel as well
         {0, std::numeric_limits<float>::quiet_NaN(), "Dive Bomb", 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -108,6 +109,7 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
     EXPECT_EQ(fresh.getPitchInterval(), "+Oct");
     EXPECT_EQ(fresh.getPedal(), 0.0f);
     EXPECT_EQ(fresh.getShifter().getTargetRatio(), 1.0f);
+    EXPECT_FALSE(fresh.getShifter().isDiatonic()) << "the core runs in chromatic mode";
 }
 
 TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
@@ -224,6 +226,9 @@ TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {
     WhammyV5Detune detune(kBlock, kRate);
     detune.setMix(1.2f, true);
     EXPECT_EQ(detune.getMix(), 0.0f);
+    detune.setMix(0.6f, true);
+    detune.setMix(-0.3f, true); // below 0 as well: 0, not the last mix
+    EXPECT_EQ(detune.getMix(), 0.0f);
 
     // The initialisers are the setters applied at once: the first block already runs on the
     // targets (a mix of 0.25 keeps 0.75 of the dry left impulse).
@@ -293,6 +298,7 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
         {6, 0.0f, 6, 0.0f, -5.0f}, {8, 0.0f, 8, 0.0f, -12.0f}, {8, 0.5f, 8, 0.5f, -4.583509f},
         {8, 1.0f, 8, 1.0f, 12.0f}, {3, 1.0f, 3, 1.0f, 7.0f},   {9, 1.0f, 0, 1.0f, 4.0f},
         {-2, 0.0f, 0, 0.0f, 2.0f}, {5, 2.0f, 5, 0.0f, 7.0f}, // a pedal beyond 1 is 0
+        {8, -0.5f, 8, 0.0f, -12.0f}, // and one below 0
         // Each pair's ends: 300/400, 400/500, 700/900, 700/1000 and -700/-500 cents.
         {1, 0.0f, 1, 0.0f, 3.0f},  {1, 1.0f, 1, 1.0f, 4.0f},   {2, 0.0f, 2, 0.0f, 4.0f},
         {2, 1.0f, 2, 1.0f, 5.0f},  {4, 0.0f, 4, 0.0f, 7.0f},   {4, 1.0f, 4, 1.0f, 9.0f},
@@ -311,6 +317,9 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
     EXPECT_EQ(harmony.getMix(), 0.5f);
     EXPECT_NEAR(semitonesOf(harmony.getShifter()), 2.0f, 1e-4f);
     harmony.setMix(-0.2f, true);
+    EXPECT_EQ(harmony.getMix(), 0.5f);
+    harmony.setMix(0.8f, true);
+    harmony.setMix(1.5f, true); // above 1 as well: 0.5, not the last mix
     EXPECT_EQ(harmony.getMix(), 0.5f);
     EXPECT_EQ(harmony.getInterval(12), std::make_pair(200.0f, 400.0f));
     EXPECT_EQ(harmony.getInterval(8), std::make_pair(-1200.0f, 1200.0f));
