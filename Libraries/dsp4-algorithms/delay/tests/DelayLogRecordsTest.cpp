@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -55,6 +56,23 @@ std::function<void()> on(void (Base::*setter)(Arg, bool), Arg value) {
         std::conditional_t<std::is_void_v<Delay>, Base, Delay> delay(kBlock, kRate);
         (delay.*setter)(value, false);
     };
+}
+
+// The stereo core checks each channel's starting time on its own: both past the line give two
+// records, one of them one.
+TEST(DelayLogRecords, TheStereoCoreLogsEachStartingTimePastItsLine) {
+    for (const auto& [left, right, expected] : {std::tuple{2.0f, 2.0f, 2}, {2.0f, 0.5f, 1}, {0.5f, 2.0f, 1}}) {
+        vlx::testing::LogCapture capture;
+        Stereo(left, right, 1.0f, 5000.0f, kBlock, kRate);
+        int count = 0;
+        for (const auto& record : capture.records()) {
+            EXPECT_EQ(record.level, "Error");
+            EXPECT_EQ(record.source, kDelay + "Stereo/Stereo");
+            EXPECT_EQ(record.text, "dlyTime<=maxDlyTime");
+            ++count;
+        }
+        EXPECT_EQ(count, expected) << left << " " << right;
+    }
 }
 
 // A delay of exactly the line's maximum is taken without a record, by the constructors and the
