@@ -58,20 +58,26 @@ std::function<void()> on(void (Base::*setter)(Arg, bool), Arg value) {
     };
 }
 
-// The stereo core checks each channel's starting time on its own: both past the line give two
+// The two stereo cores check each channel's starting time on its own: both past the line give two
 // records, one of them one.
-TEST(DelayLogRecords, TheStereoCoreLogsEachStartingTimePastItsLine) {
-    for (const auto& [left, right, expected] : {std::tuple{2.0f, 2.0f, 2}, {2.0f, 0.5f, 1}, {0.5f, 2.0f, 1}}) {
-        vlx::testing::LogCapture capture;
-        Stereo(left, right, 1.0f, 5000.0f, kBlock, kRate);
-        int count = 0;
-        for (const auto& record : capture.records()) {
-            EXPECT_EQ(record.level, "Error");
-            EXPECT_EQ(record.source, kDelay + "Stereo/Stereo");
-            EXPECT_EQ(record.text, "dlyTime<=maxDlyTime");
-            ++count;
+TEST(DelayLogRecords, TheStereoCoresLogEachStartingTimePastTheirLines) {
+    for (const bool filtered : {false, true}) {
+        for (const auto& [left, right, expected] : {std::tuple{2.0f, 2.0f, 2}, {2.0f, 0.5f, 1}, {0.5f, 2.0f, 1}}) {
+            vlx::testing::LogCapture capture;
+            if (filtered) {
+                StereoFilter(left, right, 1.0f, kBlock, kRate, 90.0f);
+            } else {
+                Stereo(left, right, 1.0f, 5000.0f, kBlock, kRate);
+            }
+            int count = 0;
+            for (const auto& record : capture.records()) {
+                EXPECT_EQ(record.level, "Error");
+                EXPECT_EQ(record.source, kDelay + (filtered ? "DelayFilter/StereoFilter" : "Stereo/Stereo"));
+                EXPECT_EQ(record.text, "dlyTime<=maxDlyTime");
+                ++count;
+            }
+            EXPECT_EQ(count, expected) << filtered << " " << left << " " << right;
         }
-        EXPECT_EQ(count, expected) << left << " " << right;
     }
 }
 
