@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "dsp4-math/UpDownSampler.h"
-
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
 
@@ -18,6 +16,7 @@
 #include "delay/RackDelay/RackDelayInputFilter.h"
 #include "delay/RackDelay/RackDelayStereo.h"
 #include "dsp4-math/MNTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
