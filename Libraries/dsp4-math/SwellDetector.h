@@ -38,6 +38,7 @@ public:
 
     float getSampleRate() const { return sampleRate_; }
     int getBlockSize() const { return blockSize_; }
+    float getThresholdDb() const { return thresholdDb_; }
     int getLookAhead() const { return static_cast<int>(ring_.size()); }
     bool hadOnset() const { return onset_; }
     bool isRising() const { return rising_; }

@@ -177,14 +177,14 @@ void AutoSwellDelay::setMix(float x, bool immediate) {
     wetGain.setTarget(wet, immediate);
 }
 
-void AutoSwellDelay::setSensitivity(float x, bool /*immediate*/) {
+void AutoSwellDelay::setSensitivity(float x) {
     const float v = clamped(x, 0.0f, 1.0f, "Knob value received for sensitivity is below setSensitivityMin",
                             "Knob value received for sensitivity is above setSensitivityMax");
     detectorLeft.setThreshold((1.0f - v) * 36.0f - 60.0f);
     detectorRight.setThreshold((1.0f - v) * 36.0f - 60.0f);
 }
 
-void AutoSwellDelay::setSwell(float seconds, bool /*immediate*/) {
+void AutoSwellDelay::setSwell(float seconds) {
     const float t = clamped(seconds, 0.1f, 4.0f, "Knob value received for swell time is below setSwellMin",
                             "Knob value received for swell time is above setSwellMax");
     detectorLeft.setRiseTime(t);
@@ -202,7 +202,7 @@ void AutoSwellDelay::setSwellTaper(int choice) {
     swellTaper = choice;
 }
 
-void AutoSwellDelay::setTone(float x, bool /*immediate*/) {
+void AutoSwellDelay::setTone(float x) {
     const float v =
         clamped(x, 0.0f, 1.0f, "Knob value received for tone is below 0", "Knob value received for tone is above 1");
     // The tilt sets each shelf's own linear gain, A, through setGainLinear, as the shelves take it; the

@@ -40,10 +40,10 @@ public:
     void setMix(float x, bool immediate);
     // Sensitivity, swell and tone take the unit's init flag like the other knobs, but none of the
     // three glides: each acts at once whatever the flag.
-    void setSensitivity(float x, bool immediate); // -24 dB at 0 to -60 dB at 1
-    void setSwell(float seconds, bool immediate);
+    void setSensitivity(float x); // -24 dB at 0 to -60 dB at 1
+    void setSwell(float seconds);
     void setSwellTaper(int choice);
-    void setTone(float x, bool immediate);
+    void setTone(float x);
     void setWowFlutter(float x, bool immediate);
     void setDrySwell(bool on) { drySwell = on; }
     void setLowShelfFreq(float hz);
@@ -71,6 +71,8 @@ public:
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getBufferSize() const { return bufferSize; }
     int getLookAhead() const { return detectorLeft.getLookAhead(); }
+    // The onset threshold of one side's detector (0 left, 1 right), in dB.
+    float getThresholdDb(int side) const { return (side == 0 ? detectorLeft : detectorRight).getThresholdDb(); }
     // The wow's sine and the triangle that sweeps its rate; the left side's tone shelves (the right
     // side's are built alike).
     const LfoSine& getWow() const { return wow; }

@@ -13,7 +13,9 @@
 // about -2.41 and +2.30 (the curve reaches 8.24 for large negative inputs and -7.87 for large
 // positive ones, both inverted again). The curve's rows fix that range: the larger swing is on the
 // negative side, and a stage reaching +2.41 and only -2.30 would need other rows, so the rows are
-// kept as the stage's own figures and the range follows from them.
+// kept as the stage's own figures and the range follows from them. The small-signal gain is the
+// curve's slope times the output gain, 1.1515; a 1 kHz tone also loses what the roll-off and the 3x
+// filters take there and comes out at 1.12 of its input, the stages being kept as they are.
 // One owner thread; nothing here allocates after construction.
 class EchoplexPreamp {
 public:

@@ -1,7 +1,8 @@
 #pragma once
 
 // The band-limiting filter on each side of the Memory Man line: a fourth-order analogue band-pass
-// (flat within about 0.5 dB from 20 Hz to 3 kHz, -3 dB near 1.7 Hz and 3.85 kHz) made discrete by
+// (flat within about 0.5 dB from 20 Hz to 3 kHz; its coefficients put the -3 dB corners at 1.794 Hz
+// and 3834 Hz, which the voicing describes as about 1.7 Hz and 3.85 kHz) made discrete by
 // the bilinear transform without pre-warping, run in double-precision direct form. Allocates
 // nothing; one owner thread.
 class MemoryManBandPass {

@@ -166,6 +166,9 @@ public:
     const XFadeDelay& getLine(int i) const { return lines[static_cast<std::size_t>(i)]; }
     // A side's output low-pass (0 left, 1 right; the mono core has one).
     const SVLpf& getOutputFilter(int side) const { return outputFilters[static_cast<std::size_t>(side)]; }
+    // The resamplers as built, factor by factor (2, 4, 8), 4 x Lines of each.
+    static constexpr int kResamplerCount = 12 * Lines;
+    UpDownSampler& getResampler(int i) { return resamplers[static_cast<std::size_t>(i)]; }
 
 protected:
     Core(int blockSize, float sampleRate);

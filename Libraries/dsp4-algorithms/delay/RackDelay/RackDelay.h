@@ -72,6 +72,10 @@ public:
     // 1 normal with diffusion, 2 fading into the held loop, 0 held, 3 fading out, 4 without diffusion.
     int getHoldState() const { return holdState_; }
     int getLinePath() const { return linePath_; }
+    // The four resamplers of the oversampled path, as built: input, feedback, wet, feedback up.
+    UpDownSampler& getResampler(int i) {
+        return i == 0 ? inputSampler_ : i == 1 ? feedbackSampler_ : i == 2 ? wetSampler_ : feedbackUpSampler_;
+    }
     float getRateTarget() const { return rate_.getTarget(); }
     float getDepthTarget() const { return depth_.getTarget(); }
     // The block-rate glides as they stand.

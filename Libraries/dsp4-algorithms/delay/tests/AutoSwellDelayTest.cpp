@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <type_traits>
@@ -25,12 +26,12 @@ const float kNan = std::numeric_limits<float>::quiet_NaN();
 // The setters' forms: every knob takes the init flag (swell, tone and sensitivity act at once and
 // ignore it); the taper choice takes the value alone. A flag coming back, or going, fails to build
 // here.
-static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSwell), void (AutoSwellDelay::*)(float, bool)>,
-              "AutoSwellDelay::setSwell takes the init flag (and ignores it)");
-static_assert(std::is_same_v<decltype(&AutoSwellDelay::setTone), void (AutoSwellDelay::*)(float, bool)>,
-              "AutoSwellDelay::setTone takes the init flag (and ignores it)");
-static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSensitivity), void (AutoSwellDelay::*)(float, bool)>,
-              "AutoSwellDelay::setSensitivity takes the init flag (and ignores it)");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSwell), void (AutoSwellDelay::*)(float)>,
+              "AutoSwellDelay::setSwell takes the time alone");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setTone), void (AutoSwellDelay::*)(float)>,
+              "AutoSwellDelay::setTone takes the value alone");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSensitivity), void (AutoSwellDelay::*)(float)>,
+              "AutoSwellDelay::setSensitivity takes the value alone");
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSwellTaper), void (AutoSwellDelay::*)(int)>,
               "AutoSwellDelay::setSwellTaper takes the choice alone");
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setFeedback), void (AutoSwellDelay::*)(float, bool)>,
@@ -74,7 +75,7 @@ TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
 TEST(AutoSwellDelay, SwellTimeAndTaperChoiceAreHeldToTheirRanges) {
     for (const auto& [request, held] : {std::pair{0.05f, 0.1f}, std::pair{9.0f, 4.0f}, std::pair{1.5f, 1.5f}}) {
         AutoSwellDelay delay(kBlock, kRate);
-        delay.setSwell(request, false);
+        delay.setSwell(request);
         EXPECT_FLOAT_EQ(delay.getSwellRiseStep(), 1.0f / (held * kRate)) << request;
     }
     for (const auto& [request, held] : {std::pair{5, 2}, std::pair{-1, 0}, std::pair{0, 0}, std::pair{2, 2}}) {
@@ -138,7 +139,7 @@ TEST(AutoSwellDelay, EachSwellTaperShapesTheRisingGainAsWritten) {
         AutoSwellDelay delay(kBlock, kRate);
         delay.setMix(0.0f, true);
         delay.setDelayTime(1.5f, true);
-        delay.setSwell(0.1f, false);
+        delay.setSwell(0.1f);
         delay.setSwellTaper(taper);
         SwellDetector detector(kRate, kBlock, 0.04f, -55.0f);
         detector.setRiseTime(0.1f);
@@ -325,10 +326,10 @@ Levels levelsOf(float tone, float mix, float hz) {
     delay.setDelayTime(0.5f, true);
     delay.setFeedback(0.0f, true);
     delay.setWowFlutter(0.0f, true);
-    delay.setSwell(0.1f, false);
+    delay.setSwell(0.1f);
     delay.setDrySwell(false);
     delay.setMix(mix, true);
-    delay.setTone(tone, false);
+    delay.setTone(tone);
     const std::size_t n = static_cast<std::size_t>(1.5f * kRate) / kBlock * kBlock;
     std::vector<float> inL(n, 0.0f), inR(n), outL(n), outR(n);
     for (std::size_t i = 0; i < static_cast<std::size_t>(kRate); ++i) {
@@ -368,6 +369,20 @@ TEST(AutoSwellDelay, ToneTiltsTheEchoByItsShelvesLinearGains) {
     }
 }
 
+// Both detectors are built at -55 dB; sensitivity x then sets (1 - x)·36 - 60 dB, straight between
+// -24 dB at 0 and -60 dB at 1, the knob held to 0..1 first.
+TEST(AutoSwellDelay, SensitivitySetsBothThresholdsByItsLaw) {
+    AutoSwellDelay delay(kBlock, kRate);
+    EXPECT_EQ(delay.getThresholdDb(0), -55.0f);
+    EXPECT_EQ(delay.getThresholdDb(1), -55.0f);
+    for (const auto& [x, db] : {std::pair{0.0f, -24.0f}, {0.25f, -33.0f}, {0.5f, -42.0f}, {1.0f, -60.0f},
+                                {-1.0f, -24.0f}, {2.0f, -60.0f}}) {
+        delay.setSensitivity(x);
+        EXPECT_NEAR(delay.getThresholdDb(0), db, 5e-6f) << x;
+        EXPECT_NEAR(delay.getThresholdDb(1), db, 5e-6f) << x;
+    }
+}
+
 // Sensitivity x sets both detectors' threshold to (1 - x)·36 - 60 dB: at 0 (-24 dB) a tone at -36 dB
 // after silence passes unswelled while one at -12 dB is swelled in from silence; at 1 (-60 dB) the
 // -36 dB tone is swelled too, and one at -72 dB is not.
@@ -382,8 +397,8 @@ TEST(AutoSwellDelay, SensitivitySetsTheOnsetThreshold) {
         AutoSwellDelay delay(kBlock, kRate);
         delay.setMix(0.0f, true);
         delay.setDelayTime(1.5f, true); // no echo within the run
-        delay.setSwell(1.0f, false);
-        delay.setSensitivity(c.sensitivity, false);
+        delay.setSwell(1.0f);
+        delay.setSensitivity(c.sensitivity);
         const float amplitude = std::pow(10.0f, c.levelDb / 20.0f);
         const std::size_t n = static_cast<std::size_t>(0.5f * kRate) / kBlock * kBlock;
         std::vector<float> in(n), outL(n), outR(n);
@@ -520,10 +535,10 @@ TEST(AutoSwellDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessA
         delay.setDelayTime(s.time, true);
         delay.setFeedback(s.feedback, true);
         delay.setMix(s.mix, true);
-        delay.setSwell(s.swell, false);
+        delay.setSwell(s.swell);
         delay.setWowFlutter(s.wow, true);
-        delay.setTone(s.tone, false);
-        delay.setSensitivity(s.sensitivity, false);
+        delay.setTone(s.tone);
+        delay.setSensitivity(s.sensitivity);
         delay.setSwellTaper(s.taper);
         delay.setDelayTimeSeamless(0.3f);
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });

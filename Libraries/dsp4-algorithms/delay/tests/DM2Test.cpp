@@ -57,6 +57,9 @@ TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
     const Case cases[] = {
         {0.03f, 68266.67f, 68266.67f, 0.0f, -2.0f, 4000.0f},
         {0.17f, 4096.0f / 0.34f, 4096.0f / 0.34f, 0.0f, -10.0f, 4000.0f},
+        // half-way along each of the two taper segments: c = 0.25 and c = 0.75
+        {0.1f, 4096.0f / 0.2f, 4096.0f / 0.2f, 0.0f, -6.0f, 4000.0f},
+        {0.24f, 4096.0f / 0.48f, 4096.0f / 0.48f, 0.0f, -12.5f, 12000.0f},
         {0.31f, 6606.4517f, 6606.4517f, 0.0f, -15.0f, 20000.0f},
         {1.0f, 6606.4517f, 6606.4517f, 0.69f * kRate, -15.0f, 20000.0f},
         {0.002f, 1024000.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},          // the line holds the request at its limit

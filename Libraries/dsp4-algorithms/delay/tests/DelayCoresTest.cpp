@@ -628,7 +628,8 @@ TEST(BoilerPlateDelays, DelayTimesAreHeldToEachDelaysRange) {
     }
 }
 
-// Mix keeps both signals at full level at 0.5 and takes the far one down the "t35" taper
+// Mix (the mono, the JUX and the stereo delays alike) keeps both signals at full level at 0.5 and
+// takes the far one down the "t35" taper
 // towards its value at 0; the levels glide there.
 TEST(BoilerPlateDelays, MixGlidesToTheFlatMiddleTaperLaw) {
     StandardTaper t35("t35");
@@ -638,16 +639,21 @@ TEST(BoilerPlateDelays, MixGlidesToTheFlatMiddleTaperLaw) {
     for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
                           Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
         BoilerPlateMono mono(kBlock, kRate);
+        BoilerPlateMonoJUX jux(kBlock, kRate);
         BoilerPlateStereo stereo(kBlock, kRate);
         mono.setMix(c.mix, true);
+        jux.setMix(c.mix, true);
         stereo.setMix(c.mix, true);
         std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
         mono.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_LT(std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "glides";
         for (int b = 0; b < 3000; ++b) {
             mono.process(l.data(), r.data(), l.data(), r.data());
+            jux.process(l.data(), r.data(), l.data(), r.data());
             stereo.process(l.data(), r.data(), l.data(), r.data());
         }
+        EXPECT_NEAR(std::pow(10.0f, jux.getCore().getDryLevel() / 20.0f), c.dry, 1e-4f) << c.mix;
+        EXPECT_NEAR(std::pow(10.0f, jux.getCore().getWetLevel() / 20.0f), c.wet, 1e-4f) << c.mix;
         EXPECT_NEAR(std::pow(10.0f, mono.getCore().getDryLevel() / 20.0f), c.dry, 1e-4f) << c.mix;
         EXPECT_NEAR(std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f), c.wet, 1e-4f) << c.mix;
         EXPECT_NEAR(std::pow(10.0f, stereo.getCore().getDryLevel() / 20.0f), c.dry, 1e-4f) << c.mix;

@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -55,6 +56,29 @@ std::function<void()> on(void (Base::*setter)(Arg, bool), Arg value) {
         std::conditional_t<std::is_void_v<Delay>, Base, Delay> delay(kBlock, kRate);
         (delay.*setter)(value, false);
     };
+}
+
+// The two stereo cores check each channel's starting time on its own: both past the line give two
+// records, one of them one.
+TEST(DelayLogRecords, TheStereoCoresLogEachStartingTimePastTheirLines) {
+    for (const bool filtered : {false, true}) {
+        for (const auto& [left, right, expected] : {std::tuple{2.0f, 2.0f, 2}, {2.0f, 0.5f, 1}, {0.5f, 2.0f, 1}}) {
+            vlx::testing::LogCapture capture;
+            if (filtered) {
+                StereoFilter(left, right, 1.0f, kBlock, kRate, 90.0f);
+            } else {
+                Stereo(left, right, 1.0f, 5000.0f, kBlock, kRate);
+            }
+            int count = 0;
+            for (const auto& record : capture.records()) {
+                EXPECT_EQ(record.level, "Error");
+                EXPECT_EQ(record.source, kDelay + (filtered ? "DelayFilter/StereoFilter" : "Stereo/Stereo"));
+                EXPECT_EQ(record.text, "dlyTime<=maxDlyTime");
+                ++count;
+            }
+            EXPECT_EQ(count, expected) << filtered << " " << left << " " << right;
+        }
+    }
 }
 
 // A delay of exactly the line's maximum is taken without a record, by the constructors and the
@@ -162,14 +186,14 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"AutoSwellDelay feedback above", on(&AutoSwellDelay::setFeedback, 2.0f), "Error", swellSource, "Knob value received for feedback is above 1"},
         {"AutoSwellDelay mix below", on(&AutoSwellDelay::setMix, -1.0f), "Error", swellSource, "Knob value received for mix is below 0"},
         {"AutoSwellDelay mix above", on(&AutoSwellDelay::setMix, 2.0f), "Error", swellSource, "Knob value received for mix is above 1"},
-        {"AutoSwellDelay sensitivity below", [] { AutoSwellDelay(kBlock, kRate).setSensitivity(-1.0f, false); }, "Error", swellSource, "Knob value received for sensitivity is below setSensitivityMin"},
-        {"AutoSwellDelay sensitivity above", [] { AutoSwellDelay(kBlock, kRate).setSensitivity(2.0f, false); }, "Error", swellSource, "Knob value received for sensitivity is above setSensitivityMax"},
-        {"AutoSwellDelay swell below", [] { AutoSwellDelay(kBlock, kRate).setSwell(0.05f, false); }, "Error", swellSource, "Knob value received for swell time is below setSwellMin"},
-        {"AutoSwellDelay swell above", [] { AutoSwellDelay(kBlock, kRate).setSwell(5.0f, false); }, "Error", swellSource, "Knob value received for swell time is above setSwellMax"},
+        {"AutoSwellDelay sensitivity below", [] { AutoSwellDelay(kBlock, kRate).setSensitivity(-1.0f); }, "Error", swellSource, "Knob value received for sensitivity is below setSensitivityMin"},
+        {"AutoSwellDelay sensitivity above", [] { AutoSwellDelay(kBlock, kRate).setSensitivity(2.0f); }, "Error", swellSource, "Knob value received for sensitivity is above setSensitivityMax"},
+        {"AutoSwellDelay swell below", [] { AutoSwellDelay(kBlock, kRate).setSwell(0.05f); }, "Error", swellSource, "Knob value received for swell time is below setSwellMin"},
+        {"AutoSwellDelay swell above", [] { AutoSwellDelay(kBlock, kRate).setSwell(5.0f); }, "Error", swellSource, "Knob value received for swell time is above setSwellMax"},
         {"AutoSwellDelay taper below", [] { AutoSwellDelay(kBlock, kRate).setSwellTaper(-1); }, "Error", swellSource, "Knob value received for taper choice is below setSwellTaperMin"},
         {"AutoSwellDelay taper above", [] { AutoSwellDelay(kBlock, kRate).setSwellTaper(3); }, "Error", swellSource, "Knob value received for taper choice is above setSwellTaperMax"},
-        {"AutoSwellDelay tone below", [] { AutoSwellDelay(kBlock, kRate).setTone(-1.0f, false); }, "Error", swellSource, "Knob value received for tone is below 0"},
-        {"AutoSwellDelay tone above", [] { AutoSwellDelay(kBlock, kRate).setTone(2.0f, false); }, "Error", swellSource, "Knob value received for tone is above 1"},
+        {"AutoSwellDelay tone below", [] { AutoSwellDelay(kBlock, kRate).setTone(-1.0f); }, "Error", swellSource, "Knob value received for tone is below 0"},
+        {"AutoSwellDelay tone above", [] { AutoSwellDelay(kBlock, kRate).setTone(2.0f); }, "Error", swellSource, "Knob value received for tone is above 1"},
         {"AutoSwellDelay wow below", on(&AutoSwellDelay::setWowFlutter, -1.0f), "Error", swellSource, "Knob value received for wow/flutter is below 0"},
         {"AutoSwellDelay wow above", on(&AutoSwellDelay::setWowFlutter, 2.0f), "Error", swellSource, "Knob value received for wow/flutter is above 1"},
     });

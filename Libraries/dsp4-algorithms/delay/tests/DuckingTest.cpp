@@ -100,7 +100,14 @@ TEST(Ducking, ASteadyKeyDucksTheRepeatsByItsSensitivityAndSilenceReleasesThem) {
     struct Case {
         float sensitivityDb, low, high;
     };
-    for (const Case& c : {Case{0.0f, 0.005995f - 5e-7f, 0.005995f + 5e-7f}, Case{-60.0f, 0.999f, 1.0f}}) {
+    // At -60 dB the key reaches the follower as x = 0.01 x 0.001 x 128, about 0.0013 (to half a unit
+    // of that digit), which the follower settles at x a / (a + r (1 - a)) with its 10 ms attack and
+    // 100 ms release coefficients: the repeats stay 1 - (e - 0.001) x 0.995 high.
+    const double a = 1.0 - std::exp(-1.0 / (0.01 * kRate));
+    const double r = 1.0 - std::exp(-1.0 / (0.1 * kRate));
+    const auto keptAt = [&](double x) { return static_cast<float>(1.0 - (x * a / (a + r * (1.0 - a)) - 0.001) * 0.995); };
+    for (const Case& c : {Case{0.0f, 0.005995f - 5e-7f, 0.005995f + 5e-7f},
+                          Case{-60.0f, keptAt(0.00135), keptAt(0.00125)}}) {
         Ducking core = echoesOnly(0.01f, 0.0f);
         core.setSensitivity(c.sensitivityDb);
         const std::vector<float> dc(kBlock * 700, 1.0f);

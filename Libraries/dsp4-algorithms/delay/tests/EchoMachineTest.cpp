@@ -28,7 +28,8 @@ TEST(EchoMachine, FeedbackControlMapsOntoTheLoopFactor) {
         float control;
         float factor;
     };
-    const Case cases[] = {{0.0f, 0.01f}, {0.25f, 0.085f}, {0.5f, 0.16f}, {1.0f, 0.54f}, {-1.0f, 0.01f}, {3.0f, 0.54f}};
+    const Case cases[] = {{0.0f, 0.01f},  {0.25f, 0.085f}, {0.5f, 0.16f}, {0.75f, 0.35f},
+                          {1.0f, 0.54f}, {-1.0f, 0.01f},  {3.0f, 0.54f}};
     EchoMachine echo(kBlock, kRate);
     for (const Case& c : cases) {
         echo.setFeedback(c.control, true);

@@ -69,6 +69,17 @@ TEST(EchoplexPreamp, PassesSmallSignalsAtAboutUnityAndClipsLargeOnesUnequally) {
     }
     EXPECT_NEAR(peak / 0.01f, 1.151f, 0.05f);
     EXPECT_GT(correlation, 0.0f);
+    // Its amplitude, read over whole periods: the stage's small-signal gain 1.1515 (its slope times the
+    // output gain, held below) less what the 14 kHz roll-off and the 3x filters take at 1 kHz (0.998 and
+    // 0.975), 1.12, rather than the round 1.15 that leaves the filters out; held to half a unit.
+    double re = 0.0, im = 0.0;
+    const std::size_t from = 11025, count = 11025; // 250 periods of 1 kHz at 44.1 kHz
+    for (std::size_t i = from; i < from + count; ++i) {
+        const double phase = 2.0 * 3.14159265358979323846 * 1000.0 * static_cast<double>(i) / kRate;
+        re += out[i] * std::cos(phase);
+        im += out[i] * std::sin(phase);
+    }
+    EXPECT_NEAR(2.0 * std::hypot(re, im) / static_cast<double>(count) / 0.01, 1.12, 0.005);
 
     // A large one: clipped where the curve flattens, 8.24 at -3.5 and -7.87 at +3.5 times the
     // inverting gain, so about -2.41..+2.30.

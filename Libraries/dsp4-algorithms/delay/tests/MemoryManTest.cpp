@@ -53,17 +53,27 @@ TEST(MemoryManBandPass, TheScaledPrototypeIsFlatThroughTheBandAndFallsAboveIt) {
     struct Point {
         double hz;
         double dB;
-        double within;
+        double window;
     };
-    for (const Point p : {Point{2000.0, -0.13, 0.005}, Point{5000.0, -7.8, 0.05}, Point{10000.0, -24.7, 0.05},
-                          Point{3850.0, -3.0, 0.1}, Point{1.7, -3.0, 0.25}}) {
-        const double w = 2.0 * std::atan(kPi * p.hz / fs); // radians per sample
+    const auto gainDb = [&](double hz) {
+        const double w = 2.0 * std::atan(kPi * hz / fs); // radians per sample
         std::complex<double> sum = 0.0;
         for (std::size_t n = 0; n < h.size(); ++n) {
             sum += h[n] * std::polar(1.0, -w * static_cast<double>(n));
         }
-        EXPECT_NEAR(20.0 * std::log10(std::abs(sum)), p.dB, p.within) << p.hz << " Hz";
+        return 20.0 * std::log10(std::abs(sum));
+    };
+    for (const Point p : {Point{2000.0, -0.13, 0.005}, Point{5000.0, -7.8, 0.05}, Point{10000.0, -24.7, 0.05}}) {
+        EXPECT_NEAR(gainDb(p.hz), p.dB, p.window) << p.hz << " Hz";
     }
+    // The two -3 dB corners. The prototype's coefficients and scale, which the three points above
+    // hold, put them at 1.794 Hz and 3834 Hz; the rounder "about 1.7 Hz and 3.85 kHz" of the
+    // voicing's description lie 0.09 dB and 0.06 dB short of -3 dB there, and the coefficients are
+    // kept. Each crossing is held within 5 mHz and 5 Hz.
+    EXPECT_LT(gainDb(1.789), -3.0);
+    EXPECT_GT(gainDb(1.799), -3.0);
+    EXPECT_GT(gainDb(3829.0), -3.0);
+    EXPECT_LT(gainDb(3839.0), -3.0);
 }
 
 // The band-pass is its analogue prototype 0.136 s / (6.28176384e-15 s^4 + 3.348828624384e-10 s^3 +

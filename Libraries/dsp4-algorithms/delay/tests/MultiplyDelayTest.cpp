@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "delay/MultiplyDelay/MultiplyDelay.h"
 #include "delay/MultiplyDelay/MultiplyDelayMono.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 
 namespace {
 
@@ -317,6 +319,30 @@ TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
 // at most 0.015 s; at X1 (8 fs) the lowest rate knob asks for 0.1 / 8 Hz, which the line raises to its
 // 0.1 Hz floor. Feedback, dry and wet glide once a block by 49.73592 Hz steps at the block rate; the
 // rate and depth once a block by 0.001 s steps figured for the sample rate.
+// Four resamplers a line for each factor, 2, 4 and 8 in turn, each with its factor's filters: order 8
+// at x2, 6 at x4 and 10 at x8.
+template <typename Delay> void expectResamplersOf(Delay& delay, int lines, const char* name) {
+    ASSERT_EQ(Delay::kResamplerCount, 12 * lines) << name;
+    for (int i = 0; i < Delay::kResamplerCount; ++i) {
+        const int factor = 2 << (i / (4 * lines));
+        const int order = factor == 2 ? 8 : (factor == 4 ? 6 : 10);
+        UpDownSampler& built = delay.getResampler(i);
+        UpDownSampler figures(kBlock, factor, order);
+        EXPECT_EQ(built.getFactor(), factor) << name << " " << i;
+        const UpDownSampler::UpSampleFilter& up = *built.getUpFilter();
+        const UpDownSampler::UpSampleFilter& down = *built.getDownFilter();
+        EXPECT_EQ(typeid(up), typeid(*figures.getUpFilter())) << name << " " << i;
+        EXPECT_EQ(typeid(down), typeid(*figures.getDownFilter())) << name << " " << i;
+    }
+}
+
+TEST(MultiplyDelay, EachFactorsResamplersHaveItsFilters) {
+    MultiplyDelay stereo(kBlock, kRate);
+    MultiplyDelayMono mono(kBlock, kRate);
+    expectResamplersOf(stereo, 2, "stereo");
+    expectResamplersOf(mono, 1, "mono");
+}
+
 TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     MultiplyDelay stereo(kBlock, kRate);
     MultiplyDelayMono mono(kBlock, kRate);

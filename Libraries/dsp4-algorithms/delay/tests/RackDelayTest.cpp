@@ -3,6 +3,7 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "delay/RackDelay/RackDelayInputFilter.h"
 #include "delay/RackDelay/RackDelayStereo.h"
 #include "dsp4-math/MNTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -314,6 +316,20 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
 
 // The worked control values: the feedback taper tops out at 0.96, diffusion 0.5 takes a fifth of
 // the first line's share, and from about 0.682 the diffuser alone carries the delay.
+// The oversampled path's four resamplers run at twice the rate through the eighth-order filters.
+TEST(RackDelay, TheFourResamplersAreTwiceOversampledOfOrderEight) {
+    RackDelay delay(kBlock, kRate);
+    UpDownSampler figures(kBlock, 2, 8);
+    for (int i = 0; i < 4; ++i) {
+        UpDownSampler& built = delay.getResampler(i);
+        EXPECT_EQ(built.getFactor(), 2) << i;
+        const UpDownSampler::UpSampleFilter& up = *built.getUpFilter();
+        const UpDownSampler::UpSampleFilter& down = *built.getDownFilter();
+        EXPECT_EQ(typeid(up), typeid(*figures.getUpFilter())) << i;
+        EXPECT_EQ(typeid(down), typeid(*figures.getDownFilter())) << i;
+    }
+}
+
 TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     struct Case {
         float feedback;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,19 +97,23 @@ TEST(Ravell, TheBuiltWidthAndSpeedModeAndTheLowerLimits) {
     EXPECT_EQ(looper.overdubBank().voice(0).getStep(), -12);
     looper.setSpeedMode(-5);
     EXPECT_EQ(looper.mainBank().voice(2).getSpeedMode(), -1);
-    // Mode 20 is held at 11, which locks each voice's speed where the mode before left it (mode 10:
-    // the first voice at code 3), rather than taking any other mode's code.
-    looper.setSpeedMode(10);
+    // Past the top the mode is 11, which locks each voice's speed and leaves its code where it stands
+    // (an unheld 20 would be "any other mode": code 1 on every voice).
+    looper.setSpeedMode(2);
     looper.setSpeedMode(20);
-    EXPECT_EQ(looper.mainBank().voice(0).getSpeedMode(), 3);
-    // The mix is held to 0..1: past either end it gives that end's gains.
-    for (const auto& [mix, end] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
-        Ravell held(kBlock, kRate, 3.0f);
-        Ravell atEnd(kBlock, kRate, 3.0f);
-        held.setMix(mix, true);
-        atEnd.setMix(end, true);
-        EXPECT_EQ(held.getDryTarget(), atEnd.getDryTarget()) << mix;
-        EXPECT_EQ(held.getWetTarget(), atEnd.getWetTarget()) << mix;
+    for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
+        for (int i = 0; i < Ravell::kLayers; ++i) {
+            EXPECT_EQ(bank->voice(i).getSpeedMode(), 2) << i;
+        }
+    }
+    // The mix is held to 0..1 before its taper: 2 plays as 1 (dry 0, wet 1), -1 as 0 (dry 1).
+    for (const auto& [mix, held] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
+        Ravell past(kBlock, kRate, 3.0f);
+        Ravell at(kBlock, kRate, 3.0f);
+        past.setMix(mix, true);
+        at.setMix(held, true);
+        EXPECT_EQ(past.getDryTarget(), at.getDryTarget()) << mix;
+        EXPECT_EQ(past.getWetTarget(), at.getWetTarget()) << mix;
     }
     for (const auto& [width, held] : {std::pair{-1.0f, 0.0f}, std::pair{2.0f, 1.0f}, std::pair{0.3f, 0.3f}}) {
         looper.setStereoWidth(width, true);

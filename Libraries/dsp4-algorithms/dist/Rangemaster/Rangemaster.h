@@ -45,6 +45,8 @@ public:
     const OnePoleLpf& getBiasSmoother() const { return biasSmoother; }
     // The output level's glide, stepped once a block.
     const SmoothedValue& getLevelSmoother() const { return level; }
+    // The oversampler around the transfer curve, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
 
 private:
     void processBlock(const float* in, float* out, int count);

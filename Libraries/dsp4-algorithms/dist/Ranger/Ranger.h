@@ -48,6 +48,8 @@ public:
     float getGain() const { return gain.getCurrent(); }
     float getLevel() const { return level.getCurrent(); }
     const PiecewiseCubic& getCurve() const { return curve; }
+    // The oversampler around the transfer curve, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
 
 private:
     int blockSize;

@@ -64,6 +64,8 @@ public:
     const OnePoleLag& getDiodeCoupling() const { return diodeCoupling; }
     const DiodeClipper& getDiodes() const { return diodes; }
     const OnePoleLag& getOutputHighPass() const { return outputHighPass; }
+    // The oversampler around the rails, the slew limiter and the diodes, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
 
 private:
     void processBlock(const float* in, float* out, int count);

@@ -79,6 +79,9 @@ public:
     float getWeightShelfGain() const { return weightShelfGain.getCurrent(); }
     float getSharpnessLowPassFreq() const { return sharpnessFreq.getCurrent(); }
     float getSharpnessShelfGain() const { return sharpnessShelfGain.getCurrent(); }
+    // The main and reference paths' oversamplers around the clipper, as built.
+    UpDownSampler& getMainOversampler() { return mainOversampler; }
+    UpDownSampler& getReferenceOversampler() { return referenceOversampler; }
 
     // The Q both output shelves keep (their gains follow the controls).
     static constexpr float kShelfQ = 0.7f;

@@ -42,6 +42,11 @@ public:
     // Read-backs of the two DC blockers, as built.
     const OnePoleLag& getInputDcBlocker() const { return inputDcBlocker; }
     const OnePoleLag& getInterStageDcBlocker() const { return interStageDcBlocker; }
+    // The two first stages and the tone stage, where the knobs leave their pot positions.
+    const TimmyV3FirstStage& getFirstStage(bool boost) const {
+        return boost ? static_cast<const TimmyV3FirstStage&>(boostOn) : boostOff;
+    }
+    const TimmyV3ToneStage& getToneStage() const { return toneStage; }
 
 private:
     void processBlock(const float* in, float* out, int count);

@@ -34,6 +34,12 @@ public:
     // The two lags that leave the band the curves clip, as built.
     const OnePoleLag& getClipBand() const { return clipBand; }
     const OnePoleLag& getClipFloor() const { return clipFloor; }
+    // The curve blend and the two gains (linear) where their smoothers stand, and the oversampler
+    // around the curves, as built.
+    float getDrive() const { return drive.getCurrent(); }
+    float getPreGain() const { return preGain.getCurrent(); }
+    float getPostGain() const { return postGain.getCurrent(); }
+    UpDownSampler& getOversampler() { return oversampler; }
 
 private:
     static constexpr int kCurves = 3;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,20 @@ template <typename F> void expectBuiltAs(F built, F figures, const char* what) {
         const float b = stepOf(figures, x[i]);
         ASSERT_EQ(a, b) << what << ", sample " << i;
     }
+}
+
+// An oversampler as a pedal built it against one built from its figures (block size, factor, filter
+// choice): the same factor, and anti-imaging and anti-aliasing cascades of the same kind, so that a
+// neighbouring filter choice of the same factor, whose passband a whole-output check hardly tells
+// apart, fails here.
+inline void expectSamplerOf(UpDownSampler& built, int blockSize, int factor, int filterChoice, const char* what) {
+    UpDownSampler figures(blockSize, factor, filterChoice);
+    EXPECT_EQ(built.getFactor(), factor) << what;
+    EXPECT_EQ(built.getUpsampledSize(), figures.getUpsampledSize()) << what;
+    const UpDownSampler::UpSampleFilter& up = *built.getUpFilter();
+    const UpDownSampler::UpSampleFilter& down = *built.getDownFilter();
+    EXPECT_EQ(typeid(up), typeid(*figures.getUpFilter())) << what;
+    EXPECT_EQ(typeid(down), typeid(*figures.getDownFilter())) << what;
 }
 
 } // namespace drivetest

@@ -61,10 +61,12 @@ TEST(Rangemaster, BiasTargetHoldsItsSlopeOffsetAndLimitToTheFloat) {
 }
 
 // The coupling stages and the bias smoother as built, each against one built from its figures: the
-// 1600 Hz input and 30 Hz output high-passes at the rate, the bias smoother at 10 Hz at the block rate.
+// 1600 Hz input and 30 Hz output high-passes at the rate, the bias smoother at 10 Hz at the block rate;
+// the curve runs at five times the rate through the order-10 filters.
 TEST(Rangemaster, TheCouplingsAndTheBiasSmootherAreTheirFigures) {
     using drivetest::expectBuiltAs;
-    const Rangemaster pedal(kBlock, kRate);
+    Rangemaster pedal(kBlock, kRate);
+    drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 5, 10, "oversampler");
     expectBuiltAs(pedal.getInputCoupling(), OnePoleLag(1600.0f, kRate, 0.0f), "input coupling");
     expectBuiltAs(pedal.getOutputCoupling(), OnePoleLag(30.0f, kRate, 0.0f), "output coupling");
     expectBuiltAs(pedal.getBiasSmoother(), OnePoleLpf(10.0f, kRate / static_cast<float>(kBlock)), "bias smoother");

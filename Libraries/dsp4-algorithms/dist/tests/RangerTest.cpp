@@ -12,6 +12,7 @@
 
 #include "dist/Ranger/Ranger.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -124,12 +125,29 @@ TEST(Ranger, TheFiltersAndTheDriveAreTheirFigures) {
             expectBuiltAs(pedal.getHighTrim(which), high, "high trim");
         }
     }
+    // Mid-travel the trims stand on their tapers' middles: "t20" gives 0.2 (56 Hz), "t10" 0.1 (2550 Hz).
+    pedal.setLowTrim(0.5f);
+    pedal.setHighTrim(0.5f);
+    const float lowMid = StandardTaper("t20").calc(0.5f);
+    const float highMid = StandardTaper("t10").calc(0.5f);
+    EXPECT_NEAR(lowMid * 180.0f + 20.0f, 56.0f, 5e-4f);
+    EXPECT_NEAR(highMid * (kRate / 2.1f - 500.0f) + 500.0f, 2550.0f, 5e-3f);
+    OnePoleLpf highAtMid(15000.0f, kRate);
+    highAtMid.setFreqFast(highMid * (kRate / 2.1f - 500.0f) + 500.0f);
+    for (int which = 0; which < 2; ++which) {
+        expectBuiltAs(pedal.getLowTrim(which), OnePoleLag(lowMid * 180.0f + 20.0f, kRate, 0.0f), "low trim at 0.5");
+        expectBuiltAs(pedal.getHighTrim(which), highAtMid, "high trim at 0.5");
+    }
     EXPECT_NEAR(kRate / 2.1f, 21000.0f, 0.5f);
+    drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 3, 6, "oversampler");
     EXPECT_EQ(pedal.getInputScale(), 1.0f / 4.2426f);
     EXPECT_EQ(pedal.getDriveMultiplier(), 32.0f);
     EXPECT_EQ(pedal.getCurve().getScale(), 0.9999999f);
     pedal.setGain(0.0f, true);
     EXPECT_NEAR(pedal.getGain() * pedal.getDriveMultiplier() * pedal.getInputScale(), 0.476f, 5e-4f);
+    // Mid-travel "t30" gives 0.3, and the floor 10^-1.2 comes on top: 0.3630957.
+    pedal.setGain(0.5f, true);
+    EXPECT_NEAR(pedal.getGain(), 0.3630957f, 1e-7f);
     pedal.setGain(1.0f, true);
     EXPECT_NEAR(pedal.getGain() * pedal.getDriveMultiplier() * pedal.getInputScale(), 7.54f, 5e-3f);
 }

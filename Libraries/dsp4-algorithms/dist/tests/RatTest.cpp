@@ -105,8 +105,9 @@ TEST(Rat, DistortionSetsTheDriveAndTheOpAmpResponse) {
 // 8 pF, 2.52 nA, ideality 1.752, thermal voltage 0.0253 V).
 TEST(Rat, TheFixedStagesAreTheirFigures) {
     using drivetest::expectBuiltAs;
-    const Rat pedal(kBlock, kRate);
+    Rat pedal(kBlock, kRate);
     const float up = 5.0f * kRate;
+    drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 5, 10, "oversampler");
     expectBuiltAs(pedal.getOpAmpHighPass(), OnePoleLag(60.0f, kRate, 0.0f), "op-amp high-pass");
     expectBuiltAs(pedal.getOpAmpShelf(), BqLowShelf(8.0f, 250.0f, 0.707f, kRate), "op-amp shelf");
     expectBuiltAs(pedal.getLevelFollower(), AttackReleaseFilter(0.01f, 0.0125f, kRate), "level follower");

@@ -21,6 +21,7 @@
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "common/LowPass.h"
 
@@ -575,6 +576,61 @@ TEST(Rockman, ModeChangesFadeOrSwitch) {
             EXPECT_LT(quietest, 1e-3f * after);
         }
     }
+}
+
+// The mode fade block by block, heard through a change from 0 to 4 and back (both run CLEAN2 on the
+// same stages, so the faded output is the steady one times the fade): the ramp falls 1 in 0.05 s and
+// rises 1 in 0.1 s, one step a block, read through "t5"; the new mode is taken once the tapered fade is
+// below 0.0001. Asking again for the pending mode changes nothing; a change while fading in fades out
+// again from where the ramp stands.
+TEST(Rockman, TheModeFadeFallsRisesAndSwitchesAtItsFigures) {
+    constexpr int blocks = 330;
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * blocks);
+    const auto build = [] {
+        auto amp = std::make_unique<Rockman>(kBlock, kRate);
+        amp->setMode(0, true);
+        amp->setVolume(1.0f, true);
+        amp->setInputGain(0.5f, true);
+        amp->setEffects(0);
+        return amp;
+    };
+    const auto steady = build();
+    const auto faded = build();
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    const StandardTaper t5("t5");
+    double ramp = 1.0;
+    bool up = true;
+    int pending = 0;
+    int switches = 0;
+    std::vector<float> a(kBlock), b(kBlock), right(kBlock);
+    for (int k = 0; k < blocks; ++k) {
+        const int request = k == 100 || k == 110 ? 4 : k == 160 ? 0 : -1;
+        if (request >= 0) {
+            faded->setMode(request, false);
+            if (request != pending) {
+                pending = request;
+                up = false;
+            }
+        }
+        const float* x = in.data() + k * kBlock;
+        steady->process(x, x, a.data(), right.data());
+        faded->process(x, x, b.data(), right.data());
+        ramp = up ? std::min(1.0, ramp + 1.0 / (0.1 * blockRate)) : std::max(0.0, ramp - 1.0 / (0.05 * blockRate));
+        const double fade = t5.calc(static_cast<float>(ramp));
+        if (fade < 0.0001 && !up) {
+            up = true;
+            ++switches;
+        }
+        double ab = 0.0, aa = 0.0;
+        for (int i = 0; i < kBlock; ++i) {
+            ab += static_cast<double>(a[i]) * b[i];
+            aa += static_cast<double>(a[i]) * a[i];
+        }
+        ASSERT_GT(aa, 0.0) << k;
+        EXPECT_NEAR(ab / aa, fade, 1e-5 + 1e-4 * fade) << "block " << k;
+    }
+    EXPECT_EQ(switches, 2);
+    EXPECT_EQ(ramp, 1.0);
 }
 
 TEST(Rockman, GlidingVolumeSettlesWhereImmediateStarts) {

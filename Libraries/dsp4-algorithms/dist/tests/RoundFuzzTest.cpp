@@ -183,10 +183,12 @@ TEST(RoundFuzz, SourceImpedanceScalesTheInput) {
 // gain at 0.1, three times oversampled, the level follower (2 ms and 2.1 ms) pulling the first
 // operating point 0.938069 down by 0.01 of the level, the first curve, the 1810 Hz low-pass, the
 // gain, the second operating point 2.103511 and the second curve; back at the rate the 83 Hz
-// high-pass, the line-level scale 10^-0.3 x 0.054209918, the 15 kHz low-pass and the level.
+// high-pass, the line-level scale 10^-0.3 x 0.054209918, the 15 kHz low-pass and the level. Half-way a
+// reset clears the four one-poles and both oversampling filters and jumps the gain and the level to
+// the targets they were gliding toward, while the level follower keeps where it stands.
 TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
-    const float gain = 0.6f;
-    const float level = 0.8f;
+    float gain = 0.6f;
+    float level = 0.8f;
     RoundFuzz fuzz(kBlock, kRate);
     fuzz.setGain(gain, true);
     fuzz.setLevel(level, true);
@@ -210,6 +212,22 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
     const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 200);
     std::vector<float> w(kBlock), os(3 * kBlock), out(kBlock);
     for (std::size_t first = 0; first < in.size(); first += kBlock) {
+        if (first == 100 * kBlock) {
+            ASSERT_GT(envelope, 0.01f);
+            fuzz.setGain(0.3f, false);
+            fuzz.setLevel(0.5f, false);
+            fuzz.reset();
+            EXPECT_EQ(fuzz.getGainSmoother().getCurrent(), 0.3f);
+            EXPECT_EQ(fuzz.getLevelSmoother().getCurrent(), 0.5f);
+            gain = 0.3f;
+            level = 0.5f;
+            inputHighPass.reset();
+            interStageLowPass.reset();
+            outputHighPass.reset();
+            outputLowPass.reset();
+            up.reset();
+            down.reset();
+        }
         std::copy(in.begin() + first, in.begin() + first + kBlock, fuzz.getInputBuffer());
         fuzz.process(fuzz.getInputBuffer(), out.data());
 

@@ -87,6 +87,36 @@ TEST(SwordFuzz, TheFiltersAndTheSquelchOffsetAreTheirFigures) {
         fuzz.setSquelch(knob, true);
         EXPECT_EQ(fuzz.getSquelchOffset(), 0.06f * knob) << knob;
     }
+    // Both paths run the clipper at eight times the rate through the order-10 filters.
+    drivetest::expectSamplerOf(fuzz.getMainOversampler(), kBlock, 8, 10, "main oversampler");
+    drivetest::expectSamplerOf(fuzz.getReferenceOversampler(), kBlock, 8, 10, "reference oversampler");
+}
+
+// "weight" and "sharpness" through their ten-segment tapers, on both sides of the middle where the
+// first half's filter stops and the second half's shelf starts: between points the tapers are
+// straight (knob 0.25 stands half-way between the third and fourth points, 0.75 between the eighth
+// and ninth).
+TEST(SwordFuzz, WeightAndSharpnessFollowTheirTapersBetweenTheirPoints) {
+    struct Row {
+        float knob;
+        float highPassHz, highPassQ, weightShelfDb, lowPassHz, sharpShelfDb;
+    };
+    const Row rows[] = {
+        {0.0f, 400.0f, 0.7f, 0.0f, 8850.0f, 0.0f},
+        {0.25f, 240.0f, 0.865f, 0.0f, 12425.0f, 0.0f},
+        {0.5f, 80.0f, 1.15f, 0.0f, 16000.0f, 0.0f},
+        {0.75f, 80.0f, 1.15f, 1.33f, 16000.0f, 2.5f},
+    };
+    SwordFuzz fuzz(kBlock, kRate);
+    for (const Row& r : rows) {
+        fuzz.setWeight(r.knob, true);
+        fuzz.setSharpness(r.knob, true);
+        EXPECT_NEAR(fuzz.getWeightHighPassFreq(), r.highPassHz, 5e-4f) << r.knob;
+        EXPECT_NEAR(fuzz.getWeightHighPassQ(), r.highPassQ, 5e-7f) << r.knob;
+        EXPECT_NEAR(fuzz.getWeightShelfGain(), r.weightShelfDb, 5e-6f) << r.knob;
+        EXPECT_NEAR(fuzz.getSharpnessLowPassFreq(), r.lowPassHz, 5e-3f) << r.knob;
+        EXPECT_NEAR(fuzz.getSharpnessShelfGain(), r.sharpShelfDb, 5e-6f) << r.knob;
+    }
 }
 
 // Past the curve's domain the lower rail keeps its slope (0.0001216 x - 2.537093) while the upper one

@@ -285,6 +285,45 @@ TEST(TCIntegratedPre, TheLevelAndPotGlidesStartAtZeroAndStepOnceABlock) {
     }
 }
 
+// Between their ends the tapers are straight between their eleven points: knob 0.25 stands half-way
+// between the third and fourth, 0.5 on the sixth. The level, the fixed-voice level and the two pots
+// take theirs at once; the six shelf settings glide there (settled here over a second).
+TEST(TCIntegratedPre, TheTapersHoldBetweenTheirEnds) {
+    struct Row {
+        float knob;
+        float level, staticLevel, treblePot, bassPot;
+        TCIntegratedPre::FilterSettings filters;
+    };
+    const Row rows[] = {
+        {0.25f, 0.04f, 0.395f, 0.62f, 0.625f, {20000.0f, 2.415f, 431.45f, 0.62f, 0.0f, 427.4f, 0.62f}},
+        {0.5f, 0.1f, 0.79f, 0.92f, 0.94f, {20000.0f, 1.77f, 580.6f, 0.74f, -1.62f, 153.2f, 0.62f}},
+    };
+    for (const Row& r : rows) {
+        TCIntegratedPre pre(kBlock, kRate);
+        pre.setLevel(r.knob, true);
+        EXPECT_NEAR(pre.getLevelSmoother().getCurrent(), r.level, 5e-7f) << r.knob;
+        pre.setStaticLevel(r.knob, true);
+        EXPECT_NEAR(pre.getLevelSmoother().getCurrent(), r.staticLevel, 5e-7f) << r.knob;
+        pre.setTreble(r.knob, true);
+        pre.setBass(r.knob, true);
+        EXPECT_NEAR(pre.getToneNetwork().getTreblePot().getCurrent(), r.treblePot, 5e-7f) << r.knob;
+        EXPECT_NEAR(pre.getToneNetwork().getBassPot().getCurrent(), r.bassPot, 5e-7f) << r.knob;
+        std::vector<float> block(kBlock, 0.0f);
+        for (int b = 0; b < 700; ++b) {
+            pre.process(block.data(), block.data());
+        }
+        const TCIntegratedPre::FilterSettings got = pre.getFilterSettings();
+        const TCIntegratedPre::FilterSettings& want = r.filters;
+        EXPECT_NEAR(got.lowPassHz, want.lowPassHz, 0.5f) << r.knob;
+        EXPECT_NEAR(got.shelf1GainDb, want.shelf1GainDb, 5e-5f) << r.knob;
+        EXPECT_NEAR(got.shelf1Hz, want.shelf1Hz, 5e-4f) << r.knob;
+        EXPECT_NEAR(got.shelf1Q, want.shelf1Q, 5e-5f) << r.knob;
+        EXPECT_NEAR(got.shelf2GainDb, want.shelf2GainDb, 5e-5f) << r.knob;
+        EXPECT_NEAR(got.shelf2Hz, want.shelf2Hz, 5e-4f) << r.knob;
+        EXPECT_NEAR(got.shelf2Q, want.shelf2Q, 5e-5f) << r.knob;
+    }
+}
+
 TEST(TCIntegratedPre, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -208,6 +208,47 @@ TEST(TimmyV3, TheStagesHoldTheirPotPositionsInTheirBounds) {
     }
 }
 
+// The knobs reach the stages through their tapers (gain and volume the audio list, bass and treble the
+// reverse one, straight between the eleven points) and the pedal's own holds: the gain knob to
+// 0.00001..0.9999 first, so that 1 and above give the taper at 0.9999, 0.96997. Both first stages
+// take gain, bass and treble, the tone stage treble and volume; all start at 0.5.
+TEST(TimmyV3, TheKnobsReachTheStagesThroughTheirTapers) {
+    TimmyV3 pedal(kBlock, kRate);
+    const auto expectPositions = [&](float gain, float bass, float treble, float volume, const char* what) {
+        for (bool boost : {false, true}) {
+            EXPECT_NEAR(pedal.getFirstStage(boost).getGainTarget(), gain, 5e-7f) << what << " " << boost;
+            EXPECT_NEAR(pedal.getFirstStage(boost).getBassTarget(), bass, 5e-7f) << what << " " << boost;
+            EXPECT_NEAR(pedal.getFirstStage(boost).getTrebleTarget(), treble, 5e-7f) << what << " " << boost;
+        }
+        EXPECT_NEAR(pedal.getToneStage().getTrebleTarget(), treble, 5e-7f) << what;
+        EXPECT_NEAR(pedal.getToneStage().getVolumeTarget(), volume, 5e-7f) << what;
+    };
+    expectPositions(0.5f, 0.5f, 0.5f, 0.5f, "as built");
+    const struct {
+        float knob;
+        float audio, reverse;
+    } rows[] = {
+        {0.25f, 0.0735f, 0.455f}, {0.5f, 0.148f, 0.86f}, {0.75f, 0.655f, 0.94f}, {0.0f, 0.002f, 0.12f},
+    };
+    for (const auto& r : rows) {
+        for (bool immediate : {true, false}) {
+            pedal.setGain(r.knob, immediate);
+            pedal.setBass(r.knob, immediate);
+            pedal.setTreble(r.knob, immediate);
+            pedal.setVolume(r.knob, immediate);
+            const float gain = r.knob == 0.0f ? 0.0020014f : r.audio; // the knob held to 0.00001 first
+            expectPositions(gain, r.reverse, r.reverse, r.audio, "knob");
+        }
+    }
+    for (float knob : {1.0f, 1.5f}) {
+        pedal.setGain(knob, true);
+        pedal.setBass(knob, true);
+        pedal.setTreble(knob, true);
+        pedal.setVolume(knob, true);
+        expectPositions(0.96997f, 0.99999f, 0.99999f, 0.97f, "top");
+    }
+}
+
 // The tone network's parts: 18 nF, 3.3 nF and 820 nF; 51 kOhm, 3254, 18000, 3260 and 1000 Ohm; the
 // 50 kOhm volume and 25 kOhm treble pots.
 TEST(TimmyV3, TheToneStageIsBuiltFromItsParts) {

@@ -199,6 +199,27 @@ TEST(TubeDriver, TheKnobsTakeTheirTapers) {
         EXPECT_EQ(pedal.getToneStage().getLowSmoother().getTarget(), held(t25.calc(knob))) << knob;
         EXPECT_EQ(pedal.getToneStage().getHighSmoother().getTarget(), held(t20.calc(knob))) << knob;
     }
+    // Past the knob's ends, and at them: each knob is held to 0..1 before its taper; then the drive and
+    // low positions stop at 0.01 and 0.99, the high one rises to 0.01 and jumps to 0.999 at the top.
+    const struct {
+        float knob;
+        float tapered, drive, low, high;
+    } ends[] = {{-0.5f, 0.0f, 0.01f, 0.01f, 0.01f},
+                {0.0f, 0.0f, 0.01f, 0.01f, 0.01f},
+                {1.0f, 1.0f, 0.99f, 0.99f, 0.999f},
+                {1.5f, 1.0f, 0.99f, 0.99f, 0.999f}};
+    for (const auto& e : ends) {
+        pedal.setBias(e.knob, false);
+        pedal.setOutLevel(e.knob, false);
+        pedal.setTubeDrive(e.knob, false);
+        pedal.setLoLevel(e.knob, false);
+        pedal.setHiLevel(e.knob, false);
+        EXPECT_NEAR(pedal.getBiasSmoother().getTarget(), e.tapered, 5e-7f) << e.knob;
+        EXPECT_NEAR(pedal.getOutLevelSmoother().getTarget(), e.tapered, 5e-7f) << e.knob;
+        EXPECT_EQ(pedal.getDriveStage().getDriveSmoother().getTarget(), e.drive) << e.knob;
+        EXPECT_EQ(pedal.getToneStage().getLowSmoother().getTarget(), e.low) << e.knob;
+        EXPECT_EQ(pedal.getToneStage().getHighSmoother().getTarget(), e.high) << e.knob;
+    }
     // The two t25 knobs are told apart from t20 and t35 where those tapers differ.
     EXPECT_NE(t25.calc(0.3f), t20.calc(0.3f));
     EXPECT_NE(t25.calc(0.3f), t35.calc(0.3f));

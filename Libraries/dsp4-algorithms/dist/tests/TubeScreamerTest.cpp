@@ -70,6 +70,32 @@ TEST(TubeScreamer, TheFixedStagesAndTheDryLevelAreTheirFigures) {
     EXPECT_FLOAT_EQ(pedal.getDryLevel(), std::pow(10.0f, 14.5f / 20.0f));
     pedal.setLevel(0.0f, true);
     EXPECT_NEAR(pedal.getDryLevel(), 0.001f, 5e-7f);
+    // The level taper's other points, and straight between them: -60, 8, 14.5, 18, 20.75 dB at
+    // knobs 0, 0.25, 0.5, 0.75, 1; 0.125 lies half-way between the first two, at -26 dB.
+    for (const auto& [knob, db] : {std::pair{0.125f, -26.0f}, {0.25f, 8.0f}, {0.5f, 14.5f}, {0.75f, 18.0f}, {1.0f, 20.75f}}) {
+        pedal.setLevel(knob, true);
+        EXPECT_NEAR(20.0f * std::log10(pedal.getDryLevel()), db, 5e-5f) << knob;
+    }
+}
+
+// The clipper's drive through its two gain tapers (1.67, 2.22, 4.44 dB ahead of the curves and -0.5,
+// -0.75, -1.75 dB after them, straight between), and the curve blend, the knob held to 0.99; it runs
+// the curves at five times the rate through the order-10 filters.
+TEST(TubeScreamer, TheClipperDriveTakesItsTapersAndItsBlend) {
+    TubeScreamerClipper clipper(kBlock, kRate);
+    drivetest::expectSamplerOf(clipper.getOversampler(), kBlock, 5, 10, "clipper oversampler");
+    const struct {
+        float knob, preDb, postDb, blend;
+    } rows[] = {
+        {0.0f, 1.67f, -0.5f, 0.0f},    {0.25f, 1.945f, -0.625f, 0.25f}, {0.5f, 2.22f, -0.75f, 0.5f},
+        {0.75f, 3.33f, -1.25f, 0.75f}, {0.99f, 4.3956f, -1.73f, 0.99f}, {1.0f, 4.44f, -1.75f, 0.99f},
+    };
+    for (const auto& r : rows) {
+        clipper.setDrive(r.knob, true);
+        EXPECT_NEAR(20.0f * std::log10(clipper.getPreGain()), r.preDb, 5e-5f) << r.knob;
+        EXPECT_NEAR(20.0f * std::log10(clipper.getPostGain()), r.postDb, 5e-5f) << r.knob;
+        EXPECT_NEAR(clipper.getDrive(), r.blend, 5e-7f) << r.knob;
+    }
 }
 
 // The tone network's parts: 0.22 uF, 0.22 uF and 1 uF; 1000, 10000, 1000, 1000 and 220 Ohm; the

@@ -656,9 +656,9 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "rtoneortwo RtOneOrTwo setRtOneOrTwo none, enabledynamics EnableDynamics setEnableDynamics none,"
          "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
         {"ACD_AutoSwellDelay",
-         "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, swell Swell setSwell initTrue,"
-         "wowflutter WowFlutter setWowFlutter initTrue, mix Mix setMix initTrue, tone Tone setTone initTrue,"
-         "sensitivity Sensitivity setSensitivity initTrue, swelltaper SwellTaper setSwellTaper none,"
+         "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, swell Swell setSwell none,"
+         "wowflutter WowFlutter setWowFlutter initTrue, mix Mix setMix initTrue, tone Tone setTone none,"
+         "sensitivity Sensitivity setSensitivity none, swelltaper SwellTaper setSwellTaper none,"
          "dryswell DrySwell setDrySwell none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
         {"ACD_TorvaneLeslie122",
          "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
