@@ -38,8 +38,10 @@ public:
     void setDelayTimeSeamless(float seconds);
     void setFeedback(float x, bool immediate);
     void setMix(float x, bool immediate);
-    // Sensitivity, swell and tone take the unit's init flag like the other knobs, but none of the
-    // three glides: each acts at once whatever the flag.
+    // Sensitivity, swell and tone take the value alone and act at once: none of the three glides.
+    // The catalogue's rows would hand them the unit's init flag as the other knobs get it; the
+    // delay's own setters are the ones that define these operations, so their form holds and the
+    // unit passes the value only.
     void setSensitivity(float x); // -24 dB at 0 to -60 dB at 1
     void setSwell(float seconds);
     void setSwellTaper(int choice);
