@@ -1,4 +1,5 @@
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -171,32 +172,77 @@ TEST(ZenDrive, TheGainNetworkRunsItsPrototypeSampleForSample) {
     }
 }
 
-// The tone network at volume 1 (its shelf at 0 dB): a band-pass from 3.8 Hz to 894 Hz at tone 0 and
-// to 4.8 kHz at tone 1, about 0.985 in its pass-band, and scaled by the volume position.
+// The tone network (its shelf at 0 dB, volume knob 1) worked out from its impulse response, a settled
+// network being linear and time-invariant: its pass band, the peak of the band-pass, 0.041924 V over
+// the s term of its denominator, is 0.9848 V at tone 0 and 0.9881 V at tone 1; its -3 dB corners (half
+// the peak's power) lie at 3.72 Hz and 899.0 Hz at tone 0, and 3.75 Hz and 4830 Hz at tone 1, each
+// held to half a unit in its last place. The coefficients define the circuit and its sound, so they
+// hold over the round 3.8 Hz and 894 Hz edges and a pass band of 0.985 at every tone.
 TEST(ZenDriveToneStage, BandPassFollowsToneAndVolume) {
+    constexpr double kPiD = 3.14159265358979323846;
+    const double rate = kUpRate;
     struct Case {
-        float tone;
+        float tone; // the tone law's value
         float volume;
-        float hz;
-        float db;
+        double passBand, passWithin;
+        double lowHz, lowWithin;
+        double highHz, highWithin;
     };
     const Case cases[] = {
-        {2.7210885e-05f, 1.0f, 3.8f, -3.05f}, {2.7210885e-05f, 1.0f, 894.0f, -3.12f}, {1.0f, 1.0f, 250.0f, -0.11f},
-        {1.0f, 1.0f, 4800.0f, -3.09f},        {1.0f, 0.1f, 250.0f, -20.11f},
+        {2.7210885e-05f, 1.0f, 0.9848, 5e-5, 3.72, 0.005, 899.0, 0.05},
+        {1.0f, 1.0f, 0.9881, 5e-5, 3.75, 0.005, 4830.0, 0.5},
+        {2.7210885e-05f, 0.1f, 0.09848, 5e-6, 3.72, 0.005, 899.0, 0.05},
     };
     for (const Case& c : cases) {
         ZenDriveToneStage stage(4 * kBlock, kUpRate);
         stage.setTone(c.tone, true);
         stage.setVolume(1.0f, c.volume, true);
-        EXPECT_NEAR(upRateGainDb(stage, c.hz), c.db, 0.15f) << c.tone << " " << c.hz;
-    }
-    // The pass-band gain 0.985 V, at tone 0 where the band's peak (57.85 Hz) gives 0.04192 V / 0.04257:
-    // to half a unit in its third place.
-    for (const float volume : {1.0f, 0.1f}) {
-        ZenDriveToneStage stage(4 * kBlock, kUpRate);
-        stage.setTone(2.7210885e-05f, true);
-        stage.setVolume(1.0f, volume, true);
-        EXPECT_NEAR(std::pow(10.0f, upRateGainDb(stage, 57.85f) / 20.0f), 0.985f * volume, 5e-4f * volume) << volume;
+        // Two seconds: the 3.7 Hz corner's tail has died away well inside them.
+        std::vector<float> h(static_cast<std::size_t>(4 * kBlock) * 1400, 0.0f);
+        h[0] = 1.0f;
+        for (std::size_t i = 0; i < h.size(); i += 4 * kBlock) {
+            stage.process(h.data() + i, 4 * kBlock);
+        }
+        ASSERT_LT(std::fabs(h.back()), 1e-12f) << c.tone;
+        // The magnitude at a frequency on the network's own scale (taken through the bilinear map).
+        const auto magnitudeAt = [&](double hz) {
+            const std::complex<double> step = std::polar(1.0, -2.0 * std::atan(kPiD * hz / rate));
+            std::complex<double> turn = 1.0;
+            std::complex<double> sum = 0.0;
+            for (const float v : h) {
+                sum += static_cast<double>(v) * turn;
+                turn *= step;
+            }
+            return std::abs(sum);
+        };
+        // The peak, on a golden-section search in log frequency.
+        double a = std::log(20.0);
+        double b = std::log(400.0);
+        const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+        for (int i = 0; i < 60; ++i) {
+            const double lower = b - golden * (b - a);
+            const double upper = a + golden * (b - a);
+            if (magnitudeAt(std::exp(lower)) > magnitudeAt(std::exp(upper))) {
+                b = upper;
+            } else {
+                a = lower;
+            }
+        }
+        const double peakHz = std::exp(0.5 * (a + b));
+        const double peak = magnitudeAt(peakHz);
+        EXPECT_NEAR(peak, c.passBand, c.passWithin) << c.tone << " " << c.volume;
+        // Each corner by bisection in log frequency between the peak and a far end.
+        const auto corner = [&](double farHz) {
+            double inside = std::log(peakHz);
+            double outside = std::log(farHz);
+            for (int i = 0; i < 60; ++i) {
+                const double at = 0.5 * (inside + outside);
+                (magnitudeAt(std::exp(at)) > peak / std::sqrt(2.0) ? inside : outside) = at;
+            }
+            return std::exp(0.5 * (inside + outside));
+        };
+        EXPECT_NEAR(corner(0.5), c.lowHz, c.lowWithin) << c.tone << " " << c.volume;
+        EXPECT_NEAR(corner(40000.0), c.highHz, c.highWithin) << c.tone << " " << c.volume;
     }
 }
 
