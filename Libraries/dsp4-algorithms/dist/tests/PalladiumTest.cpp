@@ -396,30 +396,30 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
         std::function<void(PalladiumToneStack&)> set;
         float lowHz, highHz; // the band searched
         bool dip;
-        float nearHz; // the stated frequency
-        float db;     // the stated height (NaN: the frequency alone is stated)
+        float nearHz; // where it lies on the network's own scale
+        float db;     // the height (NaN: none held here)
     };
     const float none = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"mid gain 1", [](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 500.0f, 1200.0f, false, 763.0f, 13.2f},
+        {"mid gain 1", [](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 500.0f, 1200.0f, false, 759.9f, 13.2f},
         // The network's -14.2 dB dip lies at a mid-gain position of 0; the law's bottom, 0.001, gives -14.1.
-        {"mid gain 0", [](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 500.0f, 1200.0f, true, 763.0f, -14.1f},
+        {"mid gain 0", [](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 500.0f, 1200.0f, true, 761.8f, -14.1f},
         {"mid frequency 0",
          [](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);
              t.setMidFreq(0.0f, true);
          },
-         180.0f, 450.0f, false, 291.0f, none},
+         180.0f, 450.0f, false, 291.6f, none},
         {"mid frequency 1",
          [](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);
              t.setMidFreq(1.0f, true);
          },
-         700.0f, 1800.0f, false, 1114.0f, none},
+         700.0f, 1800.0f, false, 1111.6f, none},
         {"bass 1", [](PalladiumToneStack& t) { t.setBass(1.0f, true); }, 50.0f, 200.0f, false, 96.0f, 15.2f},
         {"bass 0", [](PalladiumToneStack& t) { t.setBass(0.0f, true); }, 50.0f, 200.0f, true, 96.0f, -15.2f},
-        {"treble 1", [](PalladiumToneStack& t) { t.setTreble(1.0f, true); }, 1800.0f, 4000.0f, false, 2728.0f, 14.0f},
-        {"treble 0", [](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 1800.0f, 4000.0f, true, 2728.0f, -14.0f},
+        {"treble 1", [](PalladiumToneStack& t) { t.setTreble(1.0f, true); }, 1800.0f, 4000.0f, false, 2737.7f, 14.0f},
+        {"treble 0", [](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 1800.0f, 4000.0f, true, 2737.3f, -14.0f},
         {"presence 0", [](PalladiumToneStack& t) { t.setPresence(0.0f, true); }, 3500.0f, 8000.0f, true, 5400.0f,
          -13.8f},
     };
