@@ -64,7 +64,9 @@ private:
     std::array<float, 2> designedFor{-1.0f, -1.0f};
 };
 
-// The bass and treble network (order 4): the bass pot first, the treble pot second.
+// The bass and treble network (order 4): the bass pot first, the treble pot second. Its bass bell and
+// dip lie at 96 Hz; its treble bell at 2737.7 Hz and dip at 2737.3 Hz, where these polynomials put
+// them, not a round 2728 Hz: the polynomials define the circuit and its sound, so they hold.
 class PalladiumBassTreble : public PalladiumPotPair<4> {
 public:
     PalladiumBassTreble(int blockSize, float sampleRate);
@@ -74,9 +76,11 @@ public:
 };
 
 // The mid bell (order 2): the mid-gain pot first, the mid-frequency pot second. Its centre is where
-// these polynomials put it, about 292 Hz at mid-frequency pot 0.15, 419.4 Hz at 0.5, 762 Hz at 0.86
-// and 1116 Hz at 0.9999 (moving a little with the mid-gain pot too, which D2 carries), a hertz or so
-// off the round 291, 420, 763 and 1114 Hz: the polynomials hold.
+// these polynomials put it, sqrt(1e20 / D2) / 2 pi, and moves a little with the mid-gain pot too,
+// which D2 carries: at the mid-gain law's top (0.9765) 291.6 Hz at mid-frequency pot 0.15, 418.8 Hz
+// at 0.5, 759.9 Hz at 0.86 and 1111.6 Hz at 0.9999 (at mid-gain pot 0.001, 761.8 Hz at 0.86). These
+// lie a hertz or more off the round 291, 420, 763 and 1114 Hz; the polynomials define the circuit
+// and its sound, so they hold.
 class PalladiumMid : public PalladiumPotPair<2> {
 public:
     PalladiumMid(int blockSize, float sampleRate);

@@ -52,10 +52,11 @@ private:
     SmoothedValue voiceResistance;
 };
 
-// The tone and volume network: a band-pass from 3.8 Hz up to 894 Hz (tone 0) to 4.8 kHz (tone 1)
-// passing 0.985 x the volume position, then a 0..-2.75 dB shelf at 3000 Hz that follows the volume
-// knob. Its coefficients are the ones below; their -3 dB points lie at 3.72 Hz and 899 Hz at tone 0
-// (3.8 Hz and 894 Hz read -3.05 and -3.12 dB), and the coefficients hold over those round edges.
+// The tone and volume network: a band-pass whose -3 dB corners lie at 3.72 Hz and 899.0 Hz at tone 0
+// and 3.75 Hz and 4830 Hz at tone 1, passing 0.9848 (tone 0) to 0.9881 (tone 1) x the volume
+// position, then a 0..-2.75 dB shelf at 3000 Hz that follows the volume knob. These are what its
+// transfer function gives; the coefficients define the circuit and its sound, so they hold over the
+// round 3.8 Hz and 894 Hz edges and a pass band of 0.985 at every tone.
 class ZenDriveToneStage {
 public:
     ZenDriveToneStage(int length, float rate);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -348,20 +349,20 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
         float tolerance;
     };
     const Case cases[] = {
-        {[](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 763.0f, 13.2f, 0.6f},
-        {[](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 763.0f, -14.2f, 0.6f},
+        {[](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 759.9f, 13.2f, 0.6f},
+        {[](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 761.8f, -14.2f, 0.6f},
         {[](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);
              t.setMidFreq(0.0f, true);
          },
-         291.0f, 13.2f, 0.6f},
+         291.6f, 13.2f, 0.6f},
         {[](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);
              t.setMidFreq(1.0f, true);
          },
-         1114.0f, 13.2f, 0.6f},
+         1111.6f, 13.2f, 0.6f},
         {[](PalladiumToneStack& t) { t.setBass(1.0f, true); }, 96.0f, 15.2f, 0.6f},
-        {[](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 2728.0f, -14.0f, 0.6f},
+        {[](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 2737.3f, -14.0f, 0.6f},
         {[](PalladiumToneStack& t) { t.setPresence(1.0f, true); }, 5300.0f, 9.6f, 0.8f},
         {[](PalladiumToneStack& t) { t.setLevel(0.0f, true); }, 1000.0f, -60.0f, 0.8f},
     };
@@ -386,40 +387,39 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
 }
 
 // The controls' bells, dips and shelves found on a sweep of their band (the stack as changed against
-// the stack with every control at 0.5, level 1) and held to half a unit in their figures' last place;
-// the frequency where each lies to within 3 %, the stated one moved by the bilinear map
-// (fd = fs/pi atan(pi f/fs)), which keeps the heights and moves only where they lie. Level 0 is
-// measured on the stack itself in the mid band.
+// the stack with every control at 0.5, level 1) and held to half a unit in their figures' last place
+// (where each lies is held by NetworkCentresAreWhereTheirPolynomialsPutThem; the sweep only has to
+// bracket it). Level 0 is measured on the stack itself in the mid band.
 TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
     struct Case {
         const char* name;
         std::function<void(PalladiumToneStack&)> set;
         float lowHz, highHz; // the band searched
         bool dip;
-        float nearHz; // the stated frequency
-        float db;     // the stated height (NaN: the frequency alone is stated)
+        float nearHz; // where it lies on the network's own scale
+        float db;     // the height (NaN: none held here)
     };
     const float none = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"mid gain 1", [](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 500.0f, 1200.0f, false, 763.0f, 13.2f},
+        {"mid gain 1", [](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 500.0f, 1200.0f, false, 759.9f, 13.2f},
         // The network's -14.2 dB dip lies at a mid-gain position of 0; the law's bottom, 0.001, gives -14.1.
-        {"mid gain 0", [](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 500.0f, 1200.0f, true, 763.0f, -14.1f},
+        {"mid gain 0", [](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 500.0f, 1200.0f, true, 761.8f, -14.1f},
         {"mid frequency 0",
          [](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);
              t.setMidFreq(0.0f, true);
          },
-         180.0f, 450.0f, false, 291.0f, none},
+         180.0f, 450.0f, false, 291.6f, none},
         {"mid frequency 1",
          [](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);
              t.setMidFreq(1.0f, true);
          },
-         700.0f, 1800.0f, false, 1114.0f, none},
+         700.0f, 1800.0f, false, 1111.6f, none},
         {"bass 1", [](PalladiumToneStack& t) { t.setBass(1.0f, true); }, 50.0f, 200.0f, false, 96.0f, 15.2f},
         {"bass 0", [](PalladiumToneStack& t) { t.setBass(0.0f, true); }, 50.0f, 200.0f, true, 96.0f, -15.2f},
-        {"treble 1", [](PalladiumToneStack& t) { t.setTreble(1.0f, true); }, 1800.0f, 4000.0f, false, 2728.0f, 14.0f},
-        {"treble 0", [](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 1800.0f, 4000.0f, true, 2728.0f, -14.0f},
+        {"treble 1", [](PalladiumToneStack& t) { t.setTreble(1.0f, true); }, 1800.0f, 4000.0f, false, 2737.7f, 14.0f},
+        {"treble 0", [](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 1800.0f, 4000.0f, true, 2737.3f, -14.0f},
         {"presence 0", [](PalladiumToneStack& t) { t.setPresence(0.0f, true); }, 3500.0f, 8000.0f, true, 5400.0f,
          -13.8f},
     };
@@ -453,34 +453,24 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
     };
     for (const Case& c : cases) {
         const auto [extremeDb, extremeHz] = extreme(c, 60);
-        const double rate = kRate;
-        const auto digitalHz = static_cast<float>(rate / kPiD * std::atan(kPiD * c.nearHz / rate));
-        EXPECT_NEAR(extremeHz, digitalHz, 0.03f * digitalHz) << c.name;
+        EXPECT_GT(extremeHz, c.lowHz) << c.name;
+        EXPECT_LT(extremeHz, c.highHz) << c.name;
         if (!std::isnan(c.db)) {
             EXPECT_NEAR(extremeDb, c.db, 0.05f) << c.name;
         }
     }
 
-    // Two figures held to half a unit in their last place on a finer sweep, the frequency found taken
-    // back through the bilinear map (f = fs/pi tan(pi fd/fs)) to the network's own scale.
-    // The mid-frequency pot at 0.5 (the knob where its law gives it) centres the bell at 420 Hz.
+    // The presence bell at knob 1 held to half a unit in its last place on a finer sweep, the frequency
+    // found taken back through the bilinear map (f = fs/pi tan(pi fd/fs)) to the network's own scale.
     // The presence bell at knob 1 is the one the presence network gives at its law's top, 0.98:
     // +9.83 dB over the centred setting at 5.3 kHz (8.91 dB over unity). A rounder +9.6 dB would take
     // the presence pot to about 0.973, which its law never gives at any knob; the network's
     // polynomials and the law hold.
-    constexpr float kMidFreqKnobAtHalfPot = 0.125f + 0.125f * (0.5f - 0.24f) / (0.51f - 0.24f);
     const struct {
         Case c;
         float hzWithin;
         float dbWithin;
     } fine[] = {
-        {{"mid frequency pot 0.5",
-          [](PalladiumToneStack& t) {
-              t.setMidGain(1.0f, true);
-              t.setMidFreq(kMidFreqKnobAtHalfPot, true);
-          },
-          395.0f, 445.0f, false, 420.0f, none},
-         5.0f, 0.0f},
         {{"presence 1", [](PalladiumToneStack& t) { t.setPresence(1.0f, true); }, 4700.0f, 5400.0f, false, 5300.0f,
           9.83f},
          50.0f, 0.005f},
@@ -499,6 +489,111 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
     centre(quiet);
     quiet.setLevel(0.0f, true);
     EXPECT_NEAR(stageGainDb([&quiet](float* b, int) { quiet.process(b, b); }, 500.0f, kRate, kBlock), -60.8f, 0.05f);
+}
+
+// Where the networks put their bells and dips, each settled network's response worked out from its
+// impulse response (a settled network is linear and time-invariant) and the frequency found taken back
+// through the bilinear map (f = fs/pi tan(pi fd/fs)) to the network's own scale. The mid bell's centre
+// is where its response is real (sqrt(1e20 / D2) / 2 pi, D2 carrying both pots): at mid-gain knob 1
+// (pot 0.9765) 291.6 Hz at mid-frequency knob 0, 418.8 Hz at its pot 0.5, 759.9 Hz at knob 0.5 and
+// 1111.6 Hz at knob 1, and the dip at mid-gain knob 0 761.8 Hz; the round 291, 420, 763 and 1114 Hz
+// lie a hertz or more off them, and the polynomials, which define the circuit, hold. The bass bell
+// and dip lie at 96 Hz; the treble bell at 2737.7 Hz and its dip at 2737.3 Hz, not a round 2728 Hz,
+// for the same reason; the presence dip at knob 0, over the centred presence, at 5.4 kHz. Each is held
+// to half a unit in its last place.
+TEST(PalladiumToneStack, NetworkCentresAreWhereTheirPolynomialsPutThem) {
+    constexpr double kPiD = 3.14159265358979323846;
+    const double rate = kRate;
+    const auto impulseResponse = [](auto& network) {
+        std::vector<float> h(static_cast<std::size_t>(kBlock) * 512, 0.0f);
+        h[0] = 1.0f;
+        for (std::size_t i = 0; i < h.size(); i += kBlock) {
+            network.process(h.data() + i, kBlock);
+        }
+        // The response has died away well inside the run.
+        EXPECT_LT(std::fabs(h.back()), 1e-12f);
+        return h;
+    };
+    const auto responseAt = [](const std::vector<float>& h, double digitalHz, double fs) {
+        std::complex<double> sum = 0.0;
+        const double w = 2.0 * kPiD * digitalHz / fs;
+        for (std::size_t n = 0; n < h.size(); ++n) {
+            sum += static_cast<double>(h[n]) * std::polar(1.0, -w * static_cast<double>(n));
+        }
+        return sum;
+    };
+    const auto toNetworkHz = [&](double digitalHz) { return rate / kPiD * std::tan(kPiD * digitalHz / rate); };
+    const auto toDigitalHz = [&](double hz) { return rate / kPiD * std::atan(kPiD * hz / rate); };
+
+    // The mid bell's centre: the frequency where the response's imaginary part changes sign.
+    struct MidCase {
+        float gainKnob, freqKnob;
+        double centreHz, within;
+    };
+    constexpr float kMidFreqKnobAtHalfPot = 0.125f + 0.125f * (0.5f - 0.24f) / (0.51f - 0.24f);
+    for (const MidCase& c : {MidCase{1.0f, 0.0f, 291.6, 0.05}, MidCase{1.0f, kMidFreqKnobAtHalfPot, 418.8, 0.05},
+                             MidCase{1.0f, 0.5f, 759.9, 0.05}, MidCase{1.0f, 1.0f, 1111.6, 0.05},
+                             MidCase{0.0f, 0.5f, 761.8, 0.05}}) {
+        PalladiumMid mid(kBlock, kRate);
+        mid.setMidGain(c.gainKnob, true);
+        mid.setMidFreq(c.freqKnob, true);
+        const std::vector<float> h = impulseResponse(mid);
+        double low = toDigitalHz(c.centreHz / 1.3);
+        double high = toDigitalHz(c.centreHz * 1.3);
+        const bool lowSign = responseAt(h, low, rate).imag() > 0.0;
+        ASSERT_NE(lowSign, responseAt(h, high, rate).imag() > 0.0) << c.centreHz;
+        for (int i = 0; i < 60; ++i) {
+            const double at = 0.5 * (low + high);
+            ((responseAt(h, at, rate).imag() > 0.0) == lowSign ? low : high) = at;
+        }
+        EXPECT_NEAR(toNetworkHz(0.5 * (low + high)), c.centreHz, c.within)
+            << "mid gain " << c.gainKnob << ", frequency " << c.freqKnob;
+    }
+
+    // The bass and treble bells and dips, and the presence dip over the centred presence: the extreme of
+    // the magnitude ratio, on a golden-section search in log frequency.
+    const auto extremeHz = [&](const std::vector<float>& h, const std::vector<float>& reference, double lowHz,
+                               double highHz, bool dip) {
+        const auto level = [&](double logHz) {
+            const double hz = std::exp(logHz);
+            const double ratio = std::abs(responseAt(h, hz, rate)) / std::abs(responseAt(reference, hz, rate));
+            return dip ? -ratio : ratio;
+        };
+        double a = std::log(toDigitalHz(lowHz));
+        double b = std::log(toDigitalHz(highHz));
+        const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+        for (int i = 0; i < 80; ++i) {
+            const double c = b - golden * (b - a);
+            const double d = a + golden * (b - a);
+            (level(c) > level(d) ? b : a) = level(c) > level(d) ? d : c;
+        }
+        return toNetworkHz(std::exp(0.5 * (a + b)));
+    };
+    std::vector<float> unity(static_cast<std::size_t>(kBlock) * 512, 0.0f);
+    unity[0] = 1.0f;
+    struct ToneCase {
+        const char* name;
+        float bass, treble;
+        bool dip;
+        double lowHz, highHz;
+        double atHz, within;
+    };
+    for (const ToneCase& c : {ToneCase{"bass 1", 1.0f, 0.5f, false, 50.0, 200.0, 96.0, 0.5},
+                              ToneCase{"bass 0", 0.0f, 0.5f, true, 50.0, 200.0, 96.0, 0.5},
+                              ToneCase{"treble 1", 0.5f, 1.0f, false, 1800.0, 4000.0, 2737.7, 0.05},
+                              ToneCase{"treble 0", 0.5f, 0.0f, true, 1800.0, 4000.0, 2737.3, 0.05}}) {
+        PalladiumBassTreble network(kBlock, kRate);
+        network.setBass(c.bass, true);
+        network.setTreble(c.treble, true);
+        EXPECT_NEAR(extremeHz(impulseResponse(network), unity, c.lowHz, c.highHz, c.dip), c.atHz, c.within) << c.name;
+    }
+    PalladiumPresenceLevel dark(kBlock, kRate);
+    dark.setPresence(0.0f, true);
+    dark.setLevel(1.0f, true);
+    PalladiumPresenceLevel centred(kBlock, kRate);
+    centred.setPresence(0.5f, true);
+    centred.setLevel(1.0f, true);
+    EXPECT_NEAR(extremeHz(impulseResponse(dark), impulseResponse(centred), 3500.0, 8000.0, true), 5400.0, 50.0);
 }
 
 // The mid network against its transfer function worked out here term by term in this order (d² and G²

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -81,46 +83,94 @@ TEST(ZenDrive, FamilyProperties) {
     }
 }
 
+// Where the settled gain network's peak lies on its own scale: its impulse response (three seconds,
+// past its sub-hertz corner's tail) and its shelf's, each summed against a phasor at the oversampled
+// rate, the magnitude ratio's peak found on a golden-section search in log frequency between lowHz and
+// highHz, and taken back through the bilinear map (f = fs/pi tan(pi fd/fs)).
+double peakOnNetworkScale(float gainLaw, float voice, float shelfDb, double lowHz, double highHz) {
+    constexpr double kPiD = 3.14159265358979323846;
+    constexpr int kLength = 4 * kBlock;
+    const double rate = kUpRate;
+    ZenDriveGainStage stage(kLength, kUpRate);
+    stage.setGainResistance(gainLaw, true);
+    stage.setVoice(voice, true);
+    Shelf shelf{SVHighShelf(shelfDb, 2500.0f, 0.7f, kUpRate)};
+    std::vector<float> network(static_cast<std::size_t>(kLength) * 2048, 0.0f);
+    network[0] = 1.0f;
+    std::vector<float> shelved(network);
+    for (std::size_t i = 0; i < network.size(); i += kLength) {
+        stage.process(network.data() + i, kLength);
+        shelf.process(shelved.data() + i, kLength);
+    }
+    const auto magnitudeAt = [](const std::vector<float>& h, double w) {
+        const std::complex<double> step = std::polar(1.0, -w);
+        std::complex<double> turn = 1.0;
+        std::complex<double> sum = 0.0;
+        for (const float v : h) {
+            sum += static_cast<double>(v) * turn;
+            turn *= step;
+        }
+        return std::abs(sum);
+    };
+    const auto level = [&](double logHz) {
+        const double w = 2.0 * kPiD * std::exp(logHz) / rate;
+        return magnitudeAt(network, w) / magnitudeAt(shelved, w);
+    };
+    double a = std::log(lowHz);
+    double b = std::log(highHz);
+    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+    for (int i = 0; i < 50; ++i) {
+        const double lower = b - golden * (b - a);
+        const double upper = a + golden * (b - a);
+        if (level(lower) > level(upper)) {
+            b = upper;
+        } else {
+            a = lower;
+        }
+    }
+    return rate / kPiD * std::tan(kPiD * std::exp(0.5 * (a + b)) / rate);
+}
+
 // The gain network's peaks, heard through its shelf and with the shelf's own gain taken off: at gain
 // 0 (+0.8 dB at voice 0, +5.9 dB at voice 1, high up), at gain 0.5 and 1 with voice 0 (10,679 Ω)
-// and 1 (1,000 Ω) near the frequencies given. Each peak is found on a fine sweep of its band and held
-// to half a unit in its figure's last place; a stated frequency to within 3 %.
+// and 1 (1,000 Ω). Each peak's height is found on a sweep of its band and held to half a unit in its
+// last place. Where each lies is worked out from the settled network's impulse response (with the
+// shelf's impulse response taken off the same way) and taken back through the bilinear map to the
+// network's own scale: 639.9 Hz and 3122.6 Hz at gain 0.5, 483.9 Hz and 2233.7 Hz at gain 1, to half
+// a unit in their last place; these are where the coefficients put the peaks near 640 Hz, 3.1 kHz,
+// 480 Hz and 2.2 kHz.
 TEST(ZenDrive, GainNetworkPeaksFollowGainAndVoice) {
     struct Case {
         float gainLaw; // the gain law's value at the knob
         float voice;
         float shelfDb;
         float lowHz, highHz; // the band searched
-        float nearHz;        // the stated peak frequency (0: none stated)
+        float nearHz;        // where the peak lies on the network's own scale (0: not held)
         float db;
     };
     const Case cases[] = {
         {2.0790021e-06f, 0.0f, -3.1f, 2000.0f, 80000.0f, 0.0f, 0.8f},
         {2.0790021e-06f, 1.0f, -0.8f, 2000.0f, 80000.0f, 0.0f, 5.9f},
-        {0.50769234f, 0.0f, -3.1f, 500.0f, 800.0f, 640.0f, 27.1f},
-        {0.50769234f, 1.0f, -0.8f, 2500.0f, 3800.0f, 3100.0f, 44.9f},
-        {1.0f, 0.0f, -3.1f, 380.0f, 600.0f, 480.0f, 32.4f},
-        {1.0f, 1.0f, -0.8f, 1800.0f, 2700.0f, 2200.0f, 48.6f},
+        {0.50769234f, 0.0f, -3.1f, 500.0f, 800.0f, 639.9f, 27.1f},
+        {0.50769234f, 1.0f, -0.8f, 2500.0f, 3800.0f, 3122.6f, 44.9f},
+        {1.0f, 0.0f, -3.1f, 380.0f, 600.0f, 483.9f, 32.4f},
+        {1.0f, 1.0f, -0.8f, 1800.0f, 2700.0f, 2233.7f, 48.6f},
     };
     constexpr int kSteps = 40;
     for (const Case& c : cases) {
         float peakDb = -1000.0f;
-        float peakHz = 0.0f;
         for (int k = 0; k <= kSteps; ++k) {
             const float hz = c.lowHz * std::pow(c.highHz / c.lowHz, static_cast<float>(k) / kSteps);
             ZenDriveGainStage stage(4 * kBlock, kUpRate);
             stage.setGainResistance(c.gainLaw, true);
             stage.setVoice(c.voice, true);
             Shelf shelf{SVHighShelf(c.shelfDb, 2500.0f, 0.7f, kUpRate)};
-            const float db = upRateGainDb(stage, hz) - upRateGainDb(shelf, hz);
-            if (db > peakDb) {
-                peakDb = db;
-                peakHz = hz;
-            }
+            peakDb = std::max(peakDb, upRateGainDb(stage, hz) - upRateGainDb(shelf, hz));
         }
         EXPECT_NEAR(peakDb, c.db, 0.05f) << c.gainLaw << " " << c.voice;
         if (c.nearHz > 0.0f) {
-            EXPECT_NEAR(peakHz, c.nearHz, 0.03f * c.nearHz) << c.gainLaw << " " << c.voice;
+            EXPECT_NEAR(peakOnNetworkScale(c.gainLaw, c.voice, c.shelfDb, c.lowHz, c.highHz), c.nearHz, 0.05)
+                << c.gainLaw << " " << c.voice;
         }
     }
 }
@@ -171,32 +221,77 @@ TEST(ZenDrive, TheGainNetworkRunsItsPrototypeSampleForSample) {
     }
 }
 
-// The tone network at volume 1 (its shelf at 0 dB): a band-pass from 3.8 Hz to 894 Hz at tone 0 and
-// to 4.8 kHz at tone 1, about 0.985 in its pass-band, and scaled by the volume position.
+// The tone network (its shelf at 0 dB, volume knob 1) worked out from its impulse response, a settled
+// network being linear and time-invariant: its pass band, the peak of the band-pass, 0.041924 V over
+// the s term of its denominator, is 0.9848 V at tone 0 and 0.9881 V at tone 1; its -3 dB corners (half
+// the peak's power) lie at 3.72 Hz and 899.0 Hz at tone 0, and 3.75 Hz and 4830 Hz at tone 1, each
+// held to half a unit in its last place. The coefficients define the circuit and its sound, so they
+// hold over the round 3.8 Hz and 894 Hz edges and a pass band of 0.985 at every tone.
 TEST(ZenDriveToneStage, BandPassFollowsToneAndVolume) {
+    constexpr double kPiD = 3.14159265358979323846;
+    const double rate = kUpRate;
     struct Case {
-        float tone;
+        float tone; // the tone law's value
         float volume;
-        float hz;
-        float db;
+        double passBand, passWithin;
+        double lowHz, lowWithin;
+        double highHz, highWithin;
     };
     const Case cases[] = {
-        {2.7210885e-05f, 1.0f, 3.8f, -3.05f}, {2.7210885e-05f, 1.0f, 894.0f, -3.12f}, {1.0f, 1.0f, 250.0f, -0.11f},
-        {1.0f, 1.0f, 4800.0f, -3.09f},        {1.0f, 0.1f, 250.0f, -20.11f},
+        {2.7210885e-05f, 1.0f, 0.9848, 5e-5, 3.72, 0.005, 899.0, 0.05},
+        {1.0f, 1.0f, 0.9881, 5e-5, 3.75, 0.005, 4830.0, 0.5},
+        {2.7210885e-05f, 0.1f, 0.09848, 5e-6, 3.72, 0.005, 899.0, 0.05},
     };
     for (const Case& c : cases) {
         ZenDriveToneStage stage(4 * kBlock, kUpRate);
         stage.setTone(c.tone, true);
         stage.setVolume(1.0f, c.volume, true);
-        EXPECT_NEAR(upRateGainDb(stage, c.hz), c.db, 0.15f) << c.tone << " " << c.hz;
-    }
-    // The pass-band gain 0.985 V, at tone 0 where the band's peak (57.85 Hz) gives 0.04192 V / 0.04257:
-    // to half a unit in its third place.
-    for (const float volume : {1.0f, 0.1f}) {
-        ZenDriveToneStage stage(4 * kBlock, kUpRate);
-        stage.setTone(2.7210885e-05f, true);
-        stage.setVolume(1.0f, volume, true);
-        EXPECT_NEAR(std::pow(10.0f, upRateGainDb(stage, 57.85f) / 20.0f), 0.985f * volume, 5e-4f * volume) << volume;
+        // Two seconds: the 3.7 Hz corner's tail has died away well inside them.
+        std::vector<float> h(static_cast<std::size_t>(4 * kBlock) * 1400, 0.0f);
+        h[0] = 1.0f;
+        for (std::size_t i = 0; i < h.size(); i += 4 * kBlock) {
+            stage.process(h.data() + i, 4 * kBlock);
+        }
+        ASSERT_LT(std::fabs(h.back()), 1e-12f) << c.tone;
+        // The magnitude at a frequency on the network's own scale (taken through the bilinear map).
+        const auto magnitudeAt = [&](double hz) {
+            const std::complex<double> step = std::polar(1.0, -2.0 * std::atan(kPiD * hz / rate));
+            std::complex<double> turn = 1.0;
+            std::complex<double> sum = 0.0;
+            for (const float v : h) {
+                sum += static_cast<double>(v) * turn;
+                turn *= step;
+            }
+            return std::abs(sum);
+        };
+        // The peak, on a golden-section search in log frequency.
+        double a = std::log(20.0);
+        double b = std::log(400.0);
+        const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+        for (int i = 0; i < 60; ++i) {
+            const double lower = b - golden * (b - a);
+            const double upper = a + golden * (b - a);
+            if (magnitudeAt(std::exp(lower)) > magnitudeAt(std::exp(upper))) {
+                b = upper;
+            } else {
+                a = lower;
+            }
+        }
+        const double peakHz = std::exp(0.5 * (a + b));
+        const double peak = magnitudeAt(peakHz);
+        EXPECT_NEAR(peak, c.passBand, c.passWithin) << c.tone << " " << c.volume;
+        // Each corner by bisection in log frequency between the peak and a far end.
+        const auto corner = [&](double farHz) {
+            double inside = std::log(peakHz);
+            double outside = std::log(farHz);
+            for (int i = 0; i < 60; ++i) {
+                const double at = 0.5 * (inside + outside);
+                (magnitudeAt(std::exp(at)) > peak / std::sqrt(2.0) ? inside : outside) = at;
+            }
+            return std::exp(0.5 * (inside + outside));
+        };
+        EXPECT_NEAR(corner(0.5), c.lowHz, c.lowWithin) << c.tone << " " << c.volume;
+        EXPECT_NEAR(corner(40000.0), c.highHz, c.highWithin) << c.tone << " " << c.volume;
     }
 }
 
