@@ -355,8 +355,9 @@ TEST(StepFilterDelay, TheStepTimeTakesTimesDownToOneMillisecond) {
     EXPECT_FLOAT_EQ(dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeleft")).get(), 0.01f);
 }
 
-// The mono halo unit builds its core with the phase range 0 to 90 degrees (the second sine's offset
-// at Rate 0 and at Rate 1), clearing 256 cells a sample in a time change.
+// The mono halo unit builds its core with its sines starting at 90 and 0 degrees and the phase
+// range 0 to 90 degrees (the second sine's offset at Rate 0 and at Rate 1), clearing 256 cells a
+// sample in a time change.
 TEST(HaloDelay, TheMonoUnitsCoreRunsItsPhaseRangeUpAndClearsInChunksOf256) {
     static AcdDspUnitDatabase database;
     const std::unique_ptr<ACD_HaloDelay> unit(
@@ -364,6 +365,8 @@ TEST(HaloDelay, TheMonoUnitsCoreRunsItsPhaseRangeUpAndClearsInChunksOf256) {
     ASSERT_NE(unit, nullptr);
     HaloDelay& core = unit->getAlgorithm();
     EXPECT_EQ(core.getClearChunk(), 256u);
+    EXPECT_EQ(core.getOscillator1PhaseDeg(), 90.0f);
+    EXPECT_EQ(core.getOscillator2PhaseDeg(), 0.0f);
     core.setRate(0.0f, true);
     EXPECT_FLOAT_EQ(core.getPhaseOffsetTargetDeg(), 0.0f);
     core.setRate(1.0f, true);

@@ -378,6 +378,16 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_HoldDelayStereo", "hold", 2, false, "Debug", "ACD_HoldDelayStereo", "Hold set, 2"},
         {"ACD_HoldDelayStereo", "glide", 1, true, "Debug", "ACD_HoldDelayStereo", "Glide init, 1"},
         {"ACD_HoldDelayStereo", "quality", 0, false, "Debug", "ACD_HoldDelayStereo", "Quality set, 0"},
+        {"ACD_HoldDelay", "feedback", 0.25f, true, "Debug", "ACD_HoldDelay", "Feedback init, 0.250000"},
+        {"ACD_HoldDelay", "mix", 0.75f, false, "Debug", "ACD_HoldDelay", "Mix set, 0.750000"},
+        {"ACD_HoldDelay", "hold", 1, true, "Debug", "ACD_HoldDelay", "Hold init, 1"},
+        {"ACD_HoldDelay", "glide", 1, false, "Debug", "ACD_HoldDelay", "Glide set, 1"},
+        {"ACD_HoldDelay", "quality", 1, true, "Debug", "ACD_HoldDelay", "Quality init, 1"},
+        {"ACD_HoldDelayStereo", "feedback", 0.25f, true, "Debug", "ACD_HoldDelayStereo", "Feedback init, 0.250000"},
+        {"ACD_HoldDelayStereo", "mix", 0.75f, false, "Debug", "ACD_HoldDelayStereo", "Mix set, 0.750000"},
+        {"ACD_HoldDelayStereo", "hold", 1, true, "Debug", "ACD_HoldDelayStereo", "Hold init, 1"},
+        {"ACD_HoldDelayStereo", "glide", 1, false, "Debug", "ACD_HoldDelayStereo", "Glide set, 1"},
+        {"ACD_HoldDelayStereo", "quality", 1, true, "Debug", "ACD_HoldDelayStereo", "Quality init, 1"},
         {"ACD_BVPingPong", "feedback", 0.5f, false, "Debug", "ACD_BVPingPong", "Feedback set, 0.500000"},
         {"ACD_BVPingPong", "fdbkfc", 0.5f, false, "Debug", "ACD_BVPingPong", "FdbkFc set, 0.500000"},
         {"ACD_BVPingPong", "stereospread", 0.5f, true, "Debug", "ACD_BVPingPong", "StereoSpread init, 0.500000"},
@@ -716,6 +726,20 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_HaloDelayStereo", "mix", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Mix init, 0.500000"},
         {"ACD_HaloDelayStereo", "mode", 1, true, "Debug", "ACD_HaloDelayStereo", "Mode init, 1"},
         {"ACD_HaloDelayStereo", "mode", 1, false, "Debug", "ACD_HaloDelayStereo", "Mode set, 1"},
+        {"ACD_HaloDelay", "feedback", 0.25f, false, "Debug", "ACD_HaloDelay", "Feedback set, 0.250000"},
+        {"ACD_HaloDelay", "depth", 0.25f, true, "Debug", "ACD_HaloDelay", "Depth init, 0.250000"},
+        {"ACD_HaloDelay", "rate", 0.25f, false, "Debug", "ACD_HaloDelay", "Rate set, 0.250000"},
+        {"ACD_HaloDelay", "tone", 0.25f, true, "Debug", "ACD_HaloDelay", "Tone init, 0.250000"},
+        {"ACD_HaloDelay", "highpass", 0.25f, false, "Debug", "ACD_HaloDelay", "Highpass set, 0.250000"},
+        {"ACD_HaloDelay", "saturation", 0.25f, true, "Debug", "ACD_HaloDelay", "Saturation init, 0.250000"},
+        {"ACD_HaloDelay", "mix", 0.25f, false, "Debug", "ACD_HaloDelay", "Mix set, 0.250000"},
+        {"ACD_HaloDelayStereo", "feedback", 0.25f, false, "Debug", "ACD_HaloDelayStereo", "Feedback set, 0.250000"},
+        {"ACD_HaloDelayStereo", "depth", 0.25f, true, "Debug", "ACD_HaloDelayStereo", "Depth init, 0.250000"},
+        {"ACD_HaloDelayStereo", "rate", 0.25f, false, "Debug", "ACD_HaloDelayStereo", "Rate set, 0.250000"},
+        {"ACD_HaloDelayStereo", "tone", 0.25f, true, "Debug", "ACD_HaloDelayStereo", "Tone init, 0.250000"},
+        {"ACD_HaloDelayStereo", "highpass", 0.25f, false, "Debug", "ACD_HaloDelayStereo", "Highpass set, 0.250000"},
+        {"ACD_HaloDelayStereo", "saturation", 0.25f, true, "Debug", "ACD_HaloDelayStereo", "Saturation init, 0.250000"},
+        {"ACD_HaloDelayStereo", "mix", 0.25f, false, "Debug", "ACD_HaloDelayStereo", "Mix set, 0.250000"},
         {"ACD_ModDelayJUX", "mix", 0.5f, true, "Debug", "ACD_ModDelayJUX", "Mix init, 0.500000"},
         {"ACD_ModDelayJUX", "fblowcut", 0.5f, false, "Debug", "ACD_ModDelayJUX", "FBLowCut set, 0.500000"},
         {"ACD_ModDelayJUX", "dlymodtype", 1, true, "Debug", "ACD_ModDelayJUX", "DlyModType init, 1"},
@@ -827,6 +851,45 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         vlx::testing::LogCapture capture;
         ASSERT_TRUE(unitrig::applyTo(*parameter, c.value, c.byInit)) << name;
         EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << name;
+    }
+}
+
+// The halo and hold delays' tempo controls (time, tap time, division) trace nothing of their own,
+// from either handler: only the parameter's own trace is written.
+TEST(UnitLogRecords, TheHaloAndHoldDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
+    const struct {
+        const char* unit;
+        const char* control;
+        vlx::WireValueVariant value;
+    } cases[] = {
+        {"ACD_HaloDelay", "time", 0.5f},
+        {"ACD_HaloDelay", "tapTime", 0.5f},
+        {"ACD_HaloDelay", "noteDivision", std::string("quarter")},
+        {"ACD_HaloDelayStereo", "time", 0.5f},
+        {"ACD_HaloDelayStereo", "noteDivision", std::string("quarter")},
+        {"ACD_HoldDelay", "time", 0.5f},
+        {"ACD_HoldDelay", "tapTime", 0.5f},
+        {"ACD_HoldDelay", "noteDivision", std::string("quarter")},
+        {"ACD_HoldDelayStereo", "delayleft", 0.5f},
+        {"ACD_HoldDelayStereo", "delayright", 0.5f},
+        {"ACD_HoldDelayStereo", "tapTime", 0.5f},
+        {"ACD_HoldDelayStereo", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_HoldDelayStereo", "noteDivisionRight", std::string("quarter")},
+    };
+    for (const auto& c : cases) {
+        for (const bool byInit : {true, false}) {
+            const std::string name = std::string(c.unit) + " " + c.control + (byInit ? " init" : " set");
+            std::unique_ptr<IDspUnit> unit(database().create(c.unit, kBlockSize, kSampleRate));
+            ASSERT_NE(unit, nullptr) << name;
+            vlx::testing::LogCapture capture;
+            ASSERT_TRUE(unitrig::applyTo(*unit->getParameter(c.control), c.value, byInit)) << name;
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                EXPECT_NE(record.source, c.unit) << name << ": " << record.text;
+            }
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", "Parameter",
+                                                  byInit ? "In Parameter::init" : "In Parameter::set"))
+                << name;
+        }
     }
 }
 
