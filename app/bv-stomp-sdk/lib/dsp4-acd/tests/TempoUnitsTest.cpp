@@ -257,6 +257,15 @@ TEST_P(TempoUnit, ASeamlessTempoChangeUsesTheSeamlessSetterWhereThereIsOne) {
         EXPECT_EQ(log->lastCall()->flag, flagOf(GetParam(), amp::SetterFlag::cleared));
     }
     EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+    // With the division off the time stays, and the same setter is called again all the same: a
+    // seamless delay runs its change at the unchanged time.
+    const std::string seamlessSetter = log->lastCall()->setter;
+    setDivisions("off");
+    const long calls = log->callCount();
+    parameter<float>("tapTimeBPMSeamless").set(80.0f);
+    EXPECT_GT(log->callCount(), calls);
+    EXPECT_EQ(log->lastCall()->setter, seamlessSetter);
+    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
 }
 
 // The ping-pong delay's time setter takes the tap index after the seconds and the flag: every

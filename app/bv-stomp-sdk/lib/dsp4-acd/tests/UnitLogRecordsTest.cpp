@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -275,10 +276,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "ACD_EchoplexEP3", "Sustain set, 0.500000"},
         {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "Echoplex", "sustain set, 0.500000"},
         {"ACD_Ravell", "numlayers", 2, true, "Debug", "ACD_Ravell", "NumLayers init, 2"},
-        {"ACD_BVPingPong", "fdbkfc", 0.5f, true, "Debug", "ACD_BVPingPong", "FdbkFc init, 0.500000"},
-        {"ACD_BVPingPong", "mixlevel", 0.5f, true, "Debug", "ACD_BVPingPong", "MixLevel init, 0.500000"},
-        {"ACD_BVReverse", "highshelfgain", 0.5f, false, "Debug", "ACD_BVReverse", "HighShelfGain set, 0.500000"},
-        {"ACD_BVReverse", "inputlevel", 0.5f, true, "Debug", "ACD_BVReverse", "InputLevel init, 0.500000"},
         {"ACD_SpectralReverb", "decay", 0.5f, true, "Debug", "ACD_SpectralReverb", "Decay init, 0.500000"},
         {"ACD_SpectralReverb", "spectralblend", 0.25f, false, "Debug", "ACD_SpectralReverb", "SpectralBlend set, 0.250000"},
         {"ACD_SpectralReverb", "pitch", -12, true, "Debug", "ACD_SpectralReverb", "Pitch init, -12"},
@@ -368,61 +365,9 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_MemoryManStereo", "depth", 0.5f, true, "Debug", "ACD_MemoryManStereo", "Depth init, 0.500000"},
         {"ACD_MemoryManStereo", "noiselvl", 0.5f, false, "Debug", "ACD_MemoryManStereo", "NoiseLvl set, 0.500000"},
         {"ACD_MemoryMan", "chrvib", false, true, "Debug", "ACD_MemoryMan", "ChrVib init, 0"},
-        {"ACD_HoldDelay", "feedback", 0.5f, false, "Debug", "ACD_HoldDelay", "Feedback set, 0.500000"},
-        {"ACD_HoldDelay", "mix", 0.5f, true, "Debug", "ACD_HoldDelay", "Mix init, 0.500000"},
         {"ACD_HoldDelay", "hold", 2, false, "Debug", "ACD_HoldDelay", "Hold set, 2"},
-        {"ACD_HoldDelay", "glide", 1, true, "Debug", "ACD_HoldDelay", "Glide init, 1"},
-        {"ACD_HoldDelay", "quality", 0, false, "Debug", "ACD_HoldDelay", "Quality set, 0"},
-        {"ACD_HoldDelayStereo", "feedback", 0.5f, false, "Debug", "ACD_HoldDelayStereo", "Feedback set, 0.500000"},
-        {"ACD_HoldDelayStereo", "mix", 0.5f, true, "Debug", "ACD_HoldDelayStereo", "Mix init, 0.500000"},
         {"ACD_HoldDelayStereo", "hold", 2, false, "Debug", "ACD_HoldDelayStereo", "Hold set, 2"},
-        {"ACD_HoldDelayStereo", "glide", 1, true, "Debug", "ACD_HoldDelayStereo", "Glide init, 1"},
-        {"ACD_HoldDelayStereo", "quality", 0, false, "Debug", "ACD_HoldDelayStereo", "Quality set, 0"},
-        {"ACD_HoldDelay", "feedback", 0.25f, true, "Debug", "ACD_HoldDelay", "Feedback init, 0.250000"},
-        {"ACD_HoldDelay", "mix", 0.75f, false, "Debug", "ACD_HoldDelay", "Mix set, 0.750000"},
-        {"ACD_HoldDelay", "hold", 1, true, "Debug", "ACD_HoldDelay", "Hold init, 1"},
-        {"ACD_HoldDelay", "glide", 1, false, "Debug", "ACD_HoldDelay", "Glide set, 1"},
-        {"ACD_HoldDelay", "quality", 1, true, "Debug", "ACD_HoldDelay", "Quality init, 1"},
-        {"ACD_HoldDelayStereo", "feedback", 0.25f, true, "Debug", "ACD_HoldDelayStereo", "Feedback init, 0.250000"},
-        {"ACD_HoldDelayStereo", "mix", 0.75f, false, "Debug", "ACD_HoldDelayStereo", "Mix set, 0.750000"},
-        {"ACD_HoldDelayStereo", "hold", 1, true, "Debug", "ACD_HoldDelayStereo", "Hold init, 1"},
-        {"ACD_HoldDelayStereo", "glide", 1, false, "Debug", "ACD_HoldDelayStereo", "Glide set, 1"},
-        {"ACD_HoldDelayStereo", "quality", 1, true, "Debug", "ACD_HoldDelayStereo", "Quality init, 1"},
-        {"ACD_BVPingPong", "feedback", 0.5f, false, "Debug", "ACD_BVPingPong", "Feedback set, 0.500000"},
-        {"ACD_BVPingPong", "fdbkfc", 0.5f, false, "Debug", "ACD_BVPingPong", "FdbkFc set, 0.500000"},
-        {"ACD_BVPingPong", "stereospread", 0.5f, true, "Debug", "ACD_BVPingPong", "StereoSpread init, 0.500000"},
-        {"ACD_BVPingPong", "offset", 0.5f, false, "Debug", "ACD_BVPingPong", "Offset set, 0.500000"},
-        {"ACD_BVReverse", "wetdrymix", 0.5f, true, "Debug", "ACD_BVReverse", "WetDryMix init, 0.500000"},
-        {"ACD_BVReverse", "fwdlevel", 0.5f, false, "Debug", "ACD_BVReverse", "FwdLevel set, 0.500000"},
-        {"ACD_BVReverse", "feedback", 0.5f, true, "Debug", "ACD_BVReverse", "Feedback init, 0.500000"},
-        {"ACD_BVReverse", "lowshelfgain", -20.0f, false, "Debug", "ACD_BVReverse", "LowShelfGain set, -20.000000"},
-        {"ACD_BVDelayFilter", "mixlevel", 0.5f, true, "Debug", "ACD_BVDelayFilter", "MixLevel init, 0.500000"},
-        {"ACD_BVDelayFilter", "feedback", 0.5f, false, "Debug", "ACD_BVDelayFilter", "Feedback set, 0.500000"},
-        {"ACD_BVDelayFilter", "sweepspeed", 0.5f, true, "Debug", "ACD_BVDelayFilter", "SweepSpeed init, 0.500000"},
-        {"ACD_BVDelayFilter", "sweepdepth", 0.5f, false, "Debug", "ACD_BVDelayFilter", "SweepDepth set, 0.500000"},
-        {"ACD_BVDelayFilter", "resonance", 0.5f, true, "Debug", "ACD_BVDelayFilter", "Resonance init, 0.500000"},
-        {"ACD_BVDelayFilter", "filtermix", 0.5f, false, "Debug", "ACD_BVDelayFilter", "FilterMix set, 0.500000"},
-        {"ACD_BVDelayFilterStereo", "stereospread", 0.5f, true, "Debug", "ACD_BVDelayFilterStereo", "StereoSpread init, 0.500000"},
-        {"ACD_BVDelayFilterStereo", "offset", 0.5f, false, "Debug", "ACD_BVDelayFilterStereo", "Offset set, 0.500000"},
-        {"ACD_BVDelayFilterStereo", "filtermix", 0.5f, true, "Debug", "ACD_BVDelayFilterStereo", "FilterMix init, 0.500000"},
-        {"ACD_ModDelayJUX", "feedback", 0.5f, true, "Debug", "ACD_ModDelayJUX", "Feedback init, 0.500000"},
-        {"ACD_ModDelayJUX", "fbhighcut", 0.5f, false, "Debug", "ACD_ModDelayJUX", "FBHighCut set, 0.500000"},
-        {"ACD_ModDelayJUX", "modratehz", 5.05f, true, "Debug", "ACD_ModDelayJUX", "ModRateHz init, 5.050000"},
-        {"ACD_ModDelayJUX", "moddepth", 0.5f, false, "Debug", "ACD_ModDelayJUX", "ModDepth set, 0.500000"},
-        {"ACD_ModDelayJUX", "panratehz", 5.05f, false, "Debug", "ACD_ModDelayJUX", "PanRateHz set, 5.050000"},
-        {"ACD_ModDelayJUX", "pandepth", 0.5f, true, "Debug", "ACD_ModDelayJUX", "PanDepth init, 0.500000"},
-        {"ACD_MultitapDelay", "level", -30.0f, true, "Debug", "ACD_MultitapDelay", "Level init, -30.000000"},
-        {"ACD_MultitapDelay", "feedback", 0.5f, false, "Debug", "ACD_MultitapDelay", "Feedback set, 0.500000"},
-        {"ACD_MultitapDelay", "brite", 8500.0f, true, "Debug", "ACD_MultitapDelay", "Brite init, 8500.000000"},
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
-        {"ACD_SpectralDelay", "feedback", 0.5f, true, "Debug", "ACD_SpectralDelay", "Feedback init, 0.500000"},
-        {"ACD_SpectralDelay", "attack", 0.5f, false, "Debug", "ACD_SpectralDelay", "Attack set, 0.500000"},
-        {"ACD_SpectralDelay", "spread", 0.5f, true, "Debug", "ACD_SpectralDelay", "Spread init, 0.500000"},
-        {"ACD_SpectralDelay", "lofi", 0.5f, false, "Debug", "ACD_SpectralDelay", "Lofi set, 0.500000"},
-        {"ACD_SpectralDelay", "mix", 0.5f, true, "Debug", "ACD_SpectralDelay", "Mix init, 0.500000"},
-        {"ACD_SpectralDelay", "delaydensity", 3, false, "Debug", "ACD_SpectralDelay", "DelayDensity set, 3"},
-        {"ACD_SpectralDelay", "pattern", 1, true, "Debug", "ACD_SpectralDelay", "Pattern init, 1"},
-        {"ACD_SpectralDelay", "pitch", -12, false, "Debug", "ACD_SpectralDelay", "Pitch set, -12"},
         {"ACD_Polyhedron", "attack", 0.5f, true, "Debug", "ACD_Polyhedron", "Attack init, 0.500000"},
         {"ACD_Polyhedron", "blend", 0.5f, false, "Debug", "ACD_Polyhedron", "Blend set, 0.500000"},
         {"ACD_Polyhedron", "crystallize", true, true, "Debug", "ACD_Polyhedron", "Crystallize init, 1"},
@@ -708,44 +653,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_BVSmallPlate", "highdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "HighDamping init, 0.500000"},
         {"ACD_BVSmallPlate", "highdamping", 0.5f, false, "Debug", "ACD_BVSmallPlate", "HighDamping set, 0.500000"},
         {"ACD_BVSmallPlate", "lowdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "LowDamping init, 0.500000"},
-        {"ACD_HaloDelay", "feedback", 0.5f, true, "Debug", "ACD_HaloDelay", "Feedback init, 0.500000"},
-        {"ACD_HaloDelay", "depth", 0.5f, false, "Debug", "ACD_HaloDelay", "Depth set, 0.500000"},
-        {"ACD_HaloDelay", "rate", 0.5f, true, "Debug", "ACD_HaloDelay", "Rate init, 0.500000"},
-        {"ACD_HaloDelay", "tone", 0.5f, false, "Debug", "ACD_HaloDelay", "Tone set, 0.500000"},
-        {"ACD_HaloDelay", "highpass", 0.5f, true, "Debug", "ACD_HaloDelay", "Highpass init, 0.500000"},
-        {"ACD_HaloDelay", "saturation", 0.5f, false, "Debug", "ACD_HaloDelay", "Saturation set, 0.500000"},
-        {"ACD_HaloDelay", "mix", 0.5f, true, "Debug", "ACD_HaloDelay", "Mix init, 0.500000"},
-        {"ACD_HaloDelay", "mode", 1, true, "Debug", "ACD_HaloDelay", "Mode init, 1"},
-        {"ACD_HaloDelay", "mode", 1, false, "Debug", "ACD_HaloDelay", "Mode set, 1"},
-        {"ACD_HaloDelayStereo", "feedback", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Feedback init, 0.500000"},
-        {"ACD_HaloDelayStereo", "depth", 0.5f, false, "Debug", "ACD_HaloDelayStereo", "Depth set, 0.500000"},
-        {"ACD_HaloDelayStereo", "rate", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Rate init, 0.500000"},
-        {"ACD_HaloDelayStereo", "tone", 0.5f, false, "Debug", "ACD_HaloDelayStereo", "Tone set, 0.500000"},
-        {"ACD_HaloDelayStereo", "highpass", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Highpass init, 0.500000"},
-        {"ACD_HaloDelayStereo", "saturation", 0.5f, false, "Debug", "ACD_HaloDelayStereo", "Saturation set, 0.500000"},
-        {"ACD_HaloDelayStereo", "mix", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Mix init, 0.500000"},
-        {"ACD_HaloDelayStereo", "mode", 1, true, "Debug", "ACD_HaloDelayStereo", "Mode init, 1"},
-        {"ACD_HaloDelayStereo", "mode", 1, false, "Debug", "ACD_HaloDelayStereo", "Mode set, 1"},
-        {"ACD_HaloDelay", "feedback", 0.25f, false, "Debug", "ACD_HaloDelay", "Feedback set, 0.250000"},
-        {"ACD_HaloDelay", "depth", 0.25f, true, "Debug", "ACD_HaloDelay", "Depth init, 0.250000"},
-        {"ACD_HaloDelay", "rate", 0.25f, false, "Debug", "ACD_HaloDelay", "Rate set, 0.250000"},
-        {"ACD_HaloDelay", "tone", 0.25f, true, "Debug", "ACD_HaloDelay", "Tone init, 0.250000"},
-        {"ACD_HaloDelay", "highpass", 0.25f, false, "Debug", "ACD_HaloDelay", "Highpass set, 0.250000"},
-        {"ACD_HaloDelay", "saturation", 0.25f, true, "Debug", "ACD_HaloDelay", "Saturation init, 0.250000"},
-        {"ACD_HaloDelay", "mix", 0.25f, false, "Debug", "ACD_HaloDelay", "Mix set, 0.250000"},
-        {"ACD_HaloDelayStereo", "feedback", 0.25f, false, "Debug", "ACD_HaloDelayStereo", "Feedback set, 0.250000"},
-        {"ACD_HaloDelayStereo", "depth", 0.25f, true, "Debug", "ACD_HaloDelayStereo", "Depth init, 0.250000"},
-        {"ACD_HaloDelayStereo", "rate", 0.25f, false, "Debug", "ACD_HaloDelayStereo", "Rate set, 0.250000"},
-        {"ACD_HaloDelayStereo", "tone", 0.25f, true, "Debug", "ACD_HaloDelayStereo", "Tone init, 0.250000"},
-        {"ACD_HaloDelayStereo", "highpass", 0.25f, false, "Debug", "ACD_HaloDelayStereo", "Highpass set, 0.250000"},
-        {"ACD_HaloDelayStereo", "saturation", 0.25f, true, "Debug", "ACD_HaloDelayStereo", "Saturation init, 0.250000"},
-        {"ACD_HaloDelayStereo", "mix", 0.25f, false, "Debug", "ACD_HaloDelayStereo", "Mix set, 0.250000"},
-        {"ACD_ModDelayJUX", "mix", 0.5f, true, "Debug", "ACD_ModDelayJUX", "Mix init, 0.500000"},
-        {"ACD_ModDelayJUX", "fblowcut", 0.5f, false, "Debug", "ACD_ModDelayJUX", "FBLowCut set, 0.500000"},
-        {"ACD_ModDelayJUX", "dlymodtype", 1, true, "Debug", "ACD_ModDelayJUX", "DlyModType init, 1"},
-        {"ACD_ModDelayJUX", "dlymodtype", 1, false, "Debug", "ACD_ModDelayJUX", "DlyModType set, 1"},
-        {"ACD_ModDelayJUX", "panmodtype", 1, true, "Debug", "ACD_ModDelayJUX", "PanModType init, 1"},
-        {"ACD_ModDelayJUX", "panmodtype", 1, false, "Debug", "ACD_ModDelayJUX", "PanModType set, 1"},
         {"ACD_MultiplyDelay", "depth", 0.5f, true, "Debug", "ACD_MultiplyDelay", "Depth init, 0.500000"},
         {"ACD_MultiplyDelay", "feedback", 0.5f, false, "Debug", "ACD_MultiplyDelay", "Feedback set, 0.500000"},
         {"ACD_MultiplyDelay", "mix", 0.5f, true, "Debug", "ACD_MultiplyDelay", "Mix init, 0.500000"},
@@ -851,6 +758,85 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         vlx::testing::LogCapture capture;
         ASSERT_TRUE(unitrig::applyTo(*parameter, c.value, c.byInit)) << name;
         EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << name;
+    }
+}
+
+// The delay units' own controls (their tempo controls aside) trace their labels from both
+// handlers, a float as "%f" and an int or a switch as a whole number; an archive that holds none
+// of a unit's keys runs each of them through its init handler, in declaration order.
+TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
+    const struct {
+        const char* unit;
+        const char* labels; // "control Label, ..." in declaration order
+    } units[] = {
+        {"ACD_HaloDelay", "feedback Feedback, depth Depth, rate Rate, tone Tone, highpass Highpass, "
+                          "saturation Saturation, mix Mix, mode Mode"},
+        {"ACD_HaloDelayStereo", "feedback Feedback, depth Depth, rate Rate, tone Tone, highpass Highpass, "
+                                "saturation Saturation, mix Mix, mode Mode"},
+        {"ACD_HoldDelay", "feedback Feedback, mix Mix, hold Hold, glide Glide, quality Quality"},
+        {"ACD_HoldDelayStereo", "feedback Feedback, mix Mix, hold Hold, glide Glide, quality Quality"},
+        {"ACD_BVPingPong", "mixlevel MixLevel, feedback Feedback, fdbkfc FdbkFc, stereospread StereoSpread, "
+                           "offset Offset"},
+        {"ACD_BVReverse", "wetdrymix WetDryMix, fwdlevel FwdLevel, inputlevel InputLevel, feedback Feedback, "
+                          "lowshelfgain LowShelfGain, highshelfgain HighShelfGain"},
+        {"ACD_BVDelayFilter", "mixlevel MixLevel, feedback Feedback, sweepspeed SweepSpeed, sweepdepth SweepDepth, "
+                              "resonance Resonance, filtermix FilterMix"},
+        {"ACD_BVDelayFilterStereo", "mixlevel MixLevel, feedback Feedback, stereospread StereoSpread, offset Offset, "
+                                    "filtermix FilterMix, sweepspeed SweepSpeed, sweepdepth SweepDepth, "
+                                    "resonance Resonance"},
+        {"ACD_ModDelayJUX", "mix Mix, feedback Feedback, fblowcut FBLowCut, fbhighcut FBHighCut, "
+                            "modratehz ModRateHz, moddepth ModDepth, dlymodtype DlyModType, "
+                            "panratehz PanRateHz, pandepth PanDepth, panmodtype PanModType"},
+        {"ACD_MultitapDelay", "level Level, feedback Feedback, brite Brite, mode Mode"},
+        {"ACD_SpectralDelay", "feedback Feedback, delaydensity DelayDensity, pattern Pattern, attack Attack, "
+                              "spread Spread, pitch Pitch, lofi Lofi, mix Mix"},
+    };
+    for (const auto& each : units) {
+        std::vector<std::pair<std::string, std::string>> labels;
+        std::istringstream rows(each.labels);
+        for (std::string row; std::getline(rows >> std::ws, row, ',');) {
+            const std::size_t space = row.find(' ');
+            labels.emplace_back(row.substr(0, space), row.substr(space + 1));
+        }
+        std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << each.unit;
+        std::vector<std::string> expected;
+        for (const auto& [control, label] : labels) {
+            const std::string name = std::string(each.unit) + " " + control;
+            IParameter* parameter = nullptr;
+            ASSERT_NO_THROW(parameter = unit->getParameter(control)) << name;
+            ASSERT_NE(parameter, nullptr) << name;
+            vlx::WireValueVariant value;
+            std::string shown;
+            if (dynamic_cast<Parameter<float>*>(parameter) != nullptr) {
+                value = 0.25f;
+                shown = "0.250000";
+            } else if (dynamic_cast<Parameter<int>*>(parameter) != nullptr) {
+                value = 2;
+                shown = "2";
+            } else {
+                ASSERT_NE(dynamic_cast<Parameter<bool>*>(parameter), nullptr) << name;
+                value = true;
+                shown = "1";
+            }
+            for (const bool byInit : {true, false}) {
+                vlx::testing::LogCapture capture;
+                ASSERT_TRUE(unitrig::applyTo(*parameter, value, byInit)) << name;
+                const std::string text = label + (byInit ? " init, " : " set, ") + shown;
+                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
+            }
+            expected.push_back(label + " init, ");
+        }
+        vlx::testing::LogCapture capture;
+        DspArchive archive{std::string("{}")};
+        unit->setArchive(archive);
+        std::vector<std::string> inits;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            if (record.level == "Debug" && record.source == each.unit) {
+                inits.push_back(record.text.substr(0, record.text.find(", ") + 2));
+            }
+        }
+        EXPECT_EQ(inits, expected) << each.unit;
     }
 }
 
