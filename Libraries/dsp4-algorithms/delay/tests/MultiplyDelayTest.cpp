@@ -145,7 +145,7 @@ TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {
     for (const Case c : {Case{0, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}, Case{1, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
                          Case{2, 0.5f, 1.0f, 0.0f, 0.0f, 0.5f}, Case{3, 0.0f, 0.5f, 0.0f, 0.5f, 0.0f},
                          Case{4, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f}, Case{4, 0.5f, 0.5f, 0.0f, 0.0f, 0.25f},
-                         Case{7, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}}) {
+                         Case{7, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}, Case{-1, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}}) {
         MultiplyDelay delay(kBlock, kRate);
         wetOnly(delay, 0, c.feedback);
         delay.setStereoMode(c.mode);
@@ -161,7 +161,7 @@ TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {
         EXPECT_NEAR(near(out.right, tb), c.rightAtB, 0.03f) << c.mode;
         EXPECT_NEAR(near(out.right, ta + tb), c.rightAtAPlusB, 0.03f) << c.mode;
         EXPECT_NEAR(near(out.right, ta + kBlock + tb), c.rightAtAFeedback, 0.03f) << c.mode;
-        EXPECT_EQ(delay.getStereoMode(), c.mode == 7 ? 0 : c.mode);
+        EXPECT_EQ(delay.getStereoMode(), c.mode == 7 || c.mode < 0 ? 0 : c.mode);
     }
 }
 

@@ -368,14 +368,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_HoldDelay", "hold", 2, false, "Debug", "ACD_HoldDelay", "Hold set, 2"},
         {"ACD_HoldDelayStereo", "hold", 2, false, "Debug", "ACD_HoldDelayStereo", "Hold set, 2"},
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
-        {"ACD_Polyhedron", "attack", 0.5f, true, "Debug", "ACD_Polyhedron", "Attack init, 0.500000"},
-        {"ACD_Polyhedron", "blend", 0.5f, false, "Debug", "ACD_Polyhedron", "Blend set, 0.500000"},
-        {"ACD_Polyhedron", "crystallize", true, true, "Debug", "ACD_Polyhedron", "Crystallize init, 1"},
-        {"ACD_Polyhedron", "feedback", 0.5f, false, "Debug", "ACD_Polyhedron", "Feedback set, 0.500000"},
-        {"ACD_Polyhedron", "lofi", 0.5f, true, "Debug", "ACD_Polyhedron", "LoFi init, 0.500000"},
-        {"ACD_Polyhedron", "stereo", 0.5f, false, "Debug", "ACD_Polyhedron", "Stereo set, 0.500000"},
-        {"ACD_Polyhedron", "voice1", 7, true, "Debug", "ACD_Polyhedron", "Voice1 init, 7"},
-        {"ACD_Polyhedron", "voice2", -5, false, "Debug", "ACD_Polyhedron", "Voice2 set, -5"},
         {"ACD_StepFilterDelay", "depth", 0.5f, true, "Debug", "ACD_StepFilterDelay", "Depth init, 0.500000"},
         {"ACD_StepFilterDelay", "feedback", 0.5f, false, "Debug", "ACD_StepFilterDelay", "Feedback set, 0.500000"},
         {"ACD_StepFilterDelay", "filtertype", 2, true, "Debug", "ACD_StepFilterDelay", "FilterType init, 2"},
@@ -653,26 +645,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_BVSmallPlate", "highdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "HighDamping init, 0.500000"},
         {"ACD_BVSmallPlate", "highdamping", 0.5f, false, "Debug", "ACD_BVSmallPlate", "HighDamping set, 0.500000"},
         {"ACD_BVSmallPlate", "lowdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "LowDamping init, 0.500000"},
-        {"ACD_MultiplyDelay", "depth", 0.5f, true, "Debug", "ACD_MultiplyDelay", "Depth init, 0.500000"},
-        {"ACD_MultiplyDelay", "feedback", 0.5f, false, "Debug", "ACD_MultiplyDelay", "Feedback set, 0.500000"},
-        {"ACD_MultiplyDelay", "mix", 0.5f, true, "Debug", "ACD_MultiplyDelay", "Mix init, 0.500000"},
-        {"ACD_MultiplyDelay", "rate", 0.5f, false, "Debug", "ACD_MultiplyDelay", "Rate set, 0.500000"},
-        {"ACD_MultiplyDelay", "hold", 1, false, "Debug", "ACD_MultiplyDelay", "Hold set, 1"},
-        {"ACD_MultiplyDelay", "modtype", 1, true, "Debug", "ACD_MultiplyDelay", "ModType init, 1"},
-        {"ACD_MultiplyDelay", "multiply", 1, false, "Debug", "ACD_MultiplyDelay", "Multiply set, 1"},
-        {"ACD_MultiplyDelay", "quality", 1, true, "Debug", "ACD_MultiplyDelay", "Quality init, 1"},
-        {"ACD_MultiplyDelay", "pana", 0.5f, true, "Debug", "ACD_MultiplyDelay", "PanA init, 0.500000"},
-        {"ACD_MultiplyDelay", "panb", 0.5f, false, "Debug", "ACD_MultiplyDelay", "PanB set, 0.500000"},
-        {"ACD_MultiplyDelay", "stereomode", 1, true, "Debug", "ACD_MultiplyDelay", "StereoMode init, 1"},
-        {"ACD_MultiplyDelay", "stereomode", 1, false, "Debug", "ACD_MultiplyDelay", "StereoMode set, 1"},
-        {"ACD_MultiplyDelayMono", "depth", 0.5f, true, "Debug", "ACD_MultiplyDelayMono", "Depth init, 0.500000"},
-        {"ACD_MultiplyDelayMono", "feedback", 0.5f, false, "Debug", "ACD_MultiplyDelayMono", "Feedback set, 0.500000"},
-        {"ACD_MultiplyDelayMono", "mix", 0.5f, true, "Debug", "ACD_MultiplyDelayMono", "Mix init, 0.500000"},
-        {"ACD_MultiplyDelayMono", "rate", 0.5f, false, "Debug", "ACD_MultiplyDelayMono", "Rate set, 0.500000"},
-        {"ACD_MultiplyDelayMono", "hold", 1, false, "Debug", "ACD_MultiplyDelayMono", "Hold set, 1"},
-        {"ACD_MultiplyDelayMono", "modtype", 1, true, "Debug", "ACD_MultiplyDelayMono", "ModType init, 1"},
-        {"ACD_MultiplyDelayMono", "multiply", 1, false, "Debug", "ACD_MultiplyDelayMono", "Multiply set, 1"},
-        {"ACD_MultiplyDelayMono", "quality", 1, true, "Debug", "ACD_MultiplyDelayMono", "Quality init, 1"},
         {"ACD_WhammyV5Classic", "pitch", 3, true, "Debug", "ACD_WhammyV5Classic", "Pitch init, 3"},
         {"ACD_WhammyV5Classic", "pitch", 3, false, "Debug", "ACD_WhammyV5Classic", "Pitch set, 3"},
         {"ACD_WhammyV5Classic", "pedal", 0.5f, true, "Debug", "ACD_WhammyV5Classic", "Pedal init, 0.500000"},
@@ -790,6 +762,12 @@ TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
         {"ACD_MultitapDelay", "level Level, feedback Feedback, brite Brite, mode Mode"},
         {"ACD_SpectralDelay", "feedback Feedback, delaydensity DelayDensity, pattern Pattern, attack Attack, "
                               "spread Spread, pitch Pitch, lofi Lofi, mix Mix"},
+        {"ACD_MultiplyDelay", "pana PanA, panb PanB, feedback Feedback, modtype ModType, depth Depth, rate Rate, "
+                              "mix Mix, hold Hold, multiply Multiply, stereomode StereoMode, quality Quality"},
+        {"ACD_MultiplyDelayMono", "feedback Feedback, modtype ModType, depth Depth, rate Rate, mix Mix, hold Hold, "
+                                  "multiply Multiply, quality Quality"},
+        {"ACD_Polyhedron", "blend Blend, voice1 Voice1, voice2 Voice2, feedback Feedback, attack Attack, "
+                           "crystallize Crystallize, stereo Stereo, lofi LoFi"},
     };
     for (const auto& each : units) {
         std::vector<std::pair<std::string, std::string>> labels;
@@ -840,9 +818,9 @@ TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
     }
 }
 
-// The halo and hold delays' tempo controls (time, tap time, division) trace nothing of their own,
-// from either handler: only the parameter's own trace is written.
-TEST(UnitLogRecords, TheHaloAndHoldDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
+// The halo, hold, prime and polyhedron delays' tempo controls (time, tap time, division) trace
+// nothing of their own, from either handler: only the parameter's own trace is written.
+TEST(UnitLogRecords, TheDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
     const struct {
         const char* unit;
         const char* control;
@@ -861,6 +839,18 @@ TEST(UnitLogRecords, TheHaloAndHoldDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
         {"ACD_HoldDelayStereo", "tapTime", 0.5f},
         {"ACD_HoldDelayStereo", "noteDivisionLeft", std::string("quarter")},
         {"ACD_HoldDelayStereo", "noteDivisionRight", std::string("quarter")},
+        {"ACD_MultiplyDelay", "delayleft", 0.5f},
+        {"ACD_MultiplyDelay", "delayright", 0.5f},
+        {"ACD_MultiplyDelay", "tapTime", 0.5f},
+        {"ACD_MultiplyDelay", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_MultiplyDelay", "noteDivisionRight", std::string("quarter")},
+        {"ACD_MultiplyDelayMono", "delay", 0.5f},
+        {"ACD_MultiplyDelayMono", "noteDivision", std::string("quarter")},
+        {"ACD_Polyhedron", "delayleft", 0.5f},
+        {"ACD_Polyhedron", "delayright", 0.5f},
+        {"ACD_Polyhedron", "tapTime", 0.5f},
+        {"ACD_Polyhedron", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_Polyhedron", "noteDivisionRight", std::string("quarter")},
     };
     for (const auto& c : cases) {
         for (const bool byInit : {true, false}) {
