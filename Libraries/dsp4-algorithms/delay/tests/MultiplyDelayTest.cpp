@@ -315,8 +315,9 @@ TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
 // the modulation targets keep the heard rate and the real depth whatever the factor.
 // Each line holds int(16 fs + 0.015 fs 8 + 1) samples (710893 at 44.1 kHz) and a modulation depth of
 // at most 0.015 s; at X1 (8 fs) the lowest rate knob asks for 0.1 / 8 Hz, which the line raises to its
-// 0.1 Hz floor. Feedback, dry and wet glide once a block by 49.73592 Hz steps at the block rate; the
-// rate and depth once a block by 0.001 s steps figured for the sample rate.
+// 0.1 Hz floor (and at X8 a rate past 80 Hz to its ceiling). Feedback, dry and wet glide once a
+// block by 49.73592 Hz steps at the block rate; the rate and depth once a block by 0.001 s steps
+// figured for the sample rate.
 TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     MultiplyDelay stereo(kBlock, kRate);
     MultiplyDelayMono mono(kBlock, kRate);
@@ -339,6 +340,14 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     run(stereo, silent, silent);
     EXPECT_FLOAT_EQ(stereo.getLine(0).getModRateHz(), 0.1f);
     EXPECT_FLOAT_EQ(stereo.getLine(0).getModDepthSamples(), 0.015f * kRate);
+    // At X8 (the line at fs, rate scale 1) a knob of 9 asks for 89.2 Hz, which the line holds to
+    // its 80 Hz ceiling.
+    MultiplyDelay fast(kBlock, kRate);
+    fast.setMultiply(0);
+    fast.setRate(9.0f, true);
+    run(fast, silent, silent);
+    EXPECT_FLOAT_EQ(fast.getLine(0).getModRateHz(), 80.0f);
+    EXPECT_FLOAT_EQ(fast.getLine(1).getModRateHz(), 80.0f);
     for (int k = 2; k <= 6; ++k) {
         run(stereo, silent, silent);
         const auto at = [&](double hz) { return 1.0 - std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };

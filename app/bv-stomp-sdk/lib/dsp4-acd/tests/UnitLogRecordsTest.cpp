@@ -368,15 +368,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_HoldDelay", "hold", 2, false, "Debug", "ACD_HoldDelay", "Hold set, 2"},
         {"ACD_HoldDelayStereo", "hold", 2, false, "Debug", "ACD_HoldDelayStereo", "Hold set, 2"},
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
-        {"ACD_StepFilterDelay", "depth", 0.5f, true, "Debug", "ACD_StepFilterDelay", "Depth init, 0.500000"},
-        {"ACD_StepFilterDelay", "feedback", 0.5f, false, "Debug", "ACD_StepFilterDelay", "Feedback set, 0.500000"},
-        {"ACD_StepFilterDelay", "filtertype", 2, true, "Debug", "ACD_StepFilterDelay", "FilterType init, 2"},
-        {"ACD_StepFilterDelay", "mix", 0.5f, false, "Debug", "ACD_StepFilterDelay", "Mix set, 0.500000"},
-        {"ACD_StepFilterDelay", "numsteps", 8, true, "Debug", "ACD_StepFilterDelay", "NumSteps init, 8"},
-        {"ACD_StepFilterDelay", "pattern", 9, false, "Debug", "ACD_StepFilterDelay", "Pattern set, 9"},
-        {"ACD_StepFilterDelay", "resonance", 10.05f, true, "Debug", "ACD_StepFilterDelay", "Resonance init, 10.050000"},
-        {"ACD_StepFilterDelay", "stepsmoothness", 0.5f, false, "Debug", "ACD_StepFilterDelay", "StepSmoothness set, 0.500000"},
-        {"ACD_StepFilterDelay", "stereo", 0.5f, true, "Debug", "ACD_StepFilterDelay", "Stereo init, 0.500000"},
         {"ACD_RackDelay", "depth", 0.5f, true, "Debug", "ACD_RackDelay", "Depth init, 0.500000"},
         {"ACD_RackDelay", "diffusion", 0.45f, false, "Debug", "ACD_RackDelay", "Diffusion set, 0.450000"},
         {"ACD_RackDelay", "feedback", 0.5f, true, "Debug", "ACD_RackDelay", "Feedback init, 0.500000"},
@@ -768,6 +759,9 @@ TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
                                   "multiply Multiply, quality Quality"},
         {"ACD_Polyhedron", "blend Blend, voice1 Voice1, voice2 Voice2, feedback Feedback, attack Attack, "
                            "crystallize Crystallize, stereo Stereo, lofi LoFi"},
+        {"ACD_StepFilterDelay", "feedback Feedback, mix Mix, filtertype FilterType, depth Depth, "
+                                "stepsmoothness StepSmoothness, numsteps NumSteps, stereo Stereo, "
+                                "resonance Resonance, pattern Pattern"},
     };
     for (const auto& each : units) {
         std::vector<std::pair<std::string, std::string>> labels;
@@ -818,7 +812,7 @@ TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
     }
 }
 
-// The halo, hold, prime and polyhedron delays' tempo controls (time, tap time, division) trace
+// The halo, hold, prime, polyhedron and step-filter delays' tempo controls (time, tap time, division) trace
 // nothing of their own, from either handler: only the parameter's own trace is written.
 TEST(UnitLogRecords, TheDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
     const struct {
@@ -851,6 +845,11 @@ TEST(UnitLogRecords, TheDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
         {"ACD_Polyhedron", "tapTime", 0.5f},
         {"ACD_Polyhedron", "noteDivisionLeft", std::string("quarter")},
         {"ACD_Polyhedron", "noteDivisionRight", std::string("quarter")},
+        {"ACD_StepFilterDelay", "delaytimeleft", 0.5f},
+        {"ACD_StepFilterDelay", "delaytimeright", 0.5f},
+        {"ACD_StepFilterDelay", "tapTime", 0.5f},
+        {"ACD_StepFilterDelay", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_StepFilterDelay", "noteDivisionRight", std::string("quarter")},
     };
     for (const auto& c : cases) {
         for (const bool byInit : {true, false}) {
