@@ -164,6 +164,19 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
 }
 
+// A negative tempo is ignored, and the tempo control's setter still receives the unchanged time
+// (or rate).
+TEST_P(TempoUnit, ANegativeTempoChangesNothingButTheTimeIsSentAgain) {
+    setDivisions("quarter");
+    const float before = control->get();
+    const long calls = log->callCount();
+    bpm->set(-10.0f);
+    EXPECT_FLOAT_EQ(bpm->get(), 120.0f);
+    EXPECT_FLOAT_EQ(control->get(), before);
+    EXPECT_GT(log->callCount(), calls);
+    EXPECT_FLOAT_EQ(forwarded(), before);
+}
+
 // The units whose time setter takes the time alone (their time acts at once, never gliding): every
 // tempo path calls it without a flag.
 amp::SetterFlag flagOf(const std::string& id, amp::SetterFlag flag) {

@@ -368,55 +368,8 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_HoldDelay", "hold", 2, false, "Debug", "ACD_HoldDelay", "Hold set, 2"},
         {"ACD_HoldDelayStereo", "hold", 2, false, "Debug", "ACD_HoldDelayStereo", "Hold set, 2"},
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
-        {"ACD_RackDelay", "depth", 0.5f, true, "Debug", "ACD_RackDelay", "Depth init, 0.500000"},
-        {"ACD_RackDelay", "diffusion", 0.45f, false, "Debug", "ACD_RackDelay", "Diffusion set, 0.450000"},
-        {"ACD_RackDelay", "feedback", 0.5f, true, "Debug", "ACD_RackDelay", "Feedback init, 0.500000"},
-        {"ACD_RackDelay", "mix", 0.5f, false, "Debug", "ACD_RackDelay", "Mix set, 0.500000"},
-        {"ACD_RackDelay", "rate", 0.5f, true, "Debug", "ACD_RackDelay", "Rate init, 0.500000"},
-        {"ACD_RackDelay", "timescale", 1.25f, false, "Debug", "ACD_RackDelay", "TimeScale set, 1.250000"},
-        {"ACD_RackDelay", "dlyinv", 1, true, "Debug", "ACD_RackDelay", "DlyInv init, 1"},
-        {"ACD_RackDelay", "fbinv", 0, false, "Debug", "ACD_RackDelay", "FBInv set, 0"},
-        {"ACD_RackDelay", "hicut", 1, true, "Debug", "ACD_RackDelay", "HiCut init, 1"},
-        {"ACD_RackDelay", "hold", 0, false, "Debug", "ACD_RackDelay", "Hold set, 0"},
-        {"ACD_RackDelay", "modtype", 2, true, "Debug", "ACD_RackDelay", "ModType init, 2"},
-        {"ACD_RackDelay", "multiply", 1, false, "Debug", "ACD_RackDelay", "Multiply set, 1"},
-        {"ACD_RackDelayStereo", "depth", 0.5f, true, "Debug", "ACD_RackDelayStereo", "Depth init, 0.500000"},
-        {"ACD_RackDelayStereo", "diffusion", 0.45f, false, "Debug", "ACD_RackDelayStereo", "Diffusion set, 0.450000"},
-        {"ACD_RackDelayStereo", "feedback", 0.5f, true, "Debug", "ACD_RackDelayStereo", "Feedback init, 0.500000"},
-        {"ACD_RackDelayStereo", "mix", 0.5f, false, "Debug", "ACD_RackDelayStereo", "Mix set, 0.500000"},
-        {"ACD_RackDelayStereo", "rate", 0.5f, true, "Debug", "ACD_RackDelayStereo", "Rate init, 0.500000"},
-        {"ACD_RackDelayStereo", "timescale", 1.25f, false, "Debug", "ACD_RackDelayStereo", "TimeScale set, 1.250000"},
-        {"ACD_RackDelayStereo", "dlyinv", 1, true, "Debug", "ACD_RackDelayStereo", "DlyInv init, 1"},
-        {"ACD_RackDelayStereo", "fbinv", 0, false, "Debug", "ACD_RackDelayStereo", "FBInv set, 0"},
-        {"ACD_RackDelayStereo", "hicut", 1, true, "Debug", "ACD_RackDelayStereo", "HiCut init, 1"},
-        {"ACD_RackDelayStereo", "hold", 0, false, "Debug", "ACD_RackDelayStereo", "Hold set, 0"},
-        {"ACD_RackDelayStereo", "modtype", 2, true, "Debug", "ACD_RackDelayStereo", "ModType init, 2"},
-        {"ACD_RackDelayStereo", "multiply", 1, false, "Debug", "ACD_RackDelayStereo", "Multiply set, 1"},
-        {"ACD_RackDelayStereo", "stereomode", 4, true, "Debug", "ACD_RackDelayStereo", "StereoMode init, 4"},
-        {"ACD_RackDelayStereo", "stereomode", 0, false, "Debug", "ACD_RackDelayStereo", "StereoMode set, 0"},
-        {"ACD_SpaceEcho", "bass", 0.5f, true, "Debug", "ACD_SpaceEcho", "Bass init, 0.500000"},
-        {"ACD_SpaceEcho", "mix", 0.5f, false, "Debug", "ACD_SpaceEcho", "Mix set, 0.500000"},
-        {"ACD_SpaceEcho", "noiselevel", 0.5f, true, "Debug", "ACD_SpaceEcho", "NoiseLevel init, 0.500000"},
-        {"ACD_SpaceEcho", "recordlevel", 0.5f, false, "Debug", "ACD_SpaceEcho", "RecordLevel set, 0.500000"},
-        {"ACD_SpaceEcho", "sustain", 0.5f, true, "Debug", "ACD_SpaceEcho", "Sustain init, 0.500000"},
-        {"ACD_SpaceEcho", "treble", 0.5f, false, "Debug", "ACD_SpaceEcho", "Treble set, 0.500000"},
-        {"ACD_SpaceEcho", "wowflutter", 0.5f, true, "Debug", "ACD_SpaceEcho", "WowFlutter init, 0.500000"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
-        {"ACD_SpaceEcho", "bypassed", true, true, "Debug", "ACD_SpaceEcho", "Bypassed init, 1"},
-        {"ACD_SpaceEcho", "bypassed", false, false, "Debug", "ACD_SpaceEcho", "Bypassed set, 0"},
-        {"ACD_SpaceEchoStereo", "bass", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "Bass init, 0.500000"},
-        {"ACD_SpaceEchoStereo", "mix", 0.5f, false, "Debug", "ACD_SpaceEchoStereo", "Mix set, 0.500000"},
-        {"ACD_SpaceEchoStereo", "noiselevel", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "NoiseLevel init, 0.500000"},
-        {"ACD_SpaceEchoStereo", "recordlevel", 0.5f, false, "Debug", "ACD_SpaceEchoStereo", "RecordLevel set, 0.500000"},
-        {"ACD_SpaceEchoStereo", "sustain", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "Sustain init, 0.500000"},
-        {"ACD_SpaceEchoStereo", "treble", 0.5f, false, "Debug", "ACD_SpaceEchoStereo", "Treble set, 0.500000"},
-        {"ACD_SpaceEchoStereo", "wowflutter", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "WowFlutter init, 0.500000"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
-        {"ACD_SpaceEchoStereo", "bypassed", true, true, "Debug", "ACD_SpaceEchoStereo", "Bypassed init, 1"},
-        {"ACD_SpaceEchoStereo", "bypassed", false, false, "Debug", "ACD_SpaceEchoStereo", "Bypassed set, 0"},
-        {"ACD_SpaceEchoStereo", "panhead1", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "PanHead1 init, 0.500000"},
-        {"ACD_SpaceEchoStereo", "panhead2", 0.0f, false, "Debug", "ACD_SpaceEchoStereo", "PanHead2 set, 0.000000"},
-        {"ACD_SpaceEchoStereo", "panhead3", 1.0f, true, "Debug", "ACD_SpaceEchoStereo", "PanHead3 init, 1.000000"},
         {"ACD_ChromaticPitchShifter", "pitch", -2400.0f, true, "Debug", "ACD_ChromaticPitchShifter", "Pitch init, -2400.000000"},
         {"ACD_ChromaticPitchShifter", "hightrim", 0.5f, false, "Debug", "ACD_ChromaticPitchShifter", "HighTrim set, 0.500000"},
         {"ACD_ChromaticPitchShifter", "wetdry", 0.5f, true, "Debug", "ACD_ChromaticPitchShifter", "WetDry init, 0.500000"},
@@ -762,6 +715,16 @@ TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
         {"ACD_StepFilterDelay", "feedback Feedback, mix Mix, filtertype FilterType, depth Depth, "
                                 "stepsmoothness StepSmoothness, numsteps NumSteps, stereo Stereo, "
                                 "resonance Resonance, pattern Pattern"},
+        {"ACD_RackDelay", "timescale TimeScale, feedback Feedback, modtype ModType, depth Depth, rate Rate, mix Mix, "
+                          "hold Hold, multiply Multiply, diffusion Diffusion, fbinv FBInv, dlyinv DlyInv, hicut HiCut"},
+        {"ACD_RackDelayStereo", "timescale TimeScale, feedback Feedback, modtype ModType, depth Depth, rate Rate, "
+                                "mix Mix, hold Hold, multiply Multiply, diffusion Diffusion, fbinv FBInv, "
+                                "dlyinv DlyInv, hicut HiCut, stereomode StereoMode"},
+        {"ACD_SpaceEcho", "sustain Sustain, recordlevel RecordLevel, mix Mix, bass Bass, treble Treble, mode Mode, "
+                          "noiselevel NoiseLevel, wowflutter WowFlutter, bypassed Bypassed"},
+        {"ACD_SpaceEchoStereo", "sustain Sustain, recordlevel RecordLevel, mix Mix, bass Bass, treble Treble, "
+                                "mode Mode, noiselevel NoiseLevel, wowflutter WowFlutter, bypassed Bypassed, "
+                                "panhead1 PanHead1, panhead2 PanHead2, panhead3 PanHead3"},
     };
     for (const auto& each : units) {
         std::vector<std::pair<std::string, std::string>> labels;
@@ -812,8 +775,8 @@ TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
     }
 }
 
-// The halo, hold, prime, polyhedron and step-filter delays' tempo controls (time, tap time, division) trace
-// nothing of their own, from either handler: only the parameter's own trace is written.
+// The delays' tempo controls (time, tap time, division) trace nothing of their own, from either
+// handler: only the parameter's own trace is written.
 TEST(UnitLogRecords, TheDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
     const struct {
         const char* unit;
@@ -850,6 +813,20 @@ TEST(UnitLogRecords, TheDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
         {"ACD_StepFilterDelay", "tapTime", 0.5f},
         {"ACD_StepFilterDelay", "noteDivisionLeft", std::string("quarter")},
         {"ACD_StepFilterDelay", "noteDivisionRight", std::string("quarter")},
+        {"ACD_RackDelay", "time", 0.5f},
+        {"ACD_RackDelay", "tapTime", 0.5f},
+        {"ACD_RackDelay", "noteDivision", std::string("quarter")},
+        {"ACD_RackDelayStereo", "delayleft", 0.5f},
+        {"ACD_RackDelayStereo", "delayright", 0.5f},
+        {"ACD_RackDelayStereo", "tapTime", 0.5f},
+        {"ACD_RackDelayStereo", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_RackDelayStereo", "noteDivisionRight", std::string("quarter")},
+        {"ACD_SpaceEcho", "delaytime", 0.5f},
+        {"ACD_SpaceEcho", "tapTime", 0.5f},
+        {"ACD_SpaceEcho", "noteDivision", std::string("quarter")},
+        {"ACD_SpaceEchoStereo", "delaytime", 0.5f},
+        {"ACD_SpaceEchoStereo", "tapTime", 0.5f},
+        {"ACD_SpaceEchoStereo", "noteDivision", std::string("quarter")},
     };
     for (const auto& c : cases) {
         for (const bool byInit : {true, false}) {
