@@ -179,6 +179,9 @@ TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     EXPECT_EQ(computer.getInterval(), 14);
     computer.setScale(9);
     EXPECT_EQ(computer.getScale(), 0);
+    computer.setScale(3);
+    computer.setScale(-1);
+    EXPECT_EQ(computer.getScale(), 0);
 }
 
 // The peak picker over one sweep: lag 0 sets the line at ratio x its value; it waits for the

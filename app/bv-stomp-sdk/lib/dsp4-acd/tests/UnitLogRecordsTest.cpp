@@ -370,17 +370,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
-        {"ACD_ChromaticPitchShifter", "pitch", -2400.0f, true, "Debug", "ACD_ChromaticPitchShifter", "Pitch init, -2400.000000"},
-        {"ACD_ChromaticPitchShifter", "hightrim", 0.5f, false, "Debug", "ACD_ChromaticPitchShifter", "HighTrim set, 0.500000"},
-        {"ACD_ChromaticPitchShifter", "wetdry", 0.5f, true, "Debug", "ACD_ChromaticPitchShifter", "WetDry init, 0.500000"},
-        {"ACD_ChromaticPitchShifter", "feedback", 0.5f, false, "Debug", "ACD_ChromaticPitchShifter", "Feedback set, 0.500000"},
-        {"ACD_DiatonicPitchShifter", "diatonicpitchinterval", 2, true, "Debug", "ACD_DiatonicPitchShifter", "DiatonicPitchInterval init, 2"},
-        {"ACD_DiatonicPitchShifter", "diatonicpitchinterval", -7, false, "Debug", "ACD_DiatonicPitchShifter", "DiatonicPitchInterval set, -7"},
-        {"ACD_DiatonicPitchShifter", "key", 11, true, "Debug", "ACD_DiatonicPitchShifter", "Key init, 11"},
-        {"ACD_DiatonicPitchShifter", "scale", 8, false, "Debug", "ACD_DiatonicPitchShifter", "Scale set, 8"},
-        {"ACD_DiatonicPitchShifter", "hightrim", 0.5f, true, "Debug", "ACD_DiatonicPitchShifter", "HighTrim init, 0.500000"},
-        {"ACD_DiatonicPitchShifter", "wetdry", 0.5f, false, "Debug", "ACD_DiatonicPitchShifter", "WetDry set, 0.500000"},
-        {"ACD_DiatonicPitchShifter", "feedback", 1.0f, true, "Debug", "ACD_DiatonicPitchShifter", "Feedback init, 1.000000"},
         {"ACD_PolyPitchShifter", "pitchshiftcoarse", 12, true, "Debug", "ACD_PolyPitchShifter", "PitchShiftCoarse init, 12"},
         {"ACD_PolyPitchShifter", "resolution", 1, false, "Debug", "ACD_PolyPitchShifter", "Resolution set, 1"},
         {"ACD_PolyPitchShifter", "tracking", 1, true, "Debug", "ACD_PolyPitchShifter", "Tracking init, 1"},
@@ -677,10 +666,10 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
     }
 }
 
-// The delay units' own controls (their tempo controls aside) trace their labels from both
-// handlers, a float as "%f" and an int or a switch as a whole number; an archive that holds none
-// of a unit's keys runs each of them through its init handler, in declaration order.
-TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
+// The delay and pitch units' own controls (their tempo controls aside) trace their labels from
+// both handlers, a float as "%f" and an int or a switch as a whole number; an archive that holds
+// none of a unit's keys runs each of them through its init handler, in declaration order.
+TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
     const struct {
         const char* unit;
         const char* labels; // "control Label, ..." in declaration order
@@ -725,6 +714,9 @@ TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
         {"ACD_SpaceEchoStereo", "sustain Sustain, recordlevel RecordLevel, mix Mix, bass Bass, treble Treble, "
                                 "mode Mode, noiselevel NoiseLevel, wowflutter WowFlutter, bypassed Bypassed, "
                                 "panhead1 PanHead1, panhead2 PanHead2, panhead3 PanHead3"},
+        {"ACD_ChromaticPitchShifter", "pitch Pitch, hightrim HighTrim, wetdry WetDry, feedback Feedback"},
+        {"ACD_DiatonicPitchShifter", "diatonicpitchinterval DiatonicPitchInterval, hightrim HighTrim, wetdry WetDry, "
+                                     "key Key, scale Scale, feedback Feedback"},
     };
     for (const auto& each : units) {
         std::vector<std::pair<std::string, std::string>> labels;
@@ -775,9 +767,9 @@ TEST(UnitLogRecords, DelayHandlersTraceTheirControlsLabels) {
     }
 }
 
-// The delays' tempo controls (time, tap time, division) trace nothing of their own, from either
-// handler: only the parameter's own trace is written.
-TEST(UnitLogRecords, TheDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
+// The delays' and pitch shifters' tempo controls (time, tap time, division) trace nothing of their
+// own, from either handler: only the parameter's own trace is written.
+TEST(UnitLogRecords, TheTempoHandlersOfTheDelaysAndShiftersWriteNoRecordOfTheirOwn) {
     const struct {
         const char* unit;
         const char* control;
@@ -827,6 +819,12 @@ TEST(UnitLogRecords, TheDelaysTempoHandlersWriteNoRecordOfTheirOwn) {
         {"ACD_SpaceEchoStereo", "delaytime", 0.5f},
         {"ACD_SpaceEchoStereo", "tapTime", 0.5f},
         {"ACD_SpaceEchoStereo", "noteDivision", std::string("quarter")},
+        {"ACD_ChromaticPitchShifter", "delay", 0.25f},
+        {"ACD_ChromaticPitchShifter", "tapTime", 0.25f},
+        {"ACD_ChromaticPitchShifter", "noteDivision", std::string("quarter")},
+        {"ACD_DiatonicPitchShifter", "delay", 0.25f},
+        {"ACD_DiatonicPitchShifter", "tapTime", 0.25f},
+        {"ACD_DiatonicPitchShifter", "noteDivision", std::string("quarter")},
     };
     for (const auto& c : cases) {
         for (const bool byInit : {true, false}) {
