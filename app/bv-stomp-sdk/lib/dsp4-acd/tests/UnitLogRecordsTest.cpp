@@ -370,15 +370,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
-        {"ACD_DeepFreeze", "freeze", 2, true, "Debug", "ACD_DeepFreeze", "Freeze init, 2"},
-        {"ACD_DeepFreeze", "freeze", 0, false, "Debug", "ACD_DeepFreeze", "Freeze set, 0"},
-        {"ACD_DeepFreeze", "dry", 0.5f, true, "Debug", "ACD_DeepFreeze", "Dry init, 0.500000"},
-        {"ACD_DeepFreeze", "wet", 0.5f, false, "Debug", "ACD_DeepFreeze", "Wet set, 0.500000"},
-        {"ACD_DeepFreeze", "attacktime", 0.5f, true, "Debug", "ACD_DeepFreeze", "AttackTime init, 0.500000"},
-        {"ACD_DeepFreeze", "decaytime", 0.5f, false, "Debug", "ACD_DeepFreeze", "DecayTime set, 0.500000"},
-        {"ACD_DeepFreeze", "glisstime", 0.5f, true, "Debug", "ACD_DeepFreeze", "GlissTime init, 0.500000"},
-        {"ACD_DeepFreeze", "freezemode", 1, false, "Debug", "ACD_DeepFreeze", "FreezeMode set, 1"},
-        {"ACD_DeepFreeze", "freezepitch", -24, true, "Debug", "ACD_DeepFreeze", "FreezePitch init, -24"},
         {"ACD_GranularArp", "mix", 0.5f, true, "Debug", "ACD_GranularArp", "Mix init, 0.500000"},
         {"ACD_GranularArp", "speedrandomization", 0.5f, false, "Debug", "ACD_GranularArp", "SpeedRandomization set, 0.500000"},
         {"ACD_GranularArp", "stereowidth", 0.5f, true, "Debug", "ACD_GranularArp", "StereoWidth init, 0.500000"},
@@ -696,6 +687,8 @@ TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
         {"ACD_Bramlet", "level Level, octdown Octdown, octup Octup"},
         {"ACD_POG", "originallevel OriginalLevel, down2level Down2Level, down1level Down1Level, fifthlevel FifthLevel, "
                     "up1level Up1Level, up2level Up2Level, attack Attack, hicut HiCut"},
+        {"ACD_DeepFreeze", "freeze Freeze, dry Dry, wet Wet, attacktime AttackTime, decaytime DecayTime, "
+                           "glisstime GlissTime, freezemode FreezeMode, freezepitch FreezePitch"},
     };
     for (const auto& each : units) {
         std::vector<std::pair<std::string, std::string>> labels;
