@@ -95,7 +95,7 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
     };
     // The flat-middle t35 law with its knee at 0.5: a quarter either side of the middle is t35(0.5).
     for (const Mix c : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}, Mix{-2.0f, 1.0f, 0.0f},
-                        Mix{0.25f, 1.0f, 0.35f}, Mix{0.75f, 0.35f, 1.0f}}) {
+                        Mix{2.0f, 0.0f, 1.0f}, Mix{0.25f, 1.0f, 0.35f}, Mix{0.75f, 0.35f, 1.0f}}) {
         arp.setMix(c.mix, true);
         EXPECT_NEAR(arp.getDryTarget(), c.dry, 1e-6f) << c.mix;
         EXPECT_NEAR(arp.getWetTarget(), c.wet, 1e-6f) << c.mix;
@@ -106,6 +106,8 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
     EXPECT_EQ(arp.engine().getLoopTimeSamples(), 44100);
     arp.setSyncTime(std::numeric_limits<float>::quiet_NaN(), true);
     EXPECT_EQ(arp.engine().getLoopTimeSamples(), 44100);
+    arp.setSyncTime(-0.5f, true); // held to the step time's lower end, 0 s
+    EXPECT_EQ(arp.engine().getLoopTimeSamples(), 0);
     // Speed -2..3 plays at 0.125x to 4x, as the display items read; past the ends, the ends.
     const struct {
         int speed;

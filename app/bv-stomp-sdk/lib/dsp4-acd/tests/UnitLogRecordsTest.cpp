@@ -249,10 +249,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_TorvaneLeslie122", "slowfast", true, false, "Debug", "ACD_TorvaneLeslie122", "SlowFast set, 1"},
         {"ACD_TorvaneOssiter", "voicing", true, true, "Debug", "ACD_TorvaneOssiter", "Voicing init, 1"},
         {"ACD_BVTorvaneOssiter", "highcut", 0.5f, false, "Debug", "ACD_BVTorvaneOssiter", "HighCut set, 0.500000"},
-        {"ACD_PitchSequencer", "numsteps", 4, true, "Debug", "ACD_PitchSequencer", "NumSteps init, 4"},
-        {"ACD_PitchSequencer", "restartsequence", true, false, "Debug", "ACD_PitchSequencer", "RestartSequence set, 1"},
-        {"ACD_PitchSequencer", "glide", 0.5f, true, "Debug", "ACD_PitchSequencer", "Glide init, 0.500000"},
-        {"ACD_PitchSequencer", "step8pitch", 0.5f, false, "Debug", "ACD_PitchSequencer", "Step8Pitch set, 0.500000"},
         {"ACD_StepTremolo", "numsteps", 4, true, "Debug", "ACD_StepTremolo", "NumSteps init, 4"},
         {"ACD_StepTremolo", "restartsequence", true, true, "Debug", "ACD_StepTremolo", "RestartSequence init, 1"},
         {"ACD_BVLargeHall", "decay", 0.5f, true, "Debug", "ACD_BVLargeHall", "Decay init, 0.500000"},
@@ -370,28 +366,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
-        {"ACD_GranularArp", "mix", 0.5f, true, "Debug", "ACD_GranularArp", "Mix init, 0.500000"},
-        {"ACD_GranularArp", "speedrandomization", 0.5f, false, "Debug", "ACD_GranularArp", "SpeedRandomization set, 0.500000"},
-        {"ACD_GranularArp", "stereowidth", 0.5f, true, "Debug", "ACD_GranularArp", "StereoWidth init, 0.500000"},
-        {"ACD_GranularArp", "arpdirection", 2, false, "Debug", "ACD_GranularArp", "ArpDirection set, 2"},
-        {"ACD_GranularArp", "arprange", 7, true, "Debug", "ACD_GranularArp", "ArpRange init, 7"},
-        {"ACD_GranularArp", "arpscale", 35, false, "Debug", "ACD_GranularArp", "ArpScale set, 35"},
-        {"ACD_GranularArp", "division", 5, true, "Debug", "ACD_GranularArp", "Division init, 5"},
-        {"ACD_GranularArp", "numlayers", 4, false, "Debug", "ACD_GranularArp", "NumLayers set, 4"},
-        {"ACD_GranularArp", "pitchshift", -24, true, "Debug", "ACD_GranularArp", "PitchShift init, -24"},
-        {"ACD_GranularArp", "speed", -2, false, "Debug", "ACD_GranularArp", "Speed set, -2"},
-        {"ACD_GranularArp", "steps", 17, true, "Debug", "ACD_GranularArp", "Steps init, 17"},
-        {"ACD_GranularArp", "arm", true, false, "Debug", "ACD_GranularArp", "Arm set, 1"},
-        {"ACD_GranularArp", "reverse", false, true, "Debug", "ACD_GranularArp", "Reverse init, 0"},
-        {"ACD_PitchSequencer", "freeze", 1, true, "Debug", "ACD_PitchSequencer", "Freeze init, 1"},
-        {"ACD_PitchSequencer", "freezemode", 2, false, "Debug", "ACD_PitchSequencer", "FreezeMode set, 2"},
-        {"ACD_PitchSequencer", "mix", 0.5f, true, "Debug", "ACD_PitchSequencer", "Mix init, 0.500000"},
-        {"ACD_PitchSequencer", "pitchglitch", 0.5f, false, "Debug", "ACD_PitchSequencer", "PitchGlitch set, 0.500000"},
-        {"ACD_PitchSequencer", "randomizeorder", 0.5f, true, "Debug", "ACD_PitchSequencer", "RandomizeOrder init, 0.500000"},
-        {"ACD_PitchSequencer", "speedglitch", 0.5f, false, "Debug", "ACD_PitchSequencer", "SpeedGlitch set, 0.500000"},
-        {"ACD_PitchSequencer", "step1pitch", 12.0f, true, "Debug", "ACD_PitchSequencer", "Step1Pitch init, 12.000000"},
-        {"ACD_PitchSequencer", "stereo", 0.5f, false, "Debug", "ACD_PitchSequencer", "Stereo set, 0.500000"},
-        {"ACD_PitchSequencer", "restartsequence", false, true, "Debug", "ACD_PitchSequencer", "RestartSequence init, 0"},
         {"ACD_WaveMorphSynth", "attack", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "Attack init, 0.500000"},
         {"ACD_WaveMorphSynth", "envamount", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "EnvAmount set, 0.500000"},
         {"ACD_WaveMorphSynth", "envsensitivity", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "EnvSensitivity init, 0.500000"},
@@ -689,6 +663,16 @@ TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
                     "up1level Up1Level, up2level Up2Level, attack Attack, hicut HiCut"},
         {"ACD_DeepFreeze", "freeze Freeze, dry Dry, wet Wet, attacktime AttackTime, decaytime DecayTime, "
                            "glisstime GlissTime, freezemode FreezeMode, freezepitch FreezePitch"},
+        {"ACD_GranularArp", "numlayers NumLayers, division Division, steps Steps, mix Mix, arpscale ArpScale, "
+                            "arpdirection ArpDirection, arprange ArpRange, stereowidth StereoWidth, "
+                            "pitchshift PitchShift, speed Speed, speedrandomization SpeedRandomization, "
+                            "reverse Reverse, arm Arm"},
+        {"ACD_PitchSequencer", "glide Glide, numsteps NumSteps, speedglitch SpeedGlitch, pitchglitch PitchGlitch, "
+                               "stereo Stereo, randomizeorder RandomizeOrder, restartsequence RestartSequence, "
+                               "mix Mix, freeze Freeze, freezemode FreezeMode, step1pitch Step1Pitch, "
+                               "step2pitch Step2Pitch, step3pitch Step3Pitch, step4pitch Step4Pitch, "
+                               "step5pitch Step5Pitch, step6pitch Step6Pitch, step7pitch Step7Pitch, "
+                               "step8pitch Step8Pitch"},
     };
     for (const auto& each : units) {
         std::vector<std::pair<std::string, std::string>> labels;
@@ -739,9 +723,9 @@ TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
     }
 }
 
-// The delays' and pitch shifters' tempo controls (time, tap time, division) trace nothing of their
-// own, from either handler: only the parameter's own trace is written.
-TEST(UnitLogRecords, TheTempoHandlersOfTheDelaysAndShiftersWriteNoRecordOfTheirOwn) {
+// The tap-tempo delay and pitch units' tempo controls (time, tap time, division) trace nothing of
+// their own, from either handler: only the parameter's own trace is written.
+TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheirOwn) {
     const struct {
         const char* unit;
         const char* control;
@@ -797,6 +781,12 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelaysAndShiftersWriteNoRecordOfTheirO
         {"ACD_DiatonicPitchShifter", "delay", 0.25f},
         {"ACD_DiatonicPitchShifter", "tapTime", 0.25f},
         {"ACD_DiatonicPitchShifter", "noteDivision", std::string("quarter")},
+        {"ACD_GranularArp", "time", 0.25f},
+        {"ACD_GranularArp", "tapTime", 0.25f},
+        {"ACD_GranularArp", "noteDivision", std::string("quarter")},
+        {"ACD_PitchSequencer", "delaytime", 0.25f},
+        {"ACD_PitchSequencer", "tapTime", 0.25f},
+        {"ACD_PitchSequencer", "noteDivision", std::string("quarter")},
     };
     for (const auto& c : cases) {
         for (const bool byInit : {true, false}) {
