@@ -366,26 +366,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
-        {"ACD_WaveMorphSynth", "attack", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "Attack init, 0.500000"},
-        {"ACD_WaveMorphSynth", "envamount", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "EnvAmount set, 0.500000"},
-        {"ACD_WaveMorphSynth", "envsensitivity", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "EnvSensitivity init, 0.500000"},
-        {"ACD_WaveMorphSynth", "lfodepth", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "LfoDepth set, 0.500000"},
-        {"ACD_WaveMorphSynth", "lpffc", 2000.0f, true, "Debug", "ACD_WaveMorphSynth", "LpfFc init, 2000.000000"},
-        {"ACD_WaveMorphSynth", "lpfq", 1.5f, false, "Debug", "ACD_WaveMorphSynth", "LpfQ set, 1.500000"},
-        {"ACD_WaveMorphSynth", "mastervolume", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "MasterVolume init, 0.500000"},
-        {"ACD_WaveMorphSynth", "mix", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "Mix set, 0.500000"},
-        {"ACD_WaveMorphSynth", "osc1pitch", -12.0f, true, "Debug", "ACD_WaveMorphSynth", "Osc1Pitch init, -12.000000"},
-        {"ACD_WaveMorphSynth", "pitchwheel", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "PitchWheel set, 0.500000"},
-        {"ACD_WaveMorphSynth", "spread", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "Spread init, 0.500000"},
-        {"ACD_WaveMorphSynth", "synthfreezeglissando", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "SynthFreezeGlissando set, 0.500000"},
-        {"ACD_WaveMorphSynth", "wavemorph", 100.0f, true, "Debug", "ACD_WaveMorphSynth", "WaveMorph init, 100.000000"},
-        {"ACD_WaveMorphSynth", "envdestination", 1, false, "Debug", "ACD_WaveMorphSynth", "EnvDestination set, 1"},
-        {"ACD_WaveMorphSynth", "lfodestination", 1, true, "Debug", "ACD_WaveMorphSynth", "LfoDestination init, 1"},
-        {"ACD_WaveMorphSynth", "lfoshape", 1, false, "Debug", "ACD_WaveMorphSynth", "LfoShape set, 1"},
-        {"ACD_WaveMorphSynth", "osc1waveform", 1, true, "Debug", "ACD_WaveMorphSynth", "Osc1Waveform init, 1"},
-        {"ACD_WaveMorphSynth", "synthfreeze", 1, false, "Debug", "ACD_WaveMorphSynth", "SynthFreeze set, 1"},
-        {"ACD_WaveMorphSynth", "synthfreezemode", 1, true, "Debug", "ACD_WaveMorphSynth", "SynthFreezeMode init, 1"},
-        {"ACD_WaveMorphSynth", "preset", 0, true, "Debug", "ACD_WaveMorphSynth", "Preset init, 0"},
         {"ACD_GuitarSynth", "mastervolume", 0.5f, true, "Debug", "ACD_GuitarSynth", "MasterVolume init, 0.500000"},
         {"ACD_GuitarSynth", "mix", 0.5f, false, "Debug", "ACD_GuitarSynth", "Mix set, 0.500000"},
         {"ACD_GuitarSynth", "spread", 0.5f, true, "Debug", "ACD_GuitarSynth", "Spread init, 0.500000"},
@@ -673,6 +653,14 @@ TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
                                "step2pitch Step2Pitch, step3pitch Step3Pitch, step4pitch Step4Pitch, "
                                "step5pitch Step5Pitch, step6pitch Step6Pitch, step7pitch Step7Pitch, "
                                "step8pitch Step8Pitch"},
+        // The wave-morph synth's archive reads its preset first.
+        {"ACD_WaveMorphSynth", "preset Preset, wavemorph WaveMorph, spread Spread, attack Attack, lpffc LpfFc, "
+                               "lpfq LpfQ, envamount EnvAmount, envsensitivity EnvSensitivity, "
+                               "envdestination EnvDestination, osc1waveform Osc1Waveform, osc1pitch Osc1Pitch, "
+                               "pitchwheel PitchWheel, lfoshape LfoShape, lfodepth LfoDepth, "
+                               "lfodestination LfoDestination, synthfreeze SynthFreeze, "
+                               "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode, "
+                               "mastervolume MasterVolume, mix Mix"},
     };
     for (const auto& each : units) {
         std::vector<std::pair<std::string, std::string>> labels;
@@ -787,6 +775,9 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
         {"ACD_PitchSequencer", "delaytime", 0.25f},
         {"ACD_PitchSequencer", "tapTime", 0.25f},
         {"ACD_PitchSequencer", "noteDivision", std::string("quarter")},
+        {"ACD_WaveMorphSynth", "ratehz", 2.0f},
+        {"ACD_WaveMorphSynth", "tapTime", 0.5f},
+        {"ACD_WaveMorphSynth", "noteDivision", std::string("quarter")},
     };
     for (const auto& c : cases) {
         for (const bool byInit : {true, false}) {
