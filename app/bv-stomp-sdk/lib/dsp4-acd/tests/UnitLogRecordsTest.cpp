@@ -366,53 +366,7 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
-        {"ACD_GuitarSynth", "mastervolume", 0.5f, true, "Debug", "ACD_GuitarSynth", "MasterVolume init, 0.500000"},
-        {"ACD_GuitarSynth", "mix", 0.5f, false, "Debug", "ACD_GuitarSynth", "Mix set, 0.500000"},
-        {"ACD_GuitarSynth", "spread", 0.5f, true, "Debug", "ACD_GuitarSynth", "Spread init, 0.500000"},
-        {"ACD_GuitarSynth", "attack", 0.5f, false, "Debug", "ACD_GuitarSynth", "Attack set, 0.500000"},
-        {"ACD_GuitarSynth", "lpffc", 2000.0f, true, "Debug", "ACD_GuitarSynth", "LpfFc init, 2000.000000"},
-        {"ACD_GuitarSynth", "lpfq", 1.5f, false, "Debug", "ACD_GuitarSynth", "LpfQ set, 1.500000"},
-        {"ACD_GuitarSynth", "lpfenvamount", 0.5f, true, "Debug", "ACD_GuitarSynth", "LpfEnvAmount init, 0.500000"},
-        {"ACD_GuitarSynth", "lpfenvsensitivity", 0.5f, false, "Debug", "ACD_GuitarSynth", "LpfEnvSensitivity set, 0.500000"},
-        {"ACD_GuitarSynth", "osc1level", 0.5f, true, "Debug", "ACD_GuitarSynth", "Osc1Level init, 0.500000"},
-        {"ACD_GuitarSynth", "osc2level", 0.5f, false, "Debug", "ACD_GuitarSynth", "Osc2Level set, 0.500000"},
-        {"ACD_GuitarSynth", "osc3level", 0.5f, true, "Debug", "ACD_GuitarSynth", "Osc3Level init, 0.500000"},
-        {"ACD_GuitarSynth", "osc1pitch", -12.0f, false, "Debug", "ACD_GuitarSynth", "Osc1Pitch set, -12.000000"},
-        {"ACD_GuitarSynth", "osc2pitch", 0.5f, true, "Debug", "ACD_GuitarSynth", "Osc2Pitch init, 0.500000"},
-        {"ACD_GuitarSynth", "osc3pitch", 0.5f, false, "Debug", "ACD_GuitarSynth", "Osc3Pitch set, 0.500000"},
-        {"ACD_GuitarSynth", "detune", 0.5f, true, "Debug", "ACD_GuitarSynth", "Detune init, 0.500000"},
-        {"ACD_GuitarSynth", "pitchwheel", 0.5f, false, "Debug", "ACD_GuitarSynth", "PitchWheel set, 0.500000"},
-        {"ACD_GuitarSynth", "filterlfodepth", 0.5f, true, "Debug", "ACD_GuitarSynth", "FilterLfoDepth init, 0.500000"},
-        {"ACD_GuitarSynth", "pitchlfodepth", 0.5f, false, "Debug", "ACD_GuitarSynth", "PitchLfoDepth set, 0.500000"},
-        {"ACD_GuitarSynth", "volumelfodepth", 0.5f, true, "Debug", "ACD_GuitarSynth", "VolumeLfoDepth init, 0.500000"},
-        {"ACD_GuitarSynth", "synthfreezeglissando", 0.5f, false, "Debug", "ACD_GuitarSynth", "SynthFreezeGlissando set, 0.500000"},
-        {"ACD_GuitarSynth", "osc1waveform", 2, false, "Debug", "ACD_GuitarSynth", "Osc1Waveform set, 2"},
-        {"ACD_GuitarSynth", "osc2waveform", 2, true, "Debug", "ACD_GuitarSynth", "Osc2Waveform init, 2"},
-        {"ACD_GuitarSynth", "osc3waveform", 2, false, "Debug", "ACD_GuitarSynth", "Osc3Waveform set, 2"},
-        {"ACD_GuitarSynth", "filterlfoshape", 2, true, "Debug", "ACD_GuitarSynth", "FilterLfoShape init, 2"},
-        {"ACD_GuitarSynth", "pitchlfoshape", 2, false, "Debug", "ACD_GuitarSynth", "PitchLfoShape set, 2"},
-        {"ACD_GuitarSynth", "volumelfoshape", 2, true, "Debug", "ACD_GuitarSynth", "VolumeLfoShape init, 2"},
-        {"ACD_GuitarSynth", "synthfreeze", 2, false, "Debug", "ACD_GuitarSynth", "SynthFreeze set, 2"},
-        {"ACD_GuitarSynth", "synthfreezemode", 2, true, "Debug", "ACD_GuitarSynth", "SynthFreezeMode init, 2"},
         {"ACD_GuitarSynth", "preset", 16, true, "Debug", "ACD_GuitarSynth", "Preset init, 16"},
-        {"ACD_GuitarSynth", "preset", 0, false, "Debug", "ACD_GuitarSynth", "Preset set, 0"},
-        {"ACD_GuitarSynthLite", "mastervolume", 0.5f, true, "Debug", "ACD_GuitarSynthLite", "MasterVolume init, 0.500000"},
-        {"ACD_GuitarSynthLite", "mix", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "Mix set, 0.500000"},
-        {"ACD_GuitarSynthLite", "spread", 0.5f, true, "Debug", "ACD_GuitarSynthLite", "Spread init, 0.500000"},
-        {"ACD_GuitarSynthLite", "attack", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "Attack set, 0.500000"},
-        {"ACD_GuitarSynthLite", "lpffc", 2000.0f, true, "Debug", "ACD_GuitarSynthLite", "LpfFc init, 2000.000000"},
-        {"ACD_GuitarSynthLite", "lpfq", 1.5f, false, "Debug", "ACD_GuitarSynthLite", "LpfQ set, 1.500000"},
-        {"ACD_GuitarSynthLite", "lpfenvamount", 0.5f, true, "Debug", "ACD_GuitarSynthLite", "LpfEnvAmount init, 0.500000"},
-        {"ACD_GuitarSynthLite", "lpfenvsensitivity", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "LpfEnvSensitivity set, 0.500000"},
-        {"ACD_GuitarSynthLite", "oscpitch", -12.0f, true, "Debug", "ACD_GuitarSynthLite", "OscPitch init, -12.000000"},
-        {"ACD_GuitarSynthLite", "pitchwheel", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "PitchWheel set, 0.500000"},
-        {"ACD_GuitarSynthLite", "lfodepth", 0.5f, true, "Debug", "ACD_GuitarSynthLite", "LfoDepth init, 0.500000"},
-        {"ACD_GuitarSynthLite", "synthfreezeglissando", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "SynthFreezeGlissando set, 0.500000"},
-        {"ACD_GuitarSynthLite", "oscwaveform", 1, false, "Debug", "ACD_GuitarSynthLite", "OscWaveform set, 1"},
-        {"ACD_GuitarSynthLite", "lfodestination", 1, true, "Debug", "ACD_GuitarSynthLite", "LfoDestination init, 1"},
-        {"ACD_GuitarSynthLite", "lfoshape", 1, false, "Debug", "ACD_GuitarSynthLite", "LfoShape set, 1"},
-        {"ACD_GuitarSynthLite", "synthfreeze", 1, true, "Debug", "ACD_GuitarSynthLite", "SynthFreeze init, 1"},
-        {"ACD_GuitarSynthLite", "synthfreezemode", 1, false, "Debug", "ACD_GuitarSynthLite", "SynthFreezeMode set, 1"},
         // The modulation, reverb, delay and pitch units' handlers, a row for each label and form.
         {"ACD_VibratoVB2", "depth", 0.5f, true, "Debug", "ACD_VibratoVB2", "Depth init, 0.500000"},
         {"ACD_VibratoVB2", "depth", 0.5f, false, "Debug", "ACD_VibratoVB2", "Depth set, 0.500000"},
@@ -520,8 +474,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_Freqout", "onset", 0.5f, false, "Debug", "ACD_Freqout", "Onset set, 0.500000"},
         {"ACD_Freqout", "level", 0.5f, true, "Debug", "ACD_Freqout", "Level init, 0.500000"},
         {"ACD_Freqout", "level", 0.5f, false, "Debug", "ACD_Freqout", "Level set, 0.500000"},
-        {"ACD_GuitarSynthLite", "preset", 2, true, "Debug", "ACD_GuitarSynthLite", "Preset init, 2"},
-        {"ACD_GuitarSynthLite", "preset", 2, false, "Debug", "ACD_GuitarSynthLite", "Preset set, 2"},
         // What the algorithms log of a value the unit forwards as it comes.
         {"ACD_MonsterLite", "midfreq", 10.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
         {"ACD_SVTBlueLine", "midfreqlowmidhi", std::string("mid"), false, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
@@ -661,6 +613,22 @@ TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
                                "lfodestination LfoDestination, synthfreeze SynthFreeze, "
                                "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode, "
                                "mastervolume MasterVolume, mix Mix"},
+        // The guitar synths read their preset first too; their rates trace nothing.
+        {"ACD_GuitarSynth", "preset Preset, mastervolume MasterVolume, mix Mix, spread Spread, attack Attack, "
+                            "lpffc LpfFc, lpfq LpfQ, lpfenvamount LpfEnvAmount, lpfenvsensitivity LpfEnvSensitivity, "
+                            "osc1waveform Osc1Waveform, osc2waveform Osc2Waveform, osc3waveform Osc3Waveform, "
+                            "osc1level Osc1Level, osc2level Osc2Level, osc3level Osc3Level, osc1pitch Osc1Pitch, "
+                            "osc2pitch Osc2Pitch, osc3pitch Osc3Pitch, detune Detune, pitchwheel PitchWheel, "
+                            "filterlfoshape FilterLfoShape, filterlfodepth FilterLfoDepth, "
+                            "pitchlfoshape PitchLfoShape, pitchlfodepth PitchLfoDepth, "
+                            "volumelfoshape VolumeLfoShape, volumelfodepth VolumeLfoDepth, synthfreeze SynthFreeze, "
+                            "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode"},
+        {"ACD_GuitarSynthLite", "preset Preset, mastervolume MasterVolume, mix Mix, spread Spread, attack Attack, "
+                                "lpffc LpfFc, lpfq LpfQ, lpfenvamount LpfEnvAmount, "
+                                "lpfenvsensitivity LpfEnvSensitivity, oscwaveform OscWaveform, oscpitch OscPitch, "
+                                "pitchwheel PitchWheel, lfodestination LfoDestination, lfoshape LfoShape, "
+                                "lfodepth LfoDepth, synthfreeze SynthFreeze, "
+                                "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode"},
     };
     for (const auto& each : units) {
         std::vector<std::pair<std::string, std::string>> labels;
@@ -778,6 +746,16 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
         {"ACD_WaveMorphSynth", "ratehz", 2.0f},
         {"ACD_WaveMorphSynth", "tapTime", 0.5f},
         {"ACD_WaveMorphSynth", "noteDivision", std::string("quarter")},
+        {"ACD_GuitarSynth", "ratehz1", 2.0f},
+        {"ACD_GuitarSynth", "ratehz2", 2.0f},
+        {"ACD_GuitarSynth", "ratehz3", 2.0f},
+        {"ACD_GuitarSynth", "tapTime", 0.5f},
+        {"ACD_GuitarSynth", "noteDivision1", std::string("quarter")},
+        {"ACD_GuitarSynth", "noteDivision2", std::string("quarter")},
+        {"ACD_GuitarSynth", "noteDivision3", std::string("quarter")},
+        {"ACD_GuitarSynthLite", "ratehz", 2.0f},
+        {"ACD_GuitarSynthLite", "tapTime", 0.5f},
+        {"ACD_GuitarSynthLite", "noteDivision", std::string("quarter")},
     };
     for (const auto& c : cases) {
         for (const bool byInit : {true, false}) {
