@@ -87,6 +87,16 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
     }
 }
 
+// The wet level is held to 0..1 as the dry level is: 1.5 is 1 and -1 is 0, on both forms' smoothers.
+TEST(Doubler, TheWetLevelIsHeldToZeroToOne) {
+    for (const auto& [wet, held] : {std::pair{1.5f, 1.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.25f, 0.25f}}) {
+        Doubler doubler(kBlock, kRate, 0.01f);
+        doubler.setWet(wet, true);
+        EXPECT_EQ(doubler.getWetBlockSmoother().getTarget(), held) << wet;
+        EXPECT_EQ(doubler.getWetBlockSmoother().getCurrent(), held) << wet;
+    }
+}
+
 // The layer weights glide per sample with a 0.01 s time constant, the block-rate dry level with
 // 0.0032 s; the smoothers' own weights are held by TheDriftAndTheGlidesAreBuiltWithTheirTimes.
 TEST(Doubler, TheLayerWeightsAndTheDryLevelGlideAtTheirRates) {
@@ -196,8 +206,8 @@ TEST(Doubler, APickedNoteMovesTheWetVoiceToAFreshDelayInItsRange) {
 // the left slope being 0.00950000063, the float just above 0.0095: at variation 1 and 0.9 its base
 // delay sums to 19.5000004 ms and 18.5500011 ms, one float above the nearest float's sums.
 TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
-    for (float setting : {1.0f, 0.9f, 0.0f, 2.0f}) { // 2 is taken as 1
-        const float v = std::min(setting, 1.0f);
+    for (float setting : {1.0f, 0.9f, 0.0f, 2.0f, -1.0f}) { // 2 is taken as 1, -1 as 0
+        const float v = std::clamp(setting, 0.0f, 1.0f);
         Doubler doubler(kBlock, kRate, 0.01f);
         doubler.setVariation(setting, true);
         for (int i = 0; i < 4410; ++i) {
