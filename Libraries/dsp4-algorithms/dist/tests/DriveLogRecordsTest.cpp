@@ -105,6 +105,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"JRockettDude level", on(&JRockettDude::setLevel, -1.0f), "Debug", "JRockettDude", "setLevel: -1.000000"},
         {"KlonCentaur gain", on(&KlonCentaur::setGain, 0.5f), "Debug", "KlonCentaur", "Gain: knob=0.500, value=0.510, panel=5.50"},
         {"KlonCentaur gain above 1", on(&KlonCentaur::setGain, 1.5f), "Debug", "KlonCentaur", "Gain: knob=1.500, value=1.000, panel=14.50"},
+        {"KlonCentaur gain below 0", on(&KlonCentaur::setGain, -1.0f), "Debug", "KlonCentaur", "Gain: knob=-1.000, value=0.000, panel=-8.00"},
         {"KlonCentaur treble", on(&KlonCentaurToneOutput::setTreble, 0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=0.500, value=0.442, panel=5.50"},
         {"KlonCentaur output", on(&KlonCentaurToneOutput::setOutput, 1.0f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.000, value=1.000, panel=10.00"},
         {"Lightspeed drive 0", on(&Lightspeed::setDrive, 0.0f), "Debug", "Lightspeed", "setDrive: knob=0.001, value=0.001, panel=1.01"},
