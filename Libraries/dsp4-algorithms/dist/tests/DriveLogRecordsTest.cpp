@@ -115,6 +115,8 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Lightspeed loudness 1", on(&Lightspeed::setLoudness, 1.0f), "Debug", "Lightspeed", "setLoudness: knob=1.000, value=0.970967, panel=10.00"},
         {"KlonCentaur output above 1", on(&KlonCentaurToneOutput::setOutput, 1.2f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.200, value=1.000, panel=11.80"},
         {"KlonCentaur treble below 0", on(&KlonCentaurToneOutput::setTreble, -0.1f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.100, value=0.000, panel=0.10"},
+        {"KlonCentaur treble above 1", on(&KlonCentaurToneOutput::setTreble, 1.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=1.500, value=1.000, panel=14.50"},
+        {"KlonCentaur output below 0", on(&KlonCentaurToneOutput::setOutput, -0.5f), "Debug", "KlonCentaurToneOutput", "Output: knob=-0.500, value=0.000, panel=-3.50"},
         {"Plumes gain", on(&Plumes::setGain, 0.3f), "Debug", "Plumes", "setGain: knob=0.300, value=0.056, panel=3.70"},
         {"Plumes tone", on(&Plumes::setTone, 0.4f), "Debug", "Plumes", "setTone: knob=0.400, value=0.264, panel=4.60"},
         {"Plumes level", on(&Plumes::setLevel, 0.2f), "Debug", "Plumes", "setLevel: knob=0.200, value=0.099, panel=2.80"},
