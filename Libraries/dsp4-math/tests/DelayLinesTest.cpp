@@ -517,6 +517,16 @@ TEST_F(XFadeDelayTest, HoldLoopsTheLastDelayLengthAndReleasesToTheLiveDelay) {
     for (std::size_t n = 0; n + 25 < out.size(); ++n) {
         ASSERT_EQ(out[n], out[n + 25]) << "sample " << n;
     }
+    // The step fits the new delay's whole samples: 25.7 plays the loop as 25 does.
+    delay.setDelay(25.7f, false);
+    out.clear();
+    for (float x : during) {
+        out.push_back(delay.process(x));
+    }
+    for (std::size_t n = 0; n + 25 < out.size(); ++n) {
+        ASSERT_EQ(out[n], out[n + 25]) << "sample " << n;
+    }
+    delay.setDelay(25.0f, false);
 
     // Release (style > 0): the loop finishes its pass, then the live delay is back, fed with what
     // came in after the release, whose first 10 samples fade in.

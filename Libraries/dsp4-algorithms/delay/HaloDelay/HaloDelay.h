@@ -81,6 +81,9 @@ public:
     float getMakeupTarget() const { return makeup.getTarget(); }
     std::size_t getLineBufferSize() const { return bufferSize; }
     unsigned getClearChunk() const { return clearChunk; }
+    // The two sines' phases in degrees (as built: the construction's start phases).
+    float getOscillator1PhaseDeg() const { return oscillator1.getPhase(); }
+    float getOscillator2PhaseDeg() const { return oscillator2.getPhase(); }
     // The delay in samples as it glides.
     float getDelaySamples() const { return delayTime.getCurrent(); }
     // The change state 0..3 (running, fading out, clearing, fading in).

@@ -78,11 +78,16 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
          [](const BVDelayFilter& c) { return c.getDelayTargetSec(); }, 0.001f},
         {"a NaN resonance is Q 0.5", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, nan,
          [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 2.0f},
+        {"resonance 1.2 is held to Q 3", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, 1.2f,
+         [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 1.0f / 3.0f},
+        {"resonance -1 is held to Q 0.5", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, -1.0f,
+         [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 2.0f},
     };
     for (const Case& c : cases) {
         BVDelayFilter delay(delaytest::kFuzzBlock, kRate);
         c.set(delay, c.value);
-        EXPECT_NEAR(c.read(delay), c.expected, 1e-4f * std::max(1.0f, c.expected)) << c.what;
+        // Half a unit of the figures' last digit (0.1693 Hz) and finer.
+        EXPECT_NEAR(c.read(delay), c.expected, 5e-6f * std::max(1.0f, c.expected)) << c.what;
     }
 }
 

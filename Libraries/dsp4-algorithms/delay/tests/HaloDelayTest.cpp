@@ -338,6 +338,11 @@ TEST(HaloDelay, TheTimeGlidesHalfASecondAndTheCoresClearTheirChunks) {
 
 TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {
     HaloDelayStereo halo(kBlock, kRate);
+    // As built, the right side's sines start with the left side's phases swapped.
+    EXPECT_EQ(halo.getLeft().getOscillator1PhaseDeg(), 90.0f);
+    EXPECT_EQ(halo.getLeft().getOscillator2PhaseDeg(), 0.0f);
+    EXPECT_EQ(halo.getRight().getOscillator1PhaseDeg(), 0.0f);
+    EXPECT_EQ(halo.getRight().getOscillator2PhaseDeg(), 90.0f);
     halo.setMode(0);
     halo.setDelayTime(0.02f, true);
     halo.setFeedback(0.5f, true);

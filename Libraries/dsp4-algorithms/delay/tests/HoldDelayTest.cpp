@@ -248,6 +248,22 @@ TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
     EXPECT_LT(rightEnergy, leftEnergy);
 }
 
+// Hold remembers the line's state as it began: a glide switch while held changes nothing, and the
+// release returns to gliding or to cross-fades as it was.
+TEST(HoldDelay, ReleasingHoldReturnsToTheGlideStateHoldBeganWith) {
+    for (const bool glideAtHold : {true, false}) {
+        HoldDelay delay(kBlock, kRate);
+        delay.setDelayTime(0.05f, true);
+        delay.setGlide(glideAtHold);
+        delay.setHold(1);
+        EXPECT_EQ(delay.getLine().getMode(), XFadeDelay::kHeld) << glideAtHold;
+        delay.setGlide(!glideAtHold);
+        EXPECT_EQ(delay.getLine().getMode(), XFadeDelay::kHeld) << glideAtHold;
+        delay.setHold(0);
+        EXPECT_EQ(delay.getLine().getMode(), glideAtHold ? XFadeDelay::kGlide : XFadeDelay::kCrossfade) << glideAtHold;
+    }
+}
+
 // Held, the line keeps looping what it had after the input falls silent.
 TEST(HoldDelay, AHeldLineKeepsPlayingAfterTheInputStops) {
     HoldDelay delay(kBlock, kRate);

@@ -147,7 +147,7 @@ TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {
     for (const Case c : {Case{0, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}, Case{1, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
                          Case{2, 0.5f, 1.0f, 0.0f, 0.0f, 0.5f}, Case{3, 0.0f, 0.5f, 0.0f, 0.5f, 0.0f},
                          Case{4, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f}, Case{4, 0.5f, 0.5f, 0.0f, 0.0f, 0.25f},
-                         Case{7, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}}) {
+                         Case{7, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}, Case{-1, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}}) {
         MultiplyDelay delay(kBlock, kRate);
         wetOnly(delay, 0, c.feedback);
         delay.setStereoMode(c.mode);
@@ -163,7 +163,7 @@ TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {
         EXPECT_NEAR(near(out.right, tb), c.rightAtB, 0.03f) << c.mode;
         EXPECT_NEAR(near(out.right, ta + tb), c.rightAtAPlusB, 0.03f) << c.mode;
         EXPECT_NEAR(near(out.right, ta + kBlock + tb), c.rightAtAFeedback, 0.03f) << c.mode;
-        EXPECT_EQ(delay.getStereoMode(), c.mode == 7 ? 0 : c.mode);
+        EXPECT_EQ(delay.getStereoMode(), c.mode == 7 || c.mode < 0 ? 0 : c.mode);
     }
 }
 
@@ -313,12 +313,6 @@ TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
     EXPECT_FLOAT_EQ(stereo.getDepthTarget(), 0.5f);
 }
 
-// The output cutoff falls with the working rate when lo-fi is on and stays at 16 kHz when off;
-// the modulation targets keep the heard rate and the real depth whatever the factor.
-// Each line holds int(16 fs + 0.015 fs 8 + 1) samples (710893 at 44.1 kHz) and a modulation depth of
-// at most 0.015 s; at X1 (8 fs) the lowest rate knob asks for 0.1 / 8 Hz, which the line raises to its
-// 0.1 Hz floor. Feedback, dry and wet glide once a block by 49.73592 Hz steps at the block rate; the
-// rate and depth once a block by 0.001 s steps figured for the sample rate.
 // Four resamplers a line for each factor, 2, 4 and 8 in turn, each with its factor's filters: order 8
 // at x2, 6 at x4 and 10 at x8.
 template <typename Delay> void expectResamplersOf(Delay& delay, int lines, const char* name) {
@@ -343,6 +337,13 @@ TEST(MultiplyDelay, EachFactorsResamplersHaveItsFilters) {
     expectResamplersOf(mono, 1, "mono");
 }
 
+// The output cutoff falls with the working rate when lo-fi is on and stays at 16 kHz when off;
+// the modulation targets keep the heard rate and the real depth whatever the factor.
+// Each line holds int(16 fs + 0.015 fs 8 + 1) samples (710893 at 44.1 kHz) and a modulation depth of
+// at most 0.015 s; at X1 (8 fs) the lowest rate knob asks for 0.1 / 8 Hz, which the line raises to its
+// 0.1 Hz floor (and at X8 a rate past 80 Hz to its ceiling). Feedback, dry and wet glide once a
+// block by 49.73592 Hz steps at the block rate; the rate and depth once a block by 0.001 s steps
+// figured for the sample rate.
 TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     MultiplyDelay stereo(kBlock, kRate);
     MultiplyDelayMono mono(kBlock, kRate);
@@ -365,6 +366,14 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     run(stereo, silent, silent);
     EXPECT_FLOAT_EQ(stereo.getLine(0).getModRateHz(), 0.1f);
     EXPECT_FLOAT_EQ(stereo.getLine(0).getModDepthSamples(), 0.015f * kRate);
+    // At X8 (the line at fs, rate scale 1) a knob of 9 asks for 89.2 Hz, which the line holds to
+    // its 80 Hz ceiling.
+    MultiplyDelay fast(kBlock, kRate);
+    fast.setMultiply(0);
+    fast.setRate(9.0f, true);
+    run(fast, silent, silent);
+    EXPECT_FLOAT_EQ(fast.getLine(0).getModRateHz(), 80.0f);
+    EXPECT_FLOAT_EQ(fast.getLine(1).getModRateHz(), 80.0f);
     for (int k = 2; k <= 6; ++k) {
         run(stereo, silent, silent);
         const auto at = [&](double hz) { return 1.0 - std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };

@@ -583,13 +583,16 @@ TEST(RackDelay, HoldLoopsTheLineWithAndWithoutDiffusion) {
     EXPECT_EQ(diffused.getHoldState(), 2);
     run(diffused, std::vector<float>(kBlock * 3, 0.0f));
     EXPECT_EQ(diffused.getHoldState(), 0);
+    EXPECT_EQ(diffused.getDelayB().getMode(), XFadeDelay::kHeld) << "line B holds the frozen copy";
     diffused.setHold(0);
     EXPECT_EQ(diffused.getHoldState(), 3);
     // One delay length at twice the sample rate: 0.1 s, less a block.
     run(diffused, std::vector<float>(d - kBlock, 0.0f));
     EXPECT_EQ(diffused.getHoldState(), 3);
+    EXPECT_EQ(diffused.getDelayB().getMode(), XFadeDelay::kHeld) << "line B still holds while the release fades";
     run(diffused, std::vector<float>(2 * kBlock, 0.0f));
     EXPECT_EQ(diffused.getHoldState(), 1);
+    EXPECT_NE(diffused.getDelayB().getMode(), XFadeDelay::kHeld) << "the release ends by freeing line B";
     // Diffusion back to 0 releases the hold and goes to the plain path.
     diffused.setHold(1);
     diffused.setDiffusion(0.0f, false);

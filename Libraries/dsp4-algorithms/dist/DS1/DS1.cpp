@@ -15,7 +15,7 @@ using drive_controls::lengthOf;
 
 namespace {
 
-constexpr float kRailOffset = 0.002135f;
+constexpr float kRailOffset = DS1::kRailOffset;
 // Oversampled samples a part of the core's pipelined pass.
 constexpr int kCorePart = 32;
 

@@ -65,6 +65,9 @@ private:
 // nothing. One owner thread.
 class DS1 {
 public:
+    // Added after each pass of the rail curve, which passes its input less 2.1 mV.
+    static constexpr float kRailOffset = 0.002135f;
+
     DS1(int blockSize, float sampleRate, int oversamplingFactor, int filterOrder);
     DS1(const DS1&) = delete;
     DS1& operator=(const DS1&) = delete;
@@ -89,6 +92,15 @@ public:
     float getHighPassTarget() const { return highPassHz.getTarget(); }
     float getLowPassTarget() const { return lowPassHz.getTarget(); }
     const DS1ToneLevel& getToneLevel() const { return toneLevel; }
+    // The booster's and the core's fixed parts as built: their filters and trims.
+    const OnePoleHpf& getBoosterHighPass() const { return boosterHighPass; }
+    const OnePoleLpfWithZero& getBoosterLowPass() const { return boosterLowPass; }
+    const OnePoleHpf& getCoreHighPass() const { return coreHighPass; }
+    const SVHighShelf& getCoreHighShelf() const { return coreHighShelf; }
+    const SVLowShelf& getCoreLowShelf() const { return coreLowShelf; }
+    float getBoosterInputTrim() const { return boosterInputTrim; }
+    float getBoosterOutputTrim() const { return boosterOutputTrim; }
+    float getDiodeTrim() const { return diodeTrim; }
 
 private:
     // processCore's steps, defined beside it and inlined into it.

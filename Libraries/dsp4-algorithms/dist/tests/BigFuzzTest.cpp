@@ -175,6 +175,62 @@ TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
 
 // The mids switch scales the shelf and peak corners: state 0 by 2.0 and 0.75, 1 by 1.0 and 1.0
 // (where the tone stack starts), 2 by 2.8 and 0.5; states outside 0..2 act as the nearest.
+// Each knob past either end plays as that end: output, gain, tone and blend are clamped to 0..1.
+TEST(BigFuzz, EachKnobPastItsEndsPlaysAsTheEnd) {
+    const std::vector<float> in = sine(440.0f, 0.3f, kBlock * 40);
+    const Knobs base{0.6f, 0.5f, 0.4f, 0.7f, 1};
+    const struct {
+        const char* knob;
+        float Knobs::*member;
+        float beyond, end;
+    } cases[] = {
+        {"output", &Knobs::output, 1.5f, 1.0f}, {"output", &Knobs::output, -0.5f, 0.0f},
+        {"gain", &Knobs::gain, 2.0f, 1.0f},     {"gain", &Knobs::gain, -1.0f, 0.0f},
+        {"tone", &Knobs::tone, 1.5f, 1.0f},     {"tone", &Knobs::tone, -0.5f, 0.0f},
+        {"blend", &Knobs::blend, 3.0f, 1.0f},   {"blend", &Knobs::blend, -2.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Knobs beyond = base;
+        Knobs end = base;
+        beyond.*c.member = c.beyond;
+        end.*c.member = c.end;
+        EXPECT_EQ(runBlocks(factoryOf(beyond)(kBlock), in, kBlock), runBlocks(factoryOf(end)(kBlock), in, kBlock))
+            << c.knob << " " << c.beyond;
+    }
+}
+
+// The tone tapers between their endpoints: at tone 0.625, half-way along the third segment, each
+// filter figure is the mean of its 0.5 and 0.75 endpoints (peak 11.75 dB at 6700 Hz, Q 0.245; shelf
+// -7.1 dB at 570 Hz, Q 2.9; low-pass 14928.3 Hz, Q 0.45; output gain 0.394795), and at 0.75 the
+// fourth endpoints themselves.
+TEST(BigFuzz, TheToneTapersRunLinearlyBetweenTheirEndpoints) {
+    const struct {
+        float tone;
+        float peakDb, peakHz, peakQ, shelfDb, shelfHz, shelfQ, lowPassHz, lowPassQ, gain;
+    } cases[] = {
+        {0.625f, 11.75f, 6700.0f, 0.245f, -7.1f, 570.0f, 2.9f, 14928.3f, 0.45f, 0.394795f},
+        {0.75f, 14.5f, 6000.0f, 0.21f, -5.0f, 350.0f, 3.0f, 16587.0f, 0.4f, 0.2884f},
+        {0.0f, 0.0f, 4000.0f, 1.5f, -22.5f, 4700.0f, 1.5f, 10283.9f, 0.5f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tone);
+        BigFuzzToneStack stack(kBlock, 44100.0f);
+        stack.setTone(c.tone, true);
+        stack.setMidsSwitch(1, true);
+        std::vector<float> block(kBlock, 0.0f);
+        stack.process(block.data(), block.data());
+        EXPECT_NEAR(stack.getPeak().getGain(), c.peakDb, 5e-5f);
+        EXPECT_NEAR(stack.getPeak().getFreq(), c.peakHz, 5e-2f);
+        EXPECT_NEAR(stack.getPeak().getQ(), c.peakQ, 5e-6f);
+        EXPECT_NEAR(stack.getShelf().getGain(), c.shelfDb, 5e-5f);
+        EXPECT_NEAR(stack.getShelf().getFreq(), c.shelfHz, 5e-2f);
+        EXPECT_NEAR(stack.getShelf().getQ(), c.shelfQ, 5e-6f);
+        EXPECT_NEAR(stack.getLowPass().getFreqHz(), c.lowPassHz, 5e-2f);
+        EXPECT_NEAR(stack.getLowPass().getQ(), c.lowPassQ, 5e-6f);
+        EXPECT_NEAR(stack.getOutputGain(), c.gain, 5e-7f);
+    }
+}
+
 TEST(BigFuzz, TheMidsSwitchScalesTheShelfAndPeakCorners) {
     {
         const BigFuzz fuzz(kBlock, kRate);

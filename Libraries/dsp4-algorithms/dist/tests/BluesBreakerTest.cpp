@@ -375,6 +375,31 @@ TEST(BluesBreaker, ANanKnobPlaysAsKnobZero) {
     }
 }
 
+// A knob past either end plays as the knob's clamp: the gain knob within 0.00001..0.9999, tone and
+// volume within 0..1.
+TEST(BluesBreaker, KnobsPastTheirEndsPlayAsTheirClamps) {
+    const std::vector<float> in = sine(220.0f, 0.5f, kBlock * 40);
+    const Knobs start{0.7f, 0.6f, 0.8f, false};
+    const struct {
+        const char* knob;
+        void (BluesBreaker::*set)(float, bool);
+        float beyond, clamp;
+    } cases[] = {
+        {"gain", &BluesBreaker::setGain, 2.0f, 0.9999f},  {"gain", &BluesBreaker::setGain, -1.0f, 0.00001f},
+        {"tone", &BluesBreaker::setTone, 1.5f, 1.0f},     {"tone", &BluesBreaker::setTone, -0.5f, 0.0f},
+        {"volume", &BluesBreaker::setVolume, 2.0f, 1.0f}, {"volume", &BluesBreaker::setVolume, -1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const auto play = [&](float value) {
+            BluesBreaker drive(kBlock, kRate);
+            apply(drive, start, true);
+            (drive.*c.set)(value, true);
+            return runBlocks(runOf(drive, kBlock), in, kBlock);
+        };
+        EXPECT_EQ(play(c.beyond), play(c.clamp)) << c.knob << " " << c.beyond;
+    }
+}
+
 TEST(BluesBreaker, SetterFuzzStaysFiniteAndProcessAllocatesNothing) {
     const float nan = std::nanf("");
     const float inf = INFINITY;

@@ -456,6 +456,29 @@ TEST(BluesDriver, LevelZeroIsNearlySilentAndGainLiftsTheDrive) {
     EXPECT_GT(level({1.0f, 0.5f, 1.0f}), level({0.0f, 0.5f, 1.0f}));
 }
 
+// Each knob past either end plays as that end: gain, tone and level are clamped to 0..1.
+TEST(BluesDriver, EachKnobPastItsEndsPlaysAsTheEnd) {
+    const std::vector<float> in = sine(500.0f, 0.2f, kBlock * 40);
+    const Knobs base{0.4f, 0.6f, 0.7f};
+    const struct {
+        const char* knob;
+        float Knobs::*member;
+        float beyond, end;
+    } cases[] = {
+        {"gain", &Knobs::gain, 1.5f, 1.0f},   {"gain", &Knobs::gain, -0.5f, 0.0f},
+        {"tone", &Knobs::tone, 2.0f, 1.0f},   {"tone", &Knobs::tone, -1.0f, 0.0f},
+        {"level", &Knobs::level, 1.5f, 1.0f}, {"level", &Knobs::level, -0.5f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Knobs beyond = base;
+        Knobs end = base;
+        beyond.*c.member = c.beyond;
+        end.*c.member = c.end;
+        EXPECT_EQ(runBlocks(factoryOf(beyond)(kBlock), in, kBlock), runBlocks(factoryOf(end)(kBlock), in, kBlock))
+            << c.knob << " " << c.beyond;
+    }
+}
+
 TEST(BluesDriver, GlidesSettleAndSetterFuzzStaysFinite) {
     auto gliding = std::make_shared<BluesDriver>(kBlock, kRate);
     apply(*gliding, {0.0f, 0.0f, 0.0f}, true);

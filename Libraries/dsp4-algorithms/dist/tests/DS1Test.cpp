@@ -9,6 +9,8 @@
 #include "DriveTestKit.h"
 
 #include "dist/DS1/DS1.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
@@ -153,6 +155,38 @@ TEST(DS1, ToneLevelRunsItsSectionInDirectFormOne) {
 // The distortion knob through its taper (0, 0.01, 0.015, 0.15, 1 at the quarter points): drive
 // 22.1 c + 1, high-pass 87 c + 3 Hz, low-pass 60000 - 42600 c Hz; distortion 1 gives 23.1, 90 Hz
 // and 17400 Hz.
+// The booster and the core as built, at three times the rate where they run oversampled: the
+// booster's 500 Hz high-pass (at the rate) and 40 kHz low-pass with its zero, the input trim 1.16
+// and output trim 0.97; the core's 23 Hz high-pass, its 0.5 dB high shelf at 1000 Hz and 1.25 dB
+// low shelf at 500 Hz (Q 0.707), the diode trim 1.029 and the rail offset 0.002135.
+TEST(DS1, TheBoosterAndTheCoreAreBuiltWithTheirFigures) {
+    const DS1 drive(kBlock, kRate, 3, 10);
+    const float over = 3.0f * kRate;
+    EXPECT_EQ(drive.getBoosterHighPass().pole(), OnePoleHpf(500.0f, kRate, kBlock).pole());
+    EXPECT_EQ(drive.getBoosterLowPass().pole(), OnePoleLpfWithZero(40000.0f, over, 3 * kBlock).pole());
+    EXPECT_EQ(drive.getCoreHighPass().pole(), OnePoleHpf(23.0f, over, 3 * kBlock).pole());
+    EXPECT_NE(drive.getCoreHighPass().pole(), OnePoleHpf(23.5f, over, 3 * kBlock).pole());
+    EXPECT_EQ(drive.getBoosterInputTrim(), 1.16f);
+    EXPECT_EQ(drive.getBoosterOutputTrim(), 0.97f);
+    EXPECT_EQ(drive.getDiodeTrim(), 1.029f);
+    EXPECT_EQ(DS1::kRailOffset, 0.002135f);
+    const struct {
+        const char* what;
+        float db, hz, q;
+        float readDb, readHz, readQ;
+    } shelves[] = {
+        {"high shelf", 0.5f, 1000.0f, 0.707f, drive.getCoreHighShelf().getGainDb(), drive.getCoreHighShelf().getFreq(),
+         drive.getCoreHighShelf().getQ()},
+        {"low shelf", 1.25f, 500.0f, 0.707f, drive.getCoreLowShelf().getGainDb(), drive.getCoreLowShelf().getFreq(),
+         drive.getCoreLowShelf().getQ()},
+    };
+    for (const auto& c : shelves) {
+        EXPECT_NEAR(c.readDb, c.db, 5e-5f) << c.what;
+        EXPECT_EQ(c.readHz, c.hz) << c.what;
+        EXPECT_EQ(c.readQ, c.q) << c.what;
+    }
+}
+
 TEST(DS1, TheDistortionKnobFollowsItsTaperAndLaws) {
     DS1 drive(kBlock, kRate, 3, 10);
     const struct {

@@ -209,6 +209,11 @@ TEST(DistortionPlus, SmallSignalGainAndOutputTaper) {
     const std::vector<float> loud = sine(300.0f, 0.3f, kBlock * 40);
     EXPECT_EQ(runBlocks(factoryOf(1.7f, 3.0f)(kBlock), loud, kBlock),
               runBlocks(factoryOf(1.0f, 1.0f)(kBlock), loud, kBlock));
+    // Below 0 each knob acts as 0: the tapers hold the smoothed values to 0..1 at both ends.
+    EXPECT_EQ(runBlocks(factoryOf(-0.7f, 0.5f)(kBlock), loud, kBlock),
+              runBlocks(factoryOf(0.0f, 0.5f)(kBlock), loud, kBlock));
+    EXPECT_EQ(runBlocks(factoryOf(0.5f, -0.5f)(kBlock), loud, kBlock),
+              runBlocks(factoryOf(0.5f, 0.0f)(kBlock), loud, kBlock));
 }
 
 // A full-scale input at distortion 1 ends in the diode curve's region, well below 0.25.

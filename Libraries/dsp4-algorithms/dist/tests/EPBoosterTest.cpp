@@ -357,6 +357,12 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         double brightDb;
         float gain;
     } brights[] = {{0, 0.0, 0.847227395f}, {1, 9.0, 0.827942193f}};
+    // The switches' output gains in decibels, to their printed places: boost off -3.96 dB and on
+    // -1.07 dB, bright off -1.44 dB and on -1.64 dB.
+    for (const auto& [gain, db] : {std::pair{0.633869708, -3.96}, std::pair{0.883764446, -1.07},
+                                   std::pair{0.847227395, -1.44}, std::pair{0.827942193, -1.64}}) {
+        EXPECT_NEAR(20.0 * std::log10(gain), db, 5e-3) << gain;
+    }
     for (const auto& c : brights) {
         const float rate = 8.0f * kRate;
         EPBoosterBrightStage stage(8 * kBlock, rate);

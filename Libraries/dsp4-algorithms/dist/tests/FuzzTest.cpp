@@ -84,6 +84,11 @@ TEST(Fuzz, ControlEndsClampAndDcIsBlocked) {
     const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
     EXPECT_EQ(run({0.0f, -20.0f, 0.5f, 0.5f, 0.5f}), run({0.001f, -20.0f, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(run({3.0f, 3.0f, 7.0f, 0.5f, 0.5f}), run({1.0f, 0.0f, 1.0f, 0.5f, 0.5f}));
+    // A level below -60 dB and an octave below 0 play as their ends; a tone band past 1 plays as 1 (its
+    // gain 1.75 is held to 1) and one far below 0 as any other whose gain falls below 0.
+    EXPECT_EQ(run({0.5f, -70.0f, -1.0f, 0.5f, 0.5f}), run({0.5f, -60.0f, 0.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(run({0.5f, -20.0f, 0.5f, 2.0f, 2.0f}), run({0.5f, -20.0f, 0.5f, 1.0f, 1.0f}));
+    EXPECT_EQ(run({0.5f, -20.0f, 0.5f, -1.0f, -1.0f}), run({0.5f, -20.0f, 0.5f, -2.0f, -2.0f}));
     const std::vector<float> loud = run({0.5f, 0.0f, 0.5f, 0.5f, 0.5f});
     const std::vector<float> quiet = run({0.5f, -60.0f, 0.5f, 0.5f, 0.5f});
     for (std::size_t i = 0; i < in.size(); ++i) {

@@ -149,6 +149,11 @@ TEST(GreenRussianBmp, ToneAndMidsShapeTheSpectrumAndOutOfRangeKnobsActAsTheEnds)
     const std::vector<float> in = noise(kBlock * 20, 6, 0.2f);
     EXPECT_EQ(runBlocks(factoryOf({2.0f, -1.0f, 3.0f, 9.0f, -4.0f})(kBlock), in, kBlock),
               runBlocks(factoryOf({1.0f, 0.0f, 1.0f, 1.0f, 0.0f})(kBlock), in, kBlock));
+    // And past the other ends: gain below 0, level above 1, tone below 0, mids above 1, blend below 0.
+    EXPECT_EQ(runBlocks(factoryOf({-2.0f, 5.0f, 1.0f, -9.0f, 4.0f})(kBlock), in, kBlock),
+              runBlocks(factoryOf({0.0f, 1.0f, 1.0f, 0.0f, 1.0f})(kBlock), in, kBlock));
+    EXPECT_EQ(runBlocks(factoryOf({0.5f, 0.5f, -3.0f, 0.5f, 0.5f})(kBlock), in, kBlock),
+              runBlocks(factoryOf({0.5f, 0.5f, 0.0f, 0.5f, 0.5f})(kBlock), in, kBlock));
 }
 
 // At a level far below the clippers' knees (an input of 1e-10) the whole fuzz path is linear, so two

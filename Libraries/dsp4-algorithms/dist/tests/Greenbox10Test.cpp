@@ -173,7 +173,7 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
     const struct {
         int mode;
         float farad;
-    } bass[] = {{0, 4.7e-8f}, {1, 6.9e-8f}, {2, 1.15e-7f}, {5, 1.15e-7f}};
+    } bass[] = {{0, 4.7e-8f}, {1, 6.9e-8f}, {2, 1.15e-7f}, {5, 1.15e-7f}, {-1, 1.15e-7f}};
     for (const auto& c : bass) {
         Greenbox10DriveFilter drive(kBlock, kRate);
         drive.setDrive(0.4f, true);
@@ -448,6 +448,29 @@ TEST(Greenbox10, GlidingSettingsSettleWhereImmediateOnesStart) {
     const Knobs k{0.6f, 0.5f, 0.8f, 0.0f, 0};
     const std::vector<float> in = sine(1000.0f, 0.1f, kBlock * 400);
     expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), in, 1e-4f);
+}
+
+// The drive, tone and level knobs past either end play as that end (blend alone is not clamped).
+TEST(Greenbox10, KnobsPastTheirEndsPlayAsTheEnds) {
+    const std::vector<float> in = sine(330.0f, 0.2f, kBlock * 40);
+    const Knobs base{0.4f, 0.6f, 0.7f, 0.8f, 0};
+    const struct {
+        const char* knob;
+        float Knobs::*member;
+        float beyond, end;
+    } cases[] = {
+        {"drive", &Knobs::drive, 1.5f, 1.0f}, {"drive", &Knobs::drive, -0.5f, 0.0f},
+        {"tone", &Knobs::tone, 2.0f, 1.0f},   {"tone", &Knobs::tone, -1.0f, 0.0f},
+        {"level", &Knobs::level, 1.5f, 1.0f}, {"level", &Knobs::level, -0.5f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Knobs beyond = base;
+        Knobs end = base;
+        beyond.*c.member = c.beyond;
+        end.*c.member = c.end;
+        EXPECT_EQ(runBlocks(factoryOf(beyond)(kBlock), in, kBlock), runBlocks(factoryOf(end)(kBlock), in, kBlock))
+            << c.knob << " " << c.beyond;
+    }
 }
 
 TEST(Greenbox10, SetterFuzzStaysFinite) {

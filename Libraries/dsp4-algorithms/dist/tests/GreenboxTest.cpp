@@ -259,6 +259,8 @@ TEST(Greenbox, OutOfRangeKnobsFallBack) {
     const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
     EXPECT_EQ(run({1.5f, 0.3f, 0.8f, -6.0f}), run({0.0f, 0.3f, 0.8f, -6.0f}));
     EXPECT_EQ(run({0.6f, -0.1f, 2.0f, -6.0f}), run({0.6f, 0.5f, 0.5f, -6.0f}));
+    // The other ends: a gain below 0 falls back to 0, a tone above 1 and a mix below 0 to 0.5.
+    EXPECT_EQ(run({-0.1f, 1.5f, -1.0f, -6.0f}), run({0.0f, 0.5f, 0.5f, -6.0f}));
 }
 
 // More gain, more compression of a loud sine against a quiet one (fully wet).

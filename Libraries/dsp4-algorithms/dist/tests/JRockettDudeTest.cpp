@@ -160,8 +160,11 @@ TEST(JRockettDude, TrebleAndDriveShapeTheSignal) {
     const std::vector<float> in = noise(kBlock * 30, 8, 0.3f);
     EXPECT_EQ(runBlocks(factoryOf({2.0f, 5.0f, 3.0f, 9.0f})(kBlock), in, kBlock),
               runBlocks(factoryOf({1.0f, 1.0f, 1.0f, 1.0f})(kBlock), in, kBlock));
-    EXPECT_EQ(runBlocks(factoryOf({-2.0f, -5.0f, -3.0f, -9.0f})(kBlock), in, kBlock),
-              runBlocks(factoryOf({0.0f, 0.0f, 0.0f, 0.0f})(kBlock), in, kBlock));
+    // Below 0 each knob acts as 0 (the level apart, since level 0 mutes the rest).
+    EXPECT_EQ(runBlocks(factoryOf({-2.0f, -5.0f, -3.0f, 0.5f})(kBlock), in, kBlock),
+              runBlocks(factoryOf({0.0f, 0.0f, 0.0f, 0.5f})(kBlock), in, kBlock));
+    EXPECT_EQ(runBlocks(factoryOf({0.5f, 0.5f, 0.5f, -1.0f})(kBlock), in, kBlock),
+              runBlocks(factoryOf({0.5f, 0.5f, 0.5f, 0.0f})(kBlock), in, kBlock));
 }
 
 // Settings made with immediate = false glide from the built-in values to where immediate ones start.

@@ -309,6 +309,8 @@ TEST(KingOfTone, ClampedKnobsAndModesAgree) {
     const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
     EXPECT_EQ(run({1.0f, 0.4f, 0.6f, 0.8f, 1}), run({0.9999f, 0.4f, 0.6f, 0.8f, 1}));
     EXPECT_EQ(run({0.5f, -2.0f, 3.0f, -1.0f, 5}), run({0.5f, 0.0f, 1.0f, 0.0f, 2}));
+    // The other ends: gain below 1e-5, tone above 1, presence below 0, volume above 1, a negative mode.
+    EXPECT_EQ(run({-1.0f, 2.0f, -3.0f, 1.5f, -1}), run({1e-5f, 1.0f, 0.0f, 1.0f, 2}));
     EXPECT_NE(run({0.5f, 0.5f, 0.5f, 0.8f, 0}), run({0.5f, 0.5f, 0.5f, 0.8f, 1}));
 }
 

@@ -387,6 +387,35 @@ TEST(KlonCentaur, OutputScalesTheNumeratorAndGainRaisesTheDrive) {
     EXPECT_EQ(a, b);
 }
 
+// The gain knob past either end plays as its clamp: above 1 as 1, below the taper's first point
+// (3.3145e-6) as that point.
+TEST(KlonCentaur, EachKnobPastItsEndsPlaysAsItsClamp) {
+    const std::vector<float> in = sine(440.0f, 0.2f, kBlock * 40);
+    const Knobs base{0.5f, 0.5f, 0.8f};
+    for (const auto& [beyond, clamp] : {std::pair{1.5f, 1.0f}, std::pair{-1.0f, 3.3145e-6f}}) {
+        Knobs past = base;
+        Knobs end = base;
+        past.gain = beyond;
+        end.gain = clamp;
+        EXPECT_EQ(runBlocks(factoryOf(past)(kBlock), in, kBlock), runBlocks(factoryOf(end)(kBlock), in, kBlock))
+            << beyond;
+    }
+    // The treble and output knobs past either end play as 0 or 1.
+    const struct {
+        float Knobs::*member;
+        float beyond, end;
+    } tone[] = {{&Knobs::treble, 1.5f, 1.0f}, {&Knobs::treble, -0.5f, 0.0f}, {&Knobs::output, 2.0f, 1.0f},
+                {&Knobs::output, -1.0f, 0.0f}};
+    for (const auto& c : tone) {
+        Knobs past = base;
+        Knobs end = base;
+        past.*c.member = c.beyond;
+        end.*c.member = c.end;
+        EXPECT_EQ(runBlocks(factoryOf(past)(kBlock), in, kBlock), runBlocks(factoryOf(end)(kBlock), in, kBlock))
+            << c.beyond;
+    }
+}
+
 TEST(KlonCentaur, GlidesSettleAndSetterFuzzStaysFinite) {
     auto gliding = std::make_shared<KlonCentaur>(kBlock, kRate);
     apply(*gliding, {0.0f, 0.0f, 0.0f}, true);

@@ -422,6 +422,19 @@ TEST(BigFuzzKV, ToneMovesTheBalanceFromLowsToHighs) {
     EXPECT_GT(ratio(1.0f), 10.0f * ratio(0.0f));
 }
 
+// A gain or tone knob past either end acts as that end, in both fuzzes.
+TEST(RationalShaperFuzzes, GainAndToneKnobsPastTheirEndsActAsTheEnds) {
+    const std::vector<float> in = sine(700.0f, 0.2f, kBlock * 60);
+    const struct {
+        float gain, tone, endGain, endTone;
+    } cases[] = {{-0.5f, 0.5f, 0.0f, 0.5f}, {0.5f, 2.0f, 0.5f, 1.0f}, {0.5f, -1.0f, 0.5f, 0.0f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(runKV({c.gain, c.tone, 0.0f}, in), runKV({c.endGain, c.endTone, 0.0f}, in)) << c.gain << " " << c.tone;
+        EXPECT_EQ(runBlackbox({c.gain, c.tone, 0.0f}, in), runBlackbox({c.endGain, c.endTone, 0.0f}, in))
+            << c.gain << " " << c.tone;
+    }
+}
+
 // Blackbox's tone low-pass closes from 20 kHz (tone 0) to 700 Hz (tone 1); immediate makes no
 // difference to it, and a gain knob of 1.5 is taken as 1.
 TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {

@@ -169,6 +169,21 @@ TEST(DeepFreeze, LayerModeCapturesOnEveryTriggerChangeAndOffClearsAtOnce) {
     }
 }
 
+// In the standard mode a Freeze value above 2 does nothing: the unit plays on as one that was never
+// given it (a negative value is a trigger to the machine, as any value up to 1 is).
+TEST(DeepFreeze, AStandardFreezeAboveItsThreeValuesDoesNothing) {
+    for (const int outside : {3, 7}) {
+        DeepFreeze given = makeFreeze(0);
+        DeepFreeze untouched = makeFreeze(0);
+        for (DeepFreeze* f : {&given, &untouched}) {
+            f->setFreeze(2);
+            run(*f, 11025, 220.0);
+        }
+        given.setFreeze(outside);
+        EXPECT_EQ(run(given, 22050, 330.0), run(untouched, 22050, 330.0)) << outside;
+    }
+}
+
 // A trigger while the old sound still fades out clears the bank and runs the retrigger fade down over
 // 10 ms (441 samples at 44.1 kHz); once it has been at or below 0.001 for 32 samples the new capture
 // is made.

@@ -66,6 +66,8 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"harmony mix", [] { WhammyV5Harmony(kBlock, kRate).setMix(0.25f, true); }, "Debug", "Harmony", "Mix = 0.250000"},
         {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
         {"detune mix below 0", [] { WhammyV5Detune(kBlock, kRate).setMix(-0.3f, true); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = -0.300000, out of range"},
+        {"harmony index below 0", [] { WhammyV5Harmony(kBlock, kRate).setPitch(-1, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = -1, out of range"},
+        {"harmony mix above 1", [] { WhammyV5Harmony(kBlock, kRate).setMix(1.5f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = 1.500000, out of range"},
         {"detune pedal", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.25f, false); }, "Debug", "Detune", "Pedal = 0.250000"},
         {"detune pedal sets the mix", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.8f, false); }, "Debug", "Detune", "Mix = 0.500000"},
         {"detune mix", [] { WhammyV5Detune(kBlock, kRate).setMix(0.75f, true); }, "Debug", "Detune", "Mix = 0.750000"},
@@ -121,6 +123,12 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
         {"detune pedal -0.1", [] { WhammyV5Detune(kBlock, kRate).setPedal(-0.1f, false); },
          {{"Detune", "Mix = 0.000000"}, {"Detune", "Pedal = 0.000000"}}},
         {"harmony pedal 2", [] { WhammyV5Harmony(kBlock, kRate).setPedal(2.0f, false); },
+         {{"Harmony", "Pedal = 0.000000"}}},
+        {"whammy pitch position -1", [] { WhammyV5Classic(kBlock, kRate).setPitch(-1); },
+         {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
+        {"detune pedal 1.5", [] { WhammyV5Detune(kBlock, kRate).setPedal(1.5f, false); },
+         {{"Detune", "Mix = 0.000000"}, {"Detune", "Pedal = 0.000000"}}},
+        {"harmony pedal -0.5", [] { WhammyV5Harmony(kBlock, kRate).setPedal(-0.5f, false); },
          {{"Harmony", "Pedal = 0.000000"}}},
     };
     for (const Case& c : cases) {

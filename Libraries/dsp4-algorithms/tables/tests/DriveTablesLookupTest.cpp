@@ -253,9 +253,9 @@ TEST(DriveTablesLookup, BreakpointListsGiveTheFiguresTheirReadersUse) {
     // The JRockettDude Deep stage's make-up gain, 10^(dB / 20) in float of the gain list at Deep 0, 0.5
     // and 1, to the digits given.
     const auto deepMakeUp = [](float deep) { return std::pow(10.0f, lookUp(kJRockettDudeDeepGainDb, deep) / 20.0f); };
-    EXPECT_NEAR(deepMakeUp(0.0f), 14.79, 5e-3);
+    EXPECT_NEAR(deepMakeUp(0.0f), 14.791, 5e-4);
     EXPECT_NEAR(deepMakeUp(0.5f), 13.34, 5e-3);
-    EXPECT_NEAR(deepMakeUp(1.0f), 15.85, 5e-3);
+    EXPECT_NEAR(deepMakeUp(1.0f), 15.849, 5e-4);
     for (float drive : {1.0f, 1.5f, 100.0f}) {
         EXPECT_EQ(lookUp(kDrivePotTaper, drive), 0.99f) << drive;
     }

@@ -884,6 +884,9 @@ TEST(StatedDriveCurves, EPBooster) {
     EXPECT_EQ(kEPBoosterShaperA.hi, 62.40337f);
     EXPECT_EQ(kEPBoosterShaperB.lo, -10.2109995f);
     EXPECT_EQ(kEPBoosterShaperB.hi, 0.6592369f);
+    // The ranges' widths, 123.668034 and 10.870236.
+    EXPECT_NEAR(static_cast<double>(kEPBoosterShaperA.hi) - kEPBoosterShaperA.lo, 123.668034, 5e-7);
+    EXPECT_NEAR(static_cast<double>(kEPBoosterShaperB.hi) - kEPBoosterShaperB.lo, 10.870236, 5e-7);
     EXPECT_EQ(kEPBoosterShaperA.scale, 1.0f);
     EXPECT_EQ(kEPBoosterShaperB.scale, 1.0f);
 }

@@ -164,6 +164,19 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
 }
 
+// A negative tempo is ignored, and the tempo control's setter still receives the unchanged time
+// (or rate).
+TEST_P(TempoUnit, ANegativeTempoChangesNothingButTheTimeIsSentAgain) {
+    setDivisions("quarter");
+    const float before = control->get();
+    const long calls = log->callCount();
+    bpm->set(-10.0f);
+    EXPECT_FLOAT_EQ(bpm->get(), 120.0f);
+    EXPECT_FLOAT_EQ(control->get(), before);
+    EXPECT_GT(log->callCount(), calls);
+    EXPECT_FLOAT_EQ(forwarded(), before);
+}
+
 // The units whose time setter takes the time alone (their time acts at once, never gliding): every
 // tempo path calls it without a flag.
 amp::SetterFlag flagOf(const std::string& id, amp::SetterFlag flag) {
@@ -256,6 +269,15 @@ TEST_P(TempoUnit, ASeamlessTempoChangeUsesTheSeamlessSetterWhereThereIsOne) {
     } else {
         EXPECT_EQ(log->lastCall()->flag, flagOf(GetParam(), amp::SetterFlag::cleared));
     }
+    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+    // With the division off the time stays, and the same setter is called again all the same: a
+    // seamless delay runs its change at the unchanged time.
+    const std::string seamlessSetter = log->lastCall()->setter;
+    setDivisions("off");
+    const long calls = log->callCount();
+    parameter<float>("tapTimeBPMSeamless").set(80.0f);
+    EXPECT_GT(log->callCount(), calls);
+    EXPECT_EQ(log->lastCall()->setter, seamlessSetter);
     EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
 }
 
@@ -355,8 +377,9 @@ TEST(StepFilterDelay, TheStepTimeTakesTimesDownToOneMillisecond) {
     EXPECT_FLOAT_EQ(dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeleft")).get(), 0.01f);
 }
 
-// The mono halo unit builds its core with the phase range 0 to 90 degrees (the second sine's offset
-// at Rate 0 and at Rate 1), clearing 256 cells a sample in a time change.
+// The mono halo unit builds its core with its sines starting at 90 and 0 degrees and the phase
+// range 0 to 90 degrees (the second sine's offset at Rate 0 and at Rate 1), clearing 256 cells a
+// sample in a time change.
 TEST(HaloDelay, TheMonoUnitsCoreRunsItsPhaseRangeUpAndClearsInChunksOf256) {
     static AcdDspUnitDatabase database;
     const std::unique_ptr<ACD_HaloDelay> unit(
@@ -364,6 +387,8 @@ TEST(HaloDelay, TheMonoUnitsCoreRunsItsPhaseRangeUpAndClearsInChunksOf256) {
     ASSERT_NE(unit, nullptr);
     HaloDelay& core = unit->getAlgorithm();
     EXPECT_EQ(core.getClearChunk(), 256u);
+    EXPECT_EQ(core.getOscillator1PhaseDeg(), 90.0f);
+    EXPECT_EQ(core.getOscillator2PhaseDeg(), 0.0f);
     core.setRate(0.0f, true);
     EXPECT_FLOAT_EQ(core.getPhaseOffsetTargetDeg(), 0.0f);
     core.setRate(1.0f, true);

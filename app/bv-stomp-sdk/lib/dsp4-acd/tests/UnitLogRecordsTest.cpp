@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -248,10 +249,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_TorvaneLeslie122", "slowfast", true, false, "Debug", "ACD_TorvaneLeslie122", "SlowFast set, 1"},
         {"ACD_TorvaneOssiter", "voicing", true, true, "Debug", "ACD_TorvaneOssiter", "Voicing init, 1"},
         {"ACD_BVTorvaneOssiter", "highcut", 0.5f, false, "Debug", "ACD_BVTorvaneOssiter", "HighCut set, 0.500000"},
-        {"ACD_PitchSequencer", "numsteps", 4, true, "Debug", "ACD_PitchSequencer", "NumSteps init, 4"},
-        {"ACD_PitchSequencer", "restartsequence", true, false, "Debug", "ACD_PitchSequencer", "RestartSequence set, 1"},
-        {"ACD_PitchSequencer", "glide", 0.5f, true, "Debug", "ACD_PitchSequencer", "Glide init, 0.500000"},
-        {"ACD_PitchSequencer", "step8pitch", 0.5f, false, "Debug", "ACD_PitchSequencer", "Step8Pitch set, 0.500000"},
         {"ACD_StepTremolo", "numsteps", 4, true, "Debug", "ACD_StepTremolo", "NumSteps init, 4"},
         {"ACD_StepTremolo", "restartsequence", true, true, "Debug", "ACD_StepTremolo", "RestartSequence init, 1"},
         {"ACD_BVLargeHall", "decay", 0.5f, true, "Debug", "ACD_BVLargeHall", "Decay init, 0.500000"},
@@ -275,10 +272,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "ACD_EchoplexEP3", "Sustain set, 0.500000"},
         {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "Echoplex", "sustain set, 0.500000"},
         {"ACD_Ravell", "numlayers", 2, true, "Debug", "ACD_Ravell", "NumLayers init, 2"},
-        {"ACD_BVPingPong", "fdbkfc", 0.5f, true, "Debug", "ACD_BVPingPong", "FdbkFc init, 0.500000"},
-        {"ACD_BVPingPong", "mixlevel", 0.5f, true, "Debug", "ACD_BVPingPong", "MixLevel init, 0.500000"},
-        {"ACD_BVReverse", "highshelfgain", 0.5f, false, "Debug", "ACD_BVReverse", "HighShelfGain set, 0.500000"},
-        {"ACD_BVReverse", "inputlevel", 0.5f, true, "Debug", "ACD_BVReverse", "InputLevel init, 0.500000"},
         {"ACD_SpectralReverb", "decay", 0.5f, true, "Debug", "ACD_SpectralReverb", "Decay init, 0.500000"},
         {"ACD_SpectralReverb", "spectralblend", 0.25f, false, "Debug", "ACD_SpectralReverb", "SpectralBlend set, 0.250000"},
         {"ACD_SpectralReverb", "pitch", -12, true, "Debug", "ACD_SpectralReverb", "Pitch init, -12"},
@@ -368,254 +361,12 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_MemoryManStereo", "depth", 0.5f, true, "Debug", "ACD_MemoryManStereo", "Depth init, 0.500000"},
         {"ACD_MemoryManStereo", "noiselvl", 0.5f, false, "Debug", "ACD_MemoryManStereo", "NoiseLvl set, 0.500000"},
         {"ACD_MemoryMan", "chrvib", false, true, "Debug", "ACD_MemoryMan", "ChrVib init, 0"},
-        {"ACD_HoldDelay", "feedback", 0.5f, false, "Debug", "ACD_HoldDelay", "Feedback set, 0.500000"},
-        {"ACD_HoldDelay", "mix", 0.5f, true, "Debug", "ACD_HoldDelay", "Mix init, 0.500000"},
         {"ACD_HoldDelay", "hold", 2, false, "Debug", "ACD_HoldDelay", "Hold set, 2"},
-        {"ACD_HoldDelay", "glide", 1, true, "Debug", "ACD_HoldDelay", "Glide init, 1"},
-        {"ACD_HoldDelay", "quality", 0, false, "Debug", "ACD_HoldDelay", "Quality set, 0"},
-        {"ACD_HoldDelayStereo", "feedback", 0.5f, false, "Debug", "ACD_HoldDelayStereo", "Feedback set, 0.500000"},
-        {"ACD_HoldDelayStereo", "mix", 0.5f, true, "Debug", "ACD_HoldDelayStereo", "Mix init, 0.500000"},
         {"ACD_HoldDelayStereo", "hold", 2, false, "Debug", "ACD_HoldDelayStereo", "Hold set, 2"},
-        {"ACD_HoldDelayStereo", "glide", 1, true, "Debug", "ACD_HoldDelayStereo", "Glide init, 1"},
-        {"ACD_HoldDelayStereo", "quality", 0, false, "Debug", "ACD_HoldDelayStereo", "Quality set, 0"},
-        {"ACD_BVPingPong", "feedback", 0.5f, false, "Debug", "ACD_BVPingPong", "Feedback set, 0.500000"},
-        {"ACD_BVPingPong", "fdbkfc", 0.5f, false, "Debug", "ACD_BVPingPong", "FdbkFc set, 0.500000"},
-        {"ACD_BVPingPong", "stereospread", 0.5f, true, "Debug", "ACD_BVPingPong", "StereoSpread init, 0.500000"},
-        {"ACD_BVPingPong", "offset", 0.5f, false, "Debug", "ACD_BVPingPong", "Offset set, 0.500000"},
-        {"ACD_BVReverse", "wetdrymix", 0.5f, true, "Debug", "ACD_BVReverse", "WetDryMix init, 0.500000"},
-        {"ACD_BVReverse", "fwdlevel", 0.5f, false, "Debug", "ACD_BVReverse", "FwdLevel set, 0.500000"},
-        {"ACD_BVReverse", "feedback", 0.5f, true, "Debug", "ACD_BVReverse", "Feedback init, 0.500000"},
-        {"ACD_BVReverse", "lowshelfgain", -20.0f, false, "Debug", "ACD_BVReverse", "LowShelfGain set, -20.000000"},
-        {"ACD_BVDelayFilter", "mixlevel", 0.5f, true, "Debug", "ACD_BVDelayFilter", "MixLevel init, 0.500000"},
-        {"ACD_BVDelayFilter", "feedback", 0.5f, false, "Debug", "ACD_BVDelayFilter", "Feedback set, 0.500000"},
-        {"ACD_BVDelayFilter", "sweepspeed", 0.5f, true, "Debug", "ACD_BVDelayFilter", "SweepSpeed init, 0.500000"},
-        {"ACD_BVDelayFilter", "sweepdepth", 0.5f, false, "Debug", "ACD_BVDelayFilter", "SweepDepth set, 0.500000"},
-        {"ACD_BVDelayFilter", "resonance", 0.5f, true, "Debug", "ACD_BVDelayFilter", "Resonance init, 0.500000"},
-        {"ACD_BVDelayFilter", "filtermix", 0.5f, false, "Debug", "ACD_BVDelayFilter", "FilterMix set, 0.500000"},
-        {"ACD_BVDelayFilterStereo", "stereospread", 0.5f, true, "Debug", "ACD_BVDelayFilterStereo", "StereoSpread init, 0.500000"},
-        {"ACD_BVDelayFilterStereo", "offset", 0.5f, false, "Debug", "ACD_BVDelayFilterStereo", "Offset set, 0.500000"},
-        {"ACD_BVDelayFilterStereo", "filtermix", 0.5f, true, "Debug", "ACD_BVDelayFilterStereo", "FilterMix init, 0.500000"},
-        {"ACD_ModDelayJUX", "feedback", 0.5f, true, "Debug", "ACD_ModDelayJUX", "Feedback init, 0.500000"},
-        {"ACD_ModDelayJUX", "fbhighcut", 0.5f, false, "Debug", "ACD_ModDelayJUX", "FBHighCut set, 0.500000"},
-        {"ACD_ModDelayJUX", "modratehz", 5.05f, true, "Debug", "ACD_ModDelayJUX", "ModRateHz init, 5.050000"},
-        {"ACD_ModDelayJUX", "moddepth", 0.5f, false, "Debug", "ACD_ModDelayJUX", "ModDepth set, 0.500000"},
-        {"ACD_ModDelayJUX", "panratehz", 5.05f, false, "Debug", "ACD_ModDelayJUX", "PanRateHz set, 5.050000"},
-        {"ACD_ModDelayJUX", "pandepth", 0.5f, true, "Debug", "ACD_ModDelayJUX", "PanDepth init, 0.500000"},
-        {"ACD_MultitapDelay", "level", -30.0f, true, "Debug", "ACD_MultitapDelay", "Level init, -30.000000"},
-        {"ACD_MultitapDelay", "feedback", 0.5f, false, "Debug", "ACD_MultitapDelay", "Feedback set, 0.500000"},
-        {"ACD_MultitapDelay", "brite", 8500.0f, true, "Debug", "ACD_MultitapDelay", "Brite init, 8500.000000"},
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
-        {"ACD_SpectralDelay", "feedback", 0.5f, true, "Debug", "ACD_SpectralDelay", "Feedback init, 0.500000"},
-        {"ACD_SpectralDelay", "attack", 0.5f, false, "Debug", "ACD_SpectralDelay", "Attack set, 0.500000"},
-        {"ACD_SpectralDelay", "spread", 0.5f, true, "Debug", "ACD_SpectralDelay", "Spread init, 0.500000"},
-        {"ACD_SpectralDelay", "lofi", 0.5f, false, "Debug", "ACD_SpectralDelay", "Lofi set, 0.500000"},
-        {"ACD_SpectralDelay", "mix", 0.5f, true, "Debug", "ACD_SpectralDelay", "Mix init, 0.500000"},
-        {"ACD_SpectralDelay", "delaydensity", 3, false, "Debug", "ACD_SpectralDelay", "DelayDensity set, 3"},
-        {"ACD_SpectralDelay", "pattern", 1, true, "Debug", "ACD_SpectralDelay", "Pattern init, 1"},
-        {"ACD_SpectralDelay", "pitch", -12, false, "Debug", "ACD_SpectralDelay", "Pitch set, -12"},
-        {"ACD_Polyhedron", "attack", 0.5f, true, "Debug", "ACD_Polyhedron", "Attack init, 0.500000"},
-        {"ACD_Polyhedron", "blend", 0.5f, false, "Debug", "ACD_Polyhedron", "Blend set, 0.500000"},
-        {"ACD_Polyhedron", "crystallize", true, true, "Debug", "ACD_Polyhedron", "Crystallize init, 1"},
-        {"ACD_Polyhedron", "feedback", 0.5f, false, "Debug", "ACD_Polyhedron", "Feedback set, 0.500000"},
-        {"ACD_Polyhedron", "lofi", 0.5f, true, "Debug", "ACD_Polyhedron", "LoFi init, 0.500000"},
-        {"ACD_Polyhedron", "stereo", 0.5f, false, "Debug", "ACD_Polyhedron", "Stereo set, 0.500000"},
-        {"ACD_Polyhedron", "voice1", 7, true, "Debug", "ACD_Polyhedron", "Voice1 init, 7"},
-        {"ACD_Polyhedron", "voice2", -5, false, "Debug", "ACD_Polyhedron", "Voice2 set, -5"},
-        {"ACD_StepFilterDelay", "depth", 0.5f, true, "Debug", "ACD_StepFilterDelay", "Depth init, 0.500000"},
-        {"ACD_StepFilterDelay", "feedback", 0.5f, false, "Debug", "ACD_StepFilterDelay", "Feedback set, 0.500000"},
-        {"ACD_StepFilterDelay", "filtertype", 2, true, "Debug", "ACD_StepFilterDelay", "FilterType init, 2"},
-        {"ACD_StepFilterDelay", "mix", 0.5f, false, "Debug", "ACD_StepFilterDelay", "Mix set, 0.500000"},
-        {"ACD_StepFilterDelay", "numsteps", 8, true, "Debug", "ACD_StepFilterDelay", "NumSteps init, 8"},
-        {"ACD_StepFilterDelay", "pattern", 9, false, "Debug", "ACD_StepFilterDelay", "Pattern set, 9"},
-        {"ACD_StepFilterDelay", "resonance", 10.05f, true, "Debug", "ACD_StepFilterDelay", "Resonance init, 10.050000"},
-        {"ACD_StepFilterDelay", "stepsmoothness", 0.5f, false, "Debug", "ACD_StepFilterDelay", "StepSmoothness set, 0.500000"},
-        {"ACD_StepFilterDelay", "stereo", 0.5f, true, "Debug", "ACD_StepFilterDelay", "Stereo init, 0.500000"},
-        {"ACD_RackDelay", "depth", 0.5f, true, "Debug", "ACD_RackDelay", "Depth init, 0.500000"},
-        {"ACD_RackDelay", "diffusion", 0.45f, false, "Debug", "ACD_RackDelay", "Diffusion set, 0.450000"},
-        {"ACD_RackDelay", "feedback", 0.5f, true, "Debug", "ACD_RackDelay", "Feedback init, 0.500000"},
-        {"ACD_RackDelay", "mix", 0.5f, false, "Debug", "ACD_RackDelay", "Mix set, 0.500000"},
-        {"ACD_RackDelay", "rate", 0.5f, true, "Debug", "ACD_RackDelay", "Rate init, 0.500000"},
-        {"ACD_RackDelay", "timescale", 1.25f, false, "Debug", "ACD_RackDelay", "TimeScale set, 1.250000"},
-        {"ACD_RackDelay", "dlyinv", 1, true, "Debug", "ACD_RackDelay", "DlyInv init, 1"},
-        {"ACD_RackDelay", "fbinv", 0, false, "Debug", "ACD_RackDelay", "FBInv set, 0"},
-        {"ACD_RackDelay", "hicut", 1, true, "Debug", "ACD_RackDelay", "HiCut init, 1"},
-        {"ACD_RackDelay", "hold", 0, false, "Debug", "ACD_RackDelay", "Hold set, 0"},
-        {"ACD_RackDelay", "modtype", 2, true, "Debug", "ACD_RackDelay", "ModType init, 2"},
-        {"ACD_RackDelay", "multiply", 1, false, "Debug", "ACD_RackDelay", "Multiply set, 1"},
-        {"ACD_RackDelayStereo", "depth", 0.5f, true, "Debug", "ACD_RackDelayStereo", "Depth init, 0.500000"},
-        {"ACD_RackDelayStereo", "diffusion", 0.45f, false, "Debug", "ACD_RackDelayStereo", "Diffusion set, 0.450000"},
-        {"ACD_RackDelayStereo", "feedback", 0.5f, true, "Debug", "ACD_RackDelayStereo", "Feedback init, 0.500000"},
-        {"ACD_RackDelayStereo", "mix", 0.5f, false, "Debug", "ACD_RackDelayStereo", "Mix set, 0.500000"},
-        {"ACD_RackDelayStereo", "rate", 0.5f, true, "Debug", "ACD_RackDelayStereo", "Rate init, 0.500000"},
-        {"ACD_RackDelayStereo", "timescale", 1.25f, false, "Debug", "ACD_RackDelayStereo", "TimeScale set, 1.250000"},
-        {"ACD_RackDelayStereo", "dlyinv", 1, true, "Debug", "ACD_RackDelayStereo", "DlyInv init, 1"},
-        {"ACD_RackDelayStereo", "fbinv", 0, false, "Debug", "ACD_RackDelayStereo", "FBInv set, 0"},
-        {"ACD_RackDelayStereo", "hicut", 1, true, "Debug", "ACD_RackDelayStereo", "HiCut init, 1"},
-        {"ACD_RackDelayStereo", "hold", 0, false, "Debug", "ACD_RackDelayStereo", "Hold set, 0"},
-        {"ACD_RackDelayStereo", "modtype", 2, true, "Debug", "ACD_RackDelayStereo", "ModType init, 2"},
-        {"ACD_RackDelayStereo", "multiply", 1, false, "Debug", "ACD_RackDelayStereo", "Multiply set, 1"},
-        {"ACD_RackDelayStereo", "stereomode", 4, true, "Debug", "ACD_RackDelayStereo", "StereoMode init, 4"},
-        {"ACD_RackDelayStereo", "stereomode", 0, false, "Debug", "ACD_RackDelayStereo", "StereoMode set, 0"},
-        {"ACD_SpaceEcho", "bass", 0.5f, true, "Debug", "ACD_SpaceEcho", "Bass init, 0.500000"},
-        {"ACD_SpaceEcho", "mix", 0.5f, false, "Debug", "ACD_SpaceEcho", "Mix set, 0.500000"},
-        {"ACD_SpaceEcho", "noiselevel", 0.5f, true, "Debug", "ACD_SpaceEcho", "NoiseLevel init, 0.500000"},
-        {"ACD_SpaceEcho", "recordlevel", 0.5f, false, "Debug", "ACD_SpaceEcho", "RecordLevel set, 0.500000"},
-        {"ACD_SpaceEcho", "sustain", 0.5f, true, "Debug", "ACD_SpaceEcho", "Sustain init, 0.500000"},
-        {"ACD_SpaceEcho", "treble", 0.5f, false, "Debug", "ACD_SpaceEcho", "Treble set, 0.500000"},
-        {"ACD_SpaceEcho", "wowflutter", 0.5f, true, "Debug", "ACD_SpaceEcho", "WowFlutter init, 0.500000"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
-        {"ACD_SpaceEcho", "bypassed", true, true, "Debug", "ACD_SpaceEcho", "Bypassed init, 1"},
-        {"ACD_SpaceEcho", "bypassed", false, false, "Debug", "ACD_SpaceEcho", "Bypassed set, 0"},
-        {"ACD_SpaceEchoStereo", "bass", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "Bass init, 0.500000"},
-        {"ACD_SpaceEchoStereo", "mix", 0.5f, false, "Debug", "ACD_SpaceEchoStereo", "Mix set, 0.500000"},
-        {"ACD_SpaceEchoStereo", "noiselevel", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "NoiseLevel init, 0.500000"},
-        {"ACD_SpaceEchoStereo", "recordlevel", 0.5f, false, "Debug", "ACD_SpaceEchoStereo", "RecordLevel set, 0.500000"},
-        {"ACD_SpaceEchoStereo", "sustain", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "Sustain init, 0.500000"},
-        {"ACD_SpaceEchoStereo", "treble", 0.5f, false, "Debug", "ACD_SpaceEchoStereo", "Treble set, 0.500000"},
-        {"ACD_SpaceEchoStereo", "wowflutter", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "WowFlutter init, 0.500000"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
-        {"ACD_SpaceEchoStereo", "bypassed", true, true, "Debug", "ACD_SpaceEchoStereo", "Bypassed init, 1"},
-        {"ACD_SpaceEchoStereo", "bypassed", false, false, "Debug", "ACD_SpaceEchoStereo", "Bypassed set, 0"},
-        {"ACD_SpaceEchoStereo", "panhead1", 0.5f, true, "Debug", "ACD_SpaceEchoStereo", "PanHead1 init, 0.500000"},
-        {"ACD_SpaceEchoStereo", "panhead2", 0.0f, false, "Debug", "ACD_SpaceEchoStereo", "PanHead2 set, 0.000000"},
-        {"ACD_SpaceEchoStereo", "panhead3", 1.0f, true, "Debug", "ACD_SpaceEchoStereo", "PanHead3 init, 1.000000"},
-        {"ACD_ChromaticPitchShifter", "pitch", -2400.0f, true, "Debug", "ACD_ChromaticPitchShifter", "Pitch init, -2400.000000"},
-        {"ACD_ChromaticPitchShifter", "hightrim", 0.5f, false, "Debug", "ACD_ChromaticPitchShifter", "HighTrim set, 0.500000"},
-        {"ACD_ChromaticPitchShifter", "wetdry", 0.5f, true, "Debug", "ACD_ChromaticPitchShifter", "WetDry init, 0.500000"},
-        {"ACD_ChromaticPitchShifter", "feedback", 0.5f, false, "Debug", "ACD_ChromaticPitchShifter", "Feedback set, 0.500000"},
-        {"ACD_DiatonicPitchShifter", "diatonicpitchinterval", 2, true, "Debug", "ACD_DiatonicPitchShifter", "DiatonicPitchInterval init, 2"},
-        {"ACD_DiatonicPitchShifter", "diatonicpitchinterval", -7, false, "Debug", "ACD_DiatonicPitchShifter", "DiatonicPitchInterval set, -7"},
-        {"ACD_DiatonicPitchShifter", "key", 11, true, "Debug", "ACD_DiatonicPitchShifter", "Key init, 11"},
-        {"ACD_DiatonicPitchShifter", "scale", 8, false, "Debug", "ACD_DiatonicPitchShifter", "Scale set, 8"},
-        {"ACD_DiatonicPitchShifter", "hightrim", 0.5f, true, "Debug", "ACD_DiatonicPitchShifter", "HighTrim init, 0.500000"},
-        {"ACD_DiatonicPitchShifter", "wetdry", 0.5f, false, "Debug", "ACD_DiatonicPitchShifter", "WetDry set, 0.500000"},
-        {"ACD_DiatonicPitchShifter", "feedback", 1.0f, true, "Debug", "ACD_DiatonicPitchShifter", "Feedback init, 1.000000"},
-        {"ACD_PolyPitchShifter", "pitchshiftcoarse", 12, true, "Debug", "ACD_PolyPitchShifter", "PitchShiftCoarse init, 12"},
-        {"ACD_PolyPitchShifter", "resolution", 1, false, "Debug", "ACD_PolyPitchShifter", "Resolution set, 1"},
-        {"ACD_PolyPitchShifter", "tracking", 1, true, "Debug", "ACD_PolyPitchShifter", "Tracking init, 1"},
-        {"ACD_PolyPitchShifter", "mix", 0.5f, false, "Debug", "ACD_PolyPitchShifter", "Mix set, 0.500000"},
-        {"ACD_PolyChord", "blend", 0.5f, true, "Debug", "ACD_PolyChord", "Blend init, 0.500000"},
-        {"ACD_PolyChord", "voice1", -24, false, "Debug", "ACD_PolyChord", "Voice1 set, -24"},
-        {"ACD_PolyChord", "voice2", 0, true, "Debug", "ACD_PolyChord", "Voice2 init, 0"},
-        {"ACD_PolyChord", "voice3", 12, false, "Debug", "ACD_PolyChord", "Voice3 set, 12"},
-        {"ACD_PolyChord", "attack", 0.5f, true, "Debug", "ACD_PolyChord", "Attack init, 0.500000"},
-        {"ACD_PolyChord", "lofi", 0.5f, false, "Debug", "ACD_PolyChord", "LoFi set, 0.500000"},
-        {"ACD_MicroPitch", "mix", 0.5f, true, "Debug", "ACD_MicroPitch", "Mix init, 0.500000"},
-        {"ACD_MicroPitch", "pitchl", 25.0f, false, "Debug", "ACD_MicroPitch", "PitchL set, 25.000000"},
-        {"ACD_MicroPitch", "pitchr", -25.0f, true, "Debug", "ACD_MicroPitch", "PitchR init, -25.000000"},
-        {"ACD_MicroPitch", "dlyleft", 0.25f, false, "Debug", "ACD_MicroPitch", "DlyLeft set, 0.250000"},
-        {"ACD_MicroPitch", "dlyright", 0.25f, true, "Debug", "ACD_MicroPitch", "DlyRight init, 0.250000"},
-        {"ACD_MicroPitch", "feedback", 0.5f, false, "Debug", "ACD_MicroPitch", "Feedback set, 0.500000"},
-        {"ACD_MicroPitch", "spread", 0.5f, true, "Debug", "ACD_MicroPitch", "Spread init, 0.500000"},
-        {"ACD_Bramlet", "level", 0.5f, true, "Debug", "ACD_Bramlet", "Level init, 0.500000"},
-        {"ACD_Bramlet", "octdown", 0.5f, false, "Debug", "ACD_Bramlet", "Octdown set, 0.500000"},
-        {"ACD_Bramlet", "octup", 0.5f, true, "Debug", "ACD_Bramlet", "Octup init, 0.500000"},
-        {"ACD_POG", "originallevel", 0.5f, true, "Debug", "ACD_POG", "OriginalLevel init, 0.500000"},
-        {"ACD_POG", "down2level", 0.5f, false, "Debug", "ACD_POG", "Down2Level set, 0.500000"},
-        {"ACD_POG", "down1level", 0.5f, true, "Debug", "ACD_POG", "Down1Level init, 0.500000"},
-        {"ACD_POG", "fifthlevel", 0.5f, false, "Debug", "ACD_POG", "FifthLevel set, 0.500000"},
-        {"ACD_POG", "up1level", 0.5f, true, "Debug", "ACD_POG", "Up1Level init, 0.500000"},
-        {"ACD_POG", "up2level", 0.5f, false, "Debug", "ACD_POG", "Up2Level set, 0.500000"},
-        {"ACD_POG", "attack", 0.5f, true, "Debug", "ACD_POG", "Attack init, 0.500000"},
-        {"ACD_POG", "hicut", 0.5f, false, "Debug", "ACD_POG", "HiCut set, 0.500000"},
-        {"ACD_DeepFreeze", "freeze", 2, true, "Debug", "ACD_DeepFreeze", "Freeze init, 2"},
-        {"ACD_DeepFreeze", "freeze", 0, false, "Debug", "ACD_DeepFreeze", "Freeze set, 0"},
-        {"ACD_DeepFreeze", "dry", 0.5f, true, "Debug", "ACD_DeepFreeze", "Dry init, 0.500000"},
-        {"ACD_DeepFreeze", "wet", 0.5f, false, "Debug", "ACD_DeepFreeze", "Wet set, 0.500000"},
-        {"ACD_DeepFreeze", "attacktime", 0.5f, true, "Debug", "ACD_DeepFreeze", "AttackTime init, 0.500000"},
-        {"ACD_DeepFreeze", "decaytime", 0.5f, false, "Debug", "ACD_DeepFreeze", "DecayTime set, 0.500000"},
-        {"ACD_DeepFreeze", "glisstime", 0.5f, true, "Debug", "ACD_DeepFreeze", "GlissTime init, 0.500000"},
-        {"ACD_DeepFreeze", "freezemode", 1, false, "Debug", "ACD_DeepFreeze", "FreezeMode set, 1"},
-        {"ACD_DeepFreeze", "freezepitch", -24, true, "Debug", "ACD_DeepFreeze", "FreezePitch init, -24"},
-        {"ACD_GranularArp", "mix", 0.5f, true, "Debug", "ACD_GranularArp", "Mix init, 0.500000"},
-        {"ACD_GranularArp", "speedrandomization", 0.5f, false, "Debug", "ACD_GranularArp", "SpeedRandomization set, 0.500000"},
-        {"ACD_GranularArp", "stereowidth", 0.5f, true, "Debug", "ACD_GranularArp", "StereoWidth init, 0.500000"},
-        {"ACD_GranularArp", "arpdirection", 2, false, "Debug", "ACD_GranularArp", "ArpDirection set, 2"},
-        {"ACD_GranularArp", "arprange", 7, true, "Debug", "ACD_GranularArp", "ArpRange init, 7"},
-        {"ACD_GranularArp", "arpscale", 35, false, "Debug", "ACD_GranularArp", "ArpScale set, 35"},
-        {"ACD_GranularArp", "division", 5, true, "Debug", "ACD_GranularArp", "Division init, 5"},
-        {"ACD_GranularArp", "numlayers", 4, false, "Debug", "ACD_GranularArp", "NumLayers set, 4"},
-        {"ACD_GranularArp", "pitchshift", -24, true, "Debug", "ACD_GranularArp", "PitchShift init, -24"},
-        {"ACD_GranularArp", "speed", -2, false, "Debug", "ACD_GranularArp", "Speed set, -2"},
-        {"ACD_GranularArp", "steps", 17, true, "Debug", "ACD_GranularArp", "Steps init, 17"},
-        {"ACD_GranularArp", "arm", true, false, "Debug", "ACD_GranularArp", "Arm set, 1"},
-        {"ACD_GranularArp", "reverse", false, true, "Debug", "ACD_GranularArp", "Reverse init, 0"},
-        {"ACD_PitchSequencer", "freeze", 1, true, "Debug", "ACD_PitchSequencer", "Freeze init, 1"},
-        {"ACD_PitchSequencer", "freezemode", 2, false, "Debug", "ACD_PitchSequencer", "FreezeMode set, 2"},
-        {"ACD_PitchSequencer", "mix", 0.5f, true, "Debug", "ACD_PitchSequencer", "Mix init, 0.500000"},
-        {"ACD_PitchSequencer", "pitchglitch", 0.5f, false, "Debug", "ACD_PitchSequencer", "PitchGlitch set, 0.500000"},
-        {"ACD_PitchSequencer", "randomizeorder", 0.5f, true, "Debug", "ACD_PitchSequencer", "RandomizeOrder init, 0.500000"},
-        {"ACD_PitchSequencer", "speedglitch", 0.5f, false, "Debug", "ACD_PitchSequencer", "SpeedGlitch set, 0.500000"},
-        {"ACD_PitchSequencer", "step1pitch", 12.0f, true, "Debug", "ACD_PitchSequencer", "Step1Pitch init, 12.000000"},
-        {"ACD_PitchSequencer", "stereo", 0.5f, false, "Debug", "ACD_PitchSequencer", "Stereo set, 0.500000"},
-        {"ACD_PitchSequencer", "restartsequence", false, true, "Debug", "ACD_PitchSequencer", "RestartSequence init, 0"},
-        {"ACD_WaveMorphSynth", "attack", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "Attack init, 0.500000"},
-        {"ACD_WaveMorphSynth", "envamount", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "EnvAmount set, 0.500000"},
-        {"ACD_WaveMorphSynth", "envsensitivity", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "EnvSensitivity init, 0.500000"},
-        {"ACD_WaveMorphSynth", "lfodepth", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "LfoDepth set, 0.500000"},
-        {"ACD_WaveMorphSynth", "lpffc", 2000.0f, true, "Debug", "ACD_WaveMorphSynth", "LpfFc init, 2000.000000"},
-        {"ACD_WaveMorphSynth", "lpfq", 1.5f, false, "Debug", "ACD_WaveMorphSynth", "LpfQ set, 1.500000"},
-        {"ACD_WaveMorphSynth", "mastervolume", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "MasterVolume init, 0.500000"},
-        {"ACD_WaveMorphSynth", "mix", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "Mix set, 0.500000"},
-        {"ACD_WaveMorphSynth", "osc1pitch", -12.0f, true, "Debug", "ACD_WaveMorphSynth", "Osc1Pitch init, -12.000000"},
-        {"ACD_WaveMorphSynth", "pitchwheel", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "PitchWheel set, 0.500000"},
-        {"ACD_WaveMorphSynth", "spread", 0.5f, true, "Debug", "ACD_WaveMorphSynth", "Spread init, 0.500000"},
-        {"ACD_WaveMorphSynth", "synthfreezeglissando", 0.5f, false, "Debug", "ACD_WaveMorphSynth", "SynthFreezeGlissando set, 0.500000"},
-        {"ACD_WaveMorphSynth", "wavemorph", 100.0f, true, "Debug", "ACD_WaveMorphSynth", "WaveMorph init, 100.000000"},
-        {"ACD_WaveMorphSynth", "envdestination", 1, false, "Debug", "ACD_WaveMorphSynth", "EnvDestination set, 1"},
-        {"ACD_WaveMorphSynth", "lfodestination", 1, true, "Debug", "ACD_WaveMorphSynth", "LfoDestination init, 1"},
-        {"ACD_WaveMorphSynth", "lfoshape", 1, false, "Debug", "ACD_WaveMorphSynth", "LfoShape set, 1"},
-        {"ACD_WaveMorphSynth", "osc1waveform", 1, true, "Debug", "ACD_WaveMorphSynth", "Osc1Waveform init, 1"},
-        {"ACD_WaveMorphSynth", "synthfreeze", 1, false, "Debug", "ACD_WaveMorphSynth", "SynthFreeze set, 1"},
-        {"ACD_WaveMorphSynth", "synthfreezemode", 1, true, "Debug", "ACD_WaveMorphSynth", "SynthFreezeMode init, 1"},
-        {"ACD_WaveMorphSynth", "preset", 0, true, "Debug", "ACD_WaveMorphSynth", "Preset init, 0"},
-        {"ACD_GuitarSynth", "mastervolume", 0.5f, true, "Debug", "ACD_GuitarSynth", "MasterVolume init, 0.500000"},
-        {"ACD_GuitarSynth", "mix", 0.5f, false, "Debug", "ACD_GuitarSynth", "Mix set, 0.500000"},
-        {"ACD_GuitarSynth", "spread", 0.5f, true, "Debug", "ACD_GuitarSynth", "Spread init, 0.500000"},
-        {"ACD_GuitarSynth", "attack", 0.5f, false, "Debug", "ACD_GuitarSynth", "Attack set, 0.500000"},
-        {"ACD_GuitarSynth", "lpffc", 2000.0f, true, "Debug", "ACD_GuitarSynth", "LpfFc init, 2000.000000"},
-        {"ACD_GuitarSynth", "lpfq", 1.5f, false, "Debug", "ACD_GuitarSynth", "LpfQ set, 1.500000"},
-        {"ACD_GuitarSynth", "lpfenvamount", 0.5f, true, "Debug", "ACD_GuitarSynth", "LpfEnvAmount init, 0.500000"},
-        {"ACD_GuitarSynth", "lpfenvsensitivity", 0.5f, false, "Debug", "ACD_GuitarSynth", "LpfEnvSensitivity set, 0.500000"},
-        {"ACD_GuitarSynth", "osc1level", 0.5f, true, "Debug", "ACD_GuitarSynth", "Osc1Level init, 0.500000"},
-        {"ACD_GuitarSynth", "osc2level", 0.5f, false, "Debug", "ACD_GuitarSynth", "Osc2Level set, 0.500000"},
-        {"ACD_GuitarSynth", "osc3level", 0.5f, true, "Debug", "ACD_GuitarSynth", "Osc3Level init, 0.500000"},
-        {"ACD_GuitarSynth", "osc1pitch", -12.0f, false, "Debug", "ACD_GuitarSynth", "Osc1Pitch set, -12.000000"},
-        {"ACD_GuitarSynth", "osc2pitch", 0.5f, true, "Debug", "ACD_GuitarSynth", "Osc2Pitch init, 0.500000"},
-        {"ACD_GuitarSynth", "osc3pitch", 0.5f, false, "Debug", "ACD_GuitarSynth", "Osc3Pitch set, 0.500000"},
-        {"ACD_GuitarSynth", "detune", 0.5f, true, "Debug", "ACD_GuitarSynth", "Detune init, 0.500000"},
-        {"ACD_GuitarSynth", "pitchwheel", 0.5f, false, "Debug", "ACD_GuitarSynth", "PitchWheel set, 0.500000"},
-        {"ACD_GuitarSynth", "filterlfodepth", 0.5f, true, "Debug", "ACD_GuitarSynth", "FilterLfoDepth init, 0.500000"},
-        {"ACD_GuitarSynth", "pitchlfodepth", 0.5f, false, "Debug", "ACD_GuitarSynth", "PitchLfoDepth set, 0.500000"},
-        {"ACD_GuitarSynth", "volumelfodepth", 0.5f, true, "Debug", "ACD_GuitarSynth", "VolumeLfoDepth init, 0.500000"},
-        {"ACD_GuitarSynth", "synthfreezeglissando", 0.5f, false, "Debug", "ACD_GuitarSynth", "SynthFreezeGlissando set, 0.500000"},
-        {"ACD_GuitarSynth", "osc1waveform", 2, false, "Debug", "ACD_GuitarSynth", "Osc1Waveform set, 2"},
-        {"ACD_GuitarSynth", "osc2waveform", 2, true, "Debug", "ACD_GuitarSynth", "Osc2Waveform init, 2"},
-        {"ACD_GuitarSynth", "osc3waveform", 2, false, "Debug", "ACD_GuitarSynth", "Osc3Waveform set, 2"},
-        {"ACD_GuitarSynth", "filterlfoshape", 2, true, "Debug", "ACD_GuitarSynth", "FilterLfoShape init, 2"},
-        {"ACD_GuitarSynth", "pitchlfoshape", 2, false, "Debug", "ACD_GuitarSynth", "PitchLfoShape set, 2"},
-        {"ACD_GuitarSynth", "volumelfoshape", 2, true, "Debug", "ACD_GuitarSynth", "VolumeLfoShape init, 2"},
-        {"ACD_GuitarSynth", "synthfreeze", 2, false, "Debug", "ACD_GuitarSynth", "SynthFreeze set, 2"},
-        {"ACD_GuitarSynth", "synthfreezemode", 2, true, "Debug", "ACD_GuitarSynth", "SynthFreezeMode init, 2"},
         {"ACD_GuitarSynth", "preset", 16, true, "Debug", "ACD_GuitarSynth", "Preset init, 16"},
-        {"ACD_GuitarSynth", "preset", 0, false, "Debug", "ACD_GuitarSynth", "Preset set, 0"},
-        {"ACD_GuitarSynthLite", "mastervolume", 0.5f, true, "Debug", "ACD_GuitarSynthLite", "MasterVolume init, 0.500000"},
-        {"ACD_GuitarSynthLite", "mix", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "Mix set, 0.500000"},
-        {"ACD_GuitarSynthLite", "spread", 0.5f, true, "Debug", "ACD_GuitarSynthLite", "Spread init, 0.500000"},
-        {"ACD_GuitarSynthLite", "attack", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "Attack set, 0.500000"},
-        {"ACD_GuitarSynthLite", "lpffc", 2000.0f, true, "Debug", "ACD_GuitarSynthLite", "LpfFc init, 2000.000000"},
-        {"ACD_GuitarSynthLite", "lpfq", 1.5f, false, "Debug", "ACD_GuitarSynthLite", "LpfQ set, 1.500000"},
-        {"ACD_GuitarSynthLite", "lpfenvamount", 0.5f, true, "Debug", "ACD_GuitarSynthLite", "LpfEnvAmount init, 0.500000"},
-        {"ACD_GuitarSynthLite", "lpfenvsensitivity", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "LpfEnvSensitivity set, 0.500000"},
-        {"ACD_GuitarSynthLite", "oscpitch", -12.0f, true, "Debug", "ACD_GuitarSynthLite", "OscPitch init, -12.000000"},
-        {"ACD_GuitarSynthLite", "pitchwheel", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "PitchWheel set, 0.500000"},
-        {"ACD_GuitarSynthLite", "lfodepth", 0.5f, true, "Debug", "ACD_GuitarSynthLite", "LfoDepth init, 0.500000"},
-        {"ACD_GuitarSynthLite", "synthfreezeglissando", 0.5f, false, "Debug", "ACD_GuitarSynthLite", "SynthFreezeGlissando set, 0.500000"},
-        {"ACD_GuitarSynthLite", "oscwaveform", 1, false, "Debug", "ACD_GuitarSynthLite", "OscWaveform set, 1"},
-        {"ACD_GuitarSynthLite", "lfodestination", 1, true, "Debug", "ACD_GuitarSynthLite", "LfoDestination init, 1"},
-        {"ACD_GuitarSynthLite", "lfoshape", 1, false, "Debug", "ACD_GuitarSynthLite", "LfoShape set, 1"},
-        {"ACD_GuitarSynthLite", "synthfreeze", 1, true, "Debug", "ACD_GuitarSynthLite", "SynthFreeze init, 1"},
-        {"ACD_GuitarSynthLite", "synthfreezemode", 1, false, "Debug", "ACD_GuitarSynthLite", "SynthFreezeMode set, 1"},
         // The modulation, reverb, delay and pitch units' handlers, a row for each label and form.
         {"ACD_VibratoVB2", "depth", 0.5f, true, "Debug", "ACD_VibratoVB2", "Depth init, 0.500000"},
         {"ACD_VibratoVB2", "depth", 0.5f, false, "Debug", "ACD_VibratoVB2", "Depth set, 0.500000"},
@@ -698,50 +449,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_BVSmallPlate", "highdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "HighDamping init, 0.500000"},
         {"ACD_BVSmallPlate", "highdamping", 0.5f, false, "Debug", "ACD_BVSmallPlate", "HighDamping set, 0.500000"},
         {"ACD_BVSmallPlate", "lowdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "LowDamping init, 0.500000"},
-        {"ACD_HaloDelay", "feedback", 0.5f, true, "Debug", "ACD_HaloDelay", "Feedback init, 0.500000"},
-        {"ACD_HaloDelay", "depth", 0.5f, false, "Debug", "ACD_HaloDelay", "Depth set, 0.500000"},
-        {"ACD_HaloDelay", "rate", 0.5f, true, "Debug", "ACD_HaloDelay", "Rate init, 0.500000"},
-        {"ACD_HaloDelay", "tone", 0.5f, false, "Debug", "ACD_HaloDelay", "Tone set, 0.500000"},
-        {"ACD_HaloDelay", "highpass", 0.5f, true, "Debug", "ACD_HaloDelay", "Highpass init, 0.500000"},
-        {"ACD_HaloDelay", "saturation", 0.5f, false, "Debug", "ACD_HaloDelay", "Saturation set, 0.500000"},
-        {"ACD_HaloDelay", "mix", 0.5f, true, "Debug", "ACD_HaloDelay", "Mix init, 0.500000"},
-        {"ACD_HaloDelay", "mode", 1, true, "Debug", "ACD_HaloDelay", "Mode init, 1"},
-        {"ACD_HaloDelay", "mode", 1, false, "Debug", "ACD_HaloDelay", "Mode set, 1"},
-        {"ACD_HaloDelayStereo", "feedback", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Feedback init, 0.500000"},
-        {"ACD_HaloDelayStereo", "depth", 0.5f, false, "Debug", "ACD_HaloDelayStereo", "Depth set, 0.500000"},
-        {"ACD_HaloDelayStereo", "rate", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Rate init, 0.500000"},
-        {"ACD_HaloDelayStereo", "tone", 0.5f, false, "Debug", "ACD_HaloDelayStereo", "Tone set, 0.500000"},
-        {"ACD_HaloDelayStereo", "highpass", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Highpass init, 0.500000"},
-        {"ACD_HaloDelayStereo", "saturation", 0.5f, false, "Debug", "ACD_HaloDelayStereo", "Saturation set, 0.500000"},
-        {"ACD_HaloDelayStereo", "mix", 0.5f, true, "Debug", "ACD_HaloDelayStereo", "Mix init, 0.500000"},
-        {"ACD_HaloDelayStereo", "mode", 1, true, "Debug", "ACD_HaloDelayStereo", "Mode init, 1"},
-        {"ACD_HaloDelayStereo", "mode", 1, false, "Debug", "ACD_HaloDelayStereo", "Mode set, 1"},
-        {"ACD_ModDelayJUX", "mix", 0.5f, true, "Debug", "ACD_ModDelayJUX", "Mix init, 0.500000"},
-        {"ACD_ModDelayJUX", "fblowcut", 0.5f, false, "Debug", "ACD_ModDelayJUX", "FBLowCut set, 0.500000"},
-        {"ACD_ModDelayJUX", "dlymodtype", 1, true, "Debug", "ACD_ModDelayJUX", "DlyModType init, 1"},
-        {"ACD_ModDelayJUX", "dlymodtype", 1, false, "Debug", "ACD_ModDelayJUX", "DlyModType set, 1"},
-        {"ACD_ModDelayJUX", "panmodtype", 1, true, "Debug", "ACD_ModDelayJUX", "PanModType init, 1"},
-        {"ACD_ModDelayJUX", "panmodtype", 1, false, "Debug", "ACD_ModDelayJUX", "PanModType set, 1"},
-        {"ACD_MultiplyDelay", "depth", 0.5f, true, "Debug", "ACD_MultiplyDelay", "Depth init, 0.500000"},
-        {"ACD_MultiplyDelay", "feedback", 0.5f, false, "Debug", "ACD_MultiplyDelay", "Feedback set, 0.500000"},
-        {"ACD_MultiplyDelay", "mix", 0.5f, true, "Debug", "ACD_MultiplyDelay", "Mix init, 0.500000"},
-        {"ACD_MultiplyDelay", "rate", 0.5f, false, "Debug", "ACD_MultiplyDelay", "Rate set, 0.500000"},
-        {"ACD_MultiplyDelay", "hold", 1, false, "Debug", "ACD_MultiplyDelay", "Hold set, 1"},
-        {"ACD_MultiplyDelay", "modtype", 1, true, "Debug", "ACD_MultiplyDelay", "ModType init, 1"},
-        {"ACD_MultiplyDelay", "multiply", 1, false, "Debug", "ACD_MultiplyDelay", "Multiply set, 1"},
-        {"ACD_MultiplyDelay", "quality", 1, true, "Debug", "ACD_MultiplyDelay", "Quality init, 1"},
-        {"ACD_MultiplyDelay", "pana", 0.5f, true, "Debug", "ACD_MultiplyDelay", "PanA init, 0.500000"},
-        {"ACD_MultiplyDelay", "panb", 0.5f, false, "Debug", "ACD_MultiplyDelay", "PanB set, 0.500000"},
-        {"ACD_MultiplyDelay", "stereomode", 1, true, "Debug", "ACD_MultiplyDelay", "StereoMode init, 1"},
-        {"ACD_MultiplyDelay", "stereomode", 1, false, "Debug", "ACD_MultiplyDelay", "StereoMode set, 1"},
-        {"ACD_MultiplyDelayMono", "depth", 0.5f, true, "Debug", "ACD_MultiplyDelayMono", "Depth init, 0.500000"},
-        {"ACD_MultiplyDelayMono", "feedback", 0.5f, false, "Debug", "ACD_MultiplyDelayMono", "Feedback set, 0.500000"},
-        {"ACD_MultiplyDelayMono", "mix", 0.5f, true, "Debug", "ACD_MultiplyDelayMono", "Mix init, 0.500000"},
-        {"ACD_MultiplyDelayMono", "rate", 0.5f, false, "Debug", "ACD_MultiplyDelayMono", "Rate set, 0.500000"},
-        {"ACD_MultiplyDelayMono", "hold", 1, false, "Debug", "ACD_MultiplyDelayMono", "Hold set, 1"},
-        {"ACD_MultiplyDelayMono", "modtype", 1, true, "Debug", "ACD_MultiplyDelayMono", "ModType init, 1"},
-        {"ACD_MultiplyDelayMono", "multiply", 1, false, "Debug", "ACD_MultiplyDelayMono", "Multiply set, 1"},
-        {"ACD_MultiplyDelayMono", "quality", 1, true, "Debug", "ACD_MultiplyDelayMono", "Quality init, 1"},
         {"ACD_WhammyV5Classic", "pitch", 3, true, "Debug", "ACD_WhammyV5Classic", "Pitch init, 3"},
         {"ACD_WhammyV5Classic", "pitch", 3, false, "Debug", "ACD_WhammyV5Classic", "Pitch set, 3"},
         {"ACD_WhammyV5Classic", "pedal", 0.5f, true, "Debug", "ACD_WhammyV5Classic", "Pedal init, 0.500000"},
@@ -767,8 +474,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_Freqout", "onset", 0.5f, false, "Debug", "ACD_Freqout", "Onset set, 0.500000"},
         {"ACD_Freqout", "level", 0.5f, true, "Debug", "ACD_Freqout", "Level init, 0.500000"},
         {"ACD_Freqout", "level", 0.5f, false, "Debug", "ACD_Freqout", "Level set, 0.500000"},
-        {"ACD_GuitarSynthLite", "preset", 2, true, "Debug", "ACD_GuitarSynthLite", "Preset init, 2"},
-        {"ACD_GuitarSynthLite", "preset", 2, false, "Debug", "ACD_GuitarSynthLite", "Preset set, 2"},
         // What the algorithms log of a value the unit forwards as it comes.
         {"ACD_MonsterLite", "midfreq", 10.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
         {"ACD_GK800RBKV", "midfreq", 25000.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 25000.000000"},
@@ -828,6 +533,245 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         vlx::testing::LogCapture capture;
         ASSERT_TRUE(unitrig::applyTo(*parameter, c.value, c.byInit)) << name;
         EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << name;
+    }
+}
+
+// The delay and pitch units' own controls (their tempo controls aside) trace their labels from
+// both handlers, a float as "%f" and an int or a switch as a whole number; an archive that holds
+// none of a unit's keys runs each of them through its init handler, in declaration order.
+TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
+    const struct {
+        const char* unit;
+        const char* labels; // "control Label, ..." in declaration order
+    } units[] = {
+        {"ACD_HaloDelay", "feedback Feedback, depth Depth, rate Rate, tone Tone, highpass Highpass, "
+                          "saturation Saturation, mix Mix, mode Mode"},
+        {"ACD_HaloDelayStereo", "feedback Feedback, depth Depth, rate Rate, tone Tone, highpass Highpass, "
+                                "saturation Saturation, mix Mix, mode Mode"},
+        {"ACD_HoldDelay", "feedback Feedback, mix Mix, hold Hold, glide Glide, quality Quality"},
+        {"ACD_HoldDelayStereo", "feedback Feedback, mix Mix, hold Hold, glide Glide, quality Quality"},
+        {"ACD_BVPingPong", "mixlevel MixLevel, feedback Feedback, fdbkfc FdbkFc, stereospread StereoSpread, "
+                           "offset Offset"},
+        {"ACD_BVReverse", "wetdrymix WetDryMix, fwdlevel FwdLevel, inputlevel InputLevel, feedback Feedback, "
+                          "lowshelfgain LowShelfGain, highshelfgain HighShelfGain"},
+        {"ACD_BVDelayFilter", "mixlevel MixLevel, feedback Feedback, sweepspeed SweepSpeed, sweepdepth SweepDepth, "
+                              "resonance Resonance, filtermix FilterMix"},
+        {"ACD_BVDelayFilterStereo", "mixlevel MixLevel, feedback Feedback, stereospread StereoSpread, offset Offset, "
+                                    "filtermix FilterMix, sweepspeed SweepSpeed, sweepdepth SweepDepth, "
+                                    "resonance Resonance"},
+        {"ACD_ModDelayJUX", "mix Mix, feedback Feedback, fblowcut FBLowCut, fbhighcut FBHighCut, "
+                            "modratehz ModRateHz, moddepth ModDepth, dlymodtype DlyModType, "
+                            "panratehz PanRateHz, pandepth PanDepth, panmodtype PanModType"},
+        {"ACD_MultitapDelay", "level Level, feedback Feedback, brite Brite, mode Mode"},
+        {"ACD_SpectralDelay", "feedback Feedback, delaydensity DelayDensity, pattern Pattern, attack Attack, "
+                              "spread Spread, pitch Pitch, lofi Lofi, mix Mix"},
+        {"ACD_MultiplyDelay", "pana PanA, panb PanB, feedback Feedback, modtype ModType, depth Depth, rate Rate, "
+                              "mix Mix, hold Hold, multiply Multiply, stereomode StereoMode, quality Quality"},
+        {"ACD_MultiplyDelayMono", "feedback Feedback, modtype ModType, depth Depth, rate Rate, mix Mix, hold Hold, "
+                                  "multiply Multiply, quality Quality"},
+        {"ACD_Polyhedron", "blend Blend, voice1 Voice1, voice2 Voice2, feedback Feedback, attack Attack, "
+                           "crystallize Crystallize, stereo Stereo, lofi LoFi"},
+        {"ACD_StepFilterDelay", "feedback Feedback, mix Mix, filtertype FilterType, depth Depth, "
+                                "stepsmoothness StepSmoothness, numsteps NumSteps, stereo Stereo, "
+                                "resonance Resonance, pattern Pattern"},
+        {"ACD_RackDelay", "timescale TimeScale, feedback Feedback, modtype ModType, depth Depth, rate Rate, mix Mix, "
+                          "hold Hold, multiply Multiply, diffusion Diffusion, fbinv FBInv, dlyinv DlyInv, hicut HiCut"},
+        {"ACD_RackDelayStereo", "timescale TimeScale, feedback Feedback, modtype ModType, depth Depth, rate Rate, "
+                                "mix Mix, hold Hold, multiply Multiply, diffusion Diffusion, fbinv FBInv, "
+                                "dlyinv DlyInv, hicut HiCut, stereomode StereoMode"},
+        {"ACD_SpaceEcho", "sustain Sustain, recordlevel RecordLevel, mix Mix, bass Bass, treble Treble, mode Mode, "
+                          "noiselevel NoiseLevel, wowflutter WowFlutter, bypassed Bypassed"},
+        {"ACD_SpaceEchoStereo", "sustain Sustain, recordlevel RecordLevel, mix Mix, bass Bass, treble Treble, "
+                                "mode Mode, noiselevel NoiseLevel, wowflutter WowFlutter, bypassed Bypassed, "
+                                "panhead1 PanHead1, panhead2 PanHead2, panhead3 PanHead3"},
+        {"ACD_ChromaticPitchShifter", "pitch Pitch, hightrim HighTrim, wetdry WetDry, feedback Feedback"},
+        {"ACD_DiatonicPitchShifter", "diatonicpitchinterval DiatonicPitchInterval, hightrim HighTrim, wetdry WetDry, "
+                                     "key Key, scale Scale, feedback Feedback"},
+        {"ACD_PolyPitchShifter", "pitchshiftcoarse PitchShiftCoarse, resolution Resolution, tracking Tracking, mix Mix"},
+        {"ACD_PolyChord", "blend Blend, voice1 Voice1, voice2 Voice2, voice3 Voice3, attack Attack, lofi LoFi"},
+        {"ACD_MicroPitch", "mix Mix, pitchl PitchL, pitchr PitchR, dlyleft DlyLeft, dlyright DlyRight, "
+                           "feedback Feedback, spread Spread"},
+        {"ACD_Bramlet", "level Level, octdown Octdown, octup Octup"},
+        {"ACD_POG", "originallevel OriginalLevel, down2level Down2Level, down1level Down1Level, fifthlevel FifthLevel, "
+                    "up1level Up1Level, up2level Up2Level, attack Attack, hicut HiCut"},
+        {"ACD_DeepFreeze", "freeze Freeze, dry Dry, wet Wet, attacktime AttackTime, decaytime DecayTime, "
+                           "glisstime GlissTime, freezemode FreezeMode, freezepitch FreezePitch"},
+        {"ACD_GranularArp", "numlayers NumLayers, division Division, steps Steps, mix Mix, arpscale ArpScale, "
+                            "arpdirection ArpDirection, arprange ArpRange, stereowidth StereoWidth, "
+                            "pitchshift PitchShift, speed Speed, speedrandomization SpeedRandomization, "
+                            "reverse Reverse, arm Arm"},
+        {"ACD_PitchSequencer", "glide Glide, numsteps NumSteps, speedglitch SpeedGlitch, pitchglitch PitchGlitch, "
+                               "stereo Stereo, randomizeorder RandomizeOrder, restartsequence RestartSequence, "
+                               "mix Mix, freeze Freeze, freezemode FreezeMode, step1pitch Step1Pitch, "
+                               "step2pitch Step2Pitch, step3pitch Step3Pitch, step4pitch Step4Pitch, "
+                               "step5pitch Step5Pitch, step6pitch Step6Pitch, step7pitch Step7Pitch, "
+                               "step8pitch Step8Pitch"},
+        // The wave-morph synth's archive reads its preset first.
+        {"ACD_WaveMorphSynth", "preset Preset, wavemorph WaveMorph, spread Spread, attack Attack, lpffc LpfFc, "
+                               "lpfq LpfQ, envamount EnvAmount, envsensitivity EnvSensitivity, "
+                               "envdestination EnvDestination, osc1waveform Osc1Waveform, osc1pitch Osc1Pitch, "
+                               "pitchwheel PitchWheel, lfoshape LfoShape, lfodepth LfoDepth, "
+                               "lfodestination LfoDestination, synthfreeze SynthFreeze, "
+                               "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode, "
+                               "mastervolume MasterVolume, mix Mix"},
+        // The guitar synths read their preset first too; their rates trace nothing.
+        {"ACD_GuitarSynth", "preset Preset, mastervolume MasterVolume, mix Mix, spread Spread, attack Attack, "
+                            "lpffc LpfFc, lpfq LpfQ, lpfenvamount LpfEnvAmount, lpfenvsensitivity LpfEnvSensitivity, "
+                            "osc1waveform Osc1Waveform, osc2waveform Osc2Waveform, osc3waveform Osc3Waveform, "
+                            "osc1level Osc1Level, osc2level Osc2Level, osc3level Osc3Level, osc1pitch Osc1Pitch, "
+                            "osc2pitch Osc2Pitch, osc3pitch Osc3Pitch, detune Detune, pitchwheel PitchWheel, "
+                            "filterlfoshape FilterLfoShape, filterlfodepth FilterLfoDepth, "
+                            "pitchlfoshape PitchLfoShape, pitchlfodepth PitchLfoDepth, "
+                            "volumelfoshape VolumeLfoShape, volumelfodepth VolumeLfoDepth, synthfreeze SynthFreeze, "
+                            "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode"},
+        {"ACD_GuitarSynthLite", "preset Preset, mastervolume MasterVolume, mix Mix, spread Spread, attack Attack, "
+                                "lpffc LpfFc, lpfq LpfQ, lpfenvamount LpfEnvAmount, "
+                                "lpfenvsensitivity LpfEnvSensitivity, oscwaveform OscWaveform, oscpitch OscPitch, "
+                                "pitchwheel PitchWheel, lfodestination LfoDestination, lfoshape LfoShape, "
+                                "lfodepth LfoDepth, synthfreeze SynthFreeze, "
+                                "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode"},
+    };
+    for (const auto& each : units) {
+        std::vector<std::pair<std::string, std::string>> labels;
+        std::istringstream rows(each.labels);
+        for (std::string row; std::getline(rows >> std::ws, row, ',');) {
+            const std::size_t space = row.find(' ');
+            labels.emplace_back(row.substr(0, space), row.substr(space + 1));
+        }
+        std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << each.unit;
+        std::vector<std::string> expected;
+        for (const auto& [control, label] : labels) {
+            const std::string name = std::string(each.unit) + " " + control;
+            IParameter* parameter = nullptr;
+            ASSERT_NO_THROW(parameter = unit->getParameter(control)) << name;
+            ASSERT_NE(parameter, nullptr) << name;
+            vlx::WireValueVariant value;
+            std::string shown;
+            if (dynamic_cast<Parameter<float>*>(parameter) != nullptr) {
+                value = 0.25f;
+                shown = "0.250000";
+            } else if (dynamic_cast<Parameter<int>*>(parameter) != nullptr) {
+                value = 2;
+                shown = "2";
+            } else {
+                ASSERT_NE(dynamic_cast<Parameter<bool>*>(parameter), nullptr) << name;
+                value = true;
+                shown = "1";
+            }
+            for (const bool byInit : {true, false}) {
+                vlx::testing::LogCapture capture;
+                ASSERT_TRUE(unitrig::applyTo(*parameter, value, byInit)) << name;
+                const std::string text = label + (byInit ? " init, " : " set, ") + shown;
+                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
+            }
+            expected.push_back(label + " init, ");
+        }
+        vlx::testing::LogCapture capture;
+        DspArchive archive{std::string("{}")};
+        unit->setArchive(archive);
+        std::vector<std::string> inits;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            if (record.level == "Debug" && record.source == each.unit) {
+                inits.push_back(record.text.substr(0, record.text.find(", ") + 2));
+            }
+        }
+        EXPECT_EQ(inits, expected) << each.unit;
+    }
+}
+
+// The tap-tempo delay and pitch units' tempo controls (time, tap time, division) trace nothing of
+// their own, from either handler: only the parameter's own trace is written.
+TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheirOwn) {
+    const struct {
+        const char* unit;
+        const char* control;
+        vlx::WireValueVariant value;
+    } cases[] = {
+        {"ACD_HaloDelay", "time", 0.5f},
+        {"ACD_HaloDelay", "tapTime", 0.5f},
+        {"ACD_HaloDelay", "noteDivision", std::string("quarter")},
+        {"ACD_HaloDelayStereo", "time", 0.5f},
+        {"ACD_HaloDelayStereo", "noteDivision", std::string("quarter")},
+        {"ACD_HoldDelay", "time", 0.5f},
+        {"ACD_HoldDelay", "tapTime", 0.5f},
+        {"ACD_HoldDelay", "noteDivision", std::string("quarter")},
+        {"ACD_HoldDelayStereo", "delayleft", 0.5f},
+        {"ACD_HoldDelayStereo", "delayright", 0.5f},
+        {"ACD_HoldDelayStereo", "tapTime", 0.5f},
+        {"ACD_HoldDelayStereo", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_HoldDelayStereo", "noteDivisionRight", std::string("quarter")},
+        {"ACD_MultiplyDelay", "delayleft", 0.5f},
+        {"ACD_MultiplyDelay", "delayright", 0.5f},
+        {"ACD_MultiplyDelay", "tapTime", 0.5f},
+        {"ACD_MultiplyDelay", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_MultiplyDelay", "noteDivisionRight", std::string("quarter")},
+        {"ACD_MultiplyDelayMono", "delay", 0.5f},
+        {"ACD_MultiplyDelayMono", "noteDivision", std::string("quarter")},
+        {"ACD_Polyhedron", "delayleft", 0.5f},
+        {"ACD_Polyhedron", "delayright", 0.5f},
+        {"ACD_Polyhedron", "tapTime", 0.5f},
+        {"ACD_Polyhedron", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_Polyhedron", "noteDivisionRight", std::string("quarter")},
+        {"ACD_StepFilterDelay", "delaytimeleft", 0.5f},
+        {"ACD_StepFilterDelay", "delaytimeright", 0.5f},
+        {"ACD_StepFilterDelay", "tapTime", 0.5f},
+        {"ACD_StepFilterDelay", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_StepFilterDelay", "noteDivisionRight", std::string("quarter")},
+        {"ACD_RackDelay", "time", 0.5f},
+        {"ACD_RackDelay", "tapTime", 0.5f},
+        {"ACD_RackDelay", "noteDivision", std::string("quarter")},
+        {"ACD_RackDelayStereo", "delayleft", 0.5f},
+        {"ACD_RackDelayStereo", "delayright", 0.5f},
+        {"ACD_RackDelayStereo", "tapTime", 0.5f},
+        {"ACD_RackDelayStereo", "noteDivisionLeft", std::string("quarter")},
+        {"ACD_RackDelayStereo", "noteDivisionRight", std::string("quarter")},
+        {"ACD_SpaceEcho", "delaytime", 0.5f},
+        {"ACD_SpaceEcho", "tapTime", 0.5f},
+        {"ACD_SpaceEcho", "noteDivision", std::string("quarter")},
+        {"ACD_SpaceEchoStereo", "delaytime", 0.5f},
+        {"ACD_SpaceEchoStereo", "tapTime", 0.5f},
+        {"ACD_SpaceEchoStereo", "noteDivision", std::string("quarter")},
+        {"ACD_ChromaticPitchShifter", "delay", 0.25f},
+        {"ACD_ChromaticPitchShifter", "tapTime", 0.25f},
+        {"ACD_ChromaticPitchShifter", "noteDivision", std::string("quarter")},
+        {"ACD_DiatonicPitchShifter", "delay", 0.25f},
+        {"ACD_DiatonicPitchShifter", "tapTime", 0.25f},
+        {"ACD_DiatonicPitchShifter", "noteDivision", std::string("quarter")},
+        {"ACD_GranularArp", "time", 0.25f},
+        {"ACD_GranularArp", "tapTime", 0.25f},
+        {"ACD_GranularArp", "noteDivision", std::string("quarter")},
+        {"ACD_PitchSequencer", "delaytime", 0.25f},
+        {"ACD_PitchSequencer", "tapTime", 0.25f},
+        {"ACD_PitchSequencer", "noteDivision", std::string("quarter")},
+        {"ACD_WaveMorphSynth", "ratehz", 2.0f},
+        {"ACD_WaveMorphSynth", "tapTime", 0.5f},
+        {"ACD_WaveMorphSynth", "noteDivision", std::string("quarter")},
+        {"ACD_GuitarSynth", "ratehz1", 2.0f},
+        {"ACD_GuitarSynth", "ratehz2", 2.0f},
+        {"ACD_GuitarSynth", "ratehz3", 2.0f},
+        {"ACD_GuitarSynth", "tapTime", 0.5f},
+        {"ACD_GuitarSynth", "noteDivision1", std::string("quarter")},
+        {"ACD_GuitarSynth", "noteDivision2", std::string("quarter")},
+        {"ACD_GuitarSynth", "noteDivision3", std::string("quarter")},
+        {"ACD_GuitarSynthLite", "ratehz", 2.0f},
+        {"ACD_GuitarSynthLite", "tapTime", 0.5f},
+        {"ACD_GuitarSynthLite", "noteDivision", std::string("quarter")},
+    };
+    for (const auto& c : cases) {
+        for (const bool byInit : {true, false}) {
+            const std::string name = std::string(c.unit) + " " + c.control + (byInit ? " init" : " set");
+            std::unique_ptr<IDspUnit> unit(database().create(c.unit, kBlockSize, kSampleRate));
+            ASSERT_NE(unit, nullptr) << name;
+            vlx::testing::LogCapture capture;
+            ASSERT_TRUE(unitrig::applyTo(*unit->getParameter(c.control), c.value, byInit)) << name;
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                EXPECT_NE(record.source, c.unit) << name << ": " << record.text;
+            }
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", "Parameter",
+                                                  byInit ? "In Parameter::init" : "In Parameter::set"))
+                << name;
+        }
     }
 }
 
