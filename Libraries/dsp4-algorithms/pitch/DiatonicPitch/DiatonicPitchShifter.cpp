@@ -161,11 +161,7 @@ void DiatonicPitchShifter::setHighTrim(float position) {
 }
 
 void DiatonicPitchShifter::setSyncTime(float seconds, bool immediate) {
-    if (immediate) {
-        delayLine.setDelay(seconds, true);
-    } else {
-        delayLine.changeDelay(seconds);
-    }
+    delayLine.setDelay(seconds, immediate);
 }
 
 void DiatonicPitchShifter::reset() {

@@ -611,6 +611,54 @@ TEST(DiatonicPitchShifter, TheDetectionFilterTheDelayGlideAndTheHighestTrackedNo
     EXPECT_NEAR(shifter.getPeriod(), kRate / 900.0f, 0.5f);
 }
 
+// A time change with the flag clear glides: the line keeps running (no fade, no clearing), the new
+// time is taken at once, and the delay in samples moves by the 10 Hz one-pole, read on a ramp put
+// through a line (each output is the input trunc(delay) calls ago). On a core running a tone the
+// delayed tone carries on through the change.
+TEST(DiatonicPitchShifter, ATimeChangeWithTheFlagClearGlidesAt10Hz) {
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.05f, true);
+    int n = 0;
+    for (; n < 5000; ++n) {
+        ASSERT_EQ(line.process(static_cast<float>(n)), n >= 2205 ? static_cast<float>(n - 2205) : 0.0f) << n;
+    }
+    line.setDelay(0.1f, false);
+    EXPECT_EQ(line.getDelaySeconds(), 0.1f);
+    const double weight = 1.0 - std::exp(-2.0 * kPi * 10.0 / kRate);
+    double delay = 2205.0;
+    for (int i = 0; i < 20000; ++i, ++n) {
+        delay += weight * (4410.0 - delay);
+        const float y = line.process(static_cast<float>(n));
+        ASSERT_EQ(line.getState(), FadeDelayLine::running) << i;
+        ASSERT_NEAR(y, static_cast<float>(n) - std::trunc(delay), 1.0f) << i;
+        if (i == 701) { // one time constant, 1 / (2 pi 10 Hz): 63.2 % of the way
+            EXPECT_NEAR(static_cast<float>(n) - y, 2205.0 + 0.632 * 2205.0, 3.0);
+        }
+    }
+    EXPECT_NEAR(static_cast<float>(n) - line.process(static_cast<float>(n)), 4410.0f, 1.0f); // settled
+
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    shifter.setHighTrim(1.0f);
+    shifter.setSyncTime(0.05f, true);
+    for (n = 0; n < 44100; ++n) {
+        shifter.process(sine(n, 220.0f));
+    }
+    double before = 0.0;
+    for (int i = 0; i < 4000; ++i, ++n) {
+        const float y = shifter.process(sine(n, 220.0f));
+        before += static_cast<double>(y) * y;
+    }
+    shifter.setSyncTime(0.1f, false);
+    EXPECT_EQ(shifter.getDelayLine().getDelaySeconds(), 0.1f);
+    double after = 0.0;
+    for (int i = 0; i < 4000; ++i, ++n) {
+        const float y = shifter.process(sine(n, 220.0f));
+        ASSERT_EQ(shifter.getDelayLine().getState(), FadeDelayLine::running) << i;
+        after += static_cast<double>(y) * y;
+    }
+    EXPECT_GT(after, 0.5 * before);
+}
+
 // The core's detector takes a window as too quiet below 10^(-66.32 / 10) x 347 (the window of 1389
 // samples over the stride of 4), and reads from 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / 1389).
 TEST(DiatonicPitchShifter, TheDetectorsQuietLineIsMinus66Point32DbAWindow) {
