@@ -80,6 +80,16 @@ public:
     float getFrequency() const { return detector.getFrequency(); }
     float getPeriod() const { return detectedPeriod; }
     float getGrainLength() const { return grainLength; }
+    // The grain's bounds in samples: fs / fmin, the period of the lowest tracked frequency, and
+    // fs / (2^(23/24) fmin), that of a semitone short of an octave above it: 1,388.0 and 714.3 at
+    // 44.1 kHz. process applies them each sample by the rule grainMultipleFor gives.
+    float getMaxGrainLength() const;
+    float getMinGrainLength() const;
+    // The grain rule: the whole number of periods in a grain for the period p, given the period and
+    // the multiple last judged. The multiple stands while p stays within an octave of that period
+    // and the grain strictly inside the bounds; otherwise it is counted up from 1 while the grain
+    // is shorter than minLength and one period more stays shorter than maxLength.
+    static int grainMultipleFor(float period, float previousPeriod, int multiple, float minLength, float maxLength);
     int getBlockSize() const { return blockSize; }
     // The pitch ratio the shifter glides to.
     float getTargetRatio() const { return shifter.getTargetRatio(); }

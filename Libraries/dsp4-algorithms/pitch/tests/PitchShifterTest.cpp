@@ -727,6 +727,47 @@ TEST(DiatonicPitchShifter, ASteadyPeriodTakesItsGrainMultiple) {
     }
 }
 
+// The grain's bounds, 1,388.0 and 714.3 samples at 44.1 kHz (fs / fmin and fs / (2^(23/24) fmin)),
+// and the rule driven with chosen periods on both sides of each: a grain of two periods just short
+// of 714.3 takes a third, just past it stays at two; two periods just short of 1,388.0 are taken,
+// just past it one stays. A multiple last judged stands while the grain stays strictly inside the
+// bounds and the period within an octave of the last one.
+TEST(DiatonicPitchShifter, TheGrainBoundsAndTheRuleOnEitherSideOfThem) {
+    const DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    const float gMin = shifter.getMinGrainLength();
+    const float gMax = shifter.getMaxGrainLength();
+    EXPECT_NEAR(gMin, 714.3f, 0.05f);
+    EXPECT_NEAR(gMax, 1388.0f, 0.05f);
+    const struct {
+        float period, previousPeriod;
+        int multiple, expected;
+    } cases[] = {
+        // Counted afresh (no period judged yet).
+        {357.13f, 0.0f, 1, 3}, // 2 x 357.13 = 714.26, short of the bound
+        {357.175f, 0.0f, 1, 2}, // 714.35 reaches it
+        {693.98f, 0.0f, 1, 2}, // 1,387.96 stays short of the longest grain
+        {694.02f, 0.0f, 1, 1}, // 1,388.04 would pass it
+        {714.2f, 0.0f, 1, 1}, // one period short of the bound, two past the longest
+        // A standing multiple.
+        {357.19f, 357.2f, 2, 2}, // 714.38, inside
+        {357.16f, 357.2f, 2, 3}, // 714.32, at or below the bound: counted again
+        {693.99f, 694.0f, 2, 2}, // 1,387.98, inside
+        {694.02f, 694.0f, 2, 1}, // 1,388.04, at or past the longest: counted again
+        {200.0f, 100.0f, 5, 5}, // an octave up from the last period, the grain 1,000: kept
+        {200.0f, 99.9f, 5, 4}, // more than an octave: counted again
+        {200.0f, 400.0f, 5, 5}, // an octave down: kept
+        {200.0f, 400.1f, 5, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DiatonicPitchShifter::grainMultipleFor(c.period, c.previousPeriod, c.multiple, gMin, gMax),
+                  c.expected)
+            << c.period << " after " << c.previousPeriod << " x " << c.multiple;
+    }
+    const DiatonicPitchShifter at48k(kBlock, 48000.0f, 0.5f);
+    EXPECT_NEAR(at48k.getMaxGrainLength(), 48000.0f / 31.772007f, 0.005f);
+    EXPECT_NEAR(at48k.getMinGrainLength(), 48000.0f / (std::exp2(23.0 / 24.0) * 31.772007), 0.005f);
+}
+
 TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
     // With delay 0 the feedback gate stays shut: feedback 1 sounds as feedback 0.
     DiatonicPitchShifter without(kBlock, kRate, 0.5f);
