@@ -16,6 +16,31 @@ int maxPeriodFor(float sampleRate) {
     return static_cast<int>(std::ceil(sampleRate / kPitchTrackerMinFreqHz));
 }
 
+float maxGrainLengthAt(float sampleRate) {
+    return sampleRate / kPitchTrackerMinFreqHz;
+}
+
+float minGrainLengthAt(float sampleRate) {
+    return sampleRate / (std::exp2(23.0f / 24.0f) * kPitchTrackerMinFreqHz);
+}
+
+// The grain rule, kept apart so that the per-sample path has it inline.
+int grainMultipleRule(float p, float q, int multiple, float minLength, float maxLength) {
+    const float w = static_cast<float>(multiple);
+    if (p <= 2.0f * q && p >= 0.5f * q && w * p < maxLength && w * p > minLength) {
+        return multiple;
+    }
+    int next = 1;
+    while (static_cast<float>(next) * p < minLength) {
+        if (static_cast<float>(next + 1) * p < maxLength) {
+            ++next;
+        } else {
+            break;
+        }
+    }
+    return next;
+}
+
 } // namespace
 
 DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds)
@@ -31,23 +56,23 @@ DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, floa
       highTrimTaper("t10"), highTrimCutoff(highTrimCeiling), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
       detectionBuffer(detectionBuffer) {}
 
+float DiatonicPitchShifter::getMaxGrainLength() const {
+    return maxGrainLengthAt(sampleRate);
+}
+
+float DiatonicPitchShifter::getMinGrainLength() const {
+    return minGrainLengthAt(sampleRate);
+}
+
+int DiatonicPitchShifter::grainMultipleFor(float period, float previousPeriod, int multiple, float minLength,
+                                           float maxLength) {
+    return grainMultipleRule(period, previousPeriod, multiple, minLength, maxLength);
+}
+
 void DiatonicPitchShifter::updateGrain() {
-    const float gMax = sampleRate / kPitchTrackerMinFreqHz;
-    const float gMin = sampleRate / (std::exp2(23.0f / 24.0f) * kPitchTrackerMinFreqHz);
     const float p = detectedPeriod;
-    const float q = previousPeriod;
-    const float w = static_cast<float>(grainMultiple);
-    const bool keep = p <= 2.0f * q && p >= 0.5f * q && w * p < gMax && w * p > gMin;
-    if (!keep) {
-        grainMultiple = 1;
-        while (static_cast<float>(grainMultiple) * p < gMin) {
-            if (static_cast<float>(grainMultiple + 1) * p < gMax) {
-                ++grainMultiple;
-            } else {
-                break;
-            }
-        }
-    }
+    grainMultiple = grainMultipleRule(p, previousPeriod, grainMultiple, minGrainLengthAt(sampleRate),
+                                      maxGrainLengthAt(sampleRate));
     previousPeriod = p;
     grainLength = static_cast<float>(grainMultiple) * p;
     // The voice's grain-length target (its window length).
@@ -161,11 +186,7 @@ void DiatonicPitchShifter::setHighTrim(float position) {
 }
 
 void DiatonicPitchShifter::setSyncTime(float seconds, bool immediate) {
-    if (immediate) {
-        delayLine.setDelay(seconds, true);
-    } else {
-        delayLine.changeDelay(seconds);
-    }
+    delayLine.setDelay(seconds, immediate);
 }
 
 void DiatonicPitchShifter::reset() {

@@ -61,12 +61,10 @@ public:
     void setWetDry(float mix, bool immediate);
     void setFeedback(float amount);
     void setHighTrim(float position);
-    // immediate (the init handler): the delay jumps; otherwise the line fades, clears and
-    // fades in at the new delay. The core and its units pull apart here: the core sends a set-path
-    // delay through changeDelay (the fade) and lets setSyncTime glide at 10 Hz when not immediate,
-    // while the units call setSyncTime with the flag clear from their set paths (tempo, division,
-    // knob). The core's set-path rule holds: a change on a running unit takes the fade and
-    // restarts the echoes instead of bending them, so the flag clear leads to changeDelay.
+    // Limited to 0..the maximum delay with an error record. immediate (the init handler): the
+    // delay jumps; otherwise it glides to the new time through the line's 10 Hz smoother, so the
+    // echoes bend rather than restart. The units' knob, tap, tempo and division changes come here
+    // with the flag clear; only their seamless tempo change takes the fade (changeDelay).
     void setSyncTime(float seconds, bool immediate);
     // The fade-out, clear and fade-in restart. The pitch units know this as their seamless time
     // setter (setSyncTimeSeamless); the core names its faded delay change changeDelay, and the
@@ -82,6 +80,16 @@ public:
     float getFrequency() const { return detector.getFrequency(); }
     float getPeriod() const { return detectedPeriod; }
     float getGrainLength() const { return grainLength; }
+    // The grain's bounds in samples: fs / fmin, the period of the lowest tracked frequency, and
+    // fs / (2^(23/24) fmin), that of a semitone short of an octave above it: 1,388.0 and 714.3 at
+    // 44.1 kHz. process applies them each sample by the rule grainMultipleFor gives.
+    float getMaxGrainLength() const;
+    float getMinGrainLength() const;
+    // The grain rule: the whole number of periods in a grain for the period p, given the period and
+    // the multiple last judged. The multiple stands while p stays within an octave of that period
+    // and the grain strictly inside the bounds; otherwise it is counted up from 1 while the grain
+    // is shorter than minLength and one period more stays shorter than maxLength.
+    static int grainMultipleFor(float period, float previousPeriod, int multiple, float minLength, float maxLength);
     int getBlockSize() const { return blockSize; }
     // The pitch ratio the shifter glides to.
     float getTargetRatio() const { return shifter.getTargetRatio(); }

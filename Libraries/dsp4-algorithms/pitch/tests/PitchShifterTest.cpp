@@ -611,6 +611,54 @@ TEST(DiatonicPitchShifter, TheDetectionFilterTheDelayGlideAndTheHighestTrackedNo
     EXPECT_NEAR(shifter.getPeriod(), kRate / 900.0f, 0.5f);
 }
 
+// A time change with the flag clear glides: the line keeps running (no fade, no clearing), the new
+// time is taken at once, and the delay in samples moves by the 10 Hz one-pole, read on a ramp put
+// through a line (each output is the input trunc(delay) calls ago). On a core running a tone the
+// delayed tone carries on through the change.
+TEST(DiatonicPitchShifter, ATimeChangeWithTheFlagClearGlidesAt10Hz) {
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.05f, true);
+    int n = 0;
+    for (; n < 5000; ++n) {
+        ASSERT_EQ(line.process(static_cast<float>(n)), n >= 2205 ? static_cast<float>(n - 2205) : 0.0f) << n;
+    }
+    line.setDelay(0.1f, false);
+    EXPECT_EQ(line.getDelaySeconds(), 0.1f);
+    const double weight = 1.0 - std::exp(-2.0 * kPi * 10.0 / kRate);
+    double delay = 2205.0;
+    for (int i = 0; i < 20000; ++i, ++n) {
+        delay += weight * (4410.0 - delay);
+        const float y = line.process(static_cast<float>(n));
+        ASSERT_EQ(line.getState(), FadeDelayLine::running) << i;
+        ASSERT_NEAR(y, static_cast<float>(n) - std::trunc(delay), 1.0f) << i;
+        if (i == 701) { // one time constant, 1 / (2 pi 10 Hz): 63.2 % of the way
+            EXPECT_NEAR(static_cast<float>(n) - y, 2205.0 + 0.632 * 2205.0, 3.0);
+        }
+    }
+    EXPECT_NEAR(static_cast<float>(n) - line.process(static_cast<float>(n)), 4410.0f, 1.0f); // settled
+
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    shifter.setHighTrim(1.0f);
+    shifter.setSyncTime(0.05f, true);
+    for (n = 0; n < 44100; ++n) {
+        shifter.process(sine(n, 220.0f));
+    }
+    double before = 0.0;
+    for (int i = 0; i < 4000; ++i, ++n) {
+        const float y = shifter.process(sine(n, 220.0f));
+        before += static_cast<double>(y) * y;
+    }
+    shifter.setSyncTime(0.1f, false);
+    EXPECT_EQ(shifter.getDelayLine().getDelaySeconds(), 0.1f);
+    double after = 0.0;
+    for (int i = 0; i < 4000; ++i, ++n) {
+        const float y = shifter.process(sine(n, 220.0f));
+        ASSERT_EQ(shifter.getDelayLine().getState(), FadeDelayLine::running) << i;
+        after += static_cast<double>(y) * y;
+    }
+    EXPECT_GT(after, 0.5 * before);
+}
+
 // The core's detector takes a window as too quiet below 10^(-66.32 / 10) x 347 (the window of 1389
 // samples over the stride of 4), and reads from 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / 1389).
 TEST(DiatonicPitchShifter, TheDetectorsQuietLineIsMinus66Point32DbAWindow) {
@@ -677,6 +725,47 @@ TEST(DiatonicPitchShifter, ASteadyPeriodTakesItsGrainMultiple) {
         EXPECT_EQ(shifter.getGrainMultiple(), c.multiple) << c.period;
         EXPECT_EQ(shifter.getGrainLength(), static_cast<float>(c.multiple) * shifter.getPeriod()) << c.period;
     }
+}
+
+// The grain's bounds, 1,388.0 and 714.3 samples at 44.1 kHz (fs / fmin and fs / (2^(23/24) fmin)),
+// and the rule driven with chosen periods on both sides of each: a grain of two periods just short
+// of 714.3 takes a third, just past it stays at two; two periods just short of 1,388.0 are taken,
+// just past it one stays. A multiple last judged stands while the grain stays strictly inside the
+// bounds and the period within an octave of the last one.
+TEST(DiatonicPitchShifter, TheGrainBoundsAndTheRuleOnEitherSideOfThem) {
+    const DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    const float gMin = shifter.getMinGrainLength();
+    const float gMax = shifter.getMaxGrainLength();
+    EXPECT_NEAR(gMin, 714.3f, 0.05f);
+    EXPECT_NEAR(gMax, 1388.0f, 0.05f);
+    const struct {
+        float period, previousPeriod;
+        int multiple, expected;
+    } cases[] = {
+        // Counted afresh (no period judged yet).
+        {357.13f, 0.0f, 1, 3}, // 2 x 357.13 = 714.26, short of the bound
+        {357.175f, 0.0f, 1, 2}, // 714.35 reaches it
+        {693.98f, 0.0f, 1, 2}, // 1,387.96 stays short of the longest grain
+        {694.02f, 0.0f, 1, 1}, // 1,388.04 would pass it
+        {714.2f, 0.0f, 1, 1}, // one period short of the bound, two past the longest
+        // A standing multiple.
+        {357.19f, 357.2f, 2, 2}, // 714.38, inside
+        {357.16f, 357.2f, 2, 3}, // 714.32, at or below the bound: counted again
+        {693.99f, 694.0f, 2, 2}, // 1,387.98, inside
+        {694.02f, 694.0f, 2, 1}, // 1,388.04, at or past the longest: counted again
+        {200.0f, 100.0f, 5, 5}, // an octave up from the last period, the grain 1,000: kept
+        {200.0f, 99.9f, 5, 4}, // more than an octave: counted again
+        {200.0f, 400.0f, 5, 5}, // an octave down: kept
+        {200.0f, 400.1f, 5, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DiatonicPitchShifter::grainMultipleFor(c.period, c.previousPeriod, c.multiple, gMin, gMax),
+                  c.expected)
+            << c.period << " after " << c.previousPeriod << " x " << c.multiple;
+    }
+    const DiatonicPitchShifter at48k(kBlock, 48000.0f, 0.5f);
+    EXPECT_NEAR(at48k.getMaxGrainLength(), 48000.0f / 31.772007f, 0.005f);
+    EXPECT_NEAR(at48k.getMinGrainLength(), 48000.0f / (std::exp2(23.0 / 24.0) * 31.772007), 0.005f);
 }
 
 TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
