@@ -423,6 +423,47 @@ TEST(CorlanSablinTonestack, TheOutputIsTheFilteredPathsSummedTimesOnePointTwoThr
     }
 }
 
+// The tone stack's three knobs and the output ceiling's two volumes are held within 0.0001..0.9999:
+// a knob past either end plays as that end, one inside it does not.
+TEST(CorlanSablinTonestack, KnobsPastTheirTravelPlayAsItsEnds) {
+    constexpr int n = 3 * kBlock;
+    using Setter = void (CorlanSablinTonestack::*)(float, bool);
+    const auto run = [](Setter setter, float knob) {
+        CorlanSablinTonestack t(n, 3.0f * kRate);
+        t.setInstVolume(0.6f, true);
+        t.setMicVolume(0.4f, true);
+        t.setTone(0.3f, true);
+        (t.*setter)(knob, true);
+        std::vector<float> all;
+        std::vector<float> inst(n), mic(n), out(n);
+        for (int block = 0; block < 3; ++block) {
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inst[k] = std::sin(0.05f * static_cast<float>(block * n + i));
+                mic[k] = 0.5f * std::cos(0.013f * static_cast<float>(block * n + i));
+            }
+            t.process(inst.data(), mic.data(), out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    for (const Setter setter :
+         {&CorlanSablinTonestack::setInstVolume, &CorlanSablinTonestack::setMicVolume, &CorlanSablinTonestack::setTone}) {
+        EXPECT_EQ(run(setter, 1.5f), run(setter, 0.9999f));
+        EXPECT_EQ(run(setter, -0.5f), run(setter, 0.0001f));
+        EXPECT_NE(run(setter, 0.999f), run(setter, 0.9999f));
+        EXPECT_NE(run(setter, 0.1f), run(setter, 0.0001f)); // the tone taper is flat near its foot
+    }
+    const auto ceiling = [](float inst, float mic) {
+        CorlanSablinPowerAmp amp(kBlock, kRate);
+        amp.setInstKnob(inst, true);
+        amp.setMicKnob(mic, true);
+        return amp.sagThreshold();
+    };
+    EXPECT_EQ(ceiling(1.5f, 7.0f), ceiling(0.9999f, 0.9999f));
+    EXPECT_NE(ceiling(0.99f, 0.99f), ceiling(0.9999f, 0.9999f));
+}
+
 // A new tone stack starts both filters at the tapers' values of instrument volume 0.02, mic volume
 // 0.02 and tone 0.066, as if each had been set there at once; a volume starting half a unit of the
 // last digit away sounds different.
