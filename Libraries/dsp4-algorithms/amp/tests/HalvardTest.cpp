@@ -283,6 +283,25 @@ TEST(Halvard, SettingsSelectTheirRowsAndPaths) {
     EXPECT_GT(peakOf(after([](Unit& u) { u.amp.setFat(true); })), peakOf(none)) << "the fat path is louder";
 }
 
+// Built, the amp's tone knobs stand at 0.5 and its fat switch off, where the units' stored values
+// are: only the volume, gliding toward its taper's value at 0.3, differs from the unit's start.
+TEST(Halvard, AsBuiltTheToneKnobsAreCentredAndFatIsOff) {
+    const auto run = [](const std::function<void(Unit&)>& settings) {
+        return afterSettings<Unit>([&](Unit& u) {
+            u.amp.setGain(0.6f, true);
+            settings(u);
+        });
+    };
+    const std::vector<float> built = run([](Unit&) {});
+    EXPECT_EQ(built, run([](Unit& u) {
+                  u.amp.setBass(0.5f, true);
+                  u.amp.setMid(0.5f, true);
+                  u.amp.setTreb(0.5f, true);
+                  u.amp.setFat(false);
+              }));
+    EXPECT_NE(built, run([](Unit& u) { u.amp.setMid(0.6f, true); }));
+}
+
 TEST(Halvard, SilenceSettlesToSilence) {
     expectSilenceSettles<Unit>(initialise);
 }
