@@ -43,6 +43,53 @@ TEST(CorlanSablin, InputRoutingWeighsTheInstrumentAndMicPathsByTheTable) {
     }
 }
 
+// The block is its steps, bit for bit: the input times 0.883 into the instrument path and times 0.803 into the
+// mic path (the routing the amp is built with), the preamp, the power amp, x 0.024443347 and the
+// -5.5 dB low shelf at 60 Hz (Q 0.707). A path weight of another routing row misses.
+TEST(CorlanSablin, TheBlockIsItsStepsOnTheBuiltRouting) {
+    const auto steps = [](float instWeight, float micWeight) {
+        CorlanSablinPreamp preamp(kBlock, kRate);
+        CorlanSablinPowerAmp power(kBlock, kRate);
+        SVLowShelf shelf(-5.5f, 60.0f, 0.707f, kRate);
+        std::vector<float> all;
+        std::vector<float> inst(kBlock), mic(kBlock), work(kBlock), out(kBlock);
+        for (int b = 0; b < 20; ++b) {
+            const std::vector<float> x = noiseBlock(b);
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inst[k] = instWeight * x[k];
+                mic[k] = micWeight * x[k];
+            }
+            preamp.process(inst.data(), inst.data() + kBlock, mic.data(), work.data());
+            power.process(work.data(), work.data() + kBlock, work.data());
+            for (float& v : work) {
+                v *= 0.024443347f;
+            }
+            shelf.process(work.data(), work.data() + kBlock, out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    CorlanSablin amp(kBlock, kRate);
+    std::vector<float> all, out(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> x = noiseBlock(b);
+        amp.process(x.data(), x.data() + kBlock, out.data());
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    const std::vector<float> expected = steps(0.883f, 0.803f);
+    float peak = 0.0f, worst = 0.0f, worstOther = 0.0f;
+    const std::vector<float> other = steps(0.806f, 0.884f);
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        peak = std::max(peak, std::fabs(expected[k]));
+        worst = std::max(worst, std::fabs(all[k] - expected[k]));
+        worstOther = std::max(worstOther, std::fabs(all[k] - other[k]));
+    }
+    EXPECT_GT(peak, 0.0f);
+    EXPECT_EQ(worst, 0.0f) << "of " << peak;
+    EXPECT_GT(worstOther, 1e-3f * peak);
+}
+
 // Under the amp interface every setter keeps the base's "not implemented": the sound stays.
 TEST(CorlanSablin, AmpInterfaceSettersChangeNothing) {
     Unit plain(kBlock, kRate, 1.0f), driven(kBlock, kRate, 1.0f);
