@@ -184,9 +184,12 @@ std::vector<std::pair<Value, std::string>> probesOf(const ControlRow& row) {
     if (std::holds_alternative<bool>(row.start)) {
         return {{!std::get<bool>(row.start), std::get<bool>(row.start) ? "0" : "1"}};
     }
-    // A free text (a file name) takes any text; a list its second item.
-    const std::string item = row.listItems.empty() ? std::string("Probe IR") : row.listItems.at(1);
-    return {{item, item}};
+    // A free text (a file name) takes any text; a list its second item, and also an empty text and
+    // one not among its items, which it stores and passes on as they come.
+    if (row.listItems.empty()) {
+        return {{std::string("Probe IR"), "Probe IR"}};
+    }
+    return {{row.listItems.at(1), row.listItems.at(1)}, {std::string(), ""}, {std::string("Probe item"), "Probe item"}};
 }
 
 vlx::WireValueVariant wireOf(const Value& value) {
