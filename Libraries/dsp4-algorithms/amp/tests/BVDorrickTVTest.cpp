@@ -379,6 +379,22 @@ TEST(BVDorrickTV, SwitchesAndKnobsJumpWithImmediateAndOtherwiseGlide) {
     }
 }
 
+// Built, the amp already stands at its units' defaults, each taken as an init: knobs at 0.5,
+// both switches off. A fresh amp plays exactly as one given those inits.
+TEST(BVDorrickTV, AsBuiltItStandsAtTheDefaults) {
+    const std::vector<float> built = afterSettings<BVDorrickTV>([](BVDorrickTV&) {});
+    EXPECT_EQ(built, afterSettings<BVDorrickTV>([](BVDorrickTV& a) {
+                  a.setGain(0.5f, true);
+                  a.setBass(0.5f, true);
+                  a.setMid(0.5f, true);
+                  a.setTreb(0.5f, true);
+                  a.setMasterVolume(0.5f, true);
+                  a.setDeep(false, true);
+                  a.setBright(false, true);
+              }));
+    EXPECT_NE(built, afterSettings<BVDorrickTV>([](BVDorrickTV& a) { a.setGain(0.6f, true); }));
+}
+
 TEST(BVDorrickTV, SilenceSettlesToSilence) {
     expectSilenceSettles<BVDorrickTV>(initialise);
 }

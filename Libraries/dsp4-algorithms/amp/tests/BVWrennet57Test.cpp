@@ -127,6 +127,13 @@ TEST(BVWrennet57VolumeEq, IsItsFixedBandsAndItsThreeSectionsAtTheirListedSetting
     }
 }
 
+// Built, the amp's volume already stands at 0.5, taken as an init.
+TEST(BVWrennet57, AsBuiltTheVolumeIsAHalf) {
+    const std::vector<float> built = afterSettings<Wrennet>([](Wrennet&) {});
+    EXPECT_EQ(built, afterSettings<Wrennet>([](Wrennet& a) { a.setVolume(0.5f, true); }));
+    EXPECT_NE(built, afterSettings<Wrennet>([](Wrennet& a) { a.setVolume(0.55f, true); }));
+}
+
 TEST(BVWrennet57, SilenceSettlesToSilence) {
     expectSilenceSettles<Wrennet>([](Wrennet& a) { a.setVolume(0.8f, true); });
 }

@@ -43,6 +43,53 @@ TEST(CorlanSablin, InputRoutingWeighsTheInstrumentAndMicPathsByTheTable) {
     }
 }
 
+// The block is its steps, bit for bit: the input times 0.883 into the instrument path and times 0.803 into the
+// mic path (the routing the amp is built with), the preamp, the power amp, x 0.024443347 and the
+// -5.5 dB low shelf at 60 Hz (Q 0.707). A path weight of another routing row misses.
+TEST(CorlanSablin, TheBlockIsItsStepsOnTheBuiltRouting) {
+    const auto steps = [](float instWeight, float micWeight) {
+        CorlanSablinPreamp preamp(kBlock, kRate);
+        CorlanSablinPowerAmp power(kBlock, kRate);
+        SVLowShelf shelf(-5.5f, 60.0f, 0.707f, kRate);
+        std::vector<float> all;
+        std::vector<float> inst(kBlock), mic(kBlock), work(kBlock), out(kBlock);
+        for (int b = 0; b < 20; ++b) {
+            const std::vector<float> x = noiseBlock(b);
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inst[k] = instWeight * x[k];
+                mic[k] = micWeight * x[k];
+            }
+            preamp.process(inst.data(), inst.data() + kBlock, mic.data(), work.data());
+            power.process(work.data(), work.data() + kBlock, work.data());
+            for (float& v : work) {
+                v *= 0.024443347f;
+            }
+            shelf.process(work.data(), work.data() + kBlock, out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    CorlanSablin amp(kBlock, kRate);
+    std::vector<float> all, out(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> x = noiseBlock(b);
+        amp.process(x.data(), x.data() + kBlock, out.data());
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    const std::vector<float> expected = steps(0.883f, 0.803f);
+    float peak = 0.0f, worst = 0.0f, worstOther = 0.0f;
+    const std::vector<float> other = steps(0.806f, 0.884f);
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        peak = std::max(peak, std::fabs(expected[k]));
+        worst = std::max(worst, std::fabs(all[k] - expected[k]));
+        worstOther = std::max(worstOther, std::fabs(all[k] - other[k]));
+    }
+    EXPECT_GT(peak, 0.0f);
+    EXPECT_EQ(worst, 0.0f) << "of " << peak;
+    EXPECT_GT(worstOther, 1e-3f * peak);
+}
+
 // Under the amp interface every setter keeps the base's "not implemented": the sound stays.
 TEST(CorlanSablin, AmpInterfaceSettersChangeNothing) {
     Unit plain(kBlock, kRate, 1.0f), driven(kBlock, kRate, 1.0f);
@@ -421,6 +468,47 @@ TEST(CorlanSablinTonestack, TheOutputIsTheFilteredPathsSummedTimesOnePointTwoThr
             ASSERT_EQ(out[k], (inst2[k] + mic2[k]) * 1.23f) << "block " << block << ", sample " << i;
         }
     }
+}
+
+// The tone stack's three knobs and the output ceiling's two volumes are held within 0.0001..0.9999:
+// a knob past either end plays as that end, one inside it does not.
+TEST(CorlanSablinTonestack, KnobsPastTheirTravelPlayAsItsEnds) {
+    constexpr int n = 3 * kBlock;
+    using Setter = void (CorlanSablinTonestack::*)(float, bool);
+    const auto run = [](Setter setter, float knob) {
+        CorlanSablinTonestack t(n, 3.0f * kRate);
+        t.setInstVolume(0.6f, true);
+        t.setMicVolume(0.4f, true);
+        t.setTone(0.3f, true);
+        (t.*setter)(knob, true);
+        std::vector<float> all;
+        std::vector<float> inst(n), mic(n), out(n);
+        for (int block = 0; block < 3; ++block) {
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inst[k] = std::sin(0.05f * static_cast<float>(block * n + i));
+                mic[k] = 0.5f * std::cos(0.013f * static_cast<float>(block * n + i));
+            }
+            t.process(inst.data(), mic.data(), out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    for (const Setter setter :
+         {&CorlanSablinTonestack::setInstVolume, &CorlanSablinTonestack::setMicVolume, &CorlanSablinTonestack::setTone}) {
+        EXPECT_EQ(run(setter, 1.5f), run(setter, 0.9999f));
+        EXPECT_EQ(run(setter, -0.5f), run(setter, 0.0001f));
+        EXPECT_NE(run(setter, 0.999f), run(setter, 0.9999f));
+        EXPECT_NE(run(setter, 0.1f), run(setter, 0.0001f)); // the tone taper is flat near its foot
+    }
+    const auto ceiling = [](float inst, float mic) {
+        CorlanSablinPowerAmp amp(kBlock, kRate);
+        amp.setInstKnob(inst, true);
+        amp.setMicKnob(mic, true);
+        return amp.sagThreshold();
+    };
+    EXPECT_EQ(ceiling(1.5f, 7.0f), ceiling(0.9999f, 0.9999f));
+    EXPECT_NE(ceiling(0.99f, 0.99f), ceiling(0.9999f, 0.9999f));
 }
 
 // A new tone stack starts both filters at the tapers' values of instrument volume 0.02, mic volume

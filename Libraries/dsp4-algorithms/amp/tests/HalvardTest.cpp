@@ -195,6 +195,72 @@ TEST(HalvardPreamp, TheFixedFiltersHaveTheirFigures) {
     }
 }
 
+// The preamp's block is its steps, bit for bit: x 10^-0.072697, hold to three times the rate, the
+// anti-imaging cascade, the 20 Hz high-pass; stage 1 into the normal path and its 10 Hz blocker; the
+// high-passed block x 10^0.365 through stage 2 and its blocker as the fat path; the blend stepped
+// per sample (normal first); the volume stepped per sample; x 10^0.075; the -5 dB shelf at 300 Hz,
+// stage 3, the anti-aliasing cascade, every third sample and the 10 Hz output blocker.
+TEST(HalvardPreamp, TheBlockIsItsSteps) {
+    const float over = 3.0f * kRate;
+    const auto stage = [](const tables::FittedPiecewiseCubic<10>& c) {
+        return CurveStage<PiecewiseCubic>(
+            {}, PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi), 1,
+            3 * kBlock);
+    };
+    for (const bool fat : {false, true}) {
+        SCOPED_TRACE(fat ? "fat" : "normal");
+        HalvardPreamp preamp(kBlock, kRate);
+        preamp.setGain(0.7f, false);
+        preamp.setFat(fat);
+        SmoothedPair blend = preamp.blend();
+        SmoothedValue volume = preamp.volume();
+        UpDownSampler::UpSampleFilter310 up, down;
+        SVHpf highPass(0.0f, 20.0f, 0.3f, over);
+        CurveStage<PiecewiseCubic> stage1 = stage(tables::kHalvardPreamp1Curve);
+        CurveStage<PiecewiseCubic> stage2 = stage(tables::kHalvardPreamp2Curve);
+        CurveStage<PiecewiseCubic> stage3 = stage(tables::kHalvardPreamp3Curve);
+        OnePoleLag blocker1(10.0f, over, 0.0f), blocker2(10.0f, over, 0.0f), output(10.0f, kRate, 0.0f);
+        SVLowShelf shelf(-5.0f, 300.0f, 0.5f, over);
+        std::vector<float> b1(kBlock), a(3 * kBlock), b(3 * kBlock), expected(kBlock), out(kBlock);
+        float* const aEnd = a.data() + a.size();
+        float* const bEnd = b.data() + b.size();
+        for (int block = 0; block < 30; ++block) {
+            const std::vector<float> in = noiseBlock(block);
+            for (int i = 0; i < kBlock; ++i) {
+                b1[static_cast<std::size_t>(i)] = in[static_cast<std::size_t>(i)] * std::pow(10.0f, -0.072697f);
+            }
+            upsample3x(b1.data(), b1.data() + kBlock, a.data());
+            processSosCascade5(up, a.data(), aEnd, a.data());
+            highPass.process(a.data(), aEnd, a.data());
+            stage1.processWithEnds(a.data(), aEnd, b.data());
+            blocker1.processHighPass(b.data(), bEnd, b.data());
+            for (float& x : a) {
+                x *= std::pow(10.0f, 0.365f);
+            }
+            stage2.processWithEnds(a.data(), aEnd, a.data());
+            blocker2.processHighPass(a.data(), aEnd, a.data());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                blend.advance();
+                a[i] = blend.getA() * b[i] + blend.getB() * a[i];
+            }
+            for (float& x : a) {
+                x *= volume.process();
+            }
+            for (float& x : a) {
+                x *= std::pow(10.0f, 0.075f);
+            }
+            shelf.process(a.data(), aEnd, a.data());
+            stage3.processWithEnds(a.data(), aEnd, a.data());
+            processSosCascade5(down, a.data(), aEnd, a.data());
+            downsample3x(a.data(), aEnd, b1.data());
+            output.processHighPass(b1.data(), b1.data() + kBlock, expected.data());
+            preamp.process(in.data(), in.data() + kBlock, out.data());
+            ASSERT_EQ(out, expected) << "block " << block;
+        }
+        EXPECT_GT(peakOf(out), 1e-3f);
+    }
+}
+
 // A new preamp fades in on the normal path by itself: the blend starts at (0, 0) toward (1, 0) with
 // the coefficient of a 0.02 s pair at three times the rate, the volume at 0 toward the gain taper's
 // value at 0.3, with the default smoothing of 3.2 ms.
@@ -281,6 +347,25 @@ TEST(Halvard, SettingsSelectTheirRowsAndPaths) {
     EXPECT_EQ(after([](Unit& u) { u.amp.setGain(std::nanf(""), true); }),
               after([](Unit& u) { u.amp.setGain(0.0f, true); }));
     EXPECT_GT(peakOf(after([](Unit& u) { u.amp.setFat(true); })), peakOf(none)) << "the fat path is louder";
+}
+
+// Built, the amp's tone knobs stand at 0.5 and its fat switch off, where the units' stored values
+// are: only the volume, gliding toward its taper's value at 0.3, differs from the unit's start.
+TEST(Halvard, AsBuiltTheToneKnobsAreCentredAndFatIsOff) {
+    const auto run = [](const std::function<void(Unit&)>& settings) {
+        return afterSettings<Unit>([&](Unit& u) {
+            u.amp.setGain(0.6f, true);
+            settings(u);
+        });
+    };
+    const std::vector<float> built = run([](Unit&) {});
+    EXPECT_EQ(built, run([](Unit& u) {
+                  u.amp.setBass(0.5f, true);
+                  u.amp.setMid(0.5f, true);
+                  u.amp.setTreb(0.5f, true);
+                  u.amp.setFat(false);
+              }));
+    EXPECT_NE(built, run([](Unit& u) { u.amp.setMid(0.6f, true); }));
 }
 
 TEST(Halvard, SilenceSettlesToSilence) {

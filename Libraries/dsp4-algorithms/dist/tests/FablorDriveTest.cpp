@@ -185,7 +185,8 @@ TEST(FablorDrive, GlidesSettleAndSetterFuzzStaysFinite) {
         1.0f, 64.0f);
 }
 
-// Gain, output and treble are held to 0..1: a knob past either end gives that end's samples.
+// Gain, output and treble are held to 0..1: a knob past either end gives that end's samples (an
+// output below 0 mutes, as at 0).
 TEST(FablorDrive, KnobsPastTheirEndsActAsTheEnds) {
     const std::vector<float> in = noise(kBlock * 40, 12, 0.3f);
     const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
@@ -196,6 +197,9 @@ TEST(FablorDrive, KnobsPastTheirEndsActAsTheEnds) {
     EXPECT_EQ(run({0.5f, 0.5f, -1.0f}), run({0.5f, 0.5f, 0.0f}));
     EXPECT_EQ(run({0.5f, 0.5f, 2.0f}), run({0.5f, 0.5f, 1.0f}));
     EXPECT_NE(run({0.5f, 0.5f, 0.9f}), run({0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(run({-0.5f, 1.5f, 1.5f}), run({0.0f, 1.0f, 1.0f}));
+    EXPECT_NE(run({1.0f, 1.0f, 0.0f}), run({0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(peakOf(run({0.5f, -1.0f, 0.5f})), 0.0f);
 }
 
 // The block process against its steps one after another, each over the whole block: the clean path

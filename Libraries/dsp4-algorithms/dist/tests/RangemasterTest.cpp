@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -12,6 +13,8 @@
 #include "DspMeasure.h"
 
 #include "dist/Rangemaster/Rangemaster.h"
+#include "tables/fitted/RangemasterCurves.h"
+#include "dsp4-math/kernels/SplineTermsInOrder.h"
 
 namespace {
 
@@ -160,6 +163,62 @@ TEST(Rangemaster, ImmediateJumpsAndOthersGlide) {
 }
 
 // Below the bias's onset the block RMS plays no part: one 13-sample block is thirteen of one sample.
+// The block is its steps: the level's one glide step; the RMS of the block as it came (not of the
+// high-passed one) through the bias law and its block-rate smoother; the 1600 Hz input coupling plus
+// that bias; five times up through the tenth-order pair around the transfer curve, each sample on the
+// row it falls in (the row below or above the range outside it, an interior row held to 125), as
+// (c0 f^3 + c1 f^2 + c2 f + c3) x scale; the 30 Hz output coupling and the level, the sign turned.
+// A loud block drives the bias to its limit.
+TEST(Rangemaster, TheBlockIsItsSteps) {
+    Rangemaster pedal(kBlock, kRate);
+    pedal.setOut(0.7f, true);
+    SmoothedValue level = pedal.getLevelSmoother();
+    OnePoleLag inputCoupling = pedal.getInputCoupling();
+    OnePoleLag outputCoupling = pedal.getOutputCoupling();
+    OnePoleLpf biasSmoother = pedal.getBiasSmoother();
+    UpDownSampler oversampler(kBlock, 5, 10);
+    const auto& table = tables::kRangemasterTransferCurve;
+    const splinetermsinorder::Spline curve{table.rows, CubicSpline<127, float>::kInteriorSegments, table.lo, table.hi,
+                                           table.scale};
+    ASSERT_EQ(curve.interiorSegments, 126);
+    std::vector<float> w(kBlock), up(5 * kBlock), expected(kBlock), out(kBlock);
+    float lastBias = 0.0f;
+    for (int b = 0; b < 60; ++b) {
+        const float amplitude = b < 30 ? 0.05f : 0.4f;
+        std::vector<float> in(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] =
+                amplitude * std::sin(6.2831853f * 700.0f * static_cast<float>(b * kBlock + i) / kRate) + 0.02f;
+        }
+        const float g = level.process();
+        double sum = 0.0;
+        for (const float x : in) {
+            sum += static_cast<double>(x) * x;
+        }
+        const float rms = static_cast<float>(std::sqrt(sum / kBlock));
+        const float target = std::min(std::max(rms * 0.7847033f - 0.04591033f, 0.0f), 0.071795166f);
+        lastBias = biasSmoother.process(target);
+        inputCoupling.processHighPass(in.data(), in.data() + kBlock, w.data());
+        for (float& x : w) {
+            x += lastBias;
+        }
+        oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
+        oversampler.filterAround(up.data(), 5 * kBlock, [&](float* chunk, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                chunk[i] = splinetermsinorder::map(curve, chunk[i]);
+            }
+        });
+        oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
+        outputCoupling.processHighPass(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected[static_cast<std::size_t>(i)] = (w[static_cast<std::size_t>(i)] * -g);
+        }
+        pedal.process(in.data(), out.data());
+        ASSERT_EQ(out, expected) << "block " << b;
+    }
+    EXPECT_GT(lastBias, 0.5f * 0.071795166f) << "the loud blocks pull the bias towards its limit";
+}
+
 TEST(Rangemaster, BlockSplitsGiveThePerSampleResult) {
     std::vector<float> in = drivetest::noise(13 * 40, 4u);
     for (float& x : in) {

@@ -404,6 +404,28 @@ TEST(Rockman, DryPathIsMonoAndTheVolumeScalesIt) {
 // chorus and echo without the dry path. Every path runs whatever the selection, so once the path
 // ramps rest each output is the sum of the selected paths: the dry path alone is mono, the chorus
 // is not, the echo is what 2 adds to 0 and what 3 adds to 1, and other values sound as 3.
+// A mode outside 0..3 runs the default voicing, that of mode 0.
+TEST(Rockman, AModeOutsideItsRangeRunsModeZero) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 100);
+    const auto run = [&](int mode) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(mode, true);
+        amp.setVolume(0.5f, true);
+        amp.setInputGain(0.5f, true);
+        amp.setEffects(0);
+        std::vector<float> out(2 * in.size());
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            amp.process(&in[i], &in[i], &out[i], &out[in.size() + i]);
+        }
+        return out;
+    };
+    const std::vector<float> zero = run(0);
+    EXPECT_NE(run(1), zero);
+    for (const int other : {-1, 4, 9}) {
+        EXPECT_EQ(run(other), zero) << other;
+    }
+}
+
 TEST(Rockman, EffectsSelectThePaths) {
     const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 400);
     const auto stereoOf = [&](int effects) {

@@ -14,6 +14,9 @@
 
 #include "dist/VariFuzz/VariFuzz.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/TransistorFuzzTables.h"
@@ -145,6 +148,88 @@ TEST(VariFuzz, TheTrimTheSmoothersAndTheBreakpoints) {
     EXPECT_NEAR(tables::kVariFuzzStage1Curve.hi, 1.67, 5e-3);
     EXPECT_NEAR(varifuzz::kStage2Lower, 2.4650868e-2, 5e-10);
     EXPECT_NEAR(varifuzz::kStage2Upper, 2.1558979, 5e-8);
+}
+
+// Block for block, against the chain built from its figures: the input filter of the chosen mode
+// (567 Hz for mode 2), the input trim times the source gain, three times oversampled, the level
+// follower (2 ms and 2.1 ms at the base rate) pulling the first operating point 0.938069 down by
+// 0.16 of the level it follows, VariFuzz's own first curve, the 1810 Hz low-pass, the gain, the second operating
+// point 2.103511 and the shared second curve on its own range; back at the rate the 83 Hz high-pass,
+// the line-level scale 10^-0.3 x 0.054209918, the 15 kHz low-pass and the level (gain and level
+// after their tapers).
+TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
+    const float gain = 0.6f;
+    const float level = 0.8f;
+    VariFuzz fuzz(kBlock, kRate);
+    fuzz.setInputFilterMode(2);
+    fuzz.setGain(gain, true);
+    fuzz.setLevel(level, true);
+    // The knobs reach the chain through their tapers (t10, t30), which the smoothers hold at once.
+    const float drive = fuzz.getGain();
+    const float outputLevel = fuzz.getLevel();
+    ASSERT_NE(drive, gain);
+    OnePoleLag inputFilter(567.0f, kRate, 0.0f);
+    OnePoleLpf interStageLowPass(1810.0f, 3.0f * kRate);
+    OnePoleLag outputHighPass(83.0f, kRate, 0.0f);
+    OnePoleLpf outputLowPass(15000.0f, kRate);
+    UpDownSampler::UpSampleFilter36 up;
+    UpDownSampler::UpSampleFilter36 down;
+    const auto& c1 = tables::kVariFuzzStage1Curve;
+    std::array<PiecewiseCubicShaper<double>::Row, 8> rows1{};
+    for (std::size_t r = 0; r < rows1.size(); ++r) {
+        std::copy(std::begin(c1.rows[r]), std::end(c1.rows[r]), rows1[r].begin());
+    }
+    PiecewiseCubicShaper<double> stage1(
+        c1.lo, c1.hi,
+        {c1.breakpoints[0], c1.breakpoints[1], c1.breakpoints[2], c1.breakpoints[3], c1.breakpoints[4],
+         c1.breakpoints[5], c1.breakpoints[6]},
+        rows1, c1.scale, 3 * kBlock);
+    PiecewiseCubicShaper<double> stage2(2.4650868e-2f, 2.1558979f, tables::kTransistorFuzzStage2Breakpoints,
+                                        tables::kTransistorFuzzStage2Rows, 1.0f, 3 * kBlock);
+    const float sourceGain = 1.0f / (std::pow(0.1f, 0.8293268f) * 2.0572581f + 0.9062141f);
+    const float attack = std::exp(-1.0f / (kRate * 0.002f));
+    const float release = std::exp(-1.0f / (kRate * 0.0021f));
+    const float lineLevel = std::pow(10.0f, -0.3f) * 0.054209918f;
+    float envelope = 0.0f;
+    const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 200);
+    std::vector<float> w(kBlock), os(3 * kBlock), out(kBlock);
+    float peak = 0.0f;
+    for (std::size_t first = 0; first < in.size(); first += kBlock) {
+        std::copy(in.begin() + first, in.begin() + first + kBlock, fuzz.getInputBuffer());
+        fuzz.process(fuzz.getInputBuffer(), fuzz.getInputBuffer() + kBlock, out.data());
+
+        inputFilter.processHighPass(in.data() + first, in.data() + first + kBlock, w.data());
+        for (float& x : w) {
+            x *= sourceGain / 4.2426f;
+        }
+        upsample3x(w.data(), w.data() + kBlock, os.data());
+        up.process(os.data(), os.data() + os.size(), os.data());
+        for (float& x : os) {
+            const float magnitude = std::fabs(x);
+            envelope = std::max(envelope * (1.0f - attack) + magnitude * attack,
+                                envelope * (1.0f - release) + magnitude * release);
+            x = x + 0.938069f - envelope * 0.16f;
+        }
+        stage1.processCopy(os.data(), os.data() + os.size(), os.data());
+        interStageLowPass.processBlock(os.data(), os.data() + os.size(), os.data());
+        for (float& x : os) {
+            x = x * drive + 2.103511f;
+        }
+        stage2.processCopy(os.data(), os.data() + os.size(), os.data());
+        down.process(os.data(), os.data() + os.size(), os.data());
+        downsample3x(os.data(), os.data() + os.size(), w.data());
+        outputHighPass.processHighPass(w.data(), w.data() + kBlock, w.data());
+        for (float& x : w) {
+            x *= lineLevel;
+        }
+        outputLowPass.processBlock(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            peak = std::max(peak, std::fabs(out[k]));
+            ASSERT_NEAR(out[k], outputLevel * w[k], 1e-6f) << first + k;
+        }
+    }
+    EXPECT_GT(peak, 1e-3f);
 }
 
 TEST(VariFuzz, FamilyProperties) {

@@ -89,6 +89,37 @@ TEST(LoFi, MixZeroPassesTheInputUnchanged) {
     }
 }
 
+// The last step mixes the profiled path with the input as it came: left wet x profiled + dry x in,
+// right dry x in + wet x profiled. A twin at mix 1 (dry 0, wet 1) gives the profiled path alone:
+// the path before the mix does not depend on the mix.
+TEST(LoFi, TheBlockEndsInTheWetAndDryMixOfTheProfiledPathAndTheInput) {
+    for (const float mix : {0.2f, 0.8f}) { // a wet share below 1, then a dry share below 1
+        SCOPED_TRACE(mix);
+        LoFi mixed(kBlock, kRate), wetOnly(kBlock, kRate);
+        initialise(mixed);
+        initialise(wetOnly);
+        mixed.setMix(mix, true);
+        wetOnly.setMix(1.0f, true);
+        ASSERT_EQ(wetOnly.getDryTarget(), 0.0f);
+        ASSERT_EQ(wetOnly.getWetTarget(), 1.0f);
+        const float dry = mixed.getDryTarget();
+        const float wet = mixed.getWetTarget();
+        ASSERT_LT(dry * wet, 1.0f);
+        ASSERT_GT(dry * wet, 0.0f);
+        for (int b = 0; b < 20; ++b) {
+            const std::vector<float> inL = noise(kBlock, 40u + static_cast<unsigned>(b));
+            const std::vector<float> inR = noise(kBlock, 90u + static_cast<unsigned>(b));
+            std::vector<float> outL(kBlock), outR(kBlock), pathL(kBlock), pathR(kBlock);
+            mixed.process(inL.data(), inR.data(), outL.data(), outR.data());
+            wetOnly.process(inL.data(), inR.data(), pathL.data(), pathR.data());
+            for (std::size_t i = 0; i < inL.size(); ++i) {
+                ASSERT_EQ(outL[i], wet * pathL[i] + dry * inL[i]) << b << " " << i;
+                ASSERT_EQ(outR[i], dry * inR[i] + wet * pathR[i]) << b << " " << i;
+            }
+        }
+    }
+}
+
 // The profile knob: 0 is the flat profile, k/6 is profile k exactly, between them the frequencies
 // morph geometrically and the gains linearly.
 TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {

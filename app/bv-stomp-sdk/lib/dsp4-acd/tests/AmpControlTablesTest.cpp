@@ -161,25 +161,35 @@ void expectPanel(const acd::ModelDefinition& model, const UnitRow& unitRow, cons
     }
 }
 
-// A value of the control's kind other than its start, and the text its record prints it as: a
-// float half a unit beyond the top of its range, which the handlers store and pass on unchanged.
-std::pair<Value, std::string> probeOf(const ControlRow& row) {
+// Values of the control's kind other than its start, and the texts its records print them as: a
+// number beyond each end of its range (a float half a unit past, a whole number past either end as
+// well as its top), which the handlers store and pass on unchanged.
+std::vector<std::pair<Value, std::string>> probesOf(const ControlRow& row) {
     if (std::holds_alternative<float>(row.start)) {
-        const float value = static_cast<float>(*row.max) + 0.5f;
-        char printed[64];
-        std::snprintf(printed, sizeof printed, "%f", static_cast<double>(value));
-        return {value, printed};
+        std::vector<std::pair<Value, std::string>> probes;
+        for (const float value : {static_cast<float>(*row.max) + 0.5f, static_cast<float>(*row.min) - 0.5f}) {
+            char printed[64];
+            std::snprintf(printed, sizeof printed, "%f", static_cast<double>(value));
+            probes.emplace_back(value, printed);
+        }
+        return probes;
     }
     if (std::holds_alternative<int>(row.start)) {
-        const int value = static_cast<int>(*row.max);
-        return {value, std::to_string(value)};
+        std::vector<std::pair<Value, std::string>> probes;
+        for (const int value : {static_cast<int>(*row.max), static_cast<int>(*row.min) - 1, static_cast<int>(*row.max) + 3}) {
+            probes.emplace_back(value, std::to_string(value));
+        }
+        return probes;
     }
     if (std::holds_alternative<bool>(row.start)) {
-        return {!std::get<bool>(row.start), std::get<bool>(row.start) ? "0" : "1"};
+        return {{!std::get<bool>(row.start), std::get<bool>(row.start) ? "0" : "1"}};
     }
-    // A free text (a file name) takes any text; a list its second item.
-    const std::string item = row.listItems.empty() ? std::string("Probe IR") : row.listItems.at(1);
-    return {item, item};
+    // A free text (a file name) takes any text; a list its second item, and also an empty text and
+    // one not among its items, which it stores and passes on as they come.
+    if (row.listItems.empty()) {
+        return {{std::string("Probe IR"), "Probe IR"}};
+    }
+    return {{row.listItems.at(1), row.listItems.at(1)}, {std::string(), ""}, {std::string("Probe item"), "Probe item"}};
 }
 
 vlx::WireValueVariant wireOf(const Value& value) {
@@ -260,7 +270,7 @@ void expectFamily(const Family& family) {
             EXPECT_EQ(items, row.listItems);
 
             IParameter& own = *unit->getParameter(row.id);
-            const auto [probe, printed] = probeOf(row);
+            for (const auto& [probe, printed] : probesOf(row)) {
             for (const bool init : {true, false}) {
                 const std::string step = init ? "init" : "set";
                 vlx::testing::LogCapture capture;
@@ -280,6 +290,7 @@ void expectFamily(const Family& family) {
                 EXPECT_EQ(log->lastCall()->setter, row.operation) << step;
                 EXPECT_EQ(log->lastCall()->value, probe) << step;
                 EXPECT_EQ(log->lastCall()->flag, init ? row.onInit : row.onSet) << step;
+            }
             }
         }
     }

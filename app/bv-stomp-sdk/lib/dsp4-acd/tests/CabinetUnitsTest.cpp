@@ -30,6 +30,7 @@
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "utility/SICBVS/SICBVS.h"
 
 namespace {
 
@@ -553,6 +554,30 @@ TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     sicid.set("TwoRock2x12Vertical");
     EXPECT_EQ(sicid.get(), "TwoRock2x12Vertical");
     EXPECT_EQ(unknown.run().first, modelL);
+    // A text outside the list likewise: stored as given, the model kept.
+    SpeakerImpedanceProbe unlisted;
+    auto& unlistedId = dynamic_cast<Parameter<std::string>&>(*unlisted.getParameter("sicid"));
+    unlistedId.set("Ampeg810E");
+    unlistedId.set("No such curve");
+    EXPECT_EQ(unlistedId.get(), "No such curve");
+    EXPECT_EQ(unlisted.run().first, modelL);
+
+    // "User" runs the user-defined model at the set's own starting settings: the unit has no
+    // controls for them.
+    SpeakerImpedanceProbe user;
+    dynamic_cast<Parameter<std::string>&>(*user.getParameter("sicid")).set("User");
+    const auto [userL, userR] = user.run();
+    SICBVS reference(64, 44100.0f);
+    reference.setSICID("User");
+    std::vector<float> inL(64), inR(64, 0.0f), refL(64), refR(64);
+    for (int i = 0; i < 64; ++i) {
+        inL[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0));
+    }
+    reference.process(inL.data(), inR.data(), refL.data(), refR.data());
+    EXPECT_EQ(userL, refL);
+    EXPECT_EQ(userR, userL);
+    EXPECT_NE(userL, monoMix);
+    EXPECT_NE(userL, modelL);
 }
 
 // The set's fixed models exist at 44,100 Hz only: at another rate the database gives the fallback.
