@@ -443,6 +443,41 @@ TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
     }
 }
 
+// The amp units convert and limit nothing: a number past either end of a control's range (a knob
+// at max + 1 and min - 1, a selector at max + 5 and min - 1) is stored, read back and forwarded as
+// received on both paths; the algorithm setters hold the ranges.
+TEST_P(CatalogueUnit, AmpControlsPastTheirRangesPassTheHandlersUnchanged) {
+    if (acdCategory.rfind("DspUnitACDAmp", 0) != 0) {
+        GTEST_SKIP() << "not an amp unit";
+    }
+    IDspUnit& subject = twin != nullptr ? *twin : *unit;
+    const amp::SetterLog* log = setterLogOf(subject);
+    for (const AcdParameter& control : own) {
+        if ((control.controlType != "continuous" && control.controlType != "discrete") || heldByTempo(control) ||
+            readsTheAlgorithm(GetParam(), control.controlId) || !control.min || !control.max ||
+            kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0) {
+            continue;
+        }
+        SCOPED_TRACE(control.controlId);
+        IParameter& parameter = *subject.getParameter(control.controlId);
+        std::vector<Value> past;
+        if (control.controlType == "continuous") {
+            past = {static_cast<float>(*control.max + 1.0), static_cast<float>(*control.min - 1.0)};
+        } else {
+            past = {static_cast<int>(*control.max) + 5, static_cast<int>(*control.min) - 1};
+        }
+        for (const Value& value : past) {
+            for (const bool init : {true, false}) {
+                apply(parameter, value, init);
+                EXPECT_TRUE(valueOf(parameter) == value) << (init ? "init" : "set");
+                if (log != nullptr && log->lastCall() != nullptr && forwards(GetParam(), control.controlId)) {
+                    EXPECT_TRUE(sameValue(log->lastCall()->value, value)) << log->lastCall()->setter;
+                }
+            }
+        }
+    }
+}
+
 // The archive holds every own control in registration order after the base's, and a fresh
 // unit given it takes every value.
 TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
