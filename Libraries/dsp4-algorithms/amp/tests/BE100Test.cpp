@@ -171,8 +171,13 @@ TEST(BE100, TheBlockRunsItsStagesInOrderAndInvertsTheOutput) {
     BE100PowerAmp power(kBlock, kRate);
     BE100PowerSupply supply(kRate);
     const float powerAmpInput = static_cast<float>(std::pow(10.0, -1.3702790));
-    std::vector<float> expected(in.size()), w(kBlock);
+    std::vector<float> expected(in.size()), out(in.size()), w(kBlock);
     for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        if (at == 4 * kBlock) {
+            amp.setMasterVolume(0.3f, false); // the master glides a step a sample from here
+            master.setTarget(0.3f, false);
+        }
+        amp.process(in.data() + at, in.data() + at + kBlock, out.data() + at);
         for (int i = 0; i < kBlock; ++i) {
             w[i] = inputLevel * in[at + static_cast<std::size_t>(i)];
         }
@@ -190,7 +195,6 @@ TEST(BE100, TheBlockRunsItsStagesInOrderAndInvertsTheOutput) {
             expected[at + static_cast<std::size_t>(i)] = -(w[i] * 0.026566416f);
         }
     }
-    const std::vector<float> out = amptest::playMono(amp, in, kBlock);
     EXPECT_GT(amptest::rms(out, 0, out.size()), 1e-4);
     EXPECT_EQ(out, expected);
 }

@@ -134,14 +134,19 @@ TEST(Grindel15, TheBlockRunsItsStagesInOrder) {
         preamp.setGain(0.6f);
         ThreeDli tone(tables::kGrindel15ToneTable.data(), kBlock, kRate);
         SVLowShelf shelf(-6.0f, 150.0f, 0.5f, kRate);
-        SmoothedValue master(kRate);
+        SmoothedValue master(0.0f, 49.73592f, kRate);
         master.setTarget(0.7f, true);
         Grindel15PowerAmp power(kBlock, kRate);
         Grindel15PowerSupply supply(kRate);
         const float before = static_cast<float>(std::pow(10.0, -0.325));
         const float after = static_cast<float>(std::pow(10.0, 0.3));
-        std::vector<float> expected(in.size()), w(kBlock);
+        std::vector<float> expected(in.size()), out(in.size()), w(kBlock);
         for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            if (at == 4 * kBlock) {
+                amp.setMasterVolume(0.3f, false); // the master glides a step a sample from here
+                master.setTarget(0.3f, false);
+            }
+            amp.process(in.data() + at, in.data() + at + kBlock, out.data() + at);
             for (int i = 0; i < kBlock; ++i) {
                 w[i] = inputLevel * in[at + static_cast<std::size_t>(i)];
             }
@@ -164,7 +169,6 @@ TEST(Grindel15, TheBlockRunsItsStagesInOrder) {
                 expected[at + static_cast<std::size_t>(i)] = c.inverted ? -trimmed : trimmed;
             }
         }
-        const std::vector<float> out = amptest::playMono(amp, in, kBlock);
         EXPECT_GT(rms(out, 0), 1e-4);
         EXPECT_EQ(out, expected);
     }
