@@ -183,14 +183,14 @@ void Ampeg66B15Core::setTreb(float value, bool immediate) {
     tone_.setTreb(value, immediate);
 }
 
-void Ampeg66B15Core::selectInputJack(const std::string& jack, const char* source) {
+void Ampeg66B15Core::selectInputJack(const std::string& jack, const char* source, int line) {
     vlx::VelmarLogger::log(tag_, "setInputJack, %s", jack.c_str());
     if (jack == "guitar") {
         inputJack_.setEnabled(true);
         return;
     }
     if (jack != "bass") {
-        VLX_LOG_WARN_AT(source, "invalid inputJack, %s", jack.c_str());
+        vlx::VelmarLogger::logAt("Warn", source, line, "invalid inputJack, %s", jack.c_str());
     }
     inputJack_.setEnabled(false);
 }
@@ -261,7 +261,7 @@ void Ampeg66B15::setVolume(float value, bool immediate) {
 }
 
 void Ampeg66B15::setInputJack(const std::string& jack) {
-    selectInputJack(jack, VLX_SOURCE_PATH);
+    selectInputJack(jack, VLX_SOURCE_PATH, kInvalidJackLine);
 }
 
 void Ampeg66B15::setDevSag(int setting) {

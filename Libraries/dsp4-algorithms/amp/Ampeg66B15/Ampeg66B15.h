@@ -123,8 +123,9 @@ protected:
     Ampeg66B15Core(int blockSize, float sampleRate, float sysFloatToVolts, const char* tag, const char* preampTag,
                    float outputScale, float outputScale2 = 1.0f);
     void setPreampGain(float position, bool immediate);
-    // `source` is the calling model's file, which the warning for an unknown jack names.
-    void selectInputJack(const std::string& jack, const char* source);
+    // `source` is the calling model's file and `line` the fixed line, which the warning for an
+    // unknown jack names.
+    void selectInputJack(const std::string& jack, const char* source, int line);
     void resetCore();
 
     const char* tag_;
@@ -154,6 +155,10 @@ public:
     // "guitar" or "bass"; any other text is logged as a warning and taken as "bass".
     void setInputJack(const std::string& jack);
     void setDevSag(int setting);
+
+    // The unknown-jack warning names a fixed line, the one this record has always carried, so
+    // that it stays the same whatever is edited above it in the file.
+    static constexpr int kInvalidJackLine = 80;
 
 private:
     Ampeg66B15PowerSupply supply_;

@@ -19,5 +19,5 @@ void Ampeg66B15KVACD::setGain(float value, bool immediate) {
 }
 
 void Ampeg66B15KVACD::setInputJack(const std::string& jack) {
-    selectInputJack(jack, VLX_SOURCE_PATH);
+    selectInputJack(jack, VLX_SOURCE_PATH, kInvalidJackLine);
 }

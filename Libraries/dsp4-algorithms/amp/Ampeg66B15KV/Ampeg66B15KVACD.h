@@ -15,6 +15,8 @@ public:
     // jack alone, in the same form as the plain amp's setter. The KV unit's handlers would pass a
     // false flag here, but the amp class sets the form, so the unit passes the text only.
     void setInputJack(const std::string& jack);
+    // The unknown-jack warning names a fixed line, as the plain amp's does.
+    static constexpr int kInvalidJackLine = 82;
     void reset() {
         resetCore();
         supply_.reset();

@@ -10,6 +10,7 @@
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
+#include "amp/Grindel15Med/Grindel15Med.h"
 #include "amp/Kdz3/Kdz3.h"
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/Or120/Or120.h"
@@ -62,9 +63,16 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
              static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
          },
          "Warn", kInterface, "setBrightSw not implemented"},
-        {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar"},
-        {"Ampeg KV input jack unknown", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15KV/Ampeg66B15KVACD", "invalid inputJack, Guitar"},
-        {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, "},
+        {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar", 80},
+        {"Ampeg KV input jack unknown", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15KV/Ampeg66B15KVACD", "invalid inputJack, Guitar", 82},
+        {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, ", 80},
+        {"Ampeg built: its level", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "sysFloatToVolts = 1.000000"},
+        {"Ampeg built: the middle sag row", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "setDevSag set, 1"},
+        {"Ampeg built: the bass jack", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "setInputJack, bass"},
+        {"Ampeg KV built: its level", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "sysFloatToVolts = 1.000000"},
+        {"Grindel15 built", [] { Grindel15(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Grindel15", "Gain Structure set to , 0"},
+        {"Grindel15Med built", [] { Grindel15Med(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Grindel15", "Gain Structure set to , 1"},
+        {"Grindel15High built", [] { Grindel15High(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Grindel15", "Gain Structure set to , 2"},
         {"Grindel15 gain above 1", [] { Grindel15(kBlock, kRate, 1.0f).setGain(1.5f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.500000"},
         {"Grindel15High gain below 0", [] { Grindel15High(kBlock, kRate, 1.0f).setGain(-0.5f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
         {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},

@@ -10,6 +10,7 @@
 #include "TestSignals.h"
 
 #include "amp/BE100/BE100.h"
+#include "tables/BE100Tables.h"
 
 namespace {
 
@@ -151,6 +152,51 @@ TEST(BE100, SilenceSettlesToSilence) {
     amptest::playMono(amp, noise(kBlock * 20, 9u), kBlock);
     const std::vector<float> out = amptest::playMono(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
     EXPECT_LT(amptest::rms(out, out.size() - kBlock, out.size()), 1e-5);
+}
+
+// The block is its stages in order, built on their own: the input level, the preamp, the tone
+// stack, the master (one step a sample), the -27.41 dB pad into the power amp, the power amp, the
+// power supply, then the output trim with the sign turned over.
+TEST(BE100, TheBlockRunsItsStagesInOrderAndInvertsTheOutput) {
+    const float inputLevel = 0.8f;
+    const std::vector<float> in = noise(kBlock * 12, 8u);
+    BE100 amp(kBlock, kRate, inputLevel);
+    amp.setGain(0.6f, true);
+    amp.setMasterVolume(0.7f, true);
+    BE100Preamp preamp(kBlock, kRate);
+    preamp.setGain(0.6f, true);
+    ThreeDli tone(tables::kBE100ToneTable.data(), kBlock, kRate);
+    SmoothedValue master(kRate);
+    master.setTarget(0.7f, true);
+    BE100PowerAmp power(kBlock, kRate);
+    BE100PowerSupply supply(kRate);
+    const float powerAmpInput = static_cast<float>(std::pow(10.0, -1.3702790));
+    std::vector<float> expected(in.size()), out(in.size()), w(kBlock);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        if (at == 4 * kBlock) {
+            amp.setMasterVolume(0.3f, false); // the master glides a step a sample from here
+            master.setTarget(0.3f, false);
+        }
+        amp.process(in.data() + at, in.data() + at + kBlock, out.data() + at);
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = inputLevel * in[at + static_cast<std::size_t>(i)];
+        }
+        preamp.process(w.data(), w.data() + kBlock, w.data());
+        tone.processBlock(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] *= master.process();
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] *= powerAmpInput;
+        }
+        power.process(w.data(), w.data() + kBlock, w.data());
+        supply.processBlock(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected[at + static_cast<std::size_t>(i)] = -(w[i] * 0.026566416f);
+        }
+    }
+    EXPECT_GT(amptest::rms(out, 0, out.size()), 1e-4);
+    EXPECT_EQ(out, expected);
 }
 
 TEST(BE100, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

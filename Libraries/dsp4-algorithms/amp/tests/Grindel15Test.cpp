@@ -104,6 +104,76 @@ TEST(Grindel15, TheMasterGlidesPerSampleAtItsSmoothersCorner) {
     }
 }
 
+// Each structure's block is its stages in order, built on their own: the input level, the
+// structure's preamp chain, the tone stack, the -6 dB shelf at 150 Hz, -6.5 dB, the master (one step
+// a sample), +6 dB, the power amp, the supply, the trim and, for the medium structure, the sign
+// turned over.
+TEST(Grindel15, TheBlockRunsItsStagesInOrder) {
+    using Chain = void (Grindel15Preamp::*)(const float*, const float*, float*);
+    struct Case {
+        int structure;
+        Chain chain;
+        float trim;
+        bool inverted;
+    };
+    const Case cases[] = {{0, &Grindel15Preamp::processLow, 0.31940707f, false},
+                          {1, &Grindel15Preamp::processMed, 0.070794575f, true},
+                          {2, &Grindel15Preamp::processHigh, 0.048735633f, false}};
+    const float inputLevel = 0.8f;
+    const std::vector<float> in = noise(kBlock * 12, 10u);
+    std::vector<std::unique_ptr<Grindel15Core>> amps;
+    amps.push_back(std::make_unique<Grindel15>(kBlock, kRate, inputLevel));
+    amps.push_back(std::make_unique<Grindel15Med>(kBlock, kRate, inputLevel));
+    amps.push_back(std::make_unique<Grindel15High>(kBlock, kRate, inputLevel));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.structure);
+        Grindel15Core& amp = *amps[static_cast<std::size_t>(c.structure)];
+        amp.setGain(0.6f, true);
+        amp.setMasterVolume(0.7f, true);
+        Grindel15Preamp preamp(kBlock, kRate, c.structure);
+        preamp.setGain(0.6f);
+        ThreeDli tone(tables::kGrindel15ToneTable.data(), kBlock, kRate);
+        SVLowShelf shelf(-6.0f, 150.0f, 0.5f, kRate);
+        SmoothedValue master(0.0f, 49.73592f, kRate);
+        master.setTarget(0.7f, true);
+        Grindel15PowerAmp power(kBlock, kRate);
+        Grindel15PowerSupply supply(kRate);
+        const float before = static_cast<float>(std::pow(10.0, -0.325));
+        const float after = static_cast<float>(std::pow(10.0, 0.3));
+        std::vector<float> expected(in.size()), out(in.size()), w(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            if (at == 4 * kBlock) {
+                amp.setMasterVolume(0.3f, false); // the master glides a step a sample from here
+                master.setTarget(0.3f, false);
+            }
+            amp.process(in.data() + at, in.data() + at + kBlock, out.data() + at);
+            for (int i = 0; i < kBlock; ++i) {
+                w[i] = inputLevel * in[at + static_cast<std::size_t>(i)];
+            }
+            (preamp.*c.chain)(w.data(), w.data() + kBlock, w.data());
+            tone.processBlock(w.data(), w.data() + kBlock, w.data());
+            shelf.processInPlace(w.data(), kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                w[i] *= before;
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                w[i] *= master.process();
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                w[i] *= after;
+            }
+            power.process(w.data(), w.data() + kBlock, w.data());
+            supply.processBlock(w.data(), w.data() + kBlock, w.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float trimmed = w[i] * c.trim;
+                expected[at + static_cast<std::size_t>(i)] = c.inverted ? -trimmed : trimmed;
+            }
+        }
+        EXPECT_GT(rms(out, 0), 1e-4);
+        EXPECT_EQ(out, expected);
+    }
+}
+
 TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
     const std::vector<float> in = noise(kBlock * 40, 5u);
     Grindel15Med medium(kBlock, kRate, 1.0f);

@@ -443,6 +443,41 @@ TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
     }
 }
 
+// The amp units convert and limit nothing: a number past either end of a control's range (a knob
+// at max + 1 and min - 1, a selector at max + 5 and min - 1) is stored, read back and forwarded as
+// received on both paths; the algorithm setters hold the ranges.
+TEST_P(CatalogueUnit, AmpControlsPastTheirRangesPassTheHandlersUnchanged) {
+    if (acdCategory.rfind("DspUnitACDAmp", 0) != 0) {
+        GTEST_SKIP() << "not an amp unit";
+    }
+    IDspUnit& subject = twin != nullptr ? *twin : *unit;
+    const amp::SetterLog* log = setterLogOf(subject);
+    for (const AcdParameter& control : own) {
+        if ((control.controlType != "continuous" && control.controlType != "discrete") || heldByTempo(control) ||
+            readsTheAlgorithm(GetParam(), control.controlId) || !control.min || !control.max ||
+            kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0) {
+            continue;
+        }
+        SCOPED_TRACE(control.controlId);
+        IParameter& parameter = *subject.getParameter(control.controlId);
+        std::vector<Value> past;
+        if (control.controlType == "continuous") {
+            past = {static_cast<float>(*control.max + 1.0), static_cast<float>(*control.min - 1.0)};
+        } else {
+            past = {static_cast<int>(*control.max) + 5, static_cast<int>(*control.min) - 1};
+        }
+        for (const Value& value : past) {
+            for (const bool init : {true, false}) {
+                apply(parameter, value, init);
+                EXPECT_TRUE(valueOf(parameter) == value) << (init ? "init" : "set");
+                if (log != nullptr && log->lastCall() != nullptr && forwards(GetParam(), control.controlId)) {
+                    EXPECT_TRUE(sameValue(log->lastCall()->value, value)) << log->lastCall()->setter;
+                }
+            }
+        }
+    }
+}
+
 // The archive holds every own control in registration order after the base's, and a fresh
 // unit given it takes every value.
 TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
@@ -906,6 +941,24 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
 // ---------------------------------------------------------------------------------------------
 // The AC30 channels.
 
+namespace {
+
+// What each unit builds its algorithm with after the block size and the sample rate, as one text.
+std::map<std::string, std::string> algorithmArgumentsOfUnits() {
+    std::map<std::string, std::string> given;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            std::string& text = given[unit.at("id").get<std::string>()];
+            for (const json& argument : unit.at("algorithm").at("args")) {
+                text += (text.empty() ? "" : " ") + argument.get<std::string>();
+            }
+        }
+    }
+    return given;
+}
+
+} // namespace
+
 std::vector<std::string> idsOf(const std::vector<UiElement>& ui) {
     std::vector<std::string> ids;
     for (const UiElement& element : ui) {
@@ -941,6 +994,8 @@ TEST(Ac30Units, ModelsControlsAndSetters) {
         EXPECT_EQ(docs.descriptorInfo.at("algoName"), model.algoName);
         EXPECT_EQ(docs.descriptorInfo.at("acdCategory"), model.acdCategory);
         EXPECT_EQ(docs.descriptor.info.algoRootFolder, "AC30");
+        // The channel algorithms are built with the block size and the sample rate alone.
+        EXPECT_EQ(algorithmArgumentsOfUnits().at(model.id), "");
         for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
             EXPECT_EQ(docs.descriptorInfo.at(key), "none") << key;
         }
@@ -1886,41 +1941,42 @@ TEST(AmpCatalogue, TheFirstFamiliesUnitsBasesAndAlgorithms) {
         const char* acdCategory;
         const char* algorithm;
         const char* rootFolder; // null where the family leaves it
+        const char* arguments;  // what the algorithm is built with after the block size and rate
     };
     const Unit units[] = {
-        {"ACD_Ac30Tb", "DspUnitACDAmp", "Ac30Tb", "Ac30Tb"},
-        {"ACD_Ac30TbKV", "DspUnitACDAmpKV", "Ac30Tb", "Ac30Tb"},
-        {"ACD_Ac30TbRW", "DspUnitACDAmpRW", "Ac30Tb", "Ac30Tb"},
-        {"ACD_Lirrow", "DspUnitACDAmp", "Lirrow", nullptr},
-        {"ACD_LirrowKV", "DspUnitACDAmpKV", "Lirrow", nullptr},
-        {"ACD_LirrowRW", "DspUnitACDAmpRW", "Lirrow", nullptr},
-        {"ACD_AcousticSim", "DspUnitACDAmp", "AcousticSim", nullptr},
-        {"ACD_AcousticSimKV", "DspUnitACDAmpKV", "AcousticSimKV", nullptr},
-        {"ACD_AcousticSimRW", "DspUnitACDAmpRW", "AcousticSim", nullptr},
-        {"ACD_Ampeg66B15", "DspUnitACDAmp", "Ampeg66B15", nullptr},
-        {"ACD_Ampeg66B15CabIR", "DspUnitACDAmpCabsim", "Ampeg66B15", nullptr},
-        {"ACD_Ampeg66B15KVACD", "DspUnitACDAmpKV", "Ampeg66B15KVACD", nullptr},
-        {"ACD_Tolliver57RW", "DspUnitACDAmpRW", "Tolliver57", nullptr},
-        {"ACD_BE100", "DspUnitACDAmp", "BE100", "BE100"},
-        {"ACD_BE100CabIR", "DspUnitACDAmpCabsim", "BE100", "BE100"},
-        {"ACD_BE100KV", "DspUnitACDAmpKV", "BE100", "BE100"},
-        {"ACD_BE100RW", "DspUnitACDAmpRW", "BE100", "BE100"},
-        {"ACD_Dorrick59", "DspUnitACDAmp", "Dorrick59", "Dorrick59"},
-        {"ACD_Dorrick59KV", "DspUnitACDAmpKV", "Dorrick59", "Dorrick59"},
-        {"ACD_Dorrick59RW", "DspUnitACDAmpRW", "Dorrick59", "Dorrick59"},
-        {"ACD_DorrickTVKV", "DspUnitACDAmpKV", "DorrickTVKV", "DorrickTVKV"},
-        {"ACD_Grindel15", "DspUnitACDAmp", "Grindel15", nullptr},
-        {"ACD_Grindel15CabIR", "DspUnitACDAmpCabsim", "Grindel15", nullptr},
-        {"ACD_Grindel15KV", "DspUnitACDAmpKV", "Grindel15", nullptr},
-        {"ACD_Grindel15RW", "DspUnitACDAmpRW", "Grindel15", nullptr},
-        {"ACD_Grindel15Med", "DspUnitACDAmp", "Grindel15Med", nullptr},
-        {"ACD_Grindel15MedCabIR", "DspUnitACDAmpCabsim", "Grindel15Med", nullptr},
-        {"ACD_Grindel15MedKV", "DspUnitACDAmpKV", "Grindel15Med", nullptr},
-        {"ACD_Grindel15MedRW", "DspUnitACDAmpRW", "Grindel15Med", nullptr},
-        {"ACD_Grindel15High", "DspUnitACDAmp", "Grindel15High", nullptr},
-        {"ACD_Grindel15HighCabIR", "DspUnitACDAmpCabsim", "Grindel15High", nullptr},
-        {"ACD_Grindel15HighKV", "DspUnitACDAmpKV", "Grindel15High", nullptr},
-        {"ACD_Grindel15HighRW", "DspUnitACDAmpRW", "Grindel15High", nullptr},
+        {"ACD_Ac30Tb", "DspUnitACDAmp", "Ac30Tb", "Ac30Tb", "1.0f"},
+        {"ACD_Ac30TbKV", "DspUnitACDAmpKV", "Ac30Tb", "Ac30Tb", "1.0f"},
+        {"ACD_Ac30TbRW", "DspUnitACDAmpRW", "Ac30Tb", "Ac30Tb", "1.0f"},
+        {"ACD_Lirrow", "DspUnitACDAmp", "Lirrow", nullptr, "1.0f"},
+        {"ACD_LirrowKV", "DspUnitACDAmpKV", "Lirrow", nullptr, "1.0f"},
+        {"ACD_LirrowRW", "DspUnitACDAmpRW", "Lirrow", nullptr, "1.0f"},
+        {"ACD_AcousticSim", "DspUnitACDAmp", "AcousticSim", nullptr, "1.0f"},
+        {"ACD_AcousticSimKV", "DspUnitACDAmpKV", "AcousticSimKV", nullptr, "1.0f"},
+        {"ACD_AcousticSimRW", "DspUnitACDAmpRW", "AcousticSim", nullptr, "1.0f"},
+        {"ACD_Ampeg66B15", "DspUnitACDAmp", "Ampeg66B15", nullptr, "1.0f"},
+        {"ACD_Ampeg66B15CabIR", "DspUnitACDAmpCabsim", "Ampeg66B15", nullptr, "1.0f"},
+        {"ACD_Ampeg66B15KVACD", "DspUnitACDAmpKV", "Ampeg66B15KVACD", nullptr, "1.0f"},
+        {"ACD_Tolliver57RW", "DspUnitACDAmpRW", "Tolliver57", nullptr, "1.0f"},
+        {"ACD_BE100", "DspUnitACDAmp", "BE100", "BE100", "1.0f"},
+        {"ACD_BE100CabIR", "DspUnitACDAmpCabsim", "BE100", "BE100", "1.0f"},
+        {"ACD_BE100KV", "DspUnitACDAmpKV", "BE100", "BE100", "1.0f"},
+        {"ACD_BE100RW", "DspUnitACDAmpRW", "BE100", "BE100", "1.0f"},
+        {"ACD_Dorrick59", "DspUnitACDAmp", "Dorrick59", "Dorrick59", "1.0f"},
+        {"ACD_Dorrick59KV", "DspUnitACDAmpKV", "Dorrick59", "Dorrick59", "1.0f"},
+        {"ACD_Dorrick59RW", "DspUnitACDAmpRW", "Dorrick59", "Dorrick59", "1.0f"},
+        {"ACD_DorrickTVKV", "DspUnitACDAmpKV", "DorrickTVKV", "DorrickTVKV", "1.0f"},
+        {"ACD_Grindel15", "DspUnitACDAmp", "Grindel15", nullptr, "1.0f"},
+        {"ACD_Grindel15CabIR", "DspUnitACDAmpCabsim", "Grindel15", nullptr, "1.0f"},
+        {"ACD_Grindel15KV", "DspUnitACDAmpKV", "Grindel15", nullptr, "1.0f"},
+        {"ACD_Grindel15RW", "DspUnitACDAmpRW", "Grindel15", nullptr, "1.0f"},
+        {"ACD_Grindel15Med", "DspUnitACDAmp", "Grindel15Med", nullptr, "1.0f"},
+        {"ACD_Grindel15MedCabIR", "DspUnitACDAmpCabsim", "Grindel15Med", nullptr, "1.0f"},
+        {"ACD_Grindel15MedKV", "DspUnitACDAmpKV", "Grindel15Med", nullptr, "1.0f"},
+        {"ACD_Grindel15MedRW", "DspUnitACDAmpRW", "Grindel15Med", nullptr, "1.0f"},
+        {"ACD_Grindel15High", "DspUnitACDAmp", "Grindel15High", nullptr, "1.0f"},
+        {"ACD_Grindel15HighCabIR", "DspUnitACDAmpCabsim", "Grindel15High", nullptr, "1.0f"},
+        {"ACD_Grindel15HighKV", "DspUnitACDAmpKV", "Grindel15High", nullptr, "1.0f"},
+        {"ACD_Grindel15HighRW", "DspUnitACDAmpRW", "Grindel15High", nullptr, "1.0f"},
     };
     std::map<std::string, std::string> generatedOver;
     for (const json& family : catalogueFamilies()) {
@@ -1928,6 +1984,7 @@ TEST(AmpCatalogue, TheFirstFamiliesUnitsBasesAndAlgorithms) {
             generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
         }
     }
+    const std::map<std::string, std::string> argumentsGiven = algorithmArgumentsOfUnits();
     for (const Unit& unit : units) {
         SCOPED_TRACE(unit.id);
         const auto found = documents().find(unit.id);
@@ -1936,29 +1993,12 @@ TEST(AmpCatalogue, TheFirstFamiliesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(found->second.descriptorInfo.at("algoName"), unit.algorithm);
         EXPECT_EQ(found->second.descriptorInfo.at("algoCategory"), "amp");
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
+        EXPECT_EQ(argumentsGiven.at(unit.id), unit.arguments);
         if (unit.rootFolder != nullptr) {
             EXPECT_EQ(found->second.descriptor.info.algoRootFolder, unit.rootFolder);
         }
     }
 }
-
-namespace {
-
-// What each unit builds its algorithm with after the block size and the sample rate, as one text.
-std::map<std::string, std::string> algorithmArgumentsOfUnits() {
-    std::map<std::string, std::string> given;
-    for (const json& family : catalogueFamilies()) {
-        for (const json& unit : family.at("units")) {
-            std::string& text = given[unit.at("id").get<std::string>()];
-            for (const json& argument : unit.at("algorithm").at("args")) {
-                text += (text.empty() ? "" : " ") + argument.get<std::string>();
-            }
-        }
-    }
-    return given;
-}
-
-} // namespace
 
 // Each unit's base and the algorithm class it is generated over, which its descriptor names too.
 TEST(AmpCatalogue, TheSecondFamiliesUnitsBasesAndAlgorithms) {

@@ -1,0 +1,45 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "amp/HarwickDrive/HarwickDrive.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// A block size below 1 builds an amp that processes nothing: no buffer of an impossible length is
+// asked for, and the outputs are left as they were.
+TEST(HarwickDrive, ABlockSizeBelowOneBuildsAnAmpThatProcessesNothing) {
+    for (int blockSize : {0, -1, -64}) {
+        std::vector<float> in(4, 0.5f), outL(4, 7.0f), outR(4, 7.0f);
+        EXPECT_NO_THROW({
+            HarwickDrive amp(blockSize, kRate);
+            amp.setGain(0.5f, true);
+            amp.process(in.data(), in.data(), outL.data(), outR.data());
+        }) << blockSize;
+        EXPECT_EQ(outL, std::vector<float>(4, 7.0f)) << blockSize;
+        EXPECT_EQ(outR, std::vector<float>(4, 7.0f)) << blockSize;
+    }
+}
+
+// Exactly the block size given at construction is written, as each input's half summed; samples
+// past the block stay as they were.
+TEST(HarwickDrive, WritesTheInputsHalvesForItsBlockOnly) {
+    const int blockSize = 8;
+    std::vector<float> inL(10), inR(10), outL(10, 7.0f), outR(10, 7.0f);
+    for (int i = 0; i < 10; ++i) {
+        inL[static_cast<std::size_t>(i)] = 0.25f * static_cast<float>(i) - 1.0f;
+        inR[static_cast<std::size_t>(i)] = 0.1f * static_cast<float>(i * i);
+    }
+    HarwickDrive amp(blockSize, kRate);
+    amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < 10; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const float expected = i < blockSize ? inL[k] * 0.5f + inR[k] * 0.5f : 7.0f;
+        EXPECT_EQ(outL[k], expected) << i;
+        EXPECT_EQ(outR[k], expected) << i;
+    }
+}
+
+} // namespace
