@@ -15,6 +15,9 @@
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 
 namespace {
 
@@ -232,6 +235,74 @@ TEST(DS1, TheToneAndLevelPositionsAreHeldAtTheirEnds) {
 // its order (high shelf 3 dB 600 Hz, low shelf 0.75 dB 700 Hz, low-pass 16 kHz, low shelf -2 dB
 // 45 Hz, bell 2 dB 60 Hz Q 2.11, low-pass 18 kHz, high shelf -0.6 dB 1410 Hz, bell 0.5 dB 190 Hz
 // Q 1.58; Q 0.707 elsewhere) times 1.122, bit for bit.
+// The booster and the clipping core built from their parts, one pass per step over the block at
+// three times the rate, in this order: the drive and the two tracking corners step once a block;
+// trim 1.16, high-pass 500 Hz; up; low-pass 40 kHz; curve A, trim 0.97; curve B, plus 0.002135;
+// times the drive; high-passes 23 Hz and tracking, the tracking low-pass; high shelf 0.5 dB at
+// 1 kHz; curve B, plus 0.002135; low shelf 1.25 dB at 500 Hz; curve C, trim 1.029; down. The
+// curves' segments are the drive's own (their shapes are held by their tests above).
+class DS1CoreSteps {
+public:
+    DS1CoreSteps(const DS1& curves, float distortionKnob) : curves(curves) {
+        TaperPiecewiseLinear taper;
+        taper.init({0.0f, 0.01f, 0.015f, 0.15f, 1.0f});
+        const float c = taper.calc(distortionKnob);
+        // As built (distortion 0), then the knob.
+        drive.setTarget(1.0f, true);
+        highPassHz.setTarget(3.0f);
+        lowPassHz.setTarget(60000.0f);
+        drive.setTarget(22.1f * c + 1.0f, true);
+        highPassHz.setTarget(87.0f * c + 3.0f);
+        lowPassHz.setTarget(60000.0f - 42600.0f * c);
+    }
+
+    void process(float* block) {
+        const float a = drive.process();
+        trackingHighPass.setFreq(highPassHz.process());
+        trackingLowPass.setFreq(lowPassHz.process());
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] = inputHighPass.process(block[i] * 1.16f);
+        }
+        float* const os = oversampled.data();
+        const auto each = [&](auto step) {
+            for (float& x : oversampled) {
+                x = step(x);
+            }
+        };
+        sampler.getUpsampler().upsample(block, os, kBlock, 3);
+        sampler.getUpFilter()->process(os, os + 3 * kBlock, os);
+        each([&](float x) { return boosterLowPass.process(x); });
+        each([&](float x) { return curves.boosterCurve().calc(x) * 0.97f; });
+        each([&](float x) { return curves.railsCurve().calc(x) + 0.002135f; });
+        each([&](float x) { return x * a; });
+        each([&](float x) { return fixedHighPass.process(x); });
+        each([&](float x) { return trackingHighPass.process(x); });
+        each([&](float x) { return trackingLowPass.process(x); });
+        each([&](float x) { return highShelf.processSample(x); });
+        each([&](float x) { return curves.railsCurve().calc(x) + 0.002135f; });
+        each([&](float x) { return lowShelf.processSample(x); });
+        each([&](float x) { return curves.diodeCurve().calc(x) * 1.029f; });
+        sampler.getDownFilter()->process(os, os + 3 * kBlock, os);
+        sampler.getDownsampler().downsample(os, block, kBlock, 3);
+    }
+
+private:
+    static constexpr float kOversampledRate = 3.0f * kRate;
+    const DS1& curves;
+    SmoothedValue drive{SmoothedValue::kDefaultCutoffHz, kRate / kBlock};
+    SmoothedValue highPassHz{SmoothedValue::kDefaultCutoffHz, kRate / kBlock};
+    SmoothedValue lowPassHz{SmoothedValue::kDefaultCutoffHz, kRate / kBlock};
+    OnePoleHpf inputHighPass{500.0f, kRate, kBlock};
+    UpDownSampler sampler{kBlock, 3, 10};
+    std::vector<float> oversampled = std::vector<float>(3 * kBlock);
+    OnePoleLpfWithZero boosterLowPass{40000.0f, kOversampledRate, 3 * kBlock};
+    OnePoleHpf fixedHighPass{23.0f, kOversampledRate, 3 * kBlock};
+    OnePoleHpf trackingHighPass{72.0f, kOversampledRate, 3 * kBlock};
+    OnePoleLpfWithZero trackingLowPass{60000.0f, kOversampledRate, 3 * kBlock};
+    SVHighShelf highShelf{0.5f, 1000.0f, 0.707f, kOversampledRate};
+    SVLowShelf lowShelf{1.25f, 500.0f, 0.707f, kOversampledRate};
+};
+
 TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
     const auto knobs = [](DS1& d) {
         d.setDistortion(0.6f, true);
@@ -239,9 +310,8 @@ TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
         d.setLevel(0.5f, true);
     };
     DS1 drive(kBlock, kRate, 3, 10);
-    DS1 core(kBlock, kRate, 3, 10);
     knobs(drive);
-    knobs(core);
+    DS1CoreSteps core(drive, 0.6f);
     SVBell bell(1.5f, 222.0f, 1.19f, kRate);
     DS1ToneLevel toneLevel(kBlock, kRate);
     toneLevel.setTone(0.5f, false, true);
@@ -264,7 +334,7 @@ TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
         for (float& x : expected) {
             x = bell.processSample(x);
         }
-        core.processCore(expected.data());
+        core.process(expected.data());
         toneLevel.process(expected.data());
         for (SVCore* filter : voicing) {
             filter->processInPlace(expected.data(), kBlock);

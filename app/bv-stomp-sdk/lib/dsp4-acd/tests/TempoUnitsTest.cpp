@@ -397,7 +397,7 @@ TEST(HaloDelay, TheMonoUnitsCoreRunsItsPhaseRangeUpAndClearsInChunksOf256) {
 
 // Each unit's tempo object holds its own bounds, whatever the catalogue's ranges say: a value
 // set past them, on the tempo control or through a tap, reaches the algorithm at the bound, to
-// the digits these units are known by. The chorus and flanger rates have no other bound (their
+// within a float's rounding (a clamp passes its bound on whole). The chorus and flanger rates have no other bound (their
 // setRate stores what it gets); the JC vibrato's algorithm would take rates down to 0.62695 Hz;
 // the prime delays' algorithms bound only the 2 s end.
 TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
@@ -406,71 +406,70 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         const char* control; // set directly, or "tapTime"
         const char* setter;
         float set;
-        double reached;
-        double tolerance; // half a unit of the known value's last digit
+        double reached; // a bound, or a rate or period the tempo object passes on unrounded
     } rows[] = {
-        {"ACD_ChorusSine", "ratehz", "setRate", 0.05f, 0.08, 5e-3},
-        {"ACD_ChorusSine", "ratehz", "setRate", 20.0f, 10.0, 0.5},
-        {"ACD_ChorusSine", "tapTime", "setRate", 11.0f, 1.0 / 11.0, 1e-6},
-        {"ACD_ChorusSine", "tapTime", "setRate", 13.0f, 1.0 / 12.5, 3e-4},
-        {"ACD_ChorusSine", "tapTime", "setRate", 0.05f, 1.0 / 0.1, 0.5},
-        {"ACD_ChorusTriangle", "ratehz", "setRate", 0.05f, 0.08, 5e-3},
-        {"ACD_ChorusTriangle", "tapTime", "setRate", 11.0f, 1.0 / 11.0, 1e-6},
-        {"ACD_FlangerSine", "ratehz", "setRate", 0.05f, 0.08, 5e-3},
-        {"ACD_FlangerSine", "ratehz", "setRate", 20.0f, 10.0, 0.5},
-        {"ACD_FlangerTriangle", "ratehz", "setRate", 0.05f, 0.08, 5e-3},
-        {"ACD_FlangerTriangle", "tapTime", "setRate", 11.0f, 1.0 / 11.0, 1e-6},
-        {"ACD_JC120VibratoEffect", "speed", "setRate", 0.7f, 0.958, 5e-4},
-        {"ACD_JC120VibratoEffect", "speed", "setRate", 20.0f, 8.26, 5e-3},
-        {"ACD_JC120VibratoEffect", "tapTime", "setRate", 1.2f, 1.0 / 1.0438, 1e-4},
-        {"ACD_JC120VibratoEffect", "tapTime", "setRate", 0.1f, 1.0 / 0.1211, 5e-3},
-        {"ACD_UniVibe", "speed", "setRate", 0.0f, 0.0, 5e-2},
-        {"ACD_UniVibe", "speed", "setRate", 20.0f, 8.3, 5e-2},
-        {"ACD_UniVibe", "tapTime", "setRate", 0.05f, 8.3, 5e-2},
-        {"ACD_MultiplyDelay", "delayleft", "setDelayTimeLeft", 0.001f, 0.005, 5e-4},
-        {"ACD_MultiplyDelay", "delayright", "setDelayTimeRight", 0.001f, 0.005, 5e-4},
-        {"ACD_MultiplyDelay", "delayleft", "setDelayTimeLeft", 3.0f, 2.0, 0.5},
-        {"ACD_MultiplyDelay", "tapTime", "setDelayTimeRight", 0.001f, 0.005, 5e-4},
-        {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 0.001f, 0.005, 5e-4},
-        {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 3.0f, 2.0, 0.5},
-        {"ACD_MultiplyDelayMono", "tapTime", "setDelayTime", 0.001f, 0.005, 5e-4},
-        {"ACD_VibratoVB2", "ratehz", "setRate", 1.0f, 2.4, 0.05},
-        {"ACD_VibratoVB2", "ratehz", "setRate", 20.0f, 15.0, 0.5},
-        {"ACD_Ossiter", "ratehz", "setRate", 0.1f, 0.67, 5e-3},
-        {"ACD_Ossiter", "ratehz", "setRate", 10.0f, 5.67, 5e-3},
-        {"ACD_StereoPanner", "tapTime", "setRate", 4.0f, 0.5, 0.05},
-        {"ACD_StereoPanner", "tapTime", "setRate", 0.05f, 10.0, 0.5},
-        {"ACD_HaloDelay", "time", "setDelayTime", 5.0f, 2.0, 0.5},
-        {"ACD_HaloDelay", "time", "setDelayTime", 0.0f, 0.001, 5e-4},
-        {"ACD_HaloDelayStereo", "time", "setDelayTime", 5.0f, 2.0, 0.5},
-        {"ACD_HaloDelayStereo", "tapTime", "setDelayTime", 0.0f, 0.001, 5e-4},
-        {"ACD_ModDelayJUX", "dlytime", "setDelayTime", 0.01f, 0.03, 5e-3},
-        {"ACD_ModDelayJUX", "dlytime", "setDelayTime", 2.0f, 1.5, 0.05},
-        {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 0.001f, 0.01, 5e-3},
-        {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 30.0f, 20.0, 0.5},
-        {"ACD_StepFilter", "delaytime", "setStepTime", 0.5f, 0.5, 0.05},
-        {"ACD_TremoloBias", "tapTime", "setRate", 0.05f, 12.0, 0.5},
-        {"ACD_RingModulator", "tapTime", "setRate", 0.0005f, 1000.0, 0.5},
-        {"ACD_RingModulator", "tapTime", "setRate", 20.0f, 0.1, 0.05},
-        {"ACD_StepTremolo", "tapTime", "setSyncTime", 5.0f, 2.0, 0.5},
-        {"ACD_StepTremolo", "tapTime", "setSyncTime", 0.0f, 0.02, 5e-3},
-        {"ACD_ChorusCE2", "ratehz", "setRate", 10.0f, 4.0, 0.5},
-        {"ACD_ChorusCE2", "tapTime", "setRate", 10.0f, 0.3, 0.05},
-        {"ACD_ChorusCE2B", "ratehz", "setRate", 0.1f, 0.3, 0.05},
-        {"ACD_ChorusCE3", "tapTime", "setRate", 0.1f, 4.0, 0.5},
-        {"ACD_Chorus_CE5Mono", "rate", "setRate", 20.0f, 8.747, 5e-4},
-        {"ACD_Chorus_CE5Stereo", "rate", "setRate", 0.1f, 0.257, 5e-4},
-        {"ACD_Chorus_CE5Stereo", "tapTime", "setRate", 0.5f, 2.0, 0.5},
-        {"ACD_Flanger2p0Mono", "tapTime", "setRate", 0.05f, 12.0, 0.5},
-        {"ACD_Flanger2p0Stereo", "tapTime", "setRate", 0.25f, 4.0, 0.5},
-        {"ACD_Flanger2p0Stereo", "ratehz", "setRate", 0.01f, 0.1, 0.05},
-        {"ACD_ElectricMistress", "ratehz", "setRate", 20.0f, 11.5, 0.05},
-        {"ACD_ElectricMistress", "ratehz", "setRate", 0.01f, 0.0455, 5e-5},
-        {"ACD_KdzFlanger", "speed", "setRate", 20.0f, 8.26, 5e-3},
-        {"ACD_KdzFlanger", "tapTime", "setRate", 20.0f, 0.078, 5e-4},
-        {"ACD_StepFilter", "tapTime", "setStepTime", 0.0f, 0.02, 5e-3},
-        {"ACD_StepFilter", "tapTime", "setStepTime", 5.0f, 2.0, 0.05},
-        {"ACD_StepFilter", "delaytime", "setStepTime", 0.001f, 0.02, 5e-3},
+        {"ACD_ChorusSine", "ratehz", "setRate", 0.05f, 0.08},
+        {"ACD_ChorusSine", "ratehz", "setRate", 20.0f, 10.0},
+        {"ACD_ChorusSine", "tapTime", "setRate", 11.0f, 1.0 / 11.0},
+        {"ACD_ChorusSine", "tapTime", "setRate", 13.0f, 0.08},
+        {"ACD_ChorusSine", "tapTime", "setRate", 0.05f, 10.0},
+        {"ACD_ChorusTriangle", "ratehz", "setRate", 0.05f, 0.08},
+        {"ACD_ChorusTriangle", "tapTime", "setRate", 11.0f, 1.0 / 11.0},
+        {"ACD_FlangerSine", "ratehz", "setRate", 0.05f, 0.08},
+        {"ACD_FlangerSine", "ratehz", "setRate", 20.0f, 10.0},
+        {"ACD_FlangerTriangle", "ratehz", "setRate", 0.05f, 0.08},
+        {"ACD_FlangerTriangle", "tapTime", "setRate", 11.0f, 1.0 / 11.0},
+        {"ACD_JC120VibratoEffect", "speed", "setRate", 0.7f, 0.958},
+        {"ACD_JC120VibratoEffect", "speed", "setRate", 20.0f, 8.26},
+        {"ACD_JC120VibratoEffect", "tapTime", "setRate", 1.2f, 0.958},
+        {"ACD_JC120VibratoEffect", "tapTime", "setRate", 0.1f, 8.26},
+        {"ACD_UniVibe", "speed", "setRate", 0.0f, 0.0},
+        {"ACD_UniVibe", "speed", "setRate", 20.0f, 8.3},
+        {"ACD_UniVibe", "tapTime", "setRate", 0.05f, 8.3},
+        {"ACD_MultiplyDelay", "delayleft", "setDelayTimeLeft", 0.001f, 0.005},
+        {"ACD_MultiplyDelay", "delayright", "setDelayTimeRight", 0.001f, 0.005},
+        {"ACD_MultiplyDelay", "delayleft", "setDelayTimeLeft", 3.0f, 2.0},
+        {"ACD_MultiplyDelay", "tapTime", "setDelayTimeRight", 0.001f, 0.005},
+        {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 0.001f, 0.005},
+        {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 3.0f, 2.0},
+        {"ACD_MultiplyDelayMono", "tapTime", "setDelayTime", 0.001f, 0.005},
+        {"ACD_VibratoVB2", "ratehz", "setRate", 1.0f, 2.4},
+        {"ACD_VibratoVB2", "ratehz", "setRate", 20.0f, 15.0},
+        {"ACD_Ossiter", "ratehz", "setRate", 0.1f, 0.67},
+        {"ACD_Ossiter", "ratehz", "setRate", 10.0f, 5.67},
+        {"ACD_StereoPanner", "tapTime", "setRate", 4.0f, 0.5},
+        {"ACD_StereoPanner", "tapTime", "setRate", 0.05f, 10.0},
+        {"ACD_HaloDelay", "time", "setDelayTime", 5.0f, 2.0},
+        {"ACD_HaloDelay", "time", "setDelayTime", 0.0f, 0.001},
+        {"ACD_HaloDelayStereo", "time", "setDelayTime", 5.0f, 2.0},
+        {"ACD_HaloDelayStereo", "tapTime", "setDelayTime", 0.0f, 0.001},
+        {"ACD_ModDelayJUX", "dlytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_ModDelayJUX", "dlytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 0.001f, 0.01},
+        {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 30.0f, 20.0},
+        {"ACD_StepFilter", "delaytime", "setStepTime", 0.5f, 0.5},
+        {"ACD_TremoloBias", "tapTime", "setRate", 0.05f, 12.0},
+        {"ACD_RingModulator", "tapTime", "setRate", 0.0005f, 1000.0},
+        {"ACD_RingModulator", "tapTime", "setRate", 20.0f, 0.1},
+        {"ACD_StepTremolo", "tapTime", "setSyncTime", 5.0f, 2.0},
+        {"ACD_StepTremolo", "tapTime", "setSyncTime", 0.0f, 0.02},
+        {"ACD_ChorusCE2", "ratehz", "setRate", 10.0f, 4.0},
+        {"ACD_ChorusCE2", "tapTime", "setRate", 10.0f, 0.3},
+        {"ACD_ChorusCE2B", "ratehz", "setRate", 0.1f, 0.3},
+        {"ACD_ChorusCE3", "tapTime", "setRate", 0.1f, 4.0},
+        {"ACD_Chorus_CE5Mono", "rate", "setRate", 20.0f, 8.747},
+        {"ACD_Chorus_CE5Stereo", "rate", "setRate", 0.1f, 0.257},
+        {"ACD_Chorus_CE5Stereo", "tapTime", "setRate", 0.5f, 2.0},
+        {"ACD_Flanger2p0Mono", "tapTime", "setRate", 0.05f, 12.0},
+        {"ACD_Flanger2p0Stereo", "tapTime", "setRate", 0.25f, 4.0},
+        {"ACD_Flanger2p0Stereo", "ratehz", "setRate", 0.01f, 0.1},
+        {"ACD_ElectricMistress", "ratehz", "setRate", 20.0f, 11.5},
+        {"ACD_ElectricMistress", "ratehz", "setRate", 0.01f, 0.0455},
+        {"ACD_KdzFlanger", "speed", "setRate", 20.0f, 8.26},
+        {"ACD_KdzFlanger", "tapTime", "setRate", 20.0f, 0.078},
+        {"ACD_StepFilter", "tapTime", "setStepTime", 0.0f, 0.02},
+        {"ACD_StepFilter", "tapTime", "setStepTime", 5.0f, 2.0},
+        {"ACD_StepFilter", "delaytime", "setStepTime", 0.001f, 0.02},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
@@ -481,13 +480,13 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         dynamic_cast<Parameter<float>&>(*unit->getParameter(row.control)).set(row.set);
         const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(row.setter);
         ASSERT_NE(call, nullptr);
-        EXPECT_NEAR(std::get<float>(call->value), row.reached, row.tolerance);
+        EXPECT_NEAR(std::get<float>(call->value), row.reached, 1e-6 * std::max(1.0, row.reached));
     }
     // The tap times the bounded rates read back as: 0.25 s for the bucket-brigade choruses' 4 Hz,
     // 0.11432491 s for the CE5's 8.747 Hz.
     const std::unique_ptr<IDspUnit> bucket = acd::twins::create("ACD_ChorusCE2", kBlockSize, kSampleRate);
     dynamic_cast<Parameter<float>&>(*bucket->getParameter("ratehz")).set(10.0f);
-    EXPECT_NEAR(dynamic_cast<Parameter<float>&>(*bucket->getParameter("tapTime")).get(), 0.25, 5e-3);
+    EXPECT_NEAR(dynamic_cast<Parameter<float>&>(*bucket->getParameter("tapTime")).get(), 0.25, 1e-6);
     const std::unique_ptr<IDspUnit> ce5 = acd::twins::create("ACD_Chorus_CE5Mono", kBlockSize, kSampleRate);
     dynamic_cast<Parameter<float>&>(*ce5->getParameter("rate")).set(20.0f);
     EXPECT_NEAR(dynamic_cast<Parameter<float>&>(*ce5->getParameter("tapTime")).get(), 0.11432491, 5e-9);
