@@ -951,6 +951,8 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_UniVibe", "tapTime", 0.0f, true, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 188},
         {"ACD_Ossiter", "tapTime", 0.0f, false, "Error", kModulation + "ACD_Ossiter", "nonsense value detected", 175},
         {"ACD_Ossiter", "tapTime", 0.0f, true, "Error", kModulation + "ACD_Ossiter", "nonsense value detected", 185},
+        {"ACD_RingModulator", "tapTime", 0.0f, false, "Error", kModulation + "ACD_RingModulator", "nonsense value detected"},
+        {"ACD_RingModulator", "tapTime", -1.0f, true, "Error", kModulation + "ACD_RingModulator", "nonsense value detected"},
         {"ACD_ElectricMistress", "tapTime", 0.0f, false, "Error", kModulation + "ACD_ElectricMistress", "nonsense value detected", 158},
         {"ACD_ElectricMistress", "tapTime", 0.0f, true, "Error", kModulation + "ACD_ElectricMistress", "nonsense value detected", 168},
         {"ACD_KdzFlanger", "tapTime", 0.0f, false, "Error", kModulation + "ACD_KdzFlanger", "nonsense value detected", 152},
