@@ -331,6 +331,31 @@ TEST(BbdLine, ClockLimitsAndStorage) {
     EXPECT_EQ(line.work(2)[4095], 1.0f);
 }
 
+// A clock period equal to the internal period: at the second internal sample the time since the
+// last tick equals the period exactly, which is no tick yet; from the third sample on every sample
+// ticks. One host sample of a 64-bucket line (writes from the last bucket on) therefore fills 14
+// buckets: the last one and 0 .. 12, and bucket 13 stays empty. The single clock rate of a
+// one-sample block serves all sixteen internal samples.
+TEST(BbdLine, ATimeSinceTickEqualToThePeriodIsNoTick) {
+    constexpr float kRate = 40000.0f; // 640 kHz inside, within the clock's limits
+    BbdLine line(128, 640000.0f, 1, kRate);
+    ASSERT_EQ(line.getOversampledPeriod(), 1.0f / 640000.0f);
+    const float in = 1.0f;
+    const float clock = 640000.0f;
+    float out = 0.0f;
+    line.process(&in, &out, &clock);
+    EXPECT_EQ(line.getClockPeriod(), line.getOversampledPeriod());
+    const float* ring = line.ringBegin();
+    int written = 0;
+    for (int k = 0; k < line.getRingSize(); ++k) {
+        written += ring[k] != 0.0f;
+    }
+    EXPECT_EQ(written, 14);
+    EXPECT_NE(ring[63], 0.0f);
+    EXPECT_NE(ring[12], 0.0f);
+    EXPECT_EQ(ring[13], 0.0f);
+}
+
 TEST(BbdLine, FiltersAreTwelfthOrderLowPassesAtSixteenTimesTheRate) {
     // At 705.6 kHz: -0.4 dB ripple up to 19.5 kHz, 100 dB down from about 22 kHz.
     const auto gainAt = [](double hz) {

@@ -64,6 +64,18 @@ TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
         delay.setDelayTime(c.request, true);
         EXPECT_FLOAT_EQ(delay.getDelayTime(), c.expected) << c.request;
     }
+    // A seamless change's time is held to the same ends when the fade-out hands it over.
+    for (const Case& c : {Case{0.001f, 0.03f}, Case{5.0f, 1.5f}}) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setDelayTime(0.5f, true);
+        delay.setDelayTimeSeamless(c.request);
+        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 4000 / kBlock; ++b) {
+            delay.process(l.data(), r.data(), outL.data(), outR.data());
+        }
+        EXPECT_EQ(delay.getTransitionPhase(), SeamlessTimeChange::Phase::running) << c.request;
+        EXPECT_FLOAT_EQ(delay.getDelayTime(), c.expected) << c.request;
+    }
 }
 
 // Each taper choice shapes the swell gain in its own form: 0 "t20"; 1 0.5·(3 - 2c)·c² + 0.5·c, the

@@ -68,6 +68,8 @@ public:
     // The gain in front of the preamp and the preamp, as built or last set.
     float getPreGain() const { return preGain_; }
     const StudioTubePreamp& getPreamp() const { return preamp_; }
+    // The rotor as its settings left it.
+    const Rotor& getRotor() const { return rotor_; }
     // The glides: the speaker mixes' (left, right) shared coefficient, a sample; the treble cutoff's
     // and the level's weights of their targets, a block. And the treble filters (left, right).
     float getSpeakerMixCoefficient(int side) const { return paths_[side != 0].getCoefficient(); }

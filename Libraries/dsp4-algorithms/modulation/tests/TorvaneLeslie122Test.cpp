@@ -191,6 +191,11 @@ template <typename Cabinet> void expectRotorSettings(const char* name) {
     EXPECT_NEAR(cabinet.getDrumRotor().getDepthMs(), 0.375f, 5e-4f);
     EXPECT_EQ(cabinet.getDrumRotor().getFeedbackCoefficient(), 0.0f);
     for (const RotorModel* rotor : {&cabinet.getHornRotor(), &cabinet.getDrumRotor()}) {
+        // Both rotors' second taps a quarter turn on, jumped there; fully wet; their own rate 0.67 Hz.
+        EXPECT_NEAR(rotor->getControlSmoother(2).getTarget(), 90.0f, 5e-5f);
+        EXPECT_EQ(rotor->getControlSmoother(2).getCurrent(), rotor->getControlSmoother(2).getTarget());
+        EXPECT_EQ(rotor->getControlSmoother(3).getCurrent(), StandardTaper("t30").calc(1.0f));
+        EXPECT_NEAR(rotor->getRate(), 0.67f, 5e-6f);
         for (const int tap : {0, 1}) {
             const Lfo& cutoff = rotor->getCutoffModulator(tap);
             EXPECT_FLOAT_EQ(cutoff.getOffset(), 4200.0f) << tap;

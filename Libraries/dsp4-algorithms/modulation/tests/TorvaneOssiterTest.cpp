@@ -89,6 +89,15 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     const BVTorvaneOssiter bv(64, 44100.0f);
     EXPECT_EQ(bv.getLevelTarget(), 0.5f);
     EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
+    // The rotor, jumped to its settings: a 0.1875 ms swing, no feedback, the second tap 46.8 degrees
+    // on, fully wet, its own rate 0.67 Hz.
+    const RotorModel& rotor = ossiter.getRotor();
+    EXPECT_NEAR(rotor.getDepthMs(), 0.1875f, 5e-5f);
+    EXPECT_EQ(rotor.getFeedbackCoefficient(), 0.0f);
+    EXPECT_NEAR(rotor.getControlSmoother(2).getTarget(), 46.8f, 5e-5f);
+    EXPECT_EQ(rotor.getControlSmoother(2).getCurrent(), rotor.getControlSmoother(2).getTarget());
+    EXPECT_EQ(rotor.getControlSmoother(3).getCurrent(), StandardTaper("t30").calc(1.0f));
+    EXPECT_NEAR(rotor.getRate(), 0.67f, 5e-6f);
 }
 
 TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {

@@ -221,8 +221,13 @@ TEST(VibratoVB2, TheRateIsLimitedAndMappedToTheKnobTable) {
     // Depth is held to 0..1 and the rise time to 0.001..10 s; a NaN counts as 0 before the limits.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     VibratoVB2 vibrato(kBlock, kRate);
+    // As built, before any setter: 0.25 Hz at position 0, no depth, a 1 ms rise, engaged, not bypassed.
+    EXPECT_EQ(vibrato.getRateHz(), 0.25f);
+    EXPECT_EQ(vibrato.getRateKnob(), 0.0f);
     EXPECT_EQ(vibrato.getDepth(), 0.0f);
     EXPECT_EQ(vibrato.getRiseTime(), 0.001f);
+    EXPECT_EQ(vibrato.getEngage(), 1.0f);
+    EXPECT_FALSE(vibrato.getBypass());
     for (const auto& [knob, held] : {std::pair{0.4f, 0.4f}, std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f},
                                      std::pair{nan, 0.0f}}) {
         vibrato.setDepth(knob, false);

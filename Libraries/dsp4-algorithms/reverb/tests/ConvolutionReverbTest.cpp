@@ -131,6 +131,16 @@ TEST(ConvolutionReverb, WithoutAnEngineTheWetSideIsTheSendAfterThePreDelay) {
             EXPECT_LT(dspmeasure::peakOf(out.right, c.expectedLag + 1), 1e-5f) << member.name << " " << c.preDelaySec;
         }
     }
+    // The line holds one second: a longer pre-delay is read at 44100 samples, a negative one at 0.
+    for (const Case& c : {Case{1.5f, 44100}, Case{-0.1f, 0}}) {
+        auto reverb = kFamily[1].build();
+        setFlat(*reverb, 1.0f);
+        reverb->setPreDelay(c.preDelaySec, true);
+        const std::vector<float> in = impulse(700 * kBlock, 1.0f);
+        const Stereo out = run(*reverb, in, in);
+        EXPECT_EQ(peakIndex(out.right), c.expectedLag) << c.preDelaySec;
+        EXPECT_NEAR(out.right[c.expectedLag], 1.0f, 1e-5f) << c.preDelaySec;
+    }
 }
 
 // Each member selects its own response by its name: an engine holding a response (half the send,
@@ -190,7 +200,9 @@ TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
         float knob;
         float wetGain;
     };
-    const Case cases[] = {{0.0f, 0.0f}, {0.1f, 0.03f}, {0.5f, 0.15f}, {0.6f, 0.32f}, {0.9f, 0.83f}, {1.0f, 1.0f}};
+    // Past either end the curve holds its end point: below 0 all dry, above 1 all wet.
+    const Case cases[] = {{0.0f, 0.0f}, {0.1f, 0.03f}, {0.5f, 0.15f}, {0.6f, 0.32f}, {0.9f, 0.83f},
+                          {1.0f, 1.0f}, {-0.5f, 0.0f}, {1.5f, 1.0f}};
     for (const Case& c : cases) {
         HarwickDriveConv reverb(kBlock, kRate, nullptr);
         setFlat(reverb, c.knob);

@@ -75,6 +75,30 @@ TEST(ExternalCab, FiltersLevelsAndVoicesTheMonoMixIntoBothSides) {
     EXPECT_EQ(r, std::vector<float>(kBlock, 0.0f));
 }
 
+// The resonance controls shape the user-defined curve: heard with "User" selected, silent in its
+// effect under a cabinet's own model.
+TEST(ExternalCab, TheResonanceControlsAreHeardOnlyOnTheUserCurve) {
+    for (const auto& [sicid, heard] : {std::pair{"User", true}, {"Ampeg810E", false}}) {
+        ExternalCab changed(kBlock, kRate);
+        ExternalCab kept(kBlock, kRate);
+        changed.setSICID(sicid);
+        kept.setSICID(sicid);
+        changed.setLowFreqResonance(0.0f, true);
+        kept.setLowFreqResonance(12.0f, true);
+        bool differs = false;
+        for (int block = 0; block < 8; ++block) {
+            std::vector<float> l = noise(30u + static_cast<std::uint32_t>(block));
+            std::vector<float> r = noise(40u + static_cast<std::uint32_t>(block));
+            std::vector<float> kl = l;
+            std::vector<float> kr = r;
+            changed.process(l.data(), r.data());
+            kept.process(kl.data(), kr.data());
+            differs = differs || l != kl;
+        }
+        EXPECT_EQ(differs, heard) << sicid;
+    }
+}
+
 TEST(ExternalCab, ClampsItsFiltersAndLevel) {
     ExternalCab cab(kBlock, kRate);
     cab.setOutputLevel(6.0f, true);

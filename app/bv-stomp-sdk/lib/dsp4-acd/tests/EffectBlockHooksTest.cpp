@@ -287,6 +287,29 @@ template <typename Unit, typename Direct> void expectTheHookRunsAsCalledDirectly
     }
 }
 
+// The phasers are mono: the two hooks over an input buffer fold the inputs' average into it, run
+// it into the left output and copy that to the right; the PH3 works on the folded buffer in place
+// and hands it to both sides; the Small Stone folds and doubles inside its algorithm.
+TEST(EffectBlockHooks, ThePhasersRunOnTheAverageAndGiveBothSidesOneSignal) {
+    const auto intoLeft = [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kAverage.data(), outL);
+        std::copy(outL, outL + kFrames, outR);
+    };
+    expectTheHookRunsAsCalledDirectly<ACD_PhaserVelmar>("ACD_PhaserVelmar", intoLeft);
+    expectTheHookRunsAsCalledDirectly<ACD_PhaserP90>("ACD_PhaserP90", intoLeft);
+    expectTheHookRunsAsCalledDirectly<ACD_PhaserPH3>("ACD_PhaserPH3", [](auto& algorithm, float* outL, float* outR) {
+        std::vector<float> folded = kAverage;
+        algorithm.process(folded.data());
+        std::copy(folded.begin(), folded.end(), outL);
+        std::copy(folded.begin(), folded.end(), outR);
+        EXPECT_NE(folded, kAverage);
+    });
+    expectTheHookRunsAsCalledDirectly<ACD_SmallStone>("ACD_SmallStone", [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kInL.data(), kInR.data(), outL, outR);
+        EXPECT_EQ(std::vector<float>(outL, outL + kFrames), std::vector<float>(outR, outR + kFrames));
+    });
+}
+
 // The hooks of the delays whose algorithms take the left input as a range run them over one
 // block.
 template <typename Unit> void expectTheHookRunsOneBlockOfTheLeftInput(const char* name) {

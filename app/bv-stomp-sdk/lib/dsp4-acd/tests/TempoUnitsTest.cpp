@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LogCapture.h"
+
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -481,6 +483,30 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(row.setter);
         ASSERT_NE(call, nullptr);
         EXPECT_NEAR(std::get<float>(call->value), row.reached, 1e-6 * std::max(1.0, row.reached));
+    }
+    // The step tremolo's tap time is its step time: 0 s and 5 s are held at its 0.02 and 2 s ends,
+    // from either handler, and never refused: no "nonsense value detected" as a rate unit logs.
+    for (const bool byInit : {false, true}) {
+        for (const auto& [tap, reached] : {std::pair{0.0f, 0.02f}, std::pair{5.0f, 2.0f}}) {
+            SCOPED_TRACE(std::string("step tremolo tap ") + std::to_string(tap) + (byInit ? " init" : " set"));
+            const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_StepTremolo", kBlockSize, kSampleRate);
+            const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+            ASSERT_NE(source, nullptr);
+            auto& tapTime = dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTime"));
+            vlx::testing::LogCapture capture;
+            if (byInit) {
+                tapTime.init(tap);
+            } else {
+                tapTime.set(tap);
+            }
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                EXPECT_NE(record.text, "nonsense value detected") << vlx::testing::describe(record);
+            }
+            const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf("setSyncTime");
+            ASSERT_NE(call, nullptr);
+            EXPECT_EQ(std::get<float>(call->value), reached);
+            EXPECT_EQ(tapTime.get(), reached);
+        }
     }
     // The tap times the bounded rates read back as: 0.25 s for the bucket-brigade choruses' 4 Hz,
     // 0.11432491 s for the CE5's 8.747 Hz.
