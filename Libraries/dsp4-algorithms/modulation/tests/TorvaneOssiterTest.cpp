@@ -89,6 +89,13 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     const BVTorvaneOssiter bv(64, 44100.0f);
     EXPECT_EQ(bv.getLevelTarget(), 0.5f);
     EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
+    // The BV type's level is 10^(dB/20) of a level held to -60 .. 0 dB: past either end it is the end's.
+    for (const auto& [db, gain] : {std::pair{-80.0f, 0.001f}, std::pair{-60.0f, 0.001f}, std::pair{-20.0f, 0.1f},
+                                   std::pair{0.0f, 1.0f}, std::pair{6.0f, 1.0f}}) {
+        BVTorvaneOssiter level(64, 44100.0f);
+        level.setLevel(db, true);
+        EXPECT_FLOAT_EQ(level.getLevelTarget(), gain) << db;
+    }
 }
 
 TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
