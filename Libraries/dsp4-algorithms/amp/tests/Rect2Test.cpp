@@ -266,6 +266,18 @@ TEST(Rect2, BothHeadsDivideTheInputLevelBy4point2426) {
         4.2426f, 1.0f);
 }
 
+// As built the presence tone stands at 0.5: a fresh head plays as one whose presence is set to 0.5
+// at once, and not as one set to 0.45 or 0.55.
+TEST(Rect2, ThePresenceStartsAtHalf) {
+    const auto presence = [](float value) {
+        return stereoamp::afterSettings<Rect2>([value](Rect2& a) { a.setPresence(value, true); });
+    };
+    const std::vector<float> built = stereoamp::afterSettings<Rect2>([](Rect2&) {});
+    EXPECT_EQ(built, presence(0.5f));
+    EXPECT_NE(built, presence(0.45f));
+    EXPECT_NE(built, presence(0.55f));
+}
+
 TEST(Rect2, TheMonoFormsMatchTheStereoOnes) {
     expectMonoFormMatchesStereo<Rect2>();
     expectMonoFormMatchesStereo<Kelderan65>();

@@ -138,8 +138,7 @@ void PingPong::runSamples(const float* inLeft, const float* inRight, float* outL
     writePosition = w;
 }
 
-// A time beyond the longest delay is refused with a record and the longest delay used; the tap
-// index is checked first, so a bad index and a long time log both.
+// The tap index is checked first (one past the last is logged and the last tap used).
 // A time past the line is clamped to it without a record, as in the ducking core: the tap cores'
 // setters clamp quietly and leave the time's range to their units (the ping-pong unit's tempo
 // object keeps it within 0.03 .. 1.5 s).

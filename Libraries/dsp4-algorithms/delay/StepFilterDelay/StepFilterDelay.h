@@ -40,6 +40,9 @@ public:
     const BoilerPlateStereo& delay() const { return delay_; }
     float getDryTarget() const { return dryGain_.getTarget(); }
     float getWetTarget() const { return wetGain_.getTarget(); }
+    // The block-rate dry and wet gains themselves.
+    const SmoothedValue& getDryGain() const { return dryGain_; }
+    const SmoothedValue& getWetGain() const { return wetGain_; }
     float getSampleRate() const { return sampleRate_; }
 
 private:

@@ -40,6 +40,8 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
          [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 2.0f},
         {"resonance 1 is Q 3", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, 1.0f,
          [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 1.0f / 3.0f},
+        {"resonance 0.4 is Q 1.5", [](BVDelayFilter& d, float v) { d.setResonance(v, true); }, 0.4f,
+         [](const BVDelayFilter& c) { return c.getDampingTarget(); }, 1.0f / 1.5f},
         {"filter mix 0.5 filtered", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.5f,
          [](const BVDelayFilter& c) { return c.getFilteredTarget(); }, std::sqrt(0.5f)},
         {"filter mix 0.5 plain", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.5f,

@@ -144,6 +144,17 @@ TEST(BVPingPong, SeamlessChangeFadesClearsAndFadesIn) {
                                     },
                                     delay.getLineBufferSize(), 256);
     EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.1f);
+    // The pending time is held to 0.001 .. 2 s when it is applied, and set at once.
+    for (const auto& [pending, held] : {std::pair{3.0f, 2.0f}, std::pair{0.0002f, 0.001f}}) {
+        BVPingPong far(1, kRate);
+        far.setDelayTimeSeamless(pending);
+        float in = 0.0f, l = 0.0f, r = 0.0f;
+        while (far.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            far.process(&in, &in, &l, &r);
+        }
+        EXPECT_FLOAT_EQ(far.getDelayTargetSec(), held) << pending;
+        EXPECT_FLOAT_EQ(far.getDelaySmoother().getCurrent(), held) << pending;
+    }
 }
 
 // The controls glide per sample, so a 13-sample block gives what 13 single samples give.

@@ -274,6 +274,18 @@ TEST(BVReverse, SeamlessChangeFadesClearsAndFadesIn) {
                                     },
                                     delay.getLineBufferSize(), 1024);
     EXPECT_FLOAT_EQ(delay.getTargetLengthSamples(), 0.2f * kRate);
+    // The pending time is held to 0.03 .. 1.5 s when it is applied, set at once with its segment end.
+    for (const auto& [pending, held] : {std::pair{3.0f, 1.5f}, std::pair{0.005f, 0.03f}}) {
+        BVReverse far(1, kRate);
+        far.setDelayTimeSeamless(pending);
+        float x = 0.0f, y = 0.0f;
+        while (far.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            far.process(&x, &x, &y, &y);
+        }
+        EXPECT_FLOAT_EQ(far.getTargetLengthSamples(), held * kRate) << pending;
+        EXPECT_FLOAT_EQ(far.getLengthSmoother().getCurrent(), held * kRate) << pending;
+        EXPECT_EQ(far.getSegmentEnd(), static_cast<int>(held * kRate - 441.0f - 1.0f)) << pending;
+    }
 }
 
 TEST(BVReverse, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

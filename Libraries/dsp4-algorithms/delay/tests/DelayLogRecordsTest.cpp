@@ -180,6 +180,14 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"BVPingPong spread above", on(&BVPingPong::setStereoSpread, 2.0f), "Debug", "BVPingPong", "Knob value received for spread level is above 1"},
         {"BVPingPong feedback cut below", [] { BVPingPong(kBlock, kRate).setFdbkFc(-1.0f); }, "Debug", "BVPingPong", "knob value received for feedback fc is below 0.000000"},
         {"BVPingPong feedback cut above", [] { BVPingPong(kBlock, kRate).setFdbkFc(2.0f); }, "Debug", "BVPingPong", "knob value received for feedback fc is above 1.000000"},
+        {"BVPingPong seamless time above, once applied", [] {
+             BVPingPong delay(1, kRate);
+             delay.setDelayTimeSeamless(3.0f);
+             float in = 0.0f, outL = 0.0f, outR = 0.0f;
+             for (int i = 0; i < 500; ++i) { // past the 441-sample fade-out, where the time is applied
+                 delay.process(&in, &in, &outL, &outR);
+             }
+         }, "Debug", "BVPingPong", "Request for delay under maximum of 2.000000"},
         {"AutoSwellDelay time below", on(&AutoSwellDelay::setDelayTime, 0.01f), "Error", swellSource, "Knob value received for delay time is below MINDELAY"},
         {"AutoSwellDelay time above", on(&AutoSwellDelay::setDelayTime, 2.0f), "Error", swellSource, "Knob value received for delay time is above MAXDELAY"},
         {"AutoSwellDelay feedback below", on(&AutoSwellDelay::setFeedback, -1.0f), "Error", swellSource, "Knob value received for feedback is below 0"},

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -228,6 +229,33 @@ TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
             const double expected =
                 (u > 0.0f ? 1.0 : -1.0) * std::tanh(1.1 * std::pow(std::fabs(static_cast<double>(u)), exponent));
             EXPECT_NEAR(powertanh::plain(u, exponent), i == 0 ? 0.0 : expected, 5e-4) << bias << " at " << u;
+        }
+    }
+    // The approximations' own figures: log2(c) = bits(c) 2^-23 - 124.22552 - 1.4980303 m
+    // - 1.72588/(0.35208872 + m), m the mantissa in [0.5, 1); pow2(p) the float of bit pattern
+    // (p' + 121.274055 + 27.728024/(4.8425255 - z) - 1.4901291 z) 2^23; e^z as pow2(1.442695 z).
+    const auto log2Of = [](float c) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &c, sizeof bits);
+        const std::uint32_t mantissaBits = (bits & 0x007FFFFFu) | 0x3F000000u;
+        float m = 0.0f;
+        std::memcpy(&m, &mantissaBits, sizeof m);
+        return static_cast<float>(bits) * 1.1920929e-7f - 124.22552f - 1.4980303f * m - 1.72588f / (0.35208872f + m);
+    };
+    const auto pow2Of = [](float p) {
+        const float clipped = std::max(p, -126.0f);
+        const float z = clipped - std::trunc(clipped) + (p < 0.0f ? 1.0f : 0.0f);
+        const float v = (clipped + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z) * 8388608.0f;
+        const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(v));
+        float result = 0.0f;
+        std::memcpy(&result, &bits, sizeof result);
+        return result;
+    };
+    for (const float exponent : {1.25f, 1.0f, 0.75f}) {
+        for (const float u : {0.03f, -0.2f, 0.5f, -0.9f, 1.3f, -2.7f}) {
+            const float shaped = pow2Of(exponent * log2Of(std::fabs(u)));
+            const float y = 2.0f / (1.0f + pow2Of(1.442695f * (-2.2f * shaped))) - 1.0f;
+            EXPECT_FLOAT_EQ(powertanh::plain(u, exponent), u > 0.0f ? y : -y) << exponent << " at " << u;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/HoldDelay/HoldDelay.h"
+#include "delay/HoldDelay/HoldDelayChannel.h"
 #include "delay/HoldDelay/HoldDelayStereo.h"
 
 namespace {
@@ -164,6 +165,17 @@ TEST(HoldDelay, TheLinesAsBuilt) {
     }
     EXPECT_EQ(mono.getLowPass().getFreqHz(), 20000.0f);
     EXPECT_EQ(mono.getLowPass().getQ(), 0.5f);
+    // The line's modulation rates run from 0.1 Hz to 10 Hz: the rate knob spans them and a rate past
+    // the top is held there.
+    XFadeDelay rates = holddelay::makeLine(kBlock, kRate);
+    rates.setModRate(1.0f);
+    EXPECT_FLOAT_EQ(rates.getModRateHz(), 10.0f);
+    rates.setModRate(0.5f);
+    EXPECT_FLOAT_EQ(rates.getModRateHz(), 5.05f);
+    rates.setModRateHz(50.0f);
+    EXPECT_FLOAT_EQ(rates.getModRateHz(), 10.0f);
+    rates.setModRateHz(0.01f);
+    EXPECT_FLOAT_EQ(rates.getModRateHz(), 0.1f);
 
     HoldDelay gliding(kBlock, kRate);
     gliding.setGlide(true);

@@ -438,8 +438,14 @@ TEST(ModDelay, TheCoresOscillatorsGateAndSmoothersHaveTheirFigures) {
     for (int which = 0; which < 8; ++which) {
         SCOPED_TRACE(which);
         delaytest::expectTimeConstant(delay.getBlockSmoother(which), 0.1f, 0.05f, kRate / kBlock);
+        // As built every control smoother, the cut frequencies' included, stands at 0.
+        EXPECT_EQ(delay.getBlockSmoother(which).getCurrent(), 0.0f);
+        EXPECT_EQ(delay.getBlockSmoother(which).getTarget(), 0.0f);
     }
     delaytest::expectTimeConstant(delay.getDelaySmoother(), 0.02f, 0.005f, kRate);
+    EXPECT_EQ(delay.getDelaySmoother().getCurrent(), 0.0f);
+    EXPECT_EQ(delay.getEnvelopeShift().getCurrent(), 0.0f);
+    EXPECT_EQ(delay.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f, kRate).getInputWeight());
     for (const Lfo* lfo : {static_cast<const Lfo*>(&delay.getModSine()), static_cast<const Lfo*>(&delay.getModTriangle())}) {
         EXPECT_EQ(lfo->getFreq(), 0.6f);
         EXPECT_EQ(lfo->getAmplitude(), 0.005f);

@@ -189,6 +189,10 @@ TEST(MultiTap, OutOfRangeChannelsTapsAndTimesTakeTheirReplacements) {
     EXPECT_FLOAT_EQ(core.getDelayTime(1), 0.02f);
     core.setDelayTime(0, 9.0f, true);
     EXPECT_FLOAT_EQ(core.getDelayTime(0), 2.0f);
+    // A longest delay between samples is rounded up: 1.00001 s is 44100.44 samples, held at 44101.
+    MultiTap between({0.01f}, {1.0f, 1.0f}, 1.00001f, kBlock, 0.02f, kRate);
+    between.setDelayTime(0, 9.0f, true);
+    EXPECT_EQ(between.getDelayTime(0), 44101.0f / kRate);
 }
 
 // The feedback control x reaches the loop as x / (2 x 3) through a 5000 Hz one-pole: with one

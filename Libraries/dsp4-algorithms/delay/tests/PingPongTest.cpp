@@ -87,6 +87,11 @@ TEST(PingPong, ACoreOfTwoTapsEchoesAtEachTapWithItsOwnGains) {
     EXPECT_NEAR(sum(outL, 840, 920), 0.5f, 1e-3f);
     EXPECT_NEAR(sum(outR, 840, 920), 0.0f, 1e-6f);
     EXPECT_NEAR(sum(outL, 0, 400) + sum(outR, 0, 400), 0.0f, 1e-6f);
+    // The feedback is shared by the taps: each loop takes x / 2 of it, read back whole.
+    core.setFeedback(0.8f, true);
+    EXPECT_FLOAT_EQ(core.getSmoother(2).getTarget(), 0.4f);
+    EXPECT_FLOAT_EQ(core.getSmoother(2).getCurrent(), 0.4f);
+    EXPECT_FLOAT_EQ(core.getFeedback(), 0.8f);
 }
 
 // The pan LFO runs at half the inverse of the delay (2 Hz for the 0.5 s it is built with); with

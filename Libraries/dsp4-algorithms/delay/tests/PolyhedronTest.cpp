@@ -183,6 +183,8 @@ TEST(Polyhedron, TheBuiltVoicesAreAFifthUpAndDownAndTheDelaysGlide) {
 
 TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
     Polyhedron poly(1, kRate);
+    // Each line holds 2 fs + 1 samples: a ring of 88,202 cells at 44.1 kHz, all of them cleared.
+    EXPECT_EQ(poly.getLineBufferSize(), 88202u);
     poly.setBlend(0.5f, true);
     poly.setDelayTimeLeft(0.3f, true);
     poly.setDelayTimeRight(0.4f, true);

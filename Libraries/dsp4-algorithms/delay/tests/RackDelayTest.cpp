@@ -301,6 +301,7 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
     RackDelayColour colour(kBlock, kRate);
     EXPECT_NEAR(colour.getFeedbackBell().getGainDb(), -0.35f, 5e-3f);
     EXPECT_NEAR(colour.getInputFilter().getToneLowPass().getQ(), 0.7f, 5e-2f);
+    EXPECT_EQ(colour.getInputFilter().getToneLowPass().getFreqHz(), 20000.0f);
     EXPECT_NEAR(colour.getInputFilter().getBell2().getGainDb(), 14.8f, 5e-2f);
     colour.setMultiplyMode(0);
     const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));

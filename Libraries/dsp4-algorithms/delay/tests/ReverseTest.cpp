@@ -72,6 +72,16 @@ TEST(Reverse, TheLineHoldsTwiceTheLongestDelayPlusTheFade) {
     EXPECT_EQ(Reverse(0.005f, 0.01f, kBlock, 2.0e6f).getLineLength(), 2 * 20000 + 11610);
 }
 
+// A delay past the longest, built or set, is held to it: maxDelaySec x fs samples.
+TEST(Reverse, ADelayPastTheLongestIsHeldToIt) {
+    Reverse built(3.0f, 1.0f, kBlock, kRate);
+    built.reset(); // the delay jumps to its target
+    EXPECT_EQ(built.getDelayTime(), 1.0f);
+    Reverse set(0.1f, 0.8f, kBlock, kRate);
+    set.setDelayTime(2.0f, true);
+    EXPECT_FLOAT_EQ(set.getDelayTime(), 0.8f);
+}
+
 // Two clicks recorded 10 samples apart come back in the opposite order, 10 samples apart, on the
 // left only (chase 0), each the 1.5464-scaled mono sum of both inputs.
 TEST(Reverse, ASegmentPlaysWhatWasRecordedBackwards) {

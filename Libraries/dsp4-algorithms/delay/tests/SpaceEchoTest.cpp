@@ -519,6 +519,10 @@ TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
     EXPECT_EQ(echo.getSustainGlide().getInputWeight(), 1.0f);
     EXPECT_EQ(echo.getWowFlutterGlide().getCurrent(), 0.8f);
     EXPECT_EQ(echo.getHissGateGlide().getCurrent(), 1.0f);
+    // No head sounds until the first mode arrives.
+    for (int head = 0; head < SpaceEcho::kHeads; ++head) {
+        EXPECT_EQ(echo.getHeadGain(head), 0.0f) << head;
+    }
     for (const SmoothedValue* s :
          {&echo.getRecordLevelGlide(), &echo.getDryGlide(), &echo.getWetGlide(), &echo.getNoiseLevelGlide()}) {
         EXPECT_EQ(s->getCurrent(), 0.0f);

@@ -57,6 +57,15 @@ TEST(SpectralDelay, FortyBandsOnTheErbScale) {
     }
     EXPECT_NEAR(delay.getBandQ(0), 3.6f, 0.05f);
     EXPECT_NEAR(delay.getBandQ(39), 22.5f, 0.05f);
+    // Between the ends every band follows the layout's law: E_i = log10(1.184414) x 1000 ln 10 /
+    // 107.939 + 4/5 i, F_i = (10^(E_i / 21.3) - 1) x 228.7, centre F_i / 2^(2/3), Q 2.5 F_i / (0.108 F_i + 24.7).
+    const double scale = 1000.0 * std::log(10.0) / 107.939;
+    for (int i = 0; i < 40; ++i) {
+        const double e = std::log10(1.184414) * scale + 0.8 * i;
+        const double f = (std::pow(10.0, e / 21.3) - 1.0) * 228.7;
+        EXPECT_NEAR(delay.getBandCentreHz(i), f / std::exp2(2.0 / 3.0), 2e-5 * f) << "band " << i;
+        EXPECT_NEAR(delay.getBandQ(i), 2.5 * f / (0.108 * f + 24.7), 2e-5 * 22.5) << "band " << i;
+    }
 }
 
 // As built every band loops 1 s over its divisor with feedback 0.5, the reverse table of density 4

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 #include "delay/StepFilterDelay/StepFilterDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
@@ -109,6 +110,23 @@ TEST(StepFilterDelay, TheMixIsBuiltHalfAndFollowsTheT35TaperWithAFlatMiddle) {
         delay.setMix(c.mix);
         EXPECT_NEAR(delay.getDryTarget(), c.dry, 1e-6f) << c.mix;
         EXPECT_NEAR(delay.getWetTarget(), c.wet, 1e-6f) << c.mix;
+    }
+}
+
+// The dry and wet gains start at 0 and glide once a block with the default 3.2 ms (49.73592 Hz at
+// fs / N): k blocks on from the built mix 0.5 each stands at 1 - p^k.
+TEST(StepFilterDelay, TheGainsGlideFromZeroOnceABlock) {
+    StepFilterDelay delay(kBlock, kRate);
+    for (const SmoothedValue* gain : {&delay.getDryGain(), &delay.getWetGain()}) {
+        EXPECT_EQ(gain->getCurrent(), 0.0f);
+        delaytest::expectTimeConstant(*gain, 0.0032f, 0.00005f, kRate / kBlock);
+    }
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    const std::vector<float> silence(kBlock, 0.0f);
+    for (int k = 1; k <= 8; ++k) {
+        run(delay, silence, silence);
+        EXPECT_NEAR(delay.getDryGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
+        EXPECT_NEAR(delay.getWetGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
     }
 }
 

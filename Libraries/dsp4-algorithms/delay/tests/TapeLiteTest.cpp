@@ -276,6 +276,42 @@ TEST(TapeLite, EachTapIsTheHeadLowPassTheGainAndTheLowCut) {
     }
 }
 
+// Feedback x reaches the loop halved: at feedback 1 each repeat is the left tap's chain (head low-pass,
+// 1.1885, low cut) of half the last one, saturated back into the line. And a time past the line is
+// held to the line's longest delay.
+TEST(TapeLite, TheLoopTakesHalfTheFeedbackAndATimePastTheLineIsHeldToIt) {
+    TapeLite core(kBlock, kRate, 1.5f);
+    core.setDelayTime(0.1f, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setWetLevel(0.0f, true);
+    core.setFeedback(1.0f, true);
+    core.setStereoSpread(0.0f, true);
+    core.setWowLevel(0.0f, true);
+    std::vector<float> in(220 * kBlock, 0.0f); // three repeats and more
+    in[0] = 0.5f;
+    const std::vector<float> left = runCore(core, in).first;
+
+    OnePoleLpf head(4600.0f, kRate);
+    head.setFreqFast(4600.0f);
+    OnePoleLag lowCut(60.0f, kRate, 0.0f);
+    const auto saturate = [](float x) { return x / (2.0f * x * x + 1.0f); };
+    std::vector<float> written(in.size(), 0.0f);
+    for (std::size_t n = 0; n < left.size(); ++n) {
+        const float tap = n >= 4410 ? written[n - 4410] : 0.0f;
+        const float h = head.process(tap) * 1.1885f;
+        float t = 0.0f;
+        lowCut.processHighPass(&h, &h + 1, &t);
+        ASSERT_NEAR(left[n], t, 1e-6f + 1e-5f * std::fabs(t)) << "sample " << n;
+        written[n] = saturate(t * 0.5f + in[n]);
+    }
+
+    TapeLite longest(kBlock, kRate, 1.0f);
+    longest.setDelayTime(2.0f, true);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    longest.process(l.data(), l.data() + kBlock, r.data(), l.data(), r.data());
+    EXPECT_EQ(longest.getDelayTime(), 1.0f);
+}
+
 // As built the feedback smoother holds 0.1 (0.2 read back) and the spread 0.2; the levels, input gain
 // and feedback glide once a block with a 0.05 s time constant, the wow depth and the spread with
 // 0.25 s. Each reading lies where the time constant's printed ends (half a unit of its last digit)

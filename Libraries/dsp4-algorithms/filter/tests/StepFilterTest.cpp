@@ -326,6 +326,23 @@ TEST(StepFilter, SpeedGlitchScalesSingleStepsByItsFactors) {
     }
 }
 
+// A glitch on a step shorter than 0.02 samples keeps the factor 1: once the step time glides up from
+// 0, the step in progress lasts as long as in a filter that never glitched, where a factor of 1/8 to
+// 2 would scale it.
+TEST(StepFilter, AGlitchOnAStepOfNoLengthKeepsTheFactorOne) {
+    StepFilter glitching(kBlock, kRate), plain(kBlock, kRate);
+    glitching.setSpeedGlitch(1.0f);
+    for (StepFilter* f : {&glitching, &plain}) {
+        f->setStepTime(0.0f, true);
+        watchSteps(*f, 7);
+        f->setSpeedGlitch(0.0f);
+        f->setStepTime(0.05f, false);
+    }
+    const Applied a = watchSteps(glitching, 22050), b = watchSteps(plain, 22050);
+    ASSERT_FALSE(b.starts.empty());
+    EXPECT_EQ(a.starts, b.starts);
+}
+
 // A draw is the word times 2^-32, exact: below 1 for the top words, and a word just past 2^30 is
 // past 0.25 and gives the glitch factor 0.25, not 0.125 (a float draw rounds both to the edge).
 TEST(StepFilter, ADrawStaysBelowOneAndTheGlitchEdgesReadTheExactDraw) {

@@ -49,6 +49,8 @@ TEST(PhaseShiftStage, TheBreakFrequencyFollowsTheModulationBetweenItsLimits) {
     for (const Case& c : cases) {
         float m = c.m;
         PhaseShiftStage stage(kRate, &m, 50.0f, 1.0f, c.centreHz, c.depth, nullptr, nullptr, nullptr);
+        // As built, before its first sample, the all-pass holds the coefficient of 4000 Hz.
+        EXPECT_EQ(stage.getCoefficient(), FirstOrderAllpass(kRate, 4000.0f).getCoefficient());
         stage.process(0.0f);
         if (c.expectedHz == 0.0) {
             EXPECT_EQ(stage.getCoefficient(), 1.0f) << c.centreHz << " " << c.m;
@@ -57,6 +59,14 @@ TEST(PhaseShiftStage, TheBreakFrequencyFollowsTheModulationBetweenItsLimits) {
             const double t = std::tan(kPi * c.expectedHz / kRate);
             const double tFromStage = (1.0 + stage.getCoefficient()) / (1.0 - stage.getCoefficient());
             EXPECT_NEAR(tFromStage / t, 1.0, 0.016) << c.centreHz << " " << c.m;
+            // And to the float steps of the sweep: tau = tau_c - m depth (tau_min - tau_half) 0.5,
+            // theta = 1/(2 fs tau) between the limits (f_min pi/fs above tau_min).
+            const float pi = math_constants::kPi;
+            const float tauMinF = 1.0f / (2.0f * pi * 50.0f), tauHalfF = 1.0f / (2.0f * pi * (kRate * 0.5f));
+            const float tau = 1.0f / (2.0f * pi * c.centreHz) - c.m * ((tauMinF - tauHalfF) * 0.5f * c.depth);
+            const float theta = tau > tauMinF ? 50.0f * pi / kRate : 1.0f / (2.0f * kRate * tau);
+            const float tf = fastTan(theta);
+            EXPECT_FLOAT_EQ(stage.getCoefficient(), -(1.0f - tf) / (1.0f + tf)) << c.centreHz << " " << c.m;
         }
         EXPECT_EQ(stage.getLastModulation(), m);
     }

@@ -98,6 +98,13 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     EXPECT_EQ(rotor.getControlSmoother(2).getCurrent(), rotor.getControlSmoother(2).getTarget());
     EXPECT_EQ(rotor.getControlSmoother(3).getCurrent(), StandardTaper("t30").calc(1.0f));
     EXPECT_NEAR(rotor.getRate(), 0.67f, 5e-6f);
+    // The BV type's level is 10^(dB/20) of a level held to -60 .. 0 dB: past either end it is the end's.
+    for (const auto& [db, gain] : {std::pair{-80.0f, 0.001f}, std::pair{-60.0f, 0.001f}, std::pair{-20.0f, 0.1f},
+                                   std::pair{0.0f, 1.0f}, std::pair{6.0f, 1.0f}}) {
+        BVTorvaneOssiter level(64, 44100.0f);
+        level.setLevel(db, true);
+        EXPECT_FLOAT_EQ(level.getLevelTarget(), gain) << db;
+    }
 }
 
 TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
