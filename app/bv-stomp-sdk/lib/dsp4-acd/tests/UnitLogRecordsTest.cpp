@@ -154,30 +154,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_ExternalCab", "outputlevel", -18.0f, false, "Debug", "ACD_ExternalCab", "OutputLevel set, -18.000000"},
         {"ACD_HarwickDriveConv", "stereo", true, false, "Debug", "ACD_HarwickDriveConv", "Stereo set, 1"},
         {"ACD_HarwickDriveConv", "stereo", false, true, "Debug", "ACD_HarwickDriveConv", "Stereo init, 0"},
-        {"ACD_ElectricMistress", "filtermatrixmode", true, false, "Debug", "ACD_ElectricMistress", "FilterMatrixMode set, 1"},
-        {"ACD_ElectricMistress", "depth", 0.5f, true, "Debug", "ACD_ElectricMistress", "Depth init, 0.500000"},
-        {"ACD_KdzFlanger", "regen", 0.5f, false, "Debug", "ACD_KdzFlanger", "Regen set, 0.500000"},
-        {"ACD_ChorusSine", "avgdelay", 0.5f, false, "Debug", "ACD_ChorusSine", "AvgDelay set, 0.500000"},
-        {"ACD_FlangerTriangle", "fdbklvl", 0.5f, true, "Debug", "ACD_FlangerTriangle", "FdbkLvl init, 0.500000"},
-        {"ACD_Chorus_CE5Mono", "highpassfilter", 0.5f, true, "Debug", "ACD_Chorus_CE5Mono", "HighpassFilter init, 0.500000"},
-        {"ACD_JC120ChorusEffect", "outputmode", true, true, "Debug", "ACD_JC120ChorusEffect", "OutputMode init, 1"},
-        {"ACD_JC120VibratoEffect", "outputmode", true, false, "Debug", "ACD_JC120VibratoEffect", "OutputMode set, 1"},
-        {"ACD_TriStereoChorus", "sparkle", 0.5f, true, "Debug", "ACD_TriStereoChorus", "Sparkle init, 0.500000"},
-        {"ACD_TriStereoChorusLite", "stereo", true, false, "Debug", "ACD_TriStereoChorusLite", "Stereo set, 1"},
-        {"ACD_UniVibe", "intensity", 0.5f, true, "Debug", "ACD_UniVibe", "Intensity init, 0.500000"},
-        {"ACD_UniVibe", "mode", true, false, "Debug", "ACD_UniVibe", "Mode set, 1"},
-        {"ACD_UniVibe", "inputbuffermode", true, true, "Debug", "ACD_UniVibe", "InputBufferMode init, 1"},
-        {"ACD_UniVibe", "volume", 0.5f, false, "Debug", "ACD_UniVibe", "Volume set, 0.500000"},
-        {"ACD_TremoloBias", "level", 0.5f, true, "Debug", "ACD_TremoloBias", "Level init, 0.500000"},
-        {"ACD_TremoloHarmonic", "mode", 0.5f, true, "Debug", "ACD_TremoloHarmonic", "Mode init, 0.500000"},
-        {"ACD_TremoloSine", "lfoclip", 0.5f, false, "Debug", "ACD_TremoloSine", "LfoClip set, 0.500000"},
-        {"ACD_TremoloVintage", "attackratio", 0.5f, true, "Debug", "ACD_TremoloVintage", "AttackRatio init, 0.500000"},
-        {"ACD_TremoloVintage", "releaseratio", 0.5f, false, "Debug", "ACD_TremoloVintage", "ReleaseRatio set, 0.500000"},
-        {"ACD_BVWL65Tremolo", "speed", 0.5f, true, "Debug", "ACD_BVWL65Tremolo", "Speed init, 0.500000"},
-        {"ACD_StepTremolo", "step1gaindb", -50.0f, true, "Debug", "ACD_StepTremolo", "Step1GainDB init, -50.000000"},
-        {"ACD_StepTremolo", "speedglitch", 0.5f, false, "Debug", "ACD_StepTremolo", "SpeedGlitch set, 0.500000"},
-        {"ACD_RingModulator", "balance", 0.5f, true, "Debug", "ACD_RingModulator", "Balance init, 0.500000"},
-        {"ACD_RingModulator", "modshape", 0.5f, false, "Debug", "ACD_RingModulator", "ModShape set, 0.500000"},
         {"ACD_BVAmbienceConv", "predelay", 0.1f, true, "Debug", "ACD_BVAmbienceConv", "PreDelay init, 0.100000"},
         {"ACD_BVCathedralConv", "loweqfc", 0.5f, true, "Debug", "ACD_BVCathedralConv", "LowEqFc init, 0.500000"},
         {"ACD_BVWarmPlateConv", "higheqgain", 0.5f, false, "Debug", "ACD_BVWarmPlateConv", "HighEqGain set, 0.500000"},
@@ -236,21 +212,7 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_ExternalCab", "sicid", std::string("None"), true, "Debug", "ACD_ExternalCab", "SICID init, None"},
         {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", -3.0f, true, "Debug", "ACD_CompressorSimpleSoftKnee", "DisplayGainReductionDB init, -3.000000"},
         {"ACD_UA1176", "displaymetervalue", 0.5f, false, "Debug", "ACD_UA1176", "DisplayMeterValue set, 0.500000"},
-        {"ACD_ChorusCE3", "stereomode", true, false, "Debug", "ACD_ChorusCE3", "StereoMode set, 1"},
-        {"ACD_Chorus_CE5Mono", "mix", 0.5f, false, "Debug", "ACD_Chorus_CE5Mono", "Mix set, 0.500000"},
-        {"ACD_Chorus_CE5Stereo", "width", 0.5f, true, "Debug", "ACD_Chorus_CE5Stereo", "Width init, 0.500000"},
-        {"ACD_DimensionChorus", "mode", 2, true, "Debug", "ACD_DimensionChorus", "Mode init, 2"},
         {"ACD_Cirrostratus", "synthwave", 1, false, "Debug", "ACD_Cirrostratus", "SynthWave set, 1"},
-        {"ACD_JC120VibratoEffect", "depth", 0.5f, true, "Debug", "ACD_JC120VibratoEffect", "Depth init, 0.500000"},
-        {"ACD_VibratoVB2", "risetime", 0.5f, false, "Debug", "ACD_VibratoVB2", "RiseTime set, 0.500000"},
-        {"ACD_TrisoletTremolo", "lfoshape", 1, true, "Debug", "ACD_TrisoletTremolo", "LfoShape init, 1"},
-        {"ACD_StereoPanner", "secondaryrt", 0.5f, true, "Debug", "ACD_StereoPanner", "SecondaryRt init, 0.500000"},
-        {"ACD_RingModulator", "wetlvl", 0.5f, true, "Debug", "ACD_RingModulator", "WetLvl init, 0.500000"},
-        {"ACD_TorvaneLeslie122", "slowfast", true, false, "Debug", "ACD_TorvaneLeslie122", "SlowFast set, 1"},
-        {"ACD_TorvaneOssiter", "voicing", true, true, "Debug", "ACD_TorvaneOssiter", "Voicing init, 1"},
-        {"ACD_BVTorvaneOssiter", "highcut", 0.5f, false, "Debug", "ACD_BVTorvaneOssiter", "HighCut set, 0.500000"},
-        {"ACD_StepTremolo", "numsteps", 4, true, "Debug", "ACD_StepTremolo", "NumSteps init, 4"},
-        {"ACD_StepTremolo", "restartsequence", true, true, "Debug", "ACD_StepTremolo", "RestartSequence init, 1"},
         {"ACD_BVLargeHall", "decay", 0.5f, true, "Debug", "ACD_BVLargeHall", "Decay init, 0.500000"},
         {"ACD_BVLargeHall", "decay", 0.5f, false, "Debug", "ACD_BVLargeHall", "Decay set, 0.500000"},
         {"ACD_BVSmallRoom", "roomsize", 0.5f, false, "Debug", "ACD_BVSmallRoom", "RoomSize set, 0.500000"},
@@ -368,30 +330,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
         {"ACD_GuitarSynth", "preset", 16, true, "Debug", "ACD_GuitarSynth", "Preset init, 16"},
         // The modulation, reverb, delay and pitch units' handlers, a row for each label and form.
-        {"ACD_VibratoVB2", "depth", 0.5f, true, "Debug", "ACD_VibratoVB2", "Depth init, 0.500000"},
-        {"ACD_VibratoVB2", "depth", 0.5f, false, "Debug", "ACD_VibratoVB2", "Depth set, 0.500000"},
-        {"ACD_VibratoVB2", "risetime", 0.5f, true, "Debug", "ACD_VibratoVB2", "RiseTime init, 0.500000"},
-        {"ACD_Ossiter", "depth", 0.5f, true, "Debug", "ACD_Ossiter", "Depth init, 0.500000"},
-        {"ACD_Ossiter", "depth", 0.5f, false, "Debug", "ACD_Ossiter", "Depth set, 0.500000"},
-        {"ACD_Ossiter", "lrphase", 0.5f, true, "Debug", "ACD_Ossiter", "LRPhase init, 0.500000"},
-        {"ACD_Ossiter", "lrphase", 0.5f, false, "Debug", "ACD_Ossiter", "LRPhase set, 0.500000"},
-        {"ACD_Ossiter", "fdbklvl", 0.5f, true, "Debug", "ACD_Ossiter", "FdbkLvl init, 0.500000"},
-        {"ACD_Ossiter", "fdbklvl", 0.5f, false, "Debug", "ACD_Ossiter", "FdbkLvl set, 0.500000"},
-        {"ACD_Ossiter", "wetlvl", 0.5f, true, "Debug", "ACD_Ossiter", "WetLvl init, 0.500000"},
-        {"ACD_Ossiter", "wetlvl", 0.5f, false, "Debug", "ACD_Ossiter", "WetLvl set, 0.500000"},
-        {"ACD_StereoPanner", "depth", 0.5f, true, "Debug", "ACD_StereoPanner", "Depth init, 0.500000"},
-        {"ACD_StereoPanner", "depth", 0.5f, false, "Debug", "ACD_StereoPanner", "Depth set, 0.500000"},
-        {"ACD_StereoPanner", "sensitivity", 0.5f, true, "Debug", "ACD_StereoPanner", "Sensitivity init, 0.500000"},
-        {"ACD_StereoPanner", "sensitivity", 0.5f, false, "Debug", "ACD_StereoPanner", "Sensitivity set, 0.500000"},
-        {"ACD_StereoPanner", "ramp", 0.5f, true, "Debug", "ACD_StereoPanner", "Ramp init, 0.500000"},
-        {"ACD_StereoPanner", "ramp", 0.5f, false, "Debug", "ACD_StereoPanner", "Ramp set, 0.500000"},
-        {"ACD_StereoPanner", "secondaryrt", 0.5f, false, "Debug", "ACD_StereoPanner", "SecondaryRt set, 0.500000"},
-        {"ACD_StereoPanner", "mode", 1, true, "Debug", "ACD_StereoPanner", "Mode init, 1"},
-        {"ACD_StereoPanner", "mode", 1, false, "Debug", "ACD_StereoPanner", "Mode set, 1"},
-        {"ACD_StereoPanner", "rtoneortwo", true, true, "Debug", "ACD_StereoPanner", "RtOneOrTwo init, 1"},
-        {"ACD_StereoPanner", "rtoneortwo", true, false, "Debug", "ACD_StereoPanner", "RtOneOrTwo set, 1"},
-        {"ACD_StereoPanner", "enabledynamics", true, true, "Debug", "ACD_StereoPanner", "EnableDynamics init, 1"},
-        {"ACD_StereoPanner", "enabledynamics", true, false, "Debug", "ACD_StereoPanner", "EnableDynamics set, 1"},
         {"ACD_BVLargeHall", "hallsize", 0.5f, true, "Debug", "ACD_BVLargeHall", "HallSize init, 0.500000"},
         {"ACD_BVLargeHall", "earlydispersion", true, true, "Debug", "ACD_BVLargeHall", "EarlyDispersion init, 1"},
         {"ACD_BVLargeHall", "earlydispersion", true, false, "Debug", "ACD_BVLargeHall", "EarlyDispersion set, 1"},
@@ -536,14 +474,71 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
     }
 }
 
-// The delay and pitch units' own controls (their tempo controls aside) trace their labels from
-// both handlers, a float as "%f" and an int or a switch as a whole number; an archive that holds
-// none of a unit's keys runs each of them through its init handler, in declaration order.
+struct LabelRow {
+    const char* unit;
+    const char* labels; // "control Label, ..." in declaration order
+};
+
+// Each own control of the unit (its tempo controls aside) traces "<Label> init, <value>" from its
+// init handler and "<Label> set, <value>" from its set handler under the unit's class name: a float
+// as "%f", an int or a switch as a whole number, a text as it stands (the control's own item). An
+// archive that holds none of the unit's keys then runs each of them through its init handler, in
+// declaration order, and no other own record of the unit comes between them.
+void expectLabelledHandlers(const LabelRow& each) {
+    SCOPED_TRACE(each.unit);
+    std::vector<std::pair<std::string, std::string>> labels;
+    std::istringstream rows(each.labels);
+    for (std::string row; std::getline(rows >> std::ws, row, ',');) {
+        const std::size_t space = row.find(' ');
+        labels.emplace_back(row.substr(0, space), row.substr(space + 1));
+    }
+    std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
+    ASSERT_NE(unit, nullptr);
+    std::vector<std::string> expected;
+    for (const auto& [control, label] : labels) {
+        const std::string name = std::string(each.unit) + " " + control;
+        IParameter* parameter = nullptr;
+        ASSERT_NO_THROW(parameter = unit->getParameter(control)) << name;
+        ASSERT_NE(parameter, nullptr) << name;
+        vlx::WireValueVariant value;
+        std::string shown;
+        if (dynamic_cast<Parameter<float>*>(parameter) != nullptr) {
+            value = 0.25f;
+            shown = "0.250000";
+        } else if (dynamic_cast<Parameter<int>*>(parameter) != nullptr) {
+            value = 2;
+            shown = "2";
+        } else if (dynamic_cast<Parameter<bool>*>(parameter) != nullptr) {
+            value = true;
+            shown = "1";
+        } else {
+            auto* text = dynamic_cast<Parameter<std::string>*>(parameter);
+            ASSERT_NE(text, nullptr) << name;
+            shown = text->get();
+            value = shown;
+        }
+        for (const bool byInit : {true, false}) {
+            vlx::testing::LogCapture capture;
+            ASSERT_TRUE(unitrig::applyTo(*parameter, value, byInit)) << name;
+            const std::string text = label + (byInit ? " init, " : " set, ") + shown;
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
+        }
+        expected.push_back(label + " init, ");
+    }
+    vlx::testing::LogCapture capture;
+    DspArchive archive{std::string("{}")};
+    unit->setArchive(archive);
+    std::vector<std::string> inits;
+    for (const vlx::testing::LogRecord& record : capture.records()) {
+        if (record.level == "Debug" && record.source == each.unit) {
+            inits.push_back(record.text.substr(0, record.text.find(", ") + 2));
+        }
+    }
+    EXPECT_EQ(inits, expected);
+}
+
 TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
-    const struct {
-        const char* unit;
-        const char* labels; // "control Label, ..." in declaration order
-    } units[] = {
+    const LabelRow units[] = {
         {"ACD_HaloDelay", "feedback Feedback, depth Depth, rate Rate, tone Tone, highpass Highpass, "
                           "saturation Saturation, mix Mix, mode Mode"},
         {"ACD_HaloDelayStereo", "feedback Feedback, depth Depth, rate Rate, tone Tone, highpass Highpass, "
@@ -631,52 +626,77 @@ TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
                                 "lfodepth LfoDepth, synthfreeze SynthFreeze, "
                                 "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode"},
     };
-    for (const auto& each : units) {
-        std::vector<std::pair<std::string, std::string>> labels;
-        std::istringstream rows(each.labels);
-        for (std::string row; std::getline(rows >> std::ws, row, ',');) {
-            const std::size_t space = row.find(' ');
-            labels.emplace_back(row.substr(0, space), row.substr(space + 1));
-        }
-        std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
-        ASSERT_NE(unit, nullptr) << each.unit;
-        std::vector<std::string> expected;
-        for (const auto& [control, label] : labels) {
-            const std::string name = std::string(each.unit) + " " + control;
-            IParameter* parameter = nullptr;
-            ASSERT_NO_THROW(parameter = unit->getParameter(control)) << name;
-            ASSERT_NE(parameter, nullptr) << name;
-            vlx::WireValueVariant value;
-            std::string shown;
-            if (dynamic_cast<Parameter<float>*>(parameter) != nullptr) {
-                value = 0.25f;
-                shown = "0.250000";
-            } else if (dynamic_cast<Parameter<int>*>(parameter) != nullptr) {
-                value = 2;
-                shown = "2";
-            } else {
-                ASSERT_NE(dynamic_cast<Parameter<bool>*>(parameter), nullptr) << name;
-                value = true;
-                shown = "1";
-            }
-            for (const bool byInit : {true, false}) {
-                vlx::testing::LogCapture capture;
-                ASSERT_TRUE(unitrig::applyTo(*parameter, value, byInit)) << name;
-                const std::string text = label + (byInit ? " init, " : " set, ") + shown;
-                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
-            }
-            expected.push_back(label + " init, ");
-        }
-        vlx::testing::LogCapture capture;
-        DspArchive archive{std::string("{}")};
-        unit->setArchive(archive);
-        std::vector<std::string> inits;
-        for (const vlx::testing::LogRecord& record : capture.records()) {
-            if (record.level == "Debug" && record.source == each.unit) {
-                inits.push_back(record.text.substr(0, record.text.find(", ") + 2));
-            }
-        }
-        EXPECT_EQ(inits, expected) << each.unit;
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The modulation units, their rate and tempo controls aside (which trace nothing of their own).
+TEST(UnitLogRecords, ModulationHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_ChorusCE2", "depth Depth"},
+        {"ACD_ChorusCE2B", "depth Depth, effectlevel EffectLevel"},
+        {"ACD_ChorusCE3", "depth Depth, stereomode StereoMode"},
+        {"ACD_Chorus_CE5Mono", "mix Mix, depth Depth, highpassfilter HighpassFilter, lowpassfilter LowpassFilter"},
+        {"ACD_Chorus_CE5Stereo", "mix Mix, depth Depth, highpassfilter HighpassFilter, "
+                                 "lowpassfilter LowpassFilter, width Width"},
+        {"ACD_DimensionChorus", "mix Mix, mode Mode"},
+        {"ACD_Flanger2p0Mono", "depth Depth, feedback Feedback, manual Manual"},
+        {"ACD_Flanger2p0Stereo", "depth Depth, lrphase LRPhase, feedback Feedback, manual Manual"},
+        {"ACD_JC120ChorusEffect", "outputmode OutputMode"},
+        {"ACD_JC120VibratoEffect", "depth Depth, outputmode OutputMode"},
+        {"ACD_ChorusSine", "depth Depth, lrphase LRPhase, avgdelay AvgDelay, wetlvl WetLvl"},
+        {"ACD_ChorusTriangle", "depth Depth, lrphase LRPhase, avgdelay AvgDelay, wetlvl WetLvl"},
+        {"ACD_FlangerSine", "depth Depth, lrphase LRPhase, fdbklvl FdbkLvl, wetlvl WetLvl"},
+        {"ACD_FlangerTriangle", "depth Depth, lrphase LRPhase, fdbklvl FdbkLvl, wetlvl WetLvl"},
+        {"ACD_Ossiter", "depth Depth, lrphase LRPhase, fdbklvl FdbkLvl, wetlvl WetLvl"},
+        {"ACD_ElectricMistress", "depth Depth, feedback Feedback, filtermatrixmode FilterMatrixMode"},
+        {"ACD_KdzFlanger", "manual Manual, width Width, regen Regen"},
+        {"ACD_PhaserVelmar", "depth Depth, feedbacklvl FeedbackLvl, dutycycle DutyCycle, modshape ModShape, "
+                             "wetlvl WetLvl"},
+        {"ACD_PhaserPH3", "depth Depth, resonance Resonance, numstages NumStages, mode Mode"},
+        {"ACD_SmallStone", "colormode ColorMode"},
+        {"ACD_RingModulator", "depth Depth, balance Balance, dutycycle DutyCycle, modshape ModShape, wetlvl WetLvl"},
+        {"ACD_TorvaneLeslie122", "drive Drive, slowtarget SlowTarget, fasttarget FastTarget, tone Tone, "
+                                 "sensitivity Sensitivity, ramp Ramp, enabledynamics EnableDynamics, "
+                                 "slowfast SlowFast, brake Brake, expressionpedalenabled ExpressionPedalEnabled, "
+                                 "expressionpedal ExpressionPedal, level Level"},
+        {"ACD_TorvaneLeslie147", "drive Drive, slowtarget SlowTarget, fasttarget FastTarget, tone Tone, "
+                                 "sensitivity Sensitivity, ramp Ramp, enabledynamics EnableDynamics, "
+                                 "slowfast SlowFast, brake Brake, expressionpedalenabled ExpressionPedalEnabled, "
+                                 "expressionpedal ExpressionPedal, level Level"},
+        {"ACD_TorvaneOssiter", "drive Drive, slowtarget SlowTarget, fasttarget FastTarget, tone Tone, "
+                               "sensitivity Sensitivity, ramp Ramp, slowfast SlowFast, brake Brake, "
+                               "expressionpedalenabled ExpressionPedalEnabled, expressionpedal ExpressionPedal, "
+                               "level Level, voicing Voicing"},
+        {"ACD_BVTorvaneOssiter", "drive Drive, slowtarget SlowTarget, fasttarget FastTarget, highcut HighCut, "
+                                 "sensitivity Sensitivity, ramp Ramp, enabledynamics EnableDynamics, "
+                                 "slowfast SlowFast, brake Brake, level Level"},
+        {"ACD_StepTremolo", "depth Depth, stepsmoothness StepSmoothness, numsteps NumSteps, stereo Stereo, "
+                            "randomizeorder RandomizeOrder, restartsequence RestartSequence, mix Mix, "
+                            "speedglitch SpeedGlitch, step1gaindb Step1GainDB, step2gaindb Step2GainDB, "
+                            "step3gaindb Step3GainDB, step4gaindb Step4GainDB, step5gaindb Step5GainDB, "
+                            "step6gaindb Step6GainDB, step7gaindb Step7GainDB, step8gaindb Step8GainDB"},
+        {"ACD_StereoPanner", "secondaryrt SecondaryRt, depth Depth, sensitivity Sensitivity, ramp Ramp, mode Mode, "
+                             "rtoneortwo RtOneOrTwo, enabledynamics EnableDynamics"},
+        {"ACD_TremoloBias", "intensity Intensity, level Level"},
+        {"ACD_TremoloHarmonic", "intensity Intensity, lfoshape LfoShape, mode Mode"},
+        {"ACD_TremoloSine", "dutycycle DutyCycle, lfoclip LfoClip, shape Shape, wetlvl WetLvl"},
+        {"ACD_TremoloVintage", "dutycycle DutyCycle, attackratio AttackRatio, releaseratio ReleaseRatio, "
+                               "wetlvl WetLvl"},
+        {"ACD_TrisoletTremolo", "intensity Intensity, lfoshape LfoShape"},
+        {"ACD_BVWL65Tremolo", "speed Speed, intensity Intensity"},
+        {"ACD_TriStereoChorus", "rate Rate, intensityleft IntensityLeft, intensitycenter IntensityCenter, "
+                                "intensityright IntensityRight, sparkle Sparkle, feedback Feedback, stereo Stereo, "
+                                "presetmode PresetMode, manualmode ManualMode"},
+        {"ACD_TriStereoChorusLite", "rate Rate, intensityleft IntensityLeft, intensitycenter IntensityCenter, "
+                                    "intensityright IntensityRight, sparkle Sparkle, feedback Feedback, "
+                                    "stereo Stereo, presetmode PresetMode, manualmode ManualMode"},
+        {"ACD_UniVibe", "intensity Intensity, mode Mode, inputbuffermode InputBufferMode, volume Volume"},
+        {"ACD_VibratoVB2", "depth Depth, risetime RiseTime"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
     }
 }
 
