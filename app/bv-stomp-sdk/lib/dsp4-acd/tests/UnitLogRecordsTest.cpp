@@ -152,17 +152,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_CS3", "level", 0.5f, true, "Debug", "ACD_CS3", "Level init, 0.500000"},
         {"ACD_ExternalCab", "hpf", 260.0f, true, "Debug", "ACD_ExternalCab", "HPF init, 260.000000"},
         {"ACD_ExternalCab", "outputlevel", -18.0f, false, "Debug", "ACD_ExternalCab", "OutputLevel set, -18.000000"},
-        {"ACD_HarwickDriveConv", "stereo", true, false, "Debug", "ACD_HarwickDriveConv", "Stereo set, 1"},
-        {"ACD_HarwickDriveConv", "stereo", false, true, "Debug", "ACD_HarwickDriveConv", "Stereo init, 0"},
-        {"ACD_BVAmbienceConv", "predelay", 0.1f, true, "Debug", "ACD_BVAmbienceConv", "PreDelay init, 0.100000"},
-        {"ACD_BVCathedralConv", "loweqfc", 0.5f, true, "Debug", "ACD_BVCathedralConv", "LowEqFc init, 0.500000"},
-        {"ACD_BVWarmPlateConv", "higheqgain", 0.5f, false, "Debug", "ACD_BVWarmPlateConv", "HighEqGain set, 0.500000"},
-        {"ACD_BVRichPlateConv", "stereo", true, true, "Debug", "ACD_BVRichPlateConv", "Stereo init, 1"},
-        {"ACD_BVSpring63Conv", "mixer", 0.5f, true, "Debug", "ACD_BVSpring63Conv", "Mixer init, 0.500000"},
-        {"ACD_BVSpring65Conv", "reverb", 0.5f, false, "Debug", "ACD_BVSpring65Conv", "Reverb set, 0.500000"},
-        {"ACD_BVSpring63", "dwell", 0.5f, true, "Debug", "ACD_BVSpring63", "Dwell init, 0.500000"},
-        {"ACD_Spring65", "wetlvl", 0.5f, false, "Debug", "ACD_Spring65", "WetLvl set, 0.500000"},
-        {"ACD_Ga15Reverb", "drylevel", -30.0f, true, "Debug", "ACD_Ga15Reverb", "DryLevel init, -30.000000"},
         {"ACD_Rockman", "mode", 2, true, "Debug", "ACD_Rockman", "Mode init, 2"},
         {"ACD_RoundFuzz", "gain", 0.5f, true, "Debug", "ACD_RoundFuzz", "Gain init, 0.500000"},
         {"ACD_RoundFuzz", "gain", 0.25f, false, "Debug", "ACD_RoundFuzz", "Gain set, 0.250000"},
@@ -212,18 +201,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_ExternalCab", "sicid", std::string("None"), true, "Debug", "ACD_ExternalCab", "SICID init, None"},
         {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", -3.0f, true, "Debug", "ACD_CompressorSimpleSoftKnee", "DisplayGainReductionDB init, -3.000000"},
         {"ACD_UA1176", "displaymetervalue", 0.5f, false, "Debug", "ACD_UA1176", "DisplayMeterValue set, 0.500000"},
-        {"ACD_Cirrostratus", "synthwave", 1, false, "Debug", "ACD_Cirrostratus", "SynthWave set, 1"},
-        {"ACD_BVLargeHall", "decay", 0.5f, true, "Debug", "ACD_BVLargeHall", "Decay init, 0.500000"},
-        {"ACD_BVLargeHall", "decay", 0.5f, false, "Debug", "ACD_BVLargeHall", "Decay set, 0.500000"},
-        {"ACD_BVSmallRoom", "roomsize", 0.5f, false, "Debug", "ACD_BVSmallRoom", "RoomSize set, 0.500000"},
-        {"ACD_BVShimmer", "pitch1", 0.5f, true, "Debug", "ACD_BVShimmer", "Pitch1 init, 0.500000"},
-        {"ACD_BVShimmer", "pitchfbk", 0.5f, false, "Debug", "ACD_BVShimmer", "PitchFbk set, 0.500000"},
-        {"ACD_SlimmerShimmer", "dampingfc", 0.5f, true, "Debug", "ACD_SlimmerShimmer", "DampingFc init, 0.500000"},
-        {"ACD_SlimmerShimmer", "hpffc", 0.5f, false, "Debug", "ACD_SlimmerShimmer", "HpfFc set, 0.500000"},
-        {"ACD_NebulaReverse", "response", 0.5f, true, "Debug", "ACD_NebulaReverse", "Response init, 0.500000"},
-        {"ACD_NebulaReverse", "feedbackhighcut", 0.5f, false, "Debug", "ACD_NebulaReverse", "FeedbackHighCut set, 0.500000"},
-        {"ACD_NebulaReverse", "modulationspeed", 0.5f, true, "Debug", "ACD_NebulaReverse", "ModulationSpeed init, 0.500000"},
-        {"ACD_BVLargeHall", "predelay", 0.5f, true, "Debug", "ACD_BVLargeHall", "PreDelay init, 0.500000"},
         {"ACD_AutoSwellDelay", "swelltaper", 1, true, "Debug", "ACD_AutoSwellDelay", "SwellTaper init, 1"},
         {"ACD_AutoSwellDelay", "dryswell", true, false, "Debug", "ACD_AutoSwellDelay", "DrySwell set, 1"},
         {"ACD_ModDelay", "dlymodtype", 1, true, "Debug", "ACD_ModDelay", "DlyModType init, 1"},
@@ -234,12 +211,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "ACD_EchoplexEP3", "Sustain set, 0.500000"},
         {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "Echoplex", "sustain set, 0.500000"},
         {"ACD_Ravell", "numlayers", 2, true, "Debug", "ACD_Ravell", "NumLayers init, 2"},
-        {"ACD_SpectralReverb", "decay", 0.5f, true, "Debug", "ACD_SpectralReverb", "Decay init, 0.500000"},
-        {"ACD_SpectralReverb", "spectralblend", 0.25f, false, "Debug", "ACD_SpectralReverb", "SpectralBlend set, 0.250000"},
-        {"ACD_SpectralReverb", "pitch", -12, true, "Debug", "ACD_SpectralReverb", "Pitch init, -12"},
-        {"ACD_SpectralReverb", "pitch", 7, false, "Debug", "ACD_SpectralReverb", "Pitch set, 7"},
-        {"ACD_SpectralReverb", "tone", 0.5f, true, "Debug", "ACD_SpectralReverb", "Tone init, 0.500000"},
-        {"ACD_SpectralReverb", "mix", 0.75f, false, "Debug", "ACD_SpectralReverb", "Mix set, 0.750000"},
         {"ACD_AutoSwellDelay", "feedback", 0.5f, true, "Debug", "ACD_AutoSwellDelay", "Feedback init, 0.500000"},
         {"ACD_AutoSwellDelay", "swell", 2.05f, false, "Debug", "ACD_AutoSwellDelay", "Swell set, 2.050000"},
         {"ACD_AutoSwellDelay", "wowflutter", 0.5f, true, "Debug", "ACD_AutoSwellDelay", "WowFlutter init, 0.500000"},
@@ -330,63 +301,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
         {"ACD_GuitarSynth", "preset", 16, true, "Debug", "ACD_GuitarSynth", "Preset init, 16"},
         // The modulation, reverb, delay and pitch units' handlers, a row for each label and form.
-        {"ACD_BVLargeHall", "hallsize", 0.5f, true, "Debug", "ACD_BVLargeHall", "HallSize init, 0.500000"},
-        {"ACD_BVLargeHall", "earlydispersion", true, true, "Debug", "ACD_BVLargeHall", "EarlyDispersion init, 1"},
-        {"ACD_BVLargeHall", "earlydispersion", true, false, "Debug", "ACD_BVLargeHall", "EarlyDispersion set, 1"},
-        {"ACD_BVLargeHall", "predelay", 0.5f, false, "Debug", "ACD_BVLargeHall", "PreDelay set, 0.500000"},
-        {"ACD_BVLargeHall", "damping", 0.5f, true, "Debug", "ACD_BVLargeHall", "Damping init, 0.500000"},
-        {"ACD_BVLargeHall", "highshelfgaindb", 0.5f, false, "Debug", "ACD_BVLargeHall", "HighShelfGaindB set, 0.500000"},
-        {"ACD_BVLargeHall", "lowshelfgaindb", 0.5f, true, "Debug", "ACD_BVLargeHall", "LowShelfGaindB init, 0.500000"},
-        {"ACD_BVLargeHall", "diffusion", 0.5f, false, "Debug", "ACD_BVLargeHall", "Diffusion set, 0.500000"},
-        {"ACD_BVLargeHall", "mix", 0.5f, true, "Debug", "ACD_BVLargeHall", "Mix init, 0.500000"},
-        {"ACD_BVLargeHall", "modulationdepth", 0.5f, false, "Debug", "ACD_BVLargeHall", "ModulationDepth set, 0.500000"},
-        {"ACD_BVSmallHall", "hallsize", 0.5f, true, "Debug", "ACD_BVSmallHall", "HallSize init, 0.500000"},
-        {"ACD_BVSmallHall", "earlydispersion", true, true, "Debug", "ACD_BVSmallHall", "EarlyDispersion init, 1"},
-        {"ACD_BVSmallHall", "earlydispersion", true, false, "Debug", "ACD_BVSmallHall", "EarlyDispersion set, 1"},
-        {"ACD_BVSmallHall", "predelay", 0.5f, false, "Debug", "ACD_BVSmallHall", "PreDelay set, 0.500000"},
-        {"ACD_BVSmallHall", "damping", 0.5f, true, "Debug", "ACD_BVSmallHall", "Damping init, 0.500000"},
-        {"ACD_BVSmallHall", "highshelfgaindb", 0.5f, false, "Debug", "ACD_BVSmallHall", "HighShelfGaindB set, 0.500000"},
-        {"ACD_BVSmallHall", "lowshelfgaindb", 0.5f, true, "Debug", "ACD_BVSmallHall", "LowShelfGaindB init, 0.500000"},
-        {"ACD_BVSmallHall", "diffusion", 0.5f, false, "Debug", "ACD_BVSmallHall", "Diffusion set, 0.500000"},
-        {"ACD_BVSmallHall", "mix", 0.5f, true, "Debug", "ACD_BVSmallHall", "Mix init, 0.500000"},
-        {"ACD_BVSmallHall", "modulationdepth", 0.5f, false, "Debug", "ACD_BVSmallHall", "ModulationDepth set, 0.500000"},
-        {"ACD_BVLargeRoom", "roomsize", 0.5f, true, "Debug", "ACD_BVLargeRoom", "RoomSize init, 0.500000"},
-        {"ACD_BVLargeRoom", "earlydispersion", true, true, "Debug", "ACD_BVLargeRoom", "EarlyDispersion init, 1"},
-        {"ACD_BVLargeRoom", "earlydispersion", true, false, "Debug", "ACD_BVLargeRoom", "EarlyDispersion set, 1"},
-        {"ACD_BVLargeRoom", "predelay", 0.5f, false, "Debug", "ACD_BVLargeRoom", "PreDelay set, 0.500000"},
-        {"ACD_BVLargeRoom", "damping", 0.5f, true, "Debug", "ACD_BVLargeRoom", "Damping init, 0.500000"},
-        {"ACD_BVLargeRoom", "highshelfgaindb", 0.5f, false, "Debug", "ACD_BVLargeRoom", "HighShelfGaindB set, 0.500000"},
-        {"ACD_BVLargeRoom", "lowshelfgaindb", 0.5f, true, "Debug", "ACD_BVLargeRoom", "LowShelfGaindB init, 0.500000"},
-        {"ACD_BVLargeRoom", "diffusion", 0.5f, false, "Debug", "ACD_BVLargeRoom", "Diffusion set, 0.500000"},
-        {"ACD_BVLargeRoom", "mix", 0.5f, true, "Debug", "ACD_BVLargeRoom", "Mix init, 0.500000"},
-        {"ACD_BVSmallRoom", "earlydispersion", true, true, "Debug", "ACD_BVSmallRoom", "EarlyDispersion init, 1"},
-        {"ACD_BVSmallRoom", "earlydispersion", true, false, "Debug", "ACD_BVSmallRoom", "EarlyDispersion set, 1"},
-        {"ACD_BVSmallRoom", "predelay", 0.5f, false, "Debug", "ACD_BVSmallRoom", "PreDelay set, 0.500000"},
-        {"ACD_BVSmallRoom", "damping", 0.5f, true, "Debug", "ACD_BVSmallRoom", "Damping init, 0.500000"},
-        {"ACD_BVSmallRoom", "highshelfgaindb", 0.5f, false, "Debug", "ACD_BVSmallRoom", "HighShelfGaindB set, 0.500000"},
-        {"ACD_BVSmallRoom", "lowshelfgaindb", 0.5f, true, "Debug", "ACD_BVSmallRoom", "LowShelfGaindB init, 0.500000"},
-        {"ACD_BVSmallRoom", "diffusion", 0.5f, false, "Debug", "ACD_BVSmallRoom", "Diffusion set, 0.500000"},
-        {"ACD_BVSmallRoom", "mix", 0.5f, true, "Debug", "ACD_BVSmallRoom", "Mix init, 0.500000"},
-        {"ACD_BVLargePlate", "wetdrymix", 0.5f, true, "Debug", "ACD_BVLargePlate", "WetDryMix init, 0.500000"},
-        {"ACD_BVLargePlate", "wetdrymix", 0.5f, false, "Debug", "ACD_BVLargePlate", "WetDryMix set, 0.500000"},
-        {"ACD_BVLargePlate", "decay", 0.5f, true, "Debug", "ACD_BVLargePlate", "Decay init, 0.500000"},
-        {"ACD_BVLargePlate", "diffusion", 0.5f, false, "Debug", "ACD_BVLargePlate", "Diffusion set, 0.500000"},
-        {"ACD_BVLargePlate", "earlylatebalance", 0.5f, true, "Debug", "ACD_BVLargePlate", "EarlyLateBalance init, 0.500000"},
-        {"ACD_BVLargePlate", "higheq", 0.5f, false, "Debug", "ACD_BVLargePlate", "HighEq set, 0.500000"},
-        {"ACD_BVLargePlate", "loweq", 0.5f, true, "Debug", "ACD_BVLargePlate", "LowEq init, 0.500000"},
-        {"ACD_BVLargePlate", "highdampgaindb", 0.5f, true, "Debug", "ACD_BVLargePlate", "HighDampGaindB init, 0.500000"},
-        {"ACD_BVLargePlate", "highdampgaindb", 0.5f, false, "Debug", "ACD_BVLargePlate", "HighDampGaindB set, 0.500000"},
-        {"ACD_BVLargePlate", "lowdampgaindb", 0.5f, true, "Debug", "ACD_BVLargePlate", "LowDampGaindB init, 0.500000"},
-        {"ACD_BVSmallPlate", "wetdrymix", 0.5f, true, "Debug", "ACD_BVSmallPlate", "WetDryMix init, 0.500000"},
-        {"ACD_BVSmallPlate", "wetdrymix", 0.5f, false, "Debug", "ACD_BVSmallPlate", "WetDryMix set, 0.500000"},
-        {"ACD_BVSmallPlate", "decay", 0.5f, true, "Debug", "ACD_BVSmallPlate", "Decay init, 0.500000"},
-        {"ACD_BVSmallPlate", "diffusion", 0.5f, false, "Debug", "ACD_BVSmallPlate", "Diffusion set, 0.500000"},
-        {"ACD_BVSmallPlate", "earlylatebalance", 0.5f, true, "Debug", "ACD_BVSmallPlate", "EarlyLateBalance init, 0.500000"},
-        {"ACD_BVSmallPlate", "higheq", 0.5f, false, "Debug", "ACD_BVSmallPlate", "HighEq set, 0.500000"},
-        {"ACD_BVSmallPlate", "loweq", 0.5f, true, "Debug", "ACD_BVSmallPlate", "LowEq init, 0.500000"},
-        {"ACD_BVSmallPlate", "highdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "HighDamping init, 0.500000"},
-        {"ACD_BVSmallPlate", "highdamping", 0.5f, false, "Debug", "ACD_BVSmallPlate", "HighDamping set, 0.500000"},
-        {"ACD_BVSmallPlate", "lowdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "LowDamping init, 0.500000"},
         {"ACD_WhammyV5Classic", "pitch", 3, true, "Debug", "ACD_WhammyV5Classic", "Pitch init, 3"},
         {"ACD_WhammyV5Classic", "pitch", 3, false, "Debug", "ACD_WhammyV5Classic", "Pitch set, 3"},
         {"ACD_WhammyV5Classic", "pedal", 0.5f, true, "Debug", "ACD_WhammyV5Classic", "Pedal init, 0.500000"},
@@ -412,6 +326,10 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_Freqout", "onset", 0.5f, false, "Debug", "ACD_Freqout", "Onset set, 0.500000"},
         {"ACD_Freqout", "level", 0.5f, true, "Debug", "ACD_Freqout", "Level init, 0.500000"},
         {"ACD_Freqout", "level", 0.5f, false, "Debug", "ACD_Freqout", "Level set, 0.500000"},
+        // Negative values keep their sign in the handlers' records.
+        {"ACD_StepTremolo", "step1gaindb", -50.0f, true, "Debug", "ACD_StepTremolo", "Step1GainDB init, -50.000000"},
+        {"ACD_Ga15Reverb", "drylevel", -30.0f, true, "Debug", "ACD_Ga15Reverb", "DryLevel init, -30.000000"},
+        {"ACD_SpectralReverb", "pitch", -12, true, "Debug", "ACD_SpectralReverb", "Pitch init, -12"},
         // What the algorithms log of a value the unit forwards as it comes.
         {"ACD_MonsterLite", "midfreq", 10.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
         {"ACD_GK800RBKV", "midfreq", 25000.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 25000.000000"},
@@ -694,6 +612,77 @@ TEST(UnitLogRecords, ModulationHandlersTraceTheirControlsLabels) {
                                     "stereo Stereo, presetmode PresetMode, manualmode ManualMode"},
         {"ACD_UniVibe", "intensity Intensity, mode Mode, inputbuffermode InputBufferMode, volume Volume"},
         {"ACD_VibratoVB2", "depth Depth, risetime RiseTime"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The reverb units, the convolution, spring, hall, room, plate, shimmer, nebula, cloud and spectral
+// reverbs among them.
+TEST(UnitLogRecords, ReverbHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_Cirrostratus", "mix Mix, decay Decay, synthesis Synthesis, synthwave SynthWave, "
+                             "synthfiltfc SynthFiltFc, synthattack SynthAttack, synthpitch SynthPitch, "
+                             "modulation Modulation, damping Damping, gate Gate, highcut HighCut, lowcut LowCut"},
+        {"ACD_CirrostratusLite", "mix Mix, decay Decay, modulation Modulation, damping Damping, gate Gate, "
+                                 "highcut HighCut, lowcut LowCut"},
+        {"ACD_CloudReverb", "mix Mix, tone Tone, decay Decay, diffuse Diffuse, hidampfreq HiDampFreq, "
+                            "lodampfreq LoDampFreq, ratehz RateHz, depth Depth"},
+        {"ACD_BVAmbienceConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVCathedralConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVChamberConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVEtherealHallConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, "
+                                   "stereo Stereo"},
+        {"ACD_BVHallOfDoomConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVNewAgeHallConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVRichPlateConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVWarmPlateConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVSpring63Conv", "dwell Dwell, mixer Mixer, tone Tone"},
+        {"ACD_BVSpring65Conv", "reverb Reverb"},
+        {"ACD_Ambient", "level Level, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_Arena", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_VelmarLargeHall", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_VelmarSmallRoom", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_VelmarLargeModulatedHall", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone, "
+                                         "depth Depth, ratehz RateHz, lowcut LowCut"},
+        {"ACD_VelmarSmallModulatedHall", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone, "
+                                         "depth Depth, ratehz RateHz, lowcut LowCut"},
+        {"ACD_BVLargeHall", "predelay PreDelay, damping Damping, decay Decay, highshelfgaindb HighShelfGaindB, "
+                            "lowshelfgaindb LowShelfGaindB, hallsize HallSize, diffusion Diffusion, "
+                            "earlydispersion EarlyDispersion, mix Mix, modulationdepth ModulationDepth"},
+        {"ACD_BVSmallHall", "predelay PreDelay, damping Damping, decay Decay, highshelfgaindb HighShelfGaindB, "
+                            "lowshelfgaindb LowShelfGaindB, hallsize HallSize, diffusion Diffusion, "
+                            "earlydispersion EarlyDispersion, mix Mix, modulationdepth ModulationDepth"},
+        {"ACD_BVLargeRoom", "predelay PreDelay, damping Damping, decay Decay, highshelfgaindb HighShelfGaindB, "
+                            "lowshelfgaindb LowShelfGaindB, roomsize RoomSize, diffusion Diffusion, "
+                            "earlydispersion EarlyDispersion, mix Mix"},
+        {"ACD_BVSmallRoom", "predelay PreDelay, damping Damping, decay Decay, highshelfgaindb HighShelfGaindB, "
+                            "lowshelfgaindb LowShelfGaindB, roomsize RoomSize, diffusion Diffusion, "
+                            "earlydispersion EarlyDispersion, mix Mix"},
+        {"ACD_HarwickDriveConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_NebulaReverse", "diffusion Diffusion, size Size, response Response, mix Mix, pitchshift PitchShift, "
+                              "feedback Feedback, feedbacklowcut FeedbackLowCut, feedbackhighcut FeedbackHighCut, "
+                              "modulationdepth ModulationDepth, modulationspeed ModulationSpeed"},
+        {"ACD_NebulaTamed", "diffusion Diffusion, size Size, mix Mix, pitchshift PitchShift, feedback Feedback, "
+                            "feedbacklowcut FeedbackLowCut, feedbackhighcut FeedbackHighCut, "
+                            "modulationdepth ModulationDepth"},
+        {"ACD_BVLargePlate", "wetdrymix WetDryMix, decay Decay, diffusion Diffusion, "
+                             "earlylatebalance EarlyLateBalance, higheq HighEq, loweq LowEq, "
+                             "highdampgaindb HighDampGaindB, lowdampgaindb LowDampGaindB"},
+        {"ACD_BVSmallPlate", "wetdrymix WetDryMix, decay Decay, diffusion Diffusion, "
+                             "earlylatebalance EarlyLateBalance, higheq HighEq, loweq LowEq, "
+                             "highdamping HighDamping, lowdamping LowDamping"},
+        {"ACD_BVShimmer", "decay Decay, highcut HighCut, pitch1 Pitch1, pitch2 Pitch2, mix Mix, pitchfbk PitchFbk, "
+                          "pitchblend PitchBlend"},
+        {"ACD_SlimmerShimmer", "mix Mix, decay Decay, dampingfc DampingFc, diffusion Diffusion, feedback Feedback, "
+                               "hpffc HpfFc"},
+        {"ACD_SpectralReverb", "decay Decay, spectralblend SpectralBlend, pitch Pitch, tone Tone, mix Mix"},
+        {"ACD_BVSpring63", "mix Mix, dwell Dwell, tone Tone"},
+        {"ACD_BVSpring65", "mix Mix, tone Tone"},
+        {"ACD_Spring65", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_Spring65New", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_Ga15Reverb", "drylevel DryLevel, level Level, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
     };
     for (const LabelRow& each : units) {
         expectLabelledHandlers(each);
