@@ -102,49 +102,16 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_SICBVS", "sicid", std::string("None"), true, "Debug", "ACD_SICBVS", "SICID init, None"},
         {"ACD_SICBVS", "sicid", std::string("None"), false, "Debug", "ACD_SICBVS", "SICID set, None"},
         // The wah, envelope, step, lo-fi, pass and notch filters, the gates and the external cabinet.
-        {"ACD_CryBabyQ535", "position", 0.5f, true, "Debug", "ACD_CryBabyQ535", "Position init, 0.500000"},
-        {"ACD_CryBabyQ535", "freqrange", std::string("Low"), true, "Debug", "ACD_CryBabyQ535", "FreqRange init, Low"},
         {"ACD_CryBabyQ535", "freqrange", std::string("High Mid"), false, "Debug", "ACD_CryBabyQ535", "FreqRange set, High Mid"},
         {"ACD_CryBabyQ535", "inductor", std::string("Halo"), false, "Debug", "ACD_CryBabyQ535", "Inductor set, Halo"},
         {"ACD_CryBabyQ535", "inductor", std::string("Red"), true, "Debug", "ACD_CryBabyQ535", "Inductor init, Red"},
-        {"ACD_CryBabyQ535", "q", 0.25f, false, "Debug", "ACD_CryBabyQ535", "Q set, 0.250000"},
-        {"ACD_CryBabyGCB95", "position", 0.75f, false, "Debug", "ACD_CryBabyGCB95", "Position set, 0.750000"},
-        {"ACD_EcFilter", "mode", 2, true, "Debug", "ACD_EcFilter", "Mode init, 2"},
-        {"ACD_EcFilter", "dampingcoef", 0.5f, false, "Debug", "ACD_EcFilter", "DampingCoef set, 0.500000"},
-        {"ACD_KorgA2AutoWah", "sensitivity", 0.5f, true, "Debug", "ACD_KorgA2AutoWah", "Sensitivity init, 0.500000"},
-        {"ACD_MicroTronIV", "lphpbp", 1, false, "Debug", "ACD_MicroTronIV", "LpHpBp set, 1"},
-        {"ACD_MicroTronIV", "lohi", true, true, "Debug", "ACD_MicroTronIV", "LoHi init, 1"},
-        {"ACD_MicroTronIV", "updown", true, false, "Debug", "ACD_MicroTronIV", "UpDown set, 1"},
-        {"ACD_StepFilter", "filtertype", 1, true, "Debug", "ACD_StepFilter", "FilterType init, 1"},
-        {"ACD_StepFilter", "depth", 0.5f, false, "Debug", "ACD_StepFilter", "Depth set, 0.500000"},
-        {"ACD_StepFilter", "numsteps", 4, true, "Debug", "ACD_StepFilter", "NumSteps init, 4"},
-        {"ACD_StepFilter", "restartsequence", true, false, "Debug", "ACD_StepFilter", "RestartSequence set, 1"},
-        {"ACD_StepFilter", "step5fc", 500.0f, true, "Debug", "ACD_StepFilter", "Step5Fc init, 500.000000"},
-        {"ACD_StepFilter", "stepsmoothness", 0.5f, false, "Debug", "ACD_StepFilter", "StepSmoothness set, 0.500000"},
-        {"ACD_LoFi", "mix", 0.5f, true, "Debug", "ACD_LoFi", "Mix init, 0.500000"},
-        {"ACD_LoFi", "wobblerate", 0.5f, false, "Debug", "ACD_LoFi", "WobbleRate set, 0.500000"},
-        {"ACD_LoFi", "drivetype", true, true, "Debug", "ACD_LoFi", "DriveType init, 1"},
-        {"ACD_LowPass", "fc", 1000.0f, true, "Debug", "ACD_LowPass", "Fc init, 1000.000000"},
-        {"ACD_HighPass", "order", 1, false, "Debug", "ACD_HighPass", "Order set, 1"},
-        {"ACD_HighLowPass", "hpfbypass", true, true, "Debug", "ACD_HighLowPass", "HpfBypass init, 1"},
-        {"ACD_HighLowPass", "lpforder", 2, false, "Debug", "ACD_HighLowPass", "LpfOrder set, 2"},
         {"ACD_NotchFilter", "cutdb", -12.0f, true, "Debug", "ACD_NotchFilter", "CutDB init, -12.000000"},
         {"ACD_ChromeGate", "threshold", -30.0f, true, "Debug", "ACD_ChromeGate", "Threshold init, -30.000000"},
-        {"ACD_VolumeSwell", "swelltaper", 2, false, "Debug", "ACD_VolumeSwell", "SwellTaper set, 2"},
-        {"ACD_UA1176", "metermode", true, false, "Debug", "ACD_UA1176", "MeterMode set, 1"},
-        {"ACD_CS3", "level", 0.5f, true, "Debug", "ACD_CS3", "Level init, 0.500000"},
-        {"ACD_ExternalCab", "hpf", 260.0f, true, "Debug", "ACD_ExternalCab", "HPF init, 260.000000"},
         {"ACD_ExternalCab", "outputlevel", -18.0f, false, "Debug", "ACD_ExternalCab", "OutputLevel set, -18.000000"},
-        {"ACD_FiveBandParamEQ", "filter3q", 0.5f, false, "Debug", "ACD_FiveBandParamEQ", "Filter3Q set, 0.500000"},
-        {"ACD_FiveBandParamEQ", "filter2type", 2, true, "Debug", "ACD_FiveBandParamEQ", "Filter2Type init, 2"},
-        {"ACD_CompressorSimple", "comppreset", 1, false, "Debug", "ACD_CompressorSimple", "CompPreset set, 1"},
         {"ACD_UA1176", "ratio", std::string("4+8"), true, "Debug", "ACD_UA1176", "Ratio init, 4+8"},
         {"ACD_CompressorSimpleSoftKnee", "ratiodb", std::string("3:1"), true, "Debug", "ACD_CompressorSimpleSoftKnee", "RatioDB init, 3:1"},
-        {"ACD_NoiseGatePalomar", "ngtype", 1, false, "Debug", "ACD_NoiseGatePalomar", "NGType set, 1"},
-        {"ACD_VolumePedal", "tapertype", std::string("t10"), true, "Debug", "ACD_VolumePedal", "TaperType init, t10"},
         {"ACD_ExternalCab", "sicid", std::string("None"), true, "Debug", "ACD_ExternalCab", "SICID init, None"},
         {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", -3.0f, true, "Debug", "ACD_CompressorSimpleSoftKnee", "DisplayGainReductionDB init, -3.000000"},
-        {"ACD_UA1176", "displaymetervalue", 0.5f, false, "Debug", "ACD_UA1176", "DisplayMeterValue set, 0.500000"},
         {"ACD_AutoSwellDelay", "swelltaper", 1, true, "Debug", "ACD_AutoSwellDelay", "SwellTaper init, 1"},
         {"ACD_AutoSwellDelay", "dryswell", true, false, "Debug", "ACD_AutoSwellDelay", "DrySwell set, 1"},
         {"ACD_ModDelay", "dlymodtype", 1, true, "Debug", "ACD_ModDelay", "DlyModType init, 1"},
@@ -689,6 +656,83 @@ TEST(UnitLogRecords, DriveHandlersTraceTheirControlsLabels) {
         {"ACD_TimmyV3", "gain Gain, bass Bass, treble Treble, volume Volume, boost Boost"},
         {"ACD_Blumes", "level Level, gain Gain, tone Tone, mode Mode"},
         {"ACD_Plumes", "level Level, gain Gain, tone Tone, mode Mode"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The filter, equaliser, dynamics and gate units and the external cabinet.
+TEST(UnitLogRecords, FilterAndDynamicsHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_CS3", "level Level, tone Tone, attack Attack, sustain Sustain"},
+        {"ACD_CompressorSimple", "comppreset CompPreset"},
+        {"ACD_CompressorSimpleSoftKnee", "attacktime AttackTime, releasetime ReleaseTime, thresholddb ThresholdDB, "
+                                         "kneewidthdb KneeWidthDB, ratiodb RatioDB, makeupgaindb MakeupGainDB, "
+                                         "drywet DryWet, displaygainreductiondb DisplayGainReductionDB"},
+        {"ACD_DynaComp", "sensitivity Sensitivity, output Output"},
+        {"ACD_Sustain", "output Output, sensitivity Sensitivity"},
+        {"ACD_UA1176", "input Input, output Output, blend Blend, ratio Ratio, attack Attack, release Release, "
+                       "metermode MeterMode, gainreductionactive GainReductionActive, "
+                       "displaymetervalue DisplayMeterValue"},
+        {"ACD_EcFilter", "level Level, mode Mode, type Type, dampingcoef DampingCoef, threshold Threshold"},
+        {"ACD_KorgA2AutoWah", "sensitivity Sensitivity, fc Fc, resonance Resonance, attack Attack, release Release"},
+        {"ACD_MicroTronIV", "peak Peak, gain Gain, level Level, lphpbp LpHpBp, lohi LoHi, updown UpDown"},
+        {"ACD_ExternalCab", "sicid SICID, hpf HPF, lowfreq LowFreq, lowfreqresonance LowFreqResonance, "
+                            "lowfreqq LowFreqQ, cabinetresonance CabinetResonance, highfreq HighFreq, "
+                            "highfreqresonance HighFreqResonance, highfreqq HighFreqQ, lpf LPF, "
+                            "outputlevel OutputLevel"},
+        {"ACD_FiveBandParamEQ", "filter1type Filter1Type, filter1frequency Filter1Frequency, filter1q Filter1Q, "
+                                "filter1gaindb Filter1GainDB, filter1order Filter1Order, "
+                                "filter1bypass Filter1Bypass, filter2type Filter2Type, "
+                                "filter2frequency Filter2Frequency, filter2q Filter2Q, "
+                                "filter2gaindb Filter2GainDB, filter2order Filter2Order, "
+                                "filter2bypass Filter2Bypass, filter3type Filter3Type, "
+                                "filter3frequency Filter3Frequency, filter3q Filter3Q, "
+                                "filter3gaindb Filter3GainDB, filter3order Filter3Order, "
+                                "filter3bypass Filter3Bypass, filter4type Filter4Type, "
+                                "filter4frequency Filter4Frequency, filter4q Filter4Q, "
+                                "filter4gaindb Filter4GainDB, filter4order Filter4Order, "
+                                "filter4bypass Filter4Bypass, filter5type Filter5Type, "
+                                "filter5frequency Filter5Frequency, filter5q Filter5Q, "
+                                "filter5gaindb Filter5GainDB, filter5order Filter5Order, "
+                                "filter5bypass Filter5Bypass, leveldb LevelDB"},
+        {"ACD_ChromeGate", "threshold Threshold, floor Floor"},
+        {"ACD_NoiseGate", "thresholddb ThresholdDB, depthknob DepthKnob"},
+        {"ACD_NoiseGatePalomar", "ngtype NGType, thresholddb ThresholdDB, depthknob DepthKnob"},
+        {"ACD_VolumePedal", "pedal Pedal, tapertype TaperType"},
+        {"ACD_VolumeSwell", "swelltime SwellTime, sensitivity Sensitivity, swelltaper SwellTaper"},
+        {"ACD_SlowAttack", "attack Attack"},
+        {"ACD_BVBassGraphicEQ7", "band1 Band1, band2 Band2, band3 Band3, band4 Band4, band5 Band5, band6 Band6, "
+                                 "band7 Band7, gain Gain"},
+        {"ACD_BVGraphicEQ7Wide", "band1 Band1, band2 Band2, band3 Band3, band4 Band4, band5 Band5, band6 Band6, "
+                                 "band7 Band7, gain Gain"},
+        {"ACD_TenBandEQMono", "gain31hz Gain31Hz, gain62hz Gain62Hz, gain125hz Gain125Hz, gain250hz Gain250Hz, "
+                              "gain500hz Gain500Hz, gain1khz Gain1kHz, gain2khz Gain2kHz, gain4khz Gain4kHz, "
+                              "gain8khz Gain8kHz, gain16khz Gain16kHz, overallgain OverallGain"},
+        {"ACD_TenBandEQStereo", "gain31hz Gain31Hz, gain62hz Gain62Hz, gain125hz Gain125Hz, gain250hz Gain250Hz, "
+                                "gain500hz Gain500Hz, gain1khz Gain1kHz, gain2khz Gain2kHz, gain4khz Gain4kHz, "
+                                "gain8khz Gain8kHz, gain16khz Gain16kHz, overallgain OverallGain"},
+        {"ACD_LoFi", "mix Mix, wobbledepth WobbleDepth, wobblerate WobbleRate, dropoutdepth DropoutDepth, "
+                     "dropoutrate DropoutRate, profile Profile, noiselevel NoiseLevel, drive Drive, "
+                     "drivetype DriveType"},
+        {"ACD_PalomarFiveBandEq1", "low Low, lowmid LowMid, mid Mid, highmid HighMid, high High, gain Gain"},
+        {"ACD_PalomarSevenBandEq", "band1 Band1, band2 Band2, band3 Band3, band4 Band4, band5 Band5, band6 Band6, "
+                                   "band7 Band7, gain Gain"},
+        {"ACD_PalomarPEQ", "bass Bass, mid Mid, midfreq MidFreq, midq MidQ, treb Treb, gain Gain"},
+        {"ACD_LowPass", "fc Fc, q Q, order Order"},
+        {"ACD_HighPass", "fc Fc, q Q, order Order"},
+        {"ACD_HighLowPass", "hpffc HpfFc, hpforder HpfOrder, hpfbypass HpfBypass, lpffc LpfFc, lpforder LpfOrder, "
+                            "lpfbypass LpfBypass"},
+        {"ACD_NotchFilter", "cutdb CutDB, fc Fc, q Q"},
+        {"ACD_StepFilter", "filtertype FilterType, depth Depth, stepsmoothness StepSmoothness, numsteps NumSteps, "
+                           "stereo Stereo, randomizeorder RandomizeOrder, restartsequence RestartSequence, "
+                           "mix Mix, speedglitch SpeedGlitch, resonance Resonance, step1fc Step1Fc, "
+                           "step2fc Step2Fc, step3fc Step3Fc, step4fc Step4Fc, step5fc Step5Fc, step6fc Step6Fc, "
+                           "step7fc Step7Fc, step8fc Step8Fc"},
+        {"ACD_CryBabyGCB95", "position Position"},
+        {"ACD_CryBabyV847", "position Position"},
+        {"ACD_CryBabyQ535", "position Position, freqrange FreqRange, inductor Inductor, q Q"},
     };
     for (const LabelRow& each : units) {
         expectLabelledHandlers(each);
