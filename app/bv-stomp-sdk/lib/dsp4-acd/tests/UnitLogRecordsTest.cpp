@@ -94,11 +94,6 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_BVDorrickTV", "bright", false, false, "Debug", "ACD_BVDorrickTV", "Bright set, 0"},
         {"ACD_BVWrennet57", "volume", 0.5f, false, "Debug", "ACD_BVWrennet57", "Volume set, 0.500000"},
         {"ACD_BVCust59Dorrick", "brightvolume", 0.5f, false, "Debug", "ACD_BVCust59Dorrick", "BrightVolume set, 0.500000"},
-        {"ACD_Ampeg810E", "mic", std::string("c414"), false, "Debug", "ACD_Ampeg810E", "Mic set, c414"},
-        {"ACD_Ampeg810E", "mic", std::string("c414"), true, "Debug", "ACD_Ampeg810E", "Mic init, c414"},
-        {"ACD_CabSimBVS", "cabsimid", std::string("Ampeg810E"), true, "Debug", "ACD_CabSimBVS", "CabSimID init, Ampeg810E"},
-        {"ACD_CabSimBVS", "cabsim2enabled", true, true, "Debug", "ACD_CabSimBVS", "CabSim2Enabled init, 1"},
-        {"ACD_CabSimBVS", "hpfcab2", 260.0f, true, "Debug", "ACD_CabSimBVS", "HPFCab2 init, 260.000000"},
         {"ACD_SICBVS", "sicid", std::string("None"), true, "Debug", "ACD_SICBVS", "SICID init, None"},
         {"ACD_SICBVS", "sicid", std::string("None"), false, "Debug", "ACD_SICBVS", "SICID set, None"},
         // Figures beyond the ones the label tables below show: other list items, negative values, the
@@ -670,6 +665,51 @@ TEST(UnitLogRecords, FilterAndDynamicsHandlersTraceTheirControlsLabels) {
     };
     for (const LabelRow& each : units) {
         expectLabelledHandlers(each);
+    }
+}
+
+// The cabinet units: the dual cabinet, the speaker impedance, the user impulse response and the
+// single cabinets, which all share one microphone and filter set.
+TEST(UnitLogRecords, CabinetHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_CabSimBVS", "cabsimid CabSimID, cabsim2enabled CabSim2Enabled, cab2simid Cab2SimID, mic Mic, "
+                          "miccab2 MicCab2, micposition MicPosition, micpositioncab2 MicPositionCab2, "
+                          "micdistance MicDistance, micdistancecab2 MicDistanceCab2, micaxis MicAxis, "
+                          "micaxiscab2 MicAxisCab2, hpf HPF, hpfcab2 HPFCab2, lpf LPF, lpfcab2 LPFCab2, "
+                          "pancab1 PanCab1, pancab2 PanCab2, dualcabblend DualCabBlend"},
+        {"ACD_SICBVS", "sicid SICID"},
+        {"ACD_UserIRBVS", "file File, sicid SICID, hpf HPF, lowfreq LowFreq, lowfreqresonance LowFreqResonance, "
+                          "lowfreqq LowFreqQ, cabinetresonance CabinetResonance, highfreq HighFreq, "
+                          "highfreqresonance HighFreqResonance, highfreqq HighFreqQ, lpf LPF, "
+                          "outputlevel OutputLevel"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+    const char* const singleCabinets[] = {
+        "ACD_Ampeg810E", "ACD_DorrickTV115", "ACD_PellumIV_CelestionTypeA", "ACD_PellumIV_Jensen_C12N",
+        "ACD_Bogner_412STU_Celestion_G12H", "ACD_Bogner_412STU_Celestion_G12_V30", "ACD_British212AlnicoBlue",
+        "ACD_British212Greenback", "ACD_Diezel412FV", "ACD_Kdz412G12H30", "ACD_Kdz6240iii_412st",
+        "ACD_Kdz6240iii_4x12_Celestion_G12_KDZ", "ACD_Vel57Wrennet", "ACD_Vel57CustomSablin_eminence",
+        "ACD_Vel57SablinBlue", "ACD_Vel65SablinGB", "ACD_Vel65SablinJBLD120f", "ACD_Vel65MorvelJBLD120f",
+        "ACD_Vel68SablinG12V70", "ACD_Vel68KelderanG10R30", "ACD_VelGrindel412V30", "ACD_VelDorrick115Neo",
+        "ACD_VelDorrick410Neo", "ACD_VelDorrick610Neo", "ACD_VelDorrick810Neo", "ACD_VelDorrickGB",
+        "ACD_VelDorrick_Jensen_Special", "ACD_VelPellumZUV_JensenSpecial", "ACD_VelSeprenKelderanCS12",
+        "ACD_VelSeprenKelderanJenC10R", "ACD_VelSablinRvbBVCream_g12neo", "ACD_VelSablinRvb_c12k",
+        "ACD_VelKelderanGB", "ACD_VelKelderanRvb_jensen", "ACD_VelAlcorn_p10r", "ACD_VelQuenby100_412SLST_v30",
+        "ACD_VelMorvelEmi15", "ACD_VelMorvelRvbBVCream_g12neo", "ACD_VelMorvelRvb_Jensen_C12K",
+        "ACD_VelHalvard_p10rf", "ACD_VelHalvard_2x12_v30", "ACD_Vel_Grindel_Celestion_G12V_70", "ACD_FlipTop",
+        "ACD_Fried_BE4x12_Greenback_V30", "ACD_Fried_BE4x12_V30_Greenback", "ACD_GKCX410", "ACD_Hiwatt412Fane",
+        "ACD_Corvint_112", "ACD_Kasino_CTS_137_7014", "ACD_Mar1960aV30", "ACD_Mar1960aV30Alt", "ACD_Mar1960tvGB",
+        "ACD_Mar212Cent100", "ACD_Mar412Cent100", "ACD_Mar412G1265", "ACD_MarG12H30BB", "ACD_Marshall_JCM800_1960A",
+        "ACD_Mbg412HBBSClosed", "ACD_Mbg_MkIICPlus_EVM12L", "ACD_Mbg_RectifierTrad_CelestionV30",
+        "ACD_Msh_Jubilee_Slant_Celestion_G12Vintage", "ACD_OrangePPC412", "ACD_Peavey6240_4x12_Sheffield_1200",
+        "ACD_Ochrel210", "ACD_RolJazzChorus_JC120", "ACD_Sol_4x12_Slant_G12H", "ACD_TwoRock2x12Vertical",
+        "ACD_VoxAC30_Celestion_G12_Alinco_Blue", "ACD_VoxAC30_Celestion_Greenback",
+    };
+    for (const char* cabinet : singleCabinets) {
+        expectLabelledHandlers(
+            {cabinet, "mic Mic, micposition MicPosition, micdistance MicDistance, micaxis MicAxis, hpf HPF, lpf LPF"});
     }
 }
 
