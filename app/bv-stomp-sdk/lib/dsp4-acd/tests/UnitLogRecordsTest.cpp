@@ -94,536 +94,37 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_BVDorrickTV", "bright", false, false, "Debug", "ACD_BVDorrickTV", "Bright set, 0"},
         {"ACD_BVWrennet57", "volume", 0.5f, false, "Debug", "ACD_BVWrennet57", "Volume set, 0.500000"},
         {"ACD_BVCust59Dorrick", "brightvolume", 0.5f, false, "Debug", "ACD_BVCust59Dorrick", "BrightVolume set, 0.500000"},
-        {"ACD_Ampeg810E", "mic", std::string("c414"), false, "Debug", "ACD_Ampeg810E", "Mic set, c414"},
-        {"ACD_Ampeg810E", "mic", std::string("c414"), true, "Debug", "ACD_Ampeg810E", "Mic init, c414"},
-        {"ACD_CabSimBVS", "cabsimid", std::string("Ampeg810E"), true, "Debug", "ACD_CabSimBVS", "CabSimID init, Ampeg810E"},
-        {"ACD_CabSimBVS", "cabsim2enabled", true, true, "Debug", "ACD_CabSimBVS", "CabSim2Enabled init, 1"},
-        {"ACD_CabSimBVS", "hpfcab2", 260.0f, true, "Debug", "ACD_CabSimBVS", "HPFCab2 init, 260.000000"},
         {"ACD_SICBVS", "sicid", std::string("None"), true, "Debug", "ACD_SICBVS", "SICID init, None"},
         {"ACD_SICBVS", "sicid", std::string("None"), false, "Debug", "ACD_SICBVS", "SICID set, None"},
-        {"ACD_BigFuzz", "outputlevel", 0.5f, true, "Debug", "ACD_BigFuzz", "OutputLevel init, 0.500000"},
-        {"ACD_BigFuzz", "midsswitchstate", 1, false, "Debug", "ACD_BigFuzz", "MidsSwitchState set, 1"},
-        {"ACD_Rockman", "mode", 1, false, "Debug", "ACD_Rockman", "Mode set, 1"},
-        {"ACD_Rockman", "effects", 2, true, "Debug", "ACD_Rockman", "Effects init, 2"},
-        // The drive pedals' switches and selectors: the int with "%i", the bools with "%d".
-        {"ACD_Greenbox10", "bassmode", 2, false, "Debug", "ACD_Greenbox10", "BassMode set, 2"},
-        {"ACD_Greenbox10", "bassmode", 1, true, "Debug", "ACD_Greenbox10", "BassMode init, 1"},
-        {"ACD_BluesBreaker", "rev", true, false, "Debug", "ACD_BluesBreaker", "Rev set, 1"},
-        {"ACD_BluesBreaker", "rev", true, true, "Debug", "ACD_BluesBreaker", "Rev init, 1"},
-        {"ACD_Marrek", "blendmode", true, false, "Debug", "ACD_Marrek", "BlendMode set, 1"},
-        {"ACD_Marrek", "blendmode", true, true, "Debug", "ACD_Marrek", "BlendMode init, 1"},
-        {"ACD_Marrek", "bassboostmode", true, false, "Debug", "ACD_Marrek", "BassBoostMode set, 1"},
-        {"ACD_Marrek", "bassboostmode", false, true, "Debug", "ACD_Marrek", "BassBoostMode init, 0"},
-        {"ACD_Palladium", "boostenable", true, false, "Debug", "ACD_Palladium", "BoostEnable set, 1"},
-        {"ACD_Palladium", "boostenable", true, true, "Debug", "ACD_Palladium", "BoostEnable init, 1"},
-        {"ACD_ObsessiveDrive", "filter", 1, false, "Debug", "ACD_ObsessiveDrive", "Filter set, 1"},
-        {"ACD_TubeDriver", "tubetype", true, true, "Debug", "ACD_TubeDriver", "TubeType init, 1"},
-        // The wah, envelope, step, lo-fi, pass and notch filters, the gates and the external cabinet.
-        {"ACD_CryBabyQ535", "position", 0.5f, true, "Debug", "ACD_CryBabyQ535", "Position init, 0.500000"},
-        {"ACD_CryBabyQ535", "freqrange", std::string("Low"), true, "Debug", "ACD_CryBabyQ535", "FreqRange init, Low"},
+        // Figures beyond the ones the label tables below show: other list items, negative values, the
+        // selectors at their ends, an algorithm's own record of the value.
         {"ACD_CryBabyQ535", "freqrange", std::string("High Mid"), false, "Debug", "ACD_CryBabyQ535", "FreqRange set, High Mid"},
         {"ACD_CryBabyQ535", "inductor", std::string("Halo"), false, "Debug", "ACD_CryBabyQ535", "Inductor set, Halo"},
         {"ACD_CryBabyQ535", "inductor", std::string("Red"), true, "Debug", "ACD_CryBabyQ535", "Inductor init, Red"},
-        {"ACD_CryBabyQ535", "q", 0.25f, false, "Debug", "ACD_CryBabyQ535", "Q set, 0.250000"},
-        {"ACD_CryBabyGCB95", "position", 0.75f, false, "Debug", "ACD_CryBabyGCB95", "Position set, 0.750000"},
-        {"ACD_EcFilter", "mode", 2, true, "Debug", "ACD_EcFilter", "Mode init, 2"},
-        {"ACD_EcFilter", "dampingcoef", 0.5f, false, "Debug", "ACD_EcFilter", "DampingCoef set, 0.500000"},
-        {"ACD_KorgA2AutoWah", "sensitivity", 0.5f, true, "Debug", "ACD_KorgA2AutoWah", "Sensitivity init, 0.500000"},
-        {"ACD_MicroTronIV", "lphpbp", 1, false, "Debug", "ACD_MicroTronIV", "LpHpBp set, 1"},
-        {"ACD_MicroTronIV", "lohi", true, true, "Debug", "ACD_MicroTronIV", "LoHi init, 1"},
-        {"ACD_MicroTronIV", "updown", true, false, "Debug", "ACD_MicroTronIV", "UpDown set, 1"},
-        {"ACD_StepFilter", "filtertype", 1, true, "Debug", "ACD_StepFilter", "FilterType init, 1"},
-        {"ACD_StepFilter", "depth", 0.5f, false, "Debug", "ACD_StepFilter", "Depth set, 0.500000"},
-        {"ACD_StepFilter", "numsteps", 4, true, "Debug", "ACD_StepFilter", "NumSteps init, 4"},
-        {"ACD_StepFilter", "restartsequence", true, false, "Debug", "ACD_StepFilter", "RestartSequence set, 1"},
-        {"ACD_StepFilter", "step5fc", 500.0f, true, "Debug", "ACD_StepFilter", "Step5Fc init, 500.000000"},
-        {"ACD_StepFilter", "stepsmoothness", 0.5f, false, "Debug", "ACD_StepFilter", "StepSmoothness set, 0.500000"},
-        {"ACD_LoFi", "mix", 0.5f, true, "Debug", "ACD_LoFi", "Mix init, 0.500000"},
-        {"ACD_LoFi", "wobblerate", 0.5f, false, "Debug", "ACD_LoFi", "WobbleRate set, 0.500000"},
-        {"ACD_LoFi", "drivetype", true, true, "Debug", "ACD_LoFi", "DriveType init, 1"},
-        {"ACD_LowPass", "fc", 1000.0f, true, "Debug", "ACD_LowPass", "Fc init, 1000.000000"},
-        {"ACD_HighPass", "order", 1, false, "Debug", "ACD_HighPass", "Order set, 1"},
-        {"ACD_HighLowPass", "hpfbypass", true, true, "Debug", "ACD_HighLowPass", "HpfBypass init, 1"},
-        {"ACD_HighLowPass", "lpforder", 2, false, "Debug", "ACD_HighLowPass", "LpfOrder set, 2"},
         {"ACD_NotchFilter", "cutdb", -12.0f, true, "Debug", "ACD_NotchFilter", "CutDB init, -12.000000"},
         {"ACD_ChromeGate", "threshold", -30.0f, true, "Debug", "ACD_ChromeGate", "Threshold init, -30.000000"},
-        {"ACD_VolumeSwell", "swelltaper", 2, false, "Debug", "ACD_VolumeSwell", "SwellTaper set, 2"},
-        {"ACD_UA1176", "metermode", true, false, "Debug", "ACD_UA1176", "MeterMode set, 1"},
-        {"ACD_CS3", "level", 0.5f, true, "Debug", "ACD_CS3", "Level init, 0.500000"},
-        {"ACD_ExternalCab", "hpf", 260.0f, true, "Debug", "ACD_ExternalCab", "HPF init, 260.000000"},
         {"ACD_ExternalCab", "outputlevel", -18.0f, false, "Debug", "ACD_ExternalCab", "OutputLevel set, -18.000000"},
-        {"ACD_HarwickDriveConv", "stereo", true, false, "Debug", "ACD_HarwickDriveConv", "Stereo set, 1"},
-        {"ACD_HarwickDriveConv", "stereo", false, true, "Debug", "ACD_HarwickDriveConv", "Stereo init, 0"},
-        {"ACD_ElectricMistress", "filtermatrixmode", true, false, "Debug", "ACD_ElectricMistress", "FilterMatrixMode set, 1"},
-        {"ACD_ElectricMistress", "depth", 0.5f, true, "Debug", "ACD_ElectricMistress", "Depth init, 0.500000"},
-        {"ACD_KdzFlanger", "regen", 0.5f, false, "Debug", "ACD_KdzFlanger", "Regen set, 0.500000"},
-        {"ACD_ChorusSine", "avgdelay", 0.5f, false, "Debug", "ACD_ChorusSine", "AvgDelay set, 0.500000"},
-        {"ACD_FlangerTriangle", "fdbklvl", 0.5f, true, "Debug", "ACD_FlangerTriangle", "FdbkLvl init, 0.500000"},
-        {"ACD_Chorus_CE5Mono", "highpassfilter", 0.5f, true, "Debug", "ACD_Chorus_CE5Mono", "HighpassFilter init, 0.500000"},
-        {"ACD_JC120ChorusEffect", "outputmode", true, true, "Debug", "ACD_JC120ChorusEffect", "OutputMode init, 1"},
-        {"ACD_JC120VibratoEffect", "outputmode", true, false, "Debug", "ACD_JC120VibratoEffect", "OutputMode set, 1"},
-        {"ACD_TriStereoChorus", "sparkle", 0.5f, true, "Debug", "ACD_TriStereoChorus", "Sparkle init, 0.500000"},
-        {"ACD_TriStereoChorusLite", "stereo", true, false, "Debug", "ACD_TriStereoChorusLite", "Stereo set, 1"},
-        {"ACD_UniVibe", "intensity", 0.5f, true, "Debug", "ACD_UniVibe", "Intensity init, 0.500000"},
-        {"ACD_UniVibe", "mode", true, false, "Debug", "ACD_UniVibe", "Mode set, 1"},
-        {"ACD_UniVibe", "inputbuffermode", true, true, "Debug", "ACD_UniVibe", "InputBufferMode init, 1"},
-        {"ACD_UniVibe", "volume", 0.5f, false, "Debug", "ACD_UniVibe", "Volume set, 0.500000"},
-        {"ACD_TremoloBias", "level", 0.5f, true, "Debug", "ACD_TremoloBias", "Level init, 0.500000"},
-        {"ACD_TremoloHarmonic", "mode", 0.5f, true, "Debug", "ACD_TremoloHarmonic", "Mode init, 0.500000"},
-        {"ACD_TremoloSine", "lfoclip", 0.5f, false, "Debug", "ACD_TremoloSine", "LfoClip set, 0.500000"},
-        {"ACD_TremoloVintage", "attackratio", 0.5f, true, "Debug", "ACD_TremoloVintage", "AttackRatio init, 0.500000"},
-        {"ACD_TremoloVintage", "releaseratio", 0.5f, false, "Debug", "ACD_TremoloVintage", "ReleaseRatio set, 0.500000"},
-        {"ACD_BVWL65Tremolo", "speed", 0.5f, true, "Debug", "ACD_BVWL65Tremolo", "Speed init, 0.500000"},
-        {"ACD_StepTremolo", "step1gaindb", -50.0f, true, "Debug", "ACD_StepTremolo", "Step1GainDB init, -50.000000"},
-        {"ACD_StepTremolo", "speedglitch", 0.5f, false, "Debug", "ACD_StepTremolo", "SpeedGlitch set, 0.500000"},
-        {"ACD_RingModulator", "balance", 0.5f, true, "Debug", "ACD_RingModulator", "Balance init, 0.500000"},
-        {"ACD_RingModulator", "modshape", 0.5f, false, "Debug", "ACD_RingModulator", "ModShape set, 0.500000"},
-        // The phasers' handler records: floats as "%f", the int controls as whole numbers, the colour switch as 0 or 1.
-        {"ACD_PhaserVelmar", "depth", 0.25f, true, "Debug", "ACD_PhaserVelmar", "Depth init, 0.250000"},
-        {"ACD_PhaserVelmar", "depth", 0.25f, false, "Debug", "ACD_PhaserVelmar", "Depth set, 0.250000"},
-        {"ACD_PhaserVelmar", "feedbacklvl", 0.25f, true, "Debug", "ACD_PhaserVelmar", "FeedbackLvl init, 0.250000"},
-        {"ACD_PhaserVelmar", "feedbacklvl", 0.25f, false, "Debug", "ACD_PhaserVelmar", "FeedbackLvl set, 0.250000"},
-        {"ACD_PhaserVelmar", "dutycycle", 0.25f, true, "Debug", "ACD_PhaserVelmar", "DutyCycle init, 0.250000"},
-        {"ACD_PhaserVelmar", "dutycycle", 0.25f, false, "Debug", "ACD_PhaserVelmar", "DutyCycle set, 0.250000"},
-        {"ACD_PhaserVelmar", "wetlvl", 0.25f, true, "Debug", "ACD_PhaserVelmar", "WetLvl init, 0.250000"},
-        {"ACD_PhaserVelmar", "wetlvl", 0.25f, false, "Debug", "ACD_PhaserVelmar", "WetLvl set, 0.250000"},
-        {"ACD_PhaserVelmar", "modshape", 1, true, "Debug", "ACD_PhaserVelmar", "ModShape init, 1"},
-        {"ACD_PhaserVelmar", "modshape", 1, false, "Debug", "ACD_PhaserVelmar", "ModShape set, 1"},
-        {"ACD_PhaserPH3", "depth", 0.25f, true, "Debug", "ACD_PhaserPH3", "Depth init, 0.250000"},
-        {"ACD_PhaserPH3", "depth", 0.25f, false, "Debug", "ACD_PhaserPH3", "Depth set, 0.250000"},
-        {"ACD_PhaserPH3", "resonance", 0.25f, true, "Debug", "ACD_PhaserPH3", "Resonance init, 0.250000"},
-        {"ACD_PhaserPH3", "resonance", 0.25f, false, "Debug", "ACD_PhaserPH3", "Resonance set, 0.250000"},
-        {"ACD_PhaserPH3", "numstages", 3, true, "Debug", "ACD_PhaserPH3", "NumStages init, 3"},
-        {"ACD_PhaserPH3", "numstages", 3, false, "Debug", "ACD_PhaserPH3", "NumStages set, 3"},
-        {"ACD_PhaserPH3", "mode", 2, true, "Debug", "ACD_PhaserPH3", "Mode init, 2"},
-        {"ACD_PhaserPH3", "mode", 2, false, "Debug", "ACD_PhaserPH3", "Mode set, 2"},
-        {"ACD_SmallStone", "colormode", true, true, "Debug", "ACD_SmallStone", "ColorMode init, 1"},
-        {"ACD_SmallStone", "colormode", true, false, "Debug", "ACD_SmallStone", "ColorMode set, 1"},
-        // Every other handler record of the step tremolo and the ring modulator.
-        {"ACD_StepTremolo", "depth", 0.25f, true, "Debug", "ACD_StepTremolo", "Depth init, 0.250000"},
-        {"ACD_StepTremolo", "depth", 0.25f, false, "Debug", "ACD_StepTremolo", "Depth set, 0.250000"},
-        {"ACD_StepTremolo", "stepsmoothness", 0.25f, true, "Debug", "ACD_StepTremolo", "StepSmoothness init, 0.250000"},
-        {"ACD_StepTremolo", "stepsmoothness", 0.25f, false, "Debug", "ACD_StepTremolo", "StepSmoothness set, 0.250000"},
-        {"ACD_StepTremolo", "stereo", 0.25f, true, "Debug", "ACD_StepTremolo", "Stereo init, 0.250000"},
-        {"ACD_StepTremolo", "stereo", 0.25f, false, "Debug", "ACD_StepTremolo", "Stereo set, 0.250000"},
-        {"ACD_StepTremolo", "randomizeorder", 0.25f, true, "Debug", "ACD_StepTremolo", "RandomizeOrder init, 0.250000"},
-        {"ACD_StepTremolo", "randomizeorder", 0.25f, false, "Debug", "ACD_StepTremolo", "RandomizeOrder set, 0.250000"},
-        {"ACD_StepTremolo", "mix", 0.25f, true, "Debug", "ACD_StepTremolo", "Mix init, 0.250000"},
-        {"ACD_StepTremolo", "mix", 0.25f, false, "Debug", "ACD_StepTremolo", "Mix set, 0.250000"},
-        {"ACD_StepTremolo", "speedglitch", 0.25f, true, "Debug", "ACD_StepTremolo", "SpeedGlitch init, 0.250000"},
-        {"ACD_StepTremolo", "step1gaindb", -20.0f, false, "Debug", "ACD_StepTremolo", "Step1GainDB set, -20.000000"},
-        {"ACD_StepTremolo", "step2gaindb", -20.0f, true, "Debug", "ACD_StepTremolo", "Step2GainDB init, -20.000000"},
-        {"ACD_StepTremolo", "step2gaindb", -20.0f, false, "Debug", "ACD_StepTremolo", "Step2GainDB set, -20.000000"},
-        {"ACD_StepTremolo", "step3gaindb", -20.0f, true, "Debug", "ACD_StepTremolo", "Step3GainDB init, -20.000000"},
-        {"ACD_StepTremolo", "step3gaindb", -20.0f, false, "Debug", "ACD_StepTremolo", "Step3GainDB set, -20.000000"},
-        {"ACD_StepTremolo", "step4gaindb", -20.0f, true, "Debug", "ACD_StepTremolo", "Step4GainDB init, -20.000000"},
-        {"ACD_StepTremolo", "step4gaindb", -20.0f, false, "Debug", "ACD_StepTremolo", "Step4GainDB set, -20.000000"},
-        {"ACD_StepTremolo", "step5gaindb", -20.0f, true, "Debug", "ACD_StepTremolo", "Step5GainDB init, -20.000000"},
-        {"ACD_StepTremolo", "step5gaindb", -20.0f, false, "Debug", "ACD_StepTremolo", "Step5GainDB set, -20.000000"},
-        {"ACD_StepTremolo", "step6gaindb", -20.0f, true, "Debug", "ACD_StepTremolo", "Step6GainDB init, -20.000000"},
-        {"ACD_StepTremolo", "step6gaindb", -20.0f, false, "Debug", "ACD_StepTremolo", "Step6GainDB set, -20.000000"},
-        {"ACD_StepTremolo", "step7gaindb", -20.0f, true, "Debug", "ACD_StepTremolo", "Step7GainDB init, -20.000000"},
-        {"ACD_StepTremolo", "step7gaindb", -20.0f, false, "Debug", "ACD_StepTremolo", "Step7GainDB set, -20.000000"},
-        {"ACD_StepTremolo", "step8gaindb", -20.0f, true, "Debug", "ACD_StepTremolo", "Step8GainDB init, -20.000000"},
-        {"ACD_StepTremolo", "step8gaindb", -20.0f, false, "Debug", "ACD_StepTremolo", "Step8GainDB set, -20.000000"},
-        {"ACD_StepTremolo", "numsteps", 3, false, "Debug", "ACD_StepTremolo", "NumSteps set, 3"},
-        {"ACD_StepTremolo", "restartsequence", false, false, "Debug", "ACD_StepTremolo", "RestartSequence set, 0"},
-        {"ACD_RingModulator", "depth", 0.25f, true, "Debug", "ACD_RingModulator", "Depth init, 0.250000"},
-        {"ACD_RingModulator", "depth", 0.25f, false, "Debug", "ACD_RingModulator", "Depth set, 0.250000"},
-        {"ACD_RingModulator", "balance", 0.25f, false, "Debug", "ACD_RingModulator", "Balance set, 0.250000"},
-        {"ACD_RingModulator", "dutycycle", 0.25f, true, "Debug", "ACD_RingModulator", "DutyCycle init, 0.250000"},
-        {"ACD_RingModulator", "dutycycle", 0.25f, false, "Debug", "ACD_RingModulator", "DutyCycle set, 0.250000"},
-        {"ACD_RingModulator", "modshape", 0.25f, true, "Debug", "ACD_RingModulator", "ModShape init, 0.250000"},
-        {"ACD_RingModulator", "wetlvl", 0.25f, false, "Debug", "ACD_RingModulator", "WetLvl set, 0.250000"},
-        {"ACD_BVAmbienceConv", "predelay", 0.1f, true, "Debug", "ACD_BVAmbienceConv", "PreDelay init, 0.100000"},
-        {"ACD_BVCathedralConv", "loweqfc", 0.5f, true, "Debug", "ACD_BVCathedralConv", "LowEqFc init, 0.500000"},
-        {"ACD_BVWarmPlateConv", "higheqgain", 0.5f, false, "Debug", "ACD_BVWarmPlateConv", "HighEqGain set, 0.500000"},
-        {"ACD_BVRichPlateConv", "stereo", true, true, "Debug", "ACD_BVRichPlateConv", "Stereo init, 1"},
-        {"ACD_BVSpring63Conv", "mixer", 0.5f, true, "Debug", "ACD_BVSpring63Conv", "Mixer init, 0.500000"},
-        {"ACD_BVSpring65Conv", "reverb", 0.5f, false, "Debug", "ACD_BVSpring65Conv", "Reverb set, 0.500000"},
-        // The BoilerPlate delays' handler records, each control by both handlers.
-        {"ACD_BoilerPlateMono", "mix", 0.25f, false, "Debug", "ACD_BoilerPlateMono", "Mix set, 0.250000"},
-        {"ACD_BoilerPlateMono", "feedback", 0.25f, true, "Debug", "ACD_BoilerPlateMono", "Feedback init, 0.250000"},
-        {"ACD_BoilerPlateMono", "bright", 0.25f, false, "Debug", "ACD_BoilerPlateMono", "Bright set, 0.250000"},
-        {"ACD_BoilerPlateMono", "attenuate", 0.25f, true, "Debug", "ACD_BoilerPlateMono", "Attenuate init, 0.250000"},
-        {"ACD_BoilerPlateMonoJUX", "mix", 0.25f, true, "Debug", "ACD_BoilerPlateMonoJUX", "Mix init, 0.250000"},
-        {"ACD_BoilerPlateMonoJUX", "mix", 0.25f, false, "Debug", "ACD_BoilerPlateMonoJUX", "Mix set, 0.250000"},
-        {"ACD_BoilerPlateMonoJUX", "feedback", 0.25f, true, "Debug", "ACD_BoilerPlateMonoJUX", "Feedback init, 0.250000"},
-        {"ACD_BoilerPlateMonoJUX", "feedback", 0.25f, false, "Debug", "ACD_BoilerPlateMonoJUX", "Feedback set, 0.250000"},
-        {"ACD_BoilerPlateMonoJUX", "bright", 0.25f, true, "Debug", "ACD_BoilerPlateMonoJUX", "Bright init, 0.250000"},
-        {"ACD_BoilerPlateMonoJUX", "attenuate", 0.25f, true, "Debug", "ACD_BoilerPlateMonoJUX", "Attenuate init, 0.250000"},
-        {"ACD_BoilerPlateMonoJUX", "attenuate", 0.25f, false, "Debug", "ACD_BoilerPlateMonoJUX", "Attenuate set, 0.250000"},
-        {"ACD_BoilerPlateStereo", "mix", 0.25f, true, "Debug", "ACD_BoilerPlateStereo", "Mix init, 0.250000"},
-        {"ACD_BoilerPlateStereo", "mix", 0.25f, false, "Debug", "ACD_BoilerPlateStereo", "Mix set, 0.250000"},
-        {"ACD_BoilerPlateStereo", "feedback", 0.25f, true, "Debug", "ACD_BoilerPlateStereo", "Feedback init, 0.250000"},
-        {"ACD_BoilerPlateStereo", "feedback", 0.25f, false, "Debug", "ACD_BoilerPlateStereo", "Feedback set, 0.250000"},
-        {"ACD_BoilerPlateStereo", "bright", 0.25f, true, "Debug", "ACD_BoilerPlateStereo", "Bright init, 0.250000"},
-        {"ACD_BoilerPlateStereo", "bright", 0.25f, false, "Debug", "ACD_BoilerPlateStereo", "Bright set, 0.250000"},
-        {"ACD_BoilerPlateStereo", "attenuate", 0.25f, false, "Debug", "ACD_BoilerPlateStereo", "Attenuate set, 0.250000"},
-        {"ACD_BoilerPlateDelayFilter", "level", -20.0f, false, "Debug", "ACD_BoilerPlateDelayFilter", "Level set, -20.000000"},
-        {"ACD_BoilerPlateDelayFilter", "feedback", 0.25f, true, "Debug", "ACD_BoilerPlateDelayFilter", "Feedback init, 0.250000"},
-        {"ACD_BoilerPlateDelayFilter", "feedback", 0.25f, false, "Debug", "ACD_BoilerPlateDelayFilter", "Feedback set, 0.250000"},
-        {"ACD_BoilerPlateDelayFilter", "frequency", 0.25f, true, "Debug", "ACD_BoilerPlateDelayFilter", "Frequency init, 0.250000"},
-        {"ACD_BoilerPlateDelayFilter", "resonance", 0.25f, true, "Debug", "ACD_BoilerPlateDelayFilter", "Resonance init, 0.250000"},
-        {"ACD_BoilerPlateDelayFilter", "resonance", 0.25f, false, "Debug", "ACD_BoilerPlateDelayFilter", "Resonance set, 0.250000"},
-        {"ACD_BoilerPlateStereoFilter", "level", -20.0f, true, "Debug", "ACD_BoilerPlateStereoFilter", "Level init, -20.000000"},
-        {"ACD_BoilerPlateStereoFilter", "level", -20.0f, false, "Debug", "ACD_BoilerPlateStereoFilter", "Level set, -20.000000"},
-        {"ACD_BoilerPlateStereoFilter", "feedback", 0.25f, true, "Debug", "ACD_BoilerPlateStereoFilter", "Feedback init, 0.250000"},
-        {"ACD_BoilerPlateStereoFilter", "feedback", 0.25f, false, "Debug", "ACD_BoilerPlateStereoFilter", "Feedback set, 0.250000"},
-        {"ACD_BoilerPlateStereoFilter", "frequency", 0.25f, true, "Debug", "ACD_BoilerPlateStereoFilter", "Frequency init, 0.250000"},
-        {"ACD_BoilerPlateStereoFilter", "frequency", 0.25f, false, "Debug", "ACD_BoilerPlateStereoFilter", "Frequency set, 0.250000"},
-        {"ACD_BoilerPlateStereoFilter", "resonance", 0.25f, false, "Debug", "ACD_BoilerPlateStereoFilter", "Resonance set, 0.250000"},
-        {"ACD_BoilerPlatePingPong", "wetlvl", 0.25f, false, "Debug", "ACD_BoilerPlatePingPong", "WetLvl set, 0.250000"},
-        {"ACD_BoilerPlatePingPong", "feedback", 0.25f, true, "Debug", "ACD_BoilerPlatePingPong", "Feedback init, 0.250000"},
-        {"ACD_BoilerPlatePingPong", "feedback", 0.25f, false, "Debug", "ACD_BoilerPlatePingPong", "Feedback set, 0.250000"},
-        {"ACD_BoilerPlatePingPong", "fdbkfc", 0.25f, true, "Debug", "ACD_BoilerPlatePingPong", "FdbkFc init, 0.250000"},
-        {"ACD_BoilerPlatePingPong", "stereodepth", 0.25f, false, "Debug", "ACD_BoilerPlatePingPong", "StereoDepth set, 0.250000"},
-        {"ACD_BoilerPlateReverse", "level", 0.25f, true, "Debug", "ACD_BoilerPlateReverse", "Level init, 0.250000"},
-        {"ACD_BoilerPlateReverse", "feedback", 0.25f, true, "Debug", "ACD_BoilerPlateReverse", "Feedback init, 0.250000"},
-        {"ACD_BoilerPlateReverse", "feedback", 0.25f, false, "Debug", "ACD_BoilerPlateReverse", "Feedback set, 0.250000"},
-        {"ACD_BoilerPlateReverse", "attenuate", 0.25f, true, "Debug", "ACD_BoilerPlateReverse", "Attenuate init, 0.250000"},
-        {"ACD_BoilerPlateReverse", "attenuate", 0.25f, false, "Debug", "ACD_BoilerPlateReverse", "Attenuate set, 0.250000"},
-        {"ACD_BoilerPlateReverse", "chase", 0.25f, false, "Debug", "ACD_BoilerPlateReverse", "Chase set, 0.250000"},
-        {"ACD_BoilerPlateTapeLite", "wetlvl", -20.0f, true, "Debug", "ACD_BoilerPlateTapeLite", "WetLvl init, -20.000000"},
-        {"ACD_BoilerPlateTapeLite", "feedback", 0.25f, true, "Debug", "ACD_BoilerPlateTapeLite", "Feedback init, 0.250000"},
-        {"ACD_BoilerPlateTapeLite", "feedback", 0.25f, false, "Debug", "ACD_BoilerPlateTapeLite", "Feedback set, 0.250000"},
-        {"ACD_BoilerPlateTapeLite", "stereospread", 0.25f, false, "Debug", "ACD_BoilerPlateTapeLite", "StereoSpread set, 0.250000"},
-        {"ACD_BoilerPlateTapeLite", "wowlevel", 0.25f, true, "Debug", "ACD_BoilerPlateTapeLite", "WowLevel init, 0.250000"},
-        // The convolution reverbs' other handler records.
-        {"ACD_BVAmbienceConv", "predelay", 0.05f, false, "Debug", "ACD_BVAmbienceConv", "PreDelay set, 0.050000"},
-        {"ACD_BVAmbienceConv", "loweqfc", 0.25f, false, "Debug", "ACD_BVAmbienceConv", "LowEqFc set, 0.250000"},
-        {"ACD_BVAmbienceConv", "higheqgain", 0.25f, true, "Debug", "ACD_BVAmbienceConv", "HighEqGain init, 0.250000"},
-        {"ACD_BVAmbienceConv", "mix", 0.25f, true, "Debug", "ACD_BVAmbienceConv", "Mix init, 0.250000"},
-        {"ACD_BVAmbienceConv", "mix", 0.25f, false, "Debug", "ACD_BVAmbienceConv", "Mix set, 0.250000"},
-        {"ACD_BVAmbienceConv", "stereo", true, false, "Debug", "ACD_BVAmbienceConv", "Stereo set, 1"},
-        {"ACD_BVSpring63Conv", "dwell", 0.25f, true, "Debug", "ACD_BVSpring63Conv", "Dwell init, 0.250000"},
-        {"ACD_BVSpring63Conv", "dwell", 0.25f, false, "Debug", "ACD_BVSpring63Conv", "Dwell set, 0.250000"},
-        {"ACD_BVSpring63Conv", "mixer", 0.25f, false, "Debug", "ACD_BVSpring63Conv", "Mixer set, 0.250000"},
-        {"ACD_BVSpring63Conv", "tone", 0.25f, true, "Debug", "ACD_BVSpring63Conv", "Tone init, 0.250000"},
-        {"ACD_BVSpring63Conv", "tone", 0.25f, false, "Debug", "ACD_BVSpring63Conv", "Tone set, 0.250000"},
-        {"ACD_BVSpring65Conv", "reverb", 0.25f, true, "Debug", "ACD_BVSpring65Conv", "Reverb init, 0.250000"},
-        {"ACD_BVSpring63", "dwell", 0.5f, true, "Debug", "ACD_BVSpring63", "Dwell init, 0.500000"},
-        {"ACD_Spring65", "wetlvl", 0.5f, false, "Debug", "ACD_Spring65", "WetLvl set, 0.500000"},
-        {"ACD_Ga15Reverb", "drylevel", -30.0f, true, "Debug", "ACD_Ga15Reverb", "DryLevel init, -30.000000"},
-        {"ACD_Rockman", "mode", 2, true, "Debug", "ACD_Rockman", "Mode init, 2"},
-        {"ACD_RoundFuzz", "gain", 0.5f, true, "Debug", "ACD_RoundFuzz", "Gain init, 0.500000"},
-        {"ACD_RoundFuzz", "gain", 0.25f, false, "Debug", "ACD_RoundFuzz", "Gain set, 0.250000"},
-        {"ACD_RoundFuzz", "level", 0.75f, true, "Debug", "ACD_RoundFuzz", "Level init, 0.750000"},
-        {"ACD_RoundFuzz", "level", 1.0f, false, "Debug", "ACD_RoundFuzz", "Level set, 1.000000"},
-        {"ACD_TimmyV3", "gain", 0.5f, true, "Debug", "ACD_TimmyV3", "Gain init, 0.500000"},
-        {"ACD_TimmyV3", "gain", 0.25f, false, "Debug", "ACD_TimmyV3", "Gain set, 0.250000"},
-        {"ACD_TimmyV3", "bass", 0.5f, true, "Debug", "ACD_TimmyV3", "Bass init, 0.500000"},
-        {"ACD_TimmyV3", "bass", 0.25f, false, "Debug", "ACD_TimmyV3", "Bass set, 0.250000"},
-        {"ACD_TimmyV3", "treble", 0.5f, true, "Debug", "ACD_TimmyV3", "Treble init, 0.500000"},
-        {"ACD_TimmyV3", "treble", 0.25f, false, "Debug", "ACD_TimmyV3", "Treble set, 0.250000"},
-        {"ACD_TimmyV3", "volume", 0.5f, true, "Debug", "ACD_TimmyV3", "Volume init, 0.500000"},
-        {"ACD_TimmyV3", "volume", 0.25f, false, "Debug", "ACD_TimmyV3", "Volume set, 0.250000"},
-        {"ACD_TimmyV3", "boost", true, true, "Debug", "ACD_TimmyV3", "Boost init, 1"},
-        {"ACD_TimmyV3", "boost", false, false, "Debug", "ACD_TimmyV3", "Boost set, 0"},
-        {"ACD_TubeScreamer", "level", 0.5f, true, "Debug", "ACD_TubeScreamer", "Level init, 0.500000"},
-        {"ACD_TubeScreamer", "level", 0.25f, false, "Debug", "ACD_TubeScreamer", "Level set, 0.250000"},
-        {"ACD_TubeScreamer", "overdrive", 0.5f, true, "Debug", "ACD_TubeScreamer", "Overdrive init, 0.500000"},
-        {"ACD_TubeScreamer", "overdrive", 0.25f, false, "Debug", "ACD_TubeScreamer", "Overdrive set, 0.250000"},
-        {"ACD_TubeScreamer", "tone", 0.5f, true, "Debug", "ACD_TubeScreamer", "Tone init, 0.500000"},
-        {"ACD_TubeScreamer", "tone", 0.25f, false, "Debug", "ACD_TubeScreamer", "Tone set, 0.250000"},
-        {"ACD_TubeScreamer", "blend", 0.5f, true, "Debug", "ACD_TubeScreamer", "Blend init, 0.500000"},
-        {"ACD_TubeScreamer", "blend", 0.25f, false, "Debug", "ACD_TubeScreamer", "Blend set, 0.250000"},
-        {"ACD_TubeDriver", "outlevel", 0.5f, true, "Debug", "ACD_TubeDriver", "OutLevel init, 0.500000"},
-        {"ACD_TubeDriver", "outlevel", 0.25f, false, "Debug", "ACD_TubeDriver", "OutLevel set, 0.250000"},
-        {"ACD_TubeDriver", "hilevel", 0.5f, true, "Debug", "ACD_TubeDriver", "HiLevel init, 0.500000"},
-        {"ACD_TubeDriver", "hilevel", 0.25f, false, "Debug", "ACD_TubeDriver", "HiLevel set, 0.250000"},
-        {"ACD_TubeDriver", "lolevel", 0.5f, true, "Debug", "ACD_TubeDriver", "LoLevel init, 0.500000"},
-        {"ACD_TubeDriver", "lolevel", 0.25f, false, "Debug", "ACD_TubeDriver", "LoLevel set, 0.250000"},
-        {"ACD_TubeDriver", "tubedrive", 0.5f, true, "Debug", "ACD_TubeDriver", "TubeDrive init, 0.500000"},
-        {"ACD_TubeDriver", "tubedrive", 0.25f, false, "Debug", "ACD_TubeDriver", "TubeDrive set, 0.250000"},
-        {"ACD_TubeDriver", "bias", 0.5f, true, "Debug", "ACD_TubeDriver", "Bias init, 0.500000"},
-        {"ACD_TubeDriver", "bias", 0.25f, false, "Debug", "ACD_TubeDriver", "Bias set, 0.250000"},
-        {"ACD_TubeDriver", "tubetype", false, false, "Debug", "ACD_TubeDriver", "TubeType set, 0"},
-        {"ACD_Rockman", "effects", 1, false, "Debug", "ACD_Rockman", "Effects set, 1"},
-        {"ACD_Rockman", "volume", 0.5f, true, "Debug", "ACD_Rockman", "Volume init, 0.500000"},
-        {"ACD_Rockman", "volume", 0.25f, false, "Debug", "ACD_Rockman", "Volume set, 0.250000"},
-        {"ACD_Rockman", "inputgain", 0.5f, true, "Debug", "ACD_Rockman", "InputGain init, 0.500000"},
-        {"ACD_Rockman", "inputgain", 0.75f, false, "Debug", "ACD_Rockman", "InputGain set, 0.750000"},
-        {"ACD_FiveBandParamEQ", "filter3q", 0.5f, false, "Debug", "ACD_FiveBandParamEQ", "Filter3Q set, 0.500000"},
-        {"ACD_FiveBandParamEQ", "filter2type", 2, true, "Debug", "ACD_FiveBandParamEQ", "Filter2Type init, 2"},
-        {"ACD_CompressorSimple", "comppreset", 1, false, "Debug", "ACD_CompressorSimple", "CompPreset set, 1"},
         {"ACD_UA1176", "ratio", std::string("4+8"), true, "Debug", "ACD_UA1176", "Ratio init, 4+8"},
         {"ACD_CompressorSimpleSoftKnee", "ratiodb", std::string("3:1"), true, "Debug", "ACD_CompressorSimpleSoftKnee", "RatioDB init, 3:1"},
-        {"ACD_NoiseGatePalomar", "ngtype", 1, false, "Debug", "ACD_NoiseGatePalomar", "NGType set, 1"},
-        {"ACD_VolumePedal", "tapertype", std::string("t10"), true, "Debug", "ACD_VolumePedal", "TaperType init, t10"},
         {"ACD_ExternalCab", "sicid", std::string("None"), true, "Debug", "ACD_ExternalCab", "SICID init, None"},
         {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", -3.0f, true, "Debug", "ACD_CompressorSimpleSoftKnee", "DisplayGainReductionDB init, -3.000000"},
-        {"ACD_UA1176", "displaymetervalue", 0.5f, false, "Debug", "ACD_UA1176", "DisplayMeterValue set, 0.500000"},
-        {"ACD_ChorusCE3", "stereomode", true, false, "Debug", "ACD_ChorusCE3", "StereoMode set, 1"},
-        {"ACD_Chorus_CE5Mono", "mix", 0.5f, false, "Debug", "ACD_Chorus_CE5Mono", "Mix set, 0.500000"},
-        {"ACD_Chorus_CE5Stereo", "width", 0.5f, true, "Debug", "ACD_Chorus_CE5Stereo", "Width init, 0.500000"},
-        {"ACD_DimensionChorus", "mode", 2, true, "Debug", "ACD_DimensionChorus", "Mode init, 2"},
-        {"ACD_Cirrostratus", "synthwave", 1, false, "Debug", "ACD_Cirrostratus", "SynthWave set, 1"},
-        {"ACD_JC120VibratoEffect", "depth", 0.5f, true, "Debug", "ACD_JC120VibratoEffect", "Depth init, 0.500000"},
-        {"ACD_VibratoVB2", "risetime", 0.5f, false, "Debug", "ACD_VibratoVB2", "RiseTime set, 0.500000"},
-        {"ACD_TrisoletTremolo", "lfoshape", 1, true, "Debug", "ACD_TrisoletTremolo", "LfoShape init, 1"},
-        {"ACD_StereoPanner", "secondaryrt", 0.5f, true, "Debug", "ACD_StereoPanner", "SecondaryRt init, 0.500000"},
-        {"ACD_RingModulator", "wetlvl", 0.5f, true, "Debug", "ACD_RingModulator", "WetLvl init, 0.500000"},
-        {"ACD_TorvaneLeslie122", "slowfast", true, false, "Debug", "ACD_TorvaneLeslie122", "SlowFast set, 1"},
-        {"ACD_TorvaneOssiter", "voicing", true, true, "Debug", "ACD_TorvaneOssiter", "Voicing init, 1"},
-        {"ACD_BVTorvaneOssiter", "highcut", 0.5f, false, "Debug", "ACD_BVTorvaneOssiter", "HighCut set, 0.500000"},
-        {"ACD_StepTremolo", "numsteps", 4, true, "Debug", "ACD_StepTremolo", "NumSteps init, 4"},
-        {"ACD_StepTremolo", "restartsequence", true, true, "Debug", "ACD_StepTremolo", "RestartSequence init, 1"},
-        {"ACD_BVLargeHall", "decay", 0.5f, true, "Debug", "ACD_BVLargeHall", "Decay init, 0.500000"},
-        {"ACD_BVLargeHall", "decay", 0.5f, false, "Debug", "ACD_BVLargeHall", "Decay set, 0.500000"},
-        {"ACD_BVSmallRoom", "roomsize", 0.5f, false, "Debug", "ACD_BVSmallRoom", "RoomSize set, 0.500000"},
-        {"ACD_BVShimmer", "pitch1", 0.5f, true, "Debug", "ACD_BVShimmer", "Pitch1 init, 0.500000"},
-        {"ACD_BVShimmer", "pitchfbk", 0.5f, false, "Debug", "ACD_BVShimmer", "PitchFbk set, 0.500000"},
-        {"ACD_SlimmerShimmer", "dampingfc", 0.5f, true, "Debug", "ACD_SlimmerShimmer", "DampingFc init, 0.500000"},
-        {"ACD_SlimmerShimmer", "hpffc", 0.5f, false, "Debug", "ACD_SlimmerShimmer", "HpfFc set, 0.500000"},
-        {"ACD_NebulaReverse", "response", 0.5f, true, "Debug", "ACD_NebulaReverse", "Response init, 0.500000"},
-        {"ACD_NebulaReverse", "feedbackhighcut", 0.5f, false, "Debug", "ACD_NebulaReverse", "FeedbackHighCut set, 0.500000"},
-        {"ACD_NebulaReverse", "modulationspeed", 0.5f, true, "Debug", "ACD_NebulaReverse", "ModulationSpeed init, 0.500000"},
-        {"ACD_BVLargeHall", "predelay", 0.5f, true, "Debug", "ACD_BVLargeHall", "PreDelay init, 0.500000"},
-        {"ACD_AutoSwellDelay", "swelltaper", 1, true, "Debug", "ACD_AutoSwellDelay", "SwellTaper init, 1"},
-        {"ACD_AutoSwellDelay", "dryswell", true, false, "Debug", "ACD_AutoSwellDelay", "DrySwell set, 1"},
-        {"ACD_ModDelay", "dlymodtype", 1, true, "Debug", "ACD_ModDelay", "DlyModType init, 1"},
-        {"ACD_ModDelay", "fblowcut", 0.5f, false, "Debug", "ACD_ModDelay", "FBLowCut set, 0.500000"},
-        {"ACD_DynamicDelay", "modmode", 1, false, "Debug", "ACD_DynamicDelay", "ModMode set, 1"},
         {"ACD_DynamicDelay", "attenuationdb", -6.0f, true, "Debug", "ACD_DynamicDelay", "AttenuationDB init, -6.000000"},
-        {"ACD_EchoplexEP3", "bypassed", true, true, "Debug", "ACD_EchoplexEP3", "Bypassed init, 1"},
-        {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "ACD_EchoplexEP3", "Sustain set, 0.500000"},
         {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "Echoplex", "sustain set, 0.500000"},
-        {"ACD_Ravell", "numlayers", 2, true, "Debug", "ACD_Ravell", "NumLayers init, 2"},
-        {"ACD_SpectralReverb", "decay", 0.5f, true, "Debug", "ACD_SpectralReverb", "Decay init, 0.500000"},
-        {"ACD_SpectralReverb", "spectralblend", 0.25f, false, "Debug", "ACD_SpectralReverb", "SpectralBlend set, 0.250000"},
-        {"ACD_SpectralReverb", "pitch", -12, true, "Debug", "ACD_SpectralReverb", "Pitch init, -12"},
-        {"ACD_SpectralReverb", "pitch", 7, false, "Debug", "ACD_SpectralReverb", "Pitch set, 7"},
-        {"ACD_SpectralReverb", "tone", 0.5f, true, "Debug", "ACD_SpectralReverb", "Tone init, 0.500000"},
-        {"ACD_SpectralReverb", "mix", 0.75f, false, "Debug", "ACD_SpectralReverb", "Mix set, 0.750000"},
-        {"ACD_AutoSwellDelay", "feedback", 0.5f, true, "Debug", "ACD_AutoSwellDelay", "Feedback init, 0.500000"},
-        {"ACD_AutoSwellDelay", "swell", 2.05f, false, "Debug", "ACD_AutoSwellDelay", "Swell set, 2.050000"},
-        {"ACD_AutoSwellDelay", "wowflutter", 0.5f, true, "Debug", "ACD_AutoSwellDelay", "WowFlutter init, 0.500000"},
-        {"ACD_AutoSwellDelay", "mix", 0.5f, false, "Debug", "ACD_AutoSwellDelay", "Mix set, 0.500000"},
-        {"ACD_AutoSwellDelay", "tone", 0.5f, true, "Debug", "ACD_AutoSwellDelay", "Tone init, 0.500000"},
-        {"ACD_AutoSwellDelay", "sensitivity", 0.5f, false, "Debug", "ACD_AutoSwellDelay", "Sensitivity set, 0.500000"},
-        {"ACD_AutoSwellDelay", "feedback", 0.25f, false, "Debug", "ACD_AutoSwellDelay", "Feedback set, 0.250000"},
-        {"ACD_AutoSwellDelay", "swell", 1.5f, true, "Debug", "ACD_AutoSwellDelay", "Swell init, 1.500000"},
-        {"ACD_AutoSwellDelay", "wowflutter", 0.25f, false, "Debug", "ACD_AutoSwellDelay", "WowFlutter set, 0.250000"},
-        {"ACD_AutoSwellDelay", "mix", 0.25f, true, "Debug", "ACD_AutoSwellDelay", "Mix init, 0.250000"},
-        {"ACD_AutoSwellDelay", "tone", 0.25f, false, "Debug", "ACD_AutoSwellDelay", "Tone set, 0.250000"},
-        {"ACD_AutoSwellDelay", "sensitivity", 0.25f, true, "Debug", "ACD_AutoSwellDelay", "Sensitivity init, 0.250000"},
-        {"ACD_AutoSwellDelay", "swelltaper", 2, false, "Debug", "ACD_AutoSwellDelay", "SwellTaper set, 2"},
-        {"ACD_AutoSwellDelay", "dryswell", false, true, "Debug", "ACD_AutoSwellDelay", "DrySwell init, 0"},
-        {"ACD_BoilerPlateMono", "mix", 0.5f, true, "Debug", "ACD_BoilerPlateMono", "Mix init, 0.500000"},
-        {"ACD_BoilerPlateMono", "feedback", 0.5f, false, "Debug", "ACD_BoilerPlateMono", "Feedback set, 0.500000"},
-        {"ACD_BoilerPlateMono", "bright", 8500.0f, true, "Debug", "ACD_BoilerPlateMono", "Bright init, 8500.000000"},
-        {"ACD_BoilerPlateMono", "attenuate", 0.5f, false, "Debug", "ACD_BoilerPlateMono", "Attenuate set, 0.500000"},
-        {"ACD_BoilerPlateMonoJUX", "bright", 2000.0f, false, "Debug", "ACD_BoilerPlateMonoJUX", "Bright set, 2000.000000"},
-        {"ACD_BoilerPlateStereo", "attenuate", 0.5f, true, "Debug", "ACD_BoilerPlateStereo", "Attenuate init, 0.500000"},
         {"ACD_BoilerPlateDelayFilter", "level", -30.0f, true, "Debug", "ACD_BoilerPlateDelayFilter", "Level init, -30.000000"},
-        {"ACD_BoilerPlateDelayFilter", "frequency", 0.5f, false, "Debug", "ACD_BoilerPlateDelayFilter", "Frequency set, 0.500000"},
-        {"ACD_BoilerPlateStereoFilter", "resonance", 0.5f, true, "Debug", "ACD_BoilerPlateStereoFilter", "Resonance init, 0.500000"},
-        {"ACD_BoilerPlatePingPong", "wetlvl", 0.5005f, true, "Debug", "ACD_BoilerPlatePingPong", "WetLvl init, 0.500500"},
-        {"ACD_BoilerPlatePingPong", "fdbkfc", 0.5f, false, "Debug", "ACD_BoilerPlatePingPong", "FdbkFc set, 0.500000"},
-        {"ACD_BoilerPlatePingPong", "stereodepth", 0.5f, true, "Debug", "ACD_BoilerPlatePingPong", "StereoDepth init, 0.500000"},
-        {"ACD_BoilerPlateReverse", "level", 0.5f, false, "Debug", "ACD_BoilerPlateReverse", "Level set, 0.500000"},
-        {"ACD_BoilerPlateReverse", "chase", 0.5f, true, "Debug", "ACD_BoilerPlateReverse", "Chase init, 0.500000"},
         {"ACD_BoilerPlateTapeLite", "wetlvl", -30.0f, false, "Debug", "ACD_BoilerPlateTapeLite", "WetLvl set, -30.000000"},
-        {"ACD_BoilerPlateTapeLite", "stereospread", 0.5f, true, "Debug", "ACD_BoilerPlateTapeLite", "StereoSpread init, 0.500000"},
-        {"ACD_BoilerPlateTapeLite", "wowlevel", 0.5f, false, "Debug", "ACD_BoilerPlateTapeLite", "WowLevel set, 0.500000"},
-        {"ACD_DM2", "feedback", 0.5f, true, "Debug", "ACD_DM2", "Feedback init, 0.500000"},
-        {"ACD_DM2", "mix", 0.5f, false, "Debug", "ACD_DM2", "Mix set, 0.500000"},
-        {"ACD_EchoMachine", "feedback", 0.5f, false, "Debug", "ACD_EchoMachine", "Feedback set, 0.500000"},
-        {"ACD_EchoMachine", "mix", 0.5f, true, "Debug", "ACD_EchoMachine", "Mix init, 0.500000"},
-        {"ACD_DM2", "feedback", 0.25f, false, "Debug", "ACD_DM2", "Feedback set, 0.250000"},
-        {"ACD_DM2", "mix", 0.25f, true, "Debug", "ACD_DM2", "Mix init, 0.250000"},
-        {"ACD_EchoMachine", "feedback", 0.25f, true, "Debug", "ACD_EchoMachine", "Feedback init, 0.250000"},
-        {"ACD_EchoMachine", "mix", 0.25f, false, "Debug", "ACD_EchoMachine", "Mix set, 0.250000"},
-        {"ACD_Doubler", "layers", 1, true, "Debug", "ACD_Doubler", "Layers init, 1"},
-        {"ACD_Doubler", "variation", 0.5f, false, "Debug", "ACD_Doubler", "Variation set, 0.500000"},
-        {"ACD_Doubler", "wet", 0.5f, true, "Debug", "ACD_Doubler", "Wet init, 0.500000"},
-        {"ACD_Doubler", "dry", 0.5f, false, "Debug", "ACD_Doubler", "Dry set, 0.500000"},
-        {"ACD_Doubler", "spread", 0.5f, true, "Debug", "ACD_Doubler", "Spread init, 0.500000"},
         {"ACD_DuckingDelay", "level", -30.0f, true, "Debug", "ACD_DuckingDelay", "Level init, -30.000000"},
-        {"ACD_DuckingDelay", "feedback", 0.5f, false, "Debug", "ACD_DuckingDelay", "Feedback set, 0.500000"},
-        {"ACD_DuckingDelay", "release", 0.5005f, true, "Debug", "ACD_DuckingDelay", "Release init, 0.500500"},
         {"ACD_DuckingDelay", "sensitivity", -30.0f, false, "Debug", "ACD_DuckingDelay", "Sensitivity set, -30.000000"},
-        {"ACD_DuckingDelay", "level", -20.0f, false, "Debug", "ACD_DuckingDelay", "Level set, -20.000000"},
-        {"ACD_DuckingDelay", "feedback", 0.25f, true, "Debug", "ACD_DuckingDelay", "Feedback init, 0.250000"},
-        {"ACD_DuckingDelay", "release", 0.25f, false, "Debug", "ACD_DuckingDelay", "Release set, 0.250000"},
-        {"ACD_DuckingDelay", "sensitivity", -20.0f, true, "Debug", "ACD_DuckingDelay", "Sensitivity init, -20.000000"},
-        {"ACD_ModDelay", "mix", 0.5f, true, "Debug", "ACD_ModDelay", "Mix init, 0.500000"},
-        {"ACD_ModDelay", "feedback", 0.5f, false, "Debug", "ACD_ModDelay", "Feedback set, 0.500000"},
-        {"ACD_ModDelay", "fbhighcut", 0.5f, true, "Debug", "ACD_ModDelay", "FBHighCut init, 0.500000"},
-        {"ACD_ModDelay", "modratehz", 5.05f, false, "Debug", "ACD_ModDelay", "ModRateHz set, 5.050000"},
-        {"ACD_ModDelay", "moddepth", 0.5f, true, "Debug", "ACD_ModDelay", "ModDepth init, 0.500000"},
-        {"ACD_ModDelay", "panratehz", 5.05f, true, "Debug", "ACD_ModDelay", "PanRateHz init, 5.050000"},
-        {"ACD_ModDelay", "pandepth", 0.5f, false, "Debug", "ACD_ModDelay", "PanDepth set, 0.500000"},
-        {"ACD_ModDelay", "panmodtype", 4, false, "Debug", "ACD_ModDelay", "PanModType set, 4"},
-        {"ACD_DynamicDelay", "feedback", 0.5f, true, "Debug", "ACD_DynamicDelay", "Feedback init, 0.500000"},
-        {"ACD_DynamicDelay", "mix", 0.5f, false, "Debug", "ACD_DynamicDelay", "Mix set, 0.500000"},
-        {"ACD_DynamicDelay", "fbklowcut", 0.5f, true, "Debug", "ACD_DynamicDelay", "FbkLowCut init, 0.500000"},
-        {"ACD_DynamicDelay", "fbkhicut", 0.5f, false, "Debug", "ACD_DynamicDelay", "FbkHiCut set, 0.500000"},
-        {"ACD_DynamicDelay", "modspeedhz", 5.05f, true, "Debug", "ACD_DynamicDelay", "ModSpeedHz init, 5.050000"},
-        {"ACD_DynamicDelay", "moddepth", 0.5f, false, "Debug", "ACD_DynamicDelay", "ModDepth set, 0.500000"},
-        {"ACD_DynamicDelay", "threshold", 0.5f, true, "Debug", "ACD_DynamicDelay", "Threshold init, 0.500000"},
-        {"ACD_DynamicDelay", "releaseseconds", 0.5005f, false, "Debug", "ACD_DynamicDelay", "ReleaseSeconds set, 0.500500"},
-        {"ACD_DynamicDelay", "feedback", 0.25f, false, "Debug", "ACD_DynamicDelay", "Feedback set, 0.250000"},
-        {"ACD_DynamicDelay", "mix", 0.25f, true, "Debug", "ACD_DynamicDelay", "Mix init, 0.250000"},
-        {"ACD_DynamicDelay", "fbklowcut", 0.25f, false, "Debug", "ACD_DynamicDelay", "FbkLowCut set, 0.250000"},
-        {"ACD_DynamicDelay", "fbkhicut", 0.25f, true, "Debug", "ACD_DynamicDelay", "FbkHiCut init, 0.250000"},
-        {"ACD_DynamicDelay", "modspeedhz", 2.0f, false, "Debug", "ACD_DynamicDelay", "ModSpeedHz set, 2.000000"},
-        {"ACD_DynamicDelay", "moddepth", 0.25f, true, "Debug", "ACD_DynamicDelay", "ModDepth init, 0.250000"},
-        {"ACD_DynamicDelay", "threshold", 0.25f, false, "Debug", "ACD_DynamicDelay", "Threshold set, 0.250000"},
-        {"ACD_DynamicDelay", "attenuationdb", -20.0f, false, "Debug", "ACD_DynamicDelay", "AttenuationDB set, -20.000000"},
-        {"ACD_DynamicDelay", "releaseseconds", 0.25f, true, "Debug", "ACD_DynamicDelay", "ReleaseSeconds init, 0.250000"},
-        {"ACD_DynamicDelay", "modmode", 2, true, "Debug", "ACD_DynamicDelay", "ModMode init, 2"},
-        {"ACD_EchoplexEP3", "recordlevel", 0.5f, true, "Debug", "ACD_EchoplexEP3", "RecordLevel init, 0.500000"},
-        {"ACD_EchoplexEP3", "mix", 0.5f, false, "Debug", "ACD_EchoplexEP3", "Mix set, 0.500000"},
-        {"ACD_EchoplexEP3", "bias", 0.5f, true, "Debug", "ACD_EchoplexEP3", "Bias init, 0.500000"},
-        {"ACD_EchoplexEP3", "noiselevel", 0.5f, false, "Debug", "ACD_EchoplexEP3", "NoiseLevel set, 0.500000"},
-        {"ACD_EchoplexEP3", "wowflutter", 0.5f, true, "Debug", "ACD_EchoplexEP3", "WowFlutter init, 0.500000"},
-        {"ACD_EchoplexEP3", "bypassed", false, false, "Debug", "ACD_EchoplexEP3", "Bypassed set, 0"},
-        {"ACD_EchoplexEP3", "sustain", 0.25f, true, "Debug", "ACD_EchoplexEP3", "Sustain init, 0.250000"},
-        {"ACD_EchoplexEP3", "recordlevel", 0.25f, false, "Debug", "ACD_EchoplexEP3", "RecordLevel set, 0.250000"},
-        {"ACD_EchoplexEP3", "mix", 0.25f, true, "Debug", "ACD_EchoplexEP3", "Mix init, 0.250000"},
-        {"ACD_EchoplexEP3", "bias", 0.25f, false, "Debug", "ACD_EchoplexEP3", "Bias set, 0.250000"},
-        {"ACD_EchoplexEP3", "noiselevel", 0.25f, true, "Debug", "ACD_EchoplexEP3", "NoiseLevel init, 0.250000"},
-        {"ACD_EchoplexEP3", "wowflutter", 0.25f, false, "Debug", "ACD_EchoplexEP3", "WowFlutter set, 0.250000"},
-        {"ACD_EchoplexEP3Stereo", "sustain", 0.5f, true, "Debug", "ACD_EchoplexEP3Stereo", "Sustain init, 0.500000"},
-        {"ACD_EchoplexEP3Stereo", "bypassed", true, false, "Debug", "ACD_EchoplexEP3Stereo", "Bypassed set, 1"},
-        {"ACD_Ravell", "numlayers", 3, false, "Debug", "ACD_Ravell", "NumLayers set, 3"},
-        {"ACD_Ravell", "numloops", 2, true, "Debug", "ACD_Ravell", "NumLoops init, 2"},
-        {"ACD_Ravell", "mix", 0.5f, false, "Debug", "ACD_Ravell", "Mix set, 0.500000"},
         {"ACD_Ravell", "speedmode", -1, true, "Debug", "ACD_Ravell", "SpeedMode init, -1"},
-        {"ACD_Ravell", "stereowidth", 0.5f, true, "Debug", "ACD_Ravell", "StereoWidth init, 0.500000"},
         {"ACD_Ravell", "pitchshift", -12, false, "Debug", "ACD_Ravell", "PitchShift set, -12"},
-        {"ACD_Ravell", "reverse", true, true, "Debug", "ACD_Ravell", "Reverse init, 1"},
-        {"ACD_Ravell", "freeze", false, false, "Debug", "ACD_Ravell", "Freeze set, 0"},
-        {"ACD_Ravell", "overdub", true, false, "Debug", "ACD_Ravell", "Overdub set, 1"},
-        {"ACD_Ravell", "undooverdub", false, true, "Debug", "ACD_Ravell", "UndoOverdub init, 0"},
-        {"ACD_MemoryMan", "blend", 0.5f, true, "Debug", "ACD_MemoryMan", "Blend init, 0.500000"},
-        {"ACD_MemoryMan", "level", 0.5f, false, "Debug", "ACD_MemoryMan", "Level set, 0.500000"},
-        {"ACD_MemoryMan", "feedback", 0.5f, true, "Debug", "ACD_MemoryMan", "Feedback init, 0.500000"},
-        {"ACD_MemoryMan", "chrvib", true, false, "Debug", "ACD_MemoryMan", "ChrVib set, 1"},
-        {"ACD_MemoryMan", "depth", 0.5f, true, "Debug", "ACD_MemoryMan", "Depth init, 0.500000"},
-        {"ACD_MemoryMan", "noiselvl", 0.5f, false, "Debug", "ACD_MemoryMan", "NoiseLvl set, 0.500000"},
-        {"ACD_MemoryManStereo", "blend", 0.5f, true, "Debug", "ACD_MemoryManStereo", "Blend init, 0.500000"},
-        {"ACD_MemoryManStereo", "level", 0.5f, false, "Debug", "ACD_MemoryManStereo", "Level set, 0.500000"},
-        {"ACD_MemoryManStereo", "feedback", 0.5f, true, "Debug", "ACD_MemoryManStereo", "Feedback init, 0.500000"},
-        {"ACD_MemoryManStereo", "chrvib", true, false, "Debug", "ACD_MemoryManStereo", "ChrVib set, 1"},
-        {"ACD_MemoryManStereo", "depth", 0.5f, true, "Debug", "ACD_MemoryManStereo", "Depth init, 0.500000"},
-        {"ACD_MemoryManStereo", "noiselvl", 0.5f, false, "Debug", "ACD_MemoryManStereo", "NoiseLvl set, 0.500000"},
-        {"ACD_MemoryMan", "chrvib", false, true, "Debug", "ACD_MemoryMan", "ChrVib init, 0"},
         {"ACD_HoldDelay", "hold", 2, false, "Debug", "ACD_HoldDelay", "Hold set, 2"},
         {"ACD_HoldDelayStereo", "hold", 2, false, "Debug", "ACD_HoldDelayStereo", "Hold set, 2"},
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
         {"ACD_GuitarSynth", "preset", 16, true, "Debug", "ACD_GuitarSynth", "Preset init, 16"},
-        // The modulation, reverb, delay and pitch units' handlers, a row for each label and form.
-        {"ACD_VibratoVB2", "depth", 0.5f, true, "Debug", "ACD_VibratoVB2", "Depth init, 0.500000"},
-        {"ACD_VibratoVB2", "depth", 0.5f, false, "Debug", "ACD_VibratoVB2", "Depth set, 0.500000"},
-        {"ACD_VibratoVB2", "risetime", 0.5f, true, "Debug", "ACD_VibratoVB2", "RiseTime init, 0.500000"},
-        {"ACD_Ossiter", "depth", 0.5f, true, "Debug", "ACD_Ossiter", "Depth init, 0.500000"},
-        {"ACD_Ossiter", "depth", 0.5f, false, "Debug", "ACD_Ossiter", "Depth set, 0.500000"},
-        {"ACD_Ossiter", "lrphase", 0.5f, true, "Debug", "ACD_Ossiter", "LRPhase init, 0.500000"},
-        {"ACD_Ossiter", "lrphase", 0.5f, false, "Debug", "ACD_Ossiter", "LRPhase set, 0.500000"},
-        {"ACD_Ossiter", "fdbklvl", 0.5f, true, "Debug", "ACD_Ossiter", "FdbkLvl init, 0.500000"},
-        {"ACD_Ossiter", "fdbklvl", 0.5f, false, "Debug", "ACD_Ossiter", "FdbkLvl set, 0.500000"},
-        {"ACD_Ossiter", "wetlvl", 0.5f, true, "Debug", "ACD_Ossiter", "WetLvl init, 0.500000"},
-        {"ACD_Ossiter", "wetlvl", 0.5f, false, "Debug", "ACD_Ossiter", "WetLvl set, 0.500000"},
-        {"ACD_StereoPanner", "depth", 0.5f, true, "Debug", "ACD_StereoPanner", "Depth init, 0.500000"},
-        {"ACD_StereoPanner", "depth", 0.5f, false, "Debug", "ACD_StereoPanner", "Depth set, 0.500000"},
-        {"ACD_StereoPanner", "sensitivity", 0.5f, true, "Debug", "ACD_StereoPanner", "Sensitivity init, 0.500000"},
-        {"ACD_StereoPanner", "sensitivity", 0.5f, false, "Debug", "ACD_StereoPanner", "Sensitivity set, 0.500000"},
-        {"ACD_StereoPanner", "ramp", 0.5f, true, "Debug", "ACD_StereoPanner", "Ramp init, 0.500000"},
-        {"ACD_StereoPanner", "ramp", 0.5f, false, "Debug", "ACD_StereoPanner", "Ramp set, 0.500000"},
-        {"ACD_StereoPanner", "secondaryrt", 0.5f, false, "Debug", "ACD_StereoPanner", "SecondaryRt set, 0.500000"},
-        {"ACD_StereoPanner", "mode", 1, true, "Debug", "ACD_StereoPanner", "Mode init, 1"},
-        {"ACD_StereoPanner", "mode", 1, false, "Debug", "ACD_StereoPanner", "Mode set, 1"},
-        {"ACD_StereoPanner", "rtoneortwo", true, true, "Debug", "ACD_StereoPanner", "RtOneOrTwo init, 1"},
-        {"ACD_StereoPanner", "rtoneortwo", true, false, "Debug", "ACD_StereoPanner", "RtOneOrTwo set, 1"},
-        {"ACD_StereoPanner", "enabledynamics", true, true, "Debug", "ACD_StereoPanner", "EnableDynamics init, 1"},
-        {"ACD_StereoPanner", "enabledynamics", true, false, "Debug", "ACD_StereoPanner", "EnableDynamics set, 1"},
-        {"ACD_BVLargeHall", "hallsize", 0.5f, true, "Debug", "ACD_BVLargeHall", "HallSize init, 0.500000"},
-        {"ACD_BVLargeHall", "earlydispersion", true, true, "Debug", "ACD_BVLargeHall", "EarlyDispersion init, 1"},
-        {"ACD_BVLargeHall", "earlydispersion", true, false, "Debug", "ACD_BVLargeHall", "EarlyDispersion set, 1"},
-        {"ACD_BVLargeHall", "predelay", 0.5f, false, "Debug", "ACD_BVLargeHall", "PreDelay set, 0.500000"},
-        {"ACD_BVLargeHall", "damping", 0.5f, true, "Debug", "ACD_BVLargeHall", "Damping init, 0.500000"},
-        {"ACD_BVLargeHall", "highshelfgaindb", 0.5f, false, "Debug", "ACD_BVLargeHall", "HighShelfGaindB set, 0.500000"},
-        {"ACD_BVLargeHall", "lowshelfgaindb", 0.5f, true, "Debug", "ACD_BVLargeHall", "LowShelfGaindB init, 0.500000"},
-        {"ACD_BVLargeHall", "diffusion", 0.5f, false, "Debug", "ACD_BVLargeHall", "Diffusion set, 0.500000"},
-        {"ACD_BVLargeHall", "mix", 0.5f, true, "Debug", "ACD_BVLargeHall", "Mix init, 0.500000"},
-        {"ACD_BVLargeHall", "modulationdepth", 0.5f, false, "Debug", "ACD_BVLargeHall", "ModulationDepth set, 0.500000"},
-        {"ACD_BVSmallHall", "hallsize", 0.5f, true, "Debug", "ACD_BVSmallHall", "HallSize init, 0.500000"},
-        {"ACD_BVSmallHall", "earlydispersion", true, true, "Debug", "ACD_BVSmallHall", "EarlyDispersion init, 1"},
-        {"ACD_BVSmallHall", "earlydispersion", true, false, "Debug", "ACD_BVSmallHall", "EarlyDispersion set, 1"},
-        {"ACD_BVSmallHall", "predelay", 0.5f, false, "Debug", "ACD_BVSmallHall", "PreDelay set, 0.500000"},
-        {"ACD_BVSmallHall", "damping", 0.5f, true, "Debug", "ACD_BVSmallHall", "Damping init, 0.500000"},
-        {"ACD_BVSmallHall", "highshelfgaindb", 0.5f, false, "Debug", "ACD_BVSmallHall", "HighShelfGaindB set, 0.500000"},
-        {"ACD_BVSmallHall", "lowshelfgaindb", 0.5f, true, "Debug", "ACD_BVSmallHall", "LowShelfGaindB init, 0.500000"},
-        {"ACD_BVSmallHall", "diffusion", 0.5f, false, "Debug", "ACD_BVSmallHall", "Diffusion set, 0.500000"},
-        {"ACD_BVSmallHall", "mix", 0.5f, true, "Debug", "ACD_BVSmallHall", "Mix init, 0.500000"},
-        {"ACD_BVSmallHall", "modulationdepth", 0.5f, false, "Debug", "ACD_BVSmallHall", "ModulationDepth set, 0.500000"},
-        {"ACD_BVLargeRoom", "roomsize", 0.5f, true, "Debug", "ACD_BVLargeRoom", "RoomSize init, 0.500000"},
-        {"ACD_BVLargeRoom", "earlydispersion", true, true, "Debug", "ACD_BVLargeRoom", "EarlyDispersion init, 1"},
-        {"ACD_BVLargeRoom", "earlydispersion", true, false, "Debug", "ACD_BVLargeRoom", "EarlyDispersion set, 1"},
-        {"ACD_BVLargeRoom", "predelay", 0.5f, false, "Debug", "ACD_BVLargeRoom", "PreDelay set, 0.500000"},
-        {"ACD_BVLargeRoom", "damping", 0.5f, true, "Debug", "ACD_BVLargeRoom", "Damping init, 0.500000"},
-        {"ACD_BVLargeRoom", "highshelfgaindb", 0.5f, false, "Debug", "ACD_BVLargeRoom", "HighShelfGaindB set, 0.500000"},
-        {"ACD_BVLargeRoom", "lowshelfgaindb", 0.5f, true, "Debug", "ACD_BVLargeRoom", "LowShelfGaindB init, 0.500000"},
-        {"ACD_BVLargeRoom", "diffusion", 0.5f, false, "Debug", "ACD_BVLargeRoom", "Diffusion set, 0.500000"},
-        {"ACD_BVLargeRoom", "mix", 0.5f, true, "Debug", "ACD_BVLargeRoom", "Mix init, 0.500000"},
-        {"ACD_BVSmallRoom", "earlydispersion", true, true, "Debug", "ACD_BVSmallRoom", "EarlyDispersion init, 1"},
-        {"ACD_BVSmallRoom", "earlydispersion", true, false, "Debug", "ACD_BVSmallRoom", "EarlyDispersion set, 1"},
-        {"ACD_BVSmallRoom", "predelay", 0.5f, false, "Debug", "ACD_BVSmallRoom", "PreDelay set, 0.500000"},
-        {"ACD_BVSmallRoom", "damping", 0.5f, true, "Debug", "ACD_BVSmallRoom", "Damping init, 0.500000"},
-        {"ACD_BVSmallRoom", "highshelfgaindb", 0.5f, false, "Debug", "ACD_BVSmallRoom", "HighShelfGaindB set, 0.500000"},
-        {"ACD_BVSmallRoom", "lowshelfgaindb", 0.5f, true, "Debug", "ACD_BVSmallRoom", "LowShelfGaindB init, 0.500000"},
-        {"ACD_BVSmallRoom", "diffusion", 0.5f, false, "Debug", "ACD_BVSmallRoom", "Diffusion set, 0.500000"},
-        {"ACD_BVSmallRoom", "mix", 0.5f, true, "Debug", "ACD_BVSmallRoom", "Mix init, 0.500000"},
-        {"ACD_BVLargePlate", "wetdrymix", 0.5f, true, "Debug", "ACD_BVLargePlate", "WetDryMix init, 0.500000"},
-        {"ACD_BVLargePlate", "wetdrymix", 0.5f, false, "Debug", "ACD_BVLargePlate", "WetDryMix set, 0.500000"},
-        {"ACD_BVLargePlate", "decay", 0.5f, true, "Debug", "ACD_BVLargePlate", "Decay init, 0.500000"},
-        {"ACD_BVLargePlate", "diffusion", 0.5f, false, "Debug", "ACD_BVLargePlate", "Diffusion set, 0.500000"},
-        {"ACD_BVLargePlate", "earlylatebalance", 0.5f, true, "Debug", "ACD_BVLargePlate", "EarlyLateBalance init, 0.500000"},
-        {"ACD_BVLargePlate", "higheq", 0.5f, false, "Debug", "ACD_BVLargePlate", "HighEq set, 0.500000"},
-        {"ACD_BVLargePlate", "loweq", 0.5f, true, "Debug", "ACD_BVLargePlate", "LowEq init, 0.500000"},
-        {"ACD_BVLargePlate", "highdampgaindb", 0.5f, true, "Debug", "ACD_BVLargePlate", "HighDampGaindB init, 0.500000"},
-        {"ACD_BVLargePlate", "highdampgaindb", 0.5f, false, "Debug", "ACD_BVLargePlate", "HighDampGaindB set, 0.500000"},
-        {"ACD_BVLargePlate", "lowdampgaindb", 0.5f, true, "Debug", "ACD_BVLargePlate", "LowDampGaindB init, 0.500000"},
-        {"ACD_BVSmallPlate", "wetdrymix", 0.5f, true, "Debug", "ACD_BVSmallPlate", "WetDryMix init, 0.500000"},
-        {"ACD_BVSmallPlate", "wetdrymix", 0.5f, false, "Debug", "ACD_BVSmallPlate", "WetDryMix set, 0.500000"},
-        {"ACD_BVSmallPlate", "decay", 0.5f, true, "Debug", "ACD_BVSmallPlate", "Decay init, 0.500000"},
-        {"ACD_BVSmallPlate", "diffusion", 0.5f, false, "Debug", "ACD_BVSmallPlate", "Diffusion set, 0.500000"},
-        {"ACD_BVSmallPlate", "earlylatebalance", 0.5f, true, "Debug", "ACD_BVSmallPlate", "EarlyLateBalance init, 0.500000"},
-        {"ACD_BVSmallPlate", "higheq", 0.5f, false, "Debug", "ACD_BVSmallPlate", "HighEq set, 0.500000"},
-        {"ACD_BVSmallPlate", "loweq", 0.5f, true, "Debug", "ACD_BVSmallPlate", "LowEq init, 0.500000"},
-        {"ACD_BVSmallPlate", "highdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "HighDamping init, 0.500000"},
-        {"ACD_BVSmallPlate", "highdamping", 0.5f, false, "Debug", "ACD_BVSmallPlate", "HighDamping set, 0.500000"},
-        {"ACD_BVSmallPlate", "lowdamping", 0.5f, true, "Debug", "ACD_BVSmallPlate", "LowDamping init, 0.500000"},
-        {"ACD_WhammyV5Classic", "pitch", 3, true, "Debug", "ACD_WhammyV5Classic", "Pitch init, 3"},
-        {"ACD_WhammyV5Classic", "pitch", 3, false, "Debug", "ACD_WhammyV5Classic", "Pitch set, 3"},
-        {"ACD_WhammyV5Classic", "pedal", 0.5f, true, "Debug", "ACD_WhammyV5Classic", "Pedal init, 0.500000"},
-        {"ACD_WhammyV5Classic", "pedal", 0.5f, false, "Debug", "ACD_WhammyV5Classic", "Pedal set, 0.500000"},
-        {"ACD_WhammyV5Detune", "pitch", std::string("Shallow"), false, "Debug", "ACD_WhammyV5Detune", "Pitch set, Shallow"},
-        {"ACD_WhammyV5Detune", "pedal", 0.5f, true, "Debug", "ACD_WhammyV5Detune", "Pedal init, 0.500000"},
-        {"ACD_WhammyV5Detune", "pedal", 0.5f, false, "Debug", "ACD_WhammyV5Detune", "Pedal set, 0.500000"},
-        {"ACD_WhammyV5Harmony", "mix", 0.5f, true, "Debug", "ACD_WhammyV5Harmony", "Mix init, 0.500000"},
-        {"ACD_WhammyV5Harmony", "mix", 0.5f, false, "Debug", "ACD_WhammyV5Harmony", "Mix set, 0.500000"},
-        {"ACD_WhammyV5Harmony", "pitch", 3, true, "Debug", "ACD_WhammyV5Harmony", "Pitch init, 3"},
-        {"ACD_WhammyV5Harmony", "pitch", 3, false, "Debug", "ACD_WhammyV5Harmony", "Pitch set, 3"},
-        {"ACD_WhammyV5Harmony", "pedal", 0.5f, true, "Debug", "ACD_WhammyV5Harmony", "Pedal init, 0.500000"},
-        {"ACD_WhammyV5Harmony", "pedal", 0.5f, false, "Debug", "ACD_WhammyV5Harmony", "Pedal set, 0.500000"},
-        {"ACD_Freeze", "freeze", 1, true, "Debug", "ACD_Freeze", "Freeze init, 1"},
-        {"ACD_Freeze", "freeze", 1, false, "Debug", "ACD_Freeze", "Freeze set, 1"},
-        {"ACD_Freeze", "dry", 0.5f, true, "Debug", "ACD_Freeze", "Dry init, 0.500000"},
-        {"ACD_Freeze", "dry", 0.5f, false, "Debug", "ACD_Freeze", "Dry set, 0.500000"},
-        {"ACD_Freeze", "wet", 0.5f, true, "Debug", "ACD_Freeze", "Wet init, 0.500000"},
-        {"ACD_Freeze", "wet", 0.5f, false, "Debug", "ACD_Freeze", "Wet set, 0.500000"},
-        {"ACD_Freqout", "feedbacktype", 2, true, "Debug", "ACD_Freqout", "FeedbackType init, 2"},
-        {"ACD_Freqout", "feedbacktype", 2, false, "Debug", "ACD_Freqout", "FeedbackType set, 2"},
-        {"ACD_Freqout", "onset", 0.5f, true, "Debug", "ACD_Freqout", "Onset init, 0.500000"},
-        {"ACD_Freqout", "onset", 0.5f, false, "Debug", "ACD_Freqout", "Onset set, 0.500000"},
-        {"ACD_Freqout", "level", 0.5f, true, "Debug", "ACD_Freqout", "Level init, 0.500000"},
-        {"ACD_Freqout", "level", 0.5f, false, "Debug", "ACD_Freqout", "Level set, 0.500000"},
+        {"ACD_StepTremolo", "step1gaindb", -50.0f, true, "Debug", "ACD_StepTremolo", "Step1GainDB init, -50.000000"},
+        {"ACD_Ga15Reverb", "drylevel", -30.0f, true, "Debug", "ACD_Ga15Reverb", "DryLevel init, -30.000000"},
+        {"ACD_SpectralReverb", "pitch", -12, true, "Debug", "ACD_SpectralReverb", "Pitch init, -12"},
         // What the algorithms log of a value the unit forwards as it comes.
         {"ACD_MonsterLite", "midfreq", 10.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
         {"ACD_GK800RBKV", "midfreq", 25000.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 25000.000000"},
@@ -688,14 +189,71 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
     }
 }
 
-// The delay and pitch units' own controls (their tempo controls aside) trace their labels from
-// both handlers, a float as "%f" and an int or a switch as a whole number; an archive that holds
-// none of a unit's keys runs each of them through its init handler, in declaration order.
+struct LabelRow {
+    const char* unit;
+    const char* labels; // "control Label, ..." in declaration order
+};
+
+// Each own control of the unit (its tempo controls aside) traces "<Label> init, <value>" from its
+// init handler and "<Label> set, <value>" from its set handler under the unit's class name: a float
+// as "%f", an int or a switch as a whole number, a text as it stands (the control's own item). An
+// archive that holds none of the unit's keys then runs each of them through its init handler, in
+// declaration order, and no other own record of the unit comes between them.
+void expectLabelledHandlers(const LabelRow& each) {
+    SCOPED_TRACE(each.unit);
+    std::vector<std::pair<std::string, std::string>> labels;
+    std::istringstream rows(each.labels);
+    for (std::string row; std::getline(rows >> std::ws, row, ',');) {
+        const std::size_t space = row.find(' ');
+        labels.emplace_back(row.substr(0, space), row.substr(space + 1));
+    }
+    std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
+    ASSERT_NE(unit, nullptr);
+    std::vector<std::string> expected;
+    for (const auto& [control, label] : labels) {
+        const std::string name = std::string(each.unit) + " " + control;
+        IParameter* parameter = nullptr;
+        ASSERT_NO_THROW(parameter = unit->getParameter(control)) << name;
+        ASSERT_NE(parameter, nullptr) << name;
+        vlx::WireValueVariant value;
+        std::string shown;
+        if (dynamic_cast<Parameter<float>*>(parameter) != nullptr) {
+            value = 0.25f;
+            shown = "0.250000";
+        } else if (dynamic_cast<Parameter<int>*>(parameter) != nullptr) {
+            value = 2;
+            shown = "2";
+        } else if (dynamic_cast<Parameter<bool>*>(parameter) != nullptr) {
+            value = true;
+            shown = "1";
+        } else {
+            auto* text = dynamic_cast<Parameter<std::string>*>(parameter);
+            ASSERT_NE(text, nullptr) << name;
+            shown = text->get();
+            value = shown;
+        }
+        for (const bool byInit : {true, false}) {
+            vlx::testing::LogCapture capture;
+            ASSERT_TRUE(unitrig::applyTo(*parameter, value, byInit)) << name;
+            const std::string text = label + (byInit ? " init, " : " set, ") + shown;
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
+        }
+        expected.push_back(label + " init, ");
+    }
+    vlx::testing::LogCapture capture;
+    DspArchive archive{std::string("{}")};
+    unit->setArchive(archive);
+    std::vector<std::string> inits;
+    for (const vlx::testing::LogRecord& record : capture.records()) {
+        if (record.level == "Debug" && record.source == each.unit) {
+            inits.push_back(record.text.substr(0, record.text.find(", ") + 2));
+        }
+    }
+    EXPECT_EQ(inits, expected);
+}
+
 TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
-    const struct {
-        const char* unit;
-        const char* labels; // "control Label, ..." in declaration order
-    } units[] = {
+    const LabelRow units[] = {
         {"ACD_HaloDelay", "feedback Feedback, depth Depth, rate Rate, tone Tone, highpass Highpass, "
                           "saturation Saturation, mix Mix, mode Mode"},
         {"ACD_HaloDelayStereo", "feedback Feedback, depth Depth, rate Rate, tone Tone, highpass Highpass, "
@@ -783,52 +341,377 @@ TEST(UnitLogRecords, DelayAndPitchHandlersTraceTheirControlsLabels) {
                                 "lfodepth LfoDepth, synthfreeze SynthFreeze, "
                                 "synthfreezeglissando SynthFreezeGlissando, synthfreezemode SynthFreezeMode"},
     };
-    for (const auto& each : units) {
-        std::vector<std::pair<std::string, std::string>> labels;
-        std::istringstream rows(each.labels);
-        for (std::string row; std::getline(rows >> std::ws, row, ',');) {
-            const std::size_t space = row.find(' ');
-            labels.emplace_back(row.substr(0, space), row.substr(space + 1));
-        }
-        std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
-        ASSERT_NE(unit, nullptr) << each.unit;
-        std::vector<std::string> expected;
-        for (const auto& [control, label] : labels) {
-            const std::string name = std::string(each.unit) + " " + control;
-            IParameter* parameter = nullptr;
-            ASSERT_NO_THROW(parameter = unit->getParameter(control)) << name;
-            ASSERT_NE(parameter, nullptr) << name;
-            vlx::WireValueVariant value;
-            std::string shown;
-            if (dynamic_cast<Parameter<float>*>(parameter) != nullptr) {
-                value = 0.25f;
-                shown = "0.250000";
-            } else if (dynamic_cast<Parameter<int>*>(parameter) != nullptr) {
-                value = 2;
-                shown = "2";
-            } else {
-                ASSERT_NE(dynamic_cast<Parameter<bool>*>(parameter), nullptr) << name;
-                value = true;
-                shown = "1";
-            }
-            for (const bool byInit : {true, false}) {
-                vlx::testing::LogCapture capture;
-                ASSERT_TRUE(unitrig::applyTo(*parameter, value, byInit)) << name;
-                const std::string text = label + (byInit ? " init, " : " set, ") + shown;
-                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", each.unit, text)) << name;
-            }
-            expected.push_back(label + " init, ");
-        }
-        vlx::testing::LogCapture capture;
-        DspArchive archive{std::string("{}")};
-        unit->setArchive(archive);
-        std::vector<std::string> inits;
-        for (const vlx::testing::LogRecord& record : capture.records()) {
-            if (record.level == "Debug" && record.source == each.unit) {
-                inits.push_back(record.text.substr(0, record.text.find(", ") + 2));
-            }
-        }
-        EXPECT_EQ(inits, expected) << each.unit;
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The other delay units, the whammies and the freeze units, their tempo controls aside.
+TEST(UnitLogRecords, TheOtherDelayAndPitchHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_AutoSwellDelay", "feedback Feedback, swell Swell, wowflutter WowFlutter, mix Mix, tone Tone, "
+                               "sensitivity Sensitivity, swelltaper SwellTaper, dryswell DrySwell"},
+        {"ACD_BoilerPlateMono", "mix Mix, feedback Feedback, bright Bright, attenuate Attenuate"},
+        {"ACD_BoilerPlateMonoJUX", "mix Mix, feedback Feedback, bright Bright, attenuate Attenuate"},
+        {"ACD_BoilerPlateStereo", "mix Mix, feedback Feedback, bright Bright, attenuate Attenuate"},
+        {"ACD_BoilerPlateDelayFilter", "level Level, feedback Feedback, frequency Frequency, resonance Resonance"},
+        {"ACD_BoilerPlateStereoFilter", "level Level, feedback Feedback, frequency Frequency, resonance Resonance"},
+        {"ACD_BoilerPlatePingPong", "wetlvl WetLvl, feedback Feedback, fdbkfc FdbkFc, stereodepth StereoDepth"},
+        {"ACD_BoilerPlateReverse", "level Level, feedback Feedback, attenuate Attenuate, chase Chase"},
+        {"ACD_BoilerPlateTapeLite", "wetlvl WetLvl, feedback Feedback, stereospread StereoSpread, wowlevel WowLevel"},
+        {"ACD_Doubler", "layers Layers, variation Variation, wet Wet, dry Dry, spread Spread"},
+        {"ACD_DuckingDelay", "level Level, feedback Feedback, release Release, sensitivity Sensitivity"},
+        {"ACD_DynamicDelay", "feedback Feedback, mix Mix, fbklowcut FbkLowCut, fbkhicut FbkHiCut, "
+                             "modspeedhz ModSpeedHz, moddepth ModDepth, modmode ModMode, threshold Threshold, "
+                             "attenuationdb AttenuationDB, releaseseconds ReleaseSeconds"},
+        {"ACD_Freeze", "freeze Freeze, dry Dry, wet Wet"},
+        {"ACD_Freqout", "feedbacktype FeedbackType, onset Onset, level Level"},
+        {"ACD_MemoryMan", "blend Blend, level Level, feedback Feedback, chrvib ChrVib, depth Depth, "
+                          "noiselvl NoiseLvl"},
+        {"ACD_MemoryManStereo", "blend Blend, level Level, feedback Feedback, chrvib ChrVib, depth Depth, "
+                                "noiselvl NoiseLvl"},
+        {"ACD_ModDelay", "mix Mix, feedback Feedback, fblowcut FBLowCut, fbhighcut FBHighCut, modratehz ModRateHz, "
+                         "moddepth ModDepth, dlymodtype DlyModType, panratehz PanRateHz, pandepth PanDepth, "
+                         "panmodtype PanModType"},
+        {"ACD_DM2", "feedback Feedback, mix Mix"},
+        {"ACD_EchoMachine", "feedback Feedback, mix Mix"},
+        {"ACD_Ravell", "numlayers NumLayers, numloops NumLoops, mix Mix, speedmode SpeedMode, "
+                       "stereowidth StereoWidth, pitchshift PitchShift, reverse Reverse, freeze Freeze, "
+                       "overdub Overdub, undooverdub UndoOverdub"},
+        {"ACD_EchoplexEP3", "sustain Sustain, recordlevel RecordLevel, mix Mix, bias Bias, noiselevel NoiseLevel, "
+                            "wowflutter WowFlutter, bypassed Bypassed"},
+        {"ACD_EchoplexEP3Stereo", "sustain Sustain, recordlevel RecordLevel, mix Mix, bias Bias, "
+                                  "noiselevel NoiseLevel, wowflutter WowFlutter, bypassed Bypassed"},
+        {"ACD_WhammyV5Classic", "pitch Pitch, pedal Pedal"},
+        {"ACD_WhammyV5Detune", "pitch Pitch, pedal Pedal"},
+        {"ACD_WhammyV5Harmony", "mix Mix, pitch Pitch, pedal Pedal"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The modulation units, their rate and tempo controls aside (which trace nothing of their own).
+TEST(UnitLogRecords, ModulationHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_ChorusCE2", "depth Depth"},
+        {"ACD_ChorusCE2B", "depth Depth, effectlevel EffectLevel"},
+        {"ACD_ChorusCE3", "depth Depth, stereomode StereoMode"},
+        {"ACD_Chorus_CE5Mono", "mix Mix, depth Depth, highpassfilter HighpassFilter, lowpassfilter LowpassFilter"},
+        {"ACD_Chorus_CE5Stereo", "mix Mix, depth Depth, highpassfilter HighpassFilter, "
+                                 "lowpassfilter LowpassFilter, width Width"},
+        {"ACD_DimensionChorus", "mix Mix, mode Mode"},
+        {"ACD_Flanger2p0Mono", "depth Depth, feedback Feedback, manual Manual"},
+        {"ACD_Flanger2p0Stereo", "depth Depth, lrphase LRPhase, feedback Feedback, manual Manual"},
+        {"ACD_JC120ChorusEffect", "outputmode OutputMode"},
+        {"ACD_JC120VibratoEffect", "depth Depth, outputmode OutputMode"},
+        {"ACD_ChorusSine", "depth Depth, lrphase LRPhase, avgdelay AvgDelay, wetlvl WetLvl"},
+        {"ACD_ChorusTriangle", "depth Depth, lrphase LRPhase, avgdelay AvgDelay, wetlvl WetLvl"},
+        {"ACD_FlangerSine", "depth Depth, lrphase LRPhase, fdbklvl FdbkLvl, wetlvl WetLvl"},
+        {"ACD_FlangerTriangle", "depth Depth, lrphase LRPhase, fdbklvl FdbkLvl, wetlvl WetLvl"},
+        {"ACD_Ossiter", "depth Depth, lrphase LRPhase, fdbklvl FdbkLvl, wetlvl WetLvl"},
+        {"ACD_ElectricMistress", "depth Depth, feedback Feedback, filtermatrixmode FilterMatrixMode"},
+        {"ACD_KdzFlanger", "manual Manual, width Width, regen Regen"},
+        {"ACD_PhaserVelmar", "depth Depth, feedbacklvl FeedbackLvl, dutycycle DutyCycle, modshape ModShape, "
+                             "wetlvl WetLvl"},
+        {"ACD_PhaserPH3", "depth Depth, resonance Resonance, numstages NumStages, mode Mode"},
+        {"ACD_SmallStone", "colormode ColorMode"},
+        {"ACD_RingModulator", "depth Depth, balance Balance, dutycycle DutyCycle, modshape ModShape, wetlvl WetLvl"},
+        {"ACD_TorvaneLeslie122", "drive Drive, slowtarget SlowTarget, fasttarget FastTarget, tone Tone, "
+                                 "sensitivity Sensitivity, ramp Ramp, enabledynamics EnableDynamics, "
+                                 "slowfast SlowFast, brake Brake, expressionpedalenabled ExpressionPedalEnabled, "
+                                 "expressionpedal ExpressionPedal, level Level"},
+        {"ACD_TorvaneLeslie147", "drive Drive, slowtarget SlowTarget, fasttarget FastTarget, tone Tone, "
+                                 "sensitivity Sensitivity, ramp Ramp, enabledynamics EnableDynamics, "
+                                 "slowfast SlowFast, brake Brake, expressionpedalenabled ExpressionPedalEnabled, "
+                                 "expressionpedal ExpressionPedal, level Level"},
+        {"ACD_TorvaneOssiter", "drive Drive, slowtarget SlowTarget, fasttarget FastTarget, tone Tone, "
+                               "sensitivity Sensitivity, ramp Ramp, slowfast SlowFast, brake Brake, "
+                               "expressionpedalenabled ExpressionPedalEnabled, expressionpedal ExpressionPedal, "
+                               "level Level, voicing Voicing"},
+        {"ACD_BVTorvaneOssiter", "drive Drive, slowtarget SlowTarget, fasttarget FastTarget, highcut HighCut, "
+                                 "sensitivity Sensitivity, ramp Ramp, enabledynamics EnableDynamics, "
+                                 "slowfast SlowFast, brake Brake, level Level"},
+        {"ACD_StepTremolo", "depth Depth, stepsmoothness StepSmoothness, numsteps NumSteps, stereo Stereo, "
+                            "randomizeorder RandomizeOrder, restartsequence RestartSequence, mix Mix, "
+                            "speedglitch SpeedGlitch, step1gaindb Step1GainDB, step2gaindb Step2GainDB, "
+                            "step3gaindb Step3GainDB, step4gaindb Step4GainDB, step5gaindb Step5GainDB, "
+                            "step6gaindb Step6GainDB, step7gaindb Step7GainDB, step8gaindb Step8GainDB"},
+        {"ACD_StereoPanner", "secondaryrt SecondaryRt, depth Depth, sensitivity Sensitivity, ramp Ramp, mode Mode, "
+                             "rtoneortwo RtOneOrTwo, enabledynamics EnableDynamics"},
+        {"ACD_TremoloBias", "intensity Intensity, level Level"},
+        {"ACD_TremoloHarmonic", "intensity Intensity, lfoshape LfoShape, mode Mode"},
+        {"ACD_TremoloSine", "dutycycle DutyCycle, lfoclip LfoClip, shape Shape, wetlvl WetLvl"},
+        {"ACD_TremoloVintage", "dutycycle DutyCycle, attackratio AttackRatio, releaseratio ReleaseRatio, "
+                               "wetlvl WetLvl"},
+        {"ACD_TrisoletTremolo", "intensity Intensity, lfoshape LfoShape"},
+        {"ACD_BVWL65Tremolo", "speed Speed, intensity Intensity"},
+        {"ACD_TriStereoChorus", "rate Rate, intensityleft IntensityLeft, intensitycenter IntensityCenter, "
+                                "intensityright IntensityRight, sparkle Sparkle, feedback Feedback, stereo Stereo, "
+                                "presetmode PresetMode, manualmode ManualMode"},
+        {"ACD_TriStereoChorusLite", "rate Rate, intensityleft IntensityLeft, intensitycenter IntensityCenter, "
+                                    "intensityright IntensityRight, sparkle Sparkle, feedback Feedback, "
+                                    "stereo Stereo, presetmode PresetMode, manualmode ManualMode"},
+        {"ACD_UniVibe", "intensity Intensity, mode Mode, inputbuffermode InputBufferMode, volume Volume"},
+        {"ACD_VibratoVB2", "depth Depth, risetime RiseTime"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The reverb units, the convolution, spring, hall, room, plate, shimmer, nebula, cloud and spectral
+// reverbs among them.
+TEST(UnitLogRecords, ReverbHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_Cirrostratus", "mix Mix, decay Decay, synthesis Synthesis, synthwave SynthWave, "
+                             "synthfiltfc SynthFiltFc, synthattack SynthAttack, synthpitch SynthPitch, "
+                             "modulation Modulation, damping Damping, gate Gate, highcut HighCut, lowcut LowCut"},
+        {"ACD_CirrostratusLite", "mix Mix, decay Decay, modulation Modulation, damping Damping, gate Gate, "
+                                 "highcut HighCut, lowcut LowCut"},
+        {"ACD_CloudReverb", "mix Mix, tone Tone, decay Decay, diffuse Diffuse, hidampfreq HiDampFreq, "
+                            "lodampfreq LoDampFreq, ratehz RateHz, depth Depth"},
+        {"ACD_BVAmbienceConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVCathedralConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVChamberConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVEtherealHallConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, "
+                                   "stereo Stereo"},
+        {"ACD_BVHallOfDoomConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVNewAgeHallConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVRichPlateConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVWarmPlateConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_BVSpring63Conv", "dwell Dwell, mixer Mixer, tone Tone"},
+        {"ACD_BVSpring65Conv", "reverb Reverb"},
+        {"ACD_Ambient", "level Level, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_Arena", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_VelmarLargeHall", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_VelmarSmallRoom", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_VelmarLargeModulatedHall", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone, "
+                                         "depth Depth, ratehz RateHz, lowcut LowCut"},
+        {"ACD_VelmarSmallModulatedHall", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone, "
+                                         "depth Depth, ratehz RateHz, lowcut LowCut"},
+        {"ACD_BVLargeHall", "predelay PreDelay, damping Damping, decay Decay, highshelfgaindb HighShelfGaindB, "
+                            "lowshelfgaindb LowShelfGaindB, hallsize HallSize, diffusion Diffusion, "
+                            "earlydispersion EarlyDispersion, mix Mix, modulationdepth ModulationDepth"},
+        {"ACD_BVSmallHall", "predelay PreDelay, damping Damping, decay Decay, highshelfgaindb HighShelfGaindB, "
+                            "lowshelfgaindb LowShelfGaindB, hallsize HallSize, diffusion Diffusion, "
+                            "earlydispersion EarlyDispersion, mix Mix, modulationdepth ModulationDepth"},
+        {"ACD_BVLargeRoom", "predelay PreDelay, damping Damping, decay Decay, highshelfgaindb HighShelfGaindB, "
+                            "lowshelfgaindb LowShelfGaindB, roomsize RoomSize, diffusion Diffusion, "
+                            "earlydispersion EarlyDispersion, mix Mix"},
+        {"ACD_BVSmallRoom", "predelay PreDelay, damping Damping, decay Decay, highshelfgaindb HighShelfGaindB, "
+                            "lowshelfgaindb LowShelfGaindB, roomsize RoomSize, diffusion Diffusion, "
+                            "earlydispersion EarlyDispersion, mix Mix"},
+        {"ACD_HarwickDriveConv", "predelay PreDelay, loweqfc LowEqFc, higheqgain HighEqGain, mix Mix, stereo Stereo"},
+        {"ACD_NebulaReverse", "diffusion Diffusion, size Size, response Response, mix Mix, pitchshift PitchShift, "
+                              "feedback Feedback, feedbacklowcut FeedbackLowCut, feedbackhighcut FeedbackHighCut, "
+                              "modulationdepth ModulationDepth, modulationspeed ModulationSpeed"},
+        {"ACD_NebulaTamed", "diffusion Diffusion, size Size, mix Mix, pitchshift PitchShift, feedback Feedback, "
+                            "feedbacklowcut FeedbackLowCut, feedbackhighcut FeedbackHighCut, "
+                            "modulationdepth ModulationDepth"},
+        {"ACD_BVLargePlate", "wetdrymix WetDryMix, decay Decay, diffusion Diffusion, "
+                             "earlylatebalance EarlyLateBalance, higheq HighEq, loweq LowEq, "
+                             "highdampgaindb HighDampGaindB, lowdampgaindb LowDampGaindB"},
+        {"ACD_BVSmallPlate", "wetdrymix WetDryMix, decay Decay, diffusion Diffusion, "
+                             "earlylatebalance EarlyLateBalance, higheq HighEq, loweq LowEq, "
+                             "highdamping HighDamping, lowdamping LowDamping"},
+        {"ACD_BVShimmer", "decay Decay, highcut HighCut, pitch1 Pitch1, pitch2 Pitch2, mix Mix, pitchfbk PitchFbk, "
+                          "pitchblend PitchBlend"},
+        {"ACD_SlimmerShimmer", "mix Mix, decay Decay, dampingfc DampingFc, diffusion Diffusion, feedback Feedback, "
+                               "hpffc HpfFc"},
+        {"ACD_SpectralReverb", "decay Decay, spectralblend SpectralBlend, pitch Pitch, tone Tone, mix Mix"},
+        {"ACD_BVSpring63", "mix Mix, dwell Dwell, tone Tone"},
+        {"ACD_BVSpring65", "mix Mix, tone Tone"},
+        {"ACD_Spring65", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_Spring65New", "wetlvl WetLvl, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+        {"ACD_Ga15Reverb", "drylevel DryLevel, level Level, decay Decay, dwell Dwell, diffuse Diffuse, tone Tone"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The drive units: fuzzes, boosts, overdrives, distortions and preamp pedals.
+TEST(UnitLogRecords, DriveHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_BigFuzz", "outputlevel OutputLevel, gain Gain, tone Tone, blend Blend, "
+                        "midsswitchstate MidsSwitchState"},
+        {"ACD_BigFuzzKV", "outputlevel OutputLevel, gain Gain, tone Tone"},
+        {"ACD_GreenRussianBmp", "outputlevel OutputLevel, gain Gain, tone Tone, blend Blend, midsknob MidsKnob"},
+        {"ACD_RamsHeadBmp", "outputlevel OutputLevel, gain Gain, tone Tone, blend Blend, "
+                            "midsswitchstate MidsSwitchState"},
+        {"ACD_Boost", "gain Gain"},
+        {"ACD_EPBooster", "boost Boost, bright Bright, gain Gain"},
+        {"ACD_Rangemaster", "out Out"},
+        {"ACD_Ranger", "outputlevel OutputLevel, gain Gain, lowtrim LowTrim, hightrim HighTrim"},
+        {"ACD_TCIntegratedPre", "treble Treble, bass Bass, level Level"},
+        {"ACD_TCIntegratedPreStatic", "level Level"},
+        {"ACD_Blackbox", "outputlevel OutputLevel, gain Gain, tone Tone"},
+        {"ACD_Orangebox", "outputlevel OutputLevel, gain Gain, tone Tone"},
+        {"ACD_Yellowbox", "outputlevel OutputLevel, gain Gain"},
+        {"ACD_Greenbox", "outputlevel OutputLevel, gain Gain, tone Tone, mix Mix"},
+        {"ACD_Greenbox10", "drive Drive, tone Tone, level Level, blend Blend, bassmode BassMode"},
+        {"ACD_DS1", "level Level, distortion Distortion, tone Tone"},
+        {"ACD_DistortionPlus", "outputlevel OutputLevel, distortion Distortion"},
+        {"ACD_Rat", "distortion Distortion, filter Filter, volume Volume"},
+        {"ACD_BluesBreaker", "gain Gain, tone Tone, volume Volume, rev Rev"},
+        {"ACD_Lightspeed", "loudness Loudness, drive Drive, freq Freq"},
+        {"ACD_FablorDrive", "gain Gain, output Output, treble Treble"},
+        {"ACD_Fuzz", "level Level, gain Gain, octavelevel OctaveLevel, lowtone LowTone, hightone HighTone"},
+        {"ACD_GeFuzzFace", "gain Gain, level Level"},
+        {"ACD_RoundFuzz", "gain Gain, level Level"},
+        {"ACD_SwordFuzz", "level Level, fuzz Fuzz, weight Weight, texture Texture, squelch Squelch, "
+                          "sharpness Sharpness"},
+        {"ACD_VariFuzz", "inputfiltermode InputFilterMode, gain Gain, level Level"},
+        {"ACD_Octavia", "fuzz Fuzz, level Level, mideqgaindb MidEqGaindB, octaveen OctaveEn"},
+        {"ACD_ObsessiveDrive", "drive Drive, tone Tone, volume Volume, filter Filter, blend Blend"},
+        {"ACD_LargeOverdrive", "level Level, gain Gain, lowtone LowTone, midtone MidTone, hightone HighTone"},
+        {"ACD_TubeDriver", "outlevel OutLevel, hilevel HiLevel, lolevel LoLevel, tubedrive TubeDrive, bias Bias, "
+                           "tubetype TubeType"},
+        {"ACD_BluesDriver", "level Level, tone Tone, gain Gain"},
+        {"ACD_JRockettDude", "drive Drive, treble Treble, deep Deep, level Level"},
+        {"ACD_KlonCentaur", "gain Gain, treble Treble, output Output"},
+        {"ACD_NobelsOdr1", "drive Drive, basscutenable BassCutEnable, spectrum Spectrum, level Level"},
+        {"ACD_SD1", "drive Drive, level Level, tone Tone"},
+        {"ACD_TubeScreamer", "level Level, overdrive Overdrive, tone Tone, blend Blend"},
+        {"ACD_ZenDrive", "volume Volume, gain Gain, tone Tone, voice Voice"},
+        {"ACD_Marrek", "tonea ToneA, gaina GainA, blendamount BlendAmount, toneb ToneB, gainb GainB, level Level, "
+                       "blendmode BlendMode, bassboostmode BassBoostMode"},
+        {"ACD_Palladium", "midfreq MidFreq, midgain MidGain, bassgain BassGain, trebgain TrebGain, "
+                          "presence Presence, level Level, gain Gain, resonance Resonance, boost Boost, "
+                          "boostenable BoostEnable"},
+        {"ACD_RackPreamp", "pre Pre, level Level, post Post"},
+        {"ACD_Rockman", "mode Mode, volume Volume, inputgain InputGain, effects Effects"},
+        {"ACD_ModernBassOverdrive", "level Level, drive Drive, blend Blend, bass Bass, treb Treb, pres Pres"},
+        {"ACD_KingOfTone", "gain Gain, tone Tone, pres Pres, volume Volume, mode Mode"},
+        {"ACD_TimmyV3", "gain Gain, bass Bass, treble Treble, volume Volume, boost Boost"},
+        {"ACD_Blumes", "level Level, gain Gain, tone Tone, mode Mode"},
+        {"ACD_Plumes", "level Level, gain Gain, tone Tone, mode Mode"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The filter, equaliser, dynamics and gate units and the external cabinet.
+TEST(UnitLogRecords, FilterAndDynamicsHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_CS3", "level Level, tone Tone, attack Attack, sustain Sustain"},
+        {"ACD_CompressorSimple", "comppreset CompPreset"},
+        {"ACD_CompressorSimpleSoftKnee", "attacktime AttackTime, releasetime ReleaseTime, thresholddb ThresholdDB, "
+                                         "kneewidthdb KneeWidthDB, ratiodb RatioDB, makeupgaindb MakeupGainDB, "
+                                         "drywet DryWet, displaygainreductiondb DisplayGainReductionDB"},
+        {"ACD_DynaComp", "sensitivity Sensitivity, output Output"},
+        {"ACD_Sustain", "output Output, sensitivity Sensitivity"},
+        {"ACD_UA1176", "input Input, output Output, blend Blend, ratio Ratio, attack Attack, release Release, "
+                       "metermode MeterMode, gainreductionactive GainReductionActive, "
+                       "displaymetervalue DisplayMeterValue"},
+        {"ACD_EcFilter", "level Level, mode Mode, type Type, dampingcoef DampingCoef, threshold Threshold"},
+        {"ACD_KorgA2AutoWah", "sensitivity Sensitivity, fc Fc, resonance Resonance, attack Attack, release Release"},
+        {"ACD_MicroTronIV", "peak Peak, gain Gain, level Level, lphpbp LpHpBp, lohi LoHi, updown UpDown"},
+        {"ACD_ExternalCab", "sicid SICID, hpf HPF, lowfreq LowFreq, lowfreqresonance LowFreqResonance, "
+                            "lowfreqq LowFreqQ, cabinetresonance CabinetResonance, highfreq HighFreq, "
+                            "highfreqresonance HighFreqResonance, highfreqq HighFreqQ, lpf LPF, "
+                            "outputlevel OutputLevel"},
+        {"ACD_FiveBandParamEQ", "filter1type Filter1Type, filter1frequency Filter1Frequency, filter1q Filter1Q, "
+                                "filter1gaindb Filter1GainDB, filter1order Filter1Order, "
+                                "filter1bypass Filter1Bypass, filter2type Filter2Type, "
+                                "filter2frequency Filter2Frequency, filter2q Filter2Q, "
+                                "filter2gaindb Filter2GainDB, filter2order Filter2Order, "
+                                "filter2bypass Filter2Bypass, filter3type Filter3Type, "
+                                "filter3frequency Filter3Frequency, filter3q Filter3Q, "
+                                "filter3gaindb Filter3GainDB, filter3order Filter3Order, "
+                                "filter3bypass Filter3Bypass, filter4type Filter4Type, "
+                                "filter4frequency Filter4Frequency, filter4q Filter4Q, "
+                                "filter4gaindb Filter4GainDB, filter4order Filter4Order, "
+                                "filter4bypass Filter4Bypass, filter5type Filter5Type, "
+                                "filter5frequency Filter5Frequency, filter5q Filter5Q, "
+                                "filter5gaindb Filter5GainDB, filter5order Filter5Order, "
+                                "filter5bypass Filter5Bypass, leveldb LevelDB"},
+        {"ACD_ChromeGate", "threshold Threshold, floor Floor"},
+        {"ACD_NoiseGate", "thresholddb ThresholdDB, depthknob DepthKnob"},
+        {"ACD_NoiseGatePalomar", "ngtype NGType, thresholddb ThresholdDB, depthknob DepthKnob"},
+        {"ACD_VolumePedal", "pedal Pedal, tapertype TaperType"},
+        {"ACD_VolumeSwell", "swelltime SwellTime, sensitivity Sensitivity, swelltaper SwellTaper"},
+        {"ACD_SlowAttack", "attack Attack"},
+        {"ACD_BVBassGraphicEQ7", "band1 Band1, band2 Band2, band3 Band3, band4 Band4, band5 Band5, band6 Band6, "
+                                 "band7 Band7, gain Gain"},
+        {"ACD_BVGraphicEQ7Wide", "band1 Band1, band2 Band2, band3 Band3, band4 Band4, band5 Band5, band6 Band6, "
+                                 "band7 Band7, gain Gain"},
+        {"ACD_TenBandEQMono", "gain31hz Gain31Hz, gain62hz Gain62Hz, gain125hz Gain125Hz, gain250hz Gain250Hz, "
+                              "gain500hz Gain500Hz, gain1khz Gain1kHz, gain2khz Gain2kHz, gain4khz Gain4kHz, "
+                              "gain8khz Gain8kHz, gain16khz Gain16kHz, overallgain OverallGain"},
+        {"ACD_TenBandEQStereo", "gain31hz Gain31Hz, gain62hz Gain62Hz, gain125hz Gain125Hz, gain250hz Gain250Hz, "
+                                "gain500hz Gain500Hz, gain1khz Gain1kHz, gain2khz Gain2kHz, gain4khz Gain4kHz, "
+                                "gain8khz Gain8kHz, gain16khz Gain16kHz, overallgain OverallGain"},
+        {"ACD_LoFi", "mix Mix, wobbledepth WobbleDepth, wobblerate WobbleRate, dropoutdepth DropoutDepth, "
+                     "dropoutrate DropoutRate, profile Profile, noiselevel NoiseLevel, drive Drive, "
+                     "drivetype DriveType"},
+        {"ACD_PalomarFiveBandEq1", "low Low, lowmid LowMid, mid Mid, highmid HighMid, high High, gain Gain"},
+        {"ACD_PalomarSevenBandEq", "band1 Band1, band2 Band2, band3 Band3, band4 Band4, band5 Band5, band6 Band6, "
+                                   "band7 Band7, gain Gain"},
+        {"ACD_PalomarPEQ", "bass Bass, mid Mid, midfreq MidFreq, midq MidQ, treb Treb, gain Gain"},
+        {"ACD_LowPass", "fc Fc, q Q, order Order"},
+        {"ACD_HighPass", "fc Fc, q Q, order Order"},
+        {"ACD_HighLowPass", "hpffc HpfFc, hpforder HpfOrder, hpfbypass HpfBypass, lpffc LpfFc, lpforder LpfOrder, "
+                            "lpfbypass LpfBypass"},
+        {"ACD_NotchFilter", "cutdb CutDB, fc Fc, q Q"},
+        {"ACD_StepFilter", "filtertype FilterType, depth Depth, stepsmoothness StepSmoothness, numsteps NumSteps, "
+                           "stereo Stereo, randomizeorder RandomizeOrder, restartsequence RestartSequence, "
+                           "mix Mix, speedglitch SpeedGlitch, resonance Resonance, step1fc Step1Fc, "
+                           "step2fc Step2Fc, step3fc Step3Fc, step4fc Step4Fc, step5fc Step5Fc, step6fc Step6Fc, "
+                           "step7fc Step7Fc, step8fc Step8Fc"},
+        {"ACD_CryBabyGCB95", "position Position"},
+        {"ACD_CryBabyV847", "position Position"},
+        {"ACD_CryBabyQ535", "position Position, freqrange FreqRange, inductor Inductor, q Q"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+}
+
+// The cabinet units: the dual cabinet, the speaker impedance, the user impulse response and the
+// single cabinets, which all share one microphone and filter set.
+TEST(UnitLogRecords, CabinetHandlersTraceTheirControlsLabels) {
+    const LabelRow units[] = {
+        {"ACD_CabSimBVS", "cabsimid CabSimID, cabsim2enabled CabSim2Enabled, cab2simid Cab2SimID, mic Mic, "
+                          "miccab2 MicCab2, micposition MicPosition, micpositioncab2 MicPositionCab2, "
+                          "micdistance MicDistance, micdistancecab2 MicDistanceCab2, micaxis MicAxis, "
+                          "micaxiscab2 MicAxisCab2, hpf HPF, hpfcab2 HPFCab2, lpf LPF, lpfcab2 LPFCab2, "
+                          "pancab1 PanCab1, pancab2 PanCab2, dualcabblend DualCabBlend"},
+        {"ACD_SICBVS", "sicid SICID"},
+        {"ACD_UserIRBVS", "file File, sicid SICID, hpf HPF, lowfreq LowFreq, lowfreqresonance LowFreqResonance, "
+                          "lowfreqq LowFreqQ, cabinetresonance CabinetResonance, highfreq HighFreq, "
+                          "highfreqresonance HighFreqResonance, highfreqq HighFreqQ, lpf LPF, "
+                          "outputlevel OutputLevel"},
+    };
+    for (const LabelRow& each : units) {
+        expectLabelledHandlers(each);
+    }
+    const char* const singleCabinets[] = {
+        "ACD_Ampeg810E", "ACD_DorrickTV115", "ACD_PellumIV_CelestionTypeA", "ACD_PellumIV_Jensen_C12N",
+        "ACD_Bogner_412STU_Celestion_G12H", "ACD_Bogner_412STU_Celestion_G12_V30", "ACD_British212AlnicoBlue",
+        "ACD_British212Greenback", "ACD_Diezel412FV", "ACD_Kdz412G12H30", "ACD_Kdz6240iii_412st",
+        "ACD_Kdz6240iii_4x12_Celestion_G12_KDZ", "ACD_Vel57Wrennet", "ACD_Vel57CustomSablin_eminence",
+        "ACD_Vel57SablinBlue", "ACD_Vel65SablinGB", "ACD_Vel65SablinJBLD120f", "ACD_Vel65MorvelJBLD120f",
+        "ACD_Vel68SablinG12V70", "ACD_Vel68KelderanG10R30", "ACD_VelGrindel412V30", "ACD_VelDorrick115Neo",
+        "ACD_VelDorrick410Neo", "ACD_VelDorrick610Neo", "ACD_VelDorrick810Neo", "ACD_VelDorrickGB",
+        "ACD_VelDorrick_Jensen_Special", "ACD_VelPellumZUV_JensenSpecial", "ACD_VelSeprenKelderanCS12",
+        "ACD_VelSeprenKelderanJenC10R", "ACD_VelSablinRvbBVCream_g12neo", "ACD_VelSablinRvb_c12k",
+        "ACD_VelKelderanGB", "ACD_VelKelderanRvb_jensen", "ACD_VelAlcorn_p10r", "ACD_VelQuenby100_412SLST_v30",
+        "ACD_VelMorvelEmi15", "ACD_VelMorvelRvbBVCream_g12neo", "ACD_VelMorvelRvb_Jensen_C12K",
+        "ACD_VelHalvard_p10rf", "ACD_VelHalvard_2x12_v30", "ACD_Vel_Grindel_Celestion_G12V_70", "ACD_FlipTop",
+        "ACD_Fried_BE4x12_Greenback_V30", "ACD_Fried_BE4x12_V30_Greenback", "ACD_GKCX410", "ACD_Hiwatt412Fane",
+        "ACD_Corvint_112", "ACD_Kasino_CTS_137_7014", "ACD_Mar1960aV30", "ACD_Mar1960aV30Alt", "ACD_Mar1960tvGB",
+        "ACD_Mar212Cent100", "ACD_Mar412Cent100", "ACD_Mar412G1265", "ACD_MarG12H30BB", "ACD_Marshall_JCM800_1960A",
+        "ACD_Mbg412HBBSClosed", "ACD_Mbg_MkIICPlus_EVM12L", "ACD_Mbg_RectifierTrad_CelestionV30",
+        "ACD_Msh_Jubilee_Slant_Celestion_G12Vintage", "ACD_OrangePPC412", "ACD_Peavey6240_4x12_Sheffield_1200",
+        "ACD_Ochrel210", "ACD_RolJazzChorus_JC120", "ACD_Sol_4x12_Slant_G12H", "ACD_TwoRock2x12Vertical",
+        "ACD_VoxAC30_Celestion_G12_Alinco_Blue", "ACD_VoxAC30_Celestion_Greenback",
+    };
+    for (const char* cabinet : singleCabinets) {
+        expectLabelledHandlers(
+            {cabinet, "mic Mic, micposition MicPosition, micdistance MicDistance, micaxis MicAxis, hpf HPF, lpf LPF"});
     }
 }
 
