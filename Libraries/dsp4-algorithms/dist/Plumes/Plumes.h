@@ -26,7 +26,11 @@ public:
     void setLevel(float knob, bool immediate);
     void setMode(unsigned mode);
 
-    // The dry share the gain sets (1 at every gain).
+    // The stages the knobs reach (the gain and tone networks' controls, the level) and the dry
+    // share the gain sets (1 at every gain).
+    const PlumesGainFilter& getGainFilter() const { return gainFilter; }
+    const PlumesToneFilter& getToneFilter() const { return toneFilter; }
+    const PlumesLevel& getLevelStage() const { return level; }
     const SmoothedValue& getBlendSmoother() const { return blendSmoother; }
 
 private:

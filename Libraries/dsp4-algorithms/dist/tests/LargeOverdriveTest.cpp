@@ -224,6 +224,24 @@ TEST(LargeOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
         100.0f, 2.5f);
 }
 
+// reset jumps both smoothers to their targets and clears the two fixed sections, both oversampling
+// filters and the tone's low-passes: a drive that ran loud, glides toward new gain and level and is
+// then reset plays on as a new drive whose knobs are set there at once.
+TEST(LargeOverdrive, ResetJumpsTheSmoothersAndClearsEveryFilterState) {
+    auto used = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*used, {0.2f, 0.8f, 0.3f, 0.6f, 0.9f}, true);
+    const std::vector<float> loud = noise(kBlock * 20, 61, 0.9f);
+    (void)runBlocks(runOf(used, kBlock), loud, kBlock);
+    used->setGain(0.9f, false);
+    used->setLevel(0.4f, false);
+    used->reset();
+
+    auto fresh = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    apply(*fresh, {0.9f, 0.4f, 0.3f, 0.6f, 0.9f}, true);
+    const std::vector<float> in = noise(kBlock * 20, 62, 0.5f);
+    EXPECT_EQ(runBlocks(runOf(used, kBlock), in, kBlock), runBlocks(runOf(fresh, kBlock), in, kBlock));
+}
+
 // The tone splits at 300 Hz and 1080 Hz with one-poles (1 - exp(-2 pi f / fs)): with the low band
 // at 1 and the others at -30 dB, a quiet tone comes out by that split's response against all three
 // bands at 1 (everything before the tone is the same in both runs), at probes across both splits.

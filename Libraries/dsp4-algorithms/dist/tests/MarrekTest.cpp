@@ -285,6 +285,13 @@ TEST(Marrek, KnobEndsAgree) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(runOf({2.0f, 3.0f, 1.5f, 9.0f, 0.5f, 7.0f}, in), runOf({0.9999f, 1.0f, 0.9999f, 1.0f, 0.5f, 1.0f}, in));
     EXPECT_EQ(runOf({nan, nan, -1.0f, -1.0f, nan, 1.0f}, in), runOf({0.15f, 0.0f, 0.001f, 0.0f, 0.0f, 1.0f}, in));
+    // A gain below a channel's minimum works at that minimum (0.15 for A, 0.001 for B), heard with both
+    // channels in the blend.
+    const Knobs atMinimum{0.15f, 0.5f, 0.001f, 0.5f, 0.5f, 1.0f};
+    for (const float below : {0.0f, -1.0f}) {
+        EXPECT_EQ(runOf({below, 0.5f, below, 0.5f, 0.5f, 1.0f}, in), runOf(atMinimum, in)) << below;
+    }
+    EXPECT_EQ(runOf({0.1f, 0.5f, 0.001f, 0.5f, 0.5f, 1.0f}, in), runOf(atMinimum, in));
 }
 
 TEST(Marrek, GlidingSettingsSettleWhereImmediateOnesStart) {

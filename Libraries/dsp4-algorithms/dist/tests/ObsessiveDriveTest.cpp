@@ -407,6 +407,16 @@ TEST(ObsessiveDrive, KnobEndsAgree) {
     const float inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ(runOf({3.0f, 2.0f, 1e30f, 1, inf}, in), runOf({1.0f, 1.0f, 1.0f, 1, 1.0f}, in));
     EXPECT_EQ(runOf({nan, -1.0f, nan, 0, nan}, in), runOf({0.0f, 0.0f, 0.0f, 0, 0.0f}, in));
+    // The dry level takes the volume knob itself, so its ends are heard on the dry path alone (blend
+    // 0): past 1 the input passes at 1, below 0 at 0; the drive below 0 acts as 0 on the processed one.
+    EXPECT_EQ(runOf({0.7f, 0.4f, 1e30f, 1, 0.0f}, in), runOf({0.7f, 0.4f, 1.0f, 1, 0.0f}, in));
+    EXPECT_EQ(runOf({0.7f, 0.4f, 4.0f, 1, 0.0f}, in), runOf({0.7f, 0.4f, 1.0f, 1, 0.0f}, in));
+    EXPECT_EQ(runOf({-2.0f, 0.4f, 0.8f, 1, 1.0f}, in), runOf({0.0f, 0.4f, 0.8f, 1, 1.0f}, in));
+    for (const auto& [knob, held] : {std::pair{-0.5f, 0.0f}, std::pair{1.5f, 1.0f}}) {
+        ObsessiveDrive drive(kBlock, kRate);
+        drive.setVolume(knob, false);
+        EXPECT_EQ(drive.getDryLevelSmoother().getTarget(), held) << knob;
+    }
 }
 
 // The blend is not held to 0..1: outside it the same line goes on, 3 taking 3 of the processed

@@ -244,6 +244,20 @@ TEST(Octavia, KnobEndsAgree) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(runOf({3.0f, 1e30f, true, 6.0f}, in), runOf({1.0f, 1.0f, true, 6.0f}, in));
     EXPECT_EQ(runOf({nan, 0.5f, false, nan}, in), runOf({0.0f, 0.5f, false, 0.0f}, in));
+    // Past either end of the travel each knob takes that end's value: fuzz "t30" of 0 or 1, level a
+    // tenth of it (below 0 the taper itself would run negative).
+    const StandardTaper t30("t30");
+    const struct {
+        float knob;
+        float taper;
+    } ends[] = {{-2.0f, t30.calc(0.0f)}, {-0.25f, t30.calc(0.0f)}, {1.5f, t30.calc(1.0f)}, {40.0f, t30.calc(1.0f)}};
+    for (const auto& e : ends) {
+        Octavia drive(kBlock, kRate);
+        drive.setFuzz(e.knob, false);
+        drive.setLevel(e.knob, false);
+        EXPECT_EQ(drive.getFuzzSmoother().getTarget(), e.taper) << e.knob;
+        EXPECT_EQ(drive.getVolumeSmoother().getTarget(), 0.1f * e.taper) << e.knob;
+    }
 }
 
 TEST(Octavia, GlidingSettingsSettleWhereImmediateOnesStart) {

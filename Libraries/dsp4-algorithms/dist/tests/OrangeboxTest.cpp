@@ -202,6 +202,32 @@ TEST(Orangebox, ImmediateJumpsOthersGlideAndResetSettles) {
     EXPECT_NEAR(peakOf(run(reset, in)), peakOf(run(jump, in)), 0.02f * peakOf(run(jump, in)));
 }
 
+// reset jumps both smoothers to their targets and clears the input high-pass and the oversampling
+// filters: a pedal whose input stages ran on noise at gain 0 (so nothing reached the stages after
+// the gain) and whose gain and level then glide plays, once reset, as a new pedal set there at once.
+// The output low-pass, cleared too, matches one built from its figures after a loud run.
+TEST(Orangebox, ResetJumpsTheSmoothersAndClearsTheFilters) {
+    Orangebox used(kBlock, kRate, 1.0f);
+    used.setTone(0.3f, true);
+    used.setOutputLevel(0.0f, true);
+    run(used, drivetest::noise(kBlock * 20, 21u));
+    used.setGain(0.7f, false);
+    used.setOutputLevel(-6.0f, false);
+    used.reset();
+    EXPECT_EQ(used.getGainSmoother().getCurrent(), used.getGainSmoother().getTarget());
+    EXPECT_EQ(used.getLevelSmoother().getCurrent(), used.getLevelSmoother().getTarget());
+    Orangebox fresh(kBlock, kRate, 1.0f);
+    apply(fresh, 0.7f, 0.3f, -6.0f);
+    const std::vector<float> in = drivetest::noise(kBlock * 20, 22u);
+    EXPECT_EQ(run(used, in), run(fresh, in));
+
+    Orangebox loud(kBlock, kRate, 1.0f);
+    apply(loud, 1.0f, 0.5f, 0.0f);
+    run(loud, drivetest::noise(kBlock * 20, 23u));
+    loud.reset();
+    drivetest::expectBuiltAs(loud.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass after reset");
+}
+
 TEST(Orangebox, BlockSplitsGiveThePerSampleResult) {
     const std::vector<float> noise = drivetest::noise(13 * 40, 8u);
     Orangebox whole(13, kRate, 1.0f);

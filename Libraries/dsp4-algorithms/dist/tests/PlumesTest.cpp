@@ -491,6 +491,36 @@ TEST(Plumes, TheDryShareIsWholeAtEveryGain) {
     }
 }
 
+// As built, before any setter: the gain and tone networks' controls, the level and the dry share
+// all stand at 0.5 (before their maps), and the clipper is in mode 0 (an unset pedal plays as one
+// given mode 0 alone, and apart from mode 1).
+template <typename Pedal> void checkBuiltControls(const char* name) {
+    const Pedal pedal(kBlock, kRate);
+    const struct {
+        const char* what;
+        const SmoothedValue& smoother;
+    } controls[] = {{"gain network", pedal.getGainFilter().getControl()},
+                    {"tone network", pedal.getToneFilter().getControl()},
+                    {"level", pedal.getLevelStage().getLevel()},
+                    {"dry share", pedal.getBlendSmoother()}};
+    for (const auto& c : controls) {
+        EXPECT_EQ(c.smoother.getTarget(), 0.5f) << name << " " << c.what;
+        EXPECT_EQ(c.smoother.getCurrent(), 0.5f) << name << " " << c.what;
+    }
+    const std::vector<float> probe = sine(4096, 440.0f, kRate, 0.3f);
+    Pedal unset(kBlock, kRate), modeZero(kBlock, kRate), modeOne(kBlock, kRate);
+    modeZero.setMode(0);
+    modeOne.setMode(1);
+    const std::vector<float> heard = run(unset, probe);
+    EXPECT_EQ(heard, run(modeZero, probe)) << name;
+    EXPECT_NE(heard, run(modeOne, probe)) << name;
+}
+
+TEST(Plumes, BuiltControlsStandAtHalfAndTheModeAtZero) {
+    checkBuiltControls<Plumes>("Plumes");
+    checkBuiltControls<Blumes>("Blumes");
+}
+
 TEST(Plumes, FamilyProperties) {
     checkFamilyProperties<Plumes>();
 }

@@ -184,6 +184,23 @@ TEST(RamsHeadBmp, MidsSwitchSetsTheToneCorners) {
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0.
+// reset jumps the gain, level and blend to their targets and clears every filter, shelf, the tone
+// stack and the oversampler: a fuzz that ran loud and then glides toward new settings plays, once
+// reset, as a new one set there at once.
+TEST(RamsHeadBmp, ResetJumpsTheSmoothersAndClearsEveryState) {
+    auto used = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
+    apply(*used, {0.8f, 1.0f, 0.3f, 0.6f, 0}, true);
+    (void)runBlocks(monoRun(used, kBlock), noise(kBlock * 20, 41, 0.8f), kBlock);
+    used->setGain(0.4f, false);
+    used->setOutputLevel(0.7f, false);
+    used->setBlend(0.2f, false);
+    used->reset();
+    auto fresh = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
+    apply(*fresh, {0.4f, 0.7f, 0.3f, 0.2f, 0}, true);
+    const std::vector<float> in = noise(kBlock * 20, 42, 0.5f);
+    EXPECT_EQ(runBlocks(monoRun(used, kBlock), in, kBlock), runBlocks(monoRun(fresh, kBlock), in, kBlock));
+}
+
 TEST(RamsHeadBmp, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -195,11 +195,19 @@ TEST(SD1, TheGlidesAndWhereTheKnobsSendThem) {
         EXPECT_EQ(g.smoother.getInputWeight(), perSample) << g.name;
         EXPECT_NEAR(g.smoother.getTarget(), g.target, 5e-7 * std::max(1.0, g.target)) << g.name;
     }
-    for (const auto& [knob, makeUp] : {std::pair{0.0f, 5.2}, {0.125f, 1.5}, {0.25f, 1.0}, {1.0f, 0.97}}) {
+    // The drive smoother takes the knob itself, held to 0..1: past either end it takes that end (the
+    // stage's own tapers would hide a knob left outside).
+    const struct {
+        float knob;
+        double makeUp;
+        float held;
+    } drives[] = {{0.0f, 5.2, 0.0f},  {0.125f, 1.5, 0.125f}, {0.25f, 1.0, 0.25f},
+                  {1.0f, 0.97, 1.0f}, {-0.5f, 5.2, 0.0f},    {1.5f, 0.97, 1.0f}};
+    for (const auto& d : drives) {
         SD1 pedal(kBlock, kRate);
-        pedal.setDrive(knob, true);
-        EXPECT_NEAR(pedal.getClipGainSmoother().getCurrent(), makeUp, 5e-7) << knob;
-        EXPECT_EQ(pedal.getDriveStage().getDriveSmoother().getCurrent(), knob);
+        pedal.setDrive(d.knob, true);
+        EXPECT_NEAR(pedal.getClipGainSmoother().getCurrent(), d.makeUp, 5e-7) << d.knob;
+        EXPECT_EQ(pedal.getDriveStage().getDriveSmoother().getCurrent(), d.held) << d.knob;
     }
     SD1 pedal(kBlock, kRate);
     pedal.setTone(0.5f, false);

@@ -298,12 +298,34 @@ TEST(VariFuzz, SourceImpedanceScalesTheInput) {
     }
 }
 
-// Out-of-range knobs act as their ends, a NaN as 0.
+// Out-of-range knobs act as their ends, a NaN as 0; a gain below 0 is heard at level 1.
 TEST(VariFuzz, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const auto run = [&](float gain, float level) { return runBlocks(factoryOf(gain, level, 2)(kBlock), in, kBlock); };
     EXPECT_EQ(run(4.0f, 1e30f), run(1.0f, 1.0f));
     EXPECT_EQ(run(std::nanf(""), -2.0f), run(0.0f, 0.0f));
+    EXPECT_EQ(run(-3.0f, 1.0f), run(0.0f, 1.0f));
+    EXPECT_EQ(run(-0.25f, 0.5f), run(0.0f, 0.5f));
+}
+
+// reset clears the four one-pole filters (each then steps as one built from its figures) and jumps
+// both gliding smoothers to their targets.
+TEST(VariFuzz, ResetClearsTheFiltersAndJumpsTheSmoothers) {
+    using drivetest::expectBuiltAs;
+    auto fuzz = std::make_shared<VariFuzz>(kBlock, kRate);
+    fuzz->setInputFilterMode(2);
+    fuzz->setGain(0.6f, true);
+    fuzz->setLevel(0.9f, true);
+    (void)runBlocks(monoRun(fuzz, kBlock), noise(kBlock * 20, 31, 0.5f), kBlock);
+    fuzz->setGain(0.2f, false);
+    fuzz->setLevel(0.4f, false);
+    fuzz->reset();
+    EXPECT_EQ(fuzz->getGain(), StandardTaper("t10").calc(0.2f));
+    EXPECT_EQ(fuzz->getLevel(), StandardTaper("t30").calc(0.4f));
+    expectBuiltAs(fuzz->getInputFilter(), OnePoleLag(567.0f, kRate, 0.0f), "input filter after reset");
+    expectBuiltAs(fuzz->getTrebleCut(), OnePoleLpf(1810.0f, 3.0f * kRate), "treble cut after reset");
+    expectBuiltAs(fuzz->getOutputHighPass(), OnePoleLag(83.0f, kRate, 0.0f), "output high-pass after reset");
+    expectBuiltAs(fuzz->getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass after reset");
 }
 
 TEST(VariFuzz, SetterFuzzStaysFinite) {

@@ -191,6 +191,32 @@ TEST(Yellowbox, ImmediateJumpsOthersGlideAndResetSettles) {
     EXPECT_NEAR(peakOf(run(reset, in)), peakOf(run(jump, in)), 0.02f * peakOf(run(jump, in)));
 }
 
+// reset jumps both smoothers to their targets and clears the input high-pass, the DC blocker, the
+// input low-pass and the oversampling filters: a pedal whose input stages ran on noise at gain 0 (so
+// nothing reached the stages after the gain) and whose gain and level then glide plays, once reset,
+// as a new pedal set there at once. The output low-pass, cleared too, matches one built from its
+// figures after a loud run.
+TEST(Yellowbox, ResetJumpsTheSmoothersAndClearsTheFilters) {
+    Yellowbox used(kBlock, kRate, 1.0f);
+    used.setOutputLevel(0.0f, true);
+    run(used, drivetest::noise(kBlock * 20, 24u));
+    used.setGain(0.7f, false);
+    used.setOutputLevel(-6.0f, false);
+    used.reset();
+    Yellowbox fresh(kBlock, kRate, 1.0f);
+    apply(fresh, 0.7f, -6.0f);
+    EXPECT_EQ(used.getGain(), fresh.getGain());
+    EXPECT_EQ(used.getLevel(), fresh.getLevel());
+    const std::vector<float> in = drivetest::noise(kBlock * 20, 25u);
+    EXPECT_EQ(run(used, in), run(fresh, in));
+
+    Yellowbox loud(kBlock, kRate, 1.0f);
+    apply(loud, 1.0f, 0.0f);
+    run(loud, drivetest::noise(kBlock * 20, 26u));
+    loud.reset();
+    drivetest::expectBuiltAs(loud.getOutputLowPass(), OnePoleLpf(15990.0f, kRate), "output low-pass after reset");
+}
+
 TEST(Yellowbox, BlockSplitsGiveThePerSampleResult) {
     const std::vector<float> noise = drivetest::noise(13 * 40, 8u);
     Yellowbox whole(13, kRate, 1.0f);

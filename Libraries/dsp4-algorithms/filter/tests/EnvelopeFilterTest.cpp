@@ -113,8 +113,29 @@ TEST(MicroTronIV, TheCutoffSweepsBetweenItsCurvesEndsByTheEnvelope) {
     };
     for (const Case& c : cases) {
         MicroTronIV filter = makeEnvelopeFilter(c.down, c.high);
-        // To a tenth of a hertz: each end is a curve's flat end row (times 2.2 in the high range).
-        EXPECT_NEAR(settledCutoff(filter, c.input, 4.0f), c.expectedHz, 0.1f) << c.name;
+        // To half a unit of 422.4's last place: each end is a curve's flat end row (times 2.2 in the
+        // high range).
+        EXPECT_NEAR(settledCutoff(filter, c.input, 4.0f), c.expectedHz, 0.05f) << c.name;
+    }
+}
+
+// Down, the compressed envelope reads the down curve over its input range 0..3 only: a gain knob
+// past its travel takes the envelope gain past what the curve spans (about 3700 at knob 3 and
+// -12.6 at knob -1 on the "t30" law), and a quiet steady input below the compressor's threshold
+// then holds the curve at its ends, 780 at 3 (400 Hz) and 3300 at 0 (3300 Hz). Read past the
+// range, the last row would give about 1240 Hz at 15 and the first about 3293 Hz at -0.05.
+TEST(MicroTronIV, DownTheCompressedEnvelopeIsHeldToTheCurvesInputRange) {
+    const struct {
+        float gainKnob;
+        float expectedHz;
+    } cases[] = {{3.0f, 400.0f}, {-1.0f, 3300.0f}};
+    for (const auto& c : cases) {
+        MicroTronIV filter = makeEnvelopeFilter(true, false);
+        filter.setGain(c.gainKnob, true);
+        const float hz = settledCutoff(filter, 0.004f, 4.0f);
+        const float compressed = filter.getEnvelope() * filter.getCurrentGain();
+        EXPECT_TRUE(compressed > 3.0f || compressed < 0.0f) << c.gainKnob << ": " << compressed;
+        EXPECT_NEAR(hz, c.expectedHz, 0.05f) << c.gainKnob;
     }
 }
 
