@@ -110,6 +110,7 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_CompressorSimpleSoftKnee", "displaygainreductiondb", -3.0f, true, "Debug", "ACD_CompressorSimpleSoftKnee", "DisplayGainReductionDB init, -3.000000"},
         {"ACD_DynamicDelay", "attenuationdb", -6.0f, true, "Debug", "ACD_DynamicDelay", "AttenuationDB init, -6.000000"},
         {"ACD_EchoplexEP3", "sustain", 0.5f, false, "Debug", "Echoplex", "sustain set, 0.500000"},
+        {"ACD_EchoplexEP3Stereo", "bias", 0.5f, true, "Debug", "Echoplex", "feedback limit init, 0.600000"},
         {"ACD_BoilerPlateDelayFilter", "level", -30.0f, true, "Debug", "ACD_BoilerPlateDelayFilter", "Level init, -30.000000"},
         {"ACD_BoilerPlateTapeLite", "wetlvl", -30.0f, false, "Debug", "ACD_BoilerPlateTapeLite", "WetLvl set, -30.000000"},
         {"ACD_DuckingDelay", "level", -30.0f, true, "Debug", "ACD_DuckingDelay", "Level init, -30.000000"},
