@@ -42,6 +42,7 @@ public:
         return {toneQ_.getCurrent(), toneFreq_.getCurrent(), bell1Gain_.getCurrent(),
                 bell1Freq_.getCurrent(), bell1Q_.getCurrent(), bell2Gain_.getCurrent()};
     }
+    const SVBell& getBell1() const { return bell1_; }
     const SVBell& getBell2() const { return bell2_; }
     const SVLpf& getToneLowPass() const { return toneLowPass_; }
     Tone getToneTargets() const {

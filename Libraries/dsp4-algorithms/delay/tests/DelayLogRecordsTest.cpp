@@ -15,6 +15,7 @@
 #include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Ducking/Ducking.h"
 #include "delay/EchoplexEP3/EchoplexEP3.h"
+#include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/Mono/Mono.h"
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
 #include "delay/MultiTap/MultiTap.h"
@@ -222,6 +223,10 @@ TEST(DelayLogRecords, TapeEchoesTraceTheirSettings) {
          {"bias set, 0.500000", "feedback limit set, 0.600000", "bias init, 0.500000", "feedback limit init, 0.600000"}},
         {"Echoplex sustain, init", [] { EchoplexEP3(kBlock, kRate).setSustain(0.25f, true); }, "Echoplex",
          {"sustain set, 0.250000", "sustain init, 0.250000"}},
+        {"EchoplexEP3Stereo bias, init", [] { EchoplexEP3Stereo(kBlock, kRate).setBias(1.0f, true); }, "Echoplex",
+         {"bias set, 1.000000", "feedback limit set, 0.300000", "bias init, 1.000000", "feedback limit init, 0.300000"}},
+        {"EchoplexEP3Stereo sustain, set", [] { EchoplexEP3Stereo(kBlock, kRate).setSustain(0.75f, false); }, "Echoplex",
+         {"sustain set, 0.750000"}},
         {"SpaceEcho mode above 6", [] { SpaceEcho(kBlock, kRate).setMode(9); }, "SpaceEcho", {"mode set, 6"}},
         {"SpaceEcho mode below 1", [] { SpaceEcho(kBlock, kRate).setMode(-2); }, "SpaceEcho", {"mode set, 0"}},
         {"SpaceEcho sustain, set", [] { SpaceEcho(kBlock, kRate).setSustain(0.25f, false); }, "SpaceEcho",

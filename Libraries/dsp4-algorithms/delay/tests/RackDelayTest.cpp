@@ -233,13 +233,16 @@ TEST(RackDelayColour, BeforeAnyModeTheNetworkPassesItsInputAndStaysBounded) {
 }
 
 // The hi-cut switch sets its targets for 0 and 1 only; the feedback low-pass glides from 0 Hz to
-// the mode's target. As built the two Q smoothers stand at 0.1 and 0.7, and the feedback bell at
-// 4513 Hz and Q 0.9637, which no mode moves.
+// the mode's target. As built the two frequency smoothers and the bell's gain smoother stand at 0,
+// the two Q smoothers at 0.1 and 0.7, and the feedback bell at 4513 Hz and Q 0.9637, which no mode
+// moves.
 TEST(RackDelayColour, TheFeedbackFiltersFollowTheModeAndTheHiCutSwitch) {
     RackDelayColour colour(kBlock, kRate);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassTarget(), 0.0f);
     EXPECT_FLOAT_EQ(colour.getFeedbackLowPassQTarget(), 0.1f);
+    EXPECT_FLOAT_EQ(colour.getHiCutTarget(), 0.0f);
     EXPECT_FLOAT_EQ(colour.getHiCutQTarget(), 0.7f);
+    EXPECT_FLOAT_EQ(colour.getFeedbackBellGainTarget(), 0.0f);
     EXPECT_FLOAT_EQ(colour.getFeedbackBell().getFreqHz(), 4513.0f);
     EXPECT_FLOAT_EQ(colour.getFeedbackBell().getQ(), 0.9637f);
     // The two feedback low-passes as built, before their smoothers take over: 19500 Hz, Q 0.2 and
@@ -295,7 +298,7 @@ TEST(RackDelayColour, TheToneStageStartsAndMovesByTheModeTable) {
 }
 
 // The filters as built, before any smoother has stepped: the feedback bell at -0.35 dB, the tone
-// low-pass at Q 0.7 and bell 2 at 14.8 dB. Every smoother then glides once a block with the 3.2 ms
+// low-pass at Q 0.7, bell 1 at 1.85 dB, 3847 Hz and Q 0.7 and bell 2 at 14.8 dB. Every smoother then glides once a block with the 3.2 ms
 // (49.73592 Hz) one-pole at fs/N: k blocks after a mode from 0 it stands at target·(1 - p^k).
 TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Point2Ms) {
     RackDelayColour colour(kBlock, kRate);
@@ -303,6 +306,9 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
     EXPECT_NEAR(colour.getInputFilter().getToneLowPass().getQ(), 0.7f, 5e-2f);
     EXPECT_EQ(colour.getInputFilter().getToneLowPass().getFreqHz(), 20000.0f);
     EXPECT_NEAR(colour.getInputFilter().getBell2().getGainDb(), 14.8f, 5e-2f);
+    EXPECT_NEAR(colour.getInputFilter().getBell1().getGainDb(), 1.85f, 5e-3f);
+    EXPECT_EQ(colour.getInputFilter().getBell1().getFreqHz(), 3847.0f);
+    EXPECT_NEAR(colour.getInputFilter().getBell1().getQ(), 0.7f, 5e-2f);
     colour.setMultiplyMode(0);
     const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
     std::vector<float> buffer(kBlock, 0.0f);
