@@ -222,6 +222,30 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
             next();
         }
     }
+    // Between the ends the weight decides: a randomisation of 0.3 keeps the default factor 1 while
+    // 1 - 0.3 > r / 32767 and takes the candidate otherwise (an upward walk draws no index).
+    GranularVoice v(kBlock, kRate, 0.1f, 4242u);
+    std::uint32_t state = 4242u;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) & 0x7fffu);
+    };
+    v.setArpScale(2);
+    v.setArpDirection(0);
+    v.setSpeedRandomization(0.3f);
+    v.resetArpIndex();
+    int kept = 0;
+    int drawn = 0;
+    for (int n = 0; n < 200; ++n) {
+        v.nextArpStep();
+        const float candidate = factors[next() % 3];
+        const float u = static_cast<float>(next()) / 32767.0f;
+        const bool keep = (1.0f - 0.3f) > u;
+        (keep ? kept : drawn) += 1;
+        EXPECT_EQ(v.getRandomSpeedFactor(), keep ? 1.0f : candidate) << "step " << n;
+    }
+    EXPECT_GT(kept, 100);
+    EXPECT_GT(drawn, 30);
 }
 
 TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
