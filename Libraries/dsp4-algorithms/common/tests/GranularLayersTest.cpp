@@ -298,6 +298,17 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getStepCount(), 5);
     v.setSteps(5);
     EXPECT_EQ(v.getStepCount(), 5);
+    // The same count again leaves a counter that grains have moved on where it is.
+    GranularVoice counting(kBlock, kRate, 0.1f);
+    counting.setLoopLength(100, true);
+    counting.setSteps(3);
+    for (int n = 0; n < 350; ++n) {
+        counting.processArp(0.5f);
+    }
+    const int moved = counting.getStepCount();
+    EXPECT_GT(moved, 3);
+    counting.setSteps(3);
+    EXPECT_EQ(counting.getStepCount(), moved);
 
     v.setSpeedLock(true);
     v.setSpeedCode(3);
