@@ -309,6 +309,24 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_GT(moved, 3);
     counting.setSteps(3);
     EXPECT_EQ(counting.getStepCount(), moved);
+    // Once the steps are sounded the voice is silent, its dry path too: at half blend a 100-sample
+    // recording of 0.5 passes 0.25 while it records, its one grain starts on the sample that
+    // completes the recording, and after it nothing sounds until the cycle restarts at its fourth
+    // grain end.
+    GranularVoice oneStep(kBlock, kRate, 0.1f);
+    oneStep.setBlend(0.5f, true);
+    oneStep.setLoopLength(100, true);
+    oneStep.setSteps(1);
+    for (int n = 0; n < 498; ++n) {
+        const float y = oneStep.processArp(0.5f);
+        if (n < 99) {
+            ASSERT_EQ(y, 0.25f) << n;
+        } else if (n < 198) {
+            ASSERT_NE(y, 0.25f) << n;
+        } else {
+            ASSERT_EQ(y, 0.0f) << n;
+        }
+    }
 
     v.setSpeedLock(true);
     v.setSpeedCode(3);
