@@ -114,6 +114,8 @@ public:
     int getBlockSize() const { return blockSize_; }
     // The gated freeze's onset followers: the fast one (true) and the slow one.
     const AttackReleaseGain& getOnsetFollower(bool fast) const { return fast ? fastFollower_ : slowFollower_; }
+    // The samples of the ring the onset test reads the input through (its delay).
+    std::size_t getOnsetDelaySamples() const { return onsetRing_.size(); }
     int getBandCountA() const { return countA_; }
     int getBandCountB() const { return countB_; }
     int getBandCountC() const { return countC_; }

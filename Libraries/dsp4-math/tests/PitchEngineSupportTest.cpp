@@ -201,6 +201,9 @@ TEST(OnsetDetector, TheFilterBanksInlineFollowersHaveTheDetectorsTimes) {
     EXPECT_EQ(ComplexFilterBank::kOnsetRiseDb, 4.0f);
     EXPECT_EQ(ComplexFilterBank::kOnsetFloorDb, -55.0f);
     EXPECT_EQ(ComplexFilterBank::kOnsetRearmDb, 3.0f);
+    // It watches the input through a quarter-second ring: trunc(0.25 fs) + 1 samples, 11,026 at
+    // 44.1 kHz.
+    EXPECT_EQ(bank.getOnsetDelaySamples(), 11026u);
 }
 
 TEST(DelayRing, DelaysByItsSampleCount) {

@@ -222,6 +222,30 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
             next();
         }
     }
+    // Between the ends the weight decides: a randomisation of 0.3 keeps the default factor 1 while
+    // 1 - 0.3 > r / 32767 and takes the candidate otherwise (an upward walk draws no index).
+    GranularVoice v(kBlock, kRate, 0.1f, 4242u);
+    std::uint32_t state = 4242u;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) & 0x7fffu);
+    };
+    v.setArpScale(2);
+    v.setArpDirection(0);
+    v.setSpeedRandomization(0.3f);
+    v.resetArpIndex();
+    int kept = 0;
+    int drawn = 0;
+    for (int n = 0; n < 200; ++n) {
+        v.nextArpStep();
+        const float candidate = factors[next() % 3];
+        const float u = static_cast<float>(next()) / 32767.0f;
+        const bool keep = (1.0f - 0.3f) > u;
+        (keep ? kept : drawn) += 1;
+        EXPECT_EQ(v.getRandomSpeedFactor(), keep ? 1.0f : candidate) << "step " << n;
+    }
+    EXPECT_GT(kept, 100);
+    EXPECT_GT(drawn, 30);
 }
 
 TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
@@ -274,6 +298,35 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getStepCount(), 5);
     v.setSteps(5);
     EXPECT_EQ(v.getStepCount(), 5);
+    // The same count again leaves a counter that grains have moved on where it is.
+    GranularVoice counting(kBlock, kRate, 0.1f);
+    counting.setLoopLength(100, true);
+    counting.setSteps(3);
+    for (int n = 0; n < 350; ++n) {
+        counting.processArp(0.5f);
+    }
+    const int moved = counting.getStepCount();
+    EXPECT_GT(moved, 3);
+    counting.setSteps(3);
+    EXPECT_EQ(counting.getStepCount(), moved);
+    // Once the steps are sounded the voice is silent, its dry path too: at half blend a 100-sample
+    // recording of 0.5 passes 0.25 while it records, its one grain starts on the sample that
+    // completes the recording, and after it nothing sounds until the cycle restarts at its fourth
+    // grain end.
+    GranularVoice oneStep(kBlock, kRate, 0.1f);
+    oneStep.setBlend(0.5f, true);
+    oneStep.setLoopLength(100, true);
+    oneStep.setSteps(1);
+    for (int n = 0; n < 498; ++n) {
+        const float y = oneStep.processArp(0.5f);
+        if (n < 99) {
+            ASSERT_EQ(y, 0.25f) << n;
+        } else if (n < 198) {
+            ASSERT_NE(y, 0.25f) << n;
+        } else {
+            ASSERT_EQ(y, 0.0f) << n;
+        }
+    }
 
     v.setSpeedLock(true);
     v.setSpeedCode(3);

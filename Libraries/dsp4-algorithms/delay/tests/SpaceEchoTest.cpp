@@ -481,6 +481,140 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
     EXPECT_GE(dropOuts, 2);
 }
 
+// A seamless change against its steps written out: over 441 samples the tape takes the recorded
+// input times 1 - f and the echoes sound times 1 - f, f stepping by 1/441; at the end of the
+// fade-out the record and playback filters, the flutter sine, its wander, the drop-out envelope
+// (at its target), the tone stack and the drop-out bell start afresh and the new time applies at
+// once; the tape is then emptied 1024 samples a sample with the echoes silent and nothing
+// recorded; then the fade-in takes f^4 on both. Bit for bit.
+TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
+    const float wf = 0.8f;
+    float t = 0.3f;
+    SpaceEcho echo(kBlock, kRate);
+    echo.setMode(6);
+    echo.setSustain(0.6f, true);
+    echo.setRecordLevel(0.9f, true);
+    echo.setMix(0.7f, true);
+    echo.setNoiseLevel(0.0f, true);
+    echo.setWowFlutter(wf, true);
+    echo.setDelayTime(t, true);
+    echo.setBass(0.3f, true);
+    echo.setTreble(0.6f, true);
+
+    SpaceEchoTapeDelay tape(kRate);
+    tape.setMode(6);
+    tape.setNoiseLevel(0.0f);
+    tape.setNoiseEnable(1.0f);
+    SpaceEchoToneStack tone(kBlock, kRate);
+    tone.setBass(0.3f, true);
+    tone.setTreble(0.6f, true);
+    MNTaper mix("t35", 0.5f);
+    float dry = 0.0f, wet = 0.0f;
+    mix.calc(0.7f, dry, wet);
+    LfoSine flutter(10.0f, 0.0f, kRate, 0.001f, 0.0f);
+    RandomUniform random(-4.0f, 4.0f);
+    OnePoleLpf wander(1.0f, kRate);
+    LinearRamp ramp(0.35f, 0.35f, kRate, 0.0f, 1.0f, 0.0f);
+    bool up = false;
+    SmoothedValue envelope(0.0f, 18.0f, kRate);
+    SVBell bell(-5.0f, 400.0f, 0.9f, kRate);
+    const auto length = static_cast<unsigned>(tape.getBufferSize());
+    ASSERT_EQ(length, 131072u);
+
+    int state = 0;
+    float fade = 0.0f;
+    const float step = 1.0f / 441.0f;
+    unsigned cleared = 0;
+    int counts[4] = {0, 0, 0, 0};
+    std::uint32_t seed = 4321u;
+    std::vector<float> in(kBlock), out(kBlock), wetBlock(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        if (b == 30) {
+            echo.setDelayTimeSeamless(0.2f);
+            state = 1;
+            fade = 0.0f;
+            cleared = 0;
+        }
+        for (float& x : in) {
+            seed = seed * 1664525u + 1013904223u;
+            x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+        echo.process(in.data(), out.data());
+        for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+            tape.setHeadFeedback(j, 0.6f);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ++counts[state];
+            const float r = random.next();
+            if (r > 3.9999f) {
+                up = !up;
+                envelope.setTarget(1.0f);
+            }
+            const float a = ramp.step(up);
+            const float pulse = (16.0f * (a * a)) * ((1.0f - a) * (1.0f - a));
+            flutter.setFreq(4.335989f / t + 2.131043f + wander.process(r));
+            const float q = flutter.process();
+            tape.setDelayTime((0.01f * pulse + q) * wf + t);
+            float heads[SpaceEchoTapeDelay::kHeads] = {};
+            float g = 1.0f;
+            if (state == 2) {
+                const unsigned end = std::min(length, cleared + 1024u);
+                tape.fillRange(cleared, end, 0.0f);
+                cleared = end;
+                if (cleared >= length) {
+                    cleared = 0;
+                    state = 3;
+                }
+                g = 0.0f;
+            } else {
+                if (state == 1) {
+                    g = 1.0f - fade;
+                } else if (state == 3) {
+                    g = (fade * fade) * (fade * fade);
+                    fade += step;
+                    if (fade >= 1.0f) {
+                        fade = 0.0f;
+                        state = 0;
+                    }
+                }
+                tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)] * g, heads);
+                if (state == 1) {
+                    fade += step;
+                    if (fade >= 1.0f) {
+                        fade = 0.0f;
+                        state = 2;
+                        tape.resetFilters();
+                        flutter.reset();
+                        wander.reset();
+                        envelope.setImmediate(envelope.getTarget());
+                        t = 0.2f;
+                        tone.reset();
+                        bell.reset();
+                    }
+                }
+            }
+            const float y = (heads[0] + heads[1] + heads[2]) * g;
+            const float e = envelope.process();
+            const float o = e * wf;
+            if (e > 0.98f) {
+                envelope.setTarget(0.0f);
+            }
+            float coloured = y;
+            bell.process(&coloured, &coloured + 1, &coloured);
+            wetBlock[static_cast<std::size_t>(i)] = o * coloured + (1.0f - o) * y;
+        }
+        tone.process(wetBlock.data(), wetBlock.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) * 1.0f) << "block " << b << " sample " << i;
+        }
+        ASSERT_EQ(static_cast<int>(echo.getSeamlessPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], 128);
+    EXPECT_EQ(counts[3], 441);
+}
+
 // The heads lie 0.33, 0.6667 and 1 of a loop (2^30 tape positions) behind the record head; a new
 // delay time glides there with a 0.8 s time constant (63.2 % of a step after 0.8 s); the hiss
 // comes in at -70 dB.

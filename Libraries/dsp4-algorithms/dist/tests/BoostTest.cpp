@@ -38,8 +38,10 @@ TEST(Boost, SettledGainFollowsTheClampedDecibelValue) {
         Boost boost(kBlock, kRate);
         boost.setGain(c.db, true);
         const std::vector<float> trace = gainTrace(boost, 1);
-        EXPECT_FLOAT_EQ(trace.front(), c.gain) << c.db;
-        EXPECT_FLOAT_EQ(trace.back(), c.gain) << c.db;
+        // To half a unit of the last printed digit: 3.1622777 is 10^0.5 taken in double and stored as
+        // a float; a neighbouring float would print apart.
+        EXPECT_NEAR(trace.front(), c.gain, 5e-8f) << c.db;
+        EXPECT_NEAR(trace.back(), c.gain, 5e-8f) << c.db;
     }
 }
 

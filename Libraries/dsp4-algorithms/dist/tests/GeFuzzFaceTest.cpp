@@ -173,18 +173,20 @@ TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
 TEST(GeFuzzFace, FuzzKnobSetsTheFilters) {
     struct Case {
         float knob;
-        float q;
+        double q;
+        double qWithin; // half a unit of the last digit of q
         float shelfNyquistDb;
         float shelf2DcDb;
     };
     const Case cases[] = {
-        {0.0f, 0.24f, -10.0f, -7.1f}, {0.5f, 0.240402833f, -9.375f, -5.6625f},
-        {1.0f, 1.89f, 0.0f, 15.9f},   {-0.5f, 0.24f, -10.0f, -7.1f},
-        {2.0f, 1.89f, 0.0f, 15.9f},
+        {0.0f, 0.24, 5e-3, -10.0f, -7.1f}, {0.5f, 0.240402833, 5e-10, -9.375f, -5.6625f},
+        {1.0f, 1.89, 5e-3, 0.0f, 15.9f},   {-0.5f, 0.24, 5e-3, -10.0f, -7.1f},
+        {2.0f, 1.89, 5e-3, 0.0f, 15.9f},
     };
     for (const Case& c : cases) {
         const GeFuzzFace::KnobFilters f = GeFuzzFace::knobFilters(c.knob);
-        EXPECT_FLOAT_EQ(f.q, c.q) << c.knob;
+        EXPECT_NEAR(static_cast<double>(f.q), c.q, c.qWithin) << c.knob;
+        EXPECT_FLOAT_EQ(f.q, static_cast<float>(c.q)) << c.knob;
         EXPECT_FLOAT_EQ(f.shelfNyquistDb, c.shelfNyquistDb) << c.knob;
         EXPECT_FLOAT_EQ(f.shelf2DcDb, c.shelf2DcDb) << c.knob;
     }
@@ -346,13 +348,14 @@ TEST(GeFuzzFace, TheGlidesBlockersAndBiasFollowerHaveTheirTimes) {
     const struct {
         const char* what;
         const SmoothedValue& smoother;
-        float target;
-    } knobFilters[] = {{"input high-pass Q", fuzz.getHighPassQSmoother(), 0.240402833f},
-                       {"oversampled shelf at Nyquist", fuzz.getOversampledShelfSmoother(), -9.375f},
-                       {"second shelf at DC", fuzz.getShelf2DcSmoother(), -5.6625f}};
+        double target;
+        double within; // half a unit of the target's last digit
+    } knobFilters[] = {{"input high-pass Q", fuzz.getHighPassQSmoother(), 0.240402833, 5e-10},
+                       {"oversampled shelf at Nyquist", fuzz.getOversampledShelfSmoother(), -9.375, 5e-4},
+                       {"second shelf at DC", fuzz.getShelf2DcSmoother(), -5.6625, 5e-5}};
     for (const auto& k : knobFilters) {
         EXPECT_EQ(k.smoother.getCurrent(), 0.0f) << k.what;
-        EXPECT_NEAR(k.smoother.getTarget(), k.target, 5e-7f * std::fabs(k.target) + 5e-10f) << k.what;
+        EXPECT_NEAR(static_cast<double>(k.smoother.getTarget()), k.target, k.within) << k.what;
         EXPECT_EQ(k.smoother.getInputWeight(), glide(0.0032f)) << k.what;
         EXPECT_NE(k.smoother.getInputWeight(), glide(0.00325f)) << k.what;
     }

@@ -44,6 +44,26 @@ TEST(SmallStoneAllpassStage, IsMinusOneAtDcAndPlusOneAtNyquistAndSaturatesLargeS
             }
         }
     }
+    // At its corner a small sine comes out whole, turned a quarter of a cycle (about 90 degrees,
+    // half-way from the -1 at DC to the +1 at Nyquist): 1 kHz at 88.2 kHz, ten cycles of 88.2 samples.
+    {
+        SmallStoneAllpassStage corner(kBlock, 2.0f * kRate);
+        const double w = 2.0 * 3.141592653589793 * 1000.0 / (2.0 * kRate);
+        double inRe = 0.0, inIm = 0.0, outRe = 0.0, outIm = 0.0;
+        for (int n = 0; n < 8820 + 882; ++n) {
+            const float x = static_cast<float>(0.01 * std::cos(w * n));
+            const float y = corner.process(x);
+            if (n >= 8820) {
+                inRe += x * std::cos(w * n);
+                inIm -= x * std::sin(w * n);
+                outRe += y * std::cos(w * n);
+                outIm -= y * std::sin(w * n);
+            }
+        }
+        const double degrees = (std::atan2(outIm, outRe) - std::atan2(inIm, inRe)) * 180.0 / 3.141592653589793;
+        EXPECT_NEAR(degrees, 90.0, 0.5);
+        EXPECT_NEAR(std::hypot(outRe, outIm) / std::hypot(inRe, inIm), 1.0, 1e-3);
+    }
     // A step far beyond the tanh knee moves the integrator by at most g x 1404 / 1800 per sample.
     SmallStoneAllpassStage stage(kBlock, 2.0f * kRate);
     // Built at twice 44.1 kHz, the stage starts at its 1 kHz corner: coefficient 0.0688 (the fast

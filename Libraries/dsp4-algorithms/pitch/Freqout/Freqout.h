@@ -53,6 +53,7 @@ public:
     float getSampleRate() const { return sampleRate; }
     int getFftSize() const { return fftSize; }
     int getHop() const { return hop; }
+    const FreqoutNoteDetector& getNoteDetector() const { return detector; }
 
 private:
     int blockSize;

@@ -20,6 +20,7 @@ public:
 
     float getStateCode() const { return stateCode; }
     int getHoldFrames() const { return holdFrames; }
+    float getToleranceSemitones() const { return toleranceSemitones; }
 
 private:
     void release();

@@ -35,6 +35,9 @@ public:
 
     const DiatonicPitchShifter& getLeftCore() const { return leftCore; }
     const DiatonicPitchShifter& getRightCore() const { return rightCore; }
+    // The two paths' delay lines.
+    const FractionalDelay& getLeftLine() const { return leftDelay; }
+    const FractionalDelay& getRightLine() const { return rightDelay; }
     // The left delay in samples as it glides.
     float getDelayLeftSamples() const { return delayL.getCurrent(); }
     // The two paths' delays in samples as they stand.

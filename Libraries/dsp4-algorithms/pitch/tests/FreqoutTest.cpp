@@ -110,6 +110,13 @@ TEST(FreqoutNoteDetector, AFadedNoteHoldsItsFrequencyForTheHoldFrames) {
         detector.setOnset(c.onset);
         EXPECT_EQ(detector.getHoldFrames(), c.expectedHoldFrames) << c.onset;
     }
+    // The generator's own detector: half a semitone wide, built at onset 0.6 (33 frames), and every
+    // later onset reaches it.
+    Freqout freqout(64, kRate);
+    EXPECT_EQ(freqout.getNoteDetector().getToleranceSemitones(), 0.5f);
+    EXPECT_EQ(freqout.getNoteDetector().getHoldFrames(), 33);
+    freqout.setOnset(1.0f, false);
+    EXPECT_EQ(freqout.getNoteDetector().getHoldFrames(), 48);
     FreqoutNoteDetector detector(0.5f, kRate);
     detector.setOnset(0.0f);
     bool active = false;

@@ -195,8 +195,13 @@ TEST(MicroPitch, EachDelayGlidesWithThirtyTwoMilliseconds) {
 }
 
 // A delay is taken as it comes: one set past the controls' 0.5 s still reads that far back, so a
-// burst comes out half a second later at 1 s than at 0.5 s.
+// burst comes out half a second later at 1 s than at 0.5 s. Each line holds 120 s (120 fs samples).
 TEST(MicroPitch, ADelayPastTheControlsHalfSecondIsTakenAsItComes) {
+    {
+        const MicroPitch micro(kBlock, kRate);
+        EXPECT_EQ(micro.getLeftLine().getMaxDelay(), 5292000u);
+        EXPECT_EQ(micro.getRightLine().getMaxDelay(), 5292000u);
+    }
     int onset[2] = {-1, -1};
     const float delays[2] = {0.5f, 1.0f};
     for (int k = 0; k < 2; ++k) {
