@@ -261,7 +261,7 @@ TEST(ElectricMistress, TheSignalPathIsItsFiltersInTurn) {
         peak = std::max(peak, static_cast<double>(std::fabs(expected)));
     }
     EXPECT_GT(peak, 0.05);
-    EXPECT_LT(worst, 1e-5 * peak);
+    EXPECT_EQ(worst, 0.0) << "the path is its filters in turn, bit for bit";
 }
 
 // In filter-matrix mode a depth change glides the fixed delay with a 0.32 s time constant, one

@@ -186,7 +186,7 @@ TEST(SmallStone, TheBlockRunsItsStagesInTurnInBothColours) {
         }
     }
     EXPECT_GT(peak, 0.1);
-    EXPECT_LT(worst, 1e-5 * peak);
+    EXPECT_EQ(worst, 0.0) << "the block is its stages in turn, bit for bit";
 }
 
 TEST(SmallStone, TheSweepRunsAtTheLimitedRate) {
