@@ -153,6 +153,46 @@ TYPED_TEST(JubileeChannels, HostileSettersGiveBoundedFiniteOutputWithoutAllocati
 
 // The ranges of the curves the chain runs: the first triode clamps its input to [-6, 6]; the later
 // triodes, the power amp's splitter halves and its grid-bias tubes hold constant beyond theirs.
+// As built, a channel's gain network stands snapped at 0.5, its three tone controls at 0.5 (the stack
+// gliding there from its rest design) and the sag on its middle row: a channel given only its master
+// volume plays what one also set to those positions plays.
+TYPED_TEST(JubileeChannels, TheControlsStartAtTheMiddle) {
+    const auto play = [](bool setTheRest) {
+        TypeParam amp(kBlock, kRate, 1.0f);
+        amp.setMasterVolume(0.7f, true);
+        if constexpr (std::is_same_v<TypeParam, JubileeLead>) {
+            amp.setMasterVolumeLead(0.7f, true);
+        }
+        if (setTheRest) {
+            amp.setGain(0.5f, true);
+            amp.setBass(0.5f, false);
+            amp.setMid(0.5f, false);
+            amp.setTreb(0.5f, false);
+            amp.setSag(1, true);
+        }
+        return runNoise(amp, 12, 1.0f);
+    };
+    const std::vector<float> built = play(false);
+    const std::vector<float> set = play(true);
+    ASSERT_EQ(built.size(), set.size());
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        ASSERT_EQ(bitsOf(built[i]), bitsOf(set[i])) << "sample " << i;
+    }
+    EXPECT_GT(peakOf(built), 1e-3f);
+}
+
+// The lead channel's own master stands at 0 as built: with the channel's master open it still plays
+// nothing until the lead master is given a position.
+TEST(JubileeLead, TheLeadMasterStartsClosed) {
+    JubileeLead amp(kBlock, kRate, 1.0f);
+    initialise(amp);
+    JubileeLead shut(kBlock, kRate, 1.0f);
+    shut.setGain(0.5f, true);
+    shut.setMasterVolume(0.7f, true);
+    EXPECT_LT(peakOf(runNoise(shut, 10, 1.0f)), 1e-5f);
+    EXPECT_GT(peakOf(runNoise(amp, 10, 1.0f)), 1e-2f);
+}
+
 TEST(Jubilee, TheCurvesSpanTheirRanges) {
     const struct {
         const char* curve;
@@ -641,7 +681,8 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
     for (const float gain : {0.5f, 1.0f}) {
         JubileeLeadPreamp preamp(kBlock, kRate);
         preamp.setGain(gain, true);
-        preamp.setMasterVolumeLead(0.6f, true);
+        // The lead master glides from its built 0, so its 49.73592 Hz smoother shows in the block.
+        preamp.setMasterVolumeLead(0.6f, false);
         UpDownSampler::UpSampleFilter310 up, down;
         SVLowShelf inputShelf(-12.0f, 200.0f, 0.48f, r);
         SVHpf leadHighPass(0.0f, 28.0f, 0.4f, r);
@@ -658,7 +699,7 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
         setOneDliControl(gainNetwork, gain, r, true);
         // The lead master at 0.6 on its range 10^-3.1 .. 10^-0.085.
         SmoothedValue leadMaster(49.73592f, r);
-        leadMaster.setTarget(0.00079432823f + (0.82224265f - 0.00079432823f) * 0.6f, true);
+        leadMaster.setTarget(0.00079432823f + (0.82224265f - 0.00079432823f) * 0.6f, false);
         std::vector<float> w(3 * kBlock);
         float* const first = w.data();
         float* const last = first + w.size();

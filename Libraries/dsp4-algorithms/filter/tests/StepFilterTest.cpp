@@ -343,6 +343,31 @@ TEST(StepFilter, AGlitchOnAStepOfNoLengthKeepsTheFactorOne) {
     EXPECT_EQ(a.starts, b.starts);
 }
 
+// A glitch that would make a step of under 0.02 samples leaves the factor at 1: with a length of
+// 3 samples, the factors 1/8 and 1/4 give a one-sample step (limit 0), after which the next step
+// cannot be glitched below that and takes the whole length, 4 samples; 1/2 and 2 give 2 and 7.
+TEST(StepFilter, AGlitchBelowAFiftiethOfASampleKeepsTheWholeLength) {
+    StepFilter filter(kBlock, kRate);
+    filter.setStepTime(3.5f / kRate, true); // int(3.5) = 3 samples
+    filter.setSpeedGlitch(1.0f);
+    watchSteps(filter, 64); // past the first step and the length's start
+    const Applied applied = watchSteps(filter, 4000);
+    ASSERT_GE(applied.starts.size(), 200u);
+    int shortSteps = 0;
+    for (std::size_t k = 2; k < applied.starts.size(); ++k) {
+        const long previous = applied.starts[k - 1] - applied.starts[k - 2];
+        const long length = applied.starts[k] - applied.starts[k - 1];
+        EXPECT_TRUE(length == 1 || length == 2 || length == 4 || length == 7) << k << ": " << length;
+        if (previous == 1) {
+            ++shortSteps;
+            EXPECT_EQ(length, 4) << "after a one-sample step, step " << k;
+        } else {
+            EXPECT_NE(length, 4) << "only the step after a one-sample step keeps the factor 1, step " << k;
+        }
+    }
+    EXPECT_GT(shortSteps, 20);
+}
+
 // A draw is the word times 2^-32, exact: below 1 for the top words, and a word just past 2^30 is
 // past 0.25 and gives the glitch factor 0.25, not 0.125 (a float draw rounds both to the edge).
 TEST(StepFilter, ADrawStaysBelowOneAndTheGlitchEdgesReadTheExactDraw) {

@@ -274,6 +274,38 @@ TEST(Chorus, TheSweepKeepsTheBlockMarginOrTurnsRoundBelowIt) {
     }
 }
 
+// The margin is three blocks, 3000 N / fs ms: at 256 samples (17.415 ms) a centre of 20.95 ms and
+// a depth of 10 ms sweep down to the margin and no lower; at 512 samples (34.83 ms) the default
+// centre of 29.25 ms turns the sweep round with the width of the shortfall, 5.58 ms. Read at a
+// quarter hertz, where the taps' 100 Hz smoothers and the block-end readings lose nothing of it.
+TEST(Chorus, TheBlockMarginIsThreeBlocks) {
+    struct Case {
+        int blockSize;
+        float delayKnob;
+        float centreMs;
+        float swingMs;
+    };
+    const Case cases[] = {
+        {256, 0.3f, 20.95f, 20.95f - 17.415f},
+        {512, 0.5f, 29.25f, 34.83f - 29.25f},
+    };
+    for (const Case& c : cases) {
+        auto chorus = makeChorus(Wave::sine, c.blockSize);
+        setAll(*chorus, 0.25f, 1.0f, c.delayKnob, 0.0f, 1.0f);
+        std::vector<float> zero(static_cast<std::size_t>(c.blockSize), 0.0f), out(zero);
+        float lowest = 1e9f, highest = -1e9f;
+        for (int b = 0; b < static_cast<int>(10.0f * kRate / c.blockSize); ++b) {
+            chorus->process(zero.data(), zero.data(), out.data(), out.data());
+            if (b > static_cast<int>(kRate / c.blockSize)) {
+                lowest = std::min(lowest, chorus->getDelayL());
+                highest = std::max(highest, chorus->getDelayL());
+            }
+        }
+        EXPECT_NEAR(0.5f * (highest + lowest), c.centreMs, 5e-3f) << c.blockSize;
+        EXPECT_NEAR(0.5f * (highest - lowest), c.swingMs, 5e-3f) << c.blockSize;
+    }
+}
+
 TEST(Chorus, ImmediateSettingsJumpAndOthersGlide) {
     std::vector<float> in(static_cast<std::size_t>(kSmallBlock), 0.25f);
     for (bool immediate : {true, false}) {

@@ -124,7 +124,7 @@ TEST(DimensionChorus, TheCrossFeedHighPassPoleIs0147) {
     EXPECT_NEAR(OnePoleHpf(13450.0f, 44100.0f, 64).pole(), 0.147f, 5e-4f);
 }
 
-// At mix 0 the left output is the dry path alone: the de-emphasis (-14.8 dB, 1550 Hz, Q 0.46) of the
+// At mix 0 the left output is, bit for bit, the dry path alone: the de-emphasis (-14.8 dB, 1550 Hz, Q 0.46) of the
 // dry shelf (-10 dB, 440 Hz, Q 0.43) plus the pre-emphasis (+14.4 dB, 1550 Hz, Q 0.46), times the
 // dry gain gliding from 0 to -0.7 dB.
 TEST(DimensionChorus, MixZeroIsTheDeEmphasisedShelvedDryPath) {
@@ -147,11 +147,11 @@ TEST(DimensionChorus, MixZeroIsTheDeEmphasisedShelvedDryPath) {
         const float p = step(pre, x);
         const float s = step(shelf, x);
         const float expected = step(de, (s + p) * gd);
-        ASSERT_NEAR(out[0], expected, 1e-5f) << n;
+        ASSERT_EQ(out[0], expected) << n;
     }
 }
 
-// At mix 1 each output is the de-emphasised wet path plus the other side's cross-feed, built here
+// At mix 1 each output is, bit for bit, the de-emphasised wet path plus the other side's cross-feed, built here
 // from its stages as listed: the pre-emphasis, a 16 kHz Q 0.85 low-pass either side of the
 // 2048-sample line swept by mode 0's triangle (4.73..7.65 ms at 0.2765 Hz, the sides opposite), the
 // wet shelves (-3 dB at 15 kHz, then +7 dB at 18 kHz, Q 0.707), the 260 Hz high-pass, on the right
@@ -201,8 +201,8 @@ TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
         const float outR = step(right.de, wR * 2.3068f * gw + feedL);
         feedL = left.crossFeed.process(outL);
         feedR = right.crossFeed.process(outR);
-        ASSERT_NEAR(out[0], outL, 1e-5f) << n;
-        ASSERT_NEAR(out[1], outR, 1e-5f) << n;
+        ASSERT_EQ(out[0], outL) << n;
+        ASSERT_EQ(out[1], outR) << n;
     }
 }
 

@@ -151,6 +151,10 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
         {0.01f, 0.3f, 0.0455f, 0.999f, 1.0f, 0.0f},       {0.1f, 1.0f, 0.1f, 0.95f, 1.01f, -0.05f},
         {0.1f, 0.75f, 0.1f, 0.975f, 1.005f, -0.025f},  {5.89285f, 0.3f, 5.89285f, 0.88f, 1.1f, 0.0f},
         {11.5f, 1.0f, 11.5f, 0.69f, 1.5f, 0.0f},        {30.0f, 0.3f, 11.5f, 0.69f, 1.5f, 0.0f},
+        // At the break the curves start at knee 1 (held at 0.999) and drive 1; between their points
+        // they run straight: a quarter and three quarters of the way to 11.5 Hz.
+        {0.2857f, 0.3f, 0.2857f, 0.999f, 1.0f, 0.0f},    {3.089275f, 0.3f, 3.089275f, 0.94f, 1.05f, 0.0f},
+        {8.696425f, 0.3f, 8.696425f, 0.785f, 1.3f, 0.0f},
     };
     for (const Case& c : cases) {
         ElectricMistress flanger(64, kRate);
@@ -161,6 +165,15 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
         EXPECT_NEAR(flanger.getShaper().getDrive(), c.drive, 5e-5f) << c.rateHz << " " << c.feedback;
         EXPECT_NEAR(flanger.getOscillatorOffset(), c.offset, 5e-6f) << c.rateHz << " " << c.feedback;
     }
+    // As built: rate 0.2857 Hz and feedback knob 0.5 given as targets only, so the feedback gain is
+    // on its way from 0 to the curve's 0.2975.
+    {
+        const ElectricMistress fresh(64, kRate);
+        EXPECT_EQ(fresh.getRateHz(), 0.2857f);
+        EXPECT_NEAR(fresh.getFeedbackGainSmoother().getTarget(), 0.2975f, 5e-5f);
+        EXPECT_EQ(fresh.getFeedbackGainSmoother().getCurrent(), 0.0f);
+        EXPECT_EQ(fresh.getOscillatorOffset(), 0.0f);
+    }
     const ElectricMistress built(64, kRate);
     const auto weight = [](float s) { return SmoothedValue(TimeConstantSec{s}, kRate).getInputWeight(); };
     EXPECT_FLOAT_EQ(built.getFeedbackGainSmoother().getInputWeight(), weight(0.0032f));
@@ -170,7 +183,8 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
 
 // The feedback curve: gain 0 at knob 0, 0.2975 at the middle and 0.6953 at full.
 TEST(ElectricMistress, TheFeedbackKnobFollowsItsCurve) {
-    const float cases[][2] = {{0.0f, 0.0f}, {0.5f, 0.2975f}, {1.0f, 0.6953f}};
+    // Between its points the curve runs straight: 0.14875 at a quarter, 0.4964 at three quarters.
+    const float cases[][2] = {{0.0f, 0.0f}, {0.5f, 0.2975f}, {1.0f, 0.6953f}, {0.25f, 0.14875f}, {0.75f, 0.4964f}};
     for (const auto& c : cases) {
         ElectricMistress flanger(64, kRate);
         flanger.setFeedback(c[0], true);
@@ -247,7 +261,7 @@ TEST(ElectricMistress, TheSignalPathIsItsFiltersInTurn) {
         peak = std::max(peak, static_cast<double>(std::fabs(expected)));
     }
     EXPECT_GT(peak, 0.05);
-    EXPECT_LT(worst, 1e-5 * peak);
+    EXPECT_EQ(worst, 0.0) << "the path is its filters in turn, bit for bit";
 }
 
 // In filter-matrix mode a depth change glides the fixed delay with a 0.32 s time constant, one

@@ -77,7 +77,7 @@ TEST(PhaserPH3, AtDepthZeroTheOutputIsTheLiftedRestingChain) {
                 worst = std::max(worst, std::fabs(block[static_cast<std::size_t>(i)] - expected[static_cast<std::size_t>(i)]));
             }
         }
-        EXPECT_LT(worst, 1e-5f) << "setting " << c.setting;
+        EXPECT_EQ(worst, 0.0f) << "setting " << c.setting;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(PhaserPH3, TheSineSweepFollowsItsLawWhileDepthAndRateGlide) {
                                                                   expected[static_cast<std::size_t>(i)])));
         }
     }
-    EXPECT_LT(worst, 1e-5);
+    EXPECT_EQ(worst, 0.0);
     // The rate's glide is the one-pole of 49.73592 Hz at the block rate (49.7 Hz would differ).
     EXPECT_EQ(phaser.getRateGlideWeight(), SmoothedValue(49.73592f, blockRate).getInputWeight());
     EXPECT_NE(phaser.getRateGlideWeight(), SmoothedValue(49.7f, blockRate).getInputWeight());
@@ -234,7 +234,7 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
         EXPECT_EQ(phaser.getCrossfade(), 1.0f) << "faded back in";
         EXPECT_EQ(fadeInSamples, fadeOut) << "in and out take the same steps";
         EXPECT_GT(loudest, 0.3);
-        EXPECT_LT(worst, 1e-5) << "mode " << mode;
+        EXPECT_EQ(worst, 0.0) << "mode " << mode;
     }
 }
 

@@ -240,6 +240,19 @@ TEST(RingModulator, RatesPastTheKnobRangeRunAsGivenAndThePeriodSetsTheRate) {
     EXPECT_NEAR(rising, 25, 1);
 }
 
+// A rate past half the sample rate is stored as given, and the oscillators run at half the rate:
+// the carrier is that of a rate of fs / 2 to the bit.
+TEST(RingModulator, ARatePastHalfTheSampleRateRunsAtHalfTheSampleRate) {
+    RingModulator fast(kBlock, kRate, 1.0f), half(kBlock, kRate, 1.0f), below(kBlock, kRate, 1.0f);
+    apply(fast, {30000.0f, 0.7f, 0.2f, 0.3f, 0.4f, 1.0f});
+    apply(half, {kRate / 2.0f, 0.7f, 0.2f, 0.3f, 0.4f, 1.0f});
+    apply(below, {20000.0f, 0.7f, 0.2f, 0.3f, 0.4f, 1.0f});
+    EXPECT_EQ(fast.getRate(), 30000.0f);
+    const std::vector<float> atHalf = carrierOf(half, 8);
+    EXPECT_EQ(carrierOf(fast, 8), atHalf);
+    EXPECT_NE(carrierOf(below, 8), atHalf);
+}
+
 // The rate is stored as given; one that is no number (NaN, an infinity) leaves the carrier at its
 // last rate, one at or below 0 Hz holds it still.
 TEST(RingModulator, ARateThatIsNoNumberIsStoredAndTheCarrierKeepsItsLastRate) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ TEST(SmallStone, TheBlockRunsItsStagesInTurnInBothColours) {
         }
     }
     EXPECT_GT(peak, 0.1);
-    EXPECT_LT(worst, 1e-5 * peak);
+    EXPECT_EQ(worst, 0.0) << "the block is its stages in turn, bit for bit";
 }
 
 TEST(SmallStone, TheSweepRunsAtTheLimitedRate) {
@@ -259,6 +260,13 @@ TEST(SmallStone, TheRateKnobReadsItsCurveAndTheStereoBlockRunsOnTheAverage) {
         byKnob.setRateKnob(point.position, true);
         byRate.setRate(point.hz, true);
         EXPECT_EQ(sweep(byKnob), sweep(byRate)) << point.position;
+    }
+    // A position past either end is held there: below 0 it reads 0.165 Hz, above 1 16.78 Hz.
+    for (const auto& past : {std::pair<float, float>{-0.5f, 0.0f}, std::pair<float, float>{1.5f, 1.0f}}) {
+        SmallStone beyond(kBlock, kRate), atEnd(kBlock, kRate);
+        beyond.setRateKnob(past.first, true);
+        atEnd.setRateKnob(past.second, true);
+        EXPECT_EQ(sweep(beyond), sweep(atEnd)) << past.first;
     }
     SmallStone top(kBlock, kRate), limited(kBlock, kRate);
     top.setRateKnob(1.0f, true);

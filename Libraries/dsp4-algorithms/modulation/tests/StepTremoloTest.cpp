@@ -277,6 +277,30 @@ TEST(StepTremolo, AnImmediateSyncTimeMovesTheNextBoundaryAndTheGlitchCutsSingleS
     EXPECT_NE(std::count(lengths.begin(), lengths.end(), 177), static_cast<long>(lengths.size()));
 }
 
+// A step that starts while the length is 0 samples keeps the speed factor 1 even when the glitch
+// fires: made long at once, that step runs the whole new length, 177 samples at 4 ms, where a drawn
+// factor would cut it to 23, 45 or 89 samples or stretch it to 353.
+TEST(StepTremolo, AStepStartedAtLengthZeroTakesNoGlitchFactor) {
+    for (int before = 40; before < 50; ++before) {
+        StepTremolo tremolo(64, kRate);
+        tremolo.setSpeedGlitch(1.0f);
+        tremolo.setSyncTime(0.0f, true);
+        run(tremolo, before); // a new step every sample
+        tremolo.setSyncTime(0.004f, true); // 176 samples
+        const int playing = tremolo.getCurrentStep();
+        int samples = 1; // the step began on the last sample at length 0
+        float l = 1.0f, r = 1.0f;
+        for (; samples < 1000; ++samples) {
+            l = r = 1.0f;
+            tremolo.process(1.0f, 1.0f, &l, &r);
+            if (tremolo.getCurrentStep() != playing) {
+                break;
+            }
+        }
+        EXPECT_EQ(samples, 177) << before;
+    }
+}
+
 // A uniform draw is the word times 2^-32, exact: below 1 for the top words, and a word just past
 // 2^30 is past 0.25 and gives the glitch factor 0.25, not 0.125 (a float draw rounds both to the
 // edge).

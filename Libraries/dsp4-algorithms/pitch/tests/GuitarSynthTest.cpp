@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -607,3 +608,25 @@ TEST(GuitarSynth, TheOnsetDetectorIsBuiltWithItsSettings) {
 }
 
 } // namespace
+// The block sums voices 3 to 36 alone: a sine at the centre of either end of that range (56.66 Hz,
+// 1472.97 Hz) sounds, one at the centre of a band outside it (26.6, 36.1 and 46.1 Hz below, 1619.04 Hz
+// above) reaches the output only through the neighbouring bands, some thirty decibels down.
+TEST(GuitarSynth, TheBlockSumsTheVoicesOfItsThirtyFourBands) {
+    const auto level = [](bool lite, double hz) {
+        if (lite) {
+            GuitarSynthLite synth(kBlock, kRate);
+            synth.setMix(1.0f, true);
+            return meanSquare(runSine(synth, hz, 1400));
+        }
+        GuitarSynth synth(kBlock, kRate);
+        synth.setMix(1.0f, true);
+        return meanSquare(runSine(synth, hz, 1400));
+    };
+    for (const bool lite : {false, true}) {
+        const double sounding = std::min(level(lite, 56.66), level(lite, 1472.97));
+        ASSERT_GT(sounding, 0.1) << lite;
+        for (const double outside : {26.6, 36.1, 46.1, 1619.04}) {
+            EXPECT_LT(level(lite, outside), 1e-2 * sounding) << lite << " " << outside;
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "tables/BVSpring63ConvTables.h"
 #include "tables/fitted/BVSpring63ConvCurves.h"
@@ -329,6 +330,118 @@ TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesRangesAsBuilt) {
     EXPECT_NEAR(BVSpring63Conv::kSendTrim, 0.776247144, 5e-10);
     EXPECT_NEAR(BVSpring63Conv::kTankReturn, -0.000824099989, 5e-13);
     EXPECT_EQ(BVSpring63Conv::kTankReturn, -8.241e-4f);
+}
+
+// A block from its steps, bit for bit: the mono sum; at 4 fs the driver (repeat, up filter, first
+// curve, the Dwell network, second curve, 271 Hz high-pass, third curve, down filter, every fourth
+// sample); x 10^-0.11; the tank; its 250 Hz low cut and two bells; x -8.241e-4; the return network;
+// at 4 fs the recovery curve; the wet and the dry tone networks; their sum through the output shelf,
+// the same on both sides.
+TEST(BVSpring63Conv, TheBlockIsItsStepsInTheirOrder) {
+    std::vector<float> response(300);
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        response[i] = (i % 3 == 0 ? 0.8f : -0.3f) * std::exp(-static_cast<float>(i) / 40.0f);
+    }
+    BVSpring63Conv reverb(kBlock, kRate, engineWithResponse("Standalone63TubeReverb", response, kBlock));
+    reverb.setDwell(0.8f, true);
+    reverb.setMixer(0.3f, true);
+    reverb.setTone(0.7f, true);
+
+    const std::shared_ptr<BVReverbConvolver> tank = engineWithResponse("Standalone63TubeReverb", response, kBlock);
+    ASSERT_TRUE(tank->setImpulseResponse("Standalone63TubeReverb"));
+    constexpr int n = kBlock;
+    constexpr int n4 = 4 * kBlock;
+    UpDownSampler driver(n, 4, 10), recovery(n, 4, 10);
+    CubicSpline<128, float> curve1(tables::kBVSpring63ConvDriverCurve1.rows, tables::kBVSpring63ConvDriverCurve1.scale,
+                                         tables::kBVSpring63ConvDriverCurve1.lo, tables::kBVSpring63ConvDriverCurve1.hi);
+    CubicSpline<128, float> curve2(tables::kBVSpring63ConvDriverCurve2.rows, tables::kBVSpring63ConvDriverCurve2.scale,
+                                         tables::kBVSpring63ConvDriverCurve2.lo, tables::kBVSpring63ConvDriverCurve2.hi);
+    CubicSpline<128, float> curve3(tables::kBVSpring63ConvDriverCurve3.rows, tables::kBVSpring63ConvDriverCurve3.scale,
+                                         tables::kBVSpring63ConvDriverCurve3.lo, tables::kBVSpring63ConvDriverCurve3.hi);
+    CubicSpline<256, float> recoveryCurve(tables::kBVSpring63ConvRecoveryCurve.rows,
+                                                tables::kBVSpring63ConvRecoveryCurve.scale,
+                                                tables::kBVSpring63ConvRecoveryCurve.lo,
+                                                tables::kBVSpring63ConvRecoveryCurve.hi);
+    BVSpring63ConvStage1Dwell dwell(n4, 4.0f * kRate);
+    dwell.setVolume(0.8f, true);
+    OnePoleHpf driverHighPass(271.0f, 4.0f * kRate, n4), lowCut(250.0f, kRate, n);
+    SVBell bell1(-6.0f, 500.0f, 0.5f, kRate), bell2(12.0f, 7800.0f, 2.0f, kRate);
+    BVSpring63ConvReturnFilter returnFilter(n, kRate);
+    BVSpring63ConvToneMixer toneMixer(n, kRate);
+    toneMixer.setTreble(0.3f, true);
+    toneMixer.setVolume(0.7f, true);
+    BVSpring63ConvDryToneMixer dryToneMixer(n, kRate);
+    dryToneMixer.setTreble(0.3f, true);
+    SVHighShelf shelf(15.0f, 18000.0f, 0.4f, kRate);
+    std::vector<float> dry(n), wet(n), work(n4), tankOut(n);
+    const auto fromSteps = [&](const float* l, const float* r, float* ol, float* orr) {
+        for (int i = 0; i < n; ++i) {
+            dry[i] = (l[i] + r[i]) * 0.5f;
+        }
+        driver.getUpsampler().upsample(dry.data(), work.data(), n, 4);
+        driver.getUpFilter()->process(work.data(), work.data() + n4, work.data());
+        for (float& x : work) {
+            x = curve1.calc(x);
+        }
+        dwell.updateCoefficients();
+        for (float& x : work) {
+            x = dwell.process(x);
+        }
+        for (float& x : work) {
+            x = curve2.calc(x);
+        }
+        driverHighPass.processBlock(work.data(), work.data());
+        for (float& x : work) {
+            x = curve3.calc(x);
+        }
+        driver.getDownFilter()->process(work.data(), work.data() + n4, work.data());
+        driver.getDownsampler().downsample(work.data(), wet.data(), n, 4);
+        for (float& x : wet) {
+            x *= 0.776247144f;
+        }
+        tank->process(wet.data(), tankOut.data(), n);
+        lowCut.processBlock(tankOut.data(), tankOut.data());
+        bell1.processInPlace(tankOut.data(), n);
+        bell2.processInPlace(tankOut.data(), n);
+        for (int i = 0; i < n; ++i) {
+            wet[i] = tankOut[i] * -0.000824099989f;
+        }
+        for (float& x : wet) {
+            x = returnFilter.process(x);
+        }
+        recovery.getUpsampler().upsample(wet.data(), work.data(), n, 4);
+        recovery.getUpFilter()->process(work.data(), work.data() + n4, work.data());
+        for (float& x : work) {
+            x = recoveryCurve.calc(x);
+        }
+        recovery.getDownFilter()->process(work.data(), work.data() + n4, work.data());
+        recovery.getDownsampler().downsample(work.data(), wet.data(), n, 4);
+        for (float& x : wet) {
+            x = toneMixer.process(x);
+        }
+        for (float& x : dry) {
+            x = dryToneMixer.process(x);
+        }
+        for (int i = 0; i < n; ++i) {
+            float y = wet[i] + dry[i];
+            shelf.processInPlace(&y, 1);
+            ol[i] = y;
+            orr[i] = y;
+        }
+    };
+    std::vector<float> left(60 * kBlock), right(left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = 0.4f * std::sin(0.031f * static_cast<float>(i)) + (i % 97 == 0 ? 0.5f : 0.0f);
+        right[i] = 0.3f * std::sin(0.017f * static_cast<float>(i));
+    }
+    const Stereo got = run(reverb, left, right);
+    const Stereo want = reverbtest::runBlocks(left, right, kBlock, fromSteps);
+    ASSERT_EQ(got.left.size(), want.left.size());
+    for (std::size_t i = 0; i < got.left.size(); ++i) {
+        ASSERT_EQ(got.left[i], want.left[i]) << "sample " << i;
+        ASSERT_EQ(got.right[i], want.right[i]) << "sample " << i;
+    }
+    EXPECT_GT(reverbtest::energy(got.left, got.left.size() / 2, got.left.size()), 1e-4);
 }
 
 TEST(BVSpring63Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {

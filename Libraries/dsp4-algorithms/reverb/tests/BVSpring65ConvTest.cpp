@@ -10,6 +10,7 @@
 #include "ReverbChecks.h"
 #include "ReverbEngineFiles.h"
 #include "common/AmpReverbTank.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/BVSpring65Conv/BVSpring65Conv.h"
 
@@ -84,7 +85,9 @@ TEST(BVSpring65Conv, TheWetPathIsTheTankReturnRaised32DbAndLowPassed) {
         reverb.setReverb(setting.knob, setting.immediate);
         tank.setLevel(setting.knob, setting.immediate);
         const Stereo out = run(reverb, inL, inR);
-        const float a = 1.0f - std::exp(-2.0f * kPi * 5000.0f / kRate);
+        // The output low-pass w = a x + b w, b = exp(-2 pi 5000 / fs) and a = 1 - b, from 0.
+        OnePoleLpf outputLowPass(5000.0f, kRate);
+        ASSERT_NEAR(outputLowPass.getFeedbackWeight(), std::exp(-2.0 * 3.141592653589793 * 5000.0 / kRate), 1e-7);
         float lowPassed = 0.0f;
         double wetEnergy = 0.0;
         std::vector<float> sum(kBlock);
@@ -95,9 +98,9 @@ TEST(BVSpring65Conv, TheWetPathIsTheTankReturnRaised32DbAndLowPassed) {
             }
             tank.process(sum.data(), ret.data());
             for (int i = 0; i < kBlock; ++i) {
-                lowPassed += a * (39.81f * ret[i] - lowPassed);
-                const float expected = sum[i] + lowPassed;
-                ASSERT_NEAR(out.left[at + i], expected, 1e-4f + 1e-4f * std::fabs(expected)) << at + i;
+                lowPassed = outputLowPass.process(ret[i] * 39.81f);
+                const float expected = lowPassed + sum[i];
+                ASSERT_EQ(out.left[at + i], expected) << at + i;
                 ASSERT_EQ(out.right[at + i], out.left[at + i]) << at + i;
                 wetEnergy += static_cast<double>(lowPassed) * lowPassed;
             }

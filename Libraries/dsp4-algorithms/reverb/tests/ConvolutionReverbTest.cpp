@@ -193,6 +193,10 @@ TEST(ConvolutionReverb, TheBlockSmoothersStartAtZeroAndStepAt49Point73592Hertz) 
         EXPECT_GE(smoother->getInputWeight(), weightAt(49.735915) - 1e-7);
         EXPECT_LE(smoother->getInputWeight(), weightAt(49.735925) + 1e-7);
     }
+    // The high shelf as built, before any setter or block: 0 dB at 3200 Hz, Q 4.
+    EXPECT_EQ(reverb.getHighShelf().getGain(), 0.0f);
+    EXPECT_EQ(reverb.getHighShelf().getFreq(), 3200.0f);
+    EXPECT_EQ(reverb.getHighShelf().getQ(), 4.0f);
 }
 
 TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {

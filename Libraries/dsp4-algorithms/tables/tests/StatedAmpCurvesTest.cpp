@@ -930,6 +930,36 @@ TEST(StatedAmpCurves, MarkIIC) {
         values.push_back(ct::value(s.curve, s.hi, s.atHi));
     }
     ct::expectStatedValues(curves, values);
+    // The ranges each curve clamps its input to, to the digits they are given in.
+    const struct {
+        const char* curve;
+        float lo, hi;
+        double loFigure, hiFigure, tolerance;
+    } ranges[] = {
+        {"V1", tables::kMarkIICV1Curve.lo, tables::kMarkIICV1Curve.hi, -4, 4, 0.0},
+        {"V2", tables::kMarkIICV2Curve.lo, tables::kMarkIICV2Curve.hi, -12, 12, 0.0},
+        {"V3", tables::kMarkIICV3Curve.lo, tables::kMarkIICV3Curve.hi, -20, 20, 0.0},
+        {"V4", tables::kMarkIICV4Curve.lo, tables::kMarkIICV4Curve.hi, -80, 80, 0.0},
+        {"V5", tables::kMarkIICV5Curve.lo, tables::kMarkIICV5Curve.hi, -80, 80, 0.0},
+        {"V6", tables::kMarkIICV6Curve.lo, tables::kMarkIICV6Curve.hi, -150, 150, 0.0},
+        {"A", tables::kMarkIICPhaseCurveA.lo, tables::kMarkIICPhaseCurveA.hi, -6, 6, 0.0},
+        {"B", tables::kMarkIICPhaseCurveB.lo, tables::kMarkIICPhaseCurveB.hi, -6, 6, 0.0},
+        {"C class A", tables::kMarkIICClassAOutputCurveC.lo, tables::kMarkIICClassAOutputCurveC.hi, -81.11295,
+         79.65063, 5e-6},
+        {"D class A", tables::kMarkIICClassAOutputCurveD.lo, tables::kMarkIICClassAOutputCurveD.hi, -81.11247,
+         79.65134, 5e-6},
+        {"C class AB", tables::kMarkIICClassABOutputCurveC.lo, tables::kMarkIICClassABOutputCurveC.hi, -120, 120, 0.0},
+        {"D class AB", tables::kMarkIICClassABOutputCurveD.lo, tables::kMarkIICClassABOutputCurveD.hi, -120, 120, 0.0},
+    };
+    for (std::size_t k = 0; k < std::size(ranges); ++k) {
+        const auto& r = ranges[k];
+        EXPECT_NEAR(r.lo, r.loFigure, r.tolerance) << r.curve;
+        EXPECT_NEAR(r.hi, r.hiFigure, r.tolerance) << r.curve;
+        // Past either end the curve holds its end value.
+        const ct::Curve& c = curves[k];
+        EXPECT_EQ(c.value(r.lo - 5.0f), c.value(r.lo)) << r.curve;
+        EXPECT_EQ(c.value(r.hi + 5.0f), c.value(r.hi)) << r.curve;
+    }
     // The class-A loop adds 0.21962811 to C(0) + D(0): it cancels them as nearly as floats near 4.5
     // allow (their sum is a multiple of 2^-21).
     EXPECT_NEAR(curves[8].value(0.0f) + curves[9].value(0.0f) + 0.21962811f, 0.0, std::ldexp(1.0, -22));
