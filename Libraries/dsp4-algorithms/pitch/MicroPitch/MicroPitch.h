@@ -38,9 +38,7 @@ public:
     // The two paths' delay lines.
     const FractionalDelay& getLeftLine() const { return leftDelay; }
     const FractionalDelay& getRightLine() const { return rightDelay; }
-    // The left delay in samples as it glides.
-    float getDelayLeftSamples() const { return delayL.getCurrent(); }
-    // The two paths' delays in samples as they stand.
+    // The two paths' delays in samples as they glide.
     float getDelayLeft() const { return delayL.getCurrent(); }
     float getDelayRight() const { return delayR.getCurrent(); }
     // The block-rate glides of the dry level (0), the wet level (1), the feedback (2) and the
