@@ -127,6 +127,83 @@ inline std::vector<LabelledUnit> build() {
     const std::vector<std::pair<const char*, const char*>> plexi87{
         {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"},
         {"sag", "Sag"}, {"presence", "Presence"}, {"blend", "Blend"}};
+    // The AC30 channels over the cabinet and decibel-volume bases; the plain Brilliant and the Normal KV
+    // rows keep their own lists below.
+    const std::vector<std::pair<const char*, const char*>> ac30Brilliant{
+        {"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}};
+    const std::vector<std::pair<const char*, const char*>> ac30Normal{
+        {"volume", "Volume"}, {"cut", "Cut"}};
+    const std::vector<std::pair<const char*, const char*>> alcorn{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"brightsw", "BrightSw"},
+        {"bias", "Bias"}, {"sag", "Sag"}};
+    // The five controls of the BVAlcorn vibrato channel without effects; the MorvelReverb65 no-effects
+    // units have the same, and their normal and vibrato channels those of the BVAlcorn normal and
+    // vibrato channels.
+    const std::vector<std::pair<const char*, const char*>> bvalcornNoFx{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"brightsw", "BrightSw"}};
+    const std::vector<std::pair<const char*, const char*>> bvalcornNormal{
+        {"volume", "Volume"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"brightsw", "BrightSw"}};
+    const std::vector<std::pair<const char*, const char*>> bvalcornVibrato{
+        {"volume", "Volume"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"brightsw", "BrightSw"},
+        {"reverb", "Reverb"}, {"reverbmute", "ReverbMute"}, {"speed", "Speed"}, {"intensity", "Intensity"},
+        {"tremolomute", "TremoloMute"}};
+    const std::vector<std::pair<const char*, const char*>> bvDorrickTV{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"mastervolume", "MasterVolume"},
+        {"deep", "Deep"}, {"bright", "Bright"}};
+    const std::vector<std::pair<const char*, const char*>> bvDrovinV3{
+        {"mastervolume", "MasterVolume"}, {"gain", "Gain"}, {"bass", "Bass"}, {"midlo", "MidLo"}, {"midhi", "MidHi"},
+        {"treb", "Treb"}, {"bright", "Bright"}, {"contour", "Contour"}, {"vintage", "Vintage"},
+        {"overdrive", "Overdrive"}, {"drive", "Drive"}, {"level", "Level"}};
+    const std::vector<std::pair<const char*, const char*>> bvWrennet57{
+        {"volume", "Volume"}};
+    const std::vector<std::pair<const char*, const char*>> corlanSablin{
+        {"tone", "Tone"}, {"instvolume", "InstVolume"}, {"micvolume", "MicVolume"}};
+    const std::vector<std::pair<const char*, const char*>> drovinV2{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"midfreq", "Midfreq"}, {"treb", "Treb"},
+        {"bias", "Bias"}, {"scoop", "Scoop"}, {"punch", "Punch"}, {"blend", "Blend"}};
+    const std::vector<std::pair<const char*, const char*>> drovinV3Lite{
+        {"mastervolume", "MasterVolume"}, {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"midhi", "MidHi"},
+        {"treb", "Treb"}, {"bright", "Bright"}, {"contour", "Contour"}};
+    const std::vector<std::pair<const char*, const char*>> halvard{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"sag", "Sag"}, {"fat", "Fat"}};
+    const std::vector<std::pair<const char*, const char*>> kelderan7W3{
+        {"volume", "Volume"}, {"tone", "Tone"}, {"speed", "Speed"}, {"intensity", "Intensity"}};
+    const std::vector<std::pair<const char*, const char*>> kelderanReverb{
+        {"volume", "Volume"}, {"bass", "Bass"}, {"treb", "Treb"}, {"bias", "Bias"}, {"reverb", "Reverb"},
+        {"reverbmute", "ReverbMute"}, {"speed", "Speed"}, {"intensity", "Intensity"}, {"tremolomute", "TremoloMute"}};
+    const std::vector<std::pair<const char*, const char*>> morvel57{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"}, {"sag", "Sag"},
+        {"presence", "Presence"}};
+    const std::vector<std::pair<const char*, const char*>> ochrel{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"midfreq", "Midfreq"}, {"treb", "Treb"},
+        {"auralenhancer", "AuralEnhancer"}, {"transparency", "Transparency"}, {"turbo", "Turbo"},
+        {"compression", "Compression"}, {"mastervolume", "MasterVolume"}};
+    const std::vector<std::pair<const char*, const char*>> ochrelKV{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"midfreq", "Midfreq"}, {"treb", "Treb"},
+        {"bias", "Bias"}, {"auralenhancer", "AuralEnhancer"}, {"transparency", "Transparency"}, {"turbo", "Turbo"}};
+    const std::vector<std::pair<const char*, const char*>> quenby{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"bias", "Bias"}, {"sag", "Sag"},
+        {"mastervolume", "MasterVolume"}, {"gain2", "Gain2"}};
+    const std::vector<std::pair<const char*, const char*>> slo100{
+        {"gain", "Gain"}, {"volume", "Volume"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"},
+        {"presence", "Presence"}, {"depth", "Depth"}};
+    const std::vector<std::pair<const char*, const char*>> studioTubePreamp{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"midfreq", "Midfreq"}, {"treb", "Treb"}};
+    const std::vector<std::pair<const char*, const char*>> superDorrick{
+        {"gain", "Gain"}, {"blend", "Blend"}, {"mastervolume", "MasterVolume"}, {"bass", "Bass"}, {"mid", "Mid"},
+        {"midfreq", "MidFreq"}, {"treb", "Treb"}, {"deep", "Deep"}, {"brightsw", "BrightSw"}};
+    const std::vector<std::pair<const char*, const char*>> superDorrickVintage{
+        {"mastervolume", "MasterVolume"}, {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"},
+        {"deep", "Deep"}, {"brightsw", "BrightSw"}};
+    const std::vector<std::pair<const char*, const char*>> svtBlueLine{
+        {"volume", "Volume"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"ultralo", "UltraLo"},
+        {"ultrahi", "UltraHi"}, {"midfreqlowmidhi", "MidFreqLowMidHi"}};
+    const std::vector<std::pair<const char*, const char*>> svtBlueLineKV{
+        {"vol", "Vol"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"ultralo", "UltraLo"},
+        {"ultrahi", "UltraHi"}, {"midfreqlowmidhi", "MidFreqLowMidHi"}};
+    const std::vector<std::pair<const char*, const char*>> uberschall{
+        {"gain", "Gain"}, {"bass", "Bass"}, {"mid", "Mid"}, {"treb", "Treb"}, {"presence", "Presence"},
+        {"mastervolume", "MasterVolume"}, {"sag", "Sag"}};
     return {
         {"ACD_AC30Brilliant", {{"volume", "Volume"}, {"treble", "Treble"}, {"bass", "Bass"}, {"cut", "Cut"}}},
         {"ACD_AC30NormalKV", {{"volume", "Volume"}, {"cut", "Cut"}}},
@@ -265,6 +342,134 @@ inline std::vector<LabelledUnit> build() {
         {"ACD_Plexi87", plexi87},
         {"ACD_Plexi87KV", plexi87},
         {"ACD_Plexi87RW", plexi87},
+        {"ACD_AC30BrilliantCabIR", ac30Brilliant},
+        {"ACD_AC30BrilliantKV", ac30Brilliant},
+        {"ACD_AC30Normal", ac30Normal},
+        {"ACD_AC30NormalCabIR", ac30Normal},
+        {"ACD_LirrowKV", lirrow},
+        {"ACD_AcousticSimRW", acousticSim},
+        {"ACD_AlcornRW", alcorn},
+        {"ACD_Ampeg66B15", b15},
+        {"ACD_BE100", be100},
+        {"ACD_BE100KV", be100},
+        // The BV59Dorrick and BVCust59Dorrick have the JTM45 head's six controls.
+        {"ACD_BV59Dorrick", jtm45Head},
+        {"ACD_BV59DorrickCabIR", jtm45Head},
+        {"ACD_BVAlcornNoFx", bvalcornNoFx},
+        {"ACD_BVAlcornNoFxCabIR", bvalcornNoFx},
+        {"ACD_BVAlcornNoFxKV", bvalcornNoFx},
+        {"ACD_BVAlcornNormal", bvalcornNormal},
+        {"ACD_BVAlcornNormalCabIR", bvalcornNormal},
+        {"ACD_BVAlcornVibratoCabIRConRvb", bvalcornVibrato},
+        {"ACD_BVCust59Dorrick", jtm45Head},
+        {"ACD_BVCust59DorrickCabIR", jtm45Head},
+        {"ACD_BVDorrickTV", bvDorrickTV},
+        {"ACD_BVDorrickTVCabIR", bvDorrickTV},
+        {"ACD_BVDrovinV3", bvDrovinV3},
+        {"ACD_BVDrovinV3CabIR", bvDrovinV3},
+        {"ACD_BVWrennet57", bvWrennet57},
+        {"ACD_BVWrennet57CabIR", bvWrennet57},
+        {"ACD_CorlanSablin", corlanSablin},
+        {"ACD_CorlanSablinCabIR", corlanSablin},
+        {"ACD_CorvintAmp6L6BlueCabIR", corvint},
+        {"ACD_CorvintAmp6L6BlueHalfCabIR", corvint},
+        {"ACD_CorvintAmp6L6Green", corvint},
+        {"ACD_CorvintAmp6L6GreenCabIR", corvint},
+        {"ACD_CorvintAmp6L6GreenHalf", corvint},
+        {"ACD_CorvintAmp6L6Red", corvint},
+        {"ACD_CorvintAmp6L6RedHalf", corvint},
+        {"ACD_CorvintAmp6L6RedHalfCabIR", corvint},
+        // The Dorrick59's eight controls are the Plexi87's.
+        {"ACD_Dorrick59KV", plexi87},
+        {"ACD_DrovinV2KV", drovinV2},
+        {"ACD_DrovinV3Lite", drovinV3Lite},
+        {"ACD_Grindel15CabIR", grindel},
+        {"ACD_Grindel15RW", grindel},
+        {"ACD_Grindel15Med", grindel},
+        {"ACD_Grindel15MedKV", grindel},
+        {"ACD_Grindel15MedRW", grindel},
+        {"ACD_Grindel15High", grindel},
+        {"ACD_Grindel15HighCabIR", grindel},
+        {"ACD_Grindel15HighKV", grindel},
+        {"ACD_Halvard", halvard},
+        {"ACD_HalvardCabIR", halvard},
+        {"ACD_HalvardKV", halvard},
+        {"ACD_HalvardRW", halvard},
+        {"ACD_JubileeCabIR", jubilee},
+        {"ACD_JubileeKV", jubilee},
+        {"ACD_JubileeClipCabIR", jubileeClip},
+        {"ACD_JubileeClipRW", jubileeClip},
+        {"ACD_JubileeLead", jubileeLead},
+        {"ACD_JubileeLeadKV", jubileeLead},
+        {"ACD_Kdz100SBlueKV", kdz100s},
+        {"ACD_Kdz100SGreen", kdz100s},
+        {"ACD_Kdz100SGreenCabIR", kdz100s},
+        {"ACD_Kdz100SRedCabIR", kdz100s},
+        // The Kelderan65 and the Silvertone have the Wrennet57's six controls.
+        {"ACD_Kelderan65", wrennet},
+        {"ACD_Kelderan65KV", wrennet},
+        {"ACD_Kelderan65RW", wrennet},
+        {"ACD_Kelderan7W3", kelderan7W3},
+        {"ACD_Kelderan7W3CabIR", kelderan7W3},
+        {"ACD_KelderanReverb65CabIRConvRvb", kelderanReverb},
+        // The KelderanReverb no-effects units have the Sablin Reverb amp-only units' three controls.
+        {"ACD_KelderanReverb65NoFx", ampOnly},
+        {"ACD_KelderanReverb65NoFxCabIR", ampOnly},
+        {"ACD_KelderanReverb68CabIRConvRvb", kelderanReverb},
+        {"ACD_KelderanReverb68NoFx", ampOnly},
+        {"ACD_KelderanReverb68NoFxCabIR", ampOnly},
+        {"ACD_Morvel57", morvel57},
+        {"ACD_Morvel57KV", morvel57},
+        {"ACD_Morvel57RW", morvel57},
+        // The Morvel65 and the Peregal RW have the Umbrin's seven controls.
+        {"ACD_Morvel65", umbrin},
+        {"ACD_Morvel65KV", umbrin},
+        {"ACD_Morvel65RW", umbrin},
+        {"ACD_MorvelReverb65NoFx", bvalcornNoFx},
+        {"ACD_MorvelReverb65NoFxCabIR", bvalcornNoFx},
+        {"ACD_MorvelReverb65NoFxKV", bvalcornNoFx},
+        {"ACD_MorvelReverb65IvrelNoFx", bvalcornNoFx},
+        {"ACD_MorvelReverb65IvrelNoFxCabIR", bvalcornNoFx},
+        {"ACD_MorvelReverbCustom15NoFxCabIR", bvalcornNoFx},
+        {"ACD_MorvelReverb65Normal", bvalcornNormal},
+        {"ACD_MorvelReverb65NormalCabIR", bvalcornNormal},
+        {"ACD_MorvelReverb65VibratoCabIRConvRvb", bvalcornVibrato},
+        {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", bvalcornVibrato},
+        {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", bvalcornVibrato},
+        {"ACD_Ochrel", ochrel},
+        {"ACD_OchrelCabIR", ochrel},
+        {"ACD_OchrelKV", ochrelKV},
+        {"ACD_PeregalRW", umbrin},
+        {"ACD_Quenby", quenby},
+        {"ACD_QuenbyKV", quenby},
+        {"ACD_QuenbyRW", quenby},
+        // The Rect2's eight controls are the Jcm800's.
+        {"ACD_Rect2", jcm800},
+        {"ACD_Rect2KV", jcm800},
+        {"ACD_Rect2RW", jcm800},
+        {"ACD_Silvertone", wrennet},
+        {"ACD_SilvertoneKV", wrennet},
+        {"ACD_SilvertoneRW", wrennet},
+        {"ACD_SLO100", slo100},
+        {"ACD_SLO100CabIR", slo100},
+        // The StudioPreamp has the LinearGain's four controls.
+        {"ACD_StudioPreamp", linearGain},
+        {"ACD_StudioPreampKV", linearGain},
+        {"ACD_StudioTubePreamp", studioTubePreamp},
+        {"ACD_StudioTubePreampKV", studioTubePreamp},
+        {"ACD_StudioTubePreampRW", studioTubePreamp},
+        {"ACD_SuperDorrick", superDorrick},
+        {"ACD_SuperDorrickCabIR", superDorrick},
+        {"ACD_SuperDorrickKVVintageACD", superDorrickVintage},
+        {"ACD_SuperDorrickVintage", superDorrickVintage},
+        {"ACD_SuperDorrickVintageCabIR", superDorrickVintage},
+        {"ACD_SVTBlueLine", svtBlueLine},
+        {"ACD_SVTBlueLineCabIR", svtBlueLine},
+        {"ACD_SVTBlueLineKV", svtBlueLineKV},
+        {"ACD_Uberschall", uberschall},
+        {"ACD_UberschallCabIR", uberschall},
+        {"ACD_UberschallKV", uberschall},
+        {"ACD_UberschallRW", uberschall},
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -860,7 +861,8 @@ TEST(UnitLogRecords, AmpHandlersTraceTheirControlsLabels) {
 }
 
 // An archive that holds none of a unit's keys still runs every own control through its init
-// handler, in registration order, each with the value the control holds (a fresh unit's start).
+// handler, in registration order, each with the value the control holds (a fresh unit's start),
+// and the unit logs nothing else of its own meanwhile.
 TEST(UnitLogRecords, AnArchiveWithoutTheUnitsKeysInitialisesEveryControlInOrder) {
     for (const LabelledUnit& each : labelledAmpUnits()) {
         SCOPED_TRACE(each.unit);
@@ -868,20 +870,28 @@ TEST(UnitLogRecords, AnArchiveWithoutTheUnitsKeysInitialisesEveryControlInOrder)
         ASSERT_NE(unit, nullptr);
         std::vector<std::string> expected;
         for (const auto& [control, label] : each.labels) {
-            expected.push_back(std::string(label) + " init, ");
+            IParameter& parameter = *unit->getParameter(control);
+            std::string shown;
+            if (auto* number = dynamic_cast<Parameter<float>*>(&parameter)) {
+                char printed[64];
+                std::snprintf(printed, sizeof printed, "%f", static_cast<double>(number->get()));
+                shown = printed;
+            } else if (auto* whole = dynamic_cast<Parameter<int>*>(&parameter)) {
+                shown = std::to_string(whole->get());
+            } else if (auto* flag = dynamic_cast<Parameter<bool>*>(&parameter)) {
+                shown = flag->get() ? "1" : "0";
+            } else {
+                shown = dynamic_cast<Parameter<std::string>&>(parameter).get();
+            }
+            expected.push_back(std::string(label) + " init, " + shown);
         }
         vlx::testing::LogCapture capture;
         DspArchive archive{std::string("{}")};
         unit->setArchive(archive);
         std::vector<std::string> inits;
         for (const vlx::testing::LogRecord& record : capture.records()) {
-            if (record.level != "Debug" || record.source != each.unit) {
-                continue;
-            }
-            for (const std::string& prefix : expected) {
-                if (record.text.rfind(prefix, 0) == 0) {
-                    inits.push_back(prefix);
-                }
+            if (record.level == "Debug" && record.source == each.unit) {
+                inits.push_back(record.text);
             }
         }
         EXPECT_EQ(inits, expected);
