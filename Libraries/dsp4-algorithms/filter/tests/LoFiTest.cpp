@@ -120,6 +120,43 @@ TEST(LoFi, TheBlockEndsInTheWetAndDryMixOfTheProfiledPathAndTheInput) {
     }
 }
 
+// A mix set without immediate glides: the dry and wet shares each follow a 49.73592 Hz smoother at
+// the block rate, stepped once a block (mix 0.5 to 1: the dry share falls from 1 toward 0, the wet
+// share stays 1; then back to 0, where the wet share falls and the dry share rises to 1).
+TEST(LoFi, TheMixGlidesOnceABlockThroughA49Point73592HzSmootherAtTheBlockRate) {
+    LoFi gliding(kBlock, kRate), wetOnly(kBlock, kRate);
+    initialise(gliding);
+    initialise(wetOnly);
+    wetOnly.setMix(1.0f, true);
+    SmoothedValue dry(49.73592f, kRate / kBlock), wet(49.73592f, kRate / kBlock);
+    dry.setTarget(1.0f, true);
+    wet.setTarget(1.0f, true);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 0) {
+            gliding.setMix(1.0f, false);
+            dry.setTarget(0.0f, false);
+        }
+        if (b == 30) {
+            gliding.setMix(0.0f, false);
+            dry.setTarget(1.0f, false);
+            wet.setTarget(0.0f, false);
+        }
+        const std::vector<float> inL = noise(kBlock, 140u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 190u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), pathL(kBlock), pathR(kBlock);
+        gliding.process(inL.data(), inR.data(), outL.data(), outR.data());
+        wetOnly.process(inL.data(), inR.data(), pathL.data(), pathR.data());
+        const float d = dry.process();
+        const float w = wet.process();
+        ASSERT_GT(d, 0.0f) << b;
+        ASSERT_LT(d, 1.0f) << b;
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            ASSERT_EQ(outL[i], w * pathL[i] + d * inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], d * inR[i] + w * pathR[i]) << b << " " << i;
+        }
+    }
+}
+
 // The profile knob: 0 is the flat profile, k/6 is profile k exactly, between them the frequencies
 // morph geometrically and the gains linearly.
 TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {
