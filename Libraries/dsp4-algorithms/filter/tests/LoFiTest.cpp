@@ -342,7 +342,9 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
         driveGainTaper.init({1.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f});
         driveOutputDb.init({0.0f, -12.0f, -13.0f, -16.0f, -16.0f, -16.0f});
         const StandardTaper t30r("t30r");
-        const float noiseGain = std::pow(10.0f, noiseDb.calc(t30r.calc(0.5f)) / 20.0f);
+        // The noise gain glides per sample through a 49.73592 Hz smoother at the sample rate.
+        SmoothedValue noiseGain(49.73592f, kRate);
+        noiseGain.setTarget(std::pow(10.0f, noiseDb.calc(t30r.calc(0.5f)) / 20.0f), true);
         const float driveGain = driveGainTaper.calc(0.5f);
         const float driveOutput = std::pow(10.0f, driveOutputDb.calc(0.5f) / 20.0f);
         // The drive type picks the shaper: false the hyperbolic tangent, true the sine.
@@ -374,6 +376,10 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
                 lofi.setDropoutDepth(1.0f, false);
                 depth.setTarget(t30.calc(1.0f), false);
                 floor.setTarget(1.0f - t50.calc(1.0f), false);
+            }
+            if (i == 2 * static_cast<int>(kRate)) {
+                lofi.setNoiseLevel(1.0f, false); // -30 dB
+                noiseGain.setTarget(std::pow(10.0f, -30.0f / 20.0f), false);
             }
             float inLeft = 0.3f * std::sin(0.031f * static_cast<float>(i)), inRight = 0.2f * std::sin(0.017f * static_cast<float>(i));
             float left = 0.0f, right = 0.0f;
@@ -410,8 +416,9 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
             const float drivenRight = deRight.processSample(shape(driveGain * preRight.processSample(inRight)) * driveOutput);
             const float hissInLeft = hiss.next();
             const float hissInRight = hiss.next();
-            const float hissLeft = noiseGain * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
-            const float hissRight = noiseGain * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
+            const float n = noiseGain.process();
+            const float hissLeft = n * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
+            const float hissRight = n * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
             float tapeLeft = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
             float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
             float eqLeft = 0.0f, eqRight = 0.0f;
