@@ -10,6 +10,9 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/BqPeakDouble.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 #include "filter/KestrilPEQ/KestrilPEQDouble.h"
 
@@ -131,6 +134,84 @@ TYPED_TEST(KestrilTonestack, AnUnresetTonestackGlidesInFromZeroToItsTargets) {
     }
     EXPECT_LT(miss500, 1e-4);
     EXPECT_GT(miss600, 1e-2);
+}
+
+// Built and not reset, block for block against the bands and smoothers themselves: the three
+// amplitudes and the middle frequency start at 0 and glide to 1, 1, 1 and 500 Hz (and then to the
+// knobs' amplitudes) through 49.73592 Hz smoothers, stepped every sample at the sample rate in the
+// single-precision form and once a block at the block rate in the double form.
+TEST(KestrilTonestackGlide, TheControlsGlideFromZeroAtTheSampleRateOrOnceABlock) {
+    const auto noiseBlock = [](unsigned& seed) {
+        std::vector<float> x(kBlock);
+        for (float& v : x) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+        return x;
+    };
+    const auto knobs = [](auto& eq, SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high) {
+        eq.setBass(0.2f);
+        eq.setMid(0.8f);
+        eq.setTreble(0.65f);
+        low.setTarget(std::pow(10.0f, (30.0f * 0.2f - 15.0f) / 40.0f));
+        mid.setTarget(std::pow(10.0f, (30.0f * 0.8f - 15.0f) / 40.0f));
+        high.setTarget(std::pow(10.0f, (30.0f * 0.65f - 15.0f) / 40.0f));
+    };
+    {
+        KestrilPEQ eq(kBlock, kRate, kLow, kMid, kHigh);
+        BqPeak low(0.0f, 82.0f, 0.6f, kRate), mid(0.0f, 700.0f, 0.7f, kRate), high(0.0f, 4000.0f, 0.5f, kRate);
+        SmoothedValue lowA(49.73592f, kRate), midA(49.73592f, kRate), highA(49.73592f, kRate), midHz(49.73592f, kRate);
+        lowA.setTarget(1.0f);
+        midA.setTarget(1.0f);
+        highA.setTarget(1.0f);
+        midHz.setTarget(500.0f);
+        unsigned seed = 21u;
+        for (int b = 0; b < 30; ++b) {
+            if (b == 10) {
+                knobs(eq, lowA, midA, highA);
+            }
+            std::vector<float> x = noiseBlock(seed), y = x;
+            eq.process(x.data());
+            for (int i = 0; i < kBlock; ++i) {
+                low.setGainLinear(lowA.process());
+                mid.setAllParameters(midA.process(), midHz.process(), 0.7f);
+                high.setGainLinear(highA.process());
+                const auto trimmed = static_cast<float>(static_cast<double>(y[i]) * 0.177827941);
+                ASSERT_EQ(x[i], high.processSample(mid.processSample(low.processSample(trimmed))))
+                    << "block " << b << ", sample " << i;
+            }
+        }
+    }
+    {
+        KestrilPEQDouble eq(kBlock, kRate, kLow, kMid, kHigh);
+        BqPeakDouble low(0.0f, 82.0f, 0.6f, kRate);
+        BqPeak mid(0.0f, 700.0f, 0.7f, kRate), high(0.0f, 4000.0f, 0.5f, kRate);
+        const float blockRate = kRate / kBlock;
+        SmoothedValue lowA(49.73592f, blockRate), midA(49.73592f, blockRate), highA(49.73592f, blockRate),
+            midHz(49.73592f, blockRate);
+        lowA.setTarget(1.0f);
+        midA.setTarget(1.0f);
+        highA.setTarget(1.0f);
+        midHz.setTarget(500.0f);
+        unsigned seed = 22u;
+        for (int b = 0; b < 30; ++b) {
+            if (b == 10) {
+                knobs(eq, lowA, midA, highA);
+            }
+            std::vector<float> x = noiseBlock(seed), y = x;
+            eq.process(x.data());
+            low.setGainLinear(static_cast<double>(lowA.process()));
+            const float m = midA.process();
+            const float h = highA.process();
+            mid.setAllParameters(m, midHz.process(), 0.7f);
+            high.setGainLinear(h);
+            for (int i = 0; i < kBlock; ++i) {
+                const auto trimmed = static_cast<float>(static_cast<double>(y[i]) * 0.177827941);
+                ASSERT_EQ(x[i], high.processSample(mid.processSample(low.processSample(trimmed))))
+                    << "double, block " << b << ", sample " << i;
+            }
+        }
+    }
 }
 
 // A middle frequency outside 20..20000 Hz is reported and applied all the same: 10 Hz is not 20 Hz,

@@ -44,6 +44,23 @@ TEST(CS3, AttackAndSustainSetTheCompressorTimes) {
     }
 }
 
+// The knobs start at 0.5: a single setter blends its own knob with the other's 0.5 (release
+// 0.0575 s or 0.55 s, attack 2 ms or 3 ms) and reads the make-up taper at 0.5 (0.5 dB).
+TEST(CS3, ASingleSetterBlendsWithTheOtherKnobsStartAtHalf) {
+    CS3 attackOnly(kBlock, kRate);
+    attackOnly.setAttack(1.0f);
+    EXPECT_NEAR(attackOnly.getReleaseTime(), 0.0575f, 1e-6f);
+    EXPECT_NEAR(attackOnly.getAttackTime(), 0.002f, 1e-7f);
+    EXPECT_NEAR(attackOnly.getAttackSustainGain(), std::pow(10.0f, 0.5f / 20.0f), 1e-6f);
+    EXPECT_EQ(attackOnly.getInputGain(), 1.0f) << "the boost waits for setSustain";
+
+    CS3 sustainOnly(kBlock, kRate);
+    sustainOnly.setSustain(1.0f);
+    EXPECT_NEAR(sustainOnly.getReleaseTime(), 0.55f, 1e-6f);
+    EXPECT_NEAR(sustainOnly.getAttackTime(), 0.003f, 1e-7f);
+    EXPECT_NEAR(sustainOnly.getAttackSustainGain(), std::pow(10.0f, 0.5f / 20.0f), 1e-6f);
+}
+
 // Sustain 1 boosts the input by 38 dB (79.43). The attack/sustain make-up is the taper at
 // attack x sustain in dB times the tone's factor: 1.25 dB at both 1; tone 0.5 sets the factor to 0
 // but the make-up stays until the next attack or sustain setting, which makes it 1.

@@ -309,6 +309,42 @@ TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     EXPECT_FLOAT_EQ(wah.getCentreHz(), 1069.0115f);
 }
 
+// Every model's six smoothed quantities are built at the GCB95 heel (520.685 Hz, Q 0.74, amplitude
+// 9, -21.5 dB, 22 Hz, -27.361542 dB) and glide from there, one 0.02 s step a block, to the heel of
+// the model's own voicing: the V847 and the Q535 (Low, Standard, q 0) start away from theirs.
+TEST(CryBaby, EveryModelStartsAtTheGcb95HeelAndGlidesToItsOwn) {
+    const double built[6] = {520.685, 0.74, 9.0, -21.5, 22.0, -27.361542};
+    const double v847Heel[6] = {412.12598, 0.72, 11.8, -20.0, 22.0, -29.361542};
+    const double q535Heel[6] = {239.3481, 0.27, 6.5, -22.055285, 22.0, -29.5};
+    const auto read = [](const CryBaby& wah) {
+        return std::vector<float>{wah.getCentreHz(), wah.getPeakQ(),   wah.getPeakAmplitude(),
+                                  wah.getGainDcDb(), wah.getHighPassHz(), wah.getGainPiDb()};
+    };
+    CryBabyGCB95 gcb95(kBlock, kRate);
+    CryBabyV847 v847(kBlock, kRate);
+    CryBabyQ535 q535(kBlock, kRate);
+    for (const auto& [name, wah, heel] : {std::tuple<const char*, CryBaby*, const double*>{"GCB95", &gcb95, built},
+                                          std::tuple<const char*, CryBaby*, const double*>{"V847", &v847, v847Heel},
+                                          std::tuple<const char*, CryBaby*, const double*>{"Q535", &q535, q535Heel}}) {
+        const std::vector<float> asBuilt = read(*wah);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(asBuilt[k], static_cast<float>(built[k])) << name << " quantity " << k;
+        }
+        runBlocks(*wah, 1);
+        const std::vector<float> afterOne = read(*wah);
+        for (int k = 0; k < 6; ++k) {
+            SmoothedValue reference(static_cast<float>(built[k]), TimeConstantSec{0.02f}, kRate / kBlock);
+            reference.setTarget(static_cast<float>(heel[k]), false);
+            EXPECT_FLOAT_EQ(afterOne[k], reference.process()) << name << " quantity " << k;
+        }
+        runBlocks(*wah, 200);
+        const std::vector<float> settled = read(*wah);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_NEAR(settled[k], heel[k], 1e-4 * std::fabs(heel[k])) << name << " quantity " << k;
+        }
+    }
+}
+
 // A quiet sine meets the wah's small-signal response: its loudest tone follows the pedal, and
 // sweeping from heel to toe moves it by the voicing's ratio.
 TEST(CryBaby, TheLoudestToneFollowsThePedal) {

@@ -735,8 +735,23 @@ TEST(KorgA2AutoWah, TheBellRestsAtFcAndALoudInputSweepsItTo140Hz) {
 // 140 Hz and Fc, the main bell on the input, the fixed 13 dB 17800 Hz Q 0.707 bell and the 23 Hz
 // high-pass times the level; every knob at 0.5. The sweep curve reads about 2050 Hz at 0.05,
 // 1450 Hz at 0.2, 450 Hz at 0.45 and 260 Hz at 0.5 (each to the hertz).
+// As built, before any knob, the chain runs on its construction values: Fc 2250 Hz, both envelope
+// gains and the level 1, the follower at 0.1 s both ways, the main bell at 20 dB and Q 1.5 and the
+// high bell at 13 dB.
 TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
-    KorgA2AutoWah wah = makeAutoWah();
+    for (const bool asBuilt : {false, true}) {
+    KorgA2AutoWah wah = asBuilt ? KorgA2AutoWah(kBlock, kRate) : makeAutoWah();
+    const float fcHz = asBuilt ? 2250.0f : 1125.0f;
+    const float envelopeGain = asBuilt ? 1.0f : 1.5f * 3.9f;
+    const float level = asBuilt ? 1.0f : 1.15f;
+    if (asBuilt) {
+        EXPECT_EQ(wah.getFcHz(), 2250.0f);
+        EXPECT_EQ(wah.getSensitivityGain(), 1.0f);
+        EXPECT_EQ(wah.getFcGain(), 1.0f);
+        EXPECT_EQ(wah.getOutputLevel(), 1.0f);
+        EXPECT_FLOAT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.1f));
+        EXPECT_FLOAT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.1f));
+    }
     OnePoleLpfWithZero reductionSmoother(10.0f, kRate, kBlock), detector(20.0f, kRate, kBlock);
     const float follow = std::exp(-1.0f / (0.001f * kRate));
     const PiecewiseCubic sweep(tables::kKorgA2SweepRows, tables::kKorgA2SweepBreakpoints, 1.0f, 0.0f, 0.55f);
@@ -745,9 +760,11 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
     }
     SVBell mainBell(0.0f, 2250.0f, 0.707f, kRate), highBell(13.0f, 17800.0f, 0.707f, kRate);
     mainBell.setAllParameters(20.0f, 2250.0f, 1.5f);
-    mainBell.setGainDB(9.0f);
-    mainBell.setQ(0.95f);
-    highBell.setGainDB(6.5f);
+    if (!asBuilt) {
+        mainBell.setGainDB(9.0f);
+        mainBell.setQ(0.95f);
+        highBell.setGainDB(6.5f);
+    }
     OnePoleHpf highPass(23.0f, kRate, kBlock);
     const float attack = wah.getAttackCoefficient(), release = wah.getReleaseCoefficient();
     float reduction = 0.0f, envelope = 0.0f;
@@ -761,13 +778,14 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
         const float detected = 2.0f * detector.process(std::fabs(compressed));
         const float candidate = envelope + (detected - envelope) * attack;
         envelope = detected > candidate ? candidate : envelope + (detected - envelope) * release;
-        const float d = sweep.calc(1.5f * 3.9f * envelope);
-        mainBell.setFreq(140.0f + (1125.0f - 140.0f) * (d - 140.0f) / 2110.0f);
+        const float d = sweep.calc(envelopeGain * envelope);
+        mainBell.setFreq(140.0f + (fcHz - 140.0f) * (d - 140.0f) / 2110.0f);
         float y = x;
         mainBell.process(&y, &y + 1, &y);
         highBell.process(&y, &y + 1, &y);
-        const float expected = highPass.process(y) * 1.15f;
-        ASSERT_NEAR(wah.process(x), expected, 1e-5f * (1.0f + std::fabs(expected))) << i;
+        const float expected = highPass.process(y) * level;
+        ASSERT_NEAR(wah.process(x), expected, 1e-5f * (1.0f + std::fabs(expected))) << (asBuilt ? "as built, " : "") << i;
+    }
     }
 }
 

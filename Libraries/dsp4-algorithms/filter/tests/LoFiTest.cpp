@@ -120,6 +120,43 @@ TEST(LoFi, TheBlockEndsInTheWetAndDryMixOfTheProfiledPathAndTheInput) {
     }
 }
 
+// A mix set without immediate glides: the dry and wet shares each follow a 49.73592 Hz smoother at
+// the block rate, stepped once a block (mix 0.5 to 1: the dry share falls from 1 toward 0, the wet
+// share stays 1; then back to 0, where the wet share falls and the dry share rises to 1).
+TEST(LoFi, TheMixGlidesOnceABlockThroughA49Point73592HzSmootherAtTheBlockRate) {
+    LoFi gliding(kBlock, kRate), wetOnly(kBlock, kRate);
+    initialise(gliding);
+    initialise(wetOnly);
+    wetOnly.setMix(1.0f, true);
+    SmoothedValue dry(49.73592f, kRate / kBlock), wet(49.73592f, kRate / kBlock);
+    dry.setTarget(1.0f, true);
+    wet.setTarget(1.0f, true);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 0) {
+            gliding.setMix(1.0f, false);
+            dry.setTarget(0.0f, false);
+        }
+        if (b == 30) {
+            gliding.setMix(0.0f, false);
+            dry.setTarget(1.0f, false);
+            wet.setTarget(0.0f, false);
+        }
+        const std::vector<float> inL = noise(kBlock, 140u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 190u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), pathL(kBlock), pathR(kBlock);
+        gliding.process(inL.data(), inR.data(), outL.data(), outR.data());
+        wetOnly.process(inL.data(), inR.data(), pathL.data(), pathR.data());
+        const float d = dry.process();
+        const float w = wet.process();
+        ASSERT_GT(d, 0.0f) << b;
+        ASSERT_LT(d, 1.0f) << b;
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            ASSERT_EQ(outL[i], w * pathL[i] + d * inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], d * inR[i] + w * pathR[i]) << b << " " << i;
+        }
+    }
+}
+
 // The profile knob: 0 is the flat profile, k/6 is profile k exactly, between them the frequencies
 // morph geometrically and the gains linearly.
 TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {
@@ -305,7 +342,9 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
         driveGainTaper.init({1.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f});
         driveOutputDb.init({0.0f, -12.0f, -13.0f, -16.0f, -16.0f, -16.0f});
         const StandardTaper t30r("t30r");
-        const float noiseGain = std::pow(10.0f, noiseDb.calc(t30r.calc(0.5f)) / 20.0f);
+        // The noise gain glides per sample through a 49.73592 Hz smoother at the sample rate.
+        SmoothedValue noiseGain(49.73592f, kRate);
+        noiseGain.setTarget(std::pow(10.0f, noiseDb.calc(t30r.calc(0.5f)) / 20.0f), true);
         const float driveGain = driveGainTaper.calc(0.5f);
         const float driveOutput = std::pow(10.0f, driveOutputDb.calc(0.5f) / 20.0f);
         // The drive type picks the shaper: false the hyperbolic tangent, true the sine.
@@ -337,6 +376,10 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
                 lofi.setDropoutDepth(1.0f, false);
                 depth.setTarget(t30.calc(1.0f), false);
                 floor.setTarget(1.0f - t50.calc(1.0f), false);
+            }
+            if (i == 2 * static_cast<int>(kRate)) {
+                lofi.setNoiseLevel(1.0f, false); // -30 dB
+                noiseGain.setTarget(std::pow(10.0f, -30.0f / 20.0f), false);
             }
             float inLeft = 0.3f * std::sin(0.031f * static_cast<float>(i)), inRight = 0.2f * std::sin(0.017f * static_cast<float>(i));
             float left = 0.0f, right = 0.0f;
@@ -373,8 +416,9 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
             const float drivenRight = deRight.processSample(shape(driveGain * preRight.processSample(inRight)) * driveOutput);
             const float hissInLeft = hiss.next();
             const float hissInRight = hiss.next();
-            const float hissLeft = noiseGain * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
-            const float hissRight = noiseGain * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
+            const float n = noiseGain.process();
+            const float hissLeft = n * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
+            const float hissRight = n * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
             float tapeLeft = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
             float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
             float eqLeft = 0.0f, eqRight = 0.0f;
