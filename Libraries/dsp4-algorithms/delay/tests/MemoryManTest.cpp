@@ -111,7 +111,7 @@ TEST(MemoryManBandPass, ItIsTheScaledPrototypeThroughTheBilinearTransform) {
 }
 
 // The line as built: 16384 stages (8192 buckets) at a 16640 Hz clock, its shaping y + 0.0625 -
-// 0.0060241 y^2 - 0.03125 y^3 and a hiss of -50 dB at full noise; the feedback loop's 2820 Hz
+// 6.024096e-3 y^2 - 0.03125 y^3 and a hiss of -50 dB at full noise; the feedback loop's 2820 Hz
 // low-pass.
 TEST(MemoryMan, TheLineAndTheFeedbackLowPassHaveTheirFigures) {
     MemoryMan delay(64, 44100.0f);
@@ -119,6 +119,7 @@ TEST(MemoryMan, TheLineAndTheFeedbackLowPassHaveTheirFigures) {
     EXPECT_EQ(line.getBucketCount(), 8192);
     EXPECT_EQ(line.getClockRate(), 16640.0f);
     EXPECT_NEAR(line.getParameter1(), 0.0060241, 5e-8);
+    EXPECT_EQ(line.getParameter1(), 6.024096e-3f); // to all seven digits: 6.0241e-3 is another float
     EXPECT_EQ(line.getParameter2(), 0.03125f);
     EXPECT_EQ(line.getParameter3(), 0.0625f);
     EXPECT_NEAR(line.getNoiseAmount(), std::pow(10.0, -50.0 / 20.0), 1e-8);
