@@ -502,6 +502,41 @@ TEST(MemoryManStereo, EachSideEchoesAtItsOwnTime) {
     }
 }
 
+// Each side is the mono delay on its own input, with the same controls and its own time: the line
+// as built (16384 stages at 16640 Hz, 6.024096e-3, 0.03125, 0.0625, -50 dB), the band-passes, the
+// 4000 Hz, 5 Hz, 20 Hz and 2820 Hz one-poles, the envelopes and the sweep, sample for sample.
+TEST(MemoryManStereo, EachSidePlaysAsTheMonoDelayOnItsInput) {
+    MemoryManStereo stereo(kBlock, kRate);
+    MemoryMan left(kBlock, kRate), right(kBlock, kRate);
+    const auto set = [](auto& delay) {
+        delay.setBlend(0.6f, true);
+        delay.setLevel(0.5f, true);
+        delay.setFeedback(0.7f, true);
+        delay.setDepth(0.8f, true);
+        delay.setChrVib(true, true);
+    };
+    set(stereo);
+    set(left);
+    set(right);
+    stereo.setDelayTimeLeft(0.1f, true);
+    stereo.setDelayTimeRight(0.25f, true);
+    left.setDelayTime(0.1f, true);
+    right.setDelayTime(0.25f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), monoL(kBlock), monoR(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<float>(b * kBlock + i);
+            inL[i] = b < 40 ? 0.3f * std::sin(0.031f * n) : 0.0f;
+            inR[i] = b < 40 ? 0.2f * std::sin(0.057f * n) + 0.1f * std::sin(0.011f * n) : 0.0f;
+        }
+        stereo.process(inL.data(), inR.data(), outL.data(), outR.data());
+        left.process(inL.data(), monoL.data());
+        right.process(inR.data(), monoR.data());
+        ASSERT_EQ(outL, monoL) << "block " << b;
+        ASSERT_EQ(outR, monoR) << "block " << b;
+    }
+}
+
 TEST(MemoryManStereo, SeamlessChangeMovesBothTimesWithoutAClearPhase) {
     int counts[4] = {0, 0, 0, 0};
     std::vector<float> l(1, 0.1f), r(1, 0.1f);
