@@ -100,8 +100,8 @@ protected:
         // (7.794663e-8 x c x c + ...) the two products round alike but the square term does not.
         // The algorithm's form holds (the stored sound is its rounding): c squared first, then the
         // coefficient. At full depth the swing is 598.15 Hz at a 1 s delay and 11181.85 Hz at
-        // 30 ms (c = 273066.7 Hz), which the round "about 11181 Hz" shortens; the polynomial's
-        // coefficients hold and the swing is theirs.
+        // 30 ms (c = 273066.7 Hz), as the coefficients give it; a whole-hertz 11181 would take
+        // 0.85 Hz off, so the coefficients are kept as they are and the swing is theirs.
         ch.lfo.setAmplitude((7.794663e-8f * (c * c) + 0.01803421f * c + 445.1842f) * controls.depth);
     }
 

@@ -220,8 +220,8 @@ TEST(MemoryMan, TheSweepSwingFollowsItsPolynomialInTheClock) {
         const double swing = 7.794663e-8 * c * c + 0.01803421 * c + 445.1842;
         EXPECT_NEAR(mm.getSweepAmplitude(), swing, 6e-8 * swing) << seconds;
         // About +-598 Hz (7.3 % of the clock) at 1 s and +-11181 Hz (4.1 %) at 30 ms; the
-        // polynomial gives 11181.85 Hz there (the round figure is cut, not rounded), held to its
-        // second place so that neither 11181 nor 11182 passes.
+        // polynomial gives 598.15 and 11181.85 Hz, held to their second place so that neither
+        // 11181 nor 11182 passes.
         if (seconds == 1.0f) {
             EXPECT_NEAR(mm.getSweepAmplitude(), 598.0, 0.5);
             EXPECT_NEAR(mm.getSweepAmplitude(), 598.15, 0.005);
