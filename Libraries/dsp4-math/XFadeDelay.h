@@ -58,6 +58,8 @@ public:
     float getModDepthSamples() const { return depth_; }
     float getMaxDelay() const { return maxDelay_; }
     int getCrossfadeLength() const { return crossfadeLength_; }
+    // The glide mode's one-pole weight on the requested delay per sample.
+    float getGlideInputWeight() const { return delaySmoother_.getInputWeight(); }
     float getMaxDepthSamples() const { return maxDepthSamples_; }
 
 private:

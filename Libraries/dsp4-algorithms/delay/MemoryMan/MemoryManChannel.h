@@ -99,7 +99,9 @@ protected:
         // The swing is the algorithm's (7.794663e-8 c^2 + ...) x depth; formed as depth x
         // (7.794663e-8 x c x c + ...) the two products round alike but the square term does not.
         // The algorithm's form holds (the stored sound is its rounding): c squared first, then the
-        // coefficient.
+        // coefficient. At full depth the swing is 598.15 Hz at a 1 s delay and 11181.85 Hz at
+        // 30 ms (c = 273066.7 Hz), as the coefficients give it; a whole-hertz 11181 would take
+        // 0.85 Hz off, so the coefficients are kept as they are and the swing is theirs.
         ch.lfo.setAmplitude((7.794663e-8f * (c * c) + 0.01803421f * c + 445.1842f) * controls.depth);
     }
 

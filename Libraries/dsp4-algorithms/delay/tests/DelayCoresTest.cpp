@@ -606,6 +606,47 @@ TEST(BoilerPlateDelays, OutputStaysFiniteAndBoundedUnderASetterFuzzTable) {
     expectBoundedUnderFuzz<BoilerPlateStereo>("BoilerPlateStereo");
 }
 
+// Each wrapper plays as its core built with the wrapper's figures: an echo at 1 s gliding up from 0
+// with 1/(20π) s smoothing, read gain 1 and 3000 Hz wet low-passes on a 2 s (JUX 1.5 s) line for the
+// mono delays, and echoes at 1 s with 3000 Hz feedback low-passes on a 2 s line for the stereo one,
+// the dry signal at 0 dB at once. A core with a nearby corner or smoothing time plays apart.
+template <typename Wrapper, typename MakeCore>
+void expectPlaysAsItsCore(const char* name, MakeCore make, bool stereo) {
+    const std::vector<float> in = noise(static_cast<std::size_t>(kBlock) * 1600, 7u);
+    const auto play = [&](auto& delay) {
+        delay.setWetLevel(-3.0f, false);
+        delay.setFeedback(0.6f, false);
+        std::vector<float> l(in), r(in), outL(in.size()), outR(in.size());
+        for (std::size_t i = 0; i < in.size(); i += static_cast<std::size_t>(kBlock)) {
+            delay.process(l.data() + i, r.data() + i, outL.data() + i, outR.data() + i);
+        }
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    Wrapper wrapper(kBlock, kRate);
+    const std::vector<float> heard = play(wrapper);
+    auto core = make(3000.0f, kSmoothing);
+    core.setDryLevel(0.0f, true);
+    EXPECT_EQ(heard, play(core)) << name;
+    auto brighter = make(3100.0f, kSmoothing);
+    brighter.setDryLevel(0.0f, true);
+    EXPECT_NE(heard, play(brighter)) << name << " at 3100 Hz";
+    if (!stereo) {
+        auto slower = make(3000.0f, 1.05f * kSmoothing);
+        slower.setDryLevel(0.0f, true);
+        EXPECT_NE(heard, play(slower)) << name << " smoothed 5 % slower";
+    }
+}
+
+TEST(BoilerPlateDelays, EachPlaysAsItsCoreBuiltWithItsFigures) {
+    expectPlaysAsItsCore<BoilerPlateMono>(
+        "BoilerPlateMono", [](float hz, float t) { return Mono(1.0f, 1.0f, 2.0f, hz, t, kBlock, kRate); }, false);
+    expectPlaysAsItsCore<BoilerPlateMonoJUX>(
+        "BoilerPlateMonoJUX", [](float hz, float t) { return Mono(1.0f, 1.0f, 1.5f, hz, t, kBlock, kRate); }, false);
+    expectPlaysAsItsCore<BoilerPlateStereo>(
+        "BoilerPlateStereo", [](float hz, float) { return Stereo(1.0f, 1.0f, 2.0f, hz, kBlock, kRate); }, true);
+}
+
 // Delay times are held to each delay's own range; NaN gives its minimum.
 TEST(BoilerPlateDelays, DelayTimesAreHeldToEachDelaysRange) {
     struct Case {

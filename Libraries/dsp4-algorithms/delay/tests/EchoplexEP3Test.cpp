@@ -406,14 +406,26 @@ TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
     std::vector<float> in(kBlock, 0.0f), out(kBlock);
     double lowest = 10.0;
     double highest = 0.0;
+    double flutterLowest = 10.0;
+    double flutterHighest = -10.0;
+    const auto bump = [](double a) { return 16.0 * a * a * (1.0 - a) * (1.0 - a); };
     for (int b = 0; b < static_cast<int>(2.5f * rate) / kBlock; ++b) {
         echo.process(in.data(), in.data() + kBlock, out.data());
         const double t = 1073741824.0 / (static_cast<double>(echo.getTapeSpeedIncrement()) * rate);
         lowest = std::min(lowest, t);
         highest = std::max(highest, t);
+        // The flutter term alone: the tape's time less the drift d1 - d2, the slow event and the
+        // glitch of the block's last sample (the speed increment's floor keeps it within 5e-5 s).
+        const double drift = static_cast<double>(echo.getDrift().getState()) - echo.getSlowDrift().state();
+        const double flutter = t - 1.0 - drift + 0.05 * bump(echo.getSlowEventRamp().getValue()) -
+                               0.002 * bump(echo.getGlitchRamp().getValue());
+        flutterLowest = std::min(flutterLowest, flutter);
+        flutterHighest = std::max(flutterHighest, flutter);
     }
     EXPECT_NEAR(highest - 1.0, 0.007, 0.0007);
     EXPECT_NEAR(1.0 - lowest, 0.007, 0.0007);
+    EXPECT_NEAR(flutterHighest, 0.007, 0.0005);
+    EXPECT_NEAR(-flutterLowest, 0.007, 0.0005);
 }
 
 // Wow and flutter 0: the echo of a click at 0.5 s and 48 kHz arrives 24000 samples later.

@@ -111,7 +111,7 @@ TEST(MemoryManBandPass, ItIsTheScaledPrototypeThroughTheBilinearTransform) {
 }
 
 // The line as built: 16384 stages (8192 buckets) at a 16640 Hz clock, its shaping y + 0.0625 -
-// 0.0060241 y^2 - 0.03125 y^3 and a hiss of -50 dB at full noise; the feedback loop's 2820 Hz
+// 6.024096e-3 y^2 - 0.03125 y^3 and a hiss of -50 dB at full noise; the feedback loop's 2820 Hz
 // low-pass.
 TEST(MemoryMan, TheLineAndTheFeedbackLowPassHaveTheirFigures) {
     MemoryMan delay(64, 44100.0f);
@@ -119,6 +119,7 @@ TEST(MemoryMan, TheLineAndTheFeedbackLowPassHaveTheirFigures) {
     EXPECT_EQ(line.getBucketCount(), 8192);
     EXPECT_EQ(line.getClockRate(), 16640.0f);
     EXPECT_NEAR(line.getParameter1(), 0.0060241, 5e-8);
+    EXPECT_EQ(line.getParameter1(), 6.024096e-3f); // to all seven digits: 6.0241e-3 is another float
     EXPECT_EQ(line.getParameter2(), 0.03125f);
     EXPECT_EQ(line.getParameter3(), 0.0625f);
     EXPECT_NEAR(line.getNoiseAmount(), std::pow(10.0, -50.0 / 20.0), 1e-8);
@@ -218,12 +219,15 @@ TEST(MemoryMan, TheSweepSwingFollowsItsPolynomialInTheClock) {
         const auto c = static_cast<double>(8192.0f / seconds);
         const double swing = 7.794663e-8 * c * c + 0.01803421 * c + 445.1842;
         EXPECT_NEAR(mm.getSweepAmplitude(), swing, 6e-8 * swing) << seconds;
-        // About +-598 Hz (7.3 % of the clock) at 1 s and +-11181 Hz (4.1 %) at 30 ms.
+        // About +-598 Hz (7.3 % of the clock) at 1 s and +-11181 Hz (4.1 %) at 30 ms; the
+        // polynomial gives 598.15 and 11181.85 Hz, held to their second place so that neither
+        // 11181 nor 11182 passes.
         if (seconds == 1.0f) {
             EXPECT_NEAR(mm.getSweepAmplitude(), 598.0, 0.5);
+            EXPECT_NEAR(mm.getSweepAmplitude(), 598.15, 0.005);
             EXPECT_NEAR(100.0 * mm.getSweepAmplitude() / c, 7.3, 0.05);
         } else if (seconds == 0.03f) {
-            EXPECT_NEAR(mm.getSweepAmplitude(), 11181.0, 1.0);
+            EXPECT_NEAR(mm.getSweepAmplitude(), 11181.85, 0.005);
             EXPECT_NEAR(100.0 * mm.getSweepAmplitude() / c, 4.1, 0.05);
         }
     }
@@ -495,6 +499,41 @@ TEST(MemoryManStereo, EachSideEchoesAtItsOwnTime) {
         }
         EXPECT_NEAR(static_cast<double>(peak), c.expectedSec * kRate, 0.004 * kRate) << c.burstLeft;
         EXPECT_LT(otherPeak, 1e-3f * std::fabs(heard[peak])) << c.burstLeft;
+    }
+}
+
+// Each side is the mono delay on its own input, with the same controls and its own time: the line
+// as built (16384 stages at 16640 Hz, 6.024096e-3, 0.03125, 0.0625, -50 dB), the band-passes, the
+// 4000 Hz, 5 Hz, 20 Hz and 2820 Hz one-poles, the envelopes and the sweep, sample for sample.
+TEST(MemoryManStereo, EachSidePlaysAsTheMonoDelayOnItsInput) {
+    MemoryManStereo stereo(kBlock, kRate);
+    MemoryMan left(kBlock, kRate), right(kBlock, kRate);
+    const auto set = [](auto& delay) {
+        delay.setBlend(0.6f, true);
+        delay.setLevel(0.5f, true);
+        delay.setFeedback(0.7f, true);
+        delay.setDepth(0.8f, true);
+        delay.setChrVib(true, true);
+    };
+    set(stereo);
+    set(left);
+    set(right);
+    stereo.setDelayTimeLeft(0.1f, true);
+    stereo.setDelayTimeRight(0.25f, true);
+    left.setDelayTime(0.1f, true);
+    right.setDelayTime(0.25f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), monoL(kBlock), monoR(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<float>(b * kBlock + i);
+            inL[i] = b < 40 ? 0.3f * std::sin(0.031f * n) : 0.0f;
+            inR[i] = b < 40 ? 0.2f * std::sin(0.057f * n) + 0.1f * std::sin(0.011f * n) : 0.0f;
+        }
+        stereo.process(inL.data(), inR.data(), outL.data(), outR.data());
+        left.process(inL.data(), monoL.data());
+        right.process(inR.data(), monoR.data());
+        ASSERT_EQ(outL, monoL) << "block " << b;
+        ASSERT_EQ(outR, monoR) << "block " << b;
     }
 }
 

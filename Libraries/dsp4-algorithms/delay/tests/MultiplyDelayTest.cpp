@@ -350,6 +350,13 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     for (const XFadeDelay* line : {&stereo.getLine(0), &stereo.getLine(1), &mono.getLine(0)}) {
         EXPECT_EQ(line->getMaxDelay(), 710893.0f);
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
+        // A delay change cross-fades over 0.5 s (22050 samples); the glide form, not in use, would
+        // follow with a 0.1 s time constant.
+        EXPECT_EQ(line->getMode(), XFadeDelay::kCrossfade);
+        EXPECT_EQ(line->getCrossfadeLength(), 22050);
+        EXPECT_FLOAT_EQ(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.1f}, kRate).getInputWeight());
+        EXPECT_NE(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.099f}, kRate).getInputWeight());
+        EXPECT_NE(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.101f}, kRate).getInputWeight());
     }
     // The output low-passes are built at 21000 Hz with a Q of 0.7 (the cutoff takes its target,
     // 0 until set, once a block runs; the Q stays).
