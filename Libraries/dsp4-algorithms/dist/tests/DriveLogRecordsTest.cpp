@@ -148,6 +148,12 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"RoundFuzz built, its source gain", [] { RoundFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz",
          "Src Impedance Gain, 0.825780"},
         {"RoundFuzz gain as received", on(&RoundFuzz::setGain, 1.5f), "Debug", "RUVO_VariFuzz", "gain is = 1.500000"},
+        {"RoundFuzz source 1",
+         [] {
+             RoundFuzz fuzz(kBlock, kRate);
+             fuzz.setSourceImpedance(1.0f);
+         },
+         "Debug", "RUVO_VariFuzz", "Src Impedance Gain, 0.337442"},
         {"RationalExtended coefficient beyond the order", [] { RationalExtended().setDenominatorCoefficient(3, 0.5f); },
          "Error", "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended",
          "Attempted to modify denominator coefficient beyond order of polynomial.", 88},
