@@ -195,6 +195,34 @@ TEST(Rat, FilterCutoffIsHeldAtHalfTheSampleRate) {
     EXPECT_NEAR(gainAt(0.0f) / gainAt(atHalfRate), 1.0, 1e-3);
 }
 
+// The filter and volume laws inside their segments: the tone low-pass a block tunes (through the fast
+// exponential) at the middle of each sixth of the filter knob, held to half a hertz of the law; the
+// volume as heard against volume 1 (0.95) at the middle of each sixth, to half a unit of its points'
+// last place.
+TEST(Rat, TheFilterAndVolumeLawsHoldInsideEverySegment) {
+    const float cutoffs[] = {20000.0f, 8500.0f, 5000.0f, 3526.0f, 1800.0f, 1000.0f, 425.0f};
+    const double volumes[] = {0.0, 0.0114, 0.0477, 0.08, 0.2895, 0.495, 0.95};
+    const auto weightAt = [](float hz) {
+        OnePoleLpf lpf(1000.0f, kRate);
+        lpf.setFreqFast(hz);
+        return static_cast<double>(lpf.getInputWeight());
+    };
+    const double full = smallSignalGain(0.0f, 0.0f, 1.0f, 1000.0f, 1e-4f);
+    for (int segment = 0; segment < 6; ++segment) {
+        const float knob = static_cast<float>((segment + 0.5) / 6.0);
+        Rat pedal(kBlock, kRate);
+        pedal.setFilter(knob, true);
+        std::vector<float> block(kBlock, 0.0f);
+        pedal.process(block.data(), block.data());
+        const float hz = 0.5f * (cutoffs[segment] + cutoffs[segment + 1]);
+        EXPECT_NEAR(pedal.getToneLowPass().getInputWeight(), weightAt(hz),
+                    0.5 * std::fabs(weightAt(hz + 0.5f) - weightAt(hz - 0.5f)))
+            << knob;
+        const double volume = 0.5 * (volumes[segment] + volumes[segment + 1]);
+        EXPECT_NEAR(smallSignalGain(0.0f, 0.0f, knob, 1000.0f, 1e-4f) / full, volume / 0.95, 5e-5 / 0.95) << knob;
+    }
+}
+
 TEST(Rat, VolumeZeroAndTheUnsetPedalAreSilent) {
     const std::vector<float> in = sine(8192, 440.0f, kRate, 0.5f);
     Rat volumeZero(kBlock, kRate);
