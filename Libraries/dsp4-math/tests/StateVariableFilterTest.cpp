@@ -408,6 +408,28 @@ TEST(SvfHighPass, BlockStepIsThePerSampleHighPassAcrossCalls) {
     EXPECT_EQ(block.getBandPass(), stepped.getBandPass());
     EXPECT_EQ(block.getHighPass(), stepped.getHighPass());
 
+    // Retuned between two calls: the new k and f play from the next block's first sample, the
+    // states carried through untouched.
+    ChamberlinSvf retunedStep(120.0f, 1.3f, kFs);
+    ChamberlinSvf retunedBlock(120.0f, 1.3f, kFs);
+    std::vector<float> retunedExpected;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (i == 77) {
+            retunedStep.setFreqCoefficient(0.3f);
+            retunedStep.setDamping(0.4f);
+        }
+        retunedStep.process(x[i]);
+        retunedExpected.push_back(retunedStep.getHighPass());
+    }
+    std::vector<float> retunedOut(x.size());
+    SvfHighPass::process(retunedBlock, x.data(), x.data() + 77, retunedOut.data());
+    retunedBlock.setFreqCoefficient(0.3f);
+    retunedBlock.setDamping(0.4f);
+    SvfHighPass::process(retunedBlock, x.data() + 77, x.data() + x.size(), retunedOut.data() + 77);
+    EXPECT_EQ(retunedOut, retunedExpected);
+    EXPECT_EQ(retunedBlock.getLowPass(), retunedStep.getLowPass());
+    EXPECT_EQ(retunedBlock.getBandPass(), retunedStep.getBandPass());
+
     // The step itself: high = x - low - k band, then band += f high, then low += f band with the
     // new band, k and f read from the section.
     ChamberlinSvf written(120.0f, 1.3f, kFs);

@@ -64,6 +64,10 @@ public:
     const OnePoleLag& getDiodeCoupling() const { return diodeCoupling; }
     const DiodeClipper& getDiodes() const { return diodes; }
     const OnePoleLag& getOutputHighPass() const { return outputHighPass; }
+    // The op-amp response as last tuned by a block (0 dB, 500 Hz, Q 0.707 until the first one).
+    const BqPeak2& getOpAmpResponse() const { return opAmpResponse; }
+    // The tone low-pass as last tuned by a block (half the rate until the first one).
+    const OnePoleLpf& getToneLowPass() const { return toneLowPass; }
     // The oversampler around the rails, the slew limiter and the diodes, as built.
     UpDownSampler& getOversampler() { return oversampler; }
 

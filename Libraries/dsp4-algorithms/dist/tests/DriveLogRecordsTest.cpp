@@ -78,6 +78,8 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Ranger gain below 0", on(&Ranger::setGain, -0.2f, 1.0f), "Error", kDist + "Ranger/Ranger", "knob < 0.0f"},
         {"Ranger high trim above 1", [] { Ranger(kBlock, kRate, 1.0f).setHighTrim(1.5f); }, "Error", kDist + "Ranger/Ranger", "knob > 1.0f"},
         {"Ranger low trim below 0", [] { Ranger(kBlock, kRate, 1.0f).setLowTrim(-0.2f); }, "Error", kDist + "Ranger/Ranger", "knob < 0.0f"},
+        {"Ranger high trim below 0", [] { Ranger(kBlock, kRate, 1.0f).setHighTrim(-0.2f); }, "Error", kDist + "Ranger/Ranger", "knob < 0.0f"},
+        {"Ranger low trim above 1", [] { Ranger(kBlock, kRate, 1.0f).setLowTrim(1.5f); }, "Error", kDist + "Ranger/Ranger", "knob > 1.0f"},
         {"Yellowbox gain above 1", on(&Yellowbox::setGain, 1.2f, 1.0f), "Error", kDist + "Yellowbox/Yellowbox", "knob value > 1.0", 163},
         {"Yellowbox gain below 0", on(&Yellowbox::setGain, -0.1f, 1.0f), "Error", kDist + "Yellowbox/Yellowbox", "knob value < 0.0", 167},
         {"ModernBassOverdrive drive", [] { ModernBassOverdrive(kBlock, kRate, 1.0f).setDrive(0.5f, true); }, "Debug", "ModernBassOverdrive", "setDrive(0.50, 1)"},
@@ -146,6 +148,12 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"RoundFuzz built, its source gain", [] { RoundFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz",
          "Src Impedance Gain, 0.825780"},
         {"RoundFuzz gain as received", on(&RoundFuzz::setGain, 1.5f), "Debug", "RUVO_VariFuzz", "gain is = 1.500000"},
+        {"RoundFuzz source 1",
+         [] {
+             RoundFuzz fuzz(kBlock, kRate);
+             fuzz.setSourceImpedance(1.0f);
+         },
+         "Debug", "RUVO_VariFuzz", "Src Impedance Gain, 0.337442"},
         {"RationalExtended coefficient beyond the order", [] { RationalExtended().setDenominatorCoefficient(3, 0.5f); },
          "Error", "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended",
          "Attempted to modify denominator coefficient beyond order of polynomial.", 88},

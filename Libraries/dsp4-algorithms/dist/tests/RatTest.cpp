@@ -97,6 +97,51 @@ TEST(Rat, DistortionSetsTheDriveAndTheOpAmpResponse) {
     }
 }
 
+// The op-amp response a block tunes from the distortion knob: the peak gain, centre and Q laws inside
+// each of their six segments (linear between the knob's sixths), the knob held to 0..1 at both ends.
+TEST(Rat, TheOpAmpResponseFollowsItsLawsInsideEverySegment) {
+    const float gain[] = {1.0f, 15.803f, 19.241f, 19.743f, 17.74f, 8.78f, 7.5f};
+    const float freq[] = {10465.0f, 5229.17f, 2383.0f, 1786.86f, 1288.746f, 762.821f, 552.885f};
+    const float q[] = {0.64f, 0.232f, 0.504f, 0.8784f, 0.947f, 1.271f, 1.6f};
+    {
+        const Rat unset(kBlock, kRate);
+        EXPECT_EQ(unset.getOpAmpResponse().getGain(), 0.0f);
+        EXPECT_EQ(unset.getOpAmpResponse().getFreq(), 500.0f);
+        EXPECT_EQ(unset.getOpAmpResponse().getQ(), 0.707f);
+    }
+    const auto tunedAt = [](float knob) {
+        auto pedal = std::make_unique<Rat>(kBlock, kRate);
+        pedal->setDistortion(knob, true);
+        std::vector<float> block(kBlock, 0.0f);
+        pedal->process(block.data(), block.data());
+        return pedal;
+    };
+    for (int segment = 0; segment < 6; ++segment) {
+        for (double within : {0.25, 0.5, 0.75}) {
+            const float knob = static_cast<float>((segment + within) / 6.0);
+            const auto pedal = tunedAt(knob);
+            const auto& r = pedal->getOpAmpResponse();
+            const auto lerp = [&](const float* points) {
+                return points[segment] + within * (points[segment + 1] - points[segment]);
+            };
+            EXPECT_NEAR(r.getGain(), lerp(gain), 5e-4) << knob;
+            EXPECT_NEAR(r.getFreq(), lerp(freq), 5e-4) << knob;
+            EXPECT_NEAR(r.getQ(), lerp(q), 5e-5) << knob;
+        }
+    }
+    const struct {
+        float knob;
+        int end;
+    } ends[] = {{-0.5f, 0}, {0.0f, 0}, {1.0f, 6}, {1.5f, 6}};
+    for (const auto& e : ends) {
+        const auto pedal = tunedAt(e.knob);
+        const auto& r = pedal->getOpAmpResponse();
+        EXPECT_NEAR(r.getGain(), gain[e.end], 5e-4) << e.knob;
+        EXPECT_NEAR(r.getFreq(), freq[e.end], 5e-4) << e.knob;
+        EXPECT_NEAR(r.getQ(), q[e.end], 5e-5) << e.knob;
+    }
+}
+
 // Filter 0 leaves the tone low-pass at 20000 Hz, 1 brings it to 425 Hz; heard as the ratio of two
 // settings, so the rest of the chain cancels.
 // The fixed stages as built, each against one built from its figures: at the rate the 60 Hz op-amp
@@ -148,6 +193,34 @@ TEST(Rat, FilterCutoffIsHeldAtHalfTheSampleRate) {
         return amplitudeAt(out, freq, rate, settle) / amplitude;
     };
     EXPECT_NEAR(gainAt(0.0f) / gainAt(atHalfRate), 1.0, 1e-3);
+}
+
+// The filter and volume laws inside their segments: the tone low-pass a block tunes (through the fast
+// exponential) at the middle of each sixth of the filter knob, held to half a hertz of the law; the
+// volume as heard against volume 1 (0.95) at the middle of each sixth, to half a unit of its points'
+// last place.
+TEST(Rat, TheFilterAndVolumeLawsHoldInsideEverySegment) {
+    const float cutoffs[] = {20000.0f, 8500.0f, 5000.0f, 3526.0f, 1800.0f, 1000.0f, 425.0f};
+    const double volumes[] = {0.0, 0.0114, 0.0477, 0.08, 0.2895, 0.495, 0.95};
+    const auto weightAt = [](float hz) {
+        OnePoleLpf lpf(1000.0f, kRate);
+        lpf.setFreqFast(hz);
+        return static_cast<double>(lpf.getInputWeight());
+    };
+    const double full = smallSignalGain(0.0f, 0.0f, 1.0f, 1000.0f, 1e-4f);
+    for (int segment = 0; segment < 6; ++segment) {
+        const float knob = static_cast<float>((segment + 0.5) / 6.0);
+        Rat pedal(kBlock, kRate);
+        pedal.setFilter(knob, true);
+        std::vector<float> block(kBlock, 0.0f);
+        pedal.process(block.data(), block.data());
+        const float hz = 0.5f * (cutoffs[segment] + cutoffs[segment + 1]);
+        EXPECT_NEAR(pedal.getToneLowPass().getInputWeight(), weightAt(hz),
+                    0.5 * std::fabs(weightAt(hz + 0.5f) - weightAt(hz - 0.5f)))
+            << knob;
+        const double volume = 0.5 * (volumes[segment] + volumes[segment + 1]);
+        EXPECT_NEAR(smallSignalGain(0.0f, 0.0f, knob, 1000.0f, 1e-4f) / full, volume / 0.95, 5e-5 / 0.95) << knob;
+    }
 }
 
 TEST(Rat, VolumeZeroAndTheUnsetPedalAreSilent) {

@@ -154,13 +154,26 @@ TEST(Rockman, TheFixedGainsAndTheEndingLowPassesAreTheirFigures) {
 
 // A voicing's chain built here from its figures, one block at a time, for a signal so small that the
 // compressors sit at their curves' gains at rest (210 clean, 45 for the drive) and the clipper's
-// knees pass it unchanged. At input gain 0.5: the clean drive 0 dB, the head's high-pass at
-// 10000 Hz and its second shelf at 12000 Hz and 0 dB, the compressor's gains +8 dB in and -9 dB
-// out; the edge drive 0 dB; the distortion's high-passes at 1500 Hz, its bell at 0 dB and its drive
-// -0.5 dB.
+// knees pass it unchanged. The input gain knob g sets, through the tapers A to J (c = B(g)): the clean
+// drive A(g) and the edge drive A(c) in dB, the head's high-pass C(c), its second shelf's centre D(g)
+// and top gain E(g), the compressor's gains I(g) in and J(g) out, the distortion's drive F(g), its
+// high-passes G(g) and its bell H(g). At 0.5: drives 0 dB, 10000 Hz, 12000 Hz and 0 dB, +8 and -9 dB,
+// -0.5 dB, 1500 Hz and 0 dB.
 class VoicingReference {
 public:
-    explicit VoicingReference(int mode) : mode(mode) {}
+    explicit VoicingReference(int mode, float gainKnob = 0.5f)
+        : mode(mode), cleanDrive(dbToGain(lerp({-9.0f, -5.0f, 0.0f, 3.0f, 6.25f}, gainKnob))),
+          edgeDrive(dbToGain(lerp({-9.0f, -5.0f, 0.0f, 3.0f, 6.25f}, lerp({0.1f, 0.5f, 1.0f}, gainKnob)))),
+          distDrive(dbToGain(lerp({-0.7f, -0.7f, -0.5f, -0.3f, -0.2f}, gainKnob))),
+          compressorIn(dbToGain(lerp({8.0f, 8.0f, 10.0f}, gainKnob))),
+          compressorOut(dbToGain(lerp({-9.0f, -9.0f, -11.0f}, gainKnob))),
+          headHighPass{lerp({10000.0f, 10000.0f, 10000.0f, 9500.0f, 9500.0f}, lerp({0.1f, 0.5f, 1.0f}, gainKnob)), kRate,
+                       kBlock},
+          headShelf2{kBlock, kRate, 0.0f, lerp({4.0f, 3.5f, 0.0f, -1.0f, -3.33f}, gainKnob),
+                     lerp({14000.0f, 14000.0f, 12000.0f, 12000.0f, 10000.0f}, gainKnob)},
+          distHighPass1{lerp({2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f}, gainKnob), kRate, kBlock},
+          distHighPass2{lerp({2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f}, gainKnob), kRate, kBlock},
+          distInputBell{lerp({-2.0f, -1.0f, 0.0f, 0.0f, 0.0f}, gainKnob), 2500.0f, 0.5f, kRate} {}
 
     // One block of the mono input; the voicing buffer as the amp leaves it.
     void run(std::vector<float>& b) {
@@ -171,7 +184,7 @@ public:
             distShelf1.processBlock(b.data());
             distShelf2.processBlock(b.data());
             distInputBell.processInPlace(b.data(), n);
-            scale(b, std::pow(10.0f, -0.5f / 20.0f));
+            scale(b, distDrive);
             driveBody(b, distWide, distNarrow1, distNarrow2);
             for (SVBell* bell : {&distBell1, &distBell2, &distBell3, &distBell4, &distBell5, &distBell6}) {
                 bell->processInPlace(b.data(), n);
@@ -189,7 +202,7 @@ public:
         headShelf1.processBlock(b.data());
         headShelf2.processBlock(b.data());
         headBell.processInPlace(b.data(), n);
-        scale(b, 0.5957f);
+        scale(b, 0.5957f * (mode == 2 ? edgeDrive : cleanDrive));
         if (mode == 2) {
             driveBody(b, edgeWide, edgeNarrow1, edgeNarrow2);
             for (SVBell* bell : {&edgeBell1, &edgeBell2, &edgeBell3}) {
@@ -200,7 +213,7 @@ public:
             }
             return;
         }
-        scale(b, std::pow(10.0f, 8.0f / 20.0f) * 210.0f * std::pow(10.0f, -9.0f / 20.0f)); // the clean compressor
+        scale(b, compressorIn * 210.0f * compressorOut); // the clean compressor
         cleanHighPass.processBlock(b.data(), b.data());
         if (mode == 0) {
             clean2Shelf1.processBlock(b.data());
@@ -255,6 +268,13 @@ private:
             x *= g;
         }
     }
+    // A taper of equally spaced points at a knob held to 0..1.
+    static float lerp(std::vector<float> points, float knob) {
+        const float at = std::min(std::max(knob, 0.0f), 1.0f) * static_cast<float>(points.size() - 1);
+        const std::size_t i = std::min(static_cast<std::size_t>(at), points.size() - 2);
+        return points[i] + (at - static_cast<float>(i)) * (points[i + 1] - points[i]);
+    }
+    static float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
     static LowPass makeEnding() {
         LowPass filter(kBlock, kRate);
         filter.setCutoff(10000.0f, false);
@@ -263,9 +283,10 @@ private:
     }
 
     int mode;
-    OnePoleHpf headHighPass{10000.0f, kRate, kBlock};
+    float cleanDrive, edgeDrive, distDrive, compressorIn, compressorOut;
+    OnePoleHpf headHighPass;
     FirstOrderShelf headShelf1{kBlock, kRate, -3.0f, 0.0f, 2000.0f};
-    FirstOrderShelf headShelf2{kBlock, kRate, 0.0f, 0.0f, 12000.0f};
+    FirstOrderShelf headShelf2;
     SVBell headBell{-1.8f, 4000.0f, 0.5f, kRate};
     OnePoleHpf cleanHighPass{20.0f, kRate, kBlock};
     FirstOrderShelf clean2Shelf1{kBlock, kRate, 25.0f, 0.0f, 125.0f};
@@ -278,10 +299,10 @@ private:
     SVBell clean1Bell1{5.5f, 580.0f, 1.5f, kRate}, clean1Bell2{-5.5f, 1400.0f, 0.65f, kRate},
         clean1Bell3{23.5f, 4200.0f, 1.0f, kRate}, clean1Bell4{5.0f, 3150.0f, 2.0f, kRate},
         clean1Bell5{3.3f, 20000.0f, 0.5f, kRate}, clean1Bell6{-53.5f, 11800.0f, 2.6f, kRate};
-    OnePoleHpf distHighPass1{1500.0f, kRate, kBlock}, distHighPass2{1500.0f, kRate, kBlock};
+    OnePoleHpf distHighPass1, distHighPass2;
     FirstOrderShelf distShelf1{kBlock, kRate, 15.0f, 0.0f, 21.0f};
     FirstOrderShelf distShelf2{kBlock, kRate, 5.5f, 0.0f, 500.0f};
-    SVBell distInputBell{0.0f, 2500.0f, 0.5f, kRate};
+    SVBell distInputBell;
     OnePoleLpfWithZero edgeWide{20000.0f, kRate, kBlock}, edgeNarrow1{4750.0f, kRate, kBlock},
         edgeNarrow2{4750.0f, kRate, kBlock};
     SVBell edgeBell1{-11.0f, 1500.0f, 0.5f, kRate}, edgeBell2{6.0f, 550.0f, 1.0f, kRate},
@@ -311,13 +332,19 @@ private:
 };
 
 // The four voicings on a small noise against their chains built from the figures: the dry path
-// alone (effects 0) carries volume 1.3 (knob 0.5) x 0.6 x the voicing.
+// alone (effects 0) carries volume 1.3 (knob 0.5) x 0.6 x the voicing. The input gain as built (0.5)
+// and set at its ends, between the tapers' points and past its range.
 TEST(Rockman, EachVoicingIsItsChainOfFigures) {
+    const float unset = std::numeric_limits<float>::quiet_NaN();
+    for (const float gain : {unset, 0.0f, 0.3f, 0.8f, 1.0f, -0.5f, 1.5f})
     for (const int mode : {0, 1, 2, 3}) {
         Rockman amp(kBlock, kRate);
         amp.setMode(mode, true);
         amp.setEffects(0);
-        VoicingReference reference(mode);
+        if (!std::isnan(gain)) {
+            amp.setInputGain(gain, true);
+        }
+        VoicingReference reference(mode, std::isnan(gain) ? 0.5f : gain);
         std::vector<float> in = noise(kBlock * 400, 11u);
         for (float& x : in) {
             x *= 1e-7f;
@@ -340,7 +367,7 @@ TEST(Rockman, EachVoicingIsItsChainOfFigures) {
             }
         }
         ASSERT_GT(energy, 0.0) << mode;
-        EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
+        EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode << ", input gain " << gain;
     }
 }
 

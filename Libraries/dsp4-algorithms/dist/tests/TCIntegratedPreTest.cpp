@@ -297,6 +297,10 @@ TEST(TCIntegratedPre, TheTapersHoldBetweenTheirEnds) {
     const Row rows[] = {
         {0.25f, 0.04f, 0.395f, 0.62f, 0.625f, {20000.0f, 2.415f, 431.45f, 0.62f, 0.0f, 427.4f, 0.62f}},
         {0.5f, 0.1f, 0.79f, 0.92f, 0.94f, {20000.0f, 1.77f, 580.6f, 0.74f, -1.62f, 153.2f, 0.62f}},
+        // The upper half, where the shelves move most and the low-pass leaves 20000 Hz after 0.8.
+        {0.75f, 0.35f, 0.935f, 0.975f, 0.97f, {20000.0f, 3.265f, 278.7f, 0.505f, -2.45f, 96.7f, 0.6f}},
+        {0.85f, 0.575f, 0.99f, 0.985f, 0.985f, {18352.5f, 2.3f, 270.15f, 0.3f, -1.03f, 15.9f, 0.34f}},
+        {0.95f, 0.745f, 1.05f, 0.995f, 0.995f, {15058.15f, 0.085f, 661.3f, 0.44f, 2.71f, 52.3f, 0.4f}},
     };
     for (const Row& r : rows) {
         TCIntegratedPre pre(kBlock, kRate);
@@ -314,7 +318,7 @@ TEST(TCIntegratedPre, TheTapersHoldBetweenTheirEnds) {
         }
         const TCIntegratedPre::FilterSettings got = pre.getFilterSettings();
         const TCIntegratedPre::FilterSettings& want = r.filters;
-        EXPECT_NEAR(got.lowPassHz, want.lowPassHz, 0.5f) << r.knob;
+        EXPECT_NEAR(got.lowPassHz, want.lowPassHz, 0.05f) << r.knob;
         EXPECT_NEAR(got.shelf1GainDb, want.shelf1GainDb, 5e-5f) << r.knob;
         EXPECT_NEAR(got.shelf1Hz, want.shelf1Hz, 5e-4f) << r.knob;
         EXPECT_NEAR(got.shelf1Q, want.shelf1Q, 5e-5f) << r.knob;

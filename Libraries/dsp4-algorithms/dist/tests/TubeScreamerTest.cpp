@@ -190,6 +190,11 @@ TEST(TubeScreamer, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     EXPECT_EQ(runOf({0.99f, 0.4f, 0.995f, 0.0f}, in), runOf({1.0f, 0.4f, 1.0f, 0.0f}, in));
     EXPECT_EQ(runOf({0.005f, 0.4f, 0.01f, 0.0f}, in), runOf({0.01f, 0.4f, -3.0f, 0.0f}, in));
+    // Just inside the two places the tone and the volume pot keep their own values.
+    EXPECT_NE(runOf({0.5f, 0.4f, 0.985f, 0.0f}, in), runOf({0.5f, 0.4f, 1.0f, 0.0f}, in));
+    EXPECT_NE(runOf({0.5f, 0.4f, 0.015f, 0.0f}, in), runOf({0.5f, 0.4f, 0.0f, 0.0f}, in));
+    EXPECT_NE(runOf({0.985f, 0.4f, 0.5f, 0.0f}, in), runOf({1.0f, 0.4f, 0.5f, 0.0f}, in));
+    EXPECT_NE(runOf({0.015f, 0.4f, 0.5f, 0.0f}, in), runOf({0.0f, 0.4f, 0.5f, 0.0f}, in));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(runOf({nan, nan, nan, nan}, in), runOf({0.0f, 0.0f, 0.0f, 0.0f}, in));
     EXPECT_EQ(runOf({0.5f, 7.0f, 0.5f, 0.5f}, in), runOf({0.5f, 1.0f, 0.5f, 0.5f}, in));

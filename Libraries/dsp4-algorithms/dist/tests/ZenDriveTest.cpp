@@ -3,6 +3,7 @@
 #include <complex>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -381,6 +382,29 @@ TEST(ZenDrive, TheControlsStartAndGlideAsBuilt) {
                                       std::pair{1.0f, 1.0f}}) {
         drive.setGain(knob, true);
         EXPECT_EQ(drive.getBlend(), blend) << knob;
+    }
+    // The voice, tone and volume knobs through their laws between the points: the voice resistance
+    // and its shelf, the tone and volume positions and the volume's shelf.
+    for (const auto& [knob, ohms, shelfDb] : {std::tuple{0.25f, 8991.5, -3.0}, std::tuple{0.55f, 5150.0, -2.8},
+                                              std::tuple{0.75f, 2430.0, -3.15}, std::tuple{0.95f, 1020.0, -1.4}}) {
+        drive.setVoice(knob, true);
+        EXPECT_NEAR(drive.getGainStage().getVoiceResistance(), ohms, 5e-3) << knob;
+        EXPECT_NEAR(drive.getGainStage().getShelfGainDb(), shelfDb, 5e-6) << knob;
+    }
+    for (const auto& [knob, volume, shelfDb, tone] : {std::tuple{0.35f, 0.35767937, -1.625, 0.292},
+                                                      std::tuple{0.75f, 0.80437222, -1.375, 0.791}}) {
+        drive.setVolume(knob, true);
+        drive.setTone(knob, true);
+        EXPECT_NEAR(drive.getToneStage().getVolume(), volume, 1e-6) << knob;
+        EXPECT_NEAR(drive.getToneStage().getShelfGainDb(), shelfDb, 5e-6) << knob;
+        EXPECT_NEAR(drive.getToneStage().getTone(), tone, 1e-6) << knob;
+    }
+    // On its rise: gain knobs 0.2, 0.25 and 0.3 give the gain law 0.16507277, 0.23336798 and
+    // 0.30166319, and the blend law (0.3 at 0.2, 0.6 at 0.3, 1 at 0.4) the shares between.
+    for (const auto& [knob, blend] : {std::pair{0.2f, 0.19521831}, std::pair{0.25f, 0.40010394},
+                                      std::pair{0.3f, 0.60665276}}) {
+        drive.setGain(knob, true);
+        EXPECT_NEAR(drive.getBlend(), blend, 1e-6) << knob;
     }
 }
 
