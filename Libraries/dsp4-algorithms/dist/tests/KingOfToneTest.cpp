@@ -259,11 +259,11 @@ TEST(KingOfTone, StageSettersHoldTheirPositions) {
         Set run;
         float beyond, end, inside;
     } cases[] = {
-        {"gain stage high", runGain, 1.0f, 0.999f, 0.99f},      {"gain stage low", runGain, 0.0f, 0.001f, 0.01f},
-        {"clip stage high", runClip, 1.0f, 0.999f, 0.99f},      {"clip stage low", runClip, 0.0f, 0.001f, 0.01f},
-        {"tone high", runTone, 1.0f, 0.999f, 0.99f},            {"tone low", runTone, 0.0f, 0.001f, 0.01f},
-        {"presence high", runPresence, 1.0f, 0.999f, 0.99f},    {"presence low", runPresence, 0.0f, 0.001f, 0.01f},
-        {"volume high", runVolume, 1.0f, 0.9999f, 0.999f},      {"volume low", runVolume, 0.0f, 1e-5f, 1e-4f},
+        {"gain stage high", runGain, 1.0f, 0.999f, 0.99f},   {"gain stage low", runGain, 0.0f, 0.001f, 0.01f},
+        {"clip stage high", runClip, 1.0f, 0.999f, 0.99f},   {"clip stage low", runClip, 0.0f, 0.001f, 0.01f},
+        {"tone high", runTone, 1.0f, 0.999f, 0.99f},         {"tone low", runTone, 0.0f, 0.001f, 0.01f},
+        {"presence high", runPresence, 1.0f, 0.999f, 0.99f}, {"presence low", runPresence, 0.0f, 0.001f, 0.01f},
+        {"volume high", runVolume, 1.0f, 0.9999f, 0.999f},   {"volume low", runVolume, 0.0f, 1e-5f, 1e-4f},
     };
     for (const auto& c : cases) {
         std::vector<float> beyond, end, inside;

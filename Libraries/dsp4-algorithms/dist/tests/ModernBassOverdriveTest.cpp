@@ -291,9 +291,7 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
     // The input level scales the mix in (level / 6.7741); the output scale stays 6.7741.
     for (const float inputLevel : {1.0f, 2.0f}) {
         ModernBassOverdrive drive(kBlock, rate, inputLevel);
-        const struct {
-            float level, drive, blend, bass, treb, pres;
-        } k{0.6f, 0.7f, 0.8f, 0.3f, 0.9f, 0.4f};
+        const struct { float level, drive, blend, bass, treb, pres; } k{0.6f, 0.7f, 0.8f, 0.3f, 0.9f, 0.4f};
         drive.setLevel(k.level, true);
         drive.setDrive(k.drive, true);
         drive.setBlend(k.blend, true);
@@ -314,8 +312,8 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
         tone.snapGains();
         float presenceRows[OneDli::kRows][OneDli::kColumns];
         for (int r = 0; r < OneDli::kRows; ++r) {
-            std::copy(tables::kModernBassOverdrivePresenceRows[r], tables::kModernBassOverdrivePresenceRows[r] + OneDli::kColumns,
-                      presenceRows[r]);
+            std::copy(tables::kModernBassOverdrivePresenceRows[r],
+                      tables::kModernBassOverdrivePresenceRows[r] + OneDli::kColumns, presenceRows[r]);
         }
         OneDli presence(presenceRows, 3 * kBlock, 3.0f * rate);
         presence.calc(k.pres, 3.0f * rate);

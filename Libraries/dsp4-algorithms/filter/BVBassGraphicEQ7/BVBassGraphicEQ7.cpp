@@ -10,5 +10,4 @@ const GraphicEQ7::BandTable BVBassGraphicEQ7::kBands{{
     {0.0f, 2500.0f, 4.0f, 15.0f},
 }};
 
-BVBassGraphicEQ7::BVBassGraphicEQ7(int blockSize, float sampleRate)
-    : GraphicEQ7Pair(blockSize, sampleRate, kBands) {}
+BVBassGraphicEQ7::BVBassGraphicEQ7(int blockSize, float sampleRate) : GraphicEQ7Pair(blockSize, sampleRate, kBands) {}

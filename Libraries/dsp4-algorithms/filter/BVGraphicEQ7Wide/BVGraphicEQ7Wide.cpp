@@ -10,5 +10,4 @@ const GraphicEQ7::BandTable BVGraphicEQ7Wide::kBands{{
     {0.0f, 5000.0f, 1.7f, 15.0f},
 }};
 
-BVGraphicEQ7Wide::BVGraphicEQ7Wide(int blockSize, float sampleRate)
-    : GraphicEQ7Pair(blockSize, sampleRate, kBands) {}
+BVGraphicEQ7Wide::BVGraphicEQ7Wide(int blockSize, float sampleRate) : GraphicEQ7Pair(blockSize, sampleRate, kBands) {}

@@ -194,9 +194,11 @@ TEST(GraphicEQ7, EachVoicingsTableHoldsItsRowsAsWritten) {
         const GraphicEQ7::BandTable& table;
         float rows[7][2];
     } voicings[] = {
-        {"BVBassGraphicEQ7", BVBassGraphicEQ7::kBands,
+        {"BVBassGraphicEQ7",
+         BVBassGraphicEQ7::kBands,
          {{62, 1.0f}, {125, 1.3f}, {250, 1.3f}, {500, 1.5f}, {1000, 1.3f}, {2000, 1.3f}, {2500, 4.0f}}},
-        {"BVGraphicEQ7Wide", BVGraphicEQ7Wide::kBands,
+        {"BVGraphicEQ7Wide",
+         BVGraphicEQ7Wide::kBands,
          {{50, 0.7f}, {120, 0.9f}, {400, 2.6f}, {563, 3.0f}, {800, 2.6f}, {4950, 1.5f}, {5000, 1.7f}}},
     };
     for (const auto& v : voicings) {
