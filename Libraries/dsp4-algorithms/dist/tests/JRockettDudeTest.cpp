@@ -270,6 +270,35 @@ TEST(JRockettDude, TheDeepStageStartsAtHalfDeep) {
               std::vector<float>(atZero.begin(), atZero.begin() + kBlock));
 }
 
+// The level, treble and deep stages hold their own knobs to 0..1 as well: called directly past
+// either end, each plays as at that end.
+template <class Stage, class Set> std::vector<float> stageRun(Set set, float knob) {
+    Stage stage(kBlock, kRate);
+    set(stage, knob);
+    std::vector<float> out = noise(kBlock * 8, 19, 0.5f);
+    for (std::size_t at = 0; at < out.size(); at += kBlock) {
+        std::vector<float> in(out.begin() + static_cast<long>(at), out.begin() + static_cast<long>(at + kBlock));
+        stage.process(in.data(), out.data() + at);
+    }
+    return out;
+}
+
+TEST(JRockettDude, TheStagesHoldTheirKnobsToTheirEnds) {
+    const auto level = [](JRockettDudeLevelStage& s, float k) { s.setLevel(k, true); };
+    const auto treble = [](JRockettDudeTrebleStage& s, float k) { s.setTreble(k, true); };
+    const auto deep = [](JRockettDudeDeepStage& s, float k) { s.setDeep(k, true); };
+    for (const auto& [beyond, end] : {std::pair{1.5f, 1.0f}, std::pair{-0.5f, 0.0f}}) {
+        EXPECT_EQ((stageRun<JRockettDudeLevelStage>(level, beyond)), (stageRun<JRockettDudeLevelStage>(level, end)))
+            << beyond;
+        EXPECT_EQ((stageRun<JRockettDudeTrebleStage>(treble, beyond)), (stageRun<JRockettDudeTrebleStage>(treble, end)))
+            << beyond;
+        EXPECT_EQ((stageRun<JRockettDudeDeepStage>(deep, beyond)), (stageRun<JRockettDudeDeepStage>(deep, end)))
+            << beyond;
+    }
+    EXPECT_NE((stageRun<JRockettDudeTrebleStage>(treble, 0.0f)), (stageRun<JRockettDudeTrebleStage>(treble, 1.0f)));
+    EXPECT_NE((stageRun<JRockettDudeDeepStage>(deep, 0.0f)), (stageRun<JRockettDudeDeepStage>(deep, 1.0f)));
+}
+
 // The diode stage and the voicing end on their fixed gains, 0.8054341 and 0.40738025: a stage gives
 // the bits of its own filters over the block times that gain.
 TEST(JRockettDude, FixedStagesEndOnTheirGains) {

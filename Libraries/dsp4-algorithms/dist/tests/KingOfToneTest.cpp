@@ -208,6 +208,73 @@ TEST(KingOfTone, TheStagesStartAtTheirBuiltInPositions) {
     }
 }
 
+// Each stage holds its positions: the gain stages and the tone and presence pots to 0.001..0.999, the
+// volume pot to 1e-5..0.9999. A setting past either end plays as that end, which differs from a
+// setting just inside it.
+TEST(KingOfTone, StageSettersHoldTheirPositions) {
+    const std::vector<float> in = noise(kBlock * 8, 53, 0.5f);
+    using Set = void (*)(float, std::vector<float>&, const std::vector<float>&);
+    const Set runGain = [](float v, std::vector<float>& out, const std::vector<float>& x) {
+        KingOfToneGainStage stage(kBlock, kRate);
+        stage.setGain(v, true);
+        out = x;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.processFilter(out.data() + at, kBlock);
+        }
+    };
+    const Set runClip = [](float v, std::vector<float>& out, const std::vector<float>& x) {
+        KingOfToneClipStage stage(kBlock, kRate);
+        stage.setGain(v, true);
+        out = x;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.processFilter(out.data() + at, kBlock);
+        }
+    };
+    const Set runTone = [](float v, std::vector<float>& out, const std::vector<float>& x) {
+        KingOfToneToneStack stage(kBlock, kRate);
+        stage.setTone(v, true);
+        out = x;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, kBlock);
+        }
+    };
+    const Set runPresence = [](float v, std::vector<float>& out, const std::vector<float>& x) {
+        KingOfToneToneStack stage(kBlock, kRate);
+        stage.setPresence(v, true);
+        out = x;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, kBlock);
+        }
+    };
+    const Set runVolume = [](float v, std::vector<float>& out, const std::vector<float>& x) {
+        KingOfToneToneStack stage(kBlock, kRate);
+        stage.setVolume(v, true);
+        out = x;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, kBlock);
+        }
+    };
+    const struct {
+        const char* name;
+        Set run;
+        float beyond, end, inside;
+    } cases[] = {
+        {"gain stage high", runGain, 1.0f, 0.999f, 0.99f},   {"gain stage low", runGain, 0.0f, 0.001f, 0.01f},
+        {"clip stage high", runClip, 1.0f, 0.999f, 0.99f},   {"clip stage low", runClip, 0.0f, 0.001f, 0.01f},
+        {"tone high", runTone, 1.0f, 0.999f, 0.99f},         {"tone low", runTone, 0.0f, 0.001f, 0.01f},
+        {"presence high", runPresence, 1.0f, 0.999f, 0.99f}, {"presence low", runPresence, 0.0f, 0.001f, 0.01f},
+        {"volume high", runVolume, 1.0f, 0.9999f, 0.999f},   {"volume low", runVolume, 0.0f, 1e-5f, 1e-4f},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> beyond, end, inside;
+        c.run(c.beyond, beyond, in);
+        c.run(c.end, end, in);
+        c.run(c.inside, inside, in);
+        EXPECT_EQ(beyond, end) << c.name;
+        EXPECT_NE(end, inside) << c.name;
+    }
+}
+
 // The inverting stage's high-frequency gain runs from -2 at gain 0 to -22 at gain 1, each figure to
 // half a unit in its last digit at the ends the stage holds its gain to (0.001 and 0.999). The
 // bilinear transform takes the network's s -> infinity to half the sample rate, so an alternating

@@ -316,6 +316,52 @@ TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
     }
 }
 
+// As built, before any setter, both smoothers hold 0.5 as the pot position itself (not a taper
+// point): the first blocks run the section of t = o = 0.5. The stage passes no DC, so a constant
+// input dies away at the output.
+TEST(KlonCentaur, ToneOutputStartsAtHalfPotsAndPassesNoDc) {
+    KlonCentaurToneOutput stage(kBlock, kRate);
+    const double t = 0.5, o = 0.5;
+    const double t2 = t * t;
+    const double o2 = o * o;
+    const double n1 = -6.3023052e12 * o;
+    const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
+    const double d0 = 1.572e14 + 1.340916e13 * o;
+    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
+                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
+    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
+                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
+                      o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;
+    const double a0 = d0 + d1 * k + d2 * k2, a1 = 2.0 * d0 - 2.0 * d2 * k2, a2 = d0 - d1 * k + d2 * k2;
+    std::vector<float> in = noise(4 * kBlock, 41, 0.6f);
+    std::vector<float> out(in.size());
+    for (int i = 0; i < 4; ++i) {
+        stage.process(in.data() + i * kBlock, out.data() + i * kBlock);
+    }
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double x = in[i];
+        const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        ASSERT_EQ(out[i], static_cast<float>(y)) << i;
+    }
+
+    const std::vector<float> ones(kBlock, 1.0f);
+    std::vector<float> held(kBlock);
+    for (int i = 0; i < 2000; ++i) {
+        stage.process(ones.data(), held.data());
+    }
+    for (float v : held) {
+        EXPECT_LT(std::fabs(v), 1e-6f);
+    }
+}
+
 // Treble and output glide over 0.0032 s, one step a block (output first, then treble): after a move
 // of both knobs each block runs the section of the values the two smoothers have reached.
 TEST(KlonCentaur, ToneOutputGlidesOverThreePointTwoMilliseconds) {

@@ -288,101 +288,102 @@ TEST(ModernBassOverdriveTone, TheBuiltStackShapesASineAsEachRecordStates) {
 // copy; a second 34 Hz blocker and 6.7741 x the level.
 TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
     const float rate = kRate;
-    ModernBassOverdrive drive(kBlock, rate, 1.0f);
-    const struct {
-        float level, drive, blend, bass, treb, pres;
-    } k{0.6f, 0.7f, 0.8f, 0.3f, 0.9f, 0.4f};
-    drive.setLevel(k.level, true);
-    drive.setDrive(k.drive, true);
-    drive.setBlend(k.blend, true);
-    drive.setBass(k.bass, true);
-    drive.setTreb(k.treb, true);
-    drive.setPres(k.pres, true);
+    // The input level scales the mix in (level / 6.7741); the output scale stays 6.7741.
+    for (const float inputLevel : {1.0f, 2.0f}) {
+        ModernBassOverdrive drive(kBlock, rate, inputLevel);
+        const struct { float level, drive, blend, bass, treb, pres; } k{0.6f, 0.7f, 0.8f, 0.3f, 0.9f, 0.4f};
+        drive.setLevel(k.level, true);
+        drive.setDrive(k.drive, true);
+        drive.setBlend(k.blend, true);
+        drive.setBass(k.bass, true);
+        drive.setTreb(k.treb, true);
+        drive.setPres(k.pres, true);
 
-    ModernBassOverdriveClipper clipper(3 * kBlock);
-    // Level and drive glide with 3.2 ms at the block rate, the blend with 3.2 ms at the sample rate.
-    SmoothedValue level(TimeConstantSec{0.0032f}, rate / kBlock), gain(TimeConstantSec{0.0032f}, rate / kBlock);
-    SmoothedValue blend(TimeConstantSec{0.0032f}, rate);
-    level.setTarget(std::pow(10.0f, (24.0f * k.level - 12.0f) / 20.0f), true);
-    gain.setTarget(clipper.driveGain(k.drive), true);
-    blend.setTarget(0.01f + 0.99f * k.blend, true);
-    ThreeDli tone(tables::ModernBassOverdriveToneTable.data(), kBlock, rate);
-    tone.setControl1(k.bass);
-    tone.setControl3(k.treb);
-    tone.snapGains();
-    float presenceRows[OneDli::kRows][OneDli::kColumns];
-    for (int r = 0; r < OneDli::kRows; ++r) {
-        std::copy(tables::kModernBassOverdrivePresenceRows[r], tables::kModernBassOverdrivePresenceRows[r] + OneDli::kColumns,
-                  presenceRows[r]);
-    }
-    OneDli presence(presenceRows, 3 * kBlock, 3.0f * rate);
-    presence.calc(k.pres, 3.0f * rate);
-    presence.snapGains();
-    UpDownSampler sampler(kBlock, 3, 6);
-    OnePoleLag blocker1(27.0f, rate, 0.0f), blocker2(34.0f, rate, 0.0f), blocker3(34.0f, rate, 0.0f);
-    BqLowShelf lowShelf(-8.5f, 300.0f, 2.0f, rate);
-    BqPeak notch(-37.2f, 716.0f, 1.524f, rate);
-    OnePoleLpf oversampledLowPass(2192.0f, 3.0f * rate);
-    BqHighShelf highShelf(-11.0f, 200.0f, 2.25f, rate);
-    BqLpf lowPass1(0.0f, 2224.0f, 1.0f, rate), lowPass2(0.0f, 2800.0f, 0.707f, rate);
-    BqPeak midCut(-10.8f, 424.0f, 0.513f, rate);
-    std::vector<float> os(3 * kBlock), clean(3 * kBlock);
-    for (int b = 0; b < 30; ++b) {
-        if (b == 12) {
-            // Gliding changes from here: the smoothers above follow them.
-            drive.setLevel(0.2f, false);
-            drive.setDrive(0.3f, false);
-            drive.setBlend(0.4f, false);
-            level.setTarget(std::pow(10.0f, (24.0f * 0.2f - 12.0f) / 20.0f), false);
-            gain.setTarget(clipper.driveGain(0.3f), false);
-            blend.setTarget(0.01f + 0.99f * 0.4f, false);
+        ModernBassOverdriveClipper clipper(3 * kBlock);
+        // Level and drive glide with 3.2 ms at the block rate, the blend with 3.2 ms at the sample rate.
+        SmoothedValue level(TimeConstantSec{0.0032f}, rate / kBlock), gain(TimeConstantSec{0.0032f}, rate / kBlock);
+        SmoothedValue blend(TimeConstantSec{0.0032f}, rate);
+        level.setTarget(std::pow(10.0f, (24.0f * k.level - 12.0f) / 20.0f), true);
+        gain.setTarget(clipper.driveGain(k.drive), true);
+        blend.setTarget(0.01f + 0.99f * k.blend, true);
+        ThreeDli tone(tables::ModernBassOverdriveToneTable.data(), kBlock, rate);
+        tone.setControl1(k.bass);
+        tone.setControl3(k.treb);
+        tone.snapGains();
+        float presenceRows[OneDli::kRows][OneDli::kColumns];
+        for (int r = 0; r < OneDli::kRows; ++r) {
+            std::copy(tables::kModernBassOverdrivePresenceRows[r],
+                      tables::kModernBassOverdrivePresenceRows[r] + OneDli::kColumns, presenceRows[r]);
         }
-        std::vector<float> inL = noise(kBlock, 90 + b, 0.5f), inR = noise(kBlock, 130 + b, 0.5f);
-        std::vector<float> outL(kBlock), outR(kBlock);
-        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        OneDli presence(presenceRows, 3 * kBlock, 3.0f * rate);
+        presence.calc(k.pres, 3.0f * rate);
+        presence.snapGains();
+        UpDownSampler sampler(kBlock, 3, 6);
+        OnePoleLag blocker1(27.0f, rate, 0.0f), blocker2(34.0f, rate, 0.0f), blocker3(34.0f, rate, 0.0f);
+        BqLowShelf lowShelf(-8.5f, 300.0f, 2.0f, rate);
+        BqPeak notch(-37.2f, 716.0f, 1.524f, rate);
+        OnePoleLpf oversampledLowPass(2192.0f, 3.0f * rate);
+        BqHighShelf highShelf(-11.0f, 200.0f, 2.25f, rate);
+        BqLpf lowPass1(0.0f, 2224.0f, 1.0f, rate), lowPass2(0.0f, 2800.0f, 0.707f, rate);
+        BqPeak midCut(-10.8f, 424.0f, 0.513f, rate);
+        std::vector<float> os(3 * kBlock), clean(3 * kBlock);
+        for (int b = 0; b < 30; ++b) {
+            if (b == 12) {
+                // Gliding changes from here: the smoothers above follow them.
+                drive.setLevel(0.2f, false);
+                drive.setDrive(0.3f, false);
+                drive.setBlend(0.4f, false);
+                level.setTarget(std::pow(10.0f, (24.0f * 0.2f - 12.0f) / 20.0f), false);
+                gain.setTarget(clipper.driveGain(0.3f), false);
+                blend.setTarget(0.01f + 0.99f * 0.4f, false);
+            }
+            std::vector<float> inL = noise(kBlock, 90 + b, 0.5f), inR = noise(kBlock, 130 + b, 0.5f);
+            std::vector<float> outL(kBlock), outR(kBlock);
+            drive.process(inL.data(), inR.data(), outL.data(), outR.data());
 
-        const float l = level.process();
-        const float g = gain.process();
-        std::vector<float> x(kBlock), dry(kBlock);
-        for (int i = 0; i < kBlock; ++i) {
-            x[i] = (inL[i] + inR[i]) * 0.5f * (1.0f / 6.7741f) * 0.944f;
-            dry[i] = x[i];
-        }
-        for (int i = 0; i < kBlock; ++i) {
-            x[i] = x[i] - blocker1.process(x[i]);
-        }
-        lowShelf.process(x.data(), x.data() + kBlock, x.data());
-        notch.process(x.data(), x.data() + kBlock, x.data());
-        sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, 3);
-        sampler.filterAround(os.data(), 3 * kBlock, [&](float* chunk, int count) {
-            float* copy = clean.data() + (chunk - os.data());
-            std::copy(chunk, chunk + count, copy);
-            for (int i = 0; i < count; ++i) {
-                chunk[i] = presence.process(oversampledLowPass.process(chunk[i])) * g;
+            const float l = level.process();
+            const float g = gain.process();
+            std::vector<float> x(kBlock), dry(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = (inL[i] + inR[i]) * 0.5f * (inputLevel / 6.7741f) * 0.944f;
+                dry[i] = x[i];
             }
-            clipper.process(chunk, chunk, count);
-            for (int i = 0; i < count; ++i) {
-                chunk[i] = (copy[i] + chunk[i]) * 0.5f;
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = x[i] - blocker1.process(x[i]);
             }
-        });
-        sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);
-        for (int i = 0; i < kBlock; ++i) {
-            x[i] *= 0.944f;
-        }
-        for (BiQuad* section : std::initializer_list<BiQuad*>{&highShelf, &lowPass1, &lowPass2, &midCut}) {
-            section->process(x.data(), x.data() + kBlock, x.data());
-        }
-        for (int i = 0; i < kBlock; ++i) {
-            x[i] = x[i] - blocker2.process(x[i]);
-            const float bl = blend.process();
-            x[i] = (1.0f - bl) * dry[i] + bl * tone.processSmoothed(x[i]);
-        }
-        for (int i = 0; i < kBlock; ++i) {
-            x[i] = 6.7741f * l * (x[i] - blocker3.process(x[i]));
-        }
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(outL[i], x[i]) << "block " << b << " sample " << i;
-            ASSERT_EQ(outR[i], outL[i]);
+            lowShelf.process(x.data(), x.data() + kBlock, x.data());
+            notch.process(x.data(), x.data() + kBlock, x.data());
+            sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, 3);
+            sampler.filterAround(os.data(), 3 * kBlock, [&](float* chunk, int count) {
+                float* copy = clean.data() + (chunk - os.data());
+                std::copy(chunk, chunk + count, copy);
+                for (int i = 0; i < count; ++i) {
+                    chunk[i] = presence.process(oversampledLowPass.process(chunk[i])) * g;
+                }
+                clipper.process(chunk, chunk, count);
+                for (int i = 0; i < count; ++i) {
+                    chunk[i] = (copy[i] + chunk[i]) * 0.5f;
+                }
+            });
+            sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] *= 0.944f;
+            }
+            for (BiQuad* section : std::initializer_list<BiQuad*>{&highShelf, &lowPass1, &lowPass2, &midCut}) {
+                section->process(x.data(), x.data() + kBlock, x.data());
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = x[i] - blocker2.process(x[i]);
+                const float bl = blend.process();
+                x[i] = (1.0f - bl) * dry[i] + bl * tone.processSmoothed(x[i]);
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = 6.7741f * l * (x[i] - blocker3.process(x[i]));
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(outL[i], x[i]) << "input level " << inputLevel << ", block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], outL[i]);
+            }
         }
     }
 }

@@ -34,6 +34,7 @@ float settledGainDb(CompressorSoftKnee& compressor, float level) {
 
 // The static curve at threshold -20 dB: below the knee nothing, inside it the quadratic knee,
 // above it (T - L)(1 - 1/R); a ratio under 1 is taken as 1, and a huge ratio limits.
+// A knee width below 0 is taken as 0; a ratio of magnitude 1 or more is kept, a negative one too.
 TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
     struct Case {
         float levelDb;
@@ -48,6 +49,8 @@ TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
         {-18.0f, 2.0f, 0.0f, -1.0f},                 // no knee: the hard curve
         {-10.0f, 0.5f, 6.0f, 0.0f},                  // ratio taken as 1
         {0.0f, 3.4028235e38f, 6.0f, -20.0f},         // limits at the threshold
+        {-18.0f, 2.0f, -6.0f, -1.0f},                // a knee below 0 is taken as 0: the hard curve
+        {-10.0f, -4.0f, 6.0f, -12.5f},               // a negative ratio is kept: s = 1 + 1/4
     };
     for (const Case& c : cases) {
         CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, c.ratio, c.kneeDb);

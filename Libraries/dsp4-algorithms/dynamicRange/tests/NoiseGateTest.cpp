@@ -54,6 +54,18 @@ TEST(NoiseGateCore, ThresholdsAtOrBelowMinus120DbPassTheSignalUnchanged) {
         gate.process(key.data(), in.data(), out.data(), kBlock);
         EXPECT_EQ(out, in) << thresholdDb;
     }
+    // Just above -120 dB the gate works: a silent key lowers the signal.
+    {
+        NoiseGateCore gate(kRate);
+        gate.setDepth(1.0f);
+        gate.setThresholdDB(-119.9f);
+        std::vector<float> key(kBlock, 0.0f), in(kBlock), out(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] = std::sin(0.05f * static_cast<float>(i));
+        }
+        gate.process(key.data(), in.data(), out.data(), kBlock);
+        EXPECT_LT(std::fabs(out.back()), 0.5f * std::fabs(in.back()));
+    }
     NoiseGateCore fresh(kRate); // built switched off
     std::vector<float> key(4, 0.0f), in{0.1f, -0.2f, 0.3f, 0.4f}, out(4);
     fresh.process(key.data(), in.data(), out.data(), 4);

@@ -6,5 +6,8 @@
 // 2.5 kHz high shelf, each band and the overall gain within +-15 dB; one channel a side.
 class BVBassGraphicEQ7 : public GraphicEQ7Pair {
 public:
+    // Initial gain (dB), centre or corner (Hz), Q, limit (dB) of each band.
+    static const GraphicEQ7::BandTable kBands;
+
     BVBassGraphicEQ7(int blockSize, float sampleRate);
 };

@@ -1,9 +1,6 @@
 #include "filter/BVGraphicEQ7Wide/BVGraphicEQ7Wide.h"
 
-namespace {
-
-// Initial gain (dB), centre or corner (Hz), Q, limit (dB).
-constexpr GraphicEQ7::BandTable kWideBands{{
+const GraphicEQ7::BandTable BVGraphicEQ7Wide::kBands{{
     {0.0f, 50.0f, 0.7f, 15.0f},
     {0.0f, 120.0f, 0.9f, 15.0f},
     {0.0f, 400.0f, 2.6f, 15.0f},
@@ -13,7 +10,4 @@ constexpr GraphicEQ7::BandTable kWideBands{{
     {0.0f, 5000.0f, 1.7f, 15.0f},
 }};
 
-} // namespace
-
-BVGraphicEQ7Wide::BVGraphicEQ7Wide(int blockSize, float sampleRate)
-    : GraphicEQ7Pair(blockSize, sampleRate, kWideBands) {}
+BVGraphicEQ7Wide::BVGraphicEQ7Wide(int blockSize, float sampleRate) : GraphicEQ7Pair(blockSize, sampleRate, kBands) {}

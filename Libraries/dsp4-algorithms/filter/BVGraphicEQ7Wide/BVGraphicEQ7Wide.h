@@ -6,5 +6,8 @@
 // 5 kHz high shelf, each band and the overall gain within +-15 dB; one channel a side.
 class BVGraphicEQ7Wide : public GraphicEQ7Pair {
 public:
+    // Initial gain (dB), centre or corner (Hz), Q, limit (dB) of each band.
+    static const GraphicEQ7::BandTable kBands;
+
     BVGraphicEQ7Wide(int blockSize, float sampleRate);
 };

@@ -186,6 +186,32 @@ TEST(GraphicEQ7, EveryBandHasItsFrequencyAndQ) {
     }
 }
 
+// The two seven-band voicings' rows as the bands are built from them: initial gain 0 dB, frequency,
+// Q and the 15 dB limit per band, each entry as written.
+TEST(GraphicEQ7, EachVoicingsTableHoldsItsRowsAsWritten) {
+    const struct {
+        const char* name;
+        const GraphicEQ7::BandTable& table;
+        float rows[7][2];
+    } voicings[] = {
+        {"BVBassGraphicEQ7",
+         BVBassGraphicEQ7::kBands,
+         {{62, 1.0f}, {125, 1.3f}, {250, 1.3f}, {500, 1.5f}, {1000, 1.3f}, {2000, 1.3f}, {2500, 4.0f}}},
+        {"BVGraphicEQ7Wide",
+         BVGraphicEQ7Wide::kBands,
+         {{50, 0.7f}, {120, 0.9f}, {400, 2.6f}, {563, 3.0f}, {800, 2.6f}, {4950, 1.5f}, {5000, 1.7f}}},
+    };
+    for (const auto& v : voicings) {
+        for (int band = 0; band < 7; ++band) {
+            const GraphicEQ7::Band& row = v.table[static_cast<std::size_t>(band)];
+            EXPECT_EQ(row.gainDb, 0.0f) << v.name << " band " << band + 1;
+            EXPECT_EQ(row.frequencyHz, v.rows[band][0]) << v.name << " band " << band + 1;
+            EXPECT_EQ(row.q, v.rows[band][1]) << v.name << " band " << band + 1;
+            EXPECT_EQ(row.limitDb, 15.0f) << v.name << " band " << band + 1;
+        }
+    }
+}
+
 TEST(TenBandEQ, EveryBandHasItsFrequencyAndQ) {
     const float hz[10] = {31.25f, 62.5f, 125.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f};
     const float q[10] = {2.23f, 2.43f, 2.65f, 2.07f, 2.09f, 2.22f, 2.51f, 2.65f, 1.98f, 2.0f};
@@ -247,6 +273,15 @@ TEST(TenBandEQ, BandsAreHeldWithinTwelveDecibelsAndTheTopBandBelowHalfTheRate) {
         std::vector<float> block(kBlock, 0.0f);
         core.process(block.data());
         EXPECT_EQ(core.currentBandGains()[4], held) << db;
+    }
+    // A band index above 9 sets band 9.
+    {
+        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+        core.setBandGain(12, 7.0f, true);
+        std::vector<float> block(kBlock, 0.0f);
+        core.process(block.data());
+        EXPECT_EQ(core.currentBandGains()[9], 7.0f);
+        EXPECT_EQ(core.currentBandGains()[8], 0.0f);
     }
     // The knob forms: 0..1 is -12..12 dB, a knob past either end gives that end's dB.
     for (const auto& [knob, held] : {std::pair{1.5f, 12.0f}, {-0.5f, -12.0f}, {0.25f, -6.0f}, {0.75f, 6.0f}}) {
