@@ -290,6 +290,14 @@ TEST(Greenbox10, ClipperMorphBlendsNeighbouringCurves) {
         EXPECT_NEAR(x[1], -x[7], 0.01f) << c.morph;
         EXPECT_LT(x[7], -0.38f) << c.morph;
     }
+    // As built, before any drive arrives, the morph sits at 0.5: curve 5 alone.
+    Greenbox10Clipper unset(5 * kBlock, 5 * 48000.0f);
+    std::vector<float> x{-200.0f, -10.0f, -1.0f, -0.1f, 0.0f, 0.1f, 1.0f, 10.0f, 200.0f};
+    const std::vector<float> in = x;
+    unset.processMorph(x.data(), static_cast<int>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_NEAR(x[i], curve(tables::kGreenbox10ClipCurve5, in[i]), 1e-6f) << "as built at " << in[i];
+    }
 }
 
 // Blend 0 is the clean path alone: the 18 Hz high-passed input times the tapered level, then the
