@@ -244,6 +244,14 @@ TEST(Greenbox10, TheStagesHoldTheirPotPositionsWithin0point001And0point999) {
     EXPECT_EQ(drive(1.0f), drive(0.999f));
     EXPECT_NE(drive(0.0011f), drive(0.001f));
     EXPECT_NE(drive(0.9989f), drive(0.999f));
+    // As built, before any setting, the tone network's tone and level positions are 0, below the
+    // setters' hold: its numerator carries the level, so a fresh network is silent.
+    Greenbox10ToneStage unset(kBlock, kRate);
+    std::vector<float> out(in);
+    for (std::size_t at = 0; at < out.size(); at += kBlock) {
+        unset.process(out.data() + at, kBlock);
+    }
+    EXPECT_EQ(out, std::vector<float>(in.size(), 0.0f));
 }
 
 TEST(Greenbox10, FamilyProperties) {
