@@ -22,6 +22,8 @@ public:
     // Knob 0..1 (the owner clamps it); immediate snaps the band gains.
     void setTone(float knob, bool immediate);
     float process(float x) { return tone.process(x); }
+    // The band splitter as last set (rows 0..4 at tone 0, 0.25, 0.5, 0.75, 1).
+    const OneDli& getTone() const { return tone; }
 
 private:
     std::array<OneDli::Row, OneDli::kRows> rows;

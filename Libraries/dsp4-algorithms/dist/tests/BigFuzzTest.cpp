@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -155,6 +156,28 @@ TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
             ASSERT_EQ(left[i], work[i] * 2.8510184f) << "block " << b << " sample " << i;
         }
     }
+}
+
+// As built, the output level, gain and blend all stand at 0 until the owner applies them: a fresh
+// fuzz is silent; with the output alone set it passes the 1.414 x dry path (blend 0); with output
+// and blend set it is silent again (gain 0 drives nothing into the curves).
+TEST(BigFuzz, TheSmoothersStartAtZero) {
+    const std::vector<float> in = noise(kBlock * 10, 8, 0.3f);
+    const auto play = [&](const std::function<void(BigFuzz&)>& set) {
+        auto fuzz = std::make_shared<BigFuzz>(kBlock, kRate);
+        set(*fuzz);
+        return runBlocks(runOf(fuzz, kBlock), in, kBlock);
+    };
+    EXPECT_EQ(peakOf(play([](BigFuzz&) {})), 0.0f);
+    const std::vector<float> dry = play([](BigFuzz& f) { f.setOutputLevel(1.0f, true); });
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(dry[i], 1.414f * in[i] * 2.8510184f) << i;
+    }
+    EXPECT_EQ(peakOf(play([](BigFuzz& f) {
+                  f.setOutputLevel(1.0f, true);
+                  f.setBlend(1.0f, true);
+              })),
+              0.0f);
 }
 
 // Blend 0 is 1.414 x the dry mono sum times the output factor (2.8510184 at 1, bit for bit; 0 mutes).

@@ -115,6 +115,49 @@ TEST(BluesBreaker, TheCircuitPartsAndTheClipperCornerAreTheirFigures) {
     }
 }
 
+// As built, before any control arrives, each stage sits where its pots are first set: the gain
+// stages at wiper 0.5, the clipper at 0.0001 (its DC blocker on 142.8 x 0.0001 + 13.2 Hz), the tone
+// and volume pots at 0.5. A stage fresh from construction plays as one given those positions at
+// once, and not as one a step away.
+TEST(BluesBreaker, StagesStartAtTheirFirstWiperPositions) {
+    const std::vector<float> in = sine(330.0f, 0.4f, kBlock * 20);
+    const auto play = [&](auto& stage, auto step) {
+        std::vector<float> out = in;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            step(stage, out.data() + at);
+        }
+        return out;
+    };
+    const auto gainStep = [](BluesBreakerGainStage& s, float* b) { s.process(b, kBlock); };
+    const auto clipStep = [](BluesBreakerClipper& s, float* b) { s.process(b, kBlock); };
+    const auto toneStep = [](BluesBreakerToneVolume& s, float* b) { s.process(b, kBlock); };
+    for (const auto* parts : {&BluesBreakerGainStage::kStageA, &BluesBreakerGainStage::kStageB}) {
+        BluesBreakerGainStage fresh(kBlock, kRate, *parts), half(kBlock, kRate, *parts), near(kBlock, kRate, *parts);
+        half.setGain(0.5f, true);
+        near.setGain(0.45f, true);
+        const std::vector<float> out = play(fresh, gainStep);
+        EXPECT_EQ(out, play(half, gainStep));
+        EXPECT_NE(out, play(near, gainStep));
+    }
+    BluesBreakerClipper fresh(kBlock, kRate), least(kBlock, kRate), near(kBlock, kRate);
+    least.setGain(0.0001f, true);
+    near.setGain(0.01f, true);
+    const std::vector<float> clipped = play(fresh, clipStep);
+    EXPECT_FLOAT_EQ(fresh.getDcBlockerHz(), 142.8f * 0.0001f + 13.2f);
+    EXPECT_EQ(clipped, play(least, clipStep));
+    EXPECT_NE(clipped, play(near, clipStep));
+    BluesBreakerToneVolume network(kBlock, kRate), halves(kBlock, kRate), toneAway(kBlock, kRate),
+        volumeAway(kBlock, kRate);
+    halves.setTone(0.5f, true);
+    halves.setVolume(0.5f, true);
+    toneAway.setTone(0.45f, true);
+    volumeAway.setVolume(0.45f, true);
+    const std::vector<float> shaped = play(network, toneStep);
+    EXPECT_EQ(shaped, play(halves, toneStep));
+    EXPECT_NE(shaped, play(toneAway, toneStep));
+    EXPECT_NE(shaped, play(volumeAway, toneStep));
+}
+
 // Each receiving stage holds the wiper position it is handed before smoothing it: the gain stages and
 // the tone pot within 0.001..0.999, the clipper within 0.0001..0.9999, the volume pot within
 // 0.00001..0.9999. A position beyond a hold sounds as the hold itself.

@@ -235,6 +235,39 @@ TEST(BluesDriver, ToneLevelRunsTheBilinearSectionAsWritten) {
     }
 }
 
+// Every smoother starts at 0: a fresh input equaliser plays as one set to gain 0 at once, a fresh
+// inter-stage equaliser as one set to gain and level 0, and a fresh tone and level network, whose
+// level (0, below the taper's 0.00006 at knob 0) carries its whole numerator, is silent.
+TEST(BluesDriver, TheStagesStartWithTheirControlsAtZero) {
+    const std::vector<float> in = noise(kBlock * 6, 12, 0.3f);
+    const auto play = [&](auto& stage, int count) {
+        std::vector<float> out(in);
+        for (std::size_t at = 0; at + count <= out.size(); at += count) {
+            stage.process(out.data() + at);
+        }
+        return out;
+    };
+    BluesDriverPreEq pre(kBlock, kRate), preZero(kBlock, kRate), preNear(kBlock, kRate);
+    preZero.setGain(0.0f, true);
+    preNear.setGain(0.05f, true);
+    EXPECT_EQ(play(pre, kBlock), play(preZero, kBlock));
+    EXPECT_NE(play(pre, kBlock), play(preNear, kBlock));
+    BluesDriverVoicingEq voicing(kBlock, 8.0f * kRate), voicingZero(kBlock, 8.0f * kRate),
+        gainNear(kBlock, 8.0f * kRate), levelNear(kBlock, 8.0f * kRate);
+    voicingZero.setGain(0.0f, true);
+    voicingZero.setLevel(0.0f, true);
+    gainNear.setGain(0.05f, true);
+    levelNear.setLevel(0.05f, true);
+    const std::vector<float> voiced = play(voicing, kBlock);
+    EXPECT_EQ(voiced, play(voicingZero, kBlock));
+    EXPECT_NE(voiced, play(gainNear, kBlock));
+    EXPECT_NE(voiced, play(levelNear, kBlock));
+    BluesDriverToneLevel network(kBlock, kRate), levelZero(kBlock, kRate);
+    levelZero.setLevel(0.0f, true);
+    EXPECT_EQ(play(network, kBlock), std::vector<float>(in.size(), 0.0f));
+    EXPECT_GT(peakOf(play(levelZero, kBlock)), 0.0f);
+}
+
 // The saturators keep their table values inside and their straight lines outside (no hard limit).
 TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
     BluesDriverSpline256 s256(tables::kBluesDriverSpline256, 1);

@@ -155,6 +155,50 @@ TEST(DS1, ToneLevelRunsItsSectionInDirectFormOne) {
     }
 }
 
+// The network starts with tone and level at 0.5. Its setters' two flags: clear jumps the smoother
+// and clears the history (the network plays on as a fresh one), jump moves the smoother alone (the
+// history of earlier blocks rings on), neither lets it glide.
+TEST(DS1ToneLevel, StartsAtHalfAndClearsOrJumpsAsAsked) {
+    const std::vector<float> before = noise(kBlock * 4, 7, 0.5f);
+    const std::vector<float> after = sine(700.0f, 0.5f, kBlock * 2);
+    const auto play = [&](DS1ToneLevel& network) {
+        std::vector<float> out = after;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            network.process(out.data() + at);
+        }
+        return out;
+    };
+    const auto warmed = [&](DS1ToneLevel& network) {
+        std::vector<float> warm = before;
+        for (std::size_t at = 0; at < warm.size(); at += kBlock) {
+            network.process(warm.data() + at);
+        }
+    };
+    const auto setBoth = [](DS1ToneLevel& network, bool clear, bool jump) {
+        network.setTone(0.3f, clear, jump);
+        network.setLevel(0.7f, clear, jump);
+    };
+    DS1ToneLevel fresh(kBlock, kRate), halves(kBlock, kRate);
+    halves.setTone(0.5f, false, true);
+    halves.setLevel(0.5f, false, true);
+    EXPECT_EQ(play(fresh), play(halves)) << "as built";
+
+    DS1ToneLevel clean(kBlock, kRate), cleared(kBlock, kRate), jumped(kBlock, kRate), glided(kBlock, kRate);
+    setBoth(clean, false, true);
+    warmed(cleared);
+    setBoth(cleared, true, false);
+    warmed(jumped);
+    setBoth(jumped, false, true);
+    warmed(glided);
+    setBoth(glided, false, false);
+    const std::vector<float> reference = play(clean);
+    EXPECT_EQ(play(cleared), reference) << "clear";
+    const std::vector<float> rung = play(jumped);
+    EXPECT_NE(rung, reference) << "jump keeps the history";
+    const std::vector<float> glide = play(glided);
+    EXPECT_GT(std::fabs(glide.back() - reference.back()), 1e-4f) << "neither flag glides";
+}
+
 // The distortion knob through its taper (0, 0.01, 0.015, 0.15, 1 at the quarter points): drive
 // 22.1 c + 1, high-pass 87 c + 3 Hz, low-pass 60000 - 42600 c Hz; distortion 1 gives 23.1, 90 Hz
 // and 17400 Hz.

@@ -134,62 +134,70 @@ TEST(DistortionPlus, KnobsAreStoredAsGivenAndGlideAtTheBlockRate) {
 // level, the 5 Hz blocker at the rate and the input scale divided out. Both knobs glide with 3.2 ms
 // from block 8 on.
 TEST(DistortionPlus, TheBlockIsItsStagesAtTheirFigures) {
-    constexpr float kScale = 0.8f;
-    DistortionPlus drive(kBlock, kRate, kScale, 3, 10);
-    drive.setDistortion(0.3f, true);
-    drive.setOutputLevel(0.6f, true);
-    SmoothedValue distortion(TimeConstantSec{0.0032f}, kRate / kBlock), output(TimeConstantSec{0.0032f}, kRate / kBlock);
-    distortion.setTarget(0.3f, true);
-    output.setTarget(0.6f, true);
-    const auto taper = [](std::vector<float> points) {
-        TaperPiecewiseLinear t;
-        t.init(std::move(points));
-        return t;
+    // From 0.3 up to 0.9, and from 0 (gain 3.577, 20 Hz, Nyquist) up to 0.3 over the tapers' first
+    // segments: the high-pass at 20 Hz up to 0.25, the low-pass at Nyquist up to 0.375.
+    struct Run {
+        float fromDistortion, fromOutput, toDistortion, toOutput;
     };
-    const float nyquist = 0.5f * kRate;
-    const TaperPiecewiseLinear highPassHz = taper({20, 20, 20, 47.58f, 60.89f, 90.104f, 176.17f, 359.98f, 852.59f}),
-                               lowPassHz = taper({nyquist, nyquist, nyquist, nyquist, 18018, 14760, 10100, 4885, 2516}),
-                               gainOf = taper({3.577f, 4.578f, 27.9f, 74.034f, 350}),
-                               levelOf = taper({0, 0.0252f, 0.0756f, 0.5184f, 1});
-    OnePoleLag highPass(0.0f, kRate, 0.0f), dcBlocker(5.0f, 3.0f * kRate, 0.0f), outputDcBlocker(5.0f, kRate, 0.0f);
-    OnePoleLpf lowPass(nyquist, kRate);
-    UpDownSampler sampler(kBlock, 3, 10);
-    const PiecewiseCubic opAmp(tables::kDistortionPlusOpAmpRows, tables::kDistortionPlusOpAmpBreakpoints, 1.0f, -3.94f, 5.06f);
-    SlewLimiter slew(0.5f, 3.0f * kRate, 0.0f);
-    DiodeClipCurve diode(3 * kBlock);
-    const std::vector<float> in = noise(kBlock * 30, 19, 0.6f);
-    std::vector<float> out(kBlock), x(kBlock), os(3 * kBlock);
-    for (int b = 0; b < 30; ++b) {
-        if (b == 8) {
-            drive.setDistortion(0.9f, false);
-            drive.setOutputLevel(0.35f, false);
-            distortion.setTarget(0.9f, false);
-            output.setTarget(0.35f, false);
+    for (const Run& run : {Run{0.3f, 0.6f, 0.9f, 0.35f}, Run{0.0f, 0.1f, 0.3f, 0.6f}}) {
+        constexpr float kScale = 0.8f;
+        DistortionPlus drive(kBlock, kRate, kScale, 3, 10);
+        drive.setDistortion(run.fromDistortion, true);
+        drive.setOutputLevel(run.fromOutput, true);
+        SmoothedValue distortion(TimeConstantSec{0.0032f}, kRate / kBlock), output(TimeConstantSec{0.0032f}, kRate / kBlock);
+        distortion.setTarget(run.fromDistortion, true);
+        output.setTarget(run.fromOutput, true);
+        const auto taper = [](std::vector<float> points) {
+            TaperPiecewiseLinear t;
+            t.init(std::move(points));
+            return t;
+        };
+        const float nyquist = 0.5f * kRate;
+        const TaperPiecewiseLinear highPassHz = taper({20, 20, 20, 47.58f, 60.89f, 90.104f, 176.17f, 359.98f, 852.59f}),
+                                   lowPassHz = taper({nyquist, nyquist, nyquist, nyquist, 18018, 14760, 10100, 4885, 2516}),
+                                   gainOf = taper({3.577f, 4.578f, 27.9f, 74.034f, 350}),
+                                   levelOf = taper({0, 0.0252f, 0.0756f, 0.5184f, 1});
+        OnePoleLag highPass(0.0f, kRate, 0.0f), dcBlocker(5.0f, 3.0f * kRate, 0.0f), outputDcBlocker(5.0f, kRate, 0.0f);
+        OnePoleLpf lowPass(nyquist, kRate);
+        UpDownSampler sampler(kBlock, 3, 10);
+        const PiecewiseCubic opAmp(tables::kDistortionPlusOpAmpRows, tables::kDistortionPlusOpAmpBreakpoints, 1.0f, -3.94f, 5.06f);
+        SlewLimiter slew(0.5f, 3.0f * kRate, 0.0f);
+        DiodeClipCurve diode(3 * kBlock);
+        const std::vector<float> in = noise(kBlock * 30, 19, 0.6f);
+        std::vector<float> out(kBlock), x(kBlock), os(3 * kBlock);
+        for (int b = 0; b < 30; ++b) {
+            if (b == 8) {
+                drive.setDistortion(run.toDistortion, false);
+                drive.setOutputLevel(run.toOutput, false);
+                distortion.setTarget(run.toDistortion, false);
+                output.setTarget(run.toOutput, false);
+            }
+            const float* block = in.data() + b * kBlock;
+            drive.process(block, out.data());
+            const float d = distortion.process();
+            highPass.setFreqFast(highPassHz.calc(d));
+            lowPass.setFreqFast(lowPassHz.calc(d));
+            const float gain = gainOf.calc(d);
+            for (int i = 0; i < kBlock; ++i) {
+                const float y = lowPass.process(block[i] * kScale);
+                x[i] = (y - highPass.process(y)) * gain;
+            }
+            sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, 3);
+            sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+            for (float& v : os) {
+                const float limited = slew.process(opAmp.calc(v));
+                v = limited - dcBlocker.process(limited);
+            }
+            diode.process(os.data());
+            sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+            sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);
+            const float level = levelOf.calc(output.process());
+            for (int i = 0; i < kBlock; ++i) {
+                const float v = x[i] * level;
+                ASSERT_EQ(out[i], (v - outputDcBlocker.process(v)) / kScale) << run.fromDistortion << " block " << b << " sample " << i;
+            }
         }
-        const float* block = in.data() + b * kBlock;
-        drive.process(block, out.data());
-        const float d = distortion.process();
-        highPass.setFreqFast(highPassHz.calc(d));
-        lowPass.setFreqFast(lowPassHz.calc(d));
-        const float gain = gainOf.calc(d);
-        for (int i = 0; i < kBlock; ++i) {
-            const float y = lowPass.process(block[i] * kScale);
-            x[i] = (y - highPass.process(y)) * gain;
-        }
-        sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, 3);
-        sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
-        for (float& v : os) {
-            const float limited = slew.process(opAmp.calc(v));
-            v = limited - dcBlocker.process(limited);
-        }
-        diode.process(os.data());
-        sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
-        sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);
-        const float level = levelOf.calc(output.process());
-        for (int i = 0; i < kBlock; ++i) {
-            const float v = x[i] * level;
-            ASSERT_EQ(out[i], (v - outputDcBlocker.process(v)) / kScale) << "block " << b << " sample " << i;
-        }
+
     }
 }
 

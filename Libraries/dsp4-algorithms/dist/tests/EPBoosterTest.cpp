@@ -48,26 +48,39 @@ Factory factoryOf(const Knobs& k) {
 
 // Gain 0.5 picks the third entry of each input-stage list: the stage is then the boost shelf at 14 dB,
 // 5.85 Hz (Q 2), the fixed -3 dB 4100 Hz shelf (Q 1.3) and the -0.48 dB 4800 Hz bell at Q 0.6, times
-// 10^0.1425 as the nearest float, bit for bit.
+// 10^0.1425 as the nearest float, bit for bit. The other entries stand at gain 0 (4.645 dB, 3.2 Hz,
+// Q 0.53), 0.25 (7.16 dB, 3.2 Hz, Q 0.53), 0.75 (15.8 dB, 6.8 Hz, Q 0.6) and 1 (17.643 dB, 7.88 Hz,
+// Q 0.55), and gain 0.375 lies halfway between the second and third.
 TEST(EPBooster, GainHalfGivesTheInputStageItsThirdEntriesAndTrim) {
-    EPBoosterPreEq preEq(kBlock, kRate);
-    preEq.setGain(0.5f, true);
-    SVHighShelf shelfA(14.0f, 5.85f, 2.0f, kRate);
-    SVHighShelf shelfB(-3.0f, 4100.0f, 1.3f, kRate);
-    SVBell bell(-0.48f, 4800.0f, 0.6f, kRate);
-    const std::vector<float> in = noise(kBlock * 8, 5, 0.2f);
-    std::vector<float> stage(in);
-    std::vector<float> expected(in);
-    for (std::size_t start = 0; start < in.size(); start += kBlock) {
-        preEq.process(stage.data() + start);
-    }
-    shelfA.process(expected.data(), expected.data() + expected.size(), expected.data());
-    shelfB.process(expected.data(), expected.data() + expected.size(), expected.data());
-    bell.process(expected.data(), expected.data() + expected.size(), expected.data());
-    const float trim = std::pow(10.0f, 0.1425f);
-    ASSERT_EQ(trim, 1.3883533f);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_EQ(bitsOf(stage[i]), bitsOf(expected[i] * trim)) << i;
+    const auto half = [](float a, float b) { return a + (b - a) * 0.5f; };
+    const struct {
+        float knob, gainDb, hz, q;
+    } cases[] = {{0.5f, 14.0f, 5.85f, 0.6f},
+                 {0.0f, 4.645f, 3.2f, 0.53f},
+                 {0.25f, 7.16f, 3.2f, 0.53f},
+                 {0.75f, 15.8f, 6.8f, 0.6f},
+                 {1.0f, 17.643f, 7.88f, 0.55f},
+                 {0.375f, half(7.16f, 14.0f), half(3.2f, 5.85f), half(0.53f, 0.6f)}};
+    for (const auto& c : cases) {
+        EPBoosterPreEq preEq(kBlock, kRate);
+        preEq.setGain(c.knob, true);
+        SVHighShelf shelfA(c.gainDb, c.hz, 2.0f, kRate);
+        SVHighShelf shelfB(-3.0f, 4100.0f, 1.3f, kRate);
+        SVBell bell(-0.48f, 4800.0f, c.q, kRate);
+        const std::vector<float> in = noise(kBlock * 8, 5, 0.2f);
+        std::vector<float> stage(in);
+        std::vector<float> expected(in);
+        for (std::size_t start = 0; start < in.size(); start += kBlock) {
+            preEq.process(stage.data() + start);
+        }
+        shelfA.process(expected.data(), expected.data() + expected.size(), expected.data());
+        shelfB.process(expected.data(), expected.data() + expected.size(), expected.data());
+        bell.process(expected.data(), expected.data() + expected.size(), expected.data());
+        const float trim = std::pow(10.0f, 0.1425f);
+        ASSERT_EQ(trim, 1.3883533f);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(bitsOf(stage[i]), bitsOf(expected[i] * trim)) << "gain " << c.knob << " sample " << i;
+        }
     }
 }
 

@@ -186,13 +186,23 @@ TEST(GreenRussianBmp, PreGainEndsAndMidsCornersInTheSmallSignalPath) {
         double lowWeight, highWeight;
         float hz;
     };
-    for (const Case& c : {Case{0.0f, 0.755963981, 0.019953, 1000.0f}, Case{0.0f, 0.755963981, 0.019953, 3000.0f},
-                          Case{1.0f, 0.140316993, 0.999, 1000.0f}, Case{1.0f, 0.140316993, 0.999, 2500.0f}}) {
-        const double measured =
-            level({0.5f, 1.0f, 1.0f, c.toneKnob, 0.0f}, c.hz) / level({0.5f, 1.0f, 1.0f, c.toneKnob, 1.0f}, c.hz);
-        const double expected = tone(1480.0, 3400.0, c.lowWeight, c.highWeight, c.hz) /
-                                tone(1790.0, 1907.0, c.lowWeight, c.highWeight, c.hz);
-        EXPECT_NEAR(measured / expected, 1.0, 1e-5) << "tone " << c.toneKnob << " at " << c.hz << " Hz";
+    // Between the ends the corners move along their straight lines, 1480 + 310 m and 3400 - 1493 m:
+    // mids 0.25 gives 1557.5 and 3026.75 Hz, mids 0.5 1635 and 2653.5 Hz.
+    struct Mids {
+        float knob;
+        double lowHz, highHz;
+    };
+    for (const Mids& m : {Mids{0.0f, 1480.0, 3400.0}, Mids{0.25f, 1557.5, 3026.75}, Mids{0.5f, 1635.0, 2653.5}}) {
+        for (const Case& c :
+             {Case{0.0f, 0.755963981, 0.019953, 1000.0f}, Case{0.0f, 0.755963981, 0.019953, 3000.0f},
+              Case{1.0f, 0.140316993, 0.999, 1000.0f}, Case{1.0f, 0.140316993, 0.999, 2500.0f}}) {
+            const double measured =
+                level({0.5f, 1.0f, 1.0f, c.toneKnob, m.knob}, c.hz) / level({0.5f, 1.0f, 1.0f, c.toneKnob, 1.0f}, c.hz);
+            const double expected = tone(m.lowHz, m.highHz, c.lowWeight, c.highWeight, c.hz) /
+                                    tone(1790.0, 1907.0, c.lowWeight, c.highWeight, c.hz);
+            EXPECT_NEAR(measured / expected, 1.0, 1e-5)
+                << "mids " << m.knob << " tone " << c.toneKnob << " at " << c.hz << " Hz";
+        }
     }
 }
 

@@ -244,6 +244,14 @@ TEST(Greenbox10, TheStagesHoldTheirPotPositionsWithin0point001And0point999) {
     EXPECT_EQ(drive(1.0f), drive(0.999f));
     EXPECT_NE(drive(0.0011f), drive(0.001f));
     EXPECT_NE(drive(0.9989f), drive(0.999f));
+    // As built, before any setting, the tone network's tone and level positions are 0, below the
+    // setters' hold: its numerator carries the level, so a fresh network is silent.
+    Greenbox10ToneStage unset(kBlock, kRate);
+    std::vector<float> out(in);
+    for (std::size_t at = 0; at < out.size(); at += kBlock) {
+        unset.process(out.data() + at, kBlock);
+    }
+    EXPECT_EQ(out, std::vector<float>(in.size(), 0.0f));
 }
 
 TEST(Greenbox10, FamilyProperties) {
@@ -289,6 +297,14 @@ TEST(Greenbox10, ClipperMorphBlendsNeighbouringCurves) {
         }
         EXPECT_NEAR(x[1], -x[7], 0.01f) << c.morph;
         EXPECT_LT(x[7], -0.38f) << c.morph;
+    }
+    // As built, before any drive arrives, the morph sits at 0.5: curve 5 alone.
+    Greenbox10Clipper unset(5 * kBlock, 5 * 48000.0f);
+    std::vector<float> x{-200.0f, -10.0f, -1.0f, -0.1f, 0.0f, 0.1f, 1.0f, 10.0f, 200.0f};
+    const std::vector<float> in = x;
+    unset.processMorph(x.data(), static_cast<int>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_NEAR(x[i], curve(tables::kGreenbox10ClipCurve5, in[i]), 1e-6f) << "as built at " << in[i];
     }
 }
 

@@ -210,6 +210,16 @@ TEST(Greenbox, MixFromPoint99IsFullyWet) {
     const auto run = [&](float mix) { return runBlocks(factoryOf({0.6f, 0.3f, mix, -6.0f})(kBlock), in, kBlock); };
     EXPECT_EQ(run(0.99f), run(1.0f));
     EXPECT_NE(run(0.98f), run(1.0f));
+    // Between the ends the wet share is w = knob + 0.01 and the dry share 1 - w: at 0 dB the output
+    // is w x the fully wet output plus (1 - w) x the input x 1.9953 x 4.2426.
+    const std::vector<float> wet = runBlocks(factoryOf({0.6f, 0.3f, 1.0f, 0.0f})(kBlock), in, kBlock);
+    for (const float knob : {0.25f, 0.5f}) {
+        const std::vector<float> mixed = runBlocks(factoryOf({0.6f, 0.3f, knob, 0.0f})(kBlock), in, kBlock);
+        const float w = knob + 0.01f;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(mixed[i], w * wet[i] + (1.0f - w) * in[i] * 1.9953f * 4.2426f, 2e-5f) << knob << " " << i;
+        }
+    }
 }
 
 // The tone interpolator's five rows (low, mid and high band gains, then the two corners in Hz) and

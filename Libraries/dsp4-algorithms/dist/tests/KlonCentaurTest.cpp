@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -511,6 +512,36 @@ TEST(KlonCentaurPathFilter, ThePotGlidesOverTenMilliseconds) {
     const double miss = largestMiss(0.01f);
     EXPECT_LT(miss, 1e-5);
     EXPECT_GT(largestMiss(0.012f), 10.0 * miss);
+}
+
+// As built, before any gain arrives, each of the five path filters holds its pot at 0.5: a fresh
+// filter plays as one set to 0.5 at once, and not as one a step away.
+TEST(KlonCentaurPathFilter, EveryPathStartsWithItsPotAtHalf) {
+    constexpr int kCount = 4 * kBlock;
+    const float rate = 4.0f * kRate;
+    const auto check = [&](auto tag, const char* what) {
+        using Filter = typename decltype(tag)::type;
+        const auto play = [&](Filter& f) {
+            std::vector<float> out;
+            for (int b = 0; b < 6; ++b) {
+                std::vector<float> x = noise(kCount, 90 + b, 0.3f);
+                f.process(x.data(), x.data());
+                out.insert(out.end(), x.begin(), x.end());
+            }
+            return out;
+        };
+        Filter fresh(kCount, rate), half(kCount, rate), near(kCount, rate);
+        half.setPot(0.5f, true);
+        near.setPot(0.45f, true);
+        const std::vector<float> out = play(fresh);
+        EXPECT_EQ(out, play(half)) << what;
+        EXPECT_NE(out, play(near)) << what;
+    };
+    check(std::common_type<KlonCentaurFilterA>{}, "A");
+    check(std::common_type<KlonCentaurFilterB>{}, "B");
+    check(std::common_type<KlonCentaurFilterC1>{}, "C1");
+    check(std::common_type<KlonCentaurFilterC2>{}, "C2");
+    check(std::common_type<KlonCentaurFilterC3>{}, "C3");
 }
 
 // Path B is strongest at the lowest gain: its DC gain at pot 0 is -5.3214e13 / 1.7025975e13 = -3.1255.

@@ -422,6 +422,38 @@ TEST(BigFuzzKV, ToneMovesTheBalanceFromLowsToHighs) {
     EXPECT_GT(ratio(1.0f), 10.0f * ratio(0.0f));
 }
 
+// The tone knob picks the rows' splitter corners through 3.9999 x the position: tone 0 sits on row 0
+// (510 and 1240 Hz), 1 on row 4 (620 and 2460 Hz), and 0.5, where the tone starts, on row 1 at
+// fraction 0.99995, a hair short of row 2 (660 and 4030 Hz blending into 540 and 3360 Hz).
+TEST(BigFuzzKV, TheToneStartsAtHalfAndPicksTheRowsThroughItsPosition) {
+    const double pi = 3.14159265358979323846;
+    const auto weightOf = [&](double hz) { return 1.0 - std::exp(-2.0 * pi * hz / kRate); };
+    const double lowers[5] = {510.0, 660.0, 540.0, 500.0, 620.0};
+    const double uppers[5] = {1240.0, 4030.0, 3360.0, 3200.0, 2460.0};
+    const auto expectAt = [&](const BigFuzzKVTone& tone, int row, double fraction, const std::string& what) {
+        const int next = std::min(row + 1, 4);
+        EXPECT_NEAR(tone.getTone().getLowerCornerWeight(),
+                    (1 - fraction) * weightOf(lowers[row]) + fraction * weightOf(lowers[next]), 1e-7)
+            << what;
+        EXPECT_NEAR(tone.getTone().getUpperCornerWeight(),
+                    (1 - fraction) * weightOf(uppers[row]) + fraction * weightOf(uppers[next]), 1e-7)
+            << what;
+    };
+    const BigFuzzKVTone unset(kBlock, kRate);
+    expectAt(unset, 1, 0.99995, "as built");
+    struct Case {
+        float knob;
+        int row;
+        double fraction;
+    };
+    for (const Case& c : {Case{0.0f, 0, 0.0}, Case{0.5f, 1, 0.99995}, Case{0.3f, 1, 0.3 * 3.9999 - 1.0},
+                          Case{0.75f, 2, 0.75 * 3.9999 - 2.0}, Case{1.0f, 3, 0.9999}}) {
+        BigFuzzKVTone tone(kBlock, kRate);
+        tone.setTone(c.knob, true);
+        expectAt(tone, c.row, c.fraction, "tone " + std::to_string(c.knob));
+    }
+}
+
 // A gain or tone knob past either end acts as that end, in both fuzzes.
 TEST(RationalShaperFuzzes, GainAndToneKnobsPastTheirEndsActAsTheEnds) {
     const std::vector<float> in = sine(700.0f, 0.2f, kBlock * 60);
