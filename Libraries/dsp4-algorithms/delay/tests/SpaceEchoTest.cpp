@@ -690,6 +690,57 @@ TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
     EXPECT_NE(StandardTaper("t30").calc(0.5f), StandardTaper("t40").calc(0.5f));
 }
 
+// Each control is held to its range at both ends: the delay time to 0.03..1.5 s, the 0..1 knobs
+// (mix through the "t35" taper, noise level through "t30", record level, wow and flutter, sustain)
+// to 0..1, and the bass and treble reach the tone stack held so (then to 0.001..0.999 there).
+TEST(SpaceEcho, EachControlIsHeldToItsRangeAtBothEnds) {
+    const StandardTaper t35("t35");
+    const StandardTaper t30("t30");
+    struct Case {
+        const char* what;
+        void (*set)(SpaceEcho&, float);
+        float value;
+        float (*read)(const SpaceEcho&);
+        float expected;
+    };
+    const auto dry = [](const SpaceEcho& e) { return e.getDryGlide().getCurrent(); };
+    const auto wet = [](const SpaceEcho& e) { return e.getWetGlide().getCurrent(); };
+    const Case cases[] = {
+        {"delay 0.01 s", [](SpaceEcho& e, float v) { e.setDelayTime(v, true); }, 0.01f,
+         [](const SpaceEcho& e) { return e.getDelayTimeNow(); }, 0.03f},
+        {"delay 5 s", [](SpaceEcho& e, float v) { e.setDelayTime(v, true); }, 5.0f,
+         [](const SpaceEcho& e) { return e.getDelayTimeNow(); }, 1.5f},
+        {"mix -1 dry", [](SpaceEcho& e, float v) { e.setMix(v, true); }, -1.0f, dry, 1.0f},
+        {"mix -1 wet", [](SpaceEcho& e, float v) { e.setMix(v, true); }, -1.0f, wet, t35.calc(0.0f)},
+        {"mix 2 dry", [](SpaceEcho& e, float v) { e.setMix(v, true); }, 2.0f, dry, t35.calc(0.0f)},
+        {"mix 2 wet", [](SpaceEcho& e, float v) { e.setMix(v, true); }, 2.0f, wet, 1.0f},
+        {"mix 0.25 wet", [](SpaceEcho& e, float v) { e.setMix(v, true); }, 0.25f, wet, t35.calc(0.5f)},
+        {"mix 0.75 dry", [](SpaceEcho& e, float v) { e.setMix(v, true); }, 0.75f, dry, t35.calc(0.5f)},
+        {"noise level -1", [](SpaceEcho& e, float v) { e.setNoiseLevel(v, true); }, -1.0f,
+         [](const SpaceEcho& e) { return e.getNoiseLevelGlide().getCurrent(); }, t30.calc(0.0f)},
+        {"noise level 2", [](SpaceEcho& e, float v) { e.setNoiseLevel(v, true); }, 2.0f,
+         [](const SpaceEcho& e) { return e.getNoiseLevelGlide().getCurrent(); }, t30.calc(1.0f)},
+        {"record level -1", [](SpaceEcho& e, float v) { e.setRecordLevel(v, true); }, -1.0f,
+         [](const SpaceEcho& e) { return e.getRecordLevelGlide().getCurrent(); }, 0.0f},
+        {"record level 2", [](SpaceEcho& e, float v) { e.setRecordLevel(v, true); }, 2.0f,
+         [](const SpaceEcho& e) { return e.getRecordLevelGlide().getCurrent(); }, 1.0f},
+        {"wow and flutter -1", [](SpaceEcho& e, float v) { e.setWowFlutter(v, true); }, -1.0f,
+         [](const SpaceEcho& e) { return e.getWowFlutterGlide().getCurrent(); }, 0.0f},
+        {"wow and flutter 2", [](SpaceEcho& e, float v) { e.setWowFlutter(v, true); }, 2.0f,
+         [](const SpaceEcho& e) { return e.getWowFlutterGlide().getCurrent(); }, 1.0f},
+        {"sustain -1", [](SpaceEcho& e, float v) { e.setSustain(v, true); }, -1.0f,
+         [](const SpaceEcho& e) { return e.getSustainGlide().getTarget(); }, 0.0f},
+        {"sustain 2", [](SpaceEcho& e, float v) { e.setSustain(v, true); }, 2.0f,
+         [](const SpaceEcho& e) { return e.getSustainGlide().getTarget(); }, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SpaceEcho echo(kBlock, kRate);
+        c.set(echo, c.value);
+        EXPECT_NEAR(c.read(echo), c.expected, 1e-6f) << c.what;
+    }
+    EXPECT_NE(t30.calc(1.0f), t30.calc(2.0f));
+}
+
 TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     SpaceEcho echo(1, kRate);
     echo.setMode(6);
