@@ -451,6 +451,40 @@ TEST(AutoSwellDelay, MixSplitsDryAndWetByTheFlatMiddleTaper) {
     }
 }
 
+// Past their ends the feedback, wow/flutter and mix take their ends' values (wow/flutter as half the
+// knob, the mix through the "t35" taper: mix 0 wet t35(0) beside dry 1), and a tone past 0 or 1
+// shelves as 0 or 1 does; the shelves are built flat (0 dB).
+TEST(AutoSwellDelay, ControlsPastTheirEndsTakeTheirEndsValues) {
+    const float floor = StandardTaper("t35").calc(0.0f);
+    struct Case {
+        float value;
+        float feedback, wow, dry, wet;
+    };
+    for (const Case& c : {Case{-1.0f, 0.0f, 0.0f, 1.0f, floor}, Case{0.0f, 0.0f, 0.0f, 1.0f, floor},
+                          Case{1.0f, 1.0f, 0.5f, floor, 1.0f}, Case{2.0f, 1.0f, 0.5f, floor, 1.0f}}) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setFeedback(c.value, true);
+        delay.setWowFlutter(c.value, true);
+        delay.setMix(c.value, true);
+        EXPECT_NEAR(delay.getFeedback(), c.feedback, 1e-6f) << c.value;
+        EXPECT_NEAR(delay.getWowFlutter(), c.wow, 1e-6f) << c.value;
+        EXPECT_NEAR(delay.getDryGain(), c.dry, 1e-6f) << c.value;
+        EXPECT_NEAR(delay.getWetGain(), c.wet, 1e-6f) << c.value;
+    }
+    const AutoSwellDelay built(kBlock, kRate);
+    EXPECT_EQ(built.getHighShelfLeft().getGain(), 0.0f);
+    EXPECT_EQ(built.getLowShelfLeft().getGain(), 0.0f);
+    const auto shelves = [](float tone) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setTone(tone);
+        return std::pair{delay.getHighShelfLeft().getGain(), delay.getLowShelfLeft().getGain()};
+    };
+    EXPECT_EQ(shelves(-1.0f), shelves(0.0f));
+    EXPECT_EQ(shelves(2.0f), shelves(1.0f));
+    EXPECT_NE(shelves(0.0f), shelves(0.5f));
+    EXPECT_NE(shelves(1.0f), shelves(0.5f));
+}
+
 // Each fade lasts until the float sum of the 1 / floor(0.01 fs) steps reaches 1 (441 samples at
 // 44,100 Hz, 480 at 48,000 Hz); the clear empties a line of int(1.6 fs) + 1 cells 512 a sample
 // (138 samples at 44,100 Hz, 151 at 48,000 Hz).
