@@ -272,6 +272,24 @@ TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         const float expected = std::pow(10.0f, -70.0f / 20.0f) * b * std::pow(10.0f, -0.2425f);
         ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-10f) << "sample " << n;
     }
+
+    // The hiss's two gains, the noise level g1 and the gate g2 (both 1 as built), are each held to
+    // 0..1: past 1 the hiss stands as built, below 0 it is gone, and between it scales.
+    struct Gains {
+        float level, enable, scale;
+    };
+    for (const Gains g : {Gains{2.0f, 1.0f, 1.0f}, Gains{1.0f, 3.0f, 1.0f}, Gains{0.5f, 1.0f, 0.5f},
+                          Gains{1.0f, 0.25f, 0.25f}, Gains{-1.0f, 1.0f, 0.0f}, Gains{1.0f, -1.0f, 0.0f}}) {
+        SpaceEchoTapeDelay built(kRate);
+        SpaceEchoTapeDelay set(kRate);
+        set.setNoiseLevel(g.level);
+        set.setNoiseEnable(g.enable);
+        for (int n = 0; n < 200; ++n) {
+            const float expected = g.scale * built.record(0.0f);
+            ASSERT_NEAR(set.record(0.0f), expected, 1e-6f * std::fabs(expected) + 1e-12f)
+                << g.level << " " << g.enable << " sample " << n;
+        }
+    }
 }
 
 // The record path step by step against plain stages (hiss off): the input gain 10^0.2425, the 15 Hz
