@@ -381,12 +381,17 @@ TEST(AutoSwellDelay, ToneTiltsTheEchoByItsShelvesLinearGains) {
     }
 }
 
-// Both detectors are built at -55 dB; sensitivity x then sets (1 - x)·36 - 60 dB, straight between
+// Both detectors are built at -55 dB with a 0.04 s look-ahead; sensitivity x then sets (1 - x)·36 - 60 dB, straight between
 // -24 dB at 0 and -60 dB at 1, the knob held to 0..1 first.
 TEST(AutoSwellDelay, SensitivitySetsBothThresholdsByItsLaw) {
     AutoSwellDelay delay(kBlock, kRate);
     EXPECT_EQ(delay.getThresholdDb(0), -55.0f);
     EXPECT_EQ(delay.getThresholdDb(1), -55.0f);
+    // Their 0.04 s look-ahead, as the power of two at or above int(0.04 fs) samples.
+    EXPECT_EQ(delay.getLookAhead(), 2048);
+    EXPECT_EQ(AutoSwellDelay(kBlock, 48000.0f).getLookAhead(), 2048);
+    EXPECT_EQ(AutoSwellDelay(kBlock, 96000.0f).getLookAhead(), 4096);
+    EXPECT_EQ(AutoSwellDelay(kBlock, 22050.0f).getLookAhead(), 1024);
     for (const auto& [x, db] : {std::pair{0.0f, -24.0f}, {0.25f, -33.0f}, {0.5f, -42.0f}, {1.0f, -60.0f},
                                 {-1.0f, -24.0f}, {2.0f, -60.0f}}) {
         delay.setSensitivity(x);
