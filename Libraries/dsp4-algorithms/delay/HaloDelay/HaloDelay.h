@@ -86,6 +86,9 @@ public:
     float getOscillator2PhaseDeg() const { return oscillator2.getPhase(); }
     // The delay in samples as it glides.
     float getDelaySamples() const { return delayTime.getCurrent(); }
+    // The dry and wet gains the mix taper gives, as they glide once a block.
+    const SmoothedValue& getDryGain() const { return dry; }
+    const SmoothedValue& getWetGain() const { return wet; }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 

@@ -51,6 +51,12 @@ public:
     int getLofiCount() const { return lofiCount; }
     float getMakeUpTarget() const { return makeUp.getTarget(); }
     float getCompensationTarget() const { return compensation.getTarget(); }
+    // The four block-rate gains: dry and wet from the mix taper, the attack make-up and the spread
+    // compensation.
+    const SmoothedValue& getDryGain() const { return dry; }
+    const SmoothedValue& getWetGain() const { return wet; }
+    const SmoothedValue& getMakeUp() const { return makeUp; }
+    const SmoothedValue& getCompensation() const { return compensation; }
     const SimpleDelayLine& getBand(int band) const { return bands[static_cast<std::size_t>(band)]; }
     const Doubler& getDoubler() const { return doubler; }
 

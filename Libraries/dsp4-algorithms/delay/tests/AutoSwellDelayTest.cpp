@@ -381,12 +381,17 @@ TEST(AutoSwellDelay, ToneTiltsTheEchoByItsShelvesLinearGains) {
     }
 }
 
-// Both detectors are built at -55 dB; sensitivity x then sets (1 - x)·36 - 60 dB, straight between
+// Both detectors are built at -55 dB with a 0.04 s look-ahead; sensitivity x then sets (1 - x)·36 - 60 dB, straight between
 // -24 dB at 0 and -60 dB at 1, the knob held to 0..1 first.
 TEST(AutoSwellDelay, SensitivitySetsBothThresholdsByItsLaw) {
     AutoSwellDelay delay(kBlock, kRate);
     EXPECT_EQ(delay.getThresholdDb(0), -55.0f);
     EXPECT_EQ(delay.getThresholdDb(1), -55.0f);
+    // Their 0.04 s look-ahead, as the power of two at or above int(0.04 fs) samples.
+    EXPECT_EQ(delay.getLookAhead(), 2048);
+    EXPECT_EQ(AutoSwellDelay(kBlock, 48000.0f).getLookAhead(), 2048);
+    EXPECT_EQ(AutoSwellDelay(kBlock, 96000.0f).getLookAhead(), 4096);
+    EXPECT_EQ(AutoSwellDelay(kBlock, 22050.0f).getLookAhead(), 1024);
     for (const auto& [x, db] : {std::pair{0.0f, -24.0f}, {0.25f, -33.0f}, {0.5f, -42.0f}, {1.0f, -60.0f},
                                 {-1.0f, -24.0f}, {2.0f, -60.0f}}) {
         delay.setSensitivity(x);
@@ -449,6 +454,40 @@ TEST(AutoSwellDelay, MixSplitsDryAndWetByTheFlatMiddleTaper) {
         EXPECT_NEAR(l.dry, c.dry, 2e-3) << c.mix;
         EXPECT_NEAR(l.wet, c.wet, 5e-3) << c.mix;
     }
+}
+
+// Past their ends the feedback, wow/flutter and mix take their ends' values (wow/flutter as half the
+// knob, the mix through the "t35" taper: mix 0 wet t35(0) beside dry 1), and a tone past 0 or 1
+// shelves as 0 or 1 does; the shelves are built flat (0 dB).
+TEST(AutoSwellDelay, ControlsPastTheirEndsTakeTheirEndsValues) {
+    const float floor = StandardTaper("t35").calc(0.0f);
+    struct Case {
+        float value;
+        float feedback, wow, dry, wet;
+    };
+    for (const Case& c : {Case{-1.0f, 0.0f, 0.0f, 1.0f, floor}, Case{0.0f, 0.0f, 0.0f, 1.0f, floor},
+                          Case{1.0f, 1.0f, 0.5f, floor, 1.0f}, Case{2.0f, 1.0f, 0.5f, floor, 1.0f}}) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setFeedback(c.value, true);
+        delay.setWowFlutter(c.value, true);
+        delay.setMix(c.value, true);
+        EXPECT_NEAR(delay.getFeedback(), c.feedback, 1e-6f) << c.value;
+        EXPECT_NEAR(delay.getWowFlutter(), c.wow, 1e-6f) << c.value;
+        EXPECT_NEAR(delay.getDryGain(), c.dry, 1e-6f) << c.value;
+        EXPECT_NEAR(delay.getWetGain(), c.wet, 1e-6f) << c.value;
+    }
+    const AutoSwellDelay built(kBlock, kRate);
+    EXPECT_EQ(built.getHighShelfLeft().getGain(), 0.0f);
+    EXPECT_EQ(built.getLowShelfLeft().getGain(), 0.0f);
+    const auto shelves = [](float tone) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setTone(tone);
+        return std::pair{delay.getHighShelfLeft().getGain(), delay.getLowShelfLeft().getGain()};
+    };
+    EXPECT_EQ(shelves(-1.0f), shelves(0.0f));
+    EXPECT_EQ(shelves(2.0f), shelves(1.0f));
+    EXPECT_NE(shelves(0.0f), shelves(0.5f));
+    EXPECT_NE(shelves(1.0f), shelves(0.5f));
 }
 
 // Each fade lasts until the float sum of the 1 / floor(0.01 fs) steps reaches 1 (441 samples at

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "dsp4-math/StandardTaper.h"
 
 #include "delay/HaloDelay/HaloDelay.h"
 #include "delay/HaloDelay/HaloDelayStereo.h"
@@ -175,6 +176,39 @@ TEST(HaloDelay, ControlsMapOntoTheirRanges) {
     HaloDelay halo = makeCore();
     halo.setSaturation(0.05f, true);
     EXPECT_NEAR(halo.getDampingCutoffTargetHz(), 8448.75, 0.005);
+}
+
+// The mix through the "t35" taper with its knee at 0.5: the dry gain is 1 up to mix 0.5 and then
+// t35(2(1 - mix)), the wet gain t35(2 mix) below 0.5 and then 1; the mix is held to 0..1. Both gains
+// start at 0 and glide once a block by the 49.73592 Hz step: k blocks on they stand at 1 - p^k.
+TEST(HaloDelay, TheMixTapersDryAndWetAroundTheKneeAndGlidesOnceABlock) {
+    StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)},
+                          Case{0.4f, 1.0f, t35.calc(0.8f)}, Case{0.5f, 1.0f, 1.0f}, Case{0.6f, t35.calc(0.8f), 1.0f},
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f},
+                          Case{-1.0f, 1.0f, t35.calc(0.0f)}, Case{2.0f, t35.calc(0.0f), 1.0f}}) {
+        HaloDelay halo = makeCore();
+        halo.setMix(c.mix, true);
+        EXPECT_NEAR(halo.getDryGain().getTarget(), c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(halo.getWetGain().getTarget(), c.wet, 1e-6f) << c.mix;
+        EXPECT_NEAR(halo.getDryGain().getCurrent(), c.dry, 1e-6f) << c.mix;
+    }
+    EXPECT_LT(t35.calc(0.5f), 0.5f) << "the taper bends below the straight line";
+
+    HaloDelay halo = makeCore();
+    EXPECT_EQ(halo.getDryGain().getCurrent(), 0.0f);
+    EXPECT_EQ(halo.getWetGain().getCurrent(), 0.0f);
+    halo.setMix(0.5f, false);
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int k = 1; k <= 8; ++k) {
+        halo.processMono(silence.data(), out.data());
+        EXPECT_NEAR(halo.getDryGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
+        EXPECT_NEAR(halo.getWetGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
+    }
 }
 
 // With no feedback the modes' line chains put their echoes at fixed shares of the delay time:

@@ -12,6 +12,7 @@
 #include "delay/HoldDelay/HoldDelay.h"
 #include "delay/HoldDelay/HoldDelayChannel.h"
 #include "delay/HoldDelay/HoldDelayStereo.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -211,6 +212,43 @@ TEST(HoldDelay, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
         for (float y : {out[0], out[kBlock - 1], left[0], right[kBlock - 1]}) {
             EXPECT_GE(y, at(0.00325) - 1e-6) << "block " << k;
             EXPECT_LE(y, at(0.00315) + 1e-6) << "block " << k;
+        }
+    }
+}
+
+// The mix through the "t35" taper with its knee at 0.5, held to 0..1: dry 1 up to mix 0.5 and then
+// t35(2(1 - mix)), wet t35(2 mix) below 0.5 and then 1. A steady input shows the dry gain alone while
+// the 10 ms line is empty, and dry plus wet once its echo (feedback 0) has come round through the
+// opened 20 kHz low-pass, in both forms.
+TEST(HoldDelay, TheMixTapersDryAndWetAroundTheKneeAndIsHeldToItsRange) {
+    const StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case& c : {Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.4f, 1.0f, t35.calc(0.8f)},
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{0.6f, t35.calc(0.8f), 1.0f},
+                          Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{1.0f, t35.calc(0.0f), 1.0f},
+                          Case{-1.0f, 1.0f, t35.calc(0.0f)}, Case{2.0f, t35.calc(0.0f), 1.0f}}) {
+        HoldDelay mono(kBlock, kRate);
+        HoldDelayStereo stereo(kBlock, kRate);
+        openLowPass(mono);
+        openLowPass(stereo);
+        mono.setDelayTime(0.01f, true);
+        stereo.setDelayTimeLeft(0.01f, true);
+        stereo.setDelayTimeRight(0.01f, true);
+        mono.setFeedback(0.0f, true);
+        stereo.setFeedback(0.0f, true);
+        mono.setMix(c.mix, true);
+        stereo.setMix(c.mix, true);
+        const std::size_t n = 32 * kBlock;
+        std::vector<float> ones(n, 0.5f), out(n), left(n), right(n);
+        for (std::size_t i = 0; i < n; i += kBlock) {
+            mono.processMono(ones.data() + i, out.data() + i);
+            stereo.process(ones.data() + i, ones.data() + i, left.data() + i, right.data() + i);
+        }
+        for (const std::vector<float>* v : {&out, &left, &right}) {
+            EXPECT_NEAR((*v)[100], 0.5f * c.dry, 1e-6f) << c.mix;
+            EXPECT_NEAR(v->back(), 0.5f * (c.dry + c.wet), 1e-5f) << c.mix;
         }
     }
 }

@@ -84,7 +84,8 @@ TEST(ModDelay, TheStandardLinesHoldTheirLengthsAtFortyFourPointOneKilohertz) {
     EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);
 }
 
-// Built for a longest delay: the line holds it plus 0.1 s and the time reads as it until a block runs.
+// Built for a longest delay: the line holds it plus 0.1 s, and the time reads as it and the envelope
+// shift glides at 0.1 Hz over it until a block runs.
 TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
     const ModDelay full(1.2f, kBlock, kRate);
     const ModDelayJUX compact(0.5f, kBlock, kRate);
@@ -93,6 +94,10 @@ TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
     EXPECT_FLOAT_EQ(full.getDelayTime(), 1.2f);
     EXPECT_FLOAT_EQ(compact.getDelayTime(), 0.5f);
     EXPECT_FLOAT_EQ(ModDelay(kBlock, kRate).getDelayTime(), 1.0f);
+    // The envelope shift glides at 0.1 Hz over the maximum until the first sample sets it from the time.
+    EXPECT_EQ(full.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f / 1.2f, kRate).getInputWeight());
+    EXPECT_EQ(compact.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f / 0.5f, kRate).getInputWeight());
+    EXPECT_NE(full.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f, kRate).getInputWeight());
     // The standard lines: 2.25 s and 1.75 s.
     EXPECT_EQ(ModDelay(kBlock, kRate).getLineLength(), 99225);
     EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);

@@ -221,14 +221,18 @@ TEST(Polyhedron, LoFiStereoAndPansGoOnAlongTheirLaws) {
     EXPECT_FLOAT_EQ(poly.getLeftVoiceToRightTarget(), 1.25f);
 }
 
-// The blend goes through its "t35" taper as it comes: past an end the far gain goes on below 0.
+// The blend goes through its "t35" taper with its knee at 0.5 (the near gain 1, the far one "t35" of
+// twice the distance to the far end) as it comes: past an end the far gain goes on below 0.
 TEST(Polyhedron, TheBlendGoesOnAlongItsTaperPastTheKnobsEnds) {
     struct Case {
         float blend, dry, wet;
     };
     const float beyond = (std::pow(3.44899f, -2.0f) - 1.0f) / (3.44899f - 1.0f); // "t35" at -2: -0.374
+    const StandardTaper t35("t35");
     for (const Case c : {Case{0.5f, 1.0f, 1.0f}, Case{1.0f, 0.0f, 1.0f}, Case{2.0f, beyond, 1.0f},
-                         Case{-1.0f, 1.0f, beyond}}) {
+                         Case{-1.0f, 1.0f, beyond}, Case{0.0f, 1.0f, t35.calc(0.0f)},
+                         Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.4f, 1.0f, t35.calc(0.8f)},
+                         Case{0.6f, t35.calc(0.8f), 1.0f}, Case{0.75f, t35.calc(0.5f), 1.0f}}) {
         Polyhedron poly(kBlock, kRate);
         poly.setBlend(c.blend, true);
         EXPECT_NEAR(poly.getDryTarget(), c.dry, 1e-5f) << c.blend;

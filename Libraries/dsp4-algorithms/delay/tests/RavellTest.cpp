@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/Ravell/Ravell.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -119,6 +121,39 @@ TEST(Ravell, TheBuiltWidthAndSpeedModeAndTheLowerLimits) {
         looper.setStereoWidth(width, true);
         EXPECT_FLOAT_EQ(looper.mainBank().getStereoWidthTarget(), held) << width;
         EXPECT_FLOAT_EQ(looper.overdubBank().getStereoWidthTarget(), held) << width;
+    }
+}
+
+// The mix through the "t35" taper with its knee at 0.5: dry 1 up to mix 0.5 and then t35(2(1 - mix)),
+// wet t35(2 mix) below 0.5 and then 1. The gains glide once a block by the 49.73592 Hz step from the
+// built mix 0.5: while the banks are still recording their first slices (silent) a steady input
+// comes out at the dry gain, k blocks after mix 1 at t35(0) + (1 - t35(0)) p^k.
+TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
+    const StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)},
+                          Case{0.4f, 1.0f, t35.calc(0.8f)}, Case{0.6f, t35.calc(0.8f), 1.0f},
+                          Case{0.75f, t35.calc(0.5f), 1.0f}}) {
+        Ravell looper(kBlock, kRate, 3.0f);
+        looper.setMix(c.mix, false);
+        EXPECT_NEAR(looper.getDryTarget(), c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(looper.getWetTarget(), c.wet, 1e-6f) << c.mix;
+    }
+
+    Ravell looper(kBlock, kRate, 3.0f);
+    looper.setMix(1.0f, false);
+    const double floor = t35.calc(0.0f);
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    std::vector<float> l(kBlock), r(kBlock);
+    for (int k = 1; k <= 8; ++k) {
+        std::fill(l.begin(), l.end(), 0.5f);
+        std::fill(r.begin(), r.end(), 0.5f);
+        looper.process(l.data(), r.data(), l.data(), r.data());
+        const double dry = floor + (1.0 - floor) * std::pow(p, k);
+        EXPECT_NEAR(l[0], 0.5 * dry, 2e-6) << "block " << k;
+        EXPECT_NEAR(r[kBlock - 1], 0.5 * dry, 2e-6) << "block " << k;
     }
 }
 

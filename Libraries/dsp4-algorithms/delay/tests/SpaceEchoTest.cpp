@@ -272,6 +272,24 @@ TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         const float expected = std::pow(10.0f, -70.0f / 20.0f) * b * std::pow(10.0f, -0.2425f);
         ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-10f) << "sample " << n;
     }
+
+    // The hiss's two gains, the noise level g1 and the gate g2 (both 1 as built), are each held to
+    // 0..1: past 1 the hiss stands as built, below 0 it is gone, and between it scales.
+    struct Gains {
+        float level, enable, scale;
+    };
+    for (const Gains g : {Gains{2.0f, 1.0f, 1.0f}, Gains{1.0f, 3.0f, 1.0f}, Gains{0.5f, 1.0f, 0.5f},
+                          Gains{1.0f, 0.25f, 0.25f}, Gains{-1.0f, 1.0f, 0.0f}, Gains{1.0f, -1.0f, 0.0f}}) {
+        SpaceEchoTapeDelay built(kRate);
+        SpaceEchoTapeDelay set(kRate);
+        set.setNoiseLevel(g.level);
+        set.setNoiseEnable(g.enable);
+        for (int n = 0; n < 200; ++n) {
+            const float expected = g.scale * built.record(0.0f);
+            ASSERT_NEAR(set.record(0.0f), expected, 1e-6f * std::fabs(expected) + 1e-12f)
+                << g.level << " " << g.enable << " sample " << n;
+        }
+    }
 }
 
 // The record path step by step against plain stages (hiss off): the input gain 10^0.2425, the 15 Hz
@@ -688,6 +706,57 @@ TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
     EXPECT_EQ(noisy.getNoiseLevelGlide().getTarget(), StandardTaper("t30").calc(0.5f));
     EXPECT_NE(StandardTaper("t30").calc(0.5f), StandardTaper("t20").calc(0.5f));
     EXPECT_NE(StandardTaper("t30").calc(0.5f), StandardTaper("t40").calc(0.5f));
+}
+
+// Each control is held to its range at both ends: the delay time to 0.03..1.5 s, the 0..1 knobs
+// (mix through the "t35" taper, noise level through "t30", record level, wow and flutter, sustain)
+// to 0..1, and the bass and treble reach the tone stack held so (then to 0.001..0.999 there).
+TEST(SpaceEcho, EachControlIsHeldToItsRangeAtBothEnds) {
+    const StandardTaper t35("t35");
+    const StandardTaper t30("t30");
+    struct Case {
+        const char* what;
+        void (*set)(SpaceEcho&, float);
+        float value;
+        float (*read)(const SpaceEcho&);
+        float expected;
+    };
+    const auto dry = [](const SpaceEcho& e) { return e.getDryGlide().getCurrent(); };
+    const auto wet = [](const SpaceEcho& e) { return e.getWetGlide().getCurrent(); };
+    const Case cases[] = {
+        {"delay 0.01 s", [](SpaceEcho& e, float v) { e.setDelayTime(v, true); }, 0.01f,
+         [](const SpaceEcho& e) { return e.getDelayTimeNow(); }, 0.03f},
+        {"delay 5 s", [](SpaceEcho& e, float v) { e.setDelayTime(v, true); }, 5.0f,
+         [](const SpaceEcho& e) { return e.getDelayTimeNow(); }, 1.5f},
+        {"mix -1 dry", [](SpaceEcho& e, float v) { e.setMix(v, true); }, -1.0f, dry, 1.0f},
+        {"mix -1 wet", [](SpaceEcho& e, float v) { e.setMix(v, true); }, -1.0f, wet, t35.calc(0.0f)},
+        {"mix 2 dry", [](SpaceEcho& e, float v) { e.setMix(v, true); }, 2.0f, dry, t35.calc(0.0f)},
+        {"mix 2 wet", [](SpaceEcho& e, float v) { e.setMix(v, true); }, 2.0f, wet, 1.0f},
+        {"mix 0.25 wet", [](SpaceEcho& e, float v) { e.setMix(v, true); }, 0.25f, wet, t35.calc(0.5f)},
+        {"mix 0.75 dry", [](SpaceEcho& e, float v) { e.setMix(v, true); }, 0.75f, dry, t35.calc(0.5f)},
+        {"noise level -1", [](SpaceEcho& e, float v) { e.setNoiseLevel(v, true); }, -1.0f,
+         [](const SpaceEcho& e) { return e.getNoiseLevelGlide().getCurrent(); }, t30.calc(0.0f)},
+        {"noise level 2", [](SpaceEcho& e, float v) { e.setNoiseLevel(v, true); }, 2.0f,
+         [](const SpaceEcho& e) { return e.getNoiseLevelGlide().getCurrent(); }, t30.calc(1.0f)},
+        {"record level -1", [](SpaceEcho& e, float v) { e.setRecordLevel(v, true); }, -1.0f,
+         [](const SpaceEcho& e) { return e.getRecordLevelGlide().getCurrent(); }, 0.0f},
+        {"record level 2", [](SpaceEcho& e, float v) { e.setRecordLevel(v, true); }, 2.0f,
+         [](const SpaceEcho& e) { return e.getRecordLevelGlide().getCurrent(); }, 1.0f},
+        {"wow and flutter -1", [](SpaceEcho& e, float v) { e.setWowFlutter(v, true); }, -1.0f,
+         [](const SpaceEcho& e) { return e.getWowFlutterGlide().getCurrent(); }, 0.0f},
+        {"wow and flutter 2", [](SpaceEcho& e, float v) { e.setWowFlutter(v, true); }, 2.0f,
+         [](const SpaceEcho& e) { return e.getWowFlutterGlide().getCurrent(); }, 1.0f},
+        {"sustain -1", [](SpaceEcho& e, float v) { e.setSustain(v, true); }, -1.0f,
+         [](const SpaceEcho& e) { return e.getSustainGlide().getTarget(); }, 0.0f},
+        {"sustain 2", [](SpaceEcho& e, float v) { e.setSustain(v, true); }, 2.0f,
+         [](const SpaceEcho& e) { return e.getSustainGlide().getTarget(); }, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SpaceEcho echo(kBlock, kRate);
+        c.set(echo, c.value);
+        EXPECT_NEAR(c.read(echo), c.expected, 1e-6f) << c.what;
+    }
+    EXPECT_NE(t30.calc(1.0f), t30.calc(2.0f));
 }
 
 TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {

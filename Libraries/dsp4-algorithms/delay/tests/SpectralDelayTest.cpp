@@ -91,6 +91,48 @@ TEST(SpectralDelay, TheBuiltBandsAndDoubler) {
               SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight());
 }
 
+// The mix through the "t35" taper with its knee at 0.5, fully wet as built: dry 1 up to mix 0.5 and
+// then t35(2(1 - mix)), wet t35(2 mix) below 0.5 and then 1. The four block gains start at 0 and
+// glide once a block by the default 49.73592 Hz step towards dry t35(0), wet 1, make-up 2.35 and
+// compensation 1: k blocks on each stands at its target times 1 - p^k.
+TEST(SpectralDelay, TheMixTapersAroundTheKneeAndTheBlockGainsGlideFromZero) {
+    StandardTaper t35("t35");
+    struct Case {
+        float mix, dry, wet;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)},
+                          Case{0.5f, 1.0f, 1.0f}, Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setMix(c.mix, false);
+        EXPECT_NEAR(delay.getDryGain().getTarget(), c.dry, 1e-6f) << c.mix;
+        EXPECT_NEAR(delay.getWetGain().getTarget(), c.wet, 1e-6f) << c.mix;
+        EXPECT_EQ(delay.getDryGain().getCurrent(), 0.0f) << c.mix;
+    }
+
+    SpectralDelay delay(kBlock, kRate);
+    struct Gain {
+        const SmoothedValue* smoother;
+        double target;
+    };
+    const Gain gains[] = {{&delay.getDryGain(), t35.calc(0.0f)},
+                          {&delay.getWetGain(), 1.0},
+                          {&delay.getMakeUp(), 2.35},
+                          {&delay.getCompensation(), 1.0}};
+    for (const Gain& g : gains) {
+        EXPECT_EQ(g.smoother->getCurrent(), 0.0f);
+        EXPECT_NEAR(g.smoother->getTarget(), g.target, 1e-6);
+    }
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int k = 1; k <= 6; ++k) {
+        delay.process(silence.data(), silence.data(), outL.data(), outR.data());
+        for (const Gain& g : gains) {
+            EXPECT_NEAR(g.smoother->getCurrent(), g.target * (1.0 - std::pow(p, k)), 3e-6 * std::fabs(g.target) + 1e-7)
+                << g.target << " block " << k;
+        }
+    }
+}
+
 TEST(SpectralDelay, ControlsMapToTheirTargets) {
     struct SpreadCase {
         float spread, expectedCompensation;
