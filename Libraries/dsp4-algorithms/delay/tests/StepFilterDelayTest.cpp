@@ -94,6 +94,29 @@ TEST(StepFilterDelay, TheBuiltDelayAndStepFilter) {
     }
 }
 
+// The step filter's controls pass straight on to it: the step count, the Q of the active steps,
+// the glide, the stereo spread, and the type and depth (high-pass depth 0 drops a step to 10 Hz,
+// low-pass depth 0 opens it to fs / 2.2).
+TEST(StepFilterDelay, TheFilterControlsReachTheStepFilter) {
+    StepFilterDelay delay(kBlock, kRate);
+    delay.setNumSteps(6);
+    delay.setResonance(5.0f);
+    delay.setStepSmoothness(1.0f);
+    delay.setStereo(1.0f);
+    const StepFilter& filter = delay.stepFilter();
+    EXPECT_EQ(filter.getActiveSteps(), 6);
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_EQ(filter.getStepQ(s), s < 6 ? 5.0f : 0.7f) << "step " << s;
+    }
+    EXPECT_NEAR(filter.getVoice().getSmoothing(), 0.150f, 5e-7f);
+    EXPECT_FLOAT_EQ(filter.getPanMin(), 0.0f);
+    EXPECT_FLOAT_EQ(filter.getPanMax(), 1.0f);
+    delay.setDepth(0.0f);
+    EXPECT_NEAR(filter.getStepCutoff(2), kRate / 2.2f, 0.01f);
+    delay.setFilterType(2);
+    EXPECT_NEAR(filter.getStepCutoff(2), 10.0f, 1e-4f);
+}
+
 // Built at mix 0.5 (both sides whole); the mix takes the far side down the "t35" taper (of 2·mix for
 // the repeats, of 2·(1 - mix) for the dry input).
 TEST(StepFilterDelay, TheMixIsBuiltHalfAndFollowsTheT35TaperWithAFlatMiddle) {
