@@ -351,6 +351,12 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         RackDelay delay(kBlock, kRate);
         delay.setFeedback(c.feedback, true);
         EXPECT_NEAR(delay.getFeedbackTarget(), c.loopGain, 1e-5f) << c.feedback;
+        // The stereo form's own taper and clamp, handed to both channels.
+        RackDelayStereo stereo(kBlock, kRate);
+        stereo.setFeedback(c.feedback, true);
+        EXPECT_NEAR(stereo.getFeedbackGain(), c.loopGain, 1e-5f) << "stereo " << c.feedback;
+        EXPECT_EQ(stereo.getLeft().getChannelFeedbackTarget(), stereo.getFeedbackGain()) << c.feedback;
+        EXPECT_EQ(stereo.getRight().getChannelFeedbackTarget(), stereo.getFeedbackGain()) << c.feedback;
     }
     RackDelay delay(kBlock, kRate);
     delay.setDelayTime(1.0f, true);
