@@ -102,6 +102,27 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
     }
 }
 
+// The stereo form holds offset and spread to 0 .. 1 and goes on with the bound, and takes the mono
+// form's resonance and equal-power filter-mix laws.
+TEST(BVDelayFilterStereo, OffsetAndSpreadAreHeldToZeroToOneAndTheLawsAreTheMonoForms) {
+    struct Case {
+        float knob, held;
+    };
+    for (const Case c : {Case{-1.0f, 0.0f}, Case{0.3f, 0.3f}, Case{2.0f, 1.0f}}) {
+        BVDelayFilterStereo delay(delaytest::kFuzzBlock, kRate);
+        delay.setOffset(c.knob, true);
+        delay.setStereoSpread(c.knob, true);
+        EXPECT_EQ(delay.getOffsetTarget(), c.held) << c.knob;
+        EXPECT_EQ(delay.getSpreadTarget(), c.held) << c.knob;
+    }
+    BVDelayFilterStereo delay(delaytest::kFuzzBlock, kRate);
+    delay.setResonance(0.4f, true);
+    EXPECT_NEAR(delay.getDampingTarget(), 1.0f / 1.5f, 5e-6f);
+    delay.setFilterMix(0.25f, true);
+    EXPECT_NEAR(delay.getFilteredTarget(), 0.5f, 5e-6f);
+    EXPECT_NEAR(delay.getPlainTarget(), std::sqrt(0.75f), 5e-6f);
+}
+
 // The settings each form is built with, and its lines: the mono form at 0.47 s, mix 0.5 (dry and wet 1),
 // feedback 0.3, depth 0.5, sweep speed knob 0.07, Q 3, filter mix 1, lines of int(2 fs + 3) samples;
 // both sweeps at 0.5 Hz, the left a quarter period (90 degrees) on;
