@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
 #include "delay/StepFilterDelay/StepFilterDelay.h"
+#include "delay/Stereo/BoilerPlateStereo.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -94,10 +95,10 @@ TEST(StepFilterDelay, TheBuiltDelayAndStepFilter) {
     }
 }
 
-// The step filter's controls pass straight on to it: the step count, the Q of the active steps,
+// The step filter's controls pass straight on to it, the feedback to the delay: the step count, the Q of the active steps,
 // the glide, the stereo spread, and the type and depth (high-pass depth 0 drops a step to 10 Hz,
 // low-pass depth 0 opens it to fs / 2.2).
-TEST(StepFilterDelay, TheFilterControlsReachTheStepFilter) {
+TEST(StepFilterDelay, TheFilterControlsReachTheStepFilterAndTheFeedbackTheDelay) {
     StepFilterDelay delay(kBlock, kRate);
     delay.setNumSteps(6);
     delay.setResonance(5.0f);
@@ -115,6 +116,21 @@ TEST(StepFilterDelay, TheFilterControlsReachTheStepFilter) {
     EXPECT_NEAR(filter.getStepCutoff(2), kRate / 2.2f, 0.01f);
     delay.setFilterType(2);
     EXPECT_NEAR(filter.getStepCutoff(2), 10.0f, 1e-4f);
+
+    // Feedback goes to the delay and glides there, never at once: one block on it stands where a
+    // delay of its own, given the same feedback without the flag, stands.
+    StepFilterDelay fed(kBlock, kRate);
+    BoilerPlateStereo reference(kBlock, kRate);
+    const float before = fed.delay().getCore().getFeedback();
+    fed.setFeedback(0.8f);
+    reference.setFeedback(0.8f, false);
+    EXPECT_EQ(fed.delay().getCore().getFeedback(), before);
+    const std::vector<float> silence(kBlock, 0.0f);
+    std::vector<float> inL(silence), inR(silence), l(kBlock), r(kBlock);
+    run(fed, silence, silence);
+    reference.process(inL.data(), inR.data(), l.data(), r.data());
+    EXPECT_NE(fed.delay().getCore().getFeedback(), before);
+    EXPECT_EQ(fed.delay().getCore().getFeedback(), reference.getCore().getFeedback());
 }
 
 // Built at mix 0.5 (both sides whole); the mix takes the far side down the "t35" taper (of 2·mix for
