@@ -51,6 +51,8 @@ public:
     float getOffsetTarget() const { return offset.getTarget(); }
     float getDryTarget() const { return dry.getTarget(); }
     float getWetTarget() const { return wet.getTarget(); }
+    float getFeedbackTarget() const { return feedback.getTarget(); }
+    float getSpreadTarget() const { return spread.getTarget(); }
     const OnePoleLpf& getHighCutLeft() const { return highCutLeft; }
     const OnePoleLpf& getHighCutRight() const { return highCutRight; }
     // The delay time's smoother; every control glides as it does.

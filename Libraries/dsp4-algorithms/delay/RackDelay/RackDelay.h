@@ -62,6 +62,7 @@ public:
     void processChannel(const float* in, const float* routed, float* wet);
 
     float getFeedbackTarget() const { return feedback_.getTarget(); }
+    float getChannelFeedbackTarget() const { return channelFeedback_.getTarget(); }
     float getDelayLength() const { return delaySamples_; }
     float getDelayALength() const;
     float getDiffusionTaper() const { return diffusionTaper_.calc(diffusion_); }

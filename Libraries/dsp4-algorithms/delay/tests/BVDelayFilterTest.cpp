@@ -46,6 +46,15 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
          [](const BVDelayFilter& c) { return c.getFilteredTarget(); }, std::sqrt(0.5f)},
         {"filter mix 0.5 plain", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.5f,
          [](const BVDelayFilter& c) { return c.getPlainTarget(); }, std::sqrt(0.5f)},
+        // Equal power between the ends: b = 2x - 1, plain sqrt((1 - b) / 2), filtered sqrt((1 + b) / 2).
+        {"filter mix 0.25 filtered", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.25f,
+         [](const BVDelayFilter& c) { return c.getFilteredTarget(); }, 0.5f},
+        {"filter mix 0.25 plain", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.25f,
+         [](const BVDelayFilter& c) { return c.getPlainTarget(); }, std::sqrt(0.75f)},
+        {"filter mix 0.9 filtered", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.9f,
+         [](const BVDelayFilter& c) { return c.getFilteredTarget(); }, std::sqrt(0.9f)},
+        {"filter mix 0.9 plain", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.9f,
+         [](const BVDelayFilter& c) { return c.getPlainTarget(); }, std::sqrt(0.1f)},
         {"filter mix 0 is plain only", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 0.0f,
          [](const BVDelayFilter& c) { return c.getFilteredTarget(); }, 0.0f},
         {"filter mix 1 is filtered only", [](BVDelayFilter& d, float v) { d.setFilterMix(v, true); }, 1.0f,
@@ -91,6 +100,27 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
         // Half a unit of the figures' last digit (0.1693 Hz) and finer.
         EXPECT_NEAR(c.read(delay), c.expected, 5e-6f * std::max(1.0f, c.expected)) << c.what;
     }
+}
+
+// The stereo form holds offset and spread to 0 .. 1 and goes on with the bound, and takes the mono
+// form's resonance and equal-power filter-mix laws.
+TEST(BVDelayFilterStereo, OffsetAndSpreadAreHeldToZeroToOneAndTheLawsAreTheMonoForms) {
+    struct Case {
+        float knob, held;
+    };
+    for (const Case c : {Case{-1.0f, 0.0f}, Case{0.3f, 0.3f}, Case{2.0f, 1.0f}}) {
+        BVDelayFilterStereo delay(delaytest::kFuzzBlock, kRate);
+        delay.setOffset(c.knob, true);
+        delay.setStereoSpread(c.knob, true);
+        EXPECT_EQ(delay.getOffsetTarget(), c.held) << c.knob;
+        EXPECT_EQ(delay.getSpreadTarget(), c.held) << c.knob;
+    }
+    BVDelayFilterStereo delay(delaytest::kFuzzBlock, kRate);
+    delay.setResonance(0.4f, true);
+    EXPECT_NEAR(delay.getDampingTarget(), 1.0f / 1.5f, 5e-6f);
+    delay.setFilterMix(0.25f, true);
+    EXPECT_NEAR(delay.getFilteredTarget(), 0.5f, 5e-6f);
+    EXPECT_NEAR(delay.getPlainTarget(), std::sqrt(0.75f), 5e-6f);
 }
 
 // The settings each form is built with, and its lines: the mono form at 0.47 s, mix 0.5 (dry and wet 1),

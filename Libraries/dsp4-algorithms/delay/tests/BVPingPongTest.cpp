@@ -76,11 +76,28 @@ TEST(BVPingPong, MixFollowsTheT35TaperWithAFlatMiddle) {
         float mix, dry, wet;
     };
     for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
-                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f},
+                          Case{-1.0f, 1.0f, t35.calc(0.0f)}, Case{2.0f, t35.calc(0.0f), 1.0f}}) {
         BVPingPong delay(kBlock, kRate);
         delay.setMixLevel(c.mix, true);
         EXPECT_NEAR(delay.getDryTarget(), c.dry, 1e-6f) << c.mix;
         EXPECT_NEAR(delay.getWetTarget(), c.wet, 1e-6f) << c.mix;
+    }
+}
+
+// Offset, feedback and spread are held to 0 .. 1 and go on with the bound.
+TEST(BVPingPong, TheKnobsAreHeldToZeroToOne) {
+    struct Case {
+        float knob, held;
+    };
+    for (const Case c : {Case{-1.0f, 0.0f}, Case{0.3f, 0.3f}, Case{2.0f, 1.0f}}) {
+        BVPingPong delay(kBlock, kRate);
+        delay.setOffset(c.knob, true);
+        delay.setFeedback(c.knob, true);
+        delay.setStereoSpread(c.knob, true);
+        EXPECT_EQ(delay.getOffsetTarget(), c.held) << c.knob;
+        EXPECT_EQ(delay.getFeedbackTarget(), c.held) << c.knob;
+        EXPECT_EQ(delay.getSpreadTarget(), c.held) << c.knob;
     }
 }
 

@@ -204,7 +204,7 @@ TEST(BVReverse, ForwardTapEchoesAtTheDelayTime) {
     in[0] = 1.0f;
     const std::vector<float> out = run(delay, in);
     const float d = 0.1f * kRate + 1.0f;
-    EXPECT_NEAR(delaytest::echoGain(out, d), 0.831f, 0.01f);
+    EXPECT_NEAR(delaytest::echoGain(out, d), 0.831f, 5e-4f);
 }
 
 // The mix law's knee is 0.48: the dry gain is 1 up to mix 0.48 and falls along "t20" of
@@ -251,7 +251,7 @@ TEST(BVReverse, TheMixKneeIsAt048AndTheBuiltSettings) {
         in[0] = 1.0f;
         const std::vector<float> out = run(delay, in);
         const float wet = m >= 0.52f ? 1.0f : t20.calc(m / 0.52f);
-        EXPECT_NEAR(delaytest::echoGain(out, 0.1f * kRate + 1.0f), 0.831f * wet, 0.01f) << m;
+        EXPECT_NEAR(delaytest::echoGain(out, 0.1f * kRate + 1.0f), 0.831f * wet, 5e-4f) << m;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -350,6 +351,12 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         RackDelay delay(kBlock, kRate);
         delay.setFeedback(c.feedback, true);
         EXPECT_NEAR(delay.getFeedbackTarget(), c.loopGain, 1e-5f) << c.feedback;
+        // The stereo form's own taper and clamp, handed to both channels.
+        RackDelayStereo stereo(kBlock, kRate);
+        stereo.setFeedback(c.feedback, true);
+        EXPECT_NEAR(stereo.getFeedbackGain(), c.loopGain, 1e-5f) << "stereo " << c.feedback;
+        EXPECT_EQ(stereo.getLeft().getChannelFeedbackTarget(), stereo.getFeedbackGain()) << c.feedback;
+        EXPECT_EQ(stereo.getRight().getChannelFeedbackTarget(), stereo.getFeedbackGain()) << c.feedback;
     }
     RackDelay delay(kBlock, kRate);
     delay.setDelayTime(1.0f, true);
@@ -358,6 +365,13 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(delay.getAllpassGain(), 0.45f, 1e-6f);
     // 2 s of line at fs less the diffuser's 0.5964 s, of which the taper leaves 0.8.
     EXPECT_NEAR(delay.getDelayALength(), (2.0f - 0.5964f) * kRate * 0.8f, 1.0f);
+    // The diffusion taper between its breakpoints: flat at 0 up to 0.5, then 0.2 a step up to 1
+    // at about 0.682.
+    for (const auto& [x, l] : {std::pair{0.3f, 0.0f}, std::pair{0.55f, 0.42f}, std::pair{0.6f, 0.64f},
+                              std::pair{0.65f, 0.86f}, std::pair{0.5f, 0.2f}}) {
+        delay.setDiffusion(x, true);
+        EXPECT_NEAR(delay.getDiffusionTaper(), l, 5e-6f) << x;
+    }
     delay.setDiffusion(0.7f, true);
     EXPECT_NEAR(delay.getDiffusionTaper(), 1.0f, 1e-6f);
     EXPECT_LE(delay.getDelayALength(), 1.0f);

@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
 #include "delay/StepFilterDelay/StepFilterDelay.h"
+#include "delay/Stereo/BoilerPlateStereo.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -92,6 +93,44 @@ TEST(StepFilterDelay, TheBuiltDelayAndStepFilter) {
     for (int s = 0; s < 8; ++s) {
         EXPECT_NEAR(filter.getStepCutoff(s), pattern0[s], 1e-2f) << "step " << s;
     }
+}
+
+// The step filter's controls pass straight on to it, the feedback to the delay: the step count, the Q of the active steps,
+// the glide, the stereo spread, and the type and depth (high-pass depth 0 drops a step to 10 Hz,
+// low-pass depth 0 opens it to fs / 2.2).
+TEST(StepFilterDelay, TheFilterControlsReachTheStepFilterAndTheFeedbackTheDelay) {
+    StepFilterDelay delay(kBlock, kRate);
+    delay.setNumSteps(6);
+    delay.setResonance(5.0f);
+    delay.setStepSmoothness(1.0f);
+    delay.setStereo(1.0f);
+    const StepFilter& filter = delay.stepFilter();
+    EXPECT_EQ(filter.getActiveSteps(), 6);
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_EQ(filter.getStepQ(s), s < 6 ? 5.0f : 0.7f) << "step " << s;
+    }
+    EXPECT_NEAR(filter.getVoice().getSmoothing(), 0.150f, 5e-7f);
+    EXPECT_FLOAT_EQ(filter.getPanMin(), 0.0f);
+    EXPECT_FLOAT_EQ(filter.getPanMax(), 1.0f);
+    delay.setDepth(0.0f);
+    EXPECT_NEAR(filter.getStepCutoff(2), kRate / 2.2f, 0.01f);
+    delay.setFilterType(2);
+    EXPECT_NEAR(filter.getStepCutoff(2), 10.0f, 1e-4f);
+
+    // Feedback goes to the delay and glides there, never at once: one block on it stands where a
+    // delay of its own, given the same feedback without the flag, stands.
+    StepFilterDelay fed(kBlock, kRate);
+    BoilerPlateStereo reference(kBlock, kRate);
+    const float before = fed.delay().getCore().getFeedback();
+    fed.setFeedback(0.8f);
+    reference.setFeedback(0.8f, false);
+    EXPECT_EQ(fed.delay().getCore().getFeedback(), before);
+    const std::vector<float> silence(kBlock, 0.0f);
+    std::vector<float> inL(silence), inR(silence), l(kBlock), r(kBlock);
+    run(fed, silence, silence);
+    reference.process(inL.data(), inR.data(), l.data(), r.data());
+    EXPECT_NE(fed.delay().getCore().getFeedback(), before);
+    EXPECT_EQ(fed.delay().getCore().getFeedback(), reference.getCore().getFeedback());
 }
 
 // Built at mix 0.5 (both sides whole); the mix takes the far side down the "t35" taper (of 2·mix for

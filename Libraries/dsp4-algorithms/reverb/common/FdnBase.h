@@ -97,6 +97,8 @@ public:
     float getLoopGain() const { return loopGain.getCurrent(); }
     float getDecayHz() const { return decayHz; }
     float getToneHz() const { return toneHz; }
+    const OnePoleLpf& getTone() const { return tone; }
+    const OnePoleLpf& getLineLowpass(int line) const { return lineLowpass[static_cast<std::size_t>(line)]; }
     int getLineLength(int line) const { return lineLength[static_cast<std::size_t>(line)]; }
     const FdnDecayFilter& getAbsorption(int line) const { return absorption[static_cast<std::size_t>(line)]; }
     // The matrix both records hold: 0.25 x the Sylvester Hadamard matrix, rows reversed.

@@ -200,6 +200,34 @@ TEST(CloudReverb, TheBuiltCombCornersAndChorus) {
     EXPECT_NEAR(0.5f * (highest - lowest), 3.5f, 5e-3f);
 }
 
+// Decay, HiDampFreq and LoDampFreq reach all eight lines of both banks, at once and held to their
+// ranges: the feedback from 0.945 as built, the corners from 12,000 and 70 Hz.
+TEST(CloudReverb, TheDampingAndDecaySettingsReachEveryLineOfBothBanks) {
+    CloudReverb reverb(kBlock, kRate);
+    const auto expectLines = [&](float gain, float lowPassHz, float lowCutHz, const char* what) {
+        for (const FastHPFLPF* bank : {&reverb.getBankLeft(), &reverb.getBankRight()}) {
+            for (int j = 0; j < 8; ++j) {
+                EXPECT_NEAR(bank->getGain(j), gain, 5e-7f) << what << ", line " << j;
+                EXPECT_NEAR(bank->getLPFFreq(j), lowPassHz, 0.5f) << what << ", line " << j;
+                EXPECT_NEAR(bank->getHPFFreq(j), lowCutHz, 5e-3f) << what << ", line " << j;
+            }
+        }
+    };
+    expectLines(0.945f, 12000.0f, 70.0f, "as built");
+    reverb.setDecay(0.5f);
+    reverb.setHiDampFreq(5000.0f);
+    reverb.setLoDampFreq(300.0f);
+    expectLines(0.8636f, 5000.0f, 300.0f, "within the ranges");
+    reverb.setDecay(2.0f);
+    reverb.setHiDampFreq(20000.0f);
+    reverb.setLoDampFreq(5.0f);
+    expectLines(0.997f, 15000.0f, 20.0f, "past the tops of Decay and HiDampFreq, below LoDampFreq");
+    reverb.setDecay(-1.0f);
+    reverb.setHiDampFreq(1000.0f);
+    reverb.setLoDampFreq(900.0f);
+    expectLines(0.33f, 1500.0f, 800.0f, "the other ends");
+}
+
 // Each tank is fed 0.3 x its own input gain (-16 dB each, so both 0.3 x 0.15848932).
 TEST(CloudReverb, EachTankIsFedFromItsOwnInputGain) {
     const CloudReverb c(kBlock, kRate);

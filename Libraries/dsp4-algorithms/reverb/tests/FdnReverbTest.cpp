@@ -9,6 +9,7 @@
 #include "ReverbChecks.h"
 #include "reverb/Ambient/Ambient.h"
 #include "reverb/Arena/Arena.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "reverb/common/FdnConfigs.h"
 
 namespace {
@@ -297,6 +298,38 @@ TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
         EXPECT_EQ(built->getInputTarget(), 0.3162f);
         EXPECT_EQ(built->getWetTarget(), -1.1f);
     }
+}
+
+// Decay and Tone reach the filters themselves: the sixteen line low-passes and the tone low-pass
+// stand at the held frequency, from 8000 Hz and 1000 Hz as built.
+TEST(FdnBase, DecayAndToneSetTheLineLowPassesAndTheToneFilter) {
+    const auto expectFilters = [](const fdn::FdnBase& reverb, const OnePoleLpf& lines, const OnePoleLpf& tone,
+                                  const char* what) {
+        for (int j = 0; j < 16; ++j) {
+            EXPECT_EQ(reverb.getLineLowpass(j).getFeedbackWeight(), lines.getFeedbackWeight()) << what << ", line " << j;
+            EXPECT_EQ(reverb.getLineLowpass(j).getInputWeight(), lines.getInputWeight()) << what << ", line " << j;
+        }
+        EXPECT_EQ(reverb.getTone().getFeedbackWeight(), tone.getFeedbackWeight()) << what;
+        EXPECT_EQ(reverb.getTone().getInputWeight(), tone.getInputWeight()) << what;
+    };
+    const auto at = [](float hz) {
+        OnePoleLpf filter(1000.0f, kRate);
+        filter.setFreqFast(hz);
+        return filter;
+    };
+    Ambient ambient(kBlock, kRate);
+    Arena arena(kBlock, kRate);
+    expectFilters(ambient, OnePoleLpf(8000.0f, kRate), OnePoleLpf(1000.0f, kRate), "Ambient as built");
+    expectFilters(arena, OnePoleLpf(8000.0f, kRate), OnePoleLpf(1000.0f, kRate), "Arena as built");
+    ambient.setDecay(3000.0f);
+    ambient.setTone(4000.0f);
+    expectFilters(ambient, at(3000.0f), at(4000.0f), "Ambient within its ranges");
+    ambient.setDecay(20000.0f);
+    ambient.setTone(100.0f);
+    expectFilters(ambient, at(10000.0f), at(600.0f), "Ambient past its ranges");
+    arena.setDecay(0.25f); // Arena's 0..1 across 6000..10000 Hz
+    arena.setTone(2.0f);   // past the top of 2000..8000 Hz
+    expectFilters(arena, at(7000.0f), at(8000.0f), "Arena");
 }
 
 // The low-frequency decay of the longer Arena: with the loop gain at its top (10^(-0.0005) per

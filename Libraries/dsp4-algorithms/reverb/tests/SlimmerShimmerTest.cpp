@@ -31,6 +31,12 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
     EXPECT_FLOAT_EQ(dryWet(0.5f).second, 0.35f);
     EXPECT_NEAR(dryWet(1.0f).first, 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(dryWet(1.0f).second, 0.35f);
+    // Either side of the middle, along "t30" (0.3 at 0.5): Mix 0.25 keeps the dry at 0.9 and gives
+    // the wet 0.35 x 0.3; Mix 0.75 keeps the wet at 0.35 and gives the dry 0.9 x 0.3.
+    EXPECT_FLOAT_EQ(dryWet(0.25f).first, 0.9f);
+    EXPECT_NEAR(dryWet(0.25f).second, 0.105f, 5e-6f);
+    EXPECT_NEAR(dryWet(0.75f).first, 0.27f, 5e-6f);
+    EXPECT_FLOAT_EQ(dryWet(0.75f).second, 0.35f);
     expectSetterCases(
         {
             {"no Diffusion set: the diffusers' gains start at 0", [] {}, [&] { return s.getDiffusionTarget(); }, 0.0f},
