@@ -46,6 +46,9 @@ public:
     int getLineLength() const { return lineLength; }
     float getLastDelay(int k) const { return lastDelays[static_cast<std::size_t>(k > 0 ? Channels - 1 : 0)]; }
     float getSweepRange() const { return sweepRange; }
+    // The sweep amplitude A and the base delay b (samples) as last computed.
+    float getSweepAmplitude() const { return sweepAmplitude; }
+    float getBaseDelay() const { return baseDelay; }
     // The smoothers: rate, depth, manual and phase (stepped every sample), then feedback, wet and dry
     // gain (stepped once a block).
     const SmoothedValue& getSmoother(int which) const {

@@ -314,6 +314,30 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
             }
         }
     }
+    // The rate is held to 0.3..4 Hz: past either end the sweep is the end's, bit for bit, on the
+    // gliding path as on the immediate one.
+    const struct {
+        float rateHz;
+        float heldAt;
+        bool immediate;
+    } rates[] = {{10.0f, 4.0f, true}, {4.5f, 4.0f, false}, {0.1f, 0.3f, true}, {-5.0f, 0.3f, false}};
+    for (const auto& r : rates) {
+        ChorusCE2 past(kBlock, kRate);
+        ChorusCE2 held(kBlock, kRate);
+        for (ChorusCE2* chorus : {&past, &held}) {
+            chorus->setDepth(1.0f, true);
+        }
+        past.setRate(r.rateHz, r.immediate);
+        held.setRate(r.heldAt, r.immediate);
+        std::vector<float> a(kBlock, 0.0f), b(kBlock, 0.0f);
+        for (int block = 0; block < 40; ++block) {
+            past.process(a.data());
+            held.process(b.data());
+            for (int i = 0; i < 2 * kBlock; ++i) {
+                ASSERT_EQ(past.getClock(i), held.getClock(i)) << "rate " << r.rateHz << ", block " << block;
+            }
+        }
+    }
 }
 
 // At full depth the clock stays between 98,240 Hz (5.21 ms) and 197,816 Hz (2.59 ms), inside the

@@ -259,6 +259,27 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
     }
 }
 
+// As built, before any sample: a sweep of 0.6 samples around the middle of the line (331 of 662)
+// over the full 308-sample range. The sweep and base-delay steps run on their own from the last
+// smoothed values (rate 0.3 Hz, depth 1, manual 0): 86 / 0.3 samples wide, and the base delay at the
+// low edge A + 23; setManual runs the base-delay step too.
+TEST(Flanger2p0, TheBuiltSweepAndTheSweepStepsOnTheirOwn) {
+    Flanger2p0Mono mono(kBlock, kRate);
+    Flanger2p0Stereo stereo(kBlock, kRate);
+    EXPECT_EQ(mono.getSweepAmplitude(), 0.6f);
+    EXPECT_EQ(mono.getBaseDelay(), 331.0f);
+    EXPECT_EQ(mono.getSweepRange(), 308.0f);
+    EXPECT_EQ(stereo.getBaseDelay(), 331.0f);
+    mono.setManual(0.3f, true);
+    EXPECT_FLOAT_EQ(mono.getBaseDelay(), 0.6f + 23.0f);
+    stereo.updateSweep();
+    EXPECT_FLOAT_EQ(stereo.getSweepRange(), 86.0f / 0.3f);
+    EXPECT_FLOAT_EQ(stereo.getSweepAmplitude(), 86.0f / 0.3f);
+    EXPECT_EQ(stereo.getBaseDelay(), 331.0f) << "the sweep step leaves the base delay";
+    stereo.updateBaseDelay();
+    EXPECT_FLOAT_EQ(stereo.getBaseDelay(), 86.0f / 0.3f + 23.0f);
+}
+
 // The stereo form's left chain alone is its left side, and the mono form on the same input.
 // The glides as built: the rate 0.35 s and depth, manual and phase 0.15 s at the sample rate; the
 // feedback and both gains 0.15 s at the block rate. The smoothers start at rate 0.3 Hz, depth and

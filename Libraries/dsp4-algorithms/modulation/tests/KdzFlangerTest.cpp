@@ -85,6 +85,39 @@ TEST(KdzFlanger, SpeedsBelowTheFloorSweepAsTheFloor) {
     EXPECT_NE(clocks(0.09f), floor);
 }
 
+// reset jumps the four controls to their targets and starts the oscillator again: a flanger whose
+// controls were only on their way, reset after a loud run, sweeps from then on as a new one set at
+// once does, block for block. The speed is the oscillator's built 0.45 Hz on both, so that the
+// restarted sweep and the new one run in the same period.
+TEST(KdzFlanger, ResetJumpsTheControlsAndRestartsTheSweep) {
+    const auto clocksAfter = [](KdzFlanger& flanger) {
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        std::vector<float> seen;
+        for (int b = 0; b < 300; ++b) {
+            flanger.process(in.data(), in.data() + kBlock, out.data());
+            seen.push_back(flanger.getClock());
+        }
+        return seen;
+    };
+    KdzFlanger fresh(kBlock, kRate, 1.0f);
+    fresh.setManual(0.5f, true);
+    fresh.setWidth(0.7f, true);
+    fresh.setRate(0.45f, true);
+    fresh.setRegen(0.6f, true);
+    KdzFlanger gliding(kBlock, kRate, 1.0f);
+    gliding.setManual(0.5f, false);
+    gliding.setWidth(0.7f, false);
+    gliding.setRate(0.45f, true);
+    gliding.setRegen(0.6f, false);
+    std::vector<float> loud(kBlock), out(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        loud[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(i));
+    }
+    gliding.process(loud.data(), loud.data() + kBlock, out.data());
+    gliding.reset();
+    EXPECT_EQ(clocksAfter(gliding), clocksAfter(fresh));
+}
+
 // The clock law to the bit at fixed manual positions (width 0, so k = 10 x manual): the constant
 // term alone at 0; elsewhere the first-order term joins the constant in double and the sum is first
 // rounded with the k^2 term in it. Rounding after the first-order term as well lands one step

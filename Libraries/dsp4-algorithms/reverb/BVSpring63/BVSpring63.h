@@ -66,6 +66,7 @@ public:
     float getWetGain() const { return wetGain; }
     float getCrossFeed() const { return crossFeed; }
     float getCombFeedback(int comb) const { return combs.getGain(comb); }
+    float getCombDampingHz(int comb) const { return combs.getDampingHz(comb); }
     float getDriveGain() const { return driveGain; }
     float getDriveMakeup() const { return driveMakeup; }
     float getToneHz() const { return 500.0f + 5500.0f * toneKnob; }

@@ -104,6 +104,9 @@ public:
     float getToneHz() const { return self().toneHz_; }
     float getCombInputGainLeft() const { return self().combGainL_; }
     float getCombInputGainRight() const { return self().combGainR_; }
+    // The early-reflection shelf and the left or right late shelf, as built from the record.
+    const ReverbShelf& getEarlyShelf() const { return self().erShelf_; }
+    const ReverbShelf& getLateShelf(bool left) const { return left ? self().lateShelfL_ : self().lateShelfR_; }
 
 protected:
     // The steps of construction after the fields are built: the mixers, the tone, the cleared

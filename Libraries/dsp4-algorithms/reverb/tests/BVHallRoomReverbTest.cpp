@@ -753,6 +753,22 @@ TEST(BVHallRoomReverbs, TheRoomsFurtherSettersHoldTheirRanges) {
              [&] { return e.getOuterDampingCoefficient(); }, 1.0f},
             {"inner damping -0.5", [&] { small.setInnerDamping(-0.5f); },
              [&] { return s.getInnerDampingCoefficient(); }, 0.0f},
+            // Held at 0, which the engine takes for no size: the lines keep their 81 ms.
+            {"line size -5 ms", [&] { small.setLineSizeMs(-5.0f); }, [&] { return s.getLineSizeMs(); }, 81.0f},
+        },
+        2e-4f);
+    // The halls pass the same values on as they come; the engine stores them (the line size up to
+    // its 500 ms lines).
+    BVLargeHall hall(kBlock, kRate);
+    const BVReverbEngine& h = hall.getEngine();
+    expectSetterCases(
+        {
+            {"hall line size 150 ms", [&] { hall.setLineSizeMs(150.0f); }, [&] { return h.getLineSizeMs(); }, 150.0f},
+            {"hall outer depth 2", [&] { hall.setOuterModDepth(2.0f); }, [&] { return h.getOuterModDepth(); }, 2.0f},
+            {"hall outer range 25 ms", [&] { hall.setOuterModRangeMs(25.0f); },
+             [&] { return h.getOuterModRangeMs(); }, 25.0f},
+            {"hall outer damping 1.5", [&] { hall.setOuterDamping(1.5f); },
+             [&] { return h.getOuterDampingCoefficient(); }, 1.5f},
         },
         2e-4f);
 }

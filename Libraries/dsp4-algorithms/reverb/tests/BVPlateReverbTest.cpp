@@ -347,6 +347,13 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
              -9.0f},
             {"HighEq 0.25", [&] { large.setHighEq(0.25f); }, [&] { return large.getEngine().getHighShelfGainDb(); },
              -4.5f},
+            // The balance is not held in 0..1: a = 0.6 x balance + 0.2 runs on past either end.
+            {"balance -0.5, late", [&] { large.setEarlyLateBalance(-0.5f); }, [&] { return large.getLateTarget(); },
+             large.getEngine().mixGain(-0.1f)},
+            {"balance -0.5, early", [] {}, [&] { return large.getEarlyTarget(); }, 0.891250908f},
+            {"balance 1.5, early", [&] { small.setEarlyLateBalance(1.5f); }, [&] { return small.getEarlyTarget(); },
+             small.getEngine().mixGain(-0.1f)},
+            {"balance 1.5, late", [] {}, [&] { return small.getLateTarget(); }, 1.0f},
         },
         2e-4f);
 }

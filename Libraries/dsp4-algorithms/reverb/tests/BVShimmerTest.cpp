@@ -132,6 +132,8 @@ TEST(BVShimmer, ControlsFollowTheirLaws) {
             {"PitchBlend 0.75, right", [] {}, [&] { return shimmer.getVoiceTargetRight(); }, 1.0f},
             {"PitchFbk 0.5", [&] { shimmer.setPitchFbk(0.5f, false); }, [&] { return shimmer.getPitchFeedback(); },
              0.32f},
+            {"PitchFbk -5 (held at -1)", [&] { shimmer.setPitchFbk(-5.0f, false); },
+             [&] { return shimmer.getPitchFeedback(); }, -0.64f},
         },
         1e-5f);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -124,6 +125,51 @@ TEST(BVSpringReverbs, EveryMixerGlidesWithTheTwoHundredthsSecondMixerTime) {
         EXPECT_EQ(pair->getCoefficient(), coefficient(0.02f));
         EXPECT_LT(pair->getCoefficient(), coefficient(0.015f));
         EXPECT_GT(pair->getCoefficient(), coefficient(0.025f));
+    }
+}
+
+// A later mixer time: the tank and late mixers go back to their built gains at once and all four
+// mixers glide over the new time; the '65 also puts both output mixers at (1, 0.707) at once, the
+// '63 leaves them where Mix put them.
+TEST(BVSpringReverbs, ALaterMixerTimeResetsTheMixersAsEachSpringDoes) {
+    BVSpring63 s63(kBlock, kRate);
+    BVSpring65 s65(kBlock, kRate);
+    s63.setMix(0.0f, true);
+    s65.setMix(0.0f, true);
+    s63.setMixerTime(0.05f, kRate);
+    s65.setMixerTime(0.05f, kRate);
+    const float coefficient = SmoothedPair(0.0f, 0.0f, 0.05f, kRate).getCoefficient();
+    for (const SmoothedPair* pair : {&s63.getTankMixer(), &s63.getLateMixer(), &s63.getOutMixer(0), &s63.getOutMixer(1),
+                                     &s65.getTankMixer(), &s65.getLateMixer(), &s65.getOutMixer(0), &s65.getOutMixer(1)}) {
+        EXPECT_EQ(pair->getCoefficient(), coefficient);
+    }
+    const struct {
+        const char* what;
+        const SmoothedPair& pair;
+        float a, b;
+    } rows[] = {{"'63 tanks", s63.getTankMixer(), 0.707f, 0.707f}, {"'63 late", s63.getLateMixer(), 0.999f, 0.066f},
+                {"'63 left out", s63.getOutMixer(0), 1.0f, 0.0f},  {"'63 right out", s63.getOutMixer(1), 1.0f, 0.0f},
+                {"'65 tanks", s65.getTankMixer(), 0.707f, 0.707f}, {"'65 late", s65.getLateMixer(), 0.999f, 0.058f},
+                {"'65 left out", s65.getOutMixer(0), 1.0f, 0.707f}, {"'65 right out", s65.getOutMixer(1), 1.0f, 0.707f}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.pair.getA(), r.a) << r.what;
+        EXPECT_EQ(r.pair.getB(), r.b) << r.what;
+    }
+}
+
+// The '63's comb damping: built at 3590 Hz, then set in Hz and held in 3585..8450 Hz.
+TEST(BVSpringReverbs, TheCombDampingIsBuiltAt3590HzAndHeldIn3585To8450Hz) {
+    BVSpring63 spring(kBlock, kRate);
+    for (int comb = 0; comb < 8; ++comb) {
+        EXPECT_NEAR(spring.getCombDampingHz(comb), 3590.0f, 0.5f) << comb;
+    }
+    for (const auto& row : {std::array<float, 2>{5000.0f, 5000.0f}, std::array<float, 2>{100.0f, 3585.0f},
+                            std::array<float, 2>{20000.0f, 8450.0f}, std::array<float, 2>{3585.0f, 3585.0f},
+                            std::array<float, 2>{8450.0f, 8450.0f}}) {
+        spring.setDamping(row[0]);
+        for (int comb = 0; comb < 8; ++comb) {
+            EXPECT_NEAR(spring.getCombDampingHz(comb), row[1], 0.5f) << row[0] << " Hz, comb " << comb;
+        }
     }
 }
 

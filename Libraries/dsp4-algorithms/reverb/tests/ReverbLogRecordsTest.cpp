@@ -11,6 +11,7 @@
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "reverb/Arena/Arena.h"
+#include "reverb/BVLargeHall/BVLargeHall.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
 #include "reverb/common/SpringBase/SpringBase.h"
@@ -93,6 +94,21 @@ TEST(ReverbLogRecords, PlateEarlyDelayAtItsCapReportsTheLine) {
     vlx::testing::expectRecords({
         {"large plate", [] { runEarlyDelayToItsCap<BVLargePlate>(); }, "Error", line, text},
         {"small plate", [] { runEarlyDelayToItsCap<BVSmallPlate>(); }, "Error", line, text},
+    });
+}
+
+// The engine takes a predelay without a lower bound, and the hall passes its PreDelay on as it is:
+// a negative one reaches the predelay line, which reads at 0 and says so.
+TEST(ReverbLogRecords, AHallsNegativePreDelayIsReportedByItsLine) {
+    vlx::testing::expectRecords({
+        {"large hall PreDelay -5 ms",
+         [] {
+             BVLargeHall hall(kBlock, kRate);
+             hall.setPreDelay(-5.0f);
+             float out[2];
+             hall.processSample(0.0f, 0.0f, out);
+         },
+         "Error", "Libraries/dsp4-math/FractionalDelay", "Attempted to use a delay less than 0 samples"},
     });
 }
 

@@ -107,6 +107,16 @@ TEST(SpectralReverb, TheChainStagesGains) {
         EXPECT_NEAR(stage.paramC, 1.1881211, 5e-8) << k;
         EXPECT_NEAR(stage.paramC, 1.0 / std::sqrt(0.7084), 5e-7) << k;
     }
+    // Each stage is built at its delay of 0.029705, 0.061269 or 0.126099 s (that many seconds times
+    // fs in samples) with a line of up to three times it; the built Decay 0.5 then asks for half.
+    const float delaysSec[] = {0.029705f, 0.061269f, 0.126099f};
+    for (int k = 0; k < 3; ++k) {
+        const DelayBankVoice& stage = s.getChain().getVoice(k);
+        EXPECT_EQ(stage.baseDelaySec, delaysSec[k]) << k;
+        EXPECT_FLOAT_EQ(stage.baseDelaySamples, delaysSec[k] * kRate) << k;
+        EXPECT_FLOAT_EQ(stage.maxDepthSec, 3.0f * delaysSec[k]) << k;
+        EXPECT_FLOAT_EQ(stage.delaySmoother.getTarget(), 0.5f * delaysSec[k] * kRate) << k;
+    }
 }
 
 // As built: the cloud inside damps from 15,000 Hz (its hold of the 20,000 asked for) down to 70 Hz,

@@ -172,6 +172,39 @@ TEST(VelmarHall, TheCombAndAllPassLengthsAtTheSampleRate) {
                   "small modulated hall");
 }
 
+// Every record's shelves have their transitions at 0 Hz, so each is built as a flat gain of its
+// Nyquist level: -12.5 dB 0.2371374, -15 dB 0.1778279, -6 dB 0.5011872, -9 dB 0.3548134 and
+// -12 dB 0.2511886, in both lines of the network.
+TEST(VelmarHall, EachRecordsShelvesAreBuiltAsFlatGainsOfTheirNyquistLevels) {
+    struct Gains {
+        float early, late;
+    };
+    const auto expectFlat = [](const auto& network, Gains g, const char* what) {
+        const struct {
+            const char* which;
+            const ReverbShelf& shelf;
+            float gain;
+        } shelves[] = {{"early", network.getEarlyShelf(), g.early},
+                       {"left late", network.getLateShelf(true), g.late},
+                       {"right late", network.getLateShelf(false), g.late}};
+        for (const auto& s : shelves) {
+            ReverbShelf shelf = s.shelf;
+            const float in[4] = {1.0f, -0.5f, 0.25f, 1.0f};
+            float out[4] = {};
+            shelf.process(in, out, 1.0f, 4);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(out[i], s.gain * in[i], 5e-8f) << what << ", " << s.which << " shelf, sample " << i;
+            }
+        }
+    };
+    expectFlat(AcdVelmarLargeHall(kBlock, kRate), {0.2371374f, 0.1778279f}, "large hall");
+    expectFlat(AcdVelmarSmallRoom(kBlock, kRate), {0.2371374f, 0.5011872f}, "small room");
+    expectFlat(rvb::VelmarBaseReverb(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate),
+               {0.2371374f, 0.1778279f}, "large modulated hall");
+    expectFlat(rvb::VelmarBaseReverb(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate),
+               {0.3548134f, 0.2511886f}, "small modulated hall");
+}
+
 // The hall's worked settings: each control's value, read back.
 TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
     struct Case {

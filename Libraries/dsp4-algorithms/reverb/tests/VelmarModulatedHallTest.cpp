@@ -185,6 +185,33 @@ TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
     EXPECT_EQ(out.right, in);
     hall.setWetLvl(-6.0f, true);
     EXPECT_NEAR(hall.getWetGain(), 0.501187f, 1e-5f);
+
+    // At -60 dB the flag acts as for any level: 0 glides the wet side out over the mixers' 0.02 s,
+    // any other value but 1 changes nothing; neither touches the stored gain.
+    VelmarLargeModulatedHall held(kBlock, kRate);
+    VelmarLargeModulatedHall twin(kBlock, kRate);
+    for (VelmarLargeModulatedHall* h : {&held, &twin}) {
+        h->setDecay(1.0f);
+        h->setDwell(1.0f);
+        h->setWetLvl(-6.0f, true);
+    }
+    held.setWetLvl(-60.0f, 2);
+    const Stereo stored = run(held, in, in);
+    const Stereo wet = run(twin, in, in);
+    EXPECT_EQ(stored.left, wet.left);
+    EXPECT_EQ(stored.right, wet.right);
+    held.setWetLvl(-60.0f, 0);
+    EXPECT_NEAR(held.getWetGain(), 0.501187f, 1e-5f);
+    std::vector<float> twoSeconds(2 * 44100 / kBlock * kBlock);
+    for (std::size_t i = 0; i < twoSeconds.size(); ++i) {
+        twoSeconds[i] = std::sin(0.05f * static_cast<float>(i));
+    }
+    const Stereo gliding = run(held, twoSeconds, twoSeconds);
+    EXPECT_NE(gliding.left[0], twoSeconds[0]) << "the wet side glides out, not at once";
+    for (std::size_t i = twoSeconds.size() - kBlock; i < twoSeconds.size(); ++i) {
+        ASSERT_EQ(gliding.left[i], twoSeconds[i]) << i;
+        ASSERT_EQ(gliding.right[i], twoSeconds[i]) << i;
+    }
 }
 
 // Through the base, the wet level and the reset are the modulated hall's own: -60 dB mutes the
