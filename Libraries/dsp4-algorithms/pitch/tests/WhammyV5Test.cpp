@@ -374,6 +374,28 @@ TEST(WhammyV5Harmony, AFreshMixIsSettledAndALaterOneGlidesOnceABlock) {
 }
 
 // A negative block size builds each pedal with an empty scratch block, and a block of it does
+
+// Each of the three pedals builds its core with a 0.5 s pre-delay line, whichever buffer it is
+// given.
+TEST(WhammyV5, EachPedalsCoreHasAHalfSecondPreDelayLine) {
+    std::vector<float> outside(kBlock, 0.0f);
+    const WhammyV5Classic classic(kBlock, kRate);
+    const WhammyV5Classic classicOutside(kBlock, kRate, outside.data());
+    const WhammyV5Detune detune(kBlock, kRate);
+    const WhammyV5Detune detuneOutside(kBlock, kRate, outside.data());
+    const WhammyV5Harmony harmony(kBlock, kRate);
+    const struct {
+        const char* name;
+        const DiatonicPitchShifter& core;
+    } cores[] = {{"classic", classic.getShifter()},
+                 {"classic, outside buffer", classicOutside.getShifter()},
+                 {"detune", detune.getShifter()},
+                 {"detune, outside buffer", detuneOutside.getShifter()},
+                 {"harmony", harmony.getShifter()}};
+    for (const auto& c : cores) {
+        EXPECT_EQ(c.core.getDelayLine().getMaxDelaySeconds(), 0.5f) << c.name;
+    }
+}
 // nothing; the scratch was once sized from the negative count, a length no vector can have.
 TEST(WhammyV5, ANegativeBlockSizeBuildsEmptyAndProcessesNothing) {
     float left = 0.25f;
