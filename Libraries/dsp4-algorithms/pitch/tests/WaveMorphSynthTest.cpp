@@ -116,10 +116,25 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
         float dry;
         float wet;
     };
-    for (const Mix& m : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}}) {
+    // Between the ends the far gain follows "t35": the wet gain t35(2x) below the knee, the dry gain
+    // t35(2 (1 - x)) above it (a quarter either side of the middle is t35(0.5) = 0.35).
+    const StandardTaper t35("t35");
+    for (const Mix& m : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f},
+                         Mix{0.25f, 1.0f, 0.35f}, Mix{0.75f, 0.35f, 1.0f}, Mix{0.1f, 1.0f, t35.calc(0.2f)},
+                         Mix{0.4f, 1.0f, t35.calc(0.8f)}, Mix{0.6f, t35.calc(0.8f), 1.0f},
+                         Mix{0.9f, t35.calc(0.2f), 1.0f}}) {
         synth.setMix(m.mix, true);
         EXPECT_NEAR(engine.getOutput().getDryTarget(), m.dry, 1e-6f) << m.mix;
         EXPECT_NEAR(engine.getOutput().getWetTarget(), m.wet, 1e-6f) << m.mix;
+    }
+    // MasterVolume follows "t30" through its travel; a "t35" law reads apart between the ends.
+    const StandardTaper t30("t30");
+    for (const float x : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f}) {
+        synth.setMasterVolume(x, true);
+        EXPECT_EQ(engine.getOutput().getMasterTarget(), t30.calc(x)) << x;
+        if (x > 0.0f && x < 1.0f) {
+            EXPECT_GT(std::fabs(engine.getOutput().getMasterTarget() - t35.calc(x)), 1e-3f) << x;
+        }
     }
     struct Spread {
         float spread;
