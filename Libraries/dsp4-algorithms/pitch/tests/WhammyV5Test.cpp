@@ -202,6 +202,7 @@ TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {
         {0.8f, 0.8f, 0.5f, 2.0f},
         {1.0f, 1.0f, 0.5f, 2.0f},
         {-0.1f, 0.0f, 0.0f, 1.0f},
+        {1.5f, 0.0f, 0.0f, 1.0f}, // past the toe: 0 as well, not the toe
         {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
@@ -321,7 +322,10 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
     harmony.setMix(0.8f, true);
     harmony.setMix(1.5f, true); // above 1 as well: 0.5, not the last mix
     EXPECT_EQ(harmony.getMix(), 0.5f);
-    EXPECT_EQ(harmony.getInterval(12), std::make_pair(200.0f, 400.0f));
+    // An index below 0 or at or past the nine pairs reads as the first pair.
+    for (const int index : {12, 9, -1}) {
+        EXPECT_EQ(harmony.getInterval(index), std::make_pair(200.0f, 400.0f)) << index;
+    }
     EXPECT_EQ(harmony.getInterval(8), std::make_pair(-1200.0f, 1200.0f));
 
     // At mix 0 both outputs are the plain sum of the inputs.
