@@ -216,14 +216,15 @@ TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
 
 // A sustained tone of a known note: the detected note number, pitch class, nearest semitone and
 // cents. A tone 0.4 semitone below C reads as pitch class -0.4 (11.6 brought below 0) and
-// rounds to C.
+// rounds to C; one 0.6 semitone below C stays at 11.4 and rounds to B.
 TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     struct Case {
         float midiNote;
         float expectedPitchClass;
         int expectedIndex;
     };
-    const Case cases[] = {{69.0f, 9.0f, 9}, {59.6f, -0.4f, 0}, {40.0f, 4.0f, 4}, {62.3f, 2.3f, 2}};
+    // 59.4 lies on the other side of the 11.5 break: pitch class 11.4, nearest semitone B.
+    const Case cases[] = {{69.0f, 9.0f, 9}, {59.6f, -0.4f, 0}, {59.4f, 11.4f, 11}, {40.0f, 4.0f, 4}, {62.3f, 2.3f, 2}};
     for (const Case& c : cases) {
         AutoCorrelator detector(kRate, 1389, 0, 4, -66.32f);
         EXPECT_EQ(detector.getPeriod(), 0.0f);
