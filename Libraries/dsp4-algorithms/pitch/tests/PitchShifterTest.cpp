@@ -171,14 +171,22 @@ TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
         computer.setKey(key);
         EXPECT_EQ(computer.getKey(), 0) << key;
     }
-    computer.setInterval(15);
-    EXPECT_EQ(computer.getInterval(), 0);
-    computer.setInterval(-8);
-    EXPECT_EQ(computer.getInterval(), 0);
+    // Each refused value gives 0, not the value before it; the ends themselves are taken.
+    for (int interval : {15, -8}) {
+        computer.setInterval(3);
+        computer.setInterval(interval);
+        EXPECT_EQ(computer.getInterval(), 0) << interval;
+    }
     computer.setInterval(14);
     EXPECT_EQ(computer.getInterval(), 14);
+    computer.setInterval(-7);
+    EXPECT_EQ(computer.getInterval(), -7);
+    computer.setScale(8);
+    EXPECT_EQ(computer.getScale(), 8);
     computer.setScale(9);
     EXPECT_EQ(computer.getScale(), 0);
+    computer.setKey(11);
+    EXPECT_EQ(computer.getKey(), 11);
     computer.setScale(3);
     computer.setScale(-1);
     EXPECT_EQ(computer.getScale(), 0);
