@@ -405,13 +405,18 @@ TEST(Freqout, SilenceFallsBackTo82HzAndTheControlsAreLimited) {
     EXPECT_EQ(freqout.getDetectedFrequency(), 82.0f);
     EXPECT_FALSE(freqout.isNoteOn());
     EXPECT_EQ(outL, zeros);
+    EXPECT_EQ(Freqout(64, kRate).getFeedbackType(), 2) << "as built";
     for (const int outside : {9, 7, -1}) {
         freqout.setFeedbackType(6);
         freqout.setFeedbackType(outside);
         EXPECT_EQ(freqout.getFeedbackType(), 1) << outside;
     }
-    freqout.setFeedbackType(6);
-    EXPECT_EQ(freqout.getFeedbackType(), 6);
+    // Every type 0 to 6 is kept as it is, both ends included.
+    for (const int type : {0, 2, 6}) {
+        freqout.setFeedbackType(4);
+        freqout.setFeedbackType(type);
+        EXPECT_EQ(freqout.getFeedbackType(), type) << type;
+    }
 }
 
 // As built the tone has onset 0.6 and level 0.3 (set gliding) and the tracker onset 0.6: a generator
