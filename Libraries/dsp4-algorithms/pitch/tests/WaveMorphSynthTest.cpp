@@ -64,7 +64,17 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     const WaveMorphSynthEngine& engine = fresh.getEngine();
     EXPECT_FLOAT_EQ(engine.getOutput().getAttackTarget(), 1.0f + (0.25f - 0.001f) * 0.66999996f / 4.999f);
     EXPECT_EQ(engine.getLfo().getFreq(), 8.0f);
+    EXPECT_EQ(engine.getLfo().getWaveform(), 1) << "the triangle";
     EXPECT_EQ(engine.getDoubler().getSpreadTarget(), 0.7f);
+    // Mix 1, MasterVolume 1, Spread 0.7 and PitchWheel 0.5 as built: the gains head for wet only,
+    // a whole master and spread gain, the doubler's whole wet and no pitch bend.
+    EXPECT_EQ(engine.getOutput().getDryTarget(), 0.0f);
+    EXPECT_EQ(engine.getOutput().getWetTarget(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getMasterTarget(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getSpreadTarget(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getDoublerWet(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getPitchWheelTarget(), 1.0f);
+    EXPECT_EQ(engine.getMorphTarget(), 0.0f);
     EXPECT_EQ(engine.getDoubler().getVariation(), 0.5f);
     EXPECT_EQ(engine.getDoubler().getLayers(), 1);
     EXPECT_EQ(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
