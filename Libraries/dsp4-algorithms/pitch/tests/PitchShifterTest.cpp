@@ -237,6 +237,8 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
         AutoCorrelator detector(kRate, 1389, 0, 4, -66.32f);
         EXPECT_EQ(detector.getPeriod(), 0.0f);
         EXPECT_EQ(detector.getPitchClass(), -1.0f) << "no pitch before the first detection";
+        EXPECT_EQ(detector.getNoteIndex(), -1) << "no semitone without a pitch";
+        EXPECT_EQ(detector.getCents(), 0.0f) << "no deviation without a pitch";
         const float hz = noteHz(c.midiNote);
         for (int i = 0; i < 22050; ++i) {
             detector.process(sine(i, hz));
