@@ -407,6 +407,8 @@ TEST(WaveMorphSynth, TheOnsetDetectorHoldsItsSettings) {
     EXPECT_EQ(d.getFloorDb(), -55.0f);
     EXPECT_EQ(d.getHysteresisDb(), 3.0f);
     EXPECT_EQ(d.getInputGain(), 1.0f);
+    // The detector hears the input int(0.25 fs) + 1 samples late: a ring of 11026 at 44.1 kHz.
+    EXPECT_EQ(synth.getEngine().getOnsetDelay().size(), 11026u);
 }
 
 // Auto freeze: Trigger A arms the onset release, Trigger B clears it and Off leaves it; other
