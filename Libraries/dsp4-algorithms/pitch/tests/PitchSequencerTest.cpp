@@ -68,6 +68,7 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
         EXPECT_FLOAT_EQ(seq.getStepRatio(step), std::exp2(semitones[step] / 12.0f)) << step;
     }
     EXPECT_EQ(seq.getStepLengthTarget(), 66150.0f);
+    EXPECT_EQ(seq.getStepLength(), 1.0f) << "the step length glides up from 1 sample";
     const StandardTaper glitch("t40r");
     EXPECT_FLOAT_EQ(seq.getSpeedGlitchChance(), glitch.calc(0.75f) * glitch.calc(0.75f));
     EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(0.5f) * glitch.calc(0.5f));
