@@ -250,6 +250,16 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
         EXPECT_NEAR(synth.getEngine().getCutoffHz(), c.expectedHz, 0.01f)
             << c.cutoffHz << " Hz, amount " << c.envAmount << ", destination " << c.envDestination;
     }
+    // On the LFO's cutoff path the cutoff is held to 100..20000 Hz: at depth 0, 21000 Hz (taken as
+    // it comes with no LFO destination) reads 20000 Hz for "Cutoff" and "Morph+Cutoff" alike.
+    for (const int lfoDestination : {1, 2}) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfFc(21000.0f);
+        synth.setLfoDepth(0.0f);
+        synth.setLfoDestination(lfoDestination);
+        runSine(synth, 220.0, 20);
+        EXPECT_EQ(synth.getEngine().getCutoffHz(), 20000.0f) << lfoDestination;
+    }
     WaveMorphSynth synth(kBlock, kRate);
     synth.setLpfFc(12000.0f);
     synth.setLfoDestination(1);
