@@ -707,6 +707,25 @@ TEST(WaveMorphVoice, FreezeTriggersByMode) {
     }
 }
 
+// The smallest level a band may capture: 0.00005 as built and in "Layer" for every trigger value,
+// 0 in "Standard" and "Auto" for every trigger value (0, 1 or 2, or any other).
+TEST(WaveMorphVoice, TheCaptureThresholdFollowsTheFreezeMode) {
+    EXPECT_EQ(makeMorphVoice(440.0f).getCaptureThreshold(), 0.00005f);
+    const struct {
+        int mode;
+        float threshold;
+    } modes[] = {{0, 0.0f}, {1, 0.0f}, {2, 0.00005f}};
+    for (const auto& m : modes) {
+        for (const int type : {1, 2, 0, 5}) {
+            WaveMorphVoice voice = makeMorphVoice(440.0f);
+            voice.setFreezeMode(m.mode == 0 ? 1 : 0); // a change, so the mode below is taken
+            voice.setFreezeMode(m.mode);
+            voice.setFreeze(type);
+            EXPECT_EQ(voice.getCaptureThreshold(), m.threshold) << m.mode << " " << type;
+        }
+    }
+}
+
 // Entering "Layer" drops a latch whose level is at most 0.00005; the unfreeze of an onset keeps
 // the band armed, so in "Auto" it captures again at its next tick.
 TEST(WaveMorphVoice, ModeChangeAndUnfreeze) {
@@ -876,7 +895,8 @@ TEST(WaveMorphVoice, TheLfoStopsAtTheTopPositionAndNeedsDepthForTheVolume) {
         float depth;
         bool moves;
     };
-    for (const Case c : {Case{0.001f, false}, Case{0.0005f, false}, Case{0.002f, true}}) {
+    for (const Case c : {Case{0.001f, false}, Case{0.0005f, false}, Case{std::nextafter(0.001f, 1.0f), true},
+                         Case{0.002f, true}}) {
         WaveMorphVoice voice = makeMorphVoice(440.0f);
         voice.setLfoDestination(4);
         voice.setLfoDepth(c.depth);

@@ -83,6 +83,7 @@ public:
 
     int getNumLayers() const { return activeLayers_; }
     int getMaxLayers() const { return maxLayers_; }
+    bool isLayerMode() const { return layerMode_; }
     int getLoopTimeSamples() const { return loopTime_; }
     float getDivisor() const { return divisor_; }
     float getStereoWidthTarget() const { return width_.getTarget(); }

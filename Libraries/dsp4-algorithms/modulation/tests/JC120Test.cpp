@@ -442,6 +442,34 @@ TEST(JC120ChorusVibrato, AtDepthZeroTheClockRestsWhereTheRateSetsTheOffset) {
     EXPECT_LE(highest, JC120ChorusVibrato::kMaxClockHz);
 }
 
+// The chorus triangle's top asks the polynomial for about 279711 Hz; the smoothed clock passes
+// 256000 Hz near it (the 2.5 Hz smoother tops out near 258940 Hz) and the line then runs at
+// 256000 Hz exactly; below it the line runs at the clock itself.
+TEST(JC120ChorusVibrato, TheChorusSweepsTopIsHeldAtTheLinesCeiling) {
+    JC120ChorusVibrato core(kBlock, kRate);
+    core.setVibratoMode(false, true);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    int blocksAbove = 0;
+    int blocksBelow = 0;
+    float highest = 0.0f;
+    for (int b = 0; b < static_cast<int>(2.0f * kRate / kBlock); ++b) { // over a whole 1.595 s sweep
+        core.process(in.data(), in.data() + kBlock, out.data());
+        const float clock = core.getClock();
+        highest = std::max(highest, clock);
+        if (clock > 256000.0f) {
+            ++blocksAbove;
+            ASSERT_EQ(core.getBbd().getClockRate(), 256000.0f) << b;
+        } else {
+            ++blocksBelow;
+            ASSERT_EQ(core.getBbd().getClockRate(), clock) << b;
+        }
+    }
+    EXPECT_GT(blocksAbove, 0);
+    EXPECT_GT(blocksBelow, 0);
+    EXPECT_GT(highest, 258000.0f);
+    EXPECT_EQ(JC120ChorusVibrato::kMaxClockHz, 256000.0f);
+}
+
 // reset (no owner calls it) starts the core afresh: both sines from their start, the clock smoother at
 // 0 (not the mode's starting clock), every filter, blocker, shelf and the line cleared, rate and
 // depth at their targets. A used vibrato reset under new settings plays as a fresh core given them at

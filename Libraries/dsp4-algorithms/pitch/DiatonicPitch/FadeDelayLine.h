@@ -28,6 +28,7 @@ public:
     void reset();
 
     float getDelaySeconds() const { return delaySeconds; }
+    float getMaxDelaySeconds() const { return maxDelaySeconds; }
     State getState() const { return state; }
     // The delay smoother's one-pole weight on its target per sample.
     float getDelaySmoothingWeight() const { return delaySamples.getInputWeight(); }

@@ -73,6 +73,7 @@ public:
     const SVLpf& getFilterA() const { return filterA_; }
     const Doubler& getDoubler() const { return doubler_; }
     const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
+    const DelayRing& getOnsetDelay() const { return onsetDelay_; }
 
 private:
     void tuneBands();

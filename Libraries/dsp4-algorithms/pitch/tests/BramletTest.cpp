@@ -14,6 +14,7 @@
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 
 #include "pitch/Bramlet/Bramlet.h"
@@ -84,6 +85,26 @@ TEST(Bramlet, TheOutputGainIsTenToThePointThreeAndLevelsPassTheirRange) {
     Bramlet octaver(kBlock, kRate);
     EXPECT_GT(octaver.setLevel(2.0f, true), 5.0f);
     EXPECT_LT(octaver.setLevel(-0.5f, true), 0.0f);
+}
+
+// Each level follows "t30" between its ends: the value each setter returns (and the smoother's
+// target) is t30 of the knob at points through the range; a "t35" law reads apart.
+TEST(Bramlet, EachLevelFollowsTheT30Taper) {
+    const StandardTaper t30("t30");
+    const StandardTaper t35("t35");
+    using Setter = float (Bramlet::*)(float, bool);
+    const struct {
+        const char* name;
+        Setter set;
+    } levels[] = {{"Level", &Bramlet::setLevel}, {"Octdown", &Bramlet::setOctdown}, {"Octup", &Bramlet::setOctup}};
+    for (const auto& level : levels) {
+        for (float knob : {0.1f, 0.25f, 0.5f, 0.75f, 0.9f}) {
+            Bramlet octaver(kBlock, kRate);
+            const float gain = (octaver.*level.set)(knob, false);
+            EXPECT_EQ(gain, t30.calc(knob)) << level.name << " " << knob;
+            EXPECT_GT(std::fabs(gain - t35.calc(knob)), 1e-3f) << level.name << " " << knob;
+        }
+    }
 }
 
 // A sine of f: the flip-flop's octave down lies at f/2 and the rectifier's octave up at 2f,

@@ -370,6 +370,31 @@ TEST(Freqout, ASustainedNoteGrowsAnOctaveUpFeedbackTone) {
     }
 }
 
+// The dry gain rises from 0 to 1 as built along a 3.2 ms glide stepped once a block (at fs / N),
+// while no note has started the tone; half a unit of the time constant's last digit either side
+// reads apart.
+TEST(Freqout, TheDryGainGlidesInOnceABlockAt3Point2Ms) {
+    constexpr int kBlockSize = 64;
+    const float blockRate = kRate / static_cast<float>(kBlockSize);
+    const auto glide = [blockRate](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, blockRate); };
+    Freqout freqout(kBlockSize, kRate);
+    SmoothedValue dry = glide(0.0032f), shorter = glide(0.00315f), longer = glide(0.00325f);
+    for (SmoothedValue* g : {&dry, &shorter, &longer}) {
+        g->setTarget(1.0f);
+    }
+    const std::vector<float> in(kBlockSize, 0.5f);
+    std::vector<float> outL(kBlockSize), outR(kBlockSize);
+    for (int b = 0; b < 4; ++b) {
+        freqout.process(in.data(), in.data(), outL.data(), outR.data());
+        const float expected = 0.5f * dry.process();
+        EXPECT_FLOAT_EQ(outL[0], expected) << b;
+        EXPECT_EQ(outL[kBlockSize - 1], outL[0]) << b << ": one gain a block";
+        EXPECT_EQ(outR[0], outL[0]) << b;
+        EXPECT_GT(std::fabs(outL[0] - 0.5f * shorter.process()), 1e-5f) << b;
+        EXPECT_GT(std::fabs(outL[0] - 0.5f * longer.process()), 1e-5f) << b;
+    }
+}
+
 // With the dry signal off and no note yet (the tone is silent), nothing comes out.
 TEST(Freqout, TheDryOffSwitchSilencesTheUntouchedSignal) {
     Freqout freqout(64, kRate);
@@ -405,13 +430,18 @@ TEST(Freqout, SilenceFallsBackTo82HzAndTheControlsAreLimited) {
     EXPECT_EQ(freqout.getDetectedFrequency(), 82.0f);
     EXPECT_FALSE(freqout.isNoteOn());
     EXPECT_EQ(outL, zeros);
+    EXPECT_EQ(Freqout(64, kRate).getFeedbackType(), 2) << "as built";
     for (const int outside : {9, 7, -1}) {
         freqout.setFeedbackType(6);
         freqout.setFeedbackType(outside);
         EXPECT_EQ(freqout.getFeedbackType(), 1) << outside;
     }
-    freqout.setFeedbackType(6);
-    EXPECT_EQ(freqout.getFeedbackType(), 6);
+    // Every type 0 to 6 is kept as it is, both ends included.
+    for (const int type : {0, 2, 6}) {
+        freqout.setFeedbackType(4);
+        freqout.setFeedbackType(type);
+        EXPECT_EQ(freqout.getFeedbackType(), type) << type;
+    }
 }
 
 // As built the tone has onset 0.6 and level 0.3 (set gliding) and the tracker onset 0.6: a generator

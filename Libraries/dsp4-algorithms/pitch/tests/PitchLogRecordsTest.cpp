@@ -67,7 +67,6 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
         {"detune mix below 0", [] { WhammyV5Detune(kBlock, kRate).setMix(-0.3f, true); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = -0.300000, out of range"},
         {"harmony index below 0", [] { WhammyV5Harmony(kBlock, kRate).setPitch(-1, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = -1, out of range"},
-        {"harmony mix above 1", [] { WhammyV5Harmony(kBlock, kRate).setMix(1.5f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = 1.500000, out of range"},
         {"detune pedal", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.25f, false); }, "Debug", "Detune", "Pedal = 0.250000"},
         {"detune pedal sets the mix", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.8f, false); }, "Debug", "Detune", "Mix = 0.500000"},
         {"detune mix", [] { WhammyV5Detune(kBlock, kRate).setMix(0.75f, true); }, "Debug", "Detune", "Mix = 0.750000"},

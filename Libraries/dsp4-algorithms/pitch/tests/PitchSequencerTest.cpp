@@ -68,6 +68,7 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
         EXPECT_FLOAT_EQ(seq.getStepRatio(step), std::exp2(semitones[step] / 12.0f)) << step;
     }
     EXPECT_EQ(seq.getStepLengthTarget(), 66150.0f);
+    EXPECT_EQ(seq.getStepLength(), 1.0f) << "the step length glides up from 1 sample";
     const StandardTaper glitch("t40r");
     EXPECT_FLOAT_EQ(seq.getSpeedGlitchChance(), glitch.calc(0.75f) * glitch.calc(0.75f));
     EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(0.5f) * glitch.calc(0.5f));
@@ -494,14 +495,20 @@ TEST(PitchSequencer, TheVoiceGlideSetsTheRatioTimeAndTheShiftersOutputBank) {
     }
 }
 
-// The flat-middle mix law: both gains whole at 0.5, the far gain at t35(0) at the ends.
+// The flat-middle mix law: both gains whole at 0.5; below the knee the wet gain is t35(2 mix) and
+// above it the dry gain is t35(2 (1 - mix)), at points on both sides and at the ends. A NaN mix
+// reads as below the knee.
 TEST(PitchSequencer, MixLawGivesDryAndWet) {
+    const StandardTaper t35("t35");
+    constexpr float kTaper = -1.0f; // the gain follows the taper
     struct Case {
         float mix;
         float dry;
         float wet;
     };
-    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, -1.0f}, Case{0.75f, -1.0f, 1.0f},
+    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.0f, 1.0f, kTaper}, Case{0.1f, 1.0f, kTaper},
+                          Case{0.25f, 1.0f, kTaper}, Case{0.4f, 1.0f, kTaper}, Case{0.6f, kTaper, 1.0f},
+                          Case{0.75f, kTaper, 1.0f}, Case{0.9f, kTaper, 1.0f}, Case{1.0f, kTaper, 1.0f},
                           Case{std::numeric_limits<float>::quiet_NaN(), 1.0f, -1.0f}}) {
         PitchSequencer seq(kBlock, kRate);
         seq.setMix(c.mix, true);
@@ -510,14 +517,22 @@ TEST(PitchSequencer, MixLawGivesDryAndWet) {
         if (c.dry > 0.0f) {
             EXPECT_EQ(dry, c.dry) << c.mix;
         } else {
+            EXPECT_FLOAT_EQ(dry, t35.calc(2.0f * (1.0f - c.mix))) << c.mix;
             EXPECT_LT(dry, 1.0f) << c.mix;
         }
         if (c.wet > 0.0f) {
             EXPECT_EQ(wet, c.wet) << c.mix;
+        } else if (std::isnan(c.mix)) {
+            EXPECT_LT(wet, 1.0f);
         } else {
+            EXPECT_FLOAT_EQ(wet, t35.calc(2.0f * c.mix)) << c.mix;
             EXPECT_LT(wet, 1.0f) << c.mix;
         }
     }
+    // The law is t35's own curve: a gentler taper at one point between the ends reads apart.
+    PitchSequencer quarter(kBlock, kRate);
+    quarter.setMix(0.25f, true);
+    EXPECT_GT(std::fabs(quarter.stepWetGain() - StandardTaper("t30").calc(0.5f)), 1e-3f);
 }
 
 // A new step time moves the step length along a 10 ms glide, a sample a step; a new mix moves the

@@ -171,14 +171,22 @@ TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
         computer.setKey(key);
         EXPECT_EQ(computer.getKey(), 0) << key;
     }
-    computer.setInterval(15);
-    EXPECT_EQ(computer.getInterval(), 0);
-    computer.setInterval(-8);
-    EXPECT_EQ(computer.getInterval(), 0);
+    // Each refused value gives 0, not the value before it; the ends themselves are taken.
+    for (int interval : {15, -8}) {
+        computer.setInterval(3);
+        computer.setInterval(interval);
+        EXPECT_EQ(computer.getInterval(), 0) << interval;
+    }
     computer.setInterval(14);
     EXPECT_EQ(computer.getInterval(), 14);
+    computer.setInterval(-7);
+    EXPECT_EQ(computer.getInterval(), -7);
+    computer.setScale(8);
+    EXPECT_EQ(computer.getScale(), 8);
     computer.setScale(9);
     EXPECT_EQ(computer.getScale(), 0);
+    computer.setKey(11);
+    EXPECT_EQ(computer.getKey(), 11);
     computer.setScale(3);
     computer.setScale(-1);
     EXPECT_EQ(computer.getScale(), 0);
@@ -216,18 +224,21 @@ TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
 
 // A sustained tone of a known note: the detected note number, pitch class, nearest semitone and
 // cents. A tone 0.4 semitone below C reads as pitch class -0.4 (11.6 brought below 0) and
-// rounds to C.
+// rounds to C; one 0.6 semitone below C stays at 11.4 and rounds to B.
 TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     struct Case {
         float midiNote;
         float expectedPitchClass;
         int expectedIndex;
     };
-    const Case cases[] = {{69.0f, 9.0f, 9}, {59.6f, -0.4f, 0}, {40.0f, 4.0f, 4}, {62.3f, 2.3f, 2}};
+    // 59.4 lies on the other side of the 11.5 break: pitch class 11.4, nearest semitone B.
+    const Case cases[] = {{69.0f, 9.0f, 9}, {59.6f, -0.4f, 0}, {59.4f, 11.4f, 11}, {40.0f, 4.0f, 4}, {62.3f, 2.3f, 2}};
     for (const Case& c : cases) {
         AutoCorrelator detector(kRate, 1389, 0, 4, -66.32f);
         EXPECT_EQ(detector.getPeriod(), 0.0f);
         EXPECT_EQ(detector.getPitchClass(), -1.0f) << "no pitch before the first detection";
+        EXPECT_EQ(detector.getNoteIndex(), -1) << "no semitone without a pitch";
+        EXPECT_EQ(detector.getCents(), 0.0f) << "no deviation without a pitch";
         const float hz = noteHz(c.midiNote);
         for (int i = 0; i < 22050; ++i) {
             detector.process(sine(i, hz));

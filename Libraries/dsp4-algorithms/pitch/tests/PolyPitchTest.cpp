@@ -12,6 +12,7 @@
 
 #include "dsp4-math/BiQuadDesign.h"
 #include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "pitch/POG/POG.h"
 #include "pitch/PolyChord/PolyChord.h"
 #include "pitch/PolyPitchShifter/PolyPitchShifter.h"
@@ -237,6 +238,33 @@ TEST(PolyChord, AllVoicesOffLeaveTheUnclampedDryShare) {
             ASSERT_FLOAT_EQ(chord.process(x), dryShare * x) << blend << " " << n;
         }
     }
+}
+
+// The blend glides once a sample along a 3.2 ms glide at the sample rate, from 0 as built: with
+// every voice off a steady input comes out at 1 - blend; 3.15 ms and 3.25 ms read apart.
+TEST(PolyChord, TheBlendGlidesOnceASampleAt3Point2Ms) {
+    PolyChord chord(kBlock, kRate);
+    chord.setVoice1(0);
+    chord.setVoice2(0);
+    chord.setVoice3(0);
+    chord.setBlend(1.0f, false);
+    SmoothedValue blend(TimeConstantSec{0.0032f}, kRate), shorter(TimeConstantSec{0.00315f}, kRate),
+        longer(TimeConstantSec{0.00325f}, kRate);
+    for (SmoothedValue* g : {&blend, &shorter, &longer}) {
+        g->setTarget(1.0f);
+    }
+    bool apartShorter = false;
+    bool apartLonger = false;
+    for (int n = 0; n < 441; ++n) {
+        const float y = chord.process(1.0f);
+        const float nearer = 1.0f - shorter.process();
+        const float later = 1.0f - longer.process();
+        ASSERT_FLOAT_EQ(y, 1.0f - blend.process()) << n;
+        apartShorter = apartShorter || std::fabs(y - nearer) > 1e-4f;
+        apartLonger = apartLonger || std::fabs(y - later) > 1e-4f;
+    }
+    EXPECT_TRUE(apartShorter);
+    EXPECT_TRUE(apartLonger);
 }
 
 // LoFi drops int(15 x LoFi) of the 41 top bands of the 5.5 kHz layout and lifts the chord by

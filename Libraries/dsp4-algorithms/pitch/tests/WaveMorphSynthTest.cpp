@@ -64,7 +64,17 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     const WaveMorphSynthEngine& engine = fresh.getEngine();
     EXPECT_FLOAT_EQ(engine.getOutput().getAttackTarget(), 1.0f + (0.25f - 0.001f) * 0.66999996f / 4.999f);
     EXPECT_EQ(engine.getLfo().getFreq(), 8.0f);
+    EXPECT_EQ(engine.getLfo().getWaveform(), 1) << "the triangle";
     EXPECT_EQ(engine.getDoubler().getSpreadTarget(), 0.7f);
+    // Mix 1, MasterVolume 1, Spread 0.7 and PitchWheel 0.5 as built: the gains head for wet only,
+    // a whole master and spread gain, the doubler's whole wet and no pitch bend.
+    EXPECT_EQ(engine.getOutput().getDryTarget(), 0.0f);
+    EXPECT_EQ(engine.getOutput().getWetTarget(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getMasterTarget(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getSpreadTarget(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getDoublerWet(), 1.0f);
+    EXPECT_EQ(engine.getOutput().getPitchWheelTarget(), 1.0f);
+    EXPECT_EQ(engine.getMorphTarget(), 0.0f);
     EXPECT_EQ(engine.getDoubler().getVariation(), 0.5f);
     EXPECT_EQ(engine.getDoubler().getLayers(), 1);
     EXPECT_EQ(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
@@ -116,10 +126,25 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
         float dry;
         float wet;
     };
-    for (const Mix& m : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}}) {
+    // Between the ends the far gain follows "t35": the wet gain t35(2x) below the knee, the dry gain
+    // t35(2 (1 - x)) above it (a quarter either side of the middle is t35(0.5) = 0.35).
+    const StandardTaper t35("t35");
+    for (const Mix& m : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f},
+                         Mix{0.25f, 1.0f, 0.35f}, Mix{0.75f, 0.35f, 1.0f}, Mix{0.1f, 1.0f, t35.calc(0.2f)},
+                         Mix{0.4f, 1.0f, t35.calc(0.8f)}, Mix{0.6f, t35.calc(0.8f), 1.0f},
+                         Mix{0.9f, t35.calc(0.2f), 1.0f}}) {
         synth.setMix(m.mix, true);
         EXPECT_NEAR(engine.getOutput().getDryTarget(), m.dry, 1e-6f) << m.mix;
         EXPECT_NEAR(engine.getOutput().getWetTarget(), m.wet, 1e-6f) << m.mix;
+    }
+    // MasterVolume follows "t30" through its travel; a "t35" law reads apart between the ends.
+    const StandardTaper t30("t30");
+    for (const float x : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f}) {
+        synth.setMasterVolume(x, true);
+        EXPECT_EQ(engine.getOutput().getMasterTarget(), t30.calc(x)) << x;
+        if (x > 0.0f && x < 1.0f) {
+            EXPECT_GT(std::fabs(engine.getOutput().getMasterTarget() - t35.calc(x)), 1e-3f) << x;
+        }
     }
     struct Spread {
         float spread;
@@ -224,6 +249,16 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
         runSine(synth, 220.0, 200);
         EXPECT_NEAR(synth.getEngine().getCutoffHz(), c.expectedHz, 0.01f)
             << c.cutoffHz << " Hz, amount " << c.envAmount << ", destination " << c.envDestination;
+    }
+    // On the LFO's cutoff path the cutoff is held to 100..20000 Hz: at depth 0, 21000 Hz (taken as
+    // it comes with no LFO destination) reads 20000 Hz for "Cutoff" and "Morph+Cutoff" alike.
+    for (const int lfoDestination : {1, 2}) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfFc(21000.0f);
+        synth.setLfoDepth(0.0f);
+        synth.setLfoDestination(lfoDestination);
+        runSine(synth, 220.0, 20);
+        EXPECT_EQ(synth.getEngine().getCutoffHz(), 20000.0f) << lfoDestination;
     }
     WaveMorphSynth synth(kBlock, kRate);
     synth.setLpfFc(12000.0f);
@@ -382,6 +417,8 @@ TEST(WaveMorphSynth, TheOnsetDetectorHoldsItsSettings) {
     EXPECT_EQ(d.getFloorDb(), -55.0f);
     EXPECT_EQ(d.getHysteresisDb(), 3.0f);
     EXPECT_EQ(d.getInputGain(), 1.0f);
+    // The detector hears the input int(0.25 fs) + 1 samples late: a ring of 11026 at 44.1 kHz.
+    EXPECT_EQ(synth.getEngine().getOnsetDelay().size(), 11026u);
 }
 
 // Auto freeze: Trigger A arms the onset release, Trigger B clears it and Off leaves it; other

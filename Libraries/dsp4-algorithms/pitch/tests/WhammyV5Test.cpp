@@ -202,6 +202,7 @@ TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {
         {0.8f, 0.8f, 0.5f, 2.0f},
         {1.0f, 1.0f, 0.5f, 2.0f},
         {-0.1f, 0.0f, 0.0f, 1.0f},
+        {1.5f, 0.0f, 0.0f, 1.0f}, // past the toe: 0 as well, not the toe
         {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
@@ -321,7 +322,10 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
     harmony.setMix(0.8f, true);
     harmony.setMix(1.5f, true); // above 1 as well: 0.5, not the last mix
     EXPECT_EQ(harmony.getMix(), 0.5f);
-    EXPECT_EQ(harmony.getInterval(12), std::make_pair(200.0f, 400.0f));
+    // An index below 0 or at or past the nine pairs reads as the first pair.
+    for (const int index : {12, 9, -1}) {
+        EXPECT_EQ(harmony.getInterval(index), std::make_pair(200.0f, 400.0f)) << index;
+    }
     EXPECT_EQ(harmony.getInterval(8), std::make_pair(-1200.0f, 1200.0f));
 
     // At mix 0 both outputs are the plain sum of the inputs.
@@ -374,6 +378,28 @@ TEST(WhammyV5Harmony, AFreshMixIsSettledAndALaterOneGlidesOnceABlock) {
 }
 
 // A negative block size builds each pedal with an empty scratch block, and a block of it does
+
+// Each of the three pedals builds its core with a 0.5 s pre-delay line, whichever buffer it is
+// given.
+TEST(WhammyV5, EachPedalsCoreHasAHalfSecondPreDelayLine) {
+    std::vector<float> outside(kBlock, 0.0f);
+    const WhammyV5Classic classic(kBlock, kRate);
+    const WhammyV5Classic classicOutside(kBlock, kRate, outside.data());
+    const WhammyV5Detune detune(kBlock, kRate);
+    const WhammyV5Detune detuneOutside(kBlock, kRate, outside.data());
+    const WhammyV5Harmony harmony(kBlock, kRate);
+    const struct {
+        const char* name;
+        const DiatonicPitchShifter& core;
+    } cores[] = {{"classic", classic.getShifter()},
+                 {"classic, outside buffer", classicOutside.getShifter()},
+                 {"detune", detune.getShifter()},
+                 {"detune, outside buffer", detuneOutside.getShifter()},
+                 {"harmony", harmony.getShifter()}};
+    for (const auto& c : cores) {
+        EXPECT_EQ(c.core.getDelayLine().getMaxDelaySeconds(), 0.5f) << c.name;
+    }
+}
 // nothing; the scratch was once sized from the negative count, a length no vector can have.
 TEST(WhammyV5, ANegativeBlockSizeBuildsEmptyAndProcessesNothing) {
     float left = 0.25f;
