@@ -991,6 +991,29 @@ TEST(VectorOps, OverlappingBuffersGoFourAtATurn) {
     std::vector<float> summed{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     vectorScaleAdd(summed.data() + 1, summed.data(), 1.0f, 9u);
     EXPECT_EQ(summed, (std::vector<float>{1, 3, 5, 7, 9, 15, 13, 15, 17, 27}));
+    // Twenty overlapping samples, past the 16 of a long turn, still go four a turn from the start.
+    std::vector<float> longScaled(21), longSummed(21);
+    for (std::size_t i = 0; i < longScaled.size(); ++i) {
+        longScaled[i] = longSummed[i] = static_cast<float>(i + 1);
+    }
+    vectorScale(longScaled.data() + 1, longScaled.data(), 1.0f, 20u);
+    EXPECT_EQ(longScaled,
+              (std::vector<float>{1, 1, 2, 3, 4, 4, 6, 7, 8, 8, 10, 11, 12, 12, 14, 15, 16, 16, 18, 19, 20}));
+    vectorScaleAdd(longSummed.data() + 1, longSummed.data(), 1.0f, 20u);
+    EXPECT_EQ(longSummed,
+              (std::vector<float>{1, 3, 5, 7, 9, 15, 13, 15, 17, 27, 21, 23, 25, 39, 29, 31, 33, 51, 37, 39, 41}));
+}
+
+// A count of 0 touches nothing, the destination nor the source.
+TEST(VectorOps, ACountOfZeroDoesNothing) {
+    const std::vector<float> input = noise(20);
+    std::vector<float> out(input.size(), 7.0f);
+    vectorScale(out.data(), input.data(), 2.0f, 0u);
+    vectorScaleAdd(out.data(), input.data(), 2.0f, 0u);
+    EXPECT_EQ(out, std::vector<float>(input.size(), 7.0f));
+    std::vector<float> inPlace = input;
+    vectorScale(inPlace.data(), inPlace.data(), 2.0f, 0u);
+    EXPECT_EQ(inPlace, input);
 }
 
 // The vector loops against the per-sample expression, bit for bit: every length up to two

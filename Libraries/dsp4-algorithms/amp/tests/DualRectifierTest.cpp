@@ -218,6 +218,21 @@ TEST(DualRectifier, SoundsThenSilenceSettlesToSilence) {
     EXPECT_LT(peakOf(quiet.data() + quiet.size() - kBlock, quiet.data() + quiet.size()), 1e-5f);
 }
 
+// A new amp stands with its six controls at 0.5, where its units' stored values start: setting all six
+// there at once changes no sample.
+TEST(DualRectifier, ANewAmpPlaysWithItsSixControlsAtTheMiddle) {
+    DualRectifier fresh(kBlock, kRate), centred(kBlock, kRate), moved(kBlock, kRate);
+    for (auto setter : {&DualRectifier::setMaster, &DualRectifier::setPresence, &DualRectifier::setBass,
+                        &DualRectifier::setMid, &DualRectifier::setTreb, &DualRectifier::setGain}) {
+        (centred.*setter)(0.5f, true);
+        (moved.*setter)(0.5f, true);
+    }
+    moved.setGain(0.6f, true);
+    const std::vector<float> a = runNoise(fresh, 20, 0.3f);
+    EXPECT_EQ(a, runNoise(centred, 20, 0.3f));
+    EXPECT_NE(a, runNoise(moved, 20, 0.3f));
+}
+
 TEST(DualRectifier, BothOutputsCarryTheAverageOfTheInputs) {
     DualRectifier leftOnly(kBlock, kRate), both(kBlock, kRate);
     std::vector<float> l1(kBlock), r1(kBlock), l2(kBlock), r2(kBlock), silent(kBlock, 0.0f);

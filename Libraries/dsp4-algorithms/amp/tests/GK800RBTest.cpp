@@ -246,6 +246,33 @@ TEST(GK800RB, ToneKnobsAreHeldToTheirRange) {
     }
 }
 
+// Where a switch ramps from its flag, an immediate switch plays otherwise than a ramped one; where
+// it always ramps (the head's lo cut, mid contour and hi boost), the flag changes no sample.
+TEST(GK800RB, TheSwitchesTakeTheImmediateFlagOnlyWhereTheyRampFromIt) {
+    const std::vector<float> in = noise(kBlock * 30, 17u);
+    const auto head = [&](void (GK800RB::*set)(bool, bool), bool immediate) {
+        GK800RB amp(kBlock, kRate, 1.0f);
+        amp.setVolume(0.5f, true);
+        amp.setMasterVolume(0.5f, true);
+        amp.setBoost(0.7f, true);
+        (amp.*set)(true, immediate);
+        return run(amp, in, kBlock);
+    };
+    const auto kv = [&](void (GK800RBKV::*set)(bool, bool), bool immediate) {
+        GK800RBKV amp(kBlock, kRate, 1.0f);
+        amp.setGain(0.5f, true);
+        amp.setBoost(0.5f, true);
+        (amp.*set)(true, immediate);
+        return run(amp, in, kBlock);
+    };
+    EXPECT_NE(head(&GK800RB::setBoostEnable, true), head(&GK800RB::setBoostEnable, false)) << "boost enable";
+    EXPECT_EQ(head(&GK800RB::setLoCut, true), head(&GK800RB::setLoCut, false)) << "lo cut";
+    EXPECT_EQ(head(&GK800RB::setMidContour, true), head(&GK800RB::setMidContour, false)) << "mid contour";
+    EXPECT_EQ(head(&GK800RB::setHiBoost, true), head(&GK800RB::setHiBoost, false)) << "hi boost";
+    EXPECT_NE(kv(&GK800RBKV::setLoCut, true), kv(&GK800RBKV::setLoCut, false)) << "KV lo cut";
+    EXPECT_NE(kv(&GK800RBKV::setMidContour, true), kv(&GK800RBKV::setMidContour, false)) << "KV mid contour";
+}
+
 TEST(GK800RB, HostileSettersGiveBoundedOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     GK800RB amp(kBlock, kRate, 1.0f);

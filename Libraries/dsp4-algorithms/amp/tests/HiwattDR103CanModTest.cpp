@@ -204,6 +204,10 @@ TEST(HiwattDR103CanMod, FamilyProperties) {
     stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("master", [](Amp& a, bool i) { a.setMasterVolume(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("presence", [](Amp& a, bool i) { a.setPresence(0.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("normal", [](Amp& a, bool i) { a.setNormalVolume(0.1f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("bright", [](Amp& a, bool i) { a.setBrightVolume(0.9f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("bass", [](Amp& a, bool i) { a.setBass(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("middle", [](Amp& a, bool i) { a.setMiddle(0.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("treble", [](Amp& a, bool i) { a.setTreble(1.0f, i); });
     stereoamp::expectHostileSettersBounded<Amp>([](Amp& a, float v) {
         a.setNormalVolume(v, true);
         a.setBrightVolume(v, false);

@@ -11,6 +11,7 @@
 #include "TestSignals.h"
 
 #include "amp/JC120/JC120.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -221,6 +222,45 @@ TEST(JC120, ImmediateJumpsAndOtherwiseTheVolumeGlides) {
     for (int i = 0; i < kBlock; ++i) {
         EXPECT_NEAR(a[i], b[i], 1e-3f * (1.0f + std::fabs(a[i])));
     }
+}
+
+// The volume's smoother runs at the block rate and takes one step per call, held for the whole
+// block; the tone knobs' smoothers run at the sample rate and take one step per sample. A glide
+// so equals the same stage moved at once, step by step, to where those smoothers stand.
+TEST(JC120, TheVolumeStepsOncePerBlockAndTheToneKnobsOncePerSample) {
+    const std::vector<float> in = noise(kBlock * 3, 21u);
+    for (const int n : {kBlock, 16}) {
+        SCOPED_TRACE(n);
+        JC120VolumeNetwork glided(n, kRate), stepped(n, kRate);
+        SmoothedValue volume(0.1f, SmoothedValue::kDefaultCutoffHz, kRate / static_cast<float>(n));
+        volume.setTarget(0.9f);
+        glided.setVolume(0.9f, false);
+        std::vector<float> a(static_cast<std::size_t>(n)), b(a.size());
+        for (int block = 0; block < 3; ++block) {
+            const float* first = in.data() + block * n;
+            stepped.setVolume(volume.process(), true);
+            glided.process(first, first + n, a.data());
+            stepped.process(first, first + n, b.data());
+            ASSERT_EQ(a, b) << "block " << block;
+        }
+    }
+    JC120Tonestack glided(kRate), stepped(kRate);
+    SmoothedValue bass(0.5f, SmoothedValue::kDefaultCutoffHz, kRate), mid(bass), treble(bass);
+    bass.setTarget(0.9f);
+    mid.setTarget(0.2f);
+    treble.setTarget(0.7f);
+    glided.setBass(0.9f, false);
+    glided.setMid(0.2f, false);
+    glided.setTreble(0.7f, false);
+    std::vector<float> a(in.size()), b(in.size());
+    glided.process(in.data(), in.data() + in.size(), a.data());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        stepped.setBass(bass.process(), true);
+        stepped.setMid(mid.process(), true);
+        stepped.setTreble(treble.process(), true);
+        stepped.process(&in[i], &in[i] + 1, &b[i]);
+    }
+    EXPECT_EQ(a, b);
 }
 
 TEST(JC120, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

@@ -189,6 +189,27 @@ TEST(JTM45Tonestack, DCDecaysGlidesAndHostileKnobsStayFinite) {
     EXPECT_GT(std::fabs(measuredDb(0.5f, 0.5f, 1.0f, 50.0) - measuredDb(0.5f, 0.5f, 0.0f, 50.0)), 6.0);
 }
 
+// An init of treble, middle or bass (the immediate flag) clears the stack's memories: after loud
+// noise it answers silence with silence at once; a set at the same position leaves the tail ringing.
+TEST(JTM45Tonestack, AnImmediateKnobClearsTheFilterMemories) {
+    using Setter = void (JTM45Tonestack::*)(float, bool);
+    for (const Setter set : {&JTM45Tonestack::setTreble, &JTM45Tonestack::setMiddle, &JTM45Tonestack::setBass}) {
+        const auto tailAfter = [&](bool immediate) {
+            JTM45Tonestack stack(kBlock, kRate);
+            for (int b = 0; b < 20; ++b) {
+                std::vector<float> x = noise(kBlock, 40u + static_cast<unsigned>(b));
+                stack.process(x.data(), x.data());
+            }
+            (stack.*set)(0.5f, immediate);
+            std::vector<float> silence(kBlock, 0.0f);
+            stack.process(silence.data(), silence.data());
+            return peakOf(silence);
+        };
+        EXPECT_EQ(tailAfter(true), 0.0f);
+        EXPECT_GT(tailAfter(false), 1e-4f);
+    }
+}
+
 TEST(JTM45PowerAmp, PresenceSetsTheShelvesFromTheNextBlockAndGlidesSlowly) {
     struct Case {
         float presence;

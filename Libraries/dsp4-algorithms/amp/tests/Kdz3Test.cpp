@@ -10,7 +10,10 @@
 #include "HostileSettings.h"
 #include "TestSignals.h"
 
+#include "amp/Jcm800/Jcm800.h"
 #include "amp/Kdz3/Kdz3.h"
+#include "amp/Morvel65/Morvel65.h"
+#include "amp/Umbrin/Umbrin.h"
 #include "tables/Kdz3Tables.h"
 
 namespace {
@@ -164,6 +167,32 @@ TEST(Kdz3, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
            {2000.0, -24.77, -16.16, -12.32},
            {5000.0, -23.20, -14.48, -10.47}}}},
         [](Kdz3& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
+// The bias and sag setters of the amps whose units pass the init flag to bias (and false to sag)
+// take the flag and use it not: bias and sag act alike set at once or not.
+template <typename Amp> void expectBiasAndSagIgnoreTheFlag(const char* name) {
+    SCOPED_TRACE(name);
+    const auto play = [](void (*adjust)(Amp&, bool), bool immediate) {
+        Amp amp(kBlock, kRate, 1.0f);
+        for (auto setter : {&Amp::setGain, &Amp::setBass, &Amp::setMid, &Amp::setTreb}) {
+            (amp.*setter)(0.5f, true);
+        }
+        adjust(amp, immediate);
+        return amptest::playNoiseStereo(amp, kBlock, 12, 0.5f, 23u);
+    };
+    const auto bias = +[](Amp& a, bool immediate) { a.setBias(0.1f, immediate); };
+    const auto sag = +[](Amp& a, bool immediate) { a.setSag(2, immediate); };
+    EXPECT_EQ(play(bias, true), play(bias, false)) << "bias";
+    EXPECT_EQ(play(sag, true), play(sag, false)) << "sag";
+    EXPECT_NE(play(bias, true), play(sag, true)) << "bias and sag both act";
+}
+
+TEST(InterfaceAmps, BiasAndSagTakeTheFlagAndUseItNot) {
+    expectBiasAndSagIgnoreTheFlag<Kdz3>("Kdz3");
+    expectBiasAndSagIgnoreTheFlag<Umbrin>("Umbrin");
+    expectBiasAndSagIgnoreTheFlag<Morvel65>("Morvel65");
+    expectBiasAndSagIgnoreTheFlag<Jcm800>("Jcm800");
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include "dsp4-acd/Catalogue/amps/halvard.h"
 #include "dsp4-acd/Catalogue/amps/uberschall.h"
 #include "dsp4-acd/Catalogue/amps/harwickdrive.h"
+#include "dsp4-acd/Catalogue/amps/jc120.h"
+#include "dsp4-acd/Catalogue/amps/jc120rw.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
 #include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
@@ -199,6 +201,11 @@ TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     expectAverageIntoLeftHook<ACD_HalvardCabIR, Halvard>("ACD_HalvardCabIR", knobs, tone);
     expectAverageIntoLeftHook<ACD_HalvardKV, Halvard>("ACD_HalvardKV", knobs, tone);
     expectAverageIntoLeftHook<ACD_HalvardRW, Halvard>("ACD_HalvardRW", knobs, tone);
+    // The JC Clean units, on all four bases, over their mono JC120 built with the input level 1.
+    expectAverageIntoLeftHook<ACD_JC120, JC120>("ACD_JC120", knobs, tone);
+    expectAverageIntoLeftHook<ACD_JC120CabIR, JC120>("ACD_JC120CabIR", knobs, tone);
+    expectAverageIntoLeftHook<ACD_JC120KV, JC120>("ACD_JC120KV", knobs, tone);
+    expectAverageIntoLeftHook<ACD_JC120RW, JC120>("ACD_JC120RW", knobs, tone);
 }
 
 TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {
