@@ -468,7 +468,8 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
 }
 
 // The shared coefficient swings about -0.6 by 0.1 + 0.25 x depth at the rate (a depth below 0
-// too; the swing is held at 0.35); wet 0 is the dry input.
+// too; the swing is held at 0.35); wet 0 is the dry input. One-sample blocks read the coefficient
+// at every sample, so each end is held to half a unit of its last digit.
 TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     struct Case {
         float depth;
@@ -476,43 +477,42 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
         float rateHz;
         float lowest;
         float highest;
+        float tolerance;
     };
-    const Case cases[] = {{1.0f, 0, 2.0f, -0.95f, -0.25f},
-                          {0.0f, 0, 1.0f, -0.7f, -0.5f},
-                          {1.0f, 1, 5.0f, -0.95f, -0.25f},
-                          {0.5f, 1, 0.5f, -0.825f, -0.375f},
+    const Case cases[] = {{1.0f, 0, 2.0f, -0.95f, -0.25f, 0.005f},
+                          {0.0f, 0, 1.0f, -0.7f, -0.5f, 0.05f},
+                          {1.0f, 1, 5.0f, -0.95f, -0.25f, 0.005f},
+                          {0.5f, 1, 0.5f, -0.825f, -0.375f, 0.0005f},
                           // Past the controls' ranges: taken as they come, the swing held at 0.35.
-                          {-1.0f, 0, 2.0f, -0.75f, -0.45f},
-                          {3.0f, 0, 2.0f, -0.95f, -0.25f}};
+                          {-1.0f, 0, 2.0f, -0.75f, -0.45f, 0.005f},
+                          {3.0f, 0, 2.0f, -0.95f, -0.25f, 0.005f}};
     for (const Case& c : cases) {
-        PhaserVelmar phaser(64, kRate);
+        PhaserVelmar phaser(1, kRate);
         phaser.setRate(c.rateHz, true);
         phaser.setDepth(c.depth, true);
         phaser.setDutyCycle(0.5f, true);
         phaser.setModShape(c.shape, true);
         phaser.setWetLvl(0.5f, true);
-        std::vector<float> in(64, 0.0f), out(64);
         float lowest = 1.0f, highest = -1.0f, last = -0.6f;
         std::vector<int> rising;
-        const int blocks = static_cast<int>(3.0f / c.rateHz * kRate / 64.0f);
-        for (int b = 0; b < blocks; ++b) {
-            for (int i = 0; i < 64; ++i) {
-                in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * 64 + i));
-            }
-            phaser.process(in.data(), out.data());
+        const int samples = static_cast<int>(3.0f / c.rateHz * kRate);
+        for (int n = 0; n < samples; ++n) {
+            const float in = std::sin(0.05f * static_cast<float>(n));
+            float out = 0.0f;
+            phaser.process(&in, &out);
             const float v = phaser.getLfoValue();
             lowest = std::min(lowest, v);
             highest = std::max(highest, v);
             if (last < -0.6f && v >= -0.6f) {
-                rising.push_back(b);
+                rising.push_back(n);
             }
             last = v;
         }
-        EXPECT_NEAR(lowest, c.lowest, 0.01f) << c.depth << " " << c.shape;
-        EXPECT_NEAR(highest, c.highest, 0.01f) << c.depth << " " << c.shape;
+        EXPECT_NEAR(lowest, c.lowest, c.tolerance) << c.depth << " " << c.shape;
+        EXPECT_NEAR(highest, c.highest, c.tolerance) << c.depth << " " << c.shape;
         ASSERT_GE(rising.size(), 2u);
-        const double period = (rising.back() - rising.front()) * 64.0 / kRate / double(rising.size() - 1);
-        EXPECT_NEAR(period, 1.0 / c.rateHz, 0.02 / c.rateHz + 2.0 * 64.0 / kRate) << c.rateHz;
+        const double period = (rising.back() - rising.front()) / kRate / double(rising.size() - 1);
+        EXPECT_NEAR(period, 1.0 / c.rateHz, 0.02 / c.rateHz + 2.0 / kRate) << c.rateHz;
     }
     PhaserVelmar dry(64, kRate);
     dry.setWetLvl(0.0f, true);
