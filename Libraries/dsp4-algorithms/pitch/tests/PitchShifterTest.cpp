@@ -445,6 +445,20 @@ TEST(PitchShifters, TheToneLawAndTheGlideCutoffs) {
     EXPECT_NEAR(cutoffOf(chromatic.getMixSmoothingWeight()), 50.0, 0.5);
     EXPECT_NEAR(cutoffOf(diatonic.getMixSmoothingWeight()), 50.0, 0.5);
     EXPECT_NEAR(cutoffOf(diatonic.getPitchSmoothingWeight()), 10000.0, 0.5); // all but at once
+    // The feedback gate glides per sample at 50 Hz too, shut as built and opening only with a delay
+    // set, toward half the feedback amount.
+    EXPECT_NEAR(cutoffOf(diatonic.getFeedbackGate().getInputWeight()), 50.0, 0.5);
+    EXPECT_NE(diatonic.getFeedbackGate().getInputWeight(), SmoothedValue(49.0f, kRate).getInputWeight());
+    EXPECT_NE(diatonic.getFeedbackGate().getInputWeight(), SmoothedValue(51.0f, kRate).getInputWeight());
+    EXPECT_EQ(diatonic.getFeedbackGate().getInputWeight(), SmoothedValue(50.0f, kRate).getInputWeight());
+    EXPECT_EQ(diatonic.getFeedbackGate().getTarget(), 0.0f);
+    EXPECT_EQ(diatonic.getFeedbackGate().getCurrent(), 0.0f);
+    diatonic.setFeedback(0.6f);
+    diatonic.process(0.0f);
+    EXPECT_EQ(diatonic.getFeedbackGate().getTarget(), 0.0f); // no delay: shut
+    diatonic.setSyncTime(0.05f, true);
+    diatonic.process(0.0f);
+    EXPECT_EQ(diatonic.getFeedbackGate().getTarget(), 0.3f);
 }
 
 // The fades' curves, read at delay 0 (where each read is the sample just written, so the gain acts
