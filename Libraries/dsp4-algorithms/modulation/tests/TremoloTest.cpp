@@ -235,6 +235,19 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
         // A built rate to half a unit of its last digit.
         EXPECT_NEAR(kRate / period, c.expectedHz, c.rateHz != 0.0f ? 0.01 * c.expectedHz : 0.045) << c.name;
     }
+    // The limits themselves, exactly: the sine tremolo's 1.3..10 Hz and the bias tremolo's 0.75..12 Hz.
+    for (const auto& [hz, held] : {std::pair{30.0f, 10.0f}, std::pair{10.5f, 10.0f}, std::pair{10.0f, 10.0f},
+                                   std::pair{1.3f, 1.3f}, std::pair{1.2f, 1.3f}, std::pair{0.5f, 1.3f}}) {
+        TremoloSine sine(128, kRate);
+        sine.setRate(hz, true);
+        EXPECT_EQ(sine.getRate(), held) << hz;
+    }
+    for (const auto& [hz, held] : {std::pair{20.0f, 12.0f}, std::pair{12.5f, 12.0f}, std::pair{12.0f, 12.0f},
+                                   std::pair{0.75f, 0.75f}, std::pair{0.7f, 0.75f}, std::pair{0.1f, 0.75f}}) {
+        TremoloBias bias(128, kRate);
+        bias.setRate(hz, true);
+        EXPECT_EQ(bias.getRateTarget(), held) << hz;
+    }
 }
 
 TEST(Tremolo, NoDepthPassesTheInputUnchanged) {
