@@ -188,6 +188,34 @@ TEST(UniVibe, TheStageCornersSweepAtTheGridsRate) {
     }
 }
 
+// The LFO rate is the rate grid blended at the intensity and speed positions, and the phase runs
+// 64 points a cycle: one block advances it by 64 x rate x 64 / fs. Speed 0.5 sits at position 3.6
+// (its two tapers give 0.45 there, times 8), between the columns of 1.45 and 2.2 Hz (2.18 in
+// intensity row 0); intensity 0.1 sits at row position 0.75 (0.15 x 5); speed 1 (and 2, held to 1)
+// is 8.3 Hz.
+TEST(UniVibe, ThePhaseRunsAtTheBlendedGridRate) {
+    struct Case {
+        float intensity;
+        float speed;
+        double rateHz;
+    };
+    const Case cases[] = {{0.0f, 0.5f, 0.4 * 1.45 + 0.6 * 2.18},
+                          {1.0f, 0.5f, 0.4 * 1.45 + 0.6 * 2.2},
+                          {0.1f, 0.5f, 0.25 * (0.4 * 1.45 + 0.6 * 2.18) + 0.75 * (0.4 * 1.45 + 0.6 * 2.2)},
+                          {0.5f, 1.0f, 8.3},
+                          {0.5f, 2.0f, 8.3},
+                          {0.5f, 0.0f, 0.8}};
+    for (const Case& c : cases) {
+        UniVibe vibe(kBlock, kRate);
+        vibe.setIntensity(c.intensity, true);
+        vibe.setSpeed(c.speed, true);
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        vibe.process(zero.data(), zero.data(), l.data(), r.data());
+        const double perBlock = kBlock * c.rateHz * 64.0 / kRate;
+        EXPECT_NEAR(vibe.getPhase(), perBlock, 2e-5 * perBlock + 1e-6) << c.intensity << " " << c.speed;
+    }
+}
+
 // The stage corners blend four grid cells' curves: rows i and i + 1 by the intensity's fraction
 // and columns j and j + 1 by the speed's, except that for speed positions 3.12 .. 5.12 and intensity
 // positions 3 .. 5 the rows are 3 and 5 (row 4 skipped) weighted 1 - (5 - a) x 0.5.
