@@ -438,6 +438,19 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     EXPECT_FLOAT_EQ(middle.getRateRange(), 9.9f);
     EXPECT_EQ(middle.getMinDepth(), 0.1f);
     EXPECT_FLOAT_EQ(middle.getDepthRange(), 0.18f);
+
+    // A period sets 1000 / ms as the rate's target, gliding; the block's head on its own steps the
+    // rate once and sets the depth it gives, as a block does, without running a sample.
+    PhaserP90 byPeriod(64, kRate);
+    byPeriod.setRateFromPeriod(250.0f);
+    EXPECT_EQ(byPeriod.getRate(), 4.0f);
+    EXPECT_EQ(byPeriod.getRateSmoother().getTarget(), 4.0f);
+    EXPECT_EQ(byPeriod.getRateSmoother().getCurrent(), 0.1f);
+    PhaserP90 head(64, kRate);
+    head.setRate(5.05f, true);
+    head.updateModulation();
+    EXPECT_EQ(head.getDepth(), middle.getDepth());
+    EXPECT_EQ(head.getModulation(), 0.0f);
 }
 
 // The cutoff in Hz of a one-pole smoother with this weight on its target, at the given step rate.
