@@ -782,6 +782,40 @@ TEST(DiatonicPitchShifter, TheGrainBoundsAndTheRuleOnEitherSideOfThem) {
     EXPECT_NEAR(at48k.getMinGrainLength(), 48000.0f / (std::exp2(23.0 / 24.0) * 31.772007), 0.005f);
 }
 
+// reset brings every filter, line and glide to rest: after a tone through a fed-back delay, silence
+// comes out silent from the first sample. It keeps the settings: the mode (its glide), the key,
+// scale and interval, and the delay line's delay.
+TEST(DiatonicPitchShifter, ResetSilencesTheLinesAndKeepsTheSettings) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    shifter.setKey(2);
+    shifter.setScale(5);
+    shifter.setDiatonicPitchInterval(4);
+    shifter.setSyncTime(0.05f, true);
+    shifter.setFeedback(0.8f);
+    shifter.setHighTrim(0.5f);
+    ChromaticPitchShifter chromatic(kBlock, kRate, 0.5f);
+    chromatic.setPitch(700.0f, true);
+    chromatic.setSyncTime(0.05f, true);
+    chromatic.setFeedback(0.8f);
+    for (int n = 0; n < 20000; ++n) {
+        shifter.process(sine(n, 196.0));
+        chromatic.process(sine(n, 196.0));
+    }
+    const float glide = chromatic.getPitchSmoothingWeight();
+    shifter.reset();
+    chromatic.reset();
+    for (int n = 0; n < 30000; ++n) {
+        ASSERT_EQ(shifter.process(0.0f), 0.0f) << n;
+        ASSERT_EQ(chromatic.process(0.0f), 0.0f) << n;
+    }
+    EXPECT_EQ(chromatic.getPitchSmoothingWeight(), glide);
+    EXPECT_EQ(shifter.getComputer().getKey(), 2);
+    EXPECT_EQ(shifter.getComputer().getScale(), 5);
+    EXPECT_EQ(shifter.getComputer().getInterval(), 4);
+    EXPECT_EQ(shifter.getDelayLine().getDelaySeconds(), 0.05f);
+    EXPECT_EQ(chromatic.getTargetRatio(), std::exp2(7.0f / 12.0f));
+}
+
 TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
     // With delay 0 the feedback gate stays shut: feedback 1 sounds as feedback 0.
     DiatonicPitchShifter without(kBlock, kRate, 0.5f);
