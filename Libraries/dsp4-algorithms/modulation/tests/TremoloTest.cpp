@@ -651,3 +651,67 @@ TEST(TremoloHarmonic, TheLfoDelayFollowsTheRatePositionUpToFiftyMilliseconds) {
         EXPECT_NEAR(harmonic.getLfoDelay().getTapDelay(0, kRate), c[1], 0.03f) << c[0];
     }
 }
+
+namespace {
+
+// reset on the harmonic tremolo: the band filters, the oscillator and its delay start afresh and
+// the rate, shape and rate position snap to their targets, so a used tremolo plays as a fresh one
+// set alike; the intensity keeps gliding. On the on/off tremolo both envelope filters are cleared
+// to 0, so (unlike a fresh one, whose fall filter starts at 1) its gain starts from silence while
+// the oscillator is below 0.
+TEST(Tremolo, ResetStartsTheHarmonicAndOnOffTremolosAfresh) {
+    constexpr int kBlock = 64;
+    std::vector<float> in(kBlock), outA(kBlock), outB(kBlock);
+    const auto fill = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.07f * static_cast<float>(b * kBlock + i)) + 0.2f;
+        }
+    };
+    const auto setUp = [](TremoloHarmonic& t, float intensity) {
+        t.setMode(0.0f, true);
+        t.setRate(1.75f, true); // rate position 0, where a fresh one starts too
+        t.setIntensity(intensity, true);
+        t.setLfoShape(0.6f, true);
+    };
+    TremoloHarmonic used(kBlock, kRate), fresh(kBlock, kRate), gliding(kBlock, kRate);
+    setUp(used, 0.8f);
+    setUp(fresh, 0.8f);
+    setUp(gliding, 0.8f);
+    for (int b = 0; b < 300; ++b) {
+        fill(b);
+        used.process(in.data(), in.data(), outA.data(), outA.data());
+        gliding.process(in.data(), in.data(), outA.data(), outA.data());
+    }
+    used.reset();
+    gliding.setIntensity(0.2f, false);
+    gliding.reset();
+    TremoloHarmonic glidingFresh(kBlock, kRate);
+    setUp(glidingFresh, 0.8f);
+    glidingFresh.setIntensity(0.2f, false);
+    for (int b = 0; b < 200; ++b) {
+        fill(b);
+        used.process(in.data(), in.data(), outA.data(), outA.data());
+        fresh.process(in.data(), in.data(), outB.data(), outB.data());
+        ASSERT_EQ(outA, outB) << "block " << b;
+        gliding.process(in.data(), in.data(), outA.data(), outA.data());
+        glidingFresh.process(in.data(), in.data(), outB.data(), outB.data());
+        ASSERT_EQ(outA, outB) << "gliding, block " << b;
+    }
+
+    TremoloVintage vintage(kBlock, kRate);
+    TremoloVintage built(kBlock, kRate);
+    for (TremoloVintage* t : {&vintage, &built}) {
+        t->setWetLvl(1.0f, true);
+    }
+    const std::vector<float> dc(kBlock, 1.0f);
+    for (int b = 0; b < 100; ++b) {
+        vintage.process(dc.data(), dc.data(), outA.data(), outA.data());
+    }
+    vintage.reset();
+    vintage.process(dc.data(), dc.data(), outA.data(), outA.data());
+    built.process(dc.data(), dc.data(), outB.data(), outB.data());
+    EXPECT_EQ(outA[0], 0.0f);
+    EXPECT_GT(outB[0], 0.99f);
+}
+
+} // namespace
