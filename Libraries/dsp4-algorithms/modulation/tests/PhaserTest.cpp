@@ -698,3 +698,49 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
 }
 
 } // namespace
+
+namespace {
+
+// PhaserVelmar's reset restarts the oscillator, clears the feedback and the four sections and snaps
+// every control to its target: a used phaser reset plays as a fresh one set alike. The P90's reset
+// resets its core and snaps the rate glide to its target.
+TEST(PhaserVelmar, ResetPlaysAsAFreshPhaser) {
+    PhaserVelmar used(64, kRate), fresh(64, kRate);
+    for (PhaserVelmar* p : {&used, &fresh}) {
+        p->setRate(3.0f, true);
+        p->setDepth(0.7f, true);
+        p->setFeedbackLvl(0.6f, true);
+        p->setDutyCycle(0.3f, true);
+        p->setModShape(1, true);
+        p->setWetLvl(0.6f, true);
+    }
+    std::vector<float> in(64), a(64), b(64);
+    const auto fill = [&](int block) {
+        for (int i = 0; i < 64; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.043f * static_cast<float>(block * 64 + i));
+        }
+    };
+    for (int block = 0; block < 300; ++block) {
+        fill(block);
+        used.process(in.data(), a.data());
+    }
+    // Targets moved without the init flag: the reset takes them at once, as the fresh one's init does.
+    used.setDepth(0.2f, false);
+    used.setWetLvl(0.9f, false);
+    used.reset();
+    fresh.setDepth(0.2f, true);
+    fresh.setWetLvl(0.9f, true);
+    for (int block = 0; block < 300; ++block) {
+        fill(block);
+        used.process(in.data(), a.data());
+        fresh.process(in.data(), b.data());
+        ASSERT_EQ(a, b) << block;
+    }
+
+    PhaserP90 p90(64, kRate);
+    p90.setRate(3.0f, false);
+    p90.reset();
+    EXPECT_EQ(p90.getRateSmoother().getCurrent(), 3.0f);
+}
+
+} // namespace
