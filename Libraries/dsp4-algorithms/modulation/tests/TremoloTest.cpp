@@ -715,3 +715,44 @@ TEST(Tremolo, ResetStartsTheHarmonicAndOnOffTremolosAfresh) {
 }
 
 } // namespace
+
+namespace {
+
+// The forms no unit calls: the harmonic tremolo's normalised rate (1.75 + 6.75 x Hz, its position
+// gliding to x), the on/off tremolo's period (1000 / ms, both envelope cutoffs re-derived) and the
+// sine tremolo's mono block (the left side of its stereo block).
+TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
+    constexpr int kBlock = 64;
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), mono(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.2f * static_cast<float>(i));
+    }
+    TremoloHarmonic harmonic(kBlock, kRate);
+    harmonic.setMode(0.0f, true);
+    harmonic.setRateNormalized(0.4f, true);
+    harmonic.process(in.data(), in.data(), outL.data(), outR.data());
+    EXPECT_FLOAT_EQ(harmonic.getRate(), 1.75f + 6.75f * 0.4f); // 4.45 Hz, at once
+    const float position = 0.4f * harmonic.getGlideWeight(3);  // one glide step from 0
+    EXPECT_NEAR(harmonic.getLowGain(), 1.0f - 0.511f * position, 1e-6f);
+    EXPECT_NEAR(harmonic.getHighGain(), 0.55f - 0.11f * position, 1e-6f);
+
+    TremoloVintage vintage(kBlock, kRate);
+    vintage.setPeriodMs(250.0f);
+    EXPECT_EQ(vintage.getRate(), 4.0f);
+    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 4.0f / (0.5f * (0.9f * 0.5f + 0.1f) * 1.414f));
+    EXPECT_FLOAT_EQ(vintage.getRiseCutoff(), 4.0f / (0.5f * (0.9f * 0.5f + 0.1f) * 1.414f));
+
+    TremoloSine stereo(kBlock, kRate), single(kBlock, kRate);
+    for (TremoloSine* t : {&stereo, &single}) {
+        t->setRate(6.0f, true);
+        t->setLfoClip(0.4f, true);
+        t->setWetLvl(0.7f, true);
+    }
+    for (int b = 0; b < 20; ++b) {
+        stereo.process(in.data(), in.data(), outL.data(), outR.data());
+        single.processMono(in.data(), mono.data());
+        ASSERT_EQ(mono, outL) << b;
+    }
+}
+
+} // namespace
