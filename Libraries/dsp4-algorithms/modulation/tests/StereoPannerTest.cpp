@@ -208,6 +208,9 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
     };
     const Sensitivity sensitivities[] = {{0.0f, false, 0.21f},
                                          {0.0005f, false, 0.2099f},
+                                         // Dynamics come on only above 0.001: at it they stay off.
+                                         {0.001f, false, 0.2098f},
+                                         {0.0011f, true, 0.2098f},
                                          {0.5f, true, 0.1125f},
                                          {1.0f, true, 0.015f},
                                          {-1.0f, false, 0.21f},
