@@ -13,8 +13,10 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
+#include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
 
 // The knobs take the value and the init flag; the two switches take their position alone.
@@ -411,6 +413,49 @@ TEST(UniVibe, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
         }
     }
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The block's grid cells are the same rule as the curve sets' own lookup, whose window edges the
+// tables' tests hold: over a grid of knobs bracketing every edge of the row-4 window (speed
+// positions 3.12 and 5.12, intensity positions 3 and 5), each sample's stage corners are the
+// lookup's at the knobs' grid positions and the sample's phase.
+TEST(UniVibe, TheBlocksCellsAreTheCurveLookupOnBothSidesOfTheWindow) {
+    TaperPiecewiseLinear speedA, speedB, intensityA, intensityB;
+    speedA.init({tables::kUniVibeSpeedTaperA.begin(), tables::kUniVibeSpeedTaperA.end()});
+    speedB.init({tables::kUniVibeSpeedTaperB.begin(), tables::kUniVibeSpeedTaperB.end()});
+    intensityA.init({tables::kUniVibeIntensityTaperA.begin(), tables::kUniVibeIntensityTaperA.end()});
+    intensityB.init({tables::kUniVibeIntensityTaperB.begin(), tables::kUniVibeIntensityTaperB.end()});
+    int inside = 0, outside = 0;
+    for (int ik = 0; ik <= 40; ++ik) {
+        for (int sk = 0; sk <= 40; ++sk) {
+            const float intensity = 0.025f * static_cast<float>(ik);
+            const float speed = 0.025f * static_cast<float>(sk);
+            const float a = intensityB.calc(intensityA.calc(intensity)) * 5.0f;
+            const float b = speedB.calc(speedA.calc(speed)) * 8.0f;
+            (b >= 3.12f && b <= 5.12f && a >= 3.0f && a < 5.0f ? inside : outside) += 1;
+            UniVibe vibe(1, kRate);
+            vibe.setIntensity(intensity, true);
+            vibe.setSpeed(speed, true);
+            const float in = 0.0f;
+            float l = 0.0f, r = 0.0f;
+            for (int n = 0; n < 3; ++n) {
+                const float phase = vibe.getPhase();
+                vibe.process(&in, &in, &l, &r);
+                float expected[4];
+                UniVibe::stageFrequencies(a, b, phase, expected);
+                for (int k = 0; k < 4; ++k) {
+                    ASSERT_NEAR(vibe.getStageFrequency(k), expected[k], 1e-5f * expected[k])
+                        << intensity << " " << speed << " stage " << k;
+                }
+            }
+        }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_GT(outside, 20);
 }
 
 } // namespace
