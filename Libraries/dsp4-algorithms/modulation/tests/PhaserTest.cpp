@@ -1,6 +1,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,17 @@
 
 #include "dsp4-math/FirstOrderAllpass.h"
 #include "dsp4-math/LfoQuad.h"
+
+// Each setter takes the value and the init flag; the P90's period and depth knob take the value alone.
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setRate), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setDepth), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setFeedbackLvl), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setDutyCycle), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setModShape), void (PhaserVelmar::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setWetLvl), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserP90::setRate), void (PhaserP90::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserP90::setRateFromPeriod), void (PhaserP90::*)(float)>);
+static_assert(std::is_same_v<decltype(&PhaserP90::setDepthKnob), void (PhaserP90::*)(float)>);
 
 namespace {
 

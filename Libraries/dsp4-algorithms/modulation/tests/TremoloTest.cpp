@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,28 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
+
+// Every control setter takes the value and the init flag; the periods take the value alone.
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setRate), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setRateNormalized), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setIntensity), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setLfoShape), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setMode), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setRate), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setPeriodMs), void (TremoloSine::*)(float)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setDutyCycle), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setLfoClip), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setShape), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setWetLvl), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setRate), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setPeriodMs), void (TremoloVintage::*)(float)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setDutyCycle), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setAttackRatio), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setReleaseRatio), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setWetLvl), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloBias::setRate), void (TremoloBias::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloBias::setIntensity), void (TremoloBias::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloBias::setLevel), void (TremoloBias::*)(float, bool)>);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,11 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/TremoloHarmonic/TrisoletTremolo.h"
+
+// The rate and intensity take the init flag; the shape is a plain int.
+static_assert(std::is_same_v<decltype(&TrisoletTremolo::setRate), void (TrisoletTremolo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TrisoletTremolo::setIntensity), void (TrisoletTremolo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TrisoletTremolo::setLfoShape), void (TrisoletTremolo::*)(int)>);
 
 namespace {
 

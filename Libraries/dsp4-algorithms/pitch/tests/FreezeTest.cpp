@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@
 
 #include "pitch/DeepFreeze/DeepFreeze.h"
 #include "pitch/Freeze/Freeze.h"
+
+// The freeze value alone; dry and wet with the init flag.
+static_assert(std::is_same_v<decltype(&Freeze::setFreeze), void (Freeze::*)(int)>);
+static_assert(std::is_same_v<decltype(&Freeze::setDry), void (Freeze::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Freeze::setWet), void (Freeze::*)(float, bool)>);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,19 @@
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 #include "pitch/DiatonicPitch/FadeDelayLine.h"
+
+// The forms of the core's setters: the mix, the pitch and the synced delay take the init flag; the chromatic interval returns its ratio.
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setMode), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setChromaticPitchInterval), float (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setDiatonicPitchInterval), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setKey), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setScale), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setWetDry), void (DiatonicPitchShifter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setFeedback), void (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setHighTrim), void (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setSyncTime), void (DiatonicPitchShifter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::changeDelay), void (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&ChromaticPitchShifter::setPitch), void (ChromaticPitchShifter::*)(float, bool)>);
 
 namespace {
 
