@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,19 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+
+// Only the feedback takes the init flag; the other controls take the value alone, the switches a bool.
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setRate), void (TriStereoChorus::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setSparkle), void (TriStereoChorus::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorusLite::setRate), void (TriStereoChorusLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorusLite::setSparkle), void (TriStereoChorusLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setFeedback), void (TriStereoChorusVoices::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setIntensityLeft), void (TriStereoChorusVoices::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setIntensityCenter), void (TriStereoChorusVoices::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setIntensityRight), void (TriStereoChorusVoices::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setPresetMode), void (TriStereoChorusVoices::*)(bool)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setManualMode), void (TriStereoChorusVoices::*)(bool)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setStereo), void (TriStereoChorusVoices::*)(bool)>);
 
 namespace {
 
