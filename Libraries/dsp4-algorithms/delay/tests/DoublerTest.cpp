@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
+
+// Every setter takes the value and the init flag.
+static_assert(std::is_same_v<decltype(&Doubler::setDry), void (Doubler::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Doubler::setWet), void (Doubler::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Doubler::setSpread), void (Doubler::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Doubler::setVariation), void (Doubler::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Doubler::setLayers), void (Doubler::*)(int, bool)>);
 
 namespace {
 

@@ -27,6 +27,8 @@ public:
     void setLevel(float knob, bool immediate);
 
     float getSampleRate() const { return sampleRate; }
+    // The rate the glide heads for, as setRate held it.
+    float getRateTarget() const { return rate.getTarget(); }
     // The glides of the rate (0), intensity (1) and level (2): each one's weight of its target, a step.
     float getGlideWeight(int which) const {
         const SmoothedValue* glides[3] = {&rate, &intensity, &level};

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/BVWL65Tremolo/BVWL65Tremolo.h"
+
+// Both knobs take the value and the init flag.
+static_assert(std::is_same_v<decltype(&BVWL65Tremolo::setIntensity), void (BVWL65Tremolo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVWL65Tremolo::setSpeed), void (BVWL65Tremolo::*)(float, bool)>);
 
 namespace {
 

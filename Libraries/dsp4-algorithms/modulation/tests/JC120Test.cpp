@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,11 @@
 
 #include "modulation/JC120ChorusEffect/JC120ChorusEffect.h"
 #include "modulation/JC120VibratoEffect/JC120VibratoEffect.h"
+
+// The setters take the value and the init flag; the output mode takes its int alone.
+static_assert(std::is_same_v<decltype(&JC120VibratoEffect::setRate), void (JC120VibratoEffect::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&JC120VibratoEffect::setDepth), void (JC120VibratoEffect::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&JC120ChorusEffect::setOutputMode), void (JC120ModulationEffect::*)(int)>);
 
 namespace {
 

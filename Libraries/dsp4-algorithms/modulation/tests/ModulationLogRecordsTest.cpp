@@ -105,6 +105,8 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"BV Ossiter built", [] { BVTorvaneOssiter(kBlock, kRate); }, "Debug", "RUVO_BVTorvaneOssiter", "Drive set, 0.300000"},
         {"Leslie 147 drive", [] { TorvaneLeslie147(kBlock, kRate, 1.0f).setDrive(0.25f, true); }, "Debug", "RUVO_TorvaneLeslie147", "Drive set, 0.250000"},
         {"Leslie 147 built", [] { TorvaneLeslie147(kBlock, kRate, 1.0f); }, "Debug", "RUVO_TorvaneLeslie147", "Constructor completed."},
+        {"Ossiter drive", [] { TorvaneOssiter(kBlock, kRate).setDrive(0.75f, true); }, "Debug", "RUVO_TorvaneOssiter", "Drive set, 0.750000"},
+        {"BV Ossiter drive", [] { BVTorvaneOssiter(kBlock, kRate).setDrive(0.75f, false); }, "Debug", "RUVO_BVTorvaneOssiter", "Drive set, 0.750000"},
         {"BV Ossiter dynamics", [] { BVTorvaneOssiter(kBlock, kRate).setEnableDynamics(true); }, "Debug", "RUVO_BVTorvaneOssiter", "Dynamics(internal) set, 1"},
         {"Ossiter dynamics", [] { TorvaneOssiter(kBlock, kRate).setDynamics(false); }, "Debug", "RUVO_TorvaneOssiter", "Dynamics(internal) set, 0"},
     });

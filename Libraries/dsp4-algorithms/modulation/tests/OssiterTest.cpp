@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,13 @@
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "modulation/Ossiter/Ossiter.h"
+
+// Every setter takes the value and the init flag.
+static_assert(std::is_same_v<decltype(&Ossiter::setRate), void (Ossiter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ossiter::setDepth), void (Ossiter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ossiter::setFdbkLvl), void (Ossiter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ossiter::setLRPhase), void (Ossiter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ossiter::setWetLvl), void (Ossiter::*)(float, bool)>);
 
 namespace {
 

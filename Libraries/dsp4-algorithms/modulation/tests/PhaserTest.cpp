@@ -1,6 +1,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,17 @@
 
 #include "dsp4-math/FirstOrderAllpass.h"
 #include "dsp4-math/LfoQuad.h"
+
+// Each setter takes the value and the init flag; the P90's period and depth knob take the value alone.
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setRate), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setDepth), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setFeedbackLvl), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setDutyCycle), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setModShape), void (PhaserVelmar::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserVelmar::setWetLvl), void (PhaserVelmar::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserP90::setRate), void (PhaserP90::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserP90::setRateFromPeriod), void (PhaserP90::*)(float)>);
+static_assert(std::is_same_v<decltype(&PhaserP90::setDepthKnob), void (PhaserP90::*)(float)>);
 
 namespace {
 
@@ -438,6 +450,19 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     EXPECT_FLOAT_EQ(middle.getRateRange(), 9.9f);
     EXPECT_EQ(middle.getMinDepth(), 0.1f);
     EXPECT_FLOAT_EQ(middle.getDepthRange(), 0.18f);
+
+    // A period sets 1000 / ms as the rate's target, gliding; the block's head on its own steps the
+    // rate once and sets the depth it gives, as a block does, without running a sample.
+    PhaserP90 byPeriod(64, kRate);
+    byPeriod.setRateFromPeriod(250.0f);
+    EXPECT_EQ(byPeriod.getRate(), 4.0f);
+    EXPECT_EQ(byPeriod.getRateSmoother().getTarget(), 4.0f);
+    EXPECT_EQ(byPeriod.getRateSmoother().getCurrent(), 0.1f);
+    PhaserP90 head(64, kRate);
+    head.setRate(5.05f, true);
+    head.updateModulation();
+    EXPECT_EQ(head.getDepth(), middle.getDepth());
+    EXPECT_EQ(head.getModulation(), 0.0f);
 }
 
 // The cutoff in Hz of a one-pole smoother with this weight on its target, at the given step rate.
@@ -468,7 +493,8 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
 }
 
 // The shared coefficient swings about -0.6 by 0.1 + 0.25 x depth at the rate (a depth below 0
-// too; the swing is held at 0.35); wet 0 is the dry input.
+// too; the swing is held at 0.35); wet 0 is the dry input. One-sample blocks read the coefficient
+// at every sample, so each end is held to half a unit of its last digit.
 TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     struct Case {
         float depth;
@@ -476,43 +502,42 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
         float rateHz;
         float lowest;
         float highest;
+        float tolerance;
     };
-    const Case cases[] = {{1.0f, 0, 2.0f, -0.95f, -0.25f},
-                          {0.0f, 0, 1.0f, -0.7f, -0.5f},
-                          {1.0f, 1, 5.0f, -0.95f, -0.25f},
-                          {0.5f, 1, 0.5f, -0.825f, -0.375f},
+    const Case cases[] = {{1.0f, 0, 2.0f, -0.95f, -0.25f, 0.005f},
+                          {0.0f, 0, 1.0f, -0.7f, -0.5f, 0.05f},
+                          {1.0f, 1, 5.0f, -0.95f, -0.25f, 0.005f},
+                          {0.5f, 1, 0.5f, -0.825f, -0.375f, 0.0005f},
                           // Past the controls' ranges: taken as they come, the swing held at 0.35.
-                          {-1.0f, 0, 2.0f, -0.75f, -0.45f},
-                          {3.0f, 0, 2.0f, -0.95f, -0.25f}};
+                          {-1.0f, 0, 2.0f, -0.75f, -0.45f, 0.005f},
+                          {3.0f, 0, 2.0f, -0.95f, -0.25f, 0.005f}};
     for (const Case& c : cases) {
-        PhaserVelmar phaser(64, kRate);
+        PhaserVelmar phaser(1, kRate);
         phaser.setRate(c.rateHz, true);
         phaser.setDepth(c.depth, true);
         phaser.setDutyCycle(0.5f, true);
         phaser.setModShape(c.shape, true);
         phaser.setWetLvl(0.5f, true);
-        std::vector<float> in(64, 0.0f), out(64);
         float lowest = 1.0f, highest = -1.0f, last = -0.6f;
         std::vector<int> rising;
-        const int blocks = static_cast<int>(3.0f / c.rateHz * kRate / 64.0f);
-        for (int b = 0; b < blocks; ++b) {
-            for (int i = 0; i < 64; ++i) {
-                in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * 64 + i));
-            }
-            phaser.process(in.data(), out.data());
+        const int samples = static_cast<int>(3.0f / c.rateHz * kRate);
+        for (int n = 0; n < samples; ++n) {
+            const float in = std::sin(0.05f * static_cast<float>(n));
+            float out = 0.0f;
+            phaser.process(&in, &out);
             const float v = phaser.getLfoValue();
             lowest = std::min(lowest, v);
             highest = std::max(highest, v);
             if (last < -0.6f && v >= -0.6f) {
-                rising.push_back(b);
+                rising.push_back(n);
             }
             last = v;
         }
-        EXPECT_NEAR(lowest, c.lowest, 0.01f) << c.depth << " " << c.shape;
-        EXPECT_NEAR(highest, c.highest, 0.01f) << c.depth << " " << c.shape;
+        EXPECT_NEAR(lowest, c.lowest, c.tolerance) << c.depth << " " << c.shape;
+        EXPECT_NEAR(highest, c.highest, c.tolerance) << c.depth << " " << c.shape;
         ASSERT_GE(rising.size(), 2u);
-        const double period = (rising.back() - rising.front()) * 64.0 / kRate / double(rising.size() - 1);
-        EXPECT_NEAR(period, 1.0 / c.rateHz, 0.02 / c.rateHz + 2.0 * 64.0 / kRate) << c.rateHz;
+        const double period = (rising.back() - rising.front()) / kRate / double(rising.size() - 1);
+        EXPECT_NEAR(period, 1.0 / c.rateHz, 0.02 / c.rateHz + 2.0 / kRate) << c.rateHz;
     }
     PhaserVelmar dry(64, kRate);
     dry.setWetLvl(0.0f, true);
@@ -682,6 +707,52 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
         }
     }
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// PhaserVelmar's reset restarts the oscillator, clears the feedback and the four sections and snaps
+// every control to its target: a used phaser reset plays as a fresh one set alike. The P90's reset
+// resets its core and snaps the rate glide to its target.
+TEST(PhaserVelmar, ResetPlaysAsAFreshPhaser) {
+    PhaserVelmar used(64, kRate), fresh(64, kRate);
+    for (PhaserVelmar* p : {&used, &fresh}) {
+        p->setRate(3.0f, true);
+        p->setDepth(0.7f, true);
+        p->setFeedbackLvl(0.6f, true);
+        p->setDutyCycle(0.3f, true);
+        p->setModShape(1, true);
+        p->setWetLvl(0.6f, true);
+    }
+    std::vector<float> in(64), a(64), b(64);
+    const auto fill = [&](int block) {
+        for (int i = 0; i < 64; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.043f * static_cast<float>(block * 64 + i));
+        }
+    };
+    for (int block = 0; block < 300; ++block) {
+        fill(block);
+        used.process(in.data(), a.data());
+    }
+    // Targets moved without the init flag: the reset takes them at once, as the fresh one's init does.
+    used.setDepth(0.2f, false);
+    used.setWetLvl(0.9f, false);
+    used.reset();
+    fresh.setDepth(0.2f, true);
+    fresh.setWetLvl(0.9f, true);
+    for (int block = 0; block < 300; ++block) {
+        fill(block);
+        used.process(in.data(), a.data());
+        fresh.process(in.data(), b.data());
+        ASSERT_EQ(a, b) << block;
+    }
+
+    PhaserP90 p90(64, kRate);
+    p90.setRate(3.0f, false);
+    p90.reset();
+    EXPECT_EQ(p90.getRateSmoother().getCurrent(), 3.0f);
 }
 
 } // namespace

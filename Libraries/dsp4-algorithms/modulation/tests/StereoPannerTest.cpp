@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -109,6 +110,27 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
     }
 }
 
+// The depth knob is held to 0..1 and halved: the oscillator swings 0.5 +- depth / 2, so half depth
+// moves the left gain between sqrt(0.25) x 1.413 = 0.7065 and sqrt(0.75) x 1.413 = 1.2237; a knob of
+// 2 plays as 1 and one of -1 as 0, bit for bit.
+TEST(StereoPanner, TheDepthKnobIsHeldToItsRangeAndHalved) {
+    const auto play = [](float depth) {
+        StereoPanner panner(kBlock, kRate);
+        panner.setDepth(depth, true);
+        panner.setRate(2.0f, true);
+        return run(panner, 1.0f, 1.0f);
+    };
+    const Gains half = play(0.5f);
+    const auto [lowest, highest] = std::minmax_element(half.left.begin(), half.left.end());
+    EXPECT_NEAR(*lowest, 0.7065f, 5e-5f);
+    EXPECT_NEAR(*highest, 1.2237f, 5e-5f);
+    EXPECT_EQ(play(2.0f).left, play(1.0f).left);
+    EXPECT_EQ(play(2.0f).right, play(1.0f).right);
+    EXPECT_EQ(play(-1.0f).left, play(0.0f).left);
+    EXPECT_EQ(play(-1.0f).right, play(0.0f).right);
+    EXPECT_NE(play(1.0f).left, play(0.5f).left);
+}
+
 // The pan period is 1/rate; rates are held within 0.5..10.5 Hz; with the rate switch on the
 // rate ramps to the secondary rate, regardless of the level.
 TEST(StereoPanner, ThePanSwingsAtTheRateAndTheSwitchRampsToTheSecondaryRate) {
@@ -186,6 +208,9 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
     };
     const Sensitivity sensitivities[] = {{0.0f, false, 0.21f},
                                          {0.0005f, false, 0.2099f},
+                                         // Dynamics come on only above 0.001: at it they stay off.
+                                         {0.001f, false, 0.2098f},
+                                         {0.0011f, true, 0.2098f},
                                          {0.5f, true, 0.1125f},
                                          {1.0f, true, 0.015f},
                                          {-1.0f, false, 0.21f},

@@ -493,6 +493,16 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     r.leslie.setExpressionPedalEnabled(false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
+    // Along the drum's span 0.67 + 5 x between its ends, held to 0..1: both rotors' slow end.
+    for (const auto& [x, hz] : {std::pair{0.5f, 3.17f}, std::pair{0.25f, 1.92f}, std::pair{2.0f, 5.67f},
+                                std::pair{-1.0f, 0.67f}}) {
+        Rotary pedal;
+        pedal.leslie.setExpressionPedalEnabled(true);
+        pedal.leslie.setExpressionPedal(x, false);
+        pedal.run(1);
+        EXPECT_NEAR(pedal.leslie.getHornSpeed(), hz, 5e-6f) << x;
+        EXPECT_NEAR(pedal.leslie.getDrumSpeed(), hz, 5e-6f) << x;
+    }
 }
 
 TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {

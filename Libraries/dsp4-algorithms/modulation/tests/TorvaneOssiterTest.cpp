@@ -336,6 +336,14 @@ TEST(BVTorvaneOssiter, ItsPedalModeRunsOnItsOwnPair) {
     EXPECT_NEAR(speedAfterABlock(), 5.67f, 1e-5f);
     rotary.setExpressionPedalEnabled(false);
     EXPECT_NEAR(speedAfterABlock(), 7.0f, 1e-5f);
+    // The pedal is held to 0..1: 2 plays as 1 (5.67 Hz), -1 as 0 (1.34 Hz).
+    for (const auto& [x, hz] : {std::pair{2.0f, 5.67f}, std::pair{-1.0f, 1.34f}}) {
+        BVTorvaneOssiter held(kBlock, kRate);
+        held.setExpressionPedalEnabled(true);
+        held.setExpressionPedal(x, true);
+        held.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_NEAR(held.getSpeed(), hz, 5e-6f) << x;
+    }
 }
 
 // The BV cabinet's drum rotor turns at every speed it is given, however slow; the shared rotor of

@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,28 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
+
+// Every control setter takes the value and the init flag; the periods take the value alone.
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setRate), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setRateNormalized), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setIntensity), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setLfoShape), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloHarmonic::setMode), void (TremoloHarmonic::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setRate), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setPeriodMs), void (TremoloSine::*)(float)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setDutyCycle), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setLfoClip), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setShape), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloSine::setWetLvl), void (TremoloSine::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setRate), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setPeriodMs), void (TremoloVintage::*)(float)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setDutyCycle), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setAttackRatio), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setReleaseRatio), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloVintage::setWetLvl), void (TremoloVintage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloBias::setRate), void (TremoloBias::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloBias::setIntensity), void (TremoloBias::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TremoloBias::setLevel), void (TremoloBias::*)(float, bool)>);
 
 namespace {
 
@@ -234,6 +257,19 @@ TEST(Tremolo, TheGainSwingsAtTheRateClampedToEachRange) {
         const double period = double(rising.back() - rising[1]) / double(rising.size() - 2);
         // A built rate to half a unit of its last digit.
         EXPECT_NEAR(kRate / period, c.expectedHz, c.rateHz != 0.0f ? 0.01 * c.expectedHz : 0.045) << c.name;
+    }
+    // The limits themselves, exactly: the sine tremolo's 1.3..10 Hz and the bias tremolo's 0.75..12 Hz.
+    for (const auto& [hz, held] : {std::pair{30.0f, 10.0f}, std::pair{10.5f, 10.0f}, std::pair{10.0f, 10.0f},
+                                   std::pair{1.3f, 1.3f}, std::pair{1.2f, 1.3f}, std::pair{0.5f, 1.3f}}) {
+        TremoloSine sine(128, kRate);
+        sine.setRate(hz, true);
+        EXPECT_EQ(sine.getRate(), held) << hz;
+    }
+    for (const auto& [hz, held] : {std::pair{20.0f, 12.0f}, std::pair{12.5f, 12.0f}, std::pair{12.0f, 12.0f},
+                                   std::pair{0.75f, 0.75f}, std::pair{0.7f, 0.75f}, std::pair{0.1f, 0.75f}}) {
+        TremoloBias bias(128, kRate);
+        bias.setRate(hz, true);
+        EXPECT_EQ(bias.getRateTarget(), held) << hz;
     }
 }
 
@@ -638,3 +674,108 @@ TEST(TremoloHarmonic, TheLfoDelayFollowsTheRatePositionUpToFiftyMilliseconds) {
         EXPECT_NEAR(harmonic.getLfoDelay().getTapDelay(0, kRate), c[1], 0.03f) << c[0];
     }
 }
+
+namespace {
+
+// reset on the harmonic tremolo: the band filters, the oscillator and its delay start afresh and
+// the rate, shape and rate position snap to their targets, so a used tremolo plays as a fresh one
+// set alike; the intensity keeps gliding. On the on/off tremolo both envelope filters are cleared
+// to 0, so (unlike a fresh one, whose fall filter starts at 1) its gain starts from silence while
+// the oscillator is below 0.
+TEST(Tremolo, ResetStartsTheHarmonicAndOnOffTremolosAfresh) {
+    constexpr int kBlock = 64;
+    std::vector<float> in(kBlock), outA(kBlock), outB(kBlock);
+    const auto fill = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.07f * static_cast<float>(b * kBlock + i)) + 0.2f;
+        }
+    };
+    const auto setUp = [](TremoloHarmonic& t, float intensity) {
+        t.setMode(0.0f, true);
+        t.setRate(1.75f, true); // rate position 0, where a fresh one starts too
+        t.setIntensity(intensity, true);
+        t.setLfoShape(0.6f, true);
+    };
+    TremoloHarmonic used(kBlock, kRate), fresh(kBlock, kRate), gliding(kBlock, kRate);
+    setUp(used, 0.8f);
+    setUp(fresh, 0.8f);
+    setUp(gliding, 0.8f);
+    for (int b = 0; b < 300; ++b) {
+        fill(b);
+        used.process(in.data(), in.data(), outA.data(), outA.data());
+        gliding.process(in.data(), in.data(), outA.data(), outA.data());
+    }
+    used.reset();
+    gliding.setIntensity(0.2f, false);
+    gliding.reset();
+    TremoloHarmonic glidingFresh(kBlock, kRate);
+    setUp(glidingFresh, 0.8f);
+    glidingFresh.setIntensity(0.2f, false);
+    for (int b = 0; b < 200; ++b) {
+        fill(b);
+        used.process(in.data(), in.data(), outA.data(), outA.data());
+        fresh.process(in.data(), in.data(), outB.data(), outB.data());
+        ASSERT_EQ(outA, outB) << "block " << b;
+        gliding.process(in.data(), in.data(), outA.data(), outA.data());
+        glidingFresh.process(in.data(), in.data(), outB.data(), outB.data());
+        ASSERT_EQ(outA, outB) << "gliding, block " << b;
+    }
+
+    TremoloVintage vintage(kBlock, kRate);
+    TremoloVintage built(kBlock, kRate);
+    for (TremoloVintage* t : {&vintage, &built}) {
+        t->setWetLvl(1.0f, true);
+    }
+    const std::vector<float> dc(kBlock, 1.0f);
+    for (int b = 0; b < 100; ++b) {
+        vintage.process(dc.data(), dc.data(), outA.data(), outA.data());
+    }
+    vintage.reset();
+    vintage.process(dc.data(), dc.data(), outA.data(), outA.data());
+    built.process(dc.data(), dc.data(), outB.data(), outB.data());
+    EXPECT_EQ(outA[0], 0.0f);
+    EXPECT_GT(outB[0], 0.99f);
+}
+
+} // namespace
+
+namespace {
+
+// The forms no unit calls: the harmonic tremolo's normalised rate (1.75 + 6.75 x Hz, its position
+// gliding to x), the on/off tremolo's period (1000 / ms, both envelope cutoffs re-derived) and the
+// sine tremolo's mono block (the left side of its stereo block).
+TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
+    constexpr int kBlock = 64;
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), mono(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.2f * static_cast<float>(i));
+    }
+    TremoloHarmonic harmonic(kBlock, kRate);
+    harmonic.setMode(0.0f, true);
+    harmonic.setRateNormalized(0.4f, true);
+    harmonic.process(in.data(), in.data(), outL.data(), outR.data());
+    EXPECT_FLOAT_EQ(harmonic.getRate(), 1.75f + 6.75f * 0.4f); // 4.45 Hz, at once
+    const float position = 0.4f * harmonic.getGlideWeight(3);  // one glide step from 0
+    EXPECT_NEAR(harmonic.getLowGain(), 1.0f - 0.511f * position, 1e-6f);
+    EXPECT_NEAR(harmonic.getHighGain(), 0.55f - 0.11f * position, 1e-6f);
+
+    TremoloVintage vintage(kBlock, kRate);
+    vintage.setPeriodMs(250.0f);
+    EXPECT_EQ(vintage.getRate(), 4.0f);
+    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 4.0f / (0.5f * (0.9f * 0.5f + 0.1f) * 1.414f));
+    EXPECT_FLOAT_EQ(vintage.getRiseCutoff(), 4.0f / (0.5f * (0.9f * 0.5f + 0.1f) * 1.414f));
+
+    TremoloSine stereo(kBlock, kRate), single(kBlock, kRate);
+    for (TremoloSine* t : {&stereo, &single}) {
+        t->setRate(6.0f, true);
+        t->setLfoClip(0.4f, true);
+        t->setWetLvl(0.7f, true);
+    }
+    for (int b = 0; b < 20; ++b) {
+        stereo.process(in.data(), in.data(), outL.data(), outR.data());
+        single.processMono(in.data(), mono.data());
+        ASSERT_EQ(mono, outL) << b;
+    }
+}
+
+} // namespace

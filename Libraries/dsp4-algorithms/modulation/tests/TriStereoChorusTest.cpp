@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,19 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+
+// Only the feedback takes the init flag; the other controls take the value alone, the switches a bool.
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setRate), void (TriStereoChorus::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setSparkle), void (TriStereoChorus::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorusLite::setRate), void (TriStereoChorusLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorusLite::setSparkle), void (TriStereoChorusLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setFeedback), void (TriStereoChorusVoices::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setIntensityLeft), void (TriStereoChorusVoices::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setIntensityCenter), void (TriStereoChorusVoices::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setIntensityRight), void (TriStereoChorusVoices::*)(float)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setPresetMode), void (TriStereoChorusVoices::*)(bool)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setManualMode), void (TriStereoChorusVoices::*)(bool)>);
+static_assert(std::is_same_v<decltype(&TriStereoChorus::setStereo), void (TriStereoChorusVoices::*)(bool)>);
 
 namespace {
 
@@ -44,11 +58,13 @@ TEST(TriStereoChorus, TheBucketLinesStartAtTheirClocksWithoutHiss) {
 // sweeps on (else 1) plus a 5.1 Hz sine of 0.18, smoothed at 0.5 Hz; a 0.4 Hz manual sine of 0.5
 // smoothed at 1 Hz; the delay mapped onto its range; the allpass line of 1200 samples, a -2 dB
 // 3000 Hz Q 0.6 low shelf, a 13,000 Hz low-pass and the clock filter at fs x 128 / delay; the
-// -9.6 dB 7200 Hz shelves on voices 2 + 3 (left) and 1 + 2 (right).
+// -9.6 dB 7200 Hz shelves on voices 2 + 3 (left) and 1 + 2 (right). With neither sweep the lines
+// run at delay 0 and the clock filters stay at their 12,500 Hz start.
 TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
     constexpr int kBlock = 64;
-    for (const bool manualOn : {true, false}) {
+    for (const auto& [presetOn, manualOn] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, false}}) {
         TriStereoChorusLite lite(kBlock, kRate);
+        lite.setPresetMode(presetOn);
         lite.setManualMode(manualOn);
         lite.setFeedback(0.3f, true);
         const float weight = manualOn ? 0.88f : 1.0f;
@@ -85,9 +101,12 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
                 const float f0 = fast[v].process();
                 const float p = presetSmooth[v].process(f0 + weight * s0);
                 const float m = manualSmooth[v].process(manual[v].process());
-                const float delay = manualOn ? (m + p + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin
-                                             : (p + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
-                clocks[v].setFreqFast(kRate * 128.0f / delay);
+                const float delay = !presetOn ? 0.0f
+                                    : manualOn ? (m + p + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin
+                                               : (p + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
+                if (presetOn) {
+                    clocks[v].setFreqFast(kRate * 128.0f / delay);
+                }
                 float w = lines[v].process(x + 0.3f * state[v], delay);
                 shelves[v].processInPlace(&w, 1);
                 lowPasses[v].processInPlace(&w, 1);
@@ -102,7 +121,7 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
             worst = std::max(worst, static_cast<double>(std::fabs(out[0] - left)));
             worst = std::max(worst, static_cast<double>(std::fabs(out[1] - right)));
         }
-        EXPECT_LT(worst, 1e-5) << manualOn;
+        EXPECT_LT(worst, 1e-5) << presetOn << manualOn;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,11 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/TremoloHarmonic/TrisoletTremolo.h"
+
+// The rate and intensity take the init flag; the shape is a plain int.
+static_assert(std::is_same_v<decltype(&TrisoletTremolo::setRate), void (TrisoletTremolo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TrisoletTremolo::setIntensity), void (TrisoletTremolo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TrisoletTremolo::setLfoShape), void (TrisoletTremolo::*)(int)>);
 
 namespace {
 
@@ -355,6 +361,7 @@ TEST(TrisoletTremolo, TheLfoShapesAndTheRateGlide) {
     EXPECT_NE(tremolo.getRateSmoother().getInputWeight(), weight(0.00315f));
     EXPECT_NE(tremolo.getRateSmoother().getInputWeight(), weight(0.00325f));
     EXPECT_EQ(tremolo.getRateSmoother().getTarget(), 0.975f);
+    EXPECT_EQ(tremolo.getRateSmoother().getCurrent(), 0.975f); // it starts there, not gliding up to it
     // The rate is held to 0.975..10.8 Hz: 12 Hz is taken as 10.8, 0.5 Hz as 0.975, 5 Hz as it is.
     for (const auto& [hz, held] : {std::pair{12.0f, 10.8f}, std::pair{0.5f, 0.975f}, std::pair{5.0f, 5.0f}}) {
         tremolo.setRate(hz, true);

@@ -13,8 +13,10 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
+#include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
 
 // The knobs take the value and the init flag; the two switches take their position alone.
@@ -185,6 +187,34 @@ TEST(UniVibe, TheStageCornersSweepAtTheGridsRate) {
         }
         EXPECT_NEAR(wraps / 5.0f, c.expectedHz, 0.25f) << c.rateHz;
         EXPECT_GT(highest, 2.0f * lowest) << c.rateHz;
+    }
+}
+
+// The LFO rate is the rate grid blended at the intensity and speed positions, and the phase runs
+// 64 points a cycle: one block advances it by 64 x rate x 64 / fs. Speed 0.5 sits at position 3.6
+// (its two tapers give 0.45 there, times 8), between the columns of 1.45 and 2.2 Hz (2.18 in
+// intensity row 0); intensity 0.1 sits at row position 0.75 (0.15 x 5); speed 1 (and 2, held to 1)
+// is 8.3 Hz.
+TEST(UniVibe, ThePhaseRunsAtTheBlendedGridRate) {
+    struct Case {
+        float intensity;
+        float speed;
+        double rateHz;
+    };
+    const Case cases[] = {{0.0f, 0.5f, 0.4 * 1.45 + 0.6 * 2.18},
+                          {1.0f, 0.5f, 0.4 * 1.45 + 0.6 * 2.2},
+                          {0.1f, 0.5f, 0.25 * (0.4 * 1.45 + 0.6 * 2.18) + 0.75 * (0.4 * 1.45 + 0.6 * 2.2)},
+                          {0.5f, 1.0f, 8.3},
+                          {0.5f, 2.0f, 8.3},
+                          {0.5f, 0.0f, 0.8}};
+    for (const Case& c : cases) {
+        UniVibe vibe(kBlock, kRate);
+        vibe.setIntensity(c.intensity, true);
+        vibe.setSpeed(c.speed, true);
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        vibe.process(zero.data(), zero.data(), l.data(), r.data());
+        const double perBlock = kBlock * c.rateHz * 64.0 / kRate;
+        EXPECT_NEAR(vibe.getPhase(), perBlock, 2e-5 * perBlock + 1e-6) << c.intensity << " " << c.speed;
     }
 }
 
@@ -383,6 +413,49 @@ TEST(UniVibe, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
         }
     }
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The block's grid cells are the same rule as the curve sets' own lookup, whose window edges the
+// tables' tests hold: over a grid of knobs bracketing every edge of the row-4 window (speed
+// positions 3.12 and 5.12, intensity positions 3 and 5), each sample's stage corners are the
+// lookup's at the knobs' grid positions and the sample's phase.
+TEST(UniVibe, TheBlocksCellsAreTheCurveLookupOnBothSidesOfTheWindow) {
+    TaperPiecewiseLinear speedA, speedB, intensityA, intensityB;
+    speedA.init({tables::kUniVibeSpeedTaperA.begin(), tables::kUniVibeSpeedTaperA.end()});
+    speedB.init({tables::kUniVibeSpeedTaperB.begin(), tables::kUniVibeSpeedTaperB.end()});
+    intensityA.init({tables::kUniVibeIntensityTaperA.begin(), tables::kUniVibeIntensityTaperA.end()});
+    intensityB.init({tables::kUniVibeIntensityTaperB.begin(), tables::kUniVibeIntensityTaperB.end()});
+    int inside = 0, outside = 0;
+    for (int ik = 0; ik <= 40; ++ik) {
+        for (int sk = 0; sk <= 40; ++sk) {
+            const float intensity = 0.025f * static_cast<float>(ik);
+            const float speed = 0.025f * static_cast<float>(sk);
+            const float a = intensityB.calc(intensityA.calc(intensity)) * 5.0f;
+            const float b = speedB.calc(speedA.calc(speed)) * 8.0f;
+            (b >= 3.12f && b <= 5.12f && a >= 3.0f && a < 5.0f ? inside : outside) += 1;
+            UniVibe vibe(1, kRate);
+            vibe.setIntensity(intensity, true);
+            vibe.setSpeed(speed, true);
+            const float in = 0.0f;
+            float l = 0.0f, r = 0.0f;
+            for (int n = 0; n < 3; ++n) {
+                const float phase = vibe.getPhase();
+                vibe.process(&in, &in, &l, &r);
+                float expected[4];
+                UniVibe::stageFrequencies(a, b, phase, expected);
+                for (int k = 0; k < 4; ++k) {
+                    ASSERT_NEAR(vibe.getStageFrequency(k), expected[k], 1e-5f * expected[k])
+                        << intensity << " " << speed << " stage " << k;
+                }
+            }
+        }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_GT(outside, 20);
 }
 
 } // namespace

@@ -124,9 +124,11 @@ TEST(VibratoVB2, ThePreAndDeEmphasisHaveTheirResponses) {
     }
     EXPECT_LT(preResponse(150.0).real(), 0.0);
     for (const Case c : {Case{20.0, -8.0}, Case{50.0, -3.0}, Case{100.0, -2.0}, Case{200.0, -2.0},
-                         Case{6000.0, -16.5}, Case{12000.0, -16.5}, Case{20000.0, -35.0}}) {
+                         Case{12000.0, -16.5}, Case{20000.0, -35.0}}) {
         EXPECT_NEAR(decibels(outputFilterResponse(c.hz)), c.db, 0.5) << c.hz;
     }
+    // The floor of the 4..12 kHz shelf: -16.5 dB to its tenth at 6 kHz (-16.55).
+    EXPECT_NEAR(decibels(outputFilterResponse(6000.0)), -16.5, 0.05);
     EXPECT_LT(outputFilterResponse(150.0).real(), 0.0);
 }
 

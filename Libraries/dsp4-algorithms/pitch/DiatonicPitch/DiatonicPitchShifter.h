@@ -101,6 +101,8 @@ public:
     int getGrainMultiple() const { return grainMultiple; }
     // The feedback gain the gate heads for while a delay is set, and the two high-trim sections.
     float getFeedbackGain() const { return feedbackGain; }
+    // The gate that opens the feedback while a delay is set.
+    const SmoothedValue& getFeedbackGate() const { return feedbackGate; }
     const OnePoleLpf& getTrim(int section) const { return section == 0 ? trim1 : trim2; }
     bool isDiatonic() const { return diatonic; }
     const DiatonicPitchComputer& getComputer() const { return computer; }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,13 @@
 
 #include "AllocationCounter.h"
 
+#include "pitch/DeepFreeze/DeepFreeze.h"
 #include "pitch/Freeze/Freeze.h"
+
+// The freeze value alone; dry and wet with the init flag.
+static_assert(std::is_same_v<decltype(&Freeze::setFreeze), void (Freeze::*)(int)>);
+static_assert(std::is_same_v<decltype(&Freeze::setDry), void (Freeze::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Freeze::setWet), void (Freeze::*)(float, bool)>);
 
 namespace {
 
@@ -49,27 +56,34 @@ TEST(Freeze, AFrozenNoteHoldsItsSpectrumUntilCleared) {
     }
 }
 
-// Freeze 1 twice captures once: the second call keeps the first capture even though the input
-// changed in between; 0 after 1 captures the new input.
 // The dry and wet gains are one-pole smoothers of 3.2 ms at the sample rate, from 0: each step
 // gives target + (previous - target) b, b = exp(-1 / (0.0032 fs)) (3.15 ms or 3.25 ms would miss by
-// over 1e-3); an init jumps.
-TEST(Freeze, DryAndWetGlideWithAThreePointTwoMillisecondOnePole) {
+// over 1e-3); an init jumps. Both freeze effects mix alike.
+template <class Effect> void expectDryAndWetGlides(const char* name) {
     const double b = std::exp(-1.0 / (0.0032 * static_cast<double>(kRate)));
-    Freeze freeze(kBlock, kRate, 8);
+    Effect freeze(kBlock, kRate, 8);
     freeze.setDry(1.0f, false);
     freeze.setWet(0.5f, false);
     double dry = 0.0, wet = 0.0;
     for (int n = 0; n < 600; ++n) {
         dry = 1.0 + (dry - 1.0) * b;
         wet = 0.5 + (wet - 0.5) * b;
-        ASSERT_NEAR(freeze.stepDrySmoother(), dry, 2e-6) << "dry, sample " << n;
-        ASSERT_NEAR(freeze.stepWetSmoother(), wet, 2e-6) << "wet, sample " << n;
+        ASSERT_NEAR(freeze.stepDrySmoother(), dry, 2e-6) << name << " dry, sample " << n;
+        ASSERT_NEAR(freeze.stepWetSmoother(), wet, 2e-6) << name << " wet, sample " << n;
     }
     freeze.setDry(0.25f, true);
-    EXPECT_EQ(freeze.stepDrySmoother(), 0.25f);
+    EXPECT_EQ(freeze.stepDrySmoother(), 0.25f) << name;
+    freeze.setWet(0.75f, true);
+    EXPECT_EQ(freeze.stepWetSmoother(), 0.75f) << name;
 }
 
+TEST(Freeze, DryAndWetGlideWithAThreePointTwoMillisecondOnePole) {
+    expectDryAndWetGlides<Freeze>("Freeze");
+    expectDryAndWetGlides<DeepFreeze>("DeepFreeze");
+}
+
+// Freeze 1 twice captures once: the second call keeps the first capture even though the input
+// changed in between; 0 after 1 captures the new input.
 TEST(Freeze, OnlyAChangeOfTheFreezeValueCaptures) {
     Freeze freeze(kBlock, kRate, 8);
     for (int n = 0; n < 22050; ++n) {

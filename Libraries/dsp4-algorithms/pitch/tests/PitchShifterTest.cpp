@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,19 @@
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 #include "pitch/DiatonicPitch/FadeDelayLine.h"
+
+// The forms of the core's setters: the mix, the pitch and the synced delay take the init flag; the chromatic interval returns its ratio.
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setMode), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setChromaticPitchInterval), float (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setDiatonicPitchInterval), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setKey), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setScale), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setWetDry), void (DiatonicPitchShifter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setFeedback), void (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setHighTrim), void (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setSyncTime), void (DiatonicPitchShifter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::changeDelay), void (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&ChromaticPitchShifter::setPitch), void (ChromaticPitchShifter::*)(float, bool)>);
 
 namespace {
 
@@ -456,6 +470,20 @@ TEST(PitchShifters, TheToneLawAndTheGlideCutoffs) {
     EXPECT_NEAR(cutoffOf(chromatic.getMixSmoothingWeight()), 50.0, 0.5);
     EXPECT_NEAR(cutoffOf(diatonic.getMixSmoothingWeight()), 50.0, 0.5);
     EXPECT_NEAR(cutoffOf(diatonic.getPitchSmoothingWeight()), 10000.0, 0.5); // all but at once
+    // The feedback gate glides per sample at 50 Hz too, shut as built and opening only with a delay
+    // set, toward half the feedback amount.
+    EXPECT_NEAR(cutoffOf(diatonic.getFeedbackGate().getInputWeight()), 50.0, 0.5);
+    EXPECT_NE(diatonic.getFeedbackGate().getInputWeight(), SmoothedValue(49.0f, kRate).getInputWeight());
+    EXPECT_NE(diatonic.getFeedbackGate().getInputWeight(), SmoothedValue(51.0f, kRate).getInputWeight());
+    EXPECT_EQ(diatonic.getFeedbackGate().getInputWeight(), SmoothedValue(50.0f, kRate).getInputWeight());
+    EXPECT_EQ(diatonic.getFeedbackGate().getTarget(), 0.0f);
+    EXPECT_EQ(diatonic.getFeedbackGate().getCurrent(), 0.0f);
+    diatonic.setFeedback(0.6f);
+    diatonic.process(0.0f);
+    EXPECT_EQ(diatonic.getFeedbackGate().getTarget(), 0.0f); // no delay: shut
+    diatonic.setSyncTime(0.05f, true);
+    diatonic.process(0.0f);
+    EXPECT_EQ(diatonic.getFeedbackGate().getTarget(), 0.3f);
 }
 
 // The fades' curves, read at delay 0 (where each read is the sample just written, so the gain acts
@@ -777,6 +805,40 @@ TEST(DiatonicPitchShifter, TheGrainBoundsAndTheRuleOnEitherSideOfThem) {
     const DiatonicPitchShifter at48k(kBlock, 48000.0f, 0.5f);
     EXPECT_NEAR(at48k.getMaxGrainLength(), 48000.0f / 31.772007f, 0.005f);
     EXPECT_NEAR(at48k.getMinGrainLength(), 48000.0f / (std::exp2(23.0 / 24.0) * 31.772007), 0.005f);
+}
+
+// reset brings every filter, line and glide to rest: after a tone through a fed-back delay, silence
+// comes out silent from the first sample. It keeps the settings: the mode (its glide), the key,
+// scale and interval, and the delay line's delay.
+TEST(DiatonicPitchShifter, ResetSilencesTheLinesAndKeepsTheSettings) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    shifter.setKey(2);
+    shifter.setScale(5);
+    shifter.setDiatonicPitchInterval(4);
+    shifter.setSyncTime(0.05f, true);
+    shifter.setFeedback(0.8f);
+    shifter.setHighTrim(0.5f);
+    ChromaticPitchShifter chromatic(kBlock, kRate, 0.5f);
+    chromatic.setPitch(700.0f, true);
+    chromatic.setSyncTime(0.05f, true);
+    chromatic.setFeedback(0.8f);
+    for (int n = 0; n < 20000; ++n) {
+        shifter.process(sine(n, 196.0));
+        chromatic.process(sine(n, 196.0));
+    }
+    const float glide = chromatic.getPitchSmoothingWeight();
+    shifter.reset();
+    chromatic.reset();
+    for (int n = 0; n < 30000; ++n) {
+        ASSERT_EQ(shifter.process(0.0f), 0.0f) << n;
+        ASSERT_EQ(chromatic.process(0.0f), 0.0f) << n;
+    }
+    EXPECT_EQ(chromatic.getPitchSmoothingWeight(), glide);
+    EXPECT_EQ(shifter.getComputer().getKey(), 2);
+    EXPECT_EQ(shifter.getComputer().getScale(), 5);
+    EXPECT_EQ(shifter.getComputer().getInterval(), 4);
+    EXPECT_EQ(shifter.getDelayLine().getDelaySeconds(), 0.05f);
+    EXPECT_EQ(chromatic.getTargetRatio(), std::exp2(7.0f / 12.0f));
 }
 
 TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
