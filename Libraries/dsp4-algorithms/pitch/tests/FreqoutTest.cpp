@@ -263,6 +263,9 @@ TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
         float riseSec;
         float fallSec;
     } cases[] = {{1.0f, 4.3f, 0.5f}, {0.0f, 0.09f, 0.09f}, {0.5f, 2.195f, 0.295f}};
+    // The ramp's float steps leave a full swing within about 1.2 ms of its time; 2 ms holds the
+    // slopes 4.21 and 0.41 s and the floor 0.09 s to their last digit (4.22 s would fail at onset 1).
+    constexpr float kSwingSeconds = 0.002f;
     for (const auto& c : cases) {
         FreqoutLFO voice(kBlock, 512, kRate);
         FreqoutLFO reference(kBlock, 512, kRate);
@@ -274,13 +277,13 @@ TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
         // The reference swells to the top while the generator stays silent at the bottom.
         run(voice, reference, false, 100, never);
         const int up = run(voice, reference, true, 20000, [](float g) { return g >= 0.5f; });
-        EXPECT_NEAR(2.0f * static_cast<float>(up) / kRate, c.riseSec, 0.005f * c.riseSec) << c.onset;
+        EXPECT_NEAR(2.0f * static_cast<float>(up) / kRate, c.riseSec, kSwingSeconds) << c.onset;
         if (c.onset == 1.0f) {
-            EXPECT_NEAR(2.0f * static_cast<float>(up), 189630.0f, 0.005f * 189630.0f);
+            EXPECT_NEAR(2.0f * static_cast<float>(up), 189630.0f, kSwingSeconds * kRate);
         }
         run(voice, reference, true, static_cast<int>(c.riseSec * kRate) / kBlock + 100, never);
         const int down = run(voice, reference, false, 20000, [](float g) { return g <= 0.5f; });
-        EXPECT_NEAR(2.0f * static_cast<float>(down) / kRate, c.fallSec, 0.005f * c.fallSec) << c.onset;
+        EXPECT_NEAR(2.0f * static_cast<float>(down) / kRate, c.fallSec, kSwingSeconds) << c.onset;
     }
     FreqoutLFO voice(kBlock, 512, kRate);
     FreqoutLFO reference(kBlock, 512, kRate);
