@@ -738,6 +738,32 @@ TEST(FreqoutHarmonicSelector, TheMagnitudeEdges) {
         selector.select(6, 100.0f, m, true, direction);
         EXPECT_EQ(direction, down ? -1.0f : 1.0f) << m;
     }
+    // A quiet start leaves both indexes at 5: no hand-over, so the band sends nothing down.
+    FreqoutHarmonicSelector quiet = afterLoudStart(0.01f);
+    float direction = 1.0f;
+    EXPECT_EQ(quiet.select(6, 100.0f, 0.0045f, true, direction), 500.0f);
+    EXPECT_EQ(direction, 1.0f);
+}
+
+// A fixed type between notes of a sequence keeps its place: notes played under type 2 sound
+// twice the pitch and take no entry, and back under "high" the last entry sounds until the next
+// note takes the one after it.
+TEST(FreqoutHarmonicSelector, AFixedTypeBetweenSequenceNotesKeepsThePlace) {
+    FreqoutHarmonicSelector selector(kRate);
+    float direction = -1.0f;
+    const auto note = [&](int type) {
+        selector.select(type, 100.0f, 0.03f, false, direction);
+        return selector.select(type, 100.0f, 0.03f, true, direction);
+    };
+    EXPECT_EQ(note(6), 500.0f); // entry 0: strong 5
+    EXPECT_EQ(note(6), 200.0f); // entry 1: strong 2
+    EXPECT_EQ(note(6), 300.0f); // entry 2: strong 3
+    EXPECT_EQ(note(2), 200.0f);
+    EXPECT_EQ(note(2), 200.0f);
+    EXPECT_EQ(selector.select(6, 100.0f, 0.03f, true, direction), 300.0f); // still entry 2
+    EXPECT_EQ(selector.select(6, 100.0f, 0.003f, true, direction), 300.0f); // its weak 3
+    EXPECT_EQ(note(6), 200.0f); // entry 3: strong 2
+    EXPECT_EQ(selector.select(6, 100.0f, 0.003f, true, direction), 100.0f); // its weak 1
 }
 
 } // namespace
