@@ -12,9 +12,12 @@
 
 #include "amp/AC30/AC30Brilliant.h"
 #include "amp/AC30/AC30Normal.h"
+#include "amp/AC30/AC30PowerAmp.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "tables/AC30Tables.h"
+#include "tables/fitted/AC30StagesCurves.h"
 
 namespace {
 
@@ -155,6 +158,67 @@ TEST(AC30PowerAmp, CouplingAndOutputHighPassCorners) {
     EXPECT_EQ(AC30PowerAmp::kOversampling, 4);
     EXPECT_EQ(AC30PowerAmp::kCouplingHz, 20.0f);
     EXPECT_EQ(AC30PowerAmp::kOutputHighPassHz, 10.0f);
+}
+
+// The power amp, sample by sample from its parts: four times oversampled, each oversampled x
+// through branch A (curve A at x 1.1091748, cut network A at a 1.2022644, a 20 Hz lag at the
+// oversampled rate taken off, tube A at 1.0471286) and branch B (1.3182567, 1.2302687, the same lag
+// and tube gain), lags A then B; decimated, a 10 Hz high-pass, and -1 dB (0.8912509) on the way out.
+TEST(AC30PowerAmp, EachSampleRunsItsBranchesWithTheirGains) {
+    const float fs4 = 4.0f * kRate;
+    CurveStageSettings plain;
+    plain.gain = std::pow(10.0f, 0.05f);
+    CurveStageSettings tube = plain;
+    tube.attackCoef = 1.0f - std::exp(-1.0f / (0.00662f * fs4));
+    tube.releaseCoef = 1.0f - std::exp(-1.0f / (0.02647f * fs4));
+    tube.threshold = 9.66f;
+    tube.recoveryLevel = 9.66f;
+    const auto& i1 = tables::kAC30PhaseInverter1Curve;
+    const auto& i2 = tables::kAC30PhaseInverter2Curve;
+    const auto& t1 = tables::kAC30PowerTube1Curve;
+    const auto& t2 = tables::kAC30PowerTube2Curve;
+    CurveStage<CubicSpline<256, float>> curveA(plain, CubicSpline<256, float>(i1.rows, i1.scale, i1.lo, i1.hi), 4, kBlock);
+    CurveStage<CubicSpline<256, float>> curveB(plain, CubicSpline<256, float>(i2.rows, i2.scale, i2.lo, i2.hi), 4, kBlock);
+    CurveStage<CubicSpline<128, float>> tubeA(tube, CubicSpline<128, float>(t1.rows, t1.scale, t1.lo, t1.hi), 4, kBlock);
+    CurveStage<CubicSpline<128, float>> tubeB(tube, CubicSpline<128, float>(t2.rows, t2.scale, t2.lo, t2.hi), 4, kBlock);
+    AC30CutNetwork cutA(fs4);
+    AC30CutNetwork cutB(fs4);
+    cutA.setCut(0.3f, true);
+    cutB.setCut(0.3f, true);
+    OnePoleLag lagA(20.0f, fs4, 0.0f);
+    OnePoleLag lagB(20.0f, fs4, 0.0f);
+    OnePoleHpf highPass(10.0f, kRate, kBlock);
+    UpDownSampler sampler(kBlock, 4, 10);
+    std::vector<float> up(4 * kBlock), down(kBlock);
+
+    AC30PowerAmp power(kBlock, kRate);
+    power.setCut(0.3f, true);
+    const std::vector<float> in = noise(kBlock * 16, 11u);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                 in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        for (float& v : block) {
+            v *= 8.0f; // into the curves' bends
+        }
+        std::vector<float> expected = block;
+        sampler.getUpsampler().upsample(expected.data(), up.data(), kBlock, 4);
+        sampler.filterAround(up.data(), 4 * kBlock, [&](float* chunk, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                const float a = curveA.evaluate(chunk[i] * 1.1091748f);
+                const float b = curveB.evaluate(chunk[i] * 1.3182567f);
+                const float c = ampblocks::highPassSample(lagA, cutA.processSample(a * 1.2022644f));
+                const float d = ampblocks::highPassSample(lagB, cutB.processSample(b * 1.2302687f));
+                chunk[i] = tubeA.evaluateBiasShift(c * 1.0471286f) + tubeB.evaluateBiasShift(d * 1.0471286f);
+            }
+        });
+        sampler.getDownsampler().downsample(up.data(), down.data(), kBlock, 4);
+        highPass.processBlock(down.data(), down.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected[static_cast<std::size_t>(i)] = down[static_cast<std::size_t>(i)] * 0.8912509f;
+        }
+        power.process(block.data());
+        ASSERT_EQ(block, expected) << "block " << at / kBlock;
+    }
 }
 
 // Each channel is its preamp, the shared power amp and the output scale, in that order; the
