@@ -17,6 +17,8 @@
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "tables/AC30Tables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/AC30PreampCurves.h"
 #include "tables/fitted/AC30StagesCurves.h"
 
 namespace {
@@ -218,6 +220,49 @@ TEST(AC30PowerAmp, EachSampleRunsItsBranchesWithTheirGains) {
         }
         power.process(block.data());
         ASSERT_EQ(block, expected) << "block " << at / kBlock;
+    }
+}
+
+// The normal preamp, block by block from its steps: the one-pole low-pass, +2 dB (1.2589254), the
+// curve stage at five times the rate (the preamp's own oversampling), the lag's high-pass, the double-precision shelf, and the
+// volume's smoothed taper value times 0.431519076.
+TEST(AC30Normal, ThePreampRunsItsStepsInOrder) {
+    const auto& curve = tables::kAC30PreampStage1Curve;
+    CurveStage<CubicSpline<256, float>> stage(CurveStageSettings(),
+                                              CubicSpline<256, float>(curve.rows, curve.scale, curve.lo, curve.hi), 5,
+                                              kBlock);
+    OnePoleLpf lowPass(12000.0f, kRate);
+    OnePoleLag dcBlock(5.5f, kRate, 0.0f);
+    BqLowShelfDouble shelf(-2.2, 25.0, 0.707, kRate);
+    UpDownSampler sampler(kBlock, 5, 10);
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(tables::kAC30NormalVolumeTaper));
+    SmoothedValue volume(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    volume.setImmediate(taper.calc(0.5f));
+    volume.setTarget(taper.calc(0.8f), false);
+    std::vector<float> w(kBlock), up(5 * kBlock), expected(kBlock), out(kBlock);
+
+    AC30NormalPreamp preamp(kBlock, kRate);
+    preamp.setVolume(0.8f, false);
+    const std::vector<float> in = noise(kBlock * 16, 5u);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        const float* x = in.data() + at;
+        lowPass.processBlock(x, x + kBlock, w.data());
+        for (float& v : w) {
+            v *= 1.2589254f;
+        }
+        sampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
+        sampler.filterAround(up.data(), 5 * kBlock,
+                             [&](float* chunk, int samples) { stage.process(chunk, chunk + samples, chunk); });
+        sampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
+        dcBlock.processHighPass(w.data(), w.data() + kBlock, w.data());
+        shelf.process(w.data(), w.data() + kBlock, w.data());
+        const float g = volume.process() * 0.431519076f;
+        for (int i = 0; i < kBlock; ++i) {
+            expected[static_cast<std::size_t>(i)] = w[static_cast<std::size_t>(i)] * g;
+        }
+        preamp.process(x, out.data());
+        ASSERT_EQ(out, expected) << "block " << at / kBlock;
     }
 }
 
