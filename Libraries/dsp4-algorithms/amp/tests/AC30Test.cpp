@@ -223,6 +223,88 @@ TEST(AC30PowerAmp, EachSampleRunsItsBranchesWithTheirGains) {
     }
 }
 
+// The brilliant preamp, block by block from its steps: the input shelf at the shelf corner's next
+// value and the inter-stage low-pass at its cutoff's next value; the shelf, -2 dB (0.7943282),
+// four times up with its anti-imaging filter, a curve stage, +4 dB (1.5848932), the volume network,
+// the low-pass, the second curve stage, -2.1 dB (0.78523564), the tone network, the anti-aliasing
+// filter and down, the output shelf and the pad 0.46773615. The knobs glide from their start.
+TEST(AC30Brilliant, ThePreampRunsItsStepsInOrder) {
+    constexpr int kUp = 4 * kBlock;
+    const float blockRate = kRate / kBlock;
+    const auto taperOf = [](const std::vector<float>& points) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(points));
+        return t;
+    };
+    const TaperPiecewiseLinear shelfTaper = taperOf(tables::kAC30BrilliantShelfFreq);
+    const TaperPiecewiseLinear lpfTaper = taperOf(tables::kAC30BrilliantLpfFreq);
+    const TaperPiecewiseLinear volumeTaper = taperOf(tables::kAC30BrilliantVolumeTaper);
+    const TaperPiecewiseLinear trebleTaper = taperOf(tables::kAC30BrilliantTrebleTaper);
+    const TaperPiecewiseLinear bassTaper = taperOf(tables::kAC30BrilliantBassTaper);
+    const auto& c1 = tables::kAC30PreampStage1Curve;
+    const auto& c2 = tables::kAC30PreampStage2Curve;
+    CurveStage<CubicSpline<256, float>> first(CurveStageSettings(), CubicSpline<256, float>(c1.rows, c1.scale, c1.lo, c1.hi),
+                                              4, kBlock);
+    CurveStage<CubicSpline<256, float>> second(CurveStageSettings(),
+                                               CubicSpline<256, float>(c2.rows, c2.scale, c2.lo, c2.hi), 4, kBlock);
+    AC30VolumeNetwork volume(kUp, 4.0f * kRate, blockRate);
+    AC30ToneNetwork tone(kUp, 4.0f * kRate);
+    BqHighShelf inputShelf(-6.0f, 16000.0f, 1.6f, kRate);
+    OnePoleLpf lowPass(20000.0f, 4.0f * kRate);
+    BqHighShelf outputShelf(-3.0f, 11500.0f, 1.5f, kRate);
+    SmoothedValue shelfHz(16000.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    SmoothedValue lowPassHz(20000.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    UpDownSampler sampler(kBlock, 4, 10);
+    const auto knobs = [&](float v, float t, float b, bool immediate) {
+        const float vt = volumeTaper.calc(v);
+        volume.setControl(vt, immediate);
+        shelfHz.setTarget(shelfTaper.calc(vt), immediate);
+        const float tt = trebleTaper.calc(t);
+        tone.setTreble(tt, immediate);
+        lowPassHz.setTarget(lpfTaper.calc(tt), immediate);
+        tone.setBass(bassTaper.calc(b), immediate);
+    };
+    knobs(0.5f, 0.5f, 0.5f, true);
+    knobs(0.7f, 0.3f, 0.8f, false);
+    AC30BrilliantPreamp preamp(kBlock, kRate);
+    preamp.setVolume(0.7f, false);
+    preamp.setTreble(0.3f, false);
+    preamp.setBass(0.8f, false);
+
+    std::vector<float> w(kBlock), up(kUp), expected(kBlock), out(kBlock);
+    const auto scale = [](float* x, int n, float g) {
+        for (int i = 0; i < n; ++i) {
+            x[i] *= g;
+        }
+    };
+    const std::vector<float> in = noise(kBlock * 16, 9u);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        const float* x = in.data() + at;
+        inputShelf.setFreq(shelfHz.process());
+        lowPass.setFreqFast(lowPassHz.process());
+        inputShelf.process(x, x + kBlock, w.data());
+        scale(w.data(), kBlock, 0.7943282f);
+        sampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 4);
+        float* u = up.data();
+        sampler.getUpFilter()->process(u, u + kUp, u);
+        first.process(u, u + kUp, u);
+        scale(u, kUp, 1.5848932f);
+        volume.process(u);
+        lowPass.processBlock(u, u + kUp, u);
+        second.process(u, u + kUp, u);
+        scale(u, kUp, 0.78523564f);
+        tone.process(u);
+        sampler.getDownFilter()->process(u, u + kUp, u);
+        sampler.getDownsampler().downsample(u, w.data(), kBlock, 4);
+        outputShelf.process(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected[static_cast<std::size_t>(i)] = w[static_cast<std::size_t>(i)] * 0.46773615f;
+        }
+        preamp.process(x, out.data());
+        ASSERT_EQ(out, expected) << "block " << at / kBlock;
+    }
+}
+
 // The normal preamp, block by block from its steps: the one-pole low-pass, +2 dB (1.2589254), the
 // curve stage at five times the rate (the preamp's own oversampling), the lag's high-pass, the double-precision shelf, and the
 // volume's smoothed taper value times 0.431519076.
