@@ -11,6 +11,7 @@
 
 #include "amp/BE100/BE100.h"
 #include "tables/BE100Tables.h"
+#include "tables/fitted/BE100StagesCurves.h"
 
 namespace {
 
@@ -128,6 +129,48 @@ TEST(BE100PowerAmp, RunsAtThreeTimesTheRateAndEndsInATenHertzDcLag) {
     const double perSample = std::log(static_cast<double>(out[late]) / out[early]) / static_cast<double>(late - early);
     const double hz = -perSample * kRate / (2.0 * 3.14159265358979323846);
     EXPECT_NEAR(hz, 10.0, 0.05);
+}
+
+// The power amp, sample by sample from its steps: the presence tone, then three sub-steps on that
+// sample, each u = up-filter step minus 0.01 x the last tube sum, the sum of the two halves (each
+// splitter curve through its tube's bias shift) and a down-filter step; the third one's output less
+// the 10 Hz lag. Driven into the curves and with the presence gliding, bit for bit.
+TEST(BE100PowerAmp, EachSampleRunsItsThreeSubStepsWithTheFeedback) {
+    const auto curve = [](const auto& c) { return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi); };
+    CurveStage<PiecewiseCubic> half1(CurveStageSettings(), curve(tables::kBE100Drive1Curve), 3, kBlock);
+    CurveStage<PiecewiseCubic> half2(CurveStageSettings(), curve(tables::kBE100Drive2Curve), 3, kBlock);
+    const CurveStageSettings shift(39.809544f, 0.002f, 0.035f, 0.0f, kRate, 0, 0);
+    BiasShiftShaper tube1(curve(tables::kBE100Output1Curve), shift.threshold, shift.attackCoef, shift.releaseCoef);
+    BiasShiftShaper tube2(curve(tables::kBE100Output2Curve), shift.threshold, shift.attackCoef, shift.releaseCoef);
+    UpDownSampler::UpSampleFilter36 upFilter;
+    UpDownSampler::UpSampleFilter36 downFilter;
+    OneDli presence(tables::kBE100PresenceTable, kBlock, kRate);
+    presence.calc(0.0f, kRate);
+    presence.snapGains();
+    presence.calc(0.7f, kRate);
+    OnePoleLag lag(10.0f, kRate, 0.0f);
+
+    BE100PowerAmp power(kBlock, kRate);
+    power.setPresence(0.7f);
+    const std::vector<float> in = noise(kBlock * 16, 13u);
+    float sum = 0.0f;
+    std::vector<float> block(kBlock), expected(kBlock);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = 6.0f * in[at + static_cast<std::size_t>(i)];
+            block[static_cast<std::size_t>(i)] = x;
+            const float a = presence.process(x);
+            float y = 0.0f;
+            for (int k = 0; k < 3; ++k) {
+                const float u = upFilter.process(a) - 0.01f * sum;
+                sum = tube1.processSample(half1.evaluate(u)) + tube2.processSample(half2.evaluate(u));
+                y = downFilter.process(sum);
+            }
+            lag.processHighPass(&y, &y + 1, &expected[static_cast<std::size_t>(i)]);
+        }
+        power.process(block.data(), block.data() + kBlock, block.data());
+        ASSERT_EQ(block, expected) << "block " << at / kBlock;
+    }
 }
 
 // The Voice switch reads the low byte of its int alone.
