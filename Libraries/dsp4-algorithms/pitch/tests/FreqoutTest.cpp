@@ -40,6 +40,29 @@ TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
     EXPECT_NEAR(FftWindow("hanning", 5, 1.0f).getCoefficients()[4], 7.7e-15f, 5e-17f);
 }
 
+// A 2048-point frame as built: 1/N as the float of its double, both flags clear, the window's
+// coefficients copied, the peak finder with nothing found (its bins and threshold are held by the
+// peak search below), and the peak lists, magnitudes, frame and spectra all zero.
+TEST(FrequencyDomainDataClass, AFrameAsBuilt) {
+    const FrequencyDomainDataClass frame(2048, kRate);
+    EXPECT_EQ(frame.fftSize, 2048);
+    EXPECT_EQ(frame.sampleRate, kRate);
+    EXPECT_EQ(frame.inverseSize, static_cast<float>(1.0 / 2048.0));
+    EXPECT_FALSE(frame.computing);
+    EXPECT_FALSE(frame.spectrumReady);
+    EXPECT_EQ(frame.windowCoefficients, FftWindow("hanning", 2048, 1.0f).getCoefficients());
+    EXPECT_EQ(frame.window.getGain(), 1.0f);
+    EXPECT_EQ(frame.peakFinder.getFound(), 0);
+    EXPECT_EQ(frame.peakBins, std::vector<std::int32_t>(1024, 0));
+    EXPECT_EQ(frame.peakMagnitudes, std::vector<float>(1024, 0.0f));
+    EXPECT_EQ(frame.magnitudes, std::vector<float>(1024, 0.0f));
+    for (int i = 0; i < 2048; ++i) {
+        ASSERT_EQ(frame.timeFrame[static_cast<std::size_t>(i)], 0.0f) << i;
+        ASSERT_EQ(frame.spectrum[static_cast<std::size_t>(i)], 0.0f) << i;
+        ASSERT_EQ(frame.previousSpectrum[static_cast<std::size_t>(i)], 0.0f) << i;
+    }
+}
+
 TEST(FrequencyDomainDataClass, TheTransformTakesMultiplesOf32WithFactors2To5) {
     struct Case {
         int length;
