@@ -12,9 +12,14 @@
 
 #include "amp/AC30/AC30Brilliant.h"
 #include "amp/AC30/AC30Normal.h"
+#include "amp/AC30/AC30PowerAmp.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "tables/AC30Tables.h"
+#include "tables/EndpointList.h"
+#include "tables/fitted/AC30PreampCurves.h"
+#include "tables/fitted/AC30StagesCurves.h"
 
 namespace {
 
@@ -155,6 +160,192 @@ TEST(AC30PowerAmp, CouplingAndOutputHighPassCorners) {
     EXPECT_EQ(AC30PowerAmp::kOversampling, 4);
     EXPECT_EQ(AC30PowerAmp::kCouplingHz, 20.0f);
     EXPECT_EQ(AC30PowerAmp::kOutputHighPassHz, 10.0f);
+}
+
+// The power amp, sample by sample from its parts: four times oversampled, each oversampled x
+// through branch A (curve A at x 1.1091748, cut network A at a 1.2022644, a 20 Hz lag at the
+// oversampled rate taken off, tube A at 1.0471286) and branch B (1.3182567, 1.2302687, the same lag
+// and tube gain), lags A then B; decimated, a 10 Hz high-pass, and -1 dB (0.8912509) on the way out.
+TEST(AC30PowerAmp, EachSampleRunsItsBranchesWithTheirGains) {
+    const float fs4 = 4.0f * kRate;
+    CurveStageSettings plain;
+    plain.gain = std::pow(10.0f, 0.05f);
+    CurveStageSettings tube = plain;
+    tube.attackCoef = 1.0f - std::exp(-1.0f / (0.00662f * fs4));
+    tube.releaseCoef = 1.0f - std::exp(-1.0f / (0.02647f * fs4));
+    tube.threshold = 9.66f;
+    tube.recoveryLevel = 9.66f;
+    const auto& i1 = tables::kAC30PhaseInverter1Curve;
+    const auto& i2 = tables::kAC30PhaseInverter2Curve;
+    const auto& t1 = tables::kAC30PowerTube1Curve;
+    const auto& t2 = tables::kAC30PowerTube2Curve;
+    CurveStage<CubicSpline<256, float>> curveA(plain, CubicSpline<256, float>(i1.rows, i1.scale, i1.lo, i1.hi), 4, kBlock);
+    CurveStage<CubicSpline<256, float>> curveB(plain, CubicSpline<256, float>(i2.rows, i2.scale, i2.lo, i2.hi), 4, kBlock);
+    CurveStage<CubicSpline<128, float>> tubeA(tube, CubicSpline<128, float>(t1.rows, t1.scale, t1.lo, t1.hi), 4, kBlock);
+    CurveStage<CubicSpline<128, float>> tubeB(tube, CubicSpline<128, float>(t2.rows, t2.scale, t2.lo, t2.hi), 4, kBlock);
+    AC30CutNetwork cutA(fs4);
+    AC30CutNetwork cutB(fs4);
+    cutA.setCut(0.3f, true);
+    cutB.setCut(0.3f, true);
+    OnePoleLag lagA(20.0f, fs4, 0.0f);
+    OnePoleLag lagB(20.0f, fs4, 0.0f);
+    OnePoleHpf highPass(10.0f, kRate, kBlock);
+    UpDownSampler sampler(kBlock, 4, 10);
+    std::vector<float> up(4 * kBlock), down(kBlock);
+
+    AC30PowerAmp power(kBlock, kRate);
+    power.setCut(0.3f, true);
+    const std::vector<float> in = noise(kBlock * 16, 11u);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                 in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        for (float& v : block) {
+            v *= 8.0f; // into the curves' bends
+        }
+        std::vector<float> expected = block;
+        sampler.getUpsampler().upsample(expected.data(), up.data(), kBlock, 4);
+        sampler.filterAround(up.data(), 4 * kBlock, [&](float* chunk, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                const float a = curveA.evaluate(chunk[i] * 1.1091748f);
+                const float b = curveB.evaluate(chunk[i] * 1.3182567f);
+                const float c = ampblocks::highPassSample(lagA, cutA.processSample(a * 1.2022644f));
+                const float d = ampblocks::highPassSample(lagB, cutB.processSample(b * 1.2302687f));
+                chunk[i] = tubeA.evaluateBiasShift(c * 1.0471286f) + tubeB.evaluateBiasShift(d * 1.0471286f);
+            }
+        });
+        sampler.getDownsampler().downsample(up.data(), down.data(), kBlock, 4);
+        highPass.processBlock(down.data(), down.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected[static_cast<std::size_t>(i)] = down[static_cast<std::size_t>(i)] * 0.8912509f;
+        }
+        power.process(block.data());
+        ASSERT_EQ(block, expected) << "block " << at / kBlock;
+    }
+}
+
+// The brilliant preamp, block by block from its steps: the input shelf at the shelf corner's next
+// value and the inter-stage low-pass at its cutoff's next value; the shelf, -2 dB (0.7943282),
+// four times up with its anti-imaging filter, a curve stage, +4 dB (1.5848932), the volume network,
+// the low-pass, the second curve stage, -2.1 dB (0.78523564), the tone network, the anti-aliasing
+// filter and down, the output shelf and the pad 0.46773615. The knobs glide from their start.
+TEST(AC30Brilliant, ThePreampRunsItsStepsInOrder) {
+    constexpr int kUp = 4 * kBlock;
+    const float blockRate = kRate / kBlock;
+    const auto taperOf = [](const std::vector<float>& points) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(points));
+        return t;
+    };
+    const TaperPiecewiseLinear shelfTaper = taperOf(tables::kAC30BrilliantShelfFreq);
+    const TaperPiecewiseLinear lpfTaper = taperOf(tables::kAC30BrilliantLpfFreq);
+    const TaperPiecewiseLinear volumeTaper = taperOf(tables::kAC30BrilliantVolumeTaper);
+    const TaperPiecewiseLinear trebleTaper = taperOf(tables::kAC30BrilliantTrebleTaper);
+    const TaperPiecewiseLinear bassTaper = taperOf(tables::kAC30BrilliantBassTaper);
+    const auto& c1 = tables::kAC30PreampStage1Curve;
+    const auto& c2 = tables::kAC30PreampStage2Curve;
+    CurveStage<CubicSpline<256, float>> first(CurveStageSettings(), CubicSpline<256, float>(c1.rows, c1.scale, c1.lo, c1.hi),
+                                              4, kBlock);
+    CurveStage<CubicSpline<256, float>> second(CurveStageSettings(),
+                                               CubicSpline<256, float>(c2.rows, c2.scale, c2.lo, c2.hi), 4, kBlock);
+    AC30VolumeNetwork volume(kUp, 4.0f * kRate, blockRate);
+    AC30ToneNetwork tone(kUp, 4.0f * kRate);
+    BqHighShelf inputShelf(-6.0f, 16000.0f, 1.6f, kRate);
+    OnePoleLpf lowPass(20000.0f, 4.0f * kRate);
+    BqHighShelf outputShelf(-3.0f, 11500.0f, 1.5f, kRate);
+    SmoothedValue shelfHz(16000.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    SmoothedValue lowPassHz(20000.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    UpDownSampler sampler(kBlock, 4, 10);
+    const auto knobs = [&](float v, float t, float b, bool immediate) {
+        const float vt = volumeTaper.calc(v);
+        volume.setControl(vt, immediate);
+        shelfHz.setTarget(shelfTaper.calc(vt), immediate);
+        const float tt = trebleTaper.calc(t);
+        tone.setTreble(tt, immediate);
+        lowPassHz.setTarget(lpfTaper.calc(tt), immediate);
+        tone.setBass(bassTaper.calc(b), immediate);
+    };
+    knobs(0.5f, 0.5f, 0.5f, true);
+    knobs(0.7f, 0.3f, 0.8f, false);
+    AC30BrilliantPreamp preamp(kBlock, kRate);
+    preamp.setVolume(0.7f, false);
+    preamp.setTreble(0.3f, false);
+    preamp.setBass(0.8f, false);
+
+    std::vector<float> w(kBlock), up(kUp), expected(kBlock), out(kBlock);
+    const auto scale = [](float* x, int n, float g) {
+        for (int i = 0; i < n; ++i) {
+            x[i] *= g;
+        }
+    };
+    const std::vector<float> in = noise(kBlock * 16, 9u);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        const float* x = in.data() + at;
+        inputShelf.setFreq(shelfHz.process());
+        lowPass.setFreqFast(lowPassHz.process());
+        inputShelf.process(x, x + kBlock, w.data());
+        scale(w.data(), kBlock, 0.7943282f);
+        sampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 4);
+        float* u = up.data();
+        sampler.getUpFilter()->process(u, u + kUp, u);
+        first.process(u, u + kUp, u);
+        scale(u, kUp, 1.5848932f);
+        volume.process(u);
+        lowPass.processBlock(u, u + kUp, u);
+        second.process(u, u + kUp, u);
+        scale(u, kUp, 0.78523564f);
+        tone.process(u);
+        sampler.getDownFilter()->process(u, u + kUp, u);
+        sampler.getDownsampler().downsample(u, w.data(), kBlock, 4);
+        outputShelf.process(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected[static_cast<std::size_t>(i)] = w[static_cast<std::size_t>(i)] * 0.46773615f;
+        }
+        preamp.process(x, out.data());
+        ASSERT_EQ(out, expected) << "block " << at / kBlock;
+    }
+}
+
+// The normal preamp, block by block from its steps: the one-pole low-pass, +2 dB (1.2589254), the
+// curve stage at five times the rate (the preamp's own oversampling), the lag's high-pass, the double-precision shelf, and the
+// volume's smoothed taper value times 0.431519076.
+TEST(AC30Normal, ThePreampRunsItsStepsInOrder) {
+    const auto& curve = tables::kAC30PreampStage1Curve;
+    CurveStage<CubicSpline<256, float>> stage(CurveStageSettings(),
+                                              CubicSpline<256, float>(curve.rows, curve.scale, curve.lo, curve.hi), 5,
+                                              kBlock);
+    OnePoleLpf lowPass(12000.0f, kRate);
+    OnePoleLag dcBlock(5.5f, kRate, 0.0f);
+    BqLowShelfDouble shelf(-2.2, 25.0, 0.707, kRate);
+    UpDownSampler sampler(kBlock, 5, 10);
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(tables::kAC30NormalVolumeTaper));
+    SmoothedValue volume(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    volume.setImmediate(taper.calc(0.5f));
+    volume.setTarget(taper.calc(0.8f), false);
+    std::vector<float> w(kBlock), up(5 * kBlock), expected(kBlock), out(kBlock);
+
+    AC30NormalPreamp preamp(kBlock, kRate);
+    preamp.setVolume(0.8f, false);
+    const std::vector<float> in = noise(kBlock * 16, 5u);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        const float* x = in.data() + at;
+        lowPass.processBlock(x, x + kBlock, w.data());
+        for (float& v : w) {
+            v *= 1.2589254f;
+        }
+        sampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
+        sampler.filterAround(up.data(), 5 * kBlock,
+                             [&](float* chunk, int samples) { stage.process(chunk, chunk + samples, chunk); });
+        sampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
+        dcBlock.processHighPass(w.data(), w.data() + kBlock, w.data());
+        shelf.process(w.data(), w.data() + kBlock, w.data());
+        const float g = volume.process() * 0.431519076f;
+        for (int i = 0; i < kBlock; ++i) {
+            expected[static_cast<std::size_t>(i)] = w[static_cast<std::size_t>(i)] * g;
+        }
+        preamp.process(x, out.data());
+        ASSERT_EQ(out, expected) << "block " << at / kBlock;
+    }
 }
 
 // Each channel is its preamp, the shared power amp and the output scale, in that order; the

@@ -52,8 +52,13 @@ TEST(Ampeg66B15, InputJackAndKnobLimits) {
         adjust(amp);
         return amptest::playStereo(amp, in, kBlock);
     };
-    EXPECT_EQ(run([](Ampeg66B15& a) { a.setInputJack("keyboard"); }),
-              run([](Ampeg66B15& a) { a.setInputJack("bass"); }));
+    // Any text but "guitar" and "bass", compared exactly (case counts, an empty one too), is the
+    // bass position.
+    for (const char* unknown : {"keyboard", "Guitar", "", "guitar "}) {
+        EXPECT_EQ(run([unknown](Ampeg66B15& a) { a.setInputJack(unknown); }),
+                  run([](Ampeg66B15& a) { a.setInputJack("bass"); }))
+            << "'" << unknown << "'";
+    }
     EXPECT_NE(run([](Ampeg66B15& a) { a.setInputJack("guitar"); }), run([](Ampeg66B15& a) { a.setInputJack("bass"); }));
     // The KV amp's jack alike: an unknown text ("Guitar", case counts) is the bass position.
     const auto runKv = [&](const char* jack) {
@@ -62,7 +67,9 @@ TEST(Ampeg66B15, InputJackAndKnobLimits) {
         amp.setInputJack(jack);
         return amptest::playStereo(amp, in, kBlock);
     };
-    EXPECT_EQ(runKv("Guitar"), runKv("bass"));
+    for (const char* unknown : {"Guitar", "", "keyboard"}) {
+        EXPECT_EQ(runKv(unknown), runKv("bass")) << "'" << unknown << "'";
+    }
     EXPECT_NE(runKv("guitar"), runKv("bass"));
     EXPECT_EQ(run([](Ampeg66B15& a) { a.setMid(2.0f, true); }), run([](Ampeg66B15& a) { a.setMid(1.0f, true); }));
     EXPECT_NE(run([](Ampeg66B15& a) { a.setMid(0.0f, true); }), run([](Ampeg66B15& a) { a.setMid(1.0f, true); }));

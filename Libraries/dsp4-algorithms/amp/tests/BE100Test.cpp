@@ -11,6 +11,7 @@
 
 #include "amp/BE100/BE100.h"
 #include "tables/BE100Tables.h"
+#include "tables/fitted/BE100StagesCurves.h"
 
 namespace {
 
@@ -128,6 +129,150 @@ TEST(BE100PowerAmp, RunsAtThreeTimesTheRateAndEndsInATenHertzDcLag) {
     const double perSample = std::log(static_cast<double>(out[late]) / out[early]) / static_cast<double>(late - early);
     const double hz = -perSample * kRate / (2.0 * 3.14159265358979323846);
     EXPECT_NEAR(hz, 10.0, 0.05);
+}
+
+// The preamp, block by block from its steps at three times the rate: up; the first stage into the
+// branch, the first anti-aliasing filter on the main path, the branch's 40 Hz high-pass and
+// 10^-1.09615; the HBE mix; the second stage and filter; the 10 Hz bell into the branch and the
+// 480 Hz high-pass on the main path; the Fat mix; the 9 kHz shelf, C45, the first 20 Hz coupling,
+// the third stage and filter; the 57 Hz high-pass, the gain, the 1 kHz shelf; the fifth stage into
+// the branch and the fourth in place; the Sat mix (1.7783 x the fifth); the fourth filter, the second
+// coupling, Voice, and down. Every switch is thrown while it plays and the gain glides.
+TEST(BE100Preamp, EachBlockRunsItsStepsInOrder) {
+    constexpr int kUp = 3 * kBlock;
+    const float fs3 = 3.0f * kRate;
+    const auto curve = [](const auto& c) {
+        return CurveStage<PiecewiseCubic>(CurveStageSettings(), PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi),
+                                          3, kBlock);
+    };
+    CurveStage<PiecewiseCubic> stages[5] = {curve(tables::kBE100PreampStage1Curve), curve(tables::kBE100PreampStage2Curve),
+                                            curve(tables::kBE100PreampStage3Curve), curve(tables::kBE100PreampStage4Curve),
+                                            curve(tables::kBE100PreampStage5Curve)};
+    UpDownSampler::UpSampleFilter36 antiAlias[4];
+    SVHpf branchHighPass(0.0f, 40.0f, 0.3f, fs3);
+    OnePoleLag fatHighPass(480.0f, fs3, 0.0f);
+    SVHighShelf highShelf(-3.0f, 9000.0f, 0.5f, fs3);
+    SVBell fatBell(-10.0f, 10.0f, 0.1f, fs3);
+    BE100C45Switch c45(kUp, fs3);
+    OnePoleLag coupling1(20.0f, fs3, 0.0f);
+    SVHpf stageHighPass(0.0f, 57.0f, 0.27f, fs3);
+    SmoothedValue gain(0.0f, TimeConstantSec{0.02f}, fs3);
+    SVLowShelf lowShelf(-6.0f, 1000.0f, 0.5f, fs3);
+    OnePoleLag coupling2(20.0f, fs3, 0.0f);
+    BE100VoiceSwitch voice(kUp, fs3);
+    SmoothedPair hbe(1.0f, 0.0f, 0.02f, fs3), fat(1.0f, 0.0f, 0.02f, fs3), sat(0.0f, 1.0f, 0.02f, fs3);
+    hbe.setImmediate(1.0f, 0.0f);
+    fat.setImmediate(1.0f, 0.0f);
+    sat.setImmediate(0.0f, 1.0f);
+    const float hbeGain = static_cast<float>(std::pow(10.0, -1.09615));
+
+    BE100Preamp preamp(kBlock, kRate);
+    preamp.setGain(0.7f, false);
+    gain.setTarget(0.7f);
+    std::vector<float> a(kUp), b(kUp), expected(kBlock), out(kBlock);
+    const auto mix = [](SmoothedPair& pair, const float* first, const float* second, float* to, int n) {
+        for (int i = 0; i < n; ++i) {
+            pair.advance();
+            to[i] = pair.getA() * first[i] + pair.getB() * second[i];
+        }
+    };
+    const std::vector<float> in = noise(kBlock * 48, 17u);
+    for (int block = 0; block < 48; ++block) {
+        const bool on = block % 16 >= 8;
+        const int which = block / 16; // each third of the run throws another set of switches
+        if (block % 8 == 0) {
+            preamp.setHBE(on && which == 0);
+            hbe.setTargets(on && which == 0 ? 0.0f : 1.0f, on && which == 0 ? 1.0f : 0.0f);
+            preamp.setFat(on && which != 0);
+            fat.setTargets(on && which != 0 ? 0.0f : 1.0f, on && which != 0 ? 1.0f : 0.0f);
+            preamp.setSat(on && which != 1);
+            sat.setTargets(on && which != 1 ? 1.7783f : 0.0f, on && which != 1 ? 0.0f : 1.0f);
+            preamp.setC45(on);
+            c45.setEnabled(on);
+            preamp.setVoice(on && which == 2);
+            voice.setEnabled(on && which == 2);
+        }
+        const float* x = in.data() + block * kBlock;
+        float* m = a.data();
+        float* br = b.data();
+        Upsampler().upsample(x, m, kBlock, 3);
+        stages[0].processWithEnds(m, m + kUp, br);
+        antiAlias[0].process(m, m + kUp, m);
+        branchHighPass.processInPlace(br, kUp);
+        for (float& v : b) {
+            v *= hbeGain;
+        }
+        mix(hbe, m, br, m, kUp);
+        stages[1].processWithEnds(m, m + kUp, m);
+        antiAlias[1].process(m, m + kUp, m);
+        fatBell.process(m, m + kUp, br);
+        fatHighPass.processHighPass(m, m + kUp, m);
+        mix(fat, m, br, m, kUp);
+        highShelf.processInPlace(m, kUp);
+        c45.process(m);
+        coupling1.processHighPass(m, m + kUp, m);
+        stages[2].processWithEnds(m, m + kUp, m);
+        antiAlias[2].process(m, m + kUp, m);
+        stageHighPass.processInPlace(m, kUp);
+        for (float& v : a) {
+            v *= gain.process();
+        }
+        lowShelf.processInPlace(m, kUp);
+        stages[4].processWithEnds(m, m + kUp, br);
+        stages[3].processWithEnds(m, m + kUp, m);
+        mix(sat, br, m, m, kUp);
+        antiAlias[3].process(m, m + kUp, m);
+        coupling2.processHighPass(m, m + kUp, m);
+        voice.process(m);
+        Downsampler().downsample(m, expected.data(), kBlock, 3);
+        preamp.process(x, x + kBlock, out.data());
+        ASSERT_EQ(out, expected) << "block " << block;
+        if (block > 0) {
+            ASSERT_NE(out, std::vector<float>(kBlock, 0.0f)) << "block " << block;
+        }
+    }
+}
+
+// The power amp, sample by sample from its steps: the presence tone, then three sub-steps on that
+// sample, each u = up-filter step minus 0.01 x the last tube sum, the sum of the two halves (each
+// splitter curve through its tube's bias shift) and a down-filter step; the third one's output less
+// the 10 Hz lag. Driven into the curves and with the presence gliding, bit for bit.
+TEST(BE100PowerAmp, EachSampleRunsItsThreeSubStepsWithTheFeedback) {
+    const auto curve = [](const auto& c) { return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi); };
+    CurveStage<PiecewiseCubic> half1(CurveStageSettings(), curve(tables::kBE100Drive1Curve), 3, kBlock);
+    CurveStage<PiecewiseCubic> half2(CurveStageSettings(), curve(tables::kBE100Drive2Curve), 3, kBlock);
+    const CurveStageSettings shift(39.809544f, 0.002f, 0.035f, 0.0f, kRate, 0, 0);
+    BiasShiftShaper tube1(curve(tables::kBE100Output1Curve), shift.threshold, shift.attackCoef, shift.releaseCoef);
+    BiasShiftShaper tube2(curve(tables::kBE100Output2Curve), shift.threshold, shift.attackCoef, shift.releaseCoef);
+    UpDownSampler::UpSampleFilter36 upFilter;
+    UpDownSampler::UpSampleFilter36 downFilter;
+    OneDli presence(tables::kBE100PresenceTable, kBlock, kRate);
+    presence.calc(0.0f, kRate);
+    presence.snapGains();
+    presence.calc(0.7f, kRate);
+    OnePoleLag lag(10.0f, kRate, 0.0f);
+
+    BE100PowerAmp power(kBlock, kRate);
+    power.setPresence(0.7f);
+    const std::vector<float> in = noise(kBlock * 16, 13u);
+    float sum = 0.0f;
+    std::vector<float> block(kBlock), expected(kBlock);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = 6.0f * in[at + static_cast<std::size_t>(i)];
+            block[static_cast<std::size_t>(i)] = x;
+            const float a = presence.process(x);
+            float y = 0.0f;
+            for (int k = 0; k < 3; ++k) {
+                const float u = upFilter.process(a) - 0.01f * sum;
+                sum = tube1.processSample(half1.evaluate(u)) + tube2.processSample(half2.evaluate(u));
+                y = downFilter.process(sum);
+            }
+            lag.processHighPass(&y, &y + 1, &expected[static_cast<std::size_t>(i)]);
+        }
+        power.process(block.data(), block.data() + kBlock, block.data());
+        ASSERT_EQ(block, expected) << "block " << at / kBlock;
+    }
 }
 
 // The Voice switch reads the low byte of its int alone.

@@ -338,6 +338,30 @@ TEST(PhaserP90, ItsCoreSoundsAsOneBuiltFromTheListedRecords) {
     }
 }
 
+// The rate-per-sample process sets each sample's rate before that sample and keeps it as the
+// rate: a sweep of rates plays as a core given each rate with setRate one sample at a time.
+TEST(PhaserP90, TheRatePerSampleProcessSetsEachRateBeforeItsSample) {
+    Phaser4StageCore swept(kRate, kListedP90Config), stepped(kRate, kListedP90Config);
+    for (Phaser4StageCore* core : {&swept, &stepped}) {
+        core->setDepth(0.2f);
+    }
+    std::vector<float> in(64), rates(64), a(64), b(64);
+    for (int block = 0; block < 200; ++block) {
+        for (int i = 0; i < 64; ++i) {
+            const float n = static_cast<float>(block * 64 + i);
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.043f * n);
+            rates[static_cast<std::size_t>(i)] = 0.1f + 9.9f * (0.5f + 0.5f * std::sin(0.0007f * n));
+        }
+        swept.processWithRate(in.data(), a.data(), rates.data(), 64);
+        for (int i = 0; i < 64; ++i) {
+            stepped.setRate(rates[static_cast<std::size_t>(i)]);
+            stepped.process(&in[static_cast<std::size_t>(i)], &b[static_cast<std::size_t>(i)], 1);
+        }
+        ASSERT_EQ(a, b) << block;
+        ASSERT_EQ(swept.getRate(), rates[63]) << block;
+    }
+}
+
 // The core's reset restarts the oscillator at its start phases at the configured rate, clears the
 // feedback sample and the stages' states and keeps the depth: a used core reset plays as a fresh one.
 TEST(PhaserP90, TheCoresResetPlaysAsAFreshCoreAtItsRate) {

@@ -95,6 +95,30 @@ TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
     }
 }
 
+// A voice as built stands at the centre (pan 0.5) at level 1, and glides with a 0.01 s time
+// constant: the steps towards a new level shrink by the pole of 0.01 s a sample.
+TEST(StepTremoloVoice, AVoiceAsBuiltStandsCentredAtLevelOneAndGlidesOverTenMilliseconds) {
+    StepTremoloVoice voice(kRate);
+    float l = 1.0f;
+    float r = 1.0f;
+    voice.processSample(0.0f, 0.0f, &l, &r);
+    const float theta = 0.5f * 1.5707964f;
+    const float c = 1.0f - theta * 0.63661975f;
+    const float sp = theta * 1.2732395f - theta * theta * 0.40528473f;
+    EXPECT_EQ(l, c + 0.54641336f * c * (1.0f - c * c));
+    EXPECT_EQ(r, sp * (0.77633023f + 0.2230851f * sp));
+    voice.setLevel(0.5f);
+    std::vector<double> out;
+    for (int i = 0; i < 400; ++i) {
+        l = 1.0f;
+        r = 1.0f;
+        voice.processSample(0.0f, 0.0f, &l, &r);
+        out.push_back(l);
+    }
+    const double pole = (out[201] - out[200]) / (out[101] - out[100]);
+    EXPECT_NEAR(-100.0 / (static_cast<double>(kRate) * std::log(pole)), 0.01, 5e-4);
+}
+
 // A fresh tremolo against its parts built from its starting figures, sample for sample: steps of
 // int(0.25 fs) samples (each spans one more), each step's pan drawn as 0.25 + 0.5 u (stereo 0.5 at
 // full depth) from the xorshift (13, 17, 5) words of the seed 0x12345678, u = word x 2^-32, three

@@ -201,6 +201,63 @@ TEST(TrisoletNetworks, EachNetworkIsItsPrototypeAndResetStartsAfresh) {
           {48000.0L, 9697.06032L, 9.81418464L, 0.0002120646L}, "band-pass 3");
 }
 
+// The fixed networks' digital coefficients, read through a probe of each class, against their
+// prototypes' figures multiplied out at K = 88200 (2 x 44100, exactly): to 1e-13 of each, so that
+// every printed digit of the prototypes counts (the outputs above, in float, cannot show a change
+// in the last digit of 7953.43823 or 0.17566851602).
+template <typename Network> struct SecondOrderProbe : Network {
+    SecondOrderProbe() : Network(64, 44100.0f) {}
+    std::vector<double> coefficients() const { return {this->b0, this->b1, this->b2, this->a0, this->a1, this->a2}; }
+    double kValue() const { return this->k; }
+};
+
+template <typename Network> struct ThirdOrderProbe : Network {
+    ThirdOrderProbe() : Network(64, 44100.0f) {}
+    std::vector<double> coefficients() const {
+        return {this->b0, this->b1, this->b2, this->b3, this->a0, this->a1, this->a2, this->a3};
+    }
+    double kValue() const { return this->k; }
+};
+
+TEST(TrisoletNetworks, TheCoefficientsAreThePrototypesAtK88200) {
+    constexpr double K = 88200.0;
+    const auto second = [K](double c0, double c1, double c2) {
+        return std::vector<double>{c0 + c1 * K + c2 * K * K, 2.0 * c0 - 2.0 * c2 * K * K, c0 - c1 * K + c2 * K * K};
+    };
+    const auto third = [K](double c0, double c1, double c2, double c3) {
+        const double k2 = K * K, k3 = K * K * K;
+        return std::vector<double>{c0 + c1 * K + c2 * k2 + c3 * k3, 3.0 * c0 + c1 * K - c2 * k2 - 3.0 * c3 * k3,
+                                   3.0 * c0 - c1 * K - c2 * k2 + 3.0 * c3 * k3, c0 - c1 * K + c2 * k2 - c3 * k3};
+    };
+    const auto joined = [](std::vector<double> b, const std::vector<double>& a) {
+        b.insert(b.end(), a.begin(), a.end());
+        return b;
+    };
+    const auto expectClose = [](const std::vector<double>& got, const std::vector<double>& want, const char* name) {
+        ASSERT_EQ(got.size(), want.size()) << name;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], want[i], 1e-13 * std::fabs(want[i])) << name << " coefficient " << i;
+        }
+    };
+    const SecondOrderProbe<TrisoletAllpassA> allpassA;
+    const SecondOrderProbe<TrisoletAllpassB> allpassB;
+    const SecondOrderProbe<TrisoletBandPass2> bandPass2;
+    const ThirdOrderProbe<TrisoletBandPass3> bandPass3;
+    const SecondOrderProbe<TrisoletIntensityFilter> intensity;
+    for (const double k : {allpassA.kValue(), allpassB.kValue(), bandPass2.kValue(), bandPass3.kValue(),
+                           intensity.kValue()}) {
+        EXPECT_EQ(k, 88200.0);
+    }
+    expectClose(allpassA.coefficients(),
+                joined(second(47000.0, -7951.36177, 0.0), second(47000.0, 7953.43823, 0.17566851602)), "all-pass A");
+    expectClose(allpassB.coefficients(),
+                joined(second(47000.0, -484.94177, 0.0), second(47000.0, 487.01823, 0.0107352982)), "all-pass B");
+    expectClose(bandPass2.coefficients(), joined(second(0.0, 0.1, 0.0), second(1.0, 0.2022, 0.00022)), "band-pass 2");
+    expectClose(bandPass3.coefficients(),
+                joined(third(0.0, -4700.0, 0.0, 0.0), third(48000.0, 9697.06032, 9.81418464, 0.0002120646)),
+                "band-pass 3");
+}
+
 // Full intensity: d = "t30r"(1) = 1 at once, so the first block is the prototype 100000 /
 // (127000 + 6806.9 s + 27.918 s^2).
 TEST(TrisoletNetworks, FullIntensityIsItsPrototypeFromTheFirstBlock) {

@@ -40,6 +40,29 @@ TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
     EXPECT_NEAR(FftWindow("hanning", 5, 1.0f).getCoefficients()[4], 7.7e-15f, 5e-17f);
 }
 
+// A 2048-point frame as built: 1/N as the float of its double, both flags clear, the window's
+// coefficients copied, the peak finder with nothing found (its bins and threshold are held by the
+// peak search below), and the peak lists, magnitudes, frame and spectra all zero.
+TEST(FrequencyDomainDataClass, AFrameAsBuilt) {
+    const FrequencyDomainDataClass frame(2048, kRate);
+    EXPECT_EQ(frame.fftSize, 2048);
+    EXPECT_EQ(frame.sampleRate, kRate);
+    EXPECT_EQ(frame.inverseSize, static_cast<float>(1.0 / 2048.0));
+    EXPECT_FALSE(frame.computing);
+    EXPECT_FALSE(frame.spectrumReady);
+    EXPECT_EQ(frame.windowCoefficients, FftWindow("hanning", 2048, 1.0f).getCoefficients());
+    EXPECT_EQ(frame.window.getGain(), 1.0f);
+    EXPECT_EQ(frame.peakFinder.getFound(), 0);
+    EXPECT_EQ(frame.peakBins, std::vector<std::int32_t>(1024, 0));
+    EXPECT_EQ(frame.peakMagnitudes, std::vector<float>(1024, 0.0f));
+    EXPECT_EQ(frame.magnitudes, std::vector<float>(1024, 0.0f));
+    for (int i = 0; i < 2048; ++i) {
+        ASSERT_EQ(frame.timeFrame[static_cast<std::size_t>(i)], 0.0f) << i;
+        ASSERT_EQ(frame.spectrum[static_cast<std::size_t>(i)], 0.0f) << i;
+        ASSERT_EQ(frame.previousSpectrum[static_cast<std::size_t>(i)], 0.0f) << i;
+    }
+}
+
 TEST(FrequencyDomainDataClass, TheTransformTakesMultiplesOf32WithFactors2To5) {
     struct Case {
         int length;
@@ -263,6 +286,9 @@ TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
         float riseSec;
         float fallSec;
     } cases[] = {{1.0f, 4.3f, 0.5f}, {0.0f, 0.09f, 0.09f}, {0.5f, 2.195f, 0.295f}};
+    // The ramp's float steps leave a full swing within about 1.2 ms of its time; 2 ms holds the
+    // slopes 4.21 and 0.41 s and the floor 0.09 s to their last digit (4.22 s would fail at onset 1).
+    constexpr float kSwingSeconds = 0.002f;
     for (const auto& c : cases) {
         FreqoutLFO voice(kBlock, 512, kRate);
         FreqoutLFO reference(kBlock, 512, kRate);
@@ -274,13 +300,13 @@ TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
         // The reference swells to the top while the generator stays silent at the bottom.
         run(voice, reference, false, 100, never);
         const int up = run(voice, reference, true, 20000, [](float g) { return g >= 0.5f; });
-        EXPECT_NEAR(2.0f * static_cast<float>(up) / kRate, c.riseSec, 0.005f * c.riseSec) << c.onset;
+        EXPECT_NEAR(2.0f * static_cast<float>(up) / kRate, c.riseSec, kSwingSeconds) << c.onset;
         if (c.onset == 1.0f) {
-            EXPECT_NEAR(2.0f * static_cast<float>(up), 189630.0f, 0.005f * 189630.0f);
+            EXPECT_NEAR(2.0f * static_cast<float>(up), 189630.0f, kSwingSeconds * kRate);
         }
         run(voice, reference, true, static_cast<int>(c.riseSec * kRate) / kBlock + 100, never);
         const int down = run(voice, reference, false, 20000, [](float g) { return g <= 0.5f; });
-        EXPECT_NEAR(2.0f * static_cast<float>(down) / kRate, c.fallSec, 0.005f * c.fallSec) << c.onset;
+        EXPECT_NEAR(2.0f * static_cast<float>(down) / kRate, c.fallSec, kSwingSeconds) << c.onset;
     }
     FreqoutLFO voice(kBlock, 512, kRate);
     FreqoutLFO reference(kBlock, 512, kRate);
@@ -765,6 +791,32 @@ TEST(FreqoutHarmonicSelector, TheMagnitudeEdges) {
         selector.select(6, 100.0f, m, true, direction);
         EXPECT_EQ(direction, down ? -1.0f : 1.0f) << m;
     }
+    // A quiet start leaves both indexes at 5: no hand-over, so the band sends nothing down.
+    FreqoutHarmonicSelector quiet = afterLoudStart(0.01f);
+    float direction = 1.0f;
+    EXPECT_EQ(quiet.select(6, 100.0f, 0.0045f, true, direction), 500.0f);
+    EXPECT_EQ(direction, 1.0f);
+}
+
+// A fixed type between notes of a sequence keeps its place: notes played under type 2 sound
+// twice the pitch and take no entry, and back under "high" the last entry sounds until the next
+// note takes the one after it.
+TEST(FreqoutHarmonicSelector, AFixedTypeBetweenSequenceNotesKeepsThePlace) {
+    FreqoutHarmonicSelector selector(kRate);
+    float direction = -1.0f;
+    const auto note = [&](int type) {
+        selector.select(type, 100.0f, 0.03f, false, direction);
+        return selector.select(type, 100.0f, 0.03f, true, direction);
+    };
+    EXPECT_EQ(note(6), 500.0f); // entry 0: strong 5
+    EXPECT_EQ(note(6), 200.0f); // entry 1: strong 2
+    EXPECT_EQ(note(6), 300.0f); // entry 2: strong 3
+    EXPECT_EQ(note(2), 200.0f);
+    EXPECT_EQ(note(2), 200.0f);
+    EXPECT_EQ(selector.select(6, 100.0f, 0.03f, true, direction), 300.0f); // still entry 2
+    EXPECT_EQ(selector.select(6, 100.0f, 0.003f, true, direction), 300.0f); // its weak 3
+    EXPECT_EQ(note(6), 200.0f); // entry 3: strong 2
+    EXPECT_EQ(selector.select(6, 100.0f, 0.003f, true, direction), 100.0f); // its weak 1
 }
 
 } // namespace
