@@ -37,7 +37,8 @@ TEST(DR103, TheBiasKnobMovesBothOutputTubes) {
                  {0.0f, 0.266667f},
                  {1.0f, -0.266667f},
                  {0.25f, 0.133333f},
-                 {7.0f, -3.466667f}}; // beyond 1 the upper segment goes on
+                 {-1.0f, 0.8f},       // below 0 the lower segment goes on
+                 {7.0f, -3.466667f}}; // beyond 1 the upper one
     DR103 amp(kBlock, kRate, 1.0f);
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);

@@ -37,7 +37,8 @@ TEST(Sablin, TheBiasKnobMovesTheOutputTubes) {
     } cases[] = {{0.5f, 0.179455f, 0.35685f},
                  {0.0f, 0.0f, 0.7f},
                  {1.0f, 0.5f, 0.0f},
-                 {3.0f, 1.78218f, -1.42740f}}; // beyond 1 the upper segment goes on
+                 {3.0f, 1.78218f, -1.42740f},  // beyond 1 the upper segment goes on
+                 {-1.0f, -0.35891f, 1.3863f}}; // below 0 the lower one
     Sablin57 a(kBlock, kRate, 1.0f);
     Sablin65 b(kBlock, kRate, 1.0f);
     for (const auto& c : cases) {
