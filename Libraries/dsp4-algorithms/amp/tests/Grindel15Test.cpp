@@ -402,6 +402,18 @@ TEST(Grindel15PowerAmp, FixedFiguresAreTheirFullValues) {
     EXPECT_EQ(Grindel15PowerAmp::kShiftThreshold, 10.181563f);
     EXPECT_EQ(Grindel15PowerAmp::kShiftAttackSec, 0.0011507f);
     EXPECT_EQ(Grindel15PowerAmp::kShiftReleaseSec, 0.0058168f);
+    // Each half is built on them at the algorithm's own rate, not the power amp's threefold one:
+    // attack 1 - exp(-1/(fs 0.0011507)), release 1 - exp(-1/(fs 0.0058168)).
+    for (const float rate : {44100.0f, 48000.0f}) {
+        const Grindel15PowerAmp power(kBlock, rate);
+        for (int half = 0; half < 2; ++half) {
+            const BiasShiftShaper& shaper = power.shaper(half);
+            EXPECT_EQ(shaper.threshold(), 10.181563f) << half;
+            EXPECT_NEAR(shaper.attackCoef(), 1.0 - std::exp(-1.0 / (rate * 0.0011507)), 1e-7) << rate << " " << half;
+            EXPECT_NEAR(shaper.releaseCoef(), 1.0 - std::exp(-1.0 / (rate * 0.0058168)), 1e-7) << rate << " " << half;
+            EXPECT_EQ(shaper.offset(), 0.0f) << "the offset starts at 0";
+        }
+    }
 }
 
 // The corners of the preamp's filters, of the shelf behind the tone stack and of the power amp's
