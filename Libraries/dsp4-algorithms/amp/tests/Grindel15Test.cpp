@@ -15,6 +15,7 @@
 #include "amp/Grindel15Med/Grindel15Med.h"
 #include "dsp4-math/ThreeDli.h"
 #include "tables/Grindel15Tables.h"
+#include "tables/fitted/Grindel15StagesCurves.h"
 
 namespace {
 
@@ -391,6 +392,59 @@ TEST(Grindel15PowerAmp, TheBiasPutsBothHalvesAtTheirBiasLevel) {
     const std::vector<float> played = amptest::playMono(plain, in, kBlock);
     EXPECT_EQ(amptest::playMono(slot, in, kBlock), played);
     EXPECT_EQ(amptest::playMono(own, in, kBlock), played) << "the halves were at rest already";
+}
+
+// The power amp's block is its steps in order, built on their own: the input pad 10^-0.0071785846, the
+// -3.7 dB 430 Hz shelf, threefold upsampling and its anti-imaging cascade, the two halves driven at
+// -2.5592766 and +2.5592766 through their bias-shift shapers (the lower half on the output tube's
+// curve negated), their sum, the anti-aliasing cascade and the decimation. Loud enough to shift both.
+TEST(Grindel15PowerAmp, TheBlockRunsItsStepsInOrder) {
+    const auto curveOf = [](const tables::FittedPiecewiseCubic<8>& c) {
+        return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    };
+    tables::FittedPiecewiseCubic<8> lower = tables::kGrindel15PowerCurve;
+    for (auto& row : lower.rows) {
+        for (float& k : row) {
+            k = -k;
+        }
+    }
+    constexpr int kUp = 3 * kBlock;
+    Grindel15PowerAmp power(kBlock, kRate);
+    // The coefficients as built (held to their times below).
+    const float attack = power.shaper(0).attackCoef(), release = power.shaper(0).releaseCoef();
+    SVHighShelf shelf(-3.7f, 430.0f, 0.52f, kRate);
+    UpDownSampler::UpSampleFilter36 imaging, aliasing;
+    BiasShiftShaper halfA(curveOf(lower), 10.181563f, attack, release, kUp);
+    BiasShiftShaper halfB(curveOf(tables::kGrindel15PowerCurve), 10.181563f, attack, release, kUp);
+    const float pad = static_cast<float>(std::pow(10.0, -0.0071785846));
+    const std::vector<float> in = noise(kBlock * 12, 12u, 8.0f);
+    std::vector<float> t(kBlock), a(kUp), b(kUp), expected(kBlock), out(kBlock);
+    bool shifted = false;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        power.process(in.data() + at, in.data() + at + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            t[i] = in[at + static_cast<std::size_t>(i)] * pad;
+        }
+        shelf.processInPlace(t.data(), kBlock);
+        upsample3x(t.data(), t.data() + kBlock, a.data());
+        processSosCascade3(imaging, a.data(), a.data() + kUp, a.data());
+        for (int i = 0; i < kUp; ++i) {
+            b[i] = 2.5592766f * a[i];
+            a[i] = -2.5592766f * a[i];
+        }
+        halfA.process(a.data(), a.data() + kUp, a.data());
+        halfB.process(b.data(), b.data() + kUp, b.data());
+        for (int i = 0; i < kUp; ++i) {
+            a[i] = a[i] + b[i];
+        }
+        processSosCascade3(aliasing, a.data(), a.data() + kUp, a.data());
+        downsample3x(a.data(), a.data() + kUp, expected.data());
+        ASSERT_EQ(out, expected) << "block at " << at;
+        shifted = shifted || (halfA.offset() != 0.0f && halfB.offset() != 0.0f);
+    }
+    EXPECT_TRUE(shifted) << "both halves' bias shifts were in play";
+    EXPECT_EQ(power.biasShift(0), halfA.offset());
+    EXPECT_EQ(power.biasShift(1), halfB.offset());
 }
 
 // The power amp's fixed figures: the input pad 10^-0.0071785846 (about 0.983607, 60/61), the
