@@ -394,6 +394,80 @@ TEST(Grindel15PowerAmp, TheBiasPutsBothHalvesAtTheirBiasLevel) {
     EXPECT_EQ(amptest::playMono(own, in, kBlock), played) << "the halves were at rest already";
 }
 
+// Each structure's preamp chain is its steps in order, each filter and stage an object of its own,
+// built on their own at four times the rate: repetition upsampling and the first record's
+// anti-imaging, the chain of the structure, the fifth record's anti-aliasing and the decimation.
+// The bright pair comes on partway, so its fade between the two gain networks is inside the chain.
+TEST(Grindel15Preamp, EachChainRunsItsStepsInOrder) {
+    enum Step { S1, S2, S3, S4, HP200, HP250, C2, C3, C4, LP5599, LP9000, LP8127, SHELF, BRIGHT };
+    const std::vector<Step> chains[3] = {
+        {S1, HP200, BRIGHT, LP8127, S4, C4},
+        {S1, HP200, BRIGHT, LP9000, SHELF, S3, C3, LP8127, S4, C4},
+        {S1, HP200, BRIGHT, LP5599, HP250, S2, C2, LP9000, SHELF, S3, C3, LP8127, S4, C4}};
+    using Chain = void (Grindel15Preamp::*)(const float*, const float*, float*);
+    const Chain runs[3] = {&Grindel15Preamp::processLow, &Grindel15Preamp::processMed, &Grindel15Preamp::processHigh};
+    constexpr int kUp = 4 * kBlock;
+    constexpr float kUpRate = 4.0f * kRate;
+    const auto stage = [](const tables::FittedPiecewiseCubic<8>& c) {
+        return CurveStage<PiecewiseCubic>(CurveStageSettings(),
+                                          PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi), 4, kBlock);
+    };
+    const std::vector<float> in = noise(kBlock * 16, 13u, 2.0f);
+    for (int structure = 0; structure < 3; ++structure) {
+        SCOPED_TRACE(structure);
+        Grindel15Preamp preamp(kBlock, kRate, structure);
+        preamp.setGain(0.7f);
+        CurveStage<PiecewiseCubic> s1 = stage(tables::kGrindel15PreampStage1Curve),
+                                   s2 = stage(tables::kGrindel15PreampStage2Curve),
+                                   s3 = stage(tables::kGrindel15PreampStage3Curve),
+                                   s4 = stage(tables::kGrindel15PreampStage4Curve);
+        OnePoleLag hp200(200.0f, kUpRate, 0.0f), hp250(250.0f, kUpRate, 0.0f), c2(20.0f, kUpRate, 0.0f),
+            c3(20.0f, kUpRate, 0.0f), c4(20.0f, kUpRate, 0.0f);
+        OnePoleLpf lp5599(5599.027f, kUpRate), lp9000(9000.0f, kUpRate), lp8127(8127.49f, kUpRate);
+        SVLowShelf shelf(-7.0f, 910.0f, 0.58f, kUpRate);
+        UpDownSampler::UpSampleFilter46 imaging, aliasing;
+        Grindel15Gain plain(tables::kGrindel15GainTable, kUp, kUpRate);
+        Grindel15GainBright bright(tables::kGrindel15GainBrightTable, kUp, kUpRate);
+        plain.setGain(0.7f);
+        bright.setGain(0.7f);
+        PushbuttonFilters pair(&bright, &plain, kUp, kUpRate);
+        std::vector<float> x(kUp), expected(kBlock), out(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            if (at == 6 * kBlock) {
+                preamp.setBright(true);
+                pair.setEnabled(true);
+            }
+            (preamp.*runs[structure])(in.data() + at, in.data() + at + kBlock, out.data());
+            float* b = x.data();
+            float* e = b + kUp;
+            upsample4x(in.data() + at, in.data() + at + kBlock, b);
+            processSosCascade3(imaging, b, e, b);
+            for (const Step step : chains[structure]) {
+                switch (step) {
+                case S1: s1.processWithEnds(b, e, b); break;
+                case S2: s2.processWithEnds(b, e, b); break;
+                case S3: s3.processWithEnds(b, e, b); break;
+                case S4: s4.processWithEnds(b, e, b); break;
+                case HP200: hp200.processHighPass(b, e, b); break;
+                case HP250: hp250.processHighPass(b, e, b); break;
+                case C2: c2.processHighPass(b, e, b); break;
+                case C3: c3.processHighPass(b, e, b); break;
+                case C4: c4.processHighPass(b, e, b); break;
+                case LP5599: lp5599.processBlock(b, e, b); break;
+                case LP9000: lp9000.processBlock(b, e, b); break;
+                case LP8127: lp8127.processBlock(b, e, b); break;
+                case SHELF: shelf.processInPlace(b, kUp); break;
+                case BRIGHT: pair.process(b); break;
+                }
+            }
+            processSosCascade3(aliasing, b, e, b);
+            downsample4x(b, e, expected.data());
+            ASSERT_EQ(out, expected) << "block at " << at;
+        }
+        EXPECT_GT(rms(out, 0), 1e-3);
+    }
+}
+
 // The power amp's block is its steps in order, built on their own: the input pad 10^-0.0071785846, the
 // -3.7 dB 430 Hz shelf, threefold upsampling and its anti-imaging cascade, the two halves driven at
 // -2.5592766 and +2.5592766 through their bias-shift shapers (the lower half on the output tube's
