@@ -80,6 +80,22 @@ TEST(Grindel15, NothingReachesThePowerAmpUntilTheMasterIsSet) {
         amp->setMasterVolume(0.5f, true);
         EXPECT_GT(rms(amptest::playMono(*amp, in, kBlock), 0), 1e-4);
     }
+    // The tone stack is built with its three controls at 0.5, so an init to 0.5 changes nothing.
+    const auto played = [&](bool toneInited) {
+        std::vector<std::vector<float>> outs;
+        for (auto& amp : allStructures(kBlock)) {
+            amp->setGain(0.6f, true);
+            amp->setMasterVolume(0.7f, true);
+            if (toneInited) {
+                amp->setBass(0.5f, true);
+                amp->setMid(0.5f, true);
+                amp->setTreb(0.5f, true);
+            }
+            outs.push_back(amptest::playMono(*amp, in, kBlock));
+        }
+        return outs;
+    };
+    EXPECT_EQ(played(false), played(true));
 }
 
 // The master gain glides one step a sample with the 49.73592 Hz smoother from a set, jumps from an
