@@ -214,6 +214,12 @@ TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
               run([](Grindel15& g) { g.setMasterVolume(1.0f, true); }));
     EXPECT_EQ(run([](Grindel15& g) { g.setSag(7, true); }), run([](Grindel15& g) { g.setSag(2, true); }));
     EXPECT_EQ(run([](Grindel15& g) { g.setSag(-3, true); }), run([](Grindel15& g) { g.setSag(0, true); }));
+    // The tone stack holds its controls and the gain networks their gain to 0 .. 1.
+    amptest::expectKnobsHeldAtBothEnds<Grindel15>({{"gain", &Grindel15::setGain, 0.0f, 1.0f},
+                                                   {"bass", &Grindel15::setBass, 0.0f, 1.0f},
+                                                   {"mid", &Grindel15::setMid, 0.0f, 1.0f},
+                                                   {"treb", &Grindel15::setTreb, 0.0f, 1.0f}},
+                                                  run);
     EXPECT_EQ(run([](Grindel15& g) { g.setGainStructure(5); }), run([](Grindel15&) {}))
         << "the stored structure does not change the path";
 }
