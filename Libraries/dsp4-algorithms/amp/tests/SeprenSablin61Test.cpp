@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -65,6 +66,22 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
               run([](SeprenSablin61& a) { a.setMid(1.0f, true); }));
     EXPECT_NE(run([](SeprenSablin61& a) { a.setBrightSw(false, true); }),
               run([](SeprenSablin61& a) { a.setBrightSw(true, true); }));
+    // Without the immediate flag (as the unit always passes it) the bright weight glides from off to
+    // on: the first block still plays the plain network, the end plays as the switch taken at once.
+    const std::vector<float> jumped = run([](SeprenSablin61& a) { a.setBrightSw(true, true); });
+    const std::vector<float> glided = run([](SeprenSablin61& a) { a.setBrightSw(true, false); });
+    const std::vector<float> off = run([](SeprenSablin61&) {});
+    const auto departure = [&](const std::vector<float>& a, std::size_t from, std::size_t to) {
+        float most = 0.0f;
+        for (std::size_t i = from; i < to; ++i) {
+            most = std::max(most, std::fabs(a[i] - off[i]));
+        }
+        return most;
+    };
+    const std::size_t start = 16;
+    ASSERT_GT(departure(jumped, 0, start), 0.0f);
+    EXPECT_LT(departure(glided, 0, start), 0.25f * departure(jumped, 0, start)) << "the glide starts from off";
+    EXPECT_NEAR(glided.back(), jumped.back(), 1e-4f * (1.0f + std::fabs(jumped.back())));
 }
 
 TEST(SeprenSablin61, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
