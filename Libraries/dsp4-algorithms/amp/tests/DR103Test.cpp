@@ -143,6 +143,8 @@ TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
     };
     EXPECT_EQ(run([](DR103& a) { a.setSag(5, false); }), run([](DR103& a) { a.setSag(2, false); }));
     EXPECT_EQ(run([](DR103& a) { a.setSag(-1, false); }), run([](DR103& a) { a.setSag(0, false); }));
+    EXPECT_EQ(run([](DR103& a) { a.setSag(2, false); }), run([](DR103& a) { a.setSag(2, true); }))
+        << "the supply row changes at once either way";
     amptest::expectKnobsHeldAtBothEnds<DR103>({{"gain", &DR103::setGain, 0.0f, 1.0f},
                                                {"bass", &DR103::setBass, 0.0f, 1.0f},
                                                {"mid", &DR103::setMid, 0.0f, 1.0f},

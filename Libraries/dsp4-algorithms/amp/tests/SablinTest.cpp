@@ -115,6 +115,8 @@ TYPED_TEST(SablinAmps, ANewAmpStartsOnTheMiddleSupplyRow) {
     const std::vector<float> fresh = run([](TypeParam&) {});
     EXPECT_EQ(fresh, run([](TypeParam& a) { a.setSag(1, false); }));
     EXPECT_NE(fresh, run([](TypeParam& a) { a.setSag(0, false); }));
+    // The supply row changes at once with or without the immediate flag.
+    EXPECT_EQ(run([](TypeParam& a) { a.setSag(2, false); }), run([](TypeParam& a) { a.setSag(2, true); }));
 }
 
 TEST(Sablin65, ANewAmpsVolumeNetworkIsAtZero) {

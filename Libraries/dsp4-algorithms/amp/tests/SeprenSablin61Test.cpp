@@ -56,6 +56,10 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
     };
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(5, true); }), run([](SeprenSablin61& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(-1, true); }), run([](SeprenSablin61& a) { a.setSag(0, true); }));
+    // Sag and bias take effect at once with or without the immediate flag.
+    EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(2, false); }), run([](SeprenSablin61& a) { a.setSag(2, true); }));
+    EXPECT_EQ(run([](SeprenSablin61& a) { a.setBias(0.8f, false); }),
+              run([](SeprenSablin61& a) { a.setBias(0.8f, true); }));
     amptest::expectKnobsHeldAtBothEnds<SeprenSablin61>({{"gain", &SeprenSablin61::setGain, 0.0f, 1.0f},
                                                         {"tone", &SeprenSablin61::setTone, 0.0f, 1.0f},
                                                         {"bass", &SeprenSablin61::setBass, 0.0f, 1.0f},
