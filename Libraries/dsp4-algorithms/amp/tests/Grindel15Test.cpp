@@ -214,6 +214,9 @@ TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
               run([](Grindel15& g) { g.setMasterVolume(1.0f, true); }));
     EXPECT_EQ(run([](Grindel15& g) { g.setSag(7, true); }), run([](Grindel15& g) { g.setSag(2, true); }));
     EXPECT_EQ(run([](Grindel15& g) { g.setSag(-3, true); }), run([](Grindel15& g) { g.setSag(0, true); }));
+    // The gain networks glide to a new gain whatever the flag; the tone stack jumps with it.
+    EXPECT_EQ(run([](Grindel15& g) { g.setGain(0.9f, false); }), run([](Grindel15& g) { g.setGain(0.9f, true); }));
+    EXPECT_NE(run([](Grindel15& g) { g.setBass(1.0f, false); }), run([](Grindel15& g) { g.setBass(1.0f, true); }));
     // The tone stack holds its controls and the gain networks their gain to 0 .. 1.
     amptest::expectKnobsHeldAtBothEnds<Grindel15>({{"gain", &Grindel15::setGain, 0.0f, 1.0f},
                                                    {"bass", &Grindel15::setBass, 0.0f, 1.0f},
