@@ -56,6 +56,27 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
     };
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(5, true); }), run([](SeprenSablin61& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(-1, true); }), run([](SeprenSablin61& a) { a.setSag(0, true); }));
+    // The interpolator and tone-stage knobs snap with the immediate flag and glide without it.
+    const std::vector<float> longer = noise(kBlock * 700, 4u);
+    const auto runLonger = [&](auto adjust) {
+        SeprenSablin61 a(kBlock, kRate, 1.0f);
+        initialise(a);
+        adjust(a);
+        return amptest::playStereo(a, longer, kBlock);
+    };
+    using Setter = void (SeprenSablin61::*)(float, bool);
+    const struct {
+        const char* name;
+        Setter knob;
+    } knobs[] = {{"gain", &SeprenSablin61::setGain}, {"tone", &SeprenSablin61::setTone},
+                 {"bass", &SeprenSablin61::setBass}, {"mid", &SeprenSablin61::setMid},
+                 {"treb", &SeprenSablin61::setTreb}};
+    for (const auto& k : knobs) {
+        const std::vector<float> snapped = runLonger([&](SeprenSablin61& a) { (a.*k.knob)(1.0f, true); });
+        const std::vector<float> glided = runLonger([&](SeprenSablin61& a) { (a.*k.knob)(1.0f, false); });
+        EXPECT_NE(glided, snapped) << k.name;
+        EXPECT_NEAR(glided.back(), snapped.back(), 1e-3f * (1.0f + std::fabs(snapped.back()))) << k.name;
+    }
     // Sag and bias take effect at once with or without the immediate flag.
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(2, false); }), run([](SeprenSablin61& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setBias(0.8f, false); }),
