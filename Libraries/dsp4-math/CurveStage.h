@@ -310,6 +310,9 @@ public:
     }
     const PiecewiseCubic& curve() const { return curve_; }
     float offset() const { return offset_; }
+    float threshold() const { return threshold_; }
+    float attackCoef() const { return attack_; }
+    float releaseCoef() const { return release_; }
 
 private:
     float attack_;

@@ -132,6 +132,8 @@ public:
 
     // The running bias shift of half A (0) or B (1).
     float biasShift(int half) const { return (half == 0 ? halfA_ : halfB_).offset(); }
+    // Half A (0) or B (1) as built.
+    const BiasShiftShaper& shaper(int half) const { return half == 0 ? halfA_ : halfB_; }
 
     static constexpr int kOversampling = 3;
     // The pad before the input shelf, 10^-0.0071785846 (about 60/61), and the drive of each half.

@@ -37,7 +37,8 @@ TEST(DR103, TheBiasKnobMovesBothOutputTubes) {
                  {0.0f, 0.266667f},
                  {1.0f, -0.266667f},
                  {0.25f, 0.133333f},
-                 {7.0f, -3.466667f}}; // beyond 1 the upper segment goes on
+                 {-1.0f, 0.8f},       // below 0 the lower segment goes on
+                 {7.0f, -3.466667f}}; // beyond 1 the upper one
     DR103 amp(kBlock, kRate, 1.0f);
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);
@@ -142,6 +143,8 @@ TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
     };
     EXPECT_EQ(run([](DR103& a) { a.setSag(5, false); }), run([](DR103& a) { a.setSag(2, false); }));
     EXPECT_EQ(run([](DR103& a) { a.setSag(-1, false); }), run([](DR103& a) { a.setSag(0, false); }));
+    EXPECT_EQ(run([](DR103& a) { a.setSag(2, false); }), run([](DR103& a) { a.setSag(2, true); }))
+        << "the supply row changes at once either way";
     amptest::expectKnobsHeldAtBothEnds<DR103>({{"gain", &DR103::setGain, 0.0f, 1.0f},
                                                {"bass", &DR103::setBass, 0.0f, 1.0f},
                                                {"mid", &DR103::setMid, 0.0f, 1.0f},

@@ -71,6 +71,9 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
     };
     EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(5, true); }), run([](Ga15Rvt& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(-1, true); }), run([](Ga15Rvt& a) { a.setSag(0, true); }));
+    // Sag and bias take effect at once with or without the immediate flag.
+    EXPECT_EQ(run([](Ga15Rvt& a) { a.setSag(2, false); }), run([](Ga15Rvt& a) { a.setSag(2, true); }));
+    EXPECT_EQ(run([](Ga15Rvt& a) { a.setBias(0.8f, false); }), run([](Ga15Rvt& a) { a.setBias(0.8f, true); }));
     amptest::expectKnobsHeldAtBothEnds<Ga15Rvt>({{"gain", &Ga15Rvt::setGain, 0.0f, 1.0f},
                                                  {"bass", &Ga15Rvt::setBass, 0.0f, 1.0f},
                                                  {"mid", &Ga15Rvt::setMid, 0.0f, 1.0f},

@@ -15,6 +15,7 @@
 #include "amp/Grindel15Med/Grindel15Med.h"
 #include "dsp4-math/ThreeDli.h"
 #include "tables/Grindel15Tables.h"
+#include "tables/fitted/Grindel15StagesCurves.h"
 
 namespace {
 
@@ -79,6 +80,22 @@ TEST(Grindel15, NothingReachesThePowerAmpUntilTheMasterIsSet) {
         amp->setMasterVolume(0.5f, true);
         EXPECT_GT(rms(amptest::playMono(*amp, in, kBlock), 0), 1e-4);
     }
+    // The tone stack is built with its three controls at 0.5, so an init to 0.5 changes nothing.
+    const auto played = [&](bool toneInited) {
+        std::vector<std::vector<float>> outs;
+        for (auto& amp : allStructures(kBlock)) {
+            amp->setGain(0.6f, true);
+            amp->setMasterVolume(0.7f, true);
+            if (toneInited) {
+                amp->setBass(0.5f, true);
+                amp->setMid(0.5f, true);
+                amp->setTreb(0.5f, true);
+            }
+            outs.push_back(amptest::playMono(*amp, in, kBlock));
+        }
+        return outs;
+    };
+    EXPECT_EQ(played(false), played(true));
 }
 
 // The master gain glides one step a sample with the 49.73592 Hz smoother from a set, jumps from an
@@ -197,6 +214,15 @@ TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
               run([](Grindel15& g) { g.setMasterVolume(1.0f, true); }));
     EXPECT_EQ(run([](Grindel15& g) { g.setSag(7, true); }), run([](Grindel15& g) { g.setSag(2, true); }));
     EXPECT_EQ(run([](Grindel15& g) { g.setSag(-3, true); }), run([](Grindel15& g) { g.setSag(0, true); }));
+    // The gain networks glide to a new gain whatever the flag; the tone stack jumps with it.
+    EXPECT_EQ(run([](Grindel15& g) { g.setGain(0.9f, false); }), run([](Grindel15& g) { g.setGain(0.9f, true); }));
+    EXPECT_NE(run([](Grindel15& g) { g.setBass(1.0f, false); }), run([](Grindel15& g) { g.setBass(1.0f, true); }));
+    // The tone stack holds its controls and the gain networks their gain to 0 .. 1.
+    amptest::expectKnobsHeldAtBothEnds<Grindel15>({{"gain", &Grindel15::setGain, 0.0f, 1.0f},
+                                                   {"bass", &Grindel15::setBass, 0.0f, 1.0f},
+                                                   {"mid", &Grindel15::setMid, 0.0f, 1.0f},
+                                                   {"treb", &Grindel15::setTreb, 0.0f, 1.0f}},
+                                                  run);
     EXPECT_EQ(run([](Grindel15& g) { g.setGainStructure(5); }), run([](Grindel15&) {}))
         << "the stored structure does not change the path";
 }
@@ -393,6 +419,133 @@ TEST(Grindel15PowerAmp, TheBiasPutsBothHalvesAtTheirBiasLevel) {
     EXPECT_EQ(amptest::playMono(own, in, kBlock), played) << "the halves were at rest already";
 }
 
+// Each structure's preamp chain is its steps in order, each filter and stage an object of its own,
+// built on their own at four times the rate: repetition upsampling and the first record's
+// anti-imaging, the chain of the structure, the fifth record's anti-aliasing and the decimation.
+// The bright pair comes on partway, so its fade between the two gain networks is inside the chain.
+TEST(Grindel15Preamp, EachChainRunsItsStepsInOrder) {
+    enum Step { S1, S2, S3, S4, HP200, HP250, C2, C3, C4, LP5599, LP9000, LP8127, SHELF, BRIGHT };
+    const std::vector<Step> chains[3] = {
+        {S1, HP200, BRIGHT, LP8127, S4, C4},
+        {S1, HP200, BRIGHT, LP9000, SHELF, S3, C3, LP8127, S4, C4},
+        {S1, HP200, BRIGHT, LP5599, HP250, S2, C2, LP9000, SHELF, S3, C3, LP8127, S4, C4}};
+    using Chain = void (Grindel15Preamp::*)(const float*, const float*, float*);
+    const Chain runs[3] = {&Grindel15Preamp::processLow, &Grindel15Preamp::processMed, &Grindel15Preamp::processHigh};
+    constexpr int kUp = 4 * kBlock;
+    constexpr float kUpRate = 4.0f * kRate;
+    const auto stage = [](const tables::FittedPiecewiseCubic<8>& c) {
+        return CurveStage<PiecewiseCubic>(CurveStageSettings(),
+                                          PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi), 4, kBlock);
+    };
+    const std::vector<float> in = noise(kBlock * 16, 13u, 2.0f);
+    for (int structure = 0; structure < 3; ++structure) {
+        SCOPED_TRACE(structure);
+        Grindel15Preamp preamp(kBlock, kRate, structure);
+        preamp.setGain(0.7f);
+        CurveStage<PiecewiseCubic> s1 = stage(tables::kGrindel15PreampStage1Curve),
+                                   s2 = stage(tables::kGrindel15PreampStage2Curve),
+                                   s3 = stage(tables::kGrindel15PreampStage3Curve),
+                                   s4 = stage(tables::kGrindel15PreampStage4Curve);
+        OnePoleLag hp200(200.0f, kUpRate, 0.0f), hp250(250.0f, kUpRate, 0.0f), c2(20.0f, kUpRate, 0.0f),
+            c3(20.0f, kUpRate, 0.0f), c4(20.0f, kUpRate, 0.0f);
+        OnePoleLpf lp5599(5599.027f, kUpRate), lp9000(9000.0f, kUpRate), lp8127(8127.49f, kUpRate);
+        SVLowShelf shelf(-7.0f, 910.0f, 0.58f, kUpRate);
+        UpDownSampler::UpSampleFilter46 imaging, aliasing;
+        Grindel15Gain plain(tables::kGrindel15GainTable, kUp, kUpRate);
+        Grindel15GainBright bright(tables::kGrindel15GainBrightTable, kUp, kUpRate);
+        plain.setGain(0.7f);
+        bright.setGain(0.7f);
+        PushbuttonFilters pair(&bright, &plain, kUp, kUpRate);
+        std::vector<float> x(kUp), expected(kBlock), out(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            if (at == 6 * kBlock) {
+                preamp.setBright(true);
+                pair.setEnabled(true);
+            }
+            (preamp.*runs[structure])(in.data() + at, in.data() + at + kBlock, out.data());
+            float* b = x.data();
+            float* e = b + kUp;
+            upsample4x(in.data() + at, in.data() + at + kBlock, b);
+            processSosCascade3(imaging, b, e, b);
+            for (const Step step : chains[structure]) {
+                switch (step) {
+                case S1: s1.processWithEnds(b, e, b); break;
+                case S2: s2.processWithEnds(b, e, b); break;
+                case S3: s3.processWithEnds(b, e, b); break;
+                case S4: s4.processWithEnds(b, e, b); break;
+                case HP200: hp200.processHighPass(b, e, b); break;
+                case HP250: hp250.processHighPass(b, e, b); break;
+                case C2: c2.processHighPass(b, e, b); break;
+                case C3: c3.processHighPass(b, e, b); break;
+                case C4: c4.processHighPass(b, e, b); break;
+                case LP5599: lp5599.processBlock(b, e, b); break;
+                case LP9000: lp9000.processBlock(b, e, b); break;
+                case LP8127: lp8127.processBlock(b, e, b); break;
+                case SHELF: shelf.processInPlace(b, kUp); break;
+                case BRIGHT: pair.process(b); break;
+                }
+            }
+            processSosCascade3(aliasing, b, e, b);
+            downsample4x(b, e, expected.data());
+            ASSERT_EQ(out, expected) << "block at " << at;
+        }
+        EXPECT_GT(rms(out, 0), 1e-3);
+    }
+}
+
+// The power amp's block is its steps in order, built on their own: the input pad 10^-0.0071785846, the
+// -3.7 dB 430 Hz shelf, threefold upsampling and its anti-imaging cascade, the two halves driven at
+// -2.5592766 and +2.5592766 through their bias-shift shapers (the lower half on the output tube's
+// curve negated), their sum, the anti-aliasing cascade and the decimation. Loud enough to shift both.
+TEST(Grindel15PowerAmp, TheBlockRunsItsStepsInOrder) {
+    const auto curveOf = [](const tables::FittedPiecewiseCubic<8>& c) {
+        return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    };
+    tables::FittedPiecewiseCubic<8> lower = tables::kGrindel15PowerCurve;
+    for (auto& row : lower.rows) {
+        for (float& k : row) {
+            k = -k;
+        }
+    }
+    constexpr int kUp = 3 * kBlock;
+    Grindel15PowerAmp power(kBlock, kRate);
+    // The coefficients as built (held to their times below).
+    const float attack = power.shaper(0).attackCoef(), release = power.shaper(0).releaseCoef();
+    SVHighShelf shelf(-3.7f, 430.0f, 0.52f, kRate);
+    UpDownSampler::UpSampleFilter36 imaging, aliasing;
+    BiasShiftShaper halfA(curveOf(lower), 10.181563f, attack, release, kUp);
+    BiasShiftShaper halfB(curveOf(tables::kGrindel15PowerCurve), 10.181563f, attack, release, kUp);
+    const float pad = static_cast<float>(std::pow(10.0, -0.0071785846));
+    const std::vector<float> in = noise(kBlock * 12, 12u, 8.0f);
+    std::vector<float> t(kBlock), a(kUp), b(kUp), expected(kBlock), out(kBlock);
+    bool shifted = false;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        power.process(in.data() + at, in.data() + at + kBlock, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            t[i] = in[at + static_cast<std::size_t>(i)] * pad;
+        }
+        shelf.processInPlace(t.data(), kBlock);
+        upsample3x(t.data(), t.data() + kBlock, a.data());
+        processSosCascade3(imaging, a.data(), a.data() + kUp, a.data());
+        for (int i = 0; i < kUp; ++i) {
+            b[i] = 2.5592766f * a[i];
+            a[i] = -2.5592766f * a[i];
+        }
+        halfA.process(a.data(), a.data() + kUp, a.data());
+        halfB.process(b.data(), b.data() + kUp, b.data());
+        for (int i = 0; i < kUp; ++i) {
+            a[i] = a[i] + b[i];
+        }
+        processSosCascade3(aliasing, a.data(), a.data() + kUp, a.data());
+        downsample3x(a.data(), a.data() + kUp, expected.data());
+        ASSERT_EQ(out, expected) << "block at " << at;
+        shifted = shifted || (halfA.offset() != 0.0f && halfB.offset() != 0.0f);
+    }
+    EXPECT_TRUE(shifted) << "both halves' bias shifts were in play";
+    EXPECT_EQ(power.biasShift(0), halfA.offset());
+    EXPECT_EQ(power.biasShift(1), halfB.offset());
+}
+
 // The power amp's fixed figures: the input pad 10^-0.0071785846 (about 0.983607, 60/61), the
 // push-pull drive and each half's bias shift (threshold, 1.1507 ms attack, 5.8168 ms release).
 TEST(Grindel15PowerAmp, FixedFiguresAreTheirFullValues) {
@@ -402,6 +555,18 @@ TEST(Grindel15PowerAmp, FixedFiguresAreTheirFullValues) {
     EXPECT_EQ(Grindel15PowerAmp::kShiftThreshold, 10.181563f);
     EXPECT_EQ(Grindel15PowerAmp::kShiftAttackSec, 0.0011507f);
     EXPECT_EQ(Grindel15PowerAmp::kShiftReleaseSec, 0.0058168f);
+    // Each half is built on them at the algorithm's own rate, not the power amp's threefold one:
+    // attack 1 - exp(-1/(fs 0.0011507)), release 1 - exp(-1/(fs 0.0058168)).
+    for (const float rate : {44100.0f, 48000.0f}) {
+        const Grindel15PowerAmp power(kBlock, rate);
+        for (int half = 0; half < 2; ++half) {
+            const BiasShiftShaper& shaper = power.shaper(half);
+            EXPECT_EQ(shaper.threshold(), 10.181563f) << half;
+            EXPECT_NEAR(shaper.attackCoef(), 1.0 - std::exp(-1.0 / (rate * 0.0011507)), 1e-7) << rate << " " << half;
+            EXPECT_NEAR(shaper.releaseCoef(), 1.0 - std::exp(-1.0 / (rate * 0.0058168)), 1e-7) << rate << " " << half;
+            EXPECT_EQ(shaper.offset(), 0.0f) << "the offset starts at 0";
+        }
+    }
 }
 
 // The corners of the preamp's filters, of the shelf behind the tone stack and of the power amp's

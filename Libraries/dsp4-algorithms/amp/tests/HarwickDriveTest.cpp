@@ -40,6 +40,14 @@ TEST(HarwickDrive, WritesTheInputsHalvesForItsBlockOnly) {
         EXPECT_EQ(outL[k], expected) << i;
         EXPECT_EQ(outR[k], expected) << i;
     }
+    // Every input is read before an output is written, so the outputs may be the inputs.
+    std::vector<float> left = inL, right = inR;
+    amp.process(left.data(), right.data(), left.data(), right.data());
+    for (int i = 0; i < 10; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        EXPECT_EQ(left[k], i < blockSize ? outL[k] : inL[k]) << i;
+        EXPECT_EQ(right[k], i < blockSize ? outR[k] : inR[k]) << i;
+    }
 }
 
 } // namespace

@@ -60,6 +60,8 @@ TEST(PellumIV, ToneKnobsAreHeldInRangeAndTheZUVIsTheAmpAtItsFixedSettings) {
                                                  run);
     EXPECT_EQ(run([](PellumIV& a) { a.setSag(9, true); }), run([](PellumIV& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](PellumIV& a) { a.setSag(-1, true); }), run([](PellumIV& a) { a.setSag(0, true); }));
+    EXPECT_EQ(run([](PellumIV& a) { a.setSag(2, false); }), run([](PellumIV& a) { a.setSag(2, true); }))
+        << "the sag ignores the immediate flag";
     EXPECT_NE(run([](PellumIV& a) { a.setTreb(0.01f, true); }), run([](PellumIV& a) { a.setTreb(0.999f, true); }));
     // The bias moves the thresholds beyond its travel too; one whose threshold overflows is ignored.
     EXPECT_NE(run([](PellumIV& a) { a.setBias(2.0f, true); }), run([](PellumIV& a) { a.setBias(1.0f, true); }));

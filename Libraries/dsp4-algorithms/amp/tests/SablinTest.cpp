@@ -37,7 +37,8 @@ TEST(Sablin, TheBiasKnobMovesTheOutputTubes) {
     } cases[] = {{0.5f, 0.179455f, 0.35685f},
                  {0.0f, 0.0f, 0.7f},
                  {1.0f, 0.5f, 0.0f},
-                 {3.0f, 1.78218f, -1.42740f}}; // beyond 1 the upper segment goes on
+                 {3.0f, 1.78218f, -1.42740f},  // beyond 1 the upper segment goes on
+                 {-1.0f, -0.35891f, 1.3863f}}; // below 0 the lower one
     Sablin57 a(kBlock, kRate, 1.0f);
     Sablin65 b(kBlock, kRate, 1.0f);
     for (const auto& c : cases) {
@@ -114,6 +115,8 @@ TYPED_TEST(SablinAmps, ANewAmpStartsOnTheMiddleSupplyRow) {
     const std::vector<float> fresh = run([](TypeParam&) {});
     EXPECT_EQ(fresh, run([](TypeParam& a) { a.setSag(1, false); }));
     EXPECT_NE(fresh, run([](TypeParam& a) { a.setSag(0, false); }));
+    // The supply row changes at once with or without the immediate flag.
+    EXPECT_EQ(run([](TypeParam& a) { a.setSag(2, false); }), run([](TypeParam& a) { a.setSag(2, true); }));
 }
 
 TEST(Sablin65, ANewAmpsVolumeNetworkIsAtZero) {

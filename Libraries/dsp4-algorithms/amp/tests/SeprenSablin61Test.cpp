@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -55,6 +56,31 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
     };
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(5, true); }), run([](SeprenSablin61& a) { a.setSag(2, true); }));
     EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(-1, true); }), run([](SeprenSablin61& a) { a.setSag(0, true); }));
+    // The interpolator and tone-stage knobs snap with the immediate flag and glide without it.
+    const std::vector<float> longer = noise(kBlock * 700, 4u);
+    const auto runLonger = [&](auto adjust) {
+        SeprenSablin61 a(kBlock, kRate, 1.0f);
+        initialise(a);
+        adjust(a);
+        return amptest::playStereo(a, longer, kBlock);
+    };
+    using Setter = void (SeprenSablin61::*)(float, bool);
+    const struct {
+        const char* name;
+        Setter knob;
+    } knobs[] = {{"gain", &SeprenSablin61::setGain}, {"tone", &SeprenSablin61::setTone},
+                 {"bass", &SeprenSablin61::setBass}, {"mid", &SeprenSablin61::setMid},
+                 {"treb", &SeprenSablin61::setTreb}};
+    for (const auto& k : knobs) {
+        const std::vector<float> snapped = runLonger([&](SeprenSablin61& a) { (a.*k.knob)(1.0f, true); });
+        const std::vector<float> glided = runLonger([&](SeprenSablin61& a) { (a.*k.knob)(1.0f, false); });
+        EXPECT_NE(glided, snapped) << k.name;
+        EXPECT_NEAR(glided.back(), snapped.back(), 1e-3f * (1.0f + std::fabs(snapped.back()))) << k.name;
+    }
+    // Sag and bias take effect at once with or without the immediate flag.
+    EXPECT_EQ(run([](SeprenSablin61& a) { a.setSag(2, false); }), run([](SeprenSablin61& a) { a.setSag(2, true); }));
+    EXPECT_EQ(run([](SeprenSablin61& a) { a.setBias(0.8f, false); }),
+              run([](SeprenSablin61& a) { a.setBias(0.8f, true); }));
     amptest::expectKnobsHeldAtBothEnds<SeprenSablin61>({{"gain", &SeprenSablin61::setGain, 0.0f, 1.0f},
                                                         {"tone", &SeprenSablin61::setTone, 0.0f, 1.0f},
                                                         {"bass", &SeprenSablin61::setBass, 0.0f, 1.0f},
@@ -65,6 +91,22 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
               run([](SeprenSablin61& a) { a.setMid(1.0f, true); }));
     EXPECT_NE(run([](SeprenSablin61& a) { a.setBrightSw(false, true); }),
               run([](SeprenSablin61& a) { a.setBrightSw(true, true); }));
+    // Without the immediate flag (as the unit always passes it) the bright weight glides from off to
+    // on: the first block still plays the plain network, the end plays as the switch taken at once.
+    const std::vector<float> jumped = run([](SeprenSablin61& a) { a.setBrightSw(true, true); });
+    const std::vector<float> glided = run([](SeprenSablin61& a) { a.setBrightSw(true, false); });
+    const std::vector<float> off = run([](SeprenSablin61&) {});
+    const auto departure = [&](const std::vector<float>& a, std::size_t from, std::size_t to) {
+        float most = 0.0f;
+        for (std::size_t i = from; i < to; ++i) {
+            most = std::max(most, std::fabs(a[i] - off[i]));
+        }
+        return most;
+    };
+    const std::size_t start = 16;
+    ASSERT_GT(departure(jumped, 0, start), 0.0f);
+    EXPECT_LT(departure(glided, 0, start), 0.25f * departure(jumped, 0, start)) << "the glide starts from off";
+    EXPECT_NEAR(glided.back(), jumped.back(), 1e-4f * (1.0f + std::fabs(jumped.back())));
 }
 
 TEST(SeprenSablin61, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {

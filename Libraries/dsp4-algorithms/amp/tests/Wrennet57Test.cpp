@@ -25,8 +25,9 @@ void initialise(Wrennet57& amp) {
 }
 
 TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
-    // Below 0 the lower segment goes on.
-    const struct { float knob, bias; } cases[] = {{0.5f, 0.622466f}, {0.0f, 0.0f}, {1.0f, 0.92f}, {-2.0f, -2.489864f}};
+    // The knob is not clamped: below 0 the lower segment goes on, above 1 the upper one.
+    const struct { float knob, bias; } cases[] = {
+        {0.5f, 0.622466f}, {0.0f, 0.0f}, {1.0f, 0.92f}, {-2.0f, -2.489864f}, {2.0f, 1.515068f}};
     Wrennet57 amp(kBlock, kRate, 1.0f);
     EXPECT_NEAR(amp.powerAmp().bias(), 0.622466f, 1e-5f) << "as constructed";
     for (const auto& c : cases) {
@@ -48,6 +49,28 @@ TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
                                                    {"treb", &Wrennet57::setTreb, 0.0f, 1.0f}},
                                                   run);
     EXPECT_NE(run([](Wrennet57& a) { a.setMid(0.0f, true); }), run([](Wrennet57& a) { a.setMid(1.0f, true); }));
+
+    // Gain and the three tone knobs jump with the immediate flag and glide without it; bias and sag
+    // take effect alike either way.
+    using Setter = void (Wrennet57::*)(float, bool);
+    const std::vector<float> longer = noise(kBlock * 700, 4u);
+    const auto runLonger = [&](auto adjust) {
+        Wrennet57 a(kBlock, kRate, 1.0f);
+        initialise(a);
+        adjust(a);
+        return amptest::playStereo(a, longer, kBlock);
+    };
+    const char* names[] = {"gain", "bass", "mid", "treb"};
+    int k = 0;
+    for (const Setter knob : {&Wrennet57::setGain, &Wrennet57::setBass, &Wrennet57::setMid, &Wrennet57::setTreb}) {
+        const std::vector<float> jumped = runLonger([&](Wrennet57& a) { (a.*knob)(1.0f, true); });
+        const std::vector<float> glided = runLonger([&](Wrennet57& a) { (a.*knob)(1.0f, false); });
+        EXPECT_NE(glided, jumped) << names[k];
+        EXPECT_NEAR(glided.back(), jumped.back(), 1e-3f * (1.0f + std::fabs(jumped.back()))) << names[k];
+        ++k;
+    }
+    EXPECT_EQ(run([](Wrennet57& a) { a.setBias(0.8f, false); }), run([](Wrennet57& a) { a.setBias(0.8f, true); }));
+    EXPECT_EQ(run([](Wrennet57& a) { a.setSag(2, false); }), run([](Wrennet57& a) { a.setSag(2, true); }));
 }
 
 TEST(Wrennet57, PlaysAndSettlesToSilence) {
