@@ -261,6 +261,7 @@ TEST(MonsterLite, ToneKnobsMoveTheirBands) {
 }
 
 TEST(MonsterLite, FamilyProperties) {
+    EXPECT_EQ(MonsterLitePreamp::kOversampling, 5) << "the preamp runs at five times the rate";
     const auto settings = [](MonsterLite& a) {
         a.setBlend(0.7f, true);
         a.setGain(0.9f, true);
