@@ -29,6 +29,7 @@
 #include "dsp4-acd/Catalogue/amps/halvard.h"
 #include "dsp4-acd/Catalogue/amps/uberschall.h"
 #include "dsp4-acd/Catalogue/amps/harwickdrive.h"
+#include "dsp4-acd/Catalogue/amps/jubilee.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
 #include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
@@ -199,6 +200,33 @@ TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     expectAverageIntoLeftHook<ACD_HalvardCabIR, Halvard>("ACD_HalvardCabIR", knobs, tone);
     expectAverageIntoLeftHook<ACD_HalvardKV, Halvard>("ACD_HalvardKV", knobs, tone);
     expectAverageIntoLeftHook<ACD_HalvardRW, Halvard>("ACD_HalvardRW", knobs, tone);
+    // The Jubilee channels, whose master volumes stand at 0 until they are given a position.
+    std::vector<const char*> jubileeKnobs = knobs;
+    jubileeKnobs.push_back("presence");
+    jubileeKnobs.push_back("mastervolume");
+    const auto jubilee = [&](IStandardAmpAlgorithmInterface& a) {
+        tone(a);
+        a.setPresence(0.7f, true);
+        a.setMasterVolume(0.7f, true);
+    };
+    expectAverageIntoLeftHook<ACD_Jubilee, Jubilee>("ACD_Jubilee", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeCabIR, Jubilee>("ACD_JubileeCabIR", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeKV, Jubilee>("ACD_JubileeKV", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeRW, Jubilee>("ACD_JubileeRW", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeClip, JubileeClip>("ACD_JubileeClip", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeClipCabIR, JubileeClip>("ACD_JubileeClipCabIR", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeClipKV, JubileeClip>("ACD_JubileeClipKV", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeClipRW, JubileeClip>("ACD_JubileeClipRW", jubileeKnobs, jubilee);
+    std::vector<const char*> leadKnobs = jubileeKnobs;
+    leadKnobs.push_back("mastervolumelead");
+    const auto lead = [&](JubileeLead& a) {
+        jubilee(a);
+        a.setMasterVolumeLead(0.7f, true);
+    };
+    expectAverageIntoLeftHook<ACD_JubileeLead, JubileeLead>("ACD_JubileeLead", leadKnobs, lead);
+    expectAverageIntoLeftHook<ACD_JubileeLeadCabIR, JubileeLead>("ACD_JubileeLeadCabIR", leadKnobs, lead);
+    expectAverageIntoLeftHook<ACD_JubileeLeadKV, JubileeLead>("ACD_JubileeLeadKV", leadKnobs, lead);
+    expectAverageIntoLeftHook<ACD_JubileeLeadRW, JubileeLead>("ACD_JubileeLeadRW", leadKnobs, lead);
 }
 
 TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {
