@@ -30,6 +30,8 @@
 #include "dsp4-acd/Catalogue/amps/uberschall.h"
 #include "dsp4-acd/Catalogue/amps/harwickdrive.h"
 #include "dsp4-acd/Catalogue/amps/jubilee.h"
+#include "dsp4-acd/Catalogue/amps/markiic.h"
+#include "dsp4-acd/Catalogue/amps/orangerockerverb50mkiii.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
 #include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
@@ -166,6 +168,10 @@ void expectAverageIntoLeftHook(const char* name, const std::vector<const char*>&
 struct UnitCorlanSablin : CorlanSablin {
     UnitCorlanSablin(int frames, float rate, float) : CorlanSablin(frames, rate) {}
 };
+// The Rockerverb likewise.
+struct UnitRockerverb : OrangeRockerverb50MKIII {
+    UnitRockerverb(int frames, float rate, float) : OrangeRockerverb50MKIII(frames, rate) {}
+};
 
 TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     const auto corlan = [](UnitCorlanSablin& a) {
@@ -227,6 +233,28 @@ TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     expectAverageIntoLeftHook<ACD_JubileeLeadCabIR, JubileeLead>("ACD_JubileeLeadCabIR", leadKnobs, lead);
     expectAverageIntoLeftHook<ACD_JubileeLeadKV, JubileeLead>("ACD_JubileeLeadKV", leadKnobs, lead);
     expectAverageIntoLeftHook<ACD_JubileeLeadRW, JubileeLead>("ACD_JubileeLeadRW", leadKnobs, lead);
+    // The Mark IIC channels and the Rockerverb run the mean over their block range the same way.
+    const std::vector<const char*> markKnobs = jubileeKnobs;
+    expectAverageIntoLeftHook<ACD_MarkIICClassA, MarkIICClassA>("ACD_MarkIICClassA", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassACabIR, MarkIICClassA>("ACD_MarkIICClassACabIR", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassAKV, MarkIICClassA>("ACD_MarkIICClassAKV", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassARW, MarkIICClassA>("ACD_MarkIICClassARW", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassAB, MarkIICClassAB>("ACD_MarkIICClassAB", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassABCabIR, MarkIICClassAB>("ACD_MarkIICClassABCabIR", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassABKV, MarkIICClassAB>("ACD_MarkIICClassABKV", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassABRW, MarkIICClassAB>("ACD_MarkIICClassABRW", markKnobs, jubilee);
+    const auto rockerverb = [](UnitRockerverb& a) {
+        a.setGain(0.7f, true);
+        a.setTreble(0.7f, true);
+        a.setMid(0.7f, true);
+        a.setBass(0.7f, true);
+        a.setVolume(0.7f, true);
+    };
+    const std::vector<const char*> rockerverbKnobs{"gain", "treble", "mid", "bass", "volume"};
+    expectAverageIntoLeftHook<ACD_OrangeRockerverb50MKIII, UnitRockerverb>("ACD_OrangeRockerverb50MKIII",
+                                                                          rockerverbKnobs, rockerverb);
+    expectAverageIntoLeftHook<ACD_OrangeRockerverb50MKIIICabIR, UnitRockerverb>("ACD_OrangeRockerverb50MKIIICabIR",
+                                                                               rockerverbKnobs, rockerverb);
 }
 
 TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {
