@@ -1563,8 +1563,8 @@ TEST(AmpControlTables, BaseTailsOfTheDescriptors) {
 
 // The amp units of the fourth range, from the Ochrel to the Halvard: 71 units, each descriptor
 // auto-generated with the amp category, its base as its unit category, no tap tempo and two
-// inputs, two outputs and a bypass; their own controls, those listed before the base's tail, come
-// to 468.
+// inputs, two outputs and a bypass, and its base's controls last in the base's order; their own
+// controls, those listed before that tail, come to 468.
 TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
     const char* const units[] = {
         "ACD_AlcornRW", "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVAlcornNoFx", "ACD_BVAlcornNoFxCabIR",
@@ -1584,11 +1584,20 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
         "ACD_StudioTubePreampKV", "ACD_StudioTubePreampRW", "ACD_SuperDorrick", "ACD_SuperDorrickCabIR",
         "ACD_SuperDorrickKVVintageACD", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_Uberschall",
         "ACD_UberschallCabIR", "ACD_UberschallKV", "ACD_UberschallRW"};
-    const std::map<std::string, std::size_t> tailOf{{"DspUnitACDAmp", 7},
-                                                    {"DspUnitACDAmpCabsim", 25},
-                                                    {"DspUnitACDAmpCabsimReverb", 25},
-                                                    {"DspUnitACDAmpKV", 6},
-                                                    {"DspUnitACDAmpRW", 6}};
+    const std::vector<std::string> plain{"outputLevel", "gatePreset", "bypass",    "bypassType",
+                                         "clipState",   "muteInput",  "muteOutput"};
+    std::vector<std::string> cabinet = plain;
+    for (const char* id : {"cabsimid", "cabsim2enabled", "cab2simid", "mic", "miccab2", "micposition",
+                           "micpositioncab2", "micdistance", "micdistancecab2", "micaxis", "micaxiscab2", "hpf",
+                           "hpfcab2", "lpf", "lpfcab2", "pancab1", "pancab2", "dualcabblend"}) {
+        cabinet.emplace_back(id);
+    }
+    const std::vector<std::string> list{"volume", "gatePreset", "cabsimType", "clipState", "muteInput", "muteOutput"};
+    const std::map<std::string, const std::vector<std::string>*> tailOf{{"DspUnitACDAmp", &plain},
+                                                                        {"DspUnitACDAmpCabsim", &cabinet},
+                                                                        {"DspUnitACDAmpCabsimReverb", &cabinet},
+                                                                        {"DspUnitACDAmpKV", &list},
+                                                                        {"DspUnitACDAmpRW", &list}};
     EXPECT_EQ(std::size(units), 71u);
     std::size_t ownControls = 0;
     for (const char* id : units) {
@@ -1606,8 +1615,14 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
         EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
         const auto tail = tailOf.find(info.at("acdCategory").get<std::string>());
         ASSERT_NE(tail, tailOf.end()) << "an amp base";
-        ASSERT_GE(descriptor.at("parameters").size(), tail->second);
-        ownControls += descriptor.at("parameters").size() - tail->second;
+        const json& parameters = descriptor.at("parameters");
+        const std::vector<std::string>& baseIds = *tail->second;
+        ASSERT_GE(parameters.size(), baseIds.size());
+        const std::size_t own = parameters.size() - baseIds.size();
+        for (std::size_t i = 0; i < baseIds.size(); ++i) {
+            EXPECT_EQ(parameters[own + i].at("controlId").get<std::string>(), baseIds[i]) << "the base's tail";
+        }
+        ownControls += own;
     }
     EXPECT_EQ(ownControls, 468u);
 }
