@@ -31,18 +31,23 @@
 #include "amp/JC120/JC120.h"
 #include "amp/JCM800BVS/JCM800BVS.h"
 #include "amp/JTM45Head/JTM45Head.h"
+#include "amp/JTM45TremCombo/JTM45TremCombo.h"
 #include "amp/Jubilee/JubileeClip.h"
 #include "amp/Jubilee/JubileeLead.h"
 #include "amp/Kdz100S/Kdz100SBlue.h"
 #include "amp/Kdz100S/Kdz100SGreen.h"
 #include "amp/Kdz100S/Kdz100SRed.h"
+#include "amp/Kelderan7W3/Kelderan7W3.h"
 #include "amp/KelderanReverb65BVS/KelderanReverb65BVS.h"
+#include "amp/KelderanReverb65NoFx/KelderanReverb65NoFx.h"
 #include "amp/KelderanReverb68BVS/KelderanReverb68BVS.h"
+#include "amp/KelderanReverb68NoFx/KelderanReverb68NoFx.h"
 #include "amp/Lirrow/Lirrow.h"
 #include "amp/MarshallPlexi/MarshallPlexi.h"
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
 #include "amp/Morvel65/Morvel65.h"
+#include "amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII.h"
 #include "amp/PellumIV/PellumIV.h"
 #include "amp/PellumIVZUV/PellumIVZUV.h"
 #include "amp/SeprenSablin61/SeprenSablin61.h"
@@ -217,6 +222,25 @@ static_assert(std::is_same_v<decltype(&Grindel15Med::setBright), Setter<Grindel1
 static_assert(std::is_same_v<decltype(&Grindel15High::setBright), Setter<Grindel15Core, int>>);
 
 static_assert(jtm45KnobsTakeTheFlag<JTM45Head, JTM45Amp<false>>);
+// The combo's tremolo knobs take the same form as its other six.
+static_assert(jtm45KnobsTakeTheFlag<JTM45TremCombo, JTM45Amp<true>>);
+static_assert(std::is_same_v<decltype(&JTM45TremCombo::setTremIntensity), Setter<JTM45TremCombo, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&JTM45TremCombo::setTremSpeed), Setter<JTM45TremCombo, const float&, bool>>);
+
+// The Rockerverb's five knobs take the value with the flag.
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIII::setGain), Setter<OrangeRockerverb50MKIII, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIII::setTreble), Setter<OrangeRockerverb50MKIII, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIII::setMid), Setter<OrangeRockerverb50MKIII, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIII::setBass), Setter<OrangeRockerverb50MKIII, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIII::setVolume), Setter<OrangeRockerverb50MKIII, float, bool>>);
+
+// The Kelderan 7W3's four knobs take the value with the flag and return the panel value, which the
+// units leave unused.
+template <class Owner> using PanelSetter = float (Owner::*)(float, bool);
+static_assert(std::is_same_v<decltype(&Kelderan7W3::setVolume), PanelSetter<Kelderan7W3>>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3::setTone), PanelSetter<Kelderan7W3>>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3::setSpeed), PanelSetter<Kelderan7W3>>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3::setIntensity), PanelSetter<Kelderan7W3>>);
 
 static_assert(markIICSwitchesAloneBandsWithTheFlag<MarkIICClassA, MarkIICAmp<MarkIICClassAPowerAmp>>);
 static_assert(markIICSwitchesAloneBandsWithTheFlag<MarkIICClassAB, MarkIICAmp<MarkIICClassABPowerAmp>>);
@@ -257,3 +281,21 @@ static_assert(std::is_same_v<decltype(&KelderanReverb68BVS::setReverbMute),
                              Setter<KelderanReverbAmp<KelderanReverb68Tonestack>, bool, bool>>);
 static_assert(std::is_same_v<decltype(&KelderanReverb68BVS::setTremoloMute),
                              Setter<KelderanReverbAmp<KelderanReverb68Tonestack>, bool, bool>>);
+// Their knobs, and those of the amp-only forms, take the value with the flag.
+template <class Amp, class Owner>
+constexpr bool kelderanReverbKnobsTakeTheFlag =
+    std::is_same_v<decltype(&Amp::setVolume), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setBass), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setTreb), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setBias), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setReverb), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setSpeed), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setIntensity), Setter<Owner, float, bool>>;
+static_assert(kelderanReverbKnobsTakeTheFlag<KelderanReverb65BVS, KelderanReverbAmp<KelderanReverb65TonestackBright>>);
+static_assert(kelderanReverbKnobsTakeTheFlag<KelderanReverb68BVS, KelderanReverbAmp<KelderanReverb68Tonestack>>);
+template <class Amp>
+constexpr bool kelderanNoFxKnobsTakeTheFlag = std::is_same_v<decltype(&Amp::setVolume), Setter<Amp, float, bool>> &&
+                                              std::is_same_v<decltype(&Amp::setBass), Setter<Amp, float, bool>> &&
+                                              std::is_same_v<decltype(&Amp::setTreb), Setter<Amp, float, bool>>;
+static_assert(kelderanNoFxKnobsTakeTheFlag<KelderanReverb65NoFx>);
+static_assert(kelderanNoFxKnobsTakeTheFlag<KelderanReverb68NoFx>);

@@ -35,18 +35,27 @@ TEST(JTM45TremoloStage, KnobsReadTheTapers) {
         {0.2f, 3.3222857f, 0.2725047f}, {-1.0f, 2.9239957f, 0.0f},      {4.0f, 7.6337533f, 0.5022936f},
         {kNaN, 2.9239957f, 0.0f},
     };
+    // The tapers' ends are their table's figures exactly; between them they interpolate.
     for (const Case& c : cases) {
         JTM45TremoloStage stage(kBlock, kRate);
         stage.setSpeed(c.knob, true);
         stage.setIntensity(c.knob, true);
         gains(stage, 1);
-        EXPECT_FLOAT_EQ(stage.currentSpeed(), c.speedHz) << "knob " << c.knob;
-        EXPECT_FLOAT_EQ(stage.currentIntensity(), c.intensity) << "knob " << c.knob;
+        if (c.knob == 0.5f || c.knob == 0.2f) {
+            EXPECT_FLOAT_EQ(stage.currentSpeed(), c.speedHz) << "knob " << c.knob;
+            EXPECT_FLOAT_EQ(stage.currentIntensity(), c.intensity) << "knob " << c.knob;
+        } else {
+            EXPECT_EQ(stage.currentSpeed(), c.speedHz) << "knob " << c.knob;
+            EXPECT_EQ(stage.currentIntensity(), c.intensity) << "knob " << c.knob;
+        }
     }
 }
 
 TEST(JTM45TremoloStage, BuiltAtRestAndIntensityZeroPassesTheSignal) {
+    // As built: depth 0 at the slowest speed, 2.9239957 Hz, whatever the unit's stored knobs read.
     JTM45TremoloStage fresh(kBlock, kRate);
+    EXPECT_EQ(fresh.currentIntensity(), 0.0f);
+    EXPECT_EQ(fresh.currentSpeed(), 2.9239957f);
     for (float g : gains(fresh, 100)) {
         ASSERT_EQ(g, 1.0f);
     }
@@ -107,7 +116,7 @@ TEST(JTM45TremoloStage, ImmediateJumpsAndOtherwiseGlidesOncePerBlock) {
     JTM45TremoloStage jump(kBlock, kRate);
     jump.setSpeed(1.0f, true);
     gains(jump, 1);
-    EXPECT_FLOAT_EQ(jump.currentSpeed(), 7.6337533f);
+    EXPECT_EQ(jump.currentSpeed(), 7.6337533f);
 
     JTM45TremoloStage glide(kBlock, kRate);
     glide.setSpeed(1.0f, false);

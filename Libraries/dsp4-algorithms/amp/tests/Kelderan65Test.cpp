@@ -32,6 +32,16 @@ TEST(Kelderan65, SettersClampToTheirRows) {
         {"gain NaN is 0", [](Kelderan65& a) { a.setGain(NAN, true); }, [](Kelderan65& a) { a.setGain(0.0f, true); }},
         {"bass 1.5 is 1", [](Kelderan65& a) { a.setBass(1.5f, true); }, [](Kelderan65& a) { a.setBass(1.0f, true); }},
         {"bias 0.5 is the built bias", [](Kelderan65& a) { a.setBias(0.5f, true); }, [](Kelderan65&) {}},
+        // The amp's own start, before its unit sends a value: the middle sag row and the tone
+        // controls at 0.5.
+        {"sag 1 is the built row", [](Kelderan65& a) { a.setSag(1, true); }, [](Kelderan65&) {}},
+        {"tone 0.5 is the built tone",
+         [](Kelderan65& a) {
+             a.setBass(0.5f, true);
+             a.setMid(0.5f, true);
+             a.setTreb(0.5f, true);
+         },
+         [](Kelderan65&) {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;

@@ -87,6 +87,9 @@ TEST(MonsterLite, SagRowsClampAndBiasChangesNothing) {
         EXPECT_EQ(out, ref) << c.setting;
     }
     EXPECT_EQ(noiseAfter([](MonsterLite& a) { a.setBias(0.9f, true); }), noiseAfter([](MonsterLite&) {}));
+    // As built the supply stands on the middle row, whatever the unit's stored sag of 0 reads.
+    EXPECT_EQ(noiseAfter([](MonsterLite& a) { a.setSag(1, true); }), noiseAfter([](MonsterLite&) {}));
+    EXPECT_NE(noiseAfter([](MonsterLite& a) { a.setSag(0, true); }), noiseAfter([](MonsterLite&) {}));
     // The power-amp pair, which the chain does not run, keeps the bias as given.
     MonsterLite amp(64, 44100.0f, 1.0f);
     for (float bias : {0.9f, -2.0f, 7.5f}) {
@@ -258,6 +261,7 @@ TEST(MonsterLite, ToneKnobsMoveTheirBands) {
 }
 
 TEST(MonsterLite, FamilyProperties) {
+    EXPECT_EQ(MonsterLitePreamp::kOversampling, 5) << "the preamp runs at five times the rate";
     const auto settings = [](MonsterLite& a) {
         a.setBlend(0.7f, true);
         a.setGain(0.9f, true);

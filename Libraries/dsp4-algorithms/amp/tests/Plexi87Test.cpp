@@ -32,6 +32,10 @@ TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
         {"blend NaN is 0", [](Plexi87& a) { a.setBlend(NAN, true); }, [](Plexi87& a) { a.setBlend(0.0f, true); }},
         {"presence NaN is 0", [](Plexi87& a) { a.setPresence(NAN, true); },
          [](Plexi87& a) { a.setPresence(0.0f, true); }},
+        // The amp's own start, before its unit sends a value: the middle sag row and the cross-fade
+        // at 0, the dark branch alone.
+        {"sag 1 is the built row", [](Plexi87& a) { a.setSag(1, true); }, [](Plexi87&) {}},
+        {"blend 0 is the built blend", [](Plexi87& a) { a.setBlend(0.0f, true); }, [](Plexi87&) {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;

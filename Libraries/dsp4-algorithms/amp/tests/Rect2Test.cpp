@@ -183,6 +183,13 @@ TEST(Rect2, WorkedValuesOfItsControls) {
         EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << c.index;
         EXPECT_EQ(a.supply().knee(), b.supply().knee()) << c.index;
     }
+    // As built the supply stands on the middle row, whatever the unit's stored sag of 0 reads.
+    Rect2 fresh(kBlock, kRate, 1.0f), middle(kBlock, kRate, 1.0f), bottom(kBlock, kRate, 1.0f);
+    middle.setSag(1, false);
+    bottom.setSag(0, false);
+    EXPECT_EQ(fresh.supply().threshold(), middle.supply().threshold());
+    EXPECT_EQ(fresh.supply().knee(), middle.supply().knee());
+    EXPECT_NE(fresh.supply().threshold(), bottom.supply().threshold());
 }
 
 TEST(Rect2, TheControlsMoveTheSound) {

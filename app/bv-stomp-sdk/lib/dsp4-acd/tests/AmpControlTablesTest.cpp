@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -1558,6 +1559,72 @@ TEST(AmpControlTables, BaseTailsOfTheDescriptors) {
             }
         }
     }
+}
+
+// The amp units of the fourth range, from the Ochrel to the Halvard: 71 units, each descriptor
+// auto-generated with the amp category, its base as its unit category, no tap tempo and two
+// inputs, two outputs and a bypass, and its base's controls last in the base's order; their own
+// controls, those listed before that tail, come to 468.
+TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
+    const char* const units[] = {
+        "ACD_AlcornRW", "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVAlcornNoFx", "ACD_BVAlcornNoFxCabIR",
+        "ACD_BVAlcornNoFxKV", "ACD_BVAlcornNormal", "ACD_BVAlcornNormalCabIR", "ACD_BVAlcornVibratoCabIRConRvb",
+        "ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR", "ACD_BVDorrickTV", "ACD_BVDorrickTVCabIR",
+        "ACD_BVDrovinV3", "ACD_BVDrovinV3CabIR", "ACD_BVWrennet57", "ACD_BVWrennet57CabIR", "ACD_CorlanSablin",
+        "ACD_CorlanSablinCabIR", "ACD_DrovinV2KV", "ACD_DrovinV3Lite", "ACD_Halvard", "ACD_HalvardCabIR",
+        "ACD_HalvardKV", "ACD_HalvardRW", "ACD_Morvel57", "ACD_Morvel57KV", "ACD_Morvel57RW", "ACD_Morvel65",
+        "ACD_Morvel65KV", "ACD_Morvel65RW", "ACD_MorvelReverb65IvrelNoFx", "ACD_MorvelReverb65IvrelNoFxCabIR",
+        "ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", "ACD_MorvelReverb65NoFx", "ACD_MorvelReverb65NoFxCabIR",
+        "ACD_MorvelReverb65NoFxKV", "ACD_MorvelReverb65Normal", "ACD_MorvelReverb65NormalCabIR",
+        "ACD_MorvelReverb65VibratoCabIRConvRvb", "ACD_MorvelReverbCustom15NoFxCabIR",
+        "ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "ACD_Ochrel", "ACD_OchrelCabIR", "ACD_OchrelKV",
+        "ACD_PeregalRW", "ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW", "ACD_SLO100", "ACD_SLO100CabIR",
+        "ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SVTBlueLineKV", "ACD_Silvertone", "ACD_SilvertoneKV",
+        "ACD_SilvertoneRW", "ACD_StudioPreamp", "ACD_StudioPreampKV", "ACD_StudioTubePreamp",
+        "ACD_StudioTubePreampKV", "ACD_StudioTubePreampRW", "ACD_SuperDorrick", "ACD_SuperDorrickCabIR",
+        "ACD_SuperDorrickKVVintageACD", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_Uberschall",
+        "ACD_UberschallCabIR", "ACD_UberschallKV", "ACD_UberschallRW"};
+    const std::vector<std::string> plain{"outputLevel", "gatePreset", "bypass",    "bypassType",
+                                         "clipState",   "muteInput",  "muteOutput"};
+    std::vector<std::string> cabinet = plain;
+    for (const char* id : {"cabsimid", "cabsim2enabled", "cab2simid", "mic", "miccab2", "micposition",
+                           "micpositioncab2", "micdistance", "micdistancecab2", "micaxis", "micaxiscab2", "hpf",
+                           "hpfcab2", "lpf", "lpfcab2", "pancab1", "pancab2", "dualcabblend"}) {
+        cabinet.emplace_back(id);
+    }
+    const std::vector<std::string> list{"volume", "gatePreset", "cabsimType", "clipState", "muteInput", "muteOutput"};
+    const std::map<std::string, const std::vector<std::string>*> tailOf{{"DspUnitACDAmp", &plain},
+                                                                        {"DspUnitACDAmpCabsim", &cabinet},
+                                                                        {"DspUnitACDAmpCabsimReverb", &cabinet},
+                                                                        {"DspUnitACDAmpKV", &list},
+                                                                        {"DspUnitACDAmpRW", &list}};
+    EXPECT_EQ(std::size(units), 71u);
+    std::size_t ownControls = 0;
+    for (const char* id : units) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const json descriptor = json::parse(acd::descriptorText(*model));
+        const json& info = descriptor.at("info");
+        EXPECT_EQ(descriptor.at("VelmarId").get<std::string>(), id);
+        EXPECT_EQ(info.at("comments"), json::array({"This file is auto generated"}));
+        EXPECT_EQ(info.at("algoCategory").get<std::string>(), "amp");
+        for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
+            EXPECT_EQ(info.at(key).get<std::string>(), "none") << key;
+        }
+        EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
+        const auto tail = tailOf.find(info.at("acdCategory").get<std::string>());
+        ASSERT_NE(tail, tailOf.end()) << "an amp base";
+        const json& parameters = descriptor.at("parameters");
+        const std::vector<std::string>& baseIds = *tail->second;
+        ASSERT_GE(parameters.size(), baseIds.size());
+        const std::size_t own = parameters.size() - baseIds.size();
+        for (std::size_t i = 0; i < baseIds.size(); ++i) {
+            EXPECT_EQ(parameters[own + i].at("controlId").get<std::string>(), baseIds[i]) << "the base's tail";
+        }
+        ownControls += own;
+    }
+    EXPECT_EQ(ownControls, 468u);
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and

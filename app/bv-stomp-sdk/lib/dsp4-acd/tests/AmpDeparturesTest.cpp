@@ -31,6 +31,9 @@
 #include "dsp4-acd/Catalogue/amps/harwickdrive.h"
 #include "dsp4-acd/Catalogue/amps/jc120.h"
 #include "dsp4-acd/Catalogue/amps/jc120rw.h"
+#include "dsp4-acd/Catalogue/amps/jubilee.h"
+#include "dsp4-acd/Catalogue/amps/markiic.h"
+#include "dsp4-acd/Catalogue/amps/orangerockerverb50mkiii.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
 #include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
@@ -167,6 +170,10 @@ void expectAverageIntoLeftHook(const char* name, const std::vector<const char*>&
 struct UnitCorlanSablin : CorlanSablin {
     UnitCorlanSablin(int frames, float rate, float) : CorlanSablin(frames, rate) {}
 };
+// The Rockerverb likewise.
+struct UnitRockerverb : OrangeRockerverb50MKIII {
+    UnitRockerverb(int frames, float rate, float) : OrangeRockerverb50MKIII(frames, rate) {}
+};
 
 TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     const auto corlan = [](UnitCorlanSablin& a) {
@@ -206,6 +213,55 @@ TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     expectAverageIntoLeftHook<ACD_JC120CabIR, JC120>("ACD_JC120CabIR", knobs, tone);
     expectAverageIntoLeftHook<ACD_JC120KV, JC120>("ACD_JC120KV", knobs, tone);
     expectAverageIntoLeftHook<ACD_JC120RW, JC120>("ACD_JC120RW", knobs, tone);
+    // The Jubilee channels, whose master volumes stand at 0 until they are given a position.
+    std::vector<const char*> jubileeKnobs = knobs;
+    jubileeKnobs.push_back("presence");
+    jubileeKnobs.push_back("mastervolume");
+    const auto jubilee = [&](IStandardAmpAlgorithmInterface& a) {
+        tone(a);
+        a.setPresence(0.7f, true);
+        a.setMasterVolume(0.7f, true);
+    };
+    expectAverageIntoLeftHook<ACD_Jubilee, Jubilee>("ACD_Jubilee", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeCabIR, Jubilee>("ACD_JubileeCabIR", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeKV, Jubilee>("ACD_JubileeKV", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeRW, Jubilee>("ACD_JubileeRW", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeClip, JubileeClip>("ACD_JubileeClip", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeClipCabIR, JubileeClip>("ACD_JubileeClipCabIR", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeClipKV, JubileeClip>("ACD_JubileeClipKV", jubileeKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_JubileeClipRW, JubileeClip>("ACD_JubileeClipRW", jubileeKnobs, jubilee);
+    std::vector<const char*> leadKnobs = jubileeKnobs;
+    leadKnobs.push_back("mastervolumelead");
+    const auto lead = [&](JubileeLead& a) {
+        jubilee(a);
+        a.setMasterVolumeLead(0.7f, true);
+    };
+    expectAverageIntoLeftHook<ACD_JubileeLead, JubileeLead>("ACD_JubileeLead", leadKnobs, lead);
+    expectAverageIntoLeftHook<ACD_JubileeLeadCabIR, JubileeLead>("ACD_JubileeLeadCabIR", leadKnobs, lead);
+    expectAverageIntoLeftHook<ACD_JubileeLeadKV, JubileeLead>("ACD_JubileeLeadKV", leadKnobs, lead);
+    expectAverageIntoLeftHook<ACD_JubileeLeadRW, JubileeLead>("ACD_JubileeLeadRW", leadKnobs, lead);
+    // The Mark IIC channels and the Rockerverb run the mean over their block range the same way.
+    const std::vector<const char*> markKnobs = jubileeKnobs;
+    expectAverageIntoLeftHook<ACD_MarkIICClassA, MarkIICClassA>("ACD_MarkIICClassA", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassACabIR, MarkIICClassA>("ACD_MarkIICClassACabIR", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassAKV, MarkIICClassA>("ACD_MarkIICClassAKV", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassARW, MarkIICClassA>("ACD_MarkIICClassARW", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassAB, MarkIICClassAB>("ACD_MarkIICClassAB", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassABCabIR, MarkIICClassAB>("ACD_MarkIICClassABCabIR", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassABKV, MarkIICClassAB>("ACD_MarkIICClassABKV", markKnobs, jubilee);
+    expectAverageIntoLeftHook<ACD_MarkIICClassABRW, MarkIICClassAB>("ACD_MarkIICClassABRW", markKnobs, jubilee);
+    const auto rockerverb = [](UnitRockerverb& a) {
+        a.setGain(0.7f, true);
+        a.setTreble(0.7f, true);
+        a.setMid(0.7f, true);
+        a.setBass(0.7f, true);
+        a.setVolume(0.7f, true);
+    };
+    const std::vector<const char*> rockerverbKnobs{"gain", "treble", "mid", "bass", "volume"};
+    expectAverageIntoLeftHook<ACD_OrangeRockerverb50MKIII, UnitRockerverb>("ACD_OrangeRockerverb50MKIII",
+                                                                          rockerverbKnobs, rockerverb);
+    expectAverageIntoLeftHook<ACD_OrangeRockerverb50MKIIICabIR, UnitRockerverb>("ACD_OrangeRockerverb50MKIIICabIR",
+                                                                               rockerverbKnobs, rockerverb);
 }
 
 TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {

@@ -2227,6 +2227,20 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
                                                          {"KelderanReverb65BVS", "@reverbConvolver"},
                                                          {"KelderanReverb68BVS", "@reverbConvolver"}};
     const std::map<std::string, std::string> argumentsGiven = algorithmArgumentsOfUnits();
+    // How the block hook runs the algorithm: "stereo" hands the four buffers on unchanged, "mono"
+    // runs the inputs' mean over the algorithm's block range into the left output and copies it
+    // right, "monoInto" the same through the one-block call, and "custom" is the unit's own hook
+    // (the 7W3 runs its amp's stages itself, the JCM800BVS its buffer in place).
+    const std::map<std::string, std::string> formOf{
+        {"JC120", "monoInto"},      {"JCM800BVS", "custom"},     {"Jubilee", "monoInto"},
+        {"JubileeClip", "monoInto"}, {"JubileeLead", "monoInto"}, {"MarkIICClassA", "mono"},
+        {"MarkIICClassAB", "mono"},  {"OrangeRockerverb50MKIII", "mono"}, {"Kelderan7W3", "custom"}};
+    std::map<std::string, std::string> formGiven;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            formGiven[unit.at("id").get<std::string>()] = unit.at("algorithm").at("form").get<std::string>();
+        }
+    }
     EXPECT_EQ(std::size(units), 61u);
     std::map<std::string, int> byBase;
     for (const Unit& unit : units) {
@@ -2239,6 +2253,8 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
         EXPECT_EQ(generatedOver[unit.id], unit.algorithm);
         const auto arguments = argumentsOf.find(unit.algorithm);
         EXPECT_EQ(argumentsGiven.at(unit.id), arguments == argumentsOf.end() ? "" : arguments->second);
+        const auto form = formOf.find(unit.algorithm);
+        EXPECT_EQ(formGiven[unit.id], form == formOf.end() ? "stereo" : form->second);
     }
     EXPECT_EQ(byBase["DspUnitACDAmp"], 19);
     EXPECT_EQ(byBase["DspUnitACDAmpCabsim"], 13);
