@@ -51,9 +51,10 @@ public:
     void getArchiveHook(DspArchive& archive) override;
 
     // The amp: fills the left output from the inputs. The KV and RW models implement the same
-    // three hooks by the same names as the plain amps, one set of names for every amp model: the
-    // two bases declare these names, and no family spells them processAmpKV / setAmpKVArchive /
-    // getAmpKVArchive (or the RW forms), so one override serves every amp family.
+    // three hooks by the same names as the plain amps, one set of names for every amp model. The
+    // model families' own accounts name them processAmpKV / setAmpKVArchive / getAmpKVArchive (and
+    // the RW forms); the names of the two bases, which declare the hooks, hold, so one override
+    // serves every amp family.
     virtual void processAmp(float* inLeft, float* inRight, float* outLeft, float* outRight) = 0;
     virtual void setAmpArchive(DspArchive& archive) = 0;
     virtual void getAmpArchive(DspArchive& archive) = 0;
