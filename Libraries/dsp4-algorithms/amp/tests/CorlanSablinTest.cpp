@@ -373,6 +373,39 @@ TEST(CorlanSablinStages, TheGridShiftAndTheSupplySagFollowTheirRules) {
         EXPECT_GT(block[3], block[2]); // the shift decays
     }
     {
+        // A loud knob's factor target: while attacking, the factor moves toward it and the shift is
+        // taken times the new factor; back at a quiet knob the factor releases toward 1 as the shift
+        // decays.
+        const double a = 1.0 - std::exp(-1.0 / (over * 0.02025));
+        const double r = 1.0 - std::exp(-1.0 / (over * 0.0345));
+        CorlanSablinPreamp preamp(kBlock, kRate);
+        preamp.setInstKnob(0.95f);
+        const double target = preamp.maximumFactor(), t1 = preamp.threshold();
+        ASSERT_GT(target, 1.5);
+        float attackBlock[3] = {6.0f, 6.0f, 6.0f};
+        float releaseBlock[3] = {0.0f, 0.0f, 0.0f};
+        double e = 0.0, f = 1.0;
+        double expected[6];
+        for (int i = 0; i < 3; ++i) {
+            f += (target - f) * a;
+            e += (6.0 - t1 - 2.0 * e) * a;
+            expected[i] = 6.0 - e * f;
+        }
+        for (int i = 3; i < 6; ++i) {
+            f += (1.0 - f) * r;
+            e += (0.0 - e) * r;
+            expected[i] = -e * f;
+        }
+        preamp.processBiasShift(attackBlock, 3);
+        preamp.setInstKnob(0.2f);
+        ASSERT_EQ(preamp.maximumFactor(), 1.0f);
+        preamp.processBiasShift(releaseBlock, 3);
+        for (int i = 0; i < 6; ++i) {
+            const float got = i < 3 ? attackBlock[i] : releaseBlock[i - 3];
+            EXPECT_NEAR(got, expected[i], 1e-6 + 1e-5 * std::fabs(expected[i])) << "grid factor, sample " << i;
+        }
+    }
+    {
         const double b = std::exp(-1.0 / (kRate * 0.00394));
         const double c = std::exp(-1.0 / (kRate * 0.0503));
         const double d = std::exp(-1.0 / (kRate * 0.05));
