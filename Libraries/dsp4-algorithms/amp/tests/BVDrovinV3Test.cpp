@@ -62,8 +62,15 @@ TEST(BVDrovinV3, KnobsMapOntoTheirBandsAsStated) {
         EXPECT_NEAR(dbOfRootGain(DrovinV3FourBandEq::amplitudeFor(v)), c.eqDb, 1e-3f) << c.name;
     }
     const StandardTaper t30("t30");
-    EXPECT_NEAR(drovinV3PreampGain(t30, 0.0f), 1.9952623f, 1e-5f);
-    EXPECT_NEAR(drovinV3PreampGain(t30, 1.0f), 14.125375f, 1e-4f);
+    // The preamp gain runs from 10^0.3 to 10^1.15 along the t30 curve (30 % of the way at mid-travel,
+    // an exponential 7/3 per half travel), so between the ends it follows the curve, not a line.
+    const struct {
+        float knob;
+        float gain;
+    } gains[] = {{0.0f, 1.9952623f}, {0.25f, 3.4350240f}, {0.5f, 5.6342963f}, {0.75f, 8.9937401f}, {1.0f, 14.125375f}};
+    for (const auto& g : gains) {
+        EXPECT_NEAR(drovinV3PreampGain(t30, g.knob), g.gain, 2e-6f * g.gain) << "gain knob " << g.knob;
+    }
 }
 
 // |H| of a block path at a frequency: the steady peak of a sine through `process`, over its input peak.
@@ -199,28 +206,36 @@ TEST(BVDrovinV3EqVoicing, IsItsFixedFiltersThenItsSectionsAtTheirListedGains) {
     }
 }
 
+// The master's level is the t30 curve of its knob times 10^1.2: 10^1.2 at the top, 0.3 x 10^1.2 at
+// mid-travel and the curve's 0.118693 and 0.576951 at a quarter and three quarters.
 TEST(BVDrovinV3, TheMasterLiftsByTenToThePowerOnePointTwo) {
-    DrovinV3MasterStage master(kBlock, kRate, -15.0f);
-    master.setMaster(1.0f, true);
-    double in2 = 0.0, out2 = 0.0;
-    for (int b = 0; b < 200; ++b) {
-        std::vector<float> block = noiseBlock(b);
-        for (float& x : block) {
-            x *= 1e-4f;
-        }
-        if (b >= 100) {
-            for (float x : block) {
-                in2 += static_cast<double>(x) * x;
+    const struct {
+        float knob;
+        double gain;
+    } cases[] = {{1.0f, 15.848932}, {0.75f, 9.144053}, {0.5f, 4.754680}, {0.25f, 1.881160}};
+    for (const auto& c : cases) {
+        DrovinV3MasterStage master(kBlock, kRate, -15.0f);
+        master.setMaster(c.knob, true);
+        double in2 = 0.0, out2 = 0.0;
+        for (int b = 0; b < 200; ++b) {
+            std::vector<float> block = noiseBlock(b);
+            for (float& x : block) {
+                x *= 1e-4f;
+            }
+            if (b >= 100) {
+                for (float x : block) {
+                    in2 += static_cast<double>(x) * x;
+                }
+            }
+            master.process(block.data());
+            if (b >= 100) {
+                for (float y : block) {
+                    out2 += static_cast<double>(y) * y;
+                }
             }
         }
-        master.process(block.data());
-        if (b >= 100) {
-            for (float y : block) {
-                out2 += static_cast<double>(y) * y;
-            }
-        }
+        EXPECT_NEAR(std::sqrt(out2 / in2), c.gain, 1e-4 * c.gain) << "master knob " << c.knob;
     }
-    EXPECT_NEAR(std::sqrt(out2 / in2), std::pow(10.0, 1.2), 1e-3);
 }
 
 TEST(BVDrovinV3, VintageShaperIsLimitedBeforeItsSegmentSearch) {

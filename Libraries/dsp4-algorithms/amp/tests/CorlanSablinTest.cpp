@@ -13,7 +13,9 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/CorlanSablin/CorlanSablin.h"
+#include "amp/common/StageHelpers.h"
 #include "dsp4-math/CubicSpline.h"
+#include "tables/CorlanSablinTables.h"
 #include "tables/fitted/CorlanSablinCurves.h"
 
 namespace {
@@ -373,6 +375,39 @@ TEST(CorlanSablinStages, TheGridShiftAndTheSupplySagFollowTheirRules) {
         EXPECT_GT(block[3], block[2]); // the shift decays
     }
     {
+        // A loud knob's factor target: while attacking, the factor moves toward it and the shift is
+        // taken times the new factor; back at a quiet knob the factor releases toward 1 as the shift
+        // decays.
+        const double a = 1.0 - std::exp(-1.0 / (over * 0.02025));
+        const double r = 1.0 - std::exp(-1.0 / (over * 0.0345));
+        CorlanSablinPreamp preamp(kBlock, kRate);
+        preamp.setInstKnob(0.95f);
+        const double target = preamp.maximumFactor(), t1 = preamp.threshold();
+        ASSERT_GT(target, 1.5);
+        float attackBlock[3] = {6.0f, 6.0f, 6.0f};
+        float releaseBlock[3] = {0.0f, 0.0f, 0.0f};
+        double e = 0.0, f = 1.0;
+        double expected[6];
+        for (int i = 0; i < 3; ++i) {
+            f += (target - f) * a;
+            e += (6.0 - t1 - 2.0 * e) * a;
+            expected[i] = 6.0 - e * f;
+        }
+        for (int i = 3; i < 6; ++i) {
+            f += (1.0 - f) * r;
+            e += (0.0 - e) * r;
+            expected[i] = -e * f;
+        }
+        preamp.processBiasShift(attackBlock, 3);
+        preamp.setInstKnob(0.2f);
+        ASSERT_EQ(preamp.maximumFactor(), 1.0f);
+        preamp.processBiasShift(releaseBlock, 3);
+        for (int i = 0; i < 6; ++i) {
+            const float got = i < 3 ? attackBlock[i] : releaseBlock[i - 3];
+            EXPECT_NEAR(got, expected[i], 1e-6 + 1e-5 * std::fabs(expected[i])) << "grid factor, sample " << i;
+        }
+    }
+    {
         const double b = std::exp(-1.0 / (kRate * 0.00394));
         const double c = std::exp(-1.0 / (kRate * 0.0503));
         const double d = std::exp(-1.0 / (kRate * 0.05));
@@ -697,6 +732,82 @@ template <typename Filter> void expectGlideReachesTheJump() {
 TEST(CorlanSablinToneFilters, EachGlidesOnItsOwnPositionsToTheJumpedFilter) {
     expectGlideReachesTheJump<CorlanSablinInstToneFilter>();
     expectGlideReachesTheJump<CorlanSablinMicToneFilter>();
+}
+
+// The output of a path's filter whose three positions glide from their built values (the tapers at
+// 0.02, 0.02 and 0.066) to those of knobs 0.7, 0.6 and 0.9 through smoothers of the given time
+// constant, the coefficients recomputed from the stepped positions at every sample.
+std::vector<float> referenceGlide(int numerator, float seconds, const std::vector<float>& in, float rate) {
+    const TaperPiecewiseLinear inst = ampstage::taperOf(tables::kCorlanSablinInstVolumeTaper);
+    const TaperPiecewiseLinear mic = ampstage::taperOf(tables::kCorlanSablinMicVolumeTaper);
+    const TaperPiecewiseLinear tone = ampstage::taperOf(tables::kCorlanSablinToneTaper);
+    SmoothedValue positions[3] = {SmoothedValue(TimeConstantSec{seconds}, rate),
+                                  SmoothedValue(TimeConstantSec{seconds}, rate),
+                                  SmoothedValue(TimeConstantSec{seconds}, rate)};
+    positions[0].setImmediate(inst.calc(0.02f));
+    positions[1].setImmediate(mic.calc(0.02f));
+    positions[2].setImmediate(tone.calc(0.066f));
+    positions[0].setTarget(inst.calc(0.7f));
+    positions[1].setTarget(mic.calc(0.6f));
+    positions[2].setTarget(tone.calc(0.9f));
+    double x[5] = {}, y[5] = {};
+    std::vector<float> out(in.size());
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        const float i = positions[0].process(), m = positions[1].process(), t = positions[2].process();
+        const std::array<double, 18> c =
+            CorlanSablinTonestack::coefficientsAt(2.0 * static_cast<double>(rate), i, m, t);
+        const double xn = in[n];
+        double forward = c[static_cast<std::size_t>(numerator)] * xn;
+        for (int k = 1; k <= 5; ++k) {
+            forward += c[static_cast<std::size_t>(numerator + k)] * x[k - 1];
+        }
+        double feedback = c[13] * y[0];
+        for (int k = 2; k <= 5; ++k) {
+            feedback += c[static_cast<std::size_t>(12 + k)] * y[k - 1];
+        }
+        const double yn = forward - feedback;
+        for (int k = 4; k > 0; --k) {
+            x[k] = x[k - 1];
+            y[k] = y[k - 1];
+        }
+        x[0] = xn;
+        y[0] = yn;
+        out[n] = static_cast<float>(yn);
+    }
+    return out;
+}
+
+// Each filter's positions glide with a 0.1 s time constant at the oversampled rate: a set without
+// jump gives, sample for sample, the filter stepped through 0.1 s smoothers, and neither the one
+// through 0.095 s nor through 0.105 s smoothers.
+TEST(CorlanSablinToneFilters, PositionsGlideWithATenthOfASecond) {
+    constexpr float kOversampledRate = 3.0f * kRate;
+    constexpr int kLength = 3 * kBlock;
+    std::vector<float> in(static_cast<std::size_t>(40 * kLength));
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        in[n] = std::sin(0.05f * static_cast<float>(n)) + 0.3f * std::sin(0.61f * static_cast<float>(n));
+    }
+    const auto run = [&](auto filter) {
+        filter.setInstVolume(0.7f, false);
+        filter.setMicVolume(0.6f, false);
+        filter.setTone(0.9f, false);
+        std::vector<float> out(in.size());
+        for (std::size_t first = 0; first < in.size(); first += kLength) {
+            filter.process(in.data() + first, in.data() + first + kLength, out.data() + first);
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        int numerator;
+        std::vector<float> out;
+    } paths[] = {{"instrument", 0, run(CorlanSablinInstToneFilter(kOversampledRate))},
+                 {"mic", 6, run(CorlanSablinMicToneFilter(kOversampledRate))}};
+    for (const auto& p : paths) {
+        EXPECT_EQ(p.out, referenceGlide(p.numerator, 0.1f, in, kOversampledRate)) << p.name;
+        EXPECT_NE(p.out, referenceGlide(p.numerator, 0.095f, in, kOversampledRate)) << p.name;
+        EXPECT_NE(p.out, referenceGlide(p.numerator, 0.105f, in, kOversampledRate)) << p.name;
+    }
 }
 
 // The output stages' threshold 21.4 and their attack and release times, read back from the

@@ -25,6 +25,7 @@
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-acd/Catalogue/amps/acoustic.h"
 #include "dsp4-acd/Catalogue/amps/be100.h"
+#include "dsp4-acd/Catalogue/amps/bvalcornvibrato.h"
 #include "dsp4-acd/Catalogue/amps/corlansablin.h"
 #include "dsp4-acd/Catalogue/amps/halvard.h"
 #include "dsp4-acd/Catalogue/amps/uberschall.h"
@@ -37,6 +38,7 @@
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
 #include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
+#include "dsp4-acd/Catalogue/amps/morvelreverb65vibrato.h"
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
 #include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
@@ -555,6 +557,40 @@ TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
     }
     EXPECT_EQ(pool.size(), 1u);
     pool.take();
+}
+
+// The vibrato channels with a spring reverb share the convolver in the same way: the base holds one
+// share and the algorithm's spring reverb the other while the unit lives, a second unit finds the
+// pool empty and plays, and the unit's end hands the convolver back with no other owner, to be taken
+// by the next unit built.
+template <typename Unit> void expectSharesThePooledConvolver(long shares) {
+    SCOPED_TRACE(Unit::definition().modelId);
+    ReverbConvolverPool& pool = reverbConvolverPool();
+    ASSERT_EQ(pool.size(), 0u);
+    const auto convolver = std::make_shared<BVReverbConvolver>(kFrames, kSampleRate, 0, "test");
+    pool.giveBack(convolver);
+    for (int round = 0; round < 2; ++round) {
+        {
+            Probe<Unit> unit;
+            EXPECT_EQ(pool.size(), 0u);
+            EXPECT_EQ(convolver.use_count(), shares + 1); // with this test's
+            Probe<Unit> second;
+            EXPECT_EQ(convolver.use_count(), shares + 1);
+            Block b;
+            second.block(b.inL, b.inR, b.outL, b.outR);
+            EXPECT_EQ(b.outL, b.outR);
+        }
+        EXPECT_EQ(pool.size(), 1u) << "round " << round;
+        EXPECT_EQ(convolver.use_count(), 2) << "this test and the pool, round " << round;
+    }
+    pool.take();
+}
+
+TEST(AmpReverbConvolver, TheVibratoChannelsShareTheBasesPooledConvolverAndGiveItBack) {
+    expectSharesThePooledConvolver<ACD_BVAlcornVibratoCabIRConRvb>(2);
+    expectSharesThePooledConvolver<ACD_MorvelReverb65VibratoCabIRConvRvb>(2);
+    expectSharesThePooledConvolver<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>(2);
+    expectSharesThePooledConvolver<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>(2);
 }
 
 // Every descriptor carries the model id; the Corvint amps' model descriptors name it in both
