@@ -1440,9 +1440,10 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_WaveMorphSynth", "WaveMorphSynth stereo", "120 1 0.01 20"},
         {"ACD_GuitarSynth", "GuitarSynth stereo", "120 1 0.01 20"},
         {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20"},
-        // The big fuzzes, the fuzzes, the overdrives and the coloured boxes: the mono hooks sum into
-        // the algorithm's own buffer (into the left output, or in place), the others forward the four
-        // buffers; the fuzz with octave, the ram's head, the Ranger and four of the boxes take an input scale of 1.
+        // The boosts, fuzzes, overdrives and coloured boxes: the mono hooks sum into the algorithm's
+        // own buffer (then into the left output, or in place), the others forward the four buffers;
+        // the fuzz with octave, the ram's head, the Ranger, the tube driver and four of the boxes take
+        // an input scale of 1.
         {"ACD_BigFuzz", "BigFuzz stereo", ""},
         {"ACD_BigFuzzKV", "BigFuzzKV stereo", ""},
         {"ACD_GreenRussianBmp", "GreenRussianBmp monoInto", ""},
@@ -1470,6 +1471,9 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_TimmyV3", "TimmyV3 monoInto", ""},
         {"ACD_Blumes", "Blumes stereo", ""},
         {"ACD_Plumes", "Plumes stereo", ""},
+        {"ACD_ObsessiveDrive", "ObsessiveDrive stereo", ""},
+        {"ACD_LargeOverdrive", "LargeOverdrive mono", ""},
+        {"ACD_TubeDriver", "TubeDriver monoInto 1.0f", ""},
         {"ACD_Blackbox", "Blackbox inPlaceMono 1.0f", ""},
         {"ACD_Orangebox", "Orangebox stereo 1.0f", ""},
         {"ACD_Yellowbox", "Yellowbox stereo 1.0f", ""},
