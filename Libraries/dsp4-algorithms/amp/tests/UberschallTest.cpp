@@ -350,6 +350,13 @@ TEST(UberschallPreamp, RunsItsStagesInTheirOrder) {
         EXPECT_EQ(curve->hi, end);
         EXPECT_EQ(curve->scale, 1.0f);
     }
+    {
+        // As built, the tone stack's bass, mid and treble stand at 0.5.
+        UberschallPreamp built(kBlock, kRate);
+        EXPECT_EQ(built.tonestack().getControl1(), 0.5f);
+        EXPECT_EQ(built.tonestack().getControl2(), 0.5f);
+        EXPECT_EQ(built.tonestack().getControl3(), 0.5f);
+    }
     for (const float gain : {0.5f, 0.9f}) {
         UberschallPreamp preamp(kBlock, kRate);
         preamp.setGain(gain, true);

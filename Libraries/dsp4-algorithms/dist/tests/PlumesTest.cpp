@@ -18,6 +18,7 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "common/WidenedSpline.h"
 #include "tables/fitted/PlumesCurves.h"
 
@@ -154,6 +155,63 @@ TEST(PlumesClipper, ASampleOnABreakTakesThePieceStartingThere) {
         clipper.setMode(c.mode);
         const auto expected = static_cast<float>(c.piece.evaluate(static_cast<double>(c.breakAt)) * c.postGain);
         EXPECT_EQ(clip(clipper, x, 0.0f, 0.0f), expected) << c.name;
+    }
+}
+
+// Either side of each of the six breaks: of the two neighbouring inputs whose products with the
+// pre-gain straddle the break, the one landing at or above it is read by the piece above and the one
+// landing below by the piece below. This also places the op-amp's lower break, which no float input
+// reaches exactly through its 0.86.
+TEST(PlumesClipper, EachSideOfABreakTakesItsOwnPiece) {
+    using Spline = CubicSpline<128, double>;
+    struct Case {
+        const char* name;
+        unsigned mode;
+        float preGain;
+        float breakAt;
+        Spline below;
+        Spline above;
+        double postGain;
+    };
+    Case cases[] = {
+        {"LEDs, lower break", 0, 0.6f, -3.4086463f, widened_spline::splineOf<128, tables::kPlumesLedLowerCurve>(),
+         widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(), 1.41},
+        {"LEDs, upper break", 0, 0.6f, 3.6913702f, widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(),
+         widened_spline::splineOf<128, tables::kPlumesLedUpperCurve>(), 1.41},
+        {"op-amp, lower break", 1, 0.86f, -3.7780492f,
+         widened_spline::splineOf<128, tables::kPlumesOpAmpLowerCurve>(),
+         widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(), 1.085},
+        {"op-amp, upper break", 1, 0.86f, 3.638938f, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(),
+         widened_spline::splineOf<128, tables::kPlumesOpAmpUpperCurve>(), 1.085},
+        {"silicon, lower break", 2, 1.0f, -3.4410908f,
+         widened_spline::splineOf<128, tables::kPlumesSiliconLowerCurve>(),
+         widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(), 0.9},
+        {"silicon, upper break", 2, 1.0f, 3.6913702f,
+         widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(),
+         widened_spline::splineOf<128, tables::kPlumesSiliconUpperCurve>(), 0.9},
+    };
+    PlumesClipper clipper(64, 48000.0f, 4);
+    for (Case& c : cases) {
+        // The smallest input whose product is at or above the break, and the float below it.
+        float high = c.breakAt / c.preGain;
+        while (high * c.preGain < c.breakAt) {
+            high = std::nextafter(high, 1e9f);
+        }
+        while (std::nextafter(high, -1e9f) * c.preGain >= c.breakAt) {
+            high = std::nextafter(high, -1e9f);
+        }
+        const float low = std::nextafter(high, -1e9f);
+        const float atHigh = high * c.preGain;
+        const float atLow = low * c.preGain;
+        ASSERT_GE(atHigh, c.breakAt) << c.name;
+        ASSERT_LT(atLow, c.breakAt) << c.name;
+        clipper.setMode(c.mode);
+        EXPECT_EQ(clip(clipper, high, 0.0f, 0.0f),
+                  static_cast<float>(c.above.evaluate(static_cast<double>(atHigh)) * c.postGain))
+            << c.name << ", above";
+        EXPECT_EQ(clip(clipper, low, 0.0f, 0.0f),
+                  static_cast<float>(c.below.evaluate(static_cast<double>(atLow)) * c.postGain))
+            << c.name << ", below";
     }
 }
 
@@ -519,6 +577,50 @@ template <typename Pedal> void checkBuiltControls(const char* name) {
 TEST(Plumes, BuiltControlsStandAtHalfAndTheModeAtZero) {
     checkBuiltControls<Plumes>("Plumes");
     checkBuiltControls<Blumes>("Blumes");
+}
+
+// The Blumes block is its eleven steps, rebuilt from fresh parts built as the pedal builds them: the
+// mono mix, one step of the dry share, the 5 Hz DC blocker, four times up through the order-12
+// filter, the dry copy taken there (before the gain network), the gain network, the clipper with that
+// copy, the tone network, back down, the level, both outputs alike. Bit for bit over several blocks.
+TEST(Blumes, TheBlockIsItsSteps) {
+    constexpr int kFactor = 4;
+    constexpr int kLength = kBlock * kFactor;
+    Blumes blumes(kBlock, kRate);
+    blumes.setMode(1);
+    SmoothedValue share(0.5f, TimeConstantSec{0.0032f}, kRate);
+    OnePoleHpf dcBlocker(5.0f, kRate, kBlock);
+    UpDownSampler oversampler(kBlock, kFactor, 12);
+    BlumesGainFilter gainFilter(kLength, kRate * kFactor);
+    PlumesClipper clipper(kBlock, kRate, kFactor);
+    clipper.setMode(1);
+    BlumesToneFilter toneFilter(kLength, kRate * kFactor);
+    PlumesLevel level(kBlock, kRate);
+
+    const std::vector<float> left = sine(8 * kBlock, 330.0f, kRate, 0.9f);
+    const std::vector<float> right = sine(8 * kBlock, 1210.0f, kRate, 0.4f);
+    std::vector<float> mono(kBlock), up(kLength), dry(kLength), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 8; ++b) {
+        const float* inL = left.data() + b * kBlock;
+        const float* inR = right.data() + b * kBlock;
+        blumes.process(inL, inR, outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            mono[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        const float blend = share.process();
+        dcBlocker.processRange(mono.data(), mono.data() + kBlock, mono.data());
+        oversampler.getUpsampler().upsample(mono.data(), up.data(), kBlock, kFactor);
+        oversampler.getUpFilter()->process(up.data(), up.data() + kLength, up.data());
+        dry = up;
+        gainFilter.process(up.data(), kLength);
+        clipper.process(up.data(), dry.data(), blend, kLength);
+        toneFilter.process(up.data(), kLength);
+        oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
+        oversampler.getDownsampler().downsample(up.data(), mono.data(), kBlock, kFactor);
+        level.process(mono.data(), kBlock);
+        EXPECT_EQ(outL, mono) << "block " << b;
+        EXPECT_EQ(outR, mono) << "block " << b;
+    }
 }
 
 TEST(Plumes, FamilyProperties) {

@@ -60,6 +60,38 @@ template <typename Stage> float stageGainDb(Stage& stage, float hz) {
     return toDb(toneAmplitude(out, hz, out.size() / 2) / 1e-3f);
 }
 
+// The block is its steps, rebuilt from fresh parts built as the pedal builds them: the 4 Hz input
+// DC blocker into the work buffer, the gain stage the boost chooses, the 10 Hz blocker, the diode
+// pair, the tone network, then the work buffer out. Bit for bit, with the boost off and then on.
+TEST(TimmyV3, TheBlockIsItsSteps) {
+    TimmyV3 timmy(kBlock, kRate);
+    OnePoleLag inputBlocker(4.0f, kRate, 0.0f);
+    TimmyV3FirstStageBoostOff boostOff(kBlock, kRate);
+    TimmyV3FirstStageBoostOn boostOn(kBlock, kRate);
+    OnePoleLag interStageBlocker(10.0f, kRate, 0.0f);
+    TimmyV3Clipper clipper(kBlock, kRate);
+    TimmyV3ToneStage tone(kBlock, kRate);
+    const std::vector<float> in = sine(220.0f, 0.8f, 12 * kBlock);
+    std::vector<float> work(kBlock);
+    for (int b = 0; b < 12; ++b) {
+        const bool boost = b >= 6;
+        timmy.setBoost(boost);
+        const float* block = in.data() + b * kBlock;
+        std::vector<float> got(kBlock);
+        timmy.process(block, got.data());
+        inputBlocker.processHighPass(block, block + kBlock, work.data());
+        if (boost) {
+            boostOn.process(work.data(), kBlock);
+        } else {
+            boostOff.process(work.data(), kBlock);
+        }
+        interStageBlocker.processHighPass(work.data(), work.data() + kBlock, work.data());
+        clipper.process(work.data(), kBlock);
+        tone.process(work.data(), kBlock);
+        ASSERT_EQ(got, work) << "block " << b << (boost ? ", boost on" : ", boost off");
+    }
+}
+
 TEST(TimmyV3, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{0.0f, 0.0f, 0.0f, 0.5f, false},
                            Knobs{0.5f, 0.5f, 0.5f, 1.0f, false}}) {

@@ -15,6 +15,10 @@
 
 #include "dist/ZenDrive/ZenDrive.h"
 #include "dist/ZenDrive/ZenDriveStages.h"
+#include "common/WidenedSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/ZenDriveCurves.h"
 #include "dsp4-math/SVHighShelf.h"
 
 namespace {
@@ -333,6 +337,65 @@ TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
 // The gain network's pots and starts: the gain resistance 481000 c + 984 ohms, the voice resistance
 // (1 - law) x 9680 + 1000 ohms (10,679 at knob 0, 1,000 at knob 1), starting at 241484 and 5840 ohms with
 // the shelf at -3.2 dB; and the clipping stage's figures.
+// The block is its steps, rebuilt from fresh parts: one step of the 3.2 ms dry share, four times up
+// through the order-12 filter, the dry copy taken there, the gain network, then per sample +3 dB (in
+// double), the upper piece from 2.2053978, the middle piece from -2.1102698, the lower piece below,
+// the dry share added, x 0.82038 and held to [-3.445, 3.27]; the tone network, back down. Bit for bit,
+// at levels that cross both joins and reach both rails.
+TEST(ZenDrive, TheBlockIsItsSteps) {
+    constexpr int kLength = 4 * kBlock;
+    using Piece = CurveStage<CubicSpline<128, double>>;
+    const auto piece = [](const CubicSpline<128, double>& curve) {
+        return Piece(CurveStageSettings{}, curve, 4, kBlock);
+    };
+    ZenDrive drive(kBlock, kRate);
+    SmoothedValue share(0.5f, TimeConstantSec{0.0032f}, kRate);
+    UpDownSampler oversampler(kBlock, 4, 12);
+    ZenDriveGainStage gainStage(kLength, kUpRate);
+    ZenDriveToneStage toneStage(kLength, kUpRate);
+    Piece lower = piece(widened_spline::splineOf<128, tables::kZenDriveLowerCurve>());
+    Piece middle = piece(widened_spline::splineOf<128, tables::kZenDriveMiddleCurve>());
+    Piece upper = piece(widened_spline::splineOf<128, tables::kZenDriveUpperCurve>());
+    int pieces[3] = {0, 0, 0};
+    int rails[2] = {0, 0};
+    std::vector<float> up(kLength), dry(kLength);
+    int block = 0;
+    for (const float amplitude : {0.05f, 1.0f, 30.0f}) {
+        const std::vector<float> in = sine(170.0f, amplitude, 6 * kBlock);
+        for (int b = 0; b < 6; ++b, ++block) {
+            std::vector<float> got(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
+            std::vector<float> want = got;
+            drive.process(got.data());
+            const float blend = share.process();
+            oversampler.getUpsampler().upsample(want.data(), up.data(), kBlock, 4);
+            gainStage.step();
+            toneStage.step();
+            oversampler.getUpFilter()->process(up.data(), up.data() + kLength, up.data());
+            dry = up;
+            gainStage.filter(up.data(), kLength);
+            for (int i = 0; i < kLength; ++i) {
+                const float x = static_cast<float>(static_cast<double>(up[i]) * 1.412537545);
+                const int k = x >= 2.2053978f ? 2 : (x >= -2.1102698f ? 1 : 0);
+                ++pieces[k];
+                const double c = k == 2 ? upper.value(x) : (k == 1 ? middle.value(x) : lower.value(x));
+                const float y = static_cast<float>(c + static_cast<double>(blend * dry[i])) * 0.82038f;
+                rails[0] += y < -3.445f ? 1 : 0;
+                rails[1] += y > 3.27f ? 1 : 0;
+                up[i] = std::clamp(y, -3.445f, 3.27f);
+            }
+            toneStage.filter(up.data(), kLength);
+            oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
+            oversampler.getDownsampler().downsample(up.data(), want.data(), kBlock, 4);
+            ASSERT_EQ(got, want) << "block " << block << ", amplitude " << amplitude;
+        }
+    }
+    EXPECT_GT(pieces[0], 0);
+    EXPECT_GT(pieces[1], 0);
+    EXPECT_GT(pieces[2], 0);
+    EXPECT_GT(rails[0], 0);
+    EXPECT_GT(rails[1], 0);
+}
+
 TEST(ZenDrive, ThePotsStartsAndClipFiguresAreTheirFigures) {
     ZenDriveGainStage stage(4 * kBlock, kUpRate);
     EXPECT_EQ(stage.getGainResistance(), 241484.0f);

@@ -1230,6 +1230,7 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         {"ACD_TimmyV3", "580000", "110.0"},
         {"ACD_Blumes", "1e6", "0.0"},
         {"ACD_Plumes", "1e6", "0.0"},
+        {"ACD_Greenbox10", "420000", "0.0"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -1237,6 +1238,14 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         ASSERT_NE(found, documents().end());
         EXPECT_EQ(found->second.descriptorInfo.at("impedance"), row.impedance);
         EXPECT_EQ(found->second.descriptorInfo.at("capacitance"), row.capacitance);
+    }
+    // The coloured boxes that keep the base's load carry none in their descriptors.
+    for (const char* id : {"ACD_Blackbox", "ACD_Greenbox", "ACD_Orangebox", "ACD_Yellowbox"}) {
+        SCOPED_TRACE(id);
+        const auto found = documents().find(id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_EQ(found->second.descriptorInfo.count("impedance"), 0u);
+        EXPECT_EQ(found->second.descriptorInfo.count("capacitance"), 0u);
     }
 }
 
@@ -1431,6 +1440,45 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_WaveMorphSynth", "WaveMorphSynth stereo", "120 1 0.01 20"},
         {"ACD_GuitarSynth", "GuitarSynth stereo", "120 1 0.01 20"},
         {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20"},
+        // The boosts, fuzzes, overdrives and coloured boxes: the mono hooks sum into the algorithm's
+        // own buffer (then into the left output, or in place), the others forward the four buffers;
+        // the fuzz with octave, the ram's head, the Ranger, the tube driver and four of the boxes take
+        // an input scale of 1.
+        {"ACD_BigFuzz", "BigFuzz stereo", ""},
+        {"ACD_BigFuzzKV", "BigFuzzKV stereo", ""},
+        {"ACD_GreenRussianBmp", "GreenRussianBmp monoInto", ""},
+        {"ACD_RamsHeadBmp", "RamsHeadBmp monoInto 1.0f", ""},
+        {"ACD_Fuzz", "Fuzz stereo 1.0f", ""},
+        {"ACD_GeFuzzFace", "GeFuzzFace custom", ""},
+        {"ACD_RoundFuzz", "RoundFuzz custom", ""},
+        {"ACD_SwordFuzz", "SwordFuzz stereo", ""},
+        {"ACD_VariFuzz", "VariFuzz mono", ""},
+        {"ACD_Octavia", "Octavia stereo", ""},
+        {"ACD_Boost", "Boost stereo", ""},
+        {"ACD_EPBooster", "EPBooster stereo", ""},
+        {"ACD_Rangemaster", "Rangemaster monoInto", ""},
+        {"ACD_Ranger", "Ranger stereo 1.0f", ""},
+        {"ACD_TCIntegratedPre", "TCIntegratedPre stereo", ""},
+        {"ACD_TCIntegratedPreStatic", "TCIntegratedPreStatic stereo", ""},
+        {"ACD_BluesDriver", "BluesDriver stereo", ""},
+        {"ACD_JRockettDude", "JRockettDude stereo", ""},
+        {"ACD_KlonCentaur", "KlonCentaur inPlaceMono", ""},
+        {"ACD_NobelsOdr1", "NobelsOdr1 stereo", ""},
+        {"ACD_SD1", "SD1 mono", ""},
+        {"ACD_TubeScreamer", "TubeScreamer stereo", ""},
+        {"ACD_ZenDrive", "ZenDrive inPlaceMono", ""},
+        {"ACD_KingOfTone", "KingOfTone monoInto", ""},
+        {"ACD_TimmyV3", "TimmyV3 monoInto", ""},
+        {"ACD_Blumes", "Blumes stereo", ""},
+        {"ACD_Plumes", "Plumes stereo", ""},
+        {"ACD_ObsessiveDrive", "ObsessiveDrive stereo", ""},
+        {"ACD_LargeOverdrive", "LargeOverdrive mono", ""},
+        {"ACD_TubeDriver", "TubeDriver monoInto 1.0f", ""},
+        {"ACD_Blackbox", "Blackbox inPlaceMono 1.0f", ""},
+        {"ACD_Orangebox", "Orangebox stereo 1.0f", ""},
+        {"ACD_Yellowbox", "Yellowbox stereo 1.0f", ""},
+        {"ACD_Greenbox", "Greenbox monoInto 1.0f", ""},
+        {"ACD_Greenbox10", "Greenbox10 stereo", ""},
         // The dynamics units: the soft-knee compressor starts at 0.5 s attack and release, 0 dB
         // threshold, 2:1 and a 6 dB knee until its first init or set; the simple compressor and the
         // sustainer take an input scale of 1.
