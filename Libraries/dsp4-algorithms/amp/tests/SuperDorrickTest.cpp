@@ -166,6 +166,14 @@ TEST(SuperDorrick, ControlsMoveTheSound) {
     }
     high.setMidFreq(3000.0f, true);
     EXPECT_GT(maxDifference(stereoamp::runNoise(low, 40), stereoamp::runNoise(high, 40)), 1e-4);
+    // The interface's middle-frequency setter is not this amp's: the middle stays where it was.
+    SuperDorrick asWas(kBlock, kRate, 1.0f), throughInterface(kBlock, kRate, 1.0f);
+    for (SuperDorrick* a : {&asWas, &throughInterface}) {
+        initialiseOverdrive(*a);
+        a->setMid(1.0f, true);
+    }
+    static_cast<IStandardAmpAlgorithmInterface&>(throughInterface).setMidfreq(3000.0f, true);
+    EXPECT_EQ(stereoamp::runNoise(asWas, 40), stereoamp::runNoise(throughInterface, 40));
 }
 
 template <typename Amp> void expectFamilyProperties(const std::function<void(Amp&)>& settings) {
