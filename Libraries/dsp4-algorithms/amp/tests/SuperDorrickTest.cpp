@@ -176,6 +176,25 @@ TEST(SuperDorrick, ControlsMoveTheSound) {
     EXPECT_EQ(stereoamp::runNoise(asWas, 40), stereoamp::runNoise(throughInterface, 40));
 }
 
+// The vintage channels have no blend and no middle frequency: the interface's setters for them
+// leave the sound as it was.
+template <typename Amp> void expectNoBlendNorMiddleFrequency(const char* name) {
+    Amp asWas(kBlock, kRate, 1.0f), throughInterface(kBlock, kRate, 1.0f);
+    for (Amp* a : {&asWas, &throughInterface}) {
+        initialise(*a);
+        a->setMid(1.0f, true);
+    }
+    IStandardAmpAlgorithmInterface& amp = throughInterface;
+    amp.setBlend(1.0f, true);
+    amp.setMidfreq(3000.0f, true);
+    EXPECT_EQ(stereoamp::runNoise(asWas, 40), stereoamp::runNoise(throughInterface, 40)) << name;
+}
+
+TEST(SuperDorrickVintage, HasNoBlendNorMiddleFrequency) {
+    expectNoBlendNorMiddleFrequency<SuperDorrickVintage>("SuperDorrickVintage");
+    expectNoBlendNorMiddleFrequency<SuperDorrickKVVintageACD>("SuperDorrickKVVintageACD");
+}
+
 template <typename Amp> void expectFamilyProperties(const std::function<void(Amp&)>& settings) {
     stereoamp::expectSilenceSettles<Amp>(settings);
     stereoamp::expectOddBlockEqualsSampleBySample<Amp>(settings, 1e-4f);
