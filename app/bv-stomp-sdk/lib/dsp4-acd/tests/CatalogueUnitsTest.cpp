@@ -2249,7 +2249,7 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
 
 // The bass, Drovin, SLO, Silvertone, studio preamp, SuperDorrick, Alcorn, Quenby and Dorrick units:
 // the algorithm class each builds and what it builds it with after the block size and the sample
-// rate (an input level of 1, or nothing).
+// rate (an input level of 1, or nothing), and their tap-tempo keys.
 TEST(AmpCatalogue, TheFourthRangesAlgorithmArguments) {
     struct Row {
         const char* id;
@@ -2300,6 +2300,12 @@ TEST(AmpCatalogue, TheFourthRangesAlgorithmArguments) {
         ASSERT_EQ(given.count(unit.id), 1u);
         EXPECT_EQ(given.at(unit.id), unit.arguments);
         EXPECT_EQ(generatedOver.at(unit.id), unit.algorithm);
+        // No amp of these ranges follows the tempo.
+        const auto found = documents().find(unit.id);
+        ASSERT_NE(found, documents().end());
+        for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
+            EXPECT_EQ(found->second.descriptorInfo.at(key), "none") << key;
+        }
     }
 }
 
