@@ -1268,7 +1268,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
     for (const char* id :
          {"ACD_Ochrel", "ACD_OchrelCabIR", "ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SuperDorrick",
           "ACD_SuperDorrickCabIR", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_BVDorrickTV",
-          "ACD_BVDorrickTVCabIR", "ACD_SLO100", "ACD_StudioTubePreamp", "ACD_BVDrovinV3CabIR"}) {
+          "ACD_BVDorrickTVCabIR", "ACD_SLO100", "ACD_SLO100CabIR", "ACD_StudioPreamp", "ACD_StudioTubePreamp",
+          "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVDrovinV3CabIR"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(elementOf(id, "bypass").displayListItems, bypassNamedTwice.count(id) ? offOnBoth : offOnShort);
         EXPECT_EQ(elementOf(id, "gatePreset").displayListItems, gateNamedTwice.count(id) ? gateBoth : gateShort);
@@ -1295,7 +1296,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
                                                    {"ACD_SLO100CabIR", false},
                                                    {"ACD_SVTBlueLineCabIR", false},
                                                    {"ACD_SuperDorrickCabIR", false},
-                                                   {"ACD_SuperDorrickVintageCabIR", false}}) {
+                                                   {"ACD_SuperDorrickVintageCabIR", false},
+                                                   {"ACD_BV59DorrickCabIR", false}}) {
         const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
         const std::vector<std::string> expected = tail(ampFirst);
         ASSERT_GE(ids.size(), expected.size()) << id;
