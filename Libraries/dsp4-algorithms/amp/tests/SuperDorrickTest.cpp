@@ -197,6 +197,7 @@ TEST(SuperDorrickVintage, HasNoBlendNorMiddleFrequency) {
 
 template <typename Amp> void expectFamilyProperties(const std::function<void(Amp&)>& settings) {
     stereoamp::expectSilenceSettles<Amp>(settings);
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Amp>(settings);
     stereoamp::expectOddBlockEqualsSampleBySample<Amp>(settings, 1e-4f);
     stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("master", [&](Amp& a, bool immediate) {
         settings(a);
@@ -221,6 +222,7 @@ TEST(SuperDorrick, FamilyProperties) {
     expectFamilyProperties<SuperDorrick>(initialiseOverdrive);
     expectFamilyProperties<SuperDorrickVintage>(initialise<SuperDorrickVintage>);
     // The KV form is the same amp; its own fuzz covers its wiring.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<SuperDorrickKVVintageACD>(initialise<SuperDorrickKVVintageACD>);
     stereoamp::expectHostileSettersBounded<SuperDorrickKVVintageACD>(
         [](SuperDorrickKVVintageACD& a, float v) {
             a.setGain(v, true);
