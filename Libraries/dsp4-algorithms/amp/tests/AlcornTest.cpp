@@ -110,6 +110,7 @@ TEST(Alcorn, TheControlsMoveTheSound) {
 }
 
 TEST(Alcorn, FamilyProperties) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Alcorn>(initialise);
     stereoamp::expectSilenceSettles<Alcorn>([](Alcorn& a) {
         initialise(a);
         a.setGain(1.0f, true);

@@ -12,6 +12,8 @@
 #include "amp/Ampeg66B15/Ampeg66B15.h"
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 #include "amp/BE100/BE100.h"
+#include "amp/BV59Dorrick/BV59Dorrick.h"
+#include "amp/BVDorrickTV/BVDorrickTV.h"
 #include "amp/Corvint/CorvintAmp6L6Blue.h"
 #include "amp/Corvint/CorvintAmp6L6BlueHalf.h"
 #include "amp/Corvint/CorvintAmp6L6Green.h"
@@ -20,6 +22,8 @@
 #include "amp/Corvint/CorvintAmp6L6RedHalf.h"
 #include "amp/DiezelVh4Ch3/DiezelVh4Ch3.h"
 #include "amp/DorrickTVKV/DorrickTVKV.h"
+#include "amp/DrovinV2KV/DrovinV2KV.h"
+#include "amp/DrovinV3/DrovinV3Lite.h"
 #include "amp/DualRectifier/DualRectifier.h"
 #include "amp/Ga15Rvt/Ga15Rvt.h"
 #include "amp/Grindel15/Grindel15.h"
@@ -48,9 +52,17 @@
 #include "amp/MarkIIC/MarkIICClassAB.h"
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII.h"
+#include "amp/Ochrel/Ochrel.h"
+#include "amp/OchrelKV/OchrelKV.h"
 #include "amp/PellumIV/PellumIV.h"
 #include "amp/PellumIVZUV/PellumIVZUV.h"
+#include "amp/SLO100/SLO100.h"
+#include "amp/SVTBlueLine/SVTBlueLine.h"
+#include "amp/SVTBlueLine/SVTBlueLineKV.h"
 #include "amp/SeprenSablin61/SeprenSablin61.h"
+#include "amp/SuperDorrick/SuperDorrick.h"
+#include "amp/SuperDorrick/SuperDorrickVintage.h"
+#include "amp/SuperDorrickKV/SuperDorrickKVVintageACD.h"
 
 namespace {
 
@@ -299,3 +311,53 @@ constexpr bool kelderanNoFxKnobsTakeTheFlag = std::is_same_v<decltype(&Amp::setV
                                               std::is_same_v<decltype(&Amp::setTreb), Setter<Amp, float, bool>>;
 static_assert(kelderanNoFxKnobsTakeTheFlag<KelderanReverb65NoFx>);
 static_assert(kelderanNoFxKnobsTakeTheFlag<KelderanReverb68NoFx>);
+
+// The SLO100 is a plain class: its seven knobs are its own methods, each with the flag.
+static_assert(!std::is_polymorphic_v<SLO100>);
+static_assert(std::is_same_v<decltype(&SLO100::setGain), Setter<SLO100, float, bool>>);
+static_assert(std::is_same_v<decltype(&SLO100::setVolume), Setter<SLO100, float, bool>>);
+static_assert(std::is_same_v<decltype(&SLO100::setBass), Setter<SLO100, float, bool>>);
+static_assert(std::is_same_v<decltype(&SLO100::setMid), Setter<SLO100, float, bool>>);
+static_assert(std::is_same_v<decltype(&SLO100::setTreb), Setter<SLO100, float, bool>>);
+static_assert(std::is_same_v<decltype(&SLO100::setPresence), Setter<SLO100, float, bool>>);
+static_assert(std::is_same_v<decltype(&SLO100::setDepth), Setter<SLO100, float, bool>>);
+
+// The '59 is a plain class too: six knobs by const reference with the flag.
+static_assert(!std::is_polymorphic_v<BV59Dorrick>);
+static_assert(std::is_same_v<decltype(&BV59Dorrick::setBrightVolume), Setter<BV59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BV59Dorrick::setNormalVolume), Setter<BV59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BV59Dorrick::setTreble), Setter<BV59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BV59Dorrick::setBass), Setter<BV59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BV59Dorrick::setMiddle), Setter<BV59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BV59Dorrick::setPresence), Setter<BV59Dorrick, const float&, bool>>);
+
+// The amps' own switches and knobs beside the interface setters: each takes the value and the flag.
+static_assert(std::is_same_v<decltype(&BVDorrickTV::setDeep), Setter<BVDorrickTV, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVDorrickTV::setBright), Setter<BVDorrickTV, bool, bool>>);
+static_assert(std::is_same_v<decltype(&Ochrel::setAuralEnhancer), Setter<Ochrel, float, bool>>);
+static_assert(std::is_same_v<decltype(&Ochrel::setTransparency), Setter<Ochrel, bool, bool>>);
+static_assert(std::is_same_v<decltype(&Ochrel::setTurbo), Setter<Ochrel, bool, bool>>);
+static_assert(std::is_same_v<decltype(&Ochrel::setCompression), Setter<Ochrel, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelKV::setAuralEnhancer), Setter<OchrelKV, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelKV::setTransparency), Setter<OchrelKV, bool, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelKV::setTurbo), Setter<OchrelKV, bool, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV2KV::setScoop), Setter<DrovinV2KV, bool, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV2KV::setPunch), Setter<DrovinV2KV, bool, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV3Lite::setBright), Setter<DrovinV3Lite, bool, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV3Lite::setContour), Setter<DrovinV3Lite, bool, bool>>);
+static_assert(std::is_same_v<decltype(&SuperDorrick::setMidFreq), Setter<SuperDorrick, float, bool>>);
+static_assert(std::is_same_v<decltype(&SuperDorrick::setDeep), Setter<SuperDorrick, bool, bool>>);
+// Both vintage channels switch deep through their shared core.
+static_assert(std::is_same_v<decltype(&SuperDorrickVintage::setDeep), Setter<SuperDorrickVintageCore, bool, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SuperDorrickKVVintageACD::setDeep), Setter<SuperDorrickVintageCore, bool, bool>>);
+
+// The Blueline's selectors take their list texts with the flag; the volume is its own method, named
+// setVol on the KV form.
+static_assert(std::is_same_v<decltype(&SVTBlueLine::setVolume), Setter<SVTBlueLine, float, bool>>);
+static_assert(std::is_same_v<decltype(&SVTBlueLineKV::setVol), Setter<SVTBlueLineKV, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SVTBlueLine::setUltraLo), Setter<SVTBlueLineBase, const std::string&, bool>>);
+static_assert(std::is_same_v<decltype(&SVTBlueLine::setUltraHi), Setter<SVTBlueLineBase, bool, bool>>);
+static_assert(std::is_same_v<decltype(&SVTBlueLine::setMidFreqLowMidHi),
+                             Setter<SVTBlueLineBase, const std::string&, bool>>);

@@ -162,6 +162,7 @@ TEST(BV59Dorrick, TheControlsMoveTheSound) {
 
 TEST(BV59Dorrick, FamilyProperties) {
     stereoamp::expectSilenceSettles<BV59DorrickAmp>(initialise);
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<BV59DorrickAmp>(initialise);
     stereoamp::expectOddBlockEqualsSampleBySample<BV59DorrickAmp>(
         [](BV59DorrickAmp& a) {
             initialise(a);

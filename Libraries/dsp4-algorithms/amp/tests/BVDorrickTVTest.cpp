@@ -399,6 +399,10 @@ TEST(BVDorrickTV, SilenceSettlesToSilence) {
     expectSilenceSettles<BVDorrickTV>(initialise);
 }
 
+TEST(BVDorrickTV, OneInputPlaysAsHalfOnBoth) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<BVDorrickTV>(initialise);
+}
+
 TEST(BVDorrickTV, OddBlockEqualsSampleBySampleInSteadyControls) {
     // The tone network and mid EQ update once per block: with every control at rest the block size
     // does not matter.

@@ -143,6 +143,10 @@ TEST(DrovinV3Lite, SilenceSettlesToSilence) {
     expectSilenceSettles<DrovinV3Lite>(initialise);
 }
 
+TEST(DrovinV3Lite, OneInputPlaysAsHalfOnBoth) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<DrovinV3Lite>(initialise);
+}
+
 TEST(DrovinV3Lite, OddBlockEqualsSampleBySample) {
     expectOddBlockEqualsSampleBySample<DrovinV3Lite>(initialise);
 }

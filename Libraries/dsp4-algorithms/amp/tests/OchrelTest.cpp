@@ -175,6 +175,17 @@ TEST(Ochrel, FamilyProperties) {
         initialise(a);
         a.setTransparency(true, immediate);
     });
+    // The compressor takes the setting the same way with the flag or without.
+    OchrelAmp flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
+    for (OchrelAmp* a : {&flagged, &plain, &unchanged}) {
+        initialise(*a);
+        stereoamp::runNoise(*a, 20);
+    }
+    flagged.setCompression(0.9f, true);
+    plain.setCompression(0.9f, false);
+    const std::vector<float> compressed = stereoamp::runNoise(flagged, 30);
+    EXPECT_EQ(compressed, stereoamp::runNoise(plain, 30));
+    EXPECT_NE(compressed, stereoamp::runNoise(unchanged, 30));
     stereoamp::expectHostileSettersBounded<OchrelAmp>(
         [](OchrelAmp& a, float v) {
             for (auto setter :

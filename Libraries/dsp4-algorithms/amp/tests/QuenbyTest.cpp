@@ -159,12 +159,26 @@ TEST(Quenby, FamilyProperties) {
         float value;
     };
     for (const Glide& g : {Glide{"master", &Quenby::setMasterVolume, 1.0f}, Glide{"gain", &Quenby::setGain, 1.0f},
-                           Glide{"gain2", &Quenby::setGain2, 1.0f}, Glide{"bass", &Quenby::setBass, 1.0f}}) {
+                           Glide{"gain2", &Quenby::setGain2, 1.0f}, Glide{"bass", &Quenby::setBass, 1.0f},
+                           Glide{"mid", &Quenby::setMid, 0.0f}, Glide{"treble", &Quenby::setTreb, 1.0f}}) {
         stereoamp::expectImmediateJumpsAndGlideArrives<Quenby>(g.name, [&](Quenby& a, bool immediate) {
             initialise(a);
             (a.*g.setter)(g.value, immediate);
         });
     }
+    // Bias and sag take no glide: with the flag or without, the same sound from the first block.
+    Quenby flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
+    for (Quenby* a : {&flagged, &plain, &unchanged}) {
+        initialise(*a);
+        stereoamp::runNoise(*a, 20);
+    }
+    flagged.setBias(0.9f, true);
+    flagged.setSag(2, true);
+    plain.setBias(0.9f, false);
+    plain.setSag(2, false);
+    const std::vector<float> flaggedOut = stereoamp::runNoise(flagged, 30);
+    EXPECT_EQ(flaggedOut, stereoamp::runNoise(plain, 30));
+    EXPECT_NE(flaggedOut, stereoamp::runNoise(unchanged, 30));
     stereoamp::expectHostileSettersBounded<Quenby>(
         [](Quenby& a, float v) {
             for (auto setter : {&Quenby::setGain, &Quenby::setGain2, &Quenby::setBass, &Quenby::setMid,

@@ -151,6 +151,17 @@ TEST(SVTBlueLine, FamilyProperties) {
         "ultra-lo", [](SVTBlueLine& a, bool immediate) { a.setUltraLo("ultra-lo", immediate); });
     stereoamp::expectImmediateJumpsAndGlideArrives<SVTBlueLine>(
         "volume", [](SVTBlueLine& a, bool immediate) { a.setVolume(0.9f, immediate); });
+    // A new mid position always glides there, flag or not.
+    SVTBlueLine flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
+    for (SVTBlueLine* a : {&flagged, &plain, &unchanged}) {
+        a->setMid(1.0f, true);
+        stereoamp::runNoise(*a, 20);
+    }
+    flagged.setMidFreqLowMidHi("3", true);
+    plain.setMidFreqLowMidHi("3", false);
+    const std::vector<float> moved = stereoamp::runNoise(flagged, 30);
+    EXPECT_EQ(moved, stereoamp::runNoise(plain, 30));
+    EXPECT_NE(moved, stereoamp::runNoise(unchanged, 30));
     stereoamp::expectHostileSettersBounded<SVTBlueLine>(
         [](SVTBlueLine& a, float v) {
             a.setVolume(v, true);

@@ -112,6 +112,7 @@ TEST(Silvertone, TheControlsMoveTheSound) {
 
 TEST(Silvertone, FamilyProperties) {
     stereoamp::expectSilenceSettles<Silvertone>(initialise);
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Silvertone>(initialise);
     // The mid band's gains step once per block (from 0 when built), so the glide settles first; the
     // drivers' grid-bias shift steps once per block too, and a 13-sample block then differs from 13
     // single samples by that step alone.
@@ -127,10 +128,23 @@ TEST(Silvertone, FamilyProperties) {
         float value;
     };
     for (const Glide& g : {Glide{"mid", &Silvertone::setMid, 0.0f}, Glide{"bass", &Silvertone::setBass, 1.0f},
-                           Glide{"gain", &Silvertone::setGain, 1.0f}}) {
+                           Glide{"gain", &Silvertone::setGain, 1.0f}, Glide{"treble", &Silvertone::setTreb, 1.0f}}) {
         stereoamp::expectImmediateJumpsAndGlideArrives<Silvertone>(
             g.name, [&](Silvertone& a, bool immediate) { (a.*g.setter)(g.value, immediate); });
     }
+    // Bias and sag take no glide: with the flag or without, the same sound from the first block.
+    Silvertone flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
+    for (Silvertone* a : {&flagged, &plain, &unchanged}) {
+        initialise(*a);
+        stereoamp::runNoise(*a, 20);
+    }
+    flagged.setBias(0.9f, true);
+    flagged.setSag(2, true);
+    plain.setBias(0.9f, false);
+    plain.setSag(2, false);
+    const std::vector<float> flaggedOut = stereoamp::runNoise(flagged, 30);
+    EXPECT_EQ(flaggedOut, stereoamp::runNoise(plain, 30));
+    EXPECT_NE(flaggedOut, stereoamp::runNoise(unchanged, 30));
     stereoamp::expectHostileSettersBounded<Silvertone>(
         [](Silvertone& a, float v) {
             for (auto setter : {&Silvertone::setGain, &Silvertone::setBass, &Silvertone::setMid, &Silvertone::setTreb,

@@ -41,6 +41,28 @@ template <typename Amp> std::vector<float> runNoise(Amp& amp, int blocks, int bl
     return all;
 }
 
+// The amp plays the inputs' mean: a signal on the left input alone gives, on both outputs and bit
+// for bit, what half of it on both inputs gives.
+template <typename Amp> void expectOneInputPlaysAsHalfOnBoth(const std::function<void(Amp&)>& settings) {
+    Amp oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f);
+    settings(oneSide);
+    settings(bothHalf);
+    std::vector<float> outL(kBlock), outR(kBlock), halfL(kBlock), halfR(kBlock);
+    const std::vector<float> zeros(kBlock, 0.0f);
+    for (int b = 0; b < 20; ++b) {
+        const std::vector<float> in = noiseBlock(b);
+        std::vector<float> half(in);
+        for (float& x : half) {
+            x *= 0.5f;
+        }
+        oneSide.process(in.data(), zeros.data(), outL.data(), outR.data());
+        bothHalf.process(half.data(), half.data(), halfL.data(), halfR.data());
+        ASSERT_EQ(outL, halfL) << "block " << b;
+        ASSERT_EQ(outR, outL) << "block " << b;
+    }
+    EXPECT_GT(peakOf(outL), 0.0f);
+}
+
 template <typename Amp> std::vector<float> runSilence(Amp& amp, int blocks) {
     std::vector<float> outL(kBlock), outR(kBlock);
     const std::vector<float> zeros(kBlock, 0.0f);

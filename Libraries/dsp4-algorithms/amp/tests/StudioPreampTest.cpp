@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@ using stereoamp::kBlock;
 using stereoamp::kRate;
 
 constexpr float kTwoPi = 6.2831853f;
+// The block operation takes the mono range [first, last) and the output.
+static_assert(std::is_same_v<decltype(&StudioPreamp::processMono),
+                             void (StudioPreamp::*)(const float*, const float*, float*)>);
+
 // +24 dB x the centred stack's band weight x the output trim.
 constexpr float kFlatGain = 15.848932f * 0.2361836f * 2.12f;
 
@@ -32,7 +37,7 @@ struct StudioPreampUnit {
         for (int i = 0; i < size; ++i) {
             mix[i] = (inL[i] + inR[i]) * 0.5f;
         }
-        amp.process(mix, mix + size, outL);
+        amp.processMono(mix, mix + size, outL);
         std::copy(outL, outL + size, outR);
     }
     void setGain(float v, bool immediate) { amp.setGain(v, immediate); }

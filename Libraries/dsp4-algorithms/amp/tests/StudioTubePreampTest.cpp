@@ -38,6 +38,36 @@ TEST(StudioTubePreamp, SilentUntilItsGainIsSetThenBounded) {
     EXPECT_LT(peak, 20.0f);
 }
 
+// The units' level 1 scales the mono input by 1 / 4.2426. An init of the gain takes effect at once,
+// a set glides from silence to the same sound.
+TEST(StudioTubePreamp, AGainInitJumpsASetGlides) {
+    EXPECT_NEAR(1.0f / StudioTubePreamp(kBlock, kRate, 1.0f).getInputScale(), 4.2426f, 5e-5f);
+    StudioTubePreamp jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f);
+    jump.setGain(0.6f, true);
+    glide.setGain(0.6f, false);
+    std::vector<float> a(kBlock), b(kBlock), in(kBlock);
+    const auto sine = [&](int block) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] =
+                0.01f * std::sin(6.2831853f * 1000.0f * static_cast<float>(block * kBlock + i) / kRate);
+        }
+    };
+    for (int block = 0; block < 200; ++block) {
+        sine(block);
+        a = in;
+        b = in;
+        jump.process(a.data());
+        glide.process(b.data());
+        if (block == 0) {
+            // The glide's first samples stay near silence while the jump's already play.
+            EXPECT_GT(peakOf(std::vector<float>(a.begin(), a.begin() + 32)),
+                      10.0f * peakOf(std::vector<float>(b.begin(), b.begin() + 32)));
+        }
+    }
+    EXPECT_GT(peakOf(a), 0.0f);
+    EXPECT_LT(maxDifference(a, b), 1e-3 * peakOf(a));
+}
+
 TEST(StudioTubePreamp, HostileSettersGiveFiniteOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     StudioTubePreamp preamp(kBlock, kRate, 1.0f);

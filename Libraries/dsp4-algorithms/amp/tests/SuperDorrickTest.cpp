@@ -166,10 +166,38 @@ TEST(SuperDorrick, ControlsMoveTheSound) {
     }
     high.setMidFreq(3000.0f, true);
     EXPECT_GT(maxDifference(stereoamp::runNoise(low, 40), stereoamp::runNoise(high, 40)), 1e-4);
+    // The interface's middle-frequency setter is not this amp's: the middle stays where it was.
+    SuperDorrick asWas(kBlock, kRate, 1.0f), throughInterface(kBlock, kRate, 1.0f);
+    for (SuperDorrick* a : {&asWas, &throughInterface}) {
+        initialiseOverdrive(*a);
+        a->setMid(1.0f, true);
+    }
+    static_cast<IStandardAmpAlgorithmInterface&>(throughInterface).setMidfreq(3000.0f, true);
+    EXPECT_EQ(stereoamp::runNoise(asWas, 40), stereoamp::runNoise(throughInterface, 40));
+}
+
+// The vintage channels have no blend and no middle frequency: the interface's setters for them
+// leave the sound as it was.
+template <typename Amp> void expectNoBlendNorMiddleFrequency(const char* name) {
+    Amp asWas(kBlock, kRate, 1.0f), throughInterface(kBlock, kRate, 1.0f);
+    for (Amp* a : {&asWas, &throughInterface}) {
+        initialise(*a);
+        a->setMid(1.0f, true);
+    }
+    IStandardAmpAlgorithmInterface& amp = throughInterface;
+    amp.setBlend(1.0f, true);
+    amp.setMidfreq(3000.0f, true);
+    EXPECT_EQ(stereoamp::runNoise(asWas, 40), stereoamp::runNoise(throughInterface, 40)) << name;
+}
+
+TEST(SuperDorrickVintage, HasNoBlendNorMiddleFrequency) {
+    expectNoBlendNorMiddleFrequency<SuperDorrickVintage>("SuperDorrickVintage");
+    expectNoBlendNorMiddleFrequency<SuperDorrickKVVintageACD>("SuperDorrickKVVintageACD");
 }
 
 template <typename Amp> void expectFamilyProperties(const std::function<void(Amp&)>& settings) {
     stereoamp::expectSilenceSettles<Amp>(settings);
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Amp>(settings);
     stereoamp::expectOddBlockEqualsSampleBySample<Amp>(settings, 1e-4f);
     stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("master", [&](Amp& a, bool immediate) {
         settings(a);
@@ -194,6 +222,7 @@ TEST(SuperDorrick, FamilyProperties) {
     expectFamilyProperties<SuperDorrick>(initialiseOverdrive);
     expectFamilyProperties<SuperDorrickVintage>(initialise<SuperDorrickVintage>);
     // The KV form is the same amp; its own fuzz covers its wiring.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<SuperDorrickKVVintageACD>(initialise<SuperDorrickKVVintageACD>);
     stereoamp::expectHostileSettersBounded<SuperDorrickKVVintageACD>(
         [](SuperDorrickKVVintageACD& a, float v) {
             a.setGain(v, true);

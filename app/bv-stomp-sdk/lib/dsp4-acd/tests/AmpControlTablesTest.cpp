@@ -790,6 +790,23 @@ TEST(AmpControlTables, SvtBlueLineUnits) {
     expectFamily({"SVTBlueLineKV", "SVTBlueLine", {{"ACD_SVTBlueLineKV", "DspUnitACDAmpKV"}}, kv});
 }
 
+// On the KV Blueline "vol" is the amp's own volume and "volume" the base's output level in dB: the
+// base's control makes no call into the amp, and the amp's leaves the base's level where it was.
+TEST(AmpControlTables, SvtBlueLineKvVolumeIsNotTheAmpsVol) {
+    std::unique_ptr<IDspUnit> twin = acd::twins::create("ACD_SVTBlueLineKV", kBlockSize, kSampleRate);
+    ASSERT_NE(twin, nullptr);
+    const amp::SetterLog* log = dynamic_cast<const acd::AlgorithmSetterLogSource&>(*twin).algorithmSetterLog();
+    ASSERT_NE(log, nullptr);
+    const long before = log->callCount();
+    ASSERT_TRUE(unitrig::applyTo(*twin->getParameter("volume"), vlx::WireValueVariant(-20.0f), false));
+    EXPECT_EQ(log->callCount(), before);
+    ASSERT_TRUE(unitrig::applyTo(*twin->getParameter("vol"), vlx::WireValueVariant(0.25f), false));
+    ASSERT_NE(log->lastCall(), nullptr);
+    EXPECT_EQ(log->lastCall()->setter, "setVol");
+    EXPECT_EQ(log->lastCall()->value, amp::SetterValue(0.25f));
+    EXPECT_EQ(valueOf(*twin->getParameter("volume")), Value(-20.0f));
+}
+
 TEST(AmpControlTables, PeregalRwUnit) {
     expectFamily({"Peregal",
                   "Peregal",

@@ -96,7 +96,7 @@ template <typename Unit> void expectMonoHook(const char* name) {
     EXPECT_EQ(b.outR, std::vector<float>(kFrames, 0.0f));
 }
 
-// The studio preamp units run the inputs' average through the algorithm's process into both outputs: silent
+// The studio preamp units run the inputs' average through the algorithm's processMono into both outputs: silent
 // until the gain first reaches the algorithm (the stored default does not), then the same mix in
 // gives the same shaped block out whichever way it was made, and a right input that is the negated
 // left one feeds the algorithm silence.

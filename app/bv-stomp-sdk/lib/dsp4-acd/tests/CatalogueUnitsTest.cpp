@@ -1277,7 +1277,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
     for (const char* id :
          {"ACD_Ochrel", "ACD_OchrelCabIR", "ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SuperDorrick",
           "ACD_SuperDorrickCabIR", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_BVDorrickTV",
-          "ACD_BVDorrickTVCabIR", "ACD_SLO100", "ACD_StudioTubePreamp", "ACD_BVDrovinV3CabIR"}) {
+          "ACD_BVDorrickTVCabIR", "ACD_SLO100", "ACD_SLO100CabIR", "ACD_StudioPreamp", "ACD_StudioTubePreamp",
+          "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVDrovinV3CabIR"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(elementOf(id, "bypass").displayListItems, bypassNamedTwice.count(id) ? offOnBoth : offOnShort);
         EXPECT_EQ(elementOf(id, "gatePreset").displayListItems, gateNamedTwice.count(id) ? gateBoth : gateShort);
@@ -1304,7 +1305,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
                                                    {"ACD_SLO100CabIR", false},
                                                    {"ACD_SVTBlueLineCabIR", false},
                                                    {"ACD_SuperDorrickCabIR", false},
-                                                   {"ACD_SuperDorrickVintageCabIR", false}}) {
+                                                   {"ACD_SuperDorrickVintageCabIR", false},
+                                                   {"ACD_BV59DorrickCabIR", false}}) {
         const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
         const std::vector<std::string> expected = tail(ampFirst);
         ASSERT_GE(ids.size(), expected.size()) << id;
@@ -2311,28 +2313,65 @@ TEST(AmpCatalogue, TheThirdRangesUnitsBasesAndAlgorithms) {
     EXPECT_EQ(byBase["DspUnitACDAmpRW"], 12);
 }
 
-// The bass, Drovin, SLO and Silvertone units: what each builds its algorithm with after the block
-// size and the sample rate (an input level of 1, or nothing).
+// The bass, Drovin, SLO, Silvertone, studio preamp, SuperDorrick, Alcorn, Quenby and Dorrick units:
+// the algorithm class each builds and what it builds it with after the block size and the sample
+// rate (an input level of 1, or nothing), and their tap-tempo keys.
 TEST(AmpCatalogue, TheFourthRangesAlgorithmArguments) {
-    const std::pair<const char*, const char*> units[] = {{"ACD_Ochrel", ""},
-                                                         {"ACD_OchrelCabIR", ""},
-                                                         {"ACD_OchrelKV", "1.0f"},
-                                                         {"ACD_DrovinV2KV", "1.0f"},
-                                                         {"ACD_DrovinV3Lite", "1.0f"},
-                                                         {"ACD_SLO100", ""},
-                                                         {"ACD_SLO100CabIR", ""},
-                                                         {"ACD_SVTBlueLine", "1.0f"},
-                                                         {"ACD_SVTBlueLineCabIR", "1.0f"},
-                                                         {"ACD_SVTBlueLineKV", "1.0f"},
-                                                         {"ACD_PeregalRW", "1.0f"},
-                                                         {"ACD_Silvertone", "1.0f"},
-                                                         {"ACD_SilvertoneKV", "1.0f"},
-                                                         {"ACD_SilvertoneRW", "1.0f"}};
+    struct Row {
+        const char* id;
+        const char* algorithm;
+        const char* arguments;
+    };
+    const Row units[] = {{"ACD_Ochrel", "Ochrel", ""},
+                         {"ACD_OchrelCabIR", "Ochrel", ""},
+                         {"ACD_OchrelKV", "OchrelKV", "1.0f"},
+                         {"ACD_DrovinV2KV", "DrovinV2KV", "1.0f"},
+                         {"ACD_DrovinV3Lite", "DrovinV3Lite", "1.0f"},
+                         {"ACD_SLO100", "SLO100", ""},
+                         {"ACD_SLO100CabIR", "SLO100", ""},
+                         {"ACD_SVTBlueLine", "SVTBlueLine", "1.0f"},
+                         {"ACD_SVTBlueLineCabIR", "SVTBlueLine", "1.0f"},
+                         {"ACD_SVTBlueLineKV", "SVTBlueLineKV", "1.0f"},
+                         {"ACD_PeregalRW", "Peregal", "1.0f"},
+                         {"ACD_Silvertone", "Silvertone", "1.0f"},
+                         {"ACD_SilvertoneKV", "Silvertone", "1.0f"},
+                         {"ACD_SilvertoneRW", "Silvertone", "1.0f"},
+                         {"ACD_StudioPreamp", "StudioPreamp", ""},
+                         {"ACD_StudioPreampKV", "StudioPreamp", ""},
+                         {"ACD_StudioTubePreamp", "StudioTubePreamp", "1.0f"},
+                         {"ACD_StudioTubePreampKV", "StudioTubePreamp", "1.0f"},
+                         {"ACD_StudioTubePreampRW", "StudioTubePreamp", "1.0f"},
+                         {"ACD_SuperDorrick", "SuperDorrick", "1.0f"},
+                         {"ACD_SuperDorrickCabIR", "SuperDorrick", "1.0f"},
+                         {"ACD_SuperDorrickKVVintageACD", "SuperDorrickKVVintageACD", "1.0f"},
+                         {"ACD_SuperDorrickVintage", "SuperDorrickVintage", "1.0f"},
+                         {"ACD_SuperDorrickVintageCabIR", "SuperDorrickVintage", "1.0f"},
+                         {"ACD_AlcornRW", "Alcorn", "1.0f"},
+                         {"ACD_Quenby", "Quenby", "1.0f"},
+                         {"ACD_QuenbyKV", "Quenby", "1.0f"},
+                         {"ACD_QuenbyRW", "Quenby", "1.0f"},
+                         {"ACD_BV59Dorrick", "BV59Dorrick", ""},
+                         {"ACD_BV59DorrickCabIR", "BV59Dorrick", ""},
+                         {"ACD_BVDorrickTV", "BVDorrickTV", "1.0f"},
+                         {"ACD_BVDorrickTVCabIR", "BVDorrickTV", "1.0f"}};
+    std::map<std::string, std::string> generatedOver;
+    for (const json& family : catalogueFamilies()) {
+        for (const json& unit : family.at("units")) {
+            generatedOver[unit.at("id").get<std::string>()] = unit.at("algorithm").at("class").get<std::string>();
+        }
+    }
     const std::map<std::string, std::string> given = algorithmArgumentsOfUnits();
-    for (const auto& [id, arguments] : units) {
-        SCOPED_TRACE(id);
-        ASSERT_EQ(given.count(id), 1u);
-        EXPECT_EQ(given.at(id), arguments);
+    for (const Row& unit : units) {
+        SCOPED_TRACE(unit.id);
+        ASSERT_EQ(given.count(unit.id), 1u);
+        EXPECT_EQ(given.at(unit.id), unit.arguments);
+        EXPECT_EQ(generatedOver.at(unit.id), unit.algorithm);
+        // No amp of these ranges follows the tempo.
+        const auto found = documents().find(unit.id);
+        ASSERT_NE(found, documents().end());
+        for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
+            EXPECT_EQ(found->second.descriptorInfo.at(key), "none") << key;
+        }
     }
 }
 

@@ -131,6 +131,8 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_MonsterLite", "midfreq", 10.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
         {"ACD_GK800RBKV", "midfreq", 25000.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 25000.000000"},
         {"ACD_GK800RBKV", "midfreq", 10.0f, true, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
+        {"ACD_StudioTubePreamp", "midfreq", 10.0f, true, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble", "unexpected valueHz == 10.000000"},
+        {"ACD_StudioTubePreampRW", "midfreq", 25000.0f, false, "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble", "unexpected valueHz == 25000.000000"},
         {"ACD_SVTBlueLine", "midfreqlowmidhi", std::string("mid"), false, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
         {"ACD_Ampeg66B15", "inputjack", std::string("Guitar"), false, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar"},
         {"ACD_CompressorSimple", "comppreset", 7, false, "Error", "Libraries/dsp4-algorithms/dynamicRange/CompressorSimple/CompressorSimple", "invalid compressor preset"},
