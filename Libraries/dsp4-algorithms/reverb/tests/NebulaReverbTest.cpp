@@ -203,20 +203,20 @@ TEST(NebulaReverb, TheBaseStageDelayIsTheFractionOfTheRate) {
 TEST(NebulaReverb, TheDiffusionLawsHoldTheirOffsetsAndSlopes) {
     NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
     NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
-    for (const float x : {0.0f, 0.5f}) {
+    for (const float x : {0.0f, 0.25f, 0.5f}) {
         reverse.setDiffusion(x, true);
-        EXPECT_NEAR(reverse.getCore().getVoiceGain(), -(0.42 * x + 0.4), 5e-3) << x;
+        EXPECT_NEAR(reverse.getCore().getVoiceGain(), -(0.42 * x + 0.4), 1e-6) << x;
         tamed.setDiffusion(x, true);
-        EXPECT_NEAR(tamed.getCore().getVoiceGain(), -(0.14 * x + 0.84), 5e-3) << x;
+        EXPECT_NEAR(tamed.getCore().getVoiceGain(), -(0.14 * x + 0.84), 1e-6) << x;
     }
     reverse.setDiffusion(1.0f, true);
     const float reverseTop = reverse.getCore().getVoiceGain();
     tamed.setDiffusion(1.0f, true);
     const float tamedTop = tamed.getCore().getVoiceGain();
     reverse.setDiffusion(0.0f, true);
-    EXPECT_NEAR(reverse.getCore().getVoiceGain() - reverseTop, 0.42f, 5e-3f);
+    EXPECT_NEAR(reverse.getCore().getVoiceGain() - reverseTop, 0.42f, 1e-6f);
     tamed.setDiffusion(0.0f, true);
-    EXPECT_NEAR(tamed.getCore().getVoiceGain() - tamedTop, 0.14f, 5e-3f);
+    EXPECT_NEAR(tamed.getCore().getVoiceGain() - tamedTop, 0.14f, 1e-6f);
 }
 
 // Without feedback the wet signal is the all-pass chain of the input, high-passed: the chain
