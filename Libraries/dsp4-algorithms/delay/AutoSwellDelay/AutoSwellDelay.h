@@ -79,6 +79,10 @@ public:
     // side's are built alike).
     const LfoSine& getWow() const { return wow; }
     const LfoTriangle& getWowRate() const { return wowRate; }
+    // The flutter's noise source and the low-pass and the slower lag whose difference it plays.
+    const RandomUniform& getFlutterNoise() const { return flutterNoise; }
+    const OnePoleLpf& getFlutterLowPass() const { return flutterLpf; }
+    const OnePoleLag& getFlutterLag() const { return flutterLag; }
     const BqHighShelf& getHighShelfLeft() const { return highShelfLeft; }
     const BqLowShelf& getLowShelfLeft() const { return lowShelfLeft; }
 

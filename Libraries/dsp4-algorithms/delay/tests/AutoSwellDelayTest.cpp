@@ -270,6 +270,32 @@ TEST(AutoSwellDelay, TheWowSweepsItsRateAndTheToneShelvesTurnAt2kHz) {
     EXPECT_EQ(delay.getHighShelfLeft().getQ(), 3.0f);
 }
 
+// The flutter as built: noise drawn within +-0.01 s, a 1 Hz low-pass of it and a 0.5 Hz lag of
+// that, each at the sample rate. Its share of the read position stays under a sample, so the
+// echo-position test below cannot tell these figures from their neighbours: they are read here.
+TEST(AutoSwellDelay, TheFlutterNoiseAndItsTwoFiltersAreBuiltAtTheirFigures) {
+    for (const float rate : {kRate, 48000.0f}) {
+        SCOPED_TRACE(rate);
+        const AutoSwellDelay delay(kBlock, rate);
+        RandomUniform built = delay.getFlutterNoise();
+        RandomUniform expected(-0.01f, 0.01f), wider(-0.015f, 0.015f), narrower(-0.005f, 0.005f);
+        for (int n = 0; n < 8; ++n) {
+            const float value = built.next();
+            EXPECT_EQ(value, expected.next()) << n;
+            EXPECT_NE(value, wider.next()) << n;
+            EXPECT_NE(value, narrower.next()) << n;
+        }
+        const auto lowPassAt = [rate](float hz) { return OnePoleLpf(hz, rate).getInputWeight(); };
+        EXPECT_EQ(delay.getFlutterLowPass().getInputWeight(), lowPassAt(1.0f));
+        EXPECT_NE(delay.getFlutterLowPass().getInputWeight(), lowPassAt(0.5f));
+        EXPECT_NE(delay.getFlutterLowPass().getInputWeight(), lowPassAt(1.5f));
+        const auto lagAt = [rate](float hz) { return OnePoleLag(hz, rate, 0.0f).coefficient(); };
+        EXPECT_EQ(delay.getFlutterLag().coefficient(), lagAt(0.5f));
+        EXPECT_NE(delay.getFlutterLag().coefficient(), lagAt(0.45f));
+        EXPECT_NE(delay.getFlutterLag().coefficient(), lagAt(0.55f));
+    }
+}
+
 // With wow and flutter the line is read at T = t + depth (W 0.15 t + F - S) seconds: W the wow's
 // sine, F the 1 Hz low-pass of noise within +-0.01 and S its 0.5 Hz lag, depth half the control.
 // Each click's echo lands within a sample of where that read position, worked here from primitives

@@ -75,6 +75,38 @@ TEST(DynamicDelay, TheThresholdRunsFromMinusNineToMinusSixtyDecibels) {
     }
 }
 
+// The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB, held to no
+// range (past 1 it goes on below -60 dB, below 0 above -9 dB), the attenuation as its decibels (a
+// level that is no finite number is refused), and the release as the coefficient
+// 1 - exp(-1 / (x fs)) (a time below 0 taken as 0, so the gain follows at once).
+TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
+    DynamicDelay delay(kBlock, kRate);
+    const auto both = [&](float (EnvelopeDucker::*read)() const) {
+        const float left = (delay.getLeftDucker().*read)();
+        EXPECT_EQ(left, (delay.getRightDucker().*read)());
+        return left;
+    };
+    for (const auto& [x, db] : {std::pair{0.5f, -34.5f}, std::pair{0.25f, -21.75f}, std::pair{1.5f, -85.5f},
+                                std::pair{-0.5f, 16.5f}, std::pair{0.0f, -9.0f}}) {
+        delay.setThreshold(x);
+        EXPECT_NEAR(both(&EnvelopeDucker::getThresholdDb), db, 5e-6f) << x;
+    }
+    for (const auto& [dB, held] : {std::pair{-30.0f, -30.0f}, std::pair{0.0f, 0.0f}, std::pair{-45.5f, -45.5f},
+                                   std::pair{-std::numeric_limits<float>::infinity(), -45.5f}}) {
+        delay.setAttenuationDB(dB);
+        EXPECT_EQ(both(&EnvelopeDucker::getAttenuationDb), held) << dB;
+    }
+    for (const auto& [seconds, coefficient] :
+         {std::pair{0.001f, 1.0 - std::exp(-1.0 / (0.001 * kRate))}, std::pair{0.05f, 1.0 - std::exp(-1.0 / (0.05 * kRate))},
+          std::pair{0.5005f, 1.0 - std::exp(-1.0 / (0.5005 * kRate))}, std::pair{-1.0f, 1.0}}) {
+        delay.setReleaseSeconds(seconds);
+        EXPECT_NEAR(both(&EnvelopeDucker::getReleaseCoefficient), coefficient, 1e-7) << seconds;
+    }
+    // A NaN time is refused: the last coefficient stays.
+    delay.setReleaseSeconds(kNan);
+    EXPECT_EQ(both(&EnvelopeDucker::getReleaseCoefficient), 1.0f);
+}
+
 // The ducker as the delay sets it up (attack 5 ms, -60 dB, threshold -9 dB), with a 50 ms release:
 // a full-scale key's envelope rises on its 3 ms attack and crosses -9 dB after n0 samples, from
 // which the gain falls as -60 (1 - (1 - a5)^k); in silence the envelope falls on its 100 ms release

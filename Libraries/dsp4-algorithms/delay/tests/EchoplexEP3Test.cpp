@@ -455,6 +455,53 @@ TEST(EchoplexEP3, EchoArrivesAtTheDelayTimeWithoutWowAndFlutter) {
     EXPECT_LT(before, 0.01f * std::fabs(out[at]));
 }
 
+// Without wow, sustain or hiss the block process is the preamp, the tape and the two gains: the
+// wet sample is 10^0.15 times the tape's playback, itself 10^0.15 times the value read (about 2.0
+// in all, +6 dB), and the dry part is the preamp's output. Worked sample for sample from a preamp
+// and a tape of our own, and apart from the same process without the block's own tape gain.
+TEST(EchoplexEP3, TheBlockProcessIsThePreampTheTapeAndBothTapeGains) {
+    const float delaySec = 0.05f;
+    const float bias = 0.3f;
+    EchoplexEP3 echo(kBlock, kRate);
+    echo.setWowFlutter(0.0f, true);
+    echo.setDelayTime(delaySec, true);
+    echo.setRecordLevel(1.0f, true);
+    echo.setSustain(0.0f, true);
+    echo.setNoiseLevel(0.0f, true);
+    echo.setBias(bias, true);
+    echo.setMix(0.75f, true);
+    float dry = 0.0f;
+    float wet = 0.0f;
+    MNTaper("t35", 0.5f).calc(0.75f, dry, wet);
+
+    EchoplexPreamp preamp(kBlock, kRate);
+    EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
+    tape.setHeadGain(0, 1.0f);
+    const std::size_t n = static_cast<std::size_t>(4.0f * delaySec * kRate) / kBlock * kBlock;
+    std::vector<float> in = sine(n, 440.0f, 0.3f);
+    in[10] += 0.5f;
+    std::vector<float> out(n), x(n);
+    double widest = 0.0;
+    for (std::size_t b = 0; b < n; b += kBlock) {
+        echo.process(&in[b], &in[b] + kBlock, &out[b]);
+        tape.setHeadFeedback(0, 0.0f);
+        tape.setBias(bias);
+        tape.setNoiseLevel(0.0f);
+        tape.setNoiseEnable(1.0f);
+        preamp.process(&in[b], &in[b] + kBlock, &x[b]);
+        for (std::size_t i = b; i < b + kBlock; ++i) {
+            tape.setDelayTime(delaySec);
+            const float played = EchoplexTapeDelay::kTapeGain * tape.tick(x[i]);
+            const float expected = wet * played + dry * x[i];
+            ASSERT_NEAR(out[i], expected, 1e-6f + 1e-6f * std::fabs(expected)) << "sample " << i;
+            // Without the block's own 10^0.15 the echoes would stand 3 dB lower.
+            widest = std::max(widest, std::fabs(double(wet) * played * (1.0 - 1.0 / EchoplexTapeDelay::kTapeGain)));
+        }
+    }
+    EXPECT_GT(widest, 0.05);
+    EXPECT_NEAR(EchoplexTapeDelay::kTapeGain * EchoplexTapeDelay::kTapeGain, 2.0f, 0.05f);
+}
+
 TEST(EchoplexEP3, BiasSetsTheFeedbackLimit) {
     struct Case {
         float bias, sustain, limit, headFeedback;

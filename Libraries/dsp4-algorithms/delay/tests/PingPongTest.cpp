@@ -224,6 +224,29 @@ TEST(PingPong, TheWetLevelIsTakenInDecibels) {
     EXPECT_NEAR(delay.getCore().getSmoother(0).getCurrent(), 1.122f, 5e-4f);
 }
 
+// The feedback cutoff is taken in hertz as it comes (the unit's knob 0 .. 1 gives 0 .. 1 Hz) through
+// the fast coefficient form; from the 5000 Hz it is built with, a cutoff below 0 is refused and the
+// last one stays. The stereo depth reaches its smoother unscaled.
+TEST(PingPong, TheFeedbackCutoffIsTakenInHertzAndTheDepthAsItComes) {
+    BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
+    const auto fastPole = [](float hz) {
+        OnePoleLpf reference(5000.0f, kRate);
+        reference.setFreqFast(hz);
+        return reference.getFeedbackWeight();
+    };
+    for (const auto& [hz, held] : {std::pair{0.5f, 0.5f}, std::pair{1.0f, 1.0f}, std::pair{0.0f, 0.0f},
+                                   std::pair{0.25f, 0.25f}, std::pair{-1.0f, 0.25f}, std::pair{kNan, 0.25f}}) {
+        delay.setFdbkFc(hz);
+        EXPECT_EQ(delay.getCore().getFeedbackPole(), fastPole(held)) << hz;
+        // The fast form's steps near 1 are about 1.5e-5, finer than a quarter hertz's move.
+        EXPECT_NEAR(delay.getCore().getFeedbackPole(), std::exp(-2.0 * 3.141592653589793 * held / kRate), 2e-5) << hz;
+    }
+    for (const float depth : {0.0f, 0.5f, 1.0f, 2.0f}) {
+        delay.setStereoDepth(depth);
+        EXPECT_EQ(delay.getCore().getSmoother(4).getTarget(), depth) << depth;
+    }
+}
+
 TEST(PingPong, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, wet, feedback, cutoff, depth;

@@ -39,8 +39,9 @@ TEST(BVShimmer, ItVoicesItsHallAndHoldsThePitchesAwayFromUnison) {
         float semitones;
         float applied;
     };
+    // Just past the 0.05 bound a pitch is kept as it is, on either side.
     const Case cases[] = {{0.0f, 0.06f}, {0.05f, 0.06f}, {-0.05f, -0.06f}, {-0.0f, -0.06f},
-                          {0.2f, 0.2f},  {12.0f, 12.0f}, {-12.0f, -12.0f}};
+                          {0.052f, 0.052f}, {-0.052f, -0.052f}, {0.2f, 0.2f},  {12.0f, 12.0f}, {-12.0f, -12.0f}};
     for (const Case& c : cases) {
         shimmer.setPitch1(c.semitones, true);
         shimmer.setPitch2(c.semitones, false);

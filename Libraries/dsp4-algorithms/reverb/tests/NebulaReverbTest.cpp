@@ -94,6 +94,15 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              2000.0f},
             {"FeedbackHighCut 0", [&] { reverse.setFeedbackHighCut(0.0f, true); }, [&] { return core.getHighCutHz(); },
              20000.0f},
+            // Between the ends: 1980 x 0.5 + 20 and 20000 - 18000 x 0.5, then 20000 - 18000 at 1.
+            {"FeedbackLowCut 0.5", [&] { tamed.setFeedbackLowCut(0.5f, false); },
+             [&] { return tamed.getCore().getLowCutHz(); }, 1010.0f},
+            {"FeedbackHighCut 0.5", [&] { tamed.setFeedbackHighCut(0.5f, false); },
+             [&] { return tamed.getCore().getHighCutHz(); }, 11000.0f},
+            {"FeedbackHighCut 1", [&] { reverse.setFeedbackHighCut(1.0f, false); }, [&] { return core.getHighCutHz(); },
+             2000.0f},
+            {"FeedbackLowCut 0.25", [&] { reverse.setFeedbackLowCut(0.25f, false); }, [&] { return core.getLowCutHz(); },
+             515.0f},
             {"voice count 80 (above the capacity)", [&] { core.setVoiceCount(80, true); },
              [&] { return float(core.getActiveVoices()); }, 50.0f},
             {"voice count 0", [&] { core.setVoiceCount(0, true); }, [&] { return float(core.getActiveVoices()); },
@@ -112,6 +121,9 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
             {"Mix 1.1 changes nothing", [&] { reverse.setMix(1.1f, true); }, [&] { return core.getDryTarget(); }, 0.0f},
             {"Mix -0.1 changes nothing", [&] { reverse.setMix(-0.1f, true); }, [&] { return core.getWetTarget(); },
              1.0f},
+            {"Mix 0 is taken, wet", [&] { reverse.setMix(0.0f, true); }, [&] { return core.getWetTarget(); },
+             StandardTaper("t35").calc(0.0f)},
+            {"Mix 0, dry", [] {}, [&] { return core.getDryTarget(); }, 1.0f},
             {"Tamed ModulationDepth 1", [&] { tamed.setModulationDepth(1.0f, true); },
              [&] { return tamed.getCore().getModDepth(); }, 0.5f},
             {"core depth 2 is kept", [&] { core.setModDepth(2.0f, false); }, [&] { return core.getModDepth(); }, 2.0f},
@@ -194,20 +206,20 @@ TEST(NebulaReverb, TheBaseStageDelayIsTheFractionOfTheRate) {
 TEST(NebulaReverb, TheDiffusionLawsHoldTheirOffsetsAndSlopes) {
     NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
     NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
-    for (const float x : {0.0f, 0.5f}) {
+    for (const float x : {0.0f, 0.25f, 0.5f}) {
         reverse.setDiffusion(x, true);
-        EXPECT_NEAR(reverse.getCore().getVoiceGain(), -(0.42 * x + 0.4), 5e-3) << x;
+        EXPECT_NEAR(reverse.getCore().getVoiceGain(), -(0.42 * x + 0.4), 1e-6) << x;
         tamed.setDiffusion(x, true);
-        EXPECT_NEAR(tamed.getCore().getVoiceGain(), -(0.14 * x + 0.84), 5e-3) << x;
+        EXPECT_NEAR(tamed.getCore().getVoiceGain(), -(0.14 * x + 0.84), 1e-6) << x;
     }
     reverse.setDiffusion(1.0f, true);
     const float reverseTop = reverse.getCore().getVoiceGain();
     tamed.setDiffusion(1.0f, true);
     const float tamedTop = tamed.getCore().getVoiceGain();
     reverse.setDiffusion(0.0f, true);
-    EXPECT_NEAR(reverse.getCore().getVoiceGain() - reverseTop, 0.42f, 5e-3f);
+    EXPECT_NEAR(reverse.getCore().getVoiceGain() - reverseTop, 0.42f, 1e-6f);
     tamed.setDiffusion(0.0f, true);
-    EXPECT_NEAR(tamed.getCore().getVoiceGain() - tamedTop, 0.14f, 5e-3f);
+    EXPECT_NEAR(tamed.getCore().getVoiceGain() - tamedTop, 0.14f, 1e-6f);
 }
 
 // Without feedback the wet signal is the all-pass chain of the input, high-passed: the chain
