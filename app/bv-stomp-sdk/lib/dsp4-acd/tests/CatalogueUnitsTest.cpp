@@ -1182,6 +1182,8 @@ TEST(SharedAlgorithmFolders, TheDescriptorsNameTheSharedFolder) {
         {"ACD_CryBabyGCB95", "CryBaby"},
         {"ACD_CryBabyQ535", "CryBaby"},
         {"ACD_CryBabyV847", "CryBaby"},
+        {"ACD_NoiseGate", "NoiseGate"},
+        {"ACD_NoiseGatePalomar", "NoiseGate"},
         {"ACD_TCIntegratedPreStatic", "TCIntegratedPre"},
         {"ACD_MonsterLite", "Monster"},
         {"ACD_DrovinV3Lite", "DrovinV3"},
@@ -1230,6 +1232,14 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         {"ACD_TimmyV3", "580000", "110.0"},
         {"ACD_Blumes", "1e6", "0.0"},
         {"ACD_Plumes", "1e6", "0.0"},
+        {"ACD_DS1", "401000", "3.5"},
+        {"ACD_DistortionPlus", "1e6", "60.0"},
+        {"ACD_Rat", "540000", "1000.0"},
+        {"ACD_BluesBreaker", "687500", "0.0"},
+        {"ACD_Lightspeed", "1e6", "0.0"},
+        {"ACD_FablorDrive", "1e6", "0.0"},
+        {"ACD_Marrek", "824500", "0.0"},
+        {"ACD_Palladium", "993400", "220.0"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -1237,6 +1247,21 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         ASSERT_NE(found, documents().end());
         EXPECT_EQ(found->second.descriptorInfo.at("impedance"), row.impedance);
         EXPECT_EQ(found->second.descriptorInfo.at("capacitance"), row.capacitance);
+    }
+}
+
+// The preamp pedals without a load of their own and the compressors, gates, volume and swell units
+// carry no load in their descriptors at all: the host takes the base's 1e6 and 0.01 for them.
+TEST(EffectDescriptors, ThoseKeepingTheBaseLoadCarryNoLoadEntries) {
+    for (const char* id : {"ACD_RackPreamp", "ACD_Rockman", "ACD_ModernBassOverdrive", "ACD_CS3",
+                           "ACD_CompressorSimple", "ACD_CompressorSimpleSoftKnee", "ACD_DynaComp", "ACD_Sustain",
+                           "ACD_UA1176", "ACD_ChromeGate", "ACD_NoiseGate", "ACD_NoiseGatePalomar",
+                           "ACD_VolumePedal", "ACD_VolumeSwell", "ACD_SlowAttack"}) {
+        SCOPED_TRACE(id);
+        const auto found = documents().find(id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_FALSE(found->second.descriptorInfo.contains("impedance"));
+        EXPECT_FALSE(found->second.descriptorInfo.contains("capacitance"));
     }
 }
 
