@@ -1456,6 +1456,22 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_WaveMorphSynth", "WaveMorphSynth stereo", "120 1 0.01 20"},
         {"ACD_GuitarSynth", "GuitarSynth stereo", "120 1 0.01 20"},
         {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20"},
+        // The distortion and preamp pedals: DS1 and DistortionPlus oversample three times with
+        // anti-aliasing filter 10, DistortionPlus, FablorDrive and ModernBassOverdrive take an input
+        // scale of 1.
+        {"ACD_DS1", "DS1 stereo 3 10", ""},
+        {"ACD_DistortionPlus", "DistortionPlus monoInto 1.0f 3 10", ""},
+        {"ACD_Rat", "Rat monoInto", ""},
+        {"ACD_BluesBreaker", "BluesBreaker monoInto", ""},
+        {"ACD_Lightspeed", "Lightspeed custom", ""},
+        {"ACD_FablorDrive", "FablorDrive monoInto 1.0f", ""},
+        {"ACD_Marrek", "Marrek monoInto", ""},
+        {"ACD_Palladium", "Palladium stereo", ""},
+        {"ACD_RackPreamp", "RackPreamp stereo", ""},
+        {"ACD_Rockman", "Rockman stereo", ""},
+        {"ACD_ModernBassOverdrive", "ModernBassOverdrive stereo 1.0f", ""},
+        // The step filter's step time: 120 bpm, 1 s, held within 0.02..2 s.
+        {"ACD_StepFilter", "StepFilter custom", "120 1 0.02 2"},
         // The dynamics units: the soft-knee compressor starts at 0.5 s attack and release, 0 dB
         // threshold, 2:1 and a 6 dB knee until its first init or set; the simple compressor and the
         // sustainer take an input scale of 1.
