@@ -114,20 +114,26 @@ TEST(Sustain, SilenceReadsTheLowEndOfTheCurveAndTheOutputKnobScales) {
 // 1 - exp(-N / (0.1 fs)) of the way to its target (0.0144 for 64 samples at 44.1 kHz), from the
 // "t25" taper of the knob it left. The sensitivity's smoother is built the same way.
 TEST(Sustain, TheOutputLevelGlidesWithATenthOfASecondTimeConstant) {
-    Sustain sustain(kBlock, kRate, 1.0f);
-    sustain.setSensitivity(0.5f, true);
-    const float full = StandardTaper("t25").calc(1.0f);
-    sustain.setOutput(1.0f, true);
-    std::vector<float> in(kBlock, 0.25f), out(kBlock);
-    sustain.process(in.data(), out.data());
-    EXPECT_NEAR(out.back(), sustain.getGain() * 0.25f * full, 1e-7f);
-    sustain.setOutput(0.0f, false);
-    const double step = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.1 * kRate));
-    double level = full;
-    for (int b = 0; b < 40; ++b) {
+    const StandardTaper t25("t25");
+    // From the full knob down to 0 (sensitivity 0.5) and to a quarter (sensitivity 0).
+    for (const auto& [sensitivity, knob] : {std::pair{0.5f, 0.0f}, std::pair{0.0f, 0.25f}}) {
+        SCOPED_TRACE(knob);
+        Sustain sustain(kBlock, kRate, 1.0f);
+        sustain.setSensitivity(sensitivity, true);
+        const float full = t25.calc(1.0f);
+        sustain.setOutput(1.0f, true);
+        std::vector<float> in(kBlock, 0.25f), out(kBlock);
         sustain.process(in.data(), out.data());
-        level *= 1.0 - step;
-        EXPECT_NEAR(out.back() / (sustain.getGain() * 0.25f), level, 5e-6) << b;
+        EXPECT_NEAR(out.back(), sustain.getGain() * 0.25f * full, 1e-7f);
+        sustain.setOutput(knob, false);
+        const double target = t25.calc(knob);
+        const double step = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.1 * kRate));
+        double level = full;
+        for (int b = 0; b < 40; ++b) {
+            sustain.process(in.data(), out.data());
+            level += (target - level) * step;
+            EXPECT_NEAR(out.back() / (sustain.getGain() * 0.25f), level, 5e-6) << b;
+        }
     }
 }
 
@@ -246,22 +252,6 @@ TEST(Sustain, ResetStartsTheFollowersAtZeroDbAndEndsTheGlides) {
     }
     EXPECT_EQ(sustain.getGain(), sustain.getCurves()[0].calc(envelope));
     EXPECT_NEAR(out.back() / (sustain.getGain() * x), StandardTaper("t25").calc(0.25f), 1e-6f);
-}
-
-// Output and sensitivity glide with a 0.1 s time constant, stepped once a block.
-TEST(Sustain, TheOutputGlidesWithATenthOfASecond) {
-    Sustain sustain(kBlock, kRate, 1.0f);
-    sustain.setSensitivity(0.0f, true);
-    sustain.setOutput(1.0f, true);
-    sustain.setOutput(0.25f, false);
-    const StandardTaper t25("t25");
-    SmoothedValue reference(t25.calc(1.0f), TimeConstantSec{0.1f}, kRate / kBlock);
-    reference.setTarget(t25.calc(0.25f), false);
-    std::vector<float> in(kBlock, 0.25f), out(kBlock);
-    for (int b = 0; b < 20; ++b) {
-        sustain.process(in.data(), out.data());
-        EXPECT_NEAR(out.back() / (sustain.getGain() * 0.25f), reference.process(), 1e-6f) << b;
-    }
 }
 
 } // namespace

@@ -58,6 +58,8 @@ TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
     EXPECT_NEAR(20.0f * std::log10(lofi.getDriveOutputTarget()), -14.5f, 0.05f);
     lofi.setWobbleRate(0.501f); // the same hundredth: nothing changes
     EXPECT_FLOAT_EQ(lofi.getWobbleRateHz(), 1.4f);
+    lofi.setWobbleRate(0.509f); // still 0.50: the hundredths are cut, not rounded
+    EXPECT_FLOAT_EQ(lofi.getWobbleRateHz(), 1.4f);
     lofi.setWobbleRate(0.51f);
     EXPECT_NEAR(lofi.getWobbleRateHz(), 1.4f + 0.02f * 8.6f, 1e-4f);
     lofi.setDropoutRate(0.509f); // still 0.50

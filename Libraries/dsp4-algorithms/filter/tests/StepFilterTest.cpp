@@ -184,6 +184,23 @@ TEST(StepFilter, TheStepsFollowTheirOrderRules) {
         EXPECT_EQ(applied.starts[0], 0);
     }
     {
+        // A false restart changes nothing: the sequence runs on as a twin's that was never told.
+        StepFilter told(kBlock, kRate);
+        StepFilter twin(kBlock, kRate);
+        for (StepFilter* f : {&told, &twin}) {
+            f->setStepTime(0.01f, true);
+            watchSteps(*f, 1000); // a few steps in
+        }
+        ASSERT_NE(told.getCurrentStep(), 0);
+        told.setRestartSequence(false);
+        EXPECT_EQ(told.getCurrentStep(), twin.getCurrentStep());
+        const Applied a = watchSteps(told, 3000);
+        const Applied b = watchSteps(twin, 3000);
+        EXPECT_EQ(a.steps, b.steps);
+        EXPECT_EQ(a.starts, b.starts);
+        ASSERT_GE(a.steps.size(), 4u);
+    }
+    {
         // A restart's step draws neither a glitch nor a random jump, even at both knobs' full
         // chance: step 0 is followed by step 1 after a plain 442 samples.
         StepFilter filter(kBlock, kRate);

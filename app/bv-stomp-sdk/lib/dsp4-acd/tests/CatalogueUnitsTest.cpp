@@ -1182,6 +1182,8 @@ TEST(SharedAlgorithmFolders, TheDescriptorsNameTheSharedFolder) {
         {"ACD_CryBabyGCB95", "CryBaby"},
         {"ACD_CryBabyQ535", "CryBaby"},
         {"ACD_CryBabyV847", "CryBaby"},
+        {"ACD_NoiseGate", "NoiseGate"},
+        {"ACD_NoiseGatePalomar", "NoiseGate"},
         {"ACD_TCIntegratedPreStatic", "TCIntegratedPre"},
         {"ACD_MonsterLite", "Monster"},
         {"ACD_DrovinV3Lite", "DrovinV3"},
@@ -1231,6 +1233,14 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         {"ACD_Blumes", "1e6", "0.0"},
         {"ACD_Plumes", "1e6", "0.0"},
         {"ACD_Greenbox10", "420000", "0.0"},
+        {"ACD_DS1", "401000", "3.5"},
+        {"ACD_DistortionPlus", "1e6", "60.0"},
+        {"ACD_Rat", "540000", "1000.0"},
+        {"ACD_BluesBreaker", "687500", "0.0"},
+        {"ACD_Lightspeed", "1e6", "0.0"},
+        {"ACD_FablorDrive", "1e6", "0.0"},
+        {"ACD_Marrek", "824500", "0.0"},
+        {"ACD_Palladium", "993400", "220.0"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -1246,6 +1256,21 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         ASSERT_NE(found, documents().end());
         EXPECT_EQ(found->second.descriptorInfo.count("impedance"), 0u);
         EXPECT_EQ(found->second.descriptorInfo.count("capacitance"), 0u);
+    }
+}
+
+// The preamp pedals without a load of their own and the compressors, gates, volume and swell units
+// carry no load in their descriptors at all: the host takes the base's 1e6 and 0.01 for them.
+TEST(EffectDescriptors, ThoseKeepingTheBaseLoadCarryNoLoadEntries) {
+    for (const char* id : {"ACD_RackPreamp", "ACD_Rockman", "ACD_ModernBassOverdrive", "ACD_CS3",
+                           "ACD_CompressorSimple", "ACD_CompressorSimpleSoftKnee", "ACD_DynaComp", "ACD_Sustain",
+                           "ACD_UA1176", "ACD_ChromeGate", "ACD_NoiseGate", "ACD_NoiseGatePalomar",
+                           "ACD_VolumePedal", "ACD_VolumeSwell", "ACD_SlowAttack"}) {
+        SCOPED_TRACE(id);
+        const auto found = documents().find(id);
+        ASSERT_NE(found, documents().end());
+        EXPECT_FALSE(found->second.descriptorInfo.contains("impedance"));
+        EXPECT_FALSE(found->second.descriptorInfo.contains("capacitance"));
     }
 }
 
@@ -1481,6 +1506,22 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_Yellowbox", "Yellowbox stereo 1.0f", ""},
         {"ACD_Greenbox", "Greenbox monoInto 1.0f", ""},
         {"ACD_Greenbox10", "Greenbox10 stereo", ""},
+        // The distortion and preamp pedals: DS1 and DistortionPlus oversample three times with
+        // anti-aliasing filter 10, DistortionPlus, FablorDrive and ModernBassOverdrive take an input
+        // scale of 1.
+        {"ACD_DS1", "DS1 stereo 3 10", ""},
+        {"ACD_DistortionPlus", "DistortionPlus monoInto 1.0f 3 10", ""},
+        {"ACD_Rat", "Rat monoInto", ""},
+        {"ACD_BluesBreaker", "BluesBreaker monoInto", ""},
+        {"ACD_Lightspeed", "Lightspeed custom", ""},
+        {"ACD_FablorDrive", "FablorDrive monoInto 1.0f", ""},
+        {"ACD_Marrek", "Marrek monoInto", ""},
+        {"ACD_Palladium", "Palladium stereo", ""},
+        {"ACD_RackPreamp", "RackPreamp stereo", ""},
+        {"ACD_Rockman", "Rockman stereo", ""},
+        {"ACD_ModernBassOverdrive", "ModernBassOverdrive stereo 1.0f", ""},
+        // The step filter's step time: 120 bpm, 1 s, held within 0.02..2 s.
+        {"ACD_StepFilter", "StepFilter custom", "120 1 0.02 2"},
         // The dynamics units: the soft-knee compressor starts at 0.5 s attack and release, 0 dB
         // threshold, 2:1 and a 6 dB knee until its first init or set; the simple compressor and the
         // sustainer take an input scale of 1.

@@ -359,6 +359,29 @@ TEST(EffectBlockHooks, TheMonoIntoHooksRunTheAverageIntoTheLeftOutputAndCopyIt) 
     expectTheHookRunsTheAverageIntoTheLeftOutput<ACD_Chorus_CE5Mono>("ACD_Chorus_CE5Mono");
 }
 
+// Once blocks have run, the soft-knee compressor's reduction meter reads the compressor's gain
+// reduction as the blocks left it, below 0 dB on a loud input, and a value the host writes to it
+// is stored but not read back.
+TEST(EffectBlockHooks, TheSoftKneeMeterReadsTheCompressorAfterItsBlocks) {
+    Probe<ACD_CompressorSimpleSoftKnee> unit;
+    auto& threshold = dynamic_cast<Parameter<float>&>(*unit.getParameter("thresholddb"));
+    threshold.set(-20.0f);
+    auto& meter = dynamic_cast<Parameter<float>&>(*unit.getParameter("displaygainreductiondb"));
+    std::vector<float> outL(kFrames), outR(kFrames);
+    for (int block = 0; block < 400; ++block) {
+        std::vector<float> inL = kInL;
+        std::vector<float> inR = kInR;
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    const float reading = unit.getAlgorithm().getGainReductionDB();
+    EXPECT_LT(reading, -1.0f);
+    EXPECT_EQ(meter.get(), reading);
+    meter.set(-20.0f);
+    EXPECT_EQ(meter.get(), reading);
+    meter.init(-5.0f);
+    EXPECT_EQ(meter.get(), reading);
+}
+
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_BoilerPlatePingPong>("ACD_BoilerPlatePingPong");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelay>("ACD_ModDelay");
