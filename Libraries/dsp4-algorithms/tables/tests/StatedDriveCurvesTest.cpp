@@ -933,7 +933,7 @@ TEST(StatedDriveCurves, Octavia) {
     }
     EXPECT_NEAR(at, 0.405, halfUnitOf("0.405")) << "octave, where its minimum lies";
     EXPECT_NEAR(lowest, 0.305, halfUnitOf("0.305")) << "octave, its minimum";
-    // Each curve's range, as the stages' inputs reach it (the float nearest each printed end).
+    // Each curve's range, where the stages' inputs leave it for the end lines (as floats).
     EXPECT_EQ(kOctaviaStage1Curve.lo, -2.62524634f);
     EXPECT_EQ(kOctaviaStage1Curve.hi, 1.44933767f);
     EXPECT_EQ(kOctaviaStage2Curve.lo, -1.51431164f);
