@@ -128,6 +128,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Plumes mode above 2", [] { Plumes(kBlock, kRate).setMode(7); }, "Debug", "Plumes", "setMode: mode=2"},
         {"Plumes gain as received", on(&Plumes::setGain, 1.5f), "Debug", "Plumes", "setGain: knob=1.500, value=1.000, panel=14.50"},
         {"Plumes level as cleaned", on(&Plumes::setLevel, 1.5f), "Debug", "Plumes", "setLevel: knob=1.000, value=1.000, panel=10.00"},
+        {"Plumes tone as received", on(&Plumes::setTone, -0.2f), "Debug", "Plumes", "setTone: knob=-0.200, value=0.000, panel=-0.80"},
         {"Octavia built", [] { Octavia(kBlock, kRate); }, "Debug", "RUVO_Octavia", "made it to constructor...."},
         {"Octavia mid gain", on(&Octavia::setMidEqGaindB, 3.0f), "Debug", "RUVO_Octavia", "mid gain is = 3.000000 dB"},
         {"Octavia fuzz", on(&Octavia::setFuzz, 1.0f), "Debug", "RUVO_Octavia", "fuzz is = 1.000000"},

@@ -118,6 +118,17 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     const float drive = pedal.getDriveScale() * pedal.getInputScale() * pedal.getClipPreGain();
     EXPECT_NEAR(drive, 23.85f, 5e-3f);
     EXPECT_NEAR(1.0f / drive, 0.042f, 5e-4f);
+    // The gain the smoother takes: "t10" of the knob held to 0..1, plus 10^-1.5 (about 0.0316 at 0),
+    // at most 1; the level takes 10^(dB/20), 0.01 at -40 dB.
+    const struct {
+        float knob, gain, tolerance;
+    } gains[] = {{0.0f, 0.0316f, 5e-5f}, {-0.5f, 0.0316f, 5e-5f}, {1.0f, 1.0f, 0.0f}, {1.5f, 1.0f, 0.0f}};
+    for (const auto& g : gains) {
+        pedal.setGain(g.knob, false);
+        EXPECT_NEAR(pedal.getGainSmoother().getTarget(), g.gain, g.tolerance) << g.knob;
+    }
+    pedal.setOutputLevel(-40.0f, false);
+    EXPECT_NEAR(pedal.getLevelSmoother().getTarget(), 0.01f, 5e-9f);
 }
 
 // The gain and level glides start at 0 and step once a block through 49.73592 Hz; the tone knob picks

@@ -976,6 +976,17 @@ TEST(Palladium, BoostActsOnlyWhileOn) {
     EXPECT_EQ(a, b);
     const std::vector<float> on = runBlocks(factoryOf({0.5f, 0.5f, 1.0f, true})(kBlock), in, kBlock);
     EXPECT_NE(a, on);
+    // A pedal is built with the boost on: left as built it plays as one switched on, not off.
+    const auto built = [&](int enable) {
+        auto drive = std::make_shared<Palladium>(kBlock, kRate);
+        if (enable >= 0) {
+            drive->setBoostEnable(enable == 1);
+        }
+        return runBlocks(stereoRun(drive, kBlock), in, kBlock);
+    };
+    const std::vector<float> asBuilt = built(-1);
+    EXPECT_EQ(asBuilt, built(1));
+    EXPECT_NE(asBuilt, built(0));
 }
 
 // Out-of-range knobs act as their ends, a NaN as 0.
@@ -985,6 +996,9 @@ TEST(Palladium, KnobEndsAgree) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(run({1.5f, 9.0f, 1.5f, true, 3.0f}), run({1.0f, 1.0f, 1.0f, true, 1.0f}));
     EXPECT_EQ(run({nan, -0.3f, -0.3f, false, nan}), run({0.0f, 0.0f, 0.0f, false, 0.0f}));
+    // The boost knob below 0 where the boost is heard.
+    EXPECT_EQ(run({0.5f, 0.5f, -0.3f, true, 0.8f}), run({0.5f, 0.5f, 0.0f, true, 0.8f}));
+    EXPECT_EQ(run({0.5f, 0.5f, nan, true, 0.8f}), run({0.5f, 0.5f, 0.0f, true, 0.8f}));
 }
 
 TEST(Palladium, GlidingSettingsSettleWhereImmediateOnesStart) {

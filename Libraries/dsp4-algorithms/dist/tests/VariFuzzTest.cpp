@@ -295,6 +295,10 @@ TEST(VariFuzz, SourceImpedanceScalesTheInput) {
                  {0.0f, 0.8258f}, {5.0f, 0.3374f}, {std::nanf(""), 0.8258f}};
     for (const auto& c : cases) {
         EXPECT_NEAR(outputAt(true, c.setting) / built, c.gain / 0.8258f, 0.005f) << c.setting;
+        // The gain as set, to its fourth decimal: a setting past 0.1 or 1 takes that end's gain.
+        VariFuzz fuzz(kBlock, kRate);
+        fuzz.setSourceImpedance(c.setting);
+        EXPECT_NEAR(fuzz.getSourceImpedanceGain(), c.gain, 5e-5f) << c.setting;
     }
 }
 

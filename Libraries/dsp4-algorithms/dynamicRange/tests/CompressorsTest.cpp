@@ -354,6 +354,19 @@ TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
     EXPECT_EQ(outL, left);
     EXPECT_EQ(outR, right);
     EXPECT_EQ(limiter.getDisplayMeterValue(), 0.0f);
+    // Every other setter as well, and the meter still reads 0.
+    limiter.setOutput(0.2f);
+    limiter.setAttack(0.7f);
+    limiter.setRelease(0.1f);
+    limiter.setBlend(1.0f);
+    limiter.setGainReductionActive(true);
+    limiter.setMeterMode(false);
+    limiter.setRatio("not a ratio");
+    limiter.process(left.data(), right.data(), outL.data(), outR.data());
+    EXPECT_EQ(limiter.getDisplayMeterValue(), 0.0f);
+    // The block size and rate it was built with.
+    EXPECT_EQ(limiter.getBlockSize(), 4);
+    EXPECT_EQ(limiter.getSampleRate(), kRate);
     // The eleven ratio-button combinations, in the order the unit's list offers them.
     const std::vector<std::string> modes{"none", "4", "8", "12", "20", "4+8", "8+12", "12+20", "4+8+12", "8+12+20", "all"};
     EXPECT_EQ(limiter.getRatioModes(), modes);

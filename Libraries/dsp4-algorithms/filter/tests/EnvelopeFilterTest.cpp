@@ -236,6 +236,12 @@ TEST(MicroTronIV, DownTheCutoffFallsWithALevelNearTheThresholdAndClimbsBackWhenL
 // built, and the level's 10^((60 x - 60) / 20), each taken at once.
 TEST(MicroTronIV, GainAndLevelKnobsGiveTheirLaws) {
     MicroTronIV built(kBlock, kRate);
+    // Before the first sample: gain and level read 1 and 1, the envelope 0.5, and the filters stand
+    // at their built 15000 Hz (their Q is already the peak's 7.821).
+    EXPECT_EQ(built.getCurrentGain(), 1.0f);
+    EXPECT_EQ(built.getCurrentLevel(), 1.0f);
+    EXPECT_EQ(built.getEnvelope(), 0.5f);
+    EXPECT_EQ(built.getCutoffHz(), 15000.0f);
     (void)built.process(0.0f);
     EXPECT_NEAR(built.getCurrentGain(), 37.17f, 0.005f); // "t30" gives 0.3 at half travel
     const struct {

@@ -933,6 +933,19 @@ TEST(StatedDriveCurves, Octavia) {
     }
     EXPECT_NEAR(at, 0.405, halfUnitOf("0.405")) << "octave, where its minimum lies";
     EXPECT_NEAR(lowest, 0.305, halfUnitOf("0.305")) << "octave, its minimum";
+    // Each curve's range, where the stages' inputs leave it for the end lines (as floats).
+    EXPECT_EQ(kOctaviaStage1Curve.lo, -2.62524634f);
+    EXPECT_EQ(kOctaviaStage1Curve.hi, 1.44933767f);
+    EXPECT_EQ(kOctaviaStage2Curve.lo, -1.51431164f);
+    EXPECT_EQ(kOctaviaStage2Curve.hi, 2.35369450f);
+    EXPECT_EQ(kOctaviaStage3Curve.lo, -0.05326920f);
+    EXPECT_EQ(kOctaviaStage3Curve.hi, 0.14180644f);
+    EXPECT_EQ(kOctaviaOctaveCurve.lo, -2.80017374f);
+    EXPECT_EQ(kOctaviaOctaveCurve.hi, 3.77425232f);
+    for (const auto* scale : {&kOctaviaStage1Curve.scale, &kOctaviaStage2Curve.scale, &kOctaviaStage3Curve.scale,
+                              &kOctaviaOctaveCurve.scale}) {
+        EXPECT_EQ(*scale, 1.0f);
+    }
 }
 
 TEST(StatedDriveCurves, Plumes) {
