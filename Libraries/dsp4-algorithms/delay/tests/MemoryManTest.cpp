@@ -465,8 +465,7 @@ TEST(MemoryMan, ASecondSeamlessChangeMidFadeRestartsTheFadeOutWithTheNewestTime)
         EXPECT_EQ(stereo.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
         EXPECT_NEAR(mono.getClockTarget(), 8192.0f / std::min(std::max(c.second, 0.03f), 1.0f), 0.05f);
         EXPECT_NEAR(stereo.getLeftClockTarget(), 8192.0f / std::min(std::max(c.second, 0.03f), 1.0f), 0.05f);
-        EXPECT_NEAR(stereo.getRightClockTarget(), 8192.0f / std::min(std::max(2.0f * c.second, 0.03f), 1.0f),
-                    0.05f);
+        EXPECT_NEAR(stereo.getRightClockTarget(), 8192.0f / std::min(std::max(2.0f * c.second, 0.03f), 1.0f), 0.05f);
     }
 }
 
