@@ -118,8 +118,8 @@ TEST(StepFilterDelay, TheFilterControlsReachTheStepFilterAndTheFeedbackTheDelay)
     delay.setFilterType(2);
     EXPECT_NEAR(filter.getStepCutoff(2), 10.0f, 1e-4f);
     // The step count is held to 1..8 at either end.
-    for (const auto& [count, active] : {std::pair{0, 1}, std::pair{-3, 1}, std::pair{1, 1}, std::pair{8, 8},
-                                        std::pair{9, 8}}) {
+    for (const auto& [count, active] :
+         {std::pair{0, 1}, std::pair{-3, 1}, std::pair{1, 1}, std::pair{8, 8}, std::pair{9, 8}}) {
         delay.setNumSteps(count);
         EXPECT_EQ(filter.getActiveSteps(), active) << count;
     }
