@@ -112,6 +112,8 @@ public:
 
     bool isComplete() const { return recordingDone_; }
     bool isFrozen() const { return frozen_; }
+    // The direction asked for, which the next grain end takes up.
+    bool isReverseRequested() const { return reverseRequested_; }
     int getLoopLength() const { return static_cast<int>(currentLength_); }
     const float* getWindowedBuffer() const { return windowedBuffer_.data(); }
     const float* getRawBuffer() const { return recordBuffer_.data(); }

@@ -300,6 +300,55 @@ TEST(HaloDelay, EchoesDecayByTheFeedback) {
 
 // Fade-out and fade-in over floor(0.01·fs) samples, the clear over ceil(size/chunk) samples, and
 // the echoes back at the new time.
+// The fade laws, on a steady input against a twin that takes no seamless change (and empties its
+// loop and jumps to the new time where the fade-out ends): while fading out the wet output is
+// 1 - k/441 of the twin's, k samples in; the echo of what entered k samples into the fade-in is
+// (k/441)^4 of the twin's. The returns' open filters smear each gain by less than the
+// law's step to the next sample.
+TEST(HaloDelay, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
+    HaloDelay halo = makeCore(1);
+    HaloDelay twin = makeCore(1);
+    cleanVoice(halo, 0, 0.1f, 0.0f);
+    cleanVoice(twin, 0, 0.1f, 0.0f);
+    constexpr int kEchoDelay = 2205; // 0.05 s
+    std::vector<float> out, twinOut;
+    std::vector<int> fadingOut, fadingIn;
+    const float in = 0.25f;
+    for (int n = 0; n < 30000; ++n) {
+        if (n == 20000) {
+            halo.setDelayTimeSeamless(0.05f);
+        }
+        const SeamlessTimeChange::Phase phase = halo.getSeamlessPhase();
+        if (phase == SeamlessTimeChange::Phase::fadingOut) {
+            fadingOut.push_back(n);
+        } else if (phase == SeamlessTimeChange::Phase::fadingIn) {
+            fadingIn.push_back(n);
+        }
+        float y = 0.0f, ty = 0.0f;
+        halo.processMono(&in, &y);
+        if (phase == SeamlessTimeChange::Phase::fadingOut &&
+            halo.getSeamlessPhase() == SeamlessTimeChange::Phase::clearing) {
+            twin.reset();
+            twin.setDelayTime(0.05f, true);
+        }
+        twin.processMono(&in, &ty);
+        out.push_back(y);
+        twinOut.push_back(ty);
+    }
+    ASSERT_EQ(fadingOut.size(), 441u);
+    ASSERT_EQ(fadingIn.size(), 441u);
+    ASSERT_GT(std::fabs(twinOut[20000]), 0.1f);
+    for (int k = 0; k < 441; ++k) {
+        const auto at = static_cast<std::size_t>(fadingOut[static_cast<std::size_t>(k)]);
+        EXPECT_NEAR(out[at] / twinOut[at], 1.0 - k / 441.0, 1.0 / 441.0) << "fade-out sample " << k;
+    }
+    for (int k = 0; k < 441; ++k) {
+        const auto at = static_cast<std::size_t>(fadingIn[static_cast<std::size_t>(k)] + kEchoDelay);
+        const auto law = [](int j) { return std::pow(j / 441.0, 4.0); };
+        EXPECT_NEAR(out[at] / twinOut[at], law(k), law(k + 1) - law(k)) << "fade-in sample " << k;
+    }
+}
+
 // Each line holds 2·fs + 0.015·fs + 1 samples (its buffer one more), summed in that order: at
 // 29133 Hz (2 + 0.015)·fs would give one sample more.
 TEST(HaloDelay, EachLineHoldsTwoSecondsAndTheDeeperSweep) {

@@ -309,8 +309,30 @@ TEST(HoldDelay, ReleasingHoldReturnsToTheGlideStateHoldBeganWith) {
         EXPECT_EQ(delay.getLine().getMode(), XFadeDelay::kHeld) << glideAtHold;
         delay.setGlide(!glideAtHold);
         EXPECT_EQ(delay.getLine().getMode(), XFadeDelay::kHeld) << glideAtHold;
+        // A hold value other than 0 or 1 is refused by the line: held stays held, released stays so.
+        delay.setHold(2);
+        EXPECT_EQ(delay.getLine().getMode(), XFadeDelay::kHeld) << glideAtHold;
         delay.setHold(0);
-        EXPECT_EQ(delay.getLine().getMode(), glideAtHold ? XFadeDelay::kGlide : XFadeDelay::kCrossfade) << glideAtHold;
+        const int released = glideAtHold ? XFadeDelay::kGlide : XFadeDelay::kCrossfade;
+        EXPECT_EQ(delay.getLine().getMode(), released) << glideAtHold;
+        delay.setHold(2);
+        EXPECT_EQ(delay.getLine().getMode(), released) << glideAtHold;
+    }
+    // The stereo form's two lines alike.
+    HoldDelayStereo stereo(kBlock, kRate);
+    stereo.setDelayTimeLeft(0.05f, true);
+    stereo.setDelayTimeRight(0.07f, true);
+    stereo.setGlide(true);
+    stereo.setHold(1);
+    stereo.setGlide(false);
+    stereo.setHold(2);
+    for (const XFadeDelay* line : {&stereo.getLeftLine(), &stereo.getRightLine()}) {
+        EXPECT_EQ(line->getMode(), XFadeDelay::kHeld);
+    }
+    stereo.setHold(0);
+    stereo.setHold(-1);
+    for (const XFadeDelay* line : {&stereo.getLeftLine(), &stereo.getRightLine()}) {
+        EXPECT_EQ(line->getMode(), XFadeDelay::kGlide);
     }
 }
 

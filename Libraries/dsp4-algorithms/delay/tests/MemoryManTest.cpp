@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -415,6 +416,86 @@ TEST(MemoryMan, SeamlessChangeFadesOutAndInWithoutAClearPhase) {
     EXPECT_EQ(counts[1], 441);
     EXPECT_EQ(counts[2], 441);
     EXPECT_NEAR(mm.getClockTarget(), 81920.0f, 0.5f);
+}
+
+// A second seamless change during a fade starts the fade-out again from its beginning with the
+// newest time, whether it comes while fading out or while fading in; both forms.
+TEST(MemoryMan, ASecondSeamlessChangeMidFadeRestartsTheFadeOutWithTheNewestTime) {
+    struct Case {
+        int state;   // the fade state in which the second change comes
+        int after;   // samples into that state
+        float first; // seconds
+        float second;
+    };
+    const Case cases[] = {{1, 200, 0.1f, 0.2f}, {1, 440, 0.1f, 0.4f}, {2, 100, 0.1f, 0.3f}, {2, 440, 0.6f, 0.05f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " after " << c.after);
+        MemoryMan mono(kBlock, kRate);
+        MemoryManStereo stereo(1, kRate);
+        mono.setDelayTime(0.5f, true);
+        stereo.setDelayTimeLeft(0.5f, true);
+        stereo.setDelayTimeRight(0.5f, true);
+        mono.setDelayTimeSeamless(c.first);
+        stereo.setDelayTimeSeamless(c.first, c.first);
+        float x = 0.1f, y = 0.0f, l = 0.1f, r = 0.1f;
+        const auto step = [&] {
+            mono.process(&x, &x + 1, &y);
+            stereo.process(&l, &r, &l, &r);
+        };
+        int into = 0;
+        while (mono.getSeamlessState() != c.state || into < c.after) {
+            into = mono.getSeamlessState() == c.state ? into + 1 : 0;
+            if (mono.getSeamlessState() != c.state || into < c.after) {
+                step();
+            }
+        }
+        mono.setDelayTimeSeamless(c.second);
+        stereo.setDelayTimeSeamless(c.second, 2.0f * c.second);
+        int counts[3] = {0, 0, 0};
+        int stereoFadingOut = 0;
+        while (mono.getSeamlessState() != 0) {
+            ++counts[mono.getSeamlessState()];
+            stereoFadingOut += stereo.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut ? 1 : 0;
+            step();
+            ASSERT_LT(counts[1] + counts[2], 10000);
+        }
+        EXPECT_EQ(counts[1], 441);
+        EXPECT_EQ(counts[2], 441);
+        EXPECT_EQ(stereoFadingOut, 441);
+        EXPECT_EQ(stereo.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
+        EXPECT_NEAR(mono.getClockTarget(), 8192.0f / std::min(std::max(c.second, 0.03f), 1.0f), 0.05f);
+        EXPECT_NEAR(stereo.getLeftClockTarget(), 8192.0f / std::min(std::max(c.second, 0.03f), 1.0f), 0.05f);
+        EXPECT_NEAR(stereo.getRightClockTarget(), 8192.0f / std::min(std::max(2.0f * c.second, 0.03f), 1.0f), 0.05f);
+    }
+}
+
+// The wet path's gain over a seamless change, sample by sample in the order a block takes its
+// steps: 1 - position fading out (441 samples at 44100 Hz, the last one switching to the fade-in),
+// then position^4 fading in, then 1 again.
+struct FadeProbe : MemoryManControls<FadeProbe> {
+    using MemoryManControls::endOfFadeOut;
+    using MemoryManControls::stepEchoGain;
+    int changeState = 1;
+    float ramp = 0.0f;
+    float rampStep = 1.0f / 441.0f;
+};
+
+TEST(MemoryMan, TheFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
+    FadeProbe fade;
+    for (int k = 0; k < 441; ++k) {
+        ASSERT_EQ(fade.changeState, 1) << k;
+        const float g = fade.stepEchoGain();
+        EXPECT_NEAR(g, 1.0 - k / 441.0, 5e-5) << "fade-out sample " << k;
+        EXPECT_EQ(fade.endOfFadeOut(), k == 440) << k;
+    }
+    for (int k = 0; k < 441; ++k) {
+        ASSERT_EQ(fade.changeState, 2) << k;
+        const float g = fade.stepEchoGain();
+        EXPECT_NEAR(g, std::pow(k / 441.0, 4.0), 5e-5) << "fade-in sample " << k;
+        EXPECT_FALSE(fade.endOfFadeOut()) << k;
+    }
+    EXPECT_EQ(fade.changeState, 0);
+    EXPECT_EQ(fade.stepEchoGain(), 1.0f);
 }
 
 TEST(MemoryMan, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

@@ -195,6 +195,73 @@ TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
                                     poly.getLineBufferSize(), 512);
 }
 
+// The fade laws, against a twin that takes no seamless change: while the repeats fade out each
+// output sample is 1 - k/441 of the twin's (k samples into the fade); once both lines read the new
+// 0.2 s, the echo of the sample written k samples into the fade-in is (k/441)^4 of the twin's,
+// which jumped to 0.2 s when the clearing began.
+TEST(Polyhedron, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
+    Polyhedron poly(1, kRate);
+    Polyhedron twin(1, kRate);
+    for (Polyhedron* p : {&poly, &twin}) {
+        p->setBlend(1.0f, true);
+        p->setFeedback(0.0f, true);
+        p->setStereo(1.0f, true);
+        p->setAttack(0.0f);
+        p->setLoFi(0.0f);
+        p->setDelayTimeLeft(0.1f, true);
+        p->setDelayTimeRight(0.1f, true);
+    }
+    constexpr int kEchoDelay = 8820; // 0.2 s
+    std::vector<float> out, twinOut;
+    std::vector<int> fadingOut, fadingIn; // wall samples of each fade, in order
+    const auto burst = [](int n) { return 0.3f * std::sin(2.0f * kPi * 330.0f * static_cast<float>(n) / kRate); };
+    int fadeInFrom = -1;
+    for (int n = 0; n < 26000; ++n) {
+        if (n == 5000) {
+            poly.setDelayTimeSeamless(0.2f, 0.2f);
+        }
+        const SeamlessTimeChange::Phase phase = poly.getSeamlessPhase();
+        if (phase == SeamlessTimeChange::Phase::clearing && twin.getDelaySmoother(0).getTarget() != 8820.0f) {
+            twin.setDelayTimeLeft(0.2f, true);
+            twin.setDelayTimeRight(0.2f, true);
+        }
+        if (phase == SeamlessTimeChange::Phase::fadingOut) {
+            fadingOut.push_back(n);
+        }
+        if (phase == SeamlessTimeChange::Phase::fadingIn) {
+            fadeInFrom = fadeInFrom < 0 ? n : fadeInFrom;
+            fadingIn.push_back(n);
+        }
+        // A burst to echo out of the old lines, then one through the fade-in (and on past it).
+        const bool sounding = n < 2205 || (fadeInFrom >= 0 && n < fadeInFrom + 600);
+        float l = sounding ? burst(n) : 0.0f, r = l, tl = l, tr = l;
+        poly.process(&l, &r, &l, &r);
+        twin.process(&tl, &tr, &tl, &tr);
+        out.push_back(l);
+        twinOut.push_back(tl);
+    }
+    ASSERT_EQ(fadingOut.size(), 441u);
+    ASSERT_EQ(fadingIn.size(), 441u);
+    int checked = 0;
+    for (int k = 0; k < 441; ++k) {
+        const auto at = static_cast<std::size_t>(fadingOut[static_cast<std::size_t>(k)]);
+        if (std::fabs(twinOut[at]) > 1e-3f) {
+            EXPECT_NEAR(out[at] / twinOut[at], 1.0 - k / 441.0, 5e-5) << "fade-out sample " << k;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300);
+    checked = 0;
+    for (int k = 0; k < 441; ++k) {
+        const auto at = static_cast<std::size_t>(fadingIn[static_cast<std::size_t>(k)] + kEchoDelay);
+        if (std::fabs(twinOut[at]) > 1e-3f) {
+            EXPECT_NEAR(out[at] / twinOut[at], std::pow(k / 441.0, 4.0), 5e-5) << "fade-in sample " << k;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
 // Lo-fi and stereo go on along their laws past 0..1: a lo-fi of 2 raises the wet by 2.34 and a
 // stereo of 2 sends 1.5 of each voice to its side and -0.5 to the other.
 TEST(Polyhedron, LoFiStereoAndPansGoOnAlongTheirLaws) {

@@ -895,6 +895,13 @@ TEST(RackDelayStereo, TheRoutingModesSendTheRepeatsWhereTheySay) {
 
     // X2, so that the repeats pass no resampler: each echo 0.2 s and one block after the last.
     RackDelayStereo parallel(kBlock, kRate);
+    // A mode past either end routes as "Parallel".
+    for (const int outside : {-1, 5}) {
+        RackDelayStereo routed(kBlock, kRate);
+        routed.setStereoMode(2);
+        routed.setStereoMode(outside);
+        EXPECT_EQ(routed.getStereoMode(), 0) << outside;
+    }
     plainStereo(parallel, 0, 1.0f, 9);
     EXPECT_EQ(parallel.getStereoMode(), 0);
     EXPECT_FLOAT_EQ(parallel.getFeedbackGain(), 0.96f);

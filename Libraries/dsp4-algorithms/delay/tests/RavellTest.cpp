@@ -124,6 +124,24 @@ TEST(Ravell, TheBuiltWidthAndSpeedModeAndTheLowerLimits) {
     }
 }
 
+// The looper is built playing forward; reverse asks every voice of both banks for the other
+// direction, and forward asks them all back.
+TEST(Ravell, ReverseTurnsEveryVoiceOfBothBanks) {
+    Ravell looper(kBlock, kRate, 3.0f);
+    const auto expectAll = [&looper](bool reversed) {
+        for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
+            for (int i = 0; i < Ravell::kLayers; ++i) {
+                EXPECT_EQ(bank->voice(i).isReverseRequested(), reversed) << (bank == &looper.mainBank()) << " " << i;
+            }
+        }
+    };
+    expectAll(false);
+    looper.setReverse(true);
+    expectAll(true);
+    looper.setReverse(false);
+    expectAll(false);
+}
+
 // The mix through the "t35" taper with its knee at 0.5: dry 1 up to mix 0.5 and then t35(2(1 - mix)),
 // wet t35(2 mix) below 0.5 and then 1. The gains glide once a block by the 49.73592 Hz step from the
 // built mix 0.5: while the banks are still recording their first slices (silent) a steady input

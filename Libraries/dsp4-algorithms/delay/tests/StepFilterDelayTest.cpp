@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -116,6 +117,15 @@ TEST(StepFilterDelay, TheFilterControlsReachTheStepFilterAndTheFeedbackTheDelay)
     EXPECT_NEAR(filter.getStepCutoff(2), kRate / 2.2f, 0.01f);
     delay.setFilterType(2);
     EXPECT_NEAR(filter.getStepCutoff(2), 10.0f, 1e-4f);
+    // The step count is held to 1..8 at either end.
+    for (const auto& [count, active] :
+         {std::pair{0, 1}, std::pair{-3, 1}, std::pair{1, 1}, std::pair{8, 8}, std::pair{9, 8}}) {
+        delay.setNumSteps(count);
+        EXPECT_EQ(filter.getActiveSteps(), active) << count;
+    }
+    // A step time of 5 ms, below the knob's 20 ms, is taken: trunc(0.005 fs) samples a step.
+    delay.setDelayTimeRight(0.005f, false);
+    EXPECT_EQ(filter.getStepLengthTarget(), std::trunc(0.005f * kRate));
 
     // Feedback goes to the delay and glides there, never at once: one block on it stands where a
     // delay of its own, given the same feedback without the flag, stands.
