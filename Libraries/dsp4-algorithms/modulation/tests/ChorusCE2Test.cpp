@@ -2,6 +2,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -394,6 +395,33 @@ TEST(ChorusCE2, EveryClockIsTheDelayLawOfItsTriangleValue) {
         }
         EXPECT_EQ(mismatches, 0) << c.rateHz << " Hz, depth " << c.depth;
     }
+}
+
+// Each chorus builds its bucket line with 1024 stages (512 buckets), a 131282.06 Hz start clock,
+// the oversampled block of 2N samples at twice the sample rate; a block leaves it on its last clock.
+TEST(ChorusCE2, TheBucketLineAsBuilt) {
+    const auto check = [](auto&& chorus, const char* name) {
+        const BbdLine& line = chorus.getLine();
+        EXPECT_EQ(line.getRingSize(), 512) << name;
+        EXPECT_EQ(line.getClockRate(), 131282.06f) << name;
+        EXPECT_FLOAT_EQ(line.getClockPeriod(), 1.0f / 131282.06f) << name;
+        EXPECT_EQ(line.getBlockSize(), 2 * kBlock) << name;
+        EXPECT_EQ(line.getOversampledBlockSize(), 32 * kBlock) << name;
+        EXPECT_EQ(line.getSampleRate(), 2.0f * kRate) << name;
+        EXPECT_EQ(line.getOversampledRate(), 32.0f * kRate) << name;
+        chorus.setRate(2.0f, true);
+        chorus.setDepth(1.0f, true);
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        if constexpr (std::is_same_v<std::decay_t<decltype(chorus)>, ChorusCE3>) {
+            chorus.process(left.data(), right.data(), left.data(), right.data());
+        } else {
+            chorus.process(left.data());
+        }
+        EXPECT_EQ(chorus.getLine().getClockRate(), chorus.getClock(2 * kBlock - 1)) << name;
+    };
+    check(ChorusCE2(kBlock, kRate), "CE2");
+    check(ChorusCE2B(kBlock, kRate), "CE2B");
+    check(ChorusCE3(kBlock, kRate), "CE3");
 }
 
 // The shelf after the line is -6 dB at 2700 Hz, Q 0.54, at twice the sample rate, in all three
