@@ -293,16 +293,18 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
             EXPECT_NEAR(rising, 4, 1) << c.rateHz;
         }
     }
-    // Depth is held to 0..1: 2 sweeps the clock as 1 does, -1 leaves it at rest as 0 does.
+    // Depth is held to 0..1: 2 sweeps the clock as 1 does, -1 leaves it at rest as 0 does, and a
+    // NaN is taken as 0 (from a depth of 0.5 before it, so a NaN that left the depth alone shows).
     const struct {
         float depth;
         float heldAt;
-    } depths[] = {{2.0f, 1.0f}, {-1.0f, 0.0f}};
+    } depths[] = {{2.0f, 1.0f}, {-1.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const auto& d : depths) {
         ChorusCE2 past(kBlock, kRate);
         ChorusCE2 held(kBlock, kRate);
         for (ChorusCE2* chorus : {&past, &held}) {
             chorus->setRate(2.0f, true);
+            chorus->setDepth(0.5f, true);
         }
         past.setDepth(d.depth, true);
         held.setDepth(d.heldAt, true);
@@ -316,17 +318,20 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
         }
     }
     // The rate is held to 0.3..4 Hz: past either end the sweep is the end's, bit for bit, on the
-    // gliding path as on the immediate one.
+    // gliding path as on the immediate one; a NaN is taken as 0 and so plays the lower end (from
+    // 2 Hz before it).
     const struct {
         float rateHz;
         float heldAt;
         bool immediate;
-    } rates[] = {{10.0f, 4.0f, true}, {4.5f, 4.0f, false}, {0.1f, 0.3f, true}, {-5.0f, 0.3f, false}};
+    } rates[] = {{10.0f, 4.0f, true},  {4.5f, 4.0f, false}, {0.1f, 0.3f, true}, {-5.0f, 0.3f, false},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.3f, true}};
     for (const auto& r : rates) {
         ChorusCE2 past(kBlock, kRate);
         ChorusCE2 held(kBlock, kRate);
         for (ChorusCE2* chorus : {&past, &held}) {
             chorus->setDepth(1.0f, true);
+            chorus->setRate(2.0f, true);
         }
         past.setRate(r.rateHz, r.immediate);
         held.setRate(r.heldAt, r.immediate);
