@@ -9,6 +9,9 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+
 #include "modulation/Chorus/ChorusSine.h"
 #include "modulation/Chorus/ChorusTriangle.h"
 
@@ -207,6 +210,19 @@ TEST(Chorus, TheDelaySweepsAtTheRateAroundTheCentreWithTheRightTapLeadingByThePh
 TEST(Chorus, BeforeAnyControlItSweepsFiveMillisecondsAboutItsCentreAtAQuarterHertz) {
     for (const Wave wave : {Wave::sine, Wave::triangle}) {
         auto chorus = makeChorus(wave, kSmallBlock);
+        // Built at 0.25 Hz, 20 ms about 26 ms, the right one 90 degrees on; the first block sets
+        // amplitude, offset and phase from the controls' glides.
+        for (int side = 0; side < 2; ++side) {
+            const Lfo& lfo = chorus->getOscillator(side);
+            EXPECT_EQ(wave == Wave::sine ? dynamic_cast<const LfoSine*>(&lfo) != nullptr
+                                         : dynamic_cast<const LfoTriangle*>(&lfo) != nullptr,
+                      true)
+                << side;
+            EXPECT_EQ(lfo.getFreq(), 0.25f) << side;
+            EXPECT_EQ(lfo.getPhase(), side == 0 ? 0.0f : 90.0f) << side;
+            EXPECT_EQ(lfo.getAmplitude(), 20.0f) << side;
+            EXPECT_EQ(lfo.getOffset(), 26.0f) << side;
+        }
         std::vector<float> zero(static_cast<std::size_t>(kSmallBlock), 0.0f), out(zero);
         std::vector<double> rising;
         float last = 0.0f, lowest = 1e9f, highest = -1e9f;

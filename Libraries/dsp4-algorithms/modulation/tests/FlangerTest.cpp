@@ -9,6 +9,9 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+
 #include "modulation/Flanger/FlangerSine.h"
 #include "modulation/Flanger/FlangerTriangle.h"
 
@@ -207,6 +210,19 @@ TEST(Flanger, BeforeAnyControlItSweepsItsDepthAboutItsCentreAtAQuarterHertz) {
     for (const Wave wave : {Wave::sine, Wave::triangle}) {
         auto flanger = makeFlanger(wave);
         EXPECT_EQ(flanger->getFeedbackTarget(), 0.7255f);
+        // Built at 0.25 Hz, 4.2 ms about 4.4 ms, the right one 90 degrees on; the first block sets
+        // amplitude and phase from the controls' glides.
+        for (int side = 0; side < 2; ++side) {
+            const Lfo& lfo = flanger->getOscillator(side);
+            EXPECT_EQ(wave == Wave::sine ? dynamic_cast<const LfoSine*>(&lfo) != nullptr
+                                         : dynamic_cast<const LfoTriangle*>(&lfo) != nullptr,
+                      true)
+                << side;
+            EXPECT_EQ(lfo.getFreq(), 0.25f) << side;
+            EXPECT_EQ(lfo.getPhase(), side == 0 ? 0.0f : 90.0f) << side;
+            EXPECT_EQ(lfo.getAmplitude(), 4.2f) << side;
+            EXPECT_EQ(lfo.getOffset(), 4.4f) << side;
+        }
         std::vector<float> zero(kBlock, 0.0f), out(zero);
         std::vector<double> rising;
         float last = 0.0f, lowest = 1e9f, highest = -1e9f;
