@@ -2,6 +2,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -18,6 +19,20 @@
 #include "modulation/ChorusCE2/ChorusCE3.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&ChorusCE2::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusCE2::setDepth), float, bool>);
+static_assert(takes<decltype(&ChorusCE2B::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusCE2B::setDepth), float, bool>);
+static_assert(takes<decltype(&ChorusCE2B::setEffectLevel), float, bool>);
+static_assert(takes<decltype(&ChorusCE3::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusCE3::setDepth), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -324,7 +339,10 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
         float rateHz;
         float heldAt;
         bool immediate;
-    } rates[] = {{10.0f, 4.0f, true},  {4.5f, 4.0f, false}, {0.1f, 0.3f, true}, {-5.0f, 0.3f, false},
+    } rates[] = {{10.0f, 4.0f, true},
+                 {4.5f, 4.0f, false},
+                 {0.1f, 0.3f, true},
+                 {-5.0f, 0.3f, false},
                  {std::numeric_limits<float>::quiet_NaN(), 0.3f, true}};
     for (const auto& r : rates) {
         ChorusCE2 past(kBlock, kRate);

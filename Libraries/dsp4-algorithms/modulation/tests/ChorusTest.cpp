@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,23 @@
 #include "modulation/Chorus/ChorusTriangle.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&ChorusSine::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusSine::setDepth), float, bool>);
+static_assert(takes<decltype(&ChorusSine::setLRPhase), float, bool>);
+static_assert(takes<decltype(&ChorusSine::setDelay), float, bool>);
+static_assert(takes<decltype(&ChorusSine::setWetLvl), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setDepth), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setLRPhase), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setDelay), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setWetLvl), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kSmallBlock = 64; // a block margin of 4.35 ms

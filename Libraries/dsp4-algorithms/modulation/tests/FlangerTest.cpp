@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,23 @@
 #include "modulation/Flanger/FlangerTriangle.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&FlangerSine::setRate), float, bool>);
+static_assert(takes<decltype(&FlangerSine::setDepth), float, bool>);
+static_assert(takes<decltype(&FlangerSine::setLRPhase), float, bool>);
+static_assert(takes<decltype(&FlangerSine::setFdbkLvl), float, bool>);
+static_assert(takes<decltype(&FlangerSine::setWetLvl), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setRate), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setDepth), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setLRPhase), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setFdbkLvl), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setWetLvl), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

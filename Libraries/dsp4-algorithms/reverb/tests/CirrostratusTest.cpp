@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <type_traits>
 
 #include <array>
 #include <cmath>
@@ -22,6 +23,32 @@
 #include "tables/CirrostratusTables.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&Cirrostratus::setMix), float, bool>);
+static_assert(takes<decltype(&Cirrostratus::setSynthesis), float, bool>);
+static_assert(takes<decltype(&Cirrostratus::setDecay), float>);
+static_assert(takes<decltype(&Cirrostratus::setSynthFiltFc), float>);
+static_assert(takes<decltype(&Cirrostratus::setSynthAttack), float>);
+static_assert(takes<decltype(&Cirrostratus::setSynthPitch), float>);
+static_assert(takes<decltype(&Cirrostratus::setModulation), float>);
+static_assert(takes<decltype(&Cirrostratus::setDamping), float>);
+static_assert(takes<decltype(&Cirrostratus::setGate), float>);
+static_assert(takes<decltype(&Cirrostratus::setHighCut), float>);
+static_assert(takes<decltype(&Cirrostratus::setLowCut), float>);
+static_assert(takes<decltype(&Cirrostratus::setSynthWave), int>);
+static_assert(takes<decltype(&CirrostratusLite::setMix), float, bool>);
+static_assert(takes<decltype(&CirrostratusLite::setDecay), float>);
+static_assert(takes<decltype(&CirrostratusLite::setModulation), float>);
+static_assert(takes<decltype(&CirrostratusLite::setDamping), float>);
+static_assert(takes<decltype(&CirrostratusLite::setGate), float>);
+static_assert(takes<decltype(&CirrostratusLite::setHighCut), float>);
+static_assert(takes<decltype(&CirrostratusLite::setLowCut), float>);
 
 using namespace reverbtest;
 using diffusefdn::Frame;
