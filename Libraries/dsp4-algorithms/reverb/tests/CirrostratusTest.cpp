@@ -473,6 +473,27 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              3000.0f},
         },
         5e-4f, 2e-5f);
+
+    // The gate's threshold law starts at the knob's 0.01: there it is -99 dB (opening at -79 dB,
+    // closing at -119 dB), just below it the gate is open at every level.
+    const struct {
+        float knob;
+        float openDb;
+    } gates[] = {{0.0099f, -1000.0f}, {0.01f, -79.0f}, {0.02f, -78.0f}};
+    for (const auto& g : gates) {
+        c.setGate(g.knob);
+        if (g.openDb < -999.0f) {
+            EXPECT_EQ(c.getGate().getOpenLevel(), 0.0f) << g.knob;
+            EXPECT_EQ(c.getGate().getCloseLevel(), 0.0f) << g.knob;
+        } else {
+            EXPECT_NEAR(c.getGate().getOpenLevel(), std::pow(10.0f, g.openDb / 20.0f),
+                        1e-4f * std::pow(10.0f, g.openDb / 20.0f))
+                << g.knob;
+            EXPECT_NEAR(c.getGate().getCloseLevel(), std::pow(10.0f, (g.openDb - 40.0f) / 20.0f),
+                        1e-4f * std::pow(10.0f, (g.openDb - 40.0f) / 20.0f))
+                << g.knob;
+        }
+    }
 }
 
 // The lite reverb at mix 1, against its own network run here: the input vector (left, right, ...)
