@@ -49,6 +49,8 @@ public:
     const SmoothedValue& getDepthSmoother() const { return depthSmoother; }
     const SmoothedValue& getPhaseSmoother() const { return phaseSmoother; }
     const SmoothedValue& getWetSmoother() const { return wetSmoother; }
+    // The two sweep oscillators, left then right, as built and as the last block set them.
+    const Lfo& getOscillator(int side) const { return side == 0 ? *leftLfo : *rightLfo; }
 
 protected:
     ~ChorusBase() = default;

@@ -11,6 +11,8 @@
 #include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/BbdDelayEngines.h"
 #include "dsp4-math/BiQuad.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/BbdLine.h"
 #include "dsp4-math/TapeDelay.h"
 
@@ -135,6 +137,18 @@ TEST(BbdDelay, ConstantInputSettlesAfterTheBucketDelay) {
         hiss.process(0.0f);
     }
     EXPECT_LT(std::fabs(hiss.process(0.0f)), 1e-6f);
+
+    // With silent buckets the line's output is its hiss alone: the uniform -1..1 noise through the
+    // 16000 Hz one-pole low-pass, times the clock's hiss factor and the hiss level, sample for sample.
+    BbdDelay quiet(1024, 25600.0f, 512, kFs, 0.0f, 0.0f, 0.0f, -50.0f);
+    RandomUniform noise(-1.0f, 1.0f);
+    OnePoleLpf noiseFilter(16000.0f, kFs);
+    int mismatches = 0;
+    for (int n = 0; n < 4410; ++n) {
+        const float expected = quiet.getClockNoiseFactor() * quiet.getNoiseAmount() * noiseFilter.process(noise.next());
+        mismatches += quiet.process(0.0f) == expected ? 0 : 1;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // The line as a plain sub-step loop over four BiQuad sections: every bucket count, up to sixteen

@@ -350,6 +350,8 @@ public:
     float getClock(int i) const { return self().clockBuffer[static_cast<std::size_t>(i)]; }
     // The high shelf after the line.
     const SVHighShelf& getShelf() const { return self().shelf; }
+    // The bucket line, as built and as the last block left it.
+    const BbdLine& getLine() const { return self().line; }
 
 protected:
     ChorusCECore() = default;

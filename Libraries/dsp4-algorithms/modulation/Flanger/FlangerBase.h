@@ -50,6 +50,8 @@ public:
         return *smoothers[which];
     }
     const SmoothedValue& getTapSmoother(int side) const { return side == 0 ? leftDelaySmoother : rightDelaySmoother; }
+    // The two sweep oscillators, left then right, as built and as the last block set them.
+    const Lfo& getOscillator(int side) const { return side == 0 ? *leftLfo : *rightLfo; }
 
 protected:
     void setOscillators(Lfo* left, Lfo* right) {

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,20 @@
 #include "modulation/ChorusCE2/ChorusCE3.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&ChorusCE2::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusCE2::setDepth), float, bool>);
+static_assert(takes<decltype(&ChorusCE2B::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusCE2B::setDepth), float, bool>);
+static_assert(takes<decltype(&ChorusCE2B::setEffectLevel), float, bool>);
+static_assert(takes<decltype(&ChorusCE3::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusCE3::setDepth), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -292,16 +308,18 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
             EXPECT_NEAR(rising, 4, 1) << c.rateHz;
         }
     }
-    // Depth is held to 0..1: 2 sweeps the clock as 1 does, -1 leaves it at rest as 0 does.
+    // Depth is held to 0..1: 2 sweeps the clock as 1 does, -1 leaves it at rest as 0 does, and a
+    // NaN is taken as 0 (from a depth of 0.5 before it, so a NaN that left the depth alone shows).
     const struct {
         float depth;
         float heldAt;
-    } depths[] = {{2.0f, 1.0f}, {-1.0f, 0.0f}};
+    } depths[] = {{2.0f, 1.0f}, {-1.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const auto& d : depths) {
         ChorusCE2 past(kBlock, kRate);
         ChorusCE2 held(kBlock, kRate);
         for (ChorusCE2* chorus : {&past, &held}) {
             chorus->setRate(2.0f, true);
+            chorus->setDepth(0.5f, true);
         }
         past.setDepth(d.depth, true);
         held.setDepth(d.heldAt, true);
@@ -315,17 +333,23 @@ TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {
         }
     }
     // The rate is held to 0.3..4 Hz: past either end the sweep is the end's, bit for bit, on the
-    // gliding path as on the immediate one.
+    // gliding path as on the immediate one; a NaN is taken as 0 and so plays the lower end (from
+    // 2 Hz before it).
     const struct {
         float rateHz;
         float heldAt;
         bool immediate;
-    } rates[] = {{10.0f, 4.0f, true}, {4.5f, 4.0f, false}, {0.1f, 0.3f, true}, {-5.0f, 0.3f, false}};
+    } rates[] = {{10.0f, 4.0f, true},
+                 {4.5f, 4.0f, false},
+                 {0.1f, 0.3f, true},
+                 {-5.0f, 0.3f, false},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.3f, true}};
     for (const auto& r : rates) {
         ChorusCE2 past(kBlock, kRate);
         ChorusCE2 held(kBlock, kRate);
         for (ChorusCE2* chorus : {&past, &held}) {
             chorus->setDepth(1.0f, true);
+            chorus->setRate(2.0f, true);
         }
         past.setRate(r.rateHz, r.immediate);
         held.setRate(r.heldAt, r.immediate);
@@ -394,6 +418,33 @@ TEST(ChorusCE2, EveryClockIsTheDelayLawOfItsTriangleValue) {
         }
         EXPECT_EQ(mismatches, 0) << c.rateHz << " Hz, depth " << c.depth;
     }
+}
+
+// Each chorus builds its bucket line with 1024 stages (512 buckets), a 131282.06 Hz start clock,
+// the oversampled block of 2N samples at twice the sample rate; a block leaves it on its last clock.
+TEST(ChorusCE2, TheBucketLineAsBuilt) {
+    const auto check = [](auto&& chorus, const char* name) {
+        const BbdLine& line = chorus.getLine();
+        EXPECT_EQ(line.getRingSize(), 512) << name;
+        EXPECT_EQ(line.getClockRate(), 131282.06f) << name;
+        EXPECT_FLOAT_EQ(line.getClockPeriod(), 1.0f / 131282.06f) << name;
+        EXPECT_EQ(line.getBlockSize(), 2 * kBlock) << name;
+        EXPECT_EQ(line.getOversampledBlockSize(), 32 * kBlock) << name;
+        EXPECT_EQ(line.getSampleRate(), 2.0f * kRate) << name;
+        EXPECT_EQ(line.getOversampledRate(), 32.0f * kRate) << name;
+        chorus.setRate(2.0f, true);
+        chorus.setDepth(1.0f, true);
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        if constexpr (std::is_same_v<std::decay_t<decltype(chorus)>, ChorusCE3>) {
+            chorus.process(left.data(), right.data(), left.data(), right.data());
+        } else {
+            chorus.process(left.data());
+        }
+        EXPECT_EQ(chorus.getLine().getClockRate(), chorus.getClock(2 * kBlock - 1)) << name;
+    };
+    check(ChorusCE2(kBlock, kRate), "CE2");
+    check(ChorusCE2B(kBlock, kRate), "CE2B");
+    check(ChorusCE3(kBlock, kRate), "CE3");
 }
 
 // The shelf after the line is -6 dB at 2700 Hz, Q 0.54, at twice the sample rate, in all three

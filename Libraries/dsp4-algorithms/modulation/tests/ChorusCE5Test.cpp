@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,24 @@
 #include "dsp4-math/OnePoleLpf.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&Chorus_CE5Mono::setMix), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Mono::setRate), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Mono::setDepth), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Mono::setHighpassFilter), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Mono::setLowpassFilter), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Stereo::setMix), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Stereo::setRate), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Stereo::setDepth), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Stereo::setHighpassFilter), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Stereo::setLowpassFilter), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Stereo::setWidth), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

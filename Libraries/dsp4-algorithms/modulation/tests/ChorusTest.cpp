@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,10 +11,30 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+
 #include "modulation/Chorus/ChorusSine.h"
 #include "modulation/Chorus/ChorusTriangle.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&ChorusSine::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusSine::setDepth), float, bool>);
+static_assert(takes<decltype(&ChorusSine::setLRPhase), float, bool>);
+static_assert(takes<decltype(&ChorusSine::setDelay), float, bool>);
+static_assert(takes<decltype(&ChorusSine::setWetLvl), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setRate), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setDepth), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setLRPhase), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setDelay), float, bool>);
+static_assert(takes<decltype(&ChorusTriangle::setWetLvl), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kSmallBlock = 64; // a block margin of 4.35 ms
@@ -207,6 +229,19 @@ TEST(Chorus, TheDelaySweepsAtTheRateAroundTheCentreWithTheRightTapLeadingByThePh
 TEST(Chorus, BeforeAnyControlItSweepsFiveMillisecondsAboutItsCentreAtAQuarterHertz) {
     for (const Wave wave : {Wave::sine, Wave::triangle}) {
         auto chorus = makeChorus(wave, kSmallBlock);
+        // Built at 0.25 Hz, 20 ms about 26 ms, the right one 90 degrees on; the first block sets
+        // amplitude, offset and phase from the controls' glides.
+        for (int side = 0; side < 2; ++side) {
+            const Lfo& lfo = chorus->getOscillator(side);
+            EXPECT_EQ(wave == Wave::sine ? dynamic_cast<const LfoSine*>(&lfo) != nullptr
+                                         : dynamic_cast<const LfoTriangle*>(&lfo) != nullptr,
+                      true)
+                << side;
+            EXPECT_EQ(lfo.getFreq(), 0.25f) << side;
+            EXPECT_EQ(lfo.getPhase(), side == 0 ? 0.0f : 90.0f) << side;
+            EXPECT_EQ(lfo.getAmplitude(), 20.0f) << side;
+            EXPECT_EQ(lfo.getOffset(), 26.0f) << side;
+        }
         std::vector<float> zero(static_cast<std::size_t>(kSmallBlock), 0.0f), out(zero);
         std::vector<double> rising;
         float last = 0.0f, lowest = 1e9f, highest = -1e9f;

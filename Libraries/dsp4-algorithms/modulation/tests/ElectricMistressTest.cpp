@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,17 @@
 #include "tables/ModulationTables.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&ElectricMistress::setRate), float, bool>);
+static_assert(takes<decltype(&ElectricMistress::setDepth), float, bool>);
+static_assert(takes<decltype(&ElectricMistress::setFeedback), float, bool>);
+static_assert(takes<decltype(&ElectricMistress::setFilterMatrixMode), bool>);
 
 constexpr float kRate = 44100.0f;
 

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,10 +11,30 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+
 #include "modulation/Flanger/FlangerSine.h"
 #include "modulation/Flanger/FlangerTriangle.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&FlangerSine::setRate), float, bool>);
+static_assert(takes<decltype(&FlangerSine::setDepth), float, bool>);
+static_assert(takes<decltype(&FlangerSine::setLRPhase), float, bool>);
+static_assert(takes<decltype(&FlangerSine::setFdbkLvl), float, bool>);
+static_assert(takes<decltype(&FlangerSine::setWetLvl), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setRate), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setDepth), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setLRPhase), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setFdbkLvl), float, bool>);
+static_assert(takes<decltype(&FlangerTriangle::setWetLvl), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -207,6 +229,19 @@ TEST(Flanger, BeforeAnyControlItSweepsItsDepthAboutItsCentreAtAQuarterHertz) {
     for (const Wave wave : {Wave::sine, Wave::triangle}) {
         auto flanger = makeFlanger(wave);
         EXPECT_EQ(flanger->getFeedbackTarget(), 0.7255f);
+        // Built at 0.25 Hz, 4.2 ms about 4.4 ms, the right one 90 degrees on; the first block sets
+        // amplitude and phase from the controls' glides.
+        for (int side = 0; side < 2; ++side) {
+            const Lfo& lfo = flanger->getOscillator(side);
+            EXPECT_EQ(wave == Wave::sine ? dynamic_cast<const LfoSine*>(&lfo) != nullptr
+                                         : dynamic_cast<const LfoTriangle*>(&lfo) != nullptr,
+                      true)
+                << side;
+            EXPECT_EQ(lfo.getFreq(), 0.25f) << side;
+            EXPECT_EQ(lfo.getPhase(), side == 0 ? 0.0f : 90.0f) << side;
+            EXPECT_EQ(lfo.getAmplitude(), 4.2f) << side;
+            EXPECT_EQ(lfo.getOffset(), 4.4f) << side;
+        }
         std::vector<float> zero(kBlock, 0.0f), out(zero);
         std::vector<double> rising;
         float last = 0.0f, lowest = 1e9f, highest = -1e9f;

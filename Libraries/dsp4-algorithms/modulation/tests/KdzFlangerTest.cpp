@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,17 @@
 #include "tables/ModulationTables.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&KdzFlanger::setManual), float, bool>);
+static_assert(takes<decltype(&KdzFlanger::setWidth), float, bool>);
+static_assert(takes<decltype(&KdzFlanger::setRate), float, bool>);
+static_assert(takes<decltype(&KdzFlanger::setRegen), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <type_traits>
 
 #include <array>
 #include <cmath>
@@ -22,6 +23,32 @@
 #include "tables/CirrostratusTables.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&Cirrostratus::setMix), float, bool>);
+static_assert(takes<decltype(&Cirrostratus::setSynthesis), float, bool>);
+static_assert(takes<decltype(&Cirrostratus::setDecay), float>);
+static_assert(takes<decltype(&Cirrostratus::setSynthFiltFc), float>);
+static_assert(takes<decltype(&Cirrostratus::setSynthAttack), float>);
+static_assert(takes<decltype(&Cirrostratus::setSynthPitch), float>);
+static_assert(takes<decltype(&Cirrostratus::setModulation), float>);
+static_assert(takes<decltype(&Cirrostratus::setDamping), float>);
+static_assert(takes<decltype(&Cirrostratus::setGate), float>);
+static_assert(takes<decltype(&Cirrostratus::setHighCut), float>);
+static_assert(takes<decltype(&Cirrostratus::setLowCut), float>);
+static_assert(takes<decltype(&Cirrostratus::setSynthWave), int>);
+static_assert(takes<decltype(&CirrostratusLite::setMix), float, bool>);
+static_assert(takes<decltype(&CirrostratusLite::setDecay), float>);
+static_assert(takes<decltype(&CirrostratusLite::setModulation), float>);
+static_assert(takes<decltype(&CirrostratusLite::setDamping), float>);
+static_assert(takes<decltype(&CirrostratusLite::setGate), float>);
+static_assert(takes<decltype(&CirrostratusLite::setHighCut), float>);
+static_assert(takes<decltype(&CirrostratusLite::setLowCut), float>);
 
 using namespace reverbtest;
 using diffusefdn::Frame;
@@ -446,6 +473,27 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              3000.0f},
         },
         5e-4f, 2e-5f);
+
+    // The gate's threshold law starts at the knob's 0.01: there it is -99 dB (opening at -79 dB,
+    // closing at -119 dB), just below it the gate is open at every level.
+    const struct {
+        float knob;
+        float openDb;
+    } gates[] = {{0.0099f, -1000.0f}, {0.01f, -79.0f}, {0.02f, -78.0f}};
+    for (const auto& g : gates) {
+        c.setGate(g.knob);
+        if (g.openDb < -999.0f) {
+            EXPECT_EQ(c.getGate().getOpenLevel(), 0.0f) << g.knob;
+            EXPECT_EQ(c.getGate().getCloseLevel(), 0.0f) << g.knob;
+        } else {
+            EXPECT_NEAR(c.getGate().getOpenLevel(), std::pow(10.0f, g.openDb / 20.0f),
+                        1e-4f * std::pow(10.0f, g.openDb / 20.0f))
+                << g.knob;
+            EXPECT_NEAR(c.getGate().getCloseLevel(), std::pow(10.0f, (g.openDb - 40.0f) / 20.0f),
+                        1e-4f * std::pow(10.0f, (g.openDb - 40.0f) / 20.0f))
+                << g.knob;
+        }
+    }
 }
 
 // The lite reverb at mix 1, against its own network run here: the input vector (left, right, ...)

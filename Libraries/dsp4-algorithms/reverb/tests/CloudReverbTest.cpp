@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "ReverbChecks.h"
@@ -16,6 +18,21 @@
 #include "tables/DelayReverbTables.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&CloudReverb::setMix), const float&, bool>);
+static_assert(takes<decltype(&CloudReverb::setTone), const float&>);
+static_assert(takes<decltype(&CloudReverb::setDecay), const float&>);
+static_assert(takes<decltype(&CloudReverb::setDiffuse), const float&>);
+static_assert(takes<decltype(&CloudReverb::setHiDampFreq), const float&>);
+static_assert(takes<decltype(&CloudReverb::setLoDampFreq), const float&>);
+static_assert(takes<decltype(&CloudReverb::setRateHz), const float&, bool>);
+static_assert(takes<decltype(&CloudReverb::setDepth), const float&, bool>);
 
 using namespace reverbtest;
 

@@ -185,6 +185,12 @@ TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
     EXPECT_EQ(out.right, in);
     hall.setWetLvl(-6.0f, true);
     EXPECT_NEAR(hall.getWetGain(), 0.501187f, 1e-5f);
+    // Below -60 dB alike: -70 dB mutes the wet path and leaves the stored gain.
+    hall.setWetLvl(-70.0f, true);
+    EXPECT_NEAR(hall.getWetGain(), 0.501187f, 1e-5f);
+    const Stereo deep = run(hall, in, in);
+    EXPECT_EQ(deep.left, in);
+    EXPECT_EQ(deep.right, in);
 
     // At -60 dB the flag acts as for any level: 0 glides the wet side out over the mixers' 0.02 s,
     // any other value but 1 changes nothing; neither touches the stored gain.

@@ -2,6 +2,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,24 @@
 #include "utility/UserIRBVS/UserIRBVS.h"
 
 namespace {
+
+// The argument list of a member setter, whichever class in the hierarchy declares it.
+template <class> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+
+// The setters take the init flag where the model has one, the value alone elsewhere.
+static_assert(takes<decltype(&ExternalCab::setHPF), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setLowFreq), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setLowFreqResonance), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setLowFreqQ), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setCabinetResonance), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setHighFreq), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setHighFreqResonance), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setHighFreqQ), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setLPF), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setOutputLevel), float, bool>);
+static_assert(takes<decltype(&ExternalCab::setSICID), const std::string&>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

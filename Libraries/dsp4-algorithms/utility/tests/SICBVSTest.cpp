@@ -237,6 +237,8 @@ TEST(UserImpedance, SettersClampIntoTheirRanges) {
         {"high freq", &UserImpedance::setHighFreq, &UserImpedance::getHighFreq, 500.0f, 1000.0f},
         {"high freq", &UserImpedance::setHighFreq, &UserImpedance::getHighFreq, 30000.0f, 20000.0f},
         {"low resonance", &UserImpedance::setLowFreqResonance, &UserImpedance::getLowFreqResonance, -3.0f, 0.0f},
+        {"low resonance", &UserImpedance::setLowFreqResonance, &UserImpedance::getLowFreqResonance, 15.0f, 12.0f},
+        {"cabinet resonance", &UserImpedance::setCabinetResonance, &UserImpedance::getCabinetResonance, -3.0f, 0.0f},
         {"cabinet resonance", &UserImpedance::setCabinetResonance, &UserImpedance::getCabinetResonance, 15.0f, 12.0f},
         {"high resonance", &UserImpedance::setHighFreqResonance, &UserImpedance::getHighFreqResonance, -3.0f, 0.0f},
         {"high resonance", &UserImpedance::setHighFreqResonance, &UserImpedance::getHighFreqResonance, 15.0f, 12.0f},
