@@ -213,7 +213,8 @@ TEST(UniVibe, ARateIsTheSpeedKnobAtRateOver8Point3AndAlwaysGlides) {
     for (const float hz : {1.0f, 2.075f, 4.15f, 6.5f}) {
         const auto byKnob = play([hz](UniVibe& v) { v.setSpeed(hz / 8.3f, false); });
         for (const bool immediate : {true, false}) {
-            EXPECT_EQ(play([hz, immediate](UniVibe& v) { v.setRate(hz, immediate); }), byKnob) << hz << " " << immediate;
+            EXPECT_EQ(play([hz, immediate](UniVibe& v) { v.setRate(hz, immediate); }), byKnob)
+                << hz << " " << immediate;
         }
         EXPECT_NE(play([hz](UniVibe& v) { v.setSpeed(hz / 8.3f, true); }), byKnob) << hz;
         EXPECT_NE(play([hz](UniVibe& v) { v.setSpeed(hz / 8.0f, false); }), byKnob) << hz;
