@@ -112,6 +112,9 @@ void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL
         const float s = speedHz[i];
         if (s > torvane::kStoppedHz) {
             // The tuning is a function of the speed alone: a repeated speed would set it as it is.
+            // Retuning the six oscillators every sample instead costs 13 % more instructions per
+            // block of the two-rotor cabinet (1,165,625 against 1,034,825 for 512 samples at fast
+            // speed) and 32 % more in the rotor itself.
             if (s != rotarySpeed_) {
                 for (LfoSine* lfo : {&delayMod0(), &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
                     lfo->setFreq(s);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,13 @@
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 #include "modulation/PhaserPH3/PhaserPH3.h"
+
+// The knobs take the value and the init flag; the stage count and the mode their index alone.
+static_assert(std::is_same_v<decltype(&PhaserPH3::setRate), void (PhaserPH3::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserPH3::setDepth), void (PhaserPH3::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserPH3::setResonance), void (PhaserPH3::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PhaserPH3::setNumStages), void (PhaserPH3::*)(int)>);
+static_assert(std::is_same_v<decltype(&PhaserPH3::setMode), void (PhaserPH3::*)(int)>);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,14 @@
 
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LfoTriangle.h"
+
+// Every knob takes the value and the init flag.
+static_assert(std::is_same_v<decltype(&RingModulator::setRate), void (RingModulator::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RingModulator::setDepth), void (RingModulator::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RingModulator::setBalance), void (RingModulator::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RingModulator::setDutyCycle), void (RingModulator::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RingModulator::setModShape), void (RingModulator::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RingModulator::setWetLvl), void (RingModulator::*)(float, bool)>);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
+
+// The rate takes the value and the init flag; the colour switch its position alone.
+static_assert(std::is_same_v<decltype(&SmallStone::setRate), void (SmallStone::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SmallStone::setColorMode), void (SmallStone::*)(bool)>);
 
 namespace {
 

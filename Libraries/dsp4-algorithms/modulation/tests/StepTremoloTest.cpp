@@ -29,6 +29,20 @@ static_assert(std::is_same_v<decltype(&StepTremolo::setMix), void (StepTremolo::
               "StepTremolo::setMix takes the value alone");
 static_assert(std::is_same_v<decltype(&StepTremolo::setStereo), void (StepTremolo::*)(float)>,
               "StepTremolo::setStereo takes the value alone");
+// The other controls take the value alone too: the step count as an int, the restart as a bool.
+static_assert(std::is_same_v<decltype(&StepTremolo::setStepSmoothness), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setNumSteps), void (StepTremolo::*)(int)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setRandomizeOrder), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setRestartSequence), void (StepTremolo::*)(bool)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setSpeedGlitch), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setStep1GainDB), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setStep2GainDB), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setStep3GainDB), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setStep4GainDB), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setStep5GainDB), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setStep6GainDB), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setStep7GainDB), void (StepTremolo::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepTremolo::setStep8GainDB), void (StepTremolo::*)(float)>);
 // One frame: the inputs by value, the addresses of the two output slots.
 static_assert(std::is_same_v<decltype(&StepTremolo::process), void (StepTremolo::*)(float, float, float*, float*)>,
               "StepTremolo::process takes the addresses of its output slots");

@@ -67,9 +67,10 @@ TEST(StereoPanner, AsBuiltTheRatesAndTheThresholdHaveTheirStarts) {
     secondary.setSecondaryRt(3.0f, false);
     EXPECT_EQ(secondary.getRateBase(), 0.5f);
     EXPECT_EQ(secondary.getRateSpan(), 3.0f - 0.5f);
-    // Both rates are held to 0.5..10.5 Hz, exactly.
+    // Both rates are held to 0.5..10.5 Hz, exactly; a rate that is no number is not above 0.5 and
+    // plays as 0.5.
     for (const auto& [hz, held] : {std::pair{0.2f, 0.5f}, std::pair{12.0f, 10.5f}, std::pair{0.5f, 0.5f},
-                                   std::pair{10.5f, 10.5f}}) {
+                                   std::pair{10.5f, 10.5f}, std::pair{std::numeric_limits<float>::quiet_NaN(), 0.5f}}) {
         StereoPanner first(kBlock, kRate);
         first.setRate(hz, false);
         EXPECT_EQ(first.getRateBase(), held) << hz;
@@ -112,7 +113,7 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
 
 // The depth knob is held to 0..1 and halved: the oscillator swings 0.5 +- depth / 2, so half depth
 // moves the left gain between sqrt(0.25) x 1.413 = 0.7065 and sqrt(0.75) x 1.413 = 1.2237; a knob of
-// 2 plays as 1 and one of -1 as 0, bit for bit.
+// 2 plays as 1 and one of -1 or NaN as 0, bit for bit.
 TEST(StereoPanner, TheDepthKnobIsHeldToItsRangeAndHalved) {
     const auto play = [](float depth) {
         StereoPanner panner(kBlock, kRate);
@@ -128,6 +129,8 @@ TEST(StereoPanner, TheDepthKnobIsHeldToItsRangeAndHalved) {
     EXPECT_EQ(play(2.0f).right, play(1.0f).right);
     EXPECT_EQ(play(-1.0f).left, play(0.0f).left);
     EXPECT_EQ(play(-1.0f).right, play(0.0f).right);
+    EXPECT_EQ(play(std::numeric_limits<float>::quiet_NaN()).left, play(0.0f).left);
+    EXPECT_EQ(play(std::numeric_limits<float>::quiet_NaN()).right, play(0.0f).right);
     EXPECT_NE(play(1.0f).left, play(0.5f).left);
 }
 
@@ -171,14 +174,15 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
         float fallSec;
     };
     // The ramp taper 1/3 .. 1 .. 3 times 0.9 s up and 3 s down (its first entry is 0.333333).
-    // Linear within each half (knob 0.25: 2/3, 0.75: 2), and the knob held to 0..1.
+    // Linear within each half (knob 0.25: 2/3, 0.75: 2), and the knob held to 0..1 (NaN as 0).
     const Case cases[] = {{0.0f, 0.9f * 0.333333f, 3.0f * 0.333333f},
                           {0.25f, 0.9f * 0.6666665f, 3.0f * 0.6666665f},
                           {0.5f, 0.9f, 3.0f},
                           {0.75f, 1.8f, 6.0f},
                           {1.0f, 2.7f, 9.0f},
                           {-1.0f, 0.9f * 0.333333f, 3.0f * 0.333333f},
-                          {2.0f, 2.7f, 9.0f}};
+                          {2.0f, 2.7f, 9.0f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.9f * 0.333333f, 3.0f * 0.333333f}};
     for (const Case& c : cases) {
         StereoPanner panner(kBlock, kRate);
         panner.setRamp(c.rampKnob, true);

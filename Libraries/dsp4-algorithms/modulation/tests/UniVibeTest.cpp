@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <limits>
 #include <type_traits>
@@ -187,6 +188,36 @@ TEST(UniVibe, TheStageCornersSweepAtTheGridsRate) {
         }
         EXPECT_NEAR(wraps / 5.0f, c.expectedHz, 0.25f) << c.rateHz;
         EXPECT_GT(highest, 2.0f * lowest) << c.rateHz;
+    }
+}
+
+// A rate in Hz is the speed knob at rate / 8.3, always gliding: setRate (hz, either flag) runs bit
+// for bit as setSpeed (hz / 8.3, false) between the ends too, and not as the jump of that knob.
+TEST(UniVibe, ARateIsTheSpeedKnobAtRateOver8Point3AndAlwaysGlides) {
+    const auto play = [](const auto& set) {
+        UniVibe vibe(kBlock, kRate);
+        vibe.setIntensity(0.7f, true);
+        vibe.setSpeed(0.2f, true);
+        set(vibe);
+        std::vector<float> in(kBlock), l(kBlock), r(kBlock), out;
+        for (int b = 0; b < 40; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.02f * static_cast<float>(b * kBlock + i));
+            }
+            vibe.process(in.data(), in.data(), l.data(), r.data());
+            out.insert(out.end(), l.begin(), l.end());
+            out.push_back(vibe.getPhase());
+        }
+        return out;
+    };
+    for (const float hz : {1.0f, 2.075f, 4.15f, 6.5f}) {
+        const auto byKnob = play([hz](UniVibe& v) { v.setSpeed(hz / 8.3f, false); });
+        for (const bool immediate : {true, false}) {
+            EXPECT_EQ(play([hz, immediate](UniVibe& v) { v.setRate(hz, immediate); }), byKnob)
+                << hz << " " << immediate;
+        }
+        EXPECT_NE(play([hz](UniVibe& v) { v.setSpeed(hz / 8.3f, true); }), byKnob) << hz;
+        EXPECT_NE(play([hz](UniVibe& v) { v.setSpeed(hz / 8.0f, false); }), byKnob) << hz;
     }
 }
 

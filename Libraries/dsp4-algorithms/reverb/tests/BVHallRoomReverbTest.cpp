@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -19,6 +20,46 @@
 #include "reverb/BVSmallRoom/BVSmallRoom.h"
 #include "reverb/common/BVReverbEngine.h"
 #include "reverb/common/BVReverbVoicings.h"
+
+// Every control takes its value alone: init and set make the same call.
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setPreDelay), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setDamping), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setDecay), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setHighShelfGaindB), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setLowShelfGaindB), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setHallSize), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setDiffusion), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setEarlyDispersion), void (BVLargeHall::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setMix), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setModulationDepth), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setPreDelay), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setDamping), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setDecay), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setHighShelfGaindB), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setLowShelfGaindB), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setHallSize), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setDiffusion), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setEarlyDispersion), void (BVSmallHall::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setMix), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setModulationDepth), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setPreDelay), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setDamping), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setDecay), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setHighShelfGaindB), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setLowShelfGaindB), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setRoomSize), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setDiffusion), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setEarlyDispersion), void (BVLargeRoom::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setMix), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setPreDelay), void (BVSmallRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setDamping), void (BVSmallRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setDecay), void (BVSmallRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setHighShelfGaindB), void (BVSmallRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setLowShelfGaindB), void (BVSmallRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setRoomSize), void (BVSmallRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setDiffusion), void (BVSmallRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setEarlyDispersion), void (BVSmallRoom::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setMix), void (BVSmallRoom::*)(float)>);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "DspMeasure.h"
@@ -17,6 +18,11 @@
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "tables/BVSpring63ConvTables.h"
 #include "tables/fitted/BVSpring63ConvCurves.h"
+
+// Each knob takes the value and the init flag.
+static_assert(std::is_convertible_v<decltype(&BVSpring63Conv::setDwell), void (BVSpring63Conv::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BVSpring63Conv::setMixer), void (BVSpring63Conv::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BVSpring63Conv::setTone), void (BVSpring63Conv::*)(float, bool)>);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ReverbChecks.h"
@@ -13,6 +14,9 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 #include "reverb/BVSpring65Conv/BVSpring65Conv.h"
+
+// The reverb knob takes the value and the init flag.
+static_assert(std::is_convertible_v<decltype(&BVSpring65Conv::setReverb), void (BVSpring65Conv::*)(float, bool)>);
 
 namespace {
 

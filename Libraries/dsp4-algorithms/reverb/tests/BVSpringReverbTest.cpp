@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "ReverbChecks.h"
@@ -11,6 +12,13 @@
 #include "reverb/common/SpringTank.h"
 #include "reverb/common/SectionCascade.h"
 #include "tables/TwoTankSpringConfigs.h"
+
+// Mix takes the value and the init flag; dwell and tone the value alone.
+static_assert(std::is_convertible_v<decltype(&BVSpring63::setMix), void (BVSpring63::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BVSpring63::setDwell), void (BVSpring63::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSpring63::setTone), void (BVSpring63::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSpring65::setMix), void (BVSpring65::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BVSpring65::setTone), void (BVSpring65::*)(float)>);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "reverb/AcdSpring65/AcdSpring65.h"
@@ -12,6 +13,20 @@
 #include "reverb/common/SectionCascade.h"
 #include "ReverbChecks.h"
 #include "tables/SpringReverbConfigs.h"
+
+// The legacy spring's wet level takes the value and the flag, its other knobs the value alone; the
+// GA-15's levels take the flag, its other setters a flag they ignore.
+static_assert(std::is_convertible_v<decltype(&AcdSpring65::setWetLvl), void (AcdSpring65::*)(float, int)>);
+static_assert(std::is_convertible_v<decltype(&AcdSpring65::setDecay), void (AcdSpring65::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&AcdSpring65::setDwell), void (AcdSpring65::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&AcdSpring65::setDiffuse), void (AcdSpring65::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&AcdSpring65::setTone), void (AcdSpring65::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setDryLevel), void (Ga15Reverb::*)(float, int)>);
+static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setLevel), void (Ga15Reverb::*)(float, int)>);
+static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setDecay), void (Ga15Reverb::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setDwell), void (Ga15Reverb::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setDiffuse), void (Ga15Reverb::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setTone), void (Ga15Reverb::*)(float, bool)>);
 
 namespace {
 

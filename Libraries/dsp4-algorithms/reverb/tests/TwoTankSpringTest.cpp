@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
@@ -12,6 +13,13 @@
 #include "reverb/common/ReverbParts.h"
 #include "reverb/common/SectionCascade.h"
 #include "ReverbChecks.h"
+
+// The wet level takes the value and the flag, the other knobs the value alone.
+static_assert(std::is_convertible_v<decltype(&AcdSpring65New::setWetLvl), void (AcdSpring65New::*)(float, int)>);
+static_assert(std::is_convertible_v<decltype(&AcdSpring65New::setDecay), void (AcdSpring65New::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&AcdSpring65New::setDwell), void (AcdSpring65New::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&AcdSpring65New::setDiffuse), void (AcdSpring65New::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&AcdSpring65New::setTone), void (AcdSpring65New::*)(float)>);
 
 namespace {
 

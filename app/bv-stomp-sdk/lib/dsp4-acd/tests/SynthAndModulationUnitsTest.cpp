@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -28,6 +29,7 @@
 #include "dsp4-core/Parameter/Parameter.h"
 #include "modulation/ChorusCE2/ChorusCE3.h"
 #include "modulation/VibratoVB2/VibratoVB2.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -460,13 +462,24 @@ TEST(VibratoVB2, TheBypassFadesToTheDryMonoSumAndBack) {
 }
 
 // The output filter exists for 88,200 Hz only: at another host rate the algorithm refuses to be
-// built and the database gives the fallback unit instead.
+// built (a runtime error) and the database warns with the refusal's text and gives the fallback
+// unit instead.
 TEST(VibratoVB2, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
-    EXPECT_THROW(VibratoVB2(64, 48000.0f), std::exception);
+    std::string refusal;
+    try {
+        VibratoVB2 refused(64, 48000.0f);
+        ADD_FAILURE() << "48000 Hz was accepted";
+    } catch (const std::runtime_error& error) {
+        refusal = error.what();
+    }
     AcdDspUnitDatabase database;
+    vlx::testing::LogCapture capture;
     const std::unique_ptr<IDspUnit> unit(database.create("ACD_VibratoVB2", 512, 48000.0f));
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->getName(), "RUVO_Unknown");
+    EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn",
+                                          "app/bv-stomp-sdk/lib/dsp4-acd/AcdDatabase/AcdDspUnitDatabase",
+                                          "Unable to create ACD: " + refusal));
     const std::unique_ptr<IDspUnit> native(database.create("ACD_VibratoVB2", 512, 44100.0f));
     ASSERT_NE(native, nullptr);
     EXPECT_EQ(native->getName(), "ACD_VibratoVB2");

@@ -451,6 +451,17 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_GuitarSynthLite", "ratehz", "setRateHz", 30.0f, 20.0},
         {"ACD_StepFilter", "delaytime", "setStepTime", 0.5f, 0.5},
         {"ACD_TremoloBias", "tapTime", "setRate", 0.05f, 12.0},
+        // The tremolos: a 2 s tap (a whole note at 120 bpm) reaches each one's lowest rate, a rate
+        // past the top its highest.
+        {"ACD_TremoloBias", "tapTime", "setRate", 2.0f, 0.75},
+        {"ACD_TremoloHarmonic", "tapTime", "setRate", 2.0f, 1.75},
+        {"ACD_TremoloHarmonic", "ratehz", "setRate", 20.0f, 8.5},
+        {"ACD_TremoloSine", "tapTime", "setRate", 2.0f, 1.3},
+        {"ACD_TremoloSine", "ratehz", "setRate", 20.0f, 10.0},
+        {"ACD_TremoloVintage", "tapTime", "setRate", 2.0f, 1.3},
+        {"ACD_TremoloVintage", "ratehz", "setRate", 20.0f, 10.0},
+        {"ACD_TrisoletTremolo", "tapTime", "setRate", 2.0f, 0.975},
+        {"ACD_TrisoletTremolo", "ratehz", "setRate", 20.0f, 10.8},
         {"ACD_RingModulator", "tapTime", "setRate", 0.0005f, 1000.0},
         {"ACD_RingModulator", "tapTime", "setRate", 20.0f, 0.1},
         {"ACD_StepTremolo", "tapTime", "setSyncTime", 5.0f, 2.0},

@@ -17,7 +17,9 @@
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/ConvolutionEffect/ReverbConvolverPool.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
 
@@ -917,7 +919,17 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
         {"ACD_MorvelReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
         {"ACD_HarwickDriveConv", "DspUnitACDConvolutionEffectWarn"},
         {"ACD_BVSpring63Conv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVSpring65Conv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVAmbienceConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVCathedralConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVChamberConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVEtherealHallConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVHallOfDoomConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVNewAgeHallConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVRichPlateConv", "DspUnitACDConvolutionEffectWarn"},
+        {"ACD_BVWarmPlateConv", "DspUnitACDConvolutionEffectWarn"},
     };
+    ASSERT_EQ(reverbConvolverPool().size(), 0u);
     for (const Case& c : cases) {
         std::vector<vlx::testing::LogRecord> built;
         std::vector<vlx::testing::LogRecord> destroyed;
@@ -933,6 +945,47 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
         EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "ReverbConvolver pointer not available")) << c.unit;
         EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "Failed to create ReverbConvolver object")) << c.unit;
         EXPECT_TRUE(vlx::testing::holdsRecord(destroyed, "Debug", c.tag, "Tried to release null reverbProc object")) << c.unit;
+        EXPECT_EQ(reverbConvolverPool().size(), 0u) << c.unit;
+    }
+}
+
+// With a convolver in the pool, a convolution reverb unit takes it, shares it with its algorithm
+// (the test, the unit and the algorithm hold it), and the algorithm asks it for the model's
+// response by name ('65: its spring stage does); destroyed, the unit gives it back to the pool.
+TEST(UnitLogRecords, ConvolutionUnitsHandThePooledConvolverToTheirAlgorithm) {
+    struct Case {
+        const char* unit;
+        const char* response;
+    };
+    const Case cases[] = {
+        {"ACD_BVAmbienceConv", "Ambience"},         {"ACD_BVCathedralConv", "Cathedral"},
+        {"ACD_BVChamberConv", "Chamber"},           {"ACD_BVEtherealHallConv", "Ethereal"},
+        {"ACD_BVHallOfDoomConv", "HallOfDoom"},     {"ACD_BVNewAgeHallConv", "NewAgeHall"},
+        {"ACD_BVRichPlateConv", "RichPlate"},       {"ACD_BVWarmPlateConv", "WarmPlate"},
+        {"ACD_BVSpring63Conv", "Standalone63TubeReverb"}, {"ACD_BVSpring65Conv", "JettanPanel65Reissue"},
+    };
+    ReverbConvolverPool& pool = reverbConvolverPool();
+    ASSERT_EQ(pool.size(), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const auto convolver = std::make_shared<BVReverbConvolver>(kBlockSize, kSampleRate, 0, "test",
+                                                                   BVReverbConvolver::Worker::CallerDriven);
+        pool.giveBack(convolver);
+        {
+            vlx::testing::LogCapture capture;
+            std::unique_ptr<IDspUnit> unit(database().create(c.unit, kBlockSize, kSampleRate));
+            ASSERT_NE(unit, nullptr);
+            EXPECT_EQ(pool.size(), 0u);
+            EXPECT_EQ(convolver.use_count(), 3);
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", "BVReverbConvolver",
+                                                  std::string("trying to change the impulse response data to ") +
+                                                      c.response));
+            EXPECT_FALSE(vlx::testing::holdsRecord(capture.records(), "Debug", "DspUnitACDConvolutionEffectWarn",
+                                                   "ReverbConvolver pointer not available"));
+        }
+        EXPECT_EQ(pool.size(), 1u);
+        EXPECT_EQ(convolver.use_count(), 2); // the test and the pool
+        EXPECT_EQ(pool.take(), convolver);
     }
 }
 
