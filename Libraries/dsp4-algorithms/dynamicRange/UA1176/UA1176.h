@@ -27,9 +27,9 @@ public:
     // true: output-level meter; false: gain-reduction meter.
     void setMeterMode(bool outputLevel);
 
-    // The meter reading the unit's display control reports. The unit's control list and the drive
-    // services' summary call it getMeterValue; the limiter's own name holds, as the class names its
-    // own read-back and the unit only asks for it.
+    // The meter reading the unit's display control reports. The unit's display handler would ask
+    // for getMeterValue; the limiter's own name holds, as the class names its own read-back and the
+    // unit only asks for it.
     float getDisplayMeterValue() const { return 0.0f; }
     const std::vector<std::string>& getRatioModes() const { return ratioModes; }
     int getBlockSize() const { return blockSize; }

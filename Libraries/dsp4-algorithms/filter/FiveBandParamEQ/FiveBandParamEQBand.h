@@ -19,9 +19,9 @@
 // below 0 as 1 (what the sections would make of it themselves, without their log record: the
 // tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
 //
-// The unit's block routine and the drive services' summary call this class ParamEQBand and its
-// re-tune setParameters; the band's own names hold (FiveBandParamEQBand, setAll), as the band class
-// names itself and its operations, and the equaliser and the unit only call them.
+// The unit's block routine would call this class ParamEQBand and its re-tune setParameters; the
+// band's own names hold (FiveBandParamEQBand, setAll), as the band class names itself and its
+// operations, and the equaliser and the unit only call them.
 class FiveBandParamEQBand {
 public:
     FiveBandParamEQBand(int blockSize, float sampleRate);
