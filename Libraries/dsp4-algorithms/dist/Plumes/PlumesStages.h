@@ -11,12 +11,13 @@
 // thread; nothing here allocates after construction.
 //
 // The unit's block code runs these stages as a mode curve clipper, pre- and post-clip filters and a
-// smoothed gain stage; the classes below own the behaviour, with their members, and keep their
-// names. The clipper owns its arithmetic too (the unit's block code only drives it): it forms the
-// pre-gain product x times the voicing's gain in float, and its whole sum and the post-gain product
-// run in double and round once (see PlumesClipper), where the unit's block code would form the
-// pre-gain product in double and round it to float (a last-bit difference on about half the samples
-// at the LED voicing's 0.6), and round the dry share and the post-gain product to float on the way.
+// smoothed gain stage; the classes below own the behaviour, with their members, and their own
+// names hold over the unit's (the mode curve clipper is PlumesClipper). The clipper owns its
+// arithmetic too (the unit's block code only drives it): it forms the pre-gain product x times the
+// voicing's gain in float, and its whole sum and the post-gain product run in double and round once
+// (see PlumesClipper), where the unit's block code would form the pre-gain product in double and
+// round it to float (a last-bit difference on about half the samples at the LED voicing's 0.6), and
+// round the dry share and the post-gain product to float on the way.
 // The steps run in the same order either way.
 
 // An analog third-order network H(s) = (N3·s³ + N2·s² + N1·s + N0) / (D3·s³ + D2·s² + D1·s + D0)
@@ -101,6 +102,9 @@ public:
 // steps of about 0.004 in its output; the dry share in double keeps the sum at that precision.
 // Each piece is a curve stage over a CubicSpline<128, double> with a work buffer of one oversampled
 // block; the clipper reads each sample's piece through the spline's calc.
+//
+// The unit's block code calls this clipper ModeCurveClipper; the clipper's own name holds, as the
+// pedals' stages are named by the algorithm that owns them, and the unit only drives them.
 class PlumesClipper {
 public:
     static constexpr float kUpperLimit = 8.37f;

@@ -48,9 +48,11 @@ void TimmyV3::selectClipperCurves(bool second) {
     clipper.selectCurves(second);
 }
 
-void TimmyV3::process(const float* first, const float* last, float* out) {
-    drive_controls::inPieces(first, last, out, blockSize,
-                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
+void TimmyV3::process(const float* in, float* out) {
+    if (blockSize <= 0) {
+        return;
+    }
+    processBlock(in, out, blockSize);
 }
 
 void TimmyV3::processBlock(const float* in, float* out, int count) {

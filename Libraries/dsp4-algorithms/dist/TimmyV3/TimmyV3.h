@@ -19,8 +19,7 @@
 // stages it reaches.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
-// owner thread; process allocates nothing. A call longer than the construction block size runs in
-// pieces of that size.
+// owner thread; process allocates nothing.
 class TimmyV3 {
 public:
     TimmyV3(int blockSize, float sampleRate);
@@ -34,10 +33,8 @@ public:
     void selectClipperCurves(bool second);
 
     float* getInputBuffer() { return inputBuffer.data(); }
-    // One block of the construction block size from src into dst; dst may equal src.
-    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
-    // [first, last) into out; out may equal first.
-    void process(const float* first, const float* last, float* out);
+    // One block of the construction block size from in into out; out may equal in.
+    void process(const float* in, float* out);
 
     // Read-backs of the two DC blockers, as built.
     const OnePoleLag& getInputDcBlocker() const { return inputDcBlocker; }

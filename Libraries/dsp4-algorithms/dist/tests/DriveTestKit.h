@@ -130,6 +130,14 @@ template <typename Algorithm> BlockRun monoRun(std::shared_ptr<Algorithm> algori
     };
 }
 
+// The one-block mono form: the mix into getInputBuffer(), then process(input, out).
+template <typename Algorithm> BlockRun monoIntoRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
+    return [algorithm, blockSize](const float* in, float* out) {
+        std::copy(in, in + blockSize, algorithm->getInputBuffer());
+        algorithm->process(algorithm->getInputBuffer(), out);
+    };
+}
+
 // The in-place mono form: the mix into getMonoBuffer(), processed there.
 template <typename Algorithm> BlockRun inPlaceRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
     return [algorithm, blockSize](const float* in, float* out) {

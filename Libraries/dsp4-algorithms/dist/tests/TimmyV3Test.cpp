@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ using namespace drive_test;
 
 constexpr int kBlock = 64;
 
+// The block call takes one block of the construction size: input and output, no end pointer.
+static_assert(std::is_same_v<decltype(&TimmyV3::process), void (TimmyV3::*)(const float*, float*)>);
+
 struct Knobs {
     float gain;
     float bass;
@@ -38,7 +42,7 @@ void apply(TimmyV3& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return knobbedFactory(k, apply, monoRun<TimmyV3>, immediate);
+    return knobbedFactory(k, apply, monoIntoRun<TimmyV3>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
@@ -340,7 +344,7 @@ TEST(TimmyV3, BoostSwitchesAtTheNextBlock) {
     const Knobs k{0.6f, 0.5f, 0.5f, 1.0f, false};
     auto drive = std::make_shared<TimmyV3>(kBlock, kRate);
     apply(*drive, k, true);
-    const BlockRun run = monoRun(drive, kBlock);
+    const BlockRun run = monoIntoRun(drive, kBlock);
     const std::vector<float> steady = runOf(k, in);
     std::vector<float> out(in.size());
     for (std::size_t i = 0; i < in.size(); i += kBlock) {
@@ -375,7 +379,7 @@ TEST(TimmyV3, SetterFuzzStaysFinite) {
     for (float amplitude : {0.0f, 1.0f}) {
         auto drive = std::make_shared<TimmyV3>(kBlock, kRate);
         expectSetterFuzzStaysFinite(
-            monoRun(drive, kBlock),
+            monoIntoRun(drive, kBlock),
             [&](float a, float b, int step) {
                 apply(*drive, {a, b, a, b, step % 3 == 0}, step % 2 == 0);
             },

@@ -27,8 +27,9 @@ public:
     // true: output-level meter; false: gain-reduction meter.
     void setMeterMode(bool outputLevel);
 
-    // The meter reading the unit's display control reports. Named getDisplayMeterValue, not
-    // getMeterValue: the reading belongs to this object, and the unit's display only asks for it.
+    // The meter reading the unit's display control reports. The unit's display handler would ask
+    // for getMeterValue; the limiter's own name holds, as the class names its own read-back and the
+    // unit only asks for it.
     float getDisplayMeterValue() const { return 0.0f; }
     const std::vector<std::string>& getRatioModes() const { return ratioModes; }
     int getBlockSize() const { return blockSize; }

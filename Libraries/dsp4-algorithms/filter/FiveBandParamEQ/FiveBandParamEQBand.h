@@ -18,6 +18,10 @@
 // state-variable design's tan(pi f / fs) grows without bound towards half the rate) and a Q at or
 // below 0 as 1 (what the sections would make of it themselves, without their log record: the
 // tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
+//
+// The unit's block routine would call this class ParamEQBand and its re-tune setParameters; the
+// band's own names hold (FiveBandParamEQBand, setAll), as the band class names itself and its
+// operations, and the equaliser and the unit only call them.
 class FiveBandParamEQBand {
 public:
     FiveBandParamEQBand(int blockSize, float sampleRate);

@@ -24,9 +24,10 @@ public:
     void setMidQ(float x);
     void setGain(float db);
 
-    // One block of blockSize samples a channel; an output may be its input. The four buffers are
-    // the algorithm's own block form; an end pointer for the left range would say nothing more
-    // here (a call is always one block), so the four-buffer form holds.
+    // One block of blockSize samples a channel; an output may be its input. The unit's block code
+    // would hand a five-argument form (left input as a range with its end, right input, outputs);
+    // the equaliser's own four-buffer form holds, as the class sets its own block form and a call
+    // here is always one whole block, so an end pointer would carry nothing the block size does not.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
     void reset();
 
