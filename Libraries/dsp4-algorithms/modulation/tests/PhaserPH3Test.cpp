@@ -269,7 +269,7 @@ TEST(PhaserPH3, TheSteppedModeSweepsItsStepsAtTheSteppedRate) {
     }
     PhaserPH3 phaser(kBlock, kRate);
     phaser.setResonance(0.0f, true);
-    phaser.setRate(8.86f, true); // position 0.4, where the stepped and sine maps part
+    phaser.setRate(8.86f, true); // position 0.4, where the stepped and sine maps differ
     phaser.setDepth(0.9f, true);
     phaser.setMode(3);
     SmoothedValue rate(0.0f, 49.73592f, blockRate);
