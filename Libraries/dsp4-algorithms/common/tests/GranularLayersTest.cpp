@@ -95,6 +95,33 @@ TEST(GranularVoice, ArpeggioWalksOverTheScaleAndRange) {
     }
 }
 
+// A scale change moves no index: "Major" walked up "+2OCT" from its reset to index 20, then
+// "Octaves" without a reset reads the flat table at its first index 100 plus 20, entry 120 (the -21
+// of "Circle of Fifths", whose slice starts at 119), and the walk brings the index back to lo 2 of
+// "Octaves" in "+2OCT", whose entries 0, 12 and 24 follow.
+TEST(GranularVoice, AScaleChangeWithoutAResetReadsOnAtTheOldIndex) {
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setArpScale(2);
+    v.setArpRange(1);
+    v.setArpDirection(0);
+    v.resetArpIndex();
+    for (int i = 0; i < 6; ++i) {
+        v.nextArpStep();
+    }
+    ASSERT_EQ(v.getArpIndex(), 20);
+    v.setArpScale(6);
+    EXPECT_EQ(v.getArpIndex(), 20);
+    v.nextArpStep();
+    EXPECT_EQ(v.getStep(), -21);
+    EXPECT_EQ(v.getArpIndex(), 2);
+    std::vector<int> steps;
+    for (int i = 0; i < 4; ++i) {
+        v.nextArpStep();
+        steps.push_back(v.getStep());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 12, 24, 0}));
+}
+
 // The walk bounds, lo and hi of every slice class in every range: a reset puts the index at lo, and
 // an upward walk climbs to hi before it starts again at lo ("Chromatic" walks semitones from 0).
 // A range outside 0 to 7 resets the index to 0 and walks with the bounds of range 0.

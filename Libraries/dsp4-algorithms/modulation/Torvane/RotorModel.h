@@ -58,6 +58,10 @@ public:
     float getDepthMs() const { return depth_.getTarget(); }
     float getFeedbackCoefficient() const { return feedback_.getTarget(); }
     const Lfo& getCutoffModulator(int tap) const { return tap == 0 ? filterMod0_ : filterMod1_; }
+    // The tone filters' weight of their input, as the block's cutoffs last tuned them.
+    float getToneWeight(int tap) const {
+        return tap == 0 ? tapFilter0_.getInputWeight() : tapFilter1_.getInputWeight();
+    }
     // The tap-delay oscillators (tap 0 is the rotor itself); their swing is the depth from the
     // first block on.
     const Lfo& getDelayModulator(int tap) const {

@@ -14,6 +14,7 @@
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/SteppedLFO.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
@@ -155,13 +156,14 @@ TEST(PhaserPH3, TheSineSweepFollowsItsLawWhileDepthAndRateGlide) {
 // A switch from the sine mode to a sweep mode, sample for sample against its parts built from the
 // figures: silence while the effect fades out (0.275 s), then noise through the two sweep voices of
 // the first setting's second row (sections at 200 and 2000 Hz at rest, sweeping 20..2000 Hz and
-// 200..15000 Hz, Q 1 and 1.5 at rest, 1 at the peak), the second voice half a period from the
-// first (falling in mode 1, rising in mode 2), each weighed by sin^2(pi d), and the fade back in an
-// equal-power mix sin((1 - p) pi / 2) dry + cos((1 - p) pi / 2) wet, the whole lifted by 1.2. The
-// sawtooth takes the rate of the map in use at the block's start.
+// 200..15000 Hz at full depth, Q 1 and 1.5 at rest, 1 at the peak; the depth through the sweep
+// curve), the second voice half a period from the first (falling in mode 1, rising in mode 2), each
+// weighed by sin^2(pi d), and the fade back in an equal-power mix sin((1 - p) pi / 2) dry +
+// cos((1 - p) pi / 2) wet, the whole lifted by 1.2. The sawtooth takes the rate of the map in use at
+// the block's start.
 TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualPower) {
     const float blockRate = kRate / static_cast<float>(kBlock);
-    const float low[2] = {20.0f, 200.0f}, high[2] = {2000.0f, 15000.0f};
+    const float rest[2] = {200.0f, 2000.0f}, low[2] = {20.0f, 200.0f}, high[2] = {2000.0f, 15000.0f};
     const float restQ[2] = {1.0f, 1.5f}, peakQ[2] = {1.0f, 1.0f};
     const float pi = 3.14159265f;
     const float step = 1.0f / (0.25f * kRate) / 1.1f;
@@ -173,7 +175,13 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
         PhaserPH3 phaser(kBlock, kRate);
         phaser.setResonance(0.0f, true);
         phaser.setRate(0.5f, true);
-        phaser.setDepth(1.0f, true); // the sweep curve keeps 1 at 1
+        // Mode 1 at depth 0.5, which the sweep curve (0, 0.75, 1) takes to 0.75 at the switch, gliding
+        // there from the 0.5 set in the sine mode (four 35 Hz one-poles); mode 2 at 1, which it keeps.
+        const float knob = mode == 1 ? 0.5f : 1.0f;
+        const float curved = mode == 1 ? 0.75f : 1.0f;
+        phaser.setDepth(knob, true);
+        SmoothedValue4 depth(0.0f, 35.0f, blockRate);
+        depth.setTarget(knob, true);
         SmoothedValue rate(0.0f, 49.73592f, blockRate);
         rate.setTarget((0.5f - 0.1f) / 21.9f, true);
         TaperPiecewiseLinear sineMap, sweepMap;
@@ -196,6 +204,10 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
         for (int b = 0; b < 420; ++b) { // out and back in, 2 x 0.275 s
             const float r = rate.process();
             saw.setFreq((b * kBlock >= fadeOut ? sweepMap : sineMap).calc(r));
+            if (b * kBlock >= fadeOut) {
+                depth.setTarget(curved);
+            }
+            const float D = depth.process();
             for (int i = 0; i < kBlock; ++i) {
                 float x = 0.0f;
                 float y = 0.0f;
@@ -214,8 +226,10 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
                         }
                         const float m = t30.calc(d);
                         for (int s = 0; s < 2; ++s) {
-                            voices[v].setStageQ(s, restQ[s] + (peakQ[s] - restQ[s]) * m);
-                            voices[v].setStageFreq(s, std::min(kRate * 0.5f, low[s] + (high[s] - low[s]) * m));
+                            voices[v].setStageQ(s, restQ[s] + (peakQ[s] - restQ[s]) * m * D);
+                            const float lo = rest[s] + (low[s] - rest[s]) * D;
+                            const float hi = rest[s] + (high[s] - rest[s]) * D;
+                            voices[v].setStageFreq(s, std::min(kRate * 0.5f, lo + (hi - lo) * m));
                         }
                         const float window = std::sin(pi * d);
                         y += window * window * voices[v].process(x);
@@ -244,6 +258,90 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
         EXPECT_GT(loudest, 0.3);
         EXPECT_EQ(worst, 0.0) << "mode " << mode;
     }
+}
+
+// A switch to the stepped mode, sample for sample against its parts built from the figures: silence
+// while the effect fades out, then noise through the first setting's single voice (375 Hz at rest,
+// 80..4200 Hz, Q 0.45..0.5) swept by the stepped oscillator (13 steps from 0.0001 Hz, between 0 and
+// 1, through "t30"; 11 at the rate position 0.4) at the stepped rate map's rate (0.0001, 0.14, 0.6,
+// 3.93, 22 Hz: 0.416 Hz there, where the sine map gives 0.46 Hz) from the first
+// block after the switch, the depth scaled by the rate factor, the fade back in at equal power, the
+// whole lifted by 1.2.
+TEST(PhaserPH3, TheSteppedModeSweepsItsStepsAtTheSteppedRate) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const float pi = 3.14159265f;
+    const float step = 1.0f / (0.25f * kRate) / 1.1f;
+    int fadeOut = 0;
+    for (float p = 1.0f; p > 0.0f; p -= step) {
+        ++fadeOut;
+    }
+    PhaserPH3 phaser(kBlock, kRate);
+    phaser.setResonance(0.0f, true);
+    phaser.setRate(8.86f, true); // position 0.4, where the stepped and sine maps differ
+    phaser.setDepth(0.9f, true);
+    phaser.setMode(3);
+    SmoothedValue rate(0.0f, 49.73592f, blockRate);
+    rate.setTarget((8.86f - 0.1f) / 21.9f, true);
+    SmoothedValue4 depth(0.0f, 35.0f, blockRate);
+    depth.setTarget(0.9f, true);
+    TaperPiecewiseLinear steppedMap, rateFactor;
+    steppedMap.init(tables::endpoints(tables::kPhaserPH3StepRateTaper));
+    rateFactor.init(tables::endpoints(tables::kPhaserPH3RateScaleTaper));
+    SteppedLFO stepped(0.0001f, 0.0f, kRate, 0.5f, 0.5f, 13);
+    stepped.setSteps(11); // 13 + (11 - 13) x 0.6 = 11.8, truncated, odd
+    const StandardTaper t30("t30");
+    AllpassChain chain(12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate);
+    chain.setActiveStages(2);
+    float p = 0.0f;
+    std::vector<float> block(kBlock), expected(kBlock);
+    double worst = 0.0;
+    double loudest = 0.0;
+    float lowestV = 1.0f, highestV = 0.0f;
+    std::uint32_t seed = 5;
+    for (int b = 0; b < 1600; ++b) { // about a turn at 0.416 Hz
+        const float r = rate.process();
+        if (b * kBlock >= fadeOut) {
+            stepped.setFreq(steppedMap.calc(r));
+        }
+        const float d = depth.process() * rateFactor.calc(r);
+        for (int i = 0; i < kBlock; ++i) {
+            float x = 0.0f;
+            float y = 0.0f;
+            if (b * kBlock + i >= fadeOut) {
+                seed = seed * 1664525u + 1013904223u;
+                x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                const float m = t30.calc(stepped.process());
+                lowestV = std::min(lowestV, m);
+                highestV = std::max(highestV, m);
+                for (int k = 0; k < 2; ++k) {
+                    chain.setStageQ(k, 0.45f + (0.5f - 0.45f) * m * d);
+                    const float lo = 375.0f + (80.0f - 375.0f) * d;
+                    const float hi = 375.0f + (4200.0f - 375.0f) * d;
+                    chain.setStageFreq(k, std::min(kRate * 0.5f, lo + (hi - lo) * m));
+                }
+                y = chain.process(x);
+                if (p != 1.0f) {
+                    const float angle = (1.0f - p) * pi * 0.5f;
+                    y = std::sin(angle) * x + std::cos(angle) * y;
+                    p = std::min(p + step, 1.0f);
+                }
+            }
+            block[static_cast<std::size_t>(i)] = x;
+            expected[static_cast<std::size_t>(i)] = y * 1.2f;
+        }
+        phaser.process(block.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            worst = std::max(worst, static_cast<double>(std::fabs(block[k] - expected[k])));
+            loudest = std::max(loudest, static_cast<double>(std::fabs(expected[k])));
+        }
+    }
+    EXPECT_EQ(phaser.getMode(), 3);
+    EXPECT_EQ(phaser.getStepCount(), 11);
+    EXPECT_GT(loudest, 0.3);
+    EXPECT_LT(lowestV, 0.1f) << "the steps reach down";
+    EXPECT_GT(highestV, 0.9f) << "and up";
+    EXPECT_EQ(worst, 0.0);
 }
 
 // The stepped mode's step count: 13 at 0.1 Hz, 3 at the top, an even count from the map raised by

@@ -12,6 +12,7 @@
 
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // Every knob takes the value and the init flag.
 static_assert(std::is_same_v<decltype(&RingModulator::setRate), void (RingModulator::*)(float, bool)>);
@@ -178,6 +179,86 @@ TEST(RingModulator, TheKnobsGlideOnceABlockThroughAFiveHertzOnePole) {
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+// As built the ring stands at a rate of 500 Hz, depth 0 (carrier amplitude 0.5), balance 0, duty
+// 0.5, shape 0 and wet 1: bit for bit the ring whose controls were moved away and then set to those
+// values at once. A duty or shape start elsewhere bends the carrier or mixes in the triangle, which
+// the carrier's swing and rate alone do not show.
+TEST(RingModulator, AsBuiltItStandsAtItsStartingValues) {
+    RingModulator fresh(kBlock, kRate, 1.0f), moved(kBlock, kRate, 1.0f);
+    apply(moved, {120.0f, 0.8f, 0.6f, 0.1f, 0.7f, 0.3f});
+    apply(moved, {500.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f});
+    std::vector<float> l(kBlock), r(kBlock), freshL(kBlock), freshR(kBlock), movedL(kBlock), movedR(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            l[static_cast<std::size_t>(i)] = 0.7f * std::sin(0.013f * t);
+            r[static_cast<std::size_t>(i)] = 0.4f * std::cos(0.021f * t);
+        }
+        fresh.process(l.data(), r.data(), freshL.data(), freshR.data());
+        moved.process(l.data(), r.data(), movedL.data(), movedR.data());
+        ASSERT_EQ(freshL, movedL) << b;
+        ASSERT_EQ(freshR, movedR) << b;
+    }
+}
+
+// Depth, balance, duty cycle and shape glide once a block through their 5 Hz one-poles at the block
+// rate, each from its starting value: a ring left to glide sounds as a twin set at once, block by
+// block, to the values such a smoother gives (mapped back to the knob: depth (v - 0.5) / 1.5,
+// balance v / 2).
+TEST(RingModulator, DepthBalanceDutyAndShapeGlideThroughTheirFiveHertzOnePoles) {
+    struct Case {
+        const char* name;
+        void (RingModulator::*set)(float, bool);
+        float start;  // the smoother's start, in its own units
+        float target; // likewise
+        float (*knobOf)(float);
+    };
+    const Case cases[] = {
+        {"depth", &RingModulator::setDepth, 0.5f, 2.0f, [](float v) { return (v - 0.5f) / 1.5f; }},
+        {"balance", &RingModulator::setBalance, 0.0f, 2.0f, [](float v) { return v / 2.0f; }},
+        {"duty", &RingModulator::setDutyCycle, 0.5f, 0.0f, [](float v) { return v; }},
+        {"shape", &RingModulator::setModShape, 0.0f, 1.0f, [](float v) { return v; }},
+    };
+    for (const Case& c : cases) {
+        RingModulator gliding(kBlock, kRate, 1.0f), stepped(kBlock, kRate, 1.0f);
+        (gliding.*c.set)(c.knobOf(c.target), false);
+        SmoothedValue reference(c.start, 5.0f, kRate / static_cast<float>(kBlock));
+        reference.setTarget(c.target);
+        std::vector<float> in(kBlock), l(kBlock), r(kBlock), sl(kBlock), sr(kBlock);
+        double worst = 0.0;
+        for (int b = 0; b < 60; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.5f + 0.3f * std::sin(0.02f * static_cast<float>(b * kBlock + i));
+            }
+            (stepped.*c.set)(c.knobOf(reference.process()), true);
+            gliding.process(in.data(), in.data(), l.data(), r.data());
+            stepped.process(in.data(), in.data(), sl.data(), sr.data());
+            for (int i = 0; i < kBlock; ++i) {
+                worst = std::max(worst, static_cast<double>(std::fabs(l[static_cast<std::size_t>(i)] -
+                                                                      sl[static_cast<std::size_t>(i)])));
+            }
+        }
+        EXPECT_LT(worst, 2e-6) << c.name;
+        // A 4.5 Hz glide is told apart.
+        RingModulator slower(kBlock, kRate, 1.0f), twin(kBlock, kRate, 1.0f);
+        SmoothedValue off(c.start, 4.5f, kRate / static_cast<float>(kBlock));
+        off.setTarget(c.target);
+        (slower.*c.set)(c.knobOf(c.target), false);
+        double apart = 0.0;
+        for (int b = 0; b < 20; ++b) {
+            std::fill(in.begin(), in.end(), 0.7f);
+            (twin.*c.set)(c.knobOf(off.process()), true);
+            slower.process(in.data(), in.data(), l.data(), r.data());
+            twin.process(in.data(), in.data(), sl.data(), sr.data());
+            for (int i = 0; i < kBlock; ++i) {
+                apart = std::max(apart, static_cast<double>(std::fabs(l[static_cast<std::size_t>(i)] -
+                                                                      sl[static_cast<std::size_t>(i)])));
+            }
+        }
+        EXPECT_GT(apart, 1e-4) << c.name;
+    }
 }
 
 TEST(RingModulator, DutyCycleBendsTheSineAndWetZeroPassesTheMonoSum) {

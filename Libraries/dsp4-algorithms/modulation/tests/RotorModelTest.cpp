@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/Torvane/RotorModel.h"
@@ -142,6 +145,40 @@ TEST(RotorModel, ItIsBuiltWithItsLineTapsAndControlStarts) {
             << which;
         EXPECT_NE(rotor.getControlSmoother(which).getInputWeight(), SmoothedValue(4.5f * kBlock, kRate).getInputWeight())
             << which;
+    }
+}
+
+// The tone cutoffs follow their own sines at the block rate (fs / block size), one step at each
+// block's start, 4200 +- 3500 Hz (700 to 7700 Hz) at the rotor's rate, tone B at the tap-B phase:
+// block by block the tone filters take the weights of one-poles set to what such sines give.
+TEST(RotorModel, TheToneCutoffsStepOnceABlockAlongTheirBlockRateSines) {
+    constexpr int kBlock = 64;
+    for (const float phase : {0.0f, 1.0f}) {
+        RotorModel rotor(kRate, kBlock);
+        rotor.setRate(2.0f, 1);
+        rotor.setLRPhase(phase, 1);
+        // Built at 0.25 Hz; the rate reaches the sines with the block's samples, after its cutoffs.
+        LfoSine toneA(0.25f, 0.0f, kRate / kBlock, 3500.0f, 4200.0f);
+        LfoSine toneB(0.25f, 90.0f, kRate / kBlock, 3500.0f, 4200.0f);
+        std::vector<float> in(kBlock, 0.1f), outL(kBlock), outR(kBlock);
+        float lowest = 1e9f, highest = 0.0f;
+        for (int b = 0; b < 400; ++b) {
+            rotor.process(in.data(), in.data(), outL.data(), outR.data());
+            toneB.setPhase(90.0f * phase);
+            const float hzA = toneA.process();
+            const float hzB = toneB.process();
+            toneA.setFreq(2.0f);
+            toneB.setFreq(2.0f);
+            lowest = std::min(lowest, hzA);
+            highest = std::max(highest, hzA);
+            OnePoleLpf expectedA(4200.0f, kRate), expectedB(4200.0f, kRate);
+            expectedA.setFreqFast(hzA);
+            expectedB.setFreqFast(hzB);
+            ASSERT_EQ(rotor.getToneWeight(0), expectedA.getInputWeight()) << phase << " block " << b;
+            ASSERT_EQ(rotor.getToneWeight(1), expectedB.getInputWeight()) << phase << " block " << b;
+        }
+        EXPECT_NEAR(lowest, 700.0f, 3.0f); // the block-rate samples of the sine's ends
+        EXPECT_NEAR(highest, 7700.0f, 3.0f);
     }
 }
 

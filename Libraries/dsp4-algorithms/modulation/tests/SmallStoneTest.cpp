@@ -109,6 +109,11 @@ TEST(SmallStoneAllpassStage, ACornerSetsTheCoefficientThroughTheFastPowerFit) {
         EXPECT_NEAR(stage.getCoefficient(), 1.0 - power, 2e-7) << hz;
         EXPECT_GT(std::fabs(stage.getCoefficient() - (1.0 - std::exp(2.0 * 3.141592653589793 * -hz / fs))), 2e-7) << hz;
     }
+    // As built the stage sits on that fit at its 1000 Hz corner (the row above), not on a true
+    // exponential.
+    SmallStoneAllpassStage built(kBlock, fs), tuned(kBlock, fs);
+    tuned.setFrequency(1000.0f);
+    EXPECT_EQ(built.getCoefficient(), tuned.getCoefficient());
 }
 
 TEST(SmallStone, TheStageCornersFollowTheLfoAlongTheirCurves) {
@@ -241,6 +246,27 @@ TEST(SmallStone, TheSweepRunsAtTheLimitedRate) {
         const double hz = double(troughs.size() - 1) / ((troughs.back() - troughs.front()) * double(kBlock) / kRate);
         EXPECT_NEAR(hz, c.expectedHz, 0.05 * c.expectedHz + 64.0 / kRate * c.expectedHz * c.expectedHz) << c.rateHz;
     }
+    // Past either end the rate is that end itself: the sweep of 20 Hz is the sweep of 16 Hz and that
+    // of 0.1 Hz the sweep of 0.15 Hz, bit for bit, while one just inside each end differs.
+    const auto sweep = [](float rateHz) {
+        SmallStone phaser(kBlock, kRate);
+        phaser.setRate(rateHz, true);
+        std::vector<float> in(kBlock), l(kBlock), r(kBlock), out;
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.03f * static_cast<float>(b * kBlock + i));
+            }
+            phaser.process(in.data(), in.data(), l.data(), r.data());
+            out.insert(out.end(), l.begin(), l.end());
+        }
+        return out;
+    };
+    EXPECT_EQ(sweep(20.0f), sweep(16.0f));
+    EXPECT_EQ(sweep(16.5f), sweep(16.0f));
+    EXPECT_NE(sweep(15.9f), sweep(16.0f));
+    EXPECT_EQ(sweep(0.1f), sweep(0.15f));
+    EXPECT_EQ(sweep(-3.0f), sweep(0.15f));
+    EXPECT_NE(sweep(0.16f), sweep(0.15f));
 }
 
 // The rate knob's position reads the knob curve 0.165, 0.215, 0.342, 0.393, 0.58, 1.81, 16.78 Hz

@@ -10,6 +10,8 @@
 #include "SynthChecks.h"
 #include "ToneAnalysis.h"
 
+#include "dsp4-math/ModLfoSet.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SynthVoice.h"
@@ -241,6 +243,48 @@ TEST(GuitarSynth, TheLiteCutoffFollowsTheEnvelopeOnlyWithAnAmount) {
             EXPECT_EQ(loud, 800.0f);
         } else {
             EXPECT_GT(loud, 1600.0f);
+        }
+    }
+}
+
+// The lite form's LFO on the filter: its oscillator set (amplitude 0.5 about 0.5, at the block rate,
+// stepped once a block) times the depth through a 20 Hz one-pole at the block rate, the cutoff
+// scaled by 1 less that and held to 100..20000 Hz. With no envelope amount the cutoff before the
+// LFO is LpfFc itself, so block by block the cutoff is (1 - smoothed value x depth) x LpfFc.
+TEST(GuitarSynth, TheLiteFilterLfoScalesTheCutoffThroughItsTwentyHertzSmoother) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    for (const auto& [fc, depth] : {std::pair{2000.0f, 0.8f}, {150.0f, 1.0f}, {19000.0f, -0.5f}}) {
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setLpfEnvAmount(0.0f);
+        lite.setLpfFc(fc);
+        lite.setLfoDestination(0);
+        lite.setLfoDepth(depth);
+        lite.setLfoRate(3.0f);
+        // The same oscillator set, built and set as the lite form builds and sets its own (sine, 8 Hz,
+        // then 3 Hz, amplitude and offset 0.5 off the pitch destination).
+        ModLfoSet lfo(1.0f, 0.0f, blockRate, 0.5f, 0.5f);
+        lfo.setWaveform(0);
+        lfo.setFreq(8.0f);
+        lfo.setFreq(3.0f);
+        OnePoleLpfWithZero smoother(20.0f, blockRate, kBlock);
+        float lowest = 1e9f, highest = 0.0f;
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 400; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = inR[i] = tone_analysis::sine(b * kBlock + i, 220.0);
+            }
+            lite.process(inL.data(), inR.data(), outL.data(), outR.data());
+            const float value = lfo.processSelected();
+            const float c = std::max(std::min((1.0f - smoother.process(value * depth)) * fc, 20000.0f), 100.0f);
+            ASSERT_EQ(lite.getEngine().getLiteCutoffHz(), c) << fc << " block " << b;
+            lowest = std::min(lowest, c);
+            highest = std::max(highest, c);
+        }
+        if (fc == 2000.0f) {
+            EXPECT_LT(lowest, 500.0f); // a swing through most of the depth
+            EXPECT_GT(highest, 1900.0f);
+        } else {
+            EXPECT_EQ(fc == 150.0f ? lowest : highest, fc == 150.0f ? 100.0f : 20000.0f) << "held at the end";
         }
     }
 }

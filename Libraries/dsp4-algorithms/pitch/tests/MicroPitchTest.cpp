@@ -40,7 +40,8 @@ TEST(MicroPitch, OnlyAWholeCentChangeReachesTheCore) {
 }
 
 // Each core runs in chromatic mode (its pitch glides through the 5 Hz ratio smoother, as a core set
-// to mode 1 does) with its trim at the fs / 2.1 ceiling (21,000 Hz at 44.1 kHz).
+// to mode 1 does) with its trim at the fs / 2.1 ceiling (21,000 Hz at 44.1 kHz), and is built with
+// a delay line of at most 0.5 s, which it leaves at 0.
 TEST(MicroPitch, BothCoresAreChromaticWithTheirTrimAtItsCeiling) {
     const MicroPitch micro(kBlock, kRate);
     DiatonicPitchShifter chromatic(kBlock, kRate, 0.5f);
@@ -50,6 +51,8 @@ TEST(MicroPitch, BothCoresAreChromaticWithTheirTrimAtItsCeiling) {
     for (const DiatonicPitchShifter* core : {&micro.getLeftCore(), &micro.getRightCore()}) {
         EXPECT_EQ(core->getPitchSmoothingWeight(), chromatic.getPitchSmoothingWeight());
         EXPECT_NEAR(core->getHighTrimCutoffHz(), 21000.0f, 0.5f);
+        EXPECT_EQ(core->getDelayLine().getMaxDelaySeconds(), 0.5f);
+        EXPECT_EQ(core->getDelayLine().getDelaySeconds(), 0.0f);
     }
 }
 
