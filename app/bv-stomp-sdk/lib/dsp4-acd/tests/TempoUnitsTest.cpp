@@ -526,10 +526,10 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
     EXPECT_NEAR(tap.get(), 0.1211, 5e-5);
 }
 
-// The phasers' and the delays' tempo objects: a rate or time set past an end of the model's range,
-// directly or through a tap or a division, reaches the algorithm at that end. The bounds are the
-// models' own figures (the tests above take them from the tempo objects), held to within a float's
-// rounding. A rate reaches its setter as the reciprocal of the held period.
+// The phasers', the delays', the pitch units' and the synths' tempo objects: a rate or time set past
+// an end of the model's range, directly or through a tap or a division, reaches the algorithm at
+// that end. The bounds are the models' own figures (the tests above take them from the tempo
+// objects), held to within a float's rounding. A rate reaches its setter as the reciprocal of the held period.
 TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
     const struct {
         const char* id;
@@ -606,6 +606,37 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_SpectralDelay", "delaytime", "setDelayTime", 2.0f, 1.5},
         {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 0.0f, 0.001},
         {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 3.0f, 2.0},
+        // The pitch units' step and delay times and the synths' LFO rates.
+        {"ACD_ChromaticPitchShifter", "delay", "setSyncTime", 0.8f, 0.5},
+        {"ACD_ChromaticPitchShifter", "delay", "setSyncTime", -0.2f, 0.0},
+        {"ACD_ChromaticPitchShifter", "tapTime", "setSyncTime", 0.8f, 0.5},
+        {"ACD_DiatonicPitchShifter", "delay", "setSyncTime", 0.8f, 0.5},
+        {"ACD_DiatonicPitchShifter", "tapTime", "setSyncTime", -0.2f, 0.0},
+        {"ACD_DiatonicPitchShifter", "quarter", "setSyncTime", 0.0f, 0.5},
+        {"ACD_DiatonicPitchShifter", "whole", "setSyncTime", 0.0f, 0.5}, // 2 s at 120 bpm
+        {"ACD_GranularArp", "time", "setSyncTime", -0.5f, 0.0},
+        {"ACD_GranularArp", "time", "setSyncTime", 1.5f, 1.0},
+        {"ACD_GranularArp", "tapTime", "setSyncTime", 1.5f, 1.0},
+        {"ACD_GranularArp", "quarter", "setSyncTime", 0.0f, 0.5},
+        {"ACD_GranularArp", "whole", "setSyncTime", 0.0f, 1.0}, // 2 s at 120 bpm
+        {"ACD_PitchSequencer", "tapTime", "setSyncTime", 5.0f, 3.0},
+        {"ACD_PitchSequencer", "delaytime", "setSyncTime", 0.0005f, 0.001},
+        {"ACD_PitchSequencer", "delaytime", "setSyncTime", 4.0f, 3.0},
+        {"ACD_PitchSequencer", "quarter", "setSyncTime", 0.0f, 0.5},
+        {"ACD_PitchSequencer", "quarter", "setSyncTime", 60.0f, 1.0},
+        {"ACD_PitchSequencer", "eighth", "setSyncTime", 0.0f, 0.25},
+        {"ACD_WaveMorphSynth", "ratehz", "setRateHz", 30.0f, 20.0},
+        {"ACD_WaveMorphSynth", "ratehz", "setRateHz", 0.001f, 0.01},
+        {"ACD_WaveMorphSynth", "tapTime", "setRateHz", 200.0f, 0.01},
+        {"ACD_WaveMorphSynth", "tapTime", "setRateHz", 0.01f, 20.0},
+        {"ACD_GuitarSynth", "ratehz1", "setRateHz1", 30.0f, 20.0},
+        {"ACD_GuitarSynth", "ratehz1", "setRateHz1", 0.001f, 0.01},
+        {"ACD_GuitarSynth", "ratehz2", "setRateHz2", 30.0f, 20.0},
+        {"ACD_GuitarSynth", "ratehz2", "setRateHz2", 0.001f, 0.01},
+        {"ACD_GuitarSynth", "ratehz3", "setRateHz3", 30.0f, 20.0},
+        {"ACD_GuitarSynth", "ratehz3", "setRateHz3", 0.001f, 0.01},
+        {"ACD_GuitarSynth", "tapTime", "setRateHz1", 200.0f, 0.01},
+        {"ACD_GuitarSynth", "tapTime", "setRateHz1", 0.01f, 20.0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
@@ -614,7 +645,9 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
         ASSERT_NE(source, nullptr);
         const std::string control = row.control;
-        if (control != "eighth" && control != "sixtyFourthsNote") {
+        const bool division =
+            control == "whole" || control == "quarter" || control == "eighth" || control == "sixtyFourthsNote";
+        if (!division) {
             dynamic_cast<Parameter<float>&>(*unit->getParameter(control)).set(row.set);
         } else {
             // A division at 120 bpm, or at the row's tempo where it gives one.
