@@ -13,6 +13,7 @@
 #include "dsp4-math/BiQuadDesign.h"
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "pitch/POG/POG.h"
 #include "pitch/PolyChord/PolyChord.h"
 #include "pitch/PolyPitchShifter/PolyPitchShifter.h"
@@ -282,6 +283,50 @@ TEST(PolyChord, AttackAndLoFiLiftTheChordByTheirLaws) {
     for (const auto& [loFi, gain] : {std::pair<float, float>{0.0f, 1.0f}, {1.0f, 1.67f}, {1.5f, 2.005f}}) {
         chord.setLoFi(loFi);
         EXPECT_FLOAT_EQ(chord.getLoFiGainTarget(), gain) << loFi;
+    }
+}
+
+// As built all three voices are on over the 5.5 kHz bank in layout 2. The attack knob, held to
+// 0..1, reaches the bands' attack through "t20", and the chord is the voices that are on times
+// blend x attack gain x lo-fi gain: sample for sample the output of the same bank built beside it
+// at "t20" of the held knob, with the three gains gliding from 0.
+TEST(PolyChord, TheChordIsItsBankAtTheAttacksT20TimesItsGains) {
+    PolyChord fresh(kBlock, kRate);
+    for (int voice = 0; voice < 3; ++voice) {
+        EXPECT_TRUE(fresh.isVoiceOn(voice)) << voice;
+    }
+    const StandardTaper t20("t20");
+    for (const auto& [knob, held] : {std::pair{0.3f, 0.3f}, std::pair{0.8f, 0.8f}, std::pair{1.7f, 1.0f}}) {
+        PolyChord chord(kBlock, kRate);
+        chord.setBlend(1.0f, false);
+        chord.setAttack(knob);
+        chord.setLoFi(0.4f);
+        chord.setVoice1(7);
+        chord.setVoice2(0);
+        chord.setVoice3(-12);
+        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+        bank.setType(2);
+        bank.setAll(t20.calc(held));
+        bank.setChordReduction(0.4f);
+        bank.setChordA(7);
+        bank.setChordB(0);
+        bank.setChordC(-12);
+        SmoothedValue blend(kRate), attackGain(kRate), loFiGain(kRate);
+        blend.setTarget(1.0f);
+        attackGain.setTarget(1.0f + 1.2f * held);
+        loFiGain.setTarget(1.0f + 0.67f * 0.4f);
+        for (int n = 0; n < 4000; ++n) {
+            const float x = sine(n, 330.0);
+            const float b = blend.process();
+            const float g = attackGain.process();
+            const float l = loFiGain.process();
+            const std::array<float, 3> voices = bank.processChord(x);
+            float sum = 0.0f;
+            sum += voices[0];
+            sum += 0.0f;
+            sum += voices[2];
+            ASSERT_EQ(chord.process(x), sum * (b * g * l) + (1.0f - b) * x) << knob << " " << n;
+        }
     }
 }
 
