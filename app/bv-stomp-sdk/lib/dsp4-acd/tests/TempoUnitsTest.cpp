@@ -353,6 +353,35 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
     }
 }
 
+// The pitch units' seamless tempo: the two pitch shifters ("seamless" units) take the new division
+// time through their faded restart of the delay, the arpeggiator and the sequencer (no seamless
+// slot of their own) through their plain time setter with the flag clear, as a tempo set.
+TEST(TempoUnits, ThePitchShiftersFadeToASeamlessTempoAndTheOtherPitchUnitsGlide) {
+    const struct {
+        const char* id;
+        const char* setter;
+        amp::SetterFlag flag;
+    } rows[] = {
+        {"ACD_ChromaticPitchShifter", "changeDelay", amp::SetterFlag::none},
+        {"ACD_DiatonicPitchShifter", "changeDelay", amp::SetterFlag::none},
+        {"ACD_GranularArp", "setSyncTime", amp::SetterFlag::cleared},
+        {"ACD_PitchSequencer", "setSyncTime", amp::SetterFlag::cleared},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        ASSERT_NE(source, nullptr);
+        dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision")).set("eighth");
+        dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTimeBPMSeamless")).set(100.0f);
+        const amp::SetterCall* call = source->algorithmSetterLog()->lastCall();
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->setter, row.setter);
+        EXPECT_EQ(call->flag, row.flag);
+        EXPECT_FLOAT_EQ(std::get<float>(call->value), 0.3f); // an eighth at 100 bpm
+    }
+}
+
 // The step filter delay's step time is bounded by its tempo object, which has the delay time's
 // limits, 1 ms to 2 s: a step time below the 20 ms the step control's range starts at is taken.
 TEST(StepFilterDelay, TheStepTimeTakesTimesDownToOneMillisecond) {
