@@ -376,6 +376,17 @@ TEST(PolyPitchShifter, ASineShiftedByNSemitonesLandsAtTwoToTheNTwelfths) {
             }
         }
     }
+    // The same transpose again, mid-note, changes nothing: sample for sample a shifter never given it.
+    PolyPitchShifter once(kBlock, kRate, kUpperBandHz);
+    PolyPitchShifter again(kBlock, kRate, kUpperBandHz);
+    once.setPitchShiftCoarse(12);
+    again.setPitchShiftCoarse(12);
+    for (int n = 0; n < 8000; ++n) {
+        if (n == 3000) {
+            again.setPitchShiftCoarse(12);
+        }
+        ASSERT_EQ(again.process(sine(n, 330.0)), once.process(sine(n, 330.0))) << n;
+    }
 }
 
 // The fine tune in cents adds to the coarse transpose.
