@@ -319,22 +319,34 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
 
 // The seamless tempo moves a delay's time as the plain tempo does. Most delays link it to their
 // time, so the time's observers hear of it; the ducking and the multi-tap delays do not, and a
-// seamless change reaches the observers of "tapTimeBPMSeamless" alone.
+// seamless change reaches the observers of "tapTimeBPMSeamless" alone. The pitch units link it to
+// their time as the pattern does; the three synths leave it unlinked, so a seamless change moves
+// their LFO rate without telling its observers.
 TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
     struct Row {
         const char* id;
         const char* time;
         bool told;
+        const char* division = "noteDivision";
+        float reached = 0.3f; // an eighth at 100 bpm, or its rate
     };
+    constexpr float kEighthHz = 1.0f / 0.3f;
     const Row rows[] = {
         {"ACD_DuckingDelay", "time", false},
         {"ACD_MultitapDelay", "time", false},
         {"ACD_SpectralDelay", "delaytime", true},
         {"ACD_BVPingPong", "delaytime", true},
+        {"ACD_ChromaticPitchShifter", "delay", true},
+        {"ACD_DiatonicPitchShifter", "delay", true},
+        {"ACD_GranularArp", "time", true},
+        {"ACD_PitchSequencer", "delaytime", true},
+        {"ACD_WaveMorphSynth", "ratehz", false, "noteDivision", kEighthHz},
+        {"ACD_GuitarSynthLite", "ratehz", false, "noteDivision", kEighthHz},
+        {"ACD_GuitarSynth", "ratehz1", false, "noteDivision1", kEighthHz},
     };
     const auto timeAfter = [](const Row& row, const char* tempoName, Counter<float>* observer) {
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
-        dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision")).set("eighth");
+        dynamic_cast<Parameter<std::string>&>(*unit->getParameter(row.division)).set("eighth");
         auto& time = dynamic_cast<Parameter<float>&>(*unit->getParameter(row.time));
         if (observer != nullptr) {
             time.addOwnedObserver(observer);
@@ -348,7 +360,7 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
         const float plain = timeAfter(row, "tapTimeBPM", nullptr).first;
         const auto [seamless, updates] = timeAfter(row, "tapTimeBPMSeamless", new Counter<float>());
         EXPECT_FLOAT_EQ(seamless, plain);
-        EXPECT_FLOAT_EQ(seamless, 0.3f); // an eighth at 100 bpm
+        EXPECT_FLOAT_EQ(seamless, row.reached);
         EXPECT_EQ(updates, row.told ? 1 : 0);
     }
 }
