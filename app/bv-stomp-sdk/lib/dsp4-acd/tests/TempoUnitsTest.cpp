@@ -365,6 +365,43 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
     }
 }
 
+// The three-LFO synth's tempo moves each LFO by its own division: an init of 120 bpm with the
+// filter LFO on "quarter", the pitch LFO on "eighth" and the volume LFO free at 7 Hz sends 2 Hz,
+// 4 Hz and the free 7 Hz again, each with the init flag; a set of 90 bpm moves the two divided
+// LFOs (to 1.5 and 3 Hz) with the flag clear and leaves the volume LFO at 7 Hz.
+TEST(TempoUnits, TheGuitarSynthsTempoMovesEachLfoByItsOwnDivision) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
+    const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+    ASSERT_NE(source, nullptr);
+    const auto number = [&](const char* name) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+    };
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision1")).set("quarter");
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision2")).set("eighth");
+    number("ratehz3").set(7.0f);
+    const struct {
+        float bpm;
+        bool init;
+        float rates[3];
+        amp::SetterFlag flag;
+    } steps[] = {{120.0f, true, {2.0f, 4.0f, 7.0f}, amp::SetterFlag::set},
+                 {90.0f, false, {1.5f, 3.0f, 7.0f}, amp::SetterFlag::cleared}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.bpm);
+        const long before = source->algorithmSetterLog()->callCount();
+        step.init ? number("tapTimeBPM").init(step.bpm) : number("tapTimeBPM").set(step.bpm);
+        EXPECT_EQ(source->algorithmSetterLog()->callCount() - before, 3);
+        const char* setters[] = {"setRateHz1", "setRateHz2", "setRateHz3"};
+        for (int i = 0; i < 3; ++i) {
+            const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(setters[i]);
+            ASSERT_NE(call, nullptr) << setters[i];
+            EXPECT_FLOAT_EQ(std::get<float>(call->value), step.rates[i]) << setters[i];
+            EXPECT_EQ(call->flag, step.flag) << setters[i];
+        }
+    }
+    EXPECT_FLOAT_EQ(number("ratehz3").get(), 7.0f);
+}
+
 // The pitch units' seamless tempo: the two pitch shifters ("seamless" units) take the new division
 // time through their faded restart of the delay, the arpeggiator and the sequencer (no seamless
 // slot of their own) through their plain time setter with the flag clear, as a tempo set.
