@@ -621,16 +621,28 @@ TEST(RackDelay, HoldLoopsTheLineWithAndWithoutDiffusion) {
     EXPECT_EQ(diffused.getDiffusionState(), 3);
 }
 
-// The diffusion fades and the hold's engage fade step the shared cross-fade by 1/floor(0.005 fs):
-// 5 ms, 220 loop samples at 44.1 kHz, which is 220 samples in "X2" (loop at fs) and 110 in "X1"
-// (loop at twice fs). Counted sample by sample, within the one sample the sum of the steps may
-// fall short of 1.
+// The diffusion fades (in and out) and the hold's engage fade step the shared cross-fade by
+// 1/floor(0.005 fs): 5 ms, 220 loop samples at 44.1 kHz, which is 220 samples in "X2" (loop at fs)
+// and 110 in "X1" (loop at twice fs). Counted sample by sample, within the one sample the sum of the
+// steps may fall short of 1. Diffusion back to 0 puts the loop on the plain path at once while the
+// diffuser fades out. As built the loop plays line A through the diffuser's path (state 1) with the
+// diffuser off (state 1), and a hold or diffusion of the value already held changes nothing.
 TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
+    {
+        RackDelay fresh(kBlock, kRate);
+        EXPECT_EQ(fresh.getHoldState(), 1);
+        EXPECT_EQ(fresh.getDiffusionState(), 1);
+        fresh.setHold(0);
+        fresh.setDiffusion(0.0f, false);
+        EXPECT_EQ(fresh.getHoldState(), 1);
+        EXPECT_EQ(fresh.getDiffusionState(), 1);
+    }
     struct Case {
         int multiply;
         int samples;
+        int releaseSamples;
     };
-    for (const Case c : {Case{0, 220}, Case{1, 110}}) {
+    for (const Case c : {Case{0, 220, 8820}, Case{1, 110, 4410}}) {
         RackDelay delay(1, kRate);
         plain(delay, 0.1f, 0.5f, c.multiply);
         const auto samplesUntil = [&](auto done) {
@@ -649,6 +661,17 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
         delay.setHold(1);
         ASSERT_EQ(delay.getHoldState(), 2);
         EXPECT_NEAR(samplesUntil([&] { return delay.getHoldState() == 0; }), c.samples, 1) << c.multiply;
+        // The release fades over one delay period, floor(d) loop samples: d = 2 x 0.1 s x fs = 8820,
+        // 8820 samples in "X2" and 4410 in "X1"; it ends by freeing line B.
+        delay.setHold(0);
+        ASSERT_EQ(delay.getHoldState(), 3);
+        EXPECT_NEAR(samplesUntil([&] { return delay.getHoldState() == 1; }), c.releaseSamples, 1) << c.multiply;
+        EXPECT_NE(delay.getDelayB().getMode(), XFadeDelay::kHeld) << c.multiply;
+        delay.setDiffusion(0.0f, true);
+        ASSERT_EQ(delay.getDiffusionState(), 3);
+        EXPECT_EQ(delay.getHoldState(), 4) << "the plain path at once";
+        EXPECT_NEAR(samplesUntil([&] { return delay.getDiffusionState() == 1; }), c.samples, 1) << c.multiply;
+        EXPECT_EQ(delay.getHoldState(), 4);
     }
 }
 

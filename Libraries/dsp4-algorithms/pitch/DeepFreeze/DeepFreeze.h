@@ -62,6 +62,9 @@ public:
     // The retrigger fade's level, and whether a retrigger is fading the old sound out.
     float getRetriggerFade() const { return fadeB.getValue(); }
     bool isRetriggering() const { return release; }
+    // Whether the automatic path plays, and whether it captures on its own (Trigger A in Auto).
+    bool isOnAutomaticPath() const { return automaticPath; }
+    bool isArmed() const { return armed; }
     // The automatic path's delay of the input, in samples (0.25 s).
     std::size_t getCaptureDelaySamples() const { return ring.size(); }
     // The release fade of the enveloped path, the automatic path's envelope and fade, and the

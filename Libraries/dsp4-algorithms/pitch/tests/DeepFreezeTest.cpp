@@ -319,6 +319,36 @@ TEST(DeepFreeze, AGlideAtOrBelow0001DipsAtTheLiveAttackAndAboveItAtTheDelayedOne
     }
 }
 
+// As built the freeze is in the automatic mode (2) with nothing held, its retrigger fade at 1 and
+// its first Freeze call pending. A unit's first init runs Freeze (0) before FreezeMode (0), so the
+// pending call arms the automatic path, which stays on in the standard mode until Freeze changes;
+// taken the other way round (the mode first), the same first Freeze finds nothing to do.
+TEST(DeepFreeze, AFreshFreezeInitialisedFreezeFirstStaysOnTheAutomaticPath) {
+    const DeepFreeze built(kBlock, kRate, 8.0f);
+    EXPECT_EQ(built.getFreezeMode(), 2);
+    EXPECT_FALSE(built.isFrozen());
+    EXPECT_EQ(built.getRetriggerFade(), 1.0f);
+    EXPECT_FALSE(built.isOnAutomaticPath());
+    EXPECT_FALSE(built.isArmed());
+
+    DeepFreeze unitOrder(kBlock, kRate, 8.0f);
+    unitOrder.setFreeze(0);
+    unitOrder.setFreezeMode(0);
+    EXPECT_EQ(unitOrder.getFreezeMode(), 0);
+    EXPECT_TRUE(unitOrder.isOnAutomaticPath());
+    EXPECT_TRUE(unitOrder.isArmed());
+    unitOrder.setFreeze(0); // no change: nothing moves
+    EXPECT_TRUE(unitOrder.isOnAutomaticPath());
+    unitOrder.setFreeze(1); // a change, now ruled by the standard mode: the direct capture
+    EXPECT_FALSE(unitOrder.isOnAutomaticPath());
+
+    DeepFreeze modeFirst(kBlock, kRate, 8.0f);
+    modeFirst.setFreezeMode(0);
+    modeFirst.setFreeze(0);
+    EXPECT_FALSE(modeFirst.isOnAutomaticPath());
+    EXPECT_FALSE(modeFirst.isArmed());
+}
+
 TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {
     DeepFreeze freeze = makeFreeze(2);
     freeze.setDecayTime(1.0f);

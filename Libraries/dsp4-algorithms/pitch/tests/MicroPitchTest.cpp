@@ -13,6 +13,7 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/MNTaper.h"
+#include "dsp4-math/StandardTaper.h"
 #include "pitch/MicroPitch/MicroPitch.h"
 
 namespace {
@@ -53,6 +54,7 @@ TEST(MicroPitch, BothCoresAreChromaticWithTheirTrimAtItsCeiling) {
         EXPECT_NEAR(core->getHighTrimCutoffHz(), 21000.0f, 0.5f);
         EXPECT_EQ(core->getDelayLine().getMaxDelaySeconds(), 0.5f);
         EXPECT_EQ(core->getDelayLine().getDelaySeconds(), 0.0f);
+        EXPECT_EQ(core->getTargetRatio(), 1.0f) << "no pitch offset until a pitch is set";
     }
 }
 
@@ -134,13 +136,17 @@ TEST(MicroPitch, SpreadBlendsTheVoices) {
 
 // The spread law against a twin at spread 1 (whose outputs are the two paths, sL and sR, at mix 1):
 // with u = 0.5 s + 0.5, the left output is u sL + (1 - u) sR and the right u sR + (1 - u) sL, so
-// spread 0 gives both sides the average; mix 0.5 adds each dry input at 1 to the paths at 1.
+// spread 0 gives both sides the average; mix 0.5 adds each dry input at 1 to the paths at 1. The
+// mix follows "t35" on each side of its knee at 0.5: below it the paths come in at t35(2 mix) over
+// the whole dry input, above it the dry input goes out at t35(2 (1 - mix)) under the whole paths.
 TEST(MicroPitch, TheSpreadLawMixesTheTwoPathsAndMixHalfKeepsBothWhole) {
     struct Case {
         float spread;
         float mix;
     };
-    for (const Case c : {Case{0.0f, 1.0f}, Case{0.3f, 1.0f}, Case{-0.5f, 1.0f}, Case{1.0f, 0.5f}}) {
+    const StandardTaper t35("t35");
+    for (const Case c : {Case{0.0f, 1.0f}, Case{0.3f, 1.0f}, Case{-0.5f, 1.0f}, Case{1.0f, 0.5f}, Case{1.0f, 0.25f},
+                         Case{1.0f, 0.1f}, Case{1.0f, 0.75f}, Case{0.3f, 0.9f}}) {
         MicroPitch paths(kBlock, kRate);
         MicroPitch spread(kBlock, kRate);
         for (MicroPitch* m : {&paths, &spread}) {
@@ -155,7 +161,8 @@ TEST(MicroPitch, TheSpreadLawMixesTheTwoPathsAndMixHalfKeepsBothWhole) {
         spread.setMix(c.mix, true);
         spread.setSpread(c.spread, true);
         const float u = 0.5f * c.spread + 0.5f;
-        const float dry = c.mix == 0.5f ? 1.0f : 0.0f;
+        const float wet = c.mix <= 0.5f ? t35.calc(2.0f * c.mix) : 1.0f;
+        const float dry = c.mix <= 0.5f ? 1.0f : t35.calc(2.0f * (1.0f - c.mix));
         std::vector<float> inL(kBlock), inR(kBlock), sL(kBlock), sR(kBlock), outL(kBlock), outR(kBlock);
         double worst = 0.0;
         for (int b = 0; b < 200; ++b) {
@@ -167,8 +174,8 @@ TEST(MicroPitch, TheSpreadLawMixesTheTwoPathsAndMixHalfKeepsBothWhole) {
             paths.process(inL.data(), inR.data(), sL.data(), sR.data());
             spread.process(inL.data(), inR.data(), outL.data(), outR.data());
             for (int i = 0; i < kBlock; ++i) {
-                const float wantL = u * sL[i] + (1.0f - u) * sR[i] + dry * inL[i];
-                const float wantR = u * sR[i] + (1.0f - u) * sL[i] + dry * inR[i];
+                const float wantL = wet * (u * sL[i] + (1.0f - u) * sR[i]) + dry * inL[i];
+                const float wantR = wet * (u * sR[i] + (1.0f - u) * sL[i]) + dry * inR[i];
                 worst = std::max(worst, static_cast<double>(std::fabs(outL[i] - wantL)));
                 worst = std::max(worst, static_cast<double>(std::fabs(outR[i] - wantR)));
             }

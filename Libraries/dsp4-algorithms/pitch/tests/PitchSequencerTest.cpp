@@ -263,10 +263,13 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
     };
     EXPECT_EQ(orderWith(-1.0f), orderWith(1.0f));
     EXPECT_NE(orderWith(1.0f), orderWith(0.0f));
+    // Below 1 the count is held at one step: over many 45-sample steps the first stays on.
     for (int value : {-3, 0}) {
         PitchSequencer low = plainSequencer(0.001f, value);
-        low.process(0.0f, 0.0f, l, r);
-        EXPECT_EQ(low.getCurrentStep(), 0) << value;
+        for (int n = 0; n < 2000; ++n) {
+            low.process(0.0f, 0.0f, l, r);
+            ASSERT_EQ(low.getCurrentStep(), 0) << value << " " << n;
+        }
     }
 
     PitchSequencer glitchy = plainSequencer(1.0f, 8);

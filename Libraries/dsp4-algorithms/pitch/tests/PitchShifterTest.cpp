@@ -586,6 +586,30 @@ TEST(ChromaticPitchShifter, ASineShiftedByNSemitonesComesOutAt2PowNOver12) {
     }
 }
 
+// The pitch's flag does nothing: a pitch given with it (as an init) glides from no shift along
+// the 5 Hz ratio smoother exactly as one given without it, sample for sample.
+TEST(ChromaticPitchShifter, APitchInitGlidesLikeASet) {
+    ChromaticPitchShifter init(kBlock, kRate, 0.5f);
+    ChromaticPitchShifter set(kBlock, kRate, 0.5f);
+    for (ChromaticPitchShifter* s : {&init, &set}) {
+        s->setWetDry(1.0f, true);
+        s->setSyncTime(0.0f, true);
+    }
+    init.setPitch(-2400.0f, true);
+    set.setPitch(-2400.0f, false);
+    EXPECT_EQ(init.getTargetRatio(), set.getTargetRatio());
+    EXPECT_FLOAT_EQ(init.getTargetRatio(), 0.25f); // two octaves down
+    std::vector<float> in(kBlock), initL(kBlock), initR(kBlock), setL(kBlock), setR(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] = sine(b * kBlock + i, 220.0);
+        }
+        init.process(in.data(), in.data(), initL.data(), initR.data());
+        set.process(in.data(), in.data(), setL.data(), setR.data());
+        ASSERT_EQ(initL, setL) << b;
+    }
+}
+
 // Diatonic mode in C major, a third up: a detected E is raised 3 semitones (to G), a D
 // 3 (to F), a C 4 (to E); the grain stays a whole number of periods of 16 to 31 ms.
 TEST(DiatonicPitchShifter, ADetectedNoteIsRaisedByTheScaleStep) {

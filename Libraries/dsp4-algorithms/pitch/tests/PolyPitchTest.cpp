@@ -13,6 +13,7 @@
 #include "dsp4-math/BiQuadDesign.h"
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "pitch/POG/POG.h"
 #include "pitch/PolyChord/PolyChord.h"
 #include "pitch/PolyPitchShifter/PolyPitchShifter.h"
@@ -197,6 +198,46 @@ TEST(POG, HiCutZeroLowPassesTheVoicesAtTwentyKilohertz) {
     }
 }
 
+// The six levels and the corner glide once a sample with the 3.2 ms smoother from 0 as built, the
+// corner set on the low-pass before each sample: sample for sample the same engine with the
+// corner and the six t35r levels gliding beside it.
+TEST(POG, TheLevelsAndTheCornerGlideOnceASample) {
+    POG pog(kBlock, kRate);
+    const float knobs[6] = {0.9f, 0.2f, 0.5f, 0.7f, 0.4f, 0.6f};
+    const auto setters = {&POG::setOriginalLevel, &POG::setDown2Level, &POG::setDown1Level,
+                          &POG::setFifthLevel,    &POG::setUp1Level,   &POG::setUp2Level};
+    int k = 0;
+    for (auto setter : setters) {
+        (pog.*setter)(knobs[k++], false);
+    }
+    pog.setHiCut(0.3f, false);
+    pog.setAttack(0.5f);
+    ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+    bank.setType(2);
+    bank.setAll(StandardTaper("t20").calc(0.5f));
+    const StandardTaper t35r("t35r");
+    SmoothedValue corner(kRate);
+    corner.setTarget(1000.0f + 19000.0f * (1.0f - StandardTaper("t20r").calc(0.3f)));
+    std::array<SmoothedValue, 6> levels{SmoothedValue(kRate), SmoothedValue(kRate), SmoothedValue(kRate),
+                                        SmoothedValue(kRate), SmoothedValue(kRate), SmoothedValue(kRate)};
+    for (int v = 0; v < 6; ++v) {
+        levels[static_cast<std::size_t>(v)].setTarget(t35r.calc(knobs[v]));
+    }
+    SVLpf lowPass(0.0f, 20000.0f, 0.707f, kRate);
+    for (int n = 0; n < 2000; ++n) {
+        const float x = sine(n, 330.0);
+        lowPass.setFreq(corner.process());
+        const std::array<float, 6> voices = bank.processOctaves(x);
+        float u = 0.0f;
+        for (std::size_t v = 0; v < 6; ++v) {
+            u += voices[v] * levels[v].process();
+        }
+        float y = 0.0f;
+        lowPass.process(&u, &u + 1, &y);
+        ASSERT_EQ(pog.process(x), y) << n;
+    }
+}
+
 TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
     PolyChord chord(kBlock, kRate);
     chord.setBlend(1.0f, true);
@@ -285,6 +326,50 @@ TEST(PolyChord, AttackAndLoFiLiftTheChordByTheirLaws) {
     }
 }
 
+// As built all three voices are on over the 5.5 kHz bank in layout 2. The attack knob, held to
+// 0..1, reaches the bands' attack through "t20", and the chord is the voices that are on times
+// blend x attack gain x lo-fi gain: sample for sample the output of the same bank built beside it
+// at "t20" of the held knob, with the three gains gliding from 0.
+TEST(PolyChord, TheChordIsItsBankAtTheAttacksT20TimesItsGains) {
+    PolyChord fresh(kBlock, kRate);
+    for (int voice = 0; voice < 3; ++voice) {
+        EXPECT_TRUE(fresh.isVoiceOn(voice)) << voice;
+    }
+    const StandardTaper t20("t20");
+    for (const auto& [knob, held] : {std::pair{0.3f, 0.3f}, std::pair{0.8f, 0.8f}, std::pair{1.7f, 1.0f}}) {
+        PolyChord chord(kBlock, kRate);
+        chord.setBlend(1.0f, false);
+        chord.setAttack(knob);
+        chord.setLoFi(0.4f);
+        chord.setVoice1(7);
+        chord.setVoice2(0);
+        chord.setVoice3(-12);
+        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+        bank.setType(2);
+        bank.setAll(t20.calc(held));
+        bank.setChordReduction(0.4f);
+        bank.setChordA(7);
+        bank.setChordB(0);
+        bank.setChordC(-12);
+        SmoothedValue blend(kRate), attackGain(kRate), loFiGain(kRate);
+        blend.setTarget(1.0f);
+        attackGain.setTarget(1.0f + 1.2f * held);
+        loFiGain.setTarget(1.0f + 0.67f * 0.4f);
+        for (int n = 0; n < 4000; ++n) {
+            const float x = sine(n, 330.0);
+            const float b = blend.process();
+            const float g = attackGain.process();
+            const float l = loFiGain.process();
+            const std::array<float, 3> voices = bank.processChord(x);
+            float sum = 0.0f;
+            sum += voices[0];
+            sum += 0.0f;
+            sum += voices[2];
+            ASSERT_EQ(chord.process(x), sum * (b * g * l) + (1.0f - b) * x) << knob << " " << n;
+        }
+    }
+}
+
 TEST(PolyChord, LoFiDropsTopBandsAndLiftsTheChordUnlimited) {
     ComplexFilterBank layout(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
     layout.setType(2);
@@ -330,6 +415,17 @@ TEST(PolyPitchShifter, ASineShiftedByNSemitonesLandsAtTwoToTheNTwelfths) {
                 EXPECT_GT(wanted, 10.0 * powerAt(out, 330.0)) << layout << " " << semitones;
             }
         }
+    }
+    // The same transpose again, mid-note, changes nothing: sample for sample a shifter never given it.
+    PolyPitchShifter once(kBlock, kRate, kUpperBandHz);
+    PolyPitchShifter again(kBlock, kRate, kUpperBandHz);
+    once.setPitchShiftCoarse(12);
+    again.setPitchShiftCoarse(12);
+    for (int n = 0; n < 8000; ++n) {
+        if (n == 3000) {
+            again.setPitchShiftCoarse(12);
+        }
+        ASSERT_EQ(again.process(sine(n, 330.0)), once.process(sine(n, 330.0))) << n;
     }
 }
 

@@ -319,22 +319,34 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
 
 // The seamless tempo moves a delay's time as the plain tempo does. Most delays link it to their
 // time, so the time's observers hear of it; the ducking and the multi-tap delays do not, and a
-// seamless change reaches the observers of "tapTimeBPMSeamless" alone.
+// seamless change reaches the observers of "tapTimeBPMSeamless" alone. The pitch units link it to
+// their time as the pattern does; the three synths leave it unlinked, so a seamless change moves
+// their LFO rate without telling its observers.
 TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
     struct Row {
         const char* id;
         const char* time;
         bool told;
+        const char* division = "noteDivision";
+        float reached = 0.3f; // an eighth at 100 bpm, or its rate
     };
+    constexpr float kEighthHz = 1.0f / 0.3f;
     const Row rows[] = {
         {"ACD_DuckingDelay", "time", false},
         {"ACD_MultitapDelay", "time", false},
         {"ACD_SpectralDelay", "delaytime", true},
         {"ACD_BVPingPong", "delaytime", true},
+        {"ACD_ChromaticPitchShifter", "delay", true},
+        {"ACD_DiatonicPitchShifter", "delay", true},
+        {"ACD_GranularArp", "time", true},
+        {"ACD_PitchSequencer", "delaytime", true},
+        {"ACD_WaveMorphSynth", "ratehz", false, "noteDivision", kEighthHz},
+        {"ACD_GuitarSynthLite", "ratehz", false, "noteDivision", kEighthHz},
+        {"ACD_GuitarSynth", "ratehz1", false, "noteDivision1", kEighthHz},
     };
     const auto timeAfter = [](const Row& row, const char* tempoName, Counter<float>* observer) {
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
-        dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision")).set("eighth");
+        dynamic_cast<Parameter<std::string>&>(*unit->getParameter(row.division)).set("eighth");
         auto& time = dynamic_cast<Parameter<float>&>(*unit->getParameter(row.time));
         if (observer != nullptr) {
             time.addOwnedObserver(observer);
@@ -348,8 +360,74 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
         const float plain = timeAfter(row, "tapTimeBPM", nullptr).first;
         const auto [seamless, updates] = timeAfter(row, "tapTimeBPMSeamless", new Counter<float>());
         EXPECT_FLOAT_EQ(seamless, plain);
-        EXPECT_FLOAT_EQ(seamless, 0.3f); // an eighth at 100 bpm
+        EXPECT_FLOAT_EQ(seamless, row.reached);
         EXPECT_EQ(updates, row.told ? 1 : 0);
+    }
+}
+
+// The three-LFO synth's tempo moves each LFO by its own division: an init of 120 bpm with the
+// filter LFO on "quarter", the pitch LFO on "eighth" and the volume LFO free at 7 Hz sends 2 Hz,
+// 4 Hz and the free 7 Hz again, each with the init flag; a set of 90 bpm moves the two divided
+// LFOs (to 1.5 and 3 Hz) with the flag clear and leaves the volume LFO at 7 Hz.
+TEST(TempoUnits, TheGuitarSynthsTempoMovesEachLfoByItsOwnDivision) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
+    const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+    ASSERT_NE(source, nullptr);
+    const auto number = [&](const char* name) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+    };
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision1")).set("quarter");
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision2")).set("eighth");
+    number("ratehz3").set(7.0f);
+    const struct {
+        float bpm;
+        bool init;
+        float rates[3];
+        amp::SetterFlag flag;
+    } steps[] = {{120.0f, true, {2.0f, 4.0f, 7.0f}, amp::SetterFlag::set},
+                 {90.0f, false, {1.5f, 3.0f, 7.0f}, amp::SetterFlag::cleared}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.bpm);
+        const long before = source->algorithmSetterLog()->callCount();
+        step.init ? number("tapTimeBPM").init(step.bpm) : number("tapTimeBPM").set(step.bpm);
+        EXPECT_EQ(source->algorithmSetterLog()->callCount() - before, 3);
+        const char* setters[] = {"setRateHz1", "setRateHz2", "setRateHz3"};
+        for (int i = 0; i < 3; ++i) {
+            const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(setters[i]);
+            ASSERT_NE(call, nullptr) << setters[i];
+            EXPECT_FLOAT_EQ(std::get<float>(call->value), step.rates[i]) << setters[i];
+            EXPECT_EQ(call->flag, step.flag) << setters[i];
+        }
+    }
+    EXPECT_FLOAT_EQ(number("ratehz3").get(), 7.0f);
+}
+
+// The pitch units' seamless tempo: the two pitch shifters ("seamless" units) take the new division
+// time through their faded restart of the delay, the arpeggiator and the sequencer (no seamless
+// slot of their own) through their plain time setter with the flag clear, as a tempo set.
+TEST(TempoUnits, ThePitchShiftersFadeToASeamlessTempoAndTheOtherPitchUnitsGlide) {
+    const struct {
+        const char* id;
+        const char* setter;
+        amp::SetterFlag flag;
+    } rows[] = {
+        {"ACD_ChromaticPitchShifter", "changeDelay", amp::SetterFlag::none},
+        {"ACD_DiatonicPitchShifter", "changeDelay", amp::SetterFlag::none},
+        {"ACD_GranularArp", "setSyncTime", amp::SetterFlag::cleared},
+        {"ACD_PitchSequencer", "setSyncTime", amp::SetterFlag::cleared},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        ASSERT_NE(source, nullptr);
+        dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision")).set("eighth");
+        dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTimeBPMSeamless")).set(100.0f);
+        const amp::SetterCall* call = source->algorithmSetterLog()->lastCall();
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->setter, row.setter);
+        EXPECT_EQ(call->flag, row.flag);
+        EXPECT_FLOAT_EQ(std::get<float>(call->value), 0.3f); // an eighth at 100 bpm
     }
 }
 
@@ -537,10 +615,10 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
     EXPECT_NEAR(tap.get(), 0.1211, 5e-5);
 }
 
-// The phasers' and the delays' tempo objects: a rate or time set past an end of the model's range,
-// directly or through a tap or a division, reaches the algorithm at that end. The bounds are the
-// models' own figures (the tests above take them from the tempo objects), held to within a float's
-// rounding. A rate reaches its setter as the reciprocal of the held period.
+// The phasers', the delays', the pitch units' and the synths' tempo objects: a rate or time set past
+// an end of the model's range, directly or through a tap or a division, reaches the algorithm at
+// that end. The bounds are the models' own figures (the tests above take them from the tempo
+// objects), held to within a float's rounding. A rate reaches its setter as the reciprocal of the held period.
 TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
     const struct {
         const char* id;
@@ -617,6 +695,37 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_SpectralDelay", "delaytime", "setDelayTime", 2.0f, 1.5},
         {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 0.0f, 0.001},
         {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 3.0f, 2.0},
+        // The pitch units' step and delay times and the synths' LFO rates.
+        {"ACD_ChromaticPitchShifter", "delay", "setSyncTime", 0.8f, 0.5},
+        {"ACD_ChromaticPitchShifter", "delay", "setSyncTime", -0.2f, 0.0},
+        {"ACD_ChromaticPitchShifter", "tapTime", "setSyncTime", 0.8f, 0.5},
+        {"ACD_DiatonicPitchShifter", "delay", "setSyncTime", 0.8f, 0.5},
+        {"ACD_DiatonicPitchShifter", "tapTime", "setSyncTime", -0.2f, 0.0},
+        {"ACD_DiatonicPitchShifter", "quarter", "setSyncTime", 0.0f, 0.5},
+        {"ACD_DiatonicPitchShifter", "whole", "setSyncTime", 0.0f, 0.5}, // 2 s at 120 bpm
+        {"ACD_GranularArp", "time", "setSyncTime", -0.5f, 0.0},
+        {"ACD_GranularArp", "time", "setSyncTime", 1.5f, 1.0},
+        {"ACD_GranularArp", "tapTime", "setSyncTime", 1.5f, 1.0},
+        {"ACD_GranularArp", "quarter", "setSyncTime", 0.0f, 0.5},
+        {"ACD_GranularArp", "whole", "setSyncTime", 0.0f, 1.0}, // 2 s at 120 bpm
+        {"ACD_PitchSequencer", "tapTime", "setSyncTime", 5.0f, 3.0},
+        {"ACD_PitchSequencer", "delaytime", "setSyncTime", 0.0005f, 0.001},
+        {"ACD_PitchSequencer", "delaytime", "setSyncTime", 4.0f, 3.0},
+        {"ACD_PitchSequencer", "quarter", "setSyncTime", 0.0f, 0.5},
+        {"ACD_PitchSequencer", "quarter", "setSyncTime", 60.0f, 1.0},
+        {"ACD_PitchSequencer", "eighth", "setSyncTime", 0.0f, 0.25},
+        {"ACD_WaveMorphSynth", "ratehz", "setRateHz", 30.0f, 20.0},
+        {"ACD_WaveMorphSynth", "ratehz", "setRateHz", 0.001f, 0.01},
+        {"ACD_WaveMorphSynth", "tapTime", "setRateHz", 200.0f, 0.01},
+        {"ACD_WaveMorphSynth", "tapTime", "setRateHz", 0.01f, 20.0},
+        {"ACD_GuitarSynth", "ratehz1", "setRateHz1", 30.0f, 20.0},
+        {"ACD_GuitarSynth", "ratehz1", "setRateHz1", 0.001f, 0.01},
+        {"ACD_GuitarSynth", "ratehz2", "setRateHz2", 30.0f, 20.0},
+        {"ACD_GuitarSynth", "ratehz2", "setRateHz2", 0.001f, 0.01},
+        {"ACD_GuitarSynth", "ratehz3", "setRateHz3", 30.0f, 20.0},
+        {"ACD_GuitarSynth", "ratehz3", "setRateHz3", 0.001f, 0.01},
+        {"ACD_GuitarSynth", "tapTime", "setRateHz1", 200.0f, 0.01},
+        {"ACD_GuitarSynth", "tapTime", "setRateHz1", 0.01f, 20.0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
@@ -625,7 +734,9 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
         ASSERT_NE(source, nullptr);
         const std::string control = row.control;
-        if (control != "eighth" && control != "sixtyFourthsNote") {
+        const bool division =
+            control == "whole" || control == "quarter" || control == "eighth" || control == "sixtyFourthsNote";
+        if (!division) {
             dynamic_cast<Parameter<float>&>(*unit->getParameter(control)).set(row.set);
         } else {
             // A division at 120 bpm, or at the row's tempo where it gives one.
