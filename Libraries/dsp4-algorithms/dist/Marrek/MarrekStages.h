@@ -112,6 +112,9 @@ public:
     float getClipFloor() const { return clipFloor; }
     float getClipCeiling() const { return clipCeiling; }
     int getCurveCount() const { return static_cast<int>(curves.size()); }
+    // The oversamplers of the transfer curves and of the hard clip, as built.
+    UpDownSampler& getShapingOversampler() { return shapingOversampler; }
+    UpDownSampler& getClipOversampler() { return clipOversampler; }
     // count samples (at most one block) in place: the drive's block form, which the unit calls,
     // passes a whole block; its [first, last) form hands a run over in pieces of one block, the
     // last one shorter.

@@ -91,6 +91,13 @@ TEST(MarrekStages, EachChannelHasItsClipBoundsAndCurves) {
     EXPECT_EQ(b.getClipFloor(), -2.2275f);
     EXPECT_EQ(b.getClipCeiling(), 1.716f);
     EXPECT_EQ(b.getCurveCount(), 9);
+    // Each channel's curves and hard clip run at four times the rate, each through its own factor-4
+    // filter pair of choice 6.
+    Marrek drive(kBlock, kRate);
+    drivetest::expectSamplerOf(drive.getChannelA().getShapingOversampler(), kBlock, 4, 6, "A curves");
+    drivetest::expectSamplerOf(drive.getChannelA().getClipOversampler(), kBlock, 4, 6, "A clip");
+    drivetest::expectSamplerOf(drive.getChannelB().getShapingOversampler(), kBlock, 4, 6, "B curves");
+    drivetest::expectSamplerOf(drive.getChannelB().getClipOversampler(), kBlock, 4, 6, "B clip");
 }
 
 // The input stage: 11 in the low mids, toward 24.75 at high frequencies; the bass boost: 0.4545 above

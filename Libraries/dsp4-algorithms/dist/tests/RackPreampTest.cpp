@@ -151,6 +151,9 @@ TEST(RackPreamp, TheFixedStagesAndTheClipDriveAreTheirFigures) {
                   "low-pass");
     EXPECT_EQ(RackPreampClipper::kClipDrive, static_cast<float>(std::pow(10.0, 0.505)));
     EXPECT_NEAR(RackPreampClipper::kClipDrive, 3.1989f, 5e-5f);
+    // The drive stage and the clipper run at four times the rate through the filter pair of choice 12.
+    RackPreamp preamp(kBlock, kRate);
+    drivetest::expectSamplerOf(preamp.getOversampler(), kBlock, 4, 12, "oversampler");
 }
 
 TEST(RackPreamp, SilentUnsetAndOnSteadyInput) {

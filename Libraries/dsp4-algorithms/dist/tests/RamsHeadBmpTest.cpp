@@ -76,6 +76,9 @@ TEST(RamsHeadBmp, TheFixedStagesAndSmoothersAreTheirFigures) {
     expectBuiltAs(fuzz.getFirstBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, kRate), "first bass cut");
     expectBuiltAs(fuzz.getInterStageBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, 3.0f * kRate), "inter-stage bass cut");
     expectBuiltAs(fuzz.getOutputBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, kRate), "output bass cut");
+    // The clippers run at three times the rate through the factor-3 filter pair of choice 6.
+    RamsHeadBmp oversampled(kBlock, kRate, 1.0f);
+    drivetest::expectSamplerOf(oversampled.getOversampler(), kBlock, 3, 6, "oversampler");
     const auto gainOf = [](double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); };
     EXPECT_NEAR(fuzz.getFirstClipper().getInputGain(), gainOf(-10.0), 1e-7f);
     EXPECT_NEAR(fuzz.getFirstClipper().getOutputGain(), gainOf(-8.0), 1e-7f);

@@ -83,6 +83,8 @@ TEST(Yellowbox, TheStagesAndTheDriveAreTheirFigures) {
     expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(20.0f, kRate, 0.0f), "input high-pass as built");
     EXPECT_NEAR(pedal.getDriveScale(), 0.235705f, 5e-7f);
     EXPECT_EQ(pedal.getPreGain(), 16.0f);
+    // The clipper runs at three times the rate through the factor-3 filter pair of choice 6.
+    drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 3, 6, "oversampler");
     const struct {
         float knob;
         float highPassHz;
