@@ -186,6 +186,32 @@ TEST(MarrekStages, EachChannelsGainStageIsItsNetwork) {
             }
         }
     }
+    // A block sets the pot from the gain knob through the channel's drive taper (A 0.02, 0.25, 0.475,
+    // 0.75, 1; B 0.009, 0.45, 0.6, 0.8, 1), on its points and between them.
+    struct Knob {
+        bool channelA;
+        float gain;
+        double pot;
+    };
+    for (const Knob& k : {Knob{true, 0.25f, 0.25}, Knob{true, 0.5f, 0.475}, Knob{true, 0.625f, 0.6125},
+                          Knob{false, 0.125f, 0.2295}, Knob{false, 0.5f, 0.6}, Knob{false, 0.875f, 0.9}}) {
+        Channel& c = channels[k.channelA ? 0 : 1];
+        std::unique_ptr<MarrekDistortionStage> fresh;
+        if (k.channelA) {
+            fresh = std::make_unique<MarrekStageA>(kBlock, kRate, 4, 6);
+        } else {
+            fresh = std::make_unique<MarrekStageB>(kBlock, kRate, 4, 6);
+        }
+        fresh->setGain(k.gain, true);
+        std::vector<float> block(kBlock, 0.0f);
+        fresh->process(block.data(), kBlock);
+        c.stage->updateFilter(k.pot);
+        const std::array<double, 6> run = fresh->getGainStageCoefficients();
+        const std::array<double, 6> set = c.stage->getGainStageCoefficients();
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_NEAR(run[j], set[j], 1e-6 * std::fabs(set[j]) + 1e-12) << c.what << " gain " << k.gain << " coefficient " << j;
+        }
+    }
 }
 
 // The tone low-pass's corner follows the tone knob through 420, 600, 2100, 3500 and 5750 Hz, straight
