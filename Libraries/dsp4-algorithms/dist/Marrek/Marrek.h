@@ -50,6 +50,8 @@ public:
     // Read-backs: the two channels and the DC blocker as last set (the low-mid peak above).
     const MarrekStageA& getChannelA() const { return channelA; }
     const MarrekStageB& getChannelB() const { return channelB; }
+    MarrekStageA& getChannelA() { return channelA; }
+    MarrekStageB& getChannelB() { return channelB; }
     const OnePoleLag& getDcBlocker() const { return dcBlocker; }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -112,12 +113,19 @@ public:
     float getClipFloor() const { return clipFloor; }
     float getClipCeiling() const { return clipCeiling; }
     int getCurveCount() const { return static_cast<int>(curves.size()); }
+    // The oversamplers of the transfer curves and of the hard clip, as built.
+    UpDownSampler& getShapingOversampler() { return shapingOversampler; }
+    UpDownSampler& getClipOversampler() { return clipOversampler; }
     // count samples (at most one block) in place: the drive's block form, which the unit calls,
     // passes a whole block; its [first, last) form hands a run over in pieces of one block, the
     // last one shorter.
     virtual void process(float* block, int count);
     // The gain stage's coefficients for the drive pot at position (process does it once a block).
     void updateFilter(double position);
+    // Read-backs: the gain stage's coefficients as last computed (b0, b1, b2, a0, a1, a2, before the
+    // division by a0), and the tone low-pass as the last block tuned it.
+    std::array<double, 6> getGainStageCoefficients() const { return {b0, b1, b2, a0, a1, a2}; }
+    const OnePoleLpf& getToneLowPass() const { return toneLowPass; }
 
 protected:
     // The channel's values: its drive, pre-gain, morph and output tapers, minimum gain, clip bounds,

@@ -29,6 +29,9 @@ public:
     // The same chain on one channel.
     void process(const float* in, float* out);
 
+    // The oversampler around the drive stage and the clipper, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
+
 private:
     int blockSize;
     float sampleRate;

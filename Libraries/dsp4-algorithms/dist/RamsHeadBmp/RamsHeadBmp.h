@@ -58,6 +58,8 @@ public:
     const BqLowShelf& getInterStageBassCut() const { return interStageBassCut; }
     const RationalClipper& getSecondClipper() const { return secondClipper; }
     const BqLowShelf& getOutputBassCut() const { return outputBassCut; }
+    // The oversampler around the two clippers, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
 
 private:
     void processBlock(const float* in, float* out, int count);

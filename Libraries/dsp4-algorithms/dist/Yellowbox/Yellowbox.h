@@ -42,6 +42,8 @@ public:
     float getPreGain() const { return preGain; }
     float getGain() const { return gainSmoother.getCurrent(); }
     float getLevel() const { return levelSmoother.getCurrent(); }
+    // The oversampler around the clipper, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
 
 private:
     int blockSize;

@@ -161,7 +161,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
     });
 }
 
-// The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1.
+// The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1, along the "t10" law.
 TEST(DriveLogRecords, RamsHeadLogsItsLinearGain) {
     const auto loggedGain = [](float knob) {
         RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
@@ -179,6 +179,10 @@ TEST(DriveLogRecords, RamsHeadLogsItsLinearGain) {
     // Half a unit of each figure's last digit, plus the record's own rounding to six decimals.
     EXPECT_NEAR(loggedGain(0.0f), 0.08913, 0.000005 + 0.0000005);
     EXPECT_NEAR(loggedGain(1.0f), 7.328, 0.0005 + 0.0000005);
+    // Between them the "t10" law, (81^k - 1) / 80 of the way: a tenth of it at knob 0.5, 0.813037; a
+    // straight line from end to end would give 3.7087 there, a "t20" law 1.54.
+    EXPECT_NEAR(loggedGain(0.5f), 0.0891251 + 0.1 * (7.3282453 - 0.0891251), 0.0000005 + 0.0000005);
+    EXPECT_NEAR(loggedGain(0.25f), 0.0891251 + (3.0 - 1.0) / 80.0 * (7.3282453 - 0.0891251), 0.0000005 + 0.0000005);
 }
 
 } // namespace

@@ -91,6 +91,13 @@ TEST(MarrekStages, EachChannelHasItsClipBoundsAndCurves) {
     EXPECT_EQ(b.getClipFloor(), -2.2275f);
     EXPECT_EQ(b.getClipCeiling(), 1.716f);
     EXPECT_EQ(b.getCurveCount(), 9);
+    // Each channel's curves and hard clip run at four times the rate, each through its own factor-4
+    // filter pair of choice 6.
+    Marrek drive(kBlock, kRate);
+    drivetest::expectSamplerOf(drive.getChannelA().getShapingOversampler(), kBlock, 4, 6, "A curves");
+    drivetest::expectSamplerOf(drive.getChannelA().getClipOversampler(), kBlock, 4, 6, "A clip");
+    drivetest::expectSamplerOf(drive.getChannelB().getShapingOversampler(), kBlock, 4, 6, "B curves");
+    drivetest::expectSamplerOf(drive.getChannelB().getClipOversampler(), kBlock, 4, 6, "B clip");
 }
 
 // The input stage: 11 in the low mids, toward 24.75 at high frequencies; the bass boost: 0.4545 above
@@ -144,6 +151,94 @@ TEST(MarrekStages, InputAndBassBoostStagesAtTheirEnds) {
         stage.setBoost(c.boost);
         EXPECT_NEAR(settled([&](float x) { return stage.process(x); }, c.alternating), c.gain, c.within)
             << c.boost << " " << c.alternating;
+    }
+}
+
+// Each channel's op-amp gain stage against its network built here from the components: R1 in series
+// with C1 in, Rf = R2 + p Rp in parallel with C2 in the feedback, H(s) = -s C1 Rf / (1 + s (R1 C1 +
+// Rf C2) + s^2 R1 C1 C2 Rf) at four times the rate (K = 8 fs): channel A 3 kohm, 3 kohm, a 100 kohm
+// pot, 100 nF and 470 pF; channel B 1 kohm, 1 kohm, a 250 kohm pot, 220 nF and 470 pF. Each
+// coefficient, over a0, to 1e-12 of its size, at the pot's ends and between them.
+TEST(MarrekStages, EachChannelsGainStageIsItsNetwork) {
+    struct Channel {
+        const char* what;
+        std::unique_ptr<MarrekDistortionStage> stage;
+        double r1, r2, rp, c1, c2;
+    };
+    Channel channels[] = {
+        {"A", std::make_unique<MarrekStageA>(kBlock, kRate, 4, 6), 3000.0, 3000.0, 100000.0, 100e-9, 470e-12},
+        {"B", std::make_unique<MarrekStageB>(kBlock, kRate, 4, 6), 1000.0, 1000.0, 250000.0, 220e-9, 470e-12},
+    };
+    for (Channel& c : channels) {
+        for (const double p : {0.009, 0.02, 0.3, 0.75, 0.9999}) {
+            c.stage->updateFilter(p);
+            const double rf = c.r2 + p * c.rp;
+            const drive_test::PrototypeFilter network({0.0, -c.c1 * rf, 0.0},
+                                                      {1.0, c.r1 * c.c1 + rf * c.c2, c.r1 * c.c1 * c.c2 * rf},
+                                                      4.0 * kRate);
+            const std::array<double, 6> built = c.stage->getGainStageCoefficients();
+            const double a0 = built[3];
+            const double got[5] = {built[0] / a0, built[1] / a0, built[2] / a0, built[4] / a0, built[5] / a0};
+            const double want[5] = {network.b[0], network.b[1], network.b[2], network.a[1], network.a[2]};
+            for (int j = 0; j < 5; ++j) {
+                EXPECT_NEAR(got[j], want[j], 1e-12 * std::max(std::fabs(want[j]), 1e-3))
+                    << c.what << " pot " << p << " coefficient " << j;
+            }
+        }
+    }
+    // A block sets the pot from the gain knob through the channel's drive taper (A 0.02, 0.25, 0.475,
+    // 0.75, 1; B 0.009, 0.45, 0.6, 0.8, 1), on its points and between them.
+    struct Knob {
+        bool channelA;
+        float gain;
+        double pot;
+    };
+    for (const Knob& k : {Knob{true, 0.25f, 0.25}, Knob{true, 0.5f, 0.475}, Knob{true, 0.625f, 0.6125},
+                          Knob{false, 0.125f, 0.2295}, Knob{false, 0.5f, 0.6}, Knob{false, 0.875f, 0.9}}) {
+        Channel& c = channels[k.channelA ? 0 : 1];
+        std::unique_ptr<MarrekDistortionStage> fresh;
+        if (k.channelA) {
+            fresh = std::make_unique<MarrekStageA>(kBlock, kRate, 4, 6);
+        } else {
+            fresh = std::make_unique<MarrekStageB>(kBlock, kRate, 4, 6);
+        }
+        fresh->setGain(k.gain, true);
+        std::vector<float> block(kBlock, 0.0f);
+        fresh->process(block.data(), kBlock);
+        c.stage->updateFilter(k.pot);
+        const std::array<double, 6> run = fresh->getGainStageCoefficients();
+        const std::array<double, 6> set = c.stage->getGainStageCoefficients();
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_NEAR(run[j], set[j], 1e-6 * std::fabs(set[j]) + 1e-12) << c.what << " gain " << k.gain << " coefficient " << j;
+        }
+    }
+}
+
+// The tone low-pass's corner follows the tone knob through 420, 600, 2100, 3500 and 5750 Hz, straight
+// between the points, set once a block by the low-pass's fast corner form.
+TEST(MarrekStages, TheToneKnobSetsTheToneLowPassCorner) {
+    const std::vector<float> silence(kBlock, 0.0f);
+    for (const auto& [knob, hz] : {std::pair{0.0f, 420.0f}, std::pair{0.125f, 510.0f}, std::pair{0.5f, 2100.0f},
+                                   std::pair{0.625f, 2800.0f}, std::pair{1.0f, 5750.0f}, std::pair{2.0f, 5750.0f}}) {
+        for (const bool channelA : {true, false}) {
+            std::unique_ptr<MarrekDistortionStage> stage;
+            if (channelA) {
+                stage = std::make_unique<MarrekStageA>(kBlock, kRate, 4, 6);
+            } else {
+                stage = std::make_unique<MarrekStageB>(kBlock, kRate, 4, 6);
+            }
+            stage->setGain(0.5f, true);
+            stage->setTone(knob, true);
+            std::vector<float> block = silence;
+            stage->process(block.data(), kBlock);
+            OnePoleLpf figures(0.0f, kRate);
+            figures.setFreqFast(hz);
+            // The coefficients alone: the curves leave a small offset in the low-pass's state even on silence.
+            EXPECT_EQ(stage->getToneLowPass().getFeedbackWeight(), figures.getFeedbackWeight())
+                << (channelA ? "A" : "B") << " tone " << knob;
+            EXPECT_EQ(stage->getToneLowPass().getInputWeight(), figures.getInputWeight())
+                << (channelA ? "A" : "B") << " tone " << knob;
+        }
     }
 }
 

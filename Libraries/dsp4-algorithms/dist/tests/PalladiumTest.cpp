@@ -159,7 +159,7 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
 
 // The pots' resistance glides start at 0 and step every sample at three times the rate through
 // 49.73592 Hz; the knob's ends give 3000 and 9994 ohms (resonance) and 250 and 998 ohms (gain), a NaN
-// knob the law's bottom.
+// knob the law's bottom, and between them the knob follows each nine-point law.
 TEST(PalladiumStages, ThePotsGlideFromZeroToTheirLaws) {
     constexpr int kLength = 3 * kBlock;
     const float perSample = SmoothedValue(0.0f, 49.73592f, kUpRate).getInputWeight();
@@ -168,7 +168,10 @@ TEST(PalladiumStages, ThePotsGlideFromZeroToTheirLaws) {
         float knob;
         float resonanceOhms, gainOhms;
     };
-    for (const Case& c : {Case{0.0f, 3000.0f, 250.0f}, Case{1.0f, 9994.0f, 998.0f}, Case{nan, 3000.0f, 250.0f}}) {
+    // Knob 0.5 stands on each law's fifth point (0.8595 and 0.8793 of the pot); 0.6875 lies half way
+    // between its sixth and seventh (0.917 to 0.967, 0.9205 to 0.9572).
+    for (const Case& c : {Case{0.0f, 3000.0f, 250.0f}, Case{1.0f, 9994.0f, 998.0f}, Case{nan, 3000.0f, 250.0f},
+                          Case{0.5f, 8595.0f, 879.3f}, Case{0.6875f, 9420.0f, 938.85f}}) {
         PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
         PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
         EXPECT_EQ(resonance.getResistance().getCurrent(), 0.0f);
@@ -179,7 +182,8 @@ TEST(PalladiumStages, ThePotsGlideFromZeroToTheirLaws) {
         gain.setGain(c.knob, false);
         EXPECT_EQ(resonance.getResistance().getCurrent(), 0.0f);
         EXPECT_NEAR(resonance.getResistance().getTarget(), c.resonanceOhms, 0.5f) << c.knob;
-        EXPECT_NEAR(gain.getResistance().getTarget(), c.gainOhms, 0.5f) << c.knob;
+        // Half a unit of each law point's fourth place: 0.5 ohm on the 10 kohm pot, 0.05 on the 1 kohm one.
+        EXPECT_NEAR(gain.getResistance().getTarget(), c.gainOhms, 0.05f) << c.knob;
         resonance.setResonance(c.knob, true);
         EXPECT_EQ(resonance.getResistance().getCurrent(), resonance.getResistance().getTarget());
     }

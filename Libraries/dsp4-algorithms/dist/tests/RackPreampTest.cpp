@@ -138,6 +138,26 @@ TEST(RackPreamp, TheThreeGlidesStartAtZeroAndStepOnceABlock) {
     EXPECT_NEAR(input.getGainSmoother().getCurrent(), 0.985f, 5e-7f);
     EXPECT_NEAR(drive.getPotSmoother().getCurrent(), 0.9999f, 5e-8f);
     EXPECT_NEAR(output.getLevelSmoother().getCurrent(), -26.5f, 5e-6f);
+    // Between the ends each setter reads its taper, on a point and between two; past 0..1 it holds
+    // the knob to the nearer end. Each to half a unit of the figure's last place.
+    struct Row {
+        float knob;
+        float pre, pot, postDb;
+        float preWithin, potWithin, postWithin;
+    };
+    for (const Row& r : {Row{0.5f, 0.01244f, 0.1463f, -5.3f, 5e-6f, 5e-5f, 5e-5f},
+                         Row{0.25f, 0.0103665f, 0.06695f, -11.2625f, 5e-8f, 5e-6f, 5e-5f},
+                         Row{0.85f, 0.16513f, 0.841f, -0.6625f, 5e-6f, 5e-5f, 5e-5f},
+                         Row{0.0f, 0.009036f, 0.001f, -26.5f, 5e-7f, 5e-7f, 5e-6f},
+                         Row{-1.0f, 0.009036f, 0.001f, -26.5f, 5e-7f, 5e-7f, 5e-6f},
+                         Row{2.0f, 0.985f, 0.9999f, 0.0f, 5e-7f, 5e-8f, 5e-6f}}) {
+        input.setPre(r.knob, true);
+        drive.setLevel(r.knob, true);
+        output.setPost(r.knob, true);
+        EXPECT_NEAR(input.getGainSmoother().getCurrent(), r.pre, r.preWithin) << r.knob;
+        EXPECT_NEAR(drive.getPotSmoother().getCurrent(), r.pot, r.potWithin) << r.knob;
+        EXPECT_NEAR(output.getLevelSmoother().getCurrent(), r.postDb, r.postWithin) << r.knob;
+    }
 }
 
 // Before any setter the input gain is 0: silence. A steady input gives nothing once the high-pass
@@ -151,6 +171,9 @@ TEST(RackPreamp, TheFixedStagesAndTheClipDriveAreTheirFigures) {
                   "low-pass");
     EXPECT_EQ(RackPreampClipper::kClipDrive, static_cast<float>(std::pow(10.0, 0.505)));
     EXPECT_NEAR(RackPreampClipper::kClipDrive, 3.1989f, 5e-5f);
+    // The drive stage and the clipper run at four times the rate through the filter pair of choice 12.
+    RackPreamp preamp(kBlock, kRate);
+    drivetest::expectSamplerOf(preamp.getOversampler(), kBlock, 4, 12, "oversampler");
 }
 
 TEST(RackPreamp, SilentUnsetAndOnSteadyInput) {

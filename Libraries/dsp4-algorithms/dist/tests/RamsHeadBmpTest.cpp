@@ -76,6 +76,9 @@ TEST(RamsHeadBmp, TheFixedStagesAndSmoothersAreTheirFigures) {
     expectBuiltAs(fuzz.getFirstBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, kRate), "first bass cut");
     expectBuiltAs(fuzz.getInterStageBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, 3.0f * kRate), "inter-stage bass cut");
     expectBuiltAs(fuzz.getOutputBassCut(), BqLowShelf(-12.0f, 80.0f, 2.8f, kRate), "output bass cut");
+    // The clippers run at three times the rate through the factor-3 filter pair of choice 6.
+    RamsHeadBmp oversampled(kBlock, kRate, 1.0f);
+    drivetest::expectSamplerOf(oversampled.getOversampler(), kBlock, 3, 6, "oversampler");
     const auto gainOf = [](double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); };
     EXPECT_NEAR(fuzz.getFirstClipper().getInputGain(), gainOf(-10.0), 1e-7f);
     EXPECT_NEAR(fuzz.getFirstClipper().getOutputGain(), gainOf(-8.0), 1e-7f);
@@ -123,6 +126,30 @@ TEST(RamsHeadBmp, BlendZeroIsTheLevelledDryInput) {
             drive.process(in.data() + at, blocks.data() + at);
         }
         EXPECT_EQ(blocks, out) << level;
+    }
+    // The input scale multiplies the wet path's input and the output divides by it: built with 2, the
+    // dry path comes out at half, and a signal small enough for the clippers' slopes at zero (where
+    // the wet path is linear) comes out of the wet path as at a scale of 1.
+    const auto runScaled = [&](float scale, const std::vector<float>& x, float blend) {
+        RamsHeadBmp drive(kBlock, kRate, scale);
+        apply(drive, {0.7f, 1.0f, 0.5f, blend}, true);
+        std::vector<float> y(x.size());
+        for (std::size_t at = 0; at < x.size(); at += kBlock) {
+            drive.process(x.data() + at, y.data() + at);
+        }
+        return y;
+    };
+    const std::vector<float> halved = runScaled(2.0f, in, 0.0f);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_NEAR(halved[i], 1.414f * 3.548134f * in[i] / 2.0f, 1e-5f) << "scale 2, sample " << i;
+    }
+    const std::vector<float> tiny = sine(700.0f, 1e-10f, kBlock * 300);
+    const std::vector<float> wetAtOne = runScaled(1.0f, tiny, 1.0f);
+    const std::vector<float> wetAtTwo = runScaled(2.0f, tiny, 1.0f);
+    const float peakAtOne = peakOf(wetAtOne, wetAtOne.size() / 2);
+    ASSERT_GT(peakAtOne, 0.0f);
+    for (std::size_t i = wetAtOne.size() / 2; i < wetAtOne.size(); ++i) {
+        ASSERT_NEAR(wetAtTwo[i], wetAtOne[i], 1e-4f * peakAtOne) << "scale 2 wet, sample " << i;
     }
 }
 

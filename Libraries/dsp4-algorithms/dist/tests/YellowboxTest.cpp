@@ -82,7 +82,11 @@ TEST(Yellowbox, TheStagesAndTheDriveAreTheirFigures) {
     expectBuiltAs(pedal.getDcBlocker(), OnePoleLag(20.0f, kRate, 0.0f), "DC blocker");
     expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(20.0f, kRate, 0.0f), "input high-pass as built");
     EXPECT_NEAR(pedal.getDriveScale(), 0.235705f, 5e-7f);
+    // The scale is the drive it is built with over 4.2426.
+    EXPECT_NEAR(Yellowbox(kBlock, kRate, 2.0f).getDriveScale(), 2.0 / 4.2426, 5e-7);
     EXPECT_EQ(pedal.getPreGain(), 16.0f);
+    // The clipper runs at three times the rate through the factor-3 filter pair of choice 6.
+    drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 3, 6, "oversampler");
     const struct {
         float knob;
         float highPassHz;

@@ -486,7 +486,7 @@ TEST(Chorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
 }
 
 // The knobs are scaled as given past 0..1: the centre, the sweep depth, the right oscillator's
-// phase (in turns) and the wet gain through its taper.
+// phase (in turns) and the wet gain through its taper (which gives 0.30 at half travel).
 TEST(Chorus, KnobsBeyondTheirRangeAreScaledAsGiven) {
     struct Case {
         const char* what;
@@ -507,6 +507,8 @@ TEST(Chorus, KnobsBeyondTheirRangeAreScaledAsGiven) {
         {"depth -1", -1.0f, 1.0f, 0.25f, 1.0f, 40.0f, 60.0f, 1.0f},
         {"wet 2", 0.0f, 0.5f, 0.25f, 2.0f, 29.25f, 29.25f, t30},
         {"wet -0.5", 0.0f, 0.5f, 0.25f, -0.5f, 29.25f, 29.25f, t30Low},
+        // Inside the range the taper's mid point: 0.30 at half travel.
+        {"wet 0.5", 0.0f, 0.5f, 0.25f, 0.5f, 29.25f, 29.25f, 0.30f},
     };
     for (const Case& c : cases) {
         auto chorus = makeChorus(Wave::sine, kSmallBlock);

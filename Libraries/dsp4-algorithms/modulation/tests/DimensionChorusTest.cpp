@@ -118,6 +118,15 @@ TEST(DimensionChorus, TheMixSetsTheGainsByItsCurves) {
         EXPECT_NEAR(chorus.getDryGainTarget(), c.dry, 1e-6f) << c.mixes.back();
         EXPECT_NEAR(chorus.getWetGainTarget(), c.wet, 1e-6f) << c.mixes.back();
     }
+    // The two gains set in dB, each alone: 10^(dB / 20) as the target.
+    DimensionChorus chorus(64, kRate);
+    chorus.setMix(0.5f, true);
+    chorus.setDryGainDb(-6.0f);
+    EXPECT_NEAR(chorus.getDryGainTarget(), 0.501187f, 5e-7f);
+    EXPECT_EQ(chorus.getWetGainTarget(), 1.0f);
+    chorus.setWetGainDb(3.0f);
+    EXPECT_NEAR(chorus.getWetGainTarget(), 1.412538f, 5e-7f);
+    EXPECT_NEAR(chorus.getDryGainTarget(), 0.501187f, 5e-7f);
 }
 
 // The delayed signal enters each side's sum lifted by 2.3068 ahead of the wet gain, so mix 1 drives

@@ -2,6 +2,7 @@
 #include <limits>
 #include <tuple>
 #include <type_traits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,39 @@ TEST(ElectricMistress, TheMatrixDelayGlidesWithAThirdOfASecond) {
     for (int n = 0; n < static_cast<int>(kRate); ++n) {
         flanger.process(0.0f);
         ASSERT_NEAR(flanger.getDelaySamples(), expected.process(), 1e-3f) << n;
+    }
+}
+
+// The mode switch stores the mode alone and takes effect at the next sample. In filter-matrix mode
+// the oscillator stands still and a depth sets only the fixed delay; back in the sweeping mode the
+// oscillator goes on where it stopped, over the range of the depth set before: the delay is, bit for
+// bit, that of a twin that never left the sweeping mode.
+TEST(ElectricMistress, LeavingFilterMatrixModeResumesTheSweepWhereItStopped) {
+    const auto build = [] {
+        auto flanger = std::make_unique<ElectricMistress>(64, kRate);
+        flanger->setRate(1.0f, true);
+        flanger->setDepth(1.0f, true);
+        flanger->setFeedback(0.3f, true);
+        return flanger;
+    };
+    auto twin = build();
+    auto flanger = build();
+    const int before = static_cast<int>(0.3f * kRate);
+    for (int n = 0; n < before; ++n) {
+        twin->process(0.0f);
+        flanger->process(0.0f);
+    }
+    flanger->setFilterMatrixMode(true);
+    flanger->setDepth(0.0f, true);
+    for (int n = 0; n < 5000; ++n) {
+        flanger->process(0.0f);
+        ASSERT_NEAR(flanger->getDelaySamples(), 0.00087f * kRate, 1e-3f) << n;
+    }
+    flanger->setFilterMatrixMode(false);
+    for (int n = 0; n < 2000; ++n) {
+        twin->process(0.0f);
+        flanger->process(0.0f);
+        ASSERT_EQ(flanger->getDelaySamples(), twin->getDelaySamples()) << n;
     }
 }
 

@@ -326,8 +326,9 @@ TEST(Flanger, ImmediateSettingsJumpAndOthersGlide) {
     }
 }
 
-// The wet knob goes into its taper as it comes: past 1 the wet gain grows on, and below the foot of
-// the "t30r" taper (-0.198), where it gives no number, the wet gain stays as it was.
+// The wet knob goes into its taper as it comes: 0.70 at half travel, past 1 the wet gain grows on,
+// and below the foot of the "t30r" taper (-0.198), where it gives no number, the wet gain stays as
+// it was.
 TEST(Flanger, AWetKnobBeyondItsRangeGoesThroughItsTaperAsItComes) {
     struct Case {
         float wet;
@@ -336,7 +337,9 @@ TEST(Flanger, AWetKnobBeyondItsRangeGoesThroughItsTaperAsItComes) {
     const float b = 6.05615f; // the base of "t30r"
     const Case cases[] = {{2.0f, std::log((b - 1.0f) * 2.0f + 1.0f) / std::log(b)},
                           {-0.1f, std::log((b - 1.0f) * -0.1f + 1.0f) / std::log(b)},
-                          {-2.0f, 1.0f}};
+                          {-2.0f, 1.0f},
+                          // Inside the range the taper's mid point: 0.70 at half travel.
+                          {0.5f, 0.70f}};
     std::vector<float> in(2048);
     for (std::size_t i = 0; i < in.size(); ++i) {
         in[i] = std::sin(0.02f * static_cast<float>(i));

@@ -87,6 +87,9 @@ TEST(BVSpring63Conv, TheKnobTapersGiveTheirWorkedValues) {
         {0.0f, 3.83509087e-06f, 2.02020201e-05f, 3.36842106e-07f},
         {1.0f, 1.0f, 1.0f, 1.0f},
         {nan, 3.83509087e-06f, 2.02020201e-05f, 3.36842106e-07f}, // a NaN knob counts as 0
+        // Half way between two endpoints: 4.5 and 13.5 eighteenths of the knob.
+        {0.25f, 0.1563998125f, 0.191919185f, 0.1309894695f},
+        {0.75f, 0.880632788f, 0.823232323f, 0.853052616f},
     };
     for (const Case& c : cases) {
         BVSpring63Conv reverb(kBlock, kRate, nullptr);

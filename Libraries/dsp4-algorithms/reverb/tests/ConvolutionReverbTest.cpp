@@ -273,6 +273,24 @@ TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
     EXPECT_EQ(peakIndex(together.right), 0u);
     EXPECT_EQ(peakIndex(together.left), 0u);
     EXPECT_EQ(together.left, together.right);
+
+    // Off, the offset line is still fed: turned on 8 blocks after an impulse, the left side plays the
+    // impulse 20 ms after it came, as if the offset had been on all along.
+    HarwickDriveConv late(kBlock, kRate, nullptr);
+    setFlat(late, 1.0f);
+    const std::vector<float> zero(kBlock, 0.0f);
+    std::vector<float> left(32 * kBlock), right(32 * kBlock);
+    for (int b = 0; b < 32; ++b) {
+        if (b == 8) {
+            late.setStereo(true);
+        }
+        const float* x = b == 0 ? in.data() : zero.data();
+        late.process(x, x, left.data() + b * kBlock, right.data() + b * kBlock);
+    }
+    EXPECT_EQ(left[0], 1.0f); // still off: the wet signal at once
+    EXPECT_NEAR(left[882], 1.0f, 1e-5f);
+    EXPECT_EQ(std::vector<float>(left.begin() + 8 * kBlock, left.end()),
+              std::vector<float>(out.left.begin() + 8 * kBlock, out.left.end()));
 }
 
 // HighEqGain spans -9..+9 dB on the 3.2 kHz shelf (well above it the full shelf gain shows);
