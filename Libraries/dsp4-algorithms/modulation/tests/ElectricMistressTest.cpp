@@ -1,8 +1,8 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <type_traits>
-#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
