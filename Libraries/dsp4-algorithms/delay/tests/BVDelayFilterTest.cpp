@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -311,6 +312,28 @@ TEST(BVDelayFilter, SeamlessChangeFadesClearsAndFadesIn) {
     expectSeamlessCounts<BVDelayFilter>(512, BVDelayFilter(1, kRate).getLineBufferSize());
     expectSeamlessCounts<BVDelayFilterStereo>(
         256, FractionalDelay(static_cast<std::size_t>(2.0f * kRate), 1).getBufferSize());
+}
+
+// The fades follow their laws in both forms: 1 - k/441 out, (k/441)^4 in, on the swept and the plain
+// echo alike (filter mix 0.5); the stereo form's spread of 0.6 fades the mono part's echoes too.
+template <typename Delay> void expectFadeLaws() {
+    delaytest::expectSeamlessFadeLaws<Delay>(
+        [](Delay& d) {
+            d.setDelayTime(0.1f, true);
+            d.setFeedback(0.0f, true);
+            d.setMixLevel(1.0f, true);
+            d.setFilterMix(0.5f, true);
+            if constexpr (std::is_same_v<Delay, BVDelayFilterStereo>) {
+                d.setStereoSpread(0.6f, true);
+            }
+        },
+        [](Delay& d, float seconds) { d.setDelayTimeSeamless(seconds); },
+        [](Delay& d, float seconds) { d.setDelayTime(seconds, true); });
+}
+
+TEST(BVDelayFilter, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
+    expectFadeLaws<BVDelayFilter>();
+    expectFadeLaws<BVDelayFilterStereo>();
 }
 
 // The controls glide per sample, so a 13-sample block gives what 13 single samples give.

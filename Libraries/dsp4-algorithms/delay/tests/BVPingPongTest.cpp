@@ -174,6 +174,18 @@ TEST(BVPingPong, SeamlessChangeFadesClearsAndFadesIn) {
     }
 }
 
+// The fades follow their laws: 1 - k/441 out, (k/441)^4 in; the left echo at half the time and a
+// spread of 0.6 put both lines and the mono part in what is faded.
+TEST(BVPingPong, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
+    delaytest::expectSeamlessFadeLaws<BVPingPong>(
+        [](BVPingPong& d) {
+            openRepeats(d, 0.1f, 0.0f, 0.5f);
+            d.setStereoSpread(0.6f, true);
+        },
+        [](BVPingPong& d, float seconds) { d.setDelayTimeSeamless(seconds); },
+        [](BVPingPong& d, float seconds) { d.setDelayTime(seconds, true); });
+}
+
 // The controls glide per sample, so a 13-sample block gives what 13 single samples give.
 TEST(BVPingPong, BlockOfThirteenEqualsSingleSamples) {
     delaytest::expectBlockOfThirteenEqualsSingleSamples<BVPingPong>([](BVPingPong& d) {

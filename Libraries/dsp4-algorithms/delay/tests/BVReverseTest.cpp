@@ -288,6 +288,14 @@ TEST(BVReverse, SeamlessChangeFadesClearsAndFadesIn) {
     }
 }
 
+// The fades follow their laws on the reversed segments and the forward tap alike: 1 - k/441 out,
+// (k/441)^4 in.
+TEST(BVReverse, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
+    delaytest::expectSeamlessFadeLaws<BVReverse>([](BVReverse& d) { wetOnly(d, 0.1f, 0.5f); },
+                                                 [](BVReverse& d, float seconds) { d.setDelayTimeSeamless(seconds); },
+                                                 [](BVReverse& d, float seconds) { d.setDelayTime(seconds, true); });
+}
+
 TEST(BVReverse, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     struct Case {
         float seconds, feedback, mix, forward, lowCut, highCut;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,80 @@ void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t
     EXPECT_EQ(counts[1], 441);
     EXPECT_EQ(counts[2], static_cast<int>((cells + chunk - 1) / chunk));
     EXPECT_EQ(counts[3], 441);
+}
+
+// The fade laws of a seamless time change, against a twin that takes none. setUp gives both a wet
+// only, feedback-free delay at 0.1 s; the change is to 0.2 s, which the twin takes at once as the
+// clearing begins. While the echoes of an early burst fade out, each output sample k samples into
+// the fade is 1 - k/441 of the twin's. Then, one run a sampled k, a click put in k samples into the
+// fade-in comes back, wherever the delay's taps meet it, at (k/441)^4 of the twin's echo of it.
+template <typename Delay, typename SetUp, typename Seamless, typename SetTimeAtOnce>
+void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTimeAtOnce) {
+    constexpr float kRate = kFuzzRate;
+    constexpr int kFade = 441;
+    const auto burst = [](int n) { return 0.3f * std::sin(2.0f * 3.14159265f * 330.0f * static_cast<float>(n) / kRate); };
+    {
+        Delay delay(1, kRate);
+        Delay twin(1, kRate);
+        setUp(delay);
+        setUp(twin);
+        int k = 0;
+        int checked = 0;
+        for (int n = 0; n < 6000; ++n) {
+            if (n == 5000) {
+                seamless(delay, 0.2f);
+            }
+            const bool fading = delay.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut;
+            float l = n < 2205 ? burst(n) : 0.0f, r = 0.5f * l, tl = l, tr = r;
+            delay.process(&l, &r, &l, &r);
+            twin.process(&tl, &tr, &tl, &tr);
+            if (!fading) {
+                continue;
+            }
+            for (const auto& [out, twinOut] : {std::pair{l, tl}, std::pair{r, tr}}) {
+                if (std::fabs(twinOut) > 1e-3f) {
+                    EXPECT_NEAR(out / twinOut, 1.0 - k / static_cast<double>(kFade), 5e-5) << "fade-out sample " << k;
+                    ++checked;
+                }
+            }
+            ++k;
+        }
+        EXPECT_EQ(k, kFade);
+        EXPECT_GT(checked, 300);
+    }
+    for (int k = 0; k < kFade; k += 11) {
+        Delay delay(1, kRate);
+        Delay twin(1, kRate);
+        setUp(delay);
+        setUp(twin);
+        seamless(delay, 0.2f);
+        bool twinMoved = false;
+        int fadingIn = 0;
+        int checked = 0;
+        for (int n = 0; n < 20000; ++n) {
+            const SeamlessTimeChange::Phase phase = delay.getSeamlessPhase();
+            if (phase == SeamlessTimeChange::Phase::clearing && !twinMoved) {
+                setTimeAtOnce(twin, 0.2f);
+                twinMoved = true;
+            }
+            const bool click = phase == SeamlessTimeChange::Phase::fadingIn && fadingIn++ == k;
+            float l = click ? 0.5f : 0.0f, r = click ? -0.25f : 0.0f, tl = l, tr = r;
+            delay.process(&l, &r, &l, &r);
+            twin.process(&tl, &tr, &tl, &tr);
+            if (fadingIn < kFade || delay.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
+                continue; // the click's own sample and the fade-in's reads are not its echoes
+            }
+            for (const auto& [out, twinOut] : {std::pair{l, tl}, std::pair{r, tr}}) {
+                if (std::fabs(twinOut) > 1e-4f) {
+                    EXPECT_NEAR(out / twinOut, std::pow(k / static_cast<double>(kFade), 4.0), 5e-5)
+                        << "fade-in sample " << k;
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_EQ(fadingIn, kFade);
+        EXPECT_GT(checked, 0) << "fade-in sample " << k;
+    }
 }
 
 } // namespace delaytest

@@ -113,7 +113,7 @@ void Rat::process(const float* first, const float* last, float* out) {
 // and reloads the two-operand ones need.
 DSP4_TARGET_CLONES void Rat::processBlock(const float* in, float* out, int count) {
     const float d = distortion.process();
-    const float drive = driveTaper.calc(d);
+    const float drive = driveOf(d);
     opAmpResponse.setAllParameters(peakGainTaper.calc(d), peakFreqTaper.calc(d), peakQTaper.calc(d));
 
     // The op-amp's gain, lift and response at the sample rate; out holds the stage's result. The

@@ -51,6 +51,10 @@ public:
     // the gain factor max(1, 175 p).
     static float levelBias(float level);
     static float liftOf(float level);
+    // The op-amp stage's gain for a distortion knob, the step each block takes on its smoothed knob:
+    // linear between 1, 4.01415, 10.8, 18.855, 38.46211, 95.06635 and 220.4855 at the knob's sixths,
+    // the knob held to 0..1.
+    float driveOf(float knob) const { return driveTaper.calc(knob); }
     // The slew limiter's largest step per oversampled sample (0.3 V/us at five times the rate).
     float getSlewStep() const { return slewLimiter.getMaxStep(); }
     // The distortion, filter and volume glides, stepped once a block.

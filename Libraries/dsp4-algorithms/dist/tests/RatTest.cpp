@@ -97,9 +97,13 @@ TEST(Rat, DistortionSetsTheDriveAndTheOpAmpResponse) {
     }
 }
 
-// The op-amp response a block tunes from the distortion knob: the peak gain, centre and Q laws inside
-// each of their six segments (linear between the knob's sixths), the knob held to 0..1 at both ends.
-TEST(Rat, TheOpAmpResponseFollowsItsLawsInsideEverySegment) {
+// The drive and the op-amp response a block takes from the distortion knob: the drive, peak gain,
+// centre and Q laws inside each of their six segments (linear between the knob's sixths), the knob
+// held to 0..1 at both ends.
+TEST(Rat, TheDriveAndTheOpAmpResponseFollowTheirLawsInsideEverySegment) {
+    const float drive[] = {1.0f, 4.01415f, 10.8f, 18.855f, 38.46211f, 95.06635f, 220.4855f};
+    // Half a unit of the finest endpoint's last digit, or two steps of a float where those are coarser.
+    const auto driveTolerance = [](double value) { return std::max(5e-6, 2.4e-7 * value); };
     const float gain[] = {1.0f, 15.803f, 19.241f, 19.743f, 17.74f, 8.78f, 7.5f};
     const float freq[] = {10465.0f, 5229.17f, 2383.0f, 1786.86f, 1288.746f, 762.821f, 552.885f};
     const float q[] = {0.64f, 0.232f, 0.504f, 0.8784f, 0.947f, 1.271f, 1.6f};
@@ -124,6 +128,7 @@ TEST(Rat, TheOpAmpResponseFollowsItsLawsInsideEverySegment) {
             const auto lerp = [&](const float* points) {
                 return points[segment] + within * (points[segment + 1] - points[segment]);
             };
+            EXPECT_NEAR(pedal->driveOf(knob), lerp(drive), driveTolerance(lerp(drive))) << knob;
             EXPECT_NEAR(r.getGain(), lerp(gain), 5e-4) << knob;
             EXPECT_NEAR(r.getFreq(), lerp(freq), 5e-4) << knob;
             EXPECT_NEAR(r.getQ(), lerp(q), 5e-5) << knob;
@@ -136,6 +141,7 @@ TEST(Rat, TheOpAmpResponseFollowsItsLawsInsideEverySegment) {
     for (const auto& e : ends) {
         const auto pedal = tunedAt(e.knob);
         const auto& r = pedal->getOpAmpResponse();
+        EXPECT_NEAR(pedal->driveOf(e.knob), drive[e.end], driveTolerance(drive[e.end])) << e.knob;
         EXPECT_NEAR(r.getGain(), gain[e.end], 5e-4) << e.knob;
         EXPECT_NEAR(r.getFreq(), freq[e.end], 5e-4) << e.knob;
         EXPECT_NEAR(r.getQ(), q[e.end], 5e-5) << e.knob;
