@@ -951,6 +951,20 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
             ASSERT_EQ(out[at + static_cast<std::size_t>(grain)], out[at]) << "code " << c.code << " sample " << j;
         }
     }
+    // The code in force given again flags no change: a base speed set beside it still stands after
+    // the grain ends, where a new code replaces it with its own factor.
+    for (const auto& [code, factor] : {std::pair{1, 2.0f}, std::pair{0, 0.5f}}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLoopLength(kLength, true);
+        v.setNumLoops(100);
+        v.setSpeed(2.0f);
+        v.setSpeedCode(code);
+        for (int n = 0; n < 3 * kLength; ++n) {
+            v.process(0.0f);
+        }
+        EXPECT_EQ(v.getSpeedMode(), code);
+        EXPECT_EQ(v.getSpeedFactor(), factor) << "code " << code;
+    }
 }
 
 // No active layer: the count is stored, no length is re-spread and every voice is silent; with
