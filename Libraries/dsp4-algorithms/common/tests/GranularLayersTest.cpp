@@ -866,23 +866,28 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
 
 namespace {
 
+// In the looper's form and the arpeggiator's alike.
 TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
-    for (bool frozen : {false, true}) {
-        GranularVoice v(kBlock, kRate, 0.1f);
-        v.setLoopLength(2000, true);
-        const std::vector<float> in = noise(2000, 4u);
-        for (float x : in) {
-            v.process(x);
+    for (const bool arp : {false, true}) {
+        for (const bool frozen : {false, true}) {
+            GranularVoice v(kBlock, kRate, 0.1f);
+            const auto step = [&](float x) { return arp ? v.processArp(x) : v.process(x); };
+            v.setLoopLength(2000, true);
+            const std::vector<float> in = noise(2000, 4u);
+            for (float x : in) {
+                step(x);
+            }
+            v.setFreeze(frozen);
+            v.setLoopLength(1000, true);
+            step(0.0f);
+            int nonZeroTail = 0;
+            for (int i = 1000; i < 2000; ++i) {
+                nonZeroTail += v.getRawBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+                nonZeroTail += v.getWindowedBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+            }
+            EXPECT_EQ(nonZeroTail == 0, !frozen) << "arp " << arp << ", frozen " << frozen;
+            EXPECT_EQ(v.getRawBuffer()[999], in[999]) << "arp " << arp << ", frozen " << frozen;
         }
-        v.setFreeze(frozen);
-        v.setLoopLength(1000, true);
-        v.process(0.0f);
-        int nonZeroTail = 0;
-        for (int i = 1000; i < 2000; ++i) {
-            nonZeroTail += v.getRawBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
-        }
-        EXPECT_EQ(nonZeroTail == 0, !frozen) << "frozen " << frozen;
-        EXPECT_EQ(v.getRawBuffer()[999], in[999]) << "frozen " << frozen;
     }
 }
 
