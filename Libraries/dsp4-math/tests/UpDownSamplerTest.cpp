@@ -116,7 +116,10 @@ TEST(UpDownSampler, SelectsThePairByFactorOrderAndBlockSize) {
     }
 }
 
-// The design figures of every table (-3 dB point, stop-band start and depth), at factor x 44.1 kHz.
+// The design figures of every table (-3 dB point, stop-band start and depth), at factor x 44.1 kHz,
+// with the top of its flat pass band and the margin its stop band is held to. The 3x order-10 set
+// of the amp chains is flat within 0.1 dB to 0.15 x 3fs (19845 Hz) and at least 70 dB down from
+// fs/2 on; the others are held flat to 15 kHz, their depths within 1.5 dB.
 struct TableCase {
     const char* name;
     int factor;
@@ -126,6 +129,8 @@ struct TableCase {
     double minus3dbHz;
     double stopFromHz;
     double stopDb;
+    double flatToHz = 15000.0;
+    double stopMarginDb = 1.5;
 };
 
 const TableCase kTables[] = {
@@ -134,7 +139,7 @@ const TableCase kTables[] = {
     {"36", 3, upsamplefilters::kInputGain36, upsamplefilters::kSections36, 3, 17500, 24000, 60},
     {"46", 4, upsamplefilters::kInputGain46, upsamplefilters::kSections46, 3, 16900, 22050, 52},
     {"56", 5, upsamplefilters::kInputGain56, upsamplefilters::kSections56, 3, 16900, 22050, 52},
-    {"310", 3, 1.0f, upsamplefilters::kSections310, 5, 20300, 22050, 70},
+    {"310", 3, 1.0f, upsamplefilters::kSections310, 5, 20300, 22050, 70, 0.15 * 3.0 * kBaseRate, 0.5},
     {"410", 4, 1.0f, upsamplefilters::kSections410, 5, 20200, 22050, 70},
     {"412", 4, 1.0f, upsamplefilters::kSections412, 6, 19200, 22050, 100},
     {"510", 5, 1.0f, upsamplefilters::kSections510, 5, 20300, 22050, 70},
@@ -162,8 +167,8 @@ TEST(UpDownSampler, EveryTableMeetsItsDcGainCornerAndStopBand) {
         EXPECT_GE(dc, 0.988) << t.name;
         EXPECT_LE(dc, 0.9945) << t.name;
 
-        // Pass band: within the 0.1 dB ripple (plus the scaling of the fixed tables) to 15 kHz.
-        for (double f = 0.0; f <= 15000.0; f += 50.0) {
+        // Pass band: within the 0.1 dB ripple (plus the scaling of the fixed tables) to its top.
+        for (double f = 0.0; f <= t.flatToHz; f += 5.0) {
             ASSERT_NEAR(toDb(magnitude(t, f)), -0.05, 0.07) << t.name << " at " << f << " Hz";
         }
 
@@ -177,12 +182,12 @@ TEST(UpDownSampler, EveryTableMeetsItsDcGainCornerAndStopBand) {
         EXPECT_NEAR(lo, t.minus3dbHz, 300.0) << t.name;
 
         // Stop band: the whole range from its start to half the oversampled rate. The fixed
-        // 2x order-8 table reaches 58.8 dB at 22.05 kHz, hence the margin.
+        // 2x order-8 table reaches 58.8 dB at 22.05 kHz, hence the wider margin of most tables.
         double worst = 0.0;
         for (double f = t.stopFromHz; f <= rate / 2.0; f += 5.0) {
             worst = std::max(worst, magnitude(t, f));
         }
-        EXPECT_LE(toDb(worst), -(t.stopDb - 1.5)) << t.name;
+        EXPECT_LE(toDb(worst), -(t.stopDb - t.stopMarginDb)) << t.name;
     }
 }
 

@@ -233,6 +233,9 @@ public:
     const SVLowShelf& getBassShiftShelf() const { return bassShift_.getShape(); }
     const SVHighShelf& getLeadBrightShelf() const { return leadBright_.getShelf(); }
     const SVBell& getDeepBell() const { return deep_.getShape(); }
+    // The anti-aliasing cascades of the 3x and the 4x sections (a gain, then three sections).
+    const UpDownSampler::UpSampleFilter36& getAntiAlias3() const { return antiAlias3_; }
+    const UpDownSampler::UpSampleFilter46& getAntiAlias4() const { return antiAlias4_; }
 
 private:
     // The fields in the preamp class's own layout order. The signal chain's block uses the same

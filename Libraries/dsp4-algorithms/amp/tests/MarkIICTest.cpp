@@ -441,6 +441,17 @@ TEST(MarkIICPreamp, TheFixedStagesTakeTheirLevelsCornersShelvesAndBell) {
     expectTheDesignOf(preamp.getBassShiftShelf(), SVLowShelf(-6.0f, 800.0f, 0.45f, kRate), "bass shift");
     expectTheDesignOf(preamp.getLeadBrightShelf(), SVHighShelf(12.0f, 1000.0f, 0.3f, rate4), "lead bright");
     expectTheDesignOf(preamp.getDeepBell(), SVBell(-5.0f, 150.0f, 0.2f, rate4), "deep");
+    // The anti-aliasing cascades scale by 0.21253 (3x) and 0.100352 (4x) before their sections.
+    EXPECT_EQ(preamp.getAntiAlias3().getInputGain(), 0.21253f);
+    EXPECT_EQ(preamp.getAntiAlias4().getInputGain(), 0.100352f);
+    const auto impulse = [](auto filter) {
+        std::vector<float> x(256, 0.0f);
+        x[0] = 1.0f;
+        filter.process(x.data(), x.data() + x.size(), x.data());
+        return x;
+    };
+    EXPECT_EQ(impulse(preamp.getAntiAlias3()), impulse(UpDownSampler::UpSampleFilter36()));
+    EXPECT_EQ(impulse(preamp.getAntiAlias4()), impulse(UpDownSampler::UpSampleFilter46()));
 }
 
 TEST(MarkIIC, TheBlockRunsItsStagesWithThePadAndTheOutputGainOfItsClass) {

@@ -799,6 +799,59 @@ TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit)
     }
 }
 
+// At the base speed a grain lasts the length whatever its step: walking octaves (steps 0 and 12)
+// over a held note, the step-0 grain reads the windowed recording one sample a sample, and the
+// grain an octave up (rate 2) reads all of it in the first half of its samples and holds the last
+// windowed sample read (index length - 2) for the rest. The note's onset restarts the held voice's
+// cycle (its steps sound again) and records the steady note that follows.
+TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsLastSample) {
+    constexpr int kLength = 1000, kNote = 2000, kTotal = 12000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLoopLength(kLength, true);
+    v.setArpScale(6);
+    v.setArpRange(0);
+    v.setArpDirection(0);
+    v.setSpeedRandomization(0.0f);
+    v.setSteps(GranularVoice::kUnlimited);
+    v.setSpeed(1.0f);
+    v.setFreeze(true);
+    const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f);
+    std::vector<float> out;
+    std::vector<float> rates; // the rate each output sample was read at
+    int released = -1, start = -1;
+    for (int i = 0; i < kTotal; ++i) {
+        rates.push_back(v.getCurrentRate());
+        const bool wasComplete = v.isComplete();
+        out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+        if (released < 0 && i >= kNote && !v.isFrozen()) {
+            released = i;
+        } else if (released >= 0 && start < 0 && v.isFrozen() && !wasComplete && v.isComplete()) {
+            start = i; // the new recording is complete and its first grain starts
+        }
+    }
+    ASSERT_GE(released, kNote);
+    ASSERT_GT(start, released);
+    ASSERT_TRUE(v.isFrozen()) << "a steady note gives no second onset";
+    ASSERT_EQ(v.getFrozenLength(), kLength);
+    const float* windowed = v.getWindowedBuffer();
+    int octaveGrains = 0;
+    int plainGrains = 0;
+    for (auto at = static_cast<std::size_t>(start); at + kLength <= out.size(); at += kLength) {
+        const float rate = rates[at];
+        ASSERT_TRUE(rate == 1.0f || rate == 2.0f) << at;
+        for (std::size_t k = 0; k < kLength; ++k) {
+            ASSERT_EQ(rates[at + k], rate) << "the grain lasts the length, " << at << " + " << k;
+            const std::size_t read = rate == 1.0f ? k : std::min<std::size_t>(2 * k, kLength - 2);
+            ASSERT_EQ(out[at + k], windowed[read]) << "rate " << rate << ", " << at << " + " << k;
+        }
+        (rate == 2.0f ? octaveGrains : plainGrains) += 1;
+    }
+    EXPECT_GE(octaveGrains, 2);
+    EXPECT_GE(plainGrains, 2);
+    EXPECT_NE(windowed[kLength - 2], 0.0f);
+}
+
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     constexpr int kLength = 2000;
     GranularVoice v(kBlock, kRate, 0.1f);
@@ -840,23 +893,28 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
 
 namespace {
 
+// In the looper's form and the arpeggiator's alike.
 TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
-    for (bool frozen : {false, true}) {
-        GranularVoice v(kBlock, kRate, 0.1f);
-        v.setLoopLength(2000, true);
-        const std::vector<float> in = noise(2000, 4u);
-        for (float x : in) {
-            v.process(x);
+    for (const bool arp : {false, true}) {
+        for (const bool frozen : {false, true}) {
+            GranularVoice v(kBlock, kRate, 0.1f);
+            const auto step = [&](float x) { return arp ? v.processArp(x) : v.process(x); };
+            v.setLoopLength(2000, true);
+            const std::vector<float> in = noise(2000, 4u);
+            for (float x : in) {
+                step(x);
+            }
+            v.setFreeze(frozen);
+            v.setLoopLength(1000, true);
+            step(0.0f);
+            int nonZeroTail = 0;
+            for (int i = 1000; i < 2000; ++i) {
+                nonZeroTail += v.getRawBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+                nonZeroTail += v.getWindowedBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+            }
+            EXPECT_EQ(nonZeroTail == 0, !frozen) << "arp " << arp << ", frozen " << frozen;
+            EXPECT_EQ(v.getRawBuffer()[999], in[999]) << "arp " << arp << ", frozen " << frozen;
         }
-        v.setFreeze(frozen);
-        v.setLoopLength(1000, true);
-        v.process(0.0f);
-        int nonZeroTail = 0;
-        for (int i = 1000; i < 2000; ++i) {
-            nonZeroTail += v.getRawBuffer()[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
-        }
-        EXPECT_EQ(nonZeroTail == 0, !frozen) << "frozen " << frozen;
-        EXPECT_EQ(v.getRawBuffer()[999], in[999]) << "frozen " << frozen;
     }
 }
 
@@ -924,6 +982,20 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
             ASSERT_NEAR(out[at], expected, 1e-6f) << "code " << c.code << " sample " << j;
             ASSERT_EQ(out[at + static_cast<std::size_t>(grain)], out[at]) << "code " << c.code << " sample " << j;
         }
+    }
+    // The code in force given again flags no change: a base speed set beside it still stands after
+    // the grain ends, where a new code replaces it with its own factor.
+    for (const auto& [code, factor] : {std::pair{1, 2.0f}, std::pair{0, 0.5f}}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLoopLength(kLength, true);
+        v.setNumLoops(100);
+        v.setSpeed(2.0f);
+        v.setSpeedCode(code);
+        for (int n = 0; n < 3 * kLength; ++n) {
+            v.process(0.0f);
+        }
+        EXPECT_EQ(v.getSpeedMode(), code);
+        EXPECT_EQ(v.getSpeedFactor(), factor) << "code " << code;
     }
 }
 

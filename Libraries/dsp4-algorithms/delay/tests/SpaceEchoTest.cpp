@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -767,6 +768,11 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     echo.setDelayTimeSeamless(0.2f);
     // The ring at 44.1 kHz is 131,072 samples (the power of two above 1.5 s), erased in 128.
     EXPECT_EQ(echo.getBufferSize(), 131072);
+    // At other rates as well the smallest power of two not below 1.5 s of samples.
+    for (const auto& [rate, size] :
+         {std::pair{22050.0f, 65536}, std::pair{80000.0f, 131072}, std::pair{96000.0f, 262144}}) {
+        EXPECT_EQ(SpaceEcho(1, rate).getBufferSize(), size) << rate;
+    }
     float x = 0.1f;
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },

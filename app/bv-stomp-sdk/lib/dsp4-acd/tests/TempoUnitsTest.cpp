@@ -143,6 +143,10 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     EXPECT_EQ(division->get(), "quarter");
     EXPECT_FLOAT_EQ(control->get(), fromPeriod(1.0f));
     EXPECT_FLOAT_EQ(forwarded(), control->get());
+    // A tempo of 0 gives the longest time the unit takes (a rate unit's slowest rate).
+    bpm->set(0.0f);
+    EXPECT_FLOAT_EQ(control->get(), fromPeriod(std::numeric_limits<float>::infinity()));
+    EXPECT_FLOAT_EQ(forwarded(), control->get());
 
     // A knob turn frees the time; a tempo change then leaves it where it is.
     const float knob = frequency() ? fromPeriod(1.0f / 1.5f) : fromPeriod(0.3f);
