@@ -1401,12 +1401,13 @@ void expectFacts(const char* modelId, const std::vector<ControlFact>& facts, con
 // The effect units' algorithms as each unit builds them: the class, the arguments after the block
 // size and the sample rate, and the block form that runs it ("stereo" hands the four buffers on,
 // "bufferedPerSample" folds the inputs to mono and runs one sample at a time, "custom" is a hook of
-// its own); and the tempo object of a tap-tempo unit, as its bpm, time and bounds in seconds.
+// its own); and the tempo object of a tap-tempo unit, as its bpm, time and bounds in seconds, or,
+// for a unit whose tempo drives a rate, its bpm, rate and bounds in Hz.
 TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
     struct Case {
         const char* id;
         const char* algorithm; // "class form arguments..."
-        const char* tempo;     // "bpm initial lower upper", "" for none
+        const char* tempo;     // "bpm initial lower upper", " Hz" after a rate; "" for none
     };
     const Case cases[] = {
         {"ACD_SpectralReverb", "SpectralReverb stereo", ""},
@@ -1464,9 +1465,9 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_Freqout", "Freqout stereo", ""},
         {"ACD_GranularArp", "GranularArp stereo 1.0f", "120 1 0 1"},
         {"ACD_PitchSequencer", "PitchSequencer custom", "120 1 0.001 3"},
-        {"ACD_WaveMorphSynth", "WaveMorphSynth stereo", "120 1 0.01 20"},
-        {"ACD_GuitarSynth", "GuitarSynth stereo", "120 1 0.01 20"},
-        {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20"},
+        {"ACD_WaveMorphSynth", "WaveMorphSynth stereo", "120 1 0.01 20 Hz"},
+        {"ACD_GuitarSynth", "GuitarSynth stereo", "120 1 0.01 20 Hz"},
+        {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20 Hz"},
         // The boosts, fuzzes, overdrives and coloured boxes: the mono hooks sum into the algorithm's
         // own buffer (then into the left output, or in place), the others forward the four buffers;
         // the fuzz with octave, the ram's head, the Ranger, the tube driver and four of the boxes take
@@ -1544,6 +1545,71 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_VelmarSmallRoom", "AcdVelmarSmallRoom custom", ""},
         {"ACD_VelmarLargeModulatedHall", "VelmarLargeModulatedHall custom", ""},
         {"ACD_VelmarSmallModulatedHall", "VelmarSmallModulatedHall custom", ""},
+        // The modulation units: a rate-based tempo object holds its rate in Hz, starting at 1 Hz
+        // within the rate knob's range; the step tremolo holds its step time in seconds.
+        {"ACD_ChorusCE2", "ChorusCE2 inPlaceMono", "120 1 0.3 4 Hz"},
+        {"ACD_ChorusCE2B", "ChorusCE2B inPlaceMono", "120 1 0.3 4 Hz"},
+        {"ACD_ChorusCE3", "ChorusCE3 stereo", "120 1 0.3 4 Hz"},
+        {"ACD_Chorus_CE5Mono", "Chorus_CE5Mono monoInto", "120 1 0.257 8.747 Hz"},
+        {"ACD_Chorus_CE5Stereo", "Chorus_CE5Stereo stereo", "120 1 0.257 8.747 Hz"},
+        {"ACD_DimensionChorus", "DimensionChorus custom", ""},
+        {"ACD_ChorusSine", "ChorusSine stereo", "120 1 0.08 10 Hz"},
+        {"ACD_ChorusTriangle", "ChorusTriangle stereo", "120 1 0.08 10 Hz"},
+        {"ACD_FlangerSine", "FlangerSine stereo", "120 1 0.08 10 Hz"},
+        {"ACD_FlangerTriangle", "FlangerTriangle stereo", "120 1 0.08 10 Hz"},
+        {"ACD_Flanger2p0Mono", "Flanger2p0Mono monoInto", "120 1 0.1 12 Hz"},
+        {"ACD_Flanger2p0Stereo", "Flanger2p0Stereo stereo", "120 1 0.1 12 Hz"},
+        {"ACD_ElectricMistress", "ElectricMistress perSampleMono", "120 1 0.0455 11.5 Hz"},
+        {"ACD_KdzFlanger", "KdzFlanger mono 1.0f", "120 1 0.078 8.26 Hz"},
+        {"ACD_JC120ChorusEffect", "JC120ChorusEffect stereo", ""},
+        {"ACD_JC120VibratoEffect", "JC120VibratoEffect stereo", "120 1 0.958 8.26 Hz"},
+        {"ACD_TriStereoChorus", "TriStereoChorus custom", ""},
+        {"ACD_TriStereoChorusLite", "TriStereoChorusLite custom", ""},
+        {"ACD_UniVibe", "UniVibe stereo", "120 1 0 8.3 Hz"},
+        {"ACD_VibratoVB2", "VibratoVB2 stereo", "120 1 2.4 15 Hz"},
+        {"ACD_Ossiter", "Ossiter stereo", "120 1 0.67 5.67 Hz"},
+        {"ACD_TremoloBias", "TremoloBias stereo", "120 1 0.75 12 Hz"},
+        {"ACD_TremoloHarmonic", "TremoloHarmonic stereo", "120 1 1.75 8.5 Hz"},
+        {"ACD_TremoloSine", "TremoloSine stereo", "120 1 1.3 10 Hz"},
+        {"ACD_TremoloVintage", "TremoloVintage stereo", "120 1 1.3 10 Hz"},
+        {"ACD_TrisoletTremolo", "TrisoletTremolo stereo", "120 1 0.975 10.8 Hz"},
+        {"ACD_BVWL65Tremolo", "BVWL65Tremolo stereo", ""},
+        {"ACD_StepTremolo", "StepTremolo custom", "120 1 0.02 2"},
+        {"ACD_StereoPanner", "StereoPanner custom", "120 1 0.5 10 Hz"},
+        // The ring modulator's algorithm takes a third argument that it does not use; the unit passes 1.
+        {"ACD_RingModulator", "RingModulator stereo 1.0f", "120 1 0.1 1000 Hz"},
+        {"ACD_PhaserVelmar", "PhaserVelmar monoInto", "120 1 0.08 10 Hz"},
+        {"ACD_PhaserP90", "PhaserP90 monoInto", "120 1 0.1 10 Hz"},
+        {"ACD_PhaserPH3", "PhaserPH3 inPlaceMono", "120 1 0.1 22 Hz"},
+        {"ACD_SmallStone", "SmallStone stereo", "120 1 0.15 16 Hz"},
+        // The reverbs: the convolution units hand the shared reverb convolver to their algorithm.
+        {"ACD_BVLargeHall", "BVLargeHall stereo", ""},
+        {"ACD_BVSmallHall", "BVSmallHall stereo", ""},
+        {"ACD_BVLargeRoom", "BVLargeRoom stereo", ""},
+        {"ACD_BVSmallRoom", "BVSmallRoom stereo", ""},
+        {"ACD_Cirrostratus", "Cirrostratus stereo", ""},
+        {"ACD_CirrostratusLite", "CirrostratusLite stereo", ""},
+        {"ACD_CloudReverb", "CloudReverb stereo", ""},
+        {"ACD_HarwickDriveConv", "HarwickDriveConv stereo @reverbConvolver", ""},
+        {"ACD_BVAmbienceConv", "BVAmbienceConv stereo @reverbConvolver", ""},
+        {"ACD_BVCathedralConv", "BVCathedralConv stereo @reverbConvolver", ""},
+        {"ACD_BVChamberConv", "BVChamberConv stereo @reverbConvolver", ""},
+        {"ACD_BVEtherealHallConv", "BVEtherealHallConv stereo @reverbConvolver", ""},
+        {"ACD_BVHallOfDoomConv", "BVHallOfDoomConv stereo @reverbConvolver", ""},
+        {"ACD_BVNewAgeHallConv", "BVNewAgeHallConv stereo @reverbConvolver", ""},
+        {"ACD_BVRichPlateConv", "BVRichPlateConv stereo @reverbConvolver", ""},
+        {"ACD_BVWarmPlateConv", "BVWarmPlateConv stereo @reverbConvolver", ""},
+        {"ACD_BVSpring63Conv", "BVSpring63Conv stereo @reverbConvolver", ""},
+        {"ACD_BVSpring65Conv", "BVSpring65Conv stereo @reverbConvolver", ""},
+        {"ACD_BVSpring63", "BVSpring63 stereo", ""},
+        {"ACD_BVSpring65", "BVSpring65 stereo", ""},
+        {"ACD_Spring65", "AcdSpring65 custom", ""},
+        {"ACD_Spring65New", "AcdSpring65New custom", ""},
+        {"ACD_Ga15Reverb", "Ga15Reverb stereo", ""},
+        {"ACD_BVLargePlate", "BVLargePlate stereo", ""},
+        {"ACD_BVSmallPlate", "BVSmallPlate stereo", ""},
+        {"ACD_BVShimmer", "BVShimmer stereo", ""},
+        {"ACD_SlimmerShimmer", "SlimmerShimmer stereo", ""},
         // The nebula reverbs: stage coefficient magnitude 1, size factor 1, 50 active stages of 50 built.
         {"ACD_NebulaReverse", "NebulaReverse custom 1.0f 1.0f 50 50", ""},
         {"ACD_NebulaTamed", "NebulaTamed custom 1.0f 1.0f 50 50", ""},
@@ -1574,6 +1640,9 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
             const json& t = unit.at("tempo");
             tempo = number(t.at("bpm")) + " " + number(t.at("initial")) + " " + number(t.at("lower")) + " " +
                     number(t.at("upper"));
+            if (unit.at("descriptor").at("tapTempo") == "frequency") {
+                tempo += " Hz";
+            }
         }
         EXPECT_EQ(tempo, c.tempo);
     }
