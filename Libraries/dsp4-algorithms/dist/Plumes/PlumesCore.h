@@ -28,12 +28,12 @@ public:
         p.oversampler.getUpsampler().upsample(mono, up, n, p.factor);
         p.oversampler.getUpFilter()->process(up, up + length, up);
         std::copy(up, up + length, p.dryBuffer.data());
-        p.gainFilter.process(up, length);
-        p.clipper.process(up, p.dryBuffer.data(), blend, length);
-        p.toneFilter.process(up, length);
+        p.gainFilter.process(up);
+        p.clipper.process(up, p.dryBuffer.data(), blend);
+        p.toneFilter.process(up);
         p.oversampler.getDownFilter()->process(up, up + length, up);
         p.oversampler.getDownsampler().downsample(up, mono, n, p.factor);
-        p.level.process(mono, n);
+        p.level.process(mono);
         std::copy(mono, mono + n, outLeft);
         std::copy(mono, mono + n, outRight);
     }

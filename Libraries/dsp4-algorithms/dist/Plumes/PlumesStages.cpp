@@ -109,9 +109,9 @@ void ThirdOrderNetworkFilter::updateCoefficients(double u) {
     a3 = (-D3 * k3 + D2 * k2 - D1 * k + D0) / A;
 }
 
-void ThirdOrderNetworkFilter::process(float* buffer, int count) {
+void ThirdOrderNetworkFilter::process(float* buffer) {
     updateCoefficients(control.process());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < length; ++i) {
         const double x = buffer[i];
         const double y = b0 * x + s1;
         s1 = b1 * x - a1 * y + s2;
@@ -146,14 +146,14 @@ void PlumesClipper::setMode(unsigned m) {
     mode = static_cast<int>(std::min(m, 2u));
 }
 
-void PlumesClipper::process(float* buffer, const float* dry, float blend, int count) {
+void PlumesClipper::process(float* buffer, const float* dry, float blend) {
     const int m = mode;
     const Voicing& v = kVoicings[m];
     // Each piece is read through its spline's calc body (evaluate), called directly: through the
     // array the virtual calc cost a dispatch check per sample.
     Stage* pieces = &stages[3 * m];
     const double share = blend;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < length; ++i) {
         const float x = buffer[i] * v.preGain;
         const double wide = x;
         const int piece = wide >= v.upperStart ? 2 : (wide >= v.middleStart ? 1 : 0);
@@ -174,8 +174,8 @@ void PlumesLevel::setLevel(float value, bool immediate) {
     level.setTarget(value, immediate);
 }
 
-void PlumesLevel::process(float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
+void PlumesLevel::process(float* buffer) {
+    for (int i = 0; i < blockSize; ++i) {
         buffer[i] *= level.process();
     }
 }

@@ -43,8 +43,8 @@ public:
 
     // The mapped control position, as a jump or as a glide.
     void setControl(float u, bool immediate);
-    // count samples in place (at most the construction length).
-    void process(float* buffer, int count);
+    // One call: length samples of buffer in place.
+    void process(float* buffer);
     // The analog network the filter runs, for its tests.
     const ThirdOrderNetwork& getNetwork() const { return *network; }
     // The control's glide.
@@ -53,7 +53,7 @@ public:
 private:
     void updateCoefficients(double u);
 
-    [[maybe_unused]] int length;
+    int length;
     [[maybe_unused]] float rate;
     double k;
     double k2;
@@ -118,11 +118,11 @@ public:
     // Modes above 2 (a negative int taken as unsigned among them) select 2.
     void setMode(unsigned mode);
     unsigned getMode() const { return static_cast<unsigned>(mode); }
-    // count samples of buffer in place; dry holds as many.
-    void process(float* buffer, const float* dry, float blend, int count);
+    // One oversampled block: length samples of buffer in place; dry holds as many.
+    void process(float* buffer, const float* dry, float blend);
 
 private:
-    [[maybe_unused]] int length; // samples per call: the oversampled block
+    int length; // samples per call: the oversampled block
     [[maybe_unused]] float rate; // the oversampled rate
     int mode = 0;
     using Stage = CurveStage<CubicSpline<128, double>>;
@@ -135,12 +135,13 @@ public:
     PlumesLevel(int blockSize, float sampleRate);
 
     void setLevel(float level, bool immediate);
-    void process(float* buffer, int count);
+    // One block: blockSize samples of buffer in place.
+    void process(float* buffer);
     // The level's glide.
     const SmoothedValue& getLevel() const { return level; }
 
 private:
-    [[maybe_unused]] int blockSize;
+    int blockSize;
     [[maybe_unused]] float sampleRate;
     SmoothedValue level;
 };

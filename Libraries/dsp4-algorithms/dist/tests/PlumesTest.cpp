@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,12 @@
 #include "common/WidenedSpline.h"
 #include "tables/fitted/PlumesCurves.h"
 
+// Each stage runs over the length it was built for: the call takes the buffers alone.
+static_assert(std::is_same_v<decltype(&ThirdOrderNetworkFilter::process), void (ThirdOrderNetworkFilter::*)(float*)>);
+static_assert(std::is_same_v<decltype(&PlumesClipper::process),
+                             void (PlumesClipper::*)(float*, const float*, float)>);
+static_assert(std::is_same_v<decltype(&PlumesLevel::process), void (PlumesLevel::*)(float*)>);
+
 namespace {
 
 using drivetest::sine;
@@ -35,9 +44,16 @@ constexpr int kBlock = 64;
 // and the anti-aliasing filter's overshoot.
 constexpr float kBound = 8.37f * 3.4f * 1.5f;
 
+// The clippers here are built for blocks of 64 at four times: one call runs 256 samples, all alike.
+constexpr int kClipperLength = 64 * 4;
+
 float clip(PlumesClipper& clipper, float x, float dry, float blend) {
-    clipper.process(&x, &dry, blend, 1);
-    return x;
+    std::array<float, kClipperLength> block;
+    std::array<float, kClipperLength> dryBlock;
+    block.fill(x);
+    dryBlock.fill(dry);
+    clipper.process(block.data(), dryBlock.data(), blend);
+    return block[0];
 }
 
 // Per voicing: where the curve meets its breaks and how far it swings, after the pre- and post-gains.
@@ -253,19 +269,27 @@ TEST(PlumesClipper, OpAmpVoicingIsTheIdentityInsideAndFreeOfRoundingNoise) {
     }
 }
 
+// The signal through a filter built for calls of 256 samples, call by call; the last, shorter part
+// runs through a full call whose tail is padding.
+void runInCalls(ThirdOrderNetworkFilter& filter, std::vector<float>& v) {
+    std::array<float, 256> call{};
+    for (std::size_t i = 0; i < v.size(); i += call.size()) {
+        const std::size_t n = std::min(call.size(), v.size() - i);
+        std::copy(v.begin() + static_cast<std::ptrdiff_t>(i), v.begin() + static_cast<std::ptrdiff_t>(i + n), call.begin());
+        filter.process(call.data());
+        std::copy(call.begin(), call.begin() + static_cast<std::ptrdiff_t>(n), v.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 double gainAt(ThirdOrderNetworkFilter& filter, float freqHz) {
     std::vector<float> v = sine(static_cast<int>(kUpRate), freqHz, kUpRate, 1.0f);
-    for (std::size_t i = 0; i < v.size(); i += 256) {
-        filter.process(v.data() + i, static_cast<int>(std::min<std::size_t>(256, v.size() - i)));
-    }
+    runInCalls(filter, v);
     return amplitudeAt(v, freqHz, kUpRate, v.size() / 2);
 }
 
 double dcGain(ThirdOrderNetworkFilter& filter) {
     std::vector<float> v(static_cast<std::size_t>(kUpRate), 1.0f);
-    for (std::size_t i = 0; i < v.size(); i += 256) {
-        filter.process(v.data() + i, static_cast<int>(std::min<std::size_t>(256, v.size() - i)));
-    }
+    runInCalls(filter, v);
     return v.back();
 }
 
@@ -612,12 +636,12 @@ TEST(Blumes, TheBlockIsItsSteps) {
         oversampler.getUpsampler().upsample(mono.data(), up.data(), kBlock, kFactor);
         oversampler.getUpFilter()->process(up.data(), up.data() + kLength, up.data());
         dry = up;
-        gainFilter.process(up.data(), kLength);
-        clipper.process(up.data(), dry.data(), blend, kLength);
-        toneFilter.process(up.data(), kLength);
+        gainFilter.process(up.data());
+        clipper.process(up.data(), dry.data(), blend);
+        toneFilter.process(up.data());
         oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
         oversampler.getDownsampler().downsample(up.data(), mono.data(), kBlock, kFactor);
-        level.process(mono.data(), kBlock);
+        level.process(mono.data());
         EXPECT_EQ(outL, mono) << "block " << b;
         EXPECT_EQ(outR, mono) << "block " << b;
     }
