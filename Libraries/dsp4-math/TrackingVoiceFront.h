@@ -39,6 +39,8 @@ public:
     void clearFrozen() { latch_.clearFrozen(); }
 
     float getEnvThreshold() const { return envThreshold_; }
+    // The second follower's level as the last sample left it (the lite form's cutoff sweep reads it).
+    float getEnv2() const { return env2_.getState(); }
     float getStep() const { return step_; }
     const FreezeLatch& getLatch() const { return latch_; }
 

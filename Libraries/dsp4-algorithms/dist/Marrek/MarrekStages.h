@@ -126,6 +126,14 @@ public:
     // division by a0), and the tone low-pass as the last block tuned it.
     std::array<double, 6> getGainStageCoefficients() const { return {b0, b1, b2, a0, a1, a2}; }
     const OnePoleLpf& getToneLowPass() const { return toneLowPass; }
+    // What the last block took from the gain knob (its one gain value a, which the next block
+    // keeps while the gain is settled): the pre-gain, the morph position m through the curves and
+    // the output trim.
+    float getPreGain() const { return preGainTaper.calc(gain.getCurrent()); }
+    float getMorphPosition() const {
+        return static_cast<float>(curves.size() - 1) * morphTaper.calc(gain.getCurrent());
+    }
+    float getOutputTrim() const { return outputTaper.calc(gain.getCurrent()); }
 
 protected:
     // The channel's values: its drive, pre-gain, morph and output tapers, minimum gain, clip bounds,

@@ -214,6 +214,40 @@ TEST(MarrekStages, EachChannelsGainStageIsItsNetwork) {
     }
 }
 
+// A block takes its pre-gain, morph position (curves less one times the morph taper) and output trim
+// from the gain knob through the channel's tapers: A pre-gain 0.1 throughout, morph 0, 0.425, 0.775,
+// output 1.2, 1.35, 1.25; B pre-gain 0.1, 0.1, 0.095, 0.1, 0.055, morph 0, 0.31, 0.36, 0.5, 0.55,
+// output 6.0, 0.8, 1.5, 1.2, 1.5. Read through the drive at knobs between the taper points.
+TEST(MarrekStages, TheGainKnobSetsPreGainMorphAndTrimThroughABlock) {
+    struct Row {
+        bool channelA;
+        float gain;
+        float preGain;
+        float morph;
+        float trim;
+    };
+    const Row rows[] = {
+        {true, 0.25f, 0.1f, 0.85f, 1.275f},     {true, 0.75f, 0.1f, 2.4f, 1.3f},
+        {true, 0.9f, 0.1f, 2.82f, 1.27f},       {false, 0.125f, 0.1f, 1.24f, 3.4f},
+        {false, 0.375f, 0.0975f, 2.68f, 1.15f}, {false, 0.625f, 0.0975f, 3.44f, 1.35f},
+        {false, 0.875f, 0.0775f, 4.2f, 1.35f},
+    };
+    for (const Row& r : rows) {
+        Marrek drive(kBlock, kRate);
+        Knobs k;
+        (r.channelA ? k.gainA : k.gainB) = r.gain;
+        apply(drive, k, true);
+        std::vector<float> block(kBlock, 0.01f);
+        drive.process(block.data(), block.data());
+        const MarrekDistortionStage& stage = r.channelA ? static_cast<const MarrekDistortionStage&>(drive.getChannelA())
+                                                        : static_cast<const MarrekDistortionStage&>(drive.getChannelB());
+        const char* name = r.channelA ? "A" : "B";
+        EXPECT_NEAR(stage.getPreGain(), r.preGain, 1e-6f) << name << " gain " << r.gain;
+        EXPECT_NEAR(stage.getMorphPosition(), r.morph, 1e-5f) << name << " gain " << r.gain;
+        EXPECT_NEAR(stage.getOutputTrim(), r.trim, 1e-5f) << name << " gain " << r.gain;
+    }
+}
+
 // The tone low-pass's corner follows the tone knob through 420, 600, 2100, 3500 and 5750 Hz, straight
 // between the points, set once a block by the low-pass's fast corner form.
 TEST(MarrekStages, TheToneKnobSetsTheToneLowPassCorner) {

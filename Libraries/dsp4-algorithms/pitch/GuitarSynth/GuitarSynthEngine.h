@@ -83,6 +83,16 @@ public:
     const Doubler& getDoubler() const { return doubler_; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     float getLiteCutoffHz() const { return liteCutoffHz_; }
+    // The envelope level the lite form's last block swept its cutoff by: the largest env2 of the
+    // sounding voices (3 to 36) after the block's last sample, taken in voice order from 0.
+    float getLiteEnvelope() const {
+        float e = 0.0f;
+        for (int i = kFirstSounding; i <= kLastSounding; ++i) {
+            const float e2 = voices_[static_cast<std::size_t>(i)].getEnv2();
+            e = e < e2 ? e2 : e;
+        }
+        return e;
+    }
     // The lite form's shared low-pass pair (first or second), as last tuned.
     const SVLpf& getLiteLowPass(int which) const { return which == 0 ? lowPassA_ : lowPassB_; }
     // The lite form's envelope threshold, 0.5 - min(sensitivity, 0.999) x 0.4999999.

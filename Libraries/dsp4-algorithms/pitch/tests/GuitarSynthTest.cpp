@@ -247,6 +247,40 @@ TEST(GuitarSynth, TheLiteCutoffFollowsTheEnvelopeOnlyWithAnAmount) {
     }
 }
 
+// The lite form's envelope law, block by block: c = (min(threshold, e) - 0) x (top - bottom) /
+// (threshold - 0) + bottom, e the voices' envelope after the block, bottom LpfFc, top LpfFc +
+// (20000 - LpfFc) x amount, threshold 0.5 - min(sensitivity, 0.999) x 0.4999999. A rising tone
+// crosses the span between the ends, then holds the cutoff at the top past the threshold.
+TEST(GuitarSynth, TheLiteEnvelopeSweepsTheCutoffByItsLaw) {
+    GuitarSynthLite lite(kBlock, kRate);
+    lite.setLpfFc(1000.0f);
+    lite.setLpfEnvAmount(0.5f);
+    lite.setLpfEnvSensitivity(0.95f);
+    const double bottom = 1000.0;
+    const double top = 1000.0 + (20000.0 - 1000.0) * 0.5;
+    const double threshold = 0.5 - 0.95 * 0.4999999;
+    std::vector<float> inL(kBlock);
+    std::vector<float> outL(kBlock);
+    std::vector<float> outR(kBlock);
+    int between = 0;
+    int atTop = 0;
+    for (int b = 0; b < 400; ++b) {
+        const double amplitude = b < 200 ? 0.002 * b : 1.0;
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = static_cast<float>(amplitude) * tone_analysis::sine(b * kBlock + i, 220.0);
+        }
+        std::vector<float> inR = inL;
+        lite.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const double e = lite.getEngine().getLiteEnvelope();
+        const double c = std::min(threshold, e) * (top - bottom) / threshold + bottom;
+        EXPECT_NEAR(lite.getEngine().getLiteCutoffHz(), c, 2e-6 * c) << "block " << b << " envelope " << e;
+        between += e > 0.01 * threshold && e < 0.99 * threshold ? 1 : 0;
+        atTop += e > threshold ? 1 : 0;
+    }
+    EXPECT_GE(between, 10);
+    EXPECT_GE(atTop, 10);
+}
+
 // The lite form's LFO on the filter: its oscillator set (amplitude 0.5 about 0.5, at the block rate,
 // stepped once a block) times the depth through a 20 Hz one-pole at the block rate, the cutoff
 // scaled by 1 less that and held to 100..20000 Hz. With no envelope amount the cutoff before the
