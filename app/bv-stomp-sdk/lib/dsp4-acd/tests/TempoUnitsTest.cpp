@@ -262,29 +262,49 @@ TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
     EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*fresh->getParameter(division->getName())).get(), "quarter");
 }
 
-// A delay with a seamless setter of its own hands it the new time alone on a seamless change.
-TEST_P(TempoUnit, ASeamlessTempoChangeUsesTheSeamlessSetterWhereThereIsOne) {
+// A seamless unit ("seamless" in its descriptor) hands a seamless tempo change, the new time alone,
+// to its algorithm's seamless setter (a seamless time setter, or a delay's faded change such as
+// changeDelay); its plain tempo change and the seamless init still go through the time setter. Every
+// other unit takes both tempo changes through the time setter. A unit that swaps the two setters,
+// either way, fails here.
+TEST_P(TempoUnit, ASeamlessTempoChangeReachesTheSeamlessSetterOfASeamlessUnitAlone) {
+    const bool seamless = model->seamless.value_or(false);
     setDivisions("quarter");
-    // The division reaches the algorithm through the time setter; a seamless setter is any other
-    // operation (a seamless time setter, or a delay's faded change such as changeDelay).
     const std::string timeSetter = log->lastCall()->setter;
-    parameter<float>("tapTimeBPMSeamless").set(100.0f);
-    EXPECT_FLOAT_EQ(bpm->get(), 100.0f);
-    if (log->lastCall()->setter != timeSetter) {
+    const auto flag = [&](amp::SetterFlag f) { return flagOf(GetParam(), f); };
+
+    bpm->set(100.0f);
+    EXPECT_EQ(log->lastCall()->setter, timeSetter);
+    EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::cleared));
+    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+
+    parameter<float>("tapTimeBPMSeamless").set(120.0f);
+    EXPECT_FLOAT_EQ(bpm->get(), 120.0f);
+    const std::string seamlessSetter = log->lastCall()->setter;
+    if (seamless) {
+        const std::vector<std::string> fades{"setDelayTimeSeamless", "setSyncTimeSeamless", "changeDelay"};
+        EXPECT_NE(std::find(fades.begin(), fades.end(), seamlessSetter), fades.end()) << seamlessSetter;
         EXPECT_EQ(log->lastCall()->flag, amp::SetterFlag::none);
     } else {
-        EXPECT_EQ(log->lastCall()->flag, flagOf(GetParam(), amp::SetterFlag::cleared));
+        EXPECT_EQ(seamlessSetter, timeSetter);
+        EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::cleared));
     }
-    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.5f));
+
+    // The seamless init is the plain immediate tempo change on every unit.
+    parameter<float>("tapTimeBPMSeamless").init(80.0f);
+    EXPECT_EQ(log->lastCall()->setter, timeSetter);
+    EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::set));
+    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.75f));
+
     // With the division off the time stays, and the same setter is called again all the same: a
     // seamless delay runs its change at the unchanged time.
-    const std::string seamlessSetter = log->lastCall()->setter;
     setDivisions("off");
     const long calls = log->callCount();
-    parameter<float>("tapTimeBPMSeamless").set(80.0f);
+    parameter<float>("tapTimeBPMSeamless").set(60.0f);
     EXPECT_GT(log->callCount(), calls);
     EXPECT_EQ(log->lastCall()->setter, seamlessSetter);
-    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+    EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.75f));
 }
 
 // The ping-pong delay's time setter takes the tap index after the seconds and the flag: every
