@@ -36,6 +36,8 @@ public:
     // filters hold the last samples the stage ran, perhaps long ago; left as they are, a stage
     // selected again would put a fragment of that old signal into its first block.
     void clearState();
+    // The rails' oversampler, as built.
+    UpDownSampler& getOversampler() { return sampler; }
 
 private:
     friend class third_order_section::OwnFields<BluesBreakerGainStage>;
@@ -89,6 +91,8 @@ public:
 
     // The corner the DC blocker was last tuned to, 142.8 a + 13.2 Hz of the block's gain a.
     float getDcBlockerHz() const { return dcBlockerHz; }
+    // The curves' oversampler, as built.
+    UpDownSampler& getOversampler() { return sampler; }
 
 private:
     int blockSize;

@@ -157,6 +157,8 @@ public:
 
     // The transfer curve, for its tests.
     float curve(float x) { return transferCurve.curve().calc(x); }
+    // The oversampler around the paths and the curve, as built.
+    UpDownSampler& getOversampler() { return sampler; }
 
 private:
     [[maybe_unused]] float sampleRate; // kept as built

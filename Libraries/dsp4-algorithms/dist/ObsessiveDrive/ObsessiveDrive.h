@@ -53,6 +53,8 @@ public:
     // The blend and the dry level, each stepped once a block.
     const SmoothedValue& getBlendSmoother() const { return blendSmoother; }
     const SmoothedValue& getDryLevelSmoother() const { return dryLevelSmoother; }
+    // The oversampler around the drive stages, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
     // The output low shelf that the drive's lists set (gain and corner) keeps this Q.
     static constexpr float kDriveShelfQ = 0.8f;
 

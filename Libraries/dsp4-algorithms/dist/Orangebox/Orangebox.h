@@ -45,6 +45,8 @@ public:
     const SmoothedValue& getGainSmoother() const { return gainSmoother; }
     const SmoothedValue& getLevelSmoother() const { return levelSmoother; }
     const OneDli& getTone() const { return tone; }
+    // The oversampler around the clip curve, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
 
 private:
     int blockSize;

@@ -110,6 +110,8 @@ public:
     static constexpr float kSet1UpperThreshold = 9.994047f;
     static constexpr float kSet2LowerThreshold = -10.0f;
     static constexpr float kSet2UpperThreshold = 9.995963f;
+    // The oversampler around the curves, as built.
+    UpDownSampler& getOversampler() { return oversampler; }
 
 private:
     struct CurveSet {

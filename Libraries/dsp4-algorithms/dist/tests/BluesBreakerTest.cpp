@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "dist/BluesBreaker/BluesBreaker.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -113,6 +114,11 @@ TEST(BluesBreaker, TheCircuitPartsAndTheClipperCornerAreTheirFigures) {
         clipper.process(block.data(), kBlock);
         EXPECT_NEAR(clipper.getDcBlockerHz(), 142.8f * a + 13.2f, 5e-5f) << a;
     }
+    // The rails and the diode curves each run at four times the rate through the factor-4 pair of order 10.
+    BluesBreakerGainStage stage(kBlock, kRate, BluesBreakerGainStage::kStageA);
+    drivetest::expectSamplerOf(stage.getOversampler(), kBlock, 4, 10, "gain stage oversampler");
+    BluesBreakerClipper clipper(kBlock, kRate);
+    drivetest::expectSamplerOf(clipper.getOversampler(), kBlock, 4, 10, "clipper oversampler");
 }
 
 // As built, before any control arrives, each stage sits where its pots are first set: the gain

@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "BitPattern.h"
 #include "DriveTestKit.h"
+#include "DriveTestSignals.h"
 
 #include "common/CircuitSection.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
@@ -409,6 +410,12 @@ TEST(KlonCentaur, ToneOutputGlidesOverThreePointTwoMilliseconds) {
             ASSERT_EQ(out[i], static_cast<float>(y)) << "block " << block << ", sample " << i;
         }
     }
+}
+
+// The three paths and the curve run at four times the rate through the factor-4 filter pair of choice 12.
+TEST(KlonCentaur, OversamplerIsFactorFourChoiceTwelve) {
+    KlonCentaur pedal(kBlock, kRate);
+    drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 4, 12, "oversampler");
 }
 
 TEST(KlonCentaur, FamilyProperties) {

@@ -82,6 +82,9 @@ TEST(ObsessiveDrive, TheFixedStagesAreTheirFigures) {
     expectBuiltAs(drive.getInputHighPass(), BqHpf(0.0f, 25.0f, 0.7f, kRate), "input high-pass");
     expectBuiltAs(drive.getPresenceCut(), BqPeak(-0.7f, 4217.5f, 0.6f, kRate), "presence cut");
     expectBuiltAs(drive.getBassPeak(), BqPeak(2.0f, 115.0f, 0.6f, kRate), "bass peak");
+    // The drive stages run at four times the rate through the factor-4 filter pair of choice 12.
+    ObsessiveDrive built(kBlock, kRate);
+    drivetest::expectSamplerOf(built.getOversampler(), kBlock, 4, 12, "oversampler");
     expectBuiltAs(drive.getAirPeak(), BqPeak(1.0f, 8000.0f, 0.2f, kRate), "air peak");
     expectBuiltAs(drive.getOutputHighPass(), BqHpf(0.0f, 25.0f, 0.7f, kRate), "output high-pass");
     expectBuiltAs(drive.getTrebleShelf(), SVHighShelf(-1.5f, 8000.0f, 0.7f, kRate), "treble shelf");

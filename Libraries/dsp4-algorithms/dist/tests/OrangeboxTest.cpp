@@ -106,6 +106,8 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     using drivetest::expectBuiltAs;
     Orangebox pedal(kBlock, kRate, 1.0f);
     expectBuiltAs(pedal.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass");
+    // The clip curve runs at three times the rate through the factor-3 filter pair of choice 6.
+    drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 3, 6, "oversampler");
     pedal.setGain(1.0f, true);
     expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(650.0f, kRate, 0.0f), "input high-pass at gain 1");
     pedal.setGain(0.0f, true);

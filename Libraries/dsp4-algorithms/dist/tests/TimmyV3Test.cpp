@@ -145,6 +145,9 @@ TEST(TimmyV3, TheDcBlockersAndTheClipperPiecesAreTheirFigures) {
     EXPECT_EQ(TimmyV3Clipper::kSet1UpperThreshold, 9.994047f);
     EXPECT_EQ(TimmyV3Clipper::kSet2LowerThreshold, -10.0f);
     EXPECT_EQ(TimmyV3Clipper::kSet2UpperThreshold, 9.995963f);
+    // The curves run at five times the rate through the factor-5 filter pair of choice 10.
+    TimmyV3Clipper clipper(kBlock, kRate);
+    drivetest::expectSamplerOf(clipper.getOversampler(), kBlock, 5, 10, "clipper oversampler");
 }
 
 TEST(TimmyV3, ClipperCurveSetsTransfer) {
