@@ -41,6 +41,7 @@ public:
     float getDetectedFrequency() const { return detectedFrequency; }
     float getOutputFrequency() const { return outputFrequency; }
     bool isNoteOn() const { return noteOn; }
+    float getNoteSign() const { return noteSign; }
     int getAnalysisCount() const { return analyses; }
 
     // Not used by the units: the dry signal on (gain 1) or off (gain 0), gliding.

@@ -25,6 +25,10 @@ public:
 
     bool isTracking() const { return tracking; }
     int getCurrentBin() const { return currentBin; }
+    int getPreviousBin() const { return previousBin; }
+    const std::array<std::int32_t, kVoteBins>& getBinHits() const { return binHits; }
+    const std::array<float, kVoteBins>& getBinMagnitudeSums() const { return binMagnitudeSums; }
+    const std::array<std::int32_t, kVoteBins>& getCandidateBins() const { return candidateBins; }
 
 private:
     void clearVotes();

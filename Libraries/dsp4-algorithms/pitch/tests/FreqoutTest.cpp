@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -474,6 +475,15 @@ TEST(Freqout, SilenceFallsBackTo82HzAndTheControlsAreLimited) {
 // left at its start plays a note as one given those settings. An onset or level past 0..1 plays as
 // the nearer end; a nearby setting plays otherwise.
 TEST(Freqout, TheStartSettingsAndTheKnobsHeldAtTheirEnds) {
+    {
+        // Before any block: 100 Hz detected and sent out, no note, the sign at -1.
+        const Freqout built(64, kRate);
+        EXPECT_EQ(built.getDetectedFrequency(), 100.0f);
+        EXPECT_EQ(built.getOutputFrequency(), 100.0f);
+        EXPECT_FALSE(built.isNoteOn());
+        EXPECT_EQ(built.getNoteSign(), -1.0f);
+        EXPECT_EQ(built.getFeedbackType(), 2);
+    }
     const auto play = [](const std::function<void(Freqout&)>& set) {
         Freqout freqout(64, kRate);
         set(freqout);
@@ -589,6 +599,25 @@ std::vector<float> binSine(double bin, double amplitude) {
 // upper one excluded: a tone on bin 3 or 69 has no peak there (82 Hz, level 0), one on bin 4 or
 // 68 has. A note is tracked from a largest peak of 0.0013968 and let go at 0.0002 or below.
 TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
+    {
+        // As built: not tracking, both bins 0 and the three 1024-entry vote arrays zeroed and
+        // 32-byte aligned.
+        const FreqoutPitchTracker built(512, 2048, kRate);
+        EXPECT_FALSE(built.isTracking());
+        EXPECT_EQ(built.getCurrentBin(), 0);
+        EXPECT_EQ(built.getPreviousBin(), 0);
+        EXPECT_EQ(built.getBinHits().size(), 1024u);
+        for (const void* votes : {static_cast<const void*>(built.getBinHits().data()),
+                                  static_cast<const void*>(built.getBinMagnitudeSums().data()),
+                                  static_cast<const void*>(built.getCandidateBins().data())}) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(votes) % 32, 0u);
+        }
+        for (int b = 0; b < FreqoutPitchTracker::kVoteBins; ++b) {
+            ASSERT_EQ(built.getBinHits()[b], 0) << b;
+            ASSERT_EQ(built.getBinMagnitudeSums()[b], 0.0f) << b;
+            ASSERT_EQ(built.getCandidateBins()[b], 0) << b;
+        }
+    }
     for (const auto& [bin, found] : {std::pair<int, bool>{3, false}, {4, true}, {68, true}, {69, false}}) {
         FreqoutPitchTracker tracker(512, 2048, kRate);
         float level = -1.0f;
