@@ -378,13 +378,35 @@ TEST(GranularLayers, TheConstructorSetsUpEveryVoice) {
 }
 
 // The stereo width glides a sample at a time with a 49.73592 Hz cutoff; each voice's shortest loop is
-// int(fs / 100000) samples (none at the usual rates).
+// int(fs / 100000) samples (none at the usual rates), below which the arpeggio's voice passes dry x x.
 TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
     const GranularLayers layers(kBlock, kRate, 3.0f, 4);
     EXPECT_EQ(layers.getStereoWidthGlideWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
     EXPECT_NE(layers.getStereoWidthGlideWeight(), SmoothedValue(49.73592f, kRate / kBlock).getInputWeight());
     for (const auto& [rate, shortest] : {std::pair{44100.0f, 0}, {96000.0f, 0}, {100000.0f, 1}, {250000.0f, 2}}) {
         EXPECT_EQ(GranularVoice(kBlock, rate, 0.1f).getMinLength(), shortest) << rate;
+    }
+    // Below the shortest loop the arpeggio's voice passes dry x x and does nothing else: no sample
+    // is recorded and neither onset detector hears the input. At the shortest loop it records.
+    for (const auto& [length, passes] : {std::pair{1, true}, {2, false}}) {
+        GranularVoice voice(kBlock, 200000.0f, 0.1f);
+        ASSERT_EQ(voice.getMinLength(), 2);
+        voice.setBlend(0.25f, true);
+        voice.setLoopLength(length, true);
+        const GranularVoice fresh(kBlock, 200000.0f, 0.1f);
+        for (int n = 0; n < 64; ++n) {
+            const float x = (n % 2 == 0) ? 0.5f : -0.25f;
+            const float y = voice.processArp(x);
+            if (passes) {
+                ASSERT_EQ(y, 0.75f * x) << n;
+            }
+        }
+        EXPECT_EQ(voice.getRawBuffer()[0] == 0.0f, passes) << length;
+        for (const auto& [heard, built] : {std::pair{&voice.getStartDetector(), &fresh.getStartDetector()},
+                                           {&voice.getRetriggerDetector(), &fresh.getRetriggerDetector()}}) {
+            EXPECT_EQ(heard->getFastLevel() == built->getFastLevel() && heard->getSlowLevel() == built->getSlowLevel(),
+                      passes) << length;
+        }
     }
 }
 
