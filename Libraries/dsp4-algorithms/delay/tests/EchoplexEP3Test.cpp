@@ -74,7 +74,8 @@ TEST(EchoplexPreamp, PassesSmallSignalsAtAboutUnityAndClipsLargeOnesUnequally) {
     // output gain, held below) less what the 14 kHz roll-off and the 3x filters take at 1 kHz (0.998 and
     // 0.975), 1.12, rather than the round 1.15 that leaves the filters out; held to half a unit.
     double re = 0.0, im = 0.0;
-    const std::size_t from = 11025, count = 11025; // 250 periods of 1 kHz at 44.1 kHz
+    const std::size_t from = 10990, count = 11025; // 250 periods of 1 kHz at 44.1 kHz, within the run
+    ASSERT_LE(from + count, out.size());
     for (std::size_t i = from; i < from + count; ++i) {
         const double phase = 2.0 * 3.14159265358979323846 * 1000.0 * static_cast<double>(i) / kRate;
         re += out[i] * std::cos(phase);
