@@ -115,8 +115,16 @@ public:
     // The two sweep oscillators, a quarter period apart.
     const LfoTriangle& getSweepLeft() const { return self().sweepLeft; }
     const LfoTriangle& getSweepRight() const { return self().sweepRight; }
-    // The delay time's smoother; every control glides as it does.
+    // The controls' smoothers; every control glides as the delay time does.
     const SmoothedValue& getDelaySmoother() const { return self().delay; }
+    const SmoothedValue& getWetSmoother() const { return self().wet; }
+    const SmoothedValue& getDrySmoother() const { return self().dry; }
+    const SmoothedValue& getFeedbackSmoother() const { return self().feedback; }
+    const SmoothedValue& getDepthSmoother() const { return self().depth; }
+    const SmoothedValue& getSpeedSmoother() const { return self().speed; }
+    const SmoothedValue& getDampingSmoother() const { return self().damping; }
+    const SmoothedValue& getFilteredSmoother() const { return self().filtered; }
+    const SmoothedValue& getPlainSmoother() const { return self().plain; }
 
 protected:
     static constexpr float kSmoothingSec = 0.02f;

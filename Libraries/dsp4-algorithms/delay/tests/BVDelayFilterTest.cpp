@@ -172,8 +172,15 @@ TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
         EXPECT_NEAR(c.held, c.expected, 5e-7f) << c.what;
     }
     // Every control glides per sample with a 0.02 s time constant.
-    delaytest::expectTimeConstant(mono.getDelaySmoother(), 0.02f, 0.005f, kRate);
-    delaytest::expectTimeConstant(stereo.getDelaySmoother(), 0.02f, 0.005f, kRate);
+    const auto expectAll = [](const auto& form) {
+        for (const SmoothedValue* s : {&form.getDelaySmoother(), &form.getWetSmoother(), &form.getDrySmoother(),
+                                       &form.getFeedbackSmoother(), &form.getDepthSmoother(), &form.getSpeedSmoother(),
+                                       &form.getDampingSmoother(), &form.getFilteredSmoother(), &form.getPlainSmoother()}) {
+            delaytest::expectTimeConstant(*s, 0.02f, 0.005f, kRate);
+        }
+    };
+    expectAll(mono);
+    expectAll(stereo);
     EXPECT_EQ(mono.getLineBufferSize(),
               FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 3.0f), FractionalDelay::kAllpass).getBufferSize());
 }

@@ -37,6 +37,9 @@ public:
     float getGainTarget() const { return gain.getTarget(); }
     float getBassTarget() const { return bass.getTarget(); }
     float getTrebleTarget() const { return treble.getTarget(); }
+    const SmoothedValue& getGainSmoother() const { return gain; }
+    const SmoothedValue& getBassSmoother() const { return bass; }
+    const SmoothedValue& getTrebleSmoother() const { return treble; }
     // count samples in place.
     void process(float* buffer, int count);
     void reset();
@@ -152,6 +155,8 @@ public:
     // The positions as held, where the smoothers glide to.
     float getTrebleTarget() const { return treble.getTarget(); }
     float getVolumeTarget() const { return volume.getTarget(); }
+    const SmoothedValue& getTrebleSmoother() const { return treble; }
+    const SmoothedValue& getVolumeSmoother() const { return volume; }
     // The parts in the order the fields below hold them (farads, then ohms).
     std::array<double, 10> getComponents() const {
         return {trebleCap,      shuntCap,       couplingCap, biasResistor, trebleMin,

@@ -295,6 +295,33 @@ TEST(TimmyV3, TheToneStageIsBuiltFromItsParts) {
     EXPECT_EQ(TimmyV3ToneStage(kBlock, kRate).getComponents(), parts);
 }
 
+// The gain-stage positions glide per sample at the rate, the tone-stage ones per block at fs / N,
+// each with the default time constant and starting at 0.5.
+TEST(TimmyV3, TheStagesSmoothersRunAtTheirRatesFromTheMiddle) {
+    const TimmyV3FirstStageBoostOff off(kBlock, kRate);
+    const TimmyV3FirstStageBoostOn on(kBlock, kRate);
+    const TimmyV3ToneStage tone(kBlock, kRate);
+    const float sampleWeight = SmoothedValue(kRate).getInputWeight();
+    const float blockWeight = SmoothedValue(kRate / static_cast<float>(kBlock)).getInputWeight();
+    const struct {
+        const char* what;
+        const SmoothedValue& smoother;
+        float weight;
+    } cases[] = {
+        {"gain", off.getGainSmoother(), sampleWeight},       {"bass", off.getBassSmoother(), sampleWeight},
+        {"treble", off.getTrebleSmoother(), sampleWeight},   {"boost gain", on.getGainSmoother(), sampleWeight},
+        {"boost bass", on.getBassSmoother(), sampleWeight},  {"boost treble", on.getTrebleSmoother(), sampleWeight},
+        {"tone treble", tone.getTrebleSmoother(), blockWeight},
+        {"volume", tone.getVolumeSmoother(), blockWeight},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.smoother.getInputWeight(), c.weight) << c.what;
+        EXPECT_EQ(c.smoother.getCurrent(), 0.5f) << c.what;
+        EXPECT_EQ(c.smoother.getTarget(), 0.5f) << c.what;
+    }
+    EXPECT_NE(sampleWeight, blockWeight);
+}
+
 // The treble and volume network: no response at DC, the treble pot lifting the highs, the volume pot
 // scaling it all (its taper's first point, 0.002, at volume 0).
 TEST(TimmyV3, ToneStageFollowsItsPots) {

@@ -76,6 +76,9 @@ public:
     float getFeedbackTarget() const { return feedbackGain.getTarget(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
+    const SmoothedValue& getDrySmoother() const { return dryGain; }
+    const SmoothedValue& getWetSmoother() const { return wetGain; }
+    const SmoothedValue& getFeedbackSmoother() const { return feedbackGain; }
     const OnePoleHpf& getHighPass() const { return highPass; }
     float getGrainTarget() const { return shifter.getWindowTarget(); }
     // The delay share of the i-th of n voices (from the longest).

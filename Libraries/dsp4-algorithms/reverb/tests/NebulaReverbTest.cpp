@@ -6,6 +6,7 @@
 
 #include "ReverbChecks.h"
 #include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/NebulaReverb/NebulaReverse.h"
 #include "reverb/NebulaReverb/NebulaTamed.h"
@@ -188,6 +189,20 @@ TEST(NebulaReverb, BothStartAtTheCoresBuiltSettings) {
         for (int n = 0; n < 300; ++n) {
             const float x = std::sin(0.02f * static_cast<float>(n)) + (n % 9 == 0 ? 0.4f : 0.0f);
             ASSERT_EQ(built.process(x), reference.process(x)) << n;
+        }
+    }
+}
+
+// The dry, wet and feedback smoothers glide per sample at the rate with the default 3.2 ms time
+// constant: each one's weight on its target is that of a SmoothedValue built at fs.
+TEST(NebulaReverb, TheMixAndFeedbackSmoothersGlideOver3_2MsAtTheRate) {
+    NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    const float weight = SmoothedValue(kRate).getInputWeight();
+    EXPECT_NEAR(-1.0 / (kRate * std::log(1.0 - static_cast<double>(weight))), 0.0032, 0.00005);
+    for (NebulaReverb* core : {&reverse.getCore(), &tamed.getCore()}) {
+        for (const SmoothedValue* s : {&core->getDrySmoother(), &core->getWetSmoother(), &core->getFeedbackSmoother()}) {
+            EXPECT_EQ(s->getInputWeight(), weight);
         }
     }
 }
