@@ -40,6 +40,9 @@ public:
     float threshold() const { return threshold_; }
     float releaseThreshold() const { return releaseThreshold_; }
     float maximumFactor() const { return maximumFactor_; }
+    // The grid shift's attack and release coefficients, 1 - exp(-1 / (3 fs t)), as last set.
+    float attackCoefficient() const { return attack_; }
+    float releaseCoefficient() const { return release_; }
     // Read-only views of the treble cut and the low-pass in front of the tone stack.
     const SVHighShelf& trebleCut() const { return trebleCut_; }
     const OnePoleLpf& lowPass() const { return lowPass_; }

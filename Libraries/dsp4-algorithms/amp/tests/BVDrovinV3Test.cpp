@@ -324,6 +324,37 @@ TEST(BVDrovinV3, OutputsAreTheInvertedMonoChain) {
     }
 }
 
+// A fresh amp already holds its start state, applied at once: master, gain, the four bands, drive
+// and level at 0.5 and the four switches off. The same settings made with the flag true change
+// nothing, so the units need no init call for the amp to agree with their stored defaults.
+TEST(BVDrovinV3, AFreshAmpIsItsStartStateAppliedAtOnce) {
+    const auto startState = [](BVDrovinV3& a) {
+        a.setMasterVolume(0.5f, true);
+        a.setGain(0.5f, true);
+        a.setBass(0.5f, true);
+        a.setMidLo(0.5f, true);
+        a.setMidHi(0.5f, true);
+        a.setTreb(0.5f, true);
+        a.setBright(false, true);
+        a.setContour(false, true);
+        a.setVintage(false, true);
+        a.setOverdrive(false, true);
+        a.setDrive(0.5f, true);
+        a.setLevel(0.5f, true);
+    };
+    EXPECT_EQ(afterSettings<BVDrovinV3>([](BVDrovinV3&) {}), afterSettings<BVDrovinV3>(startState));
+    // With the overdrive switched in, its drive and level are heard too.
+    const auto overdriveOn = [](BVDrovinV3& a) { a.setOverdrive(true, true); };
+    EXPECT_EQ(afterSettings<BVDrovinV3>(overdriveOn), afterSettings<BVDrovinV3>([&](BVDrovinV3& a) {
+                  startState(a);
+                  overdriveOn(a);
+              }));
+    EXPECT_NE(afterSettings<BVDrovinV3>(overdriveOn), afterSettings<BVDrovinV3>([&](BVDrovinV3& a) {
+                  overdriveOn(a);
+                  a.setDrive(0.55f, true);
+              }));
+}
+
 TEST(BVDrovinV3, SwitchesChangeTheSoundAndFadeWithoutImmediate) {
     const auto none = afterSettings<BVDrovinV3>(initialise);
     using Switch = std::function<void(BVDrovinV3&, bool)>;

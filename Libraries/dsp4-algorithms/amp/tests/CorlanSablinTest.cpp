@@ -437,6 +437,56 @@ TEST(CorlanSablinStages, TheGridShiftAndTheSupplySagFollowTheirRules) {
     }
 }
 
+// The grid shift's times at its start settings, read back from its coefficients at three times the
+// rate (attack 20.25 ms, release 34.5 ms), and the supply sag's 50 ms supply time over 20 ms of a held
+// level above the threshold: the supply smoother sets the threshold the shift attacks against, so a
+// supply of 45 or 55 ms leaves a run far from the one of 50 ms.
+TEST(CorlanSablinStages, TheGridShiftAndSupplyTimesHoldTheirDigits) {
+    const double over = 3.0 * kRate;
+    const auto timeOf = [&](float coefficient) { return -1.0 / (over * std::log1p(-double(coefficient))); };
+    const CorlanSablinPreamp preamp(kBlock, kRate);
+    EXPECT_NEAR(timeOf(preamp.attackCoefficient()), 0.02025, 5e-6);
+    EXPECT_NEAR(timeOf(preamp.releaseCoefficient()), 0.0345, 5e-5);
+
+    constexpr int kCount = 882;
+    const auto rule = [&](double supplyTime) {
+        const double b = std::exp(-1.0 / (kRate * 0.00394));
+        const double c = std::exp(-1.0 / (kRate * 0.0503));
+        const double d = std::exp(-1.0 / (kRate * supplyTime));
+        std::vector<double> out(kCount);
+        double e = 0.0, threshold = 27.0, supply = 0.0, g = 1.0;
+        for (int i = 0; i < kCount; ++i) {
+            const double x = 40.0;
+            double level = 27.0;
+            if (x - e > threshold) {
+                g += (2.2 - g) * (1.0 - b);
+                e += (x - threshold - 2.0 * e) * (1.0 - b);
+                level = 27.0 - g * e;
+            } else {
+                g += (1.0 - g) * (1.0 - c);
+                e += (threshold - 27.0 - e) * (1.0 - c);
+            }
+            supply = d * supply + (1.0 - d) * level;
+            threshold = supply;
+            out[i] = x - g * e;
+        }
+        return out;
+    };
+    CorlanSablinPowerAmp amp(kBlock, kRate);
+    std::vector<float> block(kCount, 40.0f);
+    amp.processSag(block.data(), kCount);
+    const auto worst = [&](const std::vector<double>& expected) {
+        double w = 0.0;
+        for (int i = 0; i < kCount; ++i) {
+            w = std::max(w, std::fabs(block[i] - expected[i]) / (1.0 + std::fabs(expected[i])));
+        }
+        return w;
+    };
+    EXPECT_LT(worst(rule(0.05)), 1e-4);
+    EXPECT_GT(worst(rule(0.045)), 1e-2);
+    EXPECT_GT(worst(rule(0.055)), 1e-2);
+}
+
 // The chain's fixed figures: the mic path's +1.1 dB and the drive stages' +1.9 dB as the floats
 // nearest their powers of ten, the pair's offset, the output trim and the output shelf as their
 // figures.

@@ -43,6 +43,7 @@ public:
     float getInputGain() const { return inputGain.getCurrent(); }
     float getStereoDepth() const { return stereoDepth.getCurrent(); }
     float getPanFrequency() const { return panLfo.getFreq(); }
+    float getPanPhase() const { return panLfo.getPhase(); } // degrees, as built
     // The line's length in samples, a tap's current (gliding) delay in samples and the feedback
     // low-pass's pole.
     int getLineLength() const { return length; }

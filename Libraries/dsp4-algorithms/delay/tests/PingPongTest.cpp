@@ -120,6 +120,22 @@ TEST(PingPong, ThePanFollowsTwiceTheDelayAndDepthOneSwingsPastBothSides) {
     }
 }
 
+// The pan sine starts at 0 degrees: with depth 1 the left side of a DC echo is 0.5 (0.5 + sin) from
+// the first sample, and the phase read back is 0 (a start half a degree off moves the sine by
+// more than the parabolic form's error).
+TEST(PingPong, ThePanSineStartsAtZeroDegrees) {
+    EXPECT_EQ(BoilerPlatePingPong(kBlock, kRate, 1.5f).getCore().getPanPhase(), 0.0f);
+    BoilerPlatePingPong delay = echoesOnly(0.03f, 0.0f, 1.0f);
+    const std::vector<float> dc(kBlock * 100, 1.0f);
+    const std::vector<float> left = runAll(delay, dc).first;
+    const double step = 2.0 * M_PI * (0.5 / 0.03) / kRate;
+    double worst = 0.0;
+    for (std::size_t i = 1400; i < left.size(); ++i) {
+        worst = std::max(worst, std::fabs(left[i] - 0.5 * (0.5 + std::sin(step * double(i + 1)))));
+    }
+    EXPECT_LT(worst, 1e-3);
+}
+
 // As the wrapper builds it at 44,100 Hz: a line of int(1.5 fs) + 3 = 66,153 samples, the feedback
 // low-pass at 5000 Hz, and a tap delay that glides per sample with 1 - exp(-4 pi / fs) (a 2 Hz
 // one-pole): after n samples of a move from 0.5 s to 0.25 s it stands at
