@@ -652,6 +652,33 @@ TEST(PalladiumToneStack, MidNetworkRunsItsStatedTransferFunction) {
     }
 }
 
+// The mid network's own reach: at mid-gain pot 1 a +14.2 dB bell and at pot 0 a -14.2 dB dip, the
+// same depth wherever the mid-frequency pot stands. The laws stop short of both ends (0.001 and
+// 0.9765), so the response is read from the network's H(s) over a scan of the audio band; the run
+// above holds the network to that H(s) bit for bit.
+TEST(PalladiumToneStack, MidNetworkBellAndDipAtTheGainPotEnds) {
+    for (const double g : {1.0, 0.0}) {
+        for (const double f : {0.15, 0.5, 0.86, 0.9999}) {
+            const double d = 1.0 - f;
+            const double g2 = g * g;
+            const double d1 = 1.69e17 * d - 1.36e17 * d * g - 6.8e15 * g2 - 3.4136e16 * g + 5.0869e16;
+            const double n1 = 3.3e16 * d + 1.36e17 * d * g - 6.8e15 * g2 + 4.7736e16 * g + 9.933e15;
+            const double d2 = 2.244e13 * d * d - 2.244e12 * d * g2 + 2.244e12 * d * g + 1.350888e13 * d -
+                              6.75444e11 * g2 + 6.75444e11 * g + 2.03308644e12;
+            double extremeDb = 0.0;
+            for (double hz = 20.0; hz < 20000.0; hz *= 1.0001) {
+                const std::complex<double> s(0.0, 2.0 * 3.14159265358979323846 * hz);
+                const double db =
+                    20.0 * std::log10(std::abs((1e20 + n1 * s + d2 * s * s) / (1e20 + d1 * s + d2 * s * s)));
+                if (std::abs(db) > std::abs(extremeDb)) {
+                    extremeDb = db;
+                }
+            }
+            EXPECT_NEAR(extremeDb, g > 0.5 ? 14.2 : -14.2, 0.05) << "gain pot " << g << ", frequency pot " << f;
+        }
+    }
+}
+
 // A network of order N run from its H(s) as the voicing writes it: the bilinear rule, normalised by
 // the denominator's z^0 term, one direct-form-I step per sample in double.
 template <int N>
