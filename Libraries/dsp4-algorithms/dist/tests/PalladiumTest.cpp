@@ -313,6 +313,55 @@ TEST(PalladiumStages, OneBufferIntoAnotherMatchesInPlace) {
     }, kLength, "gain");
 }
 
+// The boost's glides: the gain glide and the five the knob's laws feed all step every oversampled
+// sample through 49.73592 Hz at three times the rate. The five start at 0; the gain glide stands on
+// the gain law at the knob law's bottom once built. A live knob sets their targets and leaves their
+// values to glide; an immediate one jumps them.
+TEST(PalladiumStages, TheBoostGlidesStepEveryOversampledSample) {
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kUpRate).getInputWeight();
+    PalladiumBoost boost(3 * kBlock, kUpRate);
+    const auto glides = [&boost] {
+        return std::array<const SmoothedValue*, 5>{&boost.getLowPassCutoff(), &boost.getLowShelfGain(),
+                                                   &boost.getHighShelfGain(), &boost.getMidShelfGain(),
+                                                   &boost.getHighPassCutoff()};
+    };
+    const std::array<const std::array<float, 9>*, 5> laws{
+        &tables::kPalladiumBoostLowPassLaw, &tables::kPalladiumBoostLowShelfLaw, &tables::kPalladiumBoostHighShelfLaw,
+        &tables::kPalladiumBoostMidShelfLaw, &tables::kPalladiumBoostHighPassLaw};
+    for (const SmoothedValue* g : glides()) {
+        EXPECT_EQ(g->getCurrent(), 0.0f);
+        EXPECT_EQ(g->getInputWeight(), perSample);
+    }
+    // Knob 0.5 stands on each law's fifth point.
+    boost.setBoost(0.5f, false);
+    std::vector<float> block(3 * kBlock, 0.0f);
+    boost.process(block.data(), 3);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SmoothedValue reference(0.0f, 49.73592f, kUpRate);
+        reference.setTarget((*laws[i])[4]);
+        for (int n = 0; n < 3; ++n) {
+            reference.process();
+        }
+        EXPECT_EQ(glides()[i]->getTarget(), (*laws[i])[4]) << "law " << i;
+        EXPECT_EQ(glides()[i]->getCurrent(), reference.getCurrent()) << "law " << i;
+    }
+
+    TaperPiecewiseLinear knobLaw;
+    knobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
+    TaperPiecewiseLinear gainLaw;
+    gainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
+    Palladium drive(kBlock, kRate);
+    const SmoothedValue& gain = drive.getBoostGainSmoother();
+    EXPECT_EQ(gain.getInputWeight(), perSample);
+    const float built = gainLaw.calc(knobLaw.calc(0.0f));
+    EXPECT_EQ(gain.getCurrent(), built);
+    drive.setBoost(1.0f, false);
+    EXPECT_EQ(gain.getTarget(), gainLaw.calc(knobLaw.calc(1.0f)));
+    EXPECT_EQ(gain.getCurrent(), built);
+    drive.setBoost(1.0f, true);
+    EXPECT_EQ(gain.getCurrent(), gain.getTarget());
+}
+
 // The tone stack against its design figures, each as the change from all knobs at 0.5 (level 1).
 // The boost filters and a pot network with their knobs moved mid-run (after the glides came to rest,
 // while they move, and at once), bit for bit as the form that steps every glide every sample gave
