@@ -80,6 +80,10 @@ public:
     void processMono(const float* in, float* out);
 
     const BigFuzzToneStack& getToneStack() const { return toneStack; }
+    // The output level's glide (every sample) and the gain's and blend's (every block).
+    const SmoothedValue& getOutputLevelSmoother() const { return outputLevel; }
+    const SmoothedValue& getGainSmoother() const { return gain; }
+    const SmoothedValue& getBlendSmoother() const { return blend; }
     // The transfer curve, for its tests.
     double curve(double x) { return firstTransfer.calc(x); }
 

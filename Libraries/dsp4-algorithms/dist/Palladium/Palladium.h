@@ -65,6 +65,7 @@ public:
     // Read-backs of the fixed stages, as built.
     const OnePoleLag& getInputHighPass() const { return inputHighPass; }
     const OnePoleLag& getBoostHighPass() const { return boostHighPass; }
+    const SmoothedValue& getBoostGainSmoother() const { return boostGainSmoother; }
     const PalladiumBoost& getBoost() const { return boost; }
     const SVLowShelf& getOutputShelf() const { return outputShelf; }
     const AttackReleaseGain& getResonanceEnvelope() const { return resonanceEnvelope; }

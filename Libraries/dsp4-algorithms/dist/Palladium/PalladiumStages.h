@@ -176,6 +176,12 @@ public:
     const SVLowShelf& getLowShelf() const { return lowShelf; }
     const SVHighShelf& getHighShelf() const { return highShelf; }
     const SVLowShelf& getMidShelf() const { return midShelf; }
+    // Read-backs of the five glides the knob's laws feed, in the laws' order.
+    const SmoothedValue& getLowPassCutoff() const { return lowPassCutoff; }
+    const SmoothedValue& getLowShelfGain() const { return lowShelfGain; }
+    const SmoothedValue& getHighShelfGain() const { return highShelfGain; }
+    const SmoothedValue& getMidShelfGain() const { return midShelfGain; }
+    const SmoothedValue& getHighPassCutoff() const { return highPassCutoff; }
 
 private:
     TaperPiecewiseLinear lowPassLaw;

@@ -180,6 +180,41 @@ TEST(BigFuzz, TheSmoothersStartAtZero) {
               0.0f);
 }
 
+// The glides' rates: the output level steps every sample at the sample rate, the gain and the blend
+// once a block at the block rate, all through the default 49.73592 Hz; the tone stack's two corner
+// scales step once a block over 0.03 s from 1. A live change sets the targets and one block moves
+// each glide by exactly its own steps.
+TEST(BigFuzz, EachGlideStepsAtItsOwnRate) {
+    const float blockRate = kRate / kBlock;
+    BigFuzz fuzz(kBlock, kRate);
+    EXPECT_EQ(fuzz.getOutputLevelSmoother().getInputWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
+    EXPECT_EQ(fuzz.getGainSmoother().getInputWeight(), SmoothedValue(49.73592f, blockRate).getInputWeight());
+    EXPECT_EQ(fuzz.getBlendSmoother().getInputWeight(), SmoothedValue(49.73592f, blockRate).getInputWeight());
+    fuzz.setOutputLevel(1.0f, false);
+    fuzz.setGain(1.0f, false);
+    fuzz.setBlend(1.0f, false);
+    fuzz.setMidsSwitchState(2, false);
+    std::vector<float> inL(kBlock, 0.1f), inR(kBlock, 0.1f), outL(kBlock), outR(kBlock);
+    fuzz.process(inL.data(), inR.data(), outL.data(), outR.data());
+    const auto steppedFrom = [](SmoothedValue reference, float target, int steps) {
+        reference.setTarget(target);
+        for (int i = 0; i < steps; ++i) {
+            reference.process();
+        }
+        return reference.getCurrent();
+    };
+    EXPECT_EQ(fuzz.getOutputLevelSmoother().getCurrent(),
+              steppedFrom(SmoothedValue(0.0f, 49.73592f, kRate), BigFuzz::kOutputScale, kBlock));
+    EXPECT_EQ(fuzz.getGainSmoother().getCurrent(),
+              steppedFrom(SmoothedValue(0.0f, 49.73592f, blockRate), BigFuzz::kGainMax, 1));
+    EXPECT_EQ(fuzz.getBlendSmoother().getCurrent(), steppedFrom(SmoothedValue(0.0f, 49.73592f, blockRate), 1.0f, 1));
+    const SmoothedValue scale(1.0f, TimeConstantSec{0.03f}, blockRate);
+    EXPECT_EQ(fuzz.getToneStack().getShelfScale(), steppedFrom(scale, 2.8f, 1));
+    EXPECT_EQ(fuzz.getToneStack().getPeakScale(), steppedFrom(scale, 0.5f, 1));
+    EXPECT_NE(fuzz.getToneStack().getShelfScale(),
+              steppedFrom(SmoothedValue(1.0f, TimeConstantSec{0.025f}, blockRate), 2.8f, 1));
+}
+
 // Blend 0 is 1.414 x the dry mono sum times the output factor (2.8510184 at 1, bit for bit; 0 mutes).
 TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
     const std::vector<float> in = noise(kBlock * 10, 4, 0.3f);

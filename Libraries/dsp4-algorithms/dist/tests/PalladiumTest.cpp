@@ -313,6 +313,55 @@ TEST(PalladiumStages, OneBufferIntoAnotherMatchesInPlace) {
     }, kLength, "gain");
 }
 
+// The boost's glides: the gain glide and the five the knob's laws feed all step every oversampled
+// sample through 49.73592 Hz at three times the rate. The five start at 0; the gain glide stands on
+// the gain law at the knob law's bottom once built. A live knob sets their targets and leaves their
+// values to glide; an immediate one jumps them.
+TEST(PalladiumStages, TheBoostGlidesStepEveryOversampledSample) {
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kUpRate).getInputWeight();
+    PalladiumBoost boost(3 * kBlock, kUpRate);
+    const auto glides = [&boost] {
+        return std::array<const SmoothedValue*, 5>{&boost.getLowPassCutoff(), &boost.getLowShelfGain(),
+                                                   &boost.getHighShelfGain(), &boost.getMidShelfGain(),
+                                                   &boost.getHighPassCutoff()};
+    };
+    const std::array<const std::array<float, 9>*, 5> laws{
+        &tables::kPalladiumBoostLowPassLaw, &tables::kPalladiumBoostLowShelfLaw, &tables::kPalladiumBoostHighShelfLaw,
+        &tables::kPalladiumBoostMidShelfLaw, &tables::kPalladiumBoostHighPassLaw};
+    for (const SmoothedValue* g : glides()) {
+        EXPECT_EQ(g->getCurrent(), 0.0f);
+        EXPECT_EQ(g->getInputWeight(), perSample);
+    }
+    // Knob 0.5 stands on each law's fifth point.
+    boost.setBoost(0.5f, false);
+    std::vector<float> block(3 * kBlock, 0.0f);
+    boost.process(block.data(), 3);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SmoothedValue reference(0.0f, 49.73592f, kUpRate);
+        reference.setTarget((*laws[i])[4]);
+        for (int n = 0; n < 3; ++n) {
+            reference.process();
+        }
+        EXPECT_EQ(glides()[i]->getTarget(), (*laws[i])[4]) << "law " << i;
+        EXPECT_EQ(glides()[i]->getCurrent(), reference.getCurrent()) << "law " << i;
+    }
+
+    TaperPiecewiseLinear knobLaw;
+    knobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
+    TaperPiecewiseLinear gainLaw;
+    gainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
+    Palladium drive(kBlock, kRate);
+    const SmoothedValue& gain = drive.getBoostGainSmoother();
+    EXPECT_EQ(gain.getInputWeight(), perSample);
+    const float built = gainLaw.calc(knobLaw.calc(0.0f));
+    EXPECT_EQ(gain.getCurrent(), built);
+    drive.setBoost(1.0f, false);
+    EXPECT_EQ(gain.getTarget(), gainLaw.calc(knobLaw.calc(1.0f)));
+    EXPECT_EQ(gain.getCurrent(), built);
+    drive.setBoost(1.0f, true);
+    EXPECT_EQ(gain.getCurrent(), gain.getTarget());
+}
+
 // The tone stack against its design figures, each as the change from all knobs at 0.5 (level 1).
 // The boost filters and a pot network with their knobs moved mid-run (after the glides came to rest,
 // while they move, and at once), bit for bit as the form that steps every glide every sample gave
@@ -648,6 +697,33 @@ TEST(PalladiumToneStack, MidNetworkRunsItsStatedTransferFunction) {
         }
         for (std::size_t i = 0; i < out.size(); ++i) {
             ASSERT_EQ(bitsOf(out[i]), bitsOf(expected[i])) << c.gainKnob << "/" << c.freqKnob << " at " << i;
+        }
+    }
+}
+
+// The mid network's own reach: at mid-gain pot 1 a +14.2 dB bell and at pot 0 a -14.2 dB dip, the
+// same depth wherever the mid-frequency pot stands. The laws stop short of both ends (0.001 and
+// 0.9765), so the response is read from the network's H(s) over a scan of the audio band; the run
+// above holds the network to that H(s) bit for bit.
+TEST(PalladiumToneStack, MidNetworkBellAndDipAtTheGainPotEnds) {
+    for (const double g : {1.0, 0.0}) {
+        for (const double f : {0.15, 0.5, 0.86, 0.9999}) {
+            const double d = 1.0 - f;
+            const double g2 = g * g;
+            const double d1 = 1.69e17 * d - 1.36e17 * d * g - 6.8e15 * g2 - 3.4136e16 * g + 5.0869e16;
+            const double n1 = 3.3e16 * d + 1.36e17 * d * g - 6.8e15 * g2 + 4.7736e16 * g + 9.933e15;
+            const double d2 = 2.244e13 * d * d - 2.244e12 * d * g2 + 2.244e12 * d * g + 1.350888e13 * d -
+                              6.75444e11 * g2 + 6.75444e11 * g + 2.03308644e12;
+            double extremeDb = 0.0;
+            for (double hz = 20.0; hz < 20000.0; hz *= 1.0001) {
+                const std::complex<double> s(0.0, 2.0 * 3.14159265358979323846 * hz);
+                const double db =
+                    20.0 * std::log10(std::abs((1e20 + n1 * s + d2 * s * s) / (1e20 + d1 * s + d2 * s * s)));
+                if (std::abs(db) > std::abs(extremeDb)) {
+                    extremeDb = db;
+                }
+            }
+            EXPECT_NEAR(extremeDb, g > 0.5 ? 14.2 : -14.2, 0.05) << "gain pot " << g << ", frequency pot " << f;
         }
     }
 }
