@@ -66,6 +66,10 @@ public:
     float getEqGain() const { return eqGain; }
     float getModeGain() const { return modeGain; }
     int getMode() const { return mode; }
+    // The three block-rate glides: 0 intensity (row position), 1 speed (column position), 2 volume.
+    const SmoothedValue& getGlide(int which) const {
+        return which <= 0 ? intensity : (which == 1 ? speed : volume);
+    }
 
 private:
     void updateVoicing();

@@ -14,6 +14,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
@@ -292,6 +293,23 @@ TEST(UniVibe, TheStageCornersBlendTheirGridCellsAndSkipRowFourMidSpeed) {
                 ASSERT_NEAR(vibe.getStageFrequency(k), expected, 1e-3f * expected + 1e-3f)
                     << c.intensityKnob << " " << c.speedKnob << " stage " << k << " at " << n;
             }
+        }
+    }
+}
+
+// As built the intensity sits at row position 2.8 and the speed at column position 3.6 (both knobs
+// at 0.5 through their tapers) and the volume at -5 dB; all three glide once per block.
+TEST(UniVibe, ANewVibeHoldsItsPositionsAndGlidesAtTheBlockRate) {
+    for (const int blockSize : {1, 64}) {
+        const UniVibe vibe(blockSize, kRate);
+        EXPECT_NEAR(vibe.getGlide(0).getCurrent(), 2.8f, 0.05f) << blockSize;
+        EXPECT_NEAR(vibe.getGlide(1).getCurrent(), 3.6f, 0.05f) << blockSize;
+        EXPECT_NEAR(vibe.getGlide(0).getTarget(), 2.8f, 1e-6f) << blockSize;
+        EXPECT_NEAR(vibe.getGlide(1).getTarget(), 3.6f, 1e-6f) << blockSize;
+        EXPECT_NEAR(vibe.getGlide(2).getCurrent(), std::pow(10.0f, -5.0f / 20.0f), 1e-7f) << blockSize;
+        const SmoothedValue blockRate(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / static_cast<float>(blockSize));
+        for (int which = 0; which < 3; ++which) {
+            EXPECT_EQ(vibe.getGlide(which).getInputWeight(), blockRate.getInputWeight()) << blockSize << " " << which;
         }
     }
 }
