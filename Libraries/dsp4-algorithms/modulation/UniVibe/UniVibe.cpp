@@ -186,11 +186,17 @@ void UniVibe::setVolume(float knob, bool immediate) {
     volume.setTarget(dbToGain(volumeTaper.calc(guardedControl(knob, 0.0f, 1.0f))), immediate);
 }
 
-void UniVibe::setMode(bool value) {
-    mode = value ? 1 : 0;
-    modeGain = value ? kChorusModeGain : kVibratoModeGain;
+void UniVibe::setMode(int value, bool) {
+    if (value < 0 || value > 1) {
+        return;
+    }
+    mode = static_cast<std::uint8_t>(value);
+    modeGain = value == 1 ? kChorusModeGain : kVibratoModeGain;
 }
 
-void UniVibe::setInputBufferMode(bool value) {
-    inputBufferMode = value ? 1 : 0;
+void UniVibe::setInputBufferMode(int value, bool) {
+    if (value < 0 || value > 1) {
+        return;
+    }
+    inputBufferMode = static_cast<std::uint8_t>(value);
 }

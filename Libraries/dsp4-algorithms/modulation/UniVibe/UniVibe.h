@@ -44,9 +44,10 @@ public:
     void setSpeed(float knob, bool immediate);
     void setIntensity(float knob, bool immediate);
     void setVolume(float knob, bool immediate);
-    // The two switches take their position alone: a switch has nothing to glide.
-    void setMode(bool mode);
-    void setInputBufferMode(bool mode);
+    // The two switches take 0 or 1 and the flag every setter takes (a switch has nothing to glide,
+    // so the flag has no effect); any other value leaves the switch where it is.
+    void setMode(int value, bool immediate);
+    void setInputBufferMode(int value, bool immediate);
 
     // The four stage frequencies of cell (row, column) of the curve sets at phase (0 <= phase < 64).
     static void cellFrequencies(int row, int column, float phase, float (&stageHz)[4]) {
@@ -66,6 +67,10 @@ public:
     float getEqGain() const { return eqGain; }
     float getModeGain() const { return modeGain; }
     int getMode() const { return mode; }
+    // The three block-rate glides: 0 intensity (row position), 1 speed (column position), 2 volume.
+    const SmoothedValue& getGlide(int which) const {
+        return which <= 0 ? intensity : (which == 1 ? speed : volume);
+    }
 
 private:
     void updateVoicing();

@@ -643,6 +643,60 @@ TEST(Tremolo, AtIntensityZeroTheHarmonicTremoloIsItsBandSplitTimesItsMakeUp) {
     }
 }
 
+// A change of voicing clears the filters of the side it leaves and the DC tracker, so after a
+// switch the output is that of a fresh tremolo in the new voicing; a repeat of the same side
+// clears nothing. At intensity 0 the output hangs on the filters alone.
+TEST(Tremolo, TheHarmonicVoicingChangeClearsTheFiltersAndARepeatClearsNothing) {
+    const auto fill = [](int from, std::vector<float>& in) {
+        for (int i = 0; i < 64; ++i) {
+            const int n = from + i;
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n) + 0.2f;
+        }
+    };
+    const auto make = [](float voicing) {
+        auto t = std::make_unique<TremoloHarmonic>(64, kRate);
+        t->setMode(voicing, true);
+        t->setRate(3.0f, true);
+        t->setIntensity(0.0f, true);
+        return t;
+    };
+    std::vector<float> in(64), out(64), probe(64), freshOut(64);
+    const auto drive = [&](TremoloHarmonic& t, int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            fill(b * 64, in);
+            t.process(in.data(), in.data(), out.data(), out.data());
+        }
+    };
+    const auto probeOf = [&](TremoloHarmonic& t) {
+        fill(7777, in);
+        std::vector<float> l(64);
+        t.process(in.data(), in.data(), l.data(), l.data());
+        return l;
+    };
+
+    // Voicing 0 charged, then 1: the DC tracker starts again and voicing 1's filters never ran.
+    auto t = make(0.0f);
+    drive(*t, 40);
+    t->setMode(1.0f, false);
+    EXPECT_EQ(probeOf(*t), probeOf(*make(1.0f)));
+    // Back to 0: voicing 0's filters were cleared on leaving it, voicing 1's on this change.
+    drive(*t, 40);
+    t->setMode(0.0f, false);
+    EXPECT_EQ(probeOf(*t), probeOf(*make(0.0f)));
+
+    // A repeat of the side (0.5 is voicing 0) keeps every filter.
+    for (const float voicing : {0.0f, 1.0f}) {
+        auto repeated = make(voicing);
+        auto untouched = make(voicing);
+        drive(*repeated, 40);
+        drive(*untouched, 40);
+        repeated->setMode(voicing == 0.0f ? 0.5f : 0.75f, false);
+        const std::vector<float> kept = probeOf(*repeated);
+        EXPECT_EQ(kept, probeOf(*untouched)) << voicing;
+        EXPECT_NE(kept, probeOf(*make(voicing))) << voicing;
+    }
+}
+
 } // namespace
 
 // The high band's LFO delay: one tap, 5 ms at start, 5 + 5 r ms with the rate position r in

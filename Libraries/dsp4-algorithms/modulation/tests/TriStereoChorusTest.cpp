@@ -174,6 +174,31 @@ TEST(TriStereoChorus, EachModeSweepsWithinItsRange) {
     float out[2];
     still.process(1.0f, out);
     EXPECT_EQ(still.getDelay(0), 0.0f);
+
+    // With neither the bucket-brigade lines keep their last clocks: the built clocks on a chorus
+    // switched off before its first sample, the swept clocks on one switched off after a sweep.
+    TriStereoChorus idle(64, kRate);
+    TriStereoChorus swept(64, kRate);
+    for (int n = 0; n < 3000; ++n) {
+        swept.process(0.1f, out);
+    }
+    const float builtClocks[3] = {50000.0f, 100000.0f, 150000.0f};
+    float sweptClocks[3];
+    for (int v = 0; v < 3; ++v) {
+        sweptClocks[v] = swept.getClock(v);
+        EXPECT_NE(sweptClocks[v], builtClocks[v]) << v;
+    }
+    for (TriStereoChorus* chorus : {&idle, &swept}) {
+        chorus->setPresetMode(false);
+        chorus->setManualMode(false);
+        for (int n = 0; n < 3000; ++n) {
+            chorus->process(0.1f, out);
+        }
+    }
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(idle.getClock(v), builtClocks[v]) << v;
+        EXPECT_EQ(swept.getClock(v), sweptClocks[v]) << v;
+    }
 }
 
 // The bucket-brigade clock of each sweep mode at the ends and the middle of its sweep, to the

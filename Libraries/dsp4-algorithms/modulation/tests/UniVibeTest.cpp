@@ -14,6 +14,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
@@ -25,8 +26,8 @@ static_assert(std::is_same_v<decltype(&UniVibe::setRate), void (UniVibe::*)(floa
 static_assert(std::is_same_v<decltype(&UniVibe::setSpeed), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setIntensity), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setVolume), void (UniVibe::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int, bool)>);
 
 namespace {
 
@@ -296,13 +297,38 @@ TEST(UniVibe, TheStageCornersBlendTheirGridCellsAndSkipRowFourMidSpeed) {
     }
 }
 
+// As built the intensity sits at row position 2.8 and the speed at column position 3.6 (both knobs
+// at 0.5 through their tapers) and the volume at -5 dB; all three glide once per block.
+TEST(UniVibe, ANewVibeHoldsItsPositionsAndGlidesAtTheBlockRate) {
+    for (const int blockSize : {1, 64}) {
+        const UniVibe vibe(blockSize, kRate);
+        EXPECT_NEAR(vibe.getGlide(0).getCurrent(), 2.8f, 0.05f) << blockSize;
+        EXPECT_NEAR(vibe.getGlide(1).getCurrent(), 3.6f, 0.05f) << blockSize;
+        EXPECT_NEAR(vibe.getGlide(0).getTarget(), 2.8f, 1e-6f) << blockSize;
+        EXPECT_NEAR(vibe.getGlide(1).getTarget(), 3.6f, 1e-6f) << blockSize;
+        EXPECT_NEAR(vibe.getGlide(2).getCurrent(), std::pow(10.0f, -5.0f / 20.0f), 1e-7f) << blockSize;
+        const SmoothedValue blockRate(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / static_cast<float>(blockSize));
+        for (int which = 0; which < 3; ++which) {
+            EXPECT_EQ(vibe.getGlide(which).getInputWeight(), blockRate.getInputWeight()) << blockSize << " " << which;
+        }
+    }
+}
+
 TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     UniVibe vibe(kBlock, kRate);
     EXPECT_EQ(vibe.getMode(), 1);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.995f);
-    vibe.setMode(false);
+    vibe.setMode(0, false);
     EXPECT_EQ(vibe.getMode(), 0);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
+    // A value past the switch's two positions changes nothing, from either position.
+    for (const int from : {0, 1}) {
+        vibe.setMode(from, true);
+        vibe.setMode(2, false);
+        EXPECT_EQ(vibe.getMode(), from);
+        EXPECT_FLOAT_EQ(vibe.getModeGain(), from == 1 ? 1.995f : 1.139f);
+    }
+    vibe.setMode(0, false);
     // Intensity 0 (with speed above 0.5) and speed 0 (whatever the intensity) leave the voicing flat.
     vibe.setSpeed(0.8f, true);
     vibe.setIntensity(0.0f, true);
@@ -341,7 +367,7 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
 TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
     for (const int mode : {1, 0}) {
         UniVibe vibe(1, kRate);
-        vibe.setMode(mode == 1);
+        vibe.setMode(mode, true);
         const float c = 0.5f;
         const struct {
             float lowGain;

@@ -168,6 +168,12 @@ TEST(TwoTankSpring, ANewSpringHoldsItsRestValuesAndMixerTime) {
     EXPECT_EQ(spring.getTankMixer().getB(), 0.707f);
     EXPECT_EQ(spring.getLateMixer().getA(), 0.999f);
     EXPECT_EQ(spring.getLateMixer().getB(), 0.058f);
+    // Both output mixers start at the record's (0.9999, 0.99), not at the stored levels, until a
+    // level setter runs.
+    for (int side : {0, 1}) {
+        EXPECT_EQ(spring.getOutMixer(side).getA(), 0.9999f) << side;
+        EXPECT_EQ(spring.getOutMixer(side).getB(), 0.99f) << side;
+    }
 }
 
 // Each tank's three short all-passes are as long as the record's milliseconds give, truncated, at
