@@ -26,8 +26,8 @@ static_assert(std::is_same_v<decltype(&UniVibe::setRate), void (UniVibe::*)(floa
 static_assert(std::is_same_v<decltype(&UniVibe::setSpeed), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setIntensity), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setVolume), void (UniVibe::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int, bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int)>);
 
 namespace {
 
@@ -318,17 +318,17 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     UniVibe vibe(kBlock, kRate);
     EXPECT_EQ(vibe.getMode(), 1);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.995f);
-    vibe.setMode(0, false);
+    vibe.setMode(0);
     EXPECT_EQ(vibe.getMode(), 0);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
     // A value past the switch's two positions changes nothing, from either position.
     for (const int from : {0, 1}) {
-        vibe.setMode(from, true);
-        vibe.setMode(2, false);
+        vibe.setMode(from);
+        vibe.setMode(2);
         EXPECT_EQ(vibe.getMode(), from);
         EXPECT_FLOAT_EQ(vibe.getModeGain(), from == 1 ? 1.995f : 1.139f);
     }
-    vibe.setMode(0, false);
+    vibe.setMode(0);
     // Intensity 0 (with speed above 0.5) and speed 0 (whatever the intensity) leave the voicing flat.
     vibe.setSpeed(0.8f, true);
     vibe.setIntensity(0.0f, true);
@@ -367,7 +367,7 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
 TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
     for (const int mode : {1, 0}) {
         UniVibe vibe(1, kRate);
-        vibe.setMode(mode, true);
+        vibe.setMode(mode);
         const float c = 0.5f;
         const struct {
             float lowGain;

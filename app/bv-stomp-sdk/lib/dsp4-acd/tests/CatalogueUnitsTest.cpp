@@ -646,8 +646,8 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "sparkle Sparkle setSparkle none, feedback Feedback setFeedback initTrue, stereo Stereo setStereo none,"
          "presetmode PresetMode setPresetMode none, manualmode ManualMode setManualMode none"},
         {"ACD_UniVibe",
-         "intensity Intensity setIntensity initTrue, speed Speed setRate initTrue, mode Mode setMode initTrue,"
-         "inputbuffermode InputBufferMode setInputBufferMode initTrue, volume Volume setVolume initTrue,"
+         "intensity Intensity setIntensity initTrue, speed Speed setRate initTrue, mode Mode setMode none,"
+         "inputbuffermode InputBufferMode setInputBufferMode none, volume Volume setVolume initTrue,"
          "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
         {"ACD_VibratoVB2",
          "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, risetime RiseTime setRiseTime initTrue,"
