@@ -179,9 +179,13 @@ TEST(Sustain, TheCurvesHoldTheirBreakpointsAndCurveZeroItsRows) {
 // The level in dB (held within -120..20) is followed at 238.68 Hz and 0.45 Hz from -120, both set
 // to the larger: at sensitivity 0 each sample's gain is curve 0 at that envelope.
 // The level is taken of the input times the input scale, and the output divided by it again.
+// As built, before any setter or block, the gain reads 1 and the samples read curve 0 alone (curve
+// place 0, no blend with curve 1).
 TEST(Sustain, TheLevelFollowersRunAt238Point68And0Point45Hz) {
     for (const float inputScale : {1.0f, 2.5f}) {
     Sustain sustain(1, kRate, inputScale);
+    Sustain asBuilt(kBlock, kRate, inputScale);
+    EXPECT_EQ(asBuilt.getGain(), 1.0f);
     sustain.setSensitivity(0.0f, true);
     sustain.setOutput(1.0f, true);
     OnePoleLpf fast(238.68f, kRate), slow(0.45f, kRate);
@@ -197,6 +201,7 @@ TEST(Sustain, TheLevelFollowersRunAt238Point68And0Point45Hz) {
         float out = 0.0f;
         sustain.process(&x, &out);
         ASSERT_EQ(sustain.getGain(), curve.calc(envelope)) << inputScale << ", " << i;
+        ASSERT_EQ(asBuilt.processSample(x), curve.calc(envelope) * x * (1.0f / inputScale)) << inputScale << ", " << i;
         ASSERT_EQ(out, sustain.getGain() * x * (1.0f / inputScale) * StandardTaper("t25").calc(1.0f))
             << inputScale << ", " << i;
     }
