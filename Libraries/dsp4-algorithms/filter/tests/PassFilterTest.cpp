@@ -497,6 +497,25 @@ TEST(HighLowPass, StartsAt500And5000HzAndGlidesWithATenMillisecondTimeConstant) 
     EXPECT_EQ(built.getQTarget(), 0.707f);
     EXPECT_EQ(built.getOrder(), 1);
 
+    // The pair's order controls reach both channels' filters without the immediate flag: at order 1
+    // the resonance's new target is the taper's 0.590505 of the stored 0.707, and the smoothers stay
+    // where they were built (no jump).
+    HighLowPass ordered(kBlock, kRate);
+    ordered.setHpfOrder(1);
+    ordered.setLpfOrder(1);
+    for (int channel = 0; channel < 2; ++channel) {
+        const HighPass& high = ordered.getHighPass(channel);
+        const LowPass& low = ordered.getLowPass(channel);
+        EXPECT_EQ(high.getOrder(), 1) << channel;
+        EXPECT_EQ(low.getOrder(), 1) << channel;
+        EXPECT_NEAR(high.getQTarget(), 0.590505f, 5e-7f) << channel;
+        EXPECT_NEAR(low.getQTarget(), 0.590505f, 5e-7f) << channel;
+        EXPECT_EQ(high.getQNow(), 0.707f) << channel;
+        EXPECT_EQ(low.getQNow(), 0.707f) << channel;
+        EXPECT_EQ(high.getCutoffNow(), 1000.0f) << channel;
+        EXPECT_EQ(low.getCutoffNow(), 1000.0f) << channel;
+    }
+
     HighLowPass pair(kBlock, kRate);
     HighPass highPass(kBlock, kRate);
     LowPass lowPass(kBlock, kRate);
