@@ -313,14 +313,22 @@ TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
     }
 }
 
+// An index past either end (7 above 3, -1 below 0) selects preset 0 and its two follower cutoffs.
 TEST(CompressorSimple, AnInvalidPresetActsAsPresetZeroAndAResetStartsAfresh) {
-    CompressorSimple reference(kBlock, kRate, 1.0f);
+    for (const int index : {-1, 7}) {
+        CompressorSimple reference(kBlock, kRate, 1.0f);
+        CompressorSimple invalid(kBlock, kRate, 1.0f);
+        invalid.setCompPreset(3);
+        invalid.setCompPreset(index);
+        for (int i = 0; i < 2000; ++i) {
+            const float x = 0.5f * std::sin(0.01f * static_cast<float>(i));
+            ASSERT_EQ(invalid.process(x), reference.process(x)) << "index " << index << ", sample " << i;
+        }
+    }
     CompressorSimple invalid(kBlock, kRate, 1.0f);
-    invalid.setCompPreset(3);
     invalid.setCompPreset(7);
     for (int i = 0; i < 2000; ++i) {
-        const float x = 0.5f * std::sin(0.01f * static_cast<float>(i));
-        ASSERT_EQ(invalid.process(x), reference.process(x)) << i;
+        invalid.process(0.5f * std::sin(0.01f * static_cast<float>(i)));
     }
     // A reset clears the detector and both followers: from there it runs as one just built.
     invalid.reset();
