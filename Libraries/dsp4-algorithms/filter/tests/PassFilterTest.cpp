@@ -111,10 +111,17 @@ TEST(CutFilter, ChangingTheOrderRemapsTheStoredQWithoutANewSetQ) {
     EXPECT_FLOAT_EQ(filter.getQTarget(), 5.0f);
     filter.setOrder(1, false);
     EXPECT_NEAR(filter.getQTarget(), 2.137374f, 1e-4f);
+    EXPECT_EQ(filter.getQNow(), 5.0f); // without the flag the resonance glides from where it is
     filter.setCutoff(3000.0f, false);
     EXPECT_EQ(filter.getChainHz(), 1000.0f); // setCutoff leaves the mono chain alone
     filter.setOrder(2, false);
     EXPECT_NEAR(filter.getChainHz(), 3000.0f / 1.2478f, 0.01f);
+    EXPECT_EQ(filter.getCutoffTarget(), 3000.0f);
+    EXPECT_EQ(filter.getCutoffNow(), 1000.0f);
+    // With the flag both smoothers jump: to the stored cutoff and to the order's resonance.
+    filter.setOrder(1, true);
+    EXPECT_EQ(filter.getCutoffNow(), 3000.0f);
+    EXPECT_NEAR(filter.getQNow(), 2.137374f, 1e-4f);
     // The order re-tunes the chain from the stored cutoff by its divisor, held to 20..20000 Hz.
     const struct {
         float cutoffHz;
