@@ -358,6 +358,31 @@ TEST(MicroTronIV, AnOutputSelectionOutsideItsRangeKeepsThePreviousOne) {
     }
 }
 
+// As built the filter runs the low-pass in the low range and the up direction, with peak and gain at
+// half travel: given only a level it plays sample for sample as one set so.
+TEST(MicroTronIV, ANewFilterRunsTheLowPassLowRangeAndUp) {
+    MicroTronIV built(kBlock, kRate);
+    built.setLevel(1.0f, true);
+    MicroTronIV reference = makeEnvelopeFilter(false, false, 0);
+    unsigned seed = 9u;
+    for (int i = 0; i < 8000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float x = 0.4f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        ASSERT_EQ(built.process(x), reference.process(x)) << i;
+    }
+    for (const int mode : {1, 2}) {
+        MicroTronIV other = makeEnvelopeFilter(false, false, mode);
+        MicroTronIV fresh(kBlock, kRate);
+        fresh.setLevel(1.0f, true);
+        float apart = 0.0f;
+        for (int i = 0; i < 2000; ++i) {
+            const float x = 0.3f * std::sin(0.07f * static_cast<float>(i));
+            apart = std::max(apart, std::fabs(fresh.process(x) - other.process(x)));
+        }
+        EXPECT_GT(apart, 1e-3f) << mode;
+    }
+}
+
 TEST(MicroTronIV, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
     for (float v : values) {
