@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,11 @@ TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
     EXPECT_FLOAT_EQ(lofi.getWobbleRateHz(), 1.4f);
     lofi.setWobbleRate(0.51f);
     EXPECT_NEAR(lofi.getWobbleRateHz(), 1.4f + 0.02f * 8.6f, 1e-4f);
+    // The wobble rate runs 0.2 Hz to 1.4 Hz over the first half of the knob and on to 10 Hz.
+    for (const auto& [knob, hz] : {std::pair{0.0f, 0.2f}, {0.25f, 0.8f}, {0.75f, 5.7f}, {1.0f, 10.0f}}) {
+        lofi.setWobbleRate(knob);
+        EXPECT_NEAR(lofi.getWobbleRateHz(), hz, 1e-5f) << knob;
+    }
     lofi.setDropoutRate(0.509f); // still 0.50
     EXPECT_NEAR(lofi.getDropoutRateHz(), 27.08f, 1e-3f);
     // The dropout rate is "t30" of the knob times 75.6 plus 4.4 Hz: 4.4 to 80 Hz.
