@@ -75,6 +75,7 @@ public:
     // The drive's output gain as a factor (its taper is in dB).
     float getDriveOutputTarget() const { return driveOutput.getTarget(); }
     float getDriveGain() const { return driveGain.getCurrent(); }
+    float getDriveOutput() const { return driveOutput.getCurrent(); }
     const std::array<float, 13>& getCurrentProfile() const { return currentProfile; }
     const FiveBandParamEQ& getProfileEq() const { return profileEq; }
     // The two delays (samples) and the dropout gain of the last sample.

@@ -20,6 +20,7 @@
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
+#include "filter/KorgA2AutoWah/KorgA2Compressor.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
 #include "dsp4-math/PiecewiseCubic.h"
 #include "tables/EnvelopeFilterTables.h"
@@ -354,6 +355,31 @@ TEST(MicroTronIV, AnOutputSelectionOutsideItsRangeKeepsThePreviousOne) {
                 ASSERT_EQ(filter.process(x), reference.process(x)) << kept << " then " << ignored << " at " << i;
             }
         }
+    }
+}
+
+// As built the filter runs the low-pass in the low range and the up direction, with peak and gain at
+// half travel: given only a level it plays sample for sample as one set so.
+TEST(MicroTronIV, ANewFilterRunsTheLowPassLowRangeAndUp) {
+    MicroTronIV built(kBlock, kRate);
+    built.setLevel(1.0f, true);
+    MicroTronIV reference = makeEnvelopeFilter(false, false, 0);
+    unsigned seed = 9u;
+    for (int i = 0; i < 8000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float x = 0.4f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        ASSERT_EQ(built.process(x), reference.process(x)) << i;
+    }
+    for (const int mode : {1, 2}) {
+        MicroTronIV other = makeEnvelopeFilter(false, false, mode);
+        MicroTronIV fresh(kBlock, kRate);
+        fresh.setLevel(1.0f, true);
+        float apart = 0.0f;
+        for (int i = 0; i < 2000; ++i) {
+            const float x = 0.3f * std::sin(0.07f * static_cast<float>(i));
+            apart = std::max(apart, std::fabs(fresh.process(x) - other.process(x)));
+        }
+        EXPECT_GT(apart, 1e-3f) << mode;
     }
 }
 
@@ -793,6 +819,38 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
         ASSERT_NEAR(wah.process(x), expected, 1e-5f * (1.0f + std::fabs(expected))) << (asBuilt ? "as built, " : "") << i;
     }
     }
+}
+
+// The detector's compressor as built, before its owner configures it: threshold 0 dB and ratio 1, so
+// it passes even a loud input as it is; its reduction follows with 0.1 s both ways (exp(-1/(0.1 fs)))
+// behind the 10 Hz smoother of its target, seen once a ratio of 10 is set alone: 2.0 in (6.02 dB
+// over) rises towards a 5.418 dB reduction, and 0.5 in (below the threshold) lets it fall back.
+TEST(KorgA2AutoWah, TheDetectorsCompressorIsBuiltAtZeroDecibelsRatioOneAndATenthOfASecond) {
+    KorgA2Compressor passing(kBlock, kRate);
+    for (int i = 0; i < 2000; ++i) {
+        const float x = 4.0f * std::sin(0.05f * static_cast<float>(i)) + 4.5f;
+        ASSERT_EQ(passing.process(x), x) << i;
+    }
+    EXPECT_EQ(passing.getReductionDb(), 0.0f);
+    KorgA2Compressor compressor(kBlock, kRate);
+    compressor.setRatio(10.0f);
+    OnePoleLpfWithZero targetSmoother(10.0f, kRate, kBlock);
+    const float follow = std::exp(-1.0f / (0.1f * kRate));
+    const float quicker = std::exp(-1.0f / (0.09f * kRate));
+    float reduction = 0.0f, quickerReduction = 0.0f;
+    for (int i = 0; i < 2 * static_cast<int>(kRate); ++i) {
+        const float x = i < static_cast<int>(kRate) ? 2.0f : 0.5f;
+        const float over = 20.0f * std::log10(std::fabs(x));
+        const float target = targetSmoother.process((over > 0.0f ? over : 0.0f) * (1.0f - 1.0f / 10.0f));
+        reduction = (1.0f - follow) * target + follow * reduction;
+        quickerReduction = (1.0f - quicker) * target + quicker * quickerReduction;
+        ASSERT_EQ(compressor.process(x), x * std::pow(10.0f, -reduction / 20.0f)) << i;
+        ASSERT_EQ(compressor.getReductionDb(), reduction) << i;
+        if (i == 4410 || i == static_cast<int>(kRate) + 4410) {
+            EXPECT_GT(std::fabs(quickerReduction - reduction), 0.01f) << "0.09 s is told apart at " << i;
+        }
+    }
+    EXPECT_NEAR(reduction, 0.0f, 1e-3f);
 }
 
 // A quiet tone at the resting centre meets the main bell (9 dB at resonance 0.5) and the level.

@@ -241,6 +241,82 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     }
 }
 
+// A band's frequency, Q and gain moved without immediate glide from their built 1000 Hz, 0.707 and
+// 0 dB as smoothers of 0.01 s time constant stepped once a block (at the block rate), each band on
+// its own: the bands follow a twin retuned each block from such smoothers, bit for bit, and a 0.011
+// s time constant is told apart.
+TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMillisecondTimeConstant) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    eq.setFilter2Type(1);
+    eq.setFilter3Type(2);
+    eq.setFilter4Type(3);
+    const BandSetting to[3] = {{1, 300.0f, 0.9f, 6.0f, 1}, {2, 2500.0f, 3.0f, -9.0f, 1}, {3, 6000.0f, 0.5f, 4.0f, 1}};
+    using Value = void (FiveBandParamEQ::*)(float, bool);
+    const Value frequencies[3] = {&FiveBandParamEQ::setFilter2Frequency, &FiveBandParamEQ::setFilter3Frequency,
+                                  &FiveBandParamEQ::setFilter4Frequency};
+    const Value qs[3] = {&FiveBandParamEQ::setFilter2Q, &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q};
+    const Value gains[3] = {&FiveBandParamEQ::setFilter2GainDB, &FiveBandParamEQ::setFilter3GainDB,
+                            &FiveBandParamEQ::setFilter4GainDB};
+    eq.setFilter2Bypass(false, true);
+    eq.setFilter3Bypass(false, true);
+    eq.setFilter4Bypass(false, true);
+    for (int b = 0; b < 3; ++b) {
+        (eq.*frequencies[b])(to[b].hz, false);
+        (eq.*qs[b])(to[b].q, false);
+        (eq.*gains[b])(to[b].gainDb, false);
+    }
+    struct Glide {
+        SmoothedValue hz, q, gainDb;
+    };
+    const auto glides = [](float seconds) {
+        std::vector<Glide> g;
+        for (int b = 0; b < 3; ++b) {
+            const float rate = kRate / static_cast<float>(kBlock);
+            g.push_back({SmoothedValue(1000.0f, TimeConstantSec{seconds}, rate),
+                         SmoothedValue(0.707f, TimeConstantSec{seconds}, rate),
+                         SmoothedValue(0.0f, TimeConstantSec{seconds}, rate)});
+        }
+        return g;
+    };
+    std::vector<Glide> glide = glides(0.01f), slower = glides(0.011f);
+    std::vector<FiveBandParamEQBand> reference(3, FiveBandParamEQBand(kBlock, kRate));
+    for (int b = 0; b < 3; ++b) {
+        for (Glide* g : {&glide[static_cast<std::size_t>(b)], &slower[static_cast<std::size_t>(b)]}) {
+            g->hz.setTarget(to[b].hz, false);
+            g->q.setTarget(to[b].q, false);
+            g->gainDb.setTarget(to[b].gainDb, false);
+        }
+        reference[static_cast<std::size_t>(b)].setType(to[b].type);
+        reference[static_cast<std::size_t>(b)].setBypass(false, true);
+    }
+    const std::vector<float> in = noise(kBlock * 30, 12u);
+    for (int block = 0; block < 30; ++block) {
+        std::vector<float> left(in.begin() + block * kBlock, in.begin() + (block + 1) * kBlock), right(left);
+        eq.process(left.data(), right.data(), left.data(), right.data());
+        bool apart = false;
+        for (int b = 0; b < 3; ++b) {
+            Glide& g = glide[static_cast<std::size_t>(b)];
+            Glide& s = slower[static_cast<std::size_t>(b)];
+            const float hz = g.hz.process(), q = g.q.process(), gainDb = g.gainDb.process();
+            reference[static_cast<std::size_t>(b)].setAll(gainDb, hz, q);
+            apart = apart || std::fabs(s.hz.process() - hz) > 1.0f;
+            (void)s.q.process();
+            (void)s.gainDb.process();
+        }
+        if (block < 10) {
+            EXPECT_TRUE(apart) << block;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            float y = in[static_cast<std::size_t>(block * kBlock + i)];
+            for (auto& band : reference) {
+                y = band.processSample(y);
+            }
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], y) << block << " " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], y) << block << " " << i;
+        }
+    }
+}
+
 // A block holding an infinity and a NaN leaves every band's states non-finite; reset clears them on
 // both channels and keeps the tuning and the fades, so the equaliser then plays bit for bit as a twin
 // that was reset after a finite block.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,8 +63,25 @@ TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
     EXPECT_FLOAT_EQ(lofi.getWobbleRateHz(), 1.4f);
     lofi.setWobbleRate(0.51f);
     EXPECT_NEAR(lofi.getWobbleRateHz(), 1.4f + 0.02f * 8.6f, 1e-4f);
+    // The wobble rate runs 0.2 Hz to 1.4 Hz over the first half of the knob and on to 10 Hz.
+    for (const auto& [knob, hz] : {std::pair{0.0f, 0.2f}, {0.25f, 0.8f}, {0.75f, 5.7f}, {1.0f, 10.0f}}) {
+        lofi.setWobbleRate(knob);
+        EXPECT_NEAR(lofi.getWobbleRateHz(), hz, 1e-5f) << knob;
+    }
     lofi.setDropoutRate(0.509f); // still 0.50
     EXPECT_NEAR(lofi.getDropoutRateHz(), 27.08f, 1e-3f);
+    // The dropout rate is "t30" of the knob times 75.6 plus 4.4 Hz: 4.4 to 80 Hz.
+    const StandardTaper t30("t30");
+    for (float knob : {0.0f, 0.25f, 0.8f, 1.0f}) {
+        lofi.setDropoutRate(knob);
+        EXPECT_NEAR(lofi.getDropoutRateHz(), t30.calc(knob) * 75.6f + 4.4f, 1e-4f) << knob;
+    }
+    lofi.setDropoutRate(0.0f);
+    lofi.setDropoutRate(0.01f);
+    lofi.setDropoutRate(0.0f);
+    EXPECT_FLOAT_EQ(lofi.getDropoutRateHz(), 4.4f);
+    lofi.setDropoutRate(1.0f);
+    EXPECT_FLOAT_EQ(lofi.getDropoutRateHz(), 80.0f);
     lofi.setMix(1.0f, true);
     EXPECT_FLOAT_EQ(lofi.getDryTarget(), 0.0f);
     EXPECT_FLOAT_EQ(lofi.getWetTarget(), 1.0f);
@@ -249,9 +267,13 @@ TEST(LoFi, InPlaceEqualsSeparateBuffersAndTheDriveGlidesInBlockSteps) {
         ASSERT_EQ(left, outLeft) << b;
         ASSERT_EQ(right, outRight) << b;
     }
-    // 50 steps of a smoother made for 49.7 Hz at the sample rate: 30 % of the way from 12.5 to 25.
+    // 50 steps of a smoother made for 49.73592 Hz at the sample rate: 30 % of the way from 12.5 to
+    // 25, and the output gain as far from -14.5 dB towards -16 dB (as factors).
     const double step = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 / kRate);
-    EXPECT_NEAR(inPlace.getDriveGain(), 12.5 + 12.5 * (1.0 - std::pow(1.0 - step, 50.0)), 0.05);
+    const double reached = 1.0 - std::pow(1.0 - step, 50.0);
+    EXPECT_NEAR(inPlace.getDriveGain(), 12.5 + 12.5 * reached, 2e-4);
+    const double outputFrom = std::pow(10.0, -14.5 / 20.0), outputTo = std::pow(10.0, -16.0 / 20.0);
+    EXPECT_NEAR(inPlace.getDriveOutput(), outputFrom + (outputTo - outputFrom) * reached, 1e-6);
 }
 
 TEST(LoFi, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
