@@ -46,6 +46,8 @@ TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
         {-30.0f, 4.0f, 6.0f, 0.0f},                  // below the knee
         {-10.0f, 4.0f, 6.0f, -7.5f},                 // above: (T - L) x 0.75
         {-20.0f, 4.0f, 6.0f, -0.75f * 9.0f / 12.0f}, // at the threshold: s W / 8
+        {-22.0f, 4.0f, 6.0f, -0.0625f},              // 1 dB into the knee: -s 1^2 / 2W
+        {-18.0f, 4.0f, 6.0f, -1.5625f},              // 5 dB into it: -s 5^2 / 2W
         {-18.0f, 2.0f, 0.0f, -1.0f},                 // no knee: the hard curve
         {-10.0f, 0.5f, 6.0f, 0.0f},                  // ratio taken as 1
         {0.0f, 3.4028235e38f, 6.0f, -20.0f},         // limits at the threshold
