@@ -242,6 +242,33 @@ TEST(CompressorSimpleSoftKnee, BothArgumentOrdersAndTheTwoBufferFormAgree) {
     EXPECT_NEAR(out.back(), dspmeasure::fromDb(-20.0f * 0.999f), 1e-4f);
 }
 
+// The wrapper's setters reach its compressor: built as the unit builds it and then given other
+// settings, it gives the bits of a compressor built with those settings, block for block.
+TEST(CompressorSimpleSoftKnee, EachSetterReachesItsCompressor) {
+    CompressorSimpleSoftKnee wrapped(kBlock, kRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
+    wrapped.setAttackTime(0.01f);
+    wrapped.setReleaseTime(0.2f);
+    wrapped.setThresholdDB(-20.0f);
+    wrapped.setKneeWidthDB(4.0f);
+    wrapped.setRatioDB("4:1");
+    wrapped.setDryWet(0.7f, true);
+    wrapped.setMakeupGainDB(3.0f, true);
+    CompressorSoftKnee reference(kBlock, kRate, 0.01f, 0.2f, -20.0f, 4.0f, 4.0f);
+    reference.setDryWet(0.7f, true);
+    reference.setMakeupGainDB(3.0f, true);
+    std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        const float amplitude = b < 30 ? 0.8f : 0.02f;
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = amplitude * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+        }
+        wrapped.process(in.data(), out.data());
+        reference.process(in.data(), expected.data());
+        ASSERT_EQ(out, expected) << "block " << b;
+        ASSERT_EQ(wrapped.getGainReductionDB(), reference.getGainMeterDB()) << "block " << b;
+    }
+}
+
 // Silence keeps the envelope at the reference: the largest gain (0.25 + p1) x 4 p4 p5. A loud
 // input pulls the gain toward 4 p1 p4 p5, and after it the slow follower sets the recovery.
 TEST(CompressorSimple, GainRunsFromItsCeilingOnSilenceTowardItsFloorWhenLoud) {
