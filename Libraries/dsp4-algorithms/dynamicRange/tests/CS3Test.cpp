@@ -120,6 +120,39 @@ TEST(CS3, FullSustainEvensOutTheLevelAndTheLevelKnobScalesIt) {
     EXPECT_EQ(settledPeak(silent, 0.5f), 0.0f);
 }
 
+// The stereo form runs the mono form over 0.5 x left + 0.5 x right and writes its block to both
+// outputs, into separate buffers or in place.
+TEST(CS3, TheStereoFormRunsTheMonoMixAndCopiesItToBothSides) {
+    for (const bool inPlace : {false, true}) {
+        CS3 stereo(kBlock, kRate), mono(kBlock, kRate);
+        for (CS3* cs3 : {&stereo, &mono}) {
+            cs3->setSustain(0.8f);
+            cs3->setTone(0.3f);
+            cs3->setLevel(0.9f, true);
+        }
+        for (int b = 0; b < 40; ++b) {
+            std::vector<float> left(kBlock), right(kBlock), mix(kBlock), expected(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(b * kBlock + i) / kRate;
+                left[i] = 0.4f * std::sin(2.0f * kPi * 330.0f * t);
+                right[i] = 0.1f * std::sin(2.0f * kPi * 1250.0f * t);
+                mix[i] = 0.5f * left[i] + 0.5f * right[i];
+            }
+            mono.processMono(mix.data(), expected.data());
+            std::vector<float> outL(kBlock, 9.0f), outR(kBlock, 9.0f);
+            if (inPlace) {
+                stereo.process(left.data(), right.data(), left.data(), right.data());
+                outL = left;
+                outR = right;
+            } else {
+                stereo.process(left.data(), right.data(), outL.data(), outR.data());
+            }
+            ASSERT_EQ(outL, expected) << (inPlace ? "in place" : "apart") << ", block " << b;
+            ASSERT_EQ(outR, expected) << (inPlace ? "in place" : "apart") << ", block " << b;
+        }
+    }
+}
+
 // The chain with its own figures, block for block: the input boosted by 38 x sustain dB, an 85 Hz
 // high-pass, the limiter (threshold -9 dB, knee 6 dB, the largest float as ratio, attack
 // 0.002 + 0.002 (1 - attack) s, the release blend, make-up 0.5 x sustain + 0.75 x attack dB gliding),
