@@ -61,6 +61,57 @@ TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
     }
 }
 
+// The gain computer and detector with their own roundings, sample for sample: the level is the
+// single-precision logarithm times 20 in double, rounded to float; inside the knee the share
+// (L - lower) / W in float, its product with 0.5 and the slope in double, rounded before the last
+// product; the state moves by the attack or the release share; its linear gain 10^(state / 20) in
+// double, stored as float; then the wet blend and the make-up. Noise sweeping from under the knee
+// to far above it, at two knees.
+TEST(CompressorSoftKnee, TheGainComputerAndDetectorKeepTheirRoundings) {
+    for (const float knee : {6.0f, 10.0f}) {
+        const float t = -18.0f, ratio = 3.0f, fs = kRate;
+        CompressorSoftKnee compressor(kBlock, fs, 0.003f, 0.05f, t, ratio, knee);
+        compressor.setDryWet(0.6f, true);
+        compressor.setMakeupGainDB(4.0f, true);
+        const auto share = [&](float seconds) {
+            return 1.0f - std::exp(-1.0f / (static_cast<float>(static_cast<double>(seconds) / 2.2) * fs));
+        };
+        const float attack = share(0.003f), release = share(0.05f);
+        const float wet = 0.6f, makeup = std::pow(10.0f, 4.0f / 20.0f);
+        float state = 0.0f;
+        unsigned seed = 5;
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 80; ++b) {
+            const float amplitude = 0.02f + 0.9f * static_cast<float>(b % 20) / 19.0f;
+            for (float& v : block) {
+                seed = seed * 1664525u + 1013904223u;
+                v = amplitude * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+            }
+            const std::vector<float> in = block;
+            compressor.process(block.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = in[static_cast<std::size_t>(i)];
+                const auto level = static_cast<float>(20.0 * static_cast<double>(std::log10(std::fabs(x))));
+                const float lower = t - knee * 0.5f, upper = t + knee * 0.5f, slope = 1.0f - 1.0f / ratio;
+                float g = 0.0f;
+                if (lower >= level) {
+                    g = 0.0f;
+                } else if (level < upper) {
+                    g = static_cast<float>(static_cast<double>((level - lower) / knee) * 0.5 * static_cast<double>(slope)) *
+                        (lower - level);
+                } else {
+                    g = (t - level) * slope;
+                }
+                state += (g - state) * (g < state ? attack : release);
+                const auto linear = static_cast<float>(std::pow(10.0, static_cast<double>(state) / 20.0));
+                ASSERT_EQ(block[static_cast<std::size_t>(i)], ((linear * x - x) * wet + x) * makeup)
+                    << "knee " << knee << ", block " << b << ", sample " << i;
+            }
+            ASSERT_EQ(compressor.getGainMeterDB(), state) << "knee " << knee << ", block " << b;
+        }
+    }
+}
+
 // A threshold is taken as it comes, +infinity too (nothing then reaches it); a NaN or -infinity,
 // which would leave the gain state no number, keeps the one before.
 TEST(CompressorSoftKnee, ThresholdIsTakenUncheckedSaveWhereTheGainWouldBeNoNumber) {
