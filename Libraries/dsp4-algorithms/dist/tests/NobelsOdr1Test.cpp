@@ -440,10 +440,15 @@ TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
     const int n = kBlock;
     // A rate with a fraction: the gain filter's design takes its whole hertz only.
     const float rate = kRate + 0.75f;
-    for (const float bassCut : {0.0f, 1.0f}) {
+    // The last run starts from the stage as built: drive, knob and bass cut glide from 0.5.
+    for (const auto& [bassCut, fresh] : {std::pair{0.0f, false}, std::pair{1.0f, false}, std::pair{1.0f, true}}) {
         NobelsOdr1ClipStage stage(n, rate);
-        stage.setDrive(0.3f, true);
-        stage.setBassCut(bassCut, true);
+        if (fresh) {
+            stage.setBassCut(bassCut, false);
+        } else {
+            stage.setDrive(0.3f, true);
+            stage.setBassCut(bassCut, true);
+        }
         stage.setDrive(0.85f, false);
 
         const float blockRate = rate / n;
@@ -455,9 +460,13 @@ TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
         shelfGain.init(tables::endpoints(NobelsOdr1ClipStage::kShelfGainDb));
         shelfFreq.init(tables::endpoints(NobelsOdr1ClipStage::kShelfFrequencyHz));
         shelfQ.init(tables::endpoints(NobelsOdr1ClipStage::kShelfQ));
-        drive.setTarget(driveTaper.calc(0.3f), true);
-        knob.setTarget(0.3f, true);
-        bass.setTarget(bassCut, true);
+        if (fresh) {
+            bass.setTarget(bassCut, false);
+        } else {
+            drive.setTarget(driveTaper.calc(0.3f), true);
+            knob.setTarget(0.3f, true);
+            bass.setTarget(bassCut, true);
+        }
         drive.setTarget(driveTaper.calc(0.85f), false);
         knob.setTarget(0.85f, false);
 
@@ -524,7 +533,7 @@ TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
             shelf.process(expected.data(), expected.data() + n, expected.data());
             for (int i = 0; i < n; ++i) {
                 const float e = dcBlocker.process(expected[static_cast<std::size_t>(i)] * (0.95f * comp));
-                ASSERT_EQ(out[static_cast<std::size_t>(i)], e) << bassCut << " " << at + i;
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], e) << bassCut << " " << fresh << " " << at + i;
             }
         }
     }

@@ -120,12 +120,47 @@ TEST(CS3, FullSustainEvensOutTheLevelAndTheLevelKnobScalesIt) {
     EXPECT_EQ(settledPeak(silent, 0.5f), 0.0f);
 }
 
+// The stereo form runs the mono form over 0.5 x left + 0.5 x right and writes its block to both
+// outputs, into separate buffers or in place.
+TEST(CS3, TheStereoFormRunsTheMonoMixAndCopiesItToBothSides) {
+    for (const bool inPlace : {false, true}) {
+        CS3 stereo(kBlock, kRate), mono(kBlock, kRate);
+        for (CS3* cs3 : {&stereo, &mono}) {
+            cs3->setSustain(0.8f);
+            cs3->setTone(0.3f);
+            cs3->setLevel(0.9f, true);
+        }
+        for (int b = 0; b < 40; ++b) {
+            std::vector<float> left(kBlock), right(kBlock), mix(kBlock), expected(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(b * kBlock + i) / kRate;
+                left[i] = 0.4f * std::sin(2.0f * kPi * 330.0f * t);
+                right[i] = 0.1f * std::sin(2.0f * kPi * 1250.0f * t);
+                mix[i] = 0.5f * left[i] + 0.5f * right[i];
+            }
+            mono.processMono(mix.data(), expected.data());
+            std::vector<float> outL(kBlock, 9.0f), outR(kBlock, 9.0f);
+            if (inPlace) {
+                stereo.process(left.data(), right.data(), left.data(), right.data());
+                outL = left;
+                outR = right;
+            } else {
+                stereo.process(left.data(), right.data(), outL.data(), outR.data());
+            }
+            ASSERT_EQ(outL, expected) << (inPlace ? "in place" : "apart") << ", block " << b;
+            ASSERT_EQ(outR, expected) << (inPlace ? "in place" : "apart") << ", block " << b;
+        }
+    }
+}
+
 // The chain with its own figures, block for block: the input boosted by 38 x sustain dB, an 85 Hz
 // high-pass, the limiter (threshold -9 dB, knee 6 dB, the largest float as ratio, attack
 // 0.002 + 0.002 (1 - attack) s, the release blend, make-up 0.5 x sustain + 0.75 x attack dB gliding),
 // the 630 Hz Q 0.5 shelf at the tone taper's gain, a 10 kHz low-pass, then the level, the tone level
 // and the attack-sustain make-up; the five tapers with their points. A level set without
-// immediate glides from 0 through a 49.73592 Hz smoother stepped once a block.
+// immediate glides from 0 through a 49.73592 Hz smoother stepped once a block. A sustainer given only
+// its level runs as built: no boost, the limiter's 2 ms attack and 0.1 s release with no make-up, the
+// shelf at 0 dB, and unit tone level and attack-sustain make-up.
 TEST(CS3, TheChainRunsItsFiltersLimiterAndTapersAsWritten) {
     const auto taper = [](std::vector<float> points) {
         TaperPiecewiseLinear t;
@@ -141,28 +176,34 @@ TEST(CS3, TheChainRunsItsFiltersLimiterAndTapersAsWritten) {
     struct Knobs {
         float tone, sustain, attack, level;
         bool immediate;
+        bool asBuilt = false; // only the level is set
     };
     for (const Knobs& k : {Knobs{0.8f, 0.6f, 0.3f, 0.7f, true}, Knobs{0.2f, 1.0f, 0.0f, 0.4f, true},
-                           Knobs{0.5f, 0.0f, 1.0f, 1.0f, true}, Knobs{0.6f, 0.7f, 0.4f, 0.9f, false}}) {
+                           Knobs{0.5f, 0.0f, 1.0f, 1.0f, true}, Knobs{0.6f, 0.7f, 0.4f, 0.9f, false},
+                           Knobs{0.5f, 0.5f, 0.5f, 0.8f, true, true}}) {
         CS3 cs3(kBlock, kRate);
-        cs3.setTone(k.tone);
-        cs3.setSustain(k.sustain);
-        cs3.setAttack(k.attack);
+        if (!k.asBuilt) {
+            cs3.setTone(k.tone);
+            cs3.setSustain(k.sustain);
+            cs3.setAttack(k.attack);
+        }
         cs3.setLevel(k.level, k.immediate);
 
         OnePoleHpf highPass(85.0f, kRate, kBlock);
         OnePoleLpfWithZero lowPass(10000.0f, kRate, kBlock);
         SVHighShelf shelf(0.0f, 630.0f, 0.5f, kRate);
-        shelf.setGainDB(tone.calc(k.tone));
         CompressorSoftKnee limiter(kBlock, kRate, 0.002f, 0.1f, -9.0f, 3.4028235e38f, 6.0f);
-        limiter.setAttackTime((1.0f - k.attack) * 0.002f + 0.002f);
-        limiter.setReleaseTime(cs3.getReleaseTime());
-        limiter.setMakeupGainDB(0.5f * k.sustain + 0.75f * k.attack, false);
+        if (!k.asBuilt) {
+            shelf.setGainDB(tone.calc(k.tone));
+            limiter.setAttackTime((1.0f - k.attack) * 0.002f + 0.002f);
+            limiter.setReleaseTime(cs3.getReleaseTime());
+            limiter.setMakeupGainDB(0.5f * k.sustain + 0.75f * k.attack, false);
+        }
         SmoothedValue level(49.73592f, kRate / kBlock);
         level.setTarget(db(levelDb.calc(k.level)), k.immediate);
-        const float inputGain = db(38.0f * k.sustain);
-        const float trim = db(toneLevel.calc(k.tone));
-        const float makeup = db(attackSustain.calc(k.sustain * k.attack) * toneFactor.calc(k.tone));
+        const float inputGain = k.asBuilt ? 1.0f : db(38.0f * k.sustain);
+        const float trim = k.asBuilt ? 1.0f : db(toneLevel.calc(k.tone));
+        const float makeup = k.asBuilt ? 1.0f : db(attackSustain.calc(k.sustain * k.attack) * toneFactor.calc(k.tone));
 
         for (int b = 0; b < 200; ++b) {
             std::vector<float> in(kBlock), out(kBlock), expected(kBlock);

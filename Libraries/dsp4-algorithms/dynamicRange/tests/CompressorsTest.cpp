@@ -46,6 +46,8 @@ TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
         {-30.0f, 4.0f, 6.0f, 0.0f},                  // below the knee
         {-10.0f, 4.0f, 6.0f, -7.5f},                 // above: (T - L) x 0.75
         {-20.0f, 4.0f, 6.0f, -0.75f * 9.0f / 12.0f}, // at the threshold: s W / 8
+        {-22.0f, 4.0f, 6.0f, -0.0625f},              // 1 dB into the knee: -s 1^2 / 2W
+        {-18.0f, 4.0f, 6.0f, -1.5625f},              // 5 dB into it: -s 5^2 / 2W
         {-18.0f, 2.0f, 0.0f, -1.0f},                 // no knee: the hard curve
         {-10.0f, 0.5f, 6.0f, 0.0f},                  // ratio taken as 1
         {0.0f, 3.4028235e38f, 6.0f, -20.0f},         // limits at the threshold
@@ -56,6 +58,57 @@ TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
         CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, c.ratio, c.kneeDb);
         EXPECT_NEAR(settledGainDb(compressor, dspmeasure::fromDb(c.levelDb)), c.expectedDb, 2e-3f)
             << c.levelDb << " dB, ratio " << c.ratio << ", knee " << c.kneeDb;
+    }
+}
+
+// The gain computer and detector with their own roundings, sample for sample: the level is the
+// single-precision logarithm times 20 in double, rounded to float; inside the knee the share
+// (L - lower) / W in float, its product with 0.5 and the slope in double, rounded before the last
+// product; the state moves by the attack or the release share; its linear gain 10^(state / 20) in
+// double, stored as float; then the wet blend and the make-up. Noise sweeping from under the knee
+// to far above it, at two knees.
+TEST(CompressorSoftKnee, TheGainComputerAndDetectorKeepTheirRoundings) {
+    for (const float knee : {6.0f, 10.0f}) {
+        const float t = -18.0f, ratio = 3.0f, fs = kRate;
+        CompressorSoftKnee compressor(kBlock, fs, 0.003f, 0.05f, t, ratio, knee);
+        compressor.setDryWet(0.6f, true);
+        compressor.setMakeupGainDB(4.0f, true);
+        const auto share = [&](float seconds) {
+            return 1.0f - std::exp(-1.0f / (static_cast<float>(static_cast<double>(seconds) / 2.2) * fs));
+        };
+        const float attack = share(0.003f), release = share(0.05f);
+        const float wet = 0.6f, makeup = std::pow(10.0f, 4.0f / 20.0f);
+        float state = 0.0f;
+        unsigned seed = 5;
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 80; ++b) {
+            const float amplitude = 0.02f + 0.9f * static_cast<float>(b % 20) / 19.0f;
+            for (float& v : block) {
+                seed = seed * 1664525u + 1013904223u;
+                v = amplitude * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+            }
+            const std::vector<float> in = block;
+            compressor.process(block.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = in[static_cast<std::size_t>(i)];
+                const auto level = static_cast<float>(20.0 * static_cast<double>(std::log10(std::fabs(x))));
+                const float lower = t - knee * 0.5f, upper = t + knee * 0.5f, slope = 1.0f - 1.0f / ratio;
+                float g = 0.0f;
+                if (lower >= level) {
+                    g = 0.0f;
+                } else if (level < upper) {
+                    g = static_cast<float>(static_cast<double>((level - lower) / knee) * 0.5 * static_cast<double>(slope)) *
+                        (lower - level);
+                } else {
+                    g = (t - level) * slope;
+                }
+                state += (g - state) * (g < state ? attack : release);
+                const auto linear = static_cast<float>(std::pow(10.0, static_cast<double>(state) / 20.0));
+                ASSERT_EQ(block[static_cast<std::size_t>(i)], ((linear * x - x) * wet + x) * makeup)
+                    << "knee " << knee << ", block " << b << ", sample " << i;
+            }
+            ASSERT_EQ(compressor.getGainMeterDB(), state) << "knee " << knee << ", block " << b;
+        }
     }
 }
 
@@ -238,6 +291,33 @@ TEST(CompressorSimpleSoftKnee, BothArgumentOrdersAndTheTwoBufferFormAgree) {
     std::vector<float> out(kBlock);
     wrapped.process(in.data(), out.data());
     EXPECT_NEAR(out.back(), dspmeasure::fromDb(-20.0f * 0.999f), 1e-4f);
+}
+
+// The wrapper's setters reach its compressor: built as the unit builds it and then given other
+// settings, it gives the bits of a compressor built with those settings, block for block.
+TEST(CompressorSimpleSoftKnee, EachSetterReachesItsCompressor) {
+    CompressorSimpleSoftKnee wrapped(kBlock, kRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
+    wrapped.setAttackTime(0.01f);
+    wrapped.setReleaseTime(0.2f);
+    wrapped.setThresholdDB(-20.0f);
+    wrapped.setKneeWidthDB(4.0f);
+    wrapped.setRatioDB("4:1");
+    wrapped.setDryWet(0.7f, true);
+    wrapped.setMakeupGainDB(3.0f, true);
+    CompressorSoftKnee reference(kBlock, kRate, 0.01f, 0.2f, -20.0f, 4.0f, 4.0f);
+    reference.setDryWet(0.7f, true);
+    reference.setMakeupGainDB(3.0f, true);
+    std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        const float amplitude = b < 30 ? 0.8f : 0.02f;
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = amplitude * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+        }
+        wrapped.process(in.data(), out.data());
+        reference.process(in.data(), expected.data());
+        ASSERT_EQ(out, expected) << "block " << b;
+        ASSERT_EQ(wrapped.getGainReductionDB(), reference.getGainMeterDB()) << "block " << b;
+    }
 }
 
 // Silence keeps the envelope at the reference: the largest gain (0.25 + p1) x 4 p4 p5. A loud

@@ -101,14 +101,18 @@ TEST(NoiseGateCore, ASilentKeyClosesEveryBandDownToTheDepthFloor) {
     struct Case {
         float depthKnob;
         float floor;
+        bool set = true;
     };
     // The depth gain 0.5 - 0.5 knob shows below the 0.2 ceiling: 0.15 at knob 0.7, 0.05 at 0.9.
+    // A gate whose depth was never set holds a depth gain of 0: it closes fully.
     for (const Case& c : {Case{1.0f, 0.0f}, Case{0.0f, 0.2f}, Case{-3.0f, 0.2f}, Case{7.0f, 0.0f}, Case{0.7f, 0.15f},
-                          Case{0.9f, 0.05f}}) {
+                          Case{0.9f, 0.05f}, Case{0.0f, 0.0f, false}}) {
         NoiseGateCore gate(kRate);
         gate.setThresholdDB(-60.0f);
-        gate.setDepth(c.depthKnob);
-        EXPECT_NEAR(settledGain(gate, 0.0f, 0.5f), c.floor, 1e-4f) << c.depthKnob;
+        if (c.set) {
+            gate.setDepth(c.depthKnob);
+        }
+        EXPECT_NEAR(settledGain(gate, 0.0f, 0.5f), c.floor, 1e-4f) << c.depthKnob << (c.set ? "" : " (as built)");
     }
 }
 
@@ -361,6 +365,7 @@ TEST(NoiseGatePalomar, PresetsSetThresholdAndDepthAndCustomOrTheSameIndexChangeN
     EXPECT_NEAR(out.back() / key, 1.0f, 2e-3f);
 
     NoiseGatePalomar off(kRate);
+    EXPECT_EQ(off.getPreset(), 0);
     off.setPreset(0); // the index it starts with: stays switched off
     std::vector<float> silent(kBlock, 0.0f), in(kBlock, 0.25f);
     off.process(silent.data(), in.data(), out.data(), kBlock);

@@ -310,6 +310,43 @@ TEST(TenBandEQ, BandsAreHeldWithinTwelveDecibelsAndTheTopBandBelowHalfTheRate) {
     EXPECT_TRUE(none.records().empty());
 }
 
+// Each named setter of a form reaches its own octave band, 31 Hz band 0 up to 16 kHz band 9, on
+// every core of the form and no other band; the overall gain sets every core's factor.
+template <typename Form> void expectNamedSettersReachTheirBands(const char* name) {
+    using Set = void (TenBandEQSetters<Form>::*)(float, bool);
+    const Set setters[TenBandEQ::kBands] = {&Form::setGain31Hz, &Form::setGain62Hz, &Form::setGain125Hz,
+                                            &Form::setGain250Hz, &Form::setGain500Hz, &Form::setGain1kHz,
+                                            &Form::setGain2kHz, &Form::setGain4kHz, &Form::setGain8kHz,
+                                            &Form::setGain16kHz};
+    for (int band = 0; band < TenBandEQ::kBands; ++band) {
+        Form eq(kBlock, kRate);
+        const float db = 2.0f + static_cast<float>(band);
+        (eq.*setters[band])(db, true);
+        int cores = 0;
+        eq.forEachCore([&](TenBandEQ& core) {
+            ++cores;
+            std::vector<float> block(kBlock, 0.0f);
+            core.process(block.data());
+            for (int other = 0; other < TenBandEQ::kBands; ++other) {
+                EXPECT_EQ(core.currentBandGains()[static_cast<std::size_t>(other)], other == band ? db : 0.0f)
+                    << name << " setter " << band << ", band " << other << ", core " << cores;
+            }
+        });
+    }
+    Form eq(kBlock, kRate);
+    eq.setOverallGain(-6.0f, true);
+    eq.forEachCore([&](TenBandEQ& core) {
+        std::vector<float> ones(kBlock, 1.0f);
+        core.process(ones.data());
+        EXPECT_NEAR(ones.back(), 0.50118723, 5e-8) << name << " overall";
+    });
+}
+
+TEST(TenBandEQ, EachNamedSetterOfBothFormsReachesItsOwnBand) {
+    expectNamedSettersReachTheirBands<TenBandEQMono>("mono");
+    expectNamedSettersReachTheirBands<TenBandEQStereo>("stereo");
+}
+
 // A seven-band channel given an input and an output filters the input in place and writes the
 // scaled result to the output.
 TEST(GraphicEQ7, AChannelFiltersItsInputInPlaceAndScalesIntoTheOutput) {
