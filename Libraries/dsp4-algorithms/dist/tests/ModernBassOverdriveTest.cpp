@@ -333,6 +333,14 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
                 drive.setLevel(0.2f, false);
                 drive.setDrive(0.3f, false);
                 drive.setBlend(0.4f, false);
+                // The tone stack's gains glide toward their new rows at the sample rate and the
+                // presence's at three times it, where it runs.
+                drive.setBass(0.6f, false);
+                drive.setTreb(0.2f, false);
+                drive.setPres(0.9f, false);
+                tone.setControl1(0.6f);
+                tone.setControl3(0.2f);
+                presence.calc(0.9f, 3.0f * rate);
                 level.setTarget(std::pow(10.0f, (24.0f * 0.2f - 12.0f) / 20.0f), false);
                 gain.setTarget(clipper.driveGain(0.3f), false);
                 blend.setTarget(0.01f + 0.99f * 0.4f, false);
