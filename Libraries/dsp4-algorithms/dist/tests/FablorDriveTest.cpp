@@ -295,9 +295,11 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
         for (const float level : {0.01f, 1.0f}) {
             if (level == 1.0f) {
                 // Gliding changes: gain and output follow their 0.1 s block-rate smoothers, the voicing
-                // its own glide toward the new row.
+                // and the treble their own 10 Hz glides toward the new rows.
                 drive.setGain(0.3f, false);
                 drive.setOutput(0.8f, false);
+                drive.setTreble(0.6f, false);
+                treble.calc(0.6f, kRate);
                 gain.setTarget(StandardTaper("t50").calc(0.3f), false);
                 voicing.calc(StandardTaper("t30r").calc(0.3f), kRate);
                 output.setTarget(StandardTaper("t30").calc(0.8f), false);
