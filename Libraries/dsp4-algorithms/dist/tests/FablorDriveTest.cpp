@@ -231,16 +231,17 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
     for (const auto& run : runs) {
         const Knobs& k = run.k;
         const float inputLevel = run.inputLevel;
+        // Only the output is set at first: the voicing and the treble stand at 0.5 until the gain and
+        // the treble are set.
         FablorDrive drive(n, kRate, inputLevel);
-        apply(drive, k, true);
+        drive.setOutput(k.output, true);
         const float blockRate = kRate / n;
         SmoothedValue gain(TimeConstantSec{0.1f}, blockRate), output(TimeConstantSec{0.1f}, blockRate);
-        gain.setTarget(StandardTaper("t50").calc(k.gain), true);
         output.setTarget(StandardTaper("t30").calc(k.output), true);
         OneDli voicing(tables::kFablorDriveVoicingRows, n, kRate), treble(tables::kFablorDriveTrebleRows, n, kRate);
-        voicing.calc(StandardTaper("t30r").calc(k.gain), kRate);
+        voicing.calc(0.5f, kRate);
         voicing.snapGains();
-        treble.calc(k.treble, kRate);
+        treble.calc(0.5f, kRate);
         treble.snapGains();
         FixedDelayLine cleanDelay(30, 15);
         BqLowShelf lowShelf(-42.0f, 28.0f, 0.24f, kRate);
@@ -292,12 +293,23 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
                 out[i] = d[i] * (1.0f / inputLevel) * -v;
             }
         };
-        for (const float level : {0.01f, 1.0f}) {
+        for (const float level : {0.3f, 0.01f, 1.0f}) {
+            if (level == 0.01f) {
+                drive.setGain(k.gain, true);
+                drive.setTreble(k.treble, true);
+                gain.setTarget(StandardTaper("t50").calc(k.gain), true);
+                voicing.calc(StandardTaper("t30r").calc(k.gain), kRate);
+                voicing.snapGains();
+                treble.calc(k.treble, kRate);
+                treble.snapGains();
+            }
             if (level == 1.0f) {
                 // Gliding changes: gain and output follow their 0.1 s block-rate smoothers, the voicing
-                // its own glide toward the new row.
+                // and the treble their own 10 Hz glides toward the new rows.
                 drive.setGain(0.3f, false);
                 drive.setOutput(0.8f, false);
+                drive.setTreble(0.6f, false);
+                treble.calc(0.6f, kRate);
                 gain.setTarget(StandardTaper("t50").calc(0.3f), false);
                 voicing.calc(StandardTaper("t30r").calc(0.3f), kRate);
                 output.setTarget(StandardTaper("t30").calc(0.8f), false);

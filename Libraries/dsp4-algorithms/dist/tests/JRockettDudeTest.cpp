@@ -527,10 +527,10 @@ TEST(JRockettDude, TheChainRunsItsStagesBetweenItsHighPassesAndTheLevelGlides) {
 // core: the parts it is handed (5x oversamplers of order 10, the pieces, the thresholds, the
 // 0.05/0.22 s envelope at 5 fs, the output curve) and what each stage does before and after it.
 struct CoreParts {
-    explicit CoreParts(int n)
+    explicit CoreParts(int n, float rate = kRate)
         : dryOversampler(n, 5, 10), filteredOversampler(n, 5, 10), oversampledDry(static_cast<std::size_t>(5 * n)),
           oversampledFiltered(static_cast<std::size_t>(5 * n)), envelopeBuffer(static_cast<std::size_t>(5 * n)),
-          envelope(0.05f, 0.22f, 5.0f * kRate),
+          envelope(0.05f, 0.22f, 5.0f * rate),
           outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()) {}
     UpDownSampler dryOversampler;
     UpDownSampler filteredOversampler;
@@ -543,7 +543,8 @@ struct CoreParts {
 // Drive: the fourth-order network of the pot (each coefficient c0 + c1 p + c2 p^2 from its table
 // row, d0 = n0 and d4 = n4, K = 2 x the whole-hertz rate) in direct form I in double; the core with
 // thresholds -25.01 and 9.98; x 0.95 x the output gain taper of the knob; a 5 Hz high-pass. Pot
-// and knob glide over 0.005 s, stepped once a block.
+// and knob glide over 0.005 s, stepped once a block. At a rate with a fraction of a hertz only the
+// network's K drops the fraction.
 TEST(JRockettDude, TheDriveStageRunsItsNetworkAndGainsAroundTheCore) {
     struct Row {
         double c0, c1, c2;
@@ -561,67 +562,71 @@ TEST(JRockettDude, TheDriveStageRunsItsNetworkAndGainsAroundTheCore) {
                       n[4]};
     TaperPiecewiseLinear potTaper, gainTaper;
     potTaper.init({0, 0.0031f, 0.0413f, 0.0793f, 0.1101f, 0.141f, 0.3169f, 0.4928f, 0.7303f, 0.9704f, 0.99f});
-    gainTaper.init({0.64565f, 0.85114f, 0.87096f, 1.0116f, 0.95499f, 1.0593f, 0.93325f, 0.92257f, 0.90157f, 0.88105f,
-                    0.80353f});
+    gainTaper.init(
+        {0.64565f, 0.85114f, 0.87096f, 1.0116f, 0.95499f, 1.0593f, 0.93325f, 0.92257f, 0.90157f, 0.88105f, 0.80353f});
     EXPECT_EQ(potTaper.calc(0.5f), 0.141f);
     EXPECT_EQ(gainTaper.calc(0.5f), 1.0593f);
 
-    JRockettDudeDriveStage stage(kBlock, kRate);
-    stage.setDrive(0.5f, true);
-    CoreParts core(kBlock);
-    CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
-    CubicSpline<256, double> middle = widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
-    CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
-    OnePoleHpf highPass(5.0f, kRate, kBlock);
-    SmoothedValue pot(potTaper.calc(0.5f), TimeConstantSec{0.005f}, kRate / kBlock);
-    SmoothedValue knob(0.5f, TimeConstantSec{0.005f}, kRate / kBlock);
-    const double k = 2.0 * 44100.0;
-    double x[5] = {}, y[4] = {};
-    for (int b = 0; b < 40; ++b) {
-        if (b == 15) {
-            stage.setDrive(0.85f, false);
-            pot.setTarget(potTaper.calc(0.85f), false);
-            knob.setTarget(0.85f, false);
-        }
-        const std::vector<float> in = noise(kBlock, 40 + b, b < 25 ? 0.3f : 0.02f);
-        std::vector<float> out(kBlock);
-        stage.process(in.data(), out.data());
+    for (const float rate : {kRate, 44100.75f}) {
+        JRockettDudeDriveStage stage(kBlock, rate);
+        stage.setDrive(0.5f, true);
+        CoreParts core(kBlock, rate);
+        CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
+        CubicSpline<256, double> middle = widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
+        CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
+        OnePoleHpf highPass(5.0f, rate, kBlock);
+        SmoothedValue pot(potTaper.calc(0.5f), TimeConstantSec{0.005f}, rate / kBlock);
+        SmoothedValue knob(0.5f, TimeConstantSec{0.005f}, rate / kBlock);
+        const double k = 2.0 * 44100.0;
+        double x[5] = {}, y[4] = {};
+        for (int b = 0; b < 40; ++b) {
+            if (b == 15) {
+                stage.setDrive(0.85f, false);
+                pot.setTarget(potTaper.calc(0.85f), false);
+                knob.setTarget(0.85f, false);
+            }
+            const std::vector<float> in = noise(kBlock, 40 + b, b < 25 ? 0.3f : 0.02f);
+            std::vector<float> out(kBlock);
+            stage.process(in.data(), out.data());
 
-        const double p = pot.process();
-        const float outputGain = gainTaper.calc(knob.process());
-        double bz[5], az[5];
-        const auto bilinear = [&](const Row* c, double* z) {
-            const double c0 = c[0].at(p), c1 = c[1].at(p) * k, c2 = c[2].at(p) * k * k, c3 = c[3].at(p) * k * k * k,
-                         c4 = c[4].at(p) * k * k * k * k;
-            z[0] = c0 + c1 + c2 + c3 + c4;
-            z[1] = 4.0 * c0 + 2.0 * c1 - 2.0 * c3 - 4.0 * c4;
-            z[2] = 6.0 * c0 - 2.0 * c2 + 6.0 * c4;
-            z[3] = 4.0 * c0 - 2.0 * c1 + 2.0 * c3 - 4.0 * c4;
-            z[4] = c0 - c1 + c2 - c3 + c4;
-        };
-        bilinear(n, bz);
-        bilinear(d, az);
-        std::vector<float> filtered(kBlock);
-        for (int i = 0; i < kBlock; ++i) {
-            for (int j = 4; j > 0; --j) {
-                x[j] = x[j - 1];
+            const double p = pot.process();
+            const float outputGain = gainTaper.calc(knob.process());
+            double bz[5], az[5];
+            const auto bilinear = [&](const Row* c, double* z) {
+                const double c0 = c[0].at(p), c1 = c[1].at(p) * k, c2 = c[2].at(p) * k * k, c3 = c[3].at(p) * k * k * k,
+                             c4 = c[4].at(p) * k * k * k * k;
+                z[0] = c0 + c1 + c2 + c3 + c4;
+                z[1] = 4.0 * c0 + 2.0 * c1 - 2.0 * c3 - 4.0 * c4;
+                z[2] = 6.0 * c0 - 2.0 * c2 + 6.0 * c4;
+                z[3] = 4.0 * c0 - 2.0 * c1 + 2.0 * c3 - 4.0 * c4;
+                z[4] = c0 - c1 + c2 - c3 + c4;
+            };
+            bilinear(n, bz);
+            bilinear(d, az);
+            std::vector<float> filtered(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                for (int j = 4; j > 0; --j) {
+                    x[j] = x[j - 1];
+                }
+                x[0] = in[i];
+                const double v = ((bz[0] * x[0] + bz[1] * x[1] + bz[2] * x[2] + bz[3] * x[3] + bz[4] * x[4]) -
+                                  (az[1] * y[0] + az[2] * y[1] + az[3] * y[2] + az[4] * y[3])) /
+                                 az[0];
+                for (int j = 3; j > 0; --j) {
+                    y[j] = y[j - 1];
+                }
+                y[0] = v;
+                filtered[i] = static_cast<float>(v);
             }
-            x[0] = in[i];
-            const double v = ((bz[0] * x[0] + bz[1] * x[1] + bz[2] * x[2] + bz[3] * x[3] + bz[4] * x[4]) -
-                              (az[1] * y[0] + az[2] * y[1] + az[3] * y[2] + az[4] * y[3])) /
-                             az[0];
-            for (int j = 3; j > 0; --j) {
-                y[j] = y[j - 1];
+            feedbackclip::run<256>({core.dryOversampler, core.filteredOversampler, core.extra1, core.extra2,
+                                    core.extra3, core.oversampledDry.data(), core.oversampledFiltered.data(),
+                                    core.envelopeBuffer.data(), lower, middle, upper, -25.01f, 9.98f, core.envelope,
+                                    core.outputCurve},
+                                   in.data(), filtered.data(), kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], highPass.process(filtered[i] * (0.95f * outputGain)))
+                    << "rate " << rate << ", block " << b << " sample " << i;
             }
-            y[0] = v;
-            filtered[i] = static_cast<float>(v);
-        }
-        feedbackclip::run<256>({core.dryOversampler, core.filteredOversampler, core.extra1, core.extra2, core.extra3,
-                                core.oversampledDry.data(), core.oversampledFiltered.data(), core.envelopeBuffer.data(),
-                                lower, middle, upper, -25.01f, 9.98f, core.envelope, core.outputCurve},
-                               in.data(), filtered.data(), kBlock);
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(out[i], highPass.process(filtered[i] * (0.95f * outputGain))) << "block " << b << " sample " << i;
         }
     }
 }

@@ -531,3 +531,67 @@ TEST(KingOfTone, TheStagesGlideWithAThreePointTwoMillisecondSmoother) {
 }
 
 } // namespace
+
+namespace {
+
+// The gain stage's and the tone stack's positions glide the same way: 3.2 ms, one step a block. A
+// stage gliding over silence (its history stays clear) runs the next block as a fresh stage set at
+// once to the value a 3.2 ms block-rate smoother reaches on that block; a 4 ms smoother misses it.
+TEST(KingOfTone, TheGainStageAndToneStackGlideWithAThreePointTwoMillisecondSmoother) {
+    constexpr int kSilentBlocks = 3;
+    const std::vector<float> probe = noise(kBlock, 71, 0.5f);
+    const auto reached = [](float from, float to, float seconds) {
+        SmoothedValue value(from, TimeConstantSec{seconds}, kRate / kBlock);
+        value.setTarget(to, false);
+        float v = from;
+        for (int b = 0; b <= kSilentBlocks; ++b) {
+            v = value.process();
+        }
+        return v;
+    };
+    const auto glideThenProbe = [&](auto& stage, auto process) {
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < kSilentBlocks; ++b) {
+            std::fill(block.begin(), block.end(), 0.0f);
+            process(stage, block.data());
+        }
+        block = probe;
+        process(stage, block.data());
+        return block;
+    };
+    const auto gainFilter = [](KingOfToneGainStage& s, float* block) { s.processFilter(block, kBlock); };
+    const auto toneStack = [](KingOfToneToneStack& s, float* block) { s.process(block, kBlock); };
+
+    KingOfToneGainStage gliding(kBlock, kRate);
+    gliding.setGain(0.2f, true);
+    gliding.setGain(0.9f, false);
+    const std::vector<float> glidedGain = glideThenProbe(gliding, gainFilter);
+
+    KingOfToneToneStack glidingStack(kBlock, kRate);
+    glidingStack.setTone(0.2f, true);
+    glidingStack.setPresence(0.8f, true);
+    glidingStack.setVolume(0.1f, true);
+    glidingStack.setTone(0.9f, false);
+    glidingStack.setPresence(0.1f, false);
+    glidingStack.setVolume(0.7f, false);
+    const std::vector<float> glidedStack = glideThenProbe(glidingStack, toneStack);
+
+    for (const float seconds : {0.0032f, 0.004f}) {
+        const bool same = seconds == 0.0032f;
+        KingOfToneGainStage set(kBlock, kRate);
+        set.setGain(reached(0.2f, 0.9f, seconds), true);
+        std::vector<float> block = probe;
+        set.processFilter(block.data(), kBlock);
+        EXPECT_EQ(block == glidedGain, same) << "gain stage, " << seconds << " s";
+
+        KingOfToneToneStack setStack(kBlock, kRate);
+        setStack.setTone(reached(0.2f, 0.9f, seconds), true);
+        setStack.setPresence(reached(0.8f, 0.1f, seconds), true);
+        setStack.setVolume(reached(0.1f, 0.7f, seconds), true);
+        block = probe;
+        setStack.process(block.data(), kBlock);
+        EXPECT_EQ(block == glidedStack, same) << "tone stack, " << seconds << " s";
+    }
+}
+
+} // namespace

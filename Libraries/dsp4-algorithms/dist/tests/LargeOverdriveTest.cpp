@@ -315,27 +315,30 @@ TEST(LargeOverdrive, TheToneGainsGlideAtTenHertzOnceABlock) {
 // the gain stepped every sample with the default 0.0032 s smoother, the shaper's q2 set from each step
 // (the last holding for the block); at 3x the shaper between the up and down filters; the 1000 Hz
 // fixed low-pass; the tone split at 300/1080 Hz with its -30 dB .. -0.000001 dB gains from -120 dB;
-// the level. A gain change mid-run glides.
+// the level. The first blocks run unset, with gain and level at 0.5 as built; a gain change mid-run
+// glides.
 TEST(LargeOverdrive, TheChainRunsItsPartsAndTheGainGlidesPerSample) {
     auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate);
-    apply(*drive, {0.2f, 0.8f, 0.3f, 0.6f, 0.9f}, true);
     const float floorGain = std::pow(10.0f, -30.0f / 20.0f), topGain = std::pow(10.0f, -0.000001f / 20.0f),
                 startGain = std::pow(10.0f, -120.0f / 20.0f);
     ThreeBandTone tone({300.0f, 1080.0f, floorGain, topGain, startGain, floorGain, topGain, startGain, floorGain,
                         topGain, startGain},
                        kBlock, kRate);
-    tone.setControl1(0.3f, true);
-    tone.setControl2(0.6f, true);
-    tone.setControl3(0.9f, true);
     FixedBiquad highPass(-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f);
     FixedBiquad lowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f);
     UpDownSampler::UpSampleFilter36 up, down;
     RationalExtended shaper;
     SmoothedValue gain(0.5f, TimeConstantSec{0.0032f}, kRate), level(0.5f, TimeConstantSec{0.0032f}, kRate);
-    gain.setTarget(0.2f, true);
-    level.setTarget(0.8f, true);
     std::vector<float> os(3 * kBlock);
     for (int b = 0; b < 30; ++b) {
+        if (b == 3) {
+            apply(*drive, {0.2f, 0.8f, 0.3f, 0.6f, 0.9f}, true);
+            tone.setControl1(0.3f, true);
+            tone.setControl2(0.6f, true);
+            tone.setControl3(0.9f, true);
+            gain.setTarget(0.2f, true);
+            level.setTarget(0.8f, true);
+        }
         if (b == 10) {
             drive->setGain(0.9f, false);
             gain.setTarget(0.9f, false);

@@ -326,11 +326,49 @@ TEST(Lightspeed, TheFiltersControlsGlideOverTenMilliseconds) {
     EXPECT_GT(toneOff, 10.0 * tone);
 }
 
+// Before any setting both filters' controls stand at 0.5: a fresh filter runs as one set there at
+// once, and apart from one set nearby.
+TEST(Lightspeed, TheFiltersStartWithTheirControlsAtHalf) {
+    constexpr int kGainCount = 2 * kBlock, kToneCount = 4 * kBlock;
+    const auto gainRun = [&](const float* drive, const float* freq) {
+        LightspeedGainStageFilter stage(kGainCount, 2.0f * kRate);
+        if (drive != nullptr) {
+            stage.setDrive(*drive, true);
+            stage.setFreq(*freq, true);
+        }
+        std::vector<float> out = noise(kGainCount * 10, 61, 0.3f);
+        for (std::size_t at = 0; at < out.size(); at += kGainCount) {
+            stage.process(out.data() + at);
+        }
+        return out;
+    };
+    const auto toneRun = [&](const float* freq, const float* loudness) {
+        LightspeedToneFilter tone(kToneCount, 4.0f * kRate);
+        if (freq != nullptr) {
+            tone.setFreq(*freq, true);
+            tone.setLoudness(*loudness, true);
+        }
+        std::vector<float> out = noise(kToneCount * 10, 62, 0.3f);
+        for (std::size_t at = 0; at < out.size(); at += kToneCount) {
+            tone.process(out.data() + at, out.data() + at);
+        }
+        return out;
+    };
+    const float half = 0.5f, near = 0.45f;
+    EXPECT_EQ(gainRun(nullptr, nullptr), gainRun(&half, &half));
+    EXPECT_NE(gainRun(nullptr, nullptr), gainRun(&near, &half));
+    EXPECT_NE(gainRun(nullptr, nullptr), gainRun(&half, &near));
+    EXPECT_EQ(toneRun(nullptr, nullptr), toneRun(&half, &half));
+    EXPECT_NE(toneRun(nullptr, nullptr), toneRun(&near, &half));
+    EXPECT_NE(toneRun(nullptr, nullptr), toneRun(&half, &near));
+}
+
 // The chain with its own setter laws, block for block: drive knob held to 0.001..0.999, the drive
 // taper held to 0.001..0.999 into the gain stage and the blend taper into a 0.0032 s smoother stepped
 // once a block; frequency knob held to 0.01..0.99 and its taper to 0.01..0.99 into both filters;
 // loudness knob held to 0.0001..0.9999, its taper unheld into the tone filter; the signal up by two
-// twice, the gain stage at 2x, the 4x step, the tone filter and the decimation by four.
+// twice, the gain stage at 2x, the 4x step, the tone filter and the decimation by four. Before any
+// setting the blend stands at 0.5.
 TEST(Lightspeed, TheChainRunsItsSetterLawsAndRates) {
     const auto taper = [](const std::array<float, 11>& points) {
         TaperPiecewiseLinear t;
@@ -368,9 +406,11 @@ TEST(Lightspeed, TheChainRunsItsSetterLawsAndRates) {
         gainStage.setFreq(f, immediate);
         tone.setLoudness(loudnessTaper.calc(std::clamp(k.loudness, 0.0001f, 0.9999f)), immediate);
     };
-    set({0.0f, 0.0f, 1.0f}, true);
     std::vector<float> twice(2 * kBlock), clean(4 * kBlock), driven(4 * kBlock);
     for (int b = 0; b < 30; ++b) {
+        if (b == 3) { // the first blocks run from the positions the chain is built with
+            set({0.0f, 0.0f, 1.0f}, true);
+        }
         if (b == 10) {
             set({0.8f, 0.6f, 0.3f}, false);
         }

@@ -295,9 +295,6 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
         drive.setLevel(k.level, true);
         drive.setDrive(k.drive, true);
         drive.setBlend(k.blend, true);
-        drive.setBass(k.bass, true);
-        drive.setTreb(k.treb, true);
-        drive.setPres(k.pres, true);
 
         ModernBassOverdriveClipper clipper(3 * kBlock);
         // Level and drive glide with 3.2 ms at the block rate, the blend with 3.2 ms at the sample rate.
@@ -306,9 +303,10 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
         level.setTarget(std::pow(10.0f, (24.0f * k.level - 12.0f) / 20.0f), true);
         gain.setTarget(clipper.driveGain(k.drive), true);
         blend.setTarget(0.01f + 0.99f * k.blend, true);
+        // The tone stack and the presence stand at 0.5 until they are set (at block 3).
         ThreeDli tone(tables::ModernBassOverdriveToneTable.data(), kBlock, rate);
-        tone.setControl1(k.bass);
-        tone.setControl3(k.treb);
+        tone.setControl1(0.5f);
+        tone.setControl3(0.5f);
         tone.snapGains();
         float presenceRows[OneDli::kRows][OneDli::kColumns];
         for (int r = 0; r < OneDli::kRows; ++r) {
@@ -316,7 +314,7 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
                       tables::kModernBassOverdrivePresenceRows[r] + OneDli::kColumns, presenceRows[r]);
         }
         OneDli presence(presenceRows, 3 * kBlock, 3.0f * rate);
-        presence.calc(k.pres, 3.0f * rate);
+        presence.calc(0.5f, 3.0f * rate);
         presence.snapGains();
         UpDownSampler sampler(kBlock, 3, 6);
         OnePoleLag blocker1(27.0f, rate, 0.0f), blocker2(34.0f, rate, 0.0f), blocker3(34.0f, rate, 0.0f);
@@ -328,11 +326,29 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
         BqPeak midCut(-10.8f, 424.0f, 0.513f, rate);
         std::vector<float> os(3 * kBlock), clean(3 * kBlock);
         for (int b = 0; b < 30; ++b) {
+            if (b == 3) {
+                drive.setBass(k.bass, true);
+                drive.setTreb(k.treb, true);
+                drive.setPres(k.pres, true);
+                tone.setControl1(k.bass);
+                tone.setControl3(k.treb);
+                tone.snapGains();
+                presence.calc(k.pres, 3.0f * rate);
+                presence.snapGains();
+            }
             if (b == 12) {
                 // Gliding changes from here: the smoothers above follow them.
                 drive.setLevel(0.2f, false);
                 drive.setDrive(0.3f, false);
                 drive.setBlend(0.4f, false);
+                // The tone stack's gains glide toward their new rows at the sample rate and the
+                // presence's at three times it, where it runs.
+                drive.setBass(0.6f, false);
+                drive.setTreb(0.2f, false);
+                drive.setPres(0.9f, false);
+                tone.setControl1(0.6f);
+                tone.setControl3(0.2f);
+                presence.calc(0.9f, 3.0f * rate);
                 level.setTarget(std::pow(10.0f, (24.0f * 0.2f - 12.0f) / 20.0f), false);
                 gain.setTarget(clipper.driveGain(0.3f), false);
                 blend.setTarget(0.01f + 0.99f * 0.4f, false);

@@ -263,6 +263,19 @@ TEST(NobelsOdr1, TheSpectrumStageTunesItsFiveSectionsAndGainOnceABlock) {
             ASSERT_EQ(out[i], expected[i] * g) << "block " << b << " sample " << i;
         }
     }
+    // The stage holds its spectrum to 0..1 itself, built or set: past either end it plays as the end.
+    const auto run = [](float built, float set) {
+        NobelsOdr1SpectrumStage stage(kBlock, kRate, built);
+        stage.setSpectrum(set, false);
+        std::vector<float> out = noise(kBlock * 30, 410, 0.5f);
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, out.data() + at);
+        }
+        return out;
+    };
+    EXPECT_EQ(run(1.5f, -0.5f), run(1.0f, 0.0f));
+    EXPECT_EQ(run(-2.0f, 3.0f), run(0.0f, 1.0f));
+    EXPECT_NE(run(1.0f, 0.0f), run(0.0f, 1.0f));
 }
 
 // The lower diode piece mirrors the upper one: 0.6018 at -10, 0.7364 at -100, 0.8746 at -1000,
@@ -595,17 +608,19 @@ TEST(NobelsOdr1, TheChainRunsItsStagesBetweenItsBlockersAndTheLevelGlides) {
     NobelsOdr1OutputFilter output(kBlock, kRate);
     OnePoleHpf inputBlocker(5.0f, kRate, kBlock), outputBlocker(5.0f, kRate, kBlock);
     drive.setDrive(0.6f, true);
-    drive.setSpectrum(0.3f, true);
     drive.setLevel(1.0f, true);
     drive.setBassCutEnable(true);
     clip.setDrive(0.6f, true);
-    spectrum.setSpectrum(0.3f, true);
     clip.setBassCut(0.0f, false);
     TaperPiecewiseLinear levelTaper;
     levelTaper.init({0, 0.005028613f, 0.035771687f, 0.06497766f, 0.095872514f, 0.12129819f, 0.14603889f, 0.35295048f,
                      0.61753833f, 0.998007f, 1});
     SmoothedValue level(levelTaper.calc(1.0f), TimeConstantSec{0.005f}, kRate / kBlock);
     for (int b = 0; b < 30; ++b) {
+        if (b == 3) { // until here the spectrum stands at 0.5, as the chain builds it
+            drive.setSpectrum(0.3f, true);
+            spectrum.setSpectrum(0.3f, true);
+        }
         if (b == 10) {
             drive.setLevel(0.5f, false);
             level.setTarget(levelTaper.calc(0.5f), false);
