@@ -637,6 +637,12 @@ TEST(KlonCentaur, KnobEndsAgree) {
     const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
     EXPECT_EQ(run({2.0f, 5.0f, 3.0f}), run({1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(run({-1.0f, -2.0f, -0.5f}), run({0.0f, 0.0f, 0.0f}));
+    // The tapers start flat: the gain's first three points (knob 0..0.1) and the treble's first four
+    // (knob 0..0.15) are one value, and the next point moves it.
+    EXPECT_EQ(run({0.1f, 0.15f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(run({0.05f, 0.1f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
+    EXPECT_NE(run({0.0f, 0.16f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
+    EXPECT_NE(run({0.11f, 0.0f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
 }
 
 } // namespace
