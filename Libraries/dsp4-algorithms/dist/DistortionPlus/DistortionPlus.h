@@ -11,7 +11,8 @@
 #include "dsp4-math/UpDownSampler.h"
 
 // The diode pair to ground of the hard-clip distortion: one curve over the whole oversampled block,
-// continuing on straight lines beyond its range (the input is not clamped).
+// continuing on straight lines beyond its range (the input is not clamped). The pair is not quite
+// symmetric: its rows give 0.085 at +0.3 but -0.0751 at -0.3, and the rows stand as they are.
 class DiodeClipCurve {
 public:
     explicit DiodeClipCurve(int count);

@@ -122,6 +122,59 @@ TEST(EPBooster, TheOutputStageIsItsFiveSectionsAndItsListedLevel) {
     }
 }
 
+// A gain change glides both equalisers with 3.2 ms at the block rate, a step a block: block by block
+// each plays as its filters designed at the knob one step a block puts them.
+TEST(EPBooster, TheGainKnobGlidesBothEqualisersAStepABlock) {
+    TaperPiecewiseLinear shelfDb, shelfHz, bellQ, lowDb, lowHz, outputDb;
+    shelfDb.init({4.645f, 7.16f, 14.0f, 15.8f, 17.643f});
+    shelfHz.init({3.2f, 3.2f, 5.85f, 6.8f, 7.88f});
+    bellQ.init({0.53f, 0.53f, 0.6f, 0.6f, 0.55f});
+    lowDb.init({-2.5f, -5.5f, -8.0f});
+    lowHz.init({10.0f, 20.0f, 25.0f});
+    outputDb.init({-1.6f, -1.75f, -1.75f});
+    EPBoosterPreEq preEq(kBlock, kRate);
+    EPBoosterOutputEq outputEq(kBlock, kRate);
+    preEq.setGain(0.0f, true);
+    outputEq.setGain(0.0f, true);
+    preEq.setGain(1.0f, false);
+    outputEq.setGain(1.0f, false);
+    SmoothedValue knob(TimeConstantSec{0.0032f}, kRate / kBlock);
+    knob.setTarget(1.0f, false);
+    SVHighShelf shelfA(4.645f, 3.2f, 2.0f, kRate);
+    SVHighShelf shelfB(-3.0f, 4100.0f, 1.3f, kRate);
+    SVBell bell(-0.48f, 4800.0f, 0.53f, kRate);
+    BqLowShelfDouble lowShelf(-2.5, 10.0, 3.0, kRate);
+    BqHighShelfDouble highShelf1(2.5f, 1075.0f, 2.35f, kRate);
+    BqPeakDouble peak1(4.4, 5450.0, 0.9, kRate);
+    BqPeakDouble peak2(-1.7, 3320.0, 1.0, kRate);
+    BqHighShelfDouble highShelf2(-3.0f, 15000.0f, 3.0f, kRate);
+    const float trim = std::pow(10.0f, 0.1425f);
+    const std::vector<float> in = noise(kBlock * 12, 62, 0.3f);
+    for (int b = 0; b < 12; ++b) {
+        std::vector<float> pre(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
+        std::vector<float> post = pre;
+        preEq.process(pre.data());
+        outputEq.process(post.data());
+        const float k = knob.process();
+        shelfA.setAllParameters(shelfDb.calc(k), shelfHz.calc(k), 2.0f);
+        bell.setQ(bellQ.calc(k));
+        lowShelf.setGain(lowDb.calc(k));
+        lowShelf.setFreq(lowHz.calc(k));
+        const float g = std::pow(10.0f, outputDb.calc(k) / 20.0f);
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[static_cast<std::size_t>(b * kBlock + i)];
+            ASSERT_EQ(bitsOf(pre[static_cast<std::size_t>(i)]),
+                      bitsOf(bell.processSample(shelfB.processSample(shelfA.processSample(x))) * trim))
+                << "block " << b << " sample " << i;
+            ASSERT_EQ(post[static_cast<std::size_t>(i)],
+                      highShelf2.processSample(peak2.processSample(
+                          peak1.processSample(highShelf1.processSample(lowShelf.processSample(x))))) *
+                          g)
+                << "block " << b << " sample " << i;
+        }
+    }
+}
+
 // The shapers keep their figures: A limits near -13 and +1.5, B near -7.25 with slope 0.996 above -6.
 TEST(EPBooster, ShapersLimitAsymmetrically) {
     EPBooster booster(kBlock, kRate);
@@ -395,6 +448,36 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
                 x = bright.processSample(fixed.processSample(x)) * gain;
             }
             ASSERT_EQ(block, expected) << "bright " << c.on << " block " << b;
+        }
+    }
+    {
+        // Switched on after starting off, the bright shelf and the stage gain glide at the block rate
+        // with 3.2 ms.
+        const float rate = 8.0f * kRate;
+        EPBoosterBrightStage stage(8 * kBlock, rate);
+        stage.setBright(0, true);
+        stage.setBright(1, false);
+        SmoothedValue shelfDb(TimeConstantSec{0.0032f}, kRate / kBlock);
+        SmoothedValue gain(TimeConstantSec{0.0032f}, kRate / kBlock);
+        shelfDb.setTarget(0.0f, true);
+        shelfDb.setTarget(9.0f, false);
+        gain.setTarget(0.847227395f, true);
+        gain.setTarget(0.827942193f, false);
+        SVHighShelf fixed(-15.5f, 3070.0f, 0.45f, rate);
+        BqHighShelfDouble bright(0.0, 3500.0, 2.0, rate);
+        std::vector<float> block(8 * kBlock);
+        for (int b = 0; b < 10; ++b) {
+            for (int i = 0; i < 8 * kBlock; ++i) {
+                block[i] = in[(b * 8 * kBlock + i) % in.size()];
+            }
+            std::vector<float> expected = block;
+            stage.process(block.data());
+            bright.setGain(static_cast<double>(shelfDb.process()));
+            const float g = gain.process();
+            for (float& x : expected) {
+                x = bright.processSample(fixed.processSample(x)) * g;
+            }
+            ASSERT_EQ(block, expected) << "bright gliding, block " << b;
         }
     }
     const struct {

@@ -66,7 +66,7 @@ TEST(Fuzz, TransistorCurveIsContinuousAndSaturatesAsymmetrically) {
     EXPECT_FLOAT_EQ(Fuzz::applyShaper(b), ((r[0] * b + r[1]) * b + r[2]) * b + r[3]);
     EXPECT_NEAR(Fuzz::applyShaper(0.0f), 0.0f, 1e-4f);
     EXPECT_NEAR(Fuzz::applyShaper(-1.0f), -1.0f, 0.02f);
-    EXPECT_NEAR(Fuzz::applyShaper(1.0f), 0.52f, 0.01f);
+    EXPECT_NEAR(Fuzz::applyShaper(1.0f), 0.52f, 5e-3f);
 }
 
 TEST(Fuzz, FamilyProperties) {
@@ -209,6 +209,33 @@ TEST(Fuzz, StartsAndCutoffs) {
 // term 16 x the internal octave, the drive 45 x gain, the clip to [-1, 1] and the transistor curve;
 // back down; the 200 Hz high-pass, the two-band tone (1 kHz, gains gliding 0.02 s from 0.5) and the
 // level. Gain, octave and level are set at once and step once a block.
+// Gain and octave glide with 3.2 ms at three times the rate and the level with 3.2 ms at the rate,
+// but each takes one step a block: after every block the three stand where one step a block puts
+// them, well short of where a step a sample would.
+TEST(Fuzz, GainOctaveAndLevelStepOnceABlock) {
+    Fuzz fuzz(kBlock, kRate, 1.0f);
+    fuzz.setGain(1.0f, false);
+    fuzz.setOctaveLevel(1.0f, false);
+    fuzz.setLevel(0.0f, false);
+    SmoothedValue gain(0.5f, SmoothedValue::kDefaultCutoffHz, 3.0f * kRate);
+    SmoothedValue octave(0.2f, SmoothedValue::kDefaultCutoffHz, 3.0f * kRate);
+    SmoothedValue level(0.2f, SmoothedValue::kDefaultCutoffHz, kRate);
+    gain.setTarget(1.0f, false);
+    octave.setTarget(0.5f, false);
+    level.setTarget(1.0f, false);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        fuzz.process(silence.data(), silence.data(), outL.data(), outR.data());
+        EXPECT_EQ(fuzz.getGainSmoother().getCurrent(), gain.process()) << b;
+        EXPECT_EQ(fuzz.getOctaveSmoother().getCurrent(), octave.process()) << b;
+        EXPECT_EQ(fuzz.getLevelSmoother().getCurrent(), level.process()) << b;
+    }
+    // Twenty blocks bring the gain 4.61 % of its way and the level 13.21 %, where a step a sample
+    // would have brought them 95 % and 99.99 %.
+    EXPECT_NEAR((fuzz.getGainSmoother().getCurrent() - 0.5f) / 0.5f, 0.0461f, 5e-5f);
+    EXPECT_NEAR((fuzz.getLevelSmoother().getCurrent() - 0.2f) / 0.8f, 0.1321f, 5e-5f);
+}
+
 TEST(Fuzz, TheBlockIsItsStagesAtTheirFigures) {
     Fuzz fuzz(kBlock, kRate, 1.0f);
     apply(fuzz, {0.3f, -6.0f, 0.8f, 0.2f, 0.9f}, true);

@@ -269,7 +269,8 @@ TEST(GeFuzzFace, TransistorCurvesHoldTheirTablesAndEnds) {
 // three times up through the 36 cascades; the bias shift (rise 0.017 s, fall 0.024 s, depth 0.2),
 // the first transistor, the 10 Hz blocker, the shelf of -10 dB at Nyquist gliding with the knob, the
 // drive and the second transistor; back down; the 10 Hz blocker, the 31 Hz shelf of 15.8 dB at
-// Nyquist with its DC gain gliding, the 6000 Hz shelf of -3 dB, the 3200 Hz low-pass and the level.
+// Nyquist with its DC gain gliding, the 6000 Hz shelf of -3 dB, the 3200 Hz low-pass and the level;
+// then a gliding fuzz knob and level.
 TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
     constexpr int kN = 64;
     constexpr float kFs = 44100.0f;
@@ -283,8 +284,9 @@ TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
     q.setTarget(knob.q);
     nyquistDb.setTarget(knob.shelfNyquistDb);
     dcDb.setTarget(knob.shelf2DcDb);
-    const float g = StandardTaper("t50").calc(0.6f) * 0.535f + 0.015f;
-    const float l = StandardTaper("t15").calc(0.7f) * 0.02f;
+    // From block 10 the drive and the level glide 0.003 s with a step a block, the knob's filters too.
+    SmoothedValue gainGlide(StandardTaper("t50").calc(0.6f) * 0.535f + 0.015f, TimeConstantSec{0.003f}, blockRate);
+    SmoothedValue levelGlide(StandardTaper("t15").calc(0.7f) * 0.02f, TimeConstantSec{0.003f}, blockRate);
     BqHpf inputHighPass(0.0f, 66.8f, 0.707f, kFs);
     UpDownSampler::UpSampleFilter36 up, down;
     PiecewiseCubicShaper<double> stage1(tables::kGeFuzzFaceStage1Lower, tables::kGeFuzzFaceStage1Upper,
@@ -300,7 +302,19 @@ TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
     std::vector<float> w(kN), os(3 * kN), out(kN);
     for (int b = 0; b < 30; ++b) {
         const std::vector<float> in = noise(kN, 700 + b, 0.4f);
+        if (b == 10) {
+            fuzz.setGain(0.3f, false);
+            fuzz.setLevel(0.9f, false);
+            const GeFuzzFace::KnobFilters next = GeFuzzFace::knobFilters(0.3f);
+            q.setTarget(next.q);
+            nyquistDb.setTarget(next.shelfNyquistDb);
+            dcDb.setTarget(next.shelf2DcDb);
+            gainGlide.setTarget(StandardTaper("t50").calc(0.3f) * 0.535f + 0.015f, false);
+            levelGlide.setTarget(StandardTaper("t15").calc(0.9f) * 0.02f, false);
+        }
         fuzz.process(in.data(), in.data() + kN, out.data());
+        const float g = gainGlide.process();
+        const float l = levelGlide.process();
         inputHighPass.setQ(q.process());
         oversampledShelf.setGainPiDB(nyquistDb.process());
         shelf2.setGainDcDB(dcDb.process());

@@ -46,7 +46,8 @@ Factory factoryOf(const Knobs& k) {
 // low-passes; three times up, the first clip (-10 dB in, -8 dB out), the -3 dB 80 Hz shelf (Q 2.8)
 // at 3 fs, the second clip (-12 dB in, -20 dB out), back down; the blend tone (740 Hz and 1700 Hz
 // before any mids setting), the 3 dB 90 Hz shelf (Q 2.8), the 0.6 dB 2200 Hz bell (Q 1.5), the -3 dB
-// 5100 Hz (Q 0.95) and -3.7 dB 10224 Hz (Q 0.89) high shelves and the level 10^0.55, bit for bit.
+// 5100 Hz (Q 0.95) and -3.7 dB 10224 Hz (Q 0.89) high shelves and the level 10^0.55, bit for bit;
+// then gliding gain, blend (with the dry input x 1.414) and level.
 TEST(GreenRussianBmp, TheWetPathIsItsStagesAtTheirFiguresBitForBit) {
     GreenRussianBmp fuzz(kBlock, kRate, 1.0f);
     fuzz.setGain(0.8f, true);
@@ -71,13 +72,28 @@ TEST(GreenRussianBmp, TheWetPathIsItsStagesAtTheirFiguresBitForBit) {
     SVBell bell(0.6f, 2200.0f, 1.5f, kRate);
     SVHighShelf highShelf1(-3.0f, 5100.0f, 0.95f, kRate);
     SVHighShelf highShelf2(-3.7f, 10224.0f, 0.89f, kRate);
+    // From block 10 the gain and the blend glide 0.02 s and 0.1 s with a step a block, the level
+    // 0.02 s with a step a sample.
+    SmoothedValue gainGlide(gain, TimeConstantSec{0.02f}, kRate / kBlock);
+    SmoothedValue blendGlide(1.0f, TimeConstantSec{0.1f}, kRate / kBlock);
+    SmoothedValue levelGlide(3.5481339f, TimeConstantSec{0.02f}, kRate);
     const std::vector<float> in = noise(kBlock * 30, 41, 0.5f);
     std::vector<float> out(kBlock), w(kBlock), os(3 * kBlock);
     for (int b = 0; b < 30; ++b) {
         const float* block = in.data() + b * kBlock;
+        if (b == 10) {
+            fuzz.setGain(0.3f, false);
+            fuzz.setBlend(0.4f, false);
+            fuzz.setOutputLevel(0.6f, false);
+            gainGlide.setTarget(0.089125097f + (4.6238103f - 0.089125097f) * StandardTaper("t25").calc(0.3f), false);
+            blendGlide.setTarget(0.4f, false);
+            levelGlide.setTarget(StandardTaper("t40").calc(0.6f) * 3.5481339f, false);
+        }
         fuzz.process(block, block + kBlock, out.data());
+        const float g = gainGlide.process();
+        const float mix = blendGlide.process();
         for (int i = 0; i < kBlock; ++i) {
-            w[i] = gain * 1.0f * block[i];
+            w[i] = g * 1.0f * block[i];
         }
         float* const first = w.data();
         float* const last = first + kBlock;
@@ -101,7 +117,9 @@ TEST(GreenRussianBmp, TheWetPathIsItsStagesAtTheirFiguresBitForBit) {
         highShelf1.processInPlace(first, kBlock);
         highShelf2.processInPlace(first, kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(out[i], w[i] * 1.0f * 3.5481339f) << "block " << b << " sample " << i;
+            const float l = levelGlide.process();
+            ASSERT_EQ(out[i], ((1.0f - mix) * (block[i] * 1.414f) + mix * w[i]) * 1.0f * l)
+                << "block " << b << " sample " << i;
         }
     }
 }

@@ -60,7 +60,7 @@ Factory factoryOf(const Knobs& k) {
 // the 720.484 Hz high-pass at 3 fs, the drive glide at 6 dB over the gain target "t10"(knob) +
 // 10^-1.2, the clip at 10^0.5, the shaper, then 10^-1.05 and the sum 0.9 x clipped + 0.9 x clean;
 // back down, the 723.431 Hz low-pass, the tone rows, the 12 dB post gain, the mix (fully wet) and
-// the level 10^(dB/20) x 1.9953 over the input gain, bit for bit.
+// the level 10^(dB/20) x 1.9953 over the input gain, bit for bit; then the drive at gains 0 and 1.
 TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
     constexpr float kRate = 44100.0f;
     Greenbox drive(kBlock, kRate, 1.0f);
@@ -89,6 +89,11 @@ TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
     std::vector<float> out(kBlock), x(kBlock), os(3 * kBlock), clean(3 * kBlock);
     for (int b = 0; b < 30; ++b) {
         const float* block = in.data() + b * kBlock;
+        if (b == 10 || b == 20) {
+            // Gain 0 leaves the drive its floor 10^-1.2; gain 1 reaches 1 + 10^-1.2, held at 1.
+            drive.setGain(b == 10 ? 0.0f : 1.0f, false);
+            driveGain.setLevel(b == 10 ? 0.063095734f : 1.0f);
+        }
         drive.process(block, block + kBlock, out.data());
         for (int i = 0; i < kBlock; ++i) {
             x[i] = block[i] * inputGain;

@@ -560,7 +560,8 @@ TEST(KlonCentaurPathFilter, PathBGivesMinus3Point1255AtDcWithThePotAtZero) {
 // The drive as its steps run one after another, block for block: the 22 Hz input high-pass, the 4x
 // up filter, paths A and B from the upsampled input, path C through C1, C2, the diode clipper
 // (1000 ohm, 9.64e-12 F, 8e-7 A, ideality 1.3 at 4 fs, 0.0253 V) and C3, the unit-weight sum, the
-// transfer curve, the down filter and every fourth sample, then the tone and output stage.
+// transfer curve, the down filter and every fourth sample, then the tone and output stage; from block
+// 10 the three knobs glide.
 TEST(KlonCentaur, TheDriveRunsItsStepsAsWritten) {
     const Knobs k{0.7f, 0.4f, 0.6f};
     KlonCentaur drive(kBlock, kRate);
@@ -590,6 +591,20 @@ TEST(KlonCentaur, TheDriveRunsItsStepsAsWritten) {
     std::vector<float> up(size), a(size), b(size), c(size), sum(size);
     for (int block = 0; block < 30; ++block) {
         std::vector<float> x = noise(kBlock, 250 + block, 1.5f);
+        if (block == 10) {
+            // A change that glides: all five path filters move together, and so do the two tone pots.
+            drive.setGain(0.3f, false);
+            drive.setTreble(0.9f, false);
+            drive.setOutput(0.2f, false);
+            const float next = gainTaper.calc(0.3f);
+            filterA.setPot(next, false);
+            filterB.setPot(next, false);
+            filterC1.setPot(next, false);
+            filterC2.setPot(next, false);
+            filterC3.setPot(next, false);
+            tone.setTreble(0.9f, false);
+            tone.setOutput(0.2f, false);
+        }
         std::vector<float> out(x);
         std::copy(x.begin(), x.end(), drive.getMonoBuffer());
         drive.process(drive.getMonoBuffer());
@@ -622,6 +637,12 @@ TEST(KlonCentaur, KnobEndsAgree) {
     const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
     EXPECT_EQ(run({2.0f, 5.0f, 3.0f}), run({1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(run({-1.0f, -2.0f, -0.5f}), run({0.0f, 0.0f, 0.0f}));
+    // The tapers start flat: the gain's first three points (knob 0..0.1) and the treble's first four
+    // (knob 0..0.15) are one value, and the next point moves it.
+    EXPECT_EQ(run({0.1f, 0.15f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(run({0.05f, 0.1f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
+    EXPECT_NE(run({0.0f, 0.16f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
+    EXPECT_NE(run({0.11f, 0.0f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
 }
 
 } // namespace
