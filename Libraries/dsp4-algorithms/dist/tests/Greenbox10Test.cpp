@@ -191,6 +191,23 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
                       in, driven, "drive");
     }
 
+    // As built the drive position and the bass capacitance are 0, so the network has no s^3 terms:
+    // H(s) = 0.01 s / (1 + 0.010224601 s + 2.6587422e-8 s^2) until a setting arrives. A drive sent
+    // without immediate glides from that 0 once a block at the control rate (3.2 ms).
+    for (const float glideTo : {0.0f, 0.6f}) {
+        Greenbox10DriveFilter fresh(kBlock, kRate);
+        if (glideTo > 0.0f) {
+            fresh.setDrive(glideTo, false);
+        }
+        std::vector<float> driven(in.size());
+        fresh.process(in.data(), driven.data(), kBlock);
+        fresh.filter(in.data() + kBlock, driven.data() + kBlock, static_cast<int>(in.size()) - kBlock);
+        const double alpha = glideTo > 0.0f ? smoothed(glideTo, false) : 0.0;
+        expectSection(digital({0.0, 0.01, 2.55e-7 * alpha + 2.601e-8, 0.0}),
+                      digital({1.0, 0.010224601 + 2.55e-5 * alpha, 2.6587422e-8 + 2.60661e-7 * alpha, 0.0}), in,
+                      driven, glideTo > 0.0f ? "drive gliding from 0" : "drive as built");
+    }
+
     Greenbox10ToneStage tone(kBlock, kRate);
     tone.setTone(0.3f, true);
     tone.setLevel(0.6f, true);
