@@ -432,6 +432,41 @@ TEST(Greenbox10, BlendBeyondZeroAndOneMixesThePathsLinearly) {
     }
 }
 
+// The blend glides with 3.2 ms once a block: sent from 0 to 1 without immediate, block b mixes the
+// clean and the driven paths at the b-th step of that glide, (1 - B) clean + B driven (and not at
+// the steps of a 40 Hz glide).
+TEST(Greenbox10, TheBlendGlidesOnceABlock) {
+    const std::vector<float> in = sine(1000.0f, 0.01f, kBlock * 12);
+    const Knobs clean{0.2f, 0.6f, 0.5f, 0.0f, 0};
+    Knobs driven = clean;
+    driven.blend = 1.0f;
+    const std::vector<float> cleanOut = runBlocks(factoryOf(clean)(kBlock), in, kBlock);
+    const std::vector<float> drivenOut = runBlocks(factoryOf(driven)(kBlock), in, kBlock);
+    auto drive = std::make_shared<Greenbox10>(kBlock, kRate);
+    apply(*drive, clean, true);
+    const BlockRun run = stereoRun(drive, kBlock);
+    warmUp(run, kBlock);
+    drive->setBlend(1.0f, false);
+    const std::vector<float> out = runBlocks(run, in, kBlock);
+    for (const bool ownTime : {true, false}) {
+        SmoothedValue blend = ownTime ? SmoothedValue(0.0f, TimeConstantSec{0.0032f}, kRate / kBlock)
+                                     : SmoothedValue(0.0f, 40.0f, kRate / kBlock);
+        blend.setTarget(1.0f);
+        float worst = 0.0f;
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            const float b = blend.process();
+            for (std::size_t i = at; i < at + kBlock; ++i) {
+                worst = std::max(worst, std::fabs(out[i] - ((1.0f - b) * cleanOut[i] + b * drivenOut[i])));
+            }
+        }
+        if (ownTime) {
+            EXPECT_LT(worst, 1e-5f);
+        } else {
+            EXPECT_GT(worst, 1e-3f);
+        }
+    }
+}
+
 // The output high shelf over the tone knob, on the clean path at full level: tone 0 lifts the band
 // above 250 Hz by 1.2 dB, tone 1 the band above 6 kHz by 1.5 dB, tone 0.6 is flat.
 TEST(Greenbox10, ToneMovesTheOutputShelf) {
