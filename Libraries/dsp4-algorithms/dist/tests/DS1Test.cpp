@@ -197,6 +197,27 @@ TEST(DS1ToneLevel, StartsAtHalfAndClearsOrJumpsAsAsked) {
     EXPECT_NE(rung, reference) << "jump keeps the history";
     const std::vector<float> glide = play(glided);
     EXPECT_GT(std::fabs(glide.back() - reference.back()), 1e-4f) << "neither flag glides";
+
+    // The glide steps once a block at the block rate through the default 49.73592 Hz: a fresh network
+    // sent 0.3 and 0.7 without either flag plays its first block as one jumped to the first step of
+    // that glide from 0.5 (and not to that of a 40 Hz glide).
+    DS1ToneLevel gliding(kBlock, kRate);
+    setBoth(gliding, false, false);
+    std::vector<float> first(after.begin(), after.begin() + kBlock);
+    gliding.process(first.data());
+    for (const float cutoffHz : {SmoothedValue::kDefaultCutoffHz, 40.0f}) {
+        const auto step = [cutoffHz](float to) {
+            SmoothedValue s(0.5f, cutoffHz, kRate / kBlock);
+            s.setTarget(to);
+            return s.process();
+        };
+        DS1ToneLevel stepped(kBlock, kRate);
+        stepped.setTone(step(0.3f), false, true);
+        stepped.setLevel(step(0.7f), false, true);
+        std::vector<float> block(after.begin(), after.begin() + kBlock);
+        stepped.process(block.data());
+        EXPECT_EQ(block == first, cutoffHz == SmoothedValue::kDefaultCutoffHz) << cutoffHz << " Hz";
+    }
 }
 
 // The distortion knob through its taper (0, 0.01, 0.015, 0.15, 1 at the quarter points): drive
