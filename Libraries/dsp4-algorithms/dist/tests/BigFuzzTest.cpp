@@ -231,6 +231,20 @@ TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
               runBlocks(factoryOf({1.0f, 0.5f, 0.5f, 1.0f, 0})(kBlock), in, kBlock));
 }
 
+// Identical left and right inputs give, on both outputs, what the mono form gives for that input.
+TEST(BigFuzz, IdenticalInputsPlayAsTheMonoForm) {
+    const std::vector<float> in = noise(kBlock * 20, 5, 0.3f);
+    auto stereo = std::make_shared<BigFuzz>(kBlock, kRate);
+    BigFuzz mono(kBlock, kRate);
+    apply(*stereo, {0.7f, 0.6f, 0.3f, 0.8f, 0}, true);
+    apply(mono, {0.7f, 0.6f, 0.3f, 0.8f, 0}, true);
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        mono.processMono(in.data() + at, out.data() + at);
+    }
+    EXPECT_EQ(runBlocks(runOf(stereo, kBlock), in, kBlock), out);
+}
+
 // The mids switch scales the shelf and peak corners: state 0 by 2.0 and 0.75, 1 by 1.0 and 1.0
 // (where the tone stack starts), 2 by 2.8 and 0.5; states outside 0..2 act as the nearest.
 // Each knob past either end plays as that end: output, gain, tone and blend are clamped to 0..1.
@@ -257,16 +271,19 @@ TEST(BigFuzz, EachKnobPastItsEndsPlaysAsTheEnd) {
     }
 }
 
-// The tone tapers between their endpoints: at tone 0.625, half-way along the third segment, each
-// filter figure is the mean of its 0.5 and 0.75 endpoints (peak 11.75 dB at 6700 Hz, Q 0.245; shelf
-// -7.1 dB at 570 Hz, Q 2.9; low-pass 14928.3 Hz, Q 0.45; output gain 0.394795), and at 0.75 the
-// fourth endpoints themselves.
+// The tone tapers between their endpoints: half-way along each of the four segments (tone 0.125,
+// 0.375, 0.625, 0.875) each filter figure is the mean of the segment's two endpoints (at 0.625: peak
+// 11.75 dB at 6700 Hz, Q 0.245; shelf -7.1 dB at 570 Hz, Q 2.9; low-pass 14928.3 Hz, Q 0.45; output
+// gain 0.394795), and at 0.75 the fourth endpoints themselves.
 TEST(BigFuzz, TheToneTapersRunLinearlyBetweenTheirEndpoints) {
     const struct {
         float tone;
         float peakDb, peakHz, peakQ, shelfDb, shelfHz, shelfQ, lowPassHz, lowPassQ, gain;
     } cases[] = {
+        {0.125f, 0.0f, 4000.0f, 1.2f, -16.5f, 2990.0f, 2.0f, 11140.9f, 0.535f, 0.870655f},
+        {0.375f, 4.5f, 5700.0f, 0.59f, -9.85f, 1035.0f, 2.65f, 12633.75f, 0.535f, 0.62125f},
         {0.625f, 11.75f, 6700.0f, 0.245f, -7.1f, 570.0f, 2.9f, 14928.3f, 0.45f, 0.394795f},
+        {0.875f, 13.1f, 6190.0f, 0.205f, -0.05f, 640.0f, 3.5f, 16587.0f, 0.4f, 0.233115f},
         {0.75f, 14.5f, 6000.0f, 0.21f, -5.0f, 350.0f, 3.0f, 16587.0f, 0.4f, 0.2884f},
         {0.0f, 0.0f, 4000.0f, 1.5f, -22.5f, 4700.0f, 1.5f, 10283.9f, 0.5f, 1.0f},
     };

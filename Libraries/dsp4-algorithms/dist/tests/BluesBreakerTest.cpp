@@ -164,6 +164,57 @@ TEST(BluesBreaker, StagesStartAtTheirFirstWiperPositions) {
     EXPECT_NE(shaped, play(volumeAway, toneStep));
 }
 
+// Each stage's smoothers glide once a block at the block rate through the default 49.73592 Hz: after
+// one block a stage sent a new position without immediate plays as one set at once to the position
+// that glide reaches in one step (and not as one a 40 Hz glide would reach); the clipper's DC corner
+// follows the glide block by block.
+TEST(BluesBreaker, EachStageGlidesOnceABlockAtTheDefaultRate) {
+    const std::vector<float> in = sine(330.0f, 0.4f, kBlock);
+    const auto stepped = [](float from, float to, float cutoffHz, int steps) {
+        SmoothedValue s(from, cutoffHz, kRate / kBlock);
+        s.setTarget(to);
+        float value = from;
+        for (int i = 0; i < steps; ++i) {
+            value = s.process();
+        }
+        return value;
+    };
+    const auto play = [&in](auto& stage) {
+        std::vector<float> out = in;
+        stage.process(out.data(), kBlock);
+        return out;
+    };
+    const float rates[2] = {SmoothedValue::kDefaultCutoffHz, 40.0f};
+    EXPECT_EQ(SmoothedValue::kDefaultCutoffHz, 49.73592f);
+    for (const auto* parts : {&BluesBreakerGainStage::kStageA, &BluesBreakerGainStage::kStageB}) {
+        BluesBreakerGainStage gliding(kBlock, kRate, *parts);
+        gliding.setGain(0.9f, false);
+        const std::vector<float> out = play(gliding);
+        for (int r = 0; r < 2; ++r) {
+            BluesBreakerGainStage set(kBlock, kRate, *parts);
+            set.setGain(stepped(0.5f, 0.9f, rates[r], 1), true);
+            EXPECT_EQ(out == play(set), r == 0) << "gain stage, glide " << rates[r] << " Hz";
+        }
+    }
+    BluesBreakerClipper clipper(kBlock, kRate);
+    clipper.setGain(0.7f, false);
+    for (int b = 1; b <= 4; ++b) {
+        play(clipper);
+        EXPECT_FLOAT_EQ(clipper.getDcBlockerHz(), 142.8f * stepped(0.0001f, 0.7f, rates[0], b) + 13.2f) << b;
+        EXPECT_GT(std::fabs(clipper.getDcBlockerHz() - (142.8f * stepped(0.0001f, 0.7f, rates[1], b) + 13.2f)), 1.0f);
+    }
+    BluesBreakerToneVolume network(kBlock, kRate);
+    network.setTone(0.9f, false);
+    network.setVolume(0.2f, false);
+    const std::vector<float> shaped = play(network);
+    for (int r = 0; r < 2; ++r) {
+        BluesBreakerToneVolume set(kBlock, kRate);
+        set.setTone(stepped(0.5f, 0.9f, rates[r], 1), true);
+        set.setVolume(stepped(0.5f, 0.2f, rates[r], 1), true);
+        EXPECT_EQ(shaped == play(set), r == 0) << "tone and volume, glide " << rates[r] << " Hz";
+    }
+}
+
 // Each receiving stage holds the wiper position it is handed before smoothing it: the gain stages and
 // the tone pot within 0.001..0.999, the clipper within 0.0001..0.9999, the volume pot within
 // 0.00001..0.9999. A position beyond a hold sounds as the hold itself.

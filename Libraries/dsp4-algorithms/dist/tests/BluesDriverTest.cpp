@@ -268,6 +268,62 @@ TEST(BluesDriver, TheStagesStartWithTheirControlsAtZero) {
     EXPECT_GT(peakOf(play(levelZero, kBlock)), 0.0f);
 }
 
+// Every smoother glides once a block at the block rate through the default 49.73592 Hz: after one
+// block a stage sent its controls without immediate plays as one set at once to the values that glide
+// reaches in one step from 0 (and not to those of a 40 Hz glide). The inter-stage equaliser is built
+// as the drive builds it, for the oversampled block at 8 fs, so its block rate is the drive's.
+TEST(BluesDriver, EachStageGlidesOnceABlockAtTheDefaultRate) {
+    const std::vector<float> in = noise(8 * kBlock, 31, 0.3f);
+    const auto stepped = [](float to, float cutoffHz) {
+        SmoothedValue s(0.0f, cutoffHz, kRate / kBlock);
+        s.setTarget(to);
+        return s.process();
+    };
+    const auto play = [&in](auto& stage) {
+        std::vector<float> out(in);
+        stage.process(out.data());
+        return out;
+    };
+    const float rates[2] = {SmoothedValue::kDefaultCutoffHz, 40.0f};
+    BluesDriverPreEq pre(kBlock, kRate);
+    pre.setGain(0.8f, false);
+    BluesDriverVoicingEq voicing(8 * kBlock, 8.0f * kRate);
+    voicing.setGain(0.7f, false);
+    voicing.setLevel(0.9f, false);
+    BluesDriverToneLevel network(kBlock, kRate);
+    network.setLevel(0.5f, true);
+    network.setTone(0.8f, false);
+    const std::vector<float> preOut = play(pre), voicingOut = play(voicing), networkOut = play(network);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(rates[r]);
+        BluesDriverPreEq preSet(kBlock, kRate);
+        preSet.setGain(stepped(0.8f, rates[r]), true);
+        EXPECT_EQ(preOut == play(preSet), r == 0);
+        BluesDriverVoicingEq voicingSet(8 * kBlock, 8.0f * kRate);
+        voicingSet.setGain(stepped(0.7f, rates[r]), true);
+        voicingSet.setLevel(stepped(0.9f, rates[r]), true);
+        EXPECT_EQ(voicingOut == play(voicingSet), r == 0);
+        BluesDriverToneLevel networkSet(kBlock, kRate);
+        networkSet.setLevel(0.5f, true);
+        networkSet.setTone(stepped(0.8f, rates[r]), true);
+        EXPECT_EQ(networkOut == play(networkSet), r == 0);
+    }
+}
+
+// Identical left and right inputs give, on both outputs, what the mono block form gives for that input.
+TEST(BluesDriver, IdenticalInputsPlayAsTheMonoForm) {
+    const std::vector<float> in = noise(kBlock * 20, 6, 0.3f);
+    auto stereo = std::make_shared<BluesDriver>(kBlock, kRate);
+    BluesDriver mono(kBlock, kRate);
+    apply(*stereo, {0.7f, 0.4f, 0.6f}, true);
+    apply(mono, {0.7f, 0.4f, 0.6f}, true);
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        mono.processBlock(in.data() + at, out.data() + at);
+    }
+    EXPECT_EQ(runBlocks(runOf(stereo, kBlock), in, kBlock), out);
+}
+
 // The saturators keep their table values inside and their straight lines outside (no hard limit).
 TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
     BluesDriverSpline256 s256(tables::kBluesDriverSpline256, 1);

@@ -60,6 +60,17 @@ TEST(Boost, AGlidingStepRisesAlongATwentyMillisecondOnePole) {
     EXPECT_GT(trace.front(), 1.0f);
     EXPECT_LT(trace.front(), 1.01f);
     EXPECT_NEAR(trace.back(), target, 1e-4f);
+    // Sample for sample the glide of a 0.02 s smoother at the rate from 1 toward 3.1622777, and not
+    // that of 0.021 s.
+    for (const float seconds : {0.02f, 0.021f}) {
+        SmoothedValue glide(1.0f, TimeConstantSec{seconds}, kRate);
+        glide.setTarget(target);
+        std::vector<float> reference(trace.size());
+        for (float& g : reference) {
+            g = glide.process();
+        }
+        EXPECT_EQ(trace == reference, seconds == 0.02f) << seconds;
+    }
 
     std::vector<float> in(kBlock, 0.5f), outL(kBlock), outR(kBlock);
     AllocationCounter allocations;

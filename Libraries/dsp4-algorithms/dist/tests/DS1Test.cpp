@@ -197,6 +197,27 @@ TEST(DS1ToneLevel, StartsAtHalfAndClearsOrJumpsAsAsked) {
     EXPECT_NE(rung, reference) << "jump keeps the history";
     const std::vector<float> glide = play(glided);
     EXPECT_GT(std::fabs(glide.back() - reference.back()), 1e-4f) << "neither flag glides";
+
+    // The glide steps once a block at the block rate through the default 49.73592 Hz: a fresh network
+    // sent 0.3 and 0.7 without either flag plays its first block as one jumped to the first step of
+    // that glide from 0.5 (and not to that of a 40 Hz glide).
+    DS1ToneLevel gliding(kBlock, kRate);
+    setBoth(gliding, false, false);
+    std::vector<float> first(after.begin(), after.begin() + kBlock);
+    gliding.process(first.data());
+    for (const float cutoffHz : {SmoothedValue::kDefaultCutoffHz, 40.0f}) {
+        const auto step = [cutoffHz](float to) {
+            SmoothedValue s(0.5f, cutoffHz, kRate / kBlock);
+            s.setTarget(to);
+            return s.process();
+        };
+        DS1ToneLevel stepped(kBlock, kRate);
+        stepped.setTone(step(0.3f), false, true);
+        stepped.setLevel(step(0.7f), false, true);
+        std::vector<float> block(after.begin(), after.begin() + kBlock);
+        stepped.process(block.data());
+        EXPECT_EQ(block == first, cutoffHz == SmoothedValue::kDefaultCutoffHz) << cutoffHz << " Hz";
+    }
 }
 
 // The distortion knob through its taper (0, 0.01, 0.015, 0.15, 1 at the quarter points): drive
@@ -236,11 +257,15 @@ TEST(DS1, TheBoosterAndTheCoreAreBuiltWithTheirFigures) {
 
 TEST(DS1, TheDistortionKnobFollowsItsTaperAndLaws) {
     DS1 drive(kBlock, kRate, 3, 10);
+    // As built, distortion 0: drive 1 and the corners bound for 3 Hz and 60000 Hz.
+    EXPECT_EQ(drive.getDriveTarget(), 1.0f);
+    EXPECT_EQ(drive.getHighPassTarget(), 3.0f);
+    EXPECT_EQ(drive.getLowPassTarget(), 60000.0f);
     const struct {
         float knob;
         float c;
     } cases[] = {{0.0f, 0.0f},   {0.25f, 0.01f}, {0.5f, 0.015f}, {0.75f, 0.15f},
-                 {1.0f, 1.0f},   {0.625f, 0.0825f},
+                 {1.0f, 1.0f},   {0.625f, 0.0825f}, {0.125f, 0.005f}, {0.375f, 0.0125f}, {0.875f, 0.575f},
                  {-1.0f, 0.0f},  // a knob past either end is held to it
                  {2.0f, 1.0f}};
     for (const auto& k : cases) {
@@ -256,19 +281,23 @@ TEST(DS1, TheDistortionKnobFollowsItsTaperAndLaws) {
 }
 
 // The tone taper's position is held to 0.01..0.99; the level taper's (0, 0.422, 1) is raised to 0.01
-// below it and set to 0.9999 from 0.99 up, while 0.98844 (knob 0.99) stays. As built: level 0.9999,
-// tone 0.01.
+// below it and set to 0.9999 from 0.99 up, while 0.98844 (knob 0.99) stays; between its endpoints
+// each taper runs straight (the tone's 0.15 and 0.82 at knobs 0.25 and 0.75). As built: level
+// 0.9999, tone 0.01.
 TEST(DS1, TheToneAndLevelPositionsAreHeldAtTheirEnds) {
     DS1 drive(kBlock, kRate, 3, 10);
     EXPECT_EQ(drive.getToneLevel().getLevelTarget(), 0.9999f);
     EXPECT_EQ(drive.getToneLevel().getToneTarget(), 0.01f);
-    for (const auto& [knob, tone] : {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.99f}, std::pair{0.5f, 0.5f},
-                                     std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.99f}}) {
+    for (const auto& [knob, tone] :
+         {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.99f}, std::pair{0.5f, 0.5f}, std::pair{-1.0f, 0.01f},
+          std::pair{2.0f, 0.99f}, std::pair{0.25f, 0.15f}, std::pair{0.75f, 0.82f}, std::pair{0.125f, 0.075f},
+          std::pair{0.375f, 0.325f}, std::pair{0.625f, 0.66f}, std::pair{0.875f, 0.91f}}) {
         drive.setTone(knob, true);
-        EXPECT_FLOAT_EQ(drive.getToneLevel().getToneTarget(), tone) << knob;
+        EXPECT_NEAR(drive.getToneLevel().getToneTarget(), tone, 5e-7f) << knob;
     }
-    for (const auto& [knob, level] : {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.9999f}, std::pair{0.99f, 0.98844f},
-                                      std::pair{0.5f, 0.422f}, std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.9999f}}) {
+    for (const auto& [knob, level] :
+         {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.9999f}, std::pair{0.99f, 0.98844f}, std::pair{0.5f, 0.422f},
+          std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.9999f}, std::pair{0.25f, 0.211f}, std::pair{0.75f, 0.711f}}) {
         drive.setLevel(knob, true);
         EXPECT_NEAR(drive.getToneLevel().getLevelTarget(), level, 5e-6f) << knob;
     }

@@ -191,6 +191,23 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
                       in, driven, "drive");
     }
 
+    // As built the drive position and the bass capacitance are 0, so the network has no s^3 terms:
+    // H(s) = 0.01 s / (1 + 0.010224601 s + 2.6587422e-8 s^2) until a setting arrives. A drive sent
+    // without immediate glides from that 0 once a block at the control rate (3.2 ms).
+    for (const float glideTo : {0.0f, 0.6f}) {
+        Greenbox10DriveFilter fresh(kBlock, kRate);
+        if (glideTo > 0.0f) {
+            fresh.setDrive(glideTo, false);
+        }
+        std::vector<float> driven(in.size());
+        fresh.process(in.data(), driven.data(), kBlock);
+        fresh.filter(in.data() + kBlock, driven.data() + kBlock, static_cast<int>(in.size()) - kBlock);
+        const double alpha = glideTo > 0.0f ? smoothed(glideTo, false) : 0.0;
+        expectSection(digital({0.0, 0.01, 2.55e-7 * alpha + 2.601e-8, 0.0}),
+                      digital({1.0, 0.010224601 + 2.55e-5 * alpha, 2.6587422e-8 + 2.60661e-7 * alpha, 0.0}), in,
+                      driven, glideTo > 0.0f ? "drive gliding from 0" : "drive as built");
+    }
+
     Greenbox10ToneStage tone(kBlock, kRate);
     tone.setTone(0.3f, true);
     tone.setLevel(0.6f, true);
@@ -413,6 +430,56 @@ TEST(Greenbox10, BlendBeyondZeroAndOneMixesThePathsLinearly) {
         EXPECT_LT(worst, 1e-5f) << blend;
         EXPECT_GT(peakOf(out), 0.0f) << blend;
     }
+}
+
+// The blend glides with 3.2 ms once a block: sent from 0 to 1 without immediate, block b mixes the
+// clean and the driven paths at the b-th step of that glide, (1 - B) clean + B driven (and not at
+// the steps of a 40 Hz glide).
+TEST(Greenbox10, TheBlendGlidesOnceABlock) {
+    const std::vector<float> in = sine(1000.0f, 0.01f, kBlock * 12);
+    const Knobs clean{0.2f, 0.6f, 0.5f, 0.0f, 0};
+    Knobs driven = clean;
+    driven.blend = 1.0f;
+    const std::vector<float> cleanOut = runBlocks(factoryOf(clean)(kBlock), in, kBlock);
+    const std::vector<float> drivenOut = runBlocks(factoryOf(driven)(kBlock), in, kBlock);
+    auto drive = std::make_shared<Greenbox10>(kBlock, kRate);
+    apply(*drive, clean, true);
+    const BlockRun run = stereoRun(drive, kBlock);
+    warmUp(run, kBlock);
+    drive->setBlend(1.0f, false);
+    const std::vector<float> out = runBlocks(run, in, kBlock);
+    for (const bool ownTime : {true, false}) {
+        SmoothedValue blend = ownTime ? SmoothedValue(0.0f, TimeConstantSec{0.0032f}, kRate / kBlock)
+                                     : SmoothedValue(0.0f, 40.0f, kRate / kBlock);
+        blend.setTarget(1.0f);
+        float worst = 0.0f;
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            const float b = blend.process();
+            for (std::size_t i = at; i < at + kBlock; ++i) {
+                worst = std::max(worst, std::fabs(out[i] - ((1.0f - b) * cleanOut[i] + b * drivenOut[i])));
+            }
+        }
+        if (ownTime) {
+            EXPECT_LT(worst, 1e-5f);
+        } else {
+            EXPECT_GT(worst, 1e-3f);
+        }
+    }
+}
+
+// Identical inputs give, on both outputs, what the mono form gives for that input (the mean of two
+// equal samples is the sample).
+TEST(Greenbox10, IdenticalInputsPlayAsTheMonoForm) {
+    const std::vector<float> in = noise(kBlock * 20, 7, 0.3f);
+    auto stereo = std::make_shared<Greenbox10>(kBlock, kRate);
+    Greenbox10 mono(kBlock, kRate);
+    apply(*stereo, {0.6f, 0.4f, 0.7f, 0.5f, 1}, true);
+    apply(mono, {0.6f, 0.4f, 0.7f, 0.5f, 1}, true);
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        mono.processMono(in.data() + at, out.data() + at);
+    }
+    EXPECT_EQ(runBlocks(stereoRun(stereo, kBlock), in, kBlock), out);
 }
 
 // The output high shelf over the tone knob, on the clean path at full level: tone 0 lifts the band

@@ -334,6 +334,31 @@ TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
     }
 }
 
+// Both fuzzes build their gain and output smoothers at 0: a fresh fuzz is silent, and so is one
+// given only its output level (the drive is still 0) or only its gain (the output is still 0);
+// with both applied it sounds.
+TEST(RationalShaperFuzzes, TheGainAndOutputSmoothersStartAtZero) {
+    const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 8);
+    const std::vector<float> silence(in.size(), 0.0f);
+    const auto play = [&in](auto& fuzz, bool gain, bool output) {
+        if (gain) {
+            fuzz.setGain(0.6f, true);
+        }
+        if (output) {
+            fuzz.setOutputLevel(0.0f, true);
+        }
+        return runBlocks(runOf(fuzz), in, kBlock);
+    };
+    for (const auto& [gain, output] : {std::pair{false, false}, std::pair{false, true}, std::pair{true, false},
+                                       std::pair{true, true}}) {
+        BigFuzzKV kv(kBlock, kRate);
+        Blackbox box(kBlock, kRate, 1.0f);
+        const bool sounds = gain && output;
+        EXPECT_EQ(play(kv, gain, output) == silence, !sounds) << "BigFuzzKV gain " << gain << " output " << output;
+        EXPECT_EQ(play(box, gain, output) == silence, !sounds) << "Blackbox gain " << gain << " output " << output;
+    }
+}
+
 TEST(BigFuzzKV, BuildsAt44100And32000OnlyAndThrowsTheRateMessageElsewhere) {
     for (float rate : {44100.0f, 32000.0f}) {
         EXPECT_NO_THROW(BigFuzzKV(kBlock, rate)) << rate;
