@@ -487,9 +487,9 @@ TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfre
         SeamlessTimeChange::Phase phase;
         int samplesInto;
     };
-    for (const Restart r : {Restart{SeamlessTimeChange::Phase::fadingOut, 100},
-                            Restart{SeamlessTimeChange::Phase::clearing, 50},
-                            Restart{SeamlessTimeChange::Phase::fadingIn, 200}}) {
+    for (const Restart r :
+         {Restart{SeamlessTimeChange::Phase::fadingOut, 100}, Restart{SeamlessTimeChange::Phase::clearing, 50},
+          Restart{SeamlessTimeChange::Phase::fadingIn, 200}}) {
         const std::string what = "restart in phase " + std::to_string(static_cast<int>(r.phase));
         std::unique_ptr<ModDelay> delay = filled(0.25f);
         delay->setDelayTimeSeamless(1.0f);
