@@ -45,6 +45,8 @@ public:
 
     // The smoothed gain law's value of the last block.
     float gainValue() const { return gain_.getCurrent(); }
+    // The smoothed mid of the last block.
+    float midValue() const { return mid_.getCurrent(); }
     const BqHighShelf& brightShelf() const { return brightShelf_; }
     const SVBell& gainBell() const { return gainBell_; }
     const OrangeRockerverb50MKIIITonestack& tonestack() const { return tonestack_; }

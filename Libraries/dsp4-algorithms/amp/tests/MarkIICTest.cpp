@@ -454,6 +454,180 @@ TEST(MarkIICPreamp, TheFixedStagesTakeTheirLevelsCornersShelvesAndBell) {
     EXPECT_EQ(impulse(preamp.getAntiAlias4()), impulse(UpDownSampler::UpSampleFilter46()));
 }
 
+// The preamp's block step for step from stages built from their figures: the bass-shift switch;
+// each sample three times, V1 (-4..4), the 3x cascade, every third sample; the 15 Hz high-pass as
+// x - lag; the tone stack; the bright switch (off: volume 1 gliding at the rate, times 10^-0.45);
+// each sample four times, V2 and 20 Hz; the lead path (drive gliding at four times the rate, 4668 Hz,
+// V3, 15 Hz, lead bright, 2700 Hz, V4, 15 Hz); the rhythm path x 0.10441190 and its shelf; the lead
+// enable's steps on the lead path added; V5, 15 Hz, the lead master's steps, the deep switch, V6,
+// 20 Hz, the 4x cascade, every fourth sample, the master volume's steps at the rate. Every smoother
+// starts at 0 and glides at 49.73592 Hz, one step a sample of its section. Bit for bit over the
+// first glides of both channels' settings and over switches thrown mid-run.
+void expectThePreampStepByStep(bool leadChannel) {
+    const char* name = leadChannel ? "lead channel" : "channel 1";
+    constexpr int n = kBlock, n3 = 3 * kBlock, n4 = 4 * kBlock;
+    const float rate4 = 4.0f * kRate;
+    MarkIICPreamp preamp(n, kRate);
+
+    const auto curve = [](const tables::FittedPiecewiseCubic<8>& c) {
+        return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    };
+    const PiecewiseCubic v1 = curve(tables::kMarkIICV1Curve), v2 = curve(tables::kMarkIICV2Curve),
+                         v3 = curve(tables::kMarkIICV3Curve), v4 = curve(tables::kMarkIICV4Curve),
+                         v5 = curve(tables::kMarkIICV5Curve), v6 = curve(tables::kMarkIICV6Curve);
+    MarkIICBassShiftPushbuttonFilter bassShift(n, kRate, -6.0f, 800.0f, 0.45f);
+    UpDownSampler::UpSampleFilter36 antiAlias3;
+    UpDownSampler::UpSampleFilter46 antiAlias4;
+    OnePoleLag hp1(15.0f, kRate, 0.0f), hp2(20.0f, rate4, 0.0f), hp3(15.0f, rate4, 0.0f), hp4(15.0f, rate4, 0.0f),
+        hp5(15.0f, rate4, 0.0f), hp6(20.0f, rate4, 0.0f);
+    OnePoleLpf lp1(4668.0f, rate4), lp2(2700.0f, rate4);
+    MarkIICTonestack tonestack(n, kRate);
+    struct BrightOff : PushbuttonFilters::IFilter {
+        float* process(float* block) override {
+            for (int i = 0; i < n; ++i) {
+                block[i] *= volume.process() * 0.35481339f;
+            }
+            return block;
+        }
+        SmoothedValue volume{kRate};
+    } brightOff;
+    MarkIICBrightPushbuttonFilter::FilterEnabled brightOn(n, kRate);
+    PushbuttonFilters bright(&brightOn, &brightOff, n, kRate);
+    MarkIICLeadBrightPushbuttonFilter leadBright(n4, rate4);
+    SVHighShelf rhythmShelf(8.0f, 2000.0f, 0.5f, kRate);
+    MarkIICDeepPushButtonFilter deep(n4, rate4, -5.0f, 150.0f, 0.2f);
+    SmoothedValue leadDrive(rate4), leadEnable(rate4), leadMaster(rate4), master(kRate);
+    ASSERT_EQ(SmoothedValue::kDefaultCutoffHz, 49.73592f);
+
+    const auto volume1 = [&](float v) {
+        preamp.setVolume1(v);
+        brightOn.voicing.calc(v, kRate);
+        brightOff.volume.setTarget(v);
+    };
+    if (leadChannel) {
+        preamp.setLeadEnable(true);
+        leadEnable.setTarget(1.0f);
+        volume1(1.0f);
+        preamp.setLeadMaster(0.55f, false);
+        leadMaster.setTarget(0.55f);
+        preamp.setLeadDrive(0.6f, false);
+        leadDrive.setTarget(0.6f);
+    } else {
+        preamp.setLeadMaster(1.0f, false);
+        leadMaster.setTarget(1.0f);
+        volume1(0.6f);
+    }
+    preamp.setMasterVolume(0.7f, false);
+    master.setTarget(0.7f);
+    preamp.setBassShift(false); // the shelf faded in
+    bassShift.setEnabled(true);
+    preamp.setDeep(false); // the bell faded in
+    deep.setEnabled(true);
+    preamp.setBass(0.3f, true);
+    tonestack.setBass(0.3f, true);
+
+    std::vector<float> a(n), b(n), c(n3), d(n4), e(n4), out(n), expected(n);
+    const auto highPass = [](OnePoleLag& hp, float* x, int count) {
+        for (int i = 0; i < count; ++i) {
+            x[i] = x[i] - hp.process(x[i]);
+        }
+    };
+    const auto shape = [](const PiecewiseCubic& v, float* x, int count) {
+        for (int i = 0; i < count; ++i) {
+            x[i] = v.calc(x[i]);
+        }
+    };
+    for (int block = 0; block < 160; ++block) {
+        if (block == 60) {
+            preamp.setTrebShift(true);
+            tonestack.setTrebShift(true);
+            preamp.setBright(true);
+            bright.setEnabled(true);
+            preamp.setLeadBright(true);
+            leadBright.setEnabled(true);
+            preamp.setBassShift(true);
+            bassShift.setEnabled(false);
+            preamp.setMasterVolume(0.4f, false);
+            master.setTarget(0.4f);
+            if (leadChannel) {
+                preamp.setLeadDrive(0.9f, false);
+                leadDrive.setTarget(0.9f);
+            }
+        }
+        std::vector<float> in = stereoamp::noiseBlock(block);
+        preamp.process(in.data(), in.data() + n, out.data());
+
+        std::copy(in.begin(), in.end(), a.begin());
+        bassShift.process(a.data());
+        for (int i = 0; i < n3; ++i) {
+            c[i] = a[i / 3];
+        }
+        shape(v1, c.data(), n3);
+        processSosCascade3(antiAlias3, c.data(), c.data() + n3, c.data());
+        for (int i = 0; i < n; ++i) {
+            a[i] = c[3 * i];
+        }
+        highPass(hp1, a.data(), n);
+        tonestack.process(a.data(), a.data());
+        bright.process(a.data());
+        for (int i = 0; i < n4; ++i) {
+            d[i] = a[i / 4];
+        }
+        shape(v2, d.data(), n4);
+        highPass(hp2, d.data(), n4);
+        for (int i = 0; i < n4; ++i) {
+            e[i] = leadDrive.process() * d[i];
+        }
+        for (float& x : e) {
+            x = lp1.process(x);
+        }
+        shape(v3, e.data(), n4);
+        highPass(hp3, e.data(), n4);
+        leadBright.process(e.data());
+        for (float& x : e) {
+            x = lp2.process(x);
+        }
+        shape(v4, e.data(), n4);
+        highPass(hp4, e.data(), n4);
+        for (float& x : d) {
+            x *= 0.10441190f;
+        }
+        rhythmShelf.process(d.data(), d.data() + n4, d.data());
+        for (int i = 0; i < n4; ++i) {
+            d[i] = d[i] + leadEnable.process() * e[i];
+        }
+        shape(v5, d.data(), n4);
+        highPass(hp5, d.data(), n4);
+        for (float& x : d) {
+            x = x * leadMaster.process();
+        }
+        deep.process(d.data());
+        shape(v6, d.data(), n4);
+        highPass(hp6, d.data(), n4);
+        processSosCascade3(antiAlias4, d.data(), d.data() + n4, d.data());
+        for (int i = 0; i < n; ++i) {
+            b[i] = d[4 * i];
+        }
+        for (int i = 0; i < n; ++i) {
+            expected[i] = master.process() * b[i];
+        }
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(out[i], expected[i]) << name << " block " << block << " sample " << i;
+        }
+    }
+    ASSERT_GT(peakOf(out), 1e-3f) << name;
+    // Channel 1's lead path stays out: its enable and drive never leave 0.
+    if (!leadChannel) {
+        EXPECT_EQ(leadEnable.getCurrent(), 0.0f);
+        EXPECT_EQ(leadDrive.getCurrent(), 0.0f);
+    }
+}
+
+TEST(MarkIICPreamp, TheBlockRunsItsStepsWithTheirGlides) {
+    expectThePreampStepByStep(true);
+    expectThePreampStepByStep(false);
+}
+
 TEST(MarkIIC, TheBlockRunsItsStagesWithThePadAndTheOutputGainOfItsClass) {
     expectTheChainOfItsStages<MarkIICClassA, MarkIICClassAPowerAmp>(false);
     expectTheChainOfItsStages<MarkIICClassAB, MarkIICClassABPowerAmp>(true);

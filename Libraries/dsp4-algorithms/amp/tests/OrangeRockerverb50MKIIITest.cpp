@@ -15,6 +15,8 @@
 
 #include "amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-utility/Exception.h"
 #include "tables/fitted/OrangeRockerverb50MKIIICurves.h"
 
@@ -292,6 +294,46 @@ TEST(OrangeRockerverb50MKIIIPreamp, TheMidLevelIsItsLaw) {
         const float level = OrangeRockerverb50MKIIIPreamp::midLevel(r.mid);
         EXPECT_NEAR(level, r.level, r.half) << r.mid;
         EXPECT_NEAR(20.0 * std::log10(level), r.dB, 5e-3) << r.mid;
+    }
+    EXPECT_NEAR(OrangeRockerverb50MKIIIPreamp::midLevel(1.0f) - OrangeRockerverb50MKIIIPreamp::midLevel(0.0f), 0.1842,
+                5e-5)
+        << "the slope";
+}
+
+// The gain smoother (0.2 s at the block rate, after the "t20r" taper) and the mid smoother (its
+// default cutoff at four times the rate, the knob itself) each take one step a block, whatever the
+// block size; the bright shelf follows the block's gain value as -2.5 g dB. Both start at the
+// centre knob without gliding.
+TEST(OrangeRockerverb50MKIIIPreamp, TheGainAndMidSmoothersStepOnceABlock) {
+    for (const int blockSize : {kBlock, 16}) {
+        OrangeRockerverb50MKIIIPreamp preamp(blockSize, kRate);
+        const StandardTaper law("t20r");
+        SmoothedValue gain(law.calc(0.5f), TimeConstantSec{0.2f}, kRate / static_cast<float>(blockSize));
+        SmoothedValue mid(0.5f, SmoothedValue::kDefaultCutoffHz, kOversampledRate);
+        EXPECT_EQ(preamp.gainValue(), law.calc(0.5f));
+        EXPECT_EQ(preamp.midValue(), 0.5f);
+        preamp.setGain(1.0f, false);
+        gain.setTarget(law.calc(1.0f));
+        preamp.setMid(0.0f, false);
+        mid.setTarget(0.0f);
+        std::vector<float> out(static_cast<std::size_t>(blockSize));
+        for (int b = 0; b < 400; ++b) {
+            if (b == 250) {
+                preamp.setGain(0.2f, false);
+                gain.setTarget(law.calc(0.2f));
+                preamp.setMid(0.7f, false);
+                mid.setTarget(0.7f);
+            }
+            std::vector<float> in = noiseBlock(b, blockSize);
+            preamp.process(in.data(), in.data() + blockSize, out.data());
+            const float g = gain.process();
+            ASSERT_EQ(preamp.gainValue(), g) << blockSize << " block " << b;
+            ASSERT_EQ(preamp.midValue(), mid.process()) << blockSize << " block " << b;
+            BqHighShelf shelf(0.0f, 500.0f, 2.0f, kRate);
+            shelf.setGain(-2.5f * g);
+            ASSERT_EQ(preamp.brightShelf().getGain(), shelf.getGain()) << blockSize << " block " << b;
+        }
+        EXPECT_GT(std::fabs(preamp.midValue() - 0.7f), 0.05f) << blockSize << ": the mid is still on its way";
     }
 }
 

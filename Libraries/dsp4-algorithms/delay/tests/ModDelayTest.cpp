@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -412,6 +414,105 @@ TEST(ModDelay, ASeamlessChangeClearsSilentlyAndComesBackAtTheNewTime) {
     impulse[0] = 1.0f;
     const std::vector<float> echo = runLeft(delay, impulse);
     EXPECT_EQ(std::max_element(echo.begin(), echo.end()) - echo.begin(), 8820);
+}
+
+// The seamless change's gains, read on a line that holds a constant: the input 0.25 on both sides
+// (0.5 written), no feedback, mix 1 (no dry), no pan and a time of exactly 11025 samples, so each
+// echo is the cell it reads. The fade-out scales the echoes by 1 - A and the fade-in what is
+// written by A^4, A stepping by 1/441 a sample from 0 (the fade-out's writes are cleared before
+// they are read, and the fade-in reads the cleared line); a second change during any phase starts
+// the fade-out again from 0 and the newest time holds.
+TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfresh) {
+    const float step = 1.0f / 441.0f;
+    const float in = 0.25f;
+    const auto sample = [&](ModDelay& delay) {
+        float outL = 0.0f, outR = 0.0f;
+        delay.process(&in, &in + 1, &in, &outL, &outR);
+        EXPECT_EQ(outL, outR);
+        return outL;
+    };
+    const auto filled = [&](float seconds) {
+        auto delay = std::make_unique<ModDelay>(kBlock, kRate);
+        echoesOnly(*delay, seconds, 0.0f);
+        for (int i = 0; i < 12000; ++i) {
+            sample(*delay);
+        }
+        EXPECT_EQ(sample(*delay), 0.25f) << "the echo of a full line";
+        return delay;
+    };
+    const auto expectFadeOut = [&](ModDelay& delay, int samples, const char* what) {
+        float a = 0.0f;
+        for (int k = 0; k < samples; ++k) {
+            ASSERT_EQ(delay.getTransitionPhase(), SeamlessTimeChange::Phase::fadingOut) << what << " " << k;
+            const float echo = 0.5f * (1.0f - a);
+            ASSERT_EQ(sample(delay), echo * 1.0f * (1.0f - 0.5f)) << what << " " << k;
+            a += step;
+        }
+    };
+    // Runs until the change is over; the samples of each phase.
+    const auto phases = [&](ModDelay& delay) {
+        std::vector<int> counts(4, 0);
+        while (delay.getTransitionPhase() != SeamlessTimeChange::Phase::running) {
+            ++counts[static_cast<int>(delay.getTransitionPhase())];
+            sample(delay);
+        }
+        return counts;
+    };
+
+    {
+        std::unique_ptr<ModDelay> delay = filled(0.25f);
+        delay->setDelayTimeSeamless(0.25f);
+        expectFadeOut(*delay, 441, "fade-out");
+        EXPECT_EQ(delay->getTransitionPhase(), SeamlessTimeChange::Phase::clearing);
+        for (int k = 0; k < 194; ++k) {
+            ASSERT_EQ(sample(*delay), 0.0f) << "clearing " << k;
+        }
+        // The fade-in reads the cleared line and writes 0.5 x A^4; 11025 samples on those cells are
+        // read back as they were written.
+        ASSERT_EQ(delay->getTransitionPhase(), SeamlessTimeChange::Phase::fadingIn);
+        for (int k = 0; k < 11025; ++k) {
+            ASSERT_EQ(sample(*delay), 0.0f) << "before the first written cell " << k;
+        }
+        float a = 0.0f;
+        for (int k = 0; k < 441; ++k) {
+            const float squared = a * a;
+            const float written = (0.0f + 0.5f) * (squared * squared);
+            ASSERT_EQ(sample(*delay), written * 1.0f * (1.0f - 0.5f)) << "fade-in write " << k;
+            a += step;
+        }
+        EXPECT_EQ(sample(*delay), 0.25f) << "after the fade";
+    }
+
+    struct Restart {
+        SeamlessTimeChange::Phase phase;
+        int samplesInto;
+    };
+    for (const Restart r :
+         {Restart{SeamlessTimeChange::Phase::fadingOut, 100}, Restart{SeamlessTimeChange::Phase::clearing, 50},
+          Restart{SeamlessTimeChange::Phase::fadingIn, 200}}) {
+        const std::string what = "restart in phase " + std::to_string(static_cast<int>(r.phase));
+        std::unique_ptr<ModDelay> delay = filled(0.25f);
+        delay->setDelayTimeSeamless(1.0f);
+        while (delay->getTransitionPhase() != r.phase) {
+            sample(*delay);
+        }
+        for (int k = 0; k < r.samplesInto; ++k) {
+            sample(*delay);
+        }
+        ASSERT_EQ(delay->getTransitionPhase(), r.phase) << what;
+        delay->setDelayTimeSeamless(0.5f);
+        if (r.phase == SeamlessTimeChange::Phase::fadingOut) {
+            // The line still holds its constant: the echoes fall from 1 again.
+            expectFadeOut(*delay, 441, what.c_str());
+        }
+        const std::vector<int> counts = phases(*delay);
+        const int fadedOut = r.phase == SeamlessTimeChange::Phase::fadingOut ? 441 : 0;
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)] + fadedOut, 441) << what;
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)], 194) << what;
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441) << what;
+        EXPECT_EQ(delay->getDelaySmoother().getTarget(), 0.5f) << what << ": the newest time";
+        EXPECT_EQ(delay->getDelayTime(), 0.5f) << what;
+    }
 }
 
 // A block of 13 equals 13 single samples once every control is applied at once.

@@ -16,6 +16,7 @@
 #include "LogCapture.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
+#include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/ConvolutionEffect/ReverbConvolverPool.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -827,6 +828,51 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
                 << name;
         }
     }
+}
+
+// Every rate unit's tempo handlers (its rate controls, divisions, tap time and tempo), from either
+// handler, trace nothing of their own either; a tap of a positive period is taken without a word.
+TEST(UnitLogRecords, TheTempoHandlersOfTheRateUnitsWriteNoRecordOfTheirOwn) {
+    int units = 0;
+    for (const DspUnitRegistration* registration : acd::builtInRegistrations()) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(registration->name);
+        if (model == nullptr || !model->tempo || model->tapTempo != "frequency") {
+            continue;
+        }
+        ++units;
+        const std::string id = registration->name;
+        std::vector<std::pair<std::string, vlx::WireValueVariant>> handlers = {
+            {"tapTime", 0.5f}, {"tapTimeBPM", 100.0f}};
+        for (const std::string& tempoName :
+             {model->tapTempoParam, model->tapTempoParam2, model->tapTempoParam3.value_or("none")}) {
+            for (const acd::ControlDefinition& control : model->controls) {
+                if (control.name == tempoName) {
+                    handlers.emplace_back(control.controlId, 2.0f);
+                }
+            }
+        }
+        std::unique_ptr<IDspUnit> probe(database().create(id, kBlockSize, kSampleRate));
+        ASSERT_NE(probe, nullptr) << id;
+        for (const std::string& parameter : probe->getParameterList()) {
+            if (parameter.rfind("noteDivision", 0) == 0) {
+                handlers.emplace_back(parameter, std::string("quarter"));
+            }
+        }
+        ASSERT_GE(handlers.size(), 4u) << id << ": a rate control and a division besides the tap and the tempo";
+        for (const auto& [control, value] : handlers) {
+            for (const bool byInit : {true, false}) {
+                const std::string name = id + " " + control + (byInit ? " init" : " set");
+                std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+                vlx::testing::LogCapture capture;
+                ASSERT_TRUE(unitrig::applyTo(*unit->getParameter(control), value, byInit)) << name;
+                for (const vlx::testing::LogRecord& record : capture.records()) {
+                    EXPECT_NE(record.source, id) << name << ": " << record.text;
+                    EXPECT_NE(record.text, "nonsense value detected") << name;
+                }
+            }
+        }
+    }
+    EXPECT_GT(units, 10);
 }
 
 // Every control of an amp traces its own label from both handlers, in its value type's form: a
