@@ -95,6 +95,11 @@ public:
     float getGlideWeight() const { return levelGlide.getInputWeight(); }
     float getPitchGlideWeight() const { return pitchGlide.getInputWeight(); }
     std::int32_t getLastFreezeType() const { return lastFreezeType; }
+    // The settings as last passed on by the synthesiser.
+    float getEnvAmount() const { return envAmount; }
+    float getLfoDepth() const { return lfoDepth; }
+    float getPitchRatio() const { return pitchRatio; }
+    std::int32_t getFreezeMode() const { return freezeMode; }
     bool isArmed() const { return armed; }
     bool isFrozen() const { return frozen; }
     bool isLatched() const { return latched; }

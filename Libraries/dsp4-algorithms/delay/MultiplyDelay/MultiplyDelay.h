@@ -29,6 +29,11 @@ public:
     void setStereoMode(int value) { stereoMode = value >= 1 && value <= 4 ? value : 0; }
 
     int getStereoMode() const { return stereoMode; }
+    // A line's pan gain as it stands: line 0 (A) or 1 (B) into side 0 (left) or 1 (right).
+    float getPanNow(int line, int side) const {
+        const SmoothedValue& gain = line == 0 ? (side == 0 ? aLeft : aRight) : (side == 0 ? bLeft : bRight);
+        return gain.getCurrent();
+    }
 
 private:
     // Left line to left, left line to right, right line to left, right line to right.

@@ -341,7 +341,7 @@ TEST(MultiplyDelay, EachFactorsResamplersHaveItsFilters) {
 // the modulation targets keep the heard rate and the real depth whatever the factor.
 // Each line holds int(16 fs + 0.015 fs 8 + 1) samples (710893 at 44.1 kHz) and a modulation depth of
 // at most 0.015 s; at X1 (8 fs) the lowest rate knob asks for 0.1 / 8 Hz, which the line raises to its
-// 0.1 Hz floor (and at X8 a rate past 80 Hz to its ceiling). Feedback, dry and wet glide once a
+// 0.1 Hz floor (and at X8 a rate past 80 Hz to its ceiling). Feedback, dry, wet and the pans glide once a
 // block by 49.73592 Hz steps at the block rate; the rate and depth once a block by 0.001 s steps
 // figured for the sample rate.
 TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
@@ -386,6 +386,32 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
         const auto at = [&](double hz) { return 1.0 - std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };
         EXPECT_GE(stereo.getFeedbackNow(), at(49.735915) - 1e-6) << "block " << k;
         EXPECT_LE(stereo.getFeedbackNow(), at(49.735925) + 1e-6) << "block " << k;
+    }
+    // Dry, wet and the four pan gains glide by the same law: half mix takes dry and wet from 0 to 1,
+    // Pan A 1 and Pan B 0 swap each line's sides (A from left to right, B from right to left).
+    MultiplyDelay gains(kBlock, kRate);
+    MultiplyDelayMono monoGains(kBlock, kRate);
+    gains.setMix(0.5f, false);
+    monoGains.setMix(0.5f, false);
+    gains.setPanA(1.0f, false);
+    gains.setPanB(0.0f, false);
+    const std::vector<float> silence(kBlock, 0.0f);
+    for (int k = 1; k <= 6; ++k) {
+        run(gains, silence, silence);
+        run(monoGains, silence);
+        const auto at = [&](double hz) { return 1.0 - std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };
+        const double low = at(49.735915) - 1e-6;
+        const double high = at(49.735925) + 1e-6;
+        const float rising[] = {gains.getDryNow(), gains.getWetNow(), monoGains.getDryNow(), monoGains.getWetNow(),
+                                gains.getPanNow(0, 1), gains.getPanNow(1, 0)};
+        for (const float now : rising) {
+            EXPECT_GE(now, low) << "block " << k;
+            EXPECT_LE(now, high) << "block " << k;
+        }
+        for (const float now : {gains.getPanNow(0, 0), gains.getPanNow(1, 1)}) {
+            EXPECT_GE(1.0 - now, low) << "block " << k;
+            EXPECT_LE(1.0 - now, high) << "block " << k;
+        }
     }
     MultiplyDelay glide(kBlock, kRate);
     glide.setRate(1.0f, false);

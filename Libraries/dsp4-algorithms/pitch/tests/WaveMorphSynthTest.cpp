@@ -75,6 +75,14 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     EXPECT_EQ(engine.getOutput().getDoublerWet(), 1.0f);
     EXPECT_EQ(engine.getOutput().getPitchWheelTarget(), 1.0f);
     EXPECT_EQ(engine.getMorphTarget(), 0.0f);
+    // Every band starts with no envelope sweep, no LFO depth, the wave at its own pitch (0
+    // semitones, a ratio of 1) and the Auto freeze mode.
+    for (int band = 0; band < WaveMorphSynthEngine::kBands; ++band) {
+        EXPECT_EQ(engine.getBand(band).getEnvAmount(), 0.0f) << band;
+        EXPECT_EQ(engine.getBand(band).getLfoDepth(), 0.0f) << band;
+        EXPECT_EQ(engine.getBand(band).getPitchRatio(), 1.0f) << band;
+        EXPECT_EQ(engine.getBand(band).getFreezeMode(), 1) << band;
+    }
     EXPECT_EQ(engine.getDoubler().getVariation(), 0.5f);
     EXPECT_EQ(engine.getDoubler().getLayers(), 1);
     EXPECT_EQ(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
@@ -109,6 +117,18 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
         }
         EXPECT_FLOAT_EQ(synth.getEngine().getBand(0).getMorphBase(), base) << block;
         EXPECT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), wheel.process()) << block;
+    }
+    // The first block opens the low-passes at the built cutoff of 20000 Hz: with no envelope amount
+    // and no LFO depth nothing moves it.
+    WaveMorphSynth opened(kBlock, kRate);
+    std::vector<float> tone(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        tone[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.06f * static_cast<float>(i));
+    }
+    for (int block = 0; block < 4; ++block) {
+        opened.process(tone.data(), tone.data(), outL.data(), outR.data());
+        EXPECT_EQ(opened.getEngine().getCutoffHz(), 20000.0f) << block;
+        EXPECT_EQ(opened.getEngine().getFilterA().getFreqHz(), 20000.0f) << block;
     }
 }
 

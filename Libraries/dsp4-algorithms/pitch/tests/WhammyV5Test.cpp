@@ -327,6 +327,17 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
         EXPECT_EQ(harmony.getInterval(index), std::make_pair(200.0f, 400.0f)) << index;
     }
     EXPECT_EQ(harmony.getInterval(8), std::make_pair(-1200.0f, 1200.0f));
+    // The octave pair passes through no shift where the taper reaches one half, at log5(3) = 0.682606:
+    // about 0.68 of the travel.
+    const auto octavePair = [](float pedal) {
+        WhammyV5Harmony pair(kBlock, kRate);
+        pair.setPitch(8, true);
+        pair.setPedal(pedal, true);
+        return semitonesOf(pair.getShifter());
+    };
+    EXPECT_NEAR(octavePair(0.682606f), 0.0f, 5e-4f);
+    EXPECT_LT(octavePair(0.675f), 0.0f);
+    EXPECT_GT(octavePair(0.685f), 0.0f);
 
     // At mix 0 both outputs are the plain sum of the inputs.
     harmony.setMix(0.0f, true);

@@ -377,6 +377,7 @@ const Model kModels[] = {
                 "up2level 0 1 0.5, attack 0 1 0.5, hicut 0 1 0.5"},
     {"ACD_WhammyV5Classic", "pitch 0 9 0, pedal 0 1 0.5"},
     {"ACD_WhammyV5Harmony", "mix 0 1 0.5, pitch 0 8 0, pedal 0 1 0.5"},
+    {"ACD_WhammyV5Detune", "pedal 0 1 0.5"},
     // The sustainer's trigger starts at "Trigger A" (0) and its pitch at -24, below its list.
     {"ACD_DeepFreeze", "freeze 0 2 0, dry 0 1 0.5, wet 0 1 0.5, attacktime 0 1 0.5, decaytime 0 1 0.5,"
                        "glisstime 0 1 0.5, freezemode 0 2 0, freezepitch -24 24 -24"},
@@ -608,6 +609,7 @@ TEST(EffectUnitStartValues, TheListControlsStartOnTheirFirstItems) {
         {"ACD_CompressorSimpleSoftKnee", "ratiodb", {"1:1", "2:1", "4:1", "6:1", "10:1", "inf"}},
         {"ACD_UA1176", "ratio", {"none", "4", "8", "12", "20", "4+8", "8+12", "12+20", "4+8+12", "8+12+20", "all"}},
         {"ACD_VolumePedal", "tapertype", {"t10", "t15", "t20", "t25", "t30", "t35", "t40", "t45"}},
+        {"ACD_WhammyV5Detune", "pitch", {"Shallow", "Deep"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.id) + " " + row.control);
@@ -686,6 +688,20 @@ TEST(EffectUnitStartValues, TheDimensionChorusModeReadsBackPastItsRange) {
         mode.set(value);
         EXPECT_EQ(mode.get(), value);
     }
+}
+
+// The harmony pedal's index past its nine pairs is refused by the algorithm (a warning, and the
+// first pair plays) while the unit still reports the index it was given.
+TEST(EffectUnitStartValues, TheWhammyHarmonyIndexReadsBackPastItsRange) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_WhammyV5Harmony", kBlockSize, kSampleRate));
+    auto& pitch = dynamic_cast<Parameter<int>&>(*unit->getParameter("pitch"));
+    vlx::testing::LogCapture capture;
+    pitch.set(9);
+    EXPECT_EQ(pitch.get(), 9);
+    EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn",
+                                          "Libraries/dsp4-algorithms/pitch/WhammyV5/WhammyV5Harmony",
+                                          "Harmony: Ignoring Pitch Index = 9, out of range"));
 }
 
 TEST(EffectUnitStartValues, ThePitchListsRunAnOctaveEachWay) {
