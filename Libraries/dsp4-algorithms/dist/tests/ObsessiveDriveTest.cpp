@@ -213,6 +213,42 @@ TEST(ObsessiveDriveGainStage, DriveResistanceSetsTheGain) {
     }
 }
 
+// The drive glides from 0 through 49.73592 Hz at the block rate, one step a call: a fresh stage told
+// to glide plays its first block as one set at once to that single step of such a smoother, and apart
+// from a step of a 50 Hz one or of one stepped at four times the rate.
+TEST(ObsessiveDriveGainStage, TheDriveGlidesFromZeroOnceABlockAtFortyNineSevenHertz) {
+    const std::vector<float> in = noise(kLength, 23u);
+    const auto firstBlock = [&](float drive, bool immediate) {
+        ObsessiveDriveGainStage stage(kLength, kUpRate);
+        stage.setDrive(drive, immediate);
+        std::vector<float> out(kLength);
+        stage.process(in.data(), out.data(), kLength);
+        return out;
+    };
+    const auto oneStep = [](float target, float hz, float rate) {
+        SmoothedValue s(0.0f, hz, rate);
+        s.setTarget(target);
+        return s.process();
+    };
+    const auto apart = [](const std::vector<float>& a, const std::vector<float>& b) {
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            worst = std::max(worst, std::fabs(a[i] - b[i]));
+        }
+        return worst;
+    };
+    // A drive set at once is stepped once more on its way in (within a rounding of itself), so the
+    // same drive glided and jumped to agree to a few float steps; a 0.5 % other weight is far apart.
+    const float blockRate = kUpRate / static_cast<float>(kLength);
+    for (const float drive : {0.0092f, 0.5f, 1.5272f}) {
+        const std::vector<float> glided = firstBlock(drive, false);
+        EXPECT_LT(apart(glided, firstBlock(oneStep(drive, 49.73592f, blockRate), true)), 2e-6f) << drive;
+        EXPECT_GT(apart(glided, firstBlock(oneStep(drive, 50.0f, blockRate), true)), 1e-4f) << drive;
+        EXPECT_GT(apart(glided, firstBlock(oneStep(drive, 49.73592f, kUpRate), true)), 1e-2f) << drive;
+        EXPECT_GT(apart(glided, firstBlock(drive, true)), 1e-2f) << drive;
+    }
+}
+
 TEST(ObsessiveDriveMidBoost, BoostsAbout14DbNear512Hz) {
     ObsessiveDriveMidBoost boost(64, kUpRate);
     const auto run = [&](const float* in, float* out, int count) {
