@@ -249,6 +249,37 @@ TEST(ObsessiveDriveGainStage, TheDriveGlidesFromZeroOnceABlockAtFortyNineSevenHe
     }
 }
 
+// A drive set at once clears the network's histories and keeps the bias: a stage that played a quiet
+// signal (the bias never charging) plays on, once so set, as a fresh stage so set; one that played
+// loud enough to charge the bias does not.
+TEST(ObsessiveDriveGainStage, ADriveSetAtOnceClearsTheHistoriesAndKeepsTheBias) {
+    const auto scaled = [](float by, unsigned seed) {
+        std::vector<float> v = noise(kLength * 4, seed);
+        for (float& x : v) {
+            x *= by;
+        }
+        return v;
+    };
+    const auto play = [](ObsessiveDriveGainStage& stage, const std::vector<float>& in) {
+        std::vector<float> out(in.size());
+        for (std::size_t i = 0; i < in.size(); i += kLength) {
+            stage.process(in.data() + i, out.data() + i, kLength);
+        }
+        return out;
+    };
+    const std::vector<float> after = scaled(1e-3f, 41u);
+    for (const auto& [loudness, biasCharged] : {std::pair{1e-3f, false}, std::pair{1.0f, true}}) {
+        ObsessiveDriveGainStage used(kLength, kUpRate);
+        used.setDrive(1.5272f, true);
+        play(used, scaled(loudness, 40u));
+        used.setDrive(0.0092f, true);
+        ObsessiveDriveGainStage fresh(kLength, kUpRate);
+        fresh.setDrive(0.0092f, true);
+        const std::vector<float> heard = play(used, after);
+        EXPECT_EQ(heard == play(fresh, after), !biasCharged) << loudness;
+    }
+}
+
 TEST(ObsessiveDriveMidBoost, BoostsAbout14DbNear512Hz) {
     ObsessiveDriveMidBoost boost(64, kUpRate);
     const auto run = [&](const float* in, float* out, int count) {
