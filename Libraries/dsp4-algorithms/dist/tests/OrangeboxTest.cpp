@@ -108,6 +108,8 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     expectBuiltAs(pedal.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass");
     // The clip curve runs at three times the rate through the factor-3 filter pair of choice 6.
     drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 3, 6, "oversampler");
+    // Before any gain the input high-pass stands at 650 Hz, where gain 1 puts it.
+    expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(650.0f, kRate, 0.0f), "input high-pass as built");
     pedal.setGain(1.0f, true);
     expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(650.0f, kRate, 0.0f), "input high-pass at gain 1");
     pedal.setGain(0.0f, true);
@@ -115,6 +117,10 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     EXPECT_NEAR(lowest, 302.0f, 0.5f);
     expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(lowest, kRate, 0.0f), "input high-pass at gain 0");
     EXPECT_EQ(pedal.getInputScale(), 1.0f / 4.2426f);
+    // The input level the pedal is built with scales its input by level / 4.2426.
+    for (const float inputLevel : {0.5f, 2.0f}) {
+        EXPECT_EQ(Orangebox(kBlock, kRate, inputLevel).getInputScale(), inputLevel / 4.2426f) << inputLevel;
+    }
     EXPECT_EQ(pedal.getDriveScale(), 32.0f);
     EXPECT_NEAR(pedal.getClipPreGain(), 3.1623f, 5e-5f);
     const float drive = pedal.getDriveScale() * pedal.getInputScale() * pedal.getClipPreGain();
