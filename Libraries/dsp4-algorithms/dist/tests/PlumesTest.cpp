@@ -321,8 +321,8 @@ TEST(PlumesNetworks, GainNetworksBlockDcAndReachTheirMidBandGains) {
         PlumesToneFilter plumes(256, kUpRate);
         blumes.setControl(u, true);
         plumes.setControl(u, true);
-        EXPECT_NEAR(dcGain(blumes), 2.177e8 / 2.3947e8, 1e-3) << u;
-        EXPECT_NEAR(dcGain(plumes), 2.177e8 / 2.3947e8, 1e-3) << u;
+        EXPECT_NEAR(dcGain(blumes), 2.177e8 / 2.3947e8, 1e-5) << u;
+        EXPECT_NEAR(dcGain(plumes), 2.177e8 / 2.3947e8, 1e-5) << u;
     }
 }
 
