@@ -379,6 +379,29 @@ TEST(ObsessiveDriveStages, TheNetworksAreTheirPrototypesThroughTheBilinearMap) {
     }
 }
 
+// A tone or volume set at once clears the network's histories (the next sample of silence gives
+// exactly 0), one gliding there keeps them; the tone knobs here share the capacitor's factor 1.
+TEST(ObsessiveDriveToneStage, AKnobSetAtOnceClearsTheNetworksHistories) {
+    ObsessiveDriveToneStage played(kLength, kUpRate);
+    played.setFilter(0);
+    played.setTone(0.5f, true);
+    played.setVolume(1.0f, true);
+    const std::vector<float> in = noise(kLength * 40, 12, 0.5f);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kLength) {
+        played.process(in.data() + i, out.data() + i, kLength);
+    }
+    using Set = void (ObsessiveDriveToneStage::*)(float, bool);
+    for (const auto& [set, what] : {std::pair<Set, const char*>{&ObsessiveDriveToneStage::setTone, "tone"},
+                                    std::pair<Set, const char*>{&ObsessiveDriveToneStage::setVolume, "volume"}}) {
+        for (const bool immediate : {true, false}) {
+            ObsessiveDriveToneStage stage = played;
+            (stage.*set)(0.7f, immediate);
+            EXPECT_EQ(stage.networkStep(0.0f) == 0.0f, immediate) << what << " immediate " << immediate;
+        }
+    }
+}
+
 // The tone network's glides with controls moved mid-run (after the glides came to rest, while they
 // move, and at once), bit for bit as the form that steps every glide and redesigns every sample gave
 // them: the FNV-1a hash of that form's output bits.
