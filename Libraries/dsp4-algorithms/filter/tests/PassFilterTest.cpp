@@ -295,6 +295,32 @@ TEST(CutFilter, SwitchingTheMonoOrderContinuesFromSettledStates) {
             ASSERT_EQ(a, b) << i;
         }
     }
+    // An order outside 0..4 is heard on the mono path as order 0, the first-order section.
+    const auto orderOutside = [&](auto make, const char* kind) {
+        for (const int order : {5, 7, -1}) {
+            auto outside = make(order);
+            auto first = make(0);
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                ASSERT_EQ(outside.processSample(in[i]), first.processSample(in[i])) << kind << " order " << order;
+            }
+        }
+    };
+    orderOutside(
+        [](int order) {
+            HighPass f(kBlock, kRate);
+            f.setOrder(order, true);
+            f.applyCutoff(700.0f);
+            return f;
+        },
+        "HighPass");
+    orderOutside(
+        [](int order) {
+            LowPass f(kBlock, kRate);
+            f.setOrder(order, true);
+            f.applyCutoff(700.0f);
+            return f;
+        },
+        "LowPass");
 }
 
 // The block form of the mono chain rounds as the chain does sample by sample: every order, stretches
