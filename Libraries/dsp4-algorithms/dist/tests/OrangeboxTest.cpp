@@ -13,6 +13,8 @@
 #include "dist/Orangebox/Orangebox.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/PolyShaper.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/OrangeboxTables.h"
@@ -245,6 +247,78 @@ TEST(Orangebox, ResetJumpsTheSmoothersAndClearsTheFilters) {
     run(loud, drivetest::noise(kBlock * 20, 23u));
     loud.reset();
     drivetest::expectBuiltAs(loud.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass after reset");
+}
+
+// The block is its eleven steps, rebuilt from fresh parts built as the pedal builds them, with the
+// gain and level the pedal's smoothers stand at in each block: the mono mix, the input high-pass
+// (retuned as each gain sets it), three times up (each sample three times, then the anti-imaging
+// filter), the drive gain x 32 x the input scale, then 10^0.5 and the [-1, 1] limit, the clip curve,
+// back down (every third sample), the 15000 Hz low-pass, the tone network, the level. Bit for bit over
+// blocks where the gain and level glide and the tone moves.
+TEST(Orangebox, TheBlockIsItsSteps) {
+    constexpr int kFactor = 3;
+    constexpr int kLength = kFactor * kBlock;
+    constexpr float kInputLevel = 0.8f;
+    Orangebox pedal(kBlock, kRate, kInputLevel);
+    OnePoleLag highPass(650.0f, kRate, 0.0f);
+    UpDownSampler oversampler(kBlock, kFactor, 6);
+    const PolyShaper clip(2, tables::kOrangeboxClipCurve);
+    OnePoleLpf lowPass(15000.0f, kRate);
+    OneDli tone(tables::kOrangeboxToneRows, kBlock, kRate);
+    const auto setGain = [&](float knob, bool immediate) {
+        pedal.setGain(knob, immediate);
+        const float g = std::min(1.0f, StandardTaper("t10").calc(knob) + std::pow(10.0f, -1.5f));
+        highPass.setFreq(300.0f + 350.0f * StandardTaper("t20").calc(g));
+    };
+    const auto setTone = [&](float knob, bool immediate) {
+        pedal.setTone(knob, immediate);
+        tone.calc(knob, kRate);
+        if (immediate) {
+            tone.snapGains();
+        }
+    };
+    setGain(0.4f, true);
+    setTone(0.7f, true);
+    pedal.setOutputLevel(-6.0f, true);
+
+    constexpr int kBlocks = 16;
+    const std::vector<float> left = sine(kBlock * kBlocks, 220.0f, kRate, 0.3f);
+    const std::vector<float> right = drivetest::noise(kBlock * kBlocks, 17u);
+    std::vector<float> outL(kBlock), outR(kBlock), mono(kBlock), up(kLength);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 3) {
+            setGain(0.9f, false);
+            pedal.setOutputLevel(-20.0f, false);
+        }
+        if (b == 7) {
+            setTone(0.15f, false);
+        }
+        std::vector<float> inL(left.begin() + b * kBlock, left.begin() + (b + 1) * kBlock);
+        std::vector<float> inR(right.begin() + b * kBlock, right.begin() + (b + 1) * kBlock);
+        pedal.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float gain = pedal.getGainSmoother().getCurrent();
+        const float level = pedal.getLevelSmoother().getCurrent();
+
+        for (int i = 0; i < kBlock; ++i) {
+            float x = 0.5f * inL[i] + 0.5f * inR[i];
+            highPass.processHighPass(&x, &x + 1, &x);
+            for (int k = 0; k < kFactor; ++k) {
+                up[kFactor * i + k] = x;
+            }
+        }
+        oversampler.getUpFilter()->process(up.data(), up.data() + kLength, up.data());
+        const float drive = gain * 32.0f * (kInputLevel / 4.2426f);
+        for (float& x : up) {
+            x = clip.process(std::clamp(x * drive * 3.1622777f, -1.0f, 1.0f)) * 1.0f;
+        }
+        oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float expected = tone.process(lowPass.process(up[kFactor * i])) * level;
+            ASSERT_EQ(outL[i], expected) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_LT(pedal.getLevelSmoother().getCurrent(), 0.9f * std::pow(10.0f, -6.0f / 20.0f)); // it glided
 }
 
 TEST(Orangebox, BlockSplitsGiveThePerSampleResult) {
