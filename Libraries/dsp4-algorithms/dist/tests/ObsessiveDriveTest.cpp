@@ -16,6 +16,9 @@
 #include "dist/ObsessiveDrive/ObsessiveDrive.h"
 #include "dist/ObsessiveDrive/ObsessiveDriveStages.h"
 #include "dsp4-math/BqHpf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "tables/fitted/ObsessiveDriveCurves.h"
@@ -162,6 +165,81 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
 // The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8.
 TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
     EXPECT_EQ(ObsessiveDrive::kDriveShelfQ, 0.8f);
+}
+
+// The block is its eight steps, rebuilt from parts: a fresh input high-pass, clipper, mid boost and
+// factor-4 filter pair of choice 12, the gain and tone stages and the output equaliser as the setters
+// left them before the first block (their settings are held above), with the dry level and blend the
+// pedal's smoothers stand at. The mono mix, its 25 Hz high-pass, the dry share at the dry level; four
+// times up (each sample four times, the anti-imaging filter), the gain stage, the clipper, the mid
+// boost, the tone stage, the anti-aliasing filter and every fourth sample; the presence cut, treble
+// shelf, bass peak, output high-pass, air peak, low shelf and drive shelf in that order; (1 - blend)
+// of the dry share and blend of the rest. Bit for bit while volume and blend glide and the voicing
+// switches.
+TEST(ObsessiveDrive, TheBlockIsItsSteps) {
+    ObsessiveDrive drive(kBlock, kRate);
+    drive.setDrive(0.6f, true);
+    drive.setTone(0.4f, true);
+    drive.setVolume(0.8f, true);
+    drive.setFilter(0);
+    drive.setBlend(0.7f, true);
+    ObsessiveDriveGainStage gain = drive.getGainStage();
+    ObsessiveDriveToneStage tone = drive.getToneStage();
+    BqHpf inputHighPass(0.0f, 25.0f, 0.7f, kRate);
+    ObsessiveDriveClipper clipper(kLength, kUpRate);
+    ObsessiveDriveMidBoost midBoost(kLength, kUpRate);
+    UpDownSampler oversampler(kBlock, 4, 12);
+    BqPeak presenceCut = drive.getPresenceCut();
+    SVHighShelf trebleShelf = drive.getTrebleShelf();
+    BqPeak bassPeak = drive.getBassPeak();
+    BqHpf outputHighPass = drive.getOutputHighPass();
+    BqPeak airPeak = drive.getAirPeak();
+    SVLowShelf lowShelf = drive.getLowShelf();
+    SVLowShelf driveShelf = drive.getDriveShelf();
+
+    constexpr int kBlocks = 16;
+    const std::vector<float> left = sine(220.0f, 0.3f, kBlock * kBlocks);
+    const std::vector<float> right = noise(kBlock * kBlocks, 31, 0.2f);
+    std::vector<float> outL(kBlock), outR(kBlock), x(kBlock), dry(kBlock), up(kLength), stage(kLength);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 4) {
+            drive.setVolume(0.5f, false);
+            tone.setVolume(0.5f, false);
+            drive.setBlend(0.4f, false);
+        }
+        if (b == 9) {
+            drive.setFilter(1);
+            tone.setFilter(1);
+        }
+        std::vector<float> inL(left.begin() + b * kBlock, left.begin() + (b + 1) * kBlock);
+        std::vector<float> inR(right.begin() + b * kBlock, right.begin() + (b + 1) * kBlock);
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float dryLevel = drive.getDryLevelSmoother().getCurrent();
+        const float blend = drive.getBlendSmoother().getCurrent();
+
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = inputHighPass.processSample((inL[i] + inR[i]) * 0.5f);
+            dry[i] = x[i] * dryLevel;
+            for (int k = 0; k < 4; ++k) {
+                up[4 * i + k] = x[i];
+            }
+        }
+        oversampler.getUpFilter()->process(up.data(), up.data() + kLength, up.data());
+        gain.process(up.data(), stage.data(), kLength);
+        clipper.process(stage.data(), kLength);
+        midBoost.process(stage.data(), kLength);
+        tone.process(stage.data(), up.data(), kLength);
+        oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
+        for (int i = 0; i < kBlock; ++i) {
+            float y = trebleShelf.processSample(presenceCut.processSample(up[4 * i]));
+            y = airPeak.processSample(outputHighPass.processSample(bassPeak.processSample(y)));
+            y = driveShelf.processSample(lowShelf.processSample(y));
+            const float expected = (1.0f - blend) * dry[i] + blend * y;
+            ASSERT_EQ(outL[i], expected) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_LT(drive.getBlendSmoother().getCurrent(), 0.65f); // it glided
 }
 
 TEST(ObsessiveDrive, FamilyProperties) {
