@@ -326,6 +326,33 @@ TEST(PlumesNetworks, GainNetworksBlockDcAndReachTheirMidBandGains) {
     }
 }
 
+// Each network's response is its analog prototype through the bilinear map s = 2 fs (1 - 1/z) /
+// (1 + 1/z) with no pre-warping, at the control as set: the gain at 100 Hz to 20 kHz within 0.01 %.
+TEST(PlumesNetworks, TheResponsesAreThePrototypesThroughTheBilinearMap) {
+    const double pi = 3.14159265358979323846;
+    const auto prototype = [&](const ThirdOrderNetwork& h, double u, double hz) {
+        const std::complex<double> zInverse = std::polar(1.0, -2.0 * pi * hz / kUpRate);
+        const std::complex<double> s = 2.0 * static_cast<double>(kUpRate) * (1.0 - zInverse) / (1.0 + zInverse);
+        const std::complex<double> n = ((h.n3.at(u) * s + h.n2.at(u)) * s + h.n1.at(u)) * s + h.n0.at(u);
+        const std::complex<double> d = ((h.d3.at(u) * s + h.d2.at(u)) * s + h.d1.at(u)) * s + h.d0.at(u);
+        return std::abs(n / d);
+    };
+    const auto check = [&](auto make, const char* name) {
+        for (const float u : {0.0f, 0.5f, 1.0f}) {
+            for (const float hz : {100.0f, 1000.0f, 8000.0f, 20000.0f}) {
+                auto filter = make();
+                filter.setControl(u, true);
+                const double expected = prototype(filter.getNetwork(), u, hz);
+                EXPECT_NEAR(gainAt(filter, hz) / expected, 1.0, 1e-4) << name << " control " << u << " at " << hz;
+            }
+        }
+    };
+    check([] { return BlumesGainFilter(256, kUpRate); }, "Blumes gain");
+    check([] { return PlumesGainFilter(256, kUpRate); }, "Plumes gain");
+    check([] { return BlumesToneFilter(256, kUpRate); }, "Blumes tone");
+    check([] { return PlumesToneFilter(256, kUpRate); }, "Plumes tone");
+}
+
 // The gain networks' mid-band gain N2/D2 runs from about 18 (control 0) to 371 (control 1) in Blumes
 // and from about 11 to 194 in Plumes: each ratio of the networks' own terms within half a unit of its
 // figure's last digit, save Plumes' at control 1. Its terms, held exactly below, give 194.52, so its
