@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,16 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "tables/fitted/ObsessiveDriveCurves.h"
+
+// The pedal's forms: drive, tone, volume and blend take the value and the init flag, the voicing
+// switch its flag alone.
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setDrive), void (ObsessiveDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setTone), void (ObsessiveDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setVolume), void (ObsessiveDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setFilter), void (ObsessiveDrive::*)(int)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setBlend), void (ObsessiveDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::process),
+                             void (ObsessiveDrive::*)(float*, float*, float*, float*)>);
 
 namespace {
 

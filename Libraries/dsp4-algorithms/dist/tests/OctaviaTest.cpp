@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,14 @@
 #include "dist/Octavia/Octavia.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/fitted/OctaviaCurves.h"
+
+// The pedal's forms: the knobs and the mid gain take the value and the init flag, the octave switch
+// its position alone.
+static_assert(std::is_same_v<decltype(&Octavia::setFuzz), void (Octavia::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Octavia::setLevel), void (Octavia::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Octavia::setMidEqGaindB), void (Octavia::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Octavia::setOctaveEn), void (Octavia::*)(bool)>);
+static_assert(std::is_same_v<decltype(&Octavia::process), void (Octavia::*)(float*, float*, float*, float*)>);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,14 @@
 #include "dsp4-math/PolyShaper.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/OrangeboxTables.h"
+
+// The pedal's forms: built with an input level; every setter takes the value and the init flag.
+static_assert(std::is_constructible_v<Orangebox, int, float, float>);
+static_assert(std::is_same_v<decltype(&Orangebox::setGain), void (Orangebox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Orangebox::setOutputLevel), void (Orangebox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Orangebox::setTone), void (Orangebox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Orangebox::reset), void (Orangebox::*)()>);
+static_assert(std::is_same_v<decltype(&Orangebox::process), void (Orangebox::*)(float*, float*, float*, float*)>);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,26 @@
 #include "filter/HighPass/HighPass.h"
 #include "filter/LowPass/LowPass.h"
 #include "filter/NotchFilter/NotchFilter.h"
+
+// The cut filters' forms: cutoff, resonance and order take the value and the init flag; the mono
+// chain's tuning takes a second value it ignores; the pair's orders and bypasses their value alone.
+template <typename Filter> constexpr bool kCutFilterForms =
+    std::is_same_v<decltype(&Filter::setCutoff), void (Filter::*)(float, bool)> &&
+    std::is_same_v<decltype(&Filter::setQ), void (Filter::*)(float, bool)> &&
+    std::is_same_v<decltype(&Filter::setOrder), void (Filter::*)(int, bool)> &&
+    std::is_same_v<decltype(&Filter::applyCutoff), void (Filter::*)(float, float)> &&
+    std::is_same_v<decltype(&Filter::processSample), float (Filter::*)(float)> &&
+    std::is_same_v<decltype(&Filter::processStereo), void (Filter::*)(const float*, const float*, float*, float*)>;
+static_assert(kCutFilterForms<HighPass>);
+static_assert(kCutFilterForms<LowPass>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setHpfFc), void (HighLowPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setLpfFc), void (HighLowPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setHpfOrder), void (HighLowPass::*)(int)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setLpfOrder), void (HighLowPass::*)(int)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setHpfBypass), void (HighLowPass::*)(bool)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setLpfBypass), void (HighLowPass::*)(bool)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::process),
+                             void (HighLowPass::*)(const float*, const float*, float*, float*)>);
 
 namespace {
 
