@@ -30,6 +30,14 @@ static_assert(std::is_same_v<decltype(&ThirdOrderNetworkFilter::process), void (
 static_assert(std::is_same_v<decltype(&PlumesClipper::process),
                              void (PlumesClipper::*)(float*, const float*, float)>);
 static_assert(std::is_same_v<decltype(&PlumesLevel::process), void (PlumesLevel::*)(float*)>);
+// The pedals' knobs take the value and the init flag, the clipping switch its position alone.
+template <typename Pedal> constexpr bool kPedalForms =
+    std::is_same_v<decltype(&Pedal::setGain), void (Pedal::*)(float, bool)> &&
+    std::is_same_v<decltype(&Pedal::setTone), void (Pedal::*)(float, bool)> &&
+    std::is_same_v<decltype(&Pedal::setLevel), void (Pedal::*)(float, bool)> &&
+    std::is_same_v<decltype(&Pedal::setMode), void (Pedal::*)(unsigned)>;
+static_assert(kPedalForms<Plumes>);
+static_assert(kPedalForms<Blumes>);
 
 namespace {
 
