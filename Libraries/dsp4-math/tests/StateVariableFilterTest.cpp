@@ -386,7 +386,8 @@ TEST(ChamberlinSvf, OutputsBehaveAsTheirNamesSay) {
 }
 
 // The block step's form: the section by reference, the input range, the output.
-static_assert(std::is_same_v<decltype(&SvfHighPass::process), void (*)(ChamberlinSvf&, const float*, const float*, float*)>);
+static_assert(
+    std::is_same_v<decltype(&SvfHighPass::process), void (*)(ChamberlinSvf&, const float*, const float*, float*)>);
 
 // The high-pass block step: the high-pass output of the per-sample step, bit for bit, with the
 // states carried across calls (a block in two calls equals one call) and an empty block leaving

@@ -31,8 +31,8 @@ static_assert(std::is_same_v<decltype(&ObsessiveDrive::setTone), void (Obsessive
 static_assert(std::is_same_v<decltype(&ObsessiveDrive::setVolume), void (ObsessiveDrive::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ObsessiveDrive::setFilter), void (ObsessiveDrive::*)(int)>);
 static_assert(std::is_same_v<decltype(&ObsessiveDrive::setBlend), void (ObsessiveDrive::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&ObsessiveDrive::process),
-                             void (ObsessiveDrive::*)(float*, float*, float*, float*)>);
+static_assert(
+    std::is_same_v<decltype(&ObsessiveDrive::process), void (ObsessiveDrive::*)(float*, float*, float*, float*)>);
 
 namespace {
 

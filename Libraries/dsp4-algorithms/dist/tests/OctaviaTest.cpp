@@ -236,7 +236,7 @@ TEST(Octavia, TheBlockIsItsSteps) {
         }
     }
     EXPECT_LT(drive.getFuzzSmoother().getCurrent(), 0.9f * StandardTaper("t30").calc(0.8f)); // it glided
-    EXPECT_GT(drive.getDirectWeight().getCurrent(), 0.0f);                                  // and the switch moved
+    EXPECT_GT(drive.getDirectWeight().getCurrent(), 0.0f);                                   // and the switch moved
 }
 
 TEST(Octavia, FamilyProperties) {

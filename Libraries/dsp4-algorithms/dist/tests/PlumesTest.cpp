@@ -31,13 +31,14 @@ static_assert(std::is_same_v<decltype(&PlumesClipper::process),
                              void (PlumesClipper::*)(float*, const float*, float)>);
 static_assert(std::is_same_v<decltype(&PlumesLevel::process), void (PlumesLevel::*)(float*)>);
 // The pedals' knobs take the value and the init flag, the clipping switch its position alone.
-template <typename Pedal> constexpr bool kPedalForms =
-    std::is_same_v<decltype(&Pedal::setGain), void (Pedal::*)(float, bool)> &&
-    std::is_same_v<decltype(&Pedal::setTone), void (Pedal::*)(float, bool)> &&
-    std::is_same_v<decltype(&Pedal::setLevel), void (Pedal::*)(float, bool)> &&
-    std::is_same_v<decltype(&Pedal::setMode), void (Pedal::*)(unsigned)>;
-static_assert(kPedalForms<Plumes>);
-static_assert(kPedalForms<Blumes>);
+static_assert(std::is_same_v<decltype(&Plumes::setGain), void (Plumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Plumes::setTone), void (Plumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Plumes::setLevel), void (Plumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Plumes::setMode), void (Plumes::*)(unsigned)>);
+static_assert(std::is_same_v<decltype(&Blumes::setGain), void (Blumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blumes::setTone), void (Blumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blumes::setLevel), void (Blumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blumes::setMode), void (Blumes::*)(unsigned)>);
 
 namespace {
 

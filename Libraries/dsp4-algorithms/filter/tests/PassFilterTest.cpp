@@ -22,23 +22,28 @@
 
 // The cut filters' forms: cutoff, resonance and order take the value and the init flag; the mono
 // chain's tuning takes a second value it ignores; the pair's orders and bypasses their value alone.
-template <typename Filter> constexpr bool kCutFilterForms =
-    std::is_same_v<decltype(&Filter::setCutoff), void (Filter::*)(float, bool)> &&
-    std::is_same_v<decltype(&Filter::setQ), void (Filter::*)(float, bool)> &&
-    std::is_same_v<decltype(&Filter::setOrder), void (Filter::*)(int, bool)> &&
-    std::is_same_v<decltype(&Filter::applyCutoff), void (Filter::*)(float, float)> &&
-    std::is_same_v<decltype(&Filter::processSample), float (Filter::*)(float)> &&
-    std::is_same_v<decltype(&Filter::processStereo), void (Filter::*)(const float*, const float*, float*, float*)>;
-static_assert(kCutFilterForms<HighPass>);
-static_assert(kCutFilterForms<LowPass>);
+static_assert(std::is_same_v<decltype(&HighPass::setCutoff), void (HighPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&HighPass::setQ), void (HighPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&HighPass::setOrder), void (HighPass::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&HighPass::applyCutoff), void (HighPass::*)(float, float)>);
+static_assert(std::is_same_v<decltype(&HighPass::processSample), float (HighPass::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&HighPass::processStereo), void (HighPass::*)(const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&LowPass::setCutoff), void (LowPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LowPass::setQ), void (LowPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LowPass::setOrder), void (LowPass::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&LowPass::applyCutoff), void (LowPass::*)(float, float)>);
+static_assert(std::is_same_v<decltype(&LowPass::processSample), float (LowPass::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&LowPass::processStereo), void (LowPass::*)(const float*, const float*, float*, float*)>);
 static_assert(std::is_same_v<decltype(&HighLowPass::setHpfFc), void (HighLowPass::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&HighLowPass::setLpfFc), void (HighLowPass::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&HighLowPass::setHpfOrder), void (HighLowPass::*)(int)>);
 static_assert(std::is_same_v<decltype(&HighLowPass::setLpfOrder), void (HighLowPass::*)(int)>);
 static_assert(std::is_same_v<decltype(&HighLowPass::setHpfBypass), void (HighLowPass::*)(bool)>);
 static_assert(std::is_same_v<decltype(&HighLowPass::setLpfBypass), void (HighLowPass::*)(bool)>);
-static_assert(std::is_same_v<decltype(&HighLowPass::process),
-                             void (HighLowPass::*)(const float*, const float*, float*, float*)>);
+static_assert(
+    std::is_same_v<decltype(&HighLowPass::process), void (HighLowPass::*)(const float*, const float*, float*, float*)>);
 
 namespace {
 

@@ -21,7 +21,8 @@
 // The voice's forms: one mono sample in and the two outputs by reference; every setter takes its
 // value alone, the shifter's section and detect modes as whole numbers.
 static_assert(std::is_constructible_v<PitchSequencerVoice, int, float>);
-static_assert(std::is_same_v<decltype(&PitchSequencerVoice::process), void (PitchSequencerVoice::*)(float, float&, float&)>);
+static_assert(
+    std::is_same_v<decltype(&PitchSequencerVoice::process), void (PitchSequencerVoice::*)(float, float&, float&)>);
 static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setRatio), void (PitchSequencerVoice::*)(float)>);
 static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setPan), void (PitchSequencerVoice::*)(float)>);
 static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setGlide), void (PitchSequencerVoice::*)(float)>);
