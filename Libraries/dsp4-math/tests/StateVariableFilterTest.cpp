@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -383,6 +384,10 @@ TEST(ChamberlinSvf, OutputsBehaveAsTheirNamesSay) {
     EXPECT_NEAR(lowPassGain(1000.0), -3.0, 0.3);
     EXPECT_LT(lowPassGain(10000.0), -35.0);
 }
+
+// The block step's form: the section by reference, the input range, the output.
+static_assert(
+    std::is_same_v<decltype(&SvfHighPass::process), void (*)(ChamberlinSvf&, const float*, const float*, float*)>);
 
 // The high-pass block step: the high-pass output of the per-sample step, bit for bit, with the
 // states carried across calls (a block in two calls equals one call) and an empty block leaving

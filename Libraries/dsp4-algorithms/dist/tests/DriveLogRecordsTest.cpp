@@ -18,6 +18,7 @@
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
 #include "dist/Octavia/Octavia.h"
 #include "dist/Orangebox/Orangebox.h"
+#include "dist/Plumes/Blumes.h"
 #include "dist/Plumes/Plumes.h"
 #include "dist/RamsHeadBmp/RamsHeadBmp.h"
 #include "dist/Ranger/Ranger.h"
@@ -159,6 +160,24 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
          "Error", "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended",
          "Attempted to modify denominator coefficient beyond order of polynomial.", 88},
     });
+}
+
+// Blumes, Plumes' sibling, logs nothing of its own (its control maps log their segments as they are
+// built): built, every setter, a knob past its ends and a block.
+TEST(DriveLogRecords, BlumesLogsNothingOfItsOwn) {
+    vlx::testing::LogCapture capture;
+    Blumes blumes(kBlock, kRate);
+    for (const float knob : {0.3f, 1.5f, -0.2f}) {
+        blumes.setGain(knob, true);
+        blumes.setTone(knob, false);
+        blumes.setLevel(knob, true);
+    }
+    blumes.setMode(7);
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, -0.1f);
+    blumes.process(left.data(), right.data(), left.data(), right.data());
+    for (const auto& record : capture.records()) {
+        EXPECT_NE(record.source.find("Taper"), std::string::npos) << vlx::testing::describe(record);
+    }
 }
 
 // The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1, along the "t10" law.

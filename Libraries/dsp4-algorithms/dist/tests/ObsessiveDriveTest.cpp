@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,9 +17,22 @@
 #include "dist/ObsessiveDrive/ObsessiveDrive.h"
 #include "dist/ObsessiveDrive/ObsessiveDriveStages.h"
 #include "dsp4-math/BqHpf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVLowShelf.h"
 #include "tables/fitted/ObsessiveDriveCurves.h"
+
+// The pedal's forms: drive, tone, volume and blend take the value and the init flag, the voicing
+// switch its flag alone.
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setDrive), void (ObsessiveDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setTone), void (ObsessiveDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setVolume), void (ObsessiveDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setFilter), void (ObsessiveDrive::*)(int)>);
+static_assert(std::is_same_v<decltype(&ObsessiveDrive::setBlend), void (ObsessiveDrive::*)(float, bool)>);
+static_assert(
+    std::is_same_v<decltype(&ObsessiveDrive::process), void (ObsessiveDrive::*)(float*, float*, float*, float*)>);
 
 namespace {
 
@@ -164,6 +178,81 @@ TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
     EXPECT_EQ(ObsessiveDrive::kDriveShelfQ, 0.8f);
 }
 
+// The block is its eight steps, rebuilt from parts: a fresh input high-pass, clipper, mid boost and
+// factor-4 filter pair of choice 12, the gain and tone stages and the output equaliser as the setters
+// left them before the first block (their settings are held above), with the dry level and blend the
+// pedal's smoothers stand at. The mono mix, its 25 Hz high-pass, the dry share at the dry level; four
+// times up (each sample four times, the anti-imaging filter), the gain stage, the clipper, the mid
+// boost, the tone stage, the anti-aliasing filter and every fourth sample; the presence cut, treble
+// shelf, bass peak, output high-pass, air peak, low shelf and drive shelf in that order; (1 - blend)
+// of the dry share and blend of the rest. Bit for bit while volume and blend glide and the voicing
+// switches.
+TEST(ObsessiveDrive, TheBlockIsItsSteps) {
+    ObsessiveDrive drive(kBlock, kRate);
+    drive.setDrive(0.6f, true);
+    drive.setTone(0.4f, true);
+    drive.setVolume(0.8f, true);
+    drive.setFilter(0);
+    drive.setBlend(0.7f, true);
+    ObsessiveDriveGainStage gain = drive.getGainStage();
+    ObsessiveDriveToneStage tone = drive.getToneStage();
+    BqHpf inputHighPass(0.0f, 25.0f, 0.7f, kRate);
+    ObsessiveDriveClipper clipper(kLength, kUpRate);
+    ObsessiveDriveMidBoost midBoost(kLength, kUpRate);
+    UpDownSampler oversampler(kBlock, 4, 12);
+    BqPeak presenceCut = drive.getPresenceCut();
+    SVHighShelf trebleShelf = drive.getTrebleShelf();
+    BqPeak bassPeak = drive.getBassPeak();
+    BqHpf outputHighPass = drive.getOutputHighPass();
+    BqPeak airPeak = drive.getAirPeak();
+    SVLowShelf lowShelf = drive.getLowShelf();
+    SVLowShelf driveShelf = drive.getDriveShelf();
+
+    constexpr int kBlocks = 16;
+    const std::vector<float> left = sine(220.0f, 0.3f, kBlock * kBlocks);
+    const std::vector<float> right = noise(kBlock * kBlocks, 31, 0.2f);
+    std::vector<float> outL(kBlock), outR(kBlock), x(kBlock), dry(kBlock), up(kLength), stage(kLength);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 4) {
+            drive.setVolume(0.5f, false);
+            tone.setVolume(0.5f, false);
+            drive.setBlend(0.4f, false);
+        }
+        if (b == 9) {
+            drive.setFilter(1);
+            tone.setFilter(1);
+        }
+        std::vector<float> inL(left.begin() + b * kBlock, left.begin() + (b + 1) * kBlock);
+        std::vector<float> inR(right.begin() + b * kBlock, right.begin() + (b + 1) * kBlock);
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float dryLevel = drive.getDryLevelSmoother().getCurrent();
+        const float blend = drive.getBlendSmoother().getCurrent();
+
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = inputHighPass.processSample((inL[i] + inR[i]) * 0.5f);
+            dry[i] = x[i] * dryLevel;
+            for (int k = 0; k < 4; ++k) {
+                up[4 * i + k] = x[i];
+            }
+        }
+        oversampler.getUpFilter()->process(up.data(), up.data() + kLength, up.data());
+        gain.process(up.data(), stage.data(), kLength);
+        clipper.process(stage.data(), kLength);
+        midBoost.process(stage.data(), kLength);
+        tone.process(stage.data(), up.data(), kLength);
+        oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
+        for (int i = 0; i < kBlock; ++i) {
+            float y = trebleShelf.processSample(presenceCut.processSample(up[4 * i]));
+            y = airPeak.processSample(outputHighPass.processSample(bassPeak.processSample(y)));
+            y = driveShelf.processSample(lowShelf.processSample(y));
+            const float expected = (1.0f - blend) * dry[i] + blend * y;
+            ASSERT_EQ(outL[i], expected) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_LT(drive.getBlendSmoother().getCurrent(), 0.65f); // it glided
+}
+
 TEST(ObsessiveDrive, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1, 1.0f}, Knobs{0.0f, 0.0f, 0.5f, 0, 0.5f}, Knobs{0.5f, 0.5f, 1.0f, 0, 0.0f}}) {
@@ -210,6 +299,73 @@ TEST(ObsessiveDriveGainStage, DriveResistanceSetsTheGain) {
         stage.setDrive(c.drive, true);
         const auto run = [&](const float* in, float* out, int count) { stage.process(in, out, count); };
         EXPECT_NEAR(upRateGainDb(run, c.hz) - curveDb, c.db, 0.15f) << c.drive << " " << c.hz;
+    }
+}
+
+// The drive glides from 0 through 49.73592 Hz at the block rate, one step a call: a fresh stage told
+// to glide plays its first block as one set at once to that single step of such a smoother, and apart
+// from a step of a 50 Hz one or of one stepped at four times the rate.
+TEST(ObsessiveDriveGainStage, TheDriveGlidesFromZeroOnceABlockAtFortyNineSevenHertz) {
+    const std::vector<float> in = noise(kLength, 23u);
+    const auto firstBlock = [&](float drive, bool immediate) {
+        ObsessiveDriveGainStage stage(kLength, kUpRate);
+        stage.setDrive(drive, immediate);
+        std::vector<float> out(kLength);
+        stage.process(in.data(), out.data(), kLength);
+        return out;
+    };
+    const auto oneStep = [](float target, float hz, float rate) {
+        SmoothedValue s(0.0f, hz, rate);
+        s.setTarget(target);
+        return s.process();
+    };
+    const auto apart = [](const std::vector<float>& a, const std::vector<float>& b) {
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            worst = std::max(worst, std::fabs(a[i] - b[i]));
+        }
+        return worst;
+    };
+    // A drive set at once is stepped once more on its way in (within a rounding of itself), so the
+    // same drive glided and jumped to agree to a few float steps; a 0.5 % other weight is far apart.
+    const float blockRate = kUpRate / static_cast<float>(kLength);
+    for (const float drive : {0.0092f, 0.5f, 1.5272f}) {
+        const std::vector<float> glided = firstBlock(drive, false);
+        EXPECT_LT(apart(glided, firstBlock(oneStep(drive, 49.73592f, blockRate), true)), 2e-6f) << drive;
+        EXPECT_GT(apart(glided, firstBlock(oneStep(drive, 50.0f, blockRate), true)), 1e-4f) << drive;
+        EXPECT_GT(apart(glided, firstBlock(oneStep(drive, 49.73592f, kUpRate), true)), 1e-2f) << drive;
+        EXPECT_GT(apart(glided, firstBlock(drive, true)), 1e-2f) << drive;
+    }
+}
+
+// A drive set at once clears the network's histories and keeps the bias: a stage that played a quiet
+// signal (the bias never charging) plays on, once so set, as a fresh stage so set; one that played
+// loud enough to charge the bias does not.
+TEST(ObsessiveDriveGainStage, ADriveSetAtOnceClearsTheHistoriesAndKeepsTheBias) {
+    const auto scaled = [](float by, unsigned seed) {
+        std::vector<float> v = noise(kLength * 4, seed);
+        for (float& x : v) {
+            x *= by;
+        }
+        return v;
+    };
+    const auto play = [](ObsessiveDriveGainStage& stage, const std::vector<float>& in) {
+        std::vector<float> out(in.size());
+        for (std::size_t i = 0; i < in.size(); i += kLength) {
+            stage.process(in.data() + i, out.data() + i, kLength);
+        }
+        return out;
+    };
+    const std::vector<float> after = scaled(1e-3f, 41u);
+    for (const auto& [loudness, biasCharged] : {std::pair{1e-3f, false}, std::pair{1.0f, true}}) {
+        ObsessiveDriveGainStage used(kLength, kUpRate);
+        used.setDrive(1.5272f, true);
+        play(used, scaled(loudness, 40u));
+        used.setDrive(0.0092f, true);
+        ObsessiveDriveGainStage fresh(kLength, kUpRate);
+        fresh.setDrive(0.0092f, true);
+        const std::vector<float> heard = play(used, after);
+        EXPECT_EQ(heard == play(fresh, after), !biasCharged) << loudness;
     }
 }
 
@@ -308,6 +464,29 @@ TEST(ObsessiveDriveStages, TheNetworksAreTheirPrototypesThroughTheBilinearMap) {
                 upRateGainDb([&](const float* in, float* out, int count) { stage.process(in, out, count); }, hz) -
                 upRateGainDb([&](const float* in, float* out, int count) { shelf.process(in, in + count, out); }, hz);
             EXPECT_NEAR(measured, db(h), 2e-3) << v.filter << " " << hz;
+        }
+    }
+}
+
+// A tone or volume set at once clears the network's histories (the next sample of silence gives
+// exactly 0), one gliding there keeps them; the tone knobs here share the capacitor's factor 1.
+TEST(ObsessiveDriveToneStage, AKnobSetAtOnceClearsTheNetworksHistories) {
+    ObsessiveDriveToneStage played(kLength, kUpRate);
+    played.setFilter(0);
+    played.setTone(0.5f, true);
+    played.setVolume(1.0f, true);
+    const std::vector<float> in = noise(kLength * 40, 12, 0.5f);
+    std::vector<float> out(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kLength) {
+        played.process(in.data() + i, out.data() + i, kLength);
+    }
+    using Set = void (ObsessiveDriveToneStage::*)(float, bool);
+    for (const auto& [set, what] : {std::pair<Set, const char*>{&ObsessiveDriveToneStage::setTone, "tone"},
+                                    std::pair<Set, const char*>{&ObsessiveDriveToneStage::setVolume, "volume"}}) {
+        for (const bool immediate : {true, false}) {
+            ObsessiveDriveToneStage stage = played;
+            (stage.*set)(0.7f, immediate);
+            EXPECT_EQ(stage.networkStep(0.0f) == 0.0f, immediate) << what << " immediate " << immediate;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,15 @@
 
 #include "dist/Octavia/Octavia.h"
 #include "dsp4-math/StandardTaper.h"
+#include "tables/fitted/OctaviaCurves.h"
+
+// The pedal's forms: the knobs and the mid gain take the value and the init flag, the octave switch
+// its position alone.
+static_assert(std::is_same_v<decltype(&Octavia::setFuzz), void (Octavia::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Octavia::setLevel), void (Octavia::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Octavia::setMidEqGaindB), void (Octavia::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Octavia::setOctaveEn), void (Octavia::*)(bool)>);
+static_assert(std::is_same_v<decltype(&Octavia::process), void (Octavia::*)(float*, float*, float*, float*)>);
 
 namespace {
 
@@ -118,6 +128,115 @@ TEST(Octavia, TheSmoothersStartAndGlideAsBuilt) {
     EXPECT_EQ(drive.getDirectWeight().getTarget(), 0.0f);
     EXPECT_EQ(drive.getOctaveWeight().getTarget(), 1.0f);
     EXPECT_NEAR(drive.getDirectWeight().getCurrent(), 0.02242f, 5e-6f);
+}
+
+// A fitted table's rows widened to double and the double spline over them, the rows kept for the
+// program's life as the spline reads them where they lie.
+template <int N, const tables::FittedSpline<N>& Table> CubicSpline<N, double> widenedCurve() {
+    struct Rows {
+        double rows[N + 1][4];
+    };
+    static const Rows wide = [] {
+        Rows rows{};
+        for (int r = 0; r <= N; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                rows.rows[r][c] = static_cast<double>(Table.rows[r][c]);
+            }
+        }
+        return rows;
+    }();
+    return CubicSpline<N, double>(wide.rows, static_cast<double>(Table.scale), Table.lo, Table.hi);
+}
+
+// The block is its twenty steps, rebuilt sample by sample from fresh parts built as the pedal builds
+// them, with the block's control values the pedal's smoothers stand at: the mono mix, the 10 Hz DC
+// blocker and 12.2 x fuzz; four times up (each sample four times, then the anti-imaging filter); per
+// oversampled sample the envelope, the two shelves, stage 1 less 0.4 of the envelope, stage 2, the two
+// 31 Hz cuts, 4.6 x fuzz + 0.4, stage 3 with 0.16 of the envelope added, the bass cut's high-pass, the
+// treble cut, the mid peak; the octave path from there (150 Hz cut, less 0.22 of the envelope, the
+// rectifier less its rest 0.9556066, its 31 Hz cut) mixed with the direct path by the two weights;
+// the anti-aliasing filter, every fourth sample; the output DC blocker, low-pass and compensation x
+// volume. Bit for bit over blocks where the fuzz glides and the octave switches off, then on again:
+// both paths run all along.
+TEST(Octavia, TheBlockIsItsSteps) {
+    const float up = 4.0f * kRate;
+    constexpr int kLength = 4 * kBlock;
+    Octavia drive(kBlock, kRate);
+    apply(drive, {0.8f, 0.6f, true, 3.0f}, true);
+
+    AttackReleaseGain follower(0.2f, 0.49f, up);
+    OnePoleLag inputDc(10.0f, kRate, 0.0f), outputDc(10.0f, kRate, 0.0f);
+    BqLowShelf lowShelf(7.0f, 400.0f, 0.5f, up);
+    BqHighShelf highShelf(-8.0f, 4200.0f, 0.5f, up);
+    OnePoleLag cutA(31.0f, up, 0.0f), cutB(31.0f, up, 0.0f);
+    ChamberlinSvf bassCut(90.0f, 1.08f, up);
+    OnePoleLpf trebleCut(3800.0f, up);
+    BqPeak2 midEq(0.0f, 800.0f, 0.8f, up);
+    OnePoleLag octaveCut(150.0f, up, 0.0f), octaveDc(31.0f, up, 0.0f);
+    OnePoleLpf outputLowPass(9500.0f, kRate);
+    const auto stage1 = widenedCurve<95, tables::kOctaviaStage1Curve>();
+    const auto stage2 = widenedCurve<31, tables::kOctaviaStage2Curve>();
+    const auto stage3 = widenedCurve<44, tables::kOctaviaStage3Curve>();
+    const auto rectifier = widenedCurve<81, tables::kOctaviaOctaveCurve>();
+    UpDownSampler::UpSampleFilter410 upFilter, downFilter;
+    const auto highPass = [](OnePoleLag& lag, float x) {
+        float y = 0.0f;
+        lag.processHighPass(&x, &x + 1, &y);
+        return y;
+    };
+
+    constexpr int kBlocks = 24;
+    const std::vector<float> left = sine(330.0f, 0.4f, kBlock * kBlocks);
+    const std::vector<float> right = noise(kBlock * kBlocks, 9, 0.3f);
+    std::vector<float> outL(kBlock), outR(kBlock), base(kBlock), work(kLength);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 4) {
+            drive.setFuzz(0.3f, false);
+        }
+        if (b == 8) {
+            drive.setOctaveEn(false);
+        }
+        if (b == 16) {
+            drive.setOctaveEn(true);
+        }
+        std::vector<float> inL(left.begin() + b * kBlock, left.begin() + (b + 1) * kBlock);
+        std::vector<float> inR(right.begin() + b * kBlock, right.begin() + (b + 1) * kBlock);
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float fuzz = drive.getFuzzSmoother().getCurrent();
+        const float direct = drive.getDirectWeight().getCurrent();
+        const float octave = drive.getOctaveWeight().getCurrent();
+        midEq.setGain(drive.getMidGainSmoother().getCurrent());
+        const float level = drive.getMidCompensationSmoother().getCurrent() * drive.getVolumeSmoother().getCurrent();
+
+        for (int i = 0; i < kBlock; ++i) {
+            base[i] = highPass(inputDc, 0.5f * inL[i] + 0.5f * inR[i]) * (12.2f * fuzz);
+            for (int k = 0; k < 4; ++k) {
+                work[4 * i + k] = base[i];
+            }
+        }
+        upFilter.process(work.data(), work.data() + kLength, work.data());
+        const float stage3Gain = 4.6f * fuzz + 0.4f;
+        for (float& w : work) {
+            const float envelope = follower.process(w);
+            float x = highShelf.processSample(lowShelf.processSample(w)) - 0.4f * envelope;
+            x = static_cast<float>(stage2.evaluate(static_cast<float>(stage1.evaluate(x))));
+            x = highPass(cutB, highPass(cutA, x)) * stage3Gain;
+            x = static_cast<float>(stage3.evaluate(0.16f * envelope + x));
+            bassCut.process(x);
+            x = midEq.processSample(trebleCut.process(bassCut.getHighPass()));
+            float o = highPass(octaveCut, x) - 0.22f * envelope;
+            o = static_cast<float>(rectifier.evaluate(o));
+            w = octave * highPass(octaveDc, o - 0.9556066f) + direct * x;
+        }
+        downFilter.process(work.data(), work.data() + kLength, work.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float expected = outputLowPass.process(highPass(outputDc, work[4 * i])) * level;
+            ASSERT_EQ(outL[i], expected) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_LT(drive.getFuzzSmoother().getCurrent(), 0.9f * StandardTaper("t30").calc(0.8f)); // it glided
+    EXPECT_GT(drive.getDirectWeight().getCurrent(), 0.0f);                                   // and the switch moved
 }
 
 TEST(Octavia, FamilyProperties) {

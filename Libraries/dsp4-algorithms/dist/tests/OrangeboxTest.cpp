@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,9 +14,19 @@
 #include "dist/Orangebox/Orangebox.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/OneDli.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/PolyShaper.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/OrangeboxTables.h"
+
+// The pedal's forms: built with an input level; every setter takes the value and the init flag.
+static_assert(std::is_constructible_v<Orangebox, int, float, float>);
+static_assert(std::is_same_v<decltype(&Orangebox::setGain), void (Orangebox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Orangebox::setOutputLevel), void (Orangebox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Orangebox::setTone), void (Orangebox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Orangebox::reset), void (Orangebox::*)()>);
+static_assert(std::is_same_v<decltype(&Orangebox::process), void (Orangebox::*)(float*, float*, float*, float*)>);
 
 namespace {
 
@@ -108,6 +119,8 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     expectBuiltAs(pedal.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass");
     // The clip curve runs at three times the rate through the factor-3 filter pair of choice 6.
     drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 3, 6, "oversampler");
+    // Before any gain the input high-pass stands at 650 Hz, where gain 1 puts it.
+    expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(650.0f, kRate, 0.0f), "input high-pass as built");
     pedal.setGain(1.0f, true);
     expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(650.0f, kRate, 0.0f), "input high-pass at gain 1");
     pedal.setGain(0.0f, true);
@@ -115,6 +128,10 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     EXPECT_NEAR(lowest, 302.0f, 0.5f);
     expectBuiltAs(pedal.getInputHighPass(), OnePoleLag(lowest, kRate, 0.0f), "input high-pass at gain 0");
     EXPECT_EQ(pedal.getInputScale(), 1.0f / 4.2426f);
+    // The input level the pedal is built with scales its input by level / 4.2426.
+    for (const float inputLevel : {0.5f, 2.0f}) {
+        EXPECT_EQ(Orangebox(kBlock, kRate, inputLevel).getInputScale(), inputLevel / 4.2426f) << inputLevel;
+    }
     EXPECT_EQ(pedal.getDriveScale(), 32.0f);
     EXPECT_NEAR(pedal.getClipPreGain(), 3.1623f, 5e-5f);
     const float drive = pedal.getDriveScale() * pedal.getInputScale() * pedal.getClipPreGain();
@@ -239,6 +256,78 @@ TEST(Orangebox, ResetJumpsTheSmoothersAndClearsTheFilters) {
     run(loud, drivetest::noise(kBlock * 20, 23u));
     loud.reset();
     drivetest::expectBuiltAs(loud.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass after reset");
+}
+
+// The block is its eleven steps, rebuilt from fresh parts built as the pedal builds them, with the
+// gain and level the pedal's smoothers stand at in each block: the mono mix, the input high-pass
+// (retuned as each gain sets it), three times up (each sample three times, then the anti-imaging
+// filter), the drive gain x 32 x the input scale, then 10^0.5 and the [-1, 1] limit, the clip curve,
+// back down (every third sample), the 15000 Hz low-pass, the tone network, the level. Bit for bit over
+// blocks where the gain and level glide and the tone moves.
+TEST(Orangebox, TheBlockIsItsSteps) {
+    constexpr int kFactor = 3;
+    constexpr int kLength = kFactor * kBlock;
+    constexpr float kInputLevel = 0.8f;
+    Orangebox pedal(kBlock, kRate, kInputLevel);
+    OnePoleLag highPass(650.0f, kRate, 0.0f);
+    UpDownSampler oversampler(kBlock, kFactor, 6);
+    const PolyShaper clip(2, tables::kOrangeboxClipCurve);
+    OnePoleLpf lowPass(15000.0f, kRate);
+    OneDli tone(tables::kOrangeboxToneRows, kBlock, kRate);
+    const auto setGain = [&](float knob, bool immediate) {
+        pedal.setGain(knob, immediate);
+        const float g = std::min(1.0f, StandardTaper("t10").calc(knob) + std::pow(10.0f, -1.5f));
+        highPass.setFreq(300.0f + 350.0f * StandardTaper("t20").calc(g));
+    };
+    const auto setTone = [&](float knob, bool immediate) {
+        pedal.setTone(knob, immediate);
+        tone.calc(knob, kRate);
+        if (immediate) {
+            tone.snapGains();
+        }
+    };
+    setGain(0.4f, true);
+    setTone(0.7f, true);
+    pedal.setOutputLevel(-6.0f, true);
+
+    constexpr int kBlocks = 16;
+    const std::vector<float> left = sine(kBlock * kBlocks, 220.0f, kRate, 0.3f);
+    const std::vector<float> right = drivetest::noise(kBlock * kBlocks, 17u);
+    std::vector<float> outL(kBlock), outR(kBlock), mono(kBlock), up(kLength);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 3) {
+            setGain(0.9f, false);
+            pedal.setOutputLevel(-20.0f, false);
+        }
+        if (b == 7) {
+            setTone(0.15f, false);
+        }
+        std::vector<float> inL(left.begin() + b * kBlock, left.begin() + (b + 1) * kBlock);
+        std::vector<float> inR(right.begin() + b * kBlock, right.begin() + (b + 1) * kBlock);
+        pedal.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float gain = pedal.getGainSmoother().getCurrent();
+        const float level = pedal.getLevelSmoother().getCurrent();
+
+        for (int i = 0; i < kBlock; ++i) {
+            float x = 0.5f * inL[i] + 0.5f * inR[i];
+            highPass.processHighPass(&x, &x + 1, &x);
+            for (int k = 0; k < kFactor; ++k) {
+                up[kFactor * i + k] = x;
+            }
+        }
+        oversampler.getUpFilter()->process(up.data(), up.data() + kLength, up.data());
+        const float drive = gain * 32.0f * (kInputLevel / 4.2426f);
+        for (float& x : up) {
+            x = clip.process(std::clamp(x * drive * 3.1622777f, -1.0f, 1.0f)) * 1.0f;
+        }
+        oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float expected = tone.process(lowPass.process(up[kFactor * i])) * level;
+            ASSERT_EQ(outL[i], expected) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_LT(pedal.getLevelSmoother().getCurrent(), 0.9f * std::pow(10.0f, -6.0f / 20.0f)); // it glided
 }
 
 TEST(Orangebox, BlockSplitsGiveThePerSampleResult) {

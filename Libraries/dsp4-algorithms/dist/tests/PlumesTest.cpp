@@ -30,6 +30,15 @@ static_assert(std::is_same_v<decltype(&ThirdOrderNetworkFilter::process), void (
 static_assert(std::is_same_v<decltype(&PlumesClipper::process),
                              void (PlumesClipper::*)(float*, const float*, float)>);
 static_assert(std::is_same_v<decltype(&PlumesLevel::process), void (PlumesLevel::*)(float*)>);
+// The pedals' knobs take the value and the init flag, the clipping switch its position alone.
+static_assert(std::is_same_v<decltype(&Plumes::setGain), void (Plumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Plumes::setTone), void (Plumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Plumes::setLevel), void (Plumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Plumes::setMode), void (Plumes::*)(unsigned)>);
+static_assert(std::is_same_v<decltype(&Blumes::setGain), void (Blumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blumes::setTone), void (Blumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blumes::setLevel), void (Blumes::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blumes::setMode), void (Blumes::*)(unsigned)>);
 
 namespace {
 
@@ -321,9 +330,36 @@ TEST(PlumesNetworks, GainNetworksBlockDcAndReachTheirMidBandGains) {
         PlumesToneFilter plumes(256, kUpRate);
         blumes.setControl(u, true);
         plumes.setControl(u, true);
-        EXPECT_NEAR(dcGain(blumes), 2.177e8 / 2.3947e8, 1e-3) << u;
-        EXPECT_NEAR(dcGain(plumes), 2.177e8 / 2.3947e8, 1e-3) << u;
+        EXPECT_NEAR(dcGain(blumes), 2.177e8 / 2.3947e8, 1e-5) << u;
+        EXPECT_NEAR(dcGain(plumes), 2.177e8 / 2.3947e8, 1e-5) << u;
     }
+}
+
+// Each network's response is its analog prototype through the bilinear map s = 2 fs (1 - 1/z) /
+// (1 + 1/z) with no pre-warping, at the control as set: the gain at 100 Hz to 20 kHz within 0.01 %.
+TEST(PlumesNetworks, TheResponsesAreThePrototypesThroughTheBilinearMap) {
+    const double pi = 3.14159265358979323846;
+    const auto prototype = [&](const ThirdOrderNetwork& h, double u, double hz) {
+        const std::complex<double> zInverse = std::polar(1.0, -2.0 * pi * hz / kUpRate);
+        const std::complex<double> s = 2.0 * static_cast<double>(kUpRate) * (1.0 - zInverse) / (1.0 + zInverse);
+        const std::complex<double> n = ((h.n3.at(u) * s + h.n2.at(u)) * s + h.n1.at(u)) * s + h.n0.at(u);
+        const std::complex<double> d = ((h.d3.at(u) * s + h.d2.at(u)) * s + h.d1.at(u)) * s + h.d0.at(u);
+        return std::abs(n / d);
+    };
+    const auto check = [&](auto make, const char* name) {
+        for (const float u : {0.0f, 0.5f, 1.0f}) {
+            for (const float hz : {100.0f, 1000.0f, 8000.0f, 20000.0f}) {
+                auto filter = make();
+                filter.setControl(u, true);
+                const double expected = prototype(filter.getNetwork(), u, hz);
+                EXPECT_NEAR(gainAt(filter, hz) / expected, 1.0, 1e-4) << name << " control " << u << " at " << hz;
+            }
+        }
+    };
+    check([] { return BlumesGainFilter(256, kUpRate); }, "Blumes gain");
+    check([] { return PlumesGainFilter(256, kUpRate); }, "Plumes gain");
+    check([] { return BlumesToneFilter(256, kUpRate); }, "Blumes tone");
+    check([] { return PlumesToneFilter(256, kUpRate); }, "Plumes tone");
 }
 
 // The gain networks' mid-band gain N2/D2 runs from about 18 (control 0) to 371 (control 1) in Blumes

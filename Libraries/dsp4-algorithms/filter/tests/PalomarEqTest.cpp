@@ -392,11 +392,20 @@ TEST(PalomarGraphicEq, TheBandsAndGainGlideAtFortyNineSevenHertzAtTheBlockRate) 
     seven.setGain(-12.0f);
     SmoothedValue toGain(1.0f, 49.73592f, blockRate);
     toGain.setTarget(std::pow(10.0f, -12.0f / 20.0f));
+    // A seven-band band told to glide does so the same way; one set at once stands there from the
+    // first block.
+    seven.setBand3(6.0f, false);
+    SmoothedValue toBand(1.0f, 49.73592f, blockRate);
+    toBand.setTarget(std::pow(10.0f, 6.0f / 40.0f));
+    seven.setBand5(-6.0f, true);
+    const float atOnce = std::pow(10.0f, -6.0f / 40.0f);
     for (int b = 0; b < 6; ++b) {
         run(mid);
         run(seven);
         EXPECT_EQ(mid.getChannel(0).getBandAmplitude(2), toMid.process()) << "block " << b;
         EXPECT_EQ(seven.getChannel(0).getGain(), toGain.process()) << "block " << b;
+        EXPECT_EQ(seven.getChannel(1).getBandAmplitude(2), toBand.process()) << "block " << b;
+        EXPECT_EQ(seven.getChannel(1).getBandAmplitude(4), atOnce) << "block " << b;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,31 @@
 #include "filter/HighPass/HighPass.h"
 #include "filter/LowPass/LowPass.h"
 #include "filter/NotchFilter/NotchFilter.h"
+
+// The cut filters' forms: cutoff, resonance and order take the value and the init flag; the mono
+// chain's tuning takes a second value it ignores; the pair's orders and bypasses their value alone.
+static_assert(std::is_same_v<decltype(&HighPass::setCutoff), void (HighPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&HighPass::setQ), void (HighPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&HighPass::setOrder), void (HighPass::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&HighPass::applyCutoff), void (HighPass::*)(float, float)>);
+static_assert(std::is_same_v<decltype(&HighPass::processSample), float (HighPass::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&HighPass::processStereo), void (HighPass::*)(const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&LowPass::setCutoff), void (LowPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LowPass::setQ), void (LowPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LowPass::setOrder), void (LowPass::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&LowPass::applyCutoff), void (LowPass::*)(float, float)>);
+static_assert(std::is_same_v<decltype(&LowPass::processSample), float (LowPass::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&LowPass::processStereo), void (LowPass::*)(const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setHpfFc), void (HighLowPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setLpfFc), void (HighLowPass::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setHpfOrder), void (HighLowPass::*)(int)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setLpfOrder), void (HighLowPass::*)(int)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setHpfBypass), void (HighLowPass::*)(bool)>);
+static_assert(std::is_same_v<decltype(&HighLowPass::setLpfBypass), void (HighLowPass::*)(bool)>);
+static_assert(
+    std::is_same_v<decltype(&HighLowPass::process), void (HighLowPass::*)(const float*, const float*, float*, float*)>);
 
 namespace {
 
@@ -302,6 +328,32 @@ TEST(CutFilter, SwitchingTheMonoOrderContinuesFromSettledStates) {
             ASSERT_EQ(a, b) << i;
         }
     }
+    // An order outside 0..4 is heard on the mono path as order 0, the first-order section.
+    const auto orderOutside = [&](auto make, const char* kind) {
+        for (const int order : {5, 7, -1}) {
+            auto outside = make(order);
+            auto first = make(0);
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                ASSERT_EQ(outside.processSample(in[i]), first.processSample(in[i])) << kind << " order " << order;
+            }
+        }
+    };
+    orderOutside(
+        [](int order) {
+            HighPass f(kBlock, kRate);
+            f.setOrder(order, true);
+            f.applyCutoff(700.0f);
+            return f;
+        },
+        "HighPass");
+    orderOutside(
+        [](int order) {
+            LowPass f(kBlock, kRate);
+            f.setOrder(order, true);
+            f.applyCutoff(700.0f);
+            return f;
+        },
+        "LowPass");
 }
 
 // The block form of the mono chain rounds as the chain does sample by sample: every order, stretches

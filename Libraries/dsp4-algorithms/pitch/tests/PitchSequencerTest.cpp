@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,20 @@
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/PitchSequencer/PitchSequencer.h"
 #include "pitch/PitchSequencer/PitchSequencerVoice.h"
+
+// The voice's forms: one mono sample in and the two outputs by reference; every setter takes its
+// value alone, the shifter's section and detect modes as whole numbers.
+static_assert(std::is_constructible_v<PitchSequencerVoice, int, float>);
+static_assert(
+    std::is_same_v<decltype(&PitchSequencerVoice::process), void (PitchSequencerVoice::*)(float, float&, float&)>);
+static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setRatio), void (PitchSequencerVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setPan), void (PitchSequencerVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setGlide), void (PitchSequencerVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setPanTime), void (PitchSequencerVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setBankAll), void (PitchSequencerVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setSectionMode), void (PitchSequencerVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setDetectMode), void (PitchSequencerVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setBankLevel), void (PitchSequencerVoice::*)(float)>);
 
 namespace {
 
