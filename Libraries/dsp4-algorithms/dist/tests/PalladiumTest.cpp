@@ -1005,6 +1005,41 @@ TEST(Palladium, TheFixedStagesAndGainsAreTheirFigures) {
     EXPECT_NEAR(Palladium::kGainMix, 1.99986, 5e-6);
 }
 
+// The drive as built: its constructor runs every setter at 0 at once, so every glide already stands
+// on its law's bottom (the boost gain's is held with the boost's glides): the five boost laws at
+// 22000 Hz, 13.5 dB, 5.2 dB, 4.7 dB and 352 Hz, the pots at 3000 ohms (resonance) and 250 ohms (gain),
+// and the tone stack's positions at bass 0.00001, treble 0.001, mid gain 0.001, mid frequency 0.15,
+// presence 0.001 and level 0.001.
+TEST(Palladium, BuiltWithEverySettingAtItsLawsBottom) {
+    const Palladium drive(kBlock, kRate);
+    const PalladiumBoost& boost = drive.getBoost();
+    const PalladiumToneStack& tone = drive.getToneStack();
+    const struct {
+        const char* name;
+        const SmoothedValue& glide;
+        double value;
+        double within;
+    } cases[] = {
+        {"boost low-pass", boost.getLowPassCutoff(), 22000.0, 0.5},
+        {"boost low shelf", boost.getLowShelfGain(), 13.5, 0.05},
+        {"boost high shelf", boost.getHighShelfGain(), 5.2, 0.05},
+        {"boost mid shelf", boost.getMidShelfGain(), 4.7, 0.05},
+        {"boost high-pass", boost.getHighPassCutoff(), 352.0, 0.5},
+        {"resonance pot", drive.getResonanceStage().getResistance(), 3000.0, 0.5},
+        {"gain pot", drive.getGainStage().getResistance(), 250.0, 0.05},
+        {"bass", tone.getBassTreble().getFirstPot(), 0.00001, 5e-6},
+        {"treble", tone.getBassTreble().getSecondPot(), 0.001, 5e-4},
+        {"mid gain", tone.getMid().getFirstPot(), 0.001, 5e-4},
+        {"mid frequency", tone.getMid().getSecondPot(), 0.15, 5e-3},
+        {"presence", tone.getPresenceLevel().getFirstPot(), 0.001, 5e-4},
+        {"level", tone.getPresenceLevel().getSecondPot(), 0.001, 5e-4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.glide.getCurrent(), c.value, c.within) << c.name;
+        EXPECT_EQ(c.glide.getCurrent(), c.glide.getTarget()) << c.name;
+    }
+}
+
 TEST(Palladium, TheBiasLawsFollowTheEnvelope) {
     struct Case {
         const char* path;
