@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,14 @@ TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
         expectDigits(d[3], 0.000151731792);
     }
     EXPECT_EQ(SD1DriveStage::kOutputGain, 0.00453361628243487);
+    // The network's mid-band gain, N2 / D2, at the drive pot's ends: about 4.7 at its fraction 3.93e-6
+    // (drive 0) and about 119 at 1.
+    for (const auto& [m, midBand, within] : {std::tuple{3.93e-6, 4.7, 0.05}, std::tuple{1.0, 119.0, 0.5}}) {
+        std::array<double, 4> n;
+        std::array<double, 4> d;
+        SD1DriveStage::analogue(m, n, d);
+        EXPECT_NEAR(n[2] / d[2], midBand, within) << m;
+    }
 
     const struct {
         double c;
