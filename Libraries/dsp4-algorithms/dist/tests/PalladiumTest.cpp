@@ -187,6 +187,21 @@ TEST(PalladiumStages, ThePotsGlideFromZeroToTheirLaws) {
         resonance.setResonance(c.knob, true);
         EXPECT_EQ(resonance.getResistance().getCurrent(), resonance.getResistance().getTarget());
     }
+    // Set live from 0, each pot moves one step every sample of its stage: a call over kLength
+    // samples takes it 1 - (1 - w)^kLength of the way (resonance knob 1 to 9994 ohms, gain knob 1 to
+    // 998 ohms).
+    PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+    PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+    resonance.setResonance(1.0f, false);
+    gain.setGain(1.0f, false);
+    std::vector<float> block(kLength, 0.0f);
+    for (int call = 1; call <= 2; ++call) {
+        resonance.process(block.data(), kLength);
+        gain.process(block.data(), kLength);
+        const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), kLength * call);
+        EXPECT_NEAR(resonance.getResistance().getCurrent(), 9994.0 * reached, 1e-5 * 9994.0) << call;
+        EXPECT_NEAR(gain.getResistance().getCurrent(), 998.0 * reached, 1e-5 * 998.0) << call;
+    }
 }
 
 // The five networks' prototypes with their printed coefficients: the input filter 8.5662472231e-9 s^3
@@ -871,6 +886,34 @@ TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
                                      &mid.getSecondPot(), &presenceLevel.getFirstPot(), &presenceLevel.getSecondPot()}) {
         EXPECT_EQ(pot->getCurrent(), 0.0f);
         EXPECT_EQ(pot->getInputWeight(), perSample);
+    }
+    // Set live through the stack (every knob 1: each law's top), every pot moves one step a sample:
+    // a block takes it 1 - (1 - w)^kBlock of the way from 0.
+    {
+        PalladiumToneStack stack(kBlock, kRate);
+        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
+                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence,
+                         &PalladiumToneStack::setLevel}) {
+            (stack.*set)(1.0f, false);
+        }
+        const struct {
+            const char* name;
+            const SmoothedValue& pot;
+            double top;
+        } pots[] = {{"bass", stack.getBassTreble().getFirstPot(), 0.9999},
+                    {"treble", stack.getBassTreble().getSecondPot(), 0.9999},
+                    {"mid gain", stack.getMid().getFirstPot(), 0.9765},
+                    {"mid frequency", stack.getMid().getSecondPot(), 0.9999},
+                    {"presence", stack.getPresenceLevel().getFirstPot(), 0.98},
+                    {"level", stack.getPresenceLevel().getSecondPot(), 0.98}};
+        std::vector<float> block(kBlock, 0.0f);
+        for (int b = 1; b <= 2; ++b) {
+            stack.process(block.data(), block.data());
+            const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), kBlock * b);
+            for (const auto& p : pots) {
+                EXPECT_NEAR(p.pot.getCurrent(), p.top * reached, 1e-5 * p.top) << p.name << ", block " << b;
+            }
+        }
     }
     const std::vector<float> loud = noise(kBlock * 8, 5, 0.9f);
     const auto ringsOn = [&](auto& network, auto setter) {
