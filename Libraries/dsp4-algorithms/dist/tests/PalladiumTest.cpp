@@ -373,6 +373,12 @@ TEST(PalladiumStages, TheBoostGlidesStepEveryOversampledSample) {
     drive.setBoost(1.0f, false);
     EXPECT_EQ(gain.getTarget(), gainLaw.calc(knobLaw.calc(1.0f)));
     EXPECT_EQ(gain.getCurrent(), built);
+    // A block steps the boost gain once for each of its 3 kBlock oversampled samples.
+    std::vector<float> silence(kBlock, 0.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    drive.process(silence.data(), silence.data(), outL.data(), outR.data());
+    const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), 3 * kBlock);
+    EXPECT_NEAR(gain.getCurrent(), built + (gain.getTarget() - built) * reached, 1e-5);
     drive.setBoost(1.0f, true);
     EXPECT_EQ(gain.getCurrent(), gain.getTarget());
 }
