@@ -53,6 +53,9 @@ public:
     MarrekStageA& getChannelA() { return channelA; }
     MarrekStageB& getChannelB() { return channelB; }
     const OnePoleLag& getDcBlocker() const { return dcBlocker; }
+    // The blend and level glides, one step a block.
+    const SmoothedValue& getBlendSmoother() const { return blend; }
+    const SmoothedValue& getLevelSmoother() const { return level; }
 
 private:
     void processBlock(const float* in, float* out, int count);

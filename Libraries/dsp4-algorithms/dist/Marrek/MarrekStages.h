@@ -134,6 +134,9 @@ public:
         return static_cast<float>(curves.size() - 1) * morphTaper.calc(gain.getCurrent());
     }
     float getOutputTrim() const { return outputTaper.calc(gain.getCurrent()); }
+    // The gain and tone glides, one step a block.
+    const SmoothedValue& getGainSmoother() const { return gain; }
+    const SmoothedValue& getToneSmoother() const { return tone; }
 
 protected:
     // The channel's values: its drive, pre-gain, morph and output tapers, minimum gain, clip bounds,

@@ -72,6 +72,10 @@ public:
     const AttackReleaseGain& getGainEnvelope() const { return gainEnvelope; }
     const OnePoleLag& getPreampDcBlocker() const { return preampDcBlocker; }
     const OnePoleLag& getMixDcBlocker() const { return mixDcBlocker; }
+    // The two pot stages and the tone stack, where the setters left them.
+    const PalladiumResonanceStage& getResonanceStage() const { return resonanceStage; }
+    const PalladiumGainStage& getGainStage() const { return gainStage; }
+    const PalladiumToneStack& getToneStack() const { return toneStack; }
 
 private:
     // process's stages over the oversampled block, in place.

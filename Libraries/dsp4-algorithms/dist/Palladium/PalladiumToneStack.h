@@ -120,6 +120,11 @@ public:
     static constexpr double kPlusHalfDb = 1.0592537251772889;
     static constexpr double kMinusHalfDb = 0.9440608762859234;
 
+    // Read-backs of the three networks.
+    const PalladiumBassTreble& getBassTreble() const { return bassTreble; }
+    const PalladiumMid& getMid() const { return mid; }
+    const PalladiumPresenceLevel& getPresenceLevel() const { return presenceLevel; }
+
 private:
     int blockSize;                      // the work buffer's length
     [[maybe_unused]] float sampleRate; // the networks run at it

@@ -423,6 +423,47 @@ TEST(Marrek, KnobEndsAgree) {
     EXPECT_EQ(runOf({0.1f, 0.5f, 0.001f, 0.5f, 0.5f, 1.0f}, in), runOf(atMinimum, in));
 }
 
+// The blend and level glides and each channel's gain and tone glides start at 0 and take one
+// 49.73592 Hz step a block, counted at the block rate: a live setting moves each that fraction of the
+// way on the next block and no further; an immediate one lands at once.
+TEST(Marrek, TheGlidesStartAtZeroAndStepOnceABlock) {
+    const float perBlock = SmoothedValue(0.0f, 49.73592f, kRate / kBlock).getInputWeight();
+    Marrek drive(kBlock, kRate);
+    const struct {
+        const char* name;
+        const SmoothedValue& glide;
+        float target;
+    } glides[] = {{"blend", drive.getBlendSmoother(), 0.8f},
+                  {"level", drive.getLevelSmoother(), 0.07079f},
+                  {"gain A", drive.getChannelA().getGainSmoother(), 0.6f},
+                  {"tone A", drive.getChannelA().getToneSmoother(), 0.3f},
+                  {"gain B", drive.getChannelB().getGainSmoother(), 0.7f},
+                  {"tone B", drive.getChannelB().getToneSmoother(), 0.9f}};
+    for (const auto& g : glides) {
+        EXPECT_EQ(g.glide.getCurrent(), 0.0f) << g.name;
+        EXPECT_EQ(g.glide.getInputWeight(), perBlock) << g.name;
+    }
+    drive.setBlendAmount(0.8f, false);
+    drive.setLevel(0.5f, false);
+    drive.setGainA(0.6f, false);
+    drive.setToneA(0.3f, false);
+    drive.setGainB(0.7f, false);
+    drive.setToneB(0.9f, false);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 1; b <= 2; ++b) {
+        drive.process(block.data(), block.data());
+        const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perBlock), b);
+        for (const auto& g : glides) {
+            EXPECT_NEAR(g.glide.getTarget(), g.target, 5e-6f) << g.name;
+            EXPECT_NEAR(g.glide.getCurrent(), g.target * reached, 1e-6 * g.target) << g.name << ", block " << b;
+        }
+    }
+    drive.setLevel(1.0f, true);
+    drive.setGainA(0.2f, true);
+    EXPECT_EQ(drive.getLevelSmoother().getCurrent(), 1.0f);
+    EXPECT_EQ(drive.getChannelA().getGainSmoother().getCurrent(), 0.2f);
+}
+
 TEST(Marrek, GlidingSettingsSettleWhereImmediateOnesStart) {
     const Knobs k{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 0.5f};
     expectGlideSettles(factoryOf(k, false)(kBlock), factoryOf(k)(kBlock), sine(300.0f, 0.2f, kBlock * 400), 1e-4f);

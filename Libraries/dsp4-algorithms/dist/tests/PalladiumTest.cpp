@@ -187,6 +187,21 @@ TEST(PalladiumStages, ThePotsGlideFromZeroToTheirLaws) {
         resonance.setResonance(c.knob, true);
         EXPECT_EQ(resonance.getResistance().getCurrent(), resonance.getResistance().getTarget());
     }
+    // Set live from 0, each pot moves one step every sample of its stage: a call over kLength
+    // samples takes it 1 - (1 - w)^kLength of the way (resonance knob 1 to 9994 ohms, gain knob 1 to
+    // 998 ohms).
+    PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+    PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+    resonance.setResonance(1.0f, false);
+    gain.setGain(1.0f, false);
+    std::vector<float> block(kLength, 0.0f);
+    for (int call = 1; call <= 2; ++call) {
+        resonance.process(block.data(), kLength);
+        gain.process(block.data(), kLength);
+        const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), kLength * call);
+        EXPECT_NEAR(resonance.getResistance().getCurrent(), 9994.0 * reached, 1e-5 * 9994.0) << call;
+        EXPECT_NEAR(gain.getResistance().getCurrent(), 998.0 * reached, 1e-5 * 998.0) << call;
+    }
 }
 
 // The five networks' prototypes with their printed coefficients: the input filter 8.5662472231e-9 s^3
@@ -358,6 +373,12 @@ TEST(PalladiumStages, TheBoostGlidesStepEveryOversampledSample) {
     drive.setBoost(1.0f, false);
     EXPECT_EQ(gain.getTarget(), gainLaw.calc(knobLaw.calc(1.0f)));
     EXPECT_EQ(gain.getCurrent(), built);
+    // A block steps the boost gain once for each of its 3 kBlock oversampled samples.
+    std::vector<float> silence(kBlock, 0.0f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    drive.process(silence.data(), silence.data(), outL.data(), outR.data());
+    const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), 3 * kBlock);
+    EXPECT_NEAR(gain.getCurrent(), built + (gain.getTarget() - built) * reached, 1e-5);
     drive.setBoost(1.0f, true);
     EXPECT_EQ(gain.getCurrent(), gain.getTarget());
 }
@@ -872,6 +893,34 @@ TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
         EXPECT_EQ(pot->getCurrent(), 0.0f);
         EXPECT_EQ(pot->getInputWeight(), perSample);
     }
+    // Set live through the stack (every knob 1: each law's top), every pot moves one step a sample:
+    // a block takes it 1 - (1 - w)^kBlock of the way from 0.
+    {
+        PalladiumToneStack stack(kBlock, kRate);
+        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
+                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence,
+                         &PalladiumToneStack::setLevel}) {
+            (stack.*set)(1.0f, false);
+        }
+        const struct {
+            const char* name;
+            const SmoothedValue& pot;
+            double top;
+        } pots[] = {{"bass", stack.getBassTreble().getFirstPot(), 0.9999},
+                    {"treble", stack.getBassTreble().getSecondPot(), 0.9999},
+                    {"mid gain", stack.getMid().getFirstPot(), 0.9765},
+                    {"mid frequency", stack.getMid().getSecondPot(), 0.9999},
+                    {"presence", stack.getPresenceLevel().getFirstPot(), 0.98},
+                    {"level", stack.getPresenceLevel().getSecondPot(), 0.98}};
+        std::vector<float> block(kBlock, 0.0f);
+        for (int b = 1; b <= 2; ++b) {
+            stack.process(block.data(), block.data());
+            const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), kBlock * b);
+            for (const auto& p : pots) {
+                EXPECT_NEAR(p.pot.getCurrent(), p.top * reached, 1e-5 * p.top) << p.name << ", block " << b;
+            }
+        }
+    }
     const std::vector<float> loud = noise(kBlock * 8, 5, 0.9f);
     const auto ringsOn = [&](auto& network, auto setter) {
         std::vector<float> block(static_cast<std::size_t>(kBlock));
@@ -1003,6 +1052,41 @@ TEST(Palladium, TheFixedStagesAndGainsAreTheirFigures) {
     EXPECT_EQ(Palladium::kGainTrim, static_cast<float>(std::pow(10.0, -0.005035)));
     EXPECT_NEAR(Palladium::kResonanceMix, 3.99945, 5e-6);
     EXPECT_NEAR(Palladium::kGainMix, 1.99986, 5e-6);
+}
+
+// The drive as built: its constructor runs every setter at 0 at once, so every glide already stands
+// on its law's bottom (the boost gain's is held with the boost's glides): the five boost laws at
+// 22000 Hz, 13.5 dB, 5.2 dB, 4.7 dB and 352 Hz, the pots at 3000 ohms (resonance) and 250 ohms (gain),
+// and the tone stack's positions at bass 0.00001, treble 0.001, mid gain 0.001, mid frequency 0.15,
+// presence 0.001 and level 0.001.
+TEST(Palladium, BuiltWithEverySettingAtItsLawsBottom) {
+    const Palladium drive(kBlock, kRate);
+    const PalladiumBoost& boost = drive.getBoost();
+    const PalladiumToneStack& tone = drive.getToneStack();
+    const struct {
+        const char* name;
+        const SmoothedValue& glide;
+        double value;
+        double within;
+    } cases[] = {
+        {"boost low-pass", boost.getLowPassCutoff(), 22000.0, 0.5},
+        {"boost low shelf", boost.getLowShelfGain(), 13.5, 0.05},
+        {"boost high shelf", boost.getHighShelfGain(), 5.2, 0.05},
+        {"boost mid shelf", boost.getMidShelfGain(), 4.7, 0.05},
+        {"boost high-pass", boost.getHighPassCutoff(), 352.0, 0.5},
+        {"resonance pot", drive.getResonanceStage().getResistance(), 3000.0, 0.5},
+        {"gain pot", drive.getGainStage().getResistance(), 250.0, 0.05},
+        {"bass", tone.getBassTreble().getFirstPot(), 0.00001, 5e-6},
+        {"treble", tone.getBassTreble().getSecondPot(), 0.001, 5e-4},
+        {"mid gain", tone.getMid().getFirstPot(), 0.001, 5e-4},
+        {"mid frequency", tone.getMid().getSecondPot(), 0.15, 5e-3},
+        {"presence", tone.getPresenceLevel().getFirstPot(), 0.001, 5e-4},
+        {"level", tone.getPresenceLevel().getSecondPot(), 0.001, 5e-4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.glide.getCurrent(), c.value, c.within) << c.name;
+        EXPECT_EQ(c.glide.getCurrent(), c.glide.getTarget()) << c.name;
+    }
 }
 
 TEST(Palladium, TheBiasLawsFollowTheEnvelope) {

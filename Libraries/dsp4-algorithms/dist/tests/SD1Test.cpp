@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,14 @@ TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
         expectDigits(d[3], 0.000151731792);
     }
     EXPECT_EQ(SD1DriveStage::kOutputGain, 0.00453361628243487);
+    // The network's mid-band gain, N2 / D2, at the drive pot's ends: about 4.7 at its fraction 3.93e-6
+    // (drive 0) and about 119 at 1.
+    for (const auto& [m, midBand, within] : {std::tuple{3.93e-6, 4.7, 0.05}, std::tuple{1.0, 119.0, 0.5}}) {
+        std::array<double, 4> n;
+        std::array<double, 4> d;
+        SD1DriveStage::analogue(m, n, d);
+        EXPECT_NEAR(n[2] / d[2], midBand, within) << m;
+    }
 
     const struct {
         double c;
@@ -214,6 +223,31 @@ TEST(SD1, TheGlidesAndWhereTheKnobsSendThem) {
     pedal.setLevel(1.0f, false);
     EXPECT_NEAR(pedal.getToneStage().getToneSmoother().getTarget(), 0.5292, 5e-7);
     EXPECT_EQ(pedal.getLevelStage().getLevelSmoother().getTarget(), 1.0f);
+
+    // Set live on a pedal as built, each glide takes one step for every oversampled sample: a block
+    // of kBlock samples moves it 1 - (1 - w)^(3 kBlock) of the way from 0 (drive 1 and its make-up
+    // gain 0.97, tone 1, level 1).
+    SD1 gliding(kBlock, kRate);
+    gliding.setDrive(1.0f, false);
+    gliding.setTone(1.0f, false);
+    gliding.setLevel(1.0f, false);
+    std::vector<float> out(kBlock);
+    for (int b = 1; b <= 2; ++b) {
+        std::fill(gliding.getInputBuffer(), gliding.getInputBuffer() + kBlock, 0.0f);
+        gliding.process(gliding.getInputBuffer(), gliding.getInputBuffer() + kBlock, out.data());
+        const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), 3 * kBlock * b);
+        const struct {
+            const char* name;
+            const SmoothedValue& smoother;
+            double target;
+        } moved[] = {{"drive", gliding.getDriveStage().getDriveSmoother(), 1.0},
+                     {"tone", gliding.getToneStage().getToneSmoother(), 1.0},
+                     {"level", gliding.getLevelStage().getLevelSmoother(), 1.0},
+                     {"clip gain", gliding.getClipGainSmoother(), 0.97}};
+        for (const auto& m : moved) {
+            EXPECT_NEAR(m.smoother.getCurrent(), m.target * reached, 1e-5 * m.target) << m.name << ", block " << b;
+        }
+    }
 }
 
 TEST(SD1, FamilyProperties) {

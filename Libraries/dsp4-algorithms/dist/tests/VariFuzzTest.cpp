@@ -135,6 +135,18 @@ TEST(VariFuzz, TheTrimTheSmoothersAndTheBreakpoints) {
     const float perBlock = SmoothedValue(0.3f, 49.73592f, kRate / kBlock).getInputWeight();
     EXPECT_EQ(fuzz.getGainSmoother().getInputWeight(), perBlock);
     EXPECT_EQ(fuzz.getLevelSmoother().getInputWeight(), perBlock);
+    // Set live, gain and level move from their 0.3 that one step a block, and no further in it.
+    VariFuzz gliding(kBlock, kRate);
+    gliding.setGain(1.0f, false);
+    gliding.setLevel(1.0f, false);
+    std::vector<float> out(kBlock);
+    for (int b = 1; b <= 2; ++b) {
+        std::fill(gliding.getInputBuffer(), gliding.getInputBuffer() + kBlock, 0.0f);
+        gliding.process(gliding.getInputBuffer(), gliding.getInputBuffer() + kBlock, out.data());
+        const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perBlock), b);
+        EXPECT_NEAR(gliding.getGain(), 0.3 + 0.7 * reached, 1e-6) << b;
+        EXPECT_NEAR(gliding.getLevel(), 0.3 + 0.7 * reached, 1e-6) << b;
+    }
     const double stage1[] = {0.8, 0.85, 0.9, 0.93807, 0.975, 0.985, 1.1};
     const double stage2[] = {2.0, 2.05, 2.08, 2.1035, 2.13, 2.135, 2.14};
     const double stage1Within[] = {5e-2, 5e-3, 5e-2, 5e-6, 5e-4, 5e-4, 5e-2};

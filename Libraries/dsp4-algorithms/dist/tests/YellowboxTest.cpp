@@ -17,6 +17,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
 
 namespace {
 
@@ -149,6 +150,71 @@ TEST(Yellowbox, GainAndLevelStepOnceABlockFromZero) {
     EXPECT_NEAR(pedal.getLevel(), 0.3758f, 5e-5f);
     pedal.setOutputLevel(-40.0f, true);
     EXPECT_NEAR(pedal.getLevel(), 0.01f, 5e-9f);
+}
+
+// The block is its steps, rebuilt from fresh parts: one block-rate step each of the gain and the level
+// (both gliding here), the input high-pass at 580 g + 20 Hz, the 20 Hz DC blocker and the 15990 Hz
+// low-pass; each sample written three times and the anti-imaging filter; x g x 16 x drive scale; the
+// clipper held to [-1, 1] with its rational curve; the anti-aliasing filter, the first of every three
+// samples kept; the 15990 Hz low-pass and the level. Bit for bit, at levels that reach the clipper's
+// hard limit.
+TEST(Yellowbox, TheBlockIsItsSteps) {
+    constexpr int kUp = 3 * kBlock;
+    Yellowbox pedal(kBlock, kRate, 1.0f);
+    pedal.setGain(0.8f, true);
+    pedal.setOutputLevel(-20.0f, true);
+    pedal.setGain(1.0f, false);
+    pedal.setOutputLevel(-10.0f, false);
+    SmoothedValue gain(49.73592f, kRate / kBlock);
+    SmoothedValue level(49.73592f, kRate / kBlock);
+    const float g0 = std::min(1.0f, static_cast<float>((std::pow(81.0, 0.8) - 1.0) / 80.0) + std::pow(10.0f, -1.5f));
+    gain.setImmediate(g0);
+    gain.setTarget(1.0f);
+    level.setImmediate(std::pow(10.0f, -1.0f));
+    level.setTarget(std::pow(10.0f, -0.5f));
+    OnePoleLag highPass(20.0f, kRate, 0.0f);
+    highPass.setFreq(580.0f * 1.0f + 20.0f);
+    OnePoleLag dcBlocker(20.0f, kRate, 0.0f);
+    OnePoleLpf inputLowPass(15990.0f, kRate);
+    OnePoleLpf outputLowPass(15990.0f, kRate);
+    UpDownSampler sampler(kBlock, 3, 6);
+    const RationalClipper clipper(kUp, 0.0f, 0.0f);
+    std::vector<float> up(kUp);
+    int atLimit = 0;
+    int block = 0;
+    for (const float amplitude : {0.01f, 0.3f, 2.0f}) {
+        const std::vector<float> in = sine(6 * kBlock, 700.0f, kRate, amplitude);
+        for (int b = 0; b < 6; ++b, ++block) {
+            std::vector<float> got(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
+            std::vector<float> want = got;
+            pedal.processBlock(got.data(), got.data());
+            const float g = gain.process();
+            const float v = level.process();
+            highPass.processHighPass(want.data(), want.data() + kBlock, want.data());
+            dcBlocker.processHighPass(want.data(), want.data() + kBlock, want.data());
+            inputLowPass.processBlock(want.data(), want.data() + kBlock, want.data());
+            for (int i = 0; i < kUp; ++i) {
+                up[i] = want[i / 3];
+            }
+            sampler.getUpFilter()->process(up.data(), up.data() + kUp, up.data());
+            const float drive = g * 16.0f * (1.0f / 4.2426f);
+            for (float& x : up) {
+                x *= drive;
+                atLimit += std::fabs(x) > 1.0f ? 1 : 0;
+            }
+            clipper.process(up.data(), up.data(), kUp);
+            sampler.getDownFilter()->process(up.data(), up.data() + kUp, up.data());
+            for (int k = 0; k < kBlock; ++k) {
+                want[k] = up[3 * k];
+            }
+            outputLowPass.processBlock(want.data(), want.data() + kBlock, want.data());
+            for (float& x : want) {
+                x *= v;
+            }
+            ASSERT_EQ(got, want) << "block " << block << ", amplitude " << amplitude;
+        }
+    }
+    EXPECT_GT(atLimit, 0);
 }
 
 TEST(Yellowbox, ClippingHoldsTheOutputWhateverTheLevelIn) {

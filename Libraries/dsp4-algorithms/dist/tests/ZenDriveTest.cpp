@@ -428,18 +428,35 @@ TEST(ZenDrive, TheControlsStartAndGlideAsBuilt) {
     EXPECT_EQ(drive.getToneStage().getTone(), 0.5f);
     EXPECT_EQ(drive.getToneStage().getVolume(), 0.5f);
     EXPECT_EQ(drive.getToneStage().getShelfGainDb(), 0.0f);
+    EXPECT_EQ(drive.getGainStage().getGainResistance(), 241484.0f);
+    EXPECT_EQ(drive.getGainStage().getVoiceResistance(), 5840.0f);
+    EXPECT_EQ(drive.getGainStage().getShelfGainDb(), -3.2f);
 
     const double blendStep = 1.0 - std::exp(-1.0 / (0.0032 * kRate));
     const double stageStep = 1.0 - std::exp(-kBlock / (0.01 * kRate));
     EXPECT_NEAR(blendStep, 0.007061, 5e-7);
     EXPECT_NEAR(stageStep, 0.13509, 5e-6);
+    // Every one of the six network controls takes that step on the next block: the gain and voice
+    // resistances and the voice shelf (voice 1: 1000 ohms, -0.8 dB), the tone, and the volume and its
+    // shelf (volume 0.3: 0.28486547, -1.5 dB).
     drive.setGain(1.0f, false);
     drive.setTone(1.0f, false);
+    drive.setVoice(1.0f, false);
+    drive.setVolume(0.3f, false);
     std::vector<float> block(kBlock, 0.0f);
-    drive.process(block.data());
-    EXPECT_NEAR(drive.getBlend(), 0.5 + 0.5 * blendStep, 1e-6);
-    EXPECT_NEAR(drive.getGainStage().getGainResistance(), 241484.0 + (481984.0 - 241484.0) * stageStep, 0.05);
-    EXPECT_NEAR(drive.getToneStage().getTone(), 0.5 + 0.5 * stageStep, 1e-6);
+    for (int b = 1; b <= 2; ++b) {
+        drive.process(block.data());
+        const double blendReached = 1.0 - std::pow(1.0 - blendStep, b);
+        const double reached = 1.0 - std::pow(1.0 - stageStep, b);
+        const auto toward = [reached](double from, double to) { return from + (to - from) * reached; };
+        EXPECT_NEAR(drive.getBlend(), 0.5 + 0.5 * blendReached, 1e-6) << b;
+        EXPECT_NEAR(drive.getGainStage().getGainResistance(), toward(241484.0, 481984.0), 0.05) << b;
+        EXPECT_NEAR(drive.getGainStage().getVoiceResistance(), toward(5840.0, 1000.0), 2e-3) << b;
+        EXPECT_NEAR(drive.getGainStage().getShelfGainDb(), toward(-3.2, -0.8), 2e-6) << b;
+        EXPECT_NEAR(drive.getToneStage().getTone(), toward(0.5, 1.0), 1e-6) << b;
+        EXPECT_NEAR(drive.getToneStage().getVolume(), toward(0.5, 0.28486547), 1e-6) << b;
+        EXPECT_NEAR(drive.getToneStage().getShelfGainDb(), toward(0.0, -1.5), 2e-6) << b;
+    }
 
     for (const auto& [knob, blend] : {std::pair{0.0f, 0.0f}, std::pair{0.156f, 0.0f}, std::pair{0.41f, 1.0f},
                                       std::pair{1.0f, 1.0f}}) {
