@@ -6,6 +6,13 @@
 // ±15 dB of bass and of treble, its analog transfer function taken through the bilinear transform
 // once per block (the two positions glide over 0.1 s) and run per sample in double precision.
 // Both at 0.5 it is flat with inverted polarity. One owner thread; nothing here allocates.
+//
+// The transform is the plain one, s = 2 fs (1 - 1/z)/(1 + 1/z), with no pre-warping: it keeps every
+// height of the network's response and only moves where each lies, the network's gain at f landing
+// at fs/pi atan(pi f/fs). The shelves' heights are the network's (treble full up: +2.9, +8.4 and
+// +14.9 dB at 1, 3 and 10 kHz), found at those places: 10 kHz at about 8.69 kHz at 44.1 kHz, so
+// that read at 10 kHz itself the treble shelf stands higher (about +15.5 dB); below 1 kHz the move
+// is under a hertz.
 class SpaceEchoToneStack {
 public:
     SpaceEchoToneStack(int blockSize, float sampleRate);

@@ -23,9 +23,9 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
-// The setters' forms: every knob takes the init flag (swell, tone and sensitivity act at once and
-// ignore it); the taper choice takes the value alone. A flag coming back, or going, fails to build
-// here.
+// The setters' forms: the delay time, feedback, wow/flutter and mix take the init flag; swell, tone
+// and sensitivity act at once and take the value alone, as does the taper choice. A flag coming
+// back, or going, fails to build here.
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSwell), void (AutoSwellDelay::*)(float)>,
               "AutoSwellDelay::setSwell takes the time alone");
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setTone), void (AutoSwellDelay::*)(float)>,
@@ -560,6 +560,69 @@ TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
     EXPECT_EQ(clearing, r.clear);
     EXPECT_EQ(fadingIn, r.fade);
     EXPECT_FLOAT_EQ(delay.getDelayTime(), 1.0f);
+    }
+}
+
+// The fades' gains, heard on a steady input long swelled up to full (the swelled signal then is the
+// input itself) with no feedback and no wow or flutter: over the fade-out each echo is the line's
+// read times g = 1 - position, and while the lines are cleared only the dry part sounds; over the
+// fade-in the lines are written with the swelled signal times g = position^4, which comes back
+// 0.03 s (the new time) later. The position climbs 1/441 a sample; the mix at 1 leaves no dry part.
+TEST(AutoSwellDelay, TheFadesScaleTheEchoByOneLessThePositionAndTheWritesByItsFourthPower) {
+    constexpr float c = 0.1f;
+    // A sample written comes back the delay and one sample later (the line is read before it is
+    // written, counting from the last sample in it), as the impulse above does.
+    const int newDelay = static_cast<int>(0.03f * kRate) + 1;
+    AutoSwellDelay delay(1, kRate);
+    delay.setMix(1.0f, true);
+    delay.setFeedback(0.0f, true);
+    delay.setWowFlutter(0.0f, true);
+    delay.setDelayTime(0.1f, true);
+    float x = c, y = c, outL = 0.0f, outR = 0.0f;
+    std::vector<float> settled;
+    for (int i = 0; i < 60000; ++i) { // the swell rises over its time as built, then holds
+        delay.process(&x, &y, &outL, &outR);
+        if (i >= 55000) {
+            settled.push_back(outL);
+        }
+    }
+    const float steady = outL; // the echo c plus the dry part
+    for (const float v : settled) {
+        ASSERT_NEAR(v, steady, 1e-7f);
+    }
+    delay.setDelayTimeSeamless(0.03f);
+    std::vector<float> heard;
+    std::vector<SeamlessTimeChange::Phase> phases;
+    for (int i = 0; i < 441 + 138 + 441 + newDelay + 10; ++i) {
+        phases.push_back(delay.getTransitionPhase());
+        delay.process(&x, &y, &outL, &outR);
+        heard.push_back(outL);
+    }
+    const std::size_t clearFrom = 441;
+    const std::size_t inFrom = 441 + 138;
+    ASSERT_EQ(phases[clearFrom - 1], SeamlessTimeChange::Phase::fadingOut);
+    ASSERT_EQ(phases[clearFrom], SeamlessTimeChange::Phase::clearing);
+    ASSERT_EQ(phases[inFrom], SeamlessTimeChange::Phase::fadingIn);
+    ASSERT_EQ(phases[inFrom + 441], SeamlessTimeChange::Phase::running);
+    const float dry = heard[clearFrom]; // the dry part alone
+    for (std::size_t i = clearFrom; i < inFrom; ++i) {
+        ASSERT_EQ(heard[i], dry) << i;
+    }
+    const float echo = steady - dry;
+    ASSERT_NEAR(echo, c, 1e-5f);
+    const float step = 1.0f / 441.0f;
+    float position = 0.0f;
+    for (std::size_t k = 0; k < 441; ++k) {
+        EXPECT_NEAR(heard[k] - dry, (1.0f - position) * echo, 2e-6f) << "fade-out sample " << k;
+        position += step;
+    }
+    position = 0.0f;
+    for (std::size_t k = 0; k < 441; ++k) {
+        const float g = position * position * position * position;
+        EXPECT_NEAR(heard[inFrom + k], dry, 1e-7f) << "fade-in sample " << k << ": the new lines are empty";
+        EXPECT_NEAR(heard[inFrom + k + static_cast<std::size_t>(newDelay)] - dry, g * c, 2e-6f)
+            << "the echo of fade-in sample " << k;
+        position += step;
     }
 }
 

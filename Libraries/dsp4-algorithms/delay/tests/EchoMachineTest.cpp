@@ -147,10 +147,11 @@ TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {
 // +20 dB 18750 Hz and +22 dB 20000 Hz shelves, the line, the five-times oversampled clip, the 2500 Hz
 // low-pass and +28 dB 17000 Hz shelf, the feedback through 1900 Hz low and 10 Hz high passes, and
 // the output through the +1.5 dB 60 Hz low shelf, the wet gain and the -15 dB 1300 Hz de-emphasis.
-// Shelves at Q 0.44, passes at Q 0.707.
+// Shelves at Q 0.44, passes at Q 0.707. The delay, 445.41 samples, falls between two samples, so
+// the line's linear interpolation is heard as well.
 TEST(EchoMachine, RunsItsStepsInTheirOrderThroughTheirStages) {
     EchoMachine echo(kBlock, kRate);
-    echo.setDelayTime(0.01f, true);
+    echo.setDelayTime(0.0101f, true);
     echo.setFeedback(0.5f, true); // 0.16 into the loop
     echo.setMix(0.5f, true);      // dry and wet 1
 
@@ -171,7 +172,7 @@ TEST(EchoMachine, RunsItsStepsInTheirOrderThroughTheirStages) {
         filter.process(&x, &x + 1, &x);
         return x;
     };
-    const float d = 0.01f * kRate;
+    const float d = 0.0101f * kRate;
     float fed = 0.0f;
     for (int n = 0; n < 6000; ++n) {
         const float x = n < 2000 ? 0.4f * std::sin(0.05f * static_cast<float>(n)) : 0.0f;

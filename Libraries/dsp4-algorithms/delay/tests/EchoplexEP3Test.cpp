@@ -312,6 +312,52 @@ TEST(EchoplexTapeDelay, TheRecordPathRunsItsStagesInOrder) {
     }
 }
 
+// The tape as built records with k = 2 (plain tanh(1.1 u)), the hiss at full level and open; its
+// three setters hold their values to 0..1: a bias past an end records as that end, a noise level or
+// gate below 0 silences the hiss and one above 1 leaves it as at 1. Each tape against a twin set to
+// the value it should land on, bit for bit, over a signal loud enough to reach the curve's shoulder.
+TEST(EchoplexTapeDelay, StartsAtBiasTwoWithTheHissOpenAndHoldsItsSettersToZeroToOne) {
+    struct Case {
+        const char* name;
+        void (EchoplexTapeDelay::*set)(float);
+        float value;  // nothing set when NaN: the tape as built
+        float landsOn;
+    };
+    const float kAsBuilt = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"bias as built", &EchoplexTapeDelay::setBias, kAsBuilt, 0.5f},
+        {"bias", &EchoplexTapeDelay::setBias, -1.0f, 0.0f},
+        {"bias", &EchoplexTapeDelay::setBias, 2.0f, 1.0f},
+        {"noise level as built", &EchoplexTapeDelay::setNoiseLevel, kAsBuilt, 1.0f},
+        {"noise level", &EchoplexTapeDelay::setNoiseLevel, -0.5f, 0.0f},
+        {"noise level", &EchoplexTapeDelay::setNoiseLevel, 3.0f, 1.0f},
+        {"noise gate as built", &EchoplexTapeDelay::setNoiseEnable, kAsBuilt, 1.0f},
+        {"noise gate", &EchoplexTapeDelay::setNoiseEnable, -2.0f, 0.0f},
+        {"noise gate", &EchoplexTapeDelay::setNoiseEnable, 1.5f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+        EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
+        EchoplexTapeDelay twin(1.5f, 0.03f, kRate);
+        if (!std::isnan(c.value)) {
+            (tape.*c.set)(c.value);
+        }
+        (twin.*c.set)(c.landsOn);
+        // Between the ends the setting is heard: the twin set a little inside differs.
+        EchoplexTapeDelay inside(1.5f, 0.03f, kRate);
+        (inside.*c.set)(c.landsOn > 0.5f ? c.landsOn - 0.25f : c.landsOn + 0.25f);
+        bool differs = false;
+        for (int n = 0; n < 2000; ++n) {
+            const float x = 1.5f * std::sin(0.013f * static_cast<float>(n)) + (n % 7 == 0 ? 1e-4f : 0.0f);
+            const float y = tape.record(x);
+            const float expected = twin.record(x);
+            ASSERT_EQ(std::memcmp(&y, &expected, sizeof y), 0) << "sample " << n;
+            differs = differs || inside.record(x) != y;
+        }
+        EXPECT_TRUE(differs);
+    }
+}
+
 // Bypassed, the hiss gate (smoother 8) aims at 0 but fades over its 0.01 s, never at once; the
 // noise level (smoother 5) goes through the "t20" taper.
 TEST(EchoplexEP3, TheHissFadesWhenBypassedAndTheNoiseLevelReadsT20) {

@@ -331,6 +331,53 @@ TEST(MemoryMan, BlendMixesTwiceTheWetWithTheDryAndTheControlsGlideATenthOfASecon
     }
 }
 
+// As built every control rests at 0: the clock's centre is 0 until a time arrives, so the line runs at
+// its 5000 Hz floor, and the hiss is off. The clock and the noise glide like the level, over 0.1 s a
+// block at a time (the clock swept by nothing at depth 0). Blend and noise are held to 0..1: past an
+// end they play as that end.
+TEST(MemoryMan, AsBuiltTheLineRestsOnItsFloorAndTheClockAndNoiseGlideATenthOfASecond) {
+    MemoryMan fresh(kBlock, kRate);
+    EXPECT_EQ(fresh.getClockTarget(), 0.0f);
+    run(fresh, 1, [](int) { return 0.0f; });
+    EXPECT_EQ(fresh.getLineClockRate(), 5000.0f);
+    EXPECT_EQ(fresh.getLine().getNoiseAmount(), 0.0f);
+
+    MemoryMan mm(kBlock, kRate);
+    mm.setDelayTime(0.1f, false);
+    mm.setNoiseLvl(1.0f, false);
+    const double hiss = std::pow(10.0, -50.0 / 20.0);
+    for (int k = 1; k <= 40; ++k) {
+        run(mm, 1, [](int) { return 0.0f; });
+        const auto reached = [&](double tau) { return 1.0 - std::exp(-k * kBlock / (tau * kRate)); };
+        EXPECT_GE(mm.getLineClockRate(), std::max(5000.0, 81920.0 * reached(0.105)) - 0.05) << "block " << k;
+        EXPECT_LE(mm.getLineClockRate(), std::max(5000.0, 81920.0 * reached(0.095)) + 0.05) << "block " << k;
+        EXPECT_GE(mm.getLine().getNoiseAmount(), hiss * reached(0.105) - 1e-9) << "block " << k;
+        EXPECT_LE(mm.getLine().getNoiseAmount(), hiss * reached(0.095) + 1e-9) << "block " << k;
+    }
+
+    struct Held {
+        float noise;
+        double amount;
+    };
+    for (const Held h : {Held{-1.0f, 0.0}, Held{0.5f, 0.5 * hiss}, Held{2.0f, hiss}}) {
+        MemoryMan held(kBlock, kRate);
+        held.setNoiseLvl(h.noise, true);
+        run(held, 1, [](int) { return 0.0f; });
+        EXPECT_NEAR(held.getLine().getNoiseAmount(), h.amount, 1e-9) << h.noise;
+    }
+    const auto play = [](float blend) {
+        MemoryMan m(kBlock, kRate);
+        m.setDelayTime(0.05f, true);
+        m.setFeedback(0.6f, true);
+        m.setLevel(0.5f, true);
+        m.setBlend(blend, true);
+        return run(m, 60, [](int n) { return 0.05f * std::sin(0.031f * static_cast<float>(n)); });
+    };
+    EXPECT_EQ(play(-1.0f), play(0.0f));
+    EXPECT_EQ(play(2.0f), play(1.0f));
+    EXPECT_NE(play(0.9f), play(1.0f));
+}
+
 // The delay's steps one after another against plain instances of its stages, with the sweep still
 // (depth 0) and no hiss: the input gain 9.68 level + 0.32, the 5 Hz blocker and 4000 Hz low-pass,
 // the compressor (t + feedback) / (envelope + 0.0001), the band-passes either side of the 16384-stage

@@ -878,6 +878,55 @@ TEST(SpaceEchoStereo, EachHeadSitsAtItsPan) {
     EXPECT_LT(energy(outL, 0.6f), 1e-6f);
 }
 
+// With every head panned to one side, that side is the mono echo: the same tape, heads, flutter and
+// drop-outs, that side's drop-out bell and tone stack, and wet and dry on the unit's mono input, with
+// the other side the dry input alone. Over a seamless change too, and with wow and flutter on.
+TEST(SpaceEchoStereo, EachSideWithEveryHeadPannedToItPlaysAsTheMonoEcho) {
+    for (const float pan : {0.0f, 1.0f}) {
+        SCOPED_TRACE(pan);
+        SpaceEcho mono(kBlock, kRate);
+        SpaceEchoStereo stereo(kBlock, kRate);
+        const auto setUp = [](auto& e) {
+            e.setMode(6);
+            e.setSustain(0.7f, true);
+            e.setWowFlutter(0.9f, true);
+            e.setDelayTime(0.25f, true);
+            e.setRecordLevel(0.8f, true);
+            e.setMix(0.6f, true);
+            e.setNoiseLevel(0.4f, true);
+            e.setBass(0.8f, true);
+            e.setTreble(0.3f, true);
+        };
+        setUp(mono);
+        setUp(stereo);
+        stereo.setPanHead1(pan, true);
+        stereo.setPanHead2(pan, true);
+        stereo.setPanHead3(pan, true);
+        const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlock) * 3000, 7u);
+        std::vector<float> out(kBlock), outL(kBlock), outR(kBlock), dryOnly(kBlock);
+        MNTaper mix("t35", 0.5f);
+        float dry = 0.0f, wet = 0.0f;
+        mix.calc(0.6f, dry, wet);
+        for (std::size_t b = 0; b < 3000; ++b) {
+            if (b == 1500) {
+                mono.setDelayTimeSeamless(0.4f);
+                stereo.setDelayTimeSeamless(0.4f);
+            }
+            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(b * kBlock), kBlock, mono.getInputBuffer());
+            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(b * kBlock), kBlock, stereo.getInputBuffer());
+            mono.process(mono.getInputBuffer(), out.data());
+            stereo.process(stereo.getInputBuffer(), outL.data(), outR.data());
+            const std::vector<float>& heard = pan == 0.0f ? outL : outR;
+            const std::vector<float>& other = pan == 0.0f ? outR : outL;
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = in[b * kBlock + static_cast<std::size_t>(i)];
+                ASSERT_NEAR(heard[i], out[i], 1e-6f + 1e-6f * std::fabs(out[i])) << "block " << b << ", sample " << i;
+                ASSERT_NEAR(other[i], dry * x, 1e-6f) << "block " << b << ", sample " << i;
+            }
+        }
+    }
+}
+
 TEST(SpaceEchoStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 31u);

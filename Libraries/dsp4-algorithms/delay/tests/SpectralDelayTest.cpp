@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/SpectralDelay/SpectralDelay.h"
+#include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -170,6 +171,37 @@ TEST(SpectralDelay, ControlsMapToTheirTargets) {
                                       std::pair{-0.5f, 0}}) {
         delay.setLofi(lofi);
         EXPECT_EQ(delay.getLofiCount(), count) << lofi;
+    }
+}
+
+// Every band's envelope rises with the attack: 0.5 s as built, the time as set, and at least 1 ms
+// (0 and below rise in 1 ms). The delay time becomes every band's base length, t x fs samples,
+// which each band then divides by its divisor (density 4 in reverse as built, all whole at density 1).
+TEST(SpectralDelay, TheAttackReachesEveryBandAndTheDelayTimeEveryBandsLength) {
+    const auto expectAttack = [](const SpectralDelay& delay, float seconds) {
+        for (int j = 0; j < delay.getBandCount(); ++j) {
+            ASSERT_EQ(delay.getBand(j).getEnvelope().getAttackCoefficient(), attackReleaseCoefficient(seconds, kRate))
+                << seconds << " s, band " << j;
+        }
+    };
+    SpectralDelay delay(kBlock, kRate);
+    expectAttack(delay, 0.5f);
+    EXPECT_NE(attackReleaseCoefficient(0.5f, kRate), attackReleaseCoefficient(0.45f, kRate));
+    for (const auto& [attack, rise] : {std::pair{0.2f, 0.2f}, std::pair{0.0f, 0.001f}, std::pair{-1.0f, 0.001f},
+                                       std::pair{0.0011f, 0.0011f}}) {
+        delay.setAttack(attack);
+        expectAttack(delay, rise);
+    }
+
+    delay.setDelayTime(0.3f);
+    for (int j = 0; j < delay.getBandCount(); ++j) {
+        EXPECT_EQ(delay.getBand(j).getDelay()->getLength(),
+                  static_cast<int>(0.3f * kRate / delay.getBandDivisor(j)))
+            << "band " << j;
+    }
+    delay.setDelayDensity(1);
+    for (int j = 0; j < delay.getBandCount(); ++j) {
+        EXPECT_EQ(delay.getBand(j).getDelay()->getLength(), static_cast<int>(0.3f * kRate)) << "band " << j;
     }
 }
 
