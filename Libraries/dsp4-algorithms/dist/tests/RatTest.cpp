@@ -274,6 +274,31 @@ TEST(Rat, TheControlGlidesStartAtZeroAndStepOnceABlock) {
     pedal.setFilter(1.7f, false);
     EXPECT_EQ(pedal.getDistortionSmoother().getCurrent(), 0.3f);
     EXPECT_EQ(pedal.getFilterSmoother().getTarget(), 1.7f);
+
+    // Set live from 0, each glides one step ahead of each block, 1 - e^(-2 pi 49.73592 N / fs) of the
+    // way a block, and the block's op-amp response and tone cutoff are the laws at that step.
+    Rat glide(kBlock, kRate);
+    glide.setDistortion(0.5f, false);
+    glide.setFilter(1.0f, false);
+    glide.setVolume(1.0f, false);
+    const double keep = std::exp(-2.0 * 3.14159265358979 * 49.73592 * kBlock / kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 1; b <= 12; ++b) {
+        glide.process(block.data(), block.data());
+        const double moved = 1.0 - std::pow(keep, b);
+        const double d = 0.5 * moved;
+        EXPECT_NEAR(glide.getDistortionSmoother().getCurrent(), d, 2e-6) << b;
+        EXPECT_NEAR(glide.getFilterSmoother().getCurrent(), moved, 2e-6) << b;
+        EXPECT_NEAR(glide.getVolumeSmoother().getCurrent(), moved, 2e-6) << b;
+        // Over the peak tapers' second and third segments (knobs 1/6 to 1/2).
+        const int segment = static_cast<int>(d * 6.0);
+        const double at = d * 6.0 - segment;
+        const double gains[] = {1.0, 15.803, 19.241, 19.743}, freqs[] = {10465.0, 5229.17, 2383.0, 1786.86};
+        EXPECT_NEAR(glide.getOpAmpResponse().getGain(), gains[segment] + at * (gains[segment + 1] - gains[segment]),
+                    2e-3) << b;
+        EXPECT_NEAR(glide.getOpAmpResponse().getFreq(), freqs[segment] + at * (freqs[segment + 1] - freqs[segment]),
+                    0.05) << b;
+    }
 }
 
 // The lift ahead of the op-amp, of the level follower's value e with p = 0.0081 e: no bias at or below
