@@ -175,6 +175,20 @@ public:
           distHighPass2{lerp({2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f}, gainKnob), kRate, kBlock},
           distInputBell{lerp({-2.0f, -1.0f, 0.0f, 0.0f, 0.0f}, gainKnob), 2500.0f, 0.5f, kRate} {}
 
+    // The five gains a fraction `left` of the way back from those of knob `to` toward those of knob
+    // `from`, as the gliding smoothers hold them; the filters stay as built.
+    void glideGains(float from, float to, double left) {
+        const auto between = [left](float start, float end) {
+            return static_cast<float>(end + (static_cast<double>(start) - end) * left);
+        };
+        const VoicingReference a(mode, from), b(mode, to);
+        cleanDrive = between(a.cleanDrive, b.cleanDrive);
+        edgeDrive = between(a.edgeDrive, b.edgeDrive);
+        distDrive = between(a.distDrive, b.distDrive);
+        compressorIn = between(a.compressorIn, b.compressorIn);
+        compressorOut = between(a.compressorOut, b.compressorOut);
+    }
+
     // One block of the mono input; the voicing buffer as the amp leaves it.
     void run(std::vector<float>& b) {
         const int n = kBlock;
@@ -368,6 +382,51 @@ TEST(Rockman, EachVoicingIsItsChainOfFigures) {
         }
         ASSERT_GT(energy, 0.0) << mode;
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode << ", input gain " << gain;
+    }
+}
+
+// Set live, the volume and the five gains of the input gain glide as one-poles at 49.74 Hz stepped
+// once a block: each block takes one step of the per-sample coefficient, e^(-2 pi 49.74 / fs) of the
+// way left kept, ahead of the block. The input gain goes from 0 to 1 (its filters retuned at once),
+// the volume from 0.5 (1.3) to 1 (2); the paths at rest with the dry path alone.
+TEST(Rockman, TheVolumeAndTheGainsGlideOneSampleStepABlock) {
+    const double keep = std::exp(-2.0 * 3.14159265358979 * 49.74 / kRate);
+    for (const int mode : {0, 2, 3}) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(mode, true);
+        amp.setInputGain(0.0f, true);
+        amp.setEffects(0);
+        std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
+        const std::vector<float> silence(kBlock, 0.0f);
+        for (int b = 0; b < static_cast<int>(0.3f * kRate) / kBlock; ++b) {
+            amp.process(silence.data(), silence.data(), outL.data(), outR.data());
+        }
+        amp.setInputGain(1.0f, false);
+        amp.setVolume(1.0f, false);
+        VoicingReference reference(mode, 1.0f);
+        std::vector<float> in = noise(kBlock * 300, 23u);
+        for (float& x : in) {
+            x *= 1e-7f;
+        }
+        double error = 0.0;
+        double energy = 0.0;
+        for (std::size_t first = 0, k = 1; first < in.size(); first += kBlock, ++k) {
+            amp.process(in.data() + first, in.data() + first, outL.data(), outR.data());
+            const double left = std::pow(keep, static_cast<double>(k));
+            reference.glideGains(0.0f, 1.0f, left);
+            std::copy(in.begin() + static_cast<std::ptrdiff_t>(first),
+                      in.begin() + static_cast<std::ptrdiff_t>(first + kBlock), block.begin());
+            reference.run(block);
+            const double volume = 2.0 - 0.7 * left;
+            for (int i = 0; i < kBlock; ++i) {
+                const double expected = volume * 0.6 * static_cast<double>(block[static_cast<std::size_t>(i)]);
+                const double got = outL[static_cast<std::size_t>(i)];
+                error += (got - expected) * (got - expected);
+                energy += expected * expected;
+            }
+        }
+        ASSERT_GT(energy, 0.0) << mode;
+        EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
     }
 }
 
