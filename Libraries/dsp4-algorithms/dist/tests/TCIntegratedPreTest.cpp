@@ -283,6 +283,21 @@ TEST(TCIntegratedPre, TheLevelAndPotGlidesStartAtZeroAndStepOnceABlock) {
         EXPECT_EQ(s->getCurrent(), 0.0f);
         EXPECT_EQ(s->getInputWeight(), perBlock);
     }
+    // Set live, each takes one step ahead of each block, 1 - e^(-2 pi 49.73592 N / fs) of the way
+    // (toward level 0.79, treble pot 1 and bass pot 1 at their knobs 1).
+    TCIntegratedPre live(kBlock, kRate);
+    live.setLevel(1.0f, false);
+    live.setTreble(1.0f, false);
+    live.setBass(1.0f, false);
+    const double keep = std::exp(-2.0 * 3.14159265358979 * 49.73592 * kBlock / kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 1; b <= 8; ++b) {
+        live.process(block.data(), block.data());
+        const double moved = 1.0 - std::pow(keep, b);
+        EXPECT_NEAR(live.getLevelSmoother().getCurrent(), 0.79 * moved, 2e-6) << "level, block " << b;
+        EXPECT_NEAR(live.getToneNetwork().getTreblePot().getCurrent(), moved, 2e-6) << "treble pot, block " << b;
+        EXPECT_NEAR(live.getToneNetwork().getBassPot().getCurrent(), moved, 2e-6) << "bass pot, block " << b;
+    }
 }
 
 // Between their ends the tapers are straight between their eleven points: knob 0.25 stands half-way
