@@ -51,6 +51,14 @@ TEST(RackPreamp, FamilyProperties) {
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 20.0f, 200, "RackPreamp");
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "RackPreamp");
     }
+    // The stereo form plays (left + right) x 0.5 on both outputs.
+    expectStereoFormHearsTheAverage<RackPreamp>(
+        [] {
+            auto preamp = std::make_shared<RackPreamp>(kBlock, kRate);
+            apply(*preamp, {0.9f, 0.6f, 0.8f}, true);
+            return preamp;
+        },
+        kBlock, "RackPreamp");
 }
 
 // On a small signal the rails are straight (slope -1 each): pre 1 (0.985), level 1 (pot 0.9999, mid-band

@@ -443,6 +443,17 @@ TEST(Rockman, FamilyProperties) {
     for (const Knobs& k : {Knobs{3, 1.0f, 1.0f, 2}, Knobs{0, 1.0f, 1.0f, 0}, Knobs{1, 0.5f, 0.5f, 2}}) {
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "Rockman");
     }
+    // Every voicing and path hears (left + right) x 0.5: the chorus and the echo give their own sides.
+    for (const int mode : {0, 3}) {
+        expectStereoFormHearsTheAverage<Rockman>(
+            [mode] {
+                auto amp = std::make_shared<Rockman>(kBlock, kRate);
+                amp->setMode(mode, true);
+                amp->setEffects(3);
+                return amp;
+            },
+            kBlock, "Rockman");
+    }
 }
 
 // With only the dry path both sides are alike once the effect paths have faded out, and the volume taper scales them: 2

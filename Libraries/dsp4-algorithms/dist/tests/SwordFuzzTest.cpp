@@ -57,6 +57,14 @@ TEST(SwordFuzz, FamilyProperties) {
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 5.0f, 400, "SwordFuzz", 0.15f);
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "SwordFuzz");
     }
+    // The stereo form plays (left + right) x 0.5 on both outputs.
+    expectStereoFormHearsTheAverage<SwordFuzz>(
+        [] {
+            auto fuzz = std::make_shared<SwordFuzz>(kBlock, kRate);
+            apply(*fuzz, Knobs{0.8f, 0.3f, 0.7f, 0.2f, 0.5f, 0.6f}, true);
+            return fuzz;
+        },
+        kBlock, "SwordFuzz");
 }
 
 // The clipper: the identity inside about +-2.4, 2.487 at 2.5 and 2.528 at 2.6, flat at about +-2.537.

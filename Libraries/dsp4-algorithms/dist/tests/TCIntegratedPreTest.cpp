@@ -91,6 +91,23 @@ TEST(TCIntegratedPre, FamilyProperties) {
             return run;
         },
         1e-4f, "TCIntegratedPreStatic");
+    // The stereo forms play (left + right) x 0.5 on both outputs.
+    expectStereoFormHearsTheAverage<TCIntegratedPre>(
+        [] {
+            auto pre = std::make_shared<TCIntegratedPre>(kBlock, kRate);
+            pre->setTreble(0.95f, true);
+            pre->setBass(0.3f, true);
+            pre->setLevel(0.9f, true);
+            return pre;
+        },
+        kBlock, "TCIntegratedPre");
+    expectStereoFormHearsTheAverage<TCIntegratedPreStatic>(
+        [] {
+            auto pre = std::make_shared<TCIntegratedPreStatic>(kBlock, kRate);
+            pre->setLevel(0.9f, true);
+            return pre;
+        },
+        kBlock, "TCIntegratedPreStatic");
 }
 
 // The tone network: unit gain at DC whatever the pots; the treble shelf from -12 dB (pot 0) to +12 dB
