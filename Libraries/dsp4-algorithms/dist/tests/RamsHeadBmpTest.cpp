@@ -149,6 +149,38 @@ TEST(RamsHeadBmp, TheLevelGlidesEverySampleAndTheBlendEveryBlock) {
     }
 }
 
+// Set live, the gain glides once a block, e^(-N/(0.02 fs)) of what is left kept at each: on a signal
+// far below the clippers' knees (where the wet path is linear) a fuzz gliding from 0.08913 toward
+// 7.328 plays what one held at 0.08913 plays from the input scaled, block by block, by the step's
+// gain over 0.08913 (within the filters' own rounding of the two scalings, some 1e-4 of the peak).
+TEST(RamsHeadBmp, TheGainGlidesOnceABlock) {
+    const std::vector<float> in = sine(900.0f, 1e-10f, kBlock * 40);
+    RamsHeadBmp gliding(kBlock, kRate, 1.0f);
+    RamsHeadBmp held(kBlock, kRate, 1.0f);
+    for (RamsHeadBmp* fuzz : {&gliding, &held}) {
+        apply(*fuzz, {0.0f, 1.0f, 0.5f, 1.0f, 1}, true);
+    }
+    gliding.setGain(1.0f, false);
+    const double low = 0.0891251, high = 7.3282453;
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.02 * kRate));
+    std::vector<float> a(kBlock), b(kBlock), scaled(kBlock);
+    float largest = 0.0f;
+    for (int k = 0; k < 40; ++k) {
+        const double gain = high - (high - low) * std::pow(keep, k + 1);
+        for (int i = 0; i < kBlock; ++i) {
+            scaled[static_cast<std::size_t>(i)] = static_cast<float>(in[static_cast<std::size_t>(k * kBlock + i)] * gain / low);
+        }
+        gliding.process(in.data() + k * kBlock, a.data());
+        held.process(scaled.data(), b.data());
+        for (int i = 0; i < kBlock; ++i) {
+            largest = std::max(largest, std::fabs(b[static_cast<std::size_t>(i)]));
+            ASSERT_NEAR(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)], 5e-4f * largest)
+                << "block " << k << ", sample " << i;
+        }
+    }
+    ASSERT_GT(largest, 0.0f);
+}
+
 TEST(RamsHeadBmp, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 0}, Knobs{0.0f, 0.5f, 0.0f, 0.5f, 2}, Knobs{}}) {
         // The clippers hold the wet path near 0.1; the dry path passes 1.414 x 3.548 of the input.
