@@ -559,6 +559,51 @@ TEST(Rockman, EffectsSelectThePaths) {
     }
 }
 
+// The effect paths cross-fade in block steps: a path turned on rises 1 in 0.1 s, one turned off falls
+// 1 in 0.05 s. Every path runs whatever the selection, so an amp moved from effects 0 to 2 and back
+// plays the dry-only amp plus the echo path (what an amp held at 2 adds to one held at 0) times the
+// echo ramp, read block by block.
+TEST(Rockman, TheEffectPathsRiseInATenthAndFallInATwentiethOfASecond) {
+    const int switchOn = 100, switchOff = 200, blocks = 260;
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * blocks);
+    const auto runOf = [&](int effects, bool switching) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(0, true);
+        amp.setEffects(effects);
+        std::vector<float> left(in.size()), right(in.size());
+        for (int b = 0; b < blocks; ++b) {
+            if (switching && b == switchOn) {
+                amp.setEffects(2);
+            }
+            if (switching && b == switchOff) {
+                amp.setEffects(0);
+            }
+            const std::size_t at = static_cast<std::size_t>(b * kBlock);
+            amp.process(&in[at], &in[at], &left[at], &right[at]);
+        }
+        return left;
+    };
+    const std::vector<float> dry = runOf(0, false), withEcho = runOf(2, false), moved = runOf(0, true);
+    const double rise = kBlock / (0.1 * kRate), fall = kBlock / (0.05 * kRate);
+    int heard = 0;
+    for (int b = switchOn; b < blocks; ++b) {
+        const double expected =
+            b < switchOff ? std::min(1.0, (b - switchOn + 1) * rise) : std::max(0.0, 1.0 - (b - switchOff + 1) * fall);
+        double along = 0.0, energy = 0.0;
+        for (int i = b * kBlock; i < (b + 1) * kBlock; ++i) {
+            const double echo = static_cast<double>(withEcho[static_cast<std::size_t>(i)]) - dry[static_cast<std::size_t>(i)];
+            along += (static_cast<double>(moved[static_cast<std::size_t>(i)]) - dry[static_cast<std::size_t>(i)]) * echo;
+            energy += echo * echo;
+        }
+        if (energy < 1e-8) {
+            continue; // the echo's first tap has not come through yet
+        }
+        ++heard;
+        EXPECT_NEAR(along / energy, expected, 1e-4) << "block " << b;
+    }
+    EXPECT_GT(heard, 120);
+}
+
 // The compressors' envelopes: 12 ms attack and 50 ms release given as 10-90 % times, so the
 // coefficients are 1 - exp(-1 / (fs x 0.012 / 2.2)) and 1 - exp(-1 / (fs x 0.05 / 2.2)).
 TEST(Rockman, TheCompressorEnvelopesAreTheirTimes) {
