@@ -291,6 +291,42 @@ TEST(TCIntegratedPre, TheLowPassAndShelvesGlideFromTheirStartValues) {
     }
 }
 
+// The block as its steps, once the glides have settled: the sixth-order tone network, the treble
+// low-pass, the first and then the second correction shelf, and the level (0.7 at knob 0.9), each a
+// copy of the preamp's own or a shelf tuned to the preamp's settings.
+TEST(TCIntegratedPre, TheBlockIsItsSteps) {
+    TCIntegratedPre pre(kBlock, kRate);
+    pre.setTreble(0.95f, true);
+    pre.setBass(0.55f, true);
+    pre.setLevel(0.9f, true);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 0; b < static_cast<int>(0.3f * kRate) / kBlock; ++b) {
+        pre.process(block.data(), block.data());
+    }
+    TCIntegratedPreToneNetwork network = pre.getToneNetwork();
+    SVLpf lowPass = pre.getTrebleLowPass();
+    SVLowShelf first(0.0f, 100.0f, 0.7f, kRate), second(0.0f, 100.0f, 0.7f, kRate);
+    const std::vector<float> in = noise(kBlock * 100, 21, 0.5f);
+    std::vector<float> out(kBlock), want(kBlock);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        pre.process(&in[at], out.data());
+        lowPass.setFreq(pre.getLowPassFreq());
+        first.setAllParameters(pre.getShelfGainDb(0), pre.getShelfFreq(0), pre.getShelfQ(0));
+        second.setAllParameters(pre.getShelfGainDb(1), pre.getShelfFreq(1), pre.getShelfQ(1));
+        std::copy(&in[at], &in[at] + kBlock, want.begin());
+        network.process(want.data(), kBlock);
+        lowPass.processInPlace(want.data(), kBlock);
+        first.processInPlace(want.data(), kBlock);
+        second.processInPlace(want.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(out[i], 0.7f * want[i], 1e-6f) << "sample " << at + static_cast<std::size_t>(i);
+        }
+    }
+    // Both shelves are at work: half-way between their sixth and seventh points, +1.775 dB and -0.81 dB.
+    EXPECT_NEAR(pre.getShelfGainDb(0), 1.775f, 5e-5f);
+    EXPECT_NEAR(pre.getShelfGainDb(1), -0.81f, 5e-5f);
+}
+
 // The level and the two tone pots start at 0 and step once a block through 49.73592 Hz.
 TEST(TCIntegratedPre, TheLevelAndPotGlidesStartAtZeroAndStepOnceABlock) {
     const TCIntegratedPre pre(kBlock, kRate);
