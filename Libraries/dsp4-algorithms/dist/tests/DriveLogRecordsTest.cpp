@@ -100,6 +100,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"RamsHeadBmp gain", on(&RamsHeadBmp::setGain, 1.5f, 1.0f), "Debug", "RamsHeadBmp", "setGain knob in: 1.500000"},
         {"RamsHeadBmp level", on(&RamsHeadBmp::setOutputLevel, 1.0f, 1.0f), "Debug", "RamsHeadBmp", "levelKnob in: 1.000000"},
         {"RamsHeadBmp level value", on(&RamsHeadBmp::setOutputLevel, 1.0f, 1.0f), "Debug", "RamsHeadBmp", "level value (linear): 3.548134"},
+        {"RamsHeadBmp level value below 0", on(&RamsHeadBmp::setOutputLevel, -0.5f, 1.0f), "Debug", "RamsHeadBmp", "level value (linear): 0.000000"},
         {"RamsHeadBmp blend", on(&RamsHeadBmp::setBlend, 0.25f, 1.0f), "Debug", "RamsHeadBmp", "setBlend knob in: 0.250000"},
         {"RamsHeadBmp tone", on(&RamsHeadBmp::setTone, -1.0f, 1.0f), "Debug", "RamsHeadBmp", "setTone knob in: -1.000000"},
         {"JRockettDude drive above 1", on(&JRockettDude::setDrive, 2.0f), "Debug", "JRockettDude", "setDrive: 2.000000"},

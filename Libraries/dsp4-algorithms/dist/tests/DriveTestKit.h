@@ -122,6 +122,33 @@ template <typename Algorithm> BlockRun stereoRun(std::shared_ptr<Algorithm> algo
     };
 }
 
+// The stereo form hears the average of its inputs alone: two different inputs give, on each output,
+// what their average on both inputs gives (two algorithms made alike, 40 blocks of noise).
+template <typename Algorithm>
+void expectStereoFormHearsTheAverage(const std::function<std::shared_ptr<Algorithm>()>& make, int blockSize,
+                                     const std::string& name) {
+    const std::shared_ptr<Algorithm> apart = make();
+    const std::shared_ptr<Algorithm> averaged = make();
+    const std::vector<float> inL = noise(blockSize * 40, 31, 0.4f);
+    const std::vector<float> inR = noise(blockSize * 40, 32, 0.4f);
+    std::vector<float> mid(inL.size());
+    for (std::size_t i = 0; i < mid.size(); ++i) {
+        mid[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    const std::size_t n = static_cast<std::size_t>(blockSize);
+    std::vector<float> l(n), r(n), aL(n), aR(n), bL(n), bR(n), m1(n), m2(n);
+    for (std::size_t at = 0; at < inL.size(); at += n) {
+        std::copy(inL.begin() + static_cast<std::ptrdiff_t>(at), inL.begin() + static_cast<std::ptrdiff_t>(at + n), l.begin());
+        std::copy(inR.begin() + static_cast<std::ptrdiff_t>(at), inR.begin() + static_cast<std::ptrdiff_t>(at + n), r.begin());
+        std::copy(mid.begin() + static_cast<std::ptrdiff_t>(at), mid.begin() + static_cast<std::ptrdiff_t>(at + n), m1.begin());
+        m2 = m1;
+        apart->process(l.data(), r.data(), aL.data(), aR.data());
+        averaged->process(m1.data(), m2.data(), bL.data(), bR.data());
+        ASSERT_EQ(aL, bL) << name << ", left, block " << at / n;
+        ASSERT_EQ(aR, bR) << name << ", right, block " << at / n;
+    }
+}
+
 // The mono form: the mix into getInputBuffer(), then process(first, last, out).
 template <typename Algorithm> BlockRun monoRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
     return [algorithm, blockSize](const float* in, float* out) {

@@ -51,6 +51,14 @@ TEST(RackPreamp, FamilyProperties) {
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 20.0f, 200, "RackPreamp");
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "RackPreamp");
     }
+    // The stereo form plays (left + right) x 0.5 on both outputs.
+    expectStereoFormHearsTheAverage<RackPreamp>(
+        [] {
+            auto preamp = std::make_shared<RackPreamp>(kBlock, kRate);
+            apply(*preamp, {0.9f, 0.6f, 0.8f}, true);
+            return preamp;
+        },
+        kBlock, "RackPreamp");
 }
 
 // On a small signal the rails are straight (slope -1 each): pre 1 (0.985), level 1 (pot 0.9999, mid-band
@@ -157,6 +165,37 @@ TEST(RackPreamp, TheThreeGlidesStartAtZeroAndStepOnceABlock) {
         EXPECT_NEAR(input.getGainSmoother().getCurrent(), r.pre, r.preWithin) << r.knob;
         EXPECT_NEAR(drive.getPotSmoother().getCurrent(), r.pot, r.potWithin) << r.knob;
         EXPECT_NEAR(output.getLevelSmoother().getCurrent(), r.postDb, r.postWithin) << r.knob;
+    }
+
+    // Set live on fresh stages, each value takes one step ahead of each block, 1 - e^(-2 pi 49.73592 N
+    // / fs) of the way: the input gain times the high-passed block, the pot read by the drive stage's
+    // block, and the level in dB over the output block.
+    RackPreampInputStage liveInput(kBlock, kRate);
+    RackPreampDriveStage liveDrive(4 * kBlock, 4.0f * kRate);
+    RackPreampOutputStage liveOutput(kBlock, kRate);
+    liveInput.setPre(1.0f, false);
+    liveDrive.setLevel(1.0f, false);
+    liveOutput.setPost(0.5f, false);
+    SVHpf highPass(0.0f, 20.0f, 0.45f, kRate);
+    const double keep = std::exp(-2.0 * 3.14159265358979 * 49.73592 * kBlock / kRate);
+    const std::vector<float> in = noise(kBlock * 6, 9, 0.5f);
+    std::vector<float> got(kBlock), passed(kBlock), up(4 * kBlock, 0.0f);
+    const std::vector<float> ones(kBlock, 1.0f);
+    for (int b = 0; b < 6; ++b) {
+        const double moved = 1.0 - std::pow(keep, b + 1);
+        const float* x = in.data() + b * kBlock;
+        liveInput.process(x, got.data());
+        std::copy(x, x + kBlock, passed.begin());
+        highPass.processInPlace(passed.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(got[i], passed[i] * 0.985 * moved, 2e-6) << "input, block " << b << ", sample " << i;
+        }
+        liveDrive.process(up.data(), up.data());
+        EXPECT_NEAR(liveDrive.getPotSmoother().getCurrent(), 0.9999 * moved, 2e-6) << "pot, block " << b;
+        liveOutput.process(ones.data(), got.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(got[i], std::pow(10.0, -5.3 * moved / 20.0), 2e-6) << "post, block " << b << ", sample " << i;
+        }
     }
 }
 

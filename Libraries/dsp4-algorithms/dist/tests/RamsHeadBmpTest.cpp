@@ -101,6 +101,86 @@ TEST(RamsHeadBmp, TheFixedStagesAndSmoothersAreTheirFigures) {
     }
 }
 
+// Set live, the level glides every sample and the blend once a block. With the blend at 0 a constant
+// input of 1 comes out as 1.414 times the level, which leaves 0.5 toward 3.548134 by e^(-1/(0.02 fs))
+// of what is left at each sample. The blend mixes the dry and the wet blocks (which do not depend on
+// it): gliding from 1 toward 0 it stands at e^(-N/(0.1 fs)) to the power of the block's number over
+// the whole block.
+TEST(RamsHeadBmp, TheLevelGlidesEverySampleAndTheBlendEveryBlock) {
+    {
+        RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+        fuzz.setBlend(0.0f, true);
+        fuzz.setOutputLevel(1.0f, false);
+        const double keep = std::exp(-1.0 / (0.02 * kRate));
+        const std::vector<float> ones(kBlock, 1.0f);
+        std::vector<float> out(kBlock);
+        int n = 0;
+        for (int b = 0; b < 4; ++b) {
+            fuzz.process(ones.data(), out.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ++n;
+                const double level = 3.548134 - (3.548134 - 0.5) * std::pow(keep, n);
+                ASSERT_NEAR(out[static_cast<std::size_t>(i)], 1.414 * level, 2e-5) << "sample " << n;
+            }
+        }
+    }
+    const std::vector<float> in = noise(kBlock * 12, 17, 0.3f);
+    const auto runBlend = [&](float blend, bool immediate) {
+        RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+        apply(fuzz, {0.6f, 1.0f, 0.4f, 1.0f, 1}, true);
+        fuzz.setBlend(blend, immediate);
+        std::vector<float> y(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            fuzz.process(in.data() + at, y.data() + at);
+        }
+        return y;
+    };
+    const std::vector<float> dry = runBlend(0.0f, true);
+    const std::vector<float> wet = runBlend(1.0f, true);
+    const std::vector<float> glided = runBlend(0.0f, false);
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.1 * kRate));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double apart = static_cast<double>(wet[i]) - dry[i];
+        if (std::fabs(apart) < 0.05) {
+            continue;
+        }
+        const double blend = (static_cast<double>(glided[i]) - dry[i]) / apart;
+        ASSERT_NEAR(blend, std::pow(keep, static_cast<double>(i / kBlock + 1)), 2e-4) << "sample " << i;
+    }
+}
+
+// Set live, the gain glides once a block, e^(-N/(0.02 fs)) of what is left kept at each: on a signal
+// far below the clippers' knees (where the wet path is linear) a fuzz gliding from 0.08913 toward
+// 7.328 plays what one held at 0.08913 plays from the input scaled, block by block, by the step's
+// gain over 0.08913 (within the filters' own rounding of the two scalings, some 1e-4 of the peak).
+TEST(RamsHeadBmp, TheGainGlidesOnceABlock) {
+    const std::vector<float> in = sine(900.0f, 1e-10f, kBlock * 40);
+    RamsHeadBmp gliding(kBlock, kRate, 1.0f);
+    RamsHeadBmp held(kBlock, kRate, 1.0f);
+    for (RamsHeadBmp* fuzz : {&gliding, &held}) {
+        apply(*fuzz, {0.0f, 1.0f, 0.5f, 1.0f, 1}, true);
+    }
+    gliding.setGain(1.0f, false);
+    const double low = 0.0891251, high = 7.3282453;
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.02 * kRate));
+    std::vector<float> a(kBlock), b(kBlock), scaled(kBlock);
+    float largest = 0.0f;
+    for (int k = 0; k < 40; ++k) {
+        const double gain = high - (high - low) * std::pow(keep, k + 1);
+        for (int i = 0; i < kBlock; ++i) {
+            scaled[static_cast<std::size_t>(i)] = static_cast<float>(in[static_cast<std::size_t>(k * kBlock + i)] * gain / low);
+        }
+        gliding.process(in.data() + k * kBlock, a.data());
+        held.process(scaled.data(), b.data());
+        for (int i = 0; i < kBlock; ++i) {
+            largest = std::max(largest, std::fabs(b[static_cast<std::size_t>(i)]));
+            ASSERT_NEAR(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)], 5e-4f * largest)
+                << "block " << k << ", sample " << i;
+        }
+    }
+    ASSERT_GT(largest, 0.0f);
+}
+
 TEST(RamsHeadBmp, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 0}, Knobs{0.0f, 0.5f, 0.0f, 0.5f, 2}, Knobs{}}) {
         // The clippers hold the wet path near 0.1; the dry path passes 1.414 x 3.548 of the input.

@@ -14,6 +14,7 @@
 
 #include "dist/Rangemaster/Rangemaster.h"
 #include "tables/fitted/RangemasterCurves.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/kernels/SplineTermsInOrder.h"
 
 namespace {
@@ -168,11 +169,15 @@ TEST(Rangemaster, ImmediateJumpsAndOthersGlide) {
 // that bias; five times up through the tenth-order pair around the transfer curve, each sample on the
 // row it falls in (the row below or above the range outside it, an interior row held to 125), as
 // (c0 f^3 + c1 f^2 + c2 f + c3) x scale; the 30 Hz output coupling and the level, the sign turned.
-// A loud block drives the bias to its limit.
+// A loud block drives the bias to its limit. The level glides from "out" 0.7 toward 1 meanwhile: one
+// 49.73592 Hz step at the block rate ahead of each block, the whole block at that level.
 TEST(Rangemaster, TheBlockIsItsSteps) {
     Rangemaster pedal(kBlock, kRate);
     pedal.setOut(0.7f, true);
+    pedal.setOut(1.0f, false);
     SmoothedValue level = pedal.getLevelSmoother();
+    const double start = StandardTaper("t10").calc(0.7f);
+    const double keep = std::exp(-2.0 * 3.14159265358979 * 49.73592 * kBlock / kRate);
     OnePoleLag inputCoupling = pedal.getInputCoupling();
     OnePoleLag outputCoupling = pedal.getOutputCoupling();
     OnePoleLpf biasSmoother = pedal.getBiasSmoother();
@@ -191,6 +196,7 @@ TEST(Rangemaster, TheBlockIsItsSteps) {
                 amplitude * std::sin(6.2831853f * 700.0f * static_cast<float>(b * kBlock + i) / kRate) + 0.02f;
         }
         const float g = level.process();
+        ASSERT_NEAR(g, 1.0 - (1.0 - start) * std::pow(keep, b + 1), 2e-6) << "level, block " << b;
         double sum = 0.0;
         for (const float x : in) {
             sum += static_cast<double>(x) * x;

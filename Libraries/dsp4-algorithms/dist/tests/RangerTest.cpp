@@ -1,12 +1,14 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DriveTestKit.h"
 #include "DriveTestSignals.h"
 #include "DspMeasure.h"
 
@@ -222,6 +224,17 @@ TEST(Ranger, ImmediateJumpsOthersGlideAndResetSettles) {
     Ranger fresh(kBlock, kRate, 1.0f);
     apply(fresh, Settings{});
     EXPECT_EQ(run(reset, in), run(fresh, in));
+}
+
+// The stereo form plays 0.5 x left + 0.5 x right.
+TEST(Ranger, TheStereoFormHearsTheAverageOfItsInputs) {
+    drive_test::expectStereoFormHearsTheAverage<Ranger>(
+        [] {
+            auto pedal = std::make_shared<Ranger>(kBlock, kRate, 1.0f);
+            apply(*pedal, Settings{0.7f, 0.3f, 0.8f, -6.0f});
+            return pedal;
+        },
+        kBlock, "Ranger");
 }
 
 TEST(Ranger, BlockSplitsGiveThePerSampleResult) {

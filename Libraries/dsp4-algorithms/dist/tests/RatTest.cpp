@@ -20,6 +20,8 @@
 #include "dsp4-math/DiodeClipper.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SlewLimiter.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/RatTables.h"
 #include "tables/fitted/RatCurves.h"
 
@@ -154,6 +156,62 @@ TEST(Rat, TheDriveAndTheOpAmpResponseFollowTheirLawsInsideEverySegment) {
 // high-pass, the +8 dB 250 Hz Q 0.707 shelf, the level follower (attack 0.01 s, release 0.0125 s) and
 // the 5 Hz output high-pass; at five times it the 5 Hz diode coupling and the diode pair (1005 ohm,
 // 8 pF, 2.52 nA, ideality 1.752, thermal voltage 0.0253 V).
+// The block as its steps, on copies of the pedal's built stages: at the sample rate the drive
+// (18.855 at distortion 0.5), the level follower on |f|, p = 0.0081 e, the bias h (49.6984 p up to
+// 10.908794, 3.95122 x 102.169^p above), y = max(1, 175 p) (f + 1.25 h), then the +8 dB shelf, the
+// 60 Hz high-pass and the response (+19.743 dB at 1786.86 Hz, Q 0.8784); five times up, the rails,
+// the slew limit, the 5 Hz coupling and the diodes; down, the tone low-pass (3526 Hz at filter 0.5),
+// the volume (0.95 at 1) and the 5 Hz output high-pass. Loud enough that the lift and the bias are
+// well at work.
+TEST(Rat, TheBlockIsItsSteps) {
+    Rat pedal(kBlock, kRate);
+    setAll(pedal, 0.5f, 0.5f, 1.0f);
+    AttackReleaseFilter follower = pedal.getLevelFollower();
+    BqLowShelf shelf = pedal.getOpAmpShelf();
+    BqPeak2 response = pedal.getOpAmpResponse();
+    response.setAllParameters(19.743f, 1786.86f, 0.8784f);
+    BiQuadSection<float>::Step shelfStep(shelf), responseStep(response);
+    OnePoleLag::HighPassStep highPass(pedal.getOpAmpHighPass());
+    CubicSpline<173, float> rails(tables::kRatRailCurve.rows, tables::kRatRailCurve.scale, tables::kRatRailCurve.lo,
+                                  tables::kRatRailCurve.hi);
+    SlewLimiter::Step slew(SlewLimiter(0.3f, 5.0f * kRate, 0.0f));
+    OnePoleLag::HighPassStep coupling(pedal.getDiodeCoupling());
+    DiodeClipper diodes = pedal.getDiodes();
+    OnePoleLpf tone = pedal.getToneLowPass();
+    tone.setFreqFast(3526.0f);
+    OnePoleLag::HighPassStep outputHighPass(pedal.getOutputHighPass());
+    UpDownSampler oversampler(kBlock, 5, 10);
+    const std::vector<float> in = sine(kBlock * 200, 330.0f, kRate, 0.2f);
+    std::vector<float> w(kBlock), up(5 * kBlock), out(kBlock);
+    double largestLift = 1.0;
+    for (int b = 0; b < 200; ++b) {
+        const float* x = in.data() + b * kBlock;
+        for (int i = 0; i < kBlock; ++i) {
+            const float f = 18.855f * x[i];
+            const float p = 0.0081f * follower.process(std::fabs(f));
+            const float h = p <= 0.0f ? 0.0f : p <= 10.908794f ? 49.6984f * p : 3.95122f * std::pow(102.169f, p);
+            const float lift = std::max(1.0f, 175.0f * p);
+            largestLift = std::max(largestLift, static_cast<double>(lift));
+            w[i] = responseStep(highPass(shelfStep(lift * (f + 1.25f * h))));
+        }
+        oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
+        oversampler.filterAround(up.data(), 5 * kBlock, [&](float* chunk, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                chunk[i] = diodes.process(coupling(slew(rails.calc(chunk[i]))));
+            }
+        });
+        oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = outputHighPass(tone.process(w[i]) * 0.95f);
+        }
+        pedal.process(x, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], w[i]) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_GT(largestLift, 2.0) << "the follower lifts the gain";
+}
+
 TEST(Rat, TheFixedStagesAreTheirFigures) {
     using drivetest::expectBuiltAs;
     Rat pedal(kBlock, kRate);
@@ -274,6 +332,31 @@ TEST(Rat, TheControlGlidesStartAtZeroAndStepOnceABlock) {
     pedal.setFilter(1.7f, false);
     EXPECT_EQ(pedal.getDistortionSmoother().getCurrent(), 0.3f);
     EXPECT_EQ(pedal.getFilterSmoother().getTarget(), 1.7f);
+
+    // Set live from 0, each glides one step ahead of each block, 1 - e^(-2 pi 49.73592 N / fs) of the
+    // way a block, and the block's op-amp response and tone cutoff are the laws at that step.
+    Rat glide(kBlock, kRate);
+    glide.setDistortion(0.5f, false);
+    glide.setFilter(1.0f, false);
+    glide.setVolume(1.0f, false);
+    const double keep = std::exp(-2.0 * 3.14159265358979 * 49.73592 * kBlock / kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 1; b <= 12; ++b) {
+        glide.process(block.data(), block.data());
+        const double moved = 1.0 - std::pow(keep, b);
+        const double d = 0.5 * moved;
+        EXPECT_NEAR(glide.getDistortionSmoother().getCurrent(), d, 2e-6) << b;
+        EXPECT_NEAR(glide.getFilterSmoother().getCurrent(), moved, 2e-6) << b;
+        EXPECT_NEAR(glide.getVolumeSmoother().getCurrent(), moved, 2e-6) << b;
+        // Over the peak tapers' second and third segments (knobs 1/6 to 1/2).
+        const int segment = static_cast<int>(d * 6.0);
+        const double at = d * 6.0 - segment;
+        const double gains[] = {1.0, 15.803, 19.241, 19.743}, freqs[] = {10465.0, 5229.17, 2383.0, 1786.86};
+        EXPECT_NEAR(glide.getOpAmpResponse().getGain(), gains[segment] + at * (gains[segment + 1] - gains[segment]),
+                    2e-3) << b;
+        EXPECT_NEAR(glide.getOpAmpResponse().getFreq(), freqs[segment] + at * (freqs[segment + 1] - freqs[segment]),
+                    0.05) << b;
+    }
 }
 
 // The lift ahead of the op-amp, of the level follower's value e with p = 0.0081 e: no bias at or below

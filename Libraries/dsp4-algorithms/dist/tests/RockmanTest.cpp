@@ -15,6 +15,7 @@
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/EnvelopeGate.h"
 #include "dsp4-math/FirstOrderShelf.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVBell.h"
@@ -174,6 +175,20 @@ public:
           distHighPass1{lerp({2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f}, gainKnob), kRate, kBlock},
           distHighPass2{lerp({2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f}, gainKnob), kRate, kBlock},
           distInputBell{lerp({-2.0f, -1.0f, 0.0f, 0.0f, 0.0f}, gainKnob), 2500.0f, 0.5f, kRate} {}
+
+    // The five gains a fraction `left` of the way back from those of knob `to` toward those of knob
+    // `from`, as the gliding smoothers hold them; the filters stay as built.
+    void glideGains(float from, float to, double left) {
+        const auto between = [left](float start, float end) {
+            return static_cast<float>(end + (static_cast<double>(start) - end) * left);
+        };
+        const VoicingReference a(mode, from), b(mode, to);
+        cleanDrive = between(a.cleanDrive, b.cleanDrive);
+        edgeDrive = between(a.edgeDrive, b.edgeDrive);
+        distDrive = between(a.distDrive, b.distDrive);
+        compressorIn = between(a.compressorIn, b.compressorIn);
+        compressorOut = between(a.compressorOut, b.compressorOut);
+    }
 
     // One block of the mono input; the voicing buffer as the amp leaves it.
     void run(std::vector<float>& b) {
@@ -371,6 +386,51 @@ TEST(Rockman, EachVoicingIsItsChainOfFigures) {
     }
 }
 
+// Set live, the volume and the five gains of the input gain glide as one-poles at 49.74 Hz stepped
+// once a block: each block takes one step of the per-sample coefficient, e^(-2 pi 49.74 / fs) of the
+// way left kept, ahead of the block. The input gain goes from 0 to 1 (its filters retuned at once),
+// the volume from 0.5 (1.3) to 1 (2); the paths at rest with the dry path alone.
+TEST(Rockman, TheVolumeAndTheGainsGlideOneSampleStepABlock) {
+    const double keep = std::exp(-2.0 * 3.14159265358979 * 49.74 / kRate);
+    for (const int mode : {0, 2, 3}) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(mode, true);
+        amp.setInputGain(0.0f, true);
+        amp.setEffects(0);
+        std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
+        const std::vector<float> silence(kBlock, 0.0f);
+        for (int b = 0; b < static_cast<int>(0.3f * kRate) / kBlock; ++b) {
+            amp.process(silence.data(), silence.data(), outL.data(), outR.data());
+        }
+        amp.setInputGain(1.0f, false);
+        amp.setVolume(1.0f, false);
+        VoicingReference reference(mode, 1.0f);
+        std::vector<float> in = noise(kBlock * 300, 23u);
+        for (float& x : in) {
+            x *= 1e-7f;
+        }
+        double error = 0.0;
+        double energy = 0.0;
+        for (std::size_t first = 0, k = 1; first < in.size(); first += kBlock, ++k) {
+            amp.process(in.data() + first, in.data() + first, outL.data(), outR.data());
+            const double left = std::pow(keep, static_cast<double>(k));
+            reference.glideGains(0.0f, 1.0f, left);
+            std::copy(in.begin() + static_cast<std::ptrdiff_t>(first),
+                      in.begin() + static_cast<std::ptrdiff_t>(first + kBlock), block.begin());
+            reference.run(block);
+            const double volume = 2.0 - 0.7 * left;
+            for (int i = 0; i < kBlock; ++i) {
+                const double expected = volume * 0.6 * static_cast<double>(block[static_cast<std::size_t>(i)]);
+                const double got = outL[static_cast<std::size_t>(i)];
+                error += (got - expected) * (got - expected);
+                energy += expected * expected;
+            }
+        }
+        ASSERT_GT(energy, 0.0) << mode;
+        EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
+    }
+}
+
 TEST(Rockman, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{3, 1.0f, 1.0f, 3}, Knobs{0, 1.0f, 1.0f, 0}, Knobs{1, 0.5f, 0.5f, 1}, Knobs{2, 1.0f, 0.0f, 2}}) {
@@ -383,6 +443,17 @@ TEST(Rockman, FamilyProperties) {
     // 13 and of 1; every other stage agrees, checked with the chorus path faded out.
     for (const Knobs& k : {Knobs{3, 1.0f, 1.0f, 2}, Knobs{0, 1.0f, 1.0f, 0}, Knobs{1, 0.5f, 0.5f, 2}}) {
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "Rockman");
+    }
+    // Every voicing and path hears (left + right) x 0.5: the chorus and the echo give their own sides.
+    for (const int mode : {0, 3}) {
+        expectStereoFormHearsTheAverage<Rockman>(
+            [mode] {
+                auto amp = std::make_shared<Rockman>(kBlock, kRate);
+                amp->setMode(mode, true);
+                amp->setEffects(3);
+                return amp;
+            },
+            kBlock, "Rockman");
     }
 }
 
@@ -487,6 +558,146 @@ TEST(Rockman, EffectsSelectThePaths) {
     for (int other : {-1, 4, 7}) {
         EXPECT_EQ(stereoOf(other), both) << other;
     }
+}
+
+// The chorus and the echo as their chains, on the voicing (what the dry path alone plays, over volume
+// 1.3 x 0.6): each path alone at rest, over the volume, against the chain built here. The chorus:
+// the triangle clocks the line at (lfo + 1) x 7857 x 0.5 + 22260 Hz between its two low-passes, the
+// wet lifted by 1.7783 and mixed (w 0.0174 + x 0.0692) x 6.67 and (w 0.0495 + x 0.0237) x 7.47. The
+// echo: the gated voicing plus feedback 1 through LPZ(4000) and two SVLP(4000) into the 200 ms line,
+// six taps, the 50 ms line on t6 plus feedback 2 (0.15 of it back, and 0.5 of its 200 Hz high-pass
+// into the first line), each side's taps through its LPZ(4000), two SVLP(4000) and HP1(80), times
+// 0.08925 (and 0.7 on the right).
+TEST(Rockman, TheChorusAndTheEchoAreTheirChains) {
+    // Silence first, while the paths come to rest (they start fully up and the dry path at 0, as
+    // effects 3 is built), then noise.
+    const int blocks = 300;
+    const std::size_t from = static_cast<std::size_t>(0.15f * kRate);
+    std::vector<float> in = noise(kBlock * blocks, 5u, 0.2f);
+    std::fill(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(from), 0.0f);
+    const auto runOf = [&](int effects) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(0, true);
+        amp.setEffects(effects);
+        std::vector<float> left(in.size()), right(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            amp.process(&in[at], &in[at], &left[at], &right[at]);
+        }
+        return std::pair{left, right};
+    };
+    const Rockman built(kBlock, kRate);
+    const auto [dryL, dryR] = runOf(0);
+    const auto [chorusL, chorusR] = runOf(1);
+    const auto [echoL, echoR] = runOf(2);
+
+    LfoTriangle lfo = built.getChorusLfo();
+    BbdDelay line = built.getChorusLine();
+    SVLpf pre = built.getChorusLowPass(0), post = built.getChorusLowPass(1);
+    EnvelopeGate gate(kRate, 0.1f, 0.25f, 0.01f);
+    gate.setThreshold(-67.0f);
+    gate.setHysteresis(0.0f);
+    OnePoleLpfWithZero inputLpz(4000.0f, kRate, kBlock), leftLpz(4000.0f, kRate, kBlock), rightLpz(4000.0f, kRate, kBlock);
+    SVLpf input1(0.0f, 4000.0f, 0.707f, kRate), input2 = input1, left1 = input1, left2 = input1, right1 = input1,
+                                                 right2 = input1;
+    OnePoleHpf feedbackHighPass(200.0f, kRate, kBlock), leftHighPass(80.0f, kRate, kBlock), rightHighPass(80.0f, kRate, kBlock);
+    FractionalDelay line1(static_cast<std::size_t>(kRate * 0.2f), FractionalDelay::kLinear);
+    FractionalDelay line2(static_cast<std::size_t>(kRate * 0.1f), FractionalDelay::kLinear);
+    const auto sv = [](SVLpf& f, float x) {
+        float y = 0.0f;
+        f.process(&x, &x + 1, &y);
+        return y;
+    };
+    float feedback1 = 0.0f, feedback2 = 0.0f;
+    double chorusError = 0.0, chorusEnergy = 0.0, echoError = 0.0, echoEnergy = 0.0;
+    std::vector<float> clocks(kBlock), wet(kBlock);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        float voicing[kBlock];
+        for (int i = 0; i < kBlock; ++i) {
+            voicing[i] = dryL[at + static_cast<std::size_t>(i)] / (1.3f * 0.6f);
+            clocks[static_cast<std::size_t>(i)] = (lfo.process() + 1.0f) * 7857.0f * 0.5f + 22260.0f;
+            wet[static_cast<std::size_t>(i)] = sv(pre, voicing[i]);
+        }
+        line.processBlock(wet.data(), clocks.data(), 256000.0f, wet.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t k = at + static_cast<std::size_t>(i);
+            const float x = voicing[i];
+            const float w = sv(post, wet[static_cast<std::size_t>(i)]) * 1.7783f;
+            const double cl = (w * 0.0174f + x * 0.0692f) * 6.67f, cr = (w * 0.0495f + x * 0.0237f) * 7.47f;
+
+            const float g = gate.process(x, x);
+            line1.write(sv(input2, sv(input1, inputLpz.process(g + feedback1))));
+            float t[6];
+            const float taps[6] = {0.0314f, 0.0525f, 0.0789f, 0.105f, 0.131f, 0.158f};
+            for (int j = 0; j < 6; ++j) {
+                t[j] = line1.read(kRate * taps[j]);
+            }
+            const float y2 = line2.process(t[5] + feedback2, kRate * 0.05f);
+            feedback2 = y2 * 0.15f;
+            feedback1 = feedbackHighPass.process(y2) * 0.5f;
+            const double el =
+                leftHighPass.process(sv(left2, sv(left1, leftLpz.process(t[5] * 0.667f + t[3] * 0.833f + t[1])))) * 0.08925f;
+            const double er = rightHighPass.process(sv(right2, sv(right1, rightLpz.process(t[4] * 0.667f + t[2] * 0.833f +
+                                                                                             t[0] + y2 * 0.78f)))) *
+                              0.7f * 0.08925f;
+            if (k < from) {
+                continue;
+            }
+            const double gotCl = chorusL[k] / 1.3, gotCr = chorusR[k] / 1.3;
+            const double gotEl = (echoL[k] - dryL[k]) / 1.3, gotEr = (echoR[k] - dryR[k]) / 1.3;
+            chorusError += (gotCl - cl) * (gotCl - cl) + (gotCr - cr) * (gotCr - cr);
+            chorusEnergy += cl * cl + cr * cr;
+            echoError += (gotEl - el) * (gotEl - el) + (gotEr - er) * (gotEr - er);
+            echoEnergy += el * el + er * er;
+        }
+    }
+    ASSERT_GT(echoEnergy, 0.0);
+    EXPECT_LT(std::sqrt(chorusError / chorusEnergy), 1e-5);
+    EXPECT_LT(std::sqrt(echoError / echoEnergy), 1e-5);
+}
+
+// The effect paths cross-fade in block steps: a path turned on rises 1 in 0.1 s, one turned off falls
+// 1 in 0.05 s. Every path runs whatever the selection, so an amp moved from effects 0 to 2 and back
+// plays the dry-only amp plus the echo path (what an amp held at 2 adds to one held at 0) times the
+// echo ramp, read block by block.
+TEST(Rockman, TheEffectPathsRiseInATenthAndFallInATwentiethOfASecond) {
+    const int switchOn = 100, switchOff = 200, blocks = 260;
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * blocks);
+    const auto runOf = [&](int effects, bool switching) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(0, true);
+        amp.setEffects(effects);
+        std::vector<float> left(in.size()), right(in.size());
+        for (int b = 0; b < blocks; ++b) {
+            if (switching && b == switchOn) {
+                amp.setEffects(2);
+            }
+            if (switching && b == switchOff) {
+                amp.setEffects(0);
+            }
+            const std::size_t at = static_cast<std::size_t>(b * kBlock);
+            amp.process(&in[at], &in[at], &left[at], &right[at]);
+        }
+        return left;
+    };
+    const std::vector<float> dry = runOf(0, false), withEcho = runOf(2, false), moved = runOf(0, true);
+    const double rise = kBlock / (0.1 * kRate), fall = kBlock / (0.05 * kRate);
+    int heard = 0;
+    for (int b = switchOn; b < blocks; ++b) {
+        const double expected =
+            b < switchOff ? std::min(1.0, (b - switchOn + 1) * rise) : std::max(0.0, 1.0 - (b - switchOff + 1) * fall);
+        double along = 0.0, energy = 0.0;
+        for (int i = b * kBlock; i < (b + 1) * kBlock; ++i) {
+            const double echo = static_cast<double>(withEcho[static_cast<std::size_t>(i)]) - dry[static_cast<std::size_t>(i)];
+            along += (static_cast<double>(moved[static_cast<std::size_t>(i)]) - dry[static_cast<std::size_t>(i)]) * echo;
+            energy += echo * echo;
+        }
+        if (energy < 1e-8) {
+            continue; // the echo's first tap has not come through yet
+        }
+        ++heard;
+        EXPECT_NEAR(along / energy, expected, 1e-4) << "block " << b;
+    }
+    EXPECT_GT(heard, 120);
 }
 
 // The compressors' envelopes: 12 ms attack and 50 ms release given as 10-90 % times, so the

@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "dist/SwordFuzz/SwordFuzz.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/SwordFuzzCurves.h"
 
 namespace {
@@ -57,6 +59,79 @@ TEST(SwordFuzz, FamilyProperties) {
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 5.0f, 400, "SwordFuzz", 0.15f);
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "SwordFuzz");
     }
+    // The stereo form plays (left + right) x 0.5 on both outputs.
+    expectStereoFormHearsTheAverage<SwordFuzz>(
+        [] {
+            auto fuzz = std::make_shared<SwordFuzz>(kBlock, kRate);
+            apply(*fuzz, Knobs{0.8f, 0.3f, 0.7f, 0.2f, 0.5f, 0.6f}, true);
+            return fuzz;
+        },
+        kBlock, "SwordFuzz");
+}
+
+// The mono block as its steps, on copies of the built filters tuned to the knobs' figures (weight 0.3:
+// 208 Hz, Q 0.9, 0 dB; sharpness 0.7: 16000 Hz, +2 dB; texture 0.4, squelch 0.03, drive
+// 100 + 1975 (20^0.3 - 1) / 19, level 0.4): o = the weight high-pass of x, the clipper fed
+// t |o| high-passed at 11 Hz + (1 - t) o - u, eight times up through the curve of d s, less the same
+// of -u alone, then the sharpness shelf, the sharpness low-pass, the weight shelf, the 10 Hz output
+// high-pass and the level.
+TEST(SwordFuzz, TheBlockIsItsSteps) {
+    auto fuzz = std::make_shared<SwordFuzz>(kBlock, kRate);
+    SVHpf weightHighPass = fuzz->getWeightHighPass(), rectifierHighPass = fuzz->getRectifierHighPass(),
+          outputHighPass = fuzz->getOutputHighPass();
+    SVLowShelf weightShelf = fuzz->getWeightShelf();
+    SVLpf sharpnessLowPass = fuzz->getSharpnessLowPass();
+    SVHighShelf sharpnessShelf = fuzz->getSharpnessShelf();
+    apply(*fuzz, Knobs{0.8f, 0.3f, 0.3f, 0.4f, 0.5f, 0.7f}, true);
+    const float t = 0.4f, u = 0.06f * 0.5f, level = 0.4f;
+    const float d = static_cast<float>(100.0 + 1975.0 * (std::pow(20.0, 0.3) - 1.0) / 19.0);
+    const auto& table = tables::kSwordFuzzClipCurve;
+    CubicSpline<256, float> curve(table.rows, table.scale, table.lo, table.hi);
+    UpDownSampler mainSampler(kBlock, 8, 10), referenceSampler(kBlock, 8, 10);
+    const std::vector<float> in = noise(kBlock * 100, 13, 0.3f);
+    const std::vector<float> out = runBlocks(stereoRun(fuzz, kBlock), in, kBlock);
+    std::vector<float> main(kBlock), rectified(kBlock), reference(kBlock), mainUp(8 * kBlock), referenceUp(8 * kBlock);
+    double error = 0.0, energy = 0.0;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        weightHighPass.setFreq(208.0f);
+        weightHighPass.setQ(0.9f);
+        weightShelf.setGainDB(0.0f);
+        sharpnessLowPass.setFreq(16000.0f);
+        sharpnessShelf.setGainDB(2.0f);
+        weightHighPass.process(&in[at], &in[at] + kBlock, main.data());
+        for (int i = 0; i < kBlock; ++i) {
+            rectified[i] = std::fabs(main[i]);
+        }
+        rectifierHighPass.processInPlace(rectified.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            main[i] = t * rectified[i] + (1.0f - t) * main[i] - u;
+            reference[i] = -u;
+        }
+        const auto clip = [&](float* chunk, int count) {
+            for (int i = 0; i < count; ++i) {
+                chunk[i] = curve.calc(d * chunk[i]);
+            }
+        };
+        for (auto [sampler, block, up] : {std::tuple{&mainSampler, &main, &mainUp}, std::tuple{&referenceSampler, &reference, &referenceUp}}) {
+            sampler->getUpsampler().upsample(block->data(), up->data(), kBlock, 8);
+            sampler->filterAround(up->data(), 8 * kBlock, clip);
+            sampler->getDownsampler().downsample(up->data(), block->data(), kBlock, 8);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            main[i] -= reference[i];
+        }
+        sharpnessShelf.processInPlace(main.data(), kBlock);
+        sharpnessLowPass.processInPlace(main.data(), kBlock);
+        weightShelf.processInPlace(main.data(), kBlock);
+        outputHighPass.processInPlace(main.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const double want = level * main[i];
+            error += (out[at + static_cast<std::size_t>(i)] - want) * (out[at + static_cast<std::size_t>(i)] - want);
+            energy += want * want;
+        }
+    }
+    ASSERT_GT(energy, 0.0);
+    EXPECT_LT(std::sqrt(error / energy), 1e-5);
 }
 
 // The clipper: the identity inside about +-2.4, 2.487 at 2.5 and 2.528 at 2.6, flat at about +-2.537.

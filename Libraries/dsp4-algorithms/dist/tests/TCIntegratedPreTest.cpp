@@ -91,6 +91,23 @@ TEST(TCIntegratedPre, FamilyProperties) {
             return run;
         },
         1e-4f, "TCIntegratedPreStatic");
+    // The stereo forms play (left + right) x 0.5 on both outputs.
+    expectStereoFormHearsTheAverage<TCIntegratedPre>(
+        [] {
+            auto pre = std::make_shared<TCIntegratedPre>(kBlock, kRate);
+            pre->setTreble(0.95f, true);
+            pre->setBass(0.3f, true);
+            pre->setLevel(0.9f, true);
+            return pre;
+        },
+        kBlock, "TCIntegratedPre");
+    expectStereoFormHearsTheAverage<TCIntegratedPreStatic>(
+        [] {
+            auto pre = std::make_shared<TCIntegratedPreStatic>(kBlock, kRate);
+            pre->setLevel(0.9f, true);
+            return pre;
+        },
+        kBlock, "TCIntegratedPreStatic");
 }
 
 // The tone network: unit gain at DC whatever the pots; the treble shelf from -12 dB (pot 0) to +12 dB
@@ -274,6 +291,42 @@ TEST(TCIntegratedPre, TheLowPassAndShelvesGlideFromTheirStartValues) {
     }
 }
 
+// The block as its steps, once the glides have settled: the sixth-order tone network, the treble
+// low-pass, the first and then the second correction shelf, and the level (0.7 at knob 0.9), each a
+// copy of the preamp's own or a shelf tuned to the preamp's settings.
+TEST(TCIntegratedPre, TheBlockIsItsSteps) {
+    TCIntegratedPre pre(kBlock, kRate);
+    pre.setTreble(0.95f, true);
+    pre.setBass(0.55f, true);
+    pre.setLevel(0.9f, true);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 0; b < static_cast<int>(0.3f * kRate) / kBlock; ++b) {
+        pre.process(block.data(), block.data());
+    }
+    TCIntegratedPreToneNetwork network = pre.getToneNetwork();
+    SVLpf lowPass = pre.getTrebleLowPass();
+    SVLowShelf first(0.0f, 100.0f, 0.7f, kRate), second(0.0f, 100.0f, 0.7f, kRate);
+    const std::vector<float> in = noise(kBlock * 100, 21, 0.5f);
+    std::vector<float> out(kBlock), want(kBlock);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        pre.process(&in[at], out.data());
+        lowPass.setFreq(pre.getLowPassFreq());
+        first.setAllParameters(pre.getShelfGainDb(0), pre.getShelfFreq(0), pre.getShelfQ(0));
+        second.setAllParameters(pre.getShelfGainDb(1), pre.getShelfFreq(1), pre.getShelfQ(1));
+        std::copy(&in[at], &in[at] + kBlock, want.begin());
+        network.process(want.data(), kBlock);
+        lowPass.processInPlace(want.data(), kBlock);
+        first.processInPlace(want.data(), kBlock);
+        second.processInPlace(want.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(out[i], 0.7f * want[i], 1e-6f) << "sample " << at + static_cast<std::size_t>(i);
+        }
+    }
+    // Both shelves are at work: half-way between their sixth and seventh points, +1.775 dB and -0.81 dB.
+    EXPECT_NEAR(pre.getShelfGainDb(0), 1.775f, 5e-5f);
+    EXPECT_NEAR(pre.getShelfGainDb(1), -0.81f, 5e-5f);
+}
+
 // The level and the two tone pots start at 0 and step once a block through 49.73592 Hz.
 TEST(TCIntegratedPre, TheLevelAndPotGlidesStartAtZeroAndStepOnceABlock) {
     const TCIntegratedPre pre(kBlock, kRate);
@@ -282,6 +335,21 @@ TEST(TCIntegratedPre, TheLevelAndPotGlidesStartAtZeroAndStepOnceABlock) {
          {&pre.getLevelSmoother(), &pre.getToneNetwork().getTreblePot(), &pre.getToneNetwork().getBassPot()}) {
         EXPECT_EQ(s->getCurrent(), 0.0f);
         EXPECT_EQ(s->getInputWeight(), perBlock);
+    }
+    // Set live, each takes one step ahead of each block, 1 - e^(-2 pi 49.73592 N / fs) of the way
+    // (toward level 0.79, treble pot 1 and bass pot 1 at their knobs 1).
+    TCIntegratedPre live(kBlock, kRate);
+    live.setLevel(1.0f, false);
+    live.setTreble(1.0f, false);
+    live.setBass(1.0f, false);
+    const double keep = std::exp(-2.0 * 3.14159265358979 * 49.73592 * kBlock / kRate);
+    std::vector<float> block(kBlock, 0.0f);
+    for (int b = 1; b <= 8; ++b) {
+        live.process(block.data(), block.data());
+        const double moved = 1.0 - std::pow(keep, b);
+        EXPECT_NEAR(live.getLevelSmoother().getCurrent(), 0.79 * moved, 2e-6) << "level, block " << b;
+        EXPECT_NEAR(live.getToneNetwork().getTreblePot().getCurrent(), moved, 2e-6) << "treble pot, block " << b;
+        EXPECT_NEAR(live.getToneNetwork().getBassPot().getCurrent(), moved, 2e-6) << "bass pot, block " << b;
     }
 }
 
