@@ -14,6 +14,7 @@
 #include "dist/TubeScreamer/TubeScreamerStages.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/CubicSpline.h"
 #include "tables/fitted/TubeScreamerCurves.h"
 
@@ -95,6 +96,69 @@ TEST(TubeScreamer, TheClipperDriveTakesItsTapersAndItsBlend) {
         EXPECT_NEAR(20.0f * std::log10(clipper.getPreGain()), r.preDb, 5e-5f) << r.knob;
         EXPECT_NEAR(20.0f * std::log10(clipper.getPostGain()), r.postDb, 5e-5f) << r.knob;
         EXPECT_NEAR(clipper.getDrive(), r.blend, 5e-7f) << r.knob;
+    }
+}
+
+// Every glide is the default 49.74 Hz one-pole: the dry level and the blend at the sample rate, a
+// step every sample; the drive, its two gains, the tone and the volume at the block rate, a step a
+// call. After n steps a glide has left exp(-2π·f·n/rate) of its way, between the figures of 49.735
+// and 49.745 Hz. A fresh tone stage stands at its taper's 0.6 and the volume at 0.5.
+TEST(TubeScreamer, EachGlideStepsAtItsRate) {
+    constexpr double kPi = 3.141592653589793;
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    const auto leftAt = [&](double hz, double steps, double rate) { return std::exp(-2.0 * kPi * hz * steps / rate); };
+    const auto expectLeft = [&](double from, double to, double now, double steps, double rate, const char* what) {
+        const double left = (now - to) / (from - to);
+        EXPECT_LE(left, leftAt(49.735, steps, rate) + 2e-6) << what << " after " << steps;
+        EXPECT_GE(left, leftAt(49.745, steps, rate) - 2e-6) << what << " after " << steps;
+    };
+    // The dry level, heard alone (blend 1) on a steady input through the 20 Hz high-pass: sample for
+    // sample between the two ends' glides from 10^(14.5/20) toward level 0's 0.001.
+    {
+        TubeScreamer pedal(kBlock, kRate);
+        pedal.setBlend(1.0f, true);
+        const double from = std::pow(10.0, 14.5 / 20.0);
+        pedal.setLevel(0.0f, false);
+        std::vector<float> ones(kBlock, 1.0f), outL(kBlock), outR(kBlock);
+        pedal.process(ones.data(), ones.data(), outL.data(), outR.data());
+        OnePoleHpf slow(20.0f, kRate, kBlock), fast(20.0f, kRate, kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float high = slow.process(static_cast<float>(0.001 + (from - 0.001) * leftAt(49.735, i + 1, kRate)));
+            const float low = fast.process(static_cast<float>(0.001 + (from - 0.001) * leftAt(49.745, i + 1, kRate)));
+            ASSERT_LE(outL[static_cast<std::size_t>(i)], high + 5e-6f) << i;
+            ASSERT_GE(outL[static_cast<std::size_t>(i)], low - 5e-6f) << i;
+        }
+        expectLeft(from, 0.001, pedal.getDryLevel(), kBlock, kRate, "dry level");
+        pedal.setBlend(0.0f, true);
+        pedal.setBlend(1.0f, false);
+        EXPECT_EQ(pedal.getBlendSmoother().getInputWeight(), SmoothedValue(kRate).getInputWeight());
+        pedal.process(ones.data(), ones.data(), outL.data(), outR.data());
+        expectLeft(0.0, 1.0, pedal.getBlendSmoother().getCurrent(), kBlock, kRate, "blend");
+    }
+    // The clipper's drive (0 toward its 0.99 hold) and gains, one step a call, a one-sample call too.
+    TubeScreamerClipper clipper(kBlock, kRate);
+    clipper.setDrive(0.0f, true);
+    const double pre0 = clipper.getPreGain(), post0 = clipper.getPostGain();
+    clipper.setDrive(1.0f, false);
+    const double pre1 = std::pow(10.0, 4.44 / 20.0), post1 = std::pow(10.0, -1.75 / 20.0);
+    float sample = 0.0f;
+    for (int calls = 1; calls <= 3; ++calls) {
+        clipper.process(&sample, 1);
+        expectLeft(0.0, 0.99, clipper.getDrive(), calls, blockRate, "drive");
+        expectLeft(pre0, pre1, clipper.getPreGain(), calls, blockRate, "pre-curve gain");
+        expectLeft(post0, post1, clipper.getPostGain(), calls, blockRate, "post-curve gain");
+    }
+    // The tone stage's two, from where they are built.
+    TubeScreamerToneStage tone(kBlock, kRate);
+    EXPECT_EQ(tone.getToneSmoother().getCurrent(), 0.6f);
+    EXPECT_EQ(tone.getVolumeSmoother().getCurrent(), 0.5f);
+    tone.setTone(0.0f, false);
+    tone.setVolume(1.0f, false);
+    const double toneTo = tone.getToneSmoother().getTarget(), volumeTo = tone.getVolumeSmoother().getTarget();
+    for (int calls = 1; calls <= 3; ++calls) {
+        tone.process(&sample, 1);
+        expectLeft(0.6, toneTo, tone.getToneSmoother().getCurrent(), calls, blockRate, "tone");
+        expectLeft(0.5, volumeTo, tone.getVolumeSmoother().getCurrent(), calls, blockRate, "volume");
     }
 }
 
