@@ -164,6 +164,36 @@ TEST(TubeDriver, TheLevelAndBiasGlideInATenthOfASecond) {
     EXPECT_NEAR(pedal.getBiasSmoother().getInputWeight(), weight, 1e-5 * weight);
 }
 
+// The drive stage's and the level network's positions are built at 0.5 and glide with the default
+// 49.74 Hz one-pole at the block rate, a step each call (a one-sample call too): after n calls a
+// glide has left exp(-2π·f·n·N/fs) of its way, between the figures of 49.735 and 49.745 Hz.
+TEST(TubeDriver, TheStagePositionsStartAtHalfAndGlideAStepACall) {
+    constexpr double kPi = 3.141592653589793;
+    const auto expectLeft = [](const SmoothedValue& glide, double from, int calls, const char* what) {
+        const double left = (glide.getCurrent() - glide.getTarget()) / (from - glide.getTarget());
+        const auto at = [&](double hz) { return std::exp(-2.0 * kPi * hz * calls * kBlock / static_cast<double>(kRate)); };
+        EXPECT_LE(left, at(49.735) + 2e-6) << what << " after " << calls;
+        EXPECT_GE(left, at(49.745) - 2e-6) << what << " after " << calls;
+    };
+    const TubeDriver pedal(kBlock, kRate, 1.0f);
+    EXPECT_EQ(pedal.getDriveStage().getDriveSmoother().getCurrent(), 0.5f);
+    EXPECT_EQ(pedal.getToneStage().getLowSmoother().getCurrent(), 0.5f);
+    EXPECT_EQ(pedal.getToneStage().getHighSmoother().getCurrent(), 0.5f);
+    TubeDriverDriveStage drive(kBlock, kRate);
+    TubeDriverToneStage level(kBlock, kRate);
+    drive.setDrive(0.99f, false);
+    level.setLow(0.01f, false);
+    level.setHigh(0.99f, false);
+    float sample = 0.0f;
+    for (int calls = 1; calls <= 3; ++calls) {
+        drive.process(&sample, 1);
+        level.process(&sample, 1);
+        expectLeft(drive.getDriveSmoother(), 0.5, calls, "drive");
+        expectLeft(level.getLowSmoother(), 0.5, calls, "low");
+        expectLeft(level.getHighSmoother(), 0.5, calls, "high");
+    }
+}
+
 TEST(TubeDriver, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false}, Knobs{}}) {
