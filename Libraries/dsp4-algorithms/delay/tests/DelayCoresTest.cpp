@@ -21,6 +21,7 @@
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -144,6 +145,68 @@ TEST(DelayCores, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
                 EXPECT_NEAR(echo1, 1.0f, 2e-3f) << core->name() << " " << ms << " ms";
                 EXPECT_NEAR(echo2, g * echo1, 2e-3f) << core->name() << " " << ms << " ms, g " << g;
             }
+        }
+    }
+}
+
+// The tone filters' places, at the cores' 3000 Hz: Mono runs two one-poles in cascade on the wet
+// output alone, its feedback taking the echo as read; Stereo runs one one-pole in each feedback path,
+// its wet output being the echo as read. An impulse at a whole 0.25 s (11025 samples) through
+// feedback 0.5 against a line built from those places, sample for sample, on both sides.
+TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
+    constexpr int kDelay = 11025;
+    constexpr float kFeedback = 0.5f;
+    const std::size_t length = 700 * static_cast<std::size_t>(kBlock); // past a fourth echo
+    std::vector<float> in(length, 0.0f);
+    in[0] = 1.0f;
+    in[7] = -0.5f;
+    std::vector<float> monoWet(length), stereoWet(length);
+    {
+        OnePoleLpf first(3000.0f, kRate), second(3000.0f, kRate);
+        std::vector<float> read(length, 0.0f);
+        for (std::size_t n = 0; n < length; ++n) {
+            if (n >= kDelay) {
+                read[n] = in[n - kDelay] + kFeedback * read[n - kDelay];
+            }
+            monoWet[n] = second.process(first.process(read[n]));
+        }
+    }
+    {
+        OnePoleLpf feedbackLowPass(3000.0f, kRate);
+        std::vector<float> read(length, 0.0f), filtered(length, 0.0f);
+        for (std::size_t n = 0; n < length; ++n) {
+            if (n >= kDelay) {
+                read[n] = in[n - kDelay] + kFeedback * filtered[n - kDelay];
+            }
+            filtered[n] = feedbackLowPass.process(read[n]);
+            stereoWet[n] = read[n];
+        }
+    }
+    Mono mono(0.25f, 1.0f, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
+    Stereo stereo(0.25f, 0.25f, 1.0f, 3000.0f, kBlock, kRate);
+    mono.setDelayTime(0.25f, true);
+    stereo.setDelayTimeLeft(0.25f, true);
+    stereo.setDelayTimeRight(0.25f, true);
+    const auto setUp = [](auto& core) {
+        core.setDryLevel(kNoDry, true);
+        core.setWetLevel(0.0f, true);
+        core.setFeedback(kFeedback, true);
+        core.setInputGain(1.0f, true);
+    };
+    setUp(mono);
+    setUp(stereo);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (std::size_t at = 0; at < length; at += kBlock) {
+        const float* x = in.data() + at;
+        mono.process(x, x, outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_NEAR(outL[i], monoWet[at + i], 1e-6f) << "Mono left " << at + i;
+            ASSERT_NEAR(outR[i], monoWet[at + i], 1e-6f) << "Mono right " << at + i;
+        }
+        stereo.process(x, x, outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_NEAR(outL[i], stereoWet[at + i], 1e-6f) << "Stereo left " << at + i;
+            ASSERT_NEAR(outR[i], stereoWet[at + i], 1e-6f) << "Stereo right " << at + i;
         }
     }
 }
