@@ -49,15 +49,25 @@ std::vector<float> runLeft(StereoFilter& core, const std::vector<float>& in, int
 // repeats stay unfiltered in the line, so a repeat is g times a first echo filtered alike.
 // The glides' 20 ms time constant: the delays from 0 up to the built time one step a sample, the
 // levels one step a block; a dry level moved from -20 dB to 0 dB reaches 1 - 0.9 e^(-k N / (0.02
-// fs)) after k blocks (the wet level still at its built 0).
+// fs)) after k blocks (the wet level still at its built 0). On a second core the wet level and the
+// feedback glide from their built 0 toward 1 and the input gain from its built 1 toward 0, alike.
 TEST(StereoFilter, DelaysAndLevelsGlideWithATwentyMillisecondTimeConstant) {
     StereoFilter core(0.3f, 0.2f, 1.11f, kBlock, kRate, 0.0f);
     core.setDryLevel(-20.0f, true);
     core.setDryLevel(0.0f, false);
+    StereoFilter others(0.3f, 0.2f, 1.11f, kBlock, kRate, 0.0f);
+    others.setWetLevel(0.0f, false);
+    others.setFeedback(1.0f, false);
+    others.setInputGain(0.0f, false);
     for (int k = 1; k <= 30; ++k) {
         std::vector<float> in(kBlock, 1.0f), outL(kBlock), outR(kBlock);
         core.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
         const double glide = std::exp(-k * kBlock / (0.02 * kRate));
+        std::vector<float> silence(kBlock, 0.0f), otherL(kBlock), otherR(kBlock);
+        others.process(silence.data(), silence.data() + kBlock, silence.data(), otherL.data(), otherR.data());
+        EXPECT_NEAR(std::pow(10.0, others.getWetLevel() / 20.0), 1.0 - glide, 1e-5) << "wet, block " << k;
+        EXPECT_NEAR(others.getFeedback(), 1.0 - glide, 1e-5) << "feedback, block " << k;
+        EXPECT_NEAR(others.getInputGain(), glide, 1e-5) << "input gain, block " << k;
         EXPECT_NEAR(outL.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
         EXPECT_NEAR(outR.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
         EXPECT_NEAR(core.getDelayTimeLeft(), 0.3 * (1.0 - glide), 1e-5) << "block " << k;
