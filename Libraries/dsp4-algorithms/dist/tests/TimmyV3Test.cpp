@@ -320,6 +320,32 @@ TEST(TimmyV3, TheStagesSmoothersRunAtTheirRatesFromTheMiddle) {
         EXPECT_EQ(c.smoother.getTarget(), 0.5f) << c.what;
     }
     EXPECT_NE(sampleWeight, blockWeight);
+    // Ten samples through each stage: the gain stages' glides take ten steps, the tone stage's one
+    // block step, each leaving exp(-2π·f·steps/rate) of its way, between 49.735 and 49.745 Hz.
+    constexpr double kPi = 3.141592653589793;
+    const auto expectLeft = [&](const SmoothedValue& glide, double seconds, const char* what) {
+        const double left = (glide.getCurrent() - glide.getTarget()) / (0.5 - glide.getTarget());
+        EXPECT_LE(left, std::exp(-2.0 * kPi * 49.735 * seconds) + 2e-6) << what;
+        EXPECT_GE(left, std::exp(-2.0 * kPi * 49.745 * seconds) - 2e-6) << what;
+    };
+    TimmyV3FirstStageBoostOff gliding(kBlock, kRate);
+    TimmyV3FirstStageBoostOn boosted(kBlock, kRate);
+    TimmyV3ToneStage toneGliding(kBlock, kRate);
+    std::vector<float> ten(10, 0.0f);
+    for (TimmyV3FirstStage* stage : {static_cast<TimmyV3FirstStage*>(&gliding), static_cast<TimmyV3FirstStage*>(&boosted)}) {
+        stage->setGain(0.9f, false);
+        stage->setBass(0.1f, false);
+        stage->setTreble(0.9f, false);
+        stage->process(ten.data(), 10);
+        expectLeft(stage->getGainSmoother(), 10.0 / kRate, "gain");
+        expectLeft(stage->getBassSmoother(), 10.0 / kRate, "bass");
+        expectLeft(stage->getTrebleSmoother(), 10.0 / kRate, "treble");
+    }
+    toneGliding.setTreble(0.9f, false);
+    toneGliding.setVolume(0.1f, false);
+    toneGliding.process(ten.data(), 10);
+    expectLeft(toneGliding.getTrebleSmoother(), static_cast<double>(kBlock) / kRate, "tone treble");
+    expectLeft(toneGliding.getVolumeSmoother(), static_cast<double>(kBlock) / kRate, "volume");
 }
 
 // The treble and volume network: no response at DC, the treble pot lifting the highs, the volume pot
