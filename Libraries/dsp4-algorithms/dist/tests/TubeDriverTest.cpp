@@ -194,6 +194,31 @@ TEST(TubeDriver, TheStagePositionsStartAtHalfAndGlideAStepACall) {
     }
 }
 
+// The input scale s multiplies the input ahead of the drive stage and 1/s the output: a pedal built
+// with s plays an input x as the pedal built with 1 plays s x, divided by s (bit for bit for scales
+// that are powers of two).
+TEST(TubeDriver, TheInputScaleIsUndoneAtTheOutput) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    for (float scale : {2.0f, 0.25f}) {
+        TubeDriver scaled(kBlock, kRate, scale);
+        TubeDriver plain(kBlock, kRate, 1.0f);
+        scaled.setOutLevel(0.8f, true);
+        plain.setOutLevel(0.8f, true);
+        std::vector<float> outScaled(kBlock), outPlain(kBlock), x(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                x[i] = scale * in[at + i];
+            }
+            scaled.process(in.data() + at, outScaled.data());
+            plain.process(x.data(), outPlain.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                ASSERT_EQ(outScaled[i], outPlain[i] / scale) << scale << " at " << at + i;
+            }
+        }
+        EXPECT_GT(peakOf(outScaled), 1e-3f) << scale;
+    }
+}
+
 TEST(TubeDriver, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false}, Knobs{}}) {
