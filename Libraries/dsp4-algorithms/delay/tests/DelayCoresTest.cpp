@@ -151,11 +151,13 @@ TEST(DelayCores, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
 
 // The tone filters' places, at the cores' 3000 Hz: Mono runs two one-poles in cascade on the wet
 // output alone, its feedback taking the echo as read; Stereo runs one one-pole in each feedback path,
-// its wet output being the echo as read. An impulse at a whole 0.25 s (11025 samples) through
-// feedback 0.5 against a line built from those places, sample for sample, on both sides.
+// its wet output being the echo as read. Mono's read gain (here 0.7) scales every sample read, the
+// one fed back too. An impulse at a whole 0.25 s (11025 samples) through feedback 0.5 against a line
+// built from those places, sample for sample, on both sides.
 TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
     constexpr int kDelay = 11025;
     constexpr float kFeedback = 0.5f;
+    constexpr float kReadGain = 0.7f;
     const std::size_t length = 700 * static_cast<std::size_t>(kBlock); // past a fourth echo
     std::vector<float> in(length, 0.0f);
     in[0] = 1.0f;
@@ -166,7 +168,7 @@ TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
         std::vector<float> read(length, 0.0f);
         for (std::size_t n = 0; n < length; ++n) {
             if (n >= kDelay) {
-                read[n] = in[n - kDelay] + kFeedback * read[n - kDelay];
+                read[n] = kReadGain * (in[n - kDelay] + kFeedback * read[n - kDelay]);
             }
             monoWet[n] = second.process(first.process(read[n]));
         }
@@ -182,7 +184,7 @@ TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
             stereoWet[n] = read[n];
         }
     }
-    Mono mono(0.25f, 1.0f, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
+    Mono mono(0.25f, kReadGain, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
     Stereo stereo(0.25f, 0.25f, 1.0f, 3000.0f, kBlock, kRate);
     mono.setDelayTime(0.25f, true);
     stereo.setDelayTimeLeft(0.25f, true);
