@@ -153,7 +153,8 @@ TEST(DelayCores, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
 // output alone, its feedback taking the echo as read; Stereo runs one one-pole in each feedback path,
 // its wet output being the echo as read. Mono's read gain (here 0.7) scales every sample read, the
 // one fed back too. An impulse at a whole 0.25 s (11025 samples) through feedback 0.5 against a line
-// built from those places, sample for sample, on both sides.
+// built from those places, sample for sample, on both sides: as built, and with the cutoffs moved
+// by their setters' fast update (Mono's to 5000 Hz, Stereo's left to 5000 Hz and right to 2000 Hz).
 TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
     constexpr int kDelay = 11025;
     constexpr float kFeedback = 0.5f;
@@ -162,53 +163,70 @@ TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
     std::vector<float> in(length, 0.0f);
     in[0] = 1.0f;
     in[7] = -0.5f;
-    std::vector<float> monoWet(length), stereoWet(length);
-    {
-        OnePoleLpf first(3000.0f, kRate), second(3000.0f, kRate);
-        std::vector<float> read(length, 0.0f);
+    const auto builtAt = [](float hz) {
+        OnePoleLpf filter(3000.0f, kRate);
+        if (hz != 3000.0f) {
+            filter.setFreqFast(hz);
+        }
+        return filter;
+    };
+    const auto monoWet = [&](float hz) {
+        OnePoleLpf first = builtAt(hz), second = builtAt(hz);
+        std::vector<float> read(length, 0.0f), wet(length);
         for (std::size_t n = 0; n < length; ++n) {
             if (n >= kDelay) {
                 read[n] = kReadGain * (in[n - kDelay] + kFeedback * read[n - kDelay]);
             }
-            monoWet[n] = second.process(first.process(read[n]));
+            wet[n] = second.process(first.process(read[n]));
         }
-    }
-    {
-        OnePoleLpf feedbackLowPass(3000.0f, kRate);
+        return wet;
+    };
+    const auto stereoWet = [&](float hz) {
+        OnePoleLpf feedbackLowPass = builtAt(hz);
         std::vector<float> read(length, 0.0f), filtered(length, 0.0f);
         for (std::size_t n = 0; n < length; ++n) {
             if (n >= kDelay) {
                 read[n] = in[n - kDelay] + kFeedback * filtered[n - kDelay];
             }
             filtered[n] = feedbackLowPass.process(read[n]);
-            stereoWet[n] = read[n];
         }
-    }
-    Mono mono(0.25f, kReadGain, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
-    Stereo stereo(0.25f, 0.25f, 1.0f, 3000.0f, kBlock, kRate);
-    mono.setDelayTime(0.25f, true);
-    stereo.setDelayTimeLeft(0.25f, true);
-    stereo.setDelayTimeRight(0.25f, true);
+        return read;
+    };
     const auto setUp = [](auto& core) {
         core.setDryLevel(kNoDry, true);
         core.setWetLevel(0.0f, true);
         core.setFeedback(kFeedback, true);
         core.setInputGain(1.0f, true);
     };
-    setUp(mono);
-    setUp(stereo);
-    std::vector<float> outL(kBlock), outR(kBlock);
-    for (std::size_t at = 0; at < length; at += kBlock) {
-        const float* x = in.data() + at;
-        mono.process(x, x, outL.data(), outR.data());
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            ASSERT_NEAR(outL[i], monoWet[at + i], 1e-6f) << "Mono left " << at + i;
-            ASSERT_NEAR(outR[i], monoWet[at + i], 1e-6f) << "Mono right " << at + i;
+    for (bool moved : {false, true}) {
+        Mono mono(0.25f, kReadGain, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
+        Stereo stereo(0.25f, 0.25f, 1.0f, 3000.0f, kBlock, kRate);
+        mono.setDelayTime(0.25f, true);
+        stereo.setDelayTimeLeft(0.25f, true);
+        stereo.setDelayTimeRight(0.25f, true);
+        setUp(mono);
+        setUp(stereo);
+        if (moved) {
+            mono.setCutoff(5000.0f);
+            stereo.setCutoffLeft(5000.0f);
+            stereo.setCutoffRight(2000.0f);
         }
-        stereo.process(x, x, outL.data(), outR.data());
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            ASSERT_NEAR(outL[i], stereoWet[at + i], 1e-6f) << "Stereo left " << at + i;
-            ASSERT_NEAR(outR[i], stereoWet[at + i], 1e-6f) << "Stereo right " << at + i;
+        const std::vector<float> monoBoth = monoWet(moved ? 5000.0f : 3000.0f);
+        const std::vector<float> stereoLeft = stereoWet(moved ? 5000.0f : 3000.0f);
+        const std::vector<float> stereoRight = stereoWet(moved ? 2000.0f : 3000.0f);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        for (std::size_t at = 0; at < length; at += kBlock) {
+            const float* x = in.data() + at;
+            mono.process(x, x, outL.data(), outR.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                ASSERT_NEAR(outL[i], monoBoth[at + i], 1e-6f) << "Mono left " << at + i << (moved ? ", moved" : "");
+                ASSERT_NEAR(outR[i], monoBoth[at + i], 1e-6f) << "Mono right " << at + i << (moved ? ", moved" : "");
+            }
+            stereo.process(x, x, outL.data(), outR.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                ASSERT_NEAR(outL[i], stereoLeft[at + i], 1e-6f) << "Stereo left " << at + i << (moved ? ", moved" : "");
+                ASSERT_NEAR(outR[i], stereoRight[at + i], 1e-6f) << "Stereo right " << at + i << (moved ? ", moved" : "");
+            }
         }
     }
 }
