@@ -231,6 +231,26 @@ TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
     }
 }
 
+// Mono's reset jumps every glide to its target: the delay still gliding up from 0 after building, and
+// the levels, feedback and input gain set to glide, all stand at their settings at once.
+TEST(DelayCores, MonosResetJumpsEveryGlideToItsTarget) {
+    Mono mono(0.3f, 1.0f, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
+    mono.setWetLevel(-3.0f, false);
+    mono.setDryLevel(-6.0f, false);
+    mono.setFeedback(0.7f, false);
+    mono.setInputGain(0.2f, false);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    mono.process(silence.data(), silence.data(), outL.data(), outR.data());
+    ASSERT_LT(mono.getDelayTime(), 0.01f);
+    ASSERT_LT(mono.getFeedback(), 0.6f);
+    mono.reset();
+    EXPECT_FLOAT_EQ(mono.getDelayTime(), 0.3f);
+    EXPECT_FLOAT_EQ(mono.getWetLevel(), -3.0f);
+    EXPECT_FLOAT_EQ(mono.getDryLevel(), -6.0f);
+    EXPECT_FLOAT_EQ(mono.getFeedback(), 0.7f);
+    EXPECT_FLOAT_EQ(mono.getInputGain(), 0.2f);
+}
+
 // A gliding time follows the delay smoother: a one-pole at 1/(50·(1/(20π))) Hz in Mono and of
 // 0.02 s in Stereo, so after one time constant it has covered 1 − 1/e of the step.
 TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {
