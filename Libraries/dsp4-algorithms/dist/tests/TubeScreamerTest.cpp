@@ -275,6 +275,26 @@ TEST(TubeScreamer, ItIsBuiltAtHalfTravel) {
     EXPECT_NE(built, runOf({0.5f, 0.6f, 0.5f, 0.0f}, in));
 }
 
+// processMono runs the same path on one channel: fed the mean of two inputs it gives what process
+// gives on both, block for block, in place too.
+TEST(TubeScreamer, TheMonoPathIsTheStereoPathOnTheMean) {
+    const std::vector<float> left = noise(kBlock * 30, 4, 0.4f), right = noise(kBlock * 30, 5, 0.3f);
+    TubeScreamer stereo(kBlock, kRate), mono(kBlock, kRate);
+    for (TubeScreamer* pedal : {&stereo, &mono}) {
+        apply(*pedal, {0.7f, 0.8f, 0.3f, 0.4f}, true);
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), m(kBlock);
+    for (std::size_t at = 0; at < left.size(); at += kBlock) {
+        stereo.process(left.data() + at, right.data() + at, outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            m[i] = 0.5f * left[at + i] + 0.5f * right[at + i];
+        }
+        mono.processMono(m.data(), m.data());
+        ASSERT_EQ(m, outL) << at;
+        ASSERT_EQ(outR, outL) << at;
+    }
+}
+
 // Settings made with immediate = false glide from the built pedal's blend 0 and level 0.5 to where
 // immediate ones start.
 TEST(TubeScreamer, GlidingSettingsSettleWhereImmediateOnesStart) {
