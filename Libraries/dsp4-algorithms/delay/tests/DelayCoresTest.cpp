@@ -13,6 +13,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
+#include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Mono/BoilerPlateMono.h"
 #include "delay/Mono/BoilerPlateMonoJUX.h"
 #include "delay/Mono/Mono.h"
@@ -228,6 +229,27 @@ TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
                 ASSERT_NEAR(outR[i], stereoRight[at + i], 1e-6f) << "Stereo right " << at + i << (moved ? ", moved" : "");
             }
         }
+    }
+}
+
+// The three cores' level setters take dB and return the linear gain 10^(dB/20) they set, read back
+// in dB.
+TEST(DelayCores, TheLevelSettersReturnTheirLinearGains) {
+    Mono mono(0.1f, 1.0f, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
+    Stereo stereo(0.1f, 0.1f, 1.0f, 3000.0f, kBlock, kRate);
+    StereoFilter filtered(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f);
+    for (float dB : {-6.0f, 0.0f, 4.5f, -40.0f}) {
+        const float gain = static_cast<float>(std::pow(10.0, dB / 20.0));
+        EXPECT_FLOAT_EQ(mono.setDryLevel(dB, true), gain) << dB;
+        EXPECT_FLOAT_EQ(mono.setWetLevel(dB, false), gain) << dB;
+        EXPECT_FLOAT_EQ(stereo.setDryLevel(dB, false), gain) << dB;
+        EXPECT_FLOAT_EQ(stereo.setWetLevel(dB, true), gain) << dB;
+        EXPECT_FLOAT_EQ(filtered.setDryLevel(dB, true), gain) << dB;
+        EXPECT_FLOAT_EQ(filtered.setWetLevel(dB, true), gain) << dB;
+        EXPECT_NEAR(mono.getDryLevel(), dB, 1e-5f) << dB;
+        EXPECT_NEAR(stereo.getWetLevel(), dB, 1e-5f) << dB;
+        EXPECT_NEAR(filtered.getDryLevel(), dB, 1e-5f) << dB;
+        EXPECT_NEAR(filtered.getWetLevel(), dB, 1e-5f) << dB;
     }
 }
 
