@@ -194,6 +194,40 @@ TEST(TubeDriver, TheStagePositionsStartAtHalfAndGlideAStepACall) {
     }
 }
 
+// An immediate setter clears its stage's history, as reset does: the drive stage's by its drive, the
+// level network's by either position. A stage run for a while then plays on as a fresh one at the
+// same positions; the gliding form keeps the history.
+TEST(TubeDriver, AnImmediateStageSetterClearsItsHistory) {
+    const std::vector<float> in = sine(250.0f, 0.2f, 40 * kBlock);
+    const std::size_t half = 20 * kBlock;
+    const auto playFrom = [&](auto& stage, std::size_t from) {
+        std::vector<float> v(in.begin() + static_cast<std::ptrdiff_t>(from), in.end());
+        for (std::size_t at = 0; at < v.size(); at += kBlock) {
+            stage.process(v.data() + at, kBlock);
+        }
+        return v;
+    };
+    const auto after = [&](auto fresh, auto&& touch) {
+        auto stage = fresh();
+        playFrom(stage, half);
+        touch(stage);
+        return playFrom(stage, half);
+    };
+    const auto drive = [] { return TubeDriverDriveStage(kBlock, kRate); };
+    const auto level = [] { return TubeDriverToneStage(kBlock, kRate); };
+    auto freshDrive = drive();
+    auto freshLevel = level();
+    const std::vector<float> driven = playFrom(freshDrive, half);
+    const std::vector<float> levelled = playFrom(freshLevel, half);
+    EXPECT_EQ(after(drive, [](TubeDriverDriveStage& s) { s.setDrive(0.5f, true); }), driven);
+    EXPECT_EQ(after(drive, [](TubeDriverDriveStage& s) { s.reset(); }), driven);
+    EXPECT_NE(after(drive, [](TubeDriverDriveStage& s) { s.setDrive(0.5f, false); }), driven);
+    EXPECT_EQ(after(level, [](TubeDriverToneStage& s) { s.setLow(0.5f, true); }), levelled);
+    EXPECT_EQ(after(level, [](TubeDriverToneStage& s) { s.setHigh(0.5f, true); }), levelled);
+    EXPECT_EQ(after(level, [](TubeDriverToneStage& s) { s.reset(); }), levelled);
+    EXPECT_NE(after(level, [](TubeDriverToneStage& s) { s.setLow(0.5f, false); }), levelled);
+}
+
 // The input scale s multiplies the input ahead of the drive stage and 1/s the output: a pedal built
 // with s plays an input x as the pedal built with 1 plays s x, divided by s (bit for bit for scales
 // that are powers of two).

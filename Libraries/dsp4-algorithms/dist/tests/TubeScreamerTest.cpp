@@ -275,6 +275,29 @@ TEST(TubeScreamer, ItIsBuiltAtHalfTravel) {
     EXPECT_NE(built, runOf({0.5f, 0.6f, 0.5f, 0.0f}, in));
 }
 
+// The tone stage's setters keep its history, immediate ones too; only reset clears it: a stage run
+// for a while and reset plays on as a fresh one, one set at once to where it stands does not.
+TEST(TubeScreamer, OnlyTheToneStagesResetClearsItsHistory) {
+    const std::vector<float> in = sine(900.0f, 0.2f, 40 * kBlock);
+    const std::size_t half = 20 * kBlock;
+    const auto playFrom = [&](TubeScreamerToneStage& stage, std::size_t from) {
+        std::vector<float> v(in.begin() + static_cast<std::ptrdiff_t>(from), in.end());
+        for (std::size_t at = 0; at < v.size(); at += kBlock) {
+            stage.process(v.data() + at, kBlock);
+        }
+        return v;
+    };
+    TubeScreamerToneStage fresh(kBlock, kRate), reset(kBlock, kRate), set(kBlock, kRate);
+    const std::vector<float> expected = playFrom(fresh, half);
+    playFrom(reset, half);
+    playFrom(set, half);
+    reset.reset();
+    set.setTone(0.5f, true);
+    set.setVolume(0.5f, true);
+    EXPECT_EQ(playFrom(reset, half), expected);
+    EXPECT_NE(playFrom(set, half), expected);
+}
+
 // processMono runs the same path on one channel: fed the mean of two inputs it gives what process
 // gives on both, block for block, in place too.
 TEST(TubeScreamer, TheMonoPathIsTheStereoPathOnTheMean) {
