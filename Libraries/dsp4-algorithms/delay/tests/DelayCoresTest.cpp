@@ -395,6 +395,16 @@ TEST(DelayCores, TimesAreHeldBetweenOneSampleAndTheMaximum) {
         longer.process(silence.data(), silence.data(), out.data(), out.data());
     }
     EXPECT_NEAR(longer.getDelayTimeLeft(), 0.5f, 1e-4f);
+    // The filtered core alike: built too long on one side, set too long or to the maximum on the other.
+    StereoFilter filtered(3.0f, 0.1f, 0.5f, kBlock, kRate, 90.0f);
+    for (const Case& c : {Case{0.6f, 0.5f}, Case{inf, 0.5f}, Case{0.5f, 0.5f}, Case{0.2f, 0.2f}}) {
+        filtered.setDelayTimeRight(c.seconds, true);
+        EXPECT_FLOAT_EQ(filtered.getDelayTimeRight(), c.expected) << "StereoFilter " << c.seconds;
+    }
+    for (int b = 0; b < 2000; ++b) {
+        filtered.process(silence.data(), silence.data() + kBlock, silence.data(), out.data(), out.data());
+    }
+    EXPECT_NEAR(filtered.getDelayTimeLeft(), 0.5f, 1e-4f);
 }
 
 // A seamless change fades the echoes out over 441 samples, keeps them silent while the line is
