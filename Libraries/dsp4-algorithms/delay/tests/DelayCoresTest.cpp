@@ -232,6 +232,71 @@ TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
     }
 }
 
+// Each core's read between samples, at a rate of 32768 Hz where the delays are whole binary
+// fractions: with c = ceil(d) and f = c - d, Mono reads (1 - f)·s[n - c] + f·s[n - c + 1] (then its
+// two wet one-poles), Stereo y = s[n - c] + f·s[n - c + 1] - f·y[n - 1] on each side (the first-order
+// allpass whose coefficient is the fraction). Delays of 100.25 samples, and 57.5 on Stereo's right.
+TEST(DelayCores, EachCoresFractionalReadIsItsInterpolator) {
+    constexpr float kBinaryRate = 32768.0f;
+    const std::size_t length = 8 * static_cast<std::size_t>(kBlock);
+    std::vector<float> in(length, 0.0f);
+    in[0] = 1.0f;
+    in[3] = -0.5f;
+    in[10] = 0.25f;
+    const auto at = [&](long k) { return k >= 0 ? in[static_cast<std::size_t>(k)] : 0.0f; };
+    const auto linear = [&](double d) {
+        const long c = static_cast<long>(std::ceil(d));
+        const float f = static_cast<float>(c - d);
+        OnePoleLpf first(3000.0f, kBinaryRate), second(3000.0f, kBinaryRate);
+        std::vector<float> out(length);
+        for (std::size_t n = 0; n < length; ++n) {
+            const long k = static_cast<long>(n) - c;
+            out[n] = second.process(first.process((1.0f - f) * at(k) + f * at(k + 1)));
+        }
+        return out;
+    };
+    const auto allpass = [&](double d) {
+        const long c = static_cast<long>(std::ceil(d));
+        const float f = static_cast<float>(c - d);
+        std::vector<float> out(length);
+        float last = 0.0f;
+        for (std::size_t n = 0; n < length; ++n) {
+            const long k = static_cast<long>(n) - c;
+            last = at(k) + f * at(k + 1) - f * last;
+            out[n] = last;
+        }
+        return out;
+    };
+    const float left = 100.25f / kBinaryRate, right = 57.5f / kBinaryRate;
+    Mono mono(left, 1.0f, 0.1f, 3000.0f, kSmoothing, kBlock, kBinaryRate);
+    Stereo stereo(left, right, 0.1f, 3000.0f, kBlock, kBinaryRate);
+    mono.setDelayTime(left, true);
+    stereo.setDelayTimeLeft(left, true);
+    stereo.setDelayTimeRight(right, true);
+    const auto setUp = [](auto& core) {
+        core.setDryLevel(kNoDry, true);
+        core.setWetLevel(0.0f, true);
+        core.setFeedback(0.0f, true);
+        core.setInputGain(1.0f, true);
+    };
+    setUp(mono);
+    setUp(stereo);
+    const std::vector<float> monoRead = linear(100.25), stereoLeft = allpass(100.25), stereoRight = allpass(57.5);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (std::size_t first = 0; first < length; first += kBlock) {
+        const float* x = in.data() + first;
+        mono.process(x, x, outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_NEAR(outL[i], monoRead[first + i], 1e-6f) << "Mono " << first + i;
+        }
+        stereo.process(x, x, outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_NEAR(outL[i], stereoLeft[first + i], 1e-6f) << "Stereo left " << first + i;
+            ASSERT_NEAR(outR[i], stereoRight[first + i], 1e-6f) << "Stereo right " << first + i;
+        }
+    }
+}
+
 // The three cores' level setters take dB and return the linear gain 10^(dB/20) they set, read back
 // in dB.
 TEST(DelayCores, TheLevelSettersReturnTheirLinearGains) {
