@@ -13,6 +13,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
+#include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Mono/BoilerPlateMono.h"
 #include "delay/Mono/BoilerPlateMonoJUX.h"
 #include "delay/Mono/Mono.h"
@@ -21,6 +22,7 @@
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -148,6 +150,194 @@ TEST(DelayCores, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
     }
 }
 
+// The tone filters' places, at the cores' 3000 Hz: Mono runs two one-poles in cascade on the wet
+// output alone, its feedback taking the echo as read; Stereo runs one one-pole in each feedback path,
+// its wet output being the echo as read. Mono's read gain (here 0.7) scales every sample read, the
+// one fed back too. An impulse at a whole 0.25 s (11025 samples) through feedback 0.5 against a line
+// built from those places, sample for sample, on both sides: as built, and with the cutoffs moved
+// by their setters' fast update (Mono's to 5000 Hz, Stereo's left to 5000 Hz and right to 2000 Hz).
+TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
+    constexpr int kDelay = 11025;
+    constexpr float kFeedback = 0.5f;
+    constexpr float kReadGain = 0.7f;
+    const std::size_t length = 700 * static_cast<std::size_t>(kBlock); // past a fourth echo
+    std::vector<float> in(length, 0.0f);
+    in[0] = 1.0f;
+    in[7] = -0.5f;
+    const auto builtAt = [](float hz) {
+        OnePoleLpf filter(3000.0f, kRate);
+        if (hz != 3000.0f) {
+            filter.setFreqFast(hz);
+        }
+        return filter;
+    };
+    const auto monoWet = [&](float hz) {
+        OnePoleLpf first = builtAt(hz), second = builtAt(hz);
+        std::vector<float> read(length, 0.0f), wet(length);
+        for (std::size_t n = 0; n < length; ++n) {
+            if (n >= kDelay) {
+                read[n] = kReadGain * (in[n - kDelay] + kFeedback * read[n - kDelay]);
+            }
+            wet[n] = second.process(first.process(read[n]));
+        }
+        return wet;
+    };
+    const auto stereoWet = [&](float hz) {
+        OnePoleLpf feedbackLowPass = builtAt(hz);
+        std::vector<float> read(length, 0.0f), filtered(length, 0.0f);
+        for (std::size_t n = 0; n < length; ++n) {
+            if (n >= kDelay) {
+                read[n] = in[n - kDelay] + kFeedback * filtered[n - kDelay];
+            }
+            filtered[n] = feedbackLowPass.process(read[n]);
+        }
+        return read;
+    };
+    const auto setUp = [](auto& core) {
+        core.setDryLevel(kNoDry, true);
+        core.setWetLevel(0.0f, true);
+        core.setFeedback(kFeedback, true);
+        core.setInputGain(1.0f, true);
+    };
+    for (bool moved : {false, true}) {
+        Mono mono(0.25f, kReadGain, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
+        Stereo stereo(0.25f, 0.25f, 1.0f, 3000.0f, kBlock, kRate);
+        mono.setDelayTime(0.25f, true);
+        stereo.setDelayTimeLeft(0.25f, true);
+        stereo.setDelayTimeRight(0.25f, true);
+        setUp(mono);
+        setUp(stereo);
+        if (moved) {
+            mono.setCutoff(5000.0f);
+            stereo.setCutoffLeft(5000.0f);
+            stereo.setCutoffRight(2000.0f);
+        }
+        const std::vector<float> monoBoth = monoWet(moved ? 5000.0f : 3000.0f);
+        const std::vector<float> stereoLeft = stereoWet(moved ? 5000.0f : 3000.0f);
+        const std::vector<float> stereoRight = stereoWet(moved ? 2000.0f : 3000.0f);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        for (std::size_t at = 0; at < length; at += kBlock) {
+            const float* x = in.data() + at;
+            mono.process(x, x, outL.data(), outR.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                ASSERT_NEAR(outL[i], monoBoth[at + i], 1e-6f) << "Mono left " << at + i << (moved ? ", moved" : "");
+                ASSERT_NEAR(outR[i], monoBoth[at + i], 1e-6f) << "Mono right " << at + i << (moved ? ", moved" : "");
+            }
+            stereo.process(x, x, outL.data(), outR.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                ASSERT_NEAR(outL[i], stereoLeft[at + i], 1e-6f) << "Stereo left " << at + i << (moved ? ", moved" : "");
+                ASSERT_NEAR(outR[i], stereoRight[at + i], 1e-6f) << "Stereo right " << at + i << (moved ? ", moved" : "");
+            }
+        }
+    }
+}
+
+// Each core's read between samples, at a rate of 32768 Hz where the delays are whole binary
+// fractions: with c = ceil(d) and f = c - d, Mono reads (1 - f)·s[n - c] + f·s[n - c + 1] (then its
+// two wet one-poles), Stereo y = s[n - c] + f·s[n - c + 1] - f·y[n - 1] on each side (the first-order
+// allpass whose coefficient is the fraction). Delays of 100.25 samples, and 57.5 on Stereo's right.
+TEST(DelayCores, EachCoresFractionalReadIsItsInterpolator) {
+    constexpr float kBinaryRate = 32768.0f;
+    const std::size_t length = 8 * static_cast<std::size_t>(kBlock);
+    std::vector<float> in(length, 0.0f);
+    in[0] = 1.0f;
+    in[3] = -0.5f;
+    in[10] = 0.25f;
+    const auto at = [&](long k) { return k >= 0 ? in[static_cast<std::size_t>(k)] : 0.0f; };
+    const auto linear = [&](double d) {
+        const long c = static_cast<long>(std::ceil(d));
+        const float f = static_cast<float>(c - d);
+        OnePoleLpf first(3000.0f, kBinaryRate), second(3000.0f, kBinaryRate);
+        std::vector<float> out(length);
+        for (std::size_t n = 0; n < length; ++n) {
+            const long k = static_cast<long>(n) - c;
+            out[n] = second.process(first.process((1.0f - f) * at(k) + f * at(k + 1)));
+        }
+        return out;
+    };
+    const auto allpass = [&](double d) {
+        const long c = static_cast<long>(std::ceil(d));
+        const float f = static_cast<float>(c - d);
+        std::vector<float> out(length);
+        float last = 0.0f;
+        for (std::size_t n = 0; n < length; ++n) {
+            const long k = static_cast<long>(n) - c;
+            last = at(k) + f * at(k + 1) - f * last;
+            out[n] = last;
+        }
+        return out;
+    };
+    const float left = 100.25f / kBinaryRate, right = 57.5f / kBinaryRate;
+    Mono mono(left, 1.0f, 0.1f, 3000.0f, kSmoothing, kBlock, kBinaryRate);
+    Stereo stereo(left, right, 0.1f, 3000.0f, kBlock, kBinaryRate);
+    mono.setDelayTime(left, true);
+    stereo.setDelayTimeLeft(left, true);
+    stereo.setDelayTimeRight(right, true);
+    const auto setUp = [](auto& core) {
+        core.setDryLevel(kNoDry, true);
+        core.setWetLevel(0.0f, true);
+        core.setFeedback(0.0f, true);
+        core.setInputGain(1.0f, true);
+    };
+    setUp(mono);
+    setUp(stereo);
+    const std::vector<float> monoRead = linear(100.25), stereoLeft = allpass(100.25), stereoRight = allpass(57.5);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (std::size_t first = 0; first < length; first += kBlock) {
+        const float* x = in.data() + first;
+        mono.process(x, x, outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_NEAR(outL[i], monoRead[first + i], 1e-6f) << "Mono " << first + i;
+        }
+        stereo.process(x, x, outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_NEAR(outL[i], stereoLeft[first + i], 1e-6f) << "Stereo left " << first + i;
+            ASSERT_NEAR(outR[i], stereoRight[first + i], 1e-6f) << "Stereo right " << first + i;
+        }
+    }
+}
+
+// The three cores' level setters take dB and return the linear gain 10^(dB/20) they set, read back
+// in dB.
+TEST(DelayCores, TheLevelSettersReturnTheirLinearGains) {
+    Mono mono(0.1f, 1.0f, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
+    Stereo stereo(0.1f, 0.1f, 1.0f, 3000.0f, kBlock, kRate);
+    StereoFilter filtered(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f);
+    for (float dB : {-6.0f, 0.0f, 4.5f, -40.0f}) {
+        const float gain = static_cast<float>(std::pow(10.0, dB / 20.0));
+        EXPECT_FLOAT_EQ(mono.setDryLevel(dB, true), gain) << dB;
+        EXPECT_FLOAT_EQ(mono.setWetLevel(dB, false), gain) << dB;
+        EXPECT_FLOAT_EQ(stereo.setDryLevel(dB, false), gain) << dB;
+        EXPECT_FLOAT_EQ(stereo.setWetLevel(dB, true), gain) << dB;
+        EXPECT_FLOAT_EQ(filtered.setDryLevel(dB, true), gain) << dB;
+        EXPECT_FLOAT_EQ(filtered.setWetLevel(dB, true), gain) << dB;
+        EXPECT_NEAR(mono.getDryLevel(), dB, 1e-5f) << dB;
+        EXPECT_NEAR(stereo.getWetLevel(), dB, 1e-5f) << dB;
+        EXPECT_NEAR(filtered.getDryLevel(), dB, 1e-5f) << dB;
+        EXPECT_NEAR(filtered.getWetLevel(), dB, 1e-5f) << dB;
+    }
+}
+
+// Mono's reset jumps every glide to its target: the delay still gliding up from 0 after building, and
+// the levels, feedback and input gain set to glide, all stand at their settings at once.
+TEST(DelayCores, MonosResetJumpsEveryGlideToItsTarget) {
+    Mono mono(0.3f, 1.0f, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
+    mono.setWetLevel(-3.0f, false);
+    mono.setDryLevel(-6.0f, false);
+    mono.setFeedback(0.7f, false);
+    mono.setInputGain(0.2f, false);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    mono.process(silence.data(), silence.data(), outL.data(), outR.data());
+    ASSERT_LT(mono.getDelayTime(), 0.01f);
+    ASSERT_LT(mono.getFeedback(), 0.6f);
+    mono.reset();
+    EXPECT_FLOAT_EQ(mono.getDelayTime(), 0.3f);
+    EXPECT_FLOAT_EQ(mono.getWetLevel(), -3.0f);
+    EXPECT_FLOAT_EQ(mono.getDryLevel(), -6.0f);
+    EXPECT_FLOAT_EQ(mono.getFeedback(), 0.7f);
+    EXPECT_FLOAT_EQ(mono.getInputGain(), 0.2f);
+}
+
 // A gliding time follows the delay smoother: a one-pole at 1/(50·(1/(20π))) Hz in Mono and of
 // 0.02 s in Stereo, so after one time constant it has covered 1 − 1/e of the step.
 TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {
@@ -270,6 +460,16 @@ TEST(DelayCores, TimesAreHeldBetweenOneSampleAndTheMaximum) {
         longer.process(silence.data(), silence.data(), out.data(), out.data());
     }
     EXPECT_NEAR(longer.getDelayTimeLeft(), 0.5f, 1e-4f);
+    // The filtered core alike: built too long on one side, set too long or to the maximum on the other.
+    StereoFilter filtered(3.0f, 0.1f, 0.5f, kBlock, kRate, 90.0f);
+    for (const Case& c : {Case{0.6f, 0.5f}, Case{inf, 0.5f}, Case{0.5f, 0.5f}, Case{0.2f, 0.2f}}) {
+        filtered.setDelayTimeRight(c.seconds, true);
+        EXPECT_FLOAT_EQ(filtered.getDelayTimeRight(), c.expected) << "StereoFilter " << c.seconds;
+    }
+    for (int b = 0; b < 2000; ++b) {
+        filtered.process(silence.data(), silence.data() + kBlock, silence.data(), out.data(), out.data());
+    }
+    EXPECT_NEAR(filtered.getDelayTimeLeft(), 0.5f, 1e-4f);
 }
 
 // A seamless change fades the echoes out over 441 samples, keeps them silent while the line is

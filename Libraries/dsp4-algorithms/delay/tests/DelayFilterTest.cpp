@@ -49,15 +49,25 @@ std::vector<float> runLeft(StereoFilter& core, const std::vector<float>& in, int
 // repeats stay unfiltered in the line, so a repeat is g times a first echo filtered alike.
 // The glides' 20 ms time constant: the delays from 0 up to the built time one step a sample, the
 // levels one step a block; a dry level moved from -20 dB to 0 dB reaches 1 - 0.9 e^(-k N / (0.02
-// fs)) after k blocks (the wet level still at its built 0).
+// fs)) after k blocks (the wet level still at its built 0). On a second core the wet level and the
+// feedback glide from their built 0 toward 1 and the input gain from its built 1 toward 0, alike.
 TEST(StereoFilter, DelaysAndLevelsGlideWithATwentyMillisecondTimeConstant) {
     StereoFilter core(0.3f, 0.2f, 1.11f, kBlock, kRate, 0.0f);
     core.setDryLevel(-20.0f, true);
     core.setDryLevel(0.0f, false);
+    StereoFilter others(0.3f, 0.2f, 1.11f, kBlock, kRate, 0.0f);
+    others.setWetLevel(0.0f, false);
+    others.setFeedback(1.0f, false);
+    others.setInputGain(0.0f, false);
     for (int k = 1; k <= 30; ++k) {
         std::vector<float> in(kBlock, 1.0f), outL(kBlock), outR(kBlock);
         core.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
         const double glide = std::exp(-k * kBlock / (0.02 * kRate));
+        std::vector<float> silence(kBlock, 0.0f), otherL(kBlock), otherR(kBlock);
+        others.process(silence.data(), silence.data() + kBlock, silence.data(), otherL.data(), otherR.data());
+        EXPECT_NEAR(std::pow(10.0, others.getWetLevel() / 20.0), 1.0 - glide, 1e-5) << "wet, block " << k;
+        EXPECT_NEAR(others.getFeedback(), 1.0 - glide, 1e-5) << "feedback, block " << k;
+        EXPECT_NEAR(others.getInputGain(), glide, 1e-5) << "input gain, block " << k;
         EXPECT_NEAR(outL.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
         EXPECT_NEAR(outR.back(), 1.0 - 0.9 * glide, 1e-5) << "block " << k;
         EXPECT_NEAR(core.getDelayTimeLeft(), 0.3 * (1.0 - glide), 1e-5) << "block " << k;
@@ -88,6 +98,63 @@ TEST(StereoFilter, EachCentreSweepsWithItsTriangleBetweenTheBounds) {
                     << "phase " << rightPhase << ", block " << b;
                 ASSERT_EQ(core.getSweepCoefficientRight(), expectedRight.getFreqCoefficient())
                     << "phase " << rightPhase << ", block " << b;
+            }
+        }
+    }
+}
+
+// Sample for sample, at 32768 Hz where the delays are whole: each side reads its line d samples back,
+// its band-pass centre follows its triangle, the state-variable step runs high = in - low - q band,
+// band += k high, low += k band with k from the fast sine, and the output is dry in + wet band while
+// the line takes in x input gain + read x feedback. q is the fixed 0.5 at 0.125 s and the resonance
+// damping (0.2) at 0.5 s.
+TEST(StereoFilter, EachSampleIsItsReadItsSweepAndItsBandPass) {
+    constexpr float kBinaryRate = 32768.0f;
+    for (const auto& [seconds, q] : {std::pair{0.125f, 0.5f}, std::pair{0.5f, 0.2f}}) {
+        const auto d = static_cast<std::size_t>(seconds * kBinaryRate);
+        const std::size_t length = (2 * d / kBlock + 20) * kBlock;
+        std::vector<float> inL(length, 0.0f), inR(length, 0.0f);
+        for (std::size_t n = 0; n < 300; ++n) {
+            inL[n] = std::sin(0.05f * static_cast<float>(n));
+            inR[n] = std::cos(0.13f * static_cast<float>(n));
+        }
+        StereoFilter core(seconds, seconds, 1.0f, kBlock, kBinaryRate, 90.0f);
+        core.setDelayTimeLeft(seconds, true);
+        core.setDelayTimeRight(seconds, true);
+        core.setDryLevel(-6.0f, true);
+        core.setWetLevel(-3.0f, true);
+        core.setFeedback(0.6f, true);
+        core.setInputGain(0.8f, true);
+        core.setResonanceDamping(0.2f);
+        const float dry = std::pow(10.0f, -6.0f / 20.0f), wet = std::pow(10.0f, -3.0f / 20.0f);
+        struct Side {
+            LfoTriangle lfo;
+            ChamberlinSvf sweep;
+            std::vector<float> line;
+            float low = 0.0f, band = 0.0f;
+        };
+        Side sides[2] = {{LfoTriangle(0.08f, 0.0f, kBinaryRate, 1.0f, 0.0f), ChamberlinSvf(0.5f, 0.5f), std::vector<float>(length, 0.0f)},
+                         {LfoTriangle(0.08f, 90.0f, kBinaryRate, 1.0f, 0.0f), ChamberlinSvf(0.5f, 0.5f), std::vector<float>(length, 0.0f)}};
+        std::vector<float> outL(kBlock), outR(kBlock);
+        for (std::size_t first = 0; first < length; first += kBlock) {
+            core.process(inL.data() + first, inL.data() + first + kBlock, inR.data() + first, outL.data(), outR.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                const std::size_t n = first + i;
+                float expected[2];
+                for (int c = 0; c < 2; ++c) {
+                    Side& side = sides[c];
+                    const float in = c == 0 ? inL[n] : inR[n];
+                    const float read = n >= d ? side.line[n - d] : 0.0f;
+                    side.sweep.setFreqFast(1900.0f * (0.5f * side.lfo.process() + 0.5f) + 100.0f, kBinaryRate);
+                    const float k = side.sweep.getFreqCoefficient();
+                    const float high = read - side.low - q * side.band;
+                    side.band = side.band + k * high;
+                    side.low = side.low + k * side.band;
+                    expected[c] = dry * in + wet * side.band;
+                    side.line[n] = in * 0.8f + read * 0.6f;
+                }
+                ASSERT_NEAR(outL[i], expected[0], 2e-6f) << seconds << " s, left " << n;
+                ASSERT_NEAR(outR[i], expected[1], 2e-6f) << seconds << " s, right " << n;
             }
         }
     }

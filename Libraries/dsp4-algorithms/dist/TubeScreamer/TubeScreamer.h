@@ -42,6 +42,8 @@ public:
     const OnePoleLag& getInputDcBlocker() const { return inputDcBlocker; }
     const OnePoleHpf& getOutputHighPass() const { return outputHighPass; }
     float getDryLevel() const { return dryLevel.getCurrent(); }
+    // The blend's glide, stepped every sample.
+    const SmoothedValue& getBlendSmoother() const { return blend; }
 
 private:
     void processBlock(float* out);

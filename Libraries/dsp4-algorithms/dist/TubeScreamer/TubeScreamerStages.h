@@ -83,6 +83,9 @@ public:
         return {inputCap,       toneCap,      couplingCap,    inputResistor, biasResistor, feedbackResistor,
                 potEndResistor, wiperResistor, tonePot,       volumePot,     outputFactor};
     }
+    // The tone and volume glides, stepped once a call.
+    const SmoothedValue& getToneSmoother() const { return tone; }
+    const SmoothedValue& getVolumeSmoother() const { return volume; }
 
 private:
     void design(double t, double v);

@@ -185,10 +185,16 @@ TEST(RoundFuzz, SourceImpedanceScalesTheInput) {
 // gain, the second operating point 2.103511 and the second curve; back at the rate the 83 Hz
 // high-pass, the line-level scale 10^-0.3 x 0.054209918, the 15 kHz low-pass and the level. Half-way a
 // reset clears the four one-poles and both oversampling filters and jumps the gain and the level to
-// the targets they were gliding toward, while the level follower keeps where it stands.
+// the targets they were gliding toward, while the level follower keeps where it stands. Later both
+// glide to new settings, a step at the start of each block with the 49.74 Hz one-pole at the block
+// rate, and hold the block through.
 TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
     float gain = 0.6f;
     float level = 0.8f;
+    float gainTarget = gain;
+    float levelTarget = level;
+    const float perBlock =
+        static_cast<float>(1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate)));
     RoundFuzz fuzz(kBlock, kRate);
     fuzz.setGain(gain, true);
     fuzz.setLevel(level, true);
@@ -227,7 +233,17 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
             outputLowPass.reset();
             up.reset();
             down.reset();
+            gainTarget = gain;
+            levelTarget = level;
         }
+        if (first == 150 * kBlock) {
+            fuzz.setGain(0.9f, false);
+            fuzz.setLevel(0.2f, false);
+            gainTarget = 0.9f;
+            levelTarget = 0.2f;
+        }
+        gain += perBlock * (gainTarget - gain);
+        level += perBlock * (levelTarget - level);
         std::copy(in.begin() + first, in.begin() + first + kBlock, fuzz.getInputBuffer());
         fuzz.process(fuzz.getInputBuffer(), out.data());
 

@@ -66,7 +66,8 @@ template <typename Stage> float stageGainDb(Stage& stage, float hz) {
 
 // The block is its steps, rebuilt from fresh parts built as the pedal builds them: the 4 Hz input
 // DC blocker into the work buffer, the gain stage the boost chooses, the 10 Hz blocker, the diode
-// pair, the tone network, then the work buffer out. Bit for bit, with the boost off and then on.
+// pair, the tone network, then the work buffer out. Bit for bit, with the boost off and then on, and
+// for the last blocks with the clipper's second curve set chosen.
 TEST(TimmyV3, TheBlockIsItsSteps) {
     TimmyV3 timmy(kBlock, kRate);
     OnePoleLag inputBlocker(4.0f, kRate, 0.0f);
@@ -80,6 +81,10 @@ TEST(TimmyV3, TheBlockIsItsSteps) {
     for (int b = 0; b < 12; ++b) {
         const bool boost = b >= 6;
         timmy.setBoost(boost);
+        if (b == 9) {
+            timmy.selectClipperCurves(true);
+            clipper.selectCurves(true);
+        }
         const float* block = in.data() + b * kBlock;
         std::vector<float> got(kBlock);
         timmy.process(block, got.data());
@@ -320,6 +325,80 @@ TEST(TimmyV3, TheStagesSmoothersRunAtTheirRatesFromTheMiddle) {
         EXPECT_EQ(c.smoother.getTarget(), 0.5f) << c.what;
     }
     EXPECT_NE(sampleWeight, blockWeight);
+    // Ten samples through each stage: the gain stages' glides take ten steps, the tone stage's one
+    // block step, each leaving exp(-2π·f·steps/rate) of its way, between 49.735 and 49.745 Hz.
+    constexpr double kPi = 3.141592653589793;
+    const auto expectLeft = [&](const SmoothedValue& glide, double seconds, const char* what) {
+        const double left = (glide.getCurrent() - glide.getTarget()) / (0.5 - glide.getTarget());
+        EXPECT_LE(left, std::exp(-2.0 * kPi * 49.735 * seconds) + 2e-6) << what;
+        EXPECT_GE(left, std::exp(-2.0 * kPi * 49.745 * seconds) - 2e-6) << what;
+    };
+    TimmyV3FirstStageBoostOff gliding(kBlock, kRate);
+    TimmyV3FirstStageBoostOn boosted(kBlock, kRate);
+    TimmyV3ToneStage toneGliding(kBlock, kRate);
+    std::vector<float> ten(10, 0.0f);
+    for (TimmyV3FirstStage* stage : {static_cast<TimmyV3FirstStage*>(&gliding), static_cast<TimmyV3FirstStage*>(&boosted)}) {
+        stage->setGain(0.9f, false);
+        stage->setBass(0.1f, false);
+        stage->setTreble(0.9f, false);
+        stage->process(ten.data(), 10);
+        expectLeft(stage->getGainSmoother(), 10.0 / kRate, "gain");
+        expectLeft(stage->getBassSmoother(), 10.0 / kRate, "bass");
+        expectLeft(stage->getTrebleSmoother(), 10.0 / kRate, "treble");
+    }
+    toneGliding.setTreble(0.9f, false);
+    toneGliding.setVolume(0.1f, false);
+    toneGliding.process(ten.data(), 10);
+    expectLeft(toneGliding.getTrebleSmoother(), static_cast<double>(kBlock) / kRate, "tone treble");
+    expectLeft(toneGliding.getVolumeSmoother(), static_cast<double>(kBlock) / kRate, "volume");
+}
+
+// A setter's immediate form clears its stage's past inputs and outputs, as reset does: a stage run
+// for a while then plays on as a fresh one at the same positions; the gliding form keeps them.
+TEST(TimmyV3, AnImmediateSetterOrResetClearsItsStagesHistory) {
+    const std::vector<float> in = sine(180.0f, 0.3f, 40 * kBlock);
+    const auto playOn = [&](auto& stage, std::size_t from) {
+        std::vector<float> v(in.begin() + static_cast<std::ptrdiff_t>(from), in.end());
+        for (std::size_t at = 0; at < v.size(); at += kBlock) {
+            stage.process(v.data() + at, kBlock);
+        }
+        return v;
+    };
+    const std::size_t half = 20 * kBlock;
+    const auto firstStageAfter = [&](int how) {
+        TimmyV3FirstStageBoostOn stage(kBlock, kRate);
+        playOn(stage, in.size() - half); // some history
+        if (how == 0) {
+            stage.setBass(0.5f, true);
+        } else if (how == 1) {
+            stage.reset();
+        } else {
+            stage.setBass(0.5f, false);
+        }
+        return playOn(stage, half);
+    };
+    const auto toneStageAfter = [&](int how) {
+        TimmyV3ToneStage stage(kBlock, kRate);
+        playOn(stage, in.size() - half);
+        if (how == 0) {
+            stage.setVolume(0.5f, true);
+        } else if (how == 1) {
+            stage.reset();
+        } else {
+            stage.setVolume(0.5f, false);
+        }
+        return playOn(stage, half);
+    };
+    TimmyV3FirstStageBoostOn freshFirst(kBlock, kRate);
+    TimmyV3ToneStage freshTone(kBlock, kRate);
+    const std::vector<float> first = playOn(freshFirst, half);
+    const std::vector<float> tone = playOn(freshTone, half);
+    EXPECT_EQ(firstStageAfter(0), first);
+    EXPECT_EQ(firstStageAfter(1), first);
+    EXPECT_NE(firstStageAfter(2), first);
+    EXPECT_EQ(toneStageAfter(0), tone);
+    EXPECT_EQ(toneStageAfter(1), tone);
+    EXPECT_NE(toneStageAfter(2), tone);
 }
 
 // The treble and volume network: no response at DC, the treble pot lifting the highs, the volume pot

@@ -164,6 +164,95 @@ TEST(TubeDriver, TheLevelAndBiasGlideInATenthOfASecond) {
     EXPECT_NEAR(pedal.getBiasSmoother().getInputWeight(), weight, 1e-5 * weight);
 }
 
+// The drive stage's and the level network's positions are built at 0.5 and glide with the default
+// 49.74 Hz one-pole at the block rate, a step each call (a one-sample call too): after n calls a
+// glide has left exp(-2π·f·n·N/fs) of its way, between the figures of 49.735 and 49.745 Hz.
+TEST(TubeDriver, TheStagePositionsStartAtHalfAndGlideAStepACall) {
+    constexpr double kPi = 3.141592653589793;
+    const auto expectLeft = [](const SmoothedValue& glide, double from, int calls, const char* what) {
+        const double left = (glide.getCurrent() - glide.getTarget()) / (from - glide.getTarget());
+        const auto at = [&](double hz) { return std::exp(-2.0 * kPi * hz * calls * kBlock / static_cast<double>(kRate)); };
+        EXPECT_LE(left, at(49.735) + 2e-6) << what << " after " << calls;
+        EXPECT_GE(left, at(49.745) - 2e-6) << what << " after " << calls;
+    };
+    const TubeDriver pedal(kBlock, kRate, 1.0f);
+    EXPECT_EQ(pedal.getDriveStage().getDriveSmoother().getCurrent(), 0.5f);
+    EXPECT_EQ(pedal.getToneStage().getLowSmoother().getCurrent(), 0.5f);
+    EXPECT_EQ(pedal.getToneStage().getHighSmoother().getCurrent(), 0.5f);
+    TubeDriverDriveStage drive(kBlock, kRate);
+    TubeDriverToneStage level(kBlock, kRate);
+    drive.setDrive(0.99f, false);
+    level.setLow(0.01f, false);
+    level.setHigh(0.99f, false);
+    float sample = 0.0f;
+    for (int calls = 1; calls <= 3; ++calls) {
+        drive.process(&sample, 1);
+        level.process(&sample, 1);
+        expectLeft(drive.getDriveSmoother(), 0.5, calls, "drive");
+        expectLeft(level.getLowSmoother(), 0.5, calls, "low");
+        expectLeft(level.getHighSmoother(), 0.5, calls, "high");
+    }
+}
+
+// An immediate setter clears its stage's history, as reset does: the drive stage's by its drive, the
+// level network's by either position. A stage run for a while then plays on as a fresh one at the
+// same positions; the gliding form keeps the history.
+TEST(TubeDriver, AnImmediateStageSetterClearsItsHistory) {
+    const std::vector<float> in = sine(250.0f, 0.2f, 40 * kBlock);
+    const std::size_t half = 20 * kBlock;
+    const auto playFrom = [&](auto& stage, std::size_t from) {
+        std::vector<float> v(in.begin() + static_cast<std::ptrdiff_t>(from), in.end());
+        for (std::size_t at = 0; at < v.size(); at += kBlock) {
+            stage.process(v.data() + at, kBlock);
+        }
+        return v;
+    };
+    const auto after = [&](auto fresh, auto&& touch) {
+        auto stage = fresh();
+        playFrom(stage, half);
+        touch(stage);
+        return playFrom(stage, half);
+    };
+    const auto drive = [] { return TubeDriverDriveStage(kBlock, kRate); };
+    const auto level = [] { return TubeDriverToneStage(kBlock, kRate); };
+    auto freshDrive = drive();
+    auto freshLevel = level();
+    const std::vector<float> driven = playFrom(freshDrive, half);
+    const std::vector<float> levelled = playFrom(freshLevel, half);
+    EXPECT_EQ(after(drive, [](TubeDriverDriveStage& s) { s.setDrive(0.5f, true); }), driven);
+    EXPECT_EQ(after(drive, [](TubeDriverDriveStage& s) { s.reset(); }), driven);
+    EXPECT_NE(after(drive, [](TubeDriverDriveStage& s) { s.setDrive(0.5f, false); }), driven);
+    EXPECT_EQ(after(level, [](TubeDriverToneStage& s) { s.setLow(0.5f, true); }), levelled);
+    EXPECT_EQ(after(level, [](TubeDriverToneStage& s) { s.setHigh(0.5f, true); }), levelled);
+    EXPECT_EQ(after(level, [](TubeDriverToneStage& s) { s.reset(); }), levelled);
+    EXPECT_NE(after(level, [](TubeDriverToneStage& s) { s.setLow(0.5f, false); }), levelled);
+}
+
+// The input scale s multiplies the input ahead of the drive stage and 1/s the output: a pedal built
+// with s plays an input x as the pedal built with 1 plays s x, divided by s (bit for bit for scales
+// that are powers of two).
+TEST(TubeDriver, TheInputScaleIsUndoneAtTheOutput) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    for (float scale : {2.0f, 0.25f}) {
+        TubeDriver scaled(kBlock, kRate, scale);
+        TubeDriver plain(kBlock, kRate, 1.0f);
+        scaled.setOutLevel(0.8f, true);
+        plain.setOutLevel(0.8f, true);
+        std::vector<float> outScaled(kBlock), outPlain(kBlock), x(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                x[i] = scale * in[at + i];
+            }
+            scaled.process(in.data() + at, outScaled.data());
+            plain.process(x.data(), outPlain.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                ASSERT_EQ(outScaled[i], outPlain[i] / scale) << scale << " at " << at + i;
+            }
+        }
+        EXPECT_GT(peakOf(outScaled), 1e-3f) << scale;
+    }
+}
+
 TEST(TubeDriver, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true}, Knobs{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false}, Knobs{}}) {

@@ -14,6 +14,7 @@
 #include "dist/TubeScreamer/TubeScreamerStages.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/CubicSpline.h"
 #include "tables/fitted/TubeScreamerCurves.h"
 
@@ -95,6 +96,69 @@ TEST(TubeScreamer, TheClipperDriveTakesItsTapersAndItsBlend) {
         EXPECT_NEAR(20.0f * std::log10(clipper.getPreGain()), r.preDb, 5e-5f) << r.knob;
         EXPECT_NEAR(20.0f * std::log10(clipper.getPostGain()), r.postDb, 5e-5f) << r.knob;
         EXPECT_NEAR(clipper.getDrive(), r.blend, 5e-7f) << r.knob;
+    }
+}
+
+// Every glide is the default 49.74 Hz one-pole: the dry level and the blend at the sample rate, a
+// step every sample; the drive, its two gains, the tone and the volume at the block rate, a step a
+// call. After n steps a glide has left exp(-2π·f·n/rate) of its way, between the figures of 49.735
+// and 49.745 Hz. A fresh tone stage stands at its taper's 0.6 and the volume at 0.5.
+TEST(TubeScreamer, EachGlideStepsAtItsRate) {
+    constexpr double kPi = 3.141592653589793;
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    const auto leftAt = [&](double hz, double steps, double rate) { return std::exp(-2.0 * kPi * hz * steps / rate); };
+    const auto expectLeft = [&](double from, double to, double now, double steps, double rate, const char* what) {
+        const double left = (now - to) / (from - to);
+        EXPECT_LE(left, leftAt(49.735, steps, rate) + 2e-6) << what << " after " << steps;
+        EXPECT_GE(left, leftAt(49.745, steps, rate) - 2e-6) << what << " after " << steps;
+    };
+    // The dry level, heard alone (blend 1) on a steady input through the 20 Hz high-pass: sample for
+    // sample between the two ends' glides from 10^(14.5/20) toward level 0's 0.001.
+    {
+        TubeScreamer pedal(kBlock, kRate);
+        pedal.setBlend(1.0f, true);
+        const double from = std::pow(10.0, 14.5 / 20.0);
+        pedal.setLevel(0.0f, false);
+        std::vector<float> ones(kBlock, 1.0f), outL(kBlock), outR(kBlock);
+        pedal.process(ones.data(), ones.data(), outL.data(), outR.data());
+        OnePoleHpf slow(20.0f, kRate, kBlock), fast(20.0f, kRate, kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float high = slow.process(static_cast<float>(0.001 + (from - 0.001) * leftAt(49.735, i + 1, kRate)));
+            const float low = fast.process(static_cast<float>(0.001 + (from - 0.001) * leftAt(49.745, i + 1, kRate)));
+            ASSERT_LE(outL[static_cast<std::size_t>(i)], high + 5e-6f) << i;
+            ASSERT_GE(outL[static_cast<std::size_t>(i)], low - 5e-6f) << i;
+        }
+        expectLeft(from, 0.001, pedal.getDryLevel(), kBlock, kRate, "dry level");
+        pedal.setBlend(0.0f, true);
+        pedal.setBlend(1.0f, false);
+        EXPECT_EQ(pedal.getBlendSmoother().getInputWeight(), SmoothedValue(kRate).getInputWeight());
+        pedal.process(ones.data(), ones.data(), outL.data(), outR.data());
+        expectLeft(0.0, 1.0, pedal.getBlendSmoother().getCurrent(), kBlock, kRate, "blend");
+    }
+    // The clipper's drive (0 toward its 0.99 hold) and gains, one step a call, a one-sample call too.
+    TubeScreamerClipper clipper(kBlock, kRate);
+    clipper.setDrive(0.0f, true);
+    const double pre0 = clipper.getPreGain(), post0 = clipper.getPostGain();
+    clipper.setDrive(1.0f, false);
+    const double pre1 = std::pow(10.0, 4.44 / 20.0), post1 = std::pow(10.0, -1.75 / 20.0);
+    float sample = 0.0f;
+    for (int calls = 1; calls <= 3; ++calls) {
+        clipper.process(&sample, 1);
+        expectLeft(0.0, 0.99, clipper.getDrive(), calls, blockRate, "drive");
+        expectLeft(pre0, pre1, clipper.getPreGain(), calls, blockRate, "pre-curve gain");
+        expectLeft(post0, post1, clipper.getPostGain(), calls, blockRate, "post-curve gain");
+    }
+    // The tone stage's two, from where they are built.
+    TubeScreamerToneStage tone(kBlock, kRate);
+    EXPECT_EQ(tone.getToneSmoother().getCurrent(), 0.6f);
+    EXPECT_EQ(tone.getVolumeSmoother().getCurrent(), 0.5f);
+    tone.setTone(0.0f, false);
+    tone.setVolume(1.0f, false);
+    const double toneTo = tone.getToneSmoother().getTarget(), volumeTo = tone.getVolumeSmoother().getTarget();
+    for (int calls = 1; calls <= 3; ++calls) {
+        tone.process(&sample, 1);
+        expectLeft(0.6, toneTo, tone.getToneSmoother().getCurrent(), calls, blockRate, "tone");
+        expectLeft(0.5, volumeTo, tone.getVolumeSmoother().getCurrent(), calls, blockRate, "volume");
     }
 }
 
@@ -209,6 +273,49 @@ TEST(TubeScreamer, ItIsBuiltAtHalfTravel) {
         runBlocks(stereoRun(std::make_shared<TubeScreamer>(kBlock, kRate), kBlock), in, kBlock);
     EXPECT_EQ(built, runOf({0.5f, 0.5f, 0.5f, 0.0f}, in));
     EXPECT_NE(built, runOf({0.5f, 0.6f, 0.5f, 0.0f}, in));
+}
+
+// The tone stage's setters keep its history, immediate ones too; only reset clears it: a stage run
+// for a while and reset plays on as a fresh one, one set at once to where it stands does not.
+TEST(TubeScreamer, OnlyTheToneStagesResetClearsItsHistory) {
+    const std::vector<float> in = sine(900.0f, 0.2f, 40 * kBlock);
+    const std::size_t half = 20 * kBlock;
+    const auto playFrom = [&](TubeScreamerToneStage& stage, std::size_t from) {
+        std::vector<float> v(in.begin() + static_cast<std::ptrdiff_t>(from), in.end());
+        for (std::size_t at = 0; at < v.size(); at += kBlock) {
+            stage.process(v.data() + at, kBlock);
+        }
+        return v;
+    };
+    TubeScreamerToneStage fresh(kBlock, kRate), reset(kBlock, kRate), set(kBlock, kRate);
+    const std::vector<float> expected = playFrom(fresh, half);
+    playFrom(reset, half);
+    playFrom(set, half);
+    reset.reset();
+    set.setTone(0.5f, true);
+    set.setVolume(0.5f, true);
+    EXPECT_EQ(playFrom(reset, half), expected);
+    EXPECT_NE(playFrom(set, half), expected);
+}
+
+// processMono runs the same path on one channel: fed the mean of two inputs it gives what process
+// gives on both, block for block, in place too.
+TEST(TubeScreamer, TheMonoPathIsTheStereoPathOnTheMean) {
+    const std::vector<float> left = noise(kBlock * 30, 4, 0.4f), right = noise(kBlock * 30, 5, 0.3f);
+    TubeScreamer stereo(kBlock, kRate), mono(kBlock, kRate);
+    for (TubeScreamer* pedal : {&stereo, &mono}) {
+        apply(*pedal, {0.7f, 0.8f, 0.3f, 0.4f}, true);
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), m(kBlock);
+    for (std::size_t at = 0; at < left.size(); at += kBlock) {
+        stereo.process(left.data() + at, right.data() + at, outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            m[i] = 0.5f * left[at + i] + 0.5f * right[at + i];
+        }
+        mono.processMono(m.data(), m.data());
+        ASSERT_EQ(m, outL) << at;
+        ASSERT_EQ(outR, outL) << at;
+    }
 }
 
 // Settings made with immediate = false glide from the built pedal's blend 0 and level 0.5 to where
