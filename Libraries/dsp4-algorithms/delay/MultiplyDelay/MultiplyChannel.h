@@ -161,6 +161,8 @@ public:
     }
     // The glides as they stand, and a line.
     float getFeedbackNow() const { return feedback.getCurrent(); }
+    float getDryNow() const { return dryGain.getCurrent(); }
+    float getWetNow() const { return wetGain.getCurrent(); }
     float getRateNow() const { return rateSmoother.getCurrent(); }
     float getDepthNow() const { return depthSmoother.getCurrent(); }
     const XFadeDelay& getLine(int i) const { return lines[static_cast<std::size_t>(i)]; }

@@ -29,6 +29,12 @@ public:
     void setStereoMode(int value) { stereoMode = value >= 1 && value <= 4 ? value : 0; }
 
     int getStereoMode() const { return stereoMode; }
+    // The pan glides as they stand: left line to left (0), to right (1), right line to left (2), to
+    // right (3).
+    float getPanNow(int which) const {
+        const SmoothedValue* pans[] = {&aLeft, &aRight, &bLeft, &bRight};
+        return pans[which & 3]->getCurrent();
+    }
 
 private:
     // Left line to left, left line to right, right line to left, right line to right.

@@ -341,8 +341,8 @@ TEST(MultiplyDelay, EachFactorsResamplersHaveItsFilters) {
 // the modulation targets keep the heard rate and the real depth whatever the factor.
 // Each line holds int(16 fs + 0.015 fs 8 + 1) samples (710893 at 44.1 kHz) and a modulation depth of
 // at most 0.015 s; at X1 (8 fs) the lowest rate knob asks for 0.1 / 8 Hz, which the line raises to its
-// 0.1 Hz floor (and at X8 a rate past 80 Hz to its ceiling). Feedback, dry and wet glide once a
-// block by 49.73592 Hz steps at the block rate; the rate and depth once a block by 0.001 s steps
+// 0.1 Hz floor (and at X8 a rate past 80 Hz to its ceiling). Feedback, dry, wet and the four pans glide
+// once a block by 49.73592 Hz steps at the block rate; the rate and depth once a block by 0.001 s steps
 // figured for the sample rate.
 TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     MultiplyDelay stereo(kBlock, kRate);
@@ -368,6 +368,9 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     stereo.setRate(0.0f, true);
     stereo.setDepth(1.0f, true);
     stereo.setFeedback(1.0f, false);
+    stereo.setMix(0.5f, false); // dry and wet from 0 to 1
+    stereo.setPanA(1.0f, false); // line A from fully left to fully right
+    stereo.setPanB(0.0f, false); // line B the other way
     const std::vector<float> silent(kBlock, 0.0f);
     constexpr double kPi = 3.141592653589793;
     run(stereo, silent, silent);
@@ -384,8 +387,13 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     for (int k = 2; k <= 6; ++k) {
         run(stereo, silent, silent);
         const auto at = [&](double hz) { return 1.0 - std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };
-        EXPECT_GE(stereo.getFeedbackNow(), at(49.735915) - 1e-6) << "block " << k;
-        EXPECT_LE(stereo.getFeedbackNow(), at(49.735925) + 1e-6) << "block " << k;
+        const float rising[] = {stereo.getFeedbackNow(), stereo.getDryNow(),   stereo.getWetNow(),
+                                stereo.getPanNow(1),     1.0f - stereo.getPanNow(0), stereo.getPanNow(2),
+                                1.0f - stereo.getPanNow(3)};
+        for (const float value : rising) {
+            EXPECT_GE(value, at(49.735915) - 1e-6) << "block " << k;
+            EXPECT_LE(value, at(49.735925) + 1e-6) << "block " << k;
+        }
     }
     MultiplyDelay glide(kBlock, kRate);
     glide.setRate(1.0f, false);
