@@ -118,6 +118,17 @@ void DM2::stepFade() {
     }
 }
 
+float DM2::getFadeGain() const {
+    if (changeState == 1) {
+        return 1.0f - ramp;
+    }
+    if (changeState == 3) {
+        const float squared = ramp * ramp;
+        return squared * squared;
+    }
+    return changeState == 0 ? 1.0f : 0.0f;
+}
+
 float DM2::process(float x) {
     const float dryGain = dry.process();
     const float wetGain = wet.process();
@@ -133,7 +144,7 @@ float DM2::process(float x) {
     if (changeState == 0) {
         y = runLine(u, 1.0f);
     } else if (changeState == 1) {
-        y = runLine(u, 1.0f - ramp);
+        y = runLine(u, getFadeGain());
         stepFade();
     } else if (changeState == 2) {
         const unsigned end = std::min(lineSize, clearPosition + clearChunk);
@@ -144,8 +155,7 @@ float DM2::process(float x) {
             clearPosition = 0;
         }
     } else {
-        const float squared = ramp * ramp;
-        y = runLine(u, squared * squared);
+        y = runLine(u, getFadeGain());
         stepFade();
     }
 

@@ -62,6 +62,9 @@ public:
     float getClockRate() const { return line.getClockRate(); }
     // 0 running, 1 fading out, 2 clearing, 3 fading in.
     int getSeamlessState() const { return changeState; }
+    // The gain the seamless change puts on the line's input, its output and the extra delay's output
+    // at the next sample: 1 - ramp fading out, ramp^4 fading in, 0 while clearing, 1 running.
+    float getFadeGain() const;
     // The fixed stages as built (the shelf's gain and the output cutoff follow the time mapping).
     const SVHpf& getInputHighPass() const { return inputHighPass; }
     const SVBell& getBell() const { return bell; }

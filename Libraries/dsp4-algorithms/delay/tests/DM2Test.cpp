@@ -193,8 +193,15 @@ TEST(DM2, SeamlessChangeFadesClearsAndFadesIn) {
     dm2.setDelayTimeSeamless(0.1f);
     int counts[4] = {0, 0, 0, 0};
     AllocationCounter allocations;
+    // Sample k of a fade (steps of 1/441) takes the line at 1 - k/441 out and (k/441)^4 back in; the
+    // clear at 0 (the ramp's float sum stays within 1e-5 of the exact fraction, four times that
+    // raised to the fourth power).
+    EXPECT_EQ(dm2.getFadeGain(), 1.0f);
     while (dm2.getSeamlessState() != 0) {
         const int state = dm2.getSeamlessState();
+        const double k = counts[state] / 441.0;
+        const double gain = state == 1 ? 1.0 - k : (state == 3 ? k * k * k * k : 0.0);
+        ASSERT_NEAR(dm2.getFadeGain(), gain, state == 3 ? 4e-5 : 1e-5) << "state " << state << ", sample " << counts[state];
         dm2.process(0.1f);
         ++counts[state];
         ASSERT_LT(counts[state], 10000);
@@ -203,6 +210,7 @@ TEST(DM2, SeamlessChangeFadesClearsAndFadesIn) {
     EXPECT_EQ(counts[1], 441);
     EXPECT_EQ(counts[2], 87); // ceil(88201 / 1024)
     EXPECT_EQ(counts[3], 441);
+    EXPECT_EQ(dm2.getFadeGain(), 1.0f);
     EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.2f, 1.0f);
 }
 
