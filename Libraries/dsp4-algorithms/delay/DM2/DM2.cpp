@@ -118,17 +118,6 @@ void DM2::stepFade() {
     }
 }
 
-float DM2::getFadeGain() const {
-    if (changeState == 1) {
-        return 1.0f - ramp;
-    }
-    if (changeState == 3) {
-        const float squared = ramp * ramp;
-        return squared * squared;
-    }
-    return changeState == 0 ? 1.0f : 0.0f;
-}
-
 float DM2::process(float x) {
     const float dryGain = dry.process();
     const float wetGain = wet.process();
