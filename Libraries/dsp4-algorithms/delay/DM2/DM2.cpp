@@ -133,7 +133,7 @@ float DM2::process(float x) {
     if (changeState == 0) {
         y = runLine(u, 1.0f);
     } else if (changeState == 1) {
-        y = runLine(u, 1.0f - ramp);
+        y = runLine(u, getFadeGain());
         stepFade();
     } else if (changeState == 2) {
         const unsigned end = std::min(lineSize, clearPosition + clearChunk);
@@ -144,8 +144,7 @@ float DM2::process(float x) {
             clearPosition = 0;
         }
     } else {
-        const float squared = ramp * ramp;
-        y = runLine(u, squared * squared);
+        y = runLine(u, getFadeGain());
         stepFade();
     }
 

@@ -62,6 +62,18 @@ public:
     float getClockRate() const { return line.getClockRate(); }
     // 0 running, 1 fading out, 2 clearing, 3 fading in.
     int getSeamlessState() const { return changeState; }
+    // The gain the seamless change puts on the line's input, its output and the extra delay's output
+    // at the next sample: 1 - ramp fading out, ramp^4 fading in, 0 while clearing, 1 running.
+    float getFadeGain() const {
+        if (changeState == 1) {
+            return 1.0f - ramp;
+        }
+        if (changeState == 3) {
+            const float squared = ramp * ramp;
+            return squared * squared;
+        }
+        return changeState == 0 ? 1.0f : 0.0f;
+    }
     // The fixed stages as built (the shelf's gain and the output cutoff follow the time mapping).
     const SVHpf& getInputHighPass() const { return inputHighPass; }
     const SVBell& getBell() const { return bell; }

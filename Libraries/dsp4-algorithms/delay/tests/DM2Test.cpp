@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/DM2/DM2.h"
+#include "dsp4-math/StandardTaper.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ template <typename F> void expectSameSteps(F built, F figures, const char* what)
 // Q 0.707 low-pass, the 1600 Hz Q 0.45 shelf (at -15 dB as built), the output low-pass (20000 Hz,
 // Q 0.707, as built), the 10 Hz feedback high-pass and the compander's two 0.01 s envelopes; the
 // compressor's ceiling 11 and bias 0.001, the expander's floor 0.1 and the voicing's +-9; the
-// extra delay's 0.32 s glide beside the 3.2 ms of the others; and mix 0.5 at dry 1 and wet 1.
+// extra delay's 0.32 s glide beside the 3.2 ms of the others; and mix 0.5 at dry 1 and wet 1, the
+// far gain along "t35" either side of it.
 TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
     const DM2 dm2(kBlock, kRate);
     expectSameSteps(dm2.getInputHighPass(), SVHpf(0.0f, 15.0f, 0.707f, kRate), "input high-pass");
@@ -136,8 +138,18 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
     mixed.setMix(0.5f, true);
     EXPECT_EQ(mixed.getDrySmoother().getTarget(), 1.0f);
     EXPECT_EQ(mixed.getWetSmoother().getTarget(), 1.0f);
-    mixed.setMix(0.0f, true);
-    EXPECT_EQ(mixed.getDrySmoother().getTarget(), 1.0f);
+    // Either side of the 0.5 knee the far gain follows "t35" of twice its share.
+    const StandardTaper t35("t35");
+    const struct {
+        float mix, dry, wet;
+    } mixes[] = {{0.0f, 1.0f, t35.calc(0.0f)}, {0.25f, 1.0f, t35.calc(0.5f)}, {0.75f, t35.calc(0.5f), 1.0f},
+                 {1.0f, t35.calc(0.0f), 1.0f}};
+    for (const auto& m : mixes) {
+        mixed.setMix(m.mix, true);
+        EXPECT_FLOAT_EQ(mixed.getDrySmoother().getTarget(), m.dry) << m.mix;
+        EXPECT_FLOAT_EQ(mixed.getWetSmoother().getTarget(), m.wet) << m.mix;
+    }
+    EXPECT_LT(t35.calc(0.5f), 0.9f);
 }
 
 TEST(DM2, FirstEchoArrivesAtTheDelayTime) {
@@ -193,8 +205,15 @@ TEST(DM2, SeamlessChangeFadesClearsAndFadesIn) {
     dm2.setDelayTimeSeamless(0.1f);
     int counts[4] = {0, 0, 0, 0};
     AllocationCounter allocations;
+    // Sample k of a fade (steps of 1/441) takes the line at 1 - k/441 out and (k/441)^4 back in; the
+    // clear at 0 (the ramp's float sum stays within 1e-5 of the exact fraction, four times that
+    // raised to the fourth power).
+    EXPECT_EQ(dm2.getFadeGain(), 1.0f);
     while (dm2.getSeamlessState() != 0) {
         const int state = dm2.getSeamlessState();
+        const double k = counts[state] / 441.0;
+        const double gain = state == 1 ? 1.0 - k : (state == 3 ? k * k * k * k : 0.0);
+        ASSERT_NEAR(dm2.getFadeGain(), gain, state == 3 ? 4e-5 : 1e-5) << "state " << state << ", sample " << counts[state];
         dm2.process(0.1f);
         ++counts[state];
         ASSERT_LT(counts[state], 10000);
@@ -203,6 +222,7 @@ TEST(DM2, SeamlessChangeFadesClearsAndFadesIn) {
     EXPECT_EQ(counts[1], 441);
     EXPECT_EQ(counts[2], 87); // ceil(88201 / 1024)
     EXPECT_EQ(counts[3], 441);
+    EXPECT_EQ(dm2.getFadeGain(), 1.0f);
     EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.2f, 1.0f);
 }
 

@@ -13,6 +13,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
+#include "delay/DelayFilter/BoilerPlateStereoFilter.h"
 #include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Mono/BoilerPlateMono.h"
 #include "delay/Mono/BoilerPlateMonoJUX.h"
@@ -714,6 +715,21 @@ TEST(BoilerPlateFamily, EachDelayStartsAtItsBuiltSettings) {
     BoilerPlatePingPong pingPong(kBlock, kRate, 1.5f);
     AcdBoilerPlateReverse reverse(kBlock, kRate);
     BoilerPlateTapeLite tape(kBlock, kRate, 1.5f);
+    BoilerPlateStereoFilter stereoFilter(kBlock, kRate, 1.11f);
+    // Before any block: the dry signal already whole (0 dB set at once over the cores' start at 0),
+    // the input gain at 1 and the filter delays' sweep over 100 to 2000 Hz.
+    const auto linear = [](float dB) { return std::pow(10.0f, dB / 20.0f); };
+    for (const StereoFilter* core : {&filter.getCore(), &stereoFilter.getCore()}) {
+        EXPECT_EQ(linear(core->getDryLevel()), 1.0f);
+        EXPECT_EQ(core->getInputGain(), 1.0f);
+        EXPECT_EQ(core->getSweepMin(), 100.0f);
+        EXPECT_EQ(core->getSweepMax(), 2000.0f);
+    }
+    EXPECT_EQ(linear(pingPong.getCore().getDryLevel()), 1.0f);
+    EXPECT_EQ(pingPong.getCore().getInputGain(), 1.0f);
+    EXPECT_EQ(linear(tape.getCore().getDryLevel()), 1.0f);
+    EXPECT_EQ(tape.getCore().getInputGain(), 1.0f);
+    EXPECT_EQ(linear(reverse.getCore().getDryLevel()), 1.0f) << "the base's 0 dB at once, before the glide to 0.7";
     std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
     for (int b = 0; b < static_cast<int>(2.0f * kRate) / kBlock; ++b) {
         filter.process(l.data(), r.data(), l.data(), r.data());

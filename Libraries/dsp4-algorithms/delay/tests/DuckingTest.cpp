@@ -284,6 +284,67 @@ TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {
     }
 }
 
+// As built the dry signal is whole at once, the wet one silent and the tap at 0.5 s; the unit's
+// level, time, release and sensitivity reach the core as they come, and the core is keyed by the
+// mean of the two inputs: the delay plays sample for sample as its core keyed so, and apart from
+// one keyed by the left input alone.
+TEST(BoilerPlateDucking, TheControlsReachTheCoreAndTheKeyIsTheInputsMean) {
+    BoilerPlateDucking delay(kBlock, kRate, 2.0f);
+    EXPECT_EQ(std::pow(10.0f, delay.getCore().getDryLevel() / 20.0f), 1.0f);
+    EXPECT_EQ(std::pow(10.0f, delay.getCore().getWetLevel() / 20.0f), 0.0f);
+    EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(0), 0.5f);
+    delay.setLevel(-6.0f, true);
+    delay.setDelayTime(0.03f, true);
+    delay.setRelease(0.25f);
+    delay.setSensitivity(-20.0f);
+    delay.setFeedback(0.5f, true);
+    EXPECT_NEAR(delay.getCore().getWetLevel(), -6.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(0), 0.03f);
+    EXPECT_NEAR(delay.getCore().getRelease(), 0.25f, 1e-4f);
+    EXPECT_NEAR(delay.getCore().getSensitivity(), -20.0f, 1e-4f);
+    delay.setDelayTime(0.2f, false); // glides from there
+    EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(0), 0.03f);
+
+    const auto core = [] {
+        Ducking d({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+        d.setDryLevel(0.0f, true);
+        d.setWetLevel(-6.0f, true);
+        d.setDelayTime(0, 0.03f, true);
+        d.setRelease(0.25f);
+        d.setSensitivity(-20.0f);
+        d.setFeedback(0.5f, true);
+        return d;
+    };
+    Ducking mean = core(), leftOnly = core();
+    BoilerPlateDucking heard(kBlock, kRate, 2.0f);
+    heard.setLevel(-6.0f, true);
+    heard.setDelayTime(0.03f, true);
+    heard.setRelease(0.25f);
+    heard.setSensitivity(-20.0f);
+    heard.setFeedback(0.5f, true);
+    std::vector<float> inL = delaytest::noise(kBlock * 100, 41u), inR = delaytest::noise(kBlock * 100, 42u);
+    for (float& x : inR) {
+        x *= 3.0f; // a louder right side keys the repeats harder than the left alone
+    }
+    std::vector<float> key(inL.size());
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        key[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), meanL(kBlock), meanR(kBlock), leftL(kBlock), leftR(kBlock);
+    bool apart = false;
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        heard.process(inL.data() + i, inR.data() + i, outL.data(), outR.data());
+        mean.process(inL.data() + i, inL.data() + i + kBlock, inR.data() + i, key.data() + i, meanL.data(),
+                     meanR.data());
+        leftOnly.process(inL.data() + i, inL.data() + i + kBlock, inR.data() + i, inL.data() + i, leftL.data(),
+                         leftR.data());
+        ASSERT_EQ(outL, meanL) << "block " << i / kBlock;
+        ASSERT_EQ(outR, meanR) << "block " << i / kBlock;
+        apart = apart || outL != leftL;
+    }
+    EXPECT_TRUE(apart);
+}
+
 TEST(BoilerPlateDucking, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float level, time, feedback, release, sensitivity;

@@ -215,7 +215,48 @@ TEST(MultiTap, TheLoopTakesASixthOfTheFeedbackThroughAFiveKilohertzLowPass) {
     }
 }
 
-// The wrapper's levels and feedback glide once a block with its 0.02 s time constant.
+// "Brite" is the feedback low-pass's corner (set the fast way) and the input gain scales what the
+// line takes: three taps of 0.99 at 10, 20 and 30 ms with the corner at 2000 Hz and the input at half
+// play as that loop, h = lpf(2 sumL) x / 6 + in g, sample for sample; the 5000 Hz corner it is
+// built with, or the whole input, plays apart.
+TEST(BoilerPlateMultiTap, BriteIsTheFeedbackCornerAndTheInputGainScalesTheLine) {
+    std::vector<float> in(40 * kBlock, 0.0f);
+    in[0] = 1.0f;
+    in[100] = -0.5f;
+    const auto model = [&](float cornerHz, float inputGain) {
+        OnePoleLpf loop(5000.0f, kRate);
+        loop.setFreqFast(cornerHz);
+        std::vector<float> line(in.size(), 0.0f), out(in.size(), 0.0f);
+        for (std::size_t n = 0; n < in.size(); ++n) {
+            float taps = 0.0f;
+            for (std::size_t d : {441u, 882u, 1323u}) {
+                taps += n >= d ? line[n - d] * 0.99f : 0.0f;
+            }
+            out[n] = taps;
+            line[n] = loop.process(taps + taps) * (0.9f / 6.0f) + (in[n] + in[n]) * 0.5f * inputGain;
+        }
+        return out;
+    };
+    BoilerPlateMultiTap delay = echoesOnly(0.01f, 3, 0.9f);
+    delay.setBrite(2000.0f, false);
+    delay.setInputGain(0.5f, true);
+    EXPECT_FLOAT_EQ(delay.getInputGain(), 0.5f);
+    std::vector<float> l(in), r(in), outL(in.size()), outR(in.size());
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        delay.process(l.data() + i, r.data() + i, outL.data() + i, outR.data() + i);
+    }
+    const std::vector<float> expected = model(2000.0f, 0.5f), built = model(5000.0f, 0.5f), whole = model(2000.0f, 1.0f);
+    float apartBuilt = 0.0f, apartWhole = 0.0f;
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        ASSERT_NEAR(outL[n], expected[n], 1e-6f + 1e-5f * std::fabs(expected[n])) << "sample " << n;
+        apartBuilt = std::max(apartBuilt, std::fabs(outL[n] - built[n]));
+        apartWhole = std::max(apartWhole, std::fabs(outL[n] - whole[n]));
+    }
+    EXPECT_GT(apartBuilt, 1e-3f);
+    EXPECT_GT(apartWhole, 0.1f);
+}
+
+// The wrapper's levels, feedback and input gain glide once a block with its 0.02 s time constant.
 TEST(BoilerPlateMultiTap, TheControlsGlideWithATwentyMillisecondTimeConstant) {
     struct Case {
         const char* what;
@@ -228,6 +269,10 @@ TEST(BoilerPlateMultiTap, TheControlsGlideWithATwentyMillisecondTimeConstant) {
          [](const BoilerPlateMultiTap& d) { return std::pow(10.0, d.getWetLevel() / 20.0); }},
         {"feedback", 1.8, 1.0, [](BoilerPlateMultiTap& d) { d.setFeedback(1.0f, false); },
          [](const BoilerPlateMultiTap& d) { return static_cast<double>(d.getFeedback()); }},
+        {"dry", 1.0, 0.0, [](BoilerPlateMultiTap& d) { d.setDryLevel(-std::numeric_limits<float>::infinity(), false); },
+         [](const BoilerPlateMultiTap& d) { return std::pow(10.0, d.getDryLevel() / 20.0); }},
+        {"input gain", 1.0, 0.0, [](BoilerPlateMultiTap& d) { d.setInputGain(0.0f, false); },
+         [](const BoilerPlateMultiTap& d) { return static_cast<double>(d.getInputGain()); }},
     };
     for (const Case& c : cases) {
         BoilerPlateMultiTap delay(kBlock, kRate);

@@ -198,6 +198,37 @@ TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
     EXPECT_NEAR(sum(out.right, 1700, 1850), 0.5f, 0.02f);
 }
 
+// The pans and the mix are held to 0..1: a pan past either end sends the line wholly to that side,
+// and a mix past either end gives that end's dry and wet gains, on both forms.
+TEST(MultiplyDelay, PansAndMixPastTheirEndsAreHeldThere) {
+    struct Case {
+        float x, held;
+    };
+    for (const Case& c : {Case{-0.5f, 0.0f}, Case{1.5f, 1.0f}, Case{0.25f, 0.25f}}) {
+        MultiplyDelay delay(kBlock, kRate);
+        delay.setPanA(c.x, true);
+        delay.setPanB(c.x, true);
+        EXPECT_EQ(delay.getPanNow(0, 0), 1.0f - c.held) << c.x;
+        EXPECT_EQ(delay.getPanNow(0, 1), c.held) << c.x;
+        EXPECT_EQ(delay.getPanNow(1, 0), 1.0f - c.held) << c.x;
+        EXPECT_EQ(delay.getPanNow(1, 1), c.held) << c.x;
+    }
+    for (const Case& c : {Case{-1.0f, 0.0f}, Case{2.0f, 1.0f}}) {
+        MultiplyDelay past(kBlock, kRate), end(kBlock, kRate);
+        MultiplyDelayMono pastMono(kBlock, kRate), endMono(kBlock, kRate);
+        past.setMix(c.x, true);
+        end.setMix(c.held, true);
+        pastMono.setMix(c.x, true);
+        endMono.setMix(c.held, true);
+        EXPECT_EQ(past.getDryNow(), end.getDryNow()) << c.x;
+        EXPECT_EQ(past.getWetNow(), end.getWetNow()) << c.x;
+        EXPECT_EQ(pastMono.getDryNow(), endMono.getDryNow()) << c.x;
+        EXPECT_EQ(pastMono.getWetNow(), endMono.getWetNow()) << c.x;
+        EXPECT_EQ(c.held == 0.0f ? end.getDryNow() : end.getWetNow(), 1.0f) << c.x;
+        EXPECT_LT(c.held == 0.0f ? end.getWetNow() : end.getDryNow(), 0.01f) << c.x;
+    }
+}
+
 // Below its knee of 0.5 each side of the mix follows "t35" of twice its share: mix 0.25 keeps the
 // dry whole and gives the wet t35(0.5), mix 0.75 the other way round, on both forms. An impulse on
 // the left at "X8" shows the dry gain at once and line A's echo (panned fully left) 40 ms later.
@@ -368,6 +399,9 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     stereo.setRate(0.0f, true);
     stereo.setDepth(1.0f, true);
     stereo.setFeedback(1.0f, false);
+    stereo.setMix(0.5f, false); // dry and wet from 0 to 1
+    stereo.setPanA(1.0f, false); // line A from fully left to fully right
+    stereo.setPanB(0.0f, false); // line B the other way
     const std::vector<float> silent(kBlock, 0.0f);
     constexpr double kPi = 3.141592653589793;
     run(stereo, silent, silent);

@@ -359,6 +359,79 @@ TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
     }
 }
 
+// Full wow moves both taps by wow x (0.0630957 nS + 0.0158489 nF) seconds and the head corner by
+// wow x (7.943282 nS + 1.9952623 nF) Hz, nS and nF the slow and fast sources of each sample: with a
+// 0.1 s time, spread 0.5 and no feedback, each side plays as the taps so read (c = ceil(D), f = c - D,
+// y = x[n - c] + f x[n - c + 1] - f y'), through the head at that corner, 1.1885 and the 60 Hz low
+// cut. A slow delay swing 0.01 dB off (-23.99 dB) plays apart at the 4600 Hz head; with the head at
+// 40 Hz, where the corner's few hertz of swing tell, so does a slow corner swing 0.01 dB off.
+TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
+    const std::vector<float> in = delaytest::noise(kBlock * 700, 8u);
+    const auto model = [&](float headHz, float delaySlow, float cutoffSlow) {
+        TapeLiteNoise slow(0x80808u, 0x7FFFFFu, 1.0f, 4.0f, 10.0f, kRate), fast(0x10101u, 4410u, 3.0f, 6.0f, 8.0f, kRate);
+        OnePoleLpf headL(4600.0f, kRate), headR(4600.0f, kRate);
+        OnePoleLag cutL(60.0f, kRate, 0.0f), cutR(60.0f, kRate, 0.0f);
+        std::vector<float> written(in.size()), outL(in.size()), outR(in.size());
+        float memoryL = 0.0f, memoryR = 0.0f;
+        const auto read = [&](std::size_t n, float taps, float& memory) {
+            const float c = std::ceil(taps);
+            const float f = c - taps;
+            const auto at = [&](std::ptrdiff_t k) { return k >= 0 ? written[static_cast<std::size_t>(k)] : 0.0f; };
+            const std::ptrdiff_t back = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(c);
+            memory = at(back) + f * at(back + 1) - f * memory;
+            return memory;
+        };
+        for (std::size_t n = 0; n < in.size(); ++n) {
+            const float nS = slow.next(), nF = fast.next();
+            const float dL = (0.1f + (delaySlow * nS + 0.0158489f * nF)) * kRate;
+            const float dR = dL - dL * 0.5f;
+            const float yL = read(n, dL, memoryL), yR = read(n, dR, memoryR);
+            const float corner = std::max(10.0f, headHz + (cutoffSlow * nS + 1.9952623f * nF));
+            headL.setFreqFast(corner);
+            headR.setFreqFast(corner);
+            const float hL = headL.process(yL) * 1.1885f, hR = headR.process(yR) * 1.1885f;
+            cutL.processHighPass(&hL, &hL + 1, &outL[n]);
+            cutR.processHighPass(&hR, &hR + 1, &outR[n]);
+            const float x = in[n];
+            written[n] = x / (2.0f * x * x + 1.0f);
+        }
+        return std::make_pair(outL, outR);
+    };
+    const float offSlowDelay = static_cast<float>(std::pow(10.0, -23.99 / 20.0));
+    const float offSlowCorner = static_cast<float>(std::pow(10.0, 18.01 / 20.0));
+    for (const float headHz : {4600.0f, 40.0f}) {
+        TapeLite core(kBlock, kRate, 1.0f);
+        core.setDelayTime(0.1f, true);
+        core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+        core.setWetLevel(0.0f, true);
+        core.setFeedback(0.0f, true);
+        core.setStereoSpread(1.0f, true); // 0.5 reaches the spread
+        core.setWowLevel(1.0f, true);
+        core.setHeadCutoff(headHz);
+        const auto [left, right] = runCore(core, in);
+        const auto [expectedL, expectedR] = model(headHz, 0.0630957f, 7.943282f);
+        float loudest = 0.0f;
+        for (std::size_t n = 0; n < in.size(); ++n) {
+            loudest = std::max(loudest, std::fabs(expectedL[n]));
+        }
+        const float tolerance = 1e-5f * loudest;
+        for (std::size_t n = 0; n < in.size(); ++n) {
+            ASSERT_NEAR(left[n], expectedL[n], tolerance) << headHz << " Hz, left, sample " << n;
+            ASSERT_NEAR(right[n], expectedR[n], tolerance) << headHz << " Hz, right, sample " << n;
+        }
+        const auto apart = [&](const std::vector<float>& other) {
+            float most = 0.0f;
+            for (std::size_t n = 0; n < in.size(); ++n) {
+                most = std::max(most, std::fabs(left[n] - other[n]));
+            }
+            return most;
+        };
+        const std::vector<float> other =
+            model(headHz, headHz > 1000.0f ? offSlowDelay : 0.0630957f, headHz > 1000.0f ? 7.943282f : offSlowCorner).first;
+        EXPECT_GT(apart(other), 10.0f * tolerance) << headHz << " Hz";
+    }
+}
+
 TEST(BoilerPlateTapeLite, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, wet, feedback, spread, wow;
