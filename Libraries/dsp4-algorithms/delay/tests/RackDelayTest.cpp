@@ -311,6 +311,7 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
     EXPECT_EQ(colour.getInputFilter().getBell1().getFreqHz(), 3847.0f);
     EXPECT_NEAR(colour.getInputFilter().getBell1().getQ(), 0.7f, 5e-2f);
     colour.setMultiplyMode(0);
+    colour.setHiCut(1);
     const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
     std::vector<float> buffer(kBlock, 0.0f);
     for (int k = 1; k <= 4; ++k) {
@@ -319,6 +320,18 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
         const double w = 1.0 - std::pow(p, k);
         EXPECT_NEAR(colour.getInputFilter().getComponentValue(1), 3.1104e-9 * w, 3.1104e-9 * w * 2e-5) << k;
         EXPECT_NEAR(colour.getFeedbackLowPass().getFreqHz(), 17500.0 * w, 17500.0 * w * 2e-5) << k;
+        // The hi-cut rises from 0 Hz and its Q falls from 0.7 to 0.2; bell 2 of the tone stage
+        // climbs from 12.8 dB to the X2 14.8 dB, all on the same per-block step.
+        EXPECT_NEAR(colour.getHiCutLowPass().getFreqHz(), 14000.0 * w, 14000.0 * w * 2e-5) << k;
+        EXPECT_NEAR(colour.getHiCutLowPass().getQ(), 0.2 + 0.5 * std::pow(p, k), 2e-5) << k;
+        EXPECT_NEAR(colour.getInputFilter().getTone().bell2Db, 14.8 - 2.0 * std::pow(p, k), 2e-5) << k;
+    }
+    // X1 takes the feedback bell from 0 dB down to -0.35 dB on the same step.
+    RackDelayColour x1(kBlock, kRate);
+    x1.setMultiplyMode(1);
+    for (int k = 1; k <= 4; ++k) {
+        x1.filterFeedback(buffer.data());
+        EXPECT_NEAR(x1.getFeedbackBell().getGainDb(), -0.35 * (1.0 - std::pow(p, k)), 2e-6) << k;
     }
 }
 
