@@ -469,6 +469,45 @@ TEST(RackDelay, TheModulationAndTheSignsGlideAtTheirTimeConstants) {
     }
 }
 
+// The feedback, channel-feedback, dry and wet gains of both forms are built at 0 and glide once a
+// block with the 3.2 ms (49.73592 Hz) one-pole at fs/N: k blocks on each stands at target·(1 - p^k).
+// A mix past either end is taken as that end.
+TEST(RackDelay, TheLoopAndMixGainsStartAtZeroAndGlideOnceABlock) {
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    const float t35Zero = StandardTaper("t35").calc(0.0f);
+    RackDelay delay(kBlock, kRate);
+    RackDelayStereo stereo(kBlock, kRate);
+    EXPECT_EQ(delay.getFeedback(), 0.0f);
+    EXPECT_EQ(delay.getChannelFeedback(), 0.0f);
+    EXPECT_EQ(delay.getDry(), 0.0f);
+    EXPECT_EQ(delay.getWet(), 0.0f);
+    EXPECT_EQ(stereo.getDry(), 0.0f);
+    EXPECT_EQ(stereo.getWet(), 0.0f);
+    delay.setMix(2.0f, false); // as mix 1: dry t35(0), wet 1
+    EXPECT_FLOAT_EQ(delay.getDryTarget(), t35Zero);
+    EXPECT_EQ(delay.getWetTarget(), 1.0f);
+    delay.setMix(-1.0f, false); // as mix 0: dry 1, wet t35(0)
+    EXPECT_EQ(delay.getDryTarget(), 1.0f);
+    EXPECT_FLOAT_EQ(delay.getWetTarget(), t35Zero);
+    delay.setFeedback(1.0f, false);
+    stereo.setMix(-1.0f, false);
+    stereo.setFeedback(1.0f, false); // G at once; each channel's gain glides to it
+    EXPECT_FLOAT_EQ(stereo.getFeedbackGain(), 0.96f);
+    std::vector<float> block(kBlock, 0.0f), left(kBlock, 0.0f), right(kBlock, 0.0f);
+    for (int k = 1; k <= 6; ++k) {
+        delay.process(block.data(), block.data());
+        stereo.process(left.data(), right.data(), left.data(), right.data());
+        const double w = 1.0 - std::pow(p, k);
+        EXPECT_NEAR(delay.getFeedback(), 0.96 * w, 2e-6) << k;
+        EXPECT_NEAR(delay.getDry(), w, 2e-6) << k;
+        EXPECT_NEAR(delay.getWet(), t35Zero * w, 2e-6) << k;
+        EXPECT_NEAR(stereo.getDry(), w, 2e-6) << k;
+        EXPECT_NEAR(stereo.getWet(), t35Zero * w, 2e-6) << k;
+        EXPECT_NEAR(stereo.getLeft().getChannelFeedback(), 0.96 * w, 2e-6) << k;
+        EXPECT_NEAR(stereo.getRight().getChannelFeedback(), 0.96 * w, 2e-6) << k;
+    }
+}
+
 // Both lines hold int(20 fs + 2·0.015 fs + 1) samples with a 0.5 s cross-fade and a 0.015 s depth
 // limit; the diffusion and hold fades last 5 ms; each diffuser stage modulates at a 0.02 Hz centre
 // rate (segments drawn from 0 .. 0.04 Hz) by 0.05 of its 3 x base-time line; the lines glide with a
