@@ -3,6 +3,7 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <tuple>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -407,6 +408,18 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(modes.getRateTarget(), 0.1f, 1e-6f);
     EXPECT_EQ(modes.getDelayLength(), length);
     EXPECT_EQ(modes.getLinePath(), 1);
+    // The lines hold the rate they run to 0.1 .. 10 Hz: X1's 0.05 Hz runs at 0.1, a knob of 2 in
+    // X2 (19.9 Hz) at 10; inside the range the rate is taken as it is.
+    for (const auto& [multiply, knob, heldHz] :
+         {std::tuple{1, 0.0f, 0.1f}, std::tuple{0, 2.0f, 10.0f}, std::tuple{0, 0.5f, 5.05f}}) {
+        RackDelay limits(kBlock, kRate);
+        limits.setMultiply(multiply);
+        limits.setRate(knob, true);
+        std::vector<float> silence(kBlock, 0.0f);
+        limits.process(silence.data(), silence.data());
+        EXPECT_NEAR(limits.getDelayA().getModRateHz(), heldHz, 5e-6f) << multiply << " " << knob;
+        EXPECT_NEAR(limits.getDelayB().getModRateHz(), heldHz, 5e-6f) << multiply << " " << knob;
+    }
 
     // The rate and depth knobs go on along their laws past 1 and below 0; a NaN is refused.
     struct Knob {
