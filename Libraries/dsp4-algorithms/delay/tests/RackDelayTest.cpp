@@ -408,6 +408,23 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(modes.getRateTarget(), 0.1f, 1e-6f);
     EXPECT_EQ(modes.getDelayLength(), length);
     EXPECT_EQ(modes.getLinePath(), 1);
+    // The switches take 0 and 1 only: any other value leaves the mode and the signs as they were.
+    RackDelay switches(kBlock, kRate);
+    switches.setRate(0.0f, true);
+    switches.setMultiply(1);
+    for (const int other : {2, -1, 7}) {
+        switches.setMultiply(other);
+        switches.setFBInv(other);
+        switches.setDlyInv(other);
+        EXPECT_EQ(switches.getLinePath(), 0) << other;
+        EXPECT_NEAR(switches.getRateTarget(), 0.05f, 1e-6f) << other;
+    }
+    std::vector<float> quiet(kBlock, 0.0f);
+    for (int k = 0; k < 50; ++k) {
+        switches.process(quiet.data(), quiet.data());
+    }
+    EXPECT_EQ(switches.getFeedbackSign(), 1.0f);
+    EXPECT_EQ(switches.getDelaySign(), 1.0f);
     // The lines hold the rate they run to 0.1 .. 10 Hz: X1's 0.05 Hz runs at 0.1, a knob of 2 in
     // X2 (19.9 Hz) at 10; inside the range the rate is taken as it is.
     for (const auto& [multiply, knob, heldHz] :
