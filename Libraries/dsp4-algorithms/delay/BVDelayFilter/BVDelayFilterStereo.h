@@ -30,6 +30,8 @@ public:
     void setStereoSpread(float value, bool immediate);
     float getOffsetTarget() const { return offset.getTarget(); }
     float getSpreadTarget() const { return spread.getTarget(); }
+    const SmoothedValue& getOffsetSmoother() const { return offset; }
+    const SmoothedValue& getSpreadSmoother() const { return spread; }
 
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);

@@ -57,6 +57,11 @@ public:
     const OnePoleLpf& getHighCutRight() const { return highCutRight; }
     // The delay time's smoother; every control glides as it does.
     const SmoothedValue& getDelaySmoother() const { return delay; }
+    const SmoothedValue& getOffsetSmoother() const { return offset; }
+    const SmoothedValue& getWetSmoother() const { return wet; }
+    const SmoothedValue& getDrySmoother() const { return dry; }
+    const SmoothedValue& getSpreadSmoother() const { return spread; }
+    const SmoothedValue& getFeedbackSmoother() const { return feedback; }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     std::size_t getLineBufferSize() const { return bufferSize; }

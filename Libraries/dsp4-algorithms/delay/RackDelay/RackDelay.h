@@ -83,6 +83,10 @@ public:
     float getRate() const { return rate_.getCurrent(); }
     float getDepth() const { return depth_.getCurrent(); }
     float getFeedbackSign() const { return feedbackSign_.getCurrent(); }
+    float getFeedback() const { return feedback_.getCurrent(); }
+    float getChannelFeedback() const { return channelFeedback_.getCurrent(); }
+    float getDry() const { return dry_.getCurrent(); }
+    float getWet() const { return wet_.getCurrent(); }
     float getDelaySign() const { return delaySign_.getCurrent(); }
     float getDryTarget() const { return dry_.getTarget(); }
     float getWetTarget() const { return wet_.getTarget(); }

@@ -43,6 +43,9 @@ public:
 
     float getFeedbackGain() const { return feedbackGain_; }
     int getStereoMode() const { return stereoMode_; }
+    // The stereo mix's block-rate glides as they stand.
+    float getDry() const { return dry_.getCurrent(); }
+    float getWet() const { return wet_.getCurrent(); }
     const RackDelay& getLeft() const { return left_; }
     const RackDelay& getRight() const { return right_; }
 

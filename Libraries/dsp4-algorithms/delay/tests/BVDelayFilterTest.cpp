@@ -181,6 +181,20 @@ TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
     };
     expectAll(mono);
     expectAll(stereo);
+    // Every built setting is taken at once: each glide already stands where it is going.
+    const auto expectSettled = [](const auto& form, const char* what) {
+        for (const SmoothedValue* s : {&form.getDelaySmoother(), &form.getWetSmoother(), &form.getDrySmoother(),
+                                       &form.getFeedbackSmoother(), &form.getDepthSmoother(), &form.getSpeedSmoother(),
+                                       &form.getDampingSmoother(), &form.getFilteredSmoother(), &form.getPlainSmoother()}) {
+            EXPECT_EQ(s->getCurrent(), s->getTarget()) << what;
+        }
+    };
+    expectSettled(mono, "mono");
+    expectSettled(stereo, "stereo");
+    EXPECT_EQ(stereo.getOffsetSmoother().getCurrent(), 0.5f);
+    EXPECT_EQ(stereo.getSpreadSmoother().getCurrent(), 1.0f);
+    delaytest::expectTimeConstant(stereo.getOffsetSmoother(), 0.02f, 0.005f, kRate);
+    delaytest::expectTimeConstant(stereo.getSpreadSmoother(), 0.02f, 0.005f, kRate);
     EXPECT_EQ(mono.getLineBufferSize(),
               FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 3.0f), FractionalDelay::kAllpass).getBufferSize());
 }

@@ -65,7 +65,20 @@ TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     EXPECT_EQ(built.getHighCutRight().getFeedbackWeight(), builtCut.getFeedbackWeight());
     EXPECT_EQ(built.getLineBufferSize(),
               FractionalDelay(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kAllpass).getBufferSize());
-    delaytest::expectTimeConstant(built.getDelaySmoother(), 0.02f, 0.005f, kRate);
+    // The constructor calls no setter: the delay time, both gains, the spread and the feedback
+    // stand at 0 and the offset at 0.5, each gliding per sample with a 0.02 s time constant.
+    const struct {
+        const char* what;
+        const SmoothedValue& glide;
+        float built;
+    } glides[] = {{"delay", built.getDelaySmoother(), 0.0f},   {"offset", built.getOffsetSmoother(), 0.5f},
+                  {"wet", built.getWetSmoother(), 0.0f},       {"dry", built.getDrySmoother(), 0.0f},
+                  {"spread", built.getSpreadSmoother(), 0.0f}, {"feedback", built.getFeedbackSmoother(), 0.0f}};
+    for (const auto& g : glides) {
+        EXPECT_EQ(g.glide.getCurrent(), g.built) << g.what;
+        EXPECT_EQ(g.glide.getTarget(), g.built) << g.what;
+        delaytest::expectTimeConstant(g.glide, 0.02f, 0.005f, kRate);
+    }
 }
 
 // The mix keeps both sides whole at 0.5 and takes the far one down the "t35" taper (of 2·mix for

@@ -152,19 +152,23 @@ TEST(BVReverse, EachSmootherHasItsTimeConstantAndRate) {
     const auto weight = [](float seconds, float rate) {
         return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
     };
+    // Each glide as built stands at its start value: length and feedback 0, mix 0.5, the forward
+    // level 0, the reversed level 1 and the cuts at 520 Hz and 1800 Hz.
     const struct {
         const char* what;
         const SmoothedValue& smoother;
         float seconds;
         float rate;
-    } glides[] = {{"length", reverse.getLengthSmoother(), 0.08f, kRate},
-                  {"feedback", reverse.getFeedbackSmoother(), 0.02f, blockRate},
-                  {"mix", reverse.getMixSmoother(), 0.02f, blockRate},
-                  {"forward level", reverse.getForwardLevelSmoother(), 0.02f, blockRate},
-                  {"reverse level", reverse.getReverseLevelSmoother(), 0.02f, blockRate},
-                  {"low cut", reverse.getLowCutSmoother(), 0.02f, blockRate},
-                  {"high cut", reverse.getHighCutSmoother(), 0.02f, blockRate}};
+        float built;
+    } glides[] = {{"length", reverse.getLengthSmoother(), 0.08f, kRate, 0.0f},
+                  {"feedback", reverse.getFeedbackSmoother(), 0.02f, blockRate, 0.0f},
+                  {"mix", reverse.getMixSmoother(), 0.02f, blockRate, 0.5f},
+                  {"forward level", reverse.getForwardLevelSmoother(), 0.02f, blockRate, 0.0f},
+                  {"reverse level", reverse.getReverseLevelSmoother(), 0.02f, blockRate, 1.0f},
+                  {"low cut", reverse.getLowCutSmoother(), 0.02f, blockRate, 520.0f},
+                  {"high cut", reverse.getHighCutSmoother(), 0.02f, blockRate, 1800.0f}};
     for (const auto& g : glides) {
+        EXPECT_EQ(g.smoother.getCurrent(), g.built) << g.what;
         EXPECT_EQ(g.smoother.getInputWeight(), weight(g.seconds, g.rate)) << g.what;
         EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds - 0.005f, g.rate)) << g.what;
         EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds + 0.005f, g.rate)) << g.what;

@@ -3,6 +3,7 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <tuple>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -311,6 +312,7 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
     EXPECT_EQ(colour.getInputFilter().getBell1().getFreqHz(), 3847.0f);
     EXPECT_NEAR(colour.getInputFilter().getBell1().getQ(), 0.7f, 5e-2f);
     colour.setMultiplyMode(0);
+    colour.setHiCut(1);
     const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
     std::vector<float> buffer(kBlock, 0.0f);
     for (int k = 1; k <= 4; ++k) {
@@ -319,6 +321,18 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
         const double w = 1.0 - std::pow(p, k);
         EXPECT_NEAR(colour.getInputFilter().getComponentValue(1), 3.1104e-9 * w, 3.1104e-9 * w * 2e-5) << k;
         EXPECT_NEAR(colour.getFeedbackLowPass().getFreqHz(), 17500.0 * w, 17500.0 * w * 2e-5) << k;
+        // The hi-cut rises from 0 Hz and its Q falls from 0.7 to 0.2; bell 2 of the tone stage
+        // climbs from 12.8 dB to the X2 14.8 dB, all on the same per-block step.
+        EXPECT_NEAR(colour.getHiCutLowPass().getFreqHz(), 14000.0 * w, 14000.0 * w * 2e-5) << k;
+        EXPECT_NEAR(colour.getHiCutLowPass().getQ(), 0.2 + 0.5 * std::pow(p, k), 2e-5) << k;
+        EXPECT_NEAR(colour.getInputFilter().getTone().bell2Db, 14.8 - 2.0 * std::pow(p, k), 2e-5) << k;
+    }
+    // X1 takes the feedback bell from 0 dB down to -0.35 dB on the same step.
+    RackDelayColour x1(kBlock, kRate);
+    x1.setMultiplyMode(1);
+    for (int k = 1; k <= 4; ++k) {
+        x1.filterFeedback(buffer.data());
+        EXPECT_NEAR(x1.getFeedbackBell().getGainDb(), -0.35 * (1.0 - std::pow(p, k)), 2e-6) << k;
     }
 }
 
@@ -394,6 +408,35 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(modes.getRateTarget(), 0.1f, 1e-6f);
     EXPECT_EQ(modes.getDelayLength(), length);
     EXPECT_EQ(modes.getLinePath(), 1);
+    // The switches take 0 and 1 only: any other value leaves the mode and the signs as they were.
+    RackDelay switches(kBlock, kRate);
+    switches.setRate(0.0f, true);
+    switches.setMultiply(1);
+    for (const int other : {2, -1, 7}) {
+        switches.setMultiply(other);
+        switches.setFBInv(other);
+        switches.setDlyInv(other);
+        EXPECT_EQ(switches.getLinePath(), 0) << other;
+        EXPECT_NEAR(switches.getRateTarget(), 0.05f, 1e-6f) << other;
+    }
+    std::vector<float> quiet(kBlock, 0.0f);
+    for (int k = 0; k < 50; ++k) {
+        switches.process(quiet.data(), quiet.data());
+    }
+    EXPECT_EQ(switches.getFeedbackSign(), 1.0f);
+    EXPECT_EQ(switches.getDelaySign(), 1.0f);
+    // The lines hold the rate they run to 0.1 .. 10 Hz: X1's 0.05 Hz runs at 0.1, a knob of 2 in
+    // X2 (19.9 Hz) at 10; inside the range the rate is taken as it is.
+    for (const auto& [multiply, knob, heldHz] :
+         {std::tuple{1, 0.0f, 0.1f}, std::tuple{0, 2.0f, 10.0f}, std::tuple{0, 0.5f, 5.05f}}) {
+        RackDelay limits(kBlock, kRate);
+        limits.setMultiply(multiply);
+        limits.setRate(knob, true);
+        std::vector<float> silence(kBlock, 0.0f);
+        limits.process(silence.data(), silence.data());
+        EXPECT_NEAR(limits.getDelayA().getModRateHz(), heldHz, 5e-6f) << multiply << " " << knob;
+        EXPECT_NEAR(limits.getDelayB().getModRateHz(), heldHz, 5e-6f) << multiply << " " << knob;
+    }
 
     // The rate and depth knobs go on along their laws past 1 and below 0; a NaN is refused.
     struct Knob {
@@ -453,6 +496,45 @@ TEST(RackDelay, TheModulationAndTheSignsGlideAtTheirTimeConstants) {
         within(delay.getDepth(), depth * (1.0 - left(0.095)), depth * (1.0 - left(0.105)), "depth");
         within(delay.getFeedbackSign(), -1.0 + 2.0 * left(0.45), -1.0 + 2.0 * left(0.55), "feedback sign");
         within(delay.getDelaySign(), -1.0 + 2.0 * left(0.45), -1.0 + 2.0 * left(0.55), "delay sign");
+    }
+}
+
+// The feedback, channel-feedback, dry and wet gains of both forms are built at 0 and glide once a
+// block with the 3.2 ms (49.73592 Hz) one-pole at fs/N: k blocks on each stands at target·(1 - p^k).
+// A mix past either end is taken as that end.
+TEST(RackDelay, TheLoopAndMixGainsStartAtZeroAndGlideOnceABlock) {
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    const float t35Zero = StandardTaper("t35").calc(0.0f);
+    RackDelay delay(kBlock, kRate);
+    RackDelayStereo stereo(kBlock, kRate);
+    EXPECT_EQ(delay.getFeedback(), 0.0f);
+    EXPECT_EQ(delay.getChannelFeedback(), 0.0f);
+    EXPECT_EQ(delay.getDry(), 0.0f);
+    EXPECT_EQ(delay.getWet(), 0.0f);
+    EXPECT_EQ(stereo.getDry(), 0.0f);
+    EXPECT_EQ(stereo.getWet(), 0.0f);
+    delay.setMix(2.0f, false); // as mix 1: dry t35(0), wet 1
+    EXPECT_FLOAT_EQ(delay.getDryTarget(), t35Zero);
+    EXPECT_EQ(delay.getWetTarget(), 1.0f);
+    delay.setMix(-1.0f, false); // as mix 0: dry 1, wet t35(0)
+    EXPECT_EQ(delay.getDryTarget(), 1.0f);
+    EXPECT_FLOAT_EQ(delay.getWetTarget(), t35Zero);
+    delay.setFeedback(1.0f, false);
+    stereo.setMix(-1.0f, false);
+    stereo.setFeedback(1.0f, false); // G at once; each channel's gain glides to it
+    EXPECT_FLOAT_EQ(stereo.getFeedbackGain(), 0.96f);
+    std::vector<float> block(kBlock, 0.0f), left(kBlock, 0.0f), right(kBlock, 0.0f);
+    for (int k = 1; k <= 6; ++k) {
+        delay.process(block.data(), block.data());
+        stereo.process(left.data(), right.data(), left.data(), right.data());
+        const double w = 1.0 - std::pow(p, k);
+        EXPECT_NEAR(delay.getFeedback(), 0.96 * w, 2e-6) << k;
+        EXPECT_NEAR(delay.getDry(), w, 2e-6) << k;
+        EXPECT_NEAR(delay.getWet(), t35Zero * w, 2e-6) << k;
+        EXPECT_NEAR(stereo.getDry(), w, 2e-6) << k;
+        EXPECT_NEAR(stereo.getWet(), t35Zero * w, 2e-6) << k;
+        EXPECT_NEAR(stereo.getLeft().getChannelFeedback(), 0.96 * w, 2e-6) << k;
+        EXPECT_NEAR(stereo.getRight().getChannelFeedback(), 0.96 * w, 2e-6) << k;
     }
 }
 

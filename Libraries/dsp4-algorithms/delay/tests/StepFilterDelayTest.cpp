@@ -199,7 +199,8 @@ TEST(StepFilterDelay, TheLeftTimeSetsBothEchoesAndMixHalfKeepsTheDryAtFullLevel)
     EXPECT_NEAR(static_cast<double>(echoR - start), 4410.0, 20.0);
 }
 
-// A seamless tempo change moves the delay only: the step filter keeps its step length (the step
+// A seamless tempo change moves the delay only: both echoes take its first time once the change has
+// run its course (the second time is ignored), and the step filter keeps its step length (the step
 // time passed beside the delay time is not applied), until the next plain step time.
 TEST(StepFilterDelay, ASeamlessChangeKeepsTheStepLength) {
     StepFilterDelay delay(kBlock, kRate);
@@ -207,6 +208,19 @@ TEST(StepFilterDelay, ASeamlessChangeKeepsTheStepLength) {
     const float length = delay.stepFilter().getStepLengthTarget();
     EXPECT_EQ(length, std::trunc(0.3f * kRate));
     delay.setDelayTimeSeamless(0.2f, 0.1f);
+    EXPECT_EQ(delay.stepFilter().getStepLengthTarget(), length);
+    const auto& core = delay.delay().getCore();
+    EXPECT_NE(core.getTransitionPhase(), SeamlessTimeChange::Phase::running);
+    const std::vector<float> silence(kBlock, 0.0f);
+    int blocks = 0;
+    while (core.getTransitionPhase() != SeamlessTimeChange::Phase::running && blocks < 4000) {
+        run(delay, silence, silence);
+        ++blocks;
+    }
+    ASSERT_EQ(core.getTransitionPhase(), SeamlessTimeChange::Phase::running);
+    run(delay, std::vector<float>(kBlock * 400, 0.0f), std::vector<float>(kBlock * 400, 0.0f)); // the times settle
+    EXPECT_NEAR(core.getDelayTimeLeft(), 0.2f, 1e-4f);
+    EXPECT_NEAR(core.getDelayTimeRight(), 0.2f, 1e-4f);
     EXPECT_EQ(delay.stepFilter().getStepLengthTarget(), length);
     delay.setDelayTimeRight(0.1f, false);
     EXPECT_EQ(delay.stepFilter().getStepLengthTarget(), std::trunc(0.1f * kRate));

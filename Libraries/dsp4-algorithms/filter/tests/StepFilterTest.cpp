@@ -460,9 +460,11 @@ TEST(StepFilter, ANewEngineHoldsItsBuiltSettings) {
     EXPECT_EQ(filter.getDryGain().getTarget(), 0.0f);
     EXPECT_EQ(filter.getWetGain().getTarget(), 1.0f);
     for (const SmoothedValue* gain : {&filter.getDryGain(), &filter.getWetGain()}) {
+        EXPECT_EQ(gain->getCurrent(), 0.0f); // both glide from 0, the wet one up to 1
         const double tau = -1.0 / (kRate * std::log(1.0 - static_cast<double>(gain->getInputWeight())));
         EXPECT_NEAR(tau, 0.0032, 5e-5);
     }
+    EXPECT_EQ(filter.getStepLength(), 0.0f); // the length glides up from 0 to its 11025 target
 }
 
 // In band-pass every step sounds at its own frequency, the last four as the first: the built

@@ -89,6 +89,14 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     const BVTorvaneOssiter bv(64, 44100.0f);
     EXPECT_EQ(bv.getLevelTarget(), 0.5f);
     EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
+    // Built standing there, not gliding up from 0: the first block's high cut is 1000 Hz.
+    EXPECT_EQ(bv.getSmoother(1).getCurrent(), 1000.0f);
+    EXPECT_EQ(bv.getSmoother(2).getCurrent(), 0.5f);
+    BVTorvaneOssiter firstBlock(64, 44100.0f);
+    std::vector<float> silence(64, 0.0f), l(64), r(64);
+    firstBlock.process(silence.data(), silence.data(), l.data(), r.data());
+    EXPECT_EQ(firstBlock.getTrebleFilter(0).getFreqHz(), 1000.0f);
+    EXPECT_EQ(firstBlock.getTrebleFilter(1).getFreqHz(), 1000.0f);
     // The rotor, jumped to its settings: a 0.1875 ms swing, no feedback, the second tap 46.8 degrees
     // on, fully wet, its own rate 0.67 Hz.
     const RotorModel& rotor = ossiter.getRotor();
