@@ -414,6 +414,61 @@ TEST(ModDelay, ASeamlessChangeClearsSilentlyAndComesBackAtTheNewTime) {
     EXPECT_EQ(std::max_element(echo.begin(), echo.end()) - echo.begin(), 8820);
 }
 
+// The seamless change's fades, on a steady input (0.5 each side, so 1 enters the line) with the
+// echoes alone at a whole-sample time: while fading out each echo is 1 - position of itself, the
+// position rising by 1/441 a sample; the pending 5 s is held to 2 s as it is applied; what enters
+// the line while fading in is weighed by position^4, and comes back 2 s later (counted in samples
+// that write the line: the clear writes none) at exactly that weight, then at full level.
+TEST(ModDelay, TheSeamlessFadesAreLinearOutAndFourthPowerInAndThePendingTimeIsHeld) {
+    ModDelay delay(1, kRate);
+    echoesOnly(delay, 0.05f, 0.0f);
+    const float x = 0.5f;
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (int n = 0; n < 5000; ++n) {
+        delay.process(&x, &x + 1, &x, &outL, &outR);
+    }
+    ASSERT_EQ(outL, 0.5f);
+    delay.setDelayTimeSeamless(5.0f);
+    const float step = 1.0f / std::floor(0.01f * kRate);
+    float position = 0.0f;
+    std::vector<float> fadeIn;
+    int written = 0; // samples written since the fade-in began
+    int checked = 0;
+    for (int n = 0; n < 100000; ++n) {
+        const SeamlessTimeChange::Phase phase = delay.getTransitionPhase();
+        delay.process(&x, &x + 1, &x, &outL, &outR);
+        ASSERT_EQ(outR, outL);
+        if (phase == SeamlessTimeChange::Phase::fadingOut || phase == SeamlessTimeChange::Phase::fadingIn) {
+            const float squared = position * position;
+            const float g = phase == SeamlessTimeChange::Phase::fadingOut ? 1.0f - position : squared * squared;
+            if (phase == SeamlessTimeChange::Phase::fadingOut) {
+                ASSERT_EQ(outL, 0.5f * g) << "fade-out sample " << n;
+            } else {
+                fadeIn.push_back(g);
+                ASSERT_EQ(outL, 0.0f) << "the cleared line";
+            }
+            position += step;
+            position = position >= 1.0f ? 0.0f : position;
+        }
+        if (phase == SeamlessTimeChange::Phase::fadingIn || (phase == SeamlessTimeChange::Phase::running && written > 0)) {
+            const int k = written - 88200;
+            if (k >= 0) {
+                ASSERT_EQ(outL, 0.5f * (k < static_cast<int>(fadeIn.size()) ? fadeIn[static_cast<std::size_t>(k)] : 1.0f))
+                    << "the echo of fade-in sample " << k;
+                ++checked;
+            }
+            ++written;
+        }
+        if (checked == 600) {
+            break;
+        }
+    }
+    EXPECT_EQ(fadeIn.size(), 441u);
+    EXPECT_EQ(checked, 600);
+    EXPECT_EQ(delay.getDelayTime(), 2.0f);
+}
+
 // A block of 13 equals 13 single samples once every control is applied at once.
 TEST(ModDelay, ABlockOfThirteenEqualsThirteenSingleSamples) {
     ModDelay blocks(13, kRate);
