@@ -456,6 +456,29 @@ TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {
     EXPECT_GT(leftEnergy, 1.0f);
 }
 
+// The mono form's stereo entry runs the core on 0.5 (left + right) and gives both outputs what
+// the core makes of it: against a twin fed that sum through processMono, bit for bit.
+TEST(HaloDelay, TheStereoEntrySumsBothInputsAtHalfAndCopiesTheCoreToBothOutputs) {
+    HaloDelay halo = makeCore();
+    HaloDelay twin = makeCore();
+    cleanVoice(halo, 2, 0.02f, 0.5f);
+    cleanVoice(twin, 2, 0.02f, 0.5f);
+    halo.setMix(0.6f, true);
+    twin.setMix(0.6f, true);
+    const std::vector<float> left = delaytest::noise(kBlock * 60, 3u);
+    const std::vector<float> right = delaytest::noise(kBlock * 60, 4u);
+    std::vector<float> outL(kBlock), outR(kBlock), sum(kBlock), expected(kBlock);
+    for (std::size_t i = 0; i < left.size(); i += kBlock) {
+        halo.process(&left[i], &right[i], outL.data(), outR.data());
+        for (int k = 0; k < kBlock; ++k) {
+            sum[static_cast<std::size_t>(k)] = 0.5f * (left[i + static_cast<std::size_t>(k)] + right[i + static_cast<std::size_t>(k)]);
+        }
+        twin.processMono(sum.data(), expected.data());
+        ASSERT_EQ(outL, expected) << i;
+        ASSERT_EQ(outR, expected) << i;
+    }
+}
+
 TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
     struct Case {
         int mode;
