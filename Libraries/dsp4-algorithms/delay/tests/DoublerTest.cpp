@@ -278,6 +278,32 @@ TEST(Doubler, ASecondOnsetDuringTheCrossfadeReloadsTheFadingVoiceAndTurnsTheFade
     EXPECT_EQ(doubler.getTapDelaySec(2), first[1]);
 }
 
+// The voice cross-fade steps twice a sample (once for the right voice, once more for the left):
+// n samples after the attack that loads the first voice its gain has risen to 1 - e^(-2n / (tau fs))
+// with the constructor's tau of 0.01 s, held between 0.0095 s and 0.0105 s.
+TEST(Doubler, TheVoiceCrossfadeStepsTwiceASample) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (int i = 0; i < 4410; ++i) {
+        doubler.processSample(0.0f, 0.0f, outL, outR);
+    }
+    int i = 0;
+    for (; i < 4410 && doubler.getTapDelaySec(0) == 0.0f; ++i) {
+        doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
+    }
+    ASSERT_NE(doubler.getTapDelaySec(0), 0.0f);
+    for (int n = 1; n <= 400; ++n, ++i) {
+        if (n % 50 == 0) {
+            const auto risen = [&](double tau) { return 1.0 - std::exp(-2.0 * n / (tau * kRate)); };
+            EXPECT_GE(doubler.getCrossfadeSmoother().getCurrent(), risen(0.0105) - 1e-6) << n;
+            EXPECT_LE(doubler.getCrossfadeSmoother().getCurrent(), risen(0.0095) + 1e-6) << n;
+        }
+        doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
+    }
+    EXPECT_EQ(doubler.getTapDelaySec(1), 0.0f) << "one attack only";
+}
+
 // The onset test is the detector of fast attack 0.012 s and release 0.03 s, slow attack 0.15 s and
 // release 0.19 s, a 6 dB trigger margin, a -55 dB floor and 3 dB re-arm hysteresis, on L + R; the
 // drift is a random ramp of 1.8 s segments (spread 0.29, slope limit 0.25) over 0..0.15 ms. Both
@@ -337,15 +363,19 @@ TEST(Doubler, TheWetVoicesCarryTheirTrimsOnceAnAttackHasLoadedATap) {
     struct Case {
         int layers;
         float wantL, wantR; // times the input level
+        bool asBuilt;       // no setter: one layer, spread, dry and wet 1 from construction
     };
     const float pair = 0.944f * 0.971f * 1.2589f;
     // Layers 2 (any value but 1) is the single structure, as layers 0.
-    for (const Case& c : {Case{0, 0.0f, 1.2589f}, Case{1, pair, pair}, Case{2, 0.0f, 1.2589f}}) {
+    for (const Case& c : {Case{0, 0.0f, 1.2589f, false}, Case{1, pair, pair, false}, Case{2, 0.0f, 1.2589f, false},
+                          Case{0, 1.0199f, 1.2589f, true}}) {
         Doubler doubler(kBlock, kRate, 0.01f);
-        doubler.setLayers(c.layers, true);
-        doubler.setSpread(1.0f, true);
-        doubler.setDry(0.0f, true);
-        doubler.setWet(1.0f, true);
+        if (!c.asBuilt) {
+            doubler.setLayers(c.layers, true);
+            doubler.setSpread(1.0f, true);
+            doubler.setDry(0.0f, true);
+            doubler.setWet(1.0f, true);
+        }
         const float level = 0.1f;
         float outL = 0.0f;
         float outR = 0.0f;
@@ -356,8 +386,8 @@ TEST(Doubler, TheWetVoicesCarryTheirTrimsOnceAnAttackHasLoadedATap) {
             doubler.processSample(level, level, outL, outR);
         }
         ASSERT_NE(doubler.getTapDelaySec(0), 0.0f) << "the step is an attack";
-        EXPECT_NEAR(outL, c.wantL * level, 5e-5f * level) << c.layers;
-        EXPECT_NEAR(outR, c.wantR * level, 5e-5f * level) << c.layers;
+        EXPECT_NEAR(outL, c.wantL * level, 5e-5f * level) << c.layers << (c.asBuilt ? " as built" : "");
+        EXPECT_NEAR(outR, c.wantR * level, 5e-5f * level) << c.layers << (c.asBuilt ? " as built" : "");
     }
 }
 
