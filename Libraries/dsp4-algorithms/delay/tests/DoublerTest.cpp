@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/Doubler/Doubler.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
@@ -302,6 +303,34 @@ TEST(Doubler, TheVoiceCrossfadeStepsTwiceASample) {
         doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
     }
     EXPECT_EQ(doubler.getTapDelaySec(1), 0.0f) << "one attack only";
+}
+
+// The right line reads its taps by linear interpolation: once an attack has loaded the first voice
+// and its fade has come to rest, the right output of a doubler as built is 1.2589 times the fade's
+// gain times a linear line of the right input read at (drift + tap) fs, sample for sample.
+TEST(Doubler, TheRightVoiceReadsALinearLineAtTheDriftingTap) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    FractionalDelay line(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear);
+    RandomRamp drift(kRate, static_cast<int>(std::lround(1.8f * kRate)), 0.29f, 0.25f, 0.0f, 0.00015f);
+    float outL = 0.0f;
+    float outR = 0.0f;
+    int checked = 0;
+    for (int n = 0; n < 44100; ++n) {
+        const float l = n >= 4410 ? sine(n, 220.0f, 0.5f) : 0.0f;
+        const float r = n >= 4410 ? sine(n, 1234.5f, 0.01f) : 0.0f;
+        doubler.processSample(l, r, outL, outR);
+        const float wobble = drift.process();
+        const float echo = line.process(r, (wobble + doubler.getTapDelaySec(0)) * kRate);
+        if (n >= 4410 + 22050) { // the fade to the loaded voice is over
+            // The fade rests where its one-pole stops moving, a hair under 1; the other voice's at 0.
+            const float gain = doubler.getCrossfadeSmoother().getCurrent();
+            ASSERT_EQ(outR, 1.2589f * (gain * echo)) << n;
+            ++checked;
+        }
+    }
+    EXPECT_NE(doubler.getTapDelaySec(0), 0.0f);
+    EXPECT_EQ(doubler.getTapDelaySec(1), 0.0f) << "one attack only";
+    EXPECT_GT(checked, 10000);
 }
 
 // The onset test is the detector of fast attack 0.012 s and release 0.03 s, slow attack 0.15 s and
