@@ -23,6 +23,8 @@ public:
 
     const XFadeDelay& getLeftLine() const { return lineLeft; }
     const XFadeDelay& getRightLine() const { return lineRight; }
+    const SVLpf& getLeftLowPass() const { return lowPassLeft; }
+    const SVLpf& getRightLowPass() const { return lowPassRight; }
     float getCutoffTarget() const { return cutoff.getTarget(); }
     float getQuantScale() const { return quantScale; }
 

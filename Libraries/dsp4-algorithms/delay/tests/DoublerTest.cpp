@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 
 #include "delay/Doubler/Doubler.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
@@ -278,6 +279,60 @@ TEST(Doubler, ASecondOnsetDuringTheCrossfadeReloadsTheFadingVoiceAndTurnsTheFade
     EXPECT_EQ(doubler.getTapDelaySec(2), first[1]);
 }
 
+// The voice cross-fade steps twice a sample (once for the right voice, once more for the left):
+// n samples after the attack that loads the first voice its gain has risen to 1 - e^(-2n / (tau fs))
+// with the constructor's tau of 0.01 s, held between 0.0095 s and 0.0105 s.
+TEST(Doubler, TheVoiceCrossfadeStepsTwiceASample) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (int i = 0; i < 4410; ++i) {
+        doubler.processSample(0.0f, 0.0f, outL, outR);
+    }
+    int i = 0;
+    for (; i < 4410 && doubler.getTapDelaySec(0) == 0.0f; ++i) {
+        doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
+    }
+    ASSERT_NE(doubler.getTapDelaySec(0), 0.0f);
+    for (int n = 1; n <= 400; ++n, ++i) {
+        if (n % 50 == 0) {
+            const auto risen = [&](double tau) { return 1.0 - std::exp(-2.0 * n / (tau * kRate)); };
+            EXPECT_GE(doubler.getCrossfadeSmoother().getCurrent(), risen(0.0105) - 1e-6) << n;
+            EXPECT_LE(doubler.getCrossfadeSmoother().getCurrent(), risen(0.0095) + 1e-6) << n;
+        }
+        doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
+    }
+    EXPECT_EQ(doubler.getTapDelaySec(1), 0.0f) << "one attack only";
+}
+
+// The right line reads its taps by linear interpolation: once an attack has loaded the first voice
+// and its fade has come to rest, the right output of a doubler as built is 1.2589 times the fade's
+// gain times a linear line of the right input read at (drift + tap) fs, sample for sample.
+TEST(Doubler, TheRightVoiceReadsALinearLineAtTheDriftingTap) {
+    Doubler doubler(kBlock, kRate, 0.01f);
+    FractionalDelay line(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear);
+    RandomRamp drift(kRate, static_cast<int>(std::lround(1.8f * kRate)), 0.29f, 0.25f, 0.0f, 0.00015f);
+    float outL = 0.0f;
+    float outR = 0.0f;
+    int checked = 0;
+    for (int n = 0; n < 44100; ++n) {
+        const float l = n >= 4410 ? sine(n, 220.0f, 0.5f) : 0.0f;
+        const float r = n >= 4410 ? sine(n, 1234.5f, 0.01f) : 0.0f;
+        doubler.processSample(l, r, outL, outR);
+        const float wobble = drift.process();
+        const float echo = line.process(r, (wobble + doubler.getTapDelaySec(0)) * kRate);
+        if (n >= 4410 + 22050) { // the fade to the loaded voice is over
+            // The fade rests where its one-pole stops moving, a hair under 1; the other voice's at 0.
+            const float gain = doubler.getCrossfadeSmoother().getCurrent();
+            ASSERT_EQ(outR, 1.2589f * (gain * echo)) << n;
+            ++checked;
+        }
+    }
+    EXPECT_NE(doubler.getTapDelaySec(0), 0.0f);
+    EXPECT_EQ(doubler.getTapDelaySec(1), 0.0f) << "one attack only";
+    EXPECT_GT(checked, 10000);
+}
+
 // The onset test is the detector of fast attack 0.012 s and release 0.03 s, slow attack 0.15 s and
 // release 0.19 s, a 6 dB trigger margin, a -55 dB floor and 3 dB re-arm hysteresis, on L + R; the
 // drift is a random ramp of 1.8 s segments (spread 0.29, slope limit 0.25) over 0..0.15 ms. Both
@@ -337,15 +392,19 @@ TEST(Doubler, TheWetVoicesCarryTheirTrimsOnceAnAttackHasLoadedATap) {
     struct Case {
         int layers;
         float wantL, wantR; // times the input level
+        bool asBuilt;       // no setter: one layer, spread, dry and wet 1 from construction
     };
     const float pair = 0.944f * 0.971f * 1.2589f;
     // Layers 2 (any value but 1) is the single structure, as layers 0.
-    for (const Case& c : {Case{0, 0.0f, 1.2589f}, Case{1, pair, pair}, Case{2, 0.0f, 1.2589f}}) {
+    for (const Case& c : {Case{0, 0.0f, 1.2589f, false}, Case{1, pair, pair, false}, Case{2, 0.0f, 1.2589f, false},
+                          Case{0, 1.0199f, 1.2589f, true}}) {
         Doubler doubler(kBlock, kRate, 0.01f);
-        doubler.setLayers(c.layers, true);
-        doubler.setSpread(1.0f, true);
-        doubler.setDry(0.0f, true);
-        doubler.setWet(1.0f, true);
+        if (!c.asBuilt) {
+            doubler.setLayers(c.layers, true);
+            doubler.setSpread(1.0f, true);
+            doubler.setDry(0.0f, true);
+            doubler.setWet(1.0f, true);
+        }
         const float level = 0.1f;
         float outL = 0.0f;
         float outR = 0.0f;
@@ -356,8 +415,8 @@ TEST(Doubler, TheWetVoicesCarryTheirTrimsOnceAnAttackHasLoadedATap) {
             doubler.processSample(level, level, outL, outR);
         }
         ASSERT_NE(doubler.getTapDelaySec(0), 0.0f) << "the step is an attack";
-        EXPECT_NEAR(outL, c.wantL * level, 5e-5f * level) << c.layers;
-        EXPECT_NEAR(outR, c.wantR * level, 5e-5f * level) << c.layers;
+        EXPECT_NEAR(outL, c.wantL * level, 5e-5f * level) << c.layers << (c.asBuilt ? " as built" : "");
+        EXPECT_NEAR(outR, c.wantR * level, 5e-5f * level) << c.layers << (c.asBuilt ? " as built" : "");
     }
 }
 

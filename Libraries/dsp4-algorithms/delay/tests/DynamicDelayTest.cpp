@@ -75,6 +75,28 @@ TEST(DynamicDelay, TheThresholdRunsFromMinusNineToMinusSixtyDecibels) {
     }
 }
 
+// Each side's ducker is keyed by that side's own dry input: playing on the left alone ducks the
+// left echoes and leaves the right ones, and the other way round.
+TEST(DynamicDelay, EachSideIsDuckedByItsOwnInput) {
+    for (const bool leftPlays : {true, false}) {
+        DynamicDelay delay(kBlock, kRate);
+        delay.setReleaseSeconds(0.1f);
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 100; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float tone = 0.5f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+                l[static_cast<std::size_t>(i)] = leftPlays ? tone : 0.0f;
+                r[static_cast<std::size_t>(i)] = leftPlays ? 0.0f : tone;
+            }
+            delay.process(l.data(), r.data(), outL.data(), outR.data());
+        }
+        const float playing = (leftPlays ? delay.getLeftDucker() : delay.getRightDucker()).getGainDb();
+        const float silent = (leftPlays ? delay.getRightDucker() : delay.getLeftDucker()).getGainDb();
+        EXPECT_NEAR(playing, -60.0f, 0.5f) << (leftPlays ? "left" : "right");
+        EXPECT_EQ(silent, 0.0f) << (leftPlays ? "left" : "right");
+    }
+}
+
 // The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB, held to no
 // range (past 1 it goes on below -60 dB, below 0 above -9 dB), the attenuation as its decibels (a
 // level that is no finite number is refused), and the release as the coefficient
@@ -151,6 +173,12 @@ TEST(DynamicDelay, TheDuckersEnvelopeAndGainFollowTheirTimeConstants) {
 TEST(DynamicDelay, ADuckerIsBuiltWithItsOwnThresholdAttenuationAndMode) {
     EnvelopeDucker ducker(kBlock, kRate);
     EXPECT_EQ(ducker.getGainDb(), 0.0f);
+    // Both coefficients 0 until their times are set: the gain stands still, whatever the key.
+    EXPECT_EQ(ducker.getAttackCoefficient(), 0.0f);
+    EXPECT_EQ(ducker.getReleaseCoefficient(), 0.0f);
+    EXPECT_EQ(ducker.getThresholdDb(), 1.0f);
+    EXPECT_EQ(ducker.getAttenuationDb(), 0.001f);
+    EXPECT_FALSE(ducker.isDucking());
     ducker.setAttackTime(0.001f);
     ducker.setReleaseTime(0.001f);
     const struct {
@@ -276,7 +304,8 @@ TEST(DynamicDelay, ItStartsFromItsOwnSettings) {
     const ModDelay& core = delay.getCore();
     EXPECT_EQ(core.getBlockSmoother(0).getCurrent(), 1.0f); // mix
     EXPECT_EQ(core.getBlockSmoother(7).getTarget(), 0.0f); // pan depth
-    EXPECT_EQ(core.getBlockSmoother(6).getTarget(), 0.1f); // pan rate
+    EXPECT_EQ(core.getBlockSmoother(6).getTarget(), 0.1f); // pan rate, a target: it glides there from 0
+    EXPECT_EQ(core.getBlockSmoother(6).getCurrent(), 0.0f);
     EXPECT_EQ(core.getBlockSmoother(5).getCurrent(), 0.0f); // modulation depth
     EXPECT_EQ(core.getBlockSmoother(4).getCurrent(), 0.1f); // modulation rate
     EXPECT_EQ(core.getDelaySmoother().getCurrent(), 0.5f);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -454,6 +455,61 @@ TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {
         }
     }
     EXPECT_GT(leftEnergy, 1.0f);
+}
+
+// The second sine's phase offset shifts its running phase by the change: the unit's core (sines
+// from 90 and 0 degrees, range 0 to 90) at rate 1 sweeps its lines as a core whose sines both
+// start at 90 degrees with an offset that stays at 90 (never shifted), so at rate 1 they run in
+// phase; a core left 90 degrees apart sweeps otherwise.
+TEST(HaloDelay, ThePhaseOffsetShiftsTheSecondSinesRunningPhase) {
+    HaloDelay unitCore(kBlock, kRate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+    HaloDelay inPhase(kBlock, kRate, 90.0f, 90.0f, 90.0f, 90.0f, 256);
+    HaloDelay apart(kBlock, kRate, 90.0f, 0.0f, 0.0f, 0.0f, 256);
+    for (HaloDelay* h : {&unitCore, &inPhase, &apart}) {
+        cleanVoice(*h, 2, 0.05f, 0.3f);
+        h->setDepth(1.0f, true);
+        h->setRate(1.0f, true);
+    }
+    // A slow tone: the last bits of a phase move its reads by a few thousandths of a sample.
+    std::vector<float> in(kBlock * 200);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = 0.3f * std::sin(2.0f * 3.14159265f * 110.0f * static_cast<float>(i) / kRate);
+    }
+    std::vector<float> a(kBlock), b(kBlock), c(kBlock);
+    float widest = 0.0f;
+    for (std::size_t i = 0; i < in.size(); i += kBlock) {
+        unitCore.processMono(&in[i], a.data());
+        inPhase.processMono(&in[i], b.data());
+        apart.processMono(&in[i], c.data());
+        for (int k = 0; k < kBlock; ++k) {
+            ASSERT_NEAR(a[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(k)], 2e-4f) << i + static_cast<std::size_t>(k);
+            widest = std::max(widest, std::fabs(a[static_cast<std::size_t>(k)] - c[static_cast<std::size_t>(k)]));
+        }
+    }
+    EXPECT_GT(widest, 0.05f) << "sines 90 degrees apart sweep line 2 elsewhere";
+}
+
+// The mono form's stereo entry runs the core on 0.5 (left + right) and gives both outputs what
+// the core makes of it: against a twin fed that sum through processMono, bit for bit.
+TEST(HaloDelay, TheStereoEntrySumsBothInputsAtHalfAndCopiesTheCoreToBothOutputs) {
+    HaloDelay halo = makeCore();
+    HaloDelay twin = makeCore();
+    cleanVoice(halo, 2, 0.02f, 0.5f);
+    cleanVoice(twin, 2, 0.02f, 0.5f);
+    halo.setMix(0.6f, true);
+    twin.setMix(0.6f, true);
+    const std::vector<float> left = delaytest::noise(kBlock * 60, 3u);
+    const std::vector<float> right = delaytest::noise(kBlock * 60, 4u);
+    std::vector<float> outL(kBlock), outR(kBlock), sum(kBlock), expected(kBlock);
+    for (std::size_t i = 0; i < left.size(); i += kBlock) {
+        halo.process(&left[i], &right[i], outL.data(), outR.data());
+        for (int k = 0; k < kBlock; ++k) {
+            sum[static_cast<std::size_t>(k)] = 0.5f * (left[i + static_cast<std::size_t>(k)] + right[i + static_cast<std::size_t>(k)]);
+        }
+        twin.processMono(sum.data(), expected.data());
+        ASSERT_EQ(outL, expected) << i;
+        ASSERT_EQ(outR, expected) << i;
+    }
 }
 
 TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

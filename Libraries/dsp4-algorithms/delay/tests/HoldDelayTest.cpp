@@ -124,27 +124,28 @@ TEST(HoldDelay, TheStereoTimesAreHeldAndTheMonoTimeIsNot) {
     }
 }
 
-// Quality mode feeds the line a quantised signal: a settled echo of a steady input is a whole
-// number of 1/4095.96875 steps. Mix 0.5 passes dry and wet at unity.
+// Quality mode feeds the line a quantised signal: a settled echo of a steady input is the whole
+// number of 1/4095.96875 steps at or below it (the floor: 0.3002 is 1229.6 steps and sounds as 1229,
+// -0.3001 is -1229.2 and sounds as -1230). Mix 0.5 passes dry and wet at unity.
 TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
-    HoldDelay delay(kBlock, kRate);
-    delay.setMix(1.0f, true);
-    delay.setDelayTime(0.01f, true);
-    delay.setQuality(1);
-    const std::vector<float> steady(kBlock * 400, 0.3001f);
-    const std::vector<float> out = delaytest::runStereoLeft(delay, steady);
-    // fastPow2(11.999971) in both forms; 4096 would pass the step count below.
-    EXPECT_EQ(delay.getQuantScale(), 4095.96875f);
+    for (const float level : {0.3001f, 0.3002f, -0.3001f}) {
+        HoldDelay delay(kBlock, kRate);
+        delay.setMix(1.0f, true);
+        delay.setDelayTime(0.01f, true);
+        delay.setQuality(1);
+        const std::vector<float> steady(kBlock * 400, level);
+        const std::vector<float> out = delaytest::runStereoLeft(delay, steady);
+        EXPECT_NEAR(out.back() * 4095.96875f, std::floor(level * 4095.96875f), 1e-3f) << level;
+    }
+    // fastPow2(11.999971) in both forms; 4096 would pass the step counts above.
+    EXPECT_EQ(HoldDelay(kBlock, kRate).getQuantScale(), 4095.96875f);
     EXPECT_EQ(HoldDelayStereo(kBlock, kRate).getQuantScale(), 4095.96875f);
-    const float steps = out.back() * 4095.96875f;
-    EXPECT_NEAR(steps, std::round(steps), 1e-2f);
-    EXPECT_LT(out.back(), 0.3001f);
 
     HoldDelay half(kBlock, kRate);
     openLowPass(half);
     half.setMix(0.5f, true);
     half.setDelayTime(0.01f, true);
-    const std::vector<float> both = delaytest::runStereoLeft(half, steady);
+    const std::vector<float> both = delaytest::runStereoLeft(half, std::vector<float>(kBlock * 400, 0.3001f));
     EXPECT_NEAR(both.back(), 2.0f * 0.3001f, 1e-3f);
 }
 
@@ -190,6 +191,31 @@ TEST(HoldDelay, TheLinesAsBuilt) {
             const auto at = [&](double tau) { return 441.0 + 4410.0 * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
             EXPECT_GE(gliding.getLine().getCurrentDelay(), at(0.105) - 0.5) << "block " << k;
             EXPECT_LE(gliding.getLine().getCurrentDelay(), at(0.095) + 0.5) << "block " << k;
+        }
+    }
+}
+
+// The pre-delay low-pass's cutoff glides from 0 Hz once a block by the 49.73592 Hz step: k blocks
+// after the quality switch is first cleared the mono form's stands at 20000 (1 - p^k). The stereo
+// form steps its one cutoff smoother for the left side and again for the right: 1 - p^(2k - 1) and
+// 1 - p^(2k).
+TEST(HoldDelay, TheLowPassCutoffGlidesOnceABlockAndTwiceInTheStereoForm) {
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
+    mono.setQuality(false);
+    stereo.setQuality(false);
+    std::vector<float> silence(kBlock, 0.0f), l(kBlock), r(kBlock);
+    const auto reached = [](double hz, int steps) {
+        return 20000.0 * (1.0 - std::exp(-2.0 * 3.141592653589793 * hz * kBlock * steps / kRate));
+    };
+    for (int k = 1; k <= 6; ++k) {
+        mono.processMono(silence.data(), l.data());
+        stereo.process(silence.data(), silence.data(), l.data(), r.data());
+        for (const auto& [heard, steps] : {std::pair{mono.getLowPass().getFreqHz(), k},
+                                           {stereo.getLeftLowPass().getFreqHz(), 2 * k - 1},
+                                           {stereo.getRightLowPass().getFreqHz(), 2 * k}}) {
+            EXPECT_GE(heard, reached(49.735915, steps) - 2e-3) << "block " << k << ", " << steps << " steps";
+            EXPECT_LE(heard, reached(49.735925, steps) + 2e-3) << "block " << k << ", " << steps << " steps";
         }
     }
 }

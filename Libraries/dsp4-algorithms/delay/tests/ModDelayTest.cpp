@@ -513,6 +513,14 @@ TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfre
         EXPECT_EQ(delay->getDelaySmoother().getTarget(), 0.5f) << what << ": the newest time";
         EXPECT_EQ(delay->getDelayTime(), 0.5f) << what;
     }
+
+    // A pending time past the line's 2 s is held there as it is applied.
+    {
+        std::unique_ptr<ModDelay> delay = filled(0.25f);
+        delay->setDelayTimeSeamless(5.0f);
+        phases(*delay);
+        EXPECT_EQ(delay->getDelayTime(), 2.0f);
+    }
 }
 
 // A block of 13 equals 13 single samples once every control is applied at once.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -10,6 +11,9 @@
 #include "DelayTestSupport.h"
 
 #include "delay/Polyhedron/Polyhedron.h"
+#include "delay/common/Levels.h"
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -332,6 +336,83 @@ TEST(Polyhedron, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
             EXPECT_GE(y, at(0.00325) - 1e-6) << "block " << k;
             EXPECT_LE(y, at(0.00315) + 1e-6) << "block " << k;
         }
+    }
+}
+
+// The feedback paths against the delay's parts built beside it, sample for sample (to a few
+// float steps: the two builds may round a product apart in its last bit): without
+// crystallize each line takes fb times its own last echo plus its shifted voice; with it the
+// shifter takes the mono input plus fb times both last echoes, and each line its voice alone. The
+// outputs mix the echoes by the spread gains, times the lo-fi and attack makeups (gliding once a
+// block from 0) and the wet gain, plus the dry input.
+TEST(Polyhedron, TheEchoesFeedBackPastTheShifterOrThroughItWithCrystallize) {
+    for (const bool crystallize : {false, true}) {
+        SCOPED_TRACE(crystallize ? "crystallize" : "plain");
+        Polyhedron poly(kBlock, kRate);
+        poly.setCrystallize(crystallize);
+        poly.setFeedback(0.5f, true);
+        poly.setDelayTimeLeft(0.0101f, true);
+        poly.setDelayTimeRight(0.0153f, true);
+        poly.setStereo(0.6f, true);
+        poly.setBlend(0.7f, true);
+        poly.setAttack(0.3f);
+        poly.setLoFi(0.2f);
+
+        ComplexFilterBank shifter(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+        shifter.setType(2);
+        shifter.setChordA(7);
+        shifter.setChordB(-7);
+        shifter.setAll(StandardTaper("t20").calc(0.3f));
+        shifter.setDualReduction(0.2f);
+        const auto lineLength = static_cast<std::size_t>(2.0f * kRate + 1.0f);
+        FractionalDelay left(lineLength, FractionalDelay::kLinear), right(lineLength, FractionalDelay::kLinear);
+        SmoothedValue attackMakeup = delaylevel::blockSmoother(kBlock, kRate);
+        SmoothedValue loFiMakeup = delaylevel::blockSmoother(kBlock, kRate);
+        attackMakeup.setTarget(1.2f * 0.3f + 1.0f);
+        loFiMakeup.setTarget(0.67f * 0.2f + 1.0f);
+        const float a = 0.5f - 0.5f * 0.6f;
+        const float b = 0.5f + 0.5f * 0.6f;
+        const float gd = poly.getDryTarget();
+        const float gw = poly.getWetTarget();
+        const float fb = 0.5f;
+        const float dL = 0.0101f * kRate;
+        const float dR = 0.0153f * kRate;
+        float lastL = 0.0f;
+        float lastR = 0.0f;
+
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        unsigned seed = 23u;
+        double echoes = 0.0;
+        for (int block = 0; block < 120; ++block) {
+            for (int i = 0; i < kBlock; ++i) {
+                // A burst of noise, then the echoes ring on alone.
+                seed = seed * 1664525u + 1013904223u;
+                inL[i] = block < 20 ? static_cast<float>(seed >> 8) / 16777216.0f - 0.5f : 0.0f;
+                inR[i] = 0.25f * inL[i];
+            }
+            poly.process(inL.data(), inR.data(), outL.data(), outR.data());
+            const float o = loFiMakeup.process() * attackMakeup.process() * gw;
+            for (int i = 0; i < kBlock; ++i) {
+                const float m = 0.5f * (inL[i] + inR[i]);
+                float iL = 0.0f;
+                float iR = 0.0f;
+                if (crystallize) {
+                    const std::array<float, 2> v = shifter.processDual(m + fb * (lastL + lastR));
+                    iL = v[0];
+                    iR = v[1];
+                } else {
+                    const std::array<float, 2> v = shifter.processDual(m);
+                    iL = fb * lastL + v[0];
+                    iR = fb * lastR + v[1];
+                }
+                lastL = left.process(iL, dL);
+                lastR = right.process(iR, dR);
+                ASSERT_NEAR(outL[i], (lastL * (1.0f - a) + lastR * (1.0f - b)) * o + gd * inL[i], 1e-6f) << block << " " << i;
+                ASSERT_NEAR(outR[i], (lastR * b + lastL * a) * o + gd * inR[i], 1e-6f) << block << " " << i;
+                echoes += block >= 40 ? std::fabs(lastL) : 0.0;
+            }
+        }
+        EXPECT_GT(echoes, 1.0) << "the repeats went on after the input stopped";
     }
 }
 

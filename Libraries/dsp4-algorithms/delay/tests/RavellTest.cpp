@@ -257,6 +257,63 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
     }
 }
 
+// The two banks as the looper builds them, beside it, sample for sample on the same noise: the
+// overdub bank runs all along but is heard only while overdubbing, as (aL + bL)·g_w + left·g_d; at
+// other times the output is aL·g_w + left·g_d (mix 0.5, both gains 1 from the start). An overdub
+// asked for while not frozen changes nothing.
+TEST(Ravell, TheOverdubBankIsHeardOnTopOfTheMainBankOnlyWhileOverdubbing) {
+    Ravell looper(kBlock, kRate, 3.0f);
+    GranularLayers main(kBlock, kRate, 3.0f, 4);
+    GranularLayers dub(kBlock, kRate, 3.0f, 4);
+    for (GranularLayers* bank : {&main, &dub}) {
+        bank->setLoopTime(1.0f, true);
+        bank->setNumLayers(4, true);
+        bank->setNumLoops(4);
+        bank->setSpeedMode(1);
+        bank->setStereoWidth(0.5f, true);
+        bank->setPitchShift(-12);
+        bank->setReverse(false);
+    }
+    looper.setDelayTime(0.05f, true);
+    main.setLoopTime(0.05f, true);
+    dub.setLoopTime(0.05f, true);
+    unsigned seed = 11u;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    double overdubHeard = 0.0;
+    for (int b = 0; b < 300; ++b) {
+        if (b == 20) {
+            looper.setOverdub(true); // not frozen: ignored
+        }
+        if (b == 100) {
+            looper.setFreeze(true);
+            main.setFreeze(true);
+        }
+        const bool overdubbing = b >= 150;
+        if (b == 150) {
+            looper.setOverdub(true);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = noiseSample(seed);
+            inR[i] = 0.5f * noiseSample(seed);
+        }
+        looper.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            float aL = 0.0f, aR = 0.0f, bL = 0.0f, bR = 0.0f;
+            main.process(inL[i], inR[i], aL, aR);
+            dub.process(inL[i], inR[i], bL, bR);
+            if (overdubbing) {
+                ASSERT_EQ(outL[i], (aL + bL) * 1.0f + inL[i] * 1.0f) << b << " " << i;
+                ASSERT_EQ(outR[i], (aR + bR) * 1.0f + inR[i] * 1.0f) << b << " " << i;
+                overdubHeard += std::fabs(bL) + std::fabs(bR);
+            } else {
+                ASSERT_EQ(outL[i], aL * 1.0f + inL[i] * 1.0f) << b << " " << i;
+                ASSERT_EQ(outR[i], aR * 1.0f + inR[i] * 1.0f) << b << " " << i;
+            }
+        }
+    }
+    EXPECT_GT(overdubHeard, 10.0) << "the overdub bank sounded while overdubbing";
+}
+
 TEST(Ravell, SettersFuzzedToTheirEndsAndNaNGiveBoundedOutputWithoutAllocating) {
     const float floats[] = {0.0f, 3.0f, -5.0f, 7.0f, std::numeric_limits<float>::quiet_NaN(), 0.37f};
     const int ints[] = {-100, -1, 0, 1, 4, 11, 40};
