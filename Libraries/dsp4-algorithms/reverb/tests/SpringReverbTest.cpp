@@ -395,7 +395,8 @@ TEST(SpringReverb, TheOutputMixersGlideOverTheRecordsSmoothingTime) {
             for (std::size_t i = 0; i < length; ++i) {
                 remaining *= 1.0 - k;
                 const double dry = leftSide ? outL[i] - outR[i] : outR[i] - outL[i];
-                ASSERT_NEAR(dry, target + remaining, 2e-5) << (legacy ? "legacy " : "") << (leftSide ? "left " : "right ") << i;
+                ASSERT_NEAR(dry, target + remaining, 2e-5)
+                    << (legacy ? "legacy " : "") << (leftSide ? "left " : "right ") << i;
             }
         }
     }

@@ -437,7 +437,8 @@ TEST(BVReverbConvolver, LogsItsRecords) {
     EXPECT_FALSE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
                              "Convolution background thread overruning"));
     built->process(x.data() + kFrame, y.data() + kFrame, static_cast<int>(kFrame) - 1);
-    EXPECT_FALSE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
+    EXPECT_FALSE(holdsRecord(capture.records(), "Warn",
+                             "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
                              "Convolution background thread overruning"));
     built->process(x.data() + 2 * kFrame - 1, y.data() + 2 * kFrame - 1, 1);
     EXPECT_TRUE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
