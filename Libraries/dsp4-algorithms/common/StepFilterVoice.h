@@ -31,6 +31,9 @@ public:
     void setQ(float q) { q_.setTarget(q); }
     void setLevel(float gain) { level_.setTarget(gain); }
     void setPan(float position) { pan_.setTarget(position); }
+    // The level and pan the owner last handed over (the glides' targets).
+    float getLevelTarget() const { return level_.getTarget(); }
+    float getPanTarget() const { return pan_.getTarget(); }
     void setFilterType(int type);
     // The glide time in seconds of every target.
     void setSmoothing(float seconds);

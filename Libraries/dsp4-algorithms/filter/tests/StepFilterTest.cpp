@@ -251,6 +251,21 @@ TEST(StepFilter, TheBuiltPanRangeAndTheSeedOfItsRandomOrder) {
         const int pick = static_cast<int>(draw() % 8u);
         current = pick == previous ? (current + 1) % 8 : pick;
     }
+
+    // The first step start hands the voice the built level range's 1 and a pan from the second
+    // draw, 0.25 + 0.5 u2 with u2 the word over 2^32.
+    StepFilter fresh(kBlock, kRate);
+    fresh.setStepTime(0.001f, true);
+    float l = 0.0f, r = 0.0f;
+    for (int n = 0; n < 100 && fresh.getCurrentStep() == 0; ++n) {
+        fresh.processSample(0.0f, 0.0f, &l, &r);
+    }
+    ASSERT_EQ(fresh.getCurrentStep(), 1);
+    x = 0x12345678u;
+    draw(); // level
+    const double u2 = static_cast<double>(draw()) / 4294967296.0;
+    EXPECT_EQ(fresh.getVoice().getLevelTarget(), 1.0f);
+    EXPECT_NEAR(fresh.getVoice().getPanTarget(), 0.25 + 0.5 * u2, 1e-6);
 }
 
 // Half-way knobs: random order 0.5 is a chance of 0.25 (the knob squared), speed glitch 0.5 one of

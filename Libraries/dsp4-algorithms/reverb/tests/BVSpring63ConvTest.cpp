@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -166,6 +167,54 @@ TEST(BVSpring63Conv, TheKnobNetworksReturnThePanelFigureAndResetClearsTheirHisto
     EXPECT_EQ(tone.process(0.0f), 0.0f);
     EXPECT_EQ(dryTone.process(0.0f), 0.0f);
     EXPECT_EQ(ret.process(0.0f), 0.0f);
+}
+
+// A knob set with the flag jumps the network's value and clears its history: silence in gives
+// silence out at once. Without the flag the value only becomes the target, and the ringing history
+// plays on.
+TEST(BVSpring63Conv, AnImmediateKnobJumpsAndClearsTheHistoryAndAGlidingOneKeepsIt) {
+    struct Network {
+        const char* what;
+        std::function<float(float, bool)> set;
+        std::function<const SmoothedValue&()> smoother;
+        std::function<float(float)> step;
+    };
+    for (const bool immediate : {false, true}) {
+        BVSpring63ConvStage1Dwell dwell(4 * kBlock, 4.0f * kRate);
+        BVSpring63ConvToneMixer tone(kBlock, kRate);
+        BVSpring63ConvDryToneMixer dryTone(kBlock, kRate);
+        const Network networks[] = {
+            {"Dwell volume", [&](float k, bool f) { return dwell.setVolume(k, f); },
+             [&]() -> const SmoothedValue& { return dwell.getSmoother(); },
+             [&](float x) {
+                 dwell.updateCoefficients();
+                 return dwell.process(x);
+             }},
+            {"tone volume", [&](float k, bool f) { return tone.setVolume(k, f); },
+             [&]() -> const SmoothedValue& { return tone.getVolumeSmoother(); },
+             [&](float x) { return tone.process(x); }},
+            {"tone treble", [&](float k, bool f) { return tone.setTreble(k, f); },
+             [&]() -> const SmoothedValue& { return tone.getTrebleSmoother(); },
+             [&](float x) { return tone.process(x); }},
+            {"dry treble", [&](float k, bool f) { return dryTone.setTreble(k, f); },
+             [&]() -> const SmoothedValue& { return dryTone.getTrebleSmoother(); },
+             [&](float x) { return dryTone.process(x); }},
+        };
+        for (const Network& n : networks) {
+            n.set(0.5f, true);
+            n.step(1.0f);
+            n.step(0.0f);
+            const float before = n.smoother().getCurrent();
+            n.set(0.9f, immediate);
+            EXPECT_EQ(n.smoother().getCurrent(), immediate ? n.smoother().getTarget() : before) << n.what;
+            EXPECT_NE(n.smoother().getTarget(), before) << n.what;
+            if (immediate) {
+                EXPECT_EQ(n.step(0.0f), 0.0f) << n.what;
+            } else {
+                EXPECT_NE(n.step(0.0f), 0.0f) << n.what;
+            }
+        }
+    }
 }
 
 // Without an engine the tank gives nothing: both outputs carry the same signal, the dry network's

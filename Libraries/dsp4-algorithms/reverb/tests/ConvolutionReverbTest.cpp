@@ -204,9 +204,11 @@ TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
         float knob;
         float wetGain;
     };
-    // Past either end the curve holds its end point: below 0 all dry, above 1 all wet.
-    const Case cases[] = {{0.0f, 0.0f}, {0.1f, 0.03f}, {0.5f, 0.15f}, {0.6f, 0.32f}, {0.9f, 0.83f},
-                          {1.0f, 1.0f}, {-0.5f, 0.0f}, {1.5f, 1.0f}};
+    // Past either end the curve holds its end point: below 0 all dry, above 1 all wet. Between two
+    // points the gain is on the straight line joining them, on each side of the 0.5 knee.
+    const Case cases[] = {{0.0f, 0.0f},    {0.1f, 0.03f},   {0.5f, 0.15f},   {0.6f, 0.32f},
+                          {0.9f, 0.83f},   {1.0f, 1.0f},    {-0.5f, 0.0f},   {1.5f, 1.0f},
+                          {0.25f, 0.075f}, {0.45f, 0.135f}, {0.55f, 0.235f}, {0.95f, 0.915f}};
     for (const Case& c : cases) {
         HarwickDriveConv reverb(kBlock, kRate, nullptr);
         setFlat(reverb, c.knob);

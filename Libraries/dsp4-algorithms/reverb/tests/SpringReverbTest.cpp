@@ -363,6 +363,45 @@ TEST(SpringReverb, TheLevelFlagsOfEachBase) {
     }
 }
 
+// The output mixers glide with the record's 0.02 s smoothing time, one step a sample: from the
+// record's dry 0.9999 toward a new dry gain g, sample n (from 1) weighs the dry input by
+// g + (0.9999 - g) (1 - k)^n with k = 1 - e^(-2 pi / (0.02 fs)). One input side alone: the output
+// difference is that side's dry gain (both sides carry the same wet signal), on both bases and sides.
+TEST(SpringReverb, TheOutputMixersGlideOverTheRecordsSmoothingTime) {
+    const std::size_t length = 24 * kBlock;
+    const std::vector<float> silent(length, 0.0f), ones(length, 1.0f);
+    std::vector<float> outL(length), outR(length);
+    const double k = 1.0 - std::exp(-2.0 * 3.141592653589793 / (0.02 * kRate));
+    const double target = std::pow(10.0, -20.0 / 20.0);
+    for (const bool legacy : {false, true}) {
+        for (const bool leftSide : {false, true}) {
+            const float* inL = leftSide ? ones.data() : silent.data();
+            const float* inR = leftSide ? silent.data() : ones.data();
+            Ga15Reverb ga15(kBlock, kRate);
+            AcdSpring65 spring(kBlock, kRate);
+            if (legacy) {
+                spring.setLevelDb(-20.0f, 0);
+            } else {
+                ga15.setDryLevel(-20.0f, 0);
+            }
+            for (std::size_t at = 0; at < length; at += kBlock) {
+                if (legacy) {
+                    spring.process(inL + at, inR + at, outL.data() + at, outR.data() + at, kBlock);
+                } else {
+                    ga15.process(inL + at, inR + at, outL.data() + at, outR.data() + at);
+                }
+            }
+            double remaining = 0.9999 - target;
+            for (std::size_t i = 0; i < length; ++i) {
+                remaining *= 1.0 - k;
+                const double dry = leftSide ? outL[i] - outR[i] : outR[i] - outL[i];
+                ASSERT_NEAR(dry, target + remaining, 2e-5)
+                    << (legacy ? "legacy " : "") << (leftSide ? "left " : "right ") << i;
+            }
+        }
+    }
+}
+
 // An impulse rings out and the tail's energy decays (legacy and newer line); the wet path starts
 // from the record's mixer gains before any level is set.
 TEST(SpringReverb, AnImpulseGivesATailWhoseEnergyDecays) {

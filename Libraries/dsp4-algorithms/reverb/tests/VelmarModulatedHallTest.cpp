@@ -126,6 +126,39 @@ TEST(VelmarModulatedHall, TheRateCompensationFollowsItsLaw) {
     }
 }
 
+// Depth and RateHz reach the chorus as glides, not at once: the depth (in ms) closes
+// 1 - e^(-2 pi 5 N / fs) of its way to the compensated sweep each block, the rate
+// 1 - e^(-2 pi 20 N / fs), from the built 3.5 ms at 0.8 Hz.
+TEST(VelmarModulatedHall, DepthAndRateGlideIntoTheChorus) {
+    const auto step = [](double hz) { return 1.0 - std::exp(-2.0 * 3.141592653589793 * hz * kBlock / kRate); };
+    const std::vector<float> silence(kBlock, 0.0f);
+    VelmarLargeModulatedHall hall(kBlock, kRate);
+    const ChorusSine& chorus = hall.getChorus();
+    ASSERT_EQ(chorus.getDepthSmoother().getCurrent(), 3.5f);
+    ASSERT_EQ(chorus.getGlidedRate(), 0.8f);
+
+    hall.setDepth(1.0f);
+    EXPECT_NEAR(chorus.getDepthSmoother().getTarget(), 10.0f * hall.getChorusDepth(), 1e-5f);
+    EXPECT_EQ(chorus.getDepthSmoother().getCurrent(), 3.5f);
+    double depthMs = 3.5;
+    for (int block = 1; block <= 3; ++block) {
+        run(hall, silence, silence);
+        depthMs += (10.0 * hall.getChorusDepth() - depthMs) * step(5.0);
+        EXPECT_NEAR(chorus.getDepthSmoother().getCurrent(), depthMs, 1e-4) << "block " << block;
+    }
+
+    hall.setRateHz(8.0f);
+    EXPECT_EQ(chorus.getGlidedRate(), 0.8f);
+    double rateHz = 0.8;
+    for (int block = 1; block <= 3; ++block) {
+        run(hall, silence, silence);
+        rateHz += (8.0 - rateHz) * step(20.0);
+        depthMs += (10.0 * hall.getChorusDepth() - depthMs) * step(5.0);
+        EXPECT_NEAR(chorus.getGlidedRate(), rateHz, 1e-4) << "block " << block;
+        EXPECT_NEAR(chorus.getDepthSmoother().getCurrent(), depthMs, 1e-4) << "block " << block;
+    }
+}
+
 // The late path takes three times the comb input gains of the plain hall network over the same
 // record, on each side and whatever the dwell.
 TEST(VelmarModulatedHall, TheCombInputsAreThreeTimesThoseOfThePlainNetwork) {

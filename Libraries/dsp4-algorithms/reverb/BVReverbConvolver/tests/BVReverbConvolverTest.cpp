@@ -429,14 +429,18 @@ TEST(BVReverbConvolver, LogsItsRecords) {
     EXPECT_TRUE(holdsRecord(capture.records(), "Debug", "BVReverbConvolver", "Resetting currentData"));
 
     // No worker steps here: the first frame boundary hands the tail over, the second finds it
-    // still pending and reports the overrun.
+    // still pending and reports the overrun, at its own last sample and not before.
     capture.clear();
     const std::vector<float> x = impulse(4 * kFrame);
     std::vector<float> y(x.size());
     built->process(x.data(), y.data(), static_cast<int>(kFrame));
     EXPECT_FALSE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
                              "Convolution background thread overruning"));
-    built->process(x.data() + kFrame, y.data() + kFrame, static_cast<int>(3 * kFrame));
+    built->process(x.data() + kFrame, y.data() + kFrame, static_cast<int>(kFrame) - 1);
+    EXPECT_FALSE(holdsRecord(capture.records(), "Warn",
+                             "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
+                             "Convolution background thread overruning"));
+    built->process(x.data() + 2 * kFrame - 1, y.data() + 2 * kFrame - 1, 1);
     EXPECT_TRUE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
                             "Convolution background thread overruning"));
 
