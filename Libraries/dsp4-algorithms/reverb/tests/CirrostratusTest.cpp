@@ -616,6 +616,38 @@ TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
     EXPECT_TRUE(apart);
 }
 
+// Both reverbs' dry gain starts at 0 and takes one step a block with the 3.2 ms time constant at the
+// block rate: on a fresh object Mix 0 without the flag (dry target 1, wet target 0, the wet gain
+// staying at 0) gives block k the input times 1 - exp(-(k + 1) N / (0.0032 fs)), the same all
+// through the block.
+TEST(Cirrostratus, BothDryGainsRiseFromZeroOneStepABlockOver3_2Ms) {
+    constexpr int kSmall = 64;
+    Cirrostratus full(kSmall, kRate);
+    CirrostratusLite lite(kSmall, kRate);
+    full.setMix(0.0f, false);
+    lite.setMix(0.0f, false);
+    const std::function<void(float*, float*, float*, float*)> processes[] = {
+            [&](float* l, float* r, float* ol, float* orr) { full.process(l, r, ol, orr); },
+            [&](float* l, float* r, float* ol, float* orr) { lite.process(l, r, ol, orr); }};
+    const char* names[] = {"Cirrostratus", "CirrostratusLite"};
+    for (int which = 0; which < 2; ++which) {
+        for (int k = 0; k < 4; ++k) {
+            std::vector<float> inL(kSmall), inR(kSmall), outL(kSmall), outR(kSmall);
+            for (int n = 0; n < kSmall; ++n) {
+                inL[static_cast<std::size_t>(n)] = std::sin(0.05f * static_cast<float>(k * kSmall + n));
+                inR[static_cast<std::size_t>(n)] = 0.5f - 0.01f * static_cast<float>(n);
+            }
+            processes[which](inL.data(), inR.data(), outL.data(), outR.data());
+            const double dry = 1.0 - std::exp(-(k + 1) * kSmall / (0.0032 * static_cast<double>(kRate)));
+            for (int n = 0; n < kSmall; ++n) {
+                const std::size_t i = static_cast<std::size_t>(n);
+                ASSERT_NEAR(outL[i], dry * inL[i], 2e-6) << names[which] << ", block " << k << ", sample " << n;
+                ASSERT_NEAR(outR[i], dry * inR[i], 2e-6) << names[which] << ", block " << k << ", sample " << n;
+            }
+        }
+    }
+}
+
 // Decay sets one size factor on the core and each of its stages, and every delay target of the
 // core's lines and of the stages' channels to its base delay times it.
 TEST(Cirrostratus, DecayScalesEveryLineAndStageTarget) {
