@@ -131,6 +131,10 @@ TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
     s.setFeedback(0.12f);
     s.setDecay(0.0f);
     EXPECT_NEAR(s.getShimmerFeedback(), 0.01368f, 5e-6f);
+    // A fresh reverb's feedback knob stands at 0.12 as built: Decay 0 alone gives the same figure.
+    SlimmerShimmer fresh(kBlock, kRate);
+    fresh.setDecay(0.0f);
+    EXPECT_NEAR(fresh.getShimmerFeedback(), 0.01368f, 5e-6f);
 }
 
 // The fixed filters as built, each giving the bits of one built from its listed values: the input
