@@ -280,17 +280,19 @@ TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
     EXPECT_GT(expected, 20);
     EXPECT_EQ(opened, expected);
 
-    // Once open its gain glides from 0 toward 1 with the time constant it is built with: 1 - 1/e of
-    // the way after 0.1 s.
+    // Once open its gain glides from 0 toward 1 one step a sample with the time constant it is built
+    // with: 1 - exp(-n / (0.1 fs)) of the way after n samples, 1 - 1/e after 0.1 s.
     diffusefdn::ReverbGate open(kRate, 0.1f);
     open.setThresholdDb(-INFINITY);
     float out = 0.0f;
     const int n = static_cast<int>(0.1f * kRate);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 1; i <= n; ++i) {
         out = open.process(0.0f, 1.0f);
+        if (i == 441 || i == 2205) {
+            EXPECT_NEAR(out, 1.0 - std::exp(-i / (0.1 * kRate)), 2e-5) << "after " << i << " samples";
+        }
     }
-    EXPECT_GE(out, 1.0f - std::exp(-0.1f / 0.105f));
-    EXPECT_LE(out, 1.0f - std::exp(-0.1f / 0.095f));
+    EXPECT_NEAR(out, 1.0 - std::exp(-1.0), 2e-5);
 }
 
 TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
