@@ -618,6 +618,39 @@ TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
     EXPECT_TRUE(apart);
 }
 
+// Damping and Modulation reach the core itself: every line's shelf gives the bits of one built at
+// 13,000 Hz and -3 dB and then moved to the damping curves' centre and gain, and every line's sine
+// runs at the rate curve's value; as built (22,000 Hz, 0 dB, 0.55 Hz) and at 0.75 (5500 Hz, -5.5 dB,
+// 2.165 Hz), on both reverbs.
+template <typename Reverb> void expectCoreShelvesAndSines(Reverb& reverb, float hz, float db, float rate,
+                                                          const char* what) {
+    FirstOrderShelf reference(1, kRate, 0.0f, -3.0f, 13000.0f);
+    reference.setCenterFreqHz(hz);
+    reference.setGainPiDB(db);
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        FirstOrderShelf built = reverb.getCore().shelves[i];
+        FirstOrderShelf expected = reference;
+        for (int n = 0; n < 200; ++n) {
+            const float x = std::sin(0.9f * static_cast<float>(n)) + (n % 5 == 0 ? 0.5f : 0.0f);
+            ASSERT_EQ(built.process(x), expected.process(x)) << what << ", line " << i << " sample " << n;
+        }
+        EXPECT_FLOAT_EQ(reverb.getCore().lfos[i].getFreq(), rate) << what << ", line " << i;
+    }
+}
+
+TEST(Cirrostratus, DampingAndModulationReachEveryLinesShelfAndSine) {
+    Cirrostratus full(kBlock, kRate);
+    CirrostratusLite lite(kBlock, kRate);
+    expectCoreShelvesAndSines(full, 22000.0f, 0.0f, 0.55f, "Cirrostratus as built");
+    expectCoreShelvesAndSines(lite, 22000.0f, 0.0f, 0.55f, "CirrostratusLite as built");
+    full.setDamping(0.75f);
+    full.setModulation(0.75f);
+    lite.setDamping(0.75f);
+    lite.setModulation(0.75f);
+    expectCoreShelvesAndSines(full, 5500.0f, -5.5f, 2.165f, "Cirrostratus at 0.75");
+    expectCoreShelvesAndSines(lite, 5500.0f, -5.5f, 2.165f, "CirrostratusLite at 0.75");
+}
+
 // Both reverbs' dry gain starts at 0 and takes one step a block with the 3.2 ms time constant at the
 // block rate: on a fresh object Mix 0 without the flag (dry target 1, wet target 0, the wet gain
 // staying at 0) gives block k the input times 1 - exp(-(k + 1) N / (0.0032 fs)), the same all
