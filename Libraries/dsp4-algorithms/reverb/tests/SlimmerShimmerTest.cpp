@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SlimmerShimmer/SlimmerShimmer.h"
 #include "reverb/common/ReverbParts.h"
@@ -85,6 +86,11 @@ TEST(SlimmerShimmer, ItStartsAtItsBuiltSettings) {
     EXPECT_EQ(s.getShimmerFeedback(), 0.12f);
     EXPECT_FLOAT_EQ(s.getShifter().getTargetRatio(), 2.0f);
     EXPECT_EQ(s.getShifter().getWindowTarget(), std::floor(kRate * 200.0f / 1000.0f));
+    // The shifter's pitch glide is built with a 1000 Hz cutoff.
+    EXPECT_EQ(s.getShifter().getPitchSmoothingWeight(),
+              ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 1000.0f).getPitchSmoothingWeight());
+    EXPECT_NE(s.getShifter().getPitchSmoothingWeight(),
+              ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 999.5f).getPitchSmoothingWeight());
 }
 
 // The mix smoother's time constant is 8 ms at the sample rate, and it takes one step per block: after
