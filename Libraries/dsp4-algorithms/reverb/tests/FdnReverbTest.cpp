@@ -308,7 +308,10 @@ TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
         EXPECT_EQ(built->getDecayHz(), 8000.0f);
         EXPECT_EQ(built->getInputTarget(), 0.3162f);
         EXPECT_EQ(built->getWetTarget(), -1.1f);
+        EXPECT_EQ(built->getWetGain(), -1.1f);
+        EXPECT_EQ(built->getInputGain(), 0.3162f);
     }
+    EXPECT_NEAR(freshArena.getLoopGain(), 0.99885f, 5e-6f);
 }
 
 // Decay and Tone reach the filters themselves: the sixteen line low-passes and the tone low-pass
