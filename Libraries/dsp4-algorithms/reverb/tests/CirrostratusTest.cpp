@@ -651,6 +651,40 @@ TEST(Cirrostratus, DampingAndModulationReachEveryLinesShelfAndSine) {
     expectCoreShelvesAndSines(lite, 5500.0f, -5.5f, 2.165f, "CirrostratusLite at 0.75");
 }
 
+// HighCut and LowCut reach both sides' filters: each gives the bits of one built at its creation
+// cutoff (22,000 Hz, 550 Hz) and moved to the setting's, as built (22,000 Hz, 569.69 Hz) and at
+// HighCut 0.5 and LowCut 1 (about 1147.5 Hz, 10,000 Hz), on both reverbs.
+template <typename Reverb> void expectReturnFilters(const Reverb& reverb, float highHz, float lowHz, const char* what) {
+    for (const bool left : {true, false}) {
+        OnePoleLpfWithZero high = reverb.getHighCutFilter(left);
+        OnePoleHpf low = reverb.getLowCutFilter(left);
+        OnePoleLpfWithZero highAt(22000.0f, kRate, kBlock);
+        OnePoleHpf lowAt(550.0f, kRate, kBlock);
+        highAt.setFreq(highHz);
+        lowAt.setFreq(lowHz);
+        for (int n = 0; n < 200; ++n) {
+            const float x = std::sin(0.7f * static_cast<float>(n)) + (n % 7 == 0 ? 0.5f : 0.0f);
+            ASSERT_EQ(high.process(x), highAt.process(x)) << what << ", high cut, left " << left << ", sample " << n;
+            ASSERT_EQ(low.process(x), lowAt.process(x)) << what << ", low cut, left " << left << ", sample " << n;
+        }
+    }
+}
+
+TEST(Cirrostratus, HighCutAndLowCutReachBothSidesFilters) {
+    Cirrostratus full(kBlock, kRate);
+    CirrostratusLite lite(kBlock, kRate);
+    const float builtLow = full.getLowCutHz();
+    EXPECT_NEAR(builtLow, 569.69f, 0.005f);
+    expectReturnFilters(full, 22000.0f, builtLow, "Cirrostratus as built");
+    expectReturnFilters(lite, 22000.0f, builtLow, "CirrostratusLite as built");
+    full.setHighCut(0.5f);
+    full.setLowCut(1.0f);
+    lite.setHighCut(0.5f);
+    lite.setLowCut(1.0f);
+    expectReturnFilters(full, full.getHighCutHz(), 10000.0f, "Cirrostratus at HighCut 0.5, LowCut 1");
+    expectReturnFilters(lite, lite.getHighCutHz(), 10000.0f, "CirrostratusLite at HighCut 0.5, LowCut 1");
+}
+
 // Both reverbs' dry gain starts at 0 and takes one step a block with the 3.2 ms time constant at the
 // block rate: on a fresh object Mix 0 without the flag (dry target 1, wet target 0, the wet gain
 // staying at 0) gives block k the input times 1 - exp(-(k + 1) N / (0.0032 fs)), the same all
