@@ -143,6 +143,32 @@ TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
     EXPECT_NEAR(fresh.getShimmerFeedback(), 0.01368f, 5e-6f);
 }
 
+// DampingFc and HpfFc reach the filters themselves: both branches' damping low-passes move to the
+// held cutoff with the fast update, both sides' high-passes to theirs, each giving the bits of one
+// built at 5000 Hz or 60 Hz and moved so.
+TEST(SlimmerShimmer, DampingFcAndHpfFcReachBothFilters) {
+    SlimmerShimmer s(kBlock, kRate);
+    const auto expectAt = [&](float dampingHz, float hpfHz, const char* what) {
+        for (int branch = 0; branch < 2; ++branch) {
+            OnePoleLpf a = s.getDamping(branch), b(5000.0f, kRate);
+            b.setFreqFast(dampingHz);
+            SVHpf e = s.getHighPass(branch), f(0.0f, 60.0f, 0.707f, kRate);
+            f.setFreq(hpfHz);
+            for (int n = 0; n < 300; ++n) {
+                const float x = std::sin(0.05f * static_cast<float>(n)) + (n % 7 == 0 ? 0.4f : 0.0f);
+                ASSERT_EQ(a.process(x), b.process(x)) << what << ", damping " << branch << ", sample " << n;
+                ASSERT_EQ(e.processSample(x), f.processSample(x)) << what << ", high-pass " << branch << ", sample " << n;
+            }
+        }
+    };
+    s.setDampingFc(8000.0f);
+    s.setHpfFc(300.0f);
+    expectAt(8000.0f, 300.0f, "within the ranges");
+    s.setDampingFc(20000.0f);
+    s.setHpfFc(5.0f);
+    expectAt(15000.0f, 20.0f, "past the top of DampingFc and below HpfFc");
+}
+
 // The fixed filters as built, each giving the bits of one built from its listed values: the input
 // low-pass at 2700 Hz, the shimmer shelf (-10 dB, 1850 Hz, Q 2.83), branch A's output peaks (-5 dB at
 // 720 Hz, Q 0.5; -6 dB at 2200 Hz, Q 0.8), both branches' 5000 Hz damping and 120 Hz DC lags, both
