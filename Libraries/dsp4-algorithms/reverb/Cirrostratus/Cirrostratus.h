@@ -71,6 +71,9 @@ public:
     float getSynthLevelTarget() const { return synthLevel.getTarget(); }
     float getHighCutHz() const { return highCutHz; }
     float getLowCutHz() const { return lowCutHz; }
+    // The left or right high-cut and low-cut filters of the return.
+    const OnePoleLpfWithZero& getHighCutFilter(bool left) const { return left ? highCutLeft : highCutRight; }
+    const OnePoleHpf& getLowCutFilter(bool left) const { return left ? lowCutLeft : lowCutRight; }
     float getDampingHz() const { return dampingHz; }
     float getDampingGainDb() const { return dampingGainDb; }
     float getLfoRateHz() const { return lfoRateHz; }

@@ -50,6 +50,8 @@ public:
     float getDryGain() const { return dryGain; }
     float getWetGain() const { return wetGain; }
     float getToneHz() const { return toneHz; }
+    // The left or right tone low-pass, at toneHz.
+    const OnePoleLpf& getToneFilter(bool left) const { return left ? toneLeft : toneRight; }
     float getDecayGain() const { return decayGain; }
     float getDiffuseGain() const { return diffuseGain; }
     float getHiDampFreq() const { return hiDampHz; }

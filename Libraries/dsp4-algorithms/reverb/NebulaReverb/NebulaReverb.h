@@ -81,6 +81,7 @@ public:
     const SmoothedValue& getFeedbackSmoother() const { return feedbackGain; }
     const OnePoleHpf& getHighPass() const { return highPass; }
     float getGrainTarget() const { return shifter.getWindowTarget(); }
+    const ShimmerPitchShifter& getShifter() const { return shifter; }
     // The delay share of the i-th of n voices (from the longest).
     static float primeShare(int i, int voices);
     // The primes from low to high, both included, into out (cleared first) in ascending order;

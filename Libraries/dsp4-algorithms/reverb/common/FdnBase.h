@@ -96,8 +96,10 @@ public:
     float getWetTarget() const { return wetGain.getTarget(); }
     float getInputTarget() const { return inputGain.getTarget(); }
     float getLoopTarget() const { return loopGain.getTarget(); }
-    // The diffusion gain after the last block: it glides to its target with a 0.02 s time constant,
-    // one step a block.
+    // The wet, network input and diffusion gains after the last block: each glides to its target
+    // with a 0.02 s time constant, one step a block.
+    float getWetGain() const { return wetGain.getCurrent(); }
+    float getInputGain() const { return inputGain.getCurrent(); }
     float getLoopGain() const { return loopGain.getCurrent(); }
     float getDecayHz() const { return decayHz; }
     float getToneHz() const { return toneHz; }

@@ -102,6 +102,8 @@ public:
     int getCombLength(bool left, int n) const { return (left ? self().combsL_ : self().combsR_).getLength(n); }
     int getAllpassLength(bool left, int n) const { return (left ? self().allpassL_ : self().allpassR_).getLength(n); }
     float getToneHz() const { return self().toneHz_; }
+    // The left or right tone low-pass, at the tone cutoff.
+    const OnePoleLpf& getToneFilter(bool left) const { return left ? self().toneL_ : self().toneR_; }
     float getCombInputGainLeft() const { return self().combGainL_; }
     float getCombInputGainRight() const { return self().combGainR_; }
     // The early-reflection shelf and the left or right late shelf, as built from the record.

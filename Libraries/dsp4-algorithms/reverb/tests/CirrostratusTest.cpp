@@ -280,17 +280,19 @@ TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
     EXPECT_GT(expected, 20);
     EXPECT_EQ(opened, expected);
 
-    // Once open its gain glides from 0 toward 1 with the time constant it is built with: 1 - 1/e of
-    // the way after 0.1 s.
+    // Once open its gain glides from 0 toward 1 one step a sample with the time constant it is built
+    // with: 1 - exp(-n / (0.1 fs)) of the way after n samples, 1 - 1/e after 0.1 s.
     diffusefdn::ReverbGate open(kRate, 0.1f);
     open.setThresholdDb(-INFINITY);
     float out = 0.0f;
     const int n = static_cast<int>(0.1f * kRate);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 1; i <= n; ++i) {
         out = open.process(0.0f, 1.0f);
+        if (i == 441 || i == 2205) {
+            EXPECT_NEAR(out, 1.0 - std::exp(-i / (0.1 * kRate)), 2e-5) << "after " << i << " samples";
+        }
     }
-    EXPECT_GE(out, 1.0f - std::exp(-0.1f / 0.105f));
-    EXPECT_LE(out, 1.0f - std::exp(-0.1f / 0.095f));
+    EXPECT_NEAR(out, 1.0 - std::exp(-1.0), 2e-5);
 }
 
 TEST(ReverbGate, ItOpensAndClosesAtThresholdPlusAndMinusTheHysteresis) {
@@ -614,6 +616,105 @@ TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
         apart = apart || got != slower.process(key, 1.0f);
     }
     EXPECT_TRUE(apart);
+}
+
+// Damping and Modulation reach the core itself: every line's shelf gives the bits of one built at
+// 13,000 Hz and -3 dB and then moved to the damping curves' centre and gain, and every line's sine
+// runs at the rate curve's value; as built (22,000 Hz, 0 dB, 0.55 Hz) and at 0.75 (5500 Hz, -5.5 dB,
+// 2.165 Hz), on both reverbs.
+template <typename Reverb> void expectCoreShelvesAndSines(Reverb& reverb, float hz, float db, float rate,
+                                                          const char* what) {
+    FirstOrderShelf reference(1, kRate, 0.0f, -3.0f, 13000.0f);
+    reference.setCenterFreqHz(hz);
+    reference.setGainPiDB(db);
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        FirstOrderShelf built = reverb.getCore().shelves[i];
+        FirstOrderShelf expected = reference;
+        for (int n = 0; n < 200; ++n) {
+            const float x = std::sin(0.9f * static_cast<float>(n)) + (n % 5 == 0 ? 0.5f : 0.0f);
+            ASSERT_EQ(built.process(x), expected.process(x)) << what << ", line " << i << " sample " << n;
+        }
+        EXPECT_FLOAT_EQ(reverb.getCore().lfos[i].getFreq(), rate) << what << ", line " << i;
+    }
+}
+
+TEST(Cirrostratus, DampingAndModulationReachEveryLinesShelfAndSine) {
+    Cirrostratus full(kBlock, kRate);
+    CirrostratusLite lite(kBlock, kRate);
+    expectCoreShelvesAndSines(full, 22000.0f, 0.0f, 0.55f, "Cirrostratus as built");
+    expectCoreShelvesAndSines(lite, 22000.0f, 0.0f, 0.55f, "CirrostratusLite as built");
+    full.setDamping(0.75f);
+    full.setModulation(0.75f);
+    lite.setDamping(0.75f);
+    lite.setModulation(0.75f);
+    expectCoreShelvesAndSines(full, 5500.0f, -5.5f, 2.165f, "Cirrostratus at 0.75");
+    expectCoreShelvesAndSines(lite, 5500.0f, -5.5f, 2.165f, "CirrostratusLite at 0.75");
+}
+
+// HighCut and LowCut reach both sides' filters: each gives the bits of one built at its creation
+// cutoff (22,000 Hz, 550 Hz) and moved to the setting's, as built (22,000 Hz, 569.69 Hz) and at
+// HighCut 0.5 and LowCut 1 (about 1147.5 Hz, 10,000 Hz), on both reverbs.
+template <typename Reverb> void expectReturnFilters(const Reverb& reverb, float highHz, float lowHz, const char* what) {
+    for (const bool left : {true, false}) {
+        OnePoleLpfWithZero high = reverb.getHighCutFilter(left);
+        OnePoleHpf low = reverb.getLowCutFilter(left);
+        OnePoleLpfWithZero highAt(22000.0f, kRate, kBlock);
+        OnePoleHpf lowAt(550.0f, kRate, kBlock);
+        highAt.setFreq(highHz);
+        lowAt.setFreq(lowHz);
+        for (int n = 0; n < 200; ++n) {
+            const float x = std::sin(0.7f * static_cast<float>(n)) + (n % 7 == 0 ? 0.5f : 0.0f);
+            ASSERT_EQ(high.process(x), highAt.process(x)) << what << ", high cut, left " << left << ", sample " << n;
+            ASSERT_EQ(low.process(x), lowAt.process(x)) << what << ", low cut, left " << left << ", sample " << n;
+        }
+    }
+}
+
+TEST(Cirrostratus, HighCutAndLowCutReachBothSidesFilters) {
+    Cirrostratus full(kBlock, kRate);
+    CirrostratusLite lite(kBlock, kRate);
+    const float builtLow = full.getLowCutHz();
+    EXPECT_NEAR(builtLow, 569.69f, 0.005f);
+    expectReturnFilters(full, 22000.0f, builtLow, "Cirrostratus as built");
+    expectReturnFilters(lite, 22000.0f, builtLow, "CirrostratusLite as built");
+    full.setHighCut(0.5f);
+    full.setLowCut(1.0f);
+    lite.setHighCut(0.5f);
+    lite.setLowCut(1.0f);
+    expectReturnFilters(full, full.getHighCutHz(), 10000.0f, "Cirrostratus at HighCut 0.5, LowCut 1");
+    expectReturnFilters(lite, lite.getHighCutHz(), 10000.0f, "CirrostratusLite at HighCut 0.5, LowCut 1");
+}
+
+// Both reverbs' dry gain starts at 0 and takes one step a block with the 3.2 ms time constant at the
+// block rate: on a fresh object Mix 0 without the flag (dry target 1, wet target 0, the wet gain
+// staying at 0) gives block k the input times 1 - exp(-(k + 1) N / (0.0032 fs)), the same all
+// through the block.
+TEST(Cirrostratus, BothDryGainsRiseFromZeroOneStepABlockOver3_2Ms) {
+    constexpr int kSmall = 64;
+    Cirrostratus full(kSmall, kRate);
+    CirrostratusLite lite(kSmall, kRate);
+    full.setMix(0.0f, false);
+    lite.setMix(0.0f, false);
+    const std::function<void(float*, float*, float*, float*)> processes[] = {
+            [&](float* l, float* r, float* ol, float* orr) { full.process(l, r, ol, orr); },
+            [&](float* l, float* r, float* ol, float* orr) { lite.process(l, r, ol, orr); }};
+    const char* names[] = {"Cirrostratus", "CirrostratusLite"};
+    for (int which = 0; which < 2; ++which) {
+        for (int k = 0; k < 4; ++k) {
+            std::vector<float> inL(kSmall), inR(kSmall), outL(kSmall), outR(kSmall);
+            for (int n = 0; n < kSmall; ++n) {
+                inL[static_cast<std::size_t>(n)] = std::sin(0.05f * static_cast<float>(k * kSmall + n));
+                inR[static_cast<std::size_t>(n)] = 0.5f - 0.01f * static_cast<float>(n);
+            }
+            processes[which](inL.data(), inR.data(), outL.data(), outR.data());
+            const double dry = 1.0 - std::exp(-(k + 1) * kSmall / (0.0032 * static_cast<double>(kRate)));
+            for (int n = 0; n < kSmall; ++n) {
+                const std::size_t i = static_cast<std::size_t>(n);
+                ASSERT_NEAR(outL[i], dry * inL[i], 2e-6) << names[which] << ", block " << k << ", sample " << n;
+                ASSERT_NEAR(outR[i], dry * inR[i], 2e-6) << names[which] << ", block " << k << ", sample " << n;
+            }
+        }
+    }
 }
 
 // Decay sets one size factor on the core and each of its stages, and every delay target of the

@@ -245,6 +245,26 @@ TEST(CloudReverb, TheDampingAndDecaySettingsReachEveryLineOfBothBanks) {
     expectLines(0.33f, 1500.0f, 800.0f, "the other ends");
 }
 
+// Both tone low-passes stand at the tone cutoff: built at 12,000 Hz, then moved at once with the
+// fast cutoff update to each Tone setting (500 Hz at 0, about 4525 Hz at 0.5).
+TEST(CloudReverb, BothToneLowPassesStandAtTheToneCutoff) {
+    CloudReverb reverb(kBlock, kRate);
+    const auto expectTone = [&](const OnePoleLpf& expected, const char* what) {
+        for (const bool left : {true, false}) {
+            EXPECT_EQ(reverb.getToneFilter(left).getInputWeight(), expected.getInputWeight()) << what << left;
+            EXPECT_EQ(reverb.getToneFilter(left).getFeedbackWeight(), expected.getFeedbackWeight()) << what << left;
+        }
+    };
+    expectTone(OnePoleLpf(12000.0f, kRate), "as built, left ");
+    for (const float tone : {0.0f, 0.5f, 1.0f}) {
+        reverb.setTone(tone);
+        OnePoleLpf at(12000.0f, kRate);
+        at.setFreqFast(reverb.getToneHz());
+        expectTone(at, tone == 0.0f ? "Tone 0, left " : tone == 0.5f ? "Tone 0.5, left " : "Tone 1, left ");
+    }
+    EXPECT_EQ(reverb.getToneHz(), 12000.0f);
+}
+
 // Each tank is fed 0.3 x its own input gain (-16 dB each, so both 0.3 x 0.15848932).
 TEST(CloudReverb, EachTankIsFedFromItsOwnInputGain) {
     const CloudReverb c(kBlock, kRate);

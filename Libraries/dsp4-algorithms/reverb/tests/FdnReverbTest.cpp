@@ -232,21 +232,32 @@ TEST(FdnBase, DiffusePastTheStartingEndIsHeldAtTheStartingGain) {
     }
 }
 
-// The diffusion gain starts at its record's value and glides to a Diffuse value with a 0.02 s time
-// constant at the block rate: each block takes 1 - exp(-N / (0.02 fs)) of what is left.
-TEST(FdnBase, TheDiffusionGainGlidesWithATwentyMillisecondTimeConstant) {
-    Ambient ambient(kBlock, kRate);
-    EXPECT_EQ(ambient.getLoopGain(), 0.8912509f);
-    ambient.setDiffuse(1.0f);
-    const double from = 0.8912509;
-    const double to = ambient.getLoopTarget();
-    EXPECT_EQ(to, 0.9988494f);
+// The wet, network input and diffusion gains start at their records' values and glide to a new
+// target with a 0.02 s time constant at the block rate: each block takes 1 - exp(-N / (0.02 fs)) of
+// what is left.
+TEST(FdnBase, TheWetInputAndDiffusionGainsGlideWithATwentyMillisecondTimeConstant) {
+    struct Case {
+        const char* what;
+        std::function<void(Ambient&)> set;
+        float (fdn::FdnBase::*current)() const;
+        double from;
+        double to;
+    };
+    const Case cases[] = {
+            {"Diffuse 1", [](Ambient& a) { a.setDiffuse(1.0f); }, &fdn::FdnBase::getLoopGain, 0.8912509, 0.9988494},
+            {"Level 0 dB", [](Ambient& a) { a.setLevel(0.0f, false); }, &fdn::FdnBase::getWetGain, -1.1, 1.0},
+            {"Dwell 0", [](Ambient& a) { a.setDwell(0.0f); }, &fdn::FdnBase::getInputGain, 0.3162, 0.3 * 0.3162278}};
     const double keep = std::exp(-static_cast<double>(kBlock) / (0.02 * kRate));
-    double left = 1.0;
-    for (int b = 1; b <= 3; ++b) {
-        run(ambient, 1, [](int) { return 0.0f; });
-        left *= keep;
-        EXPECT_NEAR(ambient.getLoopGain(), to + (from - to) * left, 2e-6) << "block " << b;
+    for (const Case& c : cases) {
+        Ambient ambient(kBlock, kRate);
+        EXPECT_NEAR((ambient.*c.current)(), c.from, 5e-8) << c.what << ", as built";
+        c.set(ambient);
+        double left = 1.0;
+        for (int b = 1; b <= 3; ++b) {
+            run(ambient, 1, [](int) { return 0.0f; });
+            left *= keep;
+            EXPECT_NEAR((ambient.*c.current)(), c.to + (c.from - c.to) * left, 2e-6) << c.what << ", block " << b;
+        }
     }
 }
 
@@ -297,7 +308,10 @@ TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
         EXPECT_EQ(built->getDecayHz(), 8000.0f);
         EXPECT_EQ(built->getInputTarget(), 0.3162f);
         EXPECT_EQ(built->getWetTarget(), -1.1f);
+        EXPECT_EQ(built->getWetGain(), -1.1f);
+        EXPECT_EQ(built->getInputGain(), 0.3162f);
     }
+    EXPECT_NEAR(freshArena.getLoopGain(), 0.99885f, 5e-6f);
 }
 
 // Decay and Tone reach the filters themselves: the sixteen line low-passes and the tone low-pass

@@ -6,6 +6,7 @@
 
 #include "ReverbChecks.h"
 #include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/NebulaReverb/NebulaReverse.h"
@@ -184,6 +185,12 @@ TEST(NebulaReverb, BothStartAtTheCoresBuiltSettings) {
         EXPECT_EQ(core->getDryTarget(), 1.0f);
         EXPECT_EQ(core->getWetTarget(), 1.0f);
         EXPECT_EQ(core->getGrainTarget(), std::floor(kRate * 200.0f / 1000.0f));
+        // The shifter at 0 semitones, its pitch glide built with a 1000 Hz cutoff.
+        EXPECT_EQ(core->getShifter().getTargetRatio(), 1.0f);
+        EXPECT_EQ(core->getShifter().getPitchSmoothingWeight(),
+                  ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 1000.0f).getPitchSmoothingWeight());
+        EXPECT_NE(core->getShifter().getPitchSmoothingWeight(),
+                  ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 999.5f).getPitchSmoothingWeight());
         OnePoleHpf built = core->getHighPass();
         OnePoleHpf reference(217.0f, kRate, kBlock);
         for (int n = 0; n < 300; ++n) {

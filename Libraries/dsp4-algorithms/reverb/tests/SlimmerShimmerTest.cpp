@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SlimmerShimmer/SlimmerShimmer.h"
 #include "reverb/common/ReverbParts.h"
@@ -85,6 +86,11 @@ TEST(SlimmerShimmer, ItStartsAtItsBuiltSettings) {
     EXPECT_EQ(s.getShimmerFeedback(), 0.12f);
     EXPECT_FLOAT_EQ(s.getShifter().getTargetRatio(), 2.0f);
     EXPECT_EQ(s.getShifter().getWindowTarget(), std::floor(kRate * 200.0f / 1000.0f));
+    // The shifter's pitch glide is built with a 1000 Hz cutoff.
+    EXPECT_EQ(s.getShifter().getPitchSmoothingWeight(),
+              ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 1000.0f).getPitchSmoothingWeight());
+    EXPECT_NE(s.getShifter().getPitchSmoothingWeight(),
+              ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 999.5f).getPitchSmoothingWeight());
 }
 
 // The mix smoother's time constant is 8 ms at the sample rate, and it takes one step per block: after
@@ -131,6 +137,36 @@ TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
     s.setFeedback(0.12f);
     s.setDecay(0.0f);
     EXPECT_NEAR(s.getShimmerFeedback(), 0.01368f, 5e-6f);
+    // A fresh reverb's feedback knob stands at 0.12 as built: Decay 0 alone gives the same figure.
+    SlimmerShimmer fresh(kBlock, kRate);
+    fresh.setDecay(0.0f);
+    EXPECT_NEAR(fresh.getShimmerFeedback(), 0.01368f, 5e-6f);
+}
+
+// DampingFc and HpfFc reach the filters themselves: both branches' damping low-passes move to the
+// held cutoff with the fast update, both sides' high-passes to theirs, each giving the bits of one
+// built at 5000 Hz or 60 Hz and moved so.
+TEST(SlimmerShimmer, DampingFcAndHpfFcReachBothFilters) {
+    SlimmerShimmer s(kBlock, kRate);
+    const auto expectAt = [&](float dampingHz, float hpfHz, const char* what) {
+        for (int branch = 0; branch < 2; ++branch) {
+            OnePoleLpf a = s.getDamping(branch), b(5000.0f, kRate);
+            b.setFreqFast(dampingHz);
+            SVHpf e = s.getHighPass(branch), f(0.0f, 60.0f, 0.707f, kRate);
+            f.setFreq(hpfHz);
+            for (int n = 0; n < 300; ++n) {
+                const float x = std::sin(0.05f * static_cast<float>(n)) + (n % 7 == 0 ? 0.4f : 0.0f);
+                ASSERT_EQ(a.process(x), b.process(x)) << what << ", damping " << branch << ", sample " << n;
+                ASSERT_EQ(e.processSample(x), f.processSample(x)) << what << ", high-pass " << branch << ", sample " << n;
+            }
+        }
+    };
+    s.setDampingFc(8000.0f);
+    s.setHpfFc(300.0f);
+    expectAt(8000.0f, 300.0f, "within the ranges");
+    s.setDampingFc(20000.0f);
+    s.setHpfFc(5.0f);
+    expectAt(15000.0f, 20.0f, "past the top of DampingFc and below HpfFc");
 }
 
 // The fixed filters as built, each giving the bits of one built from its listed values: the input

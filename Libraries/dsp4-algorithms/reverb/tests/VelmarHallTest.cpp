@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "dsp4-math/OnePoleLpf.h"
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
 #include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
@@ -367,6 +368,86 @@ TEST(VelmarHall, TheNewerBaseStartsAtTheRecordsMixerGainsAndResetMixersReturnsTo
     hall.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
     EXPECT_EQ(outL, firstBlockTimesDry(0.9999f, in));
     EXPECT_NEAR(hall.getLevelDb(), -20.0f, 1e-4f) << "the stored levels stay";
+}
+
+// Both tone low-passes stand at the tone cutoff, moved with the fast cutoff update: at the record's
+// 6000 Hz as built, then at each Tone setting, on either line.
+template <typename Reverb> void expectToneFiltersAtTheirCutoff(Reverb& reverb, const char* what) {
+    const auto expectAt = [&](float hz, const char* when) {
+        OnePoleLpf at(1000.0f, kRate);
+        at.setFreqFast(hz);
+        for (const bool left : {true, false}) {
+            EXPECT_EQ(reverb.getToneFilter(left).getInputWeight(), at.getInputWeight()) << what << when << left;
+            EXPECT_EQ(reverb.getToneFilter(left).getFeedbackWeight(), at.getFeedbackWeight()) << what << when << left;
+        }
+    };
+    expectAt(6000.0f, ", as built, left ");
+    reverb.setTone(0.5f);
+    expectAt(reverb.getToneHz(), ", Tone 0.5, left ");
+    reverb.setTone(0.0f);
+    expectAt(500.0f, ", Tone 0, left ");
+}
+
+TEST(VelmarHall, BothToneLowPassesStandAtTheToneCutoff) {
+    AcdVelmarLargeHall hall(kBlock, kRate);
+    AcdVelmarSmallRoom room(kBlock, kRate);
+    // The newer base keeps its tone cutoff's read-back for derived classes; the test reads it as one.
+    struct ReadBack : rvb::VelmarBaseReverb {
+        using rvb::VelmarBaseReverb::VelmarBaseReverb;
+        using rvb::VelmarBaseReverb::getToneHz;
+    } base(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate);
+    expectToneFiltersAtTheirCutoff(hall, "legacy large hall");
+    expectToneFiltersAtTheirCutoff(room, "legacy small room");
+    expectToneFiltersAtTheirCutoff(base, "newer base");
+}
+
+// A level set without the flag glides there sample by sample over the record's 0.02 s: the dry gain
+// takes 1 - exp(-2 pi / (0.02 fs)) of what is left each sample, on a fresh object of either line
+// (the legacy one from its dry 1, the newer one from the record's 0.9999). The first block's output
+// is that dry gain alone, the early reflections coming later.
+TEST(VelmarHall, ALevelGlidesThereSampleBySampleOverTheRecordsSmoothingTime) {
+    struct Case {
+        const char* what;
+        float startDry;
+        std::vector<float> (*firstBlock)(const std::vector<float>&);
+    };
+    const Case cases[] = {
+            {"legacy large hall", 1.0f,
+             [](const std::vector<float>& in) {
+                 AcdVelmarLargeHall r(kBlock, kRate);
+                 r.setLevelDb(-20.0f, false);
+                 std::vector<float> outL(kBlock), outR(kBlock);
+                 r.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+                 EXPECT_EQ(outL, outR);
+                 return outL;
+             }},
+            {"legacy small room", 1.0f,
+             [](const std::vector<float>& in) {
+                 AcdVelmarSmallRoom r(kBlock, kRate);
+                 r.setLevelDb(-20.0f, false);
+                 std::vector<float> outL(kBlock), outR(kBlock);
+                 r.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+                 EXPECT_EQ(outL, outR);
+                 return outL;
+             }},
+            {"newer base", 0.9999f, [](const std::vector<float>& in) {
+                 rvb::VelmarBaseReverb r(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate);
+                 r.setLevelDb(-20.0f, false);
+                 std::vector<float> outL(kBlock), outR(kBlock);
+                 r.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+                 EXPECT_EQ(outL, outR);
+                 return outL;
+             }}};
+    const std::vector<float> ones(kBlock, 1.0f);
+    const double keep = std::exp(-2.0 * 3.141592653589793 / (0.02 * kRate));
+    for (const Case& c : cases) {
+        const std::vector<float> out = c.firstBlock(ones);
+        double dry = c.startDry;
+        for (int n = 0; n < kBlock; ++n) {
+            dry = 0.1 + (dry - 0.1) * keep;
+            EXPECT_NEAR(out[static_cast<std::size_t>(n)], dry, 2e-6) << c.what << ", sample " << n;
+        }
+    }
 }
 
 // The newer base's cutoffs in Hz are held in the record's ranges (the damping below fs / 2.001
