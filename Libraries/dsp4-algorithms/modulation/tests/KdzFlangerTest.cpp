@@ -378,7 +378,7 @@ TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
         flanger.process(in.data(), in.data() + kBlock, out.data());
         chain.block(in.data(), expected.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-6f)
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
                 << "block " << b << " sample " << i;
         }
     }
@@ -386,9 +386,9 @@ TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
 
 // A fresh flanger built with an input scale of 0.5, its four controls set to glide: the smoothers start
 // at 0 and move one step a block with 3.2 ms at the block rate, and the input is scaled by 0.5 ahead
-// of the chain; sample for sample the chain built with the same glides and scale.
+// of the chain; bit for bit the chain built with the same glides and scale.
 TEST(KdzFlanger, TheControlsGlideFromZeroAndTheInputScaleLeadsTheChain) {
-    EXPECT_NEAR(SmoothedValue::kDefaultCutoffHz, 49.73592f, 5e-5f); // 1 / (2 pi 3.2 ms)
+    EXPECT_NEAR(SmoothedValue::kDefaultCutoffHz, 49.73592, 5e-6); // 1 / (2 pi 3.2 ms)
     KdzFlanger flanger(kBlock, kRate, 0.5f);
     flanger.setManual(0.35f, false);
     flanger.setWidth(0.6f, false);
@@ -404,7 +404,7 @@ TEST(KdzFlanger, TheControlsGlideFromZeroAndTheInputScaleLeadsTheChain) {
         flanger.process(in.data(), in.data() + kBlock, out.data());
         chain.block(in.data(), expected.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-6f)
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
                 << "block " << b << " sample " << i;
         }
     }
