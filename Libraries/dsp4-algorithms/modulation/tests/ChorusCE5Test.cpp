@@ -14,8 +14,10 @@
 #include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
 #include "modulation/Chorus_CE5/Chorus_CE5Stereo.h"
 #include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 
 namespace {
 
@@ -220,14 +222,77 @@ TEST(ChorusCE5, RateDepthAndWidthGlideWithAOneSecondTimeConstant) {
 TEST(ChorusCE5, TheMixAndTheCornersGlideWithThreePointTwoMilliseconds) {
     const float controlRate = kRate / static_cast<float>(kBlock);
     const auto weight = [controlRate](float s) { return SmoothedValue(TimeConstantSec{s}, controlRate).getInputWeight(); };
-    const Chorus_CE5Mono mono(kBlock, kRate);
-    const Chorus_CE5Stereo stereo(kBlock, kRate);
+    Chorus_CE5Mono mono(kBlock, kRate);
+    Chorus_CE5Stereo stereo(kBlock, kRate);
     for (const SmoothedValue* s : {&mono.getMixSmoother(), &mono.getHighPassSmoother(), &mono.getLowPassSmoother(),
                                    &stereo.getMixSmoother(), &stereo.getHighPassSmoother(),
                                    &stereo.getLowPassSmoother()}) {
         EXPECT_FLOAT_EQ(s->getInputWeight(), weight(0.0032f));
         EXPECT_GT(s->getInputWeight(), weight(0.00325f));
         EXPECT_LT(s->getInputWeight(), weight(0.00315f));
+        // As built they stand at 0, target and value.
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+        EXPECT_EQ(s->getTarget(), 0.0f);
+    }
+    // One step a channel pass: after a block the mono chorus has gone w of the way to a new mix and
+    // corner, the stereo one 1 - (1 - w)^2.
+    mono.setMix(1.0f, false);
+    mono.setHighpassFilter(1.0f, false);
+    stereo.setMix(1.0f, false);
+    stereo.setLowpassFilter(1.0f, false);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    mono.process(in.data(), outL.data());
+    stereo.process(in.data(), in.data(), outL.data(), outR.data());
+    const double w = weight(0.0032f);
+    EXPECT_NEAR(mono.getMixSmoother().getCurrent(), w, 1e-6);
+    EXPECT_NEAR(mono.getHighPassSmoother().getCurrent(), 976.0 * w, 1e-3);
+    EXPECT_NEAR(stereo.getMixSmoother().getCurrent(), 1.0 - (1.0 - w) * (1.0 - w), 1e-6);
+    EXPECT_NEAR(stereo.getLowPassSmoother().getCurrent(), 517.63 * (1.0 - (1.0 - w) * (1.0 - w)), 1e-3);
+}
+
+// The block against its steps, bit for bit, at mix 0.25 (dry sqrt(0.75), wet sqrt(0.25)), full depth
+// and rate position 0.6 (1.904 Hz, depth scale 0.88): the 0.5 + 0.5 sine picks the delay on the
+// 203..486-sample curve, read from the all-pass line, then the low-pass, the high-pass (input less
+// its lag) at the knobs' corners and the lift of 1.6.
+TEST(ChorusCE5, TheBlockIsItsStepsAtAnInnerMix) {
+    Chorus_CE5Mono chorus(kBlock, kRate);
+    chorus.setMix(0.25f, true);
+    chorus.setDepth(1.0f, true);
+    chorus.setRateNormalized(0.6f, true);
+    chorus.setHighpassFilter(0.3f, true);
+    chorus.setLowpassFilter(0.6f, true);
+    TaperPiecewiseLinear rateCurve, delayCurve, depthScale, highPassCurve, lowPassCurve;
+    rateCurve.init({0.257f, 0.777f, 1.354f, 2.729f, 5.747f});
+    delayCurve.init({203.0f, 486.0f});
+    depthScale.init({1.0f, 0.8f});
+    highPassCurve.init({97.76f, 185.1f, 381.41f, 615.39f, 976.0f});
+    lowPassCurve.init({8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f});
+    EXPECT_NEAR(rateCurve.calc(0.6f), 1.904f, 5e-4f);
+    EXPECT_NEAR(depthScale.calc(0.6f), 0.88f, 5e-3f);
+    LfoSine sweep(0.257f, 0.0f, kRate, 0.5f, 0.5f);
+    FractionalDelay line(486, FractionalDelay::kAllpass);
+    OnePoleLpf lowPass(8880.0f, kRate);
+    OnePoleLag highPass(97.76f, kRate, 0.0f);
+    const float dry = std::sqrt(0.75f);
+    const float wet = 0.5f;
+    std::vector<float> in(kBlock), out(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.0371f * static_cast<float>(b * kBlock + i)) +
+                                              0.2f * std::sin(0.61f * static_cast<float>(b * kBlock + i));
+        }
+        chorus.process(in.data(), out.data());
+        highPass.setFreqFast(highPassCurve.calc(0.3f));
+        lowPass.setFreqFast(lowPassCurve.calc(0.6f));
+        sweep.setFreq(rateCurve.calc(0.6f));
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[static_cast<std::size_t>(i)];
+            const float delay = depthScale.calc(0.6f) * (delayCurve.calc(sweep.process()) * 1.0f);
+            const float y = lowPass.process(line.process(x, delay));
+            const float hp = y - highPass.process(y);
+            const float expected = static_cast<float>(static_cast<double>(hp) * 1.6) * wet + x * dry;
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected) << "block " << b << " sample " << i;
+        }
     }
 }
 
@@ -250,7 +315,8 @@ TEST(ChorusCE5, TheDelayCurvesEndsFollowTheSampleRate) {
         int minDelay;
         int maxDelay;
     };
-    for (const Case& c : {Case{44100.0f, 203, 486}, Case{48000.0f, 221, 528}}) {
+    // At 22.05 kHz 0.0046 fs is 101.43: to the nearest sample 101, where rounding up would give 102.
+    for (const Case& c : {Case{44100.0f, 203, 486}, Case{48000.0f, 221, 528}, Case{22050.0f, 101, 243}}) {
         const Chorus_CE5Mono mono(kBlock, c.sampleRate);
         const Chorus_CE5Stereo stereo(kBlock, c.sampleRate);
         EXPECT_EQ(mono.getMinDelay(), c.minDelay) << c.sampleRate;

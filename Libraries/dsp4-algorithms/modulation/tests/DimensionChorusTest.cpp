@@ -226,6 +226,78 @@ TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
     }
 }
 
+// From a fresh chorus, bit for bit: the mix glides from its start 0 to 0.8 with 3.2 ms, one step a
+// sample, and the dry gain from 0 to 1 and the wet gain from 0 to 10^(-2.64/20) beside it, so both
+// paths are heard while it moves. Half-way the mode goes to 3 (4.69..8.71 ms at 0.7715 Hz) at once,
+// the triangle going on from where it stood.
+TEST(DimensionChorus, TheMixGlidesFromZeroAndAModeChangeKeepsTheSweepsPhase) {
+    DimensionChorus chorus(64, kRate);
+    chorus.setMix(0.8f, false);
+    EXPECT_NEAR(chorus.getWetGainTarget(), std::pow(10.0f, -2.64f / 20.0f), 1e-6f);
+    EXPECT_EQ(chorus.getDryGainTarget(), 1.0f);
+    struct Side {
+        SVHighShelf pre{14.4f, 1550.0f, 0.46f, kRate};
+        SVHighShelf shelf{-10.0f, 440.0f, 0.43f, kRate};
+        SVLpf before{0.0f, 16000.0f, 0.85f, kRate};
+        FractionalDelay line{2048, FractionalDelay::kAllpass};
+        SVLpf after{0.0f, 16000.0f, 0.85f, kRate};
+        SVHighShelf cut{-3.0f, 15000.0f, 0.707f, kRate};
+        SVHighShelf lift{7.0f, 18000.0f, 0.707f, kRate};
+        OnePoleHpf highPass{260.0f, kRate, 64};
+        SVHighShelf de{-14.8f, 1550.0f, 0.46f, kRate};
+        OnePoleHpf crossFeed{13450.0f, kRate, 64};
+    } left, right;
+    SVHighShelf presence(0.66f, 2500.0f, 0.707f, kRate);
+    LfoTriangle sweep(1.0f, 0.0f, kRate, 1.0f, 0.0f);
+    sweep.setFreq(0.2765f);
+    SmoothedValue mix(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    SmoothedValue wet(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    SmoothedValue dry(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    mix.setTarget(0.8f);
+    wet.setTarget(chorus.getWetGainTarget());
+    dry.setTarget(1.0f);
+    const auto step = [](SVCore& f, float x) {
+        f.processInPlace(&x, 1);
+        return x;
+    };
+    float lo = kRate * 4.73f * 0.001f;
+    float hi = kRate * 7.65f * 0.001f;
+    float feedL = 0.0f;
+    float feedR = 0.0f;
+    float out[2];
+    for (int n = 0; n < 6000; ++n) {
+        if (n == 3000) {
+            chorus.setMode(3);
+            sweep.setFreq(0.7715f);
+            lo = kRate * 4.69f * 0.001f;
+            hi = kRate * 8.71f * 0.001f;
+        }
+        const float xL = std::sin(0.13f * static_cast<float>(n)) + 0.3f * std::sin(0.011f * static_cast<float>(n));
+        const float xR = 0.6f * std::sin(0.047f * static_cast<float>(n));
+        chorus.process(xL, xR, out);
+        const float m = mix.process();
+        const float gw = wet.process();
+        const float gd = dry.process();
+        const float t = sweep.process();
+        const float pL = step(left.pre, xL);
+        const float pR = step(right.pre, xR);
+        const float sL = step(left.shelf, xL);
+        const float sR = step(right.shelf, xR);
+        const float dL = lo + (t + 1.0f) * (hi - lo) * 0.5f;
+        const float dR = lo + (1.0f - t) * (hi - lo) * 0.5f;
+        float wL = step(left.after, left.line.process(step(left.before, pL), dL));
+        wL = left.highPass.process(step(left.lift, step(left.cut, wL)));
+        float wR = step(right.after, right.line.process(step(right.before, pR), dR));
+        wR = step(presence, right.highPass.process(step(right.lift, step(right.cut, wR))));
+        const float outL = step(left.de, (sL + pL) * gd * (1.0f - m) + (wL * 2.3068f * gw + feedR) * m);
+        const float outR = step(right.de, (wR * 2.3068f * gw + feedL) * m + (pR + sR) * gd * (1.0f - m));
+        feedL = left.crossFeed.process(outL);
+        feedR = right.crossFeed.process(outR);
+        ASSERT_EQ(out[0], outL) << n;
+        ASSERT_EQ(out[1], outR) << n;
+    }
+}
+
 // The mix is taken past 0..1 (a dry share below 0 and a wet one above 1), held at +-4 short of
 // the cross-feed's runaway; a NaN leaves the mix and the gains as they were.
 TEST(DimensionChorus, TheMixPassesItsRangeAndANaNKeepsTheLastMix) {

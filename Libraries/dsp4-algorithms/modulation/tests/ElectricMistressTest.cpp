@@ -383,6 +383,62 @@ TEST(ElectricMistress, TheSweepFollowsTheRateThroughItsGlide) {
     }
 }
 
+// The sweep against its parts while the five sweep values glide with 0.1 s each, one step a sample:
+// Dmin = (c b + 0.0008) fs, Dmax = (f - e d) fs. Fresh, the constructor's rate 0.2857 Hz and depth 0.5
+// are targets only: the rate glides up from 0 with 0.032 s, b, d and f from 0 to 0.0013, 0.0014 and
+// 0.0057 s, c and e stay 0, the clipper at knee 1 (held at 0.999) and drive 1. At 11.5 Hz with the
+// depth moved from 0 to 1: c and e glide from 0 to 1 (never at once), b from 0.0006 to 0.0021 s, d
+// from 0.0006 to 0.0025 s and f from 0.0031 to 0.0085 s, the clipper at the rate curves' ends.
+TEST(ElectricMistress, TheSweepFollowsItsFiveValuesThroughTheirTenthOfASecondGlides) {
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "fresh" : "11.5 Hz, depth 0 to 1");
+        ElectricMistress flanger(64, kRate);
+        SmoothedValue rate(0.0f, TimeConstantSec{0.032f}, kRate);
+        SmoothedValue b(0.0f, TimeConstantSec{0.1f}, kRate), c(0.0f, TimeConstantSec{0.1f}, kRate),
+            d(0.0f, TimeConstantSec{0.1f}, kRate), e(0.0f, TimeConstantSec{0.1f}, kRate),
+            f(0.0f, TimeConstantSec{0.1f}, kRate);
+        SoftClipper clipper;
+        if (fresh) {
+            rate.setTarget(0.2857f);
+            b.setTarget(0.0013f);
+            d.setTarget(0.0014f);
+            f.setTarget(0.0057f);
+            clipper.setClampedCoefficient(1.0f);
+            clipper.setDrive(1.0f);
+        } else {
+            flanger.setRate(11.5f, true);
+            flanger.setFeedback(0.3f, true);
+            flanger.setDepth(0.0f, true);
+            flanger.setDepth(1.0f, false);
+            rate.setTarget(11.5f, true);
+            c.setTarget(1.0f);
+            e.setTarget(1.0f);
+            b.setTarget(0.0006f, true);
+            b.setTarget(0.0021f);
+            d.setTarget(0.0006f, true);
+            d.setTarget(0.0025f);
+            f.setTarget(0.0031f, true);
+            f.setTarget(0.0085f);
+            TaperPiecewiseLinear knee, drive;
+            knee.init(tables::endpoints(tables::kElectricMistressRateKnee));
+            drive.init(tables::endpoints(tables::kElectricMistressRateDrive));
+            const float n = (11.5f - 0.2857f) / 11.2143f;
+            clipper.setClampedCoefficient(knee.calc(n));
+            clipper.setDrive(drive.calc(n));
+        }
+        LfoTriangle lfo(0.2857f, 0.0f, kRate, 1.0f, 0.0f);
+        for (int i = 0; i < static_cast<int>(0.5f * kRate); ++i) {
+            flanger.process(0.0f);
+            const float bv = b.process(), cv = c.process(), dv = d.process(), ev = e.process(), fv = f.process();
+            lfo.setFreq(rate.process());
+            const float sv = clipper.process(lfo.process());
+            const float shortest = (cv * bv + 0.0008f) * kRate;
+            const float longest = (fv - ev * dv) * kRate;
+            ASSERT_NEAR(flanger.getDelaySamples(), shortest + (longest - shortest) * (sv + 1.0f) * 0.5f, 1e-3f) << i;
+        }
+    }
+}
+
 TEST(ElectricMistress, SilenceStaysSilentAndFuzzedSettersStayBoundedWithoutAllocating) {
     ElectricMistress flanger(64, kRate);
     flanger.setFeedback(1.0f, true);

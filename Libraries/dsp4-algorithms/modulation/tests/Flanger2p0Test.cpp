@@ -10,6 +10,9 @@
 #include "SetterFuzz.h"
 
 #include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoAbsSine.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/Flanger2p0/Flanger2p0Mono.h"
 #include "modulation/Flanger2p0/Flanger2p0Stereo.h"
@@ -328,6 +331,79 @@ TEST(Flanger2p0, TheMixSetsTheWetAndDryGainsByTheT35Taper) {
         EXPECT_NEAR(stereo.getSmoother(6).getCurrent(), r.dry, 5e-5) << "stereo dry at " << r.mix;
         EXPECT_NEAR(mono.getSmoother(5).getCurrent(), r.wet, 5e-5) << "mono wet at " << r.mix;
         EXPECT_NEAR(mono.getSmoother(6).getCurrent(), r.dry, 5e-5) << "mono dry at " << r.mix;
+    }
+}
+
+// The stereo block against its steps, bit for bit, from a fresh flanger whose controls are all on
+// their way: rate (0.35 s), depth, manual and phase (0.15 s) one step a sample, feedback one step a
+// block (0.15 s at the block rate). The manual setter glides even with the flag. Each sample: the
+// width min(308, 86 / rate) x depth, the window's base from the manual, each side's delay from its
+// rectified sine held to 23..L, a linear read of its own 662-sample line, the low shelf in direct
+// form II, the write of shelf x feedback + input, and shelf x wet + input x dry out.
+TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
+    Flanger2p0Stereo flanger(kBlock, kRate);
+    flanger.setRate(2.5f, false);
+    flanger.setDepth(0.7f, false);
+    flanger.setManual(0.3f, true);
+    EXPECT_EQ(flanger.getSmoother(2).getCurrent(), 0.6f) << "the manual glides whatever the flag";
+    flanger.setLRPhase(90.0f, false);
+    flanger.setFeedback(0.6f, false);
+    const StandardTaper t40("t40"), t35("t35");
+    const float controlRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue rate(0.3f, TimeConstantSec{0.35f}, kRate), depth(0.6f, TimeConstantSec{0.15f}, kRate),
+        manual(0.6f, TimeConstantSec{0.15f}, kRate), phase(32.0f, TimeConstantSec{0.15f}, kRate),
+        feedback(0.5f, TimeConstantSec{0.15f}, controlRate), wet(1.0f, TimeConstantSec{0.15f}, controlRate),
+        dry(1.0f, TimeConstantSec{0.15f}, controlRate);
+    rate.setTarget(2.5f);
+    depth.setTarget(t40.calc(0.7f));
+    manual.setTarget(t40.calc(1.0f - 0.3f));
+    phase.setTarget(90.0f);
+    feedback.setTarget(0.7f * 0.6f);
+    wet.setTarget(t35.calc(1.0f));
+    dry.setTarget(t35.calc(1.0f));
+    struct Side {
+        BqLowShelf shelf{-10.0f, 200.0f, 0.8f, kRate};
+        float w1 = 0.0f, w2 = 0.0f;
+        FractionalDelay line{662, FractionalDelay::kLinear};
+        float run(float y) {
+            float c[BiQuad::kNumCoefficients]; // a1, a2, b2, b1, b0
+            shelf.getCoefficients(c);
+            const float w = y - c[0] * w1 - c[1] * w2;
+            const float s = c[4] * w + c[3] * w1 + c[2] * w2;
+            w2 = w1;
+            w1 = w;
+            return s;
+        }
+    } left, right;
+    LfoAbsSine sweepL(0.3f, 0.0f, kRate, -1.0f, 0.0f), sweepR(0.3f, 32.0f, kRate, -1.0f, 0.0f);
+    const auto held = [](float d) { return d < 23.0f ? 23.0f : std::min(662.0f, d); };
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 150; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.031f * t);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.17f * t + 1.0f);
+        }
+        flanger.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float fb = feedback.process();
+        const float gw = wet.process();
+        const float gd = dry.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            const float r = rate.process();
+            sweepL.setFreq(r);
+            sweepR.setFreq(r);
+            sweepR.setPhase(phase.process());
+            const float a = std::min(308.0f, 86.0f / r) * depth.process();
+            const float m = manual.process();
+            const float base = (662.0f - a - 1.0f - (a + 23.0f)) * m + (a + 23.0f);
+            const float sL = left.run(left.line.read(held(sweepL.process() * a + base)));
+            left.line.write(sL * fb + inL[n]);
+            const float sR = right.run(right.line.read(held(sweepR.process() * a + base)));
+            right.line.write(sR * fb + inR[n]);
+            ASSERT_EQ(outL[n], sL * gw + inL[n] * gd) << b << " " << i;
+            ASSERT_EQ(outR[n], sR * gw + inR[n] * gd) << b << " " << i;
+        }
     }
 }
 

@@ -11,8 +11,11 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 
 #include "modulation/Flanger/FlangerSine.h"
 #include "modulation/Flanger/FlangerTriangle.h"
@@ -303,6 +306,99 @@ TEST(Flanger, TheGlidesHaveTheirCutoffs) {
     }
     expectCutoff(flanger->getTapSmoother(0), 100.0f, kRate, "left tap");
     expectCutoff(flanger->getTapSmoother(1), 100.0f, kRate, "right tap");
+}
+
+// The control smoothers as built stand at rate 0.25 Hz, depth 4.2 ms, feedback 0.7255, phase 0 and
+// wet 1, target and value. Given new targets they glide one step a block: after ten blocks each has
+// gone 1 - (1 - w)^10 of the way. reset ends every glide at its target, the taps' too. The rate is
+// stored as given, one below 0 Hz included.
+TEST(Flanger, TheControlsStartAtTheirBuiltValuesGlideOnceABlockAndResetEndsTheGlides) {
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        auto flanger = makeFlanger(wave);
+        const float starts[5] = {0.25f, 4.2f, 0.7255f, 0.0f, 1.0f};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(flanger->getControlSmoother(k).getCurrent(), starts[k]) << k;
+            EXPECT_EQ(flanger->getControlSmoother(k).getTarget(), starts[k]) << k;
+        }
+        EXPECT_EQ(flanger->getRate(), 0.25f);
+        flanger->setRate(2.0f, false);
+        flanger->setDepth(0.5f, false);
+        flanger->setFdbkLvl(0.2f, false);
+        flanger->setLRPhase(0.25f, false);
+        flanger->setWetLvl(0.5f, false);
+        EXPECT_EQ(flanger->getRate(), 2.0f);
+        const double targets[5] = {2.0, 2.1, 0.186, 90.0, flanger->getControlSmoother(4).getTarget()};
+        EXPECT_NEAR(targets[4], 0.70, 5e-3);
+        std::vector<float> zero(kBlock, 0.0f), out(kBlock);
+        for (int b = 0; b < 10; ++b) {
+            flanger->process(zero.data(), zero.data(), out.data(), out.data());
+        }
+        for (int k = 0; k < 5; ++k) {
+            const double keep = std::pow(1.0 - flanger->getControlSmoother(k).getInputWeight(), 10.0);
+            EXPECT_NEAR(flanger->getControlSmoother(k).getCurrent(), targets[k] + (starts[k] - targets[k]) * keep,
+                        1e-5 * (1.0 + std::fabs(targets[k])))
+                << k;
+        }
+        flanger->reset();
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(flanger->getControlSmoother(k).getCurrent(), flanger->getControlSmoother(k).getTarget()) << k;
+        }
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(flanger->getTapSmoother(side).getCurrent(), flanger->getTapSmoother(side).getTarget()) << side;
+        }
+        flanger->setRate(-2.0f, true);
+        EXPECT_EQ(flanger->getRate(), -2.0f);
+    }
+}
+
+// The block against its steps, bit for bit, with unequal inputs on the two sides: the mono sum
+// (inL + inR) x 0.5 into the two-tap 20 ms line, each tap at its oscillator's value (centre 4.4 ms,
+// amplitude the depth, the right one the phase ahead) through its 100 Hz smoother, half the
+// feedback gain back on the tap sum, and each tap times the wet gain on its own side's input.
+TEST(Flanger, TheBlockIsItsStepsWithEachTapOnItsOwnSide) {
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        auto flanger = makeFlanger(wave);
+        setAll(*flanger, 1.3f, 0.7f, 0.6f, 0.3f, 0.8f);
+        std::unique_ptr<Lfo> left, right;
+        if (wave == Wave::sine) {
+            left = std::make_unique<LfoSine>(0.25f, 0.0f, kRate, 4.2f, 4.4f);
+            right = std::make_unique<LfoSine>(0.25f, 90.0f, kRate, 4.2f, 4.4f);
+        } else {
+            left = std::make_unique<LfoTriangle>(0.25f, 0.0f, kRate, 4.2f, 4.4f);
+            right = std::make_unique<LfoTriangle>(0.25f, 90.0f, kRate, 4.2f, 4.4f);
+        }
+        ConstFractDelay line({4.4f, 4.4f}, {1.0f, 1.0f}, 20.0f, 0.85f, kRate);
+        SmoothedValue tapL(100.0f, kRate), tapR(100.0f, kRate);
+        const float depthMs = 0.7f * 4.2f;
+        const float feedback = 0.02f + 0.83f * 0.6f;
+        const float wet = StandardTaper("t30r").calc(0.8f);
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(b * kBlock + i);
+                inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.031f * t);
+                inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.17f * t + 1.0f);
+            }
+            flanger->process(inL.data(), inR.data(), outL.data(), outR.data());
+            left->setAmplitude(depthMs);
+            right->setAmplitude(depthMs);
+            line.setFeedback(static_cast<float>(static_cast<double>(feedback) * 0.5));
+            left->setFreq(1.3f);
+            right->setFreq(1.3f);
+            right->setPhase(0.3f * 360.0f);
+            for (int i = 0; i < kBlock; ++i) {
+                const auto n = static_cast<std::size_t>(i);
+                tapL.setTarget(left->process());
+                tapR.setTarget(right->process());
+                line.setTapDelay(tapL.process(), 0, kRate);
+                line.setTapDelay(tapR.process(), 1, kRate);
+                float taps[2];
+                line.processSample((inL[n] + inR[n]) * 0.5f, taps);
+                ASSERT_EQ(outL[n], inL[n] + wet * taps[0]) << b << " " << i;
+                ASSERT_EQ(outR[n], inR[n] + wet * taps[1]) << b << " " << i;
+            }
+        }
+    }
 }
 
 TEST(Flanger, ImmediateSettingsJumpAndOthersGlide) {

@@ -583,8 +583,9 @@ TEST(JC120Effects, TheSplitOutputPassesTheLeftInputAndTheMixedOneHalvesEachSide)
 }
 
 // The output stage against the engine run beside it on the mono sum (inL + inR) x 0.5, sample for
-// sample: split, the left input on the left and the engine's block on the right; mixed, each side
-// (its own input + the engine's block) x 0.5. Both forms, with unequal inputs on the two sides.
+// sample: split, the left input on the left and the engine's block on the right; mixed (the mode as
+// built), each side (its own input + the engine's block) x 0.5. Both forms, with unequal inputs on the
+// two sides; the vibrato's rate and depth set to glide on the way, then both reset.
 TEST(JC120Effects, TheStageMixesTheEnginesBlockOfTheMonoSum) {
     std::vector<float> inL(kBlock), inR(kBlock), mono(kBlock), wet(kBlock), l(kBlock), r(kBlock);
     for (const bool vibratoForm : {false, true}) {
@@ -600,8 +601,20 @@ TEST(JC120Effects, TheStageMixesTheEnginesBlockOfTheMonoSum) {
                 engine.setDepth(0.7f, true);
             }
             JC120ModulationEffect& effect = vibratoForm ? static_cast<JC120ModulationEffect&>(vibrato) : chorus;
-            effect.setOutputMode(mode);
+            if (mode != 0) {
+                effect.setOutputMode(mode);
+            }
             for (int b = 0; b < 60; ++b) {
+                if (b == 20 && vibratoForm) {
+                    vibrato.setRate(6.0f, false);
+                    vibrato.setDepth(0.2f, false);
+                    engine.setRate(6.0f, false);
+                    engine.setDepth(0.2f, false);
+                }
+                if (b == 40) {
+                    effect.reset();
+                    engine.reset();
+                }
                 for (int i = 0; i < kBlock; ++i) {
                     const float t = static_cast<float>(b * kBlock + i);
                     inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t);

@@ -204,11 +204,15 @@ TEST(KdzFlanger, TheSweepNarrowsAsTheSpeedRises) {
 // x -0.22544348. The three curves run over -3.2..2.8, -6.5..6.5 and -2..2 at scale 1.
 class KdzFlangerChain {
 public:
-    // The four controls as the flanger's smoothers hold them, stepped once a block.
-    KdzFlangerChain(float manual, float width, float rate, float regeneration) {
+    // The four controls as the flanger's smoothers hold them, stepped once a block: there at once, or
+    // gliding from 0 with the 3.2 ms time constant at the block rate. The input scale multiplies the
+    // input ahead of the 0.96371025.
+    KdzFlangerChain(float manual, float width, float rate, float regeneration, bool immediate = true,
+                    float inputScale = 1.0f)
+        : inputScale(inputScale) {
         const float values[4] = {manual, width, rate, regeneration};
         for (int c = 0; c < 4; ++c) {
-            controls[c].setTarget(values[c], true);
+            controls[c].setTarget(values[c], immediate);
         }
         bbd.setDepth(0.01f);
     }
@@ -222,7 +226,7 @@ public:
         lfo.setAmplitude(static_cast<float>(4.5 - 0.219995 * static_cast<double>(r)));
         for (int i = 0; i < count; ++i) {
             const float l = lfo.process();
-            float e = in[i] * 0.96371025f;
+            float e = in[i] * inputScale * 0.96371025f;
             shelf.processInPlace(&e, 1);
             float f = regenerated;
             feedbackHighPass.processInPlace(&f, 1);
@@ -267,6 +271,7 @@ private:
     PiecewiseCubic curveC = curveOf(tables::kKdzFlangerOutputCurve);
     BbdDelay bbd{512, 189463.0f, kBlock, kRate, 0.0f, 0.0f, 0.0f, -60.0f};
     float regenerated = 0.0f;
+    float inputScale;
 };
 
 // The three shaper curves segment by segment (a, b, c, d of y = ((a x + b) x + c) x + d; segment 8
@@ -373,7 +378,33 @@ TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
         flanger.process(in.data(), in.data() + kBlock, out.data());
         chain.block(in.data(), expected.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-6f)
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                << "block " << b << " sample " << i;
+        }
+    }
+}
+
+// A fresh flanger built with an input scale of 0.5, its four controls set to glide: the smoothers start
+// at 0 and move one step a block with 3.2 ms at the block rate, and the input is scaled by 0.5 ahead
+// of the chain; bit for bit the chain built with the same glides and scale.
+TEST(KdzFlanger, TheControlsGlideFromZeroAndTheInputScaleLeadsTheChain) {
+    EXPECT_NEAR(SmoothedValue::kDefaultCutoffHz, 49.73592, 5e-6); // 1 / (2 pi 3.2 ms)
+    KdzFlanger flanger(kBlock, kRate, 0.5f);
+    flanger.setManual(0.35f, false);
+    flanger.setWidth(0.6f, false);
+    flanger.setRate(1.7f, false);
+    flanger.setRegen(0.8f, false);
+    KdzFlangerChain chain(10.0f * 0.35f, 0.6f, 1.7f, 0.01f + 0.99f * 0.8f, false, 0.5f);
+    std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            in[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.031f * t) + 0.4f * std::sin(0.47f * t);
+        }
+        flanger.process(in.data(), in.data() + kBlock, out.data());
+        chain.block(in.data(), expected.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
                 << "block " << b << " sample " << i;
         }
     }

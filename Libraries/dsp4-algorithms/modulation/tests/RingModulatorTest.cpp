@@ -10,6 +10,7 @@
 
 #include "modulation/RingModulator/RingModulator.h"
 
+#include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -305,6 +306,40 @@ TEST(RingModulator, AnImmediateRateJumpsAndAGlidingOneMovesThroughThe5HzSmoother
             EXPECT_NEAR(rising, 73, 2);
         }
     }
+}
+
+// The rate glides one step a sample through its 5 Hz smoother: from a fresh ring (500 Hz) set to glide
+// to 1000 Hz, each output sample is, bit for bit, the input times a carrier built as the ring builds
+// it and driven sample by sample at the rate such a smoother gives (the other controls at their
+// starts, applied once a block).
+TEST(RingModulator, TheRateGlidesEverySampleThroughAFiveHertzSmoother) {
+    RingModulator ring(kBlock, kRate, 1.0f);
+    ring.setRate(1000.0f, false);
+    LfoQuad carrier(kRate);
+    carrier.setFreq(500.0f);
+    carrier.setAmplitude(0.5f);
+    carrier.setMode(1);
+    carrier.setOffset(0.0f);
+    SmoothedValue rate(500.0f, 5.0f, kRate);
+    rate.setTarget(1000.0f);
+    std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.7f * std::sin(0.013f * static_cast<float>(b * kBlock + i));
+        }
+        ring.process(in.data(), in.data(), l.data(), r.data());
+        carrier.setAmplitude(0.5f);
+        carrier.setOffset(0.0f);
+        carrier.setBalance(0.5f);
+        carrier.setShape(0.0f);
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[static_cast<std::size_t>(i)];
+            const float m = carrier.processAtRate(rate.process());
+            ASSERT_EQ(l[static_cast<std::size_t>(i)], static_cast<float>(1.0 * static_cast<double>(m * x)) * 1.0f)
+                << b << " " << i;
+        }
+    }
+    EXPECT_GT(rate.process(), 990.0f); // most of the way there after 0.29 s
 }
 
 TEST(RingModulator, RatesPastTheKnobRangeRunAsGivenAndThePeriodSetsTheRate) {
