@@ -89,6 +89,11 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     const BVTorvaneOssiter bv(64, 44100.0f);
     EXPECT_EQ(bv.getLevelTarget(), 0.5f);
     EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
+    // The glides start there too: nothing moves before a control arrives.
+    EXPECT_EQ(ossiter.getSmoother(1).getCurrent(), 0.0f);
+    EXPECT_EQ(ossiter.getSmoother(2).getCurrent(), ossiter.getLevelTarget());
+    EXPECT_EQ(bv.getSmoother(1).getCurrent(), 1000.0f);
+    EXPECT_EQ(bv.getSmoother(2).getCurrent(), 0.5f);
     // The rotor, jumped to its settings: a 0.1875 ms swing, no feedback, the second tap 46.8 degrees
     // on, fully wet, its own rate 0.67 Hz.
     const RotorModel& rotor = ossiter.getRotor();
