@@ -45,6 +45,14 @@ static_assert(std::is_same_v<decltype(&GuitarSynthLite::setMasterVolume), void (
               "GuitarSynthLite::setMasterVolume takes the init flag");
 static_assert(std::is_same_v<decltype(&GuitarSynthLite::setPitchWheel), void (GuitarSynthLite::*)(float, bool)>,
               "GuitarSynthLite::setPitchWheel takes the init flag");
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setMix), void (GuitarSynthLite::*)(float, bool)> &&
+                  std::is_same_v<decltype(&GuitarSynthLite::setSpread), void (GuitarSynthLite::*)(float, bool)>,
+              "GuitarSynthLite's mix and spread take the init flag");
+static_assert(std::is_same_v<decltype(&GuitarSynth::setMasterVolume), void (GuitarSynth::*)(float, bool)> &&
+                  std::is_same_v<decltype(&GuitarSynth::setMix), void (GuitarSynth::*)(float, bool)> &&
+                  std::is_same_v<decltype(&GuitarSynth::setSpread), void (GuitarSynth::*)(float, bool)> &&
+                  std::is_same_v<decltype(&GuitarSynth::setPitchWheel), void (GuitarSynth::*)(float, bool)>,
+              "GuitarSynth's volume, mix, spread and pitch wheel take the init flag");
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
