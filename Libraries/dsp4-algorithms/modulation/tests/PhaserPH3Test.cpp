@@ -95,62 +95,67 @@ TEST(PhaserPH3, AtDepthZeroTheOutputIsTheLiftedRestingChain) {
 // 49.73592 Hz): the sine from 0.0001 Hz between 0 and 1 at the rate map's rate, through "t30"; the
 // depth scaled by the rate factor; each section's Q 0.45 + (0.5 - 0.45) v D and frequency between
 // 375 + (80 - 375) D and 375 + (4200 - 375) D at v; the chain (mix 0.5) lifted by 1.2.
+// Also from a fresh phaser whose depth is only given a target: the depth glides up from 0 (all four
+// states) at 35 Hz a block.
 TEST(PhaserPH3, TheSineSweepFollowsItsLawWhileDepthAndRateGlide) {
-    PhaserPH3 phaser(kBlock, kRate);
-    phaser.setResonance(0.0f, true);
-    phaser.setRate(3.0f, true);
-    phaser.setDepth(0.8f, true);
     const float blockRate = kRate / static_cast<float>(kBlock);
-    SmoothedValue rate(0.0f, 49.73592f, blockRate);
-    SmoothedValue4 depth(0.0f, 35.0f, blockRate);
-    rate.setTarget((3.0f - 0.1f) / 21.9f, true);
-    depth.setTarget(0.8f, true);
-    TaperPiecewiseLinear rateMap, rateFactor;
-    rateMap.init(tables::endpoints(tables::kPhaserPH3StandardRateTaper));
-    rateFactor.init(tables::endpoints(tables::kPhaserPH3RateScaleTaper));
-    LfoSine sine(0.0001f, 0.0f, kRate, 0.5f, 0.5f);
-    const StandardTaper t30("t30");
-    AllpassChain chain(12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate);
-    chain.setActiveStages(2);
-    std::vector<float> block(kBlock);
-    double worst = 0.0;
-    std::uint32_t seed = 3;
-    for (int b = 0; b < 600; ++b) {
-        if (b == 150) {
-            phaser.setDepth(0.3f, false);
-            depth.setTarget(0.3f);
-        } else if (b == 300) {
-            phaser.setRate(8.0f, false);
-            rate.setTarget((8.0f - 0.1f) / 21.9f);
-        }
-        for (float& v : block) {
-            seed = seed * 1664525u + 1013904223u;
-            v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-        }
-        std::vector<float> expected(block);
-        const float r = rate.process();
-        sine.setFreq(rateMap.calc(r));
-        const float d = depth.process() * rateFactor.calc(r);
-        for (float& v : expected) {
-            const float m = t30.calc(sine.process());
-            for (int i = 0; i < 2; ++i) {
-                chain.setStageQ(i, 0.45f + (0.5f - 0.45f) * m * d);
-                const float lo = 375.0f + (80.0f - 375.0f) * d;
-                const float hi = 375.0f + (4200.0f - 375.0f) * d;
-                chain.setStageFreq(i, std::min(kRate * 0.5f, lo + (hi - lo) * m));
+    for (const bool depthAtOnce : {true, false}) {
+        SCOPED_TRACE(depthAtOnce);
+        PhaserPH3 phaser(kBlock, kRate);
+        phaser.setResonance(0.0f, true);
+        phaser.setRate(3.0f, true);
+        phaser.setDepth(0.8f, depthAtOnce);
+        SmoothedValue rate(0.0f, 49.73592f, blockRate);
+        SmoothedValue4 depth(0.0f, 35.0f, blockRate);
+        rate.setTarget((3.0f - 0.1f) / 21.9f, true);
+        depth.setTarget(0.8f, depthAtOnce);
+        TaperPiecewiseLinear rateMap, rateFactor;
+        rateMap.init(tables::endpoints(tables::kPhaserPH3StandardRateTaper));
+        rateFactor.init(tables::endpoints(tables::kPhaserPH3RateScaleTaper));
+        LfoSine sine(0.0001f, 0.0f, kRate, 0.5f, 0.5f);
+        const StandardTaper t30("t30");
+        AllpassChain chain(12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate);
+        chain.setActiveStages(2);
+        std::vector<float> block(kBlock);
+        double worst = 0.0;
+        std::uint32_t seed = 3;
+        for (int b = 0; b < 600; ++b) {
+            if (b == 150) {
+                phaser.setDepth(0.3f, false);
+                depth.setTarget(0.3f);
+            } else if (b == 300) {
+                phaser.setRate(8.0f, false);
+                rate.setTarget((8.0f - 0.1f) / 21.9f);
             }
-            v = chain.process(v) * 1.2f;
+            for (float& v : block) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            }
+            std::vector<float> expected(block);
+            const float r = rate.process();
+            sine.setFreq(rateMap.calc(r));
+            const float d = depth.process() * rateFactor.calc(r);
+            for (float& v : expected) {
+                const float m = t30.calc(sine.process());
+                for (int i = 0; i < 2; ++i) {
+                    chain.setStageQ(i, 0.45f + (0.5f - 0.45f) * m * d);
+                    const float lo = 375.0f + (80.0f - 375.0f) * d;
+                    const float hi = 375.0f + (4200.0f - 375.0f) * d;
+                    chain.setStageFreq(i, std::min(kRate * 0.5f, lo + (hi - lo) * m));
+                }
+                v = chain.process(v) * 1.2f;
+            }
+            phaser.process(block.data());
+            for (int i = 0; i < kBlock; ++i) {
+                worst = std::max(worst, static_cast<double>(std::fabs(block[static_cast<std::size_t>(i)] -
+                                                                      expected[static_cast<std::size_t>(i)])));
+            }
         }
-        phaser.process(block.data());
-        for (int i = 0; i < kBlock; ++i) {
-            worst = std::max(worst, static_cast<double>(std::fabs(block[static_cast<std::size_t>(i)] -
-                                                                  expected[static_cast<std::size_t>(i)])));
-        }
+        EXPECT_EQ(worst, 0.0);
+        // The rate's glide is the one-pole of 49.73592 Hz at the block rate (49.7 Hz would differ).
+        EXPECT_EQ(phaser.getRateGlideWeight(), SmoothedValue(49.73592f, blockRate).getInputWeight());
+        EXPECT_NE(phaser.getRateGlideWeight(), SmoothedValue(49.7f, blockRate).getInputWeight());
     }
-    EXPECT_EQ(worst, 0.0);
-    // The rate's glide is the one-pole of 49.73592 Hz at the block rate (49.7 Hz would differ).
-    EXPECT_EQ(phaser.getRateGlideWeight(), SmoothedValue(49.73592f, blockRate).getInputWeight());
-    EXPECT_NE(phaser.getRateGlideWeight(), SmoothedValue(49.7f, blockRate).getInputWeight());
 }
 
 // A switch from the sine mode to a sweep mode, sample for sample against its parts built from the

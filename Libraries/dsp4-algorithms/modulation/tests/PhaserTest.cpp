@@ -11,6 +11,7 @@
 
 #include "dsp4-math/FirstOrderAllpass.h"
 #include "dsp4-math/LfoQuad.h"
+#include "dsp4-math/LfoSine.h"
 #include "dsp4-math/MathConstants.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
@@ -288,12 +289,20 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
         {kRate, &m, 50.0f, 1.0f, 342.0f, 0.89f, &feedbackGain, nullptr, nullptr},
         {kRate, &m, 50.0f, 1.0f, 335.0f, 0.99f, &feedbackGain, nullptr, &feedbackSample},
     };
+    // The same sweep from plain sines: the modulator at amplitude 0.752 and phase 15.39 degrees
+    // turns the main sine's phase, and a quarter of the sine at -90 degrees is blended in.
+    LfoSine mainSine(0.33f, 0.0f, kRate, 1.0f, 0.0f);
+    LfoSine modulator(0.33f, 15.39f, kRate, 0.752f, 0.0f);
+    LfoSine quarterBack(0.33f, -90.0f, kRate, 1.0f, 0.0f);
     for (int n = 0; n < 3 * static_cast<int>(kRate); ++n) {
         const float x = 0.4f * std::sin(0.03f * static_cast<float>(n)) + 0.2f * std::sin(0.45f * static_cast<float>(n));
         float out = 0.0f;
         phaser.Phaser4StageCore::process(&x, &out, 1);
         m = lfo.process() * 0.2f;
         ASSERT_NEAR(phaser.getModulation(), m, 1e-7f) << n;
+        const float back = quarterBack.process();
+        mainSine.setPhase(modulator.process() * 60.0f - 90.0f);
+        ASSERT_NEAR(phaser.getModulation() / 0.2f, 0.25f * back + 0.75f * mainSine.process(), 2e-6f) << n;
         float y = x * 1.2f;
         for (PhaseShiftStage& stage : stages) {
             y = stage.process(y);
@@ -510,6 +519,7 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
             EXPECT_NEAR(cutoffOfWeight(smoother.getInputWeight(), blockRate), 5.0, 0.05) << which;
         }
         EXPECT_EQ(phaser.getRate(), 0.2f);
+        EXPECT_EQ(phaser.getLfoValue(), -0.6f); // the sections' shared coefficient before a block
         const PhaserP90 p90(block, kRate);
         EXPECT_EQ(p90.getRateSmoother().getCurrent(), 0.1f);
         EXPECT_NEAR(cutoffOfWeight(p90.getRateSmoother().getInputWeight(), blockRate), 5.0, 0.05);

@@ -22,8 +22,9 @@
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 
-// The rate takes the value and the init flag; the colour switch its position alone.
+// The rate and the rate knob take the value and the init flag; the colour switch its position alone.
 static_assert(std::is_same_v<decltype(&SmallStone::setRate), void (SmallStone::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SmallStone::setRateKnob), void (SmallStone::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&SmallStone::setColorMode), void (SmallStone::*)(bool)>);
 
 namespace {

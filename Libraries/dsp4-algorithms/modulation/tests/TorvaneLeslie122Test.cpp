@@ -326,6 +326,11 @@ template <typename Cabinet> void expectPathFigures(const Cabinet& cabinet) {
     EXPECT_EQ(cabinet.getThreshold(), 0.3f);
     EXPECT_NEAR(cabinet.getHornSpeed(), 0.74627f, 5e-6f);
     EXPECT_NEAR(cabinet.getDrumSpeed(), 0.67f, 5e-6f);
+    // Drive, tone and level start at 0, target and glide alike, until their controls arrive.
+    for (int which = 1; which < 4; ++which) {
+        EXPECT_EQ(cabinet.getSmoother(which).getTarget(), 0.0f) << which;
+        EXPECT_EQ(cabinet.getSmoother(which).getCurrent(), 0.0f) << which;
+    }
 }
 
 TEST(TorvaneLeslie122, TheHornBandCopiesToneShelvesAndThresholdHaveTheirFigures) {

@@ -89,7 +89,10 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     const BVTorvaneOssiter bv(64, 44100.0f);
     EXPECT_EQ(bv.getLevelTarget(), 0.5f);
     EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
-    // Built standing there, not gliding up from 0: the first block's high cut is 1000 Hz.
+    // The glides start there too: nothing moves before a control arrives, and the first block's high
+    // cut is 1000 Hz.
+    EXPECT_EQ(ossiter.getSmoother(1).getCurrent(), 0.0f);
+    EXPECT_EQ(ossiter.getSmoother(2).getCurrent(), ossiter.getLevelTarget());
     EXPECT_EQ(bv.getSmoother(1).getCurrent(), 1000.0f);
     EXPECT_EQ(bv.getSmoother(2).getCurrent(), 0.5f);
     BVTorvaneOssiter firstBlock(64, 44100.0f);

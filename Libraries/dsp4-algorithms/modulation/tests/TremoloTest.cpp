@@ -531,6 +531,54 @@ TEST(Tremolo, EachGlideHasItsCutoff) {
     }
 }
 
+// The steps of the glides as they run: the sine and on/off tremolos' wet level moves every sample
+// toward its target (5 Hz at the sample rate), the bias tremolo's level once a block (5 ms at the
+// block rate) from its built 0. A tremolo held fully wet gives the gain g of each sample on a DC
+// input; one gliding to dry gives g w + 1 - w.
+TEST(Tremolo, TheWetLevelsGlideEverySampleAndTheBiasLevelOnceABlock) {
+    constexpr int kBlock = 64;
+    const std::vector<float> one(kBlock, 1.0f);
+    std::vector<float> held(kBlock), gliding(kBlock), scratch(kBlock);
+    const auto expectWetGlide = [&](auto& heldWet, auto& toDry, const char* name) {
+        heldWet.setRate(4.0f, true);
+        toDry.setRate(4.0f, true);
+        heldWet.setWetLvl(1.0f, true);
+        toDry.setWetLvl(1.0f, true);
+        toDry.setWetLvl(0.0f, false);
+        SmoothedValue wet(1.0f, 5.0f, kRate);
+        wet.setTarget(0.0f);
+        for (int b = 0; b < 40; ++b) {
+            heldWet.process(one.data(), one.data(), held.data(), scratch.data());
+            toDry.process(one.data(), one.data(), gliding.data(), scratch.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float w = wet.process();
+                const float g = held[static_cast<std::size_t>(i)];
+                ASSERT_NEAR(gliding[static_cast<std::size_t>(i)], g * w + (1.0f - w), 2e-7f)
+                    << name << " block " << b << " sample " << i;
+            }
+        }
+        EXPECT_LT(wet.getCurrent(), 0.5f) << name; // well on the way: 40 blocks are 58 ms
+    };
+    TremoloSine sineHeld(kBlock, kRate), sineGliding(kBlock, kRate);
+    expectWetGlide(sineHeld, sineGliding, "sine");
+    TremoloVintage vintageHeld(kBlock, kRate), vintageGliding(kBlock, kRate);
+    expectWetGlide(vintageHeld, vintageGliding, "on/off");
+
+    // No swing (intensity 0): the gain is the level, constant over each block.
+    TremoloBias bias(kBlock, kRate);
+    bias.setIntensity(0.0f, true);
+    bias.setLevel(1.0f, false);
+    SmoothedValue level(0.0f, TimeConstantSec{0.005f}, kRate / kBlock);
+    level.setTarget(1.9952623f);
+    for (int b = 0; b < 40; ++b) {
+        bias.process(one.data(), one.data(), gliding.data(), scratch.data());
+        const float l = level.process();
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(gliding[static_cast<std::size_t>(i)], l, 2e-7f) << "bias block " << b << " sample " << i;
+        }
+    }
+}
+
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
     const Factory factories[] = {makeSine, makeVintage, makeBias, makeHarmonic};
     const auto tone = [](int n) { return std::sin(0.03f * static_cast<float>(n)) + 0.1f; };

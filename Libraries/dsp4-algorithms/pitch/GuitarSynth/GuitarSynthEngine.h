@@ -83,6 +83,10 @@ public:
     const Doubler& getDoubler() const { return doubler_; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     float getLiteCutoffHz() const { return liteCutoffHz_; }
+    // The lite form's LFO factors of its last block: the volume factor it scaled that block by, and
+    // the pitch factor the next block's voices take.
+    float getLiteVolumeFactor() const { return volumeModulation_; }
+    float getLitePitchModulation() const { return pitchModulation_; }
     // The envelope level the lite form's last block swept its cutoff by: the largest env2 of the
     // sounding voices (3 to 36) after the block's last sample, taken in voice order from 0.
     float getLiteEnvelope() const {

@@ -45,6 +45,14 @@ static_assert(std::is_same_v<decltype(&GuitarSynthLite::setMasterVolume), void (
               "GuitarSynthLite::setMasterVolume takes the init flag");
 static_assert(std::is_same_v<decltype(&GuitarSynthLite::setPitchWheel), void (GuitarSynthLite::*)(float, bool)>,
               "GuitarSynthLite::setPitchWheel takes the init flag");
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setMix), void (GuitarSynthLite::*)(float, bool)> &&
+                  std::is_same_v<decltype(&GuitarSynthLite::setSpread), void (GuitarSynthLite::*)(float, bool)>,
+              "GuitarSynthLite's mix and spread take the init flag");
+static_assert(std::is_same_v<decltype(&GuitarSynth::setMasterVolume), void (GuitarSynth::*)(float, bool)> &&
+                  std::is_same_v<decltype(&GuitarSynth::setMix), void (GuitarSynth::*)(float, bool)> &&
+                  std::is_same_v<decltype(&GuitarSynth::setSpread), void (GuitarSynth::*)(float, bool)> &&
+                  std::is_same_v<decltype(&GuitarSynth::setPitchWheel), void (GuitarSynth::*)(float, bool)>,
+              "GuitarSynth's volume, mix, spread and pitch wheel take the init flag");
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
@@ -319,6 +327,47 @@ TEST(GuitarSynth, TheLiteFilterLfoScalesTheCutoffThroughItsTwentyHertzSmoother) 
             EXPECT_GT(highest, 1900.0f);
         } else {
             EXPECT_EQ(fc == 150.0f ? lowest : highest, fc == 150.0f ? 100.0f : 20000.0f) << "held at the end";
+        }
+    }
+}
+
+// The lite form's LFO on the volume and on the pitch, block by block from the same oscillator set:
+// on the volume, 1 less the value (0.5 about 0.5) times the depth through a 10 Hz one-pole at the
+// block rate, and no factor at all (1) for a depth of 0.001 or less; on the pitch, 2 to the value of
+// the set swinging by "t10" of the depth about 0, the volume then untouched.
+TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const StandardTaper t10("t10");
+    for (const auto& [destination, depth] :
+         {std::pair{2, 0.6f}, {2, 0.0011f}, {2, 0.001f}, {2, 0.0f}, {1, 0.5f}, {1, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << destination << " " << depth);
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setLfoDestination(destination);
+        lite.setLfoDepth(depth);
+        lite.setLfoRate(3.0f);
+        const bool pitch = destination == 1;
+        ModLfoSet lfo(1.0f, 0.0f, blockRate, pitch ? t10.calc(depth) : 0.5f, pitch ? 0.0f : 0.5f);
+        lfo.setWaveform(0);
+        lfo.setFreq(8.0f);
+        lfo.setFreq(3.0f);
+        OnePoleLpfWithZero smoother(10.0f, blockRate, kBlock);
+        float lowest = 2.0f, highest = 0.0f;
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 400; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = inR[i] = tone_analysis::sine(b * kBlock + i, 220.0);
+            }
+            lite.process(inL.data(), inR.data(), outL.data(), outR.data());
+            const float value = lfo.processSelected();
+            const float volume = pitch || depth <= 0.001f ? 1.0f : smoother.process(1.0f - value * depth);
+            ASSERT_EQ(lite.getEngine().getLiteVolumeFactor(), volume) << "block " << b;
+            ASSERT_EQ(lite.getEngine().getLitePitchModulation(), pitch ? std::exp2(value) : 1.0f) << "block " << b;
+            const float factor = pitch ? std::exp2(value) : volume;
+            lowest = std::min(lowest, factor);
+            highest = std::max(highest, factor);
+        }
+        if (pitch || depth > 0.01f) {
+            EXPECT_LT(lowest, pitch ? 0.99f : 0.6f); // the swing reached
         }
     }
 }
