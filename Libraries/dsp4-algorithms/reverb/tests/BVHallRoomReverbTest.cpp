@@ -376,6 +376,43 @@ TEST(BVReverbEngine, EachVariantsVoicingHoldsItsListedValues) {
     }
 }
 
+// As built, stage i sweeps its outer element at outerRates[i] x the outer percentage / 100 and its
+// inner one at innerRates[i] x the inner percentage / 100 (the halls 142 % and 177 %, the rooms 100 %);
+// a later rate scale moves every stage. The mix stands at its half-way law at once, no glide from 0.
+TEST(BVReverbEngine, EachStageSweepsAtItsRateTimesTheScaleAndTheMixStandsAsBuilt) {
+    const StandardTaper t20("t20");
+    const struct {
+        const char* name;
+        BVReverbVoicing voicing;
+        std::array<float, 4> outer, inner;
+        float outerScale, innerScale, wetLevel;
+    } cases[] = {
+        {"large hall", bvvoicing::largeHall(), {0.15f, 0.33f, 0.57f, 0.73f}, {0.15f, 0.33f, 0.57f, 0.73f}, 1.42f,
+         1.77f, 0.3162278f},
+        {"small room", bvvoicing::smallRoom(), {0.15f, 0.33f, 0.57f, 0.73f}, {0.15f, 0.33f, 0.57f, 0.73f}, 1.0f, 1.0f,
+         0.6309573f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BVReverbEngine engine(kRate, static_cast<float>(kBlock), c.voicing);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(engine.getOuterRateHz(i), c.outer[i] * c.outerScale, 1e-6f) << i;
+            EXPECT_NEAR(engine.getInnerRateHz(i), c.inner[i] * c.innerScale, 1e-6f) << i;
+        }
+        engine.setOuterRateScale(50.0f);
+        engine.setInnerRateScale(200.0f);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(engine.getOuterRateHz(i), c.outer[i] * 0.5f, 1e-6f) << i;
+            EXPECT_NEAR(engine.getInnerRateHz(i), c.inner[i] * 2.0f, 1e-6f) << i;
+        }
+        const float half = t20.calc(0.9615385f);
+        EXPECT_EQ(engine.getDryGain().getCurrent(), half);
+        EXPECT_EQ(engine.getDryTarget(), half);
+        EXPECT_NEAR(engine.getWetGain().getCurrent(), half * c.wetLevel, 5e-7f);
+        EXPECT_EQ(engine.getWetGain().getCurrent(), engine.getWetTarget());
+    }
+}
+
 // With input diffusion the tank hears its input through six all-passes of coefficient 0.7 and 142,
 // 107, 379, 277, 352 and 529 samples, in that order: the same as an engine without them fed the
 // input through such a chain (no predelay, wet only).
