@@ -129,6 +129,8 @@ public:
     void setRate(float hz);
     void setLfoAmplitude(float amplitude);
     void setLfoOffset(float offset);
+    float getRateHz() const { return lfo_.getFreq(); }
+    float getInnerRateHz() const { return inner_.getRateHz(); }
 
     // Forwarders to the inner section.
     void setInnerFeedback(float g) { inner_.setFeedback(g); }

@@ -19,6 +19,8 @@ public:
     void process(float* samples);
     void setEffectLevel(float knob, bool immediate);
     float* getMonoBuffer() { return workBuffer.data(); }
+    // The level the band limit follows now (0.5 as built, then the taper's value as it glides).
+    float getEffectLevel() const { return levelFilter.getLevel(); }
 
 private:
     friend class ChorusCECore<ChorusCE2B>;

@@ -267,6 +267,38 @@ TEST(ChorusCE2, TheEffectLevelGlidesOneOversampledStepABlock) {
     }
 }
 
+// The chorus's effect level reaches its band limit through "t15r" of the knob held to 0..1 (NaN as
+// 0): at once from init, as a glide target otherwise; the level rests at 0.5 as built.
+TEST(ChorusCE2, TheEffectLevelKnobPassesItsTaperToTheBandLimit) {
+    const StandardTaper t15r("t15r");
+    ChorusCE2B chorus(kBlock, kRate);
+    EXPECT_EQ(chorus.getEffectLevel(), 0.5f);
+    const struct {
+        float knob;
+        float level;
+    } rows[] = {{0.5f, t15r.calc(0.5f)},
+                {0.25f, t15r.calc(0.25f)},
+                {0.75f, t15r.calc(0.75f)},
+                {1.0f, 1.0f},
+                {2.0f, t15r.calc(1.0f)},
+                {-1.0f, t15r.calc(0.0f)},
+                {std::numeric_limits<float>::quiet_NaN(), t15r.calc(0.0f)}};
+    for (const auto& r : rows) {
+        chorus.setEffectLevel(r.knob, true);
+        EXPECT_EQ(chorus.getEffectLevel(), r.level) << r.knob;
+    }
+    EXPECT_GT(t15r.calc(0.25f), t15r.calc(0.0f));
+    EXPECT_LT(t15r.calc(0.25f), t15r.calc(0.5f));
+    // From the set handler the knob moves the target only; the level glides from the next block.
+    chorus.setEffectLevel(1.0f, true);
+    chorus.setEffectLevel(0.0f, false);
+    EXPECT_EQ(chorus.getEffectLevel(), 1.0f);
+    std::vector<float> block(kBlock, 0.0f);
+    chorus.process(block.data());
+    EXPECT_LT(chorus.getEffectLevel(), 1.0f);
+    EXPECT_GT(chorus.getEffectLevel(), 0.99f);
+}
+
 // The bucket clock is 512 / (3.9 ms +- 1.3117 ms x depth): constant at depth 0, sweeping at the
 // rate (limited to 0.3..4 Hz) otherwise; its buffer is zero until the first block fills it.
 TEST(ChorusCE2, TheClockSweepsTheDelayAroundThreePointNineMsAtTheLimitedRate) {

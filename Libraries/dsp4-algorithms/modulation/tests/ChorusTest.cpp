@@ -443,6 +443,47 @@ TEST(Chorus, SineAndTriangleDifferOnlyInTheSweepShapeAndResetRestartsBoth) {
     EXPECT_EQ(again.right, a.right);
 }
 
+// As built, both as targets and as current values: depth 5 ms, phase 0, wet 1 (the "t30" taper
+// at 1), the rate 0.25 Hz; the current tap delays read 0 until the first block. Reset ends every
+// pending glide at its target and leaves the targets as they are.
+TEST(Chorus, TheControlsStandAtTheirRestsAsBuiltAndResetEndsTheGlides) {
+    for (const Wave wave : {Wave::sine, Wave::triangle}) {
+        SCOPED_TRACE(wave == Wave::sine ? "sine" : "triangle");
+        auto chorus = makeChorus(wave, kSmallBlock);
+        EXPECT_EQ(chorus->getRate(), 0.25f);
+        EXPECT_EQ(chorus->getGlidedRate(), 0.25f);
+        EXPECT_EQ(chorus->getDelayL(), 0.0f);
+        EXPECT_EQ(chorus->getDelayR(), 0.0f);
+        const struct {
+            const char* what;
+            const SmoothedValue& smoother;
+            float rest;
+        } rests[] = {{"depth", chorus->getDepthSmoother(), 5.0f},
+                     {"phase", chorus->getPhaseSmoother(), 0.0f},
+                     {"wet", chorus->getWetSmoother(), 1.0f}};
+        for (const auto& r : rests) {
+            EXPECT_EQ(r.smoother.getCurrent(), r.rest) << r.what;
+            EXPECT_EQ(r.smoother.getTarget(), r.rest) << r.what;
+        }
+
+        chorus->setDepth(0.2f, false);
+        chorus->setLRPhase(0.5f, false);
+        chorus->setWetLvl(0.0f, false);
+        chorus->setRate(2.0f, false);
+        const std::vector<float> silence;
+        run(*chorus, silence, silence, 1);
+        ASSERT_GT(chorus->getDepthSmoother().getCurrent(), 2.0f); // one 5 Hz step of the way from 5 ms
+        chorus->reset();
+        const float targets[] = {2.0f, 180.0f, 0.0f};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(rests[i].smoother.getCurrent(), targets[i]) << rests[i].what;
+            EXPECT_EQ(rests[i].smoother.getTarget(), targets[i]) << rests[i].what;
+        }
+        EXPECT_EQ(chorus->getGlidedRate(), 2.0f);
+        EXPECT_EQ(chorus->getRate(), 2.0f);
+    }
+}
+
 TEST(Chorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     std::vector<float> in(512);
     for (std::size_t i = 0; i < in.size(); ++i) {

@@ -197,6 +197,9 @@ public:
     float getLineSizeMs() const { return lineSizeMs; }
     float getOuterModRangeMs() const { return outerModRangeMs; }
     float getInnerModRangeMs() const { return innerModRangeMs; }
+    // The sweep rates (Hz) stage 0..3 runs at: its rate times the scale, outer and inner.
+    float getOuterRateHz(int stage) const { return stages[static_cast<std::size_t>(stage)].getRateHz(); }
+    float getInnerRateHz(int stage) const { return stages[static_cast<std::size_t>(stage)].getInnerRateHz(); }
     float getOuterRateScale() const { return outerRateScale; }
     float getInnerRateScale() const { return innerRateScale; }
     float getOuterDampingCoefficient() const { return outerDampingCoefficient; }

@@ -376,6 +376,43 @@ TEST(BVReverbEngine, EachVariantsVoicingHoldsItsListedValues) {
     }
 }
 
+// As built, stage i sweeps its outer element at outerRates[i] x the outer percentage / 100 and its
+// inner one at innerRates[i] x the inner percentage / 100 (the halls 142 % and 177 %, the rooms 100 %);
+// a later rate scale moves every stage. The mix stands at its half-way law at once, no glide from 0.
+TEST(BVReverbEngine, EachStageSweepsAtItsRateTimesTheScaleAndTheMixStandsAsBuilt) {
+    const StandardTaper t20("t20");
+    const struct {
+        const char* name;
+        BVReverbVoicing voicing;
+        std::array<float, 4> outer, inner;
+        float outerScale, innerScale, wetLevel;
+    } cases[] = {
+        {"large hall", bvvoicing::largeHall(), {0.15f, 0.33f, 0.57f, 0.73f}, {0.15f, 0.33f, 0.57f, 0.73f}, 1.42f,
+         1.77f, 0.3162278f},
+        {"small room", bvvoicing::smallRoom(), {0.15f, 0.33f, 0.57f, 0.73f}, {0.15f, 0.33f, 0.57f, 0.73f}, 1.0f, 1.0f,
+         0.6309573f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BVReverbEngine engine(kRate, static_cast<float>(kBlock), c.voicing);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(engine.getOuterRateHz(i), c.outer[i] * c.outerScale, 1e-6f) << i;
+            EXPECT_NEAR(engine.getInnerRateHz(i), c.inner[i] * c.innerScale, 1e-6f) << i;
+        }
+        engine.setOuterRateScale(50.0f);
+        engine.setInnerRateScale(200.0f);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(engine.getOuterRateHz(i), c.outer[i] * 0.5f, 1e-6f) << i;
+            EXPECT_NEAR(engine.getInnerRateHz(i), c.inner[i] * 2.0f, 1e-6f) << i;
+        }
+        const float half = t20.calc(0.9615385f);
+        EXPECT_EQ(engine.getDryGain().getCurrent(), half);
+        EXPECT_EQ(engine.getDryTarget(), half);
+        EXPECT_NEAR(engine.getWetGain().getCurrent(), half * c.wetLevel, 5e-7f);
+        EXPECT_EQ(engine.getWetGain().getCurrent(), engine.getWetTarget());
+    }
+}
+
 // With input diffusion the tank hears its input through six all-passes of coefficient 0.7 and 142,
 // 107, 379, 277, 352 and 529 samples, in that order: the same as an engine without them fed the
 // input through such a chain (no predelay, wet only).
@@ -700,6 +737,24 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
              [&] { return room.getEngine().getPreDelaySamples(); }, 0.5f * kRate},
             {"room HighShelfGaindB 20 (clamped)", [&] { room.setHighShelfGaindB(20.0f); },
              [&] { return room.getEngine().getHighShelfGainDb(); }, 12.0f},
+            // EarlyDispersion switches the input diffusion, which the halls build off and the rooms on.
+            {"hall EarlyDispersion as built", [] {}, [&] { return hall.getEngine().getInputDiffusion() ? 1.0f : 0.0f; },
+             0.0f},
+            {"hall EarlyDispersion on", [&] { hall.setEarlyDispersion(true); },
+             [&] { return hall.getEngine().getInputDiffusion() ? 1.0f : 0.0f; }, 1.0f},
+            {"small hall EarlyDispersion on", [&] { smallHall.setEarlyDispersion(true); },
+             [&] { return smallHall.getEngine().getInputDiffusion() ? 1.0f : 0.0f; }, 1.0f},
+            {"room EarlyDispersion as built", [] {}, [&] { return room.getEngine().getInputDiffusion() ? 1.0f : 0.0f; },
+             1.0f},
+            {"small room EarlyDispersion off", [&] { smallRoom.setEarlyDispersion(false); },
+             [&] { return smallRoom.getEngine().getInputDiffusion() ? 1.0f : 0.0f; }, 0.0f},
+            // The halls pass PreDelay in ms as it comes, up to the 500 ms lines.
+            {"hall PreDelay as built (35 ms)", [] {}, [&] { return hall.getEngine().getPreDelaySamples(); },
+             0.035f * kRate},
+            {"hall PreDelay 120 ms", [&] { hall.setPreDelay(120.0f); },
+             [&] { return hall.getEngine().getPreDelaySamples(); }, 0.12f * kRate},
+            {"small hall PreDelay 600 ms (past the lines, ignored)", [&] { smallHall.setPreDelay(600.0f); },
+             [&] { return smallHall.getEngine().getPreDelaySamples(); }, 0.035f * kRate},
             {"hall HighShelfGaindB -6 at once", [&] { hall.setHighShelfGaindB(-6.0f); },
              [&] { return hall.getEngine().getHighShelfGainDb(); }, -6.0f},
             // The rooms' clamps crossed at their other ends, and a hall size between its ends.
@@ -851,13 +906,31 @@ TEST(BVHallRoomReverbs, TheLowShelfGainGlidesOncePerBlock) {
     EXPECT_FLOAT_EQ(hall.getEngine().getLowShelfGainDb(), -12.0f);
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     hall.process(in.data(), in.data(), outL.data(), outR.data());
-    const float blockRate = kRate / kBlock;
-    const float coefficient = 1.0f - std::exp(-1.0f / (0.05f * blockRate));
-    EXPECT_NEAR(hall.getEngine().getLowShelfGainDb(), 6.0f * coefficient, 0.05f);
-    for (int b = 0; b < 60; ++b) {
+    // From 0 dB the gain after n blocks is 6 (1 - exp(-n / (0.05 fs / block))): one step per block,
+    // at the block rate, each point to well inside what 0.045 or 0.055 s would give.
+    const double blocksPerSecond = static_cast<double>(kRate) / kBlock;
+    const auto expected = [&](int blocks, double seconds) {
+        return 6.0 * (1.0 - std::exp(-blocks / (seconds * blocksPerSecond)));
+    };
+    EXPECT_NEAR(hall.getEngine().getLowShelfGainDb(), expected(1, 0.05), 2e-3);
+    for (int b = 2; b <= 60; ++b) {
         hall.process(in.data(), in.data(), outL.data(), outR.data());
+        if (b == 5 || b == 10 || b == 17) {
+            const double got = hall.getEngine().getLowShelfGainDb();
+            EXPECT_NEAR(got, expected(b, 0.05), 2e-3) << b << " blocks";
+            EXPECT_GT(std::fabs(got - expected(b, 0.045)), 2e-2) << b << " blocks";
+            EXPECT_GT(std::fabs(got - expected(b, 0.055)), 2e-2) << b << " blocks";
+        }
     }
     EXPECT_NEAR(hall.getEngine().getLowShelfGainDb(), 6.0f, 0.01f);
+
+    // The rooms' glide is the same from their 0 dB construction gain: one step per block, not per sample.
+    BVSmallRoom room(kBlock, kRate);
+    room.setLowShelfGaindB(-6.0f);
+    for (int b = 1; b <= 5; ++b) {
+        room.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    EXPECT_NEAR(room.getEngine().getLowShelfGainDb(), -expected(5, 0.05), 2e-3);
 }
 
 template <typename Reverb> void expectDecayingTailAndDryAtMixZero(const char* name) {

@@ -450,6 +450,67 @@ TEST(BVPlateReverbs, TheLowShelfLawAndTheGlidesOfEachPlate) {
     }
 }
 
+// As built, before any control: the mix stands at its half-way law t20(0.9615385) on the dry side
+// and t20(0.9615385) x wetLevel on the wet side, already there (no glide from 0); the early and late
+// gains rest at 0 until the balance is set, so the first block is the dry input alone. The early
+// delays stand at their 24.5/25 ms (large) and 11.52/12 ms (small) and take one 0.18 s step of the
+// sample rate per block.
+TEST(BVPlateReverbs, TheBuiltGainsAndEarlyDelaysStandBeforeAnyControl) {
+    const StandardTaper t20("t20");
+    const float half = t20.calc(0.9615385f);
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    const struct {
+        const char* name;
+        BVPlateReverb* plate;
+        float wetLevel;
+        float delayLeft, delayRight;
+    } plates[] = {{"large", &large, 0.1f, 1081.0f, 1103.0f}, {"small", &small, 0.125893f, 509.0f, 530.0f}};
+    for (const auto& p : plates) {
+        SCOPED_TRACE(p.name);
+        BVPlateReverb& plate = *p.plate;
+        EXPECT_EQ(plate.getDryGainSmoother().getCurrent(), half);
+        EXPECT_EQ(plate.getDryTarget(), half);
+        EXPECT_NEAR(plate.getWetGainSmoother().getCurrent(), half * p.wetLevel, 5e-7f * half);
+        EXPECT_EQ(plate.getWetTarget(), plate.getWetGainSmoother().getCurrent());
+        EXPECT_EQ(plate.getEarlyGainSmoother().getCurrent(), 0.0f);
+        EXPECT_EQ(plate.getEarlyTarget(), 0.0f);
+        EXPECT_EQ(plate.getLateGainSmoother().getCurrent(), 0.0f);
+        EXPECT_EQ(plate.getLateTarget(), 0.0f);
+        EXPECT_EQ(plate.getEarlyDelaySmootherLeft().getCurrent(), p.delayLeft);
+        EXPECT_EQ(plate.getEarlyDelayTargetLeft(), p.delayLeft);
+        EXPECT_EQ(plate.getEarlyDelaySmootherRight().getCurrent(), p.delayRight);
+        EXPECT_EQ(plate.getEarlyDelayTargetRight(), p.delayRight);
+
+        // The first block of noise: early and late at 0, the dry gain on each input.
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = std::sin(0.37f * static_cast<float>(i));
+            inR[i] = std::cos(0.23f * static_cast<float>(i));
+        }
+        plate.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], half * inL[i]) << i;
+            ASSERT_EQ(outR[i], half * inR[i]) << i;
+        }
+
+        // Three blocks after a new early delay the glide has taken three steps, not 3 x 64.
+        plate.setEarlyDelay(10.0f);
+        SmoothedValue left(p.delayLeft, TimeConstantSec{0.18f}, kRate);
+        SmoothedValue right(p.delayRight, TimeConstantSec{0.18f}, kRate);
+        left.setTarget(plate.getEarlyDelayTargetLeft());
+        right.setTarget(plate.getEarlyDelayTargetRight());
+        for (int b = 0; b < 3; ++b) {
+            plate.process(inL.data(), inR.data(), outL.data(), outR.data());
+            left.process();
+            right.process();
+        }
+        EXPECT_EQ(plate.getEarlyDelaySmootherLeft().getCurrent(), left.getCurrent());
+        EXPECT_EQ(plate.getEarlyDelaySmootherRight().getCurrent(), right.getCurrent());
+        EXPECT_GT(plate.getEarlyDelaySmootherLeft().getCurrent(), p.delayLeft - 20.0f);
+    }
+}
+
 // The wet and early levels are their powers of ten as the nearest floats (law(1) = 1 on both).
 TEST(BVPlateReverbs, TheLevelsAreTheNearestFloatsToTheirPowersOfTen) {
     BVLargePlate large(kBlock, kRate);

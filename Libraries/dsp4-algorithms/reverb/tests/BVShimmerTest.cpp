@@ -23,6 +23,9 @@ TEST(BVShimmer, ItVoicesItsHallAndHoldsThePitchesAwayFromUnison) {
     EXPECT_FLOAT_EQ(engine.getPreDelaySamples(), 0.0f);
     EXPECT_FLOAT_EQ(engine.getDiffusion(), 0.5f);
     EXPECT_FLOAT_EQ(engine.getOuterModDepth(), 0.05f);
+    EXPECT_FLOAT_EQ(engine.getInnerModDepth(), 0.05f);
+    // The hall's low shelf waits at its -12 dB until the first block, then glides toward 0 dB.
+    EXPECT_EQ(engine.getLowShelfGainDb(), -12.0f);
     // The hall gives its wet signal alone (mix 1): dry 0 and wet at its -10 dB level, with both
     // output shelves at 0 dB.
     EXPECT_NEAR(engine.getDryTarget(), 0.0f, 1e-6f);
