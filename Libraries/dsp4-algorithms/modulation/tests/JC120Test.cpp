@@ -121,6 +121,34 @@ TEST(JC120ChorusVibrato, TheLineTheSineAndTheGlidesAsBuilt) {
     EXPECT_EQ(core.getVibratoLfo().getFreq(), 1.91557f);
     EXPECT_EQ(core.getVibratoLfo().getAmplitude(), 64370.0f);
     EXPECT_EQ(core.getVibratoLfo().getOffset(), 141100.0f);
+    // Both sweeps start at phase 0, the line's shaping is its limit alone (0, 0, 0) and the clock
+    // smoother is built at 10 Hz.
+    EXPECT_EQ(core.getVibratoLfo().getPhase(), 0.0f);
+    EXPECT_EQ(core.getChorusLfo().getPhase(), 0.0f);
+    EXPECT_EQ(core.getBbd().getParameter1(), 0.0f);
+    EXPECT_EQ(core.getBbd().getParameter2(), 0.0f);
+    EXPECT_EQ(core.getBbd().getParameter3(), 0.0f);
+    EXPECT_EQ(core.getClockSmoother().getInputWeight(), OnePoleLpf(10.0f, kRate).getInputWeight());
+    {
+        // Rate and depth start at 0: the first block takes one 0.1 s step from 0 towards each target.
+        JC120ChorusVibrato fresh(kBlock, kRate);
+        fresh.setVibratoMode(true, true);
+        fresh.setRate(8.26f, false);
+        fresh.setDepth(1.0f, false);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        fresh.process(in.data(), in.data() + kBlock, out.data());
+        SmoothedValue rate(0.0f, TimeConstantSec{0.1f}, kRate / kBlock);
+        SmoothedValue depth(0.0f, TimeConstantSec{0.1f}, kRate / kBlock);
+        rate.setTarget(8.26f);
+        depth.setTarget(1.0f);
+        const float r = rate.process();
+        const float d = depth.process();
+        EXPECT_GT(r, 0.0f);
+        EXPECT_LT(r, 1.0f);
+        EXPECT_EQ(fresh.getVibratoLfo().getFreq(), r);
+        const double c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
+        EXPECT_NEAR(fresh.getVibratoLfo().getAmplitude(), (64370.0 - c * 32500.0) * d, 0.05);
+    }
 
     core.setVibratoMode(true, true);
     core.setRate(8.26f, true);

@@ -125,7 +125,20 @@ TEST(RotorModel, ItIsBuiltWithItsLineTapsAndControlStarts) {
         EXPECT_EQ(delay.getOffset(), 3.2f) << tap;
         EXPECT_EQ(delay.getFreq(), 0.25f) << tap;
         EXPECT_EQ(delay.getPhase(), tap == 0 ? 0.0f : 90.0f) << tap;
+        // The tone sines, 4200 +- 3500 Hz at 0.25 Hz, and the tone filters at 4200 Hz.
+        const Lfo& tone = rotor.getCutoffModulator(tap);
+        EXPECT_EQ(tone.getAmplitude(), 3500.0f) << tap;
+        EXPECT_EQ(tone.getOffset(), 4200.0f) << tap;
+        EXPECT_EQ(tone.getFreq(), 0.25f) << tap;
+        EXPECT_EQ(tone.getPhase(), tap == 0 ? 0.0f : 90.0f) << tap;
+        EXPECT_EQ(rotor.getToneWeight(tap), OnePoleLpf(4200.0f, kRate).getInputWeight()) << tap;
     }
+    // Two taps, no feedback inside the line; the rate 0.25 Hz and no tap delay read yet.
+    EXPECT_EQ(rotor.getLine().getTapCount(), 2);
+    EXPECT_EQ(rotor.getLine().getFeedback(), 0.0f);
+    EXPECT_EQ(rotor.getRate(), 0.25f);
+    EXPECT_EQ(rotor.getTapDelayA(), 0.0f);
+    EXPECT_EQ(rotor.getTapDelayB(), 0.0f);
     std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
     const std::vector<float> stopped(kBlock, 0.0f);
     for (int b = 0; b < 3; ++b) {
@@ -271,7 +284,7 @@ TEST(RotorModel, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
         ASSERT_NEAR(outL[i], 0.0f, 1e-6f) << i;
     }
     EXPECT_NEAR(peak, 141.5, 1.5);
-    EXPECT_NEAR(sum, 0.6, 0.01); // the tone filters pass DC
+    EXPECT_NEAR(sum, 0.6, 5e-5); // the tone filters pass DC: half the sum times the input gain 1.2
 }
 
 // A wet position of 0 tapers to a wet gain of 0: each output is its own input exactly, whatever

@@ -9,6 +9,8 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LinearRamp.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -168,6 +170,7 @@ TEST(FreqoutNoteDetector, AFadedNoteHoldsItsFrequencyForTheHoldFrames) {
 
 TEST(FreqoutHarmonicSelector, FixedMultiplesAndTheNoteSequences) {
     float direction = 1.0f;
+    EXPECT_EQ(FreqoutHarmonicSelector(kRate).getMultiplier(), 1.0f); // as built
     for (const auto& [type, expected] : {std::pair<int, float>{0, 220.0f},
                                          {1, 440.0f},
                                          {2, 880.0f},
@@ -215,6 +218,13 @@ TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
     };
     for (const Case& c : {Case{-1.0f, 0.0f}, Case{0.0f, 0.5f}, Case{1.0f, 1.0f}, Case{1.5f, 1.0f}, Case{-1.5f, 0.0f}}) {
         EXPECT_FLOAT_EQ(FreqoutLFO::shape(c.x), c.expected) << c.x;
+    }
+    // Between its ends the curve is 0.5 (1 + tanh(2x / (1 - x^2))): the fraction and the tangent
+    // in float, the halving in double.
+    for (float x : {-0.99f, -0.7f, -0.3f, -0.05f, 0.05f, 0.3f, 0.5f, 0.7f, 0.99f}) {
+        const float t = std::tanh(2.0f * x / (1.0f - x * x));
+        EXPECT_EQ(FreqoutLFO::shape(x), static_cast<float>(0.5 * (1.0 + static_cast<double>(t)))) << x;
+        EXPECT_NEAR(FreqoutLFO::shape(x), 0.5 * (1.0 + std::tanh(2.0 * x / (1.0 - double(x) * x))), 2e-7) << x;
     }
     FreqoutLFO voice(64, 512, kRate);
     voice.setLevel(1.0f, true);
@@ -323,6 +333,42 @@ TEST(FreqoutLFO, TheOnsetSetsTheSwellTimesAndTheLevelItsHeight) {
     });
     // The reference's level at 1 is 0.5 (held above).
     EXPECT_NEAR(0.5f * ratio, 0.0583f, 5e-5f);
+}
+
+// A fresh generator, its onset and level set to glide, sample for sample against its parts: the
+// rise, fall and level smoothers start at 0 and step once a block through their 49.73592 Hz corner
+// at the block rate, the swell starts at -1 and the 100 Hz sine at phase 0 with amplitude 1 and no
+// offset (its frequency and amplitude taken from each block); up for 300 blocks, then down.
+TEST(FreqoutLFO, AFreshGeneratorsGlidesStartAtZeroAndStepOnceABlock) {
+    constexpr int kBlock = 64;
+    constexpr float kBlockRate = kRate / kBlock;
+    FreqoutLFO voice(kBlock, 512, kRate);
+    voice.setOnset(0.6f, false);
+    voice.setLevel(1.0f, false);
+    SmoothedValue rise(0.0f, 49.73592f, kBlockRate);
+    SmoothedValue fall(0.0f, 49.73592f, kBlockRate);
+    SmoothedValue level(0.0f, 49.73592f, kBlockRate);
+    rise.setTarget(0.09f + 4.21f * 0.6f);
+    fall.setTarget(0.09f + 0.41f * 0.6f);
+    level.setTarget(0.5f * StandardTaper("t25").calc(1.0f));
+    LfoSine tone(100.0f, 0.0f, kRate, 1.0f, 0.0f);
+    LinearRamp swell(1.0f, 1.0f, kRate, -1.0f, 1.0f, -1.0f);
+    std::vector<float> out(kBlock), sine(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        const bool up = b < 300;
+        voice.process(440.0f, up ? 1.0f : -1.0f, out.data());
+        const float r = rise.process();
+        const float f = fall.process();
+        tone.setFreq(440.0f);
+        tone.setAmplitude(level.process());
+        swell.setRiseTime(r);
+        swell.setFallTime(f);
+        tone.processBlock(sine.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(out[k], FreqoutLFO::shape(swell.step(up)) * sine[k]) << "block " << b << " sample " << i;
+        }
+    }
 }
 
 // A level set to glide reaches the tone once a block through the smoothers' 49.73592 Hz corner at

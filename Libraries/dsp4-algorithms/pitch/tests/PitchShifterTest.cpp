@@ -180,6 +180,13 @@ TEST(DiatonicPitchComputer, EveryScalesShiftsAreTheStepDifferencesOfEachOffsetsD
 
 TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     DiatonicPitchComputer computer;
+    // As built: C major, no shift.
+    EXPECT_EQ(computer.getScale(), 0);
+    EXPECT_EQ(computer.getKey(), 0);
+    EXPECT_EQ(computer.getInterval(), 0);
+    for (float pitchClass : {0.0f, 4.0f, 11.0f}) {
+        EXPECT_EQ(computer.getPitchShift(pitchClass), 0.0f) << pitchClass;
+    }
     for (int key : {12, -1}) {
         computer.setKey(5);
         computer.setKey(key);
