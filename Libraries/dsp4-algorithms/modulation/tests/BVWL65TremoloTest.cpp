@@ -10,6 +10,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/BVWL65Tremolo/BVWL65Tremolo.h"
@@ -204,6 +205,37 @@ TEST(BVWL65Tremolo, TheSwitchedRampIsBuiltWithItsOwnRiseAndFall) {
     EXPECT_NEAR(1.0 / (static_cast<double>(ramp.getRiseStep()) * kRate), 0.0238, 5e-5);
     EXPECT_NEAR(1.0 / (static_cast<double>(ramp.getFallStep()) * kRate), 0.0832, 5e-5);
     EXPECT_EQ(ramp.getValue(), 1.0f);
+}
+
+// The sine is built at phase 0 with amplitude 1: on a fresh tremolo (knob 0.3, set at once) the
+// switched ramp first rises on the sample at which such a sine at 4.4 Hz first passes the
+// threshold, and falls until then (the ramp starts at its top).
+TEST(BVWL65Tremolo, TheSineStartsAtPhaseZero) {
+    BVWL65Tremolo tremolo(1, kRate);
+    LfoSine sine(2.0f, 0.0f, kRate, 1.0f, 0.0f);
+    const float threshold = tremolo.getThreshold();
+    const float speedHz = tremolo.getSmoothers()[0]->getCurrent();
+    int firstOn = -1;
+    int firstRise = -1;
+    float last = tremolo.getRampValue();
+    for (int n = 0; n < static_cast<int>(kRate) && (firstOn < 0 || firstRise < 0); ++n) {
+        sine.setFreq(speedHz);
+        if (firstOn < 0 && sine.process() > threshold) {
+            firstOn = n;
+        }
+        const float in = 0.0f;
+        float l = 0.0f, r = 0.0f;
+        tremolo.process(&in, &in, &l, &r);
+        if (firstRise < 0 && tremolo.getRampValue() > last) {
+            firstRise = n;
+        }
+        last = tremolo.getRampValue();
+    }
+    EXPECT_GT(firstOn, 0);
+    EXPECT_EQ(firstRise, firstOn);
+    // The sine passes the threshold (about 0.85) about a sixth of a 4.4 Hz cycle in, before its
+    // peak a quarter cycle in (2506 samples); a sine started at its peak would be on at once.
+    EXPECT_LT(firstOn, 2506);
 }
 
 // The threshold falls with the speed knob as 0.86 - 0.06 x "t10"(x): 0.86 at speed 0 and 0.80 at
