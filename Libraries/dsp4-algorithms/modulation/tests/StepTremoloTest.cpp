@@ -526,6 +526,10 @@ TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
     EXPECT_EQ(tremolo.getGlitchChance(), 0.0f);
     EXPECT_EQ(tremolo.getPanMin(), 0.25f);
     EXPECT_EQ(tremolo.getPanMax(), 0.75f);
+    // The built levels 0, -100, 0, -100, ... dB at full depth: gains 1 and 10^-5 in turn.
+    for (int i = 0; i < StepTremolo::kMaxSteps; ++i) {
+        EXPECT_FLOAT_EQ(tremolo.getStepGain(i), i % 2 == 0 ? 1.0f : 1e-5f) << i;
+    }
     for (const float x : {0.3f, 0.7f, 1.0f}) {
         tremolo.setRandomizeOrder(x);
         tremolo.setSpeedGlitch(x);
