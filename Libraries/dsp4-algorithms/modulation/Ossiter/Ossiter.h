@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -43,6 +45,8 @@ public:
     // The tap filters' input weights, as the block's cutoffs set them.
     float getToneWeightL() const { return toneL.getInputWeight(); }
     float getToneWeightR() const { return toneR.getInputWeight(); }
+    // The four once-a-block glides in member order: depth (ms), feedback, LR phase (degrees), wet.
+    std::array<const SmoothedValue*, 4> getBlockGlides() const { return {&depth, &feedback, &lrPhase, &wet}; }
 
 private:
     LfoSine lfoDelayL;

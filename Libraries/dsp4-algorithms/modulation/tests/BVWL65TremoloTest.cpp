@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -9,6 +10,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/BVWL65Tremolo/BVWL65Tremolo.h"
@@ -205,6 +207,37 @@ TEST(BVWL65Tremolo, TheSwitchedRampIsBuiltWithItsOwnRiseAndFall) {
     EXPECT_EQ(ramp.getValue(), 1.0f);
 }
 
+// The sine is built at phase 0 with amplitude 1: on a fresh tremolo (knob 0.3, set at once) the
+// switched ramp first rises on the sample at which such a sine at 4.4 Hz first passes the
+// threshold, and falls until then (the ramp starts at its top).
+TEST(BVWL65Tremolo, TheSineStartsAtPhaseZero) {
+    BVWL65Tremolo tremolo(1, kRate);
+    LfoSine sine(2.0f, 0.0f, kRate, 1.0f, 0.0f);
+    const float threshold = tremolo.getThreshold();
+    const float speedHz = tremolo.getSmoothers()[0]->getCurrent();
+    int firstOn = -1;
+    int firstRise = -1;
+    float last = tremolo.getRampValue();
+    for (int n = 0; n < static_cast<int>(kRate) && (firstOn < 0 || firstRise < 0); ++n) {
+        sine.setFreq(speedHz);
+        if (firstOn < 0 && sine.process() > threshold) {
+            firstOn = n;
+        }
+        const float in = 0.0f;
+        float l = 0.0f, r = 0.0f;
+        tremolo.process(&in, &in, &l, &r);
+        if (firstRise < 0 && tremolo.getRampValue() > last) {
+            firstRise = n;
+        }
+        last = tremolo.getRampValue();
+    }
+    EXPECT_GT(firstOn, 0);
+    EXPECT_EQ(firstRise, firstOn);
+    // The sine passes the threshold (about 0.85) about a sixth of a 4.4 Hz cycle in, before its
+    // peak a quarter cycle in (2506 samples); a sine started at its peak would be on at once.
+    EXPECT_LT(firstOn, 2506);
+}
+
 // The threshold falls with the speed knob as 0.86 - 0.06 x "t10"(x): 0.86 at speed 0 and 0.80 at
 // speed 1, knobs beyond the ends held there. Read after an immediate set.
 TEST(BVWL65Tremolo, TheThresholdFollowsTheSpeedKnobThroughTheT10Taper) {
@@ -262,6 +295,27 @@ TEST(BVWL65Tremolo, EverySmootherStepsAt49Point73592HertzPerSample) {
         EXPECT_EQ(smoother->getInputWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
         EXPECT_NE(smoother->getInputWeight(), SmoothedValue(49.7f, kRate).getInputWeight());
     }
+    // One step a sample: after one block of 128 samples each glide from the built knob 0.3 to the
+    // knobs at 1 stands where 128 steps of that one-pole put it (one step a block would leave it
+    // near the start).
+    BVWL65Tremolo gliding(kBlock, kRate);
+    std::array<float, 6> start{};
+    for (std::size_t k = 0; k < 6; ++k) {
+        start[k] = gliding.getSmoothers()[k]->getCurrent();
+    }
+    gliding.setSpeed(1.0f, false);
+    gliding.setIntensity(1.0f, false);
+    std::vector<float> in(kBlock, 0.5f), outL(kBlock), outR(kBlock);
+    gliding.process(in.data(), in.data(), outL.data(), outR.data());
+    for (std::size_t k = 0; k < 6; ++k) {
+        SmoothedValue reference(start[k], 49.73592f, kRate);
+        reference.setTarget(gliding.getSmoothers()[k]->getTarget());
+        for (int n = 0; n < kBlock; ++n) {
+            reference.process();
+        }
+        EXPECT_NE(start[k], reference.getTarget()) << k;
+        EXPECT_EQ(gliding.getSmoothers()[k]->getCurrent(), reference.getCurrent()) << k;
+    }
 }
 
 // The smoothers' targets as the knobs set them: intensity "t50"(x) with x held to 0..1 (built at
@@ -272,13 +326,25 @@ TEST(BVWL65Tremolo, TheKnobsSetTheirTargetsAlongTheirLawsWithinTheirRanges) {
     BVWL65Tremolo tremolo(64, kRate);
     const auto targets = [&tremolo](int which) { return tremolo.getSmoothers()[static_cast<std::size_t>(which)]->getTarget(); };
     EXPECT_FLOAT_EQ(targets(1), t50.calc(0.3f));
+    // As built, all six set at once for the knob 0.3: 4.4 Hz, a 0.0672 s fall and the depth loss
+    // 0.3 of the way from 10^-0.85 to 10^-0.72 (the threshold and curve are held above).
+    EXPECT_NEAR(targets(0), 4.4, 5e-7);
+    EXPECT_NEAR(targets(5), 0.0672, 5e-9);
+    EXPECT_NEAR(targets(4), 0.14125375 + (0.19054607 - 0.14125375) * 0.3, 2e-8);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(tremolo.getSmoothers()[static_cast<std::size_t>(k)]->getCurrent(), targets(k)) << k;
+    }
     for (const auto& [knob, held] : {std::pair{0.5f, 0.5f}, std::pair{0.8f, 0.8f}, std::pair{2.0f, 1.0f},
                                      std::pair{-1.0f, 0.0f}}) {
         tremolo.setIntensity(knob, false);
         EXPECT_FLOAT_EQ(targets(1), t50.calc(held)) << "intensity " << knob;
         tremolo.setSpeed(knob, false);
         EXPECT_NEAR(targets(0), 2.0 + 8.0 * held, 1e-6) << "speed " << knob;
-        EXPECT_NEAR(targets(4), 0.14125375 + (0.19054607 - 0.14125375) * held, 5e-8) << "speed " << knob;
+        // The ends are 10^-0.85 and 10^-0.72 to their eight places (the float nearest each lies
+        // within 4.5e-9 of it); between them the float sum rounds by up to a float step.
+        EXPECT_NEAR(targets(4), 0.14125375 + (0.19054607 - 0.14125375) * held,
+                    held == 0.0f || held == 1.0f ? 5e-9 : 2e-8)
+            << "speed " << knob;
         EXPECT_NEAR(targets(5), 0.0732 - 0.02 * held, 5e-9) << "speed " << knob;
     }
 }

@@ -11,6 +11,8 @@
 
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "modulation/Ossiter/Ossiter.h"
 
 // Every setter takes the value and the init flag.
@@ -292,6 +294,36 @@ TEST(Ossiter, TheBlockControlsGlideThroughAFiveTimesBlockSizeHertzOnePole) {
             o.process(in.data(), in.data(), l.data(), r.data());
             EXPECT_NEAR((o.getLfoOutR() - 3.2) / top, std::pow(decay, b), 2e-4) << block << " block " << b;
             EXPECT_NEAR((l.back() - 1.0) / 0.2, std::pow(decay, b), 2e-3) << block << " block " << b;
+        }
+        // All four, the feedback and the LR phase among them, as read back: from the built depth
+        // 3.75, feedback 0.49, phase 0 and wet 1, each block is one step of the 5 x blockSize Hz
+        // one-pole at the sample rate towards the new targets.
+        Ossiter fresh(block, kRate);
+        const float start[4] = {3.75f, 0.49f, 0.0f, 1.0f};
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(fresh.getBlockGlides()[k]->getCurrent(), start[k]) << block << " glide " << k;
+        }
+        fresh.setDepth(0.5f, false);
+        fresh.setFdbkLvl(1.0f, false);
+        fresh.setLRPhase(1.0f, false);
+        fresh.setWetLvl(0.5f, false);
+        const float targets[4] = {0.75f, -0.7f, 90.0f, StandardTaper("t30").calc(0.5f)};
+        SmoothedValue references[4] = {{start[0], 5.0f * block, kRate}, {start[1], 5.0f * block, kRate},
+                                       {start[2], 5.0f * block, kRate}, {start[3], 5.0f * block, kRate}};
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(fresh.getBlockGlides()[k]->getTarget(), targets[k]) << block << " glide " << k;
+            references[k].setTarget(targets[k]);
+        }
+        for (int b = 1; b <= 4; ++b) {
+            fresh.process(in.data(), in.data(), l.data(), r.data());
+            for (std::size_t k = 0; k < 4; ++k) {
+                references[k].process();
+                EXPECT_EQ(fresh.getBlockGlides()[k]->getCurrent(), references[k].getCurrent())
+                    << block << " glide " << k << " block " << b;
+                EXPECT_NEAR((fresh.getBlockGlides()[k]->getCurrent() - targets[k]) / (start[k] - targets[k]),
+                            std::pow(decay, b), 2e-4)
+                    << block << " glide " << k << " block " << b;
+            }
         }
     }
 }

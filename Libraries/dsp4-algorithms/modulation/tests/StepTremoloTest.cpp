@@ -178,6 +178,46 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
     EXPECT_EQ(at[2] - at[1], 11025);
     EXPECT_EQ(at[3] - at[2], 11025);
     EXPECT_LT(worst, 1e-5);
+    // The length is built gliding up from 0 samples, not standing at 11025: a fresh tremolo given a
+    // 2 ms step at once without the flag (88 samples) plays its short steps from the start, where
+    // they fall on the 10 ms glide from 0 (from 11025 the first step would run hundreds of samples).
+    const auto boundariesFrom = [](float startLength, float target, int samples) {
+        SmoothedValue length(startLength, TimeConstantSec{0.01f}, kRate);
+        length.setTarget(target);
+        std::vector<int> expected;
+        for (int n = 0, counter = 0; n < samples; ++n) {
+            const int stepEnd = static_cast<int>(length.process());
+            if (counter++ >= stepEnd) {
+                counter = 0;
+                expected.push_back(n);
+            }
+        }
+        return expected;
+    };
+    const std::vector<int> fromBuilt = boundariesFrom(0.0f, 11025.0f, 60000);
+    ASSERT_GE(fromBuilt.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(at[k], fromBuilt[k]) << k;
+    }
+    StepTremolo shortSteps(64, kRate);
+    shortSteps.setSyncTime(0.002f, false);
+    Played played;
+    for (int n = 0; n < 1000; ++n) {
+        const int before = shortSteps.getCurrentStep();
+        float l = 0.0f, r = 0.0f;
+        shortSteps.process(0.0f, 0.0f, &l, &r);
+        played.nextStep.push_back(shortSteps.getCurrentStep() != before ? 1 : 0);
+    }
+    std::vector<int> shortAt;
+    for (std::size_t n = 0; n < played.nextStep.size(); ++n) {
+        if (played.nextStep[n] != 0) {
+            shortAt.push_back(static_cast<int>(n));
+        }
+    }
+    const std::vector<int> fromZero = boundariesFrom(0.0f, 88.0f, 1000);
+    EXPECT_EQ(shortAt, fromZero);
+    ASSERT_FALSE(shortAt.empty());
+    EXPECT_LT(shortAt.front(), 120);
 }
 
 TEST(StepTremolo, StepsPlayTheirLevelsInTurnForTheSyncedTime) {
@@ -339,6 +379,54 @@ TEST(StepTremolo, AStepStartedAtLengthZeroTakesNoGlitchFactor) {
     }
 }
 
+// A restart plays step 1 next, with neither a random order nor a speed glitch, whatever the
+// chances: the step after it runs the whole synced length (177 samples at 4 ms) and moves on to
+// step 2's index, though both chances are 1 (the steps after it are glitched again).
+TEST(StepTremolo, ARestartTakesNoGlitchAndNoRandomOrder) {
+    int glitchedAfter = 0;
+    for (int before = 700; before < 710; ++before) {
+        StepTremolo tremolo(64, kRate);
+        tremolo.setSyncTime(0.004f, true); // 176 samples
+        tremolo.setSpeedGlitch(1.0f);
+        tremolo.setRandomizeOrder(1.0f);
+        run(tremolo, before);
+        tremolo.setRestartSequence(true);
+        const Played r = run(tremolo, 2000);
+        EXPECT_EQ(r.nextStep[0], 1) << before;
+        const std::vector<int> at = boundaries(r);
+        ASSERT_GE(at.size(), 2u) << before;
+        EXPECT_EQ(at[0], 177) << before;
+        glitchedAfter += at[1] - at[0] != 177 ? 1 : 0;
+    }
+    EXPECT_EQ(glitchedAfter, 10);
+}
+
+// A step count set below the step in hand leaves it in place: that step plays its own stored
+// level once (step 7 at -6 dB here) and the sequence then wraps to step 1.
+TEST(StepTremolo, AStepCountBelowTheStepInHandPlaysItOnceThenWraps) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setStereo(0.0f);
+    tremolo.setStepSmoothness(0.0f);
+    tremolo.setNumSteps(8);
+    tremolo.setSyncTime(0.01f, true); // 441 samples
+    tremolo.setStep7GainDB(-6.0f);
+    for (int n = 0; n < 100000 && tremolo.getCurrentStep() != 6; ++n) {
+        run(tremolo, 1);
+    }
+    ASSERT_EQ(tremolo.getCurrentStep(), 6);
+    tremolo.setNumSteps(4);
+    EXPECT_EQ(tremolo.getCurrentStep(), 6);
+    const Played r = run(tremolo, 3 * 442);
+    const std::vector<int> at = boundaries(r);
+    ASSERT_GE(at.size(), 2u);
+    EXPECT_EQ(r.nextStep[static_cast<std::size_t>(at[0])], 0);     // step 7 started, then the wrap
+    EXPECT_EQ(r.nextStep[static_cast<std::size_t>(at[1])], 1);     // step 1 started
+    // Read late in each step, where the 1 ms glide has settled to 1e-4.
+    const float seventh = r.left[static_cast<std::size_t>(at[0] + 430)];
+    const float first = r.left[static_cast<std::size_t>(at[1] + 430)];
+    EXPECT_NEAR(seventh / first, std::pow(10.0f, -6.0f / 20.0f), 2e-4f);
+}
+
 // A uniform draw is the word times 2^-32, exact: below 1 for the top words, and a word just past
 // 2^30 is past 0.25 and gives the glitch factor 0.25, not 0.125 (a float draw rounds both to the
 // edge).
@@ -438,6 +526,10 @@ TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
     EXPECT_EQ(tremolo.getGlitchChance(), 0.0f);
     EXPECT_EQ(tremolo.getPanMin(), 0.25f);
     EXPECT_EQ(tremolo.getPanMax(), 0.75f);
+    // The built levels 0, -100, 0, -100, ... dB at full depth: gains 1 and 10^-5 in turn.
+    for (int i = 0; i < StepTremolo::kMaxSteps; ++i) {
+        EXPECT_FLOAT_EQ(tremolo.getStepGain(i), i % 2 == 0 ? 1.0f : 1e-5f) << i;
+    }
     for (const float x : {0.3f, 0.7f, 1.0f}) {
         tremolo.setRandomizeOrder(x);
         tremolo.setSpeedGlitch(x);

@@ -308,7 +308,7 @@ TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
 }
 
 // The mode is held to 0..2 and gives the oscillators' shape mode x 0.5: 5 plays as 2, -1 as 0, and
-// the three shapes differ.
+// the three shapes differ; a panner as built plays shape 0.
 TEST(StereoPanner, TheModeIsHeldToItsThreeShapes) {
     const auto play = [](int mode) {
         StereoPanner panner(kBlock, kRate);
@@ -319,6 +319,11 @@ TEST(StereoPanner, TheModeIsHeldToItsThreeShapes) {
     };
     EXPECT_EQ(play(5), play(2));
     EXPECT_EQ(play(-1), play(0));
+    // As built, before any mode is set, the oscillators run shape 0 (triangle).
+    StereoPanner built(kBlock, kRate);
+    built.setDepth(1.0f, true);
+    built.setRate(2.0f, true);
+    EXPECT_EQ(run(built, 1.0f, 1.0f).left, play(0));
     EXPECT_NE(play(0), play(1));
     EXPECT_NE(play(1), play(2));
     EXPECT_NE(play(0), play(2));

@@ -17,6 +17,7 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // Only the feedback takes the init flag; the other controls take the value alone, the switches a bool.
 static_assert(std::is_same_v<decltype(&TriStereoChorus::setRate), void (TriStereoChorus::*)(float)>);
@@ -58,16 +59,18 @@ TEST(TriStereoChorus, TheBucketLinesStartAtTheirClocksWithoutHiss) {
 // sweeps on (else 1) plus a 5.1 Hz sine of 0.18, smoothed at 0.5 Hz; a 0.4 Hz manual sine of 0.5
 // smoothed at 1 Hz; the delay mapped onto its range; the allpass line of 1200 samples, a -2 dB
 // 3000 Hz Q 0.6 low shelf, a 13,000 Hz low-pass and the clock filter at fs x 128 / delay; the
-// -9.6 dB 7200 Hz shelves on voices 2 + 3 (left) and 1 + 2 (right). With neither sweep the lines
-// run at delay 0 and the clock filters stay at their 12,500 Hz start.
+// -9.6 dB 7200 Hz shelves on voices 2 + 3 (left) and 1 + 2 (right). The manual sweep alone maps
+// (m + 1) x 0.5 onto its range. With neither sweep the lines run at delay 0 and the clock filters
+// stay at their 12,500 Hz start.
 TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
     constexpr int kBlock = 64;
-    for (const auto& [presetOn, manualOn] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, false}}) {
+    for (const auto& [presetOn, manualOn] :
+         {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
         TriStereoChorusLite lite(kBlock, kRate);
         lite.setPresetMode(presetOn);
         lite.setManualMode(manualOn);
         lite.setFeedback(0.3f, true);
-        const float weight = manualOn ? 0.88f : 1.0f;
+        const float weight = presetOn && manualOn ? 0.88f : 1.0f;
         std::vector<LfoSine> slow, fast, manual;
         std::vector<OnePoleLpfWithZero> presetSmooth, manualSmooth;
         std::vector<FractionalDelay> lines;
@@ -89,6 +92,7 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
         SVHighShelf sparkleLeft(-9.6f, 7200.0f, 0.707f, kRate), sparkleRight(-9.6f, 7200.0f, 0.707f, kRate);
         const float bothMin = bucketDelay(118000.0f), bothMax = bucketDelay(20000.0f);
         const float presetMin = bucketDelay(75000.0f), presetMax = bucketDelay(32000.0f);
+        const float manualMin = bucketDelay(105000.0f), manualMax = bucketDelay(35000.0f);
         float state[3] = {};
         double worst = 0.0;
         for (int n = 0; n < 30000; ++n) {
@@ -101,10 +105,11 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
                 const float f0 = fast[v].process();
                 const float p = presetSmooth[v].process(f0 + weight * s0);
                 const float m = manualSmooth[v].process(manual[v].process());
-                const float delay = !presetOn ? 0.0f
-                                    : manualOn ? (m + p + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin
-                                               : (p + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
-                if (presetOn) {
+                const float delay = presetOn && manualOn ? (m + p + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin
+                                    : presetOn           ? (p + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin
+                                    : manualOn           ? (m + 1.0f) * (manualMax - manualMin) * 0.5f + manualMin
+                                                         : 0.0f;
+                if (presetOn || manualOn) {
                     clocks[v].setFreqFast(kRate * 128.0f / delay);
                 }
                 float w = lines[v].process(x + 0.3f * state[v], delay);
@@ -292,6 +297,21 @@ template <typename Chorus> void expectControlLawsAndRanges(const char* name) {
         }
     }
     EXPECT_EQ(chorus.getFeedbackSmoother().getCurrent(), 0.0f); // as built
+    // Without the flag the feedback glides from 0 through the 49.73592 Hz one-pole, one step a
+    // sample: after 100 samples it stands where 100 steps of that pole put it.
+    {
+        Chorus gliding(64, kRate);
+        gliding.setFeedback(1.0f, false);
+        SmoothedValue reference(0.0f, 49.73592f, kRate);
+        reference.setTarget(1.0f);
+        for (int n = 0; n < 100; ++n) {
+            float out[2];
+            gliding.process(0.0f, out);
+            reference.process();
+        }
+        EXPECT_EQ(gliding.getFeedbackSmoother().getCurrent(), reference.getCurrent());
+        EXPECT_NEAR(gliding.getFeedbackSmoother().getCurrent(), 1.0 - std::exp(-2.0 * 3.14159265358979 * 49.73592 * 100.0 / kRate), 1e-5);
+    }
     for (const auto& [knob, held] : {std::pair{0.5f, 0.5f}, std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
         chorus.setFeedback(knob, true);
         EXPECT_EQ(chorus.getFeedbackSmoother().getTarget(), held) << knob;
@@ -308,6 +328,17 @@ TEST(TriStereoChorus, TheRateDepthAndFeedbackFollowTheirLawsWithinTheirRanges) {
 // 5.1 Hz sine, started at the voice's phase (0, 120 or 240 degrees).
 template <typename Chorus> void expectSparkleCornerAndPresetSines(const char* name) {
     Chorus chorus(64, kRate);
+    // As built, before any setter: both shelves at -9.6 dB. Then the chorus's own sparkle taper,
+    // ln(29 x + 1) / ln 30: at 0.5 the shelves take 37.6 x ln 15.5 / ln 30 - 9.6 = 20.6998 dB.
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_NEAR(chorus.getSparkleShelf(side).getGainDb(), -9.6f, 5e-5f) << name << " side " << side;
+    }
+    chorus.setSparkle(0.5f);
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_NEAR(chorus.getSparkleShelf(side).getGainDb(), 37.6 * std::log(15.5) / std::log(30.0) - 9.6, 5e-4)
+            << name << " side " << side;
+        EXPECT_NEAR(chorus.getSparkleShelf(side).getGainDb(), 20.6998f, 5e-4f) << name << " side " << side;
+    }
     chorus.setSparkle(0.0f);
     const SVHighShelf::LaneForm expected = SVHighShelf(-9.6f, 7200.0f, 0.707f, kRate).getLaneForm();
     for (int side = 0; side < 2; ++side) {
@@ -388,13 +419,17 @@ TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
     }
     EXPECT_EQ(base[0], base[1]); // the left output does not hear voice 1
     EXPECT_NE(left[0], left[1]); // the right one does
-    // Mono mode: both outputs carry the average.
+    // Mono mode: both outputs carry the average 0.5 L + 0.5 R of a stereo twin's sides.
     TriStereoChorus bbd(64, kRate);
+    TriStereoChorus twin(64, kRate);
     bbd.setStereo(false);
     for (int n = 0; n < 2000; ++n) {
         float y[2];
+        float sides[2];
         bbd.process(std::sin(0.05f * static_cast<float>(n)), y);
+        twin.process(std::sin(0.05f * static_cast<float>(n)), sides);
         ASSERT_EQ(y[0], y[1]);
+        ASSERT_EQ(y[0], 0.5f * sides[0] + 0.5f * sides[1]) << n;
     }
 }
 

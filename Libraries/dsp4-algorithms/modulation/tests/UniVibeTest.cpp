@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,18 @@ TEST(UniVibe, TheVolumeRunsFromMinus60DbToUnity) {
         UniVibe vibe(kBlock, kRate);
         vibe.setVolume(c.knob, true);
         EXPECT_NEAR(20.0f * std::log10(peakOf(vibe, 0.5f) / reference), c.db, 0.3f) << c.knob;
+    }
+    // The knob is held to 0..1 (NaN as 0): past the ends the volume glide's target is that end's
+    // gain, 10^(-60/20) or 1.
+    UniVibe vibe(kBlock, kRate);
+    const struct {
+        float knob;
+        float gain;
+    } rows[] = {{0.0f, 0.001f}, {-1.0f, 0.001f}, {std::numeric_limits<float>::quiet_NaN(), 0.001f}, {1.0f, 1.0f},
+                {2.0f, 1.0f}, {0.5f, 0.56234133f}};
+    for (const auto& row : rows) {
+        vibe.setVolume(row.knob, false);
+        EXPECT_NEAR(vibe.getGlide(2).getTarget(), row.gain, 5e-7f * row.gain) << row.knob;
     }
 }
 
@@ -312,6 +325,29 @@ TEST(UniVibe, ANewVibeHoldsItsPositionsAndGlidesAtTheBlockRate) {
             EXPECT_EQ(vibe.getGlide(which).getInputWeight(), blockRate.getInputWeight()) << blockSize << " " << which;
         }
     }
+    // One step a block: after three blocks of 64 each glide from its built value to the knobs at 1
+    // stands where three steps of its block-rate one-pole put it.
+    UniVibe vibe(kBlock, kRate);
+    float start[3];
+    for (int which = 0; which < 3; ++which) {
+        start[which] = vibe.getGlide(which).getCurrent();
+    }
+    vibe.setIntensity(1.0f, false);
+    vibe.setSpeed(1.0f, false);
+    vibe.setVolume(1.0f, false);
+    std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+    for (int b = 0; b < 3; ++b) {
+        vibe.process(zero.data(), zero.data(), l.data(), r.data());
+    }
+    for (int which = 0; which < 3; ++which) {
+        SmoothedValue reference(start[which], SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+        reference.setTarget(vibe.getGlide(which).getTarget());
+        for (int b = 0; b < 3; ++b) {
+            reference.process();
+        }
+        EXPECT_NE(reference.getCurrent(), reference.getTarget()) << which;
+        EXPECT_EQ(vibe.getGlide(which).getCurrent(), reference.getCurrent()) << which;
+    }
 }
 
 TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
@@ -363,11 +399,17 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
 // the vibrato reports, vibrato y or chorus 0.58 x + 0.42 y, then the +2 dB shelves at 150 and
 // 170 Hz and the bells at 2350, 3440, 250, 860 and 6250 Hz, their gains 2c, 1.6c, 0.6c, 0.5c, 2c and c
 // with the built voicing c = 0.5 (the 170 Hz shelf keeps +2 dB), the 10 Hz DC blocker, the 6 kHz
-// high-cut and the gain: volume -5 dB x mode gain (1.995 chorus, 1.139 vibrato) x 10^(-c/20).
+// high-cut (input buffer mode 1, as built; mode 0 leaves it out) and the gain: volume -5 dB x mode
+// gain (1.995 chorus, 1.139 vibrato) x 10^(-c/20). A buffer mode past 1 leaves the switch as it is.
 TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
-    for (const int mode : {1, 0}) {
+    for (const auto& [mode, bufferMode] : {std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}}) {
         UniVibe vibe(1, kRate);
         vibe.setMode(mode);
+        if (bufferMode == 0) {
+            vibe.setInputBufferMode(0);
+        }
+        vibe.setInputBufferMode(2);
+        vibe.setInputBufferMode(-1);
         const float c = 0.5f;
         const struct {
             float lowGain;
@@ -410,8 +452,8 @@ TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
                 z = filter->processSample(z);
             }
             dcBlocker.processHighPass(&z, &z + 1, &z);
-            z = highCut.process(z) * gain;
-            ASSERT_NEAR(l, z, 1e-6f) << "mode " << mode << " at " << n;
+            z = (bufferMode == 1 ? highCut.process(z) : z) * gain;
+            ASSERT_NEAR(l, z, 1e-6f) << "mode " << mode << " buffer mode " << bufferMode << " at " << n;
             ASSERT_EQ(l, r);
         }
     }
