@@ -15,6 +15,8 @@
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/Or120/Or120.h"
 #include "amp/Plexi87/Plexi87.h"
+#include "amp/Sablin57/Sablin57.h"
+#include "amp/Sablin65/Sablin65.h"
 #include "amp/SVTBlueLine/SVTBlueLine.h"
 #include "amp/SVTBlueLine/SVTBlueLineKV.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
@@ -57,6 +59,17 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Or120 blend", through<Or120>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
         {"Plexi87 master volume", through<Plexi87>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
         {"Umbrin master volume", through<Umbrin>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Sablin57 master volume", through<Sablin57>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Sablin57 presence", through<Sablin57>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"Sablin65 master volume", through<Sablin65>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Sablin65 presence", through<Sablin65>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"Kdz3 low middle", through<Kdz3>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"Kdz3 high middle", through<Kdz3>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"Kdz3 middle frequency", through<Kdz3>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Kdz3 blend", through<Kdz3>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"Kdz3 second gain", through<Kdz3>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"Kdz3 cut", through<Kdz3>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"Kdz3 body level", through<Kdz3>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
         {"Kdz3 bright switch",
          [] {
              Kdz3 amp(kBlock, kRate, 1.0f);

@@ -59,6 +59,9 @@
 #include "amp/SLO100/SLO100.h"
 #include "amp/SVTBlueLine/SVTBlueLine.h"
 #include "amp/SVTBlueLine/SVTBlueLineKV.h"
+#include "amp/SablinReverb65IvrelVibratoBVS/SablinReverb65IvrelVibratoBVS.h"
+#include "amp/SablinReverb65VibratoBVS/SablinReverb65VibratoBVS.h"
+#include "amp/SablinReverb68CustomBVS/SablinReverb68CustomBVS.h"
 #include "amp/SeprenSablin61/SeprenSablin61.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
@@ -205,6 +208,29 @@ static_assert(std::is_same_v<decltype(&DorrickTVKV::setBright), Setter<DorrickTV
 static_assert(kdz100sKnobsTakeTheFlagTheSwitchActsAlone<Kdz100SBlue>);
 static_assert(kdz100sKnobsTakeTheFlagTheSwitchActsAlone<Kdz100SGreen>);
 static_assert(kdz100sKnobsTakeTheFlagTheSwitchActsAlone<Kdz100SRed>);
+// The Kdz 100S channels are plain classes: their units call each setter directly, no interface between.
+static_assert(!std::is_polymorphic_v<Kdz100SBlue>);
+static_assert(!std::is_polymorphic_v<Kdz100SGreen>);
+static_assert(!std::is_polymorphic_v<Kdz100SRed>);
+
+// The Sablin Reverb combos: six knobs with the flag, and the reverb and tremolo mutes with it too
+// (their switches glide unless told to jump).
+template <class Amp, class Owner>
+constexpr bool sablinReverbSettersTakeTheFlag =
+    std::is_same_v<decltype(&Amp::setVolume), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setBass), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setTreb), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setReverb), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setReverbMute), Setter<Owner, bool, bool>> &&
+    std::is_same_v<decltype(&Amp::setSpeed), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setIntensity), Setter<Owner, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setTremoloMute), Setter<Owner, bool, bool>>;
+static_assert(sablinReverbSettersTakeTheFlag<SablinReverb65VibratoBVS,
+                                             SablinReverb65VibratoChannel<SablinReverb65VibratoTonestack>>);
+static_assert(sablinReverbSettersTakeTheFlag<SablinReverb65IvrelVibratoBVS,
+                                             SablinReverb65VibratoChannel<SablinReverb65VibratoTonestackNoBrightCap>>);
+static_assert(sablinReverbSettersTakeTheFlag<SablinReverb68CustomBVS,
+                                             SablinReverb65VibratoChannel<SablinReverb68CustomTonestackNoBrightCap>>);
 
 // Ga15: the reverb level takes the flag; the reverb-channel switch is only stored.
 static_assert(std::is_same_v<decltype(&Ga15Rvt::setReverbLevel), Setter<Ga15Rvt, float, bool>>);
@@ -226,6 +252,8 @@ static_assert(std::is_same_v<decltype(&JC120::setBright), Setter<JC120, bool>>);
 static_assert(jcm800bvsKnobsTakeTheFlag<JCM800BVS>);
 
 static_assert(diezelKnobsTakeTheFlag<DiezelVh4Ch3>);
+// The Petrol has no virtual operations: its units call each setter directly.
+static_assert(!std::is_polymorphic_v<DiezelVh4Ch3>);
 
 // Bright fades between the Grindel15 gain networks on its own: the value alone (an int read by its
 // low byte, which the units' bool reaches as 0 or 1).

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Ga15Rvt/Ga15Rvt.h"
@@ -93,10 +94,12 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
     EXPECT_NEAR(gliding.back(), wet.back(), 1e-3f * (1.0f + std::fabs(wet.back())));
 }
 
-TEST(Ga15Rvt, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
+TEST(Ga15Rvt, PlaysTheInputsMeanSettlesToSilenceAndAThirteenSampleBlockMatches) {
     Ga15Rvt amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
+    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Ga15Rvt>(initialise);
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Ga15Rvt blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);

@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/SeprenSablin61/SeprenSablin61.h"
@@ -109,10 +110,12 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
     EXPECT_NEAR(glided.back(), jumped.back(), 1e-4f * (1.0f + std::fabs(jumped.back())));
 }
 
-TEST(SeprenSablin61, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
+TEST(SeprenSablin61, PlaysTheInputsMeanSettlesToSilenceAndAThirteenSampleBlockMatches) {
     SeprenSablin61 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
+    // The two inputs enter at half gain each: the left alone plays as half of it on both.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<SeprenSablin61>(initialise);
 
     const std::vector<float> in = noise(13 * 40, 6u);
     SeprenSablin61 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Wrennet57/Wrennet57.h"
@@ -73,10 +74,12 @@ TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
     EXPECT_EQ(run([](Wrennet57& a) { a.setSag(2, false); }), run([](Wrennet57& a) { a.setSag(2, true); }));
 }
 
-TEST(Wrennet57, PlaysAndSettlesToSilence) {
+TEST(Wrennet57, PlaysTheInputsMeanAndSettlesToSilence) {
     Wrennet57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
+    // The two inputs enter at half gain each: the left alone plays as half of it on both.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Wrennet57>(initialise);
 }
 
 TEST(Wrennet57, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
