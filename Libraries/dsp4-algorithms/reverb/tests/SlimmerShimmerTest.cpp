@@ -85,6 +85,12 @@ TEST(SlimmerShimmer, ItStartsAtItsBuiltSettings) {
     EXPECT_EQ(s.getShimmerFeedback(), 0.12f);
     EXPECT_FLOAT_EQ(s.getShifter().getTargetRatio(), 2.0f);
     EXPECT_EQ(s.getShifter().getWindowTarget(), std::floor(kRate * 200.0f / 1000.0f));
+    // Its pitch ratio glides through a 1000 Hz one-pole, a sample a step.
+    const int halfLength = static_cast<int>(std::ceil(kRate * 0.2f));
+    EXPECT_EQ(s.getShifter().getPitchSmoothingWeight(),
+              ShimmerPitchShifter(kRate, halfLength, 1000.0f).getPitchSmoothingWeight());
+    EXPECT_NE(s.getShifter().getPitchSmoothingWeight(),
+              ShimmerPitchShifter(kRate, halfLength, 999.5f).getPitchSmoothingWeight());
 }
 
 // The mix smoother's time constant is 8 ms at the sample rate, and it takes one step per block: after
