@@ -263,6 +263,13 @@ TEST(WhammyV5Detune, TheShiftersLevelGlidesWithAOneHertzCutoff) {
 
 TEST(WhammyV5Detune, AFreshObjectPassesItsInputAt1Point413AndAToePedalMixesTheCopy) {
     WhammyV5Detune fresh(kBlock, kRate);
+    // As built no setter has run: no range name, pedal and mix 0, the level target 1 and the core
+    // asked for no shift.
+    EXPECT_EQ(fresh.getPitchInterval(), "");
+    EXPECT_EQ(fresh.getPedal(), 0.0f);
+    EXPECT_EQ(fresh.getMix(), 0.0f);
+    EXPECT_EQ(fresh.getGainTarget(), 1.0f);
+    EXPECT_EQ(fresh.getShifter().getTargetRatio(), 1.0f);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     for (int i = 0; i < kBlock; ++i) {
         inL[i] = 0.01f * static_cast<float>(i);
@@ -273,6 +280,7 @@ TEST(WhammyV5Detune, AFreshObjectPassesItsInputAt1Point413AndAToePedalMixesTheCo
         EXPECT_EQ(outL[i], 1.413f * inL[i]) << i;
         EXPECT_EQ(outR[i], 1.413f * inR[i]) << i;
     }
+    EXPECT_EQ(fresh.getGain(), 0.0f) << "the level's glide heads for 0 until the first pedal";
     // Immediate: the first block already mixes half dry; a settled copy sits 10 cents below a
     // sine and beats against the dry half, the copy being mono on both sides.
     WhammyV5Detune detune(kBlock, kRate);
