@@ -388,6 +388,12 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
         synth.setLfoShape(0);
         synth.setRateHz(3.0f, false);
         synth.setLfoDepth(0.6f);
+        // Away from "Pitch" the pitch LFO stands still: set to it later, it starts from its phase 0.
+        synth.setLfoDestination(0);
+        for (int b = 0; b < 37; ++b) {
+            synth.process(in.data(), in.data(), outL.data(), outR.data());
+            ASSERT_EQ(synth.getEngine().getPitchMultiplier(), 1.0f) << b;
+        }
         synth.setLfoDestination(3);
         ModLfoSet pitch(1.0f, 0.0f, blockRate, 1.0f, 0.0f);
         pitch.setWaveform(0);
