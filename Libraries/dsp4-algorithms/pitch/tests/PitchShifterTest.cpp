@@ -220,6 +220,8 @@ TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
     const Case cases[] = {
         {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, line}, 1, 4.0f + (9.6f - 9.5f) / (2.0f * (2.0f * 9.8f - 9.6f - 9.5f))},
         {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.5f, line}, 1, 4.0f},
+        // A lobe whose first value above the line is its maximum has no value before it: 0 there.
+        {{10.0f, 9.5f, 8.0f, 9.8f, 9.5f, line}, 1, 3.0f + (9.5f - 0.0f) / (2.0f * (2.0f * 9.8f - 9.5f - 0.0f))},
         {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, std::nextafter(line, 20.0f)}, 0, 0.0f},
         {{10.0f, 9.5f, 9.6f, 9.8f, 9.6f, 8.0f}, 0, 0.0f}, // never below the line: still waiting
     };
