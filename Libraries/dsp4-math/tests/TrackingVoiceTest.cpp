@@ -523,6 +523,17 @@ TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
     AttackReleaseFilter playing(1.0f, 0.00001f, kFs), modulation(1.0f, 0.00001f, kFs);
     EXPECT_EQ(voice.getGlideWeight(), OnePoleLpf(15.915494f, kFs).getInputWeight());
     EXPECT_EQ(voice.getPitchGlideWeight(), OnePoleLpf(15.915494f, kFs * 0.03125f).getInputWeight());
+    // The full morph sweep at a modulation level of 0.5, up to frame 31, from frame 0; the first
+    // waveform at 440 Hz, at its own pitch, the volume whole and the "Standard" freeze mode.
+    EXPECT_EQ(voice.getEnvThreshold(), 0.5f);
+    EXPECT_EQ(voice.getMorphCeiling(), 31.0f);
+    EXPECT_EQ(voice.getMorphPosition(), 0.0f);
+    EXPECT_EQ(voice.getVolume(), 1.0f);
+    EXPECT_EQ(voice.getPitchRatio(), 1.0f);
+    EXPECT_EQ(voice.getFreezeMode(), 0);
+    EXPECT_EQ(voice.getOsc().getBank(), 0);
+    EXPECT_EQ(voice.getOsc().getIncrement(), WaveMorphOsc(kFs, 0, 440.0f).getIncrement());
+    EXPECT_NE(voice.getOsc().getIncrement(), WaveMorphOsc(kFs, 0, 441.0f).getIncrement());
     {
         WaveMorphVoice glissando(kFs);
         glissando.setGlissando(0.2f);
