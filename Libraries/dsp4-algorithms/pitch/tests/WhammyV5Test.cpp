@@ -469,6 +469,28 @@ TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
         harmonyAtOnce.process(inL.data(), inR.data(), bL.data(), bR.data());
         ASSERT_EQ(aL, bL) << b;
     }
+    // The pitch shifter's reset silences its core and keeps the interval, the pedal and the shift.
+    WhammyV5Classic whammy(kBlock, kRate);
+    whammy.setPitch(2);
+    whammy.setPedal(0.7f);
+    const float ratio = whammy.getShifter().getTargetRatio();
+    for (int b = 0; b < 50; ++b) {
+        fill(b);
+        whammy.process(inL.data(), inR.data(), aL.data(), aR.data());
+    }
+    ASSERT_GT(std::fabs(aL[kBlock - 1]) + std::fabs(aL[kBlock / 2]), 0.0f);
+    whammy.reset();
+    EXPECT_EQ(whammy.getPitchInterval(), "-Oct");
+    EXPECT_EQ(whammy.getPedal(), 0.7f);
+    EXPECT_EQ(whammy.getShifter().getTargetRatio(), ratio);
+    const std::vector<float> silence(kBlock, 0.0f);
+    for (int b = 0; b < 4; ++b) {
+        whammy.process(silence.data(), silence.data(), aL.data(), aR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(aL[i], 0.0f) << b << " " << i;
+            ASSERT_EQ(aR[i], 0.0f) << b << " " << i;
+        }
+    }
 }
 
 TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
