@@ -93,6 +93,8 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     }
     EXPECT_EQ(engine.getDoubler().getVariation(), 0.5f);
     EXPECT_EQ(engine.getDoubler().getLayers(), 1);
+    EXPECT_EQ(engine.getDoubler().getDryBlockSmoother().getTarget(), 1.0f);
+    EXPECT_EQ(engine.getDoubler().getWetBlockSmoother().getTarget(), 1.0f);
     EXPECT_EQ(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
               SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight());
     EXPECT_NE(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
@@ -183,6 +185,7 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
                             Spread{0.7f, 1.0f, 1.0f}}) {
         synth.setSpread(s.spread, false);
         EXPECT_NEAR(engine.getOutput().getDoublerWet(), s.wet, 1e-6f) << s.spread;
+        EXPECT_NEAR(engine.getDoubler().getWetBlockSmoother().getTarget(), s.wet, 1e-6f) << s.spread;
         EXPECT_NEAR(engine.getOutput().getSpreadTarget(), s.gain, 1e-6f) << s.spread;
     }
     synth.setAttack(0.0f);
