@@ -523,6 +523,17 @@ TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
     AttackReleaseFilter playing(1.0f, 0.00001f, kFs), modulation(1.0f, 0.00001f, kFs);
     EXPECT_EQ(voice.getGlideWeight(), OnePoleLpf(15.915494f, kFs).getInputWeight());
     EXPECT_EQ(voice.getPitchGlideWeight(), OnePoleLpf(15.915494f, kFs * 0.03125f).getInputWeight());
+    // The full morph sweep at a modulation level of 0.5, up to frame 31, from frame 0; the first
+    // waveform at 440 Hz, at its own pitch, the volume whole and the "Standard" freeze mode.
+    EXPECT_EQ(voice.getEnvThreshold(), 0.5f);
+    EXPECT_EQ(voice.getMorphCeiling(), 31.0f);
+    EXPECT_EQ(voice.getMorphPosition(), 0.0f);
+    EXPECT_EQ(voice.getVolume(), 1.0f);
+    EXPECT_EQ(voice.getPitchRatio(), 1.0f);
+    EXPECT_EQ(voice.getFreezeMode(), 0);
+    EXPECT_EQ(voice.getOsc().getBank(), 0);
+    EXPECT_EQ(voice.getOsc().getIncrement(), WaveMorphOsc(kFs, 0, 440.0f).getIncrement());
+    EXPECT_NE(voice.getOsc().getIncrement(), WaveMorphOsc(kFs, 0, 441.0f).getIncrement());
     {
         WaveMorphVoice glissando(kFs);
         glissando.setGlissando(0.2f);
@@ -541,6 +552,23 @@ TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
         const float mag = std::sqrt(re * re + im * im);
         ASSERT_EQ(voice.getLevel(), playing.process(mag)) << n;
         ASSERT_EQ(env, modulation.process(mag)) << n;
+    }
+    // The Attack control sets the playing level's rise to 1 - exp(-1 / (t fs)) for t seconds; the
+    // modulation level keeps its 1 s.
+    WaveMorphVoice attacked(kFs);
+    attacked.setAttack(0.005f);
+    BqBandPassComplex attackedBand(0.0f, 1000.0f, 10.0f, kFs);
+    AttackReleaseFilter fast(0.005f, 0.00001f, kFs), slow(1.0f, 0.00001f, kFs);
+    EXPECT_NEAR(fast.getAttackCoefficient(), 1.0 - std::exp(-1.0 / (0.005 * kFs)), 1e-7);
+    for (int n = 0; n < 3000; ++n) {
+        const float x = (n / 1000) % 2 == 0 ? 0.5f * std::sin(0.1425f * static_cast<float>(n)) : 0.0f;
+        float env = 0.0f;
+        attacked.process(x, env, 1.0f);
+        float re = 0.0f, im = 0.0f;
+        attackedBand.process(x, re, im);
+        const float mag = std::sqrt(re * re + im * im);
+        ASSERT_EQ(attacked.getLevel(), fast.process(mag)) << n;
+        ASSERT_EQ(env, slow.process(mag)) << n;
     }
 }
 
@@ -844,6 +872,17 @@ TEST(WaveMorphVoice, TheFastArctangentTakesItsFormulaOnBothSidesOfOne) {
         const double p = double(re[10]) * re[11] + double(im[10]) * im[11];
         const double q = -double(im[10]) * re[11] + double(re[10]) * im[11];
         EXPECT_NEAR(voice.getTrackedFreq(), std::fabs(fastAngle(p, q)) / (2.0 * kPi), 1e-6) << turn;
+    }
+    // A quarter turn either way has no real part (P = 0): the angle is pi/2 (Q > 0) or -pi/2 (Q < 0),
+    // a quarter cycle a sample, and never the quotient's.
+    for (const float sign : {1.0f, -1.0f}) {
+        WaveMorphVoice voice(kFs);
+        float env = 0.0f;
+        const float re[4] = {1.0f, 0.0f, -1.0f, 0.0f}, im[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+        for (int n = 0; n < 12; ++n) {
+            voice.processAnalysed(re[n % 4], sign * im[n % 4], 0.5f, 0.5f, env, 1.0f);
+        }
+        EXPECT_NEAR(voice.getTrackedFreq(), 0.25f, 1e-7f) << sign;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/StandardTaper.h"
 #include "pitch/GranularArp/GranularArp.h"
 
 namespace {
@@ -96,9 +97,13 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
         float dry;
         float wet;
     };
-    // The flat-middle t35 law with its knee at 0.5: a quarter either side of the middle is t35(0.5).
+    // The flat-middle t35 law with its knee at 0.5: a quarter either side of the middle is t35(0.5);
+    // further out and nearer the middle the far gain is t35 of twice the distance from its end.
+    const StandardTaper t35("t35");
     for (const Mix c : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f}, Mix{-2.0f, 1.0f, 0.0f},
-                        Mix{0.25f, 1.0f, 0.35f}, Mix{0.75f, 0.35f, 1.0f}, Mix{2.0f, 0.0f, 1.0f}}) {
+                        Mix{0.25f, 1.0f, 0.35f}, Mix{0.75f, 0.35f, 1.0f}, Mix{2.0f, 0.0f, 1.0f},
+                        Mix{0.1f, 1.0f, t35.calc(0.2f)}, Mix{0.4f, 1.0f, t35.calc(0.8f)},
+                        Mix{0.6f, t35.calc(0.8f), 1.0f}, Mix{0.9f, t35.calc(0.2f), 1.0f}}) {
         arp.setMix(c.mix, true);
         EXPECT_NEAR(arp.getDryTarget(), c.dry, 1e-6f) << c.mix;
         EXPECT_NEAR(arp.getWetTarget(), c.wet, 1e-6f) << c.mix;

@@ -227,6 +227,8 @@ TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
     const Case cases[] = {
         {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, line}, 1, 4.0f + (9.6f - 9.5f) / (2.0f * (2.0f * 9.8f - 9.6f - 9.5f))},
         {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.5f, line}, 1, 4.0f},
+        // A lobe whose first value above the line is its maximum has no value before it: 0 there.
+        {{10.0f, 9.5f, 8.0f, 9.8f, 9.5f, line}, 1, 3.0f + (9.5f - 0.0f) / (2.0f * (2.0f * 9.8f - 9.5f - 0.0f))},
         {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, std::nextafter(line, 20.0f)}, 0, 0.0f},
         {{10.0f, 9.5f, 9.6f, 9.8f, 9.6f, 8.0f}, 0, 0.0f}, // never below the line: still waiting
     };
@@ -272,6 +274,13 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
         EXPECT_EQ(detector.getNoteIndex(), c.expectedIndex) << c.midiNote;
         const float cents = detector.getCents();
         EXPECT_NEAR(cents, (c.expectedPitchClass - static_cast<float>(c.expectedIndex)) * 100.0f, 10.0f);
+        // The pitch class is the note within its octave, brought below 0 from 11.5 on, and the
+        // cents are 100 x its distance from the nearest semitone, to the float's last digits.
+        float octave = std::fmod(detector.getNote(), 12.0f);
+        octave = octave >= 11.5f ? octave - 12.0f : octave;
+        EXPECT_NEAR(detector.getPitchClass(), octave, 2e-5f) << c.midiNote;
+        EXPECT_NEAR(cents, (detector.getPitchClass() - static_cast<float>(detector.getNoteIndex())) * 100.0f, 1e-4f)
+            << c.midiNote;
     }
     // Silence: the sweep restarts every sample and the period never moves.
     AutoCorrelator quiet(kRate, 1389, 0, 4, -66.32f);

@@ -75,6 +75,14 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     EXPECT_EQ(engine.getOutput().getDoublerWet(), 1.0f);
     EXPECT_EQ(engine.getOutput().getPitchWheelTarget(), 1.0f);
     EXPECT_EQ(engine.getMorphTarget(), 0.0f);
+    // The dry, wet, attack make-up, spread make-up and master gains glide with a 3.2 ms time
+    // constant, stepped once a block.
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    for (const float weight : engine.getOutput().getGainWeights()) {
+        EXPECT_EQ(weight, SmoothedValue(TimeConstantSec{0.0032f}, blockRate).getInputWeight());
+        EXPECT_NE(weight, SmoothedValue(TimeConstantSec{0.00325f}, blockRate).getInputWeight());
+        EXPECT_NE(weight, SmoothedValue(TimeConstantSec{0.0032f}, kRate).getInputWeight()) << "not per sample";
+    }
     // Every band starts with no envelope sweep, no LFO depth, the wave at its own pitch (0
     // semitones, a ratio of 1) and the Auto freeze mode.
     for (int band = 0; band < WaveMorphSynthEngine::kBands; ++band) {
@@ -85,6 +93,8 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     }
     EXPECT_EQ(engine.getDoubler().getVariation(), 0.5f);
     EXPECT_EQ(engine.getDoubler().getLayers(), 1);
+    EXPECT_EQ(engine.getDoubler().getDryBlockSmoother().getTarget(), 1.0f);
+    EXPECT_EQ(engine.getDoubler().getWetBlockSmoother().getTarget(), 1.0f);
     EXPECT_EQ(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
               SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight());
     EXPECT_NE(engine.getDoubler().getCrossfadeSmoother().getInputWeight(),
@@ -175,6 +185,7 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
                             Spread{0.7f, 1.0f, 1.0f}}) {
         synth.setSpread(s.spread, false);
         EXPECT_NEAR(engine.getOutput().getDoublerWet(), s.wet, 1e-6f) << s.spread;
+        EXPECT_NEAR(engine.getDoubler().getWetBlockSmoother().getTarget(), s.wet, 1e-6f) << s.spread;
         EXPECT_NEAR(engine.getOutput().getSpreadTarget(), s.gain, 1e-6f) << s.spread;
     }
     synth.setAttack(0.0f);
@@ -184,6 +195,43 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
     EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
     synth.setAttack(5.0f);
     EXPECT_NEAR(engine.getOutput().getAttackTarget(), 1.67f, 1e-5f);
+    // Osc1Pitch tunes every band's wave by 2^(s / 12).
+    for (const float semitones : {-24.0f, -19.0f, -12.0f, 0.0f}) {
+        synth.setOsc1Pitch(semitones);
+        for (const int band : {0, 17, 33}) {
+            EXPECT_FLOAT_EQ(engine.getBand(band).getPitchRatio(), std::exp2(semitones / 12.0f)) << semitones;
+        }
+    }
+}
+
+// The Attack control reaches every band as its playing level's rise time, 0.25 s as built and 1 ms
+// from a knob at or below that floor: each band's level follows a band built alone with that time.
+TEST(WaveMorphSynth, EachBandsLevelRisesWithTheAttackTime) {
+    WaveMorphSynth fresh(kBlock, kRate), floored(kBlock, kRate);
+    floored.setAttack(0.0f);
+    for (const auto& [synth, seconds] : {std::pair{&fresh, 0.25f}, std::pair{&floored, 0.001f}}) {
+        for (const int b : {0, 20}) {
+            WaveMorphVoice band = synth->getEngine().getBand(b);
+            WaveMorphVoice alone(kRate);
+            alone.setBandFreq(band.getBandFreq());
+            alone.setBandQ(band.getBandQ());
+            alone.setAttack(seconds);
+            WaveMorphVoice slower = alone;
+            slower.setAttack(seconds * 1.02f);
+            const double w = 2.0 * 3.141592653589793 * band.getBandFreq() / kRate;
+            float env = 0.0f;
+            bool apart = false;
+            for (int n = 0; n < 4000; ++n) {
+                const float x = (n / 2000) % 2 == 0 ? 0.5f * static_cast<float>(std::sin(w * n)) : 0.0f;
+                band.process(x, env, 1.0f);
+                alone.process(x, env, 1.0f);
+                slower.process(x, env, 1.0f);
+                ASSERT_EQ(band.getLevel(), alone.getLevel()) << seconds << " band " << b << " sample " << n;
+                apart = apart || slower.getLevel() != alone.getLevel();
+            }
+            EXPECT_TRUE(apart) << seconds << " band " << b;
+        }
+    }
 }
 
 // The envelope sensitivity sets the level of the full sweep, 0.5 - 0.4999999 x min(x, 0.999) (0.8 as
@@ -343,6 +391,12 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
         synth.setLfoShape(0);
         synth.setRateHz(3.0f, false);
         synth.setLfoDepth(0.6f);
+        // Away from "Pitch" the pitch LFO stands still: set to it later, it starts from its phase 0.
+        synth.setLfoDestination(0);
+        for (int b = 0; b < 37; ++b) {
+            synth.process(in.data(), in.data(), outL.data(), outR.data());
+            ASSERT_EQ(synth.getEngine().getPitchMultiplier(), 1.0f) << b;
+        }
         synth.setLfoDestination(3);
         ModLfoSet pitch(1.0f, 0.0f, blockRate, 1.0f, 0.0f);
         pitch.setWaveform(0);

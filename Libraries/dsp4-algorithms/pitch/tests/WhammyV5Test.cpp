@@ -263,6 +263,13 @@ TEST(WhammyV5Detune, TheShiftersLevelGlidesWithAOneHertzCutoff) {
 
 TEST(WhammyV5Detune, AFreshObjectPassesItsInputAt1Point413AndAToePedalMixesTheCopy) {
     WhammyV5Detune fresh(kBlock, kRate);
+    // As built no setter has run: no range name, pedal and mix 0, the level target 1 and the core
+    // asked for no shift.
+    EXPECT_EQ(fresh.getPitchInterval(), "");
+    EXPECT_EQ(fresh.getPedal(), 0.0f);
+    EXPECT_EQ(fresh.getMix(), 0.0f);
+    EXPECT_EQ(fresh.getGainTarget(), 1.0f);
+    EXPECT_EQ(fresh.getShifter().getTargetRatio(), 1.0f);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     for (int i = 0; i < kBlock; ++i) {
         inL[i] = 0.01f * static_cast<float>(i);
@@ -273,6 +280,7 @@ TEST(WhammyV5Detune, AFreshObjectPassesItsInputAt1Point413AndAToePedalMixesTheCo
         EXPECT_EQ(outL[i], 1.413f * inL[i]) << i;
         EXPECT_EQ(outR[i], 1.413f * inR[i]) << i;
     }
+    EXPECT_EQ(fresh.getGain(), 0.0f) << "the level's glide heads for 0 until the first pedal";
     // Immediate: the first block already mixes half dry; a settled copy sits 10 cents below a
     // sine and beats against the dry half, the copy being mono on both sides.
     WhammyV5Detune detune(kBlock, kRate);
@@ -460,6 +468,28 @@ TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
         harmonyGliding.process(inL.data(), inR.data(), aL.data(), aR.data());
         harmonyAtOnce.process(inL.data(), inR.data(), bL.data(), bR.data());
         ASSERT_EQ(aL, bL) << b;
+    }
+    // The pitch shifter's reset silences its core and keeps the interval, the pedal and the shift.
+    WhammyV5Classic whammy(kBlock, kRate);
+    whammy.setPitch(2);
+    whammy.setPedal(0.7f);
+    const float ratio = whammy.getShifter().getTargetRatio();
+    for (int b = 0; b < 50; ++b) {
+        fill(b);
+        whammy.process(inL.data(), inR.data(), aL.data(), aR.data());
+    }
+    ASSERT_GT(std::fabs(aL[kBlock - 1]) + std::fabs(aL[kBlock / 2]), 0.0f);
+    whammy.reset();
+    EXPECT_EQ(whammy.getPitchInterval(), "-Oct");
+    EXPECT_EQ(whammy.getPedal(), 0.7f);
+    EXPECT_EQ(whammy.getShifter().getTargetRatio(), ratio);
+    const std::vector<float> silence(kBlock, 0.0f);
+    for (int b = 0; b < 4; ++b) {
+        whammy.process(silence.data(), silence.data(), aL.data(), aR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(aL[i], 0.0f) << b << " " << i;
+            ASSERT_EQ(aR[i], 0.0f) << b << " " << i;
+        }
     }
 }
 
