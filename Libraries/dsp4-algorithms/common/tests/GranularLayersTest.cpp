@@ -120,6 +120,30 @@ TEST(GranularVoice, AScaleChangeWithoutAResetReadsOnAtTheOldIndex) {
         steps.push_back(v.getStep());
     }
     EXPECT_EQ(steps, (std::vector<int>{0, 12, 24, 0}));
+
+    // "Chromatic" (1), "None" (0) and a scale outside 1 to 35 have no slice: neither a reset nor a
+    // step moves the index the table walk left (20); the step is 0, or for "Chromatic" one semitone
+    // above the walk's last step, 9.
+    const struct {
+        int scale;
+        int step;
+    } sliceless[] = {{1, 10}, {0, 0}, {36, 0}, {-1, 0}};
+    for (const auto& c : sliceless) {
+        GranularVoice w(kBlock, kRate, 0.1f);
+        w.setArpScale(2);
+        w.setArpRange(1);
+        w.setArpDirection(0);
+        w.resetArpIndex();
+        for (int i = 0; i < 6; ++i) {
+            w.nextArpStep();
+        }
+        w.setArpScale(c.scale);
+        w.resetArpIndex();
+        EXPECT_EQ(w.getArpIndex(), 20) << c.scale;
+        w.nextArpStep();
+        EXPECT_EQ(w.getArpIndex(), 20) << c.scale;
+        EXPECT_EQ(w.getStep(), c.step) << c.scale;
+    }
 }
 
 // The walk bounds, lo and hi of every slice class in every range: a reset puts the index at lo, and
@@ -318,6 +342,23 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     v.setFreeze(false);
     EXPECT_EQ(v.getNumLoops(), 4);
     EXPECT_EQ(v.getLoopCount(), 3); // the cycle ends at the next grain end
+    // A second freeze while frozen saves nothing again, so the release still restores 4 (not the
+    // unlimited count the hold put in its place); a release without a hold changes nothing.
+    GranularVoice twice(kBlock, kRate, 0.1f);
+    twice.setFreeze(true);
+    twice.setFreeze(true);
+    EXPECT_EQ(twice.getNumLoops(), GranularVoice::kUnlimited);
+    twice.setFreeze(false);
+    EXPECT_EQ(twice.getNumLoops(), 4);
+    EXPECT_EQ(twice.getLoopCount(), 3);
+    EXPECT_FALSE(twice.isFrozen());
+    GranularVoice unheld(kBlock, kRate, 0.1f);
+    unheld.setFreeze(false);
+    EXPECT_EQ(unheld.getNumLoops(), 4);
+    EXPECT_EQ(unheld.getLoopCount(), 0);
+    twice.setFreeze(false); // released already: nothing is restored twice
+    EXPECT_EQ(twice.getNumLoops(), 4);
+    EXPECT_EQ(twice.getLoopCount(), 3);
     // As built the grains take the Blackman-Harris window.
     EXPECT_NEAR(GranularVoice(kBlock, kRate, 0.1f).windowGain(1.0f, 250, 1000.0f), 0.34401f, 5e-6f);
 
