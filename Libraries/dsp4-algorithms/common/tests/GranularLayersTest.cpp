@@ -824,6 +824,51 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
     EXPECT_GT(restartsFromZero, 0);
 }
 
+// A note onset while a held voice records releases the hold without asking for a restart: the
+// limit of 4 comes back with the loop count at 3, the recording runs on to its 1000 samples, the
+// voice plays the one grain left (from the sample that completes the recording), and the cycle
+// restarts unheld and untriggered: over the silence that follows, no start onset comes, so nothing
+// is recorded or played and the loop count stays 0.
+TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWaits) {
+    constexpr int kLength = 1000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLoopLength(kLength, true);
+    v.setFreeze(true);
+    std::vector<float> in = sineFrom(100, 8000, 0.3f);
+    std::fill(in.begin() + 1500, in.end(), 0.0f);
+    int onset = -1, restart = -1;
+    std::vector<float> out;
+    for (int i = 0; i < static_cast<int>(in.size()); ++i) {
+        const bool wasFrozen = v.isFrozen();
+        const int loopsBefore = v.getLoopCount();
+        out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+        if (onset < 0 && wasFrozen && !v.isFrozen()) {
+            onset = i;
+            EXPECT_EQ(v.getNumLoops(), 4);
+            EXPECT_EQ(v.getLoopCount(), 3);
+        }
+        if (restart < 0 && loopsBefore == 4 && v.getLoopCount() == 0) {
+            restart = i;
+        }
+        if (restart >= 0) {
+            ASSERT_FALSE(v.isFrozen()) << i;
+            ASSERT_EQ(v.getLoopCount(), 0) << i;
+            ASSERT_EQ(v.getNumLoops(), 4) << i;
+            ASSERT_EQ(out.back(), 0.0f) << i;
+        }
+    }
+    ASSERT_GT(onset, 100);
+    ASSERT_LT(onset, kLength - 1) << "the onset falls inside the recording";
+    EXPECT_EQ(restart, 2 * kLength - 1);
+    EXPECT_FALSE(v.isComplete());
+    int sounding = 0;
+    for (int i = kLength - 1; i < 2 * kLength - 1; ++i) {
+        sounding += out[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(sounding, kLength / 2) << "the one grain sounds";
+}
+
 // A held voice plays grains of len / speedFactor output samples, one after another, however many
 // repeats its limit allows: walking octaves (steps 0 and 12, so the rate changes at every grain end)
 // over a 1000-sample recording (of silence, which no onset interrupts), the grain ends fall every
