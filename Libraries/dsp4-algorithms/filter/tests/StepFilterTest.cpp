@@ -719,6 +719,44 @@ TEST(StepFilterVoice, TheQAndTheCutoffGlideWithTheirTimes) {
     }
 }
 
+// A type change while a fade runs keeps the fade going from where it is, from the same previous
+// pair: settled on the low-pass (1 at DC, pan 0 so the left output is the blend), a fade towards
+// the high-pass (0 at DC) turned towards the band-pass (0 at DC as well) 20 samples in goes on as
+// 1 - r, sample for sample with a twin that keeps the high-pass. Each call returns its right output.
+TEST(StepFilterVoice, ATypeChangeDuringAFadeFadesOnFromThePreviousPair) {
+    StepFilterVoice voice(kRate);
+    voice.setPan(0.0f);
+    voice.setSmoothing(0.001f);
+    float l = 0.0f;
+    float r = 0.0f;
+    const auto settle = [&] {
+        for (int i = 0; i < 8820; ++i) {
+            ASSERT_EQ(voice.processSample(1.0f, 1.0f, &l, &r), r);
+        }
+    };
+    voice.setFilterType(2); // the first change completes at once
+    settle();
+    voice.setFilterType(0);
+    settle();
+    ASSERT_NEAR(l, 1.0f, 1e-6f);
+    voice.setFilterType(2);
+    StepFilterVoice twin = voice;
+    float tl = 0.0f, tr = 0.0f;
+    for (int i = 0; i < 1000; ++i) {
+        if (i == 20) {
+            voice.setFilterType(1);
+        }
+        ASSERT_EQ(voice.processSample(1.0f, 1.0f, &l, &r), r) << i;
+        twin.processSample(1.0f, 1.0f, &tl, &tr);
+        ASSERT_NEAR(l, tl, 1e-5f) << i;
+        if (i == 20) {
+            ASSERT_GT(l, 0.5f) << "the fade is under way, not started again or ended";
+            ASSERT_LT(l, 0.99f);
+        }
+    }
+    EXPECT_NEAR(l, 0.0f, 1e-5f);
+}
+
 // The time constant, in seconds, of a glide read from 400 samples of it: the 50-sample rises at 300
 // and at 100 shrink by the pole of 200 samples.
 double timeConstantOf(const std::vector<double>& glide) {

@@ -95,7 +95,7 @@ TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
             for (int i = 0; i < 8; ++i) {
                 l = 0.7f;
                 r = -0.4f;
-                voice.processSample(0.0f, 0.0f, &l, &r);
+                ASSERT_EQ(voice.processSample(0.0f, 0.0f, &l, &r), r); // the right output is returned
             }
             const float theta = position * 1.5707964f;
             const float c = 1.0f - std::fabs(theta) * 0.63661975f;
