@@ -335,6 +335,22 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getLengthTarget(), 44100.0f);
     EXPECT_EQ(v.getNumLoops(), 4);
     EXPECT_EQ(v.getNumSteps(), 1);
+    // The counters, the rates and the step generator as built: base speed, rates and random
+    // factor 1, step and index 0, speed mode 1, not frozen, nothing counted.
+    EXPECT_EQ(v.getSpeedFactor(), 1.0f);
+    EXPECT_EQ(v.getCurrentRate(), 1.0f);
+    EXPECT_EQ(v.getTargetRate(), 1.0f);
+    EXPECT_EQ(v.getRandomSpeedFactor(), 1.0f);
+    EXPECT_EQ(v.getStep(), 0);
+    EXPECT_EQ(v.getArpIndex(), 0);
+    EXPECT_EQ(v.getSpeedMode(), 1);
+    EXPECT_FALSE(v.isFrozen());
+    EXPECT_FALSE(v.isComplete());
+    EXPECT_FALSE(v.isReverseRequested());
+    EXPECT_EQ(v.getLoopCount(), 0);
+    EXPECT_EQ(v.getStepCount(), 0);
+    EXPECT_EQ(v.getFrozenLength(), 0);
+    EXPECT_EQ(v.getInputDelayTarget(), 0.0f);
 
     v.setFreeze(true);
     EXPECT_EQ(v.getNumLoops(), GranularVoice::kUnlimited);
