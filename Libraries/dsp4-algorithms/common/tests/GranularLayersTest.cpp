@@ -841,7 +841,8 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
 }
 
 // A note onset while a held voice records releases the hold without asking for a restart: the
-// limit of 4 comes back with the loop count at 3, the recording runs on to its 1000 samples, the
+// limit of 4 comes back with the loop count at 3, the frozen length becomes the length at the last
+// setting (0 here, set before the first sample), the recording runs on to its 1000 samples, the
 // voice plays the one grain left (from the sample that completes the recording), and the cycle
 // restarts unheld and untriggered: over the silence that follows, no start onset comes, so nothing
 // is recorded or played and the loop count stays 0.
@@ -849,8 +850,10 @@ TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWait
     constexpr int kLength = 1000;
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(kLength, true);
+    v.setLoopLength(kLength, true); // set before any sample: the length at the setting is 0
+    v.processArp(0.0f);             // the recording's first sample
     v.setFreeze(true);
+    ASSERT_EQ(v.getFrozenLength(), kLength);
     std::vector<float> in = sineFrom(100, 8000, 0.3f);
     std::fill(in.begin() + 1500, in.end(), 0.0f);
     int onset = -1, restart = -1;
@@ -863,6 +866,7 @@ TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWait
             onset = i;
             EXPECT_EQ(v.getNumLoops(), 4);
             EXPECT_EQ(v.getLoopCount(), 3);
+            EXPECT_EQ(v.getFrozenLength(), 0) << "the release keeps the length at the last setting";
         }
         if (restart < 0 && loopsBefore == 4 && v.getLoopCount() == 0) {
             restart = i;
@@ -875,11 +879,11 @@ TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWait
         }
     }
     ASSERT_GT(onset, 100);
-    ASSERT_LT(onset, kLength - 1) << "the onset falls inside the recording";
-    EXPECT_EQ(restart, 2 * kLength - 1);
+    ASSERT_LT(onset, kLength - 2) << "the onset falls inside the recording";
+    EXPECT_EQ(restart, 2 * kLength - 2);
     EXPECT_FALSE(v.isComplete());
     int sounding = 0;
-    for (int i = kLength - 1; i < 2 * kLength - 1; ++i) {
+    for (int i = kLength - 2; i < 2 * kLength - 2; ++i) {
         sounding += out[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
     }
     EXPECT_GT(sounding, kLength / 2) << "the one grain sounds";
