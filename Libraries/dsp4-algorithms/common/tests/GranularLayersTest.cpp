@@ -980,6 +980,45 @@ TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsL
     EXPECT_NE(windowed[kLength - 2], 0.0f);
 }
 
+// Reversed, a held voice's grains read the recording backwards, each the length: asked for before
+// the first sample, the reverse is taken up at the first grain end, and after the note's onset the
+// new recording's grains play windowed[999], windowed[998], ... windowed[0] (the read position
+// falls on whole samples at the base speed and 0 semitones), grain after grain.
+TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
+    constexpr int kLength = 1000, kNote = 2000, kTotal = 9000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLoopLength(kLength, true);
+    v.setSteps(GranularVoice::kUnlimited);
+    v.setReverse(true);
+    v.setFreeze(true);
+    const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f);
+    std::vector<float> out;
+    int released = -1, start = -1;
+    for (int i = 0; i < kTotal; ++i) {
+        const bool wasComplete = v.isComplete();
+        out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+        if (released < 0 && i >= kNote && !v.isFrozen()) {
+            released = i;
+        } else if (released >= 0 && start < 0 && v.isFrozen() && !wasComplete && v.isComplete()) {
+            start = i; // the new recording is complete and its first grain starts
+        }
+    }
+    ASSERT_GE(released, kNote);
+    ASSERT_GT(start, released);
+    ASSERT_TRUE(v.isFrozen());
+    const float* windowed = v.getWindowedBuffer();
+    int grains = 0;
+    for (auto at = static_cast<std::size_t>(start); at + kLength <= out.size(); at += kLength) {
+        for (std::size_t k = 0; k < kLength; ++k) {
+            ASSERT_EQ(out[at + k], windowed[kLength - 1 - k]) << at << " + " << k;
+        }
+        ++grains;
+    }
+    EXPECT_GE(grains, 3);
+    EXPECT_NE(windowed[kLength / 2], 0.0f);
+}
+
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     constexpr int kLength = 2000;
     GranularVoice v(kBlock, kRate, 0.1f);
