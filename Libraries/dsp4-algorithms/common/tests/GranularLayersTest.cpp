@@ -61,6 +61,11 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
         // 0.75 at pi/4 and 0 at pi/2.
         {0, 125, 1000.0f, 0.5f * (1.0f - (0.5f + 0.5f * 0.54641336f * 0.75f))},
         {1, 125, 1000.0f, 0.42323f - 0.49755f * (0.5f + 0.5f * 0.54641336f * 0.75f)},
+        // Past the middle the phase is taken below 0 (d - 2 pi), so the window falls as it rose: at
+        // three quarters and seven eighths it is what it was at a quarter and an eighth.
+        {0, 750, 1000.0f, 0.5f}, {1, 750, 1000.0f, 0.34401f},
+        {0, 875, 1000.0f, 0.5f * (1.0f - (0.5f + 0.5f * 0.54641336f * 0.75f))},
+        {1, 875, 1000.0f, 0.42323f - 0.49755f * (0.5f + 0.5f * 0.54641336f * 0.75f)},
     };
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);
