@@ -302,6 +302,22 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
     }
     EXPECT_GT(kept, 100);
     EXPECT_GT(drawn, 30);
+
+    // Without randomisation the default factor 1 gives way only to a weight draw of 32767 (1.0,
+    // not below 1 - 0): the seeds 5287 and 20272 draw it at their first step, after candidates of
+    // 2 and 0.5; the rate of that step is the candidate's.
+    for (const auto& [seed, candidate] : {std::pair{5287u, 2.0f}, std::pair{20272u, 0.5f}}) {
+        GranularVoice edge(kBlock, kRate, 0.1f, seed);
+        edge.setArpScale(2);
+        edge.setArpDirection(0);
+        edge.setSpeedRandomization(0.0f);
+        edge.resetArpIndex();
+        edge.nextArpStep();
+        EXPECT_EQ(edge.getRandomSpeedFactor(), candidate) << seed;
+        EXPECT_EQ(edge.getTargetRate(), candidate) << seed;
+        edge.nextArpStep();
+        EXPECT_EQ(edge.getRandomSpeedFactor(), 1.0f) << seed;
+    }
 }
 
 TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
