@@ -61,6 +61,11 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
         // 0.75 at pi/4 and 0 at pi/2.
         {0, 125, 1000.0f, 0.5f * (1.0f - (0.5f + 0.5f * 0.54641336f * 0.75f))},
         {1, 125, 1000.0f, 0.42323f - 0.49755f * (0.5f + 0.5f * 0.54641336f * 0.75f)},
+        // Past the middle the phase is taken below 0 (d - 2 pi), so the window falls as it rose: at
+        // three quarters and seven eighths it is what it was at a quarter and an eighth.
+        {0, 750, 1000.0f, 0.5f}, {1, 750, 1000.0f, 0.34401f},
+        {0, 875, 1000.0f, 0.5f * (1.0f - (0.5f + 0.5f * 0.54641336f * 0.75f))},
+        {1, 875, 1000.0f, 0.42323f - 0.49755f * (0.5f + 0.5f * 0.54641336f * 0.75f)},
     };
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);
@@ -120,6 +125,30 @@ TEST(GranularVoice, AScaleChangeWithoutAResetReadsOnAtTheOldIndex) {
         steps.push_back(v.getStep());
     }
     EXPECT_EQ(steps, (std::vector<int>{0, 12, 24, 0}));
+
+    // "Chromatic" (1), "None" (0) and a scale outside 1 to 35 have no slice: neither a reset nor a
+    // step moves the index the table walk left (20); the step is 0, or for "Chromatic" one semitone
+    // above the walk's last step, 9.
+    const struct {
+        int scale;
+        int step;
+    } sliceless[] = {{1, 10}, {0, 0}, {36, 0}, {-1, 0}};
+    for (const auto& c : sliceless) {
+        GranularVoice w(kBlock, kRate, 0.1f);
+        w.setArpScale(2);
+        w.setArpRange(1);
+        w.setArpDirection(0);
+        w.resetArpIndex();
+        for (int i = 0; i < 6; ++i) {
+            w.nextArpStep();
+        }
+        w.setArpScale(c.scale);
+        w.resetArpIndex();
+        EXPECT_EQ(w.getArpIndex(), 20) << c.scale;
+        w.nextArpStep();
+        EXPECT_EQ(w.getArpIndex(), 20) << c.scale;
+        EXPECT_EQ(w.getStep(), c.step) << c.scale;
+    }
 }
 
 // The walk bounds, lo and hi of every slice class in every range: a reset puts the index at lo, and
@@ -273,6 +302,22 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
     }
     EXPECT_GT(kept, 100);
     EXPECT_GT(drawn, 30);
+
+    // Without randomisation the default factor 1 gives way only to a weight draw of 32767 (1.0,
+    // not below 1 - 0): the seeds 5287 and 20272 draw it at their first step, after candidates of
+    // 2 and 0.5; the rate of that step is the candidate's.
+    for (const auto& [seed, candidate] : {std::pair{5287u, 2.0f}, std::pair{20272u, 0.5f}}) {
+        GranularVoice edge(kBlock, kRate, 0.1f, seed);
+        edge.setArpScale(2);
+        edge.setArpDirection(0);
+        edge.setSpeedRandomization(0.0f);
+        edge.resetArpIndex();
+        edge.nextArpStep();
+        EXPECT_EQ(edge.getRandomSpeedFactor(), candidate) << seed;
+        EXPECT_EQ(edge.getTargetRate(), candidate) << seed;
+        edge.nextArpStep();
+        EXPECT_EQ(edge.getRandomSpeedFactor(), 1.0f) << seed;
+    }
 }
 
 TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
@@ -311,6 +356,22 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getLengthTarget(), 44100.0f);
     EXPECT_EQ(v.getNumLoops(), 4);
     EXPECT_EQ(v.getNumSteps(), 1);
+    // The counters, the rates and the step generator as built: base speed, rates and random
+    // factor 1, step and index 0, speed mode 1, not frozen, nothing counted.
+    EXPECT_EQ(v.getSpeedFactor(), 1.0f);
+    EXPECT_EQ(v.getCurrentRate(), 1.0f);
+    EXPECT_EQ(v.getTargetRate(), 1.0f);
+    EXPECT_EQ(v.getRandomSpeedFactor(), 1.0f);
+    EXPECT_EQ(v.getStep(), 0);
+    EXPECT_EQ(v.getArpIndex(), 0);
+    EXPECT_EQ(v.getSpeedMode(), 1);
+    EXPECT_FALSE(v.isFrozen());
+    EXPECT_FALSE(v.isComplete());
+    EXPECT_FALSE(v.isReverseRequested());
+    EXPECT_EQ(v.getLoopCount(), 0);
+    EXPECT_EQ(v.getStepCount(), 0);
+    EXPECT_EQ(v.getFrozenLength(), 0);
+    EXPECT_EQ(v.getInputDelayTarget(), 0.0f);
 
     v.setFreeze(true);
     EXPECT_EQ(v.getNumLoops(), GranularVoice::kUnlimited);
@@ -318,6 +379,23 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     v.setFreeze(false);
     EXPECT_EQ(v.getNumLoops(), 4);
     EXPECT_EQ(v.getLoopCount(), 3); // the cycle ends at the next grain end
+    // A second freeze while frozen saves nothing again, so the release still restores 4 (not the
+    // unlimited count the hold put in its place); a release without a hold changes nothing.
+    GranularVoice twice(kBlock, kRate, 0.1f);
+    twice.setFreeze(true);
+    twice.setFreeze(true);
+    EXPECT_EQ(twice.getNumLoops(), GranularVoice::kUnlimited);
+    twice.setFreeze(false);
+    EXPECT_EQ(twice.getNumLoops(), 4);
+    EXPECT_EQ(twice.getLoopCount(), 3);
+    EXPECT_FALSE(twice.isFrozen());
+    GranularVoice unheld(kBlock, kRate, 0.1f);
+    unheld.setFreeze(false);
+    EXPECT_EQ(unheld.getNumLoops(), 4);
+    EXPECT_EQ(unheld.getLoopCount(), 0);
+    twice.setFreeze(false); // released already: nothing is restored twice
+    EXPECT_EQ(twice.getNumLoops(), 4);
+    EXPECT_EQ(twice.getLoopCount(), 3);
     // As built the grains take the Blackman-Harris window.
     EXPECT_NEAR(GranularVoice(kBlock, kRate, 0.1f).windowGain(1.0f, 250, 1000.0f), 0.34401f, 5e-6f);
 
@@ -783,6 +861,55 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
     EXPECT_GT(restartsFromZero, 0);
 }
 
+// A note onset while a held voice records releases the hold without asking for a restart: the
+// limit of 4 comes back with the loop count at 3, the frozen length becomes the length at the last
+// setting (0 here, set before the first sample), the recording runs on to its 1000 samples, the
+// voice plays the one grain left (from the sample that completes the recording), and the cycle
+// restarts unheld and untriggered: over the silence that follows, no start onset comes, so nothing
+// is recorded or played and the loop count stays 0.
+TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWaits) {
+    constexpr int kLength = 1000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLoopLength(kLength, true); // set before any sample: the length at the setting is 0
+    v.processArp(0.0f);             // the recording's first sample
+    v.setFreeze(true);
+    ASSERT_EQ(v.getFrozenLength(), kLength);
+    std::vector<float> in = sineFrom(100, 8000, 0.3f);
+    std::fill(in.begin() + 1500, in.end(), 0.0f);
+    int onset = -1, restart = -1;
+    std::vector<float> out;
+    for (int i = 0; i < static_cast<int>(in.size()); ++i) {
+        const bool wasFrozen = v.isFrozen();
+        const int loopsBefore = v.getLoopCount();
+        out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+        if (onset < 0 && wasFrozen && !v.isFrozen()) {
+            onset = i;
+            EXPECT_EQ(v.getNumLoops(), 4);
+            EXPECT_EQ(v.getLoopCount(), 3);
+            EXPECT_EQ(v.getFrozenLength(), 0) << "the release keeps the length at the last setting";
+        }
+        if (restart < 0 && loopsBefore == 4 && v.getLoopCount() == 0) {
+            restart = i;
+        }
+        if (restart >= 0) {
+            ASSERT_FALSE(v.isFrozen()) << i;
+            ASSERT_EQ(v.getLoopCount(), 0) << i;
+            ASSERT_EQ(v.getNumLoops(), 4) << i;
+            ASSERT_EQ(out.back(), 0.0f) << i;
+        }
+    }
+    ASSERT_GT(onset, 100);
+    ASSERT_LT(onset, kLength - 2) << "the onset falls inside the recording";
+    EXPECT_EQ(restart, 2 * kLength - 2);
+    EXPECT_FALSE(v.isComplete());
+    int sounding = 0;
+    for (int i = kLength - 2; i < 2 * kLength - 2; ++i) {
+        sounding += out[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(sounding, kLength / 2) << "the one grain sounds";
+}
+
 // A held voice plays grains of len / speedFactor output samples, one after another, however many
 // repeats its limit allows: walking octaves (steps 0 and 12, so the rate changes at every grain end)
 // over a 1000-sample recording (of silence, which no onset interrupts), the grain ends fall every
@@ -872,6 +999,45 @@ TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsL
     EXPECT_GE(octaveGrains, 2);
     EXPECT_GE(plainGrains, 2);
     EXPECT_NE(windowed[kLength - 2], 0.0f);
+}
+
+// Reversed, a held voice's grains read the recording backwards, each the length: asked for before
+// the first sample, the reverse is taken up at the first grain end, and after the note's onset the
+// new recording's grains play windowed[999], windowed[998], ... windowed[0] (the read position
+// falls on whole samples at the base speed and 0 semitones), grain after grain.
+TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
+    constexpr int kLength = 1000, kNote = 2000, kTotal = 9000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLoopLength(kLength, true);
+    v.setSteps(GranularVoice::kUnlimited);
+    v.setReverse(true);
+    v.setFreeze(true);
+    const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f);
+    std::vector<float> out;
+    int released = -1, start = -1;
+    for (int i = 0; i < kTotal; ++i) {
+        const bool wasComplete = v.isComplete();
+        out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+        if (released < 0 && i >= kNote && !v.isFrozen()) {
+            released = i;
+        } else if (released >= 0 && start < 0 && v.isFrozen() && !wasComplete && v.isComplete()) {
+            start = i; // the new recording is complete and its first grain starts
+        }
+    }
+    ASSERT_GE(released, kNote);
+    ASSERT_GT(start, released);
+    ASSERT_TRUE(v.isFrozen());
+    const float* windowed = v.getWindowedBuffer();
+    int grains = 0;
+    for (auto at = static_cast<std::size_t>(start); at + kLength <= out.size(); at += kLength) {
+        for (std::size_t k = 0; k < kLength; ++k) {
+            ASSERT_EQ(out[at + k], windowed[kLength - 1 - k]) << at << " + " << k;
+        }
+        ++grains;
+    }
+    EXPECT_GE(grains, 3);
+    EXPECT_NE(windowed[kLength / 2], 0.0f);
 }
 
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {

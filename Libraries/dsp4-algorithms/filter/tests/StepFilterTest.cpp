@@ -691,8 +691,6 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     EXPECT_NEAR(blend[last + 1], 1.0, 1e-6);
 }
 
-// As built, the level and the pan glide with a 0.01 s time constant: from 1 towards 0.5 the
-// output's steps shrink by the pole of 0.01 s a sample.
 // The Q glides through one one-pole of 0.01 s as built and of the smoothing time once set; the
 // cutoff through four one-poles of 0.01 Hz as built (from fs / 2.2), and of 1 / (2 pi t) once set
 // (the set glides take the smoothers' fast pole).
@@ -721,45 +719,112 @@ TEST(StepFilterVoice, TheQAndTheCutoffGlideWithTheirTimes) {
     }
 }
 
-TEST(StepFilterVoice, TheBuiltLevelAndPanGlideOverTenMilliseconds) {
+// A type change while a fade runs keeps the fade going from where it is, from the same previous
+// pair: settled on the low-pass (1 at DC, pan 0 so the left output is the blend), a fade towards
+// the high-pass (0 at DC) turned towards the band-pass (0 at DC as well) 20 samples in goes on as
+// 1 - r, sample for sample with a twin that keeps the high-pass. Each call returns its right output.
+TEST(StepFilterVoice, ATypeChangeDuringAFadeFadesOnFromThePreviousPair) {
     StepFilterVoice voice(kRate);
+    voice.setPan(0.0f);
+    voice.setSmoothing(0.001f);
     float l = 0.0f;
     float r = 0.0f;
-    for (int i = 0; i < 4410; ++i) {
-        voice.processSample(1.0f, 1.0f, &l, &r);
-    }
-    voice.setLevel(0.5f);
-    std::vector<double> out;
-    for (int i = 0; i < 400; ++i) {
-        voice.processSample(1.0f, 1.0f, &l, &r);
-        out.push_back(l);
-    }
-    const double pole = (out[201] - out[200]) / (out[101] - out[100]);
-    const double tau = -100.0 / (static_cast<double>(kRate) * std::log(pole));
-    EXPECT_NEAR(tau, 0.01, 5e-4);
-
-    // The pan glides the same way, from the centre towards 0: the left gain C = c + 0.54641336 c
-    // (1 - c^2) with c = 1 - pan is turned back into the pan position, whose steps shrink alike.
-    StepFilterVoice panned(kRate);
-    for (int i = 0; i < 4410; ++i) {
-        panned.processSample(1.0f, 1.0f, &l, &r);
-    }
-    panned.setPan(0.0f);
-    const auto panOf = [](double left) {
-        double lo = 0.0, hi = 1.0; // c
-        for (int k = 0; k < 60; ++k) {
-            const double c = 0.5 * (lo + hi);
-            (c + 0.54641336 * c * (1.0 - c * c) < left ? lo : hi) = c;
+    const auto settle = [&] {
+        for (int i = 0; i < 8820; ++i) {
+            ASSERT_EQ(voice.processSample(1.0f, 1.0f, &l, &r), r);
         }
-        return 1.0 - lo;
     };
-    std::vector<double> pan;
-    for (int i = 0; i < 400; ++i) {
-        panned.processSample(1.0f, 1.0f, &l, &r);
-        pan.push_back(panOf(l));
+    voice.setFilterType(2); // the first change completes at once
+    settle();
+    voice.setFilterType(0);
+    settle();
+    ASSERT_NEAR(l, 1.0f, 1e-6f);
+    voice.setFilterType(2);
+    StepFilterVoice twin = voice;
+    float tl = 0.0f, tr = 0.0f;
+    for (int i = 0; i < 1000; ++i) {
+        if (i == 20) {
+            voice.setFilterType(1);
+        }
+        ASSERT_EQ(voice.processSample(1.0f, 1.0f, &l, &r), r) << i;
+        twin.processSample(1.0f, 1.0f, &tl, &tr);
+        ASSERT_NEAR(l, tl, 1e-5f) << i;
+        if (i == 20) {
+            ASSERT_GT(l, 0.5f) << "the fade is under way, not started again or ended";
+            ASSERT_LT(l, 0.99f);
+        }
     }
-    const double panPole = (pan[201] - pan[200]) / (pan[101] - pan[100]);
-    EXPECT_NEAR(-100.0 / (static_cast<double>(kRate) * std::log(panPole)), 0.01, 5e-4);
+    EXPECT_NEAR(l, 0.0f, 1e-5f);
+}
+
+// The time constant, in seconds, of a glide read from 400 samples of it: the 50-sample rises at 300
+// and at 100 shrink by the pole of 200 samples.
+double timeConstantOf(const std::vector<double>& glide) {
+    const double pole = (glide[350] - glide[300]) / (glide[150] - glide[100]);
+    return -200.0 / (static_cast<double>(kRate) * std::log(pole));
+}
+
+// The time constant a smoother given t seconds at run time glides with (its fast pole, within 3 % of
+// t), read from a smoother the same way.
+double glideTimeConstant(float seconds) {
+    SmoothedValue smoother(1.0f, TimeConstantSec{0.01f}, kRate);
+    smoother.setTimeConstant(seconds);
+    smoother.setTarget(0.5f);
+    std::vector<double> glide;
+    for (int i = 0; i < 400; ++i) {
+        glide.push_back(smoother.process());
+    }
+    const double tau = timeConstantOf(glide);
+    EXPECT_NEAR(tau, seconds, 0.03 * seconds);
+    return tau;
+}
+
+// The level and the pan glide with a 0.01 s time constant as built and with the smoothing time t
+// once set: from 1 towards 0.5 the output's steps shrink by the pole of that time constant a sample.
+TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
+    for (const float t : {0.0f, 0.05f}) {
+        const double tau = t > 0.0f ? glideTimeConstant(t) : 0.01;
+        const double tolerance = t > 0.0f ? 1e-3 * tau : 5e-4;
+        StepFilterVoice voice(kRate);
+        StepFilterVoice panned(kRate);
+        if (t > 0.0f) {
+            voice.setSmoothing(t);
+            panned.setSmoothing(t);
+        }
+        float l = 0.0f;
+        float r = 0.0f;
+        for (int i = 0; i < 4410; ++i) {
+            voice.processSample(1.0f, 1.0f, &l, &r);
+        }
+        voice.setLevel(0.5f);
+        std::vector<double> out;
+        for (int i = 0; i < 400; ++i) {
+            voice.processSample(1.0f, 1.0f, &l, &r);
+            out.push_back(l);
+        }
+        EXPECT_NEAR(timeConstantOf(out), tau, tolerance) << t;
+
+        // The pan glides the same way, from the centre towards 0: the left gain C = c + 0.54641336 c
+        // (1 - c^2) with c = 1 - pan is turned back into the pan position, whose steps shrink alike.
+        for (int i = 0; i < 4410; ++i) {
+            panned.processSample(1.0f, 1.0f, &l, &r);
+        }
+        panned.setPan(0.0f);
+        const auto panOf = [](double left) {
+            double lo = 0.0, hi = 1.0; // c
+            for (int k = 0; k < 60; ++k) {
+                const double c = 0.5 * (lo + hi);
+                (c + 0.54641336 * c * (1.0 - c * c) < left ? lo : hi) = c;
+            }
+            return 1.0 - lo;
+        };
+        std::vector<double> pan;
+        for (int i = 0; i < 400; ++i) {
+            panned.processSample(1.0f, 1.0f, &l, &r);
+            pan.push_back(panOf(l));
+        }
+        EXPECT_NEAR(timeConstantOf(pan), tau, tolerance) << t;
+    }
 }
 
 TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -345,6 +346,32 @@ TEST(PhaserP90, ItsCoreSoundsAsOneBuiltFromTheListedRecords) {
         listed.process(in.data(), b.data(), 64);
         ASSERT_EQ(a, b) << block;
     }
+}
+
+// A core as built runs on its record's depth and rate until they are set: 0.28 (above the 0.2 that
+// a depth setting allows, so the sweep passes 0.25) and 0.33 Hz, the oscillator shaped as in the
+// record; the modulation value is that oscillator times 0.28 from the first sample.
+TEST(PhaserP90, ACoreAsBuiltSweepsAtItsRecordsDepthAndRate) {
+    Phaser4StageCore core(kRate, kListedP90Config);
+    EXPECT_EQ(core.getDepth(), 0.28f);
+    EXPECT_EQ(core.getRate(), 0.33f);
+    LfoQuad lfo(kRate);
+    lfo.setFreq(0.33f);
+    lfo.setAmplitude(1.0f);
+    lfo.setBalance(0.876f);
+    lfo.setPhaseSpread(0.671f);
+    lfo.setMode(0);
+    lfo.setShape(0.25f);
+    float highest = 0.0f;
+    for (int n = 0; n < 4 * static_cast<int>(kRate); ++n) {
+        const float x = 0.3f * std::sin(0.05f * static_cast<float>(n));
+        float out = 0.0f;
+        core.process(&x, &out, 1);
+        ASSERT_NEAR(core.getModulation(), lfo.process() * 0.28f, 1e-7f) << n;
+        highest = std::max(highest, std::fabs(core.getModulation()));
+    }
+    EXPECT_GT(highest, 0.25f);
+    EXPECT_LE(highest, 0.28f + 1e-6f);
 }
 
 // The rate-per-sample process sets each sample's rate before that sample and keeps it as the

@@ -95,7 +95,7 @@ TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
             for (int i = 0; i < 8; ++i) {
                 l = 0.7f;
                 r = -0.4f;
-                voice.processSample(0.0f, 0.0f, &l, &r);
+                ASSERT_EQ(voice.processSample(0.0f, 0.0f, &l, &r), r); // the right output is returned
             }
             const float theta = position * 1.5707964f;
             const float c = 1.0f - std::fabs(theta) * 0.63661975f;
@@ -109,8 +109,30 @@ TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
     }
 }
 
+// The time constant, in seconds, of a glide read from 400 samples of it: the 50-sample rises at 300
+// and at 100 shrink by the pole of 200 samples.
+double timeConstantOf(const std::vector<double>& glide) {
+    const double pole = (glide[350] - glide[300]) / (glide[150] - glide[100]);
+    return -200.0 / (static_cast<double>(kRate) * std::log(pole));
+}
+
+// The time constant a smoother given t seconds at run time glides with (its fast pole, within 3 % of
+// t), read from a smoother the same way.
+double glideTimeConstant(float seconds) {
+    SmoothedValue smoother(1.0f, TimeConstantSec{0.01f}, kRate);
+    smoother.setTimeConstant(seconds);
+    smoother.setTarget(0.5f);
+    std::vector<double> glide;
+    for (int i = 0; i < 400; ++i) {
+        glide.push_back(smoother.process());
+    }
+    const double tau = timeConstantOf(glide);
+    EXPECT_NEAR(tau, seconds, 0.03 * seconds);
+    return tau;
+}
+
 // A voice as built stands at the centre (pan 0.5) at level 1, and glides with a 0.01 s time
-// constant: the steps towards a new level shrink by the pole of 0.01 s a sample.
+// constant: the steps towards a new level or pan shrink by the pole of 0.01 s a sample.
 TEST(StepTremoloVoice, AVoiceAsBuiltStandsCentredAtLevelOneAndGlidesOverTenMilliseconds) {
     StepTremoloVoice voice(kRate);
     float l = 1.0f;
@@ -121,16 +143,37 @@ TEST(StepTremoloVoice, AVoiceAsBuiltStandsCentredAtLevelOneAndGlidesOverTenMilli
     const float sp = theta * 1.2732395f - theta * theta * 0.40528473f;
     EXPECT_EQ(l, c + 0.54641336f * c * (1.0f - c * c));
     EXPECT_EQ(r, sp * (0.77633023f + 0.2230851f * sp));
-    voice.setLevel(0.5f);
-    std::vector<double> out;
-    for (int i = 0; i < 400; ++i) {
-        l = 1.0f;
-        r = 1.0f;
-        voice.processSample(0.0f, 0.0f, &l, &r);
-        out.push_back(l);
+    // The level and the pan each glide with that time constant as built, and with the smoothing
+    // time t once set: the pan is read back from the left gain C = c + 0.54641336 c (1 - c^2),
+    // c = 1 - pan.
+    const auto panOf = [](double left) {
+        double lo = 0.0, hi = 1.0; // c
+        for (int k = 0; k < 60; ++k) {
+            const double c = 0.5 * (lo + hi);
+            (c + 0.54641336 * c * (1.0 - c * c) < left ? lo : hi) = c;
+        }
+        return 1.0 - lo;
+    };
+    for (const float t : {0.0f, 0.05f}) {
+        const double tau = t > 0.0f ? glideTimeConstant(t) : 0.01;
+        const double tolerance = t > 0.0f ? 1e-3 * tau : 5e-4;
+        for (const bool level : {true, false}) {
+            StepTremoloVoice gliding(kRate);
+            if (t > 0.0f) {
+                gliding.setSmoothing(t);
+            }
+            (level ? [](StepTremoloVoice& g) { g.setLevel(0.5f); } : [](StepTremoloVoice& g) { g.setPan(0.0f); })(
+                gliding);
+            std::vector<double> out;
+            for (int i = 0; i < 400; ++i) {
+                l = 1.0f;
+                r = 1.0f;
+                gliding.processSample(0.0f, 0.0f, &l, &r);
+                out.push_back(level ? l : panOf(l));
+            }
+            EXPECT_NEAR(timeConstantOf(out), tau, tolerance) << t << (level ? " level" : " pan");
+        }
     }
-    const double pole = (out[201] - out[200]) / (out[101] - out[100]);
-    EXPECT_NEAR(-100.0 / (static_cast<double>(kRate) * std::log(pole)), 0.01, 5e-4);
 }
 
 // A fresh tremolo against its parts built from its starting figures, sample for sample: steps of
