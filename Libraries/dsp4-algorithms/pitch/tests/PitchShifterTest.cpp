@@ -558,6 +558,27 @@ TEST(PitchShifters, TheBlockFormsMixAtEqualPower) {
         }
         EXPECT_LT(worst, 2e-6) << m;
     }
+    // As built the wet/dry rests at 0: a fresh shifter's block forms pass the dry input alone.
+    DiatonicPitchShifter fresh(kBlock, kRate, 0.5f), freshStereo(kBlock, kRate, 0.5f);
+    ChromaticPitchShifter freshChromatic(kBlock, kRate, 0.5f);
+    std::vector<float> inL(kBlock), inR(kBlock), out(kBlock), outL(kBlock), outR(kBlock), cL(kBlock), cR(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = sine(b * kBlock + i, 220.0f);
+            inR[i] = 0.5f * sine(b * kBlock + i, 330.0f);
+        }
+        fresh.processBlock(inL.data(), out.data(), kBlock);
+        freshStereo.processBlockStereo(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
+        freshChromatic.process(inL.data(), inR.data(), cL.data(), cR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float a = (inL[i] + inR[i]) * 0.5f;
+            ASSERT_EQ(out[i], inL[i]) << b << " " << i;
+            ASSERT_EQ(outL[i], inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], inR[i]) << b << " " << i;
+            ASSERT_EQ(cL[i], a) << b << " " << i;
+            ASSERT_EQ(cR[i], a) << b << " " << i;
+        }
+    }
 }
 
 // The chromatic shifter on a sine: the output's strongest component lies at 2^(n/12) times
