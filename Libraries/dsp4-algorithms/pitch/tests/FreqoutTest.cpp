@@ -700,6 +700,35 @@ TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
     }
 }
 
+// The phase refinement weighs 16 candidates, j = 0 to 15 whole turns over the 512-sample hop plus
+// the bin's phase advance: a steady 1,000 Hz tone reads as itself, while a 1,450 Hz one (bin 67, in
+// the searched band) reads no higher than the last candidate, 16 turns a hop (1,378.13 Hz).
+TEST(FreqoutPitchTracker, ThePhaseRefinementWeighsSixteenTurnsAHop) {
+    const double ceilingHz = 16.0 * kRate / 512.0;
+    for (const double toneHz : {1000.0, 1450.0}) {
+        FreqoutPitchTracker tracker(512, 2048, kRate);
+        std::vector<float> frame(2048);
+        for (int k = 0; k < 12; ++k) {
+            for (std::size_t n = 0; n < frame.size(); ++n) {
+                const double t = static_cast<double>(512 * k + static_cast<int>(n)) / kRate;
+                frame[n] = static_cast<float>(0.01 * std::sin(2.0 * kPi * toneHz * t + 0.3));
+            }
+            float level = 0.0f;
+            const float hz = tracker.analyze(frame.data(), level);
+            if (k == 0) {
+                continue; // no previous spectrum yet
+            }
+            ASSERT_GT(level, 0.0f) << toneHz << " frame " << k;
+            if (toneHz < ceilingHz) {
+                EXPECT_NEAR(hz, toneHz, 0.5) << " frame " << k;
+            } else {
+                EXPECT_LT(hz, ceilingHz + 1e-3) << " frame " << k;
+                EXPECT_GT(toneHz - hz, 70.0) << " frame " << k;
+            }
+        }
+    }
+}
+
 // The detector's edges: a frame votes above 0.0013968025 (the float of it does not) and within
 // half a semitone of the previous frame's pitch, 100 Hz at first (its edges included); an active
 // note is let go below 0.0002 (not at it), and inside its window a pitch below 79 Hz keeps the
