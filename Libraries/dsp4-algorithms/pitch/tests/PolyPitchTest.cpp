@@ -500,6 +500,24 @@ TEST(PolyPitchShifter, MixesShiftedAndDryAndClampsAndGlidesTheMix) {
     EXPECT_NEAR(recovered, expected, 0.01f);
 }
 
+// As built the shifter is its engine alone: bands of density 5 and step 4 up to the top frequency
+// it was given, layout 2, and the mix resting at 1; another top frequency lays other bands.
+TEST(PolyPitchShifter, AFreshShifterIsItsBankAtFullMix) {
+    PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+    EXPECT_EQ(shifter.getMixTarget(), 1.0f);
+    ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, kUpperBandHz);
+    bank.setType(2);
+    PolyPitchShifter lower(kBlock, kRate, 6000.0f);
+    bool apart = false;
+    for (int n = 0; n < 4000; ++n) {
+        const float x = sine(n, 523.0) + 0.5f * sine(n, 3100.0);
+        const float y = shifter.process(x);
+        ASSERT_EQ(y, bank.processShift(x)) << n;
+        apart = apart || lower.process(x) != y;
+    }
+    EXPECT_TRUE(apart);
+}
+
 // Layouts 0, 1 and 2 are selected and sound differently; other values keep the layout.
 TEST(PolyPitchShifter, ResolutionSelectsOneOfThreeLayoutsAndIgnoresOtherValues) {
     PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
