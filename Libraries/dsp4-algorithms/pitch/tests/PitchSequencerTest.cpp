@@ -98,6 +98,16 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     // The voice's attack is 0.05 s: the bank's gated gain reads 4 x 0.05 + 2.
     EXPECT_FLOAT_EQ(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.05f + 2.0f);
     EXPECT_NE(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.055f + 2.0f);
+    // The mix is built at 0.5 (dry and wet both whole), not at once: each gain rises from 0 along
+    // its 3.2 ms glide at the block rate, a step a block.
+    PitchSequencer gains(kBlock, kRate);
+    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlock)).getInputWeight();
+    float expected = 0.0f;
+    for (int block = 0; block < 4; ++block) {
+        expected += (1.0f - expected) * weight;
+        EXPECT_FLOAT_EQ(gains.stepDryGain(), expected) << block;
+        EXPECT_FLOAT_EQ(gains.stepWetGain(), expected) << block;
+    }
 }
 
 // The chances the knobs set: each glitch t40r(x)^2, the randomize x^2 (not x: 0.5 gives 0.25).
