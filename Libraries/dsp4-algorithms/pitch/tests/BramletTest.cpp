@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@
 #include "dsp4-math/UpDownSampler.h"
 
 #include "pitch/Bramlet/Bramlet.h"
+
+// Each level setter takes the value and the immediate flag and returns the tapered level.
+static_assert(std::is_same_v<decltype(&Bramlet::setLevel), float (Bramlet::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Bramlet::setOctdown), float (Bramlet::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Bramlet::setOctup), float (Bramlet::*)(float, bool)>);
 
 namespace {
 

@@ -40,6 +40,9 @@ constexpr int kBlock = 64;
 // The attack, decay and glide take the value alone (their times change at once), so the unit's
 // handlers pass no flag; dry and wet glide and take the init flag. A flag coming back, or going,
 // fails to build here.
+static_assert(std::is_same_v<decltype(&DeepFreeze::setFreezePitch), void (DeepFreeze::*)(int)>);
+static_assert(std::is_same_v<decltype(&DeepFreeze::setFreezeMode), void (DeepFreeze::*)(int)>);
+static_assert(std::is_same_v<decltype(&DeepFreeze::setFreeze), void (DeepFreeze::*)(int)>);
 static_assert(std::is_same_v<decltype(&DeepFreeze::setAttackTime), void (DeepFreeze::*)(float)>,
               "DeepFreeze::setAttackTime takes the value alone");
 static_assert(std::is_same_v<decltype(&DeepFreeze::setDecayTime), void (DeepFreeze::*)(float)>,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@
 #include "dsp4-math/StandardTaper.h"
 
 #include "pitch/Freqout/Freqout.h"
+
+static_assert(std::is_same_v<decltype(&Freqout::setFeedbackType), void (Freqout::*)(int)>);
+static_assert(std::is_same_v<decltype(&Freqout::setOnset), void (Freqout::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Freqout::setLevel), void (Freqout::*)(float, bool)>);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <cmath>
-#include <limits>
 #include <cstddef>
+#include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,15 @@
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/MicroPitch/MicroPitch.h"
+
+// Every setter takes the value and the immediate flag.
+static_assert(std::is_same_v<decltype(&MicroPitch::setPitchL), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setPitchR), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setDlyLeft), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setDlyRight), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setFeedback), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setMix), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setSpread), void (MicroPitch::*)(float, bool)>);
 
 namespace {
 

@@ -32,6 +32,26 @@ static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setSectionMode), voi
 static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setDetectMode), void (PitchSequencerVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setBankLevel), void (PitchSequencerVoice::*)(float)>);
 
+static_assert(std::is_same_v<decltype(&PitchSequencer::setSyncTime), void (PitchSequencer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setGlide), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setNumSteps), void (PitchSequencer::*)(int)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep1Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep2Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep3Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep4Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep5Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep6Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep7Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep8Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setSpeedGlitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setPitchGlitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setRandomizeOrder), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStereo), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setRestartSequence), void (PitchSequencer::*)(bool)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setMix), void (PitchSequencer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setFreeze), void (PitchSequencer::*)(int)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setFreezeMode), void (PitchSequencer::*)(int)>);
+
 namespace {
 
 using tone_analysis::kRate;

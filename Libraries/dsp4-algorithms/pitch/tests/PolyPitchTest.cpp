@@ -24,6 +24,23 @@ static_assert(std::is_same_v<decltype(&POG::setAttack), void (POG::*)(float)>, "
 static_assert(std::is_same_v<decltype(&PolyChord::setAttack), void (PolyChord::*)(float)>,
               "PolyChord::setAttack takes the knob alone");
 
+static_assert(std::is_same_v<decltype(&POG::setOriginalLevel), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setDown2Level), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setDown1Level), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setFifthLevel), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setUp1Level), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setUp2Level), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setHiCut), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setVoice1), void (PolyChord::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setVoice2), void (PolyChord::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setVoice3), void (PolyChord::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setBlend), void (PolyChord::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setLoFi), void (PolyChord::*)(float)>);
+static_assert(std::is_same_v<decltype(&PolyPitchShifter::setPitchShiftCoarse), void (PolyPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyPitchShifter::setResolution), void (PolyPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyPitchShifter::setTracking), void (PolyPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyPitchShifter::setMix), void (PolyPitchShifter::*)(float, bool)>);
+
 namespace {
 
 using tone_analysis::kPi;
