@@ -561,6 +561,8 @@ TEST(PitchShifters, TheBlockFormsMixAtEqualPower) {
     // As built the wet/dry rests at 0: a fresh shifter's block forms pass the dry input alone.
     DiatonicPitchShifter fresh(kBlock, kRate, 0.5f), freshStereo(kBlock, kRate, 0.5f);
     ChromaticPitchShifter freshChromatic(kBlock, kRate, 0.5f);
+    EXPECT_EQ(fresh.getWetDryTarget(), 0.0f);
+    EXPECT_EQ(freshChromatic.getWetDryTarget(), 0.0f);
     std::vector<float> inL(kBlock), inR(kBlock), out(kBlock), outL(kBlock), outR(kBlock), cL(kBlock), cR(kBlock);
     for (int b = 0; b < 40; ++b) {
         for (int i = 0; i < kBlock; ++i) {
