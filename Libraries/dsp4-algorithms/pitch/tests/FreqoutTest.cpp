@@ -14,6 +14,8 @@
 #include "dsp4-math/StandardTaper.h"
 
 #include "pitch/Freqout/Freqout.h"
+#include "pitch/Freqout/FreqoutNoteDetector.h"
+#include "pitch/Freqout/FreqoutPitchTracker.h"
 
 static_assert(std::is_same_v<decltype(&Freqout::setFeedbackType), void (Freqout::*)(int)>);
 static_assert(std::is_same_v<decltype(&Freqout::setOnset), void (Freqout::*)(float, bool)>);
@@ -359,6 +361,55 @@ TEST(FreqoutLFO, ALevelSetToGlideMovesOnceABlock) {
                 ASSERT_NEAR(out[k] / held[k], expected, 2e-6f) << "block " << b << " sample " << i;
             }
         }
+    }
+}
+
+// Each analysis reads the latest 2048 mono samples, oldest first (silence before the first
+// input): a tracker and note detector of their own, fed those frames, give the generator's
+// detected frequency at every analysis, for blocks that divide the hop or not.
+TEST(Freqout, EachAnalysisReadsTheLatestFrameInOrder) {
+    for (int block : {64, 512, 100}) {
+        Freqout freqout(block, kRate);
+        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutNoteDetector detector(0.5f, kRate);
+        detector.setOnset(0.6f);
+        std::vector<float> history(2048, 0.0f);
+        std::vector<float> inL(static_cast<std::size_t>(block)), inR(inL.size()), outL(inL.size()), outR(inL.size());
+        int n = 0;
+        int analyses = 0;
+        for (int b = 0; b < 40 * 512 / block; ++b) {
+            for (int i = 0; i < block; ++i, ++n) {
+                // A note that glides and swells, with an unrelated partial on one side.
+                const double t = static_cast<double>(n) / kRate;
+                const double swell = std::min(1.0, t / 0.2);
+                inL[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * swell * std::sin(2.0 * kPi * (180.0 * t + 200.0 * t * t)));
+                inR[static_cast<std::size_t>(i)] = static_cast<float>(0.1 * std::sin(2.0 * kPi * 530.0 * t));
+                history.push_back((inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f);
+            }
+            freqout.process(inL.data(), inR.data(), outL.data(), outR.data());
+            if (freqout.getAnalysisCount() == analyses) {
+                continue;
+            }
+            ++analyses;
+            // The frame ends with the block just given: on a hop boundary where the block size
+            // divides the hop, past it (by the rest kept toward the next analysis) where not.
+            const std::size_t end = history.size();
+            if (512 % block == 0) {
+                ASSERT_EQ(end, 2048 + static_cast<std::size_t>(analyses) * 512) << block;
+            }
+            float level = 0.0f;
+            float hz = tracker.analyze(history.data() + end - 2048, level);
+            bool on = false;
+            float sign = 0.0f;
+            float held = hz;
+            bool replace = false;
+            detector.process(hz, level, on, sign, held, replace);
+            if (replace) {
+                hz = held;
+            }
+            ASSERT_EQ(freqout.getDetectedFrequency(), hz) << block << " analysis " << analyses;
+        }
+        EXPECT_GT(analyses, 30) << block;
     }
 }
 
