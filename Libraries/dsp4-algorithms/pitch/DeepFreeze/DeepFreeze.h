@@ -70,6 +70,7 @@ public:
     // The release fade of the enveloped path, the automatic path's envelope and fade, and the
     // samples a faded sound is held before it is cleared.
     const ComplexFilterBank& getBank() const { return bank; }
+    const LinearRamp& getEnvelopeA() const { return envelopeA; }
     const LinearRamp& getFadeB() const { return fadeB; }
     const LinearRamp& getEnvelopeC() const { return envelopeC; }
     const LinearRamp& getFadeD() const { return fadeD; }

@@ -94,10 +94,11 @@ public:
     // The pitch ratio the shifter glides to.
     float getTargetRatio() const { return shifter.getTargetRatio(); }
     // The corner of the two tone low-passes, and the per-sample weights of the pitch glide and of
-    // the mix smoother.
+    // the mix smoother, and the mix it heads for.
     float getHighTrimCutoffHz() const { return highTrimCutoff; }
     float getPitchSmoothingWeight() const { return shifter.getPitchSmoothingWeight(); }
     float getMixSmoothingWeight() const { return wetDry.getInputWeight(); }
+    float getWetDryTarget() const { return wetDry.getTarget(); }
     int getGrainMultiple() const { return grainMultiple; }
     // The feedback gain the gate heads for while a delay is set, and the two high-trim sections.
     float getFeedbackGain() const { return feedbackGain; }

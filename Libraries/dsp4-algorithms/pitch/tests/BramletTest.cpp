@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@
 #include "dsp4-math/UpDownSampler.h"
 
 #include "pitch/Bramlet/Bramlet.h"
+
+// Each level setter takes the value and the immediate flag and returns the tapered level.
+static_assert(std::is_same_v<decltype(&Bramlet::setLevel), float (Bramlet::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Bramlet::setOctdown), float (Bramlet::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Bramlet::setOctup), float (Bramlet::*)(float, bool)>);
 
 namespace {
 
@@ -59,6 +65,28 @@ TEST(Bramlet, TheDryLevelAloneGivesTheInputAtPlus6Db) {
         octaver.process(block);
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_NEAR(block[i], std::pow(10.0f, 0.3f) * in[i], 1e-5f) << b << " " << i;
+        }
+    }
+    // The input gain is the drive over 6.7741: the short constructor's drive of 6.7741 gives 1, a
+    // drive of twice that doubles the dry path.
+    Bramlet reference(kBlock, kRate, 6.7741f), doubled(kBlock, kRate, 2.0f * 6.7741f), plain(kBlock, kRate);
+    for (Bramlet* o : {&reference, &doubled, &plain}) {
+        o->setLevel(1.0f, true);
+        o->setOctdown(0.0f, true);
+        o->setOctup(0.0f, true);
+    }
+    for (int b = 0; b < 4; ++b) {
+        std::vector<float> in(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] = reference.getMonoBuffer()[i] = doubled.getMonoBuffer()[i] = plain.getMonoBuffer()[i] =
+                std::sin(0.07f * static_cast<float>(b * kBlock + i));
+        }
+        reference.process(reference.getMonoBuffer());
+        doubled.process(doubled.getMonoBuffer());
+        plain.process(plain.getMonoBuffer());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(plain.getMonoBuffer()[i], reference.getMonoBuffer()[i]) << b << " " << i;
+            ASSERT_NEAR(doubled.getMonoBuffer()[i], 2.0f * std::pow(10.0f, 0.3f) * in[i], 2e-5f) << b << " " << i;
         }
     }
 }

@@ -40,6 +40,9 @@ constexpr int kBlock = 64;
 // The attack, decay and glide take the value alone (their times change at once), so the unit's
 // handlers pass no flag; dry and wet glide and take the init flag. A flag coming back, or going,
 // fails to build here.
+static_assert(std::is_same_v<decltype(&DeepFreeze::setFreezePitch), void (DeepFreeze::*)(int)>);
+static_assert(std::is_same_v<decltype(&DeepFreeze::setFreezeMode), void (DeepFreeze::*)(int)>);
+static_assert(std::is_same_v<decltype(&DeepFreeze::setFreeze), void (DeepFreeze::*)(int)>);
 static_assert(std::is_same_v<decltype(&DeepFreeze::setAttackTime), void (DeepFreeze::*)(float)>,
               "DeepFreeze::setAttackTime takes the value alone");
 static_assert(std::is_same_v<decltype(&DeepFreeze::setDecayTime), void (DeepFreeze::*)(float)>,
@@ -453,6 +456,18 @@ TEST(DeepFreeze, BothEnginesLayTheirBandsAtStepFour) {
 // after 32 samples under the line.
 TEST(DeepFreeze, TheFadesAndTheSettleCountHaveTheirTimes) {
     DeepFreeze freeze(64, kRate, 8.0f);
+    // As built the held envelope stands open and the automatic envelope shut, both with no time
+    // (a whole step at once); the retrigger fade stands open, the release fade shut.
+    const float instant = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(freeze.getEnvelopeA().getValue(), 1.0f);
+    EXPECT_EQ(freeze.getEnvelopeA().getRiseStep(), instant);
+    EXPECT_EQ(freeze.getEnvelopeA().getFallStep(), instant);
+    EXPECT_EQ(freeze.getFadeB().getValue(), 1.0f);
+    EXPECT_EQ(freeze.getEnvelopeC().getValue(), 0.0f);
+    EXPECT_EQ(freeze.getEnvelopeC().getRiseStep(), instant);
+    EXPECT_EQ(freeze.getEnvelopeC().getFallStep(), instant);
+    EXPECT_EQ(freeze.getFadeD().getValue(), 0.0f);
+    EXPECT_EQ(freeze.getFadeD().getFallStep(), instant);
     const float step10ms = 1.0f / (0.01f * kRate);
     EXPECT_EQ(freeze.getFadeB().getRiseStep(), step10ms);
     EXPECT_EQ(freeze.getFadeB().getFallStep(), step10ms);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,12 @@
 #include "dsp4-math/StandardTaper.h"
 
 #include "pitch/Freqout/Freqout.h"
+#include "pitch/Freqout/FreqoutNoteDetector.h"
+#include "pitch/Freqout/FreqoutPitchTracker.h"
+
+static_assert(std::is_same_v<decltype(&Freqout::setFeedbackType), void (Freqout::*)(int)>);
+static_assert(std::is_same_v<decltype(&Freqout::setOnset), void (Freqout::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Freqout::setLevel), void (Freqout::*)(float, bool)>);
 
 namespace {
 
@@ -403,6 +410,55 @@ TEST(FreqoutLFO, ALevelSetToGlideMovesOnceABlock) {
     }
 }
 
+// Each analysis reads the latest 2048 mono samples, oldest first (silence before the first
+// input): a tracker and note detector of their own, fed those frames, give the generator's
+// detected frequency at every analysis, for blocks that divide the hop or not.
+TEST(Freqout, EachAnalysisReadsTheLatestFrameInOrder) {
+    for (int block : {64, 512, 100}) {
+        Freqout freqout(block, kRate);
+        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutNoteDetector detector(0.5f, kRate);
+        detector.setOnset(0.6f);
+        std::vector<float> history(2048, 0.0f);
+        std::vector<float> inL(static_cast<std::size_t>(block)), inR(inL.size()), outL(inL.size()), outR(inL.size());
+        int n = 0;
+        int analyses = 0;
+        for (int b = 0; b < 40 * 512 / block; ++b) {
+            for (int i = 0; i < block; ++i, ++n) {
+                // A note that glides and swells, with an unrelated partial on one side.
+                const double t = static_cast<double>(n) / kRate;
+                const double swell = std::min(1.0, t / 0.2);
+                inL[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * swell * std::sin(2.0 * kPi * (180.0 * t + 200.0 * t * t)));
+                inR[static_cast<std::size_t>(i)] = static_cast<float>(0.1 * std::sin(2.0 * kPi * 530.0 * t));
+                history.push_back((inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f);
+            }
+            freqout.process(inL.data(), inR.data(), outL.data(), outR.data());
+            if (freqout.getAnalysisCount() == analyses) {
+                continue;
+            }
+            ++analyses;
+            // The frame ends with the block just given: on a hop boundary where the block size
+            // divides the hop, past it (by the rest kept toward the next analysis) where not.
+            const std::size_t end = history.size();
+            if (512 % block == 0) {
+                ASSERT_EQ(end, 2048 + static_cast<std::size_t>(analyses) * 512) << block;
+            }
+            float level = 0.0f;
+            float hz = tracker.analyze(history.data() + end - 2048, level);
+            bool on = false;
+            float sign = 0.0f;
+            float held = hz;
+            bool replace = false;
+            detector.process(hz, level, on, sign, held, replace);
+            if (replace) {
+                hz = held;
+            }
+            ASSERT_EQ(freqout.getDetectedFrequency(), hz) << block << " analysis " << analyses;
+        }
+        EXPECT_GT(analyses, 30) << block;
+    }
+}
+
 // A sustained 220 Hz note: the analysis finds it, a note starts, and the default type (the
 // octave up) swells in at 440 Hz over the dry signal; with 64-sample blocks the analysis runs
 // every eighth block, with 512-sample blocks every block.
@@ -741,6 +797,35 @@ TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
                 EXPECT_LT(std::fabs(hz - fundamentalHz), std::fabs(hz - octaveHz)) << share << " frame " << k;
             } else {
                 EXPECT_NEAR(hz, octaveHz, 0.5) << share << " frame " << k;
+            }
+        }
+    }
+}
+
+// The phase refinement weighs 16 candidates, j = 0 to 15 whole turns over the 512-sample hop plus
+// the bin's phase advance: a steady 1,000 Hz tone reads as itself, while a 1,450 Hz one (bin 67, in
+// the searched band) reads no higher than the last candidate, 16 turns a hop (1,378.13 Hz).
+TEST(FreqoutPitchTracker, ThePhaseRefinementWeighsSixteenTurnsAHop) {
+    const double ceilingHz = 16.0 * kRate / 512.0;
+    for (const double toneHz : {1000.0, 1450.0}) {
+        FreqoutPitchTracker tracker(512, 2048, kRate);
+        std::vector<float> frame(2048);
+        for (int k = 0; k < 12; ++k) {
+            for (std::size_t n = 0; n < frame.size(); ++n) {
+                const double t = static_cast<double>(512 * k + static_cast<int>(n)) / kRate;
+                frame[n] = static_cast<float>(0.01 * std::sin(2.0 * kPi * toneHz * t + 0.3));
+            }
+            float level = 0.0f;
+            const float hz = tracker.analyze(frame.data(), level);
+            if (k == 0) {
+                continue; // no previous spectrum yet
+            }
+            ASSERT_GT(level, 0.0f) << toneHz << " frame " << k;
+            if (toneHz < ceilingHz) {
+                EXPECT_NEAR(hz, toneHz, 0.5) << " frame " << k;
+            } else {
+                EXPECT_LT(hz, ceilingHz + 1e-3) << " frame " << k;
+                EXPECT_GT(toneHz - hz, 70.0) << " frame " << k;
             }
         }
     }

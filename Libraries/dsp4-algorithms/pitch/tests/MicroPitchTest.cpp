@@ -1,6 +1,7 @@
 #include <cmath>
-#include <limits>
 #include <cstddef>
+#include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,15 @@
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/MicroPitch/MicroPitch.h"
+
+// Every setter takes the value and the immediate flag.
+static_assert(std::is_same_v<decltype(&MicroPitch::setPitchL), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setPitchR), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setDlyLeft), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setDlyRight), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setFeedback), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setMix), void (MicroPitch::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MicroPitch::setSpread), void (MicroPitch::*)(float, bool)>);
 
 namespace {
 
@@ -42,7 +52,7 @@ TEST(MicroPitch, OnlyAWholeCentChangeReachesTheCore) {
 
 // Each core runs in chromatic mode (its pitch glides through the 5 Hz ratio smoother, as a core set
 // to mode 1 does) with its trim at the fs / 2.1 ceiling (21,000 Hz at 44.1 kHz), and is built with
-// a delay line of at most 0.5 s, which it leaves at 0.
+// a delay line of at most 0.5 s, which it leaves at 0; each core's own mix is set wholly wet.
 TEST(MicroPitch, BothCoresAreChromaticWithTheirTrimAtItsCeiling) {
     const MicroPitch micro(kBlock, kRate);
     DiatonicPitchShifter chromatic(kBlock, kRate, 0.5f);
@@ -55,6 +65,7 @@ TEST(MicroPitch, BothCoresAreChromaticWithTheirTrimAtItsCeiling) {
         EXPECT_EQ(core->getDelayLine().getMaxDelaySeconds(), 0.5f);
         EXPECT_EQ(core->getDelayLine().getDelaySeconds(), 0.0f);
         EXPECT_EQ(core->getTargetRatio(), 1.0f) << "no pitch offset until a pitch is set";
+        EXPECT_EQ(core->getWetDryTarget(), 1.0f) << "a core built at its full wet mix";
     }
 }
 

@@ -32,6 +32,26 @@ static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setSectionMode), voi
 static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setDetectMode), void (PitchSequencerVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&PitchSequencerVoice::setBankLevel), void (PitchSequencerVoice::*)(float)>);
 
+static_assert(std::is_same_v<decltype(&PitchSequencer::setSyncTime), void (PitchSequencer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setGlide), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setNumSteps), void (PitchSequencer::*)(int)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep1Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep2Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep3Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep4Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep5Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep6Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep7Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStep8Pitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setSpeedGlitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setPitchGlitch), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setRandomizeOrder), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setStereo), void (PitchSequencer::*)(float)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setRestartSequence), void (PitchSequencer::*)(bool)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setMix), void (PitchSequencer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setFreeze), void (PitchSequencer::*)(int)>);
+static_assert(std::is_same_v<decltype(&PitchSequencer::setFreezeMode), void (PitchSequencer::*)(int)>);
+
 namespace {
 
 using tone_analysis::kRate;
@@ -98,6 +118,16 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     // The voice's attack is 0.05 s: the bank's gated gain reads 4 x 0.05 + 2.
     EXPECT_FLOAT_EQ(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.05f + 2.0f);
     EXPECT_NE(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.055f + 2.0f);
+    // The mix is built at 0.5 (dry and wet both whole), not at once: each gain rises from 0 along
+    // its 3.2 ms glide at the block rate, a step a block.
+    PitchSequencer gains(kBlock, kRate);
+    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlock)).getInputWeight();
+    float expected = 0.0f;
+    for (int block = 0; block < 4; ++block) {
+        expected += (1.0f - expected) * weight;
+        EXPECT_FLOAT_EQ(gains.stepDryGain(), expected) << block;
+        EXPECT_FLOAT_EQ(gains.stepWetGain(), expected) << block;
+    }
 }
 
 // The chances the knobs set: each glitch t40r(x)^2, the randomize x^2 (not x: 0.5 gives 0.25).

@@ -574,6 +574,66 @@ TEST(PitchShifters, TheBlockFormsMixAtEqualPower) {
         }
         EXPECT_LT(worst, 2e-6) << m;
     }
+    // As built the wet/dry rests at 0: a fresh shifter's block forms pass the dry input alone.
+    DiatonicPitchShifter fresh(kBlock, kRate, 0.5f), freshStereo(kBlock, kRate, 0.5f);
+    ChromaticPitchShifter freshChromatic(kBlock, kRate, 0.5f);
+    EXPECT_EQ(fresh.getWetDryTarget(), 0.0f);
+    EXPECT_EQ(freshChromatic.getWetDryTarget(), 0.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), out(kBlock), outL(kBlock), outR(kBlock), cL(kBlock), cR(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = sine(b * kBlock + i, 220.0f);
+            inR[i] = 0.5f * sine(b * kBlock + i, 330.0f);
+        }
+        fresh.processBlock(inL.data(), out.data(), kBlock);
+        freshStereo.processBlockStereo(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
+        freshChromatic.process(inL.data(), inR.data(), cL.data(), cR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float a = (inL[i] + inR[i]) * 0.5f;
+            ASSERT_EQ(out[i], inL[i]) << b << " " << i;
+            ASSERT_EQ(outL[i], inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], inR[i]) << b << " " << i;
+            ASSERT_EQ(cL[i], a) << b << " " << i;
+            ASSERT_EQ(cR[i], a) << b << " " << i;
+        }
+    }
+}
+
+// A shifter built with the caller's detection buffer detects on that buffer, sample by sample at
+// the block's index, in both block forms: the same as the single-sample form given it as the
+// detection input (here an E while the input plays a lower A).
+TEST(DiatonicPitchShifter, TheBlockFormsDetectOnTheCallersBuffer) {
+    std::vector<float> detection(kBlock), inL(kBlock), inR(kBlock), out(kBlock), outL(kBlock), outR(kBlock);
+    DiatonicPitchShifter block(kBlock, kRate, 0.5f, detection.data()), stereo(kBlock, kRate, 0.5f, detection.data());
+    DiatonicPitchShifter single(kBlock, kRate, 0.5f), singleStereo(kBlock, kRate, 0.5f), own(kBlock, kRate, 0.5f);
+    SmoothedValue glide(0.0f, 50.0f, kRate);
+    glide.setTarget(0.7f);
+    for (DiatonicPitchShifter* s : {&block, &stereo, &single, &singleStereo, &own}) {
+        s->setDiatonicPitchInterval(2);
+        s->setWetDry(0.7f, false);
+    }
+    bool apart = false;
+    for (int b = 0; b < 60; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            detection[i] = sine(b * kBlock + i, 329.63f);
+            inL[i] = sine(b * kBlock + i, 220.0f);
+            inR[i] = 0.5f * sine(b * kBlock + i, 110.0f);
+        }
+        block.processBlock(inL.data(), out.data(), kBlock);
+        stereo.processBlockStereo(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float g = glide.process();
+            const float wet = std::sqrt(g), dry = std::sqrt(1.0f - g);
+            const float a = (inL[i] + inR[i]) * 0.5f;
+            const float s = single.process(inL[i], detection[i]);
+            const float t = singleStereo.process(a, detection[i]);
+            ASSERT_NEAR(out[i], wet * s + dry * inL[i], 2e-6f) << b << " " << i;
+            ASSERT_NEAR(outL[i], wet * t + dry * inL[i], 2e-6f) << b << " " << i;
+            ASSERT_NEAR(outR[i], wet * t + dry * inR[i], 2e-6f) << b << " " << i;
+            apart = apart || std::fabs(own.process(inL[i]) - s) > 1e-3f;
+        }
+    }
+    EXPECT_TRUE(apart) << "detecting on the input itself would shift by another interval";
 }
 
 // The chromatic shifter on a sine: the output's strongest component lies at 2^(n/12) times

@@ -24,6 +24,23 @@ static_assert(std::is_same_v<decltype(&POG::setAttack), void (POG::*)(float)>, "
 static_assert(std::is_same_v<decltype(&PolyChord::setAttack), void (PolyChord::*)(float)>,
               "PolyChord::setAttack takes the knob alone");
 
+static_assert(std::is_same_v<decltype(&POG::setOriginalLevel), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setDown2Level), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setDown1Level), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setFifthLevel), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setUp1Level), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setUp2Level), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&POG::setHiCut), void (POG::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setVoice1), void (PolyChord::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setVoice2), void (PolyChord::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setVoice3), void (PolyChord::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setBlend), void (PolyChord::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PolyChord::setLoFi), void (PolyChord::*)(float)>);
+static_assert(std::is_same_v<decltype(&PolyPitchShifter::setPitchShiftCoarse), void (PolyPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyPitchShifter::setResolution), void (PolyPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyPitchShifter::setTracking), void (PolyPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&PolyPitchShifter::setMix), void (PolyPitchShifter::*)(float, bool)>);
+
 namespace {
 
 using tone_analysis::kPi;
@@ -498,6 +515,24 @@ TEST(PolyPitchShifter, MixesShiftedAndDryAndClampsAndGlidesTheMix) {
     }
     ASSERT_GT(widest, 0.1f);
     EXPECT_NEAR(recovered, expected, 0.01f);
+}
+
+// As built the shifter is its engine alone: bands of density 5 and step 4 up to the top frequency
+// it was given, layout 2, and the mix resting at 1; another top frequency lays other bands.
+TEST(PolyPitchShifter, AFreshShifterIsItsBankAtFullMix) {
+    PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+    EXPECT_EQ(shifter.getMixTarget(), 1.0f);
+    ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, kUpperBandHz);
+    bank.setType(2);
+    PolyPitchShifter lower(kBlock, kRate, 6000.0f);
+    bool apart = false;
+    for (int n = 0; n < 4000; ++n) {
+        const float x = sine(n, 523.0) + 0.5f * sine(n, 3100.0);
+        const float y = shifter.process(x);
+        ASSERT_EQ(y, bank.processShift(x)) << n;
+        apart = apart || lower.process(x) != y;
+    }
+    EXPECT_TRUE(apart);
 }
 
 // Layouts 0, 1 and 2 are selected and sound differently; other values keep the layout.
