@@ -276,8 +276,22 @@ void expectFamily(const Family& family) {
                 const std::string step = init ? "init" : "set";
                 vlx::testing::LogCapture capture;
                 ASSERT_TRUE(unitrig::applyTo(own, wireOf(probe), init));
-                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", unitRow.id,
-                                                      std::string(row.name) + " " + step + ", " + printed));
+                const std::string trace = std::string(row.name) + " " + step + ", " + printed;
+                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", unitRow.id, trace));
+                // The unit checks nothing: a value past either end of the range is traced and
+                // nothing more, no warning or error of the unit's own (its tag, or a warning or
+                // error from the unit library's sources).
+                const std::string suffix = std::string("/") + unitRow.id;
+                for (const vlx::testing::LogRecord& record : capture.records()) {
+                    const std::string& source = record.source;
+                    const bool ofTheUnit =
+                        source == unitRow.id ||
+                        (source.size() >= suffix.size() &&
+                         source.compare(source.size() - suffix.size(), suffix.size(), suffix) == 0) ||
+                        (record.level != "Debug" && source.find("dsp4-acd/") != std::string::npos);
+                    EXPECT_TRUE(!ofTheUnit || (record.level == "Debug" && record.text == trace))
+                        << step << ": " << record.level << " " << source << " " << record.text;
+                }
                 EXPECT_EQ(valueOf(own), probe) << step;
 
                 if (log == nullptr) {
