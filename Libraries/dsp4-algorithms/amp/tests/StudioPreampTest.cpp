@@ -282,12 +282,16 @@ TEST(StudioPreamp, FamilyProperties) {
         u.setGain(0.7f, false);
         u.setTreb(0.9f, false);
     });
-    // immediate is ignored: gain and tone glide either way.
+    // immediate is ignored: the gain and the three tone controls glide either way.
     StudioPreampUnit jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f);
     jump.setGain(0.8f, true);
     jump.setBass(0.9f, true);
+    jump.setMid(0.1f, true);
+    jump.setTreb(0.8f, true);
     glide.setGain(0.8f, false);
     glide.setBass(0.9f, false);
+    glide.setMid(0.1f, false);
+    glide.setTreb(0.8f, false);
     EXPECT_EQ(stereoamp::runNoise(jump, 3), stereoamp::runNoise(glide, 3));
     stereoamp::expectHostileSettersBounded<StudioPreampUnit>(
         [](StudioPreampUnit& u, float v) {
