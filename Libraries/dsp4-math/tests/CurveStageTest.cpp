@@ -302,6 +302,13 @@ TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
         EXPECT_FLOAT_EQ(stage.settings().bias, before * 0.9f) << "sample " << i;
     }
     EXPECT_NEAR(stage.settings().bias, 0.45 * std::pow(0.9, 20), 1e-7);
+    // An overshoot over a standing offset charges by (x - t - 2 o) kc, and the curve reads x less
+    // the new offset: from o = 0.0547, 1.2 moves it to 0.0547 + (1.2 - 0.5 - 0.1094) x 0.5 = 0.35.
+    const float standing = stage.settings().bias;
+    const float charged = standing + (1.2f - 0.5f - 2.0f * standing) * 0.5f;
+    EXPECT_NEAR(charged, 0.35f, 1e-6f);
+    EXPECT_EQ(stage.evaluateWithBiasShift(1.2f), ends.calcWithEnds(1.2f - charged));
+    EXPECT_EQ(stage.settings().bias, charged);
 
     BiasShiftShaper shaper(ends, 0.5f, 0.5f, 0.1f);
     shaper.processSample(1.5f);

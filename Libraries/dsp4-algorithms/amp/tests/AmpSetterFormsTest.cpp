@@ -4,6 +4,7 @@
 // flag changes what the unit's handlers must pass. Each row fails to build when a form moves.
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "amp/AC30/AC30Brilliant.h"
 #include "amp/AC30/AC30Normal.h"
@@ -66,6 +67,7 @@
 #include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
 #include "amp/SuperDorrickKV/SuperDorrickKVVintageACD.h"
+#include "amp/common/StandardAmpAlgorithmInterface.h"
 
 namespace {
 
@@ -281,6 +283,14 @@ static_assert(std::is_same_v<decltype(&Kelderan7W3::setVolume), PanelSetter<Keld
 static_assert(std::is_same_v<decltype(&Kelderan7W3::setTone), PanelSetter<Kelderan7W3>>);
 static_assert(std::is_same_v<decltype(&Kelderan7W3::setSpeed), PanelSetter<Kelderan7W3>>);
 static_assert(std::is_same_v<decltype(&Kelderan7W3::setIntensity), PanelSetter<Kelderan7W3>>);
+// A plain class: its units run its stages themselves, through the stage and filter members.
+static_assert(!std::is_polymorphic_v<Kelderan7W3>);
+static_assert(std::is_same_v<decltype(std::declval<Kelderan7W3&>().getPreamp()), Kelderan7W3Preamp&>);
+static_assert(std::is_same_v<decltype(std::declval<Kelderan7W3&>().getPowerAmp()), Kelderan7W3PowerAmp&>);
+static_assert(std::is_same_v<decltype(std::declval<Kelderan7W3&>().getBell()), SVBell&>);
+static_assert(std::is_same_v<decltype(std::declval<Kelderan7W3&>().getLowShelf()), SVLowShelf&>);
+static_assert(std::is_same_v<decltype(std::declval<Kelderan7W3&>().getWorkBuffer()), float*>);
+static_assert(std::is_same_v<decltype(std::declval<const Kelderan7W3&>().getBlockSize()), int>);
 
 static_assert(markIICSwitchesAloneBandsWithTheFlag<MarkIICClassA, MarkIICAmp<MarkIICClassAPowerAmp>>);
 static_assert(markIICSwitchesAloneBandsWithTheFlag<MarkIICClassAB, MarkIICAmp<MarkIICClassABPowerAmp>>);
@@ -339,6 +349,11 @@ constexpr bool kelderanNoFxKnobsTakeTheFlag = std::is_same_v<decltype(&Amp::setV
                                               std::is_same_v<decltype(&Amp::setTreb), Setter<Amp, float, bool>>;
 static_assert(kelderanNoFxKnobsTakeTheFlag<KelderanReverb65NoFx>);
 static_assert(kelderanNoFxKnobsTakeTheFlag<KelderanReverb68NoFx>);
+// The units call the four Kelderan reverb algorithms directly: none is an amp-interface algorithm.
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, KelderanReverb65BVS>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, KelderanReverb68BVS>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, KelderanReverb65NoFx>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, KelderanReverb68NoFx>);
 
 // The SLO100 is a plain class: its seven knobs are its own methods, each with the flag.
 static_assert(!std::is_polymorphic_v<SLO100>);

@@ -12,6 +12,8 @@
 
 #include "amp/StudioPreamp/StudioPreamp.h"
 #include "dsp4-math/OnePoleMath.h"
+#include "dsp4-math/ThreeDli.h"
+#include "tables/StandardTonestackTable.h"
 
 namespace {
 
@@ -163,14 +165,48 @@ TEST(StudioPreamp, TheGainGlidesFromZeroThroughItsOnePoleAt49Point73592Hertz) {
     EXPECT_LE(worst, 1e-4f * peak);
 }
 
+// The DC blocker is a one-pole lag at 10 Hz, state += (x - state) c with c = 1 - exp(-2 pi 10 / fs),
+// whose difference from its input goes on. The rest of the chain is linear and rests at gain 1 here,
+// so a step through the preamp is the step through that high-pass worked here (x 10^1.2), then
+// through the library's tone stack as the preamp builds it, then x 2.12. A corner of 10.1 Hz misses
+// by several times the tolerance; after 400 blocks the step has decayed away.
 TEST(StudioPreamp, ConstantInputDecaysThroughTheDcBlocker) {
+    constexpr int kSettle = 200;
+    constexpr int kSteps = 40; // 58 ms, about four of the blocker's time constants
     StudioPreampUnit unit(kBlock, kRate, 1.0f);
     unit.setGain(1.0f, true);
-    const std::vector<float> dc(kBlock, 0.5f);
+    ThreeDli tone(tables::kStandardTonestackTable.data(), kBlock, kRate);
+    const std::vector<float> silence(kBlock, 0.0f);
     std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kSettle; ++b) { // the gain reaches 1; the stack's gains move as the preamp's do
+        unit.process(silence.data(), silence.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            tone.processSmoothed(0.0f);
+        }
+    }
+    ThreeDli nearby = tone;
+    const auto coefficientAt = [](double hz) { return 1.0 - std::exp(-2.0 * 3.141592653589793 * hz / kRate); };
+    const double c = coefficientAt(10.0), cNearby = coefficientAt(10.1);
+    const double x = 0.5 * static_cast<double>(StudioPreamp::kBoost);
+    double state = 0.0, stateNearby = 0.0;
+    float peak = 0.0f, worst = 0.0f, worstNearby = 0.0f;
+    const std::vector<float> dc(kBlock, 0.5f);
     for (int b = 0; b < 400; ++b) {
         unit.process(dc.data(), dc.data(), outL.data(), outR.data());
+        for (int i = 0; b < kSteps && i < kBlock; ++i) {
+            state += (x - state) * c;
+            stateNearby += (x - stateNearby) * cNearby;
+            const float expected = tone.processSmoothed(static_cast<float>(x - state)) * 2.12f;
+            const float missed = nearby.processSmoothed(static_cast<float>(x - stateNearby)) * 2.12f;
+            const float got = outL[static_cast<std::size_t>(i)];
+            peak = std::max(peak, std::fabs(expected));
+            worst = std::max(worst, std::fabs(got - expected));
+            worstNearby = std::max(worstNearby, std::fabs(got - missed));
+        }
     }
+    EXPECT_GT(peak, 1.0f);
+    EXPECT_LE(worst, 1e-4f * peak);
+    EXPECT_GT(worstNearby, 3e-4f * peak);
     EXPECT_LT(peakOf(outL), 1e-3f);
 }
 
@@ -246,12 +282,16 @@ TEST(StudioPreamp, FamilyProperties) {
         u.setGain(0.7f, false);
         u.setTreb(0.9f, false);
     });
-    // immediate is ignored: gain and tone glide either way.
+    // immediate is ignored: the gain and the three tone controls glide either way.
     StudioPreampUnit jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f);
     jump.setGain(0.8f, true);
     jump.setBass(0.9f, true);
+    jump.setMid(0.1f, true);
+    jump.setTreb(0.8f, true);
     glide.setGain(0.8f, false);
     glide.setBass(0.9f, false);
+    glide.setMid(0.1f, false);
+    glide.setTreb(0.8f, false);
     EXPECT_EQ(stereoamp::runNoise(jump, 3), stereoamp::runNoise(glide, 3));
     stereoamp::expectHostileSettersBounded<StudioPreampUnit>(
         [](StudioPreampUnit& u, float v) {

@@ -1592,29 +1592,31 @@ TEST(AmpControlTables, BaseTailsOfTheDescriptors) {
     }
 }
 
+// The 71 amp units of the fourth range, from the Ochrel to the Halvard.
+const char* const kFourthRangeUnits[] = {
+    "ACD_AlcornRW", "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVAlcornNoFx", "ACD_BVAlcornNoFxCabIR",
+    "ACD_BVAlcornNoFxKV", "ACD_BVAlcornNormal", "ACD_BVAlcornNormalCabIR", "ACD_BVAlcornVibratoCabIRConRvb",
+    "ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR", "ACD_BVDorrickTV", "ACD_BVDorrickTVCabIR",
+    "ACD_BVDrovinV3", "ACD_BVDrovinV3CabIR", "ACD_BVWrennet57", "ACD_BVWrennet57CabIR", "ACD_CorlanSablin",
+    "ACD_CorlanSablinCabIR", "ACD_DrovinV2KV", "ACD_DrovinV3Lite", "ACD_Halvard", "ACD_HalvardCabIR",
+    "ACD_HalvardKV", "ACD_HalvardRW", "ACD_Morvel57", "ACD_Morvel57KV", "ACD_Morvel57RW", "ACD_Morvel65",
+    "ACD_Morvel65KV", "ACD_Morvel65RW", "ACD_MorvelReverb65IvrelNoFx", "ACD_MorvelReverb65IvrelNoFxCabIR",
+    "ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", "ACD_MorvelReverb65NoFx", "ACD_MorvelReverb65NoFxCabIR",
+    "ACD_MorvelReverb65NoFxKV", "ACD_MorvelReverb65Normal", "ACD_MorvelReverb65NormalCabIR",
+    "ACD_MorvelReverb65VibratoCabIRConvRvb", "ACD_MorvelReverbCustom15NoFxCabIR",
+    "ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "ACD_Ochrel", "ACD_OchrelCabIR", "ACD_OchrelKV",
+    "ACD_PeregalRW", "ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW", "ACD_SLO100", "ACD_SLO100CabIR",
+    "ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SVTBlueLineKV", "ACD_Silvertone", "ACD_SilvertoneKV",
+    "ACD_SilvertoneRW", "ACD_StudioPreamp", "ACD_StudioPreampKV", "ACD_StudioTubePreamp",
+    "ACD_StudioTubePreampKV", "ACD_StudioTubePreampRW", "ACD_SuperDorrick", "ACD_SuperDorrickCabIR",
+    "ACD_SuperDorrickKVVintageACD", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_Uberschall",
+    "ACD_UberschallCabIR", "ACD_UberschallKV", "ACD_UberschallRW"};
+
 // The amp units of the fourth range, from the Ochrel to the Halvard: 71 units, each descriptor
 // auto-generated with the amp category, its base as its unit category, no tap tempo and two
 // inputs, two outputs and a bypass, and its base's controls last in the base's order; their own
 // controls, those listed before that tail, come to 468.
 TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
-    const char* const units[] = {
-        "ACD_AlcornRW", "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVAlcornNoFx", "ACD_BVAlcornNoFxCabIR",
-        "ACD_BVAlcornNoFxKV", "ACD_BVAlcornNormal", "ACD_BVAlcornNormalCabIR", "ACD_BVAlcornVibratoCabIRConRvb",
-        "ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR", "ACD_BVDorrickTV", "ACD_BVDorrickTVCabIR",
-        "ACD_BVDrovinV3", "ACD_BVDrovinV3CabIR", "ACD_BVWrennet57", "ACD_BVWrennet57CabIR", "ACD_CorlanSablin",
-        "ACD_CorlanSablinCabIR", "ACD_DrovinV2KV", "ACD_DrovinV3Lite", "ACD_Halvard", "ACD_HalvardCabIR",
-        "ACD_HalvardKV", "ACD_HalvardRW", "ACD_Morvel57", "ACD_Morvel57KV", "ACD_Morvel57RW", "ACD_Morvel65",
-        "ACD_Morvel65KV", "ACD_Morvel65RW", "ACD_MorvelReverb65IvrelNoFx", "ACD_MorvelReverb65IvrelNoFxCabIR",
-        "ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", "ACD_MorvelReverb65NoFx", "ACD_MorvelReverb65NoFxCabIR",
-        "ACD_MorvelReverb65NoFxKV", "ACD_MorvelReverb65Normal", "ACD_MorvelReverb65NormalCabIR",
-        "ACD_MorvelReverb65VibratoCabIRConvRvb", "ACD_MorvelReverbCustom15NoFxCabIR",
-        "ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "ACD_Ochrel", "ACD_OchrelCabIR", "ACD_OchrelKV",
-        "ACD_PeregalRW", "ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW", "ACD_SLO100", "ACD_SLO100CabIR",
-        "ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SVTBlueLineKV", "ACD_Silvertone", "ACD_SilvertoneKV",
-        "ACD_SilvertoneRW", "ACD_StudioPreamp", "ACD_StudioPreampKV", "ACD_StudioTubePreamp",
-        "ACD_StudioTubePreampKV", "ACD_StudioTubePreampRW", "ACD_SuperDorrick", "ACD_SuperDorrickCabIR",
-        "ACD_SuperDorrickKVVintageACD", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_Uberschall",
-        "ACD_UberschallCabIR", "ACD_UberschallKV", "ACD_UberschallRW"};
     const std::vector<std::string> plain{"outputLevel", "gatePreset", "bypass",    "bypassType",
                                          "clipState",   "muteInput",  "muteOutput"};
     std::vector<std::string> cabinet = plain;
@@ -1629,9 +1631,9 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
                                                                         {"DspUnitACDAmpCabsimReverb", &cabinet},
                                                                         {"DspUnitACDAmpKV", &list},
                                                                         {"DspUnitACDAmpRW", &list}};
-    EXPECT_EQ(std::size(units), 71u);
+    EXPECT_EQ(std::size(kFourthRangeUnits), 71u);
     std::size_t ownControls = 0;
-    for (const char* id : units) {
+    for (const char* id : kFourthRangeUnits) {
         SCOPED_TRACE(id);
         const acd::ModelDefinition* model = acd::findModelDefinition(id);
         ASSERT_NE(model, nullptr);
@@ -1656,6 +1658,45 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
         ownControls += own;
     }
     EXPECT_EQ(ownControls, 468u);
+}
+
+// Every own control of those units, and of the Rect2's three, reaches a setter that the unit's
+// algorithm implements: an init and a set of each on a built unit leave no "<setter> not
+// implemented" record of the amp interface's default bodies.
+TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
+    const std::map<std::string, std::size_t> tailLength{{"DspUnitACDAmp", 7u},
+                                                        {"DspUnitACDAmpCabsim", 25u},
+                                                        {"DspUnitACDAmpCabsimReverb", 25u},
+                                                        {"DspUnitACDAmpKV", 6u},
+                                                        {"DspUnitACDAmpRW", 6u}};
+    std::vector<const char*> units(std::begin(kFourthRangeUnits), std::end(kFourthRangeUnits));
+    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"});
+    std::size_t reached = 0;
+    for (const char* id : units) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const json descriptor = json::parse(acd::descriptorText(*model));
+        const json& parameters = descriptor.at("parameters");
+        const std::size_t tail = tailLength.at(descriptor.at("info").at("acdCategory").get<std::string>());
+        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        for (std::size_t i = 0; i + tail < parameters.size(); ++i) {
+            const std::string control = parameters[i].at("controlId").get<std::string>();
+            IParameter& parameter = *unit->getParameter(control);
+            const Value value = valueOf(parameter);
+            for (const bool init : {true, false}) {
+                vlx::testing::LogCapture capture;
+                ASSERT_TRUE(unitrig::applyTo(parameter, wireOf(value), init)) << control;
+                for (const vlx::testing::LogRecord& record : capture.records()) {
+                    EXPECT_EQ(record.text.find("not implemented"), std::string::npos)
+                        << control << (init ? " init: " : " set: ") << record.text;
+                }
+            }
+            ++reached;
+        }
+    }
+    EXPECT_EQ(reached, 468u + 3u * 8u);
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
