@@ -88,6 +88,31 @@ TEST(Or120, MasterVolumeMutesAndGainDrives) {
     EXPECT_GT(level(0.0f), 0.0f);
 }
 
+// The master level starts at 0 and follows its target one step per block, by the 3.2 ms smoother
+// counted at the block rate: 1 - exp(-2 pi 49.73592 N / fs) of the way per block, so a longer block
+// takes a longer step. A setting with the init flag jumps there.
+TEST(Or120, TheMasterLevelStepsOncePerBlockFromZero) {
+    for (int n : {kBlock, 2 * kBlock}) {
+        Or120 amp(n, kRate, 1.0f);
+        EXPECT_EQ(amp.powerAmp().masterLevel(), 0.0f) << "as built";
+        EXPECT_EQ(amp.powerAmp().masterTarget(), 0.0f) << "as built";
+        amp.setMasterVolume(0.5f, false);
+        const float target = amp.powerAmp().masterTarget();
+        ASSERT_NEAR(target, 0.3f, 1e-6f) << "the t30 taper at half travel";
+        EXPECT_EQ(amp.powerAmp().masterLevel(), 0.0f) << "a set moves nothing before the next block";
+        const double k = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * n / static_cast<double>(kRate));
+        int done = 0;
+        for (int b : {1, 2, 5, 20}) {
+            stereoamp::runNoise(amp, b - done, n);
+            done = b;
+            EXPECT_NEAR(amp.powerAmp().masterLevel(), target * (1.0 - std::pow(1.0 - k, b)), 2e-6)
+                << "block size " << n << ", block " << b;
+        }
+        amp.setMasterVolume(1.0f, true);
+        EXPECT_EQ(amp.powerAmp().masterLevel(), amp.powerAmp().masterTarget()) << "the init flag jumps";
+    }
+}
+
 TEST(Or120, FamilyProperties) {
     const auto settings = [](Or120& a) {
         a.setMasterVolume(0.8f, true);

@@ -83,6 +83,28 @@ TEST(Plexi87, BlendCrossFadesTheBrightAndDarkBranches) {
     EXPECT_LT(half, bright);
 }
 
+// The cross-fade starts at 0 (the dark branch alone) and follows the blend one step per block, by
+// the 3.2 ms smoother counted at the block rate: 1 - exp(-2 pi 49.73592 N / fs) of the way per
+// block, so a longer block takes a longer step. A blend with the init flag jumps there.
+TEST(Plexi87, TheBlendStepsOncePerBlockFromZero) {
+    for (int n : {kBlock, 2 * kBlock}) {
+        Plexi87 amp(n, kRate, 1.0f);
+        EXPECT_EQ(amp.preamp().blend(), 0.0f) << "as built";
+        amp.setBlend(0.8f, false);
+        EXPECT_EQ(amp.preamp().blend(), 0.0f) << "a set moves nothing before the next block";
+        const double k = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * n / static_cast<double>(kRate));
+        int done = 0;
+        for (int b : {1, 2, 5, 20}) {
+            stereoamp::runNoise(amp, b - done, n);
+            done = b;
+            EXPECT_NEAR(amp.preamp().blend(), 0.8 * (1.0 - std::pow(1.0 - k, b)), 4e-6)
+                << "block size " << n << ", block " << b;
+        }
+        amp.setBlend(0.25f, true);
+        EXPECT_EQ(amp.preamp().blend(), 0.25f) << "the init flag jumps";
+    }
+}
+
 TEST(Plexi87, FamilyProperties) {
     const auto settings = [](Plexi87& a) {
         a.setGain(0.9f, true);
