@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@ TEST(Or120, SettersTakeTheirRowsAndBiasPoints) {
     const std::vector<Case> cases = {
         {"sag -1 is row 0", [](Or120& a) { a.setSag(-1, true); }, [](Or120& a) { a.setSag(0, true); }},
         {"sag 5 is row 2", [](Or120& a) { a.setSag(5, true); }, [](Or120& a) { a.setSag(2, true); }},
+        // Bias and sag take effect at once, with the init flag or without it.
+        {"sag without the flag", [](Or120& a) { a.setSag(2, false); }, [](Or120& a) { a.setSag(2, true); }},
+        {"bias without the flag", [](Or120& a) { a.setBias(0.9f, false); }, [](Or120& a) { a.setBias(0.9f, true); }},
         {"bass -3 is 0", [](Or120& a) { a.setBass(-3.0f, true); }, [](Or120& a) { a.setBass(0.0f, true); }},
         {"gain NaN is 0", [](Or120& a) { a.setGain(NAN, true); }, [](Or120& a) { a.setGain(0.0f, true); }},
         {"bias 0.5 is the built bias", [](Or120& a) { a.setBias(0.5f, true); }, [](Or120&) {}},
@@ -130,6 +134,14 @@ TEST(Or120, FamilyProperties) {
         a.setMasterVolume(0.7f, true);
         a.setGain(1.0f, i);
     });
+    // The three tone controls jump with the init flag and glide without it.
+    for (const auto& tone : {std::make_pair("bass", &Or120::setBass), std::make_pair("mid", &Or120::setMid),
+                             std::make_pair("treb", &Or120::setTreb)}) {
+        stereoamp::expectImmediateJumpsAndGlideArrives<Or120>(tone.first, [set = tone.second](Or120& a, bool i) {
+            a.setMasterVolume(0.7f, true);
+            (a.*set)(1.0f, i);
+        });
+    }
     stereoamp::expectHostileSettersBounded<Or120>([](Or120& a, float v) {
         a.setGain(v, true);
         a.setBass(v, true);

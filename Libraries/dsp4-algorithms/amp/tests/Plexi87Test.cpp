@@ -28,6 +28,9 @@ TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
     const std::vector<Case> cases = {
         {"sag -1 is row 0", [](Plexi87& a) { a.setSag(-1, true); }, [](Plexi87& a) { a.setSag(0, true); }},
         {"sag 5 is row 2", [](Plexi87& a) { a.setSag(5, true); }, [](Plexi87& a) { a.setSag(2, true); }},
+        // Bias and sag take effect at once, with the init flag or without it.
+        {"sag without the flag", [](Plexi87& a) { a.setSag(2, false); }, [](Plexi87& a) { a.setSag(2, true); }},
+        {"bias without the flag", [](Plexi87& a) { a.setBias(0.9f, false); }, [](Plexi87& a) { a.setBias(0.9f, true); }},
         {"treble 1.5 is 1", [](Plexi87& a) { a.setTreb(1.5f, true); }, [](Plexi87& a) { a.setTreb(1.0f, true); }},
         {"blend NaN is 0", [](Plexi87& a) { a.setBlend(NAN, true); }, [](Plexi87& a) { a.setBlend(0.0f, true); }},
         {"presence NaN is 0", [](Plexi87& a) { a.setPresence(NAN, true); },
@@ -118,7 +121,10 @@ TEST(Plexi87, FamilyProperties) {
     // that step alone (under 0.5 %).
     stereoamp::expectOddBlockEqualsSampleBySample<Plexi87>(settings, 5e-3f);
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("blend", [](Plexi87& a, bool i) { a.setBlend(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("gain", [](Plexi87& a, bool i) { a.setGain(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("bass", [](Plexi87& a, bool i) { a.setBass(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("mid", [](Plexi87& a, bool i) { a.setMid(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("treb", [](Plexi87& a, bool i) { a.setTreb(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("presence",
                                                             [](Plexi87& a, bool i) { a.setPresence(1.0f, i); });
     stereoamp::expectHostileSettersBounded<Plexi87>([](Plexi87& a, float v) {
