@@ -56,6 +56,9 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Or120 presence", through<Or120>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
         {"Or120 blend", through<Or120>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
         {"Plexi87 master volume", through<Plexi87>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Plexi87 gain above 1", [] { Plexi87(kBlock, kRate, 1.0f).setGain(1.3f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.300000"},
+        {"Plexi87 presence above 1", [] { Plexi87(kBlock, kRate, 1.0f).setPresence(2.0f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 2.000000"},
+        {"Or120 gain below 0", [] { Or120(kBlock, kRate, 1.0f).setGain(-0.5f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
         {"Umbrin master volume", through<Umbrin>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
         {"Kdz3 bright switch",
          [] {
