@@ -79,7 +79,8 @@ public:
     void setBias(float value, bool /*immediate*/) override { powerAmp_.setBias(value == value ? value : 0.0f); }
     // 0, 1 or 2 (clamped); the envelope carries on.
     void setSag(int value, bool /*immediate*/) override { powerSupply_.setSag(value); }
-    // Held within 0..1 (NaN as 0) before the taper.
+    // Through the "t30" taper, which runs on past 0..1 (NaN as 0); one step of the block-rate
+    // smoother per block, or at once with immediate.
     void setMasterVolume(float value, bool immediate) override { powerAmp_.setMasterVolume(value, immediate); }
 
     // The outputs are written last: they may be the input arrays.

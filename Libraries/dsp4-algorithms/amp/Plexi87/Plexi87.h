@@ -35,6 +35,8 @@ public:
     // Knob 0..1, any finite value as given; NaN as 0 and an infinity as 1 (+) or 0 (-), since a value
     // that is not finite would hold the cross-fade's smoother there for good. jump sets it at once.
     void setBlend(float value, bool jump);
+    // The cross-fade as it stands: one step of its block-rate smoother per processed block.
+    float blend() const { return blend_.getCurrent(); }
 
     static constexpr int kFirstFactor = 3;
     static constexpr int kSecondFactor = 5;
@@ -91,6 +93,7 @@ public:
     // The outputs are written last: they may be the input arrays.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
+    const Plexi87Preamp& preamp() const { return preamp_; }
     const PushPullPowerAmp4x& powerAmp() const { return powerAmp_; }
     const Plexi87PowerSupply& supply() const { return powerSupply_; }
 

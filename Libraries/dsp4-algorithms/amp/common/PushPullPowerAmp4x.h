@@ -41,6 +41,8 @@ public:
     void reset();
 
     float masterTarget() const { return master_.getTarget(); }
+    // The level the master smoother stands at: one step toward the target per processed block.
+    float masterLevel() const { return master_.getCurrent(); }
     float biasOffset() const;
 
 private:

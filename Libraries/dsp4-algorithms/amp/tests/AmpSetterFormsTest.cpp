@@ -264,12 +264,17 @@ static_assert(std::is_same_v<decltype(&Grindel15Med::setBright), Setter<Grindel1
 static_assert(std::is_same_v<decltype(&Grindel15High::setBright), Setter<Grindel15Core, int>>);
 
 static_assert(jtm45KnobsTakeTheFlag<JTM45Head, JTM45Amp<false>>);
-// The combo's tremolo knobs take the same form as its other six.
+// The combo's tremolo knobs take the same form as its other six. It is a plain class, called
+// directly by its units: no virtual operation, and not an amp-interface algorithm.
+static_assert(!std::is_polymorphic_v<JTM45TremCombo>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, JTM45TremCombo>);
 static_assert(jtm45KnobsTakeTheFlag<JTM45TremCombo, JTM45Amp<true>>);
 static_assert(std::is_same_v<decltype(&JTM45TremCombo::setTremIntensity), Setter<JTM45TremCombo, const float&, bool>>);
 static_assert(std::is_same_v<decltype(&JTM45TremCombo::setTremSpeed), Setter<JTM45TremCombo, const float&, bool>>);
 
-// The Rockerverb's five knobs take the value with the flag.
+// The Rockerverb's five knobs take the value with the flag; a plain class, outside the amp interface.
+static_assert(!std::is_polymorphic_v<OrangeRockerverb50MKIII>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, OrangeRockerverb50MKIII>);
 static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIII::setGain), Setter<OrangeRockerverb50MKIII, float, bool>>);
 static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIII::setTreble), Setter<OrangeRockerverb50MKIII, float, bool>>);
 static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIII::setMid), Setter<OrangeRockerverb50MKIII, float, bool>>);
@@ -314,7 +319,10 @@ static_assert(std::is_same_v<decltype(&GK800RBKV::setHiBoost), Setter<GK800RBKV,
 static_assert(std::is_same_v<decltype(&GK800RBKV::setLoCut), Setter<GK800RBKV, bool, bool>>);
 static_assert(std::is_same_v<decltype(&GK800RBKV::setMidContour), Setter<GK800RBKV, bool, bool>>);
 
-// The Plexi's six knobs take the value by const reference with the flag.
+// The Plexi's six knobs take the value by const reference with the flag; a plain class, outside the
+// amp interface.
+static_assert(!std::is_polymorphic_v<MarshallPlexi>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, MarshallPlexi>);
 static_assert(std::is_same_v<decltype(&MarshallPlexi::setVolume1), Setter<MarshallPlexi, const float&, bool>>);
 static_assert(std::is_same_v<decltype(&MarshallPlexi::setVolume2), Setter<MarshallPlexi, const float&, bool>>);
 static_assert(std::is_same_v<decltype(&MarshallPlexi::setTreble), Setter<MarshallPlexi, const float&, bool>>);

@@ -166,6 +166,16 @@ TEST(LinearGain, FamilyProperties) {
     const std::vector<float> j = stereoamp::runNoise(jump, 1), g = stereoamp::runNoise(glide, 1);
     EXPECT_EQ(j, g);
     EXPECT_NE(g, stereoamp::runNoise(reference, 1));
+    // The middle and treble alike, each alone.
+    for (auto set : {&LinearGain::setMid, &LinearGain::setTreb}) {
+        LinearGain toneJump(kBlock, kRate, 1.0f), toneGlide(kBlock, kRate, 1.0f);
+        (toneJump.*set)(0.1f, true);
+        (toneGlide.*set)(0.1f, false);
+        const std::vector<float> tj = stereoamp::runNoise(toneJump, 3), tg = stereoamp::runNoise(toneGlide, 3);
+        EXPECT_EQ(tj, tg);
+        LinearGain untouched(kBlock, kRate, 1.0f);
+        EXPECT_NE(tg, stereoamp::runNoise(untouched, 3));
+    }
     stereoamp::expectHostileSettersBounded<LinearGain>(
         [](LinearGain& a, float v) {
             a.setGain(v < -1.0f ? -1.0f : v, true); // a gain far below -1 scales the output as it should

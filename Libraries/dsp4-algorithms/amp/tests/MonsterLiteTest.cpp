@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -234,6 +235,26 @@ TEST(MonsterLite, AMiddleFrequencyMovedUpFromTheBottomDoesNotRing) {
 }
 
 // Bass, middle and treble pass on beyond 0..1: 2 is a boost past 1's +15 dB, -1 a cut past 0's.
+// The tone stack takes no notice of the init flag: bass, middle, treble and the middle frequency
+// glide after an init as after a set. The sag row is taken at once either way.
+TEST(MonsterLite, ToneControlsAndSagIgnoreTheInitFlag) {
+    using Setter = void (MonsterLite::*)(float, bool);
+    const std::pair<Setter, float> controls[] = {{&MonsterLite::setBass, 0.9f},
+                                                 {&MonsterLite::setMid, 0.1f},
+                                                 {&MonsterLite::setTreb, 0.8f},
+                                                 {&MonsterLite::setMidfreq, 2500.0f}};
+    for (const auto& [set, value] : controls) {
+        const auto at = [set = set, value = value](bool init) {
+            return noiseAfter([=](MonsterLite& a) { (a.*set)(value, init); });
+        };
+        const std::vector<float> init = at(true);
+        EXPECT_EQ(init, at(false)) << value;
+        EXPECT_NE(init, noiseAfter([](MonsterLite&) {})) << value << " moves the sound";
+    }
+    EXPECT_EQ(noiseAfter([](MonsterLite& a) { a.setSag(2, false); }),
+              noiseAfter([](MonsterLite& a) { a.setSag(2, true); }));
+}
+
 TEST(MonsterLite, ToneKnobsBeyondTheirRangeAreUsed) {
     using Setter = void (MonsterLite::*)(float, bool);
     for (Setter set : {&MonsterLite::setBass, &MonsterLite::setMid, &MonsterLite::setTreb}) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@ TEST(Or120, SettersTakeTheirRowsAndBiasPoints) {
     const std::vector<Case> cases = {
         {"sag -1 is row 0", [](Or120& a) { a.setSag(-1, true); }, [](Or120& a) { a.setSag(0, true); }},
         {"sag 5 is row 2", [](Or120& a) { a.setSag(5, true); }, [](Or120& a) { a.setSag(2, true); }},
+        // Bias and sag take effect at once, with the init flag or without it.
+        {"sag without the flag", [](Or120& a) { a.setSag(2, false); }, [](Or120& a) { a.setSag(2, true); }},
+        {"bias without the flag", [](Or120& a) { a.setBias(0.9f, false); }, [](Or120& a) { a.setBias(0.9f, true); }},
         {"bass -3 is 0", [](Or120& a) { a.setBass(-3.0f, true); }, [](Or120& a) { a.setBass(0.0f, true); }},
         {"gain NaN is 0", [](Or120& a) { a.setGain(NAN, true); }, [](Or120& a) { a.setGain(0.0f, true); }},
         {"bias 0.5 is the built bias", [](Or120& a) { a.setBias(0.5f, true); }, [](Or120&) {}},
@@ -88,6 +92,31 @@ TEST(Or120, MasterVolumeMutesAndGainDrives) {
     EXPECT_GT(level(0.0f), 0.0f);
 }
 
+// The master level starts at 0 and follows its target one step per block, by the 3.2 ms smoother
+// counted at the block rate: 1 - exp(-2 pi 49.73592 N / fs) of the way per block, so a longer block
+// takes a longer step. A setting with the init flag jumps there.
+TEST(Or120, TheMasterLevelStepsOncePerBlockFromZero) {
+    for (int n : {kBlock, 2 * kBlock}) {
+        Or120 amp(n, kRate, 1.0f);
+        EXPECT_EQ(amp.powerAmp().masterLevel(), 0.0f) << "as built";
+        EXPECT_EQ(amp.powerAmp().masterTarget(), 0.0f) << "as built";
+        amp.setMasterVolume(0.5f, false);
+        const float target = amp.powerAmp().masterTarget();
+        ASSERT_NEAR(target, 0.3f, 1e-6f) << "the t30 taper at half travel";
+        EXPECT_EQ(amp.powerAmp().masterLevel(), 0.0f) << "a set moves nothing before the next block";
+        const double k = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * n / static_cast<double>(kRate));
+        int done = 0;
+        for (int b : {1, 2, 5, 20}) {
+            stereoamp::runNoise(amp, b - done, n);
+            done = b;
+            EXPECT_NEAR(amp.powerAmp().masterLevel(), target * (1.0 - std::pow(1.0 - k, b)), 2e-6)
+                << "block size " << n << ", block " << b;
+        }
+        amp.setMasterVolume(1.0f, true);
+        EXPECT_EQ(amp.powerAmp().masterLevel(), amp.powerAmp().masterTarget()) << "the init flag jumps";
+    }
+}
+
 TEST(Or120, FamilyProperties) {
     const auto settings = [](Or120& a) {
         a.setMasterVolume(0.8f, true);
@@ -105,6 +134,14 @@ TEST(Or120, FamilyProperties) {
         a.setMasterVolume(0.7f, true);
         a.setGain(1.0f, i);
     });
+    // The three tone controls jump with the init flag and glide without it.
+    for (const auto& tone : {std::make_pair("bass", &Or120::setBass), std::make_pair("mid", &Or120::setMid),
+                             std::make_pair("treb", &Or120::setTreb)}) {
+        stereoamp::expectImmediateJumpsAndGlideArrives<Or120>(tone.first, [set = tone.second](Or120& a, bool i) {
+            a.setMasterVolume(0.7f, true);
+            (a.*set)(1.0f, i);
+        });
+    }
     stereoamp::expectHostileSettersBounded<Or120>([](Or120& a, float v) {
         a.setGain(v, true);
         a.setBass(v, true);

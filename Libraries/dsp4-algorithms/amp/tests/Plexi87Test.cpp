@@ -28,6 +28,9 @@ TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
     const std::vector<Case> cases = {
         {"sag -1 is row 0", [](Plexi87& a) { a.setSag(-1, true); }, [](Plexi87& a) { a.setSag(0, true); }},
         {"sag 5 is row 2", [](Plexi87& a) { a.setSag(5, true); }, [](Plexi87& a) { a.setSag(2, true); }},
+        // Bias and sag take effect at once, with the init flag or without it.
+        {"sag without the flag", [](Plexi87& a) { a.setSag(2, false); }, [](Plexi87& a) { a.setSag(2, true); }},
+        {"bias without the flag", [](Plexi87& a) { a.setBias(0.9f, false); }, [](Plexi87& a) { a.setBias(0.9f, true); }},
         {"treble 1.5 is 1", [](Plexi87& a) { a.setTreb(1.5f, true); }, [](Plexi87& a) { a.setTreb(1.0f, true); }},
         {"blend NaN is 0", [](Plexi87& a) { a.setBlend(NAN, true); }, [](Plexi87& a) { a.setBlend(0.0f, true); }},
         {"presence NaN is 0", [](Plexi87& a) { a.setPresence(NAN, true); },
@@ -83,6 +86,28 @@ TEST(Plexi87, BlendCrossFadesTheBrightAndDarkBranches) {
     EXPECT_LT(half, bright);
 }
 
+// The cross-fade starts at 0 (the dark branch alone) and follows the blend one step per block, by
+// the 3.2 ms smoother counted at the block rate: 1 - exp(-2 pi 49.73592 N / fs) of the way per
+// block, so a longer block takes a longer step. A blend with the init flag jumps there.
+TEST(Plexi87, TheBlendStepsOncePerBlockFromZero) {
+    for (int n : {kBlock, 2 * kBlock}) {
+        Plexi87 amp(n, kRate, 1.0f);
+        EXPECT_EQ(amp.preamp().blend(), 0.0f) << "as built";
+        amp.setBlend(0.8f, false);
+        EXPECT_EQ(amp.preamp().blend(), 0.0f) << "a set moves nothing before the next block";
+        const double k = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * n / static_cast<double>(kRate));
+        int done = 0;
+        for (int b : {1, 2, 5, 20}) {
+            stereoamp::runNoise(amp, b - done, n);
+            done = b;
+            EXPECT_NEAR(amp.preamp().blend(), 0.8 * (1.0 - std::pow(1.0 - k, b)), 4e-6)
+                << "block size " << n << ", block " << b;
+        }
+        amp.setBlend(0.25f, true);
+        EXPECT_EQ(amp.preamp().blend(), 0.25f) << "the init flag jumps";
+    }
+}
+
 TEST(Plexi87, FamilyProperties) {
     const auto settings = [](Plexi87& a) {
         a.setGain(0.9f, true);
@@ -96,7 +121,10 @@ TEST(Plexi87, FamilyProperties) {
     // that step alone (under 0.5 %).
     stereoamp::expectOddBlockEqualsSampleBySample<Plexi87>(settings, 5e-3f);
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("blend", [](Plexi87& a, bool i) { a.setBlend(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("gain", [](Plexi87& a, bool i) { a.setGain(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("bass", [](Plexi87& a, bool i) { a.setBass(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("mid", [](Plexi87& a, bool i) { a.setMid(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("treb", [](Plexi87& a, bool i) { a.setTreb(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Plexi87>("presence",
                                                             [](Plexi87& a, bool i) { a.setPresence(1.0f, i); });
     stereoamp::expectHostileSettersBounded<Plexi87>([](Plexi87& a, float v) {
