@@ -609,7 +609,7 @@ template <typename Unit> void expectSharesThePooledConvolver(long shares) {
 }
 
 TEST(AmpReverbConvolver, TheVibratoChannelsShareTheBasesPooledConvolverAndGiveItBack) {
-    expectSharesThePooledConvolver<ACD_BVAlcornVibratoCabIRConRvb>(2);
+    expectSharesThePooledConvolver<ACD_BVAlcornVibratoCabIRConRvb>(3);
     expectSharesThePooledConvolver<ACD_MorvelReverb65VibratoCabIRConvRvb>(2);
     expectSharesThePooledConvolver<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>(2);
     expectSharesThePooledConvolver<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>(2);
