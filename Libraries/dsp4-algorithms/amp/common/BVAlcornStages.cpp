@@ -96,8 +96,8 @@ BVAlcornVibratoPreamp::BVAlcornVibratoPreamp(int blockSize, float sampleRate, bo
       stage3_(blockSize_, sampleRate, tables::kBVAlcornTriode3),
       tonestack_(blockSize_, sampleRate, BVAlcornTonestack::Channel::vibrato, tonestackTag),
       shelf_(4.0f, 9000.0f, 4.0f, sampleRate),
-      reverb_(effects ? std::make_unique<AmpReverbTank>(blockSize_, sampleRate, std::move(convolver)) : nullptr),
-      tremolo_(effects ? std::make_unique<AmpVibrato>(blockSize_, sampleRate) : nullptr),
+      reverb_(effects ? std::make_unique<AmpReverbTank>(blockSize_, sampleRate, convolver) : nullptr),
+      convolver_(effects ? std::move(convolver) : nullptr), tremolo_(effects ? std::make_unique<AmpVibrato>(blockSize_, sampleRate) : nullptr),
       returnLowPass_(10000.0f, sampleRate), work_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       send_(static_cast<std::size_t>(blockSize_), 0.0f), return_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 

@@ -103,6 +103,9 @@ private:
     BVAlcornTonestack tonestack_;
     BqHighShelf shelf_;
     std::unique_ptr<AmpReverbTank> reverb_;
+    // The preamp's own share of the unit's spring-reverb convolver, held for its lifetime beside the
+    // tank's (empty without effects or without a convolver).
+    std::shared_ptr<BVReverbConvolver> convolver_;
     std::unique_ptr<AmpVibrato> tremolo_;
     OnePoleLpf returnLowPass_;
     std::vector<float> work_;

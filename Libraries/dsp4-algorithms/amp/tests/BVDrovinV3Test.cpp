@@ -287,6 +287,30 @@ TEST(BVDrovinV3, TheOverdrivesDriveFollowsItsLaw) {
     }
 }
 
+// The overdrive's level is t30 of its knob: after the clippers every sample is that fraction of the
+// same overdrive's at level 1 (0.118693 at a quarter, 0.3 at mid-travel, 0.576951 at three quarters),
+// and a knob past either end is that end's level.
+TEST(BVDrovinV3, TheOverdrivesLevelFollowsItsT30Curve) {
+    const struct {
+        float knob, level;
+    } cases[] = {{0.25f, 0.118693f}, {0.5f, 0.3f}, {0.75f, 0.576951f}, {1.5f, 1.0f}, {-0.5f, 0.0f}};
+    for (const auto& c : cases) {
+        DrovinV3Overdrive overdrive(kBlock, kRate), full(kBlock, kRate);
+        overdrive.setLevel(c.knob, true);
+        full.setLevel(1.0f, true);
+        for (int b = 0; b < 20; ++b) {
+            std::vector<float> block = noiseBlock(b), reference = block;
+            overdrive.process(block.data());
+            full.process(reference.data());
+            const float peak = peakOf(reference);
+            ASSERT_GT(peak, 1e-3f);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_NEAR(block[i], c.level * reference[i], 1e-6f * peak) << "knob " << c.knob << ", block " << b;
+            }
+        }
+    }
+}
+
 // Every control the units set, at once, as they initialise it.
 void initialise(BVDrovinV3& a) {
     a.setGain(0.7f, true);

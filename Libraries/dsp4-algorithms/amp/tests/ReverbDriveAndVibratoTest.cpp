@@ -157,6 +157,19 @@ TEST(AmpVibrato, ModulatesWithinZeroAndOneAndPassesWhenOffOrMuted) {
     EXPECT_NE(gainsAt(0.999f), gainsAt(1.0f));
     EXPECT_EQ(gainsAt(-0.5f), std::vector<float>(200 * kN, 1.0f));
     EXPECT_NE(gainsAt(0.001f), gainsAt(0.0f));
+
+    // Between the ends the depth is the knob itself (the straight "t50" taper): each sample's cut
+    // from unity is that fraction of the full-intensity cut.
+    const std::vector<float> fullCut = gainsAt(1.0f);
+    for (const float knob : {0.2f, 0.5f, 0.8f}) {
+        const std::vector<float> g = gainsAt(knob);
+        float deepest = 0.0f;
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            ASSERT_NEAR(1.0f - g[i], knob * (1.0f - fullCut[i]), 2e-7f) << "intensity " << knob << ", sample " << i;
+            deepest = std::max(deepest, 1.0f - g[i]);
+        }
+        EXPECT_GT(deepest, 0.4f * knob) << "intensity " << knob;
+    }
 }
 
 // The tremolo rate runs linearly from 3.22 Hz at speed 0 to 9.9 Hz at speed 1, and a speed beyond

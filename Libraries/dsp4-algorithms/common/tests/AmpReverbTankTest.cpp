@@ -99,8 +99,10 @@ TEST(AmpReverbTank, LevelFollowsTheTaperAndScalesTheReturn) {
         float knob;
         float gain;
     };
-    const Case cases[] = {{1.0f, 1.0f}, {0.5f, 0.2f},  {0.0f, 0.0f},
-                          {2.0f, 1.0f}, {-1.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    // "t20" is the exponential (16^x - 1) / 15: a fifth at mid-travel, 1/15 and 7/15 at the quarters.
+    const Case cases[] = {{1.0f, 1.0f},          {0.5f, 0.2f},          {0.0f, 0.0f},
+                          {0.25f, 1.0f / 15.0f}, {0.75f, 7.0f / 15.0f}, {2.0f, 1.0f},
+                          {-1.0f, 0.0f},         {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
         AmpReverbTank tank(kN, kRate, springEngine());
         tank.setLevel(c.knob, true);

@@ -321,6 +321,28 @@ template <typename Unit> void expectWorkBufferHook(const char* name) {
     fresh.block(b.inL, negated, b.outL, b.outR);
     EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f));
     EXPECT_EQ(b.outR, std::vector<float>(kFrames, 0.0f));
+
+    // Once its gain is in, the unit plays what the algorithm makes of half the inputs' sum, and
+    // nothing more: the same algorithm fed the mean by hand gives the same block, bit for bit.
+    Probe<Unit> playing;
+    playing.init("gain", 0.5f);
+    Block p;
+    p.inL = {0.10f, -0.20f, 0.30f, 0.05f, -0.40f, 0.25f, 0.00f, -0.15f};
+    p.inR = {0.30f, 0.10f, -0.10f, 0.25f, 0.20f, -0.05f, 0.40f, 0.35f};
+    StudioTubePreamp reference(kFrames, kSampleRate, 1.0f);
+    reference.setGain(0.5f, true);
+    std::vector<float> mean(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        mean[i] = (p.inL[i] + p.inR[i]) * 0.5f;
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        playing.block(p.inL, p.inR, p.outL, p.outR);
+        std::vector<float> expected(mean);
+        reference.process(expected.data());
+        EXPECT_EQ(p.outL, expected) << "block " << pass;
+        EXPECT_EQ(p.outR, expected) << "block " << pass;
+    }
+    EXPECT_GT(std::abs(p.outL[1]), 1e-4f) << "the gain brings the preamp in";
 }
 
 TEST(AmpBlockHooks, StudioTubePreampProcessesTheMixInItsWorkBuffer) {
@@ -587,7 +609,7 @@ template <typename Unit> void expectSharesThePooledConvolver(long shares) {
 }
 
 TEST(AmpReverbConvolver, TheVibratoChannelsShareTheBasesPooledConvolverAndGiveItBack) {
-    expectSharesThePooledConvolver<ACD_BVAlcornVibratoCabIRConRvb>(2);
+    expectSharesThePooledConvolver<ACD_BVAlcornVibratoCabIRConRvb>(3);
     expectSharesThePooledConvolver<ACD_MorvelReverb65VibratoCabIRConvRvb>(2);
     expectSharesThePooledConvolver<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>(2);
     expectSharesThePooledConvolver<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>(2);
