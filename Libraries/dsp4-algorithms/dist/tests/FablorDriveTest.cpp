@@ -223,21 +223,23 @@ TEST(FablorDrive, TheVoicingAndOutputTapers) {
 
 TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
     constexpr int n = kBlock;
-    // The input level scales both paths in and its reciprocal scales the output.
+    // The input level scales both paths in and its reciprocal scales the output. Set gliding, the
+    // output rises from the 0 it is built with.
     const struct {
         Knobs k;
         float inputLevel;
-    } runs[] = {{{0.5f, 0.7f, 0.5f}, 1.0f}, {{0.9f, 0.5f, 0.2f}, 2.5f}, {{1.0f, 1.0f, 1.0f}, 1.0f}};
+        bool outputAtOnce;
+    } runs[] = {{{0.5f, 0.7f, 0.5f}, 1.0f, true}, {{0.9f, 0.5f, 0.2f}, 2.5f, false}, {{1.0f, 1.0f, 1.0f}, 1.0f, true}};
     for (const auto& run : runs) {
         const Knobs& k = run.k;
         const float inputLevel = run.inputLevel;
         // Only the output is set at first: the voicing and the treble stand at 0.5 until the gain and
         // the treble are set.
         FablorDrive drive(n, kRate, inputLevel);
-        drive.setOutput(k.output, true);
+        drive.setOutput(k.output, run.outputAtOnce);
         const float blockRate = kRate / n;
         SmoothedValue gain(TimeConstantSec{0.1f}, blockRate), output(TimeConstantSec{0.1f}, blockRate);
-        output.setTarget(StandardTaper("t30").calc(k.output), true);
+        output.setTarget(StandardTaper("t30").calc(k.output), run.outputAtOnce);
         OneDli voicing(tables::kFablorDriveVoicingRows, n, kRate), treble(tables::kFablorDriveTrebleRows, n, kRate);
         voicing.calc(0.5f, kRate);
         voicing.snapGains();

@@ -315,9 +315,9 @@ TEST(LoFi, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
 // adds up to 40.2 ms times the depth, which glides over 0.3 s; the dropout value, drawn from a second
 // xorshift at the dropout rate and smoothed at 40 Hz Q 0.707, dips the level toward its floor. The
 // signal around them: a +15 dB 5 kHz Q 0.707 pre-emphasis, the drive (tanh, or sine with the drive
-// type on) and the -15 dB de-emphasis into the delay lines, hiss (a uniform draw per channel through
-// an 813 Hz Q 0.7 high-pass and a 3471 Hz Q 0.7 low-pass) at the noise gain, the profile equaliser and
-// the wet share.
+// type on, switched both ways within a run) and the -15 dB de-emphasis into the delay lines, hiss (a
+// uniform draw per channel through an 813 Hz Q 0.7 high-pass and a 3471 Hz Q 0.7 low-pass) at the
+// noise gain, the profile equaliser and the wet share.
 TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
     for (const bool sine : {false, true}) {
         SCOPED_TRACE(sine ? "sine drive" : "tanh drive");
@@ -372,7 +372,9 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
         const float driveGain = driveGainTaper.calc(0.5f);
         const float driveOutput = std::pow(10.0f, driveOutputDb.calc(0.5f) / 20.0f);
         // The drive type picks the shaper: false the hyperbolic tangent, true the sine.
-        const auto shape = [sine](float x) { return sine ? std::sin(x) : std::tanh(x); };
+        // Half way through the third second the type flips, and the next block runs the other shaper.
+        bool sineNow = sine;
+        const auto shape = [&sineNow](float x) { return sineNow ? std::sin(x) : std::tanh(x); };
         const StandardTaper t30("t30"), t50("t50");
         SmoothedValue depth(TimeConstantSec{0.3f}, kRate), floor(SmoothedValue::kDefaultCutoffHz, kRate);
         depth.setTarget(t30.calc(0.5f), true);
@@ -404,6 +406,10 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
             if (i == 2 * static_cast<int>(kRate)) {
                 lofi.setNoiseLevel(1.0f, false); // -30 dB
                 noiseGain.setTarget(std::pow(10.0f, -30.0f / 20.0f), false);
+            }
+            if (i == 5 * static_cast<int>(kRate) / 2) {
+                sineNow = !sine;
+                lofi.setDriveType(sineNow);
             }
             float inLeft = 0.3f * std::sin(0.031f * static_cast<float>(i)), inRight = 0.2f * std::sin(0.017f * static_cast<float>(i));
             float left = 0.0f, right = 0.0f;

@@ -431,6 +431,44 @@ TEST(PalomarPEQ, TheOutputGainGlidesWithItsEightMillisecondSmoother) {
     }
 }
 
+// As built, each channel's smoothers stand at 0 with their targets at unity for the three
+// amplitudes, 700 Hz for the middle frequency and Q 1.0377753, and the output gain at 0: a fresh
+// equaliser given a gain of 0 dB glides all six in from 0, the bass and the output gain a step a
+// sample, the rest a step a block, each with its 8 ms time constant.
+TEST(PalomarPEQ, AFreshEqualiserGlidesEveryBandInFromZero) {
+    PalomarPEQ eq(kBlock, kRate);
+    eq.setGain(0.0f);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue bass(0.0f, TimeConstantSec{0.008f}, kRate), mid(0.0f, TimeConstantSec{0.008f}, blockRate),
+        treble(0.0f, TimeConstantSec{0.008f}, blockRate), midHz(0.0f, TimeConstantSec{0.008f}, blockRate),
+        midQ(0.0f, TimeConstantSec{0.008f}, blockRate), output(0.0f, TimeConstantSec{0.008f}, kRate);
+    bass.setTarget(1.0f);
+    mid.setTarget(1.0f);
+    treble.setTarget(1.0f);
+    midHz.setTarget(700.0f);
+    midQ.setTarget(1.0377753f);
+    output.setTarget(1.0f);
+    BqPeak bassBand(0.0f, 100.0f, 0.7f, kRate), midBand(0.0f, 700.0f, 0.6f, kRate),
+        trebleBand(0.0f, 2500.0f, 0.3f, kRate);
+    std::vector<float> left(kBlock), right(kBlock), in(kBlock);
+    for (int b = 0; b < 12; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+        }
+        eq.process(in.data(), in.data(), left.data(), right.data());
+        midBand.setAllParameters(mid.process(), midHz.process(), midQ.process());
+        trebleBand.setGainLinear(treble.process());
+        for (int i = 0; i < kBlock; ++i) {
+            bassBand.setGainLinear(bass.process());
+            const float y = trebleBand.processSample(
+                midBand.processSample(bassBand.processSample(in[static_cast<std::size_t>(i)])));
+            const float expected = y * output.process();
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], expected) << "block " << b << ", sample " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], expected) << "block " << b << ", sample " << i;
+        }
+    }
+}
+
 TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {kNaN, -100.0f, -12.0f, 0.0f, 0.5f, 12.0f, 100.0f, 5000.0f};
     for (float v : values) {

@@ -864,6 +864,17 @@ TEST(EffectBlockHooks, TheSpaceEchoesWriteNothingForABlockOfNoSamples) {
     expectEmptyBlockWritesNothing<ACD_SpaceEchoStereo>("ACD_SpaceEchoStereo");
 }
 
+// Built with no samples a block, the compressors and the sustainer write nothing either: the mono
+// sums, the forwarded processes and the copies to the right all run over the empty block.
+TEST(EffectBlockHooks, TheCompressorsWriteNothingForABlockOfNoSamples) {
+    expectEmptyBlockWritesNothing<ACD_CS3>("ACD_CS3");
+    expectEmptyBlockWritesNothing<ACD_CompressorSimple>("ACD_CompressorSimple");
+    expectEmptyBlockWritesNothing<ACD_CompressorSimpleSoftKnee>("ACD_CompressorSimpleSoftKnee");
+    expectEmptyBlockWritesNothing<ACD_DynaComp>("ACD_DynaComp");
+    expectEmptyBlockWritesNothing<ACD_Sustain>("ACD_Sustain");
+    expectEmptyBlockWritesNothing<ACD_UA1176>("ACD_UA1176");
+}
+
 // The dimension chorus's hook runs one stereo sample at a time through the algorithm's output
 // pair: at mix 0 (dry only) each output is its own input through the dry shelves and the
 // emphasis, so a silent right input leaves the right output silent, apart and in place.
