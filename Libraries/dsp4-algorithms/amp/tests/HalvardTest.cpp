@@ -292,6 +292,49 @@ TEST(HalvardPreamp, FadesInOnTheNormalPathFromItsBuiltSettings) {
     EXPECT_EQ(volume.getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, 3.0f * kRate).getInputWeight());
 }
 
+// Built, the tone stack's three wiper fractions stand at their tapers' values at 0.5 (bass 0.4281765,
+// mid 0.492554, treble 0.4746075, each midway between its fifth and sixth endpoint); a set glides to
+// its taper's value by the default 3.2 ms smoother at the base rate, one step per sample.
+TEST(HalvardTonestack, KnobsStartCentredAndGlideByTheDefaultSmootherPerSample) {
+    const HalvardTonestack fresh(kBlock, kRate, kHalvardToneComponents);
+    const struct {
+        const char* name;
+        const SmoothedValue& (HalvardTonestack::*position)() const;
+        void (HalvardTonestack::*set)(float, bool);
+        float built;
+    } knobs[] = {{"bass", &HalvardTonestack::bassPosition, &HalvardTonestack::setBass, 0.4281765f},
+                 {"mid", &HalvardTonestack::midPosition, &HalvardTonestack::setMid, 0.492554f},
+                 {"treble", &HalvardTonestack::treblePosition, &HalvardTonestack::setTreble, 0.4746075f}};
+    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate).getInputWeight();
+    for (const auto& k : knobs) {
+        SCOPED_TRACE(k.name);
+        const SmoothedValue& built = (fresh.*k.position)();
+        EXPECT_NEAR(built.getCurrent(), k.built, 5e-7f);
+        EXPECT_EQ(built.getTarget(), built.getCurrent());
+        EXPECT_EQ(built.getInputWeight(), weight);
+        EXPECT_NE(built.getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, 3.0f * kRate).getInputWeight());
+
+        HalvardTonestack tonestack(kBlock, kRate, kHalvardToneComponents);
+        (tonestack.*k.set)(0.9f, false);
+        const float target = (tonestack.*k.position)().getTarget();
+        ASSERT_GT(std::fabs(target - k.built), 0.2f);
+        SmoothedValue expected(built.getCurrent(), SmoothedValue::kDefaultCutoffHz, kRate);
+        expected.setTarget(target);
+        std::vector<float> block(kBlock, 0.0f);
+        for (int b = 0; b < 3; ++b) {
+            tonestack.process(block.data(), block.data() + kBlock, block.data());
+            for (int i = 0; i < kBlock; ++i) {
+                expected.process();
+            }
+            EXPECT_EQ((tonestack.*k.position)().getCurrent(), expected.getCurrent()) << "block " << b;
+        }
+        // After one block the glide has covered 1 - (1 - w)^kBlock of the way, not all of it.
+        const double covered = ((tonestack.*k.position)().getCurrent() - k.built) / (target - k.built);
+        EXPECT_NEAR(covered, 1.0 - std::pow(1.0 - double(weight), 3.0 * kBlock), 1e-5);
+        EXPECT_LT(covered, 0.9999);
+    }
+}
+
 // The block is its steps, bit for bit: input x level, the preamp, the tone stack, 10^0.15 (the
 // single-precision power), the power amp, the sag supply on its middle row, and 1/35.
 TEST(Halvard, TheBlockIsItsStepsBitForBit) {
