@@ -335,6 +335,75 @@ TEST(HalvardTonestack, KnobsStartCentredAndGlideByTheDefaultSmootherPerSample) {
     }
 }
 
+// At rest the tone stack is the network's third-order H(s) at its three positions, taken to z by the
+// bilinear transform with c = 2 fs (no prewarping) and run in double precision: its impulse response is
+// that filter's, and not the one with c half a unit of a thousandth away.
+TEST(HalvardTonestack, AtRestIsTheNetworkByTheBilinearTransformAtTwiceTheRate) {
+    HalvardTonestack tonestack(kBlock, kRate, kHalvardToneComponents);
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    halvardToneAnalogue(kHalvardToneComponents, tonestack.bassPosition().getCurrent(),
+                        tonestack.midPosition().getCurrent(), tonestack.treblePosition().getCurrent(), n, d);
+    constexpr int kLength = 3 * kBlock;
+    const auto impulseResponse = [&](double c) {
+        // Each term q_j s^j gives q_j c^j (1 - z^-1)^j (1 + z^-1)^(3 - j) over (1 + z^-1)^3.
+        const auto toZ = [c](const std::array<double, 4>& q) {
+            std::array<double, 4> z{};
+            for (int j = 0; j < 4; ++j) {
+                std::array<double, 4> poly{1.0, 0.0, 0.0, 0.0};
+                for (int f = 0; f < 3; ++f) {
+                    const double sign = f < j ? -1.0 : 1.0;
+                    for (int k = 3; k > 0; --k) {
+                        poly[static_cast<std::size_t>(k)] += sign * poly[static_cast<std::size_t>(k - 1)];
+                    }
+                }
+                for (std::size_t k = 0; k < 4; ++k) {
+                    z[k] += q[static_cast<std::size_t>(j)] * std::pow(c, j) * poly[k];
+                }
+            }
+            return z;
+        };
+        const std::array<double, 4> b = toZ({0.0, n[0], n[1], n[2]});
+        const std::array<double, 4> a = toZ({d[0], d[1], d[2], d[3]});
+        std::vector<double> y(kLength, 0.0);
+        for (int i = 0; i < kLength; ++i) {
+            double acc = i == 0 ? b[0] : 0.0;
+            for (int k = 1; k <= 3 && k <= i; ++k) {
+                acc += (i == k ? b[static_cast<std::size_t>(k)] : 0.0) -
+                       a[static_cast<std::size_t>(k)] * y[static_cast<std::size_t>(i - k)];
+            }
+            y[static_cast<std::size_t>(i)] = acc / a[0];
+        }
+        return y;
+    };
+    std::vector<float> got;
+    for (int block = 0; block < 3; ++block) {
+        std::vector<float> x(kBlock, 0.0f);
+        if (block == 0) {
+            x[0] = 1.0f;
+        }
+        tonestack.process(x.data(), x.data() + kBlock, x.data());
+        got.insert(got.end(), x.begin(), x.end());
+    }
+    const auto worstAgainst = [&](double c) {
+        const std::vector<double> want = impulseResponse(c);
+        double worst = 0.0;
+        for (int i = 0; i < kLength; ++i) {
+            worst = std::max(worst, std::fabs(double(got[static_cast<std::size_t>(i)]) - want[static_cast<std::size_t>(i)]));
+        }
+        return worst;
+    };
+    double peak = 0.0;
+    for (const float v : got) {
+        peak = std::max(peak, double(std::fabs(v)));
+    }
+    ASSERT_GT(peak, 1e-3);
+    const double twice = 2.0 * double(kRate);
+    EXPECT_LT(worstAgainst(twice), 1e-6 * peak);
+    EXPECT_GT(worstAgainst(twice * 1.0005), 1e-5 * peak);
+    EXPECT_GT(worstAgainst(twice * 0.9995), 1e-5 * peak);
+}
+
 // The block is its steps, bit for bit: input x level, the preamp, the tone stack, 10^0.15 (the
 // single-precision power), the power amp, the sag supply on its middle row, and 1/35.
 TEST(Halvard, TheBlockIsItsStepsBitForBit) {
