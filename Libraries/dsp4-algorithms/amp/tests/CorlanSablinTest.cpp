@@ -634,6 +634,53 @@ TEST(CorlanSablinTonestack, StartsAtTheTaperValuesOfItsBuiltPositions) {
     }
 }
 
+// The digital coefficients are the analogue ones by the bilinear transform with K = 2 x (3 fs): a term
+// c_j s^j gives c_j K^j (1 - z^-1)^j (1 + z^-1)^(5 - j), so a0 = d0 + d1 K + ... + d5 K^5 and the
+// denominator's z^-1 coefficient is 5 d0 + 3 d1 K + d2 K^2 - d3 K^3 - 3 d4 K^4 - 5 d5 K^5; every
+// coefficient is then divided by a0. The tone stack's own constant is 2 x (3 fs).
+TEST(CorlanSablinTonestack, TheDigitalCoefficientsAreTheAnalogueOnesByTheBilinearTransform) {
+    constexpr int kOversampling = 3;
+    const CorlanSablinTonestack networks(kOversampling * kBlock, kOversampling * kRate);
+    const double k = 2.0 * kOversampling * double(kRate);
+    const auto toZ = [k](const std::array<double, 18>& analogue, int first) {
+        std::array<double, 6> z{};
+        for (int j = 0; j < 6; ++j) {
+            std::array<double, 6> poly{1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+            for (int f = 0; f < 5; ++f) {
+                const double sign = f < j ? -1.0 : 1.0;
+                for (int m = 5; m > 0; --m) {
+                    poly[static_cast<std::size_t>(m)] += sign * poly[static_cast<std::size_t>(m - 1)];
+                }
+            }
+            for (std::size_t m = 0; m < 6; ++m) {
+                z[m] += analogue[static_cast<std::size_t>(first + j)] * std::pow(k, j) * poly[m];
+            }
+        }
+        return z;
+    };
+    const double positions[][3] = {{0.02, 0.02, 0.066}, {0.5, 0.5, 0.5}, {0.9999, 0.0001, 0.3}, {0.1, 0.8, 0.9999}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2]);
+        const std::array<double, 18> analogue = CorlanSablinTonestack::analogue(p[0], p[1], p[2]);
+        const std::array<double, 18> digital = networks.coefficients(p[0], p[1], p[2]);
+        EXPECT_EQ(digital, CorlanSablinTonestack::coefficientsAt(k, p[0], p[1], p[2]));
+        const std::array<double, 6> a = toZ(analogue, 12);
+        const double* d = analogue.data() + 12;
+        EXPECT_NEAR(a[1], 5 * d[0] + 3 * d[1] * k + d[2] * k * k - d[3] * std::pow(k, 3) - 3 * d[4] * std::pow(k, 4) -
+                              5 * d[5] * std::pow(k, 5),
+                    1e-12 * std::fabs(a[0]));
+        const std::array<double, 6> bInst = toZ(analogue, 0), bMic = toZ(analogue, 6);
+        for (std::size_t m = 0; m < 6; ++m) {
+            EXPECT_NEAR(digital[m], bInst[m] / a[0], 1e-12 * std::fabs(bInst[m] / a[0]) + 1e-18) << "instrument b" << m;
+            EXPECT_NEAR(digital[6 + m], bMic[m] / a[0], 1e-12 * std::fabs(bMic[m] / a[0]) + 1e-18) << "mic b" << m;
+            EXPECT_NEAR(digital[12 + m], a[m] / a[0], 1e-12 * std::fabs(a[m] / a[0])) << "a" << m;
+        }
+        // A constant half a unit of a thousandth away gives other poles.
+        const std::array<double, 18> off = CorlanSablinTonestack::coefficientsAt(k * 1.0005, p[0], p[1], p[2]);
+        EXPECT_GT(std::fabs(off[13] - digital[13]), 1e-6 * std::fabs(digital[13]));
+    }
+}
+
 // Neither tone-stack filter passes DC or half the oversampled rate, whatever the positions: the
 // numerator has no constant and no fifth-order term, so after the bilinear transform its
 // coefficients sum to 0 and so do they with alternating signs.
