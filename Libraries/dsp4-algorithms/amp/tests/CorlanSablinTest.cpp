@@ -485,6 +485,45 @@ TEST(CorlanSablinStages, TheGridShiftAndSupplyTimesHoldTheirDigits) {
     EXPECT_LT(worst(rule(0.05)), 1e-4);
     EXPECT_GT(worst(rule(0.045)), 1e-2);
     EXPECT_GT(worst(rule(0.055)), 1e-2);
+
+    // The sag's attack (3.94 ms) and release (50.3 ms) over a level that rises above the threshold,
+    // falls silent and rises again: the block is the rule in single precision bit for bit, and
+    // neither time half a unit of its last digit away gives it.
+    const auto floatRule = [&](float attack, float release, const std::vector<float>& in) {
+        const float b = std::exp(-1.0f / (kRate * attack));
+        const float c = std::exp(-1.0f / (kRate * release));
+        const float d = std::exp(-1.0f / (kRate * 0.05f));
+        std::vector<float> out(in.size());
+        float e = 0.0f, threshold = 27.0f, supply = 0.0f, g = 1.0f;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float x = in[i];
+            float level = 27.0f;
+            if (x - e > threshold) {
+                g += (2.2f - g) * (1.0f - b);
+                e += (x - threshold - 2.0f * e) * (1.0f - b);
+                level = 27.0f - g * e;
+            } else {
+                g += (1.0f - g) * (1.0f - c);
+                e += (threshold - 27.0f - e) * (1.0f - c);
+            }
+            supply = d * supply + (1.0f - d) * level;
+            threshold = supply;
+            out[i] = x - g * e;
+        }
+        return out;
+    };
+    std::vector<float> bursts(900);
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        bursts[i] = (i / 300) % 2 == 0 ? 40.0f : 0.0f;
+    }
+    CorlanSablinPowerAmp sagging(kBlock, kRate);
+    std::vector<float> sagged = bursts;
+    sagging.processSag(sagged.data(), static_cast<int>(sagged.size()));
+    EXPECT_EQ(sagged, floatRule(0.00394f, 0.0503f, bursts));
+    EXPECT_NE(sagged, floatRule(0.003935f, 0.0503f, bursts));
+    EXPECT_NE(sagged, floatRule(0.003945f, 0.0503f, bursts));
+    EXPECT_NE(sagged, floatRule(0.00394f, 0.05025f, bursts));
+    EXPECT_NE(sagged, floatRule(0.00394f, 0.05035f, bursts));
 }
 
 // The chain's fixed figures: the mic path's +1.1 dB and the drive stages' +1.9 dB as the floats
