@@ -104,10 +104,15 @@ TEST(Uberschall, SettingsSelectTheirRows) {
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(5, false); }), after([](Unit& u) { u.amp.setSag(2, false); }));
     EXPECT_EQ(after([](Unit& u) { u.amp.setGain(4.0f, true); }), after([](Unit& u) { u.amp.setGain(1.0f, true); }));
     EXPECT_NE(after([](Unit& u) { u.amp.setGain(0.0f, true); }), none);
-    // The tone knobs always glide, whatever the flag.
+    // The tone knobs and the presence always glide, whatever the flag.
     EXPECT_EQ(after([](Unit& u) { u.amp.setBass(1.0f, true); }), after([](Unit& u) { u.amp.setBass(1.0f, false); }));
+    EXPECT_EQ(after([](Unit& u) { u.amp.setMid(0.1f, true); }), after([](Unit& u) { u.amp.setMid(0.1f, false); }));
     EXPECT_EQ(after([](Unit& u) { u.amp.setTreb(0.0f, true); }), after([](Unit& u) { u.amp.setTreb(0.0f, false); }));
+    EXPECT_EQ(after([](Unit& u) { u.amp.setPresence(0.9f, true); }),
+              after([](Unit& u) { u.amp.setPresence(0.9f, false); }));
     EXPECT_NE(after([](Unit& u) { u.amp.setTreb(0.0f, true); }), none);
+    EXPECT_NE(after([](Unit& u) { u.amp.setMid(0.1f, true); }), none);
+    EXPECT_NE(after([](Unit& u) { u.amp.setPresence(0.9f, true); }), none);
 }
 
 TEST(Uberschall, SilentUntilTheMasterIsSetAndSettlesToSilence) {
