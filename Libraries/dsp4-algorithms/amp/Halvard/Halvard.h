@@ -94,6 +94,10 @@ public:
     void setBass(float knob, bool immediate);
     void setMid(float knob, bool immediate);
     void setTreble(float knob, bool immediate);
+    // The three smoothed wiper fractions, each stepped once per sample.
+    const SmoothedValue& bassPosition() const { return bass_; }
+    const SmoothedValue& midPosition() const { return mid_; }
+    const SmoothedValue& treblePosition() const { return treble_; }
 
     // The network's transfer function at three wiper fractions, by the bilinear transform (2 fs, no
     // prewarping), into b0..b3 and a0..a3 with a0 kept (the filter multiplies by its reciprocal).

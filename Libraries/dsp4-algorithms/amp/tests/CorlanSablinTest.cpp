@@ -485,6 +485,45 @@ TEST(CorlanSablinStages, TheGridShiftAndSupplyTimesHoldTheirDigits) {
     EXPECT_LT(worst(rule(0.05)), 1e-4);
     EXPECT_GT(worst(rule(0.045)), 1e-2);
     EXPECT_GT(worst(rule(0.055)), 1e-2);
+
+    // The sag's attack (3.94 ms) and release (50.3 ms) over a level that rises above the threshold,
+    // falls silent and rises again: the block is the rule in single precision bit for bit, and
+    // neither time half a unit of its last digit away gives it.
+    const auto floatRule = [&](float attack, float release, const std::vector<float>& in) {
+        const float b = std::exp(-1.0f / (kRate * attack));
+        const float c = std::exp(-1.0f / (kRate * release));
+        const float d = std::exp(-1.0f / (kRate * 0.05f));
+        std::vector<float> out(in.size());
+        float e = 0.0f, threshold = 27.0f, supply = 0.0f, g = 1.0f;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float x = in[i];
+            float level = 27.0f;
+            if (x - e > threshold) {
+                g += (2.2f - g) * (1.0f - b);
+                e += (x - threshold - 2.0f * e) * (1.0f - b);
+                level = 27.0f - g * e;
+            } else {
+                g += (1.0f - g) * (1.0f - c);
+                e += (threshold - 27.0f - e) * (1.0f - c);
+            }
+            supply = d * supply + (1.0f - d) * level;
+            threshold = supply;
+            out[i] = x - g * e;
+        }
+        return out;
+    };
+    std::vector<float> bursts(900);
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        bursts[i] = (i / 300) % 2 == 0 ? 40.0f : 0.0f;
+    }
+    CorlanSablinPowerAmp sagging(kBlock, kRate);
+    std::vector<float> sagged = bursts;
+    sagging.processSag(sagged.data(), static_cast<int>(sagged.size()));
+    EXPECT_EQ(sagged, floatRule(0.00394f, 0.0503f, bursts));
+    EXPECT_NE(sagged, floatRule(0.003935f, 0.0503f, bursts));
+    EXPECT_NE(sagged, floatRule(0.003945f, 0.0503f, bursts));
+    EXPECT_NE(sagged, floatRule(0.00394f, 0.05025f, bursts));
+    EXPECT_NE(sagged, floatRule(0.00394f, 0.05035f, bursts));
 }
 
 // The chain's fixed figures: the mic path's +1.1 dB and the drive stages' +1.9 dB as the floats
@@ -631,6 +670,53 @@ TEST(CorlanSablinTonestack, StartsAtTheTaperValuesOfItsBuiltPositions) {
                               {0.02f, 0.015f, 0.066f}};
     for (const auto& m : moved) {
         EXPECT_NE(fresh, run(m)) << m[0] << " " << m[1] << " " << m[2];
+    }
+}
+
+// The digital coefficients are the analogue ones by the bilinear transform with K = 2 x (3 fs): a term
+// c_j s^j gives c_j K^j (1 - z^-1)^j (1 + z^-1)^(5 - j), so a0 = d0 + d1 K + ... + d5 K^5 and the
+// denominator's z^-1 coefficient is 5 d0 + 3 d1 K + d2 K^2 - d3 K^3 - 3 d4 K^4 - 5 d5 K^5; every
+// coefficient is then divided by a0. The tone stack's own constant is 2 x (3 fs).
+TEST(CorlanSablinTonestack, TheDigitalCoefficientsAreTheAnalogueOnesByTheBilinearTransform) {
+    constexpr int kOversampling = 3;
+    const CorlanSablinTonestack networks(kOversampling * kBlock, kOversampling * kRate);
+    const double k = 2.0 * kOversampling * double(kRate);
+    const auto toZ = [k](const std::array<double, 18>& analogue, int first) {
+        std::array<double, 6> z{};
+        for (int j = 0; j < 6; ++j) {
+            std::array<double, 6> poly{1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+            for (int f = 0; f < 5; ++f) {
+                const double sign = f < j ? -1.0 : 1.0;
+                for (int m = 5; m > 0; --m) {
+                    poly[static_cast<std::size_t>(m)] += sign * poly[static_cast<std::size_t>(m - 1)];
+                }
+            }
+            for (std::size_t m = 0; m < 6; ++m) {
+                z[m] += analogue[static_cast<std::size_t>(first + j)] * std::pow(k, j) * poly[m];
+            }
+        }
+        return z;
+    };
+    const double positions[][3] = {{0.02, 0.02, 0.066}, {0.5, 0.5, 0.5}, {0.9999, 0.0001, 0.3}, {0.1, 0.8, 0.9999}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2]);
+        const std::array<double, 18> analogue = CorlanSablinTonestack::analogue(p[0], p[1], p[2]);
+        const std::array<double, 18> digital = networks.coefficients(p[0], p[1], p[2]);
+        EXPECT_EQ(digital, CorlanSablinTonestack::coefficientsAt(k, p[0], p[1], p[2]));
+        const std::array<double, 6> a = toZ(analogue, 12);
+        const double* d = analogue.data() + 12;
+        EXPECT_NEAR(a[1], 5 * d[0] + 3 * d[1] * k + d[2] * k * k - d[3] * std::pow(k, 3) - 3 * d[4] * std::pow(k, 4) -
+                              5 * d[5] * std::pow(k, 5),
+                    1e-12 * std::fabs(a[0]));
+        const std::array<double, 6> bInst = toZ(analogue, 0), bMic = toZ(analogue, 6);
+        for (std::size_t m = 0; m < 6; ++m) {
+            EXPECT_NEAR(digital[m], bInst[m] / a[0], 1e-12 * std::fabs(bInst[m] / a[0]) + 1e-18) << "instrument b" << m;
+            EXPECT_NEAR(digital[6 + m], bMic[m] / a[0], 1e-12 * std::fabs(bMic[m] / a[0]) + 1e-18) << "mic b" << m;
+            EXPECT_NEAR(digital[12 + m], a[m] / a[0], 1e-12 * std::fabs(a[m] / a[0])) << "a" << m;
+        }
+        // A constant half a unit of a thousandth away gives other poles.
+        const std::array<double, 18> off = CorlanSablinTonestack::coefficientsAt(k * 1.0005, p[0], p[1], p[2]);
+        EXPECT_GT(std::fabs(off[13] - digital[13]), 1e-6 * std::fabs(digital[13]));
     }
 }
 

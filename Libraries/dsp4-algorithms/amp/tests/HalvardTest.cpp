@@ -292,6 +292,118 @@ TEST(HalvardPreamp, FadesInOnTheNormalPathFromItsBuiltSettings) {
     EXPECT_EQ(volume.getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, 3.0f * kRate).getInputWeight());
 }
 
+// Built, the tone stack's three wiper fractions stand at their tapers' values at 0.5 (bass 0.4281765,
+// mid 0.492554, treble 0.4746075, each midway between its fifth and sixth endpoint); a set glides to
+// its taper's value by the default 3.2 ms smoother at the base rate, one step per sample.
+TEST(HalvardTonestack, KnobsStartCentredAndGlideByTheDefaultSmootherPerSample) {
+    const HalvardTonestack fresh(kBlock, kRate, kHalvardToneComponents);
+    const struct {
+        const char* name;
+        const SmoothedValue& (HalvardTonestack::*position)() const;
+        void (HalvardTonestack::*set)(float, bool);
+        float built;
+    } knobs[] = {{"bass", &HalvardTonestack::bassPosition, &HalvardTonestack::setBass, 0.4281765f},
+                 {"mid", &HalvardTonestack::midPosition, &HalvardTonestack::setMid, 0.492554f},
+                 {"treble", &HalvardTonestack::treblePosition, &HalvardTonestack::setTreble, 0.4746075f}};
+    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate).getInputWeight();
+    for (const auto& k : knobs) {
+        SCOPED_TRACE(k.name);
+        const SmoothedValue& built = (fresh.*k.position)();
+        EXPECT_NEAR(built.getCurrent(), k.built, 5e-7f);
+        EXPECT_EQ(built.getTarget(), built.getCurrent());
+        EXPECT_EQ(built.getInputWeight(), weight);
+        EXPECT_NE(built.getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, 3.0f * kRate).getInputWeight());
+
+        HalvardTonestack tonestack(kBlock, kRate, kHalvardToneComponents);
+        (tonestack.*k.set)(0.9f, false);
+        const float target = (tonestack.*k.position)().getTarget();
+        ASSERT_GT(std::fabs(target - k.built), 0.2f);
+        SmoothedValue expected(built.getCurrent(), SmoothedValue::kDefaultCutoffHz, kRate);
+        expected.setTarget(target);
+        std::vector<float> block(kBlock, 0.0f);
+        for (int b = 0; b < 3; ++b) {
+            tonestack.process(block.data(), block.data() + kBlock, block.data());
+            for (int i = 0; i < kBlock; ++i) {
+                expected.process();
+            }
+            EXPECT_EQ((tonestack.*k.position)().getCurrent(), expected.getCurrent()) << "block " << b;
+        }
+        // After one block the glide has covered 1 - (1 - w)^kBlock of the way, not all of it.
+        const double covered = ((tonestack.*k.position)().getCurrent() - k.built) / (target - k.built);
+        EXPECT_NEAR(covered, 1.0 - std::pow(1.0 - double(weight), 3.0 * kBlock), 1e-5);
+        EXPECT_LT(covered, 0.9999);
+    }
+}
+
+// At rest the tone stack is the network's third-order H(s) at its three positions, taken to z by the
+// bilinear transform with c = 2 fs (no prewarping) and run in double precision: its impulse response is
+// that filter's, and not the one with c half a unit of a thousandth away.
+TEST(HalvardTonestack, AtRestIsTheNetworkByTheBilinearTransformAtTwiceTheRate) {
+    HalvardTonestack tonestack(kBlock, kRate, kHalvardToneComponents);
+    std::array<double, 3> n;
+    std::array<double, 4> d;
+    halvardToneAnalogue(kHalvardToneComponents, tonestack.bassPosition().getCurrent(),
+                        tonestack.midPosition().getCurrent(), tonestack.treblePosition().getCurrent(), n, d);
+    constexpr int kLength = 3 * kBlock;
+    const auto impulseResponse = [&](double c) {
+        // Each term q_j s^j gives q_j c^j (1 - z^-1)^j (1 + z^-1)^(3 - j) over (1 + z^-1)^3.
+        const auto toZ = [c](const std::array<double, 4>& q) {
+            std::array<double, 4> z{};
+            for (int j = 0; j < 4; ++j) {
+                std::array<double, 4> poly{1.0, 0.0, 0.0, 0.0};
+                for (int f = 0; f < 3; ++f) {
+                    const double sign = f < j ? -1.0 : 1.0;
+                    for (int k = 3; k > 0; --k) {
+                        poly[static_cast<std::size_t>(k)] += sign * poly[static_cast<std::size_t>(k - 1)];
+                    }
+                }
+                for (std::size_t k = 0; k < 4; ++k) {
+                    z[k] += q[static_cast<std::size_t>(j)] * std::pow(c, j) * poly[k];
+                }
+            }
+            return z;
+        };
+        const std::array<double, 4> b = toZ({0.0, n[0], n[1], n[2]});
+        const std::array<double, 4> a = toZ({d[0], d[1], d[2], d[3]});
+        std::vector<double> y(kLength, 0.0);
+        for (int i = 0; i < kLength; ++i) {
+            double acc = i == 0 ? b[0] : 0.0;
+            for (int k = 1; k <= 3 && k <= i; ++k) {
+                acc += (i == k ? b[static_cast<std::size_t>(k)] : 0.0) -
+                       a[static_cast<std::size_t>(k)] * y[static_cast<std::size_t>(i - k)];
+            }
+            y[static_cast<std::size_t>(i)] = acc / a[0];
+        }
+        return y;
+    };
+    std::vector<float> got;
+    for (int block = 0; block < 3; ++block) {
+        std::vector<float> x(kBlock, 0.0f);
+        if (block == 0) {
+            x[0] = 1.0f;
+        }
+        tonestack.process(x.data(), x.data() + kBlock, x.data());
+        got.insert(got.end(), x.begin(), x.end());
+    }
+    const auto worstAgainst = [&](double c) {
+        const std::vector<double> want = impulseResponse(c);
+        double worst = 0.0;
+        for (int i = 0; i < kLength; ++i) {
+            worst = std::max(worst, std::fabs(double(got[static_cast<std::size_t>(i)]) - want[static_cast<std::size_t>(i)]));
+        }
+        return worst;
+    };
+    double peak = 0.0;
+    for (const float v : got) {
+        peak = std::max(peak, double(std::fabs(v)));
+    }
+    ASSERT_GT(peak, 1e-3);
+    const double twice = 2.0 * double(kRate);
+    EXPECT_LT(worstAgainst(twice), 1e-6 * peak);
+    EXPECT_GT(worstAgainst(twice * 1.0005), 1e-5 * peak);
+    EXPECT_GT(worstAgainst(twice * 0.9995), 1e-5 * peak);
+}
+
 // The block is its steps, bit for bit: input x level, the preamp, the tone stack, 10^0.15 (the
 // single-precision power), the power amp, the sag supply on its middle row, and 1/35.
 TEST(Halvard, TheBlockIsItsStepsBitForBit) {

@@ -104,10 +104,15 @@ TEST(Uberschall, SettingsSelectTheirRows) {
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(5, false); }), after([](Unit& u) { u.amp.setSag(2, false); }));
     EXPECT_EQ(after([](Unit& u) { u.amp.setGain(4.0f, true); }), after([](Unit& u) { u.amp.setGain(1.0f, true); }));
     EXPECT_NE(after([](Unit& u) { u.amp.setGain(0.0f, true); }), none);
-    // The tone knobs always glide, whatever the flag.
+    // The tone knobs and the presence always glide, whatever the flag.
     EXPECT_EQ(after([](Unit& u) { u.amp.setBass(1.0f, true); }), after([](Unit& u) { u.amp.setBass(1.0f, false); }));
+    EXPECT_EQ(after([](Unit& u) { u.amp.setMid(0.1f, true); }), after([](Unit& u) { u.amp.setMid(0.1f, false); }));
     EXPECT_EQ(after([](Unit& u) { u.amp.setTreb(0.0f, true); }), after([](Unit& u) { u.amp.setTreb(0.0f, false); }));
+    EXPECT_EQ(after([](Unit& u) { u.amp.setPresence(0.9f, true); }),
+              after([](Unit& u) { u.amp.setPresence(0.9f, false); }));
     EXPECT_NE(after([](Unit& u) { u.amp.setTreb(0.0f, true); }), none);
+    EXPECT_NE(after([](Unit& u) { u.amp.setMid(0.1f, true); }), none);
+    EXPECT_NE(after([](Unit& u) { u.amp.setPresence(0.9f, true); }), none);
 }
 
 TEST(Uberschall, SilentUntilTheMasterIsSetAndSettlesToSilence) {
@@ -454,8 +459,9 @@ TEST(UberschallVoicingEq, RunsItsSixSectionsInSeries) {
 }
 
 // The two algorithms' blocks from their steps: the input level, the preamp, the master (one step of
-// its 49.73592 Hz smoother per sample) and x 0.05, the power amp, the sag, then for the Uberschall the
-// voicing and x 0.08446215, for the KV x 0.121212125 and no voicing.
+// its 49.73592 Hz smoother per sample, gliding from its built 0 to a set 0.8) and x 0.05, the power
+// amp, the sag, then for the Uberschall the voicing and x 0.08446215, for the KV x 0.121212125 and no
+// voicing.
 TEST(Uberschall, TheBlockIsItsStepsBitForBit) {
     constexpr float level = 0.7f;
     const auto check = [&](auto& amp, auto& supply, UberschallVoicingEq* voicing, float outputScale, const char* what) {
@@ -465,12 +471,12 @@ TEST(Uberschall, TheBlockIsItsStepsBitForBit) {
         amp.setGain(0.7f, true);
         amp.setBass(0.4f, true);
         amp.setTreb(0.6f, true);
-        amp.setMasterVolume(0.8f, true);
+        amp.setMasterVolume(0.8f, false);
         amp.setPresence(0.3f, true);
         preamp.setGain(0.7f, true);
         preamp.tonestack().setControl1(0.4f);
         preamp.tonestack().setControl3(0.6f);
-        master.setTarget(0.8f, true);
+        master.setTarget(0.8f, false);
         powerAmp.setPresence(0.3f);
         std::vector<float> w(kBlock);
         float* const first = w.data();

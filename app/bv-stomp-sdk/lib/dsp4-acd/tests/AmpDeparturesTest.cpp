@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BlockHook.h"
+#include "LogCapture.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -591,13 +592,20 @@ template <typename Unit> void expectSharesThePooledConvolver(long shares) {
     ASSERT_EQ(pool.size(), 0u);
     const auto convolver = std::make_shared<BVReverbConvolver>(kFrames, kSampleRate, 0, "test");
     pool.giveBack(convolver);
+    // The spring stage selects the reissue panel's response on the convolver it is lent, and selects
+    // nothing when the pool had none to lend.
+    const std::string selected = "trying to change the impulse response data to JettanPanel65Reissue";
     for (int round = 0; round < 2; ++round) {
         {
+            vlx::testing::LogCapture capture;
             Probe<Unit> unit;
             EXPECT_EQ(pool.size(), 0u);
             EXPECT_EQ(convolver.use_count(), shares + 1); // with this test's
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", "BVReverbConvolver", selected));
+            capture.clear();
             Probe<Unit> second;
             EXPECT_EQ(convolver.use_count(), shares + 1);
+            EXPECT_FALSE(vlx::testing::holdsRecord(capture.records(), "Debug", "BVReverbConvolver", selected));
             Block b;
             second.block(b.inL, b.inR, b.outL, b.outR);
             EXPECT_EQ(b.outL, b.outR);
