@@ -547,6 +547,21 @@ TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     EXPECT_EQ(modelL, modelR);
     EXPECT_NE(modelL, monoMix);
 
+    // A new unit reports "Ampeg810E" but has not told its set, which plays its own starting model
+    // ("Marshall_JCM800_1960A"); an archive without the key then initialises the set with the
+    // reported "Ampeg810E".
+    SpeakerImpedanceProbe fresh, marshall;
+    dynamic_cast<Parameter<std::string>&>(*marshall.getParameter("sicid")).set("Marshall_JCM800_1960A");
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*fresh.getParameter("sicid")).get(), "Ampeg810E");
+    const std::vector<float> freshL = fresh.run().first;
+    EXPECT_EQ(freshL, marshall.run().first);
+    EXPECT_NE(freshL, modelL);
+    SpeakerImpedanceProbe keyless;
+    DspArchive empty{"{}"};
+    keyless.setArchive(empty);
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*keyless.getParameter("sicid")).get(), "Ampeg810E");
+    EXPECT_EQ(keyless.run().first, modelL);
+
     // A name the set does not hold keeps the model: the unit still reports what it was given.
     SpeakerImpedanceProbe unknown;
     auto& sicid = dynamic_cast<Parameter<std::string>&>(*unknown.getParameter("sicid"));
