@@ -63,6 +63,14 @@ TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
         EXPECT_NEAR(shaper.process(c.x), c.y, 5e-5f) << c.gain << " " << c.x;
         EXPECT_NEAR(shaper.process(-c.x), -c.y, 5e-5f) << c.gain << " " << c.x;
     }
+    // Each polynomial nested, (k0 b + k1) b + k2 in float: at b = 0.031 the denominator summed by its
+    // powers would give the next float down at gain 0 (0x1.f79eeap-3) and two down at gain 1.
+    for (const auto& [gain, y] : {std::pair{0.0f, 0x1.f79eecp-3f}, std::pair{1.0f, 0x1.bbc5c6p-1f}}) {
+        RationalExtended nested;
+        nested.setDenominatorCoefficient(2, gain);
+        EXPECT_EQ(nested.process(0.031f), y) << gain;
+        EXPECT_EQ(nested.process(-0.031f), -y) << gain;
+    }
     RationalExtended shaper;
     shaper.setDenominatorCoefficient(2, 1.0f);
     const float atLimit = shaper.process(RationalExtended::kLargestInput);
