@@ -53,6 +53,23 @@ TEST(CurveStage, SplineRowsAtAndBeyondTheRangeEnds) {
     }
 }
 
+// A sample's polynomial is summed as x^3 c0 + x^2 c1, then c3, then x c2, each product and sum in
+// the curve's type. At x = 0.906 with the row (0.89, 8.86, -2.78, 0.44) the three float orders part:
+// that order gives 0x1.76c56ap+2, the plain order (x c2 before c3) 0x1.76c56cp+2 and the nested form
+// 0x1.76c56ep+2. Eight samples take the block form's vector lanes, one the sample form.
+TEST(CurveStage, TheCubicIsSummedWithTheConstantBeforeTheLinearTerm) {
+    const CubicSpline<2, float>::Row rows[3] = {{0.89f, 8.86f, -2.78f, 0.44f}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    CurveStage<CubicSpline<2, float>> stage(CurveStageSettings{}, CubicSpline<2, float>(rows, 1.0f, -1.0f, 1.0f), 1,
+                                            8);
+    const float x = 0.906f;
+    EXPECT_EQ(stage.evaluate(x), 0x1.76c56ap+2f);
+    EXPECT_NE(0x1.76c56ap+2f, ((x * x * x * 0.89f + x * x * 8.86f) + x * -2.78f) + 0.44f);
+    const std::vector<float> in(8, x);
+    std::vector<float> out(8);
+    stage.process(in.data(), in.data() + in.size(), out.data());
+    EXPECT_EQ(out, std::vector<float>(8, 0x1.76c56ap+2f));
+}
+
 // A smooth double-precision tube curve on 65 points, for the block forms.
 std::vector<CubicSpline<65, double>::Row> tanhRows() {
     std::vector<CubicSpline<65, double>::Row> rows(66);

@@ -63,6 +63,14 @@ TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
         EXPECT_NEAR(shaper.process(c.x), c.y, 5e-5f) << c.gain << " " << c.x;
         EXPECT_NEAR(shaper.process(-c.x), -c.y, 5e-5f) << c.gain << " " << c.x;
     }
+    // Each polynomial nested, (k0 b + k1) b + k2 in float: at b = 0.031 the denominator summed by its
+    // powers would give the next float down at gain 0 (0x1.f79eeap-3) and two down at gain 1.
+    for (const auto& [gain, y] : {std::pair{0.0f, 0x1.f79eecp-3f}, std::pair{1.0f, 0x1.bbc5c6p-1f}}) {
+        RationalExtended nested;
+        nested.setDenominatorCoefficient(2, gain);
+        EXPECT_EQ(nested.process(0.031f), y) << gain;
+        EXPECT_EQ(nested.process(-0.031f), -y) << gain;
+    }
     RationalExtended shaper;
     shaper.setDenominatorCoefficient(2, 1.0f);
     const float atLimit = shaper.process(RationalExtended::kLargestInput);
@@ -139,6 +147,22 @@ TEST(LargeOverdrive, InputScaleAndFixedSections) {
     EXPECT_NEAR(gainDb(LargeOverdrive::kInputHighPass, 5000.0f), 0.0f, 0.01f);
     EXPECT_NEAR(gainDb(LargeOverdrive::kOutputLowPass, 1000.0f), -3.0103f, 0.01f);
     EXPECT_NEAR(gainDb(LargeOverdrive::kOutputLowPass, 20.0f), 0.0f, 0.01f);
+}
+
+// The fixed section in direct form II with every term in use (the pedal's own sections leave a2 and
+// b2 at 0): w = x - a1 w1 - a2 w2, y = b0 w + b1 w1 + b2 w2 from the states before the update, then
+// w2 = w1, w1 = w. Built in its stored order (a1, a2, b2, b1, b0); H(z) = (1 + 2/z + 3/z^2) /
+// (1 + 0.5/z + 0.25/z^2) has the impulse response 1, 1.5, 2, -1.375, 0.1875, exact in float.
+TEST(LargeOverdrive, TheFixedSectionRunsEveryTermInDirectFormTwo) {
+    FixedBiquad section(0.5f, 0.25f, 3.0f, 2.0f, 1.0f);
+    std::vector<float> impulse{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    section.processRange(impulse.data(), impulse.data() + 2, impulse.data());
+    section.processRange(impulse.data() + 2, impulse.data() + impulse.size(), impulse.data() + 2);
+    EXPECT_EQ(impulse, (std::vector<float>{1.0f, 1.5f, 2.0f, -1.375f, 0.1875f}));
+    section.reset();
+    std::vector<float> again{1.0f, 0.0f};
+    section.processRange(again.data(), again.data() + again.size(), again.data());
+    EXPECT_EQ(again, (std::vector<float>{1.0f, 1.5f})) << "reset clears both states";
 }
 
 TEST(LargeOverdrive, FamilyProperties) {

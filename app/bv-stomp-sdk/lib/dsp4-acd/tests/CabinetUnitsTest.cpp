@@ -25,6 +25,7 @@
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-acd/Catalogue/cabinets/singlecabinets.h"
 #include "dsp4-acd/Catalogue/cabinets/speakerimpedance.h"
+#include "dsp4-acd/Catalogue/cabinets/userir.h"
 #include "dsp4-core/DspUnitBypassStereo/cabsim/ACD_CabSimBVS.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -547,6 +548,21 @@ TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     EXPECT_EQ(modelL, modelR);
     EXPECT_NE(modelL, monoMix);
 
+    // A new unit reports "Ampeg810E" but has not told its set, which plays its own starting model
+    // ("Marshall_JCM800_1960A"); an archive without the key then initialises the set with the
+    // reported "Ampeg810E".
+    SpeakerImpedanceProbe fresh, marshall;
+    dynamic_cast<Parameter<std::string>&>(*marshall.getParameter("sicid")).set("Marshall_JCM800_1960A");
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*fresh.getParameter("sicid")).get(), "Ampeg810E");
+    const std::vector<float> freshL = fresh.run().first;
+    EXPECT_EQ(freshL, marshall.run().first);
+    EXPECT_NE(freshL, modelL);
+    SpeakerImpedanceProbe keyless;
+    DspArchive empty{"{}"};
+    keyless.setArchive(empty);
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*keyless.getParameter("sicid")).get(), "Ampeg810E");
+    EXPECT_EQ(keyless.run().first, modelL);
+
     // A name the set does not hold keeps the model: the unit still reports what it was given.
     SpeakerImpedanceProbe unknown;
     auto& sicid = dynamic_cast<Parameter<std::string>&>(*unknown.getParameter("sicid"));
@@ -589,3 +605,25 @@ TEST(SpeakerImpedanceUnit, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
     const std::unique_ptr<IDspUnit> native(database.create("ACD_SICBVS", 512, 44100.0f));
     EXPECT_EQ(native->getName(), "ACD_SICBVS");
 }
+
+// The impulse-response unit keeps its defaults to itself until a load: a new unit's stage still
+// runs at its own start (low cut 20 Hz, high cut 20 kHz, -12 dB), and a load without any of the
+// unit's keys hands it the defaults (260 Hz, 10,500 Hz, -18 dB) and an empty file name.
+TEST(UserIRUnit, ALoadWithoutKeysGivesTheStageTheDefaults) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_UserIRBVS", 64, 44100.0f));
+    ASSERT_EQ(unit->getName(), "ACD_UserIRBVS");
+    const UserIRBVS& stage = dynamic_cast<ACD_UserIRBVS&>(*unit).getAlgorithm();
+    expectValues(*unit, {{"hpf", 260.0f}, {"lpf", 10500.0f}, {"outputlevel", -18.0f}});
+    EXPECT_EQ(stage.getHPF(), 20.0f);
+    EXPECT_EQ(stage.getLPF(), 20000.0f);
+    EXPECT_EQ(stage.getOutputGain(), std::pow(10.0f, -12.0f / 20.0f));
+
+    DspArchive empty{"{}"};
+    unit->setArchive(empty);
+    expectValues(*unit, {{"file", std::string()}, {"hpf", 260.0f}, {"lpf", 10500.0f}, {"outputlevel", -18.0f}});
+    EXPECT_EQ(stage.getHPF(), 260.0f);
+    EXPECT_EQ(stage.getLPF(), 10500.0f);
+    EXPECT_EQ(stage.getOutputGain(), std::pow(10.0f, -18.0f / 20.0f));
+}
+

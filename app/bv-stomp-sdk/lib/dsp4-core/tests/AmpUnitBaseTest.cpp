@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AmpUnitModels.h"
+#include "LogCapture.h"
 #include "cabsim/CabSimBVS/CabSimBVS.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 
@@ -190,6 +191,58 @@ TEST(DspUnitACDAmpCabsim, EveryCabinetControlForwardsToItsCabinetOperation) {
         EXPECT_EQ(c.read(amp.cabinet), value + 0.5f) << c.name;
         EXPECT_EQ(parameter<float>(amp, c.name).get(), value + 0.5f) << c.name;
         value += 1.0f;
+    }
+}
+
+// Which of the cabinet's handlers each control of the base reaches, told by the cabinet's own
+// record: a set always reaches the cabinet's set; an init reaches its init, except for the second
+// cabinet's switch, the two pans and the blend, whose init goes through the cabinet's set (so the
+// switch copies the first cabinet and the pans and blend glide rather than jump).
+TEST(DspUnitACDAmpCabsim, EachInitReachesTheCabinetsInitOrSetHandlerAsListed) {
+    struct Case {
+        const char* control;
+        const char* name; // the cabinet's descriptor name, as its records give it
+        bool initReachesSet;
+    };
+    const Case cases[] = {
+        {"cabsimid", "CabSimID", false},        {"cabsim2enabled", "CabSim2Enabled", true},
+        {"cab2simid", "Cab2SimID", false},      {"mic", "Mic", false},
+        {"miccab2", "MicCab2", false},          {"micposition", "MicPosition", false},
+        {"micpositioncab2", "MicPositionCab2", false}, {"micdistance", "MicDistance", false},
+        {"micdistancecab2", "MicDistanceCab2", false}, {"micaxis", "MicAxis", false},
+        {"micaxiscab2", "MicAxisCab2", false},  {"hpf", "HPF", false},
+        {"hpfcab2", "HPFCab2", false},          {"lpf", "LPF", false},
+        {"lpfcab2", "LPFCab2", false},          {"pancab1", "PanCab1", true},
+        {"pancab2", "PanCab2", true},           {"dualcabblend", "DualCabBlend", true},
+    };
+    CopyAmpCabsim amp;
+    const auto cabinetRecords = [](const vlx::testing::LogCapture& capture) {
+        std::vector<std::string> texts;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            if (record.source == "ACD_CabSimBVS") {
+                texts.push_back(record.text.substr(0, record.text.find(',')));
+            }
+        }
+        return texts;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        IParameter& control = *amp.getParameter(c.control);
+        for (const bool init : {false, true}) {
+            vlx::testing::LogCapture capture;
+            if (control.getType() == typeid(bool)) {
+                init ? parameter<bool>(amp, c.control).init(false) : parameter<bool>(amp, c.control).set(false);
+            } else if (control.getType() == typeid(float)) {
+                init ? parameter<float>(amp, c.control).init(0.25f) : parameter<float>(amp, c.control).set(0.25f);
+            } else {
+                init ? parameter<std::string>(amp, c.control).init("c414")
+                     : parameter<std::string>(amp, c.control).set("c414");
+            }
+            const bool reachesSet = !init || c.initReachesSet;
+            EXPECT_EQ(cabinetRecords(capture),
+                      std::vector<std::string>{std::string(c.name) + (reachesSet ? " set" : " init")})
+                << (init ? "init" : "set");
+        }
     }
 }
 
