@@ -531,6 +531,7 @@ TEST(ChorusCE3, TheStereoRoutingSplitsTheEffectFromTheDryPath) {
     }
     std::vector<float> l(kBlock), r(kBlock), ml(kBlock), mr(kBlock), sl(kBlock), sr(kBlock);
     double worstEffect = 0.0, worstDry = 0.0, effectEnergy = 0.0;
+    double liftTimesEffect = 0.0, effectSquared = 0.0; // the lift as a least-squares gain
     for (int b = 0; b < 200; ++b) {
         for (int i = 0; i < kBlock; ++i) {
             l[static_cast<std::size_t>(i)] = tone(b * kBlock + i);
@@ -543,11 +544,17 @@ TEST(ChorusCE3, TheStereoRoutingSplitsTheEffectFromTheDryPath) {
             worstEffect = std::max(worstEffect, std::fabs(sl[k] - 1.9952 * (ml[k] - mr[k]) * 0.5));
             worstDry = std::max(worstDry, std::fabs(sr[k] - (ml[k] + mr[k]) * 0.5));
             effectEnergy += static_cast<double>(sl[k]) * sl[k];
+            const double effect = (static_cast<double>(ml[k]) - mr[k]) * 0.5;
+            liftTimesEffect += sl[k] * effect;
+            effectSquared += effect * effect;
         }
     }
     EXPECT_LT(worstEffect, 1e-4);
     EXPECT_LT(worstDry, 1e-4);
     EXPECT_GT(effectEnergy, 1.0);
+    // The sample-wise bound above would pass a lift a few ten-thousandths away; the gain that fits
+    // the effect best holds 1.9952 to its last digit.
+    EXPECT_NEAR(liftTimesEffect / effectSquared, 1.9952, 5e-5);
 }
 
 TEST(ChorusCE2, TheEffectLevelChangesTheWetPathAndEverythingStaysBoundedWithoutAllocating) {
