@@ -16,6 +16,7 @@
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 
 #include "modulation/ChorusCE2/ChorusCE2.h"
@@ -538,7 +539,8 @@ struct CeFrontSteps {
         depth.setTarget(depthKnob, false);
     }
 
-    void run(const float* mono) {
+    // withPostFilter false leaves the post band limit to the caller (the level chorus's own).
+    void run(const float* mono, bool withPostFilter = true) {
         const float r = rate.process();
         const float d = depth.process();
         triangle.setFreq(r);
@@ -552,7 +554,9 @@ struct CeFrontSteps {
         before.process(dry.data(), wet.data());
         line.process(wet.data(), wet.data(), clock.data());
         shelf.processInPlace(wet.data(), kOversampled);
-        after.process(wet.data());
+        if (withPostFilter) {
+            after.process(wet.data());
+        }
     }
 
     // The down filter of `resampler` over the oversampled buffer, then every second sample into out.
@@ -580,30 +584,47 @@ float ceInput(int n, float phase) {
     return 0.4f * std::sin(0.05f * t) + 0.2f * std::sin(0.61f * t);
 }
 
-// The plain chorus: dry added at equal weight after the post band limit, the de-emphasis, the down
-// filter and every second sample. Bit for bit the chorus.
+// The plain chorus, and the level chorus with its level band limit (its effect level 0.7 through
+// "t15r", gliding from 0.5) in the place of the post band limit: dry added at equal weight, the
+// de-emphasis, the down filter and every second sample. Bit for bit each chorus.
 TEST(ChorusCE2, TheBlockIsItsTwelveStepsInOrder) {
-    ChorusCE2 chorus(kBlock, kRate);
-    chorus.setRate(2.5f, false);
-    chorus.setDepth(0.8f, false);
-    CeFrontSteps steps(2.5f, 0.8f);
-    CeDeEmphasis de(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
-    std::vector<float> block(kBlock), expected(kBlock);
-    for (int b = 0; b < 120; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            block[static_cast<std::size_t>(i)] = ceInput(b * kBlock + i, 0.0f);
-        }
-        steps.run(block.data());
-        for (std::size_t i = 0; i < steps.wet.size(); ++i) {
-            steps.wet[i] = steps.dry[i] + steps.wet[i];
-        }
-        de.process(steps.wet.data());
-        CeFrontSteps::decimate(steps.resampler, steps.wet, expected.data());
+    for (const bool levelForm : {false, true}) {
+        SCOPED_TRACE(levelForm ? "ChorusCE2B" : "ChorusCE2");
+        ChorusCE2 plain(kBlock, kRate);
+        ChorusCE2B level(kBlock, kRate);
+        plain.setRate(2.5f, false);
+        plain.setDepth(0.8f, false);
+        level.setRate(2.5f, false);
+        level.setDepth(0.8f, false);
+        level.setEffectLevel(0.7f, false);
+        CeFrontSteps steps(2.5f, 0.8f);
+        CeLevelOutputFilter levelFilter(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        levelFilter.setLevel(StandardTaper("t15r").calc(0.7f), false);
+        CeDeEmphasis de(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        std::vector<float> block(kBlock), expected(kBlock);
+        for (int b = 0; b < 120; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = ceInput(b * kBlock + i, 0.0f);
+            }
+            steps.run(block.data(), !levelForm);
+            if (levelForm) {
+                levelFilter.process(steps.wet.data());
+            }
+            for (std::size_t i = 0; i < steps.wet.size(); ++i) {
+                steps.wet[i] = steps.dry[i] + steps.wet[i];
+            }
+            de.process(steps.wet.data());
+            CeFrontSteps::decimate(steps.resampler, steps.wet, expected.data());
 
-        chorus.process(block.data());
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(block[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
-                << "block " << b << " sample " << i;
+            if (levelForm) {
+                level.process(block.data());
+            } else {
+                plain.process(block.data());
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(block[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                    << "block " << b << " sample " << i;
+            }
         }
     }
 }
