@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
 #include "dynamicRange/ChromeGate/ChromeGate.h"
+#include "dynamicRange/NoiseGate/NoiseGate.h"
+#include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 #include "dynamicRange/SlowAttack/SlowAttack.h"
 #include "dynamicRange/VolumePedal/VolumePedal.h"
 #include "dynamicRange/VolumeSwell/VolumeSwell.h"
@@ -257,6 +260,20 @@ static_assert(std::is_same_v<decltype(&VolumeSwell::setSwellTime), void (VolumeS
               "VolumeSwell::setSwellTime takes the seconds alone");
 static_assert(std::is_same_v<decltype(&SlowAttack::setAttack), void (SlowAttack::*)(float)>,
               "SlowAttack::setAttack takes the knob alone");
+static_assert(std::is_same_v<decltype(&VolumeSwell::setSwellTaper), void (VolumeSwell::*)(int)>,
+              "VolumeSwell::setSwellTaper takes the curve's index alone");
+// The other gate and volume setters in the forms the units call: the chrome gate's decibels by
+// const reference, the noise gates' values and preset index alone, the pedal with its flag and its
+// taper name as a copy.
+static_assert(std::is_same_v<decltype(&ChromeGate::setThreshold), void (ChromeGate::*)(const float&)>);
+static_assert(std::is_same_v<decltype(&ChromeGate::setFloor), void (ChromeGate::*)(const float&)>);
+static_assert(std::is_same_v<decltype(&NoiseGateCore::setThresholdDB), void (NoiseGateCore::*)(float)>);
+static_assert(std::is_same_v<decltype(&NoiseGateCore::setDepth), void (NoiseGateCore::*)(float)>);
+static_assert(std::is_same_v<decltype(&NoiseGatePalomar::setPreset), void (NoiseGatePalomar::*)(int)>);
+static_assert(std::is_same_v<decltype(&NoiseGatePalomar::setThresholdDB), void (NoiseGatePalomar::*)(float)>);
+static_assert(std::is_same_v<decltype(&NoiseGatePalomar::setDepthKnob), void (NoiseGatePalomar::*)(float)>);
+static_assert(std::is_same_v<decltype(&VolumePedal::setPedal), void (VolumePedal::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&VolumePedal::setTaperType), void (VolumePedal::*)(std::string)>);
 
 TEST(VolumeSwell, ANoteAfterSilenceSwellsInOverTheSwellTime) {
     for (int taper : {0, 1, 2}) {

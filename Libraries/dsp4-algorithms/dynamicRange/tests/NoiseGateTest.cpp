@@ -430,6 +430,11 @@ TEST(NoiseGatePalomar, EachPresetLoadsItsThresholdAndDepth) {
     std::vector<float> silent(kBlock, 0.0f), in(kBlock, 0.25f), out(kBlock);
     off.process(silent.data(), in.data(), out.data(), kBlock);
     EXPECT_EQ(out, in);
+    // "off" loads knob 0 as well: a threshold set by hand afterwards closes to the knob-0 floor,
+    // not to preset 3's full close.
+    off.setThresholdDB(-40.0f);
+    EXPECT_EQ(off.getPreset(), 5);
+    expectSetting(off, {-40.0f, 0.2f}, "threshold -40 after off");
 }
 
 // The gate unit's sequence: a preset, then a hand-set threshold makes the preset custom, so the

@@ -12,7 +12,12 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 
+#include "dsp4-math/BbdLine.h"
 #include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
 
 #include "modulation/ChorusCE2/ChorusCE2.h"
 #include "modulation/ChorusCE2/ChorusCE2B.h"
@@ -515,6 +520,161 @@ TEST(ChorusCE2, TheShelfAndTheGlideOfRateAndDepth) {
         for (int i = 0; i < 2 * kBlock; ++i) {
             const double seconds = depth * 0.0013117414 * triangle.process() + 0.0039;
             ASSERT_NEAR(chorus.getClock(i), 512.0 / seconds, 2e-5 * 512.0 / seconds) << b << " " << i;
+        }
+    }
+}
+
+// The choruses' block as its steps, each a pass of its own over the block, from parts built with
+// the choruses' figures: rate and depth gliding from 0.3 Hz and 0 once a block with 0.0032 s; the
+// triangle (0.3 Hz, phase 0, amplitude 1, offset 0 at 2 fs) turned into clocks
+// 512 / ((depth x 0.0013117414) x v + 0.0039); the repeated samples through the 12th-order up
+// filter; the pre-emphasis; the band limit into the wet buffer; the 1024-stage line (first clock
+// 131282.06 Hz); the -6 dB 2700 Hz (Q 0.54) shelf; the post band limit.
+struct CeFrontSteps {
+    static constexpr float kOversampledRate = 2.0f * kRate;
+    static constexpr int kOversampled = 2 * kBlock;
+
+    CeFrontSteps(float rateHz, float depthKnob) {
+        rate.setTarget(rateHz, false);
+        depth.setTarget(depthKnob, false);
+    }
+
+    // withPostFilter false leaves the post band limit to the caller (the level chorus's own).
+    void run(const float* mono, bool withPostFilter = true) {
+        const float r = rate.process();
+        const float d = depth.process();
+        triangle.setFreq(r);
+        for (int i = 0; i < kOversampled; ++i) {
+            const float seconds = (d * 0.0013117414f) * triangle.process() + 0.0039f;
+            clock[static_cast<std::size_t>(i)] = static_cast<float>(512.0 / static_cast<double>(seconds));
+        }
+        resampler.getUpsampler().upsample(mono, dry.data(), kBlock, 2);
+        resampler.getUpFilter()->process(dry.data(), dry.data() + kOversampled, dry.data());
+        pre.process(dry.data());
+        before.process(dry.data(), wet.data());
+        line.process(wet.data(), wet.data(), clock.data());
+        shelf.processInPlace(wet.data(), kOversampled);
+        if (withPostFilter) {
+            after.process(wet.data());
+        }
+    }
+
+    // The down filter of `resampler` over the oversampled buffer, then every second sample into out.
+    static void decimate(UpDownSampler& by, std::vector<float>& buffer, float* out) {
+        by.getDownFilter()->process(buffer.data(), buffer.data() + kOversampled, buffer.data());
+        by.getDownsampler().downsample(buffer.data(), out, kBlock, 2);
+    }
+
+    SmoothedValue rate{0.3f, TimeConstantSec{0.0032f}, kRate / kBlock};
+    SmoothedValue depth{0.0f, TimeConstantSec{0.0032f}, kRate / kBlock};
+    LfoTriangle triangle{0.3f, 0.0f, kOversampledRate, 1.0f, 0.0f};
+    UpDownSampler resampler{kBlock, 2, 12};
+    CePreEmphasis pre{kOversampled, kOversampledRate};
+    CeBbdInputFilter before{kOversampled, kOversampledRate};
+    BbdLine line{1024, 131282.06f, kOversampled, kOversampledRate};
+    SVHighShelf shelf{-6.0f, 2700.0f, 0.54f, kOversampledRate};
+    CeBbdOutputFilter after{kOversampled, kOversampledRate};
+    std::vector<float> dry = std::vector<float>(static_cast<std::size_t>(kOversampled));
+    std::vector<float> wet = dry;
+    std::vector<float> clock = dry;
+};
+
+float ceInput(int n, float phase) {
+    const float t = static_cast<float>(n) + phase;
+    return 0.4f * std::sin(0.05f * t) + 0.2f * std::sin(0.61f * t);
+}
+
+// The plain chorus, and the level chorus with its level band limit (its effect level 0.7 through
+// "t15r", gliding from 0.5) in the place of the post band limit: dry added at equal weight, the
+// de-emphasis, the down filter and every second sample. Bit for bit each chorus.
+TEST(ChorusCE2, TheBlockIsItsTwelveStepsInOrder) {
+    for (const bool levelForm : {false, true}) {
+        SCOPED_TRACE(levelForm ? "ChorusCE2B" : "ChorusCE2");
+        ChorusCE2 plain(kBlock, kRate);
+        ChorusCE2B level(kBlock, kRate);
+        plain.setRate(2.5f, false);
+        plain.setDepth(0.8f, false);
+        level.setRate(2.5f, false);
+        level.setDepth(0.8f, false);
+        level.setEffectLevel(0.7f, false);
+        CeFrontSteps steps(2.5f, 0.8f);
+        CeLevelOutputFilter levelFilter(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        levelFilter.setLevel(StandardTaper("t15r").calc(0.7f), false);
+        CeDeEmphasis de(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        std::vector<float> block(kBlock), expected(kBlock);
+        for (int b = 0; b < 120; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = ceInput(b * kBlock + i, 0.0f);
+            }
+            steps.run(block.data(), !levelForm);
+            if (levelForm) {
+                levelFilter.process(steps.wet.data());
+            }
+            for (std::size_t i = 0; i < steps.wet.size(); ++i) {
+                steps.wet[i] = steps.dry[i] + steps.wet[i];
+            }
+            de.process(steps.wet.data());
+            CeFrontSteps::decimate(steps.resampler, steps.wet, expected.data());
+
+            if (levelForm) {
+                level.process(block.data());
+            } else {
+                plain.process(block.data());
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(block[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                    << "block " << b << " sample " << i;
+            }
+        }
+    }
+}
+
+// The stereo chorus on the mean of its inputs, with the same front steps, then either routing:
+// off, third = dry - wet and wet = wet + dry, each through its own de-emphasis; on, third =
+// wet x 1.9952 de-emphasised into the wet buffer and the dry buffer de-emphasised alone. The first
+// output is the wet buffer, the second the other, each through its own down filter. Bit for bit.
+TEST(ChorusCE3, TheBlockIsItsStepsInEitherRouting) {
+    for (const bool stereoMode : {false, true}) {
+        SCOPED_TRACE(stereoMode ? "stereo" : "mono");
+        ChorusCE3 chorus(kBlock, kRate);
+        chorus.stereoMode = stereoMode;
+        chorus.setRate(1.5f, false);
+        chorus.setDepth(0.6f, false);
+        CeFrontSteps steps(1.5f, 0.6f);
+        CeDeEmphasis firstDe(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        CeDeEmphasis secondDe(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        UpDownSampler second(kBlock, 2, 12);
+        std::vector<float> third(steps.wet.size());
+        std::vector<float> inL(kBlock), inR(kBlock), mono(kBlock), outL(kBlock), outR(kBlock), expectedL(kBlock),
+            expectedR(kBlock);
+        for (int b = 0; b < 120; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inL[k] = ceInput(b * kBlock + i, 0.0f);
+                inR[k] = 0.7f * ceInput(b * kBlock + i, 23.0f);
+                mono[k] = (inL[k] + inR[k]) * 0.5f;
+            }
+            steps.run(mono.data());
+            if (!stereoMode) {
+                for (std::size_t i = 0; i < third.size(); ++i) {
+                    third[i] = steps.dry[i] - steps.wet[i];
+                    steps.wet[i] = steps.wet[i] + steps.dry[i];
+                }
+                firstDe.process(steps.wet.data());
+                secondDe.process(third.data());
+            } else {
+                for (std::size_t i = 0; i < third.size(); ++i) {
+                    third[i] = steps.wet[i] * 1.9952f;
+                }
+                firstDe.process(third.data(), steps.wet.data());
+                secondDe.process(steps.dry.data());
+            }
+            CeFrontSteps::decimate(steps.resampler, steps.wet, expectedL.data());
+            CeFrontSteps::decimate(second, stereoMode ? steps.dry : third, expectedR.data());
+
+            chorus.process(inL.data(), inR.data(), outL.data(), outR.data());
+            ASSERT_EQ(outL, expectedL) << "block " << b;
+            ASSERT_EQ(outR, expectedR) << "block " << b;
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "dsp4-math/OnePoleLpf.h"
@@ -14,6 +16,24 @@
 #include "ReverbChecks.h"
 
 namespace {
+
+// The argument list of a setter, whichever class of the hall network declares it.
+template <typename> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <typename M, typename... A> constexpr bool takes = std::is_same_v<typename SetterArgs<M>::type, std::tuple<A...>>;
+
+// The hall units' setters: the wet level with the unit's flag (the hall network's int flag,
+// true and false arriving as 1 and 0), decay, dwell, diffusion and tone the value alone.
+static_assert(takes<decltype(&AcdVelmarBaseReverb::setWetLvl), float, int>);
+static_assert(takes<decltype(&AcdVelmarBaseReverb::setDecay), float>);
+static_assert(takes<decltype(&AcdVelmarBaseReverb::setDwell), float>);
+static_assert(takes<decltype(&AcdVelmarBaseReverb::setDiffuse), float>);
+static_assert(takes<decltype(&AcdVelmarBaseReverb::setTone), float>);
+static_assert(takes<decltype(&rvb::VelmarBaseReverb::setWetLvl), float, int>);
+static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDecay), float>);
+static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDwell), float>);
+static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDiffuse), float>);
+static_assert(takes<decltype(&rvb::VelmarBaseReverb::setTone), float>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "reverb/VelmarLargeHall/VelmarLargeModulatedHall.h"
@@ -14,6 +16,18 @@
 #include "ReverbChecks.h"
 
 namespace {
+
+// The argument list of a setter, whichever class of the hall network declares it.
+template <typename> struct SetterArgs;
+template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
+template <typename M, typename... A> constexpr bool takes = std::is_same_v<typename SetterArgs<M>::type, std::tuple<A...>>;
+
+// The modulated halls' own setters take the value alone; the wet level they override keeps the
+// hall network's (dB, int flag).
+static_assert(takes<decltype(&rvb::VelmarModulatedReverb::setDepth), float>);
+static_assert(takes<decltype(&rvb::VelmarModulatedReverb::setRateHz), float>);
+static_assert(takes<decltype(&rvb::VelmarModulatedReverb::setLowCut), float>);
+static_assert(takes<decltype(&rvb::VelmarModulatedReverb::setWetLevelDb), float, int>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

@@ -443,13 +443,11 @@ TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
     }
 }
 
-// The amp units convert and limit nothing: a number past either end of a control's range (a knob
-// at max + 1 and min - 1, a selector at max + 5 and min - 1) is stored, read back and forwarded as
-// received on both paths; the algorithm setters hold the ranges.
-TEST_P(CatalogueUnit, AmpControlsPastTheirRangesPassTheHandlersUnchanged) {
-    if (acdCategory.rfind("DspUnitACDAmp", 0) != 0) {
-        GTEST_SKIP() << "not an amp unit";
-    }
+// The amp and effect units convert and limit nothing: a number past either end of a control's
+// range (a knob at max + 1 and min - 1, a selector at max + 5 and min - 1: Cirrostratus's synth wave
+// 15 past its 10) is stored, read back and forwarded as received on both paths; the algorithm
+// setters hold the ranges.
+TEST_P(CatalogueUnit, ControlsPastTheirRangesPassTheHandlersUnchanged) {
     IDspUnit& subject = twin != nullptr ? *twin : *unit;
     const amp::SetterLog* log = setterLogOf(subject);
     for (const AcdParameter& control : own) {
