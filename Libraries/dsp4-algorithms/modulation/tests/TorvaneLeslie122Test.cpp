@@ -333,6 +333,45 @@ template <typename Cabinet> void expectPathFigures(const Cabinet& cabinet) {
     }
 }
 
+// The band signals: the driven mono block, a quarter of it, is what both crossover pairs filter.
+// A second cabinet drives the folded input alone; its crossovers, as built, run over a quarter of
+// that block and must end where the processing cabinet's ended.
+template <class Leslie> void expectQuarterIntoTheCrossovers(const char* type) {
+    SCOPED_TRACE(type);
+    Leslie played(kBlock, kRate, 1.0f), driven(kBlock, kRate, 1.0f);
+    played.setDrive(0.3f, true);
+    driven.setDrive(0.3f, true);
+    const std::vector<float> inL = noiseBlock(5, 0.05f), inR = noiseBlock(6, 0.02f);
+    std::vector<float> outL(kBlock), outR(kBlock), band(kBlock);
+    played.process(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < kBlock; ++i) {
+        band[static_cast<std::size_t>(i)] = 0.5f * inL[static_cast<std::size_t>(i)] + 0.5f * inR[static_cast<std::size_t>(i)];
+    }
+    driven.applyDrive(band.data(), band.data() + kBlock, band.data());
+    for (float& v : band) {
+        v *= 0.25f;
+    }
+    const auto expectSameStates = [](SVCore::LaneForm got, SVCore::LaneForm want, const char* which) {
+        ASSERT_GT(std::fabs(want.ic1eq) + std::fabs(want.ic2eq), 1e-3f) << which;
+        EXPECT_NEAR(got.ic1eq, want.ic1eq, 1e-6f + 1e-5f * std::fabs(want.ic1eq)) << which;
+        EXPECT_NEAR(got.ic2eq, want.ic2eq, 1e-6f + 1e-5f * std::fabs(want.ic2eq)) << which;
+    };
+    for (const int side : {0, 1}) {
+        SVLpf drum = driven.getDrumCrossover(side);
+        SVHpf horn = driven.getHornCrossover(side);
+        std::vector<float> scratch(kBlock);
+        drum.process(band.data(), band.data() + kBlock, scratch.data());
+        horn.process(band.data(), band.data() + kBlock, scratch.data());
+        expectSameStates(played.getDrumCrossover(side).getLaneForm(), drum.getLaneForm(), "drum");
+        expectSameStates(played.getHornCrossover(side).getLaneForm(), horn.getLaneForm(), "horn");
+    }
+}
+
+TEST(TorvaneLeslie122, BothCrossoversFilterAQuarterOfTheDrivenMonoBlock) {
+    expectQuarterIntoTheCrossovers<TorvaneLeslie122>("122");
+    expectQuarterIntoTheCrossovers<TorvaneLeslie147>("147");
+}
+
 TEST(TorvaneLeslie122, TheHornBandCopiesToneShelvesAndThresholdHaveTheirFigures) {
     expectPathFigures(TorvaneLeslie122(kBlock, kRate, 1.0f));
     expectPathFigures(TorvaneLeslie147(kBlock, kRate, 1.0f));
