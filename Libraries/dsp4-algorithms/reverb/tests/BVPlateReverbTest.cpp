@@ -21,6 +21,24 @@
 #include "tables/BVPlateTables.h"
 #include "tables/TwoTankSpringConfigs.h"
 
+// Every control takes its value by constant reference and no init flag: init and set make the same call.
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setWetDryMix), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setDecay), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setDiffusion), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setEarlyLateBalance), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setHighEq), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setLowEq), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setHighDampGaindB), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setLowDampGaindB), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setWetDryMix), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setDecay), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setDiffusion), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setEarlyLateBalance), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setHighEq), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setLowEq), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setHighDamping), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setLowDamping), void (BVSmallPlate::*)(const float&)>);
+
 namespace {
 
 using namespace reverbtest;
