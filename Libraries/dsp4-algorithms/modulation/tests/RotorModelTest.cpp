@@ -368,4 +368,35 @@ TEST(RotorModel, TheRotaryProcessFeedsHalfItsLastOutputsBackTimesTheCoefficient)
     EXPECT_GT(fedBack, 1e-3);
 }
 
+
+// The speed-driven process steps the depth, feedback, phase and mix smoothers once a block (5 n Hz
+// one-poles at fs, from 3.75 ms, 0.49, 0 degrees and the full wet share): after k blocks each has
+// taken k steps toward its target.
+TEST(RotorModel, TheRotaryProcessStepsItsControlSmoothersOnceABlock) {
+    constexpr int kN = 64;
+    RotorModel rotor(kRate, kN);
+    rotor.setDepth(1.0f, 0);
+    rotor.setFdbkLvl(1.0f, 0);
+    rotor.setLRPhase(1.0f, 0);
+    rotor.setWetLvl(0.25f, 0);
+    const StandardTaper t30("t30");
+    const float starts[4] = {3.75f, 0.49f, 0.0f, t30.calc(1.0f)};
+    const float targets[4] = {1.5f, -0.7f, 90.0f, t30.calc(0.25f)};
+    std::vector<SmoothedValue> expected;
+    for (int which = 0; which < 4; ++which) {
+        expected.emplace_back(starts[which], 5.0f * kN, kRate);
+        expected.back().setTarget(targets[which]);
+    }
+    const std::vector<float> in(kN, 0.0f), speeds(kN, 1.0f);
+    std::vector<float> outL(kN), outR(kN);
+    for (int block = 1; block <= 6; ++block) {
+        rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), speeds.data());
+        for (int which = 0; which < 4; ++which) {
+            const float want = expected[static_cast<std::size_t>(which)].process();
+            ASSERT_NE(want, targets[which]) << which; // still on the way after six steps
+            EXPECT_EQ(rotor.getControlSmoother(which).getCurrent(), want) << which << " block " << block;
+        }
+    }
+}
+
 } // namespace
