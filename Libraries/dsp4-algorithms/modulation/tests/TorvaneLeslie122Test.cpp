@@ -14,6 +14,7 @@
 #include "DspMeasure.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
@@ -370,6 +371,43 @@ template <class Leslie> void expectQuarterIntoTheCrossovers(const char* type) {
 TEST(TorvaneLeslie122, BothCrossoversFilterAQuarterOfTheDrivenMonoBlock) {
     expectQuarterIntoTheCrossovers<TorvaneLeslie122>("122");
     expectQuarterIntoTheCrossovers<TorvaneLeslie147>("147");
+}
+
+// The drive smoother steps once a sample (at fs), the tone and level smoothers once a block (at
+// fs / n), each from 0: after k blocks the drive has taken k n steps toward its target, the tone and
+// the level k steps.
+template <class Leslie> void expectSmootherStepping(const char* type) {
+    SCOPED_TRACE(type);
+    Leslie leslie(kBlock, kRate, 1.0f);
+    leslie.setDrive(0.3f, false);
+    leslie.setTone(0.3f, false);
+    leslie.setLevel(-6.0f, false);
+    SmoothedValue drive(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    SmoothedValue level(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    drive.setTarget(0.3f);
+    tone.setTarget(3350.0f);
+    level.setTarget(leslie.getSmoother(3).getTarget());
+    const std::vector<float> in = noiseBlock(7, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int block = 1; block <= 4; ++block) {
+        leslie.process(in.data(), in.data(), outL.data(), outR.data());
+        float driveNow = 0.0f;
+        for (int i = 0; i < kBlock; ++i) {
+            driveNow = drive.process();
+        }
+        const float toneNow = tone.process();
+        const float levelNow = level.process();
+        ASSERT_NE(toneNow, 3350.0f);
+        EXPECT_EQ(leslie.getSmoother(1).getCurrent(), driveNow) << "drive, block " << block;
+        EXPECT_EQ(leslie.getSmoother(2).getCurrent(), toneNow) << "tone, block " << block;
+        EXPECT_EQ(leslie.getSmoother(3).getCurrent(), levelNow) << "level, block " << block;
+    }
+}
+
+TEST(TorvaneLeslie122, TheDriveStepsEverySampleAndToneAndLevelOnceABlock) {
+    expectSmootherStepping<TorvaneLeslie122>("122");
+    expectSmootherStepping<TorvaneLeslie147>("147");
 }
 
 TEST(TorvaneLeslie122, TheHornBandCopiesToneShelvesAndThresholdHaveTheirFigures) {
