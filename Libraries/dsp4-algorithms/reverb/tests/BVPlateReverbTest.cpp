@@ -468,6 +468,33 @@ TEST(BVPlateReverbs, TheLowShelfLawAndTheGlidesOfEachPlate) {
     }
 }
 
+// The mix's wet and dry gains and the balance's early and late gains take one 0.02 s step per block
+// of the process from where they stood: after k blocks each has taken k steps toward its target.
+TEST(BVPlateReverbs, TheMixAndBalanceGainsTakeOneStepABlock) {
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    for (BVPlateReverb* plate : {static_cast<BVPlateReverb*>(&large), static_cast<BVPlateReverb*>(&small)}) {
+        SCOPED_TRACE(plate == &large ? "large" : "small");
+        plate->setWetDryMix(0.2f);
+        plate->setEarlyLateBalance(0.8f);
+        const SmoothedValue* gains[4] = {&plate->getWetGainSmoother(), &plate->getDryGainSmoother(),
+                                         &plate->getEarlyGainSmoother(), &plate->getLateGainSmoother()};
+        std::vector<SmoothedValue> expected;
+        for (const SmoothedValue* gain : gains) {
+            ASSERT_NE(gain->getCurrent(), gain->getTarget());
+            expected.emplace_back(gain->getCurrent(), TimeConstantSec{0.02f}, kRate / static_cast<float>(kBlock));
+            expected.back().setTarget(gain->getTarget());
+        }
+        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int block = 1; block <= 5; ++block) {
+            plate->process(in.data(), in.data(), outL.data(), outR.data());
+            for (std::size_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(gains[k]->getCurrent(), expected[k].process()) << k << " block " << block;
+            }
+        }
+    }
+}
+
 // As built, before any control: the mix stands at its half-way law t20(0.9615385) on the dry side
 // and t20(0.9615385) x wetLevel on the wet side, already there (no glide from 0); the early and late
 // gains rest at 0 until the balance is set, so the first block is the dry input alone. The early
