@@ -24,8 +24,8 @@ constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
 // The setters' forms: the delay time, feedback, wow/flutter and mix take the init flag; swell, tone
-// and sensitivity act at once and take the value alone, as does the taper choice. A flag coming
-// back, or going, fails to build here.
+// and sensitivity act at once and take the value alone, as do the taper choice, the dry-swell switch
+// and the seamless time. A flag coming back, or going, fails to build here.
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setSwell), void (AutoSwellDelay::*)(float)>,
               "AutoSwellDelay::setSwell takes the time alone");
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setTone), void (AutoSwellDelay::*)(float)>,
@@ -40,6 +40,12 @@ static_assert(std::is_same_v<decltype(&AutoSwellDelay::setWowFlutter), void (Aut
               "AutoSwellDelay::setWowFlutter takes the init flag");
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setMix), void (AutoSwellDelay::*)(float, bool)>,
               "AutoSwellDelay::setMix takes the init flag");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setDelayTime), void (AutoSwellDelay::*)(float, bool)>,
+              "AutoSwellDelay::setDelayTime takes the init flag");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setDelayTimeSeamless), void (AutoSwellDelay::*)(float)>,
+              "AutoSwellDelay::setDelayTimeSeamless takes the time alone");
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setDrySwell), void (AutoSwellDelay::*)(bool)>,
+              "AutoSwellDelay::setDrySwell takes the switch alone");
 
 // The delay time glides through four 25 Hz one-poles at the sample rate; feedback, wow depth and
 // the dry and wet gains step once a block with a 0.02 s time constant.

@@ -704,6 +704,40 @@ static_assert(takes(&BoilerPlatePingPong::setStereoDepth, static_cast<void (Boil
 static_assert(takes(&AcdBoilerPlateReverse::setChase, static_cast<void (AcdBoilerPlateReverse::*)(float)>(nullptr)),
               "AcdBoilerPlateReverse::setChase takes the value alone");
 
+// The setters the units call with the init flag take (value, flag); the ping-pong time takes the tap
+// index after them. The filtered stereo delay reaches its base class's setters.
+static_assert(std::is_convertible_v<decltype(&BoilerPlateMono::setMix), void (BoilerPlateMono::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateMono::setDelayTime), void (BoilerPlateMono::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateMono::setFeedback), void (BoilerPlateMono::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateMono::setAttenuate), void (BoilerPlateMono::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateMonoJUX::setMix), void (BoilerPlateMonoJUX::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateMonoJUX::setDelayTime), void (BoilerPlateMonoJUX::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateMonoJUX::setFeedback), void (BoilerPlateMonoJUX::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateMonoJUX::setAttenuate), void (BoilerPlateMonoJUX::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateStereo::setMix), void (BoilerPlateStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateStereo::setDelayTimeLeft), void (BoilerPlateStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateStereo::setDelayTimeRight), void (BoilerPlateStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateStereo::setFeedback), void (BoilerPlateStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateStereo::setAttenuate), void (BoilerPlateStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateDelayFilter::setLevel), void (BoilerPlateDelayFilter::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateDelayFilter::setDelayTime), void (BoilerPlateDelayFilter::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateDelayFilter::setFeedback), void (BoilerPlateDelayFilter::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateStereoFilter::setLevel), void (BoilerPlateStereoFilter::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateStereoFilter::setDelayTime), void (BoilerPlateStereoFilter::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateStereoFilter::setFeedback), void (BoilerPlateStereoFilter::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlatePingPong::setWetLvl), void (BoilerPlatePingPong::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlatePingPong::setFeedback), void (BoilerPlatePingPong::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&AcdBoilerPlateReverse::setLevel), void (AcdBoilerPlateReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&AcdBoilerPlateReverse::setDelayTime), void (AcdBoilerPlateReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&AcdBoilerPlateReverse::setFeedback), void (AcdBoilerPlateReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&AcdBoilerPlateReverse::setAttenuate), void (AcdBoilerPlateReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setWetLvl), void (BoilerPlateTapeLite::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setDelayTime), void (BoilerPlateTapeLite::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setFeedback), void (BoilerPlateTapeLite::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setStereoSpread), void (BoilerPlateTapeLite::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setWowLevel), void (BoilerPlateTapeLite::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&BoilerPlatePingPong::setDelayTime), void (BoilerPlatePingPong::*)(float, bool, int)>);
+
 // As built, left to run: the filtered delays settle at 0.575 s, the mono and stereo ones at 1 s and
 // the ping-pong at 0.5 s; the reverse glides to its unit's start, 0.15 s with feedback 0.3, wet
 // 0.3 and dry 0.7; the tape-lite's head sits at 4600 Hz.

@@ -11,6 +11,7 @@
 
 #include "delay/PingPong/BoilerPlatePingPong.h"
 #include "delay/PingPong/PingPong.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -172,6 +173,34 @@ TEST(PingPong, TheBlockValuesSmoothIn20MillisecondsAndATimelessPanCrawls) {
     const float starts[5] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
     for (int which = 0; which < 5; ++which) {
         EXPECT_EQ(core.getSmoother(which).getCurrent(), starts[which]) << which;
+    }
+}
+
+// The block process takes one step of the wet, feedback and stereo-depth values per block, from
+// their built starts (0, 0 and 1): after k blocks each has taken k steps toward its target.
+TEST(PingPong, TheBlockValuesTakeOneStepABlock) {
+    BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
+    delay.setWetLvl(0.5f, false);
+    delay.setFeedback(0.6f, false);
+    delay.setStereoDepth(0.2f);
+    const float starts[3] = {0.0f, 0.0f, 1.0f};
+    const int which[3] = {0, 2, 4};
+    std::vector<SmoothedValue> expected;
+    for (int k = 0; k < 3; ++k) {
+        expected.emplace_back(starts[k], TimeConstantSec{0.02f}, kRate / kBlock);
+        expected.back().setTarget(delay.getCore().getSmoother(which[k]).getTarget());
+    }
+    EXPECT_NEAR(expected[0].getTarget(), std::pow(10.0f, 0.5f / 20.0f), 1e-6f);
+    EXPECT_EQ(expected[1].getTarget(), 0.6f);
+    EXPECT_EQ(expected[2].getTarget(), 0.2f);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int block = 1; block <= 5; ++block) {
+        delay.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+        for (int k = 0; k < 3; ++k) {
+            const float want = expected[static_cast<std::size_t>(k)].process();
+            ASSERT_NE(want, expected[static_cast<std::size_t>(k)].getTarget()) << which[k];
+            EXPECT_EQ(delay.getCore().getSmoother(which[k]).getCurrent(), want) << which[k] << " block " << block;
+        }
     }
 }
 

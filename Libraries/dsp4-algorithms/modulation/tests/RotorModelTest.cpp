@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -311,6 +312,91 @@ TEST(RotorModel, NoWetPassesTheInputsAndAnEmptyBlockTouchesNothing) {
     empty.process(untouched.data(), untouched.data(), left.data(), right.data());
     EXPECT_EQ(left, untouched);
     EXPECT_EQ(right, untouched);
+}
+
+
+// The speed-driven process against its stages run here, with the horn's feedback (0.68, so a
+// coefficient of -0.476), no sweep (depth 0), the second modulators a quarter turn on and the mix
+// fully wet, on unequal sides: the line takes half the sum of the last two level-modulated outputs
+// times the coefficient plus half the input sum times 1.2; each tap, 3.2 ms behind, goes through its
+// block-rate cutoff (4200 +- 3500 Hz) and its tremolo (0.85397 +- 0.14), every oscillator turning at
+// the sample's speed.
+TEST(RotorModel, TheRotaryProcessFeedsHalfItsLastOutputsBackTimesTheCoefficient) {
+    constexpr int kN = 64;
+    RotorModel rotor(kRate, kN);
+    rotor.setDepth(0.0f, 1);
+    rotor.setFdbkLvl(0.68f, 1);
+    rotor.setLRPhase(1.0f, 1);
+    rotor.setWetLvl(1.0f, 1);
+    ASSERT_NEAR(rotor.getFeedbackCoefficient(), -0.476f, 1e-7f);
+    ConstFractDelay line(std::vector<float>{50.0f, 50.0f}, std::vector<float>{1.0f, 1.0f}, 51.0f, 0.0f, kRate);
+    LfoSine cutoffA(0.25f, 0.0f, kRate / kN, 3500.0f, 4200.0f), cutoffB(0.25f, 90.0f, kRate / kN, 3500.0f, 4200.0f);
+    LfoSine tremoloA(0.25f, 0.0f, kRate, 0.14f, 0.85397f), tremoloB(0.25f, 90.0f, kRate, 0.14f, 0.85397f);
+    OnePoleLpf lowPassA(4200.0f, kRate), lowPassB(4200.0f, kRate);
+    const float mix = StandardTaper("t30").calc(1.0f);
+    const float speed = 6.67f;
+    std::vector<float> l(kN), r(kN), a(kN), b(kN), speeds(kN, speed);
+    float last0 = 0.0f, last1 = 0.0f;
+    double fedBack = 0.0;
+    for (int block = 0; block < 200; ++block) {
+        for (int i = 0; i < kN; ++i) {
+            const float t = static_cast<float>(block * kN + i);
+            l[static_cast<std::size_t>(i)] = block < 20 ? std::sin(0.031f * t) : 0.0f;
+            r[static_cast<std::size_t>(i)] = block < 20 ? 0.5f * std::sin(0.017f * t) : 0.0f;
+        }
+        rotor.processRotary(l.data(), r.data(), a.data(), b.data(), speeds.data());
+        cutoffB.setPhase(90.0f);
+        lowPassA.setFreqFast(cutoffA.process());
+        lowPassB.setFreqFast(cutoffB.process());
+        for (int i = 0; i < kN; ++i) {
+            for (LfoSine* lfo : {&cutoffA, &cutoffB, &tremoloA, &tremoloB}) {
+                lfo->setFreq(speed);
+            }
+            line.setTapDelay(3.2f, 0, kRate);
+            line.setTapDelay(3.2f, 1, kRate);
+            const float in = (l[static_cast<std::size_t>(i)] + r[static_cast<std::size_t>(i)]) * 0.5f * 1.2f;
+            line.processSample((last0 + last1) * 0.5f * -0.476f + in);
+            last0 = tremoloA.process() * lowPassA.process(line.getTapOutput(0));
+            last1 = tremoloB.process() * lowPassB.process(line.getTapOutput(1));
+            ASSERT_NEAR(a[static_cast<std::size_t>(i)], last0 * mix, 1e-5f) << block << " " << i;
+            ASSERT_NEAR(b[static_cast<std::size_t>(i)], last1 * mix, 1e-5f) << block << " " << i;
+            if (block >= 24) {
+                fedBack += static_cast<double>(last0) * last0; // heard only through the feedback
+            }
+        }
+    }
+    EXPECT_GT(fedBack, 1e-3);
+}
+
+
+// The speed-driven process steps the depth, feedback, phase and mix smoothers once a block (5 n Hz
+// one-poles at fs, from 3.75 ms, 0.49, 0 degrees and the full wet share): after k blocks each has
+// taken k steps toward its target.
+TEST(RotorModel, TheRotaryProcessStepsItsControlSmoothersOnceABlock) {
+    constexpr int kN = 64;
+    RotorModel rotor(kRate, kN);
+    rotor.setDepth(1.0f, 0);
+    rotor.setFdbkLvl(1.0f, 0);
+    rotor.setLRPhase(1.0f, 0);
+    rotor.setWetLvl(0.25f, 0);
+    const StandardTaper t30("t30");
+    const float starts[4] = {3.75f, 0.49f, 0.0f, t30.calc(1.0f)};
+    const float targets[4] = {1.5f, -0.7f, 90.0f, t30.calc(0.25f)};
+    std::vector<SmoothedValue> expected;
+    for (int which = 0; which < 4; ++which) {
+        expected.emplace_back(starts[which], 5.0f * kN, kRate);
+        expected.back().setTarget(targets[which]);
+    }
+    const std::vector<float> in(kN, 0.0f), speeds(kN, 1.0f);
+    std::vector<float> outL(kN), outR(kN);
+    for (int block = 1; block <= 6; ++block) {
+        rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), speeds.data());
+        for (int which = 0; which < 4; ++which) {
+            const float want = expected[static_cast<std::size_t>(which)].process();
+            ASSERT_NE(want, targets[which]) << which; // still on the way after six steps
+            EXPECT_EQ(rotor.getControlSmoother(which).getCurrent(), want) << which << " block " << block;
+        }
+    }
 }
 
 } // namespace

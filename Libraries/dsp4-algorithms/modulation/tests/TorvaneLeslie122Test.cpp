@@ -14,6 +14,7 @@
 #include "DspMeasure.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "modulation/Torvane/TorvaneLeslie122.h"
@@ -331,6 +332,82 @@ template <typename Cabinet> void expectPathFigures(const Cabinet& cabinet) {
         EXPECT_EQ(cabinet.getSmoother(which).getTarget(), 0.0f) << which;
         EXPECT_EQ(cabinet.getSmoother(which).getCurrent(), 0.0f) << which;
     }
+}
+
+// The band signals: the driven mono block, a quarter of it, is what both crossover pairs filter.
+// A second cabinet drives the folded input alone; its crossovers, as built, run over a quarter of
+// that block and must end where the processing cabinet's ended.
+template <class Leslie> void expectQuarterIntoTheCrossovers(const char* type) {
+    SCOPED_TRACE(type);
+    Leslie played(kBlock, kRate, 1.0f), driven(kBlock, kRate, 1.0f);
+    played.setDrive(0.3f, true);
+    driven.setDrive(0.3f, true);
+    const std::vector<float> inL = noiseBlock(5, 0.05f), inR = noiseBlock(6, 0.02f);
+    std::vector<float> outL(kBlock), outR(kBlock), band(kBlock);
+    played.process(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < kBlock; ++i) {
+        band[static_cast<std::size_t>(i)] = 0.5f * inL[static_cast<std::size_t>(i)] + 0.5f * inR[static_cast<std::size_t>(i)];
+    }
+    driven.applyDrive(band.data(), band.data() + kBlock, band.data());
+    for (float& v : band) {
+        v *= 0.25f;
+    }
+    const auto expectSameStates = [](SVCore::LaneForm got, SVCore::LaneForm want, const char* which) {
+        ASSERT_GT(std::fabs(want.ic1eq) + std::fabs(want.ic2eq), 1e-3f) << which;
+        EXPECT_NEAR(got.ic1eq, want.ic1eq, 1e-6f + 1e-5f * std::fabs(want.ic1eq)) << which;
+        EXPECT_NEAR(got.ic2eq, want.ic2eq, 1e-6f + 1e-5f * std::fabs(want.ic2eq)) << which;
+    };
+    for (const int side : {0, 1}) {
+        SVLpf drum = driven.getDrumCrossover(side);
+        SVHpf horn = driven.getHornCrossover(side);
+        std::vector<float> scratch(kBlock);
+        drum.process(band.data(), band.data() + kBlock, scratch.data());
+        horn.process(band.data(), band.data() + kBlock, scratch.data());
+        expectSameStates(played.getDrumCrossover(side).getLaneForm(), drum.getLaneForm(), "drum");
+        expectSameStates(played.getHornCrossover(side).getLaneForm(), horn.getLaneForm(), "horn");
+    }
+}
+
+TEST(TorvaneLeslie122, BothCrossoversFilterAQuarterOfTheDrivenMonoBlock) {
+    expectQuarterIntoTheCrossovers<TorvaneLeslie122>("122");
+    expectQuarterIntoTheCrossovers<TorvaneLeslie147>("147");
+}
+
+// The drive smoother steps once a sample (at fs), the tone and level smoothers once a block (at
+// fs / n), each from 0: after k blocks the drive has taken k n steps toward its target, the tone and
+// the level k steps.
+template <class Leslie> void expectSmootherStepping(const char* type) {
+    SCOPED_TRACE(type);
+    Leslie leslie(kBlock, kRate, 1.0f);
+    leslie.setDrive(0.3f, false);
+    leslie.setTone(0.3f, false);
+    leslie.setLevel(-6.0f, false);
+    SmoothedValue drive(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    SmoothedValue level(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    drive.setTarget(0.3f);
+    tone.setTarget(3350.0f);
+    level.setTarget(leslie.getSmoother(3).getTarget());
+    const std::vector<float> in = noiseBlock(7, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int block = 1; block <= 4; ++block) {
+        leslie.process(in.data(), in.data(), outL.data(), outR.data());
+        float driveNow = 0.0f;
+        for (int i = 0; i < kBlock; ++i) {
+            driveNow = drive.process();
+        }
+        const float toneNow = tone.process();
+        const float levelNow = level.process();
+        ASSERT_NE(toneNow, 3350.0f);
+        EXPECT_EQ(leslie.getSmoother(1).getCurrent(), driveNow) << "drive, block " << block;
+        EXPECT_EQ(leslie.getSmoother(2).getCurrent(), toneNow) << "tone, block " << block;
+        EXPECT_EQ(leslie.getSmoother(3).getCurrent(), levelNow) << "level, block " << block;
+    }
+}
+
+TEST(TorvaneLeslie122, TheDriveStepsEverySampleAndToneAndLevelOnceABlock) {
+    expectSmootherStepping<TorvaneLeslie122>("122");
+    expectSmootherStepping<TorvaneLeslie147>("147");
 }
 
 TEST(TorvaneLeslie122, TheHornBandCopiesToneShelvesAndThresholdHaveTheirFigures) {

@@ -118,6 +118,31 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     }
 }
 
+// The tone and level smoothers step once a block (at fs / n) from where they were built: after k
+// blocks each has taken k steps toward the targets the controls set.
+TEST(TorvaneOssiter, ToneAndLevelStepOnceABlock) {
+    TorvaneOssiter ossiter(kBlock, kRate);
+    const float levelStart = ossiter.getSmoother(2).getCurrent();
+    ossiter.setTone(0.3f, false);
+    ossiter.setLevel(-12.0f, false);
+    SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    SmoothedValue level(levelStart, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+    tone.setTarget(ossiter.getSmoother(1).getTarget());
+    level.setTarget(ossiter.getSmoother(2).getTarget());
+    ASSERT_NE(tone.getTarget(), 0.0f);
+    ASSERT_NE(level.getTarget(), levelStart);
+    const std::vector<float> in(kBlock, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int block = 1; block <= 4; ++block) {
+        ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+        const float toneNow = tone.process();
+        const float levelNow = level.process();
+        ASSERT_NE(toneNow, tone.getTarget());
+        EXPECT_EQ(ossiter.getSmoother(1).getCurrent(), toneNow) << "tone, block " << block;
+        EXPECT_EQ(ossiter.getSmoother(2).getCurrent(), levelNow) << "level, block " << block;
+    }
+}
+
 TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     Ossiter o;
     o.rotary.setSlowFast(true, false);

@@ -21,6 +21,24 @@
 #include "tables/BVPlateTables.h"
 #include "tables/TwoTankSpringConfigs.h"
 
+// Every control takes its value by constant reference and no init flag: init and set make the same call.
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setWetDryMix), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setDecay), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setDiffusion), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setEarlyLateBalance), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setHighEq), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setLowEq), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setHighDampGaindB), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVLargePlate::setLowDampGaindB), void (BVLargePlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setWetDryMix), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setDecay), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setDiffusion), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setEarlyLateBalance), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setHighEq), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setLowEq), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setHighDamping), void (BVSmallPlate::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallPlate::setLowDamping), void (BVSmallPlate::*)(const float&)>);
+
 namespace {
 
 using namespace reverbtest;
@@ -447,6 +465,33 @@ TEST(BVPlateReverbs, TheLowShelfLawAndTheGlidesOfEachPlate) {
         std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
         plate->process(inL.data(), inR.data(), outL.data(), outR.data());
         EXPECT_NEAR(plate->getEngine().getLowShelfGainDb(), 9.0f * weight(0.05f, blockRate), 1e-5f) << name;
+    }
+}
+
+// The mix's wet and dry gains and the balance's early and late gains take one 0.02 s step per block
+// of the process from where they stood: after k blocks each has taken k steps toward its target.
+TEST(BVPlateReverbs, TheMixAndBalanceGainsTakeOneStepABlock) {
+    BVLargePlate large(kBlock, kRate);
+    BVSmallPlate small(kBlock, kRate);
+    for (BVPlateReverb* plate : {static_cast<BVPlateReverb*>(&large), static_cast<BVPlateReverb*>(&small)}) {
+        SCOPED_TRACE(plate == &large ? "large" : "small");
+        plate->setWetDryMix(0.2f);
+        plate->setEarlyLateBalance(0.8f);
+        const SmoothedValue* gains[4] = {&plate->getWetGainSmoother(), &plate->getDryGainSmoother(),
+                                         &plate->getEarlyGainSmoother(), &plate->getLateGainSmoother()};
+        std::vector<SmoothedValue> expected;
+        for (const SmoothedValue* gain : gains) {
+            ASSERT_NE(gain->getCurrent(), gain->getTarget());
+            expected.emplace_back(gain->getCurrent(), TimeConstantSec{0.02f}, kRate / static_cast<float>(kBlock));
+            expected.back().setTarget(gain->getTarget());
+        }
+        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int block = 1; block <= 5; ++block) {
+            plate->process(in.data(), in.data(), outL.data(), outR.data());
+            for (std::size_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(gains[k]->getCurrent(), expected[k].process()) << k << " block " << block;
+            }
+        }
     }
 }
 

@@ -178,6 +178,33 @@ TEST(ConvolutionReverb, EachMemberSelectsTheResponseOfItsName) {
     }
 }
 
+// A glide of the low cut, the shelf gain and the mix takes one step per block of the process,
+// from their starts at 0: after k blocks each has taken k steps toward its target.
+TEST(ConvolutionReverb, TheBlockSmoothersTakeOneStepABlock) {
+    HarwickDriveConv reverb(kBlock, kRate, nullptr);
+    reverb.setLowEqFc(0.4f, false);
+    reverb.setHighEqGain(0.75f, false);
+    reverb.setMix(0.5f, false);
+    const SmoothedValue* smoothers[3] = {&reverb.getLowEqFcSmoother(), &reverb.getHighEqGainSmoother(),
+                                         &reverb.getMixSmoother()};
+    std::vector<SmoothedValue> expected;
+    for (const SmoothedValue* smoother : smoothers) {
+        ASSERT_NE(smoother->getTarget(), 0.0f);
+        expected.emplace_back(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+        expected.back().setTarget(smoother->getTarget());
+    }
+    const std::vector<float> in(kBlock, 0.1f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int block = 1; block <= 5; ++block) {
+        reverb.process(in.data(), in.data(), outL.data(), outR.data());
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float want = expected[k].process();
+            ASSERT_NE(want, expected[k].getTarget()) << k;
+            EXPECT_EQ(smoothers[k]->getCurrent(), want) << k << " block " << block;
+        }
+    }
+}
+
 // The taper's worked points: wet gain m, dry gain 1 - m. Opposite inputs cancel in the send, so the
 // outputs show the dry gain alone; equal impulses show the wet gain at the pre-delay.
 // LowEqFc, HighEqGain and Mix glide once a block through 49.73592 Hz one-poles at fs / N, each

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -11,6 +13,26 @@
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/NebulaReverb/NebulaReverse.h"
 #include "reverb/NebulaReverb/NebulaTamed.h"
+
+// Every control of both wrappers takes the value and the init flag (which the wrappers ignore).
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setDiffusion), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setSize), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setResponse), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setMix), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setPitchShift), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setFeedback), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setFeedbackLowCut), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setFeedbackHighCut), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setModulationDepth), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaReverse::setModulationSpeed), void (NebulaReverse::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaTamed::setDiffusion), void (NebulaTamed::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaTamed::setSize), void (NebulaTamed::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaTamed::setMix), void (NebulaTamed::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaTamed::setPitchShift), void (NebulaTamed::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaTamed::setFeedback), void (NebulaTamed::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaTamed::setFeedbackLowCut), void (NebulaTamed::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaTamed::setFeedbackHighCut), void (NebulaTamed::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&NebulaTamed::setModulationDepth), void (NebulaTamed::*)(float, bool)>);
 
 namespace {
 

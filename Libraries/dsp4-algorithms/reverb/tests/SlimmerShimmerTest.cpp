@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <array>
 
 #include <cmath>
@@ -12,6 +14,14 @@
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SlimmerShimmer/SlimmerShimmer.h"
 #include "reverb/common/ReverbParts.h"
+
+// The controls take their value by constant reference; only the mix takes the init flag beside it.
+static_assert(std::is_convertible_v<decltype(&SlimmerShimmer::setMix), void (SlimmerShimmer::*)(const float&, bool)>);
+static_assert(std::is_convertible_v<decltype(&SlimmerShimmer::setDecay), void (SlimmerShimmer::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&SlimmerShimmer::setDampingFc), void (SlimmerShimmer::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&SlimmerShimmer::setDiffusion), void (SlimmerShimmer::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&SlimmerShimmer::setFeedback), void (SlimmerShimmer::*)(const float&)>);
+static_assert(std::is_convertible_v<decltype(&SlimmerShimmer::setHpfFc), void (SlimmerShimmer::*)(const float&)>);
 
 namespace {
 

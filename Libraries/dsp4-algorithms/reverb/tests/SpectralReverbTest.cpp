@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +15,14 @@
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SpectralReverb/SpectralReverb.h"
 #include "tables/SpectralReverbTables.h"
+
+// The mix and the spectral blend take the init flag; the decay, the tone and the whole-semitone pitch
+// take their value alone.
+static_assert(std::is_convertible_v<decltype(&SpectralReverb::setDecay), void (SpectralReverb::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&SpectralReverb::setSpectralBlend), void (SpectralReverb::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpectralReverb::setPitch), void (SpectralReverb::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&SpectralReverb::setTone), void (SpectralReverb::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&SpectralReverb::setMix), void (SpectralReverb::*)(float, bool)>);
 
 namespace {
 
