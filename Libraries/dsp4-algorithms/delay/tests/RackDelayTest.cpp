@@ -352,6 +352,52 @@ TEST(RackDelay, TheFourResamplersAreTwiceOversampledOfOrderEight) {
     }
 }
 
+// In "X2" the loop runs at the sample rate, yet the resampling filters go on: the wet and the new
+// feedback are taken up by resamplers 3 and 4 and down again through the down filters of 1 and 2,
+// into buffers nobody reads, so that a switch to "X1" meets filters that have followed the signal.
+// Fully wet and without inversion the output block is the wet and the feedback alike; twin
+// resamplers fed with it end in the same states, which a probe through both shows bit for bit.
+TEST(RackDelay, InX2TheResamplingFiltersFollowTheWetAndTheFeedback) {
+    RackDelay delay(kBlock, kRate);
+    plain(delay, 0.01f, 0.5f, 0);
+    ASSERT_EQ(delay.getLinePath(), 1);
+    UpDownSampler wetUp(kBlock, 2, 8), feedbackUp(kBlock, 2, 8), wetDown(kBlock, 2, 8), feedbackDown(kBlock, 2, 8);
+    const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 4, 5u);
+    std::vector<float> in(kBlock), out(kBlock), up(2 * kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            in[k] = b < 4 ? noise[static_cast<std::size_t>(b * kBlock) + k] : 0.0f;
+        }
+        delay.process(in.data(), out.data());
+        ASSERT_EQ(delay.getDry(), 0.0f);
+        ASSERT_EQ(delay.getWet(), 1.0f);
+        ASSERT_EQ(delay.getDelaySign(), 1.0f);
+        for (auto [upSampler, downSampler] : {std::pair{&wetUp, &wetDown}, std::pair{&feedbackUp, &feedbackDown}}) {
+            upSampler->getUpsampler().upsample(out.data(), up.data(), kBlock, 2);
+            upSampler->getUpFilter()->process(up.data(), up.data() + up.size(), up.data());
+            downSampler->getDownFilter()->process(up.data(), up.data() + up.size(), up.data());
+        }
+    }
+    const struct {
+        const char* what;
+        UpDownSampler::UpSampleFilter* built;
+        UpDownSampler::UpSampleFilter* twin;
+    } filters[] = {
+        {"resampler 3 up", delay.getResampler(2).getUpFilter(), wetUp.getUpFilter()},
+        {"resampler 4 up", delay.getResampler(3).getUpFilter(), feedbackUp.getUpFilter()},
+        {"resampler 1 down", delay.getResampler(0).getDownFilter(), wetDown.getDownFilter()},
+        {"resampler 2 down", delay.getResampler(1).getDownFilter(), feedbackDown.getDownFilter()},
+    };
+    for (const auto& f : filters) {
+        std::vector<float> probe(2 * kBlock, 0.0f), twinProbe(2 * kBlock, 0.0f), fresh(2 * kBlock, 0.0f);
+        f.built->process(probe.data(), probe.data() + probe.size(), probe.data());
+        f.twin->process(twinProbe.data(), twinProbe.data() + twinProbe.size(), twinProbe.data());
+        EXPECT_EQ(probe, twinProbe) << f.what;
+        EXPECT_NE(probe, fresh) << f.what << ": the filter has followed a signal";
+    }
+}
+
 TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     struct Case {
         float feedback;
