@@ -801,6 +801,27 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
         EXPECT_NEAR(samplesUntil([&] { return delay.getDiffusionState() == 1; }), c.samples, 1) << c.multiply;
         EXPECT_EQ(delay.getHoldState(), 4);
     }
+    // A hold engaged while the diffuser fades in: both fades step the one cross-fade in each sample,
+    // so it runs twice as fast and the first fade ends after half of 220 loop samples; the other
+    // then starts again from 0 and takes its whole 220.
+    RackDelay both(1, kRate);
+    plain(both, 0.1f, 0.5f, 0);
+    both.setDiffusion(0.3f, true);
+    both.setHold(1);
+    ASSERT_EQ(both.getDiffusionState(), 2);
+    ASSERT_EQ(both.getHoldState(), 2);
+    int firstEnd = 0;
+    int n = 0;
+    while (n < 1000 && (both.getDiffusionState() != 0 || both.getHoldState() != 0)) {
+        float x = 0.0f;
+        both.process(&x, &x + 1, &x);
+        ++n;
+        if (firstEnd == 0 && (both.getDiffusionState() == 0 || both.getHoldState() == 0)) {
+            firstEnd = n;
+        }
+    }
+    EXPECT_NEAR(firstEnd, 110, 1);
+    EXPECT_NEAR(n, 110 + 220, 1);
 }
 
 // The lines take the loop's feedback gain as their release style: a hold released with feedback
