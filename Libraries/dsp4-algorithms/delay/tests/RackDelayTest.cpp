@@ -17,6 +17,7 @@
 #include "delay/RackDelay/RackDelayColour.h"
 #include "delay/RackDelay/RackDelayInputFilter.h"
 #include "delay/RackDelay/RackDelayStereo.h"
+#include "dsp4-math/DelayBank.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/StandardTaper.h"
@@ -620,6 +621,52 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
             EXPECT_GE(gliding.getDelayA().getCurrentDelay(), at(0.21) - 0.5) << "block " << k;
             EXPECT_LE(gliding.getDelayA().getCurrentDelay(), at(0.19) + 0.5) << "block " << k;
         }
+    }
+}
+
+// The diffuser: 14 all-pass sections at 1.519 .. 181.995 ms, each with a line of three times its
+// time. One step D(x) through them, section by section: v = x c - z g into the section's line,
+// read at its smoothed length plus its random ramp times its depth, giving the new z; the section
+// passes (v g + z_old) / c on, with g = 0.9 x the diffusion and c = sqrt(1 - g^2). A copy of the
+// delay's diffuser, part-way through its modulation, against those steps bit for bit.
+TEST(RackDelay, TheDiffuserStepsItsFourteenAllpassSections) {
+    const double baseMs[] = {1.519,  2.380,  3.628,  4.807,  7.006,  10.544,  14.489,
+                             20.657, 29.705, 42.199, 61.269, 87.233, 126.099, 181.995};
+    RackDelay delay(kBlock, kRate);
+    delay.setDiffusion(0.5f, true);
+    const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 40, 3u);
+    std::vector<float> out(kBlock);
+    for (std::size_t at = 0; at + kBlock <= noise.size(); at += kBlock) {
+        delay.process(noise.data() + at, out.data());
+    }
+    DelayBank diffuser = delay.getDiffuser();
+    ASSERT_EQ(diffuser.getVoiceCount(), 14);
+    std::vector<DelayBankVoice> sections;
+    for (int i = 0; i < 14; ++i) {
+        const DelayBankVoice& v = diffuser.getVoice(i);
+        EXPECT_NEAR(v.baseDelaySec, baseMs[i] / 1000.0, 5e-7) << "section " << i;
+        EXPECT_EQ(v.maxDepthSec, 3.0f * v.baseDelaySec) << "section " << i;
+        sections.push_back(v);
+    }
+    const float g = 0.9f * 0.5f;
+    const float c = std::sqrt(1.0f - g * g);
+    const float inverse = 1.0f / c;
+    std::vector<float> states(14, 0.0f), z(14, 0.0f);
+    for (std::size_t n = 0; n < 600; ++n) {
+        const float in = noise[n];
+        float x = in;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            DelayBankVoice& s = sections[i];
+            float length = s.delaySmoother.process() + s.glide.next() * s.depthSamples;
+            if (length <= 0.0f) {
+                length = 1.0f;
+            }
+            const float v = x * c - z[i] * g;
+            const float old = z[i];
+            z[i] = s.line.process(v, length);
+            x = (v * g + old) * inverse;
+        }
+        ASSERT_EQ(diffuser.processAllpassSeries(in, states.data()), x) << "sample " << n;
     }
 }
 
