@@ -668,6 +668,18 @@ TEST(RackDelay, TheDiffuserStepsItsFourteenAllpassSections) {
         }
         ASSERT_EQ(diffuser.processAllpassSeries(in, states.data()), x) << "sample " << n;
     }
+    // The coefficient follows 0.9 x the diffusion at other amounts too.
+    for (const float amount : {0.2f, 0.9f}) {
+        delay.setDiffusion(amount, true);
+        const float gain = 0.9f * amount;
+        const float gains = std::sqrt(1.0f - gain * gain);
+        for (int i = 0; i < 14; ++i) {
+            const DelayBankVoice& v = delay.getDiffuser().getVoice(i);
+            EXPECT_EQ(v.paramA, gain) << amount << " section " << i;
+            EXPECT_EQ(v.paramB, gains) << amount << " section " << i;
+            EXPECT_EQ(v.paramC, 1.0f / gains) << amount << " section " << i;
+        }
+    }
 }
 
 TEST(RackDelay, TheSameDiffusionTwiceDoesNothing) {
