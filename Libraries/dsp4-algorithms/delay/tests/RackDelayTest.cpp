@@ -625,10 +625,11 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
 }
 
 // The diffuser: 14 all-pass sections at 1.519 .. 181.995 ms, each with a line of three times its
-// time. One step D(x) through them, section by section: v = x c - z g into the section's line,
-// read at its smoothed length plus its random ramp times its depth, giving the new z; the section
-// passes (v g + z_old) / c on, with g = 0.9 x the diffusion and c = sqrt(1 - g^2). A copy of the
-// delay's diffuser, part-way through its modulation, against those steps bit for bit.
+// time and a base length smoothed with a 0.05 s time constant. One step D(x) through them, section
+// by section: v = x c - z g into the section's line, read at its smoothed length plus its random
+// ramp times its depth, giving the new z; the section passes (v g + z_old) / c on, with g = 0.9 x
+// the diffusion and c = sqrt(1 - g^2). A copy of the delay's diffuser, part-way through its
+// modulation, against those steps bit for bit.
 TEST(RackDelay, TheDiffuserStepsItsFourteenAllpassSections) {
     const double baseMs[] = {1.519,  2.380,  3.628,  4.807,  7.006,  10.544,  14.489,
                              20.657, 29.705, 42.199, 61.269, 87.233, 126.099, 181.995};
@@ -646,6 +647,7 @@ TEST(RackDelay, TheDiffuserStepsItsFourteenAllpassSections) {
         const DelayBankVoice& v = diffuser.getVoice(i);
         EXPECT_NEAR(v.baseDelaySec, baseMs[i] / 1000.0, 5e-7) << "section " << i;
         EXPECT_EQ(v.maxDepthSec, 3.0f * v.baseDelaySec) << "section " << i;
+        delaytest::expectTimeConstant(v.delaySmoother, 0.05f, 0.005f, kRate); // the smoothed base length
         sections.push_back(v);
     }
     const float g = 0.9f * 0.5f;
