@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -366,6 +367,76 @@ TEST(MultiplyDelay, EachFactorsResamplersHaveItsFilters) {
     MultiplyDelayMono mono(kBlock, kRate);
     expectResamplersOf(stereo, 2, "stereo");
     expectResamplersOf(mono, 1, "mono");
+}
+
+// At "X8" the lines run at the sample rate and no converter's output is heard, yet every factor's
+// converters follow each block: each line's input converter's up filter its input (as a twin
+// sampler fed the same blocks ends), its feedback converter's the previous block's feedback, its
+// two primers the new wet and feedback (one signal at the base rate, so their states agree), and
+// its input and feedback converters' down filters what the primers give. A probe through each
+// shows its state.
+TEST(MultiplyDelay, AtX8EveryFactorsConvertersFollowTheBlock) {
+    MultiplyDelay stereo(kBlock, kRate);
+    MultiplyDelayMono mono(kBlock, kRate);
+    wetOnly(stereo, 0, 0.5f);
+    wetOnly(mono, 0, 0.5f);
+    stereo.setDelayTimeLeft(0.001f, true); // 8 ms at X8
+    stereo.setDelayTimeRight(0.0015f, true);
+    mono.setDelayTime(0.001f, true);
+    ASSERT_EQ(stereo.getPath(), 3);
+    ASSERT_EQ(mono.getPath(), 3);
+    constexpr std::size_t kBlocks = 30;
+    const std::vector<float> inputs[] = {delaytest::noise(kBlock * kBlocks, 9u),
+                                         delaytest::noise(kBlock * kBlocks, 10u)};
+    const auto expectFollowed = [&](auto& delay, int lines, auto processBlock) {
+        const int factors[] = {2, 4, 8};
+        UpDownSampler twins[3][2] = {{UpDownSampler(kBlock, 2, 8), UpDownSampler(kBlock, 2, 8)},
+                                     {UpDownSampler(kBlock, 4, 6), UpDownSampler(kBlock, 4, 6)},
+                                     {UpDownSampler(kBlock, 8, 10), UpDownSampler(kBlock, 8, 10)}};
+        std::vector<float> up(static_cast<std::size_t>(8 * kBlock));
+        for (std::size_t b = 0; b < kBlocks; ++b) {
+            processBlock(b * kBlock);
+            for (int f = 0; f < 3; ++f) {
+                for (int line = 0; line < lines; ++line) {
+                    const float* in = inputs[line].data() + b * kBlock;
+                    UpDownSampler& twin = twins[f][line];
+                    twin.getUpsampler().upsample(in, up.data(), kBlock, factors[f]);
+                    twin.getUpFilter()->process(up.data(), up.data() + factors[f] * kBlock, up.data());
+                }
+            }
+        }
+        for (int f = 0; f < 3; ++f) {
+            const auto size = static_cast<std::size_t>(factors[f] * kBlock);
+            const auto probe = [&](UpDownSampler::UpSampleFilter* filter) {
+                std::vector<float> p(size, 0.0f);
+                filter->process(p.data(), p.data() + size, p.data());
+                return p;
+            };
+            const std::vector<float> fresh(size, 0.0f);
+            for (int line = 0; line < lines; ++line) {
+                SCOPED_TRACE(std::to_string(factors[f]) + " line " + std::to_string(line));
+                // A factor's resamplers: the lines' input converters, their feedback converters,
+                // their wet primers, their feedback primers.
+                const auto converter = [&](int kind) -> UpDownSampler& {
+                    return delay.getResampler(4 * lines * f + kind * lines + line);
+                };
+                EXPECT_EQ(probe(converter(0).getUpFilter()), probe(twins[f][line].getUpFilter())) << "input up";
+                EXPECT_NE(probe(converter(1).getUpFilter()), fresh) << "feedback up";
+                const std::vector<float> wetPrimer = probe(converter(2).getUpFilter());
+                EXPECT_NE(wetPrimer, fresh) << "wet primer";
+                EXPECT_EQ(probe(converter(3).getUpFilter()), wetPrimer) << "feedback primer";
+                const std::vector<float> inputDown = probe(converter(0).getDownFilter());
+                EXPECT_NE(inputDown, fresh) << "input down";
+                EXPECT_EQ(probe(converter(1).getDownFilter()), inputDown) << "feedback down";
+            }
+        }
+    };
+    std::vector<float> outL(kBlock), outR(kBlock);
+    expectFollowed(stereo, 2, [&](std::size_t at) {
+        stereo.process(const_cast<float*>(inputs[0].data() + at), const_cast<float*>(inputs[1].data() + at),
+                       outL.data(), outR.data());
+    });
+    expectFollowed(mono, 1, [&](std::size_t at) { mono.process(inputs[0].data() + at, outL.data()); });
 }
 
 // The output cutoff falls with the working rate when lo-fi is on and stays at 16 kHz when off;

@@ -17,6 +17,7 @@
 #include "delay/RackDelay/RackDelayColour.h"
 #include "delay/RackDelay/RackDelayInputFilter.h"
 #include "delay/RackDelay/RackDelayStereo.h"
+#include "dsp4-math/DelayBank.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/StandardTaper.h"
@@ -352,6 +353,52 @@ TEST(RackDelay, TheFourResamplersAreTwiceOversampledOfOrderEight) {
     }
 }
 
+// In "X2" the loop runs at the sample rate, yet the resampling filters go on: the wet and the new
+// feedback are taken up by resamplers 3 and 4 and down again through the down filters of 1 and 2,
+// into buffers nobody reads, so that a switch to "X1" meets filters that have followed the signal.
+// Fully wet and without inversion the output block is the wet and the feedback alike; twin
+// resamplers fed with it end in the same states, which a probe through both shows bit for bit.
+TEST(RackDelay, InX2TheResamplingFiltersFollowTheWetAndTheFeedback) {
+    RackDelay delay(kBlock, kRate);
+    plain(delay, 0.01f, 0.5f, 0);
+    ASSERT_EQ(delay.getLinePath(), 1);
+    UpDownSampler wetUp(kBlock, 2, 8), feedbackUp(kBlock, 2, 8), wetDown(kBlock, 2, 8), feedbackDown(kBlock, 2, 8);
+    const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 4, 5u);
+    std::vector<float> in(kBlock), out(kBlock), up(2 * kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            in[k] = b < 4 ? noise[static_cast<std::size_t>(b * kBlock) + k] : 0.0f;
+        }
+        delay.process(in.data(), out.data());
+        ASSERT_EQ(delay.getDry(), 0.0f);
+        ASSERT_EQ(delay.getWet(), 1.0f);
+        ASSERT_EQ(delay.getDelaySign(), 1.0f);
+        for (auto [upSampler, downSampler] : {std::pair{&wetUp, &wetDown}, std::pair{&feedbackUp, &feedbackDown}}) {
+            upSampler->getUpsampler().upsample(out.data(), up.data(), kBlock, 2);
+            upSampler->getUpFilter()->process(up.data(), up.data() + up.size(), up.data());
+            downSampler->getDownFilter()->process(up.data(), up.data() + up.size(), up.data());
+        }
+    }
+    const struct {
+        const char* what;
+        UpDownSampler::UpSampleFilter* built;
+        UpDownSampler::UpSampleFilter* twin;
+    } filters[] = {
+        {"resampler 3 up", delay.getResampler(2).getUpFilter(), wetUp.getUpFilter()},
+        {"resampler 4 up", delay.getResampler(3).getUpFilter(), feedbackUp.getUpFilter()},
+        {"resampler 1 down", delay.getResampler(0).getDownFilter(), wetDown.getDownFilter()},
+        {"resampler 2 down", delay.getResampler(1).getDownFilter(), feedbackDown.getDownFilter()},
+    };
+    for (const auto& f : filters) {
+        std::vector<float> probe(2 * kBlock, 0.0f), twinProbe(2 * kBlock, 0.0f), fresh(2 * kBlock, 0.0f);
+        f.built->process(probe.data(), probe.data() + probe.size(), probe.data());
+        f.twin->process(twinProbe.data(), twinProbe.data() + twinProbe.size(), twinProbe.data());
+        EXPECT_EQ(probe, twinProbe) << f.what;
+        EXPECT_NE(probe, fresh) << f.what << ": the filter has followed a signal";
+    }
+}
+
 TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     struct Case {
         float feedback;
@@ -577,6 +624,66 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
     }
 }
 
+// The diffuser: 14 all-pass sections at 1.519 .. 181.995 ms, each with a line of three times its
+// time and a base length smoothed with a 0.05 s time constant. One step D(x) through them, section
+// by section: v = x c - z g into the section's line, read at its smoothed length plus its random
+// ramp times its depth, giving the new z; the section passes (v g + z_old) / c on, with g = 0.9 x
+// the diffusion and c = sqrt(1 - g^2). A copy of the delay's diffuser, part-way through its
+// modulation, against those steps bit for bit.
+TEST(RackDelay, TheDiffuserStepsItsFourteenAllpassSections) {
+    const double baseMs[] = {1.519,  2.380,  3.628,  4.807,  7.006,  10.544,  14.489,
+                             20.657, 29.705, 42.199, 61.269, 87.233, 126.099, 181.995};
+    RackDelay delay(kBlock, kRate);
+    delay.setDiffusion(0.5f, true);
+    const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 40, 3u);
+    std::vector<float> out(kBlock);
+    for (std::size_t at = 0; at + kBlock <= noise.size(); at += kBlock) {
+        delay.process(noise.data() + at, out.data());
+    }
+    DelayBank diffuser = delay.getDiffuser();
+    ASSERT_EQ(diffuser.getVoiceCount(), 14);
+    std::vector<DelayBankVoice> sections;
+    for (int i = 0; i < 14; ++i) {
+        const DelayBankVoice& v = diffuser.getVoice(i);
+        EXPECT_NEAR(v.baseDelaySec, baseMs[i] / 1000.0, 5e-7) << "section " << i;
+        EXPECT_EQ(v.maxDepthSec, 3.0f * v.baseDelaySec) << "section " << i;
+        delaytest::expectTimeConstant(v.delaySmoother, 0.05f, 0.005f, kRate); // the smoothed base length
+        sections.push_back(v);
+    }
+    const float g = 0.9f * 0.5f;
+    const float c = std::sqrt(1.0f - g * g);
+    const float inverse = 1.0f / c;
+    std::vector<float> states(14, 0.0f), z(14, 0.0f);
+    for (std::size_t n = 0; n < 600; ++n) {
+        const float in = noise[n];
+        float x = in;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            DelayBankVoice& s = sections[i];
+            float length = s.delaySmoother.process() + s.glide.next() * s.depthSamples;
+            if (length <= 0.0f) {
+                length = 1.0f;
+            }
+            const float v = x * c - z[i] * g;
+            const float old = z[i];
+            z[i] = s.line.process(v, length);
+            x = (v * g + old) * inverse;
+        }
+        ASSERT_EQ(diffuser.processAllpassSeries(in, states.data()), x) << "sample " << n;
+    }
+    // The coefficient follows 0.9 x the diffusion at other amounts too.
+    for (const float amount : {0.2f, 0.9f}) {
+        delay.setDiffusion(amount, true);
+        const float gain = 0.9f * amount;
+        const float gains = std::sqrt(1.0f - gain * gain);
+        for (int i = 0; i < 14; ++i) {
+            const DelayBankVoice& v = delay.getDiffuser().getVoice(i);
+            EXPECT_EQ(v.paramA, gain) << amount << " section " << i;
+            EXPECT_EQ(v.paramB, gains) << amount << " section " << i;
+            EXPECT_EQ(v.paramC, 1.0f / gains) << amount << " section " << i;
+        }
+    }
+}
+
 TEST(RackDelay, TheSameDiffusionTwiceDoesNothing) {
     RackDelay once(kBlock, kRate);
     RackDelay twice(kBlock, kRate);
@@ -755,6 +862,27 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
         EXPECT_NEAR(samplesUntil([&] { return delay.getDiffusionState() == 1; }), c.samples, 1) << c.multiply;
         EXPECT_EQ(delay.getHoldState(), 4);
     }
+    // A hold engaged while the diffuser fades in: both fades step the one cross-fade in each sample,
+    // so it runs twice as fast and the first fade ends after half of 220 loop samples; the other
+    // then starts again from 0 and takes its whole 220.
+    RackDelay both(1, kRate);
+    plain(both, 0.1f, 0.5f, 0);
+    both.setDiffusion(0.3f, true);
+    both.setHold(1);
+    ASSERT_EQ(both.getDiffusionState(), 2);
+    ASSERT_EQ(both.getHoldState(), 2);
+    int firstEnd = 0;
+    int n = 0;
+    while (n < 1000 && (both.getDiffusionState() != 0 || both.getHoldState() != 0)) {
+        float x = 0.0f;
+        both.process(&x, &x + 1, &x);
+        ++n;
+        if (firstEnd == 0 && (both.getDiffusionState() == 0 || both.getHoldState() == 0)) {
+            firstEnd = n;
+        }
+    }
+    EXPECT_NEAR(firstEnd, 110, 1);
+    EXPECT_NEAR(n, 110 + 220, 1);
 }
 
 // The lines take the loop's feedback gain as their release style: a hold released with feedback
