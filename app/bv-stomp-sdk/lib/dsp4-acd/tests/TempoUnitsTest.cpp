@@ -811,6 +811,43 @@ TEST(TempoUnits, AFreeTimeOrRateComesBackFromTheArchive) {
     }
 }
 
+// A modulation, reverb or delay unit without tap tempo keeps the base's tempo operations: a tap,
+// a tempo or a seamless tempo, set or loaded, reaches none of its algorithm's setters (the optical
+// tremolo's sound ignores them, as do the rotary speakers', the JC chorus's and the reverbs').
+TEST(TempoUnits, AUnitWithoutTapTempoSendsNoTempoChangeToItsAlgorithm) {
+    std::vector<std::string> run;
+    for (const DspUnitRegistration* record : acd::builtInRegistrations()) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(record->name);
+        if (model == nullptr || model->tempo || model->tapTempo != "none" ||
+            (model->algoCategory != "modulation" && model->algoCategory != "reverb" &&
+             model->algoCategory != "delay")) {
+            continue;
+        }
+        SCOPED_TRACE(record->name);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(record->name, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        if (source == nullptr || source->algorithmSetterLog() == nullptr) {
+            continue;
+        }
+        const amp::SetterLog& log = *source->algorithmSetterLog();
+        const long calls = log.callCount();
+        for (const char* name : {"tapTime", "tapTimeBPM", "tapTimeBPMSeamless"}) {
+            auto& tempo = dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+            tempo.set(0.3f);
+            tempo.init(0.3f);
+            tempo.set(90.0f);
+            tempo.init(90.0f);
+        }
+        EXPECT_EQ(log.callCount(), calls);
+        run.push_back(record->name);
+    }
+    for (const char* id : {"ACD_BVWL65Tremolo", "ACD_JC120ChorusEffect", "ACD_TriStereoChorus", "ACD_TriStereoChorusLite",
+                           "ACD_TorvaneLeslie122", "ACD_TorvaneLeslie147", "ACD_TorvaneOssiter", "ACD_BVTorvaneOssiter"}) {
+        EXPECT_NE(std::find(run.begin(), run.end(), id), run.end()) << id;
+    }
+}
+
 TEST(TempoUnits, EveryTapTempoUnitIsRun) {
     EXPECT_EQ(tempoModelIds().size(), 75u);
     EXPECT_EQ(tempoModelIds(true).size(), 31u);
