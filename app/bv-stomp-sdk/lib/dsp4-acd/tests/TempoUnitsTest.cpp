@@ -219,6 +219,21 @@ TEST_P(RateTempoUnit, ARateUnitRefusesATapThatIsNotAPositivePeriod) {
         EXPECT_FLOAT_EQ(control->get(), before) << bad;
     }
     EXPECT_EQ(log->callCount(), calls);
+    // Nor does a refused tap, set or loaded, free a locked division or touch the tempo.
+    bpm->set(100.0f);
+    setDivisions("eighth");
+    const float locked = control->get();
+    const long lockedCalls = log->callCount();
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        tap->set(bad);
+        tap->init(bad);
+        EXPECT_EQ(division->get(), "eighth") << bad;
+        EXPECT_FLOAT_EQ(bpm->get(), 100.0f) << bad;
+        EXPECT_FLOAT_EQ(control->get(), locked) << bad;
+    }
+    EXPECT_EQ(log->callCount(), lockedCalls);
+    bpm->set(60.0f); // still locked: the division follows the tempo
+    EXPECT_FLOAT_EQ(control->get(), fromPeriod(0.5f));
 }
 
 // Each tempo parameter tells the others' observers of its change.
