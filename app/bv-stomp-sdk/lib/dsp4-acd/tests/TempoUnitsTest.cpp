@@ -360,7 +360,8 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
 // time, so the time's observers hear of it; the ducking and the multi-tap delays do not, and a
 // seamless change reaches the observers of "tapTimeBPMSeamless" alone. The pitch units link it to
 // their time as the pattern does; the three synths leave it unlinked, so a seamless change moves
-// their LFO rate without telling its observers.
+// their LFO rate without telling its observers. The modulation units with tap tempo link it to
+// their rate or step time, and a seamless change moves it as the plain tempo does.
 TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
     struct Row {
         const char* id;
@@ -382,6 +383,23 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
         {"ACD_WaveMorphSynth", "ratehz", false, "noteDivision", kEighthHz},
         {"ACD_GuitarSynthLite", "ratehz", false, "noteDivision", kEighthHz},
         {"ACD_GuitarSynth", "ratehz1", false, "noteDivision1", kEighthHz},
+        // The modulation units link it to their rate (the step tremolo to its step time).
+        {"ACD_StepTremolo", "delaytime", true},
+        {"ACD_JC120VibratoEffect", "speed", true, "noteDivision", kEighthHz},
+        {"ACD_UniVibe", "speed", true, "noteDivision", kEighthHz},
+        {"ACD_VibratoVB2", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_Ossiter", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TremoloBias", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TremoloHarmonic", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TremoloSine", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TremoloVintage", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TrisoletTremolo", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_StereoPanner", "rate", true, "noteDivision", kEighthHz},
+        {"ACD_RingModulator", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_PhaserVelmar", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_PhaserP90", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_PhaserPH3", "rate", true, "noteDivision", kEighthHz},
+        {"ACD_SmallStone", "ratehz", true, "noteDivision", kEighthHz},
     };
     const auto timeAfter = [](const Row& row, const char* tempoName, Counter<float>* observer) {
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
