@@ -433,6 +433,14 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
     EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.5f * 0.1f * 1.414f));
     vintage.setDutyCycle(-1.0f, true); // p = 0.25
     EXPECT_FLOAT_EQ(vintage.getRiseCutoff(), 5.0f / (0.25f * (0.9f * 0.3f + 0.1f) * 1.414f));
+    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.75f * 0.1f * 1.414f));
+    // Between its ends the duty moves the two shares apart: at 0.8 the gate is open 0.65 of the
+    // cycle, so the fall takes 0.75 - 0.4 and the rise 0.25 + 0.4 of it.
+    vintage.setAttackRatio(0.3f, true);
+    vintage.setDutyCycle(0.8f, true);
+    const double ratio = 0.9 * 0.3 + 0.1;
+    EXPECT_NEAR(vintage.getFallCutoff(), 5.0 / ((0.75 - 0.8 / 2) * ratio * 1.414), 1e-6 * vintage.getFallCutoff());
+    EXPECT_NEAR(vintage.getRiseCutoff(), 5.0 / ((0.25 + 0.8 / 2) * ratio * 1.414), 1e-6 * vintage.getRiseCutoff());
 }
 
 // The harmonic and the on/off tremolos take a rate as it comes (a non-finite one keeps the last);
