@@ -413,6 +413,13 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
         harmonic.setLfoShape(c.knob, true);
         EXPECT_FLOAT_EQ(harmonic.getShapeValue(), c.shapeValue) << c.knob;
     }
+    // The intensity is halved into the LFO's depth (none as built), past 0..1 along the same line.
+    EXPECT_EQ(TremoloHarmonic(64, kRate).getIntensity(), 0.0f);
+    for (const auto& [knob, depth] : {std::pair{0.4f, 0.2f}, std::pair{1.0f, 0.5f}, std::pair{0.0f, 0.0f},
+                                      std::pair{1.5f, 0.75f}}) {
+        harmonic.setIntensity(knob, true);
+        EXPECT_FLOAT_EQ(harmonic.getIntensity(), depth) << knob;
+    }
     // The voicing switches on a change of side only; 0.5 is voicing 0.
     harmonic.setMode(0.5f, false);
     EXPECT_EQ(harmonic.getMode(), 0);
