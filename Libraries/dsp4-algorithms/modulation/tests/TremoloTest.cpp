@@ -193,9 +193,10 @@ float dc(int) {
 }
 
 // The worked gains of the sine tremolo on a DC input: a raised cosine 0.5 - 0.5 cos starting at
-// 0, and with clip 1 the same wave doubled and clipped at 1 (full gain for half of each cycle).
+// 0, and with clip 1 the same wave doubled and clipped at 1 (full gain for half of each cycle);
+// between them the wave is scaled by 1 + clip (1.5 at clip 0.5) before the limit.
 TEST(Tremolo, TheSineTremolosGainIsARaisedCosineAndClipFlattensItsTop) {
-    for (float clip : {0.0f, 1.0f}) {
+    for (float clip : {0.0f, 0.5f, 1.0f}) {
         Tremolo t = makeSine(64);
         t.set(0, 5.0f, true);
         t.set(1, 0.5f, true);
