@@ -672,7 +672,7 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
     EXPECT_NEAR(tap.get(), 0.1211, 5e-5);
 }
 
-// The phasers', the delays', the pitch units' and the synths' tempo objects: a rate or time set past
+// The phasers', the delays', the pitch units', the synths' and the modulation units' tempo objects: a rate or time set past
 // an end of the model's range, directly or through a tap or a division, reaches the algorithm at
 // that end. The bounds are the models' own figures (the tests above take them from the tempo
 // objects), held to within a float's rounding. A rate reaches its setter as the reciprocal of the held period.
@@ -783,6 +783,25 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_GuitarSynth", "ratehz3", "setRateHz3", 0.001f, 0.01},
         {"ACD_GuitarSynth", "tapTime", "setRateHz1", 200.0f, 0.01},
         {"ACD_GuitarSynth", "tapTime", "setRateHz1", 0.01f, 20.0},
+        // The modulation units' divisions at 120 bpm (or the row's tempo), held where they pass an end.
+        {"ACD_JC120VibratoEffect", "quarter", "setRate", 0.0f, 2.0},
+        {"ACD_JC120VibratoEffect", "whole", "setRate", 0.0f, 0.958},
+        {"ACD_UniVibe", "whole", "setRate", 0.0f, 0.5},                    // no lower end to reach
+        {"ACD_UniVibe", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 8.3}, // 1/48 s
+        {"ACD_Ossiter", "whole", "setRate", 0.0f, 0.67},
+        {"ACD_Ossiter", "sixteenthNote", "setRate", 0.0f, 5.67}, // 8 Hz
+        {"ACD_TremoloBias", "whole", "setRate", 0.0f, 0.75},
+        {"ACD_TremoloHarmonic", "whole", "setRate", 0.0f, 1.75},
+        {"ACD_TremoloSine", "whole", "setRate", 0.0f, 1.3},
+        {"ACD_TremoloVintage", "whole", "setRate", 0.0f, 1.3},
+        {"ACD_TrisoletTremolo", "whole", "setRate", 0.0f, 0.975},
+        {"ACD_StepTremolo", "eighth", "setSyncTime", 0.0f, 0.25},
+        {"ACD_StepTremolo", "whole", "setSyncTime", 0.0f, 2.0},
+        {"ACD_StepTremolo", "sixtyFourthsNoteTriplet", "setSyncTime", 0.0f, 2.5 / 120.0},
+        {"ACD_StepTremolo", "sixtyFourthsNoteTriplet", "setSyncTime", 240.0f, 0.02},
+        {"ACD_StereoPanner", "whole", "setRate", 0.0f, 0.5},
+        {"ACD_RingModulator", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 48.0},
+        {"ACD_RingModulator", "whole", "setRate", 10.0f, 0.1}, // 24 s at 10 bpm
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
@@ -791,8 +810,9 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
         ASSERT_NE(source, nullptr);
         const std::string control = row.control;
-        const bool division =
-            control == "whole" || control == "quarter" || control == "eighth" || control == "sixtyFourthsNote";
+        const bool division = control == "whole" || control == "quarter" || control == "eighth" ||
+                              control == "sixteenthNote" || control == "sixtyFourthsNote" ||
+                              control == "sixtyFourthsNoteTriplet";
         if (!division) {
             dynamic_cast<Parameter<float>&>(*unit->getParameter(control)).set(row.set);
         } else {
