@@ -45,6 +45,8 @@ public:
     float getShapeValue() const { return shapeValue; }
     float getLowGain() const { return lowGain; }
     float getHighGain() const { return highGain; }
+    // The LFO depth the intensity knob asks for: half the knob.
+    float getIntensity() const { return intensity.getTarget(); }
     // The line that delays the LFO for the high band (one tap, at most 50 ms).
     const ConstFractDelay& getLfoDelay() const { return lfoDelay; }
     // The glides of the rate (0), shape (1), intensity (2) and rate position (3): each one's weight of its target, a step.

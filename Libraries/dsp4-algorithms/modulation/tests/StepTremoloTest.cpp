@@ -444,6 +444,36 @@ TEST(StepTremolo, ARestartTakesNoGlitchAndNoRandomOrder) {
     EXPECT_EQ(glitchedAfter, 10);
 }
 
+// A restart asked for twice plays step 1 anew each time, the step then running its whole synced
+// length from the second restart; a restart switched off changes nothing, sample for sample.
+TEST(StepTremolo, EachRestartPlaysStepOneAnewAndSwitchingItOffChangesNothing) {
+    StepTremolo tremolo(64, kRate), untouched(64, kRate);
+    for (StepTremolo* t : {&tremolo, &untouched}) {
+        t->setSyncTime(0.01f, true); // 441 samples
+        t->setSpeedGlitch(0.0f);
+        t->setRandomizeOrder(0.0f);
+    }
+    run(tremolo, 700);
+    run(untouched, 700);
+    tremolo.setRestartSequence(false);
+    const Played offA = run(tremolo, 3000, 0.7f), offB = run(untouched, 3000, 0.7f);
+    EXPECT_EQ(offA.left, offB.left);
+    EXPECT_EQ(offA.nextStep, offB.nextStep);
+
+    ASSERT_NE(tremolo.getCurrentStep(), 1);
+    tremolo.setRestartSequence(true);
+    const Played first = run(tremolo, 100);
+    EXPECT_TRUE(boundaries(first).empty()); // the restart's step began on its first sample
+    EXPECT_EQ(first.nextStep.front(), 1);
+    tremolo.setRestartSequence(true);
+    const Played second = run(tremolo, 1000);
+    EXPECT_EQ(second.nextStep.front(), 1);
+    const std::vector<int> at = boundaries(second);
+    ASSERT_FALSE(at.empty());
+    EXPECT_EQ(at.front(), 442); // the restarted step spans its length + 1 samples
+    EXPECT_EQ(second.nextStep[static_cast<std::size_t>(at.front())], 2);
+}
+
 // A step count set below the step in hand leaves it in place: that step plays its own stored
 // level once (step 7 at -6 dB here) and the sequence then wraps to step 1.
 TEST(StepTremolo, AStepCountBelowTheStepInHandPlaysItOnceThenWraps) {

@@ -193,9 +193,10 @@ float dc(int) {
 }
 
 // The worked gains of the sine tremolo on a DC input: a raised cosine 0.5 - 0.5 cos starting at
-// 0, and with clip 1 the same wave doubled and clipped at 1 (full gain for half of each cycle).
+// 0, and with clip 1 the same wave doubled and clipped at 1 (full gain for half of each cycle);
+// between them the wave is scaled by 1 + clip (1.5 at clip 0.5) before the limit.
 TEST(Tremolo, TheSineTremolosGainIsARaisedCosineAndClipFlattensItsTop) {
-    for (float clip : {0.0f, 1.0f}) {
+    for (float clip : {0.0f, 0.5f, 1.0f}) {
         Tremolo t = makeSine(64);
         t.set(0, 5.0f, true);
         t.set(1, 0.5f, true);
@@ -413,6 +414,13 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
         harmonic.setLfoShape(c.knob, true);
         EXPECT_FLOAT_EQ(harmonic.getShapeValue(), c.shapeValue) << c.knob;
     }
+    // The intensity is halved into the LFO's depth (none as built), past 0..1 along the same line.
+    EXPECT_EQ(TremoloHarmonic(64, kRate).getIntensity(), 0.0f);
+    for (const auto& [knob, depth] : {std::pair{0.4f, 0.2f}, std::pair{1.0f, 0.5f}, std::pair{0.0f, 0.0f},
+                                      std::pair{1.5f, 0.75f}}) {
+        harmonic.setIntensity(knob, true);
+        EXPECT_FLOAT_EQ(harmonic.getIntensity(), depth) << knob;
+    }
     // The voicing switches on a change of side only; 0.5 is voicing 0.
     harmonic.setMode(0.5f, false);
     EXPECT_EQ(harmonic.getMode(), 0);
@@ -433,6 +441,14 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
     EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.5f * 0.1f * 1.414f));
     vintage.setDutyCycle(-1.0f, true); // p = 0.25
     EXPECT_FLOAT_EQ(vintage.getRiseCutoff(), 5.0f / (0.25f * (0.9f * 0.3f + 0.1f) * 1.414f));
+    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.75f * 0.1f * 1.414f));
+    // Between its ends the duty moves the two shares apart: at 0.8 the gate is open 0.65 of the
+    // cycle, so the fall takes 0.75 - 0.4 and the rise 0.25 + 0.4 of it.
+    vintage.setAttackRatio(0.3f, true);
+    vintage.setDutyCycle(0.8f, true);
+    const double ratio = 0.9 * 0.3 + 0.1;
+    EXPECT_NEAR(vintage.getFallCutoff(), 5.0 / ((0.75 - 0.8 / 2) * ratio * 1.414), 1e-6 * vintage.getFallCutoff());
+    EXPECT_NEAR(vintage.getRiseCutoff(), 5.0 / ((0.25 + 0.8 / 2) * ratio * 1.414), 1e-6 * vintage.getRiseCutoff());
 }
 
 // The harmonic and the on/off tremolos take a rate as it comes (a non-finite one keeps the last);

@@ -1466,10 +1466,6 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_KelderanReverb65CabIRConvRvb", "bias", "", "knob", {}},
         {"ACD_KelderanReverb68CabIRConvRvb", "bias", "", "knob", {}},
         // The effect models of the modulation, reverb, delay and pitch families.
-        {"ACD_StereoPanner", "mode", "Type", "3PositionToggle", {"Square", "Triangle", "Sine"}, {2, 1, 0}},
-        {"ACD_StereoPanner", "rate", "Rate", "knob", {}},
-        {"ACD_StereoPanner", "depth", "Depth", "knob", {}},
-        {"ACD_StereoPanner", "noteDivision", "Tap Div", "multi", {}},
         {"ACD_BVLargeHall", "predelay", "Pre-Delay", "knob", {}},
         {"ACD_BVLargeHall", "damping", "Damping", "knob", {}},
         {"ACD_BVLargeHall", "decay", "Decay", "knob", {}},
@@ -1701,7 +1697,7 @@ TEST(BuiltInListFigures, TheSpringReverbPanelsShowTheirControls) {
     }
 }
 
-// The tremolos', the three-voice chorus's and the reverbs' panels: their names, then each shown control in panel
+// The tremolos', the auto-panner's, the three-voice chorus's and the reverbs' panels: their names, then each shown control in panel
 // order with its label, kind, items, list map, display map and device map (an empty item list or
 // display map is not checked; an empty list map or device map: the element has none). Every tap division is the shared "Tap Div" list.
 TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
@@ -1866,6 +1862,13 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
           knob("modulationdepth", "Mod"), knob("feedbackhighcut", "High Cut"), knob("feedbacklowcut", "Low Cut"),
           spillover}},
         {"ACD_TriStereoChorus", "Triple-Double Chorus", "Triple-Double Chorus", triPanel},
+        // The auto-panner: its rate in Hz to one place, and its shape toggle, whose "Sine" is value 0.
+        {"ACD_StereoPanner", "Gyrel Stereo Panner", "Gyrel Pan",
+         {bypass,
+          {"rate", "Rate", "knob", {}, {}, R"({"min":0.5,"max":10,"step":0.1,"taper":"t50","units":"Hz","precision":1})",
+           ""},
+          knob("depth", "Depth"), division,
+          {"mode", "Type", "3PositionToggle", {"Square", "Triangle", "Sine"}, {2, 1, 0}, "", ""}}},
     };
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.modelId);

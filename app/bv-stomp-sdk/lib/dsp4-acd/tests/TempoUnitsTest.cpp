@@ -219,6 +219,21 @@ TEST_P(RateTempoUnit, ARateUnitRefusesATapThatIsNotAPositivePeriod) {
         EXPECT_FLOAT_EQ(control->get(), before) << bad;
     }
     EXPECT_EQ(log->callCount(), calls);
+    // Nor does a refused tap, set or loaded, free a locked division or touch the tempo.
+    bpm->set(100.0f);
+    setDivisions("eighth");
+    const float locked = control->get();
+    const long lockedCalls = log->callCount();
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        tap->set(bad);
+        tap->init(bad);
+        EXPECT_EQ(division->get(), "eighth") << bad;
+        EXPECT_FLOAT_EQ(bpm->get(), 100.0f) << bad;
+        EXPECT_FLOAT_EQ(control->get(), locked) << bad;
+    }
+    EXPECT_EQ(log->callCount(), lockedCalls);
+    bpm->set(60.0f); // still locked: the division follows the tempo
+    EXPECT_FLOAT_EQ(control->get(), fromPeriod(0.5f));
 }
 
 // Each tempo parameter tells the others' observers of its change.
@@ -345,7 +360,8 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
 // time, so the time's observers hear of it; the ducking and the multi-tap delays do not, and a
 // seamless change reaches the observers of "tapTimeBPMSeamless" alone. The pitch units link it to
 // their time as the pattern does; the three synths leave it unlinked, so a seamless change moves
-// their LFO rate without telling its observers.
+// their LFO rate without telling its observers. The modulation units with tap tempo link it to
+// their rate or step time, and a seamless change moves it as the plain tempo does.
 TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
     struct Row {
         const char* id;
@@ -367,6 +383,23 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
         {"ACD_WaveMorphSynth", "ratehz", false, "noteDivision", kEighthHz},
         {"ACD_GuitarSynthLite", "ratehz", false, "noteDivision", kEighthHz},
         {"ACD_GuitarSynth", "ratehz1", false, "noteDivision1", kEighthHz},
+        // The modulation units link it to their rate (the step tremolo to its step time).
+        {"ACD_StepTremolo", "delaytime", true},
+        {"ACD_JC120VibratoEffect", "speed", true, "noteDivision", kEighthHz},
+        {"ACD_UniVibe", "speed", true, "noteDivision", kEighthHz},
+        {"ACD_VibratoVB2", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_Ossiter", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TremoloBias", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TremoloHarmonic", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TremoloSine", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TremoloVintage", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_TrisoletTremolo", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_StereoPanner", "rate", true, "noteDivision", kEighthHz},
+        {"ACD_RingModulator", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_PhaserVelmar", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_PhaserP90", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_PhaserPH3", "rate", true, "noteDivision", kEighthHz},
+        {"ACD_SmallStone", "ratehz", true, "noteDivision", kEighthHz},
     };
     const auto timeAfter = [](const Row& row, const char* tempoName, Counter<float>* observer) {
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
@@ -639,7 +672,7 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
     EXPECT_NEAR(tap.get(), 0.1211, 5e-5);
 }
 
-// The phasers', the delays', the pitch units' and the synths' tempo objects: a rate or time set past
+// The phasers', the delays', the pitch units', the synths' and the modulation units' tempo objects: a rate or time set past
 // an end of the model's range, directly or through a tap or a division, reaches the algorithm at
 // that end. The bounds are the models' own figures (the tests above take them from the tempo
 // objects), held to within a float's rounding. A rate reaches its setter as the reciprocal of the held period.
@@ -750,6 +783,25 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_GuitarSynth", "ratehz3", "setRateHz3", 0.001f, 0.01},
         {"ACD_GuitarSynth", "tapTime", "setRateHz1", 200.0f, 0.01},
         {"ACD_GuitarSynth", "tapTime", "setRateHz1", 0.01f, 20.0},
+        // The modulation units' divisions at 120 bpm (or the row's tempo), held where they pass an end.
+        {"ACD_JC120VibratoEffect", "quarter", "setRate", 0.0f, 2.0},
+        {"ACD_JC120VibratoEffect", "whole", "setRate", 0.0f, 0.958},
+        {"ACD_UniVibe", "whole", "setRate", 0.0f, 0.5},                    // no lower end to reach
+        {"ACD_UniVibe", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 8.3}, // 1/48 s
+        {"ACD_Ossiter", "whole", "setRate", 0.0f, 0.67},
+        {"ACD_Ossiter", "sixteenthNote", "setRate", 0.0f, 5.67}, // 8 Hz
+        {"ACD_TremoloBias", "whole", "setRate", 0.0f, 0.75},
+        {"ACD_TremoloHarmonic", "whole", "setRate", 0.0f, 1.75},
+        {"ACD_TremoloSine", "whole", "setRate", 0.0f, 1.3},
+        {"ACD_TremoloVintage", "whole", "setRate", 0.0f, 1.3},
+        {"ACD_TrisoletTremolo", "whole", "setRate", 0.0f, 0.975},
+        {"ACD_StepTremolo", "eighth", "setSyncTime", 0.0f, 0.25},
+        {"ACD_StepTremolo", "whole", "setSyncTime", 0.0f, 2.0},
+        {"ACD_StepTremolo", "sixtyFourthsNoteTriplet", "setSyncTime", 0.0f, 2.5 / 120.0},
+        {"ACD_StepTremolo", "sixtyFourthsNoteTriplet", "setSyncTime", 240.0f, 0.02},
+        {"ACD_StereoPanner", "whole", "setRate", 0.0f, 0.5},
+        {"ACD_RingModulator", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 48.0},
+        {"ACD_RingModulator", "whole", "setRate", 10.0f, 0.1}, // 24 s at 10 bpm
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.id) + " " + row.control + " " + std::to_string(row.set));
@@ -758,8 +810,9 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
         ASSERT_NE(source, nullptr);
         const std::string control = row.control;
-        const bool division =
-            control == "whole" || control == "quarter" || control == "eighth" || control == "sixtyFourthsNote";
+        const bool division = control == "whole" || control == "quarter" || control == "eighth" ||
+                              control == "sixteenthNote" || control == "sixtyFourthsNote" ||
+                              control == "sixtyFourthsNoteTriplet";
         if (!division) {
             dynamic_cast<Parameter<float>&>(*unit->getParameter(control)).set(row.set);
         } else {
@@ -808,6 +861,43 @@ TEST(TempoUnits, AFreeTimeOrRateComesBackFromTheArchive) {
         DspArchive read{written.toString()};
         fresh->setArchive(read);
         EXPECT_FLOAT_EQ(dynamic_cast<Parameter<float>&>(*fresh->getParameter(controlId)).get(), control.get()) << id;
+    }
+}
+
+// A modulation, reverb or delay unit without tap tempo keeps the base's tempo operations: a tap,
+// a tempo or a seamless tempo, set or loaded, reaches none of its algorithm's setters (the optical
+// tremolo's sound ignores them, as do the rotary speakers', the JC chorus's and the reverbs').
+TEST(TempoUnits, AUnitWithoutTapTempoSendsNoTempoChangeToItsAlgorithm) {
+    std::vector<std::string> run;
+    for (const DspUnitRegistration* record : acd::builtInRegistrations()) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(record->name);
+        if (model == nullptr || model->tempo || model->tapTempo != "none" ||
+            (model->algoCategory != "modulation" && model->algoCategory != "reverb" &&
+             model->algoCategory != "delay")) {
+            continue;
+        }
+        SCOPED_TRACE(record->name);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(record->name, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        if (source == nullptr || source->algorithmSetterLog() == nullptr) {
+            continue;
+        }
+        const amp::SetterLog& log = *source->algorithmSetterLog();
+        const long calls = log.callCount();
+        for (const char* name : {"tapTime", "tapTimeBPM", "tapTimeBPMSeamless"}) {
+            auto& tempo = dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+            tempo.set(0.3f);
+            tempo.init(0.3f);
+            tempo.set(90.0f);
+            tempo.init(90.0f);
+        }
+        EXPECT_EQ(log.callCount(), calls);
+        run.push_back(record->name);
+    }
+    for (const char* id : {"ACD_BVWL65Tremolo", "ACD_JC120ChorusEffect", "ACD_TriStereoChorus", "ACD_TriStereoChorusLite",
+                           "ACD_TorvaneLeslie122", "ACD_TorvaneLeslie147", "ACD_TorvaneOssiter", "ACD_BVTorvaneOssiter"}) {
+        EXPECT_NE(std::find(run.begin(), run.end(), id), run.end()) << id;
     }
 }
 

@@ -156,6 +156,9 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         // The parameter's own trace comes first on either path.
         {"ACD_Lirrow", "gain", 0.5f, true, "Debug", "Parameter", "In Parameter::init"},
         {"ACD_Lirrow", "gain", 0.5f, false, "Debug", "Parameter", "In Parameter::set"},
+        // The analog vibrato hands its bypass to its algorithm and still logs the base's records.
+        {"ACD_VibratoVB2", "bypass", true, false, "Debug", "DspUnitBypassStereo", "Bypass set, 1"},
+        {"ACD_VibratoVB2", "bypass", false, true, "Debug", "DspUnitBypassStereo", "Bypass init, 0"},
         // A tap time not above 0 is refused under the unit's source, at the line of its path.
         {"ACD_VibratoVB2", "tapTime", 0.0f, false, "Error", kModulation + "ACD_VibratoVB2", "nonsense value detected", 130},
         {"ACD_VibratoVB2", "tapTime", -1.0f, true, "Error", kModulation + "ACD_VibratoVB2", "nonsense value detected", 140},
