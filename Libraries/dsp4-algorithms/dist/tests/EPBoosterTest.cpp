@@ -423,6 +423,12 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         double brightDb;
         float gain;
     } brights[] = {{0, 0.0, 0.847227395f}, {1, 9.0, 0.827942193f}};
+    // The bright stage's block b at eight times the rate, read round the input.
+    const auto fillOversampled = [&](std::vector<float>& block, int b) {
+        for (int i = 0; i < 8 * kBlock; ++i) {
+            block[i] = in[(b * 8 * kBlock + i) % in.size()];
+        }
+    };
     // The switches' output gains in decibels, to their printed places: boost off -3.96 dB and on
     // -1.07 dB, bright off -1.44 dB and on -1.64 dB.
     for (const auto& [gain, db] : {std::pair{0.633869708, -3.96}, std::pair{0.883764446, -1.07},
@@ -439,9 +445,7 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         const float gain = smoothed(c.gain, kBlock);
         std::vector<float> block(8 * kBlock);
         for (int b = 0; b < 10; ++b) {
-            for (int i = 0; i < 8 * kBlock; ++i) {
-                block[i] = in[(b * 8 * kBlock + i) % in.size()];
-            }
+            fillOversampled(block, b);
             std::vector<float> expected = block;
             stage.process(block.data());
             for (float& x : expected) {
@@ -467,9 +471,7 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         BqHighShelfDouble bright(0.0, 3500.0, 2.0, rate);
         std::vector<float> block(8 * kBlock);
         for (int b = 0; b < 10; ++b) {
-            for (int i = 0; i < 8 * kBlock; ++i) {
-                block[i] = in[(b * 8 * kBlock + i) % in.size()];
-            }
+            fillOversampled(block, b);
             std::vector<float> expected = block;
             stage.process(block.data());
             bright.setGain(static_cast<double>(shelfDb.process()));
