@@ -513,6 +513,22 @@ TEST(WaveMorphVoice, SpansAddAsAnalysedSteps) {
     }
 }
 
+// A sine gated on and off every `gate` samples through the voice, sample for sample: its playing
+// level and its modulation level are the two followers of the band's magnitude.
+void expectFollowersTrack(WaveMorphVoice& voice, BqBandPassComplex& band, AttackReleaseFilter& playing,
+                          AttackReleaseFilter& modulation, int samples, int gate) {
+    for (int n = 0; n < samples; ++n) {
+        const float x = (n / gate) % 2 == 0 ? 0.5f * std::sin(0.1425f * static_cast<float>(n)) : 0.0f;
+        float env = 0.0f;
+        voice.process(x, env, 1.0f);
+        float re = 0.0f, im = 0.0f;
+        band.process(x, re, im);
+        const float mag = std::sqrt(re * re + im * im);
+        ASSERT_EQ(voice.getLevel(), playing.process(mag)) << n;
+        ASSERT_EQ(env, modulation.process(mag)) << n;
+    }
+}
+
 // As built, the band-pass is 0 dB at 1000 Hz, Q 10; both followers rise with 1 s and fall with
 // 0.00001 s on its magnitude (the playing level and the modulation level, step for step); the
 // frozen level glides at 15.915494 Hz (a 10 ms time constant) per sample, the frozen pitch at the
@@ -543,16 +559,7 @@ TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
         EXPECT_EQ(glissando.getGlideWeight(), level.getInputWeight());
         EXPECT_EQ(glissando.getPitchGlideWeight(), pitch.getInputWeight());
     }
-    for (int n = 0; n < 6000; ++n) {
-        const float x = (n / 1500) % 2 == 0 ? 0.5f * std::sin(0.1425f * static_cast<float>(n)) : 0.0f;
-        float env = 0.0f;
-        voice.process(x, env, 1.0f);
-        float re = 0.0f, im = 0.0f;
-        band.process(x, re, im);
-        const float mag = std::sqrt(re * re + im * im);
-        ASSERT_EQ(voice.getLevel(), playing.process(mag)) << n;
-        ASSERT_EQ(env, modulation.process(mag)) << n;
-    }
+    expectFollowersTrack(voice, band, playing, modulation, 6000, 1500);
     // The Attack control sets the playing level's rise to 1 - exp(-1 / (t fs)) for t seconds; the
     // modulation level keeps its 1 s.
     WaveMorphVoice attacked(kFs);
@@ -560,16 +567,7 @@ TEST(WaveMorphVoice, AsBuiltTheBandAndItsFollowersHaveTheirSettings) {
     BqBandPassComplex attackedBand(0.0f, 1000.0f, 10.0f, kFs);
     AttackReleaseFilter fast(0.005f, 0.00001f, kFs), slow(1.0f, 0.00001f, kFs);
     EXPECT_NEAR(fast.getAttackCoefficient(), 1.0 - std::exp(-1.0 / (0.005 * kFs)), 1e-7);
-    for (int n = 0; n < 3000; ++n) {
-        const float x = (n / 1000) % 2 == 0 ? 0.5f * std::sin(0.1425f * static_cast<float>(n)) : 0.0f;
-        float env = 0.0f;
-        attacked.process(x, env, 1.0f);
-        float re = 0.0f, im = 0.0f;
-        attackedBand.process(x, re, im);
-        const float mag = std::sqrt(re * re + im * im);
-        ASSERT_EQ(attacked.getLevel(), fast.process(mag)) << n;
-        ASSERT_EQ(env, slow.process(mag)) << n;
-    }
+    expectFollowersTrack(attacked, attackedBand, fast, slow, 3000, 1000);
 }
 
 // The volume LFO as built: a 0..1 LFO from 1 Hz stepped once a control tick (every 32 samples, at

@@ -51,9 +51,12 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
         int index;
         float length;
         float expected;
+        bool asBuilt = false; // the type is the one a voice is built with, never set
     };
     const Case cases[] = {
-        {0, 250, 1000.0f, 0.5f}, {1, 250, 1000.0f, 0.34401f}, {1, 500, 1000.0f, 1.0f},     {1, 0, 1000.0f, 0.0049f},
+        {0, 250, 1000.0f, 0.5f}, {1, 250, 1000.0f, 0.34401f},
+        {1, 500, 1000.0f, 1.0f}, {1, 0, 1000.0f, 0.0049f},
+        {1, 250, 1000.0f, 0.34401f, true}, // as built the grains take the Blackman-Harris window
         {0, 0, 1000.0f, 0.0f},   {2, 250, 1000.0f, 1.0f},     {1, 1500, 1000.0f, 0.0049f}, // past the length: index 0
         {1, 3, 0.0f, 0.0f},      {0, 0, 0.0f, 0.0f}, // an empty grain is silent, never a NaN
         {2, 3, 0.0f, 1.0f},      {-1, 0, 0.0f, 1.0f}, // no window passes the sample whatever the length
@@ -69,7 +72,9 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
     };
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);
-        v.setWindowType(c.type);
+        if (!c.asBuilt) {
+            v.setWindowType(c.type);
+        }
         EXPECT_NEAR(v.windowGain(1.0f, c.index, c.length), c.expected, 5e-6f)
             << "type " << c.type << " index " << c.index << " length " << c.length;
     }
@@ -396,9 +401,6 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     twice.setFreeze(false); // released already: nothing is restored twice
     EXPECT_EQ(twice.getNumLoops(), 4);
     EXPECT_EQ(twice.getLoopCount(), 3);
-    // As built the grains take the Blackman-Harris window.
-    EXPECT_NEAR(GranularVoice(kBlock, kRate, 0.1f).windowGain(1.0f, 250, 1000.0f), 0.34401f, 5e-6f);
-
     v.setSteps(5);
     EXPECT_EQ(v.getStepCount(), 5);
     v.setSteps(5);
@@ -747,6 +749,32 @@ std::vector<float> sineFrom(int start, int count, float amplitude) {
     return x;
 }
 
+// A held voice played the input sample by sample: its outputs, the rate each was read at, the sample
+// at which the note's onset let the hold go and the one at which the new recording, complete, starts
+// its first grain (-1 when none).
+struct HeldRun {
+    std::vector<float> out;
+    std::vector<float> rates;
+    int released = -1;
+    int start = -1;
+};
+
+HeldRun runHeldVoice(GranularVoice& v, const std::vector<float>& in, int note) {
+    HeldRun run;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        run.rates.push_back(v.getCurrentRate());
+        const bool wasComplete = v.isComplete();
+        run.out.push_back(v.processArp(in[i]));
+        const int n = static_cast<int>(i);
+        if (run.released < 0 && n >= note && !v.isFrozen()) {
+            run.released = n;
+        } else if (run.released >= 0 && run.start < 0 && v.isFrozen() && !wasComplete && v.isComplete()) {
+            run.start = n;
+        }
+    }
+    return run;
+}
+
 // Silent until an onset; then a 1000-sample segment recorded from the onset (silent meanwhile),
 // replayed twice, and silence again: a steady note gives no second onset.
 TEST(GranularVoice, TheTriggeredLooperRecordsFromAnOnsetAndWaitsAfterItsRepeats) {
@@ -966,21 +994,12 @@ TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsL
     v.setSpeed(1.0f);
     v.setFreeze(true);
     const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f);
-    std::vector<float> out;
-    std::vector<float> rates; // the rate each output sample was read at
-    int released = -1, start = -1;
-    for (int i = 0; i < kTotal; ++i) {
-        rates.push_back(v.getCurrentRate());
-        const bool wasComplete = v.isComplete();
-        out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
-        if (released < 0 && i >= kNote && !v.isFrozen()) {
-            released = i;
-        } else if (released >= 0 && start < 0 && v.isFrozen() && !wasComplete && v.isComplete()) {
-            start = i; // the new recording is complete and its first grain starts
-        }
-    }
-    ASSERT_GE(released, kNote);
-    ASSERT_GT(start, released);
+    const HeldRun run = runHeldVoice(v, in, kNote);
+    ASSERT_GE(run.released, kNote);
+    ASSERT_GT(run.start, run.released);
+    const std::vector<float>& out = run.out;
+    const std::vector<float>& rates = run.rates;
+    const int start = run.start;
     ASSERT_TRUE(v.isFrozen()) << "a steady note gives no second onset";
     ASSERT_EQ(v.getFrozenLength(), kLength);
     const float* windowed = v.getWindowedBuffer();
@@ -1014,19 +1033,11 @@ TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
     v.setReverse(true);
     v.setFreeze(true);
     const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f);
-    std::vector<float> out;
-    int released = -1, start = -1;
-    for (int i = 0; i < kTotal; ++i) {
-        const bool wasComplete = v.isComplete();
-        out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
-        if (released < 0 && i >= kNote && !v.isFrozen()) {
-            released = i;
-        } else if (released >= 0 && start < 0 && v.isFrozen() && !wasComplete && v.isComplete()) {
-            start = i; // the new recording is complete and its first grain starts
-        }
-    }
-    ASSERT_GE(released, kNote);
-    ASSERT_GT(start, released);
+    const HeldRun run = runHeldVoice(v, in, kNote);
+    ASSERT_GE(run.released, kNote);
+    ASSERT_GT(run.start, run.released);
+    const std::vector<float>& out = run.out;
+    const int start = run.start;
     ASSERT_TRUE(v.isFrozen());
     const float* windowed = v.getWindowedBuffer();
     int grains = 0;

@@ -245,6 +245,19 @@ TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
     }
 }
 
+// A tenth of a second of silence, then a 220 Hz sine of the amplitude until an onset loads the
+// first voice (a tenth of a second at most): the samples of the sine played.
+int playToTheFirstOnset(Doubler& doubler, float amplitude, float& outL, float& outR) {
+    for (int i = 0; i < 4410; ++i) {
+        doubler.processSample(0.0f, 0.0f, outL, outR);
+    }
+    int i = 0;
+    for (; i < 4410 && doubler.getTapDelaySec(0) == 0.0f; ++i) {
+        doubler.processSample(sine(i, 220.0f, amplitude), 0.0f, outL, outR);
+    }
+    return i;
+}
+
 // A second onset while the voices still cross-fade reloads the voice that is fading out and turns
 // the fade round: a soft note loads the first voice, which starts rising; a loud note 15 ms later
 // loads the other voice, leaves the first voice's delays as they were and sends the first voice's
@@ -254,13 +267,7 @@ TEST(Doubler, ASecondOnsetDuringTheCrossfadeReloadsTheFadingVoiceAndTurnsTheFade
     doubler.setVariation(0.5f, true);
     float outL = 0.0f;
     float outR = 0.0f;
-    for (int i = 0; i < 4410; ++i) {
-        doubler.processSample(0.0f, 0.0f, outL, outR);
-    }
-    int i = 0;
-    for (; i < 4410 && doubler.getTapDelaySec(0) == 0.0f; ++i) {
-        doubler.processSample(sine(i, 220.0f, 0.05f), 0.0f, outL, outR);
-    }
+    int i = playToTheFirstOnset(doubler, 0.05f, outL, outR);
     ASSERT_NE(doubler.getTapDelaySec(0), 0.0f) << "the first note loads the first voice";
     const float first[2] = {doubler.getTapDelaySec(0), doubler.getTapDelaySec(2)};
     EXPECT_EQ(doubler.getTapDelaySec(1), 0.0f);
@@ -286,13 +293,7 @@ TEST(Doubler, TheVoiceCrossfadeStepsTwiceASample) {
     Doubler doubler(kBlock, kRate, 0.01f);
     float outL = 0.0f;
     float outR = 0.0f;
-    for (int i = 0; i < 4410; ++i) {
-        doubler.processSample(0.0f, 0.0f, outL, outR);
-    }
-    int i = 0;
-    for (; i < 4410 && doubler.getTapDelaySec(0) == 0.0f; ++i) {
-        doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
-    }
+    int i = playToTheFirstOnset(doubler, 0.5f, outL, outR);
     ASSERT_NE(doubler.getTapDelaySec(0), 0.0f);
     for (int n = 1; n <= 400; ++n, ++i) {
         if (n % 50 == 0) {

@@ -142,6 +142,57 @@ TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {
     }
 }
 
+// The echo machine's stages as plain instances, at feedback 0.5 (0.16 into the loop) and half mix
+// (dry and wet 1), stepped one sample at a time.
+struct EchoMachineSteps {
+    static float run(SVCore& filter, float x) {
+        filter.process(&x, &x + 1, &x);
+        return x;
+    }
+
+    // The input through the pre-emphasis, scaled by 0.75, plus the fed-back sample, then the
+    // 6000 Hz low-pass and both bright shelves: what the line takes.
+    float toLine(float x) {
+        const float u = run(preEmphasis, x) * 0.75f + fed;
+        return run(bright2, run(bright1, run(low6000, u)));
+    }
+
+    // The line's read through the five-times oversampled clip, the 2500 Hz low-pass and the
+    // 17000 Hz shelf; the feedback takes it through its passes for the next sample.
+    float clip(float clipIn) {
+        float work[5];
+        float clipped = 0.0f;
+        up.upsample(&clipIn, work, 1, 5);
+        antiImaging.runSerial(work, work + 5, work);
+        for (float& v : work) {
+            v = curve.calc(v);
+        }
+        antiAliasing.runSerial(work, work + 5, work);
+        down.downsample(work, &clipped, 1, 5);
+        const float k = run(clipShelf, run(low2500, clipped));
+        fed = run(high10, run(low1900, k * 0.16f));
+        return k;
+    }
+
+    // The echo through the low shelf and the de-emphasis beside the dry input, both gains 1.
+    float output(float k, float x) { return run(deEmphasis, run(lowShelf, k) * 1.0f) + 1.0f * x; }
+
+    SVHighShelf preEmphasis{15.0f, 1300.0f, 0.44f, kRate}, bright1{20.0f, 18750.0f, 0.44f, kRate},
+        bright2{22.0f, 20000.0f, 0.44f, kRate}, clipShelf{28.0f, 17000.0f, 0.44f, kRate},
+        deEmphasis{-15.0f, 1300.0f, 0.44f, kRate};
+    SVLpf low6000{0.0f, 6000.0f, 0.707f, kRate}, low2500{0.0f, 2500.0f, 0.707f, kRate},
+        low1900{0.0f, 1900.0f, 0.707f, kRate};
+    SVHpf high10{0.0f, 10.0f, 0.707f, kRate};
+    SVLowShelf lowShelf{1.5f, 60.0f, 0.707f, kRate};
+    FractionalDelay line{static_cast<std::size_t>(std::floor(1.6f * kRate)), FractionalDelay::kLinear};
+    Upsampler up;
+    Downsampler down;
+    UpDownSampler::UpSampleFilter510 antiImaging, antiAliasing;
+    PiecewiseCubic curve{tables::kEchoMachineSoftClipRows, tables::kEchoMachineSoftClipBreakpoints.data(), 1.0f,
+                         4.0f};
+    float fed = 0.0f;
+};
+
 // The echo machine's steps one after another against plain instances of its stages: the +15 dB
 // 1300 Hz pre-emphasis, the 0.75 input scale and the fed-back sample, the 6000 Hz low-pass and the
 // +20 dB 18750 Hz and +22 dB 20000 Hz shelves, the line, the five-times oversampled clip, the 2500 Hz
@@ -155,40 +206,11 @@ TEST(EchoMachine, RunsItsStepsInTheirOrderThroughTheirStages) {
     echo.setFeedback(0.5f, true); // 0.16 into the loop
     echo.setMix(0.5f, true);      // dry and wet 1
 
-    SVHighShelf preEmphasis(15.0f, 1300.0f, 0.44f, kRate), bright1(20.0f, 18750.0f, 0.44f, kRate),
-        bright2(22.0f, 20000.0f, 0.44f, kRate), clipShelf(28.0f, 17000.0f, 0.44f, kRate),
-        deEmphasis(-15.0f, 1300.0f, 0.44f, kRate);
-    SVLpf low6000(0.0f, 6000.0f, 0.707f, kRate), low2500(0.0f, 2500.0f, 0.707f, kRate),
-        low1900(0.0f, 1900.0f, 0.707f, kRate);
-    SVHpf high10(0.0f, 10.0f, 0.707f, kRate);
-    SVLowShelf lowShelf(1.5f, 60.0f, 0.707f, kRate);
-    FractionalDelay line(static_cast<std::size_t>(std::floor(1.6f * kRate)), FractionalDelay::kLinear);
-    Upsampler up;
-    Downsampler down;
-    UpDownSampler::UpSampleFilter510 antiImaging, antiAliasing;
-    PiecewiseCubic curve(tables::kEchoMachineSoftClipRows, tables::kEchoMachineSoftClipBreakpoints.data(), 1.0f,
-                         4.0f);
-    const auto run = [](SVCore& filter, float x) {
-        filter.process(&x, &x + 1, &x);
-        return x;
-    };
+    EchoMachineSteps steps;
     const float d = 0.0101f * kRate;
-    float fed = 0.0f;
     for (int n = 0; n < 6000; ++n) {
         const float x = n < 2000 ? 0.4f * std::sin(0.05f * static_cast<float>(n)) : 0.0f;
-        float u = run(preEmphasis, x) * 0.75f + fed;
-        u = run(bright2, run(bright1, run(low6000, u)));
-        float clipIn = line.process(u, d), work[5], clipped = 0.0f;
-        up.upsample(&clipIn, work, 1, 5);
-        antiImaging.runSerial(work, work + 5, work);
-        for (float& v : work) {
-            v = curve.calc(v);
-        }
-        antiAliasing.runSerial(work, work + 5, work);
-        down.downsample(work, &clipped, 1, 5);
-        const float k = run(clipShelf, run(low2500, clipped));
-        fed = run(high10, run(low1900, k * 0.16f));
-        const float expected = run(deEmphasis, run(lowShelf, k) * 1.0f) + 1.0f * x;
+        const float expected = steps.output(steps.clip(steps.line.process(steps.toLine(x), d)), x);
         ASSERT_NEAR(echo.process(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
     }
 }
@@ -258,27 +280,12 @@ TEST(EchoMachine, ASeamlessChangeFadesOutLinearlyAndInAlongTheRampsFourthPower) 
     echo.setFeedback(0.5f, true);
     echo.setMix(0.5f, true);
 
-    SVHighShelf preEmphasis(15.0f, 1300.0f, 0.44f, kRate), bright1(20.0f, 18750.0f, 0.44f, kRate),
-        bright2(22.0f, 20000.0f, 0.44f, kRate), clipShelf(28.0f, 17000.0f, 0.44f, kRate),
-        deEmphasis(-15.0f, 1300.0f, 0.44f, kRate);
-    SVLpf low6000(0.0f, 6000.0f, 0.707f, kRate), low2500(0.0f, 2500.0f, 0.707f, kRate),
-        low1900(0.0f, 1900.0f, 0.707f, kRate);
-    SVHpf high10(0.0f, 10.0f, 0.707f, kRate);
-    SVLowShelf lowShelf(1.5f, 60.0f, 0.707f, kRate);
-    FractionalDelay line(static_cast<std::size_t>(std::floor(1.6f * kRate)), FractionalDelay::kLinear);
-    Upsampler up;
-    Downsampler down;
-    UpDownSampler::UpSampleFilter510 antiImaging, antiAliasing;
-    PiecewiseCubic curve(tables::kEchoMachineSoftClipRows, tables::kEchoMachineSoftClipBreakpoints.data(), 1.0f,
-                         4.0f);
-    const auto run = [](SVCore& filter, float x) {
-        filter.process(&x, &x + 1, &x);
-        return x;
-    };
+    EchoMachineSteps steps;
+    FractionalDelay& line = steps.line;
     const int start = 1500;
     const int clearSamples = static_cast<int>((line.getBufferSize() + 1023) / 1024);
     const float step = 1.0f / 441.0f;
-    float d = 0.01f * kRate, fed = 0.0f, ramp = 0.0f;
+    float d = 0.01f * kRate, ramp = 0.0f;
     int seen[4] = {0, 0, 0, 0};
     for (int n = 0; n < start + 441 + clearSamples + 441 + 500; ++n) {
         if (n == start) {
@@ -287,9 +294,8 @@ TEST(EchoMachine, ASeamlessChangeFadesOutLinearlyAndInAlongTheRampsFourthPower) 
         const int state = echo.getSeamlessState();
         ++seen[state];
         const float x = 0.4f * std::sin(0.05f * static_cast<float>(n));
-        float u = run(preEmphasis, x) * 0.75f + fed;
-        u = run(bright2, run(bright1, run(low6000, u)));
-        float clipIn = 0.0f, work[5], clipped = 0.0f;
+        const float u = steps.toLine(x);
+        float clipIn = 0.0f;
         const int m = n - start;
         if (m < 0 || m >= 441 + clearSamples + 441) {
             clipIn = line.process(u, d);
@@ -306,16 +312,7 @@ TEST(EchoMachine, ASeamlessChangeFadesOutLinearlyAndInAlongTheRampsFourthPower) 
                 line.fillRange(0, line.getBufferSize(), 0.0f);
             }
         }
-        up.upsample(&clipIn, work, 1, 5);
-        antiImaging.runSerial(work, work + 5, work);
-        for (float& v : work) {
-            v = curve.calc(v);
-        }
-        antiAliasing.runSerial(work, work + 5, work);
-        down.downsample(work, &clipped, 1, 5);
-        const float k = run(clipShelf, run(low2500, clipped));
-        fed = run(high10, run(low1900, k * 0.16f));
-        const float expected = run(deEmphasis, run(lowShelf, k)) + x;
+        const float expected = steps.output(steps.clip(clipIn), x);
         ASSERT_NEAR(echo.process(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
     }
     EXPECT_EQ(seen[1], 441);

@@ -416,6 +416,75 @@ TEST(SpaceEcho, HeadsEchoAtTheirShareOfTheDelay) {
     EXPECT_NEAR(longHead / middle, 1.0f, 0.3f);
 }
 
+// The echo both step tests run (mode 6, sustain 0.6, record 0.9, mix 0.7, no hiss, wow and flutter
+// 0.8, 0.3 s, bass 0.3, treble 0.6) beside its parts written out: the tape, the tone stack, the
+// mix taper's gains, the flutter sine, its draw and wander, the drop-out ramp, envelope and bell.
+struct SpaceEchoSteps {
+    static constexpr float kWowFlutter = 0.8f;
+    static constexpr float kTime = 0.3f;
+
+    SpaceEchoSteps() {
+        echo.setMode(6);
+        echo.setSustain(0.6f, true);
+        echo.setRecordLevel(0.9f, true);
+        echo.setMix(0.7f, true);
+        echo.setNoiseLevel(0.0f, true);
+        echo.setWowFlutter(kWowFlutter, true);
+        echo.setDelayTime(kTime, true);
+        echo.setBass(0.3f, true);
+        echo.setTreble(0.6f, true);
+        tape.setMode(6);
+        tape.setNoiseLevel(0.0f);
+        tape.setNoiseEnable(1.0f);
+        tone.setBass(0.3f, true);
+        tone.setTreble(0.6f, true);
+        MNTaper mix("t35", 0.5f);
+        mix.calc(0.7f, dry, wet);
+    }
+
+    // One sample's tape time: the draw (above 3.9999 it flips the drop-out ramp and sends the
+    // envelope towards 1; true then), the ramp's pulse, the wandering flutter at time t.
+    bool stepTapeTime(float t) {
+        const float r = random.next();
+        const bool flipped = r > 3.9999f;
+        if (flipped) {
+            up = !up;
+            envelope.setTarget(1.0f);
+        }
+        const float a = ramp.step(up);
+        const float pulse = (16.0f * (a * a)) * ((1.0f - a) * (1.0f - a));
+        flutter.setFreq(4.335989f / t + 2.131043f + wander.process(r));
+        const float q = flutter.process();
+        tape.setDelayTime((0.01f * pulse + q) * kWowFlutter + t);
+        return flipped;
+    }
+
+    // The heads' sum y through the drop-out colour.
+    float colour(float y) {
+        const float e = envelope.process();
+        const float o = e * kWowFlutter;
+        if (e > 0.98f) {
+            envelope.setTarget(0.0f);
+        }
+        float coloured = y;
+        bell.process(&coloured, &coloured + 1, &coloured);
+        return o * coloured + (1.0f - o) * y;
+    }
+
+    SpaceEcho echo{kBlock, kRate};
+    SpaceEchoTapeDelay tape{kRate};
+    SpaceEchoToneStack tone{kBlock, kRate};
+    float dry = 0.0f;
+    float wet = 0.0f;
+    LfoSine flutter{10.0f, 0.0f, kRate, 0.001f, 0.0f};
+    RandomUniform random{-4.0f, 4.0f};
+    OnePoleLpf wander{1.0f, kRate};
+    LinearRamp ramp{0.35f, 0.35f, kRate, 0.0f, 1.0f, 0.0f};
+    bool up = false;
+    SmoothedValue envelope{0.0f, 18.0f, kRate};
+    SVBell bell{-5.0f, 400.0f, 0.9f, kRate};
+};
+
 // The block against its steps written out with the echo's own parts: per sample the delay time, a
 // draw from -4..4 (above 3.9999 it flips the drop-out ramp, 0.35 s each way, and sends the 18 Hz
 // drop-out envelope towards 1), the ramp's pulse 16 a^2 (1 - a)^2, the 1 Hz wander of the draw, the
@@ -424,36 +493,12 @@ TEST(SpaceEcho, HeadsEchoAtTheirShareOfTheDelay) {
 // bell (the envelope falls back once past 0.98); then the tone stack and the dry and wet gains. Bit
 // for bit over enough blocks for several drop-outs.
 TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
-    const float wf = 0.8f;
-    const float t = 0.3f;
-    SpaceEcho echo(kBlock, kRate);
-    echo.setMode(6);
-    echo.setSustain(0.6f, true);
-    echo.setRecordLevel(0.9f, true);
-    echo.setMix(0.7f, true);
-    echo.setNoiseLevel(0.0f, true);
-    echo.setWowFlutter(wf, true);
-    echo.setDelayTime(t, true);
-    echo.setBass(0.3f, true);
-    echo.setTreble(0.6f, true);
-
-    SpaceEchoTapeDelay tape(kRate);
-    tape.setMode(6);
-    tape.setNoiseLevel(0.0f);
-    tape.setNoiseEnable(1.0f);
-    SpaceEchoToneStack tone(kBlock, kRate);
-    tone.setBass(0.3f, true);
-    tone.setTreble(0.6f, true);
-    MNTaper mix("t35", 0.5f);
-    float dry = 0.0f, wet = 0.0f;
-    mix.calc(0.7f, dry, wet);
-    LfoSine flutter(10.0f, 0.0f, kRate, 0.001f, 0.0f);
-    RandomUniform random(-4.0f, 4.0f);
-    OnePoleLpf wander(1.0f, kRate);
-    LinearRamp ramp(0.35f, 0.35f, kRate, 0.0f, 1.0f, 0.0f);
-    bool up = false;
-    SmoothedValue envelope(0.0f, 18.0f, kRate);
-    SVBell bell(-5.0f, 400.0f, 0.9f, kRate);
+    SpaceEchoSteps steps;
+    SpaceEcho& echo = steps.echo;
+    SpaceEchoTapeDelay& tape = steps.tape;
+    SpaceEchoToneStack& tone = steps.tone;
+    const float dry = steps.dry;
+    const float wet = steps.wet;
 
     std::uint32_t seed = 12345u;
     std::vector<float> in(kBlock), out(kBlock), wetBlock(kBlock);
@@ -468,28 +513,13 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
             tape.setHeadFeedback(j, 0.6f);
         }
         for (int i = 0; i < kBlock; ++i) {
-            const float r = random.next();
-            if (r > 3.9999f) {
-                up = !up;
-                envelope.setTarget(1.0f);
+            if (steps.stepTapeTime(SpaceEchoSteps::kTime)) {
                 ++dropOuts;
             }
-            const float a = ramp.step(up);
-            const float pulse = (16.0f * (a * a)) * ((1.0f - a) * (1.0f - a));
-            flutter.setFreq(4.335989f / t + 2.131043f + wander.process(r));
-            const float q = flutter.process();
-            tape.setDelayTime((0.01f * pulse + q) * wf + t);
             float heads[SpaceEchoTapeDelay::kHeads] = {};
             tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)] * 1.0f, heads);
             const float y = (heads[0] + heads[1] + heads[2]) * 1.0f;
-            const float e = envelope.process();
-            const float o = e * wf;
-            if (e > 0.98f) {
-                envelope.setTarget(0.0f);
-            }
-            float coloured = y;
-            bell.process(&coloured, &coloured + 1, &coloured);
-            wetBlock[static_cast<std::size_t>(i)] = o * coloured + (1.0f - o) * y;
+            wetBlock[static_cast<std::size_t>(i)] = steps.colour(y);
         }
         tone.process(wetBlock.data(), wetBlock.data());
         for (int i = 0; i < kBlock; ++i) {
@@ -507,36 +537,13 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
 // once; the tape is then emptied 1024 samples a sample with the echoes silent and nothing
 // recorded; then the fade-in takes f^4 on both. Bit for bit.
 TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
-    const float wf = 0.8f;
-    float t = 0.3f;
-    SpaceEcho echo(kBlock, kRate);
-    echo.setMode(6);
-    echo.setSustain(0.6f, true);
-    echo.setRecordLevel(0.9f, true);
-    echo.setMix(0.7f, true);
-    echo.setNoiseLevel(0.0f, true);
-    echo.setWowFlutter(wf, true);
-    echo.setDelayTime(t, true);
-    echo.setBass(0.3f, true);
-    echo.setTreble(0.6f, true);
-
-    SpaceEchoTapeDelay tape(kRate);
-    tape.setMode(6);
-    tape.setNoiseLevel(0.0f);
-    tape.setNoiseEnable(1.0f);
-    SpaceEchoToneStack tone(kBlock, kRate);
-    tone.setBass(0.3f, true);
-    tone.setTreble(0.6f, true);
-    MNTaper mix("t35", 0.5f);
-    float dry = 0.0f, wet = 0.0f;
-    mix.calc(0.7f, dry, wet);
-    LfoSine flutter(10.0f, 0.0f, kRate, 0.001f, 0.0f);
-    RandomUniform random(-4.0f, 4.0f);
-    OnePoleLpf wander(1.0f, kRate);
-    LinearRamp ramp(0.35f, 0.35f, kRate, 0.0f, 1.0f, 0.0f);
-    bool up = false;
-    SmoothedValue envelope(0.0f, 18.0f, kRate);
-    SVBell bell(-5.0f, 400.0f, 0.9f, kRate);
+    float t = SpaceEchoSteps::kTime;
+    SpaceEchoSteps steps;
+    SpaceEcho& echo = steps.echo;
+    SpaceEchoTapeDelay& tape = steps.tape;
+    SpaceEchoToneStack& tone = steps.tone;
+    const float dry = steps.dry;
+    const float wet = steps.wet;
     const auto length = static_cast<unsigned>(tape.getBufferSize());
     ASSERT_EQ(length, 131072u);
 
@@ -564,16 +571,7 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
         }
         for (int i = 0; i < kBlock; ++i) {
             ++counts[state];
-            const float r = random.next();
-            if (r > 3.9999f) {
-                up = !up;
-                envelope.setTarget(1.0f);
-            }
-            const float a = ramp.step(up);
-            const float pulse = (16.0f * (a * a)) * ((1.0f - a) * (1.0f - a));
-            flutter.setFreq(4.335989f / t + 2.131043f + wander.process(r));
-            const float q = flutter.process();
-            tape.setDelayTime((0.01f * pulse + q) * wf + t);
+            steps.stepTapeTime(t);
             float heads[SpaceEchoTapeDelay::kHeads] = {};
             float g = 1.0f;
             if (state == 2) {
@@ -603,24 +601,17 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                         fade = 0.0f;
                         state = 2;
                         tape.resetFilters();
-                        flutter.reset();
-                        wander.reset();
-                        envelope.setImmediate(envelope.getTarget());
+                        steps.flutter.reset();
+                        steps.wander.reset();
+                        steps.envelope.setImmediate(steps.envelope.getTarget());
                         t = 0.2f;
                         tone.reset();
-                        bell.reset();
+                        steps.bell.reset();
                     }
                 }
             }
             const float y = (heads[0] + heads[1] + heads[2]) * g;
-            const float e = envelope.process();
-            const float o = e * wf;
-            if (e > 0.98f) {
-                envelope.setTarget(0.0f);
-            }
-            float coloured = y;
-            bell.process(&coloured, &coloured + 1, &coloured);
-            wetBlock[static_cast<std::size_t>(i)] = o * coloured + (1.0f - o) * y;
+            wetBlock[static_cast<std::size_t>(i)] = steps.colour(y);
         }
         tone.process(wetBlock.data(), wetBlock.data());
         for (int i = 0; i < kBlock; ++i) {

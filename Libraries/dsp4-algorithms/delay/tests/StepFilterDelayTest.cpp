@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "common/tests/FlatMiddleMix.h"
 #include "delay/StepFilterDelay/StepFilterDelay.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -149,17 +150,7 @@ TEST(StepFilterDelay, TheMixIsBuiltHalfAndFollowsTheT35TaperWithAFlatMiddle) {
     const StepFilterDelay built(kBlock, kRate);
     EXPECT_EQ(built.getDryTarget(), 1.0f);
     EXPECT_EQ(built.getWetTarget(), 1.0f);
-    StandardTaper t35("t35");
-    struct Case {
-        float mix, dry, wet;
-    };
-    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
-                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
-        StepFilterDelay delay(kBlock, kRate);
-        delay.setMix(c.mix);
-        EXPECT_NEAR(delay.getDryTarget(), c.dry, 1e-6f) << c.mix;
-        EXPECT_NEAR(delay.getWetTarget(), c.wet, 1e-6f) << c.mix;
-    }
+    mixtest::expectFlatMiddleT35Mix<StepFilterDelay>(kBlock, kRate);
 }
 
 // The dry and wet gains start at 0 and glide once a block with the default 3.2 ms (49.73592 Hz at

@@ -233,16 +233,11 @@ TEST(BigFuzz, BlendZeroIsTheScaledDryInputAndOutputZeroMutes) {
 
 // Identical left and right inputs give, on both outputs, what the mono form gives for that input.
 TEST(BigFuzz, IdenticalInputsPlayAsTheMonoForm) {
-    const std::vector<float> in = noise(kBlock * 20, 5, 0.3f);
-    auto stereo = std::make_shared<BigFuzz>(kBlock, kRate);
-    BigFuzz mono(kBlock, kRate);
-    apply(*stereo, {0.7f, 0.6f, 0.3f, 0.8f, 0}, true);
-    apply(mono, {0.7f, 0.6f, 0.3f, 0.8f, 0}, true);
-    std::vector<float> out(in.size());
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        mono.processMono(in.data() + at, out.data() + at);
-    }
-    EXPECT_EQ(runBlocks(runOf(stereo, kBlock), in, kBlock), out);
+    expectIdenticalInputsPlayAsTheMonoForm<BigFuzz>(
+        [](BigFuzz& pedal) {
+            apply(pedal, {0.7f, 0.6f, 0.3f, 0.8f, 0}, true);
+        },
+        &BigFuzz::processMono, 5u, kBlock);
 }
 
 // The mids switch scales the shelf and peak corners: state 0 by 2.0 and 0.75, 1 by 1.0 and 1.0

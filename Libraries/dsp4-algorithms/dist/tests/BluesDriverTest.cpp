@@ -312,16 +312,11 @@ TEST(BluesDriver, EachStageGlidesOnceABlockAtTheDefaultRate) {
 
 // Identical left and right inputs give, on both outputs, what the mono block form gives for that input.
 TEST(BluesDriver, IdenticalInputsPlayAsTheMonoForm) {
-    const std::vector<float> in = noise(kBlock * 20, 6, 0.3f);
-    auto stereo = std::make_shared<BluesDriver>(kBlock, kRate);
-    BluesDriver mono(kBlock, kRate);
-    apply(*stereo, {0.7f, 0.4f, 0.6f}, true);
-    apply(mono, {0.7f, 0.4f, 0.6f}, true);
-    std::vector<float> out(in.size());
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        mono.processBlock(in.data() + at, out.data() + at);
-    }
-    EXPECT_EQ(runBlocks(runOf(stereo, kBlock), in, kBlock), out);
+    expectIdenticalInputsPlayAsTheMonoForm<BluesDriver>(
+        [](BluesDriver& pedal) {
+            apply(pedal, {0.7f, 0.4f, 0.6f}, true);
+        },
+        &BluesDriver::processBlock, 6u, kBlock);
 }
 
 // The saturators keep their table values inside and their straight lines outside (no hard limit).

@@ -149,6 +149,24 @@ void expectStereoFormHearsTheAverage(const std::function<std::shared_ptr<Algorit
     }
 }
 
+// Identical left and right inputs give, on both outputs, what the mono form gives for that input:
+// two algorithms set alike, 20 blocks of noise of the seed.
+template <typename Algorithm>
+void expectIdenticalInputsPlayAsTheMonoForm(const std::function<void(Algorithm&)>& set,
+                                            void (Algorithm::*monoForm)(const float*, float*), unsigned seed,
+                                            int blockSize) {
+    const std::vector<float> in = noise(blockSize * 20, seed, 0.3f);
+    auto stereo = std::make_shared<Algorithm>(blockSize, kRate);
+    Algorithm mono(blockSize, kRate);
+    set(*stereo);
+    set(mono);
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += static_cast<std::size_t>(blockSize)) {
+        (mono.*monoForm)(in.data() + at, out.data() + at);
+    }
+    EXPECT_EQ(runBlocks(stereoRun(stereo, blockSize), in, blockSize), out);
+}
+
 // The mono form: the mix into getInputBuffer(), then process(first, last, out).
 template <typename Algorithm> BlockRun monoRun(std::shared_ptr<Algorithm> algorithm, int blockSize) {
     return [algorithm, blockSize](const float* in, float* out) {

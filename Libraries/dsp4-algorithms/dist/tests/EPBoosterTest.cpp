@@ -175,15 +175,11 @@ TEST(EPBooster, TheGainKnobGlidesBothEqualisersAStepABlock) {
     }
 }
 
-// The shapers keep their figures: A limits near -13 and +1.5, B near -7.25 with slope 0.996 above -6.
+// Past their ranges the shapers go on along their end rows' lines: A at slope 0.00260750477 above
+// its top, B at 0.996154783 (the curves' own figures are held with the tables).
 TEST(EPBooster, ShapersLimitAsymmetrically) {
     EPBooster booster(kBlock, kRate);
-    EXPECT_NEAR(booster.shaperACurve(1.0), 0.937, 0.05);
-    EXPECT_NEAR(booster.shaperACurve(-20.0), -12.714, 0.05);
-    EXPECT_NEAR(booster.shaperACurve(5.0), 1.534, 0.05);
     EXPECT_NEAR(booster.shaperACurve(100.0), 0.00260750477 * 100.0 + 1.25500103, 1e-5);
-    EXPECT_NEAR(booster.shaperBCurve(-1.0), -0.996, 0.02);
-    EXPECT_NEAR(booster.shaperBCurve(-8.0), -7.248, 0.02);
     EXPECT_NEAR(booster.shaperBCurve(2.0), 0.996154783 * 2.0, 1e-5);
 }
 
@@ -206,8 +202,6 @@ TEST(EPBooster, ShaperStagesRunTheirCurvesOverASpan) {
                 << xs[i];
         }
     }
-    EXPECT_NEAR(a.calc(-50.0), -13.133, 0.05);
-    EXPECT_NEAR(b.calc(-10.2), -7.251, 0.02);
 }
 
 // Shaper B's trims are the nearest floats to +0.8 dB and +1.65 dB, 10^0.04 and 10^0.0825.
@@ -423,6 +417,12 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         double brightDb;
         float gain;
     } brights[] = {{0, 0.0, 0.847227395f}, {1, 9.0, 0.827942193f}};
+    // The bright stage's block b at eight times the rate, read round the input.
+    const auto fillOversampled = [&](std::vector<float>& block, int b) {
+        for (int i = 0; i < 8 * kBlock; ++i) {
+            block[i] = in[(b * 8 * kBlock + i) % in.size()];
+        }
+    };
     // The switches' output gains in decibels, to their printed places: boost off -3.96 dB and on
     // -1.07 dB, bright off -1.44 dB and on -1.64 dB.
     for (const auto& [gain, db] : {std::pair{0.633869708, -3.96}, std::pair{0.883764446, -1.07},
@@ -439,9 +439,7 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         const float gain = smoothed(c.gain, kBlock);
         std::vector<float> block(8 * kBlock);
         for (int b = 0; b < 10; ++b) {
-            for (int i = 0; i < 8 * kBlock; ++i) {
-                block[i] = in[(b * 8 * kBlock + i) % in.size()];
-            }
+            fillOversampled(block, b);
             std::vector<float> expected = block;
             stage.process(block.data());
             for (float& x : expected) {
@@ -467,9 +465,7 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         BqHighShelfDouble bright(0.0, 3500.0, 2.0, rate);
         std::vector<float> block(8 * kBlock);
         for (int b = 0; b < 10; ++b) {
-            for (int i = 0; i < 8 * kBlock; ++i) {
-                block[i] = in[(b * 8 * kBlock + i) % in.size()];
-            }
+            fillOversampled(block, b);
             std::vector<float> expected = block;
             stage.process(block.data());
             bright.setGain(static_cast<double>(shelfDb.process()));

@@ -470,16 +470,11 @@ TEST(Greenbox10, TheBlendGlidesOnceABlock) {
 // Identical inputs give, on both outputs, what the mono form gives for that input (the mean of two
 // equal samples is the sample).
 TEST(Greenbox10, IdenticalInputsPlayAsTheMonoForm) {
-    const std::vector<float> in = noise(kBlock * 20, 7, 0.3f);
-    auto stereo = std::make_shared<Greenbox10>(kBlock, kRate);
-    Greenbox10 mono(kBlock, kRate);
-    apply(*stereo, {0.6f, 0.4f, 0.7f, 0.5f, 1}, true);
-    apply(mono, {0.6f, 0.4f, 0.7f, 0.5f, 1}, true);
-    std::vector<float> out(in.size());
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        mono.processMono(in.data() + at, out.data() + at);
-    }
-    EXPECT_EQ(runBlocks(stereoRun(stereo, kBlock), in, kBlock), out);
+    expectIdenticalInputsPlayAsTheMonoForm<Greenbox10>(
+        [](Greenbox10& pedal) {
+            apply(pedal, {0.6f, 0.4f, 0.7f, 0.5f, 1}, true);
+        },
+        &Greenbox10::processMono, 7u, kBlock);
 }
 
 // The output high shelf over the tone knob, on the clean path at full level: tone 0 lifts the band

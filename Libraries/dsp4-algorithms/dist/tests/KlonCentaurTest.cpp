@@ -268,9 +268,47 @@ TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
     EXPECT_NEAR(drive.curve(0.01f) / 0.01f, 1.0f, 0.01f);
 }
 
-// The tone and output stage runs its section in this form: b0 = n1 K + n2 K^2, b1 = -2 n2 K^2, ...,
-// then y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, stored as float, the history
-// carried across blocks: bit for bit over a long run.
+// The tone and output stage's section at treble t and output o, written out: b0 = n1 K + n2 K^2,
+// b1 = -2 n2 K^2, ..., then y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, the
+// history carried from sample to sample.
+struct ToneSection {
+    void setPots(double t, double o) {
+        const double t2 = t * t;
+        const double o2 = o * o;
+        const double n1 = -6.3023052e12 * o;
+        const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
+        const double d0 = 1.572e14 + 1.340916e13 * o;
+        const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
+                          o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
+        const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
+                          o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
+                          o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
+        const double k = 2.0 * static_cast<double>(kRate);
+        const double k2 = k * k;
+        b0 = n1 * k + n2 * k2;
+        b1 = -2.0 * n2 * k2;
+        b2 = -n1 * k + n2 * k2;
+        a0 = d0 + d1 * k + d2 * k2;
+        a1 = 2.0 * d0 - 2.0 * d2 * k2;
+        a2 = d0 - d1 * k + d2 * k2;
+    }
+
+    float process(float in) {
+        const double x = in;
+        const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return static_cast<float>(y);
+    }
+
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+};
+
+// The tone and output stage runs its section as written, stored as float, the history carried across
+// blocks: bit for bit over a long run.
 TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
     constexpr int kBlocks = 1000;
     KlonCentaurToneOutput stage(kBlock, kRate);
@@ -283,22 +321,9 @@ TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
         value.setTarget(taper.calc(knob), true);
         return static_cast<double>(value.process());
     };
-    const double t = position(tables::kKlonCentaurTrebleTaper, 0.5f);
-    const double o = position(tables::kKlonCentaurOutputTaper, 0.75f);
-    const double t2 = t * t;
-    const double o2 = o * o;
-    const double n1 = -6.3023052e12 * o;
-    const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
-    const double d0 = 1.572e14 + 1.340916e13 * o;
-    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
-                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
-    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
-                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
-                      o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
-    const double k = 2.0 * static_cast<double>(kRate);
-    const double k2 = k * k;
-    const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;
-    const double a0 = d0 + d1 * k + d2 * k2, a1 = 2.0 * d0 - 2.0 * d2 * k2, a2 = d0 - d1 * k + d2 * k2;
+    ToneSection section;
+    section.setPots(position(tables::kKlonCentaurTrebleTaper, 0.5f),
+                    position(tables::kKlonCentaurOutputTaper, 0.75f));
 
     std::vector<float> in = noise(kBlocks * kBlock, 37, 0.6f);
     in[0] = 1.0f;
@@ -306,15 +331,8 @@ TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
     for (int i = 0; i < kBlocks; ++i) {
         stage.process(in.data() + i * kBlock, out.data() + i * kBlock);
     }
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     for (std::size_t i = 0; i < in.size(); ++i) {
-        const double x = in[i];
-        const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        ASSERT_EQ(out[i], static_cast<float>(y)) << i;
+        ASSERT_EQ(out[i], section.process(in[i])) << i;
     }
 }
 
@@ -323,35 +341,15 @@ TEST(KlonCentaur, ToneOutputRunsItsSectionAsWritten) {
 // input dies away at the output.
 TEST(KlonCentaur, ToneOutputStartsAtHalfPotsAndPassesNoDc) {
     KlonCentaurToneOutput stage(kBlock, kRate);
-    const double t = 0.5, o = 0.5;
-    const double t2 = t * t;
-    const double o2 = o * o;
-    const double n1 = -6.3023052e12 * o;
-    const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
-    const double d0 = 1.572e14 + 1.340916e13 * o;
-    const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
-                      o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
-    const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
-                      o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
-                      o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
-    const double k = 2.0 * static_cast<double>(kRate);
-    const double k2 = k * k;
-    const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;
-    const double a0 = d0 + d1 * k + d2 * k2, a1 = 2.0 * d0 - 2.0 * d2 * k2, a2 = d0 - d1 * k + d2 * k2;
+    ToneSection section;
+    section.setPots(0.5, 0.5);
     std::vector<float> in = noise(4 * kBlock, 41, 0.6f);
     std::vector<float> out(in.size());
     for (int i = 0; i < 4; ++i) {
         stage.process(in.data() + i * kBlock, out.data() + i * kBlock);
     }
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     for (std::size_t i = 0; i < in.size(); ++i) {
-        const double x = in[i];
-        const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        ASSERT_EQ(out[i], static_cast<float>(y)) << i;
+        ASSERT_EQ(out[i], section.process(in[i])) << i;
     }
 
     const std::vector<float> ones(kBlock, 1.0f);
@@ -379,35 +377,16 @@ TEST(KlonCentaur, ToneOutputGlidesOverThreePointTwoMilliseconds) {
     SmoothedValue output(outputTaper.calc(0.75f), TimeConstantSec{0.0032f}, kRate / kBlock);
     treble.setTarget(trebleTaper.calc(0.9f), false);
     output.setTarget(outputTaper.calc(0.2f), false);
-    const double k = 2.0 * static_cast<double>(kRate);
-    const double k2 = k * k;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    ToneSection section;
     for (int block = 0; block < 40; ++block) {
         const double o = output.process();
         const double t = treble.process();
-        const double t2 = t * t;
-        const double o2 = o * o;
-        const double n1 = -6.3023052e12 * o;
-        const double n2 = o * (132914798.8116 * t2 - 1532700803.6496 * t - 815850486.906);
-        const double d0 = 1.572e14 + 1.340916e13 * o;
-        const double d1 = 6.761053566e12 - 3.36854544e10 * t - 3.3153276e9 * t2 +
-                          o * (576717869179.8 - 2873369260.32007 * t - 282797444.28 * t2) - 537586633560.0 * o2;
-        const double d2 = 1922448101.418 - 1439143668.3312 * t - 141640741.0548 * t2 +
-                          o * (163984823.050955 - 122758954.908651 * t - 12081955.2119744 * t2) +
-                          o2 * (-153882347.703482 + 115196247.015489 * t + 11337632.3386295 * t2);
-        const double b0 = n1 * k + n2 * k2, b1 = -2.0 * n2 * k2, b2 = -n1 * k + n2 * k2;
-        const double a0 = d0 + d1 * k + d2 * k2, a1 = 2.0 * d0 - 2.0 * d2 * k2, a2 = d0 - d1 * k + d2 * k2;
+        section.setPots(t, o);
         const std::vector<float> in = noise(kBlock, 290 + block, 0.6f);
         std::vector<float> out(kBlock);
         stage.process(in.data(), out.data());
         for (int i = 0; i < kBlock; ++i) {
-            const double x = in[i];
-            const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            ASSERT_EQ(out[i], static_cast<float>(y)) << "block " << block << ", sample " << i;
+            ASSERT_EQ(out[i], section.process(in[i])) << "block " << block << ", sample " << i;
         }
     }
 }

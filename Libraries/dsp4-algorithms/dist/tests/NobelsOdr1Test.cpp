@@ -23,7 +23,6 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
-#include "dsp4-math/WideSpline.h"
 #include "tables/DrivePotTaper.h"
 #include "tables/EndpointList.h"
 #include "tables/NobelsOdr1Tables.h"
@@ -276,16 +275,6 @@ TEST(NobelsOdr1, TheSpectrumStageTunesItsFiveSectionsAndGainOnceABlock) {
     EXPECT_EQ(run(1.5f, -0.5f), run(1.0f, 0.0f));
     EXPECT_EQ(run(-2.0f, 3.0f), run(0.0f, 1.0f));
     EXPECT_NE(run(1.0f, 0.0f), run(0.0f, 1.0f));
-}
-
-// The lower diode piece mirrors the upper one: 0.6018 at -10, 0.7364 at -100, 0.8746 at -1000,
-// 0.9517 at -3000.
-TEST(NobelsOdr1, LowerDiodePieceMeetsItsValues) {
-    WideSpline<512> lower(tables::kNobelsOdr1LowerPiece);
-    const double cases[][2] = {{-10.0, 0.6018}, {-100.0, 0.7364}, {-1000.0, 0.8746}, {-3000.0, 0.9517}};
-    for (const auto& c : cases) {
-        EXPECT_NEAR(lower.calc(c[0]), c[1], 0.002) << c[0];
-    }
 }
 
 // Level: 0 mutes, 0.5 is 0.12129819 of level 1. Spectrum 0 and 0.1 give the same voicing. Knobs

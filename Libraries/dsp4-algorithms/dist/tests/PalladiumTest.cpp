@@ -415,6 +415,18 @@ TEST(PalladiumStages, MidRunMovesMatchThePerSampleForm) {
     EXPECT_EQ(hash.value(), 0x786c669e2a292dc7ull) << std::hex << hash.value();
 }
 
+// Every control of the stack at 0.5 and the level at 1, set at once.
+void centre(PalladiumToneStack& t) {
+    for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
+                     &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence}) {
+        (t.*set)(0.5f, true);
+    }
+    t.setLevel(1.0f, true);
+}
+
+// The controls' figures read at their frequencies, the stack as changed against the stack with every
+// control at 0.5, level 1 (the mid bell at 759.9 Hz, the bass bell and the treble dip are held to their
+// digits on their sweeps below).
 TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
     struct Case {
         std::function<void(PalladiumToneStack&)> set;
@@ -423,7 +435,6 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
         float tolerance;
     };
     const Case cases[] = {
-        {[](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 759.9f, 13.2f, 0.6f},
         {[](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 761.8f, -14.2f, 0.6f},
         {[](PalladiumToneStack& t) {
              t.setMidGain(1.0f, true);
@@ -435,23 +446,14 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
              t.setMidFreq(1.0f, true);
          },
          1111.6f, 13.2f, 0.6f},
-        {[](PalladiumToneStack& t) { t.setBass(1.0f, true); }, 96.0f, 15.2f, 0.6f},
-        {[](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 2737.3f, -14.0f, 0.6f},
         {[](PalladiumToneStack& t) { t.setPresence(1.0f, true); }, 5300.0f, 9.6f, 0.8f},
         {[](PalladiumToneStack& t) { t.setLevel(0.0f, true); }, 1000.0f, -60.0f, 0.8f},
     };
-    const auto reset = [](PalladiumToneStack& t) {
-        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
-                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence}) {
-            (t.*set)(0.5f, true);
-        }
-        t.setLevel(1.0f, true);
-    };
     for (const Case& c : cases) {
         PalladiumToneStack flat(kBlock, kRate);
-        reset(flat);
+        centre(flat);
         PalladiumToneStack changed(kBlock, kRate);
-        reset(changed);
+        centre(changed);
         c.set(changed);
         const auto run = [](PalladiumToneStack& t) { return [&t](float* b, int) { t.process(b, b); }; };
         EXPECT_NEAR(stageGainDb(run(changed), c.hz, kRate, kBlock) - stageGainDb(run(flat), c.hz, kRate, kBlock), c.db,
@@ -496,13 +498,6 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
         {"treble 0", [](PalladiumToneStack& t) { t.setTreble(0.0f, true); }, 1800.0f, 4000.0f, true, 2737.3f, -14.0f},
         {"presence 0", [](PalladiumToneStack& t) { t.setPresence(0.0f, true); }, 3500.0f, 8000.0f, true, 5400.0f,
          -13.8f},
-    };
-    const auto centre = [](PalladiumToneStack& t) {
-        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
-                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence}) {
-            (t.*set)(0.5f, true);
-        }
-        t.setLevel(1.0f, true);
     };
     const auto gainDb = [&](const std::function<void(PalladiumToneStack&)>& set, float hz) {
         PalladiumToneStack t(kBlock, kRate);
@@ -985,11 +980,7 @@ TEST(PalladiumToneStack, CentredPresenceIsFlatWithinHalfADecibel) {
     float highest = -1000.0f;
     for (const float hz : {50.0f, 100.0f, 300.0f, 1000.0f, 2000.0f, 3000.0f, 5400.0f, 8000.0f, 12000.0f}) {
         PalladiumToneStack stack(kBlock, kRate);
-        for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,
-                         &PalladiumToneStack::setMidFreq, &PalladiumToneStack::setPresence}) {
-            (stack.*set)(0.5f, true);
-        }
-        stack.setLevel(1.0f, true);
+        centre(stack);
         const float db = stageGainDb([&stack](float* b, int) { stack.process(b, b); }, hz, kRate, kBlock);
         lowest = std::min(lowest, db);
         highest = std::max(highest, db);

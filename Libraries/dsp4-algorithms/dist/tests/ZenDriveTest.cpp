@@ -396,7 +396,8 @@ TEST(ZenDrive, TheBlockIsItsSteps) {
     EXPECT_GT(rails[1], 0);
 }
 
-TEST(ZenDrive, ThePotsStartsAndClipFiguresAreTheirFigures) {
+// The gain stage's pots as built and as set (the clipper's figures are held above).
+TEST(ZenDrive, ThePotsStartAndSetAsTheirFigures) {
     ZenDriveGainStage stage(4 * kBlock, kUpRate);
     EXPECT_EQ(stage.getGainResistance(), 241484.0f);
     EXPECT_EQ(stage.getVoiceResistance(), 5840.0f);
@@ -409,12 +410,6 @@ TEST(ZenDrive, ThePotsStartsAndClipFiguresAreTheirFigures) {
     EXPECT_NEAR(stage.getVoiceResistance(), 10679.0f, 0.5f);
     stage.setVoice(1.0f, true);
     EXPECT_EQ(stage.getVoiceResistance(), 1000.0f);
-    EXPECT_EQ(ZenDrive::kCurveDrive, 1.412537545);
-    EXPECT_EQ(ZenDrive::kCurveScale, 0.82038f);
-    EXPECT_EQ(ZenDrive::kLowerRail, -3.445f);
-    EXPECT_EQ(ZenDrive::kUpperRail, 3.27f);
-    EXPECT_EQ(ZenDrive::kLowerJoin, -2.1102698f);
-    EXPECT_EQ(ZenDrive::kUpperJoin, 2.2053978f);
 }
 
 // The starts and glides: the dry share at 0.5 with a 0.0032 s time constant counted at the sample rate

@@ -9,6 +9,8 @@
 
 #include "AllocationCounter.h"
 #include "common/StepFilterVoice.h"
+#include "common/tests/GlideTimeConstant.h"
+#include "common/tests/FlatMiddleMix.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "filter/StepFilter/StepFilter.h"
@@ -602,17 +604,7 @@ TEST(StepFilter, TheMixIsBuiltWetAndFollowsTheT35TaperWithAFlatMiddle) {
     const StepFilter built(kBlock, kRate);
     EXPECT_EQ(built.getDryTarget(), 0.0f);
     EXPECT_EQ(built.getWetTarget(), 1.0f);
-    StandardTaper t35("t35");
-    struct Case {
-        float mix, dry, wet;
-    };
-    for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
-                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
-        StepFilter filter(kBlock, kRate);
-        filter.setMix(c.mix);
-        EXPECT_NEAR(filter.getDryTarget(), c.dry, 1e-6f) << c.mix;
-        EXPECT_NEAR(filter.getWetTarget(), c.wet, 1e-6f) << c.mix;
-    }
+    mixtest::expectFlatMiddleT35Mix<StepFilter>(kBlock, kRate);
 }
 
 // A type change cross-fades from the old pair to the new one with the type fade's time constant
@@ -757,33 +749,11 @@ TEST(StepFilterVoice, ATypeChangeDuringAFadeFadesOnFromThePreviousPair) {
     EXPECT_NEAR(l, 0.0f, 1e-5f);
 }
 
-// The time constant, in seconds, of a glide read from 400 samples of it: the 50-sample rises at 300
-// and at 100 shrink by the pole of 200 samples.
-double timeConstantOf(const std::vector<double>& glide) {
-    const double pole = (glide[350] - glide[300]) / (glide[150] - glide[100]);
-    return -200.0 / (static_cast<double>(kRate) * std::log(pole));
-}
-
-// The time constant a smoother given t seconds at run time glides with (its fast pole, within 3 % of
-// t), read from a smoother the same way.
-double glideTimeConstant(float seconds) {
-    SmoothedValue smoother(1.0f, TimeConstantSec{0.01f}, kRate);
-    smoother.setTimeConstant(seconds);
-    smoother.setTarget(0.5f);
-    std::vector<double> glide;
-    for (int i = 0; i < 400; ++i) {
-        glide.push_back(smoother.process());
-    }
-    const double tau = timeConstantOf(glide);
-    EXPECT_NEAR(tau, seconds, 0.03 * seconds);
-    return tau;
-}
-
 // The level and the pan glide with a 0.01 s time constant as built and with the smoothing time t
 // once set: from 1 towards 0.5 the output's steps shrink by the pole of that time constant a sample.
 TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
     for (const float t : {0.0f, 0.05f}) {
-        const double tau = t > 0.0f ? glideTimeConstant(t) : 0.01;
+        const double tau = t > 0.0f ? glidetest::glideTimeConstant(t, kRate) : 0.01;
         const double tolerance = t > 0.0f ? 1e-3 * tau : 5e-4;
         StepFilterVoice voice(kRate);
         StepFilterVoice panned(kRate);
@@ -802,7 +772,7 @@ TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
             voice.processSample(1.0f, 1.0f, &l, &r);
             out.push_back(l);
         }
-        EXPECT_NEAR(timeConstantOf(out), tau, tolerance) << t;
+        EXPECT_NEAR(glidetest::timeConstantOf(out, kRate), tau, tolerance) << t;
 
         // The pan glides the same way, from the centre towards 0: the left gain C = c + 0.54641336 c
         // (1 - c^2) with c = 1 - pan is turned back into the pan position, whose steps shrink alike.
@@ -823,7 +793,7 @@ TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
             panned.processSample(1.0f, 1.0f, &l, &r);
             pan.push_back(panOf(l));
         }
-        EXPECT_NEAR(timeConstantOf(pan), tau, tolerance) << t;
+        EXPECT_NEAR(glidetest::timeConstantOf(pan, kRate), tau, tolerance) << t;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SetterForms.h"
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
@@ -21,10 +22,7 @@
 
 namespace {
 
-// The argument list of a member setter, whichever class in the hierarchy declares it.
-template <class> struct SetterArgs;
-template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
-template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+using setter_forms::takes;
 
 // The setters take the init flag where the model has one, the value alone elsewhere.
 static_assert(takes<decltype(&Chorus_CE5Mono::setMix), float, bool>);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SetterForms.h"
 #include "AllocationCounter.h"
 
 #include "dsp4-math/FractionalDelay.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-// The argument list of a member setter, whichever class in the hierarchy declares it.
-template <class> struct SetterArgs;
-template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
-template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+using setter_forms::takes;
 
 // The setters take the init flag where the model has one, the value alone elsewhere.
 static_assert(takes<decltype(&DimensionChorus::setMix), float, bool>);
@@ -144,6 +142,12 @@ TEST(DimensionChorus, TheCrossFeedHighPassPoleIs0147) {
     EXPECT_NEAR(OnePoleHpf(13450.0f, 44100.0f, 64).pole(), 0.147f, 5e-4f);
 }
 
+// One sample through a state-variable section.
+float step(SVCore& f, float x) {
+    f.processInPlace(&x, 1);
+    return x;
+}
+
 // At mix 0 the left output is, bit for bit, the dry path alone: the de-emphasis (-14.8 dB, 1550 Hz, Q 0.46) of the
 // dry shelf (-10 dB, 440 Hz, Q 0.43) plus the pre-emphasis (+14.4 dB, 1550 Hz, Q 0.46), times the
 // dry gain gliding from 0 to -0.7 dB.
@@ -155,10 +159,6 @@ TEST(DimensionChorus, MixZeroIsTheDeEmphasisedShelvedDryPath) {
     SVHighShelf de(-14.8f, 1550.0f, 0.46f, kRate);
     SmoothedValue dry(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
     dry.setTarget(std::pow(10.0f, -0.7f / 20.0f));
-    const auto step = [](SVHighShelf& f, float x) {
-        f.processInPlace(&x, 1);
-        return x;
-    };
     float out[2];
     for (int n = 0; n < 4000; ++n) {
         const float x = std::sin(0.13f * static_cast<float>(n)) + 0.3f * std::sin(0.011f * static_cast<float>(n));
@@ -171,17 +171,12 @@ TEST(DimensionChorus, MixZeroIsTheDeEmphasisedShelvedDryPath) {
     }
 }
 
-// At mix 1 each output is, bit for bit, the de-emphasised wet path plus the other side's cross-feed, built here
-// from its stages as listed: the pre-emphasis, a 16 kHz Q 0.85 low-pass either side of the
-// 2048-sample line swept by mode 0's triangle (4.73..7.65 ms at 0.2765 Hz, the sides opposite), the
-// wet shelves (-3 dB at 15 kHz, then +7 dB at 18 kHz, Q 0.707), the 260 Hz high-pass, on the right
-// the +0.66 dB 2500 Hz presence shelf, the 2.3068 lift times the wet gain gliding to -4.4 dB, and the
-// 13,450 Hz high-pass of each output fed to the other side on the next sample.
-TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
-    DimensionChorus chorus(64, kRate);
-    chorus.setMix(1.0f, true);
+// The two sides of the chorus written out stage by stage, with the right side's presence shelf and
+// mode 0's triangle (4.73..7.65 ms at 0.2765 Hz).
+struct DimensionSides {
     struct Side {
         SVHighShelf pre{14.4f, 1550.0f, 0.46f, kRate};
+        SVHighShelf shelf{-10.0f, 440.0f, 0.43f, kRate};
         SVLpf before{0.0f, 16000.0f, 0.85f, kRate};
         FractionalDelay line{2048, FractionalDelay::kAllpass};
         SVLpf after{0.0f, 16000.0f, 0.85f, kRate};
@@ -191,17 +186,47 @@ TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
         SVHighShelf de{-14.8f, 1550.0f, 0.46f, kRate};
         OnePoleHpf crossFeed{13450.0f, kRate, 64};
     } left, right;
-    SVHighShelf presence(0.66f, 2500.0f, 0.707f, kRate);
-    LfoTriangle sweep(1.0f, 0.0f, kRate, 1.0f, 0.0f);
-    sweep.setFreq(0.2765f);
+    SVHighShelf presence{0.66f, 2500.0f, 0.707f, kRate};
+    LfoTriangle sweep{1.0f, 0.0f, kRate, 1.0f, 0.0f};
+    float lo = kRate * 4.73f * 0.001f;
+    float hi = kRate * 7.65f * 0.001f;
+
+    DimensionSides() { sweep.setFreq(0.2765f); }
+
+    // A new mode's sweep rate and range; the triangle goes on from where it stands.
+    void setMode(float hz, float loMs, float hiMs) {
+        sweep.setFreq(hz);
+        lo = kRate * loMs * 0.001f;
+        hi = kRate * hiMs * 0.001f;
+    }
+
+    // One sample of both wet paths from the pre-emphasised inputs: the low-passes either side of the
+    // swept line (the sides opposite), the wet shelves, the high-pass and, on the right, the presence.
+    void wet(float pL, float pR, float& wL, float& wR) {
+        const float t = sweep.process();
+        const float dL = lo + (t + 1.0f) * (hi - lo) * 0.5f;
+        const float dR = lo + (1.0f - t) * (hi - lo) * 0.5f;
+        wL = step(left.after, left.line.process(step(left.before, pL), dL));
+        wL = left.highPass.process(step(left.lift, step(left.cut, wL)));
+        wR = step(right.after, right.line.process(step(right.before, pR), dR));
+        wR = step(presence, right.highPass.process(step(right.lift, step(right.cut, wR))));
+    }
+};
+
+// At mix 1 each output is, bit for bit, the de-emphasised wet path plus the other side's cross-feed, built here
+// from its stages as listed: the pre-emphasis, a 16 kHz Q 0.85 low-pass either side of the
+// 2048-sample line swept by mode 0's triangle (4.73..7.65 ms at 0.2765 Hz, the sides opposite), the
+// wet shelves (-3 dB at 15 kHz, then +7 dB at 18 kHz, Q 0.707), the 260 Hz high-pass, on the right
+// the +0.66 dB 2500 Hz presence shelf, the 2.3068 lift times the wet gain gliding to -4.4 dB, and the
+// 13,450 Hz high-pass of each output fed to the other side on the next sample.
+TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
+    DimensionChorus chorus(64, kRate);
+    chorus.setMix(1.0f, true);
+    DimensionSides sides;
+    auto& left = sides.left;
+    auto& right = sides.right;
     SmoothedValue wet(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
     wet.setTarget(std::pow(10.0f, -4.4f / 20.0f));
-    const auto step = [](SVCore& f, float x) {
-        f.processInPlace(&x, 1);
-        return x;
-    };
-    const float lo = kRate * 4.73f * 0.001f;
-    const float hi = kRate * 7.65f * 0.001f;
     float feedL = 0.0f;
     float feedR = 0.0f;
     float out[2];
@@ -210,13 +235,9 @@ TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
         const float xR = 0.6f * std::sin(0.047f * static_cast<float>(n));
         chorus.process(xL, xR, out);
         const float gw = wet.process();
-        const float t = sweep.process();
-        const float dL = lo + (t + 1.0f) * (hi - lo) * 0.5f;
-        const float dR = lo + (1.0f - t) * (hi - lo) * 0.5f;
-        float wL = step(left.after, left.line.process(step(left.before, step(left.pre, xL)), dL));
-        wL = left.highPass.process(step(left.lift, step(left.cut, wL)));
-        float wR = step(right.after, right.line.process(step(right.before, step(right.pre, xR)), dR));
-        wR = step(presence, right.highPass.process(step(right.lift, step(right.cut, wR))));
+        float wL = 0.0f;
+        float wR = 0.0f;
+        sides.wet(step(left.pre, xL), step(right.pre, xR), wL, wR);
         const float outL = step(left.de, wL * 2.3068f * gw + feedR);
         const float outR = step(right.de, wR * 2.3068f * gw + feedL);
         feedL = left.crossFeed.process(outL);
@@ -235,42 +256,22 @@ TEST(DimensionChorus, TheMixGlidesFromZeroAndAModeChangeKeepsTheSweepsPhase) {
     chorus.setMix(0.8f, false);
     EXPECT_NEAR(chorus.getWetGainTarget(), std::pow(10.0f, -2.64f / 20.0f), 1e-6f);
     EXPECT_EQ(chorus.getDryGainTarget(), 1.0f);
-    struct Side {
-        SVHighShelf pre{14.4f, 1550.0f, 0.46f, kRate};
-        SVHighShelf shelf{-10.0f, 440.0f, 0.43f, kRate};
-        SVLpf before{0.0f, 16000.0f, 0.85f, kRate};
-        FractionalDelay line{2048, FractionalDelay::kAllpass};
-        SVLpf after{0.0f, 16000.0f, 0.85f, kRate};
-        SVHighShelf cut{-3.0f, 15000.0f, 0.707f, kRate};
-        SVHighShelf lift{7.0f, 18000.0f, 0.707f, kRate};
-        OnePoleHpf highPass{260.0f, kRate, 64};
-        SVHighShelf de{-14.8f, 1550.0f, 0.46f, kRate};
-        OnePoleHpf crossFeed{13450.0f, kRate, 64};
-    } left, right;
-    SVHighShelf presence(0.66f, 2500.0f, 0.707f, kRate);
-    LfoTriangle sweep(1.0f, 0.0f, kRate, 1.0f, 0.0f);
-    sweep.setFreq(0.2765f);
+    DimensionSides sides;
+    auto& left = sides.left;
+    auto& right = sides.right;
     SmoothedValue mix(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
     SmoothedValue wet(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
     SmoothedValue dry(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
     mix.setTarget(0.8f);
     wet.setTarget(chorus.getWetGainTarget());
     dry.setTarget(1.0f);
-    const auto step = [](SVCore& f, float x) {
-        f.processInPlace(&x, 1);
-        return x;
-    };
-    float lo = kRate * 4.73f * 0.001f;
-    float hi = kRate * 7.65f * 0.001f;
     float feedL = 0.0f;
     float feedR = 0.0f;
     float out[2];
     for (int n = 0; n < 6000; ++n) {
         if (n == 3000) {
             chorus.setMode(3);
-            sweep.setFreq(0.7715f);
-            lo = kRate * 4.69f * 0.001f;
-            hi = kRate * 8.71f * 0.001f;
+            sides.setMode(0.7715f, 4.69f, 8.71f);
         }
         const float xL = std::sin(0.13f * static_cast<float>(n)) + 0.3f * std::sin(0.011f * static_cast<float>(n));
         const float xR = 0.6f * std::sin(0.047f * static_cast<float>(n));
@@ -278,17 +279,13 @@ TEST(DimensionChorus, TheMixGlidesFromZeroAndAModeChangeKeepsTheSweepsPhase) {
         const float m = mix.process();
         const float gw = wet.process();
         const float gd = dry.process();
-        const float t = sweep.process();
         const float pL = step(left.pre, xL);
         const float pR = step(right.pre, xR);
         const float sL = step(left.shelf, xL);
         const float sR = step(right.shelf, xR);
-        const float dL = lo + (t + 1.0f) * (hi - lo) * 0.5f;
-        const float dR = lo + (1.0f - t) * (hi - lo) * 0.5f;
-        float wL = step(left.after, left.line.process(step(left.before, pL), dL));
-        wL = left.highPass.process(step(left.lift, step(left.cut, wL)));
-        float wR = step(right.after, right.line.process(step(right.before, pR), dR));
-        wR = step(presence, right.highPass.process(step(right.lift, step(right.cut, wR))));
+        float wL = 0.0f;
+        float wR = 0.0f;
+        sides.wet(pL, pR, wL, wR);
         const float outL = step(left.de, (sL + pL) * gd * (1.0f - m) + (wL * 2.3068f * gw + feedR) * m);
         const float outR = step(right.de, (wR * 2.3068f * gw + feedL) * m + (pR + sR) * gd * (1.0f - m));
         feedL = left.crossFeed.process(outL);

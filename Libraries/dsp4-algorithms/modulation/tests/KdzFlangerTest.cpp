@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SetterForms.h"
 #include "AllocationCounter.h"
 
 #include "modulation/KdzFlanger/KdzFlanger.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-// The argument list of a member setter, whichever class in the hierarchy declares it.
-template <class> struct SetterArgs;
-template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
-template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+using setter_forms::takes;
 
 // The setters take the init flag where the model has one, the value alone elsewhere.
 static_assert(takes<decltype(&KdzFlanger::setManual), float, bool>);

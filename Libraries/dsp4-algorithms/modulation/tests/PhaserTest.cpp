@@ -266,6 +266,16 @@ TEST(PhaserP90, AtDepthZeroTheNotchLiesWhereTheStagesAtRestPutIt) {
     EXPECT_LT(measured(notchHz), 0.5 * measured(notchHz / 3.0));
 }
 
+// The P90's oscillator: 0.33 Hz at full amplitude, balance 0.876, phase spread 0.671, mode 0, shape 0.25.
+void shapeAsP90(LfoQuad& lfo) {
+    lfo.setFreq(0.33f);
+    lfo.setAmplitude(1.0f);
+    lfo.setBalance(0.876f);
+    lfo.setPhaseSpread(0.671f);
+    lfo.setMode(0);
+    lfo.setShape(0.25f);
+}
+
 // One sample at a time, against the core built from the P90's figures: the quad oscillator at
 // 0.33 Hz (balance 0.876, phase spread 0.671, mode 0, shape 0.25) times the depth sweeps the four
 // stages (gains 0.707, 1, 1, 1; rests 375, 350, 342 and 335 Hz; depth shares 0.98, 0.95, 0.89 and
@@ -275,12 +285,7 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
     PhaserP90 phaser(64, kRate);
     phaser.setDepth(0.2f);
     LfoQuad lfo(kRate);
-    lfo.setFreq(0.33f);
-    lfo.setAmplitude(1.0f);
-    lfo.setBalance(0.876f);
-    lfo.setPhaseSpread(0.671f);
-    lfo.setMode(0);
-    lfo.setShape(0.25f);
+    shapeAsP90(lfo);
     float m = 0.0f;
     float feedbackSample = 0.0f;
     const float feedbackGain = 0.35f;
@@ -356,12 +361,7 @@ TEST(PhaserP90, ACoreAsBuiltSweepsAtItsRecordsDepthAndRate) {
     EXPECT_EQ(core.getDepth(), 0.28f);
     EXPECT_EQ(core.getRate(), 0.33f);
     LfoQuad lfo(kRate);
-    lfo.setFreq(0.33f);
-    lfo.setAmplitude(1.0f);
-    lfo.setBalance(0.876f);
-    lfo.setPhaseSpread(0.671f);
-    lfo.setMode(0);
-    lfo.setShape(0.25f);
+    shapeAsP90(lfo);
     float highest = 0.0f;
     for (int n = 0; n < 4 * static_cast<int>(kRate); ++n) {
         const float x = 0.3f * std::sin(0.05f * static_cast<float>(n));

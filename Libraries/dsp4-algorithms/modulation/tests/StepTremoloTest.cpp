@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "common/tests/GlideTimeConstant.h"
 
 #include "modulation/StepTremolo/StepTremolo.h"
 #include "modulation/StepTremolo/StepTremoloVoice.h"
@@ -109,28 +110,6 @@ TEST(StepTremoloVoice, PanAndLevelFollowTheStatedEqualPowerApproximations) {
     }
 }
 
-// The time constant, in seconds, of a glide read from 400 samples of it: the 50-sample rises at 300
-// and at 100 shrink by the pole of 200 samples.
-double timeConstantOf(const std::vector<double>& glide) {
-    const double pole = (glide[350] - glide[300]) / (glide[150] - glide[100]);
-    return -200.0 / (static_cast<double>(kRate) * std::log(pole));
-}
-
-// The time constant a smoother given t seconds at run time glides with (its fast pole, within 3 % of
-// t), read from a smoother the same way.
-double glideTimeConstant(float seconds) {
-    SmoothedValue smoother(1.0f, TimeConstantSec{0.01f}, kRate);
-    smoother.setTimeConstant(seconds);
-    smoother.setTarget(0.5f);
-    std::vector<double> glide;
-    for (int i = 0; i < 400; ++i) {
-        glide.push_back(smoother.process());
-    }
-    const double tau = timeConstantOf(glide);
-    EXPECT_NEAR(tau, seconds, 0.03 * seconds);
-    return tau;
-}
-
 // A voice as built stands at the centre (pan 0.5) at level 1, and glides with a 0.01 s time
 // constant: the steps towards a new level or pan shrink by the pole of 0.01 s a sample.
 TEST(StepTremoloVoice, AVoiceAsBuiltStandsCentredAtLevelOneAndGlidesOverTenMilliseconds) {
@@ -155,7 +134,7 @@ TEST(StepTremoloVoice, AVoiceAsBuiltStandsCentredAtLevelOneAndGlidesOverTenMilli
         return 1.0 - lo;
     };
     for (const float t : {0.0f, 0.05f}) {
-        const double tau = t > 0.0f ? glideTimeConstant(t) : 0.01;
+        const double tau = t > 0.0f ? glidetest::glideTimeConstant(t, kRate) : 0.01;
         const double tolerance = t > 0.0f ? 1e-3 * tau : 5e-4;
         for (const bool level : {true, false}) {
             StepTremoloVoice gliding(kRate);
@@ -171,7 +150,7 @@ TEST(StepTremoloVoice, AVoiceAsBuiltStandsCentredAtLevelOneAndGlidesOverTenMilli
                 gliding.processSample(0.0f, 0.0f, &l, &r);
                 out.push_back(level ? l : panOf(l));
             }
-            EXPECT_NEAR(timeConstantOf(out), tau, tolerance) << t << (level ? " level" : " pan");
+            EXPECT_NEAR(glidetest::timeConstantOf(out, kRate), tau, tolerance) << t << (level ? " level" : " pan");
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SetterForms.h"
 #include "AllocationCounter.h"
 #include "BitPattern.h"
 #include "DspMeasure.h"
@@ -26,15 +27,9 @@
 #include "tables/CabinetVoicings.h"
 #include "tables/TorvaneDriveTables.h"
 
+using namespace setter_forms;
+
 // The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
-template <class C> using Knob = void (C::*)(float);
-template <class C> using FlaggedKnob = void (C::*)(float, bool);
-template <class C> using Switch = void (C::*)(bool);
-template <class C> using FlaggedSwitch = void (C::*)(bool, bool);
-// Compiles only where the setter converts to the form.
-template <class Form> constexpr bool hasForm(Form) {
-    return true;
-}
 template <class C> constexpr bool leslieForms() {
     return hasForm<Knob<C>>(&C::setSlowTarget) && hasForm<Knob<C>>(&C::setFastTarget) &&
            hasForm<Knob<C>>(&C::setRamp) && hasForm<FlaggedSwitch<C>>(&C::setSlowFast) &&

@@ -109,7 +109,8 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(0.5f) * glitch.calc(0.5f));
     EXPECT_EQ(seq.getRandomizeChance(), 1.0f);
     EXPECT_EQ(seq.getCurrentStep(), 0);
-    // Glide 0.8 over the 1.5 s step, full spread.
+    // Glide 0.8 over the 1.5 s step (the ratio 0.15 x t10(0.8) s, the pan 0.01 + 0.005 x t10(0.8) s),
+    // full spread.
     const StandardTaper t10("t10");
     EXPECT_FLOAT_EQ(seq.getRatioGlideSec(), 1.5f / 10.0f * t10.calc(0.8f));
     EXPECT_FLOAT_EQ(seq.getPanGlideSec(), 0.01f + 0.005f * t10.calc(0.8f));
@@ -179,13 +180,9 @@ TEST(PitchSequencer, TheGeneratorIsTheSeededXorshift) {
 // A fresh sequencer's random choices come from the xorshift (13, 17, 5) words of the seed 0x12345678,
 // u = word x 2^-32, drawn at each boundary in turn: the pan (0 + (1 - 0) u at the built stereo 1); the speed glitch's chance and, when it
 // wins, its cut (0.25 below 0.5, else 0.5); the pitch glitch's chance and, when it wins, its octave;
-// the order's chance (1, always won) and the word that picks the step. Its built glide 0.8 gives the
-// ratio 0.15 x t10(0.8) s and the pan 0.01 + 0.005 x t10(0.8) s.
+// the order's chance (1, always won) and the word that picks the step.
 TEST(PitchSequencer, AFreshSequencerDrawsFromItsSeed) {
     PitchSequencer seq(kBlock, kRate);
-    const float glide = StandardTaper("t10").calc(0.8f);
-    EXPECT_FLOAT_EQ(seq.getRatioGlideSec(), 0.15f * glide);
-    EXPECT_FLOAT_EQ(seq.getPanGlideSec(), 0.01f + 0.005f * glide);
     seq.setSyncTime(0.01f, true);
     std::uint32_t word = 0x12345678u;
     const auto next = [&word] {

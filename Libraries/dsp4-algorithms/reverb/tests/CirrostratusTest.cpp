@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "SetterForms.h"
 #include "ReverbChecks.h"
 #include "SaturatedInt.h"
 #include "dsp4-math/FirstOrderShelf.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-// The argument list of a member setter, whichever class in the hierarchy declares it.
-template <class> struct SetterArgs;
-template <class C, class... A> struct SetterArgs<void (C::*)(A...)> { using type = std::tuple<A...>; };
-template <class F, class... A> constexpr bool takes = std::is_same_v<typename SetterArgs<F>::type, std::tuple<A...>>;
+using setter_forms::takes;
 
 // The setters take the init flag where the model has one, the value alone elsewhere.
 static_assert(takes<decltype(&Cirrostratus::setMix), float, bool>);
