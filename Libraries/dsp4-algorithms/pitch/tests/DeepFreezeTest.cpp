@@ -530,6 +530,10 @@ TEST(DeepFreeze, TheFadesAndTheSettleCountHaveTheirTimes) {
     freeze.setAttackTime(0.0f); // 5 ms
     EXPECT_EQ(freeze.getEnvelopeC().getFallStep(), 1.0f / (0.005f * kRate));
     EXPECT_EQ(freeze.getEnvelopeC().getRiseStep(), 1.0f / (0.005f * kRate));
+    // The automatic sound decays over the release, DecayTime x 9.9 s + 0.1 s: 3.07 s at 0.3.
+    freeze.setDecayTime(0.3f);
+    EXPECT_FLOAT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (3.07f * kRate));
+    EXPECT_FLOAT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (freeze.getReleaseSec() * kRate));
 }
 
 TEST(DeepFreeze, BothOnsetDetectorsAreBuiltWithTheirSettings) {
