@@ -929,6 +929,21 @@ TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
         EXPECT_LT(std::fabs(outL[i]), 0.5f * kAverage[i]) << i;
         EXPECT_EQ(outL[i], outR[i]) << i;
     }
+    // Between the ends the law is equal power: at mix 0.36 the average at sqrt(0.64) = 0.8 and the
+    // voice (a shifter built as the unit builds it, fed alike) at sqrt(0.36) = 0.6, not the 0.64
+    // and 0.36 of a straight crossfade.
+    Probe<ACD_DiatonicPitchShifter> between;
+    DiatonicPitchShifter voice(kFrames, kSampleRate, 0.5f);
+    between.getAlgorithm().setWetDry(0.36f, true);
+    voice.setWetDry(0.36f, true);
+    between.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < kFrames; ++i) {
+        const float x = (kInL[i] + kInR[i]) * 0.5f;
+        const float w = voice.process(x);
+        ASSERT_EQ(voice.stepMixSmoother(), 0.36f);
+        EXPECT_NEAR(outL[i], 0.8f * x + 0.6f * w, 1e-6f) << i;
+        EXPECT_EQ(outR[i], outL[i]) << i;
+    }
 }
 
 // The freezes' hooks step their dry and wet smoothers every sample and add the wet held sum to
