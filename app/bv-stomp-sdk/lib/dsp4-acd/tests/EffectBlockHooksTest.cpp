@@ -981,6 +981,49 @@ TEST(EffectBlockHooks, TheFreezesAddTheirWetHeldSumToEachDryInput) {
     }
 }
 
+// The deep freeze's hook with a note held (layer mode, a trigger): each output is its dry input plus
+// the wet bands of the inputs' average, the same on both sides: sample for sample a deep freeze
+// built as the unit builds it, set alike and fed the averages, with gliding gains.
+TEST(EffectBlockHooks, TheDeepFreezeAddsItsWetBandsOfTheAverageToEachDryInput) {
+    Probe<ACD_DeepFreeze> unit;
+    DeepFreeze voice(kFrames, kSampleRate, 8.0f);
+    unit.getAlgorithm().setDry(0.5f, false);
+    unit.getAlgorithm().setWet(kWet, false);
+    voice.setDry(0.5f, false);
+    voice.setWet(kWet, false);
+    for (DeepFreeze* f : {&unit.getAlgorithm(), &voice}) {
+        f->setFreeze(0);
+        f->setFreezeMode(1);
+        f->setAttackTime(0.0f);
+        f->setDecayTime(1.0f);
+        f->setGlissTime(0.0f);
+        f->setFreezePitch(0);
+    }
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+    double heard = 0.0;
+    for (int b = 0; b < 2000; ++b) {
+        if (b == 1000) {
+            unit.getAlgorithm().setFreeze(1);
+            voice.setFreeze(1);
+        }
+        for (int i = 0; i < kFrames; ++i) {
+            const float t = static_cast<float>(b * kFrames + i);
+            inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.0628f * t);
+            inR[static_cast<std::size_t>(i)] = 0.25f * std::sin(0.0471f * t);
+        }
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kFrames); ++i) {
+            const float dry = voice.stepDrySmoother();
+            const float wet = voice.stepWetSmoother();
+            const float bands = voice.process((inL[i] + inR[i]) * 0.5f) * wet;
+            ASSERT_EQ(outL[i], dry * inL[i] + bands) << b << " " << i;
+            ASSERT_EQ(outR[i], dry * inR[i] + bands) << b << " " << i;
+            heard += std::fabs(bands);
+        }
+    }
+    EXPECT_GT(heard, 1.0) << "the wet bands sound";
+}
+
 // With a tone captured, the freeze's hook against its steps: per sample one step of the dry and
 // then of the wet gain (linear, 3.2 ms glides at the sample rate, from 0), the held tone of the
 // inputs' average times the wet gain, and each dry input times the dry gain plus that tone; the
