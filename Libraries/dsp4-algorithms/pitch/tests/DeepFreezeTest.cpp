@@ -144,6 +144,55 @@ TEST(DeepFreeze, ModeZeroCapturesFadesOutAndFadesBackIn) {
     EXPECT_GT(powerAt(end, 330.0), 20.0 * powerAt(start, 330.0)) << "fades in over the attack time";
 }
 
+// The enveloped path's gate is a linear ramp, rising over the attack time and falling over the
+// decay time, and the held sound is played at "t20" of it. Two freezes fed alike hold the same
+// bands (attacks from 0.1 up share the glide floor): where the quicker one's gate is open, the
+// slower one's output is the quicker one's times t20 of its own gate, and its gate rises by
+// 1 / (attack time x fs) a sample from 0; after "Off" it falls by 1 / (decay time x fs) a sample.
+TEST(DeepFreeze, TheGateIsALinearRampHeardThroughT20) {
+    const StandardTaper t20("t20");
+    DeepFreeze slow = makeFreeze(0), quick = makeFreeze(0);
+    slow.setAttackTime(0.5f);
+    quick.setAttackTime(0.1f);
+    EXPECT_FLOAT_EQ(slow.getEnvelopeA().getRiseStep(), 1.0f / (slow.getAttackSec() * kRate));
+    for (DeepFreeze* f : {&slow, &quick}) {
+        run(*f, 22050, 220.0);
+        f->setFreeze(2);
+        run(*f, 4410, 0.0); // the gate shut at once (decay 0): the bank cleared
+        f->setDecayTime(0.3f);
+        run(*f, 11025, 330.0);
+        f->setFreeze(0); // a trigger after "Off": the gate opens from 0 and the note is captured
+    }
+    EXPECT_FLOAT_EQ(slow.getEnvelopeA().getFallStep(), 1.0f / ((0.3f * 4.995f + 0.005f) * kRate));
+    const float rise = slow.getEnvelopeA().getRiseStep();
+    const int swell = static_cast<int>(slow.getAttackSec() * kRate);
+    int compared = 0;
+    float ramp = 0.0f; // the ramp's own float steps
+    for (int n = 0; n < swell; ++n) {
+        const float x = sine(n, 330.0f);
+        const float shaped = slow.process(x);
+        const float open = quick.process(x);
+        const float gate = slow.getEnvelopeA().getValue();
+        ramp = std::min(ramp + rise, 1.0f);
+        ASSERT_EQ(gate, ramp) << n;
+        if (quick.getEnvelopeA().getValue() >= 1.0f) {
+            ASSERT_NEAR(shaped, open * t20.calc(gate), 1e-6f * std::fabs(open) + 1e-9f) << n;
+            compared += std::fabs(open) > 1e-3f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    run(slow, 4410, 0.0);
+    ASSERT_EQ(slow.getEnvelopeA().getValue(), 1.0f);
+    slow.setFreeze(2);
+    const float fall = slow.getEnvelopeA().getFallStep();
+    ramp = 1.0f;
+    for (int n = 0; n < 22050; ++n) {
+        slow.process(0.0f);
+        ramp = std::max(ramp - fall, 0.0f);
+        ASSERT_EQ(slow.getEnvelopeA().getValue(), ramp) << n;
+    }
+}
+
 // Layer mode (1): each change between the triggers captures again and the held sound sounds over
 // silence; "Off" (2) clears the held levels at once. The mode is held to 0..2.
 TEST(DeepFreeze, LayerModeCapturesOnEveryTriggerChangeAndOffClearsAtOnce) {
@@ -481,6 +530,10 @@ TEST(DeepFreeze, TheFadesAndTheSettleCountHaveTheirTimes) {
     freeze.setAttackTime(0.0f); // 5 ms
     EXPECT_EQ(freeze.getEnvelopeC().getFallStep(), 1.0f / (0.005f * kRate));
     EXPECT_EQ(freeze.getEnvelopeC().getRiseStep(), 1.0f / (0.005f * kRate));
+    // The automatic sound decays over the release, DecayTime x 9.9 s + 0.1 s: 3.07 s at 0.3.
+    freeze.setDecayTime(0.3f);
+    EXPECT_FLOAT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (3.07f * kRate));
+    EXPECT_FLOAT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (freeze.getReleaseSec() * kRate));
 }
 
 TEST(DeepFreeze, BothOnsetDetectorsAreBuiltWithTheirSettings) {

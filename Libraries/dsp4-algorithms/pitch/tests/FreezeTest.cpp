@@ -138,6 +138,11 @@ TEST(Freeze, SilentBeforeTheFirstCaptureAndNoAllocationWhileRunning) {
     AllocationCounter allocations;
     float peak = 0.0f;
     for (int n = 0; n < 22050; ++n) {
+        if (n == 11025) {
+            // The unit's first init: 0 is the position the freeze was built at, so the note
+            // playing is not captured.
+            freeze.setFreeze(0);
+        }
         peak = std::max(peak, std::fabs(freeze.process(sine(n, 330.0))));
     }
     EXPECT_EQ(peak, 0.0f);

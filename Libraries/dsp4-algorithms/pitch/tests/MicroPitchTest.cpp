@@ -44,6 +44,13 @@ TEST(MicroPitch, OnlyAWholeCentChangeReachesTheCore) {
     EXPECT_NEAR(centsOf(micro.getLeftCore()), 12.3f, 1e-3f);
     micro.setPitchL(13.0f, false);
     EXPECT_NEAR(centsOf(micro.getLeftCore()), 13.0f, 1e-3f);
+    // The right side's knob runs 0 to -50 cents: its whole part is taken towards zero, so -25.9
+    // after -25.0 is still -25 and changes nothing, and -26.1 moves on.
+    micro.setPitchR(-25.0f, true);
+    micro.setPitchR(-25.9f, false);
+    EXPECT_NEAR(centsOf(micro.getRightCore()), -25.0f, 1e-3f);
+    micro.setPitchR(-26.1f, false);
+    EXPECT_NEAR(centsOf(micro.getRightCore()), -26.1f, 1e-3f);
     micro.setPitchR(-37.6f, true);
     EXPECT_NEAR(centsOf(micro.getRightCore()), -37.6f, 1e-3f);
     micro.setPitchR(std::numeric_limits<float>::quiet_NaN(), true);

@@ -619,15 +619,18 @@ TEST(PitchSequencer, ValuesPastTheControlRangesPassOn) {
     ASSERT_EQ(lengths.size(), 1u);
     EXPECT_EQ(lengths[0], static_cast<int>(3.5f * kRate) + 1);
 
-    // A negative step time is a negative limit: every sample is a boundary, and a speed glitch
-    // would cut the limit below 0.001 samples, so each step keeps its whole length.
-    PitchSequencer backwards = plainSequencer(-0.001f, 8);
-    backwards.setSpeedGlitch(1.0f);
-    for (int n = 0; n < 64; ++n) {
-        float l = 0.0f;
-        float r = 0.0f;
-        backwards.process(0.0f, 0.0f, l, r);
-        ASSERT_EQ(backwards.getLengthFactor(), 1.0f) << n;
+    // A step time of 0 is a limit of 0, and a negative one a negative limit: every sample is a
+    // boundary, and a speed glitch would cut the limit below 0.001 samples, so each step keeps its
+    // whole length (a speed factor of 1).
+    for (const float seconds : {0.0f, -0.001f}) {
+        PitchSequencer backwards = plainSequencer(seconds, 8);
+        backwards.setSpeedGlitch(1.0f);
+        for (int n = 0; n < 64; ++n) {
+            float l = 0.0f;
+            float r = 0.0f;
+            backwards.process(0.0f, 0.0f, l, r);
+            ASSERT_EQ(backwards.getLengthFactor(), 1.0f) << seconds << " " << n;
+        }
     }
 
     PitchSequencer wide(kBlock, kRate);

@@ -413,6 +413,19 @@ TEST(PolyChord, LoFiDropsTopBandsAndLiftsTheChordUnlimited) {
         const double gain = std::sqrt(voicePower(band, c.loFi) / voicePower(band, 0.0f));
         EXPECT_NEAR(gain, c.gain, c.gain > 0.0 ? 0.01 : 1e-3) << "LoFi " << c.loFi << ", band " << band;
     }
+    // The count dropped is the whole part of 15 x LoFi, not the nearest whole number: 22.5 bands
+    // (LoFi 1.5) drop the 22nd band from the top and keep the 23rd, 1.5 bands (LoFi 0.1) the top
+    // band alone. A dropped band's sine still leaks a little through its kept neighbour (under 0.15
+    // of its level at LoFi 0); a kept one plays at about its make-up gain.
+    for (const Case& c : {Case{22, 1.5f, 0.0}, Case{23, 1.5f, 2.005}, Case{1, 0.1f, 0.0}, Case{2, 0.1f, 1.067}}) {
+        const int band = count - c.fromTop;
+        const double gain = std::sqrt(voicePower(band, c.loFi) / voicePower(band, 0.0f));
+        if (c.gain == 0.0) {
+            EXPECT_LT(gain, 0.15) << "LoFi " << c.loFi << ", band " << band << " dropped";
+        } else {
+            EXPECT_NEAR(gain, c.gain, 0.1) << "LoFi " << c.loFi << ", band " << band << " kept";
+        }
+    }
 }
 
 // A sine shifted by n semitones lands at 2^(n/12) times its frequency, well above what is left

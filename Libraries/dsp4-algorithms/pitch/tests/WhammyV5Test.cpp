@@ -110,6 +110,11 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
     EXPECT_EQ(fresh.getPedal(), 0.0f);
     EXPECT_EQ(fresh.getShifter().getTargetRatio(), 1.0f);
     EXPECT_FALSE(fresh.getShifter().isDiatonic()) << "the core runs in chromatic mode";
+    // In that mode every new shift glides, once a sample, through the core's 5 Hz one-pole
+    // (the diatonic mode's 10000 Hz would all but jump); the cutoff read back from the weight.
+    const double cutoffHz =
+        -std::log(1.0 - static_cast<double>(fresh.getShifter().getPitchSmoothingWeight())) * kRate / (2.0 * M_PI);
+    EXPECT_NEAR(cutoffHz, 5.0, 0.05);
 }
 
 TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {

@@ -929,6 +929,21 @@ TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
         EXPECT_LT(std::fabs(outL[i]), 0.5f * kAverage[i]) << i;
         EXPECT_EQ(outL[i], outR[i]) << i;
     }
+    // Between the ends the law is equal power: at mix 0.36 the average at sqrt(0.64) = 0.8 and the
+    // voice (a shifter built as the unit builds it, fed alike) at sqrt(0.36) = 0.6, not the 0.64
+    // and 0.36 of a straight crossfade.
+    Probe<ACD_DiatonicPitchShifter> between;
+    DiatonicPitchShifter voice(kFrames, kSampleRate, 0.5f);
+    between.getAlgorithm().setWetDry(0.36f, true);
+    voice.setWetDry(0.36f, true);
+    between.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+    for (int i = 0; i < kFrames; ++i) {
+        const float x = (kInL[i] + kInR[i]) * 0.5f;
+        const float w = voice.process(x);
+        ASSERT_EQ(voice.stepMixSmoother(), 0.36f);
+        EXPECT_NEAR(outL[i], 0.8f * x + 0.6f * w, 1e-6f) << i;
+        EXPECT_EQ(outR[i], outL[i]) << i;
+    }
 }
 
 // The freezes' hooks step their dry and wet smoothers every sample and add the wet held sum to
@@ -964,6 +979,49 @@ TEST(EffectBlockHooks, TheFreezesAddTheirWetHeldSumToEachDryInput) {
         SCOPED_TRACE("ACD_DeepFreeze");
         expectTheDryInputsScaledByTheDryLevel<ACD_DeepFreeze>(0.0f);
     }
+}
+
+// The deep freeze's hook with a note held (layer mode, a trigger): each output is its dry input plus
+// the wet bands of the inputs' average, the same on both sides: sample for sample a deep freeze
+// built as the unit builds it, set alike and fed the averages, with gliding gains.
+TEST(EffectBlockHooks, TheDeepFreezeAddsItsWetBandsOfTheAverageToEachDryInput) {
+    Probe<ACD_DeepFreeze> unit;
+    DeepFreeze voice(kFrames, kSampleRate, 8.0f);
+    unit.getAlgorithm().setDry(0.5f, false);
+    unit.getAlgorithm().setWet(kWet, false);
+    voice.setDry(0.5f, false);
+    voice.setWet(kWet, false);
+    for (DeepFreeze* f : {&unit.getAlgorithm(), &voice}) {
+        f->setFreeze(0);
+        f->setFreezeMode(1);
+        f->setAttackTime(0.0f);
+        f->setDecayTime(1.0f);
+        f->setGlissTime(0.0f);
+        f->setFreezePitch(0);
+    }
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+    double heard = 0.0;
+    for (int b = 0; b < 2000; ++b) {
+        if (b == 1000) {
+            unit.getAlgorithm().setFreeze(1);
+            voice.setFreeze(1);
+        }
+        for (int i = 0; i < kFrames; ++i) {
+            const float t = static_cast<float>(b * kFrames + i);
+            inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.0628f * t);
+            inR[static_cast<std::size_t>(i)] = 0.25f * std::sin(0.0471f * t);
+        }
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kFrames); ++i) {
+            const float dry = voice.stepDrySmoother();
+            const float wet = voice.stepWetSmoother();
+            const float bands = voice.process((inL[i] + inR[i]) * 0.5f) * wet;
+            ASSERT_EQ(outL[i], dry * inL[i] + bands) << b << " " << i;
+            ASSERT_EQ(outR[i], dry * inR[i] + bands) << b << " " << i;
+            heard += std::fabs(bands);
+        }
+    }
+    EXPECT_GT(heard, 1.0) << "the wet bands sound";
 }
 
 // With a tone captured, the freeze's hook against its steps: per sample one step of the dry and

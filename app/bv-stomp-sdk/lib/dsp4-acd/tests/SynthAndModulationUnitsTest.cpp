@@ -375,6 +375,48 @@ TEST(SynthPresetLinks, APresetChangeTellsTheSoundControlsInTheSynthsOrder) {
     }
 }
 
+// A sound is applied to the algorithm in the synth's own order, the same for a built-in sound and
+// for "Custom": the freeze mode before the freeze, each LFO's rate after its shape and depth, the
+// pitch wheel and then the volume last (the wave-morph synth records the preset number first).
+TEST(SynthPresetLinks, ASoundReachesTheAlgorithmsSettersInTheSynthsOrder) {
+    struct Case {
+        std::string id;
+        std::vector<std::string> setters;
+    };
+    const Case cases[] = {
+        {"ACD_GuitarSynth",
+         {"setAttack", "setLpfFc", "setLpfQ", "setLpfEnvAmount", "setLpfEnvSensitivity", "setOsc1Waveform",
+          "setOsc1Level", "setOsc1Pitch", "setOsc2Waveform", "setOsc2Level", "setOsc2Pitch", "setOsc3Waveform",
+          "setOsc3Level", "setOsc3Pitch", "setSynthFreezeMode", "setSynthFreeze", "setSynthFreezeGlissando",
+          "setSpread", "setMix", "setFilterLfoShape", "setFilterLfoDepth", "setRateHz1", "setDetune", "setPitchWheel",
+          "setPitchLfoShape", "setPitchLfoDepth", "setRateHz2", "setVolumeLfoShape", "setVolumeLfoDepth",
+          "setRateHz3", "setMasterVolume"}},
+        {"ACD_GuitarSynthLite",
+         {"setAttack", "setLpfFc", "setLpfQ", "setLpfEnvAmount", "setLpfEnvSensitivity", "setOscWaveform",
+          "setOscPitch", "setSynthFreezeMode", "setSynthFreeze", "setSynthFreezeGlissando", "setSpread", "setMix",
+          "setLfoDestination", "setLfoShape", "setLfoDepth", "setRateHz", "setPitchWheel", "setMasterVolume"}},
+        {"ACD_WaveMorphSynth",
+         {"setPreset", "setWaveMorph", "setAttack", "setLpfFc", "setLpfQ", "setEnvAmount", "setEnvSensitivity",
+          "setEnvDestination", "setOsc1Waveform", "setOsc1Pitch", "setSynthFreezeMode", "setSynthFreeze",
+          "setSynthFreezeGlissando", "setSpread", "setMix", "setLfoDestination", "setLfoShape", "setLfoDepth",
+          "setRateHz", "setPitchWheel", "setMasterVolume"}},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(c.id, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr) << c.id;
+        const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+        ASSERT_NE(source, nullptr) << c.id;
+        for (const int index : {1, 0}) {
+            parameter<int>(*unit, "preset").set(index);
+            const std::vector<std::string>& recent = source->algorithmSetterLog()->recentCalls();
+            ASSERT_GE(recent.size(), c.setters.size()) << c.id;
+            const std::vector<std::string> last(recent.end() - static_cast<std::ptrdiff_t>(c.setters.size()),
+                                                recent.end());
+            EXPECT_EQ(last, c.setters) << c.id << ", preset " << index;
+        }
+    }
+}
+
 // The stereo mode has no setter: set and init write the algorithm's flag directly, and the
 // stored value follows.
 TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {

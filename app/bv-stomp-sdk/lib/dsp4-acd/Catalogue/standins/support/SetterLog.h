@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 // What a stand-in algorithm (one whose DSP body is still to come) received through its setters:
 // the value and flag of the last call of each setter and of the last call of any, so that tests
-// can tell that a unit forwarded a control to the right setter with the right flag. The
-// finished algorithms do not keep one.
+// can tell that a unit forwarded a control to the right setter with the right flag, and the names
+// of the latest calls in their order (at most kRecentCalls of them). The finished algorithms do
+// not keep one.
 namespace amp {
 
 using SetterValue = std::variant<float, int, bool, std::string>;
@@ -32,6 +35,9 @@ public:
     const SetterCall* lastCall() const { return last.empty() ? nullptr : lastCallOf(last); }
     // How many setter calls there were in all.
     long callCount() const { return count; }
+    // The setters of the latest calls, oldest first: at most the last kRecentCalls.
+    static constexpr std::size_t kRecentCalls = 64;
+    const std::vector<std::string>& recentCalls() const { return recent; }
 
 protected:
     // Called on the thread that owns the algorithm, from its setters (never from process).
@@ -39,12 +45,17 @@ protected:
         calls[setter] = SetterCall{setter, std::move(value), flag};
         last = setter;
         ++count;
+        if (recent.size() == kRecentCalls) {
+            recent.erase(recent.begin());
+        }
+        recent.emplace_back(setter);
     }
     static SetterFlag flagOf(bool immediate) { return immediate ? SetterFlag::set : SetterFlag::cleared; }
 
 private:
     std::map<std::string, SetterCall> calls;
     std::string last;
+    std::vector<std::string> recent;
     long count = 0;
 };
 
