@@ -629,17 +629,19 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
 // fading out, the tape is fed x (1 - h) and its playback taken times 1 - h; at h = 1 the tape's
 // filters are cleared and the new time taken at once; then the tape is emptied 1024 slots a sample
 // (512 in stereo) with no tape step and no echo; fading in, feed and playback are times h^4; h steps
-// by 1/441 a sample. The dry part, the preamp's output, runs on throughout.
+// by 1/441 a sample. The dry part, the preamp's output, runs on throughout, and so does the
+// feedback: the repeats recirculate at sustain x (0.9 - 0.6 bias) unfaded.
 TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
     const float bias = 0.3f;
     const float mix = 0.75f;
+    const float sustain = 0.5f;
     float dry = 0.0f;
     float wet = 0.0f;
     MNTaper("t35", 0.5f).calc(mix, dry, wet);
     const auto setUp = [&](auto& echo) {
         echo.setWowFlutter(0.0f, true);
         echo.setRecordLevel(1.0f, true);
-        echo.setSustain(0.0f, true);
+        echo.setSustain(sustain, true);
         echo.setNoiseLevel(0.0f, true);
         echo.setBias(bias, true);
         echo.setMix(mix, true);
@@ -672,7 +674,7 @@ TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
             }
             for (Side& s : sides) {
                 s.preamp.process(&s.in[b], &s.in[b] + kBlock, &s.x[b]);
-                s.tape.setHeadFeedback(0, 0.0f);
+                s.tape.setHeadFeedback(0, sustain * (0.9f - 0.6f * bias));
                 s.tape.setBias(bias);
                 s.tape.setNoiseLevel(0.0f);
                 s.tape.setNoiseEnable(1.0f);
