@@ -612,6 +612,16 @@ TEST(ModDelay, TheCoresOscillatorsGateAndSmoothersHaveTheirFigures) {
     const auto envelopeWeight = [](float seconds) {
         return OnePoleLpf::initFromTimeConstant(seconds, kRate).getInputWeight();
     };
+    // The feedback path as built, before the first block sets its cuts: the high-cut at fs/2 - 10 Hz
+    // and the low-cut lag at 15 Hz.
+    EXPECT_EQ(delay.getHighCut().getInputWeight(), weight(kRate / 2.0f - 10.0f, kRate));
+    EXPECT_NE(delay.getHighCut().getInputWeight(), weight(kRate / 2.0f - 10.5f, kRate));
+    EXPECT_NE(delay.getHighCut().getInputWeight(), weight(kRate / 2.0f - 9.5f, kRate));
+    const auto lag = [](float hz) { return OnePoleLag(hz, kRate, 0.0f).coefficient(); };
+    EXPECT_EQ(delay.getLowCutLag().coefficient(), lag(15.0f));
+    EXPECT_NE(delay.getLowCutLag().coefficient(), lag(14.5f));
+    EXPECT_NE(delay.getLowCutLag().coefficient(), lag(15.5f));
+    EXPECT_EQ(delay.getLowCutLag().state(), 0.0f);
     EXPECT_EQ(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.01f));
     EXPECT_NE(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.005f));
     EXPECT_NE(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.015f));
