@@ -526,6 +526,35 @@ TEST_F(XFadeDelayTest, HoldLoopsTheLastDelayLengthAndReleasesToTheLiveDelay) {
     for (std::size_t n = 0; n + 25 < out.size(); ++n) {
         ASSERT_EQ(out[n], out[n + 25]) << "sample " << n;
     }
+    // Under one whole sample the step takes one sample: a held 0.4 plays the loop as 1 does (the
+    // whole loop a sample, so the sample it stands on again and again), not at a step of loop / 0.
+    {
+        const auto heldAt = [&](float samples) {
+            XFadeDelay line{64, kSampleRate, 200, 0.05f, 0.02f, 0.01f, 0.5f, 5.0f};
+            line.setDelay(50.0f, true);
+            for (float x : before) {
+                line.process(x);
+            }
+            line.setHold(1);
+            // Into the loop at its own pace first, past its faded seam.
+            for (int k = 0; k < 13; ++k) {
+                line.process(0.0f);
+            }
+            line.setDelay(samples, false);
+            std::vector<float> played;
+            for (float x : during) {
+                played.push_back(line.process(x));
+            }
+            return played;
+        };
+        const std::vector<float> belowOne = heldAt(0.4f);
+        for (float y : belowOne) {
+            ASSERT_TRUE(std::isfinite(y));
+        }
+        EXPECT_EQ(belowOne, heldAt(1.0f));
+        EXPECT_EQ(belowOne, std::vector<float>(during.size(), before[before.size() - 50 + 13]));
+        EXPECT_NE(belowOne, heldAt(2.0f));
+    }
     delay.setDelay(25.0f, false);
 
     // Release (style > 0): the loop finishes its pass, then the live delay is back, fed with what

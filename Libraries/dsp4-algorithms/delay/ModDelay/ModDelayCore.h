@@ -77,6 +77,9 @@ public:
     const OnePoleLpf& getDriftFilter() const { return randomFilter; }
     const OnePoleLpf& getModFilter() const { return modFilter; }
     const OnePoleLpf& getPanFilter() const { return panFilter; }
+    // The feedback path's high-cut and low-cut lag, for checks.
+    const OnePoleLpf& getHighCut() const { return highCut; }
+    const OnePoleLag& getLowCutLag() const { return lowCut; }
     // The seamless change's state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getTransitionPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 

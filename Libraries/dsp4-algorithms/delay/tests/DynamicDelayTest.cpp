@@ -97,6 +97,50 @@ TEST(DynamicDelay, EachSideIsDuckedByItsOwnInput) {
     }
 }
 
+// The seamless time change is the core's: it fades the echoes out, clears the line (silent for
+// 194 samples), fades in and then echoes at the new time, while the dry copies pass on throughout:
+// at mix 0.5 (both gains 1) and a quiet input that never ducks, each cleared sample is its input.
+TEST(DynamicDelay, ASeamlessChangeRunsTheCoresFadesWhileTheDryPassesOn) {
+    DynamicDelay delay(1, kRate);
+    delay.setMix(0.5f, true);
+    delay.setFeedback(0.0f, true);
+    delay.setDelayTime(0.05f, true);
+    delay.setReleaseSeconds(0.1f);
+    const auto left = [](int i) { return 0.1f * std::sin(0.03f * static_cast<float>(i)); };
+    const auto right = [](int i) { return -0.08f * std::cos(0.05f * static_cast<float>(i)); };
+    int i = 0;
+    for (; i < 8000; ++i) {
+        float l = left(i), r = right(i);
+        delay.process(&l, &r, &l, &r);
+    }
+    delay.setDelayTimeSeamless(0.2f);
+    int counts[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 20000 && (k == 0 || delay.getCore().getTransitionPhase() != SeamlessTimeChange::Phase::running);
+         ++k, ++i) {
+        const SeamlessTimeChange::Phase phase = delay.getCore().getTransitionPhase();
+        float l = left(i), r = right(i);
+        delay.process(&l, &r, &l, &r);
+        ++counts[static_cast<int>(phase)];
+        if (phase == SeamlessTimeChange::Phase::clearing) {
+            ASSERT_EQ(l, left(i)) << "clearing " << counts[2];
+            ASSERT_EQ(r, right(i)) << "clearing " << counts[2];
+        }
+    }
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)], 194);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
+    // The line is empty: a click echoes first at the new 0.2 s, half of it on each side.
+    std::vector<float> echoes(9000);
+    for (std::size_t n = 0; n < echoes.size(); ++n) {
+        float l = n == 0 ? 1.0f : 0.0f, r = 0.0f;
+        delay.process(&l, &r, &l, &r);
+        echoes[n] = n == 0 ? 0.0f : l;
+    }
+    const auto peak = std::max_element(echoes.begin(), echoes.end());
+    EXPECT_EQ(peak - echoes.begin(), 8820);
+    EXPECT_NEAR(*peak, 0.5f, 1e-3f);
+}
+
 // The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB, held to no
 // range (past 1 it goes on below -60 dB, below 0 above -9 dB), the attenuation as its decibels (a
 // level that is no finite number is refused), and the release as the coefficient

@@ -625,6 +625,145 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
                                     [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); }, 131072, 512);
 }
 
+// A seamless change worked sample for sample from preamps and tapes of our own, mono and stereo:
+// fading out, the tape is fed x (1 - h) and its playback taken times 1 - h; at h = 1 the tape's
+// filters are cleared and the new time taken at once; then the tape is emptied 1024 slots a sample
+// (512 in stereo) with no tape step and no echo; fading in, feed and playback are times h^4; h steps
+// by 1/441 a sample. The dry part, the preamp's output, runs on throughout, and so does the
+// feedback: the repeats recirculate at sustain x (0.9 - 0.6 bias) unfaded.
+TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
+    const float bias = 0.3f;
+    const float mix = 0.75f;
+    const float sustain = 0.5f;
+    float dry = 0.0f;
+    float wet = 0.0f;
+    MNTaper("t35", 0.5f).calc(mix, dry, wet);
+    const auto setUp = [&](auto& echo) {
+        echo.setWowFlutter(0.0f, true);
+        echo.setRecordLevel(1.0f, true);
+        echo.setSustain(sustain, true);
+        echo.setNoiseLevel(0.0f, true);
+        echo.setBias(bias, true);
+        echo.setMix(mix, true);
+    };
+    struct Side {
+        EchoplexPreamp preamp{kBlock, kRate};
+        EchoplexTapeDelay tape{1.5f, 0.03f, kRate};
+        std::vector<float> in, out, x;
+    };
+    const std::size_t n = (static_cast<std::size_t>(0.5f * kRate) / kBlock) * kBlock;
+    const std::size_t changeAt = (static_cast<std::size_t>(0.1f * kRate) / kBlock) * kBlock;
+    const auto expectTheLaws = [&](std::vector<Side>& sides, unsigned chunk, auto&& runBlock) {
+        for (Side& s : sides) {
+            s.tape.setHeadGain(0, 1.0f);
+            s.out.assign(n, 0.0f);
+            s.x.assign(n, 0.0f);
+        }
+        float seconds = 0.05f;
+        int state = 0;
+        float h = 0.0f;
+        const float step = 1.0f / 441.0f;
+        unsigned clear = 0;
+        int counts[4] = {0, 0, 0, 0};
+        double loudestFaded = 0.0;
+        for (std::size_t b = 0; b < n; b += kBlock) {
+            runBlock(b, b == changeAt);
+            if (b == changeAt) {
+                state = 1;
+                h = 0.0f;
+            }
+            for (Side& s : sides) {
+                s.preamp.process(&s.in[b], &s.in[b] + kBlock, &s.x[b]);
+                s.tape.setHeadFeedback(0, sustain * (0.9f - 0.6f * bias));
+                s.tape.setBias(bias);
+                s.tape.setNoiseLevel(0.0f);
+                s.tape.setNoiseEnable(1.0f);
+            }
+            for (std::size_t i = b; i < b + kBlock; ++i) {
+                ++counts[state];
+                float played[2] = {0.0f, 0.0f};
+                // The fourth power as the square of the square, as the process forms it: the record
+                // curve is steep enough that a last-bit difference in the feed shows in the echo.
+                const float g = state == 1 ? 1.0f - h : state == 3 ? (h * h) * (h * h) : 1.0f;
+                for (std::size_t c = 0; c < sides.size(); ++c) {
+                    Side& s = sides[c];
+                    s.tape.setDelayTime(seconds);
+                    if (state == 2) {
+                        const unsigned size = static_cast<unsigned>(s.tape.getBufferSize());
+                        s.tape.fillRange(clear, std::min(size, clear + chunk), 0.0f);
+                    } else {
+                        played[c] = EchoplexTapeDelay::kTapeGain * g * s.tape.tick(s.x[i] * g);
+                    }
+                }
+                for (std::size_t c = 0; c < sides.size(); ++c) {
+                    const Side& s = sides[c];
+                    const float expected = wet * played[c] + dry * s.x[i];
+                    ASSERT_NEAR(s.out[i], expected, 1e-6f + 1e-6f * std::fabs(expected))
+                        << "sample " << i << ", side " << c << ", state " << state;
+                    if (state == 1 || state == 3) {
+                        loudestFaded = std::max(loudestFaded, std::fabs(double(wet) * played[c]));
+                    }
+                }
+                if (state == 2) {
+                    clear = std::min(static_cast<unsigned>(sides[0].tape.getBufferSize()), clear + chunk);
+                    if (clear >= static_cast<unsigned>(sides[0].tape.getBufferSize())) {
+                        clear = 0;
+                        state = 3;
+                    }
+                } else if (state == 1 || state == 3) {
+                    h += step;
+                    if (h >= 1.0f) {
+                        h = 0.0f;
+                        if (state == 1) {
+                            for (Side& s : sides) {
+                                s.tape.resetFilters();
+                            }
+                            seconds = 0.08f;
+                        }
+                        state = state == 1 ? 2 : 0;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(counts[1], 441);
+        EXPECT_EQ(counts[2], static_cast<int>(131072 / chunk));
+        EXPECT_EQ(counts[3], 441);
+        EXPECT_GT(loudestFaded, 0.05);
+    };
+    {
+        SCOPED_TRACE("mono");
+        EchoplexEP3 echo(kBlock, kRate);
+        setUp(echo);
+        echo.setDelayTime(0.05f, true);
+        std::vector<Side> sides(1);
+        sides[0].in = sine(n, 440.0f, 0.3f);
+        expectTheLaws(sides, 1024, [&](std::size_t b, bool change) {
+            if (change) {
+                echo.setDelayTimeSeamless(0.08f);
+            }
+            echo.process(&sides[0].in[b], &sides[0].in[b] + kBlock, &sides[0].out[b]);
+        });
+    }
+    {
+        SCOPED_TRACE("stereo");
+        EchoplexEP3Stereo echo(kBlock, kRate);
+        setUp(echo);
+        echo.setDelayTimeLeft(0.05f, true);
+        echo.setDelayTimeRight(0.05f, true);
+        std::vector<Side> sides(2);
+        sides[0].in = sine(n, 440.0f, 0.3f);
+        sides[1].in = sine(n, 270.0f, 0.4f);
+        expectTheLaws(sides, 512, [&](std::size_t b, bool change) {
+            if (change) {
+                echo.setDelayTimeSeamless(0.08f, 0.08f);
+            }
+            std::vector<float> l(&sides[0].in[b], &sides[0].in[b] + kBlock);
+            std::vector<float> r(&sides[1].in[b], &sides[1].in[b] + kBlock);
+            echo.process(l.data(), r.data(), &sides[0].out[b], &sides[1].out[b]);
+        });
+    }
+}
+
 // The tape time's terms: the drift as it comes, the flutter sine halved and scaled by the time, the
 // splice bump -0.05 and the flutter event +0.002, all times the wow-and-flutter depth; each bump is
 // 16a^4 - 32a^3 + 16a^2 of its ramp.

@@ -278,12 +278,46 @@ TEST(MemoryMan, LevelFeedbackAndDepthFollowTheirTapers) {
     EXPECT_EQ(held.getDepthTarget(), t30.calc(0.0f));
 }
 
+// The sweep runs at 0.75 Hz as built and with ChrVib off, at 4.4 Hz with it on: read from the
+// line's clock sample by sample, a trough and the next peak lie half a period apart. At 0.75 Hz
+// the triangle starts at the clock and rises (phase 0), peaking a quarter period in; a switch to
+// 4.4 Hz keeps the counter where it stands in samples, so the faster sweep starts elsewhere.
 TEST(MemoryMan, ChrVibSwitchesTheSweepRate) {
     MemoryMan mm(kBlock, kRate);
     mm.setChrVib(true, false);
     EXPECT_FLOAT_EQ(mm.getLfoRateTarget(), 4.4f);
     mm.setChrVib(false, false);
     EXPECT_FLOAT_EQ(mm.getLfoRateTarget(), 0.75f);
+
+    struct Case {
+        const char* what;
+        int chrVib; // -1: never set
+        double hz, halfUnit;
+    };
+    for (const Case c : {Case{"as built", -1, 0.75, 0.005}, Case{"off", 0, 0.75, 0.005}, Case{"on", 1, 4.4, 0.05}}) {
+        MemoryMan sweep(1, kRate);
+        sweep.setDelayTime(0.5f, true);
+        sweep.setDepth(1.0f, true);
+        if (c.chrVib >= 0) {
+            sweep.setChrVib(c.chrVib == 1, true);
+        }
+        const auto period = static_cast<std::ptrdiff_t>(kRate / c.hz);
+        std::vector<float> clock(static_cast<std::size_t>(2 * period));
+        float x = 0.0f, y = 0.0f;
+        for (float& v : clock) {
+            sweep.process(&x, &x + 1, &y);
+            v = sweep.getLineClockRate();
+        }
+        const auto trough = std::min_element(clock.begin(), clock.begin() + period);
+        const auto peak = std::max_element(trough, trough + period);
+        EXPECT_NEAR(kRate / (2.0 * static_cast<double>(peak - trough)), c.hz, c.halfUnit) << c.what;
+        if (c.chrVib != 1) {
+            EXPECT_EQ(clock[0], 16384.0f) << c.what;
+            EXPECT_GT(clock[1], clock[0]) << c.what;
+            const auto first = std::max_element(clock.begin(), clock.begin() + period) - clock.begin();
+            EXPECT_NEAR(kRate / (4.0 * static_cast<double>(first)), c.hz, c.halfUnit) << c.what;
+        }
+    }
 }
 
 TEST(MemoryMan, LevelSpansInputGainPointThreeTwoToTen) {

@@ -414,6 +414,30 @@ TEST(ModDelay, ASeamlessChangeClearsSilentlyAndComesBackAtTheNewTime) {
     impulse[0] = 1.0f;
     const std::vector<float> echo = runLeft(delay, impulse);
     EXPECT_EQ(std::max_element(echo.begin(), echo.end()) - echo.begin(), 8820);
+
+    // With some dry in the mix the dry part runs on through the change: while the line is cleared
+    // each output is its own input times the dry gain (2m + 1)(1 - m) alone, 1.125 at mix 0.25.
+    ModDelay mixed(kBlock, kRate);
+    echoesOnly(mixed, 0.05f, 0.7f);
+    const float mix = 0.25f;
+    mixed.setMix(mix, true);
+    runLeft(mixed, music);
+    mixed.setDelayTimeSeamless(0.2f);
+    const float dryGain = (2.0f * mix + 1.0f) * (1.0f - mix);
+    EXPECT_EQ(dryGain, 1.125f);
+    int cleared = 0;
+    for (int i = 0; i < 20000 && (i == 0 || mixed.getTransitionPhase() != SeamlessTimeChange::Phase::running); ++i) {
+        const SeamlessTimeChange::Phase phase = mixed.getTransitionPhase();
+        const float left = 0.3f * std::sin(0.05f * static_cast<float>(i));
+        const float right = -0.2f * std::cos(0.07f * static_cast<float>(i));
+        mixed.process(&left, &left + 1, &right, &outL, &outR);
+        if (phase == SeamlessTimeChange::Phase::clearing) {
+            ASSERT_EQ(outL, dryGain * left) << "clearing " << cleared;
+            ASSERT_EQ(outR, dryGain * right) << "clearing " << cleared;
+            ++cleared;
+        }
+    }
+    EXPECT_EQ(cleared, 194);
 }
 
 // The seamless change's gains, read on a line that holds a constant: the input 0.25 on both sides
@@ -588,6 +612,16 @@ TEST(ModDelay, TheCoresOscillatorsGateAndSmoothersHaveTheirFigures) {
     const auto envelopeWeight = [](float seconds) {
         return OnePoleLpf::initFromTimeConstant(seconds, kRate).getInputWeight();
     };
+    // The feedback path as built, before the first block sets its cuts: the high-cut at fs/2 - 10 Hz
+    // and the low-cut lag at 15 Hz.
+    EXPECT_EQ(delay.getHighCut().getInputWeight(), weight(kRate / 2.0f - 10.0f, kRate));
+    EXPECT_NE(delay.getHighCut().getInputWeight(), weight(kRate / 2.0f - 10.5f, kRate));
+    EXPECT_NE(delay.getHighCut().getInputWeight(), weight(kRate / 2.0f - 9.5f, kRate));
+    const auto lag = [](float hz) { return OnePoleLag(hz, kRate, 0.0f).coefficient(); };
+    EXPECT_EQ(delay.getLowCutLag().coefficient(), lag(15.0f));
+    EXPECT_NE(delay.getLowCutLag().coefficient(), lag(14.5f));
+    EXPECT_NE(delay.getLowCutLag().coefficient(), lag(15.5f));
+    EXPECT_EQ(delay.getLowCutLag().state(), 0.0f);
     EXPECT_EQ(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.01f));
     EXPECT_NE(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.005f));
     EXPECT_NE(delay.getInputEnvelope().getInputWeight(), envelopeWeight(0.015f));

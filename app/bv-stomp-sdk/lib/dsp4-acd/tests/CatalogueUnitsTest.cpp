@@ -476,6 +476,51 @@ TEST_P(CatalogueUnit, ControlsPastTheirRangesPassTheHandlersUnchanged) {
     }
 }
 
+// The delay units hold no range of their own either: a value past a control's range is stored,
+// read back and handed to its setter as given, from init and from set, and the algorithm holds
+// its range (the doubler's wet, dry and variation, the looper's layers, speed mode and pitch,
+// the halo's mode, the hold delay's switches, the dynamic delay's mix).
+TEST(CatalogueUnits, DelayControlsPastTheirRangesAreStoredAndForwardedAsGiven) {
+    const struct {
+        const char* unit;
+        const char* control;
+        const char* setter;
+        Value value;
+    } rows[] = {
+        {"ACD_Doubler", "wet", "setWet", 1.5f},
+        {"ACD_Doubler", "dry", "setDry", -0.5f},
+        {"ACD_Doubler", "variation", "setVariation", 2.0f},
+        {"ACD_Doubler", "layers", "setLayers", 3},
+        {"ACD_Ravell", "numlayers", "setNumLayers", 9},
+        {"ACD_Ravell", "speedmode", "setSpeedMode", -5},
+        {"ACD_Ravell", "pitchshift", "setPitchShift", 20},
+        {"ACD_Ravell", "numloops", "setNumLoops", 0},
+        {"ACD_Ravell", "mix", "setMix", 1.5f},
+        {"ACD_HaloDelay", "mode", "setMode", 7},
+        {"ACD_HaloDelayStereo", "mode", "setMode", 7},
+        {"ACD_HoldDelay", "hold", "setHold", 2},
+        {"ACD_HoldDelay", "quality", "setQuality", 5},
+        {"ACD_HoldDelayStereo", "hold", "setHold", 2},
+        {"ACD_DynamicDelay", "mix", "setMix", 1.5f},
+        {"ACD_DynamicDelay", "threshold", "setThreshold", -0.5f},
+    };
+    for (const auto& row : rows) {
+        for (const bool init : {true, false}) {
+            SCOPED_TRACE(std::string(row.unit) + " " + row.control + (init ? " init" : " set"));
+            const std::unique_ptr<IDspUnit> unit = createTwin(row.unit);
+            ASSERT_NE(unit, nullptr);
+            const amp::SetterLog* log = setterLogOf(*unit);
+            ASSERT_NE(log, nullptr);
+            IParameter& parameter = *unit->getParameter(row.control);
+            apply(parameter, row.value, init);
+            EXPECT_TRUE(valueOf(parameter) == row.value);
+            const amp::SetterCall* call = log->lastCallOf(row.setter);
+            ASSERT_NE(call, nullptr);
+            EXPECT_TRUE(sameValue(call->value, row.value));
+        }
+    }
+}
+
 // The archive holds every own control in registration order after the base's, and a fresh
 // unit given it takes every value.
 TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
