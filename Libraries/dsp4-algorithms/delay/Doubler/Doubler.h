@@ -72,7 +72,9 @@ public:
     const SmoothedValue& getDrySampleSmoother() const { return drySample; }
     const SmoothedValue& getDryBlockSmoother() const { return dryBlock; }
     const SmoothedValue& getWetBlockSmoother() const { return wetBlock; }
+    const SmoothedValue& getWetSampleSmoother() const { return wetSample; }
     const SmoothedValue& getDepthSmoother() const { return depthA; }
+    const SmoothedValue& getDepthBSmoother() const { return depthB; }
     const SmoothedValue& getCrossfadeSmoother() const { return crossfadeA; }
     const SmoothedValue& getLayerSmoother() const { return layerGain1; }
     const SmoothedValue& getSpreadBlockSmoother() const { return spreadBlock; }

@@ -39,8 +39,12 @@ public:
     const OnePoleLpf& getFeedbackLowPass() const { return feedbackLowPass; }
     // The seamless change's state: 0 running, 1 fading out, 2 fading in (there is no clear state).
     int getSeamlessState() const { return changeState; }
-    // The level's glide as it stands (the other controls glide alike).
+    // The glides as they stand: level, blend, feedback, sweep rate (Hz) and depth.
     float getLevelNow() const { return level.getCurrent(); }
+    float getBlendNow() const { return blend.getCurrent(); }
+    float getFeedbackNow() const { return feedback.getCurrent(); }
+    float getLfoRateNow() const { return lfoRate.getCurrent(); }
+    float getDepthNow() const { return depth.getCurrent(); }
     // Where the tapered controls are heading.
     float getLevelTarget() const { return level.getTarget(); }
     float getFeedbackTarget() const { return feedback.getTarget(); }

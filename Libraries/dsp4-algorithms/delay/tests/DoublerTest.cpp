@@ -590,8 +590,11 @@ TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
     EXPECT_EQ(drift.getMax(), 0.00015f);
     const auto weight = [](float seconds, float rate) { return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight(); };
     EXPECT_EQ(doubler.getDrySampleSmoother().getInputWeight(), weight(0.0032f, kRate));
+    EXPECT_EQ(doubler.getWetSampleSmoother().getInputWeight(), weight(0.0032f, kRate));
     EXPECT_EQ(doubler.getDepthSmoother().getInputWeight(), weight(0.0032f, kRate));
+    EXPECT_EQ(doubler.getDepthBSmoother().getInputWeight(), weight(0.0032f, kRate));
     EXPECT_EQ(doubler.getDryBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
+    EXPECT_EQ(doubler.getWetBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
     EXPECT_EQ(doubler.getCrossfadeSmoother().getInputWeight(), weight(0.02f, kRate));
     EXPECT_EQ(doubler.getLayerSmoother().getInputWeight(), weight(0.01f, kRate));
     EXPECT_EQ(doubler.getSpreadBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));

@@ -16,6 +16,7 @@
 #include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -362,6 +363,41 @@ TEST(MemoryMan, BlendMixesTwiceTheWetWithTheDryAndTheControlsGlideATenthOfASecon
         const auto at = [&](double tau) { return target * (1.0 - std::exp(-k * kBlock / (tau * kRate))); };
         EXPECT_GE(mm.getLevelNow(), at(0.105) - 1e-6) << "block " << k;
         EXPECT_LE(mm.getLevelNow(), at(0.095) + 1e-6) << "block " << k;
+    }
+}
+
+// Blend, feedback, the sweep rate and the depth glide from 0 like the level, one step a block with a
+// 0.1 s time constant at 44100 / 128 Hz, to the float.
+TEST(MemoryMan, BlendFeedbackSweepRateAndDepthGlideATenthOfASecondABlock) {
+    MemoryMan mm(kBlock, kRate);
+    mm.setBlend(1.0f, false);
+    mm.setFeedback(1.0f, false);
+    mm.setChrVib(true, false);
+    mm.setDepth(1.0f, false);
+    struct Glide {
+        const char* name;
+        float (MemoryMan::*now)() const;
+        SmoothedValue expected;
+    };
+    const auto glide = [](float to) {
+        SmoothedValue v(0.0f, TimeConstantSec{0.1f}, kRate / static_cast<float>(kBlock));
+        v.setTarget(to);
+        return v;
+    };
+    Glide glides[] = {
+        {"blend", &MemoryMan::getBlendNow, glide(1.0f)},
+        {"feedback", &MemoryMan::getFeedbackNow, glide(mm.getFeedbackTarget())},
+        {"sweep rate", &MemoryMan::getLfoRateNow, glide(4.4f)},
+        {"depth", &MemoryMan::getDepthNow, glide(mm.getDepthTarget())},
+    };
+    for (Glide& g : glides) {
+        EXPECT_EQ((mm.*g.now)(), 0.0f) << g.name;
+    }
+    for (int k = 1; k <= 40; ++k) {
+        run(mm, 1, [](int) { return 0.0f; });
+        for (Glide& g : glides) {
+            EXPECT_FLOAT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
+        }
     }
 }
 

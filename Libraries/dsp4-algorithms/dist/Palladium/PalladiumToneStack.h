@@ -80,7 +80,9 @@ public:
 // which D2 carries: at the mid-gain law's top (0.9765) 291.6 Hz at mid-frequency pot 0.15, 418.8 Hz
 // at 0.5, 759.9 Hz at 0.86 and 1111.6 Hz at 0.9999 (at mid-gain pot 0.001, 761.8 Hz at 0.86). These
 // lie a hertz or more off the round 291, 420, 763 and 1114 Hz; the polynomials define the circuit
-// and its sound, so they hold.
+// and its sound, so they hold. Its height at that law's top, N1 / D1 at the centre, moves a little
+// with the mid-frequency pot too: +13.19 dB at pot 0.15 (291.6 Hz) and +13.12 dB at 0.9999
+// (1111.6 Hz), against +13.2 dB at 0.86 (759.9 Hz).
 class PalladiumMid : public PalladiumPotPair<2> {
 public:
     PalladiumMid(int blockSize, float sampleRate);

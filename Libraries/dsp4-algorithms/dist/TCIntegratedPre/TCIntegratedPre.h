@@ -39,12 +39,13 @@ public:
     void process(const float* in, float* out);
 
     // Where the gliding settings stand: the treble low-pass's frequency and each correction shelf's
-    // gain (dB), frequency and Q (shelf 0 or 1); and the treble low-pass as last tuned.
+    // gain (dB), frequency and Q (shelf 0 or 1); and the treble low-pass and each shelf as last tuned.
     float getLowPassFreq() const { return lowPassFreq.getCurrent(); }
     float getShelfGainDb(int shelf) const { return (shelf == 0 ? firstShelfGain : secondShelfGain).getCurrent(); }
     float getShelfFreq(int shelf) const { return (shelf == 0 ? firstShelfFreq : secondShelfFreq).getCurrent(); }
     float getShelfQ(int shelf) const { return (shelf == 0 ? firstShelfQ : secondShelfQ).getCurrent(); }
     const SVLpf& getTrebleLowPass() const { return trebleLowPass; }
+    const SVLowShelf& getShelf(int shelf) const { return shelf == 0 ? firstShelf : secondShelf; }
     // The level glide and the tone network.
     const SmoothedValue& getLevelSmoother() const { return level; }
     const TCIntegratedPreToneNetwork& getToneNetwork() const { return toneNetwork; }

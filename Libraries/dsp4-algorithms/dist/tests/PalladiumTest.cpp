@@ -436,16 +436,6 @@ TEST(PalladiumToneStack, ControlsMeetTheirFigures) {
     };
     const Case cases[] = {
         {[](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 761.8f, -14.2f, 0.6f},
-        {[](PalladiumToneStack& t) {
-             t.setMidGain(1.0f, true);
-             t.setMidFreq(0.0f, true);
-         },
-         291.6f, 13.2f, 0.6f},
-        {[](PalladiumToneStack& t) {
-             t.setMidGain(1.0f, true);
-             t.setMidFreq(1.0f, true);
-         },
-         1111.6f, 13.2f, 0.6f},
         {[](PalladiumToneStack& t) { t.setPresence(1.0f, true); }, 5300.0f, 9.6f, 0.8f},
         {[](PalladiumToneStack& t) { t.setLevel(0.0f, true); }, 1000.0f, -60.0f, 0.8f},
     };
@@ -475,23 +465,10 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
         float nearHz; // where it lies on the network's own scale
         float db;     // the height (NaN: none held here)
     };
-    const float none = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"mid gain 1", [](PalladiumToneStack& t) { t.setMidGain(1.0f, true); }, 500.0f, 1200.0f, false, 759.9f, 13.2f},
         // The network's -14.2 dB dip lies at a mid-gain position of 0; the law's bottom, 0.001, gives -14.1.
         {"mid gain 0", [](PalladiumToneStack& t) { t.setMidGain(0.0f, true); }, 500.0f, 1200.0f, true, 761.8f, -14.1f},
-        {"mid frequency 0",
-         [](PalladiumToneStack& t) {
-             t.setMidGain(1.0f, true);
-             t.setMidFreq(0.0f, true);
-         },
-         180.0f, 450.0f, false, 291.6f, none},
-        {"mid frequency 1",
-         [](PalladiumToneStack& t) {
-             t.setMidGain(1.0f, true);
-             t.setMidFreq(1.0f, true);
-         },
-         700.0f, 1800.0f, false, 1111.6f, none},
         {"bass 1", [](PalladiumToneStack& t) { t.setBass(1.0f, true); }, 50.0f, 200.0f, false, 96.0f, 15.2f},
         {"bass 0", [](PalladiumToneStack& t) { t.setBass(0.0f, true); }, 50.0f, 200.0f, true, 96.0f, -15.2f},
         {"treble 1", [](PalladiumToneStack& t) { t.setTreble(1.0f, true); }, 1800.0f, 4000.0f, false, 2737.7f, 14.0f},
@@ -534,7 +511,8 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
     // The presence bell at knob 1 is the one the presence network gives at its law's top, 0.98:
     // +9.83 dB over the centred setting at 5.3 kHz (8.91 dB over unity). A rounder +9.6 dB would take
     // the presence pot to about 0.973, which its law never gives at any knob; the network's
-    // polynomials and the law hold.
+    // polynomials and the law hold. The mid bell at the mid-gain law's top is +13.19 dB at
+    // mid-frequency knob 0 (291.6 Hz) and +13.12 dB at knob 1 (1111.6 Hz), where its polynomials put it.
     const struct {
         Case c;
         float hzWithin;
@@ -543,6 +521,20 @@ TEST(PalladiumToneStack, PeaksAndDipsMeetTheirFiguresToTheirDigits) {
         {{"presence 1", [](PalladiumToneStack& t) { t.setPresence(1.0f, true); }, 4700.0f, 5400.0f, false, 5300.0f,
           9.83f},
          50.0f, 0.005f},
+        {{"mid frequency 0",
+          [](PalladiumToneStack& t) {
+              t.setMidGain(1.0f, true);
+              t.setMidFreq(0.0f, true);
+          },
+          270.0f, 315.0f, false, 291.6f, 13.19f},
+         1.0f, 0.005f},
+        {{"mid frequency 1",
+          [](PalladiumToneStack& t) {
+              t.setMidGain(1.0f, true);
+              t.setMidFreq(1.0f, true);
+          },
+          1030.0f, 1200.0f, false, 1111.6f, 13.12f},
+         3.0f, 0.005f},
     };
     for (const auto& f : fine) {
         const auto [extremeDb, extremeHz] = extreme(f.c, 48);

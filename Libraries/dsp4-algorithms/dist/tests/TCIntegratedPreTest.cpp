@@ -223,6 +223,8 @@ TEST(TCIntegratedPre, TheTrebleLowPassFollowsItsTaper) {
     }
 }
 
+// As built the treble low-pass stands at 13411.3 Hz, Q 0.66, and both shelves at 0 dB, 100 Hz, Q 0.7
+// (a flat shelf passes its input whatever its corner, so its coefficients are what is compared).
 // Before any setter the treble low-pass glides from 1000 Hz (and its first block tunes it there) and
 // both shelves from 0 dB, 1000 Hz and Q 0.7; every one of them glides with a 0.01 s time constant a
 // step a block, here toward treble 1 (13411.3 Hz) and bass 1 (-1.45 dB, 1000 Hz, Q 0.7 and 2.58 dB,
@@ -230,6 +232,17 @@ TEST(TCIntegratedPre, TheTrebleLowPassFollowsItsTaper) {
 TEST(TCIntegratedPre, TheLowPassAndShelvesStartAtTheirFiguresAndGlideInTenMilliseconds) {
     using drivetest::expectBuiltAs;
     TCIntegratedPre pre(kBlock, kRate);
+    expectBuiltAs(pre.getTrebleLowPass(), SVLpf(0.0f, 13411.3f, 0.66f, kRate), "treble low-pass as built");
+    const SVLowShelf::LaneForm flatShelf = SVLowShelf(0.0f, 100.0f, 0.7f, kRate).getLaneForm();
+    for (int shelf = 0; shelf < 2; ++shelf) {
+        const SVLowShelf::LaneForm built = pre.getShelf(shelf).getLaneForm();
+        EXPECT_EQ(built.a1, flatShelf.a1) << "shelf " << shelf << " as built";
+        EXPECT_EQ(built.a2, flatShelf.a2) << "shelf " << shelf << " as built";
+        EXPECT_EQ(built.a3, flatShelf.a3) << "shelf " << shelf << " as built";
+        EXPECT_EQ(built.m0, flatShelf.m0) << "shelf " << shelf << " as built";
+        EXPECT_EQ(built.m1, flatShelf.m1) << "shelf " << shelf << " as built";
+        EXPECT_EQ(built.m2, flatShelf.m2) << "shelf " << shelf << " as built";
+    }
     std::vector<float> block(kBlock, 0.0f);
     pre.process(block.data(), block.data());
     EXPECT_EQ(pre.getLowPassFreq(), 1000.0f);

@@ -170,10 +170,18 @@ TEST(Sustain, TheCurvesHoldTheirBreakpointsAndCurveZeroItsRows) {
         const float* row = tables::kSustainRows[0][r];
         EXPECT_FLOAT_EQ(curve.calc(l), ((row[0] * l + row[1]) * l + row[2]) * l + row[3]) << "row " << r;
     }
-    EXPECT_EQ(curve.calc(-200.0f), curve.calc(-76.9897f));
-    EXPECT_EQ(curve.calc(40.0f), curve.calc(9.0309f));
-    EXPECT_NE(curve.calc(-76.9f), curve.calc(-76.9897f));
-    EXPECT_NE(curve.calc(9.0f), curve.calc(9.0309f));
+    // Every curve's range is -76.9897..9.0309 dB to its last digit: half a unit of it past either end
+    // the curve already holds its end value, half a unit inside it still moves (curve 1 alone is flat
+    // to a float's last bit over that 0.0001 dB at the low end; the other six hold it there).
+    for (int c = 0; c < 7; ++c) {
+        const PiecewiseCubic& each = sustain.getCurves()[c];
+        EXPECT_EQ(each.calc(-76.98975f), each.calc(-200.0f)) << "curve " << c;
+        if (c != 1) {
+            EXPECT_NE(each.calc(-76.98965f), each.calc(-200.0f)) << "curve " << c;
+        }
+        EXPECT_EQ(each.calc(9.03095f), each.calc(40.0f)) << "curve " << c;
+        EXPECT_NE(each.calc(9.03085f), each.calc(40.0f)) << "curve " << c;
+    }
 }
 
 // The level in dB (held within -120..20) is followed at 238.68 Hz and 0.45 Hz from -120, both set

@@ -530,6 +530,11 @@ TEST(StatedDriveCurves, CryBaby) {
     // The fitted rows are continuous with the stated ones: every segment meets its neighbours at the
     // 40 breakpoints, and the lines below and above the range meet the end segments.
     const FittedSpline<40>& t = kCryBabyTransferCurve;
+    // Its 40 breakpoints span -2.67816..3.10004 (width 5.7782), at a scale of 1.
+    EXPECT_EQ(t.lo, -2.67816f);
+    EXPECT_EQ(t.hi, 3.10004f);
+    EXPECT_NEAR(static_cast<double>(t.hi) - t.lo, 5.7782, 5e-5);
+    EXPECT_EQ(t.scale, 1.0f);
     const auto rowAt = [&t](int k, double x) {
         const float* r = t.rows[k];
         return ((r[0] * x + r[1]) * x + r[2]) * x + r[3];
