@@ -815,7 +815,18 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"mix", "Mix", "knob"},
         {"mastervolume", "Volume", "knob"}};
     guitarSynthLitePanel.insert(guitarSynthLitePanel.end(), liteTail.begin(), liteTail.end());
+    // The generic chorus and flanger units: one pattern over two algorithm folders.
+    const char* const rated = R"("algoCategory":"modulation","acdCategory":"","tapTempo":"frequency",)"
+                              R"("tapTempoParam":"RateHz","tapTempoParam2":"none","tapTempoParam3":"none")";
+    const std::string chorusSine = info(R"("algoName":"ChorusSine","algoRootFolder":"Chorus")", rated);
+    const std::string chorusTriangle = info(R"("algoName":"ChorusTriangle","algoRootFolder":"Chorus")", rated);
+    const std::string flangerSine = info(R"("algoName":"FlangerSine","algoRootFolder":"Flanger")", rated);
+    const std::string flangerTriangle = info(R"("algoName":"FlangerTriangle","algoRootFolder":"Flanger")", rated);
     const std::vector<Case> cases = {
+        {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
+        {"ACD_ChorusTriangle", chorusTriangle.c_str(), "", ""},
+        {"ACD_FlangerSine", flangerSine.c_str(), "", ""},
+        {"ACD_FlangerTriangle", flangerTriangle.c_str(), "", ""},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
