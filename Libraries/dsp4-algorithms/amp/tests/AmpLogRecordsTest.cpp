@@ -57,11 +57,25 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Morvel65 presence", through<Morvel65>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
         {"Or120 presence", through<Or120>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
         {"Or120 blend", through<Or120>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"Or120 low middle", through<Or120>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"Or120 high middle", through<Or120>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"Or120 middle frequency", through<Or120>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Or120 second gain", through<Or120>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"Or120 cut", through<Or120>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"Or120 body level", through<Or120>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
         {"Plexi87 master volume", through<Plexi87>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
         {"Plexi87 gain above 1", [] { Plexi87(kBlock, kRate, 1.0f).setGain(1.3f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.300000"},
         {"Plexi87 presence above 1", [] { Plexi87(kBlock, kRate, 1.0f).setPresence(2.0f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 2.000000"},
         {"Or120 gain below 0", [] { Or120(kBlock, kRate, 1.0f).setGain(-0.5f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
         {"Umbrin master volume", through<Umbrin>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Umbrin low middle", through<Umbrin>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"Umbrin high middle", through<Umbrin>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"Umbrin middle frequency", through<Umbrin>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Umbrin second gain", through<Umbrin>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"Umbrin cut", through<Umbrin>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"Umbrin body level", through<Umbrin>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"Umbrin presence", through<Umbrin>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"Umbrin blend", through<Umbrin>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
         {"Sablin57 master volume", through<Sablin57>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
         {"Sablin57 presence", through<Sablin57>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
         {"Sablin65 master volume", through<Sablin65>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
@@ -73,6 +87,12 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Kdz3 second gain", through<Kdz3>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
         {"Kdz3 cut", through<Kdz3>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
         {"Kdz3 body level", through<Kdz3>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"Or120 bright switch",
+         [] {
+             Or120 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
         {"Kdz3 bright switch",
          [] {
              Kdz3 amp(kBlock, kRate, 1.0f);
