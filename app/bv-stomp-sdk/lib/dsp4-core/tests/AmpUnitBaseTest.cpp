@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,12 +64,14 @@ TEST(DspUnitACDAmp, OutputLevelSetGlidesBlockByBlockAndInitJumps) {
         EXPECT_EQ(driver.outL.front(), driver.outL.back()) << "one gain per block, block " << b;
         gains.push_back(driver.outL.front());
     }
-    EXPECT_GT(gains.front(), 0.25f);
-    EXPECT_LT(gains.front(), 0.9f);
-    for (std::size_t b = 1; b < gains.size(); ++b) {
-        EXPECT_GT(gains[b], gains[b - 1]) << b;
+    // From 0.25 towards 1 with a 0.01 s time constant stepped at the block rate: after b blocks the
+    // gap is 0.75 * exp(-b / (0.01 * 44100 / 512)), so the first block's gain is 0.76512.
+    EXPECT_NEAR(gains.front(), 0.76512f, 5e-6f);
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    for (std::size_t b = 0; b < gains.size(); ++b) {
+        const double expected = 1.0 - 0.75 * std::exp(-static_cast<double>(b + 1) / (0.01 * blockRate));
+        EXPECT_NEAR(gains[b], expected, 2e-6) << "block " << b;
     }
-    EXPECT_NEAR(gains.back(), 1.0f, 1e-3f);
 
     parameter<float>(amp, "outputLevel").init(4.0f); // unchecked: a linear factor
     driver.run(amp, 0.5f, 0.5f);
