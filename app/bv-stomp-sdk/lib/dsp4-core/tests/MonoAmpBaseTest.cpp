@@ -72,8 +72,14 @@ TEST(MonoAmpBases, VolumeSetGlidesOneStepPerBlock) {
     driver.run(kv, 1.0f, 1.0f);
     const float first = driver.outL.front();
     EXPECT_EQ(first, driver.outL.back());
-    EXPECT_GT(first, 0.1f);
-    EXPECT_LT(first, 0.9f);
+    // From 0.1 (-20 dB) towards 1 with a 0.01 s time constant at the block rate: after b blocks the
+    // gap is 0.9 * exp(-b / (0.01 * 44100 / 512)), so the first block's gain is 0.71814.
+    EXPECT_NEAR(first, 0.71814f, 5e-6f);
+    const double blockRate = static_cast<double>(kRate) / kBlock;
+    for (int b = 2; b <= 6; ++b) {
+        driver.run(kv, 1.0f, 1.0f);
+        EXPECT_NEAR(driver.outL.front(), 1.0 - 0.9 * std::exp(-b / (0.01 * blockRate)), 2e-6) << "block " << b;
+    }
     driver.run(kv, 1.0f, 1.0f, 40);
     EXPECT_NEAR(driver.outL.front(), 1.0f, 1e-4f);
 }
