@@ -67,6 +67,7 @@ public:
 
     void setGain(float v, bool immediate) { gain_.setTarget(20.0f * v, immediate); }
     void setStrDyn(float v, bool immediate) { strDyn_.setTarget(125.89f * v, immediate); }
+    void setStrDynFreq(float hz, bool immediate) { freq_.setTarget(hz, immediate); }
     void setBass(float v) { tone_.setControl1(v); }
 
     void process(const float* x1, const float* x2, float* y) {
@@ -120,7 +121,7 @@ private:
 };
 
 // Bit for bit against the steps: from construction on its own start values, then with the knobs
-// initialised, and while the gain and the dynamics glide to a set; the detector input is not the
+// initialised, and while the gain, the dynamics and their frequency glide to a set; the detector input is not the
 // main one, so a swapped pair shows.
 TEST(Lirrow, TheBlockIsItsStepsBitForBit) {
     const int blocks = 60;
@@ -146,6 +147,8 @@ TEST(Lirrow, TheBlockIsItsStepsBitForBit) {
                 steps.setGain(0.2f, false);
                 amp.setStrDyn(0.4f, false);
                 steps.setStrDyn(0.4f, false);
+                amp.setStrDynFreq(5800.0f, false);
+                steps.setStrDynFreq(5800.0f, false);
                 amp.setBass(0.9f, false);
                 steps.setBass(0.9f);
             }
