@@ -12,6 +12,8 @@
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
 #include "amp/Kdz3/Kdz3.h"
+#include "amp/MarkIIC/MarkIICClassA.h"
+#include "amp/MarkIIC/MarkIICClassAB.h"
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/Or120/Or120.h"
 #include "amp/Plexi87/Plexi87.h"
@@ -42,7 +44,8 @@ template <typename Amp> std::function<void()> through(void (IStandardAmpAlgorith
 }
 
 // The amps' records: the interface's operations an amp leaves to it warn that they are not
-// implemented; a text setting an amp does not know is a warning or an error of its source.
+// implemented; a text setting an amp does not know is a warning or an error of its source. The Mark
+// IIC traces every setting its stages take; its preamp traces under the AB amp's tag in either amp.
 TEST(AmpLogRecords, OperationsLogTheirRecords) {
     using I = IStandardAmpAlgorithmInterface;
     vlx::testing::expectRecords({
@@ -111,6 +114,21 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Grindel15High built", [] { Grindel15High(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Grindel15", "Gain Structure set to , 2"},
         {"Grindel15 gain above 1", [] { Grindel15(kBlock, kRate, 1.0f).setGain(1.5f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.500000"},
         {"Grindel15High gain below 0", [] { Grindel15High(kBlock, kRate, 1.0f).setGain(-0.5f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
+        {"Mark IIC AB built: the lead channel", [] { MarkIICClassAB(kBlock, kRate, 1.0f); }, "Debug", "RUVO_MarkIICClassAB", "lead enable set (internal), 1"},
+        {"Mark IIC AB built: volume 1", [] { MarkIICClassAB(kBlock, kRate, 1.0f); }, "Debug", "RUVO_MarkIICClassAB", "volume1 set (internal), 1.000000"},
+        {"Mark IIC AB built: the lead master", [] { MarkIICClassAB(kBlock, kRate, 1.0f); }, "Debug", "RUVO_MarkIICClassAB", "lead master set (internal), 0.550000"},
+        {"Mark IIC A built: the preamp's lead master", [] { MarkIICClassA(kBlock, kRate, 1.0f); }, "Debug", "RUVO_MarkIICClassAB", "lead master set (internal), 0.300000"},
+        {"Mark IIC A gain", [] { MarkIICClassA(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "RUVO_MarkIICClassAB", "volume1 set (internal), 0.250000"},
+        {"Mark IIC AB gain: the lead drive", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setGain(0.25f, false); }, "Debug", "RUVO_MarkIICClassAB", "lead drive set (internal), 0.250000"},
+        {"Mark IIC AB gain: the amp's own record", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setGain(0.25f, false); }, "Debug", "RUVO_MarkIICClassAB", "set lead drive set (internal), 0.250000"},
+        {"Mark IIC A bass", [] { MarkIICClassA(kBlock, kRate, 1.0f).setBass(0.75f, false); }, "Debug", "RUVO_MarkIICClassAB", "bass set (internal), 0.750000"},
+        {"Mark IIC AB middle", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setMid(0.75f, true); }, "Debug", "RUVO_MarkIICClassAB", "mid set (internal), 0.750000"},
+        {"Mark IIC A treble", [] { MarkIICClassA(kBlock, kRate, 1.0f).setTreb(0.125f, false); }, "Debug", "RUVO_MarkIICClassAB", "treb set (internal), 0.125000"},
+        {"Mark IIC AB master volume", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setMasterVolume(0.5f, false); }, "Debug", "RUVO_MarkIICClassAB", "master volume set (internal), 0.500000"},
+        {"Mark IIC A treble shift", [] { MarkIICClassA(kBlock, kRate, 1.0f).setTrebShift(true); }, "Debug", "RUVO_MarkIICClassA", "trebShift(internal) set, 1"},
+        {"Mark IIC AB treble shift", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setTrebShift(false); }, "Debug", "RUVO_MarkIICClassA", "trebShift(internal) set, 0"},
+        {"Mark IIC A graphic EQ", [] { MarkIICClassA(kBlock, kRate, 1.0f).setEnableGEQ(true); }, "Debug", "RUVO_MarkIICClassA", "geq set (internal), 1"},
+        {"Mark IIC AB graphic EQ", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setEnableGEQ(false); }, "Debug", "RUVO_MarkIICClassAB", "geq set (internal), 0"},
         {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
         {"SVT middle setting of two characters", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("12", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = 12", 141},
         {"SVT ultra-lo setting empty", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraLo("", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid setUltraLo setting = ", 110},

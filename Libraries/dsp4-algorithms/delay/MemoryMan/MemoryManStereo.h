@@ -25,6 +25,19 @@ public:
 
     float getLeftClockTarget() const { return leftClockRate.getTarget(); }
     float getRightClockTarget() const { return rightClockRate.getTarget(); }
+    // The glides as they stand: level, blend, feedback, sweep rate (Hz), depth, hiss and each side's
+    // clock centre (Hz).
+    float getLevelNow() const { return level.getCurrent(); }
+    float getBlendNow() const { return blend.getCurrent(); }
+    float getFeedbackNow() const { return feedback.getCurrent(); }
+    float getLfoRateNow() const { return lfoRate.getCurrent(); }
+    float getDepthNow() const { return depth.getCurrent(); }
+    float getNoiseNow() const { return noise.getCurrent(); }
+    float getLeftClockNow() const { return leftClockRate.getCurrent(); }
+    float getRightClockNow() const { return rightClockRate.getCurrent(); }
+    // Where the tapered controls are heading.
+    float getFeedbackTarget() const { return feedback.getTarget(); }
+    float getDepthTarget() const { return depth.getTarget(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return seamlessPhase(); }
 
 private:

@@ -735,6 +735,53 @@ TEST(MemoryManStereo, EachSidePlaysAsTheMonoDelayOnItsInput) {
     }
 }
 
+// The stereo form's eight glides (blend, level, feedback, sweep rate, depth, hiss and the two clock
+// centres, heading for 8192 / t Hz) start at 0 and take one step a block with a 0.1 s time constant
+// at 44100 / 128 Hz, to the float.
+TEST(MemoryManStereo, EveryControlAndBothClocksGlideATenthOfASecondABlock) {
+    MemoryManStereo mm(kBlock, kRate);
+    mm.setBlend(1.0f, false);
+    mm.setLevel(1.0f, false);
+    mm.setFeedback(1.0f, false);
+    mm.setChrVib(true, false);
+    mm.setDepth(1.0f, false);
+    mm.setNoiseLvl(1.0f, false);
+    mm.setDelayTimeLeft(0.1f, false);
+    mm.setDelayTimeRight(0.25f, false);
+    struct Glide {
+        const char* name;
+        float (MemoryManStereo::*now)() const;
+        SmoothedValue expected;
+    };
+    const auto glide = [](float to) {
+        SmoothedValue v(0.0f, TimeConstantSec{0.1f}, kRate / static_cast<float>(kBlock));
+        v.setTarget(to);
+        return v;
+    };
+    Glide glides[] = {
+        {"blend", &MemoryManStereo::getBlendNow, glide(1.0f)},
+        {"level", &MemoryManStereo::getLevelNow, glide(mm.getLevelTarget())},
+        {"feedback", &MemoryManStereo::getFeedbackNow, glide(mm.getFeedbackTarget())},
+        {"sweep rate", &MemoryManStereo::getLfoRateNow, glide(4.4f)},
+        {"depth", &MemoryManStereo::getDepthNow, glide(mm.getDepthTarget())},
+        {"hiss", &MemoryManStereo::getNoiseNow, glide(1.0f)},
+        {"left clock", &MemoryManStereo::getLeftClockNow, glide(mm.getLeftClockTarget())},
+        {"right clock", &MemoryManStereo::getRightClockNow, glide(mm.getRightClockTarget())},
+    };
+    EXPECT_FLOAT_EQ(mm.getLeftClockTarget(), 81920.0f);
+    EXPECT_FLOAT_EQ(mm.getRightClockTarget(), 32768.0f);
+    for (Glide& g : glides) {
+        EXPECT_EQ((mm.*g.now)(), 0.0f) << g.name;
+    }
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    for (int k = 1; k <= 40; ++k) {
+        mm.process(l.data(), r.data(), l.data(), r.data());
+        for (Glide& g : glides) {
+            EXPECT_FLOAT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
+        }
+    }
+}
+
 TEST(MemoryManStereo, SeamlessChangeMovesBothTimesWithoutAClearPhase) {
     int counts[4] = {0, 0, 0, 0};
     std::vector<float> l(1, 0.1f), r(1, 0.1f);
