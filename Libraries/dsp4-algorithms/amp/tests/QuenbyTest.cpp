@@ -167,18 +167,7 @@ TEST(Quenby, FamilyProperties) {
         });
     }
     // Bias and sag take no glide: with the flag or without, the same sound from the first block.
-    Quenby flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
-    for (Quenby* a : {&flagged, &plain, &unchanged}) {
-        initialise(*a);
-        stereoamp::runNoise(*a, 20);
-    }
-    flagged.setBias(0.9f, true);
-    flagged.setSag(2, true);
-    plain.setBias(0.9f, false);
-    plain.setSag(2, false);
-    const std::vector<float> flaggedOut = stereoamp::runNoise(flagged, 30);
-    EXPECT_EQ(flaggedOut, stereoamp::runNoise(plain, 30));
-    EXPECT_NE(flaggedOut, stereoamp::runNoise(unchanged, 30));
+    stereoamp::expectBiasAndSagIgnoreTheFlag<Quenby>(initialise);
     stereoamp::expectHostileSettersBounded<Quenby>(
         [](Quenby& a, float v) {
             for (auto setter : {&Quenby::setGain, &Quenby::setGain2, &Quenby::setBass, &Quenby::setMid,

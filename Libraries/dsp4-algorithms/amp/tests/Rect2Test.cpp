@@ -231,18 +231,7 @@ TEST(Rect2, FamilyProperties) {
             g.name, [&](Rect2& a, bool immediate) { (a.*g.setter)(g.value, immediate); });
     }
     // Bias and sag take no glide: with the flag or without, the same sound from the first block.
-    Rect2 flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
-    for (Rect2* a : {&flagged, &plain, &unchanged}) {
-        initialise(*a);
-        stereoamp::runNoise(*a, 20);
-    }
-    flagged.setBias(0.9f, true);
-    flagged.setSag(2, true);
-    plain.setBias(0.9f, false);
-    plain.setSag(2, false);
-    const std::vector<float> flaggedOut = stereoamp::runNoise(flagged, 30);
-    EXPECT_EQ(flaggedOut, stereoamp::runNoise(plain, 30));
-    EXPECT_NE(flaggedOut, stereoamp::runNoise(unchanged, 30));
+    stereoamp::expectBiasAndSagIgnoreTheFlag<Rect2>(initialise);
     stereoamp::expectHostileSettersBounded<Rect2>(
         [](Rect2& a, float v) {
             for (auto setter : {&Rect2::setGain, &Rect2::setBass, &Rect2::setMid, &Rect2::setTreb, &Rect2::setBias,

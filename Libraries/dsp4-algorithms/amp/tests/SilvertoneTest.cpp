@@ -133,18 +133,7 @@ TEST(Silvertone, FamilyProperties) {
             g.name, [&](Silvertone& a, bool immediate) { (a.*g.setter)(g.value, immediate); });
     }
     // Bias and sag take no glide: with the flag or without, the same sound from the first block.
-    Silvertone flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
-    for (Silvertone* a : {&flagged, &plain, &unchanged}) {
-        initialise(*a);
-        stereoamp::runNoise(*a, 20);
-    }
-    flagged.setBias(0.9f, true);
-    flagged.setSag(2, true);
-    plain.setBias(0.9f, false);
-    plain.setSag(2, false);
-    const std::vector<float> flaggedOut = stereoamp::runNoise(flagged, 30);
-    EXPECT_EQ(flaggedOut, stereoamp::runNoise(plain, 30));
-    EXPECT_NE(flaggedOut, stereoamp::runNoise(unchanged, 30));
+    stereoamp::expectBiasAndSagIgnoreTheFlag<Silvertone>(initialise);
     stereoamp::expectHostileSettersBounded<Silvertone>(
         [](Silvertone& a, float v) {
             for (auto setter : {&Silvertone::setGain, &Silvertone::setBass, &Silvertone::setMid, &Silvertone::setTreb,

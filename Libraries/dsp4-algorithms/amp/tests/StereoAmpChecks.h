@@ -209,6 +209,24 @@ void expectImmediateJumpsAndGlideArrives(const std::string& name, const std::fun
     }
 }
 
+// Bias and sag take no glide: after `initialise` and 20 blocks of noise, bias 0.9 and sag 2 set with
+// the flag or without give the same sound from the first block, and a sound apart from the amp left
+// as it was.
+template <typename Amp> void expectBiasAndSagIgnoreTheFlag(const std::function<void(Amp&)>& initialise) {
+    Amp flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
+    for (Amp* a : {&flagged, &plain, &unchanged}) {
+        initialise(*a);
+        runNoise(*a, 20);
+    }
+    flagged.setBias(0.9f, true);
+    flagged.setSag(2, true);
+    plain.setBias(0.9f, false);
+    plain.setSag(2, false);
+    const std::vector<float> flaggedOut = runNoise(flagged, 30);
+    EXPECT_EQ(flaggedOut, runNoise(plain, 30));
+    EXPECT_NE(flaggedOut, runNoise(unchanged, 30));
+}
+
 // Every setter given NaN, infinities and values far out of range, on noise and on silence: the
 // output stays finite and below `bound`, and process allocates nothing.
 template <typename Amp>

@@ -366,6 +366,14 @@ TEST(MemoryMan, BlendMixesTwiceTheWetWithTheDryAndTheControlsGlideATenthOfASecon
     }
 }
 
+// A glide of the delays' controls: from 0 towards `to`, one step a block with a 0.1 s time constant
+// at 44100 / 128 Hz.
+SmoothedValue blockGlideFromZero(float to) {
+    SmoothedValue v(0.0f, TimeConstantSec{0.1f}, kRate / static_cast<float>(kBlock));
+    v.setTarget(to);
+    return v;
+}
+
 // Blend, feedback, the sweep rate and the depth glide from 0 like the level, one step a block with a
 // 0.1 s time constant at 44100 / 128 Hz, to the float.
 TEST(MemoryMan, BlendFeedbackSweepRateAndDepthGlideATenthOfASecondABlock) {
@@ -379,16 +387,11 @@ TEST(MemoryMan, BlendFeedbackSweepRateAndDepthGlideATenthOfASecondABlock) {
         float (MemoryMan::*now)() const;
         SmoothedValue expected;
     };
-    const auto glide = [](float to) {
-        SmoothedValue v(0.0f, TimeConstantSec{0.1f}, kRate / static_cast<float>(kBlock));
-        v.setTarget(to);
-        return v;
-    };
     Glide glides[] = {
-        {"blend", &MemoryMan::getBlendNow, glide(1.0f)},
-        {"feedback", &MemoryMan::getFeedbackNow, glide(mm.getFeedbackTarget())},
-        {"sweep rate", &MemoryMan::getLfoRateNow, glide(4.4f)},
-        {"depth", &MemoryMan::getDepthNow, glide(mm.getDepthTarget())},
+        {"blend", &MemoryMan::getBlendNow, blockGlideFromZero(1.0f)},
+        {"feedback", &MemoryMan::getFeedbackNow, blockGlideFromZero(mm.getFeedbackTarget())},
+        {"sweep rate", &MemoryMan::getLfoRateNow, blockGlideFromZero(4.4f)},
+        {"depth", &MemoryMan::getDepthNow, blockGlideFromZero(mm.getDepthTarget())},
     };
     for (Glide& g : glides) {
         EXPECT_EQ((mm.*g.now)(), 0.0f) << g.name;
@@ -753,20 +756,15 @@ TEST(MemoryManStereo, EveryControlAndBothClocksGlideATenthOfASecondABlock) {
         float (MemoryManStereo::*now)() const;
         SmoothedValue expected;
     };
-    const auto glide = [](float to) {
-        SmoothedValue v(0.0f, TimeConstantSec{0.1f}, kRate / static_cast<float>(kBlock));
-        v.setTarget(to);
-        return v;
-    };
     Glide glides[] = {
-        {"blend", &MemoryManStereo::getBlendNow, glide(1.0f)},
-        {"level", &MemoryManStereo::getLevelNow, glide(mm.getLevelTarget())},
-        {"feedback", &MemoryManStereo::getFeedbackNow, glide(mm.getFeedbackTarget())},
-        {"sweep rate", &MemoryManStereo::getLfoRateNow, glide(4.4f)},
-        {"depth", &MemoryManStereo::getDepthNow, glide(mm.getDepthTarget())},
-        {"hiss", &MemoryManStereo::getNoiseNow, glide(1.0f)},
-        {"left clock", &MemoryManStereo::getLeftClockNow, glide(mm.getLeftClockTarget())},
-        {"right clock", &MemoryManStereo::getRightClockNow, glide(mm.getRightClockTarget())},
+        {"blend", &MemoryManStereo::getBlendNow, blockGlideFromZero(1.0f)},
+        {"level", &MemoryManStereo::getLevelNow, blockGlideFromZero(mm.getLevelTarget())},
+        {"feedback", &MemoryManStereo::getFeedbackNow, blockGlideFromZero(mm.getFeedbackTarget())},
+        {"sweep rate", &MemoryManStereo::getLfoRateNow, blockGlideFromZero(4.4f)},
+        {"depth", &MemoryManStereo::getDepthNow, blockGlideFromZero(mm.getDepthTarget())},
+        {"hiss", &MemoryManStereo::getNoiseNow, blockGlideFromZero(1.0f)},
+        {"left clock", &MemoryManStereo::getLeftClockNow, blockGlideFromZero(mm.getLeftClockTarget())},
+        {"right clock", &MemoryManStereo::getRightClockNow, blockGlideFromZero(mm.getRightClockTarget())},
     };
     EXPECT_FLOAT_EQ(mm.getLeftClockTarget(), 81920.0f);
     EXPECT_FLOAT_EQ(mm.getRightClockTarget(), 32768.0f);
