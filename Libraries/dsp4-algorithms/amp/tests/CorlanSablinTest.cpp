@@ -28,6 +28,33 @@ struct Corlan : CorlanSablin {
 };
 using Unit = MonoUnit<Corlan>;
 
+// The supply sag as a plain rule over a level in dB: the attack and release of the sag's envelope, the
+// supply smoother's time and the 27 dB threshold the supply moves, in the precision T.
+template <typename T>
+std::vector<T> sagRule(const std::vector<T>& in, T attack, T release, T supplyTime) {
+    const T b = std::exp(T(-1) / (T(kRate) * attack));
+    const T c = std::exp(T(-1) / (T(kRate) * release));
+    const T d = std::exp(T(-1) / (T(kRate) * supplyTime));
+    std::vector<T> out(in.size());
+    T e = 0, threshold = 27, supply = 0, g = 1;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const T x = in[i];
+        T level = 27;
+        if (x - e > threshold) {
+            g += (T(2.2) - g) * (T(1) - b);
+            e += (x - threshold - T(2) * e) * (T(1) - b);
+            level = T(27) - g * e;
+        } else {
+            g += (T(1) - g) * (T(1) - c);
+            e += (threshold - T(27) - e) * (T(1) - c);
+        }
+        supply = d * supply + (T(1) - d) * level;
+        threshold = supply;
+        out[i] = x - g * e;
+    }
+    return out;
+}
+
 // The routing rows (the amp is built with the flag set and type 2: 0.883 and 0.803).
 TEST(CorlanSablin, InputRoutingWeighsTheInstrumentAndMicPathsByTheTable) {
     struct Case {
@@ -408,28 +435,9 @@ TEST(CorlanSablinStages, TheGridShiftAndTheSupplySagFollowTheirRules) {
         }
     }
     {
-        const double b = std::exp(-1.0 / (kRate * 0.00394));
-        const double c = std::exp(-1.0 / (kRate * 0.0503));
-        const double d = std::exp(-1.0 / (kRate * 0.05));
         CorlanSablinPowerAmp amp(kBlock, kRate);
         float block[4] = {40.0f, 40.0f, 0.0f, 0.0f};
-        double e = 0.0, threshold = 27.0, supply = 0.0, g = 1.0;
-        double expected[4];
-        for (int i = 0; i < 4; ++i) {
-            const double x = block[i];
-            double level = 27.0;
-            if (x - e > threshold) {
-                g += (2.2 - g) * (1.0 - b);
-                e += (x - threshold - 2.0 * e) * (1.0 - b);
-                level = 27.0 - g * e;
-            } else {
-                g += (1.0 - g) * (1.0 - c);
-                e += (threshold - 27.0 - e) * (1.0 - c);
-            }
-            supply = d * supply + (1.0 - d) * level;
-            threshold = supply;
-            expected[i] = x - g * e;
-        }
+        const std::vector<double> expected = sagRule<double>({40.0, 40.0, 0.0, 0.0}, 0.00394, 0.0503, 0.05);
         amp.processSag(block, 4);
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(block[i], expected[i], 1e-5 + 1e-5 * std::fabs(expected[i])) << "sag, sample " << i;
@@ -450,27 +458,7 @@ TEST(CorlanSablinStages, TheGridShiftAndSupplyTimesHoldTheirDigits) {
 
     constexpr int kCount = 882;
     const auto rule = [&](double supplyTime) {
-        const double b = std::exp(-1.0 / (kRate * 0.00394));
-        const double c = std::exp(-1.0 / (kRate * 0.0503));
-        const double d = std::exp(-1.0 / (kRate * supplyTime));
-        std::vector<double> out(kCount);
-        double e = 0.0, threshold = 27.0, supply = 0.0, g = 1.0;
-        for (int i = 0; i < kCount; ++i) {
-            const double x = 40.0;
-            double level = 27.0;
-            if (x - e > threshold) {
-                g += (2.2 - g) * (1.0 - b);
-                e += (x - threshold - 2.0 * e) * (1.0 - b);
-                level = 27.0 - g * e;
-            } else {
-                g += (1.0 - g) * (1.0 - c);
-                e += (threshold - 27.0 - e) * (1.0 - c);
-            }
-            supply = d * supply + (1.0 - d) * level;
-            threshold = supply;
-            out[i] = x - g * e;
-        }
-        return out;
+        return sagRule<double>(std::vector<double>(kCount, 40.0), 0.00394, 0.0503, supplyTime);
     };
     CorlanSablinPowerAmp amp(kBlock, kRate);
     std::vector<float> block(kCount, 40.0f);
@@ -490,27 +478,7 @@ TEST(CorlanSablinStages, TheGridShiftAndSupplyTimesHoldTheirDigits) {
     // falls silent and rises again: the block is the rule in single precision bit for bit, and
     // neither time half a unit of its last digit away gives it.
     const auto floatRule = [&](float attack, float release, const std::vector<float>& in) {
-        const float b = std::exp(-1.0f / (kRate * attack));
-        const float c = std::exp(-1.0f / (kRate * release));
-        const float d = std::exp(-1.0f / (kRate * 0.05f));
-        std::vector<float> out(in.size());
-        float e = 0.0f, threshold = 27.0f, supply = 0.0f, g = 1.0f;
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            const float x = in[i];
-            float level = 27.0f;
-            if (x - e > threshold) {
-                g += (2.2f - g) * (1.0f - b);
-                e += (x - threshold - 2.0f * e) * (1.0f - b);
-                level = 27.0f - g * e;
-            } else {
-                g += (1.0f - g) * (1.0f - c);
-                e += (threshold - 27.0f - e) * (1.0f - c);
-            }
-            supply = d * supply + (1.0f - d) * level;
-            threshold = supply;
-            out[i] = x - g * e;
-        }
-        return out;
+        return sagRule<float>(in, attack, release, 0.05f);
     };
     std::vector<float> bursts(900);
     for (std::size_t i = 0; i < bursts.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "common/tests/GlideTimeConstant.h"
+#include "common/tests/StepDraws.h"
 
 #include "modulation/StepTremolo/StepTremolo.h"
 #include "modulation/StepTremolo/StepTremoloVoice.h"
@@ -479,32 +480,9 @@ TEST(StepTremolo, AStepCountBelowTheStepInHandPlaysItOnceThenWraps) {
     EXPECT_NEAR(seventh / first, std::pow(10.0f, -6.0f / 20.0f), 2e-4f);
 }
 
-// A uniform draw is the word times 2^-32, exact: below 1 for the top words, and a word just past
-// 2^30 is past 0.25 and gives the glitch factor 0.25, not 0.125 (a float draw rounds both to the
-// edge).
+// The draw is exact at the edges of each glitch factor.
 TEST(StepTremolo, ADrawStaysBelowOneAndTheGlitchEdgesReadTheExactDraw) {
-    struct Row {
-        std::uint32_t word;
-        float factor;
-    };
-    const Row rows[] = {
-        {0u, 0.125f},
-        {1u << 30, 0.125f},       // exactly 0.25
-        {(1u << 30) + 1u, 0.25f}, // just past 0.25
-        {(1u << 30) + 63u, 0.25f},
-        {(1u << 31) - 1u, 0.25f}, // just below 0.5
-        {1u << 31, 0.5f},
-        {(3u << 30) - 1u, 0.5f},
-        {3u << 30, 2.0f},         // exactly 0.75
-        {0xFFFFFF80u, 2.0f},      // within 128 of 2^32
-        {0xFFFFFFFFu, 2.0f},
-    };
-    for (const Row& row : rows) {
-        const double u = StepTremolo::uniform(row.word);
-        EXPECT_GE(u, 0.0) << row.word;
-        EXPECT_LT(u, 1.0) << row.word;
-        EXPECT_EQ(StepTremolo::glitchFactor(u), row.factor) << row.word;
-    }
+    stepdraws::expectExactDrawsAndGlitchEdges<StepTremolo>();
 }
 
 // A step time past the control's 2 s is taken as it comes: 20 s is 882000 samples a step.

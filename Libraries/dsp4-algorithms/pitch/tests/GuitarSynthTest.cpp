@@ -62,6 +62,33 @@ using synth_checks::kBlock;
 using synth_checks::meanSquare;
 using synth_checks::runSine;
 
+// The oscillator set the lite form builds for its LFO and sets as it sets its own (sine, 8 Hz, then
+// 3 Hz), at the block rate, with the amplitude and offset of its destination.
+ModLfoSet liteLfoReference(float amplitude, float offset) {
+    ModLfoSet lfo(1.0f, 0.0f, kRate / static_cast<float>(kBlock), amplitude, offset);
+    lfo.setWaveform(0);
+    lfo.setFreq(8.0f);
+    lfo.setFreq(3.0f);
+    return lfo;
+}
+
+// Runs the lite form over 400 blocks of a 220 Hz sine, handing each block's number to check after it
+// (a failed assertion in check ends the run).
+template <typename Check>
+void runLiteOverSine(GuitarSynthLite& lite, Check check) {
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = inR[i] = tone_analysis::sine(b * kBlock + i, 220.0);
+        }
+        lite.process(inL.data(), inR.data(), outL.data(), outR.data());
+        check(b);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
 // The five block-rate gains glide through 49.73592 Hz one-poles stepped once a block; the lite form's
 // shared low-pass pair is built at 440 Hz, Q 0.707.
 TEST(GuitarSynth, TheGainGlidesAndTheLiteLowPassAsBuilt) {
@@ -302,26 +329,17 @@ TEST(GuitarSynth, TheLiteFilterLfoScalesTheCutoffThroughItsTwentyHertzSmoother) 
         lite.setLfoDestination(0);
         lite.setLfoDepth(depth);
         lite.setLfoRate(3.0f);
-        // The same oscillator set, built and set as the lite form builds and sets its own (sine, 8 Hz,
-        // then 3 Hz, amplitude and offset 0.5 off the pitch destination).
-        ModLfoSet lfo(1.0f, 0.0f, blockRate, 0.5f, 0.5f);
-        lfo.setWaveform(0);
-        lfo.setFreq(8.0f);
-        lfo.setFreq(3.0f);
+        // Amplitude and offset 0.5 off the pitch destination.
+        ModLfoSet lfo = liteLfoReference(0.5f, 0.5f);
         OnePoleLpfWithZero smoother(20.0f, blockRate, kBlock);
         float lowest = 1e9f, highest = 0.0f;
-        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-        for (int b = 0; b < 400; ++b) {
-            for (int i = 0; i < kBlock; ++i) {
-                inL[i] = inR[i] = tone_analysis::sine(b * kBlock + i, 220.0);
-            }
-            lite.process(inL.data(), inR.data(), outL.data(), outR.data());
+        runLiteOverSine(lite, [&](int b) {
             const float value = lfo.processSelected();
             const float c = std::max(std::min((1.0f - smoother.process(value * depth)) * fc, 20000.0f), 100.0f);
             ASSERT_EQ(lite.getEngine().getLiteCutoffHz(), c) << fc << " block " << b;
             lowest = std::min(lowest, c);
             highest = std::max(highest, c);
-        }
+        });
         if (fc == 2000.0f) {
             EXPECT_LT(lowest, 500.0f); // a swing through most of the depth
             EXPECT_GT(highest, 1900.0f);
@@ -346,18 +364,10 @@ TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
         lite.setLfoDepth(depth);
         lite.setLfoRate(3.0f);
         const bool pitch = destination == 1;
-        ModLfoSet lfo(1.0f, 0.0f, blockRate, pitch ? t10.calc(depth) : 0.5f, pitch ? 0.0f : 0.5f);
-        lfo.setWaveform(0);
-        lfo.setFreq(8.0f);
-        lfo.setFreq(3.0f);
+        ModLfoSet lfo = liteLfoReference(pitch ? t10.calc(depth) : 0.5f, pitch ? 0.0f : 0.5f);
         OnePoleLpfWithZero smoother(10.0f, blockRate, kBlock);
         float lowest = 2.0f, highest = 0.0f;
-        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-        for (int b = 0; b < 400; ++b) {
-            for (int i = 0; i < kBlock; ++i) {
-                inL[i] = inR[i] = tone_analysis::sine(b * kBlock + i, 220.0);
-            }
-            lite.process(inL.data(), inR.data(), outL.data(), outR.data());
+        runLiteOverSine(lite, [&](int b) {
             const float value = lfo.processSelected();
             const float volume = pitch || depth <= 0.001f ? 1.0f : smoother.process(1.0f - value * depth);
             ASSERT_EQ(lite.getEngine().getLiteVolumeFactor(), volume) << "block " << b;
@@ -365,7 +375,7 @@ TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
             const float factor = pitch ? std::exp2(value) : volume;
             lowest = std::min(lowest, factor);
             highest = std::max(highest, factor);
-        }
+        });
         if (pitch || depth > 0.01f) {
             EXPECT_LT(lowest, pitch ? 0.99f : 0.6f); // the swing reached
         }
