@@ -217,6 +217,39 @@ TEST(StateVariableFilter, ANonPositiveCountChangesNothing) {
     }
 }
 
+// processInPlace is the written step, sample for sample and to the bit, for responses whose output
+// mix uses all three terms: d = x - ic2eq, band = a1 ic1eq + a2 d, low = ic2eq + a2 ic1eq + a3 d, the
+// states 2 band - ic1eq and 2 low - ic2eq, the sample (m1 band + m0 x) + m2 low; over 301 samples, so
+// both the four-sample turns and the one-by-one rest, in two calls so the states carry over.
+TEST(StateVariableFilter, ProcessInPlaceIsTheWrittenStepBitForBit) {
+    SVHighShelf shelf(-7.5f, 2700.0f, 0.54f, kFs);
+    SVBell bell(9.0f, 800.0f, 1.7f, kFs);
+    SVLpf lowPass(0.0f, 1500.0f, 0.8f, kFs);
+    for (SVCore* filter : {static_cast<SVCore*>(&shelf), static_cast<SVCore*>(&bell), static_cast<SVCore*>(&lowPass)}) {
+        const SVCore::LaneForm f = filter->getLaneForm();
+        ASSERT_TRUE(f.m1 != 0.0f || f.m2 != 0.0f);
+        const std::vector<float> x = filtertest::testSignal(301);
+        std::vector<float> expected(x.size());
+        float ic1eq = 0.0f, ic2eq = 0.0f;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const float d = x[i] - ic2eq;
+            const float band = f.a1 * ic1eq + f.a2 * d;
+            const float low = ic2eq + f.a2 * ic1eq + f.a3 * d;
+            ic1eq = 2.0f * band - ic1eq;
+            ic2eq = 2.0f * low - ic2eq;
+            expected[i] = (f.m1 * band + f.m0 * x[i]) + f.m2 * low;
+        }
+        std::vector<float> got = x;
+        filter->processInPlace(got.data(), 150);
+        filter->processInPlace(got.data() + 150, 151);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            ASSERT_EQ(bitsOf(got[i]), bitsOf(expected[i])) << "sample " << i;
+        }
+        EXPECT_EQ(bitsOf(filter->getLaneForm().ic1eq), bitsOf(ic1eq));
+        EXPECT_EQ(bitsOf(filter->getLaneForm().ic2eq), bitsOf(ic2eq));
+    }
+}
+
 // The split step's recursion over a run, then its output mix over the run, gives the block form's
 // bits and hands back its states: over loud, tiny and subnormal samples, signed zeros and a NaN,
 // in two runs so the states carry over.

@@ -11,9 +11,12 @@
 
 #include "dsp4-math/OnePoleLpf.h"
 
+#include "dynamicRange/CS3/CS3.h"
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
+#include "dynamicRange/DynaComp/DynaComp.h"
+#include "dynamicRange/Sustain/Sustain.h"
 #include "dynamicRange/UA1176/UA1176.h"
 
 namespace {
@@ -431,6 +434,27 @@ static_assert(std::is_same_v<decltype(&UA1176::setRatio), void (UA1176::*)(const
 static_assert(std::is_same_v<decltype(&UA1176::setGainReductionActive), void (UA1176::*)(bool)>,
               "setGainReductionActive: switch alone");
 static_assert(std::is_same_v<decltype(&UA1176::setMeterMode), void (UA1176::*)(bool)>, "setMeterMode: switch alone");
+
+// The other compressors' and the sustainer's setters: the level, make-up, dry/wet, sensitivity and
+// output knobs take the init flag (they glide, or jump on a load); the rest take the value alone, the
+// soft knee's ratio its name by value and the simple compressor's preset its index.
+static_assert(std::is_same_v<decltype(&CS3::setLevel), void (CS3::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&CS3::setTone), void (CS3::*)(float)>);
+static_assert(std::is_same_v<decltype(&CS3::setAttack), void (CS3::*)(float)>);
+static_assert(std::is_same_v<decltype(&CS3::setSustain), void (CS3::*)(float)>);
+static_assert(std::is_same_v<decltype(&CompressorSimple::setCompPreset), void (CompressorSimple::*)(int)>);
+using SoftKnee = CompressorSimpleSoftKnee;
+static_assert(std::is_same_v<decltype(&SoftKnee::setAttackTime), void (SoftKnee::*)(float)>);
+static_assert(std::is_same_v<decltype(&SoftKnee::setReleaseTime), void (SoftKnee::*)(float)>);
+static_assert(std::is_same_v<decltype(&SoftKnee::setThresholdDB), void (SoftKnee::*)(float)>);
+static_assert(std::is_same_v<decltype(&SoftKnee::setKneeWidthDB), void (SoftKnee::*)(float)>);
+static_assert(std::is_same_v<decltype(&SoftKnee::setRatioDB), void (SoftKnee::*)(std::string)>);
+static_assert(std::is_same_v<decltype(&SoftKnee::setMakeupGainDB), void (SoftKnee::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SoftKnee::setDryWet), void (SoftKnee::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DynaComp::setSensitivity), void (DynaComp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DynaComp::setOutput), void (DynaComp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Sustain::setOutput), void (Sustain::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Sustain::setSensitivity), void (Sustain::*)(float, bool)>);
 
 TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
     UA1176 limiter(4, kRate);

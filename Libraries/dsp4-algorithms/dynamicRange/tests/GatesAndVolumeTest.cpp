@@ -305,39 +305,51 @@ TEST(VolumeSwell, ANoteAfterSilenceSwellsInOverTheSwellTime) {
 
 // Curves 1 and 2 of the swell ramp, sample for sample against a detector of their own: the half
 // smoothstep 0.5 (3 - 2c) c^2 + 0.5 c and the smootherstep ((6c - 15) c + 10) c^3 of the "t25r"
-// taper, each power taken before it scales the rest.
+// taper, each power taken before it scales the rest. Each side has its own detector and ramp: the
+// right input's note starts 0.3 s after the left's, softer, and each output follows its own input's
+// detector alone (a right output ramped by the left detector, or taken from the left input, fails).
 TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
     for (int taper : {1, 2}) {
         VolumeSwell swell(kBlock, kRate);
         swell.setSwellTaper(taper);
         swell.setSwellTime(0.3f);
-        SwellDetector reference(kRate, kBlock, 0.04f, -55.0f);
-        reference.setRiseTime(0.3f);
         const StandardTaper t25r("t25r");
-        const int total = kBlock * 688; // about a second
-        std::vector<float> in(static_cast<std::size_t>(total), 0.0f), out(in.size()), right(in.size());
+        const int total = kBlock * 1100; // about 1.6 s
+        std::vector<float> inL(static_cast<std::size_t>(total), 0.0f), inR(inL.size(), 0.0f), outL(inL.size()),
+            outR(inL.size());
         for (int i = 8192; i < total; ++i) {
-            in[static_cast<std::size_t>(i)] = tone(i, 0.5f);
+            inL[static_cast<std::size_t>(i)] = tone(i, 0.5f);
+        }
+        for (int i = 8192 + 13230; i < total; ++i) {
+            inR[static_cast<std::size_t>(i)] = tone(i, 0.2f);
         }
         for (int b = 0; b + kBlock <= total; b += kBlock) {
-            swell.process(&in[b], &in[b], &out[b], &right[b]);
+            swell.process(&inL[b], &inR[b], &outL[b], &outR[b]);
         }
-        int ramped = 0;
-        for (int i = 0; i < total; ++i) {
-            float g = 0.0f;
-            const float delayed = reference.process(in[static_cast<std::size_t>(i)], g);
-            float shaped = 0.0f;
-            if (taper == 1) {
-                const float c = std::clamp(g, 0.0f, 1.0f);
-                shaped = 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
-            } else {
-                const float c = std::clamp(t25r.calc(g), 0.0f, 1.0f);
-                shaped = ((6.0f * c - 15.0f) * c + 10.0f) * (c * c * c);
+        const auto expectSide = [&](const std::vector<float>& in, const std::vector<float>& out, const char* side) {
+            SwellDetector reference(kRate, kBlock, 0.04f, -55.0f);
+            reference.setRiseTime(0.3f);
+            int ramped = 0;
+            for (int i = 0; i < total; ++i) {
+                float g = 0.0f;
+                const float delayed = reference.process(in[static_cast<std::size_t>(i)], g);
+                float shaped = 0.0f;
+                if (taper == 1) {
+                    const float c = std::clamp(g, 0.0f, 1.0f);
+                    shaped = 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
+                } else {
+                    const float c = std::clamp(t25r.calc(g), 0.0f, 1.0f);
+                    shaped = ((6.0f * c - 15.0f) * c + 10.0f) * (c * c * c);
+                }
+                ramped += (g > 0.0f && g < 1.0f) ? 1 : 0;
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], shaped * delayed)
+                    << side << ", curve " << taper << ", sample " << i;
             }
-            ramped += (g > 0.0f && g < 1.0f) ? 1 : 0;
-            ASSERT_EQ(out[static_cast<std::size_t>(i)], shaped * delayed) << "curve " << taper << ", sample " << i;
-        }
-        EXPECT_GT(ramped, 1000) << taper; // the note did swell in
+            EXPECT_GT(ramped, 1000) << side << " " << taper; // the note did swell in
+        };
+        expectSide(inL, outL, "left");
+        expectSide(inR, outR, "right");
+        EXPECT_NE(outL, outR);
     }
 }
 

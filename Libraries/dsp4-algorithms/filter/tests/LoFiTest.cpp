@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,18 @@
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
 #include "filter/LoFi/LoFi.h"
 #include "tables/LoFiTables.h"
+
+// The drive, mix, depth, profile and noise knobs take the init flag; the two rates and the shaper
+// switch take the value alone.
+static_assert(std::is_same_v<decltype(&LoFi::setMix), void (LoFi::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LoFi::setWobbleDepth), void (LoFi::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LoFi::setWobbleRate), void (LoFi::*)(float)>);
+static_assert(std::is_same_v<decltype(&LoFi::setDropoutDepth), void (LoFi::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LoFi::setDropoutRate), void (LoFi::*)(float)>);
+static_assert(std::is_same_v<decltype(&LoFi::setProfile), void (LoFi::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LoFi::setNoiseLevel), void (LoFi::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LoFi::setDrive), void (LoFi::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LoFi::setDriveType), void (LoFi::*)(bool)>);
 
 namespace {
 

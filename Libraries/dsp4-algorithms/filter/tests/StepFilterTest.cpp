@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -15,6 +16,28 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "filter/StepFilter/StepFilter.h"
+
+// Every control setter takes the value alone; only the step time takes the init flag (a loaded time
+// jumps, a new one glides).
+static_assert(std::is_same_v<decltype(&StepFilter::setStepTime), void (StepFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setFilterType), void (StepFilter::*)(int)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setDepth), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStepSmoothness), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setNumSteps), void (StepFilter::*)(int)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStereo), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setRandomizeOrder), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setRestartSequence), void (StepFilter::*)(bool)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setMix), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setSpeedGlitch), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setResonance), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStep1Fc), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStep2Fc), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStep3Fc), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStep4Fc), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStep5Fc), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStep6Fc), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStep7Fc), void (StepFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StepFilter::setStep8Fc), void (StepFilter::*)(float)>);
 
 namespace {
 

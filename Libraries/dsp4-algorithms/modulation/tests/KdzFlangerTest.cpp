@@ -132,8 +132,10 @@ TEST(KdzFlanger, ResetJumpsTheControlsAndRestartsTheSweep) {
 // The clock law to the bit at fixed manual positions (width 0, so k = 10 x manual): the constant
 // term alone at 0; elsewhere the first-order term joins the constant in double and the sum is first
 // rounded with the k^2 term in it. Rounding after the first-order term as well lands one step
-// of the float grid off at these positions (19900.459, 20493.486, 21071.676 Hz).
+// of the float grid off at these positions (19900.459, 20493.486, 21071.676 Hz). Before any
+// block the line stands at the clock it is built with, 189463 Hz.
 TEST(KdzFlanger, TheClockLawRoundsItsPartialSumsToSinglePrecision) {
+    EXPECT_EQ(KdzFlanger(kBlock, kRate, 1.0f).getClock(), 189463.0f);
     struct Case {
         float manual;
         float clockHz;

@@ -298,6 +298,7 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
     BVSmallPlate small(kBlock, kRate);
     const float law02 = large.getEngine().mixGain(0.2f);
     const float law05 = StandardTaper("t20").calc(0.5f / 0.52f);
+    const StandardTaper t20("t20");
     expectSetterCases(
         {
             {"built, dry at the law of 0.5", [] {}, [&] { return large.getDryTarget(); }, law05},
@@ -332,6 +333,34 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
             {"WetDryMix 1, wet", [] {}, [&] { return large.getWetTarget(); }, 0.1f},
             {"small WetDryMix 1, wet", [&] { small.setWetDryMix(1.0f); }, [&] { return small.getWetTarget(); },
              0.125892535f},
+            // The mix law's knee at 0.52, on each side: a share of 0.52 or more is whole, below it "t20"
+            // of share / 0.52 (0.51 already falls short of 1).
+            {"WetDryMix 0.52, wet whole", [&] { large.setWetDryMix(0.52f); }, [&] { return large.getWetTarget(); },
+             0.1f},
+            {"WetDryMix 0.52, dry", [] {}, [&] { return large.getDryTarget(); }, t20.calc(0.48f / 0.52f)},
+            {"WetDryMix 0.51, wet below the knee", [&] { large.setWetDryMix(0.51f); },
+             [&] { return large.getWetTarget(); }, t20.calc(0.51f / 0.52f) * 0.1f},
+            {"WetDryMix 0.7, wet", [&] { small.setWetDryMix(0.7f); }, [&] { return small.getWetTarget(); },
+             0.125892535f},
+            {"WetDryMix 0.7, dry", [] {}, [&] { return small.getDryTarget(); }, t20.calc(0.3f / 0.52f)},
+            {"WetDryMix 0.3, wet", [&] { small.setWetDryMix(0.3f); }, [&] { return small.getWetTarget(); },
+             t20.calc(0.3f / 0.52f) * 0.125892535f},
+            {"WetDryMix 0.3, dry whole", [] {}, [&] { return small.getDryTarget(); }, 1.0f},
+            {"WetDryMix 0.48, dry whole", [&] { large.setWetDryMix(0.48f); }, [&] { return large.getDryTarget(); },
+             1.0f},
+            {"WetDryMix 0.48, wet", [] {}, [&] { return large.getWetTarget(); }, t20.calc(0.48f / 0.52f) * 0.1f},
+            {"WetDryMix 0.49, dry below the knee", [&] { large.setWetDryMix(0.49f); },
+             [&] { return large.getDryTarget(); }, t20.calc(0.51f / 0.52f)},
+            // The large plate's damping in dB between its ends, and the engine's -0.2 dB ceiling from
+            // either side, a quarter on each stage.
+            {"large HighDampGaindB -10", [&] { large.setHighDampGaindB(-10.0f); },
+             [&] { return large.getEngine().getHighCutGainDb(); }, -2.5f},
+            {"large LowDampGaindB -0.3, under the ceiling", [&] { large.setLowDampGaindB(-0.3f); },
+             [&] { return large.getEngine().getLowCutGainDb(); }, -0.075f},
+            {"large LowDampGaindB -0.1, held at -0.2", [&] { large.setLowDampGaindB(-0.1f); },
+             [&] { return large.getEngine().getLowCutGainDb(); }, -0.05f},
+            {"small LowDamping 0.5", [&] { small.setLowDamping(0.5f); },
+             [&] { return small.getEngine().getLowCutGainDb(); }, -2.5f},
             {"balance 0, early", [&] { large.setEarlyLateBalance(0.0f); }, [&] { return large.getEarlyTarget(); },
              0.891250908f},
             {"balance 0, late", [] {}, [&] { return large.getLateTarget(); }, law02},
