@@ -624,6 +624,32 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
     }
 }
 
+// The modulation type reaches both lines of each channel as their shape (0 sine, 1 continuous
+// triangle, 2 smoothed square, 3 random segments); another value leaves the shape as it was.
+TEST(RackDelay, TheModulationTypeReachesBothLinesAndOnlyZeroToThree) {
+    RackDelay mono(kBlock, kRate);
+    RackDelayStereo stereo(kBlock, kRate);
+    const auto expectShape = [&](int shape, const char* when) {
+        const RackDelay* all[] = {&mono, &stereo.getLeft(), &stereo.getRight()};
+        for (const RackDelay* d : all) {
+            EXPECT_EQ(d->getDelayA().getModShape(), shape) << when;
+            EXPECT_EQ(d->getDelayB().getModShape(), shape) << when;
+        }
+    };
+    const int shapes[] = {XFadeDelay::kModSine, XFadeDelay::kModTriangle, XFadeDelay::kModSquare,
+                          XFadeDelay::kModRandom};
+    for (int type : {3, 1, 2, 0, 2}) {
+        mono.setModType(type);
+        stereo.setModType(type);
+        expectShape(shapes[type], "type");
+        for (int other : {4, -1, 7}) {
+            mono.setModType(other);
+            stereo.setModType(other);
+            expectShape(shapes[type], "another value");
+        }
+    }
+}
+
 // The diffuser: 14 all-pass sections at 1.519 .. 181.995 ms, each with a line of three times its
 // time and a base length smoothed with a 0.05 s time constant. One step D(x) through them, section
 // by section: v = x c - z g into the section's line, read at its smoothed length plus its random
