@@ -695,22 +695,22 @@ TEST(Plumes, BuiltControlsStandAtHalfAndTheModeAtZero) {
     checkBuiltControls<Blumes>("Blumes");
 }
 
-// The Blumes block is its eleven steps, rebuilt from fresh parts built as the pedal builds them: the
-// mono mix, one step of the dry share, the 5 Hz DC blocker, four times up through the order-12
+// The block of either pedal is its eleven steps, rebuilt from fresh parts built as the pedal builds
+// them: the mono mix, one step of the dry share, the 5 Hz DC blocker, four times up through the order-12
 // filter, the dry copy taken there (before the gain network), the gain network, the clipper with that
 // copy, the tone network, back down, the level, both outputs alike. Bit for bit over several blocks.
-TEST(Blumes, TheBlockIsItsSteps) {
+template <typename Pedal, typename GainFilter, typename ToneFilter> void expectBlockIsItsSteps(const char* name) {
     constexpr int kFactor = 4;
     constexpr int kLength = kBlock * kFactor;
-    Blumes blumes(kBlock, kRate);
+    Pedal blumes(kBlock, kRate);
     blumes.setMode(1);
     SmoothedValue share(0.5f, TimeConstantSec{0.0032f}, kRate);
     OnePoleHpf dcBlocker(5.0f, kRate, kBlock);
     UpDownSampler oversampler(kBlock, kFactor, 12);
-    BlumesGainFilter gainFilter(kLength, kRate * kFactor);
+    GainFilter gainFilter(kLength, kRate * kFactor);
     PlumesClipper clipper(kBlock, kRate, kFactor);
     clipper.setMode(1);
-    BlumesToneFilter toneFilter(kLength, kRate * kFactor);
+    ToneFilter toneFilter(kLength, kRate * kFactor);
     PlumesLevel level(kBlock, kRate);
 
     const std::vector<float> left = sine(8 * kBlock, 330.0f, kRate, 0.9f);
@@ -734,9 +734,14 @@ TEST(Blumes, TheBlockIsItsSteps) {
         oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
         oversampler.getDownsampler().downsample(up.data(), mono.data(), kBlock, kFactor);
         level.process(mono.data());
-        EXPECT_EQ(outL, mono) << "block " << b;
-        EXPECT_EQ(outR, mono) << "block " << b;
+        EXPECT_EQ(outL, mono) << name << " block " << b;
+        EXPECT_EQ(outR, mono) << name << " block " << b;
     }
+}
+
+TEST(Blumes, TheBlockIsItsSteps) {
+    expectBlockIsItsSteps<Blumes, BlumesGainFilter, BlumesToneFilter>("Blumes");
+    expectBlockIsItsSteps<Plumes, PlumesGainFilter, PlumesToneFilter>("Plumes");
 }
 
 TEST(Plumes, FamilyProperties) {
