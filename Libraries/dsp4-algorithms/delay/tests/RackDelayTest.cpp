@@ -624,6 +624,33 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
     }
 }
 
+// As built, before any setter or block: a length of 1 sample on both lines (the constructor computes
+// none from its 0.001 s), the oversampled path, no diffusion (gain 0), rate and depth at 0, both
+// signs at +1, and rate and depth multipliers of 1 (the X1 halving comes with the first Multiply).
+TEST(RackDelay, AFreshDelayStandsAtItsBuiltValues) {
+    const RackDelay built(kBlock, kRate);
+    EXPECT_EQ(built.getDelayLength(), 1.0f);
+    EXPECT_EQ(built.getLinePath(), 0);
+    EXPECT_EQ(built.getAllpassGain(), 0.0f);
+    EXPECT_EQ(built.getDiffusionState(), 1);
+    EXPECT_EQ(built.getHoldState(), 1);
+    for (const XFadeDelay* line : {&built.getDelayA(), &built.getDelayB()}) {
+        EXPECT_EQ(line->getCurrentDelay(), 1.0f);
+        EXPECT_EQ(line->getMode(), XFadeDelay::kCrossfade);
+    }
+    EXPECT_EQ(built.getRate(), 0.0f);
+    EXPECT_EQ(built.getRateTarget(), 0.0f);
+    EXPECT_EQ(built.getDepth(), 0.0f);
+    EXPECT_EQ(built.getDepthTarget(), 0.0f);
+    EXPECT_EQ(built.getFeedbackSign(), 1.0f);
+    EXPECT_EQ(built.getDelaySign(), 1.0f);
+    RackDelay knobs(kBlock, kRate);
+    knobs.setRate(0.5f, true);
+    knobs.setDepth(0.4f, true);
+    EXPECT_FLOAT_EQ(knobs.getRateTarget(), 5.05f);
+    EXPECT_FLOAT_EQ(knobs.getDepthTarget(), 0.4f);
+}
+
 // The modulation type reaches both lines of each channel as their shape (0 sine, 1 continuous
 // triangle, 2 smoothed square, 3 random segments); another value leaves the shape as it was.
 TEST(RackDelay, TheModulationTypeReachesBothLinesAndOnlyZeroToThree) {
