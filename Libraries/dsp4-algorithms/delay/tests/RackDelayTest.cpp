@@ -649,6 +649,17 @@ TEST(RackDelay, AFreshDelayStandsAtItsBuiltValues) {
     knobs.setDepth(0.4f, true);
     EXPECT_FLOAT_EQ(knobs.getRateTarget(), 5.05f);
     EXPECT_FLOAT_EQ(knobs.getDepthTarget(), 0.4f);
+
+    // The stereo form's channels are given mix 0 without the flag: their dry gains head for 1 and
+    // their wet gains for "t35"(0) from 0, and the stereo loop gain G stands at 0.
+    const RackDelayStereo stereo(kBlock, kRate);
+    EXPECT_EQ(stereo.getFeedbackGain(), 0.0f);
+    for (const RackDelay* channel : {&stereo.getLeft(), &stereo.getRight()}) {
+        EXPECT_EQ(channel->getDryTarget(), 1.0f);
+        EXPECT_FLOAT_EQ(channel->getWetTarget(), StandardTaper("t35").calc(0.0f));
+        EXPECT_EQ(channel->getDry(), 0.0f);
+        EXPECT_EQ(channel->getWet(), 0.0f);
+    }
 }
 
 // The modulation type reaches both lines of each channel as their shape (0 sine, 1 continuous
