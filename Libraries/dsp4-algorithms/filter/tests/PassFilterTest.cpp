@@ -532,6 +532,17 @@ TEST(PassFilters, BeforeAnyControlTheFiltersRunAtTheirBuiltSettings) {
     HighPass highPass(kBlock, kRate);
     expectCut(highPass, SVHpf(0.0f, 1000.0f, 0.707f, kRate), SVHpf(0.0f, 1000.0f, 0.707f, kRate), "HighPass");
 
+    // The mono chain as built: order 1 heard after section 0, tuned to 1000 Hz at Q 0.707.
+    const auto expectMono = [&](auto filter, auto section, const char* kind) {
+        std::vector<float> expected(in);
+        section.process(expected.data(), expected.data() + expected.size(), expected.data());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(filter.processSample(in[i]), expected[i], 1e-6f) << kind << " mono " << i;
+        }
+    };
+    expectMono(LowPass(kBlock, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), "LowPass");
+    expectMono(HighPass(kBlock, kRate), SVHpf(0.0f, 1000.0f, 0.707f, kRate), "HighPass");
+
     HighLowPass pair(kBlock, kRate);
     EXPECT_EQ(pair.getHpfFcTarget(), 500.0f);
     EXPECT_EQ(pair.getLpfFcTarget(), 5000.0f);
