@@ -56,6 +56,7 @@ public:
     // The modulation rate in Hz as held to the line's range, and the depth in samples.
     float getModRateHz() const { return rate_; }
     float getModDepthSamples() const { return depth_; }
+    int getModShape() const { return modShape_; }
     float getMaxDelay() const { return maxDelay_; }
     int getCrossfadeLength() const { return crossfadeLength_; }
     // The glide mode's one-pole weight on the requested delay per sample.

@@ -624,6 +624,70 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
     }
 }
 
+// As built, before any setter or block: a length of 1 sample on both lines (the constructor computes
+// none from its 0.001 s), the oversampled path, no diffusion (gain 0), rate and depth at 0, both
+// signs at +1, and rate and depth multipliers of 1 (the X1 halving comes with the first Multiply).
+TEST(RackDelay, AFreshDelayStandsAtItsBuiltValues) {
+    const RackDelay built(kBlock, kRate);
+    EXPECT_EQ(built.getDelayLength(), 1.0f);
+    EXPECT_EQ(built.getLinePath(), 0);
+    EXPECT_EQ(built.getAllpassGain(), 0.0f);
+    EXPECT_EQ(built.getDiffusionState(), 1);
+    EXPECT_EQ(built.getHoldState(), 1);
+    for (const XFadeDelay* line : {&built.getDelayA(), &built.getDelayB()}) {
+        EXPECT_EQ(line->getCurrentDelay(), 1.0f);
+        EXPECT_EQ(line->getMode(), XFadeDelay::kCrossfade);
+    }
+    EXPECT_EQ(built.getRate(), 0.0f);
+    EXPECT_EQ(built.getRateTarget(), 0.0f);
+    EXPECT_EQ(built.getDepth(), 0.0f);
+    EXPECT_EQ(built.getDepthTarget(), 0.0f);
+    EXPECT_EQ(built.getFeedbackSign(), 1.0f);
+    EXPECT_EQ(built.getDelaySign(), 1.0f);
+    RackDelay knobs(kBlock, kRate);
+    knobs.setRate(0.5f, true);
+    knobs.setDepth(0.4f, true);
+    EXPECT_FLOAT_EQ(knobs.getRateTarget(), 5.05f);
+    EXPECT_FLOAT_EQ(knobs.getDepthTarget(), 0.4f);
+
+    // The stereo form's channels are given mix 0 without the flag: their dry gains head for 1 and
+    // their wet gains for "t35"(0) from 0, and the stereo loop gain G stands at 0.
+    const RackDelayStereo stereo(kBlock, kRate);
+    EXPECT_EQ(stereo.getFeedbackGain(), 0.0f);
+    for (const RackDelay* channel : {&stereo.getLeft(), &stereo.getRight()}) {
+        EXPECT_EQ(channel->getDryTarget(), 1.0f);
+        EXPECT_FLOAT_EQ(channel->getWetTarget(), StandardTaper("t35").calc(0.0f));
+        EXPECT_EQ(channel->getDry(), 0.0f);
+        EXPECT_EQ(channel->getWet(), 0.0f);
+    }
+}
+
+// The modulation type reaches both lines of each channel as their shape (0 sine, 1 continuous
+// triangle, 2 smoothed square, 3 random segments); another value leaves the shape as it was.
+TEST(RackDelay, TheModulationTypeReachesBothLinesAndOnlyZeroToThree) {
+    RackDelay mono(kBlock, kRate);
+    RackDelayStereo stereo(kBlock, kRate);
+    const auto expectShape = [&](int shape, const char* when) {
+        const RackDelay* all[] = {&mono, &stereo.getLeft(), &stereo.getRight()};
+        for (const RackDelay* d : all) {
+            EXPECT_EQ(d->getDelayA().getModShape(), shape) << when;
+            EXPECT_EQ(d->getDelayB().getModShape(), shape) << when;
+        }
+    };
+    const int shapes[] = {XFadeDelay::kModSine, XFadeDelay::kModTriangle, XFadeDelay::kModSquare,
+                          XFadeDelay::kModRandom};
+    for (int type : {3, 1, 2, 0, 2}) {
+        mono.setModType(type);
+        stereo.setModType(type);
+        expectShape(shapes[type], "type");
+        for (int other : {4, -1, 7}) {
+            mono.setModType(other);
+            stereo.setModType(other);
+            expectShape(shapes[type], "another value");
+        }
+    }
+}
+
 // The diffuser: 14 all-pass sections at 1.519 .. 181.995 ms, each with a line of three times its
 // time and a base length smoothed with a 0.05 s time constant. One step D(x) through them, section
 // by section: v = x c - z g into the section's line, read at its smoothed length plus its random

@@ -32,6 +32,7 @@ public:
     const PlumesToneFilter& getToneFilter() const { return toneFilter; }
     const PlumesLevel& getLevelStage() const { return level; }
     const SmoothedValue& getBlendSmoother() const { return blendSmoother; }
+    const OnePoleHpf& getDcBlocker() const { return dcBlocker; }
 
 private:
     friend class PlumesCore<Plumes>;

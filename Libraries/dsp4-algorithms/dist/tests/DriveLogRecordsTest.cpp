@@ -134,6 +134,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Octavia built", [] { Octavia(kBlock, kRate); }, "Debug", "RUVO_Octavia", "made it to constructor...."},
         {"Octavia mid gain", on(&Octavia::setMidEqGaindB, 3.0f), "Debug", "RUVO_Octavia", "mid gain is = 3.000000 dB"},
         {"Octavia fuzz", on(&Octavia::setFuzz, 1.0f), "Debug", "RUVO_Octavia", "fuzz is = 1.000000"},
+        {"Octavia fuzz tapered", on(&Octavia::setFuzz, 0.5f), "Debug", "RUVO_Octavia", "fuzz is = 0.300000"},
         {"Octavia level", on(&Octavia::setLevel, 1.0f), "Debug", "RUVO_Octavia", "volume is = 0.100000"},
         {"Octavia octave on", [] { Octavia(kBlock, kRate).setOctaveEn(true); }, "Debug", "RUVO_Octavia", "octave is enabled"},
         {"Octavia octave off", [] { Octavia(kBlock, kRate).setOctaveEn(false); }, "Debug", "RUVO_Octavia", "octave is disabled"},

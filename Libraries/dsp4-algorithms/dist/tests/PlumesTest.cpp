@@ -599,6 +599,62 @@ TEST(Blumes, KnobMapsBlendDcBlockerAndGlides) {
     }
 }
 
+// Plumes maps its three knobs through its eleven-point tables, straight between the points (the
+// points themselves and the half-way knobs between a few of them); like Blumes its DC blocker sits
+// at 5 Hz and every knob glides with 3.2 ms, the networks and the dry share a step a block, the
+// level a step a sample.
+TEST(Plumes, KnobMapsDcBlockerAndGlides) {
+    constexpr float kFs = 44100.0f;
+    constexpr int kN = 64;
+    const double gain[] = {1.327886e-06, 9.029622e-03, 3.472932e-02, 5.607763e-02, 7.885598e-02, 0.1055158,
+                           0.2408580,    0.4739530,    0.7477018,    0.9509704,    1.0};
+    const double tone[] = {6.890216e-05, 1.727147e-02, 4.644005e-02, 8.158015e-02, 0.2636656, 0.4607258,
+                           0.7009646,    0.9173174,    0.9425815,    0.9784107,    1.0};
+    const double level[] = {2.378490e-05, 5.853154e-04, 9.906929e-02, 0.2165460, 0.3547053, 0.4519131,
+                            0.5842813,    0.7290589,    0.8428128,    0.9927611, 1.0};
+    const auto between = [](const double* points, double at) {
+        const int i = std::min(static_cast<int>(at * 10.0), 9);
+        const double f = at * 10.0 - i;
+        return points[i] + (points[i + 1] - points[i]) * f;
+    };
+    Plumes plumes(kN, kFs);
+    for (int k = 0; k <= 20; ++k) {
+        const float knob = static_cast<float>(k) * 0.05f;
+        plumes.setGain(knob, true);
+        plumes.setTone(knob, true);
+        plumes.setLevel(knob, true);
+        const double at = static_cast<double>(knob);
+        // Half a unit in the seventh figure, plus the float knob's own rounding along the slope.
+        const auto tol = [](double v) { return 5e-7 * std::fabs(v) + 1e-8; };
+        EXPECT_NEAR(plumes.getGainFilter().getControl().getTarget(), between(gain, at), tol(between(gain, at))) << knob;
+        EXPECT_NEAR(plumes.getToneFilter().getControl().getTarget(), between(tone, at), tol(between(tone, at))) << knob;
+        EXPECT_NEAR(plumes.getLevelStage().getLevel().getTarget(), between(level, at), tol(between(level, at))) << knob;
+    }
+
+    const auto pole = [&](float hz) { return OnePoleHpf(hz, kFs, kN).pole(); };
+    EXPECT_EQ(plumes.getDcBlocker().pole(), pole(5.0f));
+    EXPECT_NE(plumes.getDcBlocker().pole(), pole(4.5f));
+    EXPECT_NE(plumes.getDcBlocker().pole(), pole(5.5f));
+
+    const auto glide = [](float seconds, float rate) {
+        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
+    };
+    const float blockRate = kFs / static_cast<float>(kN);
+    const struct {
+        const char* what;
+        const SmoothedValue& smoother;
+        float rate;
+    } glides[] = {{"gain network", plumes.getGainFilter().getControl(), blockRate},
+                  {"tone network", plumes.getToneFilter().getControl(), blockRate},
+                  {"level", plumes.getLevelStage().getLevel(), kFs},
+                  {"dry share", plumes.getBlendSmoother(), kFs}};
+    for (const auto& g : glides) {
+        EXPECT_EQ(g.smoother.getInputWeight(), glide(0.0032f, g.rate)) << g.what;
+        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00315f, g.rate)) << g.what;
+        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00325f, g.rate)) << g.what;
+    }
+}
+
 // Plumes adds the whole dry signal at every gain: its blend map is 1 throughout.
 TEST(Plumes, TheDryShareIsWholeAtEveryGain) {
     Plumes plumes(kBlock, kRate);
@@ -639,22 +695,22 @@ TEST(Plumes, BuiltControlsStandAtHalfAndTheModeAtZero) {
     checkBuiltControls<Blumes>("Blumes");
 }
 
-// The Blumes block is its eleven steps, rebuilt from fresh parts built as the pedal builds them: the
-// mono mix, one step of the dry share, the 5 Hz DC blocker, four times up through the order-12
+// The block of either pedal is its eleven steps, rebuilt from fresh parts built as the pedal builds
+// them: the mono mix, one step of the dry share, the 5 Hz DC blocker, four times up through the order-12
 // filter, the dry copy taken there (before the gain network), the gain network, the clipper with that
 // copy, the tone network, back down, the level, both outputs alike. Bit for bit over several blocks.
-TEST(Blumes, TheBlockIsItsSteps) {
+template <typename Pedal, typename GainFilter, typename ToneFilter> void expectBlockIsItsSteps(const char* name) {
     constexpr int kFactor = 4;
     constexpr int kLength = kBlock * kFactor;
-    Blumes blumes(kBlock, kRate);
+    Pedal blumes(kBlock, kRate);
     blumes.setMode(1);
     SmoothedValue share(0.5f, TimeConstantSec{0.0032f}, kRate);
     OnePoleHpf dcBlocker(5.0f, kRate, kBlock);
     UpDownSampler oversampler(kBlock, kFactor, 12);
-    BlumesGainFilter gainFilter(kLength, kRate * kFactor);
+    GainFilter gainFilter(kLength, kRate * kFactor);
     PlumesClipper clipper(kBlock, kRate, kFactor);
     clipper.setMode(1);
-    BlumesToneFilter toneFilter(kLength, kRate * kFactor);
+    ToneFilter toneFilter(kLength, kRate * kFactor);
     PlumesLevel level(kBlock, kRate);
 
     const std::vector<float> left = sine(8 * kBlock, 330.0f, kRate, 0.9f);
@@ -678,9 +734,14 @@ TEST(Blumes, TheBlockIsItsSteps) {
         oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
         oversampler.getDownsampler().downsample(up.data(), mono.data(), kBlock, kFactor);
         level.process(mono.data());
-        EXPECT_EQ(outL, mono) << "block " << b;
-        EXPECT_EQ(outR, mono) << "block " << b;
+        EXPECT_EQ(outL, mono) << name << " block " << b;
+        EXPECT_EQ(outR, mono) << name << " block " << b;
     }
+}
+
+TEST(Blumes, TheBlockIsItsSteps) {
+    expectBlockIsItsSteps<Blumes, BlumesGainFilter, BlumesToneFilter>("Blumes");
+    expectBlockIsItsSteps<Plumes, PlumesGainFilter, PlumesToneFilter>("Plumes");
 }
 
 TEST(Plumes, FamilyProperties) {

@@ -169,6 +169,29 @@ TEST(TubeScreamer, TheToneStageIsBuiltFromItsParts) {
     EXPECT_EQ(TubeScreamerToneStage(kBlock, kRate).getComponents(), parts);
 }
 
+// The tone stage takes a tone at or above 0.99 as 0.9999 and one at or below 0.01 as 0.0001, then
+// maps it through its taper (0, 0.01, 0.035, 0.12, 0.33, 0.6, 0.77, 0.92, 0.95, 0.99, 1 at tenths,
+// straight between); the volume position takes the same ends and no taper.
+TEST(TubeScreamer, TheToneStageTapersItsToneAndHoldsBothPotsOffTheirEnds) {
+    const struct {
+        float knob;
+        double tone;
+        double volume;
+    } rows[] = {
+        {-0.5f, 1e-5, 0.0001},  {0.0f, 1e-5, 0.0001},    {0.01f, 1e-5, 0.0001}, {0.015f, 0.0015, 0.015},
+        {0.25f, 0.0775, 0.25},  {0.35f, 0.225, 0.35},    {0.5f, 0.6, 0.5},      {0.62f, 0.8, 0.62},
+        {0.85f, 0.97, 0.85},   {0.985f, 0.9985, 0.985},  {0.99f, 0.99999, 0.9999}, {1.0f, 0.99999, 0.9999},
+        {3.0f, 0.99999, 0.9999},
+    };
+    for (const auto& r : rows) {
+        TubeScreamerToneStage stage(kBlock, kRate);
+        stage.setTone(r.knob, false);
+        stage.setVolume(r.knob, false);
+        EXPECT_NEAR(stage.getToneSmoother().getTarget(), r.tone, 5e-7) << r.knob;
+        EXPECT_NEAR(stage.getVolumeSmoother().getTarget(), r.volume, 5e-8) << r.knob;
+    }
+}
+
 TEST(TubeScreamer, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 0.0f}, Knobs{0.0f, 0.0f, 0.0f, 0.0f}, Knobs{0.5f, 0.5f, 0.5f, 0.5f},
                            Knobs{1.0f, 0.7f, 0.2f, 1.0f}}) {

@@ -356,6 +356,36 @@ TEST(CutFilter, SwitchingTheMonoOrderContinuesFromSettledStates) {
         "LowPass");
 }
 
+// Order 0 is the first-order section alone: for the low-pass the one-pole with its zero at -0.12,
+// y = (1 - a)/1.12 (x + 0.12 x1) + a y1 with a = exp(-2π f/fs); for the high-pass the one-pole
+// high-pass y = (1 + a)/2 (x - x1) + a y1. A plain one-pole low-pass, or a zero elsewhere, misses
+// these by far more than the float rounding allowed here.
+TEST(CutFilter, OrderZeroIsTheFirstOrderSectionAlone) {
+    const std::vector<float> in = noise(3000, 17u);
+    constexpr double kPi = 3.141592653589793;
+    for (const float hz : {700.0f, 4000.0f}) {
+        const double a = std::exp(-2.0 * kPi * hz / kRate);
+        LowPass low(kBlock, kRate);
+        HighPass high(kBlock, kRate);
+        low.setOrder(0, true);
+        low.applyCutoff(hz);
+        high.setOrder(0, true);
+        high.applyCutoff(hz);
+        double lowX1 = 0.0, lowY1 = 0.0, highX1 = 0.0, highY1 = 0.0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x = in[i];
+            const double lowY = (1.0 - a) / 1.12 * (x + 0.12 * lowX1) + a * lowY1;
+            const double highY = (1.0 + a) / 2.0 * (x - highX1) + a * highY1;
+            lowX1 = x;
+            lowY1 = lowY;
+            highX1 = x;
+            highY1 = highY;
+            ASSERT_NEAR(low.processSample(in[i]), lowY, 2e-5) << hz << " Hz, low-pass sample " << i;
+            ASSERT_NEAR(high.processSample(in[i]), highY, 2e-5) << hz << " Hz, high-pass sample " << i;
+        }
+    }
+}
+
 // The block form of the mono chain rounds as the chain does sample by sample: every order, stretches
 // shorter and longer than its four staggered sections, in place, and across changes of order and
 // cutoff between stretches (the later sections' states must come out of a stretch intact).
@@ -501,6 +531,17 @@ TEST(PassFilters, BeforeAnyControlTheFiltersRunAtTheirBuiltSettings) {
     expectCut(lowPass, SVLpf(0.0f, 1000.0f, 0.707f, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), "LowPass");
     HighPass highPass(kBlock, kRate);
     expectCut(highPass, SVHpf(0.0f, 1000.0f, 0.707f, kRate), SVHpf(0.0f, 1000.0f, 0.707f, kRate), "HighPass");
+
+    // The mono chain as built: order 1 heard after section 0, tuned to 1000 Hz at Q 0.707.
+    const auto expectMono = [&](auto filter, auto section, const char* kind) {
+        std::vector<float> expected(in);
+        section.process(expected.data(), expected.data() + expected.size(), expected.data());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(filter.processSample(in[i]), expected[i], 1e-6f) << kind << " mono " << i;
+        }
+    };
+    expectMono(LowPass(kBlock, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), "LowPass");
+    expectMono(HighPass(kBlock, kRate), SVHpf(0.0f, 1000.0f, 0.707f, kRate), "HighPass");
 
     HighLowPass pair(kBlock, kRate);
     EXPECT_EQ(pair.getHpfFcTarget(), 500.0f);

@@ -360,6 +360,34 @@ TEST(StepFilter, TheLowPassDepthAndTheStereoSpreadReadTheirTapers) {
     EXPECT_GT(filter.getPanMin(), 0.25f); // the spread narrows with the depth
 }
 
+// A type change applies the stored depth knob again through the new type's taper, and a depth
+// change recomputes the pan range from the stored stereo: knobs set in either order agree.
+TEST(StepFilter, TheTypeAndTheDepthReapplyTheKnobsAlreadyStored) {
+    const float knob = 0.4f;
+    StepFilter depthFirst(kBlock, kRate);
+    depthFirst.setStereo(0.6f);
+    depthFirst.setDepth(knob);
+    depthFirst.setFilterType(2);
+    const float high = StandardTaper("t20").calc(knob);
+    EXPECT_NEAR(depthFirst.getStepCutoff(0), 10.0f + high * (1000.0f - 10.0f), 0.005f);
+    EXPECT_NEAR(depthFirst.getStepCutoff(2), 10.0f + high * (4000.0f - 10.0f), 0.005f);
+    const float e = 0.6f * StandardTaper("t30r").calc(knob);
+    EXPECT_NEAR(depthFirst.getPanMin(), (1.0f - e) / 2.0f, 1e-6f);
+    EXPECT_NEAR(depthFirst.getPanMax(), 0.5f + e / 2.0f, 1e-6f);
+    StepFilter typeFirst(kBlock, kRate);
+    typeFirst.setFilterType(2);
+    typeFirst.setDepth(knob);
+    typeFirst.setStereo(0.6f);
+    for (int s = 0; s < StepFilter::kMaxSteps; ++s) {
+        EXPECT_EQ(depthFirst.getStepCutoff(s), typeFirst.getStepCutoff(s)) << s;
+    }
+    EXPECT_EQ(depthFirst.getPanMin(), typeFirst.getPanMin());
+    // Back to low-pass, the same knob opens each step by 1 - "t10r"(0.4) toward fs / 2.2.
+    depthFirst.setFilterType(0);
+    const float low = StandardTaper("t10r").calc(knob);
+    EXPECT_NEAR(depthFirst.getStepCutoff(1), 500.0f + (1.0f - low) * (kRate / 2.2f - 500.0f), 0.01f);
+}
+
 // Speed glitch 1 gives every step a length factor of 1/8, 1/4, 1/2 or 2; glitch 0 never.
 TEST(StepFilter, SpeedGlitchScalesSingleStepsByItsFactors) {
     for (const float glitch : {0.0f, 1.0f}) {
