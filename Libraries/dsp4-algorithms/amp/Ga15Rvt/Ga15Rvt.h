@@ -92,7 +92,9 @@ public:
     // Clears the four filters (the bias shifts keep their values).
     void reset();
 
+    // The two halves' current thresholds (A's, B's).
     float threshold() const { return halfA_.threshold; }
+    float thresholdB() const { return halfB_.threshold; }
 
     static constexpr int kFactor = 3;
 
@@ -168,6 +170,7 @@ public:
     void reset();
 
     float threshold() const { return powerAmp_.threshold(); }
+    float thresholdB() const { return powerAmp_.thresholdB(); }
     bool reverbChannelOnly() const { return reverbChannelOnly_; }
 
 private:

@@ -33,6 +33,7 @@
 #include "amp/GK800RB/GK800RB.h"
 #include "amp/GK800RBKV/GK800RBKV.h"
 #include "amp/HarwickDrive/HarwickDrive.h"
+#include "amp/HiwattDR103CanMod/HiwattDR103CanMod.h"
 #include "amp/JC120/JC120.h"
 #include "amp/JCM800BVS/JCM800BVS.h"
 #include "amp/JTM45Head/JTM45Head.h"
@@ -264,6 +265,10 @@ static_assert(std::is_same_v<decltype(&Grindel15Med::setBright), Setter<Grindel1
 static_assert(std::is_same_v<decltype(&Grindel15High::setBright), Setter<Grindel15Core, int>>);
 
 static_assert(jtm45KnobsTakeTheFlag<JTM45Head, JTM45Amp<false>>);
+// The head is a plain class too, called directly by its units: no virtual operation, and not an
+// amp-interface algorithm.
+static_assert(!std::is_polymorphic_v<JTM45Head>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, JTM45Head>);
 // The combo's tremolo knobs take the same form as its other six. It is a plain class, called
 // directly by its units: no virtual operation, and not an amp-interface algorithm.
 static_assert(!std::is_polymorphic_v<JTM45TremCombo>);
@@ -271,6 +276,18 @@ static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, JTM45TremCombo>
 static_assert(jtm45KnobsTakeTheFlag<JTM45TremCombo, JTM45Amp<true>>);
 static_assert(std::is_same_v<decltype(&JTM45TremCombo::setTremIntensity), Setter<JTM45TremCombo, const float&, bool>>);
 static_assert(std::is_same_v<decltype(&JTM45TremCombo::setTremSpeed), Setter<JTM45TremCombo, const float&, bool>>);
+
+// The Hiway's seven knobs take the value with the flag; a plain class with no virtual operation (nor a
+// virtual destructor), called directly by its units, outside the amp interface.
+static_assert(!std::is_polymorphic_v<HiwattDR103CanMod>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, HiwattDR103CanMod>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanMod::setNormalVolume), Setter<HiwattDR103CanMod, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanMod::setBrightVolume), Setter<HiwattDR103CanMod, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanMod::setBass), Setter<HiwattDR103CanMod, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanMod::setTreble), Setter<HiwattDR103CanMod, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanMod::setMiddle), Setter<HiwattDR103CanMod, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanMod::setPresence), Setter<HiwattDR103CanMod, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanMod::setMasterVolume), Setter<HiwattDR103CanMod, float, bool>>);
 
 // The Rockerverb's five knobs take the value with the flag; a plain class, outside the amp interface.
 static_assert(!std::is_polymorphic_v<OrangeRockerverb50MKIII>);

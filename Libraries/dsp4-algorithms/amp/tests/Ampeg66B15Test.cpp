@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
 #include "DspMeasure.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Ampeg66B15/Ampeg66B15.h"
@@ -188,6 +189,19 @@ template <typename Amp> void expectMonoIsTheStereoPathUnscaled(float scale, floa
 TEST(Ampeg66B15, TheMonoProcessIsTheStereoPathWithoutTheMeanScaleAndCopy) {
     expectMonoIsTheStereoPathUnscaled<Ampeg66B15>(0.0985734f);
     expectMonoIsTheStereoPathUnscaled<Ampeg66B15KVACD>(0.05f, 4.24f);
+}
+
+// Both amps play 0.5 inL + 0.5 inR: the left input alone gives, on both outputs, what half of it on
+// both inputs gives (on the guitar jack, so that its pad is in the path too).
+TEST(Ampeg66B15, BothAmpsPlayTheInputsMean) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Ampeg66B15>([](Ampeg66B15& amp) {
+        amp.setVolume(0.7f, true);
+        amp.setInputJack("guitar");
+    });
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Ampeg66B15KVACD>([](Ampeg66B15KVACD& amp) {
+        amp.setGain(0.7f, true);
+        amp.setInputJack("guitar");
+    });
 }
 
 } // namespace

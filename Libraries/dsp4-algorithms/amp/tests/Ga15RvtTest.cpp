@@ -54,12 +54,20 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
                  {2.0f, 17.4984436f}, // taken past the knob's range
                  {-1.0f, 5.4984436f}, {inf, inf}, // unclamped: the shift never engages
                  {-inf, inf},         {-1e38f, inf}}; // a -infinity threshold keeps the last one
+    // Both output tubes start on the threshold of bias 0.5 and follow the bias alike.
+    EXPECT_FLOAT_EQ(amp.threshold(), 11.4984436f) << "as constructed";
+    EXPECT_FLOAT_EQ(amp.thresholdB(), 11.4984436f) << "as constructed";
     for (const auto& c : cases) {
         amp.setBias(c.bias, false);
         EXPECT_FLOAT_EQ(amp.threshold(), c.threshold) << c.bias;
+        EXPECT_FLOAT_EQ(amp.thresholdB(), c.threshold) << c.bias;
     }
+    amp.setBias(0.25f, false);
+    EXPECT_FLOAT_EQ(amp.threshold(), 10.4984436f) << "between the ends";
+    EXPECT_FLOAT_EQ(amp.thresholdB(), 10.4984436f) << "between the ends";
     amp.setBias(std::numeric_limits<float>::quiet_NaN(), false);
     EXPECT_TRUE(std::isnan(amp.threshold())) << "NaN passes as it comes";
+    EXPECT_TRUE(std::isnan(amp.thresholdB())) << "NaN passes as it comes";
     amp.setReverbChannelOnly(true);
     EXPECT_TRUE(amp.reverbChannelOnly());
 

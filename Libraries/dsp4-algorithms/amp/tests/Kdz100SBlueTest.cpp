@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,40 @@ TEST(Kdz100SChannels, ProcessRunsProcessBlockOnTheAveragedInputs) {
     expectProcessIsProcessBlockOfTheAverage<Kdz100SBlue>("Blue");
     expectProcessIsProcessBlockOfTheAverage<Kdz100SGreen>("Green");
     expectProcessIsProcessBlockOfTheAverage<Kdz100SRed>("Red");
+}
+
+// Each of the seven knobs of a channel, moved from 0.5 to 1: with the flag it is there from the first
+// block, without it the first block stays nearer the unmoved amp and the change comes by its glide.
+template <typename Amp> void expectTheFlagJumpsOrGlidesEachKnob(const char* name) {
+    using Knob = void (Amp::*)(float, bool);
+    const struct {
+        const char* control;
+        Knob set;
+    } knobs[] = {{"gain", &Amp::setGain},         {"volume", &Amp::setVolume}, {"bass", &Amp::setBass},
+                 {"mid", &Amp::setMid},           {"treb", &Amp::setTreb},     {"presence", &Amp::setPresence},
+                 {"resonance", &Amp::setResonance}};
+    for (const auto& knob : knobs) {
+        SCOPED_TRACE(std::string(name) + "." + knob.control);
+        Amp jumped(kBlock, kRate), glided(kBlock, kRate), unmoved(kBlock, kRate);
+        for (Amp* amp : {&jumped, &glided, &unmoved}) {
+            for (const auto& each : knobs) {
+                (amp->*each.set)(0.5f, true);
+            }
+        }
+        (jumped.*knob.set)(1.0f, true);
+        (glided.*knob.set)(1.0f, false);
+        const std::vector<float> j = amptest::playNoiseStereo(jumped, kBlock, 1, 1.0f, 61u);
+        const std::vector<float> g = amptest::playNoiseStereo(glided, kBlock, 1, 1.0f, 61u);
+        const std::vector<float> u = amptest::playNoiseStereo(unmoved, kBlock, 1, 1.0f, 61u);
+        EXPECT_GT(maxDifference(j, u), 1e-6);
+        EXPECT_LT(maxDifference(g, u), maxDifference(j, u));
+    }
+}
+
+TEST(Kdz100SChannels, TheFlagJumpsOrGlidesEachKnob) {
+    expectTheFlagJumpsOrGlidesEachKnob<Kdz100SBlue>("Blue");
+    expectTheFlagJumpsOrGlidesEachKnob<Kdz100SGreen>("Green");
+    expectTheFlagJumpsOrGlidesEachKnob<Kdz100SRed>("Red");
 }
 
 } // namespace

@@ -41,6 +41,8 @@ TEST(PellumIV, TheMasterTaperPassesItsPoints) {
     // The knob goes to the taper as it comes: the taper holds it to 0..1 and reads a NaN as 0.
     amp.setMasterVolume(1.5f, false);
     EXPECT_NEAR(amp.masterTarget(), 1.0f, 1e-5f);
+    amp.setMasterVolume(-0.5f, false);
+    EXPECT_NEAR(amp.masterTarget(), 0.0f, 1e-5f) << "below the taper's first point";
     amp.setMasterVolume(0.5f, false);
     amp.setMasterVolume(std::numeric_limits<float>::quiet_NaN(), false);
     EXPECT_NEAR(amp.masterTarget(), 0.0f, 1e-5f) << "a NaN reads as the taper's first point";

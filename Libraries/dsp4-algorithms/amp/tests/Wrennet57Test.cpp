@@ -28,12 +28,13 @@ void initialise(Wrennet57& amp) {
 TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
     // The knob is not clamped: below 0 the lower segment goes on, above 1 the upper one.
     const struct { float knob, bias; } cases[] = {
-        {0.5f, 0.622466f}, {0.0f, 0.0f}, {1.0f, 0.92f}, {-2.0f, -2.489864f}, {2.0f, 1.515068f}};
+        {0.5f, 0.622466f}, {0.0f, 0.0f},           {1.0f, 0.92f},         {-2.0f, -2.489864f},
+        {2.0f, 1.515068f}, {0.25f, 0.311233f}, {0.75f, 0.771233f}}; // and between the three settings
     Wrennet57 amp(kBlock, kRate, 1.0f);
-    EXPECT_NEAR(amp.powerAmp().bias(), 0.622466f, 1e-5f) << "as constructed";
+    EXPECT_NEAR(amp.powerAmp().bias(), 0.622466f, 5e-7f) << "as constructed";
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);
-        EXPECT_NEAR(amp.powerAmp().bias(), c.bias, 1e-5f) << c.knob;
+        EXPECT_NEAR(amp.powerAmp().bias(), c.bias, 5e-7f) << c.knob;
     }
     const std::vector<float> in = noise(kBlock * 40, 3u);
     const auto run = [&](auto adjust) {

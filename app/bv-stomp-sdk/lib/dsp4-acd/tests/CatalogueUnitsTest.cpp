@@ -2657,7 +2657,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
     const std::pair<std::string, std::vector<std::string>> panels[] = {
         {"ACD_Lirrow", {"bypass", "gain", "treb", "mid", "bass", "strdyn", "strdynfreq", "outputLevel", "gatePreset"}},
         {"ACD_Ampeg66B15", {"bypass", "volume", "bass", "mid", "treb", "outputLevel", "gatePreset"}},
-        {"ACD_Ampeg66B15CabIR", {"bypass", "volume", "bass", "mid", "treb", "cabsimid"}},
+        {"ACD_Ampeg66B15CabIR",
+         then(then({"bypass", "volume", "bass", "mid", "treb"}, firstCabinet), then(level, {"cab2simid"}))},
         {"ACD_BE100", then(beOwn, level)},
         {"ACD_BE100CabIR", then(beOwn, {"cabsimid"})},
         {"ACD_Grindel15", then(grindelOwn, level)},
@@ -2753,6 +2754,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "volume", {"Volume", "Volume"}, "knob"},
         {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "mid", {"Mid", "Mid"}, "knob"},
         {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "treb", {"Treble", "Treble"}, "knob"},
+        {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {{"ACD_BE100", "ACD_BE100CabIR"}, "mastervolume", {"Master", "Master"}, "knob"},
         {{"ACD_BE100", "ACD_BE100CabIR"}, "mid", {"Middle", "Middle"}, "knob"},
         {{"ACD_BE100", "ACD_BE100CabIR"}, "hbe", {"HBE", "HBE"}, "2PositionToggle"},
@@ -2771,6 +2774,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {zuvs, "fat", {"Fat", "Fat"}, "2PositionToggle"},
         {zuvs, "treb", {"Treble", "Treble"}, "knob"},
         {zuvs, "bass", {"Bass", "Bass"}, "knob"},
+        {zuvs, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {zuvs, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {diezels, "gain", {"Gain", "Gain"}, "knob"},
         {diezels, "bass", {"Bass", "Bass"}, "knob"},
         {diezels, "middle", {"Middle", "Middle"}, "knob"},
@@ -2821,6 +2826,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {kdzs, "presence", {"Presence", "Presence"}, "knob"},
         {kdzs, "resonance", {"Resonance", "Resonance"}, "knob"},
         {kdzs, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {kdzs, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {sablins, "treb", {"Treble", "Treble"}, "knob"},
         {sablins, "reverb", {"Reverb", "Reverb"}, "knob"},
         {sablins, "speed", {"Speed", "Speed"}, "knob"},
@@ -2836,6 +2842,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {hiwatts, "normalvolume", {"Normal Vol", "Normal Vol"}, "knob"},
         {hiwatts, "brightvolume", {"Bright Vol", "Bright Vol"}, "knob"},
         {hiwatts, "mastervolume", {"Master Vol", "Master Vol"}, "knob"},
+        {hiwatts, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {hiwatts, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {jcs, "gain", {"Volume", "Volume"}, "knob"},
         {jcs, "treb", {"Treble", "Treble"}, "knob"},
         {jcs, "mid", {"Middle", "Middle"}, "knob"},
@@ -2872,6 +2880,10 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {gks, {"locut", "midcontour", "hiboost", "boostenable"}},
         {jcs, {"bypass", "bright"}},
         {hiwatts, {"bypass"}},
+        {{"ACD_PellumIV", "ACD_PellumIVCabIR"}, {"bypass", "fat"}},
+        {{"ACD_Kdz100SBlue", "ACD_Kdz100SBlueCabIR", "ACD_Kdz100SGreen", "ACD_Kdz100SGreenCabIR", "ACD_Kdz100SRed",
+          "ACD_Kdz100SRedCabIR"},
+         {"bypass"}},
         {{"ACD_DualRectifier"}, {"bypass"}},
         {{"ACD_DualRectifierCabIR"}, {"bypass", "cabsim2enabled"}},
     };
@@ -2893,7 +2905,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         EXPECT_EQ(bypass->displayListItems, offOnBoth) << id;
     }
     // The gate's five choices: named twice on the Pellum ZUV, upper case with no short names on the
-    // Petrol and the JC.
+    // Petrol, the JC, the Hiway and the B-15.
     const std::vector<DisplayNames> gateBoth{
         {"Off", "Off"}, {"Low", "Low"}, {"Med", "Med"}, {"High", "High"}, {"Max", "Max"}};
     const std::vector<DisplayNames> gateShort{{"OFF", ""}, {"LOW", ""}, {"MED", ""}, {"HIGH", ""}, {"MAX", ""}};
@@ -2909,7 +2921,10 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                                                         {"ACD_DiezelVh4Ch3", gateShort},
                                                                         {"ACD_DiezelVh4Ch3CabIR", gateShort},
                                                                         {"ACD_JC120", gateShort},
-                                                                        {"ACD_HiwattDR103CanMod", gateShort}}) {
+                                                                        {"ACD_HiwattDR103CanMod", gateShort},
+                                                                        {"ACD_HiwattDR103CanModCabIR", gateShort},
+                                                                        {"ACD_Ampeg66B15", gateShort},
+                                                                        {"ACD_Ampeg66B15CabIR", gateShort}}) {
         const std::vector<UiElement>& ui = uiOf(id);
         const auto gate =
             std::find_if(ui.begin(), ui.end(), [](const UiElement& e) { return e.controlId == "gatePreset"; });
