@@ -563,9 +563,26 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
         float mix;
         float dry;
         float wet;
-    } rows[] = {{0.0f, 1.0f, 0.0f}, {0.25f, 1.0f, t35.calc(0.5f)}, {0.5f, 1.0f, 1.0f}, {0.75f, t35.calc(0.5f), 1.0f}};
+    } rows[] = {{0.0f, 1.0f, 0.0f},          {0.1f, 1.0f, t35.calc(0.2f)}, {0.25f, 1.0f, t35.calc(0.5f)},
+                {0.4f, 1.0f, t35.calc(0.8f)}, {0.5f, 1.0f, 1.0f},           {0.6f, t35.calc(0.8f), 1.0f},
+                {0.75f, t35.calc(0.5f), 1.0f}, {0.9f, t35.calc(0.2f), 1.0f}};
     for (const auto& row : rows) {
         EXPECT_NEAR(settled(row.mix), row.wet * centre + row.dry, 1e-5f) << row.mix;
+    }
+    // The dry gain is built at 0 and glides with the smoothers' default cutoff, a step a sample: a
+    // fresh tremolo set to mix 0 before its first sample (wet 0 from its 0) plays the input times
+    // that glide, sample for sample.
+    StepTremolo dryOnly(64, kRate);
+    dryOnly.setMix(0.0f);
+    SmoothedValue dry(SmoothedValue::kDefaultCutoffHz, kRate);
+    dry.setTarget(1.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float in = 0.5f + 0.25f * std::sin(0.01f * static_cast<float>(n));
+        float l = in, r = in;
+        dryOnly.process(in, in, &l, &r);
+        const float d = dry.process();
+        ASSERT_EQ(l, d * in) << n;
+        ASSERT_EQ(r, d * in) << n;
     }
 }
 
@@ -574,6 +591,7 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
 TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
     const StandardTaper t40r("t40r"), t30r("t30r");
     StepTremolo tremolo(64, kRate);
+    EXPECT_EQ(tremolo.getNumSteps(), 4); // four steps as built
     EXPECT_EQ(tremolo.getRandomizeChance(), 0.0f);
     EXPECT_EQ(tremolo.getGlitchChance(), 0.0f);
     EXPECT_EQ(tremolo.getPanMin(), 0.25f);
