@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,20 @@
 
 #include "delay/common/GranularLayers.h"
 #include "delay/common/GranularVoice.h"
+
+// The voice's setter forms: the blend, the loop length and the pre-delay take the init flag, the
+// others the value alone; the pitch shift returns the rate it sets, the window gain is a read.
+static_assert(std::is_same_v<decltype(&GranularVoice::setBlend), void (GranularVoice::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setLoopLength), void (GranularVoice::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setPreDelay), void (GranularVoice::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeed), void (GranularVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setPitchShift), float (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (GranularVoice::*)(bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setNumLoops), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setSteps), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setWindowType), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::windowGain), float (GranularVoice::*)(float, int, float) const>);
 
 namespace {
 
