@@ -737,7 +737,9 @@ TEST(WaveMorphVoice, FreezeTriggersByMode) {
 // on the output and the held pitch one step a control tick (every 32 samples) on the oscillator,
 // both through the built 15.915494 Hz one-pole (10 ms; the pitch's at fs / 32). Two copies of one
 // band, frozen at level 0.2, are triggered again and fed one phasor at a new turn, one at level
-// 0.6 and one at 0.2: the ratio of their outputs is the gliding level over 0.2.
+// 0.6 and one at 0.2: the ratio of their outputs is the gliding level over 0.2. The oscillator runs
+// at the measured (live) or gliding (frozen) frequency times the pitch ratio times the engine's
+// pitch multiplier (1.25 and 1.5 here).
 TEST(WaveMorphVoice, ASecondCaptureGlidesTheLevelPerSampleAndThePitchPerControlTick) {
     double phase = 0.0;
     const auto feed = [&phase](double turn, float& re, float& im) {
@@ -745,16 +747,21 @@ TEST(WaveMorphVoice, ASecondCaptureGlidesTheLevelPerSampleAndThePitchPerControlT
         re = static_cast<float>(std::cos(phase));
         im = static_cast<float>(std::sin(phase));
     };
+    constexpr float kRatio = 1.25f, kMultiplier = 1.5f;
     WaveMorphVoice a(kFs);
+    a.setPitchRatio(kRatio);
     float env = 0.0f, re = 0.0f, im = 0.0f;
     for (int n = 0; n < 200; ++n) {
         feed(0.01, re, im);
-        a.processAnalysed(re, im, 0.2f, 0.3f, env, 1.0f);
+        a.processAnalysed(re, im, 0.2f, 0.3f, env, kMultiplier);
     }
+    WaveMorphOsc expectedOsc(kFs, 0, 440.0f);
+    expectedOsc.setNormFreq(a.getTrackedFreq() * kRatio * kMultiplier);
+    EXPECT_EQ(a.getOsc().getIncrement(), expectedOsc.getIncrement()) << "live, at the last frequency tick";
     a.setFreeze(1);
     for (int n = 0; n < 113; ++n) {
         feed(0.01, re, im);
-        a.processAnalysed(re, im, 0.2f, 0.3f, env, 1.0f);
+        a.processAnalysed(re, im, 0.2f, 0.3f, env, kMultiplier);
     }
     ASSERT_TRUE(a.isFrozen());
     const float held = a.getTrackedFreq();
@@ -765,8 +772,8 @@ TEST(WaveMorphVoice, ASecondCaptureGlidesTheLevelPerSampleAndThePitchPerControlT
     float yA = 0.0f, yB = 0.0f;
     for (int n = 0; n < 24 && !a.isFrozen(); ++n) {
         feed(0.02, re, im);
-        yA = a.processAnalysed(re, im, 0.6f, 0.3f, env, 1.0f);
-        yB = b.processAnalysed(re, im, 0.2f, 0.3f, env, 1.0f);
+        yA = a.processAnalysed(re, im, 0.6f, 0.3f, env, kMultiplier);
+        yB = b.processAnalysed(re, im, 0.2f, 0.3f, env, kMultiplier);
     }
     ASSERT_TRUE(a.isFrozen());
     ASSERT_TRUE(b.isFrozen());
@@ -775,8 +782,7 @@ TEST(WaveMorphVoice, ASecondCaptureGlidesTheLevelPerSampleAndThePitchPerControlT
     OnePoleLpf level(15.915494f, kFs), pitch(15.915494f, kFs * 0.03125f);
     level.setState(0.2f);
     pitch.setState(held);
-    WaveMorphOsc expectedOsc(kFs, 0, 440.0f);
-    expectedOsc.setNormFreq(held);
+    expectedOsc.setNormFreq(held * kRatio * kMultiplier);
     float increment = a.getOsc().getIncrement();
     ASSERT_NEAR(increment, expectedOsc.getIncrement(), 1e-6f * increment);
     int lastTick = -1, ticks = 0;
@@ -784,8 +790,8 @@ TEST(WaveMorphVoice, ASecondCaptureGlidesTheLevelPerSampleAndThePitchPerControlT
         const float glided = level.process(0.6f);
         if (n > 0) {
             feed(0.02, re, im);
-            yA = a.processAnalysed(re, im, 0.6f, 0.3f, env, 1.0f);
-            yB = b.processAnalysed(re, im, 0.2f, 0.3f, env, 1.0f);
+            yA = a.processAnalysed(re, im, 0.6f, 0.3f, env, kMultiplier);
+            yB = b.processAnalysed(re, im, 0.2f, 0.3f, env, kMultiplier);
         }
         if (std::fabs(yB) > 1e-3f) {
             ASSERT_NEAR(0.2 * yA / yB, glided, 2e-5 * glided) << n;
@@ -797,7 +803,7 @@ TEST(WaveMorphVoice, ASecondCaptureGlidesTheLevelPerSampleAndThePitchPerControlT
             }
             lastTick = n;
             ++ticks;
-            expectedOsc.setNormFreq(pitch.process(target));
+            expectedOsc.setNormFreq(pitch.process(target) * kRatio * kMultiplier);
             ASSERT_NEAR(increment, expectedOsc.getIncrement(), 1e-6f * increment) << n;
         }
     }
