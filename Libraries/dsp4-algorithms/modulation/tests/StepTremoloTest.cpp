@@ -351,6 +351,35 @@ TEST(StepTremolo, TheStepCountIsLimitedAndARandomOrderNeverRepeatsTheStepJustPla
         orderChanges += next != (played + 1) % 4 ? 1 : 0;
     }
     EXPECT_GT(orderChanges, 20);
+    // Each step's next index, mirrored from the seed: four xorshift words a step (the pan, the
+    // glitch's chance, the order's chance, which a chance of 1 always passes, and the integer draw
+    // k); the index moves on by one, then becomes k mod 4, or moves on once more where k is the
+    // step just played.
+    std::uint32_t word = 0x12345678u;
+    const auto draw = [&word] {
+        word ^= word << 13;
+        word ^= word >> 17;
+        word ^= word << 5;
+        return word;
+    };
+    int current = 0;
+    int movedOnTwice = 0;
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        draw();
+        draw();
+        draw();
+        const int drawn = static_cast<int>(draw() % 4u);
+        const int previous = current;
+        current = (current + 1) % 4;
+        if (drawn == previous) {
+            current = (current + 1) % 4;
+            ++movedOnTwice;
+        } else {
+            current = drawn;
+        }
+        ASSERT_EQ(r.nextStep[static_cast<std::size_t>(at[k])], current) << k;
+    }
+    EXPECT_GT(movedOnTwice, 10);
 }
 
 TEST(StepTremolo, AnImmediateSyncTimeMovesTheNextBoundaryAndTheGlitchCutsSingleSteps) {
