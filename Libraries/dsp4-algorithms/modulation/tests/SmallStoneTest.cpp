@@ -141,7 +141,6 @@ TEST(SmallStone, TheStageCornersFollowTheLfoAlongTheirCurves) {
     }
 }
 
-// The sweep's period follows the rate, limited to 0.15..16 Hz.
 // The block against its parts built from the figures, sample for sample, in both colours and across
 // a switch: twice up (filter choice 8); per oversampled sample the rate's 0.2 s glide, with colour
 // 0.5956621 x the input plus the fed-back half, a 20 Hz Q 0.707 high-pass, the corners from the
@@ -226,6 +225,7 @@ TEST(SmallStone, TheBlockRunsItsStagesInTurnInBothColours) {
     EXPECT_EQ(worst, 0.0) << "the block is its stages in turn, bit for bit";
 }
 
+// The sweep's period follows the rate, limited to 0.15..16 Hz.
 TEST(SmallStone, TheSweepRunsAtTheLimitedRate) {
     struct Case {
         float rateHz;

@@ -420,8 +420,6 @@ TEST(WhammyV5Harmony, AFreshMixIsSettledAndALaterOneGlidesOnceABlock) {
     }
 }
 
-// A negative block size builds each pedal with an empty scratch block, and a block of it does
-
 // Each of the three pedals builds its core with a 0.5 s pre-delay line, whichever buffer it is
 // given.
 TEST(WhammyV5, EachPedalsCoreHasAHalfSecondPreDelayLine) {
@@ -443,6 +441,8 @@ TEST(WhammyV5, EachPedalsCoreHasAHalfSecondPreDelayLine) {
         EXPECT_EQ(c.core.getDelayLine().getMaxDelaySeconds(), 0.5f) << c.name;
     }
 }
+
+// A negative block size builds each pedal with an empty scratch block, and a block of it does
 // nothing; the scratch was once sized from the negative count, a length no vector can have.
 TEST(WhammyV5, ANegativeBlockSizeBuildsEmptyAndProcessesNothing) {
     float left = 0.25f;
