@@ -967,6 +967,16 @@ TEST(WaveMorphVoice, TheFastArctangentTakesItsFormulaOnBothSidesOfOne) {
 // tracked frequency moves only on samples 11, 23, 35, ... (the tick's counter reaching 12), each
 // time to that sample's turn.
 TEST(WaveMorphVoice, TheFrequencyTickComesEveryTwelveSamples) {
+    // A band is built with a tick due: its first sample measures the turn from the zero output
+    // before it (no turn), so the oscillator leaves its built 440 Hz for 0 at once, not 12 samples on.
+    {
+        WaveMorphVoice fresh(kFs);
+        ASSERT_GT(fresh.getOsc().getIncrement(), 0.0f);
+        float env = 0.0f;
+        fresh.processAnalysed(0.6f, 0.8f, 0.5f, 0.5f, env, 1.0f);
+        EXPECT_EQ(fresh.getTrackedFreq(), 0.0f);
+        EXPECT_EQ(fresh.getOsc().getIncrement(), 0.0f);
+    }
     WaveMorphVoice voice(kFs);
     const auto turn = [](int n) { return 0.002 + 0.0004 * n; };
     float env = 0.0f;

@@ -409,6 +409,19 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(twice.getNumLoops(), 4);
     EXPECT_EQ(twice.getLoopCount(), 3);
     EXPECT_FALSE(twice.isFrozen());
+    // The hold keeps the whole samples of the gliding length: built gliding from 0 towards one
+    // second with 0.32 s, it is frozen where the glide's fraction is past one half, and truncates.
+    GranularVoice gliding(kBlock, kRate, 3.0f);
+    SmoothedValue length(TimeConstantSec{0.32f}, kRate);
+    length.setTarget(44100.0f);
+    float now = 0.0f;
+    for (int n = 0; n < 1000 && !(now - std::floor(now) > 0.5f); ++n) {
+        gliding.processArp(0.0f);
+        now = length.process();
+    }
+    ASSERT_GT(now - std::floor(now), 0.5f);
+    gliding.setFreeze(true);
+    EXPECT_EQ(gliding.getFrozenLength(), static_cast<int>(now));
     GranularVoice unheld(kBlock, kRate, 0.1f);
     unheld.setFreeze(false);
     EXPECT_EQ(unheld.getNumLoops(), 4);
