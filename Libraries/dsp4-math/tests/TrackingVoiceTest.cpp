@@ -733,6 +733,85 @@ TEST(WaveMorphVoice, FreezeTriggersByMode) {
     }
 }
 
+// A second capture glides from the values the first one holds: the held level one step a sample
+// on the output and the held pitch one step a control tick (every 32 samples) on the oscillator,
+// both through the built 15.915494 Hz one-pole (10 ms; the pitch's at fs / 32). Two copies of one
+// band, frozen at level 0.2, are triggered again and fed one phasor at a new turn, one at level
+// 0.6 and one at 0.2: the ratio of their outputs is the gliding level over 0.2. The oscillator runs
+// at the measured (live) or gliding (frozen) frequency times the pitch ratio times the engine's
+// pitch multiplier (1.25 and 1.5 here).
+TEST(WaveMorphVoice, ASecondCaptureGlidesTheLevelPerSampleAndThePitchPerControlTick) {
+    double phase = 0.0;
+    const auto feed = [&phase](double turn, float& re, float& im) {
+        phase += 2.0 * kPi * turn;
+        re = static_cast<float>(std::cos(phase));
+        im = static_cast<float>(std::sin(phase));
+    };
+    constexpr float kRatio = 1.25f, kMultiplier = 1.5f;
+    WaveMorphVoice a(kFs);
+    a.setPitchRatio(kRatio);
+    float env = 0.0f, re = 0.0f, im = 0.0f;
+    for (int n = 0; n < 200; ++n) {
+        feed(0.01, re, im);
+        a.processAnalysed(re, im, 0.2f, 0.3f, env, kMultiplier);
+    }
+    WaveMorphOsc expectedOsc(kFs, 0, 440.0f);
+    expectedOsc.setNormFreq(a.getTrackedFreq() * kRatio * kMultiplier);
+    EXPECT_EQ(a.getOsc().getIncrement(), expectedOsc.getIncrement()) << "live, at the last frequency tick";
+    a.setFreeze(1);
+    for (int n = 0; n < 113; ++n) {
+        feed(0.01, re, im);
+        a.processAnalysed(re, im, 0.2f, 0.3f, env, kMultiplier);
+    }
+    ASSERT_TRUE(a.isFrozen());
+    const float held = a.getTrackedFreq();
+    WaveMorphVoice b = a;
+    a.setFreeze(2);
+    b.setFreeze(2);
+    ASSERT_FALSE(a.isFrozen());
+    float yA = 0.0f, yB = 0.0f;
+    for (int n = 0; n < 24 && !a.isFrozen(); ++n) {
+        feed(0.02, re, im);
+        yA = a.processAnalysed(re, im, 0.6f, 0.3f, env, kMultiplier);
+        yB = b.processAnalysed(re, im, 0.2f, 0.3f, env, kMultiplier);
+    }
+    ASSERT_TRUE(a.isFrozen());
+    ASSERT_TRUE(b.isFrozen());
+    const float target = a.getTrackedFreq();
+    ASSERT_GT(target, 1.5f * held);
+    OnePoleLpf level(15.915494f, kFs), pitch(15.915494f, kFs * 0.03125f);
+    level.setState(0.2f);
+    pitch.setState(held);
+    expectedOsc.setNormFreq(held * kRatio * kMultiplier);
+    float increment = a.getOsc().getIncrement();
+    ASSERT_NEAR(increment, expectedOsc.getIncrement(), 1e-6f * increment);
+    int lastTick = -1, ticks = 0;
+    for (int n = 0; n < 400; ++n) {
+        const float glided = level.process(0.6f);
+        if (n > 0) {
+            feed(0.02, re, im);
+            yA = a.processAnalysed(re, im, 0.6f, 0.3f, env, kMultiplier);
+            yB = b.processAnalysed(re, im, 0.2f, 0.3f, env, kMultiplier);
+        }
+        if (std::fabs(yB) > 1e-3f) {
+            ASSERT_NEAR(0.2 * yA / yB, glided, 2e-5 * glided) << n;
+        }
+        if (a.getOsc().getIncrement() != increment) {
+            increment = a.getOsc().getIncrement();
+            if (lastTick >= 0) {
+                ASSERT_EQ(n - lastTick, 32) << n;
+            }
+            lastTick = n;
+            ++ticks;
+            expectedOsc.setNormFreq(pitch.process(target) * kRatio * kMultiplier);
+            ASSERT_NEAR(increment, expectedOsc.getIncrement(), 1e-6f * increment) << n;
+        }
+    }
+    EXPECT_GE(ticks, 12);
+    EXPECT_GT(level.getState(), 0.42f); // about 1 - e^-0.9 of the way: 10 ms, not a jump
+    EXPECT_LT(level.getState(), 0.45f);
+}
+
 // The smallest level a band may capture: 0.00005 as built and in "Layer" for every trigger value,
 // 0 in "Standard" and "Auto" for every trigger value (0, 1 or 2, or any other).
 TEST(WaveMorphVoice, TheCaptureThresholdFollowsTheFreezeMode) {
@@ -888,6 +967,16 @@ TEST(WaveMorphVoice, TheFastArctangentTakesItsFormulaOnBothSidesOfOne) {
 // tracked frequency moves only on samples 11, 23, 35, ... (the tick's counter reaching 12), each
 // time to that sample's turn.
 TEST(WaveMorphVoice, TheFrequencyTickComesEveryTwelveSamples) {
+    // A band is built with a tick due: its first sample measures the turn from the zero output
+    // before it (no turn), so the oscillator leaves its built 440 Hz for 0 at once, not 12 samples on.
+    {
+        WaveMorphVoice fresh(kFs);
+        ASSERT_GT(fresh.getOsc().getIncrement(), 0.0f);
+        float env = 0.0f;
+        fresh.processAnalysed(0.6f, 0.8f, 0.5f, 0.5f, env, 1.0f);
+        EXPECT_EQ(fresh.getTrackedFreq(), 0.0f);
+        EXPECT_EQ(fresh.getOsc().getIncrement(), 0.0f);
+    }
     WaveMorphVoice voice(kFs);
     const auto turn = [](int n) { return 0.002 + 0.0004 * n; };
     float env = 0.0f;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,20 @@
 
 #include "delay/common/GranularLayers.h"
 #include "delay/common/GranularVoice.h"
+
+// The voice's setter forms: the blend, the loop length and the pre-delay take the init flag, the
+// others the value alone; the pitch shift returns the rate it sets, the window gain is a read.
+static_assert(std::is_same_v<decltype(&GranularVoice::setBlend), void (GranularVoice::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setLoopLength), void (GranularVoice::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setPreDelay), void (GranularVoice::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeed), void (GranularVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setPitchShift), float (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (GranularVoice::*)(bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setNumLoops), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setSteps), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setWindowType), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::windowGain), float (GranularVoice::*)(float, int, float) const>);
 
 namespace {
 
@@ -394,6 +409,19 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(twice.getNumLoops(), 4);
     EXPECT_EQ(twice.getLoopCount(), 3);
     EXPECT_FALSE(twice.isFrozen());
+    // The hold keeps the whole samples of the gliding length: built gliding from 0 towards one
+    // second with 0.32 s, it is frozen where the glide's fraction is past one half, and truncates.
+    GranularVoice gliding(kBlock, kRate, 3.0f);
+    SmoothedValue length(TimeConstantSec{0.32f}, kRate);
+    length.setTarget(44100.0f);
+    float now = 0.0f;
+    for (int n = 0; n < 1000 && !(now - std::floor(now) > 0.5f); ++n) {
+        gliding.processArp(0.0f);
+        now = length.process();
+    }
+    ASSERT_GT(now - std::floor(now), 0.5f);
+    gliding.setFreeze(true);
+    EXPECT_EQ(gliding.getFrozenLength(), static_cast<int>(now));
     GranularVoice unheld(kBlock, kRate, 0.1f);
     unheld.setFreeze(false);
     EXPECT_EQ(unheld.getNumLoops(), 4);

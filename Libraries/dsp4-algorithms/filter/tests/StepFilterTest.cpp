@@ -855,6 +855,41 @@ TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {
         EXPECT_NEAR(peakL, c.left, 0.01f) << c.pan;
         EXPECT_NEAR(peakR, c.right, 0.01f) << c.pan;
     }
+    // The stage bit for bit, against a twin at pan 0 and level 1 (gains 1 and 0, so its left output
+    // is the filter's own; one input on both sides, so both channels filter alike): the left output
+    // is the filter's times C x level, C = c + 0.54641336 c (1 - c^2), c = 1 - theta x 0.63661975, and
+    // the right times S x level, S = s (0.77633023 + 0.2230851 s), s = theta x 1.2732395 -
+    // theta^2 x 0.40528473, theta = pan x 1.5707964 (0.7049 and 0.7077 at the centre, where a true cosine and sine give 0.7071).
+    for (const float pan : {0.5f, 0.2f, 0.85f, 1.0f}) {
+        for (const float level : {1.0f, 0.3f}) {
+            StepFilterVoice plain(kRate), voice(kRate);
+            for (StepFilterVoice* v : {&plain, &voice}) {
+                v->setSmoothing(1e-9f);
+            }
+            plain.setPan(0.0f);
+            voice.setPan(pan);
+            voice.setLevel(level);
+            const float theta = pan * 1.5707964f;
+            const float c = 1.0f - theta * 0.63661975f;
+            const float cosPart = c + 0.54641336f * c * (1.0f - c * c);
+            const float sp = theta * 1.2732395f - theta * theta * 0.40528473f;
+            const float sinPart = sp * (0.77633023f + 0.2230851f * sp);
+            for (int i = 0; i < 200; ++i) {
+                const float x = static_cast<float>(std::sin(2.0 * M_PI * 440.0 * i / kRate));
+                float pl = 0.0f, pr = 0.0f, l = 0.0f, r = 0.0f;
+                plain.processSample(x, x, &pl, &pr);
+                voice.processSample(x, x, &l, &r);
+                if (i >= 8) {
+                    ASSERT_EQ(l, pl * (cosPart * level)) << pan << " " << level << " " << i;
+                    ASSERT_EQ(r, pl * (sinPart * level)) << pan << " " << level << " " << i;
+                }
+            }
+            if (pan == 0.5f) {
+                EXPECT_NEAR(cosPart, 0.7049f, 5e-5f);
+                EXPECT_NEAR(sinPart, 0.7077f, 5e-5f);
+            }
+        }
+    }
 }
 
 // The same settings give the same output (the random state starts from one seed); every control

@@ -141,15 +141,18 @@ TEST(SmallStone, TheStageCornersFollowTheLfoAlongTheirCurves) {
     }
 }
 
-// The sweep's period follows the rate, limited to 0.15..16 Hz.
 // The block against its parts built from the figures, sample for sample, in both colours and across
 // a switch: twice up (filter choice 8); per oversampled sample the rate's 0.2 s glide, with colour
 // 0.5956621 x the input plus the fed-back half, a 20 Hz Q 0.707 high-pass, the corners from the
 // triangle (0.15 Hz, 0..1) through the colour's curves, tanh(1.5 hp) through the four stages, the
 // 1.5 Hz DC tracker, x 0.98741561, with colour the -0.8 dB 86 Hz Q 0.1 shelf, (wet + hp) / 2; down
 // again; a -7.3 dB 400 Hz Q 0.77 shelf with colour or a +2 dB 3740 Hz Q 0.71 bell without.
+// The first 300 blocks run on the colour as built (off), never set; before its first block the
+// phaser's stage corners read 0.
 TEST(SmallStone, TheBlockRunsItsStagesInTurnInBothColours) {
     SmallStone phaser(kBlock, kRate);
+    EXPECT_EQ(phaser.getStageFrequency12(), 0.0f);
+    EXPECT_EQ(phaser.getStageFrequency34(), 0.0f);
     phaser.setRate(2.0f, false);
     const float fs2 = 2.0f * kRate;
     UpDownSampler resampler(kBlock, 2, 8);
@@ -173,7 +176,9 @@ TEST(SmallStone, TheBlockRunsItsStagesInTurnInBothColours) {
     double peak = 0.0;
     for (int b = 0; b < 1200; ++b) {
         const bool colour = (b / 300) % 2 == 1;
-        phaser.setColorMode(colour);
+        if (b >= 300) {
+            phaser.setColorMode(colour);
+        }
         for (int i = 0; i < kBlock; ++i) {
             const float t = static_cast<float>(b * kBlock + i);
             in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.031f * t) + 0.2f * std::sin(0.37f * t);
@@ -220,6 +225,7 @@ TEST(SmallStone, TheBlockRunsItsStagesInTurnInBothColours) {
     EXPECT_EQ(worst, 0.0) << "the block is its stages in turn, bit for bit";
 }
 
+// The sweep's period follows the rate, limited to 0.15..16 Hz.
 TEST(SmallStone, TheSweepRunsAtTheLimitedRate) {
     struct Case {
         float rateHz;

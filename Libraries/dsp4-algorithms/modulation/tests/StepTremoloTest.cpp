@@ -352,6 +352,35 @@ TEST(StepTremolo, TheStepCountIsLimitedAndARandomOrderNeverRepeatsTheStepJustPla
         orderChanges += next != (played + 1) % 4 ? 1 : 0;
     }
     EXPECT_GT(orderChanges, 20);
+    // Each step's next index, mirrored from the seed: four xorshift words a step (the pan, the
+    // glitch's chance, the order's chance, which a chance of 1 always passes, and the integer draw
+    // k); the index moves on by one, then becomes k mod 4, or moves on once more where k is the
+    // step just played.
+    std::uint32_t word = 0x12345678u;
+    const auto draw = [&word] {
+        word ^= word << 13;
+        word ^= word >> 17;
+        word ^= word << 5;
+        return word;
+    };
+    int current = 0;
+    int movedOnTwice = 0;
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        draw();
+        draw();
+        draw();
+        const int drawn = static_cast<int>(draw() % 4u);
+        const int previous = current;
+        current = (current + 1) % 4;
+        if (drawn == previous) {
+            current = (current + 1) % 4;
+            ++movedOnTwice;
+        } else {
+            current = drawn;
+        }
+        ASSERT_EQ(r.nextStep[static_cast<std::size_t>(at[k])], current) << k;
+    }
+    EXPECT_GT(movedOnTwice, 10);
 }
 
 TEST(StepTremolo, AnImmediateSyncTimeMovesTheNextBoundaryAndTheGlitchCutsSingleSteps) {
@@ -541,9 +570,26 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
         float mix;
         float dry;
         float wet;
-    } rows[] = {{0.0f, 1.0f, 0.0f}, {0.25f, 1.0f, t35.calc(0.5f)}, {0.5f, 1.0f, 1.0f}, {0.75f, t35.calc(0.5f), 1.0f}};
+    } rows[] = {{0.0f, 1.0f, 0.0f},          {0.1f, 1.0f, t35.calc(0.2f)}, {0.25f, 1.0f, t35.calc(0.5f)},
+                {0.4f, 1.0f, t35.calc(0.8f)}, {0.5f, 1.0f, 1.0f},           {0.6f, t35.calc(0.8f), 1.0f},
+                {0.75f, t35.calc(0.5f), 1.0f}, {0.9f, t35.calc(0.2f), 1.0f}};
     for (const auto& row : rows) {
         EXPECT_NEAR(settled(row.mix), row.wet * centre + row.dry, 1e-5f) << row.mix;
+    }
+    // The dry gain is built at 0 and glides with the smoothers' default cutoff, a step a sample: a
+    // fresh tremolo set to mix 0 before its first sample (wet 0 from its 0) plays the input times
+    // that glide, sample for sample.
+    StepTremolo dryOnly(64, kRate);
+    dryOnly.setMix(0.0f);
+    SmoothedValue dry(SmoothedValue::kDefaultCutoffHz, kRate);
+    dry.setTarget(1.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float in = 0.5f + 0.25f * std::sin(0.01f * static_cast<float>(n));
+        float l = in, r = in;
+        dryOnly.process(in, in, &l, &r);
+        const float d = dry.process();
+        ASSERT_EQ(l, d * in) << n;
+        ASSERT_EQ(r, d * in) << n;
     }
 }
 
@@ -552,6 +598,7 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
 TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
     const StandardTaper t40r("t40r"), t30r("t30r");
     StepTremolo tremolo(64, kRate);
+    EXPECT_EQ(tremolo.getNumSteps(), 4); // four steps as built
     EXPECT_EQ(tremolo.getRandomizeChance(), 0.0f);
     EXPECT_EQ(tremolo.getGlitchChance(), 0.0f);
     EXPECT_EQ(tremolo.getPanMin(), 0.25f);

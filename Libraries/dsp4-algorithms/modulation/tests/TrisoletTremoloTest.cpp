@@ -256,6 +256,29 @@ TEST(TrisoletNetworks, TheCoefficientsAreThePrototypesAtK88200) {
     expectClose(bandPass3.coefficients(),
                 joined(third(0.0, -4700.0, 0.0, 0.0), third(48000.0, 9697.06032, 9.81418464, 0.0002120646)),
                 "band-pass 3");
+    // The intensity filter's redesign at a block, every figure of its prototype to the same 1e-13:
+    // d the smoothed "t30r" of the knob and d^2 in single precision, B0 = 100000 d, A0 = 127000,
+    // A1 = 29210 d - 23000 d^2 + 596.9 and A2 = 131.318 d - 103.4 d^2 (at d = 0 the 596.9 and the
+    // 127000 alone shape the denominator; through the float outputs a change in their last digit
+    // would not show).
+    for (const float knob : {0.0f, 0.02f, 0.4f, 1.0f}) {
+        SCOPED_TRACE(knob);
+        SecondOrderProbe<TrisoletIntensityFilter> probe;
+        probe.setIntensity(knob, true);
+        probe.design();
+        // d as the settled smoother gives it (within a float step of the taper's), read back from
+        // b0 = 100000 d, which a double holds exactly.
+        const double settled = probe.coefficients()[0] / 100000.0;
+        const float d = static_cast<float>(settled);
+        ASSERT_EQ(static_cast<double>(d), settled);
+        EXPECT_NEAR(d, StandardTaper("t30r").calc(knob), 2e-7f);
+        const float d2 = d * d;
+        const double dd = d, dd2 = d2;
+        expectClose(probe.coefficients(),
+                    joined(second(100000.0 * dd, 0.0, 0.0),
+                           second(127000.0, 29210.0 * dd - 23000.0 * dd2 + 596.9, 131.318 * dd - 103.4 * dd2)),
+                    "intensity");
+    }
 }
 
 // Full intensity: d = "t30r"(1) = 1 at once, so the first block is the prototype 100000 /

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -65,6 +66,7 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"harmony mix out of range uses one half", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Debug", "Harmony", "Mix = 0.500000"},
         {"harmony mix", [] { WhammyV5Harmony(kBlock, kRate).setMix(0.25f, true); }, "Debug", "Harmony", "Mix = 0.250000"},
         {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
+        {"harmony mix not a number", [] { WhammyV5Harmony(kBlock, kRate).setMix(std::numeric_limits<float>::quiet_NaN(), false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = nan, out of range"},
         {"detune mix below 0", [] { WhammyV5Detune(kBlock, kRate).setMix(-0.3f, true); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = -0.300000, out of range"},
         {"harmony index below 0", [] { WhammyV5Harmony(kBlock, kRate).setPitch(-1, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = -1, out of range"},
         {"detune pedal", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.25f, false); }, "Debug", "Detune", "Pedal = 0.250000"},
@@ -128,6 +130,8 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
         {"detune pedal 1.5", [] { WhammyV5Detune(kBlock, kRate).setPedal(1.5f, false); },
          {{"Detune", "Mix = 0.000000"}, {"Detune", "Pedal = 0.000000"}}},
         {"harmony pedal -0.5", [] { WhammyV5Harmony(kBlock, kRate).setPedal(-0.5f, false); },
+         {{"Harmony", "Pedal = 0.000000"}}},
+        {"harmony pedal not a number", [] { WhammyV5Harmony(kBlock, kRate).setPedal(std::numeric_limits<float>::quiet_NaN(), false); },
          {{"Harmony", "Pedal = 0.000000"}}},
     };
     for (const Case& c : cases) {

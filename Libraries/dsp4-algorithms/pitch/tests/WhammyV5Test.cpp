@@ -1,6 +1,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,19 @@
 #include "pitch/WhammyV5/WhammyV5Classic.h"
 #include "pitch/WhammyV5/WhammyV5Detune.h"
 #include "pitch/WhammyV5/WhammyV5Harmony.h"
+
+// The harmony's setters take the value and the init flag; its block, reset and read-backs stand so.
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::setMix), void (WhammyV5Harmony::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::setPitch), void (WhammyV5Harmony::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::setPedal), void (WhammyV5Harmony::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::process),
+                             void (WhammyV5Harmony::*)(const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::reset), void (WhammyV5Harmony::*)()>);
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::getMix), float (WhammyV5Harmony::*)() const>);
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::getPedal), float (WhammyV5Harmony::*)() const>);
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::getPitchIndex), int (WhammyV5Harmony::*)() const>);
+static_assert(std::is_same_v<decltype(&WhammyV5Harmony::getInterval),
+                             std::pair<float, float> (WhammyV5Harmony::*)(int) const>);
 
 namespace {
 
@@ -318,6 +333,7 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
         {2, 1.0f, 2, 1.0f, 5.0f},  {4, 0.0f, 4, 0.0f, 7.0f},   {4, 1.0f, 4, 1.0f, 9.0f},
         {5, 1.0f, 5, 1.0f, 10.0f}, {7, 0.0f, 7, 0.0f, -7.0f},  {7, 1.0f, 7, 1.0f, -5.0f},
         {3, 0.0f, 3, 0.0f, 5.0f},
+        {8, std::numeric_limits<float>::quiet_NaN(), 8, 0.0f, -12.0f}, // a non-number is out of range too
     };
     for (const Case& c : cases) {
         WhammyV5Harmony harmony(kBlock, kRate);
@@ -334,6 +350,9 @@ TEST(WhammyV5Harmony, ThePedalSweepsTheVoiceAcrossThePair) {
     EXPECT_EQ(harmony.getMix(), 0.5f);
     harmony.setMix(0.8f, true);
     harmony.setMix(1.5f, true); // above 1 as well: 0.5, not the last mix
+    EXPECT_EQ(harmony.getMix(), 0.5f);
+    harmony.setMix(0.8f, true);
+    harmony.setMix(std::numeric_limits<float>::quiet_NaN(), true); // and a non-number
     EXPECT_EQ(harmony.getMix(), 0.5f);
     // An index below 0 or at or past the nine pairs reads as the first pair.
     for (const int index : {12, 9, -1}) {
@@ -401,8 +420,6 @@ TEST(WhammyV5Harmony, AFreshMixIsSettledAndALaterOneGlidesOnceABlock) {
     }
 }
 
-// A negative block size builds each pedal with an empty scratch block, and a block of it does
-
 // Each of the three pedals builds its core with a 0.5 s pre-delay line, whichever buffer it is
 // given.
 TEST(WhammyV5, EachPedalsCoreHasAHalfSecondPreDelayLine) {
@@ -424,6 +441,8 @@ TEST(WhammyV5, EachPedalsCoreHasAHalfSecondPreDelayLine) {
         EXPECT_EQ(c.core.getDelayLine().getMaxDelaySeconds(), 0.5f) << c.name;
     }
 }
+
+// A negative block size builds each pedal with an empty scratch block, and a block of it does
 // nothing; the scratch was once sized from the negative count, a length no vector can have.
 TEST(WhammyV5, ANegativeBlockSizeBuildsEmptyAndProcessesNothing) {
     float left = 0.25f;
