@@ -702,6 +702,35 @@ TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
     EXPECT_FLOAT_EQ(past.getReleaseCoefficient(), followerCoefficient(0.001f));
 }
 
+// Between the ends the attack knob reaches the attack time through the shaping taper, which moves
+// it only between 0.1 and 0.4 (0.2 shapes to 0.35, 0.3 to 0.38, 0.35 to 0.39; at 0, 0.5 and 1 it
+// leaves the knob as it is), and the release extension and the release time follow their own lists
+// part way along a segment.
+TEST(KorgA2AutoWah, InteriorAttackAndReleaseKnobsFollowTheirTapers) {
+    const struct {
+        float attackKnob;
+        float releaseKnob;
+        double attackSec;
+        double releaseSec; // release time plus the attack knob's extension
+    } cases[] = {
+        {0.2f, 0.5f, 0.111 - 0.061 * 0.4, 0.1 + 0.012},
+        {0.3f, 0.25f, 0.111 - 0.061 * 0.52, 0.5 + 0.023},
+        {0.35f, 0.6f, 0.111 - 0.061 * 0.56, 0.064 + 0.031},
+        {0.1f, 0.9f, 0.6 - 0.489 * 0.4, 0.01 - 0.009 * 0.6 + 0.006},
+    };
+    // The coefficients are 1 - exp(-1 / (t fs)) in float: two steps of a float near 1 hold them.
+    constexpr float kWithin = 1.2e-7f;
+    for (const auto& c : cases) {
+        KorgA2AutoWah wah = makeAutoWah();
+        wah.setRelease(c.releaseKnob);
+        wah.setAttack(c.attackKnob);
+        EXPECT_NEAR(wah.getAttackCoefficient(), followerCoefficient(static_cast<float>(c.attackSec)), kWithin)
+            << c.attackKnob;
+        EXPECT_NEAR(wah.getReleaseCoefficient(), followerCoefficient(static_cast<float>(c.releaseSec)), kWithin)
+            << c.attackKnob << " " << c.releaseKnob;
+    }
+}
+
 // The detector's compressor: a steady level over its -20 dB threshold is reduced by 1 - 1/10 of
 // the excess in dB; below it the level passes. The envelope settles on twice the compressed
 // level: 2 x 10^(-0.9) at 0 dB in, 2 x 0.5 x 10^(-(20 log10 0.5 + 20) x 0.9 / 20) at -6 dB, and
