@@ -729,6 +729,15 @@ TEST(KorgA2AutoWah, InteriorAttackAndReleaseKnobsFollowTheirTapers) {
         EXPECT_NEAR(wah.getReleaseCoefficient(), followerCoefficient(static_cast<float>(c.releaseSec)), kWithin)
             << c.attackKnob << " " << c.releaseKnob;
     }
+    // As built the release knob stands at 1 and the extension at 0: a first attack setting gives the
+    // release 0.001 s plus its extension, a first release setting its time alone.
+    KorgA2AutoWah attackFirst(kBlock, kRate);
+    attackFirst.setAttack(0.5f);
+    EXPECT_NEAR(attackFirst.getReleaseCoefficient(), followerCoefficient(0.001f + 0.055f), kWithin);
+    KorgA2AutoWah releaseFirst(kBlock, kRate);
+    releaseFirst.setRelease(0.5f);
+    EXPECT_NEAR(releaseFirst.getReleaseCoefficient(), followerCoefficient(0.1f), kWithin);
+    EXPECT_NEAR(releaseFirst.getAttackCoefficient(), followerCoefficient(0.1f), kWithin);
 }
 
 // The detector's compressor: a steady level over its -20 dB threshold is reduced by 1 - 1/10 of
