@@ -319,6 +319,44 @@ TEST(BluesDriver, ToneLevelRunsTheBilinearSectionAsWritten) {
     }
 }
 
+// A tone or level set at once clears the network's history as well: after a noisy run the next block
+// plays as on a fresh network at the same settings. Set to glide (here to the value it already has)
+// the history carries on.
+TEST(BluesDriver, AnImmediateToneOrLevelClearsTheNetworksHistory) {
+    const std::vector<float> in = noise(kBlock * 6, 41, 0.5f);
+    const auto play = [&](BluesDriverToneLevel& network) {
+        std::vector<float> out(in);
+        for (int b = 0; b < 5; ++b) {
+            network.process(out.data() + b * kBlock);
+        }
+    };
+    const struct {
+        const char* what;
+        void (BluesDriverToneLevel::*setter)(float, bool);
+        float value;
+        bool immediate;
+        bool clears;
+    } cases[] = {
+        {"tone at once", &BluesDriverToneLevel::setTone, 0.3f, true, true},
+        {"level at once", &BluesDriverToneLevel::setLevel, 0.6f, true, true},
+        {"tone gliding", &BluesDriverToneLevel::setTone, 0.3f, false, false},
+        {"level gliding", &BluesDriverToneLevel::setLevel, 0.6f, false, false},
+    };
+    for (const auto& c : cases) {
+        BluesDriverToneLevel network(kBlock, kRate), fresh(kBlock, kRate);
+        for (BluesDriverToneLevel* n : {&network, &fresh}) {
+            n->setTone(0.3f, true);
+            n->setLevel(0.6f, true);
+        }
+        play(network);
+        (network.*c.setter)(c.value, c.immediate);
+        std::vector<float> next(in.end() - kBlock, in.end()), expected(next);
+        network.process(next.data());
+        fresh.process(expected.data());
+        EXPECT_EQ(next == expected, c.clears) << c.what;
+    }
+}
+
 // Every smoother starts at 0: a fresh input equaliser plays as one set to gain 0 at once, a fresh
 // inter-stage equaliser as one set to gain and level 0, and a fresh tone and level network, whose
 // level (0, below the taper's 0.00006 at knob 0) carries its whole numerator, is silent.
