@@ -432,13 +432,21 @@ TEST(BluesDriver, EachStageGlidesOnceABlockAtTheDefaultRate) {
     }
 }
 
-// Identical left and right inputs give, on both outputs, what the mono block form gives for that input.
+// Identical left and right inputs give, on both outputs, what the mono block form gives for that input;
+// different ones play as (left + right) x 0.5 on both inputs.
 TEST(BluesDriver, IdenticalInputsPlayAsTheMonoForm) {
     expectIdenticalInputsPlayAsTheMonoForm<BluesDriver>(
         [](BluesDriver& pedal) {
             apply(pedal, {0.7f, 0.4f, 0.6f}, true);
         },
         &BluesDriver::processBlock, 6u, kBlock);
+    expectStereoFormHearsTheAverage<BluesDriver>(
+        [] {
+            auto pedal = std::make_shared<BluesDriver>(kBlock, kRate);
+            apply(*pedal, {0.7f, 0.4f, 0.6f}, true);
+            return pedal;
+        },
+        kBlock, "BluesDriver");
 }
 
 // The saturators keep their table values inside and their straight lines outside (no hard limit).
