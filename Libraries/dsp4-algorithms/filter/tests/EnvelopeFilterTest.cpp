@@ -891,6 +891,33 @@ TEST(KorgA2AutoWah, TheDetectorsCompressorIsBuiltAtZeroDecibelsRatioOneAndATenth
     EXPECT_NEAR(reduction, 0.0f, 1e-3f);
 }
 
+// The reduction follows its smoothed target with the attack coefficient while the target lies above
+// it and with the release coefficient otherwise, each exp(-1/(t fs)) of its own time: with 2 ms
+// attack and 50 ms release, a loud burst then a quiet stretch, sample for sample.
+TEST(KorgA2AutoWah, TheCompressorRisesWithItsAttackAndFallsWithItsRelease) {
+    KorgA2Compressor compressor(kBlock, kRate);
+    compressor.setThreshold(-20.0f);
+    compressor.setRatio(4.0f);
+    compressor.setAttack(0.002f);
+    compressor.setRelease(0.05f);
+    OnePoleLpfWithZero targetSmoother(10.0f, kRate, kBlock);
+    const float attack = std::exp(-1.0f / (0.002f * kRate)), release = std::exp(-1.0f / (0.05f * kRate));
+    float reduction = 0.0f;
+    bool rose = false, fell = false;
+    for (int i = 0; i < 4 * 4410; ++i) {
+        const float level = (i / 4410) % 2 == 0 ? 0.5f : 0.01f;
+        const float x = level * std::sin(0.07f * static_cast<float>(i));
+        const float over = 20.0f * std::log10(std::fabs(x)) + 20.0f;
+        const float target = targetSmoother.process((over > 0.0f ? over : 0.0f) * (1.0f - 1.0f / 4.0f));
+        const float coefficient = target > reduction ? attack : release;
+        rose = rose || target > reduction;
+        fell = fell || target < reduction;
+        reduction = (1.0f - coefficient) * target + coefficient * reduction;
+        ASSERT_EQ(compressor.process(x), x * std::pow(10.0f, -reduction / 20.0f)) << i;
+    }
+    EXPECT_TRUE(rose && fell);
+}
+
 // A quiet tone at the resting centre meets the main bell (9 dB at resonance 0.5) and the level.
 TEST(KorgA2AutoWah, AQuietToneAtTheCentreIsLiftedByTheBellAndTheLevel) {
     KorgA2AutoWah wah = makeAutoWah();
