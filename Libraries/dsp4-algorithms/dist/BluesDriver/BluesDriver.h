@@ -43,6 +43,11 @@ public:
     // held[Factor i + k] = out[i] for k in [0, Factor)), the same bits; held must not overlap in.
     // Built for a Factor of 8.
     template <int Factor> void processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held);
+    // The two shelves in the order the signal takes them.
+    struct Shelves {
+        BiQuadDouble* of[2];
+    };
+    Shelves shelves() { return {{&shelf1, &shelf2}}; }
 
 private:
     // The gain's step and the shelves' tuning for the block.

@@ -64,6 +64,90 @@ TEST(BluesDriver, GainHalfSelectsTheThirdEndpointOfTheInputShelves) {
     }
 }
 
+std::array<double, BiQuadDouble::kNumCoefficients> coefficientsOf(const BiQuadDouble& section) {
+    std::array<double, BiQuadDouble::kNumCoefficients> c{};
+    section.getCoefficients(c.data());
+    return c;
+}
+
+// Each section of the two knob-tracking equalisers is designed from its own three lists at its own
+// knob: as built, before any block, the input shelves stand at 23.9 dB, 190 Hz, Q 1.95 and -0.13 dB,
+// 14 kHz, Q 2; after a block each section holds the endpoints of its gain, corner and Q lists at the
+// smoothed gain (input shelves; the voicing's two high shelves and first peak) or level (the voicing's
+// second peak and low shelf). The knobs are set apart so that a list read at the other knob, or
+// another section's list, gives other coefficients.
+TEST(BluesDriver, EachEqualiserSectionTakesItsListsAtItsKnob) {
+    using Coefficients = std::array<double, BiQuadDouble::kNumCoefficients>;
+    {
+        BluesDriverPreEq built(kBlock, kRate);
+        const BluesDriverPreEq::Shelves shelves = built.shelves();
+        EXPECT_EQ(coefficientsOf(*shelves.of[0]), coefficientsOf(BqHighShelfDouble(23.9f, 190.0f, 1.95f, kRate)));
+        EXPECT_EQ(coefficientsOf(*shelves.of[1]), coefficientsOf(BqHighShelfDouble(-0.13f, 14000.0f, 2.0f, kRate)));
+    }
+    std::vector<float> block(8 * kBlock, 0.0f);
+    const struct {
+        float gain;
+        Coefficients shelf1, shelf2;
+    } inputCases[] = {
+        {0.0f, coefficientsOf(BqHighShelfDouble(23.92f, 190.0f, 1.95f, kRate)),
+         coefficientsOf(BqHighShelfDouble(-0.13f, 14000.0f, 2.0f, kRate))},
+        {0.25f, coefficientsOf(BqHighShelfDouble(27.369f, 155.0f, 2.0f, kRate)),
+         coefficientsOf(BqHighShelfDouble(-0.34f, 14700.0f, 2.0f, kRate))},
+        {0.75f, coefficientsOf(BqHighShelfDouble(38.75f, 71.8f, 2.0f, kRate)),
+         coefficientsOf(BqHighShelfDouble(-3.45f, 12300.0f, 2.0f, kRate))},
+        {1.0f, coefficientsOf(BqHighShelfDouble(42.81f, 49.7f, 2.0f, kRate)),
+         coefficientsOf(BqHighShelfDouble(-6.5f, 12000.0f, 1.7f, kRate))},
+    };
+    for (const auto& c : inputCases) {
+        BluesDriverPreEq preEq(kBlock, kRate);
+        preEq.setGain(c.gain, true);
+        preEq.process(block.data());
+        const BluesDriverPreEq::Shelves shelves = preEq.shelves();
+        EXPECT_EQ(coefficientsOf(*shelves.of[0]), c.shelf1) << "input shelf 1, gain " << c.gain;
+        EXPECT_EQ(coefficientsOf(*shelves.of[1]), c.shelf2) << "input shelf 2, gain " << c.gain;
+    }
+
+    constexpr float kOversampledRate = 8.0f * kRate;
+    const auto peak = [&](float db, float hz, float q) {
+        return coefficientsOf(BqPeakDouble(db, hz, q, kOversampledRate));
+    };
+    const auto highShelf = [&](float db, float hz, float q) {
+        return coefficientsOf(BqHighShelfDouble(db, hz, q, kOversampledRate));
+    };
+    const auto lowShelf = [&](float db, float hz, float q) {
+        return coefficientsOf(BqLowShelfDouble(db, hz, q, kOversampledRate));
+    };
+    const struct {
+        float gain, level;
+        Coefficients sections[5];
+    } voicingCases[] = {
+        {0.75f, 0.25f,
+         {highShelf(36.39f, 22.5f, 3.0f), peak(-0.15f, 1600.0f, 0.5f), highShelf(-8.5f, 11000.0f, 1.65f),
+          peak(2.6f, 39.0f, 0.7f), lowShelf(0.0f, 150.0f, 0.7f)}},
+        {0.25f, 0.75f,
+         {highShelf(26.41f, 36.2f, 2.9f), peak(0.0f, 5000.0f, 0.4f), highShelf(-1.9f, 14000.0f, 1.7f),
+          peak(2.75f, 35.0f, 0.75f), lowShelf(1.65f, 250.0f, 0.7f)}},
+        {1.0f, 0.5f,
+         {highShelf(40.47f, 18.3f, 3.1f), peak(-0.15f, 1800.0f, 0.5f), highShelf(-11.2f, 8600.0f, 1.9f),
+          peak(2.65f, 39.0f, 0.6f), lowShelf(1.0f, 200.0f, 0.7f)}},
+        {0.5f, 1.0f,
+         {highShelf(31.52f, 28.9f, 3.0f), peak(-0.115f, 5000.0f, 0.4f), highShelf(-4.2f, 12000.0f, 2.0f),
+          peak(5.05f, 32.5f, 0.55f), lowShelf(1.0f, 500.0f, 1.5f)}},
+    };
+    const char* const names[5] = {"high shelf 1", "peak 1", "high shelf 2", "peak 2", "low shelf"};
+    for (const auto& c : voicingCases) {
+        BluesDriverVoicingEq voicing(8 * kBlock, kOversampledRate);
+        voicing.setGain(c.gain, true);
+        voicing.setLevel(c.level, true);
+        voicing.process(block.data());
+        const BluesDriverVoicingEq::Sections sections = voicing.sections();
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(coefficientsOf(*sections.of[k]), c.sections[k])
+                << names[k] << ", gain " << c.gain << ", level " << c.level;
+        }
+    }
+}
+
 // Each fixed output gain meets every form it is given in, at the digits each is written with: the
 // power of ten, the level in dB and the six-digit figure. The floats nearest the figures would miss
 // the second gain's exponent and level.
@@ -235,6 +319,44 @@ TEST(BluesDriver, ToneLevelRunsTheBilinearSectionAsWritten) {
     }
 }
 
+// A tone or level set at once clears the network's history as well: after a noisy run the next block
+// plays as on a fresh network at the same settings. Set to glide (here to the value it already has)
+// the history carries on.
+TEST(BluesDriver, AnImmediateToneOrLevelClearsTheNetworksHistory) {
+    const std::vector<float> in = noise(kBlock * 6, 41, 0.5f);
+    const auto play = [&](BluesDriverToneLevel& network) {
+        std::vector<float> out(in);
+        for (int b = 0; b < 5; ++b) {
+            network.process(out.data() + b * kBlock);
+        }
+    };
+    const struct {
+        const char* what;
+        void (BluesDriverToneLevel::*setter)(float, bool);
+        float value;
+        bool immediate;
+        bool clears;
+    } cases[] = {
+        {"tone at once", &BluesDriverToneLevel::setTone, 0.3f, true, true},
+        {"level at once", &BluesDriverToneLevel::setLevel, 0.6f, true, true},
+        {"tone gliding", &BluesDriverToneLevel::setTone, 0.3f, false, false},
+        {"level gliding", &BluesDriverToneLevel::setLevel, 0.6f, false, false},
+    };
+    for (const auto& c : cases) {
+        BluesDriverToneLevel network(kBlock, kRate), fresh(kBlock, kRate);
+        for (BluesDriverToneLevel* n : {&network, &fresh}) {
+            n->setTone(0.3f, true);
+            n->setLevel(0.6f, true);
+        }
+        play(network);
+        (network.*c.setter)(c.value, c.immediate);
+        std::vector<float> next(in.end() - kBlock, in.end()), expected(next);
+        network.process(next.data());
+        fresh.process(expected.data());
+        EXPECT_EQ(next == expected, c.clears) << c.what;
+    }
+}
+
 // Every smoother starts at 0: a fresh input equaliser plays as one set to gain 0 at once, a fresh
 // inter-stage equaliser as one set to gain and level 0, and a fresh tone and level network, whose
 // level (0, below the taper's 0.00006 at knob 0) carries its whole numerator, is silent.
@@ -310,13 +432,21 @@ TEST(BluesDriver, EachStageGlidesOnceABlockAtTheDefaultRate) {
     }
 }
 
-// Identical left and right inputs give, on both outputs, what the mono block form gives for that input.
+// Identical left and right inputs give, on both outputs, what the mono block form gives for that input;
+// different ones play as (left + right) x 0.5 on both inputs.
 TEST(BluesDriver, IdenticalInputsPlayAsTheMonoForm) {
     expectIdenticalInputsPlayAsTheMonoForm<BluesDriver>(
         [](BluesDriver& pedal) {
             apply(pedal, {0.7f, 0.4f, 0.6f}, true);
         },
         &BluesDriver::processBlock, 6u, kBlock);
+    expectStereoFormHearsTheAverage<BluesDriver>(
+        [] {
+            auto pedal = std::make_shared<BluesDriver>(kBlock, kRate);
+            apply(*pedal, {0.7f, 0.4f, 0.6f}, true);
+            return pedal;
+        },
+        kBlock, "BluesDriver");
 }
 
 // The saturators keep their table values inside and their straight lines outside (no hard limit).

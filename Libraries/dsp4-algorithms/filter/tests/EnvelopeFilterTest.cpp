@@ -702,6 +702,44 @@ TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
     EXPECT_FLOAT_EQ(past.getReleaseCoefficient(), followerCoefficient(0.001f));
 }
 
+// Between the ends the attack knob reaches the attack time through the shaping taper, which moves
+// it only between 0.1 and 0.4 (0.2 shapes to 0.35, 0.3 to 0.38, 0.35 to 0.39; at 0, 0.5 and 1 it
+// leaves the knob as it is), and the release extension and the release time follow their own lists
+// part way along a segment.
+TEST(KorgA2AutoWah, InteriorAttackAndReleaseKnobsFollowTheirTapers) {
+    const struct {
+        float attackKnob;
+        float releaseKnob;
+        double attackSec;
+        double releaseSec; // release time plus the attack knob's extension
+    } cases[] = {
+        {0.2f, 0.5f, 0.111 - 0.061 * 0.4, 0.1 + 0.012},
+        {0.3f, 0.25f, 0.111 - 0.061 * 0.52, 0.5 + 0.023},
+        {0.35f, 0.6f, 0.111 - 0.061 * 0.56, 0.064 + 0.031},
+        {0.1f, 0.9f, 0.6 - 0.489 * 0.4, 0.01 - 0.009 * 0.6 + 0.006},
+    };
+    // The coefficients are 1 - exp(-1 / (t fs)) in float: two steps of a float near 1 hold them.
+    constexpr float kWithin = 1.2e-7f;
+    for (const auto& c : cases) {
+        KorgA2AutoWah wah = makeAutoWah();
+        wah.setRelease(c.releaseKnob);
+        wah.setAttack(c.attackKnob);
+        EXPECT_NEAR(wah.getAttackCoefficient(), followerCoefficient(static_cast<float>(c.attackSec)), kWithin)
+            << c.attackKnob;
+        EXPECT_NEAR(wah.getReleaseCoefficient(), followerCoefficient(static_cast<float>(c.releaseSec)), kWithin)
+            << c.attackKnob << " " << c.releaseKnob;
+    }
+    // As built the release knob stands at 1 and the extension at 0: a first attack setting gives the
+    // release 0.001 s plus its extension, a first release setting its time alone.
+    KorgA2AutoWah attackFirst(kBlock, kRate);
+    attackFirst.setAttack(0.5f);
+    EXPECT_NEAR(attackFirst.getReleaseCoefficient(), followerCoefficient(0.001f + 0.055f), kWithin);
+    KorgA2AutoWah releaseFirst(kBlock, kRate);
+    releaseFirst.setRelease(0.5f);
+    EXPECT_NEAR(releaseFirst.getReleaseCoefficient(), followerCoefficient(0.1f), kWithin);
+    EXPECT_NEAR(releaseFirst.getAttackCoefficient(), followerCoefficient(0.1f), kWithin);
+}
+
 // The detector's compressor: a steady level over its -20 dB threshold is reduced by 1 - 1/10 of
 // the excess in dB; below it the level passes. The envelope settles on twice the compressed
 // level: 2 x 10^(-0.9) at 0 dB in, 2 x 0.5 x 10^(-(20 log10 0.5 + 20) x 0.9 / 20) at -6 dB, and
@@ -851,6 +889,33 @@ TEST(KorgA2AutoWah, TheDetectorsCompressorIsBuiltAtZeroDecibelsRatioOneAndATenth
         }
     }
     EXPECT_NEAR(reduction, 0.0f, 1e-3f);
+}
+
+// The reduction follows its smoothed target with the attack coefficient while the target lies above
+// it and with the release coefficient otherwise, each exp(-1/(t fs)) of its own time: with 2 ms
+// attack and 50 ms release, a loud burst then a quiet stretch, sample for sample.
+TEST(KorgA2AutoWah, TheCompressorRisesWithItsAttackAndFallsWithItsRelease) {
+    KorgA2Compressor compressor(kBlock, kRate);
+    compressor.setThreshold(-20.0f);
+    compressor.setRatio(4.0f);
+    compressor.setAttack(0.002f);
+    compressor.setRelease(0.05f);
+    OnePoleLpfWithZero targetSmoother(10.0f, kRate, kBlock);
+    const float attack = std::exp(-1.0f / (0.002f * kRate)), release = std::exp(-1.0f / (0.05f * kRate));
+    float reduction = 0.0f;
+    bool rose = false, fell = false;
+    for (int i = 0; i < 4 * 4410; ++i) {
+        const float level = (i / 4410) % 2 == 0 ? 0.5f : 0.01f;
+        const float x = level * std::sin(0.07f * static_cast<float>(i));
+        const float over = 20.0f * std::log10(std::fabs(x)) + 20.0f;
+        const float target = targetSmoother.process((over > 0.0f ? over : 0.0f) * (1.0f - 1.0f / 4.0f));
+        const float coefficient = target > reduction ? attack : release;
+        rose = rose || target > reduction;
+        fell = fell || target < reduction;
+        reduction = (1.0f - coefficient) * target + coefficient * reduction;
+        ASSERT_EQ(compressor.process(x), x * std::pow(10.0f, -reduction / 20.0f)) << i;
+    }
+    EXPECT_TRUE(rose && fell);
 }
 
 // A quiet tone at the resting centre meets the main bell (9 dB at resonance 0.5) and the level.

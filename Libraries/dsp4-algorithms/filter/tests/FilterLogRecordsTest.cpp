@@ -58,6 +58,10 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
         {"envelope filter level above 1", [] { EcFilter(kBlock, kRate).setLevel(1.5f, false); }, "Warn", kEcFilter, "level out of bounds, 1.500000"},
         {"envelope filter damping below 0", [] { EcFilter(kBlock, kRate).setDampingCoef(-0.5f, true); }, "Warn", kEcFilter, "damping out of bounds, -0.500000"},
         {"envelope filter threshold below 0", [] { EcFilter(kBlock, kRate).setThreshold(-1.0f, false); }, "Warn", kEcFilter, "threshold out of bounds, -1.000000"},
+        {"envelope filter level below 0", [] { EcFilter(kBlock, kRate).setLevel(-0.25f, true); }, "Warn", kEcFilter, "level out of bounds, -0.250000"},
+        {"envelope filter damping above 1", [] { EcFilter(kBlock, kRate).setDampingCoef(1.25f, false); }, "Warn", kEcFilter, "damping out of bounds, 1.250000"},
+        {"envelope filter threshold above 1", [] { EcFilter(kBlock, kRate).setThreshold(2.0f, true); }, "Warn", kEcFilter, "threshold out of bounds, 2.000000"},
+        {"envelope filter mode below 0", [] { EcFilter(kBlock, kRate).setMode(-1); }, "Warn", kEcFilter, "invalid mode, -1"},
         {"envelope filter mode 5", [] { EcFilter(kBlock, kRate).setMode(5); }, "Warn", kEcFilter, "invalid mode, 5"},
         {"envelope filter type 3", [] { EcFilter(kBlock, kRate).setType(3); }, "Warn", kEcFilter, "invalid filter type , 3"},
     });
