@@ -13,6 +13,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/AutoSwellDelay/AutoSwellDelay.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
@@ -210,6 +211,45 @@ TEST(AutoSwellDelay, AnImpulseEchoesAtTheDelayAfterTheLookAheadAndDecaysByTheFee
             EXPECT_NEAR(second, g * 0.05f, 1e-4f) << ms << " g " << g;
         }
     }
+}
+
+// Between whole samples the lines are read through a first-order all-pass, not linearly: a click
+// read half a sample between two cells comes back as a line of that all-pass (of our own, built
+// as the delay builds its lines) gives it, ringing on with its sign turned past the two cells that
+// a linear read shares it between.
+TEST(AutoSwellDelay, TheLinesReadBetweenSamplesThroughAnAllpass) {
+    constexpr float seconds = 11025.5f / kRate;
+    AutoSwellDelay delay(kBlock, kRate);
+    delay.setMix(1.0f, true);
+    delay.setDrySwell(false);
+    delay.setWowFlutter(0.0f, true);
+    delay.setFeedback(0.0f, true);
+    delay.setDelayTime(seconds, true);
+    const auto look = static_cast<std::size_t>(delay.getLookAhead());
+    std::vector<float> in(look + 11025 + 8 * kBlock, 0.0f);
+    in[0] = 0.05f;
+    const std::vector<float> out = delaytest::runStereoLeft(delay, in);
+    const auto heard = [&](int interpolation) {
+        FractionalDelay line(static_cast<std::size_t>(1.6f * kRate), interpolation);
+        std::vector<float> y(in.size(), 0.0f);
+        for (std::size_t n = 0; n < in.size(); ++n) {
+            y[n] = line.read(seconds * kRate);
+            line.write(n == look ? 0.05f : 0.0f);
+        }
+        return y;
+    };
+    const std::vector<float> allpass = heard(FractionalDelay::kAllpass);
+    const std::vector<float> linear = heard(FractionalDelay::kLinear);
+    float apart = 0.0f;
+    for (std::size_t n = look + 11000; n < in.size(); ++n) {
+        ASSERT_NEAR(out[n], allpass[n], 2e-4f) << n;
+        apart = std::max(apart, std::fabs(out[n] - linear[n]));
+    }
+    EXPECT_GT(apart, 5e-3f) << "a linear read lies well apart";
+    const auto first = static_cast<std::size_t>(
+        std::max_element(out.begin() + static_cast<std::ptrdiff_t>(look + 11000), out.end()) - out.begin());
+    EXPECT_EQ(linear[first + 1], 0.0f);
+    EXPECT_LT(out[first + 1], -0.01f) << "the all-pass rings on past the two cells";
 }
 
 // The dry path as built is the swelled signal (the flag starts set): behind the look-ahead, and only
