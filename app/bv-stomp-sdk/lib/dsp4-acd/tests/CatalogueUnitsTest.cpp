@@ -718,6 +718,16 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "ratehz RateHz setRate initTrue, intensity Intensity setIntensity initTrue, lfoshape LfoShape setLfoShape none,"
          "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
         {"ACD_BVWL65Tremolo", "speed Speed setSpeed initTrue, intensity Intensity setIntensity initTrue"},
+        {"ACD_MicroPitch",
+         "mix Mix setMix initTrue, pitchl PitchL setPitchL initTrue, pitchr PitchR setPitchR initTrue,"
+         "dlyleft DlyLeft setDlyLeft initTrue, dlyright DlyRight setDlyRight initTrue,"
+         "feedback Feedback setFeedback initTrue, spread Spread setSpread initTrue"},
+        {"ACD_Bramlet", "level Level setLevel initTrue, octdown Octdown setOctdown initTrue, octup Octup setOctup initTrue"},
+        {"ACD_POG",
+         "originallevel OriginalLevel setOriginalLevel initTrue, down2level Down2Level setDown2Level initTrue,"
+         "down1level Down1Level setDown1Level initTrue, fifthlevel FifthLevel setFifthLevel initTrue,"
+         "up1level Up1Level setUp1Level initTrue, up2level Up2Level setUp2Level initTrue,"
+         "attack Attack setAttack none, hicut HiCut setHiCut initTrue"},
         {"ACD_StepTremolo",
          "delaytime DelayTime setSyncTime initTrue, depth Depth setDepth none,"
          "stepsmoothness StepSmoothness setStepSmoothness none, numsteps NumSteps setNumSteps none,"
