@@ -342,6 +342,45 @@ TEST(AutoSwellDelay, TheFlutterNoiseAndItsTwoFiltersAreBuiltAtTheirFigures) {
     }
 }
 
+// The modulation steps once a sample in every state, the clear included: one noise draw into the
+// 1 Hz low-pass and its 0.5 Hz lag, and the wow retuned to 2.3 Hz plus the sweep's next value. Each
+// sample's states against sources of our own, through a seamless change, whose fade-out ends by
+// emptying the filters and restarting the oscillators.
+TEST(AutoSwellDelay, TheModulationStepsEverySampleThroughASeamlessChange) {
+    AutoSwellDelay delay(1, kRate);
+    delay.setDelayTime(0.2f, true);
+    RandomUniform noise(-0.01f, 0.01f);
+    OnePoleLpf lowPass(1.0f, kRate);
+    OnePoleLag lag(0.5f, kRate, 0.0f);
+    LfoTriangle sweep(0.1f, 90.0f, kRate, 0.4f, 0.0f);
+    float x = 0.0f, y = 0.0f, outL = 0.0f, outR = 0.0f;
+    int cleared = 0, resets = 0;
+    for (int n = 0; n < 3000; ++n) {
+        if (n == 500) {
+            delay.setDelayTimeSeamless(0.1f);
+        }
+        const SeamlessTimeChange::Phase before = delay.getTransitionPhase();
+        cleared += before == SeamlessTimeChange::Phase::clearing ? 1 : 0;
+        delay.process(&x, &y, &outL, &outR);
+        lag.process(lowPass.process(noise.next()));
+        const float rate = sweep.process() + 2.3f;
+        if (before == SeamlessTimeChange::Phase::fadingOut &&
+            delay.getTransitionPhase() == SeamlessTimeChange::Phase::clearing) {
+            // The end of the fade-out empties both filters and restarts the oscillators; the
+            // noise runs on.
+            lowPass = OnePoleLpf(1.0f, kRate);
+            lag = OnePoleLag(0.5f, kRate, 0.0f);
+            sweep = LfoTriangle(0.1f, 90.0f, kRate, 0.4f, 0.0f);
+            ++resets;
+        }
+        ASSERT_EQ(delay.getFlutterLowPass().getState(), lowPass.getState()) << "sample " << n;
+        ASSERT_EQ(delay.getFlutterLag().state(), lag.state()) << "sample " << n;
+        ASSERT_EQ(delay.getWow().getFreq(), rate) << "sample " << n;
+    }
+    EXPECT_EQ(cleared, 138);
+    EXPECT_EQ(resets, 1);
+}
+
 // With wow and flutter the line is read at T = t + depth (W 0.15 t + F - S) seconds: W the wow's
 // sine, F the 1 Hz low-pass of noise within +-0.01 and S its 0.5 Hz lag, depth half the control.
 // Each click's echo lands within a sample of where that read position, worked here from primitives
