@@ -201,6 +201,11 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
     EXPECT_NEAR(s.getPitchRatio(), 2.001156f, 5e-7f);
     s.setPitch(-12);
     EXPECT_NEAR(s.getPitchRatio(), 0.500289f, 5e-7f);
+    // Between the octaves the ratio follows the same power of two, a fifth up and a fourth down.
+    s.setPitch(7);
+    EXPECT_NEAR(s.getPitchRatio(), 1.499173f, 5e-7f);
+    s.setPitch(-5);
+    EXPECT_NEAR(s.getPitchRatio(), 0.749586f, 5e-7f);
     expectSetterCases(
         {
             {"Tone 0.25, bands cut", [&] { s.setTone(0.25f); }, [&] { return float(s.getBandsCut()); }, 8.0f},
