@@ -13,6 +13,7 @@
 #include "DelayTestSupport.h"
 
 #include "delay/AutoSwellDelay/AutoSwellDelay.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
@@ -212,6 +213,45 @@ TEST(AutoSwellDelay, AnImpulseEchoesAtTheDelayAfterTheLookAheadAndDecaysByTheFee
     }
 }
 
+// Between whole samples the lines are read through a first-order all-pass, not linearly: a click
+// read half a sample between two cells comes back as a line of that all-pass (of our own, built
+// as the delay builds its lines) gives it, ringing on with its sign turned past the two cells that
+// a linear read shares it between.
+TEST(AutoSwellDelay, TheLinesReadBetweenSamplesThroughAnAllpass) {
+    constexpr float seconds = 11025.5f / kRate;
+    AutoSwellDelay delay(kBlock, kRate);
+    delay.setMix(1.0f, true);
+    delay.setDrySwell(false);
+    delay.setWowFlutter(0.0f, true);
+    delay.setFeedback(0.0f, true);
+    delay.setDelayTime(seconds, true);
+    const auto look = static_cast<std::size_t>(delay.getLookAhead());
+    std::vector<float> in(look + 11025 + 8 * kBlock, 0.0f);
+    in[0] = 0.05f;
+    const std::vector<float> out = delaytest::runStereoLeft(delay, in);
+    const auto heard = [&](int interpolation) {
+        FractionalDelay line(static_cast<std::size_t>(1.6f * kRate), interpolation);
+        std::vector<float> y(in.size(), 0.0f);
+        for (std::size_t n = 0; n < in.size(); ++n) {
+            y[n] = line.read(seconds * kRate);
+            line.write(n == look ? 0.05f : 0.0f);
+        }
+        return y;
+    };
+    const std::vector<float> allpass = heard(FractionalDelay::kAllpass);
+    const std::vector<float> linear = heard(FractionalDelay::kLinear);
+    float apart = 0.0f;
+    for (std::size_t n = look + 11000; n < in.size(); ++n) {
+        ASSERT_NEAR(out[n], allpass[n], 2e-4f) << n;
+        apart = std::max(apart, std::fabs(out[n] - linear[n]));
+    }
+    EXPECT_GT(apart, 5e-3f) << "a linear read lies well apart";
+    const auto first = static_cast<std::size_t>(
+        std::max_element(out.begin() + static_cast<std::ptrdiff_t>(look + 11000), out.end()) - out.begin());
+    EXPECT_EQ(linear[first + 1], 0.0f);
+    EXPECT_LT(out[first + 1], -0.01f) << "the all-pass rings on past the two cells";
+}
+
 // The dry path as built is the swelled signal (the flag starts set): behind the look-ahead, and only
 // with the flag cleared the raw input itself.
 TEST(AutoSwellDelay, TheDryPathStartsSwelled) {
@@ -300,6 +340,45 @@ TEST(AutoSwellDelay, TheFlutterNoiseAndItsTwoFiltersAreBuiltAtTheirFigures) {
         EXPECT_NE(delay.getFlutterLag().coefficient(), lagAt(0.45f));
         EXPECT_NE(delay.getFlutterLag().coefficient(), lagAt(0.55f));
     }
+}
+
+// The modulation steps once a sample in every state, the clear included: one noise draw into the
+// 1 Hz low-pass and its 0.5 Hz lag, and the wow retuned to 2.3 Hz plus the sweep's next value. Each
+// sample's states against sources of our own, through a seamless change, whose fade-out ends by
+// emptying the filters and restarting the oscillators.
+TEST(AutoSwellDelay, TheModulationStepsEverySampleThroughASeamlessChange) {
+    AutoSwellDelay delay(1, kRate);
+    delay.setDelayTime(0.2f, true);
+    RandomUniform noise(-0.01f, 0.01f);
+    OnePoleLpf lowPass(1.0f, kRate);
+    OnePoleLag lag(0.5f, kRate, 0.0f);
+    LfoTriangle sweep(0.1f, 90.0f, kRate, 0.4f, 0.0f);
+    float x = 0.0f, y = 0.0f, outL = 0.0f, outR = 0.0f;
+    int cleared = 0, resets = 0;
+    for (int n = 0; n < 3000; ++n) {
+        if (n == 500) {
+            delay.setDelayTimeSeamless(0.1f);
+        }
+        const SeamlessTimeChange::Phase before = delay.getTransitionPhase();
+        cleared += before == SeamlessTimeChange::Phase::clearing ? 1 : 0;
+        delay.process(&x, &y, &outL, &outR);
+        lag.process(lowPass.process(noise.next()));
+        const float rate = sweep.process() + 2.3f;
+        if (before == SeamlessTimeChange::Phase::fadingOut &&
+            delay.getTransitionPhase() == SeamlessTimeChange::Phase::clearing) {
+            // The end of the fade-out empties both filters and restarts the oscillators; the
+            // noise runs on.
+            lowPass = OnePoleLpf(1.0f, kRate);
+            lag = OnePoleLag(0.5f, kRate, 0.0f);
+            sweep = LfoTriangle(0.1f, 90.0f, kRate, 0.4f, 0.0f);
+            ++resets;
+        }
+        ASSERT_EQ(delay.getFlutterLowPass().getState(), lowPass.getState()) << "sample " << n;
+        ASSERT_EQ(delay.getFlutterLag().state(), lag.state()) << "sample " << n;
+        ASSERT_EQ(delay.getWow().getFreq(), rate) << "sample " << n;
+    }
+    EXPECT_EQ(cleared, 138);
+    EXPECT_EQ(resets, 1);
 }
 
 // With wow and flutter the line is read at T = t + depth (W 0.15 t + F - S) seconds: W the wow's

@@ -19,6 +19,10 @@
 #include "delay/EchoplexEP3/EchoplexPreamp.h"
 #include "delay/EchoplexEP3/EchoplexTapeDelay.h"
 #include "dsp4-math/kernels/PowerTanh.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/TapeDelay.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
@@ -473,6 +477,45 @@ TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
     EXPECT_NEAR(1.0 - lowest, 0.007, 0.0007);
     EXPECT_NEAR(flutterHighest, 0.007, 0.0005);
     EXPECT_NEAR(-flutterLowest, 0.007, 0.0005);
+}
+
+// The tape time, sample by sample, from sources of our own: one draw of [-0.01, 0.01) a sample,
+// both tested for a flutter event and fed to the 1 Hz low-pass whose 0.5 Hz lag is taken off; the
+// sine retuned each sample to 2.3 Hz plus the triangle's next value before it steps; the ramps of
+// the flutter event and the splice stepped towards their flags. The tape's speed increment is
+// floor(2^30 / (T fs)) of that time at every sample.
+TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
+    EchoplexEP3 echo(1, kRate);
+    echo.setDelayTime(0.8f, true);
+    echo.setWowFlutter(1.0f, true);
+    RandomUniform random(-0.01f, 0.01f);
+    OnePoleLpf drift(1.0f, kRate);
+    OnePoleLag slowDrift(0.5f, kRate, 0.0f);
+    LfoSine flutter(2.3f, 0.0f, kRate, 0.014f, 0.0f);
+    LfoTriangle swing(0.1f, 90.0f, kRate, 0.4f, 0.0f);
+    LinearRamp glitch(0.35f, 0.35f, kRate, 0.0f, 1.0f, 0.0f);
+    LinearRamp splice(0.07f, 0.1f, kRate, 0.0f, 1.0f, 0.0f);
+    bool glitchUp = false;
+    TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
+    float x = 0.0f, y = 0.0f;
+    float lowest = 1.0f, highest = 0.0f;
+    for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        echo.process(&x, &x + 1, &y);
+        const float r = random.next();
+        glitchUp = r > 0.0099999f ? !glitchUp : glitchUp;
+        const float o = delaylevel::pulseExpanded(glitch.step(glitchUp));
+        const float d1 = drift.process(r);
+        const float d2 = slowDrift.process(d1);
+        flutter.setFreq(2.3f + swing.process());
+        const float q = flutter.process();
+        const float sp = delaylevel::pulseExpanded(splice.step(false));
+        const float t = EchoplexEP3::timeFor(0.8f, 1.0f, {d1 - d2, q, sp, o});
+        tape.setDelayTime(t);
+        ASSERT_EQ(echo.getTapeSpeedIncrement(), tape.getSpeedIncrement()) << "sample " << n;
+        lowest = std::min(lowest, t);
+        highest = std::max(highest, t);
+    }
+    EXPECT_GT(highest - lowest, 0.008f) << "the flutter swings the time";
 }
 
 // Wow and flutter 0: the echo of a click at 0.5 s and 48 kHz arrives 24000 samples later.

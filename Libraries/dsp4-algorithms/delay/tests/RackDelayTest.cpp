@@ -926,6 +926,42 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
         EXPECT_NEAR(samplesUntil([&] { return delay.getDiffusionState() == 1; }), c.samples, 1) << c.multiply;
         EXPECT_EQ(delay.getHoldState(), 4);
     }
+    // A delay length between whole samples: the release steps by 1/floor(d), not by 1/d or by the
+    // nearest whole length, so it lasts as many loop samples as that step takes to sum to 1.
+    {
+        RackDelay delay(1, kRate);
+        plain(delay, 0.10004f, 0.5f, 0);
+        const float d = delay.getDelayLength();
+        ASSERT_GT(d - std::floor(d), 0.5f);
+        const auto stepsToOne = [](float length) {
+            const float step = 1.0f / length;
+            float h = 0.0f;
+            int n = 0;
+            while (h < 1.0f) {
+                h += step;
+                ++n;
+            }
+            return n;
+        };
+        const int byFloor = stepsToOne(std::floor(d));
+        ASSERT_NE(byFloor, stepsToOne(std::round(d)));
+        ASSERT_NE(byFloor, stepsToOne(d));
+        delay.setDiffusion(0.3f, true);
+        delay.setHold(1);
+        float x = 0.0f;
+        for (int i = 0; i < 1000; ++i) {
+            delay.process(&x, &x + 1, &x);
+        }
+        ASSERT_EQ(delay.getHoldState(), 0);
+        delay.setHold(0);
+        int n = 0;
+        while (delay.getHoldState() != 1 && n < 20000) {
+            x = 0.0f;
+            delay.process(&x, &x + 1, &x);
+            ++n;
+        }
+        EXPECT_EQ(n, byFloor) << "d " << d;
+    }
     // A hold engaged while the diffuser fades in: both fades step the one cross-fade in each sample,
     // so it runs twice as fast and the first fade ends after half of 220 loop samples; the other
     // then starts again from 0 and takes its whole 220.

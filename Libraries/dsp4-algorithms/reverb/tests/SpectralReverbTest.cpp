@@ -201,9 +201,19 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
     EXPECT_NEAR(s.getPitchRatio(), 2.001156f, 5e-7f);
     s.setPitch(-12);
     EXPECT_NEAR(s.getPitchRatio(), 0.500289f, 5e-7f);
+    // Between the octaves the ratio follows the same power of two, a fifth up and a fourth down.
+    s.setPitch(7);
+    EXPECT_NEAR(s.getPitchRatio(), 1.499173f, 5e-7f);
+    s.setPitch(-5);
+    EXPECT_NEAR(s.getPitchRatio(), 0.749586f, 5e-7f);
     expectSetterCases(
         {
             {"Tone 0.25, bands cut", [&] { s.setTone(0.25f); }, [&] { return float(s.getBandsCut()); }, 8.0f},
+            // The count is the integer part of 16 - 32 x, not its nearest whole number: 7.68 cuts 7,
+            // 9.6 cuts 9 and 15.68 cuts 15.
+            {"Tone 0.26, bands cut", [&] { s.setTone(0.26f); }, [&] { return float(s.getBandsCut()); }, 7.0f},
+            {"Tone 0.2, bands cut", [&] { s.setTone(0.2f); }, [&] { return float(s.getBandsCut()); }, 9.0f},
+            {"Tone 0.01, bands cut", [&] { s.setTone(0.01f); }, [&] { return float(s.getBandsCut()); }, 15.0f},
             {"Tone 0, bands cut", [&] { s.setTone(0.0f); }, [&] { return float(s.getBandsCut()); }, 16.0f},
             {"Tone 0, shelf", [] {}, [&] { return s.getShelfGainDb(); }, -9.0f},
             {"Tone 0.499, shelf", [&] { s.setTone(0.499f); }, [&] { return s.getShelfGainDb(); }, 9.962f},

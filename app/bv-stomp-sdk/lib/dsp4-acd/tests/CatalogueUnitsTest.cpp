@@ -718,6 +718,48 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "ratehz RateHz setRate initTrue, intensity Intensity setIntensity initTrue, lfoshape LfoShape setLfoShape none,"
          "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
         {"ACD_BVWL65Tremolo", "speed Speed setSpeed initTrue, intensity Intensity setIntensity initTrue"},
+        {"ACD_GuitarSynth",
+         "mastervolume MasterVolume setMasterVolume initTrue, mix Mix setMix initTrue, spread Spread setSpread initTrue,"
+         "attack Attack setAttack none, lpffc LpfFc setLpfFc none, lpfq LpfQ setLpfQ none,"
+         "lpfenvamount LpfEnvAmount setLpfEnvAmount none,"
+         "lpfenvsensitivity LpfEnvSensitivity setLpfEnvSensitivity none,"
+         "osc1waveform Osc1Waveform setOsc1Waveform none, osc2waveform Osc2Waveform setOsc2Waveform none,"
+         "osc3waveform Osc3Waveform setOsc3Waveform none, osc1level Osc1Level setOsc1Level none,"
+         "osc2level Osc2Level setOsc2Level none, osc3level Osc3Level setOsc3Level none,"
+         "osc1pitch Osc1Pitch setOsc1Pitch none, osc2pitch Osc2Pitch setOsc2Pitch none,"
+         "osc3pitch Osc3Pitch setOsc3Pitch none, detune Detune setDetune none,"
+         "pitchwheel PitchWheel setPitchWheel initTrue, filterlfoshape FilterLfoShape setFilterLfoShape none,"
+         "filterlfodepth FilterLfoDepth setFilterLfoDepth none, ratehz1 RateHz1 setRateHz1 initTrue,"
+         "pitchlfoshape PitchLfoShape setPitchLfoShape none, pitchlfodepth PitchLfoDepth setPitchLfoDepth none,"
+         "ratehz2 RateHz2 setRateHz2 initTrue, volumelfoshape VolumeLfoShape setVolumeLfoShape none,"
+         "volumelfodepth VolumeLfoDepth setVolumeLfoDepth none, ratehz3 RateHz3 setRateHz3 initTrue,"
+         "synthfreeze SynthFreeze setSynthFreeze none,"
+         "synthfreezeglissando SynthFreezeGlissando setSynthFreezeGlissando none,"
+         "synthfreezemode SynthFreezeMode setSynthFreezeMode none, preset Preset - -, tapTime TapTime - -,"
+         "noteDivision1 NoteDivision1 setRateHz1 initTrue, noteDivision2 NoteDivision2 setRateHz2 initTrue,"
+         "noteDivision3 NoteDivision3 setRateHz3 initTrue"},
+        {"ACD_GuitarSynthLite",
+         "mastervolume MasterVolume setMasterVolume initTrue, mix Mix setMix initTrue, spread Spread setSpread initTrue,"
+         "attack Attack setAttack none, lpffc LpfFc setLpfFc none, lpfq LpfQ setLpfQ none,"
+         "lpfenvamount LpfEnvAmount setLpfEnvAmount none,"
+         "lpfenvsensitivity LpfEnvSensitivity setLpfEnvSensitivity none,"
+         "oscwaveform OscWaveform setOscWaveform none, oscpitch OscPitch setOscPitch none,"
+         "pitchwheel PitchWheel setPitchWheel initTrue, lfodestination LfoDestination setLfoDestination none,"
+         "lfoshape LfoShape setLfoShape none, lfodepth LfoDepth setLfoDepth none, ratehz RateHz setRateHz initTrue,"
+         "synthfreeze SynthFreeze setSynthFreeze none,"
+         "synthfreezeglissando SynthFreezeGlissando setSynthFreezeGlissando none,"
+         "synthfreezemode SynthFreezeMode setSynthFreezeMode none, preset Preset - -, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRateHz initTrue"},
+        {"ACD_MicroPitch",
+         "mix Mix setMix initTrue, pitchl PitchL setPitchL initTrue, pitchr PitchR setPitchR initTrue,"
+         "dlyleft DlyLeft setDlyLeft initTrue, dlyright DlyRight setDlyRight initTrue,"
+         "feedback Feedback setFeedback initTrue, spread Spread setSpread initTrue"},
+        {"ACD_Bramlet", "level Level setLevel initTrue, octdown Octdown setOctdown initTrue, octup Octup setOctup initTrue"},
+        {"ACD_POG",
+         "originallevel OriginalLevel setOriginalLevel initTrue, down2level Down2Level setDown2Level initTrue,"
+         "down1level Down1Level setDown1Level initTrue, fifthlevel FifthLevel setFifthLevel initTrue,"
+         "up1level Up1Level setUp1Level initTrue, up2level Up2Level setUp2Level initTrue,"
+         "attack Attack setAttack none, hicut HiCut setHiCut initTrue"},
         {"ACD_StepTremolo",
          "delaytime DelayTime setSyncTime initTrue, depth Depth setDepth none,"
          "stepsmoothness StepSmoothness setStepSmoothness none, numsteps NumSteps setNumSteps none,"

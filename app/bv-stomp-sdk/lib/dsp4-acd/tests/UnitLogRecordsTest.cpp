@@ -44,6 +44,7 @@ struct HandlerCase {
 };
 
 const std::string kModulation = "app/bv-stomp-sdk/lib/dsp4-acd/Acds/modulation/";
+const std::string kPitch = "app/bv-stomp-sdk/lib/dsp4-acd/Acds/pitch/";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(UnitLogRecords, HandlersLogTheirRecords) {
@@ -198,6 +199,10 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_PhaserPH3", "tapTime", -1.0f, true, "Error", kModulation + "ACD_PhaserPH3", "nonsense value detected", 187},
         {"ACD_SmallStone", "tapTime", 0.0f, false, "Error", kModulation + "ACD_SmallStone", "nonsense value detected", 107},
         {"ACD_SmallStone", "tapTime", -1.0f, true, "Error", kModulation + "ACD_SmallStone", "nonsense value detected", 117},
+        {"ACD_GuitarSynth", "tapTime", 0.0f, false, "Error", kPitch + "ACD_GuitarSynth", "nonsense value detected"},
+        {"ACD_GuitarSynth", "tapTime", kNaN, true, "Error", kPitch + "ACD_GuitarSynth", "nonsense value detected"},
+        {"ACD_GuitarSynthLite", "tapTime", -1.0f, false, "Error", kPitch + "ACD_GuitarSynthLite", "nonsense value detected"},
+        {"ACD_GuitarSynthLite", "tapTime", 0.0f, true, "Error", kPitch + "ACD_GuitarSynthLite", "nonsense value detected"},
     };
     for (const HandlerCase& c : cases) {
         const std::string name = std::string(c.unit) + " " + c.control + (c.byInit ? " init" : " set");
@@ -758,6 +763,9 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
         {"ACD_ModDelay", "dlytime", 0.5f},
         {"ACD_ModDelay", "tapTime", 0.5f},
         {"ACD_ModDelay", "noteDivision", std::string("quarter")},
+        {"ACD_AutoSwellDelay", "delaytime", 0.5f},
+        {"ACD_AutoSwellDelay", "tapTime", 0.5f},
+        {"ACD_AutoSwellDelay", "noteDivision", std::string("quarter")},
         {"ACD_DynamicDelay", "delaytime", 0.5f},
         {"ACD_DynamicDelay", "tapTime", 0.5f},
         {"ACD_DynamicDelay", "noteDivision", std::string("quarter")},
