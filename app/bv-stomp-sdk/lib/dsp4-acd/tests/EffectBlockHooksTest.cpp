@@ -516,6 +516,25 @@ TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_MicroTronIV>("ACD_MicroTronIV");
 }
 
+// What the envelope filters hear is half of each input summed: the hook gives what the core gives
+// from the inputs' average itself, a block range for the EcFilter and sample by sample for the other
+// two, on both outputs, apart and in place.
+TEST(EffectBlockHooks, TheEnvelopeFiltersRunTheirCoreOnTheInputsAverage) {
+    expectTheHookRunsAsCalledDirectly<ACD_EcFilter>("ACD_EcFilter", [](auto& algorithm, float* outL, float* outR) {
+        const std::vector<float> average = kAverage;
+        algorithm.process(average.data(), average.data() + kFrames, outL);
+        std::copy(outL, outL + kFrames, outR);
+    });
+    const auto perSample = [](auto& algorithm, float* outL, float* outR) {
+        for (int i = 0; i < kFrames; ++i) {
+            outL[i] = outR[i] = algorithm.process(kAverage[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_NE(std::vector<float>(outL, outL + kFrames), kAverage) << "the core shapes the average";
+    };
+    expectTheHookRunsAsCalledDirectly<ACD_KorgA2AutoWah>("ACD_KorgA2AutoWah", perSample);
+    expectTheHookRunsAsCalledDirectly<ACD_MicroTronIV>("ACD_MicroTronIV", perSample);
+}
+
 // The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
 // the mono sum and give their result to both outputs.
 TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
