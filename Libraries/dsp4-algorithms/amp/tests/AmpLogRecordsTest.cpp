@@ -132,6 +132,7 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
         {"SVT middle setting of two characters", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("12", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = 12", 141},
         {"SVT ultra-lo setting empty", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraLo("", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid setUltraLo setting = ", 110},
+        {"SVT KV middle setting unknown", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setMidFreqLowMidHi("4", true); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLineKV", "invalid mid setting = 4", 140},
         {"SVT KV ultra-lo setting unknown", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setUltraLo("lo", true); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLineKV", "invalid setUltraLo setting = lo", 109},
     });
 }

@@ -289,6 +289,8 @@ TEST(MonsterLite, FamilyProperties) {
         a.setSag(2, true);
     };
     stereoamp::expectSilenceSettles<MonsterLite>(settings);
+    // The two inputs are mixed to one signal, which leaves on both outputs.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<MonsterLite>(settings);
     stereoamp::expectOddBlockEqualsSampleBySample<MonsterLite>(settings);
     stereoamp::expectImmediateJumpsAndGlideArrives<MonsterLite>("blend",
                                                                 [](MonsterLite& a, bool i) { a.setBlend(1.0f, i); });

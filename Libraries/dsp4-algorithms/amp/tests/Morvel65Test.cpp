@@ -188,6 +188,8 @@ TEST(Morvel65, SettingsSelectTheirRowsAndPoints) {
     }
     EXPECT_NE(afterSettings([](Morvel65& a) { a.setSag(0, false); }),
               afterSettings([](Morvel65& a) { a.setSag(2, false); }));
+    // The units pass sag with the flag clear; bias and sag take their value at once either way.
+    stereoamp::expectBiasAndSagIgnoreTheFlag<Morvel65>([](Morvel65& a) { a.setGain(0.9f, true); });
 
     // Gain positions past the ends read the end rows.
     EXPECT_EQ(afterSettings([](Morvel65& a) { a.setGain(7.0f, true); }),

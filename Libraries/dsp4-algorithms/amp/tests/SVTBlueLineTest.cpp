@@ -34,6 +34,20 @@ TEST(SVTBlueLine, SettingsSelectTheirFrequenciesAndSwitches) {
         return stereoamp::afterSettings<SVTBlueLine>(settings);
     };
     const std::vector<float> fresh = run([](SVTBlueLine&) {});
+    // A new amp runs with ultra-lo "off" and ultra-hi off, and its knobs at 0.5: those settings
+    // given again change nothing.
+    const SVTBlueLine built(kBlock, kRate, 1.0f);
+    EXPECT_FALSE(built.preamp().ultraLoPlusOn());
+    EXPECT_FALSE(built.preamp().ultraLoMinusOn());
+    EXPECT_FALSE(built.preamp().ultraHiOn());
+    EXPECT_EQ(run([](SVTBlueLine& a) {
+                  a.setVolume(0.5f, true);
+                  a.setBass(0.5f, true);
+                  a.setMid(0.5f, true);
+                  a.setTreb(0.5f, true);
+                  a.setUltraHi(false, true);
+              }),
+              fresh);
     // The later mid setting "1" wins over the constructor's 800 Hz; strings other than "1", "2" and "3"
     // select 220 Hz, and only one-character strings match.
     struct Mid {

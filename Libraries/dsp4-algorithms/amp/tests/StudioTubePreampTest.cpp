@@ -18,6 +18,9 @@ constexpr int kBlock = 256;
 
 TEST(StudioTubePreamp, SilentUntilItsGainIsSetThenBounded) {
     StudioTubePreamp preamp(kBlock, kRate, 1.0f);
+    const float* work = preamp.getWorkBuffer();
+    EXPECT_EQ(std::vector<float>(work, work + kBlock), std::vector<float>(kBlock, 0.0f))
+        << "the work buffer is a block of zeros when built";
     std::vector<float> block = noise(kBlock, 3u);
     preamp.process(block.data());
     EXPECT_EQ(block, std::vector<float>(kBlock, 0.0f)) << "the gain smoother starts at 0";

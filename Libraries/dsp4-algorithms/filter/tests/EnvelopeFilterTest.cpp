@@ -447,7 +447,8 @@ TEST(EcFilter, TheSweepRunsFromItsStartToNinetyPercentAsTheEnvelopeReachesTheThr
                           {1, 800.0f, 40.0f},
                           {2, 200.0f, 2000.0f},
                           {3, 1500.0f, 200.0f},
-                          {5, 40.0f, 800.0f}}; // mode 5 is reported and acts as 0
+                          {5, 40.0f, 800.0f},   // a mode past 3 or below 0 is reported and acts as 0
+                          {-1, 40.0f, 800.0f}};
     for (const Case& c : cases) {
         const float from = sweepCoefficient(c.fromHz);
         const float span = sweepCoefficient(c.toHz) - from;

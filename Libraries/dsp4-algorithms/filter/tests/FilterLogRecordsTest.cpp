@@ -56,15 +56,35 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
         {"low-pass without resonance", runWithoutResonance<LowPass>, "Error", "Libraries/dsp4-math/SVLpf", "SVLpf Invalid Q Argument: 0.000000\n"},
         {"notch without Q", runNotchWithoutQ, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: 0.000000\n"},
         {"envelope filter level above 1", [] { EcFilter(kBlock, kRate).setLevel(1.5f, false); }, "Warn", kEcFilter, "level out of bounds, 1.500000"},
-        {"envelope filter damping below 0", [] { EcFilter(kBlock, kRate).setDampingCoef(-0.5f, true); }, "Warn", kEcFilter, "damping out of bounds, -0.500000"},
-        {"envelope filter threshold below 0", [] { EcFilter(kBlock, kRate).setThreshold(-1.0f, false); }, "Warn", kEcFilter, "threshold out of bounds, -1.000000"},
         {"envelope filter level below 0", [] { EcFilter(kBlock, kRate).setLevel(-0.25f, true); }, "Warn", kEcFilter, "level out of bounds, -0.250000"},
-        {"envelope filter damping above 1", [] { EcFilter(kBlock, kRate).setDampingCoef(1.25f, false); }, "Warn", kEcFilter, "damping out of bounds, 1.250000"},
+        {"envelope filter damping below 0", [] { EcFilter(kBlock, kRate).setDampingCoef(-0.5f, true); }, "Warn", kEcFilter, "damping out of bounds, -0.500000"},
+        {"envelope filter damping above 1", [] { EcFilter(kBlock, kRate).setDampingCoef(2.0f, false); }, "Warn", kEcFilter, "damping out of bounds, 2.000000"},
+        {"envelope filter threshold below 0", [] { EcFilter(kBlock, kRate).setThreshold(-1.0f, false); }, "Warn", kEcFilter, "threshold out of bounds, -1.000000"},
         {"envelope filter threshold above 1", [] { EcFilter(kBlock, kRate).setThreshold(2.0f, true); }, "Warn", kEcFilter, "threshold out of bounds, 2.000000"},
-        {"envelope filter mode below 0", [] { EcFilter(kBlock, kRate).setMode(-1); }, "Warn", kEcFilter, "invalid mode, -1"},
         {"envelope filter mode 5", [] { EcFilter(kBlock, kRate).setMode(5); }, "Warn", kEcFilter, "invalid mode, 5"},
+        {"envelope filter mode -1", [] { EcFilter(kBlock, kRate).setMode(-1); }, "Warn", kEcFilter, "invalid mode, -1"},
         {"envelope filter type 3", [] { EcFilter(kBlock, kRate).setType(3); }, "Warn", kEcFilter, "invalid filter type , 3"},
+        {"envelope filter type -1", [] { EcFilter(kBlock, kRate).setType(-1); }, "Warn", kEcFilter, "invalid filter type , -1"},
     });
+}
+
+// The envelope filter's knobs at 0 and 1, its modes 0 .. 3 and its types 0 .. 2 are taken without a
+// record.
+TEST(FilterLogRecords, EnvelopeFilterSettingsAtTheirRangeEndsLogNothing) {
+    EcFilter filter(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    for (float knob : {0.0f, 1.0f}) {
+        filter.setLevel(knob, true);
+        filter.setDampingCoef(knob, false);
+        filter.setThreshold(knob, true);
+    }
+    for (int mode = 0; mode <= 3; ++mode) {
+        filter.setMode(mode);
+    }
+    for (int type = 0; type <= 2; ++type) {
+        filter.setType(type);
+    }
+    EXPECT_TRUE(capture.records().empty());
 }
 
 // Within 20 Hz .. 20 kHz the middle frequency is taken without a record.

@@ -1679,7 +1679,15 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
         const json descriptor = json::parse(acd::descriptorText(*model));
         const json& parameters = descriptor.at("parameters");
         const std::size_t tail = tailLength.at(descriptor.at("info").at("acdCategory").get<std::string>());
-        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+        std::unique_ptr<IDspUnit> unit;
+        {
+            // Building the unit stores its own defaults without a handler: no record of the unit's own.
+            vlx::testing::LogCapture capture;
+            unit.reset(database().create(id, kBlockSize, kSampleRate));
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                EXPECT_NE(record.source, id) << "built: " << record.text;
+            }
+        }
         ASSERT_NE(unit, nullptr);
         for (std::size_t i = 0; i + tail < parameters.size(); ++i) {
             const std::string control = parameters[i].at("controlId").get<std::string>();

@@ -527,6 +527,71 @@ TEST(DualCabinet, TheHandlersDriveTheSimulator) {
     EXPECT_EQ(ObjPoolManager::instance().size(), 1u);
 }
 
+// A stand-alone cabinet block's float handlers pass their flag on: an init applies the value at
+// once, a set lets it glide. With the second cabinet on (and no cabinet chosen, so that both slots
+// carry the mono sum through their own filters, blend and pans), the block plays what a simulator
+// given the value with the same flag plays, and the init's first block differs from the set's.
+// Initialising the second cabinet's id gives it the first cabinet's filters and centres the blend;
+// setting it keeps its own.
+TEST(DualCabinet, InitsApplyAtOnceAndSetsGlideAsTheSimulatorIsTold) {
+    constexpr int kBlock = 512;
+    FilledPool pool(4); // a processor for each slot of the block and of the reference
+    std::vector<float> inL(kBlock), inR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        inL[static_cast<std::size_t>(i)] = 0.4f * static_cast<float>(std::sin(0.37 * i));
+        inR[static_cast<std::size_t>(i)] = 0.3f * static_cast<float>(std::sin(0.011 * i + 1.0));
+    }
+    struct Row {
+        const char* id;
+        void (CabSimBVS::*call)(float, bool);
+        float value;
+    };
+    const Row rows[] = {{"hpf", &CabSimBVS::setHPF, 400.0f},      {"hpfcab2", &CabSimBVS::setHPFCab2, 400.0f},
+                        {"lpf", &CabSimBVS::setLPF, 1500.0f},     {"lpfcab2", &CabSimBVS::setLPFCab2, 1500.0f},
+                        {"pancab1", &CabSimBVS::setPanCab1, 0.0f}, {"pancab2", &CabSimBVS::setPanCab2, 1.0f},
+                        {"dualcabblend", &CabSimBVS::setDualCabBlend, 0.0f}};
+    for (const Row& row : rows) {
+        std::vector<float> firstBlock[2];
+        for (const bool byInit : {true, false}) {
+            SCOPED_TRACE(std::string(row.id) + (byInit ? " init" : " set"));
+            ACD_CabSimBVS unit("ACD_CabSimBVS", kBlock, 44100.0f);
+            CabSimBVS reference(kBlock, 44100.0f);
+            ASSERT_TRUE(reference.isReady());
+            parameter<bool>(unit, "cabsim2enabled").set(true);
+            reference.setCabSim2Enabled(true);
+            ASSERT_TRUE(unit.getCabSim().isCab2Active());
+            ASSERT_TRUE(reference.isCab2Active());
+            auto& control = parameter<float>(unit, row.id);
+            byInit ? control.init(row.value) : control.set(row.value);
+            (reference.*row.call)(row.value, byInit);
+            for (int block = 0; block < 3; ++block) {
+                std::vector<float> outL(kBlock), outR(kBlock), refL(kBlock), refR(kBlock);
+                unit.processStereo(inL.data(), inR.data(), outL.data(), outR.data());
+                reference.process(inL.data(), inR.data(), refL.data(), refR.data());
+                ASSERT_EQ(outL, refL) << "block " << block;
+                ASSERT_EQ(outR, refR) << "block " << block;
+                if (block == 0) {
+                    firstBlock[byInit ? 0 : 1] = outL;
+                }
+            }
+        }
+        EXPECT_NE(firstBlock[0], firstBlock[1]) << row.id << ": the init's first block is the set's";
+    }
+
+    for (const bool byInit : {true, false}) {
+        SCOPED_TRACE(byInit ? "cab2simid init" : "cab2simid set");
+        ACD_CabSimBVS unit("ACD_CabSimBVS", kBlock, 44100.0f);
+        parameter<bool>(unit, "cabsim2enabled").set(true);
+        setAll(unit, {{"hpf", 120.0f}, {"hpfcab2", 90.0f}, {"dualcabblend", 0.2f}});
+        auto& id = parameter<std::string>(unit, "cab2simid");
+        byInit ? id.init("GKCX410") : id.set("GKCX410");
+        const CabSimBVS& simulator = unit.getCabSim();
+        EXPECT_EQ(simulator.getHPF(1), byInit ? 120.0f : 90.0f);
+        EXPECT_EQ(simulator.getDualCabBlend(), byInit ? 0.5f : 0.2f);
+        EXPECT_EQ(parameter<float>(unit, "hpfcab2").get(), 90.0f) << "the block keeps what it was given";
+    }
+}
+
 TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     const auto monoMix = [] {
         std::vector<float> mix(64);

@@ -505,6 +505,35 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_TimmyV3>("ACD_TimmyV3");
 }
 
+// The Rangemaster's hook runs its pedal on half the inputs' sum, into the left output and copied
+// right: with its level in, the block is what the pedal makes of that mix, apart and in place.
+TEST(EffectBlockHooks, TheRangemasterRunsOnTheInputsAverage) {
+    std::vector<float> inL(kFrames), inR(kFrames), mix(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        inL[static_cast<std::size_t>(i)] = 0.01f * static_cast<float>(i + 1);
+        inR[static_cast<std::size_t>(i)] = 0.02f * std::sin(static_cast<float>(i));
+        mix[static_cast<std::size_t>(i)] = (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f;
+    }
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_Rangemaster> unit;
+        dynamic_cast<Parameter<float>&>(*unit.getParameter("out")).init(1.0f);
+        Rangemaster pedal(kFrames, kSampleRate);
+        pedal.setOut(1.0f, true);
+        for (int block = 0; block < 4; ++block) {
+            std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f), expected(kFrames);
+            float* const l = inPlace ? left.data() : outL.data();
+            float* const r = inPlace ? right.data() : outR.data();
+            unit.runBlockHook(left.data(), right.data(), l, r);
+            pedal.process(mix.data(), expected.data());
+            EXPECT_EQ(std::vector<float>(l, l + kFrames), expected) << "block " << block;
+            EXPECT_EQ(std::vector<float>(r, r + kFrames), expected) << "block " << block;
+            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](float y) { return std::fabs(y) > 1e-4f; }))
+                << "the pedal plays, block " << block;
+        }
+    }
+}
+
 // The wahs and the envelope filters run one core on the mono sum (a block at a time, or sample by
 // sample) and give its result to both outputs.
 TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
@@ -514,6 +543,25 @@ TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_EcFilter>("ACD_EcFilter");
     expectMonoSum<ACD_KorgA2AutoWah>("ACD_KorgA2AutoWah");
     expectMonoSum<ACD_MicroTronIV>("ACD_MicroTronIV");
+}
+
+// What the envelope filters hear is half of each input summed: the hook gives what the core gives
+// from the inputs' average itself, a block range for the EcFilter and sample by sample for the other
+// two, on both outputs, apart and in place.
+TEST(EffectBlockHooks, TheEnvelopeFiltersRunTheirCoreOnTheInputsAverage) {
+    expectTheHookRunsAsCalledDirectly<ACD_EcFilter>("ACD_EcFilter", [](auto& algorithm, float* outL, float* outR) {
+        const std::vector<float> average = kAverage;
+        algorithm.process(average.data(), average.data() + kFrames, outL);
+        std::copy(outL, outL + kFrames, outR);
+    });
+    const auto perSample = [](auto& algorithm, float* outL, float* outR) {
+        for (int i = 0; i < kFrames; ++i) {
+            outL[i] = outR[i] = algorithm.process(kAverage[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_NE(std::vector<float>(outL, outL + kFrames), kAverage) << "the core shapes the average";
+    };
+    expectTheHookRunsAsCalledDirectly<ACD_KorgA2AutoWah>("ACD_KorgA2AutoWah", perSample);
+    expectTheHookRunsAsCalledDirectly<ACD_MicroTronIV>("ACD_MicroTronIV", perSample);
 }
 
 // The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
