@@ -95,8 +95,44 @@ TEST(CloudReverb, TheMixAndDecayLawsGiveTheirFiguresToFourDecimals) {
             {"Mix 0.5, dry", [&] { c.setMix(0.5f, true); }, [&] { return c.getDryGain(); }, 0.8921f},
             {"Mix 0.5, wet", [] {}, [&] { return c.getWetGain(); }, 0.8921f},
             {"Decay 0.5", [&] { c.setDecay(0.5f); }, [&] { return c.getDecayGain(); }, 0.8636f},
+            // Either side of each break: wet rises along "t20" to 1 at Mix 0.52, dry falls from 1 at 0.48.
+            {"Mix 0.25, wet", [&] { c.setMix(0.25f, true); }, [&] { return c.getWetGain(); }, 0.1862f},
+            {"Mix 0.25, dry", [] {}, [&] { return c.getDryGain(); }, 1.0f},
+            {"Mix 0.6, wet", [&] { c.setMix(0.6f, true); }, [&] { return c.getWetGain(); }, 1.0f},
+            {"Mix 0.6, dry", [] {}, [&] { return c.getDryGain(); }, 0.4959f},
+            {"Mix 0.75, wet", [&] { c.setMix(0.75f, true); }, [&] { return c.getWetGain(); }, 1.0f},
+            {"Mix 0.75, dry", [] {}, [&] { return c.getDryGain(); }, 0.1862f},
+            // "t20r" on both sides of mid-travel.
+            {"Decay 0.25", [&] { c.setDecay(0.25f); }, [&] { return c.getDecayGain(); }, 0.7369f},
+            {"Decay 0.75", [&] { c.setDecay(0.75f); }, [&] { return c.getDecayGain(); }, 0.9411f},
         },
         5e-5f);
+    // The tone's "t35" on both sides of mid-travel, to a tenth of a hertz.
+    expectSetterCases(
+        {
+            {"Tone 0.25", [&] { c.setTone(0.25f); }, [&] { return c.getToneHz(); }, 2203.5f},
+            {"Tone 0.75", [&] { c.setTone(0.75f); }, [&] { return c.getToneHz(); }, 7688.7f},
+        },
+        0.05f);
+}
+
+// Rate and depth go on to the chorus unchanged, with the flag: at once from init, as targets
+// otherwise (the depth knob is a share of the chorus's 10 ms).
+TEST(CloudReverb, RateAndDepthReachTheChorusWithTheirFlag) {
+    CloudReverb c(kBlock, kRate);
+    c.setRateHz(2.5f, true);
+    EXPECT_EQ(c.getChorus().getRate(), 2.5f);
+    EXPECT_EQ(c.getChorus().getGlidedRate(), 2.5f);
+    c.setRateHz(6.0f, false);
+    EXPECT_EQ(c.getChorus().getRate(), 6.0f);
+    EXPECT_EQ(c.getChorus().getGlidedRate(), 2.5f);
+    const SmoothedValue& depth = c.getChorus().getDepthSmoother();
+    c.setDepth(0.6f, true);
+    EXPECT_NEAR(depth.getTarget(), 6.0f, 5e-6f);
+    EXPECT_EQ(depth.getCurrent(), depth.getTarget());
+    c.setDepth(0.2f, false);
+    EXPECT_NEAR(depth.getTarget(), 2.0f, 5e-6f);
+    EXPECT_NEAR(depth.getCurrent(), 6.0f, 5e-6f);
 }
 
 // The reverb's three shelves, built with their transitions at 0 Hz, are flat gains of their Nyquist
