@@ -268,8 +268,51 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
             {"Blend 0.75, chain to cloud", [] {}, [&] { return s.getChainToCloudTarget(); }, 0.625f},
             {"Blend 0.75, dry to cloud", [] {}, [&] { return s.getDryToCloudTarget(); }, 0.225f},
             {"Blend 0.75, wet scale", [] {}, [&] { return s.getWetScaleTarget(); }, 1.75f},
+            {"Blend 0.25, chain to cloud", [&] { s.setSpectralBlend(0.25f, false); },
+             [&] { return s.getChainToCloudTarget(); }, 1.25f},
+            {"Blend 0.25, dry to cloud", [] {}, [&] { return s.getDryToCloudTarget(); }, 0.45f},
+            {"Blend 0.75, spectral to cloud", [&] { s.setSpectralBlend(0.75f, false); },
+             [&] { return s.getSpectralToCloudTarget(); }, 0.5f},
         },
         5e-4f, 2e-5f);
+    // The cloud's own mix along its curve: 0.8 at Blend 0.25 (cloud wet 1, dry "t20"(0.2 / 0.52)),
+    // 0.4 at Blend 0.75 (cloud wet "t20"(0.4 / 0.52), dry 1).
+    expectSetterCases(
+        {
+            {"Blend 0.25, cloud wet", [&] { s.setSpectralBlend(0.25f, false); },
+             [&] { return s.getCloud().getWetGain(); }, 1.0f},
+            {"Blend 0.25, cloud dry", [] {}, [&] { return s.getCloud().getDryGain(); }, 0.1270f},
+            {"Blend 0.75, cloud wet", [&] { s.setSpectralBlend(0.75f, true); },
+             [&] { return s.getCloud().getWetGain(); }, 0.4959f},
+            {"Blend 0.75, cloud dry", [] {}, [&] { return s.getCloud().getDryGain(); }, 1.0f},
+        },
+        5e-5f);
+}
+
+// In process each of the seven gains takes one step a block: after n blocks it has gone
+// 1 - (1 - w)^n of the way, w the weight of 49.73592 Hz at fs / N. Dry and wet are built at 0 and
+// only given targets, so a new reverb's first block starts them from there.
+TEST(SpectralReverb, TheSevenGainsStepOnceABlockInProcess) {
+    SpectralReverb s(kBlock, kRate);
+    const auto smoothers = s.getSmoothers();
+    EXPECT_EQ(smoothers[0]->getCurrent(), 0.0f);
+    EXPECT_EQ(smoothers[1]->getCurrent(), 0.0f);
+    s.setMix(1.0f, false);
+    s.setSpectralBlend(1.0f, false);
+    const double from[7] = {0.0, 0.0, 0.7, 1.0, 1.25, 0.45, 2.0};
+    const double to[7] = {0.0, 1.0, 1.25, 0.0, 0.0, 0.0, 1.5};
+    const double keep = std::exp(-2.0 * M_PI * 49.73592 * kBlock / kRate);
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    double left = 1.0;
+    for (int b = 1; b <= 3; ++b) {
+        s.process(zero.data(), zero.data(), outL.data(), outR.data());
+        left *= keep;
+        for (std::size_t k = 0; k < smoothers.size(); ++k) {
+            EXPECT_NEAR(smoothers[k]->getTarget(), to[k], 5e-7) << "smoother " << k;
+            EXPECT_NEAR(smoothers[k]->getCurrent(), to[k] + (from[k] - to[k]) * left, 2e-6)
+                << "smoother " << k << ", block " << b;
+        }
+    }
 }
 
 // At SpectralBlend 1 the cloud hears nothing, so with Mix 1 each side is the widened band sum
