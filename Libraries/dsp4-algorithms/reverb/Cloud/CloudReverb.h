@@ -67,6 +67,9 @@ public:
     const ReverbShelf& getEarlyShelf() const { return earlyShelf; }
     const ReverbShelf& getLeftShelf() const { return leftShelf; }
     const ReverbShelf& getRightShelf() const { return rightShelf; }
+    // One side's (early reflections, side tail) pair and its (dry, wet) pair.
+    const SmoothedPair& getEarlyPair(bool left) const { return left ? earlyToLeft : earlyToRight; }
+    const SmoothedPair& getMixPair(bool left) const { return left ? mixLeft : mixRight; }
 
 private:
     // The fields in the reverb's own order, released in reverse: the chorus first (its two sine

@@ -174,6 +174,39 @@ TEST(CloudReverb, TheMixGlidesWithTheThreePointTwoMillisecondCoefficient) {
     EXPECT_NEAR(1.0f - outL[0] / 0.9999f, 0.04355f, 5e-6f);
 }
 
+// All four gain pairs are built at 0.9999 (targets and values) with the 3.2 ms coefficient. Mix 1
+// set without the flag moves both sides' (dry, wet) pairs, a step a sample: after a block the dry
+// gain is 0.9999 (1 - k)^N and the wet 1 - 0.0001 (1 - k)^N; the (early, tail) pairs stay where they
+// are built. resetSmoothing gives all four the new time.
+TEST(CloudReverb, TheFourGainPairsAsBuiltAndTheirGlides) {
+    CloudReverb reverb(kBlock, kRate);
+    const auto pairs = [&] {
+        return std::vector<const SmoothedPair*>{&reverb.getEarlyPair(true), &reverb.getEarlyPair(false),
+                                                &reverb.getMixPair(true), &reverb.getMixPair(false)};
+    };
+    for (const SmoothedPair* pair : pairs()) {
+        EXPECT_EQ(pair->getA(), 0.9999f);
+        EXPECT_EQ(pair->getB(), 0.9999f);
+        EXPECT_NEAR(pair->getCoefficient(), 0.04355f, 5e-6f);
+    }
+    reverb.setMix(1.0f, false);
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    reverb.process(zero.data(), zero.data(), outL.data(), outR.data());
+    const double keep = std::pow(1.0 - (1.0 - std::exp(-2.0 * 3.141592653589793 / (0.0032 * kRate))), kBlock);
+    for (const bool left : {true, false}) {
+        EXPECT_NEAR(reverb.getMixPair(left).getA(), 0.9999 * keep, 1e-6) << left;
+        EXPECT_NEAR(reverb.getMixPair(left).getB(), 1.0 - 0.0001 * keep, 1e-6) << left;
+        EXPECT_EQ(reverb.getEarlyPair(left).getA(), 0.9999f) << left;
+        EXPECT_EQ(reverb.getEarlyPair(left).getB(), 0.9999f) << left;
+    }
+    reverb.resetSmoothing(0.05f, kRate);
+    for (const SmoothedPair* pair : pairs()) {
+        EXPECT_EQ(pair->getA(), 0.9999f);
+        EXPECT_EQ(pair->getB(), 0.9999f);
+        EXPECT_NEAR(pair->getCoefficient(), 1.0 - std::exp(-2.0 * 3.141592653589793 / (0.05 * kRate)), 1e-8);
+    }
+}
+
 // The reverb's voicing tables entry by entry, and the lengths they give at 44,100 Hz: early taps at
 // 86, 208, 284, 298, 942 and 1023 samples of a 1028-sample maximum, comb lines of 2789 to 4100
 // samples, diffusion elements of 562 to 1447 samples.
