@@ -61,6 +61,7 @@ public:
     float getTankFeedRight() const { return tankFeedRight; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
+    const ConstFractDelay& getEarly() const { return early; }
     const FastHPFLPF& getBankLeft() const { return bankLeft; }
     const FastHPFLPF& getBankRight() const { return bankRight; }
     const ChorusSine& getChorus() const { return chorus; }

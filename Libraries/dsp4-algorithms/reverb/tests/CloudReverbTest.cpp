@@ -257,6 +257,20 @@ TEST(CloudReverb, TheVoicingTablesAndTheirLengthsAt44100Hz) {
     }
 }
 
+// The early line as built: six taps, feedback 0.3, a 23.3 ms maximum (1028 samples at 44.1 kHz, and
+// the three samples of the interpolation margin).
+TEST(CloudReverb, TheEarlyLineAsBuilt) {
+    const CloudReverb reverb(kBlock, kRate);
+    const ConstFractDelay& early = reverb.getEarly();
+    EXPECT_EQ(early.getTapCount(), 6);
+    EXPECT_EQ(early.getFeedback(), 0.3f);
+    EXPECT_EQ(early.getBufferSize(), 1028 + 3);
+    const int wholeSamples[6] = {86, 209, 284, 299, 943, 1023}; // ceil of 85.9994, 208.0021, 283.9996, 298.0013, ...
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(early.getTapDelay(k, kRate) * kRate * 0.001f, static_cast<float>(wholeSamples[k]), 1e-3f) << k;
+    }
+}
+
 // Until Decay, HiDampFreq or LoDampFreq is set, every comb line of both banks damps at 12,000 Hz and
 // loses what lies below 70 Hz. The chorus is built at delay knob 0.25, depth knob 0.35 and 0.8 Hz:
 // its taps sweep 18.875 +- 3.5 ms.
