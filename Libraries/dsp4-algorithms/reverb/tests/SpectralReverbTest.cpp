@@ -315,6 +315,50 @@ TEST(SpectralReverb, TheSevenGainsStepOnceABlockInProcess) {
     }
 }
 
+// The setters reach the band voices and the shelves themselves: as built every voice feeds back 0.3
+// at its full base delay and both shelves stand at 12.8 dB; Decay 0 gives every voice a quarter of
+// its base delay (whole samples) and no feedback, Decay 0.25 five eighths and 0.15, Pitch 12 every
+// voice the ratio 2.001156, Tone 0 both shelves -9 dB. A base delay past the voice's buffer
+// (43,138 samples at 32 kHz) is held at its one second plus one sample.
+TEST(SpectralReverb, TheSettersReachEveryVoiceAndBothShelves) {
+    SpectralReverb s(kBlock, kRate);
+    const auto expectVoices = [&](float scale, float feedback, const char* what) {
+        for (int band = 0; band < s.getBandCount(); ++band) {
+            const SimpleDelayLine& voice = s.getVoice(band);
+            const float base = tables::kSpectralReverbBandDelaySamples[static_cast<std::size_t>(band)];
+            EXPECT_EQ(voice.getDelay()->getLength(), static_cast<int>(scale * base)) << what << ", band " << band;
+            EXPECT_NEAR(voice.getFeedback(), feedback, 5e-8f) << what << ", band " << band;
+        }
+    };
+    const auto expectShelves = [&](float db, const char* what) {
+        for (const int side : {0, 1}) {
+            EXPECT_NEAR(s.getShelf(side).getGainDb(), db, 5e-5f) << what << ", side " << side;
+        }
+    };
+    expectVoices(1.0f, 0.3f, "as built");
+    expectShelves(12.8f, "as built");
+    s.setDecay(0.0f);
+    expectVoices(0.25f, 0.0f, "Decay 0");
+    s.setDecay(0.25f);
+    expectVoices(0.625f, 0.15f, "Decay 0.25");
+    s.setTone(0.0f);
+    expectShelves(-9.0f, "Tone 0");
+    s.setTone(1.0f);
+    expectShelves(24.0f, "Tone 1");
+    for (int band = 0; band < s.getBandCount(); ++band) {
+        EXPECT_NEAR(s.getVoice(band).getRatio(), 1.000578f, 5e-7f) << "as built, band " << band;
+    }
+    s.setPitch(12);
+    for (int band = 0; band < s.getBandCount(); ++band) {
+        EXPECT_NEAR(s.getVoice(band).getRatio(), 2.001156f, 5e-7f) << "Pitch 12, band " << band;
+    }
+
+    const SpectralReverb slow(kBlock, 32000.0f);
+    EXPECT_EQ(slow.getVoice(9).getDelay()->getLength(), 32001);
+    EXPECT_EQ(slow.getVoice(2).getDelay()->getLength(), 32001); // 43,019
+    EXPECT_EQ(slow.getVoice(4).getDelay()->getLength(), 24341);
+}
+
 // At SpectralBlend 1 the cloud hears nothing, so with Mix 1 each side is the widened band sum
 // alone: 1.7 x the doubler's side, times spectralDirect 1.25, times the wet gain 1 x wetScale 1.5
 // x 0.85, plus the dry share. The band sum comes from a second reverb's one-sample step and the
