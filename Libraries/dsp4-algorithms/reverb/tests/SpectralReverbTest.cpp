@@ -39,6 +39,19 @@ TEST(SpectralReverb, TheBandGridHasFortyBandsFromTwentySixHertzToFiveKilohertz) 
     EXPECT_NEAR(s.getBandHz(39), 4833.106f, 0.0005f);
     EXPECT_NEAR(s.getBandQ(39), 22.48f, 0.005f);
     EXPECT_LT(s.getBandHz(3), 80.0f);
+    // Each voice's band-pass stands at its band's centre and Q.
+    const struct {
+        int band;
+        float hz, q, qHalfUnit;
+    } voices[] = {{0, 26.613f, 3.609f, 0.0005f}, {22, 1000.085f, 20.23f, 0.005f}, {39, 4833.106f, 22.48f, 0.005f}};
+    for (const auto& v : voices) {
+        EXPECT_NEAR(s.getVoice(v.band).getFilter().getFreq(), v.hz, 0.0005f) << v.band;
+        EXPECT_NEAR(s.getVoice(v.band).getFilter().getQ(), v.q, v.qHalfUnit) << v.band;
+    }
+    for (int band = 0; band < s.getBandCount(); ++band) {
+        EXPECT_FLOAT_EQ(s.getVoice(band).getFilter().getFreq(), s.getBandHz(band)) << band;
+        EXPECT_FLOAT_EQ(s.getVoice(band).getFilter().getQ(), s.getBandQ(band)) << band;
+    }
 }
 
 // Every band voice's envelope rises over 0.5 s and falls over 0.00001 s (a coefficient of 0.8964
