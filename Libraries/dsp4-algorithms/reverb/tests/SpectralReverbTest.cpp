@@ -12,6 +12,7 @@
 #include "ReverbChecks.h"
 #include "delay/Doubler/Doubler.h"
 #include "dsp4-math/DelayBank.h"
+#include "dsp4-math/SVResponses.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SpectralReverb/SpectralReverb.h"
 #include "tables/SpectralReverbTables.h"
@@ -408,6 +409,67 @@ TEST(SpectralReverb, TheBandSumIsHeardAt1Point7AndTheWetTrim0Point85) {
         }
     }
     EXPECT_GT(largest, 1e-3); // the band sum is heard
+}
+
+// The block as its steps at the built settings (SpectralBlend 0.5, Mix 0.5 taken at once): the band
+// sum and the chain's output of a twin's one-sample steps, the band sum widened by a doubler built as
+// the reverb builds its own and lifted by 1.7, the cloud fed e x spectral + f x chain + g x mono
+// (e 1, f 1.25, g 0.45) on each side and built and set as the reverb sets its own, its output through
+// a 3000 Hz, Q 0.707 high shelf at 12.8 dB, plus d = 0.7 of the spectral side, times the wet gain
+// 1 x 2 x 0.85, plus the dry input.
+TEST(SpectralReverb, TheBlockIsItsStepsAtTheBuiltSettings) {
+    SpectralReverb reverb(kBlock, kRate);
+    reverb.setMix(0.5f, true);
+    SpectralReverb twin(kBlock, kRate);
+    Doubler doubler(kBlock, kRate, 0.1f);
+    doubler.setLayers(1, false);
+    doubler.setDry(1.0f, false);
+    doubler.setWet(1.0f, false);
+    doubler.setVariation(0.5f, false);
+    doubler.setSpread(1.0f, true);
+    CloudReverb cloud(kBlock, kRate);
+    cloud.setMix(1.0f, false);
+    cloud.setDepth(0.09f, false);
+    cloud.setRateHz(1.6f, false);
+    cloud.setHiDampFreq(20000.0f);
+    cloud.setLoDampFreq(70.0f);
+    cloud.setTone(0.5f);
+    cloud.setDecay(0.5f); // and again as Decay 0.5's cloud decay: the same 0.5
+    cloud.setMix(0.8f, false); // SpectralBlend 0.5's cloud mix
+    SVHighShelf shelfL(0.0f, 3000.0f, 0.707f, kRate), shelfR(0.0f, 3000.0f, 0.707f, kRate);
+    shelfL.setGainDB(12.8f);
+    shelfR.setGainDB(12.8f);
+    const float d = 0.7f, e = 1.0f, f = 1.25f, g = 0.45f, wet = 1.0f * 2.0f * 0.85f;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), mono(kBlock), sum(kBlock),
+        chained(kBlock), wideL(kBlock), wideR(kBlock), cloudInL(kBlock), cloudInR(kBlock), cloudOutL(kBlock),
+        cloudOutR(kBlock);
+    double largest = 0.0;
+    for (int b = 0; b < 150; ++b) {
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            const float t = static_cast<float>(b * kBlock) + static_cast<float>(i);
+            inL[i] = 0.3f * std::sin(0.0627f * t) + (i == 3 && b % 40 == 0 ? 0.5f : 0.0f);
+            inR[i] = 0.2f * std::sin(0.0151f * t + 0.4f);
+        }
+        reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            mono[i] = (inL[i] + inR[i]) * 0.5f;
+            twin.processSample(mono[i], sum[i], chained[i]);
+        }
+        doubler.processSampleBlock(sum.data(), sum.data(), kBlock, wideL.data(), wideR.data());
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            cloudInL[i] = e * (1.7f * wideL[i]) + f * chained[i] + g * mono[i];
+            cloudInR[i] = e * (1.7f * wideR[i]) + f * chained[i] + g * mono[i];
+        }
+        cloud.process(cloudInL.data(), cloudInR.data(), cloudOutL.data(), cloudOutR.data());
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            const double left = (shelfL.processSample(cloudOutL[i]) + d * (1.7f * wideL[i])) * wet + inL[i];
+            const double right = (shelfR.processSample(cloudOutR[i]) + d * (1.7f * wideR[i])) * wet + inR[i];
+            ASSERT_NEAR(outL[i], left, 1e-5 * (1.0 + std::fabs(left))) << "block " << b << ", sample " << i;
+            ASSERT_NEAR(outR[i], right, 1e-5 * (1.0 + std::fabs(right))) << "block " << b << ", sample " << i;
+            largest = std::max(largest, std::fabs(left - inL[i]));
+        }
+    }
+    EXPECT_GT(largest, 1e-2); // the wet side is heard
 }
 
 TEST(SpectralReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
