@@ -13,7 +13,11 @@
 
 #include "ReverbChecks.h"
 #include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/FastHPFLPF.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
 #include "reverb/Cloud/CloudReverb.h"
 #include "tables/CloudReverbTables.h"
 #include "tables/DelayReverbTables.h"
@@ -352,6 +356,90 @@ TEST(CloudReverb, EachTankIsFedFromItsOwnInputGain) {
     EXPECT_EQ(c.getTankFeedLeft(), 0.3f * tables::kCloudReverbTankInputGainLeft);
     EXPECT_EQ(c.getTankFeedRight(), 0.3f * tables::kCloudReverbTankInputGainRight);
     EXPECT_EQ(c.getTankFeedRight(), 0.3f * 0.15848932f);
+}
+
+// The block against its steps, from parts built with the reverb's figures: the mono sum through the
+// six-tap early line (23.3 ms, feedback 0.3) and its shelf (-0.1 / -12.5 dB at 0 Hz); the mono sum
+// x 0.0475468 into each bank of eight comb lines (12,000 / 70 Hz, feedback 0.945); each tail through
+// its four diffusion elements in order and its shelf (-0.01 / -15 dB at 0 Hz); each side the
+// (early, tail) pair at 0.9999; the tone low-passes at 12,000 Hz; the chorus (delay 0.25, depth
+// 0.35, 0.8 Hz); each side's (dry, wet) pair, here at Mix 0.3 (dry 1).
+TEST(CloudReverb, TheBlockIsItsStepsInOrder) {
+    CloudReverb reverb(kBlock, kRate);
+    reverb.setMix(0.3f, true);
+    ConstFractDelay early({1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f},
+                          {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f}, 23.3f, 0.3f, kRate);
+    ReverbShelf earlyShelf(-0.1f, -12.5f, 0.0f, kRate);
+    ReverbShelf sideShelf[2] = {ReverbShelf(-0.01f, -15.0f, 0.0f, kRate), ReverbShelf(-0.01f, -15.0f, 0.0f, kRate)};
+    const float combMs[2][8] = {{63.265f, 67.3475f, 72.3925f, 76.87f, 80.6125f, 84.525f, 88.265f, 91.6675f},
+                                {64.57f, 68.6525f, 73.6975f, 78.175f, 81.9175f, 85.83f, 89.57f, 92.9725f}};
+    const float diffuserMs[2][4] = {{32.6f, 25.0f, 19.331f, 12.755f}, {32.825f, 26.305f, 20.63475f, 14.05875f}};
+    std::vector<FastHPFLPF> banks;
+    std::vector<AllpassDiffuserChain> diffusers;
+    for (int side = 0; side < 2; ++side) {
+        FastHPFLPF::Tap taps[8];
+        AllpassDiffuserChain::Element elements[4];
+        for (int j = 0; j < 8; ++j) {
+            taps[j] = {combMs[side][j], 12000.0f, 70.0f, 0.945f};
+        }
+        for (int j = 0; j < 4; ++j) {
+            elements[j] = {diffuserMs[side][j], -0.99999f, 0.5f};
+        }
+        banks.emplace_back(taps, 8, kRate);
+        diffusers.emplace_back(elements, 4, kRate);
+    }
+    SmoothedGainPair earlyPair[2] = {SmoothedGainPair(0.9999f, 0.9999f, 0.0032f, kRate),
+                                     SmoothedGainPair(0.9999f, 0.9999f, 0.0032f, kRate)};
+    SmoothedPair mixPair[2] = {SmoothedPair(0.9999f, 0.9999f, 0.0032f, kRate),
+                               SmoothedPair(0.9999f, 0.9999f, 0.0032f, kRate)};
+    for (int side = 0; side < 2; ++side) {
+        earlyPair[side].snap();
+        mixPair[side].setImmediate(1.0f, reverb.getWetGain());
+    }
+    OnePoleLpf tone[2] = {OnePoleLpf(12000.0f, kRate), OnePoleLpf(12000.0f, kRate)};
+    ChorusSine chorus(kBlock, kRate);
+    chorus.setDelay(0.25f, true);
+    chorus.setDepth(0.35f, true);
+    chorus.setRate(0.8f, true);
+
+    std::vector<float> in[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<float> out[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<float> mono(kBlock), earlyOut(kBlock), shelved(kBlock), feed(kBlock);
+    std::vector<float> wet[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<float> want(kBlock);
+    double largest = 0.0;
+    for (int b = 0; b < 300; ++b) {
+        for (std::size_t i = 0; i < mono.size(); ++i) {
+            const float t = static_cast<float>(b * kBlock) + static_cast<float>(i);
+            in[0][i] = 0.4f * std::sin(0.043f * t) + (i == 7 && b % 60 == 0 ? 0.6f : 0.0f);
+            in[1][i] = 0.25f * std::sin(0.0113f * t + 1.0f);
+            mono[i] = (in[0][i] + in[1][i]) * 0.5f;
+            feed[i] = mono[i] * 0.0475468f;
+        }
+        reverb.process(in[0].data(), in[1].data(), out[0].data(), out[1].data());
+        early.process(mono.data(), mono.data() + kBlock, earlyOut.data());
+        earlyShelf.process(earlyOut.data(), shelved.data(), 1.0f, kBlock);
+        for (int side = 0; side < 2; ++side) {
+            banks[static_cast<std::size_t>(side)].process(feed.data(), feed.data() + kBlock, wet[side].data());
+            for (int element = 0; element < 4; ++element) {
+                diffusers[static_cast<std::size_t>(side)].processElement(element, wet[side].data(), wet[side].data(),
+                                                                         kBlock);
+            }
+            sideShelf[side].process(wet[side].data(), wet[side].data(), 1.0f, kBlock);
+            earlyPair[side].process(shelved.data(), shelved.data() + kBlock, wet[side].data(), wet[side].data());
+            tone[side].processBlock(wet[side].data(), wet[side].data() + kBlock, wet[side].data());
+        }
+        chorus.process(wet[0].data(), wet[1].data(), wet[0].data(), wet[1].data());
+        for (int side = 0; side < 2; ++side) {
+            mixPair[side].mix(in[side].data(), in[side].data() + kBlock, wet[side].data(), want.data());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                ASSERT_NEAR(out[side][i], want[i], 1e-6f + 1e-5f * std::fabs(want[i]))
+                    << "side " << side << ", block " << b << ", sample " << i;
+                largest = std::max(largest, static_cast<double>(std::fabs(want[i] - in[side][i])));
+            }
+        }
+    }
+    EXPECT_GT(largest, 1e-2); // the wet side is heard
 }
 
 TEST(CloudReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
