@@ -36,6 +36,9 @@ static_assert(std::is_same_v<decltype(&Arena::setDiffuse), Knob>, "Arena::setDif
 static_assert(std::is_same_v<decltype(&Arena::setTone), void (Arena::*)(float)>,
               "Arena::setTone takes the value alone");
 
+// reset is the network's one virtual operation; its destructor is not virtual.
+static_assert(std::is_polymorphic_v<fdn::FdnBase> && !std::has_virtual_destructor_v<fdn::FdnBase>);
+
 TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
     for (int r = 0; r < fdn::kLines; ++r) {
         for (int s = 0; s < fdn::kLines; ++s) {
@@ -260,6 +263,9 @@ TEST(FdnBase, TheWetInputAndDiffusionGainsGlideWithATwentyMillisecondTimeConstan
             left *= keep;
             EXPECT_NEAR((ambient.*c.current)(), c.to + (c.from - c.to) * left, 2e-6) << c.what << ", block " << b;
         }
+        // reset ends the glide on the target.
+        ambient.reset();
+        EXPECT_NEAR((ambient.*c.current)(), c.to, 5e-8) << c.what << ", after reset";
     }
 }
 
@@ -295,6 +301,16 @@ TEST(FdnBase, TheDryLevelIsInDecibelsAndGlidesWithoutTheFlag) {
     const double remaining = std::exp(-3.0 * kBlock / (0.02 * kRate));
     const double target = std::pow(10.0, -6.0 / 20.0);
     EXPECT_NEAR(firstSample(-6.0f, false, 3), target + (1.0 - target) * remaining, 1e-3 * (1.0 - target));
+
+    // reset ends the dry glide on its target: the first sample after it is the whole -6 dB.
+    Ambient reverb(kBlock, kRate);
+    reverb.setLevel(-200.0f, true);
+    reverb.setDryLevel(-6.0f, false);
+    reverb.reset();
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    in[0] = 1.0f;
+    reverb.process(in.data(), in.data(), outL.data(), outR.data());
+    EXPECT_NEAR(outL[0], target, 1e-6);
 }
 
 TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
