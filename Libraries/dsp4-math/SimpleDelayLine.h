@@ -59,6 +59,8 @@ public:
     void setFeedback(float g) { feedback_ = g; }
     float getFeedback() const { return feedback_; }
     void setRatio(float r) { ratio_ = r; }
+    float getRatio() const { return ratio_; }
+    const BqBandPassComplex& getFilter() const { return filter_; }
 
     const std::shared_ptr<SimpleDelay>& getDelay() const { return delay_; }
     float getPhaseIncrement() const { return phaseIncrement_; }

@@ -26,6 +26,21 @@ TEST(MathLogRecords, BuildingBlocksLogTheirRecords) {
     });
 }
 
+// The tap record's bound from both sides: a tap whose whole samples, ceil(d), reach the longest
+// delay exactly (10 samples at 1 kHz in a 10 ms line) builds without a record; one that rounds up
+// past it (10.5 samples) logs once.
+TEST(MathLogRecords, OnlyATapRoundingUpPastTheLongestDelayIsLogged) {
+    const struct {
+        float tapMs;
+        std::size_t records;
+    } cases[] = {{9.5f, 0u}, {10.0f, 0u}, {10.5f, 1u}, {11.0f, 1u}};
+    for (const auto& c : cases) {
+        vlx::testing::LogCapture capture;
+        ConstFractDelay({c.tapMs}, {1.0f}, 10.0f, 0.0f, 1000.0f);
+        EXPECT_EQ(capture.records().size(), c.records) << c.tapMs << " ms";
+    }
+}
+
 // A tap delay past the line is clamped with a record of the requested and the longest delay.
 TEST(MathLogRecords, TapDelayPastTheLineIsLogged) {
     ConstFractDelay delay({5.0f}, {1.0f}, 10.0f, 0.0f, kRate);

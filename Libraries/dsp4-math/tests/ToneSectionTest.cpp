@@ -633,6 +633,60 @@ TEST(FastHPFLPF, BlockFormRunsAsProcess) {
     }
 }
 
+// Each line is a comb whose loop is low-passed and loses what its second low-pass keeps: the line's
+// output t, lp += (t - lp) a, lc += (lp - lc) b, the line takes (lp - lc) g + x; the bank's output
+// is the plain sum of the lines. Against that law in double over noise, with five lines (the three
+// padding lines add nothing), and an empty bank gives silence.
+TEST(FastHPFLPF, EveryLineIsABandLimitedFeedbackComb) {
+    const std::vector<FastHPFLPF::Tap> taps = {{0.5f, 3000.0f, 200.0f, 0.9f},
+                                               {0.7f, 12000.0f, 70.0f, 0.945f},
+                                               {1.1f, 1500.0f, 800.0f, -0.6f},
+                                               {0.3f, 15000.0f, 20.0f, 0.997f},
+                                               {0.9f, 6000.0f, 400.0f, 0.5f}};
+    FastHPFLPF bank(taps.data(), static_cast<int>(taps.size()), kFs);
+    struct Line {
+        std::vector<double> buffer;
+        std::size_t pos = 0;
+        double lp = 0.0, lc = 0.0, a = 0.0, b = 0.0, g = 0.0;
+    };
+    std::vector<Line> lines;
+    for (std::size_t j = 0; j < taps.size(); ++j) {
+        Line line;
+        line.buffer.assign(static_cast<std::size_t>(taps[j].delayMs * 0.001f * kFs), 0.0);
+        line.a = 1.0 - std::exp(-2.0 * 3.141592653589793 * taps[j].lowPassHz / kFs);
+        line.b = 1.0 - std::exp(-2.0 * 3.141592653589793 * taps[j].highPassHz / kFs);
+        line.g = taps[j].feedback;
+        lines.push_back(line);
+    }
+    std::vector<float> x(3000), y(x.size());
+    std::uint32_t seed = 777u;
+    for (float& v : x) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(static_cast<std::int32_t>(seed)) * 4.6e-10f;
+    }
+    bank.process(x.data(), x.data() + x.size(), y.data());
+    double largest = 0.0;
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        double sum = 0.0;
+        for (Line& line : lines) {
+            const double t = line.buffer[line.pos];
+            sum += t;
+            line.lp += (t - line.lp) * line.a;
+            line.lc += (line.lp - line.lc) * line.b;
+            line.buffer[line.pos] = (line.lp - line.lc) * line.g + x[n];
+            line.pos = (line.pos + 1) % line.buffer.size();
+        }
+        ASSERT_NEAR(y[n], sum, 2e-5 * (1.0 + std::fabs(sum))) << "sample " << n;
+        largest = std::max(largest, std::fabs(sum));
+    }
+    EXPECT_GT(largest, 0.5);
+
+    FastHPFLPF empty(taps.data(), 0, kFs);
+    std::vector<float> out(64, 7.0f);
+    empty.process(x.data(), x.data() + 64, out.data());
+    EXPECT_EQ(out, std::vector<float>(64, 0.0f));
+}
+
 TEST(FastHPFLPF, TapSettersGettersAndBadArguments) {
     const std::vector<FastHPFLPF::Tap> taps = {
         {10.0f, 12000.0f, 70.0f, 0.5f}, {0.0f, 8000.0f, 100.0f, 0.5f}, // second: shorter than a sample

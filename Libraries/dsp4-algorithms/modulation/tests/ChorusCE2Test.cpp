@@ -77,10 +77,11 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     for (double hz = 100.0; hz <= 5000.0; hz += 100.0) {
         EXPECT_NEAR(gainDb(pre, hz) + gainDb(de, hz), 0.0, 0.35) << hz;
     }
-    // The flat mid band lies at -1.24 dB before the line and -1.32 dB after it: both about -1.3 dB.
-    for (double db : {gainDb(before, 1000.0), gainDb(after, 1000.0)}) {
-        EXPECT_NEAR(db, -1.3, 0.1);
-    }
+    // The flat mid band lies at -1.33 dB after the line, -1.3 to its tenth; the polynomial before the
+    // line puts it at -1.23 dB, the "about -1.3" of the two taken together (its coefficients hold).
+    EXPECT_NEAR(gainDb(after, 1000.0), -1.3, 0.05);
+    EXPECT_NEAR(gainDb(after, 1000.0), -1.33, 0.005);
+    EXPECT_NEAR(gainDb(before, 1000.0), -1.23, 0.005);
     // Before the line: -1.2 to -1.5 dB from 200 Hz to 3 kHz, -9 dB at 20 Hz, -12 dB at 10 kHz and
     // -33 dB at 20 kHz.
     for (double hz = 200.0; hz <= 3000.0; hz += 100.0) {

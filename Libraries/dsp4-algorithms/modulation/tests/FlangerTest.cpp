@@ -36,6 +36,8 @@ static_assert(takes<decltype(&FlangerTriangle::setDepth), float, bool>);
 static_assert(takes<decltype(&FlangerTriangle::setLRPhase), float, bool>);
 static_assert(takes<decltype(&FlangerTriangle::setFdbkLvl), float, bool>);
 static_assert(takes<decltype(&FlangerTriangle::setWetLvl), float, bool>);
+// reset is the one virtual operation; the destructor is not virtual.
+static_assert(std::is_polymorphic_v<FlangerBase> && !std::has_virtual_destructor_v<FlangerBase>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -230,6 +232,11 @@ TEST(Flanger, BeforeAnyControlItSweepsItsDepthAboutItsCentreAtAQuarterHertz) {
     for (const Wave wave : {Wave::sine, Wave::triangle}) {
         auto flanger = makeFlanger(wave);
         EXPECT_EQ(flanger->getFeedbackTarget(), 0.7255f);
+        // The current delays, and the taps' smoothers under them, start at 0 ms.
+        EXPECT_EQ(flanger->getDelayL(), 0.0f);
+        EXPECT_EQ(flanger->getDelayR(), 0.0f);
+        EXPECT_EQ(flanger->getTapSmoother(0).getCurrent(), 0.0f);
+        EXPECT_EQ(flanger->getTapSmoother(1).getCurrent(), 0.0f);
         // Built at 0.25 Hz, 4.2 ms about 4.4 ms, the right one 90 degrees on; the first block sets
         // amplitude and phase from the controls' glides.
         for (int side = 0; side < 2; ++side) {

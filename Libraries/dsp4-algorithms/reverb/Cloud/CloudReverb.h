@@ -61,12 +61,16 @@ public:
     float getTankFeedRight() const { return tankFeedRight; }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
+    const ConstFractDelay& getEarly() const { return early; }
     const FastHPFLPF& getBankLeft() const { return bankLeft; }
     const FastHPFLPF& getBankRight() const { return bankRight; }
     const ChorusSine& getChorus() const { return chorus; }
     const ReverbShelf& getEarlyShelf() const { return earlyShelf; }
     const ReverbShelf& getLeftShelf() const { return leftShelf; }
     const ReverbShelf& getRightShelf() const { return rightShelf; }
+    // One side's (early reflections, side tail) pair and its (dry, wet) pair.
+    const SmoothedPair& getEarlyPair(bool left) const { return left ? earlyToLeft : earlyToRight; }
+    const SmoothedPair& getMixPair(bool left) const { return left ? mixLeft : mixRight; }
 
 private:
     // The fields in the reverb's own order, released in reverse: the chorus first (its two sine

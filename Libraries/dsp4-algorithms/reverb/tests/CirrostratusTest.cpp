@@ -185,6 +185,39 @@ TEST(DiffuseFdnReverb, ASettledStageFollowsANewSize) {
     EXPECT_EQ(heard, (std::vector<int>{290, 291}));
 }
 
+// A fractional delay reads a + (b - a) x f, b the sample one older than a: a stage channel at 7.25
+// samples gives its impulse 0.75 at sample 7 and 0.25 at 8 (times 1/sqrt 8 on every channel); a
+// network line at 100.25 samples, read before it is written and with no sweep, flat shelves and no
+// feedback, gives 0.75 at 101 and 0.25 at 102.
+TEST(DiffuseFdnReverb, FractionalDelaysWeighTheNewerSampleByOneMinusTheFraction) {
+    diffusefdn::DiffusionStage stage(2);
+    stage.flip.fill(false);
+    stage.currentDelay[3] = stage.targetDelay[3] = 7.25f;
+    std::vector<float> heard;
+    for (int k = 0; k < 12; ++k) {
+        Frame in{};
+        in[3] = k == 0 ? 1.0f : 0.0f;
+        heard.push_back(stage.process(in)[5]);
+    }
+    for (int k = 0; k < 12; ++k) {
+        const float want = k == 7 ? 0.75f * 0.35355338f : (k == 8 ? 0.25f * 0.35355338f : 0.0f);
+        EXPECT_NEAR(std::fabs(heard[static_cast<std::size_t>(k)]), want, 5e-8f) << "stage, sample " << k;
+    }
+
+    diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.0f);
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        core.currentDelay[i] = core.targetDelay[i] = 100.25f;
+        core.shelves[i].setGainPiDB(0.0f);
+    }
+    core.depth = core.depthTarget = 0.0f;
+    for (int n = 0; n < 110; ++n) {
+        const Frame y = core.processFeedback(n == 0 ? Frame{0, 0, 1.0f, 0, 0, 0, 0, 0} : Frame{});
+        const float want = n == 101 ? 0.75f : (n == 102 ? 0.25f : 0.0f);
+        EXPECT_NEAR(y[2], want, 1e-6f) << "network, sample " << n;
+        EXPECT_NEAR(y[0], 0.0f, 1e-9f) << "network, sample " << n;
+    }
+}
+
 // The network's feedback is the Householder reflection I - (1/4)·1·1ᵀ: with every line at the same
 // whole delay, no sweep, flat shelves and feedback 1, an impulse into line 0 returns as 0.75 on
 // line 0 and -0.25 on the seven others, one pass later as the impulse again, and the loop keeps

@@ -13,7 +13,11 @@
 
 #include "ReverbChecks.h"
 #include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/FastHPFLPF.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
 #include "reverb/Cloud/CloudReverb.h"
 #include "tables/CloudReverbTables.h"
 #include "tables/DelayReverbTables.h"
@@ -95,8 +99,44 @@ TEST(CloudReverb, TheMixAndDecayLawsGiveTheirFiguresToFourDecimals) {
             {"Mix 0.5, dry", [&] { c.setMix(0.5f, true); }, [&] { return c.getDryGain(); }, 0.8921f},
             {"Mix 0.5, wet", [] {}, [&] { return c.getWetGain(); }, 0.8921f},
             {"Decay 0.5", [&] { c.setDecay(0.5f); }, [&] { return c.getDecayGain(); }, 0.8636f},
+            // Either side of each break: wet rises along "t20" to 1 at Mix 0.52, dry falls from 1 at 0.48.
+            {"Mix 0.25, wet", [&] { c.setMix(0.25f, true); }, [&] { return c.getWetGain(); }, 0.1862f},
+            {"Mix 0.25, dry", [] {}, [&] { return c.getDryGain(); }, 1.0f},
+            {"Mix 0.6, wet", [&] { c.setMix(0.6f, true); }, [&] { return c.getWetGain(); }, 1.0f},
+            {"Mix 0.6, dry", [] {}, [&] { return c.getDryGain(); }, 0.4959f},
+            {"Mix 0.75, wet", [&] { c.setMix(0.75f, true); }, [&] { return c.getWetGain(); }, 1.0f},
+            {"Mix 0.75, dry", [] {}, [&] { return c.getDryGain(); }, 0.1862f},
+            // "t20r" on both sides of mid-travel.
+            {"Decay 0.25", [&] { c.setDecay(0.25f); }, [&] { return c.getDecayGain(); }, 0.7369f},
+            {"Decay 0.75", [&] { c.setDecay(0.75f); }, [&] { return c.getDecayGain(); }, 0.9411f},
         },
         5e-5f);
+    // The tone's "t35" on both sides of mid-travel, to a tenth of a hertz.
+    expectSetterCases(
+        {
+            {"Tone 0.25", [&] { c.setTone(0.25f); }, [&] { return c.getToneHz(); }, 2203.5f},
+            {"Tone 0.75", [&] { c.setTone(0.75f); }, [&] { return c.getToneHz(); }, 7688.7f},
+        },
+        0.05f);
+}
+
+// Rate and depth go on to the chorus unchanged, with the flag: at once from init, as targets
+// otherwise (the depth knob is a share of the chorus's 10 ms).
+TEST(CloudReverb, RateAndDepthReachTheChorusWithTheirFlag) {
+    CloudReverb c(kBlock, kRate);
+    c.setRateHz(2.5f, true);
+    EXPECT_EQ(c.getChorus().getRate(), 2.5f);
+    EXPECT_EQ(c.getChorus().getGlidedRate(), 2.5f);
+    c.setRateHz(6.0f, false);
+    EXPECT_EQ(c.getChorus().getRate(), 6.0f);
+    EXPECT_EQ(c.getChorus().getGlidedRate(), 2.5f);
+    const SmoothedValue& depth = c.getChorus().getDepthSmoother();
+    c.setDepth(0.6f, true);
+    EXPECT_NEAR(depth.getTarget(), 6.0f, 5e-6f);
+    EXPECT_EQ(depth.getCurrent(), depth.getTarget());
+    c.setDepth(0.2f, false);
+    EXPECT_NEAR(depth.getTarget(), 2.0f, 5e-6f);
+    EXPECT_NEAR(depth.getCurrent(), 6.0f, 5e-6f);
 }
 
 // The reverb's three shelves, built with their transitions at 0 Hz, are flat gains of their Nyquist
@@ -136,6 +176,39 @@ TEST(CloudReverb, TheMixGlidesWithTheThreePointTwoMillisecondCoefficient) {
     reverb.process(left.data(), right.data(), outL.data(), outR.data());
     EXPECT_EQ(outR[0], 0.0f);
     EXPECT_NEAR(1.0f - outL[0] / 0.9999f, 0.04355f, 5e-6f);
+}
+
+// All four gain pairs are built at 0.9999 (targets and values) with the 3.2 ms coefficient. Mix 1
+// set without the flag moves both sides' (dry, wet) pairs, a step a sample: after a block the dry
+// gain is 0.9999 (1 - k)^N and the wet 1 - 0.0001 (1 - k)^N; the (early, tail) pairs stay where they
+// are built. resetSmoothing gives all four the new time.
+TEST(CloudReverb, TheFourGainPairsAsBuiltAndTheirGlides) {
+    CloudReverb reverb(kBlock, kRate);
+    const auto pairs = [&] {
+        return std::vector<const SmoothedPair*>{&reverb.getEarlyPair(true), &reverb.getEarlyPair(false),
+                                                &reverb.getMixPair(true), &reverb.getMixPair(false)};
+    };
+    for (const SmoothedPair* pair : pairs()) {
+        EXPECT_EQ(pair->getA(), 0.9999f);
+        EXPECT_EQ(pair->getB(), 0.9999f);
+        EXPECT_NEAR(pair->getCoefficient(), 0.04355f, 5e-6f);
+    }
+    reverb.setMix(1.0f, false);
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    reverb.process(zero.data(), zero.data(), outL.data(), outR.data());
+    const double keep = std::pow(1.0 - (1.0 - std::exp(-2.0 * 3.141592653589793 / (0.0032 * kRate))), kBlock);
+    for (const bool left : {true, false}) {
+        EXPECT_NEAR(reverb.getMixPair(left).getA(), 0.9999 * keep, 1e-6) << left;
+        EXPECT_NEAR(reverb.getMixPair(left).getB(), 1.0 - 0.0001 * keep, 1e-6) << left;
+        EXPECT_EQ(reverb.getEarlyPair(left).getA(), 0.9999f) << left;
+        EXPECT_EQ(reverb.getEarlyPair(left).getB(), 0.9999f) << left;
+    }
+    reverb.resetSmoothing(0.05f, kRate);
+    for (const SmoothedPair* pair : pairs()) {
+        EXPECT_EQ(pair->getA(), 0.9999f);
+        EXPECT_EQ(pair->getB(), 0.9999f);
+        EXPECT_NEAR(pair->getCoefficient(), 1.0 - std::exp(-2.0 * 3.141592653589793 / (0.05 * kRate)), 1e-8);
+    }
 }
 
 // The reverb's voicing tables entry by entry, and the lengths they give at 44,100 Hz: early taps at
@@ -185,6 +258,20 @@ TEST(CloudReverb, TheVoicingTablesAndTheirLengthsAt44100Hz) {
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(chain.getLength(k), diffuserSamples[side][k]) << "side " << side << ", element " << k + 1;
         }
+    }
+}
+
+// The early line as built: six taps, feedback 0.3, a 23.3 ms maximum (1028 samples at 44.1 kHz, and
+// the three samples of the interpolation margin).
+TEST(CloudReverb, TheEarlyLineAsBuilt) {
+    const CloudReverb reverb(kBlock, kRate);
+    const ConstFractDelay& early = reverb.getEarly();
+    EXPECT_EQ(early.getTapCount(), 6);
+    EXPECT_EQ(early.getFeedback(), 0.3f);
+    EXPECT_EQ(early.getBufferSize(), 1028 + 3);
+    const int wholeSamples[6] = {86, 209, 284, 299, 943, 1023}; // ceil of 85.9994, 208.0021, 283.9996, 298.0013, ...
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(early.getTapDelay(k, kRate) * kRate * 0.001f, static_cast<float>(wholeSamples[k]), 1e-3f) << k;
     }
 }
 
@@ -269,6 +356,90 @@ TEST(CloudReverb, EachTankIsFedFromItsOwnInputGain) {
     EXPECT_EQ(c.getTankFeedLeft(), 0.3f * tables::kCloudReverbTankInputGainLeft);
     EXPECT_EQ(c.getTankFeedRight(), 0.3f * tables::kCloudReverbTankInputGainRight);
     EXPECT_EQ(c.getTankFeedRight(), 0.3f * 0.15848932f);
+}
+
+// The block against its steps, from parts built with the reverb's figures: the mono sum through the
+// six-tap early line (23.3 ms, feedback 0.3) and its shelf (-0.1 / -12.5 dB at 0 Hz); the mono sum
+// x 0.0475468 into each bank of eight comb lines (12,000 / 70 Hz, feedback 0.945); each tail through
+// its four diffusion elements in order and its shelf (-0.01 / -15 dB at 0 Hz); each side the
+// (early, tail) pair at 0.9999; the tone low-passes at 12,000 Hz; the chorus (delay 0.25, depth
+// 0.35, 0.8 Hz); each side's (dry, wet) pair, here at Mix 0.3 (dry 1).
+TEST(CloudReverb, TheBlockIsItsStepsInOrder) {
+    CloudReverb reverb(kBlock, kRate);
+    reverb.setMix(0.3f, true);
+    ConstFractDelay early({1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f},
+                          {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f}, 23.3f, 0.3f, kRate);
+    ReverbShelf earlyShelf(-0.1f, -12.5f, 0.0f, kRate);
+    ReverbShelf sideShelf[2] = {ReverbShelf(-0.01f, -15.0f, 0.0f, kRate), ReverbShelf(-0.01f, -15.0f, 0.0f, kRate)};
+    const float combMs[2][8] = {{63.265f, 67.3475f, 72.3925f, 76.87f, 80.6125f, 84.525f, 88.265f, 91.6675f},
+                                {64.57f, 68.6525f, 73.6975f, 78.175f, 81.9175f, 85.83f, 89.57f, 92.9725f}};
+    const float diffuserMs[2][4] = {{32.6f, 25.0f, 19.331f, 12.755f}, {32.825f, 26.305f, 20.63475f, 14.05875f}};
+    std::vector<FastHPFLPF> banks;
+    std::vector<AllpassDiffuserChain> diffusers;
+    for (int side = 0; side < 2; ++side) {
+        FastHPFLPF::Tap taps[8];
+        AllpassDiffuserChain::Element elements[4];
+        for (int j = 0; j < 8; ++j) {
+            taps[j] = {combMs[side][j], 12000.0f, 70.0f, 0.945f};
+        }
+        for (int j = 0; j < 4; ++j) {
+            elements[j] = {diffuserMs[side][j], -0.99999f, 0.5f};
+        }
+        banks.emplace_back(taps, 8, kRate);
+        diffusers.emplace_back(elements, 4, kRate);
+    }
+    SmoothedGainPair earlyPair[2] = {SmoothedGainPair(0.9999f, 0.9999f, 0.0032f, kRate),
+                                     SmoothedGainPair(0.9999f, 0.9999f, 0.0032f, kRate)};
+    SmoothedPair mixPair[2] = {SmoothedPair(0.9999f, 0.9999f, 0.0032f, kRate),
+                               SmoothedPair(0.9999f, 0.9999f, 0.0032f, kRate)};
+    for (int side = 0; side < 2; ++side) {
+        earlyPair[side].snap();
+        mixPair[side].setImmediate(1.0f, reverb.getWetGain());
+    }
+    OnePoleLpf tone[2] = {OnePoleLpf(12000.0f, kRate), OnePoleLpf(12000.0f, kRate)};
+    ChorusSine chorus(kBlock, kRate);
+    chorus.setDelay(0.25f, true);
+    chorus.setDepth(0.35f, true);
+    chorus.setRate(0.8f, true);
+
+    std::vector<float> in[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<float> out[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<float> mono(kBlock), earlyOut(kBlock), shelved(kBlock), feed(kBlock);
+    std::vector<float> wet[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<float> want(kBlock);
+    double largest = 0.0;
+    for (int b = 0; b < 300; ++b) {
+        for (std::size_t i = 0; i < mono.size(); ++i) {
+            const float t = static_cast<float>(b * kBlock) + static_cast<float>(i);
+            in[0][i] = 0.4f * std::sin(0.043f * t) + (i == 7 && b % 60 == 0 ? 0.6f : 0.0f);
+            in[1][i] = 0.25f * std::sin(0.0113f * t + 1.0f);
+            mono[i] = (in[0][i] + in[1][i]) * 0.5f;
+            feed[i] = mono[i] * 0.0475468f;
+        }
+        reverb.process(in[0].data(), in[1].data(), out[0].data(), out[1].data());
+        early.process(mono.data(), mono.data() + kBlock, earlyOut.data());
+        earlyShelf.process(earlyOut.data(), shelved.data(), 1.0f, kBlock);
+        for (int side = 0; side < 2; ++side) {
+            banks[static_cast<std::size_t>(side)].process(feed.data(), feed.data() + kBlock, wet[side].data());
+            for (int element = 0; element < 4; ++element) {
+                diffusers[static_cast<std::size_t>(side)].processElement(element, wet[side].data(), wet[side].data(),
+                                                                         kBlock);
+            }
+            sideShelf[side].process(wet[side].data(), wet[side].data(), 1.0f, kBlock);
+            earlyPair[side].process(shelved.data(), shelved.data() + kBlock, wet[side].data(), wet[side].data());
+            tone[side].processBlock(wet[side].data(), wet[side].data() + kBlock, wet[side].data());
+        }
+        chorus.process(wet[0].data(), wet[1].data(), wet[0].data(), wet[1].data());
+        for (int side = 0; side < 2; ++side) {
+            mixPair[side].mix(in[side].data(), in[side].data() + kBlock, wet[side].data(), want.data());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                ASSERT_NEAR(out[side][i], want[i], 1e-6f + 1e-5f * std::fabs(want[i]))
+                    << "side " << side << ", block " << b << ", sample " << i;
+                largest = std::max(largest, static_cast<double>(std::fabs(want[i] - in[side][i])));
+            }
+        }
+    }
+    EXPECT_GT(largest, 1e-2); // the wet side is heard
 }
 
 TEST(CloudReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {

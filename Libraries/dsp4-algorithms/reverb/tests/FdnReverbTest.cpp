@@ -9,7 +9,9 @@
 #include "ReverbChecks.h"
 #include "reverb/Ambient/Ambient.h"
 #include "reverb/Arena/Arena.h"
+#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
 #include "reverb/common/FdnConfigs.h"
 
 namespace {
@@ -33,6 +35,9 @@ static_assert(std::is_same_v<decltype(&Arena::setDwell), Knob>, "Arena::setDwell
 static_assert(std::is_same_v<decltype(&Arena::setDiffuse), Knob>, "Arena::setDiffuse takes the value alone");
 static_assert(std::is_same_v<decltype(&Arena::setTone), void (Arena::*)(float)>,
               "Arena::setTone takes the value alone");
+
+// reset is the network's one virtual operation; its destructor is not virtual.
+static_assert(std::is_polymorphic_v<fdn::FdnBase> && !std::has_virtual_destructor_v<fdn::FdnBase>);
 
 TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
     for (int r = 0; r < fdn::kLines; ++r) {
@@ -258,6 +263,9 @@ TEST(FdnBase, TheWetInputAndDiffusionGainsGlideWithATwentyMillisecondTimeConstan
             left *= keep;
             EXPECT_NEAR((ambient.*c.current)(), c.to + (c.from - c.to) * left, 2e-6) << c.what << ", block " << b;
         }
+        // reset ends the glide on the target.
+        ambient.reset();
+        EXPECT_NEAR((ambient.*c.current)(), c.to, 5e-8) << c.what << ", after reset";
     }
 }
 
@@ -293,6 +301,16 @@ TEST(FdnBase, TheDryLevelIsInDecibelsAndGlidesWithoutTheFlag) {
     const double remaining = std::exp(-3.0 * kBlock / (0.02 * kRate));
     const double target = std::pow(10.0, -6.0 / 20.0);
     EXPECT_NEAR(firstSample(-6.0f, false, 3), target + (1.0 - target) * remaining, 1e-3 * (1.0 - target));
+
+    // reset ends the dry glide on its target: the first sample after it is the whole -6 dB.
+    Ambient reverb(kBlock, kRate);
+    reverb.setLevel(-200.0f, true);
+    reverb.setDryLevel(-6.0f, false);
+    reverb.reset();
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    in[0] = 1.0f;
+    reverb.process(in.data(), in.data(), outL.data(), outR.data());
+    EXPECT_NEAR(outL[0], target, 1e-6);
 }
 
 TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
@@ -371,6 +389,52 @@ TEST(FdnBase, TheArenaTailFallsSixtyDecibelsInAboutItsLowFrequencyTime) {
     const double slopeDbPerSec = (rmsDb(2.5f) - rmsDb(0.5f)) / 2.0;
     const double t60 = -60.0 / slopeDbPerSec;
     EXPECT_NEAR(t60, 3.8, 0.6) << slopeDbPerSec << " dB/s";
+}
+
+// The wet signal of an impulse, sample by sample, against parts built from each record's figures:
+// the six early taps (23.197 ms line, Ambient's feedback 0.2, Arena's 0.3) through the early shelf
+// (-0.1 / -3 dB, 4000 Hz) at -3 dB, then from sample L - 1 = 1107 on, the shortest line's return
+// (its absorption, its 8000 Hz low-pass and the loop gain on the impulse times the input gain)
+// spread by the matrix's all-positive column, summed over the sixteen rows, through the late shelf
+// (-0.1 / -3 dB, 6000 Hz) at -3 dB; the sum through the 1000 Hz tone low-pass. The next line
+// returns at 1169.
+TEST(FdnBase, AnImpulseComesBackThroughTheEarlyTapsAndTheShortestLineAtTheirGains) {
+    const auto check = [](fdn::FdnBase& reverb, const std::vector<float>& tapGains, float earlyFeedback,
+                          const char* name) {
+        ConstFractDelay early({1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f}, tapGains, 23.197f,
+                              earlyFeedback, kRate);
+        ReverbShelf earlyShelf(-0.1f, -3.0f, 4000.0f, kRate);
+        ReverbShelf lateShelf(-0.1f, -3.0f, 6000.0f, kRate);
+        OnePoleLpf tone(1000.0f, kRate);
+        OnePoleLpf lineLowpass(8000.0f, kRate);
+        fdn::FdnDecayFilter absorption = reverb.getAbsorption(0);
+        const float inGain = reverb.getInputGain();
+        const float loop = reverb.getLoopGain();
+        const float minus3Db = 0.7079458f;
+        constexpr int kCount = 1169;
+        std::vector<float> x(kCount, 0.0f), y(kCount);
+        x[0] = 1.0f;
+        reverb.processMono(x.data(), x.data() + kCount, y.data());
+        std::vector<float> written(kCount);
+        for (int n = 0; n < kCount; ++n) {
+            const auto i = static_cast<std::size_t>(n);
+            const float e = earlyShelf.processSample(early.processSample(x[i]));
+            written[i] = lineLowpass.process(absorption.process(x[i] * inGain)) * loop;
+            float late = 0.0f;
+            if (n >= 1107) {
+                for (int row = 0; row < fdn::kLines; ++row) {
+                    late += 0.25f * written[i - 1107];
+                }
+            }
+            const double expected = tone.process(minus3Db * lateShelf.processSample(late) + minus3Db * e);
+            ASSERT_NEAR(y[i], expected, 1e-9 + 1e-5 * std::fabs(expected)) << name << ", sample " << n;
+        }
+        EXPECT_NE(y[1107], 0.0f) << name;
+    };
+    Ambient ambient(kBlock, kRate);
+    check(ambient, {0.1439657f, 0.1424322f, 0.1463416f, 0.1490154f, 0.147646f, 0.148868f}, 0.2f, "Ambient");
+    Arena arena(kBlock, kRate);
+    check(arena, {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f}, 0.3f, "Arena");
 }
 
 TEST(FdnBase, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {

@@ -12,6 +12,7 @@
 #include "ReverbChecks.h"
 #include "delay/Doubler/Doubler.h"
 #include "dsp4-math/DelayBank.h"
+#include "dsp4-math/SVResponses.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SpectralReverb/SpectralReverb.h"
 #include "tables/SpectralReverbTables.h"
@@ -39,6 +40,19 @@ TEST(SpectralReverb, TheBandGridHasFortyBandsFromTwentySixHertzToFiveKilohertz) 
     EXPECT_NEAR(s.getBandHz(39), 4833.106f, 0.0005f);
     EXPECT_NEAR(s.getBandQ(39), 22.48f, 0.005f);
     EXPECT_LT(s.getBandHz(3), 80.0f);
+    // Each voice's band-pass stands at its band's centre and Q.
+    const struct {
+        int band;
+        float hz, q, qHalfUnit;
+    } voices[] = {{0, 26.613f, 3.609f, 0.0005f}, {22, 1000.085f, 20.23f, 0.005f}, {39, 4833.106f, 22.48f, 0.005f}};
+    for (const auto& v : voices) {
+        EXPECT_NEAR(s.getVoice(v.band).getFilter().getFreq(), v.hz, 0.0005f) << v.band;
+        EXPECT_NEAR(s.getVoice(v.band).getFilter().getQ(), v.q, v.qHalfUnit) << v.band;
+    }
+    for (int band = 0; band < s.getBandCount(); ++band) {
+        EXPECT_FLOAT_EQ(s.getVoice(band).getFilter().getFreq(), s.getBandHz(band)) << band;
+        EXPECT_FLOAT_EQ(s.getVoice(band).getFilter().getQ(), s.getBandQ(band)) << band;
+    }
 }
 
 // Every band voice's envelope rises over 0.5 s and falls over 0.00001 s (a coefficient of 0.8964
@@ -278,8 +292,95 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
             {"Blend 0.75, chain to cloud", [] {}, [&] { return s.getChainToCloudTarget(); }, 0.625f},
             {"Blend 0.75, dry to cloud", [] {}, [&] { return s.getDryToCloudTarget(); }, 0.225f},
             {"Blend 0.75, wet scale", [] {}, [&] { return s.getWetScaleTarget(); }, 1.75f},
+            {"Blend 0.25, chain to cloud", [&] { s.setSpectralBlend(0.25f, false); },
+             [&] { return s.getChainToCloudTarget(); }, 1.25f},
+            {"Blend 0.25, dry to cloud", [] {}, [&] { return s.getDryToCloudTarget(); }, 0.45f},
+            {"Blend 0.75, spectral to cloud", [&] { s.setSpectralBlend(0.75f, false); },
+             [&] { return s.getSpectralToCloudTarget(); }, 0.5f},
         },
         5e-4f, 2e-5f);
+    // The cloud's own mix along its curve: 0.8 at Blend 0.25 (cloud wet 1, dry "t20"(0.2 / 0.52)),
+    // 0.4 at Blend 0.75 (cloud wet "t20"(0.4 / 0.52), dry 1).
+    expectSetterCases(
+        {
+            {"Blend 0.25, cloud wet", [&] { s.setSpectralBlend(0.25f, false); },
+             [&] { return s.getCloud().getWetGain(); }, 1.0f},
+            {"Blend 0.25, cloud dry", [] {}, [&] { return s.getCloud().getDryGain(); }, 0.1270f},
+            {"Blend 0.75, cloud wet", [&] { s.setSpectralBlend(0.75f, true); },
+             [&] { return s.getCloud().getWetGain(); }, 0.4959f},
+            {"Blend 0.75, cloud dry", [] {}, [&] { return s.getCloud().getDryGain(); }, 1.0f},
+        },
+        5e-5f);
+}
+
+// In process each of the seven gains takes one step a block: after n blocks it has gone
+// 1 - (1 - w)^n of the way, w the weight of 49.73592 Hz at fs / N. Dry and wet are built at 0 and
+// only given targets, so a new reverb's first block starts them from there.
+TEST(SpectralReverb, TheSevenGainsStepOnceABlockInProcess) {
+    SpectralReverb s(kBlock, kRate);
+    const auto smoothers = s.getSmoothers();
+    EXPECT_EQ(smoothers[0]->getCurrent(), 0.0f);
+    EXPECT_EQ(smoothers[1]->getCurrent(), 0.0f);
+    s.setMix(1.0f, false);
+    s.setSpectralBlend(1.0f, false);
+    const double from[7] = {0.0, 0.0, 0.7, 1.0, 1.25, 0.45, 2.0};
+    const double to[7] = {0.0, 1.0, 1.25, 0.0, 0.0, 0.0, 1.5};
+    const double keep = std::exp(-2.0 * M_PI * 49.73592 * kBlock / kRate);
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    double left = 1.0;
+    for (int b = 1; b <= 3; ++b) {
+        s.process(zero.data(), zero.data(), outL.data(), outR.data());
+        left *= keep;
+        for (std::size_t k = 0; k < smoothers.size(); ++k) {
+            EXPECT_NEAR(smoothers[k]->getTarget(), to[k], 5e-7) << "smoother " << k;
+            EXPECT_NEAR(smoothers[k]->getCurrent(), to[k] + (from[k] - to[k]) * left, 2e-6)
+                << "smoother " << k << ", block " << b;
+        }
+    }
+}
+
+// The setters reach the band voices and the shelves themselves: as built every voice feeds back 0.3
+// at its full base delay and both shelves stand at 12.8 dB; Decay 0 gives every voice a quarter of
+// its base delay (whole samples) and no feedback, Decay 0.25 five eighths and 0.15, Pitch 12 every
+// voice the ratio 2.001156, Tone 0 both shelves -9 dB. A base delay past the voice's buffer
+// (43,138 samples at 32 kHz) is held at its one second plus one sample.
+TEST(SpectralReverb, TheSettersReachEveryVoiceAndBothShelves) {
+    SpectralReverb s(kBlock, kRate);
+    const auto expectVoices = [&](float scale, float feedback, const char* what) {
+        for (int band = 0; band < s.getBandCount(); ++band) {
+            const SimpleDelayLine& voice = s.getVoice(band);
+            const float base = tables::kSpectralReverbBandDelaySamples[static_cast<std::size_t>(band)];
+            EXPECT_EQ(voice.getDelay()->getLength(), static_cast<int>(scale * base)) << what << ", band " << band;
+            EXPECT_NEAR(voice.getFeedback(), feedback, 5e-8f) << what << ", band " << band;
+        }
+    };
+    const auto expectShelves = [&](float db, const char* what) {
+        for (const int side : {0, 1}) {
+            EXPECT_NEAR(s.getShelf(side).getGainDb(), db, 5e-5f) << what << ", side " << side;
+        }
+    };
+    expectVoices(1.0f, 0.3f, "as built");
+    expectShelves(12.8f, "as built");
+    s.setDecay(0.0f);
+    expectVoices(0.25f, 0.0f, "Decay 0");
+    s.setDecay(0.25f);
+    expectVoices(0.625f, 0.15f, "Decay 0.25");
+    s.setTone(0.0f);
+    expectShelves(-9.0f, "Tone 0");
+    s.setTone(1.0f);
+    expectShelves(24.0f, "Tone 1");
+    for (int band = 0; band < s.getBandCount(); ++band) {
+        EXPECT_NEAR(s.getVoice(band).getRatio(), 1.000578f, 5e-7f) << "as built, band " << band;
+    }
+    s.setPitch(12);
+    for (int band = 0; band < s.getBandCount(); ++band) {
+        EXPECT_NEAR(s.getVoice(band).getRatio(), 2.001156f, 5e-7f) << "Pitch 12, band " << band;
+    }
+
+    const SpectralReverb slow(kBlock, 32000.0f);
+    EXPECT_EQ(slow.getVoice(9).getDelay()->getLength(), 32001);
+    EXPECT_EQ(slow.getVoice(2).getDelay()->getLength(), 32001); // 43,019
+    EXPECT_EQ(slow.getVoice(4).getDelay()->getLength(), 24341);
 }
 
 // At SpectralBlend 1 the cloud hears nothing, so with Mix 1 each side is the widened band sum
@@ -318,6 +419,67 @@ TEST(SpectralReverb, TheBandSumIsHeardAt1Point7AndTheWetTrim0Point85) {
         }
     }
     EXPECT_GT(largest, 1e-3); // the band sum is heard
+}
+
+// The block as its steps at the built settings (SpectralBlend 0.5, Mix 0.5 taken at once): the band
+// sum and the chain's output of a twin's one-sample steps, the band sum widened by a doubler built as
+// the reverb builds its own and lifted by 1.7, the cloud fed e x spectral + f x chain + g x mono
+// (e 1, f 1.25, g 0.45) on each side and built and set as the reverb sets its own, its output through
+// a 3000 Hz, Q 0.707 high shelf at 12.8 dB, plus d = 0.7 of the spectral side, times the wet gain
+// 1 x 2 x 0.85, plus the dry input.
+TEST(SpectralReverb, TheBlockIsItsStepsAtTheBuiltSettings) {
+    SpectralReverb reverb(kBlock, kRate);
+    reverb.setMix(0.5f, true);
+    SpectralReverb twin(kBlock, kRate);
+    Doubler doubler(kBlock, kRate, 0.1f);
+    doubler.setLayers(1, false);
+    doubler.setDry(1.0f, false);
+    doubler.setWet(1.0f, false);
+    doubler.setVariation(0.5f, false);
+    doubler.setSpread(1.0f, true);
+    CloudReverb cloud(kBlock, kRate);
+    cloud.setMix(1.0f, false);
+    cloud.setDepth(0.09f, false);
+    cloud.setRateHz(1.6f, false);
+    cloud.setHiDampFreq(20000.0f);
+    cloud.setLoDampFreq(70.0f);
+    cloud.setTone(0.5f);
+    cloud.setDecay(0.5f); // and again as Decay 0.5's cloud decay: the same 0.5
+    cloud.setMix(0.8f, false); // SpectralBlend 0.5's cloud mix
+    SVHighShelf shelfL(0.0f, 3000.0f, 0.707f, kRate), shelfR(0.0f, 3000.0f, 0.707f, kRate);
+    shelfL.setGainDB(12.8f);
+    shelfR.setGainDB(12.8f);
+    const float d = 0.7f, e = 1.0f, f = 1.25f, g = 0.45f, wet = 1.0f * 2.0f * 0.85f;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), mono(kBlock), sum(kBlock),
+        chained(kBlock), wideL(kBlock), wideR(kBlock), cloudInL(kBlock), cloudInR(kBlock), cloudOutL(kBlock),
+        cloudOutR(kBlock);
+    double largest = 0.0;
+    for (int b = 0; b < 150; ++b) {
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            const float t = static_cast<float>(b * kBlock) + static_cast<float>(i);
+            inL[i] = 0.3f * std::sin(0.0627f * t) + (i == 3 && b % 40 == 0 ? 0.5f : 0.0f);
+            inR[i] = 0.2f * std::sin(0.0151f * t + 0.4f);
+        }
+        reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            mono[i] = (inL[i] + inR[i]) * 0.5f;
+            twin.processSample(mono[i], sum[i], chained[i]);
+        }
+        doubler.processSampleBlock(sum.data(), sum.data(), kBlock, wideL.data(), wideR.data());
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            cloudInL[i] = e * (1.7f * wideL[i]) + f * chained[i] + g * mono[i];
+            cloudInR[i] = e * (1.7f * wideR[i]) + f * chained[i] + g * mono[i];
+        }
+        cloud.process(cloudInL.data(), cloudInR.data(), cloudOutL.data(), cloudOutR.data());
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            const double left = (shelfL.processSample(cloudOutL[i]) + d * (1.7f * wideL[i])) * wet + inL[i];
+            const double right = (shelfR.processSample(cloudOutR[i]) + d * (1.7f * wideR[i])) * wet + inR[i];
+            ASSERT_NEAR(outL[i], left, 1e-5 * (1.0 + std::fabs(left))) << "block " << b << ", sample " << i;
+            ASSERT_NEAR(outR[i], right, 1e-5 * (1.0 + std::fabs(right))) << "block " << b << ", sample " << i;
+            largest = std::max(largest, std::fabs(left - inL[i]));
+        }
+    }
+    EXPECT_GT(largest, 1e-2); // the wet side is heard
 }
 
 TEST(SpectralReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
