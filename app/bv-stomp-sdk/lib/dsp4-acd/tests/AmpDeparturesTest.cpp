@@ -42,6 +42,7 @@
 #include "dsp4-acd/Catalogue/amps/morvelreverb65vibrato.h"
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
 #include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
+#include "dsp4-acd/Catalogue/effects/bigfuzz.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/ConvolutionEffect/ReverbConvolverPool.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -127,9 +128,9 @@ template <typename Unit> void expectProcessMonoHook(const char* name) {
     EXPECT_EQ(b.outR, b.outL);
 }
 
-// The amps whose hook forms the mono input itself: the inputs' average (the sum in float, halved
-// in double and rounded to float) into the algorithm's input buffer, the algorithm from there into
-// the left output, copied to the right. Only the sum of the inputs counts: swapped inputs, or the
+// The amps (and the mono fuzz pedals) whose hook forms the mono input itself: the inputs' average
+// (the sum in float, halved in double and rounded to float) into the algorithm's input buffer, the
+// algorithm from there into the left output, copied to the right. Only the sum of the inputs counts: swapped inputs, or the
 // sum on one input alone, give the same block, and it is the algorithm's own run over the average.
 template <typename Unit, typename Algorithm>
 void expectAverageIntoLeftHook(const char* name, const std::vector<const char*>& knobs,
@@ -176,6 +177,10 @@ struct UnitCorlanSablin : CorlanSablin {
 // The Rockerverb likewise.
 struct UnitRockerverb : OrangeRockerverb50MKIII {
     UnitRockerverb(int frames, float rate, float) : OrangeRockerverb50MKIII(frames, rate) {}
+};
+// The Green Russian fuzz likewise.
+struct UnitGreenRussian : GreenRussianBmp {
+    UnitGreenRussian(int frames, float rate, float) : GreenRussianBmp(frames, rate) {}
 };
 
 TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
@@ -265,6 +270,19 @@ TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
                                                                           rockerverbKnobs, rockerverb);
     expectAverageIntoLeftHook<ACD_OrangeRockerverb50MKIIICabIR, UnitRockerverb>("ACD_OrangeRockerverb50MKIIICabIR",
                                                                                rockerverbKnobs, rockerverb);
+    // The two mono big fuzz pedals form their input the same way; the Rams Head's fuzz is built
+    // with the input scale 1.
+    const std::vector<const char*> fuzzKnobs{"outputlevel", "gain", "tone", "blend"};
+    const auto fuzz = [](auto& a) {
+        a.setOutputLevel(0.7f, true);
+        a.setGain(0.7f, true);
+        a.setTone(0.7f, true);
+        a.setBlend(0.7f, true);
+    };
+    expectAverageIntoLeftHook<ACD_GreenRussianBmp, UnitGreenRussian>("ACD_GreenRussianBmp", fuzzKnobs,
+                                                                     [&](UnitGreenRussian& a) { fuzz(a); });
+    expectAverageIntoLeftHook<ACD_RamsHeadBmp, RamsHeadBmp>("ACD_RamsHeadBmp", fuzzKnobs,
+                                                            [&](RamsHeadBmp& a) { fuzz(a); });
 }
 
 TEST(AmpBlockHooks, ProcessMonoHooksRunTheMixThroughTheStudioPreamp) {

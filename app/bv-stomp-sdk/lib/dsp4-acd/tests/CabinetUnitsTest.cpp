@@ -245,12 +245,19 @@ public:
     SpeakerImpedanceProbe() : ACD_SICBVS("ACD_SICBVS", 64, 44100.0f) {}
     using ACD_SICBVS::processStereo;
 
-    // One block of a 1 kHz tone on the left and silence on the right.
-    std::pair<std::vector<float>, std::vector<float>> run() {
-        std::vector<float> inL(64), inR(64, 0.0f), outL(64), outR(64);
+    // One block of a 1 kHz tone on the left and a quieter 300 Hz tone on the right, so that
+    // both inputs count in what leaves.
+    static std::vector<float> input(int channel) {
+        std::vector<float> in(64);
         for (int i = 0; i < 64; ++i) {
-            inL[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0));
+            const double t = i / 44100.0;
+            in[i] = channel == 0 ? 0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * t))
+                                 : 0.25f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 300.0 * t));
         }
+        return in;
+    }
+    std::pair<std::vector<float>, std::vector<float>> run() {
+        std::vector<float> inL = input(0), inR = input(1), outL(64), outR(64);
         processStereo(inL.data(), inR.data(), outL.data(), outR.data());
         return {outL, outR};
     }
@@ -593,19 +600,18 @@ TEST(DualCabinet, InitsApplyAtOnceAndSetsGlideAsTheSimulatorIsTold) {
 }
 
 TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
-    const auto monoMix = [] {
-        std::vector<float> mix(64);
-        for (int i = 0; i < 64; ++i) {
-            mix[i] =
-                (0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0)) + 0.0f) * 0.5f;
-        }
-        return mix;
-    }();
+    const std::vector<float> left = SpeakerImpedanceProbe::input(0), right = SpeakerImpedanceProbe::input(1);
+    std::vector<float> monoMix(64), leftHalf(64);
+    for (int i = 0; i < 64; ++i) {
+        monoMix[i] = (left[i] + right[i]) * 0.5f;
+        leftHalf[i] = left[i] * 0.5f;
+    }
     SpeakerImpedanceProbe none;
     dynamic_cast<Parameter<std::string>&>(*none.getParameter("sicid")).set("None");
     const auto [noneL, noneR] = none.run();
-    EXPECT_EQ(noneL, monoMix); // no model: the mono mix on both outputs
+    EXPECT_EQ(noneL, monoMix); // no model: (left + right) x 0.5 on both outputs
     EXPECT_EQ(noneR, monoMix);
+    EXPECT_NE(noneL, leftHalf); // the right input is in it
 
     SpeakerImpedanceProbe modelled;
     dynamic_cast<Parameter<std::string>&>(*modelled.getParameter("sicid")).set("Ampeg810E");
@@ -650,10 +656,7 @@ TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     const auto [userL, userR] = user.run();
     SICBVS reference(64, 44100.0f);
     reference.setSICID("User");
-    std::vector<float> inL(64), inR(64, 0.0f), refL(64), refR(64);
-    for (int i = 0; i < 64; ++i) {
-        inL[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 44100.0));
-    }
+    std::vector<float> inL = left, inR = right, refL(64), refR(64);
     reference.process(inL.data(), inR.data(), refL.data(), refR.data());
     EXPECT_EQ(userL, refL);
     EXPECT_EQ(userR, userL);
