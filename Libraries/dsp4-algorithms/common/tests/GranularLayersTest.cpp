@@ -490,6 +490,63 @@ TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
     }
 }
 
+// The voice's dry and wet gains glide a sample at a time, each step of 49.73592 Hz at the rate: from
+// blend 0 to blend 1 the dry gain falls from 1 and the wet one rises from 0, sample by sample as two
+// such smoothers do, over the recording (wet silent) and into the replay, which a wet-only twin
+// gives as it plays.
+TEST(GranularVoice, TheDryAndWetGainsGlideASampleAtATime) {
+    GranularVoice gliding(kBlock, kRate, 0.1f);
+    GranularVoice wetOnly(kBlock, kRate, 0.1f);
+    for (GranularVoice* v : {&gliding, &wetOnly}) {
+        v->setLoopLength(100, true);
+    }
+    gliding.setBlend(0.0f, true);
+    gliding.setBlend(1.0f, false);
+    wetOnly.setBlend(1.0f, true);
+    SmoothedValue dry(1.0f, 49.73592f, kRate);
+    SmoothedValue wet(0.0f, 49.73592f, kRate);
+    dry.setTarget(0.0f);
+    wet.setTarget(1.0f);
+    const std::vector<float> in = noise(600, 41u);
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        const float x = in[n];
+        const float played = wetOnly.process(x);
+        const float gd = dry.process();
+        const float gw = wet.process();
+        ASSERT_NEAR(gliding.process(x), played * gw + gd * x, 1e-6f) << n;
+    }
+}
+
+// The stereo width glides a sample at a time: after a step from 0 to 1 each sample's even layer
+// goes e = 0.5 w + 0.5 to the left and 1 - e to the right, w a 49.73592 Hz smoother stepped per
+// sample; a twin held at width 0 gives the layer's output (half on each side).
+TEST(GranularLayers, TheWidthGlidesSampleBySampleInProcess) {
+    GranularLayers gliding(kBlock, kRate, 3.0f, 1);
+    GranularLayers centred(kBlock, kRate, 3.0f, 1);
+    for (GranularLayers* l : {&gliding, &centred}) {
+        l->setLoopTime(0.01f, true);
+        l->setStereoWidth(0.0f, true);
+    }
+    const std::vector<float> in = noise(1200, 43u);
+    SmoothedValue width(0.0f, 49.73592f, kRate);
+    int heard = 0;
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        if (n == 500) {
+            gliding.setStereoWidth(1.0f, false);
+            width.setTarget(1.0f);
+        }
+        float l = 0.0f, r = 0.0f, cl = 0.0f, cr = 0.0f;
+        gliding.process(in[n], in[n], l, r);
+        centred.process(in[n], in[n], cl, cr);
+        const float e = 0.5f * width.process() + 0.5f;
+        const float y = cl + cr;
+        ASSERT_NEAR(l, e * y, 1e-6f) << n;
+        ASSERT_NEAR(r, (1.0f - e) * y, 1e-6f) << n;
+        heard += n >= 500 && n < 600 && std::fabs(y) > 0.05f ? 1 : 0;
+    }
+    EXPECT_GT(heard, 20); // the glide is heard over its first hundred samples
+}
+
 // The looper's speed modes over the active layers: -1 to 3 on every layer; 4 to 9 a faster first
 // half (the layers below active / 2) and a slower rest; 10 gives layer i the code 3 - i; any other
 // code 1x.
