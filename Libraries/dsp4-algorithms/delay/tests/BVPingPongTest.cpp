@@ -137,6 +137,42 @@ TEST(BVPingPong, LeftEchoesSitAtTheOffsetAndRightOnesEveryDelay) {
     EXPECT_NEAR(delaytest::sum(outL, 0, outL.size()), 0.0f, 1e-6f);
 }
 
+// The three lines read between samples by their allpass interpolation: at 0.0101 s (445.41
+// samples, the left echo at 222.705 and its repeats line at the same) the delay is, sample for
+// sample, three allpass lines with the high cut on each repeat, at feedback 0.5, wet only, spread 1.
+TEST(BVPingPong, TheLinesReadBetweenSamplesThroughTheirAllpass) {
+    BVPingPong delay(kBlock, kRate);
+    openRepeats(delay, 0.0101f, 0.5f, 0.5f);
+    const float gd = delay.getDrySmoother().getCurrent();
+    const float gw = delay.getWetSmoother().getCurrent();
+    const float d = 0.0101f * kRate;
+    const float dLeft = 0.5f * d;
+    const auto line = [] { return FractionalDelay(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kAllpass); };
+    FractionalDelay left = line(), right = line(), repeats = line();
+    OnePoleLpf cutLeft(5000.0f, kRate), cutRight(5000.0f, kRate);
+    cutLeft.setFreqFast(delay.getHighCutHz());
+    cutRight.setFreqFast(delay.getHighCutHz());
+
+    const std::vector<float> inL = delaytest::noise(40 * kBlock, 11u), inR = delaytest::noise(40 * kBlock, 12u);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (std::size_t b = 0; b < inL.size(); b += kBlock) {
+        delay.process(&inL[b], &inR[b], outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float xL = inL[b + i], xR = inR[b + i];
+            const float eR = right.read(d);
+            const float eL = left.read(dLeft);
+            const float wantL = xL * gd + eL * gw, wantR = xR * gd + eR * gw;
+            const float fL = cutLeft.process(repeats.read(d - dLeft));
+            const float fR = cutRight.process(eR);
+            left.write(fL * 0.5f + xL);
+            right.write(fR * 0.5f + xR);
+            repeats.write(eL);
+            ASSERT_NEAR(outL[i], wantL, 1e-6f + 1e-5f * std::fabs(wantL)) << "sample " << b + i;
+            ASSERT_NEAR(outR[i], wantR, 1e-6f + 1e-5f * std::fabs(wantR)) << "sample " << b + i;
+        }
+    }
+}
+
 TEST(BVPingPong, SpreadZeroGivesBothSidesTheAverage) {
     BVPingPong delay(kBlock, kRate);
     openRepeats(delay, 0.05f, 0.5f, 0.5f);

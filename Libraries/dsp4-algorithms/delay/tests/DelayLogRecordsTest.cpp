@@ -200,6 +200,14 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
                  delay.process(&in, &in, &outL, &outR);
              }
          }, "Debug", "BVPingPong", "Request for delay under maximum of 2.000000"},
+        {"BVPingPong seamless time below, once applied", [] {
+             BVPingPong delay(1, kRate);
+             delay.setDelayTimeSeamless(0.0002f);
+             float in = 0.0f, outL = 0.0f, outR = 0.0f;
+             for (int i = 0; i < 500; ++i) {
+                 delay.process(&in, &in, &outL, &outR);
+             }
+         }, "Debug", "BVPingPong", "Request for delay under minimum of 0.001000"},
         {"AutoSwellDelay time below", on(&AutoSwellDelay::setDelayTime, 0.01f), "Error", swellSource, "Knob value received for delay time is below MINDELAY"},
         {"AutoSwellDelay time above", on(&AutoSwellDelay::setDelayTime, 2.0f), "Error", swellSource, "Knob value received for delay time is above MAXDELAY"},
         {"AutoSwellDelay feedback below", on(&AutoSwellDelay::setFeedback, -1.0f), "Error", swellSource, "Knob value received for feedback is below 0"},
