@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,44 @@ std::vector<int> walk(int scale, int range, int direction, int count) {
     }
     return steps;
 }
+
+// The setters' forms: the layer count, the loop time, the width and the division re-spread or glide
+// and take the init flag; the rest take the value alone. The voice's blend, loop length and
+// pre-delay take the flag as well.
+static_assert(std::is_same_v<decltype(&GranularLayers::setNumLayers), void (GranularLayers::*)(int, bool)>,
+              "GranularLayers::setNumLayers takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularLayers::setLoopTime), void (GranularLayers::*)(float, bool)>,
+              "GranularLayers::setLoopTime takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularLayers::setNumLoops), void (GranularLayers::*)(int)>,
+              "GranularLayers::setNumLoops takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setFreeze), void (GranularLayers::*)(bool)>,
+              "GranularLayers::setFreeze takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setPitchShift), void (GranularLayers::*)(int)>,
+              "GranularLayers::setPitchShift takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setReverse), void (GranularLayers::*)(bool)>,
+              "GranularLayers::setReverse takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setStereoWidth), void (GranularLayers::*)(float, bool)>,
+              "GranularLayers::setStereoWidth takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularLayers::setSpeedMode), void (GranularLayers::*)(int)>,
+              "GranularLayers::setSpeedMode takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setDivision), void (GranularLayers::*)(int, bool)>,
+              "GranularLayers::setDivision takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setBlend), void (GranularVoice::*)(float, bool)>,
+              "GranularVoice::setBlend takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setLoopLength), void (GranularVoice::*)(int, bool)>,
+              "GranularVoice::setLoopLength takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setPreDelay), void (GranularVoice::*)(float, bool)>,
+              "GranularVoice::setPreDelay takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setNumLoops), void (GranularVoice::*)(int)>,
+              "GranularVoice::setNumLoops takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>,
+              "GranularVoice::setSpeedCode takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedLock), void (GranularVoice::*)(bool)>,
+              "GranularVoice::setSpeedLock takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (GranularVoice::*)(bool)>,
+              "GranularVoice::setFreeze takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setReverse), void (GranularVoice::*)(bool)>,
+              "GranularVoice::setReverse takes the value alone");
 
 // Uniform noise in [-0.5, 0.5) from a fixed seed.
 std::vector<float> noise(int count, unsigned seed) {

@@ -33,6 +33,19 @@ void openRepeats(BVPingPong& delay, float seconds, float feedback, float offset)
 // here.
 static_assert(std::is_same_v<decltype(&BVPingPong::setFdbkFc), void (BVPingPong::*)(float)>,
               "BVPingPong::setFdbkFc takes the knob alone");
+// The other setters take the init flag, the seamless time the seconds alone.
+static_assert(std::is_same_v<decltype(&BVPingPong::setDelayTime), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setDelayTime takes the init flag");
+static_assert(std::is_same_v<decltype(&BVPingPong::setDelayTimeSeamless), void (BVPingPong::*)(float)>,
+              "BVPingPong::setDelayTimeSeamless takes the seconds alone");
+static_assert(std::is_same_v<decltype(&BVPingPong::setOffset), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setOffset takes the init flag");
+static_assert(std::is_same_v<decltype(&BVPingPong::setFeedback), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setFeedback takes the init flag");
+static_assert(std::is_same_v<decltype(&BVPingPong::setMixLevel), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setMixLevel takes the init flag");
+static_assert(std::is_same_v<decltype(&BVPingPong::setStereoSpread), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setStereoSpread takes the init flag");
 
 TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     struct Case {
