@@ -371,6 +371,12 @@ TEST(SpectralDelay, DensityPatternsSetEachBandsDivisor) {
     EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
     delay.setDelayDensity(6);
     EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
+    // So do the other sides: density 0, and orientation -1 under density 1.
+    delay.setDelayDensity(0);
+    EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
+    delay.setPattern(-1);
+    delay.setDelayDensity(1);
+    EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
 }
 
 // Every band's divisor in every density of both orientations, the whole of each table: a run
