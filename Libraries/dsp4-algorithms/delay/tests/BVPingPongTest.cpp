@@ -236,6 +236,29 @@ TEST(BVPingPong, SeamlessChangeFadesClearsAndFadesIn) {
     }
 }
 
+// The end of the fade-out clears both high cuts as well as the lines: a change made over loud
+// repeats through the 200 Hz cut, whose state would take many samples to die away, leaves both at 0
+// as the clearing starts, so nothing of the old repeats is fed back into the emptied lines.
+TEST(BVPingPong, ASeamlessChangeLeavesNothingOfTheRepeatsInTheHighCuts) {
+    BVPingPong delay(1, kRate);
+    openRepeats(delay, 0.1f, 0.9f, 0.5f);
+    delay.setFdbkFc(0.0f);
+    const std::vector<float> in = delaytest::noise(22050, 21u);
+    float l = 0.0f, r = 0.0f;
+    for (const float x : in) {
+        float inL = x, inR = -0.5f * x;
+        delay.process(&inL, &inR, &l, &r);
+    }
+    ASSERT_GT(std::fabs(delay.getHighCutLeft().getState()) + std::fabs(delay.getHighCutRight().getState()), 1e-3f);
+    delay.setDelayTimeSeamless(0.05f);
+    float silence = 0.0f;
+    while (delay.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut) {
+        delay.process(&silence, &silence, &l, &r);
+    }
+    EXPECT_EQ(delay.getHighCutLeft().getState(), 0.0f);
+    EXPECT_EQ(delay.getHighCutRight().getState(), 0.0f);
+}
+
 // The fades follow their laws: 1 - k/441 out, (k/441)^4 in; the left echo at half the time and a
 // spread of 0.6 put both lines and the mono part in what is faded.
 TEST(BVPingPong, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
