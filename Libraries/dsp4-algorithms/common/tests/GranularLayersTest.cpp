@@ -496,6 +496,29 @@ TEST(GranularLayers, TheConstructorSetsUpEveryVoice) {
     }
 }
 
+// The repeat count reaches every voice unless frozen; a count set while frozen is stored, and the
+// release gives it to every voice (each then plays one last pass of its held slice: the count it
+// saved, 5, less one).
+TEST(GranularLayers, ARepeatCountSetWhileFrozenReachesTheVoicesAtTheRelease) {
+    GranularLayers layers(kBlock, kRate, 1.0f, 4);
+    layers.setNumLoops(5);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(layers.voice(i).getNumLoops(), 5) << i;
+    }
+    layers.setFreeze(true);
+    layers.setNumLoops(6);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(layers.voice(i).isFrozen()) << i;
+        EXPECT_EQ(layers.voice(i).getNumLoops(), GranularVoice::kUnlimited) << i;
+    }
+    layers.setFreeze(false);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(layers.voice(i).isFrozen()) << i;
+        EXPECT_EQ(layers.voice(i).getNumLoops(), 6) << i;
+        EXPECT_EQ(layers.voice(i).getLoopCount(), 4) << i;
+    }
+}
+
 // The stereo width glides a sample at a time with a 49.73592 Hz cutoff; each voice's shortest loop is
 // int(fs / 100000) samples (none at the usual rates), below which the arpeggio's voice passes dry x x.
 TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
