@@ -621,7 +621,7 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
     const Case cases[] = {
         {4, -1, {-1, -1, -1, -1}}, {4, 0, {0, 0, 0, 0}}, {4, 3, {3, 3, 3, 3}},   {4, 4, {1, 1, 0, 0}},
         {4, 5, {2, 2, 0, 0}},      {4, 6, {3, 3, 0, 0}}, {4, 7, {2, 2, 1, 1}},   {4, 8, {3, 3, 1, 1}},
-        {4, 9, {3, 3, 2, 2}},      {4, 10, {3, 2, 1, 0}}, {4, 12, {1, 1, 1, 1}}, {3, 7, {2, 1, 1}},
+        {4, 9, {3, 3, 2, 2}},      {4, 10, {3, 2, 1, 0}}, {4, 12, {1, 1, 1, 1}}, {4, -2, {1, 1, 1, 1}}, {3, 7, {2, 1, 1}},
         {3, 10, {3, 2, 1}},
     };
     for (const Case& c : cases) {
@@ -708,6 +708,9 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     layers.setLoopTime(2.0f, true); // the voices' buffers hold 3 s, whatever the engine's seconds
     EXPECT_EQ(layers.getLoopTimeSamples(), 88200);
     EXPECT_EQ(layers.voice(0).getLengthTarget(), 88200.0f);
+    layers.setLoopTime(0.10001f, true); // the whole samples of 4410.44
+    EXPECT_EQ(layers.getLoopTimeSamples(), 4410);
+    EXPECT_EQ(layers.voice(1).getLengthTarget(), 2205.0f);
     layers.setLoopTime(9.0f, true); // within the voices' buffers
     EXPECT_EQ(layers.getLoopTimeSamples(), 132300);
     layers.setNumLayers(9, true);
