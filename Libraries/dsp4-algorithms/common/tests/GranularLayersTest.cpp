@@ -50,6 +50,44 @@ std::vector<int> walk(int scale, int range, int direction, int count) {
     return steps;
 }
 
+// The setters' forms: the layer count, the loop time, the width and the division re-spread or glide
+// and take the init flag; the rest take the value alone. The voice's blend, loop length and
+// pre-delay take the flag as well.
+static_assert(std::is_same_v<decltype(&GranularLayers::setNumLayers), void (GranularLayers::*)(int, bool)>,
+              "GranularLayers::setNumLayers takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularLayers::setLoopTime), void (GranularLayers::*)(float, bool)>,
+              "GranularLayers::setLoopTime takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularLayers::setNumLoops), void (GranularLayers::*)(int)>,
+              "GranularLayers::setNumLoops takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setFreeze), void (GranularLayers::*)(bool)>,
+              "GranularLayers::setFreeze takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setPitchShift), void (GranularLayers::*)(int)>,
+              "GranularLayers::setPitchShift takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setReverse), void (GranularLayers::*)(bool)>,
+              "GranularLayers::setReverse takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setStereoWidth), void (GranularLayers::*)(float, bool)>,
+              "GranularLayers::setStereoWidth takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularLayers::setSpeedMode), void (GranularLayers::*)(int)>,
+              "GranularLayers::setSpeedMode takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularLayers::setDivision), void (GranularLayers::*)(int, bool)>,
+              "GranularLayers::setDivision takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setBlend), void (GranularVoice::*)(float, bool)>,
+              "GranularVoice::setBlend takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setLoopLength), void (GranularVoice::*)(int, bool)>,
+              "GranularVoice::setLoopLength takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setPreDelay), void (GranularVoice::*)(float, bool)>,
+              "GranularVoice::setPreDelay takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setNumLoops), void (GranularVoice::*)(int)>,
+              "GranularVoice::setNumLoops takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>,
+              "GranularVoice::setSpeedCode takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedLock), void (GranularVoice::*)(bool)>,
+              "GranularVoice::setSpeedLock takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (GranularVoice::*)(bool)>,
+              "GranularVoice::setFreeze takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setReverse), void (GranularVoice::*)(bool)>,
+              "GranularVoice::setReverse takes the value alone");
+
 // Uniform noise in [-0.5, 0.5) from a fixed seed.
 std::vector<float> noise(int count, unsigned seed) {
     std::vector<float> v(static_cast<std::size_t>(count));
@@ -485,6 +523,29 @@ TEST(GranularLayers, TheConstructorSetsUpEveryVoice) {
     }
 }
 
+// The repeat count reaches every voice unless frozen; a count set while frozen is stored, and the
+// release gives it to every voice (each then plays one last pass of its held slice: the count it
+// saved, 5, less one).
+TEST(GranularLayers, ARepeatCountSetWhileFrozenReachesTheVoicesAtTheRelease) {
+    GranularLayers layers(kBlock, kRate, 1.0f, 4);
+    layers.setNumLoops(5);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(layers.voice(i).getNumLoops(), 5) << i;
+    }
+    layers.setFreeze(true);
+    layers.setNumLoops(6);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(layers.voice(i).isFrozen()) << i;
+        EXPECT_EQ(layers.voice(i).getNumLoops(), GranularVoice::kUnlimited) << i;
+    }
+    layers.setFreeze(false);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(layers.voice(i).isFrozen()) << i;
+        EXPECT_EQ(layers.voice(i).getNumLoops(), 6) << i;
+        EXPECT_EQ(layers.voice(i).getLoopCount(), 4) << i;
+    }
+}
+
 // The stereo width glides a sample at a time with a 49.73592 Hz cutoff; each voice's shortest loop is
 // int(fs / 100000) samples (none at the usual rates), below which the arpeggio's voice passes dry x x.
 TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
@@ -518,6 +579,63 @@ TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
     }
 }
 
+// The voice's dry and wet gains glide a sample at a time, each step of 49.73592 Hz at the rate: from
+// blend 0 to blend 1 the dry gain falls from 1 and the wet one rises from 0, sample by sample as two
+// such smoothers do, over the recording (wet silent) and into the replay, which a wet-only twin
+// gives as it plays.
+TEST(GranularVoice, TheDryAndWetGainsGlideASampleAtATime) {
+    GranularVoice gliding(kBlock, kRate, 0.1f);
+    GranularVoice wetOnly(kBlock, kRate, 0.1f);
+    for (GranularVoice* v : {&gliding, &wetOnly}) {
+        v->setLoopLength(100, true);
+    }
+    gliding.setBlend(0.0f, true);
+    gliding.setBlend(1.0f, false);
+    wetOnly.setBlend(1.0f, true);
+    SmoothedValue dry(1.0f, 49.73592f, kRate);
+    SmoothedValue wet(0.0f, 49.73592f, kRate);
+    dry.setTarget(0.0f);
+    wet.setTarget(1.0f);
+    const std::vector<float> in = noise(600, 41u);
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        const float x = in[n];
+        const float played = wetOnly.process(x);
+        const float gd = dry.process();
+        const float gw = wet.process();
+        ASSERT_NEAR(gliding.process(x), played * gw + gd * x, 1e-6f) << n;
+    }
+}
+
+// The stereo width glides a sample at a time: after a step from 0 to 1 each sample's even layer
+// goes e = 0.5 w + 0.5 to the left and 1 - e to the right, w a 49.73592 Hz smoother stepped per
+// sample; a twin held at width 0 gives the layer's output (half on each side).
+TEST(GranularLayers, TheWidthGlidesSampleBySampleInProcess) {
+    GranularLayers gliding(kBlock, kRate, 3.0f, 1);
+    GranularLayers centred(kBlock, kRate, 3.0f, 1);
+    for (GranularLayers* l : {&gliding, &centred}) {
+        l->setLoopTime(0.01f, true);
+        l->setStereoWidth(0.0f, true);
+    }
+    const std::vector<float> in = noise(1200, 43u);
+    SmoothedValue width(0.0f, 49.73592f, kRate);
+    int heard = 0;
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        if (n == 500) {
+            gliding.setStereoWidth(1.0f, false);
+            width.setTarget(1.0f);
+        }
+        float l = 0.0f, r = 0.0f, cl = 0.0f, cr = 0.0f;
+        gliding.process(in[n], in[n], l, r);
+        centred.process(in[n], in[n], cl, cr);
+        const float e = 0.5f * width.process() + 0.5f;
+        const float y = cl + cr;
+        ASSERT_NEAR(l, e * y, 1e-6f) << n;
+        ASSERT_NEAR(r, (1.0f - e) * y, 1e-6f) << n;
+        heard += n >= 500 && n < 600 && std::fabs(y) > 0.05f ? 1 : 0;
+    }
+    EXPECT_GT(heard, 20); // the glide is heard over its first hundred samples
+}
+
 // The looper's speed modes over the active layers: -1 to 3 on every layer; 4 to 9 a faster first
 // half (the layers below active / 2) and a slower rest; 10 gives layer i the code 3 - i; any other
 // code 1x.
@@ -530,7 +648,7 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
     const Case cases[] = {
         {4, -1, {-1, -1, -1, -1}}, {4, 0, {0, 0, 0, 0}}, {4, 3, {3, 3, 3, 3}},   {4, 4, {1, 1, 0, 0}},
         {4, 5, {2, 2, 0, 0}},      {4, 6, {3, 3, 0, 0}}, {4, 7, {2, 2, 1, 1}},   {4, 8, {3, 3, 1, 1}},
-        {4, 9, {3, 3, 2, 2}},      {4, 10, {3, 2, 1, 0}}, {4, 12, {1, 1, 1, 1}}, {3, 7, {2, 1, 1}},
+        {4, 9, {3, 3, 2, 2}},      {4, 10, {3, 2, 1, 0}}, {4, 12, {1, 1, 1, 1}}, {4, -2, {1, 1, 1, 1}}, {3, 7, {2, 1, 1}},
         {3, 10, {3, 2, 1}},
     };
     for (const Case& c : cases) {
@@ -617,6 +735,9 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     layers.setLoopTime(2.0f, true); // the voices' buffers hold 3 s, whatever the engine's seconds
     EXPECT_EQ(layers.getLoopTimeSamples(), 88200);
     EXPECT_EQ(layers.voice(0).getLengthTarget(), 88200.0f);
+    layers.setLoopTime(0.10001f, true); // the whole samples of 4410.44
+    EXPECT_EQ(layers.getLoopTimeSamples(), 4410);
+    EXPECT_EQ(layers.voice(1).getLengthTarget(), 2205.0f);
     layers.setLoopTime(9.0f, true); // within the voices' buffers
     EXPECT_EQ(layers.getLoopTimeSamples(), 132300);
     layers.setNumLayers(9, true);

@@ -89,7 +89,9 @@ public:
     // Takes effect at the next grain end.
     void setReverse(bool on) { reverseRequested_ = on; }
 
-    // The step generator's settings; each applies from the next step.
+    // The step generator's settings; each applies from the next step. The scale is the step
+    // generator's setting and keeps its name beside the range, direction and pitch shift: the
+    // looper's layers set every voice's scale to 0 through setArpScale, not a second setScale.
     void setArpScale(int scale) { arpScale_ = scale; }
     void setArpRange(int range) { arpRange_ = range; }
     void setArpDirection(int direction) { arpDirection_ = direction; }

@@ -33,6 +33,19 @@ void openRepeats(BVPingPong& delay, float seconds, float feedback, float offset)
 // here.
 static_assert(std::is_same_v<decltype(&BVPingPong::setFdbkFc), void (BVPingPong::*)(float)>,
               "BVPingPong::setFdbkFc takes the knob alone");
+// The other setters take the init flag, the seamless time the seconds alone.
+static_assert(std::is_same_v<decltype(&BVPingPong::setDelayTime), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setDelayTime takes the init flag");
+static_assert(std::is_same_v<decltype(&BVPingPong::setDelayTimeSeamless), void (BVPingPong::*)(float)>,
+              "BVPingPong::setDelayTimeSeamless takes the seconds alone");
+static_assert(std::is_same_v<decltype(&BVPingPong::setOffset), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setOffset takes the init flag");
+static_assert(std::is_same_v<decltype(&BVPingPong::setFeedback), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setFeedback takes the init flag");
+static_assert(std::is_same_v<decltype(&BVPingPong::setMixLevel), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setMixLevel takes the init flag");
+static_assert(std::is_same_v<decltype(&BVPingPong::setStereoSpread), void (BVPingPong::*)(float, bool)>,
+              "BVPingPong::setStereoSpread takes the init flag");
 
 TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     struct Case {
@@ -137,6 +150,42 @@ TEST(BVPingPong, LeftEchoesSitAtTheOffsetAndRightOnesEveryDelay) {
     EXPECT_NEAR(delaytest::sum(outL, 0, outL.size()), 0.0f, 1e-6f);
 }
 
+// The three lines read between samples by their allpass interpolation: at 0.0101 s (445.41
+// samples, the left echo at 222.705 and its repeats line at the same) the delay is, sample for
+// sample, three allpass lines with the high cut on each repeat, at feedback 0.5, wet only, spread 1.
+TEST(BVPingPong, TheLinesReadBetweenSamplesThroughTheirAllpass) {
+    BVPingPong delay(kBlock, kRate);
+    openRepeats(delay, 0.0101f, 0.5f, 0.5f);
+    const float gd = delay.getDrySmoother().getCurrent();
+    const float gw = delay.getWetSmoother().getCurrent();
+    const float d = 0.0101f * kRate;
+    const float dLeft = 0.5f * d;
+    const auto line = [] { return FractionalDelay(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kAllpass); };
+    FractionalDelay left = line(), right = line(), repeats = line();
+    OnePoleLpf cutLeft(5000.0f, kRate), cutRight(5000.0f, kRate);
+    cutLeft.setFreqFast(delay.getHighCutHz());
+    cutRight.setFreqFast(delay.getHighCutHz());
+
+    const std::vector<float> inL = delaytest::noise(40 * kBlock, 11u), inR = delaytest::noise(40 * kBlock, 12u);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (std::size_t b = 0; b < inL.size(); b += kBlock) {
+        delay.process(&inL[b], &inR[b], outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float xL = inL[b + i], xR = inR[b + i];
+            const float eR = right.read(d);
+            const float eL = left.read(dLeft);
+            const float wantL = xL * gd + eL * gw, wantR = xR * gd + eR * gw;
+            const float fL = cutLeft.process(repeats.read(d - dLeft));
+            const float fR = cutRight.process(eR);
+            left.write(fL * 0.5f + xL);
+            right.write(fR * 0.5f + xR);
+            repeats.write(eL);
+            ASSERT_NEAR(outL[i], wantL, 1e-6f + 1e-5f * std::fabs(wantL)) << "sample " << b + i;
+            ASSERT_NEAR(outR[i], wantR, 1e-6f + 1e-5f * std::fabs(wantR)) << "sample " << b + i;
+        }
+    }
+}
+
 TEST(BVPingPong, SpreadZeroGivesBothSidesTheAverage) {
     BVPingPong delay(kBlock, kRate);
     openRepeats(delay, 0.05f, 0.5f, 0.5f);
@@ -185,6 +234,29 @@ TEST(BVPingPong, SeamlessChangeFadesClearsAndFadesIn) {
         EXPECT_FLOAT_EQ(far.getDelayTargetSec(), held) << pending;
         EXPECT_FLOAT_EQ(far.getDelaySmoother().getCurrent(), held) << pending;
     }
+}
+
+// The end of the fade-out clears both high cuts as well as the lines: a change made over loud
+// repeats through the 200 Hz cut, whose state would take many samples to die away, leaves both at 0
+// as the clearing starts, so nothing of the old repeats is fed back into the emptied lines.
+TEST(BVPingPong, ASeamlessChangeLeavesNothingOfTheRepeatsInTheHighCuts) {
+    BVPingPong delay(1, kRate);
+    openRepeats(delay, 0.1f, 0.9f, 0.5f);
+    delay.setFdbkFc(0.0f);
+    const std::vector<float> in = delaytest::noise(22050, 21u);
+    float l = 0.0f, r = 0.0f;
+    for (const float x : in) {
+        float inL = x, inR = -0.5f * x;
+        delay.process(&inL, &inR, &l, &r);
+    }
+    ASSERT_GT(std::fabs(delay.getHighCutLeft().getState()) + std::fabs(delay.getHighCutRight().getState()), 1e-3f);
+    delay.setDelayTimeSeamless(0.05f);
+    float silence = 0.0f;
+    while (delay.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut) {
+        delay.process(&silence, &silence, &l, &r);
+    }
+    EXPECT_EQ(delay.getHighCutLeft().getState(), 0.0f);
+    EXPECT_EQ(delay.getHighCutRight().getState(), 0.0f);
 }
 
 // The fades follow their laws: 1 - k/441 out, (k/441)^4 in; the left echo at half the time and a

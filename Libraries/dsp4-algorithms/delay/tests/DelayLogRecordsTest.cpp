@@ -14,6 +14,7 @@
 #include "delay/BVPingPong/BVPingPong.h"
 #include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Ducking/Ducking.h"
+#include "delay/EchoMachine/EchoMachine.h"
 #include "delay/EchoplexEP3/EchoplexEP3.h"
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/Mono/Mono.h"
@@ -47,6 +48,13 @@ Ducking ducking(float tapSec = 0.1f) {
 }
 MultiTap multiTap(float tapSec = 0.1f) {
     return MultiTap({tapSec}, {1.0f, 1.0f}, 1.0f, kBlock, 0.02f, kRate);
+}
+
+// One sample of an echo machine whose time has jumped to the given seconds.
+void echoMachineAt(float seconds) {
+    EchoMachine echo(kBlock, kRate);
+    echo.setDelayTime(seconds, true);
+    echo.process(0.0f);
 }
 
 // A setter's call on a delay built for the row alone: the setter's class, or Delay where the setter
@@ -117,6 +125,9 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"Stereo set past its line", [] { Stereo(0.1f, 0.1f, 1.0f, 5000.0f, kBlock, kRate).setDelayTimeLeft(2.0f, true); }, "Error", kDelay + "Stereo/Stereo", "newDelayTime<=maxDlyTime"},
         {"StereoFilter built past its line", [] { StereoFilter(2.0f, 0.1f, 1.0f, kBlock, kRate, 90.0f); }, "Error", kDelay + "DelayFilter/StereoFilter", "dlyTime<=maxDlyTime"},
         {"StereoFilter set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f).setDelayTimeRight(2.0f, false); }, "Error", kDelay + "DelayFilter/StereoFilter", "newDelayTime<=maxDlyTime"},
+        // The echo machine takes its time unclamped: its 1.6 s line reports a read past either end.
+        {"EchoMachine time past its line", [] { echoMachineAt(2.0f); }, "Error", "Libraries/dsp4-math/FractionalDelay", "Delay out of bounds, increase the size of the delay buffer"},
+        {"EchoMachine time below 0", [] { echoMachineAt(-0.5f); }, "Error", "Libraries/dsp4-math/FractionalDelay", "Attempted to use a delay less than 0 samples"},
         {"TapeLite time past its line", [] { TapeLite(kBlock, kRate, 1.0f).setDelayTime(2.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "req delay time larger than max"},
         {"TapeLite spread below 0", [] { TapeLite(kBlock, kRate, 1.0f).setStereoSpread(-1.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "spread>=0.0f"},
         {"TapeLite spread above 1", [] { TapeLite(kBlock, kRate, 1.0f).setStereoSpread(2.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "spread<=1.0f"},
@@ -189,6 +200,14 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
                  delay.process(&in, &in, &outL, &outR);
              }
          }, "Debug", "BVPingPong", "Request for delay under maximum of 2.000000"},
+        {"BVPingPong seamless time below, once applied", [] {
+             BVPingPong delay(1, kRate);
+             delay.setDelayTimeSeamless(0.0002f);
+             float in = 0.0f, outL = 0.0f, outR = 0.0f;
+             for (int i = 0; i < 500; ++i) {
+                 delay.process(&in, &in, &outL, &outR);
+             }
+         }, "Debug", "BVPingPong", "Request for delay under minimum of 0.001000"},
         {"AutoSwellDelay time below", on(&AutoSwellDelay::setDelayTime, 0.01f), "Error", swellSource, "Knob value received for delay time is below MINDELAY"},
         {"AutoSwellDelay time above", on(&AutoSwellDelay::setDelayTime, 2.0f), "Error", swellSource, "Knob value received for delay time is above MAXDELAY"},
         {"AutoSwellDelay feedback below", on(&AutoSwellDelay::setFeedback, -1.0f), "Error", swellSource, "Knob value received for feedback is below 0"},

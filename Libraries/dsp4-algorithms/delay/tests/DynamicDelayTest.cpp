@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,46 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The setters' forms: the core's gliding controls and the mix take the init flag; the mode, the
+// seamless time and the three ducking controls take the value alone. The ducker's setters take the
+// value alone.
+static_assert(std::is_same_v<decltype(&DynamicDelay::setDelayTime), void (DynamicDelay::*)(float, bool)>,
+              "DynamicDelay::setDelayTime takes the init flag");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setDelayTimeSeamless), void (DynamicDelay::*)(float)>,
+              "DynamicDelay::setDelayTimeSeamless takes the seconds alone");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setFeedback), void (DynamicDelay::*)(float, bool)>,
+              "DynamicDelay::setFeedback takes the init flag");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setFbkHiCut), void (DynamicDelay::*)(float, bool)>,
+              "DynamicDelay::setFbkHiCut takes the init flag");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setFbkLowCut), void (DynamicDelay::*)(float, bool)>,
+              "DynamicDelay::setFbkLowCut takes the init flag");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setModDepth), void (DynamicDelay::*)(float, bool)>,
+              "DynamicDelay::setModDepth takes the init flag");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setModMode), void (DynamicDelay::*)(int)>,
+              "DynamicDelay::setModMode takes the mode alone");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setModSpeedHz), void (DynamicDelay::*)(float, bool)>,
+              "DynamicDelay::setModSpeedHz takes the init flag");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setMix), void (DynamicDelay::*)(float, bool)>,
+              "DynamicDelay::setMix takes the init flag");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setThreshold), void (DynamicDelay::*)(float)>,
+              "DynamicDelay::setThreshold takes the value alone");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setAttenuationDB), void (DynamicDelay::*)(float)>,
+              "DynamicDelay::setAttenuationDB takes the value alone");
+static_assert(std::is_same_v<decltype(&DynamicDelay::setReleaseSeconds), void (DynamicDelay::*)(float)>,
+              "DynamicDelay::setReleaseSeconds takes the value alone");
+static_assert(std::is_same_v<decltype(&EnvelopeDucker::setAttackTime), void (EnvelopeDucker::*)(float)>,
+              "EnvelopeDucker::setAttackTime takes the value alone");
+static_assert(std::is_same_v<decltype(&EnvelopeDucker::setReleaseTime), void (EnvelopeDucker::*)(float)>,
+              "EnvelopeDucker::setReleaseTime takes the value alone");
+static_assert(std::is_same_v<decltype(&EnvelopeDucker::setThreshold), void (EnvelopeDucker::*)(float)>,
+              "EnvelopeDucker::setThreshold takes the value alone");
+static_assert(std::is_same_v<decltype(&EnvelopeDucker::setAttenuation), void (EnvelopeDucker::*)(float)>,
+              "EnvelopeDucker::setAttenuation takes the value alone");
+static_assert(std::is_same_v<decltype(&EnvelopeDucker::setMode), void (EnvelopeDucker::*)(bool)>,
+              "EnvelopeDucker::setMode takes the value alone");
+static_assert(std::is_same_v<decltype(&EnvelopeDucker::processBlock), void (EnvelopeDucker::*)(const float*, const float*, float*)>,
+              "EnvelopeDucker::processBlock takes the signal, the key and the output");
 
 // Wet only and undisturbed by a single click, the first echo of d ms peaks at round(d·44.1) with
 // the core's centred half of the summed input.

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,19 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 128;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The setters' forms: the time, feedback and mix take the unit's init flag (the feedback and mix
+// glide; the time glides unless it jumps); the seamless time takes the seconds alone.
+static_assert(std::is_same_v<decltype(&EchoMachine::setDelayTime), void (EchoMachine::*)(float, bool)>,
+              "EchoMachine::setDelayTime takes the init flag");
+static_assert(std::is_same_v<decltype(&EchoMachine::setDelayTimeSeamless), void (EchoMachine::*)(float)>,
+              "EchoMachine::setDelayTimeSeamless takes the seconds alone");
+static_assert(std::is_same_v<decltype(&EchoMachine::setFeedback), void (EchoMachine::*)(float, bool)>,
+              "EchoMachine::setFeedback takes the init flag");
+static_assert(std::is_same_v<decltype(&EchoMachine::setMix), void (EchoMachine::*)(float, bool)>,
+              "EchoMachine::setMix takes the init flag");
+static_assert(std::is_same_v<decltype(&EchoMachine::process), float (EchoMachine::*)(float)>,
+              "EchoMachine::process takes one sample and returns one");
 
 TEST(EchoMachine, FeedbackControlMapsOntoTheLoopFactor) {
     struct Case {

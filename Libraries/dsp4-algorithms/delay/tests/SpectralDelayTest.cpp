@@ -12,6 +12,7 @@
 
 #include "delay/SpectralDelay/SpectralDelay.h"
 #include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/SimpleDelayLine.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -61,6 +62,8 @@ TEST(SpectralDelay, FortyBandsOnTheErbScale) {
     // Between the ends every band follows the layout's law: E_i = log10(1.184414) x 1000 ln 10 /
     // 107.939 + 4/5 i, F_i = (10^(E_i / 21.3) - 1) x 228.7, centre F_i / 2^(2/3), Q 2.5 F_i / (0.108 F_i + 24.7).
     const double scale = 1000.0 * std::log(10.0) / 107.939;
+    EXPECT_NEAR(scale, 21.3323, 5e-5);                      // ERB numbers per decade
+    EXPECT_NEAR(std::log10(1.184414) * scale, 1.568, 5e-4); // the first band's ERB number
     for (int i = 0; i < 40; ++i) {
         const double e = std::log10(1.184414) * scale + 0.8 * i;
         const double f = (std::pow(10.0, e / 21.3) - 1.0) * 228.7;
@@ -87,6 +90,8 @@ TEST(SpectralDelay, TheBuiltBandsAndDoubler) {
     EXPECT_EQ(delay.getLofiCount(), 0);
     EXPECT_EQ(delay.getDoubler().getLayers(), 1);
     EXPECT_FLOAT_EQ(delay.getDoubler().getVariation(), 0.5f);
+    EXPECT_EQ(delay.getDoubler().getDryBlockSmoother().getTarget(), 1.0f);
+    EXPECT_EQ(delay.getDoubler().getWetBlockSmoother().getTarget(), 1.0f);
     // Its taps crossfade over 0.1 s.
     EXPECT_EQ(delay.getDoubler().getCrossfadeSmoother().getInputWeight(),
               SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight());
@@ -238,6 +243,72 @@ TEST(SpectralDelay, LofiLeavesTheHighestBandsOutOfTheSum) {
     EXPECT_GT(tailRms(1.0f, 300.0), 0.5 * tailRms(0.0f, 300.0));
 }
 
+// The sum takes bands 1 to N - Lofi - 1, band 0 never. Forward density 4 gives divisor 4 to bands
+// 24-27 alone, so at 1.2 s their echo comes at 0.3 s: Lofi 15/16 still sums band 24 and it is
+// heard there, Lofi 1 (16 bands out, bands 1 to 23 summed) leaves that place silent. Forward
+// density 5 gives band 0 divisor 0, the longest length its 1.5 s line holds, and every other band at
+// most the 1.2 s; a 27 Hz burst that band 0 alone brings back at 1.5 s is not heard there.
+TEST(SpectralDelay, TheSumTakesBandsOneToTheLastBelowTheLofiCount) {
+    const auto run = [](int density, float lofi, const std::vector<float>& in) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setPattern(0);
+        delay.setDelayDensity(density);
+        delay.setDelayTime(1.2f);
+        delay.setFeedback(0.0f);
+        delay.setAttack(0.001f);
+        delay.setSpread(0.0f, true); // the doubler's dry path alone: no doubled copies in time
+        delay.setMix(1.0f, true);
+        delay.setLofi(lofi);
+        std::vector<float> out(in.size()), right(kBlock);
+        for (std::size_t b = 0; b + kBlock <= in.size(); b += kBlock) {
+            delay.process(&in[b], &in[b], &out[b], right.data());
+        }
+        return out;
+    };
+    const auto rms = [](const std::vector<float>& y, double fromSec, double toSec) {
+        const auto from = static_cast<std::size_t>(fromSec * kRate), to = static_cast<std::size_t>(toSec * kRate);
+        double energy = 0.0;
+        for (std::size_t i = from; i < to; ++i) {
+            energy += static_cast<double>(y[i]) * y[i];
+        }
+        return std::sqrt(energy / static_cast<double>(to - from));
+    };
+    // A 20 ms noise burst: every band hears it.
+    std::vector<float> burst(static_cast<std::size_t>(0.5f * kRate) / kBlock * kBlock, 0.0f);
+    unsigned seed = 5;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.02f * kRate); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        burst[i] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    const double withBand24 = rms(run(4, 15.0f / 16.0f, burst), 0.3, 0.33);
+    EXPECT_GT(withBand24, 1e-3);
+    // What is left there is the ring of the earlier echoes (bands 6, 12, 17 and 23 at 0.15 s), about
+    // a hundredth of band 24's.
+    EXPECT_LT(rms(run(4, 1.0f, burst), 0.3, 0.33), 0.1 * withBand24);
+
+    // Band 0 on its own, as the delay builds it, hears the burst and brings it back at 1.5 s.
+    SpectralDelay layout(kBlock, kRate);
+    SimpleDelayLine band0(kRate, 1.5f);
+    band0.setFreq(layout.getBandCentreHz(0));
+    band0.setQ(layout.getBandQ(0));
+    band0.setDelaySamples(1.2f * kRate);
+    band0.setRate(0.0f);
+    band0.setFeedback(0.0f);
+    band0.setAttack(0.001f);
+    std::vector<float> low(static_cast<std::size_t>(1.8f * kRate) / kBlock * kBlock, 0.0f);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.2f * kRate); ++i) {
+        low[i] = 0.5f * static_cast<float>(std::sin(2.0 * kPi * 27.0 * static_cast<double>(i) / kRate));
+    }
+    std::vector<float> alone(low.size());
+    for (std::size_t i = 0; i < low.size(); ++i) {
+        alone[i] = band0.process(0.5f * (low[i] + low[i]));
+    }
+    const double band0Echo = rms(alone, 1.55, 1.7);
+    EXPECT_GT(band0Echo, 0.05);
+    // The delay's own output there: band 0 left out of the sum, the other bands' echoes long gone.
+    EXPECT_LT(rms(run(5, 0.0f, low), 1.55, 1.7), 0.01 * band0Echo);
+}
+
 TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     struct FeedbackCase {
         float feedback, expected;
@@ -299,6 +370,12 @@ TEST(SpectralDelay, DensityPatternsSetEachBandsDivisor) {
     delay.setPattern(2);
     EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
     delay.setDelayDensity(6);
+    EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
+    // So do the other sides: density 0, and orientation -1 under density 1.
+    delay.setDelayDensity(0);
+    EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
+    delay.setPattern(-1);
+    delay.setDelayDensity(1);
     EXPECT_EQ(delay.getBandDivisor(34), 8.0f);
 }
 

@@ -1331,6 +1331,10 @@ TEST(StatedDelayCurves, DM2EchoMachineAndEchoplex) {
                                    value("EchoMachine", 0.35, "0.3275"),
                                    value("EchoMachine", -1.0, "-0.405"),
                                    value("EchoMachine", 0.8, "0.398"),
+                                   // Past the clamp at ±4 the curve stays at its ends; the end rows
+                                   // themselves would go on to about ±0.43 at ±6.
+                                   value("EchoMachine", -6.0, "-0.444"),
+                                   value("EchoMachine", 6.0, "0.444"),
                                    slope("Echoplex", 0.0, "-3.933"),
                                    value("Echoplex", -3.5, "8.24"),
                                    value("Echoplex", -2.43, "8.19"),
