@@ -102,4 +102,18 @@ TEST(DynamicsLogRecords, UA1176AttackLogsNothing) {
     EXPECT_TRUE(capture.records().empty());
 }
 
+// The embedded compressor raises a ratio below 2 to 2 without a warning (only a ratio above 1000
+// warns): its two traces, and nothing else.
+TEST(DynamicsLogRecords, CompressorRatioBelowTwoIsRaisedWithoutAWarning) {
+    for (const float ratio : {1.0f, -3.0f}) {
+        Compressor compressor(kBlock, kRate);
+        vlx::testing::LogCapture capture;
+        compressor.setRatio(ratio);
+        const auto records = capture.records();
+        ASSERT_EQ(records.size(), 2u) << ratio;
+        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", "ratio internal set to 1.000000")) << ratio;
+        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", "multi internal set to 0.500000")) << ratio;
+    }
+}
+
 } // namespace
