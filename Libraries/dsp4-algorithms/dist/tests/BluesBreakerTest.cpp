@@ -11,6 +11,10 @@
 #include "DriveTestSignals.h"
 
 #include "dist/BluesBreaker/BluesBreaker.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/BluesBreakerCurves.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -119,6 +123,80 @@ TEST(BluesBreaker, TheCircuitPartsAndTheClipperCornerAreTheirFigures) {
     drivetest::expectSamplerOf(stage.getOversampler(), kBlock, 4, 10, "gain stage oversampler");
     BluesBreakerClipper clipper(kBlock, kRate);
     drivetest::expectSamplerOf(clipper.getOversampler(), kBlock, 4, 10, "clipper oversampler");
+}
+
+// The diode clipper's block at a held position a: the DC blocker retuned to 142.8 a + 13.2 Hz; 10 a
+// split into its whole part h and fraction f; at 4x (repetition, the order-10 anti-imaging filter)
+// each sample x becomes v = (1 - f) curve h(|x|) + f curve h+1(|x|), in double, with x's sign (v for
+// x > 0, -v otherwise), a magnitude past a curve's range read at the range's end; then the
+// anti-aliasing filter and every fourth sample. Position 0.0001 is curve 0 with 0.001 of curve 1,
+// 0.37 curves 3 and 4 at 0.7, 0.9999 curve 9 with 0.999 of curve 10. The gain stage's rails run the
+// 33-point spline at 4x the same way, past both ends of its domain too: bit for bit.
+TEST(BluesBreaker, TheClipperMixesTwoCurvesAndTheRailsRunTheirSplineAt4x) {
+    const tables::FittedPiecewiseCubic<8>* const tables[] = {
+        &tables::kBluesBreakerClipCurve0, &tables::kBluesBreakerClipCurve1, &tables::kBluesBreakerClipCurve2,
+        &tables::kBluesBreakerClipCurve3, &tables::kBluesBreakerClipCurve4, &tables::kBluesBreakerClipCurve5,
+        &tables::kBluesBreakerClipCurve6, &tables::kBluesBreakerClipCurve7, &tables::kBluesBreakerClipCurve8,
+        &tables::kBluesBreakerClipCurve9, &tables::kBluesBreakerClipCurve10};
+    const std::vector<float> in = noise(kBlock * 20, 37, 6.0f);
+    const auto atFourTimes = [](UpDownSampler& sampler, float* block, auto shape) {
+        std::vector<float> os(4 * kBlock);
+        sampler.getUpsampler().upsample(block, os.data(), kBlock, 4);
+        sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+        for (float& x : os) {
+            x = shape(x);
+        }
+        sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+        sampler.getDownsampler().downsample(os.data(), block, kBlock, 4);
+    };
+    const struct {
+        float position;
+        int whole;
+        float share;
+    } cases[] = {{0.0001f, 0, 0.001f}, {0.37f, 3, 0.7f}, {0.9999f, 9, 0.999f}};
+    for (const auto& c : cases) {
+        BluesBreakerClipper clipper(kBlock, kRate);
+        clipper.setGain(c.position, true);
+        OnePoleLag dc(13.2f, kRate, 0.0f);
+        UpDownSampler sampler(kBlock, 4, 10);
+        const float scaled = 10.0f * c.position;
+        const int h = static_cast<int>(scaled);
+        const double f = scaled - static_cast<float>(h);
+        ASSERT_EQ(h, c.whole) << c.position;
+        ASSERT_NEAR(f, c.share, 2e-6) << c.position;
+        const auto& lowerTable = *tables[h];
+        const auto& upperTable = *tables[h + 1];
+        const PiecewiseCubic lower(lowerTable.rows, lowerTable.breakpoints, 1.0f, 0.0f, lowerTable.hi);
+        const PiecewiseCubic upper(upperTable.rows, upperTable.breakpoints, 1.0f, 0.0f, upperTable.hi);
+        std::vector<float> out = in, expected = in;
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            clipper.process(out.data() + at, kBlock);
+            float* block = expected.data() + at;
+            dc.setFreqFast(142.8f * c.position + 13.2f);
+            dc.processHighPass(block, block + kBlock, block);
+            atFourTimes(sampler, block, [&](float x) {
+                const float m = std::fabs(x);
+                const auto v = static_cast<float>((1.0 - f) * lower.calc(std::fmin(m, lowerTable.hi)) +
+                                                  f * upper.calc(std::fmin(m, upperTable.hi)));
+                return x > 0.0f ? v : -v;
+            });
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(out[i], expected[i]) << "position " << c.position << " sample " << i;
+        }
+    }
+    BluesBreakerGainStage stage(kBlock, kRate, BluesBreakerGainStage::kStageB);
+    UpDownSampler sampler(kBlock, 4, 10);
+    CubicSpline<33, float> rails(tables::kBluesBreakerRailClipper.rows, tables::kBluesBreakerRailClipper.scale,
+                                 tables::kBluesBreakerRailClipper.lo, tables::kBluesBreakerRailClipper.hi);
+    std::vector<float> out = in, expected = in;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        stage.clip(out.data() + at, kBlock);
+        atFourTimes(sampler, expected.data() + at, [&](float x) { return rails.calc(x); });
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(out[i], expected[i]) << "rails, sample " << i;
+    }
 }
 
 // As built, before any control arrives, each stage sits where its pots are first set: the gain
