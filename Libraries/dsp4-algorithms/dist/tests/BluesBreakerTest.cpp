@@ -343,6 +343,46 @@ TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
     }
 }
 
+// An immediate setting also clears the circuit section's history: after a loud run, a gain stage sent
+// its gain position again at once, or the tone and volume network its tone or its volume, plays as a
+// fresh one given the same positions at once; the same setting made gliding keeps the history.
+TEST(BluesBreaker, AnImmediateSettingClearsItsSectionsHistory) {
+    const std::vector<float> loud = noise(kBlock * 10, 43, 1.0f);
+    const std::vector<float> in = noise(kBlock * 10, 44, 0.3f);
+    const auto play = [](auto& stage, const std::vector<float>& signal) {
+        std::vector<float> out = signal;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, kBlock);
+        }
+        return out;
+    };
+    for (const bool immediate : {true, false}) {
+        for (const auto* parts : {&BluesBreakerGainStage::kStageA, &BluesBreakerGainStage::kStageB}) {
+            BluesBreakerGainStage used(kBlock, kRate, *parts), fresh(kBlock, kRate, *parts);
+            used.setGain(0.3f, true);
+            play(used, loud);
+            used.setGain(0.3f, immediate);
+            fresh.setGain(0.3f, true);
+            EXPECT_EQ(play(used, in) == play(fresh, in), immediate) << "gain stage, immediate " << immediate;
+        }
+        for (const bool tone : {true, false}) {
+            BluesBreakerToneVolume used(kBlock, kRate), fresh(kBlock, kRate);
+            for (BluesBreakerToneVolume* network : {&used, &fresh}) {
+                network->setTone(0.4f, true);
+                network->setVolume(0.6f, true);
+            }
+            play(used, loud);
+            if (tone) {
+                used.setTone(0.4f, immediate);
+            } else {
+                used.setVolume(0.6f, immediate);
+            }
+            EXPECT_EQ(play(used, in) == play(fresh, in), immediate)
+                << (tone ? "tone" : "volume") << ", immediate " << immediate;
+        }
+    }
+}
+
 // Both circuit stages run their section in this form: each coefficient of the bilinear transform
 // (K = 2 fs, K^2, K^3) formed term by term, then y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1 - a2 y2 -
 // a3 y3) / a0 in double, stored as float, the history carried across blocks: bit for bit.

@@ -274,6 +274,38 @@ TEST(Greenbox10, TheToneNetworksPotsGlideFromZeroOnceABlock) {
     }
 }
 
+// An immediate tone or level setting also clears the tone network's history: after a loud run the
+// network sent its tone or its level again at once plays as a fresh one given the same positions at
+// once; the same setting made gliding keeps the history.
+TEST(Greenbox10, AnImmediateToneOrLevelClearsTheToneNetworksHistory) {
+    const std::vector<float> loud = noise(kBlock * 10, 45, 1.0f);
+    const std::vector<float> in = noise(kBlock * 10, 46, 0.3f);
+    const auto play = [](Greenbox10ToneStage& stage, const std::vector<float>& signal) {
+        std::vector<float> out = signal;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, kBlock);
+        }
+        return out;
+    };
+    for (const bool immediate : {true, false}) {
+        for (const bool tone : {true, false}) {
+            Greenbox10ToneStage used(kBlock, kRate), fresh(kBlock, kRate);
+            for (Greenbox10ToneStage* network : {&used, &fresh}) {
+                network->setTone(0.4f, true);
+                network->setLevel(0.6f, true);
+            }
+            play(used, loud);
+            if (tone) {
+                used.setTone(0.4f, immediate);
+            } else {
+                used.setLevel(0.6f, immediate);
+            }
+            EXPECT_EQ(play(used, in) == play(fresh, in), immediate)
+                << (tone ? "tone" : "level") << ", immediate " << immediate;
+        }
+    }
+}
+
 // The driven path alone (blend 1): the mono mix through the 18 Hz high-pass, the clip stage at the
 // drive taper of the knob (the raw knob to its morph and its shelf), the tone network at the tone and
 // level tapers, then the 4 Hz high-pass and the output shelf at the tapers of the smoothed raw tone,
