@@ -295,11 +295,12 @@ TEST(BluesBreaker, EachStageGlidesOnceABlockAtTheDefaultRate) {
 
 // Each receiving stage holds the wiper position it is handed before smoothing it: the gain stages and
 // the tone pot within 0.001..0.999, the clipper within 0.0001..0.9999, the volume pot within
-// 0.00001..0.9999. A position beyond a hold sounds as the hold itself.
+// 0.00001..0.9999. A position beyond a hold sounds as the hold itself, and one just inside the hold
+// as itself.
 TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
     struct Case {
         const char* what;
-        float handed, held;
+        float handed, held, inside;
     };
     const std::vector<float> in = noise(kBlock * 8, 23, 0.5f);
     const auto through = [&in](auto&& set, auto&& process) {
@@ -310,12 +311,14 @@ TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
         }
         return out;
     };
-    for (const Case& c : {Case{"gain stage", 1.0f, 0.999f}, Case{"gain stage", 0.0f, 0.001f},
-                          Case{"clipper", 1.0f, 0.9999f}, Case{"clipper", 0.0f, 0.0001f}, Case{"tone", 1.0f, 0.999f},
-                          Case{"tone", 0.0f, 0.001f}, Case{"volume", 1.0f, 0.9999f}, Case{"volume", 0.0f, 0.00001f}}) {
-        std::vector<float> outs[2];
-        for (int k = 0; k < 2; ++k) {
-            const float position = k == 0 ? c.handed : c.held;
+    for (const Case& c :
+         {Case{"gain stage", 1.0f, 0.999f, 0.9989f}, Case{"gain stage", 0.0f, 0.001f, 0.0011f},
+          Case{"clipper", 1.0f, 0.9999f, 0.9998f}, Case{"clipper", 0.0f, 0.0001f, 0.00011f},
+          Case{"tone", 1.0f, 0.999f, 0.9989f}, Case{"tone", 0.0f, 0.001f, 0.0011f},
+          Case{"volume", 1.0f, 0.9999f, 0.9998f}, Case{"volume", 0.0f, 0.00001f, 0.000011f}}) {
+        std::vector<float> outs[3];
+        for (int k = 0; k < 3; ++k) {
+            const float position = k == 0 ? c.handed : (k == 1 ? c.held : c.inside);
             const std::string what = c.what;
             if (what == "gain stage") {
                 BluesBreakerGainStage stage(kBlock, kRate, BluesBreakerGainStage::kStageA);
@@ -340,6 +343,7 @@ TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_EQ(outs[0][i], outs[1][i]) << c.what << " handed " << c.handed << ", sample " << i;
         }
+        EXPECT_NE(outs[2], outs[1]) << c.what << " just inside its hold, at " << c.inside;
     }
 }
 
