@@ -396,9 +396,10 @@ TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
     }
 }
 
-// An index past either end (7 above 3, -1 below 0) selects preset 0 and its two follower cutoffs.
+// An index past either end (4, the first above 3, and 7; -1 below 0) selects preset 0 and its two
+// follower cutoffs.
 TEST(CompressorSimple, AnInvalidPresetActsAsPresetZeroAndAResetStartsAfresh) {
-    for (const int index : {-1, 7}) {
+    for (const int index : {-1, 4, 7}) {
         CompressorSimple reference(kBlock, kRate, 1.0f);
         CompressorSimple invalid(kBlock, kRate, 1.0f);
         invalid.setCompPreset(3);

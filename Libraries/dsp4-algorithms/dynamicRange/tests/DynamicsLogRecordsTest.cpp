@@ -69,6 +69,7 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
         {"gate threshold above 0 dB", [] { NoiseGateCore(kBlock, kRate).setThresholdDB(3.0f); }, "Warn", kDynamics + "NoiseGate/NoiseGate", "invalid value- thresh must be under 0dB: 3.000000"},
         {"gate threshold below -200 dB", [] { NoiseGateCore(kBlock, kRate).setThresholdDB(-250.0f); }, "Warn", kDynamics + "NoiseGate/NoiseGate", "invalid value- thresh must be over -200.000000dB: -250.000000"},
         {"simple compressor preset", [] { CompressorSimple(kBlock, kRate, 1.0f).setCompPreset(7); }, "Error", kDynamics + "CompressorSimple/CompressorSimple", "invalid compressor preset"},
+        {"simple compressor preset 4", [] { CompressorSimple(kBlock, kRate, 1.0f).setCompPreset(4); }, "Error", kDynamics + "CompressorSimple/CompressorSimple", "invalid compressor preset"},
         {"simple compressor preset below 0", [] { CompressorSimple(kBlock, kRate, 1.0f).setCompPreset(-1); }, "Error", kDynamics + "CompressorSimple/CompressorSimple", "invalid compressor preset"},
         {"compressor ratio above 1000", [] { Compressor(kBlock, kRate).setRatio(2000.0f); }, "Warn", kDynamics + "Compressor/Compressor", "max ratio exceeded"},
         {"compressor ratio coefficient", [] { Compressor(kBlock, kRate).setRatio(5.0f); }, "Debug", "Compressor", "ratio internal set to 0.250000"},
