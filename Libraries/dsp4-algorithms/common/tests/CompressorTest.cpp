@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,16 @@
 namespace {
 
 constexpr float kRate = 44100.0f;
+
+// The settings' setters take the value alone; the threshold's take a mode (1 jumps the smoother), the
+// preset its id by reference, and applyRatio the ratio and the row it writes.
+static_assert(std::is_same_v<decltype(&Compressor::setRatio), void (Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&Compressor::setRatioKnob), void (Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&Compressor::setReleaseTime), void (Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&Compressor::setThreshold), void (Compressor::*)(float, int)>);
+static_assert(std::is_same_v<decltype(&Compressor::setThresholdDB), void (Compressor::*)(float, int)>);
+static_assert(std::is_same_v<decltype(&Compressor::setPreset), void (Compressor::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&Compressor::applyRatio), void (*)(float, Compressor::Settings&)>);
 
 // Output over input after a second of a constant level.
 float settledGain(Compressor& c, float level) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,18 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// The knob setters and each stage's position setters take the unit's init flag, with which the value
+// takes effect at once (and a circuit section starts from a clear history); rev takes the switch
+// alone. A form that changes changes what the unit passes.
+static_assert(std::is_same_v<decltype(&BluesBreaker::setGain), void (BluesBreaker::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreaker::setTone), void (BluesBreaker::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreaker::setVolume), void (BluesBreaker::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreaker::setRev), void (BluesBreaker::*)(bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreakerGainStage::setGain), void (BluesBreakerGainStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreakerClipper::setGain), void (BluesBreakerClipper::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreakerToneVolume::setTone), void (BluesBreakerToneVolume::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreakerToneVolume::setVolume), void (BluesBreakerToneVolume::*)(float, bool)>);
 
 struct Knobs {
     float gain;

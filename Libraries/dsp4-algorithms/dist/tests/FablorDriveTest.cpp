@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// Every setter takes the unit's init flag, with which the value takes effect at once.
+static_assert(std::is_same_v<decltype(&FablorDrive::setGain), void (FablorDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FablorDrive::setOutput), void (FablorDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FablorDrive::setTreble), void (FablorDrive::*)(float, bool)>);
 
 struct Knobs {
     float gain;

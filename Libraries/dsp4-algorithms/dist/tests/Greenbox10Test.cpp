@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,20 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// Drive, tone, level and blend take the unit's init flag; the bass switch its position alone (it
+// always glides), as do the clip stage's; the clip stage's drive takes the tapered and the raw knob
+// and the flag, the tone network's tone and level the position and the flag.
+static_assert(std::is_same_v<decltype(&Greenbox10::setDrive), void (Greenbox10::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::setTone), void (Greenbox10::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::setLevel), void (Greenbox10::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::setBlend), void (Greenbox10::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::setBassMode), void (Greenbox10::*)(int)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::processMono), void (Greenbox10::*)(const float*, float*)>);
+static_assert(std::is_same_v<decltype(&Greenbox10ClipStage::setDrive), void (Greenbox10ClipStage::*)(float, float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10ClipStage::setBassMode), void (Greenbox10ClipStage::*)(int)>);
+static_assert(std::is_same_v<decltype(&Greenbox10ToneStage::setTone), void (Greenbox10ToneStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10ToneStage::setLevel), void (Greenbox10ToneStage::*)(float, bool)>);
 
 // The drive section runs a whole block per call. A constant input settles back near itself: the
 // feedback network blocks DC, so the limited feedback is only the curves' small value at 0 (at most

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,12 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// Every setter takes the unit's init flag, with which the value takes effect at once.
+static_assert(std::is_same_v<decltype(&Greenbox::setGain), void (Greenbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox::setMix), void (Greenbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox::setTone), void (Greenbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox::setOutputLevel), void (Greenbox::*)(float, bool)>);
 
 struct Knobs {
     float gain;
