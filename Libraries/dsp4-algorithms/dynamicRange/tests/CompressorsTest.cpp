@@ -444,6 +444,10 @@ static_assert(std::is_same_v<decltype(&CS3::setTone), void (CS3::*)(float)>);
 static_assert(std::is_same_v<decltype(&CS3::setAttack), void (CS3::*)(float)>);
 static_assert(std::is_same_v<decltype(&CS3::setSustain), void (CS3::*)(float)>);
 static_assert(std::is_same_v<decltype(&CompressorSimple::setCompPreset), void (CompressorSimple::*)(int)>);
+// The simple compressor has no virtual operations; its one-sample step takes and gives a float.
+static_assert(!std::is_polymorphic_v<CompressorSimple>);
+static_assert(std::is_same_v<decltype(static_cast<float (CompressorSimple::*)(float)>(&CompressorSimple::process)),
+                             float (CompressorSimple::*)(float)>);
 using SoftKnee = CompressorSimpleSoftKnee;
 static_assert(std::is_same_v<decltype(&SoftKnee::setAttackTime), void (SoftKnee::*)(float)>);
 static_assert(std::is_same_v<decltype(&SoftKnee::setReleaseTime), void (SoftKnee::*)(float)>);
