@@ -255,6 +255,27 @@ TEST(Greenbox, TheMixGlidesEverySampleOverTwentyMilliseconds) {
         wetShare += (0.81f - wetShare) * c;
         ASSERT_NEAR(out[i], wetShare * wet[i] + dryShare * in[i] * 1.9953f * 4.2426f, 2e-5f) << i;
     }
+    // As built, before any mix arrives, both shares rise from 0 toward the built targets, 0.3 dry and
+    // 0.7 wet, with the same step.
+    Greenbox unset(kBlock, kRate, 1.0f), fullyWet(kBlock, kRate, 1.0f);
+    for (Greenbox* d : {&unset, &fullyWet}) {
+        d->setGain(0.6f, true);
+        d->setTone(0.3f, true);
+        d->setOutputLevel(0.0f, true);
+    }
+    fullyWet.setMix(1.0f, true);
+    dryShare = 0.0f;
+    wetShare = 0.0f;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        std::vector<float> a(kBlock), w(kBlock);
+        unset.process(in.data() + at, a.data());
+        fullyWet.process(in.data() + at, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            dryShare += (0.3f - dryShare) * c;
+            wetShare += (0.7f - wetShare) * c;
+            ASSERT_NEAR(a[i], wetShare * w[i] + dryShare * in[at + i] * 1.9953f * 4.2426f, 2e-5f) << "as built, " << at + i;
+        }
+    }
 }
 
 // reset clears the high-pass, the low-pass, the tone's band splitter and both oversampling filters
