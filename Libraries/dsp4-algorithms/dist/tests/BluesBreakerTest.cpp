@@ -587,6 +587,25 @@ TEST(BluesBreaker, RevClearsTheNewlySelectedStageOnceOnSelection) {
     EXPECT_LT(worst, 1e-6f);
 }
 
+// As built the first gain stage (rev off) is the active one: a drive never sent rev plays as one sent
+// rev off, and not as one sent rev on.
+TEST(BluesBreaker, TheFirstGainStageIsActiveAsBuilt) {
+    const std::vector<float> in = noise(kBlock * 20, 47, 0.4f);
+    const auto play = [&in](int rev) {
+        BluesBreaker drive(kBlock, kRate);
+        drive.setGain(0.7f, true);
+        drive.setTone(0.5f, true);
+        drive.setVolume(0.8f, true);
+        if (rev >= 0) {
+            drive.setRev(rev == 1);
+        }
+        return runBlocks(runOf(drive, kBlock), in, kBlock);
+    };
+    const std::vector<float> neverSent = play(-1);
+    EXPECT_EQ(neverSent, play(0));
+    EXPECT_NE(neverSent, play(1));
+}
+
 // A NaN knob is clamped as it comes and its taper reads it as knob 0: the drive plays as one set to
 // 0, not as one that kept its last position.
 TEST(BluesBreaker, ANanKnobPlaysAsKnobZero) {
