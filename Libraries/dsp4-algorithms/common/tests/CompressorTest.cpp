@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,16 @@
 namespace {
 
 constexpr float kRate = 44100.0f;
+
+// The settings' setters take the value alone; the threshold's take a mode (1 jumps the smoother), the
+// preset its id by reference, and applyRatio the ratio and the row it writes.
+static_assert(std::is_same_v<decltype(&Compressor::setRatio), void (Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&Compressor::setRatioKnob), void (Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&Compressor::setReleaseTime), void (Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&Compressor::setThreshold), void (Compressor::*)(float, int)>);
+static_assert(std::is_same_v<decltype(&Compressor::setThresholdDB), void (Compressor::*)(float, int)>);
+static_assert(std::is_same_v<decltype(&Compressor::setPreset), void (Compressor::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&Compressor::applyRatio), void (*)(float, Compressor::Settings&)>);
 
 // Output over input after a second of a constant level.
 float settledGain(Compressor& c, float level) {
@@ -175,6 +187,26 @@ TEST(Compressor, PresetsSelectByIdAndAnUnknownIdChangesNothing) {
     EXPECT_EQ(compressor.activeSettings().threshold, before.threshold);
     EXPECT_EQ(compressor.activeSettings().ratioCoefficient, before.ratioCoefficient);
     EXPECT_EQ(compressor.activeSettings().makeup, before.makeup);
+    // Nor does it touch the detector's filters or the smoothers: sample for sample, with gliding
+    // settings and a loud burst, it plays as a twin that was never sent the id.
+    {
+        Compressor asked(512, kRate), twin(512, kRate);
+        for (Compressor* c : {&asked, &twin}) {
+            c->addPreset("squash", -20.0f, 10.0f, 0.001f, 0.1f, 3.0f);
+            c->setRatio(6.0f);
+            c->setAttackTime(0.003f);
+            c->setReleaseTime(0.2f);
+            c->setThresholdDB(-24.0f, 0);
+            c->setMakeupGainDb(4.0f, 0);
+        }
+        for (int i = 0; i < 8000; ++i) {
+            if (i == 300) {
+                asked.setPreset("missing");
+            }
+            const float x = i < 4000 ? 0.8f * std::sin(0.03f * static_cast<float>(i)) : 0.0f;
+            ASSERT_EQ(asked.process(x), twin.process(x)) << "sample " << i;
+        }
+    }
 
     const float makeupBefore = compressor.makeupGain();
     compressor.setPreset("squash");

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@
 #include "DriveTestSignals.h"
 
 #include "dist/BluesBreaker/BluesBreaker.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/BluesBreakerCurves.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -19,6 +24,18 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// The knob setters and each stage's position setters take the unit's init flag, with which the value
+// takes effect at once (and a circuit section starts from a clear history); rev takes the switch
+// alone. A form that changes changes what the unit passes.
+static_assert(std::is_same_v<decltype(&BluesBreaker::setGain), void (BluesBreaker::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreaker::setTone), void (BluesBreaker::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreaker::setVolume), void (BluesBreaker::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreaker::setRev), void (BluesBreaker::*)(bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreakerGainStage::setGain), void (BluesBreakerGainStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreakerClipper::setGain), void (BluesBreakerClipper::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreakerToneVolume::setTone), void (BluesBreakerToneVolume::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesBreakerToneVolume::setVolume), void (BluesBreakerToneVolume::*)(float, bool)>);
 
 struct Knobs {
     float gain;
@@ -121,6 +138,80 @@ TEST(BluesBreaker, TheCircuitPartsAndTheClipperCornerAreTheirFigures) {
     drivetest::expectSamplerOf(clipper.getOversampler(), kBlock, 4, 10, "clipper oversampler");
 }
 
+// The diode clipper's block at a held position a: the DC blocker retuned to 142.8 a + 13.2 Hz; 10 a
+// split into its whole part h and fraction f; at 4x (repetition, the order-10 anti-imaging filter)
+// each sample x becomes v = (1 - f) curve h(|x|) + f curve h+1(|x|), in double, with x's sign (v for
+// x > 0, -v otherwise), a magnitude past a curve's range read at the range's end; then the
+// anti-aliasing filter and every fourth sample. Position 0.0001 is curve 0 with 0.001 of curve 1,
+// 0.37 curves 3 and 4 at 0.7, 0.9999 curve 9 with 0.999 of curve 10. The gain stage's rails run the
+// 33-point spline at 4x the same way, past both ends of its domain too: bit for bit.
+TEST(BluesBreaker, TheClipperMixesTwoCurvesAndTheRailsRunTheirSplineAt4x) {
+    const tables::FittedPiecewiseCubic<8>* const tables[] = {
+        &tables::kBluesBreakerClipCurve0, &tables::kBluesBreakerClipCurve1, &tables::kBluesBreakerClipCurve2,
+        &tables::kBluesBreakerClipCurve3, &tables::kBluesBreakerClipCurve4, &tables::kBluesBreakerClipCurve5,
+        &tables::kBluesBreakerClipCurve6, &tables::kBluesBreakerClipCurve7, &tables::kBluesBreakerClipCurve8,
+        &tables::kBluesBreakerClipCurve9, &tables::kBluesBreakerClipCurve10};
+    const std::vector<float> in = noise(kBlock * 20, 37, 6.0f);
+    const auto atFourTimes = [](UpDownSampler& sampler, float* block, auto shape) {
+        std::vector<float> os(4 * kBlock);
+        sampler.getUpsampler().upsample(block, os.data(), kBlock, 4);
+        sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+        for (float& x : os) {
+            x = shape(x);
+        }
+        sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+        sampler.getDownsampler().downsample(os.data(), block, kBlock, 4);
+    };
+    const struct {
+        float position;
+        int whole;
+        float share;
+    } cases[] = {{0.0001f, 0, 0.001f}, {0.37f, 3, 0.7f}, {0.9999f, 9, 0.999f}};
+    for (const auto& c : cases) {
+        BluesBreakerClipper clipper(kBlock, kRate);
+        clipper.setGain(c.position, true);
+        OnePoleLag dc(13.2f, kRate, 0.0f);
+        UpDownSampler sampler(kBlock, 4, 10);
+        const float scaled = 10.0f * c.position;
+        const int h = static_cast<int>(scaled);
+        const double f = scaled - static_cast<float>(h);
+        ASSERT_EQ(h, c.whole) << c.position;
+        ASSERT_NEAR(f, c.share, 2e-6) << c.position;
+        const auto& lowerTable = *tables[h];
+        const auto& upperTable = *tables[h + 1];
+        const PiecewiseCubic lower(lowerTable.rows, lowerTable.breakpoints, 1.0f, 0.0f, lowerTable.hi);
+        const PiecewiseCubic upper(upperTable.rows, upperTable.breakpoints, 1.0f, 0.0f, upperTable.hi);
+        std::vector<float> out = in, expected = in;
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            clipper.process(out.data() + at, kBlock);
+            float* block = expected.data() + at;
+            dc.setFreqFast(142.8f * c.position + 13.2f);
+            dc.processHighPass(block, block + kBlock, block);
+            atFourTimes(sampler, block, [&](float x) {
+                const float m = std::fabs(x);
+                const auto v = static_cast<float>((1.0 - f) * lower.calc(std::fmin(m, lowerTable.hi)) +
+                                                  f * upper.calc(std::fmin(m, upperTable.hi)));
+                return x > 0.0f ? v : -v;
+            });
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(out[i], expected[i]) << "position " << c.position << " sample " << i;
+        }
+    }
+    BluesBreakerGainStage stage(kBlock, kRate, BluesBreakerGainStage::kStageB);
+    UpDownSampler sampler(kBlock, 4, 10);
+    CubicSpline<33, float> rails(tables::kBluesBreakerRailClipper.rows, tables::kBluesBreakerRailClipper.scale,
+                                 tables::kBluesBreakerRailClipper.lo, tables::kBluesBreakerRailClipper.hi);
+    std::vector<float> out = in, expected = in;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        stage.clip(out.data() + at, kBlock);
+        atFourTimes(sampler, expected.data() + at, [&](float x) { return rails.calc(x); });
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(out[i], expected[i]) << "rails, sample " << i;
+    }
+}
+
 // As built, before any control arrives, each stage sits where its pots are first set: the gain
 // stages at wiper 0.5, the clipper at 0.0001 (its DC blocker on 142.8 x 0.0001 + 13.2 Hz), the tone
 // and volume pots at 0.5. A stage fresh from construction plays as one given those positions at
@@ -217,11 +308,12 @@ TEST(BluesBreaker, EachStageGlidesOnceABlockAtTheDefaultRate) {
 
 // Each receiving stage holds the wiper position it is handed before smoothing it: the gain stages and
 // the tone pot within 0.001..0.999, the clipper within 0.0001..0.9999, the volume pot within
-// 0.00001..0.9999. A position beyond a hold sounds as the hold itself.
+// 0.00001..0.9999. A position beyond a hold sounds as the hold itself, and one just inside the hold
+// as itself.
 TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
     struct Case {
         const char* what;
-        float handed, held;
+        float handed, held, inside;
     };
     const std::vector<float> in = noise(kBlock * 8, 23, 0.5f);
     const auto through = [&in](auto&& set, auto&& process) {
@@ -232,12 +324,14 @@ TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
         }
         return out;
     };
-    for (const Case& c : {Case{"gain stage", 1.0f, 0.999f}, Case{"gain stage", 0.0f, 0.001f},
-                          Case{"clipper", 1.0f, 0.9999f}, Case{"clipper", 0.0f, 0.0001f}, Case{"tone", 1.0f, 0.999f},
-                          Case{"tone", 0.0f, 0.001f}, Case{"volume", 1.0f, 0.9999f}, Case{"volume", 0.0f, 0.00001f}}) {
-        std::vector<float> outs[2];
-        for (int k = 0; k < 2; ++k) {
-            const float position = k == 0 ? c.handed : c.held;
+    for (const Case& c :
+         {Case{"gain stage", 1.0f, 0.999f, 0.9989f}, Case{"gain stage", 0.0f, 0.001f, 0.0011f},
+          Case{"clipper", 1.0f, 0.9999f, 0.9998f}, Case{"clipper", 0.0f, 0.0001f, 0.00011f},
+          Case{"tone", 1.0f, 0.999f, 0.9989f}, Case{"tone", 0.0f, 0.001f, 0.0011f},
+          Case{"volume", 1.0f, 0.9999f, 0.9998f}, Case{"volume", 0.0f, 0.00001f, 0.000011f}}) {
+        std::vector<float> outs[3];
+        for (int k = 0; k < 3; ++k) {
+            const float position = k == 0 ? c.handed : (k == 1 ? c.held : c.inside);
             const std::string what = c.what;
             if (what == "gain stage") {
                 BluesBreakerGainStage stage(kBlock, kRate, BluesBreakerGainStage::kStageA);
@@ -261,6 +355,47 @@ TEST(BluesBreaker, StagesHoldTheWiperPositionsTheyAreHanded) {
         }
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_EQ(outs[0][i], outs[1][i]) << c.what << " handed " << c.handed << ", sample " << i;
+        }
+        EXPECT_NE(outs[2], outs[1]) << c.what << " just inside its hold, at " << c.inside;
+    }
+}
+
+// An immediate setting also clears the circuit section's history: after a loud run, a gain stage sent
+// its gain position again at once, or the tone and volume network its tone or its volume, plays as a
+// fresh one given the same positions at once; the same setting made gliding keeps the history.
+TEST(BluesBreaker, AnImmediateSettingClearsItsSectionsHistory) {
+    const std::vector<float> loud = noise(kBlock * 10, 43, 1.0f);
+    const std::vector<float> in = noise(kBlock * 10, 44, 0.3f);
+    const auto play = [](auto& stage, const std::vector<float>& signal) {
+        std::vector<float> out = signal;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, kBlock);
+        }
+        return out;
+    };
+    for (const bool immediate : {true, false}) {
+        for (const auto* parts : {&BluesBreakerGainStage::kStageA, &BluesBreakerGainStage::kStageB}) {
+            BluesBreakerGainStage used(kBlock, kRate, *parts), fresh(kBlock, kRate, *parts);
+            used.setGain(0.3f, true);
+            play(used, loud);
+            used.setGain(0.3f, immediate);
+            fresh.setGain(0.3f, true);
+            EXPECT_EQ(play(used, in) == play(fresh, in), immediate) << "gain stage, immediate " << immediate;
+        }
+        for (const bool tone : {true, false}) {
+            BluesBreakerToneVolume used(kBlock, kRate), fresh(kBlock, kRate);
+            for (BluesBreakerToneVolume* network : {&used, &fresh}) {
+                network->setTone(0.4f, true);
+                network->setVolume(0.6f, true);
+            }
+            play(used, loud);
+            if (tone) {
+                used.setTone(0.4f, immediate);
+            } else {
+                used.setVolume(0.6f, immediate);
+            }
+            EXPECT_EQ(play(used, in) == play(fresh, in), immediate)
+                << (tone ? "tone" : "volume") << ", immediate " << immediate;
         }
     }
 }
@@ -450,6 +585,25 @@ TEST(BluesBreaker, RevClearsTheNewlySelectedStageOnceOnSelection) {
         worst = std::max(worst, std::fabs(afterSwitch[0][i] - afterSwitch[1][i]));
     }
     EXPECT_LT(worst, 1e-6f);
+}
+
+// As built the first gain stage (rev off) is the active one: a drive never sent rev plays as one sent
+// rev off, and not as one sent rev on.
+TEST(BluesBreaker, TheFirstGainStageIsActiveAsBuilt) {
+    const std::vector<float> in = noise(kBlock * 20, 47, 0.4f);
+    const auto play = [&in](int rev) {
+        BluesBreaker drive(kBlock, kRate);
+        drive.setGain(0.7f, true);
+        drive.setTone(0.5f, true);
+        drive.setVolume(0.8f, true);
+        if (rev >= 0) {
+            drive.setRev(rev == 1);
+        }
+        return runBlocks(runOf(drive, kBlock), in, kBlock);
+    };
+    const std::vector<float> neverSent = play(-1);
+    EXPECT_EQ(neverSent, play(0));
+    EXPECT_NE(neverSent, play(1));
 }
 
 // A NaN knob is clamped as it comes and its taper reads it as knob 0: the drive plays as one set to

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// Every setter takes the unit's init flag, with which the value takes effect at once.
+static_assert(std::is_same_v<decltype(&FablorDrive::setGain), void (FablorDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FablorDrive::setOutput), void (FablorDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FablorDrive::setTreble), void (FablorDrive::*)(float, bool)>);
 
 struct Knobs {
     float gain;
@@ -57,6 +63,38 @@ TEST(FablorDrive, ResetLeavesTheVoicingGainsGliding) {
         return out;
     };
     EXPECT_NE(firstBlockAfterReset(false), firstBlockAfterReset(true));
+}
+
+// reset clears every state (the low cut, top cut and DC blocker, the split, both oversampling
+// cascades, the clean delay, the voicing's and the treble's splitters, the two low-passes) and puts
+// the output smoother and the treble's gains at their targets: after a loud run and gliding output
+// and treble changes, the drive plays as one just built and given those settings at once, bit for bit.
+TEST(FablorDrive, ResetClearsEveryStateAndEndsTheOutputAndTrebleGlides) {
+    const std::vector<float> loud = noise(kBlock * 30, 3, 0.9f);
+    const std::vector<float> in = noise(kBlock * 40, 4, 0.3f);
+    const auto play = [&in](FablorDrive& drive) {
+        std::vector<float> out(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            drive.process(in.data() + at, out.data() + at);
+        }
+        return out;
+    };
+    FablorDrive used(kBlock, kRate, 1.0f);
+    apply(used, {0.9f, 0.3f, 0.2f}, true);
+    std::vector<float> scratch(kBlock);
+    for (std::size_t at = 0; at < loud.size(); at += kBlock) {
+        used.process(loud.data() + at, scratch.data());
+    }
+    used.setOutput(0.8f, false);
+    used.setTreble(0.7f, false);
+    used.reset();
+    FablorDrive fresh(kBlock, kRate, 1.0f);
+    apply(fresh, {0.9f, 0.8f, 0.7f}, true);
+    const std::vector<float> afterReset = play(used);
+    const std::vector<float> expected = play(fresh);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_EQ(std::memcmp(&afterReset[i], &expected[i], sizeof(float)), 0) << i;
+    }
 }
 
 TEST(FixedDelayLine, DelaysByTheDistanceOfItsPositionsInPlace) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,20 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// Drive, tone, level and blend take the unit's init flag; the bass switch its position alone (it
+// always glides), as do the clip stage's; the clip stage's drive takes the tapered and the raw knob
+// and the flag, the tone network's tone and level the position and the flag.
+static_assert(std::is_same_v<decltype(&Greenbox10::setDrive), void (Greenbox10::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::setTone), void (Greenbox10::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::setLevel), void (Greenbox10::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::setBlend), void (Greenbox10::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::setBassMode), void (Greenbox10::*)(int)>);
+static_assert(std::is_same_v<decltype(&Greenbox10::processMono), void (Greenbox10::*)(const float*, float*)>);
+static_assert(std::is_same_v<decltype(&Greenbox10ClipStage::setDrive), void (Greenbox10ClipStage::*)(float, float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10ClipStage::setBassMode), void (Greenbox10ClipStage::*)(int)>);
+static_assert(std::is_same_v<decltype(&Greenbox10ToneStage::setTone), void (Greenbox10ToneStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10ToneStage::setLevel), void (Greenbox10ToneStage::*)(float, bool)>);
 
 // The drive section runs a whole block per call. A constant input settles back near itself: the
 // feedback network blocks DC, so the limited feedback is only the curves' small value at 0 (at most
@@ -223,6 +238,143 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
                   digital({2.2e8, 22322560.0 + 1008000.0 * tt - 1056000.0 * t2,
                            10360.672 + 102019.2 * tt - 106867.2 * t2, 0.213312 + 21.3312 * tt - 21.3312 * t2}),
                   in, toned, "tone");
+}
+
+// As built the tone network's tone and level positions are 0. Sent new positions without immediate,
+// each glides from there once a block with 3.2 ms at the block rate, and each block's section is
+// designed from the two positions after that block's step (T^2 in single precision), the history
+// carried on: bit for bit, through a second tone glide from block 20.
+TEST(Greenbox10, TheToneNetworksPotsGlideFromZeroOnceABlock) {
+    using Poly = std::array<double, 4>;
+    const double k = 2.0 * static_cast<double>(kRate);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const auto digital = [&](const Poly& p) {
+        return Poly{p[0] + p[1] * k + p[2] * k2 + p[3] * k3, 3.0 * p[0] + p[1] * k - p[2] * k2 - 3.0 * p[3] * k3,
+                    3.0 * p[0] - p[1] * k - p[2] * k2 + 3.0 * p[3] * k3, p[0] - p[1] * k + p[2] * k2 - p[3] * k3};
+    };
+    Greenbox10ToneStage stage(kBlock, kRate);
+    stage.setTone(0.7f, false);
+    stage.setLevel(0.6f, false);
+    SmoothedValue tone(0.0f, TimeConstantSec{0.0032f}, kRate / kBlock), level(0.0f, TimeConstantSec{0.0032f}, kRate / kBlock);
+    tone.setTarget(0.7f, false);
+    level.setTarget(0.6f, false);
+    const std::vector<float> in = noise(kBlock * 40, 29, 0.6f);
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    for (int blk = 0; blk < 40; ++blk) {
+        if (blk == 20) {
+            stage.setTone(0.2f, false);
+            tone.setTarget(0.2f, false);
+        }
+        std::vector<float> block(in.begin() + blk * kBlock, in.begin() + (blk + 1) * kBlock);
+        stage.process(block.data(), kBlock);
+        const float t = tone.process();
+        const double l = level.process();
+        const double tt = t;
+        const double t2 = static_cast<double>(t * t);
+        const Poly b = digital({0.0, 2e7 * l, l * (960.0 + 100800.0 * tt - 96000.0 * t2), 0.0});
+        const Poly a = digital({2.2e8, 22322560.0 + 1008000.0 * tt - 1056000.0 * t2,
+                                10360.672 + 102019.2 * tt - 106867.2 * t2, 0.213312 + 21.3312 * tt - 21.3312 * t2});
+        for (int i = 0; i < kBlock; ++i) {
+            const double x = in[static_cast<std::size_t>(blk * kBlock + i)];
+            const double y = (b[0] * x + b[1] * x1 + b[2] * x2 + b[3] * x3 - a[1] * y1 - a[2] * y2 - a[3] * y3) / a[0];
+            x3 = x2;
+            x2 = x1;
+            x1 = x;
+            y3 = y2;
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(block[static_cast<std::size_t>(i)], static_cast<float>(y)) << "block " << blk << " sample " << i;
+        }
+    }
+}
+
+// An immediate tone or level setting also clears the tone network's history: after a loud run the
+// network sent its tone or its level again at once plays as a fresh one given the same positions at
+// once; the same setting made gliding keeps the history.
+TEST(Greenbox10, AnImmediateToneOrLevelClearsTheToneNetworksHistory) {
+    const std::vector<float> loud = noise(kBlock * 10, 45, 1.0f);
+    const std::vector<float> in = noise(kBlock * 10, 46, 0.3f);
+    const auto play = [](Greenbox10ToneStage& stage, const std::vector<float>& signal) {
+        std::vector<float> out = signal;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            stage.process(out.data() + at, kBlock);
+        }
+        return out;
+    };
+    for (const bool immediate : {true, false}) {
+        for (const bool tone : {true, false}) {
+            Greenbox10ToneStage used(kBlock, kRate), fresh(kBlock, kRate);
+            for (Greenbox10ToneStage* network : {&used, &fresh}) {
+                network->setTone(0.4f, true);
+                network->setLevel(0.6f, true);
+            }
+            play(used, loud);
+            if (tone) {
+                used.setTone(0.4f, immediate);
+            } else {
+                used.setLevel(0.6f, immediate);
+            }
+            EXPECT_EQ(play(used, in) == play(fresh, in), immediate)
+                << (tone ? "tone" : "level") << ", immediate " << immediate;
+        }
+    }
+}
+
+// The driven path alone (blend 1): the mono mix through the 18 Hz high-pass, the clip stage at the
+// drive taper of the knob (the raw knob to its morph and its shelf), the tone network at the tone and
+// level tapers, then the 4 Hz high-pass and the output shelf at the tapers of the smoothed raw tone,
+// on both outputs: bit for bit, with the tone and the level gliding from block 10.
+TEST(Greenbox10, TheDrivenPathIsItsStagesInOrder) {
+    const auto taper = [](const auto& points) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(points));
+        return t;
+    };
+    const TaperPiecewiseLinear driveTaper = taper(tables::kGreenbox10DriveTaper),
+                               toneTaper = taper(tables::kGreenbox10ToneTaper),
+                               levelTaper = taper(tables::kGreenbox10LevelTaper),
+                               gainDb = taper(tables::kGreenbox10OutputShelfGain),
+                               hz = taper(tables::kGreenbox10OutputShelfFrequency),
+                               q = taper(tables::kGreenbox10OutputShelfQ);
+    Greenbox10 drive(kBlock, kRate);
+    apply(drive, {0.6f, 0.4f, 0.7f, 1.0f, 1}, true);
+    Greenbox10ClipStage clip(kBlock, kRate);
+    clip.setBassMode(1);
+    clip.setDrive(driveTaper.calc(0.6f), 0.6f, true);
+    Greenbox10ToneStage network(kBlock, kRate);
+    network.setTone(toneTaper.calc(0.4f), true);
+    network.setLevel(levelTaper.calc(0.7f), true);
+    SmoothedValue rawTone(0.4f, TimeConstantSec{0.0032f}, kRate / kBlock);
+    OnePoleHpf inputHighPass(18.0f, kRate, kBlock), outputHighPass(4.0f, kRate, kBlock);
+    SVHighShelf shelf(1.2f, 250.0f, 0.5f, kRate);
+    const std::vector<float> inL = noise(kBlock * 30, 41, 0.4f);
+    const std::vector<float> inR = noise(kBlock * 30, 42, 0.4f);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 10) {
+            drive.setTone(0.8f, false);
+            drive.setLevel(0.9f, false);
+            network.setTone(toneTaper.calc(0.8f), false);
+            network.setLevel(levelTaper.calc(0.9f), false);
+            rawTone.setTarget(0.8f, false);
+        }
+        std::copy_n(inL.begin() + b * kBlock, kBlock, l.begin());
+        std::copy_n(inR.begin() + b * kBlock, kBlock, r.begin());
+        drive.process(l.data(), r.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = inputHighPass.process((l[i] + r[i]) * 0.5f);
+        }
+        clip.process(w.data());
+        network.process(w.data(), kBlock);
+        const float t = rawTone.process();
+        shelf.setAllParameters(gainDb.calc(t), hz.calc(t), q.calc(t));
+        for (int i = 0; i < kBlock; ++i) {
+            const float expected = shelf.processSample(outputHighPass.process(w[i]));
+            ASSERT_EQ(outL[i], expected) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << b << " sample " << i;
+        }
+    }
 }
 
 // The drive filter and the tone and level network hold every pot position within 0.001..0.999: a table

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,12 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// Every setter takes the unit's init flag, with which the value takes effect at once.
+static_assert(std::is_same_v<decltype(&Greenbox::setGain), void (Greenbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox::setMix), void (Greenbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox::setTone), void (Greenbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox::setOutputLevel), void (Greenbox::*)(float, bool)>);
 
 struct Knobs {
     float gain;
@@ -224,6 +231,78 @@ TEST(Greenbox, MixFromPoint99IsFullyWet) {
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_NEAR(mixed[i], w * wet[i] + (1.0f - w) * in[i] * 1.9953f * 4.2426f, 2e-5f) << knob << " " << i;
         }
+    }
+}
+
+// The mix glides sample by sample with 1 - exp(-2 pi / (0.02 fs)): sent from 0.2 to 0.8 without
+// immediate, the dry share runs from 0.79 toward 0.19 and the wet one from 0.21 toward 0.81, each
+// sample of the output (at 0 dB) those shares of the input x 1.9953 x 4.2426 and of the fully wet
+// output.
+TEST(Greenbox, TheMixGlidesEverySampleOverTwentyMilliseconds) {
+    const std::vector<float> in = noise(kBlock * 30, 21, 0.2f);
+    const std::vector<float> wet = runBlocks(factoryOf({0.6f, 0.3f, 1.0f, 0.0f})(kBlock), in, kBlock);
+    auto drive = std::make_shared<Greenbox>(kBlock, kRate, 1.0f);
+    apply(*drive, {0.6f, 0.3f, 0.2f, 0.0f}, true);
+    const BlockRun run = runOf(drive, kBlock);
+    warmUp(run, kBlock);
+    drive->setMix(0.8f, false);
+    const std::vector<float> out = runBlocks(run, in, kBlock);
+    const float c = 1.0f - std::exp(-2.0f * static_cast<float>(M_PI) / (0.02f * kRate));
+    float dryShare = 0.79f;
+    float wetShare = 0.21f;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        dryShare += (0.19f - dryShare) * c;
+        wetShare += (0.81f - wetShare) * c;
+        ASSERT_NEAR(out[i], wetShare * wet[i] + dryShare * in[i] * 1.9953f * 4.2426f, 2e-5f) << i;
+    }
+    // As built, before any mix arrives, both shares rise from 0 toward the built targets, 0.3 dry and
+    // 0.7 wet, with the same step.
+    Greenbox unset(kBlock, kRate, 1.0f), fullyWet(kBlock, kRate, 1.0f);
+    for (Greenbox* d : {&unset, &fullyWet}) {
+        d->setGain(0.6f, true);
+        d->setTone(0.3f, true);
+        d->setOutputLevel(0.0f, true);
+    }
+    fullyWet.setMix(1.0f, true);
+    dryShare = 0.0f;
+    wetShare = 0.0f;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        std::vector<float> a(kBlock), w(kBlock);
+        unset.process(in.data() + at, a.data());
+        fullyWet.process(in.data() + at, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            dryShare += (0.3f - dryShare) * c;
+            wetShare += (0.7f - wetShare) * c;
+            ASSERT_NEAR(a[i], wetShare * w[i] + dryShare * in[at + i] * 1.9953f * 4.2426f, 2e-5f) << "as built, " << at + i;
+        }
+    }
+}
+
+// reset clears the high-pass, the low-pass, the tone's band splitter and both oversampling filters
+// and puts every smoother at its target: run loud and sent gliding gain, mix and level changes, the
+// drive then plays as one just built and given those settings at once (and reset, which on a new
+// drive only ends the post gain's rise), bit for bit.
+TEST(Greenbox, ResetClearsTheFiltersAndPutsEverySmootherAtItsTarget) {
+    const std::vector<float> loud = noise(kBlock * 30, 22, 0.9f);
+    const std::vector<float> in = noise(kBlock * 30, 23, 0.3f);
+    Greenbox used(kBlock, kRate, 1.0f);
+    apply(used, {0.3f, 0.4f, 0.5f, -6.0f}, true);
+    std::vector<float> scratch(kBlock);
+    for (std::size_t at = 0; at < loud.size(); at += kBlock) {
+        used.process(loud.data() + at, scratch.data());
+    }
+    used.setGain(0.8f, false);
+    used.setMix(0.7f, false);
+    used.setOutputLevel(-2.0f, false);
+    used.reset();
+    Greenbox fresh(kBlock, kRate, 1.0f);
+    apply(fresh, {0.8f, 0.4f, 0.7f, -2.0f}, true);
+    fresh.reset();
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        std::vector<float> a(kBlock), b(kBlock);
+        used.process(in.data() + at, a.data());
+        fresh.process(in.data() + at, b.data());
+        ASSERT_EQ(a, b) << "block " << at / kBlock;
     }
 }
 

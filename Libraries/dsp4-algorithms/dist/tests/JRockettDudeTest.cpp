@@ -34,6 +34,9 @@ static_assert(std::is_same_v<decltype(&JRockettDude::setDrive), void (JRockettDu
 static_assert(std::is_same_v<decltype(&JRockettDude::setTreble), void (JRockettDude::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&JRockettDude::setDeep), void (JRockettDude::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&JRockettDude::setLevel), void (JRockettDude::*)(float, bool)>);
+// The level and treble stages take the flag from the setters that forward to them.
+static_assert(std::is_same_v<decltype(&JRockettDudeLevelStage::setLevel), void (JRockettDudeLevelStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&JRockettDudeTrebleStage::setTreble), void (JRockettDudeTrebleStage::*)(float, bool)>);
 
 using namespace drive_test;
 

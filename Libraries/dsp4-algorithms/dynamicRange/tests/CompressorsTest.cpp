@@ -396,9 +396,10 @@ TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
     }
 }
 
-// An index past either end (7 above 3, -1 below 0) selects preset 0 and its two follower cutoffs.
+// An index past either end (4, the first above 3, and 7; -1 below 0) selects preset 0 and its two
+// follower cutoffs.
 TEST(CompressorSimple, AnInvalidPresetActsAsPresetZeroAndAResetStartsAfresh) {
-    for (const int index : {-1, 7}) {
+    for (const int index : {-1, 4, 7}) {
         CompressorSimple reference(kBlock, kRate, 1.0f);
         CompressorSimple invalid(kBlock, kRate, 1.0f);
         invalid.setCompPreset(3);
@@ -443,6 +444,10 @@ static_assert(std::is_same_v<decltype(&CS3::setTone), void (CS3::*)(float)>);
 static_assert(std::is_same_v<decltype(&CS3::setAttack), void (CS3::*)(float)>);
 static_assert(std::is_same_v<decltype(&CS3::setSustain), void (CS3::*)(float)>);
 static_assert(std::is_same_v<decltype(&CompressorSimple::setCompPreset), void (CompressorSimple::*)(int)>);
+// The simple compressor has no virtual operations; its one-sample step takes and gives a float.
+static_assert(!std::is_polymorphic_v<CompressorSimple>);
+static_assert(std::is_same_v<decltype(static_cast<float (CompressorSimple::*)(float)>(&CompressorSimple::process)),
+                             float (CompressorSimple::*)(float)>);
 using SoftKnee = CompressorSimpleSoftKnee;
 static_assert(std::is_same_v<decltype(&SoftKnee::setAttackTime), void (SoftKnee::*)(float)>);
 static_assert(std::is_same_v<decltype(&SoftKnee::setReleaseTime), void (SoftKnee::*)(float)>);

@@ -69,6 +69,7 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
         {"gate threshold above 0 dB", [] { NoiseGateCore(kBlock, kRate).setThresholdDB(3.0f); }, "Warn", kDynamics + "NoiseGate/NoiseGate", "invalid value- thresh must be under 0dB: 3.000000"},
         {"gate threshold below -200 dB", [] { NoiseGateCore(kBlock, kRate).setThresholdDB(-250.0f); }, "Warn", kDynamics + "NoiseGate/NoiseGate", "invalid value- thresh must be over -200.000000dB: -250.000000"},
         {"simple compressor preset", [] { CompressorSimple(kBlock, kRate, 1.0f).setCompPreset(7); }, "Error", kDynamics + "CompressorSimple/CompressorSimple", "invalid compressor preset"},
+        {"simple compressor preset 4", [] { CompressorSimple(kBlock, kRate, 1.0f).setCompPreset(4); }, "Error", kDynamics + "CompressorSimple/CompressorSimple", "invalid compressor preset"},
         {"simple compressor preset below 0", [] { CompressorSimple(kBlock, kRate, 1.0f).setCompPreset(-1); }, "Error", kDynamics + "CompressorSimple/CompressorSimple", "invalid compressor preset"},
         {"compressor ratio above 1000", [] { Compressor(kBlock, kRate).setRatio(2000.0f); }, "Warn", kDynamics + "Compressor/Compressor", "max ratio exceeded"},
         {"compressor ratio coefficient", [] { Compressor(kBlock, kRate).setRatio(5.0f); }, "Debug", "Compressor", "ratio internal set to 0.250000"},
@@ -100,6 +101,20 @@ TEST(DynamicsLogRecords, UA1176AttackLogsNothing) {
     vlx::testing::LogCapture capture;
     limiter.setAttack(0.5f);
     EXPECT_TRUE(capture.records().empty());
+}
+
+// The embedded compressor raises a ratio below 2 to 2 without a warning (only a ratio above 1000
+// warns): its two traces, and nothing else.
+TEST(DynamicsLogRecords, CompressorRatioBelowTwoIsRaisedWithoutAWarning) {
+    for (const float ratio : {1.0f, -3.0f}) {
+        Compressor compressor(kBlock, kRate);
+        vlx::testing::LogCapture capture;
+        compressor.setRatio(ratio);
+        const auto records = capture.records();
+        ASSERT_EQ(records.size(), 2u) << ratio;
+        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", "ratio internal set to 1.000000")) << ratio;
+        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", "multi internal set to 0.500000")) << ratio;
+    }
 }
 
 } // namespace

@@ -308,6 +308,7 @@ const Model kModels[] = {
     {"ACD_BluesBreaker", "gain 0 1 0.5, tone 0 1 0.5, volume 0 1 0.5, rev - - off"},
     {"ACD_Lightspeed", "loudness 0 1 0.5, drive 0 1 0.5, freq 0 1 0.5"},
     {"ACD_FablorDrive", "gain 0 1 0.5, output 0 1 0.5, treble 0 1 0.5"},
+    {"ACD_JRockettDude", "drive 0 1 0.5, treble 0 1 0.5, deep 0 1 0.5, level 0 1 0.5"},
     {"ACD_Marrek", "tonea 0 1 0.5, gaina 0 1 0.5, blendamount 0 1 0.5, toneb 0 1 0.5, gainb 0 1 0.5, level 0 1 0.5,"
                    "blendmode - - off, bassboostmode - - off"},
     {"ACD_Palladium", "midfreq 0 1 0.5, midgain 0 1 0.5, bassgain 0 1 0.5, trebgain 0 1 0.5, presence 0 1 0.5,"
