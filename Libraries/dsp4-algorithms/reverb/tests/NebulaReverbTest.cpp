@@ -135,6 +135,19 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(core.getActiveVoices()); }, 1.0f},
             {"Response 0", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
              50.0f},
+            // The request is the integer part of 50 x + 50: 50.9 asks for the 50 voices held (a
+            // rounded 51 would be above the capacity and leave the one voice standing).
+            {"voice count 0 before a fractional response", [&] { core.setVoiceCount(0, true); },
+             [&] { return float(core.getActiveVoices()); }, 1.0f},
+            {"Response 0.018 (50.9 truncated)", [&] { reverse.setResponse(0.018f, true); },
+             [&] { return float(core.getActiveVoices()); }, 50.0f},
+            {"Response 0.03 (51.5) is above the capacity", [&] {
+                 core.setVoiceCount(0, true);
+                 reverse.setResponse(0.03f, true);
+             },
+             [&] { return float(core.getActiveVoices()); }, 1.0f},
+            {"Response 0 again", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
+             50.0f},
             {"Mix 0.25, wet", [&] { reverse.setMix(0.25f, true); }, [&] { return core.getWetTarget(); },
              StandardTaper("t35").calc(0.5f)},
             {"Mix 0.25, dry", [] {}, [&] { return core.getDryTarget(); }, 1.0f},
