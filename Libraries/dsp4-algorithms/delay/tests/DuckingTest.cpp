@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,14 @@
 #include "dsp4-math/OnePoleLpf.h"
 
 namespace {
+
+// The setters' forms: the level, the time and the feedback take the unit's init flag; the release
+// and the sensitivity take the value alone and act at once from init and set alike.
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setLevel), void (BoilerPlateDucking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setDelayTime), void (BoilerPlateDucking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setFeedback), void (BoilerPlateDucking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setRelease), void (BoilerPlateDucking::*)(float)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setSensitivity), void (BoilerPlateDucking::*)(float)>);
 
 using delaytest::sum;
 
