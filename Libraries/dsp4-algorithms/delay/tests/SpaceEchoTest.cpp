@@ -770,6 +770,53 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
 }
 
+// A second seamless change while one is under way starts the sequence over: asked 200 samples into
+// the fade-out, or 50 samples into the erasing, the fade-out runs its whole 441 samples from fade
+// 0, the erasing its whole 128 chunks from position 0, and the later time is the one applied when
+// the fade-out ends (read on the mono form); the stereo form runs the same sequence.
+TEST(SpaceEcho, ASeamlessChangeUnderWayStartsOverWithTheFadeOut) {
+    using Phase = SeamlessTimeChange::Phase;
+    const auto restarts = [](auto& echo, auto step, auto delayNow, Phase restartIn, int after) {
+        SCOPED_TRACE(static_cast<int>(restartIn));
+        echo.setMode(6);
+        echo.setDelayTime(0.5f, true);
+        echo.setMix(0.5f, true);
+        echo.setDelayTimeSeamless(0.2f);
+        int steps = 0;
+        while (echo.getSeamlessPhase() != restartIn) {
+            step();
+            ASSERT_LT(++steps, 2000);
+        }
+        for (int k = 0; k < after; ++k) {
+            step();
+            ASSERT_EQ(echo.getSeamlessPhase(), restartIn) << k;
+        }
+        echo.setDelayTimeSeamless(0.3f);
+        int counts[4] = {0, 0, 0, 0};
+        while (echo.getSeamlessPhase() != Phase::running) {
+            const Phase at = echo.getSeamlessPhase();
+            step();
+            if (at == Phase::fadingOut && echo.getSeamlessPhase() == Phase::clearing) {
+                EXPECT_EQ(delayNow(), 0.3f);
+            }
+            ASSERT_LT(++counts[static_cast<int>(at)], 2000);
+        }
+        EXPECT_EQ(counts[1], 441);
+        EXPECT_EQ(counts[2], 128);
+        EXPECT_EQ(counts[3], 441);
+        EXPECT_EQ(delayNow(), 0.3f);
+    };
+    for (const auto& [restartIn, after] : {std::pair{Phase::fadingOut, 200}, std::pair{Phase::clearing, 50}}) {
+        float x = 0.1f;
+        float y = 0.0f;
+        float yR = 0.0f;
+        SpaceEcho mono(1, kRate);
+        restarts(mono, [&] { mono.process(&x, &y); }, [&] { return mono.getDelayTimeNow(); }, restartIn, after);
+        SpaceEchoStereo stereo(1, kRate);
+        restarts(stereo, [&] { stereo.process(&x, &y, &yR); }, [] { return 0.3f; }, restartIn, after);
+    }
+}
+
 // The echo's gain through a seamless change: 1 - f over the 10 ms fade-out, then f^4 over the
 // 10 ms fade-in, f stepping by 1/441 at 44.1 kHz.
 TEST(SpaceEcho, TheSeamlessFadesFollowTheirLaws) {
