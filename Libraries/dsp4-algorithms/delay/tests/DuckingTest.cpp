@@ -302,6 +302,14 @@ TEST(BoilerPlateDucking, TheControlsReachTheCoreAndTheKeyIsTheInputsMean) {
     EXPECT_EQ(std::pow(10.0f, delay.getCore().getDryLevel() / 20.0f), 1.0f);
     EXPECT_EQ(std::pow(10.0f, delay.getCore().getWetLevel() / 20.0f), 0.0f);
     EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(0), 0.5f);
+    // The last argument is the line's storage in seconds: a longer time is held to it.
+    for (const float storage : {2.0f, 1.25f}) {
+        BoilerPlateDucking held(kBlock, kRate, storage);
+        held.setDelayTime(9.0f, true);
+        EXPECT_FLOAT_EQ(held.getCore().getDelayTime(0), storage);
+        held.setDelayTime(storage - 0.25f, true);
+        EXPECT_FLOAT_EQ(held.getCore().getDelayTime(0), storage - 0.25f);
+    }
     delay.setLevel(-6.0f, true);
     delay.setDelayTime(0.03f, true);
     delay.setRelease(0.25f);
