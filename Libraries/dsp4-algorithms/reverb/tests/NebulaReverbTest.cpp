@@ -208,13 +208,17 @@ TEST(NebulaReverb, TheModulationDepthScalesTheStagesAndADepthPastItsRangeLeavesT
     }
 }
 
-// Before any control reaches them both algorithms run at the core's built settings: every voice at
-// gain -0.9, feedback 0.5 and the mix law at 0.5 (dry and wet 1), the chain output high-passed at a
-// fixed 217 Hz, the shifter's grain floor(0.2 fs) samples.
+// Before any control reaches them both algorithms run at the core's built settings: 50 voices
+// sweeping at speed 0.14, every voice at gain -0.9, feedback 0.5 and the mix law at 0.5 (dry and
+// wet 1), the chain output high-passed at a fixed 217 Hz, the shifter's grain floor(0.2 fs) samples.
 TEST(NebulaReverb, BothStartAtTheCoresBuiltSettings) {
     NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
     NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
     for (NebulaReverb* core : {&reverse.getCore(), &tamed.getCore()}) {
+        // 50 active voices and the modulation speed 0.14, which the tamed reverb never changes.
+        EXPECT_EQ(core->getActiveVoices(), 50);
+        EXPECT_FLOAT_EQ(core->getVoiceRateHz(0), 0.977f * 0.05f * 0.14f);
+        EXPECT_FLOAT_EQ(core->getVoiceRateHz(49), 0.641f * 0.05f * 0.14f);
         EXPECT_EQ(core->getVoiceGain(), -0.9f);
         EXPECT_EQ(core->getFeedbackTarget(), 0.5f);
         EXPECT_EQ(core->getDryTarget(), 1.0f);
