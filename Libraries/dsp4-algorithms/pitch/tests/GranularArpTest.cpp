@@ -153,6 +153,23 @@ TEST(GranularArp, TheTimeDividerRunsInQuartersAndOtherValuesGiveTwo) {
         arp.setDivision(c.value, true);
         EXPECT_EQ(arp.engine().getDivisor(), c.divisor) << c.value;
     }
+    // A new divider re-spreads the active layers: over a 1 s step layer i loops 44100 / divider^i
+    // samples, each layer but the last first waiting its own length. With the flag the second
+    // layer's wait jumps to its new length; without it the wait heads there from where it was.
+    GranularArp spread(kBlock, kRate, 1.0f);
+    spread.setNumLayers(3, true);
+    spread.setSyncTime(1.0f, true);
+    spread.setDivision(5, true);
+    EXPECT_EQ(spread.engine().voice(0).getInputDelay(), 44100.0f);
+    EXPECT_EQ(spread.engine().voice(1).getLengthTarget(), 22050.0f);
+    EXPECT_EQ(spread.engine().voice(1).getInputDelay(), 22050.0f);
+    EXPECT_EQ(spread.engine().voice(2).getInputDelay(), 0.0f);
+    spread.setDivision(13, false);
+    EXPECT_EQ(spread.engine().voice(1).getLengthTarget(), 11025.0f);
+    EXPECT_EQ(spread.engine().voice(1).getInputDelayTarget(), 11025.0f);
+    EXPECT_EQ(spread.engine().voice(1).getInputDelay(), 22050.0f);
+    spread.setDivision(13, true);
+    EXPECT_EQ(spread.engine().voice(1).getInputDelay(), 11025.0f);
 }
 
 TEST(GranularArp, EachControlPastItsRangePlaysAsItsEnd) {
