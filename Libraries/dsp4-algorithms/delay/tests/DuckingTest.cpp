@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,14 @@
 #include "dsp4-math/OnePoleLpf.h"
 
 namespace {
+
+// The setters' forms: the level, the time and the feedback take the unit's init flag; the release
+// and the sensitivity take the value alone and act at once from init and set alike.
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setLevel), void (BoilerPlateDucking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setDelayTime), void (BoilerPlateDucking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setFeedback), void (BoilerPlateDucking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setRelease), void (BoilerPlateDucking::*)(float)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setSensitivity), void (BoilerPlateDucking::*)(float)>);
 
 using delaytest::sum;
 
@@ -293,6 +302,14 @@ TEST(BoilerPlateDucking, TheControlsReachTheCoreAndTheKeyIsTheInputsMean) {
     EXPECT_EQ(std::pow(10.0f, delay.getCore().getDryLevel() / 20.0f), 1.0f);
     EXPECT_EQ(std::pow(10.0f, delay.getCore().getWetLevel() / 20.0f), 0.0f);
     EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(0), 0.5f);
+    // The last argument is the line's storage in seconds: a longer time is held to it.
+    for (const float storage : {2.0f, 1.25f}) {
+        BoilerPlateDucking held(kBlock, kRate, storage);
+        held.setDelayTime(9.0f, true);
+        EXPECT_FLOAT_EQ(held.getCore().getDelayTime(0), storage);
+        held.setDelayTime(storage - 0.25f, true);
+        EXPECT_FLOAT_EQ(held.getCore().getDelayTime(0), storage - 0.25f);
+    }
     delay.setLevel(-6.0f, true);
     delay.setDelayTime(0.03f, true);
     delay.setRelease(0.25f);

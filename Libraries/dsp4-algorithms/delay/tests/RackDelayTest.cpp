@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -23,6 +24,40 @@
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
+
+// The setters' forms: the times, time scale, feedback, depth, rate, mix and diffusion take the
+// unit's init flag; the switches (modulation type, Multiply, Hi-Cut, the two inversions, Hold) and
+// the stereo mode take the value alone, so their init and set make the same call.
+template <typename T> using FlagSetter = void (T::*)(float, bool);
+template <typename T> using SwitchSetter = void (T::*)(int);
+static_assert(std::is_same_v<decltype(&RackDelay::setDelayTime), FlagSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setTimeScale), FlagSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setFeedback), FlagSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setDepth), FlagSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setRate), FlagSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setMix), FlagSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setDiffusion), FlagSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setModType), SwitchSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setMultiply), SwitchSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setHiCut), SwitchSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setFBInv), SwitchSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setDlyInv), SwitchSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelay::setHold), SwitchSetter<RackDelay>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setDelayTimeLeft), FlagSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setDelayTimeRight), FlagSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setTimeScale), FlagSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setFeedback), FlagSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setDepth), FlagSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setRate), FlagSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setMix), FlagSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setDiffusion), FlagSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setModType), SwitchSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setMultiply), SwitchSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setHiCut), SwitchSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setFBInv), SwitchSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setDlyInv), SwitchSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setHold), SwitchSetter<RackDelayStereo>>);
+static_assert(std::is_same_v<decltype(&RackDelayStereo::setStereoMode), SwitchSetter<RackDelayStereo>>);
 
 using delaytest::peakIndex;
 using delaytest::sum;

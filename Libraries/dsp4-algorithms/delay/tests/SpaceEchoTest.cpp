@@ -770,6 +770,129 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
 }
 
+// The tape step against its steps written out, over the Space Echo's loop (1.5 s, heads 0.33,
+// 0.6667 and 1 of a loop behind the record head) with plain record and playback shaping: each
+// sample stamps the next slot one increment floor(2^30 / (t fs)) past the last (t held to
+// 0.03..1.5 s), each head searches forward from its last slot for the two stamps that bracket its
+// target, reads S[i] + (S[i+1] - S[i]) f with f the bracket's fraction in steps of 2^-30, and the
+// sum of the heads times their feedback weights plus the input is recorded. Unsigned 32-bit
+// positions, bit for bit, while the time wanders and jumps past both ends.
+TEST(SpaceEchoTapeDelay, TheTapeStepIsItsWrittenSteps) {
+    constexpr std::uint32_t kLoop = 1u << 30;
+    const float places[3] = {0.33f, 0.6667f, 1.0f};
+    const float feedbacks[3] = {0.3f, 0.25f, 0.2f};
+    const float enables[3] = {1.0f, 0.0f, 1.0f};
+    TapeDelay tape(1.5f, 0.03f, {places[0], places[1], places[2]}, kRate);
+    const std::uint32_t length = static_cast<std::uint32_t>(tape.getBufferSize());
+    ASSERT_EQ(length, 131072u);
+    const std::uint32_t mask = length - 1u;
+    std::vector<float> s(length, 0.0f);
+    std::vector<std::uint32_t> p(length, 0u);
+    p[0] = 0xC0000000u;
+    std::uint32_t w = 2;
+    std::uint32_t search[3] = {0u, 0u, 0u};
+    std::uint32_t distance[3];
+    for (int k = 0; k < 3; ++k) {
+        distance[k] = static_cast<std::uint32_t>(static_cast<double>(places[k]) * kLoop);
+        tape.setHeadFeedback(k, feedbacks[k]);
+        tape.setHeadGain(k, enables[k]);
+    }
+    std::uint32_t seed = 2024u;
+    for (int n = 0; n < 3 * 44100; ++n) {
+        float t = 0.2f + 0.15f * std::sin(0.0003f * static_cast<float>(n));
+        t = n % 20000 == 7000 ? 0.01f : (n % 20000 == 14000 ? 2.0f : t);
+        tape.setDelayTime(t);
+        const float held = std::min(std::max(t, 0.03f), 1.5f);
+        const auto increment =
+            static_cast<std::uint32_t>(std::floor(1073741824.0 / (static_cast<double>(held) * kRate)));
+        seed = seed * 1664525u + 1013904223u;
+        const float x = n < 20000 ? 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) : 0.0f;
+
+        const std::uint32_t position = p[(w - 1u) & mask] + increment;
+        p[w & mask] = position;
+        float feedbackSum = 0.0f;
+        float wetSum = 0.0f;
+        float heads[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t target = position - distance[k];
+            std::uint32_t i = search[k];
+            int guard = 0;
+            while (!(target - p[i & mask] < kLoop && p[(i + 1u) & mask] - target < kLoop)) {
+                i = (i + 1u) & mask;
+                ASSERT_LE(++guard, static_cast<int>(length)) << "sample " << n << " head " << k;
+            }
+            search[k] = i;
+            const std::uint32_t span = p[(i + 1u) & mask] - p[i & mask];
+            ASSERT_NE(span, 0u) << "sample " << n << " head " << k; // the tape always moves here
+            const auto fraction =
+                static_cast<std::uint32_t>((std::uint64_t{target - p[i & mask]} << 30) / span);
+            const float f = static_cast<float>(fraction) * 0x1.0p-30f;
+            const float h = s[i & mask] + (s[(i + 1u) & mask] - s[i & mask]) * f;
+            feedbackSum += h * feedbacks[k];
+            heads[k] = h * enables[k];
+            wetSum += heads[k];
+        }
+        s[w & mask] = feedbackSum + x;
+        ++w;
+
+        float contributions[3];
+        const float heard = tape.tick(x, contributions);
+        ASSERT_EQ(heard, wetSum) << "sample " << n;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(contributions[k], heads[k]) << "sample " << n << " head " << k;
+        }
+        ASSERT_EQ(tape.getTapePosition(w - 1u), position) << "sample " << n;
+        ASSERT_EQ(tape.getSpeedIncrement(), static_cast<std::int64_t>(increment)) << "sample " << n;
+    }
+}
+
+// A second seamless change while one is under way starts the sequence over: asked 200 samples into
+// the fade-out, or 50 samples into the erasing, the fade-out runs its whole 441 samples from fade
+// 0, the erasing its whole 128 chunks from position 0, and the later time is the one applied when
+// the fade-out ends (read on the mono form); the stereo form runs the same sequence.
+TEST(SpaceEcho, ASeamlessChangeUnderWayStartsOverWithTheFadeOut) {
+    using Phase = SeamlessTimeChange::Phase;
+    const auto restarts = [](auto& echo, auto step, auto delayNow, Phase restartIn, int after) {
+        SCOPED_TRACE(static_cast<int>(restartIn));
+        echo.setMode(6);
+        echo.setDelayTime(0.5f, true);
+        echo.setMix(0.5f, true);
+        echo.setDelayTimeSeamless(0.2f);
+        int steps = 0;
+        while (echo.getSeamlessPhase() != restartIn) {
+            step();
+            ASSERT_LT(++steps, 2000);
+        }
+        for (int k = 0; k < after; ++k) {
+            step();
+            ASSERT_EQ(echo.getSeamlessPhase(), restartIn) << k;
+        }
+        echo.setDelayTimeSeamless(0.3f);
+        int counts[4] = {0, 0, 0, 0};
+        while (echo.getSeamlessPhase() != Phase::running) {
+            const Phase at = echo.getSeamlessPhase();
+            step();
+            if (at == Phase::fadingOut && echo.getSeamlessPhase() == Phase::clearing) {
+                EXPECT_EQ(delayNow(), 0.3f);
+            }
+            ASSERT_LT(++counts[static_cast<int>(at)], 2000);
+        }
+        EXPECT_EQ(counts[1], 441);
+        EXPECT_EQ(counts[2], 128);
+        EXPECT_EQ(counts[3], 441);
+        EXPECT_EQ(delayNow(), 0.3f);
+    };
+    for (const auto& [restartIn, after] : {std::pair{Phase::fadingOut, 200}, std::pair{Phase::clearing, 50}}) {
+        float x = 0.1f;
+        float y = 0.0f;
+        float yR = 0.0f;
+        SpaceEcho mono(1, kRate);
+        restarts(mono, [&] { mono.process(&x, &y); }, [&] { return mono.getDelayTimeNow(); }, restartIn, after);
+        SpaceEchoStereo stereo(1, kRate);
+        restarts(stereo, [&] { stereo.process(&x, &y, &yR); }, [] { return 0.3f; }, restartIn, after);
+    }
+}
+
 // The echo's gain through a seamless change: 1 - f over the 10 ms fade-out, then f^4 over the
 // 10 ms fade-in, f stepping by 1/441 at 44.1 kHz.
 TEST(SpaceEcho, TheSeamlessFadesFollowTheirLaws) {

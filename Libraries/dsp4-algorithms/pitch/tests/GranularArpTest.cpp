@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,15 @@ static_assert(std::is_same_v<decltype(&GranularArp::setMix), void (GranularArp::
               "GranularArp::setMix takes the init flag");
 static_assert(std::is_same_v<decltype(&GranularArp::setSteps), void (GranularArp::*)(int)>,
               "GranularArp::setSteps takes the count alone");
+static_assert(std::is_same_v<decltype(&GranularArp::setSyncTime), void (GranularArp::*)(float, bool)>,
+              "GranularArp::setSyncTime takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularArp::setArpScale), void (GranularArp::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularArp::setArpDirection), void (GranularArp::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularArp::setArpRange), void (GranularArp::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularArp::setPitchShift), void (GranularArp::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularArp::setSpeed), void (GranularArp::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularArp::setReverse), void (GranularArp::*)(bool)>);
+static_assert(std::is_same_v<decltype(&GranularArp::setArm), void (GranularArp::*)(bool)>);
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
@@ -143,6 +153,23 @@ TEST(GranularArp, TheTimeDividerRunsInQuartersAndOtherValuesGiveTwo) {
         arp.setDivision(c.value, true);
         EXPECT_EQ(arp.engine().getDivisor(), c.divisor) << c.value;
     }
+    // A new divider re-spreads the active layers: over a 1 s step layer i loops 44100 / divider^i
+    // samples, each layer but the last first waiting its own length. With the flag the second
+    // layer's wait jumps to its new length; without it the wait heads there from where it was.
+    GranularArp spread(kBlock, kRate, 1.0f);
+    spread.setNumLayers(3, true);
+    spread.setSyncTime(1.0f, true);
+    spread.setDivision(5, true);
+    EXPECT_EQ(spread.engine().voice(0).getInputDelay(), 44100.0f);
+    EXPECT_EQ(spread.engine().voice(1).getLengthTarget(), 22050.0f);
+    EXPECT_EQ(spread.engine().voice(1).getInputDelay(), 22050.0f);
+    EXPECT_EQ(spread.engine().voice(2).getInputDelay(), 0.0f);
+    spread.setDivision(13, false);
+    EXPECT_EQ(spread.engine().voice(1).getLengthTarget(), 11025.0f);
+    EXPECT_EQ(spread.engine().voice(1).getInputDelayTarget(), 11025.0f);
+    EXPECT_EQ(spread.engine().voice(1).getInputDelay(), 22050.0f);
+    spread.setDivision(13, true);
+    EXPECT_EQ(spread.engine().voice(1).getInputDelay(), 11025.0f);
 }
 
 TEST(GranularArp, EachControlPastItsRangePlaysAsItsEnd) {
@@ -248,6 +275,49 @@ TEST(GranularArp, DisarmedItPassesTheDryPathAndFeedsTheEngineSilence) {
         difference += std::fabs(wet[n] - in[n]);
     }
     EXPECT_GT(difference, 10.0);
+}
+
+// Each side has its own path: the dry gain scales each input onto its own output, and while armed
+// the engine hears the two inputs as a pair, so a note on either input alone comes back in the wet
+// signal (the engine would stay silent were the other input fed in its place).
+TEST(GranularArp, EachOutputTakesItsOwnInputAndTheEngineHearsBoth) {
+    const std::vector<float> tone = note(0.8);
+    const std::vector<float> silence(tone.size(), 0.0f);
+    std::vector<float> other(tone.size());
+    for (std::size_t n = 0; n < other.size(); ++n) {
+        other[n] = 0.3f * std::sin(0.013f * static_cast<float>(n));
+    }
+    // Runs the pair through a fresh arpeggiator; returns the left and right outputs.
+    const auto play = [](bool armed, float mix, const std::vector<float>& inL, const std::vector<float>& inR) {
+        GranularArp arp(kBlock, kRate, 1.0f);
+        arp.setMix(mix, true);
+        arp.setSyncTime(0.1f, true);
+        arp.setArm(armed);
+        std::vector<float> l = inL, r = inR, outL(inL.size()), outR(inR.size());
+        for (std::size_t start = 0; start + kBlock <= l.size(); start += kBlock) {
+            arp.process(&l[start], &r[start], &outL[start], &outR[start]);
+        }
+        return std::make_pair(outL, outR);
+    };
+    // Disarmed at mix 0.5 (dry 1): each output is its own input, sample for sample.
+    const auto [dryL, dryR] = play(false, 0.5f, tone, other);
+    const std::size_t played = tone.size() / kBlock * kBlock;
+    for (std::size_t n = 0; n < played; ++n) {
+        ASSERT_EQ(dryL[n], tone[n]) << n;
+        ASSERT_EQ(dryR[n], other[n]) << n;
+    }
+    // Armed at mix 1 (dry 0): a note on the left input alone, and on the right alone, is heard.
+    const auto energy = [](const std::vector<float>& a, const std::vector<float>& b) {
+        double e = 0.0;
+        for (std::size_t n = 0; n < a.size(); ++n) {
+            e += static_cast<double>(a[n]) * a[n] + static_cast<double>(b[n]) * b[n];
+        }
+        return e;
+    };
+    const auto [leftL, leftR] = play(true, 1.0f, tone, silence);
+    const auto [rightL, rightR] = play(true, 1.0f, silence, tone);
+    EXPECT_GT(energy(leftL, leftR), 1.0);
+    EXPECT_GT(energy(rightL, rightR), 1.0);
 }
 
 // The dry and wet gains glide once a block by 49.73592 Hz steps at the block rate (3.2 ms):

@@ -716,6 +716,32 @@ TEST(DiatonicPitchShifter, ADetectedNoteIsRaisedByTheScaleStep) {
     }
 }
 
+// While no note is detected the shift stands where it was: a fresh core in C major a third up keeps
+// the ratio 1 through silence (no pitch class yet), a played C moves it to +4 semitones, and
+// silence after the note leaves it there.
+TEST(DiatonicPitchShifter, WithoutADetectedNoteTheShiftKeepsItsLastValue) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    shifter.setKey(0);
+    shifter.setScale(0);
+    shifter.setDiatonicPitchInterval(2);
+    int n = 0;
+    for (; n < 22050; ++n) {
+        shifter.process(0.0f);
+    }
+    EXPECT_EQ(shifter.getPitchClass(), -1.0f);
+    EXPECT_EQ(shifter.getTargetRatio(), 1.0f);
+    const float c = noteHz(60.0f);
+    for (; n < 22050 + 44100; ++n) {
+        shifter.process(sine(n, c));
+    }
+    const float third = shifter.getTargetRatio();
+    EXPECT_FLOAT_EQ(third, std::exp2(4.0f / 12.0f));
+    for (; n < 22050 + 2 * 44100; ++n) {
+        shifter.process(0.0f);
+        ASSERT_EQ(shifter.getTargetRatio(), third) << n;
+    }
+}
+
 // The tracker's longest period comes from the lowest accepted fundamental, a quarter tone below
 // C1 (31.772007 Hz): at 44.1 kHz maxPeriod is ceil(1388.0143) = 1389, and a fresh shifter holds the
 // longest accepted period, 1388 samples, as its period and its grain.

@@ -135,6 +135,19 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(core.getActiveVoices()); }, 1.0f},
             {"Response 0", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
              50.0f},
+            // The request is the integer part of 50 x + 50: 50.9 asks for the 50 voices held (a
+            // rounded 51 would be above the capacity and leave the one voice standing).
+            {"voice count 0 before a fractional response", [&] { core.setVoiceCount(0, true); },
+             [&] { return float(core.getActiveVoices()); }, 1.0f},
+            {"Response 0.018 (50.9 truncated)", [&] { reverse.setResponse(0.018f, true); },
+             [&] { return float(core.getActiveVoices()); }, 50.0f},
+            {"Response 0.03 (51.5) is above the capacity", [&] {
+                 core.setVoiceCount(0, true);
+                 reverse.setResponse(0.03f, true);
+             },
+             [&] { return float(core.getActiveVoices()); }, 1.0f},
+            {"Response 0 again", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
+             50.0f},
             {"Mix 0.25, wet", [&] { reverse.setMix(0.25f, true); }, [&] { return core.getWetTarget(); },
              StandardTaper("t35").calc(0.5f)},
             {"Mix 0.25, dry", [] {}, [&] { return core.getDryTarget(); }, 1.0f},
@@ -195,13 +208,17 @@ TEST(NebulaReverb, TheModulationDepthScalesTheStagesAndADepthPastItsRangeLeavesT
     }
 }
 
-// Before any control reaches them both algorithms run at the core's built settings: every voice at
-// gain -0.9, feedback 0.5 and the mix law at 0.5 (dry and wet 1), the chain output high-passed at a
-// fixed 217 Hz, the shifter's grain floor(0.2 fs) samples.
+// Before any control reaches them both algorithms run at the core's built settings: 50 voices
+// sweeping at speed 0.14, every voice at gain -0.9, feedback 0.5 and the mix law at 0.5 (dry and
+// wet 1), the chain output high-passed at a fixed 217 Hz, the shifter's grain floor(0.2 fs) samples.
 TEST(NebulaReverb, BothStartAtTheCoresBuiltSettings) {
     NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
     NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
     for (NebulaReverb* core : {&reverse.getCore(), &tamed.getCore()}) {
+        // 50 active voices and the modulation speed 0.14, which the tamed reverb never changes.
+        EXPECT_EQ(core->getActiveVoices(), 50);
+        EXPECT_FLOAT_EQ(core->getVoiceRateHz(0), 0.977f * 0.05f * 0.14f);
+        EXPECT_FLOAT_EQ(core->getVoiceRateHz(49), 0.641f * 0.05f * 0.14f);
         EXPECT_EQ(core->getVoiceGain(), -0.9f);
         EXPECT_EQ(core->getFeedbackTarget(), 0.5f);
         EXPECT_EQ(core->getDryTarget(), 1.0f);

@@ -990,6 +990,44 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue, mix Mix setMix initTrue,"
          "hold Hold setHold none, glide Glide setGlide none, quality Quality setQuality none, tapTime TapTime - -,"
          "noteDivision NoteDivision setDelayTime false"},
+        // The rack delays: the switches and the stereo mode take the value alone.
+        {"ACD_RackDelay",
+         "time Time setDelayTime initTrue, timescale TimeScale setTimeScale initTrue,"
+         "feedback Feedback setFeedback initTrue, modtype ModType setModType none, depth Depth setDepth initTrue,"
+         "rate Rate setRate initTrue, mix Mix setMix initTrue, hold Hold setHold none,"
+         "multiply Multiply setMultiply none, diffusion Diffusion setDiffusion initTrue, fbinv FBInv setFBInv none,"
+         "dlyinv DlyInv setDlyInv none, hicut HiCut setHiCut none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_RackDelayStereo",
+         "delayleft DelayLeft setDelayTimeLeft initTrue, delayright DelayRight setDelayTimeRight initTrue,"
+         "timescale TimeScale setTimeScale initTrue, feedback Feedback setFeedback initTrue,"
+         "modtype ModType setModType none, depth Depth setDepth initTrue, rate Rate setRate initTrue,"
+         "mix Mix setMix initTrue, hold Hold setHold none, multiply Multiply setMultiply none,"
+         "diffusion Diffusion setDiffusion initTrue, fbinv FBInv setFBInv none, dlyinv DlyInv setDlyInv none,"
+         "hicut HiCut setHiCut none, stereomode StereoMode setStereoMode none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
+         "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        // The pitch shifters: the pitch, the mix and the delay take the flag, the tone, the
+        // feedback, the steps, the key and the scale the value alone.
+        {"ACD_ChromaticPitchShifter",
+         "pitch Pitch setPitch initTrue, hightrim HighTrim setHighTrim none, wetdry WetDry setWetDry initTrue,"
+         "delay Delay setSyncTime initTrue, feedback Feedback setFeedback none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setSyncTime false"},
+        {"ACD_DiatonicPitchShifter",
+         "diatonicpitchinterval DiatonicPitchInterval setDiatonicPitchInterval none,"
+         "hightrim HighTrim setHighTrim none, wetdry WetDry setWetDry initTrue, key Key setKey none,"
+         "scale Scale setScale none, delay Delay setSyncTime initTrue, feedback Feedback setFeedback none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
+        // The granular arpeggiator: the layers, divider, mix and spread take the flag; the glitch
+        // weight takes the value alone, as its setter does (see GranularArp.h).
+        {"ACD_GranularArp",
+         "time Time setSyncTime initTrue, numlayers NumLayers setNumLayers initTrue,"
+         "division Division setDivision initTrue, steps Steps setSteps none, mix Mix setMix initTrue,"
+         "arpscale ArpScale setArpScale none, arpdirection ArpDirection setArpDirection none,"
+         "arprange ArpRange setArpRange none, stereowidth StereoWidth setStereoWidth initTrue,"
+         "pitchshift PitchShift setPitchShift none, speed Speed setSpeed none,"
+         "speedrandomization SpeedRandomization setSpeedRandomization none, reverse Reverse setReverse none,"
+         "arm Arm setArm none, tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);

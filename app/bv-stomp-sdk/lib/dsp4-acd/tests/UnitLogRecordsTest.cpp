@@ -841,6 +841,11 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
         {"ACD_DiatonicPitchShifter", "delay", 0.25f},
         {"ACD_DiatonicPitchShifter", "tapTime", 0.25f},
         {"ACD_DiatonicPitchShifter", "noteDivision", std::string("quarter")},
+        // The pitch shifters' tempo operations, plain and seamless, are as quiet.
+        {"ACD_ChromaticPitchShifter", "tapTimeBPM", 100.0f},
+        {"ACD_ChromaticPitchShifter", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_DiatonicPitchShifter", "tapTimeBPM", 100.0f},
+        {"ACD_DiatonicPitchShifter", "tapTimeBPMSeamless", 100.0f},
         {"ACD_GranularArp", "time", 0.25f},
         {"ACD_GranularArp", "tapTime", 0.25f},
         {"ACD_GranularArp", "noteDivision", std::string("quarter")},
