@@ -2,6 +2,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,14 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/ThreeBandTone.h"
 #include "dsp4-math/UpDownSampler.h"
+
+// Every knob takes the value and the init flag.
+static_assert(std::is_same_v<decltype(&LargeOverdrive::setLevel), void (LargeOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LargeOverdrive::setGain), void (LargeOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LargeOverdrive::setLowTone), void (LargeOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LargeOverdrive::setMidTone), void (LargeOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LargeOverdrive::setHighTone), void (LargeOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RationalExtended::setDenominatorCoefficient), void (RationalExtended::*)(int, float)>);
 
 namespace {
 

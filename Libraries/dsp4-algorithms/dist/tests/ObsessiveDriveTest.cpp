@@ -159,7 +159,9 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
         double r1, c1, c2;
     };
     for (const Case& c : {Case{0, 1.0f, 0.95f, 15384.0, 1e-7, 4.5e-8}, Case{0, 0.0f, 0.06f, 15384.0, 1e-7, 3.825e-8},
-                          Case{1, 1.0f, 0.95f, 38832.0, 5e-8, 4.05e-8}, Case{1, 0.0f, 0.06f, 38832.0, 5e-8, 4.05e-8}}) {
+                          Case{1, 1.0f, 0.95f, 38832.0, 5e-8, 4.05e-8}, Case{1, 0.0f, 0.06f, 38832.0, 5e-8, 4.05e-8},
+                          // Any value but 0 is the second voicing.
+                          Case{2, 1.0f, 0.95f, 38832.0, 5e-8, 4.05e-8}, Case{-1, 0.0f, 0.06f, 38832.0, 5e-8, 4.05e-8}}) {
         ObsessiveDriveToneStage stage(kLength, kUpRate);
         stage.setTone(c.tone, true);
         stage.setFilter(c.filter);

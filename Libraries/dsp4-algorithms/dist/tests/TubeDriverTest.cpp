@@ -3,11 +3,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "BitPattern.h"
 #include "DriveTestKit.h"
 #include "DriveTestSignals.h"
 
@@ -16,6 +18,16 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/TubeDriverCurves.h"
+
+// The five knobs take the value and the init flag, the tube type its value alone.
+static_assert(std::is_same_v<decltype(&TubeDriver::setOutLevel), void (TubeDriver::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TubeDriver::setHiLevel), void (TubeDriver::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TubeDriver::setLoLevel), void (TubeDriver::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TubeDriver::setTubeDrive), void (TubeDriver::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TubeDriver::setBias), void (TubeDriver::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TubeDriver::setTubeType), void (TubeDriver::*)(bool)>);
 
 namespace {
 
@@ -435,6 +447,90 @@ TEST(TubeDriver, TheBlockCallMatchesTheSpanCall) {
     apply(byBlock, Knobs{0.8f, 0.3f, 0.6f, 0.9f, 0.2f, true}, true);
     apply(bySpan, Knobs{0.8f, 0.3f, 0.6f, 0.9f, 0.2f, true}, true);
     expectBlockCallMatchesSpanCall(byBlock, bySpan, kBlock);
+}
+
+// The block against its steps one after another, each over the whole block (128 samples, so the
+// 3x block is longer than one chunk of the oversampling filters): the level and bias glides stepped
+// once; the bias point c = 0.2875 b - 0.0375 and each triode's value there, d and e; the input times
+// 10^-0.306 and the input scale; the drive stage; times 10^-0.3105; the 14 kHz low-pass; plus c;
+// three times up and the anti-imaging cascade; the first triode; plus c - d; the second triode;
+// less e; the anti-aliasing cascade and every third sample; the 64 Hz high-pass; the level network;
+// times 1 / scale and the inverted level. Bit for bit, with the 12AX7 pair set at once, then the
+// 12AT7 pair with every knob gliding.
+TEST(TubeDriver, TheBlockRunsItsStepsInTheirOrder) {
+    constexpr int n = 128;
+    constexpr float scale = 1.5f;
+    TubeDriver pedal(n, kRate, scale);
+    const float blockRate = kRate / n;
+    SmoothedValue level(TimeConstantSec{0.1f}, blockRate), bias(TimeConstantSec{0.1f}, blockRate);
+    TubeDriverDriveStage drive(n, kRate);
+    TubeDriverToneStage network(n, kRate);
+    OnePoleLpf lowPass(14000.0f, kRate);
+    OnePoleLag highPass(64.0f, kRate, 0.0f);
+    UpDownSampler::UpSampleFilter310 up, down;
+    const auto curveOf = [](const tables::FittedPiecewiseCubic<10>& c) {
+        return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    };
+    const PiecewiseCubic curves[4] = {
+        curveOf(tables::kTubeDriver12AX7FirstCurve), curveOf(tables::kTubeDriver12AX7SecondCurve),
+        curveOf(tables::kTubeDriver12AT7FirstCurve), curveOf(tables::kTubeDriver12AT7SecondCurve)};
+    using Triode = CurveStageRef<const PiecewiseCubic>;
+    Triode triodes[4] = {Triode(curves[0], 3 * n), Triode(curves[1], 3 * n), Triode(curves[2], 3 * n),
+                         Triode(curves[3], 3 * n)};
+    const StandardTaper t15("t15"), t20("t20"), t25("t25"), t35("t35");
+    bool at7 = false;
+    const auto set = [&](const Knobs& k, bool immediate) {
+        apply(pedal, k, immediate);
+        level.setTarget(t35.calc(k.level), immediate);
+        bias.setTarget(t15.calc(k.bias), immediate);
+        drive.setDrive(t25.calc(k.drive), immediate);
+        network.setLow(t25.calc(k.low), immediate);
+        network.setHigh(t20.calc(k.high), immediate);
+        at7 = k.at7;
+    };
+    set(Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, false}, true);
+    std::vector<float> w(n), o(3 * n), built(n), expected(n);
+    for (int b = 0; b < 24; ++b) {
+        if (b == 12) {
+            set(Knobs{0.5f, 0.9f, 0.2f, 1.0f, 0.9f, true}, false);
+        }
+        const std::vector<float> in = noise(n, 700 + b, 0.6f);
+        pedal.process(in.data(), built.data());
+
+        const float a = level.process();
+        const float c = 0.2875f * bias.process() - 0.0375f;
+        Triode& first = triodes[at7 ? 2 : 0];
+        Triode& second = triodes[at7 ? 3 : 1];
+        const float d = static_cast<float>(first.evaluate(c));
+        const float e = static_cast<float>(second.evaluate(c));
+        for (int i = 0; i < n; ++i) {
+            w[i] = in[i] * 0.494310687f * scale;
+        }
+        drive.process(w.data(), n);
+        for (int i = 0; i < n; ++i) {
+            w[i] = lowPass.process(w[i] * 0.489215255f) + c;
+        }
+        upsample3x(w.data(), w.data() + n, o.data());
+        processSosCascade5(up, o.data(), o.data() + 3 * n, o.data());
+        first.process(o.data(), o.data() + 3 * n, o.data());
+        for (float& x : o) {
+            x += c - d;
+        }
+        second.process(o.data(), o.data() + 3 * n, o.data());
+        for (float& x : o) {
+            x -= e;
+        }
+        processSosCascade5(down, o.data(), o.data() + 3 * n, o.data());
+        downsample3x(o.data(), o.data() + 3 * n, w.data());
+        highPass.processHighPass(w.data(), w.data() + n, w.data());
+        network.process(w.data(), n);
+        for (int i = 0; i < n; ++i) {
+            expected[i] = w[i] * (1.0f / scale) * -a;
+        }
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(bitsOf(built[i]), bitsOf(expected[i])) << "block " << b << ", sample " << i;
+        }
+    }
 }
 
 } // namespace

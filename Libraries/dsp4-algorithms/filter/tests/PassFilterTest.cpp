@@ -21,7 +21,8 @@
 #include "filter/NotchFilter/NotchFilter.h"
 
 // The cut filters' forms: cutoff, resonance and order take the value and the init flag; the mono
-// chain's tuning takes a second value it ignores; the pair's orders and bypasses their value alone.
+// chain's tuning takes a second value it ignores; the pair's orders and bypasses their value alone;
+// the notch's cut, centre and Q the value and the init flag.
 static_assert(std::is_same_v<decltype(&HighPass::setCutoff), void (HighPass::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&HighPass::setQ), void (HighPass::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&HighPass::setOrder), void (HighPass::*)(int, bool)>);
@@ -44,6 +45,11 @@ static_assert(std::is_same_v<decltype(&HighLowPass::setHpfBypass), void (HighLow
 static_assert(std::is_same_v<decltype(&HighLowPass::setLpfBypass), void (HighLowPass::*)(bool)>);
 static_assert(
     std::is_same_v<decltype(&HighLowPass::process), void (HighLowPass::*)(const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&NotchFilter::setCutDB), void (NotchFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NotchFilter::setFc), void (NotchFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NotchFilter::setQ), void (NotchFilter::*)(float, bool)>);
+static_assert(
+    std::is_same_v<decltype(&NotchFilter::process), void (NotchFilter::*)(const float*, const float*, float*, float*)>);
 
 namespace {
 
@@ -642,8 +648,10 @@ TEST(HighLowPass, StartsAt500And5000HzAndGlidesWithATenMillisecondTimeConstant) 
     }
 }
 
+// Each side runs its own high-pass and low-pass: the left and right inputs apart, each output is
+// its own input through its own side's filters, as the two bypasses select them.
 TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
-    const std::vector<float> in = noise(kBlock * 8, 11u);
+    const std::vector<float> in = noise(kBlock * 8, 11u), inRight = noise(kBlock * 8, 12u);
     for (int mode = 0; mode < 4; ++mode) {
         const bool hpfBypass = (mode & 1) != 0;
         const bool lpfBypass = (mode & 2) != 0;
@@ -654,22 +662,31 @@ TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
         pair.setLpfOrder(3);
         pair.setHpfBypass(hpfBypass);
         pair.setLpfBypass(lpfBypass);
-        HighPass highPass(kBlock, kRate);
-        LowPass lowPass(kBlock, kRate);
-        highPass.setOrder(2, false);
-        lowPass.setOrder(3, false);
+        HighPass highPass[2] = {HighPass(kBlock, kRate), HighPass(kBlock, kRate)};
+        LowPass lowPass[2] = {LowPass(kBlock, kRate), LowPass(kBlock, kRate)};
+        for (int side = 0; side < 2; ++side) {
+            highPass[side].setOrder(2, false);
+            lowPass[side].setOrder(3, false);
+        }
         for (int b = 0; b < 8; ++b) {
-            const float* block = in.data() + b * kBlock;
-            std::vector<float> left(block, block + kBlock), right(left);
+            const float* blocks[2] = {in.data() + b * kBlock, inRight.data() + b * kBlock};
+            std::vector<float> left(blocks[0], blocks[0] + kBlock), right(blocks[1], blocks[1] + kBlock);
             pair.process(left.data(), right.data(), left.data(), right.data());
-            highPass.applyCutoff(300.0f);
-            lowPass.applyCutoff(3000.0f);
-            for (int i = 0; i < kBlock; ++i) {
-                float expected = block[i];
-                expected = hpfBypass ? expected : highPass.processSample(expected);
-                expected = lpfBypass ? expected : lowPass.processSample(expected);
-                ASSERT_EQ(left[static_cast<std::size_t>(i)], expected) << "mode " << mode << " sample " << i;
-                ASSERT_EQ(right[static_cast<std::size_t>(i)], expected) << "mode " << mode << " sample " << i;
+            const std::vector<float>* outputs[2] = {&left, &right};
+            for (int side = 0; side < 2; ++side) {
+                highPass[side].applyCutoff(300.0f);
+                lowPass[side].applyCutoff(3000.0f);
+                for (int i = 0; i < kBlock; ++i) {
+                    float expected = blocks[side][i];
+                    expected = hpfBypass ? expected : highPass[side].processSample(expected);
+                    expected = lpfBypass ? expected : lowPass[side].processSample(expected);
+                    ASSERT_EQ((*outputs[side])[static_cast<std::size_t>(i)], expected)
+                        << "mode " << mode << (side == 0 ? " left" : " right") << " sample " << i;
+                }
+            }
+            if (mode == 3) {
+                EXPECT_EQ(left, std::vector<float>(blocks[0], blocks[0] + kBlock));
+                EXPECT_EQ(right, std::vector<float>(blocks[1], blocks[1] + kBlock));
             }
         }
     }
@@ -765,6 +782,45 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
     notch.process(left.data(), right.data(), left.data(), right.data());
     EXPECT_EQ(notch.getCurrentFc(), 10.0f);
     EXPECT_EQ(notch.getCurrentCutDb(), -240.0f); // held where the bell's design stays a number
+}
+
+// Each block steps the cut, centre and Q smoothers once and designs both bells with them
+// (setAllParameters); then each side runs its own bell. The two inputs apart, bit for bit against
+// two bells so designed, through a gliding move and a jump.
+TEST(NotchFilter, EachSideRunsItsOwnBellAtTheBlocksSettings) {
+    NotchFilter notch(kBlock, kRate);
+    SVBell bells[2] = {SVBell(0.0f, 1000.0f, 0.707f, kRate), SVBell(0.0f, 1000.0f, 0.707f, kRate)};
+    SmoothedValue cut(0.0f, TimeConstantSec{0.01f}, kRate / kBlock);
+    SmoothedValue fc(1000.0f, TimeConstantSec{0.01f}, kRate / kBlock);
+    SmoothedValue q(0.707f, TimeConstantSec{0.01f}, kRate / kBlock);
+    const std::vector<float> inLeft = noise(kBlock * 30, 41u), inRight = noise(kBlock * 30, 42u);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 2) {
+            notch.setCutDB(-18.0f, false);
+            notch.setFc(2500.0f, false);
+            notch.setQ(3.0f, false);
+            cut.setTarget(-18.0f);
+            fc.setTarget(2500.0f);
+            q.setTarget(3.0f);
+        }
+        if (b == 20) {
+            notch.setFc(600.0f, true);
+            fc.setTarget(600.0f, true);
+        }
+        const std::size_t at = static_cast<std::size_t>(b * kBlock);
+        std::vector<float> left(inLeft.begin() + at, inLeft.begin() + at + kBlock);
+        std::vector<float> right(inRight.begin() + at, inRight.begin() + at + kBlock);
+        std::vector<float> expectedLeft(left), expectedRight(right);
+        notch.process(left.data(), right.data(), left.data(), right.data());
+        const float g = cut.process(), f = fc.process(), resonance = q.process();
+        for (SVBell& bell : bells) {
+            bell.setAllParameters(g, f, resonance);
+        }
+        bells[0].process(expectedLeft.data(), expectedLeft.data() + kBlock, expectedLeft.data());
+        bells[1].process(expectedRight.data(), expectedRight.data() + kBlock, expectedRight.data());
+        ASSERT_EQ(left, expectedLeft) << "block " << b;
+        ASSERT_EQ(right, expectedRight) << "block " << b;
+    }
 }
 
 // Every setter with NaN, the ends of its control and beyond: the output stays finite and bounded.

@@ -30,7 +30,7 @@ static_assert(takes<decltype(&DimensionChorus::setMode), int>);
 constexpr float kRate = 44100.0f;
 
 // Each mode sweeps its delay range at its rate, the two sides in opposite directions; an unknown
-// mode is mode 0.
+// mode (10, just past the table, or any other) is mode 0. A mode set twice plays as set once.
 TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
     struct Case {
         int mode;
@@ -42,7 +42,8 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
     const Case cases[] = {{0, 7.65f, 4.73f, 0.2765f}, {1, 9.22f, 4.17f, 0.2622f},  {2, 8.14f, 4.71f, 0.5547f},
                           {3, 8.71f, 4.69f, 0.7715f}, {4, 8.47f, 4.33f, 0.2627f},  {5, 8.01f, 4.53f, 0.3691f},
                           {6, 8.71f, 4.87f, 0.3991f}, {7, 8.72f, 4.47f, 0.3566f},  {8, 8.77f, 4.40f, 0.3838f},
-                          {9, 8.42f, 5.03f, 0.6234f}, {12, 7.65f, 4.73f, 0.2765f}, {-1, 7.65f, 4.73f, 0.2765f}};
+                          {9, 8.42f, 5.03f, 0.6234f}, {10, 7.65f, 4.73f, 0.2765f}, {12, 7.65f, 4.73f, 0.2765f},
+                          {-1, 7.65f, 4.73f, 0.2765f}};
     {
         // As built, before any setter: button 1.
         const DimensionChorus built(64, kRate);
@@ -69,6 +70,20 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
             last = chorus.getDelayL();
         }
         EXPECT_NEAR(rising, 4, 1) << c.mode;
+    }
+    DimensionChorus once(64, kRate), twice(64, kRate);
+    for (DimensionChorus* chorus : {&once, &twice}) {
+        chorus->setMix(0.7f, true);
+        chorus->setMode(6);
+    }
+    twice.setMode(6);
+    float a[2], b[2];
+    for (int n = 0; n < 5000; ++n) {
+        const float x = std::sin(0.07f * static_cast<float>(n));
+        once.process(x, -0.5f * x, a);
+        twice.process(x, -0.5f * x, b);
+        ASSERT_EQ(a[0], b[0]) << n;
+        ASSERT_EQ(a[1], b[1]) << n;
     }
 }
 

@@ -136,6 +136,38 @@ TEST(BVSpringReverbs, EveryMixerGlidesWithTheTwoHundredthsSecondMixerTime) {
     }
 }
 
+// Mix from init jumps both output mixers to the mix law's gains; from set it only moves their
+// targets, and they glide there one step a sample with the 0.02 s mixer time: after one block of N
+// samples exp(-2 pi N / (0.02 fs)) of the way is left.
+template <typename Spring> void expectMixInitJumpsAndSetGlides(const char* name) {
+    Spring spring(kBlock, kRate);
+    spring.setMix(1.0f, true);
+    const auto wetOnly = spring.mixGains(1.0f);
+    for (int side : {0, 1}) {
+        EXPECT_EQ(spring.getOutMixer(side).getA(), wetOnly.dry) << name << " " << side;
+        EXPECT_EQ(spring.getOutMixer(side).getB(), wetOnly.wet) << name << " " << side;
+    }
+    spring.setMix(0.0f, false);
+    const auto dryOnly = spring.mixGains(0.0f);
+    for (int side : {0, 1}) {
+        EXPECT_EQ(spring.getOutMixer(side).getA(), wetOnly.dry) << name << " " << side;
+        EXPECT_EQ(spring.getOutMixer(side).getB(), wetOnly.wet) << name << " " << side;
+    }
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    spring.process(zero.data(), zero.data(), outL.data(), outR.data());
+    const double left = std::exp(-2.0 * M_PI * kBlock / (0.02 * kRate));
+    for (int side : {0, 1}) {
+        const SmoothedPair& mixer = spring.getOutMixer(side);
+        EXPECT_NEAR(mixer.getA(), dryOnly.dry + (wetOnly.dry - dryOnly.dry) * left, 2e-6) << name << " " << side;
+        EXPECT_NEAR(mixer.getB(), dryOnly.wet + (wetOnly.wet - dryOnly.wet) * left, 2e-6) << name << " " << side;
+    }
+}
+
+TEST(BVSpringReverbs, MixFromInitJumpsAndFromSetGlidesPerSample) {
+    expectMixInitJumpsAndSetGlides<BVSpring63>("'63");
+    expectMixInitJumpsAndSetGlides<BVSpring65>("'65");
+}
+
 // A later mixer time: the tank and late mixers go back to their built gains at once and all four
 // mixers glide over the new time; the '65 also puts both output mixers at (1, 0.707) at once, the
 // '63 leaves them where Mix put them.

@@ -48,6 +48,12 @@ TEST(ReverbLogRecords, SettersReportAtTheirLines) {
         {"1965 spring dwell above 1", [] { AcdSpring65(kBlock, kRate).setDwell(2.0f); }, "Error", legacySpring, "doh", 193},
         {"1965 spring diffuse below 0", [] { AcdSpring65(kBlock, kRate).setDiffuse(-1.0f); }, "Error", legacySpring, "doh", 210},
         {"newer 1965 spring diffuse above 1", [] { AcdSpring65New(kBlock, kRate).setDiffuse(1.5f); }, "Error", kReverb + "acdLegacy/common/AcdSpringBaseNew", "doh", 277},
+        // The same checks past the other end of each knob.
+        {"spring dwell below 0", [] { spring().setDwell(-0.5f); }, "Error", springBase, "doh", 192},
+        {"spring diffuse above 1", [] { spring().setDiffuse(1.5f); }, "Error", springBase, "doh", 209},
+        {"1965 spring dwell below 0", [] { AcdSpring65(kBlock, kRate).setDwell(-0.5f); }, "Error", legacySpring, "doh", 193},
+        {"1965 spring diffuse above 1", [] { AcdSpring65(kBlock, kRate).setDiffuse(1.5f); }, "Error", legacySpring, "doh", 210},
+        {"newer 1965 spring diffuse below 0", [] { AcdSpring65New(kBlock, kRate).setDiffuse(-0.5f); }, "Error", kReverb + "acdLegacy/common/AcdSpringBaseNew", "doh", 277},
         {"hall dwell above 1", [] { hall().setDwell(1.5f); }, "Error", base, "Invalid knob value for Dwell", 220},
         {"hall diffuse below 0", [] { hall().setDiffuse(-0.5f); }, "Error", base, "Invalid knob value for Diffuse", 238},
         {"hall level below its minimum", [] { hall().setLevelDb(-200.0f, true); }, "Error", base, "doh", 128},

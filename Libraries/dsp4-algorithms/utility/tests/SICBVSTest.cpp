@@ -163,6 +163,19 @@ TEST(SICBVS, TheNameCheckLogsItsRecords) {
     EXPECT_EQ(SICBVS::checkNames(misspelt).unknown, std::vector<std::string>{"Ampeg810e"});
 }
 
+// A name of the list, "User" and "None" are taken without an error record (an unknown name's error
+// is in the units' record table).
+TEST(SICBVS, TakesTheListsNamesAndNoneWithoutAnError) {
+    SICBVS set(kBlock, kRate);
+    for (const char* name : {"None", "Ampeg810E", "User", "VoxAC30_Celestion_Greenback", "None"}) {
+        vlx::testing::LogCapture capture;
+        set.setSICID(name);
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            EXPECT_NE(record.level, "Error") << name << ": " << vlx::testing::describe(record);
+        }
+    }
+}
+
 TEST(SICBVS, OnlyA44100HzSetIsBuilt) {
     for (float rate : {48000.0f, 44099.0f, 32000.0f, std::nanf("")}) {
         EXPECT_THROW(SICBVS(kBlock, rate), vlx::Exception) << rate;

@@ -1364,6 +1364,7 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
         {"ACD_FablorDrive", "1e6", "0.0"},
         {"ACD_Marrek", "824500", "0.0"},
         {"ACD_Palladium", "993400", "220.0"},
+        {"ACD_TubeDriver", "1e6", "47.0"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -1382,10 +1383,12 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
     }
 }
 
-// The preamp pedals without a load of their own and the compressors, gates, volume and swell units
-// carry no load in their descriptors at all: the host takes the base's 1e6 and 0.01 for them.
+// The preamp and drive pedals without a load of their own, the external cabinet and the compressors,
+// gates, volume and swell units carry no load in their descriptors at all: the host takes the base's
+// 1e6 and 0.01 for them.
 TEST(EffectDescriptors, ThoseKeepingTheBaseLoadCarryNoLoadEntries) {
-    for (const char* id : {"ACD_RackPreamp", "ACD_Rockman", "ACD_ModernBassOverdrive", "ACD_CS3",
+    for (const char* id : {"ACD_RackPreamp", "ACD_Rockman", "ACD_ModernBassOverdrive", "ACD_ObsessiveDrive",
+                           "ACD_LargeOverdrive", "ACD_ExternalCab", "ACD_CS3",
                            "ACD_CompressorSimple", "ACD_CompressorSimpleSoftKnee", "ACD_DynaComp", "ACD_Sustain",
                            "ACD_UA1176", "ACD_ChromeGate", "ACD_NoiseGate", "ACD_NoiseGatePalomar",
                            "ACD_VolumePedal", "ACD_VolumeSwell", "ACD_SlowAttack"}) {
