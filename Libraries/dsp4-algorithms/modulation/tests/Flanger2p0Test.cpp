@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -114,14 +115,27 @@ TEST(Flanger2p0, TheSweepWindowFollowsRateDepthAndManual) {
     }
 }
 
-// The depth and manual knobs pass "t40" (0.40 at half travel); rates above 86 / 308, about 0.28 Hz,
-// narrow the sweep range below its limit.
+// The depth and manual knobs pass "t40" (0.40 at half travel), the exponential (2.25^x - 1) / 1.25:
+// 0.179796 at a quarter and 0.669694 at three quarters; the manual takes it of 1 - knob. Rates above
+// 86 / 308, about 0.28 Hz, narrow the sweep range below its limit.
 TEST(Flanger2p0, TheKnobTapersAndTheRateWhereTheSweepNarrows) {
     Flanger2p0Stereo flanger(kBlock, kRate);
     flanger.setDepth(0.5f, true);
     EXPECT_NEAR(flanger.getSmoother(1).getTarget(), 0.40f, 5e-3f);
     flanger.setManual(0.5f, true);
     EXPECT_NEAR(flanger.getSmoother(2).getTarget(), 0.40f, 5e-3f);
+    const struct {
+        float knob;
+        float depth;  // "t40"(knob)
+        float manual; // "t40"(1 - knob)
+    } tapers[] = {{0.25f, 0.179796f, 0.669694f}, {0.75f, 0.669694f, 0.179796f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f}};
+    for (const auto& t : tapers) {
+        Flanger2p0Mono mono(kBlock, kRate);
+        mono.setDepth(t.knob, true);
+        mono.setManual(t.knob, true);
+        EXPECT_NEAR(mono.getSmoother(1).getTarget(), t.depth, 5e-7f) << t.knob;
+        EXPECT_NEAR(mono.getSmoother(2).getTarget(), t.manual, 5e-7f) << t.knob;
+    }
     EXPECT_NEAR(86.0f / 308.0f, 0.28f, 5e-3f);
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     for (const float hz : {0.275f, 0.285f}) {
@@ -228,6 +242,14 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
         }
         EXPECT_NEAR(out.back(), 1.0 + g / (1.0 - g * c.feedback), 1e-4) << c.feedback;
     }
+    // Past a knob of about +-1.43 the gain 0.7 x knob is held at +-1: beyond it the loop, whose shelf
+    // passes the top at unity, would grow without bound.
+    for (const auto& [knob, gain] : {std::pair{1.4f, 0.98f}, std::pair{2.0f, 1.0f}, std::pair{-2.0f, -1.0f},
+                                     std::pair{-1.4f, -0.98f}}) {
+        Flanger2p0Mono flanger(kBlock, kRate);
+        flanger.setFeedback(knob, false);
+        EXPECT_FLOAT_EQ(flanger.getSmoother(4).getTarget(), gain) << knob;
+    }
 
     // Without feedback, at depth 0 and manual 1 (a fixed 23-sample delay), an impulse's echo is the
     // impulse response of the -10 dB low shelf at 200 Hz, Q 0.8, 23 samples on.
@@ -281,6 +303,20 @@ TEST(Flanger2p0, TheBuiltSweepAndTheSweepStepsOnTheirOwn) {
     EXPECT_EQ(stereo.getBaseDelay(), 331.0f) << "the sweep step leaves the base delay";
     stereo.updateBaseDelay();
     EXPECT_FLOAT_EQ(stereo.getBaseDelay(), 86.0f / 0.3f + 23.0f);
+
+    // The line is 15 ms rounded up and the sweep limit half of it less 23, truncated: at 22050 Hz
+    // 330.75 gives 331 samples, 165.5 - 23 = 142.5 gives 142, and the base delay starts at 165.5.
+    const struct {
+        float rate;
+        int length;
+        float limit;
+    } rates[] = {{22050.0f, 331, 142.0f}, {kRate, 662, 308.0f}, {48000.0f, 720, 337.0f}};
+    for (const auto& r : rates) {
+        const Flanger2p0Mono built(kBlock, r.rate);
+        EXPECT_EQ(built.getLineLength(), r.length) << r.rate;
+        EXPECT_EQ(built.getSweepRange(), r.limit) << r.rate;
+        EXPECT_EQ(built.getBaseDelay(), 0.5f * static_cast<float>(r.length)) << r.rate;
+    }
 }
 
 // The stereo form's left chain alone is its left side, and the mono form on the same input.
