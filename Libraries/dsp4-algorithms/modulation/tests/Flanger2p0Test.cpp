@@ -443,16 +443,21 @@ TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     }
 }
 
+// The stereo form's left chain alone is its left side and the mono form on the same input; the
+// stereo form on one input is the stereo block with that input on both sides.
 TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
     Flanger2p0Stereo both(kBlock, kRate);
     Flanger2p0Stereo left(kBlock, kRate);
+    Flanger2p0Stereo monoIn(kBlock, kRate);
+    Flanger2p0Stereo sameOnBoth(kBlock, kRate);
     Flanger2p0Mono mono(kBlock, kRate);
-    for (auto* f : {&both, &left}) {
+    for (auto* f : {&both, &left, &monoIn, &sameOnBoth}) {
         f->setFeedback(0.8f, true);
         f->setLRPhase(90.0f, true);
     }
     mono.setFeedback(0.8f, true);
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), alone(kBlock), monoOut(kBlock);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), alone(kBlock), monoOut(kBlock),
+        monoInL(kBlock), monoInR(kBlock);
     for (int b = 0; b < 200; ++b) {
         for (int i = 0; i < kBlock; ++i) {
             const float t = static_cast<float>(b * kBlock + i);
@@ -464,7 +469,12 @@ TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
         mono.process(inL.data(), monoOut.data());
         ASSERT_EQ(alone, outL) << b;
         ASSERT_EQ(monoOut, outL) << b;
+        monoIn.processMonoIn(inL.data(), monoInL.data(), monoInR.data());
+        sameOnBoth.process(inL.data(), inL.data(), outL.data(), outR.data());
+        ASSERT_EQ(monoInL, outL) << b;
+        ASSERT_EQ(monoInR, outR) << b;
     }
+    EXPECT_NE(outL, outR) << "the sides sweep 90 degrees apart";
 }
 
 TEST(Flanger2p0, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
