@@ -3,6 +3,7 @@
 #include <memory>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,18 @@ TEST(ElectricMistress, TheFeedbackKnobFollowsItsCurve) {
         flanger.setFeedback(c[0], true);
         EXPECT_NEAR(flanger.getFeedbackGainSmoother().getTarget(), c[1], 5e-5f) << c[0];
         EXPECT_NEAR(flanger.getFeedbackGainSmoother().getCurrent(), c[1], 5e-5f) << c[0];
+    }
+    // The gain glides one 3.2 ms step a sample: from the built 0, a knob of 1 set to glide has come
+    // 0.0070611 of the way to 0.6953 after one sample, 0.63181 after 141 (3.2 ms) and 0.95606 after 441.
+    ElectricMistress flanger(64, kRate);
+    flanger.setFeedback(1.0f, false);
+    int samples = 0;
+    for (const auto& [count, fraction] : {std::pair{1, 0.0070611}, std::pair{141, 0.63181}, std::pair{441, 0.95606}}) {
+        for (; samples < count; ++samples) {
+            flanger.process(0.0f);
+        }
+        EXPECT_NEAR(flanger.getFeedbackGainSmoother().getCurrent() / 0.6953, fraction, fraction < 0.01 ? 5e-8 : 5e-6)
+            << count;
     }
 }
 
