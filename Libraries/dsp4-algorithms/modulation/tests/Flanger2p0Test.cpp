@@ -372,10 +372,11 @@ TEST(Flanger2p0, TheMixSetsTheWetAndDryGainsByTheT35Taper) {
 
 // The stereo block against its steps, bit for bit, from a fresh flanger whose controls are all on
 // their way: rate (0.35 s), depth, manual and phase (0.15 s) one step a sample, feedback one step a
-// block (0.15 s at the block rate). The manual setter glides even with the flag. Each sample: the
-// width min(308, 86 / rate) x depth, the window's base from the manual, each side's delay from its
-// rectified sine held to 23..L, a linear read of its own 662-sample line, the low shelf in direct
-// form II, the write of shelf x feedback + input, and shelf x wet + input x dry out.
+// block (0.15 s at the block rate), and the mix's wet and dry gains likewise once a block. The manual
+// setter glides even with the flag. Each sample: the width min(308, 86 / rate) x depth, the window's
+// base from the manual, each side's delay from its rectified sine held to 23..L, a linear read of its
+// own 662-sample line, the low shelf in direct form II, the write of shelf x feedback + input, and
+// shelf x wet + input x dry out.
 TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     Flanger2p0Stereo flanger(kBlock, kRate);
     flanger.setRate(2.5f, false);
@@ -384,6 +385,7 @@ TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     EXPECT_EQ(flanger.getSmoother(2).getCurrent(), 0.6f) << "the manual glides whatever the flag";
     flanger.setLRPhase(90.0f, false);
     flanger.setFeedback(0.6f, false);
+    flanger.setMix(0.3f, false); // the wet gain glides down to "t35"(0.6); at block 75 the dry one moves
     const StandardTaper t40("t40"), t35("t35");
     const float controlRate = kRate / static_cast<float>(kBlock);
     SmoothedValue rate(0.3f, TimeConstantSec{0.35f}, kRate), depth(0.6f, TimeConstantSec{0.15f}, kRate),
@@ -395,7 +397,7 @@ TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     manual.setTarget(t40.calc(1.0f - 0.3f));
     phase.setTarget(90.0f);
     feedback.setTarget(0.7f * 0.6f);
-    wet.setTarget(t35.calc(1.0f));
+    wet.setTarget(t35.calc(2.0f * 0.3f));
     dry.setTarget(t35.calc(1.0f));
     struct Side {
         BqLowShelf shelf{-10.0f, 200.0f, 0.8f, kRate};
@@ -415,6 +417,11 @@ TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     const auto held = [](float d) { return d < 23.0f ? 23.0f : std::min(662.0f, d); };
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     for (int b = 0; b < 150; ++b) {
+        if (b == 75) {
+            flanger.setMix(0.8f, false);
+            wet.setTarget(t35.calc(1.0f));
+            dry.setTarget(t35.calc(1.0f - 2.0f * (0.8f - 0.5f)));
+        }
         for (int i = 0; i < kBlock; ++i) {
             const float t = static_cast<float>(b * kBlock + i);
             inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.031f * t);
