@@ -319,7 +319,6 @@ TEST(Flanger2p0, TheBuiltSweepAndTheSweepStepsOnTheirOwn) {
     }
 }
 
-// The stereo form's left chain alone is its left side, and the mono form on the same input.
 // The glides as built: the rate 0.35 s and depth, manual and phase 0.15 s at the sample rate; the
 // feedback and both gains 0.15 s at the block rate. The smoothers start at rate 0.3 Hz, depth and
 // manual 0.6, phase 32 degrees, feedback 0.5 and both gains 1.
