@@ -3,6 +3,7 @@
 #include <memory>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,33 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
         EXPECT_NEAR(flanger.getShaper().getDrive(), c.drive, 5e-5f) << c.rateHz << " " << c.feedback;
         EXPECT_NEAR(flanger.getOscillatorOffset(), c.offset, 5e-6f) << c.rateHz << " " << c.feedback;
     }
+    // A rate set below 0.2857 Hz takes the slow shape the feedback knob left (knob 0.5 and more) or
+    // knee 1 and drive 1 (under 0.5); the rate touches no offset. Feedback 1 at 0.1 Hz sets the slow
+    // shape 0.95 / 1.01 and the offset -0.05; 5.89285 Hz moves the clipper to the rate curves' 0.88 /
+    // 1.1, the offset staying; back at 0.1 Hz the slow shape returns. With the knob at 0.3 the slow
+    // rate gives knee 1 (held at 0.999) and drive 1 again.
+    {
+        ElectricMistress flanger(64, kRate);
+        flanger.setRate(0.1f, true);
+        flanger.setFeedback(1.0f, true);
+        const struct {
+            float feedback; // NaN: left as it is
+            float rateHz, knee, drive, offset;
+        } steps[] = {{std::numeric_limits<float>::quiet_NaN(), 5.89285f, 0.88f, 1.1f, -0.05f},
+                     {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.95f, 1.01f, -0.05f},
+                     {std::numeric_limits<float>::quiet_NaN(), 0.2f, 0.95f, 1.01f, -0.05f},
+                     {0.3f, 5.89285f, 0.88f, 1.1f, 0.0f},
+                     {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.999f, 1.0f, 0.0f}};
+        for (const auto& st : steps) {
+            if (!std::isnan(st.feedback)) {
+                flanger.setFeedback(st.feedback, true);
+            }
+            flanger.setRate(st.rateHz, true);
+            EXPECT_NEAR(flanger.getShaper().getKnee(), st.knee, 5e-5f) << st.rateHz << " " << st.feedback;
+            EXPECT_NEAR(flanger.getShaper().getDrive(), st.drive, 5e-5f) << st.rateHz << " " << st.feedback;
+            EXPECT_NEAR(flanger.getOscillatorOffset(), st.offset, 5e-6f) << st.rateHz << " " << st.feedback;
+        }
+    }
     // As built: rate 0.2857 Hz and feedback knob 0.5 given as targets only, so the feedback gain is
     // on its way from 0 to the curve's 0.2975.
     {
@@ -202,6 +230,18 @@ TEST(ElectricMistress, TheFeedbackKnobFollowsItsCurve) {
         flanger.setFeedback(c[0], true);
         EXPECT_NEAR(flanger.getFeedbackGainSmoother().getTarget(), c[1], 5e-5f) << c[0];
         EXPECT_NEAR(flanger.getFeedbackGainSmoother().getCurrent(), c[1], 5e-5f) << c[0];
+    }
+    // The gain glides one 3.2 ms step a sample: from the built 0, a knob of 1 set to glide has come
+    // 0.0070611 of the way to 0.6953 after one sample, 0.63181 after 141 (3.2 ms) and 0.95606 after 441.
+    ElectricMistress flanger(64, kRate);
+    flanger.setFeedback(1.0f, false);
+    int samples = 0;
+    for (const auto& [count, fraction] : {std::pair{1, 0.0070611}, std::pair{141, 0.63181}, std::pair{441, 0.95606}}) {
+        for (; samples < count; ++samples) {
+            flanger.process(0.0f);
+        }
+        EXPECT_NEAR(flanger.getFeedbackGainSmoother().getCurrent() / 0.6953, fraction, fraction < 0.01 ? 5e-8 : 5e-6)
+            << count;
     }
 }
 

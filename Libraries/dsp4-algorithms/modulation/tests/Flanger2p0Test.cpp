@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -114,14 +115,27 @@ TEST(Flanger2p0, TheSweepWindowFollowsRateDepthAndManual) {
     }
 }
 
-// The depth and manual knobs pass "t40" (0.40 at half travel); rates above 86 / 308, about 0.28 Hz,
-// narrow the sweep range below its limit.
+// The depth and manual knobs pass "t40" (0.40 at half travel), the exponential (2.25^x - 1) / 1.25:
+// 0.179796 at a quarter and 0.669694 at three quarters; the manual takes it of 1 - knob. Rates above
+// 86 / 308, about 0.28 Hz, narrow the sweep range below its limit.
 TEST(Flanger2p0, TheKnobTapersAndTheRateWhereTheSweepNarrows) {
     Flanger2p0Stereo flanger(kBlock, kRate);
     flanger.setDepth(0.5f, true);
     EXPECT_NEAR(flanger.getSmoother(1).getTarget(), 0.40f, 5e-3f);
     flanger.setManual(0.5f, true);
     EXPECT_NEAR(flanger.getSmoother(2).getTarget(), 0.40f, 5e-3f);
+    const struct {
+        float knob;
+        float depth;  // "t40"(knob)
+        float manual; // "t40"(1 - knob)
+    } tapers[] = {{0.25f, 0.179796f, 0.669694f}, {0.75f, 0.669694f, 0.179796f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f}};
+    for (const auto& t : tapers) {
+        Flanger2p0Mono mono(kBlock, kRate);
+        mono.setDepth(t.knob, true);
+        mono.setManual(t.knob, true);
+        EXPECT_NEAR(mono.getSmoother(1).getTarget(), t.depth, 5e-7f) << t.knob;
+        EXPECT_NEAR(mono.getSmoother(2).getTarget(), t.manual, 5e-7f) << t.knob;
+    }
     EXPECT_NEAR(86.0f / 308.0f, 0.28f, 5e-3f);
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     for (const float hz : {0.275f, 0.285f}) {
@@ -228,6 +242,14 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
         }
         EXPECT_NEAR(out.back(), 1.0 + g / (1.0 - g * c.feedback), 1e-4) << c.feedback;
     }
+    // Past a knob of about +-1.43 the gain 0.7 x knob is held at +-1: beyond it the loop, whose shelf
+    // passes the top at unity, would grow without bound.
+    for (const auto& [knob, gain] : {std::pair{1.4f, 0.98f}, std::pair{2.0f, 1.0f}, std::pair{-2.0f, -1.0f},
+                                     std::pair{-1.4f, -0.98f}}) {
+        Flanger2p0Mono flanger(kBlock, kRate);
+        flanger.setFeedback(knob, false);
+        EXPECT_FLOAT_EQ(flanger.getSmoother(4).getTarget(), gain) << knob;
+    }
 
     // Without feedback, at depth 0 and manual 1 (a fixed 23-sample delay), an impulse's echo is the
     // impulse response of the -10 dB low shelf at 200 Hz, Q 0.8, 23 samples on.
@@ -281,9 +303,22 @@ TEST(Flanger2p0, TheBuiltSweepAndTheSweepStepsOnTheirOwn) {
     EXPECT_EQ(stereo.getBaseDelay(), 331.0f) << "the sweep step leaves the base delay";
     stereo.updateBaseDelay();
     EXPECT_FLOAT_EQ(stereo.getBaseDelay(), 86.0f / 0.3f + 23.0f);
+
+    // The line is 15 ms rounded up and the sweep limit half of it less 23, truncated: at 22050 Hz
+    // 330.75 gives 331 samples, 165.5 - 23 = 142.5 gives 142, and the base delay starts at 165.5.
+    const struct {
+        float rate;
+        int length;
+        float limit;
+    } rates[] = {{22050.0f, 331, 142.0f}, {kRate, 662, 308.0f}, {48000.0f, 720, 337.0f}};
+    for (const auto& r : rates) {
+        const Flanger2p0Mono built(kBlock, r.rate);
+        EXPECT_EQ(built.getLineLength(), r.length) << r.rate;
+        EXPECT_EQ(built.getSweepRange(), r.limit) << r.rate;
+        EXPECT_EQ(built.getBaseDelay(), 0.5f * static_cast<float>(r.length)) << r.rate;
+    }
 }
 
-// The stereo form's left chain alone is its left side, and the mono form on the same input.
 // The glides as built: the rate 0.35 s and depth, manual and phase 0.15 s at the sample rate; the
 // feedback and both gains 0.15 s at the block rate. The smoothers start at rate 0.3 Hz, depth and
 // manual 0.6, phase 32 degrees, feedback 0.5 and both gains 1.
@@ -336,10 +371,11 @@ TEST(Flanger2p0, TheMixSetsTheWetAndDryGainsByTheT35Taper) {
 
 // The stereo block against its steps, bit for bit, from a fresh flanger whose controls are all on
 // their way: rate (0.35 s), depth, manual and phase (0.15 s) one step a sample, feedback one step a
-// block (0.15 s at the block rate). The manual setter glides even with the flag. Each sample: the
-// width min(308, 86 / rate) x depth, the window's base from the manual, each side's delay from its
-// rectified sine held to 23..L, a linear read of its own 662-sample line, the low shelf in direct
-// form II, the write of shelf x feedback + input, and shelf x wet + input x dry out.
+// block (0.15 s at the block rate), and the mix's wet and dry gains likewise once a block. The manual
+// setter glides even with the flag. Each sample: the width min(308, 86 / rate) x depth, the window's
+// base from the manual, each side's delay from its rectified sine held to 23..L, a linear read of its
+// own 662-sample line, the low shelf in direct form II, the write of shelf x feedback + input, and
+// shelf x wet + input x dry out.
 TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     Flanger2p0Stereo flanger(kBlock, kRate);
     flanger.setRate(2.5f, false);
@@ -348,6 +384,7 @@ TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     EXPECT_EQ(flanger.getSmoother(2).getCurrent(), 0.6f) << "the manual glides whatever the flag";
     flanger.setLRPhase(90.0f, false);
     flanger.setFeedback(0.6f, false);
+    flanger.setMix(0.3f, false); // the wet gain glides down to "t35"(0.6); at block 75 the dry one moves
     const StandardTaper t40("t40"), t35("t35");
     const float controlRate = kRate / static_cast<float>(kBlock);
     SmoothedValue rate(0.3f, TimeConstantSec{0.35f}, kRate), depth(0.6f, TimeConstantSec{0.15f}, kRate),
@@ -359,7 +396,7 @@ TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     manual.setTarget(t40.calc(1.0f - 0.3f));
     phase.setTarget(90.0f);
     feedback.setTarget(0.7f * 0.6f);
-    wet.setTarget(t35.calc(1.0f));
+    wet.setTarget(t35.calc(2.0f * 0.3f));
     dry.setTarget(t35.calc(1.0f));
     struct Side {
         BqLowShelf shelf{-10.0f, 200.0f, 0.8f, kRate};
@@ -379,6 +416,11 @@ TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     const auto held = [](float d) { return d < 23.0f ? 23.0f : std::min(662.0f, d); };
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     for (int b = 0; b < 150; ++b) {
+        if (b == 75) {
+            flanger.setMix(0.8f, false);
+            wet.setTarget(t35.calc(1.0f));
+            dry.setTarget(t35.calc(1.0f - 2.0f * (0.8f - 0.5f)));
+        }
         for (int i = 0; i < kBlock; ++i) {
             const float t = static_cast<float>(b * kBlock + i);
             inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.031f * t);
@@ -407,16 +449,21 @@ TEST(Flanger2p0, TheStereoBlockIsItsStepsWhileTheControlsGlide) {
     }
 }
 
+// The stereo form's left chain alone is its left side and the mono form on the same input; the
+// stereo form on one input is the stereo block with that input on both sides.
 TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
     Flanger2p0Stereo both(kBlock, kRate);
     Flanger2p0Stereo left(kBlock, kRate);
+    Flanger2p0Stereo monoIn(kBlock, kRate);
+    Flanger2p0Stereo sameOnBoth(kBlock, kRate);
     Flanger2p0Mono mono(kBlock, kRate);
-    for (auto* f : {&both, &left}) {
+    for (auto* f : {&both, &left, &monoIn, &sameOnBoth}) {
         f->setFeedback(0.8f, true);
         f->setLRPhase(90.0f, true);
     }
     mono.setFeedback(0.8f, true);
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), alone(kBlock), monoOut(kBlock);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), alone(kBlock), monoOut(kBlock),
+        monoInL(kBlock), monoInR(kBlock);
     for (int b = 0; b < 200; ++b) {
         for (int i = 0; i < kBlock; ++i) {
             const float t = static_cast<float>(b * kBlock + i);
@@ -428,7 +475,12 @@ TEST(Flanger2p0, TheLeftChainAloneIsTheLeftSide) {
         mono.process(inL.data(), monoOut.data());
         ASSERT_EQ(alone, outL) << b;
         ASSERT_EQ(monoOut, outL) << b;
+        monoIn.processMonoIn(inL.data(), monoInL.data(), monoInR.data());
+        sameOnBoth.process(inL.data(), inL.data(), outL.data(), outR.data());
+        ASSERT_EQ(monoInL, outL) << b;
+        ASSERT_EQ(monoInR, outR) << b;
     }
+    EXPECT_NE(outL, outR) << "the sides sweep 90 degrees apart";
 }
 
 TEST(Flanger2p0, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {

@@ -552,6 +552,26 @@ TEST(TorvaneLeslie122, TheCabinetSwitchMovesTheFourPathPairs) {
     r.leslie.setCabinetEnabled(false);
     r.run(10);
     expectPairs(1.0f, 0.0f, "off");
+    // The pairs glide one step a sample with the 0.0032 s pair's coefficient (a cutoff of 1 / 0.0032 s):
+    // a block of 16 samples takes them 1 - e^(-16 x 2 pi / 141.12) = 0.50952 of the way, as a pair
+    // built so and advanced once for each sample.
+    TorvaneLeslie122 small(16, kRate, 1.0f);
+    const std::vector<float> quiet(16, 0.0f);
+    std::vector<float> smallL(16), smallR(16);
+    small.process(quiet.data(), quiet.data(), smallL.data(), smallR.data());
+    small.setCabinetEnabled(false);
+    small.process(quiet.data(), quiet.data(), smallL.data(), smallR.data());
+    SmoothedPair model(0.0f, 1.0f, 0.0032f, kRate);
+    model.snap();
+    model.setTargets(1.0f, 0.0f);
+    for (int i = 0; i < 16; ++i) {
+        model.advance();
+    }
+    for (int path = 0; path < 4; ++path) {
+        EXPECT_EQ(small.getPathSelector(path).getA(), model.getA()) << path;
+        EXPECT_EQ(small.getPathSelector(path).getB(), model.getB()) << path;
+        EXPECT_NEAR(small.getPathSelector(path).getA(), 0.50952f, 5e-6f) << path;
+    }
     r.leslie.setCabinetEnabled(true);
     r.run(10);
     expectPairs(0.0f, 1.0f, "on");

@@ -88,6 +88,11 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     // cut is 1000 Hz.
     EXPECT_EQ(ossiter.getSmoother(1).getCurrent(), 0.0f);
     EXPECT_EQ(ossiter.getSmoother(2).getCurrent(), ossiter.getLevelTarget());
+    // The Voicing switch's gain pairs cross-fade with the 0.0032 s pair's coefficient.
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(ossiter.getSpeakerMixCoefficient(side), SmoothedPair(0.0f, 1.0f, 0.0032f, 44100.0f).getCoefficient());
+        EXPECT_NE(ossiter.getSpeakerMixCoefficient(side), SmoothedPair(0.0f, 1.0f, 0.00325f, 44100.0f).getCoefficient());
+    }
     EXPECT_EQ(bv.getSmoother(1).getCurrent(), 1000.0f);
     EXPECT_EQ(bv.getSmoother(2).getCurrent(), 0.5f);
     BVTorvaneOssiter firstBlock(64, 44100.0f);

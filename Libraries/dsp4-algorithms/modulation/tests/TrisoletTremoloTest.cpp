@@ -442,6 +442,41 @@ TEST(TrisoletTremolo, TheLfoShapesAndTheRateGlide) {
     EXPECT_NE(tremolo.getRateSmoother().getInputWeight(), weight(0.00325f));
     EXPECT_EQ(tremolo.getRateSmoother().getTarget(), 0.975f);
     EXPECT_EQ(tremolo.getRateSmoother().getCurrent(), 0.975f); // it starts there, not gliding up to it
+    // A rate change glides once a block: 3.2 ms at 344.53 blocks a second takes 1 - e^(-1 / 1.1025) =
+    // 0.59628 of the way at the first block, 0.83701 by the second, and the LFO runs at the value.
+    {
+        TrisoletTremolo gliding(kBlock, kRate);
+        gliding.setRate(10.8f, false);
+        std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
+        for (const double fraction : {0.59628, 0.83701}) {
+            gliding.process(zero.data(), zero.data(), l.data(), r.data());
+            const double reached = (gliding.getRateSmoother().getCurrent() - 0.975) / (10.8 - 0.975);
+            EXPECT_NEAR(reached, fraction, 5e-6) << fraction;
+            EXPECT_EQ(gliding.getActiveLfo().getFreq(), gliding.getRateSmoother().getCurrent()) << fraction;
+        }
+    }
+    // The sawtooth is built with skew 1 (a rising ramp) and the square with pulse width 0.5: over a
+    // whole period each plays as the oscillator built so (phase 0), and not as one skewed or narrowed a little.
+    {
+        TrisoletTremolo shapes(kBlock, kRate);
+        shapes.setLfoShape(2);
+        LfoSawtooth sawtooth = dynamic_cast<const LfoSawtooth&>(shapes.getActiveLfo());
+        shapes.setLfoShape(1);
+        LfoPWM square = dynamic_cast<const LfoPWM&>(shapes.getActiveLfo());
+        LfoSawtooth sawtoothWant(0.975f, 0.0f, kRate, 4.0f, 0.0f, 1.0f), sawtoothNear(0.975f, 0.0f, kRate, 4.0f, 0.0f, 0.98f);
+        LfoPWM squareWant(0.975f, 0.0f, kRate, 4.0f, 0.0f, 0.5f), squareNear(0.975f, 0.0f, kRate, 4.0f, 0.0f, 0.52f);
+        bool sawtoothApart = false, squareApart = false;
+        for (int n = 0; n < static_cast<int>(kRate / 0.975f) + 10; ++n) {
+            const float saw = sawtooth.process();
+            const float pulse = square.process();
+            ASSERT_EQ(saw, sawtoothWant.process()) << n;
+            ASSERT_EQ(pulse, squareWant.process()) << n;
+            sawtoothApart = sawtoothApart || saw != sawtoothNear.process();
+            squareApart = squareApart || pulse != squareNear.process();
+        }
+        EXPECT_TRUE(sawtoothApart);
+        EXPECT_TRUE(squareApart);
+    }
     // The rate is held to 0.975..10.8 Hz: 12 Hz is taken as 10.8, 0.5 Hz as 0.975, 5 Hz as it is.
     for (const auto& [hz, held] : {std::pair{12.0f, 10.8f}, std::pair{0.5f, 0.975f}, std::pair{5.0f, 5.0f}}) {
         tremolo.setRate(hz, true);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -950,6 +951,13 @@ TEST(FreqoutHarmonicSelector, TheMagnitudeEdges) {
         float direction = 1.0f;
         selector.select(6, 100.0f, m, true, direction);
         EXPECT_EQ(direction, down ? -1.0f : 1.0f) << m;
+    }
+    // Only a rising envelope (direction above 0) is sent down: 0 stays, 0.5 goes to -1.
+    for (const auto& [before, after] : {std::pair{0.0f, 0.0f}, std::pair{0.5f, -1.0f}, std::pair{-1.0f, -1.0f}}) {
+        FreqoutHarmonicSelector selector = afterLoudStart(0.03f);
+        float direction = before;
+        EXPECT_EQ(selector.select(6, 100.0f, 0.0045f, true, direction), 500.0f) << before;
+        EXPECT_EQ(direction, after) << before;
     }
     // A quiet start leaves both indexes at 5: no hand-over, so the band sends nothing down.
     FreqoutHarmonicSelector quiet = afterLoudStart(0.01f);

@@ -178,6 +178,10 @@ TEST(DiatonicPitchComputer, EveryScalesShiftsAreTheStepDifferencesOfEachOffsetsD
     }
 }
 
+// The two counts that bound the key and scale setters: twelve chromatic pitches, nine scales.
+static_assert(DiatonicPitchComputer::NUM_CHROMATIC_PITCHES == 12);
+static_assert(DiatonicPitchComputer::NUM_SCALES == 9);
+
 TEST(DiatonicPitchComputer, OutOfRangeSettersFallBackToZero) {
     DiatonicPitchComputer computer;
     // As built: C major, no shift.
