@@ -1660,9 +1660,10 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
     EXPECT_EQ(ownControls, 468u);
 }
 
-// Every own control of those units, and of the Rect2's three, reaches a setter that the unit's
-// algorithm implements: an init and a set of each on a built unit leave no "<setter> not
-// implemented" record of the amp interface's default bodies.
+// Every own control of those units, and of the Rect2's and the Plexi87's three, reaches a setter
+// that the unit's algorithm implements: an init and a set of each on a built unit leave no
+// "<setter> not implemented" record of the amp interface's default bodies (the Plexi87 has no
+// master volume, and its units never ask for one).
 TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
     const std::map<std::string, std::size_t> tailLength{{"DspUnitACDAmp", 7u},
                                                         {"DspUnitACDAmpCabsim", 25u},
@@ -1670,7 +1671,7 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
                                                         {"DspUnitACDAmpKV", 6u},
                                                         {"DspUnitACDAmpRW", 6u}};
     std::vector<const char*> units(std::begin(kFourthRangeUnits), std::end(kFourthRangeUnits));
-    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"});
+    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"});
     std::size_t reached = 0;
     for (const char* id : units) {
         SCOPED_TRACE(id);
@@ -1696,7 +1697,7 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
             ++reached;
         }
     }
-    EXPECT_EQ(reached, 468u + 3u * 8u);
+    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u);
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
