@@ -2802,6 +2802,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {gks, "hiboost", {"Hi Boost", "Hi Boost"}, "2PositionToggle"},
         {gks, "boost", {"Boost", "Boost"}, "knob"},
         {gks, "boostenable", {"Boost", "Boost"}, "2PositionToggle"},
+        {gks, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {gks, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {corvints, "gain", {"Gain", "Gain"}, "knob"},
         {corvints, "low", {"Low", "Low"}, "knob"},
         {corvints, "mid", {"Mid", "Mid"}, "knob"},
