@@ -227,6 +227,14 @@ void expectFamily(const Family& family) {
             EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
         }
         EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string(family.algoCategory));
+        // An amp's descriptor is generated with no tap tempo, two inputs, two outputs and a bypass.
+        if (std::string(family.algoCategory) == "amp") {
+            EXPECT_EQ(info.at("comments"), json::array({"This file is auto generated"}));
+            for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
+                EXPECT_EQ(info.at(key).get<std::string>(), "none") << key;
+            }
+            EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
+        }
         if (unitRow.acdCategory != nullptr) {
             EXPECT_EQ(info.at("acdCategory").get<std::string>(), std::string(unitRow.acdCategory));
         }
