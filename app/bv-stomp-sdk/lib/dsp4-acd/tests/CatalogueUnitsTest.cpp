@@ -2678,6 +2678,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_PellumIVZUVCabIR", then(then(zuvOwn, level), {"cabsimid"})},
         {"ACD_DiezelVh4Ch3",
          {"bypass", "gain", "volume", "treble", "middle", "bass", "presence", "deep", "outputLevel"}},
+        {"ACD_DiezelVh4Ch3CabIR",
+         then({"bypass", "gain", "volume", "treble", "middle", "bass", "presence", "deep"}, firstCabinet)},
         {"ACD_DualRectifier",
          {"bypass", "gain", "master", "treb", "mid", "bass", "presence", "outputLevel", "gatePreset"}},
         {"ACD_DualRectifierCabIR",
