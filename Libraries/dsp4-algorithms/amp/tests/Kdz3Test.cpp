@@ -127,6 +127,38 @@ TEST(Kdz3, SilenceSettlesToSilenceAndTheMasterGlidesUnlessImmediate) {
     EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
 }
 
+// The gain, the three tone controls and the presence take the flag as the master does: with it the
+// new value holds from the first sample, without it the knob moves there through its smoothing and
+// ends where the jump went.
+TEST(Kdz3, TheOtherKnobsJumpWhenImmediateAndOtherwiseGlide) {
+    struct Case {
+        const char* name;
+        void (Kdz3::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {{"gain", &Kdz3::setGain, 1.0f},
+                          {"bass", &Kdz3::setBass, 1.0f},
+                          {"mid", &Kdz3::setMid, 0.0f},
+                          {"treble", &Kdz3::setTreb, 1.0f},
+                          {"presence", &Kdz3::setPresence, 1.0f}};
+    for (const Case& c : cases) {
+        Kdz3 jumped(kBlock, kRate, 1.0f), glided(kBlock, kRate, 1.0f);
+        initialise(jumped);
+        initialise(glided);
+        (jumped.*c.setter)(c.value, true);
+        (glided.*c.setter)(c.value, false);
+        const std::vector<float> a = runNoise(jumped, 60, 0.5f), b = runNoise(glided, 60, 0.5f);
+        double firstDiff = 0.0, lastDiff = 0.0;
+        for (int i = 0; i < kBlock; ++i) {
+            firstDiff = std::max(firstDiff, double(std::fabs(a[i] - b[i])));
+            const std::size_t k = a.size() - kBlock + i;
+            lastDiff = std::max(lastDiff, double(std::fabs(a[k] - b[k])));
+        }
+        EXPECT_GT(firstDiff, 1e-4) << c.name << ": the glide is not the jump";
+        EXPECT_LT(lastDiff, 0.01 * peakOf(a, a.size() - kBlock)) << c.name << ": the glide arrives";
+    }
+}
+
 TEST(Kdz3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
     Kdz3 amp(kBlock, kRate, 1.0f);
     initialise(amp);
