@@ -159,6 +159,28 @@ TEST(Kdz3, TheOtherKnobsJumpWhenImmediateAndOtherwiseGlide) {
     }
 }
 
+// The amp plays the inputs' mean and writes the one mono block to both outputs: a signal on the left
+// input alone gives, bit for bit, what half of it on both inputs gives.
+TEST(Kdz3, OneInputPlaysAsHalfOfItOnBoth) {
+    Kdz3 oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f);
+    initialise(oneSide);
+    initialise(bothHalf);
+    std::vector<float> zeros(kBlock, 0.0f), outL(kBlock), outR(kBlock), halfL(kBlock), halfR(kBlock);
+    float loudest = 0.0f;
+    for (int b = 0; b < 20; ++b) {
+        std::vector<float> in = noise(kBlock, 40u + static_cast<unsigned>(b)), half(in), halfToo(in);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            half[i] = halfToo[i] = 0.5f * in[i];
+        }
+        oneSide.process(in.data(), zeros.data(), outL.data(), outR.data());
+        bothHalf.process(half.data(), halfToo.data(), halfL.data(), halfR.data());
+        ASSERT_EQ(outL, halfL) << "block " << b;
+        ASSERT_EQ(outR, outL) << "block " << b;
+        loudest = std::max(loudest, peakOf(outL));
+    }
+    EXPECT_GT(loudest, 1e-3f);
+}
+
 TEST(Kdz3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
     Kdz3 amp(kBlock, kRate, 1.0f);
     initialise(amp);
