@@ -67,6 +67,12 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Or120 cut", through<Or120>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
         {"Or120 body level", through<Or120>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
         {"Plexi87 master volume", through<Plexi87>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Plexi87 low middle", through<Plexi87>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"Plexi87 high middle", through<Plexi87>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"Plexi87 middle frequency", through<Plexi87>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Plexi87 second gain", through<Plexi87>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"Plexi87 cut", through<Plexi87>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"Plexi87 body level", through<Plexi87>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
         {"Plexi87 gain above 1", [] { Plexi87(kBlock, kRate, 1.0f).setGain(1.3f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.300000"},
         {"Plexi87 presence above 1", [] { Plexi87(kBlock, kRate, 1.0f).setPresence(2.0f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 2.000000"},
         {"Or120 gain below 0", [] { Or120(kBlock, kRate, 1.0f).setGain(-0.5f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
@@ -93,6 +99,12 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Or120 bright switch",
          [] {
              Or120 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
+        {"Plexi87 bright switch",
+         [] {
+             Plexi87 amp(kBlock, kRate, 1.0f);
              static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
          },
          "Warn", kInterface, "setBrightSw not implemented"},

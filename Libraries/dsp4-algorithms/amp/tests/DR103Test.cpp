@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/DR103/DR103.h"
@@ -166,6 +167,11 @@ TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
     for (std::size_t i = jumped.size() - kBlock; i < jumped.size(); ++i) {
         EXPECT_NEAR(jumped[i], glided[i], 1e-3f * (1.0f + std::fabs(jumped[i])));
     }
+}
+
+// The amp plays the inputs' mean, one result on both outputs.
+TEST(DR103, OneInputPlaysAsHalfOfItOnBoth) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<DR103>([](DR103& amp) { initialise(amp); });
 }
 
 TEST(DR103, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

@@ -359,6 +359,38 @@ TEST(GK800RBKV, SwitchesActAtOnceWhenImmediateAndOtherwiseFade) {
     EXPECT_EQ(bright(-0.5f), bright(1.0f)) << "a value below 0 is on too";
 }
 
+// The KV head's tone operations take the flag and use it not: a bass, middle, middle frequency or
+// treble set with it plays, sample for sample, as one set without it (the stack always glides).
+TEST(GK800RBKV, TheToneKnobsIgnoreTheImmediateFlag) {
+    using Setter = void (GK800RBKV::*)(float, bool);
+    const struct {
+        const char* name;
+        Setter set;
+        float value;
+    } knobs[] = {{"bass", &GK800RBKV::setBass, 1.0f},
+                 {"mid", &GK800RBKV::setMid, 0.0f},
+                 {"midfreq", &GK800RBKV::setMidfreq, 300.0f},
+                 {"treb", &GK800RBKV::setTreb, 1.0f}};
+    const std::vector<float> before = noise(kBlock * 20, 21u), after = noise(kBlock * 40, 22u);
+    for (const auto& k : knobs) {
+        const auto play = [&](bool immediate) {
+            GK800RBKV amp(kBlock, kRate, 1.0f);
+            amp.setGain(0.5f, true);
+            amp.setBoost(0.5f, true);
+            run(amp, before, kBlock);
+            (amp.*k.set)(k.value, immediate);
+            return run(amp, after, kBlock);
+        };
+        const std::vector<float> flagged = play(true);
+        EXPECT_EQ(flagged, play(false)) << k.name;
+        GK800RBKV unchanged(kBlock, kRate, 1.0f);
+        unchanged.setGain(0.5f, true);
+        unchanged.setBoost(0.5f, true);
+        run(unchanged, before, kBlock);
+        EXPECT_NE(flagged, run(unchanged, after, kBlock)) << k.name << " acts";
+    }
+}
+
 TEST(GK800RBKV, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     const std::vector<float> in = noise(13 * 40, 6u);
     GK800RBKV blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);

@@ -127,6 +127,60 @@ TEST(Kdz3, SilenceSettlesToSilenceAndTheMasterGlidesUnlessImmediate) {
     EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
 }
 
+// The gain, the three tone controls and the presence take the flag as the master does: with it the
+// new value holds from the first sample, without it the knob moves there through its smoothing and
+// ends where the jump went.
+TEST(Kdz3, TheOtherKnobsJumpWhenImmediateAndOtherwiseGlide) {
+    struct Case {
+        const char* name;
+        void (Kdz3::*setter)(float, bool);
+        float value;
+    };
+    const Case cases[] = {{"gain", &Kdz3::setGain, 1.0f},
+                          {"bass", &Kdz3::setBass, 1.0f},
+                          {"mid", &Kdz3::setMid, 0.0f},
+                          {"treble", &Kdz3::setTreb, 1.0f},
+                          {"presence", &Kdz3::setPresence, 1.0f}};
+    for (const Case& c : cases) {
+        Kdz3 jumped(kBlock, kRate, 1.0f), glided(kBlock, kRate, 1.0f);
+        initialise(jumped);
+        initialise(glided);
+        (jumped.*c.setter)(c.value, true);
+        (glided.*c.setter)(c.value, false);
+        const std::vector<float> a = runNoise(jumped, 60, 0.5f), b = runNoise(glided, 60, 0.5f);
+        double firstDiff = 0.0, lastDiff = 0.0;
+        for (int i = 0; i < kBlock; ++i) {
+            firstDiff = std::max(firstDiff, double(std::fabs(a[i] - b[i])));
+            const std::size_t k = a.size() - kBlock + i;
+            lastDiff = std::max(lastDiff, double(std::fabs(a[k] - b[k])));
+        }
+        EXPECT_GT(firstDiff, 1e-4) << c.name << ": the glide is not the jump";
+        EXPECT_LT(lastDiff, 0.01 * peakOf(a, a.size() - kBlock)) << c.name << ": the glide arrives";
+    }
+}
+
+// The amp plays the inputs' mean and writes the one mono block to both outputs: a signal on the left
+// input alone gives, bit for bit, what half of it on both inputs gives.
+TEST(Kdz3, OneInputPlaysAsHalfOfItOnBoth) {
+    Kdz3 oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f);
+    initialise(oneSide);
+    initialise(bothHalf);
+    std::vector<float> zeros(kBlock, 0.0f), outL(kBlock), outR(kBlock), halfL(kBlock), halfR(kBlock);
+    float loudest = 0.0f;
+    for (int b = 0; b < 20; ++b) {
+        std::vector<float> in = noise(kBlock, 40u + static_cast<unsigned>(b)), half(in), halfToo(in);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            half[i] = halfToo[i] = 0.5f * in[i];
+        }
+        oneSide.process(in.data(), zeros.data(), outL.data(), outR.data());
+        bothHalf.process(half.data(), halfToo.data(), halfL.data(), halfR.data());
+        ASSERT_EQ(outL, halfL) << "block " << b;
+        ASSERT_EQ(outR, outL) << "block " << b;
+        loudest = std::max(loudest, peakOf(outL));
+    }
+    EXPECT_GT(loudest, 1e-3f);
+}
+
 TEST(Kdz3, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
     Kdz3 amp(kBlock, kRate, 1.0f);
     initialise(amp);

@@ -117,6 +117,8 @@ TEST(Plexi87, FamilyProperties) {
         a.setTreb(0.8f, false);
     };
     stereoamp::expectSilenceSettles<Plexi87>(settings);
+    // The amp plays the inputs' mean, one result on both outputs.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Plexi87>(settings);
     // The grid-bias shift steps once per block, so a 13-sample block and 13 blocks of one differ by
     // that step alone (under 0.5 %).
     stereoamp::expectOddBlockEqualsSampleBySample<Plexi87>(settings, 5e-3f);

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Sablin57/Sablin57.h"
@@ -129,6 +130,11 @@ TEST(Sablin65, ANewAmpsVolumeNetworkIsAtZero) {
     const std::vector<float> fresh = run([](Sablin65&) {});
     EXPECT_EQ(fresh, run([](Sablin65& a) { a.setGain(0.0f, true); }));
     EXPECT_NE(fresh, run([](Sablin65& a) { a.setGain(0.5f, true); }));
+}
+
+// Both amps play the inputs' mean, one result on both outputs.
+TYPED_TEST(SablinAmps, OneInputPlaysAsHalfOfItOnBoth) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<TypeParam>([](TypeParam& amp) { initialise(amp); });
 }
 
 TYPED_TEST(SablinAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

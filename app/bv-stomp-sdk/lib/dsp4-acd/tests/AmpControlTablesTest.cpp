@@ -227,6 +227,14 @@ void expectFamily(const Family& family) {
             EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
         }
         EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string(family.algoCategory));
+        // An amp's descriptor is generated with no tap tempo, two inputs, two outputs and a bypass.
+        if (std::string(family.algoCategory) == "amp") {
+            EXPECT_EQ(info.at("comments"), json::array({"This file is auto generated"}));
+            for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
+                EXPECT_EQ(info.at(key).get<std::string>(), "none") << key;
+            }
+            EXPECT_EQ(descriptor.at("io"), json::parse(R"({"hasBypass":true,"inputs":2,"outputs":2})"));
+        }
         if (unitRow.acdCategory != nullptr) {
             EXPECT_EQ(info.at("acdCategory").get<std::string>(), std::string(unitRow.acdCategory));
         }
@@ -1660,9 +1668,10 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
     EXPECT_EQ(ownControls, 468u);
 }
 
-// Every own control of those units, and of the Rect2's three, reaches a setter that the unit's
-// algorithm implements: an init and a set of each on a built unit leave no "<setter> not
-// implemented" record of the amp interface's default bodies.
+// Every own control of those units, and of the Rect2's and the Plexi87's three, reaches a setter
+// that the unit's algorithm implements: an init and a set of each on a built unit leave no
+// "<setter> not implemented" record of the amp interface's default bodies (the Plexi87 has no
+// master volume, and its units never ask for one).
 TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
     const std::map<std::string, std::size_t> tailLength{{"DspUnitACDAmp", 7u},
                                                         {"DspUnitACDAmpCabsim", 25u},
@@ -1670,7 +1679,7 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
                                                         {"DspUnitACDAmpKV", 6u},
                                                         {"DspUnitACDAmpRW", 6u}};
     std::vector<const char*> units(std::begin(kFourthRangeUnits), std::end(kFourthRangeUnits));
-    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"});
+    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"});
     std::size_t reached = 0;
     for (const char* id : units) {
         SCOPED_TRACE(id);
@@ -1704,7 +1713,7 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
             ++reached;
         }
     }
-    EXPECT_EQ(reached, 468u + 3u * 8u);
+    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u);
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and

@@ -2,7 +2,7 @@
 // simulation and convolution reverb) runs over the base's working buffers, which are the hook's
 // input and its output at once. So a hook must read all of its input before it writes output: the
 // same unit, fed the same blocks, gives the same samples whether its outputs are its inputs or
-// buffers of their own.
+// buffers of their own. Neither the hook nor a control handler allocates.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@
 #include "dsp4-acd/Catalogue/amps/plexi87.h"
 #include "dsp4-acd/Catalogue/amps/rect2.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -110,6 +112,44 @@ TEST(AmpHookBuffers, HooksOnTheBypassBasesGiveTheSameBlockInPlace) {
     expectSameInPlace<ACD_KelderanReverb65CabIRConvRvb>("ACD_KelderanReverb65CabIRConvRvb");
     expectSameInPlace<ACD_KelderanReverb68CabIRConvRvb>("ACD_KelderanReverb68CabIRConvRvb");
     expectSameInPlace<ACD_Rect2>("ACD_Rect2");
+}
+
+// The handlers of the Jcm800 units, reached as the unit's own members (the parameter around them
+// is the host's): every getter, init and set allocates nothing, the algorithm's setters with them.
+template <typename Unit> void expectJcm800HandlersAllocateNothing(const char* name) {
+    SCOPED_TRACE(name);
+    Unit unit(name, kFrames, kSampleRate);
+    const AllocationCounter allocations;
+    for (const float value : {0.25f, 1.5f}) {
+        unit.initGain(value);
+        unit.setGain(value);
+        unit.initBass(value);
+        unit.setBass(value);
+        unit.initMid(value);
+        unit.setMid(value);
+        unit.initTreb(value);
+        unit.setTreb(value);
+        unit.initBias(value);
+        unit.setBias(value);
+        unit.initMasterVolume(value);
+        unit.setMasterVolume(value);
+        unit.initPresence(value);
+        unit.setPresence(value);
+    }
+    for (const int sag : {2, 5}) {
+        unit.initSag(sag);
+        unit.setSag(sag);
+    }
+    const float sum = unit.getGain() + unit.getBass() + unit.getMid() + unit.getTreb() + unit.getBias() +
+                      unit.getMasterVolume() + unit.getPresence() + static_cast<float>(unit.getSag());
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(sum, 7.0f * 1.5f + 5.0f) << "the last values are held";
+}
+
+TEST(AmpHandlers, TheJcm800UnitsHandlersAllocateNothing) {
+    expectJcm800HandlersAllocateNothing<ACD_Jcm800>("ACD_Jcm800");
+    expectJcm800HandlersAllocateNothing<ACD_Jcm800KV>("ACD_Jcm800KV");
+    expectJcm800HandlersAllocateNothing<ACD_Jcm800RW>("ACD_Jcm800RW");
 }
 
 } // namespace
