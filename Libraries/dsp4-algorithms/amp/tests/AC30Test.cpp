@@ -57,7 +57,9 @@ TYPED_TEST(AC30Channels, KnobsBeyondTheirRangesBehaveAsTheirLimits) {
         return amptest::playMono(a, in, kBlock);
     };
     EXPECT_EQ(run([](TypeParam& a) { a.setVolume(1.7f, true); }), run([](TypeParam& a) { a.setVolume(1.0f, true); }));
+    EXPECT_EQ(run([](TypeParam& a) { a.setVolume(-0.5f, true); }), run([](TypeParam& a) { a.setVolume(0.0f, true); }));
     EXPECT_EQ(run([](TypeParam& a) { a.setCut(-1.0f, true); }), run([](TypeParam& a) { a.setCut(0.0f, true); }));
+    EXPECT_EQ(run([](TypeParam& a) { a.setCut(1.6f, true); }), run([](TypeParam& a) { a.setCut(1.0f, true); }));
     EXPECT_NE(run([](TypeParam& a) { a.setCut(0.0f, true); }), run([](TypeParam& a) { a.setCut(1.0f, true); }));
 }
 
@@ -399,6 +401,10 @@ TEST(AC30Brilliant, TheTrebleAndBassKnobsActAndHoldTheirLimits) {
     };
     EXPECT_EQ(run([](AC30Brilliant& a) { a.setTreble(1.5f, true); }),
               run([](AC30Brilliant& a) { a.setTreble(1.0f, true); }));
+    EXPECT_EQ(run([](AC30Brilliant& a) { a.setTreble(-0.5f, true); }),
+              run([](AC30Brilliant& a) { a.setTreble(0.0f, true); }));
+    EXPECT_EQ(run([](AC30Brilliant& a) { a.setBass(1.5f, true); }), run([](AC30Brilliant& a) { a.setBass(1.0f, true); }));
+    EXPECT_EQ(run([](AC30Brilliant& a) { a.setBass(-0.5f, true); }), run([](AC30Brilliant& a) { a.setBass(0.0f, true); }));
     EXPECT_NE(run([](AC30Brilliant& a) { a.setTreble(0.0f, true); }),
               run([](AC30Brilliant& a) { a.setTreble(1.0f, true); }));
     EXPECT_NE(run([](AC30Brilliant& a) { a.setBass(0.0f, true); }),

@@ -39,6 +39,7 @@ TEST(BE100, GainOrMasterAtZeroIsSilentFromTheFirstBlockAndHbeFlipsThePolarity) {
         EXPECT_LT(amptest::rms(out, 0, out.size()), 1e-12) << (masterOff ? "master" : "gain");
     }
     BE100 amp(kBlock, kRate, 1.0f);
+    EXPECT_EQ(amp.getOutputPolarity(), 1.0f) << "as built";
     initialise(amp);
     EXPECT_GT(amptest::rms(amptest::playMono(amp, in, kBlock), 0, in.size()), 1e-3);
     EXPECT_EQ(amp.getOutputPolarity(), 1.0f);

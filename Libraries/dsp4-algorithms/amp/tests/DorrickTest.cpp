@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Dorrick59/Dorrick59.h"
@@ -84,6 +85,8 @@ TYPED_TEST(DorrickAmps, PlaysAndSettlesToSilence) {
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
+    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both, on both outputs.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<TypeParam>([](TypeParam& a) { initialise(a); });
 }
 
 TYPED_TEST(DorrickAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

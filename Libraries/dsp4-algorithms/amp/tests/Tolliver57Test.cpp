@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Tolliver57/Tolliver57.h"
@@ -58,6 +59,8 @@ TEST(Tolliver57, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
     Tolliver57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
+    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both, on both outputs.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Tolliver57>(initialise);
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Tolliver57 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);

@@ -1750,7 +1750,9 @@ TEST(AmpControlTables, BaseEntriesOfThePanels) {
         {"pancab2", "Pan 2", "knob", {}},
         {"dualcabblend", "Blend", "knob", {}},
     };
-    for (const char* id : {"ACD_SLO100CabIR", "ACD_OchrelCabIR", "ACD_BVAlcornVibratoCabIRConRvb"}) {
+    for (const char* id : {"ACD_SLO100CabIR", "ACD_OchrelCabIR", "ACD_BVAlcornVibratoCabIRConRvb", "ACD_AC30BrilliantCabIR",
+                           "ACD_AC30NormalCabIR", "ACD_BE100CabIR", "ACD_Grindel15CabIR", "ACD_Grindel15MedCabIR",
+                           "ACD_Grindel15HighCabIR"}) {
         SCOPED_TRACE(id);
         const acd::ModelDefinition* model = acd::findModelDefinition(id);
         ASSERT_NE(model, nullptr);

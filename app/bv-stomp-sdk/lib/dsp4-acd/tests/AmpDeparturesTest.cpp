@@ -24,10 +24,12 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
+#include "dsp4-acd/Catalogue/amps/ac30.h"
 #include "dsp4-acd/Catalogue/amps/acoustic.h"
 #include "dsp4-acd/Catalogue/amps/be100.h"
 #include "dsp4-acd/Catalogue/amps/bvalcornvibrato.h"
 #include "dsp4-acd/Catalogue/amps/corlansablin.h"
+#include "dsp4-acd/Catalogue/amps/grindel15.h"
 #include "dsp4-acd/Catalogue/amps/halvard.h"
 #include "dsp4-acd/Catalogue/amps/uberschall.h"
 #include "dsp4-acd/Catalogue/amps/harwickdrive.h"
@@ -183,6 +185,14 @@ struct UnitGreenRussian : GreenRussianBmp {
     UnitGreenRussian(int frames, float rate, float) : GreenRussianBmp(frames, rate) {}
 };
 
+// The AC30 channels likewise, built as their units build them: with the block size and the rate alone.
+struct UnitAC30Brilliant : AC30Brilliant {
+    UnitAC30Brilliant(int frames, float rate, float) : AC30Brilliant(frames, rate) {}
+};
+struct UnitAC30Normal : AC30Normal {
+    UnitAC30Normal(int frames, float rate, float) : AC30Normal(frames, rate) {}
+};
+
 TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     const auto corlan = [](UnitCorlanSablin& a) {
         a.setTone(0.7f, true);
@@ -191,6 +201,47 @@ TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
     };
     expectAverageIntoLeftHook<ACD_CorlanSablin, UnitCorlanSablin>("ACD_CorlanSablin", {"tone", "instvolume", "micvolume"},
                                                                   corlan);
+    // The AC30 channels on their three bases.
+    const auto brilliant = [](UnitAC30Brilliant& a) {
+        a.setVolume(0.7f, true);
+        a.setTreble(0.7f, true);
+        a.setBass(0.7f, true);
+        a.setCut(0.7f, true);
+    };
+    const std::vector<const char*> brilliantKnobs{"volume", "treble", "bass", "cut"};
+    expectAverageIntoLeftHook<ACD_AC30Brilliant, UnitAC30Brilliant>("ACD_AC30Brilliant", brilliantKnobs, brilliant);
+    expectAverageIntoLeftHook<ACD_AC30BrilliantCabIR, UnitAC30Brilliant>("ACD_AC30BrilliantCabIR", brilliantKnobs,
+                                                                          brilliant);
+    expectAverageIntoLeftHook<ACD_AC30BrilliantKV, UnitAC30Brilliant>("ACD_AC30BrilliantKV", brilliantKnobs, brilliant);
+    const auto normal = [](UnitAC30Normal& a) {
+        a.setVolume(0.7f, true);
+        a.setCut(0.7f, true);
+    };
+    const std::vector<const char*> normalKnobs{"volume", "cut"};
+    expectAverageIntoLeftHook<ACD_AC30Normal, UnitAC30Normal>("ACD_AC30Normal", normalKnobs, normal);
+    expectAverageIntoLeftHook<ACD_AC30NormalCabIR, UnitAC30Normal>("ACD_AC30NormalCabIR", normalKnobs, normal);
+    expectAverageIntoLeftHook<ACD_AC30NormalKV, UnitAC30Normal>("ACD_AC30NormalKV", normalKnobs, normal);
+    // The Grindel channels on their four bases, the master given a position (it stands at 0 until then).
+    const auto grindel = [](IStandardAmpAlgorithmInterface& a) {
+        a.setGain(0.7f, true);
+        a.setBass(0.7f, true);
+        a.setMid(0.7f, true);
+        a.setTreb(0.7f, true);
+        a.setMasterVolume(0.7f, true);
+    };
+    const std::vector<const char*> grindelKnobs{"gain", "bass", "mid", "treb", "mastervolume"};
+    expectAverageIntoLeftHook<ACD_Grindel15, Grindel15>("ACD_Grindel15", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15CabIR, Grindel15>("ACD_Grindel15CabIR", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15KV, Grindel15>("ACD_Grindel15KV", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15RW, Grindel15>("ACD_Grindel15RW", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15Med, Grindel15Med>("ACD_Grindel15Med", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15MedCabIR, Grindel15Med>("ACD_Grindel15MedCabIR", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15MedKV, Grindel15Med>("ACD_Grindel15MedKV", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15MedRW, Grindel15Med>("ACD_Grindel15MedRW", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15High, Grindel15High>("ACD_Grindel15High", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15HighCabIR, Grindel15High>("ACD_Grindel15HighCabIR", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15HighKV, Grindel15High>("ACD_Grindel15HighKV", grindelKnobs, grindel);
+    expectAverageIntoLeftHook<ACD_Grindel15HighRW, Grindel15High>("ACD_Grindel15HighRW", grindelKnobs, grindel);
     expectAverageIntoLeftHook<ACD_CorlanSablinCabIR, UnitCorlanSablin>("ACD_CorlanSablinCabIR",
                                                                        {"tone", "instvolume", "micvolume"}, corlan);
     const std::vector<const char*> knobs{"gain", "bass", "mid", "treb"};

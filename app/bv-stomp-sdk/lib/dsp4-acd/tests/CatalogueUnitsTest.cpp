@@ -1429,7 +1429,10 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
          {"ACD_Ochrel", "ACD_OchrelCabIR", "ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SuperDorrick",
           "ACD_SuperDorrickCabIR", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_BVDorrickTV",
           "ACD_BVDorrickTVCabIR", "ACD_SLO100", "ACD_SLO100CabIR", "ACD_StudioPreamp", "ACD_StudioTubePreamp",
-          "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVDrovinV3CabIR"}) {
+          "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVDrovinV3CabIR", "ACD_AC30Normal",
+          "ACD_AC30BrilliantCabIR", "ACD_AC30NormalCabIR", "ACD_Lirrow", "ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15",
+          "ACD_Grindel15CabIR", "ACD_Grindel15Med", "ACD_Grindel15MedCabIR", "ACD_Grindel15High",
+          "ACD_Grindel15HighCabIR"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(elementOf(id, "bypass").displayListItems, bypassNamedTwice.count(id) ? offOnBoth : offOnShort);
         EXPECT_EQ(elementOf(id, "gatePreset").displayListItems, gateNamedTwice.count(id) ? gateBoth : gateShort);
