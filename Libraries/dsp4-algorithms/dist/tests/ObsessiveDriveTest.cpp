@@ -173,9 +173,34 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
     }
 }
 
-// The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8.
+// The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8;
+// the tone network's shelf is built at 0 dB, 30 Hz and Q 0.8 and the filter switch lifts it to +6 dB
+// in either voicing. The tone stage keeps a tone of 0.5 until its knob is set: a fresh stage switched
+// to HP gives c2 4.5e-8 F times the capacitor list at 0.5 (1), not at 0 (0.85).
 TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
+    using drivetest::expectBuiltAs;
     EXPECT_EQ(ObsessiveDrive::kDriveShelfQ, 0.8f);
+    // At 0 dB a shelf passes its input whatever its corner, so the built settings are read back too.
+    const ObsessiveDrive drive(kBlock, kRate);
+    const struct {
+        const SVLowShelf& built;
+        float hz;
+        float rate;
+        const char* what;
+    } shelves[] = {{drive.getDriveShelf(), 100.0f, kRate, "drive shelf as built"},
+                   {drive.getToneStage().getBassShelf(), 30.0f, kUpRate, "bass shelf as built"}};
+    for (const auto& shelf : shelves) {
+        expectBuiltAs(shelf.built, SVLowShelf(0.0f, shelf.hz, 0.8f, shelf.rate), shelf.what);
+        EXPECT_EQ(shelf.built.getGainDb(), 0.0f) << shelf.what;
+        EXPECT_EQ(shelf.built.getFreqHz(), shelf.hz) << shelf.what;
+        EXPECT_EQ(shelf.built.getQ(), 0.8f) << shelf.what;
+    }
+    for (const int filter : {0, 1}) {
+        ObsessiveDriveToneStage stage(kLength, kUpRate);
+        stage.setFilter(filter);
+        expectBuiltAs(stage.getBassShelf(), SVLowShelf(6.0f, 30.0f, 0.8f, kUpRate), "bass shelf switched");
+        EXPECT_NEAR(stage.getComponent(4).getTarget(), filter == 0 ? 4.5e-8 : 4.05e-8, 5e-13) << filter;
+    }
 }
 
 // The block is its eight steps, rebuilt from parts: a fresh input high-pass, clipper, mid boost and
