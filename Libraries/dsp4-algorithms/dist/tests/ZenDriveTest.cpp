@@ -406,6 +406,12 @@ TEST(ZenDrive, ThePotsStartAndSetAsTheirFigures) {
         stage.setGainResistance(c, true);
         EXPECT_EQ(stage.getGainResistance(), static_cast<float>(481000.0 * c + 984.0)) << c;
     }
+    // The law's share is held to [0, 1] at the pot: 984 ohms below, 481984 ohms above.
+    for (const auto& [c, ohms] : {std::pair{-0.5f, 984.0f}, std::pair{-1e30f, 984.0f}, std::pair{1.5f, 481984.0f},
+                                  std::pair{1e30f, 481984.0f}}) {
+        stage.setGainResistance(c, true);
+        EXPECT_EQ(stage.getGainResistance(), ohms) << c;
+    }
     stage.setVoice(0.0f, true);
     EXPECT_NEAR(stage.getVoiceResistance(), 10679.0f, 0.5f);
     stage.setVoice(1.0f, true);
