@@ -152,6 +152,40 @@ TEST(Ranger, TheFiltersAndTheDriveAreTheirFigures) {
     EXPECT_NEAR(pedal.getGain(), 0.3630957f, 1e-7f);
     pedal.setGain(1.0f, true);
     EXPECT_NEAR(pedal.getGain() * pedal.getDriveMultiplier() * pedal.getInputScale(), 7.54f, 5e-3f);
+    // The curve takes its input held to [-1, 1]: past either end it gives the end's value.
+    const PiecewiseCubic& curve = pedal.getCurve();
+    for (const float x : {1.001f, 1.5f, 40.0f}) {
+        EXPECT_EQ(curve.calc(x), curve.calc(1.0f)) << x;
+        EXPECT_EQ(curve.calc(-x), curve.calc(-1.0f)) << -x;
+    }
+    EXPECT_NE(curve.calc(0.99f), curve.calc(1.0f));
+    EXPECT_NE(curve.calc(-0.99f), curve.calc(-1.0f));
+}
+
+// The pedal runs at its sample rate's integer part: at 44100.9 Hz every filter, the trims' corners
+// (fs/2.1 at high trim 1: 21000 Hz, not 21000.43) and the glides' block rate are those of 44100 Hz.
+TEST(Ranger, ItRunsAtItsSampleRatesIntegerPart) {
+    using drivetest::expectBuiltAs;
+    Ranger pedal(kBlock, 44100.9f, 1.0f);
+    Ranger whole(kBlock, kRate, 1.0f);
+    expectBuiltAs(pedal.getInputLowPass(), OnePoleLpf(8000.0f, kRate), "input low-pass");
+    expectBuiltAs(pedal.getInputCoupling(), OnePoleLag(2136.0f, 3.0f * kRate, 0.0f), "input coupling");
+    expectBuiltAs(pedal.getOutputCoupling(), OnePoleLag(30.0f, kRate, 0.0f), "output coupling");
+    pedal.setLowTrim(0.3f);
+    pedal.setHighTrim(1.0f);
+    OnePoleLpf high(15000.0f, kRate);
+    high.setFreqFast(kRate / 2.1f);
+    for (int which = 0; which < 2; ++which) {
+        expectBuiltAs(pedal.getLowTrim(which),
+                      OnePoleLag(StandardTaper("t20").calc(0.3f) * 180.0f + 20.0f, kRate, 0.0f), "low trim");
+        expectBuiltAs(pedal.getHighTrim(which), high, "high trim");
+    }
+    apply(pedal, Settings{0.6f, 0.3f, 1.0f, -3.0f});
+    apply(whole, Settings{0.6f, 0.3f, 1.0f, -3.0f});
+    pedal.setGain(0.9f, false);
+    whole.setGain(0.9f, false);
+    const std::vector<float> in = drivetest::noise(kBlock * 40, 21u);
+    EXPECT_EQ(run(pedal, in), run(whole, in));
 }
 
 TEST(Ranger, TheCurveInvertsAndTheUnsetPedalIsSilent) {
