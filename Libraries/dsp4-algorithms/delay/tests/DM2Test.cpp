@@ -1,4 +1,5 @@
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "delay/DM2/DM2.h"
 #include "dsp4-math/StandardTaper.h"
+#include "tables/DelayReverbTables.h"
 
 namespace {
 
@@ -150,6 +152,70 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
         EXPECT_FLOAT_EQ(mixed.getWetSmoother().getTarget(), m.wet) << m.mix;
     }
     EXPECT_LT(t35.calc(0.5f), 0.9f);
+}
+
+// Each sample is its ten steps, rebuilt from the delay's own stages as its setters left them and
+// a fresh 2 fs linear fractional line and soft clip: the five glides from 0 (dry, wet, feedback,
+// clock, extra delay) stepped once a sample; the input times 1.32 (in double) through the 15 Hz
+// high-pass; the last feedback added; the line and the fractional delay; the compressor's gain
+// min(11, 1 / (e1 + 0.001)) on the envelope of its own last output, the expander's max(0.1, e2); the
+// bell, 2 kHz low-pass and shelf, held to +-9; the feedback through the 10 Hz high-pass; the soft clip
+// and output low-pass; (z wet + h dry) x 0.7. Bit for bit while the time, feedback and mix glide.
+TEST(DM2, EachSampleIsItsSteps) {
+    DM2 dm2(kBlock, kRate);
+    for (const SmoothedValue* s : {&dm2.getDrySmoother(), &dm2.getWetSmoother(), &dm2.getFeedbackSmoother(),
+                                   &dm2.getClockSmoother(), &dm2.getExtraDelaySmoother()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+    }
+    dm2.setDelayTime(0.4f, false);
+    dm2.setFeedback(0.7f, false);
+    dm2.setMix(0.7f, false);
+    BbdDelay line = dm2.getLine();
+    SVHpf inputHighPass = dm2.getInputHighPass();
+    SVBell bell = dm2.getBell();
+    SVLpf lowPass = dm2.getLowPass();
+    SVHighShelf shelf = dm2.getShelf();
+    SVLpf outputLowPass = dm2.getOutputLowPass();
+    OnePoleHpf blocker = dm2.getFeedbackBlocker();
+    OnePoleLpf compressorEnvelope = dm2.getCompressorEnvelope();
+    OnePoleLpf expanderEnvelope = dm2.getExpanderEnvelope();
+    SmoothedValue dry = dm2.getDrySmoother(), wet = dm2.getWetSmoother(), feedback = dm2.getFeedbackSmoother(),
+                  clock = dm2.getClockSmoother(), extra = dm2.getExtraDelaySmoother();
+    FractionalDelay extension(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kLinear);
+    const PiecewiseCubic softClip(tables::kDM2SoftClipRows, tables::kDM2SoftClipBreakpoints.data(), 1.0f, 4.0f);
+    float lastCompressed = 0.0f, lastFeedback = 0.0f;
+    const int total = static_cast<int>(1.5f * kRate);
+    for (int n = 0; n < total; ++n) {
+        if (n == total / 2) {
+            dm2.setDelayTime(0.2f, false);
+            // The time moves the shelf's gain and the output cutoff at once.
+            shelf.setGainDB(dm2.getShelfGainDb());
+            outputLowPass.setFreq(dm2.getOutputCutoffHz());
+            clock.setTarget(dm2.getClockTarget());
+            extra.setTarget(dm2.getExtraDelayTarget());
+        }
+        const float x = 1.5f * std::sin(0.021f * static_cast<float>(n)) * (n % 9000 < 3000 ? 1.0f : 0.0f);
+        const float dryGain = dry.process();
+        const float wetGain = wet.process();
+        const float feedbackGain = feedback.process();
+        line.setClockRate(clock.process());
+        extra.process();
+        float h = static_cast<float>(static_cast<double>(x) * 1.32);
+        inputHighPass.process(&h, &h + 1, &h);
+        const float y = extension.process(line.process(h + lastFeedback), extra.getCurrent());
+        const float e1 = compressorEnvelope.processRectified(lastCompressed);
+        const float y2 = std::min(11.0f, 1.0f / (e1 + 0.001f)) * y;
+        lastCompressed = y2;
+        float w = std::max(0.1f, expanderEnvelope.processRectified(y2)) * y2;
+        bell.process(&w, &w + 1, &w);
+        lowPass.process(&w, &w + 1, &w);
+        shelf.process(&w, &w + 1, &w);
+        w = std::min(9.0f, std::max(-9.0f, w));
+        lastFeedback = blocker.process(w * feedbackGain);
+        float z = softClip.calc(w);
+        outputLowPass.process(&z, &z + 1, &z);
+        ASSERT_EQ(dm2.process(x), (z * wetGain + h * dryGain) * 0.7f) << "sample " << n;
+    }
 }
 
 TEST(DM2, FirstEchoArrivesAtTheDelayTime) {
