@@ -126,8 +126,8 @@ TEST(StereoFilter, EachCentreSweepsWithItsTriangleBetweenTheBounds) {
 // (4096.25 and 16384.5).
 TEST(StereoFilter, EachSampleIsItsReadItsSweepAndItsBandPass) {
     constexpr float kBinaryRate = 32768.0f;
-    for (const auto& [samples, q] : {std::pair{4096.0f, 0.5f}, std::pair{16384.0f, 0.2f}, std::pair{4096.25f, 0.5f},
-                                     std::pair{16384.5f, 0.2f}}) {
+    for (const auto& [samples, q] :
+         {std::pair{4096.0f, 0.5f}, std::pair{16384.0f, 0.2f}, std::pair{4096.25f, 0.5f}, std::pair{16384.5f, 0.2f}}) {
         const float seconds = samples / kBinaryRate;
         const auto whole = static_cast<std::size_t>(std::ceil(samples));
         const float f = static_cast<float>(whole) - samples;

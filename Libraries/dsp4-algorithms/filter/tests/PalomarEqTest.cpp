@@ -471,8 +471,9 @@ TEST(PalomarGraphicEq, EachBlockIsItsBandsInSeriesAtTheirGlidingAmplitudes) {
         r.amplitudes[band].setTarget(std::pow(10.0f, db / 40.0f));
     };
     expectTheBlockIsItsSteps<PalomarFiveBandEq1>(
-        "PalomarFiveBandEq1", {{80.0f, 1.171f}, {240.0f, 1.938f}, {750.0f, 2.128f}, {2200.0f, 0.6733f}, {6600.0f, 1.0f}},
-        0.0f, [&](PalomarFiveBandEq1& eq, GraphicReference& r, int b) {
+        "PalomarFiveBandEq1",
+        {{80.0f, 1.171f}, {240.0f, 1.938f}, {750.0f, 2.128f}, {2200.0f, 0.6733f}, {6600.0f, 1.0f}}, 0.0f,
+        [&](PalomarFiveBandEq1& eq, GraphicReference& r, int b) {
             if (b == 8) {
                 eq.setLow(6.0f);
                 eq.setLowMid(-4.0f);
@@ -489,7 +490,12 @@ TEST(PalomarGraphicEq, EachBlockIsItsBandsInSeriesAtTheirGlidingAmplitudes) {
         });
     expectTheBlockIsItsSteps<PalomarSevenBandEq>(
         "PalomarSevenBandEq",
-        {{95.64f, 1.25f}, {204.35f, 1.3f}, {393.99f, 1.3f}, {790.37f, 1.5f}, {1550.04f, 1.3f}, {3304.71f, 1.35f},
+        {{95.64f, 1.25f},
+         {204.35f, 1.3f},
+         {393.99f, 1.3f},
+         {790.37f, 1.5f},
+         {1550.04f, 1.3f},
+         {3304.71f, 1.35f},
          {6600.0f, 0.7f}},
         1.0f, [&](PalomarSevenBandEq& eq, GraphicReference& r, int b) {
             if (b == 6) {
