@@ -363,6 +363,68 @@ TEST(ObsessiveDriveGainStage, TheDriveGlidesFromZeroOnceABlockAtFortyNineSevenHe
     }
 }
 
+// The gain stage rebuilt from its figures, a block at a time: the drive's one 49.73592 Hz step a call
+// from 0, the third-order prototype through the bilinear map (k = 2 x the rate, no pre-warping) run in
+// double, +2 dB (10^0.1), the bias (charging by (h - 0.1 - 2 bias) when h runs 0.1 above it, else
+// discharging, 1 ms either way) taken off 0.51 times, and the op-amp curve. Loud enough to charge the
+// bias, while the drive glides and is then set at once.
+TEST(ObsessiveDriveGainStage, EachSampleIsTheNetworkTheBiasAndTheCurve) {
+    ObsessiveDriveGainStage stage(kLength, kUpRate);
+    CubicSpline<256, float> curve(tables::kObsessiveDriveGainCurve.rows, tables::kObsessiveDriveGainCurve.scale,
+                                  tables::kObsessiveDriveGainCurve.lo, tables::kObsessiveDriveGainCurve.hi);
+    SmoothedValue drive(0.0f, 49.73592f, kUpRate / static_cast<float>(kLength));
+    const double k = 2.0 * static_cast<double>(kUpRate);
+    const float coefficient = static_cast<float>(1.0 - std::exp(-1.0 / (0.001 * static_cast<double>(kUpRate))));
+    const float twoDb = static_cast<float>(std::pow(10.0, 0.1));
+    double x[4] = {0.0, 0.0, 0.0, 0.0}, y[4] = {0.0, 0.0, 0.0, 0.0};
+    float bias = 0.0f;
+    const std::vector<float> in = noise(kLength * 30, 44u, 0.5f);
+    std::vector<float> out(kLength);
+    int charged = 0;
+    for (int c = 0; c < 30; ++c) {
+        const float target = c < 20 ? 0.9f : 0.05f;
+        const bool immediate = c == 20;
+        stage.setDrive(target, immediate);
+        drive.setTarget(target, immediate);
+        if (immediate) {
+            std::fill(std::begin(x), std::end(x), 0.0);
+            std::fill(std::begin(y), std::end(y), 0.0);
+        }
+        stage.process(in.data() + c * kLength, out.data(), kLength);
+        const double e = drive.process();
+        const double n3 = 5.8193024e-06 + 3.0627907e-04 * e, n2 = 13.609115 + 634.85532 * e, n1 = 10340.0;
+        const double d3 = 5.9431173e-06 + 3.1279565e-04 * e, d2 = 1.6200655 + 2.1205008 * e;
+        const double d1 = 10713.362 + 198.0 * e, d0 = 1e6;
+        const double b[4] = {n3 * k * k * k + n2 * k * k + n1 * k, -3.0 * n3 * k * k * k - n2 * k * k + n1 * k,
+                             3.0 * n3 * k * k * k - n2 * k * k - n1 * k, -n3 * k * k * k + n2 * k * k - n1 * k};
+        const double a[4] = {
+            d3 * k * k * k + d2 * k * k + d1 * k + d0, -3.0 * d3 * k * k * k - d2 * k * k + d1 * k + 3.0 * d0,
+            3.0 * d3 * k * k * k - d2 * k * k - d1 * k + 3.0 * d0, -d3 * k * k * k + d2 * k * k - d1 * k + d0};
+        for (int i = 0; i < kLength; ++i) {
+            x[0] = in[static_cast<std::size_t>(c * kLength + i)];
+            const double v =
+                (b[0] * x[0] + b[1] * x[1] + b[2] * x[2] + b[3] * x[3] - a[1] * y[1] - a[2] * y[2] - a[3] * y[3]) /
+                a[0];
+            x[3] = x[2];
+            x[2] = x[1];
+            x[1] = x[0];
+            y[3] = y[2];
+            y[2] = y[1];
+            y[1] = v;
+            float h = twoDb * static_cast<float>(v);
+            if (h - bias > 0.1f) {
+                bias += (h - 0.1f - 2.0f * bias) * coefficient;
+                ++charged;
+            } else {
+                bias -= bias * coefficient;
+            }
+            h -= 0.51f * bias;
+            ASSERT_NEAR(out[static_cast<std::size_t>(i)], curve.calc(h), 2e-5f) << "call " << c << ", sample " << i;
+        }
+    }
+    EXPECT_GT(charged, 100);
+}
+
 // A drive set at once clears the network's histories and keeps the bias: a stage that played a quiet
 // signal (the bias never charging) plays on, once so set, as a fresh stage so set; one that played
 // loud enough to charge the bias does not.
