@@ -425,6 +425,41 @@ TEST(ObsessiveDriveGainStage, EachSampleIsTheNetworkTheBiasAndTheCurve) {
     EXPECT_GT(charged, 100);
 }
 
+// The clipper rebuilt from its figures: the 12361 Hz low-pass with a zero of 10^-0.08 times the input,
+// the lower piece below -2.0310369, the upper one above 2.0310369, the middle one between, less
+// 1.1843932e-7, then the 5 Hz high-pass; sample for sample over a swing that crosses both joins.
+TEST(ObsessiveDriveClipper, EachSampleIsItsLowPassPieceRestAndHighPass) {
+    ObsessiveDriveClipper clipper(kLength, kUpRate);
+    const auto spline = [](const tables::FittedSpline<256>& c) {
+        return CubicSpline<256, float>(c.rows, c.scale, c.lo, c.hi);
+    };
+    CubicSpline<256, float> lower = spline(tables::kObsessiveDriveClipLowerCurve);
+    CubicSpline<256, float> middle = spline(tables::kObsessiveDriveClipMiddleCurve);
+    CubicSpline<256, float> upper = spline(tables::kObsessiveDriveClipUpperCurve);
+    OnePoleLpfWithZero low(12361.0f, kUpRate, kLength);
+    OnePoleHpf high(5.0f, kUpRate, kLength);
+    const float scale = static_cast<float>(std::pow(10.0, -0.08));
+    std::vector<float> buffer(kLength);
+    int pieces[3] = {0, 0, 0};
+    for (int c = 0; c < 20; ++c) {
+        for (int i = 0; i < kLength; ++i) {
+            buffer[static_cast<std::size_t>(i)] = 6.0f * std::sin(0.013f * static_cast<float>(c * kLength + i));
+        }
+        const std::vector<float> in = buffer;
+        clipper.process(buffer.data(), kLength);
+        for (int i = 0; i < kLength; ++i) {
+            const float v = low.process(scale * in[static_cast<std::size_t>(i)]);
+            const int piece = v < -2.0310369f ? 0 : v > 2.0310369f ? 2 : 1;
+            ++pieces[piece];
+            const float y = (piece == 0 ? lower.calc(v) : piece == 2 ? upper.calc(v) : middle.calc(v)) - 1.1843932e-7f;
+            ASSERT_EQ(buffer[static_cast<std::size_t>(i)], high.process(y)) << "call " << c << ", sample " << i;
+        }
+    }
+    EXPECT_GT(pieces[0], 100);
+    EXPECT_GT(pieces[1], 100);
+    EXPECT_GT(pieces[2], 100);
+}
+
 // A drive set at once clears the network's histories and keeps the bias: a stage that played a quiet
 // signal (the bias never charging) plays on, once so set, as a fresh stage so set; one that played
 // loud enough to charge the bias does not.
