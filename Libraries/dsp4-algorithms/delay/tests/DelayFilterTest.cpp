@@ -196,6 +196,15 @@ TEST(StereoFilter, ItStartsAtItsBuiltSettings) {
     std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
     EXPECT_EQ(core.getBlockDamping(), 0.5f) << "the last set delay, the 1.11 s maximum, is past 0.333 s";
+    // Built at 0.1 s, before any delay setter runs, the delay last set is still the 1.11 s maximum: a
+    // resonance damping applies from the first block, and the fixed one once 0.1 s has been set.
+    StereoFilter shortOne(0.1f, 0.1f, 1.11f, kBlock, kRate, 0.0f);
+    shortOne.setResonanceDamping(0.2f);
+    shortOne.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+    EXPECT_EQ(shortOne.getBlockDamping(), 0.2f);
+    shortOne.setDelayTimeLeft(0.1f, false);
+    shortOne.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+    EXPECT_EQ(shortOne.getBlockDamping(), 0.5f);
 }
 
 // reset jumps every glide to its target, returns both triangles to their start phases (the right
