@@ -1,7 +1,8 @@
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,14 @@
 #include "delay/DM2/DM2.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/DelayReverbTables.h"
+
+// The delay's forms: the time, feedback and mix take the init flag, the seamless change the time
+// alone; a sample in, a sample out.
+static_assert(std::is_same_v<decltype(&DM2::setDelayTime), void (DM2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DM2::setDelayTimeSeamless), void (DM2::*)(float)>);
+static_assert(std::is_same_v<decltype(&DM2::setFeedback), void (DM2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DM2::setMix), void (DM2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DM2::process), float (DM2::*)(float)>);
 
 namespace {
 

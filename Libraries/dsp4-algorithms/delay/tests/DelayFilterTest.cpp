@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,21 @@
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/LfoTriangle.h"
+
+// The core's forms: the delays, levels, feedback and input gain take the init flag (the levels return
+// their linear gains); the sweep bounds and the resonance damping the value alone; the left input as
+// a range.
+static_assert(std::is_same_v<decltype(&StereoFilter::setDelayTimeLeft), void (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setDelayTimeRight), void (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setDryLevel), float (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setWetLevel), float (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setFeedback), void (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setInputGain), void (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setSweepMin), void (StereoFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setSweepMax), void (StereoFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setResonanceDamping), void (StereoFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::process),
+                             void (StereoFilter::*)(const float*, const float*, const float*, float*, float*)>);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,18 @@
 #include "DelayTestSupport.h"
 
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
+
+// The core's forms: the delay, levels and input gain take the init flag (the levels return their
+// linear gains); the feedback (always gliding) and the chase the value alone; the left input as a
+// range.
+static_assert(std::is_same_v<decltype(&Reverse::setDelayTime), void (Reverse::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Reverse::setDryLevel), float (Reverse::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Reverse::setWetLevel), float (Reverse::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Reverse::setFeedback), void (Reverse::*)(float)>);
+static_assert(std::is_same_v<decltype(&Reverse::setInputGain), void (Reverse::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Reverse::setChase), void (Reverse::*)(float)>);
+static_assert(std::is_same_v<decltype(&Reverse::process),
+                             void (Reverse::*)(const float*, const float*, const float*, float*, float*)>);
 
 namespace {
 
