@@ -738,6 +738,28 @@ static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setStereoSpre
 static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setWowLevel), void (BoilerPlateTapeLite::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&BoilerPlatePingPong::setDelayTime), void (BoilerPlatePingPong::*)(float, bool, int)>);
 
+// The seamless tempo hooks: the filtered, mono and stereo delays have one (the stereo one a time a
+// side); the JUX, ping-pong, reverse and tape-lite delays have none. Every delay but the stereo one
+// has a reset. The block forms: four buffers, the ping-pong delay the left input as a range only.
+template <class T, class = void> struct HasSeamlessHook : std::false_type {};
+template <class T> struct HasSeamlessHook<T, std::void_t<decltype(&T::setDelayTimeSeamless)>> : std::true_type {};
+template <class T, class = void> struct HasReset : std::false_type {};
+template <class T> struct HasReset<T, std::void_t<decltype(&T::reset)>> : std::true_type {};
+static_assert(
+    std::is_same_v<decltype(&BoilerPlateDelayFilter::setDelayTimeSeamless), void (BoilerPlateDelayFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateMono::setDelayTimeSeamless), void (BoilerPlateMono::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&BoilerPlateStereo::setDelayTimeSeamless), void (BoilerPlateStereo::*)(float, float)>);
+static_assert(HasSeamlessHook<BoilerPlateStereoFilter>::value);
+static_assert(!HasSeamlessHook<BoilerPlateMonoJUX>::value && !HasSeamlessHook<BoilerPlatePingPong>::value &&
+              !HasSeamlessHook<AcdBoilerPlateReverse>::value && !HasSeamlessHook<BoilerPlateTapeLite>::value);
+static_assert(!HasReset<BoilerPlateStereo>::value);
+static_assert(HasReset<BoilerPlateDelayFilter>::value && HasReset<BoilerPlateMono>::value &&
+              HasReset<BoilerPlateMonoJUX>::value && HasReset<BoilerPlatePingPong>::value &&
+              HasReset<AcdBoilerPlateReverse>::value && HasReset<BoilerPlateTapeLite>::value);
+static_assert(std::is_same_v<decltype(&BoilerPlatePingPong::process),
+                             void (BoilerPlatePingPong::*)(const float*, const float*, const float*, float*, float*)>);
+
 // As built, left to run: the filtered delays settle at 0.575 s, the mono and stereo ones at 1 s and
 // the ping-pong at 0.5 s; the reverse glides to its unit's start, 0.15 s with feedback 0.3, wet
 // 0.3 and dry 0.7; the tape-lite's head sits at 4600 Hz.
