@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,17 @@
 #include "dist/Ranger/Ranger.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+
+// The pedal's forms: the gain and the output level take the init flag, the trims the knob alone; the
+// stereo block and the mono one.
+static_assert(std::is_same_v<decltype(&Ranger::setGain), void (Ranger::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ranger::setOutputLevel), void (Ranger::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ranger::setHighTrim), void (Ranger::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ranger::setLowTrim), void (Ranger::*)(float)>);
+static_assert(std::is_same_v<decltype(static_cast<void (Ranger::*)(float*, float*, float*, float*)>(&Ranger::process)),
+                             void (Ranger::*)(float*, float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(static_cast<void (Ranger::*)(const float*, float*)>(&Ranger::process)),
+                             void (Ranger::*)(const float*, float*)>);
 
 namespace {
 

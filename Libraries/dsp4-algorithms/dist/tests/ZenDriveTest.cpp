@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,13 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/ZenDriveCurves.h"
 #include "dsp4-math/SVHighShelf.h"
+
+// The pedal's forms: every knob takes the value and the init flag; a block in place.
+static_assert(std::is_same_v<decltype(&ZenDrive::setGain), void (ZenDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDrive::setVoice), void (ZenDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDrive::setTone), void (ZenDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDrive::setVolume), void (ZenDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDrive::process), void (ZenDrive::*)(float*)>);
 
 namespace {
 
