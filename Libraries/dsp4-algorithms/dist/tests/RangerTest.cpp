@@ -281,6 +281,17 @@ TEST(Ranger, TheStereoFormHearsTheAverageOfItsInputs) {
             return pedal;
         },
         kBlock, "Ranger");
+    // The mono form runs the same chain from its input block into its output block: what the stereo
+    // form gives both sides for that input on both.
+    Ranger stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    apply(stereo, Settings{0.7f, 0.3f, 0.8f, -6.0f});
+    apply(mono, Settings{0.7f, 0.3f, 0.8f, -6.0f});
+    const std::vector<float> in = drivetest::noise(kBlock * 20, 37u);
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        mono.process(in.data() + at, out.data() + at);
+    }
+    EXPECT_EQ(run(stereo, in), out);
 }
 
 TEST(Ranger, BlockSplitsGiveThePerSampleResult) {
