@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -938,6 +939,24 @@ TEST(BoilerPlateDelays, DelayTimesAreHeldToEachDelaysRange) {
         EXPECT_FLOAT_EQ(jux.getCore().getDelayTime(), c.jux) << c.request;
         EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeLeft(), c.mono) << c.request;
         EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeRight(), c.mono) << c.request;
+    }
+    // Built with a longest delay of their own, the three hold a time to it, and their lines hold it.
+    BoilerPlateMono mono(kBlock, kRate, 0.5f);
+    BoilerPlateMonoJUX jux(kBlock, kRate, 0.5f);
+    BoilerPlateStereo stereo(kBlock, kRate, 0.5f);
+    EXPECT_EQ(mono.getCore().getLineLength(), BoilerPlateMono(kBlock, kRate * 0.25f).getCore().getLineLength());
+    EXPECT_EQ(jux.getCore().getLineLength(), mono.getCore().getLineLength());
+    EXPECT_EQ(stereo.getCore().getLineLength(), BoilerPlateStereo(kBlock, kRate * 0.25f).getCore().getLineLength());
+    for (const auto& [request, held, juxHeld] :
+         {std::tuple{0.8f, 0.5f, 0.5f}, std::tuple{0.3f, 0.3f, 0.3f}, std::tuple{0.0f, 0.001f, 0.03f}}) {
+        mono.setDelayTime(request, true);
+        jux.setDelayTime(request, true);
+        stereo.setDelayTimeLeft(request, true);
+        stereo.setDelayTimeRight(request, true);
+        EXPECT_FLOAT_EQ(mono.getCore().getDelayTime(), held) << request;
+        EXPECT_FLOAT_EQ(jux.getCore().getDelayTime(), juxHeld) << request;
+        EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeLeft(), held) << request;
+        EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeRight(), held) << request;
     }
 }
 
