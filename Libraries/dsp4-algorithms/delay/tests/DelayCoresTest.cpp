@@ -978,7 +978,12 @@ TEST(BoilerPlateDelays, MixGlidesToTheFlatMiddleTaperLaw) {
         stereo.setMix(c.mix, true);
         std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
         mono.process(l.data(), r.data(), l.data(), r.data());
+        jux.process(l.data(), r.data(), l.data(), r.data());
+        stereo.process(l.data(), r.data(), l.data(), r.data());
+        // Set with the init flag, each still glides.
         EXPECT_LT(std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "glides";
+        EXPECT_LT(std::pow(10.0f, jux.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "JUX glides";
+        EXPECT_LT(std::pow(10.0f, stereo.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "stereo glides";
         for (int b = 0; b < 3000; ++b) {
             mono.process(l.data(), r.data(), l.data(), r.data());
             jux.process(l.data(), r.data(), l.data(), r.data());

@@ -251,6 +251,17 @@ TEST(AcdBoilerPlateReverse, LevelSplitsWetAndDryAndTheInputGainGlidesToZeroUntil
         EXPECT_NEAR(std::pow(10.0f, delay.getCore().getWetLevel() / 20.0f), c.wet, 1e-6f) << c.level;
         EXPECT_NEAR(std::pow(10.0f, delay.getCore().getDryLevel() / 20.0f), c.dry, 1e-6f) << c.level;
     }
+    // Without the flag both levels glide there from where they stand (the wet at 0, the dry at 1).
+    AcdBoilerPlateReverse gliding(kBlock, kRate);
+    gliding.setLevel(0.6f, false);
+    EXPECT_EQ(std::pow(10.0f, gliding.getCore().getWetLevel() / 20.0f), 0.0f);
+    EXPECT_EQ(std::pow(10.0f, gliding.getCore().getDryLevel() / 20.0f), 1.0f);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    gliding.process(silence.data(), silence.data(), outL.data(), outR.data());
+    const double step = 1.0 - std::exp(-kBlock / (0.02 * kRate));
+    EXPECT_NEAR(std::pow(10.0f, gliding.getCore().getWetLevel() / 20.0f), 0.6 * step, 1e-6);
+    EXPECT_NEAR(std::pow(10.0f, gliding.getCore().getDryLevel() / 20.0f), 1.0 - 0.6 * step, 1e-6);
+
     AcdBoilerPlateReverse delay(kBlock, kRate);
     EXPECT_FLOAT_EQ(delay.getCore().getInputGain(), 1.0f);
     std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
