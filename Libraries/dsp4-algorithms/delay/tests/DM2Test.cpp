@@ -169,7 +169,11 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
 // high-pass; the last feedback added; the line and the fractional delay; the compressor's gain
 // min(11, 1 / (e1 + 0.001)) on the envelope of its own last output, the expander's max(0.1, e2); the
 // bell, 2 kHz low-pass and shelf, held to +-9; the feedback through the 10 Hz high-pass; the soft clip
-// and output low-pass; (z wet + h dry) x 0.7. Bit for bit while the time, feedback and mix glide.
+// and output low-pass; (z wet + h dry) x 0.7. Then a seamless change to 0.7 s: the line in, out and
+// the fractional delay's output at 1 - ramp (steps of 1/441); at its end the line, the 10 Hz high-pass,
+// the five filters and both envelopes cleared and the new time applied at once; the fractional line
+// cleared 1024 samples a sample with nothing from the delay stage; the same at ramp^4 coming back.
+// Bit for bit while the time, feedback and mix glide.
 TEST(DM2, EachSampleIsItsSteps) {
     DM2 dm2(kBlock, kRate);
     for (const SmoothedValue* s : {&dm2.getDrySmoother(), &dm2.getWetSmoother(), &dm2.getFeedbackSmoother(),
@@ -193,9 +197,17 @@ TEST(DM2, EachSampleIsItsSteps) {
     FractionalDelay extension(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kLinear);
     const PiecewiseCubic softClip(tables::kDM2SoftClipRows, tables::kDM2SoftClipBreakpoints.data(), 1.0f, 4.0f);
     float lastCompressed = 0.0f, lastFeedback = 0.0f;
-    const int total = static_cast<int>(1.5f * kRate);
+    // What 0.7 s maps onto, applied at once when the fade-out ends.
+    DM2 at(kBlock, kRate);
+    at.setDelayTime(0.7f, true);
+    int state = 0;
+    float ramp = 0.0f;
+    const float rampStep = 1.0f / std::floor(kRate * 0.01f);
+    std::size_t cleared = 0;
+    int seen[4] = {0, 0, 0, 0};
+    const int total = static_cast<int>(2.0f * kRate);
     for (int n = 0; n < total; ++n) {
-        if (n == total / 2) {
+        if (n == total / 3) {
             dm2.setDelayTime(0.2f, false);
             // The time moves the shelf's gain and the output cutoff at once.
             shelf.setGainDB(dm2.getShelfGainDb());
@@ -203,6 +215,13 @@ TEST(DM2, EachSampleIsItsSteps) {
             clock.setTarget(dm2.getClockTarget());
             extra.setTarget(dm2.getExtraDelayTarget());
         }
+        if (n == 2 * total / 3) {
+            dm2.setDelayTimeSeamless(0.7f);
+            state = 1;
+            ramp = 0.0f;
+            cleared = 0;
+        }
+        ++seen[state];
         const float x = 1.5f * std::sin(0.021f * static_cast<float>(n)) * (n % 9000 < 3000 ? 1.0f : 0.0f);
         const float dryGain = dry.process();
         const float wetGain = wet.process();
@@ -211,7 +230,44 @@ TEST(DM2, EachSampleIsItsSteps) {
         extra.process();
         float h = static_cast<float>(static_cast<double>(x) * 1.32);
         inputHighPass.process(&h, &h + 1, &h);
-        const float y = extension.process(line.process(h + lastFeedback), extra.getCurrent());
+        const float u = h + lastFeedback;
+        float y = 0.0f;
+        if (state == 2) {
+            const std::size_t end = std::min(extension.getBufferSize(), cleared + 1024);
+            extension.fillRange(cleared, end, 0.0f);
+            cleared = end;
+            if (cleared >= extension.getBufferSize()) {
+                state = 3;
+                cleared = 0;
+            }
+        } else {
+            const float g = state == 1 ? 1.0f - ramp : state == 3 ? (ramp * ramp) * (ramp * ramp) : 1.0f;
+            y = extension.process(line.process(g * u) * g, extra.getCurrent()) * g;
+            if (state != 0) {
+                ramp += rampStep;
+                if (ramp >= 1.0f) {
+                    ramp = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        line.reset();
+                        blocker.reset();
+                        inputHighPass.reset();
+                        bell.reset();
+                        lowPass.reset();
+                        shelf.reset();
+                        outputLowPass.reset();
+                        compressorEnvelope.reset();
+                        expanderEnvelope.reset();
+                        shelf.setGainDB(at.getShelfGainDb());
+                        outputLowPass.setFreq(at.getOutputCutoffHz());
+                        clock.setImmediate(at.getClockTarget());
+                        extra.setImmediate(at.getExtraDelayTarget());
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+        }
         const float e1 = compressorEnvelope.processRectified(lastCompressed);
         const float y2 = std::min(11.0f, 1.0f / (e1 + 0.001f)) * y;
         lastCompressed = y2;
@@ -223,8 +279,12 @@ TEST(DM2, EachSampleIsItsSteps) {
         lastFeedback = blocker.process(w * feedbackGain);
         float z = softClip.calc(w);
         outputLowPass.process(&z, &z + 1, &z);
-        ASSERT_EQ(dm2.process(x), (z * wetGain + h * dryGain) * 0.7f) << "sample " << n;
+        ASSERT_EQ(dm2.process(x), (z * wetGain + h * dryGain) * 0.7f) << "sample " << n << ", state " << state;
+        ASSERT_EQ(dm2.getSeamlessState(), state) << "sample " << n;
     }
+    EXPECT_EQ(seen[1], 441);
+    EXPECT_EQ(seen[2], 87);
+    EXPECT_EQ(seen[3], 441);
 }
 
 TEST(DM2, FirstEchoArrivesAtTheDelayTime) {
