@@ -155,6 +155,7 @@ TEST(Ranger, TheFiltersAndTheDriveAreTheirFigures) {
     EXPECT_NEAR(kRate / 2.1f, 21000.0f, 0.5f);
     drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 3, 6, "oversampler");
     EXPECT_EQ(pedal.getInputScale(), 1.0f / 4.2426f);
+    EXPECT_EQ(Ranger(kBlock, kRate, 2.5f).getInputScale(), 2.5f / 4.2426f); // the argument over 4.2426
     EXPECT_EQ(pedal.getDriveMultiplier(), 32.0f);
     EXPECT_EQ(pedal.getCurve().getScale(), 0.9999999f);
     pedal.setGain(0.0f, true);
