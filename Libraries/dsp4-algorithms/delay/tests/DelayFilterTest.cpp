@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -292,6 +293,12 @@ TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMov
         std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
         delay.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_FLOAT_EQ(delay.getCore().getBlockDamping(), c.damping) << c.delaySec << " " << c.resonance;
+    }
+    // The setter returns the damping it sets: (1 - x) 0.875 + 0.125.
+    for (const auto& [resonance, damping] :
+         {std::pair{0.0f, 1.0f}, std::pair{0.5f, 0.5625f}, std::pair{1.0f, 0.125f}, std::pair{-1.0f, 1.875f}}) {
+        BoilerPlateDelayFilter delay(kBlock, kRate, 1.11f);
+        EXPECT_FLOAT_EQ(delay.setResonance(resonance), damping) << resonance;
     }
     struct Sweep {
         float x, low, high;
