@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,15 @@
 
 #include "delay/DM2/DM2.h"
 #include "dsp4-math/StandardTaper.h"
+#include "tables/DelayReverbTables.h"
+
+// The delay's forms: the time, feedback and mix take the init flag, the seamless change the time
+// alone; a sample in, a sample out.
+static_assert(std::is_same_v<decltype(&DM2::setDelayTime), void (DM2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DM2::setDelayTimeSeamless), void (DM2::*)(float)>);
+static_assert(std::is_same_v<decltype(&DM2::setFeedback), void (DM2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DM2::setMix), void (DM2::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DM2::process), float (DM2::*)(float)>);
 
 namespace {
 
@@ -150,6 +161,130 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
         EXPECT_FLOAT_EQ(mixed.getWetSmoother().getTarget(), m.wet) << m.mix;
     }
     EXPECT_LT(t35.calc(0.5f), 0.9f);
+}
+
+// Each sample is its ten steps, rebuilt from the delay's own stages as its setters left them and
+// a fresh 2 fs linear fractional line and soft clip: the five glides from 0 (dry, wet, feedback,
+// clock, extra delay) stepped once a sample; the input times 1.32 (in double) through the 15 Hz
+// high-pass; the last feedback added; the line and the fractional delay; the compressor's gain
+// min(11, 1 / (e1 + 0.001)) on the envelope of its own last output, the expander's max(0.1, e2); the
+// bell, 2 kHz low-pass and shelf, held to +-9; the feedback through the 10 Hz high-pass; the soft clip
+// and output low-pass; (z wet + h dry) x 0.7. Then a seamless change to 0.7 s: the line in, out and
+// the fractional delay's output at 1 - ramp (steps of 1/441); at its end the line, the 10 Hz high-pass,
+// the five filters and both envelopes cleared and the new time applied at once; the fractional line
+// cleared 1024 samples a sample with nothing from the delay stage; the same at ramp^4 coming back.
+// Bit for bit while the time, feedback and mix glide.
+TEST(DM2, EachSampleIsItsSteps) {
+    DM2 dm2(kBlock, kRate);
+    for (const SmoothedValue* s : {&dm2.getDrySmoother(), &dm2.getWetSmoother(), &dm2.getFeedbackSmoother(),
+                                   &dm2.getClockSmoother(), &dm2.getExtraDelaySmoother()}) {
+        EXPECT_EQ(s->getCurrent(), 0.0f);
+    }
+    dm2.setDelayTime(0.4f, false);
+    dm2.setFeedback(0.7f, false);
+    dm2.setMix(0.7f, false);
+    BbdDelay line = dm2.getLine();
+    SVHpf inputHighPass = dm2.getInputHighPass();
+    SVBell bell = dm2.getBell();
+    SVLpf lowPass = dm2.getLowPass();
+    SVHighShelf shelf = dm2.getShelf();
+    SVLpf outputLowPass = dm2.getOutputLowPass();
+    OnePoleHpf blocker = dm2.getFeedbackBlocker();
+    OnePoleLpf compressorEnvelope = dm2.getCompressorEnvelope();
+    OnePoleLpf expanderEnvelope = dm2.getExpanderEnvelope();
+    SmoothedValue dry = dm2.getDrySmoother(), wet = dm2.getWetSmoother(), feedback = dm2.getFeedbackSmoother(),
+                  clock = dm2.getClockSmoother(), extra = dm2.getExtraDelaySmoother();
+    FractionalDelay extension(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kLinear);
+    const PiecewiseCubic softClip(tables::kDM2SoftClipRows, tables::kDM2SoftClipBreakpoints.data(), 1.0f, 4.0f);
+    float lastCompressed = 0.0f, lastFeedback = 0.0f;
+    // What 0.7 s maps onto, applied at once when the fade-out ends.
+    DM2 at(kBlock, kRate);
+    at.setDelayTime(0.7f, true);
+    int state = 0;
+    float ramp = 0.0f;
+    const float rampStep = 1.0f / std::floor(kRate * 0.01f);
+    std::size_t cleared = 0;
+    int seen[4] = {0, 0, 0, 0};
+    const int total = static_cast<int>(2.0f * kRate);
+    for (int n = 0; n < total; ++n) {
+        if (n == total / 3) {
+            dm2.setDelayTime(0.2f, false);
+            // The time moves the shelf's gain and the output cutoff at once.
+            shelf.setGainDB(dm2.getShelfGainDb());
+            outputLowPass.setFreq(dm2.getOutputCutoffHz());
+            clock.setTarget(dm2.getClockTarget());
+            extra.setTarget(dm2.getExtraDelayTarget());
+        }
+        if (n == 2 * total / 3) {
+            dm2.setDelayTimeSeamless(0.7f);
+            state = 1;
+            ramp = 0.0f;
+            cleared = 0;
+        }
+        ++seen[state];
+        const float x = 1.5f * std::sin(0.021f * static_cast<float>(n)) * (n % 9000 < 3000 ? 1.0f : 0.0f);
+        const float dryGain = dry.process();
+        const float wetGain = wet.process();
+        const float feedbackGain = feedback.process();
+        line.setClockRate(clock.process());
+        extra.process();
+        float h = static_cast<float>(static_cast<double>(x) * 1.32);
+        inputHighPass.process(&h, &h + 1, &h);
+        const float u = h + lastFeedback;
+        float y = 0.0f;
+        if (state == 2) {
+            const std::size_t end = std::min(extension.getBufferSize(), cleared + 1024);
+            extension.fillRange(cleared, end, 0.0f);
+            cleared = end;
+            if (cleared >= extension.getBufferSize()) {
+                state = 3;
+                cleared = 0;
+            }
+        } else {
+            const float g = state == 1 ? 1.0f - ramp : state == 3 ? (ramp * ramp) * (ramp * ramp) : 1.0f;
+            y = extension.process(line.process(g * u) * g, extra.getCurrent()) * g;
+            if (state != 0) {
+                ramp += rampStep;
+                if (ramp >= 1.0f) {
+                    ramp = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        line.reset();
+                        blocker.reset();
+                        inputHighPass.reset();
+                        bell.reset();
+                        lowPass.reset();
+                        shelf.reset();
+                        outputLowPass.reset();
+                        compressorEnvelope.reset();
+                        expanderEnvelope.reset();
+                        shelf.setGainDB(at.getShelfGainDb());
+                        outputLowPass.setFreq(at.getOutputCutoffHz());
+                        clock.setImmediate(at.getClockTarget());
+                        extra.setImmediate(at.getExtraDelayTarget());
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+        }
+        const float e1 = compressorEnvelope.processRectified(lastCompressed);
+        const float y2 = std::min(11.0f, 1.0f / (e1 + 0.001f)) * y;
+        lastCompressed = y2;
+        float w = std::max(0.1f, expanderEnvelope.processRectified(y2)) * y2;
+        bell.process(&w, &w + 1, &w);
+        lowPass.process(&w, &w + 1, &w);
+        shelf.process(&w, &w + 1, &w);
+        w = std::min(9.0f, std::max(-9.0f, w));
+        lastFeedback = blocker.process(w * feedbackGain);
+        float z = softClip.calc(w);
+        outputLowPass.process(&z, &z + 1, &z);
+        ASSERT_EQ(dm2.process(x), (z * wetGain + h * dryGain) * 0.7f) << "sample " << n << ", state " << state;
+        ASSERT_EQ(dm2.getSeamlessState(), state) << "sample " << n;
+    }
+    EXPECT_EQ(seen[1], 441);
+    EXPECT_EQ(seen[2], 87);
+    EXPECT_EQ(seen[3], 441);
 }
 
 TEST(DM2, FirstEchoArrivesAtTheDelayTime) {

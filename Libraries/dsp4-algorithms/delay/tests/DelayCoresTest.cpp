@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -738,6 +739,28 @@ static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setStereoSpre
 static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setWowLevel), void (BoilerPlateTapeLite::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&BoilerPlatePingPong::setDelayTime), void (BoilerPlatePingPong::*)(float, bool, int)>);
 
+// The seamless tempo hooks: the filtered, mono and stereo delays have one (the stereo one a time a
+// side); the JUX, ping-pong, reverse and tape-lite delays have none. Every delay but the stereo one
+// has a reset. The block forms: four buffers, the ping-pong delay the left input as a range only.
+template <class T, class = void> struct HasSeamlessHook : std::false_type {};
+template <class T> struct HasSeamlessHook<T, std::void_t<decltype(&T::setDelayTimeSeamless)>> : std::true_type {};
+template <class T, class = void> struct HasReset : std::false_type {};
+template <class T> struct HasReset<T, std::void_t<decltype(&T::reset)>> : std::true_type {};
+static_assert(
+    std::is_same_v<decltype(&BoilerPlateDelayFilter::setDelayTimeSeamless), void (BoilerPlateDelayFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&BoilerPlateMono::setDelayTimeSeamless), void (BoilerPlateMono::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&BoilerPlateStereo::setDelayTimeSeamless), void (BoilerPlateStereo::*)(float, float)>);
+static_assert(HasSeamlessHook<BoilerPlateStereoFilter>::value);
+static_assert(!HasSeamlessHook<BoilerPlateMonoJUX>::value && !HasSeamlessHook<BoilerPlatePingPong>::value &&
+              !HasSeamlessHook<AcdBoilerPlateReverse>::value && !HasSeamlessHook<BoilerPlateTapeLite>::value);
+static_assert(!HasReset<BoilerPlateStereo>::value);
+static_assert(HasReset<BoilerPlateDelayFilter>::value && HasReset<BoilerPlateMono>::value &&
+              HasReset<BoilerPlateMonoJUX>::value && HasReset<BoilerPlatePingPong>::value &&
+              HasReset<AcdBoilerPlateReverse>::value && HasReset<BoilerPlateTapeLite>::value);
+static_assert(std::is_same_v<decltype(&BoilerPlatePingPong::process),
+                             void (BoilerPlatePingPong::*)(const float*, const float*, const float*, float*, float*)>);
+
 // As built, left to run: the filtered delays settle at 0.575 s, the mono and stereo ones at 1 s and
 // the ping-pong at 0.5 s; the reverse glides to its unit's start, 0.15 s with feedback 0.3, wet
 // 0.3 and dry 0.7; the tape-lite's head sits at 4600 Hz.
@@ -917,6 +940,24 @@ TEST(BoilerPlateDelays, DelayTimesAreHeldToEachDelaysRange) {
         EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeLeft(), c.mono) << c.request;
         EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeRight(), c.mono) << c.request;
     }
+    // Built with a longest delay of their own, the three hold a time to it, and their lines hold it.
+    BoilerPlateMono mono(kBlock, kRate, 0.5f);
+    BoilerPlateMonoJUX jux(kBlock, kRate, 0.5f);
+    BoilerPlateStereo stereo(kBlock, kRate, 0.5f);
+    EXPECT_EQ(mono.getCore().getLineLength(), BoilerPlateMono(kBlock, kRate * 0.25f).getCore().getLineLength());
+    EXPECT_EQ(jux.getCore().getLineLength(), mono.getCore().getLineLength());
+    EXPECT_EQ(stereo.getCore().getLineLength(), BoilerPlateStereo(kBlock, kRate * 0.25f).getCore().getLineLength());
+    for (const auto& [request, held, juxHeld] :
+         {std::tuple{0.8f, 0.5f, 0.5f}, std::tuple{0.3f, 0.3f, 0.3f}, std::tuple{0.0f, 0.001f, 0.03f}}) {
+        mono.setDelayTime(request, true);
+        jux.setDelayTime(request, true);
+        stereo.setDelayTimeLeft(request, true);
+        stereo.setDelayTimeRight(request, true);
+        EXPECT_FLOAT_EQ(mono.getCore().getDelayTime(), held) << request;
+        EXPECT_FLOAT_EQ(jux.getCore().getDelayTime(), juxHeld) << request;
+        EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeLeft(), held) << request;
+        EXPECT_FLOAT_EQ(stereo.getCore().getDelayTimeRight(), held) << request;
+    }
 }
 
 // Mix (the mono, the JUX and the stereo delays alike) keeps both signals at full level at 0.5 and
@@ -937,7 +978,12 @@ TEST(BoilerPlateDelays, MixGlidesToTheFlatMiddleTaperLaw) {
         stereo.setMix(c.mix, true);
         std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
         mono.process(l.data(), r.data(), l.data(), r.data());
+        jux.process(l.data(), r.data(), l.data(), r.data());
+        stereo.process(l.data(), r.data(), l.data(), r.data());
+        // Set with the init flag, each still glides.
         EXPECT_LT(std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "glides";
+        EXPECT_LT(std::pow(10.0f, jux.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "JUX glides";
+        EXPECT_LT(std::pow(10.0f, stereo.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "stereo glides";
         for (int b = 0; b < 3000; ++b) {
             mono.process(l.data(), r.data(), l.data(), r.data());
             jux.process(l.data(), r.data(), l.data(), r.data());

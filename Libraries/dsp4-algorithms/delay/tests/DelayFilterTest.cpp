@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,21 @@
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/LfoTriangle.h"
+
+// The core's forms: the delays, levels, feedback and input gain take the init flag (the levels return
+// their linear gains); the sweep bounds and the resonance damping the value alone; the left input as
+// a range.
+static_assert(std::is_same_v<decltype(&StereoFilter::setDelayTimeLeft), void (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setDelayTimeRight), void (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setDryLevel), float (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setWetLevel), float (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setFeedback), void (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setInputGain), void (StereoFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setSweepMin), void (StereoFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setSweepMax), void (StereoFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::setResonanceDamping), void (StereoFilter::*)(float)>);
+static_assert(std::is_same_v<decltype(&StereoFilter::process),
+                             void (StereoFilter::*)(const float*, const float*, const float*, float*, float*)>);
 
 namespace {
 
@@ -73,6 +90,20 @@ TEST(StereoFilter, DelaysAndLevelsGlideWithATwentyMillisecondTimeConstant) {
         EXPECT_NEAR(core.getDelayTimeLeft(), 0.3 * (1.0 - glide), 1e-5) << "block " << k;
         EXPECT_NEAR(core.getDelayTimeRight(), 0.2 * (1.0 - glide), 1e-5) << "block " << k;
     }
+    // Called a sample at a time, the delays still take one step a sample and the levels one step a
+    // call (a block's worth of their time): after n calls the delays stand at 1 - e^(-n / (0.02 fs))
+    // of the way and the wet level at 1 - e^(-n N / (0.02 fs)).
+    StereoFilter single(0.3f, 0.2f, 1.11f, kBlock, kRate, 0.0f);
+    single.setWetLevel(0.0f, false);
+    float x = 0.0f, outL = 0.0f, outR = 0.0f;
+    for (int n = 1; n <= 64; ++n) {
+        single.process(&x, &x + 1, &x, &outL, &outR);
+        const double perSample = std::exp(-n / (0.02 * kRate));
+        EXPECT_NEAR(single.getDelayTimeLeft(), 0.3 * (1.0 - perSample), 1e-6) << "call " << n;
+        EXPECT_NEAR(single.getDelayTimeRight(), 0.2 * (1.0 - perSample), 1e-6) << "call " << n;
+        EXPECT_NEAR(std::pow(10.0, single.getWetLevel() / 20.0), 1.0 - std::exp(-n * kBlock / (0.02 * kRate)), 1e-5)
+            << "call " << n;
+    }
 }
 
 // Each band-pass centre follows its own 0.08 Hz triangle (12.5 s a period) between the sweep bounds,
@@ -103,16 +134,21 @@ TEST(StereoFilter, EachCentreSweepsWithItsTriangleBetweenTheBounds) {
     }
 }
 
-// Sample for sample, at 32768 Hz where the delays are whole: each side reads its line d samples back,
-// its band-pass centre follows its triangle, the state-variable step runs high = in - low - q band,
-// band += k high, low += k band with k from the fast sine, and the output is dry in + wet band while
-// the line takes in x input gain + read x feedback. q is the fixed 0.5 at 0.125 s and the resonance
-// damping (0.2) at 0.5 s.
+// Sample for sample, at 32768 Hz where the delays are binary fractions: each side reads its line d
+// samples back through the allpass of the fraction (c = ceil(d), f = c - d: y = s[n - c] + f s[n - c + 1]
+// - f y[n - 1]), its band-pass centre follows its triangle, the state-variable step runs high = in -
+// low - q band, band += k high, low += k band with k from the fast sine, and the output is dry in + wet
+// band while the line takes in x input gain + read x feedback. q is the fixed 0.5 at 0.125 s and the
+// resonance damping (0.2) at 0.5 s; the delays are whole (4096 and 16384 samples) and between samples
+// (4096.25 and 16384.5).
 TEST(StereoFilter, EachSampleIsItsReadItsSweepAndItsBandPass) {
     constexpr float kBinaryRate = 32768.0f;
-    for (const auto& [seconds, q] : {std::pair{0.125f, 0.5f}, std::pair{0.5f, 0.2f}}) {
-        const auto d = static_cast<std::size_t>(seconds * kBinaryRate);
-        const std::size_t length = (2 * d / kBlock + 20) * kBlock;
+    for (const auto& [samples, q] :
+         {std::pair{4096.0f, 0.5f}, std::pair{16384.0f, 0.2f}, std::pair{4096.25f, 0.5f}, std::pair{16384.5f, 0.2f}}) {
+        const float seconds = samples / kBinaryRate;
+        const auto whole = static_cast<std::size_t>(std::ceil(samples));
+        const float f = static_cast<float>(whole) - samples;
+        const std::size_t length = (2 * whole / kBlock + 20) * kBlock;
         std::vector<float> inL(length, 0.0f), inR(length, 0.0f);
         for (std::size_t n = 0; n < 300; ++n) {
             inL[n] = std::sin(0.05f * static_cast<float>(n));
@@ -131,7 +167,7 @@ TEST(StereoFilter, EachSampleIsItsReadItsSweepAndItsBandPass) {
             LfoTriangle lfo;
             ChamberlinSvf sweep;
             std::vector<float> line;
-            float low = 0.0f, band = 0.0f;
+            float low = 0.0f, band = 0.0f, allpass = 0.0f;
         };
         Side sides[2] = {{LfoTriangle(0.08f, 0.0f, kBinaryRate, 1.0f, 0.0f), ChamberlinSvf(0.5f, 0.5f), std::vector<float>(length, 0.0f)},
                          {LfoTriangle(0.08f, 90.0f, kBinaryRate, 1.0f, 0.0f), ChamberlinSvf(0.5f, 0.5f), std::vector<float>(length, 0.0f)}};
@@ -144,7 +180,10 @@ TEST(StereoFilter, EachSampleIsItsReadItsSweepAndItsBandPass) {
                 for (int c = 0; c < 2; ++c) {
                     Side& side = sides[c];
                     const float in = c == 0 ? inL[n] : inR[n];
-                    const float read = n >= d ? side.line[n - d] : 0.0f;
+                    const float older = n >= whole ? side.line[n - whole] : 0.0f;
+                    const float newer = n + 1 >= whole ? side.line[n + 1 - whole] : 0.0f;
+                    const float read = older + f * newer - f * side.allpass;
+                    side.allpass = read;
                     side.sweep.setFreqFast(1900.0f * (0.5f * side.lfo.process() + 0.5f) + 100.0f, kBinaryRate);
                     const float k = side.sweep.getFreqCoefficient();
                     const float high = read - side.low - q * side.band;
@@ -174,6 +213,15 @@ TEST(StereoFilter, ItStartsAtItsBuiltSettings) {
     std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
     EXPECT_EQ(core.getBlockDamping(), 0.5f) << "the last set delay, the 1.11 s maximum, is past 0.333 s";
+    // Built at 0.1 s, before any delay setter runs, the delay last set is still the 1.11 s maximum: a
+    // resonance damping applies from the first block, and the fixed one once 0.1 s has been set.
+    StereoFilter shortOne(0.1f, 0.1f, 1.11f, kBlock, kRate, 0.0f);
+    shortOne.setResonanceDamping(0.2f);
+    shortOne.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+    EXPECT_EQ(shortOne.getBlockDamping(), 0.2f);
+    shortOne.setDelayTimeLeft(0.1f, false);
+    shortOne.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+    EXPECT_EQ(shortOne.getBlockDamping(), 0.5f);
 }
 
 // reset jumps every glide to its target, returns both triangles to their start phases (the right
@@ -245,6 +293,12 @@ TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMov
         std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
         delay.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_FLOAT_EQ(delay.getCore().getBlockDamping(), c.damping) << c.delaySec << " " << c.resonance;
+    }
+    // The setter returns the damping it sets: (1 - x) 0.875 + 0.125.
+    for (const auto& [resonance, damping] :
+         {std::pair{0.0f, 1.0f}, std::pair{0.5f, 0.5625f}, std::pair{1.0f, 0.125f}, std::pair{-1.0f, 1.875f}}) {
+        BoilerPlateDelayFilter delay(kBlock, kRate, 1.11f);
+        EXPECT_FLOAT_EQ(delay.setResonance(resonance), damping) << resonance;
     }
     struct Sweep {
         float x, low, high;

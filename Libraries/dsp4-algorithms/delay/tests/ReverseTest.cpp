@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,18 @@
 #include "DelayTestSupport.h"
 
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
+
+// The core's forms: the delay, levels and input gain take the init flag (the levels return their
+// linear gains); the feedback (always gliding) and the chase the value alone; the left input as a
+// range.
+static_assert(std::is_same_v<decltype(&Reverse::setDelayTime), void (Reverse::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Reverse::setDryLevel), float (Reverse::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Reverse::setWetLevel), float (Reverse::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Reverse::setFeedback), void (Reverse::*)(float)>);
+static_assert(std::is_same_v<decltype(&Reverse::setInputGain), void (Reverse::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Reverse::setChase), void (Reverse::*)(float)>);
+static_assert(std::is_same_v<decltype(&Reverse::process),
+                             void (Reverse::*)(const float*, const float*, const float*, float*, float*)>);
 
 namespace {
 
@@ -61,6 +74,16 @@ TEST(Reverse, TheScaleAndTheGlidesAreTheirFigures) {
         EXPECT_NEAR(core.getInputGain(), level, 2e-6) << k;
         EXPECT_NEAR(std::pow(10.0, core.getWetLevel() / 20.0), 1.0 - level, 2e-6) << k;
         EXPECT_NEAR(std::pow(10.0, core.getDryLevel() / 20.0), 1.0 - level, 2e-6) << k;
+    }
+    // Called a sample at a time, the delay still takes one step a sample and the feedback one step a
+    // call (a block's worth of its time).
+    Reverse single(0.1f, 0.8f, kBlock, kRate);
+    single.setFeedback(0.8f);
+    float x = 0.0f, left = 0.0f, right = 0.0f;
+    for (int n = 1; n <= 64; ++n) {
+        single.process(&x, &x + 1, &x, &left, &right);
+        EXPECT_NEAR(single.getDelayTime(), 0.1 * (1.0 - std::exp(-n / (0.08 * kRate))), 1e-7) << "call " << n;
+        EXPECT_NEAR(single.getFeedback(), 0.8 * (1.0 - std::exp(-n * kBlock / (0.02 * kRate))), 2e-6) << "call " << n;
     }
 }
 
@@ -143,24 +166,28 @@ TEST(Reverse, EachSegmentRisesFromZeroAndFallsOverItsLast256Samples) {
 // the new segment's start and the next sample reads first: a repeat lands one delay and one sample
 // after what it repeats. A click therefore comes back reversed once a segment, the feedback times as
 // loud as the time before, each time one sample earlier in its segment (the playback runs from the
-// newest sample back): 4409 samples apart for a 4410-sample delay.
+// newest sample back): 4409 samples apart for a 4410-sample delay, and for one of 4410.7 samples, whose
+// segments last its integer part.
 TEST(Reverse, TheFeedbackRecordsForwardRepeatsADelayAndASampleApart) {
-    Reverse core = configured(0.1f, 0.0f, kOff, 0.0f);
-    core.setFeedback(0.5f);
-    std::vector<float> in(kBlock * 1400, 0.0f);
-    in[30000] = 1.0f;
-    const auto [left, right] = runAll(core, in);
-    std::vector<std::size_t> spikes;
-    for (std::size_t i = 30001; i + 1 < left.size(); ++i) {
-        if (std::fabs(left[i]) > 1e-4f && std::fabs(left[i]) >= std::fabs(left[i - 1]) &&
-            std::fabs(left[i]) > std::fabs(left[i + 1])) {
-            spikes.push_back(i);
+    for (const float seconds : {0.1f, 4410.7f / kRate}) {
+        SCOPED_TRACE(seconds);
+        Reverse core = configured(seconds, 0.0f, kOff, 0.0f);
+        core.setFeedback(0.5f);
+        std::vector<float> in(kBlock * 1400, 0.0f);
+        in[30000] = 1.0f;
+        const auto [left, right] = runAll(core, in);
+        std::vector<std::size_t> spikes;
+        for (std::size_t i = 30001; i + 1 < left.size(); ++i) {
+            if (std::fabs(left[i]) > 1e-4f && std::fabs(left[i]) >= std::fabs(left[i - 1]) &&
+                std::fabs(left[i]) > std::fabs(left[i + 1])) {
+                spikes.push_back(i);
+            }
         }
-    }
-    ASSERT_GE(spikes.size(), 4u);
-    for (std::size_t k = 1; k < 4; ++k) {
-        EXPECT_EQ(spikes[k] - spikes[k - 1], 4409u) << k;
-        EXPECT_NEAR(left[spikes[k]] / left[spikes[k - 1]], 0.5f, 1e-5f) << k;
+        ASSERT_GE(spikes.size(), 4u);
+        for (std::size_t k = 1; k < 4; ++k) {
+            EXPECT_EQ(spikes[k] - spikes[k - 1], 4409u) << k;
+            EXPECT_NEAR(left[spikes[k]] / left[spikes[k - 1]], 0.5f, 1e-5f) << k;
+        }
     }
 }
 
@@ -224,6 +251,17 @@ TEST(AcdBoilerPlateReverse, LevelSplitsWetAndDryAndTheInputGainGlidesToZeroUntil
         EXPECT_NEAR(std::pow(10.0f, delay.getCore().getWetLevel() / 20.0f), c.wet, 1e-6f) << c.level;
         EXPECT_NEAR(std::pow(10.0f, delay.getCore().getDryLevel() / 20.0f), c.dry, 1e-6f) << c.level;
     }
+    // Without the flag both levels glide there from where they stand (the wet at 0, the dry at 1).
+    AcdBoilerPlateReverse gliding(kBlock, kRate);
+    gliding.setLevel(0.6f, false);
+    EXPECT_EQ(std::pow(10.0f, gliding.getCore().getWetLevel() / 20.0f), 0.0f);
+    EXPECT_EQ(std::pow(10.0f, gliding.getCore().getDryLevel() / 20.0f), 1.0f);
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    gliding.process(silence.data(), silence.data(), outL.data(), outR.data());
+    const double step = 1.0 - std::exp(-kBlock / (0.02 * kRate));
+    EXPECT_NEAR(std::pow(10.0f, gliding.getCore().getWetLevel() / 20.0f), 0.6 * step, 1e-6);
+    EXPECT_NEAR(std::pow(10.0f, gliding.getCore().getDryLevel() / 20.0f), 1.0 - 0.6 * step, 1e-6);
+
     AcdBoilerPlateReverse delay(kBlock, kRate);
     EXPECT_FLOAT_EQ(delay.getCore().getInputGain(), 1.0f);
     std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
@@ -231,6 +269,21 @@ TEST(AcdBoilerPlateReverse, LevelSplitsWetAndDryAndTheInputGainGlidesToZeroUntil
         delay.process(l.data(), r.data(), l.data(), r.data());
     }
     EXPECT_LT(delay.getCore().getInputGain(), 1e-3f);
+}
+
+// The delay's core is built at 0.1 s, and the first segment lasts that long before the glide toward
+// the unit's 0.15 s starts the next: the reversed signal (left alone at chase 0) stays silent, reading
+// back through the empty line, for 4410 samples, and the first restart plays the newest recording.
+TEST(AcdBoilerPlateReverse, TheFirstSegmentLastsTheCoresBuiltDelay) {
+    AcdBoilerPlateReverse delay(kBlock, kRate);
+    delay.setLevel(1.0f, true);
+    std::vector<float> l(kBlock * 200, 1.0f), r(kBlock * 200, 1.0f), outL(l.size()), outR(l.size());
+    for (std::size_t i = 0; i < l.size(); i += kBlock) {
+        delay.process(l.data() + i, r.data() + i, outL.data() + i, outR.data() + i);
+    }
+    const auto first = static_cast<std::size_t>(
+        std::find_if(outL.begin(), outL.end(), [](float y) { return y != 0.0f; }) - outL.begin());
+    EXPECT_EQ(first, 4410u);
 }
 
 TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {

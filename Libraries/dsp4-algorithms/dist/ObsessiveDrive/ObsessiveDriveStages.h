@@ -184,6 +184,8 @@ public:
         y1 = y;
         return static_cast<float>(y);
     }
+    // The 30 Hz low shelf behind the network, as built or as the filter switch left it.
+    const SVLowShelf& getBassShelf() const { return bassShelf; }
     SVStep shelfStep() const { return SVStep(bassShelf); }
     void keepShelf(const SVStep& step) { step.store(bassShelf); }
 

@@ -175,9 +175,34 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
     }
 }
 
-// The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8.
+// The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8;
+// the tone network's shelf is built at 0 dB, 30 Hz and Q 0.8 and the filter switch lifts it to +6 dB
+// in either voicing. The tone stage keeps a tone of 0.5 until its knob is set: a fresh stage switched
+// to HP gives c2 4.5e-8 F times the capacitor list at 0.5 (1), not at 0 (0.85).
 TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
+    using drivetest::expectBuiltAs;
     EXPECT_EQ(ObsessiveDrive::kDriveShelfQ, 0.8f);
+    // At 0 dB a shelf passes its input whatever its corner, so the built settings are read back too.
+    const ObsessiveDrive drive(kBlock, kRate);
+    const struct {
+        const SVLowShelf& built;
+        float hz;
+        float rate;
+        const char* what;
+    } shelves[] = {{drive.getDriveShelf(), 100.0f, kRate, "drive shelf as built"},
+                   {drive.getToneStage().getBassShelf(), 30.0f, kUpRate, "bass shelf as built"}};
+    for (const auto& shelf : shelves) {
+        expectBuiltAs(shelf.built, SVLowShelf(0.0f, shelf.hz, 0.8f, shelf.rate), shelf.what);
+        EXPECT_EQ(shelf.built.getGainDb(), 0.0f) << shelf.what;
+        EXPECT_EQ(shelf.built.getFreqHz(), shelf.hz) << shelf.what;
+        EXPECT_EQ(shelf.built.getQ(), 0.8f) << shelf.what;
+    }
+    for (const int filter : {0, 1}) {
+        ObsessiveDriveToneStage stage(kLength, kUpRate);
+        stage.setFilter(filter);
+        expectBuiltAs(stage.getBassShelf(), SVLowShelf(6.0f, 30.0f, 0.8f, kUpRate), "bass shelf switched");
+        EXPECT_NEAR(stage.getComponent(4).getTarget(), filter == 0 ? 4.5e-8 : 4.05e-8, 5e-13) << filter;
+    }
 }
 
 // The block is its eight steps, rebuilt from parts: a fresh input high-pass, clipper, mid boost and
@@ -338,6 +363,103 @@ TEST(ObsessiveDriveGainStage, TheDriveGlidesFromZeroOnceABlockAtFortyNineSevenHe
         EXPECT_GT(apart(glided, firstBlock(oneStep(drive, 49.73592f, kUpRate), true)), 1e-2f) << drive;
         EXPECT_GT(apart(glided, firstBlock(drive, true)), 1e-2f) << drive;
     }
+}
+
+// The gain stage rebuilt from its figures, a block at a time: the drive's one 49.73592 Hz step a call
+// from 0, the third-order prototype through the bilinear map (k = 2 x the rate, no pre-warping) run in
+// double, +2 dB (10^0.1), the bias (charging by (h - 0.1 - 2 bias) when h runs 0.1 above it, else
+// discharging, 1 ms either way) taken off 0.51 times, and the op-amp curve. Loud enough to charge the
+// bias, while the drive glides and is then set at once.
+TEST(ObsessiveDriveGainStage, EachSampleIsTheNetworkTheBiasAndTheCurve) {
+    ObsessiveDriveGainStage stage(kLength, kUpRate);
+    CubicSpline<256, float> curve(tables::kObsessiveDriveGainCurve.rows, tables::kObsessiveDriveGainCurve.scale,
+                                  tables::kObsessiveDriveGainCurve.lo, tables::kObsessiveDriveGainCurve.hi);
+    SmoothedValue drive(0.0f, 49.73592f, kUpRate / static_cast<float>(kLength));
+    const double k = 2.0 * static_cast<double>(kUpRate);
+    const float coefficient = static_cast<float>(1.0 - std::exp(-1.0 / (0.001 * static_cast<double>(kUpRate))));
+    const float twoDb = static_cast<float>(std::pow(10.0, 0.1));
+    double x[4] = {0.0, 0.0, 0.0, 0.0}, y[4] = {0.0, 0.0, 0.0, 0.0};
+    float bias = 0.0f;
+    const std::vector<float> in = noise(kLength * 30, 44u, 0.5f);
+    std::vector<float> out(kLength);
+    int charged = 0;
+    for (int c = 0; c < 30; ++c) {
+        const float target = c < 20 ? 0.9f : 0.05f;
+        const bool immediate = c == 20;
+        stage.setDrive(target, immediate);
+        drive.setTarget(target, immediate);
+        if (immediate) {
+            std::fill(std::begin(x), std::end(x), 0.0);
+            std::fill(std::begin(y), std::end(y), 0.0);
+        }
+        stage.process(in.data() + c * kLength, out.data(), kLength);
+        const double e = drive.process();
+        const double n3 = 5.8193024e-06 + 3.0627907e-04 * e, n2 = 13.609115 + 634.85532 * e, n1 = 10340.0;
+        const double d3 = 5.9431173e-06 + 3.1279565e-04 * e, d2 = 1.6200655 + 2.1205008 * e;
+        const double d1 = 10713.362 + 198.0 * e, d0 = 1e6;
+        const double b[4] = {n3 * k * k * k + n2 * k * k + n1 * k, -3.0 * n3 * k * k * k - n2 * k * k + n1 * k,
+                             3.0 * n3 * k * k * k - n2 * k * k - n1 * k, -n3 * k * k * k + n2 * k * k - n1 * k};
+        const double a[4] = {
+            d3 * k * k * k + d2 * k * k + d1 * k + d0, -3.0 * d3 * k * k * k - d2 * k * k + d1 * k + 3.0 * d0,
+            3.0 * d3 * k * k * k - d2 * k * k - d1 * k + 3.0 * d0, -d3 * k * k * k + d2 * k * k - d1 * k + d0};
+        for (int i = 0; i < kLength; ++i) {
+            x[0] = in[static_cast<std::size_t>(c * kLength + i)];
+            const double v =
+                (b[0] * x[0] + b[1] * x[1] + b[2] * x[2] + b[3] * x[3] - a[1] * y[1] - a[2] * y[2] - a[3] * y[3]) /
+                a[0];
+            x[3] = x[2];
+            x[2] = x[1];
+            x[1] = x[0];
+            y[3] = y[2];
+            y[2] = y[1];
+            y[1] = v;
+            float h = twoDb * static_cast<float>(v);
+            if (h - bias > 0.1f) {
+                bias += (h - 0.1f - 2.0f * bias) * coefficient;
+                ++charged;
+            } else {
+                bias -= bias * coefficient;
+            }
+            h -= 0.51f * bias;
+            ASSERT_NEAR(out[static_cast<std::size_t>(i)], curve.calc(h), 2e-5f) << "call " << c << ", sample " << i;
+        }
+    }
+    EXPECT_GT(charged, 100);
+}
+
+// The clipper rebuilt from its figures: the 12361 Hz low-pass with a zero of 10^-0.08 times the input,
+// the lower piece below -2.0310369, the upper one above 2.0310369, the middle one between, less
+// 1.1843932e-7, then the 5 Hz high-pass; sample for sample over a swing that crosses both joins.
+TEST(ObsessiveDriveClipper, EachSampleIsItsLowPassPieceRestAndHighPass) {
+    ObsessiveDriveClipper clipper(kLength, kUpRate);
+    const auto spline = [](const tables::FittedSpline<256>& c) {
+        return CubicSpline<256, float>(c.rows, c.scale, c.lo, c.hi);
+    };
+    CubicSpline<256, float> lower = spline(tables::kObsessiveDriveClipLowerCurve);
+    CubicSpline<256, float> middle = spline(tables::kObsessiveDriveClipMiddleCurve);
+    CubicSpline<256, float> upper = spline(tables::kObsessiveDriveClipUpperCurve);
+    OnePoleLpfWithZero low(12361.0f, kUpRate, kLength);
+    OnePoleHpf high(5.0f, kUpRate, kLength);
+    const float scale = static_cast<float>(std::pow(10.0, -0.08));
+    std::vector<float> buffer(kLength);
+    int pieces[3] = {0, 0, 0};
+    for (int c = 0; c < 20; ++c) {
+        for (int i = 0; i < kLength; ++i) {
+            buffer[static_cast<std::size_t>(i)] = 6.0f * std::sin(0.013f * static_cast<float>(c * kLength + i));
+        }
+        const std::vector<float> in = buffer;
+        clipper.process(buffer.data(), kLength);
+        for (int i = 0; i < kLength; ++i) {
+            const float v = low.process(scale * in[static_cast<std::size_t>(i)]);
+            const int piece = v < -2.0310369f ? 0 : v > 2.0310369f ? 2 : 1;
+            ++pieces[piece];
+            const float y = (piece == 0 ? lower.calc(v) : piece == 2 ? upper.calc(v) : middle.calc(v)) - 1.1843932e-7f;
+            ASSERT_EQ(buffer[static_cast<std::size_t>(i)], high.process(y)) << "call " << c << ", sample " << i;
+        }
+    }
+    EXPECT_GT(pieces[0], 100);
+    EXPECT_GT(pieces[1], 100);
+    EXPECT_GT(pieces[2], 100);
 }
 
 // A drive set at once clears the network's histories and keeps the bias: a stage that played a quiet

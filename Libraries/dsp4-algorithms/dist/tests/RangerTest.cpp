@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,17 @@
 #include "dist/Ranger/Ranger.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+
+// The pedal's forms: the gain and the output level take the init flag, the trims the knob alone; the
+// stereo block and the mono one.
+static_assert(std::is_same_v<decltype(&Ranger::setGain), void (Ranger::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ranger::setOutputLevel), void (Ranger::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ranger::setHighTrim), void (Ranger::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ranger::setLowTrim), void (Ranger::*)(float)>);
+static_assert(std::is_same_v<decltype(static_cast<void (Ranger::*)(float*, float*, float*, float*)>(&Ranger::process)),
+                             void (Ranger::*)(float*, float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(static_cast<void (Ranger::*)(const float*, float*)>(&Ranger::process)),
+                             void (Ranger::*)(const float*, float*)>);
 
 namespace {
 
@@ -143,6 +155,7 @@ TEST(Ranger, TheFiltersAndTheDriveAreTheirFigures) {
     EXPECT_NEAR(kRate / 2.1f, 21000.0f, 0.5f);
     drivetest::expectSamplerOf(pedal.getOversampler(), kBlock, 3, 6, "oversampler");
     EXPECT_EQ(pedal.getInputScale(), 1.0f / 4.2426f);
+    EXPECT_EQ(Ranger(kBlock, kRate, 2.5f).getInputScale(), 2.5f / 4.2426f); // the argument over 4.2426
     EXPECT_EQ(pedal.getDriveMultiplier(), 32.0f);
     EXPECT_EQ(pedal.getCurve().getScale(), 0.9999999f);
     pedal.setGain(0.0f, true);
@@ -152,6 +165,40 @@ TEST(Ranger, TheFiltersAndTheDriveAreTheirFigures) {
     EXPECT_NEAR(pedal.getGain(), 0.3630957f, 1e-7f);
     pedal.setGain(1.0f, true);
     EXPECT_NEAR(pedal.getGain() * pedal.getDriveMultiplier() * pedal.getInputScale(), 7.54f, 5e-3f);
+    // The curve takes its input held to [-1, 1]: past either end it gives the end's value.
+    const PiecewiseCubic& curve = pedal.getCurve();
+    for (const float x : {1.001f, 1.5f, 40.0f}) {
+        EXPECT_EQ(curve.calc(x), curve.calc(1.0f)) << x;
+        EXPECT_EQ(curve.calc(-x), curve.calc(-1.0f)) << -x;
+    }
+    EXPECT_NE(curve.calc(0.99f), curve.calc(1.0f));
+    EXPECT_NE(curve.calc(-0.99f), curve.calc(-1.0f));
+}
+
+// The pedal runs at its sample rate's integer part: at 44100.9 Hz every filter, the trims' corners
+// (fs/2.1 at high trim 1: 21000 Hz, not 21000.43) and the glides' block rate are those of 44100 Hz.
+TEST(Ranger, ItRunsAtItsSampleRatesIntegerPart) {
+    using drivetest::expectBuiltAs;
+    Ranger pedal(kBlock, 44100.9f, 1.0f);
+    Ranger whole(kBlock, kRate, 1.0f);
+    expectBuiltAs(pedal.getInputLowPass(), OnePoleLpf(8000.0f, kRate), "input low-pass");
+    expectBuiltAs(pedal.getInputCoupling(), OnePoleLag(2136.0f, 3.0f * kRate, 0.0f), "input coupling");
+    expectBuiltAs(pedal.getOutputCoupling(), OnePoleLag(30.0f, kRate, 0.0f), "output coupling");
+    pedal.setLowTrim(0.3f);
+    pedal.setHighTrim(1.0f);
+    OnePoleLpf high(15000.0f, kRate);
+    high.setFreqFast(kRate / 2.1f);
+    for (int which = 0; which < 2; ++which) {
+        expectBuiltAs(pedal.getLowTrim(which),
+                      OnePoleLag(StandardTaper("t20").calc(0.3f) * 180.0f + 20.0f, kRate, 0.0f), "low trim");
+        expectBuiltAs(pedal.getHighTrim(which), high, "high trim");
+    }
+    apply(pedal, Settings{0.6f, 0.3f, 1.0f, -3.0f});
+    apply(whole, Settings{0.6f, 0.3f, 1.0f, -3.0f});
+    pedal.setGain(0.9f, false);
+    whole.setGain(0.9f, false);
+    const std::vector<float> in = drivetest::noise(kBlock * 40, 21u);
+    EXPECT_EQ(run(pedal, in), run(whole, in));
 }
 
 TEST(Ranger, TheCurveInvertsAndTheUnsetPedalIsSilent) {
@@ -235,6 +282,17 @@ TEST(Ranger, TheStereoFormHearsTheAverageOfItsInputs) {
             return pedal;
         },
         kBlock, "Ranger");
+    // The mono form runs the same chain from its input block into its output block: what the stereo
+    // form gives both sides for that input on both.
+    Ranger stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    apply(stereo, Settings{0.7f, 0.3f, 0.8f, -6.0f});
+    apply(mono, Settings{0.7f, 0.3f, 0.8f, -6.0f});
+    const std::vector<float> in = drivetest::noise(kBlock * 20, 37u);
+    std::vector<float> out(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        mono.process(in.data() + at, out.data() + at);
+    }
+    EXPECT_EQ(run(stereo, in), out);
 }
 
 TEST(Ranger, BlockSplitsGiveThePerSampleResult) {

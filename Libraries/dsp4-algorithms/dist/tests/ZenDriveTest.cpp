@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,13 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/ZenDriveCurves.h"
 #include "dsp4-math/SVHighShelf.h"
+
+// The pedal's forms: every knob takes the value and the init flag; a block in place.
+static_assert(std::is_same_v<decltype(&ZenDrive::setGain), void (ZenDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDrive::setVoice), void (ZenDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDrive::setTone), void (ZenDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDrive::setVolume), void (ZenDrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDrive::process), void (ZenDrive::*)(float*)>);
 
 namespace {
 
@@ -302,13 +310,17 @@ TEST(ZenDriveToneStage, BandPassFollowsToneAndVolume) {
 
 // The tone network against its transfer function from its figures, 0.041924 V s over 1 + (0.04257253 -
 // 1.4553e-4 T) s + (7.56860082e-6 - 6.16959882e-6 T) s^2, through the bilinear map with k = 2 x the
-// rate (not normalised) and run in double, then its 0 dB shelf at 3000 Hz (Q 0.4): sample for sample.
+// rate (not normalised) and run in double, then its shelf at 3000 Hz (Q 0.4): sample for sample. At 0 dB
+// the shelf passes its input whatever its corner, so it is heard too at the volume shelf's -2.75 dB
+// (volume knob 0.5) and -1.5 dB (knob 0.3).
 TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
     const std::vector<float> x = drivetest::noise(4 * kBlock * 8, 5u);
-    for (const auto& [tone, volume] : {std::pair{0.0f, 1.0f}, std::pair{1.0f, 1.0f}, std::pair{0.494f, 0.3f}}) {
+    for (const auto& [tone, knob, volume, shelfDb] :
+         {std::tuple{0.0f, 0.0f, 1.0f, 0.0f}, std::tuple{1.0f, 0.0f, 1.0f, 0.0f}, std::tuple{0.494f, 0.0f, 0.3f, 0.0f},
+          std::tuple{0.35f, 0.5f, 0.4955157f, -2.75f}, std::tuple{0.8f, 0.3f, 0.28486547f, -1.5f}}) {
         ZenDriveToneStage stage(4 * kBlock, kUpRate);
         stage.setTone(tone, true);
-        stage.setVolume(0.0f, volume, true);
+        stage.setVolume(knob, volume, true);
         std::vector<float> out(x);
         for (std::size_t i = 0; i < out.size(); i += 4 * kBlock) {
             stage.process(out.data() + i, 4 * kBlock);
@@ -320,7 +332,7 @@ TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
         const double d2 = 7.56860082e-6 - 6.16959882e-6 * t;
         const double b0 = n1 * k, b2 = -n1 * k;
         const double a0 = 1.0 + d1 * k + d2 * k * k, a1 = 2.0 - 2.0 * d2 * k * k, a2 = 1.0 - d1 * k + d2 * k * k;
-        SVHighShelf shelf(0.0f, 3000.0f, 0.4f, kUpRate);
+        SVHighShelf shelf(shelfDb, 3000.0f, 0.4f, kUpRate);
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
         for (std::size_t i = 0; i < x.size(); ++i) {
             const double y = (b0 * x[i] + b2 * x2 - a1 * y1 - a2 * y2) / a0;
@@ -405,6 +417,12 @@ TEST(ZenDrive, ThePotsStartAndSetAsTheirFigures) {
     for (float c : {0.0f, 0.25f, 1.0f}) {
         stage.setGainResistance(c, true);
         EXPECT_EQ(stage.getGainResistance(), static_cast<float>(481000.0 * c + 984.0)) << c;
+    }
+    // The law's share is held to [0, 1] at the pot: 984 ohms below, 481984 ohms above.
+    for (const auto& [c, ohms] : {std::pair{-0.5f, 984.0f}, std::pair{-1e30f, 984.0f}, std::pair{1.5f, 481984.0f},
+                                  std::pair{1e30f, 481984.0f}}) {
+        stage.setGainResistance(c, true);
+        EXPECT_EQ(stage.getGainResistance(), ohms) << c;
     }
     stage.setVoice(0.0f, true);
     EXPECT_NEAR(stage.getVoiceResistance(), 10679.0f, 0.5f);

@@ -409,6 +409,116 @@ TEST(PalomarGraphicEq, TheBandsAndGainGlideAtFortyNineSevenHertzAtTheBlockRate) 
     }
 }
 
+// Each graphic block is its steps, rebuilt from the bands' figures: every amplitude and the output gain
+// take one step of their 49.73592 Hz glide (the five-band's from 0, the seven-band's standing at 1),
+// each peak takes its amplitude, the bands run one after another over the whole block, and the output
+// is the gain times the result; each side on its own input, bit for bit, while settings glide and jump.
+struct GraphicReference {
+    std::vector<BqPeak> bands;
+    std::vector<SmoothedValue> amplitudes;
+    SmoothedValue gain;
+    GraphicReference(const std::vector<std::pair<float, float>>& centres, float start)
+        : gain(start, 49.73592f, kRate / static_cast<float>(kBlock)) {
+        for (const auto& [hz, q] : centres) {
+            bands.emplace_back(0.0f, hz, q, kRate);
+            amplitudes.emplace_back(start, 49.73592f, kRate / static_cast<float>(kBlock));
+            amplitudes.back().setTarget(1.0f);
+        }
+        gain.setTarget(1.0f);
+    }
+    void run(std::vector<float>& block) {
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            bands[b].setGainLinear(amplitudes[b].process());
+        }
+        const float g = gain.process();
+        for (BqPeak& band : bands) {
+            for (float& x : block) {
+                x = band.processSample(x);
+            }
+        }
+        for (float& x : block) {
+            x *= g;
+        }
+    }
+};
+
+template <typename Eq>
+void expectTheBlockIsItsSteps(const char* name, const std::vector<std::pair<float, float>>& centres, float start,
+                              const std::function<void(Eq&, GraphicReference&, int)>& change) {
+    SCOPED_TRACE(name);
+    Eq eq(kBlock, kRate);
+    GraphicReference left(centres, start), right(centres, start);
+    unsigned seed = 17u;
+    for (int b = 0; b < 24; ++b) {
+        change(eq, left, b);
+        change(eq, right, b);
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            inL[static_cast<std::size_t>(i)] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            inR[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.09f * static_cast<float>(b * kBlock + i));
+        }
+        eq.process(inL.data(), inL.data() + kBlock, inR.data(), outL.data(), outR.data());
+        left.run(inL);
+        right.run(inR);
+        ASSERT_EQ(outL, inL) << "left, block " << b;
+        ASSERT_EQ(outR, inR) << "right, block " << b;
+    }
+}
+
+TEST(PalomarGraphicEq, EachBlockIsItsBandsInSeriesAtTheirGlidingAmplitudes) {
+    const auto toward = [](GraphicReference& r, std::size_t band, float db) {
+        r.amplitudes[band].setTarget(std::pow(10.0f, db / 40.0f));
+    };
+    expectTheBlockIsItsSteps<PalomarFiveBandEq1>(
+        "PalomarFiveBandEq1",
+        {{80.0f, 1.171f}, {240.0f, 1.938f}, {750.0f, 2.128f}, {2200.0f, 0.6733f}, {6600.0f, 1.0f}}, 0.0f,
+        [&](PalomarFiveBandEq1& eq, GraphicReference& r, int b) {
+            if (b == 8) {
+                eq.setLow(6.0f);
+                eq.setLowMid(-4.0f);
+                eq.setMid(9.0f);
+                eq.setHighMid(-9.0f);
+                eq.setHigh(3.0f);
+                eq.setGain(-3.0f);
+                const float dbs[] = {6.0f, -4.0f, 9.0f, -9.0f, 3.0f};
+                for (std::size_t k = 0; k < 5; ++k) {
+                    toward(r, k, dbs[k]);
+                }
+                r.gain.setTarget(std::pow(10.0f, -3.0f / 20.0f));
+            }
+        });
+    expectTheBlockIsItsSteps<PalomarSevenBandEq>(
+        "PalomarSevenBandEq",
+        {{95.64f, 1.25f},
+         {204.35f, 1.3f},
+         {393.99f, 1.3f},
+         {790.37f, 1.5f},
+         {1550.04f, 1.3f},
+         {3304.71f, 1.35f},
+         {6600.0f, 0.7f}},
+        1.0f, [&](PalomarSevenBandEq& eq, GraphicReference& r, int b) {
+            if (b == 6) {
+                eq.setBand1(5.0f, false);
+                eq.setBand2(-7.0f, true);
+                eq.setBand3(8.0f, false);
+                eq.setBand4(-5.0f, true);
+                eq.setBand5(10.0f, false);
+                eq.setBand6(-11.0f, true);
+                eq.setBand7(4.0f, false);
+                eq.setGain(6.0f);
+                const float dbs[] = {5.0f, -7.0f, 8.0f, -5.0f, 10.0f, -11.0f, 4.0f};
+                for (std::size_t k = 0; k < 7; ++k) {
+                    toward(r, k, dbs[k]);
+                    if (k % 2 == 1) {
+                        r.amplitudes[k].setImmediate(std::pow(10.0f, dbs[k] / 40.0f));
+                    }
+                }
+                r.gain.setTarget(std::pow(10.0f, 6.0f / 20.0f));
+            }
+        });
+}
+
 // The parametric's output gain glides with a 0.008 s time constant, a step a sample: with the bands
 // flat, a steady input comes out times that smoother's value sample by sample.
 TEST(PalomarPEQ, TheOutputGainGlidesWithItsEightMillisecondSmoother) {

@@ -1438,7 +1438,7 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_Octavia", "octaveen", "Octave", "2PositionToggle", {"Off", "On"}},
         {"ACD_VariFuzz", "inputfiltermode", "", "multi", {"1", "2", "3", "4", "5", "6"}},
         {"ACD_ObsessiveDrive", "volume", "Level", "knob", {}},
-        {"ACD_ObsessiveDrive", "filter", "", "2PositionToggle", {"LP", "HP"}},
+        {"ACD_ObsessiveDrive", "filter", "", "2PositionToggle", {"LP", "HP"}, {1, 0}},
         {"ACD_TubeDriver", "outlevel", "Level", "knob", {}},
         {"ACD_TubeDriver", "hilevel", "High", "knob", {}},
         {"ACD_TubeDriver", "lolevel", "Low", "knob", {}},
