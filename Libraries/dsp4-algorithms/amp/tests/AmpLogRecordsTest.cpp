@@ -147,6 +147,12 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
              static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
          },
          "Warn", kInterface, "setBrightSw not implemented"},
+        {"JC120 volume", through<JC120>(&I::setGain), "Debug", "RUVO_JC120", "volume = 0.500000"},
+        {"JC120 bass", through<JC120>(&I::setBass), "Debug", "RUVO_JC120", "Bass knob = 0.500000"},
+        {"JC120 middle", through<JC120>(&I::setMid), "Debug", "RUVO_JC120", "Mid knob = 0.500000"},
+        {"JC120 treble", through<JC120>(&I::setTreb), "Debug", "RUVO_JC120", "\nTreb knob = 0.500000"},
+        {"JC120 bright on", [] { JC120(kBlock, kRate, 1.0f).setBright(true); }, "Debug", "RUVO_JC120", "\nBright switch = ON"},
+        {"JC120 bright off", [] { JC120(kBlock, kRate, 1.0f).setBright(false); }, "Debug", "RUVO_JC120", "\nBright switch = OFF"},
         {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar", 80},
         {"Ampeg KV input jack unknown", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15KV/Ampeg66B15KVACD", "invalid inputJack, Guitar", 82},
         {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, ", 80},
