@@ -11,6 +11,8 @@
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
+#include "amp/JC120/JC120.h"
+#include "amp/Jcm800/Jcm800.h"
 #include "amp/Kdz3/Kdz3.h"
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
@@ -58,6 +60,14 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Alcorn blend", through<Alcorn>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
         {"Alcorn middle frequency", through<Alcorn>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
         {"Morvel65 presence", through<Morvel65>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"Morvel65 low middle", through<Morvel65>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"Morvel65 high middle", through<Morvel65>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"Morvel65 middle frequency", through<Morvel65>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Morvel65 master volume", through<Morvel65>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"Morvel65 blend", through<Morvel65>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"Morvel65 second gain", through<Morvel65>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"Morvel65 cut", through<Morvel65>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"Morvel65 body level", through<Morvel65>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
         {"Or120 presence", through<Or120>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
         {"Or120 blend", through<Or120>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
         {"Or120 low middle", through<Or120>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
@@ -114,6 +124,47 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
              static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
          },
          "Warn", kInterface, "setBrightSw not implemented"},
+        {"Jcm800 low middle", through<Jcm800>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"Jcm800 high middle", through<Jcm800>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"Jcm800 middle frequency", through<Jcm800>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Jcm800 blend", through<Jcm800>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"Jcm800 second gain", through<Jcm800>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"Jcm800 cut", through<Jcm800>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"Jcm800 body level", through<Jcm800>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"JC120 low middle", through<JC120>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"JC120 high middle", through<JC120>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"JC120 middle frequency", through<JC120>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"JC120 bias", through<JC120>(&I::setBias), "Warn", kInterface, "setBias not implemented"},
+        {"JC120 master volume", through<JC120>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"JC120 presence", through<JC120>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"JC120 blend", through<JC120>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"JC120 second gain", through<JC120>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"JC120 cut", through<JC120>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"JC120 body level", through<JC120>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"Jcm800 bright switch",
+         [] {
+             Jcm800 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
+        {"JC120 sag",
+         [] {
+             JC120 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setSag(1, false);
+         },
+         "Warn", kInterface, "setSag not implemented"},
+        {"JC120 bright switch",
+         [] {
+             JC120 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
+        {"JC120 volume", through<JC120>(&I::setGain), "Debug", "RUVO_JC120", "volume = 0.500000"},
+        {"JC120 bass", through<JC120>(&I::setBass), "Debug", "RUVO_JC120", "Bass knob = 0.500000"},
+        {"JC120 middle", through<JC120>(&I::setMid), "Debug", "RUVO_JC120", "Mid knob = 0.500000"},
+        {"JC120 treble", through<JC120>(&I::setTreb), "Debug", "RUVO_JC120", "\nTreb knob = 0.500000"},
+        {"JC120 bright on", [] { JC120(kBlock, kRate, 1.0f).setBright(true); }, "Debug", "RUVO_JC120", "\nBright switch = ON"},
+        {"JC120 bright off", [] { JC120(kBlock, kRate, 1.0f).setBright(false); }, "Debug", "RUVO_JC120", "\nBright switch = OFF"},
         {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar", 80},
         {"Ampeg KV input jack unknown", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15KV/Ampeg66B15KVACD", "invalid inputJack, Guitar", 82},
         {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, ", 80},

@@ -240,6 +240,10 @@ static_assert(std::is_same_v<decltype(&Ga15Rvt::setReverbLevel), Setter<Ga15Rvt,
 static_assert(std::is_same_v<decltype(&Ga15Rvt::setReverbChannelOnly), Setter<Ga15Rvt, bool>>);
 
 static_assert(dualRectifierKnobsTakeTheFlag<DualRectifier>);
+// The Rectifier has no virtual operations and stands outside the amp interface: its units call
+// each setter directly.
+static_assert(!std::is_polymorphic_v<DualRectifier>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, DualRectifier>);
 static_assert(std::is_same_v<decltype(&Morvel65::setBrightSw), Setter<Morvel65, bool, bool>>);
 
 static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6Red>);
@@ -253,6 +257,9 @@ static_assert(corvintKnobsTakeTheFlag<CorvintAmp6L6BlueHalf>);
 static_assert(std::is_same_v<decltype(&JC120::setBright), Setter<JC120, bool>>);
 
 static_assert(jcm800bvsKnobsTakeTheFlag<JCM800BVS>);
+// The JCM800BVS likewise: a plain class reached through its own setters, no interface between.
+static_assert(!std::is_polymorphic_v<JCM800BVS>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, JCM800BVS>);
 
 static_assert(diezelKnobsTakeTheFlag<DiezelVh4Ch3>);
 // The Petrol has no virtual operations: its units call each setter directly.

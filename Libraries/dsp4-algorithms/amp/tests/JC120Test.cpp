@@ -11,6 +11,7 @@
 #include "TestSignals.h"
 
 #include "amp/JC120/JC120.h"
+#include "common/CircuitSection.h"
 #include "dsp4-math/SmoothedValue.h"
 
 namespace {
@@ -261,6 +262,73 @@ TEST(JC120, TheVolumeStepsOncePerBlockAndTheToneKnobsOncePerSample) {
         stepped.process(&in[i], &in[i] + 1, &b[i]);
     }
     EXPECT_EQ(a, b);
+}
+
+// The two recursive stages, rebuilt from their networks: the tone stack's third-order section of
+// the bilinear design (c = 2 fs), y = (b0 x0 + b1 x1 + b2 x2 + b3 x3 - (a1 y1 + a2 y2 + a3 y3)) x 1/a0
+// in double for every sample; the volume network's first-order section,
+// y = (b0 x0 + b1 x1 - a1 y1) x 1/a0, designed once per call from the volume and the bright switch
+// the call finds (the switch moved between two calls acts from the second one on).
+TEST(JC120, TheToneStackAndVolumeNetworkRunTheirDirectForms) {
+    const std::vector<float> in = noise(kBlock * 4, 17u);
+    const double c = 2.0 * static_cast<double>(kRate);
+    {
+        const float bass = 0.3f, mid = 0.6f, treble = 0.8f;
+        JC120Tonestack stack(kRate);
+        stack.setBass(bass, true);
+        stack.setMid(mid, true);
+        stack.setTreble(treble, true);
+        std::array<double, 3> n;
+        std::array<double, 4> d;
+        JC120Tonestack::analogue(bass, mid, treble, n, d);
+        const std::array<double, 4> b = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c);
+        const std::array<double, 4> a = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
+        std::vector<float> got(in.size());
+        stack.process(in.data(), in.data() + in.size(), got.data());
+        double x1 = 0, x2 = 0, x3 = 0, y1 = 0, y2 = 0, y3 = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x0 = in[i];
+            const double y = (b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3 - (a[1] * y1 + a[2] * y2 + a[3] * y3)) *
+                             (1.0 / a[0]);
+            x3 = x2;
+            x2 = x1;
+            x1 = x0;
+            y3 = y2;
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(got[i], static_cast<float>(y)) << "tone stack, sample " << i;
+        }
+    }
+    const float volume = 0.3f;
+    JC120VolumeNetwork network(kBlock, kRate);
+    network.setVolume(volume, true);
+    network.setBright(true);
+    std::array<double, 2> n, d;
+    JC120VolumeNetwork::analogue(volume, true, n, d);
+    const double b0 = n[0] + n[1] * c, b1 = n[0] - n[1] * c, a0 = d[0] + d[1] * c, a1 = d[0] - d[1] * c;
+    double x1 = 0, y1 = 0;
+    std::vector<float> got(kBlock);
+    for (int block = 0; block < 3; ++block) {
+        const float* first = in.data() + block * kBlock;
+        network.process(first, first + kBlock, got.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const double x0 = first[i];
+            const double y = (b0 * x0 + b1 * x1 - a1 * y1) * (1.0 / a0);
+            x1 = x0;
+            y1 = y;
+            ASSERT_EQ(got[static_cast<std::size_t>(i)], static_cast<float>(y)) << "volume, block " << block << ", " << i;
+        }
+    }
+    // Switched off between two calls: the next call runs without the capacitor, from the same
+    // history (the plain divider, whose high-frequency gain at this volume lies far below the bright one).
+    network.setBright(false);
+    std::array<double, 2> nOff, dOff;
+    JC120VolumeNetwork::analogue(volume, false, nOff, dOff);
+    const float* last = in.data() + 3 * kBlock;
+    network.process(last, last + kBlock, got.data());
+    for (int i = 0; i < kBlock; ++i) {
+        EXPECT_NEAR(got[static_cast<std::size_t>(i)], last[i] * nOff[0] / dOff[0], 1e-6) << i;
+    }
 }
 
 TEST(JC120, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

@@ -105,6 +105,17 @@ TYPED_TEST(JTM45AmpTest, HostileSettersGiveBoundedFiniteOutputWithoutAllocation)
     expectHostileSettersBounded(controls<TypeParam>(), 5.0f);
 }
 
+// As built the combo's tremolo rests at depth 0: a new amp plays exactly as one whose intensity was
+// set to 0 at once, and unlike one set to full depth.
+TEST(JTM45TremCombo, ANewComboCarriesNoTremoloUntilItsIntensityIsSet) {
+    JTM45TremCombo fresh(kBlock, kRate), still(kBlock, kRate), full(kBlock, kRate);
+    still.setTremIntensity(0.0f, true);
+    full.setTremIntensity(1.0f, true);
+    const std::vector<float> asBuilt = play(fresh, 200);
+    EXPECT_EQ(asBuilt, play(still, 200));
+    EXPECT_NE(asBuilt, play(full, 200));
+}
+
 TEST(JTM45TremCombo, IntensityZeroPlaysTheChainWithoutTremolo) {
     // With the tremolo at rest the combo differs from the head only in its power amp's half-B rest,
     // its missing presence gain and its output scale: at presence 0 the scaled outputs agree closely.

@@ -118,13 +118,27 @@ TEST(JTM45TremoloStage, ImmediateJumpsAndOtherwiseGlidesOncePerBlock) {
     gains(jump, 1);
     EXPECT_EQ(jump.currentSpeed(), 7.6337533f);
 
+    jump.setIntensity(1.0f, true);
+    gains(jump, 1);
+    EXPECT_EQ(jump.currentIntensity(), 0.5022936f);
+
+    // After a set both glide one step a block with a 30 ms time constant: after k blocks of 64 at
+    // 44.1 kHz they have gone 1 - exp(-k 64 / (0.03 x 44100)) of the way.
     JTM45TremoloStage glide(kBlock, kRate);
     glide.setSpeed(1.0f, false);
-    gains(glide, 1);
-    EXPECT_GT(glide.currentSpeed(), 2.9239957f);
-    EXPECT_LT(glide.currentSpeed(), 3.5f);
-    gains(glide, 400); // 30 ms is about 21 blocks of 64
-    EXPECT_NEAR(glide.currentSpeed(), 7.6337533f, 1e-4f);
+    glide.setIntensity(1.0f, false);
+    const auto reached = [](int blocks) { return 1.0 - std::exp(-blocks * kBlock / (0.03 * kRate)); };
+    int done = 0;
+    for (const int blocks : {1, 5, 21, 60}) {
+        gains(glide, blocks - done);
+        done = blocks;
+        SCOPED_TRACE(blocks);
+        EXPECT_NEAR(glide.currentSpeed(), 2.9239957 + (7.6337533 - 2.9239957) * reached(blocks), 2e-5);
+        EXPECT_NEAR(glide.currentIntensity(), 0.5022936 * reached(blocks), 2e-6);
+    }
+    gains(glide, 400);
+    EXPECT_NEAR(glide.currentSpeed(), 7.6337533f, 1e-5f);
+    EXPECT_NEAR(glide.currentIntensity(), 0.5022936f, 1e-6f);
 }
 
 TEST(JTM45TremoloStage, OddBlockMatchesSampleBySampleAndAllocatesNothing) {

@@ -113,6 +113,23 @@ TEST(Jcm800, WorkedValuesOfItsControls) {
     }
 }
 
+// The bias and the sag setting take no account of the init flag: a bias and a sag step set with it
+// play exactly as the same set without it (and unlike no change at all).
+TEST(Jcm800, BiasAndSagTakeNoAccountOfTheFlag) {
+    Jcm800 flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
+    for (Jcm800* amp : {&flagged, &plain, &unchanged}) {
+        initialise(*amp);
+        runNoise(*amp, 10, 1.0f);
+    }
+    flagged.setBias(0.9f, true);
+    flagged.setSag(2, true);
+    plain.setBias(0.9f, false);
+    plain.setSag(2, false);
+    const std::vector<float> flaggedOut = runNoise(flagged, 20, 1.0f);
+    EXPECT_EQ(flaggedOut, runNoise(plain, 20, 1.0f));
+    EXPECT_NE(flaggedOut, runNoise(unchanged, 20, 1.0f));
+}
+
 TEST(Jcm800, TheMasterGlidesAtTheBlockRateUnlessImmediate) {
     Jcm800 jumped(kBlock, kRate, 1.0f), glided(kBlock, kRate, 1.0f);
     initialise(jumped);

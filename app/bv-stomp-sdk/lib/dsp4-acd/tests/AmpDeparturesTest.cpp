@@ -363,6 +363,30 @@ template <typename Unit> void expectInPlaceHook(const char* name) {
     std::vector<float> mixL(kAverage), mixR(kAverage), outL(kFrames), outR(kFrames);
     sameMix.block(mixL, mixR, outL, outR);
     EXPECT_EQ(outL, b.outL) << "the hook feeds the algorithm the inputs' average";
+    // The amp's own run over (inL + inR) x 0.5: the mean of the inputs, not their sum.
+    JCM800BVS reference(kFrames, kSampleRate);
+    reference.setPresence(0.5f, true);
+    float* mix = reference.getBlockBuffer();
+    for (int i = 0; i < kFrames; ++i) {
+        mix[i] = (b.inL[i] + b.inR[i]) * 0.5f;
+    }
+    reference.process(mix);
+    EXPECT_EQ(b.outL, std::vector<float>(mix, mix + kFrames)) << "the amp's run over the mean";
+    // A right input that is the negated left one feeds the amp a silent block.
+    Probe<Unit> cancelled;
+    cancelled.template init<float>("presence", 0.5f);
+    JCM800BVS quiet(kFrames, kSampleRate);
+    quiet.setPresence(0.5f, true);
+    float* silence = quiet.getBlockBuffer();
+    std::fill(silence, silence + kFrames, 0.0f);
+    quiet.process(silence);
+    std::vector<float> negated(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        negated[i] = -b.inL[i];
+    }
+    cancelled.block(b.inL, negated, outL, outR);
+    EXPECT_EQ(outL, std::vector<float>(silence, silence + kFrames)) << "opposite inputs play as silence";
+    EXPECT_EQ(outR, outL);
 }
 
 TEST(AmpBlockHooks, InPlaceAlgorithmsProcessTheirOwnBuffer) {
