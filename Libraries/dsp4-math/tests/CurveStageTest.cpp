@@ -332,13 +332,25 @@ TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
     shaper.processSample(0.0f);
     EXPECT_FLOAT_EQ(shaper.offset(), 0.45f);
 
-    // The spline form relaxes towards threshold - rest level.
+    // The spline form relaxes towards threshold - rest level, by the release coefficient each
+    // sample: from 0, 0.1 then 0.175 (threshold 0.5, rest 0.1, release 0.25).
     CubicSpline<4, float> spline(kMarkedRows, 1.0f, -1.0f, 1.0f);
     BiasShiftSplineShaper splineShaper(spline, 0.5f, 0.1f, 0.5f, 0.25f);
+    EXPECT_FLOAT_EQ(splineShaper.processSample(0.0f), spline.calc(-0.1f));
+    EXPECT_FLOAT_EQ(splineShaper.offset(), 0.1f);
+    EXPECT_FLOAT_EQ(splineShaper.processSample(0.0f), spline.calc(-0.175f));
+    EXPECT_FLOAT_EQ(splineShaper.offset(), 0.175f);
     for (int i = 0; i < 200; ++i) {
         splineShaper.processSample(0.0f);
     }
     EXPECT_NEAR(splineShaper.offset(), 0.4f, 1e-6f);
+    // An overshoot charges by (x - threshold - 2 offset) x attack: 0.4 + (1.9 - 0.5 - 0.8) x 0.5 = 0.7,
+    // and the curve reads x less the new offset, 1.2, on the upper end row (x + 100).
+    EXPECT_FLOAT_EQ(splineShaper.processSample(1.9f), 101.2f);
+    EXPECT_FLOAT_EQ(splineShaper.offset(), 0.7f);
+    // Back below the threshold it releases from there: 0.7 + (0.4 - 0.7) x 0.25 = 0.625.
+    EXPECT_FLOAT_EQ(splineShaper.processSample(0.9f), spline.calc(0.9f - 0.625f));
+    EXPECT_FLOAT_EQ(splineShaper.offset(), 0.625f);
 }
 
 TEST(BiasShiftShaper2, StepsTheStagesShiftTowardsThresholdLessRestAndReadsTheEndRows) {

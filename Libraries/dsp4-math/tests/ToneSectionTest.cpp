@@ -222,6 +222,23 @@ TEST(ThreeDli, SmoothedGainsGlideTowardTheTargets) {
     EXPECT_NEAR(settledDc([&](float x) { return tone.processSmoothed(x); }), after, 1e-4f);
 }
 
+// The block runner is the gliding step over every sample of the block in turn, in place or not,
+// the gains and the states carried from block to block.
+TEST(ThreeDli, TheBlockRunnerIsTheGlidingStepOverTheBlock) {
+    const std::vector<float> table = makeTable();
+    ThreeDli bySample(table.data(), kBlock, kFs), byBlock(table.data(), kBlock, kFs);
+    bySample.setControl1(1.0f);
+    byBlock.setControl1(1.0f);
+    const std::vector<float> x = filtertest::testSignal(2 * kBlock);
+    std::vector<float> expected(x.size()), got = x;
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        expected[n] = bySample.processSmoothed(x[n]);
+    }
+    byBlock.processBlock(got.data(), got.data() + kBlock, got.data());
+    byBlock.processBlock(x.data() + kBlock, x.data() + x.size(), got.data() + kBlock);
+    EXPECT_EQ(got, expected);
+}
+
 // Settled gains: processSmoothed then gives process's bits and leaves the gains; a control that
 // moves a target unsettles them.
 TEST(ThreeDli, SettledGainsMakeTheSmoothedStepTheUnsmoothedOne) {

@@ -383,6 +383,23 @@ TEST(PowerSupply2, ZeroThresholdBeforeAnySignalGivesUnityNotNaN) {
     EXPECT_EQ(fresh.envelope(), 0.0f);
 }
 
+// The block runner is the sag step over every sample, in place or not, the envelope carried from
+// block to block.
+TEST(PowerSupply2, TheBlockRunnerIsTheSampleStepOverTheBlock) {
+    const std::vector<float> in = noise(13 * 8, 21u);
+    PowerSupply2 bySample(0.001f, 0.1f, 0.05f, 2.0f, kRate, 1.0f), byBlock = bySample;
+    std::vector<float> expected(in.size()), got = in;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        expected[i] = bySample.process(in[i]);
+    }
+    byBlock.processBlock(got.data(), got.data() + 40, got.data());
+    std::vector<float> rest(in.size() - 40);
+    byBlock.processBlock(in.data() + 40, in.data() + in.size(), rest.data());
+    std::copy(rest.begin(), rest.end(), got.begin() + 40);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(byBlock.envelope(), bySample.envelope());
+}
+
 // A filter that negates its block: easy to tell from the dry signal.
 class NegatingSwitch : public PushbuttonFilter {
 public:

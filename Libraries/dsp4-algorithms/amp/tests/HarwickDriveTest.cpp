@@ -50,4 +50,41 @@ TEST(HarwickDrive, WritesTheInputsHalvesForItsBlockOnly) {
     }
 }
 
+// The fourteen controls are kept by the unit alone: whatever the amp is told, init or set, in range
+// or past it, each block is still the inputs' halves summed.
+TEST(HarwickDrive, NoControlChangesTheSound) {
+    const int blockSize = 16;
+    std::vector<float> inL(blockSize), inR(blockSize);
+    for (int i = 0; i < blockSize; ++i) {
+        inL[static_cast<std::size_t>(i)] = 0.3f * static_cast<float>(i % 5) - 0.6f;
+        inR[static_cast<std::size_t>(i)] = 0.05f * static_cast<float>(i) - 0.2f;
+    }
+    HarwickDrive amp(blockSize, kRate);
+    for (const float value : {0.0f, 1.0f, 2.0f, -1.0f}) {
+        for (const bool flag : {true, false}) {
+            amp.setGain(value, flag);
+            amp.setTreble(value, flag);
+            amp.setMiddle(value, flag);
+            amp.setBass(value, flag);
+            amp.setLeadGain(value, flag);
+            amp.setLeadMaster(value, flag);
+            amp.setMaster(value, flag);
+            amp.setPresence(value, flag);
+            amp.setEq(flag);
+            amp.setBright(flag);
+            amp.setMidSwitch(flag);
+            amp.setDeep(flag);
+            amp.setTonestackBypass(flag);
+            amp.setLeadSwitch(flag);
+            std::vector<float> outL(blockSize), outR(blockSize);
+            amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < blockSize; ++i) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                EXPECT_EQ(outL[k], inL[k] * 0.5f + inR[k] * 0.5f) << value << " " << flag << " " << i;
+                EXPECT_EQ(outR[k], outL[k]) << value << " " << flag << " " << i;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -76,6 +76,37 @@ TEST(PellumIV, ToneKnobsAreHeldInRangeAndTheZUVIsTheAmpAtItsFixedSettings) {
                   a.setSag(1, true);
                   a.setBias(0.5f, true);
               }));
+
+    // Each ZUV setter hands on its value and flag as they come: a set (flag false) glides as the
+    // amp's own does, and the fat switch reaches the amp too.
+    const auto change = [](auto& a, bool immediate) {
+        a.setGain(0.9f, immediate);
+        a.setBass(0.2f, immediate);
+        a.setMid(0.8f, immediate);
+        a.setTreb(0.1f, immediate);
+        a.setMasterVolume(0.3f, immediate);
+        a.setFat(true);
+    };
+    PellumIVZUV gliding(kBlock, kRate);
+    initialise(gliding);
+    change(gliding, false);
+    const std::vector<float> glided = run([&](PellumIV& a) {
+        a.setSag(1, true);
+        a.setBias(0.5f, true);
+        change(a, false);
+    });
+    EXPECT_EQ(amptest::playStereo(gliding, in, kBlock), glided);
+    EXPECT_NE(glided, run([&](PellumIV& a) {
+                  a.setSag(1, true);
+                  a.setBias(0.5f, true);
+                  change(a, true);
+              })) << "the glide is not the jump";
+    EXPECT_NE(glided, run([&](PellumIV& a) {
+                  a.setSag(1, true);
+                  a.setBias(0.5f, true);
+                  change(a, false);
+                  a.setFat(false);
+              })) << "the fat switch changes the sound";
 }
 
 TEST(PellumIV, TheFatSwitchFadesOverTwentyMilliseconds) {

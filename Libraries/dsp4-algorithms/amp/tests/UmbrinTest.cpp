@@ -55,6 +55,9 @@ TEST(Umbrin, SettersMapAsTheControlsSay) {
          [](Umbrin& a) { a.setGain(0.0f, true); }},
         {"bias NaN keeps the threshold", [](Umbrin& a) { a.setBias(std::numeric_limits<float>::quiet_NaN(), false); },
          [](Umbrin& a) { a.setBias(0.5f, false); }},
+        // The sag and the bias take no account of the flag: an init and a set do the same.
+        {"sag ignores the flag", [](Umbrin& a) { a.setSag(2, false); }, [](Umbrin& a) { a.setSag(2, true); }},
+        {"bias ignores the flag", [](Umbrin& a) { a.setBias(0.9f, false); }, [](Umbrin& a) { a.setBias(0.9f, true); }},
         {"gain", [](Umbrin& a) { a.setGain(1.0f, true); }, nullptr},
         {"bass", [](Umbrin& a) { a.setBass(1.0f, true); }, nullptr},
         {"treble", [](Umbrin& a) { a.setTreb(0.0f, true); }, nullptr},

@@ -951,6 +951,13 @@ TEST(AmpControlTables, PellumIVZUVUnits) {
                    bareToggle("fat", "Fat", "setFat")},
                   {},
                   false});
+    // The edition's bias and sag are fixed: neither unit has a control for them.
+    for (const char* id : {"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"}) {
+        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+        for (const char* fixed : {"bias", "sag"}) {
+            EXPECT_THROW(unit->getParameter(fixed), std::runtime_error) << id << "." << fixed;
+        }
+    }
 }
 
 // The Petrol's seven knobs, its deep control a knob too. Its panel is in

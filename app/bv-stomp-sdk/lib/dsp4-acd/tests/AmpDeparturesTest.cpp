@@ -42,6 +42,7 @@
 #include "dsp4-acd/Catalogue/amps/kelderan7w3.h"
 #include "dsp4-acd/Catalogue/amps/kelderanreverb.h"
 #include "dsp4-acd/Catalogue/amps/morvelreverb65vibrato.h"
+#include "dsp4-acd/Catalogue/amps/sablinreverb.h"
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
 #include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
 #include "dsp4-acd/Catalogue/effects/bigfuzz.h"
@@ -714,6 +715,9 @@ TEST(AmpReverbConvolver, TheVibratoChannelsShareTheBasesPooledConvolverAndGiveIt
     expectSharesThePooledConvolver<ACD_MorvelReverb65VibratoCabIRConvRvb>(2);
     expectSharesThePooledConvolver<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>(2);
     expectSharesThePooledConvolver<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>(2);
+    expectSharesThePooledConvolver<ACD_SablinReverb65VibratoCabIRConvRvb>(2);
+    expectSharesThePooledConvolver<ACD_SablinReverb65IvrelVibratoCabIRConvRvb>(2);
+    expectSharesThePooledConvolver<ACD_SablinReverb68CustomCabIRConvRvb>(2);
 }
 
 // Every descriptor carries the model id; the Corvint amps' model descriptors name it in both

@@ -2750,7 +2750,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_Grindel15", then(grindelOwn, level)},
         {"ACD_Grindel15MedCabIR", then(grindelOwn, {"cabsimid"})},
         {"ACD_HarwickDrive", then(harwickOwn, level)},
-        {"ACD_HarwickDriveCabIR", then(harwickOwn, {"cabsimid"})},
+        // The Harwick shows its level and gate between the two cabinets.
+        {"ACD_HarwickDriveCabIR", then(then(harwickOwn, firstCabinet), then(level, secondCabinet))},
         {"ACD_PellumIV", then(zuvOwn, level)},
         {"ACD_GK800RB", then(gkOwn, level)},
         {"ACD_GK800RBCabIR", then(then(then(gkOwn, level), firstCabinet), secondCabinet)},
@@ -2787,6 +2788,12 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(expected.size())),
                   expected)
             << id;
+    }
+    // The Harwick panels end with the gate or with the cabinets' blend: nothing follows.
+    for (const auto& [id, expected] : panels) {
+        if (std::string(id).rfind("ACD_HarwickDrive", 0) == 0) {
+            EXPECT_EQ(idsOf(uiOf(id)), expected) << id;
+        }
     }
     for (const char* id : {"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
@@ -2856,6 +2863,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {grindels, "treb", {"Treble", "Treble"}, "knob"},
         {grindels, "mastervolume", {"Master", "Master"}, "knob"},
         {harwicks, "outputLevel", {"Amp Level", "Amp Lvl"}, "knob"},
+        {harwicks, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {zuvs, "gain", {"Volume", "Volume"}, "knob"},
         {zuvs, "mid", {"Middle", "Middle"}, "knob"},
         {zuvs, "mastervolume", {"Master", "Master"}, "knob"},
@@ -2995,7 +3003,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         EXPECT_EQ(bypass->displayListItems, offOnBoth) << id;
     }
     // The gate's five choices: named twice on the Pellum ZUV, upper case with no short names on the
-    // Petrol, the JC, the Hiway and the B-15.
+    // Petrol, the JC, the Hiway, the B-15 and the Harwick.
     const std::vector<DisplayNames> gateBoth{
         {"Off", "Off"}, {"Low", "Low"}, {"Med", "Med"}, {"High", "High"}, {"Max", "Max"}};
     const std::vector<DisplayNames> gateShort{{"OFF", ""}, {"LOW", ""}, {"MED", ""}, {"HIGH", ""}, {"MAX", ""}};
@@ -3014,7 +3022,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                                                         {"ACD_HiwattDR103CanMod", gateShort},
                                                                         {"ACD_HiwattDR103CanModCabIR", gateShort},
                                                                         {"ACD_Ampeg66B15", gateShort},
-                                                                        {"ACD_Ampeg66B15CabIR", gateShort}}) {
+                                                                        {"ACD_Ampeg66B15CabIR", gateShort},
+                                                                        {"ACD_HarwickDrive", gateShort},
+                                                                        {"ACD_HarwickDriveCabIR", gateShort}}) {
         const std::vector<UiElement>& ui = uiOf(id);
         const auto gate =
             std::find_if(ui.begin(), ui.end(), [](const UiElement& e) { return e.controlId == "gatePreset"; });
