@@ -15,6 +15,7 @@
 #include "amp/BE100/BE100.h"
 #include "amp/BV59Dorrick/BV59Dorrick.h"
 #include "amp/BVDorrickTV/BVDorrickTV.h"
+#include "amp/BVWrennet57/BVWrennet57.h"
 #include "amp/Corvint/CorvintAmp6L6Blue.h"
 #include "amp/Corvint/CorvintAmp6L6BlueHalf.h"
 #include "amp/Corvint/CorvintAmp6L6Green.h"
@@ -405,6 +406,11 @@ static_assert(std::is_same_v<decltype(&BV59Dorrick::setTreble), Setter<BV59Dorri
 static_assert(std::is_same_v<decltype(&BV59Dorrick::setBass), Setter<BV59Dorrick, const float&, bool>>);
 static_assert(std::is_same_v<decltype(&BV59Dorrick::setMiddle), Setter<BV59Dorrick, const float&, bool>>);
 static_assert(std::is_same_v<decltype(&BV59Dorrick::setPresence), Setter<BV59Dorrick, const float&, bool>>);
+
+// The '57 is a plain class with one knob, its volume, taken by value with the flag.
+static_assert(!std::is_polymorphic_v<BVWrennet57>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, BVWrennet57>);
+static_assert(std::is_same_v<decltype(&BVWrennet57::setVolume), Setter<BVWrennet57, float, bool>>);
 
 // The amps' own switches and knobs beside the interface setters: each takes the value and the flag.
 static_assert(std::is_same_v<decltype(&BVDorrickTV::setDeep), Setter<BVDorrickTV, bool, bool>>);
