@@ -102,6 +102,8 @@ TEST(Kelderan65, FamilyProperties) {
         a.setTreb(0.8f, false);
     };
     stereoamp::expectSilenceSettles<Kelderan65>(settings);
+    // The amp mixes its two inputs itself: one side alone plays as half of it on both.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Kelderan65>(settings);
     // A block of 13 samples against 13 blocks of one: the grid-bias shift steps once per block,
     // so the two differ by that step alone (under 0.5 %).
     Kelderan65 block(13, kRate, 1.0f), single(1, kRate, 1.0f);
