@@ -285,8 +285,14 @@ TEST(CurveStageRef, EndRowsExtendTheCurveAndBreakpointsTakeTheLowerSegment) {
         double withEnds;
         double clamped;
     };
-    for (const Case c : {Case{-0.75f, 10, 10}, Case{-0.7f, 11, 11}, Case{0.0f, 13, 13}, Case{0.75f, 16, 16},
-                         Case{1.0f, 17, 17}, Case{2.0f, 6, 17}, Case{-3.0f, -6, 10}, Case{kNaN, 13, 13}}) {
+    // Each of the seven breakpoints takes the segment below it; a sample on a range end takes the
+    // end segment and one just past it the end row.
+    const float belowRange = std::nextafter(-1.0f, -2.0f), aboveRange = std::nextafter(1.0f, 2.0f);
+    for (const Case c : {Case{-0.75f, 10, 10}, Case{-0.7f, 11, 11}, Case{-0.5f, 11, 11}, Case{-0.25f, 12, 12},
+                         Case{0.0f, 13, 13}, Case{0.25f, 14, 14}, Case{0.5f, 15, 15}, Case{0.75f, 16, 16},
+                         Case{1.0f, 17, 17}, Case{-1.0f, 10, 10}, Case{belowRange, 2.0f * belowRange, 10},
+                         Case{aboveRange, 3.0f * aboveRange, 17}, Case{2.0f, 6, 17}, Case{-3.0f, -6, 10},
+                         Case{kNaN, 13, 13}}) {
         EXPECT_DOUBLE_EQ(withEnds.evaluate(c.x), c.withEnds) << "x " << c.x;
         EXPECT_DOUBLE_EQ(withoutEnds.evaluate(c.x), c.clamped) << "x " << c.x;
     }
@@ -326,6 +332,14 @@ TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
     EXPECT_NEAR(charged, 0.35f, 1e-6f);
     EXPECT_EQ(stage.evaluateWithBiasShift(1.2f), ends.calcWithEnds(1.2f - charged));
     EXPECT_EQ(stage.settings().bias, charged);
+    // With the reference below the threshold a quiet sample moves the offset by (t - r - o) kr:
+    // from 0, (0.5 - 0.3) x 0.1 = 0.02, and the curve reads x less it: -0.24 plays as -0.26, below -0.25.
+    CurveStageSettings apart = settings;
+    apart.recoveryLevel = 0.3f;
+    CurveStageRef<const PiecewiseCubic> resting(ends, 8, apart);
+    const double rested = resting.evaluateWithBiasShift(-0.24f);
+    EXPECT_FLOAT_EQ(resting.settings().bias, 0.02f);
+    EXPECT_EQ(rested, 12.0);
 
     BiasShiftShaper shaper(ends, 0.5f, 0.5f, 0.1f);
     shaper.processSample(1.5f);

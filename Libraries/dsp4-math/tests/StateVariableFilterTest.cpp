@@ -200,6 +200,38 @@ TEST(StateVariableFilter, BlockSplitsAndRedesignsKeepTheState) {
     }
 }
 
+// Every response is the one core at the start of its object: the coefficients a1, a2, a3, the mix
+// m0, m1, m2 and the states s1, s2, eight floats in that order, whatever the response.
+TEST(StateVariableFilter, EachResponseOpensWithItsCoefficientsMixAndStates) {
+    SVLowShelf low(-6.0f, 120.0f, 0.7f, kFs);
+    SVHighShelf high(4.5f, 3200.0f, 0.6f, kFs);
+    SVHpf hpf(0.0f, 80.0f, kButterworthQ, kFs);
+    SVBell bell(3.0f, 14520.0f, 1.0f, kFs);
+    static_assert(!std::is_polymorphic_v<SVLowShelf> && !std::is_polymorphic_v<SVHighShelf> &&
+                  !std::is_polymorphic_v<SVHpf> && !std::is_polymorphic_v<SVBell>);
+    const std::vector<float> x = filtertest::testSignal(97);
+    const struct {
+        const char* name;
+        SVCore* core;
+        const void* object;
+    } cases[] = {{"low shelf", &low, &low}, {"high shelf", &high, &high}, {"high-pass", &hpf, &hpf},
+                 {"bell", &bell, &bell}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<const void*>(c.core), c.object) << c.name;
+        std::vector<float> y = x;
+        c.core->processInPlace(y.data(), static_cast<int>(y.size()));
+        const SVCore::LaneForm f = c.core->getLaneForm();
+        ASSERT_NE(f.ic1eq, 0.0f) << c.name;
+        ASSERT_NE(f.ic2eq, 0.0f) << c.name;
+        const float expected[8] = {f.a1, f.a2, f.a3, f.m0, f.m1, f.m2, f.ic1eq, f.ic2eq};
+        float head[8];
+        std::memcpy(head, static_cast<const unsigned char*>(c.object), sizeof head);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(bitsOf(head[k]), bitsOf(expected[k])) << c.name << ", float " << k;
+        }
+    }
+}
+
 // A count of 0 or below leaves the buffer and both integrator states as they were.
 TEST(StateVariableFilter, ANonPositiveCountChangesNothing) {
     SVHighShelf shelf(-6.0f, 2700.0f, 0.54f, kFs);

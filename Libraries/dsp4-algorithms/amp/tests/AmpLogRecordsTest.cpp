@@ -19,6 +19,7 @@
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/Or120/Or120.h"
 #include "amp/Plexi87/Plexi87.h"
+#include "amp/Rect2/Rect2.h"
 #include "amp/Sablin57/Sablin57.h"
 #include "amp/Sablin65/Sablin65.h"
 #include "amp/SVTBlueLine/SVTBlueLine.h"
@@ -106,6 +107,20 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Kdz3 second gain", through<Kdz3>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
         {"Kdz3 cut", through<Kdz3>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
         {"Kdz3 body level", through<Kdz3>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        // The Rect2 takes its eight controls and leaves the interface's other eight operations to it.
+        {"Rect2 low middle", through<Rect2>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"Rect2 high middle", through<Rect2>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"Rect2 middle frequency", through<Rect2>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"Rect2 blend", through<Rect2>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"Rect2 second gain", through<Rect2>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"Rect2 cut", through<Rect2>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"Rect2 body level", through<Rect2>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"Rect2 bright switch",
+         [] {
+             Rect2 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
         {"Or120 bright switch",
          [] {
              Or120 amp(kBlock, kRate, 1.0f);

@@ -30,7 +30,6 @@ TEST(Kelderan65, SettersClampToTheirRows) {
         {"gain +infinity is 1", [](Kelderan65& a) { a.setGain(INFINITY, true); },
          [](Kelderan65& a) { a.setGain(1.0f, true); }},
         {"gain NaN is 0", [](Kelderan65& a) { a.setGain(NAN, true); }, [](Kelderan65& a) { a.setGain(0.0f, true); }},
-        {"bass 1.5 is 1", [](Kelderan65& a) { a.setBass(1.5f, true); }, [](Kelderan65& a) { a.setBass(1.0f, true); }},
         {"bias 0.5 is the built bias", [](Kelderan65& a) { a.setBias(0.5f, true); }, [](Kelderan65&) {}},
         // The amp's own start, before its unit sends a value: the middle sag row and the tone
         // controls at 0.5.
@@ -47,6 +46,12 @@ TEST(Kelderan65, SettersClampToTheirRows) {
         EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;
     }
     EXPECT_NE(noiseAfter([](Kelderan65& a) { a.setBias(0.0f, true); }), noiseAfter([](Kelderan65&) {}));
+    // The gain and the three tone interpolators take 0 .. 1: past either end each plays as that end.
+    amptest::expectKnobsHeldAtBothEnds<Kelderan65>({{"gain", &Kelderan65::setGain, 0.0f, 1.0f},
+                                                    {"bass", &Kelderan65::setBass, 0.0f, 1.0f},
+                                                    {"mid", &Kelderan65::setMid, 0.0f, 1.0f},
+                                                    {"treb", &Kelderan65::setTreb, 0.0f, 1.0f}},
+                                                   [](auto adjust) { return noiseAfter(adjust); });
 }
 
 TEST(Kelderan65, OppositeInputsGiveTheIdleResponse) {
@@ -97,6 +102,8 @@ TEST(Kelderan65, FamilyProperties) {
         a.setTreb(0.8f, false);
     };
     stereoamp::expectSilenceSettles<Kelderan65>(settings);
+    // The amp mixes its two inputs itself: one side alone plays as half of it on both.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Kelderan65>(settings);
     // A block of 13 samples against 13 blocks of one: the grid-bias shift steps once per block,
     // so the two differ by that step alone (under 0.5 %).
     Kelderan65 block(13, kRate, 1.0f), single(1, kRate, 1.0f);

@@ -215,6 +215,8 @@ TEST(Rect2, MasterAtZeroDecaysToSilence) {
 
 TEST(Rect2, FamilyProperties) {
     stereoamp::expectSilenceSettles<Rect2>(initialise);
+    // The amp mixes its two inputs itself: one side alone plays as half of it on both.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Rect2>(initialise);
     stereoamp::expectOddBlockEqualsSampleBySample<Rect2>([](Rect2& a) {
         initialise(a);
         a.setTreb(0.9f, false);

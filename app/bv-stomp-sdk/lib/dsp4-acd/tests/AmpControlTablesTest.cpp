@@ -26,6 +26,7 @@
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
 namespace {
@@ -719,6 +720,55 @@ TEST(AmpControlTables, Rect2Units) {
                    knob("treb", "Treb", "setTreb"), knob("bias", "Bias", "setBias"), sag(),
                    knob("mastervolume", "MasterVolume", "setMasterVolume"),
                    knob("presence", "Presence", "setPresence")}});
+}
+
+// The three Rect2 units share their eight controls, so a preset written by any of them restores
+// the eight into a new unit of any of them: each init handler runs once, in table order, with the
+// archived value.
+TEST(AmpControlTables, Rect2ArchivesRestoreAcrossTheThreeUnits) {
+    const char* const ids[] = {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"};
+    const struct {
+        const char* id;
+        const char* label;
+        Value value;
+        const char* shown;
+    } written[] = {
+        {"gain", "Gain", 0.25f, "0.250000"},
+        {"bass", "Bass", 0.75f, "0.750000"},
+        {"mid", "Mid", 0.125f, "0.125000"},
+        {"treb", "Treb", 0.875f, "0.875000"},
+        {"bias", "Bias", 0.375f, "0.375000"},
+        {"sag", "Sag", 2, "2"},
+        {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+        {"presence", "Presence", 0.0625f, "0.062500"},
+    };
+    for (const char* from : ids) {
+        std::unique_ptr<IDspUnit> source(database().create(from, kBlockSize, kSampleRate));
+        for (const auto& control : written) {
+            ASSERT_TRUE(unitrig::applyTo(*source->getParameter(control.id), wireOf(control.value), false));
+        }
+        DspArchive archive;
+        source->getArchive(archive);
+        const std::string text = archive.toString();
+        for (const char* to : ids) {
+            SCOPED_TRACE(std::string(from) + " into " + to);
+            std::unique_ptr<IDspUnit> fresh(database().create(to, kBlockSize, kSampleRate));
+            vlx::testing::LogCapture capture;
+            DspArchive read{text};
+            fresh->setArchive(read);
+            std::vector<std::string> inits, expected;
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                if (record.level == "Debug" && record.source == to) {
+                    inits.push_back(record.text);
+                }
+            }
+            for (const auto& control : written) {
+                expected.push_back(std::string(control.label) + " init, " + control.shown);
+                EXPECT_EQ(valueOf(*fresh->getParameter(control.id)), control.value) << control.id;
+            }
+            EXPECT_EQ(inits, expected);
+        }
+    }
 }
 
 // The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet

@@ -2,7 +2,8 @@
 // simulation and convolution reverb) runs over the base's working buffers, which are the hook's
 // input and its output at once. So a hook must read all of its input before it writes output: the
 // same unit, fed the same blocks, gives the same samples whether its outputs are its inputs or
-// buffers of their own. Neither the hook nor a control handler allocates.
+// buffers of their own. Neither the hook nor a control handler allocates. The variants of one amp on
+// the plain, KV and RW bases run it alike.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "BlockHook.h"
+#include "UnitRig.h"
 #include "dsp4-acd/Catalogue/amps/jcm800.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/jtm45head.h"
@@ -26,6 +28,7 @@
 #include "dsp4-acd/Catalogue/amps/orangerockerverb50mkiii.h"
 #include "dsp4-acd/Catalogue/amps/plexi87.h"
 #include "dsp4-acd/Catalogue/amps/rect2.h"
+#include "dsp4-acd/Catalogue/amps/silvertone.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 
 #include "AllocationCounter.h"
@@ -150,6 +153,53 @@ TEST(AmpHandlers, TheJcm800UnitsHandlersAllocateNothing) {
     expectJcm800HandlersAllocateNothing<ACD_Jcm800>("ACD_Jcm800");
     expectJcm800HandlersAllocateNothing<ACD_Jcm800KV>("ACD_Jcm800KV");
     expectJcm800HandlersAllocateNothing<ACD_Jcm800RW>("ACD_Jcm800RW");
+}
+
+// One amp on three bases: with the same controls (the gain, bass, bias and sag moved off their
+// starts) and the same two inputs, apart on the left and right, the block hooks of the plain, KV
+// and RW units give the same samples; the bases' own stages (level, cabinet) lie outside the hook.
+template <typename Plain, typename KV, typename RW> void expectOneAmpOnThreeBases(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Plain> plain;
+    Probe<KV> kv;
+    Probe<RW> rw;
+    for (IDspUnit* unit : {static_cast<IDspUnit*>(&plain), static_cast<IDspUnit*>(&kv), static_cast<IDspUnit*>(&rw)}) {
+        ASSERT_TRUE(unitrig::initTo(*unit->getParameter("gain"), vlx::WireValueVariant(0.8f)));
+        ASSERT_TRUE(unitrig::initTo(*unit->getParameter("bass"), vlx::WireValueVariant(0.3f)));
+        ASSERT_TRUE(unitrig::initTo(*unit->getParameter("bias"), vlx::WireValueVariant(0.7f)));
+        ASSERT_TRUE(unitrig::initTo(*unit->getParameter("sag"), vlx::WireValueVariant(2)));
+    }
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames), kvL(kFrames), kvR(kFrames),
+        rwL(kFrames), rwR(kFrames);
+    float loudest = 0.0f;
+    for (int block = 0; block < kBlocks; ++block) {
+        for (int i = 0; i < kFrames; ++i) {
+            inL[i] = inputAt(0, block * kFrames + i);
+            inR[i] = inputAt(1, block * kFrames + i);
+        }
+        std::vector<float> a = inL, b = inR;
+        plain.runBlockHook(a.data(), b.data(), outL.data(), outR.data());
+        a = inL;
+        b = inR;
+        kv.runBlockHook(a.data(), b.data(), kvL.data(), kvR.data());
+        a = inL;
+        b = inR;
+        rw.runBlockHook(a.data(), b.data(), rwL.data(), rwR.data());
+        ASSERT_EQ(kvL, outL) << "KV left, block " << block;
+        ASSERT_EQ(kvR, outR) << "KV right, block " << block;
+        ASSERT_EQ(rwL, outL) << "RW left, block " << block;
+        ASSERT_EQ(rwR, outR) << "RW right, block " << block;
+        for (float y : outL) {
+            loudest = std::max(loudest, std::fabs(y));
+        }
+    }
+    EXPECT_GT(loudest, 1e-4f) << "the amp is heard, so the comparison means something";
+}
+
+TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
+    expectOneAmpOnThreeBases<ACD_Silvertone, ACD_SilvertoneKV, ACD_SilvertoneRW>("Silvertone");
+    expectOneAmpOnThreeBases<ACD_Kelderan65, ACD_Kelderan65KV, ACD_Kelderan65RW>("Kelderan65");
+    expectOneAmpOnThreeBases<ACD_Rect2, ACD_Rect2KV, ACD_Rect2RW>("Rect2");
 }
 
 } // namespace
