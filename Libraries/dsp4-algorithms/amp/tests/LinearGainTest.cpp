@@ -152,6 +152,8 @@ TEST(LinearGain, ConstantInputDecaysThroughTheDcBlocker) {
 }
 
 TEST(LinearGain, FamilyProperties) {
+    // The two inputs mix into one mono block, the same on both outputs.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<LinearGain>([](LinearGain& a) { a.setTreb(0.8f, true); });
     stereoamp::expectSilenceSettles<LinearGain>([](LinearGain& a) { a.setGain(1.0f, true); });
     stereoamp::expectOddBlockEqualsSampleBySample<LinearGain>([](LinearGain& a) {
         a.setGain(0.2f, false);
