@@ -681,8 +681,10 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
     for (const float gain : {0.5f, 1.0f}) {
         JubileeLeadPreamp preamp(kBlock, kRate);
         preamp.setGain(gain, true);
-        // The lead master glides from its built 0, so its 49.73592 Hz smoother shows in the block.
-        preamp.setMasterVolumeLead(0.6f, false);
+        // The lead master glides from its built 0 without the init flag, so its 49.73592 Hz smoother
+        // shows in the block; with the flag it stands at its target from the first sample.
+        const bool jump = gain == 1.0f;
+        preamp.setMasterVolumeLead(0.6f, jump);
         UpDownSampler::UpSampleFilter310 up, down;
         SVLowShelf inputShelf(-12.0f, 200.0f, 0.48f, r);
         SVHpf leadHighPass(0.0f, 28.0f, 0.4f, r);
@@ -699,7 +701,7 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
         setOneDliControl(gainNetwork, gain, r, true);
         // The lead master at 0.6 on its range 10^-3.1 .. 10^-0.085.
         SmoothedValue leadMaster(49.73592f, r);
-        leadMaster.setTarget(0.00079432823f + (0.82224265f - 0.00079432823f) * 0.6f, false);
+        leadMaster.setTarget(0.00079432823f + (0.82224265f - 0.00079432823f) * 0.6f, jump);
         std::vector<float> w(3 * kBlock);
         float* const first = w.data();
         float* const last = first + w.size();
@@ -735,7 +737,8 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
             }
             outputHighPass.processHighPass(out, out + kBlock, out);
         };
-        expectSteps(preamp, fromSteps, gain == 0.5f ? "gain 0.5" : "gain 1");
+        expectSteps(preamp, fromSteps,
+                    gain == 0.5f ? "gain 0.5, the lead master gliding" : "gain 1, the lead master jumping");
     }
 }
 
