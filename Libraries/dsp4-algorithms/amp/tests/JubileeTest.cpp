@@ -353,15 +353,18 @@ TEST(JubileeToneStack, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 // triode, the 10 Hz coupling, the gain network, the two shelves, the second triode, the mid
 // cascade, the coupling, 10^-1.02555, the 1400 Hz shelf, the third triode and its coupling, 1/11,
 // the last triode, the down cascade, every third sample and the output coupling. Bit for bit, at
-// levels from clean to hard clipping and at full gain.
+// levels from clean to hard clipping, at the gain of 0.5 given with the init flag and at full gain
+// given without it.
 TEST(JubileePreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
     constexpr float r = 3.0f * kRate;
     const auto withEnds = [](const tables::FittedPiecewiseCubic<10>& c, float scale) {
         return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, scale, c.lo, c.hi);
     };
     for (const float gain : {0.5f, 1.0f}) {
+        // Full gain is given without the init flag: the network glides there from its built 0.5.
+        const bool jump = gain == 0.5f;
         JubileePreamp preamp(kBlock, kRate);
-        preamp.setGain(gain, true);
+        preamp.setGain(gain, jump);
         UpDownSampler::UpSampleFilter310 up, mid, down;
         SVLowShelf inputShelf(-6.0f, 200.0f, 0.48f, r), lowShelf(-10.0f, 60.0f, 0.48f, r);
         SVHighShelf highShelf1(-0.8f, 420.0f, 0.5f, r), highShelf2(-1.2f, 1400.0f, 0.5f, r);
@@ -374,7 +377,8 @@ TEST(JubileePreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
         OnePoleLag highPass1(10.0f, r, 0.0f), highPass2(10.0f, r, 0.0f), highPass3(8.0f, r, 0.0f);
         OnePoleLag outputHighPass(10.0f, kRate, 0.0f);
         OneDli gainNetwork(tables::kJubileeGainTable, kBlock, r);
-        setOneDliControl(gainNetwork, gain, r, true);
+        setOneDliControl(gainNetwork, 0.5f, r, true);
+        setOneDliControl(gainNetwork, gain, r, jump);
         std::vector<float> w(3 * kBlock);
         float* const first = w.data();
         float* const last = first + w.size();
