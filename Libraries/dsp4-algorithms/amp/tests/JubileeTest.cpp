@@ -431,7 +431,8 @@ TEST(JubileePreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
 // then three times with it held the up cascade's step, each half's splitter curve and its tube with
 // the grid's bias shift (charge and release 1.62 ms and 6.34 ms at three times the rate, threshold
 // and reference 43.9), their sum less 3.03525 and the down cascade's step; the third result through
-// the 10 Hz DC blocker. Bit for bit, the bias shift driven at the loudest level.
+// the 10 Hz DC blocker. Bit for bit, the bias shift driven at the loudest level, the presence gliding
+// from its built 0.6 and later to a new position.
 TEST(JubileePowerAmp, IsThreeOneSamplePassesAroundTheTubesPerInputSample) {
     constexpr float r = 3.0f * kRate;
     const auto withEnds = [](const tables::FittedPiecewiseCubic<10>& c) {
@@ -471,6 +472,11 @@ TEST(JubileePowerAmp, IsThreeOneSamplePassesAroundTheTubesPerInputSample) {
     };
     bool shifted = false;
     for (const float level : {0.1f, 10.0f, 300.0f}) {
+        if (level == 10.0f) {
+            // A new presence position glides there as well.
+            amp.setPresence(0.9f);
+            presence.calc(0.9f, kRate);
+        }
         const auto seed = static_cast<unsigned>(level * 10.0f);
         const std::vector<float> built = amptest::playNoise(
             [&](const float* in, float* out) {
