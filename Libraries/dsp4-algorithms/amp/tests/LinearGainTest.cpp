@@ -178,6 +178,16 @@ TEST(LinearGain, FamilyProperties) {
         LinearGain untouched(kBlock, kRate, 1.0f);
         EXPECT_NE(tg, stereoamp::runNoise(untouched, 3));
     }
+    // The tone controls move smoothly after an init too: the first block after one is not the block
+    // the stack plays once the move has settled (over silence, which leaves every state at rest).
+    for (const auto& tone : {std::make_pair("bass", &LinearGain::setBass), std::make_pair("mid", &LinearGain::setMid),
+                             std::make_pair("treb", &LinearGain::setTreb)}) {
+        LinearGain moving(kBlock, kRate, 1.0f), settled(kBlock, kRate, 1.0f);
+        (moving.*tone.second)(0.9f, true);
+        (settled.*tone.second)(0.9f, true);
+        stereoamp::runSilence(settled, 400);
+        EXPECT_NE(stereoamp::runNoise(moving, 1), stereoamp::runNoise(settled, 1)) << tone.first;
+    }
     stereoamp::expectHostileSettersBounded<LinearGain>(
         [](LinearGain& a, float v) {
             a.setGain(v < -1.0f ? -1.0f : v, true); // a gain far below -1 scales the output as it should
