@@ -353,15 +353,18 @@ TEST(JubileeToneStack, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 // triode, the 10 Hz coupling, the gain network, the two shelves, the second triode, the mid
 // cascade, the coupling, 10^-1.02555, the 1400 Hz shelf, the third triode and its coupling, 1/11,
 // the last triode, the down cascade, every third sample and the output coupling. Bit for bit, at
-// levels from clean to hard clipping and at full gain.
+// levels from clean to hard clipping, at the gain of 0.5 given with the init flag and at full gain
+// given without it.
 TEST(JubileePreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
     constexpr float r = 3.0f * kRate;
     const auto withEnds = [](const tables::FittedPiecewiseCubic<10>& c, float scale) {
         return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, scale, c.lo, c.hi);
     };
     for (const float gain : {0.5f, 1.0f}) {
+        // Full gain is given without the init flag: the network glides there from its built 0.5.
+        const bool jump = gain == 0.5f;
         JubileePreamp preamp(kBlock, kRate);
-        preamp.setGain(gain, true);
+        preamp.setGain(gain, jump);
         UpDownSampler::UpSampleFilter310 up, mid, down;
         SVLowShelf inputShelf(-6.0f, 200.0f, 0.48f, r), lowShelf(-10.0f, 60.0f, 0.48f, r);
         SVHighShelf highShelf1(-0.8f, 420.0f, 0.5f, r), highShelf2(-1.2f, 1400.0f, 0.5f, r);
@@ -374,7 +377,8 @@ TEST(JubileePreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
         OnePoleLag highPass1(10.0f, r, 0.0f), highPass2(10.0f, r, 0.0f), highPass3(8.0f, r, 0.0f);
         OnePoleLag outputHighPass(10.0f, kRate, 0.0f);
         OneDli gainNetwork(tables::kJubileeGainTable, kBlock, r);
-        setOneDliControl(gainNetwork, gain, r, true);
+        setOneDliControl(gainNetwork, 0.5f, r, true);
+        setOneDliControl(gainNetwork, gain, r, jump);
         std::vector<float> w(3 * kBlock);
         float* const first = w.data();
         float* const last = first + w.size();
@@ -427,7 +431,8 @@ TEST(JubileePreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
 // then three times with it held the up cascade's step, each half's splitter curve and its tube with
 // the grid's bias shift (charge and release 1.62 ms and 6.34 ms at three times the rate, threshold
 // and reference 43.9), their sum less 3.03525 and the down cascade's step; the third result through
-// the 10 Hz DC blocker. Bit for bit, the bias shift driven at the loudest level.
+// the 10 Hz DC blocker. Bit for bit, the bias shift driven at the loudest level, the presence gliding
+// from its built 0.6 and later to a new position.
 TEST(JubileePowerAmp, IsThreeOneSamplePassesAroundTheTubesPerInputSample) {
     constexpr float r = 3.0f * kRate;
     const auto withEnds = [](const tables::FittedPiecewiseCubic<10>& c) {
@@ -467,6 +472,11 @@ TEST(JubileePowerAmp, IsThreeOneSamplePassesAroundTheTubesPerInputSample) {
     };
     bool shifted = false;
     for (const float level : {0.1f, 10.0f, 300.0f}) {
+        if (level == 10.0f) {
+            // A new presence position glides there as well.
+            amp.setPresence(0.9f);
+            presence.calc(0.9f, kRate);
+        }
         const auto seed = static_cast<unsigned>(level * 10.0f);
         const std::vector<float> built = amptest::playNoise(
             [&](const float* in, float* out) {
@@ -681,8 +691,10 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
     for (const float gain : {0.5f, 1.0f}) {
         JubileeLeadPreamp preamp(kBlock, kRate);
         preamp.setGain(gain, true);
-        // The lead master glides from its built 0, so its 49.73592 Hz smoother shows in the block.
-        preamp.setMasterVolumeLead(0.6f, false);
+        // The lead master glides from its built 0 without the init flag, so its 49.73592 Hz smoother
+        // shows in the block; with the flag it stands at its target from the first sample.
+        const bool jump = gain == 1.0f;
+        preamp.setMasterVolumeLead(0.6f, jump);
         UpDownSampler::UpSampleFilter310 up, down;
         SVLowShelf inputShelf(-12.0f, 200.0f, 0.48f, r);
         SVHpf leadHighPass(0.0f, 28.0f, 0.4f, r);
@@ -699,7 +711,7 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
         setOneDliControl(gainNetwork, gain, r, true);
         // The lead master at 0.6 on its range 10^-3.1 .. 10^-0.085.
         SmoothedValue leadMaster(49.73592f, r);
-        leadMaster.setTarget(0.00079432823f + (0.82224265f - 0.00079432823f) * 0.6f, false);
+        leadMaster.setTarget(0.00079432823f + (0.82224265f - 0.00079432823f) * 0.6f, jump);
         std::vector<float> w(3 * kBlock);
         float* const first = w.data();
         float* const last = first + w.size();
@@ -735,7 +747,8 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
             }
             outputHighPass.processHighPass(out, out + kBlock, out);
         };
-        expectSteps(preamp, fromSteps, gain == 0.5f ? "gain 0.5" : "gain 1");
+        expectSteps(preamp, fromSteps,
+                    gain == 0.5f ? "gain 0.5, the lead master gliding" : "gain 1, the lead master jumping");
     }
 }
 

@@ -152,6 +152,8 @@ TEST(LinearGain, ConstantInputDecaysThroughTheDcBlocker) {
 }
 
 TEST(LinearGain, FamilyProperties) {
+    // The two inputs mix into one mono block, the same on both outputs.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<LinearGain>([](LinearGain& a) { a.setTreb(0.8f, true); });
     stereoamp::expectSilenceSettles<LinearGain>([](LinearGain& a) { a.setGain(1.0f, true); });
     stereoamp::expectOddBlockEqualsSampleBySample<LinearGain>([](LinearGain& a) {
         a.setGain(0.2f, false);
@@ -175,6 +177,16 @@ TEST(LinearGain, FamilyProperties) {
         EXPECT_EQ(tj, tg);
         LinearGain untouched(kBlock, kRate, 1.0f);
         EXPECT_NE(tg, stereoamp::runNoise(untouched, 3));
+    }
+    // The tone controls move smoothly after an init too: the first block after one is not the block
+    // the stack plays once the move has settled (over silence, which leaves every state at rest).
+    for (const auto& tone : {std::make_pair("bass", &LinearGain::setBass), std::make_pair("mid", &LinearGain::setMid),
+                             std::make_pair("treb", &LinearGain::setTreb)}) {
+        LinearGain moving(kBlock, kRate, 1.0f), settled(kBlock, kRate, 1.0f);
+        (moving.*tone.second)(0.9f, true);
+        (settled.*tone.second)(0.9f, true);
+        stereoamp::runSilence(settled, 400);
+        EXPECT_NE(stereoamp::runNoise(moving, 1), stereoamp::runNoise(settled, 1)) << tone.first;
     }
     stereoamp::expectHostileSettersBounded<LinearGain>(
         [](LinearGain& a, float v) {

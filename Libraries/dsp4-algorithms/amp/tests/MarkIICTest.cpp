@@ -167,6 +167,47 @@ TEST(MarkIICPreamp, GainsAboveOneBoost) {
     }
 }
 
+// The preamp's four level smoothers hold their targets at 0.00001 from below: volume 1 (the bright
+// switch's off side), the lead drive, the lead master and the master volume. A gain of 0, or below
+// it, plays as 0.00001 bit for bit; 0.00002 is heard apart.
+TEST(MarkIICPreamp, GainsBelowTheFloorPlayAsTheFloor) {
+    const auto run = [](const std::function<void(MarkIICPreamp&)>& set) {
+        MarkIICPreamp p(kBlock, kRate);
+        p.setVolume1(1.0f);
+        p.setLeadEnable(true);
+        p.setLeadDrive(0.5f, true);
+        p.setLeadMaster(1.0f, true);
+        p.setMasterVolume(1.0f, true);
+        set(p);
+        std::vector<float> all, out(kBlock);
+        for (int b = 0; b < 40; ++b) {
+            const std::vector<float> in = stereoamp::noiseBlock(b);
+            p.process(in.data(), in.data() + kBlock, out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MarkIICPreamp&, float)> set;
+    };
+    const Case cases[] = {
+        {"volume 1", [](MarkIICPreamp& p, float v) { p.setVolume1(v); }},
+        {"lead drive", [](MarkIICPreamp& p, float v) { p.setLeadDrive(v, true); }},
+        {"lead master", [](MarkIICPreamp& p, float v) { p.setLeadMaster(v, true); }},
+        {"master volume", [](MarkIICPreamp& p, float v) { p.setMasterVolume(v, true); }},
+    };
+    EXPECT_EQ(MarkIICPreamp::kMinimumGain, 0.00001f);
+    for (const Case& c : cases) {
+        const auto at = [&](float v) { return run([&](MarkIICPreamp& p) { c.set(p, v); }); };
+        const std::vector<float> floor = at(0.00001f);
+        EXPECT_EQ(at(0.0f), floor) << c.name;
+        EXPECT_EQ(at(-1.0f), floor) << c.name;
+        EXPECT_NE(at(0.00002f), floor) << c.name;
+        EXPECT_GT(peakOf(floor), 0.0f) << c.name;
+    }
+}
+
 // A master volume at the largest float carries the preamp's output past it; the amp's output stays
 // finite meanwhile, and once the volume is back the amp plays as a fresh one does (the equaliser,
 // heard or not, holds no infinity or NaN).

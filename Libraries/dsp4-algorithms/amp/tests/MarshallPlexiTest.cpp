@@ -195,6 +195,10 @@ TEST(MarshallPlexi, FamilyProperties) {
                                                              [](PlexiAmp& a, bool i) { a.setVolume1(0.9f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("treble",
                                                              [](PlexiAmp& a, bool i) { a.setTreble(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("bass",
+                                                             [](PlexiAmp& a, bool i) { a.setBass(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("middle",
+                                                             [](PlexiAmp& a, bool i) { a.setMiddle(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("presence",
                                                              [](PlexiAmp& a, bool i) { a.setPresence(1.0f, i); });
     stereoamp::expectHostileSettersBounded<PlexiAmp>([](PlexiAmp& a, float v) {

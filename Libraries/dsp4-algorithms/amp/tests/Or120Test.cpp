@@ -124,6 +124,8 @@ TEST(Or120, FamilyProperties) {
         a.setSag(2, true);
         a.setTreb(0.8f, false);
     };
+    // The two inputs mix into one mono block, the same on both outputs.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Or120>(settings);
     stereoamp::expectSilenceSettles<Or120>(settings);
     // The grid-bias shift steps once per block, so a 13-sample block and 13 blocks of one differ by
     // that step alone (under 0.5 %).

@@ -18,6 +18,9 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-utility/Exception.h"
+#include "amp/common/StageHelpers.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/OrangeRockerverb50MKIIITables.h"
 #include "tables/fitted/OrangeRockerverb50MKIIICurves.h"
 
 namespace {
@@ -420,6 +423,128 @@ TEST(OrangeRockerverb50MKIII, TheBlockIsPreampPowerAmpOutputScaleAndInversion) {
             ASSERT_EQ(out[i], -(expected[i] * 0.014845938f)) << "block " << b << " sample " << i;
         }
     }
+}
+
+// The preamp's block from its own steps, bit for bit. On the input range in place: the +3 dB 60 Hz
+// shelf (Q 0.707), the three first-stage sections and the gain bell retuned from one step of the
+// gain smoother (0.2 s at the block rate, through "t20r") to 4g + 2 dB at 175 - 170g Hz. Then each
+// sample four times and the anti-imaging cascade; triode 1, x 0.9761, gain network 1, triode 2,
+// x 0.8863, gain network 2, triode 3, x 0.8996, the coupling network, triode 4, x (0.9038 + 0.1842 m)
+// with m one step of the mid smoother and the tone stack; the anti-aliasing cascade and every fourth
+// sample; the +3 dB 40 Hz shelf (Q 0.25), the bright shelf at -2.5g dB and x 0.3655948 into out. Over
+// a first setting and over the gain and the mid gliding to another.
+TEST(OrangeRockerverb50MKIIIPreamp, TheBlockIsItsStepsInOrder) {
+    constexpr int n = kBlock, m = kOversampledBlock;
+    OrangeRockerverb50MKIIIPreamp preamp(n, kRate);
+
+    SVLowShelf inputShelf(3.0f, 60.0f, 0.707f, kRate), outputShelf(3.0f, 40.0f, 0.25f, kRate);
+    // a1, a2, b2, b1, b0 of each section.
+    const float sections[3][BiQuad::kNumCoefficients] = {
+        {-0.0784103349f, 2.17399991e-12f, 0.00825434923f, -0.863703251f, -0.0f},
+        {-1.66135848f, 0.674808025f, 0.655517101f, -1.64039826f, 1.0f},
+        {-1.99581158f, 0.995817065f, 0.996797204f, -1.99679255f, 1.0f}};
+    BiQuad firstStage[3];
+    for (int s = 0; s < 3; ++s) {
+        firstStage[s].setCoefficients(sections[s]);
+    }
+    SVBell bell(0.0f, 175.0f, 0.6f, kRate);
+    BqHighShelf bright(0.0f, 500.0f, 2.0f, kRate);
+    UpDownSampler::UpSampleFilter410 antiImaging, antiAliasing;
+    const auto spline = [](const tables::FittedSpline<65>& c) {
+        return CubicSpline<65, float>(c.rows, c.scale, c.lo, c.hi);
+    };
+    CubicSpline<65, float> triodes[4] = {spline(tables::kOrangeRockerverbPreampCurve1),
+                                         spline(tables::kOrangeRockerverbPreampCurve2),
+                                         spline(tables::kOrangeRockerverbPreampCurve3),
+                                         spline(tables::kOrangeRockerverbPreampCurve4)};
+    OrangeRockerverb50MKIIIGainFilter1 gain1(m, kOversampledRate);
+    OrangeRockerverb50MKIIIGainFilter2 gain2(m, kOversampledRate);
+    OrangeRockerverb50MKIIICouplingFilter coupling(m, kOversampledRate);
+    OrangeRockerverb50MKIIITonestack tone(m, kOversampledRate);
+    TaperPiecewiseLinear taperA = ampstage::taperOf(tables::kOrangeRockerverbGainTaperA);
+    TaperPiecewiseLinear taperB = ampstage::taperOf(tables::kOrangeRockerverbGainTaperB);
+    TaperPiecewiseLinear trebleTaper = ampstage::taperOf(tables::kOrangeRockerverbTrebleTaper);
+    TaperPiecewiseLinear midTaper = ampstage::taperOf(tables::kOrangeRockerverbMidTaper);
+    TaperPiecewiseLinear bassTaper = ampstage::taperOf(tables::kOrangeRockerverbBassTaper);
+    TaperPiecewiseLinear volumeTaper = ampstage::taperOf(tables::kOrangeRockerverbVolumeTaper);
+    const StandardTaper law("t20r");
+    SmoothedValue gain(0.0f, TimeConstantSec{0.2f}, kRate / static_cast<float>(n));
+    SmoothedValue mid(0.5f, SmoothedValue::kDefaultCutoffHz, kOversampledRate);
+
+    const auto turn = [&](float g, float t, float md, float b, float v, bool immediate) {
+        preamp.setGain(g, immediate);
+        preamp.setTreble(t, immediate);
+        preamp.setMid(md, immediate);
+        preamp.setBass(b, immediate);
+        preamp.setVolume(v, immediate);
+        gain1.setPosition(taperB.calc(g), immediate);
+        gain2.setPosition(taperA.calc(g), immediate);
+        gain.setTarget(law.calc(g), immediate);
+        tone.setTreble(trebleTaper.calc(t), immediate);
+        mid.setTarget(md, immediate);
+        tone.setMid(midTaper.calc(md), immediate);
+        tone.setBass(bassTaper.calc(b), immediate);
+        tone.setVolume(volumeTaper.calc(v), immediate);
+    };
+    const auto times = [](std::vector<float>& x, float k) {
+        for (float& v : x) {
+            v *= k;
+        }
+    };
+    turn(0.7f, 0.4f, 0.6f, 0.3f, 0.8f, true);
+    std::vector<float> out(n), w(m), base(n);
+    for (int b = 0; b < 120; ++b) {
+        if (b == 40) {
+            turn(0.2f, 0.4f, 0.1f, 0.3f, 0.8f, false);
+        }
+        std::vector<float> in = noiseBlock(b);
+        times(in, 2.0f);
+        std::vector<float> x = in;
+        preamp.process(in.data(), in.data() + n, out.data());
+
+        inputShelf.process(x.data(), x.data() + n, x.data());
+        for (BiQuad& section : firstStage) {
+            section.process(x.data(), x.data() + n, x.data());
+        }
+        const float g = gain.process();
+        bell.setGainDB(4.0f * g + 2.0f);
+        bell.setFreq(175.0f - 170.0f * g);
+        bell.process(x.data(), x.data() + n, x.data());
+        ASSERT_EQ(in, x) << "the input range as its first steps leave it, block " << b;
+        for (int i = 0; i < m; ++i) {
+            w[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i / 4)];
+        }
+        antiImaging.process(w.data(), w.data() + m, w.data());
+        const auto triode = [&](CubicSpline<65, float>& curve) {
+            for (float& v : w) {
+                v = curve.calc(v);
+            }
+        };
+        triode(triodes[0]);
+        times(w, 0.9761f);
+        gain1.process(w.data(), m);
+        triode(triodes[1]);
+        times(w, 0.8863f);
+        gain2.process(w.data(), m);
+        triode(triodes[2]);
+        times(w, 0.8996f);
+        coupling.process(w.data(), m);
+        triode(triodes[3]);
+        times(w, 0.9038f + 0.1842f * mid.process());
+        tone.process(w.data(), m);
+        antiAliasing.process(w.data(), w.data() + m, w.data());
+        for (int i = 0; i < n; ++i) {
+            base[static_cast<std::size_t>(i)] = w[static_cast<std::size_t>(4 * i)];
+        }
+        outputShelf.process(base.data(), base.data() + n, base.data());
+        bright.setGain(-2.5f * g);
+        bright.process(base.data(), base.data() + n, base.data());
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], base[static_cast<std::size_t>(i)] * 0.3655948f)
+                << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_GT(rms(out, 0), 1e-3) << "the block carries the signal";
 }
 
 TEST(OrangeRockerverb50MKIII, BuildsOnlyAt44100) {
