@@ -1028,6 +1028,39 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "pitchshift PitchShift setPitchShift none, speed Speed setSpeed none,"
          "speedrandomization SpeedRandomization setSpeedRandomization none, reverse Reverse setReverse none,"
          "arm Arm setArm none, tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
+        // The filtered, ping-pong, reverse and tape BoilerPlate delays: the filter's frequency and resonance,
+        // the ping-pong's feedback cutoff and stereo depth and the reverse's chase take the value alone, as
+        // their algorithms' setters do.
+        {"ACD_BoilerPlateDelayFilter ACD_BoilerPlateStereoFilter",
+         "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "frequency Frequency setFrequency none, resonance Resonance setResonance none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BoilerPlatePingPong",
+         "dlytime DlyTime setDelayTime initTrue, wetlvl WetLvl setWetLvl initTrue,"
+         "feedback Feedback setFeedback initTrue, fdbkfc FdbkFc setFdbkFc none,"
+         "stereodepth StereoDepth setStereoDepth none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BoilerPlateReverse",
+         "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "attenuate Attenuate setAttenuate initTrue, chase Chase setChase none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BoilerPlateTapeLite",
+         "wetlvl WetLvl setWetLvl initTrue, dlytime DlyTime setDelayTime initTrue,"
+         "feedback Feedback setFeedback initTrue, stereospread StereoSpread setStereoSpread initTrue,"
+         "wowlevel WowLevel setWowLevel initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        // The freezes and the feedback generator: the positions, modes, pitch and type take the value alone;
+        // the deep freeze's attack, decay and glide too, as its algorithm's setters do.
+        {"ACD_Freeze",
+         "freeze Freeze setFreeze none, dry Dry setDry initTrue, wet Wet setWet initTrue"},
+        {"ACD_DeepFreeze",
+         "freeze Freeze setFreeze none, dry Dry setDry initTrue, wet Wet setWet initTrue,"
+         "attacktime AttackTime setAttackTime none, decaytime DecayTime setDecayTime none,"
+         "glisstime GlissTime setGlissTime none, freezemode FreezeMode setFreezeMode none,"
+         "freezepitch FreezePitch setFreezePitch none"},
+        {"ACD_Freqout",
+         "feedbacktype FeedbackType setFeedbackType none, onset Onset setOnset initTrue,"
+         "level Level setLevel initTrue"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
