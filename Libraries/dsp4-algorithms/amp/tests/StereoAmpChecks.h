@@ -50,10 +50,13 @@ template <typename Amp> std::vector<float> runNoise(Amp& amp, int blocks, int bl
 template <typename Amp>
 void expectOneInputPlaysAsHalfOnBoth(const std::function<void(Amp&)>& settings,
                                      const std::function<void(Amp&, float*)>& playMono = {}) {
-    Amp oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    Amp oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f),
+        monoWhole(kBlock, kRate, 1.0f);
     settings(oneSide);
     settings(bothHalf);
     settings(mono);
+    settings(monoWhole);
+    bool tellsTheSumApart = false;
     std::vector<float> outL(kBlock), outR(kBlock), halfL(kBlock), halfR(kBlock);
     const std::vector<float> zeros(kBlock, 0.0f);
     for (int b = 0; b < 20; ++b) {
@@ -69,9 +72,15 @@ void expectOneInputPlaysAsHalfOnBoth(const std::function<void(Amp&)>& settings,
         if (playMono) {
             playMono(mono, half.data());
             ASSERT_EQ(outL, half) << "the mono chain on half the input, block " << b;
+            std::vector<float> whole(in);
+            playMono(monoWhole, whole.data());
+            tellsTheSumApart = tellsTheSumApart || whole != outL;
         }
     }
     EXPECT_GT(peakOf(outL), 0.0f);
+    if (playMono) {
+        EXPECT_TRUE(tellsTheSumApart) << "the mono chain on the whole input sounds otherwise";
+    }
 }
 
 template <typename Amp> std::vector<float> runSilence(Amp& amp, int blocks) {
