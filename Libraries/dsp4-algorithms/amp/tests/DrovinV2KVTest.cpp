@@ -65,7 +65,8 @@ TEST(DrovinV2KV, TheOutputKeepsTheInputsPolarityAndTheControlsMoveIt) {
 
 TEST(DrovinV2KV, FamilyProperties) {
     stereoamp::expectSilenceSettles<DrovinV2KV>(initialise);
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<DrovinV2KV>(initialise);
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<DrovinV2KV>(initialise,
+                                                     [](DrovinV2KV& a, float* block) { a.processInPlace(block); });
     // The bands glide per block from their construction values: once settled, a 13-sample block gives
     // what 13 single samples give.
     stereoamp::expectSettledOddBlockEqualsSampleBySample<DrovinV2KV>(initialise);

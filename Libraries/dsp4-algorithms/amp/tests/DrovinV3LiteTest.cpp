@@ -144,7 +144,8 @@ TEST(DrovinV3Lite, SilenceSettlesToSilence) {
 }
 
 TEST(DrovinV3Lite, OneInputPlaysAsHalfOnBoth) {
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<DrovinV3Lite>(initialise);
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<DrovinV3Lite>(initialise,
+                                                       [](DrovinV3Lite& a, float* block) { a.processInPlace(block); });
 }
 
 TEST(DrovinV3Lite, OddBlockEqualsSampleBySample) {

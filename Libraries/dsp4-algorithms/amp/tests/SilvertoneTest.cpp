@@ -112,7 +112,8 @@ TEST(Silvertone, TheControlsMoveTheSound) {
 
 TEST(Silvertone, FamilyProperties) {
     stereoamp::expectSilenceSettles<Silvertone>(initialise);
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<Silvertone>(initialise);
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Silvertone>(initialise,
+                                                     [](Silvertone& a, float* block) { a.processBlock(block, block); });
     // The mid band's gains step once per block (from 0 when built), so the glide settles first; the
     // drivers' grid-bias shift steps once per block too, and a 13-sample block then differs from 13
     // single samples by that step alone.

@@ -42,11 +42,21 @@ template <typename Amp> std::vector<float> runNoise(Amp& amp, int blocks, int bl
 }
 
 // The amp plays the inputs' mean: a signal on the left input alone gives, on both outputs and bit
-// for bit, what half of it on both inputs gives.
-template <typename Amp> void expectOneInputPlaysAsHalfOnBoth(const std::function<void(Amp&)>& settings) {
-    Amp oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f);
+// for bit, what half of it on both inputs gives. That holds the mean's form (a 0.6/0.4 mix fails) but
+// not its scale, which only the amp's own mono path can hold: given `playMono` (the amp's chain on
+// one mono block in place, as process runs it after the mean, the outputs' sign included), the left
+// input alone also gives what that chain gives from half of it, so an amp that played the plain sum
+// of its inputs, or any other multiple of the mean, fails.
+template <typename Amp>
+void expectOneInputPlaysAsHalfOnBoth(const std::function<void(Amp&)>& settings,
+                                     const std::function<void(Amp&, float*)>& playMono = {}) {
+    Amp oneSide(kBlock, kRate, 1.0f), bothHalf(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f),
+        monoWhole(kBlock, kRate, 1.0f);
     settings(oneSide);
     settings(bothHalf);
+    settings(mono);
+    settings(monoWhole);
+    bool tellsTheSumApart = false;
     std::vector<float> outL(kBlock), outR(kBlock), halfL(kBlock), halfR(kBlock);
     const std::vector<float> zeros(kBlock, 0.0f);
     for (int b = 0; b < 20; ++b) {
@@ -59,8 +69,18 @@ template <typename Amp> void expectOneInputPlaysAsHalfOnBoth(const std::function
         bothHalf.process(half.data(), half.data(), halfL.data(), halfR.data());
         ASSERT_EQ(outL, halfL) << "block " << b;
         ASSERT_EQ(outR, outL) << "block " << b;
+        if (playMono) {
+            playMono(mono, half.data());
+            ASSERT_EQ(outL, half) << "the mono chain on half the input, block " << b;
+            std::vector<float> whole(in);
+            playMono(monoWhole, whole.data());
+            tellsTheSumApart = tellsTheSumApart || whole != outL;
+        }
     }
     EXPECT_GT(peakOf(outL), 0.0f);
+    if (playMono) {
+        EXPECT_TRUE(tellsTheSumApart) << "the mono chain on the whole input sounds otherwise";
+    }
 }
 
 template <typename Amp> std::vector<float> runSilence(Amp& amp, int blocks) {

@@ -1028,6 +1028,355 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "pitchshift PitchShift setPitchShift none, speed Speed setSpeed none,"
          "speedrandomization SpeedRandomization setSpeedRandomization none, reverse Reverse setReverse none,"
          "arm Arm setArm none, tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
+        // The filtered, ping-pong, reverse and tape BoilerPlate delays: the filter's frequency and resonance,
+        // the ping-pong's feedback cutoff and stereo depth and the reverse's chase take the value alone, as
+        // their algorithms' setters do.
+        {"ACD_BoilerPlateDelayFilter ACD_BoilerPlateStereoFilter",
+         "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "frequency Frequency setFrequency none, resonance Resonance setResonance none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BoilerPlatePingPong",
+         "dlytime DlyTime setDelayTime initTrue, wetlvl WetLvl setWetLvl initTrue,"
+         "feedback Feedback setFeedback initTrue, fdbkfc FdbkFc setFdbkFc none,"
+         "stereodepth StereoDepth setStereoDepth none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BoilerPlateReverse",
+         "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
+         "attenuate Attenuate setAttenuate initTrue, chase Chase setChase none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_BoilerPlateTapeLite",
+         "wetlvl WetLvl setWetLvl initTrue, dlytime DlyTime setDelayTime initTrue,"
+         "feedback Feedback setFeedback initTrue, stereospread StereoSpread setStereoSpread initTrue,"
+         "wowlevel WowLevel setWowLevel initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        // The freezes and the feedback generator: the positions, modes, pitch and type take the value alone;
+        // the deep freeze's attack, decay and glide too, as its algorithm's setters do.
+        {"ACD_Freeze",
+         "freeze Freeze setFreeze none, dry Dry setDry initTrue, wet Wet setWet initTrue"},
+        {"ACD_DeepFreeze",
+         "freeze Freeze setFreeze none, dry Dry setDry initTrue, wet Wet setWet initTrue,"
+         "attacktime AttackTime setAttackTime none, decaytime DecayTime setDecayTime none,"
+         "glisstime GlissTime setGlissTime none, freezemode FreezeMode setFreezeMode none,"
+         "freezepitch FreezePitch setFreezePitch none"},
+        {"ACD_Freqout",
+         "feedbacktype FeedbackType setFeedbackType none, onset Onset setOnset initTrue,"
+         "level Level setLevel initTrue"},
+        // The bucket-brigade choruses (the CE3's stereo mode is written straight into its algorithm, no setter).
+        {"ACD_ChorusCE2",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_ChorusCE2B",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue,"
+         "effectlevel EffectLevel setEffectLevel initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_ChorusCE3",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, stereomode StereoMode - -,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        // The compact choruses.
+        {"ACD_Chorus_CE5Mono",
+         "mix Mix setMix initTrue, rate Rate setRate initTrue, depth Depth setDepth initTrue,"
+         "highpassfilter HighpassFilter setHighpassFilter initTrue,"
+         "lowpassfilter LowpassFilter setLowpassFilter initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_Chorus_CE5Stereo",
+         "mix Mix setMix initTrue, rate Rate setRate initTrue, depth Depth setDepth initTrue,"
+         "highpassfilter HighpassFilter setHighpassFilter initTrue,"
+         "lowpassfilter LowpassFilter setLowpassFilter initTrue, width Width setWidth initTrue,"
+         "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
+        // The coloured-box distortions (the Greenbox10's bass mode takes the value alone).
+        {"ACD_Blackbox ACD_Orangebox",
+         "outputlevel OutputLevel setOutputLevel initTrue, gain Gain setGain initTrue, tone Tone setTone initTrue"},
+        {"ACD_Yellowbox",
+         "outputlevel OutputLevel setOutputLevel initTrue, gain Gain setGain initTrue"},
+        {"ACD_Greenbox",
+         "outputlevel OutputLevel setOutputLevel initTrue, gain Gain setGain initTrue,"
+         "tone Tone setTone initTrue, mix Mix setMix initTrue"},
+        {"ACD_Greenbox10",
+         "drive Drive setDrive initTrue, tone Tone setTone initTrue, level Level setLevel initTrue,"
+         "blend Blend setBlend initTrue, bassmode BassMode setBassMode none"},
+        // The compressors and the sustainer (the meters have no setter).
+        {"ACD_CS3",
+         "level Level setLevel initTrue, tone Tone setTone none, attack Attack setAttack none,"
+         "sustain Sustain setSustain none"},
+        {"ACD_CompressorSimple",
+         "comppreset CompPreset setCompPreset none"},
+        {"ACD_CompressorSimpleSoftKnee",
+         "attacktime AttackTime setAttackTime none, releasetime ReleaseTime setReleaseTime none,"
+         "thresholddb ThresholdDB setThresholdDB none, kneewidthdb KneeWidthDB setKneeWidthDB none,"
+         "ratiodb RatioDB setRatioDB none, makeupgaindb MakeupGainDB setMakeupGainDB initTrue,"
+         "drywet DryWet setDryWet initTrue, displaygainreductiondb DisplayGainReductionDB - -"},
+        {"ACD_DynaComp",
+         "sensitivity Sensitivity setSensitivity initTrue, output Output setOutput initTrue"},
+        {"ACD_Sustain",
+         "output Output setOutput initTrue, sensitivity Sensitivity setSensitivity initTrue"},
+        {"ACD_UA1176",
+         "input Input setInput none, output Output setOutput none, blend Blend setBlend none,"
+         "ratio Ratio setRatio none, attack Attack setAttack none, release Release setRelease none,"
+         "metermode MeterMode setMeterMode none,"
+         "gainreductionactive GainReductionActive setGainReductionActive none,"
+         "displaymetervalue DisplayMeterValue - -"},
+        // The dimension chorus: its mode takes the value alone.
+        {"ACD_DimensionChorus",
+         "mix Mix setMix initTrue, mode Mode setMode none"},
+        // The distortions.
+        {"ACD_DS1",
+         "level Level setLevel initTrue, distortion Distortion setDistortion initTrue, tone Tone setTone initTrue"},
+        {"ACD_DistortionPlus",
+         "outputlevel OutputLevel setOutputLevel initTrue, distortion Distortion setDistortion initTrue"},
+        {"ACD_Rat",
+         "distortion Distortion setDistortion initTrue, filter Filter setFilter initTrue,"
+         "volume Volume setVolume initTrue"},
+        {"ACD_BluesBreaker",
+         "gain Gain setGain initTrue, tone Tone setTone initTrue, volume Volume setVolume initTrue,"
+         "rev Rev setRev none"},
+        {"ACD_Lightspeed",
+         "loudness Loudness setLoudness initTrue, drive Drive setDrive initTrue, freq Freq setFreq initTrue"},
+        {"ACD_FablorDrive",
+         "gain Gain setGain initTrue, output Output setOutput initTrue, treble Treble setTreble initTrue"},
+        // The envelope filters.
+        {"ACD_EcFilter",
+         "level Level setLevel initTrue, mode Mode setMode none, type Type setType none,"
+         "dampingcoef DampingCoef setDampingCoef initTrue, threshold Threshold setThreshold initTrue"},
+        {"ACD_KorgA2AutoWah",
+         "sensitivity Sensitivity setSensitivity none, fc Fc setFc none, resonance Resonance setResonance none,"
+         "attack Attack setAttack none, release Release setRelease none"},
+        {"ACD_MicroTronIV",
+         "peak Peak setPeak none, gain Gain setGain initTrue, level Level setLevel initTrue,"
+         "lphpbp LpHpBp setLpHpBp none, lohi LoHi setLoHi none, updown UpDown setUpDown none"},
+        // The external cabinet.
+        {"ACD_ExternalCab",
+         "sicid SICID setSICID none, hpf HPF setHPF initTrue, lowfreq LowFreq setLowFreq initTrue,"
+         "lowfreqresonance LowFreqResonance setLowFreqResonance initTrue, lowfreqq LowFreqQ setLowFreqQ initTrue,"
+         "cabinetresonance CabinetResonance setCabinetResonance initTrue, highfreq HighFreq setHighFreq initTrue,"
+         "highfreqresonance HighFreqResonance setHighFreqResonance initTrue,"
+         "highfreqq HighFreqQ setHighFreqQ initTrue, lpf LPF setLPF initTrue,"
+         "outputlevel OutputLevel setOutputLevel initTrue"},
+        // The five-band parametric equaliser: the types and orders take the value alone.
+        {"ACD_FiveBandParamEQ",
+         "filter1type Filter1Type setFilter1Type none,"
+         "filter1frequency Filter1Frequency setFilter1Frequency initTrue, filter1q Filter1Q setFilter1Q initTrue,"
+         "filter1gaindb Filter1GainDB setFilter1GainDB initTrue, filter1order Filter1Order setFilter1Order none,"
+         "filter1bypass Filter1Bypass setFilter1Bypass initTrue, filter2type Filter2Type setFilter2Type none,"
+         "filter2frequency Filter2Frequency setFilter2Frequency initTrue, filter2q Filter2Q setFilter2Q initTrue,"
+         "filter2gaindb Filter2GainDB setFilter2GainDB initTrue, filter2order Filter2Order setFilter2Order none,"
+         "filter2bypass Filter2Bypass setFilter2Bypass initTrue, filter3type Filter3Type setFilter3Type none,"
+         "filter3frequency Filter3Frequency setFilter3Frequency initTrue, filter3q Filter3Q setFilter3Q initTrue,"
+         "filter3gaindb Filter3GainDB setFilter3GainDB initTrue, filter3order Filter3Order setFilter3Order none,"
+         "filter3bypass Filter3Bypass setFilter3Bypass initTrue, filter4type Filter4Type setFilter4Type none,"
+         "filter4frequency Filter4Frequency setFilter4Frequency initTrue, filter4q Filter4Q setFilter4Q initTrue,"
+         "filter4gaindb Filter4GainDB setFilter4GainDB initTrue, filter4order Filter4Order setFilter4Order none,"
+         "filter4bypass Filter4Bypass setFilter4Bypass initTrue, filter5type Filter5Type setFilter5Type none,"
+         "filter5frequency Filter5Frequency setFilter5Frequency initTrue, filter5q Filter5Q setFilter5Q initTrue,"
+         "filter5gaindb Filter5GainDB setFilter5GainDB initTrue, filter5order Filter5Order setFilter5Order none,"
+         "filter5bypass Filter5Bypass setFilter5Bypass initTrue, leveldb LevelDB setLevelDB initTrue"},
+        // The gates, the volume pedal and swell, and the slow attack.
+        {"ACD_ChromeGate",
+         "threshold Threshold setThreshold none, floor Floor setFloor none"},
+        {"ACD_NoiseGate",
+         "thresholddb ThresholdDB setThresholdDB none, depthknob DepthKnob setDepth none"},
+        {"ACD_NoiseGatePalomar",
+         "ngtype NGType setPreset none, thresholddb ThresholdDB setThresholdDB none,"
+         "depthknob DepthKnob setDepthKnob none"},
+        {"ACD_VolumePedal",
+         "pedal Pedal setPedal initTrue, tapertype TaperType setTaperType none"},
+        {"ACD_VolumeSwell",
+         "swelltime SwellTime setSwellTime none, sensitivity Sensitivity setSensitivity none,"
+         "swelltaper SwellTaper setSwellTaper none"},
+        {"ACD_SlowAttack",
+         "attack Attack setAttack none"},
+        // The graphic equalisers.
+        {"ACD_BVBassGraphicEQ7 ACD_BVGraphicEQ7Wide",
+         "band1 Band1 setBand1 initTrue, band2 Band2 setBand2 initTrue, band3 Band3 setBand3 initTrue,"
+         "band4 Band4 setBand4 initTrue, band5 Band5 setBand5 initTrue, band6 Band6 setBand6 initTrue,"
+         "band7 Band7 setBand7 initTrue, gain Gain setGain initTrue"},
+        {"ACD_TenBandEQMono ACD_TenBandEQStereo",
+         "gain31hz Gain31Hz setGain31Hz initTrue, gain62hz Gain62Hz setGain62Hz initTrue,"
+         "gain125hz Gain125Hz setGain125Hz initTrue, gain250hz Gain250Hz setGain250Hz initTrue,"
+         "gain500hz Gain500Hz setGain500Hz initTrue, gain1khz Gain1kHz setGain1kHz initTrue,"
+         "gain2khz Gain2kHz setGain2kHz initTrue, gain4khz Gain4kHz setGain4kHz initTrue,"
+         "gain8khz Gain8kHz setGain8kHz initTrue, gain16khz Gain16kHz setGain16kHz initTrue,"
+         "overallgain OverallGain setOverallGain initTrue"},
+        // The hall and room reverbs: only the level takes the flag.
+        {"ACD_Ambient",
+         "level Level setLevel initTrue, decay Decay setDecay none, dwell Dwell setDwell none,"
+         "diffuse Diffuse setDiffuse none, tone Tone setTone none"},
+        {"ACD_Arena ACD_VelmarLargeHall ACD_VelmarSmallRoom",
+         "wetlvl WetLvl setWetLvl initTrue, decay Decay setDecay none, dwell Dwell setDwell none,"
+         "diffuse Diffuse setDiffuse none, tone Tone setTone none"},
+        {"ACD_VelmarLargeModulatedHall ACD_VelmarSmallModulatedHall",
+         "wetlvl WetLvl setWetLvl initTrue, decay Decay setDecay none, dwell Dwell setDwell none,"
+         "diffuse Diffuse setDiffuse none, tone Tone setTone none, depth Depth setDepth none,"
+         "ratehz RateHz setRateHz none, lowcut LowCut setLowCut none"},
+        // The stereo hold delay.
+        {"ACD_HoldDelayStereo",
+         "delayleft DelayLeft setDelayTimeLeft initTrue, delayright DelayRight setDelayTimeRight initTrue,"
+         "feedback Feedback setFeedback initTrue, mix Mix setMix initTrue, hold Hold setHold none,"
+         "glide Glide setGlide none, quality Quality setQuality none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
+         "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        // The LFO choruses and flangers.
+        {"ACD_ChorusSine ACD_ChorusTriangle",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, lrphase LRPhase setLRPhase initTrue,"
+         "avgdelay AvgDelay setDelay initTrue, wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        {"ACD_FlangerSine ACD_FlangerTriangle",
+         "ratehz RateHz setRate initTrue, depth Depth setDepth initTrue, lrphase LRPhase setLRPhase initTrue,"
+         "fdbklvl FdbkLvl setFdbkLvl initTrue, wetlvl WetLvl setWetLvl initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setRate initTrue"},
+        // The lo-fi filter: the wobble and dropout rates and the drive type take the value alone.
+        {"ACD_LoFi",
+         "mix Mix setMix initTrue, wobbledepth WobbleDepth setWobbleDepth initTrue,"
+         "wobblerate WobbleRate setWobbleRate none, dropoutdepth DropoutDepth setDropoutDepth initTrue,"
+         "dropoutrate DropoutRate setDropoutRate none, profile Profile setProfile initTrue,"
+         "noiselevel NoiseLevel setNoiseLevel initTrue, drive Drive setDrive initTrue,"
+         "drivetype DriveType setDriveType none"},
+        // The stereo analogue delay.
+        {"ACD_MemoryManStereo",
+         "blend Blend setBlend initTrue, level Level setLevel initTrue, feedback Feedback setFeedback initTrue,"
+         "chrvib ChrVib setChrVib initTrue, depth Depth setDepth initTrue,"
+         "delayleft DelayLeft setDelayTimeLeft initTrue, delayright DelayRight setDelayTimeRight initTrue,"
+         "noiselvl NoiseLvl setNoiseLvl initTrue, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
+         "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        // The multi-stage overdrives.
+        {"ACD_ObsessiveDrive",
+         "drive Drive setDrive initTrue, tone Tone setTone initTrue, volume Volume setVolume initTrue,"
+         "filter Filter setFilter none, blend Blend setBlend initTrue"},
+        {"ACD_LargeOverdrive",
+         "level Level setLevel initTrue, gain Gain setGain initTrue, lowtone LowTone setLowTone initTrue,"
+         "midtone MidTone setMidTone initTrue, hightone HighTone setHighTone initTrue"},
+        {"ACD_TubeDriver",
+         "outlevel OutLevel setOutLevel initTrue, hilevel HiLevel setHiLevel initTrue,"
+         "lolevel LoLevel setLoLevel initTrue, tubedrive TubeDrive setTubeDrive initTrue,"
+         "bias Bias setBias initTrue, tubetype TubeType setTubeType none"},
+        // The Palomar equalisers.
+        {"ACD_PalomarFiveBandEq1",
+         "low Low setLow none, lowmid LowMid setLowMid none, mid Mid setMid none,"
+         "highmid HighMid setHighMid none, high High setHigh none, gain Gain setGain none"},
+        {"ACD_PalomarSevenBandEq",
+         "band1 Band1 setBand1 initTrue, band2 Band2 setBand2 initTrue, band3 Band3 setBand3 initTrue,"
+         "band4 Band4 setBand4 initTrue, band5 Band5 setBand5 initTrue, band6 Band6 setBand6 initTrue,"
+         "band7 Band7 setBand7 initTrue, gain Gain setGain none"},
+        {"ACD_PalomarPEQ",
+         "bass Bass setBass none, mid Mid setMid none, midfreq MidFreq setMidFreq none, midq MidQ setMidQ none,"
+         "treb Treb setTreb none, gain Gain setGain none"},
+        // The pass and notch filters.
+        {"ACD_LowPass ACD_HighPass",
+         "fc Fc setCutoff initTrue, q Q setQ initTrue, order Order setOrder initTrue"},
+        {"ACD_HighLowPass",
+         "hpffc HpfFc setHpfFc initTrue, hpforder HpfOrder setHpfOrder none,"
+         "hpfbypass HpfBypass setHpfBypass none, lpffc LpfFc setLpfFc initTrue,"
+         "lpforder LpfOrder setLpfOrder none, lpfbypass LpfBypass setLpfBypass none"},
+        {"ACD_NotchFilter",
+         "cutdb CutDB setCutDB initTrue, fc Fc setFc initTrue, q Q setQ initTrue"},
+        // The pitch sequencer.
+        {"ACD_PitchSequencer",
+         "delaytime DelayTime setSyncTime initTrue, glide Glide setGlide none,"
+         "numsteps NumSteps setNumSteps none, speedglitch SpeedGlitch setSpeedGlitch none,"
+         "pitchglitch PitchGlitch setPitchGlitch none, stereo Stereo setStereo none,"
+         "randomizeorder RandomizeOrder setRandomizeOrder none,"
+         "restartsequence RestartSequence setRestartSequence none, mix Mix setMix initTrue,"
+         "freeze Freeze setFreeze none, freezemode FreezeMode setFreezeMode none,"
+         "step1pitch Step1Pitch setStep1Pitch none, step2pitch Step2Pitch setStep2Pitch none,"
+         "step3pitch Step3Pitch setStep3Pitch none, step4pitch Step4Pitch setStep4Pitch none,"
+         "step5pitch Step5Pitch setStep5Pitch none, step6pitch Step6Pitch setStep6Pitch none,"
+         "step7pitch Step7Pitch setStep7Pitch none, step8pitch Step8Pitch setStep8Pitch none,"
+         "tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
+        // The polyphonic shifter and the chord unit.
+        {"ACD_PolyPitchShifter",
+         "pitchshiftcoarse PitchShiftCoarse setPitchShiftCoarse none, resolution Resolution setResolution none,"
+         "tracking Tracking setTracking none, mix Mix setMix initTrue"},
+        {"ACD_PolyChord",
+         "blend Blend setBlend initTrue, voice1 Voice1 setVoice1 none, voice2 Voice2 setVoice2 none,"
+         "voice3 Voice3 setVoice3 none, attack Attack setAttack none, lofi LoFi setLoFi none"},
+        // The preamp drives.
+        {"ACD_Marrek",
+         "tonea ToneA setToneA initTrue, gaina GainA setGainA initTrue,"
+         "blendamount BlendAmount setBlendAmount initTrue, toneb ToneB setToneB initTrue,"
+         "gainb GainB setGainB initTrue, level Level setLevel initTrue, blendmode BlendMode setBlendMode none,"
+         "bassboostmode BassBoostMode setBassBoostMode none"},
+        {"ACD_Palladium",
+         "midfreq MidFreq setMidFreq initTrue, midgain MidGain setMidGain initTrue,"
+         "bassgain BassGain setBassGain initTrue, trebgain TrebGain setTrebGain initTrue,"
+         "presence Presence setPresence initTrue, level Level setLevel initTrue, gain Gain setGain initTrue,"
+         "resonance Resonance setResonance initTrue, boost Boost setBoost initTrue,"
+         "boostenable BoostEnable setBoostEnable none"},
+        {"ACD_RackPreamp",
+         "pre Pre setPre initTrue, level Level setLevel initTrue, post Post setPost initTrue"},
+        {"ACD_Rockman",
+         "mode Mode setMode initTrue, volume Volume setVolume initTrue,"
+         "inputgain InputGain setInputGain initTrue, effects Effects setEffects none"},
+        {"ACD_ModernBassOverdrive",
+         "level Level setLevel initTrue, drive Drive setDrive initTrue, blend Blend setBlend initTrue,"
+         "bass Bass setBass initTrue, treb Treb setTreb initTrue, pres Pres setPres initTrue"},
+        // The tape echoes with three heads.
+        {"ACD_SpaceEcho",
+         "delaytime DelayTime setDelayTime initTrue, sustain Sustain setSustain initTrue,"
+         "recordlevel RecordLevel setRecordLevel initTrue, mix Mix setMix initTrue, bass Bass setBass initTrue,"
+         "treble Treble setTreble initTrue, mode Mode setMode none, noiselevel NoiseLevel setNoiseLevel initTrue,"
+         "wowflutter WowFlutter setWowFlutter initTrue, bypassed Bypassed setBypassed none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        {"ACD_SpaceEchoStereo",
+         "delaytime DelayTime setDelayTime initTrue, sustain Sustain setSustain initTrue,"
+         "recordlevel RecordLevel setRecordLevel initTrue, mix Mix setMix initTrue, bass Bass setBass initTrue,"
+         "treble Treble setTreble initTrue, mode Mode setMode none, noiselevel NoiseLevel setNoiseLevel initTrue,"
+         "wowflutter WowFlutter setWowFlutter initTrue, bypassed Bypassed setBypassed none,"
+         "panhead1 PanHead1 setPanHead1 initTrue, panhead2 PanHead2 setPanHead2 initTrue,"
+         "panhead3 PanHead3 setPanHead3 initTrue, tapTime TapTime - -,"
+         "noteDivision NoteDivision setDelayTime false"},
+        // The step filter: only its step time takes the flag.
+        {"ACD_StepFilter",
+         "delaytime DelayTime setStepTime initTrue, filtertype FilterType setFilterType none,"
+         "depth Depth setDepth none, stepsmoothness StepSmoothness setStepSmoothness none,"
+         "numsteps NumSteps setNumSteps none, stereo Stereo setStereo none,"
+         "randomizeorder RandomizeOrder setRandomizeOrder none,"
+         "restartsequence RestartSequence setRestartSequence none, mix Mix setMix none,"
+         "speedglitch SpeedGlitch setSpeedGlitch none, resonance Resonance setResonance none,"
+         "step1fc Step1Fc setStep1Fc none, step2fc Step2Fc setStep2Fc none, step3fc Step3Fc setStep3Fc none,"
+         "step4fc Step4Fc setStep4Fc none, step5fc Step5Fc setStep5Fc none, step6fc Step6Fc setStep6Fc none,"
+         "step7fc Step7Fc setStep7Fc none, step8fc Step8Fc setStep8Fc none, tapTime TapTime - -,"
+         "noteDivision NoteDivision setStepTime false"},
+        // The Echoplex echoes.
+        {"ACD_EchoplexEP3",
+         "delaytime DelayTime setDelayTime initTrue, sustain Sustain setSustain initTrue,"
+         "recordlevel RecordLevel setRecordLevel initTrue, mix Mix setMix initTrue, bias Bias setBias initTrue,"
+         "noiselevel NoiseLevel setNoiseLevel initTrue, wowflutter WowFlutter setWowFlutter initTrue,"
+         "bypassed Bypassed setBypassed none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
+        {"ACD_EchoplexEP3Stereo",
+         "delaytimeleft DelayTimeLeft setDelayTimeLeft initTrue,"
+         "delaytimeright DelayTimeRight setDelayTimeRight initTrue, sustain Sustain setSustain initTrue,"
+         "recordlevel RecordLevel setRecordLevel initTrue, mix Mix setMix initTrue, bias Bias setBias initTrue,"
+         "noiselevel NoiseLevel setNoiseLevel initTrue, wowflutter WowFlutter setWowFlutter initTrue,"
+         "bypassed Bypassed setBypassed none, tapTime TapTime - -,"
+         "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false,"
+         "noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
+        // The wahs: the Q535's range, inductor and Q take the value alone.
+        {"ACD_CryBabyGCB95 ACD_CryBabyV847",
+         "position Position setPosition initTrue"},
+        {"ACD_CryBabyQ535",
+         "position Position setPosition initTrue, freqrange FreqRange setFreqRange none,"
+         "inductor Inductor setInductor none, q Q setQ none"},
+        // The wave-morph synth.
+        {"ACD_WaveMorphSynth",
+         "wavemorph WaveMorph setWaveMorph initTrue, spread Spread setSpread initTrue,"
+         "attack Attack setAttack none, lpffc LpfFc setLpfFc none, lpfq LpfQ setLpfQ none,"
+         "envamount EnvAmount setEnvAmount none, envsensitivity EnvSensitivity setEnvSensitivity none,"
+         "envdestination EnvDestination setEnvDestination none, osc1waveform Osc1Waveform setOsc1Waveform none,"
+         "osc1pitch Osc1Pitch setOsc1Pitch none, pitchwheel PitchWheel setPitchWheel initTrue,"
+         "lfoshape LfoShape setLfoShape none, lfodepth LfoDepth setLfoDepth none,"
+         "ratehz RateHz setRateHz initTrue, lfodestination LfoDestination setLfoDestination none,"
+         "synthfreeze SynthFreeze setSynthFreeze none,"
+         "synthfreezeglissando SynthFreezeGlissando setSynthFreezeGlissando none,"
+         "synthfreezemode SynthFreezeMode setSynthFreezeMode none,"
+         "mastervolume MasterVolume setMasterVolume initTrue, mix Mix setMix initTrue,"
+         "preset Preset setPreset none, tapTime TapTime - -, noteDivision NoteDivision setRateHz initTrue"},
+        // The whammies.
+        {"ACD_WhammyV5Classic",
+         "pitch Pitch setPitch none, pedal Pedal setPedal none"},
+        {"ACD_WhammyV5Detune",
+         "pitch Pitch setPitch none, pedal Pedal setPedal initTrue"},
+        {"ACD_WhammyV5Harmony",
+         "mix Mix setMix initTrue, pitch Pitch setPitch initTrue, pedal Pedal setPedal initTrue"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BlockHook.h"
+#include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/Acds/MonoMix.h"
 #include "standins/BlockStandIns.h"
 #include "dsp4-acd/Catalogue/effects/moddelay.h"
@@ -456,22 +457,70 @@ template <typename Unit, typename Algorithm> void expectHalvedSum() {
     }
 }
 
-// The drive pedals whose hook sums the inputs to mono: only the sum reaches the algorithm, so
+// Sets each of the unit's own knobs to 0.7 of its travel, so that the input is heard.
+template <typename Unit> void setKnobsToSevenTenths(Unit& unit) {
+    for (const acd::ControlDefinition& control : Unit::definition().controls) {
+        if (!control.ownedByBase && control.controlType == "continuous") {
+            const float knob = static_cast<float>(*control.min + 0.7 * (*control.max - *control.min));
+            dynamic_cast<Parameter<float>&>(*unit.getParameter(control.controlId)).init(knob);
+        }
+    }
+}
+
+// One block of a mono unit's algorithm fed `mono` by hand, in the buffers and through the call of
+// the unit's block form `Form`; what the algorithm gives for the left output.
+template <acd::AlgorithmForm Form, typename Algorithm>
+std::vector<float> runAlgorithmOn(Algorithm& algorithm, const std::vector<float>& mono) {
+    using acd::AlgorithmForm;
+    std::vector<float> out(kFrames, 99.0f);
+    if constexpr (Form == AlgorithmForm::mono) {
+        float* const input = algorithm.getInputBuffer();
+        std::copy(mono.begin(), mono.end(), input);
+        algorithm.process(input, input + kFrames, out.data());
+    } else if constexpr (Form == AlgorithmForm::monoInto) {
+        float* const input = algorithm.getInputBuffer();
+        std::copy(mono.begin(), mono.end(), input);
+        algorithm.process(input, out.data());
+    } else if constexpr (Form == AlgorithmForm::inPlaceMono) {
+        float* const buffer = algorithm.getMonoBuffer();
+        std::copy(mono.begin(), mono.end(), buffer);
+        algorithm.process(buffer);
+        std::copy(buffer, buffer + kFrames, out.begin());
+    } else if constexpr (Form == AlgorithmForm::bufferedMono) {
+        float* const input = algorithm.getInputBuffer();
+        std::copy(mono.begin(), mono.end(), input);
+        float* const output = algorithm.getOutputBuffer();
+        algorithm.process(input, output);
+        std::copy(output, output + kFrames, out.begin());
+    } else if constexpr (Form == AlgorithmForm::perSampleMono || Form == AlgorithmForm::perSampleHalves) {
+        for (int i = 0; i < kFrames; ++i) {
+            out[static_cast<std::size_t>(i)] = algorithm.process(mono[static_cast<std::size_t>(i)]);
+        }
+    } else {
+        static_assert(Form == AlgorithmForm::keyedGate, "a mono form");
+        float* const key = algorithm.getKeyBuffer();
+        float* const input = algorithm.getInputBuffer();
+        std::copy(mono.begin(), mono.end(), key);
+        std::copy(mono.begin(), mono.end(), input);
+        algorithm.process(key, input, out.data(), kFrames);
+    }
+    return out;
+}
+
+// The units whose hook sums the inputs to mono: what reaches the algorithm is the inputs'
+// average, (left + right) x 0.5, so the hook's blocks are the algorithm's own blocks from that
+// average (a hook that passed the plain sum, one side, or another mix such as 0.6/0.4 fails);
 // swapped inputs, or the sum on the left input alone, give the same blocks, opposite inputs give
 // what silence gives, and both outputs always carry the same samples. Each unit runs with its
 // knobs at 0.7 of their travel, so that the input is heard.
-template <typename Unit> void expectMonoSum(const char* name) {
+template <typename Unit, acd::AlgorithmForm Form> void expectMonoSum(const char* name) {
     SCOPED_TRACE(name);
+    constexpr int kBlocks = 4;
     const auto run = [](const std::vector<float>& inL, const std::vector<float>& inR) {
         Probe<Unit> unit;
-        for (const acd::ControlDefinition& control : Unit::definition().controls) {
-            if (!control.ownedByBase && control.controlType == "continuous") {
-                const float knob = static_cast<float>(*control.min + 0.7 * (*control.max - *control.min));
-                dynamic_cast<Parameter<float>&>(*unit.getParameter(control.controlId)).init(knob);
-            }
-        }
+        setKnobsToSevenTenths(unit);
         std::vector<float> out;
-        for (int block = 0; block < 4; ++block) {
+        for (int block = 0; block < kBlocks; ++block) {
             std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
             unit.runBlockHook(left.data(), right.data(), outL.data(), outR.data());
             EXPECT_EQ(outL, outR) << "block " << block;
@@ -479,30 +528,55 @@ template <typename Unit> void expectMonoSum(const char* name) {
         }
         return out;
     };
+    // The algorithm of a unit built and set alike, fed `mono` by hand block after block.
+    const auto runAlgorithm = [](const std::vector<float>& mono) {
+        Probe<Unit> reference;
+        setKnobsToSevenTenths(reference);
+        std::vector<float> out;
+        for (int block = 0; block < kBlocks; ++block) {
+            const std::vector<float> blockOut = runAlgorithmOn<Form>(reference.getAlgorithm(), mono);
+            out.insert(out.end(), blockOut.begin(), blockOut.end());
+        }
+        return out;
+    };
     std::vector<float> inL(kFrames), inR(kFrames), sum(kFrames), negated(kFrames), zero(kFrames, 0.0f);
+    std::vector<float> average(kFrames), unevenMix(kFrames);
     for (std::size_t i = 0; i < inL.size(); ++i) {
         inL[i] = 0.05f * kInL[i];
         inR[i] = 0.05f * kInR[i];
         sum[i] = inL[i] + inR[i];
         negated[i] = -inL[i];
+        average[i] = (inL[i] + inR[i]) * 0.5f;
+        unevenMix[i] = inL[i] * 0.6f + inR[i] * 0.4f;
     }
     const std::vector<float> heard = run(inL, inR);
     EXPECT_NE(heard, run(zero, zero)) << "the input is heard";
+    EXPECT_EQ(heard, runAlgorithm(average)) << "the algorithm hears the inputs' average";
+    EXPECT_NE(heard, runAlgorithm(unevenMix)) << "the check tells the average from a 0.6/0.4 mix";
+    EXPECT_NE(heard, runAlgorithm(sum)) << "the check tells the average from the plain sum";
     EXPECT_EQ(run(inR, inL), heard);
     EXPECT_EQ(run(sum, zero), heard);
     EXPECT_EQ(run(inL, negated), run(zero, zero));
 }
 
+constexpr auto kMono = acd::AlgorithmForm::mono;
+constexpr auto kMonoInto = acd::AlgorithmForm::monoInto;
+constexpr auto kInPlaceMono = acd::AlgorithmForm::inPlaceMono;
+constexpr auto kBufferedMono = acd::AlgorithmForm::bufferedMono;
+constexpr auto kPerSampleMono = acd::AlgorithmForm::perSampleMono;
+constexpr auto kPerSampleHalves = acd::AlgorithmForm::perSampleHalves;
+constexpr auto kKeyedGate = acd::AlgorithmForm::keyedGate;
+
 TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
-    expectMonoSum<ACD_GreenRussianBmp>("ACD_GreenRussianBmp");
-    expectMonoSum<ACD_RamsHeadBmp>("ACD_RamsHeadBmp");
-    expectMonoSum<ACD_VariFuzz>("ACD_VariFuzz");
-    expectMonoSum<ACD_Rangemaster>("ACD_Rangemaster");
-    expectMonoSum<ACD_SD1>("ACD_SD1");
-    expectMonoSum<ACD_KlonCentaur>("ACD_KlonCentaur");
-    expectMonoSum<ACD_ZenDrive>("ACD_ZenDrive");
-    expectMonoSum<ACD_KingOfTone>("ACD_KingOfTone");
-    expectMonoSum<ACD_TimmyV3>("ACD_TimmyV3");
+    expectMonoSum<ACD_GreenRussianBmp, kMonoInto>("ACD_GreenRussianBmp");
+    expectMonoSum<ACD_RamsHeadBmp, kMonoInto>("ACD_RamsHeadBmp");
+    expectMonoSum<ACD_VariFuzz, kMono>("ACD_VariFuzz");
+    expectMonoSum<ACD_Rangemaster, kMonoInto>("ACD_Rangemaster");
+    expectMonoSum<ACD_SD1, kMono>("ACD_SD1");
+    expectMonoSum<ACD_KlonCentaur, kInPlaceMono>("ACD_KlonCentaur");
+    expectMonoSum<ACD_ZenDrive, kInPlaceMono>("ACD_ZenDrive");
+    expectMonoSum<ACD_KingOfTone, kMonoInto>("ACD_KingOfTone");
+    expectMonoSum<ACD_TimmyV3, kMonoInto>("ACD_TimmyV3");
 }
 
 // The Rangemaster's hook runs its pedal on half the inputs' sum, into the left output and copied
@@ -537,12 +611,12 @@ TEST(EffectBlockHooks, TheRangemasterRunsOnTheInputsAverage) {
 // The wahs and the envelope filters run one core on the mono sum (a block at a time, or sample by
 // sample) and give its result to both outputs.
 TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
-    expectMonoSum<ACD_CryBabyGCB95>("ACD_CryBabyGCB95");
-    expectMonoSum<ACD_CryBabyV847>("ACD_CryBabyV847");
-    expectMonoSum<ACD_CryBabyQ535>("ACD_CryBabyQ535");
-    expectMonoSum<ACD_EcFilter>("ACD_EcFilter");
-    expectMonoSum<ACD_KorgA2AutoWah>("ACD_KorgA2AutoWah");
-    expectMonoSum<ACD_MicroTronIV>("ACD_MicroTronIV");
+    expectMonoSum<ACD_CryBabyGCB95, kBufferedMono>("ACD_CryBabyGCB95");
+    expectMonoSum<ACD_CryBabyV847, kBufferedMono>("ACD_CryBabyV847");
+    expectMonoSum<ACD_CryBabyQ535, kBufferedMono>("ACD_CryBabyQ535");
+    expectMonoSum<ACD_EcFilter, kMono>("ACD_EcFilter");
+    expectMonoSum<ACD_KorgA2AutoWah, kPerSampleHalves>("ACD_KorgA2AutoWah");
+    expectMonoSum<ACD_MicroTronIV, kPerSampleHalves>("ACD_MicroTronIV");
 }
 
 // What the envelope filters hear is half of each input summed: the hook gives what the core gives
@@ -567,11 +641,11 @@ TEST(EffectBlockHooks, TheEnvelopeFiltersRunTheirCoreOnTheInputsAverage) {
 // The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
 // the mono sum and give their result to both outputs.
 TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
-    expectMonoSum<ACD_CompressorSimple>("ACD_CompressorSimple");
-    expectMonoSum<ACD_ChromeGate>("ACD_ChromeGate");
-    expectMonoSum<ACD_NoiseGate>("ACD_NoiseGate");
-    expectMonoSum<ACD_NoiseGatePalomar>("ACD_NoiseGatePalomar");
-    expectMonoSum<ACD_SlowAttack>("ACD_SlowAttack");
+    expectMonoSum<ACD_CompressorSimple, kMono>("ACD_CompressorSimple");
+    expectMonoSum<ACD_ChromeGate, kKeyedGate>("ACD_ChromeGate");
+    expectMonoSum<ACD_NoiseGate, kKeyedGate>("ACD_NoiseGate");
+    expectMonoSum<ACD_NoiseGatePalomar, kKeyedGate>("ACD_NoiseGatePalomar");
+    expectMonoSum<ACD_SlowAttack, kPerSampleMono>("ACD_SlowAttack");
 }
 
 // The stereo units that keep the sides apart: each output hears its own input only, with every own
@@ -614,8 +688,8 @@ TEST(EffectBlockHooks, TheVolumePedalAndTheStereoCE5KeepTheSidesApart) {
 // The two mono bucket-brigade choruses run on the mono sum in their work buffer and copy it to
 // both outputs.
 TEST(EffectBlockHooks, TheMonoBucketBrigadeChorusesHearOnlyTheSumOfTheirInputs) {
-    expectMonoSum<ACD_ChorusCE2>("ACD_ChorusCE2");
-    expectMonoSum<ACD_ChorusCE2B>("ACD_ChorusCE2B");
+    expectMonoSum<ACD_ChorusCE2, kInPlaceMono>("ACD_ChorusCE2");
+    expectMonoSum<ACD_ChorusCE2B, kInPlaceMono>("ACD_ChorusCE2B");
 }
 
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
