@@ -62,6 +62,11 @@ TEST(ReverbLogRecords, SettersReportAtTheirLines) {
         {"legacy hall diffuse above 1", [] { legacyHall().setDiffuse(2.0f); }, "Error", legacy, "Invalid knob value for Diffuse", 225},
         {"legacy hall level below its minimum", [] { legacyHall().setLevelDb(-200.0f, false); }, "Error", legacy, "doh", 121},
         {"legacy hall level above its maximum", [] { legacyHall().setLevelDb(100.0f, true); }, "Error", legacy, "doh", 125},
+        // The halls' knob checks past the other end of each knob.
+        {"hall dwell below 0", [] { hall().setDwell(-0.5f); }, "Error", base, "Invalid knob value for Dwell", 220},
+        {"hall diffuse above 1", [] { hall().setDiffuse(1.5f); }, "Error", base, "Invalid knob value for Diffuse", 238},
+        {"legacy hall dwell above 1", [] { legacyHall().setDwell(2.0f); }, "Error", legacy, "Invalid knob value for Dwell", 207},
+        {"legacy hall diffuse below 0", [] { legacyHall().setDiffuse(-1.0f); }, "Error", legacy, "Invalid knob value for Diffuse", 225},
     });
 }
 

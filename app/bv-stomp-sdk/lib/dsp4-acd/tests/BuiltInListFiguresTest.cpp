@@ -822,11 +822,61 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     const std::string chorusTriangle = info(R"("algoName":"ChorusTriangle","algoRootFolder":"Chorus")", rated);
     const std::string flangerSine = info(R"("algoName":"FlangerSine","algoRootFolder":"Flanger")", rated);
     const std::string flangerTriangle = info(R"("algoName":"FlangerTriangle","algoRootFolder":"Flanger")", rated);
+    // The bucket-brigade, CE5 and 2.0 flangers share a folder per family; the CE5's tempo control is
+    // named "Rate".
+    const auto modulated = [&info, rated](const char* name, const char* folder) {
+        return info((std::string(R"("algoName":")") + name + R"(","algoRootFolder":")" + folder + "\"").c_str(), rated);
+    };
+    const std::string ce5Rated = std::string(R"("algoCategory":"modulation","acdCategory":"","tapTempo":"frequency",)") +
+                                 R"("tapTempoParam":"Rate","tapTempoParam2":"none","tapTempoParam3":"none")";
+    const std::string ce5Mono = info(R"("algoName":"Chorus_CE5Mono","algoRootFolder":"Chorus_CE5")", ce5Rated.c_str());
+    const std::string ce5Stereo =
+        info(R"("algoName":"Chorus_CE5Stereo","algoRootFolder":"Chorus_CE5")", ce5Rated.c_str());
+    const std::string ce2 = modulated("ChorusCE2", "ChorusCE2");
+    const std::string ce2b = modulated("ChorusCE2B", "ChorusCE2");
+    const std::string ce3 = modulated("ChorusCE3", "ChorusCE2");
+    const std::string flanger2Mono = modulated("Flanger2p0Mono", "Flanger2p0");
+    const std::string flanger2Stereo = modulated("Flanger2p0Stereo", "Flanger2p0");
+    // The reverbs with no tempo: the modulated halls keep the plain halls' folders, the lite cloud
+    // its full sibling's, and the drive reverb is a convolution effect.
+    const char* const unrated = R"("algoCategory":"reverb","acdCategory":"","tapTempo":"none","tapTempoParam":"none")";
+    const auto reverb = [&info, unrated](const char* name, const char* folder) {
+        return info((std::string(R"("algoName":")") + name + R"(","algoRootFolder":")" + folder + "\"").c_str(),
+                    unrated);
+    };
+    const std::string ambient = info(R"("algoName":"Ambient","algoRootFolder":"Ambient","seamless":false)", unrated);
+    const std::string arena = reverb("Arena", "Arena");
+    const std::string largeHall = reverb("AcdVelmarLargeHall", "AcdVelmarLargeHall");
+    const std::string smallRoom = reverb("AcdVelmarSmallRoom", "AcdVelmarSmallRoom");
+    const std::string largeModulatedHall = reverb("VelmarLargeModulatedHall", "VelmarLargeHall");
+    const std::string smallModulatedHall = reverb("VelmarSmallModulatedHall", "VelmarSmallHall");
+    const std::string cirrostratus = reverb("Cirrostratus", "Cirrostratus");
+    const std::string cirrostratusLite = reverb("CirrostratusLite", "Cirrostratus");
+    const std::string cloud = reverb("CloudReverb", "Cloud");
+    const std::string driveConv = info(R"("algoName":"HarwickDriveConv","algoRootFolder":"HarwickDriveConv")",
+                                       R"("algoCategory":"reverb","acdCategory":"DspUnitACDConvEffect","tapTempo":"none")");
     const std::vector<Case> cases = {
         {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
         {"ACD_ChorusTriangle", chorusTriangle.c_str(), "", ""},
         {"ACD_FlangerSine", flangerSine.c_str(), "", ""},
         {"ACD_FlangerTriangle", flangerTriangle.c_str(), "", ""},
+        {"ACD_ChorusCE2", ce2.c_str(), "", ""},
+        {"ACD_ChorusCE2B", ce2b.c_str(), "", ""},
+        {"ACD_ChorusCE3", ce3.c_str(), "", ""},
+        {"ACD_Chorus_CE5Mono", ce5Mono.c_str(), "", ""},
+        {"ACD_Chorus_CE5Stereo", ce5Stereo.c_str(), "", ""},
+        {"ACD_Flanger2p0Mono", flanger2Mono.c_str(), "", ""},
+        {"ACD_Flanger2p0Stereo", flanger2Stereo.c_str(), "", ""},
+        {"ACD_Ambient", ambient.c_str(), "", ""},
+        {"ACD_Arena", arena.c_str(), "", ""},
+        {"ACD_VelmarLargeHall", largeHall.c_str(), "", ""},
+        {"ACD_VelmarSmallRoom", smallRoom.c_str(), "", ""},
+        {"ACD_VelmarLargeModulatedHall", largeModulatedHall.c_str(), "", ""},
+        {"ACD_VelmarSmallModulatedHall", smallModulatedHall.c_str(), "", ""},
+        {"ACD_Cirrostratus", cirrostratus.c_str(), "", ""},
+        {"ACD_CirrostratusLite", cirrostratusLite.c_str(), "", ""},
+        {"ACD_CloudReverb", cloud.c_str(), "", ""},
+        {"ACD_HarwickDriveConv", driveConv.c_str(), "", ""},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
