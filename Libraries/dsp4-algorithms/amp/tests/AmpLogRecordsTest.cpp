@@ -8,6 +8,7 @@
 #include "amp/Alcorn/Alcorn.h"
 #include "amp/Ampeg66B15/Ampeg66B15.h"
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
+#include "amp/BVDrovinV3/BVDrovinV3.h"
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
@@ -111,6 +112,27 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Kdz3 bright switch",
          [] {
              Kdz3 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
+        // The Drovin 800 implements its gain, four bands and master only; the units never call the rest.
+        {"BVDrovinV3 middle", through<BVDrovinV3>(&I::setMid), "Warn", kInterface, "setMid not implemented"},
+        {"BVDrovinV3 middle frequency", through<BVDrovinV3>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"BVDrovinV3 bias", through<BVDrovinV3>(&I::setBias), "Warn", kInterface, "setBias not implemented"},
+        {"BVDrovinV3 presence", through<BVDrovinV3>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"BVDrovinV3 blend", through<BVDrovinV3>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"BVDrovinV3 second gain", through<BVDrovinV3>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"BVDrovinV3 cut", through<BVDrovinV3>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"BVDrovinV3 body level", through<BVDrovinV3>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"BVDrovinV3 sag",
+         [] {
+             BVDrovinV3 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setSag(1, false);
+         },
+         "Warn", kInterface, "setSag not implemented"},
+        {"BVDrovinV3 bright switch",
+         [] {
+             BVDrovinV3 amp(kBlock, kRate, 1.0f);
              static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
          },
          "Warn", kInterface, "setBrightSw not implemented"},
