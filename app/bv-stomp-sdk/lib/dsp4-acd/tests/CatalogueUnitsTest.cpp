@@ -1470,7 +1470,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
                                                    {"ACD_MorvelReverb65NoFxCabIR", false},
                                                    {"ACD_MorvelReverb65IvrelNoFxCabIR", false},
                                                    {"ACD_MorvelReverbCustom15NoFxCabIR", false},
-                                                   {"ACD_MorvelReverb65VibratoCabIRConvRvb", false},
+                                                   // The vibrato combos take the base's pooled reverb convolver as their third.
+                         {"ACD_MorvelReverb65VibratoCabIRConvRvb", false},
                                                    {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", false},
                                                    {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", false},
                                                    {"ACD_UberschallCabIR", false}}) {
@@ -2614,7 +2615,34 @@ TEST(AmpCatalogue, TheFourthRangesAlgorithmArguments) {
                          {"ACD_BV59Dorrick", "BV59Dorrick", ""},
                          {"ACD_BV59DorrickCabIR", "BV59Dorrick", ""},
                          {"ACD_BVDorrickTV", "BVDorrickTV", "1.0f"},
-                         {"ACD_BVDorrickTVCabIR", "BVDorrickTV", "1.0f"}};
+                         {"ACD_BVDorrickTVCabIR", "BVDorrickTV", "1.0f"},
+                         {"ACD_BVCust59Dorrick", "BVCust59Dorrick", ""},
+                         {"ACD_BVCust59DorrickCabIR", "BVCust59Dorrick", ""},
+                         {"ACD_BVDrovinV3", "BVDrovinV3", "1.0f"},
+                         {"ACD_BVDrovinV3CabIR", "BVDrovinV3", "1.0f"},
+                         {"ACD_BVAlcornNoFx", "BVAlcornNoFx", ""},
+                         {"ACD_BVAlcornNoFxCabIR", "BVAlcornNoFx", ""},
+                         {"ACD_BVAlcornNoFxKV", "BVAlcornNoFx", ""},
+                         {"ACD_BVAlcornNormal", "BVAlcornNormal", ""},
+                         {"ACD_BVAlcornNormalCabIR", "BVAlcornNormal", ""},
+                         {"ACD_Morvel57", "Morvel57", "1.0f"},
+                         {"ACD_Morvel57KV", "Morvel57", "1.0f"},
+                         {"ACD_Morvel57RW", "Morvel57", "1.0f"},
+                         {"ACD_MorvelReverb65NoFx", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65NoFxCabIR", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65NoFxKV", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65IvrelNoFx", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65IvrelNoFxCabIR", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverbCustom15NoFxCabIR", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65Normal", "MorvelReverb65Normal", ""},
+                         {"ACD_MorvelReverb65NormalCabIR", "MorvelReverb65Normal", ""},
+                         {"ACD_MorvelReverb65VibratoCabIRConvRvb", "MorvelReverb65VibratoBVS", "@reverbConvolver"},
+                         {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", "MorvelReverb65VibratoBVS", "@reverbConvolver"},
+                         {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "MorvelReverb65VibratoBVS", "@reverbConvolver"},
+                         {"ACD_Uberschall", "Uberschall", "1.0f"},
+                         {"ACD_UberschallCabIR", "Uberschall", "1.0f"},
+                         {"ACD_UberschallKV", "UberschallKV", "1.0f"},
+                         {"ACD_UberschallRW", "Uberschall", "1.0f"}};
     std::map<std::string, std::string> generatedOver;
     for (const json& family : catalogueFamilies()) {
         for (const json& unit : family.at("units")) {
