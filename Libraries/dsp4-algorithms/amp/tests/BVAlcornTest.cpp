@@ -210,6 +210,13 @@ TEST(BVAlcornOutputChain, IsItsStepsBitForBit) {
     }
 }
 
+// Each channel plays the mean of its inputs fed apart, one result on both outputs.
+TEST(BVAlcorn, EachChannelPlaysTheMeanOfItsTwoInputs) {
+    expectOneInputPlaysAsHalfOnBoth<NoFx>([](NoFx& a) { a.setGain(0.7f, true); });
+    expectOneInputPlaysAsHalfOnBoth<Normal>([](Normal& a) { a.setVolume(0.7f, true); });
+    expectOneInputPlaysAsHalfOnBoth<Vibrato>([](Vibrato& a) { a.setVolume(0.7f, true); });
+}
+
 TEST(BVAlcorn, NormalMiddleIsFixed) {
     EXPECT_EQ(afterSettings<Normal>([](Normal& a) {
                   a.setVolume(0.6f, true);
