@@ -8,6 +8,8 @@
 #include "amp/Alcorn/Alcorn.h"
 #include "amp/Ampeg66B15/Ampeg66B15.h"
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
+#include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
+#include "amp/BVAlcornNormal/BVAlcornNormal.h"
 #include "amp/BVDrovinV3/BVDrovinV3.h"
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
@@ -168,6 +170,9 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Mark IIC AB treble shift", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setTrebShift(false); }, "Debug", "RUVO_MarkIICClassA", "trebShift(internal) set, 0"},
         {"Mark IIC A graphic EQ", [] { MarkIICClassA(kBlock, kRate, 1.0f).setEnableGEQ(true); }, "Debug", "RUVO_MarkIICClassA", "geq set (internal), 1"},
         {"Mark IIC AB graphic EQ", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setEnableGEQ(false); }, "Debug", "RUVO_MarkIICClassAB", "geq set (internal), 0"},
+        // The Alcorn channels trace their bright switch under their preamp's tag.
+        {"Alcorn amp-only bright", [] { BVAlcornNoFx(kBlock, kRate).setBrightSw(true, false); }, "Debug", "BVAlcornVibratoPreampNoFx", "setBrightSw(1, 0)"},
+        {"Alcorn normal bright", [] { BVAlcornNormal(kBlock, kRate).setBrightSw(false, true); }, "Debug", "BVAlcornNormalPreamp", "setBrightSw(0, 1)"},
         // The Morvel Reverb channels trace each pot's knob, its taper's value and the panel's 1 + 9 x knob,
         // and the bright switch under the preamp's and the tone stack's tags.
         {"Morvel Reverb amp-only volume", [] { MorvelReverb65NoFx(kBlock, kRate).setGain(0.5f, true); }, "Debug", "MorvelReverb65VibratoTonestackNoFx", "Volume: knob=0.500, value=0.208, panel=5.50"},
