@@ -189,6 +189,7 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         // The Uber traces its master and presence settings under its own tag, the KV form under its.
         {"Uber master volume", [] { Uberschall(kBlock, kRate, 1.0f).setMasterVolume(0.5f, true); }, "Debug", "RUVO_Uberschall", "mvol set = 0.500000\n"},
         {"Uber presence", [] { Uberschall(kBlock, kRate, 1.0f).setPresence(1.0f, false); }, "Debug", "RUVO_Uberschall", "\npresence set, 1.000000"},
+        {"Uber presence: the bell's gain", [] { Uberschall(kBlock, kRate, 1.0f).setPresence(0.0f, true); }, "Debug", "RUVO_Uberschall", "Peak Gain, 17.738800\n"},
         {"Uber KV master volume", [] { UberschallKV(kBlock, kRate, 1.0f).setMasterVolume(0.25f, false); }, "Debug", "RUVO_UberschallKV", "mvol set = 0.250000\n"},
         {"Uber KV presence", [] { UberschallKV(kBlock, kRate, 1.0f).setPresence(0.0f, true); }, "Debug", "RUVO_UberschallKV", "\npresence set, 0.000000"},
         {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
