@@ -8,6 +8,9 @@
 #include "amp/Alcorn/Alcorn.h"
 #include "amp/Ampeg66B15/Ampeg66B15.h"
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
+#include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
+#include "amp/BVAlcornNormal/BVAlcornNormal.h"
+#include "amp/BVDrovinV3/BVDrovinV3.h"
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
@@ -17,6 +20,9 @@
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
 #include "amp/Morvel65/Morvel65.h"
+#include "amp/MorvelReverb65NoFx/MorvelReverb65NoFx.h"
+#include "amp/MorvelReverb65Normal/MorvelReverb65Normal.h"
+#include "amp/MorvelReverb65VibratoBVS/MorvelReverb65VibratoBVS.h"
 #include "amp/Or120/Or120.h"
 #include "amp/Plexi87/Plexi87.h"
 #include "amp/Rect2/Rect2.h"
@@ -28,6 +34,8 @@
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
 #include "amp/SuperDorrickKV/SuperDorrickKVVintageACD.h"
 #include "amp/Umbrin/Umbrin.h"
+#include "amp/UberschallKV/UberschallKV.h"
+#include "amp/Ubershall/Uberschall.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
 
 namespace {
@@ -180,6 +188,27 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"JC120 treble", through<JC120>(&I::setTreb), "Debug", "RUVO_JC120", "\nTreb knob = 0.500000"},
         {"JC120 bright on", [] { JC120(kBlock, kRate, 1.0f).setBright(true); }, "Debug", "RUVO_JC120", "\nBright switch = ON"},
         {"JC120 bright off", [] { JC120(kBlock, kRate, 1.0f).setBright(false); }, "Debug", "RUVO_JC120", "\nBright switch = OFF"},
+        // The Drovin 800 implements its gain, four bands and master only; the units never call the rest.
+        {"BVDrovinV3 middle", through<BVDrovinV3>(&I::setMid), "Warn", kInterface, "setMid not implemented"},
+        {"BVDrovinV3 middle frequency", through<BVDrovinV3>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"BVDrovinV3 bias", through<BVDrovinV3>(&I::setBias), "Warn", kInterface, "setBias not implemented"},
+        {"BVDrovinV3 presence", through<BVDrovinV3>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"BVDrovinV3 blend", through<BVDrovinV3>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"BVDrovinV3 second gain", through<BVDrovinV3>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"BVDrovinV3 cut", through<BVDrovinV3>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"BVDrovinV3 body level", through<BVDrovinV3>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"BVDrovinV3 sag",
+         [] {
+             BVDrovinV3 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setSag(1, false);
+         },
+         "Warn", kInterface, "setSag not implemented"},
+        {"BVDrovinV3 bright switch",
+         [] {
+             BVDrovinV3 amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
         {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, Guitar", 80},
         {"Ampeg KV input jack unknown", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setInputJack("Guitar"); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15KV/Ampeg66B15KVACD", "invalid inputJack, Guitar", 82},
         {"Ampeg input jack empty", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack(""); }, "Warn", "Libraries/dsp4-algorithms/amp/Ampeg66B15/Ampeg66B15", "invalid inputJack, ", 80},
@@ -207,6 +236,28 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Mark IIC AB treble shift", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setTrebShift(false); }, "Debug", "RUVO_MarkIICClassA", "trebShift(internal) set, 0"},
         {"Mark IIC A graphic EQ", [] { MarkIICClassA(kBlock, kRate, 1.0f).setEnableGEQ(true); }, "Debug", "RUVO_MarkIICClassA", "geq set (internal), 1"},
         {"Mark IIC AB graphic EQ", [] { MarkIICClassAB(kBlock, kRate, 1.0f).setEnableGEQ(false); }, "Debug", "RUVO_MarkIICClassAB", "geq set (internal), 0"},
+        // The Alcorn channels trace their bright switch under their preamp's tag.
+        {"Alcorn amp-only bright", [] { BVAlcornNoFx(kBlock, kRate).setBrightSw(true, false); }, "Debug", "BVAlcornVibratoPreampNoFx", "setBrightSw(1, 0)"},
+        {"Alcorn normal bright", [] { BVAlcornNormal(kBlock, kRate).setBrightSw(false, true); }, "Debug", "BVAlcornNormalPreamp", "setBrightSw(0, 1)"},
+        // The Morvel Reverb channels trace each pot's knob, its taper's value and the panel's 1 + 9 x knob,
+        // and the bright switch under the preamp's and the tone stack's tags.
+        {"Morvel Reverb amp-only volume", [] { MorvelReverb65NoFx(kBlock, kRate).setGain(0.5f, true); }, "Debug", "MorvelReverb65VibratoTonestackNoFx", "Volume: knob=0.500, value=0.208, panel=5.50"},
+        {"Morvel Reverb amp-only bass", [] { MorvelReverb65NoFx(kBlock, kRate).setBass(1.0f, false); }, "Debug", "MorvelReverb65VibratoTonestackNoFx", "Bass: knob=1.000, value=0.600, panel=10.00"},
+        {"Morvel Reverb amp-only middle", [] { MorvelReverb65NoFx(kBlock, kRate).setMid(0.0f, true); }, "Debug", "MorvelReverb65VibratoTonestackNoFx", "Middle: knob=0.000, value=0.000, panel=1.00"},
+        {"Morvel Reverb amp-only treble", [] { MorvelReverb65NoFx(kBlock, kRate).setTreb(1.0f, false); }, "Debug", "MorvelReverb65VibratoTonestackNoFx", "Treble: knob=1.000, value=0.751, panel=10.00"},
+        {"Morvel Reverb amp-only bright: the preamp", [] { MorvelReverb65NoFx(kBlock, kRate).setBrightSw(true, false); }, "Debug", "MorvelReverb65VibratoPreampNoFx", "setBrightSw(1, 0)"},
+        {"Morvel Reverb amp-only bright: the tone stack", [] { MorvelReverb65NoFx(kBlock, kRate).setBrightSw(true, false); }, "Debug", "MorvelReverb65VibratoTonestackNoFx", "setBrightSw(1, 0)"},
+        {"Morvel Reverb normal volume", [] { MorvelReverb65Normal(kBlock, kRate).setVolume(0.5f, true); }, "Debug", "MorvelReverb65NormalTonestack", "Volume: knob=0.500, value=0.237, panel=5.50"},
+        {"Morvel Reverb normal treble", [] { MorvelReverb65Normal(kBlock, kRate).setTreb(1.0f, false); }, "Debug", "MorvelReverb65NormalTonestack", "Treble: knob=1.000, value=0.850, panel=10.00"},
+        {"Morvel Reverb normal bright", [] { MorvelReverb65Normal(kBlock, kRate).setBrightSw(false, false); }, "Debug", "MorvelReverb65NormalPreamp", "setBrightSw(0, 0)"},
+        {"Morvel Reverb vibrato volume", [] { MorvelReverb65VibratoBVS(kBlock, kRate, nullptr).setVolume(1.0f, false); }, "Debug", "MorvelReverb65VibratoTonestack", "Volume: knob=1.000, value=1.000, panel=10.00"},
+        {"Morvel Reverb vibrato bright", [] { MorvelReverb65VibratoBVS(kBlock, kRate, nullptr).setBrightSw(true, false); }, "Debug", "MorvelReverb65VibratoPreampBVS", "setBrightSw(1, 0)"},
+        // The Uber traces its master and presence settings under its own tag, the KV form under its.
+        {"Uber master volume", [] { Uberschall(kBlock, kRate, 1.0f).setMasterVolume(0.5f, true); }, "Debug", "RUVO_Uberschall", "mvol set = 0.500000\n"},
+        {"Uber presence", [] { Uberschall(kBlock, kRate, 1.0f).setPresence(1.0f, false); }, "Debug", "RUVO_Uberschall", "\npresence set, 1.000000"},
+        {"Uber presence: the bell's gain", [] { Uberschall(kBlock, kRate, 1.0f).setPresence(0.0f, true); }, "Debug", "RUVO_Uberschall", "Peak Gain, 17.738800\n"},
+        {"Uber KV master volume", [] { UberschallKV(kBlock, kRate, 1.0f).setMasterVolume(0.25f, false); }, "Debug", "RUVO_UberschallKV", "mvol set = 0.250000\n"},
+        {"Uber KV presence", [] { UberschallKV(kBlock, kRate, 1.0f).setPresence(0.0f, true); }, "Debug", "RUVO_UberschallKV", "\npresence set, 0.000000"},
         {"SVT middle setting unknown", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("mid", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid", 141},
         {"SVT middle setting of two characters", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("12", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = 12", 141},
         {"SVT ultra-lo setting empty", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraLo("", false); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid setUltraLo setting = ", 110},

@@ -14,7 +14,11 @@
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 #include "amp/BE100/BE100.h"
 #include "amp/BV59Dorrick/BV59Dorrick.h"
+#include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
+#include "amp/BVAlcornNormal/BVAlcornNormal.h"
+#include "amp/BVCust59Dorrick/BVCust59Dorrick.h"
 #include "amp/BVDorrickTV/BVDorrickTV.h"
+#include "amp/BVDrovinV3/BVDrovinV3.h"
 #include "amp/BVWrennet57/BVWrennet57.h"
 #include "amp/Corvint/CorvintAmp6L6Blue.h"
 #include "amp/Corvint/CorvintAmp6L6BlueHalf.h"
@@ -54,6 +58,9 @@
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
 #include "amp/Morvel65/Morvel65.h"
+#include "amp/MorvelReverb65NoFx/MorvelReverb65NoFx.h"
+#include "amp/MorvelReverb65Normal/MorvelReverb65Normal.h"
+#include "amp/MorvelReverb65VibratoBVS/MorvelReverb65VibratoBVS.h"
 #include "amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII.h"
 #include "amp/Ochrel/Ochrel.h"
 #include "amp/OchrelKV/OchrelKV.h"
@@ -442,3 +449,54 @@ static_assert(
 static_assert(std::is_same_v<decltype(&SVTBlueLine::setUltraHi), Setter<SVTBlueLineBase, bool, bool>>);
 static_assert(std::is_same_v<decltype(&SVTBlueLine::setMidFreqLowMidHi),
                              Setter<SVTBlueLineBase, const std::string&, bool>>);
+
+// The custom '59 takes the same six knobs as the '59, by const reference with the flag (which it
+// passes on clear: every change glides); a plain class, called directly by its units.
+static_assert(!std::is_polymorphic_v<BVCust59Dorrick>);
+static_assert(std::is_same_v<decltype(&BVCust59Dorrick::setBrightVolume), Setter<BVCust59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BVCust59Dorrick::setNormalVolume), Setter<BVCust59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BVCust59Dorrick::setTreble), Setter<BVCust59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BVCust59Dorrick::setBass), Setter<BVCust59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BVCust59Dorrick::setMiddle), Setter<BVCust59Dorrick, const float&, bool>>);
+static_assert(std::is_same_v<decltype(&BVCust59Dorrick::setPresence), Setter<BVCust59Dorrick, const float&, bool>>);
+
+// The Drovin 800 bass head: an amp-interface algorithm whose four switches, drive and level are its
+// own methods, each with the flag (a switch cross-fades, a knob glides, unless told to jump).
+static_assert(std::is_base_of_v<IStandardAmpAlgorithmInterface, BVDrovinV3>);
+static_assert(std::is_same_v<decltype(&BVDrovinV3::setBright), Setter<BVDrovinV3, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVDrovinV3::setContour), Setter<BVDrovinV3, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVDrovinV3::setVintage), Setter<BVDrovinV3, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVDrovinV3::setOverdrive), Setter<BVDrovinV3, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVDrovinV3::setDrive), Setter<BVDrovinV3, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVDrovinV3::setLevel), Setter<BVDrovinV3, float, bool>>);
+
+// The amp-only and normal combo channels: the volume knob (named gain on the amp-only forms), bass,
+// middle and treble take the value with the flag, and so does the bright switch; plain classes,
+// outside the amp interface, called directly by their units.
+template <class Amp>
+constexpr bool comboKnobsAndBrightTakeTheFlag =
+    !std::is_polymorphic_v<Amp> && !std::is_base_of_v<IStandardAmpAlgorithmInterface, Amp> &&
+    std::is_same_v<decltype(&Amp::setBass), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setMid), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setTreb), Setter<Amp, float, bool>> &&
+    std::is_same_v<decltype(&Amp::setBrightSw), Setter<Amp, bool, bool>>;
+static_assert(comboKnobsAndBrightTakeTheFlag<BVAlcornNoFx>);
+static_assert(std::is_same_v<decltype(&BVAlcornNoFx::setGain), Setter<BVAlcornNoFx, float, bool>>);
+static_assert(comboKnobsAndBrightTakeTheFlag<BVAlcornNormal>);
+static_assert(std::is_same_v<decltype(&BVAlcornNormal::setVolume), Setter<BVAlcornNormal, float, bool>>);
+static_assert(comboKnobsAndBrightTakeTheFlag<MorvelReverb65NoFx>);
+static_assert(std::is_same_v<decltype(&MorvelReverb65NoFx::setGain), Setter<MorvelReverb65NoFx, float, bool>>);
+static_assert(comboKnobsAndBrightTakeTheFlag<MorvelReverb65Normal>);
+static_assert(std::is_same_v<decltype(&MorvelReverb65Normal::setVolume), Setter<MorvelReverb65Normal, float, bool>>);
+// The vibrato channel adds the reverb and tremolo knobs and their two mutes, all with the flag (the
+// units pass it clear for the mutes, so a loaded mute fades).
+static_assert(comboKnobsAndBrightTakeTheFlag<MorvelReverb65VibratoBVS>);
+static_assert(std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setVolume), Setter<MorvelReverb65VibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setReverb), Setter<MorvelReverb65VibratoBVS, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setReverbMute), Setter<MorvelReverb65VibratoBVS, bool, bool>>);
+static_assert(std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setSpeed), Setter<MorvelReverb65VibratoBVS, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setIntensity), Setter<MorvelReverb65VibratoBVS, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setTremoloMute), Setter<MorvelReverb65VibratoBVS, bool, bool>>);

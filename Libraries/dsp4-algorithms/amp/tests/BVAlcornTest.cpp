@@ -173,6 +173,50 @@ TEST(BVAlcorn, TheNoFxAndVibratoChannelsInvertAndTheNormalChannelDoesNot) {
     }
 }
 
+// The output chain the three channels share is its steps bit for bit: the coupling high-pass at the
+// channel's corner, the power amp, the supply (threshold 13), and 0.032868218 with the channel's
+// polarity on both outputs.
+TEST(BVAlcornOutputChain, IsItsStepsBitForBit) {
+    for (const float hz : {30.0f, 5.0f}) {
+        for (const bool inverted : {true, false}) {
+            SCOPED_TRACE(std::to_string(hz) + (inverted ? " Hz inverted" : " Hz upright"));
+            BVAlcornOutputChain chain(kBlock, kRate, hz, inverted);
+            OnePoleLag coupling(hz, kRate, 0.0f);
+            BVAlcornPowerAmp power(kBlock, kRate);
+            BVAlcornPowerSupply supply(13.0f, kBlock, kRate);
+            const float scale = inverted ? -0.032868218f : 0.032868218f;
+            std::vector<float> outL(kBlock), outR(kBlock);
+            float loudest = 0.0f;
+            for (int b = 0; b < 40; ++b) {
+                std::vector<float> block = noiseBlock(b);
+                for (float& x : block) {
+                    x *= 10.0f;
+                }
+                std::vector<float> expected = block;
+                chain.process(block.data(), outL.data(), outR.data());
+                float* e = expected.data();
+                coupling.processHighPass(e, e + kBlock, e);
+                power.process(e);
+                supply.process(e);
+                for (float& y : expected) {
+                    y *= scale;
+                }
+                ASSERT_EQ(outL, expected) << "block " << b;
+                ASSERT_EQ(outR, expected) << "block " << b;
+                loudest = std::max(loudest, peakOf(expected));
+            }
+            EXPECT_GT(loudest, 1e-3f);
+        }
+    }
+}
+
+// Each channel plays the mean of its inputs fed apart, one result on both outputs.
+TEST(BVAlcorn, EachChannelPlaysTheMeanOfItsTwoInputs) {
+    expectOneInputPlaysAsHalfOnBoth<NoFx>([](NoFx& a) { a.setGain(0.7f, true); });
+    expectOneInputPlaysAsHalfOnBoth<Normal>([](Normal& a) { a.setVolume(0.7f, true); });
+    expectOneInputPlaysAsHalfOnBoth<Vibrato>([](Vibrato& a) { a.setVolume(0.7f, true); });
+}
+
 TEST(BVAlcorn, NormalMiddleIsFixed) {
     EXPECT_EQ(afterSettings<Normal>([](Normal& a) {
                   a.setVolume(0.6f, true);

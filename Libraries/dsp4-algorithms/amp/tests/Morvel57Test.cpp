@@ -37,6 +37,11 @@ TEST(Morvel57, TheInputLevelIsDividedBy4point2426) {
     expectInputScaledByTheBuiltLevel<Morvel57>(initialise, 4.2426f, 1.0f);
 }
 
+// The amp plays the mean of its inputs fed apart, one result on both outputs.
+TEST(Morvel57, PlaysTheMeanOfItsTwoInputs) {
+    expectOneInputPlaysAsHalfOnBoth<Morvel57>(initialise);
+}
+
 TEST(Morvel57, BiasKnobMovesTheOutputTubesRest) {
     struct Case {
         float knob, bias;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,52 @@ TEST(MorvelReverb65, ChannelPolaritiesAndCouplingCorners) {
     EXPECT_NE(normalOut, normalChain(29.5f, false));
     EXPECT_NE(normalOut, normalChain(30.5f, false));
     EXPECT_GT(peakOf(normalOut), 1e-3f);
+}
+
+// Each channel plays the mean of its inputs fed apart, one result on both outputs.
+TEST(MorvelReverb65, EachChannelPlaysTheMeanOfItsTwoInputs) {
+    expectOneInputPlaysAsHalfOnBoth<NoFx>([](NoFx& a) { a.setGain(0.7f, true); });
+    expectOneInputPlaysAsHalfOnBoth<Normal>([](Normal& a) { a.setVolume(0.7f, true); });
+    expectOneInputPlaysAsHalfOnBoth<Vibrato>([](Vibrato& a) { a.setVolume(0.7f, true); });
+}
+
+// The output chain the three channels share is its steps bit for bit: the coupling high-pass at the
+// channel's corner, the +6 dB shelf at 9000 Hz (Q 4), the power amp, the supply (threshold 101,
+// ratio 2), and 0.032615386 with the channel's polarity on both outputs.
+TEST(MorvelReverb65OutputChain, IsItsStepsBitForBit) {
+    for (const float hz : {55.0f, 30.0f}) {
+        for (const bool inverted : {true, false}) {
+            SCOPED_TRACE(std::to_string(hz) + (inverted ? " Hz inverted" : " Hz upright"));
+            MorvelReverb65OutputChain chain(kBlock, kRate, hz, inverted);
+            OnePoleLag coupling(hz, kRate, 0.0f);
+            BqHighShelf shelf(6.0f, 9000.0f, 4.0f, kRate);
+            MorvelReverb65PowerAmp power(kBlock, kRate);
+            PowerSupply2 supply(0.001f, 0.1f, 101.0f, 2.0f, kRate, 1.0f);
+            const float scale = inverted ? -0.032615386f : 0.032615386f;
+            std::vector<float> outL(kBlock), outR(kBlock);
+            float loudest = 0.0f;
+            for (int b = 0; b < 40; ++b) {
+                std::vector<float> block = noiseBlock(b);
+                for (float& x : block) {
+                    x *= 40.0f;
+                }
+                std::vector<float> expected = block;
+                chain.process(block.data(), outL.data(), outR.data());
+                float* e = expected.data();
+                coupling.processHighPass(e, e + kBlock, e);
+                shelf.process(e, e + kBlock, e);
+                power.process(e);
+                supply.processBlock(e, e + kBlock, e);
+                for (float& y : expected) {
+                    y *= scale;
+                }
+                ASSERT_EQ(outL, expected) << "block " << b;
+                ASSERT_EQ(outR, expected) << "block " << b;
+                loudest = std::max(loudest, peakOf(expected));
+            }
+            EXPECT_GT(loudest, 1e-3f);
+        }
+    }
 }
 
 TEST(MorvelReverb65, SagSettingsRestoreTheBuiltSupply) {

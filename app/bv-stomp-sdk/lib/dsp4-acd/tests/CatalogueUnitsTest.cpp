@@ -1781,7 +1781,11 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
           "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVDrovinV3CabIR", "ACD_AC30Normal",
           "ACD_AC30BrilliantCabIR", "ACD_AC30NormalCabIR", "ACD_Lirrow", "ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15",
           "ACD_Grindel15CabIR", "ACD_Grindel15Med", "ACD_Grindel15MedCabIR", "ACD_Grindel15High",
-          "ACD_Grindel15HighCabIR"}) {
+          "ACD_Grindel15HighCabIR", "ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR", "ACD_BVDrovinV3",
+          "ACD_BVAlcornNoFx", "ACD_BVAlcornNoFxCabIR", "ACD_MorvelReverb65NoFx", "ACD_MorvelReverb65NoFxCabIR",
+          "ACD_MorvelReverb65IvrelNoFx", "ACD_MorvelReverb65IvrelNoFxCabIR", "ACD_MorvelReverbCustom15NoFxCabIR",
+          "ACD_MorvelReverb65VibratoCabIRConvRvb", "ACD_MorvelReverb65IvrelVibratoCabIRConvRvb",
+          "ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "ACD_Uberschall", "ACD_UberschallCabIR"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(elementOf(id, "bypass").displayListItems, bypassNamedTwice.count(id) ? offOnBoth : offOnShort);
         EXPECT_EQ(elementOf(id, "gatePreset").displayListItems, gateNamedTwice.count(id) ? gateBoth : gateShort);
@@ -1809,13 +1813,32 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
                                                    {"ACD_SVTBlueLineCabIR", false},
                                                    {"ACD_SuperDorrickCabIR", false},
                                                    {"ACD_SuperDorrickVintageCabIR", false},
-                                                   {"ACD_BV59DorrickCabIR", false}}) {
+                                                   {"ACD_BV59DorrickCabIR", false},
+                                                   {"ACD_BVCust59DorrickCabIR", false},
+                                                   {"ACD_BVAlcornNoFxCabIR", false},
+                                                   {"ACD_MorvelReverb65NoFxCabIR", false},
+                                                   {"ACD_MorvelReverb65IvrelNoFxCabIR", false},
+                                                   {"ACD_MorvelReverbCustom15NoFxCabIR", false},
+                                                   // The vibrato combos take the base's pooled reverb convolver as their third.
+                         {"ACD_MorvelReverb65VibratoCabIRConvRvb", false},
+                                                   {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", false},
+                                                   {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", false},
+                                                   {"ACD_UberschallCabIR", false}}) {
         const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
         const std::vector<std::string> expected = tail(ampFirst);
         ASSERT_GE(ids.size(), expected.size()) << id;
         EXPECT_EQ(std::vector<std::string>(ids.end() - static_cast<std::ptrdiff_t>(expected.size()), ids.end()),
                   expected)
             << id;
+        EXPECT_EQ(ids.front(), "bypass") << id;
+    }
+    // The plain amp base's panels open with the bypass and close on the amp level and the gate.
+    for (const char* id : {"ACD_BVCust59Dorrick", "ACD_BVDrovinV3", "ACD_BVAlcornNoFx", "ACD_MorvelReverb65NoFx",
+                           "ACD_MorvelReverb65IvrelNoFx", "ACD_Uberschall"}) {
+        const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
+        ASSERT_GE(ids.size(), 3u) << id;
+        EXPECT_EQ(ids.front(), "bypass") << id;
+        EXPECT_EQ(std::vector<std::string>(ids.end() - 2, ids.end()), ampLevelAndGate) << id;
     }
 
     // Own controls with a display map (the Ochrel, Blueline and tube preamp panels are in
@@ -2941,7 +2964,34 @@ TEST(AmpCatalogue, TheFourthRangesAlgorithmArguments) {
                          {"ACD_BV59Dorrick", "BV59Dorrick", ""},
                          {"ACD_BV59DorrickCabIR", "BV59Dorrick", ""},
                          {"ACD_BVDorrickTV", "BVDorrickTV", "1.0f"},
-                         {"ACD_BVDorrickTVCabIR", "BVDorrickTV", "1.0f"}};
+                         {"ACD_BVDorrickTVCabIR", "BVDorrickTV", "1.0f"},
+                         {"ACD_BVCust59Dorrick", "BVCust59Dorrick", ""},
+                         {"ACD_BVCust59DorrickCabIR", "BVCust59Dorrick", ""},
+                         {"ACD_BVDrovinV3", "BVDrovinV3", "1.0f"},
+                         {"ACD_BVDrovinV3CabIR", "BVDrovinV3", "1.0f"},
+                         {"ACD_BVAlcornNoFx", "BVAlcornNoFx", ""},
+                         {"ACD_BVAlcornNoFxCabIR", "BVAlcornNoFx", ""},
+                         {"ACD_BVAlcornNoFxKV", "BVAlcornNoFx", ""},
+                         {"ACD_BVAlcornNormal", "BVAlcornNormal", ""},
+                         {"ACD_BVAlcornNormalCabIR", "BVAlcornNormal", ""},
+                         {"ACD_Morvel57", "Morvel57", "1.0f"},
+                         {"ACD_Morvel57KV", "Morvel57", "1.0f"},
+                         {"ACD_Morvel57RW", "Morvel57", "1.0f"},
+                         {"ACD_MorvelReverb65NoFx", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65NoFxCabIR", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65NoFxKV", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65IvrelNoFx", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65IvrelNoFxCabIR", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverbCustom15NoFxCabIR", "MorvelReverb65NoFx", ""},
+                         {"ACD_MorvelReverb65Normal", "MorvelReverb65Normal", ""},
+                         {"ACD_MorvelReverb65NormalCabIR", "MorvelReverb65Normal", ""},
+                         {"ACD_MorvelReverb65VibratoCabIRConvRvb", "MorvelReverb65VibratoBVS", "@reverbConvolver"},
+                         {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", "MorvelReverb65VibratoBVS", "@reverbConvolver"},
+                         {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "MorvelReverb65VibratoBVS", "@reverbConvolver"},
+                         {"ACD_Uberschall", "Uberschall", "1.0f"},
+                         {"ACD_UberschallCabIR", "Uberschall", "1.0f"},
+                         {"ACD_UberschallKV", "UberschallKV", "1.0f"},
+                         {"ACD_UberschallRW", "Uberschall", "1.0f"}};
     std::map<std::string, std::string> generatedOver;
     for (const json& family : catalogueFamilies()) {
         for (const json& unit : family.at("units")) {
