@@ -357,6 +357,56 @@ TEST(Tremolo, TheSineTremolosShapeKnobsPastTheirRangePlayAsZero) {
     }
 }
 
+// Fed two different inputs, the bias and sine tremolos scale each side by the one gain both share
+// (each output is what a twin fed that side on both inputs gives there), while the harmonic and
+// on/off tremolos play the mono sum (L + R) x 0.5 on both outputs (a twin fed the sum on both).
+TEST(Tremolo, EachTremoloTreatsTwoDifferentInputsAsItsChannelsAsk) {
+    constexpr int n = 64;
+    std::vector<float> inL(n), inR(n), mono(n);
+    const auto fill = [&](int b) {
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(b * n + i);
+            const auto k = static_cast<std::size_t>(i);
+            inL[k] = 0.6f * std::sin(0.03f * t);
+            inR[k] = 0.25f * std::sin(0.011f * t) - 0.1f;
+            mono[k] = (inL[k] + inR[k]) * 0.5f;
+        }
+    };
+    const struct {
+        const char* name;
+        Factory make;
+        bool sumsToMono;
+    } rows[] = {{"bias", makeBias, false},
+                {"sine", makeSine, false},
+                {"harmonic", makeHarmonic, true},
+                {"vintage", makeVintage, true}};
+    for (const auto& row : rows) {
+        Tremolo apart = row.make(n), twinL = row.make(n), twinR = row.make(n);
+        for (Tremolo* t : {&apart, &twinL, &twinR}) {
+            t->set(0, 5.0f, true);
+            for (int s = 1; s < t->setterCount; ++s) {
+                t->set(s, 0.8f, true);
+            }
+        }
+        std::vector<float> l(n), r(n), l2(n), r2(n), l3(n), r3(n);
+        for (int b = 0; b < 100; ++b) {
+            fill(b);
+            apart.process(inL.data(), inR.data(), l.data(), r.data());
+            if (row.sumsToMono) {
+                twinL.process(mono.data(), mono.data(), l2.data(), r2.data());
+                ASSERT_EQ(l, r) << row.name << " block " << b;
+                ASSERT_EQ(l, l2) << row.name << " block " << b;
+            } else {
+                twinL.process(inL.data(), inL.data(), l2.data(), r2.data());
+                twinR.process(inR.data(), inR.data(), l3.data(), r3.data());
+                ASSERT_EQ(l, l2) << row.name << " block " << b;
+                ASSERT_EQ(r, r3) << row.name << " block " << b;
+                ASSERT_NE(l, r) << row.name << " block " << b;
+            }
+        }
+    }
+}
+
 // The sine tremolo's duty cycle and shape bend its wave: its gain is 0.5 + 0.5 x a sine whose phase
 // is set each sample to (modulator x 60 - 90) degrees, the modulator a sine at the rate of amplitude
 // 2 x duty - 1 started at 90 x shape - 45 degrees. Both laws at their ends and between, on a DC
