@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloSine/TremoloSine.h"
 #include "modulation/TremoloVintage/TremoloVintage.h"
+#include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
@@ -352,6 +354,88 @@ TEST(Tremolo, TheSineTremolosShapeKnobsPastTheirRangePlayAsZero) {
         EXPECT_EQ(play(which, 1.5f), zero) << which;
         EXPECT_EQ(play(which, -0.5f), zero) << which;
         EXPECT_NE(play(which, 1.0f), zero) << which;
+    }
+}
+
+// Fed two different inputs, the bias and sine tremolos scale each side by the one gain both share
+// (each output is what a twin fed that side on both inputs gives there), while the harmonic and
+// on/off tremolos play the mono sum (L + R) x 0.5 on both outputs (a twin fed the sum on both).
+TEST(Tremolo, EachTremoloTreatsTwoDifferentInputsAsItsChannelsAsk) {
+    constexpr int n = 64;
+    std::vector<float> inL(n), inR(n), mono(n);
+    const auto fill = [&](int b) {
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(b * n + i);
+            const auto k = static_cast<std::size_t>(i);
+            inL[k] = 0.6f * std::sin(0.03f * t);
+            inR[k] = 0.25f * std::sin(0.011f * t) - 0.1f;
+            mono[k] = (inL[k] + inR[k]) * 0.5f;
+        }
+    };
+    const struct {
+        const char* name;
+        Factory make;
+        bool sumsToMono;
+    } rows[] = {{"bias", makeBias, false},
+                {"sine", makeSine, false},
+                {"harmonic", makeHarmonic, true},
+                {"vintage", makeVintage, true}};
+    for (const auto& row : rows) {
+        Tremolo apart = row.make(n), twinL = row.make(n), twinR = row.make(n);
+        for (Tremolo* t : {&apart, &twinL, &twinR}) {
+            t->set(0, 5.0f, true);
+            for (int s = 1; s < t->setterCount; ++s) {
+                t->set(s, 0.8f, true);
+            }
+        }
+        std::vector<float> l(n), r(n), l2(n), r2(n), l3(n), r3(n);
+        for (int b = 0; b < 100; ++b) {
+            fill(b);
+            apart.process(inL.data(), inR.data(), l.data(), r.data());
+            if (row.sumsToMono) {
+                twinL.process(mono.data(), mono.data(), l2.data(), r2.data());
+                ASSERT_EQ(l, r) << row.name << " block " << b;
+                ASSERT_EQ(l, l2) << row.name << " block " << b;
+            } else {
+                twinL.process(inL.data(), inL.data(), l2.data(), r2.data());
+                twinR.process(inR.data(), inR.data(), l3.data(), r3.data());
+                ASSERT_EQ(l, l2) << row.name << " block " << b;
+                ASSERT_EQ(r, r3) << row.name << " block " << b;
+                ASSERT_NE(l, r) << row.name << " block " << b;
+            }
+        }
+    }
+}
+
+// The sine tremolo's duty cycle and shape bend its wave: its gain is 0.5 + 0.5 x a sine whose phase
+// is set each sample to (modulator x 60 - 90) degrees, the modulator a sine at the rate of amplitude
+// 2 x duty - 1 started at 90 x shape - 45 degrees. Both laws at their ends and between, on a DC
+// input of 1 at full wet and no clip (so the output is the gain itself).
+TEST(Tremolo, TheSineTremolosDutyAndShapeSetItsModulatorsDepthAndPhase) {
+    struct Case {
+        float duty;
+        float shape;
+    };
+    for (const Case c : {Case{0.2f, 0.8f}, Case{0.8f, 0.2f}, Case{1.0f, 0.0f}, Case{0.0f, 1.0f}, Case{0.65f, 0.5f}}) {
+        TremoloSine sine(64, kRate);
+        sine.setRate(4.0f, true);
+        sine.setDutyCycle(c.duty, true);
+        sine.setShape(c.shape, true);
+        sine.setLfoClip(0.0f, true);
+        sine.setWetLvl(1.0f, true);
+        LfoSine main(4.0f, 0.0f, kRate, 0.5f, 0.5f);
+        LfoSine modulator(4.0f, 90.0f * c.shape - 45.0f, kRate, 2.0f * c.duty - 1.0f, 0.0f);
+        std::vector<float> in(64, 1.0f), outL(64), outR(64);
+        double worst = 0.0;
+        for (int b = 0; b < 200; ++b) {
+            sine.process(in.data(), in.data(), outL.data(), outR.data());
+            for (int i = 0; i < 64; ++i) {
+                main.setPhase(modulator.process() * 60.0f - 90.0f);
+                const float expected = main.process();
+                worst = std::max(worst, static_cast<double>(std::fabs(outL[static_cast<std::size_t>(i)] - expected)));
+            }
+        }
+        EXPECT_LT(worst, 1e-5) << c.duty << " " << c.shape;
     }
 }
 

@@ -57,6 +57,7 @@
 #include "dsp4-acd/Catalogue/effects/stereopanner.h"
 #include "dsp4-acd/Catalogue/effects/tristereochorus.h"
 #include "dsp4-acd/Catalogue/effects/wahs.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -822,6 +823,34 @@ TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
             EXPECT_NEAR(writeL[i], 0.9991f * kInL[i], 5e-5f * std::fabs(kInL[i])) << i;
             EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 5e-5f * std::fabs(kInR[i])) << i;
         }
+    }
+}
+
+// The panner's dynamics switch has two writers: the sensitivity turns it on above 0.001 and off
+// otherwise, the enabledynamics switch sets it as it is. A preset reads sensitivity before
+// enabledynamics, so the stored switch decides the loaded state whatever the sensitivity; a
+// sensitivity set afterwards writes it again, from off as from on.
+TEST(EffectBlockHooks, TheStereoPannerLoadsItsStoredDynamicsSwitchOverItsSensitivity) {
+    const struct {
+        const char* archive;
+        bool loaded;
+    } rows[] = {{R"({"sensitivity": 0.5, "enabledynamics": false})", false},
+                {R"({"sensitivity": 0.0, "enabledynamics": true})", true},
+                {R"({"sensitivity": 0.5, "enabledynamics": true})", true},
+                {R"({"sensitivity": 0.0, "enabledynamics": false})", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.archive);
+        Probe<ACD_StereoPanner> unit;
+        DspArchive archive{std::string(row.archive)};
+        unit.setArchive(archive);
+        EXPECT_EQ(unit.getAlgorithm().getEnableDynamics(), row.loaded);
+        auto& sensitivity = dynamic_cast<Parameter<float>&>(*unit.getParameter("sensitivity"));
+        sensitivity.set(0.5f);
+        EXPECT_TRUE(unit.getAlgorithm().getEnableDynamics());
+        sensitivity.set(0.001f);
+        EXPECT_FALSE(unit.getAlgorithm().getEnableDynamics());
+        sensitivity.set(0.0011f);
+        EXPECT_TRUE(unit.getAlgorithm().getEnableDynamics());
     }
 }
 
