@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,40 @@
 #include "filter/BVGraphicEQ7Wide/BVGraphicEQ7Wide.h"
 #include "filter/TenBandEQ/TenBandEQMono.h"
 #include "filter/TenBandEQ/TenBandEQStereo.h"
+
+// Every band and gain setter of the seven- and ten-band equalisers takes the init flag.
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand1), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand2), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand3), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand4), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand5), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand6), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand7), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setGain), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand1), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setGain), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain31Hz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain62Hz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain125Hz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain250Hz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain500Hz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain1kHz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain2kHz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain4kHz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain8kHz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain16kHz), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setOverallGain), void (TenBandEQSetters<TenBandEQMono>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain31Hz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain62Hz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain125Hz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain250Hz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain500Hz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain1kHz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain2kHz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain4kHz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain8kHz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain16kHz), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setOverallGain), void (TenBandEQSetters<TenBandEQStereo>::*)(float, bool)>);
 
 namespace {
 

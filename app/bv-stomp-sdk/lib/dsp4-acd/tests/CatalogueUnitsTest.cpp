@@ -1028,6 +1028,104 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "pitchshift PitchShift setPitchShift none, speed Speed setSpeed none,"
          "speedrandomization SpeedRandomization setSpeedRandomization none, reverse Reverse setReverse none,"
          "arm Arm setArm none, tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
+        // The coloured boxes: every knob takes the flag, the Greenbox10's bass mode the value alone.
+        {"ACD_Blackbox ACD_Orangebox",
+         "outputlevel OutputLevel setOutputLevel initTrue, gain Gain setGain initTrue, tone Tone setTone initTrue"},
+        {"ACD_Yellowbox", "outputlevel OutputLevel setOutputLevel initTrue, gain Gain setGain initTrue"},
+        {"ACD_Greenbox",
+         "outputlevel OutputLevel setOutputLevel initTrue, gain Gain setGain initTrue, tone Tone setTone initTrue,"
+         "mix Mix setMix initTrue"},
+        {"ACD_Greenbox10",
+         "drive Drive setDrive initTrue, tone Tone setTone initTrue, level Level setLevel initTrue,"
+         "blend Blend setBlend initTrue, bassmode BassMode setBassMode none"},
+        // The distortion pedals: the knobs take the flag, the BluesBreaker's Rev the value alone.
+        {"ACD_DS1",
+         "level Level setLevel initTrue, distortion Distortion setDistortion initTrue, tone Tone setTone initTrue"},
+        {"ACD_DistortionPlus",
+         "outputlevel OutputLevel setOutputLevel initTrue, distortion Distortion setDistortion initTrue"},
+        {"ACD_Rat",
+         "distortion Distortion setDistortion initTrue, filter Filter setFilter initTrue,"
+         "volume Volume setVolume initTrue"},
+        {"ACD_BluesBreaker",
+         "gain Gain setGain initTrue, tone Tone setTone initTrue, volume Volume setVolume initTrue,"
+         "rev Rev setRev none"},
+        {"ACD_Lightspeed",
+         "loudness Loudness setLoudness initTrue, drive Drive setDrive initTrue, freq Freq setFreq initTrue"},
+        {"ACD_FablorDrive",
+         "gain Gain setGain initTrue, output Output setOutput initTrue, treble Treble setTreble initTrue"},
+        // The multi-stage and preamp drives: the knobs and the Rockman's mode take the flag; the
+        // switches, and the Rockman's effects selection (its paths always cross-fade), the value alone.
+        {"ACD_Marrek",
+         "tonea ToneA setToneA initTrue, gaina GainA setGainA initTrue,"
+         "blendamount BlendAmount setBlendAmount initTrue,"
+         "toneb ToneB setToneB initTrue, gainb GainB setGainB initTrue, level Level setLevel initTrue,"
+         "blendmode BlendMode setBlendMode none, bassboostmode BassBoostMode setBassBoostMode none"},
+        {"ACD_Palladium",
+         "midfreq MidFreq setMidFreq initTrue, midgain MidGain setMidGain initTrue,"
+         "bassgain BassGain setBassGain initTrue, trebgain TrebGain setTrebGain initTrue,"
+         "presence Presence setPresence initTrue, level Level setLevel initTrue,"
+         "gain Gain setGain initTrue, resonance Resonance setResonance initTrue, boost Boost setBoost initTrue,"
+         "boostenable BoostEnable setBoostEnable none"},
+        {"ACD_RackPreamp", "pre Pre setPre initTrue, level Level setLevel initTrue, post Post setPost initTrue"},
+        {"ACD_Rockman",
+         "mode Mode setMode initTrue, volume Volume setVolume initTrue, inputgain InputGain setInputGain initTrue,"
+         "effects Effects setEffects none"},
+        {"ACD_ModernBassOverdrive",
+         "level Level setLevel initTrue, drive Drive setDrive initTrue, blend Blend setBlend initTrue,"
+         "bass Bass setBass initTrue, treb Treb setTreb initTrue, pres Pres setPres initTrue"},
+        // The five-band parametric equaliser: per band the type and the order take the value alone,
+        // the frequency, Q, gain and bypass the flag; then the level with the flag.
+        {"ACD_FiveBandParamEQ",
+         "filter1type Filter1Type setFilter1Type none,"
+         "filter1frequency Filter1Frequency setFilter1Frequency initTrue, filter1q Filter1Q setFilter1Q initTrue,"
+         "filter1gaindb Filter1GainDB setFilter1GainDB initTrue, filter1order Filter1Order setFilter1Order none,"
+         "filter1bypass Filter1Bypass setFilter1Bypass initTrue,"
+         "filter2type Filter2Type setFilter2Type none,"
+         "filter2frequency Filter2Frequency setFilter2Frequency initTrue, filter2q Filter2Q setFilter2Q initTrue,"
+         "filter2gaindb Filter2GainDB setFilter2GainDB initTrue, filter2order Filter2Order setFilter2Order none,"
+         "filter2bypass Filter2Bypass setFilter2Bypass initTrue,"
+         "filter3type Filter3Type setFilter3Type none,"
+         "filter3frequency Filter3Frequency setFilter3Frequency initTrue, filter3q Filter3Q setFilter3Q initTrue,"
+         "filter3gaindb Filter3GainDB setFilter3GainDB initTrue, filter3order Filter3Order setFilter3Order none,"
+         "filter3bypass Filter3Bypass setFilter3Bypass initTrue,"
+         "filter4type Filter4Type setFilter4Type none,"
+         "filter4frequency Filter4Frequency setFilter4Frequency initTrue, filter4q Filter4Q setFilter4Q initTrue,"
+         "filter4gaindb Filter4GainDB setFilter4GainDB initTrue, filter4order Filter4Order setFilter4Order none,"
+         "filter4bypass Filter4Bypass setFilter4Bypass initTrue,"
+         "filter5type Filter5Type setFilter5Type none,"
+         "filter5frequency Filter5Frequency setFilter5Frequency initTrue, filter5q Filter5Q setFilter5Q initTrue,"
+         "filter5gaindb Filter5GainDB setFilter5GainDB initTrue, filter5order Filter5Order setFilter5Order none,"
+         "filter5bypass Filter5Bypass setFilter5Bypass initTrue,"
+         "leveldb LevelDB setLevelDB initTrue"},
+        // The Palomar equalisers take the value alone (every change glides) but for the seven-band's
+        // bands, whose init jumps.
+        {"ACD_PalomarFiveBandEq1",
+         "low Low setLow none, lowmid LowMid setLowMid none, mid Mid setMid none, highmid HighMid setHighMid none,"
+         "high High setHigh none, gain Gain setGain none"},
+        {"ACD_PalomarSevenBandEq",
+         "band1 Band1 setBand1 initTrue, band2 Band2 setBand2 initTrue, band3 Band3 setBand3 initTrue,"
+         "band4 Band4 setBand4 initTrue, band5 Band5 setBand5 initTrue, band6 Band6 setBand6 initTrue,"
+         "band7 Band7 setBand7 initTrue, gain Gain setGain none"},
+        {"ACD_PalomarPEQ",
+         "bass Bass setBass none, mid Mid setMid none, midfreq MidFreq setMidFreq none, midq MidQ setMidQ none,"
+         "treb Treb setTreb none, gain Gain setGain none"},
+        // The seven- and ten-band graphic equalisers: every control takes the flag.
+        {"ACD_BVBassGraphicEQ7 ACD_BVGraphicEQ7Wide",
+         "band1 Band1 setBand1 initTrue, band2 Band2 setBand2 initTrue, band3 Band3 setBand3 initTrue,"
+         "band4 Band4 setBand4 initTrue, band5 Band5 setBand5 initTrue, band6 Band6 setBand6 initTrue,"
+         "band7 Band7 setBand7 initTrue, gain Gain setGain initTrue"},
+        {"ACD_TenBandEQMono ACD_TenBandEQStereo",
+         "gain31hz Gain31Hz setGain31Hz initTrue, gain62hz Gain62Hz setGain62Hz initTrue,"
+         "gain125hz Gain125Hz setGain125Hz initTrue, gain250hz Gain250Hz setGain250Hz initTrue,"
+         "gain500hz Gain500Hz setGain500Hz initTrue, gain1khz Gain1kHz setGain1kHz initTrue,"
+         "gain2khz Gain2kHz setGain2kHz initTrue, gain4khz Gain4kHz setGain4kHz initTrue,"
+         "gain8khz Gain8kHz setGain8kHz initTrue, gain16khz Gain16kHz setGain16kHz initTrue,"
+         "overallgain OverallGain setOverallGain initTrue"},
+        // The wahs: the position takes the flag; the Q535's lists and Q the value alone.
+        {"ACD_CryBabyGCB95 ACD_CryBabyV847", "position Position setPosition initTrue"},
+        {"ACD_CryBabyQ535",
+         "position Position setPosition initTrue, freqrange FreqRange setFreqRange none,"
+         "inductor Inductor setInductor none, q Q setQ none"},
     };
     for (const auto& [ids, rows] : models) {
         std::istringstream idWords(ids);
