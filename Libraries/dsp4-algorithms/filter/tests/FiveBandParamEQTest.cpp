@@ -48,7 +48,8 @@ static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5GainDB), void 
 static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5Order), void (FiveBandParamEQ::*)(int)>);
 static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5Bypass), void (FiveBandParamEQ::*)(bool, bool)>);
 static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setLevelDB), void (FiveBandParamEQ::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&FiveBandParamEQ::process), void (FiveBandParamEQ::*)(const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::process),
+                             void (FiveBandParamEQ::*)(const float*, const float*, float*, float*)>);
 
 namespace {
 
