@@ -130,6 +130,8 @@ TEST(FiveBandParamEQ, EachBandTypeShapesTheResponseAtItsFrequency) {
         {"peaking +12 dB at its centre", {2, 1000.0f, 1.0f, 12.0f, 1}, 1000.0f, 12.0f, 0.1f},
         {"peaking far below", {2, 1000.0f, 1.0f, 12.0f, 1}, 30.0f, 0.0f, 0.2f},
         {"type 7 filters as peaking", {7, 1000.0f, 1.0f, -9.0f, 1}, 1000.0f, -9.0f, 0.1f},
+        {"type -1 filters as peaking", {-1, 1000.0f, 1.0f, -9.0f, 1}, 1000.0f, -9.0f, 0.1f},
+        {"type 5 filters as peaking", {5, 300.0f, 1.0f, 6.0f, 1}, 300.0f, 6.0f, 0.1f},
         {"low shelf +6 dB below", {1, 200.0f, 0.707f, 6.0f, 1}, 20.0f, 6.0f, 0.2f},
         {"low shelf half the gain at its corner", {1, 200.0f, 0.707f, 6.0f, 1}, 200.0f, 3.0f, 0.2f},
         {"high shelf -6 dB above", {3, 2000.0f, 0.707f, -6.0f, 1}, 15000.0f, -6.0f, 0.3f},
