@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+
+// The knobs take the init flag.
+static_assert(std::is_same_v<decltype(&DS1::setLevel), void (DS1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DS1::setDistortion), void (DS1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DS1::setTone), void (DS1::*)(float, bool)>);
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/DistortionPlusTables.h"
+
+// The knobs take the init flag.
+static_assert(std::is_same_v<decltype(&DistortionPlus::setOutputLevel), void (DistortionPlus::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DistortionPlus::setDistortion), void (DistortionPlus::*)(float, bool)>);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,11 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/LightspeedTables.h"
+
+// The knobs take the init flag.
+static_assert(std::is_same_v<decltype(&Lightspeed::setLoudness), void (Lightspeed::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Lightspeed::setDrive), void (Lightspeed::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Lightspeed::setFreq), void (Lightspeed::*)(float, bool)>);
 
 namespace {
 

@@ -21,8 +21,16 @@
 namespace {
 
 // Each knob setter takes the knob and the unit's init flag, with which the value takes effect at once
-// instead of being smoothed; a setter that gains or loses the flag changes what the unit passes.
+// instead of being smoothed; a setter that gains or loses the flag changes what the unit passes. The
+// two switches take the value alone.
+static_assert(std::is_same_v<decltype(&Marrek::setToneA), void (Marrek::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Marrek::setGainA), void (Marrek::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Marrek::setBlendAmount), void (Marrek::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Marrek::setToneB), void (Marrek::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Marrek::setGainB), void (Marrek::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Marrek::setLevel), void (Marrek::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Marrek::setBlendMode), void (Marrek::*)(bool)>);
+static_assert(std::is_same_v<decltype(&Marrek::setBassBoostMode), void (Marrek::*)(bool)>);
 static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setGain), void (MarrekDistortionStage::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setTone), void (MarrekDistortionStage::*)(float, bool)>);
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,14 @@
 #include "dsp4-math/kernels/ClippedRational.h"
 #include "tables/ModernBassOverdriveTables.h"
 #include "tables/tests/ToneTableChecks.h"
+
+// The knobs take the init flag.
+static_assert(std::is_same_v<decltype(&ModernBassOverdrive::setLevel), void (ModernBassOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ModernBassOverdrive::setDrive), void (ModernBassOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ModernBassOverdrive::setBlend), void (ModernBassOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ModernBassOverdrive::setBass), void (ModernBassOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ModernBassOverdrive::setTreb), void (ModernBassOverdrive::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ModernBassOverdrive::setPres), void (ModernBassOverdrive::*)(float, bool)>);
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,18 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/EndpointList.h"
 #include "tables/PalladiumTables.h"
+
+// The knobs take the init flag, the boost switch the value alone.
+static_assert(std::is_same_v<decltype(&Palladium::setMidFreq), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setMidGain), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setBassGain), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setTrebGain), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setPresence), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setLevel), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setGain), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setResonance), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setBoost), void (Palladium::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Palladium::setBoostEnable), void (Palladium::*)(bool)>);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,11 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/RackPreampCurves.h"
+
+// The knobs take the init flag.
+static_assert(std::is_same_v<decltype(&RackPreamp::setPre), void (RackPreamp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RackPreamp::setLevel), void (RackPreamp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RackPreamp::setPost), void (RackPreamp::*)(float, bool)>);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,11 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/RatTables.h"
 #include "tables/fitted/RatCurves.h"
+
+// The knobs take the init flag.
+static_assert(std::is_same_v<decltype(&Rat::setDistortion), void (Rat::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Rat::setFilter), void (Rat::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Rat::setVolume), void (Rat::*)(float, bool)>);
 
 namespace {
 

@@ -33,6 +33,11 @@ using namespace drive_test;
 
 constexpr int kBlock = 64;
 
+// Blackbox: every knob takes the init flag.
+static_assert(std::is_same_v<decltype(&Blackbox::setOutputLevel), void (Blackbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blackbox::setGain), void (Blackbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blackbox::setTone), void (Blackbox::*)(float, bool)>);
+
 // The big fuzz's setters: a plain float with the immediate flag.
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setOutputLevel), void (BigFuzzKV::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setGain), void (BigFuzzKV::*)(float, bool)>);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
+
+// The knobs take the init flag.
+static_assert(std::is_same_v<decltype(&Yellowbox::setOutputLevel), void (Yellowbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Yellowbox::setGain), void (Yellowbox::*)(float, bool)>);
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,13 @@
 #include "filter/CryBaby/CryBabyQ535.h"
 #include "filter/CryBaby/CryBabyV847.h"
 #include "tables/fitted/CryBabyCurves.h"
+
+// The position takes the init flag; the Q535's lists take a copy of the text and its Q the value
+// alone.
+static_assert(std::is_same_v<decltype(&CryBaby::setPosition), void (CryBaby::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&CryBabyQ535::setFreqRange), void (CryBabyQ535::*)(std::string)>);
+static_assert(std::is_same_v<decltype(&CryBabyQ535::setInductor), void (CryBabyQ535::*)(std::string)>);
+static_assert(std::is_same_v<decltype(&CryBabyQ535::setQ), void (CryBabyQ535::*)(float)>);
 
 namespace {
 

@@ -15,6 +15,42 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
 
+// Per band the type and the order take the value alone, the frequency, Q, gain and bypass the
+// init flag; then the level with the flag, and the stereo block.
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter1Type), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter1Frequency), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter1Q), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter1GainDB), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter1Order), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter1Bypass), void (FiveBandParamEQ::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter2Type), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter2Frequency), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter2Q), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter2GainDB), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter2Order), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter2Bypass), void (FiveBandParamEQ::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter3Type), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter3Frequency), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter3Q), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter3GainDB), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter3Order), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter3Bypass), void (FiveBandParamEQ::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter4Type), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter4Frequency), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter4Q), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter4GainDB), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter4Order), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter4Bypass), void (FiveBandParamEQ::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5Type), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5Frequency), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5Q), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5GainDB), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5Order), void (FiveBandParamEQ::*)(int)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setFilter5Bypass), void (FiveBandParamEQ::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::setLevelDB), void (FiveBandParamEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FiveBandParamEQ::process),
+                             void (FiveBandParamEQ::*)(const float*, const float*, float*, float*)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -94,6 +130,8 @@ TEST(FiveBandParamEQ, EachBandTypeShapesTheResponseAtItsFrequency) {
         {"peaking +12 dB at its centre", {2, 1000.0f, 1.0f, 12.0f, 1}, 1000.0f, 12.0f, 0.1f},
         {"peaking far below", {2, 1000.0f, 1.0f, 12.0f, 1}, 30.0f, 0.0f, 0.2f},
         {"type 7 filters as peaking", {7, 1000.0f, 1.0f, -9.0f, 1}, 1000.0f, -9.0f, 0.1f},
+        {"type -1 filters as peaking", {-1, 1000.0f, 1.0f, -9.0f, 1}, 1000.0f, -9.0f, 0.1f},
+        {"type 5 filters as peaking", {5, 300.0f, 1.0f, 6.0f, 1}, 300.0f, 6.0f, 0.1f},
         {"low shelf +6 dB below", {1, 200.0f, 0.707f, 6.0f, 1}, 20.0f, 6.0f, 0.2f},
         {"low shelf half the gain at its corner", {1, 200.0f, 0.707f, 6.0f, 1}, 200.0f, 3.0f, 0.2f},
         {"high shelf -6 dB above", {3, 2000.0f, 0.707f, -6.0f, 1}, 15000.0f, -6.0f, 0.3f},

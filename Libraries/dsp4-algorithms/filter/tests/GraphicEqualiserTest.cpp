@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,42 @@
 #include "filter/BVGraphicEQ7Wide/BVGraphicEQ7Wide.h"
 #include "filter/TenBandEQ/TenBandEQMono.h"
 #include "filter/TenBandEQ/TenBandEQStereo.h"
+
+// Every band and gain setter of the seven- and ten-band equalisers takes the init flag.
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand1), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand2), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand3), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand4), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand5), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand6), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand7), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setGain), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand1), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setGain), void (GraphicEQ7Pair::*)(float, bool)>);
+using MonoSetters = TenBandEQSetters<TenBandEQMono>;
+using StereoSetters = TenBandEQSetters<TenBandEQStereo>;
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain31Hz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain62Hz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain125Hz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain250Hz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain500Hz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain1kHz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain2kHz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain4kHz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain8kHz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setGain16kHz), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQMono::setOverallGain), void (MonoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain31Hz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain62Hz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain125Hz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain250Hz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain500Hz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain1kHz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain2kHz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain4kHz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain8kHz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain16kHz), void (StereoSetters::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQStereo::setOverallGain), void (StereoSetters::*)(float, bool)>);
 
 namespace {
 
@@ -469,25 +506,34 @@ TEST(GraphicEqualisers, TheOverallFactorIsTheHeldLevelInDecibels) {
     }
 }
 
-// The ten-band core's glides, one step a block with the 3.2 ms time constant: a band's gain in dB
-// moves 1 - exp(-n / (0.0032 fs)) of the way each block (36.5 % at 64 samples and 44.1 kHz), and the
-// overall factor 10^(dB / 20) likewise.
+// The ten-band core's glides, one step a block with the 3.2 ms time constant: each band's gain in dB
+// moves 1 - exp(-n / (0.0032 fs)) of the way each block (36.5 % at 64 samples and 44.1 kHz), every
+// other band staying at 0 dB, and the overall factor 10^(dB / 20) likewise.
 TEST(TenBandEQ, BandGainsAndTheOverallFactorGlideWithTheirTimeConstant) {
-    TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
-    core.setBandGain(3, 12.0f, false);
     const double step = 1.0 - std::exp(-kBlock / (0.0032 * kRate));
-    std::vector<float> block(kBlock, 0.0f);
-    for (int b = 1; b <= 3; ++b) {
-        core.process(block.data());
-        EXPECT_NEAR(core.currentBandGains()[3], 12.0 * (1.0 - std::pow(1.0 - step, b)), 0.01) << b;
-        EXPECT_EQ(core.currentBandGains()[2], 0.0f) << b;
+    for (int band = 0; band < TenBandEQ::kBands; ++band) {
+        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+        core.setBandGain(band, 12.0f, false);
+        std::vector<float> block(kBlock, 0.0f);
+        for (int b = 1; b <= 3; ++b) {
+            core.process(block.data());
+            for (int other = 0; other < TenBandEQ::kBands; ++other) {
+                const double expected = other == band ? 12.0 * (1.0 - std::pow(1.0 - step, b)) : 0.0;
+                EXPECT_NEAR(core.currentBandGains()[static_cast<std::size_t>(other)], expected, 0.005)
+                    << "band " << band << " set, band " << other << ", block " << b;
+            }
+        }
     }
     TenBandEQ flat(kBlock, kRate, TenBandEQ::kOctaveBands);
     flat.setOverallGain(12.0f, false);
-    std::vector<float> ones(kBlock, 1.0f);
-    flat.process(ones.data());
     const double factor = std::pow(10.0, 12.0 / 20.0);
-    EXPECT_NEAR(ones[kBlock - 1], 1.0 + (factor - 1.0) * step, 1e-3);
+    double expected = 1.0;
+    for (int b = 1; b <= 3; ++b) {
+        std::vector<float> ones(kBlock, 1.0f);
+        flat.process(ones.data());
+        expected += (factor - expected) * step;
+        EXPECT_NEAR(ones[kBlock - 1], expected, 1e-4 * expected) << "block " << b;
+    }
 }
 
 // The seven-band core starts with every gain at 1 (0 dB), so a fresh equaliser passes its input; its
@@ -515,23 +561,48 @@ TEST(GraphicEQ7, StartsFlatAndGlidesWithTheBlockRateSmoother) {
         expected += (factor - expected) * step;
         EXPECT_NEAR(ones[kBlock - 1], expected, 1e-4 * expected) << "block " << b;
     }
-    // A band set to 12 dB runs its first block at the smoother's first step of 10^(12/40): as a band
-    // set at once to that amplitude's decibels.
+    // Each band set to 12 dB runs its first block at the smoother's first step of 10^(12/40): as the
+    // band set at once to that amplitude's decibels, on every band of both voicings, heard at the
+    // band's own frequency; a tenth less of a step is told apart.
     const double amplitude = 1.0 + (std::pow(10.0, 12.0 / 40.0) - 1.0) * step;
-    BVBassGraphicEQ7 band(kBlock, kRate), once(kBlock, kRate);
-    band.setBand4(12.0f, false);
-    once.setBand4(static_cast<float>(40.0 * std::log10(amplitude)), true);
-    std::vector<float> a = sine(500.0f, kBlock), b = a;
-    band.getLeftChannel().process(a.data(), a.data() + kBlock, a.data());
-    once.getLeftChannel().process(b.data(), b.data() + kBlock, b.data());
-    for (int i = 0; i < kBlock; ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+    const double shorter = 1.0 + (std::pow(10.0, 12.0 / 40.0) - 1.0) * step * 0.9;
+    struct Voicing {
+        const char* name;
+        std::function<GraphicEQ7Pair*()> make;
+        const GraphicEQ7::BandTable& bands;
+    };
+    const Voicing voicings[] = {{"bass", [] { return new BVBassGraphicEQ7(kBlock, kRate); }, BVBassGraphicEQ7::kBands},
+                                {"wide", [] { return new BVGraphicEQ7Wide(kBlock, kRate); }, BVGraphicEQ7Wide::kBands}};
+    for (const Voicing& voicing : voicings) {
+        for (int band = 0; band < GraphicEQ7::kBands; ++band) {
+            const auto firstBlock = [&](float db, bool immediate) {
+                std::unique_ptr<GraphicEQ7Pair> eq(voicing.make());
+                const Setter setters[] = {
+                    [&](float v, bool i) { eq->setBand1(v, i); }, [&](float v, bool i) { eq->setBand2(v, i); },
+                    [&](float v, bool i) { eq->setBand3(v, i); }, [&](float v, bool i) { eq->setBand4(v, i); },
+                    [&](float v, bool i) { eq->setBand5(v, i); }, [&](float v, bool i) { eq->setBand6(v, i); },
+                    [&](float v, bool i) { eq->setBand7(v, i); },
+                };
+                setters[band](db, immediate);
+                std::vector<float> x = sine(voicing.bands[static_cast<std::size_t>(band)].frequencyHz, kBlock);
+                eq->getLeftChannel().process(x.data(), x.data() + kBlock, x.data());
+                return x;
+            };
+            const std::vector<float> gliding = firstBlock(12.0f, false);
+            const std::vector<float> once = firstBlock(static_cast<float>(40.0 * std::log10(amplitude)), true);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_NEAR(gliding[static_cast<std::size_t>(i)], once[static_cast<std::size_t>(i)], 1e-6f)
+                    << voicing.name << " band " << band + 1 << ", sample " << i;
+            }
+            const std::vector<float> slower = firstBlock(static_cast<float>(40.0 * std::log10(shorter)), true);
+            double apart = 0.0;
+            for (int i = 0; i < kBlock; ++i) {
+                apart = std::max(apart, std::fabs(static_cast<double>(slower[static_cast<std::size_t>(i)]) -
+                                                  gliding[static_cast<std::size_t>(i)]));
+            }
+            EXPECT_GT(apart, 1e-5) << voicing.name << " band " << band + 1 << ": a tenth less of a step is told apart";
+        }
     }
-    BVBassGraphicEQ7 slower(kBlock, kRate);
-    slower.setBand4(static_cast<float>(40.0 * std::log10(1.0 + (std::pow(10.0, 12.0 / 40.0) - 1.0) * step * 0.9)), true);
-    std::vector<float> c = sine(500.0f, kBlock);
-    slower.getLeftChannel().process(c.data(), c.data() + kBlock, c.data());
-    EXPECT_GT(std::fabs(c[kBlock - 1] - a[kBlock - 1]), 1e-5f) << "a tenth less of a step is told apart";
 }
 
 // Without immediate a band glides: its first block is far from the target, a few hundred ms later it

@@ -2024,6 +2024,21 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_ModernBassOverdrive", "ModernBassOverdrive stereo 1.0f", ""},
         // The step filter's step time: 120 bpm, 1 s, held within 0.02..2 s.
         {"ACD_StepFilter", "StepFilter custom", "120 1 0.02 2"},
+        // The equalisers and the wahs take only the block size and the sample rate: the five-band
+        // parametric and the Palomar parametric hand the four buffers on, the mono ten-band runs its
+        // own buffer in place, the graphic ones run a channel a side in hooks of their own, and the
+        // wahs run their core from its own input block into its output block.
+        {"ACD_FiveBandParamEQ", "FiveBandParamEQ stereo", ""},
+        {"ACD_PalomarFiveBandEq1", "PalomarFiveBandEq1 custom", ""},
+        {"ACD_PalomarSevenBandEq", "PalomarSevenBandEq custom", ""},
+        {"ACD_PalomarPEQ", "PalomarPEQ stereo", ""},
+        {"ACD_BVBassGraphicEQ7", "BVBassGraphicEQ7 custom", ""},
+        {"ACD_BVGraphicEQ7Wide", "BVGraphicEQ7Wide custom", ""},
+        {"ACD_TenBandEQMono", "TenBandEQMono inPlaceMono", ""},
+        {"ACD_TenBandEQStereo", "TenBandEQStereo custom", ""},
+        {"ACD_CryBabyGCB95", "CryBabyGCB95 bufferedMono", ""},
+        {"ACD_CryBabyV847", "CryBabyV847 bufferedMono", ""},
+        {"ACD_CryBabyQ535", "CryBabyQ535 bufferedMono", ""},
         // The dynamics units: the soft-knee compressor starts at 0.5 s attack and release, 0 dB
         // threshold, 2:1 and a 6 dB knee until its first init or set; the simple compressor and the
         // sustainer take an input scale of 1.

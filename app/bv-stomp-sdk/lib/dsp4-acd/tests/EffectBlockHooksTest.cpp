@@ -620,6 +620,12 @@ TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_MicroTronIV, kPerSampleHalves>("ACD_MicroTronIV");
 }
 
+// The mono ten-band equaliser filters the inputs' average in its own buffer and gives that one
+// result to both outputs: opposite inputs come out silent, the sum on one side as both apart.
+TEST(EffectBlockHooks, TheMonoTenBandEqualiserHearsOnlyTheSumOfItsInputs) {
+    expectMonoSum<ACD_TenBandEQMono>("ACD_TenBandEQMono");
+}
+
 // What the envelope filters hear is half of each input summed: the hook gives what the core gives
 // from the inputs' average itself, a block range for the EcFilter and sample by sample for the other
 // two, on both outputs, apart and in place.

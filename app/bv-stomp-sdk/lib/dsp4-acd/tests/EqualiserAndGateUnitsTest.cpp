@@ -104,6 +104,8 @@ TEST(FiveBandParamEQ, TypeGainAndQReadBackAsTheAlgorithmHoldsThem) {
         {"q", 2.0f, 2, 0.0f, 2.0f},        {"type", 4, 4, 0.0f, 0.7f}, // Q reset again coming from a non-cut type
         {"type", 7, 7, 0.0f, 0.7f}, // any other value is kept (it filters as peaking)
         {"gaindb", -3.0f, 7, -3.0f, 0.7f},
+        {"type", -1, -1, -3.0f, 0.7f}, // below the range too: kept, gain and Q kept
+        {"gaindb", 4.0f, -1, 4.0f, 0.7f},
     };
     for (const bool init : {false, true}) {
         const auto unit = createEq();
