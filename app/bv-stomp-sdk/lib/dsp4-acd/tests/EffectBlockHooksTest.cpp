@@ -623,7 +623,7 @@ TEST(EffectBlockHooks, TheWahsAndEnvelopeFiltersHearOnlyTheSumOfTheirInputs) {
 // The mono ten-band equaliser filters the inputs' average in its own buffer and gives that one
 // result to both outputs: opposite inputs come out silent, the sum on one side as both apart.
 TEST(EffectBlockHooks, TheMonoTenBandEqualiserHearsOnlyTheSumOfItsInputs) {
-    expectMonoSum<ACD_TenBandEQMono>("ACD_TenBandEQMono");
+    expectMonoSum<ACD_TenBandEQMono, kInPlaceMono>("ACD_TenBandEQMono");
 }
 
 // What the envelope filters hear is half of each input summed: the hook gives what the core gives
