@@ -831,6 +831,29 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
     }
 }
 
+// The reverse delay's tempo object starts at 1 s, above the unit's 0.8 s end, and keeps that time
+// until a time, a tap or a division sets one: a tempo change with the division "off" sends the
+// unclamped 1 s on and reads it back. A division then brings the time inside the bounds.
+TEST(TempoUnits, TheReverseDelayKeepsItsStartingSecondUntilATimeIsSet) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_BoilerPlateReverse", kBlockSize, kSampleRate);
+    ASSERT_NE(unit, nullptr);
+    const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+    ASSERT_NE(source, nullptr);
+    auto& time = dynamic_cast<Parameter<float>&>(*unit->getParameter("time"));
+    auto& bpm = dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTimeBPM"));
+    EXPECT_EQ(time.get(), 1.0f);
+    for (const float tempo : {90.0f, 200.0f}) {
+        bpm.set(tempo);
+        EXPECT_EQ(time.get(), 1.0f) << tempo;
+        const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf("setDelayTime");
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(std::get<float>(call->value), 1.0f) << tempo;
+    }
+    bpm.set(120.0f);
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision")).set("whole"); // 2 s
+    EXPECT_FLOAT_EQ(time.get(), 0.8f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
