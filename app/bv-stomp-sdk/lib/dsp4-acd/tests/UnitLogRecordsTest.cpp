@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -1049,6 +1050,16 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
         EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "Failed to create ReverbConvolver object")) << c.unit;
         EXPECT_TRUE(vlx::testing::holdsRecord(destroyed, "Debug", c.tag, "Tried to release null reverbProc object")) << c.unit;
         EXPECT_EQ(reverbConvolverPool().size(), 0u) << c.unit;
+        if (std::string(c.tag) == "DspUnitACDConvolutionEffectWarn") {
+            // The empty pool first, then the missing convolver.
+            const auto at = [&](const char* text) {
+                return std::find_if(built.begin(), built.end(), [&](const vlx::testing::LogRecord& r) {
+                    return r.source == c.tag && r.text == text;
+                });
+            };
+            EXPECT_LT(at("ReverbConvolver pointer not available"), at("Failed to create ReverbConvolver object"))
+                << c.unit;
+        }
     }
 }
 
