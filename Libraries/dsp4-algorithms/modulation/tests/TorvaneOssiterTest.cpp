@@ -81,6 +81,9 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     EXPECT_NEAR(ossiter.getLevelTarget(), 0.70794578f, 5e-9f);
     EXPECT_NEAR(ossiter.getLevelTarget(), std::pow(10.0f, -3.0f / 20.0f), 1e-7f);
     EXPECT_EQ(ossiter.getTrebleTarget(), 0.0f);
+    // The single-rotor cabinet's drive: the folded block times 4 into its preamp, and no gain after it.
+    EXPECT_EQ(ossiter.getPreGain(), 4.0f);
+    EXPECT_EQ(ossiter.getPostGain(), 1.0f);
     const BVTorvaneOssiter bv(64, 44100.0f);
     EXPECT_EQ(bv.getLevelTarget(), 0.5f);
     EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
