@@ -159,6 +159,25 @@ TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     o.run(6);
     EXPECT_NEAR(o.rotary.getSpeed(), 0.67f, 1e-4f);
 
+    // The unit's init passes the flag, yet the single-rotor cabinet ramps all the same: a loaded
+    // preset's switch position is reached over the ramp time, as from a set.
+    for (const bool fast : {true, false}) {
+        Ossiter loaded, turned;
+        if (!fast) {
+            loaded.rotary.setSlowFast(true, true);
+            turned.rotary.setSlowFast(true, false);
+            loaded.run(100);
+            turned.run(100);
+        }
+        loaded.rotary.setSlowFast(fast, true);
+        turned.rotary.setSlowFast(fast, false);
+        loaded.run(1);
+        turned.run(1);
+        EXPECT_EQ(loaded.rotary.getSpeed(), turned.rotary.getSpeed()) << fast;
+        EXPECT_GT(loaded.rotary.getSpeed(), 0.68f) << fast; // one 10 ms step from either end
+        EXPECT_LT(loaded.rotary.getSpeed(), 5.66f) << fast;
+    }
+
     o.rotary.setSlowFast(true, false);
     o.run(100);
     o.rotary.setBrake(true);
