@@ -374,6 +374,16 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
     const Row rows[] = {
         {"ACD_DuckingDelay", "time", false},
         {"ACD_MultitapDelay", "time", false},
+        // The BoilerPlate family links the seamless tempo to its time, the stereo delay to both.
+        {"ACD_BoilerPlateMono", "delaytime", true},
+        {"ACD_BoilerPlateMonoJUX", "delaytime", true},
+        {"ACD_BoilerPlateStereo", "delaytimeleft", true, "noteDivisionLeft"},
+        {"ACD_BoilerPlateStereo", "delaytimeright", true, "noteDivisionRight"},
+        {"ACD_BoilerPlateDelayFilter", "time", true},
+        {"ACD_BoilerPlateStereoFilter", "time", true},
+        {"ACD_BoilerPlatePingPong", "dlytime", true},
+        {"ACD_BoilerPlateReverse", "time", true},
+        {"ACD_BoilerPlateTapeLite", "dlytime", true},
         {"ACD_SpectralDelay", "delaytime", true},
         {"ACD_BVPingPong", "delaytime", true},
         {"ACD_ChromaticPitchShifter", "delay", true},
