@@ -864,6 +864,33 @@ TEST(TempoUnits, TheReverseDelayKeepsItsStartingSecondUntilATimeIsSet) {
     EXPECT_FLOAT_EQ(time.get(), 0.8f);
 }
 
+// The stereo digital delay's two tempo objects share the tempo but not the division: a tempo change
+// moves the side on a division and leaves the free side's time, which its setter receives again.
+TEST(TempoUnits, TheStereoDelaysTempoMovesOnlyTheSideOnADivision) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_BoilerPlateStereo", kBlockSize, kSampleRate);
+    ASSERT_NE(unit, nullptr);
+    const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*unit).algorithmSetterLog();
+    auto& left = dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeleft"));
+    auto& right = dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeright"));
+    auto& bpm = dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTimeBPM"));
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionLeft")).set("quarter");
+    right.set(0.3f);
+    bpm.set(60.0f);
+    EXPECT_FLOAT_EQ(left.get(), 1.0f);
+    EXPECT_FLOAT_EQ(right.get(), 0.3f);
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionRight")).get(), "off");
+    ASSERT_NE(log.lastCallOf("setDelayTimeLeft"), nullptr);
+    ASSERT_NE(log.lastCallOf("setDelayTimeRight"), nullptr);
+    EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeLeft")->value), 1.0f);
+    EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeRight")->value), 0.3f);
+    EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::cleared);
+    // The tap sets both sides to its time and frees the division.
+    dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTime")).set(0.4f);
+    EXPECT_FLOAT_EQ(left.get(), 0.4f);
+    EXPECT_FLOAT_EQ(right.get(), 0.4f);
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionLeft")).get(), "off");
+}
+
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
