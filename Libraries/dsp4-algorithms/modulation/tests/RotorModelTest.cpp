@@ -369,6 +369,53 @@ TEST(RotorModel, TheRotaryProcessFeedsHalfItsLastOutputsBackTimesTheCoefficient)
 }
 
 
+// Stopped from the start (every speed 0): the taps stay 50 ms behind the input and no oscillator is
+// retuned, yet the two level modulators step every sample at their built 0.25 Hz (tap B a quarter
+// turn on) and the cutoffs once a block, so the output is the input 50 ms late, low-passed and
+// level-modulated.
+TEST(RotorModel, StoppedTheLevelModulatorsStillTurnAtTheirBuiltRate) {
+    constexpr int kN = 64;
+    RotorModel rotor(kRate, kN);
+    rotor.setFdbkLvl(0.0f, 1);
+    rotor.setLRPhase(1.0f, 1);
+    rotor.setWetLvl(1.0f, 1);
+    ConstFractDelay line(std::vector<float>{50.0f, 50.0f}, std::vector<float>{1.0f, 1.0f}, 51.0f, 0.0f, kRate);
+    LfoSine cutoffA(0.25f, 0.0f, kRate / kN, 3500.0f, 4200.0f), cutoffB(0.25f, 90.0f, kRate / kN, 3500.0f, 4200.0f);
+    LfoSine tremoloA(0.25f, 0.0f, kRate, 0.14f, 0.85397f), tremoloB(0.25f, 90.0f, kRate, 0.14f, 0.85397f);
+    OnePoleLpf lowPassA(4200.0f, kRate), lowPassB(4200.0f, kRate);
+    const float mix = StandardTaper("t30").calc(1.0f);
+    std::vector<float> l(kN), r(kN), a(kN), b(kN);
+    const std::vector<float> stopped(kN, 0.0f);
+    float lowestLevel = 1.0f, highestLevel = 0.0f;
+    for (int block = 0; block < 160; ++block) { // 0.23 s
+        for (int i = 0; i < kN; ++i) {
+            const float t = static_cast<float>(block * kN + i);
+            l[static_cast<std::size_t>(i)] = 0.5f + 0.2f * std::sin(0.031f * t);
+            r[static_cast<std::size_t>(i)] = 0.3f;
+        }
+        rotor.processRotary(l.data(), r.data(), a.data(), b.data(), stopped.data());
+        cutoffB.setPhase(90.0f);
+        lowPassA.setFreqFast(cutoffA.process());
+        lowPassB.setFreqFast(cutoffB.process());
+        for (int i = 0; i < kN; ++i) {
+            line.processSample((l[static_cast<std::size_t>(i)] + r[static_cast<std::size_t>(i)]) * 0.5f * 1.2f);
+            const float levelA = tremoloA.process();
+            const float wetA = levelA * lowPassA.process(line.getTapOutput(0));
+            const float wetB = tremoloB.process() * lowPassB.process(line.getTapOutput(1));
+            ASSERT_NEAR(a[static_cast<std::size_t>(i)], wetA * mix, 1e-5f) << block << " " << i;
+            ASSERT_NEAR(b[static_cast<std::size_t>(i)], wetB * mix, 1e-5f) << block << " " << i;
+            lowestLevel = std::min(lowestLevel, levelA);
+            highestLevel = std::max(highestLevel, levelA);
+        }
+    }
+    EXPECT_GT(highestLevel - lowestLevel, 0.03f); // the level moved while nothing else turned
+    for (const int tap : {0, 1}) {
+        EXPECT_EQ(rotor.getCutoffModulator(tap).getFreq(), 0.25f) << tap;
+        EXPECT_NEAR(rotor.getLine().getTapDelay(tap, kRate), 50.0f, 1e-3f) << tap;
+    }
+}
+
+
 // The speed-driven process steps the depth, feedback, phase and mix smoothers once a block (5 n Hz
 // one-poles at fs, from 3.75 ms, 0.49, 0 degrees and the full wet share): after k blocks each has
 // taken k steps toward its target.

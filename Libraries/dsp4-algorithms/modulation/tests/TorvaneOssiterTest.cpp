@@ -81,6 +81,9 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     EXPECT_NEAR(ossiter.getLevelTarget(), 0.70794578f, 5e-9f);
     EXPECT_NEAR(ossiter.getLevelTarget(), std::pow(10.0f, -3.0f / 20.0f), 1e-7f);
     EXPECT_EQ(ossiter.getTrebleTarget(), 0.0f);
+    // The single-rotor cabinet's drive: the folded block times 4 into its preamp, and no gain after it.
+    EXPECT_EQ(ossiter.getPreGain(), 4.0f);
+    EXPECT_EQ(ossiter.getPostGain(), 1.0f);
     const BVTorvaneOssiter bv(64, 44100.0f);
     EXPECT_EQ(bv.getLevelTarget(), 0.5f);
     EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
@@ -155,6 +158,25 @@ TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     EXPECT_GT(o.rotary.getSpeed(), 0.7f);
     o.run(6);
     EXPECT_NEAR(o.rotary.getSpeed(), 0.67f, 1e-4f);
+
+    // The unit's init passes the flag, yet the single-rotor cabinet ramps all the same: a loaded
+    // preset's switch position is reached over the ramp time, as from a set.
+    for (const bool fast : {true, false}) {
+        Ossiter loaded, turned;
+        if (!fast) {
+            loaded.rotary.setSlowFast(true, true);
+            turned.rotary.setSlowFast(true, false);
+            loaded.run(100);
+            turned.run(100);
+        }
+        loaded.rotary.setSlowFast(fast, true);
+        turned.rotary.setSlowFast(fast, false);
+        loaded.run(1);
+        turned.run(1);
+        EXPECT_EQ(loaded.rotary.getSpeed(), turned.rotary.getSpeed()) << fast;
+        EXPECT_GT(loaded.rotary.getSpeed(), 0.68f) << fast; // one 10 ms step from either end
+        EXPECT_LT(loaded.rotary.getSpeed(), 5.66f) << fast;
+    }
 
     o.rotary.setSlowFast(true, false);
     o.run(100);

@@ -1797,27 +1797,30 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
         step.push_back({"step" + std::to_string(n) + "gaindb", "Gain " + std::to_string(n), "slider", {}, {},
                         R"({"min":-100,"max":0,"step":0.1,"taper":"t50","units":"dB","precision":0})", ""});
     }
+    // The halls' and rooms' pre-delay in whole milliseconds to 500, their shelves in tenths of a dB.
+    const char* const preDelayTo500 = R"({"min":0,"max":500,"step":1,"taper":"t50","units":"ms","precision":0})";
+    const char* const shelfDb = R"({"min":-12,"max":12,"step":0.1,"taper":"t50","units":"dB","precision":1})";
     const std::vector<Shown> hall{bypass,
                                   knob("mix", "Mix"),
-                                  knob("predelay", "Pre-Delay"),
+                                  {"predelay", "Pre-Delay", "knob", {}, {}, preDelayTo500, ""},
                                   knob("decay", "Decay"),
                                   knob("damping", "Damping"),
                                   knob("diffusion", "Diffuse"),
                                   knob("hallsize", "Hall Size"),
-                                  knob("highshelfgaindb", "High EQ"),
-                                  knob("lowshelfgaindb", "Low EQ"),
+                                  {"highshelfgaindb", "High EQ", "knob", {}, {}, shelfDb, ""},
+                                  {"lowshelfgaindb", "Low EQ", "knob", {}, {}, shelfDb, ""},
                                   knob("modulationdepth", "Mod"),
                                   toggle("earlydispersion", "Disperse"),
                                   spillover};
     const std::vector<Shown> room{bypass,
                                   knob("mix", "Mix"),
-                                  knob("predelay", "Pre-Delay"),
+                                  {"predelay", "Pre-Delay", "knob", {}, {}, preDelayTo500, ""},
                                   knob("decay", "Decay"),
                                   knob("damping", "Damping"),
                                   knob("diffusion", "Diffuse"),
                                   knob("roomsize", "Room Size"),
-                                  knob("highshelfgaindb", "High EQ"),
-                                  knob("lowshelfgaindb", "Low EQ"),
+                                  {"highshelfgaindb", "High EQ", "knob", {}, {}, shelfDb, ""},
+                                  {"lowshelfgaindb", "Low EQ", "knob", {}, {}, shelfDb, ""},
                                   toggle("earlydispersion", "Disperse"),
                                   spillover};
     // The three-voice chorus's panel. Its lighter sibling shares the controls, but the device's

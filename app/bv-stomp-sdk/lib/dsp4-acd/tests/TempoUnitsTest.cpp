@@ -374,6 +374,16 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
     const Row rows[] = {
         {"ACD_DuckingDelay", "time", false},
         {"ACD_MultitapDelay", "time", false},
+        // The BoilerPlate family links the seamless tempo to its time, the stereo delay to both.
+        {"ACD_BoilerPlateMono", "delaytime", true},
+        {"ACD_BoilerPlateMonoJUX", "delaytime", true},
+        {"ACD_BoilerPlateStereo", "delaytimeleft", true, "noteDivisionLeft"},
+        {"ACD_BoilerPlateStereo", "delaytimeright", true, "noteDivisionRight"},
+        {"ACD_BoilerPlateDelayFilter", "time", true},
+        {"ACD_BoilerPlateStereoFilter", "time", true},
+        {"ACD_BoilerPlatePingPong", "dlytime", true},
+        {"ACD_BoilerPlateReverse", "time", true},
+        {"ACD_BoilerPlateTapeLite", "dlytime", true},
         {"ACD_SpectralDelay", "delaytime", true},
         {"ACD_BVPingPong", "delaytime", true},
         {"ACD_ChromaticPitchShifter", "delay", true},
@@ -703,9 +713,12 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_BoilerPlateMonoJUX", "delaytime", "setDelayTime", 0.01f, 0.03},
         {"ACD_BoilerPlateMonoJUX", "delaytime", "setDelayTime", 2.0f, 1.5},
         {"ACD_BoilerPlateStereo", "delaytimeleft", "setDelayTimeLeft", 0.0005f, 0.001},
+        {"ACD_BoilerPlateStereo", "delaytimeleft", "setDelayTimeLeft", 3.0f, 2.0},
+        {"ACD_BoilerPlateStereo", "delaytimeright", "setDelayTimeRight", 0.0005f, 0.001},
         {"ACD_BoilerPlateStereo", "delaytimeright", "setDelayTimeRight", 3.0f, 2.0},
         {"ACD_BoilerPlateDelayFilter", "time", "setDelayTime", 0.01f, 0.03},
         {"ACD_BoilerPlateDelayFilter", "time", "setDelayTime", 2.0f, 1.11},
+        {"ACD_BoilerPlateStereoFilter", "time", "setDelayTime", 0.01f, 0.03},
         {"ACD_BoilerPlateStereoFilter", "time", "setDelayTime", 2.0f, 1.11},
         {"ACD_BoilerPlatePingPong", "dlytime", "setDelayTime", 0.01f, 0.03},
         {"ACD_BoilerPlatePingPong", "dlytime", "setDelayTime", 2.0f, 1.5},
@@ -826,6 +839,56 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         ASSERT_NE(call, nullptr);
         EXPECT_NEAR(std::get<float>(call->value), row.reached, 1e-6 * std::max(1.0, row.reached));
     }
+}
+
+// The reverse delay's tempo object starts at 1 s, above the unit's 0.8 s end, and keeps that time
+// until a time, a tap or a division sets one: a tempo change with the division "off" sends the
+// unclamped 1 s on and reads it back. A division then brings the time inside the bounds.
+TEST(TempoUnits, TheReverseDelayKeepsItsStartingSecondUntilATimeIsSet) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_BoilerPlateReverse", kBlockSize, kSampleRate);
+    ASSERT_NE(unit, nullptr);
+    const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+    ASSERT_NE(source, nullptr);
+    auto& time = dynamic_cast<Parameter<float>&>(*unit->getParameter("time"));
+    auto& bpm = dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTimeBPM"));
+    EXPECT_EQ(time.get(), 1.0f);
+    for (const float tempo : {90.0f, 200.0f}) {
+        bpm.set(tempo);
+        EXPECT_EQ(time.get(), 1.0f) << tempo;
+        const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf("setDelayTime");
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(std::get<float>(call->value), 1.0f) << tempo;
+    }
+    bpm.set(120.0f);
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision")).set("whole"); // 2 s
+    EXPECT_FLOAT_EQ(time.get(), 0.8f);
+}
+
+// The stereo digital delay's two tempo objects share the tempo but not the division: a tempo change
+// moves the side on a division and leaves the free side's time, which its setter receives again.
+TEST(TempoUnits, TheStereoDelaysTempoMovesOnlyTheSideOnADivision) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_BoilerPlateStereo", kBlockSize, kSampleRate);
+    ASSERT_NE(unit, nullptr);
+    const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*unit).algorithmSetterLog();
+    auto& left = dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeleft"));
+    auto& right = dynamic_cast<Parameter<float>&>(*unit->getParameter("delaytimeright"));
+    auto& bpm = dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTimeBPM"));
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionLeft")).set("quarter");
+    right.set(0.3f);
+    bpm.set(60.0f);
+    EXPECT_FLOAT_EQ(left.get(), 1.0f);
+    EXPECT_FLOAT_EQ(right.get(), 0.3f);
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionRight")).get(), "off");
+    ASSERT_NE(log.lastCallOf("setDelayTimeLeft"), nullptr);
+    ASSERT_NE(log.lastCallOf("setDelayTimeRight"), nullptr);
+    EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeLeft")->value), 1.0f);
+    EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeRight")->value), 0.3f);
+    EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::cleared);
+    // The tap sets both sides to its time and frees the division.
+    dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTime")).set(0.4f);
+    EXPECT_FLOAT_EQ(left.get(), 0.4f);
+    EXPECT_FLOAT_EQ(right.get(), 0.4f);
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionLeft")).get(), "off");
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),

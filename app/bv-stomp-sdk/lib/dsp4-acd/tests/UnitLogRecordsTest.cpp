@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -196,12 +197,16 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_Flanger2p0Stereo", "tapTime", 0.0f, true, "Error", kModulation + "ACD_Flanger2p0Stereo", "nonsense value detected"},
         {"ACD_PhaserVelmar", "tapTime", 0.0f, false, "Error", kModulation + "ACD_PhaserVelmar", "nonsense value detected", 200},
         {"ACD_PhaserVelmar", "tapTime", -1.0f, true, "Error", kModulation + "ACD_PhaserVelmar", "nonsense value detected", 210},
+        {"ACD_PhaserVelmar", "tapTime", kNaN, false, "Error", kModulation + "ACD_PhaserVelmar", "nonsense value detected", 200},
         {"ACD_PhaserP90", "tapTime", 0.0f, false, "Error", kModulation + "ACD_PhaserP90", "nonsense value detected", 83},
         {"ACD_PhaserP90", "tapTime", -1.0f, true, "Error", kModulation + "ACD_PhaserP90", "nonsense value detected", 93},
+        {"ACD_PhaserP90", "tapTime", kNaN, false, "Error", kModulation + "ACD_PhaserP90", "nonsense value detected", 83},
         {"ACD_PhaserPH3", "tapTime", 0.0f, false, "Error", kModulation + "ACD_PhaserPH3", "nonsense value detected", 177},
         {"ACD_PhaserPH3", "tapTime", -1.0f, true, "Error", kModulation + "ACD_PhaserPH3", "nonsense value detected", 187},
+        {"ACD_PhaserPH3", "tapTime", kNaN, false, "Error", kModulation + "ACD_PhaserPH3", "nonsense value detected", 177},
         {"ACD_SmallStone", "tapTime", 0.0f, false, "Error", kModulation + "ACD_SmallStone", "nonsense value detected", 107},
         {"ACD_SmallStone", "tapTime", -1.0f, true, "Error", kModulation + "ACD_SmallStone", "nonsense value detected", 117},
+        {"ACD_SmallStone", "tapTime", kNaN, false, "Error", kModulation + "ACD_SmallStone", "nonsense value detected", 107},
         {"ACD_GuitarSynth", "tapTime", 0.0f, false, "Error", kPitch + "ACD_GuitarSynth", "nonsense value detected"},
         {"ACD_GuitarSynth", "tapTime", kNaN, true, "Error", kPitch + "ACD_GuitarSynth", "nonsense value detected"},
         {"ACD_GuitarSynthLite", "tapTime", -1.0f, false, "Error", kPitch + "ACD_GuitarSynthLite", "nonsense value detected"},
@@ -1104,6 +1109,16 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
         EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "Failed to create ReverbConvolver object")) << c.unit;
         EXPECT_TRUE(vlx::testing::holdsRecord(destroyed, "Debug", c.tag, "Tried to release null reverbProc object")) << c.unit;
         EXPECT_EQ(reverbConvolverPool().size(), 0u) << c.unit;
+        if (std::string(c.tag) == "DspUnitACDConvolutionEffectWarn") {
+            // The empty pool first, then the missing convolver.
+            const auto at = [&](const char* text) {
+                return std::find_if(built.begin(), built.end(), [&](const vlx::testing::LogRecord& r) {
+                    return r.source == c.tag && r.text == text;
+                });
+            };
+            EXPECT_LT(at("ReverbConvolver pointer not available"), at("Failed to create ReverbConvolver object"))
+                << c.unit;
+        }
     }
 }
 
