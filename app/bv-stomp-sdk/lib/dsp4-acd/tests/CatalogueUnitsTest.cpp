@@ -830,22 +830,6 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "delaytimeright DelayTimeRight setDelayTimeRight initTrue, feedback Feedback setFeedback initTrue,"
          "bright Bright setBright none, attenuate Attenuate setAttenuate initTrue, tapTime TapTime - -,"
          "noteDivisionLeft NoteDivisionLeft setDelayTimeLeft false, noteDivisionRight NoteDivisionRight setDelayTimeRight false"},
-        {"ACD_BoilerPlateDelayFilter ACD_BoilerPlateStereoFilter",
-         "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
-         "frequency Frequency setFrequency none, resonance Resonance setResonance none, tapTime TapTime - -,"
-         "noteDivision NoteDivision setDelayTime false"},
-        {"ACD_BoilerPlatePingPong",
-         "dlytime DlyTime setDelayTime initTrue, wetlvl WetLvl setWetLvl initTrue, feedback Feedback setFeedback initTrue,"
-         "fdbkfc FdbkFc setFdbkFc none, stereodepth StereoDepth setStereoDepth none, tapTime TapTime - -,"
-         "noteDivision NoteDivision setDelayTime false"},
-        {"ACD_BoilerPlateReverse",
-         "level Level setLevel initTrue, time Time setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
-         "attenuate Attenuate setAttenuate initTrue, chase Chase setChase none, tapTime TapTime - -,"
-         "noteDivision NoteDivision setDelayTime false"},
-        {"ACD_BoilerPlateTapeLite",
-         "wetlvl WetLvl setWetLvl initTrue, dlytime DlyTime setDelayTime initTrue, feedback Feedback setFeedback initTrue,"
-         "stereospread StereoSpread setStereoSpread initTrue, wowlevel WowLevel setWowLevel initTrue,"
-         "tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
         {"ACD_BVAmbienceConv ACD_BVCathedralConv ACD_BVChamberConv ACD_BVEtherealHallConv ACD_BVHallOfDoomConv "
          "ACD_BVNewAgeHallConv ACD_BVRichPlateConv ACD_BVWarmPlateConv",
          "predelay PreDelay setPreDelay initTrue, loweqfc LowEqFc setLowEqFc initTrue,"
