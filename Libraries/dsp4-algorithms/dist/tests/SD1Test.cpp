@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,11 @@
 #include "tables/EndpointList.h"
 #include "tables/SD1Tables.h"
 #include "tables/fitted/SD1Curves.h"
+
+// The setter forms: every knob takes the init flag.
+static_assert(std::is_same_v<decltype(&SD1::setDrive), void (SD1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SD1::setTone), void (SD1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SD1::setLevel), void (SD1::*)(float, bool)>);
 
 namespace {
 
