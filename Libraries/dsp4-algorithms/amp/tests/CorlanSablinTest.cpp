@@ -992,6 +992,201 @@ TEST(CorlanSablin, TheDcBlockersHaveTheirCorners) {
     }
 }
 
+// A curve stage's spline, built from its table.
+template <typename Table> auto splineOfTable(const Table& c) {
+    return CubicSpline<sizeof(c.rows) / sizeof(c.rows[0]) - 1, float>(c.rows, c.scale, c.lo, c.hi);
+}
+
+// The preamp from its steps, bit for bit: each path held three times and through its anti-imaging
+// cascade; the instrument path's 22-segment curve and 8 Hz high-pass; the mic path's 26-segment
+// curve, x 10^0.055 and 9 Hz high-pass; the two networks summed x 1.23; the -2 dB shelf at 18 kHz
+// (Q 0.45) and the 15 kHz low-pass; the grid shift (above T1 the factor moves toward its target and
+// the shift by the attack, otherwise toward 1 and T1 - T2 by the release; x - shift x factor); the
+// 28-segment curve, the anti-aliasing cascade, every third sample and the 10 Hz high-pass. At the
+// built grid settings (2.91, 2.91, factor target 1, 20.25 ms and 34.5 ms at 3 fs) and at a loud
+// volume's.
+TEST(CorlanSablinPreamp, TheBlockIsItsSteps) {
+    constexpr int n = kBlock;
+    constexpr int m = 3 * kBlock;
+    const float over = 3.0f * kRate;
+    for (const float instKnob : {0.6f, 0.95f}) {
+        SCOPED_TRACE(instKnob);
+        CorlanSablinPreamp preamp(n, kRate);
+        CorlanSablinTonestack tone(m, over);
+        for (CorlanSablinTonestack* t : {&preamp.tonestack(), &tone}) {
+            t->setInstVolume(instKnob, true);
+            t->setMicVolume(0.4f, true);
+            t->setTone(0.3f, true);
+        }
+        preamp.setInstKnob(instKnob);
+        preamp.setMicKnob(0.4f);
+        float t1 = 2.91f, t2 = 2.91f, target = 1.0f;
+        float attack = 1.0f - std::exp(-1.0f / (0.02025f * over));
+        float release = 1.0f - std::exp(-1.0f / (0.0345f * over));
+        if (instKnob > 0.8182f) { // a loud knob's grid settings, as the volume gives them
+            t1 = preamp.threshold();
+            t2 = preamp.releaseThreshold();
+            target = preamp.maximumFactor();
+            release = preamp.releaseCoefficient();
+            ASSERT_LT(t1, 2.9f);
+            ASSERT_GT(target, 1.1f);
+        }
+        ASSERT_EQ(preamp.attackCoefficient(), attack);
+        auto instCurve = splineOfTable(tables::kCorlanSablinInstrumentCurve);
+        auto micCurve = splineOfTable(tables::kCorlanSablinMicCurve);
+        auto secondCurve = splineOfTable(tables::kCorlanSablinThirdStageCurve);
+        UpDownSampler::UpSampleFilter310 instUp, micUp, down;
+        OnePoleLag instDc(8.0f, over, 0.0f), micDc(9.0f, over, 0.0f), outputDc(10.0f, kRate, 0.0f);
+        SVHighShelf shelf(-2.0f, 18000.0f, 0.45f, over);
+        OnePoleLpf lowPass(15000.0f, over);
+        const float micBoost = static_cast<float>(std::pow(10.0, 0.055));
+        float e = 0.0f, f = 1.0f;
+        std::vector<float> a(m), b(m), base(n), expected(n), got(n), inst(n), mic(n);
+        float peak = 0.0f;
+        for (int block = 0; block < 12; ++block) {
+            const std::vector<float> x = noiseBlock(block);
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inst[k] = 2.5f * x[k];
+                mic[k] = 1.5f * x[k];
+            }
+            Upsampler().upsample(inst.data(), a.data(), n, 3);
+            Upsampler().upsample(mic.data(), b.data(), n, 3);
+            instUp.process(a.data(), a.data() + m, a.data());
+            micUp.process(b.data(), b.data() + m, b.data());
+            for (int i = 0; i < m; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                a[k] = instCurve.calc(a[k]);
+                b[k] = micCurve.calc(b[k]) * micBoost;
+            }
+            instDc.processHighPass(a.data(), a.data() + m, a.data());
+            micDc.processHighPass(b.data(), b.data() + m, b.data());
+            tone.process(a.data(), b.data(), a.data());
+            shelf.process(a.data(), a.data() + m, a.data());
+            lowPass.processBlock(a.data(), a.data() + m, a.data());
+            for (float& v : a) {
+                if (v - e > t1) {
+                    f += (target - f) * attack;
+                    e += (v - t1 - 2.0f * e) * attack;
+                } else {
+                    f += (1.0f - f) * release;
+                    e += (t1 - t2 - e) * release;
+                }
+                v = secondCurve.calc(v - e * f);
+            }
+            down.process(a.data(), a.data() + m, a.data());
+            Downsampler().downsample(a.data(), base.data(), n, 3);
+            outputDc.processHighPass(base.data(), base.data() + n, expected.data());
+            preamp.process(inst.data(), inst.data() + n, mic.data(), got.data());
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(got[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                    << "block " << block << ", sample " << i;
+            }
+            peak = std::max(peak, peakOf(got));
+        }
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_NE(e, 0.0f) << "the grid shift moved";
+    }
+}
+
+// The power amp from its steps, bit for bit: the 35 Hz high-pass and the +3 dB shelf at 18 kHz
+// (Q 0.42); each sample held three times and the anti-imaging cascade; the supply sag (threshold 27,
+// factor toward 2.2 above it by 1 - exp(-1 / (fs x 0.00394)), toward 1 below by 50.3 ms, the supply
+// smoothed by 50 ms, x - factor x shift); each branch's curve (48 and 52 segments) x 10^0.095, then
+// its output stage's shift (threshold and rest level 21.4, attack 12.8 ms and 0.342 ms, release
+// 64.8 ms and 53.735 ms at 3 fs) and 32-segment curve; the pair's sum less 8.47304e-5; the
+// anti-aliasing cascade, every third sample and the limiter against the ceiling, which starts at 18
+// and glides at 49.73592 Hz to the one the volumes set.
+TEST(CorlanSablinPowerAmp, TheBlockIsItsSteps) {
+    constexpr int n = kBlock;
+    constexpr int m = 3 * kBlock;
+    const float over = 3.0f * kRate;
+    CorlanSablinPowerAmp amp(n, kRate);
+    OnePoleLag inputHighPass(35.0f, kRate, 0.0f);
+    SVHighShelf shelf(3.0f, 18000.0f, 0.42f, kRate);
+    UpDownSampler::UpSampleFilter310 up, down;
+    auto driveA = splineOfTable(tables::kCorlanSablinPowerACurve);
+    auto driveB = splineOfTable(tables::kCorlanSablinPowerBCurve);
+    auto outA = splineOfTable(tables::kCorlanSablinOutputACurve);
+    auto outB = splineOfTable(tables::kCorlanSablinOutputBCurve);
+    const auto coefficient = [&](float seconds) { return 1.0f - std::exp(-1.0f / (seconds * over)); };
+    struct Shift {
+        float attack, release, e;
+    };
+    Shift shiftA{coefficient(0.0128f), coefficient(0.0648f), 0.0f};
+    Shift shiftB{coefficient(0.000342f), coefficient(0.053735f), 0.0f};
+    const auto shifted = [](Shift& s, float x) {
+        if (x - s.e > 21.4f) {
+            s.e += (x - 21.4f - 2.0f * s.e) * s.attack;
+        } else {
+            s.e += (21.4f - 21.4f - s.e) * s.release;
+        }
+        return x - s.e;
+    };
+    const float sagB = std::exp(-1.0f / (kRate * 0.00394f));
+    const float sagC = std::exp(-1.0f / (kRate * 0.0503f));
+    const float sagD = std::exp(-1.0f / (kRate * 0.05f));
+    float sagE = 0.0f, sagS = 27.0f, sagV = 0.0f, sagG = 1.0f;
+    const float driveGain = static_cast<float>(std::pow(10.0, 0.095));
+    SmoothedValue ceiling(49.73592f, kRate);
+    ceiling.setImmediate(18.0f);
+    std::vector<float> base(n), w(m), expected(n), got(n), in(n);
+    float peak = 0.0f;
+    bool sagged = false;
+    for (int block = 0; block < 30; ++block) {
+        if (block == 15) {
+            amp.setInstKnob(0.9f, false);
+            amp.setMicKnob(0.9f, false);
+            ceiling.setTarget(amp.sagThreshold(), false);
+        }
+        // Two silent blocks first: there the pair's halves nearly cancel, and the offset's digits
+        // tell.
+        const std::vector<float> x = noiseBlock(block);
+        for (int i = 0; i < n; ++i) {
+            in[static_cast<std::size_t>(i)] = block < 2 ? 0.0f : 20.0f * x[static_cast<std::size_t>(i)];
+        }
+        inputHighPass.processHighPass(in.data(), in.data() + n, base.data());
+        shelf.process(base.data(), base.data() + n, base.data());
+        Upsampler().upsample(base.data(), w.data(), n, 3);
+        up.process(w.data(), w.data() + m, w.data());
+        for (float& v : w) {
+            float level = 27.0f;
+            if (v - sagE > sagS) {
+                sagG += (2.2f - sagG) * (1.0f - sagB);
+                sagE += (v - sagS - 2.0f * sagE) * (1.0f - sagB);
+                level = 27.0f - sagG * sagE;
+            } else {
+                sagG += (1.0f - sagG) * (1.0f - sagC);
+                sagE += (sagS - 27.0f - sagE) * (1.0f - sagC);
+            }
+            sagV = sagD * sagV + (1.0f - sagD) * level;
+            sagS = sagV;
+            v = v - sagG * sagE;
+            sagged = sagged || sagG > 1.0f;
+            const float p = outA.calc(shifted(shiftA, driveA.calc(v) * driveGain));
+            const float q = outB.calc(shifted(shiftB, driveB.calc(v) * driveGain));
+            v = q + p - 8.47304e-5f;
+        }
+        down.process(w.data(), w.data() + m, w.data());
+        Downsampler().downsample(w.data(), base.data(), n, 3);
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float c = ceiling.process();
+            const float level = std::fabs(1.3f * base[k]);
+            expected[k] = base[k] * ((c / (level > c ? level : c) + 0.1f) * 0.9090909f);
+        }
+        amp.process(in.data(), in.data() + n, got.data());
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(got[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                << "block " << block << ", sample " << i;
+        }
+        peak = std::max(peak, peakOf(got));
+    }
+    EXPECT_GT(peak, 1.0f);
+    EXPECT_TRUE(sagged) << "the sag engaged";
+    EXPECT_NE(shiftA.e, 0.0f) << "output stage A's shift moved";
+}
+
 } // namespace
 
 // The preamp and the power amp take a block as [first, last) and write it to an output of their

@@ -447,6 +447,25 @@ TEST(Halvard, SettingsSelectTheirRowsAndPaths) {
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(1, false); }), none) << "sag 1 is the built setting";
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(-1, false); }), after([](Unit& u) { u.amp.setSag(0, false); }));
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(3, false); }), after([](Unit& u) { u.amp.setSag(2, false); }));
+    {
+        // At full gain on the fat path the supply passes each setting's threshold (10, 8.67 and
+        // 6.67), so the three rows sound apart, and the amp as built plays the middle one.
+        const auto loud = [](const std::function<void(Unit&)>& settings) {
+            return after([&](Unit& u) {
+                u.amp.setGain(1.0f, true);
+                u.amp.setFat(true);
+                settings(u);
+            });
+        };
+        const std::vector<float> built = loud([](Unit&) {});
+        const std::vector<float> rows[3] = {loud([](Unit& u) { u.amp.setSag(0, false); }),
+                                            loud([](Unit& u) { u.amp.setSag(1, false); }),
+                                            loud([](Unit& u) { u.amp.setSag(2, false); })};
+        EXPECT_EQ(rows[1], built) << "the middle setting is the built one";
+        EXPECT_NE(rows[0], built);
+        EXPECT_NE(rows[2], built);
+        EXPECT_NE(rows[0], rows[2]);
+    }
     EXPECT_EQ(after([](Unit& u) { u.amp.setMasterVolume(0.1f, true); }), none) << "not this amp's control";
     EXPECT_EQ(after([](Unit& u) { u.amp.setPresence(0.9f, true); }), none) << "not this amp's control";
     EXPECT_EQ(after([](Unit& u) { u.amp.setBass(-5.0f, true); }), after([](Unit& u) { u.amp.setBass(0.0f, true); }));

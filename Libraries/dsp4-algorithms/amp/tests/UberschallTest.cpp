@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,22 @@ TEST(Uberschall, SettingsSelectTheirRows) {
     };
     const auto none = after([](Unit&) {});
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(1, false); }), none) << "sag 1 is the built setting";
+    // Both amps' supplies are built on the middle of their three sag settings, the KV's too, and
+    // each setting selects its own row (their thresholds 80, 70 and 30 tell the rows apart; the noise
+    // above never reaches them).
+    const Uberschall builtFull(kBlock, kRate, 1.0f);
+    const UberschallKV builtKv(kBlock, kRate, 1.0f);
+    EXPECT_EQ(builtFull.powerSupply().threshold(), tables::kUberschallSagRows[1][2]);
+    EXPECT_EQ(builtKv.powerSupply().threshold(), tables::kUberschallSagRows[1][2]);
+    const auto thresholdAt = [](auto amp, int sag) {
+        amp->setSag(sag, false);
+        return amp->powerSupply().threshold();
+    };
+    for (const int sag : {0, 1, 2}) {
+        const float row = tables::kUberschallSagRows[sag][2];
+        EXPECT_EQ(thresholdAt(std::make_unique<Uberschall>(kBlock, kRate, 1.0f), sag), row) << sag;
+        EXPECT_EQ(thresholdAt(std::make_unique<UberschallKV>(kBlock, kRate, 1.0f), sag), row) << "KV " << sag;
+    }
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(-1, false); }), after([](Unit& u) { u.amp.setSag(0, false); }));
     EXPECT_EQ(after([](Unit& u) { u.amp.setSag(5, false); }), after([](Unit& u) { u.amp.setSag(2, false); }));
     EXPECT_EQ(after([](Unit& u) { u.amp.setGain(4.0f, true); }), after([](Unit& u) { u.amp.setGain(1.0f, true); }));

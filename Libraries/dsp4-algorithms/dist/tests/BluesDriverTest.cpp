@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "tables/fitted/BluesDriverCurves.h"
+
+// The setter forms: every knob takes the init flag.
+static_assert(std::is_same_v<decltype(&BluesDriver::setLevel), void (BluesDriver::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesDriver::setTone), void (BluesDriver::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesDriver::setGain), void (BluesDriver::*)(float, bool)>);
 
 namespace {
 

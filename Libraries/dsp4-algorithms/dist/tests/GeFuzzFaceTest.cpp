@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/GeFuzzFaceTables.h"
+
+// The setter forms: both knobs, by reference, with the init flag.
+static_assert(std::is_same_v<decltype(&GeFuzzFace::setGain), void (GeFuzzFace::*)(const float&, bool)>);
+static_assert(std::is_same_v<decltype(&GeFuzzFace::setLevel), void (GeFuzzFace::*)(const float&, bool)>);
 
 namespace {
 

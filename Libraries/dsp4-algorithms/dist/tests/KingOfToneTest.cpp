@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,13 @@
 #include "tables/EndpointList.h"
 #include "tables/KingOfToneTables.h"
 #include "tables/fitted/KingOfToneCurves.h"
+
+// The setter forms: the four knobs take the init flag, the mode its value alone.
+static_assert(std::is_same_v<decltype(&KingOfTone::setGain), void (KingOfTone::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KingOfTone::setTone), void (KingOfTone::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KingOfTone::setPres), void (KingOfTone::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KingOfTone::setVolume), void (KingOfTone::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KingOfTone::setMode), void (KingOfTone::*)(int)>);
 
 namespace {
 

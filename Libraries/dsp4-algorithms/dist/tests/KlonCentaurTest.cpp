@@ -22,6 +22,11 @@
 #include "tables/EndpointList.h"
 #include "tables/KlonCentaurTables.h"
 
+// The setter forms: every knob takes the init flag.
+static_assert(std::is_same_v<decltype(&KlonCentaur::setGain), void (KlonCentaur::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KlonCentaur::setTreble), void (KlonCentaur::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KlonCentaur::setOutput), void (KlonCentaur::*)(float, bool)>);
+
 namespace {
 
 using namespace drive_test;

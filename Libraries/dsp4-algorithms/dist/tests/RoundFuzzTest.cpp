@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@
 #include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/TransistorFuzzTables.h"
+
+// The setter forms: every knob takes the init flag.
+static_assert(std::is_same_v<decltype(&RoundFuzz::setGain), void (RoundFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RoundFuzz::setLevel), void (RoundFuzz::*)(float, bool)>);
 
 namespace {
 

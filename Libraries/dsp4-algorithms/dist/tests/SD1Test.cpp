@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,18 @@
 
 #include "dist/SD1/SD1.h"
 #include "dist/SD1/SD1Stages.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/EndpointList.h"
+#include "tables/SD1Tables.h"
+#include "tables/fitted/SD1Curves.h"
+
+// The setter forms: every knob takes the init flag.
+static_assert(std::is_same_v<decltype(&SD1::setDrive), void (SD1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SD1::setTone), void (SD1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SD1::setLevel), void (SD1::*)(float, bool)>);
 
 namespace {
 
@@ -333,6 +346,155 @@ TEST(SD1, SetterFuzzStaysFinite) {
             },
             amplitude, 3.0f);
     }
+}
+
+// The pedal's block from its steps, bit for bit, with the three networks written out from their
+// prototypes: each sample held three times and the up cascade; the drive network (N1 = 3618,
+// N2 = 7.443378252 + 180.24876 m, N3 = 0.001217082672 + 0.03228336 m over 2010000, 4448.64954,
+// 1.579464612, 0.000151731792, taken through the bilinear map at k = 6 fs and divided by a0, then
+// the drive scale x 0.00453361628243487); the diode curve's lower piece below -0.009050966799187809,
+// its upper above 0.009050966799187809 and its middle between, times the make-up glide; x 10^-0.05;
+// the tone network (N0 = D0 = 294,000,000 and its quadratics in the position, divided by a0); the
+// output curve; the level network (y divided by its a0, x 0.925); x 10^0.05; the down cascade,
+// every third sample and x 10^-0.05. Every control glides at 49.73592 Hz, one step an oversampled
+// sample, from 0 as built, then to knobs set at once and then gliding.
+TEST(SD1, TheBlockIsItsStepsBitForBit) {
+    constexpr float up = 3.0f * kRate;
+    constexpr double k = 2.0 * static_cast<double>(up);
+    const auto taper = [](const auto& list) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(list));
+        return t;
+    };
+    const TaperPiecewiseLinear drivePot = taper(tables::kSD1DrivePotTaper);
+    const TaperPiecewiseLinear driveScale = taper(tables::kSD1DriveGainTaper);
+    const TaperPiecewiseLinear clipGain = taper(tables::kSD1ClipGainTaper);
+    const TaperPiecewiseLinear toneLaw = taper(tables::kSD1ToneTaper);
+    const TaperPiecewiseLinear levelLaw = taper(tables::kSD1LevelTaper);
+    const auto spline = [](const auto& c) {
+        return CubicSpline<sizeof(c.rows) / sizeof(c.rows[0]) - 1, float>(c.rows, c.scale, c.lo, c.hi);
+    };
+    auto lower = spline(tables::kSD1ClipLowerCurve);
+    auto middle = spline(tables::kSD1ClipMiddleCurve);
+    auto upper = spline(tables::kSD1ClipUpperCurve);
+    auto output = spline(tables::kSD1OutputCurve);
+    SmoothedValue drive(49.73592f, up), tone(49.73592f, up), level(49.73592f, up), makeUp(49.73592f, up);
+    drive.setTarget(0.0f);
+    tone.setTarget(toneLaw.calc(0.0f));
+    level.setTarget(levelLaw.calc(0.0f));
+    makeUp.setTarget(clipGain.calc(0.0f));
+    UpDownSampler::UpSampleFilter310 upFilter, downFilter;
+    double dx[3] = {}, dy[3] = {}, tx[3] = {}, ty[3] = {}, lx[2] = {}, ly[2] = {};
+    const float minusOneDb = static_cast<float>(std::pow(10.0, -0.05));
+    const float plusOneDb = static_cast<float>(std::pow(10.0, 0.05));
+
+    // One third-order step in direct form I over the histories, the newest first.
+    const auto thirdOrder = [](const double (&b)[4], const double (&a)[3], double x, double (&xs)[3], double (&ys)[3]) {
+        const double y = b[0] * x + b[1] * xs[0] + b[2] * xs[1] + b[3] * xs[2] - a[0] * ys[0] - a[1] * ys[1] - a[2] * ys[2];
+        xs[2] = xs[1], xs[1] = xs[0], xs[0] = x;
+        ys[2] = ys[1], ys[1] = ys[0], ys[0] = y;
+        return y;
+    };
+    const auto fromSteps = [&](const float* in, float* out) {
+        std::vector<float> w(3 * kBlock);
+        upsample3x(in, in + kBlock, w.data());
+        processSosCascade5(upFilter, w.data(), w.data() + w.size(), w.data());
+        const double k2 = k * k, k3 = k2 * k;
+        for (float& x : w) {
+            const float u = drive.process();
+            const double m = drivePot.calc(u);
+            const double n1 = 3618.0, n2 = 7.443378252 + 180.24876 * m, n3 = 0.001217082672 + 0.03228336 * m;
+            const double d0 = 2010000.0, d1 = 4448.64954, d2 = 1.579464612, d3 = 0.000151731792;
+            const double a0 = d3 * k3 + d2 * k2 + d1 * k + d0;
+            const double b[4] = {(n3 * k3 + n2 * k2 + n1 * k + 0.0) / a0, (-3.0 * n3 * k3 - n2 * k2 + n1 * k + 0.0) / a0,
+                                 (3.0 * n3 * k3 - n2 * k2 - n1 * k + 0.0) / a0, (-n3 * k3 + n2 * k2 - n1 * k + 0.0) / a0};
+            const double a[3] = {(-3.0 * d3 * k3 - d2 * k2 + d1 * k + 3.0 * d0) / a0,
+                                 (3.0 * d3 * k3 - d2 * k2 - d1 * k + 3.0 * d0) / a0, (-d3 * k3 + d2 * k2 - d1 * k + d0) / a0};
+            const double gain = static_cast<double>(driveScale.calc(u)) * 0.00453361628243487;
+            x = static_cast<float>(gain * thirdOrder(b, a, x, dx, dy));
+        }
+        for (float& x : w) {
+            const float g = makeUp.process();
+            const double v = x;
+            const float c = v < -0.009050966799187809 ? lower.calc(x) : (v > 0.009050966799187809 ? upper.calc(x) : middle.calc(x));
+            x = c * g;
+        }
+        for (float& x : w) {
+            x *= minusOneDb;
+        }
+        for (float& x : w) {
+            const double t = tone.process();
+            const double tt = t * t;
+            const double n0 = 294000000.0, n1 = 33130.86 + 238140.0 * t - 158760.0 * tt,
+                         n2 = 0.373086 + 15.876 * t - 15.876 * tt;
+            const double d0 = 294000000.0, d1 = 165430.86 + 79380.0 * t - 158760.0 * tt,
+                         d2 = 14.2746408 + 36.5148 * t - 44.4528 * tt, d3 = 0.00006715548 + 0.00285768 * t - 0.00285768 * tt;
+            const double a0 = d3 * k3 + d2 * k2 + d1 * k + d0;
+            const double b[4] = {(n2 * k2 + n1 * k + n0) / a0, (-n2 * k2 + n1 * k + 3.0 * n0) / a0,
+                                 (-n2 * k2 - n1 * k + 3.0 * n0) / a0, (n2 * k2 - n1 * k + n0) / a0};
+            const double a[3] = {(-3.0 * d3 * k3 - d2 * k2 + d1 * k + 3.0 * d0) / a0,
+                                 (3.0 * d3 * k3 - d2 * k2 - d1 * k + 3.0 * d0) / a0, (-d3 * k3 + d2 * k2 - d1 * k + d0) / a0};
+            x = static_cast<float>(thirdOrder(b, a, x, tx, ty));
+        }
+        for (float& x : w) {
+            x = output.calc(x);
+        }
+        for (float& x : w) {
+            const double c = level.process();
+            const double n1 = 0.01 * c, n2 = 0.00048034 * c;
+            const double d1 = 0.060034 + 0.00047 * c, d2 = 0.000576408 + 0.00000564 * c - 0.0000047 * (c * c);
+            const double b0 = n1 * k + n2 * k2, b1 = -2.0 * (n2 * k2), b2 = -(n1 * k) + n2 * k2;
+            const double a0 = 1.0 + d1 * k + d2 * k2, a1 = 2.0 - 2.0 * (d2 * k2), a2 = 1.0 - d1 * k + d2 * k2;
+            const double xn = x;
+            const double y = (b0 * xn + b1 * lx[0] + b2 * lx[1] - a1 * ly[0] - a2 * ly[1]) / a0;
+            lx[1] = lx[0], lx[0] = xn;
+            ly[1] = ly[0], ly[0] = y;
+            x = static_cast<float>(0.925 * y);
+        }
+        for (float& x : w) {
+            x *= plusOneDb;
+        }
+        processSosCascade5(downFilter, w.data(), w.data() + w.size(), w.data());
+        std::vector<float> base(kBlock);
+        downsample3x(w.data(), w.data() + w.size(), base.data());
+        for (int i = 0; i < kBlock; ++i) {
+            out[i] = minusOneDb * base[static_cast<std::size_t>(i)];
+        }
+    };
+
+    SD1 pedal(kBlock, kRate);
+    const std::vector<float> in = noise(kBlock * 60, 17, 0.5f);
+    std::vector<float> got(kBlock), want(kBlock);
+    float peak = 0.0f;
+    for (int b = 0; b < 60; ++b) {
+        if (b == 20) { // at once: drive 0.3 (make-up between 1 and 0.97's knee), tone 0.7, level 0.8
+            pedal.setDrive(0.3f, true);
+            pedal.setTone(0.7f, true);
+            pedal.setLevel(0.8f, true);
+            drive.setTarget(0.3f, true);
+            makeUp.setTarget(clipGain.calc(0.3f), true);
+            tone.setTarget(toneLaw.calc(0.7f), true);
+            level.setTarget(levelLaw.calc(0.8f), true);
+        }
+        if (b == 40) { // gliding: drive 0.9, tone 0.2, level 0.45
+            pedal.setDrive(0.9f, false);
+            pedal.setTone(0.2f, false);
+            pedal.setLevel(0.45f, false);
+            drive.setTarget(0.9f, false);
+            makeUp.setTarget(clipGain.calc(0.9f), false);
+            tone.setTarget(toneLaw.calc(0.2f), false);
+            level.setTarget(levelLaw.calc(0.45f), false);
+        }
+        const float* block = in.data() + b * kBlock;
+        pedal.process(block, block + kBlock, got.data());
+        fromSteps(block, want.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(bitsOf(got[static_cast<std::size_t>(i)]), bitsOf(want[static_cast<std::size_t>(i)]))
+                << "block " << b << ", sample " << i;
+        }
+        peak = std::max(peak, peakOf(got));
+    }
+    EXPECT_GT(peak, 0.1f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,14 @@
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/SwordFuzzCurves.h"
+
+// The setter forms: every knob takes the init flag.
+static_assert(std::is_same_v<decltype(&SwordFuzz::setLevel), void (SwordFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SwordFuzz::setFuzz), void (SwordFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SwordFuzz::setWeight), void (SwordFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SwordFuzz::setTexture), void (SwordFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SwordFuzz::setSquelch), void (SwordFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&SwordFuzz::setSharpness), void (SwordFuzz::*)(float, bool)>);
 
 namespace {
 

@@ -16,6 +16,13 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "tables/fitted/TimmyV3Curves.h"
 
+// The setter forms: the four knobs take the init flag, the boost switch its value alone.
+static_assert(std::is_same_v<decltype(&TimmyV3::setGain), void (TimmyV3::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TimmyV3::setBass), void (TimmyV3::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TimmyV3::setTreble), void (TimmyV3::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TimmyV3::setVolume), void (TimmyV3::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TimmyV3::setBoost), void (TimmyV3::*)(bool)>);
+
 namespace {
 
 using namespace drive_test;

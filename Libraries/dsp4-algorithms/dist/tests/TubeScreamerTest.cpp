@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,12 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/CubicSpline.h"
 #include "tables/fitted/TubeScreamerCurves.h"
+
+// The setter forms: every knob takes the init flag.
+static_assert(std::is_same_v<decltype(&TubeScreamer::setLevel), void (TubeScreamer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TubeScreamer::setOverdrive), void (TubeScreamer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TubeScreamer::setTone), void (TubeScreamer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TubeScreamer::setBlend), void (TubeScreamer::*)(float, bool)>);
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@
 #include "dsp4-math/StandardTaper.h"
 #include "tables/TransistorFuzzTables.h"
 #include "tables/fitted/VariFuzzCurves.h"
+
+// The setter forms: gain and level take the init flag, the input filter mode its value alone.
+static_assert(std::is_same_v<decltype(&VariFuzz::setInputFilterMode), void (VariFuzz::*)(int)>);
+static_assert(std::is_same_v<decltype(&VariFuzz::setGain), void (VariFuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&VariFuzz::setLevel), void (VariFuzz::*)(float, bool)>);
 
 namespace {
 

@@ -1416,12 +1416,15 @@ TEST(AmpControlTables, SpeakerImpedanceAndImpulseResponseUnits) {
                    {"outputlevel", "Level", "Level", "knob", map(-36, 0, 1, "dB", 0)}},
                   true,
                   "utility"});
-    // The block's panel shows the bypass switch third, after the file and the curve.
+    // The block's panel shows the bypass switch third, after the file and the curve: its two
+    // positions "Off" and "On", with empty short names.
     const acd::ModelDefinition* model = acd::findModelDefinition("ACD_UserIRBVS");
     ASSERT_NE(model, nullptr);
     const json ui = json::parse(acd::controlDescriptionText(*model)).at("ui");
     ASSERT_GE(ui.size(), 3u);
-    EXPECT_EQ(ui[2].at("controlId").get<std::string>(), "bypass");
+    EXPECT_EQ(ui[2], json::parse(R"({"controlId":"bypass","displayNames":{"name32":"Bypass","name8":"Bypass"},)"
+                                 R"("displayType":"2PositionToggle","displayListItems":[{"name32":"Off","name8":""},)"
+                                 R"({"name32":"On","name8":""}]})"));
     EXPECT_EQ(ui.size(), 13u);
 }
 

@@ -31,6 +31,7 @@
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-utility/Exception.h"
 #include "utility/SICBVS/SICBVS.h"
 
 namespace {
@@ -664,14 +665,20 @@ TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     EXPECT_NE(userL, modelL);
 }
 
-// The set's fixed models exist at 44,100 Hz only: at another rate the database gives the fallback.
+// The set's fixed models exist at 44,100 Hz only: at another rate the speaker-impedance unit's
+// construction, and the impulse-response block's, whose stage holds the set, throws, and the
+// database gives the fallback.
 TEST(SpeakerImpedanceUnit, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
     AcdDspUnitDatabase database;
-    const std::unique_ptr<IDspUnit> unit(database.create("ACD_SICBVS", 512, 48000.0f));
-    ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(unit->getName(), "RUVO_Unknown");
-    const std::unique_ptr<IDspUnit> native(database.create("ACD_SICBVS", 512, 44100.0f));
-    EXPECT_EQ(native->getName(), "ACD_SICBVS");
+    for (const char* model : {"ACD_SICBVS", "ACD_UserIRBVS"}) {
+        SCOPED_TRACE(model);
+        const std::unique_ptr<IDspUnit> unit(database.create(model, 512, 48000.0f));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->getName(), "RUVO_Unknown");
+        const std::unique_ptr<IDspUnit> native(database.create(model, 512, 44100.0f));
+        EXPECT_EQ(native->getName(), model);
+    }
+    EXPECT_THROW(ACD_UserIRBVS("ir", 512, 48000.0f), vlx::Exception);
 }
 
 // The impulse-response unit keeps its defaults to itself until a load: a new unit's stage still

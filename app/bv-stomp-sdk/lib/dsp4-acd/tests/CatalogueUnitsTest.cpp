@@ -1737,7 +1737,8 @@ TEST(AmpDescriptors, CarryTheirLoadTexts) {
 // 1e6 and 0.01 for them.
 TEST(EffectDescriptors, ThoseKeepingTheBaseLoadCarryNoLoadEntries) {
     for (const char* id : {"ACD_RackPreamp", "ACD_Rockman", "ACD_ModernBassOverdrive", "ACD_ObsessiveDrive",
-                           "ACD_LargeOverdrive", "ACD_ExternalCab", "ACD_CS3",
+                           "ACD_LargeOverdrive", "ACD_BluesDriver", "ACD_JRockettDude", "ACD_NobelsOdr1",
+                           "ACD_ExternalCab", "ACD_CS3",
                            "ACD_CompressorSimple", "ACD_CompressorSimpleSoftKnee", "ACD_DynaComp", "ACD_Sustain",
                            "ACD_UA1176", "ACD_ChromeGate", "ACD_NoiseGate", "ACD_NoiseGatePalomar",
                            "ACD_VolumePedal", "ACD_VolumeSwell", "ACD_SlowAttack"}) {

@@ -553,6 +553,9 @@ TEST(EffectUnitStartValues, ThePedalsGiveTheirInputLoads) {
         {"ACD_SD1", 322000.0f, 47000.0f},        {"ACD_TubeScreamer", 287000.0f, 2.5f},
         {"ACD_ZenDrive", 1000000.0f, 0.0f},      {"ACD_BigFuzz", 1000000.0f, 0.01f},
         {"ACD_BigFuzzKV", 1000000.0f, 0.01f},    {"ACD_BluesDriver", 1000000.0f, 0.01f},
+        {"ACD_JRockettDude", 1000000.0f, 0.01f}, {"ACD_NobelsOdr1", 1000000.0f, 0.01f},
+        {"ACD_Fuzz", 1000000.0f, 0.01f},         {"ACD_SwordFuzz", 1000000.0f, 0.01f},
+        {"ACD_VariFuzz", 1000000.0f, 0.01f},     {"ACD_Octavia", 1000000.0f, 0.01f},
         // The boosts and preamps besides the Rangemaster keep the base's answers too.
         {"ACD_Boost", 1000000.0f, 0.01f},        {"ACD_EPBooster", 1000000.0f, 0.01f},
         {"ACD_Ranger", 1000000.0f, 0.01f},       {"ACD_TCIntegratedPre", 1000000.0f, 0.01f},
