@@ -855,6 +855,24 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     const std::string cloud = reverb("CloudReverb", "Cloud");
     const std::string driveConv = info(R"("algoName":"HarwickDriveConv","algoRootFolder":"HarwickDriveConv")",
                                        R"("algoCategory":"reverb","acdCategory":"DspUnitACDConvEffect","tapTempo":"none")");
+    // A unit's descriptor info as its facts are given: the algorithm's name and folder (none where no
+    // folder is given), its category, the tap-tempo kind and the control tap tempo drives; a second
+    // and third driven control are "none", and the category of the adapter is empty unless given.
+    const auto described = [](const char* name, const char* folder, const char* category, const char* tapTempo,
+                              const char* tempoControl, json more = json::object()) {
+        json facts{{"algoName", name},       {"algoCategory", category},  {"acdCategory", ""},
+                   {"tapTempo", tapTempo},   {"tapTempoParam", tempoControl}, {"tapTempoParam2", "none"},
+                   {"tapTempoParam3", "none"}};
+        if (*folder != '\0') {
+            facts["algoRootFolder"] = folder;
+        }
+        facts.update(more);
+        return facts.dump();
+    };
+    const auto modulation = [&described](const char* name, const char* folder, const char* tapTempo,
+                                         const char* tempoControl, json more = json::object()) {
+        return described(name, folder, "modulation", tapTempo, tempoControl, std::move(more));
+    };
     const std::vector<Case> cases = {
         {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
         {"ACD_ChorusTriangle", chorusTriangle.c_str(), "", ""},
@@ -877,6 +895,43 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_CirrostratusLite", cirrostratusLite.c_str(), "", ""},
         {"ACD_CloudReverb", cloud.c_str(), "", ""},
         {"ACD_HarwickDriveConv", driveConv.c_str(), "", ""},
+        // The modulation units: choruses, flangers, vibratos, tremolos, panner, ring modulator,
+        // phasers and rotary speakers.
+        {"ACD_DimensionChorus", modulation("DimensionChorus", "DimensionChorus", "none", "none"), "", ""},
+        {"ACD_ElectricMistress", modulation("ElectricMistress", "ElectricMistress", "frequency", "RateHz"), "", ""},
+        {"ACD_KdzFlanger",
+         modulation("KdzFlanger", "KdzFlanger", "frequency", "Speed", {{"impedance", "480000"}, {"capacitance", "0.0"}}),
+         "", ""},
+        {"ACD_JC120ChorusEffect", modulation("JC120ChorusEffect", "", "none", "none"), "JC Chorus", ""},
+        {"ACD_JC120VibratoEffect", modulation("JC120VibratoEffect", "", "frequency", "Speed"), "JC Vibrato", ""},
+        {"ACD_TriStereoChorus", modulation("TriStereoChorus", "", "none", "none"), "Triple-Double Chorus", ""},
+        {"ACD_TriStereoChorusLite", modulation("TriStereoChorusLite", "", "none", "none"), "", ""},
+        {"ACD_UniVibe",
+         modulation("UniVibe", "", "frequency", "Speed", {{"impedance", "44800"}, {"capacitance", "0.0"}}),
+         "Uni-Verse Vibe", ""},
+        {"ACD_VibratoVB2", modulation("VibratoVB2", "", "frequency", "RateHz", {{"bypassForwarding", true}}), "", ""},
+        {"ACD_Ossiter", modulation("Ossiter", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TremoloBias", modulation("TremoloBias", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TremoloHarmonic", modulation("TremoloHarmonic", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TremoloSine", modulation("TremoloSine", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TremoloVintage", modulation("TremoloVintage", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TrisoletTremolo", modulation("TrisoletTremolo", "TremoloHarmonic", "frequency", "RateHz"), "", ""},
+        {"ACD_BVWL65Tremolo", modulation("BVWL65Tremolo", "", "none", "none"), "", ""},
+        {"ACD_StepTremolo", modulation("StepTremolo", "", "time", "DelayTime"), "Step Tremolo", "Step Tremolo"},
+        {"ACD_StereoPanner", modulation("StereoPanner", "", "frequency", "Rate"), "Gyrel Stereo Panner", "Gyrel Pan"},
+        {"ACD_RingModulator", modulation("RingModulator", "", "frequency", "RateHz"), "", ""},
+        {"ACD_PhaserVelmar", modulation("PhaserVelmar", "PhaserVelmar", "frequency", "RateHz"), "", ""},
+        {"ACD_PhaserP90",
+         modulation("PhaserP90", "Phaser4Stage", "frequency", "RateHz", {{"impedance", "480000"}, {"capacitance", "0.0"}}),
+         "Phaser 90", ""},
+        {"ACD_PhaserPH3", modulation("PhaserPH3", "PhaserPH3", "frequency", "Rate"), "Phaser", ""},
+        {"ACD_SmallStone",
+         modulation("SmallStone", "SmallStone", "frequency", "RateHz", {{"impedance", "1e6"}, {"capacitance", "0.0"}}),
+         "Little Rock Phaser", "Little Rock"},
+        {"ACD_TorvaneLeslie122", modulation("TorvaneLeslie122", "Torvane", "none", "none"), "", ""},
+        {"ACD_TorvaneLeslie147", modulation("TorvaneLeslie147", "Torvane", "none", "none"), "", ""},
+        {"ACD_TorvaneOssiter", modulation("TorvaneOssiter", "Torvane", "none", "none"), "", ""},
+        {"ACD_BVTorvaneOssiter", modulation("BVTorvaneOssiter", "BVTorvane", "none", "none"), "", ""},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
