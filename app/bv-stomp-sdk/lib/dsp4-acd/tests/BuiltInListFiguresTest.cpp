@@ -873,6 +873,10 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
                                          const char* tempoControl, json more = json::object()) {
         return described(name, folder, "modulation", tapTempo, tempoControl, std::move(more));
     };
+    const auto reverbFacts = [&described](const char* name, const char* folder, json more = json::object()) {
+        return described(name, folder, "reverb", "none", "none", std::move(more));
+    };
+    const json convolution{{"acdCategory", "DspUnitACDConvEffect"}};
     const std::vector<Case> cases = {
         {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
         {"ACD_ChorusTriangle", chorusTriangle.c_str(), "", ""},
@@ -932,6 +936,36 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_TorvaneLeslie147", modulation("TorvaneLeslie147", "Torvane", "none", "none"), "", ""},
         {"ACD_TorvaneOssiter", modulation("TorvaneOssiter", "Torvane", "none", "none"), "", ""},
         {"ACD_BVTorvaneOssiter", modulation("BVTorvaneOssiter", "BVTorvane", "none", "none"), "", ""},
+        // The convolution, spring, hall, room, plate, shimmer and nebula reverbs.
+        {"ACD_BVAmbienceConv", reverbFacts("BVAmbienceConv", "", convolution), "Atmosphere Convolution Room", "Atmosphere"},
+        {"ACD_BVCathedralConv", reverbFacts("BVCathedralConv", "", convolution), "Ascension Convolution Hall", "Ascension"},
+        {"ACD_BVChamberConv", reverbFacts("BVChamberConv", "", convolution), "Vast Convolution Chamber", "Vast"},
+        {"ACD_BVEtherealHallConv", reverbFacts("BVEtherealHallConv", "", convolution), "Ethereal Convolution Hall",
+         "Ethereal"},
+        {"ACD_BVHallOfDoomConv", reverbFacts("BVHallOfDoomConv", "", convolution), "Imperium Convolution Hall", "Imperium"},
+        {"ACD_BVNewAgeHallConv", reverbFacts("BVNewAgeHallConv", "", convolution), "Retrograde Convolution Hall",
+         "Retrograde"},
+        {"ACD_BVRichPlateConv", reverbFacts("BVRichPlateConv", "", convolution), "Kinetic Convolution Plate", "Kinetic"},
+        {"ACD_BVWarmPlateConv", reverbFacts("BVWarmPlateConv", "", convolution), "Alkaline Convolution Plate", "Alkaline"},
+        {"ACD_BVSpring63Conv", reverbFacts("BVSpring63Conv", "", convolution), "'63 Spring Reverb Convolution",
+         "'63 Spring CRV"},
+        {"ACD_BVSpring65Conv", reverbFacts("BVSpring65Conv", "", convolution), "'65 Spring Reverb Convolution",
+         "'65 Spring CRV"},
+        {"ACD_BVSpring63", reverbFacts("BVSpring63", ""), "'63 Spring Reverb", "'63 Spring Rev"},
+        {"ACD_BVSpring65", reverbFacts("BVSpring65", ""), "", ""},
+        {"ACD_Spring65", reverbFacts("AcdSpring65", ""), "", ""},
+        {"ACD_Spring65New", reverbFacts("AcdSpring65New", ""), "", ""},
+        {"ACD_Ga15Reverb", reverbFacts("Ga15Reverb", "", {{"seamless", false}}), "", ""},
+        {"ACD_BVLargeHall", reverbFacts("BVLargeHall", "BVLargeHall"), "Large Hall Reverb", "Large Hall"},
+        {"ACD_BVSmallHall", reverbFacts("BVSmallHall", "BVSmallHall"), "Small Hall Reverb", "Small Hall"},
+        {"ACD_BVLargeRoom", reverbFacts("BVLargeRoom", "BVLargeRoom"), "Large Room Reverb", "Lg Room Rev"},
+        {"ACD_BVSmallRoom", reverbFacts("BVSmallRoom", "BVSmallRoom"), "Small Room Reverb", "Small Room"},
+        {"ACD_BVLargePlate", reverbFacts("BVLargePlate", "BVLargePlate"), "Large Plate Reverb", "Large Plate"},
+        {"ACD_BVSmallPlate", reverbFacts("BVSmallPlate", "BVSmallPlate"), "Small Plate Reverb", "Small Plate"},
+        {"ACD_BVShimmer", reverbFacts("BVShimmer", "BVShimmer"), "Celestial Reverb", "Celestial"},
+        {"ACD_SlimmerShimmer", reverbFacts("SlimmerShimmer", "SlimmerShimmer"), "Shimmer Reverb", "Shimmer"},
+        {"ACD_NebulaReverse", reverbFacts("NebulaReverse", "NebulaReverb"), "Reverse Nebula Reverb", "Rev Nebula"},
+        {"ACD_NebulaTamed", reverbFacts("NebulaTamed", "NebulaReverb"), "Nebula Reverb", "Nebula"},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
@@ -1336,6 +1370,10 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
             std::string(c.modelId) == "ACD_PitchSequencer" || std::string(c.modelId) == "ACD_DeepFreeze" ||
             std::string(c.modelId).find("Synth") != std::string::npos) {
             EXPECT_FALSE(descriptor.at("info").contains("seamless")); // no tempo, no seamless flag
+        }
+        if (std::string(c.modelId) == "ACD_Ga15Reverb") {
+            // Its descriptor lists its own six controls and none of the base's.
+            EXPECT_EQ(listed, (std::vector<std::string>{"drylevel", "level", "decay", "dwell", "diffuse", "tone"}));
         }
         if (std::string(c.modelId) == "ACD_MultitapDelay") {
             EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "brite", "mode", "tapTime",
