@@ -877,6 +877,13 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         return described(name, folder, "reverb", "none", "none", std::move(more));
     };
     const json convolution{{"acdCategory", "DspUnitACDConvEffect"}};
+    const auto drive = [&described](const char* name, const char* folder, json more = json::object()) {
+        return described(name, folder, "dist", "none", "none", std::move(more));
+    };
+    const auto load = [](const char* impedance, const char* capacitance) {
+        return json{{"impedance", impedance}, {"capacitance", capacitance}};
+    };
+    const json noLoad{{"impedance", nullptr}, {"capacitance", nullptr}}; // no such entries at all
     const std::vector<Case> cases = {
         {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
         {"ACD_ChorusTriangle", chorusTriangle.c_str(), "", ""},
@@ -966,6 +973,38 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_SlimmerShimmer", reverbFacts("SlimmerShimmer", "SlimmerShimmer"), "Shimmer Reverb", "Shimmer"},
         {"ACD_NebulaReverse", reverbFacts("NebulaReverse", "NebulaReverb"), "Reverse Nebula Reverb", "Rev Nebula"},
         {"ACD_NebulaTamed", reverbFacts("NebulaTamed", "NebulaReverb"), "Nebula Reverb", "Nebula"},
+        // The drive pedals the amp families' tables do not hold: fuzzes, overdrives, coloured boxes,
+        // distortions and preamp drives.
+        {"ACD_GeFuzzFace", drive("GeFuzzFace", ""), "", ""},
+        {"ACD_RoundFuzz", drive("RoundFuzz", ""), "", ""},
+        {"ACD_BluesDriver", drive("BluesDriver", "BluesDriver"), "", ""},
+        {"ACD_JRockettDude", drive("JRockettDude", "JRockettDude"), "", ""},
+        {"ACD_KlonCentaur", drive("KlonCentaur", "KlonCentaur", load("1e6", "0.0")), "", ""},
+        {"ACD_NobelsOdr1", drive("NobelsOdr1", "NobelsOdr1"), "", ""},
+        {"ACD_SD1", drive("SD1", "SD1", load("322.0e3", "47000.0")), "", ""},
+        {"ACD_TubeScreamer", drive("TubeScreamer", "TubeScreamer", load("287000", "2.5")), "", ""},
+        {"ACD_ZenDrive", drive("ZenDrive", "ZenDrive", load("1e6", "0.0")), "", ""},
+        {"ACD_Blumes", drive("Blumes", "Plumes", load("1e6", "0.0")), "", ""},
+        {"ACD_Plumes", drive("Plumes", "Plumes", load("1e6", "0.0")), "", ""},
+        {"ACD_ObsessiveDrive", drive("ObsessiveDrive", "ObsessiveDrive"), "", ""},
+        {"ACD_LargeOverdrive", drive("LargeOverdrive", "LargeOverdrive"), "", ""},
+        {"ACD_TubeDriver", drive("TubeDriver", "TubeDriver", load("1e6", "47.0")), "", ""},
+        {"ACD_Blackbox", drive("Blackbox", "", noLoad), "", ""},
+        {"ACD_Greenbox", drive("Greenbox", "", noLoad), "", ""},
+        {"ACD_Greenbox10", drive("Greenbox10", "", load("420000", "0.0")), "", ""},
+        {"ACD_Orangebox", drive("Orangebox", "", noLoad), "", ""},
+        {"ACD_Yellowbox", drive("Yellowbox", "", noLoad), "", ""},
+        {"ACD_DS1", drive("DS1", "", load("401000", "3.5")), "", ""},
+        {"ACD_DistortionPlus", drive("DistortionPlus", "", load("1e6", "60.0")), "", ""},
+        {"ACD_Rat", drive("Rat", "", load("540000", "1000.0")), "", ""},
+        {"ACD_BluesBreaker", drive("BluesBreaker", "", load("687500", "0.0")), "", ""},
+        {"ACD_Lightspeed", drive("Lightspeed", "", load("1e6", "0.0")), "", ""},
+        {"ACD_FablorDrive", drive("FablorDrive", "", load("1e6", "0.0")), "", ""},
+        {"ACD_Marrek", drive("Marrek", "", load("824500", "0.0")), "", ""},
+        {"ACD_Palladium", drive("Palladium", "", load("993400", "220.0")), "", ""},
+        {"ACD_RackPreamp", drive("RackPreamp", "", noLoad), "", ""},
+        {"ACD_Rockman", drive("Rockman", "", noLoad), "", ""},
+        {"ACD_ModernBassOverdrive", drive("ModernBassOverdrive", "", noLoad), "", ""},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
@@ -1374,6 +1413,12 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         if (std::string(c.modelId) == "ACD_Ga15Reverb") {
             // Its descriptor lists its own six controls and none of the base's.
             EXPECT_EQ(listed, (std::vector<std::string>{"drylevel", "level", "decay", "dwell", "diffuse", "tone"}));
+        }
+        if (std::string(c.modelId) == "ACD_Orangebox" || std::string(c.modelId) == "ACD_Yellowbox") {
+            // These two list their own controls only, without the base's five.
+            EXPECT_EQ(listed, std::string(c.modelId) == "ACD_Orangebox"
+                                  ? (std::vector<std::string>{"outputlevel", "gain", "tone"})
+                                  : (std::vector<std::string>{"outputlevel", "gain"}));
         }
         if (std::string(c.modelId) == "ACD_MultitapDelay") {
             EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "brite", "mode", "tapTime",
