@@ -884,6 +884,12 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         return json{{"impedance", impedance}, {"capacitance", capacitance}};
     };
     const json noLoad{{"impedance", nullptr}, {"capacitance", nullptr}}; // no such entries at all
+    const auto filterFacts = [&described](const char* name, const char* folder) {
+        return described(name, folder, "filter", "none", "none");
+    };
+    const auto dynamics = [&described, &noLoad](const char* name, const char* folder) {
+        return described(name, folder, "dynamicRange", "none", "none", noLoad);
+    };
     const std::vector<Case> cases = {
         {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
         {"ACD_ChorusTriangle", chorusTriangle.c_str(), "", ""},
@@ -1005,6 +1011,41 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_RackPreamp", drive("RackPreamp", "", noLoad), "", ""},
         {"ACD_Rockman", drive("Rockman", "", noLoad), "", ""},
         {"ACD_ModernBassOverdrive", drive("ModernBassOverdrive", "", noLoad), "", ""},
+        // The EQs, wahs, envelope, step, lo-fi, pass and notch filters, the compressors, gates and
+        // volume units, and the external cabinet.
+        {"ACD_FiveBandParamEQ", filterFacts("FiveBandParamEQ", ""), "", ""},
+        {"ACD_PalomarFiveBandEq1", filterFacts("PalomarFiveBandEq1", ""), "", ""},
+        {"ACD_PalomarSevenBandEq", filterFacts("PalomarSevenBandEq", ""), "", ""},
+        {"ACD_PalomarPEQ", filterFacts("PalomarPEQ", ""), "", ""},
+        {"ACD_BVBassGraphicEQ7", filterFacts("BVBassGraphicEQ7", ""), "", ""},
+        {"ACD_BVGraphicEQ7Wide", filterFacts("BVGraphicEQ7Wide", ""), "", ""},
+        {"ACD_TenBandEQMono", filterFacts("TenBandEQMono", ""), "", ""},
+        {"ACD_TenBandEQStereo", filterFacts("TenBandEQStereo", ""), "", ""},
+        {"ACD_CryBabyGCB95", filterFacts("CryBabyGCB95", "CryBaby"), "", ""},
+        {"ACD_CryBabyV847", filterFacts("CryBabyV847", "CryBaby"), "", ""},
+        {"ACD_CryBabyQ535", filterFacts("CryBabyQ535", "CryBaby"), "", ""},
+        {"ACD_EcFilter", filterFacts("EcFilter", ""), "", ""},
+        {"ACD_KorgA2AutoWah", filterFacts("KorgA2AutoWah", ""), "", ""},
+        {"ACD_MicroTronIV", filterFacts("MicroTronIV", ""), "", ""},
+        {"ACD_StepFilter", described("StepFilter", "", "filter", "time", "DelayTime"), "", ""},
+        {"ACD_LoFi", filterFacts("LoFi", ""), "", ""},
+        {"ACD_LowPass", filterFacts("LowPass", ""), "", ""},
+        {"ACD_HighPass", filterFacts("HighPass", ""), "", ""},
+        {"ACD_HighLowPass", filterFacts("HighLowPass", ""), "", ""},
+        {"ACD_NotchFilter", filterFacts("NotchFilter", ""), "", ""},
+        {"ACD_CS3", dynamics("CS3", "CS3"), "", ""},
+        {"ACD_CompressorSimple", dynamics("CompressorSimple", "CompressorSimple"), "", ""},
+        {"ACD_CompressorSimpleSoftKnee", dynamics("CompressorSimpleSoftKnee", "CompressorSimpleSoftKnee"), "", ""},
+        {"ACD_DynaComp", dynamics("DynaComp", "DynaComp"), "", ""},
+        {"ACD_Sustain", dynamics("Sustain", "Sustain"), "", ""},
+        {"ACD_UA1176", dynamics("UA1176", "UA1176"), "", ""},
+        {"ACD_ChromeGate", dynamics("ChromeGate", "ChromeGate"), "", ""},
+        {"ACD_NoiseGate", dynamics("NoiseGate", "NoiseGate"), "", ""},
+        {"ACD_NoiseGatePalomar", dynamics("NoiseGatePalomar", "NoiseGate"), "", ""},
+        {"ACD_VolumePedal", dynamics("VolumePedal", "VolumePedal"), "", ""},
+        {"ACD_VolumeSwell", dynamics("VolumeSwell", "VolumeSwell"), "", ""},
+        {"ACD_SlowAttack", dynamics("SlowAttack", "SlowAttack"), "", ""},
+        {"ACD_ExternalCab", described("ExternalCab", "ExternalCab", "utility", "none", "none", noLoad), "", ""},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
