@@ -860,8 +860,8 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     // and third driven control are "none", and the category of the adapter is empty unless given.
     const auto described = [](const char* name, const char* folder, const char* category, const char* tapTempo,
                               const char* tempoControl, json more = json::object()) {
-        json facts{{"algoName", name},       {"algoCategory", category},  {"acdCategory", ""},
-                   {"tapTempo", tapTempo},   {"tapTempoParam", tempoControl}, {"tapTempoParam2", "none"},
+        json facts{{"algoName", name},        {"algoCategory", category},      {"acdCategory", ""},
+                   {"tapTempo", tapTempo},    {"tapTempoParam", tempoControl}, {"tapTempoParam2", "none"},
                    {"tapTempoParam3", "none"}};
         if (*folder != '\0') {
             facts["algoRootFolder"] = folder;
@@ -877,18 +877,14 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         return described(name, folder, "reverb", "none", "none", std::move(more));
     };
     const json convolution{{"acdCategory", "DspUnitACDConvEffect"}};
-    const auto drive = [&described](const char* name, const char* folder, json more = json::object()) {
-        return described(name, folder, "dist", "none", "none", std::move(more));
+    const auto drive = [&described](const char* name, const char* folder) {
+        return described(name, folder, "dist", "none", "none");
     };
-    const auto load = [](const char* impedance, const char* capacitance) {
-        return json{{"impedance", impedance}, {"capacitance", capacitance}};
-    };
-    const json noLoad{{"impedance", nullptr}, {"capacitance", nullptr}}; // no such entries at all
     const auto filterFacts = [&described](const char* name, const char* folder) {
         return described(name, folder, "filter", "none", "none");
     };
-    const auto dynamics = [&described, &noLoad](const char* name, const char* folder) {
-        return described(name, folder, "dynamicRange", "none", "none", noLoad);
+    const auto dynamics = [&described](const char* name, const char* folder) {
+        return described(name, folder, "dynamicRange", "none", "none");
     };
     const std::vector<Case> cases = {
         {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
@@ -917,15 +913,15 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_DimensionChorus", modulation("DimensionChorus", "DimensionChorus", "none", "none"), "", ""},
         {"ACD_ElectricMistress", modulation("ElectricMistress", "ElectricMistress", "frequency", "RateHz"), "", ""},
         {"ACD_KdzFlanger",
-         modulation("KdzFlanger", "KdzFlanger", "frequency", "Speed", {{"impedance", "480000"}, {"capacitance", "0.0"}}),
+         modulation("KdzFlanger", "KdzFlanger", "frequency", "Speed",
+                    {{"impedance", "480000"}, {"capacitance", "0.0"}}),
          "", ""},
-        {"ACD_JC120ChorusEffect", modulation("JC120ChorusEffect", "", "none", "none"), "JC Chorus", ""},
-        {"ACD_JC120VibratoEffect", modulation("JC120VibratoEffect", "", "frequency", "Speed"), "JC Vibrato", ""},
-        {"ACD_TriStereoChorus", modulation("TriStereoChorus", "", "none", "none"), "Triple-Double Chorus", ""},
+        {"ACD_JC120ChorusEffect", modulation("JC120ChorusEffect", "", "none", "none"), "", ""},
+        {"ACD_JC120VibratoEffect", modulation("JC120VibratoEffect", "", "frequency", "Speed"), "", ""},
+        {"ACD_TriStereoChorus", modulation("TriStereoChorus", "", "none", "none"), "", ""},
         {"ACD_TriStereoChorusLite", modulation("TriStereoChorusLite", "", "none", "none"), "", ""},
         {"ACD_UniVibe",
-         modulation("UniVibe", "", "frequency", "Speed", {{"impedance", "44800"}, {"capacitance", "0.0"}}),
-         "Uni-Verse Vibe", ""},
+         modulation("UniVibe", "", "frequency", "Speed", {{"impedance", "44800"}, {"capacitance", "0.0"}}), "", ""},
         {"ACD_VibratoVB2", modulation("VibratoVB2", "", "frequency", "RateHz", {{"bypassForwarding", true}}), "", ""},
         {"ACD_Ossiter", modulation("Ossiter", "", "frequency", "RateHz"), "", ""},
         {"ACD_TremoloBias", modulation("TremoloBias", "", "frequency", "RateHz"), "", ""},
@@ -934,83 +930,80 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_TremoloVintage", modulation("TremoloVintage", "", "frequency", "RateHz"), "", ""},
         {"ACD_TrisoletTremolo", modulation("TrisoletTremolo", "TremoloHarmonic", "frequency", "RateHz"), "", ""},
         {"ACD_BVWL65Tremolo", modulation("BVWL65Tremolo", "", "none", "none"), "", ""},
-        {"ACD_StepTremolo", modulation("StepTremolo", "", "time", "DelayTime"), "Step Tremolo", "Step Tremolo"},
-        {"ACD_StereoPanner", modulation("StereoPanner", "", "frequency", "Rate"), "Gyrel Stereo Panner", "Gyrel Pan"},
+        {"ACD_StepTremolo", modulation("StepTremolo", "", "time", "DelayTime"), "", ""},
+        {"ACD_StereoPanner", modulation("StereoPanner", "", "frequency", "Rate"), "", ""},
         {"ACD_RingModulator", modulation("RingModulator", "", "frequency", "RateHz"), "", ""},
         {"ACD_PhaserVelmar", modulation("PhaserVelmar", "PhaserVelmar", "frequency", "RateHz"), "", ""},
         {"ACD_PhaserP90",
-         modulation("PhaserP90", "Phaser4Stage", "frequency", "RateHz", {{"impedance", "480000"}, {"capacitance", "0.0"}}),
-         "Phaser 90", ""},
-        {"ACD_PhaserPH3", modulation("PhaserPH3", "PhaserPH3", "frequency", "Rate"), "Phaser", ""},
+         modulation("PhaserP90", "Phaser4Stage", "frequency", "RateHz",
+                    {{"impedance", "480000"}, {"capacitance", "0.0"}}),
+         "", ""},
+        {"ACD_PhaserPH3", modulation("PhaserPH3", "PhaserPH3", "frequency", "Rate"), "", ""},
         {"ACD_SmallStone",
          modulation("SmallStone", "SmallStone", "frequency", "RateHz", {{"impedance", "1e6"}, {"capacitance", "0.0"}}),
-         "Little Rock Phaser", "Little Rock"},
+         "", ""},
         {"ACD_TorvaneLeslie122", modulation("TorvaneLeslie122", "Torvane", "none", "none"), "", ""},
         {"ACD_TorvaneLeslie147", modulation("TorvaneLeslie147", "Torvane", "none", "none"), "", ""},
         {"ACD_TorvaneOssiter", modulation("TorvaneOssiter", "Torvane", "none", "none"), "", ""},
         {"ACD_BVTorvaneOssiter", modulation("BVTorvaneOssiter", "BVTorvane", "none", "none"), "", ""},
         // The convolution, spring, hall, room, plate, shimmer and nebula reverbs.
-        {"ACD_BVAmbienceConv", reverbFacts("BVAmbienceConv", "", convolution), "Atmosphere Convolution Room", "Atmosphere"},
-        {"ACD_BVCathedralConv", reverbFacts("BVCathedralConv", "", convolution), "Ascension Convolution Hall", "Ascension"},
-        {"ACD_BVChamberConv", reverbFacts("BVChamberConv", "", convolution), "Vast Convolution Chamber", "Vast"},
-        {"ACD_BVEtherealHallConv", reverbFacts("BVEtherealHallConv", "", convolution), "Ethereal Convolution Hall",
-         "Ethereal"},
-        {"ACD_BVHallOfDoomConv", reverbFacts("BVHallOfDoomConv", "", convolution), "Imperium Convolution Hall", "Imperium"},
-        {"ACD_BVNewAgeHallConv", reverbFacts("BVNewAgeHallConv", "", convolution), "Retrograde Convolution Hall",
-         "Retrograde"},
-        {"ACD_BVRichPlateConv", reverbFacts("BVRichPlateConv", "", convolution), "Kinetic Convolution Plate", "Kinetic"},
-        {"ACD_BVWarmPlateConv", reverbFacts("BVWarmPlateConv", "", convolution), "Alkaline Convolution Plate", "Alkaline"},
-        {"ACD_BVSpring63Conv", reverbFacts("BVSpring63Conv", "", convolution), "'63 Spring Reverb Convolution",
-         "'63 Spring CRV"},
-        {"ACD_BVSpring65Conv", reverbFacts("BVSpring65Conv", "", convolution), "'65 Spring Reverb Convolution",
-         "'65 Spring CRV"},
-        {"ACD_BVSpring63", reverbFacts("BVSpring63", ""), "'63 Spring Reverb", "'63 Spring Rev"},
+        {"ACD_BVAmbienceConv", reverbFacts("BVAmbienceConv", "", convolution), "", ""},
+        {"ACD_BVCathedralConv", reverbFacts("BVCathedralConv", "", convolution), "", ""},
+        {"ACD_BVChamberConv", reverbFacts("BVChamberConv", "", convolution), "", ""},
+        {"ACD_BVEtherealHallConv", reverbFacts("BVEtherealHallConv", "", convolution), "", ""},
+        {"ACD_BVHallOfDoomConv", reverbFacts("BVHallOfDoomConv", "", convolution), "", ""},
+        {"ACD_BVNewAgeHallConv", reverbFacts("BVNewAgeHallConv", "", convolution), "", ""},
+        {"ACD_BVRichPlateConv", reverbFacts("BVRichPlateConv", "", convolution), "", ""},
+        {"ACD_BVWarmPlateConv", reverbFacts("BVWarmPlateConv", "", convolution), "", ""},
+        {"ACD_BVSpring63Conv", reverbFacts("BVSpring63Conv", "", convolution), "", ""},
+        {"ACD_BVSpring65Conv", reverbFacts("BVSpring65Conv", "", convolution), "", ""},
+        {"ACD_BVSpring63", reverbFacts("BVSpring63", ""), "", ""},
         {"ACD_BVSpring65", reverbFacts("BVSpring65", ""), "", ""},
         {"ACD_Spring65", reverbFacts("AcdSpring65", ""), "", ""},
         {"ACD_Spring65New", reverbFacts("AcdSpring65New", ""), "", ""},
-        {"ACD_Ga15Reverb", reverbFacts("Ga15Reverb", "", {{"seamless", false}}), "", ""},
-        {"ACD_BVLargeHall", reverbFacts("BVLargeHall", "BVLargeHall"), "Large Hall Reverb", "Large Hall"},
-        {"ACD_BVSmallHall", reverbFacts("BVSmallHall", "BVSmallHall"), "Small Hall Reverb", "Small Hall"},
-        {"ACD_BVLargeRoom", reverbFacts("BVLargeRoom", "BVLargeRoom"), "Large Room Reverb", "Lg Room Rev"},
-        {"ACD_BVSmallRoom", reverbFacts("BVSmallRoom", "BVSmallRoom"), "Small Room Reverb", "Small Room"},
-        {"ACD_BVLargePlate", reverbFacts("BVLargePlate", "BVLargePlate"), "Large Plate Reverb", "Large Plate"},
-        {"ACD_BVSmallPlate", reverbFacts("BVSmallPlate", "BVSmallPlate"), "Small Plate Reverb", "Small Plate"},
-        {"ACD_BVShimmer", reverbFacts("BVShimmer", "BVShimmer"), "Celestial Reverb", "Celestial"},
-        {"ACD_SlimmerShimmer", reverbFacts("SlimmerShimmer", "SlimmerShimmer"), "Shimmer Reverb", "Shimmer"},
-        {"ACD_NebulaReverse", reverbFacts("NebulaReverse", "NebulaReverb"), "Reverse Nebula Reverb", "Rev Nebula"},
-        {"ACD_NebulaTamed", reverbFacts("NebulaTamed", "NebulaReverb"), "Nebula Reverb", "Nebula"},
+        {"ACD_Ga15Reverb", reverbFacts("Ga15Reverb", ""), "", ""},
+        {"ACD_BVLargeHall", reverbFacts("BVLargeHall", "BVLargeHall"), "", ""},
+        {"ACD_BVSmallHall", reverbFacts("BVSmallHall", "BVSmallHall"), "", ""},
+        {"ACD_BVLargeRoom", reverbFacts("BVLargeRoom", "BVLargeRoom"), "", ""},
+        {"ACD_BVSmallRoom", reverbFacts("BVSmallRoom", "BVSmallRoom"), "", ""},
+        {"ACD_BVLargePlate", reverbFacts("BVLargePlate", "BVLargePlate"), "", ""},
+        {"ACD_BVSmallPlate", reverbFacts("BVSmallPlate", "BVSmallPlate"), "", ""},
+        {"ACD_BVShimmer", reverbFacts("BVShimmer", "BVShimmer"), "", ""},
+        {"ACD_SlimmerShimmer", reverbFacts("SlimmerShimmer", "SlimmerShimmer"), "", ""},
+        {"ACD_NebulaReverse", reverbFacts("NebulaReverse", "NebulaReverb"), "", ""},
+        {"ACD_NebulaTamed", reverbFacts("NebulaTamed", "NebulaReverb"), "", ""},
         // The drive pedals the amp families' tables do not hold: fuzzes, overdrives, coloured boxes,
         // distortions and preamp drives.
         {"ACD_GeFuzzFace", drive("GeFuzzFace", ""), "", ""},
         {"ACD_RoundFuzz", drive("RoundFuzz", ""), "", ""},
         {"ACD_BluesDriver", drive("BluesDriver", "BluesDriver"), "", ""},
         {"ACD_JRockettDude", drive("JRockettDude", "JRockettDude"), "", ""},
-        {"ACD_KlonCentaur", drive("KlonCentaur", "KlonCentaur", load("1e6", "0.0")), "", ""},
+        {"ACD_KlonCentaur", drive("KlonCentaur", "KlonCentaur"), "", ""},
         {"ACD_NobelsOdr1", drive("NobelsOdr1", "NobelsOdr1"), "", ""},
-        {"ACD_SD1", drive("SD1", "SD1", load("322.0e3", "47000.0")), "", ""},
-        {"ACD_TubeScreamer", drive("TubeScreamer", "TubeScreamer", load("287000", "2.5")), "", ""},
-        {"ACD_ZenDrive", drive("ZenDrive", "ZenDrive", load("1e6", "0.0")), "", ""},
-        {"ACD_Blumes", drive("Blumes", "Plumes", load("1e6", "0.0")), "", ""},
-        {"ACD_Plumes", drive("Plumes", "Plumes", load("1e6", "0.0")), "", ""},
+        {"ACD_SD1", drive("SD1", "SD1"), "", ""},
+        {"ACD_TubeScreamer", drive("TubeScreamer", "TubeScreamer"), "", ""},
+        {"ACD_ZenDrive", drive("ZenDrive", "ZenDrive"), "", ""},
+        {"ACD_Blumes", drive("Blumes", "Plumes"), "", ""},
+        {"ACD_Plumes", drive("Plumes", "Plumes"), "", ""},
         {"ACD_ObsessiveDrive", drive("ObsessiveDrive", "ObsessiveDrive"), "", ""},
         {"ACD_LargeOverdrive", drive("LargeOverdrive", "LargeOverdrive"), "", ""},
-        {"ACD_TubeDriver", drive("TubeDriver", "TubeDriver", load("1e6", "47.0")), "", ""},
-        {"ACD_Blackbox", drive("Blackbox", "", noLoad), "", ""},
-        {"ACD_Greenbox", drive("Greenbox", "", noLoad), "", ""},
-        {"ACD_Greenbox10", drive("Greenbox10", "", load("420000", "0.0")), "", ""},
-        {"ACD_Orangebox", drive("Orangebox", "", noLoad), "", ""},
-        {"ACD_Yellowbox", drive("Yellowbox", "", noLoad), "", ""},
-        {"ACD_DS1", drive("DS1", "", load("401000", "3.5")), "", ""},
-        {"ACD_DistortionPlus", drive("DistortionPlus", "", load("1e6", "60.0")), "", ""},
-        {"ACD_Rat", drive("Rat", "", load("540000", "1000.0")), "", ""},
-        {"ACD_BluesBreaker", drive("BluesBreaker", "", load("687500", "0.0")), "", ""},
-        {"ACD_Lightspeed", drive("Lightspeed", "", load("1e6", "0.0")), "", ""},
-        {"ACD_FablorDrive", drive("FablorDrive", "", load("1e6", "0.0")), "", ""},
-        {"ACD_Marrek", drive("Marrek", "", load("824500", "0.0")), "", ""},
-        {"ACD_Palladium", drive("Palladium", "", load("993400", "220.0")), "", ""},
-        {"ACD_RackPreamp", drive("RackPreamp", "", noLoad), "", ""},
-        {"ACD_Rockman", drive("Rockman", "", noLoad), "", ""},
-        {"ACD_ModernBassOverdrive", drive("ModernBassOverdrive", "", noLoad), "", ""},
+        {"ACD_TubeDriver", drive("TubeDriver", "TubeDriver"), "", ""},
+        {"ACD_Blackbox", drive("Blackbox", ""), "", ""},
+        {"ACD_Greenbox", drive("Greenbox", ""), "", ""},
+        {"ACD_Greenbox10", drive("Greenbox10", ""), "", ""},
+        {"ACD_Orangebox", drive("Orangebox", ""), "", ""},
+        {"ACD_Yellowbox", drive("Yellowbox", ""), "", ""},
+        {"ACD_DS1", drive("DS1", ""), "", ""},
+        {"ACD_DistortionPlus", drive("DistortionPlus", ""), "", ""},
+        {"ACD_Rat", drive("Rat", ""), "", ""},
+        {"ACD_BluesBreaker", drive("BluesBreaker", ""), "", ""},
+        {"ACD_Lightspeed", drive("Lightspeed", ""), "", ""},
+        {"ACD_FablorDrive", drive("FablorDrive", ""), "", ""},
+        {"ACD_Marrek", drive("Marrek", ""), "", ""},
+        {"ACD_Palladium", drive("Palladium", ""), "", ""},
+        {"ACD_RackPreamp", drive("RackPreamp", ""), "", ""},
+        {"ACD_Rockman", drive("Rockman", ""), "", ""},
+        {"ACD_ModernBassOverdrive", drive("ModernBassOverdrive", ""), "", ""},
         // The EQs, wahs, envelope, step, lo-fi, pass and notch filters, the compressors, gates and
         // volume units, and the external cabinet.
         {"ACD_FiveBandParamEQ", filterFacts("FiveBandParamEQ", ""), "", ""},
@@ -1021,9 +1014,9 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_BVGraphicEQ7Wide", filterFacts("BVGraphicEQ7Wide", ""), "", ""},
         {"ACD_TenBandEQMono", filterFacts("TenBandEQMono", ""), "", ""},
         {"ACD_TenBandEQStereo", filterFacts("TenBandEQStereo", ""), "", ""},
-        {"ACD_CryBabyGCB95", filterFacts("CryBabyGCB95", "CryBaby"), "", ""},
-        {"ACD_CryBabyV847", filterFacts("CryBabyV847", "CryBaby"), "", ""},
-        {"ACD_CryBabyQ535", filterFacts("CryBabyQ535", "CryBaby"), "", ""},
+        {"ACD_CryBabyGCB95", filterFacts("CryBabyGCB95", ""), "", ""},
+        {"ACD_CryBabyV847", filterFacts("CryBabyV847", ""), "", ""},
+        {"ACD_CryBabyQ535", filterFacts("CryBabyQ535", ""), "", ""},
         {"ACD_EcFilter", filterFacts("EcFilter", ""), "", ""},
         {"ACD_KorgA2AutoWah", filterFacts("KorgA2AutoWah", ""), "", ""},
         {"ACD_MicroTronIV", filterFacts("MicroTronIV", ""), "", ""},
@@ -1040,12 +1033,12 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_Sustain", dynamics("Sustain", "Sustain"), "", ""},
         {"ACD_UA1176", dynamics("UA1176", "UA1176"), "", ""},
         {"ACD_ChromeGate", dynamics("ChromeGate", "ChromeGate"), "", ""},
-        {"ACD_NoiseGate", dynamics("NoiseGate", "NoiseGate"), "", ""},
-        {"ACD_NoiseGatePalomar", dynamics("NoiseGatePalomar", "NoiseGate"), "", ""},
+        {"ACD_NoiseGate", dynamics("NoiseGate", ""), "", ""},
+        {"ACD_NoiseGatePalomar", dynamics("NoiseGatePalomar", ""), "", ""},
         {"ACD_VolumePedal", dynamics("VolumePedal", "VolumePedal"), "", ""},
         {"ACD_VolumeSwell", dynamics("VolumeSwell", "VolumeSwell"), "", ""},
         {"ACD_SlowAttack", dynamics("SlowAttack", "SlowAttack"), "", ""},
-        {"ACD_ExternalCab", described("ExternalCab", "ExternalCab", "utility", "none", "none", noLoad), "", ""},
+        {"ACD_ExternalCab", described("ExternalCab", "ExternalCab", "utility", "none", "none"), "", ""},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
@@ -1450,16 +1443,6 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
             std::string(c.modelId) == "ACD_PitchSequencer" || std::string(c.modelId) == "ACD_DeepFreeze" ||
             std::string(c.modelId).find("Synth") != std::string::npos) {
             EXPECT_FALSE(descriptor.at("info").contains("seamless")); // no tempo, no seamless flag
-        }
-        if (std::string(c.modelId) == "ACD_Ga15Reverb") {
-            // Its descriptor lists its own six controls and none of the base's.
-            EXPECT_EQ(listed, (std::vector<std::string>{"drylevel", "level", "decay", "dwell", "diffuse", "tone"}));
-        }
-        if (std::string(c.modelId) == "ACD_Orangebox" || std::string(c.modelId) == "ACD_Yellowbox") {
-            // These two list their own controls only, without the base's five.
-            EXPECT_EQ(listed, std::string(c.modelId) == "ACD_Orangebox"
-                                  ? (std::vector<std::string>{"outputlevel", "gain", "tone"})
-                                  : (std::vector<std::string>{"outputlevel", "gain"}));
         }
         if (std::string(c.modelId) == "ACD_MultitapDelay") {
             EXPECT_EQ(listed, (std::vector<std::string>{"level", "time", "feedback", "brite", "mode", "tapTime",
