@@ -886,6 +886,8 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     const auto dynamics = [&described](const char* name, const char* folder) {
         return described(name, folder, "dynamicRange", "none", "none");
     };
+    const std::string untimedDrive =
+        R"({"tapTempo":"none","tapTempoParam":"none","tapTempoParam2":"none","tapTempoParam3":"none"})";
     const std::vector<Case> cases = {
         {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
         {"ACD_ChorusTriangle", chorusTriangle.c_str(), "", ""},
@@ -1039,6 +1041,24 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_VolumeSwell", dynamics("VolumeSwell", "VolumeSwell"), "", ""},
         {"ACD_SlowAttack", dynamics("SlowAttack", "SlowAttack"), "", ""},
         {"ACD_ExternalCab", described("ExternalCab", "ExternalCab", "utility", "none", "none"), "", ""},
+        // The drive pedals whose names, folders and categories the amp families' tables hold: the
+        // tempo fields of their descriptors and their io.
+        {"ACD_BigFuzz", untimedDrive, "", ""},
+        {"ACD_BigFuzzKV", untimedDrive, "", ""},
+        {"ACD_GreenRussianBmp", untimedDrive, "", ""},
+        {"ACD_RamsHeadBmp", untimedDrive, "", ""},
+        {"ACD_Fuzz", untimedDrive, "", ""},
+        {"ACD_SwordFuzz", untimedDrive, "", ""},
+        {"ACD_VariFuzz", untimedDrive, "", ""},
+        {"ACD_Octavia", untimedDrive, "", ""},
+        {"ACD_Boost", untimedDrive, "", ""},
+        {"ACD_EPBooster", untimedDrive, "", ""},
+        {"ACD_Rangemaster", untimedDrive, "", ""},
+        {"ACD_Ranger", untimedDrive, "", ""},
+        {"ACD_TCIntegratedPre", untimedDrive, "", ""},
+        {"ACD_TCIntegratedPreStatic", untimedDrive, "", ""},
+        {"ACD_KingOfTone", untimedDrive, "", ""},
+        {"ACD_TimmyV3", untimedDrive, "", ""},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
