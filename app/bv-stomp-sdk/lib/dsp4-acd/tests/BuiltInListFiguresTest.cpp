@@ -1461,6 +1461,8 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         if (std::string(c.modelId) == "ACD_PolyPitchShifter" || std::string(c.modelId) == "ACD_PolyChord" ||
             std::string(c.modelId) == "ACD_Freeze" || std::string(c.modelId) == "ACD_Freqout" ||
             std::string(c.modelId) == "ACD_PitchSequencer" || std::string(c.modelId) == "ACD_DeepFreeze" ||
+            std::string(c.modelId) == "ACD_MicroPitch" || std::string(c.modelId) == "ACD_Bramlet" ||
+            std::string(c.modelId) == "ACD_POG" || std::string(c.modelId).rfind("ACD_WhammyV5", 0) == 0 ||
             std::string(c.modelId).find("Synth") != std::string::npos) {
             EXPECT_FALSE(descriptor.at("info").contains("seamless")); // no tempo, no seamless flag
         }
