@@ -857,7 +857,7 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
                                        R"("algoCategory":"reverb","acdCategory":"DspUnitACDConvEffect","tapTempo":"none")");
     // A unit's descriptor info as its facts are given: the algorithm's name and folder (none where no
     // folder is given), its category, the tap-tempo kind and the control tap tempo drives; a second
-    // and third driven control are "none", and the category of the adapter is empty unless given.
+    // and third driven control are "none", and the unit category (acdCategory) is empty unless given.
     const auto described = [](const char* name, const char* folder, const char* category, const char* tapTempo,
                               const char* tempoControl, json more = json::object()) {
         json facts{{"algoName", name},        {"algoCategory", category},      {"acdCategory", ""},
