@@ -855,6 +855,39 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
     const std::string cloud = reverb("CloudReverb", "Cloud");
     const std::string driveConv = info(R"("algoName":"HarwickDriveConv","algoRootFolder":"HarwickDriveConv")",
                                        R"("algoCategory":"reverb","acdCategory":"DspUnitACDConvEffect","tapTempo":"none")");
+    // A unit's descriptor info as its facts are given: the algorithm's name and folder (none where no
+    // folder is given), its category, the tap-tempo kind and the control tap tempo drives; a second
+    // and third driven control are "none", and the unit category (acdCategory) is empty unless given.
+    const auto described = [](const char* name, const char* folder, const char* category, const char* tapTempo,
+                              const char* tempoControl, json more = json::object()) {
+        json facts{{"algoName", name},        {"algoCategory", category},      {"acdCategory", ""},
+                   {"tapTempo", tapTempo},    {"tapTempoParam", tempoControl}, {"tapTempoParam2", "none"},
+                   {"tapTempoParam3", "none"}};
+        if (*folder != '\0') {
+            facts["algoRootFolder"] = folder;
+        }
+        facts.update(more);
+        return facts.dump();
+    };
+    const auto modulation = [&described](const char* name, const char* folder, const char* tapTempo,
+                                         const char* tempoControl, json more = json::object()) {
+        return described(name, folder, "modulation", tapTempo, tempoControl, std::move(more));
+    };
+    const auto reverbFacts = [&described](const char* name, const char* folder, json more = json::object()) {
+        return described(name, folder, "reverb", "none", "none", std::move(more));
+    };
+    const json convolution{{"acdCategory", "DspUnitACDConvEffect"}};
+    const auto drive = [&described](const char* name, const char* folder) {
+        return described(name, folder, "dist", "none", "none");
+    };
+    const auto filterFacts = [&described](const char* name, const char* folder) {
+        return described(name, folder, "filter", "none", "none");
+    };
+    const auto dynamics = [&described](const char* name, const char* folder) {
+        return described(name, folder, "dynamicRange", "none", "none");
+    };
+    const std::string untimedDrive =
+        R"({"tapTempo":"none","tapTempoParam":"none","tapTempoParam2":"none","tapTempoParam3":"none"})";
     const std::vector<Case> cases = {
         {"ACD_ChorusSine", chorusSine.c_str(), "", ""},
         {"ACD_ChorusTriangle", chorusTriangle.c_str(), "", ""},
@@ -877,6 +910,155 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         {"ACD_CirrostratusLite", cirrostratusLite.c_str(), "", ""},
         {"ACD_CloudReverb", cloud.c_str(), "", ""},
         {"ACD_HarwickDriveConv", driveConv.c_str(), "", ""},
+        // The modulation units: choruses, flangers, vibratos, tremolos, panner, ring modulator,
+        // phasers and rotary speakers.
+        {"ACD_DimensionChorus", modulation("DimensionChorus", "DimensionChorus", "none", "none"), "", ""},
+        {"ACD_ElectricMistress", modulation("ElectricMistress", "ElectricMistress", "frequency", "RateHz"), "", ""},
+        {"ACD_KdzFlanger",
+         modulation("KdzFlanger", "KdzFlanger", "frequency", "Speed",
+                    {{"impedance", "480000"}, {"capacitance", "0.0"}}),
+         "", ""},
+        {"ACD_JC120ChorusEffect", modulation("JC120ChorusEffect", "", "none", "none"), "", ""},
+        {"ACD_JC120VibratoEffect", modulation("JC120VibratoEffect", "", "frequency", "Speed"), "", ""},
+        {"ACD_TriStereoChorus", modulation("TriStereoChorus", "", "none", "none"), "", ""},
+        {"ACD_TriStereoChorusLite", modulation("TriStereoChorusLite", "", "none", "none"), "", ""},
+        {"ACD_UniVibe",
+         modulation("UniVibe", "", "frequency", "Speed", {{"impedance", "44800"}, {"capacitance", "0.0"}}), "", ""},
+        {"ACD_VibratoVB2", modulation("VibratoVB2", "", "frequency", "RateHz", {{"bypassForwarding", true}}), "", ""},
+        {"ACD_Ossiter", modulation("Ossiter", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TremoloBias", modulation("TremoloBias", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TremoloHarmonic", modulation("TremoloHarmonic", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TremoloSine", modulation("TremoloSine", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TremoloVintage", modulation("TremoloVintage", "", "frequency", "RateHz"), "", ""},
+        {"ACD_TrisoletTremolo", modulation("TrisoletTremolo", "TremoloHarmonic", "frequency", "RateHz"), "", ""},
+        {"ACD_BVWL65Tremolo", modulation("BVWL65Tremolo", "", "none", "none"), "", ""},
+        {"ACD_StepTremolo", modulation("StepTremolo", "", "time", "DelayTime"), "", ""},
+        {"ACD_StereoPanner", modulation("StereoPanner", "", "frequency", "Rate"), "", ""},
+        {"ACD_RingModulator", modulation("RingModulator", "", "frequency", "RateHz"), "", ""},
+        {"ACD_PhaserVelmar", modulation("PhaserVelmar", "PhaserVelmar", "frequency", "RateHz"), "", ""},
+        {"ACD_PhaserP90",
+         modulation("PhaserP90", "Phaser4Stage", "frequency", "RateHz",
+                    {{"impedance", "480000"}, {"capacitance", "0.0"}}),
+         "", ""},
+        {"ACD_PhaserPH3", modulation("PhaserPH3", "PhaserPH3", "frequency", "Rate"), "", ""},
+        {"ACD_SmallStone",
+         modulation("SmallStone", "SmallStone", "frequency", "RateHz", {{"impedance", "1e6"}, {"capacitance", "0.0"}}),
+         "", ""},
+        {"ACD_TorvaneLeslie122", modulation("TorvaneLeslie122", "Torvane", "none", "none"), "", ""},
+        {"ACD_TorvaneLeslie147", modulation("TorvaneLeslie147", "Torvane", "none", "none"), "", ""},
+        {"ACD_TorvaneOssiter", modulation("TorvaneOssiter", "Torvane", "none", "none"), "", ""},
+        {"ACD_BVTorvaneOssiter", modulation("BVTorvaneOssiter", "BVTorvane", "none", "none"), "", ""},
+        // The convolution, spring, hall, room, plate, shimmer and nebula reverbs.
+        {"ACD_BVAmbienceConv", reverbFacts("BVAmbienceConv", "", convolution), "", ""},
+        {"ACD_BVCathedralConv", reverbFacts("BVCathedralConv", "", convolution), "", ""},
+        {"ACD_BVChamberConv", reverbFacts("BVChamberConv", "", convolution), "", ""},
+        {"ACD_BVEtherealHallConv", reverbFacts("BVEtherealHallConv", "", convolution), "", ""},
+        {"ACD_BVHallOfDoomConv", reverbFacts("BVHallOfDoomConv", "", convolution), "", ""},
+        {"ACD_BVNewAgeHallConv", reverbFacts("BVNewAgeHallConv", "", convolution), "", ""},
+        {"ACD_BVRichPlateConv", reverbFacts("BVRichPlateConv", "", convolution), "", ""},
+        {"ACD_BVWarmPlateConv", reverbFacts("BVWarmPlateConv", "", convolution), "", ""},
+        {"ACD_BVSpring63Conv", reverbFacts("BVSpring63Conv", "", convolution), "", ""},
+        {"ACD_BVSpring65Conv", reverbFacts("BVSpring65Conv", "", convolution), "", ""},
+        {"ACD_BVSpring63", reverbFacts("BVSpring63", ""), "", ""},
+        {"ACD_BVSpring65", reverbFacts("BVSpring65", ""), "", ""},
+        {"ACD_Spring65", reverbFacts("AcdSpring65", ""), "", ""},
+        {"ACD_Spring65New", reverbFacts("AcdSpring65New", ""), "", ""},
+        {"ACD_Ga15Reverb", reverbFacts("Ga15Reverb", ""), "", ""},
+        {"ACD_BVLargeHall", reverbFacts("BVLargeHall", "BVLargeHall"), "", ""},
+        {"ACD_BVSmallHall", reverbFacts("BVSmallHall", "BVSmallHall"), "", ""},
+        {"ACD_BVLargeRoom", reverbFacts("BVLargeRoom", "BVLargeRoom"), "", ""},
+        {"ACD_BVSmallRoom", reverbFacts("BVSmallRoom", "BVSmallRoom"), "", ""},
+        {"ACD_BVLargePlate", reverbFacts("BVLargePlate", "BVLargePlate"), "", ""},
+        {"ACD_BVSmallPlate", reverbFacts("BVSmallPlate", "BVSmallPlate"), "", ""},
+        {"ACD_BVShimmer", reverbFacts("BVShimmer", "BVShimmer"), "", ""},
+        {"ACD_SlimmerShimmer", reverbFacts("SlimmerShimmer", "SlimmerShimmer"), "", ""},
+        {"ACD_NebulaReverse", reverbFacts("NebulaReverse", "NebulaReverb"), "", ""},
+        {"ACD_NebulaTamed", reverbFacts("NebulaTamed", "NebulaReverb"), "", ""},
+        // The drive pedals the amp families' tables do not hold: fuzzes, overdrives, coloured boxes,
+        // distortions and preamp drives.
+        {"ACD_GeFuzzFace", drive("GeFuzzFace", ""), "", ""},
+        {"ACD_RoundFuzz", drive("RoundFuzz", ""), "", ""},
+        {"ACD_BluesDriver", drive("BluesDriver", "BluesDriver"), "", ""},
+        {"ACD_JRockettDude", drive("JRockettDude", "JRockettDude"), "", ""},
+        {"ACD_KlonCentaur", drive("KlonCentaur", "KlonCentaur"), "", ""},
+        {"ACD_NobelsOdr1", drive("NobelsOdr1", "NobelsOdr1"), "", ""},
+        {"ACD_SD1", drive("SD1", "SD1"), "", ""},
+        {"ACD_TubeScreamer", drive("TubeScreamer", "TubeScreamer"), "", ""},
+        {"ACD_ZenDrive", drive("ZenDrive", "ZenDrive"), "", ""},
+        {"ACD_Blumes", drive("Blumes", "Plumes"), "", ""},
+        {"ACD_Plumes", drive("Plumes", "Plumes"), "", ""},
+        {"ACD_ObsessiveDrive", drive("ObsessiveDrive", "ObsessiveDrive"), "", ""},
+        {"ACD_LargeOverdrive", drive("LargeOverdrive", "LargeOverdrive"), "", ""},
+        {"ACD_TubeDriver", drive("TubeDriver", "TubeDriver"), "", ""},
+        {"ACD_Blackbox", drive("Blackbox", ""), "", ""},
+        {"ACD_Greenbox", drive("Greenbox", ""), "", ""},
+        {"ACD_Greenbox10", drive("Greenbox10", ""), "", ""},
+        {"ACD_Orangebox", drive("Orangebox", ""), "", ""},
+        {"ACD_Yellowbox", drive("Yellowbox", ""), "", ""},
+        {"ACD_DS1", drive("DS1", ""), "", ""},
+        {"ACD_DistortionPlus", drive("DistortionPlus", ""), "", ""},
+        {"ACD_Rat", drive("Rat", ""), "", ""},
+        {"ACD_BluesBreaker", drive("BluesBreaker", ""), "", ""},
+        {"ACD_Lightspeed", drive("Lightspeed", ""), "", ""},
+        {"ACD_FablorDrive", drive("FablorDrive", ""), "", ""},
+        {"ACD_Marrek", drive("Marrek", ""), "", ""},
+        {"ACD_Palladium", drive("Palladium", ""), "", ""},
+        {"ACD_RackPreamp", drive("RackPreamp", ""), "", ""},
+        {"ACD_Rockman", drive("Rockman", ""), "", ""},
+        {"ACD_ModernBassOverdrive", drive("ModernBassOverdrive", ""), "", ""},
+        // The EQs, wahs, envelope, step, lo-fi, pass and notch filters, the compressors, gates and
+        // volume units, and the external cabinet.
+        {"ACD_FiveBandParamEQ", filterFacts("FiveBandParamEQ", ""), "", ""},
+        {"ACD_PalomarFiveBandEq1", filterFacts("PalomarFiveBandEq1", ""), "", ""},
+        {"ACD_PalomarSevenBandEq", filterFacts("PalomarSevenBandEq", ""), "", ""},
+        {"ACD_PalomarPEQ", filterFacts("PalomarPEQ", ""), "", ""},
+        {"ACD_BVBassGraphicEQ7", filterFacts("BVBassGraphicEQ7", ""), "", ""},
+        {"ACD_BVGraphicEQ7Wide", filterFacts("BVGraphicEQ7Wide", ""), "", ""},
+        {"ACD_TenBandEQMono", filterFacts("TenBandEQMono", ""), "", ""},
+        {"ACD_TenBandEQStereo", filterFacts("TenBandEQStereo", ""), "", ""},
+        {"ACD_CryBabyGCB95", filterFacts("CryBabyGCB95", ""), "", ""},
+        {"ACD_CryBabyV847", filterFacts("CryBabyV847", ""), "", ""},
+        {"ACD_CryBabyQ535", filterFacts("CryBabyQ535", ""), "", ""},
+        {"ACD_EcFilter", filterFacts("EcFilter", ""), "", ""},
+        {"ACD_KorgA2AutoWah", filterFacts("KorgA2AutoWah", ""), "", ""},
+        {"ACD_MicroTronIV", filterFacts("MicroTronIV", ""), "", ""},
+        {"ACD_StepFilter", described("StepFilter", "", "filter", "time", "DelayTime"), "", ""},
+        {"ACD_LoFi", filterFacts("LoFi", ""), "", ""},
+        {"ACD_LowPass", filterFacts("LowPass", ""), "", ""},
+        {"ACD_HighPass", filterFacts("HighPass", ""), "", ""},
+        {"ACD_HighLowPass", filterFacts("HighLowPass", ""), "", ""},
+        {"ACD_NotchFilter", filterFacts("NotchFilter", ""), "", ""},
+        {"ACD_CS3", dynamics("CS3", "CS3"), "", ""},
+        {"ACD_CompressorSimple", dynamics("CompressorSimple", "CompressorSimple"), "", ""},
+        {"ACD_CompressorSimpleSoftKnee", dynamics("CompressorSimpleSoftKnee", "CompressorSimpleSoftKnee"), "", ""},
+        {"ACD_DynaComp", dynamics("DynaComp", "DynaComp"), "", ""},
+        {"ACD_Sustain", dynamics("Sustain", "Sustain"), "", ""},
+        {"ACD_UA1176", dynamics("UA1176", "UA1176"), "", ""},
+        {"ACD_ChromeGate", dynamics("ChromeGate", "ChromeGate"), "", ""},
+        {"ACD_NoiseGate", dynamics("NoiseGate", ""), "", ""},
+        {"ACD_NoiseGatePalomar", dynamics("NoiseGatePalomar", ""), "", ""},
+        {"ACD_VolumePedal", dynamics("VolumePedal", "VolumePedal"), "", ""},
+        {"ACD_VolumeSwell", dynamics("VolumeSwell", "VolumeSwell"), "", ""},
+        {"ACD_SlowAttack", dynamics("SlowAttack", "SlowAttack"), "", ""},
+        {"ACD_ExternalCab", described("ExternalCab", "ExternalCab", "utility", "none", "none"), "", ""},
+        // The drive pedals whose names, folders and categories the amp families' tables hold: the
+        // tempo fields of their descriptors and their io.
+        {"ACD_BigFuzz", untimedDrive, "", ""},
+        {"ACD_BigFuzzKV", untimedDrive, "", ""},
+        {"ACD_GreenRussianBmp", untimedDrive, "", ""},
+        {"ACD_RamsHeadBmp", untimedDrive, "", ""},
+        {"ACD_Fuzz", untimedDrive, "", ""},
+        {"ACD_SwordFuzz", untimedDrive, "", ""},
+        {"ACD_VariFuzz", untimedDrive, "", ""},
+        {"ACD_Octavia", untimedDrive, "", ""},
+        {"ACD_Boost", untimedDrive, "", ""},
+        {"ACD_EPBooster", untimedDrive, "", ""},
+        {"ACD_Rangemaster", untimedDrive, "", ""},
+        {"ACD_Ranger", untimedDrive, "", ""},
+        {"ACD_TCIntegratedPre", untimedDrive, "", ""},
+        {"ACD_TCIntegratedPreStatic", untimedDrive, "", ""},
+        {"ACD_KingOfTone", untimedDrive, "", ""},
+        {"ACD_TimmyV3", untimedDrive, "", ""},
         {"ACD_SpectralReverb", spectralReverb.c_str(), "Spectral Reverb", "Spectral Rvb",
          {{"bypass", "Bypass", "2PositionToggle"},
           {"decay", "Decay", "knob"},
@@ -1279,6 +1461,8 @@ TEST(BuiltInListFigures, EffectModelsDescribeThemselves) {
         if (std::string(c.modelId) == "ACD_PolyPitchShifter" || std::string(c.modelId) == "ACD_PolyChord" ||
             std::string(c.modelId) == "ACD_Freeze" || std::string(c.modelId) == "ACD_Freqout" ||
             std::string(c.modelId) == "ACD_PitchSequencer" || std::string(c.modelId) == "ACD_DeepFreeze" ||
+            std::string(c.modelId) == "ACD_MicroPitch" || std::string(c.modelId) == "ACD_Bramlet" ||
+            std::string(c.modelId) == "ACD_POG" || std::string(c.modelId).rfind("ACD_WhammyV5", 0) == 0 ||
             std::string(c.modelId).find("Synth") != std::string::npos) {
             EXPECT_FALSE(descriptor.at("info").contains("seamless")); // no tempo, no seamless flag
         }
