@@ -170,6 +170,34 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
 }
 
+// A delay with two times keeps its sides apart: a division on one side moves that side's time
+// alone, a knob on one side frees that side's division alone, and the tap time reads the first
+// side's time while the second holds another.
+TEST_P(TempoUnit, EachSideOfATwoTimeDelayKeepsItsDivisionAndTheTapReadsTheFirst) {
+    if (frequency() || controls.size() != 2) {
+        GTEST_SKIP() << "a delay with one time, or a rate unit";
+    }
+    Parameter<float>& first = *controls.front();
+    Parameter<float>& second = *controls.back();
+    bpm->set(120.0f);
+    setControls(fromPeriod(0.3f));
+    divisions.front()->set("quarter");
+    EXPECT_FLOAT_EQ(first.get(), fromPeriod(0.5f));
+    EXPECT_FLOAT_EQ(forwarded(), first.get());
+    EXPECT_FLOAT_EQ(second.get(), fromPeriod(0.3f));
+    EXPECT_EQ(divisions.back()->get(), "off");
+    divisions.back()->set("eighth");
+    EXPECT_FLOAT_EQ(second.get(), fromPeriod(0.25f));
+    EXPECT_FLOAT_EQ(forwarded(), second.get());
+    EXPECT_FLOAT_EQ(first.get(), fromPeriod(0.5f));
+    first.set(fromPeriod(0.2f));
+    EXPECT_EQ(divisions.front()->get(), "off");
+    EXPECT_EQ(divisions.back()->get(), "eighth");
+    EXPECT_FLOAT_EQ(second.get(), fromPeriod(0.25f));
+    EXPECT_FLOAT_EQ(tap->get(), first.get());
+    EXPECT_NE(tap->get(), second.get());
+}
+
 // A negative tempo is ignored, and the tempo control's setter still receives the unchanged time
 // (or rate).
 TEST_P(TempoUnit, ANegativeTempoChangesNothingButTheTimeIsSentAgain) {
