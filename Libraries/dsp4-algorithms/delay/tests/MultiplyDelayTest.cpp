@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 #include <typeinfo>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,59 @@ using delaytest::sum;
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The setter forms: the times, pans and knobs take the init flag, the switches (mod type, hold,
+// multiply, stereo mode, lo-fi) the value alone. The setters both delays take from their core
+// are held as each class's own (a pointer to the core's member converts to the class's).
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setDelayTimeLeft), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setDelayTimeLeft takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setDelayTimeRight), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setDelayTimeRight takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setPanA), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setPanA takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setPanB), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setPanB takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setFeedback), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setFeedback takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setDepth), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setDepth takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setRate), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setRate takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setMix), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setMix takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setModType), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setModType takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setHold), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setHold takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setMultiply), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setMultiply takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setQuality), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setQuality takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setStereoMode), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setStereoMode takes the value alone");
+static_assert(
+    std::is_convertible_v<decltype(&MultiplyDelay::process), void (MultiplyDelay::*)(float*, float*, float*, float*)>,
+    "MultiplyDelay::process takes the four buffers");
+static_assert(
+    std::is_convertible_v<decltype(&MultiplyDelayMono::setDelayTime), void (MultiplyDelayMono::*)(float, bool)>,
+    "MultiplyDelayMono::setDelayTime takes the init flag");
+static_assert(
+    std::is_convertible_v<decltype(&MultiplyDelayMono::setFeedback), void (MultiplyDelayMono::*)(float, bool)>,
+    "MultiplyDelayMono::setFeedback takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setDepth), void (MultiplyDelayMono::*)(float, bool)>,
+              "MultiplyDelayMono::setDepth takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setRate), void (MultiplyDelayMono::*)(float, bool)>,
+              "MultiplyDelayMono::setRate takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setMix), void (MultiplyDelayMono::*)(float, bool)>,
+              "MultiplyDelayMono::setMix takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setModType), void (MultiplyDelayMono::*)(int)>,
+              "MultiplyDelayMono::setModType takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setHold), void (MultiplyDelayMono::*)(int)>,
+              "MultiplyDelayMono::setHold takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setMultiply), void (MultiplyDelayMono::*)(int)>,
+              "MultiplyDelayMono::setMultiply takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setQuality), void (MultiplyDelayMono::*)(int)>,
+              "MultiplyDelayMono::setQuality takes the value alone");
 
 struct Stereo {
     std::vector<float> left;
