@@ -339,8 +339,8 @@ TEST(MultiplyDelay, RateAndDepthGoOnPastTheKnobsEnds) {
     }
 }
 
-// As built the path is 0 but both modulation scales are 1, until the first Multiply setting sets
-// them from its row.
+// As built the path is 0 ("X1"), the routing "Parallel" and hold off, but both modulation scales are
+// 1, until the first Multiply setting sets them from its row.
 // "ModType" picks the lines' modulation shape, sine (0, as built) or continuous triangle (1), on
 // both lines: a modulated tone's echoes on each side change with it, and 0 plays as built.
 TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
@@ -391,6 +391,11 @@ TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
     stereo.setDepth(0.5f, true);
     mono.setRate(1.0f, true);
     EXPECT_EQ(stereo.getPath(), 0);
+    EXPECT_EQ(mono.getPath(), 0);
+    // Built "Parallel" with hold off, before any setting of either.
+    EXPECT_EQ(stereo.getStereoMode(), 0);
+    EXPECT_EQ(stereo.getHold(), 0);
+    EXPECT_EQ(mono.getHold(), 0);
     EXPECT_FLOAT_EQ(stereo.getRateTarget(), 5.05f);
     EXPECT_FLOAT_EQ(stereo.getDepthTarget(), 0.5f);
     EXPECT_FLOAT_EQ(mono.getRateTarget(), 10.0f);
