@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "LogCapture.h"
 
 #include "delay/MultiplyDelay/MultiplyDelay.h"
 #include "delay/MultiplyDelay/MultiplyDelayMono.h"
@@ -726,6 +727,51 @@ TEST(MultiplyDelay, TheOutputCutoffIsTakenAtTheNextBlockWithoutGlide) {
         run(stereo, silent, silent);
         run(mono, silent);
         expectCutoff(1500.0f, "lo-fi");
+    }
+}
+
+// A hold other than 0 or 1 is refused by each line with "Invalid hold set" and changes nothing:
+// a held loop plays on as a twin's that never heard it, on both delays.
+TEST(MultiplyDelay, AHoldOtherThanZeroOrOneIsRefusedByEachLine) {
+    std::vector<float> tone(kBlock * 40);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+    }
+    const std::vector<float> silent(kBlock * 40, 0.0f);
+    for (const int bad : {2, -1}) {
+        MultiplyDelay stereo(kBlock, kRate), stereoTwin(kBlock, kRate);
+        MultiplyDelayMono mono(kBlock, kRate), monoTwin(kBlock, kRate);
+        for (MultiplyDelay* d : {&stereo, &stereoTwin}) {
+            wetOnly(*d, 0, 0.0f);
+            d->setDelayTimeLeft(0.002f, true);
+            d->setDelayTimeRight(0.003f, true);
+            run(*d, tone, tone);
+            d->setHold(1);
+        }
+        for (MultiplyDelayMono* d : {&mono, &monoTwin}) {
+            wetOnly(*d, 0, 0.0f);
+            d->setDelayTime(0.002f, true);
+            run(*d, tone);
+            d->setHold(1);
+        }
+        vlx::testing::LogCapture capture;
+        stereo.setHold(bad);
+        mono.setHold(bad);
+        int refusals = 0;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            EXPECT_EQ(record.level, "Error") << bad;
+            EXPECT_EQ(record.source, "Libraries/dsp4-math/XFadeDelay") << bad;
+            EXPECT_EQ(record.text, "Invalid hold set") << bad;
+            ++refusals;
+        }
+        EXPECT_EQ(refusals, 3) << "one a line, hold " << bad;
+        const Stereo held = run(stereo, silent, silent);
+        const Stereo heldTwin = run(stereoTwin, silent, silent);
+        EXPECT_EQ(held.left, heldTwin.left) << bad;
+        EXPECT_EQ(held.right, heldTwin.right) << bad;
+        const std::vector<float> monoHeld = run(mono, silent);
+        EXPECT_EQ(monoHeld, run(monoTwin, silent)) << bad;
+        EXPECT_GT(*std::max_element(monoHeld.begin(), monoHeld.end()), 0.1f) << "the loop still plays";
     }
 }
 
