@@ -31,6 +31,8 @@
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "twins/delay/PingPong/BoilerPlatePingPong.h"
+#include "twins/delay/Polyhedron/Polyhedron.h"
+#include "twins/delay/StepFilterDelay/StepFilterDelay.h"
 
 namespace {
 
@@ -382,6 +384,38 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
         ASSERT_NE(algorithm.lastCallOf("setDelayTime"), nullptr);
         EXPECT_EQ(algorithm.getDelayTimeExtra1(), 0);
     }
+}
+
+// The two-time delays with a seamless change hand it both times in one call, each from its own
+// tempo object: the first side at its division, the second at its own (or at its knob's time).
+template <typename Twin>
+void expectBothTimesInTheSeamlessChange(const char* id, const char* first, const char* second) {
+    SCOPED_TRACE(id);
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create(id, kBlockSize, kSampleRate);
+    const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+    ASSERT_NE(source, nullptr);
+    const auto& algorithm = static_cast<const Twin&>(*source->algorithmSetterLog());
+    const auto number = [&](const char* name) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+    };
+    const auto division = [&](const char* name) -> Parameter<std::string>& {
+        return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
+    };
+    number(first).set(0.3f);
+    number(second).set(0.7f);
+    division("noteDivisionLeft").set("quarter");
+    number("tapTimeBPMSeamless").set(60.0f);
+    EXPECT_FLOAT_EQ(algorithm.getDelayTimeSeamless(), 1.0f);
+    EXPECT_FLOAT_EQ(algorithm.getDelayTimeSeamlessRight(), 0.7f);
+    division("noteDivisionRight").set("eighth");
+    number("tapTimeBPMSeamless").set(120.0f);
+    EXPECT_FLOAT_EQ(algorithm.getDelayTimeSeamless(), 0.5f);
+    EXPECT_FLOAT_EQ(algorithm.getDelayTimeSeamlessRight(), 0.25f);
+}
+
+TEST(TempoUnits, ASeamlessTempoHandsATwoTimeDelayBothItsTimes) {
+    expectBothTimesInTheSeamlessChange<twin::Polyhedron>("ACD_Polyhedron", "delayleft", "delayright");
+    expectBothTimesInTheSeamlessChange<twin::StepFilterDelay>("ACD_StepFilterDelay", "delaytimeleft", "delaytimeright");
 }
 
 // The seamless tempo moves a delay's time as the plain tempo does. Most delays link it to their
