@@ -172,13 +172,27 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
 }
 
+// The delays with two times, each with its own tempo object and division.
+std::vector<std::string> twoTimeDelayIds() {
+    std::vector<std::string> ids;
+    for (const std::string& id : tempoModelIds()) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        if (model->tapTempo == "time" && model->tapTempoParam2 != "none" &&
+            model->tapTempoParam3.value_or("none") == "none") {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+class TwoTimeTempoUnit : public TempoUnit {};
+
 // A delay with two times keeps its sides apart: a division on one side moves that side's time
 // alone, a knob on one side frees that side's division alone, and the tap time reads the first
 // side's time while the second holds another.
-TEST_P(TempoUnit, EachSideOfATwoTimeDelayKeepsItsDivisionAndTheTapReadsTheFirst) {
-    if (frequency() || controls.size() != 2) {
-        GTEST_SKIP() << "a delay with one time, or a rate unit";
-    }
+TEST_P(TwoTimeTempoUnit, EachSideKeepsItsDivisionAndTheTapReadsTheFirst) {
+    ASSERT_EQ(controls.size(), 2u);
+    ASSERT_FALSE(frequency());
     Parameter<float>& first = *controls.front();
     Parameter<float>& second = *controls.back();
     bpm->set(120.0f);
@@ -894,6 +908,8 @@ INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds())
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Registry, TwoTimeTempoUnit, testing::ValuesIn(twoTimeDelayIds()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // A time or rate set freely (division "off") is saved with the unit and a fresh unit reading the
 // archive takes it back: the tempo and the division alone could not give it. The real units, as
@@ -966,6 +982,7 @@ TEST(TempoUnits, AUnitWithoutTapTempoSendsNoTempoChangeToItsAlgorithm) {
 TEST(TempoUnits, EveryTapTempoUnitIsRun) {
     EXPECT_EQ(tempoModelIds().size(), 75u);
     EXPECT_EQ(tempoModelIds(true).size(), 31u);
+    EXPECT_EQ(twoTimeDelayIds().size(), 8u);
 }
 
 } // namespace
