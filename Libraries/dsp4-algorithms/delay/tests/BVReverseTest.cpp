@@ -38,6 +38,19 @@ static_assert(std::is_same_v<decltype(&BVReverse::setLowShelfGain), void (BVReve
               "BVReverse::setLowShelfGain takes the gain alone");
 static_assert(std::is_same_v<decltype(&BVReverse::setHighShelfGain), void (BVReverse::*)(float)>,
               "BVReverse::setHighShelfGain takes the gain alone");
+// The time, feedback, mix and both levels take the init flag; the seamless change the time alone.
+static_assert(std::is_same_v<decltype(&BVReverse::setDelayTime), void (BVReverse::*)(float, bool)>,
+              "BVReverse::setDelayTime takes the init flag");
+static_assert(std::is_same_v<decltype(&BVReverse::setDelayTimeSeamless), void (BVReverse::*)(float)>,
+              "BVReverse::setDelayTimeSeamless takes the time alone");
+static_assert(std::is_same_v<decltype(&BVReverse::setFeedback), void (BVReverse::*)(float, bool)>,
+              "BVReverse::setFeedback takes the init flag");
+static_assert(std::is_same_v<decltype(&BVReverse::setWetDryMix), void (BVReverse::*)(float, bool)>,
+              "BVReverse::setWetDryMix takes the init flag");
+static_assert(std::is_same_v<decltype(&BVReverse::setFwdLevel), void (BVReverse::*)(float, bool)>,
+              "BVReverse::setFwdLevel takes the init flag");
+static_assert(std::is_same_v<decltype(&BVReverse::setInputLevel), void (BVReverse::*)(float, bool)>,
+              "BVReverse::setInputLevel takes the init flag");
 
 std::vector<float> run(BVReverse& delay, const std::vector<float>& in) {
     std::vector<float> outL(in.size()), outR(in.size());

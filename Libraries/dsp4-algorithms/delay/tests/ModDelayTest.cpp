@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,36 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
+
+// The compact delay's setter forms: every knob and the time take the init flag, the two source
+// types the value alone; its block takes the left input as a range, then the right input and the
+// two outputs.
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setMix), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setMix takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setFeedback), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setFeedback takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setFBLowCut), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setFBLowCut takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setFBHighCut), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setFBHighCut takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setDelayTime), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setDelayTime takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setModRateHz), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setModRateHz takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setModDepth), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setModDepth takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setPanRateHz), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setPanRateHz takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setPanDepth), void (ModDelayJUX::*)(float, bool)>,
+              "ModDelayJUX::setPanDepth takes the init flag");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setDlyModType), void (ModDelayJUX::*)(int)>,
+              "ModDelayJUX::setDlyModType takes the value alone");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::setPanModType), void (ModDelayJUX::*)(int)>,
+              "ModDelayJUX::setPanModType takes the value alone");
+static_assert(std::is_convertible_v<decltype(&ModDelayJUX::process),
+                                    void (ModDelayJUX::*)(const float*, const float*, const float*, float*, float*)>,
+              "ModDelayJUX::process takes [inL, inLEnd), inR, outL, outR");
+
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
 // Runs `in` on both inputs; returns the left output.

@@ -42,6 +42,12 @@ static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setMode), void (Boil
 
 static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setBrite), void (BoilerPlateMultiTap::*)(float, bool)>,
               "BoilerPlateMultiTap::setBrite takes the unit's init flag (and does not use it)");
+static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setLevel), void (BoilerPlateMultiTap::*)(float, bool)>,
+              "BoilerPlateMultiTap::setLevel takes the init flag");
+static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setDelayTime), void (BoilerPlateMultiTap::*)(float, bool)>,
+              "BoilerPlateMultiTap::setDelayTime takes the init flag");
+static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setFeedback), void (BoilerPlateMultiTap::*)(float, bool)>,
+              "BoilerPlateMultiTap::setFeedback takes the init flag");
 
 TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks) {
     struct Case {

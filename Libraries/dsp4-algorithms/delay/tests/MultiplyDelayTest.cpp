@@ -4,12 +4,14 @@
 #include <limits>
 #include <string>
 #include <typeinfo>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "LogCapture.h"
 
 #include "delay/MultiplyDelay/MultiplyDelay.h"
 #include "delay/MultiplyDelay/MultiplyDelayMono.h"
@@ -23,6 +25,59 @@ using delaytest::sum;
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The setter forms: the times, pans and knobs take the init flag, the switches (mod type, hold,
+// multiply, stereo mode, lo-fi) the value alone. The setters both delays take from their core
+// are held as each class's own (a pointer to the core's member converts to the class's).
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setDelayTimeLeft), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setDelayTimeLeft takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setDelayTimeRight), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setDelayTimeRight takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setPanA), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setPanA takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setPanB), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setPanB takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setFeedback), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setFeedback takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setDepth), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setDepth takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setRate), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setRate takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setMix), void (MultiplyDelay::*)(float, bool)>,
+              "MultiplyDelay::setMix takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setModType), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setModType takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setHold), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setHold takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setMultiply), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setMultiply takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setQuality), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setQuality takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelay::setStereoMode), void (MultiplyDelay::*)(int)>,
+              "MultiplyDelay::setStereoMode takes the value alone");
+static_assert(
+    std::is_convertible_v<decltype(&MultiplyDelay::process), void (MultiplyDelay::*)(float*, float*, float*, float*)>,
+    "MultiplyDelay::process takes the four buffers");
+static_assert(
+    std::is_convertible_v<decltype(&MultiplyDelayMono::setDelayTime), void (MultiplyDelayMono::*)(float, bool)>,
+    "MultiplyDelayMono::setDelayTime takes the init flag");
+static_assert(
+    std::is_convertible_v<decltype(&MultiplyDelayMono::setFeedback), void (MultiplyDelayMono::*)(float, bool)>,
+    "MultiplyDelayMono::setFeedback takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setDepth), void (MultiplyDelayMono::*)(float, bool)>,
+              "MultiplyDelayMono::setDepth takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setRate), void (MultiplyDelayMono::*)(float, bool)>,
+              "MultiplyDelayMono::setRate takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setMix), void (MultiplyDelayMono::*)(float, bool)>,
+              "MultiplyDelayMono::setMix takes the init flag");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setModType), void (MultiplyDelayMono::*)(int)>,
+              "MultiplyDelayMono::setModType takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setHold), void (MultiplyDelayMono::*)(int)>,
+              "MultiplyDelayMono::setHold takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setMultiply), void (MultiplyDelayMono::*)(int)>,
+              "MultiplyDelayMono::setMultiply takes the value alone");
+static_assert(std::is_convertible_v<decltype(&MultiplyDelayMono::setQuality), void (MultiplyDelayMono::*)(int)>,
+              "MultiplyDelayMono::setQuality takes the value alone");
 
 struct Stereo {
     std::vector<float> left;
@@ -285,8 +340,8 @@ TEST(MultiplyDelay, RateAndDepthGoOnPastTheKnobsEnds) {
     }
 }
 
-// As built the path is 0 but both modulation scales are 1, until the first Multiply setting sets
-// them from its row.
+// As built the path is 0 ("X1"), the routing "Parallel" and hold off, but both modulation scales are
+// 1, until the first Multiply setting sets them from its row.
 // "ModType" picks the lines' modulation shape, sine (0, as built) or continuous triangle (1), on
 // both lines: a modulated tone's echoes on each side change with it, and 0 plays as built.
 TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
@@ -337,6 +392,11 @@ TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
     stereo.setDepth(0.5f, true);
     mono.setRate(1.0f, true);
     EXPECT_EQ(stereo.getPath(), 0);
+    EXPECT_EQ(mono.getPath(), 0);
+    // Built "Parallel" with hold off, before any setting of either.
+    EXPECT_EQ(stereo.getStereoMode(), 0);
+    EXPECT_EQ(stereo.getHold(), 0);
+    EXPECT_EQ(mono.getHold(), 0);
     EXPECT_FLOAT_EQ(stereo.getRateTarget(), 5.05f);
     EXPECT_FLOAT_EQ(stereo.getDepthTarget(), 0.5f);
     EXPECT_FLOAT_EQ(mono.getRateTarget(), 10.0f);
@@ -667,6 +727,51 @@ TEST(MultiplyDelay, TheOutputCutoffIsTakenAtTheNextBlockWithoutGlide) {
         run(stereo, silent, silent);
         run(mono, silent);
         expectCutoff(1500.0f, "lo-fi");
+    }
+}
+
+// A hold other than 0 or 1 is refused by each line with "Invalid hold set" and changes nothing:
+// a held loop plays on as a twin's that never heard it, on both delays.
+TEST(MultiplyDelay, AHoldOtherThanZeroOrOneIsRefusedByEachLine) {
+    std::vector<float> tone(kBlock * 40);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+    }
+    const std::vector<float> silent(kBlock * 40, 0.0f);
+    for (const int bad : {2, -1}) {
+        MultiplyDelay stereo(kBlock, kRate), stereoTwin(kBlock, kRate);
+        MultiplyDelayMono mono(kBlock, kRate), monoTwin(kBlock, kRate);
+        for (MultiplyDelay* d : {&stereo, &stereoTwin}) {
+            wetOnly(*d, 0, 0.0f);
+            d->setDelayTimeLeft(0.002f, true);
+            d->setDelayTimeRight(0.003f, true);
+            run(*d, tone, tone);
+            d->setHold(1);
+        }
+        for (MultiplyDelayMono* d : {&mono, &monoTwin}) {
+            wetOnly(*d, 0, 0.0f);
+            d->setDelayTime(0.002f, true);
+            run(*d, tone);
+            d->setHold(1);
+        }
+        vlx::testing::LogCapture capture;
+        stereo.setHold(bad);
+        mono.setHold(bad);
+        int refusals = 0;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            EXPECT_EQ(record.level, "Error") << bad;
+            EXPECT_EQ(record.source, "Libraries/dsp4-math/XFadeDelay") << bad;
+            EXPECT_EQ(record.text, "Invalid hold set") << bad;
+            ++refusals;
+        }
+        EXPECT_EQ(refusals, 3) << "one a line, hold " << bad;
+        const Stereo held = run(stereo, silent, silent);
+        const Stereo heldTwin = run(stereoTwin, silent, silent);
+        EXPECT_EQ(held.left, heldTwin.left) << bad;
+        EXPECT_EQ(held.right, heldTwin.right) << bad;
+        const std::vector<float> monoHeld = run(mono, silent);
+        EXPECT_EQ(monoHeld, run(monoTwin, silent)) << bad;
+        EXPECT_GT(*std::max_element(monoHeld.begin(), monoHeld.end()), 0.1f) << "the loop still plays";
     }
 }
 

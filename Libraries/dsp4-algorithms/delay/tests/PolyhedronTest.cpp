@@ -31,6 +31,22 @@ static_assert(std::is_same_v<decltype(&Polyhedron::setLoFi), void (Polyhedron::*
               "Polyhedron::setLoFi takes the knob alone");
 static_assert(std::is_same_v<decltype(&Polyhedron::setStereo), void (Polyhedron::*)(float, bool)>,
               "Polyhedron::setStereo takes the init flag");
+static_assert(std::is_convertible_v<decltype(&Polyhedron::setBlend), void (Polyhedron::*)(float, bool)>,
+              "Polyhedron::setBlend takes the init flag");
+static_assert(std::is_convertible_v<decltype(&Polyhedron::setFeedback), void (Polyhedron::*)(float, bool)>,
+              "Polyhedron::setFeedback takes the init flag");
+static_assert(std::is_convertible_v<decltype(&Polyhedron::setDelayTimeLeft), void (Polyhedron::*)(float, bool)>,
+              "Polyhedron::setDelayTimeLeft takes the init flag");
+static_assert(std::is_convertible_v<decltype(&Polyhedron::setDelayTimeRight), void (Polyhedron::*)(float, bool)>,
+              "Polyhedron::setDelayTimeRight takes the init flag");
+static_assert(std::is_convertible_v<decltype(&Polyhedron::setVoice1), void (Polyhedron::*)(int)>,
+              "Polyhedron::setVoice1 takes the value alone");
+static_assert(std::is_convertible_v<decltype(&Polyhedron::setVoice2), void (Polyhedron::*)(int)>,
+              "Polyhedron::setVoice2 takes the value alone");
+static_assert(std::is_convertible_v<decltype(&Polyhedron::setDelayTimeSeamless), void (Polyhedron::*)(float, float)>,
+              "Polyhedron::setDelayTimeSeamless takes both times");
+static_assert(std::is_convertible_v<decltype(&Polyhedron::setCrystallize), void (Polyhedron::*)(bool)>,
+              "Polyhedron::setCrystallize takes the switch alone");
 
 TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     Polyhedron poly(kBlock, kRate);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -19,6 +20,36 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
+
+// The setter forms: only the delay time and the step time take the init flag; every other
+// control, the switches included, the value alone; the seamless change takes both times.
+static_assert(
+    std::is_convertible_v<decltype(&StepFilterDelay::setDelayTimeLeft), void (StepFilterDelay::*)(float, bool)>,
+    "StepFilterDelay::setDelayTimeLeft takes the init flag");
+static_assert(
+    std::is_convertible_v<decltype(&StepFilterDelay::setDelayTimeRight), void (StepFilterDelay::*)(float, bool)>,
+    "StepFilterDelay::setDelayTimeRight takes the init flag");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setFeedback), void (StepFilterDelay::*)(float)>,
+              "StepFilterDelay::setFeedback takes the value alone");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setMix), void (StepFilterDelay::*)(float)>,
+              "StepFilterDelay::setMix takes the value alone");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setDepth), void (StepFilterDelay::*)(float)>,
+              "StepFilterDelay::setDepth takes the value alone");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setStepSmoothness), void (StepFilterDelay::*)(float)>,
+              "StepFilterDelay::setStepSmoothness takes the value alone");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setStereo), void (StepFilterDelay::*)(float)>,
+              "StepFilterDelay::setStereo takes the value alone");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setResonance), void (StepFilterDelay::*)(float)>,
+              "StepFilterDelay::setResonance takes the value alone");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setFilterType), void (StepFilterDelay::*)(int)>,
+              "StepFilterDelay::setFilterType takes the value alone");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setNumSteps), void (StepFilterDelay::*)(int)>,
+              "StepFilterDelay::setNumSteps takes the value alone");
+static_assert(std::is_convertible_v<decltype(&StepFilterDelay::setPattern), void (StepFilterDelay::*)(int)>,
+              "StepFilterDelay::setPattern takes the value alone");
+static_assert(
+    std::is_convertible_v<decltype(&StepFilterDelay::setDelayTimeSeamless), void (StepFilterDelay::*)(float, float)>,
+    "StepFilterDelay::setDelayTimeSeamless takes both times");
 
 struct Stereo {
     std::vector<float> left;

@@ -42,6 +42,7 @@
 #include "dsp4-acd/Catalogue/effects/micropitchoctaves.h"
 #include "dsp4-acd/Catalogue/effects/moddelayjux.h"
 #include "dsp4-acd/Catalogue/effects/monoechoes.h"
+#include "dsp4-acd/Catalogue/effects/multiplydelays.h"
 #include "dsp4-acd/Catalogue/effects/nebulareverbs.h"
 #include "dsp4-acd/Catalogue/effects/overdrives.h"
 #include "dsp4-acd/Catalogue/effects/palomareqs.h"
@@ -653,6 +654,12 @@ TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_NoiseGate, kKeyedGate>("ACD_NoiseGate");
     expectMonoSum<ACD_NoiseGatePalomar, kKeyedGate>("ACD_NoiseGatePalomar");
     expectMonoSum<ACD_SlowAttack, kPerSampleMono>("ACD_SlowAttack");
+}
+
+// The one-line multiply delay feeds its line the inputs' average, written into the algorithm's
+// input buffer, and gives its one output to both sides.
+TEST(EffectBlockHooks, TheMonoMultiplyDelayHearsOnlyTheSumOfItsInputs) {
+    expectMonoSum<ACD_MultiplyDelayMono, kMonoInto>("ACD_MultiplyDelayMono");
 }
 
 // The stereo units that keep the sides apart: each output hears its own input only, with every own

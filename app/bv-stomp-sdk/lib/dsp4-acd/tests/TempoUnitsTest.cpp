@@ -31,6 +31,8 @@
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "twins/delay/PingPong/BoilerPlatePingPong.h"
+#include "twins/delay/Polyhedron/Polyhedron.h"
+#include "twins/delay/StepFilterDelay/StepFilterDelay.h"
 
 namespace {
 
@@ -168,6 +170,48 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
         EXPECT_FLOAT_EQ(controls[side]->get(), set ? fromPeriod(0.4f) : eighth) << side;
     }
     EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
+}
+
+// The delays with two times, each with its own tempo object and division.
+std::vector<std::string> twoTimeDelayIds() {
+    std::vector<std::string> ids;
+    for (const std::string& id : tempoModelIds()) {
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        if (model->tapTempo == "time" && model->tapTempoParam2 != "none" &&
+            model->tapTempoParam3.value_or("none") == "none") {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+class TwoTimeTempoUnit : public TempoUnit {};
+
+// A delay with two times keeps its sides apart: a division on one side moves that side's time
+// alone, a knob on one side frees that side's division alone, and the tap time reads the first
+// side's time while the second holds another.
+TEST_P(TwoTimeTempoUnit, EachSideKeepsItsDivisionAndTheTapReadsTheFirst) {
+    ASSERT_EQ(controls.size(), 2u);
+    ASSERT_FALSE(frequency());
+    Parameter<float>& first = *controls.front();
+    Parameter<float>& second = *controls.back();
+    bpm->set(120.0f);
+    setControls(fromPeriod(0.3f));
+    divisions.front()->set("quarter");
+    EXPECT_FLOAT_EQ(first.get(), fromPeriod(0.5f));
+    EXPECT_FLOAT_EQ(forwarded(), first.get());
+    EXPECT_FLOAT_EQ(second.get(), fromPeriod(0.3f));
+    EXPECT_EQ(divisions.back()->get(), "off");
+    divisions.back()->set("eighth");
+    EXPECT_FLOAT_EQ(second.get(), fromPeriod(0.25f));
+    EXPECT_FLOAT_EQ(forwarded(), second.get());
+    EXPECT_FLOAT_EQ(first.get(), fromPeriod(0.5f));
+    first.set(fromPeriod(0.2f));
+    EXPECT_EQ(divisions.front()->get(), "off");
+    EXPECT_EQ(divisions.back()->get(), "eighth");
+    EXPECT_FLOAT_EQ(second.get(), fromPeriod(0.25f));
+    EXPECT_FLOAT_EQ(tap->get(), first.get());
+    EXPECT_NE(tap->get(), second.get());
 }
 
 // A negative tempo is ignored, and the tempo control's setter still receives the unchanged time
@@ -354,6 +398,38 @@ TEST(PingPongDelay, EveryTimeReachesTheSetterWithTapIndexZero) {
         ASSERT_NE(algorithm.lastCallOf("setDelayTime"), nullptr);
         EXPECT_EQ(algorithm.getDelayTimeExtra1(), 0);
     }
+}
+
+// The two-time delays with a seamless change hand it both times in one call, each from its own
+// tempo object: the first side at its division, the second at its own (or at its knob's time).
+template <typename Twin>
+void expectBothTimesInTheSeamlessChange(const char* id, const char* first, const char* second) {
+    SCOPED_TRACE(id);
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create(id, kBlockSize, kSampleRate);
+    const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
+    ASSERT_NE(source, nullptr);
+    const auto& algorithm = static_cast<const Twin&>(*source->algorithmSetterLog());
+    const auto number = [&](const char* name) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+    };
+    const auto division = [&](const char* name) -> Parameter<std::string>& {
+        return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
+    };
+    number(first).set(0.3f);
+    number(second).set(0.7f);
+    division("noteDivisionLeft").set("quarter");
+    number("tapTimeBPMSeamless").set(60.0f);
+    EXPECT_FLOAT_EQ(algorithm.getDelayTimeSeamless(), 1.0f);
+    EXPECT_FLOAT_EQ(algorithm.getDelayTimeSeamlessRight(), 0.7f);
+    division("noteDivisionRight").set("eighth");
+    number("tapTimeBPMSeamless").set(120.0f);
+    EXPECT_FLOAT_EQ(algorithm.getDelayTimeSeamless(), 0.5f);
+    EXPECT_FLOAT_EQ(algorithm.getDelayTimeSeamlessRight(), 0.25f);
+}
+
+TEST(TempoUnits, ASeamlessTempoHandsATwoTimeDelayBothItsTimes) {
+    expectBothTimesInTheSeamlessChange<twin::Polyhedron>("ACD_Polyhedron", "delayleft", "delayright");
+    expectBothTimesInTheSeamlessChange<twin::StepFilterDelay>("ACD_StepFilterDelay", "delaytimeleft", "delaytimeright");
 }
 
 // The seamless tempo moves a delay's time as the plain tempo does. Most delays link it to their
@@ -895,6 +971,8 @@ INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds())
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Registry, TwoTimeTempoUnit, testing::ValuesIn(twoTimeDelayIds()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // A time or rate set freely (division "off") is saved with the unit and a fresh unit reading the
 // archive takes it back: the tempo and the division alone could not give it. The real units, as
@@ -967,6 +1045,7 @@ TEST(TempoUnits, AUnitWithoutTapTempoSendsNoTempoChangeToItsAlgorithm) {
 TEST(TempoUnits, EveryTapTempoUnitIsRun) {
     EXPECT_EQ(tempoModelIds().size(), 75u);
     EXPECT_EQ(tempoModelIds(true).size(), 31u);
+    EXPECT_EQ(twoTimeDelayIds().size(), 8u);
 }
 
 } // namespace
