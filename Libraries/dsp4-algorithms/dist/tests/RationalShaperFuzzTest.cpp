@@ -37,6 +37,10 @@ constexpr int kBlock = 64;
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setOutputLevel), void (BigFuzzKV::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setGain), void (BigFuzzKV::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setTone), void (BigFuzzKV::*)(float, bool)>);
+// The black box's setters: the same form, a plain float with the immediate flag.
+static_assert(std::is_same_v<decltype(&Blackbox::setOutputLevel), void (Blackbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blackbox::setGain), void (Blackbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blackbox::setTone), void (Blackbox::*)(float, bool)>);
 
 TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
     struct Case {
@@ -517,8 +521,13 @@ TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
 
 // The two low-passes' corners at 44,100 Hz: the gain's closes from 18,860 Hz (knob 0, g = 0.0316)
 // to 6,800 Hz (knob 1), the tone's from 20,000 Hz (tone 0) to 700 Hz (tone 1), each to half a unit
-// of the figure's last digit.
+// of the figure's last digit. As built, before either knob, both stand at the rate over 2.1.
 TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
+    for (const float rate : {44100.0f, 32000.0f}) {
+        const Blackbox fresh(kBlock, rate, 1.0f);
+        EXPECT_EQ(fresh.getGainCornerHz(), rate / 2.1f) << rate;
+        EXPECT_EQ(fresh.getToneCornerHz(), rate / 2.1f) << rate;
+    }
     struct Case {
         const char* what;
         float knob;
