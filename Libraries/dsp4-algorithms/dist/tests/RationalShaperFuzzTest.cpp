@@ -545,6 +545,25 @@ TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
         }
         EXPECT_NEAR(c.gainKnob ? box.getGainCornerHz() : box.getToneCornerHz(), c.hz, c.tolerance) << c.what;
     }
+    // Between the ends each corner follows its law: the one-pole coefficient 1 - exp(-2 pi f / fs)
+    // runs straight from 20 kHz's towards 6.8 kHz's with g = "t10"(knob) + 10^-1.5 (capped at 1),
+    // and towards 700 Hz's with "t10r"(knob); the corner is the coefficient turned back into Hz.
+    const double fs = 44100.0;
+    const double twoPi = 2.0 * 3.14159265358979323846;
+    const auto alpha = [&](double hz) { return 1.0 - std::exp(-twoPi * hz / fs); };
+    const auto corner = [&](double toHz, double position) {
+        const double coefficient = alpha(20000.0) + (alpha(toHz) - alpha(20000.0)) * position;
+        return -std::log(1.0 - coefficient) * fs / twoPi;
+    };
+    for (const double knob : {0.1, 0.25, 0.5, 0.75, 0.9}) {
+        const double g = std::min(1.0, (std::pow(81.0, knob) - 1.0) / 80.0 + std::pow(10.0, -1.5));
+        const double t = std::log(1012.99 * knob + 1.0) / std::log(1013.99);
+        Blackbox gainBox(kBlock, 44100.0f, 1.0f), toneBox(kBlock, 44100.0f, 1.0f);
+        gainBox.setGain(static_cast<float>(knob), true);
+        toneBox.setTone(static_cast<float>(knob), true);
+        EXPECT_NEAR(gainBox.getGainCornerHz(), corner(6800.0, g), 0.05) << "gain " << knob;
+        EXPECT_NEAR(toneBox.getToneCornerHz(), corner(700.0, t), 0.05) << "tone " << knob;
+    }
 }
 
 // Output level glides per sample without immediate; reset returns a used fuzz to a fresh one's output.
