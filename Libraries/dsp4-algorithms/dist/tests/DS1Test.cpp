@@ -300,13 +300,19 @@ TEST(DS1, TheToneAndLevelPositionsAreHeldAtTheirEnds) {
     for (const auto& [knob, tone] :
          {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.99f}, std::pair{0.5f, 0.5f}, std::pair{-1.0f, 0.01f},
           std::pair{2.0f, 0.99f}, std::pair{0.25f, 0.15f}, std::pair{0.75f, 0.82f}, std::pair{0.125f, 0.075f},
-          std::pair{0.375f, 0.325f}, std::pair{0.625f, 0.66f}, std::pair{0.875f, 0.91f}}) {
+          std::pair{0.375f, 0.325f}, std::pair{0.625f, 0.66f}, std::pair{0.875f, 0.91f},
+          // Either side of each hold, inside the knob's travel: 0.006 and 0.9928 are held, 0.012 and
+          // 0.9856 pass.
+          std::pair{0.01f, 0.01f}, std::pair{0.02f, 0.012f}, std::pair{0.99f, 0.99f}, std::pair{0.98f, 0.9856f}}) {
         drive.setTone(knob, true);
         EXPECT_NEAR(drive.getToneLevel().getToneTarget(), tone, 5e-7f) << knob;
     }
     for (const auto& [knob, level] :
          {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.9999f}, std::pair{0.99f, 0.98844f}, std::pair{0.5f, 0.422f},
-          std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.9999f}, std::pair{0.25f, 0.211f}, std::pair{0.75f, 0.711f}}) {
+          std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.9999f}, std::pair{0.25f, 0.211f}, std::pair{0.75f, 0.711f},
+          // Either side of each break inside the travel: 0.00844 is raised to 0.01, 0.01688 passes,
+          // 0.99422 becomes 0.9999.
+          std::pair{0.01f, 0.01f}, std::pair{0.02f, 0.01688f}, std::pair{0.995f, 0.9999f}}) {
         drive.setLevel(knob, true);
         EXPECT_NEAR(drive.getToneLevel().getLevelTarget(), level, 5e-6f) << knob;
     }
