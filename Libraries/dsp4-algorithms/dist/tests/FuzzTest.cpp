@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -70,9 +71,13 @@ TEST(Fuzz, TransistorCurveIsContinuousAndSaturatesAsymmetrically) {
         const float at = Fuzz::applyShaper(b);
         EXPECT_NEAR(below, at, 2e-3f) << b;
     }
-    const float* r = tables::kFuzzTransistorRows[11]; // 0.025251 belongs to segment 11
-    const float b = 0.025251f;
-    EXPECT_FLOAT_EQ(Fuzz::applyShaper(b), ((r[0] * b + r[1]) * b + r[2]) * b + r[3]);
+    // Each breakpoint belongs to the segment above it (0.025251, the eleventh, to segment 11).
+    for (std::size_t k = 0; k < std::size(tables::kFuzzTransistorBreakpoints); ++k) {
+        const float* r = tables::kFuzzTransistorRows[k + 1];
+        const float b = tables::kFuzzTransistorBreakpoints[k];
+        EXPECT_EQ(Fuzz::applyShaper(b), ((r[0] * b + r[1]) * b + r[2]) * b + r[3]) << "breakpoint " << k;
+    }
+    EXPECT_EQ(tables::kFuzzTransistorBreakpoints[10], 0.025251f);
     EXPECT_NEAR(Fuzz::applyShaper(0.0f), 0.0f, 1e-4f);
     EXPECT_NEAR(Fuzz::applyShaper(-1.0f), -1.0f, 0.02f);
     EXPECT_NEAR(Fuzz::applyShaper(1.0f), 0.52f, 5e-3f);
