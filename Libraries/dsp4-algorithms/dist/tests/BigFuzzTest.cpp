@@ -32,6 +32,10 @@ static_assert(std::is_same_v<decltype(&BigFuzz::setGain), void (BigFuzz::*)(floa
 static_assert(std::is_same_v<decltype(&BigFuzz::setTone), void (BigFuzz::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzz::setBlend), void (BigFuzz::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzz::setMidsSwitchState), void (BigFuzz::*)(int, bool)>);
+// The tone stack's: the tone and the switch with the flag, the re-tune by the position alone.
+static_assert(std::is_same_v<decltype(&BigFuzzToneStack::setTone), void (BigFuzzToneStack::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BigFuzzToneStack::setMidsSwitch), void (BigFuzzToneStack::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&BigFuzzToneStack::update), void (BigFuzzToneStack::*)(float)>);
 
 struct Knobs {
     float output;
@@ -213,6 +217,35 @@ TEST(BigFuzz, EachGlideStepsAtItsOwnRate) {
     EXPECT_EQ(fuzz.getToneStack().getPeakScale(), steppedFrom(scale, 0.5f, 1));
     EXPECT_NE(fuzz.getToneStack().getShelfScale(),
               steppedFrom(SmoothedValue(1.0f, TimeConstantSec{0.025f}, blockRate), 2.8f, 1));
+}
+
+// update re-tunes the stack for the tone position it is given, stepping the two corner scales once
+// (here gliding towards the switch's state 2) and leaving the tone's own glide where it stands.
+TEST(BigFuzz, TheToneStacksUpdateTunesAtTheGivenToneAndStepsOnlyTheScales) {
+    const float blockRate = kRate / kBlock;
+    BigFuzzToneStack stack(kBlock, kRate);
+    stack.setTone(0.2f, false);
+    stack.setMidsSwitch(2, false);
+    stack.update(0.75f);
+    const auto stepped = [&](float target) {
+        SmoothedValue scale(1.0f, TimeConstantSec{0.03f}, blockRate);
+        scale.setTarget(target);
+        return scale.process();
+    };
+    const float s = stepped(2.8f);
+    const float p = stepped(0.5f);
+    EXPECT_EQ(stack.getShelfScale(), s);
+    EXPECT_EQ(stack.getPeakScale(), p);
+    EXPECT_EQ(stack.getToneSmoother().getCurrent(), 0.5f);
+    EXPECT_NEAR(stack.getPeak().getGain(), 14.5f, 5e-5f);
+    EXPECT_NEAR(stack.getPeak().getFreq(), 6000.0f * p, 5e-2f);
+    EXPECT_NEAR(stack.getPeak().getQ(), 0.21f, 5e-6f);
+    EXPECT_NEAR(stack.getShelf().getGain(), -5.0f, 5e-5f);
+    EXPECT_NEAR(stack.getShelf().getFreq(), 350.0f * s, 5e-2f);
+    EXPECT_NEAR(stack.getShelf().getQ(), 3.0f, 5e-6f);
+    EXPECT_NEAR(stack.getLowPass().getFreqHz(), 16587.0f, 5e-2f);
+    EXPECT_NEAR(stack.getLowPass().getQ(), 0.4f, 5e-6f);
+    EXPECT_NEAR(stack.getOutputGain(), 0.2884f, 5e-7f);
 }
 
 // Blend 0 is 1.414 x the dry mono sum times the output factor (2.8510184 at 1, bit for bit; 0 mutes).

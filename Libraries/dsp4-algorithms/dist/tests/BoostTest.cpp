@@ -1,4 +1,5 @@
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// The gain in dB with the immediate flag.
+static_assert(std::is_same_v<decltype(&Boost::setGain), void (Boost::*)(float, bool)>);
 
 // The gain the boost applies to a constant 1 on both inputs, sample by sample.
 std::vector<float> gainTrace(Boost& boost, int blocks, std::vector<float>* right = nullptr) {

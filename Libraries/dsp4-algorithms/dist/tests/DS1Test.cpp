@@ -31,6 +31,14 @@ using namespace drive_test;
 
 constexpr int kBlock = 64;
 
+// The knobs take a plain float with the immediate flag; the network's positions take the clear and
+// the jump flags.
+static_assert(std::is_same_v<decltype(&DS1::setDistortion), void (DS1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DS1::setTone), void (DS1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DS1::setLevel), void (DS1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DS1ToneLevel::setTone), void (DS1ToneLevel::*)(float, bool, bool)>);
+static_assert(std::is_same_v<decltype(&DS1ToneLevel::setLevel), void (DS1ToneLevel::*)(float, bool, bool)>);
+
 struct Knobs {
     float distortion;
     float tone;
@@ -297,13 +305,19 @@ TEST(DS1, TheToneAndLevelPositionsAreHeldAtTheirEnds) {
     for (const auto& [knob, tone] :
          {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.99f}, std::pair{0.5f, 0.5f}, std::pair{-1.0f, 0.01f},
           std::pair{2.0f, 0.99f}, std::pair{0.25f, 0.15f}, std::pair{0.75f, 0.82f}, std::pair{0.125f, 0.075f},
-          std::pair{0.375f, 0.325f}, std::pair{0.625f, 0.66f}, std::pair{0.875f, 0.91f}}) {
+          std::pair{0.375f, 0.325f}, std::pair{0.625f, 0.66f}, std::pair{0.875f, 0.91f},
+          // Either side of each hold, inside the knob's travel: 0.006 and 0.9928 are held, 0.012 and
+          // 0.9856 pass.
+          std::pair{0.01f, 0.01f}, std::pair{0.02f, 0.012f}, std::pair{0.99f, 0.99f}, std::pair{0.98f, 0.9856f}}) {
         drive.setTone(knob, true);
         EXPECT_NEAR(drive.getToneLevel().getToneTarget(), tone, 5e-7f) << knob;
     }
     for (const auto& [knob, level] :
          {std::pair{0.0f, 0.01f}, std::pair{1.0f, 0.9999f}, std::pair{0.99f, 0.98844f}, std::pair{0.5f, 0.422f},
-          std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.9999f}, std::pair{0.25f, 0.211f}, std::pair{0.75f, 0.711f}}) {
+          std::pair{-1.0f, 0.01f}, std::pair{2.0f, 0.9999f}, std::pair{0.25f, 0.211f}, std::pair{0.75f, 0.711f},
+          // Either side of each break inside the travel: 0.00844 is raised to 0.01, 0.01688 passes,
+          // 0.99422 becomes 0.9999.
+          std::pair{0.01f, 0.01f}, std::pair{0.02f, 0.01688f}, std::pair{0.995f, 0.9999f}}) {
         drive.setLevel(knob, true);
         EXPECT_NEAR(drive.getToneLevel().getLevelTarget(), level, 5e-6f) << knob;
     }
@@ -322,7 +336,7 @@ TEST(DS1, TheToneAndLevelPositionsAreHeldAtTheirEnds) {
 // curves' segments are the drive's own (their shapes are held by their tests above).
 class DS1CoreSteps {
 public:
-    DS1CoreSteps(const DS1& curves, float distortionKnob) : curves(curves) {
+    DS1CoreSteps(const DS1& curves, float distortionKnob, bool immediate) : curves(curves) {
         TaperPiecewiseLinear taper;
         taper.init({0.0f, 0.01f, 0.015f, 0.15f, 1.0f});
         const float c = taper.calc(distortionKnob);
@@ -330,7 +344,7 @@ public:
         drive.setTarget(1.0f, true);
         highPassHz.setTarget(3.0f);
         lowPassHz.setTarget(60000.0f);
-        drive.setTarget(22.1f * c + 1.0f, true);
+        drive.setTarget(22.1f * c + 1.0f, immediate);
         highPassHz.setTarget(87.0f * c + 3.0f);
         lowPassHz.setTarget(60000.0f - 42600.0f * c);
     }
@@ -382,46 +396,51 @@ private:
     SVLowShelf lowShelf{1.25f, 500.0f, 0.707f, kOversampledRate};
 };
 
+// Set at once, and set gliding from the built distortion 0, tone 0.01 and level 0.9999: the drive
+// then glides from 1 once a block at the block rate through the default 49.73592 Hz, and the tone
+// and level positions glide from where the build left them.
 TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
-    const auto knobs = [](DS1& d) {
-        d.setDistortion(0.6f, true);
-        d.setTone(0.5f, true);
-        d.setLevel(0.5f, true);
-    };
-    DS1 drive(kBlock, kRate, 3, 10);
-    knobs(drive);
-    DS1CoreSteps core(drive, 0.6f);
-    SVBell bell(1.5f, 222.0f, 1.19f, kRate);
-    DS1ToneLevel toneLevel(kBlock, kRate);
-    toneLevel.setTone(0.5f, false, true);
-    toneLevel.setLevel(0.422f, false, true);
-    SVHighShelf shelf600(3.0f, 600.0f, 0.707f, kRate);
-    SVLowShelf shelf700(0.75f, 700.0f, 0.707f, kRate);
-    SVLpf low16k(0.0f, 16000.0f, 0.707f, kRate);
-    SVLowShelf shelf45(-2.0f, 45.0f, 0.707f, kRate);
-    SVBell bell60(2.0f, 60.0f, 2.11f, kRate);
-    SVLpf low18k(0.0f, 18000.0f, 0.707f, kRate);
-    SVHighShelf shelf1410(-0.6f, 1410.0f, 0.707f, kRate);
-    SVBell bell190(0.5f, 190.0f, 1.58f, kRate);
-    SVCore* const voicing[] = {&shelf600, &shelf700, &low16k, &shelf45, &bell60, &low18k, &shelf1410, &bell190};
-    const std::vector<float> in = noise(kBlock * 30, 13, 0.4f);
-    std::vector<float> out(kBlock);
-    for (int b = 0; b < 30; ++b) {
-        const float* block = in.data() + b * kBlock;
-        drive.processBlock(block, out.data());
-        std::vector<float> expected(block, block + kBlock);
-        for (float& x : expected) {
-            x = bell.processSample(x);
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "set at once" : "gliding");
+        DS1 drive(kBlock, kRate, 3, 10);
+        drive.setDistortion(0.6f, immediate);
+        drive.setTone(0.5f, immediate);
+        drive.setLevel(0.5f, immediate);
+        DS1CoreSteps core(drive, 0.6f, immediate);
+        SVBell bell(1.5f, 222.0f, 1.19f, kRate);
+        DS1ToneLevel toneLevel(kBlock, kRate);
+        toneLevel.setTone(0.01f, false, true);
+        toneLevel.setLevel(0.9999f, false, true);
+        toneLevel.setTone(0.5f, false, immediate);
+        toneLevel.setLevel(0.422f, false, immediate);
+        SVHighShelf shelf600(3.0f, 600.0f, 0.707f, kRate);
+        SVLowShelf shelf700(0.75f, 700.0f, 0.707f, kRate);
+        SVLpf low16k(0.0f, 16000.0f, 0.707f, kRate);
+        SVLowShelf shelf45(-2.0f, 45.0f, 0.707f, kRate);
+        SVBell bell60(2.0f, 60.0f, 2.11f, kRate);
+        SVLpf low18k(0.0f, 18000.0f, 0.707f, kRate);
+        SVHighShelf shelf1410(-0.6f, 1410.0f, 0.707f, kRate);
+        SVBell bell190(0.5f, 190.0f, 1.58f, kRate);
+        SVCore* const voicing[] = {&shelf600, &shelf700, &low16k, &shelf45, &bell60, &low18k, &shelf1410, &bell190};
+        const std::vector<float> in = noise(kBlock * 30, 13, 0.4f);
+        std::vector<float> out(kBlock);
+        for (int b = 0; b < 30; ++b) {
+            const float* block = in.data() + b * kBlock;
+            drive.processBlock(block, out.data());
+            std::vector<float> expected(block, block + kBlock);
+            for (float& x : expected) {
+                x = bell.processSample(x);
+            }
+            core.process(expected.data());
+            toneLevel.process(expected.data());
+            for (SVCore* filter : voicing) {
+                filter->processInPlace(expected.data(), kBlock);
+            }
+            for (float& x : expected) {
+                x *= 1.122f;
+            }
+            ASSERT_EQ(out, expected) << "block " << b;
         }
-        core.process(expected.data());
-        toneLevel.process(expected.data());
-        for (SVCore* filter : voicing) {
-            filter->processInPlace(expected.data(), kBlock);
-        }
-        for (float& x : expected) {
-            x *= 1.122f;
-        }
-        ASSERT_EQ(out, expected) << "block " << b;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -29,6 +30,14 @@ namespace {
 using namespace drive_test;
 
 constexpr int kBlock = 64;
+
+// Gain, level and octave take the immediate flag; the two tone bands take the value alone (they
+// always glide).
+static_assert(std::is_same_v<decltype(&Fuzz::setGain), void (Fuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Fuzz::setLevel), void (Fuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Fuzz::setOctaveLevel), void (Fuzz::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Fuzz::setLowTone), void (Fuzz::*)(float)>);
+static_assert(std::is_same_v<decltype(&Fuzz::setHighTone), void (Fuzz::*)(float)>);
 
 struct Knobs {
     float gain;
@@ -69,9 +78,13 @@ TEST(Fuzz, TransistorCurveIsContinuousAndSaturatesAsymmetrically) {
         const float at = Fuzz::applyShaper(b);
         EXPECT_NEAR(below, at, 2e-3f) << b;
     }
-    const float* r = tables::kFuzzTransistorRows[11]; // 0.025251 belongs to segment 11
-    const float b = 0.025251f;
-    EXPECT_FLOAT_EQ(Fuzz::applyShaper(b), ((r[0] * b + r[1]) * b + r[2]) * b + r[3]);
+    // Each breakpoint belongs to the segment above it (0.025251, the eleventh, to segment 11).
+    for (std::size_t k = 0; k < std::size(tables::kFuzzTransistorBreakpoints); ++k) {
+        const float* r = tables::kFuzzTransistorRows[k + 1];
+        const float b = tables::kFuzzTransistorBreakpoints[k];
+        EXPECT_EQ(Fuzz::applyShaper(b), ((r[0] * b + r[1]) * b + r[2]) * b + r[3]) << "breakpoint " << k;
+    }
+    EXPECT_EQ(tables::kFuzzTransistorBreakpoints[10], 0.025251f);
     EXPECT_NEAR(Fuzz::applyShaper(0.0f), 0.0f, 1e-4f);
     EXPECT_NEAR(Fuzz::applyShaper(-1.0f), -1.0f, 0.02f);
     EXPECT_NEAR(Fuzz::applyShaper(1.0f), 0.52f, 5e-3f);
@@ -242,6 +255,41 @@ TEST(Fuzz, GainOctaveAndLevelStepOnceABlock) {
     // would have brought them 95 % and 99.99 %.
     EXPECT_NEAR((fuzz.getGainSmoother().getCurrent() - 0.5f) / 0.5f, 0.0461f, 5e-5f);
     EXPECT_NEAR((fuzz.getLevelSmoother().getCurrent() - 0.2f) / 0.8f, 0.1321f, 5e-5f);
+}
+
+// Reset jumps gain, octave and level to their targets and clears both oversampling filters, the
+// high-pass, the follower and the tone: a fuzz played loud, sent new settings gliding and reset
+// plays bit for bit as a new one given those settings and reset.
+TEST(Fuzz, ResetJumpsTheGlidesAndClearsEveryFilter) {
+    const Knobs later{0.8f, -12.0f, 0.9f, 0.3f, 0.7f};
+    Fuzz used(kBlock, kRate, 1.0f);
+    Fuzz fresh(kBlock, kRate, 1.0f);
+    apply(used, {0.2f, -3.0f, 0.1f, 0.9f, 0.1f}, true);
+    std::vector<float> loud = noise(kBlock * 20, 31, 0.9f), outL(kBlock), outR(kBlock);
+    for (std::size_t at = 0; at < loud.size(); at += kBlock) {
+        used.process(loud.data() + at, loud.data() + at, outL.data(), outR.data());
+    }
+    apply(used, later, false);
+    used.reset();
+    for (const SmoothedValue* smoother :
+         {&used.getGainSmoother(), &used.getOctaveSmoother(), &used.getLevelSmoother()}) {
+        EXPECT_EQ(smoother->getCurrent(), smoother->getTarget());
+    }
+    EXPECT_EQ(used.getGainSmoother().getCurrent(), 0.8f);
+    EXPECT_EQ(used.getOctaveSmoother().getCurrent(), 0.45f);
+    EXPECT_EQ(used.getHighPass().state(), 0.0f);
+    EXPECT_EQ(used.getEnvelope().state(), 0.0f);
+    apply(fresh, later, true);
+    fresh.reset();
+    const std::vector<float> in = noise(kBlock * 10, 32, 0.3f);
+    std::vector<float> freshL(kBlock), freshR(kBlock);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        std::vector<float> a(in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(at) + kBlock);
+        std::vector<float> b = a;
+        used.process(a.data(), a.data(), outL.data(), outR.data());
+        fresh.process(b.data(), b.data(), freshL.data(), freshR.data());
+        ASSERT_EQ(outL, freshL) << at;
+    }
 }
 
 TEST(Fuzz, TheBlockIsItsStagesAtTheirFigures) {

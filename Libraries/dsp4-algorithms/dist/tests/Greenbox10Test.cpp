@@ -38,6 +38,8 @@ static_assert(std::is_same_v<decltype(&Greenbox10::setBassMode), void (Greenbox1
 static_assert(std::is_same_v<decltype(&Greenbox10::processMono), void (Greenbox10::*)(const float*, float*)>);
 static_assert(std::is_same_v<decltype(&Greenbox10ClipStage::setDrive), void (Greenbox10ClipStage::*)(float, float, bool)>);
 static_assert(std::is_same_v<decltype(&Greenbox10ClipStage::setBassMode), void (Greenbox10ClipStage::*)(int)>);
+static_assert(std::is_same_v<decltype(&Greenbox10DriveFilter::setDrive), void (Greenbox10DriveFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Greenbox10DriveFilter::setBassMode), void (Greenbox10DriveFilter::*)(int)>);
 static_assert(std::is_same_v<decltype(&Greenbox10ToneStage::setTone), void (Greenbox10ToneStage::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Greenbox10ToneStage::setLevel), void (Greenbox10ToneStage::*)(float, bool)>);
 
@@ -291,7 +293,8 @@ TEST(Greenbox10, TheToneNetworksPotsGlideFromZeroOnceABlock) {
 
 // An immediate tone or level setting also clears the tone network's history: after a loud run the
 // network sent its tone or its level again at once plays as a fresh one given the same positions at
-// once; the same setting made gliding keeps the history.
+// once; the same setting made gliding keeps the history. An immediate drive clears the drive
+// network's history the same way (its bass capacitance settled first, as a fresh one's is).
 TEST(Greenbox10, AnImmediateToneOrLevelClearsTheToneNetworksHistory) {
     const std::vector<float> loud = noise(kBlock * 10, 45, 1.0f);
     const std::vector<float> in = noise(kBlock * 10, 46, 0.3f);
@@ -318,6 +321,25 @@ TEST(Greenbox10, AnImmediateToneOrLevelClearsTheToneNetworksHistory) {
             EXPECT_EQ(play(used, in) == play(fresh, in), immediate)
                 << (tone ? "tone" : "level") << ", immediate " << immediate;
         }
+    }
+    const auto drive = [](Greenbox10DriveFilter& network, const std::vector<float>& signal) {
+        std::vector<float> out(signal.size());
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            network.process(signal.data() + at, out.data() + at, kBlock);
+        }
+        return out;
+    };
+    const std::vector<float> settle(kBlock * 2000, 0.0f);
+    for (const bool immediate : {true, false}) {
+        Greenbox10DriveFilter used(kBlock, kRate), fresh(kBlock, kRate);
+        for (Greenbox10DriveFilter* network : {&used, &fresh}) {
+            network->setBassMode(1);
+            network->setDrive(0.4f, true);
+            drive(*network, settle);
+        }
+        drive(used, loud);
+        used.setDrive(0.4f, immediate);
+        EXPECT_EQ(drive(used, in) == drive(fresh, in), immediate) << "drive, immediate " << immediate;
     }
 }
 

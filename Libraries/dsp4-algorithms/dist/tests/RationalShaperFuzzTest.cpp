@@ -42,6 +42,10 @@ static_assert(std::is_same_v<decltype(&Blackbox::setTone), void (Blackbox::*)(fl
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setOutputLevel), void (BigFuzzKV::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setGain), void (BigFuzzKV::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setTone), void (BigFuzzKV::*)(float, bool)>);
+// The black box's setters: the same form, a plain float with the immediate flag.
+static_assert(std::is_same_v<decltype(&Blackbox::setOutputLevel), void (Blackbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blackbox::setGain), void (Blackbox::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Blackbox::setTone), void (Blackbox::*)(float, bool)>);
 
 TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
     struct Case {
@@ -522,8 +526,13 @@ TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
 
 // The two low-passes' corners at 44,100 Hz: the gain's closes from 18,860 Hz (knob 0, g = 0.0316)
 // to 6,800 Hz (knob 1), the tone's from 20,000 Hz (tone 0) to 700 Hz (tone 1), each to half a unit
-// of the figure's last digit.
+// of the figure's last digit. As built, before either knob, both stand at the rate over 2.1.
 TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
+    for (const float rate : {44100.0f, 32000.0f}) {
+        const Blackbox fresh(kBlock, rate, 1.0f);
+        EXPECT_EQ(fresh.getGainCornerHz(), rate / 2.1f) << rate;
+        EXPECT_EQ(fresh.getToneCornerHz(), rate / 2.1f) << rate;
+    }
     struct Case {
         const char* what;
         float knob;
@@ -540,6 +549,25 @@ TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
             box.setTone(c.knob, true);
         }
         EXPECT_NEAR(c.gainKnob ? box.getGainCornerHz() : box.getToneCornerHz(), c.hz, c.tolerance) << c.what;
+    }
+    // Between the ends each corner follows its law: the one-pole coefficient 1 - exp(-2 pi f / fs)
+    // runs straight from 20 kHz's towards 6.8 kHz's with g = "t10"(knob) + 10^-1.5 (capped at 1),
+    // and towards 700 Hz's with "t10r"(knob); the corner is the coefficient turned back into Hz.
+    const double fs = 44100.0;
+    const double twoPi = 2.0 * 3.14159265358979323846;
+    const auto alpha = [&](double hz) { return 1.0 - std::exp(-twoPi * hz / fs); };
+    const auto corner = [&](double toHz, double position) {
+        const double coefficient = alpha(20000.0) + (alpha(toHz) - alpha(20000.0)) * position;
+        return -std::log(1.0 - coefficient) * fs / twoPi;
+    };
+    for (const double knob : {0.1, 0.25, 0.5, 0.75, 0.9}) {
+        const double g = std::min(1.0, (std::pow(81.0, knob) - 1.0) / 80.0 + std::pow(10.0, -1.5));
+        const double t = std::log(1012.99 * knob + 1.0) / std::log(1013.99);
+        Blackbox gainBox(kBlock, 44100.0f, 1.0f), toneBox(kBlock, 44100.0f, 1.0f);
+        gainBox.setGain(static_cast<float>(knob), true);
+        toneBox.setTone(static_cast<float>(knob), true);
+        EXPECT_NEAR(gainBox.getGainCornerHz(), corner(6800.0, g), 0.05) << "gain " << knob;
+        EXPECT_NEAR(toneBox.getToneCornerHz(), corner(700.0, t), 0.05) << "tone " << knob;
     }
 }
 
