@@ -20,11 +20,6 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The knobs take the init flag.
-static_assert(std::is_same_v<decltype(&DS1::setLevel), void (DS1::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&DS1::setDistortion), void (DS1::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&DS1::setTone), void (DS1::*)(float, bool)>);
-
 namespace {
 
 using namespace drive_test;

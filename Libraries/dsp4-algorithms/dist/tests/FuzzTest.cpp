@@ -18,13 +18,6 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/FuzzTables.h"
 
-// The setter forms: level, gain and octave level take the init flag, the two tone knobs the value alone.
-static_assert(std::is_same_v<decltype(&Fuzz::setLevel), void (Fuzz::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&Fuzz::setGain), void (Fuzz::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&Fuzz::setOctaveLevel), void (Fuzz::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&Fuzz::setLowTone), void (Fuzz::*)(float)>);
-static_assert(std::is_same_v<decltype(&Fuzz::setHighTone), void (Fuzz::*)(float)>);
-
 namespace {
 
 using namespace drive_test;

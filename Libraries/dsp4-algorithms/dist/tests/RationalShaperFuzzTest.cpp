@@ -42,10 +42,6 @@ static_assert(std::is_same_v<decltype(&Blackbox::setTone), void (Blackbox::*)(fl
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setOutputLevel), void (BigFuzzKV::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setGain), void (BigFuzzKV::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzzKV::setTone), void (BigFuzzKV::*)(float, bool)>);
-// The black box's setters: the same form, a plain float with the immediate flag.
-static_assert(std::is_same_v<decltype(&Blackbox::setOutputLevel), void (Blackbox::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&Blackbox::setGain), void (Blackbox::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&Blackbox::setTone), void (Blackbox::*)(float, bool)>);
 
 TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
     struct Case {
