@@ -242,6 +242,34 @@ TEST(HoldDelay, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
     }
 }
 
+// The feedback and the wet gain start at 0 and glide like the dry gain, once a block with the
+// default 3.2 ms, in both forms (the stereo form steps each once a block, for both sides): k blocks
+// after feedback 0.6 and mix 1 they stand at 0.6 and 1 times 1 - e^(-k N / (0.0032 fs)).
+TEST(HoldDelay, TheFeedbackAndTheWetGainGlideOnceABlockInThreePointTwoMilliseconds) {
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
+    for (const SmoothedValue* glide : {&mono.getFeedbackGlide(), &mono.getWetGlide(), &stereo.getFeedbackGlide(),
+                                       &stereo.getWetGlide()}) {
+        EXPECT_EQ(glide->getCurrent(), 0.0f);
+        EXPECT_EQ(glide->getTarget(), 0.0f);
+    }
+    mono.setFeedback(0.6f, false);
+    stereo.setFeedback(0.6f, false);
+    mono.setMix(1.0f, false);
+    stereo.setMix(1.0f, false);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock), left(kBlock), right(kBlock);
+    for (int k = 1; k <= 5; ++k) {
+        mono.processMono(silence.data(), out.data());
+        stereo.process(silence.data(), silence.data(), left.data(), right.data());
+        const auto at = [&](double tau) { return 1.0 - std::exp(-k * kBlock / (tau * kRate)); };
+        for (const auto& [glide, target] : {std::pair{&mono.getFeedbackGlide(), 0.6}, {&mono.getWetGlide(), 1.0},
+                                            {&stereo.getFeedbackGlide(), 0.6}, {&stereo.getWetGlide(), 1.0}}) {
+            EXPECT_GE(glide->getCurrent(), target * at(0.00325) - 1e-6) << "block " << k << ", " << target;
+            EXPECT_LE(glide->getCurrent(), target * at(0.00315) + 1e-6) << "block " << k << ", " << target;
+        }
+    }
+}
+
 // The mix through the "t35" taper with its knee at 0.5, held to 0..1: dry 1 up to mix 0.5 and then
 // t35(2(1 - mix)), wet t35(2 mix) below 0.5 and then 1. A steady input shows the dry gain alone while
 // the 10 ms line is empty, and dry plus wet once its echo (feedback 0) has come round through the
