@@ -547,6 +547,78 @@ TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfre
     }
 }
 
+// Where the fade-out ends the core starts afresh but for its triangles: the feedback low-cut and
+// high-cut, the input envelope, the drift and the two modulation one-poles stand at 0, the sines
+// start again from their phase (the next value is a reset sine's first), the triangles go on from
+// where they were, and the envelope shift stands at its target.
+TEST(ModDelay, TheFadeOutEndsOnAFreshCoreWhoseTrianglesRunOn) {
+    struct Sources {
+        int mod;
+        int pan;
+        float level; // the input's
+    };
+    for (const Sources sources : {Sources{1, 0, 0.3f}, Sources{0, 1, 0.3f}, Sources{3, 4, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "mod " << sources.mod << ", pan " << sources.pan);
+        ModDelay delay(kBlock, kRate);
+        delay.setMix(0.5f, true);
+        delay.setFeedback(0.6f, true);
+        delay.setDelayTime(0.05f, true);
+        delay.setFBLowCut(0.5f, true);
+        delay.setFBHighCut(0.5f, true);
+        delay.setModDepth(0.7f, true);
+        delay.setModRateHz(3.0f, true);
+        delay.setPanDepth(0.8f, true);
+        delay.setPanRateHz(2.0f, true);
+        delay.setDlyModType(sources.mod);
+        delay.setPanModType(sources.pan);
+        int n = 0;
+        const auto sample = [&] {
+            const float l = sources.level * std::sin(0.031f * static_cast<float>(n));
+            const float r = sources.level * std::cos(0.017f * static_cast<float>(n));
+            ++n;
+            float outL = 0.0f, outR = 0.0f;
+            delay.process(&l, &l + 1, &r, &outL, &outR);
+        };
+        for (int i = 0; i < 3000; ++i) {
+            sample();
+        }
+        delay.setDelayTimeSeamless(0.3f);
+        LfoTriangle modTriangle = delay.getModTriangle(), panTriangle = delay.getPanTriangle();
+        while (delay.getTransitionPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            modTriangle = delay.getModTriangle();
+            panTriangle = delay.getPanTriangle();
+            sample();
+        }
+        ASSERT_EQ(delay.getTransitionPhase(), SeamlessTimeChange::Phase::clearing);
+        EXPECT_EQ(delay.getHighCut().getState(), 0.0f);
+        EXPECT_EQ(delay.getLowCutLag().state(), 0.0f);
+        EXPECT_EQ(delay.getInputEnvelope().getState(), 0.0f);
+        EXPECT_EQ(delay.getDriftFilter().getState(), 0.0f);
+        EXPECT_EQ(delay.getModFilter().getState(), 0.0f);
+        EXPECT_EQ(delay.getPanFilter().getState(), 0.0f);
+        EXPECT_EQ(delay.getEnvelopeShift().getCurrent(), delay.getEnvelopeShift().getTarget());
+        if (sources.mod == 3) {
+            EXPECT_LT(delay.getEnvelopeShift().getTarget(), -0.003f); // -0.08 x 50 ms, jumped to
+        }
+        for (LfoSine sine : {delay.getModSine(), delay.getPanSine()}) {
+            LfoSine restarted = sine;
+            restarted.reset();
+            EXPECT_EQ(sine.process(), restarted.process());
+        }
+        // The triangle that sounded took one step on the last sample and runs on from it.
+        LfoTriangle& ran = sources.mod == 1 ? modTriangle : panTriangle;
+        LfoTriangle now = sources.mod == 1 ? delay.getModTriangle() : delay.getPanTriangle();
+        if (sources.mod != 3) {
+            ran.process();
+            const float next = ran.process();
+            EXPECT_EQ(now.process(), next);
+            LfoTriangle restarted = sources.mod == 1 ? delay.getModTriangle() : delay.getPanTriangle();
+            restarted.reset();
+            EXPECT_NE(restarted.process(), next);
+        }
+    }
+}
+
 // A block of 13 equals 13 single samples once every control is applied at once.
 TEST(ModDelay, ABlockOfThirteenEqualsThirteenSingleSamples) {
     ModDelay blocks(13, kRate);
