@@ -510,6 +510,15 @@ TEST(HaloDelay, TheStereoEntrySumsBothInputsAtHalfAndCopiesTheCoreToBothOutputs)
         ASSERT_EQ(outL, expected) << i;
         ASSERT_EQ(outR, expected) << i;
     }
+    // Opposite inputs cancel in the sum, even with the outputs on the inputs: nothing reaches the
+    // core, so a fresh core stays silent.
+    HaloDelay cancelled = makeCore();
+    std::vector<float> l(kBlock, 0.25f), r(kBlock, -0.25f);
+    cancelled.process(l.data(), r.data(), l.data(), r.data());
+    for (std::size_t n = 0; n < l.size(); ++n) {
+        ASSERT_EQ(l[n], 0.0f);
+        ASSERT_EQ(r[n], 0.0f);
+    }
 }
 
 TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
@@ -556,42 +565,3 @@ TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
 
 } // namespace
 
-TEST(HaloDelay, TheTwoInputProcessRunsTheHalfSumThroughOneCoreIntoBothOutputs) {
-    // The mono unit hands its four buffers to process; a twin fed the half sum by processMono must
-    // give the same samples, and the right output is a copy of the left.
-    HaloDelay halo = makeCore();
-    HaloDelay twin = makeCore();
-    for (HaloDelay* core : {&halo, &twin}) {
-        core->setMode(2);
-        core->setDelayTime(0.01f, true);
-        core->setFeedback(0.6f, true);
-        core->setMix(0.5f, true);
-    }
-    std::vector<float> left(kBlock), right(kBlock), outL(kBlock), outR(kBlock), half(kBlock), expected(kBlock);
-    for (int b = 0; b < 40; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const auto n = static_cast<std::size_t>(i);
-            const float t = static_cast<float>(b * kBlock + i);
-            left[n] = 0.7f * std::sin(0.031f * t);
-            right[n] = b < 20 ? -0.4f * std::cos(0.017f * t) : 0.0f;
-            half[n] = (left[n] + right[n]) * 0.5f;
-        }
-        halo.process(left.data(), right.data(), outL.data(), outR.data());
-        twin.processMono(half.data(), expected.data());
-        for (std::size_t n = 0; n < outL.size(); ++n) {
-            ASSERT_EQ(outL[n], expected[n]) << "block " << b << " sample " << n;
-            ASSERT_EQ(outR[n], outL[n]) << "block " << b << " sample " << n;
-        }
-    }
-    // Opposite inputs cancel in the sum: nothing reaches the core, so a fresh core stays silent.
-    HaloDelay cancelled = makeCore();
-    for (int i = 0; i < kBlock; ++i) {
-        left[static_cast<std::size_t>(i)] = 0.25f;
-        right[static_cast<std::size_t>(i)] = -0.25f;
-    }
-    cancelled.process(left.data(), right.data(), left.data(), right.data());
-    for (std::size_t n = 0; n < left.size(); ++n) {
-        ASSERT_EQ(left[n], 0.0f);
-        ASSERT_EQ(right[n], 0.0f);
-    }
-}
