@@ -457,6 +457,44 @@ TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {
     EXPECT_GT(leftEnergy, 1.0f);
 }
 
+// With the two inputs apart, each side is its own core on its own input, bit for bit: the left a
+// core with sines from 90 and 0 degrees and its phase range 0 to 90 on inL, the right one with
+// the phases swapped and its range 90 down to 0 on inR, both clearing 32 cells a sample, every
+// control given to both.
+TEST(HaloDelayStereo, EachSideIsItsOwnCoreOnItsOwnInput) {
+    HaloDelayStereo stereo(kBlock, kRate);
+    HaloDelay left(kBlock, kRate, 90.0f, 0.0f, 0.0f, 90.0f, 32);
+    HaloDelay right(kBlock, kRate, 0.0f, 90.0f, 90.0f, 0.0f, 32);
+    const auto setUp = [](auto& h) {
+        h.setMode(3);
+        h.setDelayTime(0.03f, true);
+        h.setFeedback(0.55f, true);
+        h.setDepth(0.8f, true);
+        h.setRate(0.6f, true);
+        h.setSaturation(0.4f, true);
+        h.setTone(0.7f, true);
+        h.setHighpass(0.2f, true);
+        h.setMix(0.6f, true);
+    };
+    setUp(stereo);
+    setUp(left);
+    setUp(right);
+    const std::vector<float> inL = delaytest::noise(kBlock * 80, 11u);
+    std::vector<float> inR = delaytest::noise(kBlock * 80, 12u);
+    for (std::size_t i = inR.size() / 2; i < inR.size(); ++i) {
+        inR[i] = 0.0f; // the right side rings on alone while the left still plays
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), expectedL(kBlock), expectedR(kBlock);
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        stereo.process(&inL[i], &inR[i], outL.data(), outR.data());
+        left.processMono(&inL[i], expectedL.data());
+        right.processMono(&inR[i], expectedR.data());
+        ASSERT_EQ(outL, expectedL) << i;
+        ASSERT_EQ(outR, expectedR) << i;
+    }
+    EXPECT_NE(outL, outR);
+}
+
 // The second sine's phase offset shifts its running phase by the change: the unit's core (sines
 // from 90 and 0 degrees, range 0 to 90) at rate 1 sweeps its lines as a core whose sines both
 // start at 90 degrees with an offset that stays at 90 (never shifted), so at rate 1 they run in
