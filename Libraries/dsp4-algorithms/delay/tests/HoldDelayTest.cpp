@@ -352,6 +352,40 @@ TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
     EXPECT_LT(rightEnergy, leftEnergy);
 }
 
+// With the two inputs apart and a time a side, each side is the mono delay's chain on its own
+// input with its own line, low-pass and last output, sample for sample (the shared gains alike).
+TEST(HoldDelay, EachStereoSideRunsItsOwnInputAtItsOwnTime) {
+    HoldDelayStereo stereo(kBlock, kRate);
+    HoldDelay left(kBlock, kRate), right(kBlock, kRate);
+    openLowPass(stereo);
+    openLowPass(left);
+    openLowPass(right);
+    stereo.setMix(0.7f, true);
+    stereo.setFeedback(0.5f, true);
+    stereo.setDelayTimeLeft(0.01f, true);
+    stereo.setDelayTimeRight(0.023f, true);
+    for (HoldDelay* side : {&left, &right}) {
+        side->setMix(0.7f, true);
+        side->setFeedback(0.5f, true);
+    }
+    left.setDelayTime(0.01f, true);
+    right.setDelayTime(0.023f, true);
+    const std::vector<float> inL = delaytest::noise(static_cast<std::size_t>(kBlock) * 60, 21u);
+    std::vector<float> inR = delaytest::noise(static_cast<std::size_t>(kBlock) * 60, 22u);
+    std::fill(inR.begin() + static_cast<std::ptrdiff_t>(inR.size() / 2), inR.end(), 0.0f);
+    std::vector<float> outL(kBlock), outR(kBlock), expectedL(kBlock), expectedR(kBlock);
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        std::vector<float> l(inL.begin() + static_cast<std::ptrdiff_t>(i), inL.begin() + static_cast<std::ptrdiff_t>(i) + kBlock);
+        std::vector<float> r(inR.begin() + static_cast<std::ptrdiff_t>(i), inR.begin() + static_cast<std::ptrdiff_t>(i) + kBlock);
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+        left.processMono(l.data(), expectedL.data());
+        right.processMono(r.data(), expectedR.data());
+        ASSERT_EQ(outL, expectedL) << i;
+        ASSERT_EQ(outR, expectedR) << i;
+    }
+    EXPECT_NE(outR, std::vector<float>(kBlock, 0.0f)); // the right side's echoes ring on alone
+}
+
 // Hold remembers the line's state as it began: a glide switch while held changes nothing, and the
 // release returns to gliding or to cross-fades as it was.
 TEST(HoldDelay, ReleasingHoldReturnsToTheGlideStateHoldBeganWith) {
