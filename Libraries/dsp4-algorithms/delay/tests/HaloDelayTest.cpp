@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,29 @@
 #include "delay/HaloDelay/HaloDelay.h"
 #include "delay/HaloDelay/HaloDelayStereo.h"
 #include "tables/DelayReverbTables.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setDelayTime), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setDelayTimeSeamless), void (HaloDelay::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setFeedback), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setDepth), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setRate), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setSaturation), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setTone), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setHighpass), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setMix), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setMode), void (HaloDelay::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setDelayTime), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setDelayTimeSeamless),
+                                    void (HaloDelayStereo::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setFeedback), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setDepth), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setRate), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setSaturation), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setTone), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setHighpass), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setMix), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setMode), void (HaloDelayStereo::*)(int)>);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,23 @@
 #include "delay/HoldDelay/HoldDelayChannel.h"
 #include "delay/HoldDelay/HoldDelayStereo.h"
 #include "dsp4-math/StandardTaper.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setFeedback), void (HoldDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setMix), void (HoldDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setGlide), void (HoldDelay::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setHold), void (HoldDelay::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setQuality), void (HoldDelay::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setFeedback), void (HoldDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setMix), void (HoldDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setGlide), void (HoldDelayStereo::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setHold), void (HoldDelayStereo::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setQuality), void (HoldDelayStereo::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setDelayTime), void (HoldDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setDelayTimeLeft),
+                                    void (HoldDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setDelayTimeRight),
+                                    void (HoldDelayStereo::*)(float, bool)>);
 
 namespace {
 
@@ -375,8 +393,9 @@ TEST(HoldDelay, EachStereoSideRunsItsOwnInputAtItsOwnTime) {
     std::fill(inR.begin() + static_cast<std::ptrdiff_t>(inR.size() / 2), inR.end(), 0.0f);
     std::vector<float> outL(kBlock), outR(kBlock), expectedL(kBlock), expectedR(kBlock);
     for (std::size_t i = 0; i < inL.size(); i += kBlock) {
-        std::vector<float> l(inL.begin() + static_cast<std::ptrdiff_t>(i), inL.begin() + static_cast<std::ptrdiff_t>(i) + kBlock);
-        std::vector<float> r(inR.begin() + static_cast<std::ptrdiff_t>(i), inR.begin() + static_cast<std::ptrdiff_t>(i) + kBlock);
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        std::vector<float> l(inL.begin() + at, inL.begin() + at + kBlock);
+        std::vector<float> r(inR.begin() + at, inR.begin() + at + kBlock);
         stereo.process(l.data(), r.data(), outL.data(), outR.data());
         left.processMono(l.data(), expectedL.data());
         right.processMono(r.data(), expectedR.data());

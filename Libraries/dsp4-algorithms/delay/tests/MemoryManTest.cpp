@@ -3,6 +3,7 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,28 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setBlend), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setLevel), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setFeedback), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setChrVib), void (MemoryMan::*)(bool, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setDepth), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setNoiseLvl), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setBlend), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setLevel), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setFeedback), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setChrVib), void (MemoryManStereo::*)(bool, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setDepth), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setNoiseLvl), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setDelayTime), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setDelayTimeSeamless), void (MemoryMan::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setDelayTimeLeft),
+                                    void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setDelayTimeRight),
+                                    void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setDelayTimeSeamless),
+                                    void (MemoryManStereo::*)(float, float)>);
 
 namespace {
 

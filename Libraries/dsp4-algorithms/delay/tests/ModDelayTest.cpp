@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,20 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&ModDelay::setMix), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setFeedback), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setFBLowCut), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setFBHighCut), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setDelayTime), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setModRateHz), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setModDepth), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setPanRateHz), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setPanDepth), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setDlyModType), void (ModDelay::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setPanModType), void (ModDelay::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setDelayTimeSeamless), void (ModDelay::*)(float)>);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,19 @@
 
 #include "delay/Ravell/Ravell.h"
 #include "dsp4-math/StandardTaper.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&Ravell::setDelayTime), void (Ravell::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setNumLayers), void (Ravell::*)(int, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setNumLoops), void (Ravell::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setPitchShift), void (Ravell::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setSpeedMode), void (Ravell::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setReverse), void (Ravell::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setStereoWidth), void (Ravell::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setMix), void (Ravell::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setFreeze), void (Ravell::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setOverdub), void (Ravell::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setUndoOverdub), void (Ravell::*)(bool)>);
 
 namespace {
 
