@@ -135,8 +135,8 @@ TEST(ModDelay, TheFeedbackCutsFollowTheirLaws) {
     }
 }
 
-// A mod type outside 0..3 and a pan type other than 0, 1 and 4 leave the sources as they were: the
-// triangles chosen before type 5 and pan type 2 sound exactly as when nothing else was asked.
+// A mod type outside 0..3 (4, the knob's top, included) and a pan type other than 0, 1 and 4 leave
+// the sources as they were: the triangles chosen before sound exactly as when nothing else was asked.
 // The modulation and pan rates are held to 0.1 .. 10 Hz and their depths to 0 .. 1, in both classes.
 TEST(ModDelay, RatesAreHeldToATenthToTenHertzAndDepthsToZeroToOne) {
     struct Case {
@@ -179,6 +179,7 @@ TEST(ModDelay, UnknownModAndPanTypesKeepTheSourcesSelected) {
         d->setDlyModType(1);
         d->setPanModType(1);
     }
+    kept.setDlyModType(4); // the knob's top, which selects nothing
     kept.setDlyModType(5);
     kept.setDlyModType(-1);
     kept.setPanModType(2);
