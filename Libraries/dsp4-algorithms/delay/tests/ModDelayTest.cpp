@@ -101,6 +101,28 @@ TEST(ModDelay, TheStandardLinesHoldTheirLengthsAtFortyFourPointOneKilohertz) {
     EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);
 }
 
+// Where 0.01 fs and 2.25 fs are not whole, both are cut to their integer parts: at 44170 Hz the
+// line holds int(99382.5) = 99382 cells, and each fade takes floor(441.7) = 441 samples (442 were
+// it rounded), around a clear of ceil(99382 / 512) = 195 samples.
+TEST(ModDelay, AtARateOfNoWholeHundredthTheLineAndTheFadesTakeTheIntegerParts) {
+    const float rate = 44170.0f;
+    ModDelay delay(kBlock, rate);
+    EXPECT_EQ(delay.getLineLength(), 99382);
+    delay.setDelayTime(0.1f, true);
+    delay.setDelayTimeSeamless(0.2f);
+    int counts[4] = {0, 0, 0, 0};
+    const float zero = 0.0f;
+    float outL = 0.0f, outR = 0.0f;
+    while (delay.getTransitionPhase() != SeamlessTimeChange::Phase::running) {
+        ++counts[static_cast<int>(delay.getTransitionPhase())];
+        delay.process(&zero, &zero + 1, &zero, &outL, &outR);
+        ASSERT_LT(counts[1] + counts[2] + counts[3], 5000);
+    }
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)], 195);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
+}
+
 // Built for a longest delay: the line holds it plus 0.1 s, and the time reads as it and the envelope
 // shift glides at 0.1 Hz over it until a block runs.
 TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
@@ -115,9 +137,6 @@ TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
     EXPECT_EQ(full.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f / 1.2f, kRate).getInputWeight());
     EXPECT_EQ(compact.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f / 0.5f, kRate).getInputWeight());
     EXPECT_NE(full.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f, kRate).getInputWeight());
-    // The standard lines: 2.25 s and 1.75 s.
-    EXPECT_EQ(ModDelay(kBlock, kRate).getLineLength(), 99225);
-    EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);
 }
 
 // Low cut 15 + 385·x Hz; high cut from fs/2 - 10 Hz (open) at 0 down to 2000 Hz at 1; both held to 0..1.

@@ -146,6 +146,8 @@ TEST(PingPong, ThePanSineStartsAtZeroDegrees) {
 TEST(PingPong, TheLineTheFeedbackLowPassAndTheTwoHertzDelayGlideAreAsBuilt) {
     BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
     EXPECT_EQ(delay.getCore().getLineLength(), 66153);
+    // Where 1.5 fs is not whole its integer part is taken: int(66256.5) + 3 at 44171 Hz.
+    EXPECT_EQ(BoilerPlatePingPong(kBlock, 44171.0f, 1.5f).getCore().getLineLength(), 66259);
     EXPECT_NEAR(delay.getCore().getFeedbackPole(), std::exp(-2.0 * 3.141592653589793 * 5000.0 / kRate), 1e-6);
     EXPECT_FLOAT_EQ(delay.getCore().getCurrentDelaySamples(0), 0.5f * kRate);
     delay.setDelayTime(0.25f, true, 0); // the flag has no effect: the delay glides
