@@ -422,6 +422,27 @@ TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
     }
 }
 
+// Where 0.01 fs is not whole the fades take its integer part: at 44170 Hz floor(441.7) = 441
+// samples each way (442 were it rounded), around a clear of the four lines 256 cells a sample.
+TEST(HaloDelay, AtARateOfNoWholeHundredthEachFadeTakesItsIntegerPart) {
+    const float rate = 44170.0f;
+    HaloDelay halo(1, rate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+    halo.setDelayTime(0.1f, true);
+    halo.setDelayTimeSeamless(0.05f);
+    int counts[4] = {0, 0, 0, 0};
+    float in = 0.0f, out = 0.0f;
+    while (halo.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
+        ++counts[static_cast<int>(halo.getSeamlessPhase())];
+        halo.processMono(&in, &out);
+        ASSERT_LT(counts[1] + counts[2] + counts[3], 5000);
+    }
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)],
+              static_cast<int>((halo.getLineBufferSize() + 255) / 256));
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
+    EXPECT_FLOAT_EQ(halo.getCurrentDelaySamples(), 0.05f * rate);
+}
+
 // The stereo form runs a core a side: what enters on the left stays on the left, and the right
 // core's phase range runs the other way.
 // The delay time glides per sample with a 0.5 s time constant; the stereo form's two cores clear 32
