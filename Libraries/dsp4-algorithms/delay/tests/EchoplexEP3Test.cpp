@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,34 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/DelayReverbTables.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setSustain), void (EchoplexEP3::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setRecordLevel), void (EchoplexEP3::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setMix), void (EchoplexEP3::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setBias), void (EchoplexEP3::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setNoiseLevel), void (EchoplexEP3::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setWowFlutter), void (EchoplexEP3::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setBypassed), void (EchoplexEP3::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setSustain),
+                                    void (EchoplexEP3Stereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setRecordLevel),
+                                    void (EchoplexEP3Stereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setMix), void (EchoplexEP3Stereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setBias), void (EchoplexEP3Stereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setNoiseLevel),
+                                    void (EchoplexEP3Stereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setWowFlutter),
+                                    void (EchoplexEP3Stereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setBypassed), void (EchoplexEP3Stereo::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setDelayTime), void (EchoplexEP3::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3::setDelayTimeSeamless), void (EchoplexEP3::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setDelayTimeLeft),
+                                    void (EchoplexEP3Stereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setDelayTimeRight),
+                                    void (EchoplexEP3Stereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&EchoplexEP3Stereo::setDelayTimeSeamless),
+                                    void (EchoplexEP3Stereo::*)(float, float)>);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,29 @@
 #include "delay/HaloDelay/HaloDelay.h"
 #include "delay/HaloDelay/HaloDelayStereo.h"
 #include "tables/DelayReverbTables.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setDelayTime), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setDelayTimeSeamless), void (HaloDelay::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setFeedback), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setDepth), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setRate), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setSaturation), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setTone), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setHighpass), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setMix), void (HaloDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelay::setMode), void (HaloDelay::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setDelayTime), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setDelayTimeSeamless),
+                                    void (HaloDelayStereo::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setFeedback), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setDepth), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setRate), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setSaturation), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setTone), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setHighpass), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setMix), void (HaloDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HaloDelayStereo::setMode), void (HaloDelayStereo::*)(int)>);
 
 namespace {
 
@@ -398,6 +422,27 @@ TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
     }
 }
 
+// Where 0.01 fs is not whole the fades take its integer part: at 44170 Hz floor(441.7) = 441
+// samples each way (442 were it rounded), around a clear of the four lines 256 cells a sample.
+TEST(HaloDelay, AtARateOfNoWholeHundredthEachFadeTakesItsIntegerPart) {
+    const float rate = 44170.0f;
+    HaloDelay halo(1, rate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+    halo.setDelayTime(0.1f, true);
+    halo.setDelayTimeSeamless(0.05f);
+    int counts[4] = {0, 0, 0, 0};
+    float in = 0.0f, out = 0.0f;
+    while (halo.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
+        ++counts[static_cast<int>(halo.getSeamlessPhase())];
+        halo.processMono(&in, &out);
+        ASSERT_LT(counts[1] + counts[2] + counts[3], 5000);
+    }
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)],
+              static_cast<int>((halo.getLineBufferSize() + 255) / 256));
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
+    EXPECT_FLOAT_EQ(halo.getCurrentDelaySamples(), 0.05f * rate);
+}
+
 // The stereo form runs a core a side: what enters on the left stays on the left, and the right
 // core's phase range runs the other way.
 // The delay time glides per sample with a 0.5 s time constant; the stereo form's two cores clear 32
@@ -457,6 +502,44 @@ TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {
     EXPECT_GT(leftEnergy, 1.0f);
 }
 
+// With the two inputs apart, each side is its own core on its own input, bit for bit: the left a
+// core with sines from 90 and 0 degrees and its phase range 0 to 90 on inL, the right one with
+// the phases swapped and its range 90 down to 0 on inR, both clearing 32 cells a sample, every
+// control given to both.
+TEST(HaloDelayStereo, EachSideIsItsOwnCoreOnItsOwnInput) {
+    HaloDelayStereo stereo(kBlock, kRate);
+    HaloDelay left(kBlock, kRate, 90.0f, 0.0f, 0.0f, 90.0f, 32);
+    HaloDelay right(kBlock, kRate, 0.0f, 90.0f, 90.0f, 0.0f, 32);
+    const auto setUp = [](auto& h) {
+        h.setMode(3);
+        h.setDelayTime(0.03f, true);
+        h.setFeedback(0.55f, true);
+        h.setDepth(0.8f, true);
+        h.setRate(0.6f, true);
+        h.setSaturation(0.4f, true);
+        h.setTone(0.7f, true);
+        h.setHighpass(0.2f, true);
+        h.setMix(0.6f, true);
+    };
+    setUp(stereo);
+    setUp(left);
+    setUp(right);
+    const std::vector<float> inL = delaytest::noise(kBlock * 80, 11u);
+    std::vector<float> inR = delaytest::noise(kBlock * 80, 12u);
+    for (std::size_t i = inR.size() / 2; i < inR.size(); ++i) {
+        inR[i] = 0.0f; // the right side rings on alone while the left still plays
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), expectedL(kBlock), expectedR(kBlock);
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        stereo.process(&inL[i], &inR[i], outL.data(), outR.data());
+        left.processMono(&inL[i], expectedL.data());
+        right.processMono(&inR[i], expectedR.data());
+        ASSERT_EQ(outL, expectedL) << i;
+        ASSERT_EQ(outR, expectedR) << i;
+    }
+    EXPECT_NE(outL, outR);
+}
+
 // The second sine's phase offset shifts its running phase by the change: the unit's core (sines
 // from 90 and 0 degrees, range 0 to 90) at rate 1 sweeps its lines as a core whose sines both
 // start at 90 degrees with an offset that stays at 90 (never shifted), so at rate 1 they run in
@@ -510,6 +593,15 @@ TEST(HaloDelay, TheStereoEntrySumsBothInputsAtHalfAndCopiesTheCoreToBothOutputs)
         ASSERT_EQ(outL, expected) << i;
         ASSERT_EQ(outR, expected) << i;
     }
+    // Opposite inputs cancel in the sum, even with the outputs on the inputs: nothing reaches the
+    // core, so a fresh core stays silent.
+    HaloDelay cancelled = makeCore();
+    std::vector<float> l(kBlock, 0.25f), r(kBlock, -0.25f);
+    cancelled.process(l.data(), r.data(), l.data(), r.data());
+    for (std::size_t n = 0; n < l.size(); ++n) {
+        ASSERT_EQ(l[n], 0.0f);
+        ASSERT_EQ(r[n], 0.0f);
+    }
 }
 
 TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
@@ -556,42 +648,3 @@ TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
 
 } // namespace
 
-TEST(HaloDelay, TheTwoInputProcessRunsTheHalfSumThroughOneCoreIntoBothOutputs) {
-    // The mono unit hands its four buffers to process; a twin fed the half sum by processMono must
-    // give the same samples, and the right output is a copy of the left.
-    HaloDelay halo = makeCore();
-    HaloDelay twin = makeCore();
-    for (HaloDelay* core : {&halo, &twin}) {
-        core->setMode(2);
-        core->setDelayTime(0.01f, true);
-        core->setFeedback(0.6f, true);
-        core->setMix(0.5f, true);
-    }
-    std::vector<float> left(kBlock), right(kBlock), outL(kBlock), outR(kBlock), half(kBlock), expected(kBlock);
-    for (int b = 0; b < 40; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const auto n = static_cast<std::size_t>(i);
-            const float t = static_cast<float>(b * kBlock + i);
-            left[n] = 0.7f * std::sin(0.031f * t);
-            right[n] = b < 20 ? -0.4f * std::cos(0.017f * t) : 0.0f;
-            half[n] = (left[n] + right[n]) * 0.5f;
-        }
-        halo.process(left.data(), right.data(), outL.data(), outR.data());
-        twin.processMono(half.data(), expected.data());
-        for (std::size_t n = 0; n < outL.size(); ++n) {
-            ASSERT_EQ(outL[n], expected[n]) << "block " << b << " sample " << n;
-            ASSERT_EQ(outR[n], outL[n]) << "block " << b << " sample " << n;
-        }
-    }
-    // Opposite inputs cancel in the sum: nothing reaches the core, so a fresh core stays silent.
-    HaloDelay cancelled = makeCore();
-    for (int i = 0; i < kBlock; ++i) {
-        left[static_cast<std::size_t>(i)] = 0.25f;
-        right[static_cast<std::size_t>(i)] = -0.25f;
-    }
-    cancelled.process(left.data(), right.data(), left.data(), right.data());
-    for (std::size_t n = 0; n < left.size(); ++n) {
-        ASSERT_EQ(left[n], 0.0f);
-        ASSERT_EQ(right[n], 0.0f);
-    }
-}

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,23 @@
 #include "delay/HoldDelay/HoldDelayChannel.h"
 #include "delay/HoldDelay/HoldDelayStereo.h"
 #include "dsp4-math/StandardTaper.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setFeedback), void (HoldDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setMix), void (HoldDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setGlide), void (HoldDelay::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setHold), void (HoldDelay::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setQuality), void (HoldDelay::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setFeedback), void (HoldDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setMix), void (HoldDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setGlide), void (HoldDelayStereo::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setHold), void (HoldDelayStereo::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setQuality), void (HoldDelayStereo::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelay::setDelayTime), void (HoldDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setDelayTimeLeft),
+                                    void (HoldDelayStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&HoldDelayStereo::setDelayTimeRight),
+                                    void (HoldDelayStereo::*)(float, bool)>);
 
 namespace {
 
@@ -242,6 +260,34 @@ TEST(HoldDelay, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
     }
 }
 
+// The feedback and the wet gain start at 0 and glide like the dry gain, once a block with the
+// default 3.2 ms, in both forms (the stereo form steps each once a block, for both sides): k blocks
+// after feedback 0.6 and mix 1 they stand at 0.6 and 1 times 1 - e^(-k N / (0.0032 fs)).
+TEST(HoldDelay, TheFeedbackAndTheWetGainGlideOnceABlockInThreePointTwoMilliseconds) {
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
+    for (const SmoothedValue* glide : {&mono.getFeedbackGlide(), &mono.getWetGlide(), &stereo.getFeedbackGlide(),
+                                       &stereo.getWetGlide()}) {
+        EXPECT_EQ(glide->getCurrent(), 0.0f);
+        EXPECT_EQ(glide->getTarget(), 0.0f);
+    }
+    mono.setFeedback(0.6f, false);
+    stereo.setFeedback(0.6f, false);
+    mono.setMix(1.0f, false);
+    stereo.setMix(1.0f, false);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock), left(kBlock), right(kBlock);
+    for (int k = 1; k <= 5; ++k) {
+        mono.processMono(silence.data(), out.data());
+        stereo.process(silence.data(), silence.data(), left.data(), right.data());
+        const auto at = [&](double tau) { return 1.0 - std::exp(-k * kBlock / (tau * kRate)); };
+        for (const auto& [glide, target] : {std::pair{&mono.getFeedbackGlide(), 0.6}, {&mono.getWetGlide(), 1.0},
+                                            {&stereo.getFeedbackGlide(), 0.6}, {&stereo.getWetGlide(), 1.0}}) {
+            EXPECT_GE(glide->getCurrent(), target * at(0.00325) - 1e-6) << "block " << k << ", " << target;
+            EXPECT_LE(glide->getCurrent(), target * at(0.00315) + 1e-6) << "block " << k << ", " << target;
+        }
+    }
+}
+
 // The mix through the "t35" taper with its knee at 0.5, held to 0..1: dry 1 up to mix 0.5 and then
 // t35(2(1 - mix)), wet t35(2 mix) below 0.5 and then 1. A steady input shows the dry gain alone while
 // the 10 ms line is empty, and dry plus wet once its echo (feedback 0) has come round through the
@@ -322,6 +368,41 @@ TEST(HoldDelay, StereoSidesMatchTheMonoFormWhileTheLowPassGlides) {
         }
     }
     EXPECT_LT(rightEnergy, leftEnergy);
+}
+
+// With the two inputs apart and a time a side, each side is the mono delay's chain on its own
+// input with its own line, low-pass and last output, sample for sample (the shared gains alike).
+TEST(HoldDelay, EachStereoSideRunsItsOwnInputAtItsOwnTime) {
+    HoldDelayStereo stereo(kBlock, kRate);
+    HoldDelay left(kBlock, kRate), right(kBlock, kRate);
+    openLowPass(stereo);
+    openLowPass(left);
+    openLowPass(right);
+    stereo.setMix(0.7f, true);
+    stereo.setFeedback(0.5f, true);
+    stereo.setDelayTimeLeft(0.01f, true);
+    stereo.setDelayTimeRight(0.023f, true);
+    for (HoldDelay* side : {&left, &right}) {
+        side->setMix(0.7f, true);
+        side->setFeedback(0.5f, true);
+    }
+    left.setDelayTime(0.01f, true);
+    right.setDelayTime(0.023f, true);
+    const std::vector<float> inL = delaytest::noise(static_cast<std::size_t>(kBlock) * 60, 21u);
+    std::vector<float> inR = delaytest::noise(static_cast<std::size_t>(kBlock) * 60, 22u);
+    std::fill(inR.begin() + static_cast<std::ptrdiff_t>(inR.size() / 2), inR.end(), 0.0f);
+    std::vector<float> outL(kBlock), outR(kBlock), expectedL(kBlock), expectedR(kBlock);
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        std::vector<float> l(inL.begin() + at, inL.begin() + at + kBlock);
+        std::vector<float> r(inR.begin() + at, inR.begin() + at + kBlock);
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+        left.processMono(l.data(), expectedL.data());
+        right.processMono(r.data(), expectedR.data());
+        ASSERT_EQ(outL, expectedL) << i;
+        ASSERT_EQ(outR, expectedR) << i;
+    }
+    EXPECT_NE(outR, std::vector<float>(kBlock, 0.0f)); // the right side's echoes ring on alone
 }
 
 // Hold remembers the line's state as it began: a glide switch while held changes nothing, and the

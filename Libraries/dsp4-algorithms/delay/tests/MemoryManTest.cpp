@@ -3,6 +3,7 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,28 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setBlend), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setLevel), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setFeedback), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setChrVib), void (MemoryMan::*)(bool, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setDepth), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setNoiseLvl), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setBlend), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setLevel), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setFeedback), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setChrVib), void (MemoryManStereo::*)(bool, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setDepth), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setNoiseLvl), void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setDelayTime), void (MemoryMan::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryMan::setDelayTimeSeamless), void (MemoryMan::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setDelayTimeLeft),
+                                    void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setDelayTimeRight),
+                                    void (MemoryManStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&MemoryManStereo::setDelayTimeSeamless),
+                                    void (MemoryManStereo::*)(float, float)>);
 
 namespace {
 
@@ -455,7 +478,11 @@ TEST(MemoryMan, AsBuiltTheLineRestsOnItsFloorAndTheClockAndNoiseGlideATenthOfASe
 // (depth 0) and no hiss: the input gain 9.68 level + 0.32, the 5 Hz blocker and 4000 Hz low-pass,
 // the compressor (t + feedback) / (envelope + 0.0001), the band-passes either side of the 16384-stage
 // line at 8192 / t, the 20 Hz blocker and the expander, the feedback 2.3 x the control through the
-// 2820 Hz low-pass, and the output d·2·blend + t·(1 - blend).
+// 2820 Hz low-pass, and the output d·2·blend + t·(1 - blend). A seamless change to 50 ms halfway
+// scales what enters the line and what leaves it by the fade gain (1 - A, then A^4, A stepping by
+// 1/441 a sample), empties the line, the compressed and the fed-back sample on the fade-out's last
+// sample (after the line's step, so that sample's feedback still runs into the next), and moves the
+// clock to 8192 / 0.05 s from the next block on.
 TEST(MemoryMan, RunsItsStepsInTheirOrderThroughTheirStages) {
     MemoryMan mm(kBlock, kRate);
     mm.setDelayTime(0.1f, true);
@@ -465,7 +492,12 @@ TEST(MemoryMan, RunsItsStepsInTheirOrderThroughTheirStages) {
     const StandardTaper t20("t20");
     const float inputGain = t20.calc(0.5f) * 9.68f + 0.32f;
     const float feedback = t20.calc(0.6f);
-    const float clock = 8192.0f / 0.1f;
+    float clock = 8192.0f / 0.1f;
+    float nextClock = clock;
+    int state = 0;
+    float ramp = 0.0f;
+    const float rampStep = 1.0f / 441.0f;
+    int fadedOut = 0, fadedIn = 0;
 
     OnePoleLpf inputLowPass(4000.0f, kRate), feedbackLowPass(2820.0f, kRate);
     OnePoleLag inputLag(5.0f, kRate, 0.0f), outputLag(20.0f, kRate, 0.0f);
@@ -478,12 +510,38 @@ TEST(MemoryMan, RunsItsStepsInTheirOrderThroughTheirStages) {
     int n = 0;
     for (int b = 0; b < 160; ++b) {
         for (float& v : x) {
-            v = n < 3000 ? 0.2f * std::sin(0.043f * static_cast<float>(n)) : 0.0f;
+            v = n < 3000 || (n >= 9000 && n < 11000) ? 0.2f * std::sin(0.043f * static_cast<float>(n)) : 0.0f;
             ++n;
         }
+        if (b == 60) {
+            mm.setDelayTimeSeamless(0.05f);
+            state = 1;
+            ramp = 0.0f;
+        }
+        clock = nextClock;
         mm.process(x.data(), x.data() + kBlock, y.data());
         line.setDepth(0.0f);
         for (int i = 0; i < kBlock; ++i) {
+            float g = 1.0f;
+            bool switched = false;
+            if (state == 1) {
+                g = 1.0f - ramp;
+                ++fadedOut;
+                ramp += rampStep;
+                if (ramp >= 1.0f) {
+                    ramp = 0.0f;
+                    state = 2;
+                    switched = true;
+                }
+            } else if (state == 2) {
+                g = (ramp * ramp) * (ramp * ramp);
+                ++fadedIn;
+                ramp += rampStep;
+                if (ramp >= 1.0f) {
+                    ramp = 0.0f;
+                    state = 0;
+                }
+            }
             float t = inputGain * x[static_cast<std::size_t>(i)];
             t = inputLowPass.process(t - inputLag.process(t));
             const float e = compressor.processRectified(lastCompressed);
@@ -491,7 +549,13 @@ TEST(MemoryMan, RunsItsStepsInTheirOrderThroughTheirStages) {
             lastCompressed = u;
             const float v = inputBandPass.process(u);
             line.setClockRate(clock);
-            const float a = line.processSaturated(v);
+            const float a = line.processSaturated(g * v) * g;
+            if (switched) {
+                line.reset();
+                lastFeedback = 0.0f;
+                lastCompressed = 0.0f;
+                nextClock = 8192.0f / 0.05f;
+            }
             const float bp = outputBandPass.process(a);
             float d = bp - outputLag.process(bp);
             d = expander.processRectified(d) * d;
@@ -501,6 +565,9 @@ TEST(MemoryMan, RunsItsStepsInTheirOrderThroughTheirStages) {
                 << "block " << b << ", sample " << i;
         }
     }
+    EXPECT_EQ(fadedOut, 441);
+    EXPECT_EQ(fadedIn, 441);
+    EXPECT_EQ(mm.getSeamlessState(), 0);
 }
 
 TEST(MemoryMan, FirstEchoArrivesAtTheDelayTime) {
@@ -536,6 +603,31 @@ TEST(MemoryMan, SeamlessChangeFadesOutAndInWithoutAClearPhase) {
     EXPECT_EQ(counts[1], 441);
     EXPECT_EQ(counts[2], 441);
     EXPECT_NEAR(mm.getClockTarget(), 81920.0f, 0.5f);
+}
+
+// Where 0.01 fs is not whole the fades take its integer part: at 44170 Hz floor(441.7) = 441
+// samples each way (442 were it rounded), in both forms.
+TEST(MemoryMan, AtARateOfNoWholeHundredthEachFadeTakesItsIntegerPart) {
+    const float rate = 44170.0f;
+    MemoryMan mono(1, rate);
+    MemoryManStereo stereo(1, rate);
+    mono.setDelayTimeSeamless(0.2f);
+    stereo.setDelayTimeSeamless(0.2f, 0.3f);
+    int counts[3] = {0, 0, 0};
+    int stereoCounts[4] = {0, 0, 0, 0};
+    float x = 0.0f, y = 0.0f, l = 0.0f, r = 0.0f;
+    while (mono.getSeamlessState() != 0) {
+        ++counts[mono.getSeamlessState()];
+        ++stereoCounts[static_cast<int>(stereo.getSeamlessPhase())];
+        mono.process(&x, &x + 1, &y);
+        stereo.process(&l, &r, &l, &r);
+        ASSERT_LT(counts[1] + counts[2], 5000);
+    }
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], 441);
+    EXPECT_EQ(stereoCounts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
+    EXPECT_EQ(stereoCounts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
+    EXPECT_EQ(stereo.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
 }
 
 // A second seamless change during a fade starts the fade-out again from its beginning with the

@@ -23,6 +23,20 @@
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
 
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&ModDelay::setMix), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setFeedback), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setFBLowCut), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setFBHighCut), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setDelayTime), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setModRateHz), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setModDepth), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setPanRateHz), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setPanDepth), void (ModDelay::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setDlyModType), void (ModDelay::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setPanModType), void (ModDelay::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&ModDelay::setDelayTimeSeamless), void (ModDelay::*)(float)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -117,6 +131,28 @@ TEST(ModDelay, TheStandardLinesHoldTheirLengthsAtFortyFourPointOneKilohertz) {
     EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);
 }
 
+// Where 0.01 fs and 2.25 fs are not whole, both are cut to their integer parts: at 44170 Hz the
+// line holds int(99382.5) = 99382 cells, and each fade takes floor(441.7) = 441 samples (442 were
+// it rounded), around a clear of ceil(99382 / 512) = 195 samples.
+TEST(ModDelay, AtARateOfNoWholeHundredthTheLineAndTheFadesTakeTheIntegerParts) {
+    const float rate = 44170.0f;
+    ModDelay delay(kBlock, rate);
+    EXPECT_EQ(delay.getLineLength(), 99382);
+    delay.setDelayTime(0.1f, true);
+    delay.setDelayTimeSeamless(0.2f);
+    int counts[4] = {0, 0, 0, 0};
+    const float zero = 0.0f;
+    float outL = 0.0f, outR = 0.0f;
+    while (delay.getTransitionPhase() != SeamlessTimeChange::Phase::running) {
+        ++counts[static_cast<int>(delay.getTransitionPhase())];
+        delay.process(&zero, &zero + 1, &zero, &outL, &outR);
+        ASSERT_LT(counts[1] + counts[2] + counts[3], 5000);
+    }
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)], 195);
+    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
+}
+
 // Built for a longest delay: the line holds it plus 0.1 s, and the time reads as it and the envelope
 // shift glides at 0.1 Hz over it until a block runs.
 TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
@@ -131,9 +167,6 @@ TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
     EXPECT_EQ(full.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f / 1.2f, kRate).getInputWeight());
     EXPECT_EQ(compact.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f / 0.5f, kRate).getInputWeight());
     EXPECT_NE(full.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f, kRate).getInputWeight());
-    // The standard lines: 2.25 s and 1.75 s.
-    EXPECT_EQ(ModDelay(kBlock, kRate).getLineLength(), 99225);
-    EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);
 }
 
 // Low cut 15 + 385·x Hz; high cut from fs/2 - 10 Hz (open) at 0 down to 2000 Hz at 1; both held to 0..1.
@@ -151,8 +184,8 @@ TEST(ModDelay, TheFeedbackCutsFollowTheirLaws) {
     }
 }
 
-// A mod type outside 0..3 and a pan type other than 0, 1 and 4 leave the sources as they were: the
-// triangles chosen before type 5 and pan type 2 sound exactly as when nothing else was asked.
+// A mod type outside 0..3 (4, the knob's top, included) and a pan type other than 0, 1 and 4 leave
+// the sources as they were: the triangles chosen before sound exactly as when nothing else was asked.
 // The modulation and pan rates are held to 0.1 .. 10 Hz and their depths to 0 .. 1, in both classes.
 TEST(ModDelay, RatesAreHeldToATenthToTenHertzAndDepthsToZeroToOne) {
     struct Case {
@@ -195,6 +228,7 @@ TEST(ModDelay, UnknownModAndPanTypesKeepTheSourcesSelected) {
         d->setDlyModType(1);
         d->setPanModType(1);
     }
+    kept.setDlyModType(4); // the knob's top, which selects nothing
     kept.setDlyModType(5);
     kept.setDlyModType(-1);
     kept.setPanModType(2);
@@ -575,6 +609,78 @@ TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfre
         delay->setDelayTimeSeamless(5.0f);
         phases(*delay);
         EXPECT_EQ(delay->getDelayTime(), 2.0f);
+    }
+}
+
+// Where the fade-out ends the core starts afresh but for its triangles: the feedback low-cut and
+// high-cut, the input envelope, the drift and the two modulation one-poles stand at 0, the sines
+// start again from their phase (the next value is a reset sine's first), the triangles go on from
+// where they were, and the envelope shift stands at its target.
+TEST(ModDelay, TheFadeOutEndsOnAFreshCoreWhoseTrianglesRunOn) {
+    struct Sources {
+        int mod;
+        int pan;
+        float level; // the input's
+    };
+    for (const Sources sources : {Sources{1, 0, 0.3f}, Sources{0, 1, 0.3f}, Sources{3, 4, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "mod " << sources.mod << ", pan " << sources.pan);
+        ModDelay delay(kBlock, kRate);
+        delay.setMix(0.5f, true);
+        delay.setFeedback(0.6f, true);
+        delay.setDelayTime(0.05f, true);
+        delay.setFBLowCut(0.5f, true);
+        delay.setFBHighCut(0.5f, true);
+        delay.setModDepth(0.7f, true);
+        delay.setModRateHz(3.0f, true);
+        delay.setPanDepth(0.8f, true);
+        delay.setPanRateHz(2.0f, true);
+        delay.setDlyModType(sources.mod);
+        delay.setPanModType(sources.pan);
+        int n = 0;
+        const auto sample = [&] {
+            const float l = sources.level * std::sin(0.031f * static_cast<float>(n));
+            const float r = sources.level * std::cos(0.017f * static_cast<float>(n));
+            ++n;
+            float outL = 0.0f, outR = 0.0f;
+            delay.process(&l, &l + 1, &r, &outL, &outR);
+        };
+        for (int i = 0; i < 3000; ++i) {
+            sample();
+        }
+        delay.setDelayTimeSeamless(0.3f);
+        LfoTriangle modTriangle = delay.getModTriangle(), panTriangle = delay.getPanTriangle();
+        while (delay.getTransitionPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            modTriangle = delay.getModTriangle();
+            panTriangle = delay.getPanTriangle();
+            sample();
+        }
+        ASSERT_EQ(delay.getTransitionPhase(), SeamlessTimeChange::Phase::clearing);
+        EXPECT_EQ(delay.getHighCut().getState(), 0.0f);
+        EXPECT_EQ(delay.getLowCutLag().state(), 0.0f);
+        EXPECT_EQ(delay.getInputEnvelope().getState(), 0.0f);
+        EXPECT_EQ(delay.getDriftFilter().getState(), 0.0f);
+        EXPECT_EQ(delay.getModFilter().getState(), 0.0f);
+        EXPECT_EQ(delay.getPanFilter().getState(), 0.0f);
+        EXPECT_EQ(delay.getEnvelopeShift().getCurrent(), delay.getEnvelopeShift().getTarget());
+        if (sources.mod == 3) {
+            EXPECT_LT(delay.getEnvelopeShift().getTarget(), -0.003f); // -0.08 x 50 ms, jumped to
+        }
+        for (LfoSine sine : {delay.getModSine(), delay.getPanSine()}) {
+            LfoSine restarted = sine;
+            restarted.reset();
+            EXPECT_EQ(sine.process(), restarted.process());
+        }
+        // The triangle that sounded took one step on the last sample and runs on from it.
+        LfoTriangle& ran = sources.mod == 1 ? modTriangle : panTriangle;
+        LfoTriangle now = sources.mod == 1 ? delay.getModTriangle() : delay.getPanTriangle();
+        if (sources.mod != 3) {
+            ran.process();
+            const float next = ran.process();
+            EXPECT_EQ(now.process(), next);
+            LfoTriangle restarted = sources.mod == 1 ? delay.getModTriangle() : delay.getPanTriangle();
+            restarted.reset();
+            EXPECT_NE(restarted.process(), next);
+        }
     }
 }
 

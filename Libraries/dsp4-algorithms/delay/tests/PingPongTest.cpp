@@ -11,6 +11,8 @@
 
 #include "delay/PingPong/BoilerPlatePingPong.h"
 #include "delay/PingPong/PingPong.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 
 namespace {
@@ -144,6 +146,8 @@ TEST(PingPong, ThePanSineStartsAtZeroDegrees) {
 TEST(PingPong, TheLineTheFeedbackLowPassAndTheTwoHertzDelayGlideAreAsBuilt) {
     BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
     EXPECT_EQ(delay.getCore().getLineLength(), 66153);
+    // Where 1.5 fs is not whole its integer part is taken: int(66256.5) + 3 at 44171 Hz.
+    EXPECT_EQ(BoilerPlatePingPong(kBlock, 44171.0f, 1.5f).getCore().getLineLength(), 66259);
     EXPECT_NEAR(delay.getCore().getFeedbackPole(), std::exp(-2.0 * 3.141592653589793 * 5000.0 / kRate), 1e-6);
     EXPECT_FLOAT_EQ(delay.getCore().getCurrentDelaySamples(0), 0.5f * kRate);
     delay.setDelayTime(0.25f, true, 0); // the flag has no effect: the delay glides
@@ -200,6 +204,90 @@ TEST(PingPong, TheBlockValuesTakeOneStepABlock) {
             const float want = expected[static_cast<std::size_t>(k)].process();
             ASSERT_NE(want, expected[static_cast<std::size_t>(k)].getTarget()) << which[k];
             EXPECT_EQ(delay.getCore().getSmoother(which[k]).getCurrent(), want) << which[k] << " block " << block;
+        }
+    }
+}
+
+// The block against its steps written out, bit for bit, with the two inputs apart: once a block
+// the five values (dry, wet, feedback, input gain, depth, the depth becoming the pan sine's
+// amplitude); per sample the mono input (L + R) x 0.5, the tap's glide by 1 - exp(-4 pi / fs) from
+// its built 0.5 s, its read c = ceil(d) behind the write (from the line's far end when d passes the
+// write index) and the all-pass read f x1 + x0 - f s with f = c - d, the outputs h wet sumL and
+// (1 - h) wet sumR over each dry input, the feedback low-pass and the write of f fb + m gin. The
+// delay glides through fractional lengths all along, from 0.5 s to 10.1 ms and then to 20.3 ms.
+TEST(PingPong, RunsItsStepsInTheirOrderOverTheBlock) {
+    BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
+    const float blockRate = kRate / kBlock;
+    const TimeConstantSec glide{0.02f};
+    SmoothedValue wet(0.0f, glide, blockRate), dry(1.0f, glide, blockRate), fb(0.0f, glide, blockRate),
+        gin(1.0f, glide, blockRate), depth(1.0f, glide, blockRate);
+    LfoSine pan(2.0f, 0.0f, kRate, 0.5f, 0.5f);
+    OnePoleLpf loop(5000.0f, kRate);
+    const int length = 66153;
+    std::vector<float> line(static_cast<std::size_t>(length), 0.0f);
+    int w = length - 1;
+    float d = 0.5f * kRate, target = d, state = 0.0f;
+    const float step = 1.0f - std::exp(-4.0f * 3.1415927f / kRate);
+    const auto retime = [&](float seconds) {
+        delay.setDelayTime(seconds, false, 0);
+        target = seconds * kRate;
+        pan.setFreq(0.5f / seconds);
+    };
+    const auto follow = [&] {
+        wet.setTarget(delay.getCore().getSmoother(0).getTarget());
+        fb.setTarget(delay.getCore().getSmoother(2).getTarget());
+        depth.setTarget(delay.getCore().getSmoother(4).getTarget());
+    };
+    delay.setWetLvl(-2.0f, false);
+    delay.setFeedback(0.7f, false);
+    delay.setFdbkFc(3000.0f);
+    delay.setStereoDepth(0.4f);
+    loop.setFreqFast(3000.0f);
+    retime(0.0101f);
+    follow();
+    EXPECT_EQ(fb.getTarget(), 0.7f);
+    EXPECT_EQ(depth.getTarget(), 0.4f);
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * 400, 31u);
+    const std::vector<float> noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * 400, 32u);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 400; ++b) {
+        if (b == 250) {
+            retime(0.0203f);
+            delay.setStereoDepth(0.9f);
+            follow();
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool playing = b < 60 || (b >= 250 && b < 270);
+        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+        if (playing) {
+            std::copy_n(noiseL.begin() + static_cast<std::ptrdiff_t>(at), kBlock, l.begin());
+            std::copy_n(noiseR.begin() + static_cast<std::ptrdiff_t>(at), kBlock, r.begin());
+        }
+        delay.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
+        const float g = dry.process(), v = wet.process(), f = fb.process(), in = gin.process();
+        pan.setAmplitude(depth.process());
+        for (int i = 0; i < kBlock; ++i) {
+            const float xL = l[static_cast<std::size_t>(i)], xR = r[static_cast<std::size_t>(i)];
+            const float m = (xL + xR) * 0.5f;
+            d += (target - d) * step;
+            const float c = std::ceil(d);
+            const int read = d > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(length) - c)
+                                                       : w - static_cast<int>(c);
+            const float frac = c - d;
+            const int next = read + 1 == length ? 0 : read + 1;
+            const float x0 = line[static_cast<std::size_t>(read)], x1 = line[static_cast<std::size_t>(next)];
+            const float y = frac * x1 + x0 - frac * state;
+            state = y;
+            const float sumL = y * 0.5f, sumR = y * 0.5f;
+            const float h = pan.process();
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], g * xL + h * v * sumL) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[static_cast<std::size_t>(i)], g * xR + (1.0f - h) * v * sumR) << "block " << b << " " << i;
+            line[static_cast<std::size_t>(w)] = loop.process(sumL + sumR) * f + m * in;
+            w = w + 1 == length ? 0 : w + 1;
+        }
+        if (b == 399) {
+            EXPECT_EQ(delay.getCore().getCurrentDelaySamples(0), d);
+            EXPECT_NE(d, std::floor(d)); // still a fractional length
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,19 @@
 
 #include "delay/Ravell/Ravell.h"
 #include "dsp4-math/StandardTaper.h"
+
+// The setters' forms: the ones that take the init flag and the ones that take the value alone.
+static_assert(std::is_convertible_v<decltype(&Ravell::setDelayTime), void (Ravell::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setNumLayers), void (Ravell::*)(int, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setNumLoops), void (Ravell::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setPitchShift), void (Ravell::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setSpeedMode), void (Ravell::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setReverse), void (Ravell::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setStereoWidth), void (Ravell::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setMix), void (Ravell::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setFreeze), void (Ravell::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setOverdub), void (Ravell::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&Ravell::setUndoOverdub), void (Ravell::*)(bool)>);
 
 namespace {
 
@@ -68,9 +82,25 @@ TEST(Ravell, ConstructionAndTheClampedControls) {
         int value;
         int expected;
     };
+    // Both banks, the overdub one too, are built with four layers of four loops and take every
+    // layer and loop count, held to 1 .. 4 and 1 .. 8.
+    for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
+        EXPECT_EQ(bank->getNumLayers(), 4);
+        for (int i = 0; i < Ravell::kLayers; ++i) {
+            EXPECT_EQ(bank->voice(i).getNumLoops(), 4) << i;
+        }
+    }
     for (const Layers c : {Layers{0, 1}, Layers{9, 4}, Layers{3, 3}}) {
         looper.setNumLayers(c.value, true);
         EXPECT_EQ(looper.mainBank().getNumLayers(), c.expected) << c.value;
+        EXPECT_EQ(looper.overdubBank().getNumLayers(), c.expected) << c.value;
+    }
+    for (const Layers c : {Layers{20, 8}, Layers{0, 1}, Layers{5, 5}}) {
+        looper.setNumLoops(c.value);
+        for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
+            EXPECT_EQ(bank->voice(0).getNumLoops(), c.expected) << c.value;
+            EXPECT_EQ(bank->voice(Ravell::kLayers - 1).getNumLoops(), c.expected) << c.value;
+        }
     }
     looper.setNumLoops(20);
     EXPECT_EQ(looper.mainBank().voice(0).getNumLoops(), 8);

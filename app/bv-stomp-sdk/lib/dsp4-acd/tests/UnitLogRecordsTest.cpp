@@ -125,6 +125,9 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_Ravell", "pitchshift", -12, false, "Debug", "ACD_Ravell", "PitchShift set, -12"},
         {"ACD_HoldDelay", "hold", 2, false, "Debug", "ACD_HoldDelay", "Hold set, 2"},
         {"ACD_HoldDelayStereo", "hold", 2, false, "Debug", "ACD_HoldDelayStereo", "Hold set, 2"},
+        // The line refuses a hold other than 0 or 1 with its own error, in both forms.
+        {"ACD_HoldDelay", "hold", 2, false, "Error", "Libraries/dsp4-math/XFadeDelay", "Invalid hold set"},
+        {"ACD_HoldDelayStereo", "hold", -1, true, "Error", "Libraries/dsp4-math/XFadeDelay", "Invalid hold set"},
         {"ACD_MultitapDelay", "mode", 7, false, "Debug", "ACD_MultitapDelay", "Mode set, 7"},
         {"ACD_SpaceEcho", "mode", 9, false, "Debug", "ACD_SpaceEcho", "Mode set, 9"},
         {"ACD_SpaceEchoStereo", "mode", 9, false, "Debug", "ACD_SpaceEchoStereo", "Mode set, 9"},
