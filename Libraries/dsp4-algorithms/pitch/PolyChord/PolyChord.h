@@ -24,6 +24,9 @@ public:
     void setVoice2(int semitones) { setVoice(1, semitones); }
     void setVoice3(int semitones) { setVoice(2, semitones); }
     void setBlend(float value, bool immediate);
+    // The attack takes the knob alone: the bands take its envelope time at once and the attack
+    // gain glides to its target whoever calls, so an init flag would change nothing and the unit
+    // passes none.
     void setAttack(float value);
     void setLoFi(float value);
 

@@ -371,8 +371,8 @@ TEST(DeepFreeze, AGlideAtOrBelow0001DipsAtTheLiveAttackAndAboveItAtTheDelayedOne
     }
 }
 
-// As built the freeze is in the automatic mode (2) with nothing held, its retrigger fade at 1 and
-// its first Freeze call pending. A unit's first init runs Freeze (0) before FreezeMode (0), so the
+// As built the freeze is in the automatic mode (2) with nothing held, its gate envelope and its
+// retrigger fade at 1 and its first Freeze call pending. A unit's first init runs Freeze (0) before FreezeMode (0), so the
 // pending call arms the automatic path, which stays on in the standard mode until Freeze changes;
 // taken the other way round (the mode first), the same first Freeze finds nothing to do.
 TEST(DeepFreeze, AFreshFreezeInitialisedFreezeFirstStaysOnTheAutomaticPath) {
@@ -380,6 +380,7 @@ TEST(DeepFreeze, AFreshFreezeInitialisedFreezeFirstStaysOnTheAutomaticPath) {
     EXPECT_EQ(built.getFreezeMode(), 2);
     EXPECT_FALSE(built.isFrozen());
     EXPECT_EQ(built.getRetriggerFade(), 1.0f);
+    EXPECT_EQ(built.getEnvelopeA().getValue(), 1.0f);
     EXPECT_FALSE(built.isOnAutomaticPath());
     EXPECT_FALSE(built.isArmed());
 

@@ -314,16 +314,33 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
         }
     }
 
+    // A second restart while one is pending changes nothing more, and turning it off does nothing:
+    // the twin given on, on and off plays on as the one given on once.
     PitchSequencer glitchy = plainSequencer(1.0f, 8);
-    glitchy.setSpeedGlitch(1.0f);
-    glitchy.setRandomizeOrder(1.0f);
-    for (int n = 0; n < 1000; ++n) {
-        glitchy.process(0.0f, 0.0f, l, r);
+    PitchSequencer twin = plainSequencer(1.0f, 8);
+    for (PitchSequencer* s : {&glitchy, &twin}) {
+        s->setSpeedGlitch(1.0f);
+        s->setRandomizeOrder(1.0f);
+        for (int n = 0; n < 1000; ++n) {
+            s->process(0.0f, 0.0f, l, r);
+        }
     }
     glitchy.setRestartSequence(true);
+    twin.setRestartSequence(true);
+    twin.setRestartSequence(true);
+    twin.setRestartSequence(false);
     glitchy.process(0.0f, 0.0f, l, r);
+    twin.process(0.0f, 0.0f, l, r);
     EXPECT_EQ(glitchy.getCurrentStep(), 1);
     EXPECT_EQ(glitchy.getLengthFactor(), 1.0f);
+    EXPECT_EQ(twin.getCurrentStep(), 1);
+    EXPECT_EQ(twin.getLengthFactor(), 1.0f);
+    for (int n = 0; n < 200000; ++n) {
+        glitchy.process(0.0f, 0.0f, l, r);
+        twin.process(0.0f, 0.0f, l, r);
+        ASSERT_EQ(twin.getCurrentStep(), glitchy.getCurrentStep()) << n;
+        ASSERT_EQ(twin.getLengthFactor(), glitchy.getLengthFactor()) << n;
+    }
 }
 
 // Each step's interval shifts the input: a 440 Hz sine with step 1 at +7 and one step comes

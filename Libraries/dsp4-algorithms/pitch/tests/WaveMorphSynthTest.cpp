@@ -27,6 +27,26 @@ static_assert(std::is_same_v<decltype(&WaveMorphSynth::setRateHz), void (WaveMor
               "WaveMorphSynth::setRateHz takes the init flag, which it ignores");
 static_assert(std::is_same_v<decltype(&WaveMorphSynth::setSpread), void (WaveMorphSynth::*)(float, bool)>,
               "WaveMorphSynth::setSpread takes the init flag");
+// The morph, wheel, volume and mix take the init flag; the other sound setters and the preset
+// take their value alone.
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setWaveMorph), void (WaveMorphSynth::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setPitchWheel), void (WaveMorphSynth::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setMasterVolume), void (WaveMorphSynth::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setMix), void (WaveMorphSynth::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setLpfFc), void (WaveMorphSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setLpfQ), void (WaveMorphSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setEnvAmount), void (WaveMorphSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setEnvSensitivity), void (WaveMorphSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setEnvDestination), void (WaveMorphSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setOsc1Waveform), void (WaveMorphSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setOsc1Pitch), void (WaveMorphSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setLfoShape), void (WaveMorphSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setLfoDepth), void (WaveMorphSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setLfoDestination), void (WaveMorphSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setSynthFreeze), void (WaveMorphSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setSynthFreezeGlissando), void (WaveMorphSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setSynthFreezeMode), void (WaveMorphSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&WaveMorphSynth::setPreset), void (WaveMorphSynth::*)(int)>);
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
@@ -524,6 +544,28 @@ TEST(WaveMorphSynth, AutoFreezeTriggersSetTheRetrigger) {
 
 // Right after construction every gain rises from 0; hostile settings keep the output finite and
 // bounded, and process allocates nothing.
+// The preset number starts at 0 and is only recorded: a synthesiser given 3, then 9 (past the
+// five sounds), plays sample for sample as one never given a preset.
+TEST(WaveMorphSynth, ThePresetNumberIsOnlyRecorded) {
+    WaveMorphSynth told(kBlock, kRate);
+    WaveMorphSynth plain(kBlock, kRate);
+    EXPECT_EQ(told.getPreset(), 0);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), plainL(kBlock), plainR(kBlock);
+    for (int block = 0; block < 400; ++block) {
+        if (block == 0 || block == 200) {
+            told.setPreset(block == 0 ? 3 : 9);
+            EXPECT_EQ(told.getPreset(), block == 0 ? 3 : 9);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(sine(block * kBlock + i, 220.0));
+        }
+        told.process(in.data(), in.data(), outL.data(), outR.data());
+        plain.process(in.data(), in.data(), plainL.data(), plainR.data());
+        ASSERT_EQ(outL, plainL) << block;
+        ASSERT_EQ(outR, plainR) << block;
+    }
+}
+
 TEST(WaveMorphSynth, StartsSilentAndStaysBoundedUnderHostileSettings) {
     WaveMorphSynth fresh(kBlock, kRate);
     synth_checks::expectFadesIn(fresh);

@@ -29,6 +29,12 @@ static_assert(std::is_same_v<decltype(&WhammyV5Harmony::getPedal), float (Whammy
 static_assert(std::is_same_v<decltype(&WhammyV5Harmony::getPitchIndex), int (WhammyV5Harmony::*)() const>);
 static_assert(std::is_same_v<decltype(&WhammyV5Harmony::getInterval),
                              std::pair<float, float> (WhammyV5Harmony::*)(int) const>);
+// The pitch shifter's setters take the value alone (its first settings glide as a set does); the
+// detune's range takes the name alone and its pedal the value and the init flag.
+static_assert(std::is_same_v<decltype(&WhammyV5Classic::setPitch), void (WhammyV5Classic::*)(int)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Classic::setPedal), void (WhammyV5Classic::*)(float)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::setPitch), void (WhammyV5Detune::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::setPedal), void (WhammyV5Detune::*)(float, bool)>);
 
 namespace {
 

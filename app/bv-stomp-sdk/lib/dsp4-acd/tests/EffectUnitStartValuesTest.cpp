@@ -712,6 +712,24 @@ TEST(EffectUnitStartValues, TheWhammyHarmonyIndexReadsBackPastItsRange) {
                                           "Harmony: Ignoring Pitch Index = 9, out of range"));
 }
 
+// The feedback generator replaces a type past its seven (1, "1st") and holds a level past 1 at 1
+// (an error record), while the unit still reports what it was given.
+TEST(EffectUnitStartValues, TheFreqoutTypeAndLevelReadBackPastTheirRanges) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_Freqout", kBlockSize, kSampleRate));
+    auto& type = dynamic_cast<Parameter<int>&>(*unit->getParameter("feedbacktype"));
+    for (const int value : {7, -1}) {
+        type.set(value);
+        EXPECT_EQ(type.get(), value);
+    }
+    auto& level = dynamic_cast<Parameter<float>&>(*unit->getParameter("level"));
+    vlx::testing::LogCapture capture;
+    level.set(1.5f);
+    EXPECT_EQ(level.get(), 1.5f);
+    EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Error", "Libraries/dsp4-algorithms/pitch/Freqout/Freqout",
+                                          "Knob value received for level is above 1"));
+}
+
 TEST(EffectUnitStartValues, ThePitchListsRunAnOctaveEachWay) {
     std::vector<std::string> names{"-Oct"};
     for (int n = 11; n >= 1; --n) {

@@ -784,6 +784,13 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_SmallStone", "ratehz", "setRate", 20.0f, 16.0},
         {"ACD_AutoSwellDelay", "delaytime", "setDelayTime", 0.01f, 0.03},
         {"ACD_AutoSwellDelay", "delaytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_SpaceEcho", "delaytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_SpaceEcho", "delaytime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_SpaceEcho", "whole", "setDelayTime", 0.0f, 1.5}, // 2 s at 120 bpm
+        {"ACD_SpaceEcho", "quarter", "setDelayTime", 0.0f, 0.5},
+        {"ACD_SpaceEchoStereo", "delaytime", "setDelayTime", 2.0f, 1.5},
+        {"ACD_SpaceEchoStereo", "tapTime", "setDelayTime", 0.01f, 0.03},
+        {"ACD_SpaceEchoStereo", "whole", "setDelayTime", 0.0f, 1.5},
         {"ACD_BoilerPlateMono", "delaytime", "setDelayTime", 0.0005f, 0.001},
         {"ACD_BoilerPlateMono", "delaytime", "setDelayTime", 3.0f, 2.0},
         {"ACD_BoilerPlateMonoJUX", "delaytime", "setDelayTime", 0.01f, 0.03},
