@@ -80,6 +80,23 @@ TEST(CS3, TheSustainBoostAndTheAttackSustainMakeUpFollowTheirSetters) {
     EXPECT_EQ(cs3.getAttackSustainGain(), 1.0f);
 }
 
+// The attack/sustain make-up along its taper of attack x sustain (points 0, 0, 0.25, 0.25, 0.5,
+// 0.5, 0.75, 0.75, 0.75, 1, 1.25 dB a tenth apart), on the points and between them, with full
+// sustain so that the product is the attack knob.
+TEST(CS3, TheAttackSustainMakeUpFollowsItsTaperPointByPoint) {
+    const std::pair<float, float> cases[] = {
+        {0.1f, 0.0f},  {0.15f, 0.125f}, {0.2f, 0.25f}, {0.35f, 0.375f}, {0.4f, 0.5f},  {0.45f, 0.5f},
+        {0.5f, 0.5f},  {0.55f, 0.625f}, {0.6f, 0.75f}, {0.7f, 0.75f},   {0.75f, 0.75f}, {0.8f, 0.75f},
+        {0.85f, 0.875f}, {0.9f, 1.0f},  {0.95f, 1.125f},
+    };
+    for (const auto& [product, db] : cases) {
+        CS3 cs3(kBlock, kRate);
+        cs3.setSustain(1.0f);
+        cs3.setAttack(product);
+        EXPECT_NEAR(cs3.getAttackSustainGain(), std::pow(10.0f, db / 20.0f), 2e-6f) << product;
+    }
+}
+
 // Peak of the settled output for a 440 Hz sine of the given amplitude.
 float settledPeak(CS3& cs3, float amplitude) {
     std::vector<float> left(kBlock), right(kBlock);

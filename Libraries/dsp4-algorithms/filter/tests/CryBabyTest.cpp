@@ -317,6 +317,49 @@ TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     EXPECT_FLOAT_EQ(wah.getCentreHz(), 1069.0115f);
 }
 
+// A model change loads that model's voicing and glides to it (one 0.02 s step a block, no jump);
+// a number other than 0, 1 or 2 keeps the voicing it had. Model 2 reads the Q535 tables at the
+// core's range and inductor ("Low", "Standard") and q 0. The float glide comes to rest within a
+// few parts in 1e6 of its target.
+TEST(CryBaby, SetModelLoadsThatModelsVoicingAndGlidesToIt) {
+    const auto fields = [](const tables::CryBabyVoicing& v) {
+        return std::vector<float>{v.freqHzHeel, v.freqHzToe,  v.gainDcDbHeel, v.gainDcDbToe, v.hpFreqHzHeel, v.hpFreqHzToe,
+                                  v.peakAHeel,  v.peakAToe,   v.peakQHeel,    v.peakQToe,    v.gainPiDbHeel, v.gainPiDbToe};
+    };
+    CryBabyGCB95 wah(kBlock, kRate);
+    wah.setPosition(1.0f, true);
+    runBlocks(wah, 1);
+    EXPECT_FLOAT_EQ(wah.getCentreHz(), 2348.44f);
+
+    wah.setModel(1);
+    EXPECT_EQ(fields(wah.getVoicing()), fields(tables::kCryBabyV847Voicing));
+    runBlocks(wah, 1);
+    SmoothedValue centre(2348.44f, TimeConstantSec{0.02f}, kRate / kBlock);
+    centre.setTarget(1595.9894f, false);
+    EXPECT_FLOAT_EQ(wah.getCentreHz(), centre.process()) << "glides from the GCB95 toe";
+    runBlocks(wah, 200);
+    EXPECT_NEAR(wah.getCentreHz(), 1595.9894f, 2e-6f * 1595.9894f);
+
+    for (int other : {3, -1, 7}) {
+        wah.setModel(other);
+        EXPECT_EQ(fields(wah.getVoicing()), fields(tables::kCryBabyV847Voicing)) << other;
+    }
+    runBlocks(wah, 50);
+    EXPECT_NEAR(wah.getCentreHz(), 1595.9894f, 2e-6f * 1595.9894f) << "the V847 toe stays";
+
+    wah.setModel(2);
+    EXPECT_EQ(wah.getVoicing().freqHzHeel, 239.3481f);
+    EXPECT_EQ(wah.getVoicing().freqHzToe, 712.9023f);
+    EXPECT_EQ(wah.getVoicing().hpFreqHzToe, 175.0f);
+    runBlocks(wah, 200);
+    EXPECT_NEAR(wah.getCentreHz(), 712.9023f, 2e-6f * 712.9023f);
+
+    wah.setModel(0);
+    EXPECT_EQ(fields(wah.getVoicing()), fields(tables::kCryBabyGCB95Voicing));
+    runBlocks(wah, 200);
+    EXPECT_NEAR(wah.getCentreHz(), 2348.44f, 2e-6f * 2348.44f);
+}
+
 // Every model's six smoothed quantities are built at the GCB95 heel (520.685 Hz, Q 0.74, amplitude
 // 9, -21.5 dB, 22 Hz, -27.361542 dB) and glide from there, one 0.02 s step a block, to the heel of
 // the model's own voicing: the V847 and the Q535 (Low, Standard, q 0) start away from theirs.
