@@ -34,6 +34,17 @@ namespace {
 // Each knob setter takes the knob and the unit's init flag, with which the value takes effect at once
 // instead of being smoothed; a setter that gains or loses the flag changes what the unit passes.
 static_assert(std::is_same_v<decltype(&NobelsOdr1::setDrive), void (NobelsOdr1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NobelsOdr1::setSpectrum), void (NobelsOdr1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NobelsOdr1::setLevel), void (NobelsOdr1::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NobelsOdr1::setBassCut), void (NobelsOdr1::*)(float, bool)>);
+// The switch always glides: it takes its state alone.
+static_assert(std::is_same_v<decltype(&NobelsOdr1::setBassCutEnable), void (NobelsOdr1::*)(bool)>);
+// The stages' setters take the owner's flag on.
+static_assert(std::is_same_v<decltype(&NobelsOdr1ClipStage::setDrive), void (NobelsOdr1ClipStage::*)(float, bool)>);
+static_assert(
+    std::is_same_v<decltype(&NobelsOdr1ClipStage::setBassCut), void (NobelsOdr1ClipStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NobelsOdr1SpectrumStage::setSpectrum),
+                             void (NobelsOdr1SpectrumStage::*)(float, bool)>);
 
 using namespace drive_test;
 
