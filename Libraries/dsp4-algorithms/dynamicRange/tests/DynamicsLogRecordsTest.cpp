@@ -98,6 +98,16 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
     });
 }
 
+// The gate's threshold range ends, 0 dB and -200 dB, are taken without a warning.
+TEST(DynamicsLogRecords, GateThresholdsAtTheRangeEndsLogNothing) {
+    for (const float thresholdDb : {0.0f, -200.0f}) {
+        NoiseGateCore gate(kBlock, kRate);
+        vlx::testing::LogCapture capture;
+        gate.setThresholdDB(thresholdDb);
+        EXPECT_TRUE(capture.records().empty()) << thresholdDb;
+    }
+}
+
 // UA1176's attack is taken without a record.
 TEST(DynamicsLogRecords, UA1176AttackLogsNothing) {
     UA1176 limiter(kBlock, kRate);
