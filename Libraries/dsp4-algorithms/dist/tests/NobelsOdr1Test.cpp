@@ -36,8 +36,15 @@ namespace {
 static_assert(std::is_same_v<decltype(&NobelsOdr1::setDrive), void (NobelsOdr1::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&NobelsOdr1::setSpectrum), void (NobelsOdr1::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&NobelsOdr1::setLevel), void (NobelsOdr1::*)(float, bool)>);
-// The bass-cut switch takes its value alone.
+static_assert(std::is_same_v<decltype(&NobelsOdr1::setBassCut), void (NobelsOdr1::*)(float, bool)>);
+// The switch always glides: it takes its state alone.
 static_assert(std::is_same_v<decltype(&NobelsOdr1::setBassCutEnable), void (NobelsOdr1::*)(bool)>);
+// The stages' setters take the owner's flag on.
+static_assert(std::is_same_v<decltype(&NobelsOdr1ClipStage::setDrive), void (NobelsOdr1ClipStage::*)(float, bool)>);
+static_assert(
+    std::is_same_v<decltype(&NobelsOdr1ClipStage::setBassCut), void (NobelsOdr1ClipStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NobelsOdr1SpectrumStage::setSpectrum),
+                             void (NobelsOdr1SpectrumStage::*)(float, bool)>);
 
 using namespace drive_test;
 

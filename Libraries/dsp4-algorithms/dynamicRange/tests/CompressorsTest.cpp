@@ -456,6 +456,16 @@ static_assert(std::is_same_v<decltype(&SoftKnee::setKneeWidthDB), void (SoftKnee
 static_assert(std::is_same_v<decltype(&SoftKnee::setRatioDB), void (SoftKnee::*)(std::string)>);
 static_assert(std::is_same_v<decltype(&SoftKnee::setMakeupGainDB), void (SoftKnee::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&SoftKnee::setDryWet), void (SoftKnee::*)(float, bool)>);
+// The compressor the wrapper owns: its settings take the value alone (the next sample uses it), its
+// make-up and dry/wet the init flag too; the ratio is a plain number here.
+static_assert(std::is_same_v<decltype(&CompressorSoftKnee::setAttackTime), void (CompressorSoftKnee::*)(float)>);
+static_assert(std::is_same_v<decltype(&CompressorSoftKnee::setReleaseTime), void (CompressorSoftKnee::*)(float)>);
+static_assert(std::is_same_v<decltype(&CompressorSoftKnee::setThreshDB), void (CompressorSoftKnee::*)(float)>);
+static_assert(std::is_same_v<decltype(&CompressorSoftKnee::setRatioDB), void (CompressorSoftKnee::*)(float)>);
+static_assert(std::is_same_v<decltype(&CompressorSoftKnee::setKneeWidthDB), void (CompressorSoftKnee::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&CompressorSoftKnee::setMakeupGainDB), void (CompressorSoftKnee::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&CompressorSoftKnee::setDryWet), void (CompressorSoftKnee::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&DynaComp::setSensitivity), void (DynaComp::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&DynaComp::setOutput), void (DynaComp::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Sustain::setOutput), void (Sustain::*)(float, bool)>);

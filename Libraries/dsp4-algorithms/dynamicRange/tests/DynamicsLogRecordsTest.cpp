@@ -54,6 +54,9 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
         {"soft knee release traced", [] { softKnee().setReleaseTime(0.0f); }, "Debug", "CompressorSoftKnee", "releaseTime=0.000, releaseCoef=1.000000"},
         {"soft knee threshold traced", [] { softKnee().setThreshDB(-12.5f); }, "Debug", "CompressorSoftKnee", "threshDB=-12.500"},
         {"soft knee ratio below 1", [] { softKnee().setRatioDB(0.5f); }, "Error", knee, "Invalid ratioDB setting, 0.500000"},
+        // The ratio's magnitude is checked: a negative one nearer 0 than -1 is refused as well, and 1 is used.
+        {"soft knee ratio above -1", [] { softKnee().setRatioDB(-0.5f); }, "Error", knee, "Invalid ratioDB setting, -0.500000"},
+        {"soft knee ratio above -1 traced", [] { softKnee().setRatioDB(-0.5f); }, "Debug", "CompressorSoftKnee", "ratioDB=1.000"},
         {"soft knee ratio traced", [] { softKnee().setRatioDB(-4.0f); }, "Debug", "CompressorSoftKnee", "ratioDB=-4.000"},
         {"soft knee knee below 0", [] { softKnee().setKneeWidthDB(-1.0f); }, "Error", knee, "Invalid kneeWidthDB setting, -1.000000"},
         {"soft knee knee traced", [] { softKnee().setKneeWidthDB(3.0f); }, "Debug", "CompressorSoftKnee", "kneeWidthDB=3.000"},
@@ -93,6 +96,16 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
         {"VolumeSwell swell time below 0.1", [] { VolumeSwell(kBlock, kRate).setSwellTime(0.05f); }, "Error", swell, "VolumeSwell"},
         {"VolumeSwell taper below 0", [] { VolumeSwell(kBlock, kRate).setSwellTaper(-1); }, "Error", swell, "VolumeSwell"},
     });
+}
+
+// The gate's threshold range ends, 0 dB and -200 dB, are taken without a warning.
+TEST(DynamicsLogRecords, GateThresholdsAtTheRangeEndsLogNothing) {
+    for (const float thresholdDb : {0.0f, -200.0f}) {
+        NoiseGateCore gate(kBlock, kRate);
+        vlx::testing::LogCapture capture;
+        gate.setThresholdDB(thresholdDb);
+        EXPECT_TRUE(capture.records().empty()) << thresholdDb;
+    }
 }
 
 // UA1176's attack is taken without a record.

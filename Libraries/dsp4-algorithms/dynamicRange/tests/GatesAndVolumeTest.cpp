@@ -267,6 +267,7 @@ static_assert(std::is_same_v<decltype(&VolumeSwell::setSwellTaper), void (Volume
 // taper name as a copy.
 static_assert(std::is_same_v<decltype(&ChromeGate::setThreshold), void (ChromeGate::*)(const float&)>);
 static_assert(std::is_same_v<decltype(&ChromeGate::setFloor), void (ChromeGate::*)(const float&)>);
+static_assert(std::is_same_v<decltype(&ChromeGate::setHysteresisDB), void (ChromeGate::*)(const float&)>);
 static_assert(std::is_same_v<decltype(&NoiseGateCore::setThresholdDB), void (NoiseGateCore::*)(float)>);
 static_assert(std::is_same_v<decltype(&NoiseGateCore::setDepth), void (NoiseGateCore::*)(float)>);
 static_assert(std::is_same_v<decltype(&NoiseGatePalomar::setPreset), void (NoiseGatePalomar::*)(int)>);

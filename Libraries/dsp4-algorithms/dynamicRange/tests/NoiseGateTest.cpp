@@ -72,6 +72,21 @@ TEST(NoiseGateCore, ThresholdsAtOrBelowMinus120DbPassTheSignalUnchanged) {
     EXPECT_EQ(out, in);
 }
 
+// A threshold above 0 dB is taken as 0 dB (threshold 1): a DC key at 0.5 settles the low band's gain
+// at 0.2 + 0.5 as under a 0 dB threshold, where the 3 dB asked for (1.41) would leave it at 0.55.
+TEST(NoiseGateCore, AThresholdAbove0DbActsAs0Db) {
+    const auto settled = [](float thresholdDb) {
+        NoiseGateCore gate(kRate);
+        gate.setDepth(1.0f);
+        gate.setThresholdDB(thresholdDb);
+        return settledGain(gate, 0.5f, 0.01f);
+    };
+    EXPECT_NEAR(settled(0.0f), 0.7f, 1e-3f);
+    EXPECT_EQ(settled(3.0f), settled(0.0f));
+    EXPECT_EQ(settled(40.0f), settled(0.0f));
+    EXPECT_NE(settled(0.0f), settled(-1.0f));
+}
+
 // A DC key lives in the low band only: its gain settles to min(1, min(depth + v, 0.2) + v) with
 // v its level against the threshold, while the empty mid and high bands close.
 TEST(NoiseGateCore, ADcKeySettlesTheLowBandGainByItsLevelAgainstTheThreshold) {

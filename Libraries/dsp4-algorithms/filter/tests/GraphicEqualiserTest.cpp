@@ -54,6 +54,19 @@ static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain4kHz), void (Ster
 static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain8kHz), void (StereoSetters::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TenBandEQStereo::setGain16kHz), void (StereoSetters::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TenBandEQStereo::setOverallGain), void (StereoSetters::*)(float, bool)>);
+// The channel cores' own setters take it as well; the ten-band core's band setters take the band index first.
+static_assert(std::is_same_v<decltype(&GraphicEQ7::setBand1), void (GraphicEQ7::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GraphicEQ7::setBand2), void (GraphicEQ7::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GraphicEQ7::setBand3), void (GraphicEQ7::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GraphicEQ7::setBand4), void (GraphicEQ7::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GraphicEQ7::setBand5), void (GraphicEQ7::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GraphicEQ7::setBand6), void (GraphicEQ7::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GraphicEQ7::setBand7), void (GraphicEQ7::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GraphicEQ7::setGain), void (GraphicEQ7::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQ::setBandGain), void (TenBandEQ::*)(int, float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQ::setOverallGain), void (TenBandEQ::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQ::setBandKnob), void (TenBandEQ::*)(int, float, bool)>);
+static_assert(std::is_same_v<decltype(&TenBandEQ::setOverallKnob), void (TenBandEQ::*)(float, bool)>);
 
 namespace {
 
