@@ -89,6 +89,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"ModernBassOverdrive treble", on(&ModernBassOverdrive::setTreb, 1.0f, 1.0f), "Debug", "ModernBassOverdrive", "setTreb(1.00, 0)"},
         {"ModernBassOverdrive presence", on(&ModernBassOverdrive::setPres, 0.0f, 1.0f), "Debug", "ModernBassOverdrive", "setPres(0.00, 0)"},
         {"ModernBassOverdrive presence above 1", on(&ModernBassOverdrive::setPres, 1.5f, 1.0f), "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.500000"},
+        {"ModernBassOverdrive presence below 0", on(&ModernBassOverdrive::setPres, -0.5f, 1.0f), "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
         {"GreenRussianBmp gain", on(&GreenRussianBmp::setGain, 0.5f), "Debug", "GreenRussianBmp", "setGain knob in: 0.500000"},
         {"GreenRussianBmp level", on(&GreenRussianBmp::setOutputLevel, 0.25f), "Debug", "GreenRussianBmp", "levelKnob in: 0.250000"},
         {"GreenRussianBmp blend", on(&GreenRussianBmp::setBlend, 0.75f), "Debug", "GreenRussianBmp", "setBlend knob in: 0.750000"},

@@ -517,6 +517,81 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
     }
 }
 
+// Before any setting every smoother of the stages stands at 0: the switch stages' shelf and gain
+// glide up from 0 to the setting's figures, and the equalisers' gain knob glides from 0, as one set
+// to 0 at once does.
+TEST(EPBooster, FreshStagesGlideFromZero) {
+    const std::vector<float> in = noise(kBlock * 8 * 10, 67, 0.5f);
+    const auto fromZero = [](float target) {
+        SmoothedValue s(TimeConstantSec{0.0032f}, kRate / kBlock);
+        s.setTarget(0.0f, true);
+        s.setTarget(target, false);
+        return s;
+    };
+    {
+        EPBoosterBoostStage stage(kBlock, kRate);
+        stage.setBoost(0, false);
+        SmoothedValue shelfDb = fromZero(-1.5f);
+        SmoothedValue gain = fromZero(0.633869708f);
+        SVHighShelf shelf(-1.5f, 13500.0f, 0.44f, kRate);
+        std::vector<float> out(kBlock);
+        for (int b = 0; b < 10; ++b) {
+            stage.process(in.data() + b * kBlock, out.data());
+            shelf.setGainDB(shelfDb.process());
+            const float g = gain.process();
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], shelf.processSample(in[b * kBlock + i]) * g) << "boost, block " << b << " " << i;
+            }
+        }
+    }
+    {
+        const float rate = 8.0f * kRate;
+        EPBoosterBrightStage stage(8 * kBlock, rate);
+        stage.setBright(1, false);
+        SmoothedValue shelfDb = fromZero(9.0f);
+        SmoothedValue gain = fromZero(0.827942193f);
+        SVHighShelf fixed(-15.5f, 3070.0f, 0.45f, rate);
+        BqHighShelfDouble bright(0.0, 3500.0, 2.0, rate);
+        std::vector<float> block(8 * kBlock);
+        for (int b = 0; b < 10; ++b) {
+            std::copy(in.begin() + b * 8 * kBlock, in.begin() + (b + 1) * 8 * kBlock, block.begin());
+            std::vector<float> expected = block;
+            stage.process(block.data());
+            bright.setGain(static_cast<double>(shelfDb.process()));
+            const float g = gain.process();
+            for (float& x : expected) {
+                x = bright.processSample(fixed.processSample(x)) * g;
+            }
+            ASSERT_EQ(block, expected) << "bright, block " << b;
+        }
+    }
+    {
+        EPBoosterPreEq fresh(kBlock, kRate), zeroed(kBlock, kRate);
+        EPBoosterOutputEq freshOut(kBlock, kRate), zeroedOut(kBlock, kRate);
+        zeroed.setGain(0.0f, true);
+        zeroedOut.setGain(0.0f, true);
+        for (auto* eq : {&fresh, &zeroed}) {
+            eq->setGain(1.0f, false);
+        }
+        for (auto* eq : {&freshOut, &zeroedOut}) {
+            eq->setGain(1.0f, false);
+        }
+        std::vector<float> a(kBlock), z(kBlock), c(kBlock), y(kBlock);
+        for (int b = 0; b < 10; ++b) {
+            std::copy(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock, a.begin());
+            z = a;
+            c = a;
+            y = a;
+            fresh.process(a.data());
+            zeroed.process(z.data());
+            freshOut.process(c.data());
+            zeroedOut.process(y.data());
+            ASSERT_EQ(a, z) << "input equaliser, block " << b;
+            ASSERT_EQ(c, y) << "output equaliser, block " << b;
+        }
+    }
+}
+
 TEST(EPBooster, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1, 1}, Knobs{0.0f, 0, 0}, Knobs{0.5f, 1, 0}}) {
         // Shaper B continues on a line above 0.66: the bound grows with the input. No stage blocks DC,

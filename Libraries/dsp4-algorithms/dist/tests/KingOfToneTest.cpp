@@ -443,15 +443,26 @@ TEST(KingOfTone, SetterFuzzStaysFinite) {
 // as negative), curve 1 for modes 0 and 2, curve 2 for mode 1, and in mode 2 a diode clipper after it
 // (1000 ohm, 2.778e-12 F, 1.968e-11 A, ideality 1.57 at 4 fs, 0.0253 V): block for block as that chain.
 TEST(KingOfTone, TheClipStagesCurvesAndDiodeRunAsWritten) {
-    for (int mode : {0, 1, 2}) {
+    // A fresh stage (no mode set, -1 here) plays curve 1 without the diode, as mode 0 does; a mode set
+    // after block 10 plays from the next block with the oversampler's and the diode's states run on.
+    const struct {
+        int first, second;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {-1, -1}, {0, 1}, {1, 2}, {2, 0}};
+    for (const auto& c : cases) {
         KingOfToneClipStage stage(kBlock, kRate);
-        stage.setMode(mode);
+        if (c.first >= 0) {
+            stage.setMode(c.first);
+        }
         UpDownSampler oversampler(kBlock, 4, 10);
-        const tables::FittedSpline<127>& table = mode == 1 ? tables::kKingOfToneClipCurve2 : tables::kKingOfToneClipCurve1;
-        CubicSpline<127, float> curve(table.rows, table.scale, table.lo, table.hi);
         DiodeClipper diode(1000.0f, 2.778e-12f, 1.968e-11f, 1.57f, 4.0f * kRate, 0.0253f);
         std::vector<float> os(4 * kBlock);
         for (int b = 0; b < 20; ++b) {
+            if (b == 10 && c.second != c.first) {
+                stage.setMode(c.second);
+            }
+            const int mode = b < 10 ? c.first : c.second;
+            const tables::FittedSpline<127>& table = mode == 1 ? tables::kKingOfToneClipCurve2 : tables::kKingOfToneClipCurve1;
+            CubicSpline<127, float> curve(table.rows, table.scale, table.lo, table.hi);
             std::vector<float> block = noise(kBlock, 200 + b, 4.0f), expected = block;
             stage.processClip(block.data(), kBlock);
             oversampler.getUpsampler().upsample(expected.data(), os.data(), kBlock, 4);
@@ -465,7 +476,7 @@ TEST(KingOfTone, TheClipStagesCurvesAndDiodeRunAsWritten) {
                 }
             });
             oversampler.getDownsampler().downsample(os.data(), expected.data(), kBlock, 4);
-            ASSERT_EQ(block, expected) << "mode " << mode << ", block " << b;
+            ASSERT_EQ(block, expected) << "modes " << c.first << " then " << c.second << ", block " << b;
         }
     }
 }

@@ -351,49 +351,52 @@ TEST(LargeOverdrive, TheToneGainsGlideAtTenHertzOnceABlock) {
 // the level. The first blocks run unset, with gain and level at 0.5 as built; a gain change mid-run
 // glides.
 TEST(LargeOverdrive, TheChainRunsItsPartsAndTheGainGlidesPerSample) {
-    auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate);
-    const float floorGain = std::pow(10.0f, -30.0f / 20.0f), topGain = std::pow(10.0f, -0.000001f / 20.0f),
-                startGain = std::pow(10.0f, -120.0f / 20.0f);
-    ThreeBandTone tone({300.0f, 1080.0f, floorGain, topGain, startGain, floorGain, topGain, startGain, floorGain,
-                        topGain, startGain},
-                       kBlock, kRate);
-    FixedBiquad highPass(-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f);
-    FixedBiquad lowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f);
-    UpDownSampler::UpSampleFilter36 up, down;
-    RationalExtended shaper;
-    SmoothedValue gain(0.5f, TimeConstantSec{0.0032f}, kRate), level(0.5f, TimeConstantSec{0.0032f}, kRate);
-    std::vector<float> os(3 * kBlock);
-    for (int b = 0; b < 30; ++b) {
-        if (b == 3) {
-            apply(*drive, {0.2f, 0.8f, 0.3f, 0.6f, 0.9f}, true);
-            tone.setControl1(0.3f, true);
-            tone.setControl2(0.6f, true);
-            tone.setControl3(0.9f, true);
-            gain.setTarget(0.2f, true);
-            level.setTarget(0.8f, true);
-        }
-        if (b == 10) {
-            drive->setGain(0.9f, false);
-            gain.setTarget(0.9f, false);
-        }
-        const std::vector<float> in = noise(kBlock, 380 + b, 0.8f);
-        std::vector<float> out(kBlock), x(kBlock);
-        drive->process(in.data(), in.data() + kBlock, out.data());
-        for (int i = 0; i < kBlock; ++i) {
-            x[i] = in[i] * (1.0f / 4.2426f);
-        }
-        highPass.processRange(x.data(), x.data() + kBlock, x.data());
-        for (int i = 0; i < kBlock; ++i) {
-            shaper.setDenominatorCoefficient(2, gain.process());
-        }
-        upsample3x(x.data(), x.data() + kBlock, os.data());
-        UpDownSampler::filterAround(up, down, os.data(), 3 * kBlock,
-                                    [&](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });
-        downsample3x(os.data(), os.data() + 3 * kBlock, x.data());
-        lowPass.processRange(x.data(), x.data() + kBlock, x.data());
-        tone.processBlock(x.data(), x.data() + kBlock, x.data());
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(out[i], level.process() * x[i]) << "block " << b << ", sample " << i;
+    // The fixed sections keep their listed coefficients at any rate: at 96 kHz they are the same.
+    for (const float rate : {kRate, 96000.0f}) {
+        auto drive = std::make_shared<LargeOverdrive>(kBlock, rate);
+        const float floorGain = std::pow(10.0f, -30.0f / 20.0f), topGain = std::pow(10.0f, -0.000001f / 20.0f),
+                    startGain = std::pow(10.0f, -120.0f / 20.0f);
+        ThreeBandTone tone({300.0f, 1080.0f, floorGain, topGain, startGain, floorGain, topGain, startGain, floorGain,
+                            topGain, startGain},
+                           kBlock, rate);
+        FixedBiquad highPass(-0.97190326f, 0.0f, 0.0f, -0.9859516f, 0.9859516f);
+        FixedBiquad lowPass(-0.86678845f, 0.0f, 0.0f, 0.066605777f, 0.066605777f);
+        UpDownSampler::UpSampleFilter36 up, down;
+        RationalExtended shaper;
+        SmoothedValue gain(0.5f, TimeConstantSec{0.0032f}, rate), level(0.5f, TimeConstantSec{0.0032f}, rate);
+        std::vector<float> os(3 * kBlock);
+        for (int b = 0; b < 30; ++b) {
+            if (b == 3) {
+                apply(*drive, {0.2f, 0.8f, 0.3f, 0.6f, 0.9f}, true);
+                tone.setControl1(0.3f, true);
+                tone.setControl2(0.6f, true);
+                tone.setControl3(0.9f, true);
+                gain.setTarget(0.2f, true);
+                level.setTarget(0.8f, true);
+            }
+            if (b == 10) {
+                drive->setGain(0.9f, false);
+                gain.setTarget(0.9f, false);
+            }
+            const std::vector<float> in = noise(kBlock, 380 + b, 0.8f);
+            std::vector<float> out(kBlock), x(kBlock);
+            drive->process(in.data(), in.data() + kBlock, out.data());
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = in[i] * (1.0f / 4.2426f);
+            }
+            highPass.processRange(x.data(), x.data() + kBlock, x.data());
+            for (int i = 0; i < kBlock; ++i) {
+                shaper.setDenominatorCoefficient(2, gain.process());
+            }
+            upsample3x(x.data(), x.data() + kBlock, os.data());
+            UpDownSampler::filterAround(up, down, os.data(), 3 * kBlock,
+                                        [&](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });
+            downsample3x(os.data(), os.data() + 3 * kBlock, x.data());
+            lowPass.processRange(x.data(), x.data() + kBlock, x.data());
+            tone.processBlock(x.data(), x.data() + kBlock, x.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], level.process() * x[i]) << rate << " Hz, block " << b << ", sample " << i;
+            }
         }
     }
 }

@@ -81,7 +81,9 @@ TEST(ModernBassOverdrive, FamilyProperties) {
 TEST(ModernBassOverdrive, LevelRunsFromMinusToPlusTwelveDecibels) {
     const std::vector<float> in = noise(kBlock * 20, 3, 0.2f);
     const std::vector<float> unity = runBlocks(factoryOf({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
-    for (float level : {0.0f, 1.0f}) {
+    // Between the ends the law is 24 dB a knob's travel; the knob is taken as it comes, so past the
+    // ends (-0.25, 1.25) the level goes on along it to -18 dB and +18 dB.
+    for (float level : {0.0f, 0.25f, 1.0f, -0.25f, 1.25f}) {
         const std::vector<float> out = runBlocks(factoryOf({level, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
         const float factor = std::pow(10.0f, (24.0f * level - 12.0f) / 20.0f);
         for (std::size_t i = 0; i < in.size(); ++i) {
