@@ -26,6 +26,13 @@ static_assert(std::is_same_v<decltype(&TwoCornerTone::setLagFreq), void (TwoCorn
 static_assert(std::is_same_v<decltype(&TwoCornerTone::process), void (TwoCornerTone::*)(const float*, const float*, float*)>);
 static_assert(std::is_constructible_v<TwoCornerTone, int, float, float, float, float, float, float, float>);
 
+// The fuzz's setter forms: the four knobs take the init flag, the mids switch its value alone.
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setGain), void (RamsHeadBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setOutputLevel), void (RamsHeadBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setBlend), void (RamsHeadBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setTone), void (RamsHeadBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setMidsSwitchState), void (RamsHeadBmp::*)(int)>);
+
 using namespace drive_test;
 
 constexpr int kBlock = 64;
@@ -282,10 +289,24 @@ TEST(RamsHeadBmp, GainEndsAndMidsCornersInTheSmallSignalPath) {
     }
 }
 
-// The mids switch: 0 and 2 set their own corners; any other value the built ones.
+// The mids switch: 0 and 2 set their own corners; any other value the built ones. As built, before
+// any mids setting, the stack stands at 402 Hz and 1205.7 Hz: a fuzz never given one plays as one set
+// to 1.
 TEST(RamsHeadBmp, MidsSwitchSetsTheToneCorners) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     EXPECT_EQ(runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 7}, in));
+    {
+        RamsHeadBmp unswitched(kBlock, kRate, 1.0f);
+        unswitched.setGain(0.5f, true);
+        unswitched.setOutputLevel(1.0f, true);
+        unswitched.setTone(0.5f, true);
+        unswitched.setBlend(1.0f, true);
+        std::vector<float> out(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            unswitched.process(in.data() + at, out.data() + at);
+        }
+        EXPECT_EQ(out, runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in)) << "the corners as built";
+    }
     EXPECT_NE(runOf({0.5f, 1.0f, 0.5f, 1.0f, 0}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 2}, in));
     EXPECT_NE(runOf({0.5f, 1.0f, 0.5f, 1.0f, 0}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in));
 }
