@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -35,6 +36,11 @@ constexpr int kBlock = 64;
 // The effects selection takes the value alone: the paths always cross-fade, and the unit hands it
 // no flag.
 static_assert(std::is_same_v<decltype(&Rockman::setEffects), void (Rockman::*)(int)>);
+// The mode, the volume and the input gain take the unit's init flag: at once on initialisation,
+// smoothed (or, for the mode, faded) on a later change.
+static_assert(std::is_same_v<decltype(&Rockman::setMode), void (Rockman::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&Rockman::setVolume), void (Rockman::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Rockman::setInputGain), void (Rockman::*)(float, bool)>);
 
 struct Knobs {
     int mode;
@@ -136,6 +142,9 @@ TEST(Rockman, TheFixedGainsAndTheEndingLowPassesAreTheirFigures) {
             ASSERT_EQ(a, b) << "chorus low-pass " << which << ", sample " << i;
         }
     }
+    // The echo's lines: fs x 0.2 samples for the six taps, fs x 0.1 for the 50 ms one.
+    EXPECT_EQ(amp.getEchoLine(0).getMaxDelay(), static_cast<std::uint32_t>(kRate * 0.2f));
+    EXPECT_EQ(amp.getEchoLine(1).getMaxDelay(), static_cast<std::uint32_t>(kRate * 0.1f));
     // The echo's input gate: 0.1 s fade, 0.25 s rise, 0.01 s fall, -67 dB with no hysteresis.
     EnvelopeGate gate = amp.getEchoGate();
     EnvelopeGate gateFigures(kRate, 0.1f, 0.25f, 0.01f);
@@ -522,6 +531,35 @@ TEST(Rockman, AModeOutsideItsRangeRunsModeZero) {
     for (const int other : {-1, 4, 9}) {
         EXPECT_EQ(run(other), zero) << other;
     }
+}
+
+// As built the amp runs DIST with the chorus and the echo and without the dry path (mode and effects
+// 3), at input gain and volume 0.5: one never set plays, from its first block, as one given those
+// settings at once; DIST with the dry path alone sounds otherwise.
+TEST(Rockman, TheAmpAsBuiltRunsDistWithChorusAndEcho) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 100);
+    const auto run = [&](Rockman& amp) {
+        std::vector<float> out(2 * in.size());
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            amp.process(&in[i], &in[i], &out[i], &out[in.size() + i]);
+        }
+        return out;
+    };
+    Rockman unset(kBlock, kRate);
+    const std::vector<float> heard = run(unset);
+    ASSERT_GT(peakOf(heard), 1e-3f);
+    Rockman set(kBlock, kRate);
+    set.setMode(3, true);
+    set.setEffects(3);
+    set.setInputGain(0.5f, true);
+    set.setVolume(0.5f, true);
+    EXPECT_EQ(heard, run(set));
+    Rockman dryOnly(kBlock, kRate);
+    dryOnly.setEffects(0);
+    EXPECT_NE(heard, run(dryOnly));
+    Rockman clean(kBlock, kRate);
+    clean.setMode(0, true);
+    EXPECT_NE(heard, run(clean));
 }
 
 TEST(Rockman, EffectsSelectThePaths) {
