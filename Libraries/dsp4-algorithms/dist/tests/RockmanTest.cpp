@@ -643,6 +643,33 @@ TEST(Rockman, TheAmpAsBuiltRunsDistWithChorusAndEcho) {
     Rockman clean(kBlock, kRate);
     clean.setMode(0, true);
     EXPECT_NE(heard, run(clean));
+
+    // The path ramps start at 1 and fall 1 in 0.05 s a block step at a time: a fresh amp set to the
+    // chorus alone starts with the dry path at 1 - fall, one set to the dry path alone with the chorus
+    // there. Before the bucket-brigade line's first output (12 ms) the chorus's left side is the voicing
+    // times s = 0.0692 x 6.67, so the two outputs stand in the ratio (s + 0.6 f) / (s f + 0.6).
+    const auto leftOf = [&](int effects) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(0, true);
+        amp.setEffects(effects);
+        std::vector<float> left(in.size()), right(kBlock);
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            amp.process(&in[i], &in[i], &left[i], right.data());
+        }
+        return left;
+    };
+    const std::vector<float> chorusAlone = leftOf(1), dryAlone = leftOf(0);
+    const double s = 0.0692 * 6.67, fall = kBlock / (0.05 * kRate);
+    for (int b = 0; b * kBlock < static_cast<int>(0.012f * kRate) - kBlock; ++b) {
+        double along = 0.0, energy = 0.0;
+        for (int i = b * kBlock; i < (b + 1) * kBlock; ++i) {
+            along += static_cast<double>(chorusAlone[static_cast<std::size_t>(i)]) * dryAlone[static_cast<std::size_t>(i)];
+            energy += static_cast<double>(dryAlone[static_cast<std::size_t>(i)]) * dryAlone[static_cast<std::size_t>(i)];
+        }
+        ASSERT_GT(energy, 0.0) << "block " << b;
+        const double f = 1.0 - (b + 1) * fall;
+        EXPECT_NEAR(along / energy, (s + 0.6 * f) / (s * f + 0.6), 1e-4) << "block " << b;
+    }
 }
 
 TEST(Rockman, EffectsSelectThePaths) {
