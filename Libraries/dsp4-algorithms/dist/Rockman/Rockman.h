@@ -103,6 +103,8 @@ public:
     const SVHighShelf& getSideChainShelf() const { return sideShelf; }
     // The echo's input gate; read-only.
     const EnvelopeGate& getEchoGate() const { return echoGate; }
+    // The echo's two delay lines (0 the six-tap 200 ms line, 1 the 100 ms one); read-only.
+    const FractionalDelay& getEchoLine(int which) const { return which == 0 ? echoLine1 : echoLine2; }
     // The compressor envelopes' per-sample attack and release coefficients.
     float getAttackCoefficient() const { return attack; }
     float getReleaseCoefficient() const { return release; }

@@ -26,6 +26,13 @@ static_assert(std::is_same_v<decltype(&TwoCornerTone::setLagFreq), void (TwoCorn
 static_assert(std::is_same_v<decltype(&TwoCornerTone::process), void (TwoCornerTone::*)(const float*, const float*, float*)>);
 static_assert(std::is_constructible_v<TwoCornerTone, int, float, float, float, float, float, float, float>);
 
+// The fuzz's setter forms: the four knobs take the init flag, the mids switch its value alone.
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setGain), void (RamsHeadBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setOutputLevel), void (RamsHeadBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setBlend), void (RamsHeadBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setTone), void (RamsHeadBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&RamsHeadBmp::setMidsSwitchState), void (RamsHeadBmp::*)(int)>);
+
 using namespace drive_test;
 
 constexpr int kBlock = 64;
@@ -181,6 +188,73 @@ TEST(RamsHeadBmp, TheGainGlidesOnceABlock) {
     ASSERT_GT(largest, 0.0f);
 }
 
+// The block as its steps, on copies of the fuzz's built stages, played loud enough for both clippers
+// to bend: one glide step each of the gain and the blend, the dry block 1.414 x and the wet one gain x
+// (input scale 1) x; the 37.3 Hz high-pass, the 630 Hz low-pass, the first bass cut, the two 140 Hz
+// high-passes and the two 1200 Hz low-passes; three times up, the first clipper, the inter-stage bass
+// cut and the second clipper, down again; the tone stack (its mids-0 corners 640 and 600 Hz) and the
+// output bass cut; then per sample the blend of the two and a level step.
+TEST(RamsHeadBmp, TheBlockIsItsSteps) {
+    RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+    apply(fuzz, {1.0f, 0.7f, 0.3f, 0.6f, 0}, true);
+    SmoothedValue gain = fuzz.getGainSmoother(), blend = fuzz.getBlendSmoother(), level = fuzz.getLevelSmoother();
+    OnePoleLag inputHighPass = fuzz.getInputHighPass();
+    OnePoleLpf inputLowPass = fuzz.getInputLowPass();
+    BqLowShelf firstBassCut = fuzz.getFirstBassCut();
+    OnePoleLag coupling1 = fuzz.getCouplingHighPass(0), coupling2 = fuzz.getCouplingHighPass(1);
+    OnePoleLpf lowPass1 = fuzz.getCouplingLowPass(0), lowPass2 = fuzz.getCouplingLowPass(1);
+    RationalClipper firstClipper = fuzz.getFirstClipper(), secondClipper = fuzz.getSecondClipper();
+    BqLowShelf interStage = fuzz.getInterStageBassCut(), outputBassCut = fuzz.getOutputBassCut();
+    TwoCornerTone tone(kBlock, kRate, 402.0f, 1205.7f, 0.197f, 0.794f, 0.0158f, 0.944f);
+    tone.setKnob(0.3f, true);
+    tone.setLpfFreq(640.0f);
+    tone.setLagFreq(600.0f);
+    UpDownSampler oversampler(kBlock, 3, 6);
+    const std::vector<float> in = noise(kBlock * 40, 29, 1.0f);
+    std::vector<float> dry(kBlock), w(kBlock), up(3 * kBlock), out(kBlock);
+    float widest = 0.0f;
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        const float g = gain.process();
+        const float b = blend.process();
+        for (int i = 0; i < kBlock; ++i) {
+            dry[static_cast<std::size_t>(i)] = 1.414f * in[at + static_cast<std::size_t>(i)];
+            w[static_cast<std::size_t>(i)] = g * 1.0f * in[at + static_cast<std::size_t>(i)];
+        }
+        float* x = w.data();
+        inputHighPass.processHighPass(x, x + kBlock, x);
+        inputLowPass.processBlock(x, x + kBlock, x);
+        firstBassCut.process(x, x + kBlock, x);
+        coupling1.processHighPass(x, x + kBlock, x);
+        coupling2.processHighPass(x, x + kBlock, x);
+        lowPass1.processBlock(x, x + kBlock, x);
+        lowPass2.processBlock(x, x + kBlock, x);
+        oversampler.getUpsampler().upsample(x, up.data(), kBlock, 3);
+        oversampler.filterAround(up.data(), 3 * kBlock, [&](float* chunk, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                widest = std::max(widest, std::fabs(chunk[i]));
+            }
+            firstClipper.process(chunk, chunk, samples);
+            interStage.process(chunk, chunk + samples, chunk);
+            secondClipper.process(chunk, chunk, samples);
+        });
+        oversampler.getDownsampler().downsample(up.data(), x, kBlock, 3);
+        tone.process(x, x + kBlock, x);
+        outputBassCut.process(x, x + kBlock, x);
+        fuzz.process(in.data() + at, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const float expected = ((1.0f - b) * dry[k] + b * w[k]) * 1.0f * level.process();
+            ASSERT_NEAR(out[k], expected, 1e-6f) << "sample " << at + k;
+        }
+    }
+    // The loudest sample into the first clipper lies well off its slope at zero.
+    const float small = 1e-4f;
+    float y = 0.0f, ySmall = 0.0f;
+    firstClipper.process(&widest, &y, 1);
+    firstClipper.process(&small, &ySmall, 1);
+    EXPECT_LT((y / widest) / (ySmall / small), 0.9f) << "the clippers are driven past their knees";
+}
+
 TEST(RamsHeadBmp, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 0}, Knobs{0.0f, 0.5f, 0.0f, 0.5f, 2}, Knobs{}}) {
         // The clippers hold the wet path near 0.1; the dry path passes 1.414 x 3.548 of the input.
@@ -282,10 +356,24 @@ TEST(RamsHeadBmp, GainEndsAndMidsCornersInTheSmallSignalPath) {
     }
 }
 
-// The mids switch: 0 and 2 set their own corners; any other value the built ones.
+// The mids switch: 0 and 2 set their own corners; any other value the built ones. As built, before
+// any mids setting, the stack stands at 402 Hz and 1205.7 Hz: a fuzz never given one plays as one set
+// to 1.
 TEST(RamsHeadBmp, MidsSwitchSetsTheToneCorners) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     EXPECT_EQ(runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 7}, in));
+    {
+        RamsHeadBmp unswitched(kBlock, kRate, 1.0f);
+        unswitched.setGain(0.5f, true);
+        unswitched.setOutputLevel(1.0f, true);
+        unswitched.setTone(0.5f, true);
+        unswitched.setBlend(1.0f, true);
+        std::vector<float> out(in.size());
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            unswitched.process(in.data() + at, out.data() + at);
+        }
+        EXPECT_EQ(out, runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in)) << "the corners as built";
+    }
     EXPECT_NE(runOf({0.5f, 1.0f, 0.5f, 1.0f, 0}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 2}, in));
     EXPECT_NE(runOf({0.5f, 1.0f, 0.5f, 1.0f, 0}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in));
 }

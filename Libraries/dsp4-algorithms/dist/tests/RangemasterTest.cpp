@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "tables/fitted/RangemasterCurves.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/kernels/SplineTermsInOrder.h"
+
+// The level setter takes the init flag: a jump on a preset load, a glide on a live change.
+static_assert(std::is_same_v<decltype(&Rangemaster::setOut), void (Rangemaster::*)(float, bool)>);
 
 namespace {
 

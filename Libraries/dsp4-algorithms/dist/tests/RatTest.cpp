@@ -229,6 +229,8 @@ TEST(Rat, TheFixedStagesAreTheirFigures) {
     expectBuiltAs(pedal.getOutputHighPass(), OnePoleLag(5.0f, kRate, 0.0f), "output high-pass");
     expectBuiltAs(pedal.getDiodeCoupling(), OnePoleLag(5.0f, up, 0.0f), "diode coupling");
     expectBuiltAs(pedal.getDiodes(), DiodeClipper(1005.0f, 8e-12f, 2.52e-9f, 1.752f, up, 0.0253f), "diode pair");
+    // The tone low-pass as built, before a first block tunes it: half the rate.
+    expectBuiltAs(pedal.getToneLowPass(), OnePoleLpf(0.5f * kRate, kRate), "tone low-pass as built");
 }
 
 TEST(Rat, FilterMovesTheToneLowPassFrom20000To425Hz) {

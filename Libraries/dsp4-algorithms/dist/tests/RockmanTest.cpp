@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -18,6 +19,7 @@
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVHpf.h"
@@ -25,6 +27,7 @@
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "common/LowPass.h"
+#include "tables/fitted/RockmanCurves.h"
 
 namespace {
 
@@ -35,6 +38,11 @@ constexpr int kBlock = 64;
 // The effects selection takes the value alone: the paths always cross-fade, and the unit hands it
 // no flag.
 static_assert(std::is_same_v<decltype(&Rockman::setEffects), void (Rockman::*)(int)>);
+// The mode, the volume and the input gain take the unit's init flag: at once on initialisation,
+// smoothed (or, for the mode, faded) on a later change.
+static_assert(std::is_same_v<decltype(&Rockman::setMode), void (Rockman::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&Rockman::setVolume), void (Rockman::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Rockman::setInputGain), void (Rockman::*)(float, bool)>);
 
 struct Knobs {
     int mode;
@@ -136,6 +144,9 @@ TEST(Rockman, TheFixedGainsAndTheEndingLowPassesAreTheirFigures) {
             ASSERT_EQ(a, b) << "chorus low-pass " << which << ", sample " << i;
         }
     }
+    // The echo's lines: fs x 0.2 samples for the six taps, fs x 0.1 for the 50 ms one.
+    EXPECT_EQ(amp.getEchoLine(0).getMaxDelay(), static_cast<std::uint32_t>(kRate * 0.2f));
+    EXPECT_EQ(amp.getEchoLine(1).getMaxDelay(), static_cast<std::uint32_t>(kRate * 0.1f));
     // The echo's input gate: 0.1 s fade, 0.25 s rise, 0.01 s fall, -67 dB with no hysteresis.
     EnvelopeGate gate = amp.getEchoGate();
     EnvelopeGate gateFigures(kRate, 0.1f, 0.25f, 0.01f);
@@ -190,6 +201,15 @@ public:
         compressorOut = between(a.compressorOut, b.compressorOut);
     }
 
+    // From here on the compressors follow the level and the clipper's knees bend, as for a signal loud
+    // enough to move them: each envelope steps toward its level (the clean one's side chain
+    // Bell(2, 195, 0.5) into HShelf(15, 6000, 0.707) on the input-gained signal, the drive one's the
+    // signal itself) by 1 - exp(-1 / (fs x 0.012 / 2.2)) rising and 1 - exp(-1 / (fs x 0.05 / 2.2))
+    // falling, and the gain is its curve at the envelope held to 0..0.138.
+    void atWork() { working = true; }
+    // The largest envelope either compressor reached.
+    float largestEnvelope() const { return largest; }
+
     // One block of the mono input; the voicing buffer as the amp leaves it.
     void run(std::vector<float>& b) {
         const int n = kBlock;
@@ -228,7 +248,15 @@ public:
             }
             return;
         }
-        scale(b, compressorIn * 210.0f * compressorOut); // the clean compressor
+        if (working) {
+            for (float& sample : b) {
+                const float x = sample * compressorIn;
+                cleanEnvelope = follow(cleanEnvelope, std::fabs(sideShelf.processSample(sideBell.processSample(x))));
+                sample = cleanCurve.calc(std::min(cleanEnvelope, 0.138f)) * x * compressorOut;
+            }
+        } else {
+            scale(b, compressorIn * 210.0f * compressorOut); // the clean compressor at rest
+        }
         cleanHighPass.processBlock(b.data(), b.data());
         if (mode == 0) {
             clean2Shelf1.processBlock(b.data());
@@ -254,7 +282,14 @@ private:
     void driveBody(std::vector<float>& b, OnePoleLpfWithZero& wide, OnePoleLpfWithZero& narrow1,
                    OnePoleLpfWithZero& narrow2) {
         const int n = kBlock;
-        scale(b, 45.0f);
+        if (working) {
+            for (float& x : b) {
+                driveEnvelope = follow(driveEnvelope, std::fabs(x));
+                x = driveCurve.calc(std::min(driveEnvelope, 0.138f)) * x;
+            }
+        } else {
+            scale(b, 45.0f);
+        }
         driveBell.processInPlace(b.data(), n);
         for (OnePoleLpfWithZero* lpz : {&wide, &narrow1, &narrow2}) {
             lpz->processBlock(b.data(), b.data());
@@ -266,7 +301,11 @@ private:
             }
             std::vector<float> up(static_cast<std::size_t>(5 * n));
             oversampler.getUpsampler().upsample(b.data(), up.data(), n, 5);
-            oversampler.filterAround(up.data(), 5 * n, [](float*, int) {}); // the knees pass it
+            oversampler.filterAround(up.data(), 5 * n, [this](float* chunk, int samples) {
+                for (int i = 0; working && i < samples; ++i) {
+                    chunk[i] = Rockman::clip(chunk[i]); // at rest the knees pass it
+                }
+            });
             oversampler.getDownsampler().downsample(up.data(), b.data(), n, 5);
             for (float& x : b) {
                 x = clipShelf5.process(clipShelf4.process(clipShelf3.process(x))) * 0.004467f;
@@ -278,6 +317,14 @@ private:
             driveCut.processInPlace(b.data(), n);
     }
 
+    float follow(float e, float level) {
+        e += (level - e) * (level > e ? kAttack : kRelease);
+        largest = std::max(largest, e);
+        return e;
+    }
+    static PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
+        return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    }
     static void scale(std::vector<float>& b, float g) {
         for (float& x : b) {
             x *= g;
@@ -299,6 +346,14 @@ private:
 
     int mode;
     float cleanDrive, edgeDrive, distDrive, compressorIn, compressorOut;
+    bool working = false;
+    const float kAttack = static_cast<float>(1.0 - std::exp(-1.0 / (kRate * 0.012 / 2.2)));
+    const float kRelease = static_cast<float>(1.0 - std::exp(-1.0 / (kRate * 0.05 / 2.2)));
+    float cleanEnvelope = 0.0f, driveEnvelope = 0.0f, largest = 0.0f;
+    PiecewiseCubic cleanCurve = curveOf(tables::kRockmanCleanCompressorCurve);
+    PiecewiseCubic driveCurve = curveOf(tables::kRockmanDriveCompressorCurve);
+    SVBell sideBell{2.0f, 195.0f, 0.5f, kRate};
+    SVHighShelf sideShelf{15.0f, 6000.0f, 0.707f, kRate};
     OnePoleHpf headHighPass;
     FirstOrderShelf headShelf1{kBlock, kRate, -3.0f, 0.0f, 2000.0f};
     FirstOrderShelf headShelf2;
@@ -383,6 +438,43 @@ TEST(Rockman, EachVoicingIsItsChainOfFigures) {
         }
         ASSERT_GT(energy, 0.0) << mode;
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode << ", input gain " << gain;
+    }
+}
+
+// Played loud, the compressors follow the level through their curves (the envelope beyond the curves'
+// last figure, 0.138, holds the gain there) and the clipper's knees bend: each voicing against its
+// chain built from the figures, with both at work.
+TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
+    for (const int mode : {0, 1, 2, 3}) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(mode, true);
+        amp.setEffects(0);
+        VoicingReference reference(mode);
+        reference.atWork();
+        std::vector<float> in = noise(kBlock * 400, 11u);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            in[i] *= i < in.size() / 2 ? 1.0f : 0.05f; // loud, then a quieter stretch the envelope falls to
+        }
+        double error = 0.0;
+        double energy = 0.0;
+        std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
+        for (std::size_t first = 0; first < in.size(); first += kBlock) {
+            amp.process(in.data() + first, in.data() + first, outL.data(), outR.data());
+            std::copy(in.begin() + static_cast<std::ptrdiff_t>(first),
+                      in.begin() + static_cast<std::ptrdiff_t>(first + kBlock), block.begin());
+            reference.run(block);
+            if (first < in.size() / 8) {
+                continue; // the chorus and echo paths fade out over 0.05 s
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const double expected = 1.3 * 0.6 * static_cast<double>(block[static_cast<std::size_t>(i)]);
+                error += (outL[static_cast<std::size_t>(i)] - expected) * (outL[static_cast<std::size_t>(i)] - expected);
+                energy += expected * expected;
+            }
+        }
+        ASSERT_GT(energy, 0.0) << mode;
+        EXPECT_GT(reference.largestEnvelope(), 0.138f) << "mode " << mode << ": the envelope passes the curve's end";
+        EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
     }
 }
 
@@ -521,6 +613,62 @@ TEST(Rockman, AModeOutsideItsRangeRunsModeZero) {
     EXPECT_NE(run(1), zero);
     for (const int other : {-1, 4, 9}) {
         EXPECT_EQ(run(other), zero) << other;
+    }
+}
+
+// As built the amp runs DIST with the chorus and the echo and without the dry path (mode and effects
+// 3), at input gain and volume 0.5: one never set plays, from its first block, as one given those
+// settings at once; DIST with the dry path alone sounds otherwise.
+TEST(Rockman, TheAmpAsBuiltRunsDistWithChorusAndEcho) {
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 100);
+    const auto run = [&](Rockman& amp) {
+        std::vector<float> out(2 * in.size());
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            amp.process(&in[i], &in[i], &out[i], &out[in.size() + i]);
+        }
+        return out;
+    };
+    Rockman unset(kBlock, kRate);
+    const std::vector<float> heard = run(unset);
+    ASSERT_GT(peakOf(heard), 1e-3f);
+    Rockman set(kBlock, kRate);
+    set.setMode(3, true);
+    set.setEffects(3);
+    set.setInputGain(0.5f, true);
+    set.setVolume(0.5f, true);
+    EXPECT_EQ(heard, run(set));
+    Rockman dryOnly(kBlock, kRate);
+    dryOnly.setEffects(0);
+    EXPECT_NE(heard, run(dryOnly));
+    Rockman clean(kBlock, kRate);
+    clean.setMode(0, true);
+    EXPECT_NE(heard, run(clean));
+
+    // The path ramps start at 1 and fall 1 in 0.05 s a block step at a time: a fresh amp set to the
+    // chorus alone starts with the dry path at 1 - fall, one set to the dry path alone with the chorus
+    // there. Before the bucket-brigade line's first output (12 ms) the chorus's left side is the voicing
+    // times s = 0.0692 x 6.67, so the two outputs stand in the ratio (s + 0.6 f) / (s f + 0.6).
+    const auto leftOf = [&](int effects) {
+        Rockman amp(kBlock, kRate);
+        amp.setMode(0, true);
+        amp.setEffects(effects);
+        std::vector<float> left(in.size()), right(kBlock);
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            amp.process(&in[i], &in[i], &left[i], right.data());
+        }
+        return left;
+    };
+    const std::vector<float> chorusAlone = leftOf(1), dryAlone = leftOf(0);
+    const double s = 0.0692 * 6.67, fall = kBlock / (0.05 * kRate);
+    for (int b = 0; b * kBlock < static_cast<int>(0.012f * kRate) - kBlock; ++b) {
+        double along = 0.0, energy = 0.0;
+        for (int i = b * kBlock; i < (b + 1) * kBlock; ++i) {
+            along += static_cast<double>(chorusAlone[static_cast<std::size_t>(i)]) * dryAlone[static_cast<std::size_t>(i)];
+            energy += static_cast<double>(dryAlone[static_cast<std::size_t>(i)]) * dryAlone[static_cast<std::size_t>(i)];
+        }
+        ASSERT_GT(energy, 0.0) << "block " << b;
+        const double f = 1.0 - (b + 1) * fall;
+        EXPECT_NEAR(along / energy, (s + 0.6 * f) / (s * f + 0.6), 1e-4) << "block " << b;
     }
 }
 

@@ -22,6 +22,8 @@
 // The setter forms: every knob takes the init flag.
 static_assert(std::is_same_v<decltype(&RoundFuzz::setGain), void (RoundFuzz::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&RoundFuzz::setLevel), void (RoundFuzz::*)(float, bool)>);
+// The source setting takes its value alone.
+static_assert(std::is_same_v<decltype(&RoundFuzz::setSourceImpedance), void (RoundFuzz::*)(float)>);
 
 namespace {
 

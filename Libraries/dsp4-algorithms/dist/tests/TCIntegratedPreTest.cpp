@@ -28,6 +28,10 @@ static_assert(std::is_same_v<decltype(&TCIntegratedPre::setTreble), void (TCInte
 static_assert(std::is_same_v<decltype(&TCIntegratedPre::setBass), void (TCIntegratedPre::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TCIntegratedPre::setLevel), void (TCIntegratedPre::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TCIntegratedPreStatic::setLevel), void (TCIntegratedPreStatic::*)(float, bool)>);
+// The treble pot position and the fixed-voice level take the flag as well (the fixed-voice variant
+// sets both through them).
+static_assert(std::is_same_v<decltype(&TCIntegratedPre::setTreblePot), void (TCIntegratedPre::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TCIntegratedPre::setStaticLevel), void (TCIntegratedPre::*)(float, bool)>);
 
 using namespace drive_test;
 

@@ -225,6 +225,25 @@ TEST(TimmyV3, GainStageFollowsItsPots) {
     std::vector<float> steady(44100, 0.01f);
     stage.process(steady.data(), static_cast<int>(steady.size()));
     EXPECT_NEAR(steady.back(), 0.01f, 1e-4f);
+    // Unity at very high frequencies as well: the bilinear map takes the circuit's top terms, equal in
+    // numerator and denominator, to half the sample rate, where both circuits at any pots pass a tone
+    // of alternating samples unchanged once settled.
+    for (const Case& c : cases) {
+        TimmyV3FirstStageBoostOff off(kBlock, kRate);
+        TimmyV3FirstStageBoostOn on(kBlock, kRate);
+        TimmyV3FirstStage& top = c.boost ? static_cast<TimmyV3FirstStage&>(on) : off;
+        top.setGain(c.gain, true);
+        top.setBass(c.bass, true);
+        top.setTreble(c.treble, true);
+        std::vector<float> nyquist(44100);
+        for (std::size_t i = 0; i < nyquist.size(); ++i) {
+            nyquist[i] = i % 2 == 0 ? 0.01f : -0.01f;
+        }
+        top.process(nyquist.data(), static_cast<int>(nyquist.size()));
+        EXPECT_NEAR(std::fabs(nyquist[nyquist.size() - 1]), 0.01f, 1e-6f) << c.boost << " " << c.gain << " " << c.bass
+                                                                         << " " << c.treble;
+        EXPECT_NEAR(std::fabs(nyquist[nyquist.size() - 2]), 0.01f, 1e-6f) << c.boost << " " << c.gain;
+    }
 }
 
 // The stages hold their pot positions within their own bounds whatever reaches them: the first
