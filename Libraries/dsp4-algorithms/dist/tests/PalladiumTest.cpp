@@ -1209,6 +1209,33 @@ TEST(Palladium, BoostActsOnlyWhileOn) {
     const std::vector<float> asBuilt = built(-1);
     EXPECT_EQ(asBuilt, built(1));
     EXPECT_NE(asBuilt, built(0));
+
+    // With the boost off a live boost change still moves the boost gain and the five boost laws, one
+    // step per oversampled sample; and the two envelopes (so the bias offsets) run only while the
+    // boost is off: with it on they stay at rest and both biases are 0.
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kUpRate).getInputWeight();
+    const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), 3 * kBlock);
+    std::vector<float> loud(kBlock, 0.8f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (bool enabled : {false, true}) {
+        Palladium drive(kBlock, kRate);
+        drive.setBoostEnable(enabled);
+        const float builtGain = drive.getBoostGainSmoother().getCurrent();
+        const float builtLowPass = drive.getBoost().getLowPassCutoff().getCurrent();
+        drive.setBoost(1.0f, false);
+        drive.process(loud.data(), loud.data(), outL.data(), outR.data());
+        const SmoothedValue& gain = drive.getBoostGainSmoother();
+        EXPECT_NEAR(gain.getCurrent(), builtGain + (gain.getTarget() - builtGain) * reached, 1e-5) << enabled;
+        const SmoothedValue& lowPass = drive.getBoost().getLowPassCutoff();
+        EXPECT_NEAR(lowPass.getCurrent(), builtLowPass + (4750.0 - builtLowPass) * reached, 1e-5 * 22000.0) << enabled;
+        if (enabled) {
+            EXPECT_EQ(drive.getResonanceEnvelope().getState(), 0.0f);
+            EXPECT_EQ(drive.getGainEnvelope().getState(), 0.0f);
+        } else {
+            EXPECT_GT(drive.getResonanceEnvelope().getState(), 0.0f);
+            EXPECT_GT(drive.getGainEnvelope().getState(), 0.0f);
+        }
+    }
 }
 
 // Out-of-range knobs act as their ends, a NaN as 0.
