@@ -33,6 +33,10 @@ static_assert(std::is_same_v<decltype(&Marrek::setBlendMode), void (Marrek::*)(b
 static_assert(std::is_same_v<decltype(&Marrek::setBassBoostMode), void (Marrek::*)(bool)>);
 static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setGain), void (MarrekDistortionStage::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setTone), void (MarrekDistortionStage::*)(float, bool)>);
+// A channel's block form takes the block alone and is its virtual operation.
+static_assert(std::is_same_v<decltype(static_cast<void (MarrekDistortionStage::*)(float*)>(&MarrekDistortionStage::process)),
+                             void (MarrekDistortionStage::*)(float*)>);
+static_assert(std::has_virtual_destructor_v<MarrekDistortionStage> && std::is_polymorphic_v<MarrekDistortionStage>);
 
 using namespace drive_test;
 
@@ -219,6 +223,30 @@ TEST(MarrekStages, EachChannelsGainStageIsItsNetwork) {
         for (int j = 0; j < 6; ++j) {
             EXPECT_NEAR(run[j], set[j], 1e-6 * std::fabs(set[j]) + 1e-12) << c.what << " gain " << k.gain << " coefficient " << j;
         }
+    }
+}
+
+// A channel's one-block form is its counted form over the whole block, through the base class.
+TEST(MarrekStages, TheBlockFormIsTheCountedFormOverOneBlock) {
+    const std::vector<float> in = noise(kBlock * 6, 4, 0.4f);
+    MarrekStageA a(kBlock, kRate, 4, 6);
+    MarrekStageA counted(kBlock, kRate, 4, 6);
+    MarrekStageB b(kBlock, kRate, 4, 6);
+    MarrekStageB countedB(kBlock, kRate, 4, 6);
+    for (MarrekDistortionStage* s : {static_cast<MarrekDistortionStage*>(&a), static_cast<MarrekDistortionStage*>(&counted),
+                                     static_cast<MarrekDistortionStage*>(&b), static_cast<MarrekDistortionStage*>(&countedB)}) {
+        s->setGain(0.7f, true);
+        s->setTone(0.4f, true);
+    }
+    const std::pair<MarrekDistortionStage*, MarrekDistortionStage*> pairs[] = {{&a, &counted}, {&b, &countedB}};
+    for (const auto& [whole, pieces] : pairs) {
+        std::vector<float> x = in;
+        std::vector<float> y = in;
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            whole->process(x.data() + i);
+            pieces->process(y.data() + i, kBlock);
+        }
+        EXPECT_EQ(x, y);
     }
 }
 
