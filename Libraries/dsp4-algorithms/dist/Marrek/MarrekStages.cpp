@@ -193,6 +193,10 @@ void MarrekDistortionStage::updateFilter(double p) {
     inverseA0 = 1.0 / a0;
 }
 
+void MarrekDistortionStage::process(float* block) {
+    process(block, blockSize);
+}
+
 void MarrekDistortionStage::process(float* block, int count) {
     const float a = gain.process();
     const float p = driveTaper.calc(a);

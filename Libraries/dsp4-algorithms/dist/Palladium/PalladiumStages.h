@@ -83,7 +83,9 @@ private:
 // once also clears the network's history.
 
 // The resonance network with its 10 kΩ pot: mid-band level -25.5 dB at knob 0 (3000 Ω) to -0.2 dB at
-// knob 1 (9994 Ω).
+// knob 1 (9994 Ω). Below 40 Hz the response falls at every setting; the transfer function moves its
+// low corners up as the resistance rises, so that fall is deepest at the top of the pot (about 6 dB
+// at 20 Hz at 9994 Ω, about 2 dB at 0 Ω), and the transfer function is what this network runs.
 class PalladiumResonanceStage {
 public:
     PalladiumResonanceStage(int length, float rate, float outputGainDb);

@@ -33,6 +33,10 @@ static_assert(std::is_same_v<decltype(&Marrek::setBlendMode), void (Marrek::*)(b
 static_assert(std::is_same_v<decltype(&Marrek::setBassBoostMode), void (Marrek::*)(bool)>);
 static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setGain), void (MarrekDistortionStage::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setTone), void (MarrekDistortionStage::*)(float, bool)>);
+// A channel's block form takes the block alone and is its virtual operation.
+static_assert(std::is_same_v<decltype(static_cast<void (MarrekDistortionStage::*)(float*)>(&MarrekDistortionStage::process)),
+                             void (MarrekDistortionStage::*)(float*)>);
+static_assert(std::has_virtual_destructor_v<MarrekDistortionStage> && std::is_polymorphic_v<MarrekDistortionStage>);
 
 using namespace drive_test;
 
@@ -222,6 +226,30 @@ TEST(MarrekStages, EachChannelsGainStageIsItsNetwork) {
     }
 }
 
+// A channel's one-block form is its counted form over the whole block, through the base class.
+TEST(MarrekStages, TheBlockFormIsTheCountedFormOverOneBlock) {
+    const std::vector<float> in = noise(kBlock * 6, 4, 0.4f);
+    MarrekStageA a(kBlock, kRate, 4, 6);
+    MarrekStageA counted(kBlock, kRate, 4, 6);
+    MarrekStageB b(kBlock, kRate, 4, 6);
+    MarrekStageB countedB(kBlock, kRate, 4, 6);
+    for (MarrekDistortionStage* s : {static_cast<MarrekDistortionStage*>(&a), static_cast<MarrekDistortionStage*>(&counted),
+                                     static_cast<MarrekDistortionStage*>(&b), static_cast<MarrekDistortionStage*>(&countedB)}) {
+        s->setGain(0.7f, true);
+        s->setTone(0.4f, true);
+    }
+    const std::pair<MarrekDistortionStage*, MarrekDistortionStage*> pairs[] = {{&a, &counted}, {&b, &countedB}};
+    for (const auto& [whole, pieces] : pairs) {
+        std::vector<float> x = in;
+        std::vector<float> y = in;
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            whole->process(x.data() + i);
+            pieces->process(y.data() + i, kBlock);
+        }
+        EXPECT_EQ(x, y);
+    }
+}
+
 // A block takes its pre-gain, morph position (curves less one times the morph taper) and output trim
 // from the gain knob through the channel's tapers: A pre-gain 0.1 throughout, morph 0, 0.425, 0.775,
 // output 1.2, 1.35, 1.25; B pre-gain 0.1, 0.1, 0.095, 0.1, 0.055, morph 0, 0.31, 0.36, 0.5, 0.55,
@@ -239,6 +267,11 @@ TEST(MarrekStages, TheGainKnobSetsPreGainMorphAndTrimThroughABlock) {
         {true, 0.9f, 0.1f, 2.82f, 1.27f},       {false, 0.125f, 0.1f, 1.24f, 3.4f},
         {false, 0.375f, 0.0975f, 2.68f, 1.15f}, {false, 0.625f, 0.0975f, 3.44f, 1.35f},
         {false, 0.875f, 0.0775f, 4.2f, 1.35f},
+        // The knob's ends, held to the channel's gain limits: 0 works at the minimum gain (0.15 for A,
+        // 0.001 for B) and 1 at 0.9999, where the morph stands just under its ceiling (3.1 for A, 4.4
+        // for B), so the next curve always exists.
+        {true, 0.0f, 0.1f, 0.51f, 1.245f},      {true, 1.0f, 0.1f, 3.09972f, 1.25002f},
+        {false, 0.0f, 0.1f, 0.00992f, 5.9792f}, {false, 1.0f, 0.055018f, 4.39984f, 1.49988f},
     };
     for (const Row& r : rows) {
         Marrek drive(kBlock, kRate);
@@ -253,6 +286,8 @@ TEST(MarrekStages, TheGainKnobSetsPreGainMorphAndTrimThroughABlock) {
         EXPECT_NEAR(stage.getPreGain(), r.preGain, 1e-6f) << name << " gain " << r.gain;
         EXPECT_NEAR(stage.getMorphPosition(), r.morph, 1e-5f) << name << " gain " << r.gain;
         EXPECT_NEAR(stage.getOutputTrim(), r.trim, 1e-5f) << name << " gain " << r.gain;
+        EXPECT_LT(stage.getMorphPosition(), r.channelA ? 3.1f : 4.4f) << name << " gain " << r.gain;
+        EXPECT_LT(static_cast<int>(stage.getMorphPosition()) + 1, stage.getCurveCount()) << name << " gain " << r.gain;
     }
 }
 
@@ -292,6 +327,9 @@ TEST(MarrekStages, InputAndBassBoostStagesRunTheirNetworks) {
     const double c1 = 22e-9, c2 = 68e-9, r1 = 2400.0, r2 = 33000.0, r3 = 3300.0, r5 = 1e6;
     EXPECT_NEAR(1.0 / (2.0 * 3.141592653589793 * c2 * r5), 2.34, 5e-3);
     const double dc = 1.0 + r2 / r3;
+    // The step from 11 up to 24.75 lies between the network's zero and pole: about 1.3 kHz and 3 kHz.
+    EXPECT_NEAR(dc / (2.0 * 3.141592653589793 * c1 * (dc * r1 + r2)), 1300.0, 50.0);
+    EXPECT_NEAR(1.0 / (2.0 * 3.141592653589793 * c1 * r1), 3000.0, 50.0);
     drive_test::PrototypeFilter inputNetwork({0.0, c2 * r5 * dc, c2 * r5 * (c1 * r1 * dc + c1 * r2)},
                                              {1.0, c2 * r5 + c1 * r1, c2 * r5 * c1 * r1}, kRate);
     const std::vector<float> in = noise(kBlock * 40, 9, 0.3f);

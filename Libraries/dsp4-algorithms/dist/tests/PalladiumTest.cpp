@@ -170,6 +170,68 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     }
 }
 
+// The networks' shapes between and beyond their figures: the output filter's -1.2 dB band from about
+// 40 Hz to 3 kHz, falling outside it; the resonance network flat from about 80 Hz to 2 kHz and
+// falling above and below 40 Hz at every pot setting; the gain network's peak between 1.7 and 2 kHz.
+TEST(PalladiumStages, NetworkShapesAcrossTheirBands) {
+    constexpr int kLength = 3 * kBlock;
+    const auto outputDb = [](float hz) {
+        PalladiumOutputFilter output(kBlock, kRate);
+        return stageGainDb([&](float* b, int n) { output.process(b, n); }, hz, kRate, kBlock);
+    };
+    for (float hz : {100.0f, 300.0f, 1000.0f, 2000.0f}) {
+        EXPECT_NEAR(outputDb(hz), -1.2f, 0.05f) << hz;
+    }
+    // "About" at the band's edges: within 0.15 dB there, lower outside.
+    EXPECT_NEAR(outputDb(40.0f), -1.2f, 0.15f);
+    EXPECT_NEAR(outputDb(3000.0f), -1.2f, 0.15f);
+    EXPECT_LT(outputDb(25.0f), outputDb(40.0f) - 0.2f);
+    EXPECT_LT(outputDb(4000.0f), outputDb(3000.0f) - 0.2f);
+
+    float drop20HzAtBottom = 0.0f;
+    for (float ohms : {0.0f, 3000.0f, 5000.0f, 9994.0f}) {
+        const auto db = [&](float hz) {
+            PalladiumResonanceStage stage(kLength, kUpRate, -36.33608f);
+            stage.setResistance(ohms, true);
+            return stageGainDb([&](float* b, int n) { stage.process(b, n); }, hz, kUpRate, kLength);
+        };
+        const float mid = db(1000.0f);
+        for (float hz : {80.0f, 200.0f, 500.0f, 2000.0f}) {
+            EXPECT_NEAR(db(hz), mid, 0.6f) << ohms << " ohms, " << hz << " Hz";
+        }
+        EXPECT_LT(db(4000.0f), db(2000.0f)) << ohms;
+        EXPECT_LT(db(8000.0f), db(4000.0f) - 0.3f) << ohms;
+        const float at40 = db(40.0f);
+        const float at20 = db(20.0f);
+        EXPECT_LT(at40, mid) << ohms;
+        EXPECT_LT(at20, at40 - 0.5f) << ohms;
+        // The network puts its low corners higher as the pot's resistance rises, so the drop below
+        // 40 Hz is deepest at the top of the pot (about 6.2 dB at 20 Hz at 9994 ohms against 2.1 dB
+        // at 0 ohms).
+        if (ohms == 0.0f) {
+            drop20HzAtBottom = mid - at20;
+        } else if (ohms == 9994.0f) {
+            EXPECT_GT(mid - at20, drop20HzAtBottom + 3.0f);
+        }
+    }
+
+    for (float ohms : {0.0f, 250.0f, 500.0f, 998.0f}) {
+        float peakHz = 0.0f;
+        float peakDb = -1e9f;
+        for (float hz = 1000.0f; hz <= 2600.0f; hz += 100.0f) {
+            PalladiumGainStage stage(kLength, kUpRate, -55.673607f);
+            stage.setResistance(ohms, true);
+            const float db = stageGainDb([&](float* b, int n) { stage.process(b, n); }, hz, kUpRate, kLength);
+            if (db > peakDb) {
+                peakDb = db;
+                peakHz = hz;
+            }
+        }
+        EXPECT_GE(peakHz, 1700.0f) << ohms;
+        EXPECT_LE(peakHz, 2000.0f) << ohms;
+    }
+}
+
 // The pots' resistance glides start at 0 and step every sample at three times the rate through
 // 49.73592 Hz; the knob's ends give 3000 and 9994 ohms (resonance) and 250 and 998 ohms (gain), a NaN
 // knob the law's bottom, and between them the knob follows each nine-point law.
@@ -1147,6 +1209,33 @@ TEST(Palladium, BoostActsOnlyWhileOn) {
     const std::vector<float> asBuilt = built(-1);
     EXPECT_EQ(asBuilt, built(1));
     EXPECT_NE(asBuilt, built(0));
+
+    // With the boost off a live boost change still moves the boost gain and the five boost laws, one
+    // step per oversampled sample; and the two envelopes (so the bias offsets) run only while the
+    // boost is off: with it on they stay at rest and both biases are 0.
+    const float perSample = SmoothedValue(0.0f, 49.73592f, kUpRate).getInputWeight();
+    const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), 3 * kBlock);
+    std::vector<float> loud(kBlock, 0.8f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (bool enabled : {false, true}) {
+        Palladium drive(kBlock, kRate);
+        drive.setBoostEnable(enabled);
+        const float builtGain = drive.getBoostGainSmoother().getCurrent();
+        const float builtLowPass = drive.getBoost().getLowPassCutoff().getCurrent();
+        drive.setBoost(1.0f, false);
+        drive.process(loud.data(), loud.data(), outL.data(), outR.data());
+        const SmoothedValue& gain = drive.getBoostGainSmoother();
+        EXPECT_NEAR(gain.getCurrent(), builtGain + (gain.getTarget() - builtGain) * reached, 1e-5) << enabled;
+        const SmoothedValue& lowPass = drive.getBoost().getLowPassCutoff();
+        EXPECT_NEAR(lowPass.getCurrent(), builtLowPass + (4750.0 - builtLowPass) * reached, 1e-5 * 22000.0) << enabled;
+        if (enabled) {
+            EXPECT_EQ(drive.getResonanceEnvelope().getState(), 0.0f);
+            EXPECT_EQ(drive.getGainEnvelope().getState(), 0.0f);
+        } else {
+            EXPECT_GT(drive.getResonanceEnvelope().getState(), 0.0f);
+            EXPECT_GT(drive.getGainEnvelope().getState(), 0.0f);
+        }
+    }
 }
 
 // Out-of-range knobs act as their ends, a NaN as 0.

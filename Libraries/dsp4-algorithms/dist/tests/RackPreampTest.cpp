@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -219,6 +221,40 @@ TEST(RackPreamp, TheFixedStagesAndTheClipDriveAreTheirFigures) {
     // The drive stage and the clipper run at four times the rate through the filter pair of choice 12.
     RackPreamp preamp(kBlock, kRate);
     drivetest::expectSamplerOf(preamp.getOversampler(), kBlock, 4, 12, "oversampler");
+}
+
+// A loud input leaves the clipper within its rails, about -11.81 to +13.03: a sweep of inputs far
+// past the curve's domain (x 10^0.505 ahead of it), and the curve's unit slope reaching out to about
+// -12.5 and +11.5 at the curve's input.
+TEST(RackPreampClipper, LoudInputStaysWithinTheRails) {
+    constexpr int kLength = 4 * kBlock;
+    RackPreampClipper clipper(kLength, 4.0f * kRate);
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    std::vector<float> block(kLength);
+    for (int start = -40000; start < 40000; start += kLength) {
+        for (int i = 0; i < kLength; ++i) {
+            block[i] = static_cast<float>(start + i) * 1e-3f;
+        }
+        clipper.process(block.data(), block.data());
+        for (float y : block) {
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    }
+    // Each rail to half a unit of its last digit.
+    EXPECT_NEAR(lowest, -11.81f, 5e-3f);
+    EXPECT_NEAR(highest, 13.03f, 5e-3f);
+    const auto at = [&](float curveInput) {
+        float x = curveInput / RackPreampClipper::kClipDrive;
+        clipper.processSpan(&x, 1);
+        return x;
+    };
+    // Unit slope out to about -12.5 and +11.5, then bending onto the rails (-0.5 at -13, -0.1 at +12).
+    for (const auto& [x, slope, within] : {std::tuple{-12.5f, -1.0f, 0.1f}, std::tuple{11.5f, -1.0f, 0.1f},
+                                           std::tuple{-13.0f, -0.5f, 0.1f}, std::tuple{12.0f, -0.1f, 0.1f}}) {
+        EXPECT_NEAR((at(x + 0.01f) - at(x - 0.01f)) / 0.02f, slope, within) << x;
+    }
 }
 
 TEST(RackPreamp, SilentUnsetAndOnSteadyInput) {
