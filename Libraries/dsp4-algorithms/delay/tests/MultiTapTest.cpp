@@ -110,12 +110,17 @@ TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
     }
 }
 
-// The line stores at most ±10, so three taps at 0.99 give at most 29.7, however hot the input.
+// The line stores at most ±10, so three taps at 0.99 give at most 29.7 and at least -29.7, however
+// hot the input on either side.
 TEST(BoilerPlateMultiTap, TheLineIsHeldToTenEitherWay) {
-    BoilerPlateMultiTap delay = echoesOnly(0.03f, 3, 1.0f);
-    const std::vector<float> hot(kBlock * 300, 1000.0f);
-    const std::vector<float> out = delaytest::runStereoLeft(delay, hot);
-    EXPECT_NEAR(*std::max_element(out.begin(), out.end()), 29.7f, 0.01f); // the interpolators may overshoot a little
+    for (const float level : {1000.0f, -1000.0f}) {
+        BoilerPlateMultiTap delay = echoesOnly(0.03f, 3, 1.0f);
+        const std::vector<float> hot(kBlock * 300, level);
+        const std::vector<float> out = delaytest::runStereoLeft(delay, hot);
+        const float loudest = level > 0.0f ? *std::max_element(out.begin(), out.end())
+                                           : *std::min_element(out.begin(), out.end());
+        EXPECT_NEAR(loudest, level > 0.0f ? 29.7f : -29.7f, 0.01f) << level; // the interpolators may overshoot a little
+    }
 }
 
 // As built the taps sit at 0.2, 0.4 and 0.6 s, the wet gain at 0 (only the dry signal passes) and
