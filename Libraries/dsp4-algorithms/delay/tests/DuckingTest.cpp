@@ -23,6 +23,19 @@ static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setDelayTime), void (
 static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setFeedback), void (BoilerPlateDucking::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setRelease), void (BoilerPlateDucking::*)(float)>);
 static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setSensitivity), void (BoilerPlateDucking::*)(float)>);
+// The core's: a tap's time (tap first), the levels, feedback and input gain take the flag (the dB
+// setters return the linear gain they set); the feedback corner, release, sensitivity, detector gain
+// and tap gains the values alone.
+static_assert(std::is_same_v<decltype(&Ducking::setDelayTime), void (Ducking::*)(int, float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setWetLevel), float (Ducking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setDryLevel), float (Ducking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setFeedback), void (Ducking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setInputGain), void (Ducking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setFeedbackCutoff), void (Ducking::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ducking::setRelease), void (Ducking::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ducking::setSensitivity), void (Ducking::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ducking::setDetectorGain), void (Ducking::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ducking::setTapGain), void (Ducking::*)(int, int, float)>);
 
 using delaytest::sum;
 

@@ -48,6 +48,15 @@ static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setDelayTime), void 
               "BoilerPlateMultiTap::setDelayTime takes the init flag");
 static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setFeedback), void (BoilerPlateMultiTap::*)(float, bool)>,
               "BoilerPlateMultiTap::setFeedback takes the init flag");
+// The core's: a tap's time (tap first), the levels, feedback and input gain take the flag (the dB
+// setters return the linear gain they set); the feedback corner and the tap gains the values alone.
+static_assert(std::is_same_v<decltype(&MultiTap::setDelayTime), void (MultiTap::*)(int, float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setWetLevel), float (MultiTap::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setDryLevel), float (MultiTap::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setFeedback), void (MultiTap::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setInputGain), void (MultiTap::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setFeedbackCutoff), void (MultiTap::*)(float)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setTapGain), void (MultiTap::*)(int, int, float)>);
 
 TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks) {
     struct Case {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,17 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The core's setter forms: every control takes the init flag (the dB setters return the linear gain
+// they set); the head corner the value alone.
+static_assert(std::is_same_v<decltype(&TapeLite::setDelayTime), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setDryLevel), float (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setWetLevel), float (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setInputGain), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setFeedback), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setStereoSpread), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setWowLevel), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setHeadCutoff), void (TapeLite::*)(float)>);
 
 std::pair<std::vector<float>, std::vector<float>> runAll(BoilerPlateTapeLite& delay, const std::vector<float>& in) {
     std::vector<float> outL(in.size()), outR(in.size());
