@@ -102,6 +102,7 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     stereoAtMax.setDelayTimeRight(1.0f, false);
     StereoFilter filterAtMax(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
     filterAtMax.setDelayTimeLeft(1.0f, true);
+    TapeLite(kBlock, kRate, 1.0f).setDelayTime(1.0f, false);
     // The tap cores clamp a setter time past the line without a record.
     pingPong().setDelayTime(0, 1.6f);
     ducking().setDelayTime(0, 1.6f, false);
@@ -123,6 +124,7 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"Mono set past its line", [] { mono().setDelayTime(2.0f, false); }, "Error", kDelay + "Mono/Mono", "newDelayTime<=maxDlyTime"},
         {"Stereo built past its line", [] { Stereo(0.1f, 2.0f, 1.0f, 5000.0f, kBlock, kRate); }, "Error", kDelay + "Stereo/Stereo", "dlyTime<=maxDlyTime"},
         {"Stereo set past its line", [] { Stereo(0.1f, 0.1f, 1.0f, 5000.0f, kBlock, kRate).setDelayTimeLeft(2.0f, true); }, "Error", kDelay + "Stereo/Stereo", "newDelayTime<=maxDlyTime"},
+        {"Stereo right set past its line", [] { Stereo(0.1f, 0.1f, 1.0f, 5000.0f, kBlock, kRate).setDelayTimeRight(2.0f, false); }, "Error", kDelay + "Stereo/Stereo", "newDelayTime<=maxDlyTime"},
         {"StereoFilter built past its line", [] { StereoFilter(2.0f, 0.1f, 1.0f, kBlock, kRate, 90.0f); }, "Error", kDelay + "DelayFilter/StereoFilter", "dlyTime<=maxDlyTime"},
         {"StereoFilter set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f).setDelayTimeRight(2.0f, false); }, "Error", kDelay + "DelayFilter/StereoFilter", "newDelayTime<=maxDlyTime"},
         // The echo machine takes its time unclamped: its 1.6 s line reports a read past either end.
