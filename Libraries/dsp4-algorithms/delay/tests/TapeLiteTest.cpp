@@ -174,7 +174,8 @@ TEST(TapeLite, SettingsAreHeldToTheirRanges) {
 // A wow source: a 24-bit shift register (s = state >> 1 | (state & 1) << 23, then s ^= 0x68000 when
 // bit 23 is set), restarted from its seed every `period` samples, emitting +0.5 or -0.5 by bit 0
 // through three one-pole low-passes in turn. Both sources, the slow one (seed 0x80808, 1, 4 and
-// 10 Hz) and the fast one (seed 0x10101, period 4410, 3, 6 and 8 Hz), against that law.
+// 10 Hz) and the fast one (seed 0x10101, period 4410, 3, 6 and 8 Hz), against that law; a seed
+// and a period wider than 23 bits are taken to their low 23 bits.
 TEST(TapeLite, TheWowSourcesFollowTheirShiftRegisterAndFilters) {
     struct Case {
         std::uint32_t seed, period;
@@ -198,6 +199,12 @@ TEST(TapeLite, TheWowSourcesFollowTheirShiftRegisterAndFilters) {
             const float expected = d.process(b.process(a.process((state & 1u) != 0u ? 0.5f : -0.5f)));
             ASSERT_EQ(source.next(), expected) << "seed " << c.seed << ", sample " << i;
         }
+    }
+    // The seed and the period keep their low 23 bits: bits above them change nothing.
+    TapeLiteNoise wide(0xFF810101u, 0x80001132u, 3.0f, 6.0f, 8.0f, kRate);
+    TapeLiteNoise narrow(0x010101u, 0x1132u, 3.0f, 6.0f, 8.0f, kRate);
+    for (int i = 0; i < 3 * 0x1132 + 7; ++i) {
+        ASSERT_EQ(wide.next(), narrow.next()) << "sample " << i;
     }
 }
 
