@@ -113,6 +113,36 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     }
 }
 
+// The tap cores' constructors count a tap in whole samples against the line less its three spare
+// samples: a tap as long as the one-second line is refused with "delay time exceeds max" and read at
+// the line less 4 (44,099 samples); a tap of those 44,099 samples is taken without a record.
+TEST(DelayLogRecords, TheTapCoresRefuseATapAsLongAsTheirLine) {
+    const struct {
+        const char* name;
+        std::string source;
+        std::function<float(float)> builtAt; // the tap as built, in samples
+    } cores[] = {
+        {"PingPong", kDelay + "PingPong/PingPong", [](float s) { return pingPong(s).getCurrentDelaySamples(0); }},
+        {"Ducking", kDelay + "Ducking/Ducking", [](float s) { return ducking(s).getDelayTime(0) * kRate; }},
+        {"MultiTap", kDelay + "MultiTap/MultiTap", [](float s) { return multiTap(s).getDelayTime(0) * kRate; }},
+    };
+    for (const auto& core : cores) {
+        {
+            vlx::testing::LogCapture capture;
+            EXPECT_NEAR(core.builtAt(1.0f), 44099.0f, 0.01f) << core.name;
+            ASSERT_EQ(capture.records().size(), 1u) << core.name;
+            EXPECT_EQ(capture.records()[0].level, "Error") << core.name;
+            EXPECT_EQ(capture.records()[0].source, core.source) << core.name;
+            EXPECT_EQ(capture.records()[0].text, "delay time exceeds max") << core.name;
+        }
+        vlx::testing::LogCapture capture;
+        EXPECT_NEAR(core.builtAt(44099.0f / kRate), 44099.0f, 0.01f) << core.name;
+        for (const auto& record : capture.records()) {
+            ADD_FAILURE() << core.name << ": " << vlx::testing::describe(record);
+        }
+    }
+}
+
 // The limits of the delay cores and wrappers: a delay past the line or a knob past its range is
 // an "Error" under the class's source (the traced wrappers log under their tag), then clamped.
 TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
