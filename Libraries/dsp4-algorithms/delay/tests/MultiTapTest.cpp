@@ -48,6 +48,8 @@ static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setDelayTime), void 
               "BoilerPlateMultiTap::setDelayTime takes the init flag");
 static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setFeedback), void (BoilerPlateMultiTap::*)(float, bool)>,
               "BoilerPlateMultiTap::setFeedback takes the init flag");
+static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setTapDelayTime), void (BoilerPlateMultiTap::*)(int, float)>,
+              "BoilerPlateMultiTap::setTapDelayTime takes a tap and its time, without a flag");
 // The core's: a tap's time (tap first), the levels, feedback and input gain take the flag (the dB
 // setters return the linear gain they set); the feedback corner and the tap gains the values alone.
 static_assert(std::is_same_v<decltype(&MultiTap::setDelayTime), void (MultiTap::*)(int, float, bool)>);
@@ -85,6 +87,7 @@ TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks)
 // 0..1 too (the line's limit holds the loop); a NaN reads back as 0.
 // A new time glides per sample with the 0.5 Hz one-pole 1 - exp(-pi/fs) (time constant about 0.32 s):
 // after n samples each tap has n·pi/fs e-folds of its way still to go, and the three keep 1:2:3.
+// A single tap's time glides the same way and leaves the others where they are.
 TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
     BoilerPlateMultiTap delay = echoesOnly(0.2f, 3, 0.0f);
     delay.setDelayTime(0.4f, false);
@@ -101,6 +104,16 @@ TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
             EXPECT_NEAR(delay.getDelayTime(tap), expected, 2e-5 * (tap + 1)) << "tap " << tap << ", block " << b;
         }
     }
+    // One tap's own time, which always glides, moves that tap alone.
+    BoilerPlateMultiTap one(kBlock, kRate);
+    one.setTapDelayTime(1, 0.3f);
+    EXPECT_FLOAT_EQ(one.getDelayTime(1), 0.4f);
+    for (int b = 0; b < 49; ++b) {
+        one.process(silence.data(), silence.data(), outL.data(), outR.data());
+    }
+    EXPECT_NEAR(one.getDelayTime(1), 0.3 + 0.1 * std::exp(-kPi * 49 * kBlock / static_cast<double>(kRate)), 2e-5);
+    EXPECT_FLOAT_EQ(one.getDelayTime(0), 0.2f);
+    EXPECT_FLOAT_EQ(one.getDelayTime(2), 0.6f);
 }
 
 TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
