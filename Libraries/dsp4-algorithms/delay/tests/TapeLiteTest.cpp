@@ -226,34 +226,6 @@ TEST(TapeLite, TheWowMixingGains) {
     }
 }
 
-// The controls' starts and glides: feedback 0.1 (read back doubled, 0.2), spread 0.2, input gain 1,
-// wow 0, delay 0.207 s; the levels, input gain and feedback move with 0.05 s time constants and the
-// wow and spread with 0.25 s ones, one step a block.
-TEST(TapeLite, TheControlsStartAtTheirValuesAndGlidePerBlock) {
-    TapeLite core(kBlock, kRate, 1.5f);
-    EXPECT_FLOAT_EQ(core.getFeedback(), 0.2f);
-    EXPECT_FLOAT_EQ(core.getStereoSpread(), 0.2f);
-    EXPECT_EQ(core.getInputGain(), 1.0f);
-    EXPECT_EQ(core.getWowLevel(), 0.0f);
-    EXPECT_FLOAT_EQ(core.getDelayTime(), 0.207f);
-    core.setFeedback(1.0f, false);     // the smoother's target 0.5
-    core.setStereoSpread(1.0f, false); // 0.5
-    core.setWowLevel(1.0f, false);
-    core.setInputGain(0.0f, false);
-    core.setWetLevel(0.0f, false);
-    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-    for (int k = 1; k <= 4; ++k) {
-        core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
-        const double fast = std::exp(-static_cast<double>(k * kBlock) / (0.05 * kRate));
-        const double slow = std::exp(-static_cast<double>(k * kBlock) / (0.25 * kRate));
-        EXPECT_NEAR(core.getFeedback(), 2.0 * (0.5 - 0.4 * fast), 2e-6) << k;
-        EXPECT_NEAR(core.getInputGain(), fast, 2e-6) << k;
-        EXPECT_NEAR(std::pow(10.0, core.getWetLevel() / 20.0), 1.0 - fast, 2e-6) << k;
-        EXPECT_NEAR(core.getStereoSpread(), 0.5 - 0.3 * slow, 2e-6) << k;
-        EXPECT_NEAR(core.getWowLevel(), 1.0 - slow, 2e-6) << k;
-    }
-}
-
 // The delay glides from its 0.207 s start with a 0.25 s time constant, sample by sample.
 TEST(TapeLite, TheDelayGlidesWithAQuarterSecondTimeConstant) {
     BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
@@ -331,10 +303,10 @@ TEST(TapeLite, TheLoopTakesHalfTheFeedbackAndATimePastTheLineIsHeldToIt) {
     EXPECT_EQ(longest.getDelayTime(), 1.0f);
 }
 
-// As built the feedback smoother holds 0.1 (0.2 read back) and the spread 0.2; the levels, input gain
-// and feedback glide once a block with a 0.05 s time constant, the wow depth and the spread with
-// 0.25 s. Each reading lies where the time constant's printed ends (half a unit of its last digit)
-// put it.
+// As built the feedback smoother holds 0.1 (0.2 read back), the spread 0.2, the input gain 1, the wow
+// 0 and the delay 0.207 s; the levels, input gain and feedback glide once a block with a 0.05 s time
+// constant, the wow depth and the spread with 0.25 s. Each reading lies where the time constant's
+// printed ends (half a unit of its last digit) put it.
 TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
     {
         TapeLite core(kBlock, kRate, 1.5f);
@@ -342,6 +314,7 @@ TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
         EXPECT_FLOAT_EQ(core.getStereoSpread(), 0.2f);
         EXPECT_FLOAT_EQ(core.getInputGain(), 1.0f);
         EXPECT_FLOAT_EQ(core.getWowLevel(), 0.0f);
+        EXPECT_FLOAT_EQ(core.getDelayTime(), 0.207f);
     }
     struct Case {
         const char* what;
