@@ -90,9 +90,9 @@ TEST(DelayLogRecords, TheStereoCoresLogEachStartingTimePastTheirLines) {
     }
 }
 
-// A delay of exactly the line's maximum is taken without a record, by the constructors and the
-// setters alike (one sample more is refused with one, as the table below holds, except by the tap
-// cores' setters, which clamp quietly).
+// A delay of exactly the line's maximum is taken without a record, by the line cores' constructors
+// and the setters alike (one sample more is refused with one, as the table below holds, except by the
+// tap cores' setters, which clamp quietly; the tap cores' constructors are the next test's).
 TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     vlx::testing::LogCapture capture;
     Mono atMax(1.0f, 1.0f, 1.0f, 5000.0f, 0.02f, kBlock, kRate);
