@@ -739,6 +739,25 @@ static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setStereoSpre
 static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setWowLevel), void (BoilerPlateTapeLite::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&BoilerPlatePingPong::setDelayTime), void (BoilerPlatePingPong::*)(float, bool, int)>);
 
+// The cores' own setter forms: the times, levels, feedback and input gain take the init flag (the dB
+// setters return the linear gain they set); the tone corners and the seamless changes the value alone.
+static_assert(std::is_same_v<decltype(&Mono::setDelayTime), void (Mono::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Mono::setDryLevel), float (Mono::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Mono::setWetLevel), float (Mono::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Mono::setFeedback), void (Mono::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Mono::setInputGain), void (Mono::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Mono::setCutoff), void (Mono::*)(float)>);
+static_assert(std::is_same_v<decltype(&Mono::setDelayTimeSeamless), void (Mono::*)(float)>);
+static_assert(std::is_same_v<decltype(&Stereo::setDelayTimeLeft), void (Stereo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Stereo::setDelayTimeRight), void (Stereo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Stereo::setDryLevel), float (Stereo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Stereo::setWetLevel), float (Stereo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Stereo::setFeedback), void (Stereo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Stereo::setInputGain), void (Stereo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Stereo::setCutoffLeft), void (Stereo::*)(float)>);
+static_assert(std::is_same_v<decltype(&Stereo::setCutoffRight), void (Stereo::*)(float)>);
+static_assert(std::is_same_v<decltype(&Stereo::setDelayTimeSeamless), void (Stereo::*)(float, float)>);
+
 // The seamless tempo hooks: the filtered, mono and stereo delays have one (the stereo one a time a
 // side); the JUX, ping-pong, reverse and tape-lite delays have none. Every delay but the stereo one
 // has a reset. The block forms: four buffers, the ping-pong delay the left input as a range only.

@@ -90,9 +90,9 @@ TEST(DelayLogRecords, TheStereoCoresLogEachStartingTimePastTheirLines) {
     }
 }
 
-// A delay of exactly the line's maximum is taken without a record, by the constructors and the
-// setters alike (one sample more is refused with one, as the table below holds, except by the tap
-// cores' setters, which clamp quietly).
+// A delay of exactly the line's maximum is taken without a record, by the line cores' constructors
+// and the setters alike (one sample more is refused with one, as the table below holds, except by the
+// tap cores' setters, which clamp quietly; the tap cores' constructors are the next test's).
 TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     vlx::testing::LogCapture capture;
     Mono atMax(1.0f, 1.0f, 1.0f, 5000.0f, 0.02f, kBlock, kRate);
@@ -102,6 +102,7 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     stereoAtMax.setDelayTimeRight(1.0f, false);
     StereoFilter filterAtMax(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
     filterAtMax.setDelayTimeLeft(1.0f, true);
+    TapeLite(kBlock, kRate, 1.0f).setDelayTime(1.0f, false);
     // The tap cores clamp a setter time past the line without a record.
     pingPong().setDelayTime(0, 1.6f);
     ducking().setDelayTime(0, 1.6f, false);
@@ -109,6 +110,36 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     multiTap().setDelayTime(0, 1.6f, false);
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
+    }
+}
+
+// The tap cores' constructors count a tap in whole samples against the line less its three spare
+// samples: a tap as long as the one-second line is refused with "delay time exceeds max" and read at
+// the line less 4 (44,099 samples); a tap of those 44,099 samples is taken without a record.
+TEST(DelayLogRecords, TheTapCoresRefuseATapAsLongAsTheirLine) {
+    const struct {
+        const char* name;
+        std::string source;
+        std::function<float(float)> builtAt; // the tap as built, in samples
+    } cores[] = {
+        {"PingPong", kDelay + "PingPong/PingPong", [](float s) { return pingPong(s).getCurrentDelaySamples(0); }},
+        {"Ducking", kDelay + "Ducking/Ducking", [](float s) { return ducking(s).getDelayTime(0) * kRate; }},
+        {"MultiTap", kDelay + "MultiTap/MultiTap", [](float s) { return multiTap(s).getDelayTime(0) * kRate; }},
+    };
+    for (const auto& core : cores) {
+        {
+            vlx::testing::LogCapture capture;
+            EXPECT_NEAR(core.builtAt(1.0f), 44099.0f, 0.01f) << core.name;
+            ASSERT_EQ(capture.records().size(), 1u) << core.name;
+            EXPECT_EQ(capture.records()[0].level, "Error") << core.name;
+            EXPECT_EQ(capture.records()[0].source, core.source) << core.name;
+            EXPECT_EQ(capture.records()[0].text, "delay time exceeds max") << core.name;
+        }
+        vlx::testing::LogCapture capture;
+        EXPECT_NEAR(core.builtAt(44099.0f / kRate), 44099.0f, 0.01f) << core.name;
+        for (const auto& record : capture.records()) {
+            ADD_FAILURE() << core.name << ": " << vlx::testing::describe(record);
+        }
     }
 }
 
@@ -123,6 +154,7 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"Mono set past its line", [] { mono().setDelayTime(2.0f, false); }, "Error", kDelay + "Mono/Mono", "newDelayTime<=maxDlyTime"},
         {"Stereo built past its line", [] { Stereo(0.1f, 2.0f, 1.0f, 5000.0f, kBlock, kRate); }, "Error", kDelay + "Stereo/Stereo", "dlyTime<=maxDlyTime"},
         {"Stereo set past its line", [] { Stereo(0.1f, 0.1f, 1.0f, 5000.0f, kBlock, kRate).setDelayTimeLeft(2.0f, true); }, "Error", kDelay + "Stereo/Stereo", "newDelayTime<=maxDlyTime"},
+        {"Stereo right set past its line", [] { Stereo(0.1f, 0.1f, 1.0f, 5000.0f, kBlock, kRate).setDelayTimeRight(2.0f, false); }, "Error", kDelay + "Stereo/Stereo", "newDelayTime<=maxDlyTime"},
         {"StereoFilter built past its line", [] { StereoFilter(2.0f, 0.1f, 1.0f, kBlock, kRate, 90.0f); }, "Error", kDelay + "DelayFilter/StereoFilter", "dlyTime<=maxDlyTime"},
         {"StereoFilter set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f).setDelayTimeRight(2.0f, false); }, "Error", kDelay + "DelayFilter/StereoFilter", "newDelayTime<=maxDlyTime"},
         // The echo machine takes its time unclamped: its 1.6 s line reports a read past either end.

@@ -23,6 +23,19 @@ static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setDelayTime), void (
 static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setFeedback), void (BoilerPlateDucking::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setRelease), void (BoilerPlateDucking::*)(float)>);
 static_assert(std::is_same_v<decltype(&BoilerPlateDucking::setSensitivity), void (BoilerPlateDucking::*)(float)>);
+// The core's: a tap's time (tap first), the levels, feedback and input gain take the flag (the dB
+// setters return the linear gain they set); the feedback corner, release, sensitivity, detector gain
+// and tap gains the values alone.
+static_assert(std::is_same_v<decltype(&Ducking::setDelayTime), void (Ducking::*)(int, float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setWetLevel), float (Ducking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setDryLevel), float (Ducking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setFeedback), void (Ducking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setInputGain), void (Ducking::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Ducking::setFeedbackCutoff), void (Ducking::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ducking::setRelease), void (Ducking::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ducking::setSensitivity), void (Ducking::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ducking::setDetectorGain), void (Ducking::*)(float)>);
+static_assert(std::is_same_v<decltype(&Ducking::setTapGain), void (Ducking::*)(int, int, float)>);
 
 using delaytest::sum;
 
@@ -30,8 +43,8 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
-Ducking echoesOnly(float delaySec, float feedback) {
-    Ducking core({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+Ducking echoesOnly(float delaySec, float feedback, float detectorGainDb = 0.0f) {
+    Ducking core({0.5f}, {1.0f, 1.0f}, 2.0f, detectorGainDb, kRate, kBlock);
     core.setDelayTime(0, delaySec, true);
     core.setWetLevel(0.0f, true);
     core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
@@ -251,9 +264,9 @@ TEST(Ducking, TheControlsGlideWithATwentyMillisecondTimeConstant) {
     EXPECT_FLOAT_EQ(BoilerPlateDucking(kBlock, kRate, 2.0f).getCore().getDelayTime(0), 0.5f);
 }
 
-// The detector gain is a level in dB (0 dB as built) on the key: 20 dB more of it on a key 20 dB
-// lower ducks the repeats as the plain key does. Reset clears the envelope and the line, so a used
-// core reset plays as a fresh one.
+// The detector gain is a level in dB (0 dB as the wrapper builds it) on the key: 20 dB more of it on
+// a key 20 dB lower ducks the repeats as the plain key does, whether set or given to the constructor.
+// Reset clears the envelope and the line, so a used core reset plays as a fresh one.
 TEST(Ducking, TheDetectorGainScalesTheKeyAndResetPlaysAsAFreshCore) {
     Ducking plain = echoesOnly(0.01f, 0.3f);
     EXPECT_FLOAT_EQ(plain.getDetectorGain(), 0.0f);
@@ -269,11 +282,14 @@ TEST(Ducking, TheDetectorGainScalesTheKeyAndResetPlaysAsAFreshCore) {
     for (float& x : quiet) {
         x *= 0.1f;
     }
+    Ducking builtRaised = echoesOnly(0.01f, 0.3f, 20.0f);
+    EXPECT_NEAR(builtRaised.getDetectorGain(), 20.0f, 5e-5f);
     const std::vector<float> a = run(plain, dc, key);
     const std::vector<float> b = run(raised, dc, quiet);
     for (std::size_t i = 0; i < a.size(); ++i) {
         ASSERT_NEAR(b[i], a[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
+    EXPECT_EQ(run(builtRaised, dc, quiet), b) << "built with 20 dB plays as set to it";
     EXPECT_LT(*std::min_element(a.begin() + 2000, a.end()), 0.2f) << "the key ducks";
 
     Ducking fresh = echoesOnly(0.01f, 0.3f);

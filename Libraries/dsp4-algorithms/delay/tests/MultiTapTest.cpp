@@ -48,6 +48,17 @@ static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setDelayTime), void 
               "BoilerPlateMultiTap::setDelayTime takes the init flag");
 static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setFeedback), void (BoilerPlateMultiTap::*)(float, bool)>,
               "BoilerPlateMultiTap::setFeedback takes the init flag");
+static_assert(std::is_same_v<decltype(&BoilerPlateMultiTap::setTapDelayTime), void (BoilerPlateMultiTap::*)(int, float)>,
+              "BoilerPlateMultiTap::setTapDelayTime takes a tap and its time, without a flag");
+// The core's: a tap's time (tap first), the levels, feedback and input gain take the flag (the dB
+// setters return the linear gain they set); the feedback corner and the tap gains the values alone.
+static_assert(std::is_same_v<decltype(&MultiTap::setDelayTime), void (MultiTap::*)(int, float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setWetLevel), float (MultiTap::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setDryLevel), float (MultiTap::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setFeedback), void (MultiTap::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setInputGain), void (MultiTap::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setFeedbackCutoff), void (MultiTap::*)(float)>);
+static_assert(std::is_same_v<decltype(&MultiTap::setTapGain), void (MultiTap::*)(int, int, float)>);
 
 TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks) {
     struct Case {
@@ -76,6 +87,7 @@ TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks)
 // 0..1 too (the line's limit holds the loop); a NaN reads back as 0.
 // A new time glides per sample with the 0.5 Hz one-pole 1 - exp(-pi/fs) (time constant about 0.32 s):
 // after n samples each tap has n·pi/fs e-folds of its way still to go, and the three keep 1:2:3.
+// A single tap's time glides the same way and leaves the others where they are.
 TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
     BoilerPlateMultiTap delay = echoesOnly(0.2f, 3, 0.0f);
     delay.setDelayTime(0.4f, false);
@@ -92,6 +104,16 @@ TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
             EXPECT_NEAR(delay.getDelayTime(tap), expected, 2e-5 * (tap + 1)) << "tap " << tap << ", block " << b;
         }
     }
+    // One tap's own time, which always glides, moves that tap alone.
+    BoilerPlateMultiTap one(kBlock, kRate);
+    one.setTapDelayTime(1, 0.3f);
+    EXPECT_FLOAT_EQ(one.getDelayTime(1), 0.4f);
+    for (int b = 0; b < 49; ++b) {
+        one.process(silence.data(), silence.data(), outL.data(), outR.data());
+    }
+    EXPECT_NEAR(one.getDelayTime(1), 0.3 + 0.1 * std::exp(-kPi * 49 * kBlock / static_cast<double>(kRate)), 2e-5);
+    EXPECT_FLOAT_EQ(one.getDelayTime(0), 0.2f);
+    EXPECT_FLOAT_EQ(one.getDelayTime(2), 0.6f);
 }
 
 TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
@@ -110,12 +132,17 @@ TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
     }
 }
 
-// The line stores at most ±10, so three taps at 0.99 give at most 29.7, however hot the input.
+// The line stores at most ±10, so three taps at 0.99 give at most 29.7 and at least -29.7, however
+// hot the input on either side.
 TEST(BoilerPlateMultiTap, TheLineIsHeldToTenEitherWay) {
-    BoilerPlateMultiTap delay = echoesOnly(0.03f, 3, 1.0f);
-    const std::vector<float> hot(kBlock * 300, 1000.0f);
-    const std::vector<float> out = delaytest::runStereoLeft(delay, hot);
-    EXPECT_NEAR(*std::max_element(out.begin(), out.end()), 29.7f, 0.01f); // the interpolators may overshoot a little
+    for (const float level : {1000.0f, -1000.0f}) {
+        BoilerPlateMultiTap delay = echoesOnly(0.03f, 3, 1.0f);
+        const std::vector<float> hot(kBlock * 300, level);
+        const std::vector<float> out = delaytest::runStereoLeft(delay, hot);
+        const float loudest = level > 0.0f ? *std::max_element(out.begin(), out.end())
+                                           : *std::min_element(out.begin(), out.end());
+        EXPECT_NEAR(loudest, level > 0.0f ? 29.7f : -29.7f, 0.01f) << level; // the interpolators may overshoot a little
+    }
 }
 
 // As built the taps sit at 0.2, 0.4 and 0.6 s, the wet gain at 0 (only the dry signal passes) and

@@ -614,6 +614,12 @@ TEST(MultiplyDelay, MultiplySetsTheCutoffAndScalesTheModulation) {
         EXPECT_FLOAT_EQ(delay.getCutoffTarget(), c.loFi);
         delay.setQuality(0);
         EXPECT_FLOAT_EQ(delay.getCutoffTarget(), 16000.0f);
+        // Any value but 0 turns lo-fi on.
+        for (const int on : {2, -1}) {
+            delay.setQuality(on);
+            EXPECT_FLOAT_EQ(delay.getCutoffTarget(), c.loFi) << on;
+            delay.setQuality(0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,17 @@ using delaytest::sum;
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The core's setter forms: the levels, feedback and input gain take the init flag (the dB setters
+// return the linear gain they set); a tap's time (tap first), the stereo depth and the feedback
+// corner the value alone.
+static_assert(std::is_same_v<decltype(&PingPong::setDelayTime), void (PingPong::*)(int, float)>);
+static_assert(std::is_same_v<decltype(&PingPong::setDryLevel), float (PingPong::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PingPong::setWetLevel), float (PingPong::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PingPong::setFeedback), void (PingPong::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PingPong::setInputGain), void (PingPong::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PingPong::setStereoDepth), void (PingPong::*)(float)>);
+static_assert(std::is_same_v<decltype(&PingPong::setFeedbackCutoff), void (PingPong::*)(float)>);
 
 // Runs `in` on both inputs through the delay in blocks; returns the left and right outputs.
 std::pair<std::vector<float>, std::vector<float>> runAll(BoilerPlatePingPong& delay, const std::vector<float>& in) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,17 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// The core's setter forms: every control takes the init flag (the dB setters return the linear gain
+// they set); the head corner the value alone.
+static_assert(std::is_same_v<decltype(&TapeLite::setDelayTime), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setDryLevel), float (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setWetLevel), float (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setInputGain), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setFeedback), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setStereoSpread), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setWowLevel), void (TapeLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TapeLite::setHeadCutoff), void (TapeLite::*)(float)>);
 
 std::pair<std::vector<float>, std::vector<float>> runAll(BoilerPlateTapeLite& delay, const std::vector<float>& in) {
     std::vector<float> outL(in.size()), outR(in.size());
@@ -162,7 +174,8 @@ TEST(TapeLite, SettingsAreHeldToTheirRanges) {
 // A wow source: a 24-bit shift register (s = state >> 1 | (state & 1) << 23, then s ^= 0x68000 when
 // bit 23 is set), restarted from its seed every `period` samples, emitting +0.5 or -0.5 by bit 0
 // through three one-pole low-passes in turn. Both sources, the slow one (seed 0x80808, 1, 4 and
-// 10 Hz) and the fast one (seed 0x10101, period 4410, 3, 6 and 8 Hz), against that law.
+// 10 Hz) and the fast one (seed 0x10101, period 4410, 3, 6 and 8 Hz), against that law; a seed
+// and a period wider than 23 bits are taken to their low 23 bits.
 TEST(TapeLite, TheWowSourcesFollowTheirShiftRegisterAndFilters) {
     struct Case {
         std::uint32_t seed, period;
@@ -187,6 +200,12 @@ TEST(TapeLite, TheWowSourcesFollowTheirShiftRegisterAndFilters) {
             ASSERT_EQ(source.next(), expected) << "seed " << c.seed << ", sample " << i;
         }
     }
+    // The seed and the period keep their low 23 bits: bits above them change nothing.
+    TapeLiteNoise wide(0xFF810101u, 0x80001132u, 3.0f, 6.0f, 8.0f, kRate);
+    TapeLiteNoise narrow(0x010101u, 0x1132u, 3.0f, 6.0f, 8.0f, kRate);
+    for (int i = 0; i < 3 * 0x1132 + 7; ++i) {
+        ASSERT_EQ(wide.next(), narrow.next()) << "sample " << i;
+    }
 }
 
 // The wow mixes its slow and fast noise at -24 and -36 dB into the delay (seconds) and at +18 and
@@ -204,34 +223,6 @@ TEST(TapeLite, TheWowMixingGains) {
     for (const auto& r : rows) {
         EXPECT_NEAR(r.gain, r.printed, r.tolerance) << r.dB << " dB";
         EXPECT_NEAR(r.gain, std::pow(10.0, r.dB / 20.0), r.tolerance) << r.dB << " dB";
-    }
-}
-
-// The controls' starts and glides: feedback 0.1 (read back doubled, 0.2), spread 0.2, input gain 1,
-// wow 0, delay 0.207 s; the levels, input gain and feedback move with 0.05 s time constants and the
-// wow and spread with 0.25 s ones, one step a block.
-TEST(TapeLite, TheControlsStartAtTheirValuesAndGlidePerBlock) {
-    TapeLite core(kBlock, kRate, 1.5f);
-    EXPECT_FLOAT_EQ(core.getFeedback(), 0.2f);
-    EXPECT_FLOAT_EQ(core.getStereoSpread(), 0.2f);
-    EXPECT_EQ(core.getInputGain(), 1.0f);
-    EXPECT_EQ(core.getWowLevel(), 0.0f);
-    EXPECT_FLOAT_EQ(core.getDelayTime(), 0.207f);
-    core.setFeedback(1.0f, false);     // the smoother's target 0.5
-    core.setStereoSpread(1.0f, false); // 0.5
-    core.setWowLevel(1.0f, false);
-    core.setInputGain(0.0f, false);
-    core.setWetLevel(0.0f, false);
-    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-    for (int k = 1; k <= 4; ++k) {
-        core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
-        const double fast = std::exp(-static_cast<double>(k * kBlock) / (0.05 * kRate));
-        const double slow = std::exp(-static_cast<double>(k * kBlock) / (0.25 * kRate));
-        EXPECT_NEAR(core.getFeedback(), 2.0 * (0.5 - 0.4 * fast), 2e-6) << k;
-        EXPECT_NEAR(core.getInputGain(), fast, 2e-6) << k;
-        EXPECT_NEAR(std::pow(10.0, core.getWetLevel() / 20.0), 1.0 - fast, 2e-6) << k;
-        EXPECT_NEAR(core.getStereoSpread(), 0.5 - 0.3 * slow, 2e-6) << k;
-        EXPECT_NEAR(core.getWowLevel(), 1.0 - slow, 2e-6) << k;
     }
 }
 
@@ -312,10 +303,10 @@ TEST(TapeLite, TheLoopTakesHalfTheFeedbackAndATimePastTheLineIsHeldToIt) {
     EXPECT_EQ(longest.getDelayTime(), 1.0f);
 }
 
-// As built the feedback smoother holds 0.1 (0.2 read back) and the spread 0.2; the levels, input gain
-// and feedback glide once a block with a 0.05 s time constant, the wow depth and the spread with
-// 0.25 s. Each reading lies where the time constant's printed ends (half a unit of its last digit)
-// put it.
+// As built the feedback smoother holds 0.1 (0.2 read back), the spread 0.2, the input gain 1, the wow
+// 0 and the delay 0.207 s; the levels, input gain and feedback glide once a block with a 0.05 s time
+// constant, the wow depth and the spread with 0.25 s. Each reading lies where the time constant's
+// printed ends (half a unit of its last digit) put it.
 TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
     {
         TapeLite core(kBlock, kRate, 1.5f);
@@ -323,6 +314,7 @@ TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
         EXPECT_FLOAT_EQ(core.getStereoSpread(), 0.2f);
         EXPECT_FLOAT_EQ(core.getInputGain(), 1.0f);
         EXPECT_FLOAT_EQ(core.getWowLevel(), 0.0f);
+        EXPECT_FLOAT_EQ(core.getDelayTime(), 0.207f);
     }
     struct Case {
         const char* what;

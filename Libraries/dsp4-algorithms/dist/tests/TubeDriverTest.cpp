@@ -370,7 +370,7 @@ TEST(TubeDriver, OutputPolarity) {
 }
 
 // The output level is a plain gain through "t35"; before it is set the output is silent. High levels
-// at or above 0.99 act as 0.999. The tube type changes the sound.
+// at or above 0.99 act as 0.999. The tube type changes the sound; the 12AX7 pair is the built one.
 TEST(TubeDriver, LevelHighLevelAndTubeType) {
     const std::vector<float> in = sine(440.0f, 0.3f, kBlock * 100);
     Knobs k;
@@ -396,6 +396,15 @@ TEST(TubeDriver, LevelHighLevelAndTubeType) {
     Knobs at7;
     at7.at7 = true;
     EXPECT_NE(runOf(at7, in), full);
+    // Built, before any tube type is set, the pedal plays the 12AX7 pair.
+    const Knobs plain;
+    auto builtType = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
+    builtType->setOutLevel(plain.level, true);
+    builtType->setHiLevel(plain.high, true);
+    builtType->setLoLevel(plain.low, true);
+    builtType->setTubeDrive(plain.drive, true);
+    builtType->setBias(plain.bias, true);
+    EXPECT_EQ(runBlocks(monoRun(builtType, kBlock), in, kBlock), full);
 }
 
 // Out-of-range knobs act as their ends, a NaN as 0.

@@ -33,6 +33,15 @@ static_assert(std::is_same_v<decltype(&PhaserVelmar::setWetLvl), void (PhaserVel
 static_assert(std::is_same_v<decltype(&PhaserP90::setRate), void (PhaserP90::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&PhaserP90::setRateFromPeriod), void (PhaserP90::*)(float)>);
 static_assert(std::is_same_v<decltype(&PhaserP90::setDepthKnob), void (PhaserP90::*)(float)>);
+// A phase stage's setters take the value alone, the feedback and modulation sources as pointers.
+static_assert(std::is_same_v<decltype(&PhaseShiftStage::setFeedbackInput), void (PhaseShiftStage::*)(const float*)>);
+static_assert(std::is_same_v<decltype(&PhaseShiftStage::setFeedbackAmount), void (PhaseShiftStage::*)(const float*)>);
+static_assert(std::is_same_v<decltype(&PhaseShiftStage::setFeedbackOutput), void (PhaseShiftStage::*)(float*)>);
+static_assert(std::is_same_v<decltype(&PhaseShiftStage::setInputGain), void (PhaseShiftStage::*)(float)>);
+static_assert(std::is_same_v<decltype(&PhaseShiftStage::setModulationSource), void (PhaseShiftStage::*)(const float*)>);
+static_assert(std::is_same_v<decltype(&PhaseShiftStage::setDepth), void (PhaseShiftStage::*)(float)>);
+static_assert(std::is_same_v<decltype(&PhaseShiftStage::setCenterFreqHz), void (PhaseShiftStage::*)(float)>);
+static_assert(std::is_same_v<decltype(&PhaseShiftStage::process), float (PhaseShiftStage::*)(float)>);
 
 namespace {
 
