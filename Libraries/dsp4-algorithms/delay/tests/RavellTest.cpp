@@ -203,6 +203,18 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
         EXPECT_NEAR(l[0], 0.5 * dry, 2e-6) << "block " << k;
         EXPECT_NEAR(r[kBlock - 1], 0.5 * dry, 2e-6) << "block " << k;
     }
+
+    // The wet gain alike, from the 1 the built mix of 0.5 gives it at once down to mix 0's floor.
+    Ravell wet(kBlock, kRate, 3.0f);
+    EXPECT_EQ(wet.getWetGain(), 1.0f) << "set at once when built";
+    wet.setMix(0.0f, false);
+    EXPECT_EQ(wet.getWetGain(), 1.0f) << "the target only";
+    for (int k = 1; k <= 8; ++k) {
+        std::fill(l.begin(), l.end(), 0.0f);
+        std::fill(r.begin(), r.end(), 0.0f);
+        wet.process(l.data(), r.data(), l.data(), r.data());
+        EXPECT_NEAR(wet.getWetGain(), floor + (1.0 - floor) * std::pow(p, k), 2e-6) << "block " << k;
+    }
 }
 
 TEST(Ravell, ItRepeatsWhatItCapturedAndFreezingHoldsIt) {
