@@ -186,6 +186,16 @@ TEST(BVReverse, EachSmootherHasItsTimeConstantAndRate) {
         EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds - 0.005f, g.rate)) << g.what;
         EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds + 0.005f, g.rate)) << g.what;
     }
+    // An immediate forward level is set at once; the reversed level it lowers still glides there,
+    // one step of its block smoother a block.
+    reverse.setFwdLevel(1.0f, true);
+    EXPECT_EQ(reverse.getForwardLevelSmoother().getCurrent(), 1.0f);
+    EXPECT_EQ(reverse.getReverseLevelSmoother().getCurrent(), 1.0f);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    reverse.process(in.data(), in.data(), out.data(), out.data());
+    EXPECT_EQ(reverse.getForwardLevelSmoother().getCurrent(), 1.0f);
+    const float w = weight(0.02f, blockRate);
+    EXPECT_NEAR(reverse.getReverseLevelSmoother().getCurrent(), 1.0f - 0.169f * w, 1e-6f);
 }
 
 TEST(BVReverse, SegmentsPlayTheInputBackwards) {
