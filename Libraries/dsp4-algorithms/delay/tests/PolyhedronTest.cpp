@@ -47,6 +47,10 @@ static_assert(std::is_convertible_v<decltype(&Polyhedron::setDelayTimeSeamless),
               "Polyhedron::setDelayTimeSeamless takes both times");
 static_assert(std::is_convertible_v<decltype(&Polyhedron::setCrystallize), void (Polyhedron::*)(bool)>,
               "Polyhedron::setCrystallize takes the switch alone");
+static_assert(std::is_same_v<decltype(&Polyhedron::setPanLeft), void (Polyhedron::*)(float)>,
+              "Polyhedron::setPanLeft takes the value alone");
+static_assert(std::is_same_v<decltype(&Polyhedron::setPanRight), void (Polyhedron::*)(float)>,
+              "Polyhedron::setPanRight takes the value alone");
 
 TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     Polyhedron poly(kBlock, kRate);
@@ -71,6 +75,18 @@ TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), -0.5f);
     poly.setFeedback(-3.0f, true);
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), -0.99f);
+
+    // The crystallize switch and the intervals move the feedback's target only: the applied
+    // feedback glides there from where it stands.
+    Polyhedron held(kBlock, kRate);
+    held.setFeedback(0.9f, true);
+    constexpr int kFeedback = 6;
+    EXPECT_FLOAT_EQ(held.getBlockSmoother(kFeedback).getCurrent(), 0.9f);
+    held.setCrystallize(true);
+    held.setVoice1(0);
+    held.setVoice2(0);
+    EXPECT_FLOAT_EQ(held.getFeedbackTarget(), 0.4f);
+    EXPECT_FLOAT_EQ(held.getBlockSmoother(kFeedback).getCurrent(), 0.9f);
 }
 
 TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
