@@ -118,6 +118,16 @@ TEST(Ravell, TheBuiltWidthAndSpeedModeAndTheLowerLimits) {
     Ravell looper(kBlock, kRate, 3.0f);
     EXPECT_FLOAT_EQ(looper.mainBank().getStereoWidthTarget(), 0.5f);
     EXPECT_FLOAT_EQ(looper.overdubBank().getStereoWidthTarget(), 0.5f);
+    // The width, the loop time and the layers are set at once when built: before any block the
+    // width stands at 0.5 and the layers at 1 s, 1/2, 1/4 and 1/8 of it.
+    for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
+        EXPECT_EQ(bank->getStereoWidth(), 0.5f);
+        int length = 44100;
+        for (int i = 0; i < Ravell::kLayers; ++i) {
+            EXPECT_EQ(bank->voice(i).getLength(), static_cast<float>(length)) << i;
+            length /= 2;
+        }
+    }
     for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
         for (int i = 0; i < Ravell::kLayers; ++i) {
             EXPECT_EQ(bank->voice(i).getSpeedMode(), 1) << i;
