@@ -191,9 +191,9 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
     struct Case {
         float mix, dry, wet;
     };
-    for (const Case& c : {Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)},
-                          Case{0.4f, 1.0f, t35.calc(0.8f)}, Case{0.6f, t35.calc(0.8f), 1.0f},
-                          Case{0.75f, t35.calc(0.5f), 1.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.4f, 1.0f, t35.calc(0.8f)},
+          Case{0.6f, t35.calc(0.8f), 1.0f}, Case{0.75f, t35.calc(0.5f), 1.0f}}) {
         Ravell looper(kBlock, kRate, 3.0f);
         looper.setMix(c.mix, false);
         EXPECT_NEAR(looper.getDryTarget(), c.dry, 1e-6f) << c.mix;
