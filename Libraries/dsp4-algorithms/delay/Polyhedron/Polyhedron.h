@@ -74,6 +74,14 @@ public:
     // The per-sample smoother of the left (0) or the right (1) voice's delay time.
     const SmoothedValue& getDelaySmoother(int side) const { return side == 0 ? leftDelay : rightDelay; }
     const ComplexFilterBank& getShifter() const { return shifter; }
+    // The once-a-block smoothers in order: dry, wet, left voice to left and to right, right voice
+    // to left and to right, feedback, attack makeup, lo-fi makeup.
+    static constexpr int kBlockSmoothers = 9;
+    const SmoothedValue& getBlockSmoother(int index) const {
+        const SmoothedValue* const smoothers[kBlockSmoothers] = {
+            &dry, &wet, &leftToLeft, &leftToRight, &rightToLeft, &rightToRight, &feedback, &attackMakeup, &loFiMakeup};
+        return *smoothers[index];
+    }
     // The delays in samples as they glide.
     float getLeftDelaySamples() const { return leftDelay.getCurrent(); }
     float getRightDelaySamples() const { return rightDelay.getCurrent(); }

@@ -46,6 +46,8 @@ public:
     bool isCommitPending() const { return commitPending_; }
     float getDryTarget() const { return dryGain_.getTarget(); }
     float getWetTarget() const { return wetGain_.getTarget(); }
+    // The wet gain as it glides.
+    float getWetGain() const { return wetGain_.getCurrent(); }
 
 private:
     void commitOverdub();

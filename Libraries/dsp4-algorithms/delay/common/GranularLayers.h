@@ -87,6 +87,8 @@ public:
     int getLoopTimeSamples() const { return loopTime_; }
     float getDivisor() const { return divisor_; }
     float getStereoWidthTarget() const { return width_.getTarget(); }
+    // The width as it glides.
+    float getStereoWidth() const { return width_.getCurrent(); }
     // The width's glide: its weight of the target, a sample.
     float getStereoWidthGlideWeight() const { return width_.getInputWeight(); }
     const GranularVoice& voice(int layer) const { return voices_[static_cast<std::size_t>(layer)]; }

@@ -136,6 +136,8 @@ public:
     float getCurrentRate() const { return currentRate_; }
     float getRandomSpeedFactor() const { return randomSpeedFactor_; }
     float getLengthTarget() const { return grainLength_.getTarget(); }
+    // The loop length as it glides.
+    float getLength() const { return grainLength_.getCurrent(); }
     float getDryTarget() const { return dryGain_.getTarget(); }
     float getWetTarget() const { return wetGain_.getTarget(); }
     // The dry and wet gains' glide: each one's weight of its target, a sample.

@@ -173,9 +173,10 @@ TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
     }
     // Every control glides per sample with a 0.02 s time constant.
     const auto expectAll = [](const auto& form) {
-        for (const SmoothedValue* s : {&form.getDelaySmoother(), &form.getWetSmoother(), &form.getDrySmoother(),
-                                       &form.getFeedbackSmoother(), &form.getDepthSmoother(), &form.getSpeedSmoother(),
-                                       &form.getDampingSmoother(), &form.getFilteredSmoother(), &form.getPlainSmoother()}) {
+        for (const SmoothedValue* s :
+             {&form.getDelaySmoother(), &form.getWetSmoother(), &form.getDrySmoother(), &form.getFeedbackSmoother(),
+              &form.getDepthSmoother(), &form.getSpeedSmoother(), &form.getDampingSmoother(),
+              &form.getFilteredSmoother(), &form.getPlainSmoother()}) {
             delaytest::expectTimeConstant(*s, 0.02f, 0.005f, kRate);
         }
     };
@@ -183,9 +184,10 @@ TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
     expectAll(stereo);
     // Every built setting is taken at once: each glide already stands where it is going.
     const auto expectSettled = [](const auto& form, const char* what) {
-        for (const SmoothedValue* s : {&form.getDelaySmoother(), &form.getWetSmoother(), &form.getDrySmoother(),
-                                       &form.getFeedbackSmoother(), &form.getDepthSmoother(), &form.getSpeedSmoother(),
-                                       &form.getDampingSmoother(), &form.getFilteredSmoother(), &form.getPlainSmoother()}) {
+        for (const SmoothedValue* s :
+             {&form.getDelaySmoother(), &form.getWetSmoother(), &form.getDrySmoother(), &form.getFeedbackSmoother(),
+              &form.getDepthSmoother(), &form.getSpeedSmoother(), &form.getDampingSmoother(),
+              &form.getFilteredSmoother(), &form.getPlainSmoother()}) {
             EXPECT_EQ(s->getCurrent(), s->getTarget()) << what;
         }
     };
@@ -195,8 +197,9 @@ TEST(BVDelayFilter, EachFormStartsAtItsBuiltSettings) {
     EXPECT_EQ(stereo.getSpreadSmoother().getCurrent(), 1.0f);
     delaytest::expectTimeConstant(stereo.getOffsetSmoother(), 0.02f, 0.005f, kRate);
     delaytest::expectTimeConstant(stereo.getSpreadSmoother(), 0.02f, 0.005f, kRate);
-    EXPECT_EQ(mono.getLineBufferSize(),
-              FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 3.0f), FractionalDelay::kAllpass).getBufferSize());
+    EXPECT_EQ(
+        mono.getLineBufferSize(),
+        FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 3.0f), FractionalDelay::kAllpass).getBufferSize());
 }
 
 // The band-pass input is scaled by 1 / (0.99177235 / q + 0.002688735), about Q: one step of the swept
@@ -309,6 +312,58 @@ TEST(BVDelayFilterStereo, TheLeftEchoSitsAtTheOffsetAndSpreadZeroIsMono) {
     delaytest::clickResponse(mono, true, false, 16000, outL, outR);
     EXPECT_EQ(outL, outR);
     EXPECT_NEAR(outL[0], 1.0f, 1e-6f) << "the dry sum";
+}
+
+// Each side's echo passes its own swept band-pass: the left one turned by the 90 degree sweep, the
+// right one by the 0 degree sweep. With no feedback the lines hold the input alone, so a twin set to
+// the plain echo (filter mix 0) gives each side's echo, and the swept twin (filter mix 1) must give
+// that echo through a band-pass and sweep built here, with the two inputs apart. The sweeps turn at
+// the built speed, below their 0.5 Hz build rate, so their counters keep the quarter period apart.
+template <typename Delay> void expectEachSideSweptByItsOwnPhase(const char* what) {
+    Delay plain(delaytest::kFuzzBlock, kRate);
+    Delay swept(delaytest::kFuzzBlock, kRate);
+    for (Delay* d : {&plain, &swept}) {
+        d->setDelayTime(0.01f, true);
+        d->setFeedback(0.0f, true);
+        d->setMixLevel(1.0f, true);
+        d->setSweepDepth(1.0f, true);
+        d->setResonance(0.8f, true);
+    }
+    plain.setFilterMix(0.0f, true);
+    swept.setFilterMix(1.0f, true);
+    LfoTriangle sweepLeft(0.5f, 90.0f, kRate, 1.0f, 0.0f);
+    LfoTriangle sweepRight(0.5f, 0.0f, kRate, 1.0f, 0.0f);
+    ChamberlinSvf bandLeft(500.0f, 1.0f, kRate);
+    ChamberlinSvf bandRight(500.0f, 1.0f, kRate);
+    const float speedHz = swept.getSweepSpeedTargetHz();
+    const float damping = swept.getDampingTarget();
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(delaytest::kFuzzBlock) * 200, 3u);
+    const std::vector<float> noiseR = delaytest::noise(noiseL.size(), 8u);
+    std::vector<float> inL(delaytest::kFuzzBlock), inR(delaytest::kFuzzBlock);
+    std::vector<float> echoL(delaytest::kFuzzBlock), echoR(delaytest::kFuzzBlock);
+    std::vector<float> outL(delaytest::kFuzzBlock), outR(delaytest::kFuzzBlock);
+    double apart = 0.0;
+    for (std::size_t at = 0; at < noiseL.size(); at += static_cast<std::size_t>(delaytest::kFuzzBlock)) {
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            inL[i] = noiseL[at + i];
+            inR[i] = 0.3f * noiseR[at + i];
+        }
+        plain.process(inL.data(), inR.data(), echoL.data(), echoR.data());
+        swept.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            const float wantL = sweptband::process(sweepLeft, bandLeft, echoL[i], speedHz, 1.0f, damping, kRate);
+            const float wantR = sweptband::process(sweepRight, bandRight, echoR[i], speedHz, 1.0f, damping, kRate);
+            ASSERT_NEAR(outL[i], wantL, 1e-6f) << what << " left, sample " << at + i;
+            ASSERT_NEAR(outR[i], wantR, 1e-6f) << what << " right, sample " << at + i;
+            apart += std::fabs(static_cast<double>(echoL[i]) - echoR[i]);
+        }
+    }
+    EXPECT_GT(apart, 100.0) << what << ": the two sides' echoes differ";
+}
+
+TEST(BVDelayFilter, EachSidesEchoIsSweptByItsOwnPhase) {
+    expectEachSideSweptByItsOwnPhase<BVDelayFilter>("mono form");
+    expectEachSideSweptByItsOwnPhase<BVDelayFilterStereo>("stereo form");
 }
 
 template <typename Delay> void expectSeamlessCounts(std::size_t chunk, std::size_t lineSize) {

@@ -131,8 +131,8 @@ TEST(BVReverse, SettingsMapOntoLengthsLevelsAndCuts) {
          [](const BVReverse& d) { return d.getHighCutTargetHz(); }, 20000.0f},
         {"high cut at -40 dB", [](BVReverse& d, float v) { d.setHighShelfGain(v); }, -40.0f,
          [](const BVReverse& d) { return d.getHighCutTargetHz(); }, 1800.0f},
-        {"high cut where its law has no value is refused", [](BVReverse& d, float v) { d.setHighShelfGain(v); },
-         -90.0f, [](const BVReverse& d) { return d.getHighCutTargetHz(); }, 1800.0f},
+        {"high cut where its law has no value is refused", [](BVReverse& d, float v) { d.setHighShelfGain(v); }, -90.0f,
+         [](const BVReverse& d) { return d.getHighCutTargetHz(); }, 1800.0f},
         {"high cut at -41 dB stops at 0 Hz", [](BVReverse& d, float v) { d.setHighShelfGain(v); }, -41.0f,
          [](const BVReverse& d) { return d.getHighCutTargetHz(); }, 0.0f},
         {"high cut at +10 dB goes on past 20 kHz", [](BVReverse& d, float v) { d.setHighShelfGain(v); }, 10.0f,
@@ -186,6 +186,16 @@ TEST(BVReverse, EachSmootherHasItsTimeConstantAndRate) {
         EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds - 0.005f, g.rate)) << g.what;
         EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds + 0.005f, g.rate)) << g.what;
     }
+    // An immediate forward level is set at once; the reversed level it lowers still glides there,
+    // one step of its block smoother a block.
+    reverse.setFwdLevel(1.0f, true);
+    EXPECT_EQ(reverse.getForwardLevelSmoother().getCurrent(), 1.0f);
+    EXPECT_EQ(reverse.getReverseLevelSmoother().getCurrent(), 1.0f);
+    std::vector<float> in(kBlock, 0.0f), out(kBlock);
+    reverse.process(in.data(), in.data(), out.data(), out.data());
+    EXPECT_EQ(reverse.getForwardLevelSmoother().getCurrent(), 1.0f);
+    const float w = weight(0.02f, blockRate);
+    EXPECT_NEAR(reverse.getReverseLevelSmoother().getCurrent(), 1.0f - 0.169f * w, 1e-6f);
 }
 
 TEST(BVReverse, SegmentsPlayTheInputBackwards) {
@@ -222,6 +232,28 @@ TEST(BVReverse, ForwardTapEchoesAtTheDelayTime) {
     const std::vector<float> out = run(delay, in);
     const float d = 0.1f * kRate + 1.0f;
     EXPECT_NEAR(delaytest::echoGain(out, d), 0.831f, 5e-4f);
+}
+
+// The line takes the mean of the two inputs and its wet signal goes to both sides alike, while
+// each side keeps its own dry input: a click on the left alone is heard dry on the left only, and
+// its forward echo (half the click, times 0.831 at forward level 1) on both sides.
+TEST(BVReverse, TheWetIsTheInputsMeanOnBothSidesAndTheDryStaysOnItsSide) {
+    BVReverse delay(kBlock, kRate);
+    wetOnly(delay, 0.1f, 1.0f);
+    delay.setWetDryMix(0.5f, true); // dry and wet both "t20" of 0.5 / 0.52, just past the knees
+    const float gain = StandardTaper("t20").calc(0.5f / 0.52f);
+    std::vector<float> inL(12800, 0.0f), inR(12800, 0.0f), outL(12800), outR(12800);
+    inL[0] = 1.0f;
+    for (std::size_t i = 0; i + kBlock <= inL.size(); i += kBlock) {
+        delay.process(&inL[i], &inR[i], &outL[i], &outR[i]);
+    }
+    EXPECT_NEAR(outL[0], gain, 1e-6f);
+    EXPECT_EQ(outR[0], 0.0f);
+    const float d = 0.1f * kRate + 1.0f;
+    EXPECT_NEAR(delaytest::echoGain(outL, d), 0.5f * 0.831f * gain, 5e-4f);
+    for (std::size_t i = 1; i < outL.size(); ++i) {
+        ASSERT_EQ(outL[i], outR[i]) << "the same wet on both sides, sample " << i;
+    }
 }
 
 // The mix law's knee is 0.48: the dry gain is 1 up to mix 0.48 and falls along "t20" of

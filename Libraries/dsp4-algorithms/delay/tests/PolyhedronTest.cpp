@@ -47,6 +47,10 @@ static_assert(std::is_convertible_v<decltype(&Polyhedron::setDelayTimeSeamless),
               "Polyhedron::setDelayTimeSeamless takes both times");
 static_assert(std::is_convertible_v<decltype(&Polyhedron::setCrystallize), void (Polyhedron::*)(bool)>,
               "Polyhedron::setCrystallize takes the switch alone");
+static_assert(std::is_same_v<decltype(&Polyhedron::setPanLeft), void (Polyhedron::*)(float)>,
+              "Polyhedron::setPanLeft takes the value alone");
+static_assert(std::is_same_v<decltype(&Polyhedron::setPanRight), void (Polyhedron::*)(float)>,
+              "Polyhedron::setPanRight takes the value alone");
 
 TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     Polyhedron poly(kBlock, kRate);
@@ -71,6 +75,18 @@ TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), -0.5f);
     poly.setFeedback(-3.0f, true);
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), -0.99f);
+
+    // The crystallize switch and the intervals move the feedback's target only: the applied
+    // feedback glides there from where it stands.
+    Polyhedron held(kBlock, kRate);
+    held.setFeedback(0.9f, true);
+    constexpr int kFeedback = 6;
+    EXPECT_FLOAT_EQ(held.getBlockSmoother(kFeedback).getCurrent(), 0.9f);
+    held.setCrystallize(true);
+    held.setVoice1(0);
+    held.setVoice2(0);
+    EXPECT_FLOAT_EQ(held.getFeedbackTarget(), 0.4f);
+    EXPECT_FLOAT_EQ(held.getBlockSmoother(kFeedback).getCurrent(), 0.9f);
 }
 
 TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
@@ -97,8 +113,8 @@ TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
     // The attack knob, held to 0..1, sets the shifter's sections through "t20": the bank's gated
     // gain reads the attack it was given as 4 a + 2.
     const StandardTaper t20("t20");
-    for (const auto& [knob, held] : {std::pair{0.3f, 0.3f}, std::pair{0.75f, 0.75f}, std::pair{2.0f, 1.0f},
-                                     std::pair{-1.0f, 0.0f}}) {
+    for (const auto& [knob, held] :
+         {std::pair{0.3f, 0.3f}, std::pair{0.75f, 0.75f}, std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
         Polyhedron attack(kBlock, kRate);
         attack.setAttack(knob);
         attack.setLoFi(0.0f);
@@ -316,10 +332,10 @@ TEST(Polyhedron, TheBlendGoesOnAlongItsTaperPastTheKnobsEnds) {
     };
     const float beyond = (std::pow(3.44899f, -2.0f) - 1.0f) / (3.44899f - 1.0f); // "t35" at -2: -0.374
     const StandardTaper t35("t35");
-    for (const Case c : {Case{0.5f, 1.0f, 1.0f}, Case{1.0f, 0.0f, 1.0f}, Case{2.0f, beyond, 1.0f},
-                         Case{-1.0f, 1.0f, beyond}, Case{0.0f, 1.0f, t35.calc(0.0f)},
-                         Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.4f, 1.0f, t35.calc(0.8f)},
-                         Case{0.6f, t35.calc(0.8f), 1.0f}, Case{0.75f, t35.calc(0.5f), 1.0f}}) {
+    for (const Case c :
+         {Case{0.5f, 1.0f, 1.0f}, Case{1.0f, 0.0f, 1.0f}, Case{2.0f, beyond, 1.0f}, Case{-1.0f, 1.0f, beyond},
+          Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.4f, 1.0f, t35.calc(0.8f)},
+          Case{0.6f, t35.calc(0.8f), 1.0f}, Case{0.75f, t35.calc(0.5f), 1.0f}}) {
         Polyhedron poly(kBlock, kRate);
         poly.setBlend(c.blend, true);
         EXPECT_NEAR(poly.getDryTarget(), c.dry, 1e-5f) << c.blend;
@@ -351,6 +367,34 @@ TEST(Polyhedron, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
         for (float y : {left[0], right[kBlock - 1]}) {
             EXPECT_GE(y, at(0.00325) - 1e-6) << "block " << k;
             EXPECT_LE(y, at(0.00315) + 1e-6) << "block " << k;
+        }
+    }
+}
+
+// Every block smoother rests at 0 when built and glides once a block by the 49.73592 Hz step figured
+// for the block rate: k blocks after its target is set it stands at target (1 - p^k).
+TEST(Polyhedron, EveryBlockGainRestsAtZeroAndGlidesOnceABlock) {
+    Polyhedron poly(kBlock, kRate);
+    const SmoothedValue built(0.0f, 49.73592f, kRate / static_cast<float>(kBlock));
+    for (int s = 0; s < Polyhedron::kBlockSmoothers; ++s) {
+        EXPECT_EQ(poly.getBlockSmoother(s).getCurrent(), 0.0f) << s;
+        EXPECT_EQ(poly.getBlockSmoother(s).getInputWeight(), built.getInputWeight()) << s;
+    }
+    poly.setDelayTimeLeft(0.5f, true);
+    poly.setDelayTimeRight(0.5f, true);
+    poly.setBlend(0.5f, false);
+    poly.setStereo(0.5f, false);
+    poly.setFeedback(0.5f, false);
+    poly.setAttack(0.5f);
+    poly.setLoFi(0.5f);
+    const float targets[Polyhedron::kBlockSmoothers] = {1.0f, 1.0f, 0.75f, 0.25f, 0.25f, 0.75f, 0.5f, 1.6f, 1.335f};
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    std::vector<float> silence(kBlock, 0.0f), l(kBlock), r(kBlock);
+    for (int k = 1; k <= 6; ++k) {
+        poly.process(silence.data(), silence.data(), l.data(), r.data());
+        for (int s = 0; s < Polyhedron::kBlockSmoothers; ++s) {
+            EXPECT_NEAR(poly.getBlockSmoother(s).getCurrent(), targets[s] * (1.0 - std::pow(p, k)), 2e-6)
+                << "smoother " << s << " block " << k;
         }
     }
 }
@@ -423,7 +467,8 @@ TEST(Polyhedron, TheEchoesFeedBackPastTheShifterOrThroughItWithCrystallize) {
                 }
                 lastL = left.process(iL, dL);
                 lastR = right.process(iR, dR);
-                ASSERT_NEAR(outL[i], (lastL * (1.0f - a) + lastR * (1.0f - b)) * o + gd * inL[i], 1e-6f) << block << " " << i;
+                ASSERT_NEAR(outL[i], (lastL * (1.0f - a) + lastR * (1.0f - b)) * o + gd * inL[i], 1e-6f)
+                    << block << " " << i;
                 ASSERT_NEAR(outR[i], (lastR * b + lastL * a) * o + gd * inR[i], 1e-6f) << block << " " << i;
                 echoes += block >= 40 ? std::fabs(lastL) : 0.0;
             }

@@ -130,13 +130,11 @@ std::complex<double> circuitResponse(const double (&c)[9], std::complex<double> 
     const std::complex<double> shelf = shunt / (562.0 + c[7] + shunt);
     // J: (J - 1)/5490 + J s c6 + (J - O)/5490 + J/1210 = 0 with O = -J / (1210 s (c1 + c2)).
     const std::complex<double> toOutput = -1.0 / (1210.0 * s * (c[0] + c[1]));
-    const std::complex<double> j =
-        (1.0 / 5490.0) / (2.0 / 5490.0 + s * c[5] + 1.0 / 1210.0 - toOutput / 5490.0);
+    const std::complex<double> j = (1.0 / 5490.0) / (2.0 / 5490.0 + s * c[5] + 1.0 / 1210.0 - toOutput / 5490.0);
     const std::complex<double> mfb = toOutput * j;
     const double r1 = 2000.0 + c[8];
     const double r2 = 10000.0;
-    const std::complex<double> sallenKey =
-        1.0 / (s * s * r1 * r2 * (c[2] + c[3]) * c[6] + s * c[6] * (r1 + r2) + 1.0);
+    const std::complex<double> sallenKey = 1.0 / (s * s * r1 * r2 * (c[2] + c[3]) * c[6] + s * c[6] * (r1 + r2) + 1.0);
     return shelf * mfb * sallenKey * (-4990.0 / 4990.0);
 }
 
@@ -336,8 +334,8 @@ TEST(RackDelayColour, TheToneStageStartsAndMovesByTheModeTable) {
 }
 
 // The filters as built, before any smoother has stepped: the feedback bell at -0.35 dB, the tone
-// low-pass at Q 0.7, bell 1 at 1.85 dB, 3847 Hz and Q 0.7 and bell 2 at 14.8 dB. Every smoother then glides once a block with the 3.2 ms
-// (49.73592 Hz) one-pole at fs/N: k blocks after a mode from 0 it stands at target·(1 - p^k).
+// low-pass at Q 0.7, bell 1 at 1.85 dB, 3847 Hz and Q 0.7 and bell 2 at 14.8 dB. Every smoother then glides once a
+// block with the 3.2 ms (49.73592 Hz) one-pole at fs/N: k blocks after a mode from 0 it stands at target·(1 - p^k).
 TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Point2Ms) {
     RackDelayColour colour(kBlock, kRate);
     EXPECT_NEAR(colour.getFeedbackBell().getGainDb(), -0.35f, 5e-3f);
@@ -351,24 +349,41 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
     colour.setHiCut(1);
     const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
     std::vector<float> buffer(kBlock, 0.0f);
+    const double x2[9] = {1.9584e-9, 3.1104e-9, 1.9584e-9, 3.1104e-9, 3.1104e-9, 6.95e-10, 6.95e-10, 15802.6, 15019.0};
     for (int k = 1; k <= 4; ++k) {
         colour.process(buffer.data(), buffer.data());
         colour.filterFeedback(buffer.data());
         const double w = 1.0 - std::pow(p, k);
-        EXPECT_NEAR(colour.getInputFilter().getComponentValue(1), 3.1104e-9 * w, 3.1104e-9 * w * 2e-5) << k;
+        // Each of the nine components rises from 0 to its X2 value.
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_NEAR(colour.getInputFilter().getComponentValue(c), x2[c] * w, x2[c] * w * 2e-5)
+                << "c" << c + 1 << " " << k;
+        }
         EXPECT_NEAR(colour.getFeedbackLowPass().getFreqHz(), 17500.0 * w, 17500.0 * w * 2e-5) << k;
+        // Low-pass A's Q from its 0.1 up to the X2 0.3.
+        EXPECT_NEAR(colour.getFeedbackLowPass().getQ(), 0.3 - 0.2 * std::pow(p, k), 2e-5) << k;
         // The hi-cut rises from 0 Hz and its Q falls from 0.7 to 0.2; bell 2 of the tone stage
         // climbs from 12.8 dB to the X2 14.8 dB, all on the same per-block step.
         EXPECT_NEAR(colour.getHiCutLowPass().getFreqHz(), 14000.0 * w, 14000.0 * w * 2e-5) << k;
         EXPECT_NEAR(colour.getHiCutLowPass().getQ(), 0.2 + 0.5 * std::pow(p, k), 2e-5) << k;
         EXPECT_NEAR(colour.getInputFilter().getTone().bell2Db, 14.8 - 2.0 * std::pow(p, k), 2e-5) << k;
     }
-    // X1 takes the feedback bell from 0 dB down to -0.35 dB on the same step.
+    // X1 takes the feedback bell from 0 dB down to -0.35 dB on the same step, and every tone smoother
+    // from its built value to the X1 one.
     RackDelayColour x1(kBlock, kRate);
     x1.setMultiplyMode(1);
+    const auto glide = [&](double from, double to, int k) { return to + (from - to) * std::pow(p, k); };
     for (int k = 1; k <= 4; ++k) {
+        x1.process(buffer.data(), buffer.data());
         x1.filterFeedback(buffer.data());
         EXPECT_NEAR(x1.getFeedbackBell().getGainDb(), -0.35 * (1.0 - std::pow(p, k)), 2e-6) << k;
+        const RackDelayInputFilter::Tone tone = x1.getInputFilter().getTone();
+        EXPECT_NEAR(tone.lowPassQ, glide(1.017, 0.7, k), 2e-6) << k;
+        EXPECT_NEAR(tone.lowPassHz, glide(20000.0, 8500.0, k), 2e-2) << k;
+        EXPECT_NEAR(tone.bell1Db, glide(1.85, 4.36, k), 5e-6) << k;
+        EXPECT_NEAR(tone.bell1Hz, glide(3847.0, 10109.0, k), 2e-2) << k;
+        EXPECT_NEAR(tone.bell1Q, glide(0.7, 2.157, k), 2e-6) << k;
+        EXPECT_NEAR(tone.bell2Db, glide(12.8, 0.0, k), 5e-6) << k;
     }
 }
 
@@ -440,10 +455,10 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         float loopGain;
     };
     // The eleven points of the taper at 0, 0.1, ..., 1, then between points and past the ends.
-    for (const Case c : {Case{0.0f, 0.0f}, Case{0.1f, 0.1f}, Case{0.2f, 0.2f}, Case{0.3f, 0.27f}, Case{0.4f, 0.346f},
-                         Case{0.5f, 0.42f}, Case{0.6f, 0.523f}, Case{0.7f, 0.626f}, Case{0.8f, 0.73f},
-                         Case{0.9f, 0.845f}, Case{1.0f, 0.96f}, Case{0.55f, 0.4715f}, Case{2.0f, 0.96f},
-                         Case{-1.0f, 0.0f}, Case{kNan, 0.0f}}) {
+    for (const Case c :
+         {Case{0.0f, 0.0f}, Case{0.1f, 0.1f}, Case{0.2f, 0.2f}, Case{0.3f, 0.27f}, Case{0.4f, 0.346f},
+          Case{0.5f, 0.42f}, Case{0.6f, 0.523f}, Case{0.7f, 0.626f}, Case{0.8f, 0.73f}, Case{0.9f, 0.845f},
+          Case{1.0f, 0.96f}, Case{0.55f, 0.4715f}, Case{2.0f, 0.96f}, Case{-1.0f, 0.0f}, Case{kNan, 0.0f}}) {
         RackDelay delay(kBlock, kRate);
         delay.setFeedback(c.feedback, true);
         EXPECT_NEAR(delay.getFeedbackTarget(), c.loopGain, 1e-5f) << c.feedback;
@@ -464,7 +479,7 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     // The diffusion taper between its breakpoints: flat at 0 up to 0.5, then 0.2 a step up to 1
     // at about 0.682.
     for (const auto& [x, l] : {std::pair{0.3f, 0.0f}, std::pair{0.55f, 0.42f}, std::pair{0.6f, 0.64f},
-                              std::pair{0.65f, 0.86f}, std::pair{0.5f, 0.2f}}) {
+                               std::pair{0.65f, 0.86f}, std::pair{0.5f, 0.2f}}) {
         delay.setDiffusion(x, true);
         EXPECT_NEAR(delay.getDiffusionTaper(), l, 5e-6f) << x;
     }
@@ -524,8 +539,8 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     struct Knob {
         float x, rateHz, depth;
     };
-    for (const Knob k : {Knob{2.0f, 19.9f, 2.0f}, Knob{-0.5f, -4.85f, -0.5f}, Knob{-3.0f, -29.6f, -3.0f},
-                         Knob{kNan, 0.1f, 0.0f}}) {
+    for (const Knob k :
+         {Knob{2.0f, 19.9f, 2.0f}, Knob{-0.5f, -4.85f, -0.5f}, Knob{-3.0f, -29.6f, -3.0f}, Knob{kNan, 0.1f, 0.0f}}) {
         RackDelay knobs(kBlock, kRate);
         knobs.setMultiply(0);
         knobs.setRate(0.0f, true);
@@ -627,7 +642,8 @@ TEST(RackDelay, TheLoopAndMixGainsStartAtZeroAndGlideOnceABlock) {
 TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
     const RackDelay delay(kBlock, kRate);
     for (const XFadeDelay* line : {&delay.getDelayA(), &delay.getDelayB()}) {
-        EXPECT_EQ(line->getMaxDelay(), static_cast<float>(static_cast<int>(20.0f * kRate + 2.0f * 0.015f * kRate + 1.0f)));
+        EXPECT_EQ(line->getMaxDelay(),
+                  static_cast<float>(static_cast<int>(20.0f * kRate + 2.0f * 0.015f * kRate + 1.0f)));
         EXPECT_EQ(line->getCrossfadeLength(), 22050);
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
     }
@@ -1348,7 +1364,8 @@ TEST(RackDelayStereo, PrimeCrissCrossAndSeriesRouteTheRepeatsAsTheirTablesSay) {
         for (const Echo& e : c.echoes) {
             const std::vector<float>& out = e.left ? outL : outR;
             const float heard = echoSum(out, peakIndex(out, e.at - 300, e.at + 300)) / full;
-            EXPECT_NEAR(heard, e.gain, e.within) << "mode " << c.mode << (e.left ? " left" : " right") << " at " << e.at;
+            EXPECT_NEAR(heard, e.gain, e.within)
+                << "mode " << c.mode << (e.left ? " left" : " right") << " at " << e.at;
         }
     }
 }

@@ -118,6 +118,16 @@ TEST(Ravell, TheBuiltWidthAndSpeedModeAndTheLowerLimits) {
     Ravell looper(kBlock, kRate, 3.0f);
     EXPECT_FLOAT_EQ(looper.mainBank().getStereoWidthTarget(), 0.5f);
     EXPECT_FLOAT_EQ(looper.overdubBank().getStereoWidthTarget(), 0.5f);
+    // The width, the loop time and the layers are set at once when built: before any block the
+    // width stands at 0.5 and the layers at 1 s, 1/2, 1/4 and 1/8 of it.
+    for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
+        EXPECT_EQ(bank->getStereoWidth(), 0.5f);
+        int length = 44100;
+        for (int i = 0; i < Ravell::kLayers; ++i) {
+            EXPECT_EQ(bank->voice(i).getLength(), static_cast<float>(length)) << i;
+            length /= 2;
+        }
+    }
     for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
         for (int i = 0; i < Ravell::kLayers; ++i) {
             EXPECT_EQ(bank->voice(i).getSpeedMode(), 1) << i;
@@ -181,9 +191,9 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
     struct Case {
         float mix, dry, wet;
     };
-    for (const Case& c : {Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)},
-                          Case{0.4f, 1.0f, t35.calc(0.8f)}, Case{0.6f, t35.calc(0.8f), 1.0f},
-                          Case{0.75f, t35.calc(0.5f), 1.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.4f, 1.0f, t35.calc(0.8f)},
+          Case{0.6f, t35.calc(0.8f), 1.0f}, Case{0.75f, t35.calc(0.5f), 1.0f}}) {
         Ravell looper(kBlock, kRate, 3.0f);
         looper.setMix(c.mix, false);
         EXPECT_NEAR(looper.getDryTarget(), c.dry, 1e-6f) << c.mix;
@@ -202,6 +212,18 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
         const double dry = floor + (1.0 - floor) * std::pow(p, k);
         EXPECT_NEAR(l[0], 0.5 * dry, 2e-6) << "block " << k;
         EXPECT_NEAR(r[kBlock - 1], 0.5 * dry, 2e-6) << "block " << k;
+    }
+
+    // The wet gain alike, from the 1 the built mix of 0.5 gives it at once down to mix 0's floor.
+    Ravell wet(kBlock, kRate, 3.0f);
+    EXPECT_EQ(wet.getWetGain(), 1.0f) << "set at once when built";
+    wet.setMix(0.0f, false);
+    EXPECT_EQ(wet.getWetGain(), 1.0f) << "the target only";
+    for (int k = 1; k <= 8; ++k) {
+        std::fill(l.begin(), l.end(), 0.0f);
+        std::fill(r.begin(), r.end(), 0.0f);
+        wet.process(l.data(), r.data(), l.data(), r.data());
+        EXPECT_NEAR(wet.getWetGain(), floor + (1.0 - floor) * std::pow(p, k), 2e-6) << "block " << k;
     }
 }
 

@@ -101,10 +101,16 @@ TEST(StepFilterDelay, PatternsPresetTheEightStepCutoffs) {
     }
 }
 
-// As built: both echoes at 0.5 s, fully wet, their feedback low-passes at 15000 Hz; the step filter
+// As built: both echoes gliding to 0.5 s, fully wet, their feedback low-passes at 15000 Hz; the step filter
 // at 0.25 s steps, four of them, smoothness 0.1 and pattern 0's cutoffs.
 TEST(StepFilterDelay, TheBuiltDelayAndStepFilter) {
     StepFilterDelay delay(kBlock, kRate);
+    // The two delay times and the step time are set as targets, not at once: before the first block
+    // the echoes and the step length still stand at 0.
+    EXPECT_EQ(delay.delay().getCore().getDelayTimeLeft(), 0.0f);
+    EXPECT_EQ(delay.delay().getCore().getDelayTimeRight(), 0.0f);
+    EXPECT_EQ(delay.stepFilter().getStepLength(), 0.0f);
+    EXPECT_EQ(delay.stepFilter().getStepLengthTarget(), 11025.0f);
     run(delay, std::vector<float>(kBlock * 1400, 0.0f), std::vector<float>(kBlock * 1400, 0.0f));
     const auto& core = delay.delay().getCore();
     EXPECT_NEAR(core.getDelayTimeLeft(), 0.5f, 1e-4f);

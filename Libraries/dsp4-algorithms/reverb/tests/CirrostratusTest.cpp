@@ -485,12 +485,15 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             // the sample rate would be unstable and is refused.
             {"SynthPitch 24", [&] { c.setSynthPitch(24.0f); }, [&] { return c.getPitchRatio(); }, 4.0f},
             {"SynthPitch -36", [&] { c.setSynthPitch(-36.0f); }, [&] { return c.getPitchRatio(); }, 0.125f},
-            {"SynthFiltFc 22000", [&] { c.setSynthFiltFc(22000.0f); }, [&] { return c.getSynthFilterHz(); },
-             22000.0f},
+            {"SynthFiltFc 22000", [&] { c.setSynthFiltFc(22000.0f); }, [&] { return c.getSynthFilterHz(); }, 22000.0f},
             {"SynthFiltFc 10", [&] { c.setSynthFiltFc(10.0f); }, [&] { return c.getSynthFilterHz(); }, 10.0f},
             {"SynthFiltFc -5 stops at 0 Hz", [&] { c.setSynthFiltFc(-5.0f); }, [&] { return c.getSynthFilterHz(); },
              0.0f},
-            {"SynthFiltFc fs/2 refused", [&] { c.setSynthFiltFc(9000.0f); c.setSynthFiltFc(0.5f * kRate); },
+            {"SynthFiltFc fs/2 refused",
+             [&] {
+                 c.setSynthFiltFc(9000.0f);
+                 c.setSynthFiltFc(0.5f * kRate);
+             },
              [&] { return c.getSynthFilterHz(); }, 9000.0f},
             // Past the knob's travel the laws go on; the cut corners stop at 0 Hz.
             {"Mix 2, dry below 0", [&] { c.setMix(2.0f, true); }, [&] { return c.getDryTarget(); },
@@ -502,8 +505,7 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"LowCut 1.1", [&] { c.setLowCut(1.1f); }, [&] { return c.getLowCutHz(); },
              10.0f + 9990.0f * StandardTaper("t20").calc(1.1f)},
             {"LowCut -1 stops at 0 Hz", [&] { c.setLowCut(-1.0f); }, [&] { return c.getLowCutHz(); }, 0.0f},
-            {"Damping 3 reads the curve's end", [&] { c.setDamping(3.0f); }, [&] { return c.getDampingHz(); },
-             3000.0f},
+            {"Damping 3 reads the curve's end", [&] { c.setDamping(3.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
         },
         5e-4f, 2e-5f);
 
@@ -532,50 +534,72 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
 // The lite reverb at mix 1, against its own network run here: the input vector (left, right, ...)
 // through the four stages and the network, the reverb's sides a quarter of the even and of the odd
 // mixed channels, gated by each side's dry input, then the wet gain lifted by 1.2 through the
-// 22,000 Hz high cut and the low cut.
+// 22,000 Hz high cut and the low cut. With the gate open always, and with Gate 0.5 (opening at
+// -30 dB) and a right input near -60 dB: each side's gate follows its own input, so the left
+// return sounds while the right one, carrying the left's reverb too, stays shut.
 TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
-    CirrostratusLite lite(kBlock, kRate);
-    lite.setMix(1.0f, true);
-    diffusefdn::DiffuseFdnReverb core = lite.getCore();
-    diffusefdn::ReverbGate gateL = lite.getGate();
-    diffusefdn::ReverbGate gateR = lite.getGate();
-    OnePoleLpfWithZero highCutL(22000.0f, kRate, kBlock), highCutR(22000.0f, kRate, kBlock);
-    OnePoleHpf lowCutL(550.0f, kRate, kBlock), lowCutR(550.0f, kRate, kBlock);
-    highCutL.setFreq(22000.0f);
-    highCutR.setFreq(22000.0f);
-    lowCutL.setFreq(lite.getLowCutHz());
-    lowCutR.setFreq(lite.getLowCutHz());
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    double energy = 0.0;
-    for (int b = 0; b < 60; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const int n = b * kBlock + i;
-            inL[static_cast<std::size_t>(i)] = n < 300 ? noiseAt(n) : 0.0f;
-            inR[static_cast<std::size_t>(i)] = n < 300 ? 0.5f * noiseAt(n + 77) : 0.0f;
+    for (const bool gated : {false, true}) {
+        SCOPED_TRACE(gated ? "gate 0.5, right input quiet" : "gate open");
+        CirrostratusLite lite(kBlock, kRate);
+        lite.setMix(1.0f, true);
+        if (gated) {
+            lite.setGate(0.5f);
         }
-        lite.process(inL.data(), inR.data(), outL.data(), outR.data());
-        for (int i = 0; i < kBlock; ++i) {
-            const float l = inL[static_cast<std::size_t>(i)];
-            const float r = inR[static_cast<std::size_t>(i)];
-            const Frame s0 = core.stages[0].process({l, r, l, r, l, r, l, r});
-            const Frame s1 = core.stages[1].process(s0);
-            const Frame s2 = core.stages[2].process(s1);
-            const Frame s3 = core.stages[3].process(s2);
-            const Frame net = core.processFeedback(s3);
-            Frame z{};
-            for (std::size_t c = 0; c < z.size(); ++c) {
-                z[c] = s0[c] + s1[c] + s2[c] + s3[c] + net[c];
+        diffusefdn::DiffuseFdnReverb core = lite.getCore();
+        diffusefdn::ReverbGate gateL = lite.getGate();
+        diffusefdn::ReverbGate gateR = lite.getGate();
+        OnePoleLpfWithZero highCutL(22000.0f, kRate, kBlock), highCutR(22000.0f, kRate, kBlock);
+        OnePoleHpf lowCutL(550.0f, kRate, kBlock), lowCutR(550.0f, kRate, kBlock);
+        highCutL.setFreq(22000.0f);
+        highCutR.setFreq(22000.0f);
+        lowCutL.setFreq(lite.getLowCutHz());
+        lowCutR.setFreq(lite.getLowCutHz());
+        const float rightScale = gated ? 0.001f : 0.5f;
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        double energy = 0.0;
+        double energyRight = 0.0;
+        double reverbRight = 0.0;
+        for (int b = 0; b < 60; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                // The gated run keeps the left input going, so that its gate stays open.
+                inL[static_cast<std::size_t>(i)] = n < 300 || gated ? noiseAt(n) : 0.0f;
+                inR[static_cast<std::size_t>(i)] = n < 300 || gated ? rightScale * noiseAt(n + 77) : 0.0f;
             }
-            const float gl = gateL.process(l, 0.25f * (z[0] + z[2] + z[4] + z[6]));
-            const float gr = gateR.process(r, 0.25f * (z[1] + z[3] + z[5] + z[7]));
-            const float wantL = lowCutL.process(highCutL.process(1.2f * gl));
-            const float wantR = lowCutR.process(highCutR.process(1.2f * gr));
-            ASSERT_NEAR(outL[static_cast<std::size_t>(i)], wantL, 1e-6f + 1e-5f * std::fabs(wantL)) << b << " " << i;
-            ASSERT_NEAR(outR[static_cast<std::size_t>(i)], wantR, 1e-6f + 1e-5f * std::fabs(wantR)) << b << " " << i;
-            energy += static_cast<double>(wantL) * wantL;
+            lite.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float l = inL[static_cast<std::size_t>(i)];
+                const float r = inR[static_cast<std::size_t>(i)];
+                const Frame s0 = core.stages[0].process({l, r, l, r, l, r, l, r});
+                const Frame s1 = core.stages[1].process(s0);
+                const Frame s2 = core.stages[2].process(s1);
+                const Frame s3 = core.stages[3].process(s2);
+                const Frame net = core.processFeedback(s3);
+                Frame z{};
+                for (std::size_t c = 0; c < z.size(); ++c) {
+                    z[c] = s0[c] + s1[c] + s2[c] + s3[c] + net[c];
+                }
+                const float reverbR = 0.25f * (z[1] + z[3] + z[5] + z[7]);
+                const float gl = gateL.process(l, 0.25f * (z[0] + z[2] + z[4] + z[6]));
+                const float gr = gateR.process(r, reverbR);
+                const float wantL = lowCutL.process(highCutL.process(1.2f * gl));
+                const float wantR = lowCutR.process(highCutR.process(1.2f * gr));
+                ASSERT_NEAR(outL[static_cast<std::size_t>(i)], wantL, 1e-6f + 1e-5f * std::fabs(wantL))
+                    << b << " " << i;
+                ASSERT_NEAR(outR[static_cast<std::size_t>(i)], wantR, 1e-6f + 1e-5f * std::fabs(wantR))
+                    << b << " " << i;
+                energy += static_cast<double>(wantL) * wantL;
+                energyRight +=
+                    static_cast<double>(outR[static_cast<std::size_t>(i)]) * outR[static_cast<std::size_t>(i)];
+                reverbRight += static_cast<double>(reverbR) * reverbR;
+            }
+        }
+        EXPECT_GT(energy, 1e-3);
+        if (gated) {
+            EXPECT_GT(reverbRight, 1e-3) << "the right side's reverb carries the left input";
+            EXPECT_LT(energyRight, 1e-6 * energy) << "yet its gate, keyed by the quiet right input, stays shut";
         }
     }
-    EXPECT_GT(energy, 1e-3);
 }
 
 // Cirrostratus builds its synth layer with both synth filters at 13,000 Hz and Q 0.1.
@@ -653,8 +677,8 @@ TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
 // 13,000 Hz and -3 dB and then moved to the damping curves' centre and gain, and every line's sine
 // runs at the rate curve's value; as built (22,000 Hz, 0 dB, 0.55 Hz) and at 0.75 (5500 Hz, -5.5 dB,
 // 2.165 Hz), on both reverbs.
-template <typename Reverb> void expectCoreShelvesAndSines(Reverb& reverb, float hz, float db, float rate,
-                                                          const char* what) {
+template <typename Reverb>
+void expectCoreShelvesAndSines(Reverb& reverb, float hz, float db, float rate, const char* what) {
     FirstOrderShelf reference(1, kRate, 0.0f, -3.0f, 13000.0f);
     reference.setCenterFreqHz(hz);
     reference.setGainPiDB(db);
@@ -727,8 +751,8 @@ TEST(Cirrostratus, BothDryGainsRiseFromZeroOneStepABlockOver3_2Ms) {
     full.setMix(0.0f, false);
     lite.setMix(0.0f, false);
     const std::function<void(float*, float*, float*, float*)> processes[] = {
-            [&](float* l, float* r, float* ol, float* orr) { full.process(l, r, ol, orr); },
-            [&](float* l, float* r, float* ol, float* orr) { lite.process(l, r, ol, orr); }};
+        [&](float* l, float* r, float* ol, float* orr) { full.process(l, r, ol, orr); },
+        [&](float* l, float* r, float* ol, float* orr) { lite.process(l, r, ol, orr); }};
     const char* names[] = {"Cirrostratus", "CirrostratusLite"};
     for (int which = 0; which < 2; ++which) {
         for (int k = 0; k < 4; ++k) {
@@ -819,11 +843,12 @@ TEST(Cirrostratus, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     using C = Cirrostratus;
     fuzzControls<C>("Cirrostratus",
                     {[](C& r, float v) { r.setMix(v, false); }, [](C& r, float v) { r.setDecay(v); },
-                     [](C& r, float v) { r.setSynthesis(v, false); }, [](C& r, float v) { r.setSynthWave(saturatedInt(v)); },
-                     [](C& r, float v) { r.setSynthFiltFc(v); }, [](C& r, float v) { r.setSynthAttack(v); },
-                     [](C& r, float v) { r.setSynthPitch(v); }, [](C& r, float v) { r.setModulation(v); },
-                     [](C& r, float v) { r.setDamping(v); }, [](C& r, float v) { r.setGate(v); },
-                     [](C& r, float v) { r.setHighCut(v); }, [](C& r, float v) { r.setLowCut(v); }});
+                     [](C& r, float v) { r.setSynthesis(v, false); },
+                     [](C& r, float v) { r.setSynthWave(saturatedInt(v)); }, [](C& r, float v) { r.setSynthFiltFc(v); },
+                     [](C& r, float v) { r.setSynthAttack(v); }, [](C& r, float v) { r.setSynthPitch(v); },
+                     [](C& r, float v) { r.setModulation(v); }, [](C& r, float v) { r.setDamping(v); },
+                     [](C& r, float v) { r.setGate(v); }, [](C& r, float v) { r.setHighCut(v); },
+                     [](C& r, float v) { r.setLowCut(v); }});
     using L = CirrostratusLite;
     fuzzControls<L>("CirrostratusLite",
                     {[](L& r, float v) { r.setMix(v, true); }, [](L& r, float v) { r.setDecay(v); },
