@@ -59,6 +59,21 @@ void initialise(LoFi& lofi) {
 using filtertest::noise;
 
 TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
+    // As built, before any knob: both rates stand at 1 Hz and each setter's last accepted hundredth
+    // is 1, so a first knob of 0.015 or 0.019 (the hundredth 1) is skipped and 0.025 is taken.
+    {
+        LoFi fresh(kBlock, kRate);
+        EXPECT_EQ(fresh.getWobbleRateHz(), 1.0f);
+        EXPECT_EQ(fresh.getDropoutRateHz(), 1.0f);
+        fresh.setWobbleRate(0.015f);
+        fresh.setDropoutRate(0.019f);
+        EXPECT_EQ(fresh.getWobbleRateHz(), 1.0f);
+        EXPECT_EQ(fresh.getDropoutRateHz(), 1.0f);
+        fresh.setWobbleRate(0.025f);
+        fresh.setDropoutRate(0.025f);
+        EXPECT_NEAR(fresh.getWobbleRateHz(), 0.2f + 0.05f * 1.2f, 1e-6f);
+        EXPECT_NEAR(fresh.getDropoutRateHz(), StandardTaper("t30").calc(0.025f) * 75.6f + 4.4f, 1e-5f);
+    }
     LoFi lofi(kBlock, kRate);
     initialise(lofi);
     EXPECT_FLOAT_EQ(lofi.getDryTarget(), 1.0f);
