@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,23 @@ constexpr int kBlock = 256;
 const KestrilPEQ::Band kLow{0.0f, 82.0f, 0.6f};
 const KestrilPEQ::Band kMid{0.0f, 700.0f, 0.7f};
 const KestrilPEQ::Band kHigh{0.0f, 4000.0f, 0.5f};
+
+// The two forms' declarations: built from (block size, sample rate, low, middle, high triple), a
+// triple three floats in four floats' room; the knobs and the middle frequency take the value
+// alone; the block runs in place. The single-precision form's one virtual operation is reset (no
+// virtual destructor); the double form has none.
+template <typename Eq> constexpr bool kDeclaredAsTheToneControl =
+    std::is_constructible_v<Eq, int, float, const KestrilPEQ::Band&, const KestrilPEQ::Band&, const KestrilPEQ::Band&> &&
+    std::is_same_v<decltype(&Eq::setBass), void (Eq::*)(float)> &&
+    std::is_same_v<decltype(&Eq::setMid), void (Eq::*)(float)> &&
+    std::is_same_v<decltype(&Eq::setTreble), void (Eq::*)(float)> &&
+    std::is_same_v<decltype(&Eq::setMidFreq), void (Eq::*)(float)> &&
+    std::is_same_v<decltype(&Eq::process), void (Eq::*)(float*)> && std::is_same_v<decltype(&Eq::reset), void (Eq::*)()>;
+static_assert(kDeclaredAsTheToneControl<KestrilPEQ>);
+static_assert(kDeclaredAsTheToneControl<KestrilPEQDouble>);
+static_assert(std::is_polymorphic_v<KestrilPEQ> && !std::has_virtual_destructor_v<KestrilPEQ>);
+static_assert(!std::is_polymorphic_v<KestrilPEQDouble>);
+static_assert(sizeof(KestrilPEQ::Band) == 4 * sizeof(float) && std::is_same_v<decltype(KestrilPEQ::Band::q), float>);
 
 // Steady-state gain in dB of a sine at hz.
 template <typename Eq> float gainDb(Eq& eq, float hz) {

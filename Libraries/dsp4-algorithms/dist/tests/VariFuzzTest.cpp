@@ -27,6 +27,12 @@
 static_assert(std::is_same_v<decltype(&VariFuzz::setInputFilterMode), void (VariFuzz::*)(int)>);
 static_assert(std::is_same_v<decltype(&VariFuzz::setGain), void (VariFuzz::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&VariFuzz::setLevel), void (VariFuzz::*)(float, bool)>);
+// Built from (block size, sample rate) at input level 1 or with the input level given; the source
+// setting its value alone; reset; one block from the mono input range into the output.
+static_assert(std::is_constructible_v<VariFuzz, int, float> && std::is_constructible_v<VariFuzz, int, float, float>);
+static_assert(std::is_same_v<decltype(&VariFuzz::setSourceImpedance), void (VariFuzz::*)(float)>);
+static_assert(std::is_same_v<decltype(&VariFuzz::reset), void (VariFuzz::*)()>);
+static_assert(std::is_same_v<decltype(&VariFuzz::process), void (VariFuzz::*)(const float*, const float*, float*)>);
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
@@ -249,7 +250,12 @@ TEST(MicroTronIV, GainAndLevelKnobsGiveTheirLaws) {
         float knob;
         float gain;
         float level;
-    } cases[] = {{0.0f, 6.3f, 0.001f}, {1.0f, 109.2f, 1.0f}, {0.5f, 37.17f, 0.031622777f}};
+    } cases[] = {{0.0f, 6.3f, 0.001f},
+                 {1.0f, 109.2f, 1.0f},
+                 {0.5f, 37.17f, 0.031622777f},
+                 // Either side of the "t30" knee at half travel, and -45 and -15 dB of level.
+                 {0.25f, (StandardTaper("t30").calc(0.25f) * 122.5f + 7.5f) * 0.84f, 0.0056234133f},
+                 {0.75f, (StandardTaper("t30").calc(0.75f) * 122.5f + 7.5f) * 0.84f, 0.17782794f}};
     for (const auto& c : cases) {
         MicroTronIV filter(kBlock, kRate);
         filter.setGain(c.knob, true);
@@ -285,6 +291,14 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.34f);
     filter.setPeak(0.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
+    // Between the taper's points (0, 0.31 at half travel, 1) the Q runs straight on each side of
+    // the knee: 0.155 and 0.655 of the way from 1.9 to 21 at a quarter and three quarters.
+    filter.setPeak(0.25f);
+    EXPECT_NEAR(filter.getQ(), 4.8605f, 5e-5f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.085f);
+    filter.setPeak(0.75f);
+    EXPECT_NEAR(filter.getQ(), 14.4105f, 5e-5f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 1.255f);
     // Past the knob's travel the make-up follows 1 + 0.34 x; the Q's taper holds its ends.
     filter.setPeak(2.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 21.0f);
@@ -298,6 +312,9 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     filter.setUpDown(true);
     EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.852f));
     EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.13f));
+    filter.setUpDown(false); // and back up
+    EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
+    EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
 }
 
 // A quiet tone leaves the up sweep at 192 Hz: the low-pass peaks there by its Q (peak 0: 1.9) and

@@ -521,6 +521,32 @@ TEST(FiveBandParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
     EXPECT_EQ(band.getMix(), 1.0f);
 }
 
+// A band alone keeps the corners it is built with until one is set: its low shelf at 100 Hz, its
+// bell at 1000 Hz and its high shelf at 10000 Hz, each Q 0.707 (heard once a gain moves them off
+// flat, as a fresh filter of those corners gives it).
+TEST(FiveBandParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
+    const std::vector<float> in = noise(4 * kBlock, 13u);
+    struct Case {
+        int type;
+        float builtHz;
+    };
+    for (const Case c : {Case{1, 100.0f}, Case{2, 1000.0f}, Case{3, 10000.0f}}) {
+        FiveBandParamEQBand band(kBlock, kRate);
+        band.setGainDB(6.0f);
+        band.setType(c.type);
+        band.setBypass(false, true);
+        SVLowShelf lowShelf(6.0f, c.builtHz, 0.707f, kRate);
+        SVBell bell(6.0f, c.builtHz, 0.707f, kRate);
+        SVHighShelf highShelf(6.0f, c.builtHz, 0.707f, kRate);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float expected = c.type == 1   ? lowShelf.processSample(in[i])
+                                   : c.type == 2 ? bell.processSample(in[i])
+                                                 : highShelf.processSample(in[i]);
+            ASSERT_NEAR(band.processSample(in[i]), expected, 1e-5f) << c.type << " " << i;
+        }
+    }
+}
+
 TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
     constexpr int kLong = 512;
     constexpr int kBlocks = 24;

@@ -59,6 +59,46 @@ void initialise(LoFi& lofi) {
 using filtertest::noise;
 
 TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
+    // As built, before any knob: both rates stand at 1 Hz and each setter's last accepted hundredth
+    // is 1, so a first knob of 0.015 or 0.019 (the hundredth 1) is skipped and 0.025 is taken.
+    {
+        LoFi fresh(kBlock, kRate);
+        EXPECT_EQ(fresh.getWobbleRateHz(), 1.0f);
+        EXPECT_EQ(fresh.getDropoutRateHz(), 1.0f);
+        fresh.setWobbleRate(0.015f);
+        fresh.setDropoutRate(0.019f);
+        EXPECT_EQ(fresh.getWobbleRateHz(), 1.0f);
+        EXPECT_EQ(fresh.getDropoutRateHz(), 1.0f);
+        fresh.setWobbleRate(0.025f);
+        fresh.setDropoutRate(0.025f);
+        EXPECT_NEAR(fresh.getWobbleRateHz(), 0.2f + 0.05f * 1.2f, 1e-6f);
+        EXPECT_NEAR(fresh.getDropoutRateHz(), StandardTaper("t30").calc(0.025f) * 75.6f + 4.4f, 1e-5f);
+    }
+    // The drive is built on the sine shaper (the unit's default then picks tanh): a fresh LoFi runs
+    // as one set to sine, not as one set to tanh (heard once the delay lines, some 6 ms, pass it on).
+    {
+        const auto run = [](int driveType) {
+            LoFi lofi(kBlock, kRate);
+            lofi.setMix(1.0f, true);
+            lofi.setDrive(1.0f, true);
+            if (driveType >= 0) {
+                lofi.setDriveType(driveType == 1);
+            }
+            std::vector<float> left(16 * kBlock), right(16 * kBlock);
+            for (std::size_t i = 0; i < left.size(); ++i) {
+                left[i] = right[i] = 0.8f * std::sin(0.05f * static_cast<float>(i));
+            }
+            for (std::size_t b = 0; b < 16; ++b) {
+                float* l = left.data() + b * kBlock;
+                float* r = right.data() + b * kBlock;
+                lofi.process(l, r, l, r);
+            }
+            return left;
+        };
+        const std::vector<float> built = run(-1);
+        EXPECT_EQ(built, run(1));
+        EXPECT_NE(built, run(0));
+    }
     LoFi lofi(kBlock, kRate);
     initialise(lofi);
     EXPECT_FLOAT_EQ(lofi.getDryTarget(), 1.0f);

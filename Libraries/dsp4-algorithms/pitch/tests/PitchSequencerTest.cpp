@@ -812,6 +812,36 @@ TEST(PitchSequencer, TheVoiceFreezesAndTrimsTheTopBandsOfItsShifter) {
     }
 }
 
+// The bank level keeps the whole part of 15·x: 0.5 (7.5 bands) trims as 0.48 (7.2) does and not as
+// 0.54 (8.1); 0.99 (14.85) as 0.94 (14.1), not as 1 (15); 0.06 (0.9) as 0, not as 0.07 (1.05). Heard
+// on noise, which every band of the sum carries.
+TEST(PitchSequencer, TheVoiceBankLevelTakesTheWholePartOfFifteenTimesIt) {
+    const auto run = [](float bankLevel) {
+        PitchSequencerVoice voice(kBlock, kRate);
+        voice.setBankAll(0.05f);
+        voice.setDetectMode(2);
+        voice.setBankLevel(bankLevel);
+        std::vector<float> out;
+        unsigned seed = 9u;
+        for (int n = 0; n < 8820; ++n) {
+            seed = seed * 1664525u + 1013904223u;
+            float a = 0.0f;
+            float b = 0.0f;
+            voice.process(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f, a, b);
+            out.push_back(a);
+        }
+        return out;
+    };
+    struct Case {
+        float level, sameAs, apartFrom;
+    };
+    for (const Case& c : {Case{0.5f, 0.48f, 0.54f}, Case{0.99f, 0.94f, 1.0f}, Case{0.06f, 0.0f, 0.07f}}) {
+        const std::vector<float> out = run(c.level);
+        EXPECT_EQ(out, run(c.sameAs)) << c.level;
+        EXPECT_NE(out, run(c.apartFrom)) << c.level;
+    }
+}
+
 // The sequencer's Freeze and FreezeMode reach the voice as they come: Trigger A holds the sound
 // once the input stops in the Layer mode it is built with, Off does not, and a FreezeMode of 7,
 // none of the shifter's modes, leaves Trigger A holding nothing.

@@ -1694,6 +1694,7 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_Blumes", "mode", "", "3PositionToggle", {"Si Diodes", "LEDs", "Op-Amp"}, {2, 0, 1}},
         {"ACD_Plumes", "mode", "", "3PositionToggle", {"Si Diodes", "LEDs", "Op-Amp"}, {2, 0, 1}},
         {"ACD_MicroTronIV", "lphpbp", "", "multiPositionKnob", {"LP", "HP", "BP"}},
+        {"ACD_MicroTronIV", "updown", "", "2PositionToggle", {"Up", "Down"}},
         {"ACD_BigFuzz", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
         {"ACD_RamsHeadBmp", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
         {"ACD_Chorus_CE5Mono", "highpassfilter", "Low Cut", "knob", {}},
