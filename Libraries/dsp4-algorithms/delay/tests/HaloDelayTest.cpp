@@ -236,6 +236,39 @@ TEST(HaloDelay, TheMixTapersDryAndWetAroundTheKneeAndGlidesOnceABlock) {
     }
 }
 
+// Every other block glide starts at 0 and steps once a block by the 49.73592 Hz step, k blocks on
+// standing at 1 - p^k of its target; the rate steps twice a block (1 - p^(2k)).
+TEST(HaloDelay, EachBlockGlideStartsAtZeroAndStepsByItsBlockStep) {
+    using Glide = HaloDelay::Glide;
+    HaloDelay halo = makeCore();
+    const Glide all[] = {Glide::Feedback, Glide::ModeLevel, Glide::Rate,     Glide::Depth1, Glide::Depth2,
+                         Glide::PhaseOffset, Glide::Tone,   Glide::Highpass, Glide::Drive,  Glide::Makeup,
+                         Glide::Blend,    Glide::Damping};
+    for (const Glide g : all) {
+        EXPECT_EQ(halo.getGlide(g).getCurrent(), 0.0f) << static_cast<int>(g);
+    }
+    halo.setFeedback(0.5f, false);
+    halo.setMode(1);
+    halo.setRate(1.0f, false);
+    halo.setDepth(1.0f, false);
+    halo.setTone(1.0f, false);
+    halo.setHighpass(1.0f, false);
+    halo.setSaturation(1.0f, false);
+    const float targets[] = {0.5f,    1.0f,   10.0f, 0.009f * kRate * shaped(0.5f), 0.015f * kRate * shaped(0.5f),
+                             90.0f,   8750.0f, 300.0f, 3.0f, 0.35f, 1.0f, 2725.0f};
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int k = 1; k <= 8; ++k) {
+        halo.processMono(silence.data(), out.data());
+        for (std::size_t i = 0; i < std::size(all); ++i) {
+            const int steps = all[i] == Glide::Rate ? 2 * k : k;
+            const double want = targets[i] * (1.0 - std::pow(p, steps));
+            EXPECT_NEAR(halo.getGlide(all[i]).getCurrent(), want, 2e-6 * std::max(1.0f, targets[i]))
+                << "glide " << i << ", block " << k;
+        }
+    }
+}
+
 // With no feedback the modes' line chains put their echoes at fixed shares of the delay time:
 // mode 0 at T, mode 1 at 0.75 T, modes 2 and 3 line 1 at A·T and line 2 (fed by the input and by
 // line 1) at T and (1 + A)·T, mode 4 line 1 at 0.6 T into line 2 at 1.0 T, mode 5 on through line
