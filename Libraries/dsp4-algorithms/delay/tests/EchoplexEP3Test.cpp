@@ -638,40 +638,60 @@ TEST(EchoplexEP3, BiasSetsTheFeedbackLimit) {
     }
 }
 
-// Identical inputs and times: both sides of the stereo form give what the mono form gives, at the
-// same level (echo and dry alike), with hiss, wow and flutter running.
-TEST(EchoplexEP3, StereoSidesMatchTheMonoFormForIdenticalInputs) {
-    EchoplexEP3 mono(kBlock, kRate);
-    EchoplexEP3Stereo stereo(kBlock, kRate);
-    auto apply = [](auto& e) {
-        e.setSustain(0.6f, true);
-        e.setBias(0.3f, true);
-        e.setRecordLevel(0.8f, true);
-        e.setMix(0.4f, true);
-        e.setNoiseLevel(0.5f, true);
-        e.setWowFlutter(0.7f, true);
+// Each side of the stereo form is the mono form on that side's input at that side's time, at the
+// same level (echo and dry alike), with hiss, wow and flutter running: with identical inputs and
+// times, and with the two inputs and times apart (each tape turns at its own speed under the one
+// modulation).
+TEST(EchoplexEP3, EachStereoSidePlaysAsTheMonoFormOnItsInputAndTime) {
+    struct Case {
+        const char* name;
+        float leftSec, rightSec;
+        unsigned leftSeed, rightSeed;
     };
-    apply(mono);
-    apply(stereo);
-    mono.setDelayTime(0.05f, true);
-    stereo.setDelayTimeLeft(0.05f, true);
-    stereo.setDelayTimeRight(0.05f, true);
-    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, 7u);
-    std::vector<float> out(kBlock), l(kBlock), r(kBlock);
-    float loudest = 0.0f;
-    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        mono.process(&in[i], &in[i] + kBlock, out.data());
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
-        stereo.process(l.data(), r.data(), l.data(), r.data());
-        for (int k = 0; k < kBlock; ++k) {
-            const float tolerance = 1e-5f * std::max(1.0f, std::fabs(out[k]));
-            ASSERT_NEAR(l[k], out[k], tolerance) << i + static_cast<std::size_t>(k);
-            ASSERT_NEAR(r[k], out[k], tolerance) << i + static_cast<std::size_t>(k);
-            loudest = std::max(loudest, std::fabs(out[k]));
+    for (const Case& c : {Case{"identical", 0.05f, 0.05f, 7u, 7u}, Case{"apart", 0.05f, 0.08f, 7u, 11u}}) {
+        SCOPED_TRACE(c.name);
+        EchoplexEP3 left(kBlock, kRate);
+        EchoplexEP3 right(kBlock, kRate);
+        EchoplexEP3Stereo stereo(kBlock, kRate);
+        auto apply = [](auto& e) {
+            e.setSustain(0.6f, true);
+            e.setBias(0.3f, true);
+            e.setRecordLevel(0.8f, true);
+            e.setMix(0.4f, true);
+            e.setNoiseLevel(0.5f, true);
+            e.setWowFlutter(0.7f, true);
+        };
+        apply(left);
+        apply(right);
+        apply(stereo);
+        left.setDelayTime(c.leftSec, true);
+        right.setDelayTime(c.rightSec, true);
+        stereo.setDelayTimeLeft(c.leftSec, true);
+        stereo.setDelayTimeRight(c.rightSec, true);
+        const std::vector<float> inL = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, c.leftSeed);
+        const std::vector<float> inR = delaytest::noise(inL.size(), c.rightSeed);
+        std::vector<float> outL(kBlock), outR(kBlock), l(kBlock), r(kBlock);
+        float loudest = 0.0f;
+        float widestApart = 0.0f;
+        for (std::size_t i = 0; i + kBlock <= inL.size(); i += kBlock) {
+            left.process(&inL[i], &inL[i] + kBlock, outL.data());
+            right.process(&inR[i], &inR[i] + kBlock, outR.data());
+            std::copy_n(inL.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
+            std::copy_n(inR.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
+            stereo.process(l.data(), r.data(), l.data(), r.data());
+            for (int k = 0; k < kBlock; ++k) {
+                const std::size_t at = i + static_cast<std::size_t>(k);
+                ASSERT_NEAR(l[k], outL[k], 1e-5f * std::max(1.0f, std::fabs(outL[k]))) << at;
+                ASSERT_NEAR(r[k], outR[k], 1e-5f * std::max(1.0f, std::fabs(outR[k]))) << at;
+                loudest = std::max(loudest, std::fabs(outL[k]));
+                widestApart = std::max(widestApart, std::fabs(outL[k] - outR[k]));
+            }
+        }
+        EXPECT_GT(loudest, 0.05f);
+        if (c.leftSeed != c.rightSeed) {
+            EXPECT_GT(widestApart, 0.05f);
         }
     }
-    EXPECT_GT(loudest, 0.05f);
 }
 
 TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
