@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 #include "delay/HaloDelay/HaloDelay.h"
@@ -244,8 +245,17 @@ TEST(HaloDelay, EachBlockGlideStartsAtZeroAndStepsByItsBlockStep) {
     const Glide all[] = {Glide::Feedback, Glide::ModeLevel, Glide::Rate,     Glide::Depth1, Glide::Depth2,
                          Glide::PhaseOffset, Glide::Tone,   Glide::Highpass, Glide::Drive,  Glide::Makeup,
                          Glide::Blend,    Glide::Damping};
+    // Each step is that of 49.73592 Hz at the block rate, to its last digit: neither 49.73591 nor
+    // 49.73593 Hz steps so.
+    const auto weight = [](float hz) { return SmoothedValue(0.0f, hz, kRate / kBlock).getInputWeight(); };
     for (const Glide g : all) {
         EXPECT_EQ(halo.getGlide(g).getCurrent(), 0.0f) << static_cast<int>(g);
+        EXPECT_EQ(halo.getGlide(g).getInputWeight(), weight(49.73592f)) << static_cast<int>(g);
+        EXPECT_NE(halo.getGlide(g).getInputWeight(), weight(49.73591f)) << static_cast<int>(g);
+        EXPECT_NE(halo.getGlide(g).getInputWeight(), weight(49.73593f)) << static_cast<int>(g);
+    }
+    for (const SmoothedValue* gain : {&halo.getDryGain(), &halo.getWetGain()}) {
+        EXPECT_EQ(gain->getInputWeight(), weight(49.73592f));
     }
     halo.setFeedback(0.5f, false);
     halo.setMode(1);

@@ -13,6 +13,7 @@
 #include "delay/HoldDelay/HoldDelay.h"
 #include "delay/HoldDelay/HoldDelayChannel.h"
 #include "delay/HoldDelay/HoldDelayStereo.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 // The setters' forms: the ones that take the init flag and the ones that take the value alone.
@@ -266,6 +267,16 @@ TEST(HoldDelay, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
 TEST(HoldDelay, TheFeedbackAndTheWetGainGlideOnceABlockInThreePointTwoMilliseconds) {
     HoldDelay mono(kBlock, kRate);
     HoldDelayStereo stereo(kBlock, kRate);
+    // Each block glide's step is that of 49.73592 Hz at the block rate, to its last digit: neither
+    // 49.73591 nor 49.73593 Hz steps so.
+    const auto weight = [](float hz) { return SmoothedValue(0.0f, hz, kRate / kBlock).getInputWeight(); };
+    for (const SmoothedValue* glide : {&mono.getFeedbackGlide(), &mono.getDryGlide(), &mono.getWetGlide(),
+                                       &stereo.getFeedbackGlide(), &stereo.getDryGlide(), &stereo.getWetGlide()}) {
+        EXPECT_EQ(glide->getInputWeight(), weight(49.73592f));
+        EXPECT_NE(glide->getInputWeight(), weight(49.73591f));
+        EXPECT_NE(glide->getInputWeight(), weight(49.73593f));
+        EXPECT_EQ(glide->getCurrent(), 0.0f);
+    }
     for (const SmoothedValue* glide : {&mono.getFeedbackGlide(), &mono.getWetGlide(), &stereo.getFeedbackGlide(),
                                        &stereo.getWetGlide()}) {
         EXPECT_EQ(glide->getCurrent(), 0.0f);
