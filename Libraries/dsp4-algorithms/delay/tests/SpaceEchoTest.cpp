@@ -267,6 +267,18 @@ TEST(SpaceEcho, ModesShareTheSustainAmongTheSoundingHeads) {
             EXPECT_NEAR(echo.getHeadFeedback(j), c.feedback[j], 1e-6f) << c.mode << " head " << j;
         }
     }
+    // The tape itself takes only modes 0 to 6: a mode past either end leaves the heads as they were.
+    SpaceEchoTapeDelay tape(kRate);
+    for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+        EXPECT_EQ(tape.getHeadGain(j), 0.0f) << "as built, head " << j;
+    }
+    tape.setMode(4);
+    for (const int mode : {7, -1, 100}) {
+        tape.setMode(mode);
+        EXPECT_EQ(tape.getHeadGain(0), 1.0f) << mode;
+        EXPECT_EQ(tape.getHeadGain(1), 0.0f) << mode;
+        EXPECT_EQ(tape.getHeadGain(2), 1.0f) << mode;
+    }
 }
 
 // The heads darken as the tape slows: 5000 - (t - 0.164) x 3000 / 1.336 Hz, read back from each
