@@ -512,7 +512,9 @@ TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
 // both tested for a flutter event and fed to the 1 Hz low-pass whose 0.5 Hz lag is taken off; the
 // sine retuned each sample to 2.3 Hz plus the triangle's next value before it steps; the ramps of
 // the flutter event and the splice stepped towards their flags. The tape's speed increment is
-// floor(2^30 / (T fs)) of that time at every sample.
+// floor(2^30 / (T fs)) of that time at every sample. A seamless change to 0.5 s made 20000 samples
+// in restarts both oscillators, the low-pass and its lag when its fade-out ends (the draws, the
+// ramps and the splice counter run on), and the new time holds from the next sample.
 TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
     EchoplexEP3 echo(1, kRate);
     echo.setDelayTime(0.8f, true);
@@ -528,7 +530,13 @@ TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
     float x = 0.0f, y = 0.0f;
     float lowest = 1.0f, highest = 0.0f;
+    float seconds = 0.8f;
+    int restarts = 0;
     for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        if (n == 20000) {
+            echo.setDelayTimeSeamless(0.5f);
+        }
+        const SeamlessTimeChange::Phase before = echo.getSeamlessPhase();
         echo.process(&x, &x + 1, &y);
         const float r = random.next();
         glitchUp = r > 0.0099999f ? !glitchUp : glitchUp;
@@ -538,12 +546,22 @@ TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
         flutter.setFreq(2.3f + swing.process());
         const float q = flutter.process();
         const float sp = delaylevel::pulseExpanded(splice.step(false));
-        const float t = EchoplexEP3::timeFor(0.8f, 1.0f, {d1 - d2, q, sp, o});
+        const float t = EchoplexEP3::timeFor(seconds, 1.0f, {d1 - d2, q, sp, o});
         tape.setDelayTime(t);
         ASSERT_EQ(echo.getTapeSpeedIncrement(), tape.getSpeedIncrement()) << "sample " << n;
         lowest = std::min(lowest, t);
         highest = std::max(highest, t);
+        if (before == SeamlessTimeChange::Phase::fadingOut &&
+            echo.getSeamlessPhase() == SeamlessTimeChange::Phase::clearing) {
+            flutter.reset();
+            swing.reset();
+            drift.reset();
+            slowDrift.reset();
+            seconds = 0.5f;
+            ++restarts;
+        }
     }
+    EXPECT_EQ(restarts, 1);
     EXPECT_GT(highest - lowest, 0.008f) << "the flutter swings the time";
 }
 
