@@ -311,6 +311,26 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
         ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "sample " << n;
     }
+
+    // resetFilters clears the 250 Hz lag, both oversampling filters and the hiss's 8000 Hz low-pass
+    // and 100 Hz lag (the draws run on): after a loud tone, silence records the bare hiss of fresh
+    // filters from the draw where the reset found it.
+    EchoplexTapeDelay used(1.5f, 0.03f, kRate);
+    RandomUniform later(-1.0f, 1.0f);
+    for (int n = 0; n < 3000; ++n) {
+        used.record(0.8f * std::sin(0.05f * static_cast<float>(n)));
+        later.next();
+    }
+    used.resetFilters();
+    OnePoleLpf freshLowPass(8000.0f, kRate);
+    OnePoleLag freshHighPass(100.0f, kRate, 0.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float s = freshLowPass.process(later.next());
+        float b = 0.0f;
+        freshHighPass.processHighPass(&s, &s + 1, &b);
+        const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
+        ASSERT_NEAR(used.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "after reset, " << n;
+    }
 }
 
 // The record path step by step against plain stages: three passes on each sample through the
