@@ -318,6 +318,36 @@ TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
     }
 }
 
+// With feedback the modes feed their lines as their switches say: modes 2 and 3 feed line 1 back on
+// itself and line 2 with the input, line 1's output and its own feedback (each pass times the level
+// 0.75); modes 4 and 5 chain the lines and collect every output into line 4 under the feedback, line
+// 4 returning its own under its square. Feedback 0.5 over 0.1 s, each echo at its share of the time.
+TEST(HaloDelay, ModesFeedTheirLinesBackAsTheirSwitchesSay) {
+    struct Echo {
+        float share, gain;
+    };
+    struct Case {
+        int mode;
+        std::vector<Echo> echoes;
+    };
+    const Case cases[] = {
+        {2, {{0.75f, 0.75f}, {1.0f, 0.75f}, {1.5f, 0.28125f}, {1.75f, 0.5625f}, {2.0f, 0.28125f}}},
+        {3, {{0.618f, 0.75f}, {1.0f, 0.75f}, {1.236f, 0.28125f}, {1.618f, 0.5625f}, {2.0f, 0.28125f}}},
+        {4, {{0.6f, 1.0f}, {1.0f, 1.0f}, {1.6f, 0.5f}, {2.0f, 0.5f}, {2.6f, 0.125f}, {3.0f, 0.125f}}},
+        {5, {{0.2f, 1.0f}, {0.7f, 1.0f}, {1.0f, 1.0f}, {1.2f, 0.5f}, {1.7f, 0.5f}, {2.0f, 0.5f}, {2.2f, 0.125f},
+             {2.7f, 0.125f}, {3.0f, 0.125f}}},
+    };
+    const float period = 0.1f * kRate;
+    for (const Case& c : cases) {
+        HaloDelay halo = makeCore();
+        cleanVoice(halo, c.mode, 0.1f, 0.5f);
+        const std::vector<float> out = impulseResponse(halo, 16384);
+        for (const Echo& e : c.echoes) {
+            EXPECT_NEAR(echoAt(out, e.share * period), e.gain, 0.005f) << "mode " << c.mode << " at " << e.share;
+        }
+    }
+}
+
 // reset returns both oscillators to their start phases and clears the filters and the last
 // outputs: a swept core run on silence for two seconds (its lines stay empty, its sweep moves on)
 // and then reset plays as a fresh one.
