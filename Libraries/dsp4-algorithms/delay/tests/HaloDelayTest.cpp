@@ -242,9 +242,9 @@ TEST(HaloDelay, TheMixTapersDryAndWetAroundTheKneeAndGlidesOnceABlock) {
 TEST(HaloDelay, EachBlockGlideStartsAtZeroAndStepsByItsBlockStep) {
     using Glide = HaloDelay::Glide;
     HaloDelay halo = makeCore();
-    const Glide all[] = {Glide::Feedback, Glide::ModeLevel, Glide::Rate,     Glide::Depth1, Glide::Depth2,
-                         Glide::PhaseOffset, Glide::Tone,   Glide::Highpass, Glide::Drive,  Glide::Makeup,
-                         Glide::Blend,    Glide::Damping};
+    const Glide all[] = {Glide::Feedback, Glide::ModeLevel,   Glide::Rate,  Glide::Depth1,
+                         Glide::Depth2,   Glide::PhaseOffset, Glide::Tone,  Glide::Highpass,
+                         Glide::Drive,    Glide::Makeup,      Glide::Blend, Glide::Damping};
     // Each step is that of 49.73592 Hz at the block rate, to its last digit: neither 49.73591 nor
     // 49.73593 Hz steps so.
     const auto weight = [](float hz) { return SmoothedValue(0.0f, hz, kRate / kBlock).getInputWeight(); };
@@ -264,8 +264,9 @@ TEST(HaloDelay, EachBlockGlideStartsAtZeroAndStepsByItsBlockStep) {
     halo.setTone(1.0f, false);
     halo.setHighpass(1.0f, false);
     halo.setSaturation(1.0f, false);
-    const float targets[] = {0.5f,    1.0f,   10.0f, 0.009f * kRate * shaped(0.5f), 0.015f * kRate * shaped(0.5f),
-                             90.0f,   8750.0f, 300.0f, 3.0f, 0.35f, 1.0f, 2725.0f};
+    const float targets[] = {
+        0.5f,  1.0f, 10.0f,  0.009f * kRate * shaped(0.5f), 0.015f * kRate * shaped(0.5f), 90.0f, 8750.0f, 300.0f, 3.0f,
+        0.35f, 1.0f, 2725.0f};
     const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
     std::vector<float> silence(kBlock, 0.0f), out(kBlock);
     for (int k = 1; k <= 8; ++k) {
@@ -334,8 +335,16 @@ TEST(HaloDelay, ModesFeedTheirLinesBackAsTheirSwitchesSay) {
         {2, {{0.75f, 0.75f}, {1.0f, 0.75f}, {1.5f, 0.28125f}, {1.75f, 0.5625f}, {2.0f, 0.28125f}}},
         {3, {{0.618f, 0.75f}, {1.0f, 0.75f}, {1.236f, 0.28125f}, {1.618f, 0.5625f}, {2.0f, 0.28125f}}},
         {4, {{0.6f, 1.0f}, {1.0f, 1.0f}, {1.6f, 0.5f}, {2.0f, 0.5f}, {2.6f, 0.125f}, {3.0f, 0.125f}}},
-        {5, {{0.2f, 1.0f}, {0.7f, 1.0f}, {1.0f, 1.0f}, {1.2f, 0.5f}, {1.7f, 0.5f}, {2.0f, 0.5f}, {2.2f, 0.125f},
-             {2.7f, 0.125f}, {3.0f, 0.125f}}},
+        {5,
+         {{0.2f, 1.0f},
+          {0.7f, 1.0f},
+          {1.0f, 1.0f},
+          {1.2f, 0.5f},
+          {1.7f, 0.5f},
+          {2.0f, 0.5f},
+          {2.2f, 0.125f},
+          {2.7f, 0.125f},
+          {3.0f, 0.125f}}},
     };
     const float period = 0.1f * kRate;
     for (const Case& c : cases) {

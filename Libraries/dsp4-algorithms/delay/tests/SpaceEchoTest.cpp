@@ -46,22 +46,25 @@ static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setTreble), void 
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setDelayTime), void (SpaceEchoStereo::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setMix), void (SpaceEchoStereo::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setNoiseLevel), void (SpaceEchoStereo::*)(float, bool)>);
-static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setRecordLevel), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(
+    std::is_convertible_v<decltype(&SpaceEchoStereo::setRecordLevel), void (SpaceEchoStereo::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setSustain), void (SpaceEchoStereo::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setWowFlutter), void (SpaceEchoStereo::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setBypassed), void (SpaceEchoStereo::*)(bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setMode), void (SpaceEchoStereo::*)(int)>);
-static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setDelayTimeSeamless), void (SpaceEchoStereo::*)(float)>);
+static_assert(
+    std::is_convertible_v<decltype(&SpaceEchoStereo::setDelayTimeSeamless), void (SpaceEchoStereo::*)(float)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setPanHead1), void (SpaceEchoStereo::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setPanHead2), void (SpaceEchoStereo::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setPanHead3), void (SpaceEchoStereo::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEcho::process), void (SpaceEcho::*)(const float*, float*)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::process),
-                                   void (SpaceEchoStereo::*)(const float*, float*, float*)>);
+                                    void (SpaceEchoStereo::*)(const float*, float*, float*)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoToneStack::setBass), void (SpaceEchoToneStack::*)(float, bool)>);
-static_assert(std::is_convertible_v<decltype(&SpaceEchoToneStack::setTreble), void (SpaceEchoToneStack::*)(float, bool)>);
-static_assert(std::is_convertible_v<decltype(&SpaceEchoToneStack::process),
-                                   void (SpaceEchoToneStack::*)(const float*, float*)>);
+static_assert(
+    std::is_convertible_v<decltype(&SpaceEchoToneStack::setTreble), void (SpaceEchoToneStack::*)(float, bool)>);
+static_assert(
+    std::is_convertible_v<decltype(&SpaceEchoToneStack::process), void (SpaceEchoToneStack::*)(const float*, float*)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoToneStack::reset), void (SpaceEchoToneStack::*)()>);
 
 namespace {
