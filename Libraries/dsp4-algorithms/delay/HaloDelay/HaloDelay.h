@@ -89,6 +89,28 @@ public:
     // The dry and wet gains the mix taper gives, as they glide once a block.
     const SmoothedValue& getDryGain() const { return dry; }
     const SmoothedValue& getWetGain() const { return wet; }
+    // The other block-rate glides, in their stepping order: feedback, mode level, rate (stepped twice
+    // a block), depth 1, depth 2, the second sine's phase offset, tone, high-pass, drive, makeup,
+    // blend and the damping corner.
+    enum class Glide {
+        Feedback,
+        ModeLevel,
+        Rate,
+        Depth1,
+        Depth2,
+        PhaseOffset,
+        Tone,
+        Highpass,
+        Drive,
+        Makeup,
+        Blend,
+        Damping
+    };
+    const SmoothedValue& getGlide(Glide which) const {
+        const SmoothedValue* glides[] = {&feedback,   &modeLevel,      &rate,  &depth1, &depth2, &phaseOffset,
+                                         &toneCutoff, &highpassCutoff, &drive, &makeup, &blend,  &dampingCutoff};
+        return *glides[static_cast<int>(which)];
+    }
     // The change state 0..3 (running, fading out, clearing, fading in).
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
 

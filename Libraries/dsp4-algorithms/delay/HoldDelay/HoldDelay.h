@@ -31,8 +31,9 @@ public:
 
     const XFadeDelay& getLine() const { return line; }
     float getQuantScale() const { return quantScale; }
-    // The block glides of the feedback and the wet gain, as they stand.
+    // The block glides of the feedback and the dry and wet gains, as they stand.
     const SmoothedValue& getFeedbackGlide() const { return feedback; }
+    const SmoothedValue& getDryGlide() const { return dryGain; }
     const SmoothedValue& getWetGlide() const { return wetGain; }
     // The pre-delay low-pass's cutoff target (Hz), as the quality switch last set it.
     float getCutoffTarget() const { return cutoff.getTarget(); }

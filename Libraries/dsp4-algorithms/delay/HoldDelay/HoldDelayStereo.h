@@ -27,8 +27,9 @@ public:
     const SVLpf& getRightLowPass() const { return lowPassRight; }
     float getCutoffTarget() const { return cutoff.getTarget(); }
     float getQuantScale() const { return quantScale; }
-    // The block glides of the feedback and the wet gain, as they stand.
+    // The block glides of the feedback and the dry and wet gains, as they stand.
     const SmoothedValue& getFeedbackGlide() const { return feedback; }
+    const SmoothedValue& getDryGlide() const { return dryGain; }
     const SmoothedValue& getWetGlide() const { return wetGain; }
 
 private:

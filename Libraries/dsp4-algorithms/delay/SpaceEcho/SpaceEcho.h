@@ -56,16 +56,6 @@ public:
     std::int64_t getHeadPosition(int head) const { return tape.getHeadPosition(head); }
     // The smoothed delay time of the last sample.
     float getCurrentDelaySec() const { return currentDelaySec; }
-    // The delay time in seconds as it glides.
-    float getDelayTimeNow() const { return delayTime.getCurrent(); }
-    // The block-rate values' glides.
-    const SmoothedValue& getSustainGlide() const { return sustain; }
-    const SmoothedValue& getRecordLevelGlide() const { return recordLevel; }
-    const SmoothedValue& getDryGlide() const { return dry; }
-    const SmoothedValue& getWetGlide() const { return wet; }
-    const SmoothedValue& getNoiseLevelGlide() const { return noiseLevel; }
-    const SmoothedValue& getWowFlutterGlide() const { return wowFlutter; }
-    const SmoothedValue& getHissGateGlide() const { return hissGate; }
 
 private:
     friend class SpaceEchoControls<SpaceEcho>;

@@ -5,6 +5,7 @@
 #include "delay/SpaceEcho/SpaceEchoTapeDelay.h"
 #include "delay/common/Levels.h"
 #include "delay/common/SeamlessTimeChange.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 // The setters and per-sample steps both Space Echo forms share, written once over the members each
@@ -72,6 +73,17 @@ public:
     // The flutter's rate before its random wander: it follows the tape speed, 5.02 Hz at a delay of
     // 1.5 s, 6.47 Hz at 1 s and 31.0 Hz at 0.15 s.
     static float flutterRateHz(float delaySec) { return 4.335989f / delaySec + 2.131043f; }
+    // The delay time in seconds as it glides.
+    float getDelayTimeNow() const { return echo().delayTime.getCurrent(); }
+    // The block-rate values' glides.
+    const SmoothedValue& getSustainGlide() const { return echo().sustain; }
+    const SmoothedValue& getRecordLevelGlide() const { return echo().recordLevel; }
+    const SmoothedValue& getDryGlide() const { return echo().dry; }
+    const SmoothedValue& getWetGlide() const { return echo().wet; }
+    const SmoothedValue& getNoiseLevelGlide() const { return echo().noiseLevel; }
+    const SmoothedValue& getWowFlutterGlide() const { return echo().wowFlutter; }
+    const SmoothedValue& getHissGateGlide() const { return echo().hissGate; }
+
     // The flutter's rate of the last sample, its wander included.
     float getFlutterFreqHz() const { return echo().flutter.getFreq(); }
 

@@ -739,6 +739,48 @@ TEST(AutoSwellDelay, ASecondSeamlessChangeRestartsTheFadeOut) {
     }
 }
 
+// Each side is its own path: its detector, swell, line and shelves on its own input, under the one
+// modulated time. With the two inputs apart (notes starting at other times, other pitches), a
+// second delay fed the sides swapped gives back the first one's right output on its left, sample
+// for sample; the two sides differ. Over a seamless change too.
+TEST(AutoSwellDelay, EachSideSwellsDelaysAndTiltsItsOwnInput) {
+    const std::size_t n = static_cast<std::size_t>(1.2f * kRate) / kBlock * kBlock;
+    std::vector<float> a(n, 0.0f), b(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto t = static_cast<float>(i);
+        a[i] = i >= 300 && i < 20000 ? 0.4f * std::sin(0.06f * t) : 0.0f;
+        b[i] = i >= 9000 ? 0.3f * std::sin(0.11f * t) : 0.0f;
+    }
+    const auto run = [&](std::vector<float> inL, std::vector<float> inR, std::vector<float>& outL,
+                         std::vector<float>& outR) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setDelayTime(0.2f, true);
+        delay.setFeedback(0.6f, true);
+        delay.setWowFlutter(0.8f, true);
+        delay.setMix(0.6f, true);
+        delay.setSwell(0.3f);
+        delay.setTone(0.2f);
+        outL.assign(n, 0.0f);
+        outR.assign(n, 0.0f);
+        for (std::size_t i = 0; i < n; i += kBlock) {
+            if (i == 30 * static_cast<std::size_t>(kBlock)) {
+                delay.setDelayTimeSeamless(0.13f);
+            }
+            delay.process(inL.data() + i, inR.data() + i, outL.data() + i, outR.data() + i);
+        }
+    };
+    std::vector<float> l, r, swappedL, swappedR;
+    run(a, b, l, r);
+    run(b, a, swappedL, swappedR);
+    EXPECT_EQ(r, swappedL);
+    EXPECT_EQ(l, swappedR);
+    float apart = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        apart = std::max(apart, std::fabs(l[i] - r[i]));
+    }
+    EXPECT_GT(apart, 0.1f);
+}
+
 TEST(AutoSwellDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix, swell, wow, tone, sensitivity;

@@ -311,6 +311,26 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
         ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "sample " << n;
     }
+
+    // resetFilters clears the 250 Hz lag, both oversampling filters and the hiss's 8000 Hz low-pass
+    // and 100 Hz lag (the draws run on): after a loud tone, silence records the bare hiss of fresh
+    // filters from the draw where the reset found it.
+    EchoplexTapeDelay used(1.5f, 0.03f, kRate);
+    RandomUniform later(-1.0f, 1.0f);
+    for (int n = 0; n < 3000; ++n) {
+        used.record(0.8f * std::sin(0.05f * static_cast<float>(n)));
+        later.next();
+    }
+    used.resetFilters();
+    OnePoleLpf freshLowPass(8000.0f, kRate);
+    OnePoleLag freshHighPass(100.0f, kRate, 0.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const float s = freshLowPass.process(later.next());
+        float b = 0.0f;
+        freshHighPass.processHighPass(&s, &s + 1, &b);
+        const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
+        ASSERT_NEAR(used.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "after reset, " << n;
+    }
 }
 
 // The record path step by step against plain stages: three passes on each sample through the
@@ -512,7 +532,9 @@ TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
 // both tested for a flutter event and fed to the 1 Hz low-pass whose 0.5 Hz lag is taken off; the
 // sine retuned each sample to 2.3 Hz plus the triangle's next value before it steps; the ramps of
 // the flutter event and the splice stepped towards their flags. The tape's speed increment is
-// floor(2^30 / (T fs)) of that time at every sample.
+// floor(2^30 / (T fs)) of that time at every sample. A seamless change to 0.5 s made 20000 samples
+// in restarts both oscillators, the low-pass and its lag when its fade-out ends (the draws, the
+// ramps and the splice counter run on), and the new time holds from the next sample.
 TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
     EchoplexEP3 echo(1, kRate);
     echo.setDelayTime(0.8f, true);
@@ -528,7 +550,13 @@ TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
     float x = 0.0f, y = 0.0f;
     float lowest = 1.0f, highest = 0.0f;
+    float seconds = 0.8f;
+    int restarts = 0;
     for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        if (n == 20000) {
+            echo.setDelayTimeSeamless(0.5f);
+        }
+        const SeamlessTimeChange::Phase before = echo.getSeamlessPhase();
         echo.process(&x, &x + 1, &y);
         const float r = random.next();
         glitchUp = r > 0.0099999f ? !glitchUp : glitchUp;
@@ -538,12 +566,22 @@ TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
         flutter.setFreq(2.3f + swing.process());
         const float q = flutter.process();
         const float sp = delaylevel::pulseExpanded(splice.step(false));
-        const float t = EchoplexEP3::timeFor(0.8f, 1.0f, {d1 - d2, q, sp, o});
+        const float t = EchoplexEP3::timeFor(seconds, 1.0f, {d1 - d2, q, sp, o});
         tape.setDelayTime(t);
         ASSERT_EQ(echo.getTapeSpeedIncrement(), tape.getSpeedIncrement()) << "sample " << n;
         lowest = std::min(lowest, t);
         highest = std::max(highest, t);
+        if (before == SeamlessTimeChange::Phase::fadingOut &&
+            echo.getSeamlessPhase() == SeamlessTimeChange::Phase::clearing) {
+            flutter.reset();
+            swing.reset();
+            drift.reset();
+            slowDrift.reset();
+            seconds = 0.5f;
+            ++restarts;
+        }
     }
+    EXPECT_EQ(restarts, 1);
     EXPECT_GT(highest - lowest, 0.008f) << "the flutter swings the time";
 }
 
@@ -638,40 +676,60 @@ TEST(EchoplexEP3, BiasSetsTheFeedbackLimit) {
     }
 }
 
-// Identical inputs and times: both sides of the stereo form give what the mono form gives, at the
-// same level (echo and dry alike), with hiss, wow and flutter running.
-TEST(EchoplexEP3, StereoSidesMatchTheMonoFormForIdenticalInputs) {
-    EchoplexEP3 mono(kBlock, kRate);
-    EchoplexEP3Stereo stereo(kBlock, kRate);
-    auto apply = [](auto& e) {
-        e.setSustain(0.6f, true);
-        e.setBias(0.3f, true);
-        e.setRecordLevel(0.8f, true);
-        e.setMix(0.4f, true);
-        e.setNoiseLevel(0.5f, true);
-        e.setWowFlutter(0.7f, true);
+// Each side of the stereo form is the mono form on that side's input at that side's time, at the
+// same level (echo and dry alike), with hiss, wow and flutter running: with identical inputs and
+// times, and with the two inputs and times apart (each tape turns at its own speed under the one
+// modulation).
+TEST(EchoplexEP3, EachStereoSidePlaysAsTheMonoFormOnItsInputAndTime) {
+    struct Case {
+        const char* name;
+        float leftSec, rightSec;
+        unsigned leftSeed, rightSeed;
     };
-    apply(mono);
-    apply(stereo);
-    mono.setDelayTime(0.05f, true);
-    stereo.setDelayTimeLeft(0.05f, true);
-    stereo.setDelayTimeRight(0.05f, true);
-    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, 7u);
-    std::vector<float> out(kBlock), l(kBlock), r(kBlock);
-    float loudest = 0.0f;
-    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        mono.process(&in[i], &in[i] + kBlock, out.data());
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
-        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
-        stereo.process(l.data(), r.data(), l.data(), r.data());
-        for (int k = 0; k < kBlock; ++k) {
-            const float tolerance = 1e-5f * std::max(1.0f, std::fabs(out[k]));
-            ASSERT_NEAR(l[k], out[k], tolerance) << i + static_cast<std::size_t>(k);
-            ASSERT_NEAR(r[k], out[k], tolerance) << i + static_cast<std::size_t>(k);
-            loudest = std::max(loudest, std::fabs(out[k]));
+    for (const Case& c : {Case{"identical", 0.05f, 0.05f, 7u, 7u}, Case{"apart", 0.05f, 0.08f, 7u, 11u}}) {
+        SCOPED_TRACE(c.name);
+        EchoplexEP3 left(kBlock, kRate);
+        EchoplexEP3 right(kBlock, kRate);
+        EchoplexEP3Stereo stereo(kBlock, kRate);
+        auto apply = [](auto& e) {
+            e.setSustain(0.6f, true);
+            e.setBias(0.3f, true);
+            e.setRecordLevel(0.8f, true);
+            e.setMix(0.4f, true);
+            e.setNoiseLevel(0.5f, true);
+            e.setWowFlutter(0.7f, true);
+        };
+        apply(left);
+        apply(right);
+        apply(stereo);
+        left.setDelayTime(c.leftSec, true);
+        right.setDelayTime(c.rightSec, true);
+        stereo.setDelayTimeLeft(c.leftSec, true);
+        stereo.setDelayTimeRight(c.rightSec, true);
+        const std::vector<float> inL = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, c.leftSeed);
+        const std::vector<float> inR = delaytest::noise(inL.size(), c.rightSeed);
+        std::vector<float> outL(kBlock), outR(kBlock), l(kBlock), r(kBlock);
+        float loudest = 0.0f;
+        float widestApart = 0.0f;
+        for (std::size_t i = 0; i + kBlock <= inL.size(); i += kBlock) {
+            left.process(&inL[i], &inL[i] + kBlock, outL.data());
+            right.process(&inR[i], &inR[i] + kBlock, outR.data());
+            std::copy_n(inL.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
+            std::copy_n(inR.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
+            stereo.process(l.data(), r.data(), l.data(), r.data());
+            for (int k = 0; k < kBlock; ++k) {
+                const std::size_t at = i + static_cast<std::size_t>(k);
+                ASSERT_NEAR(l[k], outL[k], 1e-5f * std::max(1.0f, std::fabs(outL[k]))) << at;
+                ASSERT_NEAR(r[k], outR[k], 1e-5f * std::max(1.0f, std::fabs(outR[k]))) << at;
+                loudest = std::max(loudest, std::fabs(outL[k]));
+                widestApart = std::max(widestApart, std::fabs(outL[k] - outR[k]));
+            }
+        }
+        EXPECT_GT(loudest, 0.05f);
+        if (c.leftSeed != c.rightSeed) {
+            EXPECT_GT(widestApart, 0.05f);
         }
     }
-    EXPECT_GT(loudest, 0.05f);
 }
 
 TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 #include "delay/HaloDelay/HaloDelay.h"
@@ -236,6 +237,49 @@ TEST(HaloDelay, TheMixTapersDryAndWetAroundTheKneeAndGlidesOnceABlock) {
     }
 }
 
+// Every other block glide starts at 0 and steps once a block by the 49.73592 Hz step, k blocks on
+// standing at 1 - p^k of its target; the rate steps twice a block (1 - p^(2k)).
+TEST(HaloDelay, EachBlockGlideStartsAtZeroAndStepsByItsBlockStep) {
+    using Glide = HaloDelay::Glide;
+    HaloDelay halo = makeCore();
+    const Glide all[] = {Glide::Feedback, Glide::ModeLevel,   Glide::Rate,  Glide::Depth1,
+                         Glide::Depth2,   Glide::PhaseOffset, Glide::Tone,  Glide::Highpass,
+                         Glide::Drive,    Glide::Makeup,      Glide::Blend, Glide::Damping};
+    // Each step is that of 49.73592 Hz at the block rate, to its last digit: neither 49.73591 nor
+    // 49.73593 Hz steps so.
+    const auto weight = [](float hz) { return SmoothedValue(0.0f, hz, kRate / kBlock).getInputWeight(); };
+    for (const Glide g : all) {
+        EXPECT_EQ(halo.getGlide(g).getCurrent(), 0.0f) << static_cast<int>(g);
+        EXPECT_EQ(halo.getGlide(g).getInputWeight(), weight(49.73592f)) << static_cast<int>(g);
+        EXPECT_NE(halo.getGlide(g).getInputWeight(), weight(49.73591f)) << static_cast<int>(g);
+        EXPECT_NE(halo.getGlide(g).getInputWeight(), weight(49.73593f)) << static_cast<int>(g);
+    }
+    for (const SmoothedValue* gain : {&halo.getDryGain(), &halo.getWetGain()}) {
+        EXPECT_EQ(gain->getInputWeight(), weight(49.73592f));
+    }
+    halo.setFeedback(0.5f, false);
+    halo.setMode(1);
+    halo.setRate(1.0f, false);
+    halo.setDepth(1.0f, false);
+    halo.setTone(1.0f, false);
+    halo.setHighpass(1.0f, false);
+    halo.setSaturation(1.0f, false);
+    const float targets[] = {
+        0.5f,  1.0f, 10.0f,  0.009f * kRate * shaped(0.5f), 0.015f * kRate * shaped(0.5f), 90.0f, 8750.0f, 300.0f, 3.0f,
+        0.35f, 1.0f, 2725.0f};
+    const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int k = 1; k <= 8; ++k) {
+        halo.processMono(silence.data(), out.data());
+        for (std::size_t i = 0; i < std::size(all); ++i) {
+            const int steps = all[i] == Glide::Rate ? 2 * k : k;
+            const double want = targets[i] * (1.0 - std::pow(p, steps));
+            EXPECT_NEAR(halo.getGlide(all[i]).getCurrent(), want, 2e-6 * std::max(1.0f, targets[i]))
+                << "glide " << i << ", block " << k;
+        }
+    }
+}
+
 // With no feedback the modes' line chains put their echoes at fixed shares of the delay time:
 // mode 0 at T, mode 1 at 0.75 T, modes 2 and 3 line 1 at A·T and line 2 (fed by the input and by
 // line 1) at T and (1 + A)·T, mode 4 line 1 at 0.6 T into line 2 at 1.0 T, mode 5 on through line
@@ -272,6 +316,44 @@ TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
             total += std::fabs(v);
         }
         EXPECT_NEAR(total, heard, 0.05f * total) << "mode " << c.mode << ": an echo where none belongs";
+    }
+}
+
+// With feedback the modes feed their lines as their switches say: modes 2 and 3 feed line 1 back on
+// itself and line 2 with the input, line 1's output and its own feedback (each pass times the level
+// 0.75); modes 4 and 5 chain the lines and collect every output into line 4 under the feedback, line
+// 4 returning its own under its square. Feedback 0.5 over 0.1 s, each echo at its share of the time.
+TEST(HaloDelay, ModesFeedTheirLinesBackAsTheirSwitchesSay) {
+    struct Echo {
+        float share, gain;
+    };
+    struct Case {
+        int mode;
+        std::vector<Echo> echoes;
+    };
+    const Case cases[] = {
+        {2, {{0.75f, 0.75f}, {1.0f, 0.75f}, {1.5f, 0.28125f}, {1.75f, 0.5625f}, {2.0f, 0.28125f}}},
+        {3, {{0.618f, 0.75f}, {1.0f, 0.75f}, {1.236f, 0.28125f}, {1.618f, 0.5625f}, {2.0f, 0.28125f}}},
+        {4, {{0.6f, 1.0f}, {1.0f, 1.0f}, {1.6f, 0.5f}, {2.0f, 0.5f}, {2.6f, 0.125f}, {3.0f, 0.125f}}},
+        {5,
+         {{0.2f, 1.0f},
+          {0.7f, 1.0f},
+          {1.0f, 1.0f},
+          {1.2f, 0.5f},
+          {1.7f, 0.5f},
+          {2.0f, 0.5f},
+          {2.2f, 0.125f},
+          {2.7f, 0.125f},
+          {3.0f, 0.125f}}},
+    };
+    const float period = 0.1f * kRate;
+    for (const Case& c : cases) {
+        HaloDelay halo = makeCore();
+        cleanVoice(halo, c.mode, 0.1f, 0.5f);
+        const std::vector<float> out = impulseResponse(halo, 16384);
+        for (const Echo& e : c.echoes) {
+            EXPECT_NEAR(echoAt(out, e.share * period), e.gain, 0.005f) << "mode " << c.mode << " at " << e.share;
+        }
     }
 }
 

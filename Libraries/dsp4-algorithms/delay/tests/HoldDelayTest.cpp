@@ -13,6 +13,7 @@
 #include "delay/HoldDelay/HoldDelay.h"
 #include "delay/HoldDelay/HoldDelayChannel.h"
 #include "delay/HoldDelay/HoldDelayStereo.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 // The setters' forms: the ones that take the init flag and the ones that take the value alone.
@@ -266,6 +267,16 @@ TEST(HoldDelay, TheDryGainGlidesOnceABlockInThreePointTwoMilliseconds) {
 TEST(HoldDelay, TheFeedbackAndTheWetGainGlideOnceABlockInThreePointTwoMilliseconds) {
     HoldDelay mono(kBlock, kRate);
     HoldDelayStereo stereo(kBlock, kRate);
+    // Each block glide's step is that of 49.73592 Hz at the block rate, to its last digit: neither
+    // 49.73591 nor 49.73593 Hz steps so.
+    const auto weight = [](float hz) { return SmoothedValue(0.0f, hz, kRate / kBlock).getInputWeight(); };
+    for (const SmoothedValue* glide : {&mono.getFeedbackGlide(), &mono.getDryGlide(), &mono.getWetGlide(),
+                                       &stereo.getFeedbackGlide(), &stereo.getDryGlide(), &stereo.getWetGlide()}) {
+        EXPECT_EQ(glide->getInputWeight(), weight(49.73592f));
+        EXPECT_NE(glide->getInputWeight(), weight(49.73591f));
+        EXPECT_NE(glide->getInputWeight(), weight(49.73593f));
+        EXPECT_EQ(glide->getCurrent(), 0.0f);
+    }
     for (const SmoothedValue* glide : {&mono.getFeedbackGlide(), &mono.getWetGlide(), &stereo.getFeedbackGlide(),
                                        &stereo.getWetGlide()}) {
         EXPECT_EQ(glide->getCurrent(), 0.0f);
@@ -504,6 +515,34 @@ bool runsAway(float feedback) {
 
 // Bounded where the feedback is within -1..1; a feedback past it runs away (the next test), and
 // here only has to start again from silence.
+// The stereo entry of the mono form runs its core on half the sum of the two inputs and copies the
+// core's output to both sides: with the inputs apart it plays as processMono on that sum, in
+// quality mode and with feedback, even with the outputs on the inputs.
+TEST(HoldDelay, TheStereoEntrySumsBothInputsAtHalfAndCopiesTheCoreToBothOutputs) {
+    HoldDelay delay(kBlock, kRate);
+    HoldDelay twin(kBlock, kRate);
+    for (HoldDelay* d : {&delay, &twin}) {
+        d->setQuality(true);
+        d->setFeedback(0.5f, true);
+        d->setMix(0.6f, true);
+        d->setDelayTime(0.02f, true);
+    }
+    const std::vector<float> left = delaytest::noise(static_cast<std::size_t>(kBlock) * 60, 3u);
+    const std::vector<float> right = delaytest::noise(left.size(), 4u);
+    std::vector<float> l(kBlock), r(kBlock), sum(kBlock), expected(kBlock);
+    for (std::size_t i = 0; i < left.size(); i += kBlock) {
+        for (std::size_t k = 0; k < static_cast<std::size_t>(kBlock); ++k) {
+            l[k] = left[i + k];
+            r[k] = right[i + k];
+            sum[k] = 0.5f * (left[i + k] + right[i + k]);
+        }
+        delay.process(l.data(), r.data(), l.data(), r.data());
+        twin.processMono(sum.data(), expected.data());
+        ASSERT_EQ(l, expected) << i;
+        ASSERT_EQ(r, expected) << i;
+    }
+}
+
 TEST(HoldDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix;

@@ -822,6 +822,13 @@ TEST(MemoryManStereo, EachSidePlaysAsTheMonoDelayOnItsInput) {
             inL[i] = b < 40 ? 0.3f * std::sin(0.031f * n) : 0.0f;
             inR[i] = b < 40 ? 0.2f * std::sin(0.057f * n) + 0.1f * std::sin(0.011f * n) : 0.0f;
         }
+        // A seamless change while both lines ring: the fade-out's end clears both lines and all four
+        // feedback and compressed samples and takes both new times at once.
+        if (b == 30) {
+            stereo.setDelayTimeSeamless(0.05f, 0.15f);
+            left.setDelayTimeSeamless(0.05f);
+            right.setDelayTimeSeamless(0.15f);
+        }
         stereo.process(inL.data(), inR.data(), outL.data(), outR.data());
         left.process(inL.data(), monoL.data());
         right.process(inR.data(), monoR.data());

@@ -27,6 +27,46 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 
+#include <type_traits>
+
+// The setter forms: every knob takes the init flag; bypass, the mode and the seamless time the value alone.
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setBass), void (SpaceEcho::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setTreble), void (SpaceEcho::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setDelayTime), void (SpaceEcho::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setMix), void (SpaceEcho::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setNoiseLevel), void (SpaceEcho::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setRecordLevel), void (SpaceEcho::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setSustain), void (SpaceEcho::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setWowFlutter), void (SpaceEcho::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setBypassed), void (SpaceEcho::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setMode), void (SpaceEcho::*)(int)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::setDelayTimeSeamless), void (SpaceEcho::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setBass), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setTreble), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setDelayTime), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setMix), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setNoiseLevel), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(
+    std::is_convertible_v<decltype(&SpaceEchoStereo::setRecordLevel), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setSustain), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setWowFlutter), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setBypassed), void (SpaceEchoStereo::*)(bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setMode), void (SpaceEchoStereo::*)(int)>);
+static_assert(
+    std::is_convertible_v<decltype(&SpaceEchoStereo::setDelayTimeSeamless), void (SpaceEchoStereo::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setPanHead1), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setPanHead2), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::setPanHead3), void (SpaceEchoStereo::*)(float, bool)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEcho::process), void (SpaceEcho::*)(const float*, float*)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoStereo::process),
+                                    void (SpaceEchoStereo::*)(const float*, float*, float*)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoToneStack::setBass), void (SpaceEchoToneStack::*)(float, bool)>);
+static_assert(
+    std::is_convertible_v<decltype(&SpaceEchoToneStack::setTreble), void (SpaceEchoToneStack::*)(float, bool)>);
+static_assert(
+    std::is_convertible_v<decltype(&SpaceEchoToneStack::process), void (SpaceEchoToneStack::*)(const float*, float*)>);
+static_assert(std::is_convertible_v<decltype(&SpaceEchoToneStack::reset), void (SpaceEchoToneStack::*)()>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;
@@ -230,6 +270,18 @@ TEST(SpaceEcho, ModesShareTheSustainAmongTheSoundingHeads) {
             EXPECT_NEAR(echo.getHeadFeedback(j), c.feedback[j], 1e-6f) << c.mode << " head " << j;
         }
     }
+    // The tape itself takes only modes 0 to 6: a mode past either end leaves the heads as they were.
+    SpaceEchoTapeDelay tape(kRate);
+    for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+        EXPECT_EQ(tape.getHeadGain(j), 0.0f) << "as built, head " << j;
+    }
+    tape.setMode(4);
+    for (const int mode : {7, -1, 100}) {
+        tape.setMode(mode);
+        EXPECT_EQ(tape.getHeadGain(0), 1.0f) << mode;
+        EXPECT_EQ(tape.getHeadGain(1), 0.0f) << mode;
+        EXPECT_EQ(tape.getHeadGain(2), 1.0f) << mode;
+    }
 }
 
 // The heads darken as the tape slows: 5000 - (t - 0.164) x 3000 / 1.336 Hz, read back from each
@@ -342,20 +394,26 @@ TEST(SpaceEchoTapeDelay, TheHeadsSitAtTheirSharesOfTheLoop) {
 // at 1 s and 31.0 Hz at 0.15 s, plus a random wander (the 1 Hz low-pass of the drop-out source,
 // a few hundredths of a hertz), which both forms' oscillators run at.
 // A new delay time glides per sample with a 0.8 s time constant.
+// In both forms: the delay time glides sample by sample with a 0.8 s time constant.
 TEST(SpaceEcho, TheDelayTimeGlidesWithAnEightTenthsSecondTimeConstant) {
-    SpaceEcho echo(kBlock, kRate);
-    echo.setMode(2);
-    echo.setDelayTime(0.03f, true);
-    echo.setDelayTime(1.0f, false);
-    std::vector<float> in(kBlock, 0.0f), out(kBlock);
-    for (int k = 1; k <= 1400; ++k) { // about 2 s
-        echo.process(in.data(), out.data());
-        if (k % 200 == 0) {
-            const auto at = [&](double tau) { return 1.0 - 0.97 * std::exp(-k * kBlock / (tau * kRate)); };
-            EXPECT_GE(echo.getDelayTimeNow(), at(0.85) - 1e-4) << "block " << k;
-            EXPECT_LE(echo.getDelayTimeNow(), at(0.75) + 1e-4) << "block " << k;
+    const auto expectGlide = [](auto& echo, const auto& run) {
+        echo.setMode(2);
+        echo.setDelayTime(0.03f, true);
+        echo.setDelayTime(1.0f, false);
+        for (int k = 1; k <= 1400; ++k) { // about 2 s
+            run();
+            if (k % 200 == 0) {
+                const auto at = [&](double tau) { return 1.0 - 0.97 * std::exp(-k * kBlock / (tau * kRate)); };
+                EXPECT_GE(echo.getDelayTimeNow(), at(0.85) - 1e-4) << "block " << k;
+                EXPECT_LE(echo.getDelayTimeNow(), at(0.75) + 1e-4) << "block " << k;
+            }
         }
-    }
+    };
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    SpaceEcho mono(kBlock, kRate);
+    expectGlide(mono, [&] { mono.process(in.data(), outL.data()); });
+    SpaceEchoStereo stereo(kBlock, kRate);
+    expectGlide(stereo, [&] { stereo.process(in.data(), outL.data(), outR.data()); });
 }
 
 TEST(SpaceEcho, TheFlutterRateFollowsTheTapeSpeed) {
@@ -652,25 +710,32 @@ TEST(SpaceEcho, HeadPlacesTimeGlideAndHissLevel) {
 // 0.1 s time constant and the noise gate with 0.01 s, while the sustain takes a new value at once;
 // wow and flutter start at 0.8 and the gate at 1.
 TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
-    const SpaceEcho echo(kBlock, kRate);
     const float blockRate = kRate / static_cast<float>(kBlock);
-    delaytest::expectTimeConstant(echo.getRecordLevelGlide(), 0.1f, 0.05f, blockRate);
-    delaytest::expectTimeConstant(echo.getDryGlide(), 0.1f, 0.05f, blockRate);
-    delaytest::expectTimeConstant(echo.getWetGlide(), 0.1f, 0.05f, blockRate);
-    delaytest::expectTimeConstant(echo.getNoiseLevelGlide(), 0.1f, 0.05f, blockRate);
-    delaytest::expectTimeConstant(echo.getWowFlutterGlide(), 0.1f, 0.05f, blockRate);
-    delaytest::expectTimeConstant(echo.getHissGateGlide(), 0.01f, 0.005f, blockRate);
-    EXPECT_EQ(echo.getSustainGlide().getInputWeight(), 1.0f);
-    EXPECT_EQ(echo.getWowFlutterGlide().getCurrent(), 0.8f);
-    EXPECT_EQ(echo.getHissGateGlide().getCurrent(), 1.0f);
-    // No head sounds until the first mode arrives.
-    for (int head = 0; head < SpaceEcho::kHeads; ++head) {
-        EXPECT_EQ(echo.getHeadGain(head), 0.0f) << head;
-    }
-    for (const SmoothedValue* s :
-         {&echo.getRecordLevelGlide(), &echo.getDryGlide(), &echo.getWetGlide(), &echo.getNoiseLevelGlide()}) {
-        EXPECT_EQ(s->getCurrent(), 0.0f);
-    }
+    // Both forms hold the same block-rate glides, from the same starts.
+    const auto expectGlides = [blockRate](const auto& echo) {
+        delaytest::expectTimeConstant(echo.getRecordLevelGlide(), 0.1f, 0.05f, blockRate);
+        delaytest::expectTimeConstant(echo.getDryGlide(), 0.1f, 0.05f, blockRate);
+        delaytest::expectTimeConstant(echo.getWetGlide(), 0.1f, 0.05f, blockRate);
+        delaytest::expectTimeConstant(echo.getNoiseLevelGlide(), 0.1f, 0.05f, blockRate);
+        delaytest::expectTimeConstant(echo.getWowFlutterGlide(), 0.1f, 0.05f, blockRate);
+        delaytest::expectTimeConstant(echo.getHissGateGlide(), 0.01f, 0.005f, blockRate);
+        EXPECT_EQ(echo.getSustainGlide().getInputWeight(), 1.0f);
+        EXPECT_EQ(echo.getSustainGlide().getCurrent(), 0.0f);
+        EXPECT_EQ(echo.getWowFlutterGlide().getCurrent(), 0.8f);
+        EXPECT_EQ(echo.getHissGateGlide().getCurrent(), 1.0f);
+        EXPECT_EQ(echo.getDelayTimeNow(), 0.0f);
+        // No head sounds until the first mode arrives.
+        for (int head = 0; head < SpaceEcho::kHeads; ++head) {
+            EXPECT_EQ(echo.getHeadGain(head), 0.0f) << head;
+        }
+        for (const SmoothedValue* s :
+             {&echo.getRecordLevelGlide(), &echo.getDryGlide(), &echo.getWetGlide(), &echo.getNoiseLevelGlide()}) {
+            EXPECT_EQ(s->getCurrent(), 0.0f);
+        }
+    };
+    const SpaceEcho echo(kBlock, kRate);
+    expectGlides(echo);
+    expectGlides(SpaceEchoStereo(kBlock, kRate));
     // Bypassed closes the hiss gate and opening it reopens it, gliding either way.
     SpaceEcho bypassed(kBlock, kRate);
     bypassed.setBypassed(true);
