@@ -124,6 +124,24 @@ TEST(Chorus, DepthZeroDelaysTheMonoSumByTheCentreOnBothSides) {
             EXPECT_NEAR(chorus->getDelayL(), c.centreMs, 1e-3f);
             EXPECT_NEAR(chorus->getDelayR(), c.centreMs, 1e-3f);
         }
+        // An impulse on the left alone: each side keeps its own dry input, and both taps read the
+        // half-sum, so each delayed pulse carries a quarter of a unit of energy.
+        auto chorus = makeChorus(wave, kSmallBlock);
+        setAll(*chorus, 1.0f, 0.0f, 0.5f, 0.25f, 1.0f);
+        run(*chorus, {}, {}, 20);
+        const Stereo out = run(*chorus, impulse(), {}, 60);
+        EXPECT_EQ(out.left[0], 1.0f);
+        EXPECT_EQ(out.right[0], 0.0f);
+        for (const auto* side : {&out.left, &out.right}) {
+            double energy = 0.0;
+            for (std::size_t i = 1; i < side->size(); ++i) {
+                energy += static_cast<double>((*side)[i]) * (*side)[i];
+            }
+            EXPECT_NEAR(energy, 0.25, 1e-3);
+        }
+        const auto expected = static_cast<long>(std::lround(29.25f * 0.001f * kRate));
+        EXPECT_LE(std::abs(static_cast<long>(peakAfter(out.left, 1)) - expected), 1L);
+        EXPECT_LE(std::abs(static_cast<long>(peakAfter(out.right, 1)) - expected), 1L);
     }
 }
 
