@@ -33,6 +33,10 @@ static_assert(takes<decltype(&ChorusTriangle::setDepth), float, bool>);
 static_assert(takes<decltype(&ChorusTriangle::setLRPhase), float, bool>);
 static_assert(takes<decltype(&ChorusTriangle::setDelay), float, bool>);
 static_assert(takes<decltype(&ChorusTriangle::setWetLvl), float, bool>);
+// reset is the chorus's one virtual operation; its destructor is not virtual.
+static_assert(std::is_polymorphic_v<ChorusBase>);
+static_assert(!std::has_virtual_destructor_v<ChorusBase>);
+static_assert(std::is_same_v<decltype(&ChorusBase::reset), void (ChorusBase::*)()>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kSmallBlock = 64; // a block margin of 4.35 ms
