@@ -294,6 +294,60 @@ TEST(ChorusCE5, TheBlockIsItsStepsAtAnInnerMix) {
     }
 }
 
+// The stereo block against its steps, bit for bit, with the two inputs apart: each side runs its own
+// oscillator, line and filters on its own input (the left pass first), at the same settings as above
+// and width 0.5, which the first block sets on the right oscillator before its first sample: the
+// right sweep runs 90 degrees ahead of the left.
+TEST(ChorusCE5, TheStereoBlockIsEachSidesStepsOnItsOwnInput) {
+    Chorus_CE5Stereo chorus(kBlock, kRate);
+    chorus.setMix(0.25f, true);
+    chorus.setDepth(1.0f, true);
+    chorus.setRateNormalized(0.6f, true);
+    chorus.setHighpassFilter(0.3f, true);
+    chorus.setLowpassFilter(0.6f, true);
+    chorus.setWidth(0.5f, true);
+    TaperPiecewiseLinear rateCurve, delayCurve, depthScale, highPassCurve, lowPassCurve;
+    rateCurve.init({0.257f, 0.777f, 1.354f, 2.729f, 5.747f});
+    delayCurve.init({203.0f, 486.0f});
+    depthScale.init({1.0f, 0.8f});
+    highPassCurve.init({97.76f, 185.1f, 381.41f, 615.39f, 976.0f});
+    lowPassCurve.init({8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f});
+    struct Side {
+        LfoSine sweep{0.257f, 0.0f, kRate, 0.5f, 0.5f};
+        FractionalDelay line{486, FractionalDelay::kAllpass};
+        OnePoleLpf lowPass{8880.0f, kRate};
+        OnePoleLag highPass{97.76f, kRate, 0.0f};
+    } sides[2];
+    const float dry = std::sqrt(0.75f);
+    const float wet = 0.5f;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.0371f * t) + 0.2f * std::sin(0.61f * t);
+            inR[static_cast<std::size_t>(i)] = 0.5f * std::cos(0.023f * t) - 0.3f * std::sin(1.3f * t);
+        }
+        chorus.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int k = 0; k < 2; ++k) {
+            Side& side = sides[k];
+            side.highPass.setFreqFast(highPassCurve.calc(0.3f));
+            side.lowPass.setFreqFast(lowPassCurve.calc(0.6f));
+            side.sweep.setFreq(rateCurve.calc(0.6f));
+            sides[1].sweep.setPhase(90.0f);
+            const std::vector<float>& in = k == 0 ? inL : inR;
+            const std::vector<float>& out = k == 0 ? outL : outR;
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = in[static_cast<std::size_t>(i)];
+                const float delay = depthScale.calc(0.6f) * (delayCurve.calc(side.sweep.process()) * 1.0f);
+                const float y = side.lowPass.process(side.line.process(x, delay));
+                const float hp = y - side.highPass.process(y);
+                const float expected = static_cast<float>(static_cast<double>(hp) * 1.6) * wet + x * dry;
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], expected) << "side " << k << " block " << b << " sample " << i;
+            }
+        }
+    }
+}
+
 // The oscillator starts at 0.257 Hz with phase 0, amplitude 0.5 and offset 0.5: over the first block of a
 // fresh chorus at full depth (no rate set: the first rate entry, depth scale 1) the delay rises from
 // the middle of its curve, 203 + 283 x (0.5 + 0.5 sin(2 pi 0.257 n / fs)).

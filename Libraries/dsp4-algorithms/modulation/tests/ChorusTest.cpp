@@ -33,6 +33,10 @@ static_assert(takes<decltype(&ChorusTriangle::setDepth), float, bool>);
 static_assert(takes<decltype(&ChorusTriangle::setLRPhase), float, bool>);
 static_assert(takes<decltype(&ChorusTriangle::setDelay), float, bool>);
 static_assert(takes<decltype(&ChorusTriangle::setWetLvl), float, bool>);
+// reset is the chorus's one virtual operation; its destructor is not virtual.
+static_assert(std::is_polymorphic_v<ChorusBase>);
+static_assert(!std::has_virtual_destructor_v<ChorusBase>);
+static_assert(std::is_same_v<decltype(&ChorusBase::reset), void (ChorusBase::*)()>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kSmallBlock = 64; // a block margin of 4.35 ms
@@ -124,6 +128,24 @@ TEST(Chorus, DepthZeroDelaysTheMonoSumByTheCentreOnBothSides) {
             EXPECT_NEAR(chorus->getDelayL(), c.centreMs, 1e-3f);
             EXPECT_NEAR(chorus->getDelayR(), c.centreMs, 1e-3f);
         }
+        // An impulse on the left alone: each side keeps its own dry input, and both taps read the
+        // half-sum, so each delayed pulse carries a quarter of a unit of energy.
+        auto chorus = makeChorus(wave, kSmallBlock);
+        setAll(*chorus, 1.0f, 0.0f, 0.5f, 0.25f, 1.0f);
+        run(*chorus, {}, {}, 20);
+        const Stereo out = run(*chorus, impulse(), {}, 60);
+        EXPECT_EQ(out.left[0], 1.0f);
+        EXPECT_EQ(out.right[0], 0.0f);
+        for (const auto* side : {&out.left, &out.right}) {
+            double energy = 0.0;
+            for (std::size_t i = 1; i < side->size(); ++i) {
+                energy += static_cast<double>((*side)[i]) * (*side)[i];
+            }
+            EXPECT_NEAR(energy, 0.25, 1e-3);
+        }
+        const auto expected = static_cast<long>(std::lround(29.25f * 0.001f * kRate));
+        EXPECT_LE(std::abs(static_cast<long>(peakAfter(out.left, 1)) - expected), 1L);
+        EXPECT_LE(std::abs(static_cast<long>(peakAfter(out.right, 1)) - expected), 1L);
     }
 }
 
@@ -380,7 +402,10 @@ TEST(Chorus, TheRateGlidesAtTwentyHertz) {
     EXPECT_EQ(chorus->getGlidedRate(), 0.5f);
 }
 
-// The depth, phase and wet glides are one-poles of 5 Hz at the block rate, as the centre's is.
+// The depth, phase and wet glides are one-poles of 5 Hz at the block rate, as the centre's is:
+// from their rests (5 ms, 0 degrees, wet 1) a fresh chorus given depth 0.2, phase 0.5 and wet 0.5
+// without the flag has them go 1 - exp(-2 pi 5 N / fs) of the rest of the way at each block, one
+// step a block, towards 2 ms, 180 degrees and the "t30" wet of 0.5, 0.30.
 TEST(Chorus, TheDepthPhaseAndWetGlideAtFiveHertz) {
     for (int block : {kSmallBlock, 512}) {
         auto chorus = makeChorus(Wave::sine, block);
@@ -391,6 +416,30 @@ TEST(Chorus, TheDepthPhaseAndWetGlideAtFiveHertz) {
             EXPECT_EQ(smoother->getInputWeight(), weight(5.0f)) << block;
             EXPECT_NE(smoother->getInputWeight(), weight(4.5f)) << block;
             EXPECT_NE(smoother->getInputWeight(), weight(5.5f)) << block;
+        }
+        chorus->setDepth(0.2f, false);
+        chorus->setLRPhase(0.5f, false);
+        chorus->setWetLvl(0.5f, false);
+        EXPECT_NEAR(chorus->getWetSmoother().getTarget(), 0.30, 5e-3) << block;
+        EXPECT_NEAR(chorus->getWetSmoother().getTarget(), (std::pow(5.44445, 0.5) - 1.0) / 4.44445, 1e-6) << block;
+        const struct {
+            const char* what;
+            const SmoothedValue& smoother;
+            double start;
+            double target;
+        } glides[] = {{"depth", chorus->getDepthSmoother(), 5.0, 2.0},
+                      {"phase", chorus->getPhaseSmoother(), 0.0, 180.0},
+                      {"wet", chorus->getWetSmoother(), 1.0, chorus->getWetSmoother().getTarget()}};
+        const double keep = std::exp(-2.0 * 3.141592653589793 * 5.0 * block / kRate);
+        double left = 1.0; // the share of the way still to go
+        const std::vector<float> silence;
+        for (int b = 1; b <= 12; ++b) {
+            run(*chorus, silence, silence, 1);
+            left *= keep;
+            for (const auto& g : glides) {
+                const double expected = g.target + (g.start - g.target) * left;
+                EXPECT_NEAR(g.smoother.getCurrent(), expected, 2e-5 * (1.0 + std::fabs(g.target))) << g.what << " block " << b;
+            }
         }
     }
 }

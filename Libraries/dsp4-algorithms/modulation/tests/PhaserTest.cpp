@@ -559,6 +559,34 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
         const PhaserP90 p90(block, kRate);
         EXPECT_EQ(p90.getRateSmoother().getCurrent(), 0.1f);
         EXPECT_NEAR(cutoffOfWeight(p90.getRateSmoother().getInputWeight(), blockRate), 5.0, 0.05);
+
+        // Given new targets without the flag, each goes 1 - exp(-2 pi 5 N / fs) of the rest of the
+        // way at each block, one step a block: rate 4 Hz, sweep amplitude -0.35 (depth 1), feedback
+        // 0.85 (knob 1), duty cycle 0.1, shape 1, wet 0.3; the P90's rate from 0.1 to 3 Hz.
+        PhaserVelmar gliding(block, kRate);
+        gliding.setRate(4.0f, false);
+        gliding.setDepth(1.0f, false);
+        gliding.setFeedbackLvl(1.0f, false);
+        gliding.setDutyCycle(0.1f, false);
+        gliding.setModShape(1, false);
+        gliding.setWetLvl(0.3f, false);
+        PhaserP90 p90Gliding(block, kRate);
+        p90Gliding.setRate(3.0f, false);
+        const double targets[] = {4.0, -0.35, 0.85, 0.1, 1.0, 0.3};
+        const double keep = std::exp(-2.0 * kPi * 5.0 / blockRate);
+        double left = 1.0; // the share of the way still to go
+        std::vector<float> in(static_cast<std::size_t>(block), 0.1f), out(static_cast<std::size_t>(block));
+        for (int b = 1; b <= 12; ++b) {
+            gliding.process(in.data(), out.data());
+            p90Gliding.process(in.data(), out.data());
+            left *= keep;
+            for (int which = 0; which < 6; ++which) {
+                const double expected = targets[which] + (starts[which] - targets[which]) * left;
+                EXPECT_NEAR(gliding.getBlockSmoother(which).getCurrent(), expected, 2e-6 * (1.0 + std::fabs(targets[which])))
+                    << which << " block " << b;
+            }
+            EXPECT_NEAR(p90Gliding.getRateSmoother().getCurrent(), 3.0 + (0.1 - 3.0) * left, 1e-5) << "P90 block " << b;
+        }
     }
 }
 

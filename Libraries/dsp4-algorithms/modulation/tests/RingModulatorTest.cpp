@@ -51,7 +51,7 @@ std::vector<float> carrierOf(RingModulator& ring, int blocks) {
     std::vector<float> out;
     std::vector<float> one(kBlock, 1.0f), zero(kBlock, 0.0f), left(kBlock), right(kBlock);
     for (int b = 0; b < blocks; ++b) {
-        // (1 + 0) / 2 on the left and (0 + 1) / 2 on the right: the mono sum is 0.5; twice it is the carrier.
+        // Both inputs at 1: the mono sum is 1, so the output is the carrier times the level.
         ring.process(one.data(), one.data(), left.data(), right.data());
         EXPECT_EQ(left, right);
         out.insert(out.end(), left.begin(), left.end());
