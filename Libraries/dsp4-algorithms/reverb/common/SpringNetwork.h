@@ -84,6 +84,10 @@ public:
     int getAllpassLength(int n) const { return self().allpasses.getLength(n); }
     float getDwell() const { return self().dwellScale; }
     float getToneHz() const { return self().toneHz; }
+    // The input peak, the two shelves (n 1 or 2) and the tone low-pass as they stand.
+    const BqPeak2& getInputEq() const { return self().inputEq; }
+    const ReverbShelf& getShelf(int n) const { return n == 1 ? self().shelf1 : self().shelf2; }
+    const OnePoleLpf& getToneFilter() const { return self().tone; }
     // The chirp line's output of the last block (the chirp loop's output), blockSize samples.
     const float* getChirpOut() const { return self().chirpOut.data(); }
     float getDryLevelDb() const;

@@ -8,6 +8,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
 #include "reverb/AcdSpring65/AcdSpring65.h"
 #include "reverb/Ga15Reverb/Ga15Reverb.h"
 #include "reverb/common/SectionCascade.h"
@@ -231,6 +234,44 @@ TEST(SpringReverb, TheCombAndAllpassLengths) {
     }
     EXPECT_EQ(ga15.getCombLength(8), 0);
     EXPECT_EQ(ga15.getAllpassLength(4), 0);
+}
+
+// As built, before any setter or block: the input peak at -0.5 dB, 1500 Hz and Q 0.2, the shelves
+// at (-6, 0 dB, 2500 Hz) and (-0.01, -3 dB, 2700 Hz), and the tone low-pass at the bottom of its
+// range, 4000 Hz, with the exact pole (a Tone setting then moves it with the fast update).
+TEST(SpringReverb, TheInputPeakShelvesAndToneStandAtTheRecordsSettingsAsBuilt) {
+    const auto expectBuilt = [](const auto& spring, const char* what) {
+        const BqPeak2 peak(-0.5f, 1500.0f, 0.2f, kRate);
+        float built[BiQuad::kNumCoefficients] = {};
+        float expected[BiQuad::kNumCoefficients] = {};
+        spring.getInputEq().getCoefficients(built);
+        peak.getCoefficients(expected);
+        for (int i = 0; i < BiQuad::kNumCoefficients; ++i) {
+            EXPECT_EQ(built[i], expected[i]) << what << ", input peak coefficient " << i;
+        }
+        const struct {
+            int n;
+            ReverbShelf expected;
+        } shelves[] = {{1, ReverbShelf(-6.0f, 0.0f, 2500.0f, kRate)}, {2, ReverbShelf(-0.01f, -3.0f, 2700.0f, kRate)}};
+        for (const auto& s : shelves) {
+            EXPECT_EQ(spring.getShelf(s.n).getB0(), s.expected.getB0()) << what << ", shelf " << s.n;
+            EXPECT_EQ(spring.getShelf(s.n).getB1(), s.expected.getB1()) << what << ", shelf " << s.n;
+            EXPECT_EQ(spring.getShelf(s.n).getA1(), s.expected.getA1()) << what << ", shelf " << s.n;
+        }
+        const OnePoleLpf tone(4000.0f, kRate);
+        EXPECT_EQ(spring.getToneFilter().getInputWeight(), tone.getInputWeight()) << what;
+        EXPECT_EQ(spring.getToneFilter().getFeedbackWeight(), tone.getFeedbackWeight()) << what;
+    };
+    const Ga15Reverb ga15(kBlock, kRate);
+    const AcdSpring65 spring(kBlock, kRate);
+    expectBuilt(ga15, "GA-15");
+    expectBuilt(spring, "1965 spring");
+
+    Ga15Reverb set(kBlock, kRate);
+    set.setTone(6000.0f, false);
+    OnePoleLpf fast(1000.0f, kRate);
+    fast.setFreqFast(6000.0f);
+    EXPECT_EQ(set.getToneFilter().getFeedbackWeight(), fast.getFeedbackWeight());
 }
 
 // The chirp loop recirculates every 43.401 ms plus one block, each pass 0.873 times the previous
