@@ -82,6 +82,8 @@ public:
     // comb n, 0 to 7, and of all-pass stage n, 0 to 3.
     int getCombLength(int n) const { return self().combs.getLength(n); }
     int getAllpassLength(int n) const { return self().allpasses.getLength(n); }
+    // The four all-pass stages, as built from the record.
+    const AllpassDiffuserChain& getAllpasses() const { return self().allpasses; }
     float getDwell() const { return self().dwellScale; }
     float getToneHz() const { return self().toneHz; }
     // The input peak, the two shelves (n 1 or 2) and the tone low-pass as they stand.

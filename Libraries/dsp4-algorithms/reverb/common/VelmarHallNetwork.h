@@ -101,6 +101,8 @@ public:
     // n, 0 to 7, and of all-pass stage n, 0 to 3, of the left or the right bank.
     int getCombLength(bool left, int n) const { return (left ? self().combsL_ : self().combsR_).getLength(n); }
     int getAllpassLength(bool left, int n) const { return (left ? self().allpassL_ : self().allpassR_).getLength(n); }
+    // The left or right bank's four all-pass stages, as built from the record.
+    const AllpassDiffuserChain& getAllpasses(bool left) const { return left ? self().allpassL_ : self().allpassR_; }
     float getToneHz() const { return self().toneHz_; }
     // The left or right tone low-pass, at the tone cutoff.
     const OnePoleLpf& getToneFilter(bool left) const { return left ? self().toneL_ : self().toneR_; }

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
@@ -234,6 +235,19 @@ TEST(SpringReverb, TheCombAndAllpassLengths) {
     }
     EXPECT_EQ(ga15.getCombLength(8), 0);
     EXPECT_EQ(ga15.getAllpassLength(4), 0);
+    // Each stage built with input gain -0.99999 and feedback gain 0.5: an impulse gives -0.99999 at
+    // once, 1 a length later and 0.5 after another, on either base.
+    for (AllpassDiffuserChain stages : {ga15.getAllpasses(), spring.getAllpasses()}) {
+        for (int n = 0; n < 4; ++n) {
+            const std::size_t length = static_cast<std::size_t>(allpasses[n]);
+            std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+            x[0] = 1.0f;
+            stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+            EXPECT_EQ(y[0], -0.99999f) << "all-pass " << n;
+            EXPECT_EQ(y[length], 1.0f) << "all-pass " << n;
+            EXPECT_EQ(y[2 * length], 0.5f) << "all-pass " << n;
+        }
+    }
 }
 
 // As built, before any setter or block: the input peak at -0.5 dB, 1500 Hz and Q 0.2, the shelves

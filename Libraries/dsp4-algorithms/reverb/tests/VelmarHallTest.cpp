@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
@@ -183,6 +184,20 @@ TEST(VelmarHall, TheCombAndAllPassLengthsAtTheSampleRate) {
         for (int n = 0; n < 4; ++n) {
             EXPECT_EQ(network.getAllpassLength(true, n), allpassLeft[n]) << what << " left all-pass " << n;
             EXPECT_EQ(network.getAllpassLength(false, n), allpassRight[n]) << what << " right all-pass " << n;
+        }
+        // Each stage built with g1 = -0.99999 and g2 = 0.5: an impulse gives g1 at once, 1 a length
+        // later and g2 after another.
+        for (const bool left : {true, false}) {
+            AllpassDiffuserChain stages = network.getAllpasses(left);
+            for (int n = 0; n < 4; ++n) {
+                const std::size_t length = static_cast<std::size_t>(stages.getLength(n));
+                std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+                x[0] = 1.0f;
+                stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+                EXPECT_EQ(y[0], -0.99999f) << what << (left ? " left" : " right") << " all-pass " << n;
+                EXPECT_EQ(y[length], 1.0f) << what << (left ? " left" : " right") << " all-pass " << n;
+                EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? " left" : " right") << " all-pass " << n;
+            }
         }
     };
     expectLengths(AcdVelmarLargeHall(kBlock, kRate), "large hall");
