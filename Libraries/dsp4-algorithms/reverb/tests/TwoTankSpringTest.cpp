@@ -237,6 +237,21 @@ TEST(TwoTankSpring, ItsFiltersAndTankAllPassesStandAtTheRecordsSettingsAsBuilt) 
             EXPECT_FLOAT_EQ(y[static_cast<std::size_t>(2 * length)], 0.15f) << "tank " << t.tank << ", all-pass " << n;
         }
     }
+    // The late path's four all-passes, as in the one-tank spring: 556, 441, 340 and 224 samples at
+    // -0.99999 and 0.5.
+    AllpassDiffuserChain late = spring.getAllpasses();
+    const int lateLengths[4] = {556, 441, 340, 224};
+    ASSERT_EQ(late.size(), 4);
+    for (int n = 0; n < 4; ++n) {
+        const std::size_t length = static_cast<std::size_t>(lateLengths[n]);
+        ASSERT_EQ(late.getLength(n), lateLengths[n]) << "late all-pass " << n;
+        std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+        x[0] = 1.0f;
+        late.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+        EXPECT_EQ(y[0], -0.99999f) << "late all-pass " << n;
+        EXPECT_EQ(y[length], 1.0f) << "late all-pass " << n;
+        EXPECT_EQ(y[2 * length], 0.5f) << "late all-pass " << n;
+    }
     const struct {
         int n;
         ReverbShelf expected;
