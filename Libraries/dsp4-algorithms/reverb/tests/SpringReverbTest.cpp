@@ -15,6 +15,7 @@
 #include "reverb/AcdSpring65/AcdSpring65.h"
 #include "reverb/Ga15Reverb/Ga15Reverb.h"
 #include "reverb/common/SectionCascade.h"
+#include "DspMeasure.h"
 #include "ReverbChecks.h"
 #include "tables/SpringReverbConfigs.h"
 
@@ -286,6 +287,80 @@ TEST(SpringReverb, TheInputPeakShelvesAndToneStandAtTheRecordsSettingsAsBuilt) {
     OnePoleLpf fast(1000.0f, kRate);
     fast.setFreqFast(6000.0f);
     EXPECT_EQ(set.getToneFilter().getFeedbackWeight(), fast.getFeedbackWeight());
+}
+
+// reset clears both lines, the input peak, the sections and the combs, and leaves the all-passes,
+// the shelves, the tone low-pass and the chirp line's last block as they were: after a burst, each
+// kept part rings on exactly as before the reset, the input peak is silent, and the output is the
+// kept parts' alone until the cleared lines and combs could give anything back.
+TEST(SpringReverb, ResetClearsTheLinesPeakSectionsAndCombsAndKeepsTheRest) {
+    Ga15Reverb spring(kBlock, kRate);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    unsigned noise = 1u;
+    for (int block = 0; block < 40; ++block) {
+        for (float& x : in) {
+            noise = noise * 1664525u + 1013904223u;
+            x = static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+        }
+        spring.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    const std::vector<float> chirpOut(spring.getChirpOut(), spring.getChirpOut() + kBlock);
+    AllpassDiffuserChain allpassesBefore = spring.getAllpasses();
+    ReverbShelf shelf1Before = spring.getShelf(1);
+    ReverbShelf shelf2Before = spring.getShelf(2);
+    OnePoleLpf toneBefore = spring.getToneFilter();
+    BqPeak2 peakBefore = spring.getInputEq();
+    ASSERT_NE(peakBefore.processSample(0.0f), 0.0f);
+    spring.reset();
+
+    EXPECT_EQ(std::vector<float>(spring.getChirpOut(), spring.getChirpOut() + kBlock), chirpOut);
+    AllpassDiffuserChain allpassesAfter = spring.getAllpasses();
+    ReverbShelf shelf1After = spring.getShelf(1);
+    ReverbShelf shelf2After = spring.getShelf(2);
+    OnePoleLpf toneAfter = spring.getToneFilter();
+    BqPeak2 peakAfter = spring.getInputEq();
+    EXPECT_EQ(peakAfter.processSample(0.0f), 0.0f);
+    EXPECT_NE(toneBefore.process(0.0f), 0.0f);
+    toneBefore = spring.getToneFilter();
+    EXPECT_EQ(toneAfter.process(0.0f), toneBefore.process(0.0f));
+    EXPECT_EQ(shelf1After.processSample(0.0f), shelf1Before.processSample(0.0f));
+    EXPECT_EQ(shelf2After.processSample(0.0f), shelf2Before.processSample(0.0f));
+    const std::vector<float> silence(600, 0.0f);
+    for (int n = 0; n < 4; ++n) {
+        std::vector<float> before(silence.size()), after(silence.size());
+        allpassesBefore.processElement(n, silence.data(), before.data(), static_cast<int>(silence.size()));
+        allpassesAfter.processElement(n, silence.data(), after.data(), static_cast<int>(silence.size()));
+        EXPECT_EQ(after, before) << "all-pass " << n;
+        EXPECT_GT(dspmeasure::peakOf(after), 0.0f) << "all-pass " << n;
+    }
+
+    // On silence, until the shortest comb (1115 samples) and the chirp line (1913) could give back
+    // anything, the reset spring plays the kept all-passes, shelves and tone alone, through the
+    // record's settled gains (late 0.794328, running sum 0.98855, wet 0.99): the cleared lines,
+    // input peak and combs add nothing.
+    allpassesAfter = spring.getAllpasses();
+    shelf1After = spring.getShelf(1);
+    shelf2After = spring.getShelf(2);
+    toneAfter = spring.getToneFilter();
+    const std::vector<float> zero(kBlock, 0.0f);
+    for (int block = 0; block < 16; ++block) {
+        spring.process(zero.data(), zero.data(), outL.data(), outR.data());
+        std::vector<float> late(kBlock, 0.0f);
+        for (int n = 0; n < 4; ++n) {
+            allpassesAfter.processElement(n, late.data(), late.data(), kBlock);
+        }
+        shelf1After.process(late.data(), late.data(), 1.0f, kBlock);
+        for (std::size_t i = 0; i < late.size(); ++i) {
+            late[i] = 0.98855f * (0.794328f * late[i]);
+        }
+        shelf2After.process(late.data(), late.data(), 1.0f, kBlock);
+        for (std::size_t i = 0; i < late.size(); ++i) {
+            const float expected = 0.99f * toneAfter.process(late[i]);
+            ASSERT_EQ(outL[i], expected) << "block " << block << ", sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << block << ", sample " << i;
+        }
+    }
+    EXPECT_GT(dspmeasure::peakOf(outL), 0.0f);
 }
 
 // The chirp loop recirculates every 43.401 ms plus one block, each pass 0.873 times the previous
