@@ -261,6 +261,14 @@ TEST(TwoTankSpring, ItsFiltersAndTankAllPassesStandAtTheRecordsSettingsAsBuilt) 
         EXPECT_EQ(spring.getShelf(s.n).getB1(), s.expected.getB1()) << "shelf " << s.n;
         EXPECT_EQ(spring.getShelf(s.n).getA1(), s.expected.getA1()) << "shelf " << s.n;
     }
+    // Tone moves the tone low-pass with the fast cutoff update: 7000 Hz at Tone 1.
+    AcdSpring65New toned(kBlock, kRate);
+    toned.setTone(1.0f);
+    OnePoleLpf fast(1000.0f, kRate);
+    fast.setFreqFast(toned.getToneHz());
+    EXPECT_NEAR(toned.getToneHz(), 7000.0f, 0.5f);
+    EXPECT_EQ(toned.getTone().getInputWeight(), fast.getInputWeight());
+    EXPECT_EQ(toned.getTone().getFeedbackWeight(), fast.getFeedbackWeight());
 }
 
 // The record's values besides the tank sections, in the order the network lists them.
