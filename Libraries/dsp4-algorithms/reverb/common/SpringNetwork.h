@@ -90,6 +90,9 @@ public:
     const BqPeak2& getInputEq() const { return self().inputEq; }
     const ReverbShelf& getShelf(int n) const { return n == 1 ? self().shelf1 : self().shelf2; }
     const OnePoleLpf& getToneFilter() const { return self().tone; }
+    // The early-reflection and chirp lines, as built from the record or last run.
+    const ConstFractDelay& getEarlyLine() const { return self().erLine; }
+    const ConstFractDelay& getChirpLine() const { return self().chirpLine; }
     // The chirp line's output of the last block (the chirp loop's output), blockSize samples.
     const float* getChirpOut() const { return self().chirpOut.data(); }
     float getDryLevelDb() const;

@@ -110,6 +110,8 @@ public:
     float getCombInputGainRight() const { return self().combGainR_; }
     // The early-reflection shelf and the left or right late shelf, as built from the record.
     const ReverbShelf& getEarlyShelf() const { return self().erShelf_; }
+    // The early-reflection line, as built from the record or last run.
+    const ConstFractDelay& getEarlyLine() const { return self().erLine_; }
     const ReverbShelf& getLateShelf(bool left) const { return left ? self().lateShelfL_ : self().lateShelfR_; }
 
 protected:

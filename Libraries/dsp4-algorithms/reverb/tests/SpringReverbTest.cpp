@@ -10,6 +10,7 @@
 
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "reverb/AcdSpring65/AcdSpring65.h"
@@ -287,6 +288,41 @@ TEST(SpringReverb, TheInputPeakShelvesAndToneStandAtTheRecordsSettingsAsBuilt) {
     OnePoleLpf fast(1000.0f, kRate);
     fast.setFreqFast(6000.0f);
     EXPECT_EQ(set.getToneFilter().getFeedbackWeight(), fast.getFeedbackWeight());
+}
+
+// Both lines are built from the record: the early line's six taps (1.9501 to 23.084 ms) with their
+// gains, a 23.084 ms length and feedback 0.3; the chirp line's one tap at 43.401 ms, gain 1, no
+// feedback. A copy of each built line plays a signal as a line built from those figures does.
+TEST(SpringReverb, BothLinesAreBuiltFromTheRecordsTapsLengthsAndFeedbacks) {
+    const struct {
+        std::vector<float> tapsMs, gains;
+        float maxMs, feedback;
+        bool early;
+    } lines[] = {{{1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.084f},
+                  {0.1439657f, 0.1424322f, 0.1463416f, 0.1490154f, 0.147646f, 0.148868f},
+                  23.084f,
+                  0.3f,
+                  true},
+                 {{43.401f}, {1.0f}, 43.401f, 0.0f, false}};
+    const Ga15Reverb ga15(kBlock, kRate);
+    const AcdSpring65 spring(kBlock, kRate);
+    std::vector<float> in(4096), a(in.size()), b(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.037f * static_cast<float>(i)) + (i % 301 == 0 ? 0.5f : 0.0f);
+    }
+    for (const auto& line : lines) {
+        for (const ConstFractDelay* network : {line.early ? &ga15.getEarlyLine() : &ga15.getChirpLine(),
+                                              line.early ? &spring.getEarlyLine() : &spring.getChirpLine()}) {
+            ConstFractDelay built = *network;
+            ConstFractDelay reference(line.tapsMs, line.gains, line.maxMs, line.feedback, kRate);
+            EXPECT_EQ(built.getTapCount(), static_cast<int>(line.tapsMs.size()));
+            EXPECT_EQ(built.getBufferSize(), reference.getBufferSize());
+            EXPECT_EQ(built.getFeedback(), line.feedback);
+            built.process(in.data(), in.data() + in.size(), a.data());
+            reference.process(in.data(), in.data() + in.size(), b.data());
+            EXPECT_EQ(a, b) << (line.early ? "early line" : "chirp line");
+        }
+    }
 }
 
 // reset clears both lines, the input peak, the sections and the combs, and leaves the all-passes,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
@@ -534,6 +535,34 @@ TEST(VelmarHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
         const Stereo out = smallRoom ? run(room, in) : run(hall, in);
         reverbtest::expectFiniteDecayingTwoSidedTail(out, 22050 / kBlock * kBlock);
     }
+}
+
+// Each network's early line is built from its record: the six taps (1.9501 to 23.197 ms) with
+// their gains, the record's line length (23.3 or 23.197 ms) and feedback 0.3. A copy of the built
+// line plays a signal as a line built from those figures does, bit for bit.
+TEST(VelmarHall, TheEarlyLineIsBuiltFromTheRecordsTapsLengthAndFeedback) {
+    const std::vector<float> tapsMs = {1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f};
+    const std::vector<float> gains = {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f};
+    const auto expectLine = [&](const ConstFractDelay& line, float maxMs, const char* what) {
+        ConstFractDelay built = line;
+        ConstFractDelay reference(tapsMs, gains, maxMs, 0.3f, kRate);
+        EXPECT_EQ(built.getTapCount(), 6) << what;
+        EXPECT_EQ(built.getBufferSize(), reference.getBufferSize()) << what;
+        EXPECT_EQ(built.getFeedback(), 0.3f) << what;
+        std::vector<float> in(4096), a(in.size()), b(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            in[i] = std::sin(0.037f * static_cast<float>(i)) + (i % 301 == 0 ? 0.5f : 0.0f);
+        }
+        built.process(in.data(), in.data() + in.size(), a.data());
+        reference.process(in.data(), in.data() + in.size(), b.data());
+        EXPECT_EQ(a, b) << what;
+    };
+    expectLine(AcdVelmarLargeHall(kBlock, kRate).getEarlyLine(), 23.3f, "large hall");
+    expectLine(AcdVelmarSmallRoom(kBlock, kRate).getEarlyLine(), 23.197f, "small room");
+    expectLine(rvb::VelmarBaseReverb(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate).getEarlyLine(), 23.3f,
+               "large modulated hall");
+    expectLine(rvb::VelmarBaseReverb(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate).getEarlyLine(), 23.197f,
+               "small modulated hall");
 }
 
 // The early reflections arrive first: the early line's block form reads its first tap
