@@ -84,6 +84,8 @@ public:
     int getAllpassLength(int n) const { return self().allpasses.getLength(n); }
     // The four all-pass stages, as built from the record.
     const AllpassDiffuserChain& getAllpasses() const { return self().allpasses; }
+    // The eight damped combs, as built or last set.
+    const DampedDelayArray& getCombs() const { return self().combs; }
     float getDwell() const { return self().dwellScale; }
     float getToneHz() const { return self().toneHz; }
     // The input peak, the two shelves (n 1 or 2) and the tone low-pass as they stand.

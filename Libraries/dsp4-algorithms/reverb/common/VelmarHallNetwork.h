@@ -103,6 +103,8 @@ public:
     int getAllpassLength(bool left, int n) const { return (left ? self().allpassL_ : self().allpassR_).getLength(n); }
     // The left or right bank's four all-pass stages, as built from the record.
     const AllpassDiffuserChain& getAllpasses(bool left) const { return left ? self().allpassL_ : self().allpassR_; }
+    // The left or right bank's eight combs, as built or last set.
+    const CombFilterBank& getCombs(bool left) const { return left ? self().combsL_ : self().combsR_; }
     float getToneHz() const { return self().toneHz_; }
     // The left or right tone low-pass, at the tone cutoff.
     const OnePoleLpf& getToneFilter(bool left) const { return left ? self().toneL_ : self().toneR_; }

@@ -160,6 +160,20 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
     EXPECT_EQ(spring.getDiffuse(), 0.945f);
     EXPECT_EQ(ga15.getToneHz(), 0.0f);
     EXPECT_EQ(spring.getToneHz(), 0.0f);
+    // Every one of the eight combs, as built and once Decay and Diffuse are set.
+    Ga15Reverb set(kBlock, kRate);
+    const Ga15Reverb* const both[] = {&ga15, &set};
+    for (const Ga15Reverb* r : both) {
+        const bool built = r == &ga15;
+        if (!built) {
+            set.setDecay(20000.0f, false);
+            set.setDiffuse(1.0f, false);
+        }
+        for (int j = 0; j < 8; ++j) {
+            EXPECT_NEAR(r->getCombs().getDampingHz(j), built ? 3590.0f : 8450.0f, 0.5f) << built << " comb " << j;
+            EXPECT_NEAR(r->getCombs().getGain(j), built ? 0.945f : 0.95f, 1e-6f) << built << " comb " << j;
+        }
+    }
 }
 
 // The record's 252 values in the network's own order: the level

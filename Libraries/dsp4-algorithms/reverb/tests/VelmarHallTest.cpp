@@ -302,7 +302,7 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
         EXPECT_NEAR((reverb.*c.get)(), c.expected, c.tolerance) << c.what;
     }
     // As built, before any setter: the record's comb damping and feedback, a dwell of 0.5 and the
-    // tone at its top.
+    // tone at its top (Decay and Diffuse, set after those are read, leave both).
     const struct {
         const char* what;
         bool smallRoom;
@@ -311,9 +311,26 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
     for (const auto& b : built) {
         AcdVelmarLargeHall hall(kBlock, kRate);
         AcdVelmarSmallRoom room(kBlock, kRate);
-        const AcdVelmarBaseReverb& reverb = b.smallRoom ? static_cast<const AcdVelmarBaseReverb&>(room) : hall;
+        AcdVelmarBaseReverb& reverb = b.smallRoom ? static_cast<AcdVelmarBaseReverb&>(room) : hall;
         EXPECT_NEAR(reverb.getDecayHz(), b.dampingHz, 0.5f) << b.what;
         EXPECT_EQ(reverb.getDiffuse(), b.feedback) << b.what;
+        // Every comb of both banks, as built and once Decay and Diffuse are set.
+        const float decayHz = b.smallRoom ? 6500.0f : 19800.0f;
+        const float diffuse = b.smallRoom ? 0.7f : 0.92f;
+        for (const bool left : {true, false}) {
+            for (int j = 0; j < 8; ++j) {
+                EXPECT_NEAR(reverb.getCombs(left).getDampingHz(j), b.dampingHz, 0.5f) << b.what << " " << left << j;
+                EXPECT_EQ(reverb.getCombs(left).getFeedback(j), b.feedback) << b.what << " " << left << j;
+            }
+        }
+        reverb.setDecay(1.0f);
+        reverb.setDiffuse(0.0f);
+        for (const bool left : {true, false}) {
+            for (int j = 0; j < 8; ++j) {
+                EXPECT_NEAR(reverb.getCombs(left).getDampingHz(j), decayHz, 0.5f) << b.what << " " << left << j;
+                EXPECT_NEAR(reverb.getCombs(left).getFeedback(j), diffuse, 1e-6f) << b.what << " " << left << j;
+            }
+        }
         EXPECT_EQ(reverb.getDwell(), 0.5f) << b.what;
         EXPECT_EQ(reverb.getToneHz(), 6000.0f) << b.what;
     }
