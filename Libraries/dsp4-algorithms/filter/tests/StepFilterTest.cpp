@@ -599,7 +599,7 @@ TEST(StepFilter, StepSmoothnessFollowsItsLawAndTheStepCountIsHeldToOneToEight) {
 }
 
 // A low-pass step at 200 Hz removes a 5 kHz tone that depth 0 (fully open) passes at the centre
-// pan's -3 dB; mix 0 passes the dry signal alone.
+// pan's -3 dB; mix 0 passes the dry signal alone (each call returning its right output).
 TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
     StepFilter closed(kBlock, kRate);
     closed.setNumSteps(1);
@@ -622,9 +622,10 @@ TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
     }
     for (int i = 0; i < 100; ++i) {
         const float x = std::sin(0.1f * static_cast<float>(i));
-        dry.processSample(x, -x, &l, &r);
+        const float returned = dry.processSample(x, -x, &l, &r);
         EXPECT_NEAR(l, x, 1e-5f) << i;
         EXPECT_NEAR(r, -x, 1e-5f) << i;
+        EXPECT_EQ(returned, r) << i; // the call returns its right output
     }
 }
 

@@ -80,6 +80,9 @@ public:
     const SmoothedValue& getWetSmoother() const { return wetGain; }
     const SmoothedValue& getFeedbackSmoother() const { return feedbackGain; }
     const OnePoleHpf& getHighPass() const { return highPass; }
+    // The feedback path's low cut and high cut, as last set.
+    const OnePoleHpf& getFeedbackLowCut() const { return feedbackLowCut; }
+    const OnePoleLpfWithZero& getFeedbackHighCut() const { return feedbackHighCut; }
     float getGrainTarget() const { return shifter.getWindowTarget(); }
     const ShimmerPitchShifter& getShifter() const { return shifter; }
     // The delay share of the i-th of n voices (from the longest).

@@ -82,8 +82,19 @@ public:
     // comb n, 0 to 7, and of all-pass stage n, 0 to 3.
     int getCombLength(int n) const { return self().combs.getLength(n); }
     int getAllpassLength(int n) const { return self().allpasses.getLength(n); }
+    // The four all-pass stages, as built from the record.
+    const AllpassDiffuserChain& getAllpasses() const { return self().allpasses; }
+    // The eight damped combs, as built or last set.
+    const DampedDelayArray& getCombs() const { return self().combs; }
     float getDwell() const { return self().dwellScale; }
     float getToneHz() const { return self().toneHz; }
+    // The input peak, the two shelves (n 1 or 2) and the tone low-pass as they stand.
+    const BqPeak2& getInputEq() const { return self().inputEq; }
+    const ReverbShelf& getShelf(int n) const { return n == 1 ? self().shelf1 : self().shelf2; }
+    const OnePoleLpf& getToneFilter() const { return self().tone; }
+    // The early-reflection and chirp lines, as built from the record or last run.
+    const ConstFractDelay& getEarlyLine() const { return self().erLine; }
+    const ConstFractDelay& getChirpLine() const { return self().chirpLine; }
     // The chirp line's output of the last block (the chirp loop's output), blockSize samples.
     const float* getChirpOut() const { return self().chirpOut.data(); }
     float getDryLevelDb() const;

@@ -101,6 +101,10 @@ public:
     // n, 0 to 7, and of all-pass stage n, 0 to 3, of the left or the right bank.
     int getCombLength(bool left, int n) const { return (left ? self().combsL_ : self().combsR_).getLength(n); }
     int getAllpassLength(bool left, int n) const { return (left ? self().allpassL_ : self().allpassR_).getLength(n); }
+    // The left or right bank's four all-pass stages, as built from the record.
+    const AllpassDiffuserChain& getAllpasses(bool left) const { return left ? self().allpassL_ : self().allpassR_; }
+    // The left or right bank's eight combs, as built or last set.
+    const CombFilterBank& getCombs(bool left) const { return left ? self().combsL_ : self().combsR_; }
     float getToneHz() const { return self().toneHz_; }
     // The left or right tone low-pass, at the tone cutoff.
     const OnePoleLpf& getToneFilter(bool left) const { return left ? self().toneL_ : self().toneR_; }
@@ -108,6 +112,8 @@ public:
     float getCombInputGainRight() const { return self().combGainR_; }
     // The early-reflection shelf and the left or right late shelf, as built from the record.
     const ReverbShelf& getEarlyShelf() const { return self().erShelf_; }
+    // The early-reflection line, as built from the record or last run.
+    const ConstFractDelay& getEarlyLine() const { return self().erLine_; }
     const ReverbShelf& getLateShelf(bool left) const { return left ? self().lateShelfL_ : self().lateShelfR_; }
 
 protected:

@@ -141,6 +141,21 @@ TEST(ConvolutionReverb, WithoutAnEngineTheWetSideIsTheSendAfterThePreDelay) {
         EXPECT_EQ(peakIndex(out.right), c.expectedLag) << c.preDelaySec;
         EXPECT_NEAR(out.right[c.expectedLag], 1.0f, 1e-5f) << c.preDelaySec;
     }
+    // The line reads between samples linearly: 441.25 samples put 0.75 of the impulse at 441 and
+    // 0.25 at 442, on both sides, and nothing after.
+    for (const Member& member : kFamily) {
+        auto reverb = member.build();
+        setFlat(*reverb, 1.0f);
+        reverb->setPreDelay(441.25f / kRate, true);
+        const std::vector<float> in = impulse(16 * kBlock, 1.0f);
+        const Stereo out = run(*reverb, in, in);
+        for (const std::vector<float>* side : {&out.left, &out.right}) {
+            EXPECT_LT(dspmeasure::peakOf(*side, 0, 441), 1e-6f) << member.name;
+            EXPECT_NEAR((*side)[441], 0.75f, 1e-4f) << member.name;
+            EXPECT_NEAR((*side)[442], 0.25f, 1e-4f) << member.name;
+            EXPECT_LT(dspmeasure::peakOf(*side, 443), 1e-6f) << member.name;
+        }
+    }
 }
 
 // Each member selects its own response by its name: an engine holding a response (half the send,

@@ -8,6 +8,7 @@
 
 #include "ReverbChecks.h"
 #include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -182,6 +183,15 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return core.getHighCutHz(); }, 1100.0f},
             {"core high cut 1.5 stops at 0 Hz", [&] { core.setFeedbackHighCut(1.5f); },
              [&] { return core.getHighCutHz(); }, 0.0f},
+            // PitchShift -12..24 semitones reaches the shifter as its pitch ratio.
+            {"Reverse PitchShift 12", [&] { reverse.setPitchShift(12.0f, true); },
+             [&] { return core.getShifter().getTargetRatio(); }, 2.0f},
+            {"Reverse PitchShift -12", [&] { reverse.setPitchShift(-12.0f, false); },
+             [&] { return core.getShifter().getTargetRatio(); }, 0.5f},
+            {"Tamed PitchShift 24", [&] { tamed.setPitchShift(24.0f, true); },
+             [&] { return tamed.getCore().getShifter().getTargetRatio(); }, 4.0f},
+            {"Tamed PitchShift 7", [&] { tamed.setPitchShift(7.0f, false); },
+             [&] { return tamed.getCore().getShifter().getTargetRatio(); }, 1.4983071f},
             {"chain length 80 (limited to the voices)", [&] { core.setChainLength(80); },
              [&] { return float(core.getChainLength()); }, 50.0f},
         },
@@ -232,10 +242,30 @@ TEST(NebulaReverb, BothStartAtTheCoresBuiltSettings) {
                   ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 999.5f).getPitchSmoothingWeight());
         OnePoleHpf built = core->getHighPass();
         OnePoleHpf reference(217.0f, kRate, kBlock);
+        // The feedback path's filters as the algorithms leave them: low cut 218 Hz (knob 0.1), high
+        // cut 2000 Hz (knob 1).
+        OnePoleHpf lowCut = core->getFeedbackLowCut();
+        OnePoleHpf lowCutReference(218.0f, kRate, kBlock);
+        OnePoleLpfWithZero highCut = core->getFeedbackHighCut();
+        OnePoleLpfWithZero highCutReference(2000.0f, kRate, kBlock);
         for (int n = 0; n < 300; ++n) {
             const float x = std::sin(0.02f * static_cast<float>(n)) + (n % 9 == 0 ? 0.4f : 0.0f);
             ASSERT_EQ(built.process(x), reference.process(x)) << n;
+            ASSERT_EQ(lowCut.process(x), lowCutReference.process(x)) << n;
+            ASSERT_EQ(highCut.process(x), highCutReference.process(x)) << n;
         }
+    }
+    // A knob between the ends moves the filters themselves: 1010 Hz and 11000 Hz at 0.5.
+    reverse.setFeedbackLowCut(0.5f, false);
+    reverse.setFeedbackHighCut(0.5f, false);
+    OnePoleHpf lowCut = reverse.getCore().getFeedbackLowCut();
+    OnePoleHpf lowCutReference(1010.0f, kRate, kBlock);
+    OnePoleLpfWithZero highCut = reverse.getCore().getFeedbackHighCut();
+    OnePoleLpfWithZero highCutReference(11000.0f, kRate, kBlock);
+    for (int n = 0; n < 300; ++n) {
+        const float x = std::sin(0.05f * static_cast<float>(n)) + (n % 7 == 0 ? 0.3f : 0.0f);
+        ASSERT_EQ(lowCut.process(x), lowCutReference.process(x)) << n;
+        ASSERT_EQ(highCut.process(x), highCutReference.process(x)) << n;
     }
 }
 

@@ -142,6 +142,16 @@ TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
         ASSERT_EQ(c.diffusers.size(), static_cast<int>(c.lengths.size())) << c.chain;
         for (int e = 0; e < c.diffusers.size(); ++e) {
             EXPECT_EQ(c.diffusers.getLength(e), c.lengths[static_cast<std::size_t>(e)]) << c.chain << " " << e;
+            // Built with input gain -0.5 and feedback gain 0.5 (before any block sets them from the
+            // diffusion): an impulse gives -0.5 at once, 1 a length later and 0.5 after another.
+            AllpassDiffuserChain copy = c.diffusers;
+            const std::size_t length = static_cast<std::size_t>(c.diffusers.getLength(e));
+            std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+            x[0] = 1.0f;
+            copy.processElement(e, x.data(), y.data(), static_cast<int>(x.size()));
+            EXPECT_EQ(y[0], -0.5f) << c.chain << " " << e;
+            EXPECT_EQ(y[length], 1.0f) << c.chain << " " << e;
+            EXPECT_EQ(y[2 * length], 0.5f) << c.chain << " " << e;
         }
     }
     s.setFeedback(0.12f);

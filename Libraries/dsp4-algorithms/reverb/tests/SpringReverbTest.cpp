@@ -8,9 +8,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
 #include "reverb/AcdSpring65/AcdSpring65.h"
 #include "reverb/Ga15Reverb/Ga15Reverb.h"
 #include "reverb/common/SectionCascade.h"
+#include "DspMeasure.h"
 #include "ReverbChecks.h"
 #include "tables/SpringReverbConfigs.h"
 
@@ -154,6 +160,20 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
     EXPECT_EQ(spring.getDiffuse(), 0.945f);
     EXPECT_EQ(ga15.getToneHz(), 0.0f);
     EXPECT_EQ(spring.getToneHz(), 0.0f);
+    // Every one of the eight combs, as built and once Decay and Diffuse are set.
+    Ga15Reverb set(kBlock, kRate);
+    const Ga15Reverb* const both[] = {&ga15, &set};
+    for (const Ga15Reverb* r : both) {
+        const bool built = r == &ga15;
+        if (!built) {
+            set.setDecay(20000.0f, false);
+            set.setDiffuse(1.0f, false);
+        }
+        for (int j = 0; j < 8; ++j) {
+            EXPECT_NEAR(r->getCombs().getDampingHz(j), built ? 3590.0f : 8450.0f, 0.5f) << built << " comb " << j;
+            EXPECT_NEAR(r->getCombs().getGain(j), built ? 0.945f : 0.95f, 1e-6f) << built << " comb " << j;
+        }
+    }
 }
 
 // The record's 252 values in the network's own order: the level
@@ -231,6 +251,166 @@ TEST(SpringReverb, TheCombAndAllpassLengths) {
     }
     EXPECT_EQ(ga15.getCombLength(8), 0);
     EXPECT_EQ(ga15.getAllpassLength(4), 0);
+    // Each stage built with input gain -0.99999 and feedback gain 0.5: an impulse gives -0.99999 at
+    // once, 1 a length later and 0.5 after another, on either base.
+    for (AllpassDiffuserChain stages : {ga15.getAllpasses(), spring.getAllpasses()}) {
+        for (int n = 0; n < 4; ++n) {
+            const std::size_t length = static_cast<std::size_t>(allpasses[n]);
+            std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+            x[0] = 1.0f;
+            stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+            EXPECT_EQ(y[0], -0.99999f) << "all-pass " << n;
+            EXPECT_EQ(y[length], 1.0f) << "all-pass " << n;
+            EXPECT_EQ(y[2 * length], 0.5f) << "all-pass " << n;
+        }
+    }
+}
+
+// As built, before any setter or block: the input peak at -0.5 dB, 1500 Hz and Q 0.2, the shelves
+// at (-6, 0 dB, 2500 Hz) and (-0.01, -3 dB, 2700 Hz), and the tone low-pass at the bottom of its
+// range, 4000 Hz, with the exact pole (a Tone setting then moves it with the fast update).
+TEST(SpringReverb, TheInputPeakShelvesAndToneStandAtTheRecordsSettingsAsBuilt) {
+    const auto expectBuilt = [](const auto& spring, const char* what) {
+        const BqPeak2 peak(-0.5f, 1500.0f, 0.2f, kRate);
+        float built[BiQuad::kNumCoefficients] = {};
+        float expected[BiQuad::kNumCoefficients] = {};
+        spring.getInputEq().getCoefficients(built);
+        peak.getCoefficients(expected);
+        for (int i = 0; i < BiQuad::kNumCoefficients; ++i) {
+            EXPECT_EQ(built[i], expected[i]) << what << ", input peak coefficient " << i;
+        }
+        const struct {
+            int n;
+            ReverbShelf expected;
+        } shelves[] = {{1, ReverbShelf(-6.0f, 0.0f, 2500.0f, kRate)}, {2, ReverbShelf(-0.01f, -3.0f, 2700.0f, kRate)}};
+        for (const auto& s : shelves) {
+            EXPECT_EQ(spring.getShelf(s.n).getB0(), s.expected.getB0()) << what << ", shelf " << s.n;
+            EXPECT_EQ(spring.getShelf(s.n).getB1(), s.expected.getB1()) << what << ", shelf " << s.n;
+            EXPECT_EQ(spring.getShelf(s.n).getA1(), s.expected.getA1()) << what << ", shelf " << s.n;
+        }
+        const OnePoleLpf tone(4000.0f, kRate);
+        EXPECT_EQ(spring.getToneFilter().getInputWeight(), tone.getInputWeight()) << what;
+        EXPECT_EQ(spring.getToneFilter().getFeedbackWeight(), tone.getFeedbackWeight()) << what;
+    };
+    const Ga15Reverb ga15(kBlock, kRate);
+    const AcdSpring65 spring(kBlock, kRate);
+    expectBuilt(ga15, "GA-15");
+    expectBuilt(spring, "1965 spring");
+
+    Ga15Reverb set(kBlock, kRate);
+    set.setTone(6000.0f, false);
+    OnePoleLpf fast(1000.0f, kRate);
+    fast.setFreqFast(6000.0f);
+    EXPECT_EQ(set.getToneFilter().getFeedbackWeight(), fast.getFeedbackWeight());
+}
+
+// Both lines are built from the record: the early line's six taps (1.9501 to 23.084 ms) with their
+// gains, a 23.084 ms length and feedback 0.3; the chirp line's one tap at 43.401 ms, gain 1, no
+// feedback. A copy of each built line plays a signal as a line built from those figures does.
+TEST(SpringReverb, BothLinesAreBuiltFromTheRecordsTapsLengthsAndFeedbacks) {
+    const struct {
+        std::vector<float> tapsMs, gains;
+        float maxMs, feedback;
+        bool early;
+    } lines[] = {{{1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.084f},
+                  {0.1439657f, 0.1424322f, 0.1463416f, 0.1490154f, 0.147646f, 0.148868f},
+                  23.084f,
+                  0.3f,
+                  true},
+                 {{43.401f}, {1.0f}, 43.401f, 0.0f, false}};
+    const Ga15Reverb ga15(kBlock, kRate);
+    const AcdSpring65 spring(kBlock, kRate);
+    std::vector<float> in(4096), a(in.size()), b(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.037f * static_cast<float>(i)) + (i % 301 == 0 ? 0.5f : 0.0f);
+    }
+    for (const auto& line : lines) {
+        for (const ConstFractDelay* network : {line.early ? &ga15.getEarlyLine() : &ga15.getChirpLine(),
+                                              line.early ? &spring.getEarlyLine() : &spring.getChirpLine()}) {
+            ConstFractDelay built = *network;
+            ConstFractDelay reference(line.tapsMs, line.gains, line.maxMs, line.feedback, kRate);
+            EXPECT_EQ(built.getTapCount(), static_cast<int>(line.tapsMs.size()));
+            EXPECT_EQ(built.getBufferSize(), reference.getBufferSize());
+            EXPECT_EQ(built.getFeedback(), line.feedback);
+            built.process(in.data(), in.data() + in.size(), a.data());
+            reference.process(in.data(), in.data() + in.size(), b.data());
+            EXPECT_EQ(a, b) << (line.early ? "early line" : "chirp line");
+        }
+    }
+}
+
+// reset clears both lines, the input peak, the sections and the combs, and leaves the all-passes,
+// the shelves, the tone low-pass and the chirp line's last block as they were: after a burst, each
+// kept part rings on exactly as before the reset, the input peak is silent, and the output is the
+// kept parts' alone until the cleared lines and combs could give anything back.
+TEST(SpringReverb, ResetClearsTheLinesPeakSectionsAndCombsAndKeepsTheRest) {
+    Ga15Reverb spring(kBlock, kRate);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    unsigned noise = 1u;
+    for (int block = 0; block < 40; ++block) {
+        for (float& x : in) {
+            noise = noise * 1664525u + 1013904223u;
+            x = static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+        }
+        spring.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    const std::vector<float> chirpOut(spring.getChirpOut(), spring.getChirpOut() + kBlock);
+    AllpassDiffuserChain allpassesBefore = spring.getAllpasses();
+    ReverbShelf shelf1Before = spring.getShelf(1);
+    ReverbShelf shelf2Before = spring.getShelf(2);
+    OnePoleLpf toneBefore = spring.getToneFilter();
+    BqPeak2 peakBefore = spring.getInputEq();
+    ASSERT_NE(peakBefore.processSample(0.0f), 0.0f);
+    spring.reset();
+
+    EXPECT_EQ(std::vector<float>(spring.getChirpOut(), spring.getChirpOut() + kBlock), chirpOut);
+    AllpassDiffuserChain allpassesAfter = spring.getAllpasses();
+    ReverbShelf shelf1After = spring.getShelf(1);
+    ReverbShelf shelf2After = spring.getShelf(2);
+    OnePoleLpf toneAfter = spring.getToneFilter();
+    BqPeak2 peakAfter = spring.getInputEq();
+    EXPECT_EQ(peakAfter.processSample(0.0f), 0.0f);
+    EXPECT_NE(toneBefore.process(0.0f), 0.0f);
+    toneBefore = spring.getToneFilter();
+    EXPECT_EQ(toneAfter.process(0.0f), toneBefore.process(0.0f));
+    EXPECT_EQ(shelf1After.processSample(0.0f), shelf1Before.processSample(0.0f));
+    EXPECT_EQ(shelf2After.processSample(0.0f), shelf2Before.processSample(0.0f));
+    const std::vector<float> silence(600, 0.0f);
+    for (int n = 0; n < 4; ++n) {
+        std::vector<float> before(silence.size()), after(silence.size());
+        allpassesBefore.processElement(n, silence.data(), before.data(), static_cast<int>(silence.size()));
+        allpassesAfter.processElement(n, silence.data(), after.data(), static_cast<int>(silence.size()));
+        EXPECT_EQ(after, before) << "all-pass " << n;
+        EXPECT_GT(dspmeasure::peakOf(after), 0.0f) << "all-pass " << n;
+    }
+
+    // On silence, until the shortest comb (1115 samples) and the chirp line (1913) could give back
+    // anything, the reset spring plays the kept all-passes, shelves and tone alone, through the
+    // record's settled gains (late 0.794328, running sum 0.98855, wet 0.99): the cleared lines,
+    // input peak and combs add nothing.
+    allpassesAfter = spring.getAllpasses();
+    shelf1After = spring.getShelf(1);
+    shelf2After = spring.getShelf(2);
+    toneAfter = spring.getToneFilter();
+    const std::vector<float> zero(kBlock, 0.0f);
+    for (int block = 0; block < 16; ++block) {
+        spring.process(zero.data(), zero.data(), outL.data(), outR.data());
+        std::vector<float> late(kBlock, 0.0f);
+        for (int n = 0; n < 4; ++n) {
+            allpassesAfter.processElement(n, late.data(), late.data(), kBlock);
+        }
+        shelf1After.process(late.data(), late.data(), 1.0f, kBlock);
+        for (std::size_t i = 0; i < late.size(); ++i) {
+            late[i] = 0.98855f * (0.794328f * late[i]);
+        }
+        shelf2After.process(late.data(), late.data(), 1.0f, kBlock);
+        for (std::size_t i = 0; i < late.size(); ++i) {
+            const float expected = 0.99f * toneAfter.process(late[i]);
+            ASSERT_EQ(outL[i], expected) << "block " << block << ", sample " << i;
+            ASSERT_EQ(outR[i], expected) << "block " << block << ", sample " << i;
+        }
+    }
+    EXPECT_GT(dspmeasure::peakOf(outL), 0.0f);
 }
 
 // The chirp loop recirculates every 43.401 ms plus one block, each pass 0.873 times the previous

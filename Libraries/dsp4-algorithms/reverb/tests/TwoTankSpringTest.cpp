@@ -8,6 +8,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
 #include "reverb/common/FixedSampleDelay.h"
 #include "reverb/common/ReverbParts.h"
@@ -192,6 +196,79 @@ TEST(TwoTankSpring, TheTankAllpassesHaveTheirLengths) {
                 << row.tank.delaySamples << " " << n;
         }
     }
+}
+
+// As built, before any setter or block: the four input peaks from the record's triples, each
+// tank's low-pass at its cutoff (6200 and 6300 Hz, exact pole) and its three short all-passes at
+// gains -0.15 and 0.15 (an impulse gives -0.15 at once, 1 a length later and 0.15 after another),
+// and the shelves at (-4, 0 dB, 1500 Hz) and (-0.01, -2 dB, 3700 Hz).
+TEST(TwoTankSpring, ItsFiltersAndTankAllPassesStandAtTheRecordsSettingsAsBuilt) {
+    const AcdSpring65New spring(kBlock, kRate);
+    const float eq[4][3] = {{0.5f, 2500.0f, 0.5f}, {-8.0f, 3100.0f, 4.5f}, {-10.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}};
+    for (int n = 1; n <= 4; ++n) {
+        const float* row = eq[n - 1];
+        float built[BiQuad::kNumCoefficients] = {};
+        float expected[BiQuad::kNumCoefficients] = {};
+        spring.getInputEq(n).getCoefficients(built);
+        BqPeak2(row[0], row[1], row[2], kRate).getCoefficients(expected);
+        for (int i = 0; i < BiQuad::kNumCoefficients; ++i) {
+            EXPECT_EQ(built[i], expected[i]) << "input peak " << n << ", coefficient " << i;
+        }
+    }
+    const struct {
+        int tank;
+        float lowpassHz;
+        std::array<int, 3> lengths;
+    } tanks[] = {{1, 6200.0f, {30, 97, 136}}, {2, 6300.0f, {48, 141, 207}}};
+    for (const auto& t : tanks) {
+        const OnePoleLpf lowpass(t.lowpassHz, kRate);
+        EXPECT_EQ(spring.getTankLowpass(t.tank).getInputWeight(), lowpass.getInputWeight()) << t.tank;
+        EXPECT_EQ(spring.getTankLowpass(t.tank).getFeedbackWeight(), lowpass.getFeedbackWeight()) << t.tank;
+        AllpassDiffuserChain chain = spring.getTankAllpasses(t.tank);
+        ASSERT_EQ(chain.size(), 3) << t.tank;
+        for (int n = 0; n < 3; ++n) {
+            const int length = t.lengths[static_cast<std::size_t>(n)];
+            ASSERT_EQ(chain.getLength(n), length) << "tank " << t.tank << ", all-pass " << n;
+            std::vector<float> x(static_cast<std::size_t>(2 * length + 1), 0.0f), y(x.size());
+            x[0] = 1.0f;
+            chain.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+            EXPECT_FLOAT_EQ(y[0], -0.15f) << "tank " << t.tank << ", all-pass " << n;
+            EXPECT_FLOAT_EQ(y[static_cast<std::size_t>(length)], 1.0f) << "tank " << t.tank << ", all-pass " << n;
+            EXPECT_FLOAT_EQ(y[static_cast<std::size_t>(2 * length)], 0.15f) << "tank " << t.tank << ", all-pass " << n;
+        }
+    }
+    // The late path's four all-passes, as in the one-tank spring: 556, 441, 340 and 224 samples at
+    // -0.99999 and 0.5.
+    AllpassDiffuserChain late = spring.getAllpasses();
+    const int lateLengths[4] = {556, 441, 340, 224};
+    ASSERT_EQ(late.size(), 4);
+    for (int n = 0; n < 4; ++n) {
+        const std::size_t length = static_cast<std::size_t>(lateLengths[n]);
+        ASSERT_EQ(late.getLength(n), lateLengths[n]) << "late all-pass " << n;
+        std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+        x[0] = 1.0f;
+        late.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+        EXPECT_EQ(y[0], -0.99999f) << "late all-pass " << n;
+        EXPECT_EQ(y[length], 1.0f) << "late all-pass " << n;
+        EXPECT_EQ(y[2 * length], 0.5f) << "late all-pass " << n;
+    }
+    const struct {
+        int n;
+        ReverbShelf expected;
+    } shelves[] = {{1, ReverbShelf(-4.0f, 0.0f, 1500.0f, kRate)}, {2, ReverbShelf(-0.01f, -2.0f, 3700.0f, kRate)}};
+    for (const auto& s : shelves) {
+        EXPECT_EQ(spring.getShelf(s.n).getB0(), s.expected.getB0()) << "shelf " << s.n;
+        EXPECT_EQ(spring.getShelf(s.n).getB1(), s.expected.getB1()) << "shelf " << s.n;
+        EXPECT_EQ(spring.getShelf(s.n).getA1(), s.expected.getA1()) << "shelf " << s.n;
+    }
+    // Tone moves the tone low-pass with the fast cutoff update: 7000 Hz at Tone 1.
+    AcdSpring65New toned(kBlock, kRate);
+    toned.setTone(1.0f);
+    OnePoleLpf fast(1000.0f, kRate);
+    fast.setFreqFast(toned.getToneHz());
+    EXPECT_NEAR(toned.getToneHz(), 7000.0f, 0.5f);
+    EXPECT_EQ(toned.getTone().getInputWeight(), fast.getInputWeight());
+    EXPECT_EQ(toned.getTone().getFeedbackWeight(), fast.getFeedbackWeight());
 }
 
 // The record's values besides the tank sections, in the order the network lists them.

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
@@ -184,6 +186,20 @@ TEST(VelmarHall, TheCombAndAllPassLengthsAtTheSampleRate) {
             EXPECT_EQ(network.getAllpassLength(true, n), allpassLeft[n]) << what << " left all-pass " << n;
             EXPECT_EQ(network.getAllpassLength(false, n), allpassRight[n]) << what << " right all-pass " << n;
         }
+        // Each stage built with g1 = -0.99999 and g2 = 0.5: an impulse gives g1 at once, 1 a length
+        // later and g2 after another.
+        for (const bool left : {true, false}) {
+            AllpassDiffuserChain stages = network.getAllpasses(left);
+            for (int n = 0; n < 4; ++n) {
+                const std::size_t length = static_cast<std::size_t>(stages.getLength(n));
+                std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+                x[0] = 1.0f;
+                stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+                EXPECT_EQ(y[0], -0.99999f) << what << (left ? " left" : " right") << " all-pass " << n;
+                EXPECT_EQ(y[length], 1.0f) << what << (left ? " left" : " right") << " all-pass " << n;
+                EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? " left" : " right") << " all-pass " << n;
+            }
+        }
     };
     expectLengths(AcdVelmarLargeHall(kBlock, kRate), "large hall");
     expectLengths(AcdVelmarSmallRoom(kBlock, kRate), "small room");
@@ -286,7 +302,7 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
         EXPECT_NEAR((reverb.*c.get)(), c.expected, c.tolerance) << c.what;
     }
     // As built, before any setter: the record's comb damping and feedback, a dwell of 0.5 and the
-    // tone at its top.
+    // tone at its top (Decay and Diffuse, set after those are read, leave both).
     const struct {
         const char* what;
         bool smallRoom;
@@ -295,9 +311,26 @@ TEST(VelmarHall, TheControlsMapAsTheirRecordsSay) {
     for (const auto& b : built) {
         AcdVelmarLargeHall hall(kBlock, kRate);
         AcdVelmarSmallRoom room(kBlock, kRate);
-        const AcdVelmarBaseReverb& reverb = b.smallRoom ? static_cast<const AcdVelmarBaseReverb&>(room) : hall;
+        AcdVelmarBaseReverb& reverb = b.smallRoom ? static_cast<AcdVelmarBaseReverb&>(room) : hall;
         EXPECT_NEAR(reverb.getDecayHz(), b.dampingHz, 0.5f) << b.what;
         EXPECT_EQ(reverb.getDiffuse(), b.feedback) << b.what;
+        // Every comb of both banks, as built and once Decay and Diffuse are set.
+        const float decayHz = b.smallRoom ? 6500.0f : 19800.0f;
+        const float diffuse = b.smallRoom ? 0.7f : 0.92f;
+        for (const bool left : {true, false}) {
+            for (int j = 0; j < 8; ++j) {
+                EXPECT_NEAR(reverb.getCombs(left).getDampingHz(j), b.dampingHz, 0.5f) << b.what << " " << left << j;
+                EXPECT_EQ(reverb.getCombs(left).getFeedback(j), b.feedback) << b.what << " " << left << j;
+            }
+        }
+        reverb.setDecay(1.0f);
+        reverb.setDiffuse(0.0f);
+        for (const bool left : {true, false}) {
+            for (int j = 0; j < 8; ++j) {
+                EXPECT_NEAR(reverb.getCombs(left).getDampingHz(j), decayHz, 0.5f) << b.what << " " << left << j;
+                EXPECT_NEAR(reverb.getCombs(left).getFeedback(j), diffuse, 1e-6f) << b.what << " " << left << j;
+            }
+        }
         EXPECT_EQ(reverb.getDwell(), 0.5f) << b.what;
         EXPECT_EQ(reverb.getToneHz(), 6000.0f) << b.what;
     }
@@ -519,6 +552,34 @@ TEST(VelmarHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
         const Stereo out = smallRoom ? run(room, in) : run(hall, in);
         reverbtest::expectFiniteDecayingTwoSidedTail(out, 22050 / kBlock * kBlock);
     }
+}
+
+// Each network's early line is built from its record: the six taps (1.9501 to 23.197 ms) with
+// their gains, the record's line length (23.3 or 23.197 ms) and feedback 0.3. A copy of the built
+// line plays a signal as a line built from those figures does, bit for bit.
+TEST(VelmarHall, TheEarlyLineIsBuiltFromTheRecordsTapsLengthAndFeedback) {
+    const std::vector<float> tapsMs = {1.9501f, 4.7166f, 6.4399f, 6.7574f, 21.361f, 23.197f};
+    const std::vector<float> gains = {0.1439657f, 0.1424322f, 0.1263416f, 0.1190154f, 0.107646f, 0.098868f};
+    const auto expectLine = [&](const ConstFractDelay& line, float maxMs, const char* what) {
+        ConstFractDelay built = line;
+        ConstFractDelay reference(tapsMs, gains, maxMs, 0.3f, kRate);
+        EXPECT_EQ(built.getTapCount(), 6) << what;
+        EXPECT_EQ(built.getBufferSize(), reference.getBufferSize()) << what;
+        EXPECT_EQ(built.getFeedback(), 0.3f) << what;
+        std::vector<float> in(4096), a(in.size()), b(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            in[i] = std::sin(0.037f * static_cast<float>(i)) + (i % 301 == 0 ? 0.5f : 0.0f);
+        }
+        built.process(in.data(), in.data() + in.size(), a.data());
+        reference.process(in.data(), in.data() + in.size(), b.data());
+        EXPECT_EQ(a, b) << what;
+    };
+    expectLine(AcdVelmarLargeHall(kBlock, kRate).getEarlyLine(), 23.3f, "large hall");
+    expectLine(AcdVelmarSmallRoom(kBlock, kRate).getEarlyLine(), 23.197f, "small room");
+    expectLine(rvb::VelmarBaseReverb(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate).getEarlyLine(), 23.3f,
+               "large modulated hall");
+    expectLine(rvb::VelmarBaseReverb(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate).getEarlyLine(), 23.197f,
+               "small modulated hall");
 }
 
 // The early reflections arrive first: the early line's block form reads its first tap

@@ -77,6 +77,13 @@ public:
     const SmoothedPair& getLateMixer() const { return pairB_; }
     const SmoothedPair& getOutMixer(int side) const { return side == 0 ? outMixL_ : outMixR_; }
     const OnePoleLpf& getTone() const { return tone_; }
+    // The input peaks (n 1 to 4), a tank's low-pass and short all-passes (tank 1 or 2), the late
+    // path's four all-passes and the shelves (n 1 or 2), as built or last run.
+    const BqPeak2& getInputEq(int n) const { return n == 1 ? eq1_ : n == 2 ? eq2_ : n == 3 ? eq3_ : eq4_; }
+    const OnePoleLpf& getTankLowpass(int tank) const { return tank == 1 ? tankLowpass1_ : tankLowpass2_; }
+    const AllpassDiffuserChain& getTankAllpasses(int tank) const { return tank == 1 ? tankAllpass1_ : tankAllpass2_; }
+    const AllpassDiffuserChain& getAllpasses() const { return allpasses_; }
+    const ReverbShelf& getShelf(int n) const { return n == 1 ? shelf1_ : shelf2_; }
 
 private:
     // Gives the output mixers the stored levels as the flag says.
