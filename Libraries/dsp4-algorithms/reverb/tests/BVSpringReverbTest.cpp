@@ -249,6 +249,24 @@ TEST(BVSpringReverbs, EachSpringStartsAtItsRestsAndTheToneFilterFollowsTone) {
     }
     s63.setDwell(1.0f);
     EXPECT_NEAR(s63.getDriveMakeup(), 0.1125f, 5e-5f);
+
+    // Both springs are built at the mix law of 0.5 on either side, t20(0.9615385); the '63's output
+    // mixers start at 0 and glide there a step a sample, exp(-2 pi N / (0.02 fs)) of the way left
+    // after a block.
+    const float half = StandardTaper("t20").calc(0.9615385f);
+    BVSpring63 fresh(kBlock, kRate);
+    for (const auto& gains : {std::array<float, 2>{fresh.getDryGain(), fresh.getWetGain()},
+                              std::array<float, 2>{s65.getDryGain(), s65.getWetGain()}}) {
+        EXPECT_EQ(gains[0], half);
+        EXPECT_EQ(gains[1], half);
+    }
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    fresh.process(zero.data(), zero.data(), outL.data(), outR.data());
+    const double reached = 1.0 - std::exp(-2.0 * M_PI * kBlock / (0.02 * kRate));
+    for (int side : {0, 1}) {
+        EXPECT_NEAR(fresh.getOutMixer(side).getA(), half * reached, 2e-6) << side;
+        EXPECT_NEAR(fresh.getOutMixer(side).getB(), half * reached, 2e-6) << side;
+    }
 }
 
 TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
