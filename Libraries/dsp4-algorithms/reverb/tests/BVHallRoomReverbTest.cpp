@@ -611,6 +611,49 @@ TEST(BVReverbEngine, WithoutDecayAnImpulseArrivesAtTheEarliestTapOfEachSide) {
     }
 }
 
+// With plain stages (coefficient 0, no damping, no modulation) and decay 0, an impulse leaves each
+// stage once, after its outer and inner delays, and each tap gives it back once: 0.707 times the
+// impulse with the tap's sign (lines 1 and 3 added, lines 2 and 4 taken away), through flat output
+// shelves. Four taps a side in tap mode 1, eight in tap mode 0; the two sides read their own taps.
+TEST(BVReverbEngine, EachTapGivesTheImpulseBackOnceAtItsSignTimesTheTapGain) {
+    for (int tapMode : {0, 1}) {
+        BVReverbVoicing voicing = plainVoicing();
+        voicing.tapMode = tapMode;
+        voicing.diffusion = 0.0f;
+        voicing.dampingCoefficient = 0.0f;
+        BVReverbEngine engine(kRate, kBlock, voicing);
+        std::vector<float> left(static_cast<std::size_t>(0.3f * kRate)), right(left.size());
+        for (std::size_t n = 0; n < left.size(); ++n) {
+            float out[2];
+            engine.processStereo(n == 0 ? 1.0f : 0.0f, n == 0 ? 1.0f : 0.0f, out);
+            left[n] = out[0];
+            right[n] = out[1];
+        }
+        const int taps = tapMode == 0 ? 8 : 4;
+        double heardLeft = 0.0, heardRight = 0.0;
+        for (const std::vector<float>* side : {&left, &right}) {
+            double& heard = side == &left ? heardLeft : heardRight;
+            for (float x : *side) {
+                heard += std::fabs(x);
+            }
+        }
+        EXPECT_NEAR(heardLeft, taps * 0.707, 5e-4) << tapMode;
+        EXPECT_NEAR(heardRight, taps * 0.707, 5e-4) << tapMode;
+        // Tap k reads line k mod 4; taps 0..3 and 8..11 are the left side's, 4..7 and 12..15 the right's.
+        for (int k = 0; k < 2 * taps; ++k) {
+            const int line = k % 4;
+            const bool isLeft = (k / 4) % 2 == 0;
+            const std::vector<float>& side = isLeft ? left : right;
+            const double at = engine.getOuterDelay(line) + engine.getInnerDelay(line) + engine.getTapPosition(k);
+            double sum = 0.0;
+            for (int n = static_cast<int>(at) - 4; n <= static_cast<int>(at) + 4; ++n) {
+                sum += side[static_cast<std::size_t>(n)];
+            }
+            EXPECT_NEAR(sum, line % 2 == 0 ? 0.707 : -0.707, 5e-5) << tapMode << " tap " << k;
+        }
+    }
+}
+
 // The control mappings of the halls and the rooms.
 TEST(BVReverbEngine, TheBlockFormsAreTheSampleStepsInTurn) {
     // Each voicing family (one-pole stages, shelf-damped stages with the plates' settings, four
