@@ -300,6 +300,32 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
     }
 }
 
+// The voicing's LFO amplitude and offset reach every stage's two sweeps when built: an engine built
+// with them sounds, bit for bit, as one built at amplitude 1 and offset 0 and then given them, and
+// apart from one left at 1 and 0.
+TEST(BVReverbEngine, TheBuiltLfoAmplitudeAndOffsetReachEveryStage) {
+    BVReverbVoicing given = bvvoicing::largeHall();
+    given.lfoAmplitude = 0.5f;
+    given.lfoOffset = 0.25f;
+    BVReverbEngine built(kRate, kBlock, given);
+    BVReverbEngine set(kRate, kBlock, bvvoicing::largeHall());
+    BVReverbEngine plain(kRate, kBlock, bvvoicing::largeHall());
+    set.setLfoAmplitude(0.5f);
+    set.setLfoOffset(0.25f);
+    bool apart = false;
+    for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        const float x = noiseAt(n);
+        float a[2], b[2], c[2];
+        built.processStereo(x, 0.5f * x, a);
+        set.processStereo(x, 0.5f * x, b);
+        plain.processStereo(x, 0.5f * x, c);
+        ASSERT_EQ(a[0], b[0]) << n;
+        ASSERT_EQ(a[1], b[1]) << n;
+        apart = apart || a[0] != c[0];
+    }
+    EXPECT_TRUE(apart);
+}
+
 // Every engine value of a voicing in constructor order, the flags as 0 or 1 and the vectors in place.
 std::vector<float> fieldsOf(const BVReverbVoicing& v) {
     std::vector<float> f = {float(v.tapMode),
@@ -455,15 +481,19 @@ TEST(BVReverbEngine, TheValueByValueConstructorBuildsTheRecordsEngine) {
                               v.maxDelayMs, v.wetLevelDb, v.mix, v.lfoAmplitude, v.lfoOffset);
     };
     BVReverbEngine fromValues = fromValuesWith(vec(v.lineRatios));
+    float heard = 0.0f;
     for (int i = 0; i < 6000; ++i) {
         const float x = i % 997 == 0 ? 1.0f : 0.0f;
         float a[2];
         float b[2];
-        fromRecord.processStereo(x, -x, a);
-        fromValues.processStereo(x, -x, b);
+        // The sides apart but not opposite, so that the tank hears their mean.
+        fromRecord.processStereo(x, 0.5f * x, a);
+        fromValues.processStereo(x, 0.5f * x, b);
         ASSERT_EQ(a[0], b[0]) << i;
         ASSERT_EQ(a[1], b[1]) << i;
+        heard = x == 0.0f && a[0] != 0.0f ? 1.0f : heard;
     }
+    EXPECT_EQ(heard, 1.0f); // the tail, not only the dry impulses
     EXPECT_EQ(fromValues.getTapPosition(15), fromRecord.getTapPosition(15));
 
     // A ratio vector shorter than the lines leaves the missing lines at length 0 (nothing is read
