@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -599,35 +600,52 @@ TEST(BVPlateReverbs, TheLevelsAreTheNearestFloatsToTheirPowersOfTen) {
     EXPECT_EQ(small.getEarlyTarget(), 1.0f);
 }
 
-// With the balance at 0 and the mix at 1, an impulse on the left comes back after 1,081 samples
-// as the left FIR response through the left all-passes, scaled by wetLevel x earlyLevel, alone
-// until the late sound arrives through the engine's 35 ms predelay.
-TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
-    BVLargePlate plate(kBlock, kRate);
+// With the balance at 0 and the mix at 1, an impulse on one side comes back on that side after its
+// early delay (large plate 1,081 left and 1,103 right, small plate 509 and 530 samples at 44,100 Hz)
+// as that side's FIR response through that side's all-passes, scaled by wetLevel x earlyLevel,
+// alone until the late sound arrives through the engine's 35 ms predelay; the other side stays
+// silent until then.
+template <typename Plate>
+void expectEarlySound(const char* name, bool leftSide, int delay, const tables::BVPlateAllpasses& allpasses,
+                      float scale) {
+    SCOPED_TRACE(std::string(name) + (leftSide ? " left" : " right"));
+    Plate plate(kBlock, kRate);
     plate.setEarlyLateBalance(0.0f);
     plate.setWetDryMix(1.0f);
     run(plate, 60, [](int) { return 0.0f; }); // the block-rate gains settle
     std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-    std::vector<float> left;
+    std::vector<float> same, other;
     for (int b = 0; b < 8; ++b) {
-        inL[0] = b == 0 ? 1.0f : 0.0f;
+        (leftSide ? inL : inR)[0] = b == 0 ? 1.0f : 0.0f;
         plate.process(inL.data(), inR.data(), outL.data(), outR.data());
-        left.insert(left.end(), outL.begin(), outL.end());
+        same.insert(same.end(), (leftSide ? outL : outR).begin(), (leftSide ? outL : outR).end());
+        other.insert(other.end(), (leftSide ? outR : outL).begin(), (leftSide ? outR : outL).end());
     }
     std::vector<float> expected(2000, 0.0f);
     expected[0] = 1.0f;
-    PlateFir fir(tables::kBVPlateFirLeft);
-    PlateAllpassCascade allpass(tables::kBVLargePlateAllpassLeft);
+    PlateFir fir(leftSide ? tables::kBVPlateFirLeft : tables::kBVPlateFirRight);
+    PlateAllpassCascade allpass(allpasses);
     fir.process(expected.data(), expected.data() + 2000, expected.data());
     allpass.process(expected.data(), expected.data() + 2000, expected.data());
-    for (int i = 0; i < 1081; ++i) {
-        ASSERT_NEAR(left[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
+    for (int i = 0; i < delay; ++i) {
+        ASSERT_NEAR(same[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
     }
-    const float scale = 0.1f * 0.891250908f;
     for (int k = 0; k < 1400; ++k) {
-        ASSERT_NEAR(left[static_cast<std::size_t>(1081 + k)], scale * expected[static_cast<std::size_t>(k)], 1e-4f)
+        ASSERT_NEAR(same[static_cast<std::size_t>(delay + k)], scale * expected[static_cast<std::size_t>(k)], 1e-4f)
             << k;
     }
+    for (int i = 0; i < delay + 1400; ++i) {
+        ASSERT_NEAR(other[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
+    }
+}
+
+TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
+    const float large = 0.1f * 0.891250908f;
+    const float small = static_cast<float>(std::pow(10.0, -0.9));
+    expectEarlySound<BVLargePlate>("large", true, 1081, tables::kBVLargePlateAllpassLeft, large);
+    expectEarlySound<BVLargePlate>("large", false, 1103, tables::kBVLargePlateAllpassRight, large);
+    expectEarlySound<BVSmallPlate>("small", true, 509, tables::kBVSmallPlateAllpassLeft, small);
+    expectEarlySound<BVSmallPlate>("small", false, 530, tables::kBVSmallPlateAllpassRight, small);
 }
 
 template <typename Plate> std::vector<std::function<void(Plate&, float)>> plateSetters() {
