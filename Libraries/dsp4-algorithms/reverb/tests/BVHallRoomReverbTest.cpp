@@ -938,6 +938,16 @@ TEST(BVHallRoomReverbs, TheRoomsFurtherSettersHoldTheirRanges) {
              [&] { return h.getOuterModRangeMs(); }, 25.0f},
             {"hall outer damping 1.5", [&] { hall.setOuterDamping(1.5f); },
              [&] { return h.getOuterDampingCoefficient(); }, 1.5f},
+            // One rate scale for both sweeps.
+            {"hall rate scale 60 %, outer", [&] { hall.setRateScale(60.0f); }, [&] { return h.getOuterRateScale(); },
+             0.6f},
+            {"hall rate scale 60 %, inner", [] {}, [&] { return h.getInnerRateScale(); }, 0.6f},
+            {"hall rate scale 60 %, stage 3", [] {}, [&] { return h.getInnerRateHz(3); }, 0.73f * 0.6f},
+            // The size percentages scale the stage delays and the line lengths.
+            {"hall tank size 50 %", [&] { hall.setTankSizePercent(50.0f); },
+             [&] { return h.getOuterDelay(0) / h.getTankSizeMs() * 1000.0f / kRate; }, 0.5f * 0.317f},
+            {"hall line size 150 ms at 50 %", [&] { hall.setLineSizePercent(50.0f); },
+             [&] { return h.getLineLength(0) / kRate * 1000.0f; }, 75.0f},
         },
         2e-4f);
 }
