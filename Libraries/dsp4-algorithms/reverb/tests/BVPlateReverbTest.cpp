@@ -410,6 +410,57 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
 // 0.32000002 x and 0.28 + 0.42999998 x, Diffusion 0.5 + 0.32 x and 0.3 + 0.42000002 x, the small
 // plate's damping 20 x - 20 dB (quartered per section); the small plate's early delays stop at
 // 0.12 s, the left at 0.96 of it.
+// The further setters pass their values to the engine unchanged; the low-shelf gain among them
+// reaches the output shelves at once, past the per-block LowEq glide, whose target it leaves.
+template <typename Plate> void expectForwarders(const char* name) {
+    SCOPED_TRACE(name);
+    Plate plate(kBlock, kRate);
+    const BVReverbEngine& e = plate.getEngine();
+    plate.setLowEq(0.75f); // a glide target of 4.5 dB
+    expectSetterCases(
+        {
+            {"low shelf 5 dB at once", [&] { plate.setLowShelfGaindB(5.0f); }, [&] { return e.getLowShelfGainDb(); },
+             5.0f},
+            {"low shelf glide target kept", [] {}, [&] { return plate.getLowShelfGainSmoother().getTarget(); }, 4.5f},
+            {"high shelf -3 dB", [&] { plate.setHighShelfGaindB(-3.0f); }, [&] { return e.getHighShelfGainDb(); },
+             -3.0f},
+            {"high shelf 2500 Hz", [&] { plate.setHighShelfFreq(2500.0f); }, [&] { return e.getHighShelfFreq(); },
+             2500.0f},
+            {"low shelf 240 Hz", [&] { plate.setLowShelfFreq(240.0f); }, [&] { return e.getLowShelfFreq(); }, 240.0f},
+            {"high cut 5000 Hz", [&] { plate.setHighCutFreq(5000.0f); }, [&] { return e.getHighCutFreq(); }, 5000.0f},
+            {"low cut 120 Hz", [&] { plate.setLowCutFreq(120.0f); }, [&] { return e.getLowCutFreq(); }, 120.0f},
+            {"damping 0.4", [&] { plate.setDamping(0.4f); }, [&] { return e.getDampingPole(); }, 0.4f},
+            {"input diffusion on", [&] { plate.setInputDiffusion(true); },
+             [&] { return e.getInputDiffusion() ? 1.0f : 0.0f; }, 1.0f},
+            {"tank size 30 ms", [&] { plate.setTankSizeMs(30.0f); }, [&] { return e.getTankSizeMs(); }, 30.0f},
+            {"tank size 50 %", [&] { plate.setTankSizePercent(50.0f); },
+             [&] { return e.getOuterDelay(0) / (0.03f * kRate); }, 0.5f * 0.317f},
+            {"line size 60 ms", [&] { plate.setLineSizeMs(60.0f); }, [&] { return e.getLineSizeMs(); }, 60.0f},
+            {"line size 50 %", [&] { plate.setLineSizePercent(50.0f); },
+             [&] { return e.getLineLength(0) / (0.06f * kRate); }, 0.5f},
+            {"outer depth 0.3", [&] { plate.setOuterModDepth(0.3f); }, [&] { return e.getOuterModDepth(); }, 0.3f},
+            {"inner depth 0.6", [&] { plate.setInnerModDepth(0.6f); }, [&] { return e.getInnerModDepth(); }, 0.6f},
+            {"outer range 2 ms", [&] { plate.setOuterModRangeMs(2.0f); }, [&] { return e.getOuterModRangeMs(); },
+             2.0f},
+            {"inner range 1.5 ms", [&] { plate.setInnerModRangeMs(1.5f); }, [&] { return e.getInnerModRangeMs(); },
+             1.5f},
+            {"outer rate 50 %", [&] { plate.setOuterRateScale(50.0f); }, [&] { return e.getOuterRateScale(); },
+             0.5f},
+            {"inner rate 150 %", [&] { plate.setInnerRateScale(150.0f); }, [&] { return e.getInnerRateScale(); },
+             1.5f},
+            {"outer damping 0.2", [&] { plate.setOuterDamping(0.2f); },
+             [&] { return e.getOuterDampingCoefficient(); }, 0.2f},
+            {"inner damping 0.7", [&] { plate.setInnerDamping(0.7f); },
+             [&] { return e.getInnerDampingCoefficient(); }, 0.7f},
+        },
+        1e-6f, 1e-6f); // the shelf corners are read back from their coefficients
+}
+
+TEST(BVPlateReverbs, TheFurtherSettersPassTheirValuesOn) {
+    expectForwarders<BVLargePlate>("large");
+    expectForwarders<BVSmallPlate>("small");
+}
+
 TEST(BVPlateReverbs, TheLinearLawsHoldTheirSlopesAndTheSmallPlatesEarlyDelayCap) {
     BVLargePlate large(kBlock, kRate);
     BVSmallPlate small(kBlock, kRate);
