@@ -31,6 +31,11 @@ TEST(BVShimmer, ItVoicesItsHallAndHoldsThePitchesAwayFromUnison) {
     EXPECT_NEAR(engine.getDryTarget(), 0.0f, 1e-6f);
     EXPECT_NEAR(engine.getWetTarget(), std::pow(10.0f, -0.5f), 1e-6f);
     EXPECT_EQ(engine.getHighShelfGainDb(), 0.0f);
+    // The rest keeps the hall's own build until the controls come: no input diffusion, its 0.9 decay
+    // and 0.3 damping pole.
+    EXPECT_FALSE(engine.getInputDiffusion());
+    EXPECT_EQ(engine.getDecay(), 0.9f);
+    EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.3f);
     // Each voice glides its ratio with the 1000 Hz cutoff it is built with.
     EXPECT_EQ(shimmer.getPitchSmoothingWeight(),
               ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 1000.0f).getPitchSmoothingWeight());
