@@ -33,6 +33,10 @@ std::size_t bufferSize(int blockSize) {
 
 } // namespace
 
+float BVSpring63::getCombInputGain() {
+    return kCombInputGain;
+}
+
 BVSpring63::BVSpring63(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), inputScale(0.35f), tank1SelfGain(0.04f), tank1To2Gain(0.99f),
       tank2SelfGain(0.04f), crossFeed(0.54f), driveGain(1.2f), driveMakeup(1.35f / 1.2f), tankDelay1(1061),

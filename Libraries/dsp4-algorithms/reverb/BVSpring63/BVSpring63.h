@@ -65,6 +65,12 @@ public:
     float getDryGain() const { return dryGain; }
     float getWetGain() const { return wetGain; }
     float getCrossFeed() const { return crossFeed; }
+    // The tanks' couplings: each tank's previous block back into itself, and tank 1's block into tank 2.
+    float getTank1SelfGain() const { return tank1SelfGain; }
+    float getTank1To2Gain() const { return tank1To2Gain; }
+    float getTank2SelfGain() const { return tank2SelfGain; }
+    // The share of the equalised input that feeds the combs.
+    static float getCombInputGain();
     float getCombFeedback(int comb) const { return combs.getGain(comb); }
     float getCombDampingHz(int comb) const { return combs.getDampingHz(comb); }
     float getDriveGain() const { return driveGain; }

@@ -33,6 +33,10 @@ float blockRate(int blockSize, float sampleRate) {
 
 } // namespace
 
+float BVSpring65::getCombInputGain() {
+    return kConfig.combInGain;
+}
+
 BVSpring65::BVSpring65(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), inputScale(kConfig.inputScale),
       tank1SelfGain(kConfig.tank1.selfGain), tank1To2Gain(kConfig.tank1.crossGain),

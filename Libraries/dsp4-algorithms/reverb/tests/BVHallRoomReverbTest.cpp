@@ -300,6 +300,32 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
     }
 }
 
+// The voicing's LFO amplitude and offset reach every stage's two sweeps when built: an engine built
+// with them sounds, bit for bit, as one built at amplitude 1 and offset 0 and then given them, and
+// apart from one left at 1 and 0.
+TEST(BVReverbEngine, TheBuiltLfoAmplitudeAndOffsetReachEveryStage) {
+    BVReverbVoicing given = bvvoicing::largeHall();
+    given.lfoAmplitude = 0.5f;
+    given.lfoOffset = 0.25f;
+    BVReverbEngine built(kRate, kBlock, given);
+    BVReverbEngine set(kRate, kBlock, bvvoicing::largeHall());
+    BVReverbEngine plain(kRate, kBlock, bvvoicing::largeHall());
+    set.setLfoAmplitude(0.5f);
+    set.setLfoOffset(0.25f);
+    bool apart = false;
+    for (int n = 0; n < static_cast<int>(kRate); ++n) {
+        const float x = noiseAt(n);
+        float a[2], b[2], c[2];
+        built.processStereo(x, 0.5f * x, a);
+        set.processStereo(x, 0.5f * x, b);
+        plain.processStereo(x, 0.5f * x, c);
+        ASSERT_EQ(a[0], b[0]) << n;
+        ASSERT_EQ(a[1], b[1]) << n;
+        apart = apart || a[0] != c[0];
+    }
+    EXPECT_TRUE(apart);
+}
+
 // Every engine value of a voicing in constructor order, the flags as 0 or 1 and the vectors in place.
 std::vector<float> fieldsOf(const BVReverbVoicing& v) {
     std::vector<float> f = {float(v.tapMode),
@@ -455,15 +481,19 @@ TEST(BVReverbEngine, TheValueByValueConstructorBuildsTheRecordsEngine) {
                               v.maxDelayMs, v.wetLevelDb, v.mix, v.lfoAmplitude, v.lfoOffset);
     };
     BVReverbEngine fromValues = fromValuesWith(vec(v.lineRatios));
+    float heard = 0.0f;
     for (int i = 0; i < 6000; ++i) {
         const float x = i % 997 == 0 ? 1.0f : 0.0f;
         float a[2];
         float b[2];
-        fromRecord.processStereo(x, -x, a);
-        fromValues.processStereo(x, -x, b);
+        // The sides apart but not opposite, so that the tank hears their mean.
+        fromRecord.processStereo(x, 0.5f * x, a);
+        fromValues.processStereo(x, 0.5f * x, b);
         ASSERT_EQ(a[0], b[0]) << i;
         ASSERT_EQ(a[1], b[1]) << i;
+        heard = x == 0.0f && a[0] != 0.0f ? 1.0f : heard;
     }
+    EXPECT_EQ(heard, 1.0f); // the tail, not only the dry impulses
     EXPECT_EQ(fromValues.getTapPosition(15), fromRecord.getTapPosition(15));
 
     // A ratio vector shorter than the lines leaves the missing lines at length 0 (nothing is read
@@ -608,6 +638,49 @@ TEST(BVReverbEngine, WithoutDecayAnImpulseArrivesAtTheEarliestTapOfEachSide) {
         }
         EXPECT_NEAR(firstLeft, engine.getTapPosition(0), 2.0f) << tapMode;
         EXPECT_NEAR(firstRight, engine.getTapPosition(4), 2.0f) << tapMode;
+    }
+}
+
+// With plain stages (coefficient 0, no damping, no modulation) and decay 0, an impulse leaves each
+// stage once, after its outer and inner delays, and each tap gives it back once: 0.707 times the
+// impulse with the tap's sign (lines 1 and 3 added, lines 2 and 4 taken away), through flat output
+// shelves. Four taps a side in tap mode 1, eight in tap mode 0; the two sides read their own taps.
+TEST(BVReverbEngine, EachTapGivesTheImpulseBackOnceAtItsSignTimesTheTapGain) {
+    for (int tapMode : {0, 1}) {
+        BVReverbVoicing voicing = plainVoicing();
+        voicing.tapMode = tapMode;
+        voicing.diffusion = 0.0f;
+        voicing.dampingCoefficient = 0.0f;
+        BVReverbEngine engine(kRate, kBlock, voicing);
+        std::vector<float> left(static_cast<std::size_t>(0.3f * kRate)), right(left.size());
+        for (std::size_t n = 0; n < left.size(); ++n) {
+            float out[2];
+            engine.processStereo(n == 0 ? 1.0f : 0.0f, n == 0 ? 1.0f : 0.0f, out);
+            left[n] = out[0];
+            right[n] = out[1];
+        }
+        const int taps = tapMode == 0 ? 8 : 4;
+        double heardLeft = 0.0, heardRight = 0.0;
+        for (const std::vector<float>* side : {&left, &right}) {
+            double& heard = side == &left ? heardLeft : heardRight;
+            for (float x : *side) {
+                heard += std::fabs(x);
+            }
+        }
+        EXPECT_NEAR(heardLeft, taps * 0.707, 5e-4) << tapMode;
+        EXPECT_NEAR(heardRight, taps * 0.707, 5e-4) << tapMode;
+        // Tap k reads line k mod 4; taps 0..3 and 8..11 are the left side's, 4..7 and 12..15 the right's.
+        for (int k = 0; k < 2 * taps; ++k) {
+            const int line = k % 4;
+            const bool isLeft = (k / 4) % 2 == 0;
+            const std::vector<float>& side = isLeft ? left : right;
+            const double at = engine.getOuterDelay(line) + engine.getInnerDelay(line) + engine.getTapPosition(k);
+            double sum = 0.0;
+            for (int n = static_cast<int>(at) - 4; n <= static_cast<int>(at) + 4; ++n) {
+                sum += side[static_cast<std::size_t>(n)];
+            }
+            EXPECT_NEAR(sum, line % 2 == 0 ? 0.707 : -0.707, 5e-5) << tapMode << " tap " << k;
+        }
     }
 }
 
@@ -865,6 +938,16 @@ TEST(BVHallRoomReverbs, TheRoomsFurtherSettersHoldTheirRanges) {
              [&] { return h.getOuterModRangeMs(); }, 25.0f},
             {"hall outer damping 1.5", [&] { hall.setOuterDamping(1.5f); },
              [&] { return h.getOuterDampingCoefficient(); }, 1.5f},
+            // One rate scale for both sweeps.
+            {"hall rate scale 60 %, outer", [&] { hall.setRateScale(60.0f); }, [&] { return h.getOuterRateScale(); },
+             0.6f},
+            {"hall rate scale 60 %, inner", [] {}, [&] { return h.getInnerRateScale(); }, 0.6f},
+            {"hall rate scale 60 %, stage 3", [] {}, [&] { return h.getInnerRateHz(3); }, 0.73f * 0.6f},
+            // The size percentages scale the stage delays and the line lengths.
+            {"hall tank size 50 %", [&] { hall.setTankSizePercent(50.0f); },
+             [&] { return h.getOuterDelay(0) / h.getTankSizeMs() * 1000.0f / kRate; }, 0.5f * 0.317f},
+            {"hall line size 150 ms at 50 %", [&] { hall.setLineSizePercent(50.0f); },
+             [&] { return h.getLineLength(0) / kRate * 1000.0f; }, 75.0f},
         },
         2e-4f);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -409,6 +410,57 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
 // 0.32000002 x and 0.28 + 0.42999998 x, Diffusion 0.5 + 0.32 x and 0.3 + 0.42000002 x, the small
 // plate's damping 20 x - 20 dB (quartered per section); the small plate's early delays stop at
 // 0.12 s, the left at 0.96 of it.
+// The further setters pass their values to the engine unchanged; the low-shelf gain among them
+// reaches the output shelves at once, past the per-block LowEq glide, whose target it leaves.
+template <typename Plate> void expectForwarders(const char* name) {
+    SCOPED_TRACE(name);
+    Plate plate(kBlock, kRate);
+    const BVReverbEngine& e = plate.getEngine();
+    plate.setLowEq(0.75f); // a glide target of 4.5 dB
+    expectSetterCases(
+        {
+            {"low shelf 5 dB at once", [&] { plate.setLowShelfGaindB(5.0f); }, [&] { return e.getLowShelfGainDb(); },
+             5.0f},
+            {"low shelf glide target kept", [] {}, [&] { return plate.getLowShelfGainSmoother().getTarget(); }, 4.5f},
+            {"high shelf -3 dB", [&] { plate.setHighShelfGaindB(-3.0f); }, [&] { return e.getHighShelfGainDb(); },
+             -3.0f},
+            {"high shelf 2500 Hz", [&] { plate.setHighShelfFreq(2500.0f); }, [&] { return e.getHighShelfFreq(); },
+             2500.0f},
+            {"low shelf 240 Hz", [&] { plate.setLowShelfFreq(240.0f); }, [&] { return e.getLowShelfFreq(); }, 240.0f},
+            {"high cut 5000 Hz", [&] { plate.setHighCutFreq(5000.0f); }, [&] { return e.getHighCutFreq(); }, 5000.0f},
+            {"low cut 120 Hz", [&] { plate.setLowCutFreq(120.0f); }, [&] { return e.getLowCutFreq(); }, 120.0f},
+            {"damping 0.4", [&] { plate.setDamping(0.4f); }, [&] { return e.getDampingPole(); }, 0.4f},
+            {"input diffusion on", [&] { plate.setInputDiffusion(true); },
+             [&] { return e.getInputDiffusion() ? 1.0f : 0.0f; }, 1.0f},
+            {"tank size 30 ms", [&] { plate.setTankSizeMs(30.0f); }, [&] { return e.getTankSizeMs(); }, 30.0f},
+            {"tank size 50 %", [&] { plate.setTankSizePercent(50.0f); },
+             [&] { return e.getOuterDelay(0) / (0.03f * kRate); }, 0.5f * 0.317f},
+            {"line size 60 ms", [&] { plate.setLineSizeMs(60.0f); }, [&] { return e.getLineSizeMs(); }, 60.0f},
+            {"line size 50 %", [&] { plate.setLineSizePercent(50.0f); },
+             [&] { return e.getLineLength(0) / (0.06f * kRate); }, 0.5f},
+            {"outer depth 0.3", [&] { plate.setOuterModDepth(0.3f); }, [&] { return e.getOuterModDepth(); }, 0.3f},
+            {"inner depth 0.6", [&] { plate.setInnerModDepth(0.6f); }, [&] { return e.getInnerModDepth(); }, 0.6f},
+            {"outer range 2 ms", [&] { plate.setOuterModRangeMs(2.0f); }, [&] { return e.getOuterModRangeMs(); },
+             2.0f},
+            {"inner range 1.5 ms", [&] { plate.setInnerModRangeMs(1.5f); }, [&] { return e.getInnerModRangeMs(); },
+             1.5f},
+            {"outer rate 50 %", [&] { plate.setOuterRateScale(50.0f); }, [&] { return e.getOuterRateScale(); },
+             0.5f},
+            {"inner rate 150 %", [&] { plate.setInnerRateScale(150.0f); }, [&] { return e.getInnerRateScale(); },
+             1.5f},
+            {"outer damping 0.2", [&] { plate.setOuterDamping(0.2f); },
+             [&] { return e.getOuterDampingCoefficient(); }, 0.2f},
+            {"inner damping 0.7", [&] { plate.setInnerDamping(0.7f); },
+             [&] { return e.getInnerDampingCoefficient(); }, 0.7f},
+        },
+        1e-6f, 1e-6f); // the shelf corners are read back from their coefficients
+}
+
+TEST(BVPlateReverbs, TheFurtherSettersPassTheirValuesOn) {
+    expectForwarders<BVLargePlate>("large");
+    expectForwarders<BVSmallPlate>("small");
+}
+
 TEST(BVPlateReverbs, TheLinearLawsHoldTheirSlopesAndTheSmallPlatesEarlyDelayCap) {
     BVLargePlate large(kBlock, kRate);
     BVSmallPlate small(kBlock, kRate);
@@ -599,35 +651,52 @@ TEST(BVPlateReverbs, TheLevelsAreTheNearestFloatsToTheirPowersOfTen) {
     EXPECT_EQ(small.getEarlyTarget(), 1.0f);
 }
 
-// With the balance at 0 and the mix at 1, an impulse on the left comes back after 1,081 samples
-// as the left FIR response through the left all-passes, scaled by wetLevel x earlyLevel, alone
-// until the late sound arrives through the engine's 35 ms predelay.
-TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
-    BVLargePlate plate(kBlock, kRate);
+// With the balance at 0 and the mix at 1, an impulse on one side comes back on that side after its
+// early delay (large plate 1,081 left and 1,103 right, small plate 509 and 530 samples at 44,100 Hz)
+// as that side's FIR response through that side's all-passes, scaled by wetLevel x earlyLevel,
+// alone until the late sound arrives through the engine's 35 ms predelay; the other side stays
+// silent until then.
+template <typename Plate>
+void expectEarlySound(const char* name, bool leftSide, int delay, const tables::BVPlateAllpasses& allpasses,
+                      float scale) {
+    SCOPED_TRACE(std::string(name) + (leftSide ? " left" : " right"));
+    Plate plate(kBlock, kRate);
     plate.setEarlyLateBalance(0.0f);
     plate.setWetDryMix(1.0f);
     run(plate, 60, [](int) { return 0.0f; }); // the block-rate gains settle
     std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-    std::vector<float> left;
+    std::vector<float> same, other;
     for (int b = 0; b < 8; ++b) {
-        inL[0] = b == 0 ? 1.0f : 0.0f;
+        (leftSide ? inL : inR)[0] = b == 0 ? 1.0f : 0.0f;
         plate.process(inL.data(), inR.data(), outL.data(), outR.data());
-        left.insert(left.end(), outL.begin(), outL.end());
+        same.insert(same.end(), (leftSide ? outL : outR).begin(), (leftSide ? outL : outR).end());
+        other.insert(other.end(), (leftSide ? outR : outL).begin(), (leftSide ? outR : outL).end());
     }
     std::vector<float> expected(2000, 0.0f);
     expected[0] = 1.0f;
-    PlateFir fir(tables::kBVPlateFirLeft);
-    PlateAllpassCascade allpass(tables::kBVLargePlateAllpassLeft);
+    PlateFir fir(leftSide ? tables::kBVPlateFirLeft : tables::kBVPlateFirRight);
+    PlateAllpassCascade allpass(allpasses);
     fir.process(expected.data(), expected.data() + 2000, expected.data());
     allpass.process(expected.data(), expected.data() + 2000, expected.data());
-    for (int i = 0; i < 1081; ++i) {
-        ASSERT_NEAR(left[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
+    for (int i = 0; i < delay; ++i) {
+        ASSERT_NEAR(same[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
     }
-    const float scale = 0.1f * 0.891250908f;
     for (int k = 0; k < 1400; ++k) {
-        ASSERT_NEAR(left[static_cast<std::size_t>(1081 + k)], scale * expected[static_cast<std::size_t>(k)], 1e-4f)
+        ASSERT_NEAR(same[static_cast<std::size_t>(delay + k)], scale * expected[static_cast<std::size_t>(k)], 1e-4f)
             << k;
     }
+    for (int i = 0; i < delay + 1400; ++i) {
+        ASSERT_NEAR(other[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
+    }
+}
+
+TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
+    const float large = 0.1f * 0.891250908f;
+    const float small = static_cast<float>(std::pow(10.0, -0.9));
+    expectEarlySound<BVLargePlate>("large", true, 1081, tables::kBVLargePlateAllpassLeft, large);
+    expectEarlySound<BVLargePlate>("large", false, 1103, tables::kBVLargePlateAllpassRight, large);
+    expectEarlySound<BVSmallPlate>("small", true, 509, tables::kBVSmallPlateAllpassLeft, small);
+    expectEarlySound<BVSmallPlate>("small", false, 530, tables::kBVSmallPlateAllpassRight, small);
 }
 
 template <typename Plate> std::vector<std::function<void(Plate&, float)>> plateSetters() {

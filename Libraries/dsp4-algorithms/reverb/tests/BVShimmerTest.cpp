@@ -31,6 +31,11 @@ TEST(BVShimmer, ItVoicesItsHallAndHoldsThePitchesAwayFromUnison) {
     EXPECT_NEAR(engine.getDryTarget(), 0.0f, 1e-6f);
     EXPECT_NEAR(engine.getWetTarget(), std::pow(10.0f, -0.5f), 1e-6f);
     EXPECT_EQ(engine.getHighShelfGainDb(), 0.0f);
+    // The rest keeps the hall's own build until the controls come: no input diffusion, its 0.9 decay
+    // and 0.3 damping pole.
+    EXPECT_FALSE(engine.getInputDiffusion());
+    EXPECT_EQ(engine.getDecay(), 0.9f);
+    EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.3f);
     // Each voice glides its ratio with the 1000 Hz cutoff it is built with.
     EXPECT_EQ(shimmer.getPitchSmoothingWeight(),
               ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 1000.0f).getPitchSmoothingWeight());
@@ -184,6 +189,65 @@ TEST(BVShimmer, WithoutPitchFeedbackTheOutputIsTheMixOfInputAndHall) {
         ASSERT_NEAR(withShimmer.left[i], dry * x + plain.left[i], 1e-5f) << i;
         ASSERT_NEAR(withShimmer.right[i], dry * x + plain.right[i], 1e-5f) << i;
     }
+}
+
+// With pitch feedback, sample by sample and bit for bit: the hall hears each input plus the
+// feedback gain times the last feedback sample of its side; the output mixes input and hall; each
+// side's feedback is its 120 Hz high-pass of the voice gain times that side's shifted hall output.
+// The two inputs differ and each side has its own pitch and voice gain.
+TEST(BVShimmer, WithPitchFeedbackEachSideFeedsItsShiftedHighPassedHallBack) {
+    BVShimmer shimmer(kBlock, kRate);
+    shimmer.setMix(0.7f, true);
+    shimmer.setDecay(0.5f, true);
+    shimmer.setHighCut(0.4f, true);
+    shimmer.setPitchBlend(0.3f, true);
+    shimmer.setPitch1(7.0f, true);
+    shimmer.setPitch2(-5.0f, true);
+    shimmer.setPitchFbk(0.6f, true);
+    const float dry = shimmer.getDryTarget(), wet = shimmer.getWetTarget();
+    const float voiceL = shimmer.getVoiceTargetLeft(), voiceR = shimmer.getVoiceTargetRight();
+    const float feedbackGain = shimmer.getPitchFeedback();
+    ASSERT_NE(voiceL, voiceR);
+    ASSERT_NE(dry, wet);
+
+    BVLargeHall hall(kBlock, kRate);
+    hall.setPreDelay(0.0f);
+    hall.setDiffusion(0.5f);
+    hall.setHallSize(50.0f);
+    hall.setMix(1.0f);
+    hall.setHighShelfGaindB(0.0f);
+    hall.setLowShelfGaindB(0.0f);
+    hall.setModulationDepth(5.0f);
+    hall.setDecay(0.5f);
+    hall.setDamping(0.2f);
+    const int maxPeriod = static_cast<int>(std::ceil(kRate * 0.2f));
+    ShimmerPitchShifter shifterL(kRate, maxPeriod, 1000.0f), shifterR(kRate, maxPeriod, 1000.0f);
+    shifterL.setPitch(12.04f);
+    shifterR.setPitch(11.96f);
+    shifterL.setWindowLength(std::floor(kRate * 0.2f));
+    shifterR.setWindowLength(std::floor(kRate * 0.2f));
+    shifterL.setPitch(7.0f);
+    shifterR.setPitch(-5.0f);
+    SVHpf hpfL(0.0f, 120.0f, 0.4f, kRate), hpfR(0.0f, 120.0f, 0.4f, kRate);
+
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    float feedbackL = 0.0f, feedbackR = 0.0f, pair[2];
+    for (int block = 0; block < 30; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = noiseAt(block * kBlock + i);
+            inR[i] = 0.5f * noiseAt(block * kBlock + i + 7777);
+        }
+        shimmer.process(inL.data(), inR.data(), outL.data(), outR.data());
+        hall.stepLowShelf();
+        for (int i = 0; i < kBlock; ++i) {
+            hall.processSample(inL[i] + feedbackGain * feedbackL, inR[i] + feedbackGain * feedbackR, pair);
+            ASSERT_EQ(outL[i], dry * inL[i] + wet * pair[0]) << block << " " << i;
+            ASSERT_EQ(outR[i], wet * pair[1] + dry * inR[i]) << block << " " << i;
+            feedbackL = hpfL.processSample(voiceL * shifterL.process(pair[0]));
+            feedbackR = hpfR.processSample(voiceR * shifterR.process(pair[1]));
+        }
+    }    EXPECT_NE(feedbackL, 0.0f);
+    EXPECT_NE(feedbackR, 0.0f);
 }
 
 TEST(BVShimmer, FullPitchFeedbackStaysBoundedAndAFuzzAllocatesNothing) {

@@ -118,6 +118,48 @@ TEST(BVSpringReverbs, EachSpringBuildsItsOwnRecord) {
     EXPECT_EQ(s65.getTankMixer().getB(), 0.707f);
     EXPECT_EQ(s65.getLateMixer().getA(), 0.999f);
     EXPECT_EQ(s65.getLateMixer().getB(), 0.058f);
+
+    // The tank couplings and the comb send as built (the '63's cross-feed before Dwell is set).
+    const struct {
+        const char* what;
+        float got, want;
+    } gains[] = {{"'63 tank 1 self", s63.getTank1SelfGain(), 0.04f},   {"'65 tank 1 self", s65.getTank1SelfGain(), 0.02f},
+                 {"'63 tank 1 to 2", s63.getTank1To2Gain(), 0.99f},    {"'65 tank 1 to 2", s65.getTank1To2Gain(), 0.99f},
+                 {"'63 tank 2 self", s63.getTank2SelfGain(), 0.04f},   {"'65 tank 2 self", s65.getTank2SelfGain(), 0.04f},
+                 {"'63 cross-feed", s63.getCrossFeed(), 0.54f},        {"'65 cross-feed", s65.getCrossFeed(), 0.54f},
+                 {"'63 comb send", BVSpring63::getCombInputGain(), 0.707f},
+                 {"'65 comb send", BVSpring65::getCombInputGain(), 0.707f}};
+    for (const auto& g : gains) {
+        EXPECT_EQ(g.got, g.want) << g.what;
+    }
+
+    // Each diffuser chain passes noise bit for bit as one built from its listed lengths and gains:
+    // the tanks' -0.15 in and 0.15 around, the combs' -0.99999 in and 0.5 around.
+    using Element = AllpassDiffuserChain::Element;
+    const auto expectChain = [](AllpassDiffuserChain built, std::vector<Element> listed, const char* what) {
+        AllpassDiffuserChain reference(listed.data(), static_cast<int>(listed.size()), kRate);
+        ASSERT_EQ(built.size(), reference.size()) << what;
+        std::vector<float> x(4000), a(x.size()), b(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = noiseAt(static_cast<int>(i));
+        }
+        for (int e = 0; e < built.size(); ++e) {
+            built.processElement(e, x.data(), x.data() + x.size(), a.data());
+            reference.processElement(e, x.data(), x.data() + x.size(), b.data());
+            EXPECT_EQ(a, b) << what << " " << e;
+        }
+    };
+    const auto tank = [](float ms0, float ms1, float ms2) {
+        return std::vector<Element>{{ms0, -0.15f, 0.15f}, {ms1, -0.15f, 0.15f}, {ms2, -0.15f, 0.15f}};
+    };
+    const std::vector<Element> combDiffusers = {
+        {12.608f, -0.99999f, 0.5f}, {10.0f, -0.99999f, 0.5f}, {7.7324f, -0.99999f, 0.5f}, {5.102f, -0.99999f, 0.5f}};
+    expectChain(s63.getTankAllpass1(), tank(1.4f, 2.1f, 7.1f), "'63 tank 1");
+    expectChain(s63.getTankAllpass2(), tank(0.9f, 3.7f, 6.7f), "'63 tank 2");
+    expectChain(s65.getTankAllpass1(), tank(0.7f, 2.2f, 3.1f), "'65 tank 1");
+    expectChain(s65.getTankAllpass2(), tank(1.1f, 3.2f, 4.7f), "'65 tank 2");
+    expectChain(s63.getCombAllpass(), combDiffusers, "'63 combs");
+    expectChain(s65.getCombAllpass(), combDiffusers, "'65 combs");
 }
 
 // All four mixers of each spring glide per sample with the 0.02 s mixer time.
@@ -249,6 +291,24 @@ TEST(BVSpringReverbs, EachSpringStartsAtItsRestsAndTheToneFilterFollowsTone) {
     }
     s63.setDwell(1.0f);
     EXPECT_NEAR(s63.getDriveMakeup(), 0.1125f, 5e-5f);
+
+    // Both springs are built at the mix law of 0.5 on either side, t20(0.9615385); the '63's output
+    // mixers start at 0 and glide there a step a sample, exp(-2 pi N / (0.02 fs)) of the way left
+    // after a block.
+    const float half = StandardTaper("t20").calc(0.9615385f);
+    BVSpring63 fresh(kBlock, kRate);
+    for (const auto& gains : {std::array<float, 2>{fresh.getDryGain(), fresh.getWetGain()},
+                              std::array<float, 2>{s65.getDryGain(), s65.getWetGain()}}) {
+        EXPECT_EQ(gains[0], half);
+        EXPECT_EQ(gains[1], half);
+    }
+    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    fresh.process(zero.data(), zero.data(), outL.data(), outR.data());
+    const double reached = 1.0 - std::exp(-2.0 * M_PI * kBlock / (0.02 * kRate));
+    for (int side : {0, 1}) {
+        EXPECT_NEAR(fresh.getOutMixer(side).getA(), half * reached, 2e-6) << side;
+        EXPECT_NEAR(fresh.getOutMixer(side).getB(), half * reached, 2e-6) << side;
+    }
 }
 
 TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
