@@ -354,3 +354,39 @@ TEST(Bramlet, TheBlockFollowsItsCornersSampleForSample) {
 }
 
 } // namespace
+
+namespace {
+
+// Each of the three levels glides on its own once a block with 3.2 ms at the block rate: with
+// the other two held at 1, one level let go from 1 to 0 gives the written-out block with that
+// level stepped by the one-pole, block by block.
+TEST(Bramlet, EachLevelGlidesOnItsOwnOnceABlockAt3Point2Ms) {
+    for (int which = 0; which < 3; ++which) {
+        Bramlet octaver(kBlock, kRate);
+        octaver.setLevel(1.0f, true);
+        octaver.setOctdown(1.0f, true);
+        octaver.setOctup(1.0f, true);
+        (which == 0 ? octaver.setLevel(0.0f, false)
+                    : which == 1 ? octaver.setOctdown(0.0f, false) : octaver.setOctup(0.0f, false));
+        SmoothedValue gliding(1.0f, TimeConstantSec{0.0032f}, kRate / kBlock);
+        gliding.setTarget(0.0f);
+        OctaverModel model(kRate);
+        float expected[kBlock];
+        for (int b = 0; b < 40; ++b) {
+            float* block = octaver.getMonoBuffer();
+            for (int i = 0; i < kBlock; ++i) {
+                const double t = (b * kBlock + i) / static_cast<double>(kRate);
+                block[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
+                expected[i] = block[i];
+            }
+            octaver.process(block);
+            const float level = gliding.process();
+            model.process(expected, which == 0 ? level : 1.0f, which == 1 ? level : 1.0f, which == 2 ? level : 1.0f);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_NEAR(block[i], expected[i], 1e-6f) << which << " " << b << " " << i;
+            }
+        }
+    }
+}
+
+} // namespace
