@@ -76,6 +76,7 @@ public:
     const SmoothedValue& getDepthSmoother() const { return depthA; }
     const SmoothedValue& getDepthBSmoother() const { return depthB; }
     const SmoothedValue& getCrossfadeSmoother() const { return crossfadeA; }
+    const SmoothedValue& getCrossfadeBSmoother() const { return crossfadeB; }
     const SmoothedValue& getLayerSmoother() const { return layerGain1; }
     const SmoothedValue& getSpreadBlockSmoother() const { return spreadBlock; }
     const SmoothedValue& getSpreadSampleSmoother() const { return spreadSample; }

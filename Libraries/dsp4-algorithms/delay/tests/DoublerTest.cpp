@@ -304,6 +304,27 @@ TEST(Doubler, TheVoiceCrossfadeStepsTwiceASample) {
         doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
     }
     EXPECT_EQ(doubler.getTapDelaySec(1), 0.0f) << "one attack only";
+    EXPECT_EQ(doubler.getCrossfadeBSmoother().getCurrent(), 0.0f) << "the second voice rests at 0";
+
+    // Silence lets the detector re-arm; the next attack loads the second voice, whose gain then
+    // rises from 0 by the same law, two steps a sample.
+    for (int n = 0; n < 22050; ++n) {
+        doubler.processSample(0.0f, 0.0f, outL, outR);
+    }
+    for (int j = 0; j < 4410 && doubler.getTapDelaySec(1) == 0.0f; ++j) {
+        doubler.processSample(sine(j, 220.0f, 0.5f), 0.0f, outL, outR);
+        i = j + 1;
+    }
+    ASSERT_NE(doubler.getTapDelaySec(1), 0.0f) << "the second attack loads the second voice";
+    EXPECT_EQ(doubler.getCrossfadeBSmoother().getTarget(), 1.0f);
+    for (int n = 1; n <= 400; ++n, ++i) {
+        doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
+        if (n % 50 == 0) {
+            const auto risen = [&](double tau) { return 1.0 - std::exp(-2.0 * n / (tau * kRate)); };
+            EXPECT_GE(doubler.getCrossfadeBSmoother().getCurrent(), risen(0.0105) - 1e-6) << n;
+            EXPECT_LE(doubler.getCrossfadeBSmoother().getCurrent(), risen(0.0095) + 1e-6) << n;
+        }
+    }
 }
 
 // The right line reads its taps by linear interpolation: once an attack has loaded the first voice
@@ -596,6 +617,7 @@ TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
     EXPECT_EQ(doubler.getDryBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
     EXPECT_EQ(doubler.getWetBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
     EXPECT_EQ(doubler.getCrossfadeSmoother().getInputWeight(), weight(0.02f, kRate));
+    EXPECT_EQ(doubler.getCrossfadeBSmoother().getInputWeight(), weight(0.02f, kRate));
     EXPECT_EQ(doubler.getLayerSmoother().getInputWeight(), weight(0.01f, kRate));
     EXPECT_EQ(doubler.getSpreadBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
     EXPECT_EQ(doubler.getSpreadSampleSmoother().getInputWeight(), weight(0.0032f, kRate));

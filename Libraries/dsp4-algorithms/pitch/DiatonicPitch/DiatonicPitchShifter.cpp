@@ -167,6 +167,9 @@ void DiatonicPitchShifter::setWetDry(float mix, bool immediate) {
 // delay at 0.5 x amount, so past a gain of +-1 (an amount beyond +-2) each pass comes back louder
 // and the output grows without bound: the gain is held at +-1 there, a mend of that runaway.
 void DiatonicPitchShifter::setFeedback(float amount) {
+    // The gain is half the amount. It is held to +-1, a mend for amounts far past the control's
+    // 0..1 (beyond 2): a loop through the delay line and the shifter at a gain above 1 would grow
+    // without bound. Over the control's range the gain is 0.5 x amount as it comes.
     if (std::isfinite(amount)) {
         feedbackGain = std::clamp(0.5f * amount, -1.0f, 1.0f);
     }

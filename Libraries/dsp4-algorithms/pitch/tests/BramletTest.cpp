@@ -186,6 +186,51 @@ TEST(Bramlet, ResetPlaysTheDryAndUpperPathsAsAFreshOctaver) {
     }
 }
 
+// reset also sets the comparator memory to 0 and the flip-flop to +1: after reset the octave below
+// toggles as a fresh octaver's does, so once the square's one-pole (which keeps its state) and the
+// sub band's filters have let that state go, a used octaver plays the sub-octave path as a fresh
+// one (to well under 1e-4 of a path near 1), whatever the comparator and the flip-flop held (runs of several lengths leave either phase).
+TEST(Bramlet, ResetRestartsTheComparatorAndTheFlipFlop) {
+    // The tone starts on its falling half, so the first step of the comparator after reset is to -1.
+    const auto tone = [](int n) { return static_cast<float>(-0.5 * std::sin(2.0 * kPi * 196.0 * n / kRate)); };
+    for (int extra = 0; extra < 6; ++extra) {
+        Bramlet used(kBlock, kRate), fresh(kBlock, kRate);
+        used.setLevel(0.0f, true);
+        used.setOctdown(1.0f, true);
+        used.setOctup(0.0f, true);
+        runSine(used, 147.0);
+        for (int b = 0; b < 11 * extra; ++b) {
+            float* block = used.getMonoBuffer();
+            for (int i = 0; i < kBlock; ++i) {
+                block[i] = static_cast<float>(0.4 * std::sin(2.0 * kPi * 83.0 * (b * kBlock + i) / kRate));
+            }
+            used.process(block);
+        }
+        used.reset();
+        fresh.setLevel(0.0f, true);
+        fresh.setOctdown(1.0f, true);
+        fresh.setOctup(0.0f, true);
+        double worst = 0.0;
+        for (int b = 0; b < 400; ++b) {
+            float* a = used.getMonoBuffer();
+            float* c = fresh.getMonoBuffer();
+            for (int i = 0; i < kBlock; ++i) {
+                a[i] = c[i] = tone(b * kBlock + i);
+            }
+            used.process(a);
+            fresh.process(c);
+            if (b >= 200) {
+                for (int i = 0; i < kBlock; ++i) {
+                    worst = std::max(worst, static_cast<double>(std::fabs(a[i] - c[i])));
+                }
+            }
+        }
+        // What is left of the one-pole's old state rounds on in the sub band's filters at a few
+        // 1e-6; a flip-flop or comparator left as it was flips or shifts the whole square.
+        EXPECT_LT(worst, 1e-4) << extra;
+    }
+}
+
 TEST(Bramlet, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {
         0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
@@ -349,6 +394,42 @@ TEST(Bramlet, TheBlockFollowsItsCornersSampleForSample) {
         model.process(expected, dry, down, up);
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_NEAR(block[i], expected[i], 1e-6f) << b << " " << i;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each of the three levels glides on its own once a block with 3.2 ms at the block rate: with
+// the other two held at 1, one level let go from 1 to 0 gives the written-out block with that
+// level stepped by the one-pole, block by block.
+TEST(Bramlet, EachLevelGlidesOnItsOwnOnceABlockAt3Point2Ms) {
+    for (int which = 0; which < 3; ++which) {
+        Bramlet octaver(kBlock, kRate);
+        octaver.setLevel(1.0f, true);
+        octaver.setOctdown(1.0f, true);
+        octaver.setOctup(1.0f, true);
+        (which == 0 ? octaver.setLevel(0.0f, false)
+                    : which == 1 ? octaver.setOctdown(0.0f, false) : octaver.setOctup(0.0f, false));
+        SmoothedValue gliding(1.0f, TimeConstantSec{0.0032f}, kRate / kBlock);
+        gliding.setTarget(0.0f);
+        OctaverModel model(kRate);
+        float expected[kBlock];
+        for (int b = 0; b < 40; ++b) {
+            float* block = octaver.getMonoBuffer();
+            for (int i = 0; i < kBlock; ++i) {
+                const double t = (b * kBlock + i) / static_cast<double>(kRate);
+                block[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
+                expected[i] = block[i];
+            }
+            octaver.process(block);
+            const float level = gliding.process();
+            model.process(expected, which == 0 ? level : 1.0f, which == 1 ? level : 1.0f, which == 2 ? level : 1.0f);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_NEAR(block[i], expected[i], 1e-6f) << which << " " << b << " " << i;
+            }
         }
     }
 }

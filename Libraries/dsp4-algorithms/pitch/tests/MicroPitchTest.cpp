@@ -202,6 +202,89 @@ TEST(MicroPitch, TheSpreadLawMixesTheTwoPathsAndMixHalfKeepsBothWhole) {
     }
 }
 
+// The levels and the spread glide one step a block: a mix let go from 1 to 0.25 (dry 0 to 1, wet 1
+// to t35(0.5)) and a spread from 1 to 0 (u from 1 to 0.5) give, block by block, the spread law over
+// a twin's two paths with dry, wet and u each taken from a 3.2 ms one-pole at the block rate.
+TEST(MicroPitch, TheLevelsAndTheSpreadStepOnceABlock) {
+    const StandardTaper t35("t35");
+    MicroPitch paths(kBlock, kRate);
+    MicroPitch gliding(kBlock, kRate);
+    for (MicroPitch* m : {&paths, &gliding}) {
+        m->setPitchL(30.0f, true);
+        m->setPitchR(-20.0f, true);
+        m->setDlyLeft(0.005f, true);
+        m->setDlyRight(0.012f, true);
+        m->setFeedback(0.3f, true);
+        m->setMix(1.0f, true);
+        m->setSpread(1.0f, true);
+    }
+    gliding.setMix(0.25f, false);
+    gliding.setSpread(0.0f, false);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue dry(0.0f, TimeConstantSec{0.0032f}, blockRate), wet(1.0f, TimeConstantSec{0.0032f}, blockRate),
+        spread(1.0f, TimeConstantSec{0.0032f}, blockRate);
+    dry.setTarget(1.0f);
+    wet.setTarget(t35.calc(0.5f));
+    spread.setTarget(0.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), sL(kBlock), sR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
+            inR[i] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 330.0 * t));
+        }
+        paths.process(inL.data(), inR.data(), sL.data(), sR.data());
+        gliding.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float d = dry.process();
+        const float w = wet.process();
+        const float u = 0.5f * spread.process() + 0.5f;
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(outL[i], w * (u * sL[i] + (1.0f - u) * sR[i]) + d * inL[i], 1e-5f) << b << " " << i;
+            ASSERT_NEAR(outR[i], w * (u * sR[i] + (1.0f - u) * sL[i]) + d * inR[i], 1e-5f) << b << " " << i;
+        }
+    }
+}
+
+// The feedback steps once a block too: let go from 0 to 0.5, each path's line takes its input plus
+// g times the path's last shifted sample, g from a 3.2 ms one-pole at the block rate, block by
+// block; written out with two chromatic cores and two linear lines of their own (mix 1, spread 1:
+// each output is its own path).
+TEST(MicroPitch, TheFeedbackStepsOnceABlock) {
+    MicroPitch micro(kBlock, kRate);
+    micro.setMix(1.0f, true);
+    micro.setSpread(1.0f, true);
+    micro.setDlyLeft(0.005f, true);
+    micro.setDlyRight(0.012f, true);
+    micro.setFeedback(0.5f, false);
+    DiatonicPitchShifter coreL(kBlock, kRate, 0.5f), coreR(kBlock, kRate, 0.5f);
+    for (DiatonicPitchShifter* core : {&coreL, &coreR}) {
+        core->setMode(1);
+        core->setWetDry(1.0f, false);
+    }
+    FractionalDelay lineL(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear);
+    FractionalDelay lineR(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear);
+    SmoothedValue feedback(0.0f, TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlock));
+    feedback.setTarget(0.5f);
+    float lastL = 0.0f;
+    float lastR = 0.0f;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
+            inR[i] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 330.0 * t));
+        }
+        micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float g = feedback.process();
+        for (int i = 0; i < kBlock; ++i) {
+            lastL = coreL.process(lineL.process(inL[i] + g * lastL, 0.005f * kRate));
+            lastR = coreR.process(lineR.process(inR[i] + g * lastR, 0.012f * kRate));
+            ASSERT_NEAR(outL[i], lastL, 1e-6f) << b << " " << i;
+            ASSERT_NEAR(outR[i], lastR, 1e-6f) << b << " " << i;
+        }
+    }
+}
+
 // Each path's delay glides to value x fs samples with a 0.032 s time constant, one step a sample.
 TEST(MicroPitch, EachDelayGlidesWithThirtyTwoMilliseconds) {
     MicroPitch micro(kBlock, kRate);

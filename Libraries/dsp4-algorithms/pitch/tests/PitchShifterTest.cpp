@@ -1008,6 +1008,19 @@ TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
         }
         EXPECT_GT(apart, 1.0f) << amount;
     }
+    // Past an amount of 2 the gain stays at 1: 3 feeds back as 2 does, and -3 as -2.
+    for (const auto& [amount, held] : {std::pair{3.0f, 2.0f}, std::pair{-3.0f, -2.0f}}) {
+        DiatonicPitchShifter a(kBlock, kRate, 0.5f);
+        DiatonicPitchShifter b(kBlock, kRate, 0.5f);
+        a.setSyncTime(0.05f, true);
+        b.setSyncTime(0.05f, true);
+        a.setFeedback(amount);
+        b.setFeedback(held);
+        for (int i = 0; i < 20000; ++i) {
+            const float x = sine(i, 196.0f);
+            ASSERT_EQ(a.process(x), b.process(x)) << amount << " " << i;
+        }
+    }
 }
 
 TEST(PitchShifters, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
