@@ -29,6 +29,14 @@ static_assert(std::is_same_v<decltype(&GranularVoice::setSteps), void (GranularV
 static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setWindowType), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::windowGain), float (GranularVoice::*)(float, int, float) const>);
+// The step generator's setters take their value alone; its two operations take nothing.
+static_assert(std::is_same_v<decltype(&GranularVoice::setArpScale), void (GranularVoice::*)(int)> &&
+              std::is_same_v<decltype(&GranularVoice::setArpRange), void (GranularVoice::*)(int)> &&
+              std::is_same_v<decltype(&GranularVoice::setArpDirection), void (GranularVoice::*)(int)> &&
+              std::is_same_v<decltype(&GranularVoice::setArpPitchShift), void (GranularVoice::*)(int)> &&
+              std::is_same_v<decltype(&GranularVoice::setSpeedRandomization), void (GranularVoice::*)(float)> &&
+              std::is_same_v<decltype(&GranularVoice::nextArpStep), void (GranularVoice::*)()> &&
+              std::is_same_v<decltype(&GranularVoice::resetArpIndex), void (GranularVoice::*)()>);
 
 namespace {
 
@@ -430,6 +438,29 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getStepCount(), 0);
     EXPECT_EQ(v.getFrozenLength(), 0);
     EXPECT_EQ(v.getInputDelayTarget(), 0.0f);
+    {
+        // The generator's settings as built: scale 0 ("None"), no transposition and no speed
+        // randomisation, so every step is 0 at rate 1 and the index stays 0; range 0 ("+OCT"),
+        // where a reset of "Major" puts the index at 14; and the random direction, which moves it.
+        GranularVoice fresh(kBlock, kRate, 3.0f);
+        for (int n = 0; n < 20; ++n) {
+            fresh.nextArpStep();
+            ASSERT_EQ(fresh.getStep(), 0) << n;
+            ASSERT_EQ(fresh.getArpIndex(), 0) << n;
+            ASSERT_EQ(fresh.getTargetRate(), 1.0f) << n;
+        }
+        fresh.setArpScale(2);
+        fresh.resetArpIndex();
+        EXPECT_EQ(fresh.getArpIndex(), 14);
+        std::set<int> indices;
+        for (int n = 0; n < 40; ++n) {
+            fresh.nextArpStep();
+            indices.insert(fresh.getArpIndex());
+        }
+        EXPECT_GT(indices.size(), 4u); // an upward walk would visit them in turn; these come at random
+        EXPECT_GE(*indices.begin(), 14);
+        EXPECT_LE(*indices.rbegin(), 21);
+    }
 
     v.setFreeze(true);
     EXPECT_EQ(v.getNumLoops(), GranularVoice::kUnlimited);

@@ -47,14 +47,17 @@ void buildPhaserWithSelector(std::int32_t selector) {
     Phaser4StageCore core(kRate, config);
 }
 
-void setInfiniteDepth() {
+void setInfiniteDepthOfSign(float sign) {
     static const Phaser4StageSettings settings{100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.1f, 0.5f, 0.5f, 0, 0.5f,
                                                0.1f,   10.0f, 0.0f, 0.2f, 1.0f};
     static const PhaseShiftStageConfig stage{1.0f, 1, 0, 0, 0, 300.0f, 1.0f};
     const Phaser4StageConfig config{&settings, {&stage, &stage, &stage, &stage}};
     Phaser4StageCore core(kRate, config);
-    core.setDepth(std::numeric_limits<float>::infinity());
+    core.setDepth(sign * std::numeric_limits<float>::infinity());
 }
+
+void setInfiniteDepth() { setInfiniteDepthOfSign(1.0f); }
+void setMinusInfiniteDepth() { setInfiniteDepthOfSign(-1.0f); }
 
 // The modulation effects' records: a knob or rate outside its range is an error (the P90's knob a
 // warning) under the effect's source, at the line the effect names where it names one; the
@@ -100,6 +103,8 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"phaser stage selector 2", [] { buildPhaserWithSelector(2); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 160},
         {"phaser depth infinite, P90", setInfiniteDepth, "Debug", "RUVO_PhaserP90", "Depth Value set to INF"},
         {"phaser depth infinite, UniVibe", setInfiniteDepth, "Debug", "RUVO_UniVibe", "Depth Value set to INF"},
+        {"phaser depth minus infinite, P90", setMinusInfiniteDepth, "Debug", "RUVO_PhaserP90", "Depth Value set to INF"},
+        {"phaser depth minus infinite, UniVibe", setMinusInfiniteDepth, "Debug", "RUVO_UniVibe", "Depth Value set to INF"},
         {"Trisolet intensity", on(&TrisoletTremolo::setIntensity, 0.25f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=0.250, value=0.250, panel=3.25"},
         {"Trisolet intensity above 1", on(&TrisoletTremolo::setIntensity, 1.5f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=1.500, value=1.000, panel=14.50"},
         {"Trisolet intensity below 0", on(&TrisoletTremolo::setIntensity, -0.5f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=-0.500, value=0.000, panel=-3.50"},

@@ -499,6 +499,9 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     EXPECT_EQ(phaser.getDepth(), 0.2f);
     phaser.setDepth(-1.0f);
     EXPECT_EQ(phaser.getDepth(), 0.0f);
+    phaser.setDepth(0.2f);
+    phaser.setDepth(-std::numeric_limits<float>::infinity());
+    EXPECT_EQ(phaser.getDepth(), 0.0f);
     phaser.setDepth(0.5f); // a finite depth past 0.2 is held there as well
     EXPECT_EQ(phaser.getDepth(), 0.2f);
     phaser.setDepth(0.13f);

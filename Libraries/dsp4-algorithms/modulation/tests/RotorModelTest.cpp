@@ -369,6 +369,54 @@ TEST(RotorModel, TheRotaryProcessFeedsHalfItsLastOutputsBackTimesTheCoefficient)
 }
 
 
+// The rotor's own process against its stages run here: no sweep (depth 0), tap B and its cutoff a
+// quarter turn on, the feedback 0.68 (coefficient -0.476) and half the wet taper, on unequal
+// sides. The line takes half the sum of the last two tone outputs times the coefficient plus half
+// the input sum times 1.2; each tap, 3.2 ms behind, goes through its block-rate cutoff with no
+// level modulator, and each output is (1 - wet) x its input + wet x its tap.
+TEST(RotorModel, TheOwnProcessFeedsBackItsToneOutputsAndMixesThemWithTheDry) {
+    constexpr int kN = 64;
+    RotorModel rotor(kRate, kN);
+    rotor.setDepth(0.0f, 1);
+    rotor.setFdbkLvl(0.68f, 1);
+    rotor.setLRPhase(1.0f, 1);
+    rotor.setWetLvl(0.5f, 1);
+    ConstFractDelay line(std::vector<float>{50.0f, 50.0f}, std::vector<float>{1.0f, 1.0f}, 51.0f, 0.0f, kRate);
+    LfoSine cutoffA(0.25f, 0.0f, kRate / kN, 3500.0f, 4200.0f), cutoffB(0.25f, 90.0f, kRate / kN, 3500.0f, 4200.0f);
+    OnePoleLpf lowPassA(4200.0f, kRate), lowPassB(4200.0f, kRate);
+    const float wet = StandardTaper("t30").calc(0.5f);
+    ASSERT_GT(wet, 0.05f);
+    ASSERT_LT(wet, 0.95f);
+    std::vector<float> l(kN), r(kN), a(kN), b(kN);
+    float last0 = 0.0f, last1 = 0.0f;
+    double fedBack = 0.0;
+    for (int block = 0; block < 200; ++block) {
+        for (int i = 0; i < kN; ++i) {
+            const float t = static_cast<float>(block * kN + i);
+            l[static_cast<std::size_t>(i)] = block < 20 ? std::sin(0.031f * t) : 0.0f;
+            r[static_cast<std::size_t>(i)] = block < 20 ? 0.5f * std::sin(0.017f * t) : 0.0f;
+        }
+        rotor.process(l.data(), r.data(), a.data(), b.data());
+        cutoffB.setPhase(90.0f);
+        lowPassA.setFreqFast(cutoffA.process());
+        lowPassB.setFreqFast(cutoffB.process());
+        for (int i = 0; i < kN; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            line.setTapDelay(3.2f, 0, kRate);
+            line.setTapDelay(3.2f, 1, kRate);
+            line.processSample(0.5f * (last0 + last1) * -0.476f + 0.5f * (l[k] + r[k]) * 1.2f);
+            last0 = lowPassA.process(line.getTapOutput(0));
+            last1 = lowPassB.process(line.getTapOutput(1));
+            ASSERT_NEAR(a[k], (1.0f - wet) * l[k] + wet * last0, 1e-5f) << block << " " << i;
+            ASSERT_NEAR(b[k], (1.0f - wet) * r[k] + wet * last1, 1e-5f) << block << " " << i;
+            if (block >= 24) {
+                fedBack += static_cast<double>(last0) * last0; // heard only through the feedback
+            }
+        }
+    }
+    EXPECT_GT(fedBack, 1e-3);
+}
+
 // Stopped from the start (every speed 0): the taps stay 50 ms behind the input and no oscillator is
 // retuned, yet the two level modulators step every sample at their built 0.25 Hz (tap B a quarter
 // turn on) and the cutoffs once a block, so the output is the input 50 ms late, low-passed and
@@ -416,32 +464,39 @@ TEST(RotorModel, StoppedTheLevelModulatorsStillTurnAtTheirBuiltRate) {
 }
 
 
-// The speed-driven process steps the depth, feedback, phase and mix smoothers once a block (5 n Hz
+// Both processes step the depth, feedback, phase and mix smoothers once a block (5 n Hz
 // one-poles at fs, from 3.75 ms, 0.49, 0 degrees and the full wet share): after k blocks each has
 // taken k steps toward its target.
 TEST(RotorModel, TheRotaryProcessStepsItsControlSmoothersOnceABlock) {
     constexpr int kN = 64;
-    RotorModel rotor(kRate, kN);
-    rotor.setDepth(1.0f, 0);
-    rotor.setFdbkLvl(1.0f, 0);
-    rotor.setLRPhase(1.0f, 0);
-    rotor.setWetLvl(0.25f, 0);
-    const StandardTaper t30("t30");
-    const float starts[4] = {3.75f, 0.49f, 0.0f, t30.calc(1.0f)};
-    const float targets[4] = {1.5f, -0.7f, 90.0f, t30.calc(0.25f)};
-    std::vector<SmoothedValue> expected;
-    for (int which = 0; which < 4; ++which) {
-        expected.emplace_back(starts[which], 5.0f * kN, kRate);
-        expected.back().setTarget(targets[which]);
-    }
-    const std::vector<float> in(kN, 0.0f), speeds(kN, 1.0f);
-    std::vector<float> outL(kN), outR(kN);
-    for (int block = 1; block <= 6; ++block) {
-        rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), speeds.data());
+    for (const bool rotary : {true, false}) { // the rotor's own process steps them alike
+        RotorModel rotor(kRate, kN);
+        rotor.setDepth(1.0f, 0);
+        rotor.setFdbkLvl(1.0f, 0);
+        rotor.setLRPhase(1.0f, 0);
+        rotor.setWetLvl(0.25f, 0);
+        const StandardTaper t30("t30");
+        const float starts[4] = {3.75f, 0.49f, 0.0f, t30.calc(1.0f)};
+        const float targets[4] = {1.5f, -0.7f, 90.0f, t30.calc(0.25f)};
+        std::vector<SmoothedValue> expected;
         for (int which = 0; which < 4; ++which) {
-            const float want = expected[static_cast<std::size_t>(which)].process();
-            ASSERT_NE(want, targets[which]) << which; // still on the way after six steps
-            EXPECT_EQ(rotor.getControlSmoother(which).getCurrent(), want) << which << " block " << block;
+            expected.emplace_back(starts[which], 5.0f * kN, kRate);
+            expected.back().setTarget(targets[which]);
+        }
+        const std::vector<float> in(kN, 0.0f), speeds(kN, 1.0f);
+        std::vector<float> outL(kN), outR(kN);
+        for (int block = 1; block <= 6; ++block) {
+            if (rotary) {
+                rotor.processRotary(in.data(), in.data(), outL.data(), outR.data(), speeds.data());
+            } else {
+                rotor.process(in.data(), in.data(), outL.data(), outR.data());
+            }
+            for (int which = 0; which < 4; ++which) {
+                const float want = expected[static_cast<std::size_t>(which)].process();
+                ASSERT_NE(want, targets[which]) << which; // still on the way after six steps
+                EXPECT_EQ(rotor.getControlSmoother(which).getCurrent(), want)
+                    << which << " block " << block << " rotary " << rotary;
+            }
         }
     }
 }
