@@ -679,6 +679,31 @@ TEST(Tremolo, TheWetLevelsGlideEverySampleAndTheBiasLevelOnceABlock) {
     }
 }
 
+// The harmonic tremolo's rate and rate position start at 0 and step once a block (2 x the block
+// size Hz at the sample rate): a fresh tremolo reports its built 1.75 Hz until its first block, and
+// each block then takes one step of each glide toward a new rate of 8.5 Hz (position 1), which the
+// band depths follow as 1 - 0.511 r and 0.55 - 0.11 r.
+TEST(Tremolo, TheHarmonicRateAndItsPositionStepOnceABlockFromZero) {
+    constexpr int kBlock = 64;
+    TremoloHarmonic harmonic(kBlock, kRate);
+    EXPECT_EQ(harmonic.getRate(), 1.75f);
+    harmonic.setRate(8.5f, false);
+    EXPECT_EQ(harmonic.getRate(), 1.75f);
+    SmoothedValue rate(0.0f, 2.0f * kBlock, kRate), position(0.0f, 2.0f * kBlock, kRate);
+    rate.setTarget(8.5f);
+    position.setTarget(1.0f);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int b = 0; b < 12; ++b) {
+        harmonic.process(silence.data(), silence.data(), out.data(), out.data());
+        const float r = position.process();
+        EXPECT_EQ(harmonic.getRate(), rate.process()) << "block " << b;
+        EXPECT_EQ(harmonic.getLowGain(), 1.0f - 0.511f * r) << "block " << b;
+        EXPECT_EQ(harmonic.getHighGain(), 0.55f - 0.11f * r) << "block " << b;
+    }
+    // Twelve blocks are well short of the targets: one step a sample would have reached them.
+    EXPECT_LT(harmonic.getRate(), 8.0f);
+}
+
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
     const Factory factories[] = {makeSine, makeVintage, makeBias, makeHarmonic};
     const auto tone = [](int n) { return std::sin(0.03f * static_cast<float>(n)) + 0.1f; };
