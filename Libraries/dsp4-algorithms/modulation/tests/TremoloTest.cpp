@@ -16,6 +16,7 @@
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloSine/TremoloSine.h"
 #include "modulation/TremoloVintage/TremoloVintage.h"
+#include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -702,6 +703,45 @@ TEST(Tremolo, TheHarmonicRateAndItsPositionStepOnceABlockFromZero) {
     }
     // Twelve blocks are well short of the targets: one step a sample would have reached them.
     EXPECT_LT(harmonic.getRate(), 8.0f);
+}
+
+// The sine tremolo's glides as they run: the rate one step a sample (5 Hz at the sample rate), the
+// duty, clip and shape one step a block (5 x the block size Hz), each from its built value (5.4 Hz,
+// 0.5, 0, 0.5). Fully wet on a DC input the output is the clipped gain min(g k, 1) itself.
+TEST(Tremolo, TheSineTremolosRateGlidesEverySampleAndItsShapeControlsOnceABlock) {
+    constexpr int kBlock = 64;
+    TremoloSine sine(kBlock, kRate);
+    sine.setRate(9.0f, false);
+    sine.setDutyCycle(0.3f, false);
+    sine.setLfoClip(0.6f, false);
+    sine.setShape(0.8f, false);
+    LfoQuad lfo(kRate);
+    lfo.setAmplitude(0.5f);
+    lfo.setOffset(0.5f);
+    SmoothedValue rate(5.4f, 5.0f, kRate), duty(0.5f, 5.0f * kBlock, kRate), clip(0.0f, 5.0f * kBlock, kRate),
+        shape(0.5f, 5.0f * kBlock, kRate);
+    rate.setTarget(9.0f);
+    duty.setTarget(0.3f);
+    clip.setTarget(0.6f);
+    shape.setTarget(0.8f);
+    const std::vector<float> one(kBlock, 1.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        sine.process(one.data(), one.data(), left.data(), right.data());
+        lfo.setBalance(duty.process());
+        lfo.setPhaseSpread(shape.process());
+        const float k = 1.0f + clip.process();
+        for (int i = 0; i < kBlock; ++i) {
+            lfo.setFreq(rate.process());
+            const float g = std::min(lfo.process() * k, 1.0f);
+            ASSERT_NEAR(left[static_cast<std::size_t>(i)], g, 2e-6f) << "block " << b << " sample " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]);
+        }
+    }
+    // Both still on their way after 30 blocks (43.5 ms): the rate about 8.08 Hz, the clip about 0.45
+    // (one step a sample would have settled it).
+    EXPECT_LT(rate.getCurrent(), 8.5f);
+    EXPECT_LT(clip.getCurrent(), 0.5f);
 }
 
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
