@@ -744,6 +744,47 @@ TEST(Tremolo, TheSineTremolosRateGlidesEverySampleAndItsShapeControlsOnceABlock)
     EXPECT_LT(clip.getCurrent(), 0.5f);
 }
 
+// The on/off tremolo's rate and duty glide once a block (5 x the block size Hz at the sample rate)
+// from their built 5.4 Hz and 0.5, while its envelope cutoffs follow the new settings at once. Fully
+// wet on a DC input the output is the envelope gain itself.
+TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
+    constexpr int kBlock = 64;
+    TremoloVintage vintage(kBlock, kRate);
+    vintage.setRate(9.0f, false);
+    vintage.setDutyCycle(0.3f, false);
+    LfoQuad lfo(kRate);
+    lfo.setAmplitude(1.0f);
+    lfo.setOffset(0.0f);
+    SmoothedValue rate(5.4f, 5.0f * kBlock, kRate), duty(0.5f, 5.0f * kBlock, kRate);
+    rate.setTarget(9.0f);
+    duty.setTarget(0.3f);
+    OnePoleLpf fall(60.0f, kRate), rise(60.0f, kRate);
+    fall.setFreqFast(vintage.getFallCutoff());
+    rise.setFreqFast(vintage.getRiseCutoff());
+    fall.setState(1.0f);
+    rise.setState(0.0f);
+    const std::vector<float> one(kBlock, 1.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        vintage.process(one.data(), one.data(), left.data(), right.data());
+        lfo.setFreq(rate.process());
+        lfo.setBalance(duty.process());
+        for (int i = 0; i < kBlock; ++i) {
+            float g;
+            if (lfo.process() > 0.0f) {
+                g = rise.process(1.0f);
+                fall.setState(g);
+            } else {
+                g = fall.process(0.0f);
+                rise.setState(g);
+            }
+            ASSERT_NEAR(left[static_cast<std::size_t>(i)], g, 2e-6f) << "block " << b << " sample " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]);
+        }
+    }
+    EXPECT_LT(rate.getCurrent(), 8.5f); // still on its way after 30 blocks
+}
+
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
     const Factory factories[] = {makeSine, makeVintage, makeBias, makeHarmonic};
     const auto tone = [](int n) { return std::sin(0.03f * static_cast<float>(n)) + 0.1f; };
