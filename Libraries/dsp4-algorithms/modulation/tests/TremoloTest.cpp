@@ -785,6 +785,53 @@ TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
     EXPECT_LT(rate.getCurrent(), 8.5f); // still on its way after 30 blocks
 }
 
+// The harmonic tremolo's shape and intensity glide once a block too (2 x the block size Hz), from 0
+// like its rate: in voicing 1 (no LFO delay) the output is the band split under an LFO twin whose
+// balance, shape mix and amplitude take one step of those glides a block.
+TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
+    constexpr int kBlock = 64;
+    TremoloHarmonic harmonic(kBlock, kRate);
+    harmonic.setMode(1.0f, true);
+    harmonic.setRate(4.0f, false);
+    harmonic.setIntensity(0.8f, false);
+    harmonic.setLfoShape(0.6f, false);
+    SmoothedValue rate(0.0f, 2.0f * kBlock, kRate), position(0.0f, 2.0f * kBlock, kRate),
+        shape(0.0f, 2.0f * kBlock, kRate), intensity(0.0f, 2.0f * kBlock, kRate);
+    rate.setTarget(4.0f);
+    position.setTarget((4.0f - 1.75f) / 6.75f);
+    shape.setTarget(0.3f * 0.6f + 0.5f);
+    intensity.setTarget(0.8f * 0.5f);
+    LfoQuad lfo(kRate);
+    lfo.setPhaseSpread(0.0f); // the modulator at -45 degrees
+    OnePoleLag dcTracker(11.0f, kRate, 0.0f);
+    OnePoleLpf low189(189.0f, kRate);
+    OnePoleLag lag916(916.0f, kRate, 0.0f);
+    std::vector<float> in(kBlock), out(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n);
+        }
+        harmonic.process(in.data(), in.data(), out.data(), out.data());
+        lfo.setFreq(rate.process());
+        const float r = position.process();
+        const float balance = shape.process();
+        lfo.setBalance(balance);
+        lfo.setShape(1.0f - balance);
+        lfo.setAmplitude(intensity.process());
+        const float lowGain = 1.0f - 0.6f * r;
+        const float highGain = 0.99f - 0.59f * r;
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[static_cast<std::size_t>(i)];
+            const float h = x - dcTracker.process(x);
+            const float o = lfo.process();
+            const float expected = ((0.5f - highGain * o) * (h - lag916.process(h)) + (0.5f + lowGain * o) * low189.process(h)) * 2.7662f;
+            ASSERT_NEAR(out[static_cast<std::size_t>(i)], expected, 2e-6f) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_LT(intensity.getCurrent(), 0.39f); // still on its way after 40 blocks
+}
+
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
     const Factory factories[] = {makeSine, makeVintage, makeBias, makeHarmonic};
     const auto tone = [](int n) { return std::sin(0.03f * static_cast<float>(n)) + 0.1f; };
