@@ -269,13 +269,17 @@ TEST(BVWL65Tremolo, TheThresholdFollowsTheSpeedKnobThroughTheT10Taper) {
 // fraction of x (plus 1 below 0); the logarithm is the bits times 2^-23 - 124.22552 - 1.4980303 m
 // - 1.72588 / (0.35208872 + m), m the mantissa in [0.5, 1).
 TEST(BVWL65Tremolo, TheResponseCurvesFastPowerAndLogarithmAreTheirFits) {
-    for (const double x : {-20.7, -5.25, -1.0, -0.3, 0.0, 0.4, 2.5, 4.9}) {
+    for (const double x : {-126.0, -125.5, -20.7, -5.25, -1.0, -0.3, 0.0, 0.4, 2.5, 4.9}) {
         const double z = x - std::trunc(x) + (x < 0.0 ? 1.0 : 0.0);
         const double bits = (x + 121.274055 + 27.728024 / (4.8425255 - z) - 1.4901291 * z) * 8388608.0;
         const double exponent = std::floor(bits / 8388608.0) - 127.0;
         const double mantissa = 1.0 + (bits / 8388608.0 - std::floor(bits / 8388608.0));
         const double fit = std::ldexp(mantissa, static_cast<int>(exponent));
         EXPECT_NEAR(fastPow2(static_cast<float>(x)), fit, 2e-5 * fit) << x; // the float sum's rounding
+    }
+    // Below -126 the power is taken at -126, the smallest normal float's exponent.
+    for (const float x : {-126.5f, -300.0f, -1e30f}) {
+        EXPECT_EQ(fastPow2(x), fastPow2(-126.0f)) << x;
     }
     for (const double v : {1.0, 1.5, 2.0, 7.3, 31.0, 100.0, 0.37}) {
         int e = 0;

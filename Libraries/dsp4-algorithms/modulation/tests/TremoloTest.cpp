@@ -16,6 +16,7 @@
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloSine/TremoloSine.h"
 #include "modulation/TremoloVintage/TremoloVintage.h"
+#include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -677,6 +678,158 @@ TEST(Tremolo, TheWetLevelsGlideEverySampleAndTheBiasLevelOnceABlock) {
             ASSERT_NEAR(gliding[static_cast<std::size_t>(i)], l, 2e-7f) << "bias block " << b << " sample " << i;
         }
     }
+}
+
+// The harmonic tremolo's rate and rate position start at 0 and step once a block (2 x the block
+// size Hz at the sample rate): a fresh tremolo reports its built 1.75 Hz until its first block, and
+// each block then takes one step of each glide toward a new rate of 8.5 Hz (position 1), which the
+// band depths follow as 1 - 0.511 r and 0.55 - 0.11 r.
+TEST(Tremolo, TheHarmonicRateAndItsPositionStepOnceABlockFromZero) {
+    constexpr int kBlock = 64;
+    TremoloHarmonic harmonic(kBlock, kRate);
+    EXPECT_EQ(harmonic.getRate(), 1.75f);
+    harmonic.setRate(8.5f, false);
+    EXPECT_EQ(harmonic.getRate(), 1.75f);
+    SmoothedValue rate(0.0f, 2.0f * kBlock, kRate), position(0.0f, 2.0f * kBlock, kRate);
+    rate.setTarget(8.5f);
+    position.setTarget(1.0f);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+    for (int b = 0; b < 12; ++b) {
+        harmonic.process(silence.data(), silence.data(), out.data(), out.data());
+        const float r = position.process();
+        EXPECT_EQ(harmonic.getRate(), rate.process()) << "block " << b;
+        EXPECT_EQ(harmonic.getLowGain(), 1.0f - 0.511f * r) << "block " << b;
+        EXPECT_EQ(harmonic.getHighGain(), 0.55f - 0.11f * r) << "block " << b;
+    }
+    // Twelve blocks are well short of the targets: one step a sample would have reached them.
+    EXPECT_LT(harmonic.getRate(), 8.0f);
+}
+
+// The sine tremolo's glides as they run: the rate one step a sample (5 Hz at the sample rate), the
+// duty, clip and shape one step a block (5 x the block size Hz), each from its built value (5.4 Hz,
+// 0.5, 0, 0.5). Fully wet on a DC input the output is the clipped gain min(g k, 1) itself.
+TEST(Tremolo, TheSineTremolosRateGlidesEverySampleAndItsShapeControlsOnceABlock) {
+    constexpr int kBlock = 64;
+    TremoloSine sine(kBlock, kRate);
+    sine.setRate(9.0f, false);
+    sine.setDutyCycle(0.3f, false);
+    sine.setLfoClip(0.6f, false);
+    sine.setShape(0.8f, false);
+    LfoQuad lfo(kRate);
+    lfo.setAmplitude(0.5f);
+    lfo.setOffset(0.5f);
+    SmoothedValue rate(5.4f, 5.0f, kRate), duty(0.5f, 5.0f * kBlock, kRate), clip(0.0f, 5.0f * kBlock, kRate),
+        shape(0.5f, 5.0f * kBlock, kRate);
+    rate.setTarget(9.0f);
+    duty.setTarget(0.3f);
+    clip.setTarget(0.6f);
+    shape.setTarget(0.8f);
+    const std::vector<float> one(kBlock, 1.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        sine.process(one.data(), one.data(), left.data(), right.data());
+        lfo.setBalance(duty.process());
+        lfo.setPhaseSpread(shape.process());
+        const float k = 1.0f + clip.process();
+        for (int i = 0; i < kBlock; ++i) {
+            lfo.setFreq(rate.process());
+            const float g = std::min(lfo.process() * k, 1.0f);
+            ASSERT_NEAR(left[static_cast<std::size_t>(i)], g, 2e-6f) << "block " << b << " sample " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]);
+        }
+    }
+    // Both still on their way after 30 blocks (43.5 ms): the rate about 8.08 Hz, the clip about 0.45
+    // (one step a sample would have settled it).
+    EXPECT_LT(rate.getCurrent(), 8.5f);
+    EXPECT_LT(clip.getCurrent(), 0.5f);
+}
+
+// The on/off tremolo's rate and duty glide once a block (5 x the block size Hz at the sample rate)
+// from their built 5.4 Hz and 0.5, while its envelope cutoffs follow the new settings at once. Fully
+// wet on a DC input the output is the envelope gain itself.
+TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
+    constexpr int kBlock = 64;
+    TremoloVintage vintage(kBlock, kRate);
+    vintage.setRate(9.0f, false);
+    vintage.setDutyCycle(0.3f, false);
+    LfoQuad lfo(kRate);
+    lfo.setAmplitude(1.0f);
+    lfo.setOffset(0.0f);
+    SmoothedValue rate(5.4f, 5.0f * kBlock, kRate), duty(0.5f, 5.0f * kBlock, kRate);
+    rate.setTarget(9.0f);
+    duty.setTarget(0.3f);
+    OnePoleLpf fall(60.0f, kRate), rise(60.0f, kRate);
+    fall.setFreqFast(vintage.getFallCutoff());
+    rise.setFreqFast(vintage.getRiseCutoff());
+    fall.setState(1.0f);
+    rise.setState(0.0f);
+    const std::vector<float> one(kBlock, 1.0f);
+    std::vector<float> left(kBlock), right(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        vintage.process(one.data(), one.data(), left.data(), right.data());
+        lfo.setFreq(rate.process());
+        lfo.setBalance(duty.process());
+        for (int i = 0; i < kBlock; ++i) {
+            float g;
+            if (lfo.process() > 0.0f) {
+                g = rise.process(1.0f);
+                fall.setState(g);
+            } else {
+                g = fall.process(0.0f);
+                rise.setState(g);
+            }
+            ASSERT_NEAR(left[static_cast<std::size_t>(i)], g, 2e-6f) << "block " << b << " sample " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]);
+        }
+    }
+    EXPECT_LT(rate.getCurrent(), 8.5f); // still on its way after 30 blocks
+}
+
+// The harmonic tremolo's shape and intensity glide once a block too (2 x the block size Hz), from 0
+// like its rate: in voicing 1 (no LFO delay) the output is the band split under an LFO twin whose
+// balance, shape mix and amplitude take one step of those glides a block.
+TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
+    constexpr int kBlock = 64;
+    TremoloHarmonic harmonic(kBlock, kRate);
+    harmonic.setMode(1.0f, true);
+    harmonic.setRate(4.0f, false);
+    harmonic.setIntensity(0.8f, false);
+    harmonic.setLfoShape(0.6f, false);
+    SmoothedValue rate(0.0f, 2.0f * kBlock, kRate), position(0.0f, 2.0f * kBlock, kRate),
+        shape(0.0f, 2.0f * kBlock, kRate), intensity(0.0f, 2.0f * kBlock, kRate);
+    rate.setTarget(4.0f);
+    position.setTarget((4.0f - 1.75f) / 6.75f);
+    shape.setTarget(0.3f * 0.6f + 0.5f);
+    intensity.setTarget(0.8f * 0.5f);
+    LfoQuad lfo(kRate);
+    lfo.setPhaseSpread(0.0f); // the modulator at -45 degrees
+    OnePoleLag dcTracker(11.0f, kRate, 0.0f);
+    OnePoleLpf low189(189.0f, kRate);
+    OnePoleLag lag916(916.0f, kRate, 0.0f);
+    std::vector<float> in(kBlock), out(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n);
+        }
+        harmonic.process(in.data(), in.data(), out.data(), out.data());
+        lfo.setFreq(rate.process());
+        const float r = position.process();
+        const float balance = shape.process();
+        lfo.setBalance(balance);
+        lfo.setShape(1.0f - balance);
+        lfo.setAmplitude(intensity.process());
+        const float lowGain = 1.0f - 0.6f * r;
+        const float highGain = 0.99f - 0.59f * r;
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[static_cast<std::size_t>(i)];
+            const float h = x - dcTracker.process(x);
+            const float o = lfo.process();
+            const float expected = ((0.5f - highGain * o) * (h - lag916.process(h)) + (0.5f + lowGain * o) * low189.process(h)) * 2.7662f;
+            ASSERT_NEAR(out[static_cast<std::size_t>(i)], expected, 2e-6f) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_LT(intensity.getCurrent(), 0.39f); // still on its way after 40 blocks
 }
 
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {

@@ -279,8 +279,9 @@ template <typename Chorus> void expectControlLawsAndRanges(const char* name) {
     const struct {
         float knob;
         float hz;
-    } rates[] = {{0.0f, 0.01f},   {0.125f, 0.027f}, {0.25f, 0.044f}, {0.625f, 1.0f},
-                 {0.875f, 4.13f}, {1.0f, 6.66f},    {2.0f, 6.66f},   {-1.0f, 0.01f}};
+    } rates[] = {{0.0f, 0.01f},   {0.125f, 0.027f}, {0.25f, 0.044f}, {0.375f, 0.222f}, {0.5f, 0.4f},
+                 {0.625f, 1.0f},  {0.75f, 1.6f},    {0.875f, 4.13f}, {1.0f, 6.66f},    {2.0f, 6.66f},
+                 {-1.0f, 0.01f}};
     for (const auto& r : rates) {
         chorus.setRate(r.knob);
         for (int v = 0; v < 3; ++v) {
@@ -335,9 +336,9 @@ template <typename Chorus> void expectSparkleCornerAndPresetSines(const char* na
     }
     chorus.setSparkle(0.5f);
     for (int side = 0; side < 2; ++side) {
-        EXPECT_NEAR(chorus.getSparkleShelf(side).getGainDb(), 37.6 * std::log(15.5) / std::log(30.0) - 9.6, 5e-4)
+        EXPECT_NEAR(chorus.getSparkleShelf(side).getGainDb(), 37.6 * std::log(15.5) / std::log(30.0) - 9.6, 5e-5)
             << name << " side " << side;
-        EXPECT_NEAR(chorus.getSparkleShelf(side).getGainDb(), 20.6998f, 5e-4f) << name << " side " << side;
+        EXPECT_NEAR(chorus.getSparkleShelf(side).getGainDb(), 20.6998f, 5e-5f) << name << " side " << side;
     }
     chorus.setSparkle(0.0f);
     const SVHighShelf::LaneForm expected = SVHighShelf(-9.6f, 7200.0f, 0.707f, kRate).getLaneForm();

@@ -315,8 +315,9 @@ TEST(UniVibe, TheStageCornersBlendTheirGridCellsAndSkipRowFourMidSpeed) {
 TEST(UniVibe, ANewVibeHoldsItsPositionsAndGlidesAtTheBlockRate) {
     for (const int blockSize : {1, 64}) {
         const UniVibe vibe(blockSize, kRate);
-        EXPECT_NEAR(vibe.getGlide(0).getCurrent(), 2.8f, 0.05f) << blockSize;
-        EXPECT_NEAR(vibe.getGlide(1).getCurrent(), 3.6f, 0.05f) << blockSize;
+        // Set at once: the built positions stand as the glides' current values, not on the way there.
+        EXPECT_EQ(vibe.getGlide(0).getCurrent(), vibe.getGlide(0).getTarget()) << blockSize;
+        EXPECT_EQ(vibe.getGlide(1).getCurrent(), vibe.getGlide(1).getTarget()) << blockSize;
         EXPECT_NEAR(vibe.getGlide(0).getTarget(), 2.8f, 1e-6f) << blockSize;
         EXPECT_NEAR(vibe.getGlide(1).getTarget(), 3.6f, 1e-6f) << blockSize;
         EXPECT_NEAR(vibe.getGlide(2).getCurrent(), std::pow(10.0f, -5.0f / 20.0f), 1e-7f) << blockSize;

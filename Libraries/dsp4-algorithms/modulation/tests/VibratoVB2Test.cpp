@@ -209,6 +209,11 @@ TEST(VibratoVB2, TheRateIsLimitedAndMappedToTheKnobTable) {
     const Case cases[] = {{1.0f, 2.4f, 0.0f},
                           {20.0f, 15.0f, 0.99907f},
                           {std::numeric_limits<float>::quiet_NaN(), 2.4f, 0.0f},
+                          // Below the table's first rate the position is held at 0, and that rate
+                          // itself gives 0; just above it the position leaves 0.
+                          {2.42f, 2.42f, 0.0f},
+                          {2.4530528f, 2.4530528f, 0.0f},
+                          {0.5f * (2.4530528f + 2.5756116f), 0.5f * (2.4530528f + 2.5756116f), 0.05f},
                           {2.6981704f, 2.6981704f, 0.2f},
                           {8.1739826f, 8.1739826f, 0.7f},
                           // Between the table's rates the position is interpolated.

@@ -118,18 +118,28 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     const float inf = std::numeric_limits<float>::infinity();
     // Out of range the knobs go on along their laws ("t35" at -0.5 is about -0.18846); a setting
     // whose gain is not finite leaves the last targets (here those of the row before).
+    // Inside the range each side follows "t35" at twice its distance from the far end.
+    const float t35AtHalf = StandardTaper("t35").calc(0.5f);
     for (const Mix& m : {Mix{0.5f, 1.0f, 1.0f}, Mix{0.0f, 1.0f, 0.0f}, Mix{1.0f, 0.0f, 1.0f},
+                         Mix{0.25f, 1.0f, t35AtHalf}, Mix{0.75f, t35AtHalf, 1.0f},
                          Mix{-0.25f, 1.0f, -0.18846f}, Mix{1.25f, -0.18846f, 1.0f}, Mix{nan, -0.18846f, 1.0f}}) {
         synth.setMix(m.mix, true);
         EXPECT_NEAR(out.getDryTarget(), m.dry, 1e-5f) << m.mix;
         EXPECT_NEAR(out.getWetTarget(), m.wet, 1e-5f) << m.mix;
     }
-    for (const auto& [spread, wet, gain] : {std::tuple{0.0f, 0.0f, 1.41f}, {0.15f, 1.0f, 1.0f}, {0.6f, 1.0f, 1.0f},
+    for (const auto& [spread, wet, gain] : {std::tuple{0.0f, 0.0f, 1.41f}, {0.075f, 0.5f, 1.205f},
+                                            {0.15f, 1.0f, 1.0f}, {0.6f, 1.0f, 1.0f},
                                             {-0.15f, -1.0f, 1.82f}, {2.0f, 1.0f, 1.0f}, {-inf, 1.0f, 1.0f},
                                             {-1e38f, 1.0f, 1.0f}}) {
         synth.setSpread(spread, false);
         EXPECT_NEAR(out.getDoublerWet(), wet, 1e-6f) << spread;
         EXPECT_NEAR(out.getSpreadTarget(), gain, 1e-6f) << spread;
+    }
+    // Through its travel the master follows "t30" itself.
+    const StandardTaper t30("t30");
+    for (const float master : {0.0f, 0.25f, 0.5f, 0.75f}) {
+        synth.setMasterVolume(master, true);
+        EXPECT_EQ(out.getMasterTarget(), t30.calc(master)) << master;
     }
     // "t30": 1 at 1, b + 1 = 6.44445 at 2; from about 52 on it overflows and the last target stays.
     for (const auto& [master, gain] : {std::pair{1.0f, 1.0f}, {2.0f, 6.44445f}, {1e6f, 6.44445f}, {nan, 6.44445f}}) {
@@ -138,6 +148,11 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     }
     synth.setAttack(0.0f);
     EXPECT_EQ(out.getAttackTarget(), 1.0f);
+    // The attack is floored at 1 ms, the make-up rising from there.
+    synth.setAttack(0.0005f);
+    EXPECT_EQ(out.getAttackTarget(), 1.0f);
+    synth.setAttack(0.5f);
+    EXPECT_FLOAT_EQ(out.getAttackTarget(), 1.0f + (0.5f - 0.001f) * 0.66999996f / 4.999f);
     // No upper limit: an attack of 10 s goes on along the law.
     synth.setAttack(10.0f);
     EXPECT_FLOAT_EQ(out.getAttackTarget(), 1.0f + (10.0f - 0.001f) * 0.66999996f / 4.999f);
