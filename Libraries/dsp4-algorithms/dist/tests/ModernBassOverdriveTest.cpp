@@ -169,6 +169,13 @@ TEST(ModernBassOverdrive, DriveGainsAtTheKnobsEndsAndMiddle) {
     }
     EXPECT_NEAR(toDb(clipper.driveGain(0.0f)), -4.0f, 0.05f);
     EXPECT_NEAR(toDb(clipper.driveGain(1.0f)), 36.0f, 0.05f);
+    // Between and past the ends the law runs on unclamped, t = (81^knob - 1) / 80: at 0.25 and 1.25
+    // 81^knob is 3 and 243, at -0.25 a third.
+    const auto law = [](double t) { return (0.99 * t + 0.01) * std::pow(10.0, 1.8); };
+    for (const auto& [knob, t] : {std::pair{0.25f, 2.0 / 80.0}, std::pair{1.25f, 242.0 / 80.0},
+                                  std::pair{-0.25f, (1.0 / 3.0 - 1.0) / 80.0}}) {
+        EXPECT_NEAR(clipper.driveGain(knob), law(t), 1e-5 * law(t)) << "drive " << knob;
+    }
 }
 
 // Blend 0 still lets 1 % of the driven path through: the output is 0.99 of the dry path (the scaled
@@ -176,7 +183,6 @@ TEST(ModernBassOverdrive, DriveGainsAtTheKnobsEndsAndMiddle) {
 // path alone. The share is fitted sample by sample over the run.
 TEST(ModernBassOverdrive, BlendZeroKeepsOnePercentOfTheDrivenPath) {
     const std::vector<float> in = noise(kBlock * 40, 11, 0.3f);
-    const std::vector<float> blendZero = runBlocks(factoryOf({0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
     const std::vector<float> driven = runBlocks(factoryOf({0.5f, 0.5f, 1.0f, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
     std::vector<float> dryPath(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -184,13 +190,18 @@ TEST(ModernBassOverdrive, BlendZeroKeepsOnePercentOfTheDrivenPath) {
     }
     OnePoleLag dcBlocker(34.0f, kRate, 0.0f);
     dcBlocker.processHighPass(dryPath.data(), dryPath.data() + dryPath.size(), dryPath.data());
-    double crossed = 0.0, power = 0.0;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const double towardsDriven = static_cast<double>(driven[i]) - dryPath[i];
-        crossed += (static_cast<double>(blendZero[i]) - dryPath[i]) * towardsDriven;
-        power += towardsDriven * towardsDriven;
+    // The blend knob is taken as it comes: past its ends the share 0.01 + 0.99 knob runs on.
+    for (const auto& [knob, share] : {std::pair{0.0f, 0.01}, std::pair{-0.1f, -0.089}, std::pair{1.2f, 1.198}}) {
+        const std::vector<float> blended =
+            runBlocks(factoryOf({0.5f, 0.5f, knob, 0.5f, 0.5f, 0.5f})(kBlock), in, kBlock);
+        double crossed = 0.0, power = 0.0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double towardsDriven = static_cast<double>(driven[i]) - dryPath[i];
+            crossed += (static_cast<double>(blended[i]) - dryPath[i]) * towardsDriven;
+            power += towardsDriven * towardsDriven;
+        }
+        EXPECT_NEAR(crossed / power, share, 1e-5) << "the driven share at blend " << knob;
     }
-    EXPECT_NEAR(crossed / power, 0.01, 1e-5) << "the driven share at blend 0";
 }
 
 TEST(ModernBassOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
