@@ -40,6 +40,14 @@ static_assert(std::is_same_v<decltype(&WhammyV5Classic::getPedal), float (Whammy
 static_assert(std::is_same_v<decltype(&WhammyV5Classic::getPitchInterval), std::string (WhammyV5Classic::*)() const>);
 static_assert(std::is_same_v<decltype(&WhammyV5Detune::setPitch), void (WhammyV5Detune::*)(const std::string&)>);
 static_assert(std::is_same_v<decltype(&WhammyV5Detune::setPedal), void (WhammyV5Detune::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::setMix), void (WhammyV5Detune::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::initPitch), void (WhammyV5Detune::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::initPedal), void (WhammyV5Detune::*)(float)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::initMix), void (WhammyV5Detune::*)(float)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::reset), void (WhammyV5Detune::*)()>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::getMix), float (WhammyV5Detune::*)() const>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::getPedal), float (WhammyV5Detune::*)() const>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::getPitchInterval), std::string (WhammyV5Detune::*)() const>);
 
 namespace {
 
