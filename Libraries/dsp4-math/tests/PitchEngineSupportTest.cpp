@@ -284,6 +284,34 @@ TEST(ShimmerPitchShifter, TheWindowGlidesAt30HzAndTheTapGainsAt1000Hz) {
     }
 }
 
+// The taps move by the delay change 1 - ratio, which glides there one step a sample through the
+// one-pole its builder chooses (5 Hz for a chromatic core, 1000 Hz for the reverbs). With the taps
+// at 0 and 100 in a window of 100, tap B re-anchors A and moves on by each smoothed step.
+TEST(ShimmerPitchShifter, TheDelayChangeGlidesAtItsBuiltCutoff) {
+    for (const float cutoffHz : {5.0f, 1000.0f, 10000.0f}) {
+        ShimmerPitchShifter voice(kRate, 100, cutoffHz);
+        voice.setWindowLength(100.0f);
+        voice.reset();
+        EXPECT_FLOAT_EQ(voice.setPitch(-12.0f), 0.5f);
+        EXPECT_FLOAT_EQ(voice.getTargetRatio(), 0.5f) << "a delay change of +0.5 a sample";
+        SmoothedValue rate(0.0f, cutoffHz, kRate);
+        rate.setTarget(0.5f);
+        float delayB = 100.0f;
+        for (int n = 0; n < 20; ++n) {
+            voice.process(0.0f);
+            delayB += rate.process();
+            ASSERT_FLOAT_EQ(voice.getDelayB(), delayB) << cutoffHz << " Hz, sample " << n;
+        }
+    }
+    // A later cutoff is the smoother's own retuning (its fast coefficient form).
+    ShimmerPitchShifter voice(kRate, 100, 1000.0f);
+    voice.setPitchSmoothing(5.0f);
+    SmoothedValue retuned(0.0f, 1000.0f, kRate);
+    retuned.setCutoffHz(5.0f);
+    EXPECT_EQ(voice.getPitchSmoothingWeight(), retuned.getInputWeight());
+    EXPECT_NE(voice.getPitchSmoothingWeight(), ShimmerPitchShifter(kRate, 100, 1000.0f).getPitchSmoothingWeight());
+}
+
 TEST(ShimmerPitchShifter, TapAIsHeardNearTheWindowCentreAndFadesOutBeyond) {
     ShimmerPitchShifter voice(kRate, 100, 1000.0f);
     voice.setPitch(-12.0f);

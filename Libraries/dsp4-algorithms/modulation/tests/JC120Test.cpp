@@ -19,6 +19,14 @@
 static_assert(std::is_same_v<decltype(&JC120VibratoEffect::setRate), void (JC120VibratoEffect::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&JC120VibratoEffect::setDepth), void (JC120VibratoEffect::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&JC120ChorusEffect::setOutputMode), void (JC120ModulationEffect::*)(int)>);
+// The core's mode takes the apply flag; its rate and depth take the value and the immediate flag.
+static_assert(std::is_constructible_v<JC120ChorusVibrato, int, float>);
+static_assert(std::is_same_v<decltype(&JC120ChorusVibrato::setVibratoMode), void (JC120ChorusVibrato::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&JC120ChorusVibrato::setRate), void (JC120ChorusVibrato::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&JC120ChorusVibrato::setDepth), void (JC120ChorusVibrato::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&JC120ChorusVibrato::reset), void (JC120ChorusVibrato::*)()>);
+static_assert(std::is_same_v<decltype(&JC120ChorusVibrato::process),
+                             void (JC120ChorusVibrato::*)(const float*, const float*, float*)>);
 
 namespace {
 

@@ -27,6 +27,7 @@ public:
     // Smoother targets: the pitch ratio, and the pan position 0 (all A) to 1 (all B).
     void setRatio(float ratio) { ratio_.setTarget(ratio); }
     void setPan(float pan) { pan_.setTarget(pan); }
+    float getRatioTarget() const { return ratio_.getTarget(); }
     float getPanTarget() const { return pan_.getTarget(); }
     // The ratio's glide time in seconds; held bands glide over at least 10 ms.
     void setGlide(float seconds);

@@ -340,6 +340,41 @@ TEST(GranularArp, TheDryGainGlidesOnceABlockAtTheBlockRate) {
     }
 }
 
+// The wet gain glides the same way: two arpeggiators that learnt one note at mix 0, then disarmed
+// and sent to mix 1, one at once and one gliding, play the same loop, the glider's at 1 - e^(-k T / 3.2 ms)
+// of the other's in block k.
+TEST(GranularArp, TheWetGainGlidesOnceABlockAtTheBlockRate) {
+    GranularArp at(kBlock, kRate, 1.0f);
+    GranularArp glider(kBlock, kRate, 1.0f);
+    for (GranularArp* arp : {&at, &glider}) {
+        arp->setMix(0.0f, true);
+        arp->setSyncTime(0.1f, true);
+        arp->setNumLayers(1, true);
+        arp->setSteps(17);
+        arp->setSpeedRandomization(0.0f);
+        run(*arp, note(0.6));
+        arp->setArm(false);
+    }
+    at.setMix(1.0f, true);
+    glider.setMix(1.0f, false);
+    const std::vector<float> silence(16 * kBlock, 0.0f);
+    const std::vector<float> whole = run(at, silence);
+    const std::vector<float> gliding = run(glider, silence);
+    const double keep = std::exp(-kBlock / (0.0032 * kRate));
+    int checked = 0;
+    for (int b = 0; b < 16; ++b) {
+        const double wet = 1.0 - std::pow(keep, b + 1);
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t n = static_cast<std::size_t>(b * kBlock + i);
+            if (std::fabs(whole[n]) > 1e-3f) {
+                ASSERT_NEAR(gliding[n] / whole[n], wet, 1e-5) << b << " " << i;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 200);
+}
+
 TEST(GranularArp, OneStepSoundsOnlyTheFirstGrainOfANote) {
     GranularArp arp(kBlock, kRate, 1.0f);
     arp.setMix(1.0f, true);

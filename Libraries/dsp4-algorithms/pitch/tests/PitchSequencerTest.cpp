@@ -131,7 +131,8 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     }
 }
 
-// The chances the knobs set: each glitch t40r(x)^2, the randomize x^2 (not x: 0.5 gives 0.25).
+// The chances the knobs set: each glitch t40r(x)^2, the randomize x^2 (not x: 0.5 gives 0.25);
+// Stereo x pans the steps between 0.5 (1 - x) and 0.5 + 0.5 x.
 TEST(PitchSequencer, TheGlitchAndRandomizeKnobsSetTheirChances) {
     const StandardTaper glitch("t40r");
     for (const float x : {0.0f, 0.3f, 0.5f, 0.8f, 1.0f}) {
@@ -139,9 +140,12 @@ TEST(PitchSequencer, TheGlitchAndRandomizeKnobsSetTheirChances) {
         seq.setSpeedGlitch(x);
         seq.setPitchGlitch(x);
         seq.setRandomizeOrder(x);
+        seq.setStereo(x);
         EXPECT_FLOAT_EQ(seq.getSpeedGlitchChance(), glitch.calc(x) * glitch.calc(x)) << x;
         EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(x) * glitch.calc(x)) << x;
         EXPECT_FLOAT_EQ(seq.getRandomizeChance(), x * x) << x;
+        EXPECT_FLOAT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
+        EXPECT_FLOAT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
     }
 }
 
@@ -180,7 +184,8 @@ TEST(PitchSequencer, TheGeneratorIsTheSeededXorshift) {
 // A fresh sequencer's random choices come from the xorshift (13, 17, 5) words of the seed 0x12345678,
 // u = word x 2^-32, drawn at each boundary in turn: the pan (0 + (1 - 0) u at the built stereo 1); the speed glitch's chance and, when it
 // wins, its cut (0.25 below 0.5, else 0.5); the pitch glitch's chance and, when it wins, its octave;
-// the order's chance (1, always won) and the word that picks the step.
+// the order's chance (1, always won) and the word that picks the step. A won pitch glitch drops
+// the next step's ratio an octave (0.5 below 0.5) or lifts it one (2 otherwise).
 TEST(PitchSequencer, AFreshSequencerDrawsFromItsSeed) {
     PitchSequencer seq(kBlock, kRate);
     seq.setSyncTime(0.01f, true);
@@ -197,6 +202,9 @@ TEST(PitchSequencer, AFreshSequencerDrawsFromItsSeed) {
     int current = 0;
     int boundaries = 0;
     int cut = 0;
+    int down = 0;
+    int up = 0;
+    float octave = 1.0f; // the pitch glitch drawn at one boundary plays from the next
     float wetL = 0.0f, wetR = 0.0f;
     for (int n = 0; n < 20000; ++n) {
         const int before = seq.getCurrentStep();
@@ -205,15 +213,19 @@ TEST(PitchSequencer, AFreshSequencerDrawsFromItsSeed) {
             continue;
         }
         ++boundaries;
+        ASSERT_EQ(seq.getVoice().getRatioTarget(), seq.getStepRatio(current) * octave) << "boundary " << boundaries;
         // The pan between 0 and 1 (the built stereo 1), the draw taken as its nearest float.
         ASSERT_EQ(seq.getVoice().getPanTarget(), static_cast<float>(uniform())) << "boundary " << boundaries;
         float factor = 1.0f;
         if (speedChance > uniform()) {
             factor = uniform() < 0.5 ? 0.25f : 0.5f;
         }
+        octave = 1.0f;
         if (pitchChance > uniform()) {
-            uniform();
+            octave = uniform() < 0.5 ? 0.5f : 2.0f;
         }
+        down += octave == 0.5f;
+        up += octave == 2.0f;
         const int previous = current;
         current = (current + 1) % 8;
         if (1.0 > uniform()) {
@@ -226,6 +238,8 @@ TEST(PitchSequencer, AFreshSequencerDrawsFromItsSeed) {
     }
     EXPECT_GT(boundaries, 30);
     EXPECT_GT(cut, 3);
+    EXPECT_GT(down, 0);
+    EXPECT_GT(up, 0);
 }
 
 TEST(PitchSequencer, StepsAtTheSetStepTimeAndGlitchesShortenThem) {

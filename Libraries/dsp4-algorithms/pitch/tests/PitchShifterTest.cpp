@@ -363,6 +363,25 @@ TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
     EXPECT_EQ(detector.getPeriod(), 0.0f) << "too quiet for a detection";
 }
 
+// The quiet line is a mean product of -66.32 dB over the window's 347 products: a 440 Hz sine
+// whose mean square lies 1.5 dB above it is detected, one 1.5 dB below it never is.
+TEST(AutoCorrelator, ATonesDetectionStartsAtTheQuietLine) {
+    const double lineAmplitude = std::sqrt(2.0 * std::pow(10.0, -66.32 / 10.0));
+    for (const double db : {1.5, -1.5}) {
+        AutoCorrelator detector(kRate, 1389, 0, 4, -66.32f);
+        const float amplitude = static_cast<float>(lineAmplitude * std::pow(10.0, db / 20.0));
+        for (int i = 0; i < 22050; ++i) {
+            detector.process(sine(i, 440.0, amplitude));
+        }
+        if (db > 0.0) {
+            EXPECT_NEAR(detector.getPeriod(), kRate / 440.0f, 0.01f * kRate / 440.0f) << db;
+        } else {
+            EXPECT_EQ(detector.getPeriod(), 0.0f) << db;
+        }
+        EXPECT_NEAR(detector.getLevelDb(), -66.32 + db, 0.3) << db;
+    }
+}
+
 // The ring against a plain ring of its own, bit for bit: a 2N-sample ring, and the products of every
 // stride-th pair back from the newest sample and the one lag samples older, indices wrapped, added
 // one after another from k = 0. Windows that are no multiple of the stride, a stride above the

@@ -542,6 +542,30 @@ TEST(WaveMorphSynth, AutoFreezeTriggersSetTheRetrigger) {
     EXPECT_GT(meanSquare(runSine(held, 0.0, 400)), 1e-7);
 }
 
+// Only Auto with Trigger A lets a new note through the freeze: its onset, heard 0.25 s late,
+// releases every band and each captures the new pitch. Trigger B, and Trigger A in Standard mode,
+// go on holding the first note.
+TEST(WaveMorphSynth, OnlyAutoTriggerAFollowsANewNote) {
+    struct Case {
+        int mode;
+        int freeze;
+        double heldHz;
+    };
+    for (const Case& c : {Case{1, 1, 330.0}, Case{1, 2, 220.0}, Case{0, 1, 220.0}}) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setMix(1.0f, true);
+        synth.setSynthFreezeGlissando(0.0f);
+        synth.setSynthFreezeMode(c.mode);
+        runSine(synth, 220.0, 300);
+        synth.setSynthFreeze(c.freeze);
+        runSine(synth, 220.0, 20);
+        runSine(synth, 0.0, 400);
+        const std::vector<float> out = runSine(synth, 330.0, 1400);
+        EXPECT_GT(meanSquare(out), 1e-7) << c.mode << " " << c.freeze;
+        EXPECT_NEAR(strongestCentsFrom(out, c.heldHz), 0.0f, 20.0f) << c.mode << " " << c.freeze;
+    }
+}
+
 // Right after construction every gain rises from 0; hostile settings keep the output finite and
 // bounded, and process allocates nothing.
 // The preset number starts at 0 and is only recorded: a synthesiser given 3, then 9 (past the

@@ -33,8 +33,21 @@ static_assert(std::is_same_v<decltype(&WhammyV5Harmony::getInterval),
 // detune's range takes the name alone and its pedal the value and the init flag.
 static_assert(std::is_same_v<decltype(&WhammyV5Classic::setPitch), void (WhammyV5Classic::*)(int)>);
 static_assert(std::is_same_v<decltype(&WhammyV5Classic::setPedal), void (WhammyV5Classic::*)(float)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Classic::initPitch), void (WhammyV5Classic::*)(int)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Classic::initPedal), void (WhammyV5Classic::*)(float)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Classic::reset), void (WhammyV5Classic::*)()>);
+static_assert(std::is_same_v<decltype(&WhammyV5Classic::getPedal), float (WhammyV5Classic::*)() const>);
+static_assert(std::is_same_v<decltype(&WhammyV5Classic::getPitchInterval), std::string (WhammyV5Classic::*)() const>);
 static_assert(std::is_same_v<decltype(&WhammyV5Detune::setPitch), void (WhammyV5Detune::*)(const std::string&)>);
 static_assert(std::is_same_v<decltype(&WhammyV5Detune::setPedal), void (WhammyV5Detune::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::setMix), void (WhammyV5Detune::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::initPitch), void (WhammyV5Detune::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::initPedal), void (WhammyV5Detune::*)(float)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::initMix), void (WhammyV5Detune::*)(float)>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::reset), void (WhammyV5Detune::*)()>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::getMix), float (WhammyV5Detune::*)() const>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::getPedal), float (WhammyV5Detune::*)() const>);
+static_assert(std::is_same_v<decltype(&WhammyV5Detune::getPitchInterval), std::string (WhammyV5Detune::*)() const>);
 
 namespace {
 
@@ -93,6 +106,11 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
         {0, 0.0f, "Dive Bomb", 0.0f, 0.0f},
         {8, 0.5f, "+Oct", 0.5f, 3.708204f},
         {2, 0.5f, "-Oct", 0.5f, -3.708204f},
+        // (5^p - 1)/4 between the ends: slow from the heel, fastest towards the toe.
+        {8, 0.1f, "+Oct", 0.1f, 0.523857f},
+        {8, 0.25f, "+Oct", 0.25f, 1.486046f},
+        {8, 0.75f, "+Oct", 0.75f, 7.031105f},
+        {8, 0.9f, "+Oct", 0.9f, 9.770099f},
         {9, 1.0f, "+Oct2", 1.0f, 24.0f},
         {3, 1.0f, "-5th", 1.0f, -7.0f},
         {1, 1.0f, "-Oct2", 1.0f, -24.0f},
