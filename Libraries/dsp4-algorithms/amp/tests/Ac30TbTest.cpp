@@ -6,10 +6,13 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Ac30Tb/Ac30Tb.h"
 #include "amp/Ac30Tb/Ac30TbPowAmp.h"
+#include "dsp4-math/VectorOps.h"
+#include "tables/Ac30TbTables.h"
 
 namespace {
 
@@ -146,6 +149,66 @@ TEST(Ac30Tb, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
            {2000.0, -16.90, -9.57, -4.73},
            {5000.0, -20.72, -7.97, -2.77}}}},
         [](Ac30Tb& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
+}
+
+// The amp beside its own stages, built and set alike: the preamp, the DC blocker, the tone and cut
+// networks, the power amp under its supply, the voicing (-2 dB in), the mid control and the output
+// gain of 4.24, run on one mono block already scaled by the level (1 / 4.2426 at level 1).
+struct Ac30TbWithStages : Ac30Tb {
+    Ac30TbWithStages(int blockSize, float sampleRate, float fullScale)
+        : Ac30Tb(blockSize, sampleRate, fullScale), preamp(blockSize, sampleRate), supply(sampleRate),
+          tone(tables::kAc30TbToneTable.data(), blockSize, sampleRate), powerAmp(blockSize, sampleRate),
+          voicing(BqPeak(4.0f, 1120.0f, 0.6f, sampleRate), BqHpf(0.0f, 20.0f, 0.74f, sampleRate),
+                  BqHighShelf(2.2f, 2700.0f, 0.71f, sampleRate), BqPeak(1.92f, 128.0f, 2.11f, sampleRate), blockSize),
+          dcBlock(10.0f, sampleRate, 0.0f), cut(tables::kAc30TbCutTable, blockSize, sampleRate),
+          mid(ampblocks::toneBlock(tables::kAc30TbMidTone), blockSize, sampleRate),
+          power(static_cast<std::size_t>(blockSize)), gains(static_cast<std::size_t>(blockSize), 1.0f) {
+        cut.calc(0.0f, sampleRate);
+        mid.snapGains();
+    }
+    void playStages(float* x) {
+        const int n = stereoamp::kBlock;
+        for (int i = 0; i < n; ++i) {
+            x[i] *= 1.0f / 4.2426f;
+        }
+        preamp.process(x);
+        dcBlock.processHighPass(x, x + n, x);
+        for (int i = 0; i < n; ++i) {
+            x[i] = cut.process(tone.processSmoothed(x[i]));
+        }
+        powerAmp.process(x, power.data());
+        supply.processBlock(power.data(), power.data() + n, gains.data());
+        supply.applyBlock(gains.data(), power.data(), power.data() + n, x);
+        scaleBlockFunction(x, x, 0.63095734f, n);
+        voicing.process(x, x + n, x);
+        mid.processBlock(x, x + n, x);
+        for (int i = 0; i < n; ++i) {
+            x[i] *= 4.24f;
+        }
+    }
+    Ac30TbPreamp preamp;
+    Ac30TbPowerSupply supply;
+    ThreeDli tone;
+    Ac30TbPowAmp powerAmp;
+    FourBiquadCascade voicing;
+    OnePoleLag dcBlock;
+    OneDli cut;
+    ThreeBandTone mid;
+    std::vector<float> power;
+    std::vector<float> gains;
+};
+
+// The amp plays the mean of its inputs: the left input alone gives what half of it on both inputs
+// gives, and what the amp's stages give from that half.
+TEST(Ac30Tb, PlaysTheInputsMeanThroughItsStages) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Ac30TbWithStages>(
+        [](Ac30TbWithStages& a) {
+            a.setGain(0.6f, true);
+            a.setMasterVolume(0.7f, true);
+            a.preamp.setGain(0.6f, true);
+            a.powerAmp.setMasterVolume(0.7f, true);
+        },
+        [](Ac30TbWithStages& a, float* block) { a.playStages(block); });
 }
 
 } // namespace

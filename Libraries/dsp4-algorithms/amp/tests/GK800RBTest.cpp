@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/GK800RB/GK800RB.h"
@@ -513,6 +514,32 @@ TEST(GK800RB, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
             }
         },
         amptest::Stereo{}, kBlock, kRate, 1e-3);
+}
+
+// Both amps play the mean of their inputs: the left input alone gives what half of it on both
+// gives, and what the amp's own mono chain gives from that half. GK800RB scales the mean by its
+// level (1 / 6.7741 at level 1) before the chain and inverts both outputs; GK800RBKV's in-place
+// chain takes the level itself.
+TEST(GK800RB, BothAmpsPlayTheInputsMeanThroughTheirMonoChain) {
+    const auto settings = [](GK800RB& a) {
+        a.setVolume(0.7f, true);
+        a.setMasterVolume(0.8f, true);
+    };
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<GK800RB>(settings, [](GK800RB& a, float* block) {
+        for (int i = 0; i < stereoamp::kBlock; ++i) {
+            block[i] *= 1.0f / 6.7741f;
+        }
+        a.processInPlace(block);
+        for (int i = 0; i < stereoamp::kBlock; ++i) {
+            block[i] = -block[i];
+        }
+    });
+    const auto settingsKV = [](GK800RBKV& a) {
+        a.setGain(0.8f, true);
+        a.setBoost(0.5f, true);
+    };
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<GK800RBKV>(
+        settingsKV, [](GK800RBKV& a, float* block) { a.processInPlace(block); });
 }
 
 } // namespace

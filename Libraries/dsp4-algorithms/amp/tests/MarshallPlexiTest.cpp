@@ -211,6 +211,42 @@ TEST(MarshallPlexi, FamilyProperties) {
     });
 }
 
+// The amp beside its own stages, built and set alike: the preamp, the power amp, the output shelf
+// (-3.9 dB above 7 kHz) and peak (+1 dB at 500 Hz) and the output gain, run on one mono block.
+struct PlexiWithStages : PlexiAmp {
+    PlexiWithStages(int blockSize, float sampleRate, float level)
+        : PlexiAmp(blockSize, sampleRate, level), preamp(blockSize, sampleRate), powerAmp(blockSize, sampleRate),
+          shelf(-3.9f, 7000.0f, 0.35f, sampleRate), peak(1.0f, 500.0f, 0.3f, sampleRate) {}
+    void playStages(float* block) {
+        preamp.process(block, block, kBlock);
+        powerAmp.process(block, block, kBlock);
+        shelf.process(block, block + kBlock, block);
+        peak.process(block, block + kBlock, block);
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] *= MarshallPlexi::kOutputGain;
+        }
+    }
+    MarshallPlexiPreamp preamp;
+    MarshallPlexiPowerAmp powerAmp;
+    BqHighShelf shelf;
+    BqPeak2 peak;
+};
+
+// The amp plays the mean of its inputs: the left input alone gives what half of it on both inputs
+// gives, and what the amp's stages give from that half.
+TEST(MarshallPlexi, PlaysTheInputsMeanThroughItsStages) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<PlexiWithStages>(
+        [](PlexiWithStages& a) {
+            a.setVolume1(0.9f, true);
+            a.setVolume2(0.7f, true);
+            a.setPresence(0.6f, true);
+            a.preamp.setVolume1(0.9f, true);
+            a.preamp.setVolume2(0.7f, true);
+            a.powerAmp.setPresence(0.6f, true);
+        },
+        [](PlexiWithStages& a, float* block) { a.playStages(block); });
+}
+
 // Bass, middle and treble are the three pots of the passive tone stack: the table is that stack's
 // response at each knob's 0, 0.5 and 1, met through the whole amp (both volumes and presence at 0.5)
 // at a level where it is linear enough.

@@ -103,16 +103,17 @@ template <typename Unit> void expectMonoHook(const char* name) {
 
 // The studio preamp units run the inputs' average through the algorithm's processMono into both outputs: silent
 // until the gain first reaches the algorithm (the stored default does not), then the same mix in
-// gives the same shaped block out whichever way it was made, and a right input that is the negated
+// gives the same shaped block out whichever way it was made, that block is the algorithm's own
+// processMono over (inL + inR) x 0.5, and a right input that is the negated
 // left one feeds the algorithm silence.
 template <typename Unit> void expectProcessMonoHook(const char* name) {
     SCOPED_TRACE(name);
-    Probe<Unit> fresh, unit, sameMix, cancelled;
+    Probe<Unit> fresh, unit, sameMix, direct, cancelled;
     Block b;
     fresh.block(b.inL, b.inR, b.outL, b.outR);
     EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f)) << "the gain glides up from 0 once set";
     EXPECT_EQ(b.outR, b.outL);
-    for (Probe<Unit>* u : {&unit, &sameMix, &cancelled}) {
+    for (Probe<Unit>* u : {&unit, &sameMix, &direct, &cancelled}) {
         u->template init<float>("gain", 1.0f);
     }
     unit.block(b.inL, b.inR, b.outL, b.outR);
@@ -122,6 +123,11 @@ template <typename Unit> void expectProcessMonoHook(const char* name) {
     std::vector<float> mixL(kAverage), mixR(kAverage), outL(kFrames), outR(kFrames);
     sameMix.block(mixL, mixR, outL, outR);
     EXPECT_EQ(outL, b.outL) << "the hook feeds the algorithm the inputs' average";
+    // The algorithm's own run over (inL + inR) x 0.5, the mix handed to it directly: a hook that
+    // summed the inputs, or weighted them unevenly, leaves otherwise.
+    std::vector<float> played(kFrames);
+    direct.getAlgorithm().processMono(kAverage.data(), kAverage.data() + kFrames, played.data());
+    EXPECT_EQ(played, b.outL) << "the algorithm's processMono over the inputs' average";
     std::vector<float> negated(kFrames);
     for (int i = 0; i < kFrames; ++i) {
         negated[i] = -b.inL[i];
