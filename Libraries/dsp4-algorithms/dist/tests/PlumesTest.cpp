@@ -538,6 +538,33 @@ template <typename Pedal> void checkFamilyProperties() {
     EXPECT_EQ(allocations.count(), 0u);
 }
 
+// The 5 Hz DC blocker and the four 3.2 ms glides (the two networks' once a block, the level and the dry
+// share once a sample), each told apart from a neighbouring figure.
+template <typename Drive> void expectBlockerAndGlides(const Drive& drive) {
+    const auto pole = [&](float hz) { return OnePoleHpf(hz, kRate, kBlock).pole(); };
+    EXPECT_EQ(drive.getDcBlocker().pole(), pole(5.0f));
+    EXPECT_NE(drive.getDcBlocker().pole(), pole(4.5f));
+    EXPECT_NE(drive.getDcBlocker().pole(), pole(5.5f));
+
+    const auto glide = [](float seconds, float rate) {
+        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
+    };
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const struct {
+        const char* what;
+        const SmoothedValue& smoother;
+        float rate;
+    } glides[] = {{"gain network", drive.getGainFilter().getControl(), blockRate},
+                  {"tone network", drive.getToneFilter().getControl(), blockRate},
+                  {"level", drive.getLevelStage().getLevel(), kRate},
+                  {"dry share", drive.getBlendSmoother(), kRate}};
+    for (const auto& g : glides) {
+        EXPECT_EQ(g.smoother.getInputWeight(), glide(0.0032f, g.rate)) << g.what;
+        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00315f, g.rate)) << g.what;
+        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00325f, g.rate)) << g.what;
+    }
+}
+
 // Blumes maps gain through "t30", tone through "t15rs" and level through "t50"; the dry share
 // follows the mapped gain: none up to 0.1, then 0.3 at 0.2, 0.6 at 0.3 and all of it from 0.4.
 // Its DC blocker sits at 5 Hz; every knob glides with 3.2 ms: the networks' controls and the
@@ -575,28 +602,7 @@ TEST(Blumes, KnobMapsBlendDcBlockerAndGlides) {
         EXPECT_NEAR(share(v), expected, 1e-6f) << v; // the helper's own points
     }
 
-    const auto pole = [&](float hz) { return OnePoleHpf(hz, kFs, kN).pole(); };
-    EXPECT_EQ(blumes.getDcBlocker().pole(), pole(5.0f));
-    EXPECT_NE(blumes.getDcBlocker().pole(), pole(4.5f));
-    EXPECT_NE(blumes.getDcBlocker().pole(), pole(5.5f));
-
-    const auto glide = [](float seconds, float rate) {
-        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
-    };
-    const float blockRate = kFs / static_cast<float>(kN);
-    const struct {
-        const char* what;
-        const SmoothedValue& smoother;
-        float rate;
-    } glides[] = {{"gain network", blumes.getGainFilter().getControl(), blockRate},
-                  {"tone network", blumes.getToneFilter().getControl(), blockRate},
-                  {"level", blumes.getLevelStage().getLevel(), kFs},
-                  {"dry share", blumes.getBlendSmoother(), kFs}};
-    for (const auto& g : glides) {
-        EXPECT_EQ(g.smoother.getInputWeight(), glide(0.0032f, g.rate)) << g.what;
-        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00315f, g.rate)) << g.what;
-        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00325f, g.rate)) << g.what;
-    }
+    expectBlockerAndGlides(blumes);
 }
 
 // Plumes maps its three knobs through its eleven-point tables, straight between the points (the
@@ -631,28 +637,7 @@ TEST(Plumes, KnobMapsDcBlockerAndGlides) {
         EXPECT_NEAR(plumes.getLevelStage().getLevel().getTarget(), between(level, at), tol(between(level, at))) << knob;
     }
 
-    const auto pole = [&](float hz) { return OnePoleHpf(hz, kFs, kN).pole(); };
-    EXPECT_EQ(plumes.getDcBlocker().pole(), pole(5.0f));
-    EXPECT_NE(plumes.getDcBlocker().pole(), pole(4.5f));
-    EXPECT_NE(plumes.getDcBlocker().pole(), pole(5.5f));
-
-    const auto glide = [](float seconds, float rate) {
-        return SmoothedValue(TimeConstantSec{seconds}, rate).getInputWeight();
-    };
-    const float blockRate = kFs / static_cast<float>(kN);
-    const struct {
-        const char* what;
-        const SmoothedValue& smoother;
-        float rate;
-    } glides[] = {{"gain network", plumes.getGainFilter().getControl(), blockRate},
-                  {"tone network", plumes.getToneFilter().getControl(), blockRate},
-                  {"level", plumes.getLevelStage().getLevel(), kFs},
-                  {"dry share", plumes.getBlendSmoother(), kFs}};
-    for (const auto& g : glides) {
-        EXPECT_EQ(g.smoother.getInputWeight(), glide(0.0032f, g.rate)) << g.what;
-        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00315f, g.rate)) << g.what;
-        EXPECT_NE(g.smoother.getInputWeight(), glide(0.00325f, g.rate)) << g.what;
-    }
+    expectBlockerAndGlides(plumes);
 }
 
 // Plumes adds the whole dry signal at every gain: its blend map is 1 throughout.
