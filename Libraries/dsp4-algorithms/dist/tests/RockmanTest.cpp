@@ -401,6 +401,31 @@ private:
     LowPass ending = makeEnding();
 };
 
+// Plays in through the amp and its voicing's reference chain, block by block, and sums the squared
+// difference of the left output from the chain's output x 1.3 x 0.6, and that output's energy, from
+// sample skip on (before it the chorus and echo paths fade out over 0.05 s).
+std::pair<double, double> voicingError(Rockman& amp, VoicingReference& reference, const std::vector<float>& in,
+                                       std::size_t skip) {
+    double error = 0.0;
+    double energy = 0.0;
+    std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
+    for (std::size_t first = 0; first < in.size(); first += kBlock) {
+        amp.process(in.data() + first, in.data() + first, outL.data(), outR.data());
+        std::copy(in.begin() + static_cast<std::ptrdiff_t>(first),
+                  in.begin() + static_cast<std::ptrdiff_t>(first + kBlock), block.begin());
+        reference.run(block);
+        if (first < skip) {
+            continue;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const double expected = 1.3 * 0.6 * static_cast<double>(block[static_cast<std::size_t>(i)]);
+            error += (outL[static_cast<std::size_t>(i)] - expected) * (outL[static_cast<std::size_t>(i)] - expected);
+            energy += expected * expected;
+        }
+    }
+    return {error, energy};
+}
+
 // The four voicings on a small noise against their chains built from the figures: the dry path
 // alone (effects 0) carries volume 1.3 (knob 0.5) x 0.6 x the voicing. The input gain as built (0.5)
 // and set at its ends, between the tapers' points and past its range.
@@ -419,23 +444,7 @@ TEST(Rockman, EachVoicingIsItsChainOfFigures) {
         for (float& x : in) {
             x *= 1e-7f;
         }
-        double error = 0.0;
-        double energy = 0.0;
-        std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
-        for (std::size_t first = 0; first < in.size(); first += kBlock) {
-            amp.process(in.data() + first, in.data() + first, outL.data(), outR.data());
-            std::copy(in.begin() + static_cast<std::ptrdiff_t>(first),
-                      in.begin() + static_cast<std::ptrdiff_t>(first + kBlock), block.begin());
-            reference.run(block);
-            if (first < in.size() / 4) {
-                continue; // the chorus and echo paths fade out over 0.05 s
-            }
-            for (int i = 0; i < kBlock; ++i) {
-                const double expected = 1.3 * 0.6 * static_cast<double>(block[static_cast<std::size_t>(i)]);
-                error += (outL[static_cast<std::size_t>(i)] - expected) * (outL[static_cast<std::size_t>(i)] - expected);
-                energy += expected * expected;
-            }
-        }
+        const auto [error, energy] = voicingError(amp, reference, in, in.size() / 4);
         ASSERT_GT(energy, 0.0) << mode;
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode << ", input gain " << gain;
     }
@@ -455,23 +464,7 @@ TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
         for (std::size_t i = 0; i < in.size(); ++i) {
             in[i] *= i < in.size() / 2 ? 1.0f : 0.05f; // loud, then a quieter stretch the envelope falls to
         }
-        double error = 0.0;
-        double energy = 0.0;
-        std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
-        for (std::size_t first = 0; first < in.size(); first += kBlock) {
-            amp.process(in.data() + first, in.data() + first, outL.data(), outR.data());
-            std::copy(in.begin() + static_cast<std::ptrdiff_t>(first),
-                      in.begin() + static_cast<std::ptrdiff_t>(first + kBlock), block.begin());
-            reference.run(block);
-            if (first < in.size() / 8) {
-                continue; // the chorus and echo paths fade out over 0.05 s
-            }
-            for (int i = 0; i < kBlock; ++i) {
-                const double expected = 1.3 * 0.6 * static_cast<double>(block[static_cast<std::size_t>(i)]);
-                error += (outL[static_cast<std::size_t>(i)] - expected) * (outL[static_cast<std::size_t>(i)] - expected);
-                energy += expected * expected;
-            }
-        }
+        const auto [error, energy] = voicingError(amp, reference, in, in.size() / 8);
         ASSERT_GT(energy, 0.0) << mode;
         EXPECT_GT(reference.largestEnvelope(), 0.138f) << "mode " << mode << ": the envelope passes the curve's end";
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
