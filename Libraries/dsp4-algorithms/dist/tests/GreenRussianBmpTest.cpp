@@ -1,6 +1,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,13 @@
 
 #include "dist/GreenRussianBmp/GreenRussianBmp.h"
 #include "dsp4-math/SmoothedValue.h"
+
+// The knobs take the init flag; the mids knob the value alone (it moves both tone corners at once).
+static_assert(std::is_same_v<decltype(&GreenRussianBmp::setGain), void (GreenRussianBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GreenRussianBmp::setOutputLevel), void (GreenRussianBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GreenRussianBmp::setBlend), void (GreenRussianBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GreenRussianBmp::setTone), void (GreenRussianBmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GreenRussianBmp::setMidsKnob), void (GreenRussianBmp::*)(float)>);
 
 namespace {
 

@@ -36,6 +36,17 @@ static_assert(std::is_same_v<decltype(&Palladium::setGain), void (Palladium::*)(
 static_assert(std::is_same_v<decltype(&Palladium::setResonance), void (Palladium::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Palladium::setBoost), void (Palladium::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Palladium::setBoostEnable), void (Palladium::*)(bool)>);
+// The stages and the tone stack's pot pairs take the owner's flag on with each knob.
+static_assert(std::is_same_v<decltype(&PalladiumResonanceStage::setResonance),
+                             void (PalladiumResonanceStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalladiumGainStage::setGain), void (PalladiumGainStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalladiumBassTreble::setBass), void (PalladiumBassTreble::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalladiumBassTreble::setTreble), void (PalladiumBassTreble::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalladiumMid::setMidGain), void (PalladiumMid::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalladiumMid::setMidFreq), void (PalladiumMid::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalladiumPresenceLevel::setPresence),
+                             void (PalladiumPresenceLevel::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalladiumPresenceLevel::setLevel), void (PalladiumPresenceLevel::*)(float, bool)>);
 
 namespace {
 

@@ -305,6 +305,36 @@ TEST(Yellowbox, BlockSplitsGiveThePerSampleResult) {
     }
 }
 
+// The stereo form plays half of each input summed through the mono block, one result on both outputs:
+// fed two different inputs, it matches a twin's block step over their mean (a sum or another mix misses).
+TEST(Yellowbox, TheStereoFormPlaysTheInputsMean) {
+    Yellowbox stereo(kBlock, kRate, 1.0f), twin(kBlock, kRate, 1.0f), summed(kBlock, kRate, 1.0f);
+    for (Yellowbox* p : {&stereo, &twin, &summed}) {
+        apply(*p, 0.8f, -6.0f);
+    }
+    const std::vector<float> left = drivetest::noise(kBlock * 40, 31u);
+    const std::vector<float> right = sine(kBlock * 40, 300.0f, kRate, 0.4f);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), mean(kBlock), sum(kBlock), expected(kBlock),
+        fromSum(kBlock);
+    bool sumDiffers = false;
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(b * kBlock + i);
+            l[static_cast<std::size_t>(i)] = left[k];
+            r[static_cast<std::size_t>(i)] = right[k];
+            mean[static_cast<std::size_t>(i)] = left[k] * 0.5f + right[k] * 0.5f;
+            sum[static_cast<std::size_t>(i)] = left[k] + right[k];
+        }
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+        twin.processBlock(mean.data(), expected.data());
+        summed.processBlock(sum.data(), fromSum.data());
+        ASSERT_EQ(outL, expected) << "block " << b;
+        ASSERT_EQ(outR, expected) << "block " << b;
+        sumDiffers = sumDiffers || fromSum != expected;
+    }
+    EXPECT_TRUE(sumDiffers) << "the sum of the inputs plays otherwise";
+}
+
 TEST(Yellowbox, SettersHoldTheirRangesAndTakeNaNAsZero) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
