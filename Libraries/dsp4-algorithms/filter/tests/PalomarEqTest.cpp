@@ -29,6 +29,11 @@ static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setHighMid), void (Pa
 static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setHigh), void (PalomarFiveBandEq1::*)(float)>);
 static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setGain), void (PalomarFiveBandEq1::*)(float)>);
 static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand1), void (PalomarSevenBandEq::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand2), void (PalomarSevenBandEq::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand3), void (PalomarSevenBandEq::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand4), void (PalomarSevenBandEq::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand5), void (PalomarSevenBandEq::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand6), void (PalomarSevenBandEq::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setBand7), void (PalomarSevenBandEq::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::setGain), void (PalomarSevenBandEq::*)(float)>);
 static_assert(std::is_same_v<decltype(&PalomarPEQ::setBass), void (PalomarPEQ::*)(float)>);
