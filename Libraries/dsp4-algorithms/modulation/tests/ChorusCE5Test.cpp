@@ -248,23 +248,37 @@ TEST(ChorusCE5, TheMixAndTheCornersGlideWithThreePointTwoMilliseconds) {
     EXPECT_NEAR(stereo.getLowPassSmoother().getCurrent(), 517.63 * (1.0 - (1.0 - w) * (1.0 - w)), 1e-3);
 }
 
+// The settings both step tests run at: mix 0.25, full depth, rate position 0.6, the high-pass knob at
+// 0.3 and the low-pass knob at 0.6, each set at once.
+template <typename Chorus> void setInnerMix(Chorus& chorus) {
+    chorus.setMix(0.25f, true);
+    chorus.setDepth(1.0f, true);
+    chorus.setRateNormalized(0.6f, true);
+    chorus.setHighpassFilter(0.3f, true);
+    chorus.setLowpassFilter(0.6f, true);
+}
+
+// The curves the chorus reads its knobs through: rate, delay, depth scale and the two corners.
+struct Ce5Curves {
+    TaperPiecewiseLinear rateCurve, delayCurve, depthScale, highPassCurve, lowPassCurve;
+    Ce5Curves() {
+        rateCurve.init({0.257f, 0.777f, 1.354f, 2.729f, 5.747f});
+        delayCurve.init({203.0f, 486.0f});
+        depthScale.init({1.0f, 0.8f});
+        highPassCurve.init({97.76f, 185.1f, 381.41f, 615.39f, 976.0f});
+        lowPassCurve.init({8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f});
+    }
+};
+
 // The block against its steps, bit for bit, at mix 0.25 (dry sqrt(0.75), wet sqrt(0.25)), full depth
 // and rate position 0.6 (1.904 Hz, depth scale 0.88): the 0.5 + 0.5 sine picks the delay on the
 // 203..486-sample curve, read from the all-pass line, then the low-pass, the high-pass (input less
 // its lag) at the knobs' corners and the lift of 1.6.
 TEST(ChorusCE5, TheBlockIsItsStepsAtAnInnerMix) {
     Chorus_CE5Mono chorus(kBlock, kRate);
-    chorus.setMix(0.25f, true);
-    chorus.setDepth(1.0f, true);
-    chorus.setRateNormalized(0.6f, true);
-    chorus.setHighpassFilter(0.3f, true);
-    chorus.setLowpassFilter(0.6f, true);
-    TaperPiecewiseLinear rateCurve, delayCurve, depthScale, highPassCurve, lowPassCurve;
-    rateCurve.init({0.257f, 0.777f, 1.354f, 2.729f, 5.747f});
-    delayCurve.init({203.0f, 486.0f});
-    depthScale.init({1.0f, 0.8f});
-    highPassCurve.init({97.76f, 185.1f, 381.41f, 615.39f, 976.0f});
-    lowPassCurve.init({8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f});
+    setInnerMix(chorus);
+    const Ce5Curves curves;
+    const auto& [rateCurve, delayCurve, depthScale, highPassCurve, lowPassCurve] = curves;
     EXPECT_NEAR(rateCurve.calc(0.6f), 1.904f, 5e-4f);
     EXPECT_NEAR(depthScale.calc(0.6f), 0.88f, 5e-3f);
     LfoSine sweep(0.257f, 0.0f, kRate, 0.5f, 0.5f);
@@ -300,18 +314,10 @@ TEST(ChorusCE5, TheBlockIsItsStepsAtAnInnerMix) {
 // right sweep runs 90 degrees ahead of the left.
 TEST(ChorusCE5, TheStereoBlockIsEachSidesStepsOnItsOwnInput) {
     Chorus_CE5Stereo chorus(kBlock, kRate);
-    chorus.setMix(0.25f, true);
-    chorus.setDepth(1.0f, true);
-    chorus.setRateNormalized(0.6f, true);
-    chorus.setHighpassFilter(0.3f, true);
-    chorus.setLowpassFilter(0.6f, true);
+    setInnerMix(chorus);
     chorus.setWidth(0.5f, true);
-    TaperPiecewiseLinear rateCurve, delayCurve, depthScale, highPassCurve, lowPassCurve;
-    rateCurve.init({0.257f, 0.777f, 1.354f, 2.729f, 5.747f});
-    delayCurve.init({203.0f, 486.0f});
-    depthScale.init({1.0f, 0.8f});
-    highPassCurve.init({97.76f, 185.1f, 381.41f, 615.39f, 976.0f});
-    lowPassCurve.init({8880.0f, 5440.0f, 3200.0f, 966.4f, 517.63f});
+    const Ce5Curves curves;
+    const auto& [rateCurve, delayCurve, depthScale, highPassCurve, lowPassCurve] = curves;
     struct Side {
         LfoSine sweep{0.257f, 0.0f, kRate, 0.5f, 0.5f};
         FractionalDelay line{486, FractionalDelay::kAllpass};
