@@ -55,9 +55,10 @@ Factory factoryOf(const Knobs& k) {
 // at 3 fs, the second clip (-12 dB in, -20 dB out), back down; the blend tone (740 Hz and 1700 Hz
 // before any mids setting), the 3 dB 90 Hz shelf (Q 2.8), the 0.6 dB 2200 Hz bell (Q 1.5), the -3 dB
 // 5100 Hz (Q 0.95) and -3.7 dB 10224 Hz (Q 0.89) high shelves and the level 10^0.55, bit for bit;
-// then gliding gain, blend (with the dry input x 1.414) and level.
-TEST(GreenRussianBmp, TheWetPathIsItsStagesAtTheirFiguresBitForBit) {
-    GreenRussianBmp fuzz(kBlock, kRate, 1.0f);
+// then gliding gain, blend (with the dry input x 1.414) and level. The input scale multiplies the
+// pre-gain and its inverse the output, for the unit's 1 and for other scales.
+static void expectWetPathBitForBit(float scale) {
+    GreenRussianBmp fuzz(kBlock, kRate, scale);
     fuzz.setGain(0.8f, true);
     fuzz.setOutputLevel(1.0f, true);
     fuzz.setBlend(1.0f, true);
@@ -101,7 +102,7 @@ TEST(GreenRussianBmp, TheWetPathIsItsStagesAtTheirFiguresBitForBit) {
         const float g = gainGlide.process();
         const float mix = blendGlide.process();
         for (int i = 0; i < kBlock; ++i) {
-            w[i] = g * 1.0f * block[i];
+            w[i] = g * scale * block[i];
         }
         float* const first = w.data();
         float* const last = first + kBlock;
@@ -126,9 +127,16 @@ TEST(GreenRussianBmp, TheWetPathIsItsStagesAtTheirFiguresBitForBit) {
         highShelf2.processInPlace(first, kBlock);
         for (int i = 0; i < kBlock; ++i) {
             const float l = levelGlide.process();
-            ASSERT_EQ(out[i], ((1.0f - mix) * (block[i] * 1.414f) + mix * w[i]) * 1.0f * l)
+            ASSERT_EQ(out[i], ((1.0f - mix) * (block[i] * 1.414f) + mix * w[i]) * (1.0f / scale) * l)
                 << "block " << b << " sample " << i;
         }
+    }
+}
+
+TEST(GreenRussianBmp, TheWetPathIsItsStagesAtTheirFiguresBitForBit) {
+    for (const float scale : {1.0f, 2.0f, 0.3f}) {
+        SCOPED_TRACE(scale);
+        expectWetPathBitForBit(scale);
     }
 }
 
