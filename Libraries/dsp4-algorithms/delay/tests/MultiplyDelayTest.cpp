@@ -221,6 +221,39 @@ TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {
         EXPECT_NEAR(near(out.right, ta + kBlock + tb), c.rightAtAFeedback, 0.03f) << c.mode;
         EXPECT_EQ(delay.getStereoMode(), c.mode == 7 || c.mode < 0 ? 0 : c.mode);
     }
+    // The same routings with the impulse on the right input only: line B takes the right input in
+    // the first three modes, the mean feeds line A in the last two.
+    struct RightCase {
+        int mode;
+        float feedback;
+        float leftAtA;          // line A at TA
+        float rightAtB;         // line B at TB
+        float rightAtAPlusB;    // line B at TA + TB
+        float leftAtBFeedback;  // line A at TB + N + TA (fed B's echo a block late)
+        float rightAtAFeedback; // line B at TA + N + TB (fed A's echo a block late)
+    };
+    for (const RightCase c :
+         {RightCase{0, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}, RightCase{1, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+          RightCase{2, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f, 0.0f}, RightCase{3, 0.0f, 0.5f, 0.0f, 0.5f, 0.0f, 0.0f},
+          RightCase{4, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f}, RightCase{4, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.25f},
+          RightCase{7, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}}) {
+        MultiplyDelay delay(kBlock, kRate);
+        wetOnly(delay, 0, c.feedback);
+        delay.setStereoMode(c.mode);
+        delay.setPanA(0.0f, true);
+        delay.setPanB(1.0f, true);
+        delay.setDelayTimeLeft(static_cast<float>(ta) / 8.0f / kRate, true);
+        delay.setDelayTimeRight(static_cast<float>(tb) / 8.0f / kRate, true);
+        const std::vector<float> in = impulse(8 * kBlock * 20);
+        const std::vector<float> silent(in.size(), 0.0f);
+        const Stereo out = run(delay, silent, in);
+        const auto near = [](const std::vector<float>& v, std::size_t at) { return sum(v, at - 20, at + 20); };
+        EXPECT_NEAR(near(out.left, ta), c.leftAtA, 0.03f) << c.mode;
+        EXPECT_NEAR(near(out.right, tb), c.rightAtB, 0.03f) << c.mode;
+        EXPECT_NEAR(near(out.right, ta + tb), c.rightAtAPlusB, 0.03f) << c.mode;
+        EXPECT_NEAR(near(out.left, tb + kBlock + ta), c.leftAtBFeedback, 0.03f) << c.mode;
+        EXPECT_NEAR(near(out.right, ta + kBlock + tb), c.rightAtAFeedback, 0.03f) << c.mode;
+    }
 }
 
 // Line A's input in "Series" and "PingPong" is rounded once: two half-ulp terms added one at a time
@@ -252,6 +285,13 @@ TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
     EXPECT_FLOAT_EQ(out.right[0], 0.0f);
     EXPECT_NEAR(sum(out.left, 1700, 1850), 0.5f, 0.02f);
     EXPECT_NEAR(sum(out.right, 1700, 1850), 0.5f, 0.02f);
+    // The right input's dry path reaches the right output alone.
+    MultiplyDelay fromRight(kBlock, kRate);
+    fromRight.setMix(0.5f, true);
+    fromRight.setMultiply(0);
+    const Stereo rightOut = run(fromRight, silent, in);
+    EXPECT_FLOAT_EQ(rightOut.right[0], 1.0f);
+    EXPECT_FLOAT_EQ(rightOut.left[0], 0.0f);
 }
 
 // The pans and the mix are held to 0..1: a pan past either end sends the line wholly to that side,
