@@ -11,6 +11,8 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/BVWL65Tremolo/BVWL65Tremolo.h"
@@ -351,6 +353,70 @@ TEST(BVWL65Tremolo, TheKnobsSetTheirTargetsAlongTheirLawsWithinTheirRanges) {
             << "speed " << knob;
         EXPECT_NEAR(targets(5), 0.0732 - 0.02 * held, 5e-9) << "speed " << knob;
     }
+}
+
+// The block against its steps written out, sample for sample, while every control glides: from the
+// built knobs at 0.3 (set at once) the speed knob goes to 0.8 and the intensity to 0.9 without the
+// flag, and the speed back to 0.1 half-way. Each sample: the sine at the stepped speed, switched on
+// strictly above the stepped threshold, the ramp (23.8 ms up, the stepped fall time down), the
+// response curve with u = r - 0.5 while off and 0.5 - r while on (q while off, 1 - q while on), less
+// the depth loss, held to 0..1, and the two inputs' mean times 1 - i g in double precision on both
+// sides. The inputs differ, so the mean is what both outputs carry.
+TEST(BVWL65Tremolo, TheBlockIsItsStepsWhileTheControlsGlide) {
+    const StandardTaper t50("t50"), t10("t10"), t10r("t10r");
+    BVWL65Tremolo tremolo(kBlock, kRate);
+    SmoothedValue speed(49.73592f, kRate), intensity(49.73592f, kRate), threshold(49.73592f, kRate),
+        curve(49.73592f, kRate), depthLoss(49.73592f, kRate), fallTime(49.73592f, kRate);
+    const auto setSpeed = [&](float x, bool immediate) {
+        speed.setTarget(2.0f + 8.0f * x, immediate);
+        threshold.setTarget(0.86f - 0.06f * t10.calc(x), immediate);
+        curve.setTarget(-12.6f - 5.4f * t10r.calc(x), immediate);
+        depthLoss.setTarget(0.14125375f + (0.19054607f - 0.14125375f) * x, immediate);
+        fallTime.setTarget(static_cast<float>(0.0732 - 0.02 * static_cast<double>(x)), immediate);
+    };
+    setSpeed(0.3f, true);
+    intensity.setTarget(t50.calc(0.3f), true);
+    LfoSine sine(2.0f, 0.0f, kRate, 1.0f, 0.0f);
+    LinearRamp ramp(0.0238f, 0.0832f, kRate, 0.0f, 1.0f, 1.0f);
+    tremolo.setSpeed(0.8f, false);
+    tremolo.setIntensity(0.9f, false);
+    setSpeed(0.8f, false);
+    intensity.setTarget(t50.calc(0.9f));
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    int switches = 0;
+    bool wasOn = false;
+    const int blocks = static_cast<int>(2.0f * kRate / kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        if (b == blocks / 2) {
+            tremolo.setSpeed(0.1f, false);
+            setSpeed(0.1f, false);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            l[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.021f * t);
+            r[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.13f * t + 0.5f);
+        }
+        tremolo.process(l.data(), r.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            sine.setFreq(speed.process());
+            const bool on = sine.process() > threshold.process();
+            switches += on != wasOn ? 1 : 0;
+            wasOn = on;
+            ramp.setFallTime(fallTime.process());
+            const float level = ramp.step(on);
+            const float k = curve.process();
+            const float u = on ? 0.5f - level : level - 0.5f;
+            const float v = 30.0f * fastPow2(k * u * 1.442695f) + 1.0f;
+            const float q = 1.04f / fastPow2(fastLog2(v) * 0.41666666f) - 0.019f;
+            const float e = std::clamp((on ? 1.0f - q : q) * (1.0f - depthLoss.process()), 0.0f, 1.0f);
+            const double gain = 1.0 - static_cast<double>(intensity.process()) * static_cast<double>(e);
+            const auto y = static_cast<float>((static_cast<double>(l[n]) + static_cast<double>(r[n])) * 0.5 * gain);
+            ASSERT_EQ(outL[n], y) << b << " " << i;
+            ASSERT_EQ(outR[n], y) << b << " " << i;
+        }
+    }
+    EXPECT_GT(switches, 20); // both branches of the curve ran many times
 }
 
 TEST(BVWL65Tremolo, IntensityZeroPassesTheMonoSum) {

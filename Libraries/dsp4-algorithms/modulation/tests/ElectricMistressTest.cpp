@@ -64,6 +64,12 @@ TEST(ElectricMistress, TheSweepAndTheFixedDelayFollowRateDepthAndMode) {
         {true, 1.0f, 0.25f, 1.76f, 1.76f},
         {true, 1.0f, 0.5f, 4.33f, 4.33f},
         {true, 1.0f, 0.75f, 6.56f, 6.56f},
+        // A depth past either end is taken as it comes; the curves hold their positions to 0..1.
+        {false, 1.0f, -0.5f, 0.8f, 3.1f},
+        {false, 1.0f, 1.5f, 0.8f, 8.5f},
+        {false, 11.5f, 1.5f, 0.8f + 2.1f, 8.5f - 2.5f},
+        {true, 1.0f, -0.5f, 0.87f, 0.87f},
+        {true, 1.0f, 1.5f, 7.86f, 7.86f},
     };
     for (const Case& c : cases) {
         ElectricMistress flanger(64, kRate);
@@ -168,6 +174,9 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
         // they run straight: a quarter and three quarters of the way to 11.5 Hz.
         {0.2857f, 0.3f, 0.2857f, 0.999f, 1.0f, 0.0f},    {3.089275f, 0.3f, 3.089275f, 0.94f, 1.05f, 0.0f},
         {8.696425f, 0.3f, 8.696425f, 0.785f, 1.3f, 0.0f},
+        // A feedback knob past either end: below 0 it is under 0.5 (knee 1, drive 1, no offset); past
+        // 1 the slow curves hold their position at 1.
+        {0.1f, -1.0f, 0.1f, 0.999f, 1.0f, 0.0f},       {0.1f, 2.0f, 0.1f, 0.95f, 1.01f, -0.05f},
     };
     for (const Case& c : cases) {
         ElectricMistress flanger(64, kRate);
@@ -224,7 +233,9 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
 // The feedback curve: gain 0 at knob 0, 0.2975 at the middle and 0.6953 at full.
 TEST(ElectricMistress, TheFeedbackKnobFollowsItsCurve) {
     // Between its points the curve runs straight: 0.14875 at a quarter, 0.4964 at three quarters.
-    const float cases[][2] = {{0.0f, 0.0f}, {0.5f, 0.2975f}, {1.0f, 0.6953f}, {0.25f, 0.14875f}, {0.75f, 0.4964f}};
+    // Past either end the curve holds its position: 0 below 0 and 0.6953 above 1.
+    const float cases[][2] = {{0.0f, 0.0f},     {0.5f, 0.2975f},  {1.0f, 0.6953f}, {0.25f, 0.14875f},
+                              {0.75f, 0.4964f}, {-1.0f, 0.0f},    {2.0f, 0.6953f}};
     for (const auto& c : cases) {
         ElectricMistress flanger(64, kRate);
         flanger.setFeedback(c[0], true);

@@ -68,6 +68,10 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
     char p90RateText[64];
     std::snprintf(p90RateText, sizeof p90RateText, "invalid knob value, %f",
                   static_cast<double>(StandardTaper("t30").calc(1.0f - (20.0f - 0.1f) / (10.0f - 0.1f))));
+    // Below 0.1 Hz it rises above 1.
+    char p90SlowRateText[64];
+    std::snprintf(p90SlowRateText, sizeof p90SlowRateText, "invalid knob value, %f",
+                  static_cast<double>(StandardTaper("t30").calc(1.0f - (0.01f - 0.1f) / (10.0f - 0.1f))));
     const std::string sine = kModulation + "TremoloSine/TremoloSine";
     const std::string vintage = kModulation + "TremoloVintage/TremoloVintage";
     vlx::testing::expectRecords({
@@ -76,6 +80,9 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"SmallStone rate knob below 0", on(&SmallStone::setRateKnob, -0.5f), "Error", smallStone, "Knob value received for rate is below 0.0", 121},
         {"SmallStone rate knob above 1", on(&SmallStone::setRateKnob, 1.5f), "Error", smallStone, "Knob value received for rate is above 1.0", 126},
         {"SmallStone rate tagged", on(&SmallStone::setRate, 0.1f), "Debug", "SmallStone", "Knob value received for rate is below MIN_HZ"},
+        {"SmallStone rate above 16 Hz tagged", on(&SmallStone::setRate, 20.0f), "Debug", "SmallStone", "Knob value received for rate is above MAX_HZ"},
+        {"SmallStone rate knob below 0 tagged", on(&SmallStone::setRateKnob, -0.5f), "Debug", "SmallStone", "Knob value received for rate is below 0.0"},
+        {"SmallStone rate knob above 1 tagged", on(&SmallStone::setRateKnob, 1.5f), "Debug", "SmallStone", "Knob value received for rate is above 1.0"},
         {"P90 depth knob above 1", [] { PhaserP90(kBlock, kRate).setDepthKnob(1.5f); }, "Warn", kModulation + "Phaser4Stage/PhaserP90", "invalid knob value, 1.500000", 190},
         {"P90 depth knob below 0", [] { PhaserP90(kBlock, kRate).setDepthKnob(-0.5f); }, "Warn", kModulation + "Phaser4Stage/PhaserP90", "invalid knob value, -0.500000", 190},
         {"P90 rate above 10 Hz", [] {
@@ -84,6 +91,12 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
              std::vector<float> in(kBlock, 0.0f), out(kBlock);
              phaser.process(in.data(), out.data());
          }, "Warn", kModulation + "Phaser4Stage/PhaserP90", p90RateText, 190},
+        {"P90 rate below 0.1 Hz", [] {
+             PhaserP90 phaser(kBlock, kRate);
+             phaser.setRate(0.01f, true);
+             std::vector<float> in(kBlock, 0.0f), out(kBlock);
+             phaser.process(in.data(), out.data());
+         }, "Warn", kModulation + "Phaser4Stage/PhaserP90", p90SlowRateText, 190},
         {"harmonic tremolo shape above 1", on(&TremoloHarmonic::setLfoShape, 1.5f), "Error", kModulation + "TremoloHarmonic/TremoloHarmonic", "Knob value out of range"},
         {"harmonic tremolo shape below 0", on(&TremoloHarmonic::setLfoShape, -0.1f), "Error", kModulation + "TremoloHarmonic/TremoloHarmonic", "Knob value out of range"},
         {"sine tremolo duty below 0", on(&TremoloSine::setDutyCycle, -0.5f), "Error", sine, "doh"},

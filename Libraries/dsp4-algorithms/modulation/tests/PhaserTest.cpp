@@ -559,6 +559,14 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
         }
         EXPECT_EQ(phaser.getRate(), 0.2f);
         EXPECT_EQ(phaser.getLfoValue(), -0.6f); // the sections' shared coefficient before a block
+        // The wave shape's target is 1 for any shape but 0, not the shape itself.
+        for (const auto& [shape, target] : {std::pair{0, 0.0f}, std::pair{1, 1.0f}, std::pair{2, 1.0f},
+                                            std::pair{-1, 1.0f}, std::pair{7, 1.0f}}) {
+            PhaserVelmar shaped(block, kRate);
+            shaped.setModShape(target == 0.0f ? 1 : 0, true); // from the other shape
+            shaped.setModShape(shape, false);
+            EXPECT_EQ(shaped.getBlockSmoother(4).getTarget(), target) << shape;
+        }
         const PhaserP90 p90(block, kRate);
         EXPECT_EQ(p90.getRateSmoother().getCurrent(), 0.1f);
         EXPECT_NEAR(cutoffOfWeight(p90.getRateSmoother().getInputWeight(), blockRate), 5.0, 0.05);

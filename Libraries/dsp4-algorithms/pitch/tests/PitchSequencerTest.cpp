@@ -379,6 +379,30 @@ TEST(PitchSequencer, TheStepIntervalShiftsTheInput) {
     }
 }
 
+// The voice plays the two inputs' mean, (L + R) x 0.5: inputs apart sound as their mean on both
+// sides, sample for sample, and not as either side alone or as their plain sum.
+TEST(PitchSequencer, TheVoicePlaysTheMeanOfTheTwoInputs) {
+    PitchSequencer apart = plainSequencer(0.02f, 4), mean = plainSequencer(0.02f, 4), left = plainSequencer(0.02f, 4),
+                   sum = plainSequencer(0.02f, 4);
+    bool leftDiffers = false, sumDiffers = false;
+    for (int n = 0; n < 8820; ++n) {
+        const float a = sine(n, 330.0, 0.5);
+        const float b = sine(n, 523.0, 0.3);
+        float l = 0.0f, r = 0.0f, ml = 0.0f, mr = 0.0f, ll = 0.0f, lr = 0.0f, sl = 0.0f, sr = 0.0f;
+        apart.process(a, b, l, r);
+        const float m = (a + b) * 0.5f;
+        mean.process(m, m, ml, mr);
+        left.process(a, a, ll, lr);
+        sum.process(a + b, a + b, sl, sr);
+        ASSERT_EQ(l, ml) << n;
+        ASSERT_EQ(r, mr) << n;
+        leftDiffers = leftDiffers || ll != l;
+        sumDiffers = sumDiffers || sl != l;
+    }
+    EXPECT_TRUE(leftDiffers);
+    EXPECT_TRUE(sumDiffers);
+}
+
 // The equal-power pan law, polynomial cos and sin of pan x pi/2: about 0.705 and 0.708 at the
 // centre, and a pan past a side (Spread beyond 1 reaches there) turns the far side's polarity.
 TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
