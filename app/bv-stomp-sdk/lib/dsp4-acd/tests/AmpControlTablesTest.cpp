@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -216,6 +217,59 @@ AcdDspUnitDatabase& database() {
     return instance;
 }
 
+// A preset load of an amp unit: the archive of a unit whose own controls were moved past their ranges,
+// short of one key, read into a fresh unit (its twin, which logs its algorithm's calls). The unit's own
+// controls run through their init handlers after the base's, once each and in registration order, so
+// the algorithm receives every value with the flag its init passes (a float true, a switch or the sag
+// false); the control missing from the archive is initialised again with the value it holds.
+void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& family) {
+    std::unique_ptr<IDspUnit> source = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
+    std::unique_ptr<IDspUnit> reader = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
+    ASSERT_NE(reader, nullptr);
+    const amp::SetterLog* log = dynamic_cast<const acd::AlgorithmSetterLogSource&>(*reader).algorithmSetterLog();
+    ASSERT_NE(log, nullptr);
+    const ControlRow& dropped = family.controls[family.controls.size() / 2];
+    std::vector<Value> expected;
+    for (const ControlRow& row : family.controls) {
+        const std::vector<std::pair<Value, std::string>> probes = probesOf(row);
+        ASSERT_TRUE(unitrig::applyTo(*source->getParameter(row.id), wireOf(probes.front().first), false));
+        if (&row == &dropped) {
+            ASSERT_TRUE(unitrig::applyTo(*reader->getParameter(row.id), wireOf(probes.back().first), false));
+        }
+        expected.push_back(&row == &dropped ? probes.back().first : probes.front().first);
+    }
+    DspArchive written;
+    source->getArchive(written);
+    json text = json::parse(written.toString());
+    ASSERT_EQ(text.erase(dropped.id), 1u);
+
+    const long before = log->callCount();
+    DspArchive read{text.dump()};
+    reader->setArchive(read);
+    const std::size_t count = family.controls.size();
+    ASSERT_GE(log->callCount() - before, static_cast<long>(count));
+    ASSERT_GE(log->recentCalls().size(), count);
+    const std::vector<std::string> tail(log->recentCalls().end() - static_cast<std::ptrdiff_t>(count),
+                                        log->recentCalls().end());
+    std::vector<std::string> order;
+    for (const ControlRow& row : family.controls) {
+        order.emplace_back(row.operation);
+    }
+    EXPECT_EQ(tail, order) << "the own controls' inits close the load, in registration order";
+    for (std::size_t i = 0; i < count; ++i) {
+        const ControlRow& row = family.controls[i];
+        SCOPED_TRACE(std::string(row.id) + " read from the archive");
+        EXPECT_EQ(valueOf(*reader->getParameter(row.id)), expected[i]);
+        if (std::count(order.begin(), order.end(), order[i]) != 1) {
+            continue; // two controls of one operation: the order above holds them
+        }
+        const amp::SetterCall* call = log->lastCallOf(row.operation);
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->value, expected[i]);
+        EXPECT_EQ(call->flag, row.onInit);
+    }
+}
+
 void expectFamily(const Family& family) {
     for (const UnitRow& unitRow : family.units) {
         SCOPED_TRACE(unitRow.id);
@@ -316,6 +370,9 @@ void expectFamily(const Family& family) {
                 EXPECT_EQ(log->lastCall()->flag, init ? row.onInit : row.onSet) << step;
             }
             }
+        }
+        if (log != nullptr && std::string(family.algoCategory) == "amp" && !family.controls.empty()) {
+            expectArchiveReadInitialisesInOrder(unitRow, family);
         }
     }
 }

@@ -28,6 +28,7 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/amps/ac30.h"
+#include "dsp4-acd/Catalogue/amps/ac30tb.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -1642,6 +1643,46 @@ TEST(Ac30Units, TheBlockHookRunsTheAlgorithmOnTheInputsAverage) {
     quiet.processAmp(left.data(), negated.data(), outLeft.data(), outRight.data());
     silent.processAmp(zeros.data(), zeros.data(), silentLeft.data(), silentRight.data());
     EXPECT_EQ(outLeft, silentLeft);
+}
+
+// The top-boost units hand their two inputs and two outputs to the algorithm as they come: on each
+// base the hook's block is what the algorithm gives from the same two inputs, apart (the algorithm
+// mixes them itself), so a hook that fed it one side on both inputs fails.
+template <typename Unit> class StereoHookProbe : public Unit {
+public:
+    StereoHookProbe() : Unit(Unit::definition().modelId, 8, kSampleRate) {}
+    using Unit::processAmp;
+};
+
+template <typename Unit> void expectTheHookHandsOnBothSides() {
+    SCOPED_TRACE(Unit::definition().modelId);
+    StereoHookProbe<Unit> unit;
+    Ac30Tb direct(8, kSampleRate, 1.0f);
+    for (Ac30Tb* amp : {&unit.getAlgorithm(), &direct}) {
+        amp->setGain(0.8f, true);
+        amp->setMasterVolume(0.7f, true);
+    }
+    const std::vector<float> left{0.5f, -0.25f, 0.125f, 0.75f, -0.5f, 0.25f, 0.0f, -0.125f};
+    const std::vector<float> right{-0.125f, 0.375f, 0.25f, -0.5f, 0.625f, 0.0f, -0.25f, 0.5f};
+    std::vector<float> outL(8), outR(8), directL(8), directR(8), onlyLeft(8), onlyLeftR(8);
+    Ac30Tb leftTwice(8, kSampleRate, 1.0f);
+    leftTwice.setGain(0.8f, true);
+    leftTwice.setMasterVolume(0.7f, true);
+    for (int block = 0; block < 4; ++block) {
+        std::vector<float> inL = left, inR = right;
+        unit.processAmp(inL.data(), inR.data(), outL.data(), outR.data());
+        direct.process(left.data(), right.data(), directL.data(), directR.data());
+        leftTwice.process(left.data(), left.data(), onlyLeft.data(), onlyLeftR.data());
+        EXPECT_EQ(outL, directL) << "block " << block;
+        EXPECT_EQ(outR, directR) << "block " << block;
+    }
+    EXPECT_NE(outL, onlyLeft) << "the right input is heard";
+}
+
+TEST(Ac30TbUnits, TheBlockHookHandsBothInputsAndOutputsToTheAlgorithm) {
+    expectTheHookHandsOnBothSides<ACD_Ac30Tb>();
+    expectTheHookHandsOnBothSides<ACD_Ac30TbKV>();
+    expectTheHookHandsOnBothSides<ACD_Ac30TbRW>();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -3393,7 +3434,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {gks, {"locut", "midcontour", "hiboost", "boostenable"}},
         {jcs, {"bypass", "bright"}},
         {hiwatts, {"bypass"}},
-        {{"ACD_PellumIV", "ACD_PellumIVCabIR"}, {"bypass", "fat"}},
+        {{"ACD_PellumIV", "ACD_PellumIVCabIR", "ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"}, {"bypass", "fat"}},
         {{"ACD_Kdz100SBlue", "ACD_Kdz100SBlueCabIR", "ACD_Kdz100SGreen", "ACD_Kdz100SGreenCabIR", "ACD_Kdz100SRed",
           "ACD_Kdz100SRedCabIR"},
          {"bypass"}},
