@@ -101,7 +101,8 @@ TEST(ChromeGate, AFastRiseOutOfAQuietKeyRetriggersTheGain) {
 // back to 1 when the slow envelope is under the floor and the fast one above 1.2 x it; the target
 // smoothed over 0.001 s. A tone, silence and a burst out of the silence cover every branch.
 // A hysteresis set after the threshold moves the close level to the threshold less it; before any
-// threshold the detector keeps its built levels (-60 and -40 dB) and the close level is 0.
+// threshold the detector keeps its built levels (-60 and -40 dB) and the close level is 0. The key
+// and the gated input are two signals.
 TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
     struct Case {
         bool thresholdSet;
@@ -165,14 +166,17 @@ TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
                     target = std::max(floorGain, gain);
                 }
                 gain = smoother.processRectified(target);
-                // After the reset through the block form, key and input one buffer with the output.
+                // The gated input is a steady 1 kHz tone of its own, apart from the key: the key alone
+                // drives the detector, and the gain falls on the input. After the reset through the
+                // block form, the key one buffer with the output.
+                const float x = 0.25f * std::cos(2.0f * kPi * 1000.0f * static_cast<float>(clock) / kRate);
                 float y = key;
                 if (afterReset) {
-                    gate.process(&y, &y, &y, 1);
+                    gate.process(&y, &x, &y, 1);
                 } else {
-                    y = gate.processSample(key, key);
+                    y = gate.processSample(key, x);
                 }
-                ASSERT_EQ(y, gain * key) << thresholdDb << " dB, sample " << clock;
+                ASSERT_EQ(y, gain * x) << thresholdDb << " dB, sample " << clock;
             }
         }
     }
