@@ -307,7 +307,7 @@ TEST(LoFi, WobbleDepthAndDropoutDepthSetHowFarTheDelayAndTheLevelMove) {
 
 // A wobble depth far past its travel ("t30" of 10) asks for a wow of many seconds: each side's delay
 // is held at 0.49 x fs (21609 samples at 44.1 kHz), and the lines, half a second long, play a burst
-// back that late, not sooner.
+// back that late, not sooner. Below its travel the wow shortens the delay, down to 0 and no further.
 TEST(LoFi, TheDelayIsHeldAtFortyNineHundredthsOfTheRateAndTheLinesReachIt) {
     LoFi lofi(kBlock, kRate);
     initialise(lofi);
@@ -338,6 +338,19 @@ TEST(LoFi, TheDelayIsHeldAtFortyNineHundredthsOfTheRateAndTheLinesReachIt) {
     }
     EXPECT_LT(before, 1e-3f);
     EXPECT_GT(after, 0.02f);
+
+    // A wobble depth below its travel gives a wow that shortens the delay: where it would fall below 0
+    // it is held at 0, on both sides.
+    LoFi shortened(kBlock, kRate);
+    initialise(shortened);
+    shortened.setWobbleDepth(-10.0f, true);
+    float lowest = 1e9f;
+    for (int b = 0; b < static_cast<int>(8.0f * kRate) / kBlock; ++b) {
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        shortened.process(left.data(), right.data(), left.data(), right.data());
+        lowest = std::min({lowest, shortened.getDelayLeft(), shortened.getDelayRight()});
+    }
+    EXPECT_EQ(lowest, 0.0f);
 }
 
 TEST(LoFi, InPlaceEqualsSeparateBuffersAndTheDriveGlidesInBlockSteps) {
