@@ -570,23 +570,32 @@ TEST(JRockettDude, TheDriveStageRunsItsNetworkAndGainsAroundTheCore) {
     EXPECT_EQ(potTaper.calc(0.5f), 0.141f);
     EXPECT_EQ(gainTaper.calc(0.5f), 1.0593f);
 
-    for (const float rate : {kRate, 44100.75f}) {
+    // From half drive gliding to 0.85, and from the knob's bottom (pot 0) at once to its top (pot 0.99).
+    struct Case {
+        float rate;
+        float from;
+        float to;
+        bool jump;
+    };
+    for (const Case& c : {Case{kRate, 0.5f, 0.85f, false}, Case{44100.75f, 0.5f, 0.85f, false},
+                          Case{kRate, 0.0f, 1.0f, true}}) {
+        const float rate = c.rate;
         JRockettDudeDriveStage stage(kBlock, rate);
-        stage.setDrive(0.5f, true);
+        stage.setDrive(c.from, true);
         CoreParts core(kBlock, rate);
         CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
         CubicSpline<256, double> middle = widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
         CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
         OnePoleHpf highPass(5.0f, rate, kBlock);
-        SmoothedValue pot(potTaper.calc(0.5f), TimeConstantSec{0.005f}, rate / kBlock);
-        SmoothedValue knob(0.5f, TimeConstantSec{0.005f}, rate / kBlock);
+        SmoothedValue pot(potTaper.calc(c.from), TimeConstantSec{0.005f}, rate / kBlock);
+        SmoothedValue knob(c.from, TimeConstantSec{0.005f}, rate / kBlock);
         const double k = 2.0 * 44100.0;
         double x[5] = {}, y[4] = {};
         for (int b = 0; b < 40; ++b) {
             if (b == 15) {
-                stage.setDrive(0.85f, false);
-                pot.setTarget(potTaper.calc(0.85f), false);
-                knob.setTarget(0.85f, false);
+                stage.setDrive(c.to, c.jump);
+                pot.setTarget(potTaper.calc(c.to), c.jump);
+                knob.setTarget(c.to, c.jump);
             }
             const std::vector<float> in = noise(kBlock, 40 + b, b < 25 ? 0.3f : 0.02f);
             std::vector<float> out(kBlock);
@@ -606,6 +615,10 @@ TEST(JRockettDude, TheDriveStageRunsItsNetworkAndGainsAroundTheCore) {
             };
             bilinear(n, bz);
             bilinear(d, az);
+            if (c.jump) {
+                EXPECT_EQ(p, b < 15 ? 0.0 : 0.99f) << b;
+                EXPECT_EQ(outputGain, b < 15 ? 0.64565f : 0.80353f) << b;
+            }
             std::vector<float> filtered(kBlock);
             for (int i = 0; i < kBlock; ++i) {
                 for (int j = 4; j > 0; --j) {
@@ -628,7 +641,7 @@ TEST(JRockettDude, TheDriveStageRunsItsNetworkAndGainsAroundTheCore) {
                                    in.data(), filtered.data(), kBlock);
             for (int i = 0; i < kBlock; ++i) {
                 ASSERT_EQ(out[i], highPass.process(filtered[i] * (0.95f * outputGain)))
-                    << "rate " << rate << ", block " << b << " sample " << i;
+                    << "rate " << rate << ", from " << c.from << ", block " << b << " sample " << i;
             }
         }
     }
@@ -645,51 +658,72 @@ TEST(JRockettDude, TheDeepStageRunsItsShelvesAndGainsAroundTheCore) {
     highPassHz.init({1.0f, 12.0f, 62.0f, 105.0f, 280.0f});
     gainDb.init({23.4f, 25.1f, 22.5f, 24.2f, 24.0f});
 
-    JRockettDudeDeepStage stage(kBlock, kRate);
-    stage.setDeep(0.3f, true);
-    CoreParts core(kBlock);
-    CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
-    CubicSpline<512, double> middle = widened_spline::splineOf<512, tables::kJRockettDudeDeepMiddlePiece>();
-    CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDeepUpperPiece>();
-    BqLowShelf lowShelf(9.0f, 45.0f, 1.0f, kRate);
-    BqHighShelf highShelf(5.2f, 4200.0f, 0.5f, kRate);
-    BqLowShelf knobShelf(-19.1f, 670.0f, 2.0f, kRate);
-    OnePoleHpf knobHighPass(1.0f, kRate, kBlock), outputHighPass(5.0f, kRate, kBlock);
-    SmoothedValue deep(0.3f, TimeConstantSec{0.005f}, kRate / kBlock);
-    for (int b = 0; b < 40; ++b) {
-        if (b == 15) {
-            stage.setDeep(0.9f, false);
-            deep.setTarget(0.9f, false);
-        }
-        std::vector<float> in = noise(kBlock, 60 + b, b < 25 ? 0.8f : 0.05f);
-        std::vector<float> dry = in;
-        std::vector<float> out(kBlock);
-        stage.process(in.data(), out.data());
+    // From 0.3 gliding to 0.9, and from the knob's bottom at once to its top, where the knob filters
+    // stand at -19.1 dB, 670 Hz, Q 2, 1 Hz and x 14.791 (23.4 dB), then at 0 dB, 2280 Hz, Q 1.8,
+    // 280 Hz and x 15.849 (24 dB).
+    struct Case {
+        float from;
+        float to;
+        bool jump;
+    };
+    for (const Case& c : {Case{0.3f, 0.9f, false}, Case{0.0f, 1.0f, true}}) {
+        SCOPED_TRACE(c.from);
+        JRockettDudeDeepStage stage(kBlock, kRate);
+        stage.setDeep(c.from, true);
+        CoreParts core(kBlock);
+        CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
+        CubicSpline<512, double> middle = widened_spline::splineOf<512, tables::kJRockettDudeDeepMiddlePiece>();
+        CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDeepUpperPiece>();
+        BqLowShelf lowShelf(9.0f, 45.0f, 1.0f, kRate);
+        BqHighShelf highShelf(5.2f, 4200.0f, 0.5f, kRate);
+        BqLowShelf knobShelf(-19.1f, 670.0f, 2.0f, kRate);
+        OnePoleHpf knobHighPass(1.0f, kRate, kBlock), outputHighPass(5.0f, kRate, kBlock);
+        SmoothedValue deep(c.from, TimeConstantSec{0.005f}, kRate / kBlock);
+        for (int b = 0; b < 40; ++b) {
+            if (b == 15) {
+                stage.setDeep(c.to, c.jump);
+                deep.setTarget(c.to, c.jump);
+            }
+            std::vector<float> in = noise(kBlock, 60 + b, b < 25 ? 0.8f : 0.05f);
+            std::vector<float> dry = in;
+            std::vector<float> out(kBlock);
+            stage.process(in.data(), out.data());
 
-        const float position = deep.process();
-        knobShelf.setGain(shelfGain.calc(position));
-        knobShelf.setFreq(shelfHz.calc(position));
-        knobShelf.setQ(shelfQ.calc(position));
-        knobHighPass.setFreq(highPassHz.calc(position));
-        const float knobGain = std::pow(10.0f, gainDb.calc(position) / 20.0f);
-        for (int i = 0; i < kBlock; ++i) {
-            dry[i] = dry[i] * 0.3144f;
-        }
-        ASSERT_EQ(in, dry) << "the input is scaled in place, block " << b;
-        std::vector<float> filtered = dry;
-        float* f = filtered.data();
-        lowShelf.process(f, f + kBlock, f);
-        highShelf.process(f, f + kBlock, f);
-        knobShelf.process(f, f + kBlock, f);
-        for (int i = 0; i < kBlock; ++i) {
-            f[i] = knobHighPass.process(f[i]) * knobGain;
-        }
-        feedbackclip::run<512>({core.dryOversampler, core.filteredOversampler, core.extra1, core.extra2, core.extra3,
-                                core.oversampledDry.data(), core.oversampledFiltered.data(), core.envelopeBuffer.data(),
-                                lower, middle, upper, -25.01f, 24.98f, core.envelope, core.outputCurve},
-                               dry.data(), f, kBlock);
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(out[i], outputHighPass.process(f[i] * 1.748f)) << "block " << b << " sample " << i;
+            const float position = deep.process();
+            knobShelf.setGain(shelfGain.calc(position));
+            knobShelf.setFreq(shelfHz.calc(position));
+            knobShelf.setQ(shelfQ.calc(position));
+            knobHighPass.setFreq(highPassHz.calc(position));
+            const float knobGain = std::pow(10.0f, gainDb.calc(position) / 20.0f);
+            if (c.jump) {
+                const bool top = b >= 15;
+                EXPECT_EQ(position, top ? 1.0f : 0.0f) << b;
+                EXPECT_EQ(shelfGain.calc(position), top ? 0.0f : -19.1f) << b;
+                EXPECT_EQ(shelfHz.calc(position), top ? 2280.0f : 670.0f) << b;
+                EXPECT_EQ(shelfQ.calc(position), top ? 1.8f : 2.0f) << b;
+                EXPECT_EQ(highPassHz.calc(position), top ? 280.0f : 1.0f) << b;
+                EXPECT_NEAR(knobGain, top ? 15.849f : 14.791f, 5e-4f) << b;
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                dry[i] = dry[i] * 0.3144f;
+            }
+            ASSERT_EQ(in, dry) << "the input is scaled in place, block " << b;
+            std::vector<float> filtered = dry;
+            float* f = filtered.data();
+            lowShelf.process(f, f + kBlock, f);
+            highShelf.process(f, f + kBlock, f);
+            knobShelf.process(f, f + kBlock, f);
+            for (int i = 0; i < kBlock; ++i) {
+                f[i] = knobHighPass.process(f[i]) * knobGain;
+            }
+            feedbackclip::run<512>({core.dryOversampler, core.filteredOversampler, core.extra1, core.extra2,
+                                    core.extra3, core.oversampledDry.data(), core.oversampledFiltered.data(),
+                                    core.envelopeBuffer.data(), lower, middle, upper, -25.01f, 24.98f, core.envelope,
+                                    core.outputCurve},
+                                   dry.data(), f, kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], outputHighPass.process(f[i] * 1.748f)) << "block " << b << " sample " << i;
+            }
         }
     }
 }

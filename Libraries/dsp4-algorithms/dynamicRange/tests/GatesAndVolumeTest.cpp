@@ -101,14 +101,17 @@ TEST(ChromeGate, AFastRiseOutOfAQuietKeyRetriggersTheGain) {
 // back to 1 when the slow envelope is under the floor and the fast one above 1.2 x it; the target
 // smoothed over 0.001 s. A tone, silence and a burst out of the silence cover every branch.
 // A hysteresis set after the threshold moves the close level to the threshold less it; before any
-// threshold the detector keeps its built levels (-60 and -40 dB) and the close level is 0.
+// threshold the detector keeps its built levels (-60 and -40 dB) and the close level is 0, until a
+// hysteresis set alone works the levels out from the stored threshold, 0 dB. The key and the gated
+// input are two signals.
 TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
     struct Case {
         bool thresholdSet;
         float thresholdDb;
         float hysteresisDb;
     };
-    for (const Case& c : {Case{true, -50.0f, 2.5f}, Case{true, -30.0f, 2.5f}, Case{true, -40.0f, 6.0f}, Case{false, 0.0f, 2.5f}}) {
+    for (const Case& c : {Case{true, -50.0f, 2.5f}, Case{true, -30.0f, 2.5f}, Case{true, -40.0f, 6.0f},
+                          Case{false, 0.0f, 2.5f}, Case{false, 0.0f, 6.0f}}) {
         const float thresholdDb = c.thresholdDb;
         ChromeGate gate(kBlock, kRate);
         if (c.thresholdSet) {
@@ -124,11 +127,12 @@ TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
         OnePoleLpf slowEnvelope = OnePoleLpf::initFromTimeConstant(0.018f, kRate);
         OnePoleLpf smoother = OnePoleLpf::initFromTimeConstant(0.001f, kRate);
         HysteresisGate detector(-60.0f, -40.0f);
-        if (c.thresholdSet) {
+        const bool levelsSet = c.thresholdSet || c.hysteresisDb != 2.5f;
+        if (levelsSet) {
             detector.setOpenDb(thresholdDb);
             detector.setCloseDb(thresholdDb - c.hysteresisDb);
         }
-        const float closeLevel = c.thresholdSet ? std::pow(10.0f, (thresholdDb - c.hysteresisDb) / 20.0f) : 0.0f;
+        const float closeLevel = levelsSet ? std::pow(10.0f, (thresholdDb - c.hysteresisDb) / 20.0f) : 0.0f;
         const float floorGain = std::pow(10.0f, -40.0f / 20.0f);
         float gain = 1.0f;
         int clock = 0;
@@ -165,14 +169,17 @@ TEST(ChromeGate, RunsItsKeyBandEnvelopesAndCollapseAsWritten) {
                     target = std::max(floorGain, gain);
                 }
                 gain = smoother.processRectified(target);
-                // After the reset through the block form, key and input one buffer with the output.
+                // The gated input is a steady 1 kHz tone of its own, apart from the key: the key alone
+                // drives the detector, and the gain falls on the input. After the reset through the
+                // block form, the key one buffer with the output.
+                const float x = 0.25f * std::cos(2.0f * kPi * 1000.0f * static_cast<float>(clock) / kRate);
                 float y = key;
                 if (afterReset) {
-                    gate.process(&y, &y, &y, 1);
+                    gate.process(&y, &x, &y, 1);
                 } else {
-                    y = gate.processSample(key, key);
+                    y = gate.processSample(key, x);
                 }
-                ASSERT_EQ(y, gain * key) << thresholdDb << " dB, sample " << clock;
+                ASSERT_EQ(y, gain * x) << thresholdDb << " dB, sample " << clock;
             }
         }
     }

@@ -397,6 +397,38 @@ TEST(TenBandEQ, EachNamedSetterOfBothFormsReachesItsOwnBand) {
     expectNamedSettersReachTheirBands<TenBandEQStereo>("stereo");
 }
 
+// Every band gain (in dB, from 0) and the overall gain (as a factor, from 1) glide with a 0.0032 s
+// time constant, one step a block: after k blocks each has come 1 - exp(-k n / (0.0032 fs)) of the way,
+// and the overall factor stands still within a block.
+TEST(TenBandEQ, EveryBandAndTheOverallGainGlideOnceABlockOverThreePointTwoMilliseconds) {
+    const double keep = std::exp(-static_cast<double>(kBlock) / (0.0032 * kRate));
+    TenBandEQ bands(kBlock, kRate, TenBandEQ::kOctaveBands);
+    TenBandEQ overall(kBlock, kRate, TenBandEQ::kOctaveBands);
+    double targets[TenBandEQ::kBands];
+    for (int band = 0; band < TenBandEQ::kBands; ++band) {
+        targets[band] = 11.0 - 2.5 * band; // 11 dB down to -11.5 dB
+        bands.setBandGain(band, static_cast<float>(targets[band]), false);
+    }
+    overall.setOverallGain(-6.0f, false);
+    const double factor = std::pow(10.0, -6.0 / 20.0);
+    double left = 1.0;
+    for (int b = 1; b <= 6; ++b) {
+        std::vector<float> block(kBlock, 0.0f), ones(kBlock, 1.0f);
+        bands.process(block.data());
+        overall.process(ones.data());
+        left *= keep;
+        for (int band = 0; band < TenBandEQ::kBands; ++band) {
+            const double expected = targets[band] * (1.0 - left);
+            EXPECT_NEAR(bands.currentBandGains()[static_cast<std::size_t>(band)], expected, 1e-4 * std::fabs(targets[band]))
+                << "band " << band << ", block " << b;
+        }
+        const double g = factor + (1.0 - factor) * left;
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(ones[static_cast<std::size_t>(i)], g, 1e-4 * (1.0 - factor)) << "block " << b << ", sample " << i;
+        }
+    }
+}
+
 // A seven-band channel given an input and an output filters the input in place and writes the
 // scaled result to the output.
 TEST(GraphicEQ7, AChannelFiltersItsInputInPlaceAndScalesIntoTheOutput) {

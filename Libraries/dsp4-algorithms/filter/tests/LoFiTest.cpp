@@ -305,6 +305,54 @@ TEST(LoFi, WobbleDepthAndDropoutDepthSetHowFarTheDelayAndTheLevelMove) {
     }
 }
 
+// A wobble depth far past its travel ("t30" of 10) asks for a wow of many seconds: each side's delay
+// is held at 0.49 x fs (21609 samples at 44.1 kHz), and the lines, half a second long, play a burst
+// back that late, not sooner. Below its travel the wow shortens the delay, down to 0 and no further.
+TEST(LoFi, TheDelayIsHeldAtFortyNineHundredthsOfTheRateAndTheLinesReachIt) {
+    LoFi lofi(kBlock, kRate);
+    initialise(lofi);
+    lofi.setMix(1.0f, true);
+    lofi.setDropoutDepth(0.0f, true); // no level dips
+    lofi.setNoiseLevel(0.0f, true);   // hiss at -90 dB
+    lofi.setWobbleDepth(10.0f, true);
+    const float ceiling = 0.49f * kRate;
+    const int held = static_cast<int>(ceiling);
+    ASSERT_EQ(held, 21609);
+    float before = 0.0f, after = 0.0f;
+    for (int b = 0; b < (held + 1000) / kBlock; ++b) {
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        if (b == 0) {
+            for (int i = 0; i < kBlock; ++i) {
+                left[static_cast<std::size_t>(i)] = right[static_cast<std::size_t>(i)] =
+                    0.5f * std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(i) / kRate);
+            }
+        }
+        lofi.process(left.data(), right.data(), left.data(), right.data());
+        ASSERT_EQ(lofi.getDelayLeft(), ceiling) << b;
+        ASSERT_EQ(lofi.getDelayRight(), ceiling) << b;
+        for (int i = 0; i < kBlock; ++i) {
+            const float level = std::max(std::fabs(left[static_cast<std::size_t>(i)]), std::fabs(right[static_cast<std::size_t>(i)]));
+            float& peak = b * kBlock + i < held - 8 ? before : after;
+            peak = std::max(peak, level);
+        }
+    }
+    EXPECT_LT(before, 1e-3f);
+    EXPECT_GT(after, 0.02f);
+
+    // A wobble depth below its travel gives a wow that shortens the delay: where it would fall below 0
+    // it is held at 0, on both sides.
+    LoFi shortened(kBlock, kRate);
+    initialise(shortened);
+    shortened.setWobbleDepth(-10.0f, true);
+    float lowest = 1e9f;
+    for (int b = 0; b < static_cast<int>(8.0f * kRate) / kBlock; ++b) {
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        shortened.process(left.data(), right.data(), left.data(), right.data());
+        lowest = std::min({lowest, shortened.getDelayLeft(), shortened.getDelayRight()});
+    }
+    EXPECT_EQ(lowest, 0.0f);
+}
+
 TEST(LoFi, InPlaceEqualsSeparateBuffersAndTheDriveGlidesInBlockSteps) {
     LoFi inPlace(kBlock, kRate);
     LoFi separate(kBlock, kRate);

@@ -549,37 +549,51 @@ TEST(PalomarPEQ, TheOutputGainGlidesWithItsEightMillisecondSmoother) {
 // As built, each channel's smoothers stand at 0 with their targets at unity for the three
 // amplitudes, 700 Hz for the middle frequency and Q 1.0377753, and the output gain at 0: a fresh
 // equaliser given a gain of 0 dB glides all six in from 0, the bass and the output gain a step a
-// sample, the rest a step a block, each with its 8 ms time constant.
+// sample, the rest a step a block, each with its 8 ms time constant. Each side runs its own input
+// through its own bands; the one output gain scales both.
 TEST(PalomarPEQ, AFreshEqualiserGlidesEveryBandInFromZero) {
     PalomarPEQ eq(kBlock, kRate);
     eq.setGain(0.0f);
-    const float blockRate = kRate / static_cast<float>(kBlock);
-    SmoothedValue bass(0.0f, TimeConstantSec{0.008f}, kRate), mid(0.0f, TimeConstantSec{0.008f}, blockRate),
-        treble(0.0f, TimeConstantSec{0.008f}, blockRate), midHz(0.0f, TimeConstantSec{0.008f}, blockRate),
-        midQ(0.0f, TimeConstantSec{0.008f}, blockRate), output(0.0f, TimeConstantSec{0.008f}, kRate);
-    bass.setTarget(1.0f);
-    mid.setTarget(1.0f);
-    treble.setTarget(1.0f);
-    midHz.setTarget(700.0f);
-    midQ.setTarget(1.0377753f);
+    struct Side {
+        SmoothedValue bass{0.0f, TimeConstantSec{0.008f}, kRate}, mid{0.0f, TimeConstantSec{0.008f}, kRate / kBlock},
+            treble{0.0f, TimeConstantSec{0.008f}, kRate / kBlock}, midHz{0.0f, TimeConstantSec{0.008f}, kRate / kBlock},
+            midQ{0.0f, TimeConstantSec{0.008f}, kRate / kBlock};
+        BqPeak bassBand{0.0f, 100.0f, 0.7f, kRate}, midBand{0.0f, 700.0f, 0.6f, kRate},
+            trebleBand{0.0f, 2500.0f, 0.3f, kRate};
+        Side() {
+            bass.setTarget(1.0f);
+            mid.setTarget(1.0f);
+            treble.setTarget(1.0f);
+            midHz.setTarget(700.0f);
+            midQ.setTarget(1.0377753f);
+        }
+        void stepBlock() {
+            midBand.setAllParameters(mid.process(), midHz.process(), midQ.process());
+            trebleBand.setGainLinear(treble.process());
+        }
+        float sample(float x) {
+            bassBand.setGainLinear(bass.process());
+            return trebleBand.processSample(midBand.processSample(bassBand.processSample(x)));
+        }
+    };
+    Side leftSide, rightSide;
+    SmoothedValue output(0.0f, TimeConstantSec{0.008f}, kRate);
     output.setTarget(1.0f);
-    BqPeak bassBand(0.0f, 100.0f, 0.7f, kRate), midBand(0.0f, 700.0f, 0.6f, kRate),
-        trebleBand(0.0f, 2500.0f, 0.3f, kRate);
-    std::vector<float> left(kBlock), right(kBlock), in(kBlock);
+    std::vector<float> left(kBlock), right(kBlock), inL(kBlock), inR(kBlock);
     for (int b = 0; b < 12; ++b) {
         for (int i = 0; i < kBlock; ++i) {
-            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+            inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::cos(0.23f * static_cast<float>(b * kBlock + i));
         }
-        eq.process(in.data(), in.data(), left.data(), right.data());
-        midBand.setAllParameters(mid.process(), midHz.process(), midQ.process());
-        trebleBand.setGainLinear(treble.process());
+        eq.process(inL.data(), inR.data(), left.data(), right.data());
+        leftSide.stepBlock();
+        rightSide.stepBlock();
         for (int i = 0; i < kBlock; ++i) {
-            bassBand.setGainLinear(bass.process());
-            const float y = trebleBand.processSample(
-                midBand.processSample(bassBand.processSample(in[static_cast<std::size_t>(i)])));
-            const float expected = y * output.process();
-            ASSERT_EQ(left[static_cast<std::size_t>(i)], expected) << "block " << b << ", sample " << i;
-            ASSERT_EQ(right[static_cast<std::size_t>(i)], expected) << "block " << b << ", sample " << i;
+            const float yL = leftSide.sample(inL[static_cast<std::size_t>(i)]);
+            const float yR = rightSide.sample(inR[static_cast<std::size_t>(i)]);
+            const float g = output.process();
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], yL * g) << "block " << b << ", sample " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], yR * g) << "block " << b << ", sample " << i;
         }
     }
 }

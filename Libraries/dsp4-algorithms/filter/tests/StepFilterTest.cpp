@@ -129,7 +129,8 @@ TEST(StepFilter, TheFirstStepStartsOnceAWholeLengthHasRun) {
 }
 
 // The step time reaches int(time x fs) as it comes, past the control's 2 s and below 0; only a
-// count past 2^29 samples (twice it still an int) is held, and a NaN counts as 0.
+// count past 2^29 samples (twice it still an int) is held, and a NaN counts as 0. A part of a
+// sample is cut toward 0 on either side: 0.0124 s is 546.84 samples, so 546, and -0.0124 s -546.
 TEST(StepFilter, TheStepTimeGivesItsSampleCountAsItComes) {
     struct Case {
         float seconds;
@@ -137,6 +138,7 @@ TEST(StepFilter, TheStepTimeGivesItsSampleCountAsItComes) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     for (const Case c : {Case{0.25f, 11025.0f}, Case{150.0f, 6615000.0f}, Case{-1.0f, -44100.0f},
+                         Case{0.0124f, 546.0f}, Case{-0.0124f, -546.0f},
                          Case{std::nanf(""), 0.0f}, Case{inf, 536870912.0f}, Case{-inf, -536870912.0f}}) {
         StepFilter filter(kBlock, kRate);
         filter.setStepTime(c.seconds, true);
