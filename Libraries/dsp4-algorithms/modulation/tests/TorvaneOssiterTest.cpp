@@ -107,7 +107,9 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     // on, fully wet, its own rate 0.67 Hz.
     const RotorModel& rotor = ossiter.getRotor();
     EXPECT_NEAR(rotor.getDepthMs(), 0.1875f, 5e-5f);
+    EXPECT_EQ(rotor.getControlSmoother(0).getCurrent(), rotor.getDepthMs());
     EXPECT_EQ(rotor.getFeedbackCoefficient(), 0.0f);
+    EXPECT_EQ(rotor.getControlSmoother(1).getCurrent(), 0.0f);
     EXPECT_NEAR(rotor.getControlSmoother(2).getTarget(), 46.8f, 5e-5f);
     EXPECT_EQ(rotor.getControlSmoother(2).getCurrent(), rotor.getControlSmoother(2).getTarget());
     EXPECT_EQ(rotor.getControlSmoother(3).getCurrent(), StandardTaper("t30").calc(1.0f));
