@@ -285,6 +285,62 @@ TEST(ConstFractDelay, FractionalTapsAreAllpassInterpolated) {
     EXPECT_EQ(moved[6], 1.0f);
 }
 
+// The one-sample step, rebuilt on a ring of our own: per tap, with m = ceil(d) - d, y = m·newer +
+// buf[r] - m·y_last, the newer sample being buf[r + 1] (wrapped to 0 at the size) or, where r + 1
+// is the write position, the input itself; then buf[w] = sum·feedback + x. Two taps moved between
+// steps, among them one under a sample (its newer sample is always the input) and one near the
+// line's end; the read and write positions wrap round the 9-cell ring many times over.
+TEST(ConstFractDelay, TheOneSampleStepIsTheAllpassOfTheRingItReads) {
+    constexpr float kFs = 1000.0f;
+    constexpr float kFeedback = 0.25f;
+    const float gains[2] = {1.0f, 0.5f};
+    ConstFractDelay line({2.0f, 3.0f}, {gains[0], gains[1]}, 5.5f, kFeedback, kFs);
+    ASSERT_EQ(line.getBufferSize(), 9);
+    std::vector<float> ring(9, 0.0f);
+    const int size = 9;
+    int write = 6;
+    int read[2] = {write - 2, write - 3};
+    float weight[2] = {1.0f, 1.0f};
+    float last[2] = {0.0f, 0.0f};
+    const auto move = [&](int tap, float ms) {
+        line.setTapDelay(ms, tap, kFs);
+        const float d = ms * 0.001f * kFs;
+        const float c = std::ceil(d);
+        read[tap] = (write - static_cast<int>(c) + size) % size;
+        weight[tap] = 1.0f - (c - d);
+    };
+    const float delays[][2] = {{2.3f, 0.4f}, {5.7f, 1.5f}, {0.4f, 4.25f}, {3.6f, 0.9f}};
+    const std::vector<float> input = noise(120);
+    for (std::size_t n = 0; n < input.size(); ++n) {
+        if (n % 11 == 0) {
+            const auto* pair = delays[(n / 11) % 4];
+            move(0, pair[0]);
+            move(1, pair[1]);
+        }
+        const float x = input[n];
+        float sum = 0.0f;
+        float expected[2];
+        for (int k = 0; k < 2; ++k) {
+            const int r = read[k];
+            const int r1 = r + 1 == size ? 0 : r + 1;
+            const float newer = r1 == write ? x : ring[static_cast<std::size_t>(r1)];
+            const float m = 1.0f - weight[k];
+            const float y = m * newer + ring[static_cast<std::size_t>(r)] - m * last[k];
+            last[k] = y;
+            read[k] = r1;
+            expected[k] = y * gains[k];
+            sum += expected[k];
+        }
+        ring[static_cast<std::size_t>(write)] = sum * kFeedback + x;
+        write = write + 1 == size ? 0 : write + 1;
+        float taps[2];
+        ASSERT_EQ(line.processSample(x, taps), sum) << n;
+        ASSERT_EQ(taps[0], expected[0]) << n;
+        ASSERT_EQ(taps[1], expected[1]) << n;
+        ASSERT_EQ(line.getTapOutput(1), expected[1]) << n;
+    }
+}
+
 TEST(ConstFractDelay, TapsOutsideTheLineAreHeldInsideIt) {
     const float sampleRate = 1000.0f;
     struct Case {

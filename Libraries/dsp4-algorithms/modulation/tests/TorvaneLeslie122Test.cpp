@@ -187,6 +187,10 @@ template <typename Cabinet> void expectRotorSettings(const char* name) {
     EXPECT_NEAR(cabinet.getDrumRotor().getDepthMs(), 0.375f, 5e-4f);
     EXPECT_EQ(cabinet.getDrumRotor().getFeedbackCoefficient(), 0.0f);
     for (const RotorModel* rotor : {&cabinet.getHornRotor(), &cabinet.getDrumRotor()}) {
+        // The swing and the feedback are jumped there too: no block glides them from the rotor's
+        // built 3.75 ms and 0.49.
+        EXPECT_EQ(rotor->getControlSmoother(0).getCurrent(), rotor->getDepthMs());
+        EXPECT_EQ(rotor->getControlSmoother(1).getCurrent(), rotor->getFeedbackCoefficient());
         // Both rotors' second taps a quarter turn on, jumped there; fully wet; their own rate 0.67 Hz.
         EXPECT_NEAR(rotor->getControlSmoother(2).getTarget(), 90.0f, 5e-5f);
         EXPECT_EQ(rotor->getControlSmoother(2).getCurrent(), rotor->getControlSmoother(2).getTarget());

@@ -22,6 +22,8 @@
 #include "dsp4-math/LinearRamp.h"
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
 #include "modulation/Torvane/BVTorvaneRotor.h"
+#include "modulation/Torvane/TorvaneLeslie122.h"
+#include "modulation/Torvane/TorvaneLeslie147.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
 #include "modulation/Torvane/TorvaneShared.h"
 #include "modulation/Torvane/RotorModel.h"
@@ -107,7 +109,9 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     // on, fully wet, its own rate 0.67 Hz.
     const RotorModel& rotor = ossiter.getRotor();
     EXPECT_NEAR(rotor.getDepthMs(), 0.1875f, 5e-5f);
+    EXPECT_EQ(rotor.getControlSmoother(0).getCurrent(), rotor.getDepthMs());
     EXPECT_EQ(rotor.getFeedbackCoefficient(), 0.0f);
+    EXPECT_EQ(rotor.getControlSmoother(1).getCurrent(), 0.0f);
     EXPECT_NEAR(rotor.getControlSmoother(2).getTarget(), 46.8f, 5e-5f);
     EXPECT_EQ(rotor.getControlSmoother(2).getCurrent(), rotor.getControlSmoother(2).getTarget());
     EXPECT_EQ(rotor.getControlSmoother(3).getCurrent(), StandardTaper("t30").calc(1.0f));
@@ -668,6 +672,46 @@ TEST(TorvaneBaffles, TheSensitivityThresholdsFollowTheirLaws) {
             EXPECT_EQ(fast, side > 1.0f) << c.bv << " " << c.sensitivity << " " << side;
         }
     }
+}
+
+// Every rotary cabinet hears the mean of its two inputs: fed two different inputs it plays, bit for
+// bit, what it plays fed their mean on both sides. It reads the whole block of both inputs before it
+// writes an output, so the host's call with the outputs on the inputs plays the same as one with
+// buffers of their own.
+template <class Cabinet, class Tone, class... Built>
+void expectTheMeanOfBothInputsInPlaceToo(const char* name, Tone setTone, Built... built) {
+    SCOPED_TRACE(name);
+    Cabinet apart(built...), mean(built...), inPlace(built...);
+    for (Cabinet* cabinet : {&apart, &mean, &inPlace}) {
+        cabinet->setSlowFast(true, true);
+        cabinet->setDrive(0.7f, true);
+        cabinet->setLevel(-6.0f, true);
+        (cabinet->*setTone)(0.5f, true);
+    }
+    std::vector<float> outL(kBlock), outR(kBlock), meanL(kBlock), meanR(kBlock);
+    for (std::uint32_t b = 0; b < 30; ++b) {
+        const std::vector<float> inL = noise(100 + b, 0.4f), inR = noise(300 + b, 0.1f);
+        std::vector<float> m(kBlock), ownL = inL, ownR = inR;
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            m[i] = 0.5f * inL[i] + 0.5f * inR[i];
+        }
+        apart.process(inL.data(), inR.data(), outL.data(), outR.data());
+        mean.process(m.data(), m.data(), meanL.data(), meanR.data());
+        inPlace.process(ownL.data(), ownR.data(), ownL.data(), ownR.data());
+        ASSERT_EQ(outL, meanL) << "block " << b;
+        ASSERT_EQ(outR, meanR) << "block " << b;
+        ASSERT_EQ(ownL, outL) << "block " << b;
+        ASSERT_EQ(ownR, outR) << "block " << b;
+    }
+    EXPECT_NE(outL, std::vector<float>(kBlock, 0.0f));
+    EXPECT_NE(outL, outR);
+}
+
+TEST(RotaryCabinets, EachHearsTheMeanOfItsInputsAndRunsInPlace) {
+    expectTheMeanOfBothInputsInPlaceToo<TorvaneLeslie122>("122", &TorvaneLeslie122::setTone, kBlock, kRate, 1.0f);
+    expectTheMeanOfBothInputsInPlaceToo<TorvaneLeslie147>("147", &TorvaneLeslie147::setTone, kBlock, kRate, 1.0f);
+    expectTheMeanOfBothInputsInPlaceToo<TorvaneOssiter>("Ossiter", &TorvaneOssiter::setTone, kBlock, kRate);
+    expectTheMeanOfBothInputsInPlaceToo<BVTorvaneOssiter>("BV Ossiter", &BVTorvaneOssiter::setHighCut, kBlock, kRate);
 }
 
 } // namespace
