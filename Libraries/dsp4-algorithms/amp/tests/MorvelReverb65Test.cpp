@@ -26,7 +26,15 @@ struct NoFx : MorvelReverb65NoFx {
     NoFx(int blockSize, float sampleRate, float) : MorvelReverb65NoFx(blockSize, sampleRate) {}
 };
 struct Normal : MorvelReverb65Normal {
-    Normal(int blockSize, float sampleRate, float) : MorvelReverb65Normal(blockSize, sampleRate) {}
+    Normal(int blockSize, float sampleRate, float)
+        : MorvelReverb65Normal(blockSize, sampleRate), spare(static_cast<std::size_t>(blockSize)) {}
+    // The channel's preamp and output chain on one mono block in place, as process runs them after
+    // the inputs' mean.
+    void playMono(float* block) {
+        preamp().process(block);
+        output().process(block, block, spare.data());
+    }
+    std::vector<float> spare;
 };
 struct Vibrato : MorvelReverb65VibratoBVS {
     Vibrato(int blockSize, float sampleRate, float) : MorvelReverb65VibratoBVS(blockSize, sampleRate, nullptr) {}
@@ -200,7 +208,9 @@ TEST(MorvelReverb65, ChannelPolaritiesAndCouplingCorners) {
 // Each channel plays the mean of its inputs fed apart, one result on both outputs.
 TEST(MorvelReverb65, EachChannelPlaysTheMeanOfItsTwoInputs) {
     expectOneInputPlaysAsHalfOnBoth<NoFx>([](NoFx& a) { a.setGain(0.7f, true); });
-    expectOneInputPlaysAsHalfOnBoth<Normal>([](Normal& a) { a.setVolume(0.7f, true); });
+    // The normal channel's mean is held in scale as well: what its own chain makes of half the input.
+    expectOneInputPlaysAsHalfOnBoth<Normal>([](Normal& a) { a.setVolume(0.7f, true); },
+                                            [](Normal& a, float* block) { a.playMono(block); });
     expectOneInputPlaysAsHalfOnBoth<Vibrato>([](Vibrato& a) { a.setVolume(0.7f, true); });
 }
 

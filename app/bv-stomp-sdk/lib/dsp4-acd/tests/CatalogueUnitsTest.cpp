@@ -1827,7 +1827,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
           "ACD_BVAlcornNoFx", "ACD_BVAlcornNoFxCabIR", "ACD_MorvelReverb65NoFx", "ACD_MorvelReverb65NoFxCabIR",
           "ACD_MorvelReverb65IvrelNoFx", "ACD_MorvelReverb65IvrelNoFxCabIR", "ACD_MorvelReverbCustom15NoFxCabIR",
           "ACD_MorvelReverb65VibratoCabIRConvRvb", "ACD_MorvelReverb65IvrelVibratoCabIRConvRvb",
-          "ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "ACD_Uberschall", "ACD_UberschallCabIR"}) {
+          "ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "ACD_Uberschall", "ACD_UberschallCabIR", "ACD_CorlanSablin",
+          "ACD_CorlanSablinCabIR"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(elementOf(id, "bypass").displayListItems, bypassNamedTwice.count(id) ? offOnBoth : offOnShort);
         EXPECT_EQ(elementOf(id, "gatePreset").displayListItems, gateNamedTwice.count(id) ? gateBoth : gateShort);
@@ -1865,7 +1866,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
                          {"ACD_MorvelReverb65VibratoCabIRConvRvb", false},
                                                    {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", false},
                                                    {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", false},
-                                                   {"ACD_UberschallCabIR", false}}) {
+                                                   {"ACD_UberschallCabIR", false},
+                                                   {"ACD_CorlanSablinCabIR", false}}) {
         const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
         const std::vector<std::string> expected = tail(ampFirst);
         ASSERT_GE(ids.size(), expected.size()) << id;
@@ -1876,7 +1878,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
     }
     // The plain amp base's panels open with the bypass and close on the amp level and the gate.
     for (const char* id : {"ACD_BVCust59Dorrick", "ACD_BVDrovinV3", "ACD_BVAlcornNoFx", "ACD_MorvelReverb65NoFx",
-                           "ACD_MorvelReverb65IvrelNoFx", "ACD_Uberschall"}) {
+                           "ACD_MorvelReverb65IvrelNoFx", "ACD_Uberschall", "ACD_StudioTubePreamp",
+                           "ACD_SuperDorrick", "ACD_CorlanSablin"}) {
         const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
         ASSERT_GE(ids.size(), 3u) << id;
         EXPECT_EQ(ids.front(), "bypass") << id;

@@ -309,6 +309,9 @@ const Model kModels[] = {
     {"ACD_Lightspeed", "loudness 0 1 0.5, drive 0 1 0.5, freq 0 1 0.5"},
     {"ACD_FablorDrive", "gain 0 1 0.5, output 0 1 0.5, treble 0 1 0.5"},
     {"ACD_JRockettDude", "drive 0 1 0.5, treble 0 1 0.5, deep 0 1 0.5, level 0 1 0.5"},
+    {"ACD_BluesDriver", "level 0 1 0.5, tone 0 1 0.5, gain 0 1 0.5"},
+    {"ACD_KlonCentaur", "gain 0 1 0.5, treble 0 1 0.5, output 0 1 0.5"},
+    {"ACD_NobelsOdr1", "drive 0 1 0.5, basscutenable - - off, spectrum 0 1 0.5, level 0 1 0.5"},
     {"ACD_Marrek", "tonea 0 1 0.5, gaina 0 1 0.5, blendamount 0 1 0.5, toneb 0 1 0.5, gainb 0 1 0.5, level 0 1 0.5,"
                    "blendmode - - off, bassboostmode - - off"},
     {"ACD_Palladium", "midfreq 0 1 0.5, midgain 0 1 0.5, bassgain 0 1 0.5, trebgain 0 1 0.5, presence 0 1 0.5,"
