@@ -10,6 +10,7 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Alcorn/Alcorn.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "tables/AlcornTables.h"
 
 namespace {
@@ -109,8 +110,49 @@ TEST(Alcorn, TheControlsMoveTheSound) {
                                                      1e-4, 40, 1e-3f);
 }
 
+// The amp beside its own stages: a preamp and a 55 Hz DC blocker built alike and set as the amp sets
+// its own, and the power amp and supply copied from the amp's read-backs once it is set, run on one
+// mono block (the input scale is 1) and trimmed by kOutputGain.
+struct AlcornWithStages : Alcorn {
+    AlcornWithStages(int blockSize, float sampleRate, float inputScale)
+        : Alcorn(blockSize, sampleRate, inputScale), preamp(blockSize, sampleRate), dcBlocker(55.0f, sampleRate, 0.0f),
+          power(powerAmp()), sag(supply()) {}
+    void set() {
+        setGain(0.8f, true);
+        setBass(0.3f, true);
+        setMid(0.6f, true);
+        setTreb(0.7f, true);
+        setBrightSw(true, true);
+        setBias(0.7f, true);
+        setSag(2, true);
+        AlcornVibratoTonestack& tone = preamp.tonestack();
+        tone.setVolume(0.8f, true);
+        tone.setBass(0.3f, true);
+        tone.setMiddle(0.6f, true);
+        tone.setTreble(0.7f, true);
+        tone.setBrightSw(true, true);
+        power = powerAmp();
+        sag = supply();
+    }
+    void playStages(float* x) {
+        const int n = kBlock;
+        preamp.process(x);
+        dcBlocker.processHighPass(x, x + n, x);
+        power.process(x);
+        for (int i = 0; i < n; ++i) {
+            x[i] = sag.process(x[i]) * Alcorn::kOutputGain;
+        }
+    }
+    AlcornVibratoPreamp preamp;
+    OnePoleLag dcBlocker;
+    AlcornPowerAmp power;
+    AlcornPowerSupply sag;
+};
+
 TEST(Alcorn, FamilyProperties) {
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<Alcorn>(initialise);
+    // The left input alone plays as half of it on both inputs, and as the amp's stages on that half.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<AlcornWithStages>(
+        [](AlcornWithStages& a) { a.set(); }, [](AlcornWithStages& a, float* block) { a.playStages(block); });
     stereoamp::expectSilenceSettles<Alcorn>([](Alcorn& a) {
         initialise(a);
         a.setGain(1.0f, true);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "TestSignals.h"
 
 #include "amp/Ga15Rvt/Ga15Rvt.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-math/PiecewiseCubic.h"
 #include "tables/Ga15RvtTables.h"
 
@@ -102,12 +104,56 @@ TEST(Ga15Rvt, BiasSagAndReverbLevelBehaveAsStated) {
     EXPECT_NEAR(gliding.back(), wet.back(), 1e-3f * (1.0f + std::fabs(wet.back())));
 }
 
+// The amp beside its own stages, built and set alike: the triode, the middle-band tone and the tone
+// table on twice the triode's output, the reverb-level path added back before the power amp, the sag
+// and the output scale 0.018636169, sample by sample on one mono block (the input level is 1).
+struct Ga15RvtWithStages : Ga15Rvt {
+    Ga15RvtWithStages(int blockSize, float sampleRate, float inputLevel)
+        : Ga15Rvt(blockSize, sampleRate, inputLevel), preamp(blockSize, sampleRate), toneStack(blockSize, sampleRate),
+          reverbPath(blockSize, sampleRate), powerAmp(blockSize, sampleRate), supply(sampleRate),
+          midTone(blockSize, sampleRate) {}
+    void set() {
+        setGain(0.8f, true);
+        setBass(0.3f, true);
+        setMid(0.7f, true);
+        setTreb(0.6f, true);
+        setBias(0.7f, true);
+        setSag(2, true);
+        setReverbLevel(0.6f, true);
+        // Gain and treble are the tone table's second and third controls, bass reversed its first.
+        for (const auto& [control, value] : {std::pair{2, 0.8f}, std::pair{1, 1.0f - 0.3f}, std::pair{3, 0.6f}}) {
+            ampblocks::setTone(toneStack, control, value, true);
+        }
+        midTone.setControl2(0.7f, true);
+        midTone.snapGains();
+        powerAmp.setBias(0.7f);
+        supply.setSag(2);
+        reverbPath.setLevel(0.6f, true);
+    }
+    void playStages(float* x) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float a = preamp.process(x[i]);
+            const float b = reverbPath.process(a);
+            const float t = toneStack.processSmoothed(midTone.processSmoothed(2.0f * a));
+            x[i] = supply.process(powerAmp.process(t + b)) * 0.018636169f;
+        }
+    }
+    Ga15RvtPreamp preamp;
+    Ga15RvtTonestack toneStack;
+    Ga15RvtReverbPath reverbPath;
+    Ga15RvtPowerAmp powerAmp;
+    Ga15RvtPowerSupply supply;
+    Ga15RvtMidTone midTone;
+};
+
 TEST(Ga15Rvt, PlaysTheInputsMeanSettlesToSilenceAndAThirteenSampleBlockMatches) {
     Ga15Rvt amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
-    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<Ga15Rvt>(initialise);
+    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both, and as the
+    // amp's stages on that half.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Ga15RvtWithStages>(
+        [](Ga15RvtWithStages& a) { a.set(); }, [](Ga15RvtWithStages& a, float* block) { a.playStages(block); });
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Ga15Rvt blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);

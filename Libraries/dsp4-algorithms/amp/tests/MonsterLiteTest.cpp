@@ -10,6 +10,9 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Monster/MonsterLite.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/ChamberlinSvf.h"
 
 namespace {
 
@@ -281,6 +284,62 @@ TEST(MonsterLite, ToneKnobsMoveTheirBands) {
     EXPECT_LT(bassDown, flat);
 }
 
+// The amp beside its own stages, built and set alike: the level 1 / 6.7741, the preamp, the tone stack,
+// kDrive, the sag, then the output voicing (kVoicingInput, -2.93 dB at 2150 Hz, the 10 Hz high-pass,
+// +2.46 dB above 2700 Hz, +3.22 dB at 105 Hz) and -kOutputGain, on one mono block.
+struct MonsterLiteWithStages : MonsterLite {
+    MonsterLiteWithStages(int blockSize, float sampleRate, float level)
+        : MonsterLite(blockSize, sampleRate, level), preamp(blockSize, sampleRate), toneStack(blockSize, sampleRate),
+          supply(sampleRate), presenceCut(-2.93f, 2150.0f, 0.21f, sampleRate), lowCut(10.0f, 1.4f, sampleRate),
+          shelf(2.46f, 2700.0f, 0.74f, sampleRate), lowPeak(3.22f, 105.0f, 1.2f, sampleRate),
+          gains(static_cast<std::size_t>(blockSize)), sagged(static_cast<std::size_t>(blockSize)) {}
+    void set() {
+        setBlend(0.7f, true);
+        setGain(0.9f, true);
+        setSag(2, true);
+        setBass(0.7f, true);
+        setMidfreq(900.0f, true);
+        preamp.setBlend(0.7f, true);
+        preamp.setGain(0.9f, true);
+        supply.setSag(2);
+        toneStack.setBass(0.7f);
+        toneStack.setMidFreq(900.0f);
+    }
+    void playStages(float* x) {
+        const int n = kBlock;
+        float* s = sagged.data();
+        for (int i = 0; i < n; ++i) {
+            x[i] *= 1.0f / kLevelForUnitScale;
+        }
+        preamp.process(x);
+        toneStack.process(x);
+        for (int i = 0; i < n; ++i) {
+            x[i] *= kDrive;
+        }
+        supply.processBlock(x, x + n, gains.data());
+        supply.applyBlock(gains.data(), x, x + n, s);
+        for (int i = 0; i < n; ++i) {
+            s[i] *= kVoicingInput;
+        }
+        presenceCut.process(s, s + n, s);
+        lowCut.processHighPass(s, s + n, s);
+        shelf.process(s, s + n, s);
+        lowPeak.process(s, s + n, s);
+        for (int i = 0; i < n; ++i) {
+            x[i] = -kOutputGain * s[i];
+        }
+    }
+    MonsterLitePreamp preamp;
+    MonsterLiteTonestack toneStack;
+    MonsterLitePowerSupply supply;
+    BqPeak presenceCut;
+    ChamberlinSvf lowCut;
+    BqHighShelf shelf;
+    BqPeak lowPeak;
+    std::vector<float> gains;
+    std::vector<float> sagged;
+};
+
 TEST(MonsterLite, FamilyProperties) {
     EXPECT_EQ(MonsterLitePreamp::kOversampling, 5) << "the preamp runs at five times the rate";
     const auto settings = [](MonsterLite& a) {
@@ -289,8 +348,10 @@ TEST(MonsterLite, FamilyProperties) {
         a.setSag(2, true);
     };
     stereoamp::expectSilenceSettles<MonsterLite>(settings);
-    // The two inputs are mixed to one signal, which leaves on both outputs.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<MonsterLite>(settings);
+    // The two inputs are mixed to their mean, which leaves on both outputs: the left input alone plays
+    // as half of it on both inputs, and as the amp's stages on that half.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<MonsterLiteWithStages>(
+        [](MonsterLiteWithStages& a) { a.set(); }, [](MonsterLiteWithStages& a, float* block) { a.playStages(block); });
     stereoamp::expectOddBlockEqualsSampleBySample<MonsterLite>(settings);
     stereoamp::expectImmediateJumpsAndGlideArrives<MonsterLite>("blend",
                                                                 [](MonsterLite& a, bool i) { a.setBlend(1.0f, i); });

@@ -11,6 +11,9 @@
 #include "TestSignals.h"
 
 #include "amp/SeprenSablin61/SeprenSablin61.h"
+#include "amp/common/AmpBlockHelpers.h"
+#include "dsp4-math/ThreeBandTone.h"
+#include "tables/SeprenSablin61Tables.h"
 
 namespace {
 
@@ -110,12 +113,56 @@ TEST(SeprenSablin61, BiasSagToneAndTheBrightSwitchBehaveAsStated) {
     EXPECT_NEAR(glided.back(), jumped.back(), 1e-4f * (1.0f + std::fabs(jumped.back())));
 }
 
+// The amp beside its own stages, built and set alike: the preamp, the power amp with the bias's
+// threshold 23.99977 + 4 x bias, the sag, and the three-band tone on twice the sagged sample, divided
+// by sqrt(825) and scaled by 0.42316994, sample by sample on one mono block (the input level is 1).
+struct SeprenSablin61WithStages : SeprenSablin61 {
+    SeprenSablin61WithStages(int blockSize, float sampleRate, float inputLevel)
+        : SeprenSablin61(blockSize, sampleRate, inputLevel), preamp(blockSize, sampleRate),
+          powerAmp(sampleRate, blockSize), supply(sampleRate),
+          tone(ampblocks::toneBlock(tables::kSeprenSablin61Tone), blockSize, sampleRate) {
+        tone.snapGains();
+    }
+    void set() {
+        setGain(0.8f, true);
+        setTone(0.3f, true);
+        setBass(0.6f, true);
+        setMid(0.4f, true);
+        setTreb(0.7f, true);
+        setBias(0.7f, true);
+        setSag(2, true);
+        setBrightSw(true, true);
+        preamp.setGain(0.8f, true);
+        preamp.setTone(0.3f, true);
+        tone.setControl1(0.6f, true);
+        tone.setControl2(0.4f, true);
+        tone.setControl3(0.7f, true);
+        powerAmp.setThreshold(23.99977f + 0.7f * 4.0f);
+        supply.setSag(2);
+        preamp.setBright(true, true);
+    }
+    void playStages(float* x) {
+        for (int i = 0; i < kBlock; ++i) {
+            float y = powerAmp.process(preamp.process(x[i]));
+            y = supply.apply(y, supply.process(y));
+            x[i] = tone.processSmoothed(2.0f * y) / std::sqrt(825.0f) * 0.42316994f;
+        }
+    }
+    SeprenSablin61Preamp preamp;
+    SeprenSablin61PowerAmp powerAmp;
+    SeprenSablin61PowerSupply supply;
+    ThreeBandTone tone;
+};
+
 TEST(SeprenSablin61, PlaysTheInputsMeanSettlesToSilenceAndAThirteenSampleBlockMatches) {
     SeprenSablin61 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
-    // The two inputs enter at half gain each: the left alone plays as half of it on both.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<SeprenSablin61>(initialise);
+    // The two inputs enter at half gain each: the left alone plays as half of it on both, and as the
+    // amp's stages on that half.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<SeprenSablin61WithStages>(
+        [](SeprenSablin61WithStages& a) { a.set(); },
+        [](SeprenSablin61WithStages& a, float* block) { a.playStages(block); });
 
     const std::vector<float> in = noise(13 * 40, 6u);
     SeprenSablin61 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
