@@ -162,7 +162,10 @@ TEST(BV59Dorrick, TheControlsMoveTheSound) {
 
 TEST(BV59Dorrick, FamilyProperties) {
     stereoamp::expectSilenceSettles<BV59DorrickAmp>(initialise);
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<BV59DorrickAmp>(initialise);
+    // The inputs' mean: the left input alone plays as half of it on both inputs, and as the amp's own
+    // mono chain plays that half.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<BV59DorrickAmp>(
+        initialise, [](BV59DorrickAmp& a, float* block) { a.processMono(block, block); });
     stereoamp::expectOddBlockEqualsSampleBySample<BV59DorrickAmp>(
         [](BV59DorrickAmp& a) {
             initialise(a);

@@ -231,9 +231,95 @@ TEST(SuperDorrickVintage, HasNoBlendNorMiddleFrequency) {
     expectNoBlendNorMiddleFrequency<SuperDorrickKVVintageACD>("SuperDorrickKVVintageACD");
 }
 
+// The overdrive amp beside its own stages, built alike: the input scale, the preamp, the tone section
+// and the output chain with the negated final gain, run on one mono block.
+struct SuperDorrickWithStages : SuperDorrick {
+    SuperDorrickWithStages(int blockSize, float sampleRate, float level)
+        : SuperDorrick(blockSize, sampleRate, level), inputScale(level), preampStage(blockSize, sampleRate),
+          toneStage(blockSize, sampleRate),
+          outputStage(blockSize, sampleRate, -SuperDorrick::kFinalGain, SuperDorrickPowerSupply(sampleRate)),
+          spare(static_cast<std::size_t>(blockSize)) {}
+    // The amp's settings of initialiseOverdrive, the blend, middle frequency and master read back.
+    void setStagesAsTheAmp() {
+        preampStage.setGain(0.5f, true);
+        preampStage.setBlend(preamp().blendTarget(), true);
+        toneStage.setBass(0.5f);
+        toneStage.setMid(0.5f);
+        toneStage.setTreb(0.5f);
+        toneStage.setMidFreq(tonestack().midFreqTarget());
+        outputStage.setMasterGain(chain().masterTarget(), true);
+    }
+    void playStages(float* block) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] *= inputScale;
+        }
+        preampStage.process(block);
+        toneStage.process(block);
+        outputStage.process(block, block, spare.data());
+    }
+    float inputScale;
+    SuperDorrickPreamp preampStage;
+    SuperDorrickTonestack toneStage;
+    SuperDorrickOutputChain outputStage;
+    std::vector<float> spare;
+};
+
+// A vintage amp beside its own stages, built alike: the input scale, the first preamp stage, the tone
+// section, x-0.97162795 (-0.25 dB inverted), the second preamp stage and the output chain with the
+// amp's final gain and supply.
+template <typename Vintage, typename Supply> struct VintageWithStages : Vintage {
+    VintageWithStages(int blockSize, float sampleRate, float level)
+        : Vintage(blockSize, sampleRate, level), inputScale(level), preampStage(blockSize, sampleRate, "stages"),
+          toneStage(blockSize, sampleRate), outputStage(blockSize, sampleRate, Vintage::kFinalGain, Supply(sampleRate)),
+          spare(static_cast<std::size_t>(blockSize)) {}
+    // The amp's settings of initialise, the master read back.
+    void setStagesAsTheAmp() {
+        preampStage.setGain(0.5f, true);
+        toneStage.setBass(0.5f);
+        toneStage.setMid(0.5f);
+        toneStage.setTreb(0.5f);
+        outputStage.setMasterGain(this->chain().masterTarget(), true);
+    }
+    void playStages(float* block) {
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] *= inputScale;
+        }
+        preampStage.processFirstStage(block);
+        toneStage.process(block);
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] *= -0.97162795f;
+        }
+        preampStage.processSecondStage(block);
+        outputStage.process(block, block, spare.data());
+    }
+    float inputScale;
+    SuperDorrickVintagePreAmp preampStage;
+    SuperDorrickVintageTonestack toneStage;
+    SuperDorrickOutputChain outputStage;
+    std::vector<float> spare;
+};
+
+template <typename Amp> void expectPlaysTheMeanThroughItsStages(const std::function<void(Amp&)>& settings) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Amp>(
+        [&](Amp& a) {
+            settings(a);
+            a.setStagesAsTheAmp();
+        },
+        [](Amp& a, float* block) { a.playStages(block); });
+}
+
+// Each amp plays the mean of its inputs: the left input alone gives what half of it on both inputs
+// gives, and what the amp's stages give from that half.
+TEST(SuperDorrick, PlaysTheInputsMeanThroughItsStages) {
+    expectPlaysTheMeanThroughItsStages<SuperDorrickWithStages>(initialiseOverdrive);
+    using Vintage = VintageWithStages<SuperDorrickVintage, SuperDorrickPowerSupply>;
+    using KV = VintageWithStages<SuperDorrickKVVintageACD, SuperDorrickKVPowerSupply>;
+    expectPlaysTheMeanThroughItsStages<Vintage>(initialise<SuperDorrickVintage>);
+    expectPlaysTheMeanThroughItsStages<KV>(initialise<SuperDorrickKVVintageACD>);
+}
+
 template <typename Amp> void expectFamilyProperties(const std::function<void(Amp&)>& settings) {
     stereoamp::expectSilenceSettles<Amp>(settings);
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<Amp>(settings);
     stereoamp::expectOddBlockEqualsSampleBySample<Amp>(settings, 1e-4f);
     stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("master", [&](Amp& a, bool immediate) {
         settings(a);
@@ -257,8 +343,7 @@ template <typename Amp> void expectFamilyProperties(const std::function<void(Amp
 TEST(SuperDorrick, FamilyProperties) {
     expectFamilyProperties<SuperDorrick>(initialiseOverdrive);
     expectFamilyProperties<SuperDorrickVintage>(initialise<SuperDorrickVintage>);
-    // The KV form is the same amp; its own fuzz covers its wiring.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<SuperDorrickKVVintageACD>(initialise<SuperDorrickKVVintageACD>);
+    // The KV form is the same amp; its own fuzz covers its wiring (its mix: PlaysTheInputsMeanThroughItsStages).
     stereoamp::expectHostileSettersBounded<SuperDorrickKVVintageACD>(
         [](SuperDorrickKVVintageACD& a, float v) {
             a.setGain(v, true);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "TestSignals.h"
 
 #include "amp/Wrennet57/Wrennet57.h"
+#include "tables/Wrennet57Tables.h"
 
 namespace {
 
@@ -75,12 +77,66 @@ TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
     EXPECT_EQ(run([](Wrennet57& a) { a.setSag(2, false); }), run([](Wrennet57& a) { a.setSag(2, true); }));
 }
 
+// The amp beside its own stages, built alike: the input level (1 / 4.2426 at level 1), the preamp,
+// the power amp, the sag, x0.2818383, the output equaliser, the tone block and x2.8229, run on one
+// mono block.
+struct Wrennet57WithStages : Wrennet57 {
+    Wrennet57WithStages(int blockSize, float sampleRate, float level)
+        : Wrennet57(blockSize, sampleRate, level), inputLevel(level / 4.2426f), preamp(blockSize, sampleRate),
+          supply(sampleRate), powerAmp(blockSize, sampleRate),
+          outputEq(BqHpf(-0.01f, 30.0f, 0.7f, sampleRate), BqHighShelf(0.01f, 3690.0f, 0.71f, sampleRate),
+                   BqPeak(4.18f, 92.0f, 0.72f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate), blockSize),
+          tone(ampblocks::toneBlock(tables::kWrennet57Tone), blockSize, sampleRate),
+          gains(static_cast<std::size_t>(blockSize)) {
+        tone.snapGains();
+    }
+    void setStages(float gain, float toneKnob, float bias, int sag) {
+        preamp.setGain(gain, true);
+        tone.setControl1(toneKnob, true);
+        tone.setControl2(toneKnob, true);
+        tone.setControl3(toneKnob, true);
+        powerAmp.setBias(bias);
+        supply.setSag(sag);
+    }
+    void playStages(float* block) {
+        float* const end = block + kBlock;
+        for (float* x = block; x != end; ++x) {
+            *x *= inputLevel;
+        }
+        preamp.process(block);
+        powerAmp.process(block);
+        supply.processBlock(block, end, gains.data());
+        supply.applyBlock(gains.data(), block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x *= 0.2818383f;
+        }
+        outputEq.process(block, end, block);
+        tone.processBlock(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x *= 2.8229f;
+        }
+    }
+    float inputLevel;
+    Wrennet57Preamp preamp;
+    Wrennet57PowerSupply supply;
+    Wrennet57PowerAmp powerAmp;
+    FourBiquadCascade outputEq;
+    ThreeBandTone tone;
+    std::vector<float> gains;
+};
+
 TEST(Wrennet57, PlaysTheInputsMeanAndSettlesToSilence) {
     Wrennet57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
-    // The two inputs enter at half gain each: the left alone plays as half of it on both.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<Wrennet57>(initialise);
+    // The two inputs enter at half gain each: the left alone plays as half of it on both, and as the
+    // amp's stages play that half.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Wrennet57WithStages>(
+        [](Wrennet57WithStages& a) {
+            initialise(a);
+            a.setStages(0.6f, 0.5f, 0.5f, 1); // as initialise sets the amp
+        },
+        [](Wrennet57WithStages& a, float* block) { a.playStages(block); });
 }
 
 TEST(Wrennet57, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
