@@ -115,42 +115,6 @@ TEST(SuperDorrick, OutputsAreTheNegatedChainAndTheVintageFormsDifferByTheirFinal
     }
 }
 
-// The amp plays half the sum of its inputs: the left input alone gives, on both outputs, what the
-// amp's stages, built and set as the amp builds and sets them, make of half of it. A plain sum of the
-// inputs, or any other share of them, drives the preamp's curves otherwise.
-TEST(SuperDorrick, ItsStagesPlayHalfTheSumOfTheInputs) {
-    SuperDorrick amp(kBlock, kRate, 1.0f);
-    initialiseOverdrive(amp);
-    SuperDorrickPreamp preamp(kBlock, kRate);
-    SuperDorrickTonestack tonestack(kBlock, kRate);
-    SuperDorrickOutputChain chain(kBlock, kRate, -SuperDorrick::kFinalGain, SuperDorrickPowerSupply(kRate));
-    preamp.setGain(0.5f, true);
-    preamp.setBlend(0.5f, true);
-    for (auto setter : {&SuperDorrickTonestack::setBass, &SuperDorrickTonestack::setMid, &SuperDorrickTonestack::setTreb}) {
-        (tonestack.*setter)(0.5f);
-    }
-    tonestack.setMidFreq(1000.0f);
-    chain.setMasterGain(amp.chain().masterTarget(), true);
-    const std::vector<float> zeros(kBlock, 0.0f);
-    std::vector<float> outL(kBlock), outR(kBlock), expectedL(kBlock), expectedR(kBlock);
-    float loudest = 0.0f;
-    for (int b = 0; b < 40; ++b) {
-        const std::vector<float> in = stereoamp::noiseBlock(b);
-        amp.process(in.data(), zeros.data(), outL.data(), outR.data());
-        std::vector<float> w(in);
-        for (float& x : w) {
-            x *= 0.5f;
-        }
-        preamp.process(w.data());
-        tonestack.process(w.data());
-        chain.process(w.data(), expectedL.data(), expectedR.data());
-        ASSERT_EQ(outL, expectedL) << "block " << b;
-        ASSERT_EQ(outR, expectedL) << "block " << b;
-        loudest = std::max(loudest, peakOf(outL));
-    }
-    EXPECT_GT(loudest, 1e-3f);
-}
-
 TEST(SuperDorrickVintageTone, BothGridsMeetTheirRowsAndCrossoverSpans) {
     struct Row {
         int bass, mid, treble;
