@@ -162,6 +162,40 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     }
 }
 
+// The dry path keeps each side: with the mix at 0 (no wet gain, so nothing reaches the doubler)
+// each output is its own input times the dry and master gains, whatever the other side carries.
+// On a fresh synth both gains start at 0 and step once a block with 3.2 ms towards 1, so the first
+// block already passes about 0.36 x 0.36 of the input, not the whole of it.
+TEST(WaveMorphSynth, TheDryPathKeepsEachSideAndItsGainsRiseFromZeroABlock) {
+    WaveMorphSynth synth(kBlock, kRate);
+    synth.setMix(0.0f, false);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue dry(TimeConstantSec{0.0032f}, blockRate);
+    SmoothedValue master(TimeConstantSec{0.0032f}, blockRate);
+    dry.setTarget(1.0f);
+    master.setTarget(1.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int block = 0; block < 8; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = block * kBlock + i;
+            inL[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(sine(n, 220.0));
+            inR[static_cast<std::size_t>(i)] = -0.3f * static_cast<float>(sine(n, 1330.0));
+        }
+        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float a = dry.process();
+        const float e = master.process();
+        if (block == 0) {
+            EXPECT_GT(a, 0.3f);
+            EXPECT_LT(a, 0.4f) << "the dry gain rises from 0";
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(outL[k], (a * inL[k]) * e) << "block " << block << " sample " << i;
+            ASSERT_EQ(outR[k], (a * inR[k]) * e) << "block " << block << " sample " << i;
+        }
+    }
+}
+
 // The controls' worked values: morph frames, the flat-middle mix law, the spread law, the
 // attack floor.
 TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
