@@ -417,6 +417,9 @@ TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
 TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     GranularVoice v(kBlock, kRate, 3.0f);
     EXPECT_EQ(v.getBufferLength(), 132300);
+    // The looper's pre-delay line holds up to the buffer's length and reads linearly.
+    EXPECT_EQ(v.getInputDelayLine().getMaxDelay(), 132300u);
+    EXPECT_TRUE(v.getInputDelayLine().isLinear());
     EXPECT_EQ(v.getDryTarget(), 0.0f);
     EXPECT_EQ(v.getWetTarget(), 1.0f);
     EXPECT_EQ(v.getLengthTarget(), 44100.0f);
