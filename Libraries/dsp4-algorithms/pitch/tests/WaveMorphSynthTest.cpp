@@ -576,6 +576,34 @@ TEST(WaveMorphSynth, AutoFreezeTriggersSetTheRetrigger) {
     EXPECT_GT(meanSquare(runSine(held, 0.0, 400)), 1e-7);
 }
 
+// The freeze switch reaches the bands by mode: in Auto a value other than 0, 1 or 2 reaches no band
+// (an Auto band given one would arm) and leaves the retrigger; a mode change applies the held
+// freeze again in the new mode: Trigger A taken in Standard arms every band again in Auto and sets
+// the retrigger there, and in Layer it gives the bands Layer's capture threshold of 0.00005.
+TEST(WaveMorphSynth, AModeChangeAppliesTheHeldFreezeAgain) {
+    WaveMorphSynth synth(kBlock, kRate);
+    const WaveMorphSynthEngine& engine = synth.getEngine();
+    const auto bandsAre = [&](bool armed, bool firstCapture, float threshold, const char* when) {
+        for (int b = 0; b < WaveMorphSynthEngine::kBands; ++b) {
+            EXPECT_EQ(engine.getBand(b).isArmed(), armed) << when << ", band " << b;
+            EXPECT_EQ(engine.getBand(b).isFirstCapture(), firstCapture) << when << ", band " << b;
+            EXPECT_EQ(engine.getBand(b).getCaptureThreshold(), threshold) << when << ", band " << b;
+        }
+    };
+    synth.setSynthFreeze(3);
+    EXPECT_FALSE(engine.getRetrigger());
+    bandsAre(false, true, 0.0f, "Auto, value 3");
+    synth.setSynthFreezeMode(0);
+    synth.setSynthFreeze(1);
+    EXPECT_FALSE(engine.getRetrigger());
+    bandsAre(true, true, 0.0f, "Standard, Trigger A");
+    synth.setSynthFreezeMode(1);
+    EXPECT_TRUE(engine.getRetrigger());
+    bandsAre(true, false, 0.0f, "Auto, Trigger A again");
+    synth.setSynthFreezeMode(2);
+    bandsAre(false, false, 0.00005f, "Layer, Trigger A again");
+}
+
 // Only Auto with Trigger A lets a new note through the freeze: its onset, heard 0.25 s late,
 // releases every band and each captures the new pitch. Trigger B, and Trigger A in Standard mode,
 // go on holding the first note.
