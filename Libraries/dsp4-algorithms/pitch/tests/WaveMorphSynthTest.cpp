@@ -196,6 +196,73 @@ TEST(WaveMorphSynth, TheDryPathKeepsEachSideAndItsGainsRiseFromZeroABlock) {
     }
 }
 
+// The wet path against its steps written out from copies of a fresh synth's parts, bit for bit: the 34 bands
+// summed over the mean of the two inputs, both low-passes at the built 20 kHz, times the attack
+// make-up and twice the wet gain, through the doubler, times the spread and master gains; every
+// gain and the pitch wheel rising from 0 once a block as built.
+TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
+    WaveMorphSynth synth(kBlock, kRate);
+    const WaveMorphSynthEngine& engine = synth.getEngine();
+    std::vector<WaveMorphVoice> bands;
+    for (int b = 0; b < WaveMorphSynthEngine::kBands; ++b) {
+        bands.push_back(engine.getBand(b));
+    }
+    SVLpf lowA = engine.getFilterA();
+    SVLpf lowB = engine.getFilterA(); // both stages are built alike
+    Doubler doubler = engine.getDoubler();
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto glide = [blockRate](float seconds, float target) {
+        SmoothedValue s(TimeConstantSec{seconds}, blockRate);
+        s.setTarget(target);
+        return s;
+    };
+    SmoothedValue dry = glide(0.0032f, 0.0f), wet = glide(0.0032f, 1.0f);
+    SmoothedValue attack = glide(0.0032f, engine.getOutput().getAttackTarget());
+    SmoothedValue spread = glide(0.0032f, 1.0f), master = glide(0.0032f, 1.0f), wheel = glide(0.032f, 1.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    std::vector<float> y(kBlock), l(kBlock), r(kBlock);
+    double peak = 0.0;
+    for (int block = 0; block < 300; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = block * kBlock + i;
+            inL[static_cast<std::size_t>(i)] = 0.6f * static_cast<float>(sine(n, 220.0));
+            inR[static_cast<std::size_t>(i)] = 0.2f * static_cast<float>(sine(n, 330.0));
+        }
+        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float a = dry.process(), w = wet.process(), c = attack.process();
+        const float d = spread.process(), e = master.process(), pitch = wheel.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float x = (inL[k] + inR[k]) * 0.5f;
+            float s = 0.0f;
+            for (WaveMorphVoice& band : bands) {
+                float env = 0.0f;
+                band.setMorphBase(0.0f);
+                s += band.process(x, env, pitch);
+            }
+            y[k] = s;
+        }
+        lowA.setFreq(20000.0f);
+        lowB.setFreq(20000.0f);
+        lowA.processInPlace(y.data(), kBlock);
+        lowB.processInPlace(y.data(), kBlock);
+        const float gain = c * 2.0f * w;
+        for (float& v : y) {
+            v = gain * v;
+        }
+        doubler.processSampleBlock(y.data(), y.data(), kBlock, l.data(), r.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float wantL = (a * inL[k] + d * l[k]) * e;
+            const float wantR = (a * inR[k] + d * r[k]) * e;
+            ASSERT_EQ(outL[k], wantL) << "block " << block << " sample " << i;
+            ASSERT_EQ(outR[k], wantR) << "block " << block << " sample " << i;
+            peak = std::max(peak, static_cast<double>(std::fabs(wantL)));
+        }
+    }
+    EXPECT_GT(peak, 0.01) << "the bands sound";
+}
+
 // The controls' worked values: morph frames, the flat-middle mix law, the spread law, the
 // attack floor.
 TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
