@@ -333,7 +333,9 @@ TEST(AutoCorrelator, PowerOneDecimatesByTwo) {
 // window of low-passed samples (every fourth one back). The low-pass is a direct-form-II step
 // summing its taps newest first, y = b0·w + b1·w1 + b2·w2: the level follows that step bit for bit.
 // With power p the low-pass runs every sample at a cutoff of fs / 2^p / 2.1 and only every 2^p-th
-// low-passed sample goes on, the first one included; the level stays between them.
+// low-passed sample goes on, the first one included; the level stays between them. A reset
+// half way (on a sample that does not go on) clears the low-pass alone: the ring's samples and the
+// decimation's count carry on.
 TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
     constexpr int kStride = 4;
     const struct {
@@ -352,6 +354,11 @@ TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
         float level = 0.0f;
         std::uint32_t noise = 987654321u;
         for (int n = 0; n < 4000; ++n) {
+            if (n == 2001) {
+                detector.reset();
+                w1 = 0.0f;
+                w2 = 0.0f;
+            }
             noise = noise * 1664525u + 1013904223u;
             const float x = static_cast<float>(static_cast<std::int32_t>(noise)) * 4.6566e-14f; // about -86 dB
             const float w = x - k[0] * w1 - k[1] * w2;
