@@ -551,6 +551,28 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
     }
 }
 
+// A block of no samples still runs the block steps: the cutoff LFO and its smoother advance (the
+// control rate taken as fs for such a block) and set the filters' cutoff.
+TEST(WaveMorphSynth, ABlockOfNoSamplesStillRunsTheBlockSteps) {
+    WaveMorphSynth swept(0, kRate);
+    swept.setLpfFc(5000.0f);
+    swept.setLfoShape(0);
+    swept.setRateHz(2.0f, false);
+    swept.setLfoDepth(0.5f);
+    swept.setLfoDestination(1);
+    ModLfoSet lfo(1.0f, 0.0f, kRate, 0.5f, 0.5f);
+    lfo.setWaveform(0);
+    lfo.setFreq(2.0f);
+    OnePoleLpfWithZero smoother(20.0f, kRate, 0);
+    float none = 0.0f;
+    for (int b = 0; b < 300; ++b) {
+        swept.process(&none, &none, &none, &none);
+        const float v = smoother.process(lfo.processSelected() * 0.5f);
+        ASSERT_NEAR(swept.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f, 0.01f) << b;
+    }
+    EXPECT_LT(swept.getEngine().getCutoffHz(), 4990.0f) << "the LFO has moved";
+}
+
 TEST(WaveMorphSynth, TheSynthFollowsASinesPitch) {
     for (float semitones : {0.0f, -12.0f, 18.0f, -30.0f}) {
         WaveMorphSynth synth(kBlock, kRate);
