@@ -17,6 +17,17 @@
 #include "dsp4-math/StandardTaper.h"
 #include "filter/StepFilter/StepFilter.h"
 
+// The voice's setters take their target alone; a sample returns the right output.
+static_assert(std::is_same_v<decltype(&StepFilterVoice::processSample),
+                             float (StepFilterVoice::*)(float, float, float*, float*)>);
+static_assert(std::is_same_v<decltype(&StepFilterVoice::setCutoff), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setQ), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setLevel), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setPan), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setFilterType), void (StepFilterVoice::*)(int)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setSmoothing), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setTypeFadeTime), void (StepFilterVoice::*)(float)>);
+
 // Every control setter takes the value alone; only the step time takes the init flag (a loaded time
 // jumps, a new one glides).
 static_assert(std::is_same_v<decltype(&StepFilter::setStepTime), void (StepFilter::*)(float, bool)>);
