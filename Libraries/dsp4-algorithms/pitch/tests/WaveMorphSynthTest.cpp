@@ -309,6 +309,12 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
         EXPECT_NEAR(engine.getDoubler().getWetBlockSmoother().getTarget(), s.wet, 1e-6f) << s.spread;
         EXPECT_NEAR(engine.getOutput().getSpreadTarget(), s.gain, 1e-6f) << s.spread;
     }
+    // The init flag reaches the doubler's spread: set, it jumps there; clear, it glides.
+    synth.setSpread(0.3f, true);
+    EXPECT_EQ(engine.getDoubler().getSpreadBlockSmoother().getCurrent(), 0.3f);
+    synth.setSpread(0.6f, false);
+    EXPECT_EQ(engine.getDoubler().getSpreadBlockSmoother().getCurrent(), 0.3f);
+    EXPECT_EQ(engine.getDoubler().getSpreadTarget(), 0.6f);
     synth.setAttack(0.0f);
     EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
     synth.setAttack(0.25f);
