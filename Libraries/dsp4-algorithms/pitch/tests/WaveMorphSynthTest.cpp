@@ -263,6 +263,30 @@ TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
     EXPECT_GT(peak, 0.01) << "the bands sound";
 }
 
+// The init flag jumps each control's glide: on a fresh synth the morph, the pitch wheel, the master
+// volume and the mix given it stand at their new values from the first block.
+TEST(WaveMorphSynth, TheInitFlagJumpsTheMorphWheelVolumeAndMix) {
+    WaveMorphSynth synth(kBlock, kRate);
+    synth.setWaveMorph(255.0f, true);
+    synth.setPitchWheel(1.0f, true);
+    synth.setMasterVolume(0.5f, true);
+    synth.setMix(0.0f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        inL[static_cast<std::size_t>(i)] = sine(i, 220.0);
+        inR[static_cast<std::size_t>(i)] = -0.5f * sine(i, 700.0);
+    }
+    synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_EQ(synth.getEngine().getBand(0).getMorphBase(), 31.0f);
+    EXPECT_EQ(synth.getEngine().getPitchMultiplier(), 2.0f);
+    const float master = StandardTaper("t30").calc(0.5f);
+    for (int i = 0; i < kBlock; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_EQ(outL[k], inL[k] * master) << i;
+        ASSERT_EQ(outR[k], inR[k] * master) << i;
+    }
+}
+
 // The controls' worked values: morph frames, the flat-middle mix law, the spread law, the
 // attack floor.
 TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
