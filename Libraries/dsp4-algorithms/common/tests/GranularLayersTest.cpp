@@ -164,6 +164,16 @@ TEST(GranularVoice, ArpeggioWalksOverTheScaleAndRange) {
     for (const Case& c : cases) {
         EXPECT_EQ(walk(c.scale, c.range, c.direction, static_cast<int>(c.expected.size())), c.expected) << c.name;
     }
+    // "Chromatic" with a direction other than 0 to 2 keeps the step it has (here 5, set by a pitch
+    // shift), neither walking on nor going back to the range's low bound.
+    GranularVoice held(kBlock, kRate, 0.1f);
+    held.setArpScale(1);
+    held.setArpDirection(3);
+    held.setPitchShift(5);
+    for (int n = 0; n < 3; ++n) {
+        held.nextArpStep();
+        EXPECT_EQ(held.getStep(), 5) << n;
+    }
 }
 
 // A scale change moves no index: "Major" walked up "+2OCT" from its reset to index 20, then
@@ -417,6 +427,9 @@ TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
 TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     GranularVoice v(kBlock, kRate, 3.0f);
     EXPECT_EQ(v.getBufferLength(), 132300);
+    // The looper's pre-delay line holds up to the buffer's length and reads linearly.
+    EXPECT_EQ(v.getInputDelayLine().getMaxDelay(), 132300u);
+    EXPECT_TRUE(v.getInputDelayLine().isLinear());
     EXPECT_EQ(v.getDryTarget(), 0.0f);
     EXPECT_EQ(v.getWetTarget(), 1.0f);
     EXPECT_EQ(v.getLengthTarget(), 44100.0f);

@@ -148,6 +148,8 @@ public:
     float getInputDelay() const { return inputDelay_.getCurrent(); }
     const OnsetDetector& getStartDetector() const { return startDetector_; }
     const OnsetDetector& getRetriggerDetector() const { return retriggerDetector_; }
+    // The looper's pre-delay line: as long as the buffer, read with linear interpolation.
+    const FractionalDelay& getInputDelayLine() const { return inputDelayLine_; }
 
 private:
     static float windowOfType(int type, float x, int index, float length);

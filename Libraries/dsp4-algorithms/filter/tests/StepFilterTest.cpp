@@ -17,6 +17,17 @@
 #include "dsp4-math/StandardTaper.h"
 #include "filter/StepFilter/StepFilter.h"
 
+// The voice's setters take their target alone; a sample returns the right output.
+static_assert(std::is_same_v<decltype(&StepFilterVoice::processSample),
+                             float (StepFilterVoice::*)(float, float, float*, float*)>);
+static_assert(std::is_same_v<decltype(&StepFilterVoice::setCutoff), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setQ), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setLevel), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setPan), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setFilterType), void (StepFilterVoice::*)(int)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setSmoothing), void (StepFilterVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepFilterVoice::setTypeFadeTime), void (StepFilterVoice::*)(float)>);
+
 // Every control setter takes the value alone; only the step time takes the init flag (a loaded time
 // jumps, a new one glides).
 static_assert(std::is_same_v<decltype(&StepFilter::setStepTime), void (StepFilter::*)(float, bool)>);
@@ -827,6 +838,48 @@ TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
             pan.push_back(panOf(l));
         }
         EXPECT_NEAR(glidetest::timeConstantOf(pan, kRate), tau, tolerance) << t;
+    }
+}
+
+// Each side has its own filters: fed two different signals, the voice's left output is that of a
+// twin fed the left signal on both sides and its right output that of a twin fed the right signal,
+// for each type and across a type fade. A fresh voice stands at its centre pan from its first
+// sample: with one signal on both sides the left output is the right one times C / S of pan 0.5.
+TEST(StepFilterVoice, EachSideFiltersItsOwnInput) {
+    for (const int type : {0, 1, 2}) {
+        StepFilterVoice apart(kRate), leftTwin(kRate), rightTwin(kRate);
+        for (StepFilterVoice* v : {&apart, &leftTwin, &rightTwin}) {
+            v->setFilterType(type); // the first change completes at once
+            v->setCutoff(1500.0f);
+            v->setQ(2.0f);
+        }
+        for (int n = 0; n < 3000; ++n) {
+            if (n == 1500) {
+                for (StepFilterVoice* v : {&apart, &leftTwin, &rightTwin}) {
+                    v->setFilterType((type + 1) % 3);
+                }
+            }
+            const float a = std::sin(0.05f * static_cast<float>(n));
+            const float b = 0.7f * std::sin(0.31f * static_cast<float>(n)) + (n % 11 == 0 ? 0.2f : 0.0f);
+            float l = 0.0f, r = 0.0f, ll = 0.0f, lr = 0.0f, rl = 0.0f, rr = 0.0f;
+            apart.processSample(a, b, &l, &r);
+            leftTwin.processSample(a, a, &ll, &lr);
+            rightTwin.processSample(b, b, &rl, &rr);
+            ASSERT_EQ(l, ll) << "type " << type << " sample " << n;
+            ASSERT_EQ(r, rr) << "type " << type << " sample " << n;
+        }
+    }
+    const float theta = 0.5f * 1.5707964f;
+    const float c = 1.0f - theta * 0.63661975f;
+    const float cosPart = c + 0.54641336f * c * (1.0f - c * c);
+    const float sp = theta * 1.2732395f - theta * theta * 0.40528473f;
+    const float sinPart = sp * (0.77633023f + 0.2230851f * sp);
+    StepFilterVoice fresh(kRate);
+    for (int n = 0; n < 200; ++n) {
+        const float x = std::sin(0.2f * static_cast<float>(n)) + 0.1f;
+        float l = 0.0f, r = 0.0f;
+        fresh.processSample(x, x, &l, &r);
+        ASSERT_NEAR(l * sinPart, r * cosPart, 1e-6f * std::fabs(r)) << n;
     }
 }
 

@@ -17,6 +17,13 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
+// The voice's setters take their target alone; a sample returns the right output.
+static_assert(std::is_same_v<decltype(&StepTremoloVoice::processSample),
+                             float (StepTremoloVoice::*)(float, float, float*, float*)> &&
+              std::is_same_v<decltype(&StepTremoloVoice::setLevel), void (StepTremoloVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepTremoloVoice::setPan), void (StepTremoloVoice::*)(float)> &&
+              std::is_same_v<decltype(&StepTremoloVoice::setSmoothing), void (StepTremoloVoice::*)(float)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;

@@ -29,6 +29,13 @@ static_assert(std::is_same_v<decltype(&UniVibe::setIntensity), void (UniVibe::*)
 static_assert(std::is_same_v<decltype(&UniVibe::setVolume), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int)>);
+// A phase stage: built from (block size, rate, stage weight, low gain, high gain); the corner in Hz
+// alone; one sample in, one out, and a block from input to output.
+static_assert(std::is_constructible_v<UniVibePhaseStage, int, float, float, float, float>);
+static_assert(
+    std::is_same_v<decltype(&UniVibePhaseStage::setFrequency), void (UniVibePhaseStage::*)(float)> &&
+    std::is_same_v<decltype(&UniVibePhaseStage::processSample), float (UniVibePhaseStage::*)(float)> &&
+    std::is_same_v<decltype(&UniVibePhaseStage::processBlock), void (UniVibePhaseStage::*)(const float*, float*)>);
 
 namespace {
 

@@ -29,6 +29,8 @@ public:
     const std::array<std::int32_t, kVoteBins>& getBinHits() const { return binHits; }
     const std::array<float, kVoteBins>& getBinMagnitudeSums() const { return binMagnitudeSums; }
     const std::array<std::int32_t, kVoteBins>& getCandidateBins() const { return candidateBins; }
+    // The spectral frame of the last analysis (its magnitudes, spectra and flags).
+    const FrequencyDomainDataClass& getFrame() const { return frame; }
 
 private:
     void clearVotes();

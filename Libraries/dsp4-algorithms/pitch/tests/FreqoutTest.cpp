@@ -38,6 +38,8 @@ TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
     const Case cases[] = {
         {"hanning", 1.0f, {0.0f, 0.5f, 1.0f, 0.5f, 0.0f}},
         {"hamming", 1.0f, {0.08f, 0.54f, 1.0f, 0.54f, 0.08f}},
+        {"hanning", 3.0f, {0.0f, 1.5f, 3.0f, 1.5f, 0.0f}}, // the gain scales the cosine windows too
+        {"hamming", 0.5f, {0.04f, 0.27f, 0.5f, 0.27f, 0.04f}},
         {"", 2.0f, {2.0f, 2.0f, 2.0f, 2.0f, 2.0f}},
         {"Hanning", 1.0f, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}}, // the names are exact
     };
@@ -762,6 +764,31 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
         tracker.analyze(binSine(20, target / unitLevel).data(), level);
         EXPECT_EQ(tracker.isTracking(), tracks) << target;
     }
+}
+
+// An analysed frame's magnitudes: element 0 is the plain modulus of the transform's element 0, whose
+// two parts are the DC and Nyquist sums of the windowed frame, unscaled (the other bins' sqrt(2) / N
+// is held by the note levels below). The frame is then marked ready and no longer computing.
+TEST(FreqoutPitchTracker, TheFramesMagnitudesAsAnalysed) {
+    std::vector<float> samples = binSine(20, 0.01);
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        samples[n] += 0.3f + (n % 2 == 0 ? 0.2f : -0.2f);
+    }
+    FreqoutPitchTracker tracker(512, 2048, kRate);
+    float level = 0.0f;
+    tracker.analyze(samples.data(), level);
+    const FrequencyDomainDataClass& frame = tracker.getFrame();
+    EXPECT_TRUE(frame.spectrumReady);
+    EXPECT_FALSE(frame.computing);
+    const FftWindow hann("hanning", 2048, 1.0f);
+    double dc = 0.0, nyquist = 0.0;
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        const double x = static_cast<double>(hann.getCoefficients()[n]) * samples[n];
+        dc += x;
+        nyquist += n % 2 == 0 ? x : -x;
+    }
+    ASSERT_GT(std::fabs(nyquist), 100.0);
+    EXPECT_NEAR(frame.magnitudes[0], std::hypot(dc, nyquist), 1e-5 * std::hypot(dc, nyquist));
 }
 
 // While a note is tracked the bin is chosen from the counts and summed magnitudes of the frames'

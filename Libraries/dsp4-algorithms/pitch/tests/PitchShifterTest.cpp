@@ -332,35 +332,55 @@ TEST(AutoCorrelator, PowerOneDecimatesByTwo) {
 // Below the energy threshold every sample measures lag 0, so the level is the energy of the last
 // window of low-passed samples (every fourth one back). The low-pass is a direct-form-II step
 // summing its taps newest first, y = b0·w + b1·w1 + b2·w2: the level follows that step bit for bit.
+// With power p the low-pass runs every sample at a cutoff of fs / 2^p / 2.1 and only every 2^p-th
+// low-passed sample goes on, the first one included; the level stays between them. A reset
+// half way (on a sample that does not go on) clears the low-pass alone: the ring's samples and the
+// decimation's count carry on.
 TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
-    constexpr int kWindow = 1389;
     constexpr int kStride = 4;
-    AutoCorrelator detector(kRate, kWindow, 0, kStride, -66.32f);
-    const BqLpf lowPass(0.0f, kRate / 1.0f / 2.1f, 0.707f, kRate);
-    float c[5]; // a1, a2, b2, b1, b0
-    lowPass.getCoefficients(c);
-    float w1 = 0.0f;
-    float w2 = 0.0f;
-    std::vector<float> filtered;
-    std::uint32_t noise = 987654321u;
-    for (int n = 0; n < 4000; ++n) {
-        noise = noise * 1664525u + 1013904223u;
-        const float x = static_cast<float>(static_cast<std::int32_t>(noise)) * 4.6566e-14f; // about -86 dB
-        const float w = x - c[0] * w1 - c[1] * w2;
-        filtered.push_back(c[4] * w + c[3] * w1 + c[2] * w2);
-        w2 = w1;
-        w1 = w;
+    const struct {
+        int power;
+        int window;
+    } cases[] = {{0, 1389}, {1, 700}, {2, 350}};
+    for (const auto& c : cases) {
+        const int decimation = 1 << c.power;
+        AutoCorrelator detector(kRate, c.window, c.power, kStride, -66.32f);
+        const BqLpf lowPass(0.0f, kRate / static_cast<float>(decimation) / 2.1f, 0.707f, kRate);
+        float k[5]; // a1, a2, b2, b1, b0
+        lowPass.getCoefficients(k);
+        float w1 = 0.0f;
+        float w2 = 0.0f;
+        std::vector<float> kept; // the low-passed samples that go on
         float level = 0.0f;
-        for (int k = 0; k * kStride < kWindow; ++k) {
-            const int at = n - k * kStride;
-            const float y = at >= 0 ? filtered[static_cast<std::size_t>(at)] : 0.0f;
-            level += y * y;
+        std::uint32_t noise = 987654321u;
+        for (int n = 0; n < 4000; ++n) {
+            if (n == 2001) {
+                detector.reset();
+                w1 = 0.0f;
+                w2 = 0.0f;
+            }
+            noise = noise * 1664525u + 1013904223u;
+            const float x = static_cast<float>(static_cast<std::int32_t>(noise)) * 4.6566e-14f; // about -86 dB
+            const float w = x - k[0] * w1 - k[1] * w2;
+            const float y = k[4] * w + k[3] * w1 + k[2] * w2;
+            w2 = w1;
+            w1 = w;
+            if (n % decimation == 0) {
+                kept.push_back(y);
+                const int newest = static_cast<int>(kept.size()) - 1;
+                level = 0.0f;
+                for (int j = 0; j * kStride < c.window; ++j) {
+                    const int at = newest - j * kStride;
+                    const float v = at >= 0 ? kept[static_cast<std::size_t>(at)] : 0.0f;
+                    level += v * v;
+                }
+            }
+            detector.process(x);
+            ASSERT_EQ(detector.getLevelDb(), 10.0f * std::log10(level / static_cast<float>(c.window / kStride)))
+                << "power " << c.power << ", sample " << n;
         }
-        detector.process(x);
-        ASSERT_EQ(detector.getLevelDb(), 10.0f * std::log10(level / static_cast<float>(kWindow / kStride)))
-            << "sample " << n;
+        EXPECT_EQ(detector.getPeriod(), 0.0f) << "too quiet for a detection";
     }
-    EXPECT_EQ(detector.getPeriod(), 0.0f) << "too quiet for a detection";
 }
 
 // The quiet line is a mean product of -66.32 dB over the window's 347 products: a 440 Hz sine

@@ -162,6 +162,131 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     }
 }
 
+// The dry path keeps each side: with the mix at 0 (no wet gain, so nothing reaches the doubler)
+// each output is its own input times the dry and master gains, whatever the other side carries.
+// On a fresh synth both gains start at 0 and step once a block with 3.2 ms towards 1, so the first
+// block already passes about 0.36 x 0.36 of the input, not the whole of it.
+TEST(WaveMorphSynth, TheDryPathKeepsEachSideAndItsGainsRiseFromZeroABlock) {
+    WaveMorphSynth synth(kBlock, kRate);
+    synth.setMix(0.0f, false);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue dry(TimeConstantSec{0.0032f}, blockRate);
+    SmoothedValue master(TimeConstantSec{0.0032f}, blockRate);
+    dry.setTarget(1.0f);
+    master.setTarget(1.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int block = 0; block < 8; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = block * kBlock + i;
+            inL[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(sine(n, 220.0));
+            inR[static_cast<std::size_t>(i)] = -0.3f * static_cast<float>(sine(n, 1330.0));
+        }
+        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float a = dry.process();
+        const float e = master.process();
+        if (block == 0) {
+            EXPECT_GT(a, 0.3f);
+            EXPECT_LT(a, 0.4f) << "the dry gain rises from 0";
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(outL[k], (a * inL[k]) * e) << "block " << block << " sample " << i;
+            ASSERT_EQ(outR[k], (a * inR[k]) * e) << "block " << block << " sample " << i;
+        }
+    }
+}
+
+// The wet path against its steps written out from copies of a fresh synth's parts, bit for bit: the 34 bands
+// summed over the mean of the two inputs, both low-passes at the built 20 kHz, times the attack
+// make-up and twice the wet gain, through the doubler, times the spread and master gains; every
+// gain and the pitch wheel rising from 0 once a block as built.
+TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
+    WaveMorphSynth synth(kBlock, kRate);
+    const WaveMorphSynthEngine& engine = synth.getEngine();
+    std::vector<WaveMorphVoice> bands;
+    for (int b = 0; b < WaveMorphSynthEngine::kBands; ++b) {
+        bands.push_back(engine.getBand(b));
+    }
+    SVLpf lowA = engine.getFilterA();
+    SVLpf lowB = engine.getFilterA(); // both stages are built alike
+    Doubler doubler = engine.getDoubler();
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto glide = [blockRate](float seconds, float target) {
+        SmoothedValue s(TimeConstantSec{seconds}, blockRate);
+        s.setTarget(target);
+        return s;
+    };
+    SmoothedValue dry = glide(0.0032f, 0.0f), wet = glide(0.0032f, 1.0f);
+    SmoothedValue attack = glide(0.0032f, engine.getOutput().getAttackTarget());
+    SmoothedValue spread = glide(0.0032f, 1.0f), master = glide(0.0032f, 1.0f), wheel = glide(0.032f, 1.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    std::vector<float> y(kBlock), l(kBlock), r(kBlock);
+    double peak = 0.0;
+    for (int block = 0; block < 300; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = block * kBlock + i;
+            inL[static_cast<std::size_t>(i)] = 0.6f * static_cast<float>(sine(n, 220.0));
+            inR[static_cast<std::size_t>(i)] = 0.2f * static_cast<float>(sine(n, 330.0));
+        }
+        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float a = dry.process(), w = wet.process(), c = attack.process();
+        const float d = spread.process(), e = master.process(), pitch = wheel.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float x = (inL[k] + inR[k]) * 0.5f;
+            float s = 0.0f;
+            for (WaveMorphVoice& band : bands) {
+                float env = 0.0f;
+                band.setMorphBase(0.0f);
+                s += band.process(x, env, pitch);
+            }
+            y[k] = s;
+        }
+        lowA.setFreq(20000.0f);
+        lowB.setFreq(20000.0f);
+        lowA.processInPlace(y.data(), kBlock);
+        lowB.processInPlace(y.data(), kBlock);
+        const float gain = c * 2.0f * w;
+        for (float& v : y) {
+            v = gain * v;
+        }
+        doubler.processSampleBlock(y.data(), y.data(), kBlock, l.data(), r.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float wantL = (a * inL[k] + d * l[k]) * e;
+            const float wantR = (a * inR[k] + d * r[k]) * e;
+            ASSERT_EQ(outL[k], wantL) << "block " << block << " sample " << i;
+            ASSERT_EQ(outR[k], wantR) << "block " << block << " sample " << i;
+            peak = std::max(peak, static_cast<double>(std::fabs(wantL)));
+        }
+    }
+    EXPECT_GT(peak, 0.01) << "the bands sound";
+}
+
+// The init flag jumps each control's glide: on a fresh synth the morph, the pitch wheel, the master
+// volume and the mix given it stand at their new values from the first block.
+TEST(WaveMorphSynth, TheInitFlagJumpsTheMorphWheelVolumeAndMix) {
+    WaveMorphSynth synth(kBlock, kRate);
+    synth.setWaveMorph(255.0f, true);
+    synth.setPitchWheel(1.0f, true);
+    synth.setMasterVolume(0.5f, true);
+    synth.setMix(0.0f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        inL[static_cast<std::size_t>(i)] = sine(i, 220.0);
+        inR[static_cast<std::size_t>(i)] = -0.5f * sine(i, 700.0);
+    }
+    synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+    EXPECT_EQ(synth.getEngine().getBand(0).getMorphBase(), 31.0f);
+    EXPECT_EQ(synth.getEngine().getPitchMultiplier(), 2.0f);
+    const float master = StandardTaper("t30").calc(0.5f);
+    for (int i = 0; i < kBlock; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_EQ(outL[k], inL[k] * master) << i;
+        ASSERT_EQ(outR[k], inR[k] * master) << i;
+    }
+}
+
 // The controls' worked values: morph frames, the flat-middle mix law, the spread law, the
 // attack floor.
 TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
@@ -208,6 +333,12 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
         EXPECT_NEAR(engine.getDoubler().getWetBlockSmoother().getTarget(), s.wet, 1e-6f) << s.spread;
         EXPECT_NEAR(engine.getOutput().getSpreadTarget(), s.gain, 1e-6f) << s.spread;
     }
+    // The init flag reaches the doubler's spread: set, it jumps there; clear, it glides.
+    synth.setSpread(0.3f, true);
+    EXPECT_EQ(engine.getDoubler().getSpreadBlockSmoother().getCurrent(), 0.3f);
+    synth.setSpread(0.6f, false);
+    EXPECT_EQ(engine.getDoubler().getSpreadBlockSmoother().getCurrent(), 0.3f);
+    EXPECT_EQ(engine.getDoubler().getSpreadTarget(), 0.6f);
     synth.setAttack(0.0f);
     EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f);
     synth.setAttack(0.25f);
@@ -450,6 +581,28 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
     }
 }
 
+// A block of no samples still runs the block steps: the cutoff LFO and its smoother advance (the
+// control rate taken as fs for such a block) and set the filters' cutoff.
+TEST(WaveMorphSynth, ABlockOfNoSamplesStillRunsTheBlockSteps) {
+    WaveMorphSynth swept(0, kRate);
+    swept.setLpfFc(5000.0f);
+    swept.setLfoShape(0);
+    swept.setRateHz(2.0f, false);
+    swept.setLfoDepth(0.5f);
+    swept.setLfoDestination(1);
+    ModLfoSet lfo(1.0f, 0.0f, kRate, 0.5f, 0.5f);
+    lfo.setWaveform(0);
+    lfo.setFreq(2.0f);
+    OnePoleLpfWithZero smoother(20.0f, kRate, 0);
+    float none = 0.0f;
+    for (int b = 0; b < 300; ++b) {
+        swept.process(&none, &none, &none, &none);
+        const float v = smoother.process(lfo.processSelected() * 0.5f);
+        ASSERT_NEAR(swept.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f, 0.01f) << b;
+    }
+    EXPECT_LT(swept.getEngine().getCutoffHz(), 4990.0f) << "the LFO has moved";
+}
+
 TEST(WaveMorphSynth, TheSynthFollowsASinesPitch) {
     for (float semitones : {0.0f, -12.0f, 18.0f, -30.0f}) {
         WaveMorphSynth synth(kBlock, kRate);
@@ -540,6 +693,34 @@ TEST(WaveMorphSynth, AutoFreezeTriggersSetTheRetrigger) {
     held.setSynthFreeze(1);
     runSine(held, 220.0, 20);
     EXPECT_GT(meanSquare(runSine(held, 0.0, 400)), 1e-7);
+}
+
+// The freeze switch reaches the bands by mode: in Auto a value other than 0, 1 or 2 reaches no band
+// (an Auto band given one would arm) and leaves the retrigger; a mode change applies the held
+// freeze again in the new mode: Trigger A taken in Standard arms every band again in Auto and sets
+// the retrigger there, and in Layer it gives the bands Layer's capture threshold of 0.00005.
+TEST(WaveMorphSynth, AModeChangeAppliesTheHeldFreezeAgain) {
+    WaveMorphSynth synth(kBlock, kRate);
+    const WaveMorphSynthEngine& engine = synth.getEngine();
+    const auto bandsAre = [&](bool armed, bool firstCapture, float threshold, const char* when) {
+        for (int b = 0; b < WaveMorphSynthEngine::kBands; ++b) {
+            EXPECT_EQ(engine.getBand(b).isArmed(), armed) << when << ", band " << b;
+            EXPECT_EQ(engine.getBand(b).isFirstCapture(), firstCapture) << when << ", band " << b;
+            EXPECT_EQ(engine.getBand(b).getCaptureThreshold(), threshold) << when << ", band " << b;
+        }
+    };
+    synth.setSynthFreeze(3);
+    EXPECT_FALSE(engine.getRetrigger());
+    bandsAre(false, true, 0.0f, "Auto, value 3");
+    synth.setSynthFreezeMode(0);
+    synth.setSynthFreeze(1);
+    EXPECT_FALSE(engine.getRetrigger());
+    bandsAre(true, true, 0.0f, "Standard, Trigger A");
+    synth.setSynthFreezeMode(1);
+    EXPECT_TRUE(engine.getRetrigger());
+    bandsAre(true, false, 0.0f, "Auto, Trigger A again");
+    synth.setSynthFreezeMode(2);
+    bandsAre(false, false, 0.00005f, "Layer, Trigger A again");
 }
 
 // Only Auto with Trigger A lets a new note through the freeze: its onset, heard 0.25 s late,

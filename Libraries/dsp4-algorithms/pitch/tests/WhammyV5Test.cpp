@@ -193,6 +193,43 @@ TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
     }
 }
 
+// The pitch shifter's block against its steps written out, bit for bit while the shift glides: per
+// sample the mean of the two inputs, 0.5 x (inL + inR), through a chromatic core that is both the
+// signal and the detector input, the one result on both outputs. The sides carry different tones,
+// so a plain sum or one side alone reads apart.
+TEST(WhammyV5Classic, RunsItsStepsOverTheBlock) {
+    WhammyV5Classic whammy(kBlock, kRate);
+    std::vector<float> detection(kBlock, 0.0f);
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f, detection.data());
+    shifter.setMode(1);
+    shifter.setChromaticPitchInterval(0.0f);
+    const TaperExponential taper(5.0f);
+    const auto pedalTo = [&](float pedal) {
+        whammy.setPedal(pedal);
+        shifter.setChromaticPitchInterval((1200.0f * taper.calc(pedal) + 0.0f) / 100.0f);
+    };
+    pedalTo(0.7f);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 1500; ++b) {
+        if (b == 700) {
+            pedalTo(0.2f);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[static_cast<std::size_t>(i)] = static_cast<float>(0.4 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+            inR[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * std::sin(2.0 * 3.141592653589793 * 247.0 * t));
+        }
+        whammy.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float x = 0.5f * (inL[k] + inR[k]);
+            const float y = shifter.process(x, x);
+            ASSERT_EQ(outL[k], y) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], y) << "block " << b << " sample " << i;
+        }
+    }
+}
+
 // The detune's block against its steps written out with its parts, bit for bit while the pedal
 // glides: once a block the shifter's level (1 + 2m, a 1 Hz glide) and the detuned share (m, a
 // 49.73592 Hz glide); per sample the voice of the mono sum at half that level through a chromatic
