@@ -116,8 +116,11 @@ protected:
     }
 
     // Every sound control holds the sound's value, each LFO's rate setter received the rate last
-    // sent and the master volume the flag false (even when loaded).
-    void expectSound(IDspUnit& target, const acd::SynthSound& sound, const std::string& where) {
+    // sent and the master volume the flag false (even when loaded). Every setter the sound called
+    // with a flag had it false, but the wave-morph synth's rate from the custom sound's division,
+    // which jumps (`fromSnapshot`: the sound is the custom one).
+    void expectSound(IDspUnit& target, const acd::SynthSound& sound, const std::string& where,
+                     bool fromSnapshot = false) {
         for (std::size_t i = 0; i < table().soundControls.size(); ++i) {
             const std::string& id = table().soundControls[i];
             EXPECT_FLOAT_EQ(numberOf(target, id), sound.values[i]) << where << ": " << id;
@@ -141,6 +144,19 @@ protected:
         ASSERT_NE(volume, nullptr) << where;
         EXPECT_FLOAT_EQ(std::get<float>(volume->value), sound.values.back()) << where;
         EXPECT_EQ(volume->flag, amp::SetterFlag::cleared) << where;
+        const std::vector<std::string>& recent = targetLog.recentCalls();
+        const std::size_t applied = std::min(recent.size(), table().soundControls.size() + sound.rates.size());
+        for (std::size_t i = recent.size() - applied; i < recent.size(); ++i) {
+            const amp::SetterCall& call = *targetLog.lastCallOf(recent[i]);
+            const bool rateSetter = std::any_of(GetParam().lfos.begin(), GetParam().lfos.end(),
+                                                [&](const Lfo& each) { return each.setter == call.setter; });
+            const bool jumps = rateSetter && fromSnapshot && sound.rates.front().division != "off" &&
+                               std::string(GetParam().id) == "ACD_WaveMorphSynth";
+            if (call.flag != amp::SetterFlag::none) {
+                EXPECT_EQ(call.flag, jumps ? amp::SetterFlag::set : amp::SetterFlag::cleared)
+                    << where << ": " << call.setter;
+            }
+        }
     }
 
     std::unique_ptr<IDspUnit> unit;
@@ -221,7 +237,7 @@ TEST_P(SynthPreset, AnIndexOutsideTheTableIsStoredAndChangesNoSound) {
 // preset 0 brings back after a built-in sound; a free rate comes back as a rate.
 TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
     preset->set(0);
-    expectSound(*unit, table().initialSnapshot, "initial snapshot");
+    expectSound(*unit, table().initialSnapshot, "initial snapshot", true);
 
     parameter<float>(*unit, "attack").set(0.61f);
     parameter<float>(*unit, "mastervolume").set(0.42f);
@@ -254,7 +270,7 @@ TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
     EXPECT_EQ(parameter<std::string>(*loaded, lfo().division).get(), "quarter");
     EXPECT_NEAR(parameter<float>(*loaded, lfo().rate).get(), 1.0f, 1e-4f);
     EXPECT_EQ(logOf(*loaded)->lastCallOf(lfo().setter)->flag,
-              table().snapshotDivisionImmediate ? amp::SetterFlag::set : amp::SetterFlag::cleared);
+              std::string(GetParam().id) == "ACD_WaveMorphSynth" ? amp::SetterFlag::set : amp::SetterFlag::cleared);
 }
 
 // The archive holds preset first, so a load applies the preset's sound before the stored
