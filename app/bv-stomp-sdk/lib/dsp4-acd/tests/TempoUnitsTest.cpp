@@ -874,6 +874,7 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_GranularArp", "quarter", "setSyncTime", 0.0f, 0.5},
         {"ACD_GranularArp", "whole", "setSyncTime", 0.0f, 1.0}, // 2 s at 120 bpm
         {"ACD_PitchSequencer", "tapTime", "setSyncTime", 5.0f, 3.0},
+        {"ACD_PitchSequencer", "tapTime", "setSyncTime", 0.0f, 0.001},
         {"ACD_PitchSequencer", "delaytime", "setSyncTime", 0.0005f, 0.001},
         {"ACD_PitchSequencer", "delaytime", "setSyncTime", 4.0f, 3.0},
         {"ACD_PitchSequencer", "quarter", "setSyncTime", 0.0f, 0.5},
