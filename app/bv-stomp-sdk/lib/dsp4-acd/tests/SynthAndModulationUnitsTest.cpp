@@ -304,8 +304,10 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetWithoutTellingItsObserver
         {"synthfreeze set", [](IDspUnit& u) { parameter<int>(u, "synthfreeze").set(1); }, true},
         {"tap", [](IDspUnit& u) { parameter<float>(u, "tapTime").set(0.5f); }, true},
         {"refused tap", [](IDspUnit& u) { parameter<float>(u, "tapTime").set(0.0f); }, false},
+        {"tap init", [](IDspUnit& u) { parameter<float>(u, "tapTime").init(0.25f); }, false},
         {"attack init", [](IDspUnit& u) { parameter<float>(u, "attack").init(0.3f); }, false},
         {"tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPM").set(100.0f); }, false},
+        {"tempo init", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPM").init(90.0f); }, false},
         {"seamless tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPMSeamless").set(110.0f); }, false},
     };
     for (const Lfo& each : GetParam().lfos) {
@@ -314,6 +316,8 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetWithoutTellingItsObserver
             {each.rate + " init", [each](IDspUnit& u) { parameter<float>(u, each.rate).init(2.0f); }, false});
         steps.push_back({each.division + " set",
                          [each](IDspUnit& u) { parameter<std::string>(u, each.division).set("quarter"); }, true});
+        steps.push_back({each.division + " init",
+                         [each](IDspUnit& u) { parameter<std::string>(u, each.division).init("eighth"); }, false});
     }
     for (const Step& step : steps) {
         preset->set(2);
