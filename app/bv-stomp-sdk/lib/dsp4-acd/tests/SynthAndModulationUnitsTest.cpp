@@ -354,8 +354,10 @@ INSTANTIATE_TEST_SUITE_P(Synths, SynthPreset,
                                                 {"ratehz3", "noteDivision3", "setRateHz3"}}}),
                          nameOf);
 
-// A preset change tells the controls it wrote in the synth's own order (the rates' divisions and the
-// tap time follow their rate); shown here on the ordinary sound controls, each observed once.
+// A preset change tells the controls it wrote in the synth's own order, each observed once: every
+// sound control and each LFO's rate and division. A rate is told where the order has it, and tells
+// its own division at once (and, through the tap time, the full synth's other rates, each with its
+// division), so a division is heard right after its rate.
 TEST(SynthPresetLinks, APresetChangeTellsTheSoundControlsInTheSynthsOrder) {
     struct Case {
         std::string id;
@@ -365,16 +367,17 @@ TEST(SynthPresetLinks, APresetChangeTellsTheSoundControlsInTheSynthsOrder) {
         {"ACD_GuitarSynth",
          {"mix", "mastervolume", "spread", "detune", "pitchwheel", "attack", "lpffc", "lpfq", "lpfenvamount",
           "lpfenvsensitivity", "osc1waveform", "osc2waveform", "osc3waveform", "osc1level", "osc2level", "osc3level",
-          "osc1pitch", "osc2pitch", "osc3pitch", "filterlfoshape", "filterlfodepth", "pitchlfoshape", "pitchlfodepth",
-          "volumelfoshape", "volumelfodepth", "synthfreeze", "synthfreezeglissando", "synthfreezemode"}},
+          "osc1pitch", "osc2pitch", "osc3pitch", "filterlfoshape", "filterlfodepth", "ratehz1", "noteDivision1",
+          "ratehz2", "noteDivision2", "ratehz3", "noteDivision3", "pitchlfoshape", "pitchlfodepth", "volumelfoshape",
+          "volumelfodepth", "synthfreeze", "synthfreezeglissando", "synthfreezemode"}},
         {"ACD_GuitarSynthLite",
          {"mix", "mastervolume", "spread", "pitchwheel", "attack", "lpffc", "lpfq", "lpfenvamount", "lpfenvsensitivity",
-          "oscwaveform", "oscpitch", "lfodestination", "lfoshape", "lfodepth", "synthfreeze", "synthfreezeglissando",
-          "synthfreezemode"}},
+          "oscwaveform", "oscpitch", "lfodestination", "lfoshape", "lfodepth", "ratehz", "noteDivision",
+          "synthfreeze", "synthfreezeglissando", "synthfreezemode"}},
         {"ACD_WaveMorphSynth",
          {"wavemorph", "spread", "attack", "lpffc", "lpfq", "envamount", "envsensitivity", "envdestination",
-          "osc1waveform", "osc1pitch", "pitchwheel", "lfoshape", "lfodepth", "lfodestination", "synthfreeze",
-          "synthfreezeglissando", "synthfreezemode", "mastervolume", "mix"}},
+          "osc1waveform", "osc1pitch", "pitchwheel", "lfoshape", "lfodepth", "ratehz", "noteDivision",
+          "lfodestination", "synthfreeze", "synthfreezeglissando", "synthfreezemode", "mastervolume", "mix"}},
     };
     static AcdDspUnitDatabase database;
     for (const Case& c : cases) {
@@ -385,6 +388,8 @@ TEST(SynthPresetLinks, APresetChangeTellsTheSoundControlsInTheSynthsOrder) {
             IParameter* control = unit->getParameter(id);
             if (dynamic_cast<Parameter<float>*>(control) != nullptr) {
                 control->addOwnedObserver(new Recorder<float>(record, id));
+            } else if (dynamic_cast<Parameter<std::string>*>(control) != nullptr) {
+                control->addOwnedObserver(new Recorder<std::string>(record, id));
             } else {
                 control->addOwnedObserver(new Recorder<int>(record, id));
             }
