@@ -131,6 +131,43 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     }
 }
 
+// The freeze a fresh sequencer is built with, which no getter shows: position 0 ("Off") in the
+// Layer mode (2). Over a note and the silence after it a fresh sequencer plays bit for bit as a
+// twin given those two, and apart from twins given Trigger A or the Standard or Auto mode with
+// Trigger A.
+TEST(PitchSequencer, AFreshSequencerIsBuiltUnfrozenInTheLayerMode) {
+    const auto play = [](int freeze, int mode) {
+        PitchSequencer seq(kBlock, kRate);
+        if (mode >= 0) {
+            seq.setFreezeMode(mode);
+        }
+        if (freeze == 0) {
+            seq.setFreeze(0);
+        }
+        std::vector<float> out;
+        float l = 0.0f;
+        float r = 0.0f;
+        for (int n = 0; n < 26460; ++n) {
+            const float x = n < 13230 ? sine(n, 330.0, 0.5) : 0.0f;
+            if (n == 8820 && freeze > 0) {
+                seq.setFreeze(freeze);
+            }
+            seq.process(x, x, l, r);
+            out.push_back(l);
+            out.push_back(r);
+        }
+        return out;
+    };
+    const std::vector<float> fresh = play(-1, -1);
+    EXPECT_EQ(fresh, play(0, 2));
+    EXPECT_NE(fresh, play(1, -1));
+    EXPECT_NE(fresh, play(1, 0));
+    EXPECT_NE(fresh, play(1, 1));
+    EXPECT_NE(play(1, -1), play(1, 0)) << "the built mode is not Standard";
+    EXPECT_NE(play(1, -1), play(1, 1)) << "nor Auto";
+    EXPECT_EQ(play(1, -1), play(1, 2));
+}
+
 // The chances the knobs set: each glitch t40r(x)^2, the randomize x^2 (not x: 0.5 gives 0.25);
 // Stereo x pans the steps between 0.5 (1 - x) and 0.5 + 0.5 x.
 TEST(PitchSequencer, TheGlitchAndRandomizeKnobsSetTheirChances) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -285,6 +286,36 @@ TEST(WaveMorphSynth, TheInitFlagJumpsTheMorphWheelVolumeAndMix) {
         ASSERT_EQ(outL[k], inL[k] * master) << i;
         ASSERT_EQ(outR[k], inR[k] * master) << i;
     }
+}
+
+// The routes and switches a fresh synth is built with, which no getter shows: the envelope and the
+// LFO on the morph (0), the first waveform (0) and no freeze (0). With a full envelope amount and LFO
+// depth a fresh synth plays bit for bit as a twin given those four values, and apart from twins
+// routing either to the cutoff or nowhere (5), or given the second waveform or Trigger A.
+TEST(WaveMorphSynth, AFreshSynthRoutesItsEnvelopeAndLfoToTheMorphOnItsFirstWaveUnfrozen) {
+    const auto play = [](const std::function<void(WaveMorphSynth&)>& given) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfFc(2500.0f);
+        synth.setEnvAmount(1.0f);
+        synth.setLfoDepth(1.0f);
+        synth.setRateHz(3.0f, true);
+        given(synth);
+        return runSine(synth, 220.0, 120);
+    };
+    const std::vector<float> fresh = play([](WaveMorphSynth&) {});
+    EXPECT_GT(meanSquare(fresh), 1e-6);
+    EXPECT_EQ(fresh, play([](WaveMorphSynth& s) {
+                  s.setEnvDestination(0);
+                  s.setLfoDestination(0);
+                  s.setOsc1Waveform(0);
+                  s.setSynthFreeze(0);
+              }));
+    EXPECT_NE(fresh, play([](WaveMorphSynth& s) { s.setEnvDestination(1); }));
+    EXPECT_NE(fresh, play([](WaveMorphSynth& s) { s.setLfoDestination(1); }));
+    EXPECT_NE(fresh, play([](WaveMorphSynth& s) { s.setEnvDestination(5); }));
+    EXPECT_NE(fresh, play([](WaveMorphSynth& s) { s.setLfoDestination(5); }));
+    EXPECT_NE(fresh, play([](WaveMorphSynth& s) { s.setOsc1Waveform(1); }));
+    EXPECT_NE(fresh, play([](WaveMorphSynth& s) { s.setSynthFreeze(1); }));
 }
 
 // The controls' worked values: morph frames, the flat-middle mix law, the spread law, the

@@ -50,6 +50,7 @@
 #include "dsp4-acd/Catalogue/effects/phasers.h"
 #include "dsp4-acd/Catalogue/effects/pitchsequencer.h"
 #include "dsp4-acd/Catalogue/effects/pitchshifters.h"
+#include "dsp4-acd/Catalogue/effects/rackdelays.h"
 #include "dsp4-acd/Catalogue/effects/polypitch.h"
 #include "dsp4-acd/Catalogue/effects/spaceechoes.h"
 #include "dsp4-acd/Catalogue/effects/springreverbs.h"
@@ -656,10 +657,11 @@ TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_SlowAttack, kPerSampleMono>("ACD_SlowAttack");
 }
 
-// The one-line multiply delay feeds its line the inputs' average, written into the algorithm's
-// input buffer, and gives its one output to both sides.
-TEST(EffectBlockHooks, TheMonoMultiplyDelayHearsOnlyTheSumOfItsInputs) {
+// The one-line multiply delay and the mono rack delay feed their line the inputs' average, written
+// into the algorithm's input buffer, and give its one output to both sides.
+TEST(EffectBlockHooks, TheMonoMultiplyAndRackDelaysHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_MultiplyDelayMono, kMonoInto>("ACD_MultiplyDelayMono");
+    expectMonoSum<ACD_RackDelay, kMonoInto>("ACD_RackDelay");
 }
 
 // The stereo units that keep the sides apart: each output hears its own input only, with every own

@@ -116,8 +116,11 @@ protected:
     }
 
     // Every sound control holds the sound's value, each LFO's rate setter received the rate last
-    // sent and the master volume the flag false (even when loaded).
-    void expectSound(IDspUnit& target, const acd::SynthSound& sound, const std::string& where) {
+    // sent and the master volume the flag false (even when loaded). Every setter the sound called
+    // with a flag had it false, but the wave-morph synth's rate from the custom sound's division,
+    // which jumps (`fromSnapshot`: the sound is the custom one).
+    void expectSound(IDspUnit& target, const acd::SynthSound& sound, const std::string& where,
+                     bool fromSnapshot = false) {
         for (std::size_t i = 0; i < table().soundControls.size(); ++i) {
             const std::string& id = table().soundControls[i];
             EXPECT_FLOAT_EQ(numberOf(target, id), sound.values[i]) << where << ": " << id;
@@ -141,6 +144,19 @@ protected:
         ASSERT_NE(volume, nullptr) << where;
         EXPECT_FLOAT_EQ(std::get<float>(volume->value), sound.values.back()) << where;
         EXPECT_EQ(volume->flag, amp::SetterFlag::cleared) << where;
+        const std::vector<std::string>& recent = targetLog.recentCalls();
+        const std::size_t applied = std::min(recent.size(), table().soundControls.size() + sound.rates.size());
+        for (std::size_t i = recent.size() - applied; i < recent.size(); ++i) {
+            const amp::SetterCall& call = *targetLog.lastCallOf(recent[i]);
+            const bool rateSetter = std::any_of(GetParam().lfos.begin(), GetParam().lfos.end(),
+                                                [&](const Lfo& each) { return each.setter == call.setter; });
+            const bool jumps = rateSetter && fromSnapshot && sound.rates.front().division != "off" &&
+                               std::string(GetParam().id) == "ACD_WaveMorphSynth";
+            if (call.flag != amp::SetterFlag::none) {
+                EXPECT_EQ(call.flag, jumps ? amp::SetterFlag::set : amp::SetterFlag::cleared)
+                    << where << ": " << call.setter;
+            }
+        }
     }
 
     std::unique_ptr<IDspUnit> unit;
@@ -221,7 +237,7 @@ TEST_P(SynthPreset, AnIndexOutsideTheTableIsStoredAndChangesNoSound) {
 // preset 0 brings back after a built-in sound; a free rate comes back as a rate.
 TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
     preset->set(0);
-    expectSound(*unit, table().initialSnapshot, "initial snapshot");
+    expectSound(*unit, table().initialSnapshot, "initial snapshot", true);
 
     parameter<float>(*unit, "attack").set(0.61f);
     parameter<float>(*unit, "mastervolume").set(0.42f);
@@ -254,7 +270,7 @@ TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
     EXPECT_EQ(parameter<std::string>(*loaded, lfo().division).get(), "quarter");
     EXPECT_NEAR(parameter<float>(*loaded, lfo().rate).get(), 1.0f, 1e-4f);
     EXPECT_EQ(logOf(*loaded)->lastCallOf(lfo().setter)->flag,
-              table().snapshotDivisionImmediate ? amp::SetterFlag::set : amp::SetterFlag::cleared);
+              std::string(GetParam().id) == "ACD_WaveMorphSynth" ? amp::SetterFlag::set : amp::SetterFlag::cleared);
 }
 
 // The archive holds preset first, so a load applies the preset's sound before the stored
@@ -288,8 +304,10 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetWithoutTellingItsObserver
         {"synthfreeze set", [](IDspUnit& u) { parameter<int>(u, "synthfreeze").set(1); }, true},
         {"tap", [](IDspUnit& u) { parameter<float>(u, "tapTime").set(0.5f); }, true},
         {"refused tap", [](IDspUnit& u) { parameter<float>(u, "tapTime").set(0.0f); }, false},
+        {"tap init", [](IDspUnit& u) { parameter<float>(u, "tapTime").init(0.25f); }, false},
         {"attack init", [](IDspUnit& u) { parameter<float>(u, "attack").init(0.3f); }, false},
         {"tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPM").set(100.0f); }, false},
+        {"tempo init", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPM").init(90.0f); }, false},
         {"seamless tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPMSeamless").set(110.0f); }, false},
     };
     for (const Lfo& each : GetParam().lfos) {
@@ -298,6 +316,8 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetWithoutTellingItsObserver
             {each.rate + " init", [each](IDspUnit& u) { parameter<float>(u, each.rate).init(2.0f); }, false});
         steps.push_back({each.division + " set",
                          [each](IDspUnit& u) { parameter<std::string>(u, each.division).set("quarter"); }, true});
+        steps.push_back({each.division + " init",
+                         [each](IDspUnit& u) { parameter<std::string>(u, each.division).init("eighth"); }, false});
     }
     for (const Step& step : steps) {
         preset->set(2);
@@ -334,8 +354,10 @@ INSTANTIATE_TEST_SUITE_P(Synths, SynthPreset,
                                                 {"ratehz3", "noteDivision3", "setRateHz3"}}}),
                          nameOf);
 
-// A preset change tells the controls it wrote in the synth's own order (the rates' divisions and the
-// tap time follow their rate); shown here on the ordinary sound controls, each observed once.
+// A preset change tells the controls it wrote in the synth's own order, each observed once: every
+// sound control and each LFO's rate and division. A rate is told where the order has it, and tells
+// its own division at once (and, through the tap time, the full synth's other rates, each with its
+// division), so a division is heard right after its rate.
 TEST(SynthPresetLinks, APresetChangeTellsTheSoundControlsInTheSynthsOrder) {
     struct Case {
         std::string id;
@@ -345,16 +367,17 @@ TEST(SynthPresetLinks, APresetChangeTellsTheSoundControlsInTheSynthsOrder) {
         {"ACD_GuitarSynth",
          {"mix", "mastervolume", "spread", "detune", "pitchwheel", "attack", "lpffc", "lpfq", "lpfenvamount",
           "lpfenvsensitivity", "osc1waveform", "osc2waveform", "osc3waveform", "osc1level", "osc2level", "osc3level",
-          "osc1pitch", "osc2pitch", "osc3pitch", "filterlfoshape", "filterlfodepth", "pitchlfoshape", "pitchlfodepth",
-          "volumelfoshape", "volumelfodepth", "synthfreeze", "synthfreezeglissando", "synthfreezemode"}},
+          "osc1pitch", "osc2pitch", "osc3pitch", "filterlfoshape", "filterlfodepth", "ratehz1", "noteDivision1",
+          "ratehz2", "noteDivision2", "ratehz3", "noteDivision3", "pitchlfoshape", "pitchlfodepth", "volumelfoshape",
+          "volumelfodepth", "synthfreeze", "synthfreezeglissando", "synthfreezemode"}},
         {"ACD_GuitarSynthLite",
          {"mix", "mastervolume", "spread", "pitchwheel", "attack", "lpffc", "lpfq", "lpfenvamount", "lpfenvsensitivity",
-          "oscwaveform", "oscpitch", "lfodestination", "lfoshape", "lfodepth", "synthfreeze", "synthfreezeglissando",
-          "synthfreezemode"}},
+          "oscwaveform", "oscpitch", "lfodestination", "lfoshape", "lfodepth", "ratehz", "noteDivision",
+          "synthfreeze", "synthfreezeglissando", "synthfreezemode"}},
         {"ACD_WaveMorphSynth",
          {"wavemorph", "spread", "attack", "lpffc", "lpfq", "envamount", "envsensitivity", "envdestination",
-          "osc1waveform", "osc1pitch", "pitchwheel", "lfoshape", "lfodepth", "lfodestination", "synthfreeze",
-          "synthfreezeglissando", "synthfreezemode", "mastervolume", "mix"}},
+          "osc1waveform", "osc1pitch", "pitchwheel", "lfoshape", "lfodepth", "ratehz", "noteDivision",
+          "lfodestination", "synthfreeze", "synthfreezeglissando", "synthfreezemode", "mastervolume", "mix"}},
     };
     static AcdDspUnitDatabase database;
     for (const Case& c : cases) {
@@ -365,6 +388,8 @@ TEST(SynthPresetLinks, APresetChangeTellsTheSoundControlsInTheSynthsOrder) {
             IParameter* control = unit->getParameter(id);
             if (dynamic_cast<Parameter<float>*>(control) != nullptr) {
                 control->addOwnedObserver(new Recorder<float>(record, id));
+            } else if (dynamic_cast<Parameter<std::string>*>(control) != nullptr) {
+                control->addOwnedObserver(new Recorder<std::string>(record, id));
             } else {
                 control->addOwnedObserver(new Recorder<int>(record, id));
             }

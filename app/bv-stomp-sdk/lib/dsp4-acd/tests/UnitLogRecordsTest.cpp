@@ -864,6 +864,9 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
         {"ACD_PitchSequencer", "delaytime", 0.25f},
         {"ACD_PitchSequencer", "tapTime", 0.25f},
         {"ACD_PitchSequencer", "noteDivision", std::string("quarter")},
+        // A time unit takes any tap: the sequencer holds 0 s and -1 s at its 1 ms end, unrefused.
+        {"ACD_PitchSequencer", "tapTime", 0.0f},
+        {"ACD_PitchSequencer", "tapTime", -1.0f},
         {"ACD_WaveMorphSynth", "ratehz", 2.0f},
         {"ACD_WaveMorphSynth", "tapTime", 0.5f},
         {"ACD_WaveMorphSynth", "noteDivision", std::string("quarter")},
@@ -942,6 +945,7 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
             ASSERT_TRUE(unitrig::applyTo(*unit->getParameter(c.control), c.value, byInit)) << name;
             for (const vlx::testing::LogRecord& record : capture.records()) {
                 EXPECT_NE(record.source, c.unit) << name << ": " << record.text;
+                EXPECT_NE(record.text, "nonsense value detected") << name << ": " << vlx::testing::describe(record);
             }
             EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", "Parameter",
                                                   byInit ? "In Parameter::init" : "In Parameter::set"))
