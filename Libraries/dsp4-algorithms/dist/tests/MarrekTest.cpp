@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <type_traits>
@@ -524,6 +525,63 @@ TEST(Marrek, SetterFuzzStaysFinite) {
                 apply(*drive, {a, b, b, a, a, b, step % 3 == 0, step % 2 == 0}, step % 2 == 0);
             },
             amplitude, 40.0f);
+    }
+}
+
+// A block is its steps, rebuilt from fresh stages built as the drive builds them: the input stage
+// into the output block and channel B's buffer, channel A over the output block, in series A's
+// result copied over B's buffer, channel B over its buffer; then per sample the blend of A and B (side
+// by side only), the bass boost, the 150 Hz peak, the 15.9 Hz DC blocker's lag taken off, and the
+// result turned over and scaled by the level (0.07079 at knob 0.5). Bit for bit in both modes, with
+// the boost off and on.
+TEST(Marrek, TheBlockIsItsSteps) {
+    const std::vector<float> in = noise(kBlock * 24, 7, 0.3f);
+    for (const bool series : {false, true}) {
+        for (const bool boost : {false, true}) {
+            SCOPED_TRACE(std::string(series ? "series" : "side by side") + (boost ? ", boost" : ""));
+            const Knobs k{0.7f, 0.4f, 0.6f, 0.8f, 0.3f, 0.5f, series, boost};
+            Marrek drive(kBlock, kRate);
+            apply(drive, k, true);
+            MarrekInputStage input(kBlock, kRate);
+            MarrekStageA a(kBlock, kRate, 4, 6);
+            MarrekStageB b(kBlock, kRate, 4, 6);
+            a.setGain(k.gainA, true);
+            a.setTone(k.toneA, true);
+            b.setGain(k.gainB, true);
+            b.setTone(k.toneB, true);
+            a.setStageGain(series ? 0.15f : 1.0f);
+            b.setStageGain(series ? 0.125f : 1.0f);
+            MarrekBassBoostStage bassBoost(kBlock, kRate);
+            bassBoost.setBoost(boost);
+            BqPeak lowMid(series ? 7.0f : 0.0f, 150.0f, 0.707f, kRate);
+            OnePoleLag dcBlocker(15.9f, kRate, 0.0f);
+            const float level = 0.07079f;
+            for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                         in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+                std::vector<float> x(kBlock), bBuffer(kBlock), expected(kBlock);
+                for (int i = 0; i < kBlock; ++i) {
+                    x[i] = input.process(block[i]);
+                    bBuffer[i] = x[i];
+                }
+                a.process(x.data());
+                if (series) {
+                    bBuffer = x;
+                }
+                b.process(bBuffer.data());
+                for (int i = 0; i < kBlock; ++i) {
+                    float d = bBuffer[i];
+                    if (!series) {
+                        d = (1.0f - k.blend) * x[i] + k.blend * d;
+                    }
+                    d = lowMid.processSample(bassBoost.process(d));
+                    const float lag = dcBlocker.process(d);
+                    expected[i] = -(d - lag) * level;
+                }
+                drive.process(block.data(), block.data());
+                ASSERT_EQ(block, expected) << "block " << at / kBlock;
+            }
+        }
     }
 }
 
