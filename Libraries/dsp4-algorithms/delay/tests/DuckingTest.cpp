@@ -184,6 +184,39 @@ TEST(Ducking, TheEnvelopeTakesTheKeysAttackStepCappedAtAFifth) {
     }
 }
 
+// The two inputs apart: the line takes their mean, so an impulse at either input alone comes back
+// at half its size on both sides; the dry path keeps each side's own input, sample for sample.
+TEST(Ducking, TheLineTakesTheInputsMeanAndEachSideKeepsItsOwnDry) {
+    const int d = 100;
+    for (const bool fromRight : {false, true}) {
+        Ducking core = echoesOnly(static_cast<float>(d) / kRate, 0.0f);
+        std::vector<float> left(4 * kBlock, 0.0f), right(left.size(), 0.0f), key(left.size(), 0.0f);
+        (fromRight ? right : left)[0] = 1.0f;
+        std::vector<float> outL(left.size()), outR(left.size());
+        for (std::size_t i = 0; i < left.size(); i += kBlock) {
+            core.process(left.data() + i, left.data() + i + kBlock, right.data() + i, key.data() + i, outL.data() + i,
+                         outR.data() + i);
+        }
+        for (const std::vector<float>* out : {&outL, &outR}) {
+            EXPECT_NEAR(sum(*out, d - 10, d + 10), 0.5f, 1e-4f) << (fromRight ? "right" : "left") << " input";
+            EXPECT_NEAR(sum(*out, 0, d - 10), 0.0f, 1e-6f) << (fromRight ? "right" : "left") << " input";
+        }
+    }
+    Ducking dryOnly({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+    dryOnly.setDelayTime(0, 0.01f, true);
+    dryOnly.setDryLevel(0.0f, true);
+    dryOnly.setWetLevel(-std::numeric_limits<float>::infinity(), true);
+    dryOnly.setFeedback(0.5f, true);
+    const std::vector<float> inL = delaytest::noise(kBlock * 20, 51u), inR = delaytest::noise(kBlock * 20, 52u);
+    std::vector<float> outL(inL.size()), outR(inL.size());
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        dryOnly.process(inL.data() + i, inL.data() + i + kBlock, inR.data() + i, inL.data() + i, outL.data() + i,
+                        outR.data() + i);
+    }
+    EXPECT_EQ(outL, inL);
+    EXPECT_EQ(outR, inR);
+}
+
 // After a delay change without immediate the tap glides on a 2 Hz one-pole: 0.1 s after a move from
 // 0.5 s to 0.1 s it stands at 0.1 + 0.4 exp(-4 pi x 0.1) s.
 TEST(Ducking, ADelayChangeGlidesOnATwoHertzOnePole) {
