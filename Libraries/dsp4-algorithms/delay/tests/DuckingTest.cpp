@@ -331,6 +331,32 @@ TEST(Ducking, TheDetectorGainScalesTheKeyAndResetPlaysAsAFreshCore) {
     EXPECT_EQ(run(plain, dc, key), run(fresh, dc, key));
 }
 
+// Reset clears both low-passes, the envelope, the allpass memory and the line, and lands every glide
+// on its target: a core caught mid-glide, on a delay between samples and with its key still
+// sounding, plays after reset as a fresh core given the same settings at once.
+TEST(Ducking, ResetLandsTheGlidesAndClearsEveryState) {
+    const auto settle = [](Ducking& core, bool immediate) {
+        core.setDelayTime(0, 0.0123456f, true);
+        core.setWetLevel(-3.0f, immediate);
+        core.setDryLevel(-6.0f, immediate);
+        core.setFeedback(0.7f, immediate);
+        core.setInputGain(0.8f, immediate);
+    };
+    Ducking used({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+    settle(used, false);
+    const std::vector<float> before = delaytest::noise(kBlock * 12, 71u);
+    std::vector<float> key = delaytest::noise(before.size(), 72u);
+    for (float& k : key) {
+        k *= 0.05f;
+    }
+    run(used, before, key);
+    used.reset();
+    Ducking fresh({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+    settle(fresh, true);
+    const std::vector<float> after = delaytest::noise(kBlock * 20, 73u);
+    EXPECT_EQ(run(used, after, key), run(fresh, after, key));
+}
+
 TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {
     const struct {
         float knob, feedback;
