@@ -789,6 +789,7 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
              0.8f},
             {"hall ModulationDepth 50", [&] { hall.setModulationDepth(50.0f); },
              [&] { return hall.getEngine().getOuterModDepth(); }, 0.5f},
+            {"hall ModulationDepth 50, inner", [] {}, [&] { return hall.getEngine().getInnerModDepth(); }, 0.5f},
             {"hall ModulationDepth 100, inner", [&] { hall.setModulationDepth(100.0f); },
              [&] { return hall.getEngine().getInnerModDepth(); }, 1.0f},
             {"large room Decay 0", [&] { room.setDecay(0.0f); }, [&] { return room.getEngine().getDecay(); }, 0.3556f},
