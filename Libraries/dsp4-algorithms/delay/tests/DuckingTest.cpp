@@ -217,6 +217,23 @@ TEST(Ducking, TheLineTakesTheInputsMeanAndEachSideKeepsItsOwnDry) {
     EXPECT_EQ(outR, inR);
 }
 
+// Only what reaches the outputs is ducked; the repeats go round the line at full level: an echo
+// ducked to 0.005995 while a steady key sounds comes round again at the feedback times its full size
+// once the key has stopped and the envelope has released (a 1 ms release from then on).
+TEST(Ducking, TheRepeatsCirculateUnduckedInTheLine) {
+    Ducking core = echoesOnly(0.5f, 0.5f);
+    const auto d = static_cast<std::size_t>(std::lround(0.5f * kRate));
+    const std::size_t keyed = (d / kBlock + 40) * kBlock;
+    std::vector<float> in(keyed, 0.0f), key(keyed, 0.01f);
+    in[0] = 1.0f;
+    const std::vector<float> first = run(core, in, key);
+    core.setRelease(0.001f);
+    const std::vector<float> silence(((2 * d + 200) / kBlock + 1) * kBlock - keyed, 0.0f);
+    const std::vector<float> second = run(core, silence, silence);
+    EXPECT_NEAR(sum(first, d - 100, d + 100), 0.005995f, 5e-5f) << "the first echo, ducked";
+    EXPECT_NEAR(sum(second, 2 * d - 100 - keyed, 2 * d + 100 - keyed), 0.5f, 2e-3f) << "the second, from the whole first";
+}
+
 // After a delay change without immediate the tap glides on a 2 Hz one-pole: 0.1 s after a move from
 // 0.5 s to 0.1 s it stands at 0.1 + 0.4 exp(-4 pi x 0.1) s.
 TEST(Ducking, ADelayChangeGlidesOnATwoHertzOnePole) {
