@@ -189,6 +189,11 @@ TEST(SpectralReverb, ANewReverbRestsAtItsStartSettings) {
         EXPECT_EQ(same, mix == 0.8f) << mix;
     }
     EXPECT_NEAR(static_cast<double>(s.getCloud().getChorus().getDepthSmoother().getTarget()) / 10.0, 0.09, 5e-9);
+    // Given as a glide: the depth still stands where a cloud's own starts.
+    EXPECT_EQ(s.getCloud().getChorus().getDepthSmoother().getCurrent(),
+              CloudReverb(kBlock, kRate).getChorus().getDepthSmoother().getCurrent());
+    EXPECT_NE(s.getCloud().getChorus().getDepthSmoother().getCurrent(),
+              s.getCloud().getChorus().getDepthSmoother().getTarget());
     EXPECT_NEAR(s.getErbScale(), 21.33228f, 5e-6f);
     EXPECT_NEAR(s.getErbStart(), 1.567998f, 5e-7f);
     EXPECT_NEAR(s.getFreqDivisor(), 1.587401f, 5e-7f);
