@@ -97,6 +97,10 @@ public:
     void processMono(const float* in, float* out);
     void reset();
 
+    // The stages of the block, in the order it runs them.
+    const Kelderan65Preamp& preamp() const { return preamp_; }
+    const Morvel65Tonestack& toneStack() const { return toneStack_; }
+    const Kelderan65PowerSupply& supply() const { return powerSupply_; }
     // The four-section output equaliser the block ends with.
     const FourBiquadCascade& outputEq() const { return outputEq_; }
     // The 10 Hz DC blocker behind the preamp.

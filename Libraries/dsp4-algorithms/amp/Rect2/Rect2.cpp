@@ -109,6 +109,10 @@ void Rect2Preamp::reset() {
     gainControl_.snapGains();
 }
 
+const PushPullPowerAmp4x::Voicing& Rect2::powerVoicing() {
+    return kPowerVoicing;
+}
+
 Rect2::Rect2(int blockSize, float sampleRate, float level)
     : blockSize_(ampstage::validBlock(blockSize)), sampleRate_(sampleRate), inputScale_(level / kLevelForUnitScale),
       preamp_(blockSize_, sampleRate), supply_(sampleRate),

@@ -88,8 +88,13 @@ public:
     void reset();
 
     const PushPullPowerAmp4x& powerAmp() const { return powerAmp_; }
+    // The couplings, drive and curves the power amp is built with.
+    static const PushPullPowerAmp4x::Voicing& powerVoicing();
     const Rect2PowerSupply& supply() const { return supply_; }
     const Rect2Preamp& preamp() const { return preamp_; }
+    // The bass, middle and treble tone stack, and the presence tone after it.
+    const ThreeDli& toneStack() const { return tone_; }
+    const OneDli& presenceTone() const { return presence_; }
     // The four-section output equaliser the block ends with.
     const FourBiquadCascade& outputEq() const { return voicing_; }
     // The 10 Hz DC blocker behind the preamp.

@@ -295,6 +295,102 @@ TEST(Rect2, TheMonoFormsMatchTheStereoOnes) {
     expectMonoFormMatchesStereo<Kelderan65>();
 }
 
+// Two different inputs for a block: the right one louder, so that it drives the chain harder than
+// the left alone, and their mean as each amp forms it, 0.5 L + 0.5 R.
+struct ApartInputs {
+    std::vector<float> left, right, mean;
+};
+ApartInputs apartInputs(int block) {
+    ApartInputs in{stereoamp::noiseBlock(block), stereoamp::noiseBlock(block + 100), {}};
+    for (std::size_t i = 0; i < in.left.size(); ++i) {
+        in.right[i] *= 3.0f;
+        in.mean.push_back(0.5f * in.left[i] + 0.5f * in.right[i]);
+    }
+    return in;
+}
+
+template <typename Amp> void setKnobs(Amp& amp) {
+    amp.setGain(0.7f, true);
+    amp.setMasterVolume(0.6f, true);
+    amp.setBass(0.3f, true);
+    amp.setMid(0.8f, true);
+    amp.setTreb(0.6f, true);
+    amp.setSag(2, true);
+}
+
+// Each amp's block is its steps, rebuilt from copies of its stages taken once the knobs are set and
+// before any block (the power amps, which hold no copy, built afresh as the amps build them): the mean of two different inputs times the input scale, the preamp, the 10 Hz DC
+// blocker's high-pass, the tone stack per sample (then the Rect2's presence tone), the power amp, the
+// supply's sag gains on the power amp's output, the output equaliser and the output scale, 2.2037423
+// for the Rect2 and 2.6400995 for the Kelderan65. Both outputs carry it, bit for bit.
+TEST(Rect2, EachAmpsBlockIsItsSteps) {
+    {
+        Rect2 amp(kBlock, kRate, 1.0f);
+        setKnobs(amp);
+        amp.setPresence(0.7f, true);
+        Rect2Preamp preamp = amp.preamp();
+        OnePoleLag dcBlocker = amp.dcBlocker();
+        ThreeDli tone = amp.toneStack();
+        OneDli presence = amp.presenceTone();
+        PushPullPowerAmp4x powerAmp(kBlock, kRate, Rect2::powerVoicing());
+        powerAmp.setMasterVolume(0.6f, true);
+        Rect2PowerSupply supply = amp.supply();
+        FourBiquadCascade outputEq = amp.outputEq();
+        std::vector<float> outL(kBlock), outR(kBlock), x(kBlock), p(kBlock), gains(kBlock);
+        for (int b = 0; b < 24; ++b) {
+            const ApartInputs in = apartInputs(b);
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = in.mean[i] * amp.getInputScale();
+            }
+            preamp.process(x.data());
+            dcBlocker.processHighPass(x.data(), x.data() + kBlock, x.data());
+            for (float& v : x) {
+                v = presence.process(tone.processSmoothed(v));
+            }
+            powerAmp.process(x.data(), p.data());
+            supply.processBlock(p.data(), p.data() + kBlock, gains.data());
+            supply.applyBlock(gains.data(), p.data(), p.data() + kBlock, x.data());
+            outputEq.process(x.data(), x.data() + kBlock, x.data());
+            amp.process(in.left.data(), in.right.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(outL[i], 2.2037423f * x[i]) << "Rect2 block " << b << ", sample " << i;
+                ASSERT_EQ(outR[i], outL[i]) << "Rect2 block " << b << ", sample " << i;
+            }
+        }
+    }
+    {
+        Kelderan65 amp(kBlock, kRate, 1.0f);
+        setKnobs(amp);
+        Kelderan65Preamp preamp = amp.preamp();
+        OnePoleLag dcBlocker = amp.dcBlocker();
+        Morvel65Tonestack tone = amp.toneStack();
+        Kelderan65PowerAmp powerAmp(kBlock, kRate);
+        Kelderan65PowerSupply supply = amp.supply();
+        FourBiquadCascade outputEq = amp.outputEq();
+        std::vector<float> outL(kBlock), outR(kBlock), x(kBlock), p(kBlock), gains(kBlock);
+        for (int b = 0; b < 24; ++b) {
+            const ApartInputs in = apartInputs(b);
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = in.mean[i] * amp.getInputScale();
+            }
+            preamp.process(x.data(), x.data() + kBlock, x.data());
+            dcBlocker.processHighPass(x.data(), x.data() + kBlock, x.data());
+            for (float& v : x) {
+                v = tone.processSmoothed(v);
+            }
+            powerAmp.process(x.data(), x.data() + kBlock, p.data());
+            supply.processBlock(p.data(), p.data() + kBlock, gains.data());
+            supply.applyBlock(gains.data(), p.data(), p.data() + kBlock, x.data());
+            outputEq.process(x.data(), x.data() + kBlock, x.data());
+            amp.process(in.left.data(), in.right.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(outL[i], 2.6400995f * x[i]) << "Kelderan65 block " << b << ", sample " << i;
+                ASSERT_EQ(outR[i], outL[i]) << "Kelderan65 block " << b << ", sample " << i;
+            }
+        }
+    }
+}
+
 // Bass, middle and treble are the three controls of the tone table (a splitter's band gains and
 // crossovers on a 5 x 5 x 5 grid): the table is that network's response at the grid's own points, met
 // at a level where the amp is linear enough.

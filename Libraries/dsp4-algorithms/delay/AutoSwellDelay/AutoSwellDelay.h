@@ -85,6 +85,8 @@ public:
     const OnePoleLag& getFlutterLag() const { return flutterLag; }
     const BqHighShelf& getHighShelfLeft() const { return highShelfLeft; }
     const BqLowShelf& getLowShelfLeft() const { return lowShelfLeft; }
+    const BqHighShelf& getHighShelfRight() const { return highShelfRight; }
+    const BqLowShelf& getLowShelfRight() const { return lowShelfRight; }
 
 private:
     float readSamples(float delaySec, float wowFlutterAmount);

@@ -781,6 +781,39 @@ TEST(AutoSwellDelay, EachSideSwellsDelaysAndTiltsItsOwnInput) {
     EXPECT_GT(apart, 0.1f);
 }
 
+// resetState, which the end of a seamless change's fade-out runs, empties the four tone shelves as it
+// restarts the modulation: once echoes of two different inputs have passed through them, every
+// shelf holds a state, and none after it.
+TEST(AutoSwellDelay, ResetStateEmptiesTheFourToneShelves) {
+    AutoSwellDelay delay(kBlock, kRate);
+    delay.setMix(0.5f, true);
+    delay.setFeedback(0.5f, true);
+    delay.setDelayTime(0.03f, true);
+    delay.setTone(0.2f);
+    const std::vector<float> left = delaytest::noise(static_cast<std::size_t>(kBlock) * 80, 81u);
+    const std::vector<float> right = delaytest::noise(left.size(), 82u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (std::size_t at = 0; at < left.size(); at += kBlock) {
+        std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(at), kBlock, l.begin());
+        std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(at), kBlock, r.begin());
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+    }
+    const BiQuad* shelves[] = {&delay.getHighShelfLeft(), &delay.getLowShelfLeft(), &delay.getHighShelfRight(),
+                               &delay.getLowShelfRight()};
+    for (const BiQuad* shelf : shelves) {
+        float w1 = 0.0f, w2 = 0.0f;
+        shelf->getState(w1, w2);
+        EXPECT_NE(w1, 0.0f);
+    }
+    delay.resetState();
+    for (const BiQuad* shelf : shelves) {
+        float w1 = 1.0f, w2 = 1.0f;
+        shelf->getState(w1, w2);
+        EXPECT_EQ(w1, 0.0f);
+        EXPECT_EQ(w2, 0.0f);
+    }
+}
+
 TEST(AutoSwellDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix, swell, wow, tone, sensitivity;

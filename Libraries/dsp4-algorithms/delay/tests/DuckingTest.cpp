@@ -184,6 +184,56 @@ TEST(Ducking, TheEnvelopeTakesTheKeysAttackStepCappedAtAFifth) {
     }
 }
 
+// The two inputs apart: the line takes their mean, so an impulse at either input alone comes back
+// at half its size on both sides; the dry path keeps each side's own input, sample for sample.
+TEST(Ducking, TheLineTakesTheInputsMeanAndEachSideKeepsItsOwnDry) {
+    const int d = 100;
+    for (const bool fromRight : {false, true}) {
+        Ducking core = echoesOnly(static_cast<float>(d) / kRate, 0.0f);
+        std::vector<float> left(4 * kBlock, 0.0f), right(left.size(), 0.0f), key(left.size(), 0.0f);
+        (fromRight ? right : left)[0] = 1.0f;
+        std::vector<float> outL(left.size()), outR(left.size());
+        for (std::size_t i = 0; i < left.size(); i += kBlock) {
+            core.process(left.data() + i, left.data() + i + kBlock, right.data() + i, key.data() + i, outL.data() + i,
+                         outR.data() + i);
+        }
+        for (const std::vector<float>* out : {&outL, &outR}) {
+            EXPECT_NEAR(sum(*out, d - 10, d + 10), 0.5f, 1e-4f) << (fromRight ? "right" : "left") << " input";
+            EXPECT_NEAR(sum(*out, 0, d - 10), 0.0f, 1e-6f) << (fromRight ? "right" : "left") << " input";
+        }
+    }
+    Ducking dryOnly({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+    dryOnly.setDelayTime(0, 0.01f, true);
+    dryOnly.setDryLevel(0.0f, true);
+    dryOnly.setWetLevel(-std::numeric_limits<float>::infinity(), true);
+    dryOnly.setFeedback(0.5f, true);
+    const std::vector<float> inL = delaytest::noise(kBlock * 20, 51u), inR = delaytest::noise(kBlock * 20, 52u);
+    std::vector<float> outL(inL.size()), outR(inL.size());
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        dryOnly.process(inL.data() + i, inL.data() + i + kBlock, inR.data() + i, inL.data() + i, outL.data() + i,
+                        outR.data() + i);
+    }
+    EXPECT_EQ(outL, inL);
+    EXPECT_EQ(outR, inR);
+}
+
+// Only what reaches the outputs is ducked; the repeats go round the line at full level: an echo
+// ducked to 0.005995 while a steady key sounds comes round again at the feedback times its full size
+// once the key has stopped and the envelope has released (a 1 ms release from then on).
+TEST(Ducking, TheRepeatsCirculateUnduckedInTheLine) {
+    Ducking core = echoesOnly(0.5f, 0.5f);
+    const auto d = static_cast<std::size_t>(std::lround(0.5f * kRate));
+    const std::size_t keyed = (d / kBlock + 40) * kBlock;
+    std::vector<float> in(keyed, 0.0f), key(keyed, 0.01f);
+    in[0] = 1.0f;
+    const std::vector<float> first = run(core, in, key);
+    core.setRelease(0.001f);
+    const std::vector<float> silence(((2 * d + 200) / kBlock + 1) * kBlock - keyed, 0.0f);
+    const std::vector<float> second = run(core, silence, silence);
+    EXPECT_NEAR(sum(first, d - 100, d + 100), 0.005995f, 5e-5f) << "the first echo, ducked";
+    EXPECT_NEAR(sum(second, 2 * d - 100 - keyed, 2 * d + 100 - keyed), 0.5f, 2e-3f) << "the second, from the whole first";
+}
+
 // After a delay change without immediate the tap glides on a 2 Hz one-pole: 0.1 s after a move from
 // 0.5 s to 0.1 s it stands at 0.1 + 0.4 exp(-4 pi x 0.1) s.
 TEST(Ducking, ADelayChangeGlidesOnATwoHertzOnePole) {
@@ -296,6 +346,32 @@ TEST(Ducking, TheDetectorGainScalesTheKeyAndResetPlaysAsAFreshCore) {
     plain.reset();
     EXPECT_EQ(plain.getEnvelope(), 0.0f);
     EXPECT_EQ(run(plain, dc, key), run(fresh, dc, key));
+}
+
+// Reset clears both low-passes, the envelope, the allpass memory and the line, and lands every glide
+// on its target: a core caught mid-glide, on a delay between samples and with its key still
+// sounding, plays after reset as a fresh core given the same settings at once.
+TEST(Ducking, ResetLandsTheGlidesAndClearsEveryState) {
+    const auto settle = [](Ducking& core, bool immediate) {
+        core.setDelayTime(0, 0.0123456f, true);
+        core.setWetLevel(-3.0f, immediate);
+        core.setDryLevel(-6.0f, immediate);
+        core.setFeedback(0.7f, immediate);
+        core.setInputGain(0.8f, immediate);
+    };
+    Ducking used({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+    settle(used, false);
+    const std::vector<float> before = delaytest::noise(kBlock * 12, 71u);
+    std::vector<float> key = delaytest::noise(before.size(), 72u);
+    for (float& k : key) {
+        k *= 0.05f;
+    }
+    run(used, before, key);
+    used.reset();
+    Ducking fresh({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+    settle(fresh, true);
+    const std::vector<float> after = delaytest::noise(kBlock * 20, 73u);
+    EXPECT_EQ(run(used, after, key), run(fresh, after, key));
 }
 
 TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {

@@ -543,6 +543,53 @@ TEST(HoldDelay, TheStereoEntrySumsBothInputsAtHalfAndCopiesTheCoreToBothOutputs)
     }
 }
 
+// A block is its steps, rebuilt from a line and a low-pass of our own built as the delay builds them
+// (2 s, 0.5 s cross-fades, 0.1 s glide, no modulation; 20 kHz, Q 0.5): once a block the cutoff
+// steps toward 8000 Hz in quality mode (from 0 Hz, 49.73592 Hz at the block rate); per sample the
+// last line output times the feedback joins the input, the sum passes the low-pass and then the
+// quantiser floor(4095.96875 u) / 4095.96875, the line takes the feedback and the result, and its
+// output times the wet gain meets the dry gain times the input. Bit for bit, so the repeats are
+// darkened and requantised on every pass.
+TEST(HoldDelay, TheMonoBlockIsItsSteps) {
+    for (const bool quality : {true, false}) {
+        SCOPED_TRACE(quality ? "quality" : "open");
+        HoldDelay delay(kBlock, kRate);
+        delay.setQuality(quality);
+        delay.setFeedback(0.6f, true);
+        delay.setMix(0.6f, true);
+        delay.setDelayTime(0.005f, true);
+        XFadeDelay line(kBlock, kRate, static_cast<int>(2.0f * kRate), 0.5f, 0.1f, 0.02f, 0.1f, 10.0f);
+        line.setModDepth(0.0f);
+        line.setModRateHz(0.0f);
+        line.setDelay(0.005f * kRate, true);
+        SVLpf lowPass(0.0f, 20000.0f, 0.5f, kRate);
+        SmoothedValue cutoff(0.0f, 49.73592f, kRate / kBlock);
+        cutoff.setTarget(quality ? 8000.0f : 20000.0f, false);
+        const float dry = delay.getDryGlide().getCurrent();
+        const float wet = delay.getWetGlide().getCurrent();
+        float last = 0.0f;
+        const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlock) * 40, 61u);
+        std::vector<float> out(kBlock), expected(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            lowPass.setFreq(cutoff.process());
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = in[at + static_cast<std::size_t>(i)];
+                const float v = 0.6f * last + x;
+                float u = 0.0f;
+                lowPass.process(&v, &v + 1, &u);
+                if (quality) {
+                    u = std::floor(4095.96875f * u) / 4095.96875f;
+                }
+                line.setFeedback(0.6f);
+                last = line.process(u);
+                expected[static_cast<std::size_t>(i)] = last * wet + dry * x;
+            }
+            delay.processMono(in.data() + at, out.data());
+            ASSERT_EQ(out, expected) << "block " << at / kBlock;
+        }
+    }
+}
+
 TEST(HoldDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <type_traits>
@@ -17,6 +18,11 @@
 
 #include "dist/Marrek/Marrek.h"
 #include "dist/Marrek/MarrekStages.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/fitted/MarrekCurves.h"
 
 namespace {
 
@@ -351,6 +357,106 @@ TEST(MarrekStages, InputAndBassBoostStagesRunTheirNetworks) {
     }
 }
 
+// A channel's block is its steps, rebuilt from parts of our own: the block upsampled by 4 through its
+// clip-path filters (choice 6), each oversampled sample held to the clip floor and ceiling, and back
+// down; times the pre-gain and the stage gain; upsampled through the shaping filters, each sample
+// through the gain-stage filter (direct form I in double) and then (1 - f) of curve i and f of curve
+// i + 1 (i and f from the morph position), and back down; then the tone low-pass (2100 Hz at tone
+// 0.5, the fast corner form), the +15.5 dB 15500 Hz presence shelf and the output trim. Channel A at
+// gain 0.75 (curves 2 and 3, f 0.4) with the series stage gain 0.15, channel B at 0.625 (curves 3
+// and 4, f 0.44); bit for bit, block after block.
+template <int N> std::unique_ptr<ICubicSpline<float>> splineOf(const tables::FittedSpline<N>& curve) {
+    return std::make_unique<CubicSpline<N, float>>(curve.rows, curve.scale, curve.lo, curve.hi);
+}
+
+TEST(MarrekStages, AChannelsBlockIsItsSteps) {
+    struct Channel {
+        const char* what;
+        std::unique_ptr<MarrekDistortionStage> stage;
+        float gain, stageGain, pot, ceiling, floor;
+        std::vector<std::unique_ptr<ICubicSpline<float>>> curves;
+    };
+    Channel channels[2] = {{"A", std::make_unique<MarrekStageA>(kBlock, kRate, 4, 6), 0.75f, 0.15f, 0.75f, 3.5f, -3.25f, {}},
+                           {"B", std::make_unique<MarrekStageB>(kBlock, kRate, 4, 6), 0.625f, 1.0f, 0.7f, 1.716f, -2.2275f, {}}};
+    channels[0].curves.push_back(splineOf(tables::kMarrekStageACurve2));
+    channels[0].curves.push_back(splineOf(tables::kMarrekStageACurve3));
+    channels[1].curves.push_back(splineOf(tables::kMarrekStageBCurve3));
+    channels[1].curves.push_back(splineOf(tables::kMarrekStageBCurve4));
+    const std::vector<float> in = noise(kBlock * 16, 11, 0.6f);
+    for (Channel& c : channels) {
+        SCOPED_TRACE(c.what);
+        MarrekDistortionStage& stage = *c.stage;
+        stage.setGain(c.gain, true);
+        stage.setTone(0.5f, true);
+        stage.setStageGain(c.stageGain);
+        const float preGain = stage.getPreGain();
+        const float m = stage.getMorphPosition();
+        const float trim = stage.getOutputTrim();
+        const float f = m - std::floor(m);
+        EXPECT_NEAR(f, c.what[0] == 'A' ? 0.4f : 0.44f, 1e-5f);
+        // The gain stage's coefficients as a block sets them from the drive taper, read off a twin
+        // run once; the network test above holds them to the components.
+        std::unique_ptr<MarrekDistortionStage> twin;
+        if (c.what[0] == 'A') {
+            twin = std::make_unique<MarrekStageA>(kBlock, kRate, 4, 6);
+        } else {
+            twin = std::make_unique<MarrekStageB>(kBlock, kRate, 4, 6);
+        }
+        twin->setGain(c.gain, true);
+        std::vector<float> silence(kBlock, 0.0f);
+        twin->process(silence.data());
+        const std::array<double, 6> k = twin->getGainStageCoefficients();
+        stage.updateFilter(c.pot);
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_NEAR(stage.getGainStageCoefficients()[j], k[j], 1e-6 * std::fabs(k[j]) + 1e-12) << j;
+        }
+        UpDownSampler clip(kBlock, 4, 6), shaping(kBlock, 4, 6);
+        std::vector<float> work(kBlock * 4);
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        const double inverseA0 = 1.0 / k[3];
+        OnePoleLpf tone(0.0f, kRate);
+        BqHighShelf presence(15.5f, 15500.0f, 2.707f, kRate);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            std::vector<float> expected = block;
+            clip.getUpsampler().upsample(expected.data(), work.data(), kBlock, 4);
+            clip.filterAround(work.data(), kBlock * 4, [&](float* chunk, int samples) {
+                for (int i = 0; i < samples; ++i) {
+                    chunk[i] = chunk[i] > c.ceiling ? c.ceiling : (chunk[i] < c.floor ? c.floor : chunk[i]);
+                }
+            });
+            clip.getDownsampler().downsample(work.data(), expected.data(), kBlock, 4);
+            for (float& x : expected) {
+                x = x * preGain * c.stageGain;
+            }
+            shaping.getUpsampler().upsample(expected.data(), work.data(), kBlock, 4);
+            shaping.filterAround(work.data(), kBlock * 4, [&](float* chunk, int samples) {
+                for (int i = 0; i < samples; ++i) {
+                    const double x = chunk[i];
+                    double g = k[0] * x;
+                    g += k[1] * x1 - k[4] * y1;
+                    g += k[2] * x2 - k[5] * y2;
+                    g *= inverseA0;
+                    x2 = x1;
+                    y2 = y1;
+                    x1 = x;
+                    y1 = g;
+                    const float y = static_cast<float>(g);
+                    chunk[i] = (1.0f - f) * c.curves[0]->calc(y) + f * c.curves[1]->calc(y);
+                }
+            });
+            shaping.getDownsampler().downsample(work.data(), expected.data(), kBlock, 4);
+            tone.setFreqFast(2100.0f);
+            for (float& x : expected) {
+                x = presence.processSample(tone.process(x)) * trim;
+            }
+            stage.process(block.data());
+            ASSERT_EQ(block, expected) << "block " << at / kBlock;
+        }
+    }
+}
+
 // In series the blend does nothing; side by side 0 is channel A alone and 1 channel B alone, so the
 // two differ.
 // The fixed stages: the 15.9 Hz DC blocker and each channel's +15.5 dB 15500 Hz Q 2.707 presence shelf.
@@ -524,6 +630,63 @@ TEST(Marrek, SetterFuzzStaysFinite) {
                 apply(*drive, {a, b, b, a, a, b, step % 3 == 0, step % 2 == 0}, step % 2 == 0);
             },
             amplitude, 40.0f);
+    }
+}
+
+// A block is its steps, rebuilt from fresh stages built as the drive builds them: the input stage
+// into the output block and channel B's buffer, channel A over the output block, in series A's
+// result copied over B's buffer, channel B over its buffer; then per sample the blend of A and B (side
+// by side only), the bass boost, the 150 Hz peak, the 15.9 Hz DC blocker's lag taken off, and the
+// result turned over and scaled by the level (0.07079 at knob 0.5). Bit for bit in both modes, with
+// the boost off and on.
+TEST(Marrek, TheBlockIsItsSteps) {
+    const std::vector<float> in = noise(kBlock * 24, 7, 0.3f);
+    for (const bool series : {false, true}) {
+        for (const bool boost : {false, true}) {
+            SCOPED_TRACE(std::string(series ? "series" : "side by side") + (boost ? ", boost" : ""));
+            const Knobs k{0.7f, 0.4f, 0.6f, 0.8f, 0.3f, 0.5f, series, boost};
+            Marrek drive(kBlock, kRate);
+            apply(drive, k, true);
+            MarrekInputStage input(kBlock, kRate);
+            MarrekStageA a(kBlock, kRate, 4, 6);
+            MarrekStageB b(kBlock, kRate, 4, 6);
+            a.setGain(k.gainA, true);
+            a.setTone(k.toneA, true);
+            b.setGain(k.gainB, true);
+            b.setTone(k.toneB, true);
+            a.setStageGain(series ? 0.15f : 1.0f);
+            b.setStageGain(series ? 0.125f : 1.0f);
+            MarrekBassBoostStage bassBoost(kBlock, kRate);
+            bassBoost.setBoost(boost);
+            BqPeak lowMid(series ? 7.0f : 0.0f, 150.0f, 0.707f, kRate);
+            OnePoleLag dcBlocker(15.9f, kRate, 0.0f);
+            const float level = 0.07079f;
+            for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                         in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+                std::vector<float> x(kBlock), bBuffer(kBlock), expected(kBlock);
+                for (int i = 0; i < kBlock; ++i) {
+                    x[i] = input.process(block[i]);
+                    bBuffer[i] = x[i];
+                }
+                a.process(x.data());
+                if (series) {
+                    bBuffer = x;
+                }
+                b.process(bBuffer.data());
+                for (int i = 0; i < kBlock; ++i) {
+                    float d = bBuffer[i];
+                    if (!series) {
+                        d = (1.0f - k.blend) * x[i] + k.blend * d;
+                    }
+                    d = lowMid.processSample(bassBoost.process(d));
+                    const float lag = dcBlocker.process(d);
+                    expected[i] = -(d - lag) * level;
+                }
+                drive.process(block.data(), block.data());
+                ASSERT_EQ(block, expected) << "block " << at / kBlock;
+            }
+        }
     }
 }
 

@@ -379,6 +379,33 @@ TEST(TimmyV3, TheStagesSmoothersRunAtTheirRatesFromTheMiddle) {
     expectLeft(toneGliding.getVolumeSmoother(), static_cast<double>(kBlock) / kRate, "volume");
 }
 
+// The gain stages work out their coefficients every sample while their positions glide: a block
+// run in one call plays as the same samples handed over one at a time, in both circuits, while
+// gain, bass and treble all move.
+TEST(TimmyV3, TheGainStagesFollowTheirGlidesEverySample) {
+    const std::vector<float> in = sine(700.0f, 0.2f, kBlock * 8);
+    for (const bool boost : {false, true}) {
+        TimmyV3FirstStageBoostOff offWhole(kBlock, kRate), offSteps(kBlock, kRate);
+        TimmyV3FirstStageBoostOn onWhole(kBlock, kRate), onSteps(kBlock, kRate);
+        TimmyV3FirstStage& whole = boost ? static_cast<TimmyV3FirstStage&>(onWhole) : offWhole;
+        TimmyV3FirstStage& steps = boost ? static_cast<TimmyV3FirstStage&>(onSteps) : offSteps;
+        for (TimmyV3FirstStage* stage : {&whole, &steps}) {
+            stage->setGain(0.95f, false);
+            stage->setBass(0.1f, false);
+            stage->setTreble(0.9f, false);
+        }
+        std::vector<float> a = in, b = in;
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            whole.process(a.data() + at, kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                steps.process(b.data() + at + static_cast<std::size_t>(i), 1);
+            }
+        }
+        EXPECT_EQ(a, b) << boost;
+        EXPECT_NE(whole.getGainSmoother().getCurrent(), 0.95f) << "still gliding";
+    }
+}
+
 // A setter's immediate form clears its stage's past inputs and outputs, as reset does: a stage run
 // for a while then plays on as a fresh one at the same positions; the gliding form keeps them.
 TEST(TimmyV3, AnImmediateSetterOrResetClearsItsStagesHistory) {

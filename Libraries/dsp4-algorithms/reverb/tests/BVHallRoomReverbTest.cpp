@@ -789,6 +789,7 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
              0.8f},
             {"hall ModulationDepth 50", [&] { hall.setModulationDepth(50.0f); },
              [&] { return hall.getEngine().getOuterModDepth(); }, 0.5f},
+            {"hall ModulationDepth 50, inner", [] {}, [&] { return hall.getEngine().getInnerModDepth(); }, 0.5f},
             {"hall ModulationDepth 100, inner", [&] { hall.setModulationDepth(100.0f); },
              [&] { return hall.getEngine().getInnerModDepth(); }, 1.0f},
             {"large room Decay 0", [&] { room.setDecay(0.0f); }, [&] { return room.getEngine().getDecay(); }, 0.3556f},
@@ -1030,6 +1031,39 @@ template <typename Reverb> void expectDecayingTailAndDryAtMixZero(const char* na
     for (std::size_t i = 0; i < out.left.size(); ++i) {
         ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << name << " sample " << i;
     }
+}
+
+// A block of each variant, with the two inputs apart: once a block the low shelves take the glide's
+// step (0 dB while it rests there), then each sample's left and right inputs go to an engine built
+// with the variant's record as left and right, and its pair comes out as left and right. Against an
+// engine of our own, sample by sample, bit for bit.
+template <typename Reverb> void expectBlockIsTheEnginesSteps(const char* name, const BVReverbVoicing& voicing) {
+    SCOPED_TRACE(name);
+    Reverb reverb(kBlock, kRate);
+    BVReverbEngine engine(kRate, static_cast<float>(kBlock), voicing);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
+            inL[static_cast<std::size_t>(i)] = noiseAt(n);
+            inR[static_cast<std::size_t>(i)] = n < 20 * kBlock ? 0.0f : 0.5f * noiseAt(n + 7);
+        }
+        reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+        engine.setLowShelfGaindB(0.0f);
+        for (int i = 0; i < kBlock; ++i) {
+            float pair[2] = {0.0f, 0.0f};
+            engine.processStereo(inL[static_cast<std::size_t>(i)], inR[static_cast<std::size_t>(i)], pair);
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], pair[0]) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[static_cast<std::size_t>(i)], pair[1]) << "block " << b << ", sample " << i;
+        }
+    }
+}
+
+TEST(BVHallRoomReverbs, EachBlockIsTheEnginesStepsWithTheInputsApart) {
+    expectBlockIsTheEnginesSteps<BVLargeHall>("large hall", bvvoicing::largeHall());
+    expectBlockIsTheEnginesSteps<BVSmallHall>("small hall", bvvoicing::smallHall());
+    expectBlockIsTheEnginesSteps<BVLargeRoom>("large room", bvvoicing::largeRoom());
+    expectBlockIsTheEnginesSteps<BVSmallRoom>("small room", bvvoicing::smallRoom());
 }
 
 TEST(BVHallRoomReverbs, AnImpulseGivesADecayingTailAndMixZeroPassesTheDrySignal) {

@@ -189,6 +189,11 @@ TEST(SpectralReverb, ANewReverbRestsAtItsStartSettings) {
         EXPECT_EQ(same, mix == 0.8f) << mix;
     }
     EXPECT_NEAR(static_cast<double>(s.getCloud().getChorus().getDepthSmoother().getTarget()) / 10.0, 0.09, 5e-9);
+    // Given as a glide: the depth still stands where a cloud's own starts.
+    EXPECT_EQ(s.getCloud().getChorus().getDepthSmoother().getCurrent(),
+              CloudReverb(kBlock, kRate).getChorus().getDepthSmoother().getCurrent());
+    EXPECT_NE(s.getCloud().getChorus().getDepthSmoother().getCurrent(),
+              s.getCloud().getChorus().getDepthSmoother().getTarget());
     EXPECT_NEAR(s.getErbScale(), 21.33228f, 5e-6f);
     EXPECT_NEAR(s.getErbStart(), 1.567998f, 5e-7f);
     EXPECT_NEAR(s.getFreqDivisor(), 1.587401f, 5e-7f);
@@ -419,6 +424,59 @@ TEST(SpectralReverb, TheBandSumIsHeardAt1Point7AndTheWetTrim0Point85) {
         }
     }
     EXPECT_GT(largest, 1e-3); // the band sum is heard
+}
+
+// The band sum is voices 4 up to the last band the Tone leaves: all 36 at Tone 0.5, 28 at Tone 0.25
+// (up to band 31), 20 at Tone 0 (up to band 23). The one-sample step's sum equals copies of those
+// voices run here in band order, bit for bit, and the block form, heard alone at SpectralBlend 1
+// and Mix 1, widens that sum: 1.25 x 1.7 x the doubler's side x 1.5 x 0.85, plus the dry share.
+TEST(SpectralReverb, TheBandSumRunsVoicesFourUpToTheToneCut) {
+    for (const auto& [tone, lastBand] : {std::pair{0.5f, 39}, std::pair{0.25f, 31}, std::pair{0.0f, 23}}) {
+        SCOPED_TRACE(tone);
+        SpectralReverb reverb(kBlock, kRate), twin(kBlock, kRate);
+        for (SpectralReverb* r : {&reverb, &twin}) {
+            r->setSpectralBlend(1.0f, true);
+            r->setMix(1.0f, true);
+            r->setTone(tone);
+        }
+        ASSERT_EQ(reverb.getBandCount() - reverb.getBandsCut() - 1, lastBand);
+        // Copies of a third reverb's voices, which share its delay buffers: that one never runs.
+        const SpectralReverb source(kBlock, kRate);
+        std::vector<SimpleDelayLine> voices;
+        for (int band = 4; band <= lastBand; ++band) {
+            voices.push_back(source.getVoice(band));
+        }
+        Doubler doubler(kBlock, kRate, 0.1f);
+        doubler.setLayers(1, false);
+        doubler.setDry(1.0f, false);
+        doubler.setWet(1.0f, false);
+        doubler.setVariation(0.5f, false);
+        doubler.setSpread(1.0f, true);
+        const float dry = reverb.getDryTarget();
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), sum(kBlock), wideL(kBlock), wideR(kBlock);
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(b * kBlock + i);
+                in[static_cast<std::size_t>(i)] = 0.2f * std::sin(0.0627f * t) + 0.2f * std::sin(0.6886f * t);
+            }
+            reverb.process(in.data(), in.data(), outL.data(), outR.data());
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                float expected = 0.0f;
+                for (SimpleDelayLine& voice : voices) {
+                    expected += voice.process(in[i]);
+                }
+                float chained = 0.0f;
+                twin.processSample(in[i], sum[i], chained);
+                ASSERT_EQ(sum[i], expected) << "block " << b << ", sample " << i;
+            }
+            doubler.processSampleBlock(sum.data(), sum.data(), kBlock, wideL.data(), wideR.data());
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const float wet = 1.0f * 1.5f * 0.85f;
+                ASSERT_NEAR(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
+                ASSERT_NEAR(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
+            }
+        }
+    }
 }
 
 // The block as its steps at the built settings (SpectralBlend 0.5, Mix 0.5 taken at once): the band
