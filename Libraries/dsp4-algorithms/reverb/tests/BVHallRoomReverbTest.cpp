@@ -1036,11 +1036,17 @@ template <typename Reverb> void expectDecayingTailAndDryAtMixZero(const char* na
 // A block of each variant, with the two inputs apart: once a block the low shelves take the glide's
 // step (0 dB while it rests there), then each sample's left and right inputs go to an engine built
 // with the variant's record as left and right, and its pair comes out as left and right. Against an
-// engine of our own, sample by sample, bit for bit.
+// engine of our own, sample by sample, bit for bit. That engine's tank hears the inputs' mean and each
+// side keeps its own dry signal: against a twin given the mean as its mono input, the outputs differ by
+// each input's distance from the mean times the dry gain alone.
 template <typename Reverb> void expectBlockIsTheEnginesSteps(const char* name, const BVReverbVoicing& voicing) {
     SCOPED_TRACE(name);
     Reverb reverb(kBlock, kRate);
     BVReverbEngine engine(kRate, static_cast<float>(kBlock), voicing);
+    BVReverbEngine meanTwin(kRate, static_cast<float>(kBlock), voicing);
+    meanTwin.setMix(0.5f);
+    engine.setMix(0.5f);
+    reverb.setMix(0.5f);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     for (int b = 0; b < 40; ++b) {
         for (int i = 0; i < kBlock; ++i) {
@@ -1050,11 +1056,20 @@ template <typename Reverb> void expectBlockIsTheEnginesSteps(const char* name, c
         }
         reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
         engine.setLowShelfGaindB(0.0f);
+        meanTwin.setLowShelfGaindB(0.0f);
         for (int i = 0; i < kBlock; ++i) {
+            const float l = inL[static_cast<std::size_t>(i)];
+            const float r = inR[static_cast<std::size_t>(i)];
             float pair[2] = {0.0f, 0.0f};
-            engine.processStereo(inL[static_cast<std::size_t>(i)], inR[static_cast<std::size_t>(i)], pair);
+            engine.processStereo(l, r, pair);
             ASSERT_EQ(outL[static_cast<std::size_t>(i)], pair[0]) << "block " << b << ", sample " << i;
             ASSERT_EQ(outR[static_cast<std::size_t>(i)], pair[1]) << "block " << b << ", sample " << i;
+            const float mean = (l + r) * 0.5f;
+            float twin[2] = {0.0f, 0.0f};
+            meanTwin.processMono(mean, twin);
+            const float dry = engine.getDryGain().getCurrent();
+            ASSERT_NEAR(pair[0] - twin[0], (l - mean) * dry, 1e-6f) << "block " << b << ", sample " << i;
+            ASSERT_NEAR(pair[1] - twin[1], (r - mean) * dry, 1e-6f) << "block " << b << ", sample " << i;
         }
     }
 }
