@@ -2,11 +2,22 @@
 
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "ReverbChecks.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/BVShimmer/BVShimmer.h"
+
+// Every setter takes the value and the init flag; the flag jumps the mix and the blend gains, the
+// other setters ignore it.
+static_assert(std::is_same_v<decltype(&BVShimmer::setDecay), void (BVShimmer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVShimmer::setHighCut), void (BVShimmer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVShimmer::setMix), void (BVShimmer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVShimmer::setPitch1), void (BVShimmer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVShimmer::setPitch2), void (BVShimmer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVShimmer::setPitchBlend), void (BVShimmer::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVShimmer::setPitchFbk), void (BVShimmer::*)(float, bool)>);
 
 namespace {
 
