@@ -362,7 +362,8 @@ TEST(Ducking, ResetLandsTheGlidesAndClearsEveryState) {
     Ducking used({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
     settle(used, false);
     const std::vector<float> before = delaytest::noise(kBlock * 12, 71u);
-    std::vector<float> key = delaytest::noise(before.size(), 72u);
+    const std::vector<float> after = delaytest::noise(kBlock * 20, 73u);
+    std::vector<float> key = delaytest::noise(after.size(), 72u); // sounding before and after the reset
     for (float& k : key) {
         k *= 0.05f;
     }
@@ -370,7 +371,6 @@ TEST(Ducking, ResetLandsTheGlidesAndClearsEveryState) {
     used.reset();
     Ducking fresh({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
     settle(fresh, true);
-    const std::vector<float> after = delaytest::noise(kBlock * 20, 73u);
     EXPECT_EQ(run(used, after, key), run(fresh, after, key));
 }
 
