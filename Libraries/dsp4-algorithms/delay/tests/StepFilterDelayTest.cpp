@@ -227,6 +227,69 @@ TEST(StepFilterDelay, TheLeftTimeSetsBothEchoesAndMixHalfKeepsTheDryAtFullLevel)
     EXPECT_NEAR(static_cast<double>(echoR - start), 4410.0, 20.0);
 }
 
+// The delay, fed each input on its own side and going round its own feedback, runs into the step
+// filter, whose output goes nowhere but to the outputs: a chain built by hand from a stereo delay and
+// a step filter set as the delay is built (both fully wet, the delay bright at 15000 Hz) and two
+// block-rate gains gives the same blocks, each side its own input at the dry gain beside its filtered
+// repeats, over five trips round the 50 ms line at feedback 0.6.
+TEST(StepFilterDelay, TheRepeatsGoRoundTheDelayUnfilteredAndEachSideKeepsItsOwnDryInput) {
+    StepFilterDelay delay(kBlock, kRate);
+    delay.setDelayTimeLeft(0.05f, true);
+    delay.setDelayTimeRight(0.03f, true);
+    delay.setFeedback(0.6f);
+    delay.setPattern(1);
+
+    BoilerPlateStereo echo(kBlock, kRate);
+    echo.setDelayTimeLeft(0.5f, false);
+    echo.setDelayTimeRight(0.5f, false);
+    StepFilter filter(kBlock, kRate);
+    filter.setStepTime(0.25f, false);
+    filter.setFilterType(0);
+    filter.setStereo(0.5f);
+    filter.setStepSmoothness(0.1f);
+    filter.setNumSteps(4);
+    filter.setDepth(1.0f);
+    echo.setMix(1.0f, false);
+    echo.setBright(15000.0f);
+    filter.setMix(1.0f);
+    echo.setDelayTimeLeft(0.05f, true);
+    echo.setDelayTimeRight(0.05f, true);
+    filter.setStepTime(0.03f, true);
+    echo.setFeedback(0.6f, false);
+    const float pattern1[8] = {200, 1000, 3000, 200, 1000, 3000, 500, 1500};
+    using StepSetter = void (StepFilter::*)(float);
+    const StepSetter steps[8] = {&StepFilter::setStep1Fc, &StepFilter::setStep2Fc, &StepFilter::setStep3Fc,
+                                 &StepFilter::setStep4Fc, &StepFilter::setStep5Fc, &StepFilter::setStep6Fc,
+                                 &StepFilter::setStep7Fc, &StepFilter::setStep8Fc};
+    for (int s = 0; s < 8; ++s) {
+        (filter.*steps[s])(pattern1[s]);
+    }
+    SmoothedValue dry(kRate / kBlock), wet(kRate / kBlock);
+    dry.setTarget(1.0f);
+    wet.setTarget(1.0f);
+
+    const std::vector<float> inL = delaytest::noise(200 * kBlock, 31u);
+    const std::vector<float> inR = delaytest::noise(200 * kBlock, 32u);
+    const Stereo out = run(delay, inL, inR);
+    Stereo expected{std::vector<float>(inL.size()), std::vector<float>(inL.size())};
+    std::vector<float> l(kBlock), r(kBlock), echoL(kBlock), echoR(kBlock);
+    for (std::size_t at = 0; at + kBlock <= inL.size(); at += kBlock) {
+        const float gd = dry.process();
+        const float gw = wet.process();
+        std::copy(inL.data() + at, inL.data() + at + kBlock, l.begin());
+        std::copy(inR.data() + at, inR.data() + at + kBlock, r.begin());
+        echo.process(l.data(), r.data(), echoL.data(), echoR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            float fl = 0.0f, fr = 0.0f;
+            filter.processSample(echoL[i], echoR[i], &fl, &fr);
+            expected.left[at + i] = gw * fl + gd * l[i];
+            expected.right[at + i] = gd * r[i] + gw * fr;
+        }
+    }
+    EXPECT_EQ(out.left, expected.left);
+    EXPECT_EQ(out.right, expected.right);
+}
+
 // A seamless tempo change moves the delay only: both echoes take its first time once the change has
 // run its course (the second time is ignored), and the step filter keeps its step length (the step
 // time passed beside the delay time is not applied), until the next plain step time.

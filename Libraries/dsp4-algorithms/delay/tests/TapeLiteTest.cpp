@@ -15,6 +15,7 @@
 #include "delay/TapeLite/TapeLite.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -352,14 +353,21 @@ TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
 }
 
 // Full wow moves both taps by wow x (0.0630957 nS + 0.0158489 nF) seconds and the head corner by
-// wow x (7.943282 nS + 1.9952623 nF) Hz, nS and nF the slow and fast sources of each sample: with a
-// 0.1 s time, spread 0.5 and no feedback, each side plays as the taps so read (c = ceil(D), f = c - D,
-// y = x[n - c] + f x[n - c + 1] - f y'), through the head at that corner, 1.1885 and the 60 Hz low
-// cut. A slow delay swing 0.01 dB off (-23.99 dB) plays apart at the 4600 Hz head; with the head at
-// 40 Hz, where the corner's few hertz of swing tell, so does a slow corner swing 0.01 dB off.
+// wow x (7.943282 nS + 1.9952623 nF) Hz, nS and nF the slow and fast sources of each sample: with the
+// time gliding from 0.1 s to 0.11 s sample by sample (0.25 s time constant), spread 0.5 and no
+// feedback, each side plays as the taps so read (c = ceil(D), f = c - D, y = x[n - c] + f x[n - c + 1]
+// - f y'), through the head at that corner, 1.1885 and the 60 Hz low cut, over the line fed the two
+// inputs' average, and each side adds its own input at the dry gain. A slow delay swing 0.01 dB off
+// (-23.99 dB) plays apart at the 4600 Hz head; with the head at 40 Hz, where the corner's few hertz
+// of swing tell, so does a slow corner swing 0.01 dB off.
 TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
-    const std::vector<float> in = delaytest::noise(kBlock * 700, 8u);
+    const std::vector<float> inL = delaytest::noise(kBlock * 700, 8u);
+    const std::vector<float> inR = delaytest::noise(kBlock * 700, 9u);
+    const std::vector<float>& in = inL;
+    const float dry = static_cast<float>(std::pow(10.0, -6.0 / 20.0));
     const auto model = [&](float headHz, float delaySlow, float cutoffSlow) {
+        SmoothedValue time(0.1f, TimeConstantSec{0.25f}, kRate);
+        time.setTarget(0.11f);
         TapeLiteNoise slow(0x80808u, 0x7FFFFFu, 1.0f, 4.0f, 10.0f, kRate), fast(0x10101u, 4410u, 3.0f, 6.0f, 8.0f, kRate);
         OnePoleLpf headL(4600.0f, kRate), headR(4600.0f, kRate);
         OnePoleLag cutL(60.0f, kRate, 0.0f), cutR(60.0f, kRate, 0.0f);
@@ -375,16 +383,19 @@ TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
         };
         for (std::size_t n = 0; n < in.size(); ++n) {
             const float nS = slow.next(), nF = fast.next();
-            const float dL = (0.1f + (delaySlow * nS + 0.0158489f * nF)) * kRate;
+            const float dL = (time.process() + (delaySlow * nS + 0.0158489f * nF)) * kRate;
             const float dR = dL - dL * 0.5f;
             const float yL = read(n, dL, memoryL), yR = read(n, dR, memoryR);
             const float corner = std::max(10.0f, headHz + (cutoffSlow * nS + 1.9952623f * nF));
             headL.setFreqFast(corner);
             headR.setFreqFast(corner);
             const float hL = headL.process(yL) * 1.1885f, hR = headR.process(yR) * 1.1885f;
-            cutL.processHighPass(&hL, &hL + 1, &outL[n]);
-            cutR.processHighPass(&hR, &hR + 1, &outR[n]);
-            const float x = in[n];
+            float tL = 0.0f, tR = 0.0f;
+            cutL.processHighPass(&hL, &hL + 1, &tL);
+            cutR.processHighPass(&hR, &hR + 1, &tR);
+            outL[n] = tL + dry * inL[n];
+            outR[n] = tR + dry * inR[n];
+            const float x = (inL[n] + inR[n]) * 0.5f;
             written[n] = x / (2.0f * x * x + 1.0f);
         }
         return std::make_pair(outL, outR);
@@ -394,17 +405,21 @@ TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
     for (const float headHz : {4600.0f, 40.0f}) {
         TapeLite core(kBlock, kRate, 1.0f);
         core.setDelayTime(0.1f, true);
-        core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+        core.setDelayTime(0.11f, false);
+        EXPECT_FLOAT_EQ(core.setDryLevel(-6.0f, true), dry);
         core.setWetLevel(0.0f, true);
         core.setFeedback(0.0f, true);
         core.setStereoSpread(1.0f, true); // 0.5 reaches the spread
         core.setWowLevel(1.0f, true);
         core.setHeadCutoff(headHz);
-        const auto [left, right] = runCore(core, in);
+        std::vector<float> left(in.size()), right(in.size());
+        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+            core.process(inL.data() + i, inL.data() + i + kBlock, inR.data() + i, left.data() + i, right.data() + i);
+        }
         const auto [expectedL, expectedR] = model(headHz, 0.0630957f, 7.943282f);
-        float loudest = 0.0f;
+        float loudest = 0.0f; // of the repeats alone, which the dry input would drown at the 40 Hz head
         for (std::size_t n = 0; n < in.size(); ++n) {
-            loudest = std::max(loudest, std::fabs(expectedL[n]));
+            loudest = std::max(loudest, std::fabs(expectedL[n] - dry * inL[n]));
         }
         const float tolerance = 1e-5f * loudest;
         for (std::size_t n = 0; n < in.size(); ++n) {

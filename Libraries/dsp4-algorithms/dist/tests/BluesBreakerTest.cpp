@@ -587,6 +587,56 @@ TEST(BluesBreaker, RevClearsTheNewlySelectedStageOnceOnSelection) {
     EXPECT_LT(worst, 1e-6f);
 }
 
+// A gain glide handed out while the first stage plays reaches the second stage as a target only: the
+// stage not selected is never run, so its smoother stands where it was set until rev selects it, and
+// from there it glides once a block (it does not take over at the point the first stage's glide had
+// reached). The chain built from its public stages, the second one stepped only once selected, gives
+// the same signal negated.
+TEST(BluesBreaker, TheStageNotSelectedHoldsItsGainUntilRevSelectsIt) {
+    const std::vector<float> in = noise(kBlock * 30, 11, 0.3f);
+    BluesBreaker drive(kBlock, kRate);
+    apply(drive, Knobs{0.9f, 29.0f / 30.0f, 14.0f / 15.0f, false}, true); // stages at 0.999, clipper 0.9999
+    drive.setGain(0.0f, false);                                            // stages to 0.001, clipper 0.0001
+    std::vector<float> out(in.size());
+    const auto play = [&](BluesBreaker& d, std::size_t from, std::size_t to) {
+        for (std::size_t start = from; start < to; start += kBlock) {
+            std::copy(in.data() + start, in.data() + start + kBlock, d.getInputBuffer());
+            d.process(d.getInputBuffer(), d.getInputBuffer() + kBlock, out.data() + start);
+        }
+    };
+    play(drive, 0, 10 * kBlock);
+    drive.setRev(true);
+    play(drive, 10 * kBlock, in.size());
+
+    OnePoleLag dc(16.0f, kRate, 0.0f);
+    BluesBreakerGainStage stageA(kBlock, kRate, BluesBreakerGainStage::kStageA);
+    BluesBreakerGainStage stageB(kBlock, kRate, BluesBreakerGainStage::kStageB);
+    BluesBreakerClipper clipper(kBlock, kRate);
+    BluesBreakerToneVolume toneVolume(kBlock, kRate);
+    for (BluesBreakerGainStage* stage : {&stageA, &stageB}) {
+        stage->setGain(0.999f, true);
+        stage->setGain(0.001f, false);
+    }
+    clipper.setGain(0.9999f, true);
+    clipper.setGain(0.0001f, false);
+    toneVolume.setTone(0.999f, true);
+    toneVolume.setVolume(0.9999f, true);
+    stageB.clearState();
+    std::vector<float> expected(in);
+    for (std::size_t start = 0; start < in.size(); start += kBlock) {
+        BluesBreakerGainStage& stage = start < 10 * kBlock ? stageA : stageB;
+        float* block = expected.data() + start;
+        dc.processHighPass(block, block + kBlock, block);
+        stage.process(block, kBlock);
+        stage.clip(block, kBlock);
+        clipper.process(block, kBlock);
+        toneVolume.process(block, kBlock);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        ASSERT_FLOAT_EQ(out[i], -expected[i]) << "sample " << i;
+    }
+}
+
 // As built the first gain stage (rev off) is the active one: a drive never sent rev plays as one sent
 // rev off, and not as one sent rev on.
 TEST(BluesBreaker, TheFirstGainStageIsActiveAsBuilt) {

@@ -580,6 +580,8 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_ZenDrive, kInPlaceMono>("ACD_ZenDrive");
     expectMonoSum<ACD_KingOfTone, kMonoInto>("ACD_KingOfTone");
     expectMonoSum<ACD_TimmyV3, kMonoInto>("ACD_TimmyV3");
+    expectMonoSum<ACD_Rat, kMonoInto>("ACD_Rat");
+    expectMonoSum<ACD_BluesBreaker, kMonoInto>("ACD_BluesBreaker");
 }
 
 // The Rangemaster's hook runs its pedal on half the inputs' sum, into the left output and copied
