@@ -782,3 +782,93 @@ TEST(GuitarSynth, TheBlockSumsTheVoicesOfItsThirtyFourBands) {
         }
     }
 }
+
+namespace {
+
+// The output stage against its steps written out from copies of a fresh synth's parts, bit for bit,
+// with two different inputs: the sounding bands (3 to 36) run over the mean of the two sides, their
+// sum times the attack make-up and twice the wet gain goes through the doubler, and each side is its
+// own input times the dry gain plus its doubled side times the spread make-up, all times the master
+// gain. The lite form passes the sum through its two low-passes at the cutoff of the block and
+// scales it by its volume factor too. Every gain, the pitch wheel and the full form's pitch LFO start
+// as built; a half mix puts both the dry and the wet gain in play.
+template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, bool lite) {
+    synth.setMix(0.5f, false);
+    const GuitarSynthEngine& engine = synth.getEngine();
+    const auto& out = engine.getOutput();
+    ASSERT_GT(out.getDryTarget(), 0.1f);
+    ASSERT_GT(out.getWetTarget(), 0.1f);
+    std::vector<SynthVoice> voices;
+    for (int v = GuitarSynthEngine::kFirstSounding; v <= GuitarSynthEngine::kLastSounding; ++v) {
+        voices.push_back(engine.getVoice(v));
+    }
+    SVLpf lowA = engine.getLiteLowPass(0);
+    SVLpf lowB = engine.getLiteLowPass(1);
+    Doubler doubler = engine.getDoubler();
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto gain = [blockRate](float target) {
+        SmoothedValue s(0.0f, 49.73592f, blockRate);
+        s.setTarget(target);
+        return s;
+    };
+    SmoothedValue dry = gain(out.getDryTarget()), wet = gain(out.getWetTarget());
+    SmoothedValue attack = gain(out.getAttackTarget()), spread = gain(out.getSpreadTarget());
+    SmoothedValue master = gain(out.getMasterTarget());
+    SmoothedValue wheel(TimeConstantSec{0.032f}, blockRate);
+    wheel.setTarget(out.getPitchWheelTarget());
+    ModLfoSet pitchLfo(1.0f, 0.0f, blockRate, 1.0f, 0.0f);
+    pitchLfo.setWaveform(0);
+    pitchLfo.setAmplitude(StandardTaper("t10").calc(0.05f));
+    pitchLfo.setFreq(4.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    std::vector<float> x(kBlock), y(kBlock), l(kBlock), r(kBlock);
+    double peakWet = 0.0;
+    for (int block = 0; block < 300; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[i] = sine(block * kBlock + i, 220.0, 0.6);
+            inR[i] = sine(block * kBlock + i, 330.0, 0.2);
+            x[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        const float litePitch = engine.getLitePitchModulation();
+        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float a = dry.process(), w = wet.process(), c = attack.process();
+        const float d = spread.process(), e = master.process(), p = wheel.process();
+        std::fill(y.begin(), y.end(), 0.0f);
+        if (lite) {
+            float env = 0.0f;
+            SynthVoice::processSinglesBlockAdd(voices.data(), static_cast<int>(voices.size()), x.data(), y.data(),
+                                               kBlock, p * litePitch, env);
+            lowA.setFreq(engine.getLiteCutoffHz());
+            lowB.setFreq(engine.getLiteCutoffHz());
+            lowA.processInPlace(y.data(), kBlock);
+            lowB.processInPlace(y.data(), kBlock);
+            const float volume = engine.getLiteVolumeFactor();
+            for (float& v : y) {
+                v = v * c * 2.0f * volume * w;
+            }
+        } else {
+            const float pitch = p * std::exp2(pitchLfo.processSelected());
+            SynthVoice::processVoicesBlockAdd(voices.data(), static_cast<int>(voices.size()), x.data(), y.data(),
+                                              kBlock, pitch);
+            for (float& v : y) {
+                v = c * 2.0f * w * v;
+            }
+        }
+        doubler.processSampleBlock(y.data(), y.data(), kBlock, l.data(), r.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], (a * inL[i] + d * l[i]) * e) << lite << " block " << block << " sample " << i;
+            ASSERT_EQ(outR[i], (a * inR[i] + d * r[i]) * e) << lite << " block " << block << " sample " << i;
+            peakWet = std::max(peakWet, static_cast<double>(std::fabs(d * l[i] * e)));
+        }
+    }
+    EXPECT_GT(peakWet, 0.01) << lite << ": the bands sound";
+}
+
+TEST(GuitarSynth, TheOutputStageMixesEachSideWithTheWetBandsAtTwiceTheWetGain) {
+    GuitarSynth full(kBlock, kRate);
+    expectTheOutputStageMixesEachSide(full, false);
+    GuitarSynthLite lite(kBlock, kRate);
+    expectTheOutputStageMixesEachSide(lite, true);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -512,6 +513,54 @@ TEST(BVSpringReverbs, TheSaturatorScalesByItsMakeUpBeforeTheRatio) {
 TEST(BVSpringReverbs, AnImpulseArrivesAfterTheTankDelayAndDecaysAndMixZeroIsDry) {
     expectImpulseBehaviour<BVSpring63>("BVSpring63", 1061);
     expectImpulseBehaviour<BVSpring65>("BVSpring65", 932);
+}
+
+// Each side's dry path is its own input and the one tank hears both: fed two different inputs at
+// the starting mix (both output gains law(0.5), jumped there), every output sample is that side's
+// input times the dry gain plus the wet signal times the wet gain, bit for bit, where the wet signal
+// is what a twin at mix 1 gives for the mean of the two inputs on both sides (a sum of two equal
+// halves is the sum itself, so the twin's tank takes the same (inL + inR) x inputScale).
+template <typename Spring> void expectEachSideMixesItsOwnInputWithTheTankOfBoth(const char* name) {
+    Spring spring(kBlock, kRate);
+    spring.setMix(0.5f, true);
+    Spring wetOnly(kBlock, kRate);
+    wetOnly.setMix(1.0f, true);
+    ASSERT_EQ(wetOnly.getOutMixer(0).getA(), 0.0f) << name;
+    ASSERT_EQ(wetOnly.getOutMixer(0).getB(), 1.0f) << name;
+    std::vector<float> inL(kBlock), inR(kBlock), mid(kBlock), outL(kBlock), outR(kBlock), wetL(kBlock), wetR(kBlock);
+    float peakWet = 0.0f;
+    for (int block = 0; block < 60; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = block * kBlock + i;
+            inL[i] = 0.6f * std::sin(0.0313f * static_cast<float>(n));
+            inR[i] = n % 97 == 0 ? 0.9f : -0.2f * std::sin(0.171f * static_cast<float>(n));
+            mid[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        spring.process(inL.data(), inR.data(), outL.data(), outR.data());
+        wetOnly.process(mid.data(), mid.data(), wetL.data(), wetR.data());
+        ASSERT_EQ(wetL, wetR) << name << " block " << block;
+        for (int side : {0, 1}) {
+            const float dryGain = spring.getOutMixer(side).getA();
+            const float wetGain = spring.getOutMixer(side).getB();
+            ASSERT_EQ(dryGain, spring.mixGains(0.5f).dry) << name;
+            ASSERT_EQ(wetGain, spring.mixGains(0.5f).wet) << name;
+            const std::vector<float>& in = side == 0 ? inL : inR;
+            const std::vector<float>& out = side == 0 ? outL : outR;
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], dryGain * in[i] + wetGain * wetL[i])
+                    << name << " side " << side << " block " << block << " sample " << i;
+            }
+        }
+        for (float w : wetL) {
+            peakWet = std::max(peakWet, std::fabs(w));
+        }
+    }
+    EXPECT_GT(peakWet, 1e-3f) << name << ": the tank sounds";
+}
+
+TEST(BVSpringReverbs, EachSideMixesItsOwnInputWithTheTankOfBoth) {
+    expectEachSideMixesItsOwnInputWithTheTankOfBoth<BVSpring63>("'63");
+    expectEachSideMixesItsOwnInputWithTheTankOfBoth<BVSpring65>("'65");
 }
 
 // A block size below 1 builds a reverb with empty work buffers whose blocks run no samples: the

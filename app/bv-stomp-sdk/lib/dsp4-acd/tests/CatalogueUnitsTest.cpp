@@ -1866,6 +1866,9 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
                          {"ACD_MorvelReverb65VibratoCabIRConvRvb", false},
                                                    {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", false},
                                                    {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", false},
+                                                   {"ACD_BVAlcornVibratoCabIRConRvb", false},
+                                                   {"ACD_BVWrennet57CabIR", false},
+                                                   {"ACD_HalvardCabIR", false},
                                                    {"ACD_UberschallCabIR", false},
                                                    {"ACD_CorlanSablinCabIR", false}}) {
         const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
@@ -1877,9 +1880,11 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
         EXPECT_EQ(ids.front(), "bypass") << id;
     }
     // The plain amp base's panels open with the bypass and close on the amp level and the gate.
-    for (const char* id : {"ACD_BVCust59Dorrick", "ACD_BVDrovinV3", "ACD_BVAlcornNoFx", "ACD_MorvelReverb65NoFx",
-                           "ACD_MorvelReverb65IvrelNoFx", "ACD_Uberschall", "ACD_StudioTubePreamp",
-                           "ACD_SuperDorrick", "ACD_CorlanSablin"}) {
+    for (const char* id : {"ACD_Ochrel", "ACD_SLO100", "ACD_SVTBlueLine", "ACD_StudioPreamp", "ACD_StudioTubePreamp",
+                           "ACD_SuperDorrick", "ACD_SuperDorrickVintage", "ACD_BV59Dorrick", "ACD_BVDorrickTV",
+                           "ACD_BVWrennet57", "ACD_BVCust59Dorrick", "ACD_BVDrovinV3", "ACD_BVAlcornNoFx",
+                           "ACD_CorlanSablin", "ACD_MorvelReverb65NoFx", "ACD_MorvelReverb65IvrelNoFx",
+                           "ACD_Uberschall", "ACD_Halvard"}) {
         const std::vector<std::string> ids = idsOf(documents().at(id).description->ui);
         ASSERT_GE(ids.size(), 3u) << id;
         EXPECT_EQ(ids.front(), "bypass") << id;

@@ -767,16 +767,17 @@ TEST(EffectBlockHooks, ThePitchSequencerStepsItsGainsOnceABlockAndMixesEachSide)
 // block and the right input beside it, so each output follows its own input alone, and the host's
 // in-place call gives the same outputs.
 template <typename Unit>
-std::pair<std::vector<float>, std::vector<float>> runFinished(const std::vector<float>& inR, bool inPlace) {
+std::pair<std::vector<float>, std::vector<float>> runFinished(const std::vector<float>& inL,
+                                                              const std::vector<float>& inR, bool inPlace) {
     Probe<Unit> unit;
     // As a preset load does: a fresh parametric equaliser is silent until its gain is set.
     unit.getAlgorithm().setGain(0.0f);
-    std::vector<float> left = kInL;
+    std::vector<float> left = inL;
     std::vector<float> right = inR;
     std::vector<float> outL(kFrames, 99.0f);
     std::vector<float> outR(kFrames, 99.0f);
     for (int block = 0; block < 3; ++block) {
-        left = kInL;
+        left = inL;
         right = inR;
         if (inPlace) {
             unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
@@ -790,15 +791,25 @@ std::pair<std::vector<float>, std::vector<float>> runFinished(const std::vector<
 }
 
 template <typename Unit> void expectTheHookFiltersEachSideFromItsOwnInput() {
-    const auto [outL, outR] = runFinished<Unit>(kInR, false);
-    const auto [inPlaceL, inPlaceR] = runFinished<Unit>(kInR, true);
+    const auto [outL, outR] = runFinished<Unit>(kInL, kInR, false);
+    const auto [inPlaceL, inPlaceR] = runFinished<Unit>(kInL, kInR, true);
     EXPECT_EQ(inPlaceL, outL);
     EXPECT_EQ(inPlaceR, outR);
-    std::vector<float> otherR = kInR;
-    otherR[3] = 10.0f;
-    const auto [changedL, changedR] = runFinished<Unit>(otherR, false);
-    EXPECT_EQ(changedL, outL); // the left output reads the left input only
-    EXPECT_NE(changedR, outR);
+    // One input changed at a time: only its own side's output moves.
+    for (const bool changeLeft : {false, true}) {
+        SCOPED_TRACE(changeLeft ? "left input changed" : "right input changed");
+        std::vector<float> otherL = kInL;
+        std::vector<float> otherR = kInR;
+        (changeLeft ? otherL : otherR)[3] = 10.0f;
+        const auto [changedL, changedR] = runFinished<Unit>(otherL, otherR, false);
+        if (changeLeft) {
+            EXPECT_NE(changedL, outL);
+            EXPECT_EQ(changedR, outR); // the right output reads the right input only
+        } else {
+            EXPECT_EQ(changedL, outL); // the left output reads the left input only
+            EXPECT_NE(changedR, outR);
+        }
+    }
     for (int i = 0; i < kFrames; ++i) {
         EXPECT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << i;
         EXPECT_NE(outL[i], 99.0f) << i;
