@@ -489,7 +489,7 @@ void expectTheBlockOfItsStages(Spring& spring, float dwellScale, float dry, floa
         inR[i] = 0.6f * std::sin(0.013f * static_cast<float>(i)) + (i % 997 == 0 ? 0.8f : 0.0f);
     }
     std::vector<float> in(kBlock), eq(kBlock), erOut(kBlock), combIn(kBlock), chirpIn(kBlock), chirpOut(kBlock, 0.0f),
-            late(kBlock), outL(kBlock), outR(kBlock);
+        late(kBlock), outL(kBlock), outR(kBlock);
     double chirpPeak = 0.0, latePeak = 0.0;
     for (std::size_t at = 0; at < inL.size(); at += kBlock) {
         process(&inL[at], &inR[at], outL.data(), outR.data());
@@ -532,18 +532,17 @@ TEST(SpringReverb, ABlockIsItsStagesInTurnFromTheDwelledSumOfTheInputs) {
     ga15.setDryLevel(-6.0f, 1);
     ga15.setLevel(-3.0f, 1);
     ga15.setTone(6000.0f, false);
-    expectTheBlockOfItsStages(ga15, (0.707f + (0.95f - 0.707f) * 0.4f) * 0.707f, dry, wet,
-                              [&](const float* l, const float* r, float* ol, float* orr) { ga15.process(l, r, ol, orr); },
-                              "GA-15");
+    expectTheBlockOfItsStages(
+        ga15, (0.707f + (0.95f - 0.707f) * 0.4f) * 0.707f, dry, wet,
+        [&](const float* l, const float* r, float* ol, float* orr) { ga15.process(l, r, ol, orr); }, "GA-15");
     AcdSpring65 spring(kBlock, kRate);
     spring.setLevelDb(-6.0f, 1);
     spring.setWetLvl(wet, 1);
     spring.setDecay(0.7f);
-    expectTheBlockOfItsStages(spring, 0.707f, dry, wet,
-                              [&](const float* l, const float* r, float* ol, float* orr) {
-                                  spring.process(l, r, ol, orr, kBlock);
-                              },
-                              "legacy spring, as built");
+    expectTheBlockOfItsStages(
+        spring, 0.707f, dry, wet,
+        [&](const float* l, const float* r, float* ol, float* orr) { spring.process(l, r, ol, orr, kBlock); },
+        "legacy spring, as built");
 }
 
 // A right-only input: both outputs carry the same wet signal, the dry part stays on its side.

@@ -547,8 +547,9 @@ TEST(VelmarHall, TheNewerBaseTakesItsCutoffsInHzInTheRecordsRanges) {
 // each bank of combs, its four all-passes and its late shelf; the early and late shares of the
 // record (0.999 and 0.999, the small room's late 0.7, the small modulated hall's early 0.55); the
 // output gain 1 and the tone low-pass; then dry x input + wet x reverb on each side.
-template <typename Reverb> void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax,
-                                                          float erShare, float lateShare, const char* what) {
+template <typename Reverb>
+void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax, float erShare, float lateShare,
+                               const char* what) {
     reverb.setDwell(0.3f);
     reverb.setLevelDb(-6.0f, true);
     reverb.setWetLevelDb(-3.0f, 1);
