@@ -186,15 +186,27 @@ TEST(BVPingPong, TheLinesReadBetweenSamplesThroughTheirAllpass) {
     }
 }
 
+// Spread 0: both sides carry half the sum of the two inputs and half the sum of the two echoes, so
+// a click on one side comes out at half its level on both, and so does each of its echoes (the left
+// one at D/2, 3D/2, the right one at D, 2D), dry and wet whole at mix 0.5.
 TEST(BVPingPong, SpreadZeroGivesBothSidesTheAverage) {
-    BVPingPong delay(kBlock, kRate);
-    openRepeats(delay, 0.05f, 0.5f, 0.5f);
-    delay.setMixLevel(0.5f, true);
-    delay.setStereoSpread(0.0f, true);
-    std::vector<float> outL, outR;
-    delaytest::clickResponse(delay, true, false, 8000, outL, outR);
-    EXPECT_EQ(outL, outR);
-    EXPECT_FLOAT_EQ(outL[0], 0.5f);
+    const float d = 0.1f * kRate;
+    const struct {
+        bool left;
+        float first, second;
+    } clicks[] = {{true, 0.5f * d, 1.5f * d}, {false, d, 2.0f * d}};
+    for (const auto& c : clicks) {
+        BVPingPong delay(kBlock, kRate);
+        openRepeats(delay, 0.1f, 0.5f, 0.5f);
+        delay.setMixLevel(0.5f, true);
+        delay.setStereoSpread(0.0f, true);
+        std::vector<float> outL, outR;
+        delaytest::clickResponse(delay, c.left, !c.left, 16000, outL, outR);
+        EXPECT_EQ(outL, outR) << c.left;
+        EXPECT_FLOAT_EQ(outL[0], 0.5f) << c.left;
+        EXPECT_NEAR(delaytest::echoGain(outL, c.first), 0.5f, 0.01f) << c.left;
+        EXPECT_NEAR(delaytest::echoGain(outL, c.second), 0.25f, 0.01f) << c.left;
+    }
 }
 
 TEST(BVPingPong, SilentBeforeTheFirstSettings) {

@@ -487,19 +487,63 @@ TEST(BVSpring63Conv, TheBlockIsItsStepsInTheirOrder) {
             orr[i] = y;
         }
     };
-    std::vector<float> left(60 * kBlock), right(left.size());
+    // Halfway the three knobs turn without the flag, on the reverb and on the steps alike. The
+    // steps' networks then glide as the reverb's must: the Dwell value once a block through its
+    // 49.73592 Hz one-pole at the block rate (3.2 ms), the wet volume and treble every sample with
+    // 30 ms, the dry treble every sample with 20 ms.
+    struct Glide {
+        const char* what;
+        const SmoothedValue& value;
+        double keepPerBlock;
+        float from, to;
+    };
+    Glide glides[] = {
+        {"Dwell", dwell.getSmoother(), std::exp(-2.0 * M_PI * 49.73592 / (static_cast<double>(kRate) / n)), 0, 0},
+        {"wet volume", toneMixer.getVolumeSmoother(), std::exp(-n / (0.03 * kRate)), 0, 0},
+        {"wet treble", toneMixer.getTrebleSmoother(), std::exp(-n / (0.03 * kRate)), 0, 0},
+        {"dry treble", dryToneMixer.getTrebleSmoother(), std::exp(-n / (0.02 * kRate)), 0, 0},
+    };
+    constexpr int kBlocks = 60, kTurn = 30;
+    std::vector<float> left(kBlocks * kBlock), right(left.size());
     for (std::size_t i = 0; i < left.size(); ++i) {
         left[i] = 0.4f * std::sin(0.031f * static_cast<float>(i)) + (i % 97 == 0 ? 0.5f : 0.0f);
         right[i] = 0.3f * std::sin(0.017f * static_cast<float>(i));
     }
-    const Stereo got = run(reverb, left, right);
-    const Stereo want = reverbtest::runBlocks(left, right, kBlock, fromSteps);
-    ASSERT_EQ(got.left.size(), want.left.size());
-    for (std::size_t i = 0; i < got.left.size(); ++i) {
-        ASSERT_EQ(got.left[i], want.left[i]) << "sample " << i;
-        ASSERT_EQ(got.right[i], want.right[i]) << "sample " << i;
+    std::vector<float> gotL(n), gotR(n), wantL(n), wantR(n), heard;
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kTurn) {
+            reverb.setDwell(0.2f, false);
+            reverb.setMixer(0.9f, false);
+            reverb.setTone(0.1f, false);
+            for (Glide& g : glides) {
+                g.from = g.value.getCurrent();
+            }
+            dwell.setVolume(0.2f, false);
+            toneMixer.setTreble(0.9f, false);
+            dryToneMixer.setTreble(0.9f, false);
+            toneMixer.setVolume(0.1f, false);
+            for (Glide& g : glides) {
+                g.to = g.value.getTarget();
+                ASSERT_GT(std::fabs(g.to - g.from), 0.1f) << g.what;
+            }
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * n;
+        reverb.process(&left[at], &right[at], gotL.data(), gotR.data());
+        fromSteps(&left[at], &right[at], wantL.data(), wantR.data());
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(gotL[i], wantL[i]) << "sample " << at + i;
+            ASSERT_EQ(gotR[i], wantR[i]) << "sample " << at + i;
+        }
+        heard.insert(heard.end(), gotL.begin(), gotL.end());
+        if (b >= kTurn) {
+            for (const Glide& g : glides) {
+                const double remaining = std::pow(g.keepPerBlock, b - kTurn + 1);
+                const double want = g.to + (static_cast<double>(g.from) - g.to) * remaining;
+                EXPECT_NEAR(g.value.getCurrent(), want, 1e-4 * std::fabs(g.from - g.to)) << g.what << ", block " << b;
+            }
+        }
     }
-    EXPECT_GT(reverbtest::energy(got.left, got.left.size() / 2, got.left.size()), 1e-4);
+    EXPECT_GT(reverbtest::energy(heard, heard.size() / 2, heard.size()), 1e-4);
 }
 
 TEST(BVSpring63Conv, EverySettingStaysBoundedAndProcessAllocatesNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
 #include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
 #include "reverb/AcdSpring65/AcdSpring65.h"
@@ -450,6 +452,97 @@ TEST(SpringReverb, TheChirpLoopRecirculatesAt0873PerPassEveryLinePlusOneBlock) {
         EXPECT_LT(error, 1e-2 * passEnergy) << pass;
         EXPECT_LT(passEnergy, reverbtest::energy(out, from - period, from)) << pass; // each pass weaker
     }
+}
+
+// A block rebuilt from copies of the network's own stages, as built and set, with inputs apart on
+// both lines: (inL + inR) x the dwell scale into the input peak; the early line; 0.015 x the peak's
+// output into the combs, their four all-passes and shelf 1; the peak's output through the four input
+// sections (b0, b1, b2, a1, a2 below), plus 0.873 x the chirp line's previous block through the
+// dispersion sections, into the chirp line; pair A (0.98855 early, 0.794328 late), pair B (0.501187
+// chirp, 0.98855 the running sum), shelf 2 and the tone low-pass; dry x input + wet x that on each side.
+template <typename Spring, typename Process>
+void expectTheBlockOfItsStages(Spring& spring, float dwellScale, float dry, float wet, Process process,
+                               const char* what) {
+    const tables::ReverbSection inputRows[4] = {
+        // a1, a2, b2, b1, b0
+        {-1.6011f, 0.66837f, 0.0056007f, 0.0112014f, 0.0056007f},
+        {-1.5905f, 0.9441f, 0.9669f, -1.5889f, 0.97527f},
+        {-1.3921f, 0.87447f, 0.93315f, -1.3907f, 0.93944f},
+        {-1.2309f, 0.97427f, 0.94761f, -1.2297f, 1.0247f},
+    };
+    std::array<tables::ReverbSection, 4> inputSectionRows{};
+    std::copy(std::begin(inputRows), std::end(inputRows), inputSectionRows.begin());
+    SectionCascade inputSections(inputSectionRows);
+    SectionCascade dispersion(tables::kSpringReverbConfig.dispersionSections);
+    BqPeak2 peak = spring.getInputEq();
+    ConstFractDelay early = spring.getEarlyLine();
+    ConstFractDelay chirpLine = spring.getChirpLine();
+    DampedDelayArray combs = spring.getCombs();
+    AllpassDiffuserChain allpasses = spring.getAllpasses();
+    ReverbShelf shelf1 = spring.getShelf(1), shelf2 = spring.getShelf(2);
+    OnePoleLpf tone = spring.getToneFilter();
+
+    constexpr int kBlocks = 100;
+    std::vector<float> inL(kBlocks * kBlock), inR(inL.size());
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = i < 3000 ? reverbtest::noiseAt(static_cast<int>(i)) : 0.0f;
+        inR[i] = 0.6f * std::sin(0.013f * static_cast<float>(i)) + (i % 997 == 0 ? 0.8f : 0.0f);
+    }
+    std::vector<float> in(kBlock), eq(kBlock), erOut(kBlock), combIn(kBlock), chirpIn(kBlock), chirpOut(kBlock, 0.0f),
+        late(kBlock), outL(kBlock), outR(kBlock);
+    double chirpPeak = 0.0, latePeak = 0.0;
+    for (std::size_t at = 0; at < inL.size(); at += kBlock) {
+        process(&inL[at], &inR[at], outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] = (inL[at + i] + inR[at + i]) * dwellScale;
+        }
+        peak.process(in.data(), in.data() + kBlock, eq.data());
+        early.process(eq.data(), eq.data() + kBlock, erOut.data());
+        for (int i = 0; i < kBlock; ++i) {
+            combIn[i] = 0.015f * eq[i];
+            chirpIn[i] = inputSections.process(eq[i]) + dispersion.process(0.873f * chirpOut[i]);
+        }
+        chirpLine.process(chirpIn.data(), chirpIn.data() + kBlock, chirpOut.data());
+        combs.process(combIn.data(), combIn.data() + kBlock, late.data());
+        for (int n = 0; n < 4; ++n) {
+            allpasses.processElement(n, late.data(), late.data(), kBlock);
+        }
+        shelf1.process(late.data(), late.data(), 1.0f, kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            chirpPeak = std::max(chirpPeak, std::fabs(static_cast<double>(0.501187f * chirpOut[i])));
+            latePeak = std::max(latePeak, std::fabs(static_cast<double>(0.794328f * late[i])));
+            late[i] = 0.501187f * chirpOut[i] + 0.98855f * (0.98855f * erOut[i] + 0.794328f * late[i]);
+        }
+        shelf2.process(late.data(), late.data(), 1.0f, kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float reverbed = tone.process(late[i]);
+            const float wantL = dry * inL[at + i] + wet * reverbed, wantR = dry * inR[at + i] + wet * reverbed;
+            ASSERT_NEAR(outL[i], wantL, 1e-6f + 1e-4f * std::fabs(wantL)) << what << ", left, sample " << at + i;
+            ASSERT_NEAR(outR[i], wantR, 1e-6f + 1e-4f * std::fabs(wantR)) << what << ", right, sample " << at + i;
+        }
+    }
+    EXPECT_GT(chirpPeak, 1e-3) << what << ": the chirp loop is heard";
+    EXPECT_GT(latePeak, 1e-3) << what << ": the combs are heard";
+}
+
+TEST(SpringReverb, ABlockIsItsStagesInTurnFromTheDwelledSumOfTheInputs) {
+    const float dry = std::pow(10.0f, -6.0f / 20.0f), wet = std::pow(10.0f, -3.0f / 20.0f);
+    Ga15Reverb ga15(kBlock, kRate);
+    ga15.setDwell(0.4f, false);
+    ga15.setDryLevel(-6.0f, 1);
+    ga15.setLevel(-3.0f, 1);
+    ga15.setTone(6000.0f, false);
+    expectTheBlockOfItsStages(
+        ga15, (0.707f + (0.95f - 0.707f) * 0.4f) * 0.707f, dry, wet,
+        [&](const float* l, const float* r, float* ol, float* orr) { ga15.process(l, r, ol, orr); }, "GA-15");
+    AcdSpring65 spring(kBlock, kRate);
+    spring.setLevelDb(-6.0f, 1);
+    spring.setWetLvl(wet, 1);
+    spring.setDecay(0.7f);
+    expectTheBlockOfItsStages(
+        spring, 0.707f, dry, wet,
+        [&](const float* l, const float* r, float* ol, float* orr) { spring.process(l, r, ol, orr, kBlock); },
+        "legacy spring, as built");
 }
 
 // A right-only input: both outputs carry the same wet signal, the dry part stays on its side.

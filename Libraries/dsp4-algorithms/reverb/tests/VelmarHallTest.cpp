@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/CombFilterBank.h"
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
 #include "reverb/AcdVelmarLargeHall/AcdVelmarLargeHall.h"
 #include "reverb/AcdVelmarSmallRoom/AcdVelmarSmallRoom.h"
 #include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
@@ -36,6 +39,11 @@ static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDecay), float>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDwell), float>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDiffuse), float>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setTone), float>);
+// The dry level takes its immediate flag on both lines, the newer line's wet level in dB the int
+// flag of setWetLvl.
+static_assert(takes<decltype(&AcdVelmarBaseReverb::setLevelDb), float, bool>);
+static_assert(takes<decltype(&rvb::VelmarBaseReverb::setLevelDb), float, bool>);
+static_assert(takes<decltype(&rvb::VelmarBaseReverb::setWetLevelDb), float, int>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
@@ -532,6 +540,81 @@ TEST(VelmarHall, TheNewerBaseTakesItsCutoffsInHzInTheRecordsRanges) {
         EXPECT_NEAR(base.getDecayHz(), c.expectedDecayHz, 0.01f * c.expectedDecayHz / 100.0f) << c.decayHz;
         EXPECT_NEAR(base.getToneHz(), c.expectedToneHz, 1e-3f) << c.toneHz;
     }
+}
+
+// A block rebuilt from copies of the network's own stages, as built and set: the mean of two
+// different inputs into the early line and its shelf; dwell x the record's comb input gain into
+// each bank of combs, its four all-passes and its late shelf; the early and late shares of the
+// record (0.999 and 0.999, the small room's late 0.7, the small modulated hall's early 0.55); the
+// output gain 1 and the tone low-pass; then dry x input + wet x reverb on each side.
+template <typename Reverb>
+void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax, float erShare, float lateShare,
+                               const char* what) {
+    reverb.setDwell(0.3f);
+    reverb.setLevelDb(-6.0f, true);
+    reverb.setWetLevelDb(-3.0f, 1);
+    reverb.setTone(0.4f);
+    const float dwell = 0.09f + (dwellMax - 0.09f) * 0.3f;
+    EXPECT_NEAR(reverb.getCombInputGainLeft(), dwell * combInGain, 2e-7f * dwell) << what;
+    EXPECT_NEAR(reverb.getCombInputGainRight(), dwell * combInGain, 2e-7f * dwell) << what;
+    const float dry = std::pow(10.0f, -6.0f / 20.0f), wet = std::pow(10.0f, -3.0f / 20.0f);
+    constexpr float kOutGain = 1.0f;
+
+    ConstFractDelay early = reverb.getEarlyLine();
+    ReverbShelf earlyShelf = reverb.getEarlyShelf();
+    CombFilterBank combs[2] = {reverb.getCombs(true), reverb.getCombs(false)};
+    AllpassDiffuserChain allpasses[2] = {reverb.getAllpasses(true), reverb.getAllpasses(false)};
+    ReverbShelf lateShelves[2] = {reverb.getLateShelf(true), reverb.getLateShelf(false)};
+    OnePoleLpf tones[2] = {reverb.getToneFilter(true), reverb.getToneFilter(false)};
+
+    constexpr int kBlocks = 80;
+    std::vector<float> inL(kBlocks * kBlock), inR(inL.size());
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = reverbtest::noiseAt(static_cast<int>(i));
+        inR[i] = 0.6f * std::sin(0.013f * static_cast<float>(i)) + (i % 997 == 0 ? 0.8f : 0.0f);
+    }
+    std::vector<float> mono(kBlock), earlyOut(kBlock), late(kBlock), outL(kBlock), outR(kBlock);
+    double peak = 0.0;
+    for (std::size_t at = 0; at < inL.size(); at += kBlock) {
+        reverb.process(&inL[at], &inR[at], outL.data(), outR.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            mono[i] = (inL[at + i] + inR[at + i]) * 0.5f;
+        }
+        early.process(mono.data(), mono.data() + kBlock, late.data());
+        earlyShelf.process(late.data(), earlyOut.data(), 1.0f, kBlock);
+        for (int side = 0; side < 2; ++side) {
+            std::vector<float> combIn(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                combIn[i] = dwell * combInGain * mono[i];
+            }
+            combs[side].process(combIn.data(), late.data(), kBlock);
+            for (int n = 0; n < allpasses[side].size(); ++n) {
+                allpasses[side].processElement(n, late.data(), late.data(), kBlock);
+            }
+            lateShelves[side].process(late.data(), late.data(), 1.0f, kBlock);
+            const float* in = side == 0 ? &inL[at] : &inR[at];
+            const std::vector<float>& out = side == 0 ? outL : outR;
+            for (int i = 0; i < kBlock; ++i) {
+                const float reverbed = tones[side].process((erShare * earlyOut[i] + lateShare * late[i]) * kOutGain);
+                const float want = dry * in[i] + wet * reverbed;
+                peak = std::max(peak, std::fabs(static_cast<double>(wet * late[i])));
+                ASSERT_NEAR(out[i], want, 1e-6f + 1e-4f * std::fabs(want))
+                    << what << (side == 0 ? ", left" : ", right") << ", sample " << at + i;
+            }
+        }
+    }
+    EXPECT_GT(peak, 1e-3) << what << ": the late signal is heard";
+}
+
+TEST(VelmarHall, ABlockIsItsStagesInTurnFromTheMeanOfTheInputs) {
+    // The halls' comb input gain, 10^-1.04575 (0.0900015), the small room's 10^-1.
+    const float hallCombIn = std::pow(10.0f, -1.04575f);
+    AcdVelmarLargeHall hall(kBlock, kRate);
+    expectTheBlockOfItsStages(hall, hallCombIn, 0.998f, 0.999f, 0.999f, "large hall");
+    AcdVelmarSmallRoom room(kBlock, kRate);
+    expectTheBlockOfItsStages(room, 0.1f, 0.9409f, 0.999f, 0.7f, "small room");
+    rvb::VelmarBaseReverb smallModulated(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate);
+    expectTheBlockOfItsStages(smallModulated, hallCombIn, 0.999f, 0.55f, 0.999f, "small modulated hall");
 }
 
 // An impulse rings out: the tail's energy falls from one half second to the next, the two sides
