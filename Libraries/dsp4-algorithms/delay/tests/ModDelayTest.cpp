@@ -313,12 +313,16 @@ TEST(ModDelay, BothDelaysReadAFractionalTimeInOneArithmetic) {
 // the dynamic drift towards -0.08 t while the gate is closed, gliding at 0.1 / min(t, 1.5) Hz) times
 // the depth through a 10 Hz one-pole, the pan source (0.5) times its depth through a 5 Hz one-pole,
 // the all-pass read of the 1.75 s line, the outputs and the feedback written back with the input.
+// A core whose types are never set runs the sines for both sources (kNotSet below).
 TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
     struct Types {
         int mod;
         int pan;
     };
-    for (const Types& types : {Types{0, 1}, Types{1, 0}, Types{2, 4}, Types{3, 4}}) {
+    constexpr int kNotSet = -1;
+    for (const Types& given : {Types{0, 1}, Types{1, 0}, Types{2, 4}, Types{3, 4}, Types{kNotSet, kNotSet}}) {
+        const bool typesSet = given.mod != kNotSet;
+        const Types types = typesSet ? given : Types{0, 0};
         ModDelayJUX delay(kBlock, kRate);
         const float blockRate = kRate / kBlock;
         const TimeConstantSec glide{0.1f};
@@ -349,8 +353,10 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
             time.setTarget(t, immediate);
         };
         set(0.6f, 0.7f, 0.2f, 0.3f, 3.0f, 0.8f, 1.5f, 0.9f, 0.25f, true);
-        delay.setDlyModType(types.mod);
-        delay.setPanModType(types.pan);
+        if (typesSet) {
+            delay.setDlyModType(types.mod);
+            delay.setPanModType(types.pan);
+        }
 
         OnePoleLpf highCut(kRate / 2.0f - 10.0f, kRate);
         OnePoleLag lowCut(15.0f, kRate, 0.0f);

@@ -26,6 +26,10 @@
 static_assert(std::is_same_v<decltype(&KlonCentaur::setGain), void (KlonCentaur::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&KlonCentaur::setTreble), void (KlonCentaur::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&KlonCentaur::setOutput), void (KlonCentaur::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KlonCentaurToneOutput::setTreble),
+                             void (KlonCentaurToneOutput::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KlonCentaurToneOutput::setOutput),
+                             void (KlonCentaurToneOutput::*)(float, bool)>);
 
 namespace {
 

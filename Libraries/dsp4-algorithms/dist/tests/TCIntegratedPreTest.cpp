@@ -32,6 +32,13 @@ static_assert(std::is_same_v<decltype(&TCIntegratedPreStatic::setLevel), void (T
 // sets both through them).
 static_assert(std::is_same_v<decltype(&TCIntegratedPre::setTreblePot), void (TCIntegratedPre::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TCIntegratedPre::setStaticLevel), void (TCIntegratedPre::*)(float, bool)>);
+// The tone network's setters take the flag too: the preamp passes its own on to them.
+static_assert(std::is_same_v<decltype(&TCIntegratedPreToneNetwork::setTreble),
+                             void (TCIntegratedPreToneNetwork::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TCIntegratedPreToneNetwork::setTreblePot),
+                             void (TCIntegratedPreToneNetwork::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TCIntegratedPreToneNetwork::setBass),
+                             void (TCIntegratedPreToneNetwork::*)(float, bool)>);
 
 using namespace drive_test;
 
@@ -193,6 +200,20 @@ TEST(TCIntegratedPre, LevelsAndTheFixedVoice) {
     }
     auto unset = std::make_shared<TCIntegratedPre>(kBlock, kRate);
     EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);
+
+    // The fixed voice's pot goes to the network untapered (0.81, where the taper would give 0.981)
+    // and the bass through its taper (0.04); the low-pass follows the pot position through its own
+    // taper, a tenth of the way from 20000 Hz to 16705 Hz: 19670.5 Hz.
+    TCIntegratedPre fixedPots(kBlock, kRate);
+    fixedPots.setBass(0.0f, true);
+    fixedPots.setTreblePot(0.81f, true);
+    EXPECT_EQ(fixedPots.getToneNetwork().getTreblePot().getTarget(), 0.81f);
+    EXPECT_EQ(fixedPots.getToneNetwork().getBassPot().getTarget(), 0.04f);
+    std::vector<float> silence(kBlock, 0.0f);
+    for (int b = 0; b < 400; ++b) {
+        fixedPots.process(silence.data(), silence.data());
+    }
+    EXPECT_NEAR(fixedPots.getLowPassFreq(), 19670.5f, 0.05f);
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0.

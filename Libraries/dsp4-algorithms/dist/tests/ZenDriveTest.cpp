@@ -28,6 +28,13 @@ static_assert(std::is_same_v<decltype(&ZenDrive::setVoice), void (ZenDrive::*)(f
 static_assert(std::is_same_v<decltype(&ZenDrive::setTone), void (ZenDrive::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ZenDrive::setVolume), void (ZenDrive::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ZenDrive::process), void (ZenDrive::*)(float*)>);
+// The stages' setters take their value and the init flag; the volume takes the knob and its law's value.
+static_assert(std::is_same_v<decltype(&ZenDriveGainStage::setGainResistance),
+                             void (ZenDriveGainStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDriveGainStage::setVoice), void (ZenDriveGainStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDriveToneStage::setTone), void (ZenDriveToneStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&ZenDriveToneStage::setVolume),
+                             void (ZenDriveToneStage::*)(float, float, bool)>);
 
 namespace {
 

@@ -89,6 +89,10 @@ void CryBaby::updateVoicing() {
 }
 
 void CryBaby::updateSweep(bool immediate) {
+    // The sweep follows the shared "t30" taper as every other unit hears it: its base 5.44445 in
+    // single precision gives 0.29999985 at half travel, so the GCB95's half-travel centre is
+    // 1069.01123 Hz rather than the 1069.0115 Hz of an exact 0.3. Kept so that the taper stays one
+    // curve for all its users.
     const float t = positionTaper.calc(position);
     const auto place = [t, immediate](SmoothedValue& smoother, float heel, float toe) {
         const float value = (toe - heel) * t + heel;

@@ -100,8 +100,9 @@ TEST(CryBaby, SettlesAtItsVoicingPlacedByTheTaperedPosition) {
 
 // The same figures as the filters run them once a position is taken at once, each to half a unit
 // in its last digit, or to one float step where a float is coarser than the digits (the blend by q
-// rounds once). At half travel the "t30" taper, worked in single precision, lies a few steps below
-// 0.3 (0.29999985), which moves the centre by under 3e-4 Hz.
+// rounds once). At half travel the shared "t30" taper (base 5.44445, worked in single precision)
+// gives 0.29999985, not 0.3, so the centre stands at 1069.01123 Hz, three float steps below the
+// 1069.0115 Hz of an exact 0.3 (see CryBaby::updateSweep); the row holds the built figure.
 TEST(CryBaby, VoicingFiguresHoldTheirDigits) {
     struct Case {
         const char* name;
@@ -115,7 +116,7 @@ TEST(CryBaby, VoicingFiguresHoldTheirDigits) {
     const Case cases[] = {
         {"GCB95 heel", 0, 0.0f, 0.0f, 520.685, 5e-4, 0.74, 5e-3, 9.0, 0.5},
         {"GCB95 toe", 0, 0.0f, 1.0f, 2348.44, 5e-3, 0.73, 5e-3, 4.0, 0.5},
-        {"GCB95 half travel", 0, 0.0f, 0.5f, 1069.0115, 3e-4, 0.737, 5e-4, 7.5, 0.05},
+        {"GCB95 half travel", 0, 0.0f, 0.5f, 1069.01123, 5e-6, 0.737, 5e-4, 7.5, 0.05},
         {"V847 heel", 1, 0.0f, 0.0f, 412.12598, 5e-6, 0.72, 5e-3, 11.8, 0.05},
         {"V847 toe", 1, 0.0f, 1.0f, 1595.9894, 5e-5, 0.82, 5e-3, 3.9882379, 5e-8},
         {"Q535 Mid Standard q 1 heel", 2, 1.0f, 0.0f, 507.02573, 5e-6, 0.6589, 5e-5, 12.5, 0.05},

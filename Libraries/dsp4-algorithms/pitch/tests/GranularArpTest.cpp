@@ -93,12 +93,13 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
         arp.setNumLayers(c.value, true);
         EXPECT_EQ(arp.engine().getNumLayers(), c.expected) << c.value;
     }
+    // Steps 17 ("inf") and above give the largest int, which the engine runs as endless.
     struct Steps {
         int value;
         int expected;
     };
-    for (const Steps c :
-         {Steps{0, 1}, Steps{17, GranularArp::kUnlimitedSteps}, Steps{40, GranularArp::kUnlimitedSteps}, Steps{5, 5}}) {
+    constexpr int kLargestInt = std::numeric_limits<int>::max();
+    for (const Steps c : {Steps{0, 1}, Steps{17, kLargestInt}, Steps{40, kLargestInt}, Steps{5, 5}}) {
         arp.setSteps(c.value);
         EXPECT_EQ(arp.engine().voice(0).getNumSteps(), c.expected) << c.value;
     }
