@@ -117,6 +117,8 @@ public:
     void reset() { chain_.reset(); }
 
     const DrovinV2KVPreamp& preamp() const { return chain_.preamp(); }
+    // The scale process puts on the mono input: the constructor's level / 6.7741.
+    float getInputScale() const { return chain_.inputScale(); }
 
     static constexpr float kLevelForUnitScale =
         KVBassChain<DrovinV2KVPreamp, DrovinV2KVTonestack, DrovinV2KVPowerAmp>::kLevelForUnitScale;

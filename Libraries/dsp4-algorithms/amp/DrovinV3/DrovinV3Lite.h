@@ -61,6 +61,9 @@ public:
     // The chain from the input scaling on, in place on one block.
     void processInPlace(float* block);
 
+    // The scale processInPlace puts on the mono input: twice the constructor's level / 6.7741.
+    float getInputScale() const { return 2.0f * inputGain_; }
+
     static constexpr float kLevelForUnitScale = 6.7741f;
     static constexpr float kOutputGain = 4.5106382f;
 

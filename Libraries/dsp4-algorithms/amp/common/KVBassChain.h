@@ -55,6 +55,8 @@ public:
     const Preamp& preamp() const { return preamp_; }
     Tonestack& tonestack() { return tonestack_; }
     PowerAmp& powerAmp() { return powerAmp_; }
+    // The scale processInPlace puts on the mono input: the constructor's level / 6.7741.
+    float inputScale() const { return inputGain_; }
 
     static constexpr float kLevelForUnitScale = 6.7741f;
 

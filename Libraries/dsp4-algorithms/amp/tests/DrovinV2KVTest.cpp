@@ -37,6 +37,41 @@ TEST(DrovinV2KV, WorkedValuesOfGainAndBlend) {
     }
 }
 
+// The amp divides the level it is built with by 6.7741: the unit's level 1 scales the mono input by
+// 1 / 6.7741.
+TEST(DrovinV2KV, TheInputLevelIsDividedBy6point7741) {
+    stereoamp::expectInputScaledByTheBuiltLevel<DrovinV2KV>(initialise, 6.7741f, 1.0f);
+}
+
+// The block against its stages: the mean of the inputs times 1 / 6.7741, the preamp, the tone stack,
+// the power amp, x 4.818182, the same samples on both outputs.
+TEST(DrovinV2KV, TheBlockIsItsStagesAtTheirFigures) {
+    DrovinV2KV amp(kBlock, kRate, 1.0f);
+    DrovinV2KVPreamp preamp(kBlock, kRate);
+    DrovinV2KVTonestack tonestack(kBlock, kRate);
+    DrovinV2KVPowerAmp powerAmp(kBlock, kRate);
+    amp.setGain(0.8f, true);
+    preamp.setGain(0.8f, true);
+    amp.setBlend(0.6f, true);
+    preamp.setBlend(0.6f, true);
+    std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> left = stereoamp::noiseBlock(b), right = stereoamp::noiseBlock(b + 100);
+        amp.process(left.data(), right.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = 0.5f * (left[i] + right[i]) * (1.0f / 6.7741f);
+        }
+        preamp.process(w.data());
+        tonestack.process(w.data());
+        powerAmp.process(w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], w[i] * 4.818182f) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], outL[i]) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_GT(std::fabs(outL[0]) + std::fabs(outL[kBlock / 2]), 0.0f);
+}
+
 TEST(DrovinV2KV, UntilSetOnlyTheCleanPathPassesFourSamplesLate) {
     // Gain and blend at 0 (never set): the preamp passes the clean input four samples late; an impulse
     // at sample 0 reaches the output no earlier than sample 4.

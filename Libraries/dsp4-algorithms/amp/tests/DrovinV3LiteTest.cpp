@@ -51,6 +51,45 @@ TEST(DrovinV3Lite, SilentUntilItsGainIsSetThenNotInverted) {
 
 // The preamp builds the vintage-boost and overdrive switches and stores their settings, but its
 // block does not run them: switched on, driven and levelled, the preamp's output stays the same.
+// The mono input is scaled by twice the built level over 6.7741: the unit's level 1 gives 2 / 6.7741.
+TEST(DrovinV3Lite, TheInputIsScaledByTwiceTheLevelOver6point7741) {
+    expectInputScaledByTheBuiltLevel<DrovinV3Lite>(initialise, 6.7741f, 2.0f);
+}
+
+// The block against its stages: the mean of the inputs times 2 / 6.7741, the preamp, the four-band EQ
+// (bass at 50 Hz, every band gliding up from silence to 0.5), the master stage (limiter at -6 dB,
+// gliding to full master from 0), x 4.5106382, the same samples on both outputs.
+TEST(DrovinV3Lite, TheBlockIsItsStagesAtTheirFigures) {
+    DrovinV3Lite amp(kBlock, kRate, 1.0f);
+    DrovinV3LitePreamp preamp(kBlock, kRate);
+    DrovinV3FourBandEq eq(kBlock, kRate, 50.0f, 0.0f);
+    DrovinV3MasterStage master(kBlock, kRate, -6.0f);
+    for (int band = 0; band < 4; ++band) {
+        eq.setBand(band, 0.5f, false);
+    }
+    master.setMaster(1.0f, false);
+    amp.setGain(0.6f, true);
+    preamp.setGain(0.6f, true);
+    amp.setMasterVolume(0.8f, false);
+    master.setMaster(0.8f, false);
+    std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> left = noiseBlock(b), right = noiseBlock(b + 100);
+        amp.process(left.data(), right.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = 0.5f * (left[i] + right[i]) * (2.0f * (1.0f / 6.7741f));
+        }
+        preamp.process(w.data());
+        eq.process(w.data());
+        master.process(w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], w[i] * 4.5106382f) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], outL[i]) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_GT(std::fabs(outL[0]) + std::fabs(outL[kBlock / 2]), 0.0f);
+}
+
 TEST(DrovinV3Lite, ThePreampStoresVintageBoostAndOverdriveWithoutRunningThem) {
     DrovinV3LitePreamp plain(kBlock, kRate), switched(kBlock, kRate);
     for (DrovinV3LitePreamp* p : {&plain, &switched}) {

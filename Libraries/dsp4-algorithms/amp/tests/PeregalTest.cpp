@@ -26,21 +26,25 @@ template <typename Amp> void configure(Amp& amp) {
     amp.setPresence(0.7f, true);
 }
 
+// The Peregal hands the level it is built with to its Morvel65: at each level it plays as a
+// Morvel65 built with that level.
 TEST(Peregal, IsTheMorvel65UnderItsOwnName) {
-    Peregal peregal(kBlock, kRate, 1.0f);
-    Morvel65 morvel(kBlock, kRate, 1.0f);
-    configure(peregal);
-    configure(morvel);
-    std::vector<float> pL(kBlock), pR(kBlock), mL(kBlock), mR(kBlock);
-    for (int b = 0; b < 50; ++b) {
-        const std::vector<float> left = noise(kBlock, 3u + static_cast<unsigned>(b));
-        const std::vector<float> right = noise(kBlock, 300u + static_cast<unsigned>(b));
-        peregal.process(left.data(), right.data(), pL.data(), pR.data());
-        morvel.process(left.data(), right.data(), mL.data(), mR.data());
-        ASSERT_EQ(pL, mL) << "block " << b;
-        ASSERT_EQ(pR, mR) << "block " << b;
+    for (const float level : {1.0f, 0.5f, 2.5f}) {
+        Peregal peregal(kBlock, kRate, level);
+        Morvel65 morvel(kBlock, kRate, level);
+        configure(peregal);
+        configure(morvel);
+        std::vector<float> pL(kBlock), pR(kBlock), mL(kBlock), mR(kBlock);
+        for (int b = 0; b < 50; ++b) {
+            const std::vector<float> left = noise(kBlock, 3u + static_cast<unsigned>(b));
+            const std::vector<float> right = noise(kBlock, 300u + static_cast<unsigned>(b));
+            peregal.process(left.data(), right.data(), pL.data(), pR.data());
+            morvel.process(left.data(), right.data(), mL.data(), mR.data());
+            ASSERT_EQ(pL, mL) << "level " << level << ", block " << b;
+            ASSERT_EQ(pR, mR) << "level " << level << ", block " << b;
+        }
+        EXPECT_TRUE(allFinite(pL)) << level;
     }
-    EXPECT_TRUE(allFinite(pL));
 }
 
 // The Peregal's tone knobs shape its sound as the Morvel65 network it plays does.

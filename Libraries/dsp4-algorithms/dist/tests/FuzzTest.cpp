@@ -285,39 +285,42 @@ TEST(Fuzz, ResetJumpsTheGlidesAndClearsEveryFilter) {
     }
 }
 
+// The input is scaled by the constructor's third argument over 4.2426 (the unit's 1, and 2.5).
 TEST(Fuzz, TheBlockIsItsStagesAtTheirFigures) {
-    Fuzz fuzz(kBlock, kRate, 1.0f);
-    apply(fuzz, {0.3f, -6.0f, 0.8f, 0.2f, 0.9f}, true);
-    UpDownSampler::UpSampleFilter36 up, down;
-    OnePoleLag envelope(20.0f, 3.0f * kRate, 0.0f), highPass(200.0f, kRate, 0.0f);
-    TwoBandTone tone(1000.0f, kRate);
-    tone.setLowTone(0.74881f * 0.2f + 0.25119f);
-    tone.setHighTone(0.74881f * 0.9f + 0.25119f);
-    const float drive = 45.0f * 0.3f;
-    const float octave = 16.0f * (0.5f * 0.8f);
-    const float level = std::pow(10.0f, -6.0f * 0.05f);
-    std::vector<float> os(3 * kBlock), x(kBlock);
-    for (int b = 0; b < 30; ++b) {
-        std::vector<float> left = noise(kBlock, 500 + b, 0.3f), right = noise(kBlock, 600 + b, 0.3f);
-        std::vector<float> outL(kBlock), outR(kBlock);
-        for (int i = 0; i < kBlock; ++i) {
-            x[i] = (0.5f * left[i] + 0.5f * right[i]) * (1.0f / 4.2426f);
-        }
-        fuzz.process(left.data(), right.data(), outL.data(), outR.data());
-        upsample3x(x.data(), x.data() + kBlock, os.data());
-        UpDownSampler::filterAround(up, down, os.data(), 3 * kBlock, [&](float* chunk, int count) {
-            for (int i = 0; i < count; ++i) {
-                const float v = chunk[i];
-                const float env = envelope.process(std::fabs(v));
-                chunk[i] = Fuzz::applyShaper(std::clamp((v + octave * (std::fabs(v) - env)) * drive, -1.0f, 1.0f));
+    for (const float inputScale : {1.0f, 2.5f}) {
+        Fuzz fuzz(kBlock, kRate, inputScale);
+        apply(fuzz, {0.3f, -6.0f, 0.8f, 0.2f, 0.9f}, true);
+        UpDownSampler::UpSampleFilter36 up, down;
+        OnePoleLag envelope(20.0f, 3.0f * kRate, 0.0f), highPass(200.0f, kRate, 0.0f);
+        TwoBandTone tone(1000.0f, kRate);
+        tone.setLowTone(0.74881f * 0.2f + 0.25119f);
+        tone.setHighTone(0.74881f * 0.9f + 0.25119f);
+        const float drive = 45.0f * 0.3f;
+        const float octave = 16.0f * (0.5f * 0.8f);
+        const float level = std::pow(10.0f, -6.0f * 0.05f);
+        std::vector<float> os(3 * kBlock), x(kBlock);
+        for (int b = 0; b < 30; ++b) {
+            std::vector<float> left = noise(kBlock, 500 + b, 0.3f), right = noise(kBlock, 600 + b, 0.3f);
+            std::vector<float> outL(kBlock), outR(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                x[i] = (0.5f * left[i] + 0.5f * right[i]) * (inputScale / 4.2426f);
             }
-        });
-        downsample3x(os.data(), os.data() + 3 * kBlock, x.data());
-        highPass.processHighPass(x.data(), x.data() + kBlock, x.data());
-        for (int i = 0; i < kBlock; ++i) {
-            const float expected = level * tone.process(x[i]);
-            ASSERT_EQ(outL[i], expected) << "block " << b << " sample " << i;
-            ASSERT_EQ(outR[i], expected) << "block " << b << " sample " << i;
+            fuzz.process(left.data(), right.data(), outL.data(), outR.data());
+            upsample3x(x.data(), x.data() + kBlock, os.data());
+            UpDownSampler::filterAround(up, down, os.data(), 3 * kBlock, [&](float* chunk, int count) {
+                for (int i = 0; i < count; ++i) {
+                    const float v = chunk[i];
+                    const float env = envelope.process(std::fabs(v));
+                    chunk[i] = Fuzz::applyShaper(std::clamp((v + octave * (std::fabs(v) - env)) * drive, -1.0f, 1.0f));
+                }
+            });
+            downsample3x(os.data(), os.data() + 3 * kBlock, x.data());
+            highPass.processHighPass(x.data(), x.data() + kBlock, x.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const float expected = level * tone.process(x[i]);
+                ASSERT_EQ(outL[i], expected) << "scale " << inputScale << ", block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], expected) << "scale " << inputScale << ", block " << b << " sample " << i;
+            }
         }
     }
 }
