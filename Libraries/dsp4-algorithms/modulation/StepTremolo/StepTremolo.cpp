@@ -33,7 +33,7 @@ StepTremolo::StepTremolo(int blockSize, float sampleRate)
     stereo = 0.5f;
     panGain.setSmoothing(glideTimeSec(smoothTaper, 0.1f));
     numSteps = std::max(std::min(maxSteps, 4), 1);
-    setDepth(1.0f);
+    setDepth(1.0f, true);
     randomizeChance = 0.0f;
     setMix(1.0f);
 }
@@ -47,7 +47,7 @@ std::uint32_t StepTremolo::nextRandom() {
     return x;
 }
 
-void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
+void StepTremolo::process(float inL, float inR, float& outL, float& outR) {
     const float length = stepLength.process();
     const int stepEnd = static_cast<int>(length * speedFactor);
     const int played = sampleCounter++;
@@ -77,11 +77,11 @@ void StepTremolo::process(float inL, float inR, float* outL, float* outR) {
         }
         restartFlag = false;
     }
-    panGain.processSample(inL, inR, outL, outR);
+    panGain.processSample(inL, inR, &outL, &outR);
     const float d = dry.process();
     const float w = wet.process();
-    *outL = w * *outL + d * inL;
-    *outR = w * *outR + d * inR;
+    outL = w * outL + d * inL;
+    outR = w * outR + d * inR;
 }
 
 // Whole samples of seconds x sampleRate, taken as they come. A NaN is refused (the last length
@@ -112,7 +112,7 @@ void StepTremolo::updatePanRange() {
 // The knobs are taken as they come; one whose mapping has no finite value (a NaN, an infinity,
 // a depth below the logarithmic taper's reach) is refused and the last setting kept: it would leave
 // the step gains, the chances or a smoother no number for good.
-void StepTremolo::setDepth(float knob) {
+void StepTremolo::setDepth(float knob, bool /*immediate*/) {
     const float shaped = depthTaperOuter.calc(knob);
     const float tapered = depthTaperInner.calc(shaped * knob);
     if (!std::isfinite(shaped) || !std::isfinite(tapered)) {

@@ -27,13 +27,14 @@ public:
 
     StepTremolo(int blockSize, float sampleRate);
 
-    // The outputs come as the addresses of the frame's two slots, which hold that frame's input on
-    // entry (the unit's hook hands them so).
-    void process(float inL, float inR, float* outL, float* outR);
+    // The inputs by value; the outputs are the frame's two slots, which hold that frame's input on
+    // entry (the unit's hook hands them so) and are scaled and mixed in place.
+    void process(float inL, float inR, float& outL, float& outR);
 
     void setSyncTime(float seconds, bool immediate);
-    // The depth applies at once, so it takes the value alone, as the other knobs do.
-    void setDepth(float knob);
+    // Takes the init flag as the unit's handlers pass it, but the depth has no glide to skip: the
+    // step gains and the pan range take it at once either way, so the flag changes nothing.
+    void setDepth(float knob, bool immediate);
     void setMix(float knob);
     void setNumSteps(int count);
     void setRandomizeOrder(float knob);

@@ -28,12 +28,12 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 
-// The setters' forms: the step time takes the init flag, the other controls (the depth among them)
-// take the value alone. A flag coming back, or going, fails to build here.
+// The setters' forms: the step time and the depth take the init flag (the depth ignores it), the
+// other controls take the value alone. A flag coming back, or going, fails to build here.
 static_assert(std::is_same_v<decltype(&StepTremolo::setSyncTime), void (StepTremolo::*)(float, bool)>,
               "StepTremolo::setSyncTime takes the init flag");
-static_assert(std::is_same_v<decltype(&StepTremolo::setDepth), void (StepTremolo::*)(float)>,
-              "StepTremolo::setDepth takes the value alone");
+static_assert(std::is_same_v<decltype(&StepTremolo::setDepth), void (StepTremolo::*)(float, bool)>,
+              "StepTremolo::setDepth takes the init flag");
 static_assert(std::is_same_v<decltype(&StepTremolo::setMix), void (StepTremolo::*)(float)>,
               "StepTremolo::setMix takes the value alone");
 static_assert(std::is_same_v<decltype(&StepTremolo::setStereo), void (StepTremolo::*)(float)>,
@@ -52,9 +52,9 @@ static_assert(std::is_same_v<decltype(&StepTremolo::setStep5GainDB), void (StepT
 static_assert(std::is_same_v<decltype(&StepTremolo::setStep6GainDB), void (StepTremolo::*)(float)>);
 static_assert(std::is_same_v<decltype(&StepTremolo::setStep7GainDB), void (StepTremolo::*)(float)>);
 static_assert(std::is_same_v<decltype(&StepTremolo::setStep8GainDB), void (StepTremolo::*)(float)>);
-// One frame: the inputs by value, the addresses of the two output slots.
-static_assert(std::is_same_v<decltype(&StepTremolo::process), void (StepTremolo::*)(float, float, float*, float*)>,
-              "StepTremolo::process takes the addresses of its output slots");
+// One frame: the inputs by value, the two output slots by reference.
+static_assert(std::is_same_v<decltype(&StepTremolo::process), void (StepTremolo::*)(float, float, float&, float&)>,
+              "StepTremolo::process takes its output slots by reference");
 
 // Runs samples of a constant input (the output slots hold the input on entry, as the unit's
 // hook leaves them); returns the left output and the step played at each sample.
@@ -67,7 +67,7 @@ Played run(StepTremolo& tremolo, int samples, float input = 1.0f) {
     Played r;
     for (int n = 0; n < samples; ++n) {
         float l = input, rr = input;
-        tremolo.process(input, input, &l, &rr);
+        tremolo.process(input, input, l, rr);
         r.left.push_back(l);
         r.nextStep.push_back(tremolo.getCurrentStep());
     }
@@ -188,7 +188,7 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
         const float inR = 0.4f * std::cos(0.013f * static_cast<float>(n));
         const int before = tremolo.getCurrentStep();
         float l = inL, r = inR;
-        tremolo.process(inL, inR, &l, &r);
+        tremolo.process(inL, inR, l, r);
         if (tremolo.getCurrentStep() != before) {
             at.push_back(n);
             voice.setLevel(tremolo.getStepGain(before));
@@ -235,7 +235,7 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
     for (int n = 0; n < 1000; ++n) {
         const int before = shortSteps.getCurrentStep();
         float l = 0.0f, r = 0.0f;
-        shortSteps.process(0.0f, 0.0f, &l, &r);
+        shortSteps.process(0.0f, 0.0f, l, r);
         played.nextStep.push_back(shortSteps.getCurrentStep() != before ? 1 : 0);
     }
     std::vector<int> shortAt;
@@ -429,7 +429,7 @@ TEST(StepTremolo, AStepStartedAtLengthZeroTakesNoGlitchFactor) {
         float l = 1.0f, r = 1.0f;
         for (; samples < 1000; ++samples) {
             l = r = 1.0f;
-            tremolo.process(1.0f, 1.0f, &l, &r);
+            tremolo.process(1.0f, 1.0f, l, r);
             if (tremolo.getCurrentStep() != playing) {
                 break;
             }
@@ -540,10 +540,10 @@ TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
     EXPECT_NEAR(tremolo.getStepGain(0), std::pow(10.0f, 6.0f / 20.0f), 1e-5f);
     tremolo.setStep2GainDB(-6.0f);
     const float atOne = tremolo.getStepGain(1);
-    tremolo.setDepth(1.5f);
+    tremolo.setDepth(1.5f, false);
     EXPECT_LT(tremolo.getStepGain(1), atOne);
     const float deeper = tremolo.getStepGain(1);
-    tremolo.setDepth(std::numeric_limits<float>::quiet_NaN());
+    tremolo.setDepth(std::numeric_limits<float>::quiet_NaN(), true);
     tremolo.setStep2GainDB(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(tremolo.getStepGain(1), deeper);
     tremolo.setStep1GainDB(1e9f); // held at +120 dB
@@ -558,7 +558,7 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
     for (const float depth : {0.25f, 0.5f, 0.8f}) {
         StepTremolo tremolo(64, kRate);
         tremolo.setStep3GainDB(-6.0f);
-        tremolo.setDepth(depth);
+        tremolo.setDepth(depth, true);
         const float tapered = t30.calc(t30r.calc(depth) * depth);
         EXPECT_NEAR(tremolo.getStepGain(1), std::pow(10.0f, tapered * -100.0f / 20.0f),
                     1e-5f * std::pow(10.0f, tapered * -100.0f / 20.0f)) << depth;
@@ -567,7 +567,7 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
     }
     const auto settled = [](float mix) {
         StepTremolo tremolo(64, kRate);
-        tremolo.setDepth(0.0f);
+        tremolo.setDepth(0.0f, true);
         tremolo.setMix(mix);
         return run(tremolo, 20000, 0.5f).left.back() / 0.5f;
     };
@@ -584,19 +584,21 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
         EXPECT_NEAR(settled(row.mix), row.wet * centre + row.dry, 1e-5f) << row.mix;
     }
     // The dry gain is built at 0 and glides with the smoothers' default cutoff, a step a sample: a
-    // fresh tremolo set to mix 0 before its first sample (wet 0 from its 0) plays the input times
-    // that glide, sample for sample.
+    // fresh tremolo set to mix 0 before its first sample (wet 0 from its 0) plays each side's own
+    // input, the one passed by value, times that glide, sample for sample (the slots here hold
+    // something else, which the wet gain of 0 silences).
     StepTremolo dryOnly(64, kRate);
     dryOnly.setMix(0.0f);
     SmoothedValue dry(SmoothedValue::kDefaultCutoffHz, kRate);
     dry.setTarget(1.0f);
     for (int n = 0; n < 2000; ++n) {
-        const float in = 0.5f + 0.25f * std::sin(0.01f * static_cast<float>(n));
-        float l = in, r = in;
-        dryOnly.process(in, in, &l, &r);
+        const float inL = 0.5f + 0.25f * std::sin(0.01f * static_cast<float>(n));
+        const float inR = -0.3f + 0.2f * std::cos(0.013f * static_cast<float>(n));
+        float l = 0.125f, r = -0.75f;
+        dryOnly.process(inL, inR, l, r);
         const float d = dry.process();
-        ASSERT_EQ(l, d * in) << n;
-        ASSERT_EQ(r, d * in) << n;
+        ASSERT_EQ(l, d * inL) << n;
+        ASSERT_EQ(r, d * inR) << n;
     }
 }
 
@@ -622,7 +624,7 @@ TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
     }
     for (const auto& [stereo, depth] : {std::pair{1.0f, 1.0f}, {0.4f, 0.6f}, {0.0f, 1.0f}}) {
         tremolo.setStereo(stereo);
-        tremolo.setDepth(depth);
+        tremolo.setDepth(depth, false);
         const float half = 0.5f * stereo * t30r.calc(depth);
         EXPECT_FLOAT_EQ(tremolo.getPanMin(), 0.5f - half) << stereo << " " << depth;
         EXPECT_FLOAT_EQ(tremolo.getPanMax(), 0.5f + half) << stereo << " " << depth;
@@ -631,7 +633,7 @@ TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
 
 TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
     StepTremolo tremolo(64, kRate);
-    tremolo.setDepth(0.0f);
+    tremolo.setDepth(0.0f, false);
     for (int i = 0; i < StepTremolo::kMaxSteps; ++i) {
         EXPECT_EQ(tremolo.getStepGain(i), 1.0f) << i;
     }
@@ -646,7 +648,7 @@ TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
                 tremolo.setSyncTime(v, true);
                 break;
             case 1:
-                tremolo.setDepth(v);
+                tremolo.setDepth(v, false);
                 break;
             case 2:
                 tremolo.setMix(v);
@@ -671,7 +673,7 @@ TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
             }
             for (int n = 0; n < 256; ++n) {
                 float l = 0.5f, r = 0.5f;
-                tremolo.process(0.5f, 0.5f, &l, &r);
+                tremolo.process(0.5f, 0.5f, l, r);
                 // The knobs are taken as they come (a step up to +120 dB, the pan past both sides),
                 // so only finiteness bounds the output here.
                 ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << setter << " " << v;

@@ -12,6 +12,7 @@
 #include "modulation/TriStereoChorus/TriStereoChorus.h"
 #include "modulation/TriStereoChorusLite/TriStereoChorusLite.h"
 
+#include "dsp4-math/BbdDelay.h"
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -127,6 +128,83 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
             worst = std::max(worst, static_cast<double>(std::fabs(out[1] - right)));
         }
         EXPECT_LT(worst, 1e-5) << presetOn << manualOn;
+    }
+}
+
+// The bucket-brigade form under each sweep mode and in mono, sample for sample against its parts
+// built from the figures: the same preset and manual sweeps as the Lite (each voice at its own
+// depth); each voice's clock mapped onto its range (none set with neither sweep, so the lines keep
+// the 50,000, 100,000 and 150,000 Hz they were built at) and applied within 256,000 Hz; the line
+// step with its clock/4 output filter on x + f x the voice's last output, f gliding from 0 to 0.6;
+// the sparkle shelves on voices 2 + 3 (left) and 1 + 2 (right), or their average on both in mono.
+TEST(TriStereoChorus, TheBucketBrigadeVoicesRunTheirStepsFromTheirFigures) {
+    constexpr int kBlock = 64;
+    const struct {
+        bool preset, manual, stereo;
+    } cases[] = {{true, true, true}, {true, false, true}, {false, true, true}, {false, false, true}, {true, true, false}};
+    const float depths[3] = {0.9f, 0.3f, 0.6f};
+    const float builtClocks[3] = {50000.0f, 100000.0f, 150000.0f};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "preset " << c.preset << ", manual " << c.manual << ", stereo " << c.stereo);
+        TriStereoChorus bbd(kBlock, kRate);
+        bbd.setPresetMode(c.preset);
+        bbd.setManualMode(c.manual);
+        bbd.setStereo(c.stereo);
+        bbd.setIntensityLeft(depths[0]);
+        bbd.setIntensityCenter(depths[1]);
+        bbd.setIntensityRight(depths[2]);
+        bbd.setFeedback(0.6f, false);
+        const float weight = c.preset && c.manual ? 0.88f : 1.0f;
+        SmoothedValue feedback(kRate);
+        feedback.setTarget(0.6f);
+        std::vector<LfoSine> slow, fast, manual;
+        std::vector<OnePoleLpfWithZero> presetSmooth, manualSmooth;
+        std::vector<BbdDelay> lines;
+        for (int v = 0; v < 3; ++v) {
+            const float phase = 120.0f * static_cast<float>(v);
+            slow.emplace_back(0.23f, phase, kRate, 1.0f, 0.0f);
+            fast.emplace_back(5.1f, phase, kRate, 0.18f, 0.0f);
+            manual.emplace_back(0.4f, phase, kRate, depths[v], 0.0f);
+            presetSmooth.emplace_back(0.5f, kRate, kBlock);
+            manualSmooth.emplace_back(1.0f, kRate, kBlock);
+            lines.emplace_back(1024, builtClocks[v], kBlock, kRate, 0.0f, 0.0f, 0.0f, -120.0f);
+            lines.back().setDepth(-120.0f);
+        }
+        SVHighShelf sparkleLeft(-9.6f, 7200.0f, 0.707f, kRate), sparkleRight(-9.6f, 7200.0f, 0.707f, kRate);
+        float state[3] = {};
+        for (int n = 0; n < 20000; ++n) {
+            const float x = 0.4f * std::sin(0.021f * static_cast<float>(n)) + 0.1f * std::sin(0.43f * static_cast<float>(n));
+            float out[2];
+            bbd.process(x, out);
+            const float f = feedback.process();
+            float y[3];
+            for (std::size_t v = 0; v < 3; ++v) {
+                const float s0 = slow[v].process();
+                const float f0 = fast[v].process();
+                const float p = presetSmooth[v].process(f0 + weight * s0);
+                const float m = manualSmooth[v].process(manual[v].process());
+                if (c.preset || c.manual) {
+                    const float clock = c.preset && c.manual ? (m + p + 2.18f) * 98000.0f / 4.36f + 20000.0f
+                                        : c.preset       ? (p + 1.18f) * 43000.0f / 2.36f + 32000.0f
+                                                         : (m + 1.0f) * 70000.0f * 0.5f + 35000.0f;
+                    lines[v].setClockRate(clock, 256000.0f);
+                }
+                y[v] = lines[v].processFiltered(x + f * state[v]);
+                state[v] = y[v];
+            }
+            float left = y[1] + y[2];
+            float right = y[0] + y[1];
+            sparkleLeft.processInPlace(&left, 1);
+            sparkleRight.processInPlace(&right, 1);
+            if (!c.stereo) {
+                left = right = 0.5f * left + 0.5f * right;
+            }
+            ASSERT_EQ(out[0], left) << n;
+            ASSERT_EQ(out[1], right) << n;
+        }
+        for (int v = 0; v < 3; ++v) {
+            EXPECT_EQ(bbd.getClock(v), lines[static_cast<std::size_t>(v)].getClockRate()) << v;
+        }
     }
 }
 

@@ -12,6 +12,16 @@
 #include "reverb/BVSpring65/BVSpring65.h"
 #include "reverb/common/SpringTank.h"
 #include "reverb/common/SectionCascade.h"
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/DampedDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "tables/TwoTankSpringConfigs.h"
 
 // Mix takes the value and the init flag; dwell and tone the value alone.
@@ -507,6 +517,177 @@ TEST(BVSpringReverbs, TheSaturatorScalesByItsMakeUpBeforeTheRatio) {
                                  (28.0f * u6 + 3150.0f * u4 + 62370.0f * u2 + 135135.0f);
             ASSERT_EQ(buffer[i], stated) << "Dwell " << dwell << ", input " << in[i];
         }
+    }
+}
+
+// One spring's block rebuilt from its stages, built from the figures, in the order they run:
+// each side's dry input kept; (inL + inR) x the input scale (then, on the '63, the saturator at
+// Dwell's drive); the four peaking sections in turn; 0.707 of that into the combs and, with tank 1's
+// and 0.54 (or Dwell's) of tank 2's previous block, into tank 1 (90 sections, three diffusers each
+// over the block, its fixed delay, its low-pass); tank 2 fed by its own previous block and tank 1's
+// new one; the eight combs, their four diffusers and shelf; the tank mixer and the late mixer; the
+// '63's low shelf and tone low-pass, or the '65's out shelf and its tone shelf at the block's glided
+// gain; each side's dry input mixed with the wet. The two inputs differ throughout.
+struct SpringStages {
+    bool is63;
+    float dwell;    // '63 only
+    float toneHz;   // '63 only
+    float toneDb;   // '65: the tone gain's target
+    float mix;      // given as a target after construction
+};
+
+void expectBlockFromItsStages(const SpringStages& c, const std::function<void(float*, float*, float*, float*)>& process) {
+    constexpr int kSmall = 64;
+    const float inputScale = c.is63 ? 0.35f : 0.707f;
+    const float driveGain = 1.2f + 10.8f * c.dwell;
+    const float driveMakeup = 1.35f / driveGain;
+    const float crossFeed = c.is63 ? 0.48f + 0.23f * c.dwell : 0.54f;
+    const float tank1Self = c.is63 ? 0.04f : 0.02f;
+    const float eqs[2][4][3] = {
+        {{0.5f, 2500.0f, 0.5f}, {-5.0f, 3100.0f, 4.5f}, {-3.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}},
+        {{0.5f, 2500.0f, 0.5f}, {-8.0f, 3100.0f, 4.5f}, {-10.0f, 3750.0f, 4.5f}, {4.0f, 4550.0f, 2.8f}}};
+    std::vector<BqPeak2> eq;
+    for (const auto& e : eqs[c.is63 ? 0 : 1]) {
+        eq.emplace_back(e[0], e[1], e[2], kRate);
+    }
+    SpringAllpassCascade cascade1(tables::kTwoTankSpringTank1Sections);
+    SpringAllpassCascade cascade2(tables::kTwoTankSpringTank2Sections);
+    const auto diffusers = [](std::array<float, 3> ms) {
+        const AllpassDiffuserChain::Element e[3] = {{ms[0], -0.15f, 0.15f}, {ms[1], -0.15f, 0.15f}, {ms[2], -0.15f, 0.15f}};
+        return AllpassDiffuserChain(e, 3, kRate);
+    };
+    AllpassDiffuserChain tankAllpass1 = c.is63 ? diffusers({1.4f, 2.1f, 7.1f}) : diffusers({0.7f, 2.2f, 3.1f});
+    AllpassDiffuserChain tankAllpass2 = c.is63 ? diffusers({0.9f, 3.7f, 6.7f}) : diffusers({1.1f, 3.2f, 4.7f});
+    FixedSampleDelay tankDelay1(c.is63 ? 1061 : 932), tankDelay2(c.is63 ? 1317 : 1413);
+    OnePoleLpf tankLowpass1(c.is63 ? 5200.0f : 6200.0f, kRate), tankLowpass2(c.is63 ? 5100.0f : 6300.0f, kRate);
+    const float combMs[8] = {25.306f, 26.939f, 28.957f, 30.748f, 32.245f, 33.81f, 35.306f, 36.667f};
+    DampedDelayArray combs(8, kRate);
+    for (int k = 0; k < 8; ++k) {
+        combs.resize(k, static_cast<int>(combMs[k] * 0.001f * kRate));
+        combs.setDamping(k, 3590.0f);
+        combs.setGain(k, c.is63 ? 0.89f + 0.05f * c.dwell : 0.945f);
+    }
+    const AllpassDiffuserChain::Element late[4] = {
+        {12.608f, -0.99999f, 0.5f}, {10.0f, -0.99999f, 0.5f}, {7.7324f, -0.99999f, 0.5f}, {5.102f, -0.99999f, 0.5f}};
+    AllpassDiffuserChain combAllpass(late, 4, kRate);
+    ReverbShelf combShelf = c.is63 ? ReverbShelf(-10.0f, 0.0f, 800.0f, kRate) : ReverbShelf(-4.0f, 0.0f, 1500.0f, kRate);
+    ReverbShelf outShelf(-0.01f, -2.0f, 3700.0f, kRate);
+    BqLowShelf lowShelf(-15.0f, 320.0f, 0.4f, kRate);
+    OnePoleLpf tone(500.0f, kRate);
+    tone.setFreqFast(c.toneHz);
+    BqHighShelf toneShelf(18.0f, 1800.0f, 0.5f, kRate);
+    SmoothedValue toneGain(0.0f, TimeConstantSec{0.0032f}, kRate / static_cast<float>(kSmall));
+    toneGain.setTarget(c.toneDb);
+    SmoothedPair pairA, pairB, outMixL, outMixR;
+    pairA.setImmediate(0.707f, 0.707f);
+    pairB.setImmediate(0.999f, c.is63 ? 0.066f : 0.058f);
+    const StandardTaper t20("t20");
+    const auto law = [&t20](float v) { return v >= 0.52f ? 1.0f : t20.calc(v / 0.52f); };
+    if (!c.is63) {
+        outMixL.setImmediate(1.0f, 0.707f);
+        outMixR.setImmediate(1.0f, 0.707f);
+    }
+    for (SmoothedPair* pair : {&pairA, &pairB, &outMixL, &outMixR}) {
+        pair->setTime(0.02f, kRate);
+        pair->setTargets(pair == &pairA || pair == &pairB ? pair->getA() : law(1.0f - c.mix),
+                         pair == &pairA || pair == &pairB ? pair->getB() : law(c.mix));
+    }
+
+    std::vector<float> inBuf(kSmall), eqBuf(kSmall), combIn(kSmall), tankBuf(kSmall), lateBuf(kSmall);
+    std::vector<float> tank1Out(kSmall, 0.0f), tank2Out(kSmall, 0.0f);
+    std::vector<float> inL(kSmall), inR(kSmall), outL(kSmall), outR(kSmall);
+    for (int block = 0, n = 0; block < 250; ++block) {
+        for (int i = 0; i < kSmall; ++i, ++n) {
+            // Noise on the left, a decaying sine on the right, and a lone right impulse.
+            inL[static_cast<std::size_t>(i)] = 0.5f * noiseAt(n);
+            inR[static_cast<std::size_t>(i)] = (n == 3000 ? 0.9f : 0.0f) +
+                                               0.3f * std::sin(0.05f * static_cast<float>(n)) * std::exp(-0.0004f * static_cast<float>(n));
+        }
+        process(inL.data(), inR.data(), outL.data(), outR.data());
+
+        toneShelf.setGain(toneGain.process());
+        for (int i = 0; i < kSmall; ++i) {
+            float x = (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * inputScale;
+            if (c.is63) {
+                const float u = x * driveGain;
+                const float u2 = u * u, u4 = u2 * u2, u6 = u4 * u2;
+                x = driveMakeup * u * (u6 + 378.0f * u4 + 17325.0f * u2 + 135135.0f) /
+                    (28.0f * u6 + 3150.0f * u4 + 62370.0f * u2 + 135135.0f);
+            }
+            inBuf[static_cast<std::size_t>(i)] = x;
+        }
+        eqBuf = inBuf;
+        for (BqPeak2& section : eq) {
+            for (float& v : eqBuf) {
+                v = section.processSample(v);
+            }
+        }
+        for (std::size_t k = 0; k < kSmall; ++k) {
+            combIn[k] = 0.707f * eqBuf[k];
+            inBuf[k] = eqBuf[k] + tank1Self * tank1Out[k] + crossFeed * tank2Out[k];
+        }
+        const auto runTank = [&](SpringAllpassCascade& cascade, AllpassDiffuserChain& diffuser, FixedSampleDelay& delay,
+                                 OnePoleLpf& lowpass, std::vector<float>& tankOut) {
+            cascade.process(inBuf.data(), inBuf.data() + kSmall, tankBuf.data());
+            for (int element = 0; element < 3; ++element) {
+                diffuser.processElement(element, tankBuf.data(), tankBuf.data(), kSmall);
+            }
+            delay.process(tankBuf.data(), kSmall);
+            for (std::size_t k = 0; k < kSmall; ++k) {
+                tankOut[k] = lowpass.process(tankBuf[k]);
+            }
+        };
+        runTank(cascade1, tankAllpass1, tankDelay1, tankLowpass1, tank1Out);
+        for (std::size_t k = 0; k < kSmall; ++k) {
+            inBuf[k] = 0.04f * tank2Out[k] + 0.99f * tank1Out[k];
+        }
+        runTank(cascade2, tankAllpass2, tankDelay2, tankLowpass2, tank2Out);
+        combs.process(combIn.data(), combIn.data() + kSmall, lateBuf.data());
+        for (int element = 0; element < 4; ++element) {
+            combAllpass.processElement(element, lateBuf.data(), lateBuf.data(), kSmall);
+        }
+        for (std::size_t k = 0; k < kSmall; ++k) {
+            float w = combShelf.processSample(lateBuf[k]);
+            pairA.advance();
+            const float tanks = pairA.getA() * tank1Out[k] + pairA.getB() * tank2Out[k];
+            pairB.advance();
+            w = pairB.getA() * tanks + pairB.getB() * w;
+            lateBuf[k] = w;
+        }
+        for (float& w : lateBuf) {
+            w = c.is63 ? lowShelf.processSample(w) : outShelf.processSample(w);
+        }
+        for (float& w : lateBuf) {
+            w = c.is63 ? tone.process(w) : toneShelf.processSample(w);
+        }
+        for (std::size_t k = 0; k < kSmall; ++k) {
+            outMixL.advance();
+            outMixR.advance();
+            ASSERT_EQ(outL[k], outMixL.getA() * inL[k] + outMixL.getB() * lateBuf[k]) << "block " << block << ", " << k;
+            ASSERT_EQ(outR[k], outMixR.getA() * inR[k] + outMixR.getB() * lateBuf[k]) << "block " << block << ", " << k;
+        }
+    }
+    // The tanks and the combs have been heard on both sides (not the dry signal alone).
+    EXPECT_NE(tank2Out, std::vector<float>(kSmall, 0.0f));
+}
+
+TEST(BVSpringReverbs, EachSpringsBlockIsItsStagesInTurn) {
+    {
+        BVSpring63 s63(64, kRate);
+        s63.setDwell(0.4f);
+        s63.setTone(0.6f);
+        s63.setMix(0.3f, false);
+        SCOPED_TRACE("BVSpring63");
+        expectBlockFromItsStages({true, 0.4f, 500.0f + 5500.0f * 0.6f, 0.0f, 0.3f},
+                                 [&s63](float* l, float* r, float* ol, float* or_) { s63.process(l, r, ol, or_); });
+    }
+    {
+        BVSpring65 s65(64, kRate);
+        s65.setTone(0.7f);
+        s65.setMix(0.6f, false);
+        SCOPED_TRACE("BVSpring65");
+        expectBlockFromItsStages({false, 0.0f, 0.0f, 30.0f * 0.7f - 12.0f, 0.6f},
+                                 [&s65](float* l, float* r, float* ol, float* or_) { s65.process(l, r, ol, or_); });
     }
 }
 

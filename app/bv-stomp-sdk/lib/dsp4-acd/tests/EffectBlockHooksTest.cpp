@@ -890,7 +890,7 @@ TEST(EffectBlockHooks, TheStepTremoloPansWhatItsHookCopiedToTheOutputs) {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
         Probe<ACD_StepTremolo> unit;
-        unit.getAlgorithm().setDepth(0.0f);
+        unit.getAlgorithm().setDepth(0.0f, false);
         unit.getAlgorithm().setMix(0.5f);
         std::vector<float> inL, inR, outL(kFrames), outR(kFrames);
         for (int block = 0; block < 400; ++block) { // the mix glides in over about 3 ms

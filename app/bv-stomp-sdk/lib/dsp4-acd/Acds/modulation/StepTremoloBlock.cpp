@@ -18,6 +18,6 @@ void ACD_StepTremolo::processModel(float* inLeft, float* inRight, float* outLeft
         std::copy(inRight, inRight + frames, outRight);
     }
     for (int i = 0; i < frames; ++i) {
-        algorithm.process(inLeft[i], inRight[i], &outLeft[i], &outRight[i]);
+        algorithm.process(inLeft[i], inRight[i], outLeft[i], outRight[i]);
     }
 }
