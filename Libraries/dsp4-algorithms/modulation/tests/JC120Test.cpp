@@ -258,6 +258,7 @@ TEST(JC120ChorusVibrato, ThePolynomialGivesTheWorkedClocks) {
 TEST(JC120ChorusVibrato, ApplyingAModeStartsTheClockAtTheOtherModesCentre) {
     JC120ChorusVibrato core(kBlock, kRate);
     EXPECT_EQ(core.getClock(), 0.0f);
+    EXPECT_FALSE(core.getVibratoMode()) << "built in chorus mode";
     core.setVibratoMode(true, true);
     EXPECT_NEAR(core.getClock(), 123222.38, 0.005);
     core.setVibratoMode(false, false);
@@ -271,9 +272,10 @@ TEST(JC120ChorusVibrato, ApplyingAModeStartsTheClockAtTheOtherModesCentre) {
 }
 
 // The line's hiss is its -70 dB level scaled by 3.16227e-4; the clock smoother runs at 2.5 Hz in
-// chorus mode and 10 Hz in vibrato mode, with the fast coefficient every block. That coefficient
-// comes in steps coarser than the cutoff's last digit, so the weight is held to the reference
-// smoother's at the same cutoff and apart from the weights at the neighbouring cutoffs.
+// chorus mode and 10 Hz in vibrato mode, with the fast coefficient every block (a mode set without
+// apply takes its cutoff at the next block). That coefficient comes in steps coarser than the
+// cutoff's last digit, so the weight is held to the reference smoother's at the same cutoff and
+// apart from the weights at the neighbouring cutoffs.
 TEST(JC120ChorusVibrato, TheHissScaleAndTheClockSmoothersCutoffs) {
     JC120ChorusVibrato core(kBlock, kRate);
     EXPECT_NEAR(core.getBbd().getNoiseAmount() / std::pow(10.0, -70.0 / 20.0), 3.16227e-4, 5e-10);
@@ -288,7 +290,12 @@ TEST(JC120ChorusVibrato, TheHissScaleAndTheClockSmoothersCutoffs) {
     } modes[] = {{false, 2.5f, 2.0f, 3.0f}, {true, 10.0f, 9.0f, 11.0f}};
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.vibrato);
-        core.setVibratoMode(mode.vibrato, true);
+        // A mode set without apply keeps the other mode's cutoff until the next block sets its own.
+        core.setVibratoMode(!mode.vibrato, true);
+        const float otherWeight = core.getClockSmoother().getInputWeight();
+        ASSERT_EQ(otherWeight, weightAt(mode.vibrato ? 2.5f : 10.0f));
+        core.setVibratoMode(mode.vibrato, false);
+        EXPECT_EQ(core.getClockSmoother().getInputWeight(), otherWeight);
         std::vector<float> in(kBlock, 0.0f), out(kBlock);
         core.process(in.data(), in.data() + kBlock, out.data());
         const float weight = core.getClockSmoother().getInputWeight();

@@ -403,10 +403,10 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     EXPECT_NEAR(vibe.getEqGain(), std::pow(10.0f, -0.95f / 20.0f), 1e-6f);
 }
 
-// One sample at a time, against the chain built from its figures: the four stages at the corners
-// the vibrato reports, vibrato y or chorus 0.58 x + 0.42 y, then the +2 dB shelves at 150 and
-// 170 Hz and the bells at 2350, 3440, 250, 860 and 6250 Hz, their gains 2c, 1.6c, 0.6c, 0.5c, 2c and c
-// with the built voicing c = 0.5 (the 170 Hz shelf keeps +2 dB), the 10 Hz DC blocker, the 6 kHz
+// One sample at a time, against the chain built from its figures: x the mean of the two inputs,
+// the four stages at the corners the vibrato reports, vibrato y or chorus 0.58 x + 0.42 y, then
+// the +2 dB shelves at 150 and 170 Hz and the bells at 2350, 3440, 250, 860 and 6250 Hz, their
+// gains 2c, 1.6c, 0.6c, 0.5c, 2c and c with the built voicing c = 0.5 (the 170 Hz shelf keeps +2 dB), the 10 Hz DC blocker, the 6 kHz
 // high-cut (input buffer mode 1, as built; mode 0 leaves it out) and the gain: volume -5 dB x mode
 // gain (1.995 chorus, 1.139 vibrato) x 10^(-c/20). A buffer mode past 1 leaves the switch as it is.
 TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
@@ -444,11 +444,13 @@ TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
         OnePoleLpfWithZero highCut(6000.0f, kRate, 1);
         const float gain = std::pow(10.0f, -5.0f / 20.0f) * (mode == 1 ? 1.995f : 1.139f) * std::pow(10.0f, -c / 20.0f);
         for (int n = 0; n < 4000; ++n) {
-            const float x =
-                0.4f * std::sin(0.03f * static_cast<float>(n)) + 0.2f * std::sin(0.45f * static_cast<float>(n));
+            // The two inputs apart: the core runs on their mean.
+            const float inL = 0.8f * std::sin(0.03f * static_cast<float>(n));
+            const float inR = 0.4f * std::sin(0.45f * static_cast<float>(n)) - 0.1f;
+            const float x = 0.5f * inL + 0.5f * inR;
             float l = 0.0f;
             float r = 0.0f;
-            vibe.process(&x, &x, &l, &r);
+            vibe.process(&inL, &inR, &l, &r);
             float y = x;
             for (int k = 0; k < 4; ++k) {
                 stages[static_cast<std::size_t>(k)].setFrequency(vibe.getStageFrequency(k));

@@ -17,6 +17,7 @@
 #include "dsp4-math/StandardTaper.h"
 
 #include "pitch/Freqout/Freqout.h"
+#include "pitch/Freqout/FreqoutLFO.h"
 #include "pitch/Freqout/FreqoutNoteDetector.h"
 #include "pitch/Freqout/FreqoutPitchTracker.h"
 
@@ -527,6 +528,76 @@ TEST(Freqout, TheDryGainGlidesInOnceABlockAt3Point2Ms) {
     }
 }
 
+// Each side is its own dry signal under the 3.2 ms glide plus one tone, the generator's voice fed
+// the tracked pitch and note sign block by block: a voice of its own, given the same settings with
+// the same flags (an onset and a level each at once and gliding, mid-swell), gives that tone to
+// the bit. Diagnostic entry 5 follows the note tracker's state.
+TEST(Freqout, EachSideIsItsDrySignalPlusTheVoicesTone) {
+    constexpr int kBlockSize = 64;
+    Freqout freqout(kBlockSize, kRate);
+    FreqoutLFO voice(kBlockSize, 512, kRate);
+    voice.setOnset(0.6f, false);
+    voice.setLevel(0.3f, false);
+    SmoothedValue dry(TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlockSize));
+    dry.setTarget(1.0f);
+    const auto setOnset = [&](float value, bool immediate) {
+        freqout.setOnset(value, immediate);
+        voice.setOnset(value, immediate);
+    };
+    const auto setLevel = [&](float value, bool immediate) {
+        freqout.setLevel(value, immediate);
+        voice.setLevel(value, immediate);
+    };
+    setOnset(0.0f, true);
+    setLevel(1.0f, true);
+    std::vector<float> inL(kBlockSize), inR(kBlockSize), outL(kBlockSize), outR(kBlockSize), tone(kBlockSize);
+    int n = 0;
+    int noteBlock = -1;
+    float loudest = 0.0f;
+    std::vector<float> states;
+    for (int b = 0; b < 1400; ++b) {
+        // A 220 Hz note for 1.2 s on both sides, apart in level and phase, then silence.
+        for (int i = 0; i < kBlockSize; ++i, ++n) {
+            const double phase = 2.0 * kPi * 220.0 * n / kRate;
+            const bool sounding = n < 52920;
+            inL[static_cast<std::size_t>(i)] = sounding ? static_cast<float>(0.3 * std::sin(phase)) : 0.0f;
+            inR[static_cast<std::size_t>(i)] = sounding ? static_cast<float>(0.2 * std::sin(phase + 0.7)) : 0.0f;
+        }
+        if (noteBlock >= 0) {
+            const int since = b - noteBlock;
+            if (since == 10) {
+                setOnset(0.3f, true);
+            } else if (since == 20) {
+                setOnset(0.6f, false);
+            } else if (since == 300) {
+                setLevel(0.4f, true);
+            } else if (since == 340) {
+                setLevel(0.8f, false);
+            }
+        }
+        freqout.process(inL.data(), inR.data(), outL.data(), outR.data());
+        voice.process(freqout.getOutputFrequency(), freqout.getNoteSign(), tone.data());
+        const float d = dry.process();
+        for (int i = 0; i < kBlockSize; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(outL[k], d * inL[k] + tone[k]) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], d * inR[k] + tone[k]) << "block " << b << " sample " << i;
+            loudest = std::max(loudest, std::fabs(tone[k]));
+        }
+        if (noteBlock < 0 && freqout.isNoteOn()) {
+            noteBlock = b;
+        }
+        ASSERT_EQ(freqout.getReadout(5), freqout.getNoteDetector().getStateCode()) << "block " << b;
+        if (states.empty() || states.back() != freqout.getReadout(5)) {
+            states.push_back(freqout.getReadout(5));
+        }
+    }
+    ASSERT_GE(noteBlock, 0);
+    EXPECT_FALSE(freqout.isNoteOn());
+    EXPECT_GT(loudest, 0.1f);
+    EXPECT_GE(states.size(), 3u) << "the readout moves with the tracker";
+}
+
 // With the dry signal off and no note yet (the tone is silent), nothing comes out.
 TEST(Freqout, TheDryOffSwitchSilencesTheUntouchedSignal) {
     Freqout freqout(64, kRate);
@@ -756,13 +827,18 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
         tracker.analyze(binSine(20, 0.0013968 / unitLevel * factor).data(), level);
         EXPECT_EQ(tracker.isTracking(), tracks) << factor;
     }
-    for (const auto& [target, tracks] : {std::pair<double, bool>{0.000199, false}, {0.000201, true}}) {
+    // A tracked note let go (a peak at 0.0002 or below, or no peak at all) clears its votes; one
+    // still tracked has counted its bin in both frames.
+    for (const auto& [target, tracks] : {std::pair<double, bool>{0.000199, false}, {0.000201, true}, {0.0, false}}) {
         FreqoutPitchTracker tracker(512, 2048, kRate);
         float level = 0.0f;
         tracker.analyze(binSine(20, 0.01 / unitLevel).data(), level);
         ASSERT_TRUE(tracker.isTracking());
+        ASSERT_EQ(tracker.getBinHits()[20], 1);
         tracker.analyze(binSine(20, target / unitLevel).data(), level);
         EXPECT_EQ(tracker.isTracking(), tracks) << target;
+        EXPECT_EQ(tracker.getBinHits()[20], tracks ? 2 : 0) << target;
+        EXPECT_EQ(tracker.getBinMagnitudeSums()[20] > 0.0f, tracks) << target;
     }
 }
 

@@ -157,6 +157,7 @@ TEST(GranularArp, TheTimeDividerRunsInQuartersAndOtherValuesGiveTwo) {
     // A new divider re-spreads the active layers: over a 1 s step layer i loops 44100 / divider^i
     // samples, each layer but the last first waiting its own length. With the flag the second
     // layer's wait jumps to its new length; without it the wait heads there from where it was.
+    // The step time, the layer count and the stereo width pass their flag on likewise.
     GranularArp spread(kBlock, kRate, 1.0f);
     spread.setNumLayers(3, true);
     spread.setSyncTime(1.0f, true);
@@ -171,6 +172,24 @@ TEST(GranularArp, TheTimeDividerRunsInQuartersAndOtherValuesGiveTwo) {
     EXPECT_EQ(spread.engine().voice(1).getInputDelay(), 22050.0f);
     spread.setDivision(13, true);
     EXPECT_EQ(spread.engine().voice(1).getInputDelay(), 11025.0f);
+    spread.setSyncTime(0.5f, false);
+    EXPECT_EQ(spread.engine().voice(0).getLengthTarget(), 22050.0f);
+    EXPECT_EQ(spread.engine().voice(0).getInputDelayTarget(), 22050.0f);
+    EXPECT_EQ(spread.engine().voice(0).getInputDelay(), 44100.0f);
+    spread.setSyncTime(0.5f, true);
+    EXPECT_EQ(spread.engine().voice(0).getInputDelay(), 22050.0f);
+    spread.setNumLayers(4, false); // layer 2 is no longer the last: it waits its 1378 samples
+    EXPECT_EQ(spread.engine().voice(2).getInputDelayTarget(), 1378.0f);
+    EXPECT_EQ(spread.engine().voice(2).getInputDelay(), 0.0f);
+    spread.setNumLayers(4, true);
+    EXPECT_EQ(spread.engine().voice(2).getInputDelay(), 1378.0f);
+    const float width = spread.engine().getStereoWidth();
+    ASSERT_NE(width, 0.25f);
+    spread.setStereoWidth(0.25f, false);
+    EXPECT_EQ(spread.engine().getStereoWidthTarget(), 0.25f);
+    EXPECT_EQ(spread.engine().getStereoWidth(), width);
+    spread.setStereoWidth(0.25f, true);
+    EXPECT_EQ(spread.engine().getStereoWidth(), 0.25f);
 }
 
 TEST(GranularArp, EachControlPastItsRangePlaysAsItsEnd) {
