@@ -181,7 +181,7 @@ TEST(RackDelayColour, TheQuantiserFloorsToTwelveBitStepsAndTheComponentsGlide) {
     for (int mode : {0, 1}) {
         for (float level : {0.3f, -0.3f}) {
             RackDelayColour colour(kBlock, kRate);
-            EXPECT_FLOAT_EQ(colour.getQuantiserScale(), 4095.96875f);
+            EXPECT_EQ(colour.getQuantiserScale(), 4095.96875f);
             colour.setMultiplyMode(mode);
             std::vector<float> in(kBlock, level), out(kBlock);
             for (int block = 0; block < 400; ++block) {
