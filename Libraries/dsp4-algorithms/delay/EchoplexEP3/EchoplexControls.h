@@ -134,8 +134,10 @@ protected:
     static SmoothedValue control(float initial, int blockSize, float sampleRate, float timeSec = kSmoothingSec) {
         return delaylevel::blockSmoother(initial, timeSec, blockSize, sampleRate);
     }
+    // int(100 fs), worked in double: a float product rounds a rate such as 1200.37 Hz (120036.9995
+    // samples) up to a whole sample, one past the hundred seconds.
     static long long slowEventPeriod(float sampleRate) {
-        return static_cast<long long>(std::floor(100.0f * sampleRate));
+        return static_cast<long long>(100.0 * static_cast<double>(sampleRate));
     }
 
 private:

@@ -140,10 +140,10 @@ template <typename Delay, typename Configure> void expectBlockOfThirteenEqualsSi
 }
 
 // Runs a seamless time change to its end a sample at a time (step(phase) runs one sample and is
-// given the phase it starts in) and expects fades of floor(0.01·44100) = 441 samples each way and a
-// clear of ceil(cells/chunk) samples between them.
+// given the phase it starts in) and expects fades of fade samples each way (floor(0.01·44100) = 441
+// by default) and a clear of ceil(cells/chunk) samples between them.
 template <typename Phase, typename Step>
-void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t chunk) {
+void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t chunk, int fade = 441) {
     int counts[4] = {0, 0, 0, 0};
     while (phase() != SeamlessTimeChange::Phase::running) {
         const SeamlessTimeChange::Phase at = phase();
@@ -153,9 +153,9 @@ void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t
             return;
         }
     }
-    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[1], fade);
     EXPECT_EQ(counts[2], static_cast<int>((cells + chunk - 1) / chunk));
-    EXPECT_EQ(counts[3], 441);
+    EXPECT_EQ(counts[3], fade);
 }
 
 // The fade laws of a seamless time change, against a twin that takes none. setUp gives both a wet

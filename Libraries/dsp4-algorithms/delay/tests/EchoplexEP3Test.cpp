@@ -531,58 +531,83 @@ TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
 // The tape time, sample by sample, from sources of our own: one draw of [-0.01, 0.01) a sample,
 // both tested for a flutter event and fed to the 1 Hz low-pass whose 0.5 Hz lag is taken off; the
 // sine retuned each sample to 2.3 Hz plus the triangle's next value before it steps; the ramps of
-// the flutter event and the splice stepped towards their flags. The tape's speed increment is
-// floor(2^30 / (T fs)) of that time at every sample. A seamless change to 0.5 s made 20000 samples
-// in restarts both oscillators, the low-pass and its lag when its fade-out ends (the draws, the
-// ramps and the splice counter run on), and the new time holds from the next sample.
+// the flutter event and the splice stepped towards their flags, the splice's flag flipping each
+// time its counter reaches int(100 fs). The tape's speed increment is floor(2^30 / (T fs)) of that
+// time at every sample. A seamless change to 0.5 s made 20000 samples in restarts both
+// oscillators, the low-pass and its lag when its fade-out ends (the draws, the ramps and the
+// splice counter run on), and the new time holds from the next sample. At a low rate whose
+// hundred seconds are not a whole number of samples the run passes the splice's rise and fall and
+// the first flutter event (the default source's first draw above 0.0099999 is its 204684th).
 TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
-    EchoplexEP3 echo(1, kRate);
-    echo.setDelayTime(0.8f, true);
-    echo.setWowFlutter(1.0f, true);
-    RandomUniform random(-0.01f, 0.01f);
-    OnePoleLpf drift(1.0f, kRate);
-    OnePoleLag slowDrift(0.5f, kRate, 0.0f);
-    LfoSine flutter(2.3f, 0.0f, kRate, 0.014f, 0.0f);
-    LfoTriangle swing(0.1f, 90.0f, kRate, 0.4f, 0.0f);
-    LinearRamp glitch(0.35f, 0.35f, kRate, 0.0f, 1.0f, 0.0f);
-    LinearRamp splice(0.07f, 0.1f, kRate, 0.0f, 1.0f, 0.0f);
-    bool glitchUp = false;
-    TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
-    float x = 0.0f, y = 0.0f;
-    float lowest = 1.0f, highest = 0.0f;
-    float seconds = 0.8f;
-    int restarts = 0;
-    for (int n = 0; n < static_cast<int>(kRate); ++n) {
-        if (n == 20000) {
-            echo.setDelayTimeSeamless(0.5f);
+    const struct {
+        float rate;
+        int samples, seamlessAt, splices;
+        bool flutterEvent;
+    } cases[] = {{kRate, static_cast<int>(kRate), 20000, 0, false}, {1200.37f, 250000, -1, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        EchoplexEP3 echo(1, c.rate);
+        echo.setDelayTime(0.8f, true);
+        echo.setWowFlutter(1.0f, true);
+        RandomUniform random(-0.01f, 0.01f);
+        OnePoleLpf drift(1.0f, c.rate);
+        OnePoleLag slowDrift(0.5f, c.rate, 0.0f);
+        LfoSine flutter(2.3f, 0.0f, c.rate, 0.014f, 0.0f);
+        LfoTriangle swing(0.1f, 90.0f, c.rate, 0.4f, 0.0f);
+        LinearRamp glitch(0.35f, 0.35f, c.rate, 0.0f, 1.0f, 0.0f);
+        LinearRamp splice(0.07f, 0.1f, c.rate, 0.0f, 1.0f, 0.0f);
+        const auto period = static_cast<long long>(100.0 * static_cast<double>(c.rate));
+        long long counter = 0;
+        bool glitchUp = false;
+        bool spliceUp = false;
+        int splices = 0;
+        bool glitched = false;
+        TapeDelay tape(1.5f, 0.03f, {1.0f}, c.rate);
+        float x = 0.0f, y = 0.0f;
+        float lowest = 1.0f, highest = 0.0f;
+        float seconds = 0.8f;
+        int restarts = 0;
+        for (int n = 0; n < c.samples; ++n) {
+            if (n == c.seamlessAt) {
+                echo.setDelayTimeSeamless(0.5f);
+            }
+            const SeamlessTimeChange::Phase before = echo.getSeamlessPhase();
+            echo.process(&x, &x + 1, &y);
+            const float r = random.next();
+            glitchUp = r > 0.0099999f ? !glitchUp : glitchUp;
+            const float o = delaylevel::pulseExpanded(glitch.step(glitchUp));
+            const float d1 = drift.process(r);
+            const float d2 = slowDrift.process(d1);
+            flutter.setFreq(2.3f + swing.process());
+            const float q = flutter.process();
+            if (counter == period) {
+                counter = 0;
+                spliceUp = !spliceUp;
+                ++splices;
+            }
+            ++counter;
+            const float sp = delaylevel::pulseExpanded(splice.step(spliceUp));
+            glitched = glitched || o > 0.5f;
+            const float t = EchoplexEP3::timeFor(seconds, 1.0f, {d1 - d2, q, sp, o});
+            tape.setDelayTime(t);
+            ASSERT_EQ(echo.getTapeSpeedIncrement(), tape.getSpeedIncrement()) << "sample " << n;
+            lowest = std::min(lowest, t);
+            highest = std::max(highest, t);
+            if (before == SeamlessTimeChange::Phase::fadingOut &&
+                echo.getSeamlessPhase() == SeamlessTimeChange::Phase::clearing) {
+                flutter.reset();
+                swing.reset();
+                drift.reset();
+                slowDrift.reset();
+                seconds = 0.5f;
+                ++restarts;
+            }
         }
-        const SeamlessTimeChange::Phase before = echo.getSeamlessPhase();
-        echo.process(&x, &x + 1, &y);
-        const float r = random.next();
-        glitchUp = r > 0.0099999f ? !glitchUp : glitchUp;
-        const float o = delaylevel::pulseExpanded(glitch.step(glitchUp));
-        const float d1 = drift.process(r);
-        const float d2 = slowDrift.process(d1);
-        flutter.setFreq(2.3f + swing.process());
-        const float q = flutter.process();
-        const float sp = delaylevel::pulseExpanded(splice.step(false));
-        const float t = EchoplexEP3::timeFor(seconds, 1.0f, {d1 - d2, q, sp, o});
-        tape.setDelayTime(t);
-        ASSERT_EQ(echo.getTapeSpeedIncrement(), tape.getSpeedIncrement()) << "sample " << n;
-        lowest = std::min(lowest, t);
-        highest = std::max(highest, t);
-        if (before == SeamlessTimeChange::Phase::fadingOut &&
-            echo.getSeamlessPhase() == SeamlessTimeChange::Phase::clearing) {
-            flutter.reset();
-            swing.reset();
-            drift.reset();
-            slowDrift.reset();
-            seconds = 0.5f;
-            ++restarts;
-        }
+        EXPECT_EQ(restarts, c.seamlessAt < 0 ? 0 : 1);
+        EXPECT_EQ(splices, c.splices);
+        EXPECT_EQ(glitched, c.flutterEvent);
+        EXPECT_GT(highest - lowest, 0.008f) << "the flutter swings the time";
     }
-    EXPECT_EQ(restarts, 1);
-    EXPECT_GT(highest - lowest, 0.008f) << "the flutter swings the time";
 }
 
 // Wow and flutter 0: the echo of a click at 0.5 s and 48 kHz arrives 24000 samples later.
@@ -753,6 +778,20 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     float r = 0.1f;
     delaytest::expectSeamlessChange([&] { return stereo.getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); }, 131072, 512);
+
+    // At 32075 Hz the fades step by 1/floor(320.75) = 1/320 and take 320 samples (a step of 1/320.75
+    // would take 321, one of 1/321 takes 322); the tape is 65,536 slots.
+    const float rate = 32075.0f;
+    EchoplexEP3 slow(1, rate);
+    slow.setDelayTimeSeamless(0.2f);
+    EXPECT_EQ(slow.getBufferSize(), 65536);
+    delaytest::expectSeamlessChange([&] { return slow.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { slow.process(&x, &x + 1, &y); }, 65536, 1024, 320);
+    EchoplexEP3Stereo slowStereo(1, rate);
+    slowStereo.setDelayTimeSeamless(0.2f, 0.3f);
+    delaytest::expectSeamlessChange([&] { return slowStereo.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { slowStereo.process(&l, &r, &l, &r); }, 65536, 512,
+                                    320);
 }
 
 // A seamless change worked sample for sample from preamps and tapes of our own, mono and stereo:
@@ -950,6 +989,8 @@ TEST(EchoplexEP3, TheSpliceFlutterEventsAndRecordFiltersHaveTheirFigures) {
         EXPECT_NE(tape.getHissLowPass().getInputWeight(), OnePoleLpf(7999.5f, rate).getInputWeight());
     }
     EXPECT_NEAR(EchoplexEP3::kFlutterEventAbove, 0.0099999, 5e-8);
+    // 100 s at 1200.37 Hz (the float 1200.3699951...) is 120036.9995 samples: the period is 120036.
+    EXPECT_EQ(EchoplexEP3(kBlock, 1200.37f).getSlowEventPeriod(), 120036);
 }
 
 // As built, in both forms: the delay times glide over 0.1 s at the sample rate from 0; sustain,

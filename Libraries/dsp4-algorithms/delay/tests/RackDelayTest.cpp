@@ -181,7 +181,7 @@ TEST(RackDelayColour, TheQuantiserFloorsToTwelveBitStepsAndTheComponentsGlide) {
     for (int mode : {0, 1}) {
         for (float level : {0.3f, -0.3f}) {
             RackDelayColour colour(kBlock, kRate);
-            EXPECT_FLOAT_EQ(colour.getQuantiserScale(), 4095.96875f);
+            EXPECT_EQ(colour.getQuantiserScale(), 4095.96875f);
             colour.setMultiplyMode(mode);
             std::vector<float> in(kBlock, level), out(kBlock);
             for (int block = 0; block < 400; ++block) {
@@ -385,6 +385,172 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
         EXPECT_NEAR(tone.bell1Q, glide(0.7, 2.157, k), 2e-6) << k;
         EXPECT_NEAR(tone.bell2Db, glide(12.8, 0.0, k), 5e-6) << k;
     }
+}
+
+// Both jobs against their steps written out over parts of our own, while the mode and the hi-cut
+// switch change under a signal: the input is copied, its nine components step once a block on
+// 3.2 ms (49.73592 Hz) smoothers at fs/N, the fifth-order recursion (b0 x + ... + b5 x[n-5] -
+// (a1 y[n-1] + ... + a5 y[n-5])) / a0 of their bilinear coefficients runs in double, the tone
+// smoothers step and the tone low-pass, bell 1 and bell 2 run in that order, and the quantiser
+// floors to 4095.96875 steps; the fed-back block steps its five smoothers once and runs low-pass
+// A, the bell and the hi-cut in that order. The recursion's pairs round apart from the two sums,
+// so an output may fall one step apart where the filtered value meets a step. The glides are
+// 49.73592 Hz to the bit: where a value decays towards 0 (the feedback bell's gain, c1 and bell 2's
+// gain) smoothers a unit of the last digit away give other values.
+TEST(RackDelayColour, BothJobsRunTheirStagesInOrderAsTheModeAndHiCutGlide) {
+    struct Model {
+        explicit Model(float hz) : cutoff(hz) {}
+        SmoothedValue smoother(float initial) const { return SmoothedValue(initial, cutoff, kRate / kBlock); }
+        void setMode(int mode) {
+            const int row = mode == 1 ? 1 : 0;
+            for (int i = 0; i < 9; ++i) {
+                components[i].setTarget(static_cast<float>(kComponents[row][i]));
+            }
+            const bool x1 = mode == 1;
+            tone[0].setTarget(x1 ? 0.7f : 1.017f);
+            tone[1].setTarget(x1 ? 8500.0f : 20000.0f);
+            tone[2].setTarget(x1 ? 4.36f : 1.85f);
+            tone[3].setTarget(x1 ? 10109.0f : 3847.0f);
+            tone[4].setTarget(x1 ? 2.157f : 0.7f);
+            tone[5].setTarget(x1 ? 0.0f : 14.8f);
+            feedback[0].setTarget(x1 ? 21500.0f : 17500.0f);
+            feedback[1].setTarget(x1 ? 0.1f : 0.3f);
+            feedback[2].setTarget(x1 ? -0.35f : 0.0f);
+        }
+        void setHiCut(bool on) {
+            feedback[3].setTarget(on ? 14000.0f : 21500.0f);
+            feedback[4].setTarget(on ? 0.2f : 0.7f);
+        }
+        // The block before the quantiser.
+        std::vector<float> filter(const std::vector<float>& in) {
+            double c[9];
+            for (int i = 0; i < 9; ++i) {
+                c[i] = static_cast<double>(components[i].process());
+            }
+            double b[6];
+            double a[6];
+            RackDelayInputFilter::digitalCoefficients(c, 2.0 * static_cast<double>(kRate), b, a);
+            std::vector<float> out(in.size());
+            for (std::size_t n = 0; n < in.size(); ++n) {
+                const double v = static_cast<double>(in[n]);
+                double forward = b[0] * v;
+                double back = 0.0;
+                for (int j = 0; j < 5; ++j) {
+                    forward += b[j + 1] * x[j];
+                    back += a[j + 1] * y[j];
+                }
+                const double result = (forward - back) / a[0];
+                for (int j = 4; j > 0; --j) {
+                    x[j] = x[j - 1];
+                    y[j] = y[j - 1];
+                }
+                x[0] = v;
+                y[0] = result;
+                out[n] = static_cast<float>(result);
+            }
+            float t[6];
+            for (int i = 0; i < 6; ++i) {
+                t[i] = tone[i].process();
+            }
+            toneLowPass.setFreqAndQ(t[1], t[0]);
+            bell1.setAllParameters(t[2], t[3], t[4]);
+            bell2.setGainDB(t[5]);
+            toneLowPass.processInPlace(out.data(), kBlock);
+            bell1.processInPlace(out.data(), kBlock);
+            bell2.processInPlace(out.data(), kBlock);
+            return out;
+        }
+        void filterFeedback(std::vector<float>& buffer) {
+            float f[5];
+            for (int i = 0; i < 5; ++i) {
+                f[i] = feedback[i].process();
+            }
+            lowPassA.setFreqAndQ(f[0], f[1]);
+            bell.setGainDB(f[2]);
+            hiCut.setFreqAndQ(f[3], f[4]);
+            lowPassA.processInPlace(buffer.data(), kBlock);
+            bell.processInPlace(buffer.data(), kBlock);
+            hiCut.processInPlace(buffer.data(), kBlock);
+        }
+        float cutoff;
+        SmoothedValue components[9] = {smoother(0.0f), smoother(0.0f), smoother(0.0f), smoother(0.0f), smoother(0.0f),
+                                       smoother(0.0f), smoother(0.0f), smoother(0.0f), smoother(0.0f)};
+        SmoothedValue tone[6] = {smoother(1.017f), smoother(20000.0f), smoother(1.85f),
+                                 smoother(3847.0f), smoother(0.7f),    smoother(12.8f)};
+        SmoothedValue feedback[5] = {smoother(0.0f), smoother(0.1f), smoother(0.0f), smoother(0.0f), smoother(0.7f)};
+        double x[5] = {};
+        double y[5] = {};
+        SVLpf toneLowPass{0.0f, 20000.0f, 0.7f, kRate};
+        SVBell bell1{1.85f, 3847.0f, 0.7f, kRate};
+        SVBell bell2{14.8f, 8330.0f, 2.573f, kRate};
+        SVLpf lowPassA{0.0f, 19500.0f, 0.2f, kRate};
+        SVBell bell{-0.35f, 4513.0f, 0.9637f, kRate};
+        SVLpf hiCut{0.0f, 21500.0f, 0.7f, kRate};
+    };
+    RackDelayColour colour(kBlock, kRate);
+    Model model(49.73592f);
+    Model below(49.73591f);
+    Model above(49.73593f);
+    const float q = 4095.96875f;
+    int steps = 0;
+    int apart = 0;
+    bool belowApart = false;
+    bool aboveApart = false;
+    for (int block = 0; block < 120; ++block) {
+        // X1 with the hi-cut off first, then X2 with it on, then back to X1.
+        if (block == 0 || block == 40 || block == 80) {
+            const int mode = block == 40 ? 0 : 1;
+            colour.setMultiplyMode(mode);
+            colour.setHiCut(block == 40 ? 1 : 0);
+            for (Model* m : {&model, &below, &above}) {
+                m->setMode(mode);
+                m->setHiCut(block == 40);
+            }
+        }
+        std::vector<float> in(kBlock), fed(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float n = static_cast<float>(block * kBlock + i);
+            in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.0731f * n) + 0.25f * std::sin(0.9117f * n);
+            fed[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.4013f * n) + 0.3f * std::sin(2.1f * n);
+        }
+        std::vector<float> out(kBlock);
+        colour.process(in.data(), out.data());
+        const std::vector<float> filtered = model.filter(in);
+        for (int i = 0; i < kBlock; ++i) {
+            const float v = q * filtered[static_cast<std::size_t>(i)];
+            const float got = out[static_cast<std::size_t>(i)];
+            const float expected = std::floor(v) / q;
+            if (got != expected) {
+                ++apart;
+                ASSERT_LT(std::fabs(v - std::round(v)), 1e-3f) << "block " << block << ", sample " << i;
+                ASSERT_NEAR(got, expected, 1.001f / q) << "block " << block << ", sample " << i;
+            }
+            ++steps;
+        }
+        std::vector<float> modelFed = fed;
+        colour.filterFeedback(fed.data());
+        model.filterFeedback(modelFed);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(fed[static_cast<std::size_t>(i)], modelFed[static_cast<std::size_t>(i)])
+                << "block " << block << ", sample " << i;
+        }
+        EXPECT_NEAR(colour.getFeedbackBell().getGainDb(), model.feedback[2].getCurrent(), 1e-6f) << block;
+        // Away from the figure: the decaying values round apart.
+        for (auto& [m, flag] : {std::pair{&below, &belowApart}, std::pair{&above, &aboveApart}}) {
+            m->filter(in);
+            std::vector<float> spare = modelFed;
+            m->filterFeedback(spare);
+            *flag = *flag || m->feedback[2].getCurrent() != model.feedback[2].getCurrent() ||
+                    m->components[0].getCurrent() != model.components[0].getCurrent() ||
+                    m->tone[5].getCurrent() != model.tone[5].getCurrent();
+        }
+        EXPECT_EQ(colour.getInputFilter().getComponentValue(0), static_cast<double>(model.components[0].getCurrent()))
+            << block;
+        EXPECT_EQ(colour.getInputFilter().getTone().bell2Db, model.tone[5].getCurrent()) << block;
+    }
+    EXPECT_LT(apart, steps / 100);
+    EXPECT_TRUE(belowApart);
+    EXPECT_TRUE(aboveApart);
 }
 
 // The worked control values: the feedback taper tops out at 0.96, diffusion 0.5 takes a fifth of

@@ -427,6 +427,9 @@ TEST(SpaceEcho, TheFlutterRateFollowsTheTapeSpeed) {
         EXPECT_NEAR(SpaceEcho::flutterRateHz(c.seconds), c.hz, c.printed) << c.seconds;
         SpaceEcho mono(kBlock, kRate);
         SpaceEchoStereo stereo(kBlock, kRate);
+        // Built at 10 Hz; the first sample retunes it.
+        EXPECT_EQ(mono.getFlutterFreqHz(), 10.0f);
+        EXPECT_EQ(stereo.getFlutterFreqHz(), 10.0f);
         mono.setDelayTime(c.seconds, true);
         stereo.setDelayTime(c.seconds, true);
         std::vector<float> in(kBlock, 0.0f), out(kBlock), outR(kBlock);
@@ -833,6 +836,13 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
+    // At 32075 Hz the fades step by 1/floor(320.75) = 1/320 and take 320 samples (a step of 1/320.75
+    // would take 321, one of 1/321 takes 322); the ring is 65,536 samples.
+    SpaceEcho slow(1, 32075.0f);
+    slow.setDelayTimeSeamless(0.2f);
+    EXPECT_EQ(slow.getBufferSize(), 65536);
+    delaytest::expectSeamlessChange([&] { return slow.getSeamlessPhase(); },
+                                    [&](SeamlessTimeChange::Phase) { slow.process(&x, &y); }, 65536, 1024, 320);
 }
 
 // The tape step against its steps written out, over the Space Echo's loop (1.5 s, heads 0.33,
