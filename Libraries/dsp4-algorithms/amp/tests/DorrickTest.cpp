@@ -46,8 +46,7 @@ struct Dorrick59WithStages : Dorrick59 {
           supply(sampleRate), tone(tables::kDorrick59ToneTable.data(), blockSize, sampleRate),
           powerAmp(blockSize, sampleRate),
           outputEq(BqLpf(-0.01f, 6000.0f, 0.7f, sampleRate), BqHpf(-0.01f, 20.0f, 0.7f, sampleRate),
-                   BqHighShelf(-0.1f, 2700.0f, 0.71f, sampleRate), BqPeak(-0.2f, 108.0f, 2.11f, sampleRate),
-                   blockSize),
+                   BqHighShelf(-0.1f, 2700.0f, 0.71f, sampleRate), BqPeak(-0.2f, 108.0f, 2.11f, sampleRate), blockSize),
           postHighPass(10.0f, sampleRate, 0.0f), presence(tables::kDorrick59PresenceTable, blockSize, sampleRate),
           gains(static_cast<std::size_t>(blockSize), 1.0f) {}
     // As initialise sets the amp, in its order.
@@ -126,12 +125,8 @@ struct DorrickTVKVWithStages : DorrickTVKV {
 };
 
 template <typename Amp> struct WithStages;
-template <> struct WithStages<Dorrick59> {
-    using type = Dorrick59WithStages;
-};
-template <> struct WithStages<DorrickTVKV> {
-    using type = DorrickTVKVWithStages;
-};
+template <> struct WithStages<Dorrick59> { using type = Dorrick59WithStages; };
+template <> struct WithStages<DorrickTVKV> { using type = DorrickTVKVWithStages; };
 
 template <typename Amp> class DorrickAmps : public testing::Test {};
 using Amps = testing::Types<Dorrick59, DorrickTVKV>;

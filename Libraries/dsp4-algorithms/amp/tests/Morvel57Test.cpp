@@ -48,8 +48,9 @@ struct Morvel57WithStages : Morvel57 {
           powerAmp(blockSize, sampleRate), shelf(4.44f, 1650.0f, 2.03f, sampleRate),
           lowCut(-0.01f, 10.0f, 0.85f, sampleRate), presenceCut(-0.01f, 2150.0f, 0.19f, sampleRate),
           lowPeak(1.41f, 82.5f, 1.24f, sampleRate),
-          outputFilter(ThreeBandTone::Parameters{100.0f, 2000.0f, 0.5f, 0.5f, 0.5f, 0.01f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f},
-                       blockSize, sampleRate),
+          outputFilter(
+              ThreeBandTone::Parameters{100.0f, 2000.0f, 0.5f, 0.5f, 0.5f, 0.01f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f},
+              blockSize, sampleRate),
           powerOut(static_cast<std::size_t>(blockSize)), gains(static_cast<std::size_t>(blockSize)) {}
     // As initialise sets the amp, in its order.
     void setStages() {

@@ -116,12 +116,8 @@ struct Sablin65WithStages : Sablin65 {
 };
 
 template <typename Amp> struct WithStages;
-template <> struct WithStages<Sablin57> {
-    using type = Sablin57WithStages;
-};
-template <> struct WithStages<Sablin65> {
-    using type = Sablin65WithStages;
-};
+template <> struct WithStages<Sablin57> { using type = Sablin57WithStages; };
+template <> struct WithStages<Sablin65> { using type = Sablin65WithStages; };
 
 template <typename Amp> class SablinAmps : public testing::Test {};
 using Amps = testing::Types<Sablin57, Sablin65>;

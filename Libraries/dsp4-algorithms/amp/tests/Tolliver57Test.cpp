@@ -46,8 +46,8 @@ struct Tolliver57WithStages : Tolliver57 {
           powerCoupling(10.0f, kRate3, 0.0f), splitter(curve(tables::kTolliver57SplitterCurve)),
           outputB(curve(tables::kTolliver57OutputBCurve)), outputC(curve(tables::kTolliver57OutputCCurve)),
           attackB(coefficient(0.005898984f)), releaseB(coefficient(0.02775f)), attackC(coefficient(0.0039669843f)),
-          releaseC(coefficient(0.025818f)), presence(tables::kTolliver57PresenceTable, kBlock, kRate3),
-          supply(kRate), tone(tables::kTolliver57ToneTable.data(), kBlock, kRate),
+          releaseC(coefficient(0.025818f)), presence(tables::kTolliver57PresenceTable, kBlock, kRate3), supply(kRate),
+          tone(tables::kTolliver57ToneTable.data(), kBlock, kRate),
           midTone(ampblocks::toneBlock(tables::kTolliver57MidTone), kBlock, kRate), over(3 * kBlock) {
         gainNetwork.calc(0.0f, kRate3);
         gainNetwork.snapGains();
