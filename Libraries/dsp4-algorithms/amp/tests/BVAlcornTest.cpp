@@ -22,14 +22,14 @@ namespace {
 using namespace stereoamp;
 
 // The amps as the checks build them: (block size, rate, level); they take no level.
-struct NoFx : BVAlcornNoFx {
-    NoFx(int blockSize, float sampleRate, float) : BVAlcornNoFx(blockSize, sampleRate) {}
+struct NoFx : ComboMonoChain<BVAlcornNoFx> {
+    NoFx(int blockSize, float sampleRate, float) : ComboMonoChain(blockSize, sampleRate) {}
 };
-struct Normal : BVAlcornNormal {
-    Normal(int blockSize, float sampleRate, float) : BVAlcornNormal(blockSize, sampleRate) {}
+struct Normal : ComboMonoChain<BVAlcornNormal> {
+    Normal(int blockSize, float sampleRate, float) : ComboMonoChain(blockSize, sampleRate) {}
 };
-struct Vibrato : BVAlcornVibratoBVS {
-    Vibrato(int blockSize, float sampleRate, float) : BVAlcornVibratoBVS(blockSize, sampleRate, nullptr) {}
+struct Vibrato : ComboMonoChain<BVAlcornVibratoBVS> {
+    Vibrato(int blockSize, float sampleRate, float) : ComboMonoChain(blockSize, sampleRate, nullptr) {}
 };
 
 double networkGainDb(const BVAlcornToneNetwork& n, double bass, double mid, double treble, double volume, double hz) {
@@ -210,11 +210,15 @@ TEST(BVAlcornOutputChain, IsItsStepsBitForBit) {
     }
 }
 
-// Each channel plays the mean of its inputs fed apart, one result on both outputs.
+// Each channel plays the mean of its inputs fed apart, one result on both outputs: what its own
+// chain makes of half the input.
 TEST(BVAlcorn, EachChannelPlaysTheMeanOfItsTwoInputs) {
-    expectOneInputPlaysAsHalfOnBoth<NoFx>([](NoFx& a) { a.setGain(0.7f, true); });
-    expectOneInputPlaysAsHalfOnBoth<Normal>([](Normal& a) { a.setVolume(0.7f, true); });
-    expectOneInputPlaysAsHalfOnBoth<Vibrato>([](Vibrato& a) { a.setVolume(0.7f, true); });
+    expectOneInputPlaysAsHalfOnBoth<NoFx>([](NoFx& a) { a.setGain(0.7f, true); },
+                                          [](NoFx& a, float* block) { a.playMono(block); });
+    expectOneInputPlaysAsHalfOnBoth<Normal>([](Normal& a) { a.setVolume(0.7f, true); },
+                                            [](Normal& a, float* block) { a.playMono(block); });
+    expectOneInputPlaysAsHalfOnBoth<Vibrato>([](Vibrato& a) { a.setVolume(0.7f, true); },
+                                             [](Vibrato& a, float* block) { a.playMono(block); });
 }
 
 TEST(BVAlcorn, NormalMiddleIsFixed) {

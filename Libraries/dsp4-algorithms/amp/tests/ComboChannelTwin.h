@@ -22,6 +22,21 @@ public:
     void setTreb(float value, bool immediate) { this->preamp().tonestack().setTreble(value, immediate); }
 };
 
+// A combo channel (an algorithm deriving from ComboChannel) with its own mono chain in reach: its
+// preamp and output chain on one mono block in place, as process runs them after the inputs' mean.
+template <typename Channel> class ComboMonoChain : public Channel {
+public:
+    using Channel::Channel;
+
+    void playMono(float* block) {
+        this->preamp().process(block);
+        this->output().process(block, block, spare_.data());
+    }
+
+private:
+    std::vector<float> spare_ = std::vector<float>(stereoamp::kBlock);
+};
+
 // The left outputs of 40 blocks of noise after `volume` (the channel's volume knob at 0.7), the bass
 // at 0.4 and the treble at 0.6.
 template <typename Amp, typename Volume> std::vector<float> comboResponse(Amp& amp, Volume volume) {

@@ -169,9 +169,75 @@ TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
     }
 }
 
-// The amp plays the inputs' mean, one result on both outputs.
+// The amp with its own copy of its mono chain, built and set like it: what process runs on the
+// inputs' mean (input gain 1 / 4.2426 at level 1, output gain 32.121212).
+struct DR103WithStages : DR103 {
+    DR103WithStages(int blockSize, float sampleRate, float level)
+        : DR103(blockSize, sampleRate, level), inputGain(level / 4.2426f), preamp(blockSize, sampleRate),
+          tone(tables::kDR103ToneTable.data(), blockSize, sampleRate),
+          presence(tables::kDR103PresenceTable, blockSize, sampleRate), supply(sampleRate),
+          powerAmp(blockSize, sampleRate),
+          outputEq(BqHpf(-12.6f, 30.0f, 0.7f, sampleRate), BqHighShelf(12.5f, 3010.0f, 4.0f, sampleRate),
+                   BqPeak(-2.5f, 1040.0f, 0.39f, sampleRate), BqPeak(2.5f, 94.0f, 0.71f, sampleRate), blockSize),
+          midContour(ampblocks::toneBlock(tables::kDR103MidContour), blockSize, sampleRate),
+          dcBlocker(10.0f, sampleRate, 0.0f), powerOut(static_cast<std::size_t>(blockSize)),
+          gains(static_cast<std::size_t>(blockSize), 1.0f) {}
+    // As initialise sets the amp, in its order.
+    void setStages() {
+        preamp.setGain(0.6f, true);
+        ampblocks::setTone(tone, 1, 0.5f, true);
+        tone.setControl2(0.5f);
+        midContour.setControl2(0.5f, true);
+        tone.snapGains();
+        ampblocks::setTone(tone, 3, 0.5f, true);
+        presence.calc(0.5f, kRate);
+        presence.snapGains();
+        powerAmp.setMasterVolume(0.7f, true);
+        powerAmp.setBias(0.5f);
+        supply.selectSettings(1);
+    }
+    void playStages(float* block) {
+        float* const end = block + kBlock;
+        for (float* x = block; x != end; ++x) {
+            *x *= inputGain;
+        }
+        preamp.process(block, block);
+        dcBlocker.processHighPass(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x = tone.processSmoothed(*x);
+        }
+        presence.processBlock(block, end, block);
+        float* const p = powerOut.data();
+        powerAmp.process(block, p);
+        supply.processBlock(p, p + kBlock, gains.data());
+        supply.applyBlock(gains.data(), p, p + kBlock, block);
+        outputEq.process(block, end, block);
+        midContour.processBlock(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x *= 32.121212f;
+        }
+    }
+    float inputGain;
+    DR103Preamp preamp;
+    ThreeDli tone;
+    OneDli presence;
+    DR103PowerSupply supply;
+    DR103PowerAmp powerAmp;
+    DR103OutputEq outputEq;
+    ThreeBandTone midContour;
+    OnePoleLag dcBlocker;
+    std::vector<float> powerOut, gains;
+};
+
+// The amp plays the inputs' mean, one result on both outputs: what its own chain makes of half the
+// input.
 TEST(DR103, OneInputPlaysAsHalfOfItOnBoth) {
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<DR103>([](DR103& amp) { initialise(amp); });
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<DR103WithStages>(
+        [](DR103WithStages& amp) {
+            initialise(amp);
+            amp.setStages();
+        },
+        [](DR103WithStages& amp, float* block) { amp.playStages(block); });
 }
 
 TEST(DR103, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

@@ -11,6 +11,7 @@
 
 #include "amp/Dorrick59/Dorrick59.h"
 #include "amp/DorrickTVKV/DorrickTVKV.h"
+#include "tables/DorrickTables.h"
 
 namespace {
 
@@ -36,6 +37,96 @@ void initialise(DorrickTVKV& amp) {
     amp.setBias(0.5f, true);
     amp.setSag(1, true);
 }
+
+// Each amp with its own copy of its mono chain, built and set like it: what process runs on the
+// inputs' mean (the input level included), so that the mean's scale is held as well as its form.
+struct Dorrick59WithStages : Dorrick59 {
+    Dorrick59WithStages(int blockSize, float sampleRate, float level)
+        : Dorrick59(blockSize, sampleRate, level), inputLevel(level / 4.2426f), preamp(blockSize, sampleRate),
+          supply(sampleRate), tone(tables::kDorrick59ToneTable.data(), blockSize, sampleRate),
+          powerAmp(blockSize, sampleRate),
+          outputEq(BqLpf(-0.01f, 6000.0f, 0.7f, sampleRate), BqHpf(-0.01f, 20.0f, 0.7f, sampleRate),
+                   BqHighShelf(-0.1f, 2700.0f, 0.71f, sampleRate), BqPeak(-0.2f, 108.0f, 2.11f, sampleRate), blockSize),
+          postHighPass(10.0f, sampleRate, 0.0f), presence(tables::kDorrick59PresenceTable, blockSize, sampleRate),
+          gains(static_cast<std::size_t>(blockSize), 1.0f) {}
+    // As initialise sets the amp, in its order.
+    void setStages() {
+        preamp.setGain(0.6f, true);
+        for (int control : {1, 2, 3}) {
+            ampblocks::setTone(tone, control, 0.5f, true);
+        }
+        presence.calc(0.5f, kRate);
+        presence.snapGains();
+        preamp.setBlend(0.5f, true);
+        powerAmp.setBias(0.5f);
+        supply.setSag(1);
+    }
+    void playStages(float* block) {
+        float* const end = block + kBlock;
+        for (float* x = block; x != end; ++x) {
+            *x *= inputLevel;
+        }
+        preamp.process(block);
+        postHighPass.processHighPass(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x = presence.process(tone.processSmoothed(*x));
+        }
+        powerAmp.process(block);
+        supply.processBlock(block, end, gains.data());
+        supply.applyBlock(gains.data(), block, end, block);
+        outputEq.process(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x *= 2.25292f;
+        }
+    }
+    float inputLevel;
+    Dorrick59Preamp preamp;
+    Dorrick59PowerSupply supply;
+    ThreeDli tone;
+    Dorrick59PowerAmp powerAmp;
+    FourBiquadCascade outputEq;
+    OnePoleLag postHighPass;
+    OneDli presence;
+    std::vector<float> gains;
+};
+
+// The power supply only keeps the sag setting; it does not reach the signal.
+struct DorrickTVKVWithStages : DorrickTVKV {
+    DorrickTVKVWithStages(int blockSize, float sampleRate, float level)
+        : DorrickTVKV(blockSize, sampleRate, level), inputLevel(level / 6.7741f), preamp(blockSize, sampleRate),
+          powerAmp(blockSize, sampleRate), tone(tables::kDorrickTVKVToneTable.data(), blockSize, sampleRate) {
+        powerAmp.setMasterVolume(0.9111111f, true);
+    }
+    void setStages() {
+        preamp.setGain(0.6f, true);
+        tone.setControl1(0.5f);
+        tone.setControl2(0.5f);
+        tone.setControl3(0.5f);
+        powerAmp.setBias(0.5f);
+    }
+    void playStages(float* block) {
+        float* const end = block + kBlock;
+        for (float* x = block; x != end; ++x) {
+            *x = *x * inputLevel * 0.91201084f;
+        }
+        preamp.process(block);
+        for (float* x = block; x != end; ++x) {
+            *x = tone.processSmoothed(*x);
+        }
+        powerAmp.process(block);
+        for (float* x = block; x != end; ++x) {
+            *x *= 2.75325f;
+        }
+    }
+    float inputLevel;
+    DorrickTVKVPreamp preamp;
+    DrovinV2PowerAmp powerAmp;
+    ThreeDli tone;
+};
+
+template <typename Amp> struct WithStages;
+template <> struct WithStages<Dorrick59> { using type = Dorrick59WithStages; };
+template <> struct WithStages<DorrickTVKV> { using type = DorrickTVKVWithStages; };
 
 template <typename Amp> class DorrickAmps : public testing::Test {};
 using Amps = testing::Types<Dorrick59, DorrickTVKV>;
@@ -85,8 +176,15 @@ TYPED_TEST(DorrickAmps, PlaysAndSettlesToSilence) {
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
-    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both, on both outputs.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<TypeParam>([](TypeParam& a) { initialise(a); });
+    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both, on both outputs,
+    // and as the amp's own chain plays that half.
+    using Staged = typename WithStages<TypeParam>::type;
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Staged>(
+        [](Staged& a) {
+            initialise(a);
+            a.setStages();
+        },
+        [](Staged& a, float* block) { a.playStages(block); });
 }
 
 TYPED_TEST(DorrickAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

@@ -10,6 +10,7 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Morvel57/Morvel57.h"
+#include "tables/Morvel57Tables.h"
 
 namespace {
 
@@ -37,9 +38,80 @@ TEST(Morvel57, TheInputLevelIsDividedBy4point2426) {
     expectInputScaledByTheBuiltLevel<Morvel57>(initialise, 4.2426f, 1.0f);
 }
 
-// The amp plays the mean of its inputs fed apart, one result on both outputs.
+// The amp with its own copy of its mono chain, built and set like it (the output filter's 100 .. 2000 Hz
+// band on the Mid knob, the outer bands at 0.5): what process runs on the inputs' mean.
+struct Morvel57WithStages : Morvel57 {
+    Morvel57WithStages(int blockSize, float sampleRate, float level)
+        : Morvel57(blockSize, sampleRate, level), preamp(blockSize, sampleRate), dcBlocker(10.0f, sampleRate, 0.0f),
+          tone(tables::kMorvel57TonestackTable.data(), blockSize, sampleRate),
+          presence(tables::kMorvel57PresenceEq, blockSize, sampleRate), supply(sampleRate),
+          powerAmp(blockSize, sampleRate), shelf(4.44f, 1650.0f, 2.03f, sampleRate),
+          lowCut(-0.01f, 10.0f, 0.85f, sampleRate), presenceCut(-0.01f, 2150.0f, 0.19f, sampleRate),
+          lowPeak(1.41f, 82.5f, 1.24f, sampleRate),
+          outputFilter(
+              ThreeBandTone::Parameters{100.0f, 2000.0f, 0.5f, 0.5f, 0.5f, 0.01f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f},
+              blockSize, sampleRate),
+          powerOut(static_cast<std::size_t>(blockSize)), gains(static_cast<std::size_t>(blockSize)) {}
+    // As initialise sets the amp, in its order.
+    void setStages() {
+        preamp.setGain(0.8f, true);
+        tone.setControl1(0.5f);
+        tone.snapGains();
+        tone.setControl2(0.5f);
+        outputFilter.setControl2(0.5f, true);
+        tone.snapGains();
+        outputFilter.snapGains();
+        tone.setControl3(0.5f);
+        tone.snapGains();
+        presence.calc(0.5f, kRate);
+        presence.snapGains();
+    }
+    void playStages(float* block) {
+        float* const end = block + kBlock;
+        for (float* x = block; x != end; ++x) {
+            *x *= getInputScale();
+        }
+        preamp.process(block);
+        dcBlocker.processHighPass(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x = presence.process(tone.processSmoothed(*x));
+        }
+        float* const p = powerOut.data();
+        powerAmp.process(block, p);
+        supply.processBlock(p, p + kBlock, gains.data());
+        supply.applyBlock(gains.data(), p, p + kBlock, block);
+        shelf.process(block, end, block);
+        lowCut.process(block, end, block);
+        presenceCut.process(block, end, block);
+        lowPeak.process(block, end, block);
+        outputFilter.processBlock(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x *= kOutputGain;
+        }
+    }
+    Morvel57Preamp preamp;
+    OnePoleLag dcBlocker;
+    ThreeDli tone;
+    OneDli presence;
+    Morvel57PowerSupply supply;
+    Morvel57PowerAmp powerAmp;
+    BqHighShelf shelf;
+    BqHpf lowCut;
+    BqPeak presenceCut;
+    BqPeak lowPeak;
+    ThreeBandTone outputFilter;
+    std::vector<float> powerOut, gains;
+};
+
+// The amp plays the mean of its inputs fed apart, one result on both outputs: what its own chain
+// makes of half the input.
 TEST(Morvel57, PlaysTheMeanOfItsTwoInputs) {
-    expectOneInputPlaysAsHalfOnBoth<Morvel57>(initialise);
+    expectOneInputPlaysAsHalfOnBoth<Morvel57WithStages>(
+        [](Morvel57WithStages& a) {
+            initialise(a);
+            a.setStages();
+        },
+        [](Morvel57WithStages& a, float* block) { a.playStages(block); });
 }
 
 TEST(Morvel57, BiasKnobMovesTheOutputTubesRest) {

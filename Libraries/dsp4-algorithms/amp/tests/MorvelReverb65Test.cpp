@@ -22,22 +22,14 @@ namespace {
 using namespace stereoamp;
 
 // The amps as the checks build them: (block size, rate, level); they take no level.
-struct NoFx : MorvelReverb65NoFx {
-    NoFx(int blockSize, float sampleRate, float) : MorvelReverb65NoFx(blockSize, sampleRate) {}
+struct NoFx : ComboMonoChain<MorvelReverb65NoFx> {
+    NoFx(int blockSize, float sampleRate, float) : ComboMonoChain(blockSize, sampleRate) {}
 };
-struct Normal : MorvelReverb65Normal {
-    Normal(int blockSize, float sampleRate, float)
-        : MorvelReverb65Normal(blockSize, sampleRate), spare(static_cast<std::size_t>(blockSize)) {}
-    // The channel's preamp and output chain on one mono block in place, as process runs them after
-    // the inputs' mean.
-    void playMono(float* block) {
-        preamp().process(block);
-        output().process(block, block, spare.data());
-    }
-    std::vector<float> spare;
+struct Normal : ComboMonoChain<MorvelReverb65Normal> {
+    Normal(int blockSize, float sampleRate, float) : ComboMonoChain(blockSize, sampleRate) {}
 };
-struct Vibrato : MorvelReverb65VibratoBVS {
-    Vibrato(int blockSize, float sampleRate, float) : MorvelReverb65VibratoBVS(blockSize, sampleRate, nullptr) {}
+struct Vibrato : ComboMonoChain<MorvelReverb65VibratoBVS> {
+    Vibrato(int blockSize, float sampleRate, float) : ComboMonoChain(blockSize, sampleRate, nullptr) {}
 };
 
 TEST(MorvelReverb65, ToneNetworksHaveTheStatedForm) {
@@ -205,13 +197,15 @@ TEST(MorvelReverb65, ChannelPolaritiesAndCouplingCorners) {
     EXPECT_GT(peakOf(normalOut), 1e-3f);
 }
 
-// Each channel plays the mean of its inputs fed apart, one result on both outputs.
+// Each channel plays the mean of its inputs fed apart, one result on both outputs: what its own
+// chain makes of half the input.
 TEST(MorvelReverb65, EachChannelPlaysTheMeanOfItsTwoInputs) {
-    expectOneInputPlaysAsHalfOnBoth<NoFx>([](NoFx& a) { a.setGain(0.7f, true); });
-    // The normal channel's mean is held in scale as well: what its own chain makes of half the input.
+    expectOneInputPlaysAsHalfOnBoth<NoFx>([](NoFx& a) { a.setGain(0.7f, true); },
+                                          [](NoFx& a, float* block) { a.playMono(block); });
     expectOneInputPlaysAsHalfOnBoth<Normal>([](Normal& a) { a.setVolume(0.7f, true); },
                                             [](Normal& a, float* block) { a.playMono(block); });
-    expectOneInputPlaysAsHalfOnBoth<Vibrato>([](Vibrato& a) { a.setVolume(0.7f, true); });
+    expectOneInputPlaysAsHalfOnBoth<Vibrato>([](Vibrato& a) { a.setVolume(0.7f, true); },
+                                             [](Vibrato& a, float* block) { a.playMono(block); });
 }
 
 // The output chain the three channels share is its steps bit for bit: the coupling high-pass at the

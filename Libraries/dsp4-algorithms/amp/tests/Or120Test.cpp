@@ -11,6 +11,8 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Or120/Or120.h"
+#include "tables/Jcm800Tables.h"
+#include "tables/Or120Tables.h"
 
 namespace {
 
@@ -117,6 +119,55 @@ TEST(Or120, TheMasterLevelStepsOncePerBlockFromZero) {
     }
 }
 
+// The amp with its own copy of its mono chain, built like it: what process runs on the inputs' mean.
+struct Or120WithStages : Or120 {
+    Or120WithStages(int blockSize, float sampleRate, float level)
+        : Or120(blockSize, sampleRate, level), inputLevel(level / kLevelForUnitScale), preamp(blockSize, sampleRate),
+          dcBlocker(10.0f, sampleRate, 0.0f), tone(tables::kOr120ToneTable.data(), blockSize, sampleRate),
+          supply(sampleRate), power(blockSize, sampleRate,
+                                    PushPullPowerAmp4x::Voicing{10.0f, 10.0f, 21.501822f, tables::kJcm800PowerCurveA,
+                                                                tables::kJcm800PowerCurveB,
+                                                                tables::kJcm800CurveBreakpoints, 0.501187f, 10.0f}),
+          lowPeak(3.46f, 128.0f, 2.11f, sampleRate), lowCut(-4.43f, 30.0f, 0.75f, sampleRate),
+          midCut(-4.18f, 2150.0f, 0.19f, sampleRate), highShelf(3.2f, 2700.0f, 0.71f, sampleRate),
+          scratch(static_cast<std::size_t>(blockSize)), powerOut(static_cast<std::size_t>(blockSize)),
+          gains(static_cast<std::size_t>(blockSize)) {}
+    void playStages(float* block) {
+        float* const end = block + kBlock;
+        float* const e = scratch.data();
+        float* const p = powerOut.data();
+        for (float* x = block; x != end; ++x) {
+            *x *= inputLevel;
+        }
+        preamp.process(block, end, block);
+        dcBlocker.processHighPass(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x = tone.processSmoothed(*x);
+        }
+        power.process(block, p);
+        supply.processBlock(p, p + kBlock, gains.data());
+        supply.applyBlock(gains.data(), p, p + kBlock, block);
+        lowPeak.process(block, end, e);
+        lowCut.process(e, e + kBlock, block);
+        midCut.process(block, end, e);
+        highShelf.process(e, e + kBlock, block);
+        for (float* x = block; x != end; ++x) {
+            *x *= kOutputGain;
+        }
+    }
+    float inputLevel;
+    Or120Preamp preamp;
+    OnePoleLag dcBlocker;
+    ThreeDli tone;
+    Or120PowerSupply supply;
+    PushPullPowerAmp4x power;
+    BqPeak lowPeak;
+    BqHpf lowCut;
+    BqPeak midCut;
+    BqHighShelf highShelf;
+    std::vector<float> scratch, powerOut, gains;
+};
+
 TEST(Or120, FamilyProperties) {
     const auto settings = [](Or120& a) {
         a.setMasterVolume(0.8f, true);
@@ -124,8 +175,17 @@ TEST(Or120, FamilyProperties) {
         a.setSag(2, true);
         a.setTreb(0.8f, false);
     };
-    // The two inputs mix into one mono block, the same on both outputs.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<Or120>(settings);
+    // The two inputs mix into one mono block, the same on both outputs: what the amp's own chain
+    // makes of half the input.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Or120WithStages>(
+        [&](Or120WithStages& a) {
+            settings(a);
+            a.power.setMasterVolume(0.8f, true);
+            a.preamp.setGain(0.9f, true);
+            a.supply.setSag(2);
+            ampblocks::setTone(a.tone, 3, 0.8f, false);
+        },
+        [](Or120WithStages& a, float* block) { a.playStages(block); });
     stereoamp::expectSilenceSettles<Or120>(settings);
     // The grid-bias shift steps once per block, so a 13-sample block and 13 blocks of one differ by
     // that step alone (under 0.5 %).

@@ -10,6 +10,10 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Plexi87/Plexi87.h"
+#include "amp/common/ToneControls.h"
+#include "tables/Jcm800Tables.h"
+#include "tables/Plexi87Tables.h"
+#include "tables/ThreeKnobToneTable.h"
 
 namespace {
 
@@ -108,6 +112,68 @@ TEST(Plexi87, TheBlendStepsOncePerBlockFromZero) {
     }
 }
 
+// The amp with its own copy of its mono chain, built like it (the power amp at full drive, the
+// presence at 0.5): what process runs on the inputs' mean.
+struct Plexi87WithStages : Plexi87 {
+    Plexi87WithStages(int blockSize, float sampleRate, float level)
+        : Plexi87(blockSize, sampleRate, level), inputLevel(level / kLevelForUnitScale),
+          preampStages(blockSize, sampleRate), supply(sampleRate),
+          tone(tables::kThreeKnobToneTable.data(), blockSize, sampleRate),
+          power(blockSize, sampleRate,
+                PushPullPowerAmp4x::Voicing{20.0f, 20.0f, 89.634506f, tables::kJcm800PowerCurveA,
+                                            tables::kJcm800PowerCurveB, tables::kJcm800CurveBreakpoints, 0.841395f,
+                                            20.0f, true}),
+          highShelf(-1.2f, 3010.0f, 4.0f, sampleRate), lowCut(-0.01f, 30.0f, 0.7f, sampleRate),
+          midPeak(0.5f, 1040.0f, 0.39f, sampleRate), lowPeak(-0.1f, 94.0f, 0.71f, sampleRate),
+          dcBlocker(10.0f, sampleRate, 0.0f), presence(tables::kPlexi87PresenceTable, blockSize, sampleRate),
+          scratch(static_cast<std::size_t>(blockSize)), powerOut(static_cast<std::size_t>(blockSize)),
+          gains(static_cast<std::size_t>(blockSize)) {
+        power.setMasterVolume(1.0f, true);
+        setOneDliControl(presence, 0.5f, sampleRate, true);
+    }
+    void playStages(float* block) {
+        float* const end = block + kBlock;
+        float* const e = scratch.data();
+        float* const p = powerOut.data();
+        for (float* x = block; x != end; ++x) {
+            *x *= inputLevel;
+        }
+        preampStages.process(block, end, block);
+        dcBlocker.processHighPass(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x = tone.processSmoothed(*x);
+        }
+        for (float* x = block; x != end; ++x) {
+            *x = presence.process(*x);
+        }
+        power.process(block, p);
+        supply.processBlock(p, p + kBlock, gains.data());
+        supply.applyBlock(gains.data(), p, p + kBlock, block);
+        for (float* x = block; x != end; ++x) {
+            *x *= kPostPowerGain;
+        }
+        highShelf.process(block, end, e);
+        lowCut.process(e, e + kBlock, block);
+        midPeak.process(block, end, e);
+        lowPeak.process(e, e + kBlock, block);
+        for (float* x = block; x != end; ++x) {
+            *x *= kOutputGain;
+        }
+    }
+    float inputLevel;
+    Plexi87Preamp preampStages;
+    Plexi87PowerSupply supply;
+    ThreeDli tone;
+    PushPullPowerAmp4x power;
+    BqHighShelf highShelf;
+    BqHpf lowCut;
+    BqPeak midPeak;
+    BqPeak lowPeak;
+    OnePoleLag dcBlocker;
+    OneDli presence;
+    std::vector<float> scratch, powerOut, gains;
+};
+
 TEST(Plexi87, FamilyProperties) {
     const auto settings = [](Plexi87& a) {
         a.setGain(0.9f, true);
@@ -117,8 +183,18 @@ TEST(Plexi87, FamilyProperties) {
         a.setTreb(0.8f, false);
     };
     stereoamp::expectSilenceSettles<Plexi87>(settings);
-    // The amp plays the inputs' mean, one result on both outputs.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<Plexi87>(settings);
+    // The amp plays the inputs' mean, one result on both outputs: what its own chain makes of half
+    // the input.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Plexi87WithStages>(
+        [&](Plexi87WithStages& a) {
+            settings(a);
+            a.preampStages.setGain(0.9f, true);
+            a.preampStages.setBlend(0.7f, true);
+            a.supply.setSag(2);
+            setOneDliControl(a.presence, 0.8f, kRate, true);
+            ampblocks::setTone(a.tone, 3, 0.8f, false);
+        },
+        [](Plexi87WithStages& a, float* block) { a.playStages(block); });
     // The grid-bias shift steps once per block, so a 13-sample block and 13 blocks of one differ by
     // that step alone (under 0.5 %).
     stereoamp::expectOddBlockEqualsSampleBySample<Plexi87>(settings, 5e-3f);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,96 @@ template <typename Amp> void initialise(Amp& amp) {
     amp.setBias(0.5f, true);
     amp.setSag(1, false);
 }
+
+// A Sablin combo's chain on one mono block, its stages built as the amp builds its own: input gain,
+// preamp, 10 Hz DC blocker, tone interpolator, power amp, sag and output equaliser, then the amp's
+// output stages (`finish`).
+template <class Preamp, class Supply, class PowerAmp> struct SablinStages {
+    SablinStages(float level, const float* toneTable, FourBiquadCascade eq)
+        : inputGain(level / 4.2426f), preamp(kBlock, kRate), dcBlocker(10.0f, kRate, 0.0f),
+          tone(toneTable, kBlock, kRate), supply(kRate), powerAmp(kBlock, kRate), outputEq(std::move(eq)),
+          powerOut(kBlock), gains(kBlock, 1.0f) {}
+    void play(float* block) {
+        float* const end = block + kBlock;
+        for (float* x = block; x != end; ++x) {
+            *x *= inputGain;
+        }
+        preamp.process(block);
+        dcBlocker.processHighPass(block, end, block);
+        for (float* x = block; x != end; ++x) {
+            *x = tone.processSmoothed(*x);
+        }
+        float* const p = powerOut.data();
+        powerAmp.process(block, p);
+        supply.processBlock(p, p + kBlock, gains.data());
+        supply.applyBlock(gains.data(), p, p + kBlock, block);
+        outputEq.process(block, end, block);
+    }
+    float inputGain;
+    Preamp preamp;
+    OnePoleLag dcBlocker;
+    ThreeDli tone;
+    Supply supply;
+    PowerAmp powerAmp;
+    FourBiquadCascade outputEq;
+    std::vector<float> powerOut, gains;
+};
+
+// Each amp with its own copy of its mono chain, set as initialise sets the amp, in its order.
+struct Sablin57WithStages : Sablin57 {
+    Sablin57WithStages(int blockSize, float sampleRate, float level)
+        : Sablin57(blockSize, sampleRate, level),
+          stages(level, tables::kSablin57ToneTable.data(),
+                 FourBiquadCascade(BqHpf(-0.01f, 10.0f, 0.85f, sampleRate), BqPeak(-0.01f, 2150.0f, 0.19f, sampleRate),
+                                   BqPeak(1.41f, 82.5f, 1.24f, sampleRate),
+                                   BqHighShelf(4.44f, 1650.0f, 2.03f, sampleRate), blockSize)),
+          postTone(ampblocks::toneBlock(tables::kSablin57PostTone), blockSize, sampleRate) {}
+    void setStages() {
+        ampblocks::setTone(stages.tone, 2, 0.6f, true); // the gain knob
+        postTone.setControl1(0.5f, true);
+        postTone.setControl2(0.5f, true);
+        ampblocks::setTone(stages.tone, 3, 0.5f, true);
+        stages.powerAmp.setBias(0.5f);
+        stages.supply.setSag(1);
+    }
+    void playStages(float* block) {
+        stages.play(block);
+        postTone.processBlock(block, block + kBlock, block);
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] *= 4.6152987f;
+        }
+    }
+    SablinStages<Sablin57Preamp, Sablin57PowerSupply, Sablin57PowerAmp> stages;
+    ThreeBandTone postTone;
+};
+
+struct Sablin65WithStages : Sablin65 {
+    Sablin65WithStages(int blockSize, float sampleRate, float level)
+        : Sablin65(blockSize, sampleRate, level),
+          stages(level, tables::kSablin65ToneTable.data(),
+                 FourBiquadCascade(BqPeak(-4.18f, 2150.0f, 0.19f, sampleRate), BqHpf(-0.01f, 60.0f, 0.74f, sampleRate),
+                                   BqHighShelf(3.2f, 2700.0f, 0.71f, sampleRate),
+                                   BqPeak(2.92f, 128.0f, 2.11f, sampleRate), blockSize)) {}
+    void setStages() {
+        stages.preamp.setGain(0.6f, true);
+        for (int control : {1, 2, 3}) {
+            ampblocks::setTone(stages.tone, control, 0.5f, true);
+        }
+        stages.powerAmp.setBias(0.5f);
+        stages.supply.setSag(1);
+    }
+    void playStages(float* block) {
+        stages.play(block);
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] *= 1.8928571f;
+        }
+    }
+    SablinStages<Sablin65Preamp, Sablin65PowerSupply, Sablin65PowerAmp> stages;
+};
+
+template <typename Amp> struct WithStages;
+template <> struct WithStages<Sablin57> { using type = Sablin57WithStages; };
+template <> struct WithStages<Sablin65> { using type = Sablin65WithStages; };
 
 template <typename Amp> class SablinAmps : public testing::Test {};
 using Amps = testing::Types<Sablin57, Sablin65>;
@@ -132,9 +223,16 @@ TEST(Sablin65, ANewAmpsVolumeNetworkIsAtZero) {
     EXPECT_NE(fresh, run([](Sablin65& a) { a.setGain(0.5f, true); }));
 }
 
-// Both amps play the inputs' mean, one result on both outputs.
+// Both amps play the inputs' mean, one result on both outputs: what their own chain makes of half
+// the input.
 TYPED_TEST(SablinAmps, OneInputPlaysAsHalfOfItOnBoth) {
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<TypeParam>([](TypeParam& amp) { initialise(amp); });
+    using Staged = typename WithStages<TypeParam>::type;
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Staged>(
+        [](Staged& amp) {
+            initialise(amp);
+            amp.setStages();
+        },
+        [](Staged& amp, float* block) { amp.playStages(block); });
 }
 
 TYPED_TEST(SablinAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

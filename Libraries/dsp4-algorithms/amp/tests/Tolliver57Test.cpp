@@ -10,6 +10,10 @@
 #include "TestSignals.h"
 
 #include "amp/Tolliver57/Tolliver57.h"
+#include "amp/common/AmpBlockHelpers.h"
+#include "dsp4-math/HoldUpsample.h"
+#include "tables/Tolliver57Tables.h"
+#include "tables/fitted/Tolliver57StagesCurves.h"
 
 namespace {
 
@@ -25,6 +29,105 @@ void initialise(Tolliver57& amp) {
     amp.setSag(1, true);
     amp.setPresence(0.2f, true);
 }
+
+// The amp with its own copy of its mono chain, built like it and set as initialise sets it, in its
+// order: what process runs on the inputs' mean. The preamp and the power amp are the amp's own
+// steps over the block, at three times the rate.
+struct Tolliver57WithStages : Tolliver57 {
+    static PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
+        return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    }
+    static float coefficient(float seconds) { return 1.0f - std::exp(-1.0f / (seconds * kRate)); }
+
+    Tolliver57WithStages(int blockSize, float sampleRate, float level)
+        : Tolliver57(blockSize, sampleRate, level), inputLevel(level), preampCoupling(10.0f, kRate3, 0.0f),
+          preampDcBlocker(10.0f, kRate, 0.0f), gainNetwork(tables::kTolliver57GainTable, kBlock, kRate3),
+          stage1(curve(tables::kTolliver57PreampStage1Curve)), stage2(curve(tables::kTolliver57PreampStage2Curve)),
+          powerCoupling(10.0f, kRate3, 0.0f), splitter(curve(tables::kTolliver57SplitterCurve)),
+          outputB(curve(tables::kTolliver57OutputBCurve)), outputC(curve(tables::kTolliver57OutputCCurve)),
+          attackB(coefficient(0.005898984f)), releaseB(coefficient(0.02775f)), attackC(coefficient(0.0039669843f)),
+          releaseC(coefficient(0.025818f)), presence(tables::kTolliver57PresenceTable, kBlock, kRate3), supply(kRate),
+          tone(tables::kTolliver57ToneTable.data(), kBlock, kRate),
+          midTone(ampblocks::toneBlock(tables::kTolliver57MidTone), kBlock, kRate), over(3 * kBlock) {
+        gainNetwork.calc(0.0f, kRate3);
+        gainNetwork.snapGains();
+        presence.calc(0.8f, kRate3);
+        presence.snapGains();
+        midTone.snapGains();
+        restingSum = outputB.calc(0.0f) + outputC.calc(0.0f);
+    }
+    void setStages() {
+        gainNetwork.calc(0.6f, kRate3);
+        gainNetwork.snapGains();
+        tone.setControl1(0.5f);
+        midTone.setControl2(0.5f, true);
+        tone.setControl3(0.5f);
+        threshold = 45.99977f + 4.0f * 0.5f;
+        ampblocks::setSagPreset(supply, tables::kTolliver57Sag, 1);
+        presence.calc(1.0f - 0.2f, kRate3);
+    }
+    float shifted(const PiecewiseCubic& c, float& shift, float attack, float release, float x) const {
+        if (x - shift > threshold) {
+            shift += (x - threshold - 2.0f * shift) * attack;
+        } else {
+            shift += (0.0f - shift) * release;
+        }
+        return c.calc(x - shift);
+    }
+    void playStages(float* block) {
+        float* u = over.data();
+        holdEach<3>(u, kBlock, [this, block](int i) { return inputLevel * block[i]; });
+        UpDownSampler::filterAround(preampUp, preampDown, u, 3 * kBlock, [this](float* chunk, int count) {
+            stage1.calcBlock(chunk, chunk, count);
+            OnePoleLag::HighPassStep coupling(preampCoupling);
+            for (int j = 0; j < count; ++j) {
+                chunk[j] = stage2.calc(gainNetwork.process(coupling(chunk[j])));
+            }
+            coupling.store(preampCoupling);
+        });
+        OnePoleLag::HighPassStep dcBlocker(preampDcBlocker);
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] = dcBlocker(u[3 * i + 2]);
+        }
+        dcBlocker.store(preampDcBlocker);
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] = tone.processSmoothed(block[i]);
+        }
+        holdEach<3>(u, kBlock, [this, block](int i) { return presence.process(block[i]); });
+        UpDownSampler::filterAround(powerIn, powerOut, u, 3 * kBlock, [this](float* chunk, int count) {
+            splitter.calcBlock(chunk, chunk, count);
+            OnePoleLag::HighPassStep coupling(powerCoupling);
+            for (int j = 0; j < count; ++j) {
+                const float v = coupling(chunk[j]);
+                const float g = shifted(outputC, shiftC, attackC, releaseC, v);
+                const float o = shifted(outputB, shiftB, attackB, releaseB, -v);
+                chunk[j] = o + g - restingSum;
+            }
+            coupling.store(powerCoupling);
+        });
+        Downsampler().downsample(u + 2, block, kBlock, 3);
+        for (int i = 0; i < kBlock; ++i) {
+            block[i] = midTone.processSmoothed(supply.process(block[i]) * kTrim);
+        }
+    }
+
+    static constexpr float kRate3 = 3.0f * kRate;
+    float inputLevel;
+    OnePoleLag preampCoupling, preampDcBlocker;
+    OneDli gainNetwork;
+    PiecewiseCubic stage1, stage2;
+    UpDownSampler::UpSampleFilter36 preampUp, preampDown;
+    OnePoleLag powerCoupling;
+    PiecewiseCubic splitter, outputB, outputC;
+    float attackB, releaseB, attackC, releaseC;
+    float threshold = 47.99977f, shiftB = 0.0f, shiftC = 0.0f, restingSum;
+    UpDownSampler::UpSampleFilter36 powerIn, powerOut;
+    OneDli presence;
+    Tolliver57PowerSupply supply;
+    ThreeDli tone;
+    ThreeBandTone midTone;
+    std::vector<float> over;
+};
 
 // The output trim is 10^-1.625 as its nearest float, times 2.
 TEST(Tolliver57, TheTrimIsItsPowerOfTenTimesTwo) {
@@ -59,8 +162,14 @@ TEST(Tolliver57, PlaysSettlesToSilenceAndAThirteenSampleBlockMatches) {
     Tolliver57 amp(kBlock, kRate, 1.0f);
     initialise(amp);
     amptest::expectPlaysAndSettlesToSilence(amp, kBlock, amptest::Stereo{}, 1e-3, 1e-4);
-    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both, on both outputs.
-    stereoamp::expectOneInputPlaysAsHalfOnBoth<Tolliver57>(initialise);
+    // The inputs mix as 0.5 inL + 0.5 inR: the left alone plays as half of it on both, on both outputs,
+    // and as the amp's own chain plays that half.
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<Tolliver57WithStages>(
+        [](Tolliver57WithStages& a) {
+            initialise(a);
+            a.setStages();
+        },
+        [](Tolliver57WithStages& a, float* block) { a.playStages(block); });
 
     const std::vector<float> in = noise(13 * 40, 6u);
     Tolliver57 blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);
