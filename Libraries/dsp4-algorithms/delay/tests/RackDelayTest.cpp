@@ -59,6 +59,10 @@ static_assert(std::is_same_v<decltype(&RackDelayStereo::setDlyInv), SwitchSetter
 static_assert(std::is_same_v<decltype(&RackDelayStereo::setHold), SwitchSetter<RackDelayStereo>>);
 static_assert(std::is_same_v<decltype(&RackDelayStereo::setStereoMode), SwitchSetter<RackDelayStereo>>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&RackDelayColour::setHiCut), void (RackDelayColour::*)(int)>);
+static_assert(std::is_same_v<decltype(&RackDelayColour::setMultiplyMode), void (RackDelayColour::*)(int)>);
+
 using delaytest::peakIndex;
 using delaytest::sum;
 
