@@ -18,6 +18,7 @@
 #include "pitch/GuitarSynth/GuitarSynth.h"
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
 #include "pitch/common/SynthOutputStage.h"
+#include "pitch/GuitarSynth/GuitarSynthEngine.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ static_assert(std::is_same_v<decltype(&GuitarSynth::setMasterVolume), void (Guit
                   std::is_same_v<decltype(&GuitarSynth::setSpread), void (GuitarSynth::*)(float, bool)> &&
                   std::is_same_v<decltype(&GuitarSynth::setPitchWheel), void (GuitarSynth::*)(float, bool)>,
               "GuitarSynth's volume, mix, spread and pitch wheel take the init flag");
+
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&GuitarSynthEngine::setSynthFreeze), void (GuitarSynthEngine::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthEngine::setSynthFreezeMode), void (GuitarSynthEngine::*)(int)>);
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
