@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,16 @@
 #include "common/ObjPoolManager.h"
 #include "common/SicNames.h"
 #include "dsp4-utility/Exception.h"
+#include "cabsim/CabSimBVS/CabSimBVSBase.h"
+
+// The microphone setters take one id each (all four at once for the settings) and return the load's result.
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMic), bool (CabSimBVSBase::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicAxis), bool (CabSimBVSBase::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicDistance), bool (CabSimBVSBase::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicPosition), bool (CabSimBVSBase::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicSettings),
+                             bool (CabSimBVSBase::*)(const std::string&, const std::string&, const std::string&,
+                                                     const std::string&)>);
 
 namespace {
 
