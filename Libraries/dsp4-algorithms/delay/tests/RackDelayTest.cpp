@@ -63,6 +63,9 @@ static_assert(std::is_same_v<decltype(&RackDelayStereo::setStereoMode), SwitchSe
 static_assert(std::is_same_v<decltype(&RackDelayColour::setHiCut), void (RackDelayColour::*)(int)>);
 static_assert(std::is_same_v<decltype(&RackDelayColour::setMultiplyMode), void (RackDelayColour::*)(int)>);
 
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&RackDelay::setChannelFeedback), void (RackDelay::*)(float, bool)>);
+
 using delaytest::peakIndex;
 using delaytest::sum;
 
