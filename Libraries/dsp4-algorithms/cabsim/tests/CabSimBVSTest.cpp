@@ -31,6 +31,21 @@ static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicSettings),
                              bool (CabSimBVSBase::*)(const std::string&, const std::string&, const std::string&,
                                                      const std::string&)>);
 
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&CabSimBVS::setCab2SimID), void (CabSimBVS::*)(const std::string&, bool)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setCabSim2Enabled), void (CabSimBVS::*)(bool)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setCabSimID), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setLPFCab2), void (CabSimBVS::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMic), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicAxis), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicAxisCab2), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicCab2), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicDistance), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicDistanceCab2), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicPosition), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicPositionCab2), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setPanCab2), void (CabSimBVS::*)(float, bool)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;
