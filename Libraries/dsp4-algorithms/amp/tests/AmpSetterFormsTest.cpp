@@ -199,6 +199,26 @@ constexpr bool jcm800bvsKnobsTakeTheFlag =
 
 } // namespace
 
+// The amp interface: every operation takes the value and the init flag (the sag row as an int, the
+// bright switch as a bool); an algorithm's override keeps the form, so these rows hold its setters too.
+using AmpInterface = IStandardAmpAlgorithmInterface;
+static_assert(std::is_same_v<decltype(&AmpInterface::setGain), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBass), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMid), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMidLo), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMidHi), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMidfreq), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setTreb), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBias), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setSag), Setter<AmpInterface, int, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMasterVolume), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setPresence), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBlend), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setGain2), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setCut), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBrightSw), Setter<AmpInterface, bool, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBodyLevel), Setter<AmpInterface, float, bool>>);
+
 // Lirrow's string-dynamics knobs and the simulators' body-model switch take the init flag.
 static_assert(std::is_same_v<decltype(&Lirrow::setStrDyn), Setter<Lirrow, float, bool>>);
 static_assert(std::is_same_v<decltype(&Lirrow::setStrDynFreq), Setter<Lirrow, float, bool>>);
