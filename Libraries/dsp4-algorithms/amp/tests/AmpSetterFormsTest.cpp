@@ -116,6 +116,13 @@
 #include "amp/SLO100/SLO100DepthPresenceFF.h"
 #include "amp/SLO100/SLO100Stages.h"
 #include "amp/StudioTubePreamp/StudioTubePreamp.h"
+#include "amp/BVAlcornVibratoBVS/BVAlcornVibratoBVS.h"
+#include "amp/CorlanSablin/CorlanSablin.h"
+#include "amp/Halvard/Halvard.h"
+#include "amp/SablinReverb65IvrelVibratoBVSNoFx/SablinReverb65IvrelVibratoBVSNoFx.h"
+#include "amp/SablinReverb65NoFx/SablinReverb65NoFx.h"
+#include "amp/SablinReverb65Normal/SablinReverb65Normal.h"
+#include "amp/SablinReverb68CustomBVSNoFx/SablinReverb68CustomBVSNoFx.h"
 
 namespace {
 
@@ -947,3 +954,50 @@ static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackNoBrightCap:
                              Setter<TaperedTonestack<SablinReverb68CustomTonestackCore>, float, bool>>);
 static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackNoBrightCap::setVolume),
                              Setter<TaperedTonestack<SablinReverb68CustomTonestackCore>, float, bool>>);
+
+// The amps' own knobs and switches beside the interface: the knobs and the reverb and tremolo
+// controls with the init flag, the plain switches and supply rows by value alone.
+static_assert(std::is_same_v<decltype(&Ampeg66B15::setDevSag), Setter<Ampeg66B15, int>>);
+
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setBass), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setBrightSw), Setter<BVAlcornVibratoBVS, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setIntensity), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setMid), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setReverb), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setReverbMute), Setter<BVAlcornVibratoBVS, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setSpeed), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setTreb), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setTremoloMute), Setter<BVAlcornVibratoBVS, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setVolume), Setter<BVAlcornVibratoBVS, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&CorlanSablin::setInstVolume), Setter<CorlanSablin, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorlanSablin::setMicVolume), Setter<CorlanSablin, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorlanSablin::setTone), Setter<CorlanSablin, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Halvard::setFat), Setter<Halvard, bool>>);
+
+static_assert(std::is_same_v<decltype(&SLO100::setVoicingEnabled), Setter<SLO100, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setBass), Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setTreb), Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setVolume), Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SablinReverb65NoFx::setBass), Setter<SablinReverb65NoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65NoFx::setGain), Setter<SablinReverb65NoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65NoFx::setTreb), Setter<SablinReverb65NoFx, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SablinReverb65Normal::setBass), Setter<SablinReverb65Normal, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65Normal::setTreb), Setter<SablinReverb65Normal, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65Normal::setVolume), Setter<SablinReverb65Normal, float, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setBass), Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setTreb), Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setVolume), Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SuperDorrick::setSupplySetting), Setter<SuperDorrick, int>>);
