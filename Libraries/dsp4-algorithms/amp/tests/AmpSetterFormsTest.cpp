@@ -630,16 +630,16 @@ static_assert(std::is_same_v<decltype(&Ga15RvtPowerSupply::setSag), Setter<Ga15R
 static_assert(
     std::is_same_v<decltype(&HiwattDR103CanModPowerAmp::setPresence), Setter<HiwattDR103CanModPowerAmp, float, bool>>);
 
-static_assert(
-    std::is_same_v<decltype(&HiwattDR103CanModBrightStage::setVolume), Setter<HiwattDR103CanModBrightStage, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanModBrightStage::setVolume),
+                             Setter<HiwattDR103CanModBrightStage, float, bool>>);
 
-static_assert(
-    std::is_same_v<decltype(&HiwattDR103CanModNormalStage::setVolume), Setter<HiwattDR103CanModNormalStage, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanModNormalStage::setVolume),
+                             Setter<HiwattDR103CanModNormalStage, float, bool>>);
 
 static_assert(
     std::is_same_v<decltype(&HiwattDR103CanModTonestack::setBass), Setter<HiwattDR103CanModTonestack, float, bool>>);
-static_assert(
-    std::is_same_v<decltype(&HiwattDR103CanModTonestack::setMasterVolume), Setter<HiwattDR103CanModTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanModTonestack::setMasterVolume),
+                             Setter<HiwattDR103CanModTonestack, float, bool>>);
 static_assert(
     std::is_same_v<decltype(&HiwattDR103CanModTonestack::setMiddle), Setter<HiwattDR103CanModTonestack, float, bool>>);
 static_assert(
@@ -680,7 +680,8 @@ static_assert(std::is_same_v<decltype(&Kelderan7W3Preamp::setTone), float (Kelde
 static_assert(std::is_same_v<decltype(&Kelderan7W3Preamp::setVolume), float (Kelderan7W3Preamp::*)(float, bool)>);
 
 static_assert(
-    std::is_same_v<decltype(&Kelderan7W3Network::setParameters), Setter<Kelderan7W3Network, double, double, double, double, double, double, double, double>>);
+    std::is_same_v<decltype(&Kelderan7W3Network::setParameters),
+                   Setter<Kelderan7W3Network, double, double, double, double, double, double, double, double>>);
 
 static_assert(std::is_same_v<decltype(&Kelderan7W3Tonestack::setTreble), float (Kelderan7W3Tonestack::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Kelderan7W3Tonestack::setVolume), float (Kelderan7W3Tonestack::*)(float, bool)>);
@@ -763,20 +764,20 @@ static_assert(std::is_same_v<decltype(&OchrelKVPreamp::setTurbo), Setter<OchrelK
 
 static_assert(std::is_same_v<decltype(&Or120Preamp::setGain), Setter<Or120Preamp, float, bool>>);
 
-static_assert(
-    std::is_same_v<decltype(&OrangeRockerverb50MKIIIGainFilter1::setPosition), Setter<OrangeRockerverb50MKIIIGainFilter1, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIIGainFilter1::setPosition),
+                             Setter<OrangeRockerverb50MKIIIGainFilter1, float, bool>>);
 
-static_assert(
-    std::is_same_v<decltype(&OrangeRockerverb50MKIIIGainFilter2::setPosition), Setter<OrangeRockerverb50MKIIIGainFilter2, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIIGainFilter2::setPosition),
+                             Setter<OrangeRockerverb50MKIIIGainFilter2, float, bool>>);
 
-static_assert(
-    std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setBass), Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
-static_assert(
-    std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setMid), Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
-static_assert(
-    std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setTreble), Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
-static_assert(
-    std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setVolume), Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setBass),
+                             Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setMid),
+                             Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setTreble),
+                             Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setVolume),
+                             Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
 
 static_assert(std::is_same_v<decltype(&Plexi87Preamp::setBlend), Setter<Plexi87Preamp, float, bool>>);
 static_assert(std::is_same_v<decltype(&Plexi87Preamp::setGain), Setter<Plexi87Preamp, float, bool>>);
@@ -827,10 +828,10 @@ static_assert(std::is_same_v<decltype(&AmpVibrato::setIntensity), Setter<AmpVibr
 static_assert(std::is_same_v<decltype(&AmpVibrato::setMute), Setter<AmpVibrato, bool, bool>>);
 static_assert(std::is_same_v<decltype(&AmpVibrato::setSpeed), Setter<AmpVibrato, float, bool>>);
 
-static_assert(
-    std::is_same_v<decltype(&BV59DorrickVolumeNetwork::setBrightVolume), Setter<BV59DorrickVolumeNetwork, float, bool>>);
-static_assert(
-    std::is_same_v<decltype(&BV59DorrickVolumeNetwork::setNormalVolume), Setter<BV59DorrickVolumeNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&BV59DorrickVolumeNetwork::setBrightVolume),
+                             Setter<BV59DorrickVolumeNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&BV59DorrickVolumeNetwork::setNormalVolume),
+                             Setter<BV59DorrickVolumeNetwork, float, bool>>);
 
 static_assert(std::is_same_v<decltype(&CorvintPowerAmp::setPresence), Setter<CorvintPowerAmp, float, bool>>);
 static_assert(std::is_same_v<decltype(&CorvintPowerAmp::setResonance), Setter<CorvintPowerAmp, float, bool>>);
@@ -914,14 +915,14 @@ static_assert(std::is_same_v<decltype(&PushbuttonFilters::setEnabled), Setter<Pu
 static_assert(
     std::is_same_v<decltype(&PushbuttonFilters::setEnabledImmediate), Setter<PushbuttonFilters, const bool&>>);
 
-static_assert(
-    std::is_same_v<decltype(&SablinReverb65PreampStage3BrightCap::setKnob), Setter<SablinReverb65PreampStage3BrightCap, float>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65PreampStage3BrightCap::setKnob),
+                             Setter<SablinReverb65PreampStage3BrightCap, float>>);
 
-static_assert(
-    std::is_same_v<decltype(&SablinReverb65VibratoTonestack::setBrightCapEnabled), Setter<SablinReverb65VibratoTonestack, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65VibratoTonestack::setBrightCapEnabled),
+                             Setter<SablinReverb65VibratoTonestack, bool>>);
 
-static_assert(
-    std::is_same_v<decltype(&SablinReverb68CustomTonestackCore::setBass), Setter<SablinReverb68CustomTonestackCore, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackCore::setBass),
+                             Setter<SablinReverb68CustomTonestackCore, float, bool>>);
 static_assert(
     std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setIntensity), Setter<MorvelReverb65VibratoBVS, float, bool>>);
 static_assert(
@@ -934,16 +935,17 @@ static_assert(std::is_same_v<decltype(&Kdz100SBlueToneNetwork::setBass), Setter<
 static_assert(std::is_same_v<decltype(&Kdz100SBlueToneNetwork::setMid), Setter<Kdz100SToneNetwork, float, bool>>);
 static_assert(std::is_same_v<decltype(&Kdz100SBlueToneNetwork::setTreble), Setter<Kdz100SToneNetwork, float, bool>>);
 static_assert(std::is_same_v<decltype(&Kdz100SRedToneNetwork::setBass), Setter<Kdz100SToneNetwork, float, bool>>);
-static_assert(std::is_same_v<decltype(&Kdz100SGreenToneNetwork::setBass), Setter<Kdz100SGreenToneNetwork, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&Kdz100SGreenToneNetwork::setBass), Setter<Kdz100SGreenToneNetwork, float, bool>>);
 static_assert(std::is_same_v<decltype(&Kdz100SGreenToneNetwork::setMid), Setter<Kdz100SGreenToneNetwork, float, bool>>);
 static_assert(
     std::is_same_v<decltype(&Kdz100SGreenToneNetwork::setTreble), Setter<Kdz100SGreenToneNetwork, float, bool>>);
-static_assert(std::is_same_v<decltype(&MarkIICClassAPowerAmp::setPresence),
-                             Setter<MarkIICPushPullPowerAmp<false>, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MarkIICClassAPowerAmp::setPresence), Setter<MarkIICPushPullPowerAmp<false>, float, bool>>);
 static_assert(std::is_same_v<decltype(&MarkIICClassAPowerAmp::setBiasShiftThreshold),
                              Setter<MarkIICPushPullPowerAmp<false>, float>>);
-static_assert(std::is_same_v<decltype(&MarkIICClassABPowerAmp::setPresence),
-                             Setter<MarkIICPushPullPowerAmp<true>, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MarkIICClassABPowerAmp::setPresence), Setter<MarkIICPushPullPowerAmp<true>, float, bool>>);
 static_assert(std::is_same_v<decltype(&MarkIICClassABPowerAmp::setBiasShiftThreshold),
                              Setter<MarkIICPushPullPowerAmp<true>, float>>);
 static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackNoBrightCap::setBass),
@@ -978,12 +980,12 @@ static_assert(std::is_same_v<decltype(&Halvard::setFat), Setter<Halvard, bool>>)
 
 static_assert(std::is_same_v<decltype(&SLO100::setVoicingEnabled), Setter<SLO100, bool>>);
 
-static_assert(
-    std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setBass), Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
-static_assert(
-    std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setTreb), Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
-static_assert(
-    std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setVolume), Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setBass),
+                             Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setTreb),
+                             Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setVolume),
+                             Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
 
 static_assert(std::is_same_v<decltype(&SablinReverb65NoFx::setBass), Setter<SablinReverb65NoFx, float, bool>>);
 static_assert(std::is_same_v<decltype(&SablinReverb65NoFx::setGain), Setter<SablinReverb65NoFx, float, bool>>);
@@ -997,7 +999,7 @@ static_assert(
     std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setBass), Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
 static_assert(
     std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setTreb), Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
-static_assert(
-    std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setVolume), Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setVolume),
+                             Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
 
 static_assert(std::is_same_v<decltype(&SuperDorrick::setSupplySetting), Setter<SuperDorrick, int>>);

@@ -22,8 +22,7 @@
 static_assert(std::is_same_v<decltype(&DrovinV2PowerAmp::setBias), void (DrovinV2PowerAmp::*)(float)>);
 static_assert(std::is_same_v<decltype(&DrovinV2PowerAmp::setMasterVolume), void (DrovinV2PowerAmp::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&DrovinV2KVPowerAmp::setBias), void (DrovinV2PowerAmp::*)(float)>);
-static_assert(
-    std::is_same_v<decltype(&DrovinV2KVPowerAmp::setMasterVolume), void (DrovinV2PowerAmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DrovinV2KVPowerAmp::setMasterVolume), void (DrovinV2PowerAmp::*)(float, bool)>);
 
 static_assert(std::is_same_v<decltype(&PowerAmpStage::setBiasKnob), float (PowerAmpStage::*)(float)>);
 
