@@ -8,8 +8,11 @@
 
 #include "amp/AC30/AC30Brilliant.h"
 #include "amp/AC30/AC30Normal.h"
+#include "amp/AC30/AC30PowerAmp.h"
 #include "amp/AcousticSim/AcousticSim.h"
 #include "amp/AcousticSimKV/AcousticSimKV.h"
+#include "amp/Alcorn/Alcorn.h"
+#include "amp/Alcorn/AlcornVibratoToneCircuit.h"
 #include "amp/Ampeg66B15/Ampeg66B15.h"
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 #include "amp/BE100/BE100.h"
@@ -20,6 +23,25 @@
 #include "amp/BVDorrickTV/BVDorrickTV.h"
 #include "amp/BVDrovinV3/BVDrovinV3.h"
 #include "amp/BVWrennet57/BVWrennet57.h"
+#include "amp/common/AmpVibrato.h"
+#include "amp/common/BV59DorrickNetworks.h"
+#include "amp/common/CorvintPowerAmp.h"
+#include "amp/common/CorvintPreamps.h"
+#include "amp/common/DiezelVh4Ch3PowerAmp.h"
+#include "amp/common/DualRectifierPowerAmp.h"
+#include "amp/common/Grindel15Core.h"
+#include "amp/common/JTM45PowerAmp.h"
+#include "amp/common/JTM45TremoloStage.h"
+#include "amp/common/JTM45VolumeNetwork.h"
+#include "amp/common/Kdz100SPowerSection.h"
+#include "amp/common/Kdz100SToneNetwork.h"
+#include "amp/common/KelderanReverbStages.h"
+#include "amp/common/MarshallPlexiPowerAmp.h"
+#include "amp/common/PowerSupply.h"
+#include "amp/common/PowerSupply2.h"
+#include "amp/common/PushbuttonFilter.h"
+#include "amp/common/PushbuttonFilters.h"
+#include "amp/common/SablinReverb65Stages.h"
 #include "amp/Corvint/CorvintAmp6L6Blue.h"
 #include "amp/Corvint/CorvintAmp6L6BlueHalf.h"
 #include "amp/Corvint/CorvintAmp6L6Green.h"
@@ -77,6 +99,30 @@
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
 #include "amp/SuperDorrickKV/SuperDorrickKVVintageACD.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
+#include "amp/DR103/DR103.h"
+#include "amp/HiwattDR103CanMod/HiwattDR103CanModStages.h"
+#include "amp/Kelderan65/Kelderan65.h"
+#include "amp/Kelderan7W3/Kelderan7W3Stages.h"
+#include "amp/MarkIIC/MarkIICStages.h"
+#include "amp/MarshallPlexi/MarshallPlexiPreamp.h"
+#include "amp/Monster/MonsterLite.h"
+#include "amp/Ochrel/OchrelNetworks.h"
+#include "amp/Or120/Or120.h"
+#include "amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIIIFilters.h"
+#include "amp/Plexi87/Plexi87.h"
+#include "amp/Quenby/Quenby.h"
+#include "amp/Rect2/Rect2.h"
+#include "amp/Silvertone/Silvertone.h"
+#include "amp/SLO100/SLO100DepthPresenceFF.h"
+#include "amp/SLO100/SLO100Stages.h"
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
+#include "amp/BVAlcornVibratoBVS/BVAlcornVibratoBVS.h"
+#include "amp/CorlanSablin/CorlanSablin.h"
+#include "amp/Halvard/Halvard.h"
+#include "amp/SablinReverb65IvrelVibratoBVSNoFx/SablinReverb65IvrelVibratoBVSNoFx.h"
+#include "amp/SablinReverb65NoFx/SablinReverb65NoFx.h"
+#include "amp/SablinReverb65Normal/SablinReverb65Normal.h"
+#include "amp/SablinReverb68CustomBVSNoFx/SablinReverb68CustomBVSNoFx.h"
 
 namespace {
 
@@ -159,6 +205,26 @@ constexpr bool jcm800bvsKnobsTakeTheFlag =
     std::is_same_v<decltype(&Amp::setPresence), Setter<Amp, float, bool>>;
 
 } // namespace
+
+// The amp interface: every operation takes the value and the init flag (the sag row as an int, the
+// bright switch as a bool); an algorithm's override keeps the form, so these rows hold its setters too.
+using AmpInterface = IStandardAmpAlgorithmInterface;
+static_assert(std::is_same_v<decltype(&AmpInterface::setGain), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBass), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMid), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMidLo), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMidHi), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMidfreq), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setTreb), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBias), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setSag), Setter<AmpInterface, int, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setMasterVolume), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setPresence), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBlend), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setGain2), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setCut), Setter<AmpInterface, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBrightSw), Setter<AmpInterface, bool, bool>>);
+static_assert(std::is_same_v<decltype(&AmpInterface::setBodyLevel), Setter<AmpInterface, float, bool>>);
 
 // Lirrow's string-dynamics knobs and the simulators' body-model switch take the init flag.
 static_assert(std::is_same_v<decltype(&Lirrow::setStrDyn), Setter<Lirrow, float, bool>>);
@@ -496,7 +562,444 @@ static_assert(std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setReverb), Set
 static_assert(
     std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setReverbMute), Setter<MorvelReverb65VibratoBVS, bool, bool>>);
 static_assert(std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setSpeed), Setter<MorvelReverb65VibratoBVS, float, bool>>);
+
+// The amps' stage sections, in the forms their owning models call them with: the knobs mostly with
+// the init flag, the switches and table rows mostly by value alone.
+static_assert(std::is_same_v<decltype(&AC30ToneNetwork::setBass), Setter<AC30ToneNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&AC30ToneNetwork::setTreble), Setter<AC30ToneNetwork, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&AC30VolumeNetwork::setControl), Setter<AC30VolumeNetwork, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&AC30CutNetwork::setCut), Setter<AC30CutNetwork, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&AlcornPowerAmp::setBias), Setter<AlcornPowerAmp, float>>);
+
+static_assert(std::is_same_v<decltype(&AlcornVibratoTonestack::setBass), Setter<AlcornVibratoTonestack, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&AlcornVibratoTonestack::setBrightSw), Setter<AlcornVibratoTonestack, bool, bool>>);
+static_assert(
+    std::is_same_v<decltype(&AlcornVibratoTonestack::setMiddle), Setter<AlcornVibratoTonestack, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&AlcornVibratoTonestack::setTreble), Setter<AlcornVibratoTonestack, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&AlcornVibratoTonestack::setVolume), float (AlcornVibratoTonestack::*)(float, bool)>);
+
+static_assert(
+    std::is_same_v<decltype(&AlcornVibratoToneCircuit::setBass), Setter<AlcornVibratoToneCircuit, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&AlcornVibratoToneCircuit::setMid), Setter<AlcornVibratoToneCircuit, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&AlcornVibratoToneCircuit::setTreble), Setter<AlcornVibratoToneCircuit, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&AlcornVibratoToneCircuit::setVolume), Setter<AlcornVibratoToneCircuit, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&DR103PowerAmp::setBias), Setter<DR103PowerAmp, float>>);
+static_assert(std::is_same_v<decltype(&DR103PowerAmp::setMasterVolume), Setter<DR103PowerAmp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&DR103Preamp::setGain), Setter<DR103Preamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&DiezelVh4Ch3Stage2::setGain), Setter<DiezelVh4Ch3Stage2, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&DiezelVh4Ch3Tonestack::setBass), Setter<DiezelVh4Ch3Tonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&DiezelVh4Ch3Tonestack::setMiddle), Setter<DiezelVh4Ch3Tonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&DiezelVh4Ch3Tonestack::setTreble), Setter<DiezelVh4Ch3Tonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&DiezelVh4Ch3Tonestack::setVolume), Setter<DiezelVh4Ch3Tonestack, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&DrovinV2KVPreamp::setBlend), Setter<DrovinV2KVPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV2KVPreamp::setGain), Setter<DrovinV2KVPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV2KVPreamp::setPunch), Setter<DrovinV2KVPreamp, bool, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV2KVPreamp::setScoop), Setter<DrovinV2KVPreamp, bool, bool>>);
+
+static_assert(std::is_same_v<decltype(&DrovinV3LitePreamp::setBright), Setter<DrovinV3LitePreamp, bool, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV3LitePreamp::setContour), Setter<DrovinV3LitePreamp, bool, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV3LitePreamp::setGain), Setter<DrovinV3LitePreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV3LitePreamp::setOverdrive), Setter<DrovinV3LitePreamp, bool, bool>>);
+static_assert(
+    std::is_same_v<decltype(&DrovinV3LitePreamp::setOverdriveDrive), Setter<DrovinV3LitePreamp, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&DrovinV3LitePreamp::setOverdriveLevel), Setter<DrovinV3LitePreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&DrovinV3LitePreamp::setVintageBoost), Setter<DrovinV3LitePreamp, bool, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&DualRectifierInputStage::setGain), Setter<DualRectifierInputStage, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&DualRectifierPreamp::setGain), Setter<DualRectifierPreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Ga15RvtPowerSupply::setSag), Setter<Ga15RvtPowerSupply, int>>);
+
+static_assert(
+    std::is_same_v<decltype(&HiwattDR103CanModPowerAmp::setPresence), Setter<HiwattDR103CanModPowerAmp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&HiwattDR103CanModBrightStage::setVolume),
+                             Setter<HiwattDR103CanModBrightStage, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&HiwattDR103CanModNormalStage::setVolume),
+                             Setter<HiwattDR103CanModNormalStage, float, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&HiwattDR103CanModTonestack::setBass), Setter<HiwattDR103CanModTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&HiwattDR103CanModTonestack::setMasterVolume),
+                             Setter<HiwattDR103CanModTonestack, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&HiwattDR103CanModTonestack::setMiddle), Setter<HiwattDR103CanModTonestack, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&HiwattDR103CanModTonestack::setTreble), Setter<HiwattDR103CanModTonestack, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kdz100SBluePreamp::setGain), Setter<Kdz100SBluePreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kdz100SBlueTonestack::setBass), Setter<Kdz100SBlueTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SBlueTonestack::setMid), Setter<Kdz100SBlueTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SBlueTonestack::setTreb), Setter<Kdz100SBlueTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SBlueTonestack::setVolume), Setter<Kdz100SBlueTonestack, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kdz100SGreenPreamp::setGain), Setter<Kdz100SGreenPreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kdz100SGreenTonestack::setBass), Setter<Kdz100SGreenTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SGreenTonestack::setMid), Setter<Kdz100SGreenTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SGreenTonestack::setTreb), Setter<Kdz100SGreenTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SGreenTonestack::setVolume), Setter<Kdz100SGreenTonestack, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kdz100SRedOutputEq::setPresence), Setter<Kdz100SRedOutputEq, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SRedOutputEq::setResonance), Setter<Kdz100SRedOutputEq, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kdz100SRedTonestack::setBass), Setter<Kdz100SRedTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SRedTonestack::setMid), Setter<Kdz100SRedTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SRedTonestack::setTreb), Setter<Kdz100SRedTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SRedTonestack::setVolume), Setter<Kdz100SRedTonestack, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kelderan65PowerAmp::setBias), Setter<Kelderan65PowerAmp, float>>);
+
+static_assert(std::is_same_v<decltype(&Kelderan65Preamp::setGain), Setter<Kelderan65Preamp, float, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&Kelderan7W3PowerAmp::setIntensity), float (Kelderan7W3PowerAmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3PowerAmp::setSpeed), float (Kelderan7W3PowerAmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3PowerAmp::setTremoloMute), Setter<Kelderan7W3PowerAmp, bool, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kelderan7W3Preamp::setTone), float (Kelderan7W3Preamp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3Preamp::setVolume), float (Kelderan7W3Preamp::*)(float, bool)>);
+
+static_assert(
+    std::is_same_v<decltype(&Kelderan7W3Network::setParameters),
+                   Setter<Kelderan7W3Network, double, double, double, double, double, double, double, double>>);
+
+static_assert(std::is_same_v<decltype(&Kelderan7W3Tonestack::setTreble), float (Kelderan7W3Tonestack::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3Tonestack::setVolume), float (Kelderan7W3Tonestack::*)(float, bool)>);
+
+static_assert(std::is_same_v<decltype(&Kelderan7W3Tremolo::setIntensity), float (Kelderan7W3Tremolo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3Tremolo::setMute), Setter<Kelderan7W3Tremolo, bool, bool>>);
+static_assert(std::is_same_v<decltype(&Kelderan7W3Tremolo::setSpeed), float (Kelderan7W3Tremolo::*)(float, bool)>);
+
+static_assert(std::is_same_v<decltype(&MarkIICPowerSupply::setSag), Setter<MarkIICPowerSupply, int>>);
+
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setBass), Setter<MarkIICPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setBassShift), Setter<MarkIICPreamp, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setDeep), Setter<MarkIICPreamp, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setLeadDrive), Setter<MarkIICPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setLeadEnable), Setter<MarkIICPreamp, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setLeadMaster), Setter<MarkIICPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setMasterVolume), Setter<MarkIICPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setMid), Setter<MarkIICPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setTreb), Setter<MarkIICPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICPreamp::setVolume1), Setter<MarkIICPreamp, float>>);
+
+static_assert(std::is_same_v<decltype(&MarkIICTonestack::setBass), Setter<MarkIICTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICTonestack::setMid), Setter<MarkIICTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICTonestack::setTreb), Setter<MarkIICTonestack, float, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&MarshallPlexiChannel1Stage::setVolume1), Setter<MarshallPlexiChannel1Stage, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MarshallPlexiChannel1Stage::setVolume2), Setter<MarshallPlexiChannel1Stage, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&MarshallPlexiPreamp::setBass), Setter<MarshallPlexiPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexiPreamp::setMiddle), Setter<MarshallPlexiPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexiPreamp::setTreble), Setter<MarshallPlexiPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexiPreamp::setVolume1), Setter<MarshallPlexiPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarshallPlexiPreamp::setVolume2), Setter<MarshallPlexiPreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&MarshallPlexiTonestack::setBass), Setter<MarshallPlexiTonestack, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MarshallPlexiTonestack::setMiddle), Setter<MarshallPlexiTonestack, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MarshallPlexiTonestack::setTreble), Setter<MarshallPlexiTonestack, float, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&MarshallPlexiVolumeMixer::setVolume1), Setter<MarshallPlexiVolumeMixer, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MarshallPlexiVolumeMixer::setVolume2), Setter<MarshallPlexiVolumeMixer, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&MonsterLitePowerAmp::setBias), Setter<MonsterLitePowerAmp, float>>);
+
+static_assert(std::is_same_v<decltype(&MonsterLitePreamp::setBlend), Setter<MonsterLitePreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&MonsterLitePreamp::setGain), Setter<MonsterLitePreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&OchrelCompressor::setCompression), Setter<OchrelCompressor, float>>);
+
+static_assert(std::is_same_v<decltype(&OchrelPreamp::setAuralEnhancer), Setter<OchrelPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelPreamp::setBass), Setter<OchrelPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelPreamp::setGain), Setter<OchrelPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelPreamp::setMid), Setter<OchrelPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelPreamp::setMidFreq), Setter<OchrelPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelPreamp::setTransparency), Setter<OchrelPreamp, bool, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelPreamp::setTreble), Setter<OchrelPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelPreamp::setTurbo), Setter<OchrelPreamp, bool, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&OchrelAuralEnhancerFilter::setControl), Setter<OchrelAuralEnhancerFilter, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&OchrelGainFilter::setControl), Setter<OchrelGainFilter, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&OchrelTonestack::setBass), Setter<OchrelTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelTonestack::setMid), Setter<OchrelTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelTonestack::setMidFreq), Setter<OchrelTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelTonestack::setTransparency), Setter<OchrelTonestack, bool, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelTonestack::setTreble), Setter<OchrelTonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelTonestack::setTurbo), Setter<OchrelTonestack, bool, bool>>);
+
+static_assert(std::is_same_v<decltype(&OchrelKVPreamp::setAuralEnhancer), Setter<OchrelKVPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelKVPreamp::setGain), Setter<OchrelKVPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelKVPreamp::setTransparency), Setter<OchrelKVPreamp, bool, bool>>);
+static_assert(std::is_same_v<decltype(&OchrelKVPreamp::setTurbo), Setter<OchrelKVPreamp, bool, bool>>);
+
+static_assert(std::is_same_v<decltype(&Or120Preamp::setGain), Setter<Or120Preamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIIGainFilter1::setPosition),
+                             Setter<OrangeRockerverb50MKIIIGainFilter1, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIIGainFilter2::setPosition),
+                             Setter<OrangeRockerverb50MKIIIGainFilter2, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setBass),
+                             Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setMid),
+                             Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setTreble),
+                             Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
+static_assert(std::is_same_v<decltype(&OrangeRockerverb50MKIIITonestack::setVolume),
+                             Setter<OrangeRockerverb50MKIIITonestack, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Plexi87Preamp::setBlend), Setter<Plexi87Preamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&Plexi87Preamp::setGain), Setter<Plexi87Preamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&QuenbyPreamp::setGain), Setter<QuenbyPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&QuenbyPreamp::setGain2), Setter<QuenbyPreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Rect2Preamp::setGain), Setter<Rect2Preamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SLO100DepthPresenceFF::setDepth), Setter<SLO100DepthPresenceFF, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SLO100DepthPresenceFF::setPresence), Setter<SLO100DepthPresenceFF, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SLO100DepthPresenceEQ::setDepth), Setter<SLO100DepthPresenceEQ, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SLO100DepthPresenceEQ::setPresence), Setter<SLO100DepthPresenceEQ, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SLO100GainNetwork::setGain), Setter<SLO100GainNetwork, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SLO100PowerAmp::setDepth), Setter<SLO100PowerAmp, float, bool>>);
+static_assert(std::is_same_v<decltype(&SLO100PowerAmp::setPresence), Setter<SLO100PowerAmp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SLO100Preamp::setGain), Setter<SLO100Preamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SLO100Tonestack::setVolume), Setter<SLO100Tonestack, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SVTPreamp::setGain), Setter<SVTPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&SVTPreamp::setUltraLo), Setter<SVTPreamp, const std::string&, bool>>);
+
+static_assert(std::is_same_v<decltype(&SilvertonePowerAmp::setBias), Setter<SilvertonePowerAmp, float>>);
+
+static_assert(std::is_same_v<decltype(&SilvertonePreamp::setGain), Setter<SilvertonePreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&StudioTubePreampPreamp::setGain), Setter<StudioTubePreampPreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SuperDorrickPreamp::setBlend), Setter<SuperDorrickPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&SuperDorrickPreamp::setGain), Setter<SuperDorrickPreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SuperDorrickTonestack::setBright), Setter<SuperDorrickTonestack, bool, bool>>);
+static_assert(std::is_same_v<decltype(&SuperDorrickTonestack::setDeep), Setter<SuperDorrickTonestack, bool, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&SuperDorrickVintagePreAmp::setBright), Setter<SuperDorrickVintagePreAmp, bool, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SuperDorrickVintagePreAmp::setGain), Setter<SuperDorrickVintagePreAmp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&AmpVibrato::setIntensity), Setter<AmpVibrato, float, bool>>);
+static_assert(std::is_same_v<decltype(&AmpVibrato::setMute), Setter<AmpVibrato, bool, bool>>);
+static_assert(std::is_same_v<decltype(&AmpVibrato::setSpeed), Setter<AmpVibrato, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&BV59DorrickVolumeNetwork::setBrightVolume),
+                             Setter<BV59DorrickVolumeNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&BV59DorrickVolumeNetwork::setNormalVolume),
+                             Setter<BV59DorrickVolumeNetwork, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&CorvintPowerAmp::setPresence), Setter<CorvintPowerAmp, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorvintPowerAmp::setResonance), Setter<CorvintPowerAmp, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorvintPowerAmp::setSpeakerImpedanceEnable), Setter<CorvintPowerAmp, int>>);
+
+static_assert(std::is_same_v<decltype(&CorvintPowerAmpStage::setPresence), Setter<CorvintPowerAmpStage, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorvintPowerAmpStage::setResonance), Setter<CorvintPowerAmpStage, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&CorvintPresenceEQ::setPresence), Setter<CorvintPresenceEQ, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&CorvintResonanceEQ::setResonance), Setter<CorvintResonanceEQ, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&CorvintBluePreamp::setGain), Setter<CorvintBluePreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorvintBluePreamp::setLow), Setter<CorvintBluePreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&CorvintGreenPreamp::setGain), Setter<CorvintGreenPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorvintGreenPreamp::setLow), Setter<CorvintGreenPreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&CorvintRedPreamp::setGain), Setter<CorvintRedPreamp, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorvintRedPreamp::setLow), Setter<CorvintRedPreamp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&DiezelVh4Ch3PowerAmp::setDeep), Setter<DiezelVh4Ch3PowerAmp, float, bool>>);
+static_assert(std::is_same_v<decltype(&DiezelVh4Ch3PowerAmp::setPresence), Setter<DiezelVh4Ch3PowerAmp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&DualRectifierPowerAmp::setVoicing), Setter<DualRectifierPowerAmp, float, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&DualRectifierTonestack::setMaster), Setter<DualRectifierTonestack, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Grindel15Gain::setGain), Setter<Grindel15Gain, float>>);
+
+static_assert(std::is_same_v<decltype(&Grindel15PowerSupply::setSag), Setter<Grindel15PowerSupply, int>>);
+
+static_assert(std::is_same_v<decltype(&Grindel15Preamp::setBright), Setter<Grindel15Preamp, bool>>);
+static_assert(std::is_same_v<decltype(&Grindel15Preamp::setGain), Setter<Grindel15Preamp, float>>);
+static_assert(std::is_same_v<decltype(&Grindel15Preamp::setGainStructure), Setter<Grindel15Preamp, int>>);
+
+static_assert(std::is_same_v<decltype(&JTM45TremoloStage::setIntensity), Setter<JTM45TremoloStage, float, bool>>);
+static_assert(std::is_same_v<decltype(&JTM45TremoloStage::setSpeed), Setter<JTM45TremoloStage, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&JTM45VolumeNetwork::setBrightVolume), Setter<JTM45VolumeNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&JTM45VolumeNetwork::setNormalVolume), Setter<JTM45VolumeNetwork, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kdz100SPowerAmp::setOutputGainDb), Setter<Kdz100SPowerAmp, float>>);
+static_assert(std::is_same_v<decltype(&Kdz100SPowerAmp::setPresence), Setter<Kdz100SPowerAmp, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SPowerAmp::setResonance), Setter<Kdz100SPowerAmp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Kdz100SRedPowerAmp::setPresence), Setter<Kdz100SRedPowerAmp, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SRedPowerAmp::setResonance), Setter<Kdz100SRedPowerAmp, float, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&KelderanReverb65Stage23::setReverb), float (KelderanReverb65Stage23::*)(float, bool)>);
+
+static_assert(
+    std::is_same_v<decltype(&KelderanReverb65Tremolo::setBias), Setter<KelderanReverb65Tremolo, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&KelderanReverb65Tremolo::setIntensity), float (KelderanReverb65Tremolo::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KelderanReverb65Tremolo::setMute), Setter<KelderanReverb65Tremolo, bool, bool>>);
+static_assert(
+    std::is_same_v<decltype(&KelderanReverb65Tremolo::setSpeed), float (KelderanReverb65Tremolo::*)(float, bool)>);
+
+static_assert(
+    std::is_same_v<decltype(&MarshallPlexiPowerAmp::setPresence), Setter<MarshallPlexiPowerAmp, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&PowerSupply::setAmount), Setter<PowerSupply, float>>);
+static_assert(std::is_same_v<decltype(&PowerSupply::setAttackTime), Setter<PowerSupply, float>>);
+static_assert(std::is_same_v<decltype(&PowerSupply::setInputGainDb), Setter<PowerSupply, float>>);
+static_assert(std::is_same_v<decltype(&PowerSupply::setParams), Setter<PowerSupply, const SagSetting&>>);
+static_assert(std::is_same_v<decltype(&PowerSupply::setReleaseTime), Setter<PowerSupply, float>>);
+static_assert(std::is_same_v<decltype(&PowerSupply::setShape), Setter<PowerSupply, float>>);
+
+static_assert(std::is_same_v<decltype(&PowerSupply2::setAttackTime), Setter<PowerSupply2, float>>);
+static_assert(std::is_same_v<decltype(&PowerSupply2::setRatio), Setter<PowerSupply2, float>>);
+static_assert(std::is_same_v<decltype(&PowerSupply2::setReleaseTime), Setter<PowerSupply2, float>>);
+static_assert(std::is_same_v<decltype(&PowerSupply2::setThreshold), Setter<PowerSupply2, float>>);
+
+static_assert(std::is_same_v<decltype(&PushbuttonFilter::setEnabled), Setter<PushbuttonFilter, const bool&>>);
+static_assert(std::is_same_v<decltype(&PushbuttonFilter::setEnabledImmediate), Setter<PushbuttonFilter, const bool&>>);
+
+static_assert(std::is_same_v<decltype(&PushbuttonFilters::setEnabled), Setter<PushbuttonFilters, const bool&>>);
+static_assert(
+    std::is_same_v<decltype(&PushbuttonFilters::setEnabledImmediate), Setter<PushbuttonFilters, const bool&>>);
+
+static_assert(std::is_same_v<decltype(&SablinReverb65PreampStage3BrightCap::setKnob),
+                             Setter<SablinReverb65PreampStage3BrightCap, float>>);
+
+static_assert(std::is_same_v<decltype(&SablinReverb65VibratoTonestack::setBrightCapEnabled),
+                             Setter<SablinReverb65VibratoTonestack, bool>>);
+
+static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackCore::setBass),
+                             Setter<SablinReverb68CustomTonestackCore, float, bool>>);
 static_assert(
     std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setIntensity), Setter<MorvelReverb65VibratoBVS, float, bool>>);
 static_assert(
     std::is_same_v<decltype(&MorvelReverb65VibratoBVS::setTremoloMute), Setter<MorvelReverb65VibratoBVS, bool, bool>>);
+
+// Stages that take their setters from a shared base: the rows name the base that declares them.
+static_assert(std::is_same_v<decltype(&JTM45HeadPowerAmp::setPresence), Setter<JTM45PowerAmp, float, bool>>);
+static_assert(std::is_same_v<decltype(&JTM45TremComboPowerAmp::setPresence), Setter<JTM45PowerAmp, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SBlueToneNetwork::setBass), Setter<Kdz100SToneNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SBlueToneNetwork::setMid), Setter<Kdz100SToneNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SBlueToneNetwork::setTreble), Setter<Kdz100SToneNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SRedToneNetwork::setBass), Setter<Kdz100SToneNetwork, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&Kdz100SGreenToneNetwork::setBass), Setter<Kdz100SGreenToneNetwork, float, bool>>);
+static_assert(std::is_same_v<decltype(&Kdz100SGreenToneNetwork::setMid), Setter<Kdz100SGreenToneNetwork, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&Kdz100SGreenToneNetwork::setTreble), Setter<Kdz100SGreenToneNetwork, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&MarkIICClassAPowerAmp::setPresence), Setter<MarkIICPushPullPowerAmp<false>, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICClassAPowerAmp::setBiasShiftThreshold),
+                             Setter<MarkIICPushPullPowerAmp<false>, float>>);
+static_assert(
+    std::is_same_v<decltype(&MarkIICClassABPowerAmp::setPresence), Setter<MarkIICPushPullPowerAmp<true>, float, bool>>);
+static_assert(std::is_same_v<decltype(&MarkIICClassABPowerAmp::setBiasShiftThreshold),
+                             Setter<MarkIICPushPullPowerAmp<true>, float>>);
+static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackNoBrightCap::setBass),
+                             Setter<TaperedTonestack<SablinReverb68CustomTonestackCore>, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackNoBrightCap::setMiddle),
+                             Setter<TaperedTonestack<SablinReverb68CustomTonestackCore>, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackNoBrightCap::setTreble),
+                             Setter<TaperedTonestack<SablinReverb68CustomTonestackCore>, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb68CustomTonestackNoBrightCap::setVolume),
+                             Setter<TaperedTonestack<SablinReverb68CustomTonestackCore>, float, bool>>);
+
+// The amps' own knobs and switches beside the interface: the knobs and the reverb and tremolo
+// controls with the init flag, the plain switches and supply rows by value alone.
+static_assert(std::is_same_v<decltype(&Ampeg66B15::setDevSag), Setter<Ampeg66B15, int>>);
+
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setBass), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setBrightSw), Setter<BVAlcornVibratoBVS, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setIntensity), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setMid), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setReverb), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setReverbMute), Setter<BVAlcornVibratoBVS, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setSpeed), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setTreb), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setTremoloMute), Setter<BVAlcornVibratoBVS, bool, bool>>);
+static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setVolume), Setter<BVAlcornVibratoBVS, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&CorlanSablin::setInstVolume), Setter<CorlanSablin, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorlanSablin::setMicVolume), Setter<CorlanSablin, float, bool>>);
+static_assert(std::is_same_v<decltype(&CorlanSablin::setTone), Setter<CorlanSablin, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&Halvard::setFat), Setter<Halvard, bool>>);
+
+static_assert(std::is_same_v<decltype(&SLO100::setVoicingEnabled), Setter<SLO100, bool>>);
+
+static_assert(std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setBass),
+                             Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setTreb),
+                             Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65IvrelVibratoBVSNoFx::setVolume),
+                             Setter<SablinReverb65IvrelVibratoBVSNoFx, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SablinReverb65NoFx::setBass), Setter<SablinReverb65NoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65NoFx::setGain), Setter<SablinReverb65NoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65NoFx::setTreb), Setter<SablinReverb65NoFx, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SablinReverb65Normal::setBass), Setter<SablinReverb65Normal, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65Normal::setTreb), Setter<SablinReverb65Normal, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb65Normal::setVolume), Setter<SablinReverb65Normal, float, bool>>);
+
+static_assert(
+    std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setBass), Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
+static_assert(
+    std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setTreb), Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
+static_assert(std::is_same_v<decltype(&SablinReverb68CustomBVSNoFx::setVolume),
+                             Setter<SablinReverb68CustomBVSNoFx, float, bool>>);
+
+static_assert(std::is_same_v<decltype(&SuperDorrick::setSupplySetting), Setter<SuperDorrick, int>>);

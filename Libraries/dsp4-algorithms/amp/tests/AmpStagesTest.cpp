@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,14 @@
 #include "common/DrovinV2PowerAmp.h"
 #include "common/PowerAmpStage.h"
 #include "common/TubeStage.h"
+
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&DrovinV2PowerAmp::setBias), void (DrovinV2PowerAmp::*)(float)>);
+static_assert(std::is_same_v<decltype(&DrovinV2PowerAmp::setMasterVolume), void (DrovinV2PowerAmp::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DrovinV2KVPowerAmp::setBias), void (DrovinV2PowerAmp::*)(float)>);
+static_assert(std::is_same_v<decltype(&DrovinV2KVPowerAmp::setMasterVolume), void (DrovinV2PowerAmp::*)(float, bool)>);
+
+static_assert(std::is_same_v<decltype(&PowerAmpStage::setBiasKnob), float (PowerAmpStage::*)(float)>);
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,31 @@
 #include "common/ObjPoolManager.h"
 #include "common/SicNames.h"
 #include "dsp4-utility/Exception.h"
+#include "cabsim/CabSimBVS/CabSimBVSBase.h"
+
+// The microphone setters take one id each (all four at once for the settings) and return the load's result.
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMic), bool (CabSimBVSBase::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicAxis), bool (CabSimBVSBase::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicDistance), bool (CabSimBVSBase::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicPosition), bool (CabSimBVSBase::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMicSettings),
+                             bool (CabSimBVSBase::*)(const std::string&, const std::string&, const std::string&,
+                                                     const std::string&)>);
+
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&CabSimBVS::setCab2SimID), void (CabSimBVS::*)(const std::string&, bool)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setCabSim2Enabled), void (CabSimBVS::*)(bool)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setCabSimID), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setLPFCab2), void (CabSimBVS::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMic), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicAxis), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicAxisCab2), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicCab2), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicDistance), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicDistanceCab2), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicPosition), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setMicPositionCab2), void (CabSimBVS::*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&CabSimBVS::setPanCab2), void (CabSimBVS::*)(float, bool)>);
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include "cabsim/CabSimList.h"
 #include "cabsim/MonoEffectsLoop.h"
 #include "common/VoicedCabSims.h"
+
+// The amp gate takes its preset row by index alone.
+static_assert(std::is_same_v<decltype(&AmpNoiseGate::setPreset), void (AmpNoiseGate::*)(int)>);
 
 namespace {
 

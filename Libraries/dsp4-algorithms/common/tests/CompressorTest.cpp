@@ -26,6 +26,11 @@ static_assert(std::is_same_v<decltype(&Compressor::setThresholdDB), void (Compre
 static_assert(std::is_same_v<decltype(&Compressor::setPreset), void (Compressor::*)(const std::string&)>);
 static_assert(std::is_same_v<decltype(&Compressor::applyRatio), void (*)(float, Compressor::Settings&)>);
 
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&Compressor::setAttackTime), void (Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&Compressor::setMakeupGain), void (Compressor::*)(float, int)>);
+static_assert(std::is_same_v<decltype(&Compressor::setMakeupGainDb), void (Compressor::*)(float, int)>);
+
 // Output over input after a second of a constant level.
 float settledGain(Compressor& c, float level) {
     float out = 0.0f;

@@ -96,6 +96,16 @@ static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (Granular
 static_assert(std::is_same_v<decltype(&GranularVoice::setReverse), void (GranularVoice::*)(bool)>,
               "GranularVoice::setReverse takes the value alone");
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&GranularLayers::setArpDirection), void (GranularLayers::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularLayers::setArpPitch), void (GranularLayers::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularLayers::setArpRange), void (GranularLayers::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularLayers::setArpScale), void (GranularLayers::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularLayers::setLayerMode), void (GranularLayers::*)(bool)>);
+static_assert(std::is_same_v<decltype(&GranularLayers::setSpeed), void (GranularLayers::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularLayers::setSpeedRandomization), void (GranularLayers::*)(float)>);
+static_assert(std::is_same_v<decltype(&GranularLayers::setSteps), void (GranularLayers::*)(int)>);
+
 // Uniform noise in [-0.5, 0.5) from a fixed seed.
 std::vector<float> noise(int count, unsigned seed) {
     std::vector<float> v(static_cast<std::size_t>(count));

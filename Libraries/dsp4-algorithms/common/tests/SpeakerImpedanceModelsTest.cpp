@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-utility/Exception.h"
+
+// The sections' setters, in the forms their owners call them with.
+static_assert(
+    std::is_same_v<decltype(&Corvint112SpeakerModel::setPresence), void (Corvint112SpeakerModel::*)(float, bool)>);
 
 namespace {
 

@@ -48,6 +48,10 @@ static_assert(std::is_same_v<decltype(&AutoSwellDelay::setDelayTimeSeamless), vo
 static_assert(std::is_same_v<decltype(&AutoSwellDelay::setDrySwell), void (AutoSwellDelay::*)(bool)>,
               "AutoSwellDelay::setDrySwell takes the switch alone");
 
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setHighShelfFreq), void (AutoSwellDelay::*)(float)>);
+static_assert(std::is_same_v<decltype(&AutoSwellDelay::setLowShelfFreq), void (AutoSwellDelay::*)(float)>);
+
 // The delay time glides through four 25 Hz one-poles at the sample rate; feedback, wow depth and
 // the dry and wet gains step once a block with a 0.02 s time constant.
 TEST(AutoSwellDelay, TheTimeGlidesAt25HzAndTheBlockValuesIn20Milliseconds) {

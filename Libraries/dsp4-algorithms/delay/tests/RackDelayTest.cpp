@@ -59,6 +59,13 @@ static_assert(std::is_same_v<decltype(&RackDelayStereo::setDlyInv), SwitchSetter
 static_assert(std::is_same_v<decltype(&RackDelayStereo::setHold), SwitchSetter<RackDelayStereo>>);
 static_assert(std::is_same_v<decltype(&RackDelayStereo::setStereoMode), SwitchSetter<RackDelayStereo>>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&RackDelayColour::setHiCut), void (RackDelayColour::*)(int)>);
+static_assert(std::is_same_v<decltype(&RackDelayColour::setMultiplyMode), void (RackDelayColour::*)(int)>);
+
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&RackDelay::setChannelFeedback), void (RackDelay::*)(float, bool)>);
+
 using delaytest::peakIndex;
 using delaytest::sum;
 

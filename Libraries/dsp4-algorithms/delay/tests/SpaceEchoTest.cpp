@@ -67,6 +67,13 @@ static_assert(
     std::is_convertible_v<decltype(&SpaceEchoToneStack::process), void (SpaceEchoToneStack::*)(const float*, float*)>);
 static_assert(std::is_convertible_v<decltype(&SpaceEchoToneStack::reset), void (SpaceEchoToneStack::*)()>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&SpaceEchoTapeDelay::setDelayTime), void (SpaceEchoTapeDelay::*)(float)>);
+static_assert(std::is_same_v<decltype(&SpaceEchoTapeDelay::setHeadFeedback), void (SpaceEchoTapeDelay::*)(int, float)>);
+static_assert(std::is_same_v<decltype(&SpaceEchoTapeDelay::setMode), void (SpaceEchoTapeDelay::*)(int)>);
+static_assert(std::is_same_v<decltype(&SpaceEchoTapeDelay::setNoiseEnable), void (SpaceEchoTapeDelay::*)(float)>);
+static_assert(std::is_same_v<decltype(&SpaceEchoTapeDelay::setNoiseLevel), void (SpaceEchoTapeDelay::*)(float)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;

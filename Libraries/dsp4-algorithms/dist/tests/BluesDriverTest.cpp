@@ -22,6 +22,12 @@ static_assert(std::is_same_v<decltype(&BluesDriver::setLevel), void (BluesDriver
 static_assert(std::is_same_v<decltype(&BluesDriver::setTone), void (BluesDriver::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BluesDriver::setGain), void (BluesDriver::*)(float, bool)>);
 
+// The stages' setters, in the forms the owning model calls them with.
+static_assert(std::is_same_v<decltype(&BluesDriverPreEq::setGain), void (BluesDriverPreEq::*)(float, bool)>);
+
+static_assert(std::is_same_v<decltype(&BluesDriverVoicingEq::setGain), void (BluesDriverVoicingEq::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BluesDriverVoicingEq::setLevel), void (BluesDriverVoicingEq::*)(float, bool)>);
+
 namespace {
 
 using namespace drive_test;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,20 @@
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/WideSpline.h"
 #include "tables/fitted/EPBoosterCurves.h"
+
+// The gain knob and the two switches take the init flag; the switches pass their int on to the stages.
+static_assert(std::is_same_v<decltype(&EPBooster::setGain), void (EPBooster::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&EPBooster::setBoost), void (EPBooster::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&EPBooster::setBright), void (EPBooster::*)(int, bool)>);
+
+// The stages' setters, in the forms the owning model calls them with.
+static_assert(std::is_same_v<decltype(&EPBoosterBoostStage::setBoost), void (EPBoosterBoostStage::*)(int, bool)>);
+
+static_assert(std::is_same_v<decltype(&EPBoosterBrightStage::setBright), void (EPBoosterBrightStage::*)(int, bool)>);
+
+static_assert(std::is_same_v<decltype(&EPBoosterOutputEq::setGain), void (EPBoosterOutputEq::*)(float, bool)>);
+
+static_assert(std::is_same_v<decltype(&EPBoosterPreEq::setGain), void (EPBoosterPreEq::*)(float, bool)>);
 
 namespace {
 

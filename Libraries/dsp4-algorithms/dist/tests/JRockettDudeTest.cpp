@@ -38,6 +38,12 @@ static_assert(std::is_same_v<decltype(&JRockettDude::setLevel), void (JRockettDu
 static_assert(std::is_same_v<decltype(&JRockettDudeLevelStage::setLevel), void (JRockettDudeLevelStage::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&JRockettDudeTrebleStage::setTreble), void (JRockettDudeTrebleStage::*)(float, bool)>);
 
+// The stages' setters, in the forms the owning model calls them with.
+static_assert(std::is_same_v<decltype(&JRockettDudeDeepStage::setDeep), void (JRockettDudeDeepStage::*)(float, bool)>);
+
+static_assert(
+    std::is_same_v<decltype(&JRockettDudeDriveStage::setDrive), void (JRockettDudeDriveStage::*)(float, bool)>);
+
 using namespace drive_test;
 
 constexpr int kBlock = 64;

@@ -21,6 +21,7 @@
 #include "tables/EndpointList.h"
 #include "tables/KingOfToneTables.h"
 #include "tables/fitted/KingOfToneCurves.h"
+#include "dist/KingOfTone/KingOfToneStages.h"
 
 // The setter forms: the four knobs take the init flag, the mode its value alone.
 static_assert(std::is_same_v<decltype(&KingOfTone::setGain), void (KingOfTone::*)(float, bool)>);
@@ -28,6 +29,16 @@ static_assert(std::is_same_v<decltype(&KingOfTone::setTone), void (KingOfTone::*
 static_assert(std::is_same_v<decltype(&KingOfTone::setPres), void (KingOfTone::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&KingOfTone::setVolume), void (KingOfTone::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&KingOfTone::setMode), void (KingOfTone::*)(int)>);
+
+// The stages' setters, in the forms the owning model calls them with.
+static_assert(std::is_same_v<decltype(&KingOfToneClipStage::setGain), void (KingOfToneClipStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KingOfToneClipStage::setMode), void (KingOfToneClipStage::*)(int)>);
+
+static_assert(std::is_same_v<decltype(&KingOfToneGainStage::setGain), void (KingOfToneGainStage::*)(float, bool)>);
+
+static_assert(std::is_same_v<decltype(&KingOfToneToneStack::setPresence), void (KingOfToneToneStack::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KingOfToneToneStack::setTone), void (KingOfToneToneStack::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&KingOfToneToneStack::setVolume), void (KingOfToneToneStack::*)(float, bool)>);
 
 namespace {
 

@@ -42,6 +42,9 @@ static_assert(std::is_same_v<decltype(&MarrekDistortionStage::setTone), void (Ma
 // A channel's block form takes the block alone and is its virtual operation.
 static_assert(std::is_same_v<decltype(static_cast<void (MarrekDistortionStage::*)(float*)>(&MarrekDistortionStage::process)),
                              void (MarrekDistortionStage::*)(float*)>);
+
+// The stages' setters, in the forms the owning model calls them with.
+static_assert(std::is_same_v<decltype(&MarrekBassBoostStage::setBoost), void (MarrekBassBoostStage::*)(bool)>);
 static_assert(std::has_virtual_destructor_v<MarrekDistortionStage> && std::is_polymorphic_v<MarrekDistortionStage>);
 
 using namespace drive_test;

@@ -32,6 +32,14 @@ constexpr int kBlock = 64;
 // The block call takes one block of the construction size: input and output, no end pointer.
 static_assert(std::is_same_v<decltype(&TimmyV3::process), void (TimmyV3::*)(const float*, float*)>);
 
+// The stages' setters, in the forms the owning model calls them with.
+static_assert(std::is_same_v<decltype(&TimmyV3FirstStage::setBass), void (TimmyV3FirstStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TimmyV3FirstStage::setGain), void (TimmyV3FirstStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TimmyV3FirstStage::setTreble), void (TimmyV3FirstStage::*)(float, bool)>);
+
+static_assert(std::is_same_v<decltype(&TimmyV3ToneStage::setTreble), void (TimmyV3ToneStage::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&TimmyV3ToneStage::setVolume), void (TimmyV3ToneStage::*)(float, bool)>);
+
 struct Knobs {
     float gain;
     float bass;

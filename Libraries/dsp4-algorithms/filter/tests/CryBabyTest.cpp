@@ -31,6 +31,8 @@ static_assert(std::is_same_v<decltype(&CryBaby::setPosition), void (CryBaby::*)(
 static_assert(std::is_same_v<decltype(&CryBabyQ535::setFreqRange), void (CryBabyQ535::*)(std::string)>);
 static_assert(std::is_same_v<decltype(&CryBabyQ535::setInductor), void (CryBabyQ535::*)(std::string)>);
 static_assert(std::is_same_v<decltype(&CryBabyQ535::setQ), void (CryBabyQ535::*)(float)>);
+// The voicing model is chosen by its number alone.
+static_assert(std::is_same_v<decltype(&CryBaby::setModel), void (CryBaby::*)(int)>);
 
 namespace {
 

@@ -53,6 +53,13 @@ static_assert(std::is_same_v<decltype(&EcFilter::setThreshold), void (EcFilter::
 static_assert(std::is_same_v<decltype(&EcFilter::setDampingCoef), void (EcFilter::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&EcFilter::setLevel), void (EcFilter::*)(float, bool)>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&KorgA2Compressor::setAttack), void (KorgA2Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&KorgA2Compressor::setKnee), void (KorgA2Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&KorgA2Compressor::setRatio), void (KorgA2Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&KorgA2Compressor::setRelease), void (KorgA2Compressor::*)(float)>);
+static_assert(std::is_same_v<decltype(&KorgA2Compressor::setThreshold), void (KorgA2Compressor::*)(float)>);
+
 // The unit's defaults, then the direction, range and mode under test.
 MicroTronIV makeEnvelopeFilter(bool down, bool high, int mode = 0) {
     MicroTronIV filter(kBlock, kRate);

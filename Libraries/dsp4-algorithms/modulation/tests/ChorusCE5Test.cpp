@@ -36,6 +36,8 @@ static_assert(takes<decltype(&Chorus_CE5Stereo::setDepth), float, bool>);
 static_assert(takes<decltype(&Chorus_CE5Stereo::setHighpassFilter), float, bool>);
 static_assert(takes<decltype(&Chorus_CE5Stereo::setLowpassFilter), float, bool>);
 static_assert(takes<decltype(&Chorus_CE5Stereo::setWidth), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Mono::setRateNormalized), float, bool>);
+static_assert(takes<decltype(&Chorus_CE5Stereo::setRateNormalized), float, bool>);
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;

@@ -26,6 +26,8 @@ using setter_forms::takes;
 // The setters take the init flag where the model has one, the value alone elsewhere.
 static_assert(takes<decltype(&DimensionChorus::setMix), float, bool>);
 static_assert(takes<decltype(&DimensionChorus::setMode), int>);
+static_assert(takes<decltype(&DimensionChorus::setDryGainDb), float>);
+static_assert(takes<decltype(&DimensionChorus::setWetGainDb), float>);
 
 constexpr float kRate = 44100.0f;
 

@@ -43,6 +43,10 @@ static_assert(std::is_same_v<decltype(&PhaseShiftStage::setDepth), void (PhaseSh
 static_assert(std::is_same_v<decltype(&PhaseShiftStage::setCenterFreqHz), void (PhaseShiftStage::*)(float)>);
 static_assert(std::is_same_v<decltype(&PhaseShiftStage::process), float (PhaseShiftStage::*)(float)>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&Phaser4StageCore::setDepth), void (Phaser4StageCore::*)(float)>);
+static_assert(std::is_same_v<decltype(&Phaser4StageCore::setRate), void (Phaser4StageCore::*)(float)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;

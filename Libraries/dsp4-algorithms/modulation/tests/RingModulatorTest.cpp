@@ -23,6 +23,9 @@ static_assert(std::is_same_v<decltype(&RingModulator::setDutyCycle), void (RingM
 static_assert(std::is_same_v<decltype(&RingModulator::setModShape), void (RingModulator::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&RingModulator::setWetLvl), void (RingModulator::*)(float, bool)>);
 
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&RingModulator::setPeriodMs), void (RingModulator::*)(float)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;

@@ -27,6 +27,9 @@ static_assert(std::is_same_v<decltype(&SmallStone::setRate), void (SmallStone::*
 static_assert(std::is_same_v<decltype(&SmallStone::setRateKnob), void (SmallStone::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&SmallStone::setColorMode), void (SmallStone::*)(bool)>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&SmallStoneAllpassStage::setFrequency), void (SmallStoneAllpassStage::*)(float)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;

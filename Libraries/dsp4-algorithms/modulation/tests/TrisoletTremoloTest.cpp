@@ -19,11 +19,16 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/TremoloHarmonic/TrisoletTremolo.h"
+#include "modulation/TremoloHarmonic/TrisoletNetworks.h"
 
 // The rate and intensity take the init flag; the shape is a plain int.
 static_assert(std::is_same_v<decltype(&TrisoletTremolo::setRate), void (TrisoletTremolo::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TrisoletTremolo::setIntensity), void (TrisoletTremolo::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TrisoletTremolo::setLfoShape), void (TrisoletTremolo::*)(int)>);
+
+// The sections' setters, in the forms their owners call them with.
+static_assert(
+    std::is_same_v<decltype(&TrisoletIntensityFilter::setIntensity), void (TrisoletIntensityFilter::*)(float, bool)>);
 
 namespace {
 

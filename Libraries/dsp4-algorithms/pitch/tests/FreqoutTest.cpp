@@ -20,10 +20,17 @@
 #include "pitch/Freqout/FreqoutLFO.h"
 #include "pitch/Freqout/FreqoutNoteDetector.h"
 #include "pitch/Freqout/FreqoutPitchTracker.h"
+#include "pitch/Freqout/FreqoutLFO.h"
 
 static_assert(std::is_same_v<decltype(&Freqout::setFeedbackType), void (Freqout::*)(int)>);
 static_assert(std::is_same_v<decltype(&Freqout::setOnset), void (Freqout::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Freqout::setLevel), void (Freqout::*)(float, bool)>);
+
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&FreqoutLFO::setLevel), void (FreqoutLFO::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&FreqoutLFO::setOnset), void (FreqoutLFO::*)(float, bool)>);
+
+static_assert(std::is_same_v<decltype(&FreqoutNoteDetector::setOnset), void (FreqoutNoteDetector::*)(float)>);
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "pitch/GuitarSynth/GuitarSynth.h"
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
 #include "pitch/common/SynthOutputStage.h"
+#include "pitch/GuitarSynth/GuitarSynthEngine.h"
 
 namespace {
 
@@ -53,6 +54,57 @@ static_assert(std::is_same_v<decltype(&GuitarSynth::setMasterVolume), void (Guit
                   std::is_same_v<decltype(&GuitarSynth::setSpread), void (GuitarSynth::*)(float, bool)> &&
                   std::is_same_v<decltype(&GuitarSynth::setPitchWheel), void (GuitarSynth::*)(float, bool)>,
               "GuitarSynth's volume, mix, spread and pitch wheel take the init flag");
+
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&GuitarSynthEngine::setSynthFreeze), void (GuitarSynthEngine::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthEngine::setSynthFreezeMode), void (GuitarSynthEngine::*)(int)>);
+
+// The synths' sound setters take the value alone; the LFO rates take a flag they do not use.
+static_assert(std::is_same_v<decltype(&GuitarSynth::setDetune), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setFilterLfoDepth), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setFilterLfoRate), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setFilterLfoShape), void (GuitarSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setLpfEnvAmount), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setLpfEnvSensitivity), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setLpfFc), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setLpfQ), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc1Level), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc1Pitch), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc1Waveform), void (GuitarSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc2Level), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc2Pitch), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc2Waveform), void (GuitarSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc3Level), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc3Pitch), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setOsc3Waveform), void (GuitarSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setPitchLfoDepth), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setPitchLfoRate), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setPitchLfoShape), void (GuitarSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setPreset), void (GuitarSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setRateHz1), void (GuitarSynth::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setRateHz2), void (GuitarSynth::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setRateHz3), void (GuitarSynth::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setSynthFreeze), void (GuitarSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setSynthFreezeGlissando), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setSynthFreezeMode), void (GuitarSynth::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setVolumeLfoDepth), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setVolumeLfoRate), void (GuitarSynth::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynth::setVolumeLfoShape), void (GuitarSynth::*)(int)>);
+
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setLfoDepth), void (GuitarSynthLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setLfoDestination), void (GuitarSynthLite::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setLfoRate), void (GuitarSynthLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setLfoShape), void (GuitarSynthLite::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setLpfEnvAmount), void (GuitarSynthLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setLpfEnvSensitivity), void (GuitarSynthLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setLpfFc), void (GuitarSynthLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setLpfQ), void (GuitarSynthLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setOscPitch), void (GuitarSynthLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setOscWaveform), void (GuitarSynthLite::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setRateHz), void (GuitarSynthLite::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setSynthFreeze), void (GuitarSynthLite::*)(int)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setSynthFreezeGlissando), void (GuitarSynthLite::*)(float)>);
+static_assert(std::is_same_v<decltype(&GuitarSynthLite::setSynthFreezeMode), void (GuitarSynthLite::*)(int)>);
 
 using tone_analysis::kRate;
 using tone_analysis::sine;

@@ -36,6 +36,13 @@ static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setSyncTime), void 
 static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::changeDelay), void (DiatonicPitchShifter::*)(float)>);
 static_assert(std::is_same_v<decltype(&ChromaticPitchShifter::setPitch), void (ChromaticPitchShifter::*)(float, bool)>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&DiatonicPitchComputer::setInterval), void (DiatonicPitchComputer::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchComputer::setKey), void (DiatonicPitchComputer::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchComputer::setScale), void (DiatonicPitchComputer::*)(int)>);
+
+static_assert(std::is_same_v<decltype(&FadeDelayLine::setDelay), void (FadeDelayLine::*)(float, bool)>);
+
 namespace {
 
 using tone_analysis::kPi;

@@ -49,6 +49,9 @@ static_assert(std::is_same_v<decltype(&WaveMorphSynth::setSynthFreezeGlissando),
 static_assert(std::is_same_v<decltype(&WaveMorphSynth::setSynthFreezeMode), void (WaveMorphSynth::*)(int)>);
 static_assert(std::is_same_v<decltype(&WaveMorphSynth::setPreset), void (WaveMorphSynth::*)(int)>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&WaveMorphSynthEngine::setSynthFreeze), void (WaveMorphSynthEngine::*)(int)>);
+
 using tone_analysis::kRate;
 using tone_analysis::sine;
 using tone_analysis::strongestCentsFrom;

@@ -61,6 +61,51 @@ static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setDiffusion), void (
 static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setEarlyDispersion), void (BVSmallRoom::*)(bool)>);
 static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setMix), void (BVSmallRoom::*)(float)>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setDamping), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setDampingFreq), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setDampingMode), void (BVReverbEngine::*)(int)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setDecay), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setDiffusion), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setHighCutFreq), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setHighCutGaindB), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setHighShelfFreq), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setHighShelfGaindB), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setInnerDamping), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setInnerDampingEnabled), void (BVReverbEngine::*)(bool)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setInnerModDepth), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setInnerModEnabled), void (BVReverbEngine::*)(bool)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setInnerModRangeMs), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setInnerRateScale), void (BVReverbEngine::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&BVReverbEngine::setInnerRates), void (BVReverbEngine::*)(const std::array<float, 4>&)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setInputDiffusion), void (BVReverbEngine::*)(bool)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setLfoAmplitude), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setLfoOffset), void (BVReverbEngine::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&BVReverbEngine::setLineRatios), void (BVReverbEngine::*)(const std::array<float, 4>&)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setLineSizeMs), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setLineSizePercent), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setLowCutFreq), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setLowCutGaindB), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setLowShelfFreq), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setLowShelfGaindB), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setMix), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setOuterDamping), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setOuterDampingEnabled), void (BVReverbEngine::*)(bool)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setOuterModDepth), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setOuterModEnabled), void (BVReverbEngine::*)(bool)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setOuterModRangeMs), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setOuterRateScale), void (BVReverbEngine::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&BVReverbEngine::setOuterRates), void (BVReverbEngine::*)(const std::array<float, 4>&)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setPreDelay), void (BVReverbEngine::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&BVReverbEngine::setTankRatios), void (BVReverbEngine::*)(const std::array<float, 8>&)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setTankSizeMs), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setTankSizePercent), void (BVReverbEngine::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVReverbEngine::setTapMode), void (BVReverbEngine::*)(int)>);
+
 namespace {
 
 using namespace reverbtest;

@@ -18,6 +18,14 @@
 // The reverb knob takes the value and the init flag.
 static_assert(std::is_convertible_v<decltype(&BVSpring65Conv::setReverb), void (BVSpring65Conv::*)(float, bool)>);
 
+// The sections' setters, in the forms their owners call them with.
+static_assert(std::is_same_v<decltype(&AmpReverbTank::setBypass), void (AmpReverbTank::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&AmpReverbTank::setLevel), void (AmpReverbTank::*)(float, bool)>);
+
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(
+    std::is_same_v<decltype(&BVReverbConvolver::setImpulseResponse), bool (BVReverbConvolver::*)(std::string_view)>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;

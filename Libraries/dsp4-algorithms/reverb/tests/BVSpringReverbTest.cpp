@@ -31,6 +31,14 @@ static_assert(std::is_convertible_v<decltype(&BVSpring63::setTone), void (BVSpri
 static_assert(std::is_convertible_v<decltype(&BVSpring65::setMix), void (BVSpring65::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&BVSpring65::setTone), void (BVSpring65::*)(float)>);
 
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&BVSpring63::setDamping), void (BVSpring63::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVSpring63::setDiffuse), void (BVSpring63::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVSpring63::setDrive), void (BVSpring63::*)(float)>);
+static_assert(std::is_same_v<decltype(&BVSpring63::setMixerTime), void (BVSpring63::*)(float, float)>);
+
+static_assert(std::is_same_v<decltype(&BVSpring65::setMixerTime), void (BVSpring65::*)(float, float)>);
+
 namespace {
 
 using namespace reverbtest;

@@ -23,6 +23,12 @@
 #include "reverb/common/DiffuseFdnReverb.h"
 #include "tables/CirrostratusTables.h"
 
+// The tank's gate takes its threshold and hysteresis in dB, the value alone.
+static_assert(
+    std::is_same_v<decltype(&diffusefdn::ReverbGate::setHysteresisDb), void (diffusefdn::ReverbGate::*)(float)>);
+static_assert(
+    std::is_same_v<decltype(&diffusefdn::ReverbGate::setThresholdDb), void (diffusefdn::ReverbGate::*)(float)>);
+
 namespace {
 
 using setter_forms::takes;

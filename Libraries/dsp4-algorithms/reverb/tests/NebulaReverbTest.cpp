@@ -14,6 +14,7 @@
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/NebulaReverb/NebulaReverse.h"
 #include "reverb/NebulaReverb/NebulaTamed.h"
+#include "reverb/NebulaReverb/NebulaReverb.h"
 
 // Every control of both wrappers takes the value and the init flag (which the wrappers ignore).
 static_assert(std::is_convertible_v<decltype(&NebulaReverse::setDiffusion), void (NebulaReverse::*)(float, bool)>);
@@ -34,6 +35,20 @@ static_assert(std::is_convertible_v<decltype(&NebulaTamed::setFeedback), void (N
 static_assert(std::is_convertible_v<decltype(&NebulaTamed::setFeedbackLowCut), void (NebulaTamed::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&NebulaTamed::setFeedbackHighCut), void (NebulaTamed::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&NebulaTamed::setModulationDepth), void (NebulaTamed::*)(float, bool)>);
+
+// The setters' forms as the unit's handlers call them: the init flag where the setter takes one.
+static_assert(std::is_same_v<decltype(&NebulaReverb::setChainLength), void (NebulaReverb::*)(int)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setDiffusion), void (NebulaReverb::*)(float)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setFeedback), void (NebulaReverb::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setFeedbackHighCut), void (NebulaReverb::*)(float)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setFeedbackLowCut), void (NebulaReverb::*)(float)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setMix), void (NebulaReverb::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setModDepth), void (NebulaReverb::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setModRate), void (NebulaReverb::*)(float)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setModRateScale), void (NebulaReverb::*)(float)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setPitchShift), void (NebulaReverb::*)(float)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setSize), void (NebulaReverb::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&NebulaReverb::setVoiceCount), void (NebulaReverb::*)(int, bool)>);
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "reverb/common/SectionCascade.h"
 #include "DspMeasure.h"
 #include "ReverbChecks.h"
+#include "reverb/common/SpringBase/SpringBase.h"
 #include "tables/SpringReverbConfigs.h"
 
 // The legacy spring's wet level takes the value and the flag, its other knobs the value alone; the
@@ -35,6 +36,15 @@ static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setDecay), void (Ga15R
 static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setDwell), void (Ga15Reverb::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setDiffuse), void (Ga15Reverb::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&Ga15Reverb::setTone), void (Ga15Reverb::*)(float, bool)>);
+
+// The spring network under the GA-15: the two levels take the dB value and an int flag (1 jumps),
+// the other four the value alone.
+static_assert(std::is_same_v<decltype(&SpringBase::setLevelDb), void (SpringBase::*)(float, int)>);
+static_assert(std::is_convertible_v<decltype(&SpringBase::setDryLevelDb), void (SpringBase::*)(float, int)>);
+static_assert(std::is_convertible_v<decltype(&SpringBase::setDecayHz), void (SpringBase::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&SpringBase::setDiffuse), void (SpringBase::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&SpringBase::setDwell), void (SpringBase::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&SpringBase::setToneHz), void (SpringBase::*)(float)>);
 
 namespace {
 

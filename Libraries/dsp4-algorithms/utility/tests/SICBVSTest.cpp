@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -17,6 +18,9 @@
 #include "dsp4-math/SVBell.h"
 #include "dsp4-utility/Exception.h"
 #include "utility/SICBVS/SICBVS.h"
+
+// A model is chosen by its exact name alone.
+static_assert(std::is_same_v<decltype(&SICBVS::setSICID), void (SICBVS::*)(const std::string&)>);
 
 namespace {
 
