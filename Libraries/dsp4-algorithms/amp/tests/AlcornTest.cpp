@@ -227,4 +227,9 @@ TEST(AlcornPowerAmp, ANonFiniteSampleResetsTheLoopAndTheAmpSoundsAgain) {
     amptest::expectLoopRecoversAfterNonFinite<AlcornPowerAmp>(kBlock, kRate);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Alcorn, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Alcorn>([](Alcorn& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -422,4 +422,9 @@ TEST(BVDorrickTV, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
     });
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(BVDorrickTV, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<BVDorrickTV>([](BVDorrickTV& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

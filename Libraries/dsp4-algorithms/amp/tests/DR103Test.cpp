@@ -302,4 +302,9 @@ TEST(DR103, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](DR103& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(DR103, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<DR103>([](DR103& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -268,4 +268,14 @@ TEST(DorrickTVKV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](DorrickTVKV& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Dorrick59, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Dorrick59>([](Dorrick59& a) { stereoamp::turnUp(a); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(DorrickTVKV, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<DorrickTVKV>([](DorrickTVKV& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -542,4 +542,17 @@ TEST(GK800RB, BothAmpsPlayTheInputsMeanThroughTheirMonoChain) {
         settingsKV, [](GK800RBKV& a, float* block) { a.processInPlace(block); });
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(GK800RB, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<GK800RB>([](GK800RB& a) { stereoamp::turnUp(a); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(GK800RBKV, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<GK800RBKV>([](GK800RBKV& a) {
+        stereoamp::turnUp(a);
+        a.setBoost(0.5f, true); // silent until the boost is set
+    });
+}
+
 } // namespace

@@ -210,4 +210,9 @@ TEST(Ga15Rvt, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Ga15Rvt, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Ga15Rvt>([](Ga15Rvt& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

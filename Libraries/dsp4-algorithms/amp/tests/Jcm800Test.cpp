@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
 #include "HostileSettings.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Jcm800/Jcm800.h"
@@ -229,6 +230,11 @@ TEST(Jcm800, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
            {2000.0, -18.05, -13.12, -8.79},
            {5000.0, -19.50, -11.00, -6.75}}}},
         [](Jcm800& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(Jcm800, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Jcm800>([](Jcm800& a) { stereoamp::turnUp(a); });
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
 #include "HostileSettings.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Jubilee/Jubilee.h"
@@ -610,6 +611,21 @@ template <typename Preamp, typename Steps> void expectSteps(Preamp& preamp, Step
             ASSERT_EQ(bitsOf(built[i]), bitsOf(expected[i])) << what << ", level " << level << ", " << i;
         }
     }
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(Jubilee, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<stereoamp::MonoUnit<Jubilee>>([](stereoamp::MonoUnit<Jubilee>& a) { initialise(a.amp); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(JubileeClip, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<stereoamp::MonoUnit<JubileeClip>>([](stereoamp::MonoUnit<JubileeClip>& a) { initialise(a.amp); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(JubileeLead, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<stereoamp::MonoUnit<JubileeLead>>([](stereoamp::MonoUnit<JubileeLead>& a) { initialise(a.amp); });
 }
 
 } // namespace

@@ -219,6 +219,27 @@ TEST(Kdz100SFixedGains, EachIsItsPowerOfTenAsTheNearestFloat) {
     }
 }
 
+// The driver core with neither shelf nor high-pass, built with the input gain it is given.
+struct BareDriverCore : Kdz100SDriverCore {
+    BareDriverCore(int blockSize, float inputGain) : Kdz100SDriverCore(blockSize, inputGain) {}
+    void play(float* block) { run(block, nullptr, nullptr); }
+};
+
+// The driver core's input gain scales its input ahead of the 3x core: built with the Blue driver's
+// gain it plays x as the core built with 1 plays the gain x x, bit for bit.
+TEST(Kdz100SDriverCore, TheBuiltInputGainScalesTheInput) {
+    BareDriverCore scaled(kBlock, Kdz100SBlueDriver::kInputGain), unity(kBlock, 1.0f);
+    for (unsigned b = 0; b < 20; ++b) {
+        std::vector<float> x = noise(kBlock, 60u + b), gx(x);
+        for (float& v : gx) {
+            v *= Kdz100SBlueDriver::kInputGain;
+        }
+        scaled.play(x.data());
+        unity.play(gx.data());
+        ASSERT_EQ(x, gx) << "block " << b;
+    }
+}
+
 // process() is processBlock() of the averaged inputs, the one result on both outputs.
 template <typename Amp> void expectProcessIsProcessBlockOfTheAverage(const char* name) {
     Amp stereo(kBlock, kRate), mono(kBlock, kRate);

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
 #include "HostileSettings.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Jcm800/Jcm800.h"
@@ -247,6 +248,11 @@ TEST(InterfaceAmps, BiasAndSagTakeTheFlagAndUseItNot) {
     expectBiasAndSagIgnoreTheFlag<Umbrin>("Umbrin");
     expectBiasAndSagIgnoreTheFlag<Morvel65>("Morvel65");
     expectBiasAndSagIgnoreTheFlag<Jcm800>("Jcm800");
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(Kdz3, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Kdz3>([](Kdz3& a) { stereoamp::turnUp(a); });
 }
 
 } // namespace

@@ -224,4 +224,9 @@ TEST(LinearGain, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](LinearGain&) {}, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(LinearGain, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<LinearGain>([](LinearGain& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

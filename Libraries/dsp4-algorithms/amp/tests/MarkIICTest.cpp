@@ -841,6 +841,16 @@ TEST(MarkIIC, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
     expectToneTables<ClassAB, MarkIICClassAB>();
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(MarkIICClassA, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<ClassA>([](ClassA& a) { stereoamp::turnUp(a.amp); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(MarkIICClassAB, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<ClassAB>([](ClassAB& a) { stereoamp::turnUp(a.amp); });
+}
+
 } // namespace
 
 // A smoothed gain stage scales sample by sample by its smoother's steps; its target never goes

@@ -408,4 +408,9 @@ TEST(MonsterLite, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(MonsterLite, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<MonsterLite>([](MonsterLite& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -116,4 +116,9 @@ TEST(OchrelKV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](OchrelKV& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(OchrelKV, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<OchrelKV>([](OchrelKV& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -246,4 +246,9 @@ TEST(Or120, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Or120, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Or120>([](Or120& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

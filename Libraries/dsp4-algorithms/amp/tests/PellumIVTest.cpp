@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/PellumIV/PellumIV.h"
@@ -246,6 +247,11 @@ TEST(PellumIV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
             amp.setGain(0.5f, true);
         },
         amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(PellumIV, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<PellumIV>([](PellumIV& a) { stereoamp::turnUp(a); });
 }
 
 } // namespace

@@ -243,4 +243,9 @@ TEST(Plexi87, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](Plexi87&) {}, amptest::Stereo{}, kBlock, kRate, 1e-4);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Plexi87, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Plexi87>([](Plexi87& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -47,6 +47,20 @@ TEST(CubicSplineDistortionMinMax, SilenceMapsToTheZeroOffsetAndCentredToExactZer
     EXPECT_EQ(drive.map(std::numeric_limits<float>::quiet_NaN()), drive.map(-1e30f));
 }
 
+// The input scale divides the input ahead of the clip: a curve built with 2 maps 2 x as the curve
+// built with 1 maps x, bit for bit (doubling and halving are exact), over the clip and past it.
+TEST(CubicSplineDistortionMinMax, TheInputScaleDividesTheInput) {
+    const CubicSplineDistortionMinMax unity(1, 1.0f, -2.747685f, 4.608292f, kDriveRows, kDriveBreakpoints, 1.0f);
+    const CubicSplineDistortionMinMax twice(1, 2.0f, -2.747685f, 4.608292f, kDriveRows, kDriveBreakpoints, 1.0f);
+    bool moves = false;
+    for (int i = -130; i <= 130; ++i) {
+        const float x = 0.01f * static_cast<float>(i);
+        ASSERT_EQ(twice.map(2.0f * x), unity.map(x)) << x;
+        moves = moves || twice.map(x) != unity.map(x);
+    }
+    EXPECT_TRUE(moves);
+}
+
 TEST(CubicSplineDistortionMinMax, LaneFormsGiveMapsBitsOnEveryPath) {
     // A wide sweep with the breakpoints (scaled back to inputs), just above them, the clip ends, both
     // zeros, the infinities and NaN; 103 samples so a vector tail is left.

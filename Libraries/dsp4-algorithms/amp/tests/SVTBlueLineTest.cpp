@@ -217,4 +217,14 @@ TEST(SVTBlueLine, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](SVTBlueLine& amp) { amp.setVolume(0.5f, true); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(SVTBlueLine, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<SVTBlueLine>([](SVTBlueLine& a) { stereoamp::turnUp(a); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(SVTBlueLineKV, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<SVTBlueLineKV>([](SVTBlueLineKV& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

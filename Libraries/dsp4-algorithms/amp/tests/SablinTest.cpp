@@ -322,4 +322,14 @@ TEST(Sablin65, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](Sablin65& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Sablin57, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Sablin57>([](Sablin57& a) { stereoamp::turnUp(a); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(Sablin65, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Sablin65>([](Sablin65& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

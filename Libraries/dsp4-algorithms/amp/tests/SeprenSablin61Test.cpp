@@ -215,4 +215,9 @@ TEST(SeprenSablin61, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](SeprenSablin61& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(SeprenSablin61, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<SeprenSablin61>([](SeprenSablin61& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

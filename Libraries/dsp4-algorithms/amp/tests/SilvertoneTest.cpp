@@ -172,4 +172,9 @@ TEST(Silvertone, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](Silvertone& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Silvertone, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Silvertone>([](Silvertone& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -271,6 +273,54 @@ void expectHostileSettersBounded(const std::function<void(Amp&, float)>& setAll,
     }
 }
 
+// The gain, master volume and volume turned up where the amp has them, so that it sounds.
+template <typename Amp, typename = void> struct HasGainKnob : std::false_type {};
+template <typename Amp>
+struct HasGainKnob<Amp, std::void_t<decltype(std::declval<Amp&>().setGain(0.5f, true))>> : std::true_type {};
+template <typename Amp, typename = void> struct HasMasterKnob : std::false_type {};
+template <typename Amp>
+struct HasMasterKnob<Amp, std::void_t<decltype(std::declval<Amp&>().setMasterVolume(0.5f, true))>> : std::true_type {};
+template <typename Amp, typename = void> struct HasVolumeKnob : std::false_type {};
+template <typename Amp>
+struct HasVolumeKnob<Amp, std::void_t<decltype(std::declval<Amp&>().setVolume(0.5f, true))>> : std::true_type {};
+template <typename Amp> void turnUp(Amp& amp) {
+    if constexpr (HasGainKnob<Amp>::value) {
+        amp.setGain(0.6f, true);
+    }
+    if constexpr (HasMasterKnob<Amp>::value) {
+        amp.setMasterVolume(0.7f, true);
+    }
+    if constexpr (HasVolumeKnob<Amp>::value) {
+        amp.setVolume(0.7f, true);
+    }
+}
+
+// The built level is a gain on the input alone: the amp built with twice the level plays half the
+// input as the amp built with the level plays the whole, bit for bit (halving and doubling are
+// exact), and sounds. An amp that ignored the level, or also divided its output or scaled a
+// detector by it, fails.
+template <typename Amp>
+void expectTwiceTheLevelPlaysHalfTheInput(const std::function<void(Amp&)>& initialise, float level = 1.0f) {
+    Amp once(kBlock, kRate, level), twice(kBlock, kRate, 2.0f * level);
+    initialise(once);
+    initialise(twice);
+    std::vector<float> a(kBlock), b(kBlock), c(kBlock), d(kBlock);
+    float loudest = 0.0f;
+    for (int blk = 0; blk < 20; ++blk) {
+        std::vector<float> in = noiseBlock(blk);
+        std::vector<float> half(in);
+        for (float& x : half) {
+            x *= 0.5f;
+        }
+        once.process(in.data(), in.data(), a.data(), b.data());
+        twice.process(half.data(), half.data(), c.data(), d.data());
+        ASSERT_EQ(a, c) << "block " << blk;
+        ASSERT_EQ(b, d) << "block " << blk;
+        loudest = std::max(loudest, peakOf(a));
+    }
+    EXPECT_GT(loudest, 1e-3f) << "the amp sounds";
+}
+
 // An amp built with a level scales its mono input by perLevel x level / divisor, which getInputScale
 // reports, to half a unit of the divisor's fourth decimal: the units' level 1 gives perLevel / divisor.
 // And the scale is what the block applies: twice the level on half the input gives the same output,
@@ -282,21 +332,7 @@ void expectInputScaledByTheBuiltLevel(const std::function<void(Amp&)>& initialis
         EXPECT_NEAR(perLevel * level / amp.getInputScale(), divisor, 5e-5f) << level;
     }
     EXPECT_EQ(Amp(kBlock, kRate, divisor / perLevel).getInputScale(), 1.0f);
-    Amp once(kBlock, kRate, 1.0f), twice(kBlock, kRate, 2.0f);
-    initialise(once);
-    initialise(twice);
-    std::vector<float> a(kBlock), b(kBlock), c(kBlock), d(kBlock);
-    for (int blk = 0; blk < 20; ++blk) {
-        const std::vector<float> in = noiseBlock(blk);
-        std::vector<float> half(in);
-        for (float& x : half) {
-            x *= 0.5f;
-        }
-        once.process(in.data(), in.data(), a.data(), b.data());
-        twice.process(half.data(), half.data(), c.data(), d.data());
-        ASSERT_EQ(a, c) << "block " << blk;
-    }
-    EXPECT_GT(std::fabs(a[0]) + std::fabs(a[kBlock / 2]), 0.0f) << "the amp sounds";
+    expectTwiceTheLevelPlaysHalfTheInput<Amp>(initialise);
 }
 
 } // namespace stereoamp

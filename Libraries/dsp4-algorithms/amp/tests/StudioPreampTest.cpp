@@ -303,4 +303,28 @@ TEST(StudioPreamp, FamilyProperties) {
         60.0f);
 }
 
+// The same drive of the three-argument form, built with the level it is given.
+struct StudioPreampAtLevel {
+    StudioPreampAtLevel(int blockSize, float sampleRate, float level) : amp(blockSize, sampleRate, level), size(blockSize) {}
+
+    void process(const float* inL, const float* inR, float* outL, float* outR) {
+        float* mix = amp.getMixBuffer();
+        for (int i = 0; i < size; ++i) {
+            mix[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        amp.processMono(mix, mix + size, outL);
+        std::copy(outL, outL + size, outR);
+    }
+
+    StudioPreamp amp;
+    int size;
+};
+
+// The level of the three-argument form scales the input and nothing else.
+TEST(StudioPreamp, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<StudioPreampAtLevel>([](StudioPreampAtLevel& a) {
+        a.amp.setGain(0.6f, true);
+    });
+}
+
 } // namespace

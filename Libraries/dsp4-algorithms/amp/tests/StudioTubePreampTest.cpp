@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -131,6 +132,27 @@ TEST(StudioTubePreamp, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
                 dspmeasure::fundamentalGain([&](float* b) { preamp.process(b); }, kBlock, kRate, hz, 1e-3, 2.0));
         });
     }
+}
+
+// The level the preamp is built with scales its input and nothing else: built with twice the level,
+// half the input plays as the whole does at the level, bit for bit (halving and doubling are exact).
+TEST(StudioTubePreamp, TheBuiltLevelScalesTheInput) {
+    StudioTubePreamp once(kBlock, kRate, 1.0f), twice(kBlock, kRate, 2.0f);
+    EXPECT_EQ(twice.getInputScale(), 2.0f * once.getInputScale());
+    once.setGain(0.6f, true);
+    twice.setGain(0.6f, true);
+    float peak = 0.0f;
+    for (unsigned b = 0; b < 20; ++b) {
+        std::vector<float> whole = noise(kBlock, 50u + b), half(whole);
+        for (float& x : half) {
+            x *= 0.5f;
+        }
+        once.process(whole.data());
+        twice.process(half.data());
+        ASSERT_EQ(whole, half) << "block " << b;
+        peak = std::max(peak, peakOf(whole));
+    }
+    EXPECT_GT(peak, 1e-3f) << "the preamp sounds";
 }
 
 } // namespace

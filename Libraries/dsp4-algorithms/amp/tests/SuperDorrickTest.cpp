@@ -412,4 +412,19 @@ TEST(SuperDorrickVintage, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
     }
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(SuperDorrick, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<SuperDorrick>([](SuperDorrick& a) { stereoamp::turnUp(a); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(SuperDorrickVintage, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<SuperDorrickVintage>([](SuperDorrickVintage& a) { stereoamp::turnUp(a); });
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(SuperDorrickKVVintageACD, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<SuperDorrickKVVintageACD>([](SuperDorrickKVVintageACD& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -221,4 +221,9 @@ TEST(Tolliver57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](Tolliver57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Tolliver57, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Tolliver57>([](Tolliver57& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
 #include "HostileSettings.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Umbrin/Umbrin.h"
@@ -171,6 +172,11 @@ TEST(Umbrin, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
            {2000.0, -12.85, -5.94, -0.99},
            {5000.0, -19.61, -5.94, -0.43}}}},
         [](Umbrin& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
+}
+
+// The level the amp is built with scales its input and nothing else.
+TEST(Umbrin, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Umbrin>([](Umbrin& a) { stereoamp::turnUp(a); });
 }
 
 } // namespace

@@ -192,4 +192,9 @@ TEST(Wrennet57, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](Wrennet57& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
+// The level the amp is built with scales its input and nothing else.
+TEST(Wrennet57, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<Wrennet57>([](Wrennet57& a) { stereoamp::turnUp(a); });
+}
+
 } // namespace

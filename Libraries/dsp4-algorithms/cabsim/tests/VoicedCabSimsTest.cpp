@@ -231,6 +231,12 @@ TEST(VoicedCabSims, SilenceAfterResetAndAnEmptyBlockChangesNothing) {
     std::vector<float> y(256);
     none.process(x.data(), y.data(), 256);
     EXPECT_EQ(y, x);
+    // Built at -6.0206 dB it passes half the input.
+    CabSimNone half(-6.0206f, kRate);
+    half.process(x.data(), y.data(), 256);
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        ASSERT_NEAR(y[i], 0.5f * x[i], 1e-6f) << i;
+    }
 }
 
 // Where one stage of a fixed voicing dominates: the two 200 Hz high-passes of the 57 Wrennet, the

@@ -307,4 +307,18 @@ struct PrototypeFilter {
     }
 };
 
+// The input level a drive is built with is a gain on its input alone: built with twice the level,
+// half the input plays as the whole does at the level, bit for bit (halving and doubling are exact),
+// and sounds. `run` makes the block run of a drive built with the level it is given.
+inline void expectTwiceTheLevelPlaysHalfTheInput(const std::function<BlockRun(float level)>& run, int blockSize) {
+    const std::vector<float> whole = noise(blockSize * 40, 21u);
+    std::vector<float> half(whole);
+    for (float& x : half) {
+        x *= 0.5f;
+    }
+    const std::vector<float> once = runBlocks(run(1.0f), whole, blockSize);
+    EXPECT_EQ(runBlocks(run(2.0f), half, blockSize), once);
+    EXPECT_GT(peakOf(once), 1e-3f) << "the drive sounds";
+}
+
 } // namespace drive_test

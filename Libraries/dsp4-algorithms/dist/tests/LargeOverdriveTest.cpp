@@ -401,4 +401,19 @@ TEST(LargeOverdrive, TheChainRunsItsPartsAndTheGainGlidesPerSample) {
     }
 }
 
+// The level the drive is built with scales its input and nothing else.
+TEST(LargeOverdrive, TheBuiltLevelScalesTheInput) {
+    drive_test::expectTwiceTheLevelPlaysHalfTheInput(
+        [](float level) {
+            auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate, level);
+            drive->setGain(0.6f, true);
+            drive->setLevel(0.8f, true);
+            drive->setLowTone(0.5f, true);
+            drive->setMidTone(0.5f, true);
+            drive->setHighTone(0.5f, true);
+            return drive_test::BlockRun([drive](const float* in, float* out) { drive->process(in, in + kBlock, out); });
+        },
+        kBlock);
+}
+
 } // namespace

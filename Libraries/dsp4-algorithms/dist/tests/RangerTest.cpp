@@ -353,4 +353,16 @@ TEST(Ranger, ProcessAllocatesNothing) {
     EXPECT_EQ(allocations.count(), 0u);
 }
 
+// The level the pedal is built with scales the drive into its curve and nothing else.
+TEST(Ranger, TheBuiltLevelScalesTheInput) {
+    drive_test::expectTwiceTheLevelPlaysHalfTheInput(
+        [](float level) {
+            auto pedal = std::make_shared<Ranger>(kBlock, kRate, level);
+            pedal->setGain(0.6f, true);
+            pedal->setOutputLevel(0.0f, true);
+            return drive_test::BlockRun([pedal](const float* in, float* out) { pedal->process(in, out); });
+        },
+        kBlock);
+}
+
 } // namespace

@@ -585,4 +585,29 @@ TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     EXPECT_EQ(runBlocks(runOf(fuzz), in, kBlock), runBlocks(runOf(fresh), in, kBlock));
 }
 
+// The full scale each fuzz is built with scales its input and nothing else.
+TEST(Blackbox, TheBuiltFullScaleScalesTheInput) {
+    drive_test::expectTwiceTheLevelPlaysHalfTheInput(
+        [](float fullScale) {
+            auto box = std::make_shared<Blackbox>(kBlock, kRate, fullScale);
+            box->setGain(0.6f, true);
+            box->setTone(0.5f, true);
+            box->setOutputLevel(0.0f, true);
+            return drive_test::BlockRun([box](const float* in, float* out) { box->process(in, out); });
+        },
+        kBlock);
+}
+
+TEST(BigFuzzKV, TheBuiltFullScaleScalesTheInput) {
+    drive_test::expectTwiceTheLevelPlaysHalfTheInput(
+        [](float fullScale) {
+            auto fuzz = std::make_shared<BigFuzzKV>(kBlock, kRate, fullScale);
+            fuzz->setGain(0.6f, true);
+            fuzz->setTone(0.5f, true);
+            fuzz->setOutputLevel(0.0f, true);
+            return drive_test::BlockRun([fuzz](const float* in, float* out) { fuzz->processBlock(in, out); });
+        },
+        kBlock);
+}
+
 } // namespace

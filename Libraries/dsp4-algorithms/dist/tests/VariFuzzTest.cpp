@@ -370,4 +370,17 @@ TEST(VariFuzz, SetterFuzzStaysFinite) {
     }
 }
 
+// The level the fuzz is built with scales its input and nothing else (the bias follower hears the
+// scaled input).
+TEST(VariFuzz, TheBuiltLevelScalesTheInput) {
+    drive_test::expectTwiceTheLevelPlaysHalfTheInput(
+        [](float level) {
+            auto fuzz = std::make_shared<VariFuzz>(kBlock, kRate, level);
+            fuzz->setGain(0.6f, true);
+            fuzz->setLevel(0.8f, true);
+            return drive_test::BlockRun([fuzz](const float* in, float* out) { fuzz->process(in, in + kBlock, out); });
+        },
+        kBlock);
+}
+
 } // namespace

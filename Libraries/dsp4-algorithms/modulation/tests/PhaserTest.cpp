@@ -184,6 +184,18 @@ TEST(PhaseShiftStage, FeedbackIsAddedOnlyWithBothPointersAndWrittenOnEverySample
     EXPECT_EQ(sink, -9.0f) << "no output pointer, nothing written";
 }
 
+// The input gain a stage is built with scales what its all-pass hears: built with 0.8, x plays as
+// 0.8 x does through the stage built with 1, bit for bit.
+TEST(PhaseShiftStage, TheBuiltInputGainScalesWhatTheAllPassHears) {
+    float m = 0.3f;
+    PhaseShiftStage scaled(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    PhaseShiftStage unity(kRate, &m, 50.0f, 1.0f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    for (int n = 0; n < 64; ++n) {
+        const float x = std::sin(0.37f * static_cast<float>(n));
+        ASSERT_EQ(scaled.process(x), unity.process(0.8f * x)) << n;
+    }
+}
+
 // The setters take a stage to what one built with their values plays: the input gain, the depth
 // (value x half the span), the centre (1/(2 pi value)) and the modulation source, the last unchecked.
 TEST(PhaseShiftStage, TheSettersPlayAsAStageBuiltWithTheirValues) {

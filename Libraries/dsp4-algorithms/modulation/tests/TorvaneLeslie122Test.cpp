@@ -1022,7 +1022,7 @@ TEST(TorvaneLeslie147, OnlyThe147sToneJumpsWithTheInitFlag) {
 
 // The sensitivity sets the envelope level above which the rotors count as fast: 0.001 + 0.074 x
 // (times the input gain), so 0.075 at x = 1. A steady level just under and just over it, settled.
-TEST(TorvaneLeslie122, TheSensitivityThresholdFollowsItsLaw) {
+template <typename Leslie> void expectTheSensitivityThresholdLaw() {
     struct Case {
         float sensitivity;
         float inputGain;
@@ -1032,7 +1032,7 @@ TEST(TorvaneLeslie122, TheSensitivityThresholdFollowsItsLaw) {
     for (const Case& c : {Case{1.0f, 1.0f, 0.075f}, Case{0.5f, 1.0f, 0.038f}, Case{1.0f, 2.0f, 0.15f},
                           Case{2.0f, 1.0f, 0.075f}, Case{-1.0f, 1.0f, 0.001f}}) {
         for (float side : {0.999f, 1.001f}) {
-            TorvaneLeslie122 leslie(kBlock, kRate, c.inputGain);
+            Leslie leslie(kBlock, kRate, c.inputGain);
             leslie.setSensitivity(c.sensitivity);
             // The mono sum times the input gain is what the envelope follows.
             const std::vector<float> in(kBlock, side * c.threshold / c.inputGain);
@@ -1043,6 +1043,46 @@ TEST(TorvaneLeslie122, TheSensitivityThresholdFollowsItsLaw) {
             EXPECT_EQ(leslie.isFast(), side > 1.0f) << c.sensitivity << " " << c.inputGain << " " << side;
         }
     }
+}
+
+// The input gain the cabinet is built with scales the mono sum into the drive and the rotors (and,
+// above, the speed threshold): with the dynamics off, built with twice the gain, half the input plays
+// as the whole does at the gain, bit for bit (halving and doubling are exact).
+template <typename Leslie> void expectTwiceTheGainPlaysHalfTheInput() {
+    Leslie once(kBlock, kRate, 1.0f), twice(kBlock, kRate, 2.0f);
+    for (Leslie* leslie : {&once, &twice}) {
+        leslie->setEnableDynamics(false);
+        leslie->setDrive(0.6f, true);
+        leslie->setLevel(0.0f, true);
+        leslie->setTone(0.5f, true);
+    }
+    std::vector<float> a(kBlock), b(kBlock), c(kBlock), d(kBlock);
+    float peak = 0.0f;
+    for (int blk = 0; blk < 50; ++blk) {
+        std::vector<float> whole = noiseBlock(blk, 0.5f), half(whole);
+        for (float& x : half) {
+            x *= 0.5f;
+        }
+        once.process(whole.data(), whole.data(), a.data(), b.data());
+        twice.process(half.data(), half.data(), c.data(), d.data());
+        ASSERT_EQ(a, c) << "block " << blk;
+        ASSERT_EQ(b, d) << "block " << blk;
+        peak = std::max(peak, dspmeasure::peakOf(a));
+    }
+    EXPECT_GT(peak, 1e-3f) << "the cabinet sounds";
+}
+
+TEST(TorvaneLeslie, TheBuiltGainScalesTheInput) {
+    expectTwiceTheGainPlaysHalfTheInput<TorvaneLeslie122>();
+    expectTwiceTheGainPlaysHalfTheInput<TorvaneLeslie147>();
+}
+
+TEST(TorvaneLeslie122, TheSensitivityThresholdFollowsItsLaw) {
+    expectTheSensitivityThresholdLaw<TorvaneLeslie122>();
+}
+
+TEST(TorvaneLeslie147, TheSensitivityThresholdFollowsItsLaw) {
+    expectTheSensitivityThresholdLaw<TorvaneLeslie147>();
 }
 
 // Each side is scaled by the rotation value and its mirror 1.7079 - value, times the level.
