@@ -822,6 +822,37 @@ TEST(Cirrostratus, TheSynthLayerAloneFeedsTheNetworkAtFullSynthesis) {
     EXPECT_GT(energy, 1e-3);
 }
 
+// The two inputs apart: the voices track the mean of the two inputs. At Synthesis 1 the network hears
+// the synth layer alone and at Mix 1 no dry signal is heard, so with the gate open the reverb plays,
+// bit for bit, as a twin fed the mean on both inputs.
+TEST(Cirrostratus, TheVoicesTrackTheInputsMean) {
+    Cirrostratus apart(kBlock, kRate), twin(kBlock, kRate);
+    for (Cirrostratus* c : {&apart, &twin}) {
+        c->setSynthesis(1.0f, true);
+        c->setMix(1.0f, true);
+    }
+    ASSERT_EQ(apart.getReverbInputTarget(), 0.0f);
+    ASSERT_EQ(apart.getDryTarget(), 0.0f);
+    std::vector<float> l(kBlock), r(kBlock), m(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    double energy = 0.0;
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i) / kRate;
+            l[i] = 0.3f * std::sin(6.2831853f * 220.0f * t);
+            r[i] = b < 30 ? 0.0f : 0.2f * std::sin(6.2831853f * 97.0f * t);
+            m[i] = (l[i] + r[i]) * 0.5f;
+        }
+        apart.process(l.data(), r.data(), aL.data(), aR.data());
+        twin.process(m.data(), m.data(), bL.data(), bR.data());
+        ASSERT_EQ(aL, bL) << b;
+        ASSERT_EQ(aR, bR) << b;
+        for (int i = 0; i < kBlock; ++i) {
+            energy += double(aL[i]) * aL[i];
+        }
+    }
+    EXPECT_GT(energy, 1e-3);
+}
+
 // The voices' attack is floored at 0.001 s: 0, a negative time and a NaN play as 0.001, while the
 // next times above the floor play differently.
 TEST(Cirrostratus, TheSynthAttackIsFlooredAtOneMillisecond) {
