@@ -585,4 +585,17 @@ TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     EXPECT_EQ(runBlocks(runOf(fuzz), in, kBlock), runBlocks(runOf(fresh), in, kBlock));
 }
 
+// The two inputs apart: the KV fuzz hears their mean.
+TEST(BigFuzzKV, TheStereoFormHearsTheInputsMean) {
+    expectStereoFormHearsTheAverage<BigFuzzKV>(
+        [] {
+            auto fuzz = std::make_shared<BigFuzzKV>(kBlock, kRate);
+            fuzz->setOutputLevel(-6.0f, true);
+            fuzz->setGain(0.6f, true);
+            fuzz->setTone(0.4f, true);
+            return fuzz;
+        },
+        kBlock, "BigFuzzKV");
+}
+
 } // namespace
