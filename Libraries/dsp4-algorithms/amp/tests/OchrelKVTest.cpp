@@ -116,4 +116,9 @@ TEST(OchrelKV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](OchrelKV& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
+// The two inputs apart: the amp plays their mean (one input alone plays as half of it on both).
+TEST(OchrelKV, ThePreampPlaysTheInputsMean) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<OchrelKV>(initialise);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/PellumIV/PellumIV.h"
@@ -246,6 +247,21 @@ TEST(PellumIV, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
             amp.setGain(0.5f, true);
         },
         amptest::Stereo{}, kBlock, kRate, 1e-4);
+}
+
+// The ZUV form is built from its block size and rate alone.
+struct PellumIVZUVAmp : PellumIVZUV {
+    PellumIVZUVAmp(int blockSize, float sampleRate, float /*level*/) : PellumIVZUV(blockSize, sampleRate) {}
+};
+
+// The two inputs apart: the amp and its ZUV form play their mean (one input alone plays as half of
+// it on both).
+TEST(PellumIV, BothFormsPlayTheInputsMean) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<PellumIV>([](PellumIV& a) {
+        a.setGain(0.7f, true);
+        a.setMasterVolume(0.7f, true);
+    });
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<PellumIVZUVAmp>([](PellumIVZUVAmp& a) { a.setMasterVolume(0.7f, true); });
 }
 
 } // namespace

@@ -217,4 +217,17 @@ TEST(SVTBlueLine, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         [](SVTBlueLine& amp) { amp.setVolume(0.5f, true); }, amptest::Stereo{}, kBlock, kRate, 1e-3);
 }
 
+// The two inputs apart: both polarities play their inputs' mean (one input alone plays as half of it
+// on both).
+TEST(SVTBlueLine, BothFormsPlayTheInputsMean) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<SVTBlueLine>([](SVTBlueLine& a) {
+        a.setGain(0.7f, true);
+        a.setVolume(0.7f, true);
+    });
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<SVTBlueLineKV>([](SVTBlueLineKV& a) {
+        a.setGain(0.7f, true);
+        a.setVol(0.7f, true);
+    });
+}
+
 } // namespace
