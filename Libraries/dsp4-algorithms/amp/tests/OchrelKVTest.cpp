@@ -121,4 +121,9 @@ TEST(OchrelKV, TheBuiltLevelScalesTheInput) {
     stereoamp::expectTwiceTheLevelPlaysHalfTheInput<OchrelKV>([](OchrelKV& a) { stereoamp::turnUp(a); });
 }
 
+// The two inputs apart: the amp plays their mean (one input alone plays as half of it on both).
+TEST(OchrelKV, ThePreampPlaysTheInputsMean) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<OchrelKV>(initialise);
+}
+
 } // namespace

@@ -233,4 +233,9 @@ TEST(Ochrel, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
     }
 }
 
+// The two inputs apart: the amp plays their mean (one input alone plays as half of it on both).
+TEST(Ochrel, ThePreampPlaysTheInputsMean) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<OchrelAmp>([](OchrelAmp& a) { initialise(a); });
+}
+
 } // namespace

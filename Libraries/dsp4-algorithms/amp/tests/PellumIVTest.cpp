@@ -254,4 +254,19 @@ TEST(PellumIV, TheBuiltLevelScalesTheInput) {
     stereoamp::expectTwiceTheLevelPlaysHalfTheInput<PellumIV>([](PellumIV& a) { stereoamp::turnUp(a); });
 }
 
+// The ZUV form is built from its block size and rate alone.
+struct PellumIVZUVAmp : PellumIVZUV {
+    PellumIVZUVAmp(int blockSize, float sampleRate, float /*level*/) : PellumIVZUV(blockSize, sampleRate) {}
+};
+
+// The two inputs apart: the amp and its ZUV form play their mean (one input alone plays as half of
+// it on both).
+TEST(PellumIV, BothFormsPlayTheInputsMean) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<PellumIV>([](PellumIV& a) {
+        a.setGain(0.7f, true);
+        a.setMasterVolume(0.7f, true);
+    });
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<PellumIVZUVAmp>([](PellumIVZUVAmp& a) { a.setMasterVolume(0.7f, true); });
+}
+
 } // namespace

@@ -227,4 +227,17 @@ TEST(SVTBlueLineKV, TheBuiltLevelScalesTheInput) {
     stereoamp::expectTwiceTheLevelPlaysHalfTheInput<SVTBlueLineKV>([](SVTBlueLineKV& a) { stereoamp::turnUp(a); });
 }
 
+// The two inputs apart: both polarities play their inputs' mean (one input alone plays as half of it
+// on both).
+TEST(SVTBlueLine, BothFormsPlayTheInputsMean) {
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<SVTBlueLine>([](SVTBlueLine& a) {
+        a.setGain(0.7f, true);
+        a.setVolume(0.7f, true);
+    });
+    stereoamp::expectOneInputPlaysAsHalfOnBoth<SVTBlueLineKV>([](SVTBlueLineKV& a) {
+        a.setGain(0.7f, true);
+        a.setVol(0.7f, true);
+    });
+}
+
 } // namespace

@@ -798,6 +798,32 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     EXPECT_EQ(layers.getNumLayers(), 4);
 }
 
+// The two inputs apart: every voice hears their mean, so four layers spread across the sides play, bit
+// for bit, as a twin's fed the mean on both inputs.
+TEST(GranularLayers, EveryVoiceHearsTheInputsMean) {
+    GranularLayers apart(kBlock, kRate, 3.0f, 4), twin(kBlock, kRate, 3.0f, 4);
+    for (GranularLayers* layers : {&apart, &twin}) {
+        layers->setNumLayers(4, true);
+        layers->setLoopTime(0.05f, true);
+        layers->setStereoWidth(0.7f, true);
+    }
+    const std::vector<float> a = noise(4410, 17u), b = noise(4410, 18u);
+    double heard = 0.0;
+    for (int n = 0; n < 4 * 4410; ++n) {
+        const auto k = static_cast<std::size_t>(n % 4410);
+        const float l = n < 4410 ? a[k] : 0.0f;
+        const float r = n < 2000 ? 0.0f : (n < 4410 ? 0.5f * b[k] : 0.0f);
+        const float m = 0.5f * l + 0.5f * r;
+        float outL = 0.0f, outR = 0.0f, twinL = 0.0f, twinR = 0.0f;
+        apart.process(l, r, outL, outR);
+        twin.process(m, m, twinL, twinR);
+        ASSERT_EQ(outL, twinL) << n;
+        ASSERT_EQ(outR, twinR) << n;
+        heard += std::fabs(outL) + std::fabs(outR);
+    }
+    EXPECT_GT(heard, 10.0);
+}
+
 TEST(GranularLayers, TheLooperPlaysBackWhatItRecordedFourTimes) {
     constexpr int kLength = 4410;
     GranularLayers layers(kBlock, kRate, 3.0f, 4);

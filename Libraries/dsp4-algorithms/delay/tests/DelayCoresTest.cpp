@@ -6,6 +6,7 @@
 #include <memory>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,56 @@ TEST(DelayCores, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
                 EXPECT_NEAR(echo2, g * echo1, 2e-3f) << core->name() << " " << ms << " ms, g " << g;
             }
         }
+    }
+}
+
+// The two inputs apart: Mono's line takes their mean, so its echoes on both sides are a twin's fed the
+// mean on both inputs; each of Stereo's lines takes its own side's input, so each side is a twin's fed
+// that side's input on both. Bit for bit, with the dry path off; with the echoes off instead, each
+// side passes its own input.
+TEST(DelayCores, MonoHearsTheInputsMeanStereoEachSideAndBothKeepEachSidesDry) {
+    const std::vector<float> a = noise(60 * kBlock, 71), b = noise(60 * kBlock, 72);
+    std::vector<float> inL(a.size()), inR(a.size()), mean(a.size());
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        inL[n] = n < 30 * kBlock ? a[n] : 0.0f;
+        inR[n] = n < 10 * kBlock ? 0.0f : 0.5f * b[n];
+        mean[n] = (inL[n] + inR[n]) * 0.5f;
+    }
+    const auto run = [&](Core& core, const std::vector<float>& l, const std::vector<float>& r) {
+        std::pair<std::vector<float>, std::vector<float>> out{std::vector<float>(l.size()), std::vector<float>(l.size())};
+        for (std::size_t i = 0; i < l.size(); i += kBlock) {
+            core.run(l.data() + i, r.data() + i, out.first.data() + i, out.second.data() + i, kBlock);
+        }
+        return out;
+    };
+    const auto stereo = [] {
+        auto core = std::make_unique<StereoCore>(0.0101f, 0.6f, 2.0f, kBlock);
+        core->core.setDelayTimeRight(0.0153f, true);
+        return core;
+    };
+    MonoCore mono(0.0101f, 0.6f, 2.0f, kBlock), monoTwin(0.0101f, 0.6f, 2.0f, kBlock);
+    const auto monoOut = run(mono, inL, inR);
+    const auto monoMean = run(monoTwin, mean, mean);
+    EXPECT_EQ(monoOut.first, monoMean.first);
+    EXPECT_EQ(monoOut.second, monoMean.second);
+    EXPECT_GT(std::fabs(monoOut.second[peakIndex(monoOut.second, 0, inL.size())]), 0.1f);
+
+    auto apart = stereo(), leftTwin = stereo(), rightTwin = stereo();
+    const auto stereoOut = run(*apart, inL, inR);
+    EXPECT_EQ(stereoOut.first, run(*leftTwin, inL, inL).first);
+    EXPECT_EQ(stereoOut.second, run(*rightTwin, inR, inR).second);
+    EXPECT_GT(std::fabs(stereoOut.second[peakIndex(stereoOut.second, 0, inL.size())]), 0.1f);
+
+    MonoCore monoDry(0.0101f, 0.6f, 2.0f, kBlock);
+    auto stereoDry = stereo();
+    monoDry.core.setDryLevel(0.0f, true);
+    monoDry.core.setWetLevel(kNoDry, true);
+    stereoDry->core.setDryLevel(0.0f, true);
+    stereoDry->core.setWetLevel(kNoDry, true);
+    for (Core* core : {static_cast<Core*>(&monoDry), static_cast<Core*>(stereoDry.get())}) {
+        const auto dry = run(*core, inL, inR);
+        EXPECT_EQ(dry.first, inL) << core->name();
+        EXPECT_EQ(dry.second, inR) << core->name();
     }
 }
 

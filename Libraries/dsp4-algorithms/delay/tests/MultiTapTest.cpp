@@ -289,6 +289,40 @@ TEST(BoilerPlateMultiTap, BriteIsTheFeedbackCornerAndTheInputGainScalesTheLine) 
     EXPECT_GT(apartWhole, 0.1f);
 }
 
+// The two inputs apart: the line takes their mean, so the echoes of every tap on both sides are, bit
+// for bit, those of a twin fed the mean on both inputs; with the echoes silent each side passes its
+// own input.
+TEST(BoilerPlateMultiTap, TheLineTakesTheInputsMeanAndEachSideKeepsItsOwnDry) {
+    const std::vector<float> inL = delaytest::noise(60 * kBlock, 61u), inR = delaytest::noise(60 * kBlock, 62u);
+    std::vector<float> left(inL), right(inR), mean(inL.size());
+    for (std::size_t n = 0; n < inL.size(); ++n) {
+        left[n] = n < 30 * kBlock ? inL[n] : 0.0f;
+        right[n] = n < 10 * kBlock ? 0.0f : 0.5f * inR[n];
+        mean[n] = (left[n] + right[n]) * 0.5f;
+    }
+    for (int mode = 0; mode <= 3; ++mode) {
+        BoilerPlateMultiTap apart = echoesOnly(0.01f, mode, 0.6f), twin = echoesOnly(0.01f, mode, 0.6f);
+        std::vector<float> outL(inL.size()), outR(inL.size()), twinL(inL.size()), twinR(inL.size());
+        for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+            apart.process(left.data() + i, right.data() + i, outL.data() + i, outR.data() + i);
+            twin.process(mean.data() + i, mean.data() + i, twinL.data() + i, twinR.data() + i);
+        }
+        EXPECT_EQ(outL, twinL) << "mode " << mode;
+        EXPECT_EQ(outR, twinR) << "mode " << mode;
+        EXPECT_GT(std::fabs(outL[delaytest::peakIndex(outL, 0, outL.size())]), 0.1f) << "mode " << mode;
+        EXPECT_GT(std::fabs(outR[delaytest::peakIndex(outR, 0, outR.size())]), 0.1f) << "mode " << mode;
+    }
+    BoilerPlateMultiTap dryOnly(kBlock, kRate);
+    dryOnly.setLevel(-std::numeric_limits<float>::infinity(), true);
+    dryOnly.setDryLevel(0.0f, true);
+    std::vector<float> outL(inL.size()), outR(inL.size());
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        dryOnly.process(left.data() + i, right.data() + i, outL.data() + i, outR.data() + i);
+    }
+    EXPECT_EQ(outL, left);
+    EXPECT_EQ(outR, right);
+}
+
 // The wrapper's levels, feedback and input gain glide once a block with its 0.02 s time constant.
 TEST(BoilerPlateMultiTap, TheControlsGlideWithATwentyMillisecondTimeConstant) {
     struct Case {

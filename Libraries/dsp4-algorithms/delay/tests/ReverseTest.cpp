@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,36 @@ TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
             ASSERT_EQ(left[i], reversed[i] * (1.0f - chase)) << chase << " " << i;
             ASSERT_EQ(right[i], reversed[i] * chase) << chase << " " << i;
         }
+    }
+}
+
+// The two inputs apart: the line records the sum of both scaled inputs, so a signal on the left input
+// alone and the same signal on the right alone leave the same reversed echoes on both sides, bit for
+// bit; each side's dry share is its own input's.
+TEST(Reverse, TheLineRecordsBothInputsAndEachSideKeepsItsOwnDry) {
+    const std::vector<float> x = delaytest::noise(kBlock * 300, 81), silence(x.size(), 0.0f);
+    const auto run = [](Reverse& core, const std::vector<float>& l, const std::vector<float>& r) {
+        std::pair<std::vector<float>, std::vector<float>> out{std::vector<float>(l.size()), std::vector<float>(l.size())};
+        for (std::size_t i = 0; i + kBlock <= l.size(); i += kBlock) {
+            core.process(l.data() + i, l.data() + i + kBlock, r.data() + i, out.first.data() + i, out.second.data() + i);
+        }
+        return out;
+    };
+    Reverse fromLeft = configured(0.1f, 0.0f, kOff, 0.5f), fromRight = configured(0.1f, 0.0f, kOff, 0.5f);
+    fromLeft.setFeedback(0.5f);
+    fromRight.setFeedback(0.5f);
+    const auto left = run(fromLeft, x, silence);
+    const auto right = run(fromRight, silence, x);
+    EXPECT_EQ(left.first, right.first);
+    EXPECT_EQ(left.second, right.second);
+    EXPECT_GT(*std::max_element(left.second.begin(), left.second.end()), 0.1f);
+
+    const std::vector<float> y = delaytest::noise(x.size(), 82);
+    Reverse dry = configured(0.1f, kOff, 0.0f, 0.5f);
+    const auto out = run(dry, x, y);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        ASSERT_FLOAT_EQ(out.first[i], Reverse::kInputScale * x[i] * 0.5f) << i;
+        ASSERT_FLOAT_EQ(out.second[i], Reverse::kInputScale * y[i] * 0.5f) << i;
     }
 }
 

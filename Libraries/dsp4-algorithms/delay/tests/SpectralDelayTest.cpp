@@ -309,6 +309,37 @@ TEST(SpectralDelay, TheSumTakesBandsOneToTheLastBelowTheLofiCount) {
     EXPECT_LT(rms(run(5, 0.0f, low), 1.55, 1.7), 0.01 * band0Echo);
 }
 
+// The two inputs apart: the bands hear their mean and each side adds its own dry input, so each side
+// is a twin's fed the mean on both inputs, apart from the block's dry gain times its own input's
+// difference from the mean.
+TEST(SpectralDelay, TheBandsHearTheInputsMeanAndEachSideKeepsItsOwnDry) {
+    SpectralDelay apart(kBlock, kRate), same(kBlock, kRate);
+    for (SpectralDelay* d : {&apart, &same}) {
+        d->setDelayTime(0.05f);
+        d->setFeedback(0.5f);
+        d->setAttack(0.01f);
+        d->setMix(0.5f, true);
+    }
+    std::vector<float> l(kBlock), r(kBlock), m(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    double wet = 0.0;
+    for (int b = 0, n = 0; b < 300; ++b) {
+        for (int i = 0; i < kBlock; ++i, ++n) {
+            l[i] = b < 150 ? static_cast<float>(0.5 * std::sin(2.0 * kPi * 300.0 * n / kRate)) : 0.0f;
+            r[i] = b < 60 ? 0.0f : static_cast<float>(0.3 * std::sin(2.0 * kPi * 1100.0 * n / kRate));
+            m[i] = (l[i] + r[i]) * 0.5f;
+        }
+        apart.process(l.data(), r.data(), aL.data(), aR.data());
+        same.process(m.data(), m.data(), bL.data(), bR.data());
+        const float dry = apart.getDryGain().getCurrent();
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(aL[i] - bL[i], dry * (l[i] - m[i]), 1e-6f) << b << " " << i;
+            ASSERT_NEAR(aR[i] - bR[i], dry * (r[i] - m[i]), 1e-6f) << b << " " << i;
+            wet += double(bR[i] - dry * m[i]) * (bR[i] - dry * m[i]);
+        }
+    }
+    EXPECT_GT(wet, 1.0);
+}
+
 TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     struct FeedbackCase {
         float feedback, expected;

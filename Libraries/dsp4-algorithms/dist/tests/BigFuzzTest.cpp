@@ -440,4 +440,18 @@ TEST(BigFuzz, ToneTiltsAndGlidesSettleAndSetterFuzzStaysFinite) {
         1.0f, 8.0f);
 }
 
+// The two inputs apart: the fuzz and its blended dry path hear their mean.
+TEST(BigFuzz, TheStereoFormHearsTheInputsMean) {
+    expectStereoFormHearsTheAverage<BigFuzz>(
+        [] {
+            auto fuzz = std::make_shared<BigFuzz>(kBlock, kRate);
+            fuzz->setOutputLevel(0.8f, true);
+            fuzz->setGain(0.6f, true);
+            fuzz->setTone(0.4f, true);
+            fuzz->setBlend(0.5f, true);
+            return fuzz;
+        },
+        kBlock, "BigFuzz");
+}
+
 } // namespace

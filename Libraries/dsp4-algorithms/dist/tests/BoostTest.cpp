@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -80,6 +81,26 @@ TEST(Boost, AGlidingStepRisesAlongATwentyMillisecondOnePole) {
     AllocationCounter allocations;
     boost.process(in.data(), in.data(), outL.data(), outR.data());
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+// The two inputs apart: each side is its own input times the one gain both share, as it glides, so
+// each output is, bit for bit, a twin's fed that side's input on both.
+TEST(Boost, EachSideScalesItsOwnInputByTheSharedGain) {
+    Boost apart(kBlock, kRate), leftTwin(kBlock, kRate), rightTwin(kBlock, kRate);
+    for (Boost* b : {&apart, &leftTwin, &rightTwin}) {
+        b->setGain(8.0f, false);
+    }
+    const std::vector<float> inL = noise(kBlock * 40, 41, 0.4f), inR = noise(kBlock * 40, 42, 0.3f);
+    std::vector<float> outL(kBlock), outR(kBlock), l2(kBlock), r2(kBlock);
+    for (std::size_t at = 0; at < inL.size(); at += kBlock) {
+        std::vector<float> l(inL.begin() + static_cast<std::ptrdiff_t>(at), inL.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        std::vector<float> r(inR.begin() + static_cast<std::ptrdiff_t>(at), inR.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        apart.process(l.data(), r.data(), outL.data(), outR.data());
+        leftTwin.process(l.data(), l.data(), l2.data(), r2.data());
+        ASSERT_EQ(outL, l2) << at;
+        rightTwin.process(r.data(), r.data(), l2.data(), r2.data());
+        ASSERT_EQ(outR, r2) << at;
+    }
 }
 
 } // namespace

@@ -465,4 +465,17 @@ TEST(DS1, DistortionDrivesHarderAndSetterFuzzStaysFinite) {
         100.0f, 8.0f);
 }
 
+// The two inputs apart: the distortion hears their mean.
+TEST(DS1, TheStereoFormHearsTheInputsMean) {
+    expectStereoFormHearsTheAverage<DS1>(
+        [] {
+            auto drive = std::make_shared<DS1>(kBlock, kRate, 3, 10);
+            drive->setDistortion(0.6f, true);
+            drive->setTone(0.5f, true);
+            drive->setLevel(0.8f, true);
+            return drive;
+        },
+        kBlock, "DS1");
+}
+
 } // namespace

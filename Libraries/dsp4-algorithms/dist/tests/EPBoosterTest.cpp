@@ -651,4 +651,19 @@ TEST(EPBooster, GlidesSettleAndSetterFuzzStaysFinite) {
         1.0f, 16.0f);
 }
 
+// The two inputs apart: the booster hears their mean, boost and bright on and off.
+TEST(EPBooster, TheStereoFormHearsTheInputsMean) {
+    for (const int on : {0, 1}) {
+        expectStereoFormHearsTheAverage<EPBooster>(
+            [on] {
+                auto booster = std::make_shared<EPBooster>(kBlock, kRate);
+                booster->setGain(0.7f, true);
+                booster->setBoost(on, true);
+                booster->setBright(on, true);
+                return booster;
+            },
+            kBlock, on ? "EPBooster, switches on" : "EPBooster");
+    }
+}
+
 } // namespace

@@ -1288,4 +1288,20 @@ TEST(Palladium, SetterFuzzStaysFinite) {
     }
 }
 
+// The two inputs apart: the preamp hears their mean, with and without its boost.
+TEST(Palladium, TheStereoFormHearsTheInputsMean) {
+    for (const bool boost : {false, true}) {
+        expectStereoFormHearsTheAverage<Palladium>(
+            [boost] {
+                auto amp = std::make_shared<Palladium>(kBlock, kRate);
+                amp->setGain(0.7f, true);
+                amp->setLevel(0.8f, true);
+                amp->setBoost(0.5f, true);
+                amp->setBoostEnable(boost);
+                return amp;
+            },
+            kBlock, boost ? "Palladium, boost on" : "Palladium");
+    }
+}
+
 } // namespace

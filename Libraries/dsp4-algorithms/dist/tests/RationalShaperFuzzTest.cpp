@@ -610,4 +610,17 @@ TEST(BigFuzzKV, TheBuiltFullScaleScalesTheInput) {
         kBlock);
 }
 
+// The two inputs apart: the KV fuzz hears their mean.
+TEST(BigFuzzKV, TheStereoFormHearsTheInputsMean) {
+    expectStereoFormHearsTheAverage<BigFuzzKV>(
+        [] {
+            auto fuzz = std::make_shared<BigFuzzKV>(kBlock, kRate);
+            fuzz->setOutputLevel(-6.0f, true);
+            fuzz->setGain(0.6f, true);
+            fuzz->setTone(0.4f, true);
+            return fuzz;
+        },
+        kBlock, "BigFuzzKV");
+}
+
 } // namespace

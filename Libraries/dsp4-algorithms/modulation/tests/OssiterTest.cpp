@@ -172,6 +172,33 @@ TEST(Ossiter, WetZeroIsDryAndAGlidingRateTakesAboutAThirdOfASecond) {
     }
 }
 
+// The two inputs apart: the line takes their mean, so at full wet (no dry share) each side is, bit
+// for bit, a twin's fed the mean on both inputs (the dry share of each side's own input is held by
+// wet 0 above).
+TEST(Ossiter, TheLineTakesTheInputsMean) {
+    Ossiter apart(kBlock, kRate), twin(kBlock, kRate);
+    for (Ossiter* o : {&apart, &twin}) {
+        setAll(*o, 2.0f, 0.8f, 0.6f, 1.0f, 1.0f);
+    }
+    std::vector<float> inL(kBlock), inR(kBlock), mean(kBlock), l(kBlock), r(kBlock), twinL(kBlock), twinR(kBlock);
+    bool sidesDiffer = false;
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float t = static_cast<float>(b * kBlock + i);
+            inL[k] = b < 100 ? 0.5f * std::sin(0.05f * t) : 0.0f;
+            inR[k] = b < 40 ? 0.0f : 0.3f * std::sin(0.013f * t);
+            mean[k] = (inL[k] + inR[k]) * 0.5f;
+        }
+        apart.process(inL.data(), inR.data(), l.data(), r.data());
+        twin.process(mean.data(), mean.data(), twinL.data(), twinR.data());
+        ASSERT_EQ(l, twinL) << b;
+        ASSERT_EQ(r, twinR) << b;
+        sidesDiffer = sidesDiffer || l != r;
+    }
+    EXPECT_TRUE(sidesDiffer);
+}
+
 // The rate starts at 0.25 Hz and glides through a 0.5 Hz one-pole stepped every sample: after n
 // samples of a change to 5 Hz, 5 - 4.75 x exp(-2 pi 0.5 n / fs).
 TEST(Ossiter, TheRateGlidesFromAQuarterHertzThroughAHalfHertzOnePolePerSample) {

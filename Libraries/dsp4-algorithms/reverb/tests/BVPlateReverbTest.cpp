@@ -699,6 +699,42 @@ TEST(BVPlateReverbs, TheEarlySoundIsTheFirThroughTheAllpassesAfterThePredelay) {
     expectEarlySound<BVSmallPlate>("small", false, 530, tables::kBVSmallPlateAllpassRight, small);
 }
 
+// The two inputs apart: each side's early sound is its own input's, and the tank hears the mean of
+// the two early sounds, so an input on one side alone rings in the tank on both outputs.
+template <typename Plate> void expectBothSidesReachTheTank(const char* name) {
+    SCOPED_TRACE(name);
+    const auto make = [] {
+        auto plate = std::make_unique<Plate>(kBlock, kRate);
+        plate->setEarlyLateBalance(1.0f);
+        plate->setWetDryMix(0.7f);
+        plate->setDecay(0.6f);
+        return plate;
+    };
+    constexpr std::size_t kLength = 120 * kBlock;
+    std::vector<float> left(kLength), right(kLength), silence(kLength, 0.0f);
+    for (std::size_t n = 0; n < kLength; ++n) {
+        left[n] = n < 20 * kBlock ? noiseAt(static_cast<int>(n)) : 0.0f;
+        right[n] = n < 20 * kBlock ? 0.5f * noiseAt(static_cast<int>(n + kLength)) : 0.0f;
+    }
+    const auto play = [&](const std::vector<float>& l, const std::vector<float>& r) {
+        auto plate = make();
+        return runBlocks(l, r, kBlock, [&](const float* a, const float* b, float* outL, float* outR) {
+            plate->process(const_cast<float*>(a), const_cast<float*>(b), outL, outR);
+        });
+    };
+    const Stereo leftAlone = play(left, silence);
+    const Stereo rightAlone = play(silence, right);
+    // After the input stops only the tank and the early tails ring; well past the early sound the
+    // far side of a one-sided input carries the tank alone.
+    EXPECT_GT(energy(leftAlone.right, 40 * kBlock, kLength), 1e-3) << "the left input reaches the tank";
+    EXPECT_GT(energy(rightAlone.left, 40 * kBlock, kLength), 1e-3) << "the right input reaches the tank";
+}
+
+TEST(BVPlateReverbs, BothSidesEarlySoundsReachTheTank) {
+    expectBothSidesReachTheTank<BVLargePlate>("large");
+    expectBothSidesReachTheTank<BVSmallPlate>("small");
+}
+
 template <typename Plate> std::vector<std::function<void(Plate&, float)>> plateSetters() {
     return {[](Plate& r, float v) { r.setWetDryMix(v); }, [](Plate& r, float v) { r.setDecay(v); },
             [](Plate& r, float v) { r.setDiffusion(v); }, [](Plate& r, float v) { r.setEarlyLateBalance(v); },

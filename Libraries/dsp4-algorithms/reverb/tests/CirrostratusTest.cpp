@@ -828,6 +828,66 @@ TEST(Cirrostratus, TheSynthLayerAloneFeedsTheNetworkAtFullSynthesis) {
     EXPECT_GT(energy, 1e-3);
 }
 
+// The two inputs apart: the voices track the mean of the two inputs. At Synthesis 1 the network hears
+// the synth layer alone and at Mix 1 no dry signal is heard, so with the gate open the reverb plays,
+// bit for bit, as a twin fed the mean on both inputs.
+TEST(Cirrostratus, TheVoicesTrackTheInputsMean) {
+    Cirrostratus apart(kBlock, kRate), twin(kBlock, kRate);
+    for (Cirrostratus* c : {&apart, &twin}) {
+        c->setSynthesis(1.0f, true);
+        c->setMix(1.0f, true);
+    }
+    ASSERT_EQ(apart.getReverbInputTarget(), 0.0f);
+    ASSERT_EQ(apart.getDryTarget(), 0.0f);
+    std::vector<float> l(kBlock), r(kBlock), m(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    double energy = 0.0;
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i) / kRate;
+            l[i] = 0.3f * std::sin(6.2831853f * 220.0f * t);
+            r[i] = b < 30 ? 0.0f : 0.2f * std::sin(6.2831853f * 97.0f * t);
+            m[i] = (l[i] + r[i]) * 0.5f;
+        }
+        apart.process(l.data(), r.data(), aL.data(), aR.data());
+        twin.process(m.data(), m.data(), bL.data(), bR.data());
+        ASSERT_EQ(aL, bL) << b;
+        ASSERT_EQ(aR, bR) << b;
+        for (int i = 0; i < kBlock; ++i) {
+            energy += double(aL[i]) * aL[i];
+        }
+    }
+    EXPECT_GT(energy, 1e-3);
+}
+
+// Without synthesis the network hears each side's own input whole, as the Lite form's does: with the
+// inputs apart the two play alike, bit for bit.
+TEST(Cirrostratus, WithoutSynthesisEachSideFeedsTheNetworkAsTheLiteFormDoes) {
+    Cirrostratus full(kBlock, kRate);
+    CirrostratusLite lite(kBlock, kRate);
+    full.setSynthesis(0.0f, true);
+    ASSERT_EQ(full.getReverbInputTarget(), 1.0f);
+    ASSERT_EQ(full.getSynthLevelTarget(), 0.0f);
+    full.setMix(0.7f, true);
+    lite.setMix(0.7f, true);
+    std::vector<float> l(kBlock), r(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    double energy = 0.0;
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i) / kRate;
+            l[i] = b < 50 ? 0.3f * std::sin(6.2831853f * 220.0f * t) : 0.0f;
+            r[i] = b < 20 ? 0.0f : 0.2f * std::sin(6.2831853f * 97.0f * t);
+        }
+        full.process(l.data(), r.data(), aL.data(), aR.data());
+        lite.process(l.data(), r.data(), bL.data(), bR.data());
+        ASSERT_EQ(aL, bL) << b;
+        ASSERT_EQ(aR, bR) << b;
+        for (int i = 0; i < kBlock; ++i) {
+            energy += double(aR[i]) * aR[i];
+        }
+    }
+    EXPECT_GT(energy, 1e-3);
+}
+
 // The voices' attack is floored at 0.001 s: 0, a negative time and a NaN play as 0.001, while the
 // next times above the floor play differently.
 TEST(Cirrostratus, TheSynthAttackIsFlooredAtOneMillisecond) {

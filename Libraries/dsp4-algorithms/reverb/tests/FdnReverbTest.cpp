@@ -313,6 +313,41 @@ TEST(FdnBase, TheDryLevelIsInDecibelsAndGlidesWithoutTheFlag) {
     EXPECT_NEAR(outL[0], target, 1e-6);
 }
 
+// The two inputs apart: the network hears their mean and each side keeps its own dry input, so the
+// block is, bit for bit, a twin's mono network over the mean added at the wet gain to each side's
+// dry input at the dry gain.
+TEST(FdnBase, TheNetworkHearsTheInputsMeanAndEachSideKeepsItsOwnDry) {
+    const auto check = [](fdn::FdnBase& reverb, fdn::FdnBase& twin, const char* name) {
+        for (fdn::FdnBase* r : {&reverb, &twin}) {
+            r->setLevel(-3.0f, true);
+            r->setDryLevel(-6.0f, true);
+            r->setDwell(1.0f);
+            r->setDiffuse(1.0f);
+        }
+        const float d = std::pow(10.0f, -6.0f / 20.0f);
+        const float g = std::pow(10.0f, -3.0f / 20.0f);
+        std::vector<float> inL(kBlock), inR(kBlock), mean(kBlock), wet(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 40; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inL[k] = noiseAt(b * kBlock + i);
+                inR[k] = b < 20 ? 0.0f : 0.3f * noiseAt(b * kBlock + i + 9001);
+                mean[k] = (inL[k] + inR[k]) * 0.5f;
+            }
+            reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+            twin.processMono(mean.data(), mean.data() + kBlock, wet.data());
+            for (std::size_t k = 0; k < static_cast<std::size_t>(kBlock); ++k) {
+                ASSERT_EQ(outL[k], d * inL[k] + g * wet[k]) << name << ", block " << b << ", sample " << k;
+                ASSERT_EQ(outR[k], d * inR[k] + g * wet[k]) << name << ", block " << b << ", sample " << k;
+            }
+        }
+    };
+    Ambient ambient(kBlock, kRate), ambientTwin(kBlock, kRate);
+    check(ambient, ambientTwin, "Ambient");
+    Arena arena(kBlock, kRate), arenaTwin(kBlock, kRate);
+    check(arena, arenaTwin, "Arena");
+}
+
 TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
     expectTailAndReset<Ambient>("Ambient");
     expectTailAndReset<Arena>("Arena");

@@ -425,6 +425,38 @@ TEST(NebulaReverb, RestingSweepsGiveThePerSampleBits) {
     }
 }
 
+// The two inputs apart: the stages hear their mean, and each side adds its own dry input, so each
+// side is a twin's fed the mean on both inputs, apart from the dry gain times its own input's
+// difference from the mean.
+TEST(NebulaReverb, TheStagesHearTheInputsMeanAndEachSideKeepsItsOwnDry) {
+    NebulaUnit<NebulaTamed> apart;
+    NebulaUnit<NebulaTamed> same;
+    for (NebulaReverb* core : {&apart.wrapper.getCore(), &same.wrapper.getCore()}) {
+        core->setFeedback(0.6f, true);
+        core->setMix(0.7f, true);
+        core->setModDepth(0.4f, false); // the sweeps move, then rest
+    }
+    const float dry = apart.wrapper.getCore().getDrySmoother().getCurrent();
+    ASSERT_GT(dry, 0.1f);
+    std::vector<float> l(kBlock), r(kBlock), m(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    double wet = 0.0;
+    for (int b = 0, n = 0; b < 60; ++b) {
+        for (int i = 0; i < kBlock; ++i, ++n) {
+            l[i] = b < 30 ? noiseAt(n) : 0.0f;
+            r[i] = b < 10 ? 0.0f : 0.4f * noiseAt(n + 100000);
+            m[i] = (l[i] + r[i]) * 0.5f;
+        }
+        apart.process(l.data(), r.data(), aL.data(), aR.data());
+        same.process(m.data(), m.data(), bL.data(), bR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(aL[i] - bL[i], dry * (l[i] - m[i]), 2e-6f) << b << " " << i;
+            ASSERT_NEAR(aR[i] - bR[i], dry * (r[i] - m[i]), 2e-6f) << b << " " << i;
+            wet += double(bR[i] - dry * m[i]) * (bR[i] - dry * m[i]);
+        }
+    }
+    EXPECT_GT(wet, 1.0);
+}
+
 // The algorithms' per-sample form is the core's mono form: the input is both the chain's input and
 // the dry signal on both sides, as the stereo form with the same sample on each.
 TEST(NebulaReverb, ProcessSampleIsTheMonoForm) {

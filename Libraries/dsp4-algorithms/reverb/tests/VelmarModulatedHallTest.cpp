@@ -309,6 +309,36 @@ TEST(VelmarModulatedHall, BeforeAWetLevelIsSetEachOutputIsItsInput) {
     }
 }
 
+// The two inputs apart: the chorused late reverb and the early reflections hear their mean, so each
+// side is a twin's fed the mean on both inputs, apart from its own dry input at the dry gain.
+TEST(VelmarModulatedHall, TheNetworkHearsTheInputsMeanAndEachSideKeepsItsOwnDry) {
+    std::vector<float> inL(48 * kBlock), inR(inL.size()), mean(inL.size());
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = i < 24 * kBlock ? std::sin(0.02f * static_cast<float>(i)) : 0.0f;
+        inR[i] = i < 12 * kBlock ? 0.0f : 0.6f * std::cos(0.07f * static_cast<float>(i));
+        mean[i] = (inL[i] + inR[i]) * 0.5f;
+    }
+    const auto check = [&](rvb::VelmarModulatedReverb& reverb, rvb::VelmarModulatedReverb& twin, const char* name) {
+        for (rvb::VelmarModulatedReverb* r : {&reverb, &twin}) {
+            wetOnly(*r);
+            r->setDwell(0.8f);
+            r->setDepth(0.7f);
+        }
+        const float dry = std::pow(10.0f, -60.0f / 20.0f);
+        const Stereo apart = run(reverb, inL, inR);
+        const Stereo same = run(twin, mean, mean);
+        EXPECT_GT(reverbtest::energy(same.left, 0, inL.size()), 1.0) << name;
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            ASSERT_NEAR(apart.left[i] - same.left[i], dry * (inL[i] - mean[i]), 2e-6f) << name << ", sample " << i;
+            ASSERT_NEAR(apart.right[i] - same.right[i], dry * (inR[i] - mean[i]), 2e-6f) << name << ", sample " << i;
+        }
+    };
+    VelmarLargeModulatedHall large(kBlock, kRate), largeTwin(kBlock, kRate);
+    check(large, largeTwin, "large");
+    VelmarSmallModulatedHall small(kBlock, kRate), smallTwin(kBlock, kRate);
+    check(small, smallTwin, "small");
+}
+
 // An impulse rings out in both halls: the energy falls from one half second to the next and the two
 // sides differ.
 TEST(VelmarModulatedHall, AnImpulseGivesTwoDifferentTailsWhoseEnergyDecays) {
