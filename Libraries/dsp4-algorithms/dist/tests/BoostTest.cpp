@@ -8,6 +8,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/Boost/Boost.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -80,6 +81,32 @@ TEST(Boost, AGlidingStepRisesAlongATwentyMillisecondOnePole) {
     AllocationCounter allocations;
     boost.process(in.data(), in.data(), outL.data(), outR.data());
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+// The block as its steps with the two inputs apart: per sample one step of the gain's glide, then
+// each side times it, the left from the left input and the right from the right; over a glide up
+// and one back down.
+TEST(Boost, EachSideIsItsInputTimesTheGlideBitForBit) {
+    Boost boost(kBlock, kRate);
+    SmoothedValue glide(1.0f, TimeConstantSec{0.02f}, kRate);
+    const std::vector<float> left = noise(kBlock * 80, 5, 0.7f), right = noise(kBlock * 80, 6, 0.4f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 0 || b == 40) {
+            const float db = b == 0 ? 8.0f : 2.0f;
+            boost.setGain(db, false);
+            glide.setTarget(static_cast<float>(std::pow(10.0, 0.05 * static_cast<double>(db))));
+        }
+        const float* l = left.data() + b * kBlock;
+        const float* r = right.data() + b * kBlock;
+        std::vector<float> inL(l, l + kBlock), inR(r, r + kBlock);
+        boost.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float g = glide.process();
+            ASSERT_EQ(outL[i], l[i] * g) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[i], r[i] * g) << "block " << b << ", sample " << i;
+        }
+    }
 }
 
 } // namespace
