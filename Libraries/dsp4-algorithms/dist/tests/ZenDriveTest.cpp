@@ -360,7 +360,8 @@ TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
 // through the order-12 filter, the dry copy taken there, the gain network, then per sample +3 dB (in
 // double), the upper piece from 2.2053978, the middle piece from -2.1102698, the lower piece below,
 // the dry share added, x 0.82038 and held to [-3.445, 3.27]; the tone network, back down. Bit for bit,
-// at levels that cross both joins and reach both rails.
+// at levels that cross both joins and reach both rails, and from the ninth block on while every knob
+// glides.
 TEST(ZenDrive, TheBlockIsItsSteps) {
     constexpr int kLength = 4 * kBlock;
     using Piece = CurveStage<CubicSpline<128, double>>;
@@ -382,6 +383,19 @@ TEST(ZenDrive, TheBlockIsItsSteps) {
     for (const float amplitude : {0.05f, 1.0f, 30.0f}) {
         const std::vector<float> in = sine(170.0f, amplitude, 6 * kBlock);
         for (int b = 0; b < 6; ++b, ++block) {
+            if (block == 8) {
+                // Every knob glides from here: the two stages as the drive has just set them, the dry
+                // share toward the drive's own figure for the new gain.
+                drive.setGain(0.8f, false);
+                drive.setVoice(0.3f, false);
+                drive.setTone(0.7f, false);
+                drive.setVolume(0.4f, false);
+                gainStage = drive.getGainStage();
+                toneStage = drive.getToneStage();
+                ZenDrive atOnce(kBlock, kRate);
+                atOnce.setGain(0.8f, true);
+                share.setTarget(atOnce.getBlend());
+            }
             std::vector<float> got(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
             std::vector<float> want = got;
             drive.process(got.data());
