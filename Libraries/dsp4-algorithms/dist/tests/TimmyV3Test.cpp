@@ -101,8 +101,8 @@ TEST(TimmyV3, TheBlockIsItsSteps) {
             TaperPiecewiseLinear gainVolume, bassTreble;
             gainVolume.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
             bassTreble.init(tables::endpoints(tables::kTimmyV3BassTrebleTaper));
-            for (TimmyV3FirstStage* first : {static_cast<TimmyV3FirstStage*>(&boostOff),
-                                             static_cast<TimmyV3FirstStage*>(&boostOn)}) {
+            for (TimmyV3FirstStage* first :
+                 {static_cast<TimmyV3FirstStage*>(&boostOff), static_cast<TimmyV3FirstStage*>(&boostOn)}) {
                 first->setGain(gainVolume.calc(0.7f), false);
                 first->setBass(bassTreble.calc(0.3f), false);
                 first->setTreble(bassTreble.calc(0.8f), false);

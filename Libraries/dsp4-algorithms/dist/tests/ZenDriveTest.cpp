@@ -18,7 +18,10 @@
 #include "dist/ZenDrive/ZenDriveStages.h"
 #include "common/WidenedSpline.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "tables/EndpointList.h"
+#include "tables/ZenDriveTables.h"
 #include "tables/fitted/ZenDriveCurves.h"
 #include "dsp4-math/SVHighShelf.h"
 
@@ -384,17 +387,23 @@ TEST(ZenDrive, TheBlockIsItsSteps) {
         const std::vector<float> in = sine(170.0f, amplitude, 6 * kBlock);
         for (int b = 0; b < 6; ++b, ++block) {
             if (block == 8) {
-                // Every knob glides from here: the two stages as the drive has just set them, the dry
-                // share toward the drive's own figure for the new gain.
+                // Every knob glides from here, through the drive's laws: the gain law's value sets the
+                // gain network and, through the blend law, the dry share.
                 drive.setGain(0.8f, false);
                 drive.setVoice(0.3f, false);
                 drive.setTone(0.7f, false);
                 drive.setVolume(0.4f, false);
-                gainStage = drive.getGainStage();
-                toneStage = drive.getToneStage();
-                ZenDrive atOnce(kBlock, kRate);
-                atOnce.setGain(0.8f, true);
-                share.setTarget(atOnce.getBlend());
+                TaperPiecewiseLinear gainLaw, toneLaw, volumeLaw, blendLaw;
+                gainLaw.init(tables::endpoints(tables::kZenDriveGainLaw));
+                toneLaw.init(tables::endpoints(tables::kZenDriveToneLaw));
+                volumeLaw.init(tables::endpoints(tables::kZenDriveVolumeLaw));
+                blendLaw.init(tables::endpoints(tables::kZenDriveBlendLaw));
+                const float c = gainLaw.calc(0.8f);
+                gainStage.setGainResistance(c, false);
+                gainStage.setVoice(0.3f, false);
+                toneStage.setTone(toneLaw.calc(0.7f), false);
+                toneStage.setVolume(0.4f, volumeLaw.calc(0.4f), false);
+                share.setTarget(blendLaw.calc(c));
             }
             std::vector<float> got(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
             std::vector<float> want = got;
