@@ -1271,19 +1271,6 @@ TEST(Palladium, TheBlockIsItsStepsBitForBit) {
     constexpr int kBlocks = 120;
     constexpr int kLength = 3 * kBlock;
     Palladium drive(kBlock, kRate);
-    const auto setAll = [&](float a, float b, bool boostOn) {
-        drive.setMidFreq(a, false);
-        drive.setMidGain(b, false);
-        drive.setBassGain(1.0f - a, false);
-        drive.setTrebGain(b, false);
-        drive.setPresence(a, false);
-        drive.setLevel(0.5f + 0.5f * b, false);
-        drive.setGain(a, false);
-        drive.setResonance(b, false);
-        drive.setBoost(a, false);
-        drive.setBoostEnable(boostOn);
-    };
-    setAll(0.7f, 0.4f, false);
     std::array<double[4], 100> wideRows{};
     for (std::size_t r = 0; r < wideRows.size(); ++r) {
         for (std::size_t c = 0; c < 4; ++c) {
@@ -1305,12 +1292,41 @@ TEST(Palladium, TheBlockIsItsStepsBitForBit) {
     PalladiumPostFilter postFilter(kLength, kUpRate);
     PalladiumOutputFilter outputFilter(kBlock, kRate);
     SVLowShelf shelf = drive.getOutputShelf();
+    // The stages as built, then set through their own setters as the drive sets them; the boost gain
+    // through its two laws.
     SmoothedValue boostGain = drive.getBoostGainSmoother();
     PalladiumBoost boost = drive.getBoost();
     PalladiumResonanceStage resonanceStage = drive.getResonanceStage();
     PalladiumGainStage gainStage = drive.getGainStage();
     PalladiumToneStack toneStack = drive.getToneStack();
+    TaperPiecewiseLinear boostKnobLaw, boostGainLaw;
+    boostKnobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
+    boostGainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
     bool boostOn = false;
+    const auto setAll = [&](float a, float b, bool on) {
+        drive.setMidFreq(a, false);
+        drive.setMidGain(b, false);
+        drive.setBassGain(1.0f - a, false);
+        drive.setTrebGain(b, false);
+        drive.setPresence(a, false);
+        drive.setLevel(0.5f + 0.5f * b, false);
+        drive.setGain(a, false);
+        drive.setResonance(b, false);
+        drive.setBoost(a, false);
+        drive.setBoostEnable(on);
+        toneStack.setMidFreq(a, false);
+        toneStack.setMidGain(b, false);
+        toneStack.setBass(1.0f - a, false);
+        toneStack.setTreble(b, false);
+        toneStack.setPresence(a, false);
+        toneStack.setLevel(0.5f + 0.5f * b, false);
+        gainStage.setGain(a, false);
+        resonanceStage.setResonance(b, false);
+        boost.setBoost(a, false);
+        boostGain.setTarget(boostGainLaw.calc(std::clamp(boostKnobLaw.calc(a), 0.0f, 1.0f)));
+        boostOn = on;
+    };
+    setAll(0.7f, 0.4f, false);
     const std::vector<float> left = noise(kBlock * kBlocks, 21, 0.5f), right = noise(kBlock * kBlocks, 22, 0.2f);
     std::vector<float> base(kBlock), main(kLength), boosted(kLength), boostIn(kLength), gainPath(kLength);
     std::vector<double> wide(kLength);
@@ -1319,12 +1335,6 @@ TEST(Palladium, TheBlockIsItsStepsBitForBit) {
     for (int b = 0; b < kBlocks; ++b) {
         if (b == kBlocks / 2) {
             setAll(0.2f, 0.9f, true);
-            boostGain = drive.getBoostGainSmoother();
-            boost = drive.getBoost();
-            resonanceStage = drive.getResonanceStage();
-            gainStage = drive.getGainStage();
-            toneStack = drive.getToneStack();
-            boostOn = true;
         }
         const std::size_t at = static_cast<std::size_t>(b) * kBlock;
         for (int i = 0; i < kBlock; ++i) {
