@@ -118,11 +118,14 @@ TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
 // drive, the 1005 Hz low-pass with zero, the 7 Hz high-pass, the 12898 Hz (Q 0.3487) pre-filter and
 // the trim 0.29853827; four times up, the curve, the 12942.8 Hz (Q 0.3444) inter-stage filter at
 // 4 fs and the trim 0.29557317, the curve again, back down; the tone stack and the output factor.
-// Bit for bit, over blocks of a loud and a quiet noise.
+// Bit for bit, over blocks of a loud and a quiet noise, on the mean of two inputs apart, to both
+// outputs. Half-way gain, tone, blend and output glide to new knobs: then each block takes a step of
+// the gain and the blend, and each sample the blend of the chain with 1.414 x the mean and a step of
+// the output level.
 TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
     BigFuzz fuzz(kBlock, kRate);
     apply(fuzz, {1.0f, 0.7f, 0.3f, 1.0f, 1}, true);
-    const float drive = BigFuzz::kGainMin + (BigFuzz::kGainMax - BigFuzz::kGainMin) * StandardTaper("t30").calc(0.7f);
+    float drive = BigFuzz::kGainMin + (BigFuzz::kGainMax - BigFuzz::kGainMin) * StandardTaper("t30").calc(0.7f);
     OnePoleLpfWithZero withZero(1005.0f, kRate, kBlock);
     OnePoleHpf highPass(7.0f, kRate, kBlock);
     SVLpf preFilter(0.0f, 12898.0f, 0.3487f, kRate);
@@ -133,18 +136,34 @@ TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
     BigFuzzToneStack tone(kBlock, kRate);
     tone.setTone(0.3f, true);
     tone.setMidsSwitch(1, true);
-    std::vector<float> work(kBlock), os(4 * kBlock), left(kBlock), right(kBlock);
-    const std::vector<float> in = noise(kBlock * 40, 3, 0.5f);
-    for (int b = 0; b < 40; ++b) {
-        const float level = b % 2 == 0 ? 1.0f : 0.01f;
-        std::vector<float> block(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
-        for (float& x : block) {
-            x *= level;
+    SmoothedValue gain = fuzz.getGainSmoother(), blend = fuzz.getBlendSmoother(), level = fuzz.getOutputLevelSmoother();
+    constexpr int kBlocks = 80;
+    std::vector<float> work(kBlock), os(4 * kBlock), left(kBlock), right(kBlock), dry(kBlock);
+    const std::vector<float> inL = noise(kBlock * kBlocks, 3, 0.5f), inR = noise(kBlock * kBlocks, 4, 0.3f);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kBlocks / 2) {
+            // Gain, tone, blend and output glide to new knobs.
+            apply(fuzz, {0.6f, 0.2f, 0.8f, 0.4f, 1}, false);
+            tone.setTone(0.8f, false);
+            gain = fuzz.getGainSmoother();
+            blend = fuzz.getBlendSmoother();
+            level = fuzz.getOutputLevelSmoother();
         }
-        std::vector<float> copy = block;
-        fuzz.process(block.data(), copy.data(), left.data(), right.data());
+        const float scale = b % 2 == 0 ? 1.0f : 0.01f;
+        std::vector<float> blockL(inL.begin() + b * kBlock, inL.begin() + (b + 1) * kBlock);
+        std::vector<float> blockR(inR.begin() + b * kBlock, inR.begin() + (b + 1) * kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            work[i] = preFilter.processSample(highPass.process(withZero.process(drive * block[i]))) * 0.29853827f;
+            blockL[i] *= scale;
+            blockR[i] *= scale;
+            dry[i] = (blockL[i] + blockR[i]) * 0.5f;
+        }
+        fuzz.process(blockL.data(), blockR.data(), left.data(), right.data());
+        const float g = gain.process(), mix = blend.process();
+        if (b >= kBlocks / 2) {
+            drive = g;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            work[i] = preFilter.processSample(highPass.process(withZero.process(drive * dry[i]))) * 0.29853827f;
         }
         sampler.getUpsampler().upsample(work.data(), os.data(), kBlock, 4);
         sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
@@ -157,8 +176,15 @@ TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
         sampler.getDownsampler().downsample(os.data(), work.data(), kBlock, 4);
         tone.process(work.data(), work.data());
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(left[i], work[i] * 2.8510184f) << "block " << b << " sample " << i;
+            const float v = level.process();
+            if (b < kBlocks / 2) {
+                ASSERT_EQ(left[i], work[i] * 2.8510184f) << "block " << b << " sample " << i;
+            } else {
+                ASSERT_EQ(left[i], (mix * work[i] + (1.0f - mix) * 1.414f * dry[i]) * v)
+                    << "block " << b << " sample " << i;
+            }
         }
+        ASSERT_EQ(right, left) << "block " << b;
     }
 }
 

@@ -18,6 +18,9 @@
 #include "tables/fitted/BluesBreakerCurves.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/BluesBreakerTables.h"
+#include "tables/EndpointList.h"
 
 namespace {
 
@@ -67,33 +70,58 @@ std::vector<float> run(const Knobs& k, const std::vector<float>& in, int blockSi
 // The chain is the DC blocker, the selected gain stage and its rails, the diode clipper and the tone
 // and volume network, then the sign turned over: built from its public stages with the positions the
 // tapers give at these knobs (gain 0.9 is position 1, held below 1 by each stage; tone 29/30 and volume
-// 14/15 are 1, held at 0.999 and 0.9999), the same signal comes out negated.
+// 14/15 are 1, held at 0.999 and 0.9999), the same bits come out negated; then while every position
+// glides to the tapers' middles, and on past the switch to the other gain stage, which starts clear.
 TEST(BluesBreaker, IsItsStagesInOrderWithTheOutputNegated) {
-    for (bool rev : {false, true}) {
-        const Knobs knobs{0.9f, 29.0f / 30.0f, 14.0f / 15.0f, rev};
-        const std::vector<float> in = noise(kBlock * 20, 5, 0.3f);
-        const std::vector<float> out = run(knobs, in);
-
-        OnePoleLag dc(16.0f, kRate, 0.0f);
-        BluesBreakerGainStage stage(kBlock, kRate,
-                                    rev ? BluesBreakerGainStage::kStageB : BluesBreakerGainStage::kStageA);
-        BluesBreakerClipper clipper(kBlock, kRate);
-        BluesBreakerToneVolume toneVolume(kBlock, kRate);
-        stage.setGain(0.999f, true);
-        clipper.setGain(0.9999f, true);
-        toneVolume.setTone(0.999f, true);
-        toneVolume.setVolume(0.9999f, true);
-        std::vector<float> expected(in);
-        for (std::size_t start = 0; start < in.size(); start += kBlock) {
-            float* block = expected.data() + start;
-            dc.processHighPass(block, block + kBlock, block);
-            stage.process(block, kBlock);
-            stage.clip(block, kBlock);
-            clipper.process(block, kBlock);
-            toneVolume.process(block, kBlock);
+    // The knobs through the pedal's three tapers, as its setters take them.
+    TaperPiecewiseLinear gainTaper, toneTaper, volumeTaper;
+    gainTaper.init(tables::endpoints(tables::kBluesBreakerGainTaper));
+    toneTaper.init(tables::endpoints(tables::kBluesBreakerToneTaper));
+    volumeTaper.init(tables::endpoints(tables::kBluesBreakerVolumeTaper));
+    constexpr int kBlocks = 90;
+    const std::vector<float> in = noise(kBlock * kBlocks, 5, 0.3f);
+    BluesBreaker drive(kBlock, kRate);
+    apply(drive, {0.9f, 29.0f / 30.0f, 14.0f / 15.0f, false}, true);
+    OnePoleLag dc(16.0f, kRate, 0.0f);
+    BluesBreakerGainStage stageA(kBlock, kRate, BluesBreakerGainStage::kStageA);
+    BluesBreakerGainStage stageB(kBlock, kRate, BluesBreakerGainStage::kStageB);
+    BluesBreakerClipper clipper(kBlock, kRate);
+    BluesBreakerToneVolume toneVolume(kBlock, kRate);
+    for (BluesBreakerGainStage* stage : {&stageA, &stageB}) {
+        stage->setGain(0.999f, true);
+    }
+    clipper.setGain(0.9999f, true);
+    toneVolume.setTone(0.999f, true);
+    toneVolume.setVolume(0.9999f, true);
+    BluesBreakerGainStage* active = &stageA;
+    std::vector<float> expected(kBlock), out(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 30) {
+            // Gliding from the ends to the middle of the three tapers.
+            const Knobs middle{0.4f, 0.3f, 0.6f, false};
+            apply(drive, middle, false);
+            const float g = gainTaper.calc(middle.gain);
+            stageA.setGain(g, false);
+            stageB.setGain(g, false);
+            clipper.setGain(g, false);
+            toneVolume.setTone(toneTaper.calc(middle.tone), false);
+            toneVolume.setVolume(volumeTaper.calc(middle.volume), false);
         }
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_FLOAT_EQ(out[i], -expected[i]) << "rev " << rev << " sample " << i;
+        if (b == 60) {
+            // The other gain stage, from a clear state.
+            drive.setRev(true);
+            stageB.clearState();
+            active = &stageB;
+        }
+        const float* x = in.data() + b * kBlock;
+        dc.processHighPass(x, x + kBlock, expected.data());
+        active->process(expected.data(), kBlock);
+        active->clip(expected.data(), kBlock);
+        clipper.process(expected.data(), kBlock);
+        toneVolume.process(expected.data(), kBlock);
+        runOf(drive, kBlock)(x, out.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[i], -expected[i]) << "block " << b << ", sample " << i;
         }
     }
 }

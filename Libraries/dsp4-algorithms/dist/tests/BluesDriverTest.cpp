@@ -15,6 +15,7 @@
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/BluesDriverCurves.h"
 
 // The setter forms: every knob takes the init flag.
@@ -533,6 +534,70 @@ void expectSameBits(const std::vector<float>& span, const std::vector<float>& ex
     ASSERT_EQ(span.size(), expected.size());
     for (std::size_t i = 0; i < span.size(); ++i) {
         ASSERT_EQ(bitsOf(span[i]), bitsOf(expected[i])) << "span of " << span.size() << ", sample " << i;
+    }
+}
+
+// The block as its passes in the drive's order, on stages built and set as the drive builds and sets
+// them: the mean of two inputs apart; the 3.8 Hz input high-pass, the 0.911 trim and the input
+// shelves; eight times up and the anti-imaging filter; the voicing's step for the block, then the
+// first saturator, the coupling network, the second saturator, the voicing and the third saturator;
+// the anti-aliasing filter and every eighth sample; the tone and level network, the output voicing,
+// the 8 Hz output high-pass and the 0.9808 trim; the same to both outputs. Bit for bit, set at once
+// and then while all three knobs glide.
+TEST(BluesDriver, TheBlockIsItsPassesInTurnBitForBit) {
+    constexpr int kUp = 8 * kBlock;
+    BluesDriver drive(kBlock, kRate);
+    SVHpf inputHighPass(0.0f, 3.8f, 0.58f, kRate), outputHighPass(0.0f, 8.0f, 0.7f, kRate);
+    BluesDriverPreEq preEq(kBlock, kRate);
+    BluesDriverSpline256 spline256(tables::kBluesDriverSpline256, kUp);
+    BluesDriverCouplingFilter coupling(kUp, 8.0f * kRate);
+    BluesDriverSpline50 spline50(tables::kBluesDriverSpline50, kUp);
+    BluesDriverVoicingEq voicing(kUp, 8.0f * kRate);
+    BluesDriverSpline100 spline100(tables::kBluesDriverSpline100, kUp);
+    BluesDriverToneLevel toneLevel(kBlock, kRate);
+    BluesDriverPostEq postEq(kBlock, kRate);
+    UpDownSampler::UpSampleFilter810 antiImaging, antiAliasing;
+    const auto setAll = [&](float gain, float tone, float level, bool immediate) {
+        drive.setGain(gain, immediate);
+        drive.setTone(tone, immediate);
+        drive.setLevel(level, immediate);
+        preEq.setGain(gain, immediate);
+        voicing.setGain(gain, immediate);
+        toneLevel.setTone(tone, immediate);
+        toneLevel.setLevel(level, immediate);
+        voicing.setLevel(level, immediate);
+    };
+    setAll(0.7f, 0.4f, 0.6f, true);
+    constexpr int kBlocks = 60;
+    const std::vector<float> left = noise(kBlock * kBlocks, 51, 0.5f), right = noise(kBlock * kBlocks, 52, 0.3f);
+    std::vector<float> mono(kBlock), work(kBlock), up(kUp), saturated(kUp), kept(kBlock), expected(kBlock);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kBlocks / 2) {
+            setAll(0.2f, 0.9f, 0.3f, false);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(at),
+                               left.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        std::vector<float> inR(right.begin() + static_cast<std::ptrdiff_t>(at),
+                               right.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            mono[i] = (left[at + i] + right[at + i]) * 0.5f;
+        }
+        preEq.processAfter(inputHighPass, 0.911f, mono.data(), work.data());
+        Upsampler().upsample(work.data(), up.data(), kBlock, 8);
+        antiImaging.process(up.data(), up.data() + kUp, up.data());
+        voicing.beginBlock();
+        saturated = up;
+        coupling.processSpanThrough(spline256, spline50, voicing, spline100, saturated.data(), kUp);
+        antiAliasing.process(saturated.data(), saturated.data() + kUp, saturated.data());
+        Downsampler().downsample(saturated.data(), kept.data(), kBlock, 8);
+        postEq.processAround(toneLevel, outputHighPass, 0.9808f, kept.data(), expected.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(bitsOf(outL[i]), bitsOf(expected[i])) << "block " << b << ", sample " << i;
+        }
+        ASSERT_EQ(outR, outL) << "block " << b;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "DriveTestKit.h"
 
 #include "dist/Boost/Boost.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -83,23 +84,29 @@ TEST(Boost, AGlidingStepRisesAlongATwentyMillisecondOnePole) {
     EXPECT_EQ(allocations.count(), 0u);
 }
 
-// The two inputs apart: each side is its own input times the one gain both share, as it glides, so
-// each output is, bit for bit, a twin's fed that side's input on both.
-TEST(Boost, EachSideScalesItsOwnInputByTheSharedGain) {
-    Boost apart(kBlock, kRate), leftTwin(kBlock, kRate), rightTwin(kBlock, kRate);
-    for (Boost* b : {&apart, &leftTwin, &rightTwin}) {
-        b->setGain(8.0f, false);
-    }
-    const std::vector<float> inL = noise(kBlock * 40, 41, 0.4f), inR = noise(kBlock * 40, 42, 0.3f);
-    std::vector<float> outL(kBlock), outR(kBlock), l2(kBlock), r2(kBlock);
-    for (std::size_t at = 0; at < inL.size(); at += kBlock) {
-        std::vector<float> l(inL.begin() + static_cast<std::ptrdiff_t>(at), inL.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
-        std::vector<float> r(inR.begin() + static_cast<std::ptrdiff_t>(at), inR.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
-        apart.process(l.data(), r.data(), outL.data(), outR.data());
-        leftTwin.process(l.data(), l.data(), l2.data(), r2.data());
-        ASSERT_EQ(outL, l2) << at;
-        rightTwin.process(r.data(), r.data(), l2.data(), r2.data());
-        ASSERT_EQ(outR, r2) << at;
+// The block as its steps with the two inputs apart: per sample one step of the gain's glide, then
+// each side times it, the left from the left input and the right from the right; over a glide up
+// and one back down.
+TEST(Boost, EachSideIsItsInputTimesTheGlideBitForBit) {
+    Boost boost(kBlock, kRate);
+    SmoothedValue glide(1.0f, TimeConstantSec{0.02f}, kRate);
+    const std::vector<float> left = noise(kBlock * 80, 5, 0.7f), right = noise(kBlock * 80, 6, 0.4f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 0 || b == 40) {
+            const float db = b == 0 ? 8.0f : 2.0f;
+            boost.setGain(db, false);
+            glide.setTarget(static_cast<float>(std::pow(10.0, 0.05 * static_cast<double>(db))));
+        }
+        const float* l = left.data() + b * kBlock;
+        const float* r = right.data() + b * kBlock;
+        std::vector<float> inL(l, l + kBlock), inR(r, r + kBlock);
+        boost.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float g = glide.process();
+            ASSERT_EQ(outL[i], l[i] * g) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[i], r[i] * g) << "block " << b << ", sample " << i;
+        }
     }
 }
 

@@ -391,9 +391,10 @@ private:
     SVLowShelf lowShelf{1.25f, 500.0f, 0.707f, kOversampledRate};
 };
 
-// Set at once, and set gliding from the built distortion 0, tone 0.01 and level 0.9999: the drive
-// then glides from 1 once a block at the block rate through the default 49.73592 Hz, and the tone
-// and level positions glide from where the build left them.
+// The stereo block on the mean of two inputs apart, both outputs alike. Set at once, and set gliding
+// from the built distortion 0, tone 0.01 and level 0.9999: the drive then glides from 1 once a block
+// at the block rate through the default 49.73592 Hz, and the tone and level positions glide from
+// where the build left them.
 TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
     for (const bool immediate : {true, false}) {
         SCOPED_TRACE(immediate ? "set at once" : "gliding");
@@ -417,14 +418,18 @@ TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
         SVHighShelf shelf1410(-0.6f, 1410.0f, 0.707f, kRate);
         SVBell bell190(0.5f, 190.0f, 1.58f, kRate);
         SVCore* const voicing[] = {&shelf600, &shelf700, &low16k, &shelf45, &bell60, &low18k, &shelf1410, &bell190};
-        const std::vector<float> in = noise(kBlock * 30, 13, 0.4f);
-        std::vector<float> out(kBlock);
+        const std::vector<float> left = noise(kBlock * 30, 13, 0.4f), right = noise(kBlock * 30, 14, 0.3f);
+        std::vector<float> out(kBlock), outR(kBlock);
         for (int b = 0; b < 30; ++b) {
-            const float* block = in.data() + b * kBlock;
-            drive.processBlock(block, out.data());
-            std::vector<float> expected(block, block + kBlock);
-            for (float& x : expected) {
-                x = bell.processSample(x);
+            const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+            std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(at),
+                                   left.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            std::vector<float> inR(right.begin() + static_cast<std::ptrdiff_t>(at),
+                                   right.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            drive.process(inL.data(), inR.data(), out.data(), outR.data());
+            std::vector<float> expected(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                expected[i] = bell.processSample(0.5f * left[at + i] + 0.5f * right[at + i]);
             }
             core.process(expected.data());
             toneLevel.process(expected.data());
@@ -435,6 +440,7 @@ TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
                 x *= 1.122f;
             }
             ASSERT_EQ(out, expected) << "block " << b;
+            ASSERT_EQ(outR, out) << "block " << b;
         }
     }
 }

@@ -275,7 +275,7 @@ private:
 // The oversampled stages run as a pipeline of chunks, the bright stage beside the up and down
 // filters' wavefront: bit for bit the plain stages in turn, in each build this processor runs, at
 // block sizes whose oversampled blocks are shorter than a chunk, whole chunks, or chunks and a
-// part, with the controls gliding.
+// part, with the controls gliding; the stereo form on the mean of two inputs apart, to both outputs.
 TEST(EPBooster, PipelinedBlockEqualsPlainStagesBitForBit) {
     struct Case {
         EPBooster::Build build;
@@ -297,19 +297,24 @@ TEST(EPBooster, PipelinedBlockEqualsPlainStagesBitForBit) {
         apply(booster, {1.0f, 1, 1}, false);
         plain.set({1.0f, 1, 1}, false);
         const int blocks = std::max(12, 4096 / blockSize);
-        const std::vector<float> in = noise(blockSize * blocks, 11, 0.6f);
+        const std::vector<float> inL = noise(blockSize * blocks, 11, 0.6f), inR = noise(blockSize * blocks, 12, 0.4f);
         std::vector<float> left(static_cast<std::size_t>(blockSize));
         std::vector<float> right(left.size());
         std::vector<float> expected(left.size());
         for (int b = 0; b < blocks; ++b) {
-            std::vector<float> block(in.begin() + b * blockSize, in.begin() + (b + 1) * blockSize);
-            std::vector<float> copy = block;
-            booster.process(block.data(), copy.data(), left.data(), right.data());
-            plain.process(block.data(), expected.data());
+            std::vector<float> blockL(inL.begin() + b * blockSize, inL.begin() + (b + 1) * blockSize);
+            std::vector<float> blockR(inR.begin() + b * blockSize, inR.begin() + (b + 1) * blockSize);
+            std::vector<float> mean(blockL.size());
+            for (std::size_t i = 0; i < mean.size(); ++i) {
+                mean[i] = (blockL[i] + blockR[i]) * 0.5f;
+            }
+            booster.process(blockL.data(), blockR.data(), left.data(), right.data());
+            plain.process(mean.data(), expected.data());
             for (int i = 0; i < blockSize; ++i) {
                 ASSERT_EQ(bitsOf(left[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                     << "block " << b << " sample " << i;
             }
+            ASSERT_EQ(right, left) << "block " << b;
         }
     }
 }

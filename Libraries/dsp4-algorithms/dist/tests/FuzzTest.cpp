@@ -285,7 +285,8 @@ TEST(Fuzz, ResetJumpsTheGlidesAndClearsEveryFilter) {
     }
 }
 
-// The input is scaled by the constructor's third argument over 4.2426 (the unit's 1, and 2.5).
+// The input is scaled by the constructor's third argument over 4.2426 (the unit's 1, and 2.5). Half-way
+// every knob moves: gain, octave and level glide a step a block, the tone's bands move at once.
 TEST(Fuzz, TheBlockIsItsStagesAtTheirFigures) {
     for (const float inputScale : {1.0f, 2.5f}) {
         Fuzz fuzz(kBlock, kRate, inputScale);
@@ -295,11 +296,27 @@ TEST(Fuzz, TheBlockIsItsStagesAtTheirFigures) {
         TwoBandTone tone(1000.0f, kRate);
         tone.setLowTone(0.74881f * 0.2f + 0.25119f);
         tone.setHighTone(0.74881f * 0.9f + 0.25119f);
-        const float drive = 45.0f * 0.3f;
-        const float octave = 16.0f * (0.5f * 0.8f);
-        const float level = std::pow(10.0f, -6.0f * 0.05f);
+        float drive = 45.0f * 0.3f;
+        float octave = 16.0f * (0.5f * 0.8f);
+        float level = std::pow(10.0f, -6.0f * 0.05f);
+        SmoothedValue gainGlide(kRate), octaveGlide(kRate), levelGlide(kRate);
         std::vector<float> os(3 * kBlock), x(kBlock);
-        for (int b = 0; b < 30; ++b) {
+        for (int b = 0; b < 60; ++b) {
+            if (b == 30) {
+                // Every knob moves: gain, octave and level glide a step a block, the tone takes its
+                // new bands at once.
+                apply(fuzz, {0.8f, -20.0f, 0.3f, 0.6f, 0.1f}, false);
+                gainGlide = fuzz.getGainSmoother();
+                octaveGlide = fuzz.getOctaveSmoother();
+                levelGlide = fuzz.getLevelSmoother();
+                tone.setLowTone(0.74881f * 0.6f + 0.25119f);
+                tone.setHighTone(0.74881f * 0.1f + 0.25119f);
+            }
+            if (b >= 30) {
+                drive = Fuzz::kDrive * gainGlide.process();
+                octave = Fuzz::kOctaveWeight * octaveGlide.process();
+                level = levelGlide.process();
+            }
             std::vector<float> left = noise(kBlock, 500 + b, 0.3f), right = noise(kBlock, 600 + b, 0.3f);
             std::vector<float> outL(kBlock), outR(kBlock);
             for (int i = 0; i < kBlock; ++i) {

@@ -493,7 +493,8 @@ TEST(KingOfTone, TheClipStagesCurvesAndDiodeRunAsWritten) {
 }
 
 // The chain: a 16 Hz DC blocker (the input less its 16 Hz lag), then the gain stage's filter and
-// clipper, the inverting stage's filter and clipper and the tone stack, block for block.
+// clipper, the inverting stage's filter and clipper and the tone stack, block for block; set at once,
+// then gliding to new knobs in another clipping mode.
 TEST(KingOfTone, TheChainRunsItsBlockerAndStagesInOrder) {
     KingOfTone drive(kBlock, kRate);
     apply(drive, {0.7f, 0.4f, 0.6f, 0.8f, 2}, true);
@@ -510,7 +511,17 @@ TEST(KingOfTone, TheChainRunsItsBlockerAndStagesInOrder) {
     toneStack.setVolume(curveB.calc(0.8f), true);
     clipStage.setMode(2);
     OnePoleLag blocker(16.0f, kRate, 0.0f);
-    for (int b = 0; b < 20; ++b) {
+    for (int b = 0; b < 60; ++b) {
+        if (b == 20) {
+            // Every position glides to new knobs through the same tapers, and the clipping mode turns.
+            apply(drive, {0.3f, 0.8f, 0.2f, 0.5f, 1}, false);
+            gainStage.setGain(curveA.calc(0.3f), false);
+            clipStage.setGain(curveA.calc(0.3f), false);
+            toneStack.setTone(curveA.calc(0.8f), false);
+            toneStack.setPresence(curveA.calc(0.2f), false);
+            toneStack.setVolume(curveB.calc(0.5f), false);
+            clipStage.setMode(1);
+        }
         const std::vector<float> in = noise(kBlock, 230 + b, 0.5f);
         std::vector<float> out(kBlock), w(kBlock);
         drive.process(in.data(), out.data());

@@ -21,7 +21,11 @@
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "tables/EndpointList.h"
+#include "tables/MarrekTables.h"
 #include "tables/fitted/MarrekCurves.h"
 
 namespace {
@@ -641,9 +645,11 @@ TEST(Marrek, SetterFuzzStaysFinite) {
 // result copied over B's buffer, channel B over its buffer; then per sample the blend of A and B (side
 // by side only), the bass boost, the 150 Hz peak, the 15.9 Hz DC blocker's lag taken off, and the
 // result turned over and scaled by the level (0.07079 at knob 0.5). Bit for bit in both modes, with
-// the boost off and on.
+// the boost off and on; half-way the channels' knobs, the blend and the level glide to new places.
 TEST(Marrek, TheBlockIsItsSteps) {
-    const std::vector<float> in = noise(kBlock * 24, 7, 0.3f);
+    const std::vector<float> in = noise(kBlock * 48, 7, 0.3f);
+    TaperPiecewiseLinear levelTaper;
+    levelTaper.init(tables::endpoints(tables::kMarrekLevelTaper));
     for (const bool series : {false, true}) {
         for (const bool boost : {false, true}) {
             SCOPED_TRACE(std::string(series ? "series" : "side by side") + (boost ? ", boost" : ""));
@@ -663,8 +669,24 @@ TEST(Marrek, TheBlockIsItsSteps) {
             bassBoost.setBoost(boost);
             BqPeak lowMid(series ? 7.0f : 0.0f, 150.0f, 0.707f, kRate);
             OnePoleLag dcBlocker(15.9f, kRate, 0.0f);
-            const float level = 0.07079f;
+            float level = 0.07079f, blend = k.blend;
+            SmoothedValue blendGlide = drive.getBlendSmoother(), levelGlide = drive.getLevelSmoother();
             for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                if (at == 24 * kBlock) {
+                    // The four channel knobs, the blend and the level glide from here.
+                    const Knobs to{0.2f, 0.9f, 0.35f, 0.1f, 0.8f, 0.4f, series, boost};
+                    apply(drive, to, false);
+                    a.setGain(to.gainA, false);
+                    a.setTone(to.toneA, false);
+                    b.setGain(to.gainB, false);
+                    b.setTone(to.toneB, false);
+                    blendGlide.setTarget(to.blend);
+                    levelGlide.setTarget(levelTaper.calc(to.level));
+                }
+                if (at >= 24 * kBlock) {
+                    blend = blendGlide.process();
+                    level = levelGlide.process();
+                }
                 std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
                                          in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
                 std::vector<float> x(kBlock), bBuffer(kBlock), expected(kBlock);
@@ -680,7 +702,7 @@ TEST(Marrek, TheBlockIsItsSteps) {
                 for (int i = 0; i < kBlock; ++i) {
                     float d = bBuffer[i];
                     if (!series) {
-                        d = (1.0f - k.blend) * x[i] + k.blend * d;
+                        d = (1.0f - blend) * x[i] + blend * d;
                     }
                     d = lowMid.processSample(bassBoost.process(d));
                     const float lag = dcBlocker.process(d);

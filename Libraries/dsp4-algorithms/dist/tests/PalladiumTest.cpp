@@ -21,9 +21,12 @@
 #include "dist/Palladium/PalladiumStages.h"
 #include "dist/Palladium/PalladiumToneStack.h"
 #include "common/CircuitSection.h"
+#include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/EndpointList.h"
 #include "tables/PalladiumTables.h"
+#include "tables/fitted/PalladiumCurves.h"
 
 // The knobs take the init flag, the boost switch the value alone.
 static_assert(std::is_same_v<decltype(&Palladium::setMidFreq), void (Palladium::*)(float, bool)>);
@@ -1247,6 +1250,154 @@ TEST(Palladium, BoostActsOnlyWhileOn) {
             EXPECT_GT(drive.getGainEnvelope().getState(), 0.0f);
         }
     }
+}
+
+// A fitted curve as the drive builds its stages over it.
+template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& table) {
+    return CubicSpline<N, float>(table.rows, table.scale, table.lo, table.hi);
+}
+
+// The block as its steps, on copies of the drive's stages where it has read-backs of them and on
+// stages built as it builds them elsewhere: the mean of the inputs, three times up through the
+// anti-imaging filter, the 34 Hz high-pass, the preamp curve, the harmonic filter and the 5 Hz
+// blocker; the boost path (+2.5 dB, the 23 Hz high-pass, its gain stepped every sample, its curve in
+// double, the boost stages and +2.92 dB), taken only while the boost is on; the resonance path (input
+// filter, resonance pot, the bias from its envelope while the boost is off added after its curve,
+// the saturation, the post filter and +0.8 dB) and the gain path (gain pot, the bias taken off after
+// its curve, the saturation and 10^-0.005035); their mix, the 5 Hz blocker, the anti-aliasing filter,
+// every third sample, then the output filter, the shelf and the tone stack. Every knob glides from
+// where the drive is built, the boost off; half-way the boost comes on and the knobs move again.
+TEST(Palladium, TheBlockIsItsStepsBitForBit) {
+    constexpr int kBlocks = 120;
+    constexpr int kLength = 3 * kBlock;
+    Palladium drive(kBlock, kRate);
+    std::array<double[4], 100> wideRows{};
+    for (std::size_t r = 0; r < wideRows.size(); ++r) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            wideRows[r][c] = static_cast<double>(tables::kPalladiumBoostCurve.rows[r][c]);
+        }
+    }
+    CubicSpline<99, double> boostCurve(wideRows.data(), static_cast<double>(tables::kPalladiumBoostCurve.scale),
+                                       tables::kPalladiumBoostCurve.lo, tables::kPalladiumBoostCurve.hi);
+    auto preampCurve = splineOf(tables::kPalladiumPreampCurve);
+    auto resonanceCurve = splineOf(tables::kPalladiumResonanceCurve);
+    auto resonanceSaturation = splineOf(tables::kPalladiumResonanceSaturation);
+    auto gainCurve = splineOf(tables::kPalladiumGainCurve);
+    auto gainSaturation = splineOf(tables::kPalladiumGainSaturation);
+    UpDownSampler::UpSampleFilter310 antiImaging, harmonic, antiAliasing;
+    OnePoleLag inputHighPass = drive.getInputHighPass(), boostHighPass = drive.getBoostHighPass();
+    OnePoleLag preampBlocker = drive.getPreampDcBlocker(), mixBlocker = drive.getMixDcBlocker();
+    AttackReleaseGain resonanceEnvelope = drive.getResonanceEnvelope(), gainEnvelope = drive.getGainEnvelope();
+    PalladiumInputFilter inputFilter(kLength, kUpRate);
+    PalladiumPostFilter postFilter(kLength, kUpRate);
+    PalladiumOutputFilter outputFilter(kBlock, kRate);
+    SVLowShelf shelf = drive.getOutputShelf();
+    // The stages as built, then set through their own setters as the drive sets them; the boost gain
+    // through its two laws.
+    SmoothedValue boostGain = drive.getBoostGainSmoother();
+    PalladiumBoost boost = drive.getBoost();
+    PalladiumResonanceStage resonanceStage = drive.getResonanceStage();
+    PalladiumGainStage gainStage = drive.getGainStage();
+    PalladiumToneStack toneStack = drive.getToneStack();
+    TaperPiecewiseLinear boostKnobLaw, boostGainLaw;
+    boostKnobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
+    boostGainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
+    bool boostOn = false;
+    const auto setAll = [&](float a, float b, bool on) {
+        drive.setMidFreq(a, false);
+        drive.setMidGain(b, false);
+        drive.setBassGain(1.0f - a, false);
+        drive.setTrebGain(b, false);
+        drive.setPresence(a, false);
+        drive.setLevel(0.5f + 0.5f * b, false);
+        drive.setGain(a, false);
+        drive.setResonance(b, false);
+        drive.setBoost(a, false);
+        drive.setBoostEnable(on);
+        toneStack.setMidFreq(a, false);
+        toneStack.setMidGain(b, false);
+        toneStack.setBass(1.0f - a, false);
+        toneStack.setTreble(b, false);
+        toneStack.setPresence(a, false);
+        toneStack.setLevel(0.5f + 0.5f * b, false);
+        gainStage.setGain(a, false);
+        resonanceStage.setResonance(b, false);
+        boost.setBoost(a, false);
+        boostGain.setTarget(boostGainLaw.calc(std::clamp(boostKnobLaw.calc(a), 0.0f, 1.0f)));
+        boostOn = on;
+    };
+    setAll(0.7f, 0.4f, false);
+    const std::vector<float> left = noise(kBlock * kBlocks, 21, 0.5f), right = noise(kBlock * kBlocks, 22, 0.2f);
+    std::vector<float> base(kBlock), main(kLength), boosted(kLength), boostIn(kLength), gainPath(kLength);
+    std::vector<double> wide(kLength);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    double largestResonanceBias = 0.0, largestGainBias = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kBlocks / 2) {
+            setAll(0.2f, 0.9f, true);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (int i = 0; i < kBlock; ++i) {
+            base[i] = (left[at + i] + right[at + i]) * 0.5f;
+        }
+        Upsampler().upsample(base.data(), main.data(), kBlock, 3);
+        antiImaging.process(main.data(), main.data() + kLength, main.data());
+        for (int i = 0; i < kLength; ++i) {
+            main[i] = main[i] - inputHighPass.process(main[i]);
+            main[i] = preampCurve.calc(main[i]);
+        }
+        harmonic.process(main.data(), main.data() + kLength, main.data());
+        for (int i = 0; i < kLength; ++i) {
+            main[i] = main[i] - preampBlocker.process(main[i]);
+            boosted[i] = main[i] * Palladium::kBoostInputGain;
+            boostIn[i] = boosted[i] - boostHighPass.process(boosted[i]);
+            boosted[i] = static_cast<float>(boostCurve.calc(static_cast<double>(boostGain.process() * boostIn[i])));
+        }
+        boost.process(boosted.data(), kLength);
+        for (int i = 0; i < kLength; ++i) {
+            boosted[i] *= Palladium::kBoostOutputGain;
+            if (boostOn) {
+                main[i] = boosted[i];
+            }
+        }
+        gainPath = main;
+        inputFilter.process(main.data(), kLength);
+        resonanceStage.process(main.data(), kLength);
+        gainStage.process(gainPath.data(), kLength);
+        for (int i = 0; i < kLength; ++i) {
+            const float resonanceBias =
+                boostOn ? 0.0f : Palladium::resonanceBiasFor(resonanceEnvelope.process(std::fabs(main[i])));
+            const float gainBias =
+                boostOn ? 0.0f : Palladium::gainBiasFor(gainEnvelope.process(std::fabs(gainPath[i])));
+            largestResonanceBias = std::max(largestResonanceBias, static_cast<double>(resonanceBias));
+            largestGainBias = std::max(largestGainBias, static_cast<double>(gainBias));
+            main[i] = resonanceSaturation.calc(resonanceCurve.calc(main[i]) + resonanceBias);
+            gainPath[i] = gainSaturation.calc(gainCurve.calc(gainPath[i]) - gainBias) * Palladium::kGainTrim;
+        }
+        postFilter.process(main.data(), kLength);
+        for (int i = 0; i < kLength; ++i) {
+            main[i] =
+                Palladium::kResonanceMix * (main[i] * Palladium::kResonanceTrim) + Palladium::kGainMix * gainPath[i];
+            main[i] = main[i] - mixBlocker.process(main[i]);
+        }
+        antiAliasing.process(main.data(), main.data() + kLength, main.data());
+        Downsampler().downsample(main.data(), base.data(), kBlock, 3);
+        outputFilter.process(base.data(), kBlock);
+        shelf.processInPlace(base.data(), kBlock);
+        toneStack.process(base.data(), base.data());
+
+        std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(at),
+                               left.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        std::vector<float> inR(right.begin() + static_cast<std::ptrdiff_t>(at),
+                               right.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], base[i]) << "block " << b << ", sample " << i;
+        }
+        ASSERT_EQ(outR, outL) << "block " << b;
+    }
+    EXPECT_GT(largestResonanceBias, 0.0) << "the resonance path's bias is heard";
+    EXPECT_GT(largestGainBias, 0.0) << "the gain path's bias is heard";
 }
 
 // Out-of-range knobs act as their ends, a NaN as 0.

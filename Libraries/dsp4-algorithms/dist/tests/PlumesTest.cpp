@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <cstddef>
 #include <limits>
 #include <type_traits>
@@ -21,8 +22,11 @@
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "common/WidenedSpline.h"
+#include "tables/EndpointList.h"
+#include "tables/PlumesTables.h"
 #include "tables/fitted/PlumesCurves.h"
 
 // Each stage runs over the length it was built for: the call takes the buffers alone.
@@ -683,8 +687,22 @@ TEST(Plumes, BuiltControlsStandAtHalfAndTheModeAtZero) {
 // The block of either pedal is its eleven steps, rebuilt from fresh parts built as the pedal builds
 // them: the mono mix, one step of the dry share, the 5 Hz DC blocker, four times up through the order-12
 // filter, the dry copy taken there (before the gain network), the gain network, the clipper with that
-// copy, the tone network, back down, the level, both outputs alike. Bit for bit over several blocks.
-template <typename Pedal, typename GainFilter, typename ToneFilter> void expectBlockIsItsSteps(const char* name) {
+// copy, the tone network, back down, the level, both outputs alike. Bit for bit over several blocks,
+// set as built and then while gain, tone and level glide.
+// A pedal's four knob maps: gain, tone and level to their stages' controls, and the gain's value to the
+// dry share.
+struct KnobMaps {
+    std::function<float(float)> gain, tone, level, blend;
+};
+
+TaperPiecewiseLinear tableTaper(const std::array<float, 11>& points) {
+    TaperPiecewiseLinear t;
+    t.init(tables::endpoints(points));
+    return t;
+}
+
+template <typename Pedal, typename GainFilter, typename ToneFilter>
+void expectBlockIsItsSteps(const char* name, const KnobMaps& maps) {
     constexpr int kFactor = 4;
     constexpr int kLength = kBlock * kFactor;
     Pedal blumes(kBlock, kRate);
@@ -698,10 +716,20 @@ template <typename Pedal, typename GainFilter, typename ToneFilter> void expectB
     ToneFilter toneFilter(kLength, kRate * kFactor);
     PlumesLevel level(kBlock, kRate);
 
-    const std::vector<float> left = sine(8 * kBlock, 330.0f, kRate, 0.9f);
-    const std::vector<float> right = sine(8 * kBlock, 1210.0f, kRate, 0.4f);
+    const std::vector<float> left = sine(16 * kBlock, 330.0f, kRate, 0.9f);
+    const std::vector<float> right = sine(16 * kBlock, 1210.0f, kRate, 0.4f);
     std::vector<float> mono(kBlock), up(kLength), dry(kLength), outL(kBlock), outR(kBlock);
-    for (int b = 0; b < 8; ++b) {
+    for (int b = 0; b < 16; ++b) {
+        if (b == 4) {
+            // The three knobs glide from here, each stage set through the pedal's map.
+            blumes.setGain(0.8f, false);
+            blumes.setTone(0.3f, false);
+            blumes.setLevel(0.6f, false);
+            gainFilter.setControl(maps.gain(0.8f), false);
+            share.setTarget(maps.blend(maps.gain(0.8f)), false);
+            toneFilter.setControl(maps.tone(0.3f), false);
+            level.setLevel(maps.level(0.6f), false);
+        }
         const float* inL = left.data() + b * kBlock;
         const float* inR = right.data() + b * kBlock;
         blumes.process(inL, inR, outL.data(), outR.data());
@@ -725,8 +753,17 @@ template <typename Pedal, typename GainFilter, typename ToneFilter> void expectB
 }
 
 TEST(Blumes, TheBlockIsItsSteps) {
-    expectBlockIsItsSteps<Blumes, BlumesGainFilter, BlumesToneFilter>("Blumes");
-    expectBlockIsItsSteps<Plumes, PlumesGainFilter, PlumesToneFilter>("Plumes");
+    const TaperPiecewiseLinear blumesBlend = tableTaper(tables::kBlumesBlendTaper);
+    expectBlockIsItsSteps<Blumes, BlumesGainFilter, BlumesToneFilter>(
+        "Blumes",
+        {[](float k) { return StandardTaper("t30").calc(k); }, [](float k) { return StandardTaper("t15rs").calc(k); },
+         [](float k) { return StandardTaper("t50").calc(k); }, [&](float v) { return blumesBlend.calc(v); }});
+    const TaperPiecewiseLinear gain = tableTaper(tables::kPlumesGainTaper), tone = tableTaper(tables::kPlumesToneTaper),
+                               level = tableTaper(tables::kPlumesLevelTaper),
+                               blend = tableTaper(tables::kPlumesBlendTaper);
+    expectBlockIsItsSteps<Plumes, PlumesGainFilter, PlumesToneFilter>(
+        "Plumes", {[&](float k) { return gain.calc(k); }, [&](float k) { return tone.calc(k); },
+                   [&](float k) { return level.calc(k); }, [&](float v) { return blend.calc(v); }});
 }
 
 TEST(Plumes, FamilyProperties) {

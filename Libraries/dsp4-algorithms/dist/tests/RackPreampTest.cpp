@@ -18,6 +18,7 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/RackPreampCurves.h"
 
@@ -204,6 +205,69 @@ TEST(RackPreamp, TheThreeGlidesStartAtZeroAndStepOnceABlock) {
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_NEAR(got[i], std::pow(10.0, -5.3 * moved / 20.0), 2e-6) << "post, block " << b << ", sample " << i;
         }
+    }
+}
+
+// The block as its steps, on stages built and set as the preamp builds and sets them: the mean of
+// the inputs; the input gain's step and the 20 Hz high-pass times it; four times up through the
+// anti-imaging filter; the drive stage (its pot's step for the block, the op-amp network, the 18 kHz
+// low-pass and the first curve), then x 10^0.505 into the second curve; the anti-aliasing filter and
+// every fourth sample; and the post level's step in dB, x 10^(d/20). The three knobs glide from
+// where the preamp starts and again half-way.
+TEST(RackPreamp, TheBlockIsItsStepsBitForBit) {
+    constexpr int kBlocks = 100;
+    RackPreamp preamp(kBlock, kRate);
+    RackPreampInputStage input(kBlock, kRate);
+    RackPreampDriveStage driveStage(4 * kBlock, 4.0f * kRate);
+    RackPreampOutputStage output(kBlock, kRate);
+    SVHpf highPass = input.getHighPass();
+    const auto& table = tables::kRackPreampClipCurve;
+    CubicSpline<256, float> clipCurve(table.rows, table.scale, table.lo, table.hi);
+    UpDownSampler oversampler(kBlock, 4, 12);
+    SmoothedValue gain = input.getGainSmoother(), levelDb = output.getLevelSmoother();
+    const auto setBoth = [&](const Knobs& k) {
+        apply(preamp, k, false);
+        input.setPre(k.pre, false);
+        driveStage.setLevel(k.level, false);
+        output.setPost(k.post, false);
+        gain.setTarget(input.getGainSmoother().getTarget());
+        levelDb.setTarget(output.getLevelSmoother().getTarget());
+    };
+    setBoth({0.8f, 0.6f, 0.7f});
+    const std::vector<float> left = noise(kBlock * kBlocks, 31, 0.6f), right = noise(kBlock * kBlocks, 32, 0.2f);
+    std::vector<float> w(kBlock), up(4 * kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kBlocks / 2) {
+            setBoth({0.3f, 1.0f, 0.2f});
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = (left[at + i] + right[at + i]) * 0.5f;
+        }
+        const float g = gain.process();
+        highPass.process(w.data(), w.data() + kBlock, w.data());
+        for (float& x : w) {
+            x *= g;
+        }
+        oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 4);
+        driveStage.beginBlock();
+        oversampler.filterAround(up.data(), 4 * kBlock, [&](float* chunk, int samples) {
+            driveStage.processSpan(chunk, samples);
+            for (int i = 0; i < samples; ++i) {
+                chunk[i] = clipCurve.calc(chunk[i] * RackPreampClipper::kClipDrive);
+            }
+        });
+        oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 4);
+        const float level = std::pow(10.0f, levelDb.process() / 20.0f);
+        std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(at),
+                               left.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        std::vector<float> inR(right.begin() + static_cast<std::ptrdiff_t>(at),
+                               right.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        preamp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], w[i] * level) << "block " << b << ", sample " << i;
+        }
+        ASSERT_EQ(outR, outL) << "block " << b;
     }
 }
 

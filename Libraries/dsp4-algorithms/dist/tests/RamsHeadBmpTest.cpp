@@ -193,7 +193,8 @@ TEST(RamsHeadBmp, TheGainGlidesOnceABlock) {
 // (input scale 1) x; the 37.3 Hz high-pass, the 630 Hz low-pass, the first bass cut, the two 140 Hz
 // high-passes and the two 1200 Hz low-passes; three times up, the first clipper, the inter-stage bass
 // cut and the second clipper, down again; the tone stack (its mids-0 corners 640 and 600 Hz) and the
-// output bass cut; then per sample the blend of the two and a level step.
+// output bass cut; then per sample the blend of the two and a level step, bit for bit. Half-way
+// gain, level, tone and blend glide to new knobs.
 TEST(RamsHeadBmp, TheBlockIsItsSteps) {
     RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
     apply(fuzz, {1.0f, 0.7f, 0.3f, 0.6f, 0}, true);
@@ -210,10 +211,18 @@ TEST(RamsHeadBmp, TheBlockIsItsSteps) {
     tone.setLpfFreq(640.0f);
     tone.setLagFreq(600.0f);
     UpDownSampler oversampler(kBlock, 3, 6);
-    const std::vector<float> in = noise(kBlock * 40, 29, 1.0f);
+    const std::vector<float> in = noise(kBlock * 60, 29, 1.0f);
     std::vector<float> dry(kBlock), w(kBlock), up(3 * kBlock), out(kBlock);
     float widest = 0.0f;
     for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        if (at == 20 * kBlock) {
+            // Gain, level, tone and blend glide to new knobs.
+            apply(fuzz, {0.6f, 0.5f, 0.8f, 0.3f, 0}, false);
+            gain = fuzz.getGainSmoother();
+            blend = fuzz.getBlendSmoother();
+            level = fuzz.getLevelSmoother();
+            tone.setKnob(0.8f, false);
+        }
         const float g = gain.process();
         const float b = blend.process();
         for (int i = 0; i < kBlock; ++i) {
@@ -244,7 +253,7 @@ TEST(RamsHeadBmp, TheBlockIsItsSteps) {
         for (int i = 0; i < kBlock; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             const float expected = ((1.0f - b) * dry[k] + b * w[k]) * 1.0f * level.process();
-            ASSERT_NEAR(out[k], expected, 1e-6f) << "sample " << at + k;
+            ASSERT_EQ(out[k], expected) << "sample " << at + k;
         }
     }
     // The loudest sample into the first clipper lies well off its slope at zero.

@@ -14,8 +14,13 @@
 #include "DspMeasure.h"
 
 #include "dist/Ranger/Ranger.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "tables/RangerTables.h"
 
 // The pedal's forms: the gain and the output level take the init flag, the trims the knob alone; the
 // stereo block and the mono one.
@@ -293,6 +298,81 @@ TEST(Ranger, TheStereoFormHearsTheAverageOfItsInputs) {
         mono.process(in.data() + at, out.data() + at);
     }
     EXPECT_EQ(run(stereo, in), out);
+}
+
+// The block as its steps, on copies of the pedal's stages as built and tuned: the mean of the
+// inputs; the gain's and the level's steps; the 8000 Hz low-pass and the two low trims; three times
+// up through the anti-imaging filter; the 2136 Hz coupling, x g·32·(input scale), the curve and its
+// offset taken off; the anti-aliasing filter and every third sample; the 30 Hz coupling, the two
+// high trims and x l. Gain and level glide from 0 and again half-way, where the trims move too.
+TEST(Ranger, TheBlockIsItsStepsBitForBit) {
+    constexpr int kBlocks = 100;
+    const float blockRate = kRate / kBlock;
+    Ranger pedal(kBlock, kRate, 1.3f);
+    OnePoleLpf inputLowPass = pedal.getInputLowPass();
+    OnePoleLag inputCoupling = pedal.getInputCoupling(), outputCoupling = pedal.getOutputCoupling();
+    OnePoleLag lowTrim1 = pedal.getLowTrim(0), lowTrim2 = pedal.getLowTrim(1);
+    OnePoleLpf highTrim1 = pedal.getHighTrim(0), highTrim2 = pedal.getHighTrim(1);
+    const PiecewiseCubic curve = pedal.getCurve();
+    UpDownSampler oversampler(kBlock, 3, 6);
+    SmoothedValue gain(blockRate), level(blockRate);
+    const auto setBoth = [&](float gainKnob, float levelDb, float lowKnob, float highKnob) {
+        pedal.setGain(gainKnob, false);
+        pedal.setOutputLevel(levelDb, false);
+        pedal.setLowTrim(lowKnob);
+        pedal.setHighTrim(highKnob);
+        Ranger targets(kBlock, kRate, 1.3f);
+        targets.setGain(gainKnob, true);
+        targets.setOutputLevel(levelDb, true);
+        gain.setTarget(targets.getGain());
+        level.setTarget(targets.getLevel());
+        // The trims take their new corners at once and keep their histories.
+        const float lowCutoff = StandardTaper("t20").calc(lowKnob) * 180.0f + 20.0f;
+        const float highCutoff = StandardTaper("t10").calc(highKnob) * (kRate / 2.1f - 500.0f) + 500.0f;
+        for (OnePoleLag* trim : {&lowTrim1, &lowTrim2}) {
+            trim->setFreq(lowCutoff);
+        }
+        for (OnePoleLpf* trim : {&highTrim1, &highTrim2}) {
+            trim->setFreqFast(highCutoff);
+        }
+    };
+    setBoth(0.7f, -3.0f, 0.3f, 0.6f);
+    const std::vector<float> left = drivetest::noise(kBlock * kBlocks, 41),
+                             right = drivetest::noise(kBlock * kBlocks, 42);
+    std::vector<float> w(kBlock), up(3 * kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kBlocks / 2) {
+            setBoth(0.2f, 4.0f, 0.9f, 0.1f);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const float g = gain.process(), l = level.process();
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = inputLowPass.process(0.5f * left[at + i] + 0.5f * right[at + i]);
+        }
+        lowTrim1.processHighPass(w.data(), w.data() + kBlock, w.data());
+        lowTrim2.processHighPass(w.data(), w.data() + kBlock, w.data());
+        oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 3);
+        oversampler.filterAround(up.data(), 3 * kBlock, [&](float* chunk, int samples) {
+            inputCoupling.processHighPass(chunk, chunk + samples, chunk);
+            for (int i = 0; i < samples; ++i) {
+                chunk[i] = curve.calc(chunk[i] * (g * 32.0f * pedal.getInputScale())) - tables::kRangerCurveOffset;
+            }
+        });
+        oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 3);
+        outputCoupling.processHighPass(w.data(), w.data() + kBlock, w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = highTrim2.process(highTrim1.process(w[i])) * l;
+        }
+        std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(at),
+                               left.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        std::vector<float> inR(right.begin() + static_cast<std::ptrdiff_t>(at),
+                               right.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        pedal.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], w[i]) << "block " << b << ", sample " << i;
+        }
+        ASSERT_EQ(outR, outL) << "block " << b;
+    }
 }
 
 TEST(Ranger, BlockSplitsGiveThePerSampleResult) {

@@ -22,7 +22,9 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SlewLimiter.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "tables/EndpointList.h"
 #include "tables/RatTables.h"
 #include "tables/fitted/RatCurves.h"
 
@@ -168,7 +170,8 @@ TEST(Rat, TheDriveAndTheOpAmpResponseFollowTheirLawsInsideEverySegment) {
 // 60 Hz high-pass and the response (+19.743 dB at 1786.86 Hz, Q 0.8784); five times up, the rails,
 // the slew limit, the 5 Hz coupling and the diodes; down, the tone low-pass (3526 Hz at filter 0.5),
 // the volume (0.95 at 1) and the 5 Hz output high-pass. Loud enough that the lift and the bias are
-// well at work.
+// well at work. From block 100 distortion, filter and volume glide, a step a block, through the
+// pedal's laws.
 TEST(Rat, TheBlockIsItsSteps) {
     Rat pedal(kBlock, kRate);
     setAll(pedal, 0.5f, 0.5f, 1.0f);
@@ -176,7 +179,7 @@ TEST(Rat, TheBlockIsItsSteps) {
     BqLowShelf shelf = pedal.getOpAmpShelf();
     BqPeak2 response = pedal.getOpAmpResponse();
     response.setAllParameters(19.743f, 1786.86f, 0.8784f);
-    BiQuadSection<float>::Step shelfStep(shelf), responseStep(response);
+    BiQuadSection<float>::Step shelfStep(shelf);
     OnePoleLag::HighPassStep highPass(pedal.getOpAmpHighPass());
     CubicSpline<173, float> rails(tables::kRatRailCurve.rows, tables::kRatRailCurve.scale, tables::kRatRailCurve.lo,
                                   tables::kRatRailCurve.hi);
@@ -190,16 +193,45 @@ TEST(Rat, TheBlockIsItsSteps) {
     const std::vector<float> in = sine(kBlock * 200, 330.0f, kRate, 0.2f);
     std::vector<float> w(kBlock), up(5 * kBlock), out(kBlock);
     double largestLift = 1.0;
+    // From block 100 the three knobs glide, a step a block, through the pedal's laws.
+    const auto law = [](const std::vector<float>& points) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(points));
+        return t;
+    };
+    const TaperPiecewiseLinear driveLaw = law(tables::kRatDriveGainTaper), peakDbLaw = law(tables::kRatPeakGainDbTaper),
+                               peakHzLaw = law(tables::kRatPeakFreqTaper), peakQLaw = law(tables::kRatPeakQTaper),
+                               cutoffLaw = law(tables::kRatFilterCutoffTaper), volumeLaw = law(tables::kRatVolumeTaper);
+    SmoothedValue distortion = pedal.getDistortionSmoother(), filter = pedal.getFilterSmoother(),
+                  volume = pedal.getVolumeSmoother();
+    float drive = 18.855f, gain = 0.95f;
     for (int b = 0; b < 200; ++b) {
+        if (b == 100) {
+            pedal.setDistortion(0.8f, false);
+            pedal.setFilter(0.2f, false);
+            pedal.setVolume(0.6f, false);
+            distortion.setTarget(0.8f);
+            filter.setTarget(0.2f);
+            volume.setTarget(0.6f);
+        }
+        if (b >= 100) {
+            const float d = distortion.process();
+            drive = driveLaw.calc(d);
+            response.setAllParameters(peakDbLaw.calc(d), peakHzLaw.calc(d), peakQLaw.calc(d));
+            tone.setFreqFast(std::min(0.5f * kRate, cutoffLaw.calc(filter.process())));
+            gain = volumeLaw.calc(volume.process());
+        }
+        BiQuadSection<float>::Step responseStep(response);
         const float* x = in.data() + b * kBlock;
         for (int i = 0; i < kBlock; ++i) {
-            const float f = 18.855f * x[i];
+            const float f = drive * x[i];
             const float p = 0.0081f * follower.process(std::fabs(f));
             const float h = p <= 0.0f ? 0.0f : p <= 10.908794f ? 49.6984f * p : 3.95122f * std::pow(102.169f, p);
             const float lift = std::max(1.0f, 175.0f * p);
             largestLift = std::max(largestLift, static_cast<double>(lift));
             w[i] = responseStep(highPass(shelfStep(lift * (f + 1.25f * h))));
         }
+        responseStep.store(response);
         oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
         oversampler.filterAround(up.data(), 5 * kBlock, [&](float* chunk, int samples) {
             for (int i = 0; i < samples; ++i) {
@@ -208,7 +240,7 @@ TEST(Rat, TheBlockIsItsSteps) {
         });
         oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
         for (int i = 0; i < kBlock; ++i) {
-            w[i] = outputHighPass(tone.process(w[i]) * 0.95f);
+            w[i] = outputHighPass(tone.process(w[i]) * gain);
         }
         pedal.process(x, out.data());
         for (int i = 0; i < kBlock; ++i) {

@@ -260,7 +260,7 @@ TEST(RationalShaperFuzzes, TheInputScaleIsTheFullScaleOver4Point2426) {
 TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
     const int n = kBlock;
     const float rate = kRate;
-    const std::vector<float> in = sine(220.0f, 0.8f, n * 300);
+    const std::vector<float> in = sine(220.0f, 0.8f, n * 300), other = sine(330.0f, 0.5f, n * 300);
     for (const Knobs& k : {Knobs{0.7f, 0.3f, -6.0f}, Knobs{0.2f, 0.9f, 3.0f}}) {
         BigFuzzKV kv(n, rate);
         Blackbox box(n, rate, 1.0f);
@@ -292,13 +292,15 @@ TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
         boxGainLow.setFreqFast(box.getGainCornerHz());
         boxToneLow.setFreqFast(box.getToneCornerHz());
 
-        std::vector<float> mono(n), high(3 * n), expected(n), out(n), outR(n), block(n);
+        std::vector<float> mono(n), high(3 * n), expected(n), out(n), outR(n), block(n), right(n);
         for (std::size_t at = 0; at + n <= in.size(); at += n) {
             std::copy_n(in.begin() + static_cast<long>(at), n, block.begin());
-            kv.process(block.data(), block.data(), out.data(), outR.data());
+            std::copy_n(other.begin() + static_cast<long>(at), n, right.begin());
+            // BigFuzzKV on the mean of two inputs apart, to both outputs.
+            kv.process(block.data(), right.data(), out.data(), outR.data());
             const float g = kvGain.process();
             for (int i = 0; i < n; ++i) {
-                mono[i] = (0.5f * block[i] + 0.5f * block[i]) * (1.0f / 4.2426f) * g;
+                mono[i] = (0.5f * block[i] + 0.5f * right[i]) * (1.0f / 4.2426f) * g;
             }
             kvDc.processHighPass(mono.data(), mono.data() + n, mono.data());
             kvLow.processBlock(mono.data(), mono.data() + n, mono.data());
@@ -313,6 +315,7 @@ TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(out[i], tone.process(expected[i]) * kvLevel.process()) << "BigFuzzKV " << at + i;
             }
+            ASSERT_EQ(outR, out) << "BigFuzzKV " << at;
 
             std::copy_n(block.begin(), n, box.getMonoBuffer());
             box.process(box.getMonoBuffer());

@@ -194,7 +194,7 @@ TEST(RoundFuzz, SourceImpedanceScalesTheInput) {
 // reset clears the four one-poles and both oversampling filters and jumps the gain and the level to
 // the targets they were gliding toward, while the level follower keeps where it stands. Later both
 // glide to new settings, a step at the start of each block with the 49.74 Hz one-pole at the block
-// rate, and hold the block through.
+// rate, and hold the block through: the output bit for bit.
 TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
     float gain = 0.6f;
     float level = 0.8f;
@@ -205,6 +205,8 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
     RoundFuzz fuzz(kBlock, kRate);
     fuzz.setGain(gain, true);
     fuzz.setLevel(level, true);
+    // Copies of the two glides, stepped once a block as the fuzz steps them.
+    SmoothedValue gainGlide = fuzz.getGainSmoother(), levelGlide = fuzz.getLevelSmoother();
     OnePoleLag inputHighPass(10.0f, kRate, 0.0f);
     OnePoleLpf interStageLowPass(1810.0f, 3.0f * kRate);
     OnePoleLag outputHighPass(83.0f, kRate, 0.0f);
@@ -242,15 +244,23 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
             down.reset();
             gainTarget = gain;
             levelTarget = level;
+            gainGlide = fuzz.getGainSmoother();
+            levelGlide = fuzz.getLevelSmoother();
         }
         if (first == 150 * kBlock) {
             fuzz.setGain(0.9f, false);
             fuzz.setLevel(0.2f, false);
             gainTarget = 0.9f;
             levelTarget = 0.2f;
+            gainGlide = fuzz.getGainSmoother();
+            levelGlide = fuzz.getLevelSmoother();
         }
+        // Each glide takes 1 - e^(-2π 49.73592 N / fs) of its way a block.
         gain += perBlock * (gainTarget - gain);
         level += perBlock * (levelTarget - level);
+        const float g = gainGlide.process(), l = levelGlide.process();
+        ASSERT_NEAR(g, gain, 2e-6f) << first;
+        ASSERT_NEAR(l, level, 2e-6f) << first;
         std::copy(in.begin() + first, in.begin() + first + kBlock, fuzz.getInputBuffer());
         fuzz.process(fuzz.getInputBuffer(), out.data());
 
@@ -269,7 +279,7 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
         stage1.process(os.data(), os.data() + os.size(), os.data());
         interStageLowPass.processBlock(os.data(), os.data() + os.size(), os.data());
         for (float& x : os) {
-            x = x * gain + 2.103511f;
+            x = x * g + 2.103511f;
         }
         stage2.process(os.data(), os.data() + os.size(), os.data());
         down.process(os.data(), os.data() + os.size(), os.data());
@@ -280,7 +290,7 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
         }
         outputLowPass.processBlock(w.data(), w.data() + kBlock, w.data());
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(out[static_cast<std::size_t>(i)], level * w[static_cast<std::size_t>(i)], 1e-6f)
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], l * w[static_cast<std::size_t>(i)])
                 << first + static_cast<std::size_t>(i);
         }
     }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <tuple>
@@ -78,36 +79,72 @@ TEST(SwordFuzz, FamilyProperties) {
         kBlock, "SwordFuzz");
 }
 
-// The mono block as its steps, on copies of the built filters tuned to the knobs' figures (weight 0.3:
-// 208 Hz, Q 0.9, 0 dB; sharpness 0.7: 16000 Hz, +2 dB; texture 0.4, squelch 0.03, drive
-// 100 + 1975 (20^0.3 - 1) / 19, level 0.4): o = the weight high-pass of x, the clipper fed
+// The block as its steps, on copies of the built filters tuned to where the fuzz's settings stand
+// after each block; set at once those are the knobs' figures (weight 0.3: 208 Hz, Q 0.9, 0 dB;
+// sharpness 0.7: 16000 Hz, +2 dB; texture 0.4, squelch 0.03, drive 100 + 1975 (20^0.3 - 1) / 19,
+// level 0.4). x the mean of the two inputs, o = the weight high-pass of x, the clipper fed
 // t |o| high-passed at 11 Hz + (1 - t) o - u, eight times up through the curve of d s, less the same
 // of -u alone, then the sharpness shelf, the sharpness low-pass, the weight shelf, the 10 Hz output
-// high-pass and the level.
+// high-pass and the level, bit for bit. Half-way every knob glides to another place.
 TEST(SwordFuzz, TheBlockIsItsSteps) {
-    auto fuzz = std::make_shared<SwordFuzz>(kBlock, kRate);
-    SVHpf weightHighPass = fuzz->getWeightHighPass(), rectifierHighPass = fuzz->getRectifierHighPass(),
-          outputHighPass = fuzz->getOutputHighPass();
-    SVLowShelf weightShelf = fuzz->getWeightShelf();
-    SVLpf sharpnessLowPass = fuzz->getSharpnessLowPass();
-    SVHighShelf sharpnessShelf = fuzz->getSharpnessShelf();
-    apply(*fuzz, Knobs{0.8f, 0.3f, 0.3f, 0.4f, 0.5f, 0.7f}, true);
-    const float t = 0.4f, u = 0.06f * 0.5f, level = 0.4f;
-    const float d = static_cast<float>(100.0 + 1975.0 * (std::pow(20.0, 0.3) - 1.0) / 19.0);
+    SwordFuzz fuzz(kBlock, kRate);
+    SVHpf weightHighPass = fuzz.getWeightHighPass(), rectifierHighPass = fuzz.getRectifierHighPass(),
+          outputHighPass = fuzz.getOutputHighPass();
+    SVLowShelf weightShelf = fuzz.getWeightShelf();
+    SVLpf sharpnessLowPass = fuzz.getSharpnessLowPass();
+    SVHighShelf sharpnessShelf = fuzz.getSharpnessShelf();
+    apply(fuzz, Knobs{0.8f, 0.3f, 0.3f, 0.4f, 0.5f, 0.7f}, true);
+    float t = 0.4f, u = 0.06f * 0.5f, level = 0.4f;
+    float d = static_cast<float>(100.0 + 1975.0 * (std::pow(20.0, 0.3) - 1.0) / 19.0);
+    float weightHz = 208.0f, weightQ = 0.9f, weightDb = 0.0f, sharpnessHz = 16000.0f, sharpnessDb = 2.0f;
     const auto& table = tables::kSwordFuzzClipCurve;
     CubicSpline<256, float> curve(table.rows, table.scale, table.lo, table.hi);
     UpDownSampler mainSampler(kBlock, 8, 10), referenceSampler(kBlock, 8, 10);
-    const std::vector<float> in = noise(kBlock * 100, 13, 0.3f);
-    const std::vector<float> out = runBlocks(stereoRun(fuzz, kBlock), in, kBlock);
+    constexpr int kBlocks = 100;
+    const std::vector<float> left = noise(kBlock * kBlocks, 13, 0.3f), right = noise(kBlock * kBlocks, 14, 0.2f);
     std::vector<float> main(kBlock), rectified(kBlock), reference(kBlock), mainUp(8 * kBlock), referenceUp(8 * kBlock);
-    double error = 0.0, energy = 0.0;
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        weightHighPass.setFreq(208.0f);
-        weightHighPass.setQ(0.9f);
-        weightShelf.setGainDB(0.0f);
-        sharpnessLowPass.setFreq(16000.0f);
-        sharpnessShelf.setGainDB(2.0f);
-        weightHighPass.process(&in[at], &in[at] + kBlock, main.data());
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        if (b == kBlocks / 2) {
+            apply(fuzz, Knobs{0.5f, 0.7f, 0.8f, 0.1f, 0.2f, 0.2f}, false);
+        }
+        std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(at),
+                               left.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        std::vector<float> inR(right.begin() + static_cast<std::ptrdiff_t>(at),
+                               right.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        fuzz.process(inL.data(), inR.data(), outL.data(), outR.data());
+        if (b == 0) {
+            // Set at once, the knobs stand at their figures.
+            const float figures[] = {t, u, level, d, weightHz, weightQ, weightDb, sharpnessHz, sharpnessDb};
+            const float within[] = {5e-8f, 5e-9f, 5e-8f, 5e-5f, 0.5f, 0.05f, 0.5f, 0.5f, 0.5f};
+            const float standing[] = {
+                fuzz.getTexture(),         fuzz.getSquelchOffset(),        fuzz.getLevel(),
+                fuzz.getDrive(),           fuzz.getWeightHighPassFreq(),   fuzz.getWeightHighPassQ(),
+                fuzz.getWeightShelfGain(), fuzz.getSharpnessLowPassFreq(), fuzz.getSharpnessShelfGain()};
+            for (std::size_t k = 0; k < std::size(figures); ++k) {
+                EXPECT_NEAR(standing[k], figures[k], within[k]) << "setting " << k;
+            }
+        }
+        // The copies follow where the settings stand after the block.
+        t = fuzz.getTexture();
+        u = fuzz.getSquelchOffset();
+        level = fuzz.getLevel();
+        d = fuzz.getDrive();
+        weightHz = fuzz.getWeightHighPassFreq();
+        weightQ = fuzz.getWeightHighPassQ();
+        weightDb = fuzz.getWeightShelfGain();
+        sharpnessHz = fuzz.getSharpnessLowPassFreq();
+        sharpnessDb = fuzz.getSharpnessShelfGain();
+        weightHighPass.setFreq(weightHz);
+        weightHighPass.setQ(weightQ);
+        weightShelf.setGainDB(weightDb);
+        sharpnessLowPass.setFreq(sharpnessHz);
+        sharpnessShelf.setGainDB(sharpnessDb);
+        for (int i = 0; i < kBlock; ++i) {
+            main[i] = (left[at + i] + right[at + i]) * 0.5f;
+        }
+        weightHighPass.process(main.data(), main.data() + kBlock, main.data());
         for (int i = 0; i < kBlock; ++i) {
             rectified[i] = std::fabs(main[i]);
         }
@@ -121,7 +158,8 @@ TEST(SwordFuzz, TheBlockIsItsSteps) {
                 chunk[i] = curve.calc(d * chunk[i]);
             }
         };
-        for (auto [sampler, block, up] : {std::tuple{&mainSampler, &main, &mainUp}, std::tuple{&referenceSampler, &reference, &referenceUp}}) {
+        for (auto [sampler, block, up] :
+             {std::tuple{&mainSampler, &main, &mainUp}, std::tuple{&referenceSampler, &reference, &referenceUp}}) {
             sampler->getUpsampler().upsample(block->data(), up->data(), kBlock, 8);
             sampler->filterAround(up->data(), 8 * kBlock, clip);
             sampler->getDownsampler().downsample(up->data(), block->data(), kBlock, 8);
@@ -134,13 +172,10 @@ TEST(SwordFuzz, TheBlockIsItsSteps) {
         weightShelf.processInPlace(main.data(), kBlock);
         outputHighPass.processInPlace(main.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            const double want = level * main[i];
-            error += (out[at + static_cast<std::size_t>(i)] - want) * (out[at + static_cast<std::size_t>(i)] - want);
-            energy += want * want;
+            ASSERT_EQ(outL[i], main[i] * level) << "block " << b << ", sample " << i;
         }
+        ASSERT_EQ(outR, outL) << "block " << b;
     }
-    ASSERT_GT(energy, 0.0);
-    EXPECT_LT(std::sqrt(error / energy), 1e-5);
 }
 
 // The clipper: the identity inside about +-2.4, 2.487 at 2.5 and 2.528 at 2.6, flat at about +-2.537.

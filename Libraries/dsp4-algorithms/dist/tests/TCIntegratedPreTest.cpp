@@ -329,9 +329,10 @@ TEST(TCIntegratedPre, TheLowPassAndShelvesGlideFromTheirStartValues) {
     }
 }
 
-// The block as its steps, once the glides have settled: the sixth-order tone network, the treble
-// low-pass, the first and then the second correction shelf, and the level (0.7 at knob 0.9), each a
-// copy of the preamp's own or a shelf tuned to the preamp's settings.
+// The block as its steps, once the glides have settled and again while they glide to new knobs: the
+// mean of the two inputs, the sixth-order tone network, the treble low-pass, the first and then the
+// second correction shelf, and the level (0.7 at knob 0.9), each a copy of the preamp's own, the
+// filters tuned to where the preamp's settings stand after each block, the level stepped a block.
 TEST(TCIntegratedPre, TheBlockIsItsSteps) {
     TCIntegratedPre pre(kBlock, kRate);
     pre.setTreble(0.95f, true);
@@ -343,26 +344,50 @@ TEST(TCIntegratedPre, TheBlockIsItsSteps) {
     }
     TCIntegratedPreToneNetwork network = pre.getToneNetwork();
     SVLpf lowPass = pre.getTrebleLowPass();
-    SVLowShelf first(0.0f, 100.0f, 0.7f, kRate), second(0.0f, 100.0f, 0.7f, kRate);
-    const std::vector<float> in = noise(kBlock * 100, 21, 0.5f);
-    std::vector<float> out(kBlock), want(kBlock);
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        pre.process(&in[at], out.data());
+    SVLowShelf first = pre.getShelf(0), second = pre.getShelf(1);
+    SmoothedValue level = pre.getLevelSmoother();
+    constexpr int kBlocks = 200;
+    const std::vector<float> left = noise(kBlock * kBlocks, 21, 0.5f), right = noise(kBlock * kBlocks, 22, 0.3f);
+    std::vector<float> outL(kBlock), outR(kBlock), want(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        if (b == 100) {
+            // Both shelves are at work: half-way between their sixth and seventh points, +1.775 dB and
+            // -0.81 dB.
+            EXPECT_NEAR(pre.getShelfGainDb(0), 1.775f, 5e-5f);
+            EXPECT_NEAR(pre.getShelfGainDb(1), -0.81f, 5e-5f);
+            pre.setTreble(0.3f, false);
+            pre.setBass(0.2f, false);
+            pre.setLevel(0.5f, false);
+            network.setTreble(0.3f, false);
+            network.setBass(0.2f, false);
+            level = pre.getLevelSmoother();
+        }
+        std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(at),
+                               left.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        std::vector<float> inR(right.begin() + static_cast<std::ptrdiff_t>(at),
+                               right.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        pre.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float g = level.process();
         lowPass.setFreq(pre.getLowPassFreq());
         first.setAllParameters(pre.getShelfGainDb(0), pre.getShelfFreq(0), pre.getShelfQ(0));
         second.setAllParameters(pre.getShelfGainDb(1), pre.getShelfFreq(1), pre.getShelfQ(1));
-        std::copy(&in[at], &in[at] + kBlock, want.begin());
+        for (int i = 0; i < kBlock; ++i) {
+            want[i] = (left[at + i] + right[at + i]) * 0.5f;
+        }
         network.process(want.data(), kBlock);
         lowPass.processInPlace(want.data(), kBlock);
         first.processInPlace(want.data(), kBlock);
         second.processInPlace(want.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(out[i], 0.7f * want[i], 1e-6f) << "sample " << at + static_cast<std::size_t>(i);
+            ASSERT_EQ(outL[i], want[i] * g) << "block " << b << ", sample " << i;
+        }
+        ASSERT_EQ(outR, outL) << "block " << b;
+        if (b == 99) {
+            EXPECT_NEAR(g, 0.7f, 5e-7f) << "the level at knob 0.9";
         }
     }
-    // Both shelves are at work: half-way between their sixth and seventh points, +1.775 dB and -0.81 dB.
-    EXPECT_NEAR(pre.getShelfGainDb(0), 1.775f, 5e-5f);
-    EXPECT_NEAR(pre.getShelfGainDb(1), -0.81f, 5e-5f);
+    EXPECT_GT(std::fabs(pre.getShelfGainDb(0) - 1.775f), 0.1f) << "the shelves glide";
 }
 
 // The level and the two tone pots start at 0 and step once a block through 49.73592 Hz.

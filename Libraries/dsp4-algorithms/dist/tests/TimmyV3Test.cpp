@@ -14,6 +14,9 @@
 #include "dist/TimmyV3/TimmyV3.h"
 #include "dist/TimmyV3/TimmyV3Stages.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
+#include "tables/TimmyV3Tapers.h"
 #include "tables/fitted/TimmyV3Curves.h"
 
 // The setter forms: the four knobs take the init flag, the boost switch its value alone.
@@ -82,7 +85,8 @@ template <typename Stage> float stageGainDb(Stage& stage, float hz) {
 // The block is its steps, rebuilt from fresh parts built as the pedal builds them: the 4 Hz input
 // DC blocker into the work buffer, the gain stage the boost chooses, the 10 Hz blocker, the diode
 // pair, the tone network, then the work buffer out. Bit for bit, with the boost off and then on, and
-// for the last blocks with the clipper's second curve set chosen.
+// for the last blocks with the clipper's second curve set chosen; from the fourth block on every knob
+// glides.
 TEST(TimmyV3, TheBlockIsItsSteps) {
     TimmyV3 timmy(kBlock, kRate);
     OnePoleLag inputBlocker(4.0f, kRate, 0.0f);
@@ -91,12 +95,30 @@ TEST(TimmyV3, TheBlockIsItsSteps) {
     OnePoleLag interStageBlocker(10.0f, kRate, 0.0f);
     TimmyV3Clipper clipper(kBlock, kRate);
     TimmyV3ToneStage tone(kBlock, kRate);
-    const std::vector<float> in = sine(220.0f, 0.8f, 12 * kBlock);
+    const std::vector<float> in = sine(220.0f, 0.8f, 24 * kBlock);
     std::vector<float> work(kBlock);
-    for (int b = 0; b < 12; ++b) {
-        const bool boost = b >= 6;
+    for (int b = 0; b < 24; ++b) {
+        const bool boost = b >= 12;
         timmy.setBoost(boost);
-        if (b == 9) {
+        if (b == 3) {
+            // Every knob glides from here, through the pedal's tapers.
+            timmy.setGain(0.7f, false);
+            timmy.setBass(0.3f, false);
+            timmy.setTreble(0.8f, false);
+            timmy.setVolume(0.6f, false);
+            TaperPiecewiseLinear gainVolume, bassTreble;
+            gainVolume.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
+            bassTreble.init(tables::endpoints(tables::kTimmyV3BassTrebleTaper));
+            for (TimmyV3FirstStage* first :
+                 {static_cast<TimmyV3FirstStage*>(&boostOff), static_cast<TimmyV3FirstStage*>(&boostOn)}) {
+                first->setGain(gainVolume.calc(0.7f), false);
+                first->setBass(bassTreble.calc(0.3f), false);
+                first->setTreble(bassTreble.calc(0.8f), false);
+            }
+            tone.setTreble(bassTreble.calc(0.8f), false);
+            tone.setVolume(gainVolume.calc(0.6f), false);
+        }
+        if (b == 18) {
             timmy.selectClipperCurves(true);
             clipper.selectCurves(true);
         }

@@ -17,6 +17,8 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/UpDownSampler.h"
+#include "dist/common/DriveControls.h"
 #include "tables/fitted/TubeScreamerCurves.h"
 
 // The setter forms: every knob takes the init flag.
@@ -235,6 +237,93 @@ TEST(TubeScreamer, OverdriveMorphsTheCurvesAndTheirGains) {
     for (const Case& c : cases) {
         const float expected = base * c.slope * std::pow(10.0f, c.gainsDb / 20.0f);
         EXPECT_NEAR(gainAt({1.0f, c.knob, 0.5f, 0.0f}, 3000.0f, 2e-4f) / expected, 1.0f, 0.04f) << c.knob;
+    }
+}
+
+// The block as its steps, on copies of the pedal's built stages and glides set as the pedal sets
+// them: the mean of the two inputs; per sample the dry level's step and the dry sample, and the
+// 15.6 Hz lag taken off; the clipper (its drive, pre- and post-curve gains stepped once a block, the
+// 740 Hz and 15.6 Hz lags, the pre-curve gain, five times up, the blend f of curves k and k + 1 less
+// the blend of their rest offsets -0.007503, -0.006339, 0.008549, the post-curve gain, and down);
+// the tone stage; then per sample the blend's step, the mix and the 20 Hz high-pass. The knobs glide
+// from where the pedal is built and again half-way, the drive from one pair of curves to the other.
+TEST(TubeScreamer, TheBlockIsItsStepsBitForBit) {
+    constexpr int kBlocks = 160;
+    const float blockRate = drive_controls::blockRate(kBlock, kRate);
+    const std::array<float, 3> rest{-0.007503f, -0.006339f, 0.008549f};
+    std::array<CubicSpline<512, float>, 3> curves{
+        CubicSpline<512, float>(tables::kTubeScreamerClipCurve0.rows, tables::kTubeScreamerClipCurve0.scale,
+                                tables::kTubeScreamerClipCurve0.lo, tables::kTubeScreamerClipCurve0.hi),
+        CubicSpline<512, float>(tables::kTubeScreamerClipCurve1.rows, tables::kTubeScreamerClipCurve1.scale,
+                                tables::kTubeScreamerClipCurve1.lo, tables::kTubeScreamerClipCurve1.hi),
+        CubicSpline<512, float>(tables::kTubeScreamerClipCurve2.rows, tables::kTubeScreamerClipCurve2.scale,
+                                tables::kTubeScreamerClipCurve2.lo, tables::kTubeScreamerClipCurve2.hi)};
+    TubeScreamer pedal(kBlock, kRate);
+    OnePoleLag::HighPassStep inputLag(pedal.getInputDcBlocker());
+    OnePoleHpf outputHighPass = pedal.getOutputHighPass();
+    const TubeScreamerClipper builtClipper(kBlock, kRate);
+    OnePoleLag clipBand = builtClipper.getClipBand(), clipFloor = builtClipper.getClipFloor();
+    UpDownSampler oversampler(kBlock, 5, 10);
+    TubeScreamerToneStage toneStage(kBlock, kRate);
+    SmoothedValue dryLevel(kRate), drive(blockRate), preGain(blockRate), postGain(blockRate);
+    dryLevel.setImmediate(pedal.getDryLevel());
+    drive.setImmediate(0.5f);
+    preGain.setImmediate(std::pow(10.0f, 2.22f / 20.0f));
+    postGain.setImmediate(std::pow(10.0f, -0.75f / 20.0f));
+    // The targets the pedal's setters give, read back from stages set at once.
+    const auto setBoth = [&](const Knobs& k) {
+        apply(pedal, k, false);
+        TubeScreamer levelled(kBlock, kRate);
+        levelled.setLevel(k.level, true);
+        dryLevel.setTarget(levelled.getDryLevel());
+        TubeScreamerClipper gains(kBlock, kRate);
+        gains.setDrive(k.overdrive, true);
+        drive.setTarget(gains.getDrive());
+        preGain.setTarget(gains.getPreGain());
+        postGain.setTarget(gains.getPostGain());
+        toneStage.setVolume(k.level, false);
+        toneStage.setTone(k.tone, false);
+    };
+    setBoth({0.7f, 0.8f, 0.3f, 0.35f});
+    SmoothedValue blend = pedal.getBlendSmoother();
+    const std::vector<float> left = noise(kBlock * kBlocks, 11, 0.4f), right = noise(kBlock * kBlocks, 12, 0.3f);
+    std::vector<float> w(kBlock), dry(kBlock), up(5 * kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kBlocks / 2) {
+            setBoth({0.2f, 0.15f, 0.9f, 0.6f});
+            blend = pedal.getBlendSmoother();
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (int i = 0; i < kBlock; ++i) {
+            const float m = 0.5f * left[at + i] + 0.5f * right[at + i];
+            dry[i] = dryLevel.process() * m;
+            w[i] = inputLag(m);
+        }
+        const float d = drive.process(), g1 = preGain.process(), g2 = postGain.process();
+        const int k = d >= 0.5f ? 1 : 0;
+        const float f = 2.0f * d - static_cast<float>(k);
+        for (int i = 0; i < kBlock; ++i) {
+            const float h = w[i] - clipBand.process(w[i]);
+            w[i] = (h - clipFloor.process(h)) * g1;
+        }
+        oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
+        oversampler.filterAround(up.data(), 5 * kBlock, [&](float* chunk, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                const float u = curves[k + 1].calc(chunk[i]) * f + (1.0f - f) * curves[k].calc(chunk[i]);
+                chunk[i] = (u - (rest[k] * (1.0f - f) + f * rest[k + 1])) * g2;
+            }
+        });
+        oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
+        toneStage.process(w.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float g = blend.process();
+            w[i] = outputHighPass.process(g * dry[i] + (1.0f - g) * w[i]);
+        }
+        pedal.process(left.data() + at, right.data() + at, outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], w[i]) << "block " << b << ", sample " << i;
+        }
+        ASSERT_EQ(outR, outL) << "block " << b;
     }
 }
 

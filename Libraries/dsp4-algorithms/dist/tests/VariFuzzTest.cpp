@@ -180,7 +180,8 @@ TEST(VariFuzz, TheTrimTheSmoothersAndTheBreakpoints) {
 // 0.16 of the level it follows, VariFuzz's own first curve, the 1810 Hz low-pass, the gain, the second operating
 // point 2.103511 and the shared second curve on its own range; back at the rate the 83 Hz high-pass,
 // the line-level scale 10^-0.3 x 0.054209918, the 15 kHz low-pass and the level (gain and level
-// after their tapers).
+// after their tapers), bit for bit; half-way the gain and the level glide to new knobs, a step a
+// block.
 TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
     const float gain = 0.6f;
     const float level = 0.8f;
@@ -189,9 +190,8 @@ TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
     fuzz.setGain(gain, true);
     fuzz.setLevel(level, true);
     // The knobs reach the chain through their tapers (t10, t30), which the smoothers hold at once.
-    const float drive = fuzz.getGain();
-    const float outputLevel = fuzz.getLevel();
-    ASSERT_NE(drive, gain);
+    ASSERT_NE(fuzz.getGain(), gain);
+    SmoothedValue driveGlide = fuzz.getGainSmoother(), levelGlide = fuzz.getLevelSmoother();
     OnePoleLag inputFilter(567.0f, kRate, 0.0f);
     OnePoleLpf interStageLowPass(1810.0f, 3.0f * kRate);
     OnePoleLag outputHighPass(83.0f, kRate, 0.0f);
@@ -219,12 +219,19 @@ TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
     std::vector<float> w(kBlock), os(3 * kBlock), out(kBlock);
     float peak = 0.0f;
     for (std::size_t first = 0; first < in.size(); first += kBlock) {
+        if (first == in.size() / 2) {
+            fuzz.setGain(0.2f, false);
+            fuzz.setLevel(0.45f, false);
+            driveGlide = fuzz.getGainSmoother();
+            levelGlide = fuzz.getLevelSmoother();
+        }
+        const float drive = driveGlide.process(), outputLevel = levelGlide.process();
         std::copy(in.begin() + first, in.begin() + first + kBlock, fuzz.getInputBuffer());
         fuzz.process(fuzz.getInputBuffer(), fuzz.getInputBuffer() + kBlock, out.data());
 
         inputFilter.processHighPass(in.data() + first, in.data() + first + kBlock, w.data());
         for (float& x : w) {
-            x *= sourceGain / 4.2426f;
+            x *= (1.0f / 4.2426f) * sourceGain;
         }
         upsample3x(w.data(), w.data() + kBlock, os.data());
         up.process(os.data(), os.data() + os.size(), os.data());
@@ -250,7 +257,7 @@ TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
         for (int i = 0; i < kBlock; ++i) {
             const auto k = static_cast<std::size_t>(i);
             peak = std::max(peak, std::fabs(out[k]));
-            ASSERT_NEAR(out[k], outputLevel * w[k], 1e-6f) << first + k;
+            ASSERT_EQ(out[k], outputLevel * w[k]) << first + k;
         }
     }
     EXPECT_GT(peak, 1e-3f);

@@ -157,12 +157,12 @@ TEST(Yellowbox, GainAndLevelStepOnceABlockFromZero) {
     EXPECT_NEAR(pedal.getLevel(), 0.01f, 5e-9f);
 }
 
-// The block is its steps, rebuilt from fresh parts: one block-rate step each of the gain and the level
-// (both gliding here), the input high-pass at 580 g + 20 Hz, the 20 Hz DC blocker and the 15990 Hz
-// low-pass; each sample written three times and the anti-imaging filter; x g x 16 x drive scale; the
-// clipper held to [-1, 1] with its rational curve; the anti-aliasing filter, the first of every three
-// samples kept; the 15990 Hz low-pass and the level. Bit for bit, at levels that reach the clipper's
-// hard limit.
+// The block is its steps, rebuilt from fresh parts: the mean of two inputs apart; one block-rate
+// step each of the gain and the level (both gliding here), the input high-pass at 580 g + 20 Hz,
+// the 20 Hz DC blocker and the 15990 Hz low-pass; each sample written three times and the
+// anti-imaging filter; x g x 16 x drive scale; the clipper held to [-1, 1] with its rational curve;
+// the anti-aliasing filter, the first of every three samples kept; the 15990 Hz low-pass and the
+// level, to both outputs. Bit for bit, at levels that reach the clipper's hard limit.
 TEST(Yellowbox, TheBlockIsItsSteps) {
     constexpr int kUp = 3 * kBlock;
     Yellowbox pedal(kBlock, kRate, 1.0f);
@@ -188,11 +188,16 @@ TEST(Yellowbox, TheBlockIsItsSteps) {
     int atLimit = 0;
     int block = 0;
     for (const float amplitude : {0.01f, 0.3f, 2.0f}) {
-        const std::vector<float> in = sine(6 * kBlock, 700.0f, kRate, amplitude);
+        const std::vector<float> left = sine(6 * kBlock, 700.0f, kRate, amplitude);
+        const std::vector<float> right = sine(6 * kBlock, 1900.0f, kRate, 0.5f * amplitude);
         for (int b = 0; b < 6; ++b, ++block) {
-            std::vector<float> got(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
-            std::vector<float> want = got;
-            pedal.processBlock(got.data(), got.data());
+            std::vector<float> inL(left.begin() + b * kBlock, left.begin() + (b + 1) * kBlock);
+            std::vector<float> inR(right.begin() + b * kBlock, right.begin() + (b + 1) * kBlock);
+            std::vector<float> want(kBlock), got(kBlock), gotR(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                want[i] = inL[i] * 0.5f + inR[i] * 0.5f;
+            }
+            pedal.process(inL.data(), inR.data(), got.data(), gotR.data());
             const float g = gain.process();
             const float v = level.process();
             highPass.processHighPass(want.data(), want.data() + kBlock, want.data());
@@ -217,6 +222,7 @@ TEST(Yellowbox, TheBlockIsItsSteps) {
                 x *= v;
             }
             ASSERT_EQ(got, want) << "block " << block << ", amplitude " << amplitude;
+            ASSERT_EQ(gotR, got) << "block " << block << ", amplitude " << amplitude;
         }
     }
     EXPECT_GT(atLimit, 0);

@@ -18,7 +18,10 @@
 #include "dist/ZenDrive/ZenDriveStages.h"
 #include "common/WidenedSpline.h"
 #include "dsp4-math/CurveStage.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "tables/EndpointList.h"
+#include "tables/ZenDriveTables.h"
 #include "tables/fitted/ZenDriveCurves.h"
 #include "dsp4-math/SVHighShelf.h"
 
@@ -360,7 +363,8 @@ TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
 // through the order-12 filter, the dry copy taken there, the gain network, then per sample +3 dB (in
 // double), the upper piece from 2.2053978, the middle piece from -2.1102698, the lower piece below,
 // the dry share added, x 0.82038 and held to [-3.445, 3.27]; the tone network, back down. Bit for bit,
-// at levels that cross both joins and reach both rails.
+// at levels that cross both joins and reach both rails, and from the ninth block on while every knob
+// glides.
 TEST(ZenDrive, TheBlockIsItsSteps) {
     constexpr int kLength = 4 * kBlock;
     using Piece = CurveStage<CubicSpline<128, double>>;
@@ -382,6 +386,25 @@ TEST(ZenDrive, TheBlockIsItsSteps) {
     for (const float amplitude : {0.05f, 1.0f, 30.0f}) {
         const std::vector<float> in = sine(170.0f, amplitude, 6 * kBlock);
         for (int b = 0; b < 6; ++b, ++block) {
+            if (block == 8) {
+                // Every knob glides from here, through the drive's laws: the gain law's value sets the
+                // gain network and, through the blend law, the dry share.
+                drive.setGain(0.8f, false);
+                drive.setVoice(0.3f, false);
+                drive.setTone(0.7f, false);
+                drive.setVolume(0.4f, false);
+                TaperPiecewiseLinear gainLaw, toneLaw, volumeLaw, blendLaw;
+                gainLaw.init(tables::endpoints(tables::kZenDriveGainLaw));
+                toneLaw.init(tables::endpoints(tables::kZenDriveToneLaw));
+                volumeLaw.init(tables::endpoints(tables::kZenDriveVolumeLaw));
+                blendLaw.init(tables::endpoints(tables::kZenDriveBlendLaw));
+                const float c = gainLaw.calc(0.8f);
+                gainStage.setGainResistance(c, false);
+                gainStage.setVoice(0.3f, false);
+                toneStage.setTone(toneLaw.calc(0.7f), false);
+                toneStage.setVolume(0.4f, volumeLaw.calc(0.4f), false);
+                share.setTarget(blendLaw.calc(c));
+            }
             std::vector<float> got(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
             std::vector<float> want = got;
             drive.process(got.data());
