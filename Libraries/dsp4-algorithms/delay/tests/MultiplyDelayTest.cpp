@@ -1043,4 +1043,68 @@ TEST(MultiplyDelay, TheBlockAtX8IsItsStepsInEveryRoutingWithTheInputsApart) {
     }
 }
 
+
+// The one-line form at "X8", bit for bit against its steps written out: once a block the feedback,
+// dry and wet glides, the rate and depth (scaled for the path) and the cutoff handed to the line and
+// its filter; per sample the line fed the input plus the feedback times what it gave one block
+// earlier; then the low-passed wet under the wet gain over the dry input. Its time cross-fades to a
+// new one midway.
+TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
+    MultiplyDelayMono delay(kBlock, kRate);
+    delay.setMultiply(0);
+    delay.setDelayTime(0.011f, true);
+    const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
+    XFadeDelay line(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
+    line.setGlide(false);
+    line.setDelay(0.011f * kRate * 8.0f, true);
+    SVLpf filter = delay.getOutputFilter(0);
+    delay.setFeedback(0.8f, false);
+    delay.setMix(0.7f, false);
+    delay.setRate(0.3f, false);
+    delay.setDepth(0.5f, false);
+    const float blockRate = kRate / kBlock;
+    SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
+        depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate);
+    fb.setTarget(0.8f);
+    MNTaper taper("t35", 0.5f);
+    float d = 0.0f, w = 0.0f;
+    taper.calc(0.7f, d, w);
+    dry.setTarget(d);
+    wet.setTarget(w);
+    rate.setTarget(0.1f + 9.9f * 0.3f);
+    depth.setTarget(0.5f * (1.0f / 8.0f));
+    cutoff.setTarget(16000.0f);
+    constexpr int kBlocks = 300;
+    const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 211u);
+    std::vector<float> x(kBlock), out(kBlock), lineOut(kBlock, 0.0f), back(kBlock, 0.0f), filtered(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 150) {
+            delay.setDelayTime(0.007f, false);
+            line.setDelay(0.007f * kRate * 8.0f, false);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = b % 100 < 30 ? noise[at + i] : 0.0f;
+        }
+        delay.process(x.data(), x.data() + kBlock, out.data());
+        const float g = fb.process(), gd = dry.process(), gw = wet.process();
+        rate.process();
+        depth.process();
+        cutoff.process();
+        filter.setFreq(cutoff.getCurrent());
+        line.setModRateHz(rate.getCurrent());
+        line.setModDepth(depth.getCurrent());
+        line.setFeedback(g);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            lineOut[i] = line.process(x[i] + g * back[i]);
+        }
+        back = lineOut;
+        filter.process(lineOut.data(), lineOut.data() + kBlock, filtered.data());
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            ASSERT_EQ(out[j], gd * x[j] + gw * filtered[j]) << "block " << b << " sample " << j;
+        }
+    }
+    EXPECT_NE(back[0], 0.0f);
+}
+
 } // namespace
