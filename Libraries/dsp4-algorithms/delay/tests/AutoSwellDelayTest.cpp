@@ -13,8 +13,16 @@
 #include "DelayTestSupport.h"
 
 #include "delay/AutoSwellDelay/AutoSwellDelay.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/RandomUniform.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SwellDetector.h"
 
@@ -848,6 +856,183 @@ TEST(AutoSwellDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessA
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
     }
+}
+
+
+// The block against its steps written out, bit for bit, with the two inputs apart, from stages of
+// our own built and set as the delay builds and sets its own: once a block the feedback, wow depth,
+// dry and wet glides; per sample each side's swell detector and the chosen taper's shaping of its
+// gain on the look-ahead signal, the four-stage time glide, the read position from the flutter
+// noise's low-pass less its lag and the wow retuned by its sweep, the read through the high and then
+// the low shelf under the wet gain over the swelled (or, dry swell off, the raw) dry input, and the
+// line's write of the feedback on the untoned read over the swelled input. Each taper in turn, the
+// tone on either side of its middle, a time glide, and a seamless change through its fade-out,
+// filters and oscillators restarted, cleared lines and fade-in.
+TEST(AutoSwellDelay, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessChange) {
+    AutoSwellDelay delay(kBlock, kRate);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const TimeConstantSec glide{0.02f};
+    SmoothedValue fb(0.0f, glide, blockRate), depth(0.0f, glide, blockRate), dry(0.0f, glide, blockRate),
+        wet(0.0f, glide, blockRate);
+    SmoothedValue4 time(0.0f, 25.0f, kRate);
+    const int maxDelay = static_cast<int>(1.6f * kRate);
+    FractionalDelay lines[2] = {FractionalDelay(static_cast<std::size_t>(maxDelay), 1),
+                                FractionalDelay(static_cast<std::size_t>(maxDelay), 1)};
+    const std::size_t bufferSize = lines[0].getBufferSize();
+    ASSERT_EQ(bufferSize, delay.getBufferSize());
+    RandomUniform noise(-0.01f, 0.01f);
+    OnePoleLag lag(0.5f, kRate, 0.0f);
+    OnePoleLpf lowPass(1.0f, kRate);
+    LfoSine wow(2.3f, 0.0f, kRate, 0.014f, 0.0f);
+    LfoTriangle sweep(0.1f, 90.0f, kRate, 0.4f, 0.0f);
+    BqLowShelf lowShelves[2] = {BqLowShelf(0.0f, 2000.0f, 3.0f, kRate), BqLowShelf(0.0f, 2000.0f, 3.0f, kRate)};
+    BqHighShelf highShelves[2] = {BqHighShelf(0.0f, 2000.0f, 3.0f, kRate), BqHighShelf(0.0f, 2000.0f, 3.0f, kRate)};
+    SwellDetector detectors[2] = {SwellDetector(kRate, kBlock, 0.04f, -55.0f),
+                                  SwellDetector(kRate, kBlock, 0.04f, -55.0f)};
+    const StandardTaper t20("t20"), t25r("t25r");
+    MNTaper mixTaper("t35", 0.5f);
+    int taper = 1;
+    bool drySwell = true;
+    const auto tone = [&](float x) {
+        delay.setTone(x);
+        for (int side = 0; side < 2; ++side) {
+            highShelves[side].setGainLinear(x < 0.5f ? x + 0.5f : 1.0f);
+            lowShelves[side].setGainLinear(x > 0.5f ? 1.5f - x : 1.0f);
+        }
+    };
+    const auto shape = [&](float gain) {
+        if (taper == 0) {
+            return t20.calc(gain);
+        }
+        if (taper == 1) {
+            const float c = std::clamp(gain, 0.0f, 1.0f);
+            return 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
+        }
+        const float c = std::clamp(t25r.calc(gain), 0.0f, 1.0f);
+        const float c3 = c * c * c, c4 = c3 * c, c5 = c4 * c;
+        return 6.0f * c5 - 15.0f * c4 + 10.0f * c3;
+    };
+    delay.setDelayTime(0.05f, true);
+    time.setTarget(0.05f, true);
+    delay.setFeedback(0.5f, false);
+    fb.setTarget(0.5f, false);
+    delay.setWowFlutter(0.8f, false);
+    depth.setTarget(0.5f * 0.8f, false);
+    delay.setMix(0.6f, false);
+    float gd = 0.0f, gw = 0.0f;
+    mixTaper.calc(0.6f, gd, gw);
+    dry.setTarget(gd, false);
+    wet.setTarget(gw, false);
+    delay.setSensitivity(0.7f);
+    delay.setSwell(0.3f);
+    for (SwellDetector& detector : detectors) {
+        detector.setThreshold((1.0f - 0.7f) * 36.0f - 60.0f);
+        detector.setRiseTime(0.3f);
+    }
+    tone(0.2f);
+    int state = 0;
+    float fadePosition = 0.0f, pending = 0.0f;
+    const float fadeStep = 1.0f / std::floor(0.01f * kRate);
+    std::size_t clearPosition = 0;
+    int seenStates = 0;
+    constexpr int kBlocks = 1800;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 111u), noiseR = delaytest::noise(total, 112u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 300 || b == 600) {
+            taper = b == 300 ? 0 : 2;
+            delay.setSwellTaper(taper);
+        }
+        if (b == 450) {
+            delay.setDelayTime(0.08f, false);
+            time.setTarget(0.08f, false);
+            tone(0.85f);
+        }
+        if (b == 900) {
+            drySwell = false;
+            delay.setDrySwell(false);
+        }
+        if (b == 1000) {
+            delay.setDelayTimeSeamless(0.06f);
+            pending = 0.06f;
+            fadePosition = 0.0f;
+            clearPosition = 0;
+            state = 1;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool left = b % 150 < 40, right = (b + 70) % 130 < 30;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            l[i] = left ? 0.5f * noiseL[at + i] : 0.0f;
+            r[i] = right ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        const float f = fb.process(), w = depth.process(), gDry = dry.process(), gWet = wet.process();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float x[2] = {l[i], r[i]};
+            float y[2], dryIn[2];
+            for (int side = 0; side < 2; ++side) {
+                float swell = 1.0f;
+                const float ahead = detectors[side].process(x[side], swell);
+                y[side] = shape(swell) * ahead;
+                dryIn[side] = drySwell ? y[side] : x[side];
+            }
+            const float t = time.process();
+            const float p = lowPass.process(noise.next());
+            const float q = lag.process(p);
+            wow.setFreq(sweep.process() + 2.3f);
+            const float s = wow.process();
+            const float read = ((s * 0.15f * t + (p - q)) * w + t) * kRate;
+            seenStates |= 1 << state;
+            float out[2];
+            if (state == 2) {
+                out[0] = dryIn[0] * gDry;
+                out[1] = dryIn[1] * gDry;
+                const std::size_t end = std::min(bufferSize, clearPosition + 512);
+                lines[0].fillRange(clearPosition, end, 0.0f);
+                lines[1].fillRange(clearPosition, end, 0.0f);
+                clearPosition = end;
+                if (clearPosition >= bufferSize) {
+                    state = 3;
+                    clearPosition = 0;
+                }
+            } else {
+                const float g = state == 0   ? 1.0f
+                                : state == 1 ? 1.0f - fadePosition
+                                             : fadePosition * fadePosition * fadePosition * fadePosition;
+                for (int side = 0; side < 2; ++side) {
+                    const float e = lines[side].read(read) * g;
+                    out[side] = lowShelves[side].processSample(highShelves[side].processSample(e)) * gWet +
+                                dryIn[side] * gDry;
+                    lines[side].write((f * e + y[side]) * g);
+                }
+                if (state != 0) {
+                    fadePosition += fadeStep;
+                    if (fadePosition >= 1.0f) {
+                        fadePosition = 0.0f;
+                        if (state == 1) {
+                            state = 2;
+                            lag.reset();
+                            lowPass.reset();
+                            wow.reset();
+                            sweep.reset();
+                            for (int side = 0; side < 2; ++side) {
+                                lowShelves[side].reset();
+                                highShelves[side].reset();
+                            }
+                            time.setTarget(pending, true);
+                        } else {
+                            state = 0;
+                        }
+                    }
+                }
+            }
+            ASSERT_EQ(outL[i], out[0]) << "block " << b << " sample " << i << " state " << state;
+            ASSERT_EQ(outR[i], out[1]) << "block " << b << " sample " << i << " state " << state;
+        }
+        ASSERT_EQ(static_cast<int>(delay.getTransitionPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(seenStates, 15); // every state of the change was run
 }
 
 } // namespace

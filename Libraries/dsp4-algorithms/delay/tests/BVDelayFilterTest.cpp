@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "delay/BVDelayFilter/BVDelayFilter.h"
 #include "delay/BVDelayFilter/BVDelayFilterStereo.h"
 
@@ -478,6 +480,237 @@ TEST(BVDelayFilter, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
                                       }),
                   20.0f);
     }
+}
+
+
+// The block against its steps written out, bit for bit, with the two inputs apart, from lines,
+// sweeps and filters of our own built as the delay builds its own (its glides taken as set): per
+// sample the wet, dry, filtered, plain, speed, depth, damping, time and feedback glides; each line
+// read at the time; each sweep retuned and stepped, its square placing the band-pass on its arc
+// around the depth's centre, the input scaled by about Q into one Chamberlin step; each side's
+// filtered and plain echo under the faded wet over its dry input; and each line's write of the
+// feedback on its echo over its own input. A time glide, then a seamless change through its
+// fade-out, emptied filters, cleared lines and fade-in.
+TEST(BVDelayFilter, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessChange) {
+    constexpr int kBlock = 64;
+    BVDelayFilter delay(kBlock, kRate);
+    delay.setDelayTime(0.03f, true);
+    delay.setFeedback(0.6f, false);
+    delay.setMixLevel(0.7f, false);
+    delay.setSweepDepth(0.8f, false);
+    delay.setSweepSpeed(0.4f, false);
+    delay.setResonance(3.0f, false);
+    delay.setFilterMix(0.6f, false);
+    SmoothedValue time = delay.getDelaySmoother(), wet = delay.getWetSmoother(), dry = delay.getDrySmoother(),
+                  fb = delay.getFeedbackSmoother(), depth = delay.getDepthSmoother(), speed = delay.getSpeedSmoother(),
+                  damping = delay.getDampingSmoother(), filtered = delay.getFilteredSmoother(),
+                  plain = delay.getPlainSmoother();
+    LfoTriangle sweeps[2] = {LfoTriangle(0.5f, 90.0f, kRate, 1.0f, 0.0f), LfoTriangle(0.5f, 0.0f, kRate, 1.0f, 0.0f)};
+    ChamberlinSvf filters[2] = {ChamberlinSvf(500.0f, 1.0f, kRate), ChamberlinSvf(500.0f, 1.0f, kRate)};
+    FractionalDelay lines[2] = {FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 3.0f), FractionalDelay::kAllpass),
+                                FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 3.0f), FractionalDelay::kAllpass)};
+    const std::size_t bufferSize = lines[0].getBufferSize();
+    ASSERT_EQ(bufferSize, delay.getLineBufferSize());
+    int state = 0, seenStates = 0;
+    float fadePosition = 0.0f;
+    const float fadeStep = 1.0f / static_cast<float>(static_cast<int>(kRate * 0.01f));
+    std::size_t clearPosition = 0;
+    constexpr int kBlocks = 700;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 151u), noiseR = delaytest::noise(total, 152u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 150) {
+            delay.setDelayTime(0.05f, false);
+            time.setTarget(0.05f, false);
+        }
+        if (b == 400) {
+            delay.setDelayTimeSeamless(0.04f);
+            fadePosition = 0.0f;
+            clearPosition = 0;
+            state = 1;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool playing = b % 150 < 50;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float gw = wet.process(), gd = dry.process(), lf = filtered.process(), lp = plain.process(),
+                        hz = speed.process(), d = depth.process(), q = damping.process(),
+                        samples = time.process() * kRate, g = fb.process();
+            const float x[2] = {l[i], r[i]};
+            float echo[2], out[2];
+            for (int side = 0; side < 2; ++side) {
+                echo[side] = lines[side].read(samples);
+                sweeps[side].setFreq(std::min(hz, 0.5f * kRate));
+                const float v = sweeps[side].process();
+                const float centre = 1.0f / (0.002f - 0.00091071427f * d - 0.00046428572f * (d * d));
+                const float swing = 1400.0f * (d * d) + 100.0f * d;
+                filters[side].setFreqFast(centre + swing * (2.0f * v * v - 1.0f), kRate);
+                filters[side].setDamping(q);
+                filters[side].process(1.0f / (0.99177235f * (1.0f / q) + 0.002688735f) * echo[side]);
+                out[side] = (filters[side].getBandPass() * lf + echo[side] * lp) * gw;
+            }
+            seenStates |= 1 << state;
+            if (state == 2) {
+                ASSERT_EQ(outL[i], x[0] * gd) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], x[1] * gd) << "block " << b << " sample " << i;
+                const std::size_t end = std::min(bufferSize, clearPosition + 512);
+                lines[0].fillRange(clearPosition, end, 0.0f);
+                lines[1].fillRange(clearPosition, end, 0.0f);
+                clearPosition = end;
+                if (clearPosition >= bufferSize) {
+                    clearPosition = 0;
+                    state = 3;
+                }
+                continue;
+            }
+            float fade = 1.0f;
+            if (state != 0) {
+                fade = state == 1 ? 1.0f - fadePosition : fadePosition * fadePosition * (fadePosition * fadePosition);
+                fadePosition += fadeStep;
+                if (fadePosition >= 1.0f) {
+                    fadePosition = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        filters[0].reset();
+                        filters[1].reset();
+                        time.setTarget(0.04f, true);
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+            ASSERT_EQ(outL[i], out[0] * fade + x[0] * gd) << "state " << state << " block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], out[1] * fade + x[1] * gd) << "state " << state << " block " << b << " sample " << i;
+            lines[0].write((g * echo[0] + x[0]) * fade);
+            lines[1].write((g * echo[1] + x[1]) * fade);
+        }
+        ASSERT_EQ(static_cast<int>(delay.getSeamlessPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(seenStates, 15); // every state of the change was run
+}
+
+
+// The stereo form's block against its steps written out, bit for bit, with the two inputs apart, from
+// three lines, sweeps and filters of our own built as it builds its own (its glides taken as set):
+// per sample the nine glides and then the offset and spread; the right line read at the time D and
+// the left at o D; the swept band-passes as in the mono form; the mono part of both dry inputs and
+// both faded wets under 1 - s, added to each side's own under s; the left line's write of the
+// feedback on the repeats line read at D - o D over the left input, the right's of the feedback on
+// its echo over the right input, and the repeats line taking the left echo. A time glide and a
+// seamless change through its four states.
+TEST(BVDelayFilterStereo, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessChange) {
+    constexpr int kBlock = 64;
+    BVDelayFilterStereo delay(kBlock, kRate);
+    delay.setDelayTime(0.03f, true);
+    delay.setFeedback(0.6f, false);
+    delay.setMixLevel(0.7f, false);
+    delay.setSweepDepth(0.8f, false);
+    delay.setSweepSpeed(0.4f, false);
+    delay.setResonance(3.0f, false);
+    delay.setFilterMix(0.6f, false);
+    delay.setOffset(0.3f, false);
+    delay.setStereoSpread(0.6f, false);
+    SmoothedValue time = delay.getDelaySmoother(), wet = delay.getWetSmoother(), dry = delay.getDrySmoother(),
+                  fb = delay.getFeedbackSmoother(), depth = delay.getDepthSmoother(), speed = delay.getSpeedSmoother(),
+                  damping = delay.getDampingSmoother(), filtered = delay.getFilteredSmoother(),
+                  plain = delay.getPlainSmoother(), offset = delay.getOffsetSmoother(), spread = delay.getSpreadSmoother();
+    LfoTriangle sweeps[2] = {LfoTriangle(0.5f, 90.0f, kRate, 1.0f, 0.0f), LfoTriangle(0.5f, 0.0f, kRate, 1.0f, 0.0f)};
+    ChamberlinSvf filters[2] = {ChamberlinSvf(500.0f, 1.0f, kRate), ChamberlinSvf(500.0f, 1.0f, kRate)};
+    const auto line = [] { return FractionalDelay(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kAllpass); };
+    FractionalDelay left = line(), right = line(), repeats = line();
+    const std::size_t bufferSize = left.getBufferSize();
+    int state = 0, seenStates = 0;
+    float fadePosition = 0.0f;
+    const float fadeStep = 1.0f / static_cast<float>(static_cast<int>(kRate * 0.01f));
+    std::size_t clearPosition = 0;
+    constexpr int kBlocks = 700;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 161u), noiseR = delaytest::noise(total, 162u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 150) {
+            delay.setDelayTime(0.05f, false);
+            time.setTarget(0.05f, false);
+        }
+        if (b == 400) {
+            delay.setDelayTimeSeamless(0.04f);
+            fadePosition = 0.0f;
+            clearPosition = 0;
+            state = 1;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool playing = b % 150 < 50;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float gw = wet.process(), gd = dry.process(), lf = filtered.process(), lp = plain.process(),
+                        hz = speed.process(), d = depth.process(), q = damping.process(),
+                        samples = time.process() * kRate, g = fb.process();
+            const float o = offset.process(), width = spread.process();
+            const float xL = l[i], xR = r[i];
+            const float leftAt = o * samples;
+            const float echo[2] = {left.read(leftAt), right.read(samples)};
+            float w[2];
+            for (int side = 0; side < 2; ++side) {
+                sweeps[side].setFreq(std::min(hz, 0.5f * kRate));
+                const float v = sweeps[side].process();
+                const float centre = 1.0f / (0.002f - 0.00091071427f * d - 0.00046428572f * (d * d));
+                const float swing = 1400.0f * (d * d) + 100.0f * d;
+                filters[side].setFreqFast(centre + swing * (2.0f * v * v - 1.0f), kRate);
+                filters[side].setDamping(q);
+                filters[side].process(1.0f / (0.99177235f * (1.0f / q) + 0.002688735f) * echo[side]);
+                w[side] = filters[side].getBandPass() * lf + echo[side] * lp;
+            }
+            seenStates |= 1 << state;
+            if (state == 2) {
+                const float mono = (xL + xR) * gd * (1.0f - width);
+                ASSERT_EQ(outL[i], xL * gd * width + mono) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], xR * gd * width + mono) << "block " << b << " sample " << i;
+                const std::size_t end = std::min(bufferSize, clearPosition + 256);
+                for (FractionalDelay* cleared : {&left, &right, &repeats}) {
+                    cleared->fillRange(clearPosition, end, 0.0f);
+                }
+                clearPosition = end;
+                if (clearPosition >= bufferSize) {
+                    clearPosition = 0;
+                    state = 3;
+                }
+                continue;
+            }
+            float fade = 1.0f;
+            if (state != 0) {
+                fade = state == 1 ? 1.0f - fadePosition : fadePosition * fadePosition * (fadePosition * fadePosition);
+                fadePosition += fadeStep;
+                if (fadePosition >= 1.0f) {
+                    fadePosition = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        filters[0].reset();
+                        filters[1].reset();
+                        time.setTarget(0.04f, true);
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+            const float mono = ((xL + xR) * gd + (w[0] + w[1]) * gw * fade) * (1.0f - width);
+            ASSERT_EQ(outL[i], (w[0] * gw * fade + xL * gd) * width + mono) << "state " << state << " block " << b << " " << i;
+            ASSERT_EQ(outR[i], (w[1] * gw * fade + xR * gd) * width + mono) << "state " << state << " block " << b << " " << i;
+            left.write((g * repeats.read(samples - leftAt) + xL) * fade);
+            right.write((g * echo[1] + xR) * fade);
+            repeats.write(echo[0] * fade);
+        }
+        ASSERT_EQ(static_cast<int>(delay.getSeamlessPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(seenStates, 15); // every state of the change was run
 }
 
 } // namespace

@@ -180,8 +180,8 @@ TEST(BVPingPong, TheLinesReadBetweenSamplesThroughTheirAllpass) {
             left.write(fL * 0.5f + xL);
             right.write(fR * 0.5f + xR);
             repeats.write(eL);
-            ASSERT_NEAR(outL[i], wantL, 1e-6f + 1e-5f * std::fabs(wantL)) << "sample " << b + i;
-            ASSERT_NEAR(outR[i], wantR, 1e-6f + 1e-5f * std::fabs(wantR)) << "sample " << b + i;
+            ASSERT_EQ(outL[i], wantL) << "sample " << b + i;
+            ASSERT_EQ(outR[i], wantR) << "sample " << b + i;
         }
     }
 }

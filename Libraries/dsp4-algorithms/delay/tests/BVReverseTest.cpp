@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -10,6 +11,10 @@
 
 #include "delay/BVReverse/BVReverse.h"
 #include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -376,6 +381,123 @@ TEST(BVReverse, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
                                       }),
                   20.0f);
     }
+}
+
+
+// The block against its steps written out, bit for bit, with the two inputs apart, from a line,
+// cuts and a segment ramp of our own built and set as the delay builds and sets its own (its glides
+// taken as set): once a block the mix through its taper, the feedback, the two corners, the forward
+// level and the reverse level on the wet gain; per sample the forward tap at the gliding length, the
+// reverse tap at a distance growing by two a sample under the segment ramp (up before the segment's
+// end, down after it, the distance back to 0 at the length), the inputs' mean, each side's dry input
+// under the faded wet, and the line's write of the forward tap through the high cut and then the low
+// cut times the feedback over the mean. A time glide, then a seamless change through its fade-out,
+// cleared line and fade-in.
+TEST(BVReverse, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessChange) {
+    BVReverse delay(kBlock, kRate);
+    delay.setDelayTime(0.2f, true);
+    delay.setFeedback(0.5f, false);
+    delay.setWetDryMix(0.6f, false);
+    delay.setFwdLevel(0.4f, false);
+    delay.setLowShelfGain(-20.0f);
+    delay.setHighShelfGain(-10.0f);
+    SmoothedValue length = delay.getLengthSmoother(), fb = delay.getFeedbackSmoother(), mix = delay.getMixSmoother(),
+                  forward = delay.getForwardLevelSmoother(), reverse = delay.getReverseLevelSmoother(),
+                  lowCutHz = delay.getLowCutSmoother(), highCutHz = delay.getHighCutSmoother();
+    LinearRamp ramp = delay.getSegmentRamp();
+    MNTaper taper("t20", 0.48f);
+    FractionalDelay line(static_cast<std::size_t>(1.5f * kRate), FractionalDelay::kLinear);
+    OnePoleHpf lowCut(520.0f, kRate, kBlock);
+    OnePoleLpfWithZero highCut(1800.0f, kRate, kBlock);
+    const std::size_t bufferSize = line.getBufferSize();
+    ASSERT_EQ(bufferSize, delay.getLineBufferSize());
+    const auto segmentEnd = [](float seconds) {
+        return static_cast<int>(seconds * kRate - std::floor(0.01f * kRate) - 1.0f);
+    };
+    int end = segmentEnd(0.2f);
+    ASSERT_EQ(end, delay.getSegmentEnd());
+    float distance = 0.0f, fadePosition = 0.0f;
+    const float fadeStep = 1.0f / std::floor(0.01f * kRate);
+    std::size_t clearPosition = 0;
+    int state = 0, seenStates = 0;
+    constexpr int kBlocks = 1000;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 141u), noiseR = delaytest::noise(total, 142u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 300) {
+            delay.setDelayTime(0.15f, false);
+            length.setTarget(0.15f * kRate, false);
+            end = segmentEnd(0.15f);
+            ramp.setRiseTime(0.5f * 0.01f);
+            ramp.setFallTime(0.5f * 0.01f);
+        }
+        if (b == 600) {
+            delay.setDelayTimeSeamless(0.1f);
+            fadePosition = 0.0f;
+            clearPosition = 0;
+            state = 1;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool playing = b % 200 < 60;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        float gd = 0.0f, gw = 0.0f;
+        taper.calc(mix.process(), gd, gw);
+        const float g = fb.process();
+        lowCut.setFreq(lowCutHz.process());
+        highCut.setFreq(highCutHz.process());
+        const float f = forward.process();
+        gw *= reverse.process();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float fwd = line.read(length.process());
+            const float rev = line.read(distance);
+            distance += 2.0f;
+            const float rampNow = ramp.step(distance < static_cast<float>(end));
+            if (distance >= length.getTarget()) {
+                distance = 0.0f;
+            }
+            const float w = rampNow * rev + f * fwd;
+            const float x = (l[i] + r[i]) * 0.5f;
+            seenStates |= 1 << state;
+            float fade = 1.0f;
+            if (state == 2) {
+                ASSERT_EQ(outL[i], l[i] * gd) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], r[i] * gd) << "block " << b << " sample " << i;
+                const std::size_t stop = std::min(bufferSize, clearPosition + 1024);
+                line.fillRange(clearPosition, stop, 0.0f);
+                clearPosition = stop;
+                if (clearPosition >= bufferSize) {
+                    state = 3;
+                    clearPosition = 0;
+                }
+                continue;
+            }
+            if (state != 0) {
+                fade = state == 1 ? 1.0f - fadePosition : fadePosition * fadePosition * (fadePosition * fadePosition);
+                fadePosition += fadeStep;
+                if (fadePosition >= 1.0f) {
+                    fadePosition = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        length.setTarget(0.1f * kRate, true);
+                        end = segmentEnd(0.1f);
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+            ASSERT_EQ(outL[i], l[i] * gd + w * gw * fade) << "state " << state << " block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], r[i] * gd + w * gw * fade) << "state " << state << " block " << b << " sample " << i;
+            line.write((lowCut.process(highCut.process(fwd)) * g + x) * fade);
+        }
+        ASSERT_EQ(static_cast<int>(delay.getSeamlessPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(seenStates, 15); // every state of the change was run
+    EXPECT_EQ(delay.getSegmentEnd(), end);
 }
 
 } // namespace

@@ -1275,4 +1275,244 @@ TEST(BoilerPlateFamily, AMixPastTheKnobsEndsSilencesTheFarSide) {
     }
 }
 
+
+// The mono core's block against its steps written out, bit for bit, with the two inputs apart, from
+// a line, low-passes and glides of our own built and set as the core builds and sets its own: once a
+// block the dry, wet, feedback and input-gain glides; per sample the inputs' mean, the time glide
+// (the read position and fraction placed again only when its integer part changes, and the read
+// otherwise running on one sample), the linear read times the read gain, the two low-passes in
+// turn, each side's dry input under the faded wet, and the write of the faded mean times the input
+// gain over the read times the feedback. The time glides up from 0, then to a new time, then a
+// seamless change runs its fade-out, emptied filters, clear (the write standing still) and fade-in.
+TEST(DelayCores, TheMonoBlockIsItsStepsWithTheInputsApart) {
+    Mono mono(0.02f, 0.9f, 0.1f, 3000.0f, kSmoothing, kBlock, kRate);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue time(0.0f, 1.0f / (50.0f * kSmoothing), kRate), wet(0.0f, 1.0f / kSmoothing, blockRate),
+        dry(0.0f, 1.0f / kSmoothing, blockRate), fb(0.0f, 1.0f / (5.0f * kSmoothing), blockRate),
+        gin(1.0f, 1.0f / (5.0f * kSmoothing), blockRate);
+    OnePoleLpf lpfA(3000.0f, kRate), lpfB(3000.0f, kRate);
+    time.setTarget(0.02f * kRate);
+    dry.setTarget(mono.setDryLevel(-2.0f, false));
+    wet.setTarget(mono.setWetLevel(-1.0f, false));
+    mono.setFeedback(0.6f, false);
+    fb.setTarget(0.6f);
+    mono.setInputGain(0.8f, false);
+    gin.setTarget(0.8f);
+    mono.setCutoff(4000.0f);
+    lpfA.setFreqFast(4000.0f);
+    lpfB.setFreqFast(4000.0f);
+    const int length = static_cast<int>(0.1f * kRate) + 3;
+    std::vector<float> line(static_cast<std::size_t>(length), 0.0f);
+    int write = length - 1, read = 0, lastInteger = 0;
+    float fraction = 0.0f;
+    const auto place = [&](float d) {
+        const float c = std::ceil(d);
+        read = d > static_cast<float>(write) ? write + static_cast<int>(static_cast<float>(length) - c)
+                                             : write - static_cast<int>(c);
+        read = read >= length ? read - length : read;
+        fraction = c - d;
+    };
+    place(0.02f * kRate);
+    int state = 0, seen = 0;
+    float fade = 0.0f;
+    const float fadeStep = 1.0f / std::floor(kRate * 0.01f);
+    std::size_t clear = 0;
+    constexpr int kBlocks = 500;
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 171u),
+                             noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 172u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 150) {
+            mono.setDelayTime(0.03f, false);
+            time.setTarget(0.03f * kRate);
+        }
+        if (b == 300) {
+            mono.setDelayTimeSeamless(0.025f);
+            fade = 0.0f;
+            clear = 0;
+            state = 1;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const bool playing = b % 100 < 30;
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        mono.process(l.data(), r.data(), outL.data(), outR.data());
+        const float gd = dry.process(), gw = wet.process(), g = fb.process(), in = gin.process();
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const float m = (l[i] + r[i]) * 0.5f;
+            const float d = time.process();
+            if (static_cast<int>(d) != lastInteger) {
+                place(d);
+            }
+            lastInteger = static_cast<int>(d);
+            const int next = read + 1 == length ? 0 : read + 1;
+            const float echo = ((1.0f - fraction) * line[static_cast<std::size_t>(read)] +
+                                fraction * line[static_cast<std::size_t>(next)]) *
+                               0.9f;
+            read = next;
+            const float v = lpfA.process(lpfB.process(echo));
+            seen |= 1 << state;
+            if (state == 2) {
+                const std::size_t end = std::min(line.size(), clear + 1024);
+                std::fill(line.begin() + static_cast<std::ptrdiff_t>(clear), line.begin() + static_cast<std::ptrdiff_t>(end),
+                          0.0f);
+                clear = end;
+                ASSERT_EQ(outL[i], gd * l[i]) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], gd * r[i]) << "block " << b << " sample " << i;
+                if (clear >= line.size()) {
+                    state = 3;
+                    clear = 0;
+                }
+                continue;
+            }
+            const float k = state == 0 ? 1.0f : state == 1 ? 1.0f - fade : fade * fade * (fade * fade);
+            const float wL = state == 0 ? gw * v : k * gw * v;
+            ASSERT_EQ(outL[i], gd * l[i] + wL) << "state " << state << " block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], gd * r[i] + wL) << "state " << state << " block " << b << " sample " << i;
+            const float written = state == 0 ? m * in + echo * g : m * in * k + echo * g;
+            if (state != 0) {
+                fade += fadeStep;
+                if (fade >= 1.0f) {
+                    fade = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        lpfA.reset();
+                        lpfB.reset();
+                        time.setTarget(0.025f * kRate, true);
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+            line[static_cast<std::size_t>(write)] = written;
+            write = write + 1 == length ? 0 : write + 1;
+        }
+        ASSERT_EQ(static_cast<int>(mono.getTransitionPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(seen, 15); // every state of the change was run
+}
+
+
+// The stereo core's block against its steps written out, bit for bit, with the two inputs apart, from
+// lines, low-passes and glides of our own built and set as the core builds and sets its own: once a
+// block the four glides; per sample each channel's time glide and all-pass read (left first) times
+// the read gain, each side's dry input under its faded echo, and each line's write of its low-passed
+// echo times the feedback over its own input times the input gain, faded. Each side's own time
+// (one of them gliding to a new one) and corner, then a seamless change through its four states.
+TEST(DelayCores, TheStereoBlockIsItsStepsWithTheInputsApart) {
+    Stereo stereo(0.02f, 0.031f, 0.1f, 3000.0f, kBlock, kRate);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const TimeConstantSec glide{0.02f};
+    SmoothedValue times[2] = {SmoothedValue(0.0f, glide, kRate), SmoothedValue(0.0f, glide, kRate)};
+    SmoothedValue wet(0.0f, glide, blockRate), dry(0.0f, glide, blockRate), fb(0.0f, glide, blockRate),
+        gin(1.0f, glide, blockRate);
+    OnePoleLpf lpfs[2] = {OnePoleLpf(3000.0f, kRate), OnePoleLpf(3000.0f, kRate)};
+    times[0].setTarget(0.02f * kRate);
+    times[1].setTarget(0.031f * kRate);
+    dry.setTarget(stereo.setDryLevel(-2.0f, false));
+    wet.setTarget(stereo.setWetLevel(-1.0f, false));
+    stereo.setFeedback(0.6f, false);
+    fb.setTarget(0.6f);
+    stereo.setInputGain(0.8f, false);
+    gin.setTarget(0.8f);
+    stereo.setCutoffLeft(4000.0f);
+    lpfs[0].setFreqFast(4000.0f);
+    stereo.setCutoffRight(1500.0f);
+    lpfs[1].setFreqFast(1500.0f);
+    const int length = static_cast<int>(0.1f * kRate) + 3;
+    std::vector<float> lines[2] = {std::vector<float>(static_cast<std::size_t>(length), 0.0f),
+                                   std::vector<float>(static_cast<std::size_t>(length), 0.0f)};
+    int write = length - 1;
+    float allpass[2] = {0.0f, 0.0f};
+    int state = 0, seen = 0;
+    float fade = 0.0f;
+    const float fadeStep = 1.0f / std::floor(kRate * 0.01f);
+    std::size_t clear = 0;
+    constexpr int kBlocks = 500;
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 181u),
+                             noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 182u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 150) {
+            stereo.setDelayTimeRight(0.045f, false);
+            times[1].setTarget(0.045f * kRate);
+        }
+        if (b == 300) {
+            stereo.setDelayTimeSeamless(0.025f, 0.04f);
+            fade = 0.0f;
+            clear = 0;
+            state = 1;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const bool playing = b % 100 < 30;
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+        const float gd = dry.process(), gw = wet.process(), g = fb.process(), in = gin.process();
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const float x[2] = {l[i], r[i]};
+            float echo[2];
+            for (int side = 0; side < 2; ++side) {
+                const float d = times[side].process();
+                const float c = std::ceil(d);
+                int read = d > static_cast<float>(write) ? write + static_cast<int>(static_cast<float>(length) - c)
+                                                         : write - static_cast<int>(c);
+                read = read >= length ? read - length : read;
+                const int next = read + 1 == length ? 0 : read + 1;
+                const float f = c - d;
+                const std::vector<float>& line = lines[side];
+                const float y = line[static_cast<std::size_t>(read)] + f * line[static_cast<std::size_t>(next)] -
+                                f * allpass[side];
+                allpass[side] = y;
+                echo[side] = y * 1.0f;
+            }
+            seen |= 1 << state;
+            if (state == 2) {
+                ASSERT_EQ(outL[i], gd * x[0]) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], gd * x[1]) << "block " << b << " sample " << i;
+                const std::size_t end = std::min(static_cast<std::size_t>(length), clear + 512);
+                for (std::vector<float>& line : lines) {
+                    std::fill(line.begin() + static_cast<std::ptrdiff_t>(clear),
+                              line.begin() + static_cast<std::ptrdiff_t>(end), 0.0f);
+                }
+                clear = end;
+                if (clear >= static_cast<std::size_t>(length)) {
+                    state = 3;
+                    clear = 0;
+                }
+                continue;
+            }
+            const float k = state == 0 ? 1.0f : state == 1 ? 1.0f - fade : fade * fade * (fade * fade);
+            ASSERT_EQ(outL[i], gd * x[0] + k * gw * echo[0]) << "state " << state << " block " << b << " " << i;
+            ASSERT_EQ(outR[i], gd * x[1] + k * gw * echo[1]) << "state " << state << " block " << b << " " << i;
+            for (int side = 0; side < 2; ++side) {
+                lines[side][static_cast<std::size_t>(write)] = (lpfs[side].process(echo[side]) * g + x[side] * in) * k;
+            }
+            write = write + 1 == length ? 0 : write + 1;
+            if (state != 0) {
+                fade += fadeStep;
+                if (fade >= 1.0f) {
+                    fade = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        lpfs[0].reset();
+                        lpfs[1].reset();
+                        allpass[0] = allpass[1] = 0.0f;
+                        times[0].setTarget(0.025f * kRate, true);
+                        times[1].setTarget(0.04f * kRate, true);
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(static_cast<int>(stereo.getTransitionPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(seen, 15); // every state of the change was run
+}
+
 } // namespace

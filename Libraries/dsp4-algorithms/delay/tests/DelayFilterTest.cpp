@@ -15,8 +15,10 @@
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
+#include "delay/DelayFilter/StereoFilter.h"
 #include "dsp4-math/ChamberlinSvf.h"
 #include "dsp4-math/LfoTriangle.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // The core's forms: the delays, levels, feedback and input gain take the init flag (the levels return
 // their linear gains); the sweep bounds and the resonance damping the value alone; the left input as
@@ -192,8 +194,8 @@ TEST(StereoFilter, EachSampleIsItsReadItsSweepAndItsBandPass) {
                     expected[c] = dry * in + wet * side.band;
                     side.line[n] = in * 0.8f + read * 0.6f;
                 }
-                ASSERT_NEAR(outL[i], expected[0], 2e-6f) << seconds << " s, left " << n;
-                ASSERT_NEAR(outR[i], expected[1], 2e-6f) << seconds << " s, right " << n;
+                ASSERT_EQ(outL[i], expected[0]) << seconds << " s, left " << n;
+                ASSERT_EQ(outR[i], expected[1]) << seconds << " s, right " << n;
             }
         }
     }
@@ -398,6 +400,104 @@ TEST(BoilerPlateDelayFilter, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAnd
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 50.0f) << s.time << " " << s.feedback;
     }
+}
+
+
+// The filtered stereo core's block against its steps written out, bit for bit, with the two inputs
+// apart, from lines, sweeps, band-passes and glides of our own built and set as the core builds and
+// sets its own: once a block the four glides and the damping (the resonance damping past a third of a
+// second of delay, where it settles over the sweep); per sample each side's time glide and all-pass
+// read, each sweep stepped (left first) and its band-pass moved along it between the bounds, one
+// Chamberlin step on each echo, each side's dry input under its band-pass, and each line's write of
+// its own input times the input gain over its echo times the feedback. The right time glides past a
+// third of a second midway, so the damping changes.
+TEST(StereoFilter, TheBlockIsItsStepsWithTheInputsApart) {
+    StereoFilter core(0.02f, 0.031f, 0.5f, kBlock, kRate, 90.0f);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const TimeConstantSec glide{0.02f};
+    SmoothedValue times[2] = {SmoothedValue(0.0f, glide, kRate), SmoothedValue(0.0f, glide, kRate)};
+    SmoothedValue wet(0.0f, glide, blockRate), dry(0.0f, glide, blockRate), fb(0.0f, glide, blockRate),
+        gin(1.0f, glide, blockRate);
+    LfoTriangle sweeps[2] = {LfoTriangle(0.08f, 0.0f, kRate, 1.0f, 0.0f), LfoTriangle(0.08f, 90.0f, kRate, 1.0f, 0.0f)};
+    ChamberlinSvf filters[2] = {ChamberlinSvf(0.5f, 0.5f), ChamberlinSvf(0.5f, 0.5f)};
+    times[0].setTarget(0.02f * kRate);
+    times[1].setTarget(0.031f * kRate);
+    core.setResonanceDamping(0.3f);
+    core.setSweepMin(300.0f);
+    core.setSweepMax(3000.0f);
+    core.setDelayTimeLeft(0.02f, true);
+    times[0].setTarget(0.02f * kRate, true);
+    dry.setTarget(core.setDryLevel(-2.0f, false));
+    wet.setTarget(core.setWetLevel(-1.0f, false));
+    core.setFeedback(0.6f, false);
+    fb.setTarget(0.6f);
+    core.setInputGain(0.8f, false);
+    gin.setTarget(0.8f);
+    float delaySeconds = 0.02f, runDamping = 0.5f;
+    const int length = static_cast<int>(0.5f * kRate) + 3;
+    std::vector<float> lines[2] = {std::vector<float>(static_cast<std::size_t>(length), 0.0f),
+                                   std::vector<float>(static_cast<std::size_t>(length), 0.0f)};
+    int write = length - 1;
+    float allpass[2] = {0.0f, 0.0f};
+    bool resonant = false;
+    constexpr int kBlocks = 400;
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 191u),
+                             noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 192u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 150) {
+            core.setDelayTimeRight(0.4f, false);
+            times[1].setTarget(0.4f * kRate);
+            delaySeconds = 0.4f * kRate / kRate;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const bool playing = b % 100 < 40;
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        core.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
+        const float gd = dry.process(), gw = wet.process(), g = fb.process(), in = gin.process();
+        const float q = 0.333f < delaySeconds ? 0.3f : 0.5f;
+        if (StereoFilter::settles(300.0f, 3000.0f, q, kRate)) {
+            runDamping = q;
+        }
+        resonant = resonant || runDamping == 0.3f;
+        ASSERT_EQ(core.getBlockDamping(), runDamping) << "block " << b;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const float x[2] = {l[i], r[i]};
+            float echo[2];
+            for (int side = 0; side < 2; ++side) {
+                const float d = times[side].process();
+                const float c = std::ceil(d);
+                int read = d > static_cast<float>(write) ? write + static_cast<int>(static_cast<float>(length) - c)
+                                                         : write - static_cast<int>(c);
+                read = read >= length ? read - length : read;
+                const int next = read + 1 == length ? 0 : read + 1;
+                const float f = c - d;
+                const std::vector<float>& line = lines[side];
+                const float y = line[static_cast<std::size_t>(read)] + f * line[static_cast<std::size_t>(next)] -
+                                f * allpass[side];
+                allpass[side] = y;
+                echo[side] = y * 1.0f;
+            }
+            float band[2];
+            const float v[2] = {sweeps[0].process(), sweeps[1].process()};
+            for (int side = 0; side < 2; ++side) {
+                filters[side].setDamping(runDamping);
+                filters[side].setFreqFast((3000.0f - 300.0f) * (0.5f * v[side] + 0.5f) + 300.0f, kRate);
+                filters[side].process(echo[side]);
+                band[side] = filters[side].getBandPass();
+            }
+            ASSERT_EQ(outL[i], gd * x[0] + gw * band[0]) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], gd * x[1] + gw * band[1]) << "block " << b << " sample " << i;
+            for (int side = 0; side < 2; ++side) {
+                lines[side][static_cast<std::size_t>(write)] = x[side] * in + echo[side] * g;
+            }
+            write = write + 1 == length ? 0 : write + 1;
+        }
+    }
+    EXPECT_TRUE(resonant);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "delay/Ducking/BoilerPlateDucking.h"
 #include "delay/Ducking/Ducking.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -474,6 +475,101 @@ TEST(BoilerPlateDucking, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProc
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
     }
+}
+
+// The core's block against its steps written out, bit for bit, with two taps of their own gains and
+// the two inputs and the key apart: once a block the wet, dry, feedback and input-gain glides; per
+// sample the mono input (L + R) x 0.5, each tap's 2 Hz glide and all-pass read, the key low-passed
+// at 1 kHz after the sensitivity and scaled by the detector gain and 128, the release step before
+// the attack step of at most 0.2, the duck gain from the floor down, the ducked taps over each dry
+// input, and the feedback low-pass of sumL + sumR times the feedback over the input times its gain
+// written into the line. Tap 0 glides from 10 ms to 50 ms; the key ducks the taps below a fifth and
+// lets them go whole again.
+TEST(Ducking, TheBlockIsItsStepsWithTheInputsAndTheKeyApart) {
+    Ducking core({0.01f, 0.0234f}, {0.9f, 0.6f, 0.3f}, 0.1f, 6.0f, kRate, kBlock);
+    core.setTapGain(1, 1, -0.4f);
+    const float blockRate = kRate / kBlock;
+    const TimeConstantSec glide{0.02f};
+    SmoothedValue wet(0.0f, glide, blockRate), dry(0.0f, glide, blockRate), fb(0.0f, glide, blockRate),
+        gin(1.0f, glide, blockRate);
+    wet.setTarget(core.setWetLevel(-3.0f, false), false);
+    dry.setTarget(core.setDryLevel(-1.0f, true), true);
+    core.setFeedback(0.8f, false);
+    fb.setTarget(0.2f, false);
+    core.setInputGain(0.7f, false);
+    gin.setTarget(0.7f, false);
+    core.setFeedbackCutoff(3000.0f);
+    core.setRelease(0.02f);
+    core.setSensitivity(-6.0f);
+    OnePoleLpf loop(2000.0f, kRate), detector(1000.0f, kRate);
+    loop.setFreqFast(3000.0f);
+    const float sensitivity = std::pow(10.0f, -6.0f / 20.0f), detectorGain = std::pow(10.0f, 6.0f / 20.0f);
+    const float attack = 1.0f - std::exp(-1.0f / (0.01f * kRate)), release = 1.0f - std::exp(-1.0f / (0.02f * kRate));
+    const float glideStep = 1.0f - std::exp(-4.0f * 3.1415927f / kRate);
+    const float gainL[2] = {0.9f, 0.6f}, gainR[2] = {0.6f, -0.4f};
+    float target[2] = {0.01f * kRate, 0.0234f * kRate}, d[2] = {target[0], target[1]}, state[2] = {0.0f, 0.0f};
+    const int length = static_cast<int>(0.1f * kRate) + 3;
+    std::vector<float> line(static_cast<std::size_t>(length), 0.0f);
+    int w = length - 1;
+    float envelope = 0.0f;
+    constexpr int kBlocks = 400;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> inL = delaytest::noise(total, 71u), inR = delaytest::noise(total, 72u),
+                             noiseKey = delaytest::noise(total, 73u);
+    std::vector<float> key(total, 0.0f);
+    for (std::size_t n = 0; n < total; ++n) {
+        const std::size_t b = n / kBlock;
+        key[n] = (b >= 20 && b < 60) || (b >= 200 && b < 230) ? 0.3f * noiseKey[n] : 0.0f;
+    }
+    bool ducked = false, released = false;
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 100) {
+            core.setDelayTime(0, 0.05f, false);
+            target[0] = 0.05f * kRate;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        core.process(inL.data() + at, inL.data() + at + kBlock, inR.data() + at, key.data() + at, outL.data(),
+                     outR.data());
+        const float v = wet.process(), g = dry.process(), f = fb.process(), in = gin.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const float xL = inL[at + static_cast<std::size_t>(i)], xR = inR[at + static_cast<std::size_t>(i)];
+            const float m = (xL + xR) * 0.5f;
+            float sumL = 0.0f, sumR = 0.0f;
+            for (int t = 0; t < 2; ++t) {
+                d[t] += (target[t] - d[t]) * glideStep;
+                const float c = std::ceil(d[t]);
+                const int read = d[t] > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(length) - c)
+                                                              : w - static_cast<int>(c);
+                const int next = read + 1 == length ? 0 : read + 1;
+                const float frac = c - d[t];
+                const float y = frac * line[static_cast<std::size_t>(next)] + line[static_cast<std::size_t>(read)] -
+                                frac * state[t];
+                state[t] = y;
+                sumL += y * gainL[t];
+                sumR += y * gainR[t];
+            }
+            const float x =
+                std::fabs(detector.process(key[at + static_cast<std::size_t>(i)] * sensitivity) * detectorGain * 128.0f);
+            envelope -= envelope * release;
+            if (x > envelope) {
+                envelope += std::min(0.2f, (x - envelope) * attack);
+            }
+            const float e = std::min(1.0f, envelope);
+            const float duck = e < 0.001f ? 1.0f : 1.0f + (e - 0.001f) * (0.005f - 1.0f);
+            ducked = ducked || duck < 0.2f;
+            released = released || (ducked && duck == 1.0f);
+            const float k = duck * v;
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], k * sumL + g * xL) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[static_cast<std::size_t>(i)], k * sumR + g * xR) << "block " << b << " sample " << i;
+            line[static_cast<std::size_t>(w)] = loop.process(sumL + sumR) * f + m * in;
+            w = w + 1 == length ? 0 : w + 1;
+        }
+        ASSERT_EQ(core.getEnvelope(), envelope) << "block " << b;
+    }
+    EXPECT_TRUE(ducked && released);
+    EXPECT_NE(d[0], std::floor(d[0])); // still gliding between samples
+    EXPECT_EQ(core.getDelayTime(0), d[0] / kRate);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "DelayTestSupport.h"
 
 #include "delay/DynamicDelay/DynamicDelay.h"
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -481,6 +484,93 @@ TEST(DynamicDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAll
         const float loudest = delaytest::fuzzPeak(in, [&](float* l, float* r) { delay.process(l, r, l, r); });
         EXPECT_LT(loudest, 16.0f) << s.time << " " << s.feedback;
     }
+}
+
+
+// The block against its steps written out, bit for bit, with the two inputs apart, from a core and
+// followers of our own built and set as the delay builds and sets its own: once a block the mix
+// glide; the core's wet from the inputs; each side's ducker keyed by that side's dry input (the
+// follower, its level against the threshold, the attenuation or 0 as the target, the attack
+// coefficient toward the attenuation and the release one back, the gain in dB to a linear gain on
+// the wet); then the mix taper's dry gain on the dry copy and its wet gain on the ducked wet. The
+// sides play apart, so each ducks and releases on its own.
+TEST(DynamicDelay, TheBlockIsItsStepsWithTheInputsApart) {
+    DynamicDelay delay(kBlock, kRate);
+    ModDelay core(kBlock, kRate);
+    core.setMix(1.0f, true);
+    core.setPanDepth(0.0f, false);
+    core.setPanRateHz(0.1f, false);
+    core.setPanModType(0);
+    core.setDlyModType(0);
+    core.setModDepth(0.0f, true);
+    core.setModRateHz(0.1f, true);
+    core.setDelayTime(0.5f, true);
+    core.setFeedback(0.5f, true);
+    for (const bool immediate : {true, false}) {
+        // At once to start from, then a glide to the running settings.
+        const float k = immediate ? 0.5f : 1.0f;
+        delay.setDelayTime(0.02f * k, immediate);
+        core.setDelayTime(0.02f * k, immediate);
+        delay.setFeedback(0.6f * k, immediate);
+        core.setFeedback(0.6f * k, immediate);
+        delay.setModDepth(0.4f * k, immediate);
+        core.setModDepth(0.4f * k, immediate);
+        delay.setModSpeedHz(3.0f * k, immediate);
+        core.setModRateHz(3.0f * k, immediate);
+        delay.setFbkHiCut(0.3f * k, immediate);
+        core.setFBHighCut(0.3f * k, immediate);
+        delay.setFbkLowCut(0.2f * k, immediate);
+        core.setFBLowCut(0.2f * k, immediate);
+    }
+    delay.setMix(0.8f, false);
+    delay.setThreshold(0.2f);
+    delay.setAttenuationDB(-30.0f);
+    delay.setReleaseSeconds(0.05f);
+    SmoothedValue mix(0.5f, SmoothedValue::kDefaultCutoffHz, kRate);
+    mix.setTarget(0.8f);
+    MNTaper taper("t35", 0.5f);
+    AttackReleaseGain followers[2] = {AttackReleaseGain(0.003f, 0.1f, kRate), AttackReleaseGain(0.003f, 0.1f, kRate)};
+    const float attack = 1.0f - std::exp(-1.0f / (0.005f * kRate));
+    const float release = 1.0f - std::exp(-1.0f / (0.05f * kRate));
+    const float threshold = -9.0f - 51.0f * 0.2f;
+    float gainDb[2] = {0.0f, 0.0f};
+    bool ducked[2] = {false, false}, released[2] = {false, false};
+    constexpr int kBlocks = 600;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 101u), noiseR = delaytest::noise(total, 102u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), wetL(kBlock), wetR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool left = b % 300 < 40, right = (b + 150) % 300 < 30;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            l[i] = left ? noiseL[at + i] : 0.0f;
+            r[i] = right ? noiseR[at + i] : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        const float w = mix.process();
+        core.process(l.data(), l.data() + kBlock, r.data(), wetL.data(), wetR.data());
+        float dry = 0.0f, wet = 0.0f;
+        taper.calc(w, dry, wet);
+        for (int side = 0; side < 2; ++side) {
+            const std::vector<float>& in = side == 0 ? l : r;
+            const std::vector<float>& core = side == 0 ? wetL : wetR;
+            const std::vector<float>& out = side == 0 ? outL : outR;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                const float envelope = followers[side].process(in[i]);
+                const bool loud = 20.0f * std::log10(std::max(0.001f, envelope)) >= threshold;
+                const float target = loud ? -30.0f : 0.0f;
+                float& g = gainDb[side];
+                g += (target - g) * (std::fabs(target) > std::fabs(g) ? attack : release);
+                ducked[side] = ducked[side] || g < -29.0f;
+                released[side] = released[side] || (ducked[side] && g > -3.0f);
+                const float ducking = std::pow(10.0f, g / 20.0f) * core[i];
+                ASSERT_EQ(out[i], dry * in[i] + wet * ducking) << "side " << side << " block " << b << " sample " << i;
+            }
+        }
+        ASSERT_EQ(delay.getLeftDucker().getGainDb(), gainDb[0]) << "block " << b;
+        ASSERT_EQ(delay.getRightDucker().getGainDb(), gainDb[1]) << "block " << b;
+    }
+    EXPECT_TRUE(ducked[0] && ducked[1] && released[0] && released[1]);
 }
 
 } // namespace

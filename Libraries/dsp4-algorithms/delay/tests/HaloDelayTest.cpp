@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "dsp4-math/DigitalColor.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/LfoSine.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -726,6 +731,173 @@ TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
             EXPECT_LT(peak, 20.0f) << "mode " << c.mode << (stereo ? " stereo" : " mono");
         }
     }
+}
+
+
+// The block against its steps written out, bit for bit, from stages of our own built and set as the
+// delay builds and sets its own (its glides taken as set): the stereo entry's mean of two inputs
+// apart; once a block the gains, the rate stepped twice (one step for each sine), the depths, the
+// second sine's phase offset, the tone and high-pass corners on their four filters, the drive,
+// makeup and blend and the damping corner; per sample the input blended with its driven colour and
+// damped, the time glide, the two swept times and each line's share of them by the mode (a read at
+// 0 or less is one sample), the line inputs from the last returns by the mode's switches, the lines
+// under the mode level, each return through its high-pass and then its tone filter, and the dry
+// input under the summed returns. Modes 2, 4, 5 and 0 in turn, a time glide, and a seamless change
+// through its fade-out, restarted oscillators and emptied filters, cleared lines and fade-in.
+TEST(HaloDelay, TheBlockIsItsStepsThroughTheModesAndASeamlessChange) {
+    using Glide = HaloDelay::Glide;
+    struct Row {
+        float a, b, c, d, f1, f2, f3, f4, f5, level;
+    };
+    const Row modes[6] = {{1.0f, 1.0f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},   {0.75f, 0.75f, 1.0f, 1.0f, 0, 0, 1, 0, 0, 1.0f},
+                          {0.75f, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0, 0, 0.75f}, {0.618f, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0, 0, 0.75f},
+                          {0.6f, 0.4f, 1.0f, 1.0f, 1, 1, 0, 0, 1, 1.0f},   {0.2f, 0.5f, 0.3f, 1.0f, 1, 1, 0, 1, 1, 1.0f}};
+    HaloDelay delay(kBlock, kRate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+    delay.setDelayTime(0.03f, true);
+    delay.setFeedback(0.6f, false);
+    delay.setDepth(0.7f, false);
+    delay.setRate(0.4f, false);
+    delay.setSaturation(0.3f, false);
+    delay.setTone(0.6f, false);
+    delay.setHighpass(0.4f, false);
+    delay.setMix(0.7f, false);
+    delay.setMode(2);
+    SmoothedValue fb = delay.getGlide(Glide::Feedback), level = delay.getGlide(Glide::ModeLevel),
+                  rate = delay.getGlide(Glide::Rate), depth1 = delay.getGlide(Glide::Depth1),
+                  depth2 = delay.getGlide(Glide::Depth2), offset = delay.getGlide(Glide::PhaseOffset),
+                  toneHz = delay.getGlide(Glide::Tone), highpassHz = delay.getGlide(Glide::Highpass),
+                  drive = delay.getGlide(Glide::Drive), makeup = delay.getGlide(Glide::Makeup),
+                  blend = delay.getGlide(Glide::Blend), dampingHz = delay.getGlide(Glide::Damping),
+                  dry = delay.getDryGain(), wet = delay.getWetGain();
+    EXPECT_EQ(level.getTarget(), 0.75f);
+    SmoothedValue time(0.0f, TimeConstantSec{0.5f}, kRate);
+    time.setTarget(0.03f * kRate, true);
+    DigitalColor colour(kBlock, kRate);
+    colour.setLowCut(0.0f);
+    colour.setHighCut(0.0f);
+    colour.setAliasAmount(0.0f);
+    colour.setBitAmount(0.0f);
+    LfoSine sine1(0.1f, 90.0f, kRate, 1.0f, 0.0f), sine2(0.1f, 0.0f, kRate, 1.0f, 0.0f);
+    const auto length = static_cast<std::size_t>(2.0f * kRate + 0.015f * kRate + 1.0f);
+    std::vector<FractionalDelay> lines;
+    std::vector<OnePoleLpfWithZero> tone;
+    std::vector<OnePoleHpf> highpass;
+    for (int k = 0; k < 4; ++k) {
+        lines.emplace_back(length, FractionalDelay::kLinear);
+        tone.emplace_back(8750.0f, kRate, kBlock);
+        highpass.emplace_back(0.0f, kRate, kBlock);
+    }
+    OnePoleLpfWithZero damping(8750.0f, kRate, kBlock);
+    const std::size_t bufferSize = lines[0].getBufferSize();
+    ASSERT_EQ(bufferSize, delay.getLineBufferSize());
+    float y[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int mode = 2, state = 0, seenStates = 0;
+    float fadePosition = 0.0f;
+    const float fadeStep = 1.0f / std::floor(0.01f * kRate);
+    std::size_t clearPosition = 0;
+    constexpr int kBlocks = 1100;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 121u), noiseR = delaytest::noise(total, 122u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 200 || b == 400 || b == 650) {
+            mode = b == 200 ? 4 : (b == 400 ? 5 : 0);
+            delay.setMode(mode);
+            level.setTarget(modes[mode].level);
+        }
+        if (b == 500) {
+            delay.setDelayTime(0.05f, false);
+            time.setTarget(0.05f * kRate, false);
+        }
+        if (b == 800) {
+            delay.setDelayTimeSeamless(0.04f);
+            fadePosition = 0.0f;
+            clearPosition = 0;
+            state = 1;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool playing = b % 100 < 25;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        const float g = fb.process(), gd = dry.process(), gw = wet.process(), L = level.process();
+        const float r1 = rate.process(), r2 = rate.process();
+        const float sweep1 = depth1.process(), sweep2 = depth2.process();
+        sine1.setFreq(r1);
+        sine2.setFreq(r2);
+        sine2.setPhase(offset.process());
+        const float toneNow = toneHz.process(), highpassNow = highpassHz.process();
+        for (int k = 0; k < 4; ++k) {
+            tone[static_cast<std::size_t>(k)].setFreq(toneNow);
+            highpass[static_cast<std::size_t>(k)].setFreq(highpassNow);
+        }
+        const float driveNow = drive.process(), makeupNow = makeup.process(), blendNow = blend.process();
+        damping.setFreq(dampingHz.process());
+        const Row& m = modes[mode];
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float x = 0.5f * (l[i] + r[i]);
+            const float s = damping.process((1.0f - blendNow) * x + blendNow * makeupNow * colour.process(driveNow * x));
+            const float t = time.process();
+            const float m1 = sine1.process() * sweep1 + t, m2 = sine2.process() * sweep2 + t;
+            const auto atLeastOne = [](float d) { return d > 0.0f ? d : 1.0f; };
+            const float reads[4] = {atLeastOne(m.a * m1), atLeastOne(m.b * m2), atLeastOne(m.c * m1),
+                                    atLeastOne(m.d * m1)};
+            const float ins[4] = {s + m.f3 * g * (y[0] + y[3]), m.f1 * (m.f3 * (s + g * y[3] + m.f3 * g * y[1]) + m.f2 * y[0]),
+                                  m.f4 * m.f1 * m.f2 * y[1], m.f5 * g * (y[0] + y[1] + y[2] + g * y[3])};
+            float z[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            seenStates |= 1 << state;
+            if (state == 0) {
+                for (std::size_t k = 0; k < 4; ++k) {
+                    z[k] = lines[k].process(ins[k], reads[k]) * L;
+                }
+            } else if (state == 2) {
+                const std::size_t end = std::min(bufferSize, clearPosition + 256);
+                for (FractionalDelay& line : lines) {
+                    line.fillRange(clearPosition, end, 0.0f);
+                }
+                clearPosition = end;
+                if (clearPosition >= bufferSize) {
+                    state = 3;
+                    clearPosition = 0;
+                }
+            } else {
+                const float fade = state == 1 ? 1.0f - fadePosition
+                                              : fadePosition * fadePosition * (fadePosition * fadePosition);
+                for (std::size_t k = 0; k < 4; ++k) {
+                    z[k] = lines[k].process(ins[k] * fade, reads[k]) * (L * fade);
+                }
+                fadePosition += fadeStep;
+                if (fadePosition >= 1.0f) {
+                    fadePosition = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        sine1.reset();
+                        sine2.reset();
+                        for (std::size_t k = 0; k < 4; ++k) {
+                            tone[k].reset();
+                            highpass[k].reset();
+                            y[k] = 0.0f;
+                        }
+                        damping.reset();
+                        time.setTarget(0.04f * kRate, true);
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+            for (std::size_t k = 0; k < 4; ++k) {
+                y[k] = tone[k].process(highpass[k].process(z[k]));
+            }
+            const float out = gd * x + gw * (y[0] + y[1] + y[2] + y[3]);
+            ASSERT_EQ(outL[i], out) << "mode " << mode << " state " << state << " block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], out) << "mode " << mode << " state " << state << " block " << b << " sample " << i;
+        }
+        ASSERT_EQ(static_cast<int>(delay.getSeamlessPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(seenStates, 15); // every state of the change was run
+    EXPECT_EQ(delay.getDelaySamples(), time.getCurrent());
 }
 
 } // namespace

@@ -561,7 +561,7 @@ TEST(MemoryMan, RunsItsStepsInTheirOrderThroughTheirStages) {
             d = expander.processRectified(d) * d;
             lastFeedback = feedbackLowPass.process(static_cast<float>(static_cast<double>(d) * 2.3 * feedback));
             const float expected = d * 2.0f * 0.7f + t * (1.0f - 0.7f);
-            ASSERT_NEAR(y[static_cast<std::size_t>(i)], expected, 1e-6f + 1e-5f * std::fabs(expected))
+            ASSERT_EQ(y[static_cast<std::size_t>(i)], expected)
                 << "block " << b << ", sample " << i;
         }
     }

@@ -13,6 +13,7 @@
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
 #include "delay/MultiTap/MultiTap.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 
 namespace {
 
@@ -246,6 +247,86 @@ TEST(MultiTap, TheLoopTakesASixthOfTheFeedbackThroughAFiveKilohertzLowPass) {
         const float back = loop.process(2.0f * outL[n]) * 0.9f / 6.0f;
         EXPECT_NEAR(outL[n + 441], back, 1e-4f * std::fabs(back) + 1e-6f) << "sample " << n + 441;
     }
+}
+
+// The core's block against its steps written out, bit for bit, with three taps of their own left and
+// right gains and the two inputs apart: once a block the wet, dry, feedback (a sixth of the control)
+// and input-gain glides; per sample every tap's 0.5 Hz glide and read position, then every tap's
+// all-pass read, the dry inputs under the weighted sums, and the line's write of the feedback
+// low-pass of sumL + sumR times the feedback over the inputs' mean times the input gain, held to
+// +-10. The loop gain passes 1 so the hold is met; tap 1 glides from 17 ms to 40 ms and a gain
+// changes mid-run.
+TEST(MultiTap, TheBlockIsItsStepsWithTheInputsApart) {
+    MultiTap core({0.01f, 0.017f, 0.0293f}, {0.8f, 0.5f, 0.3f, 0.2f, 0.6f, 0.9f}, 0.1f, kBlock, 0.02f, kRate);
+    const float blockRate = kRate / kBlock;
+    const TimeConstantSec glide{0.02f};
+    SmoothedValue wet(0.0f, glide, blockRate), dry(1.0f, glide, blockRate), fb(0.3f, glide, blockRate),
+        gin(1.0f, glide, blockRate);
+    wet.setTarget(core.setWetLevel(-2.0f, false), false);
+    dry.setTarget(core.setDryLevel(-4.0f, false), false);
+    core.setFeedback(2.4f, false);
+    fb.setTarget(2.4f / 6.0f, false);
+    core.setInputGain(14.0f, false);
+    gin.setTarget(14.0f, false);
+    core.setFeedbackCutoff(3000.0f);
+    OnePoleLpf loop(5000.0f, kRate);
+    loop.setFreqFast(3000.0f);
+    const float glideStep = 1.0f - std::exp(-3.1415927f / kRate);
+    float gainL[3] = {0.8f, 0.5f, 0.3f};
+    const float gainR[3] = {0.2f, 0.6f, 0.9f};
+    float target[3] = {0.01f * kRate, 0.017f * kRate, 0.0293f * kRate};
+    float d[3] = {target[0], target[1], target[2]}, state[3] = {0.0f, 0.0f, 0.0f};
+    int read[3] = {0, 0, 0};
+    float frac[3] = {0.0f, 0.0f, 0.0f};
+    const int length = static_cast<int>(std::ceil(0.1f * kRate)) + 3;
+    std::vector<float> line(static_cast<std::size_t>(length), 0.0f);
+    int w = length - 1;
+    int held = 0;
+    constexpr int kBlocks = 400;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> inL = delaytest::noise(total, 81u), inR = delaytest::noise(total, 82u);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 150) {
+            core.setDelayTime(1, 0.04f, false);
+            target[1] = 0.04f * kRate;
+        }
+        if (b == 300) {
+            core.setTapGain(0, 2, -0.7f);
+            gainL[2] = -0.7f;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        core.process(inL.data() + at, inL.data() + at + kBlock, inR.data() + at, outL.data(), outR.data());
+        const float v = wet.process(), g = dry.process(), f = fb.process(), in = gin.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const float xL = inL[at + static_cast<std::size_t>(i)], xR = inR[at + static_cast<std::size_t>(i)];
+            for (int t = 0; t < 3; ++t) {
+                d[t] += (target[t] - d[t]) * glideStep;
+                const float c = std::ceil(d[t]);
+                read[t] = d[t] > static_cast<float>(w) ? w + static_cast<int>(static_cast<float>(length) - c)
+                                                       : w - static_cast<int>(c);
+                frac[t] = c - d[t];
+            }
+            float sumL = 0.0f, sumR = 0.0f;
+            for (int t = 0; t < 3; ++t) {
+                const int next = read[t] + 1 == length ? 0 : read[t] + 1;
+                const float y = frac[t] * line[static_cast<std::size_t>(next)] +
+                                line[static_cast<std::size_t>(read[t])] - frac[t] * state[t];
+                state[t] = y;
+                sumL += y * gainL[t];
+                sumR += y * gainR[t];
+            }
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], g * xL + v * sumL) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[static_cast<std::size_t>(i)], g * xR + v * sumR) << "block " << b << " sample " << i;
+            const float h = loop.process(sumL + sumR) * f + (xL + xR) * 0.5f * in;
+            held += std::fabs(h) > 10.0f ? 1 : 0;
+            line[static_cast<std::size_t>(w)] = std::clamp(h, -10.0f, 10.0f);
+            w = w + 1 == length ? 0 : w + 1;
+        }
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_NE(d[1], std::floor(d[1])); // still gliding between samples
+    EXPECT_EQ(core.getDelayTime(1), d[1] / kRate);
 }
 
 // "Brite" is the feedback low-pass's corner (set the fast way) and the input gain scales what the

@@ -15,8 +15,12 @@
 
 #include "delay/MultiplyDelay/MultiplyDelay.h"
 #include "delay/MultiplyDelay/MultiplyDelayMono.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SVLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/XFadeDelay.h"
 
 namespace {
 
@@ -910,6 +914,197 @@ TEST(MultiplyDelay, HoldLoopsAndNoSettingMakesTheOutputRunAway) {
             EXPECT_LT(loudest, 16.0f) << x << " " << mode;
         }
     }
+}
+
+
+// At "X8" (the lines at the sample rate, no converter heard) the stereo block against its steps
+// written out, bit for bit, with the two inputs apart, from lines and output filters built and set
+// as it builds and sets its own: once a block the feedback, dry and wet glides, the rate and depth
+// (scaled for the path) and the cutoff handed to the lines and filters; per sample each routing's
+// line inputs from the inputs and the feedback the lines wrote one block earlier ("Prime" holding
+// its shared feedback at 0.5, "Series" and "PingPong" line A's mean and feedback rounded once), line
+// A stepped before line B; then the low-passed wets panned by their glides under the wet gain over
+// each dry input. Every routing in turn, line A's time cross-faded to a new one midway.
+TEST(MultiplyDelay, TheBlockAtX8IsItsStepsInEveryRoutingWithTheInputsApart) {
+    MultiplyDelay delay(kBlock, kRate);
+    delay.setMultiply(0);
+    delay.setDelayTimeLeft(0.011f, true);
+    delay.setDelayTimeRight(0.0173f, true);
+    // Lines of our own (a copy would share the delay's buffer), built and set as the delay's are.
+    const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
+    XFadeDelay lineA(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f),
+        lineB(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
+    EXPECT_EQ(delay.getLine(0).getMaxDelay(), lineA.getMaxDelay());
+    lineA.setGlide(false);
+    lineB.setGlide(false);
+    lineA.setDelay(0.011f * kRate * 8.0f, true);
+    lineB.setDelay(0.0173f * kRate * 8.0f, true);
+    SVLpf filterA = delay.getOutputFilter(0), filterB = delay.getOutputFilter(1);
+    delay.setFeedback(0.8f, false);
+    delay.setMix(0.7f, false);
+    delay.setRate(0.3f, false);
+    delay.setDepth(0.5f, false);
+    delay.setPanA(0.2f, false);
+    delay.setPanB(0.9f, false);
+    const float blockRate = kRate / kBlock;
+    SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
+        depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate),
+        aLeft(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate), aRight(blockRate), bLeft(blockRate),
+        bRight(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    fb.setTarget(0.8f);
+    MNTaper taper("t35", 0.5f);
+    float d = 0.0f, w = 0.0f;
+    taper.calc(0.7f, d, w);
+    dry.setTarget(d);
+    wet.setTarget(w);
+    rate.setTarget(0.1f + 9.9f * 0.3f);
+    depth.setTarget(0.5f * (1.0f / 8.0f));
+    cutoff.setTarget(16000.0f);
+    aLeft.setTarget(1.0f - 0.2f);
+    aRight.setTarget(0.2f);
+    bLeft.setTarget(1.0f - 0.9f);
+    bRight.setTarget(0.9f);
+    constexpr int kBlocks = 500;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 91u), noiseR = delaytest::noise(total, 92u);
+    std::vector<float> wetA(kBlock, 0.0f), wetB(kBlock, 0.0f), backA(kBlock, 0.0f), backB(kBlock, 0.0f);
+    std::vector<float> filteredA(kBlock), filteredB(kBlock), l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        const int mode = b / 100;
+        delay.setStereoMode(mode);
+        if (b == 250) {
+            delay.setDelayTimeLeft(0.007f, false);
+            lineA.setDelay(0.007f * kRate * 8.0f, false);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool playing = b % 100 < 30;
+        for (int i = 0; i < kBlock; ++i) {
+            l[static_cast<std::size_t>(i)] = playing ? noiseL[at + static_cast<std::size_t>(i)] : 0.0f;
+            r[static_cast<std::size_t>(i)] = playing ? noiseR[at + static_cast<std::size_t>(i)] : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        const float g = fb.process(), gd = dry.process(), gw = wet.process();
+        rate.process();
+        depth.process();
+        cutoff.process();
+        for (XFadeDelay* line : {&lineA, &lineB}) {
+            line->setModRateHz(rate.getCurrent());
+            line->setModDepth(depth.getCurrent());
+            line->setFeedback(g);
+        }
+        filterA.setFreq(cutoff.getCurrent());
+        filterB.setFreq(cutoff.getCurrent());
+        const auto mean = [g](float xL, float xR, float f) {
+            return static_cast<float>(0.5 * static_cast<double>(xL) + 0.5 * static_cast<double>(xR) +
+                                      static_cast<double>(g) * static_cast<double>(f));
+        };
+        const float shared = std::min(g, 0.5f);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float xL = l[i], xR = r[i], fA = backA[i], fB = backB[i];
+            float yA = 0.0f;
+            switch (mode) {
+            case 1:
+                yA = lineA.process(xL + shared * (fA + fB));
+                wetB[i] = lineB.process(xR + shared * (fA + fB));
+                break;
+            case 2:
+                yA = lineA.process(xL + g * fB);
+                wetB[i] = lineB.process(xR + g * fA);
+                break;
+            case 3:
+                yA = lineA.process(mean(xL, xR, fA));
+                wetB[i] = lineB.process(yA + g * fB);
+                break;
+            case 4:
+                yA = lineA.process(mean(xL, xR, fB));
+                wetB[i] = lineB.process(g * fA);
+                break;
+            default:
+                yA = lineA.process(xL + g * fA);
+                wetB[i] = lineB.process(xR + g * fB);
+                break;
+            }
+            wetA[i] = yA;
+        }
+        backA = wetA;
+        backB = wetB;
+        const float al = aLeft.process(), ar = aRight.process(), bl = bLeft.process(), br = bRight.process();
+        filterA.process(wetA.data(), wetA.data() + kBlock, filteredA.data());
+        filterB.process(wetB.data(), wetB.data() + kBlock, filteredB.data());
+        for (std::size_t j = 0; j < static_cast<std::size_t>(kBlock); ++j) {
+            ASSERT_EQ(outL[j], (bl * filteredB[j] + al * filteredA[j]) * gw + gd * l[j])
+                << "routing " << mode << " block " << b << " sample " << j;
+            ASSERT_EQ(outR[j], (br * filteredB[j] + ar * filteredA[j]) * gw + gd * r[j])
+                << "routing " << mode << " block " << b << " sample " << j;
+        }
+        if (b % 100 == 99) {
+            EXPECT_GT(std::fabs(wetB[0]), 1e-4f) << "routing " << mode; // line B still sounds
+        }
+    }
+}
+
+
+// The one-line form at "X8", bit for bit against its steps written out: once a block the feedback,
+// dry and wet glides, the rate and depth (scaled for the path) and the cutoff handed to the line and
+// its filter; per sample the line fed the input plus the feedback times what it gave one block
+// earlier; then the low-passed wet under the wet gain over the dry input. Its time cross-fades to a
+// new one midway.
+TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
+    MultiplyDelayMono delay(kBlock, kRate);
+    delay.setMultiply(0);
+    delay.setDelayTime(0.011f, true);
+    const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
+    XFadeDelay line(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
+    line.setGlide(false);
+    line.setDelay(0.011f * kRate * 8.0f, true);
+    SVLpf filter = delay.getOutputFilter(0);
+    delay.setFeedback(0.8f, false);
+    delay.setMix(0.7f, false);
+    delay.setRate(0.3f, false);
+    delay.setDepth(0.5f, false);
+    const float blockRate = kRate / kBlock;
+    SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
+        depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate);
+    fb.setTarget(0.8f);
+    MNTaper taper("t35", 0.5f);
+    float d = 0.0f, w = 0.0f;
+    taper.calc(0.7f, d, w);
+    dry.setTarget(d);
+    wet.setTarget(w);
+    rate.setTarget(0.1f + 9.9f * 0.3f);
+    depth.setTarget(0.5f * (1.0f / 8.0f));
+    cutoff.setTarget(16000.0f);
+    constexpr int kBlocks = 300;
+    const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 211u);
+    std::vector<float> x(kBlock), out(kBlock), lineOut(kBlock, 0.0f), back(kBlock, 0.0f), filtered(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 150) {
+            delay.setDelayTime(0.007f, false);
+            line.setDelay(0.007f * kRate * 8.0f, false);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = b % 100 < 30 ? noise[at + i] : 0.0f;
+        }
+        delay.process(x.data(), x.data() + kBlock, out.data());
+        const float g = fb.process(), gd = dry.process(), gw = wet.process();
+        rate.process();
+        depth.process();
+        cutoff.process();
+        filter.setFreq(cutoff.getCurrent());
+        line.setModRateHz(rate.getCurrent());
+        line.setModDepth(depth.getCurrent());
+        line.setFeedback(g);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            lineOut[i] = line.process(x[i] + g * back[i]);
+        }
+        back = lineOut;
+        filter.process(lineOut.data(), lineOut.data() + kBlock, filtered.data());
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            ASSERT_EQ(out[j], gd * x[j] + gw * filtered[j]) << "block " << b << " sample " << j;
+        }
+    }
+    EXPECT_NE(back[0], 0.0f);
 }
 
 } // namespace

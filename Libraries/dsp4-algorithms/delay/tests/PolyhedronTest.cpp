@@ -14,6 +14,8 @@
 #include "delay/common/Levels.h"
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -517,6 +519,138 @@ TEST(Polyhedron, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
                                       }),
                   20.0f);
     }
+}
+
+
+// The block against its steps written out, bit for bit, with the two inputs apart, from a pitch
+// shifter, lines and glides of our own built and set as the delay builds and sets its own: once a
+// block the dry and wet gains, the four voice spreads, the feedback and the two makeups (their
+// product with the wet gain the wet level); per sample the two time glides, the inputs' mean into
+// the shifter (with the fed-back repeats before it in crystallize mode, after it on each voice
+// otherwise), the lines, and each side's spread of both repeats under the wet level over its dry
+// input. Crystallize off and then on (holding the feedback at 0.69), and a seamless change through
+// its fade-out, jumped times, cleared lines and fade-in.
+TEST(Polyhedron, TheBlockIsItsStepsWithTheInputsApartThroughCrystallizeAndASeamlessChange) {
+    Polyhedron poly(kBlock, kRate);
+    ComplexFilterBank shifter(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+    shifter.setType(2);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto glide = [blockRate] { return SmoothedValue(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate); };
+    SmoothedValue dry = glide(), wet = glide(), ll = glide(), lr = glide(), rl = glide(), rr = glide(), fb = glide(),
+                  attack = glide(), loFi = glide();
+    SmoothedValue delayL(0.0f, TimeConstantSec{0.02f}, kRate), delayR(0.0f, TimeConstantSec{0.02f}, kRate);
+    FractionalDelay lines[2] = {FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 1.0f), FractionalDelay::kLinear),
+                                FractionalDelay(static_cast<std::size_t>(2.0f * kRate + 1.0f), FractionalDelay::kLinear)};
+    const std::size_t bufferSize = lines[0].getBufferSize();
+    ASSERT_EQ(bufferSize, poly.getLineBufferSize());
+    poly.setDelayTimeLeft(0.02f, true);
+    delayL.setTarget(0.02f * kRate, true);
+    poly.setDelayTimeRight(0.031f, true);
+    delayR.setTarget(0.031f * kRate, true);
+    poly.setBlend(0.6f, false);
+    MNTaper taper("t35", 0.5f);
+    float gd = 0.0f, gw = 0.0f;
+    taper.calc(0.6f, gd, gw);
+    dry.setTarget(gd);
+    wet.setTarget(gw);
+    poly.setFeedback(0.8f, false);
+    fb.setTarget(0.8f);
+    poly.setStereo(0.7f, false);
+    ll.setTarget(1.0f - (0.5f - 0.5f * 0.7f));
+    lr.setTarget(0.5f - 0.5f * 0.7f);
+    rl.setTarget(1.0f - (0.5f + 0.5f * 0.7f));
+    rr.setTarget(0.5f + 0.5f * 0.7f);
+    poly.setAttack(0.3f);
+    shifter.setAll(StandardTaper("t20").calc(0.3f));
+    attack.setTarget(1.2f * 0.3f + 1.0f);
+    poly.setLoFi(0.4f);
+    shifter.setDualReduction(0.4f);
+    loFi.setTarget(0.67f * 0.4f + 1.0f);
+    poly.setVoice1(5);
+    shifter.setChordA(5);
+    poly.setVoice2(-12);
+    shifter.setChordB(-12);
+    bool crystallize = false;
+    int state = 0, seenStates = 0;
+    float fadePosition = 0.0f, lastL = 0.0f, lastR = 0.0f;
+    const float fadeStep = 1.0f / std::floor(0.01f * kRate);
+    std::size_t clearPosition = 0;
+    constexpr int kBlocks = 800;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 131u), noiseR = delaytest::noise(total, 132u);
+    std::vector<float> l(static_cast<std::size_t>(kBlock)), r(l.size()), outL(l.size()), outR(l.size());
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 250) {
+            crystallize = true;
+            poly.setCrystallize(true);
+            fb.setTarget(0.69f);
+            EXPECT_EQ(poly.getFeedbackTarget(), 0.69f);
+        }
+        if (b == 500) {
+            poly.setDelayTimeSeamless(0.025f, 0.04f);
+            fadePosition = 0.0f;
+            clearPosition = 0;
+            state = 1;
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * static_cast<std::size_t>(kBlock);
+        const bool playing = b % 120 < 40;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        poly.process(l.data(), r.data(), outL.data(), outR.data());
+        const float d = dry.process(), w = wet.process(), gll = ll.process(), glr = lr.process(), grl = rl.process(),
+                    grr = rr.process(), f = fb.process(), ga = attack.process(), gl = loFi.process();
+        const float o = gl * ga * w;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const float xL = l[i], xR = r[i];
+            const float dL = delayL.process(), dR = delayR.process();
+            const float m = 0.5f * (xL + xR);
+            std::array<float, 2> in{};
+            if (crystallize) {
+                in = shifter.processDual(m + f * (lastL + lastR));
+            } else {
+                const std::array<float, 2> v = shifter.processDual(m);
+                in = {f * lastL + v[0], f * lastR + v[1]};
+            }
+            float yL = 0.0f, yR = 0.0f;
+            seenStates |= 1 << state;
+            if (state == 0) {
+                yL = lines[0].process(in[0], dL);
+                yR = lines[1].process(in[1], dR);
+            } else if (state == 2) {
+                const std::size_t end = std::min(bufferSize, clearPosition + 512);
+                lines[0].fillRange(clearPosition, end, 0.0f);
+                lines[1].fillRange(clearPosition, end, 0.0f);
+                clearPosition = end;
+                if (clearPosition >= bufferSize) {
+                    state = 3;
+                    clearPosition = 0;
+                }
+            } else {
+                const float g = state == 1 ? 1.0f - fadePosition : fadePosition * fadePosition * (fadePosition * fadePosition);
+                yL = lines[0].process(g * in[0], dL) * g;
+                yR = lines[1].process(g * in[1], dR) * g;
+                fadePosition += fadeStep;
+                if (fadePosition >= 1.0f) {
+                    fadePosition = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        delayL.setImmediate(0.025f * kRate);
+                        delayR.setImmediate(0.04f * kRate);
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+            lastL = yL;
+            lastR = yR;
+            ASSERT_EQ(outL[i], (yL * gll + yR * grl) * o + d * xL) << "state " << state << " block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], (yR * grr + yL * glr) * o + d * xR) << "state " << state << " block " << b << " sample " << i;
+        }
+        ASSERT_EQ(static_cast<int>(poly.getSeamlessPhase()), state) << "block " << b;
+    }
+    EXPECT_EQ(seenStates, 15); // every state of the change was run
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "DelayTestSupport.h"
 
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
+#include "delay/Reverse/Reverse.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // The core's forms: the delay, levels and input gain take the init flag (the levels return their
 // linear gains); the feedback (always gliding) and the chase the value alone; the left input as a
@@ -340,6 +342,89 @@ TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndP
         // attenuation of 3 feeds the line three times as hot.
         EXPECT_LT(loudest, 450.0f) << s.time << " " << s.feedback;
     }
+}
+
+
+// The core's block against its steps written out, bit for bit, with the two inputs apart, from a line
+// and glides of our own built and set as the core builds and sets its own: once a block the dry,
+// wet, feedback and input-gain glides; per sample each input times 1.5464, the time glide's integer
+// part as the segment length, the reverse and forward reads (the reverse tap stepping back, the
+// forward one on), a segment restart where the reverse tap meets the segment's start (a new start one
+// length behind the write, the fade-out's start 256 samples on, the forward tap at the new start,
+// the reverse one at the write, the envelope from 0 toward 1), the envelope turned toward 0 at the
+// fade's start, the envelope times the reversed read times the wet gain, each side's scaled input
+// under the dry gain and its chase share, and the line's write of both scaled inputs times the input
+// gain over the forward read times the feedback. The time glides to a new length midway.
+TEST(Reverse, TheBlockIsItsStepsWithTheInputsApart) {
+    Reverse core(0.05f, 0.2f, kBlock, kRate);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const TimeConstantSec glide{0.02f};
+    SmoothedValue time(0.0f, TimeConstantSec{0.08f}, kRate), wet(0.0f, glide, blockRate), dry(0.0f, glide, blockRate),
+        envelope(0.0f, 200.0f, kRate), fb(0.0f, glide, blockRate), gin(1.0f, glide, blockRate);
+    const int fadeLength = static_cast<int>(Reverse::kFadeSec * kRate);
+    const int length = 2 * static_cast<int>(0.2f * kRate) + fadeLength;
+    ASSERT_EQ(core.getLineLength(), length);
+    const auto wrap = [length](int p) { return p < 0 ? p + length : (p >= length ? p - length : p); };
+    std::vector<float> line(static_cast<std::size_t>(length), 0.0f);
+    int write = length - 1, reverse = length - 1;
+    time.setTarget(0.05f * kRate);
+    int segment = static_cast<int>(0.05f * kRate);
+    int start = wrap(write - segment), fadeStart = wrap(start + fadeLength), forward = start;
+    envelope.setTarget(1.0f);
+    dry.setTarget(core.setDryLevel(-2.0f, false));
+    wet.setTarget(core.setWetLevel(-1.0f, false));
+    core.setFeedback(0.5f);
+    fb.setTarget(0.5f);
+    core.setInputGain(0.8f, false);
+    gin.setTarget(0.8f);
+    core.setChase(0.3f);
+    const float chaseRight = 0.3f, chaseLeft = 1.0f - 0.3f;
+    int restarts = 0;
+    constexpr int kBlocks = 500;
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 201u),
+                             noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 202u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 200) {
+            core.setDelayTime(0.08f, false);
+            time.setTarget(0.08f * kRate);
+        }
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const bool playing = b % 120 < 50;
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        core.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
+        const float gd = dry.process(), gw = wet.process(), g = fb.process(), in = gin.process();
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const float a = 1.5464f * l[i], c = 1.5464f * r[i];
+            segment = static_cast<int>(time.process());
+            const float backward = line[static_cast<std::size_t>(reverse)];
+            const float onward = line[static_cast<std::size_t>(forward)];
+            reverse = reverse == 0 ? length - 1 : reverse - 1;
+            forward = forward + 1 == length ? 0 : forward + 1;
+            if (reverse == start) {
+                ++restarts;
+                start = wrap(write - segment);
+                fadeStart = wrap(start + fadeLength);
+                forward = start;
+                reverse = write;
+                envelope.setCurrent(0.0f);
+                envelope.setTarget(1.0f);
+            }
+            if (reverse == fadeStart) {
+                envelope.setCurrent(1.0f);
+                envelope.setTarget(0.0f);
+            }
+            const float v = envelope.process() * backward * gw;
+            ASSERT_EQ(outL[i], a * gd * (1.0f - chaseLeft) + v * chaseLeft) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], c * gd * (1.0f - chaseRight) + v * chaseRight) << "block " << b << " sample " << i;
+            line[static_cast<std::size_t>(write)] = (a + c) * in + onward * g;
+            write = write + 1 == length ? 0 : write + 1;
+        }
+    }
+    EXPECT_GT(restarts, 10);
 }
 
 } // namespace

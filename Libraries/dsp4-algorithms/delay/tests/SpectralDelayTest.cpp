@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 
 #include "AllocationCounter.h"
 
+#include "delay/Doubler/Doubler.h"
 #include "delay/SpectralDelay/SpectralDelay.h"
 #include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/SimpleDelayLine.h"
@@ -525,6 +527,96 @@ TEST(SpectralDelay, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         }
         EXPECT_EQ(allocations.count(), 0u) << v;
     }
+}
+
+
+// The block against its steps written out, bit for bit, with the two inputs apart, from band voices
+// and a doubler of our own built and set as the delay builds and sets its own (each band at the
+// centre, Q and divisor it reads back): once a block the dry, wet, make-up and compensation glides;
+// per sample the inputs' mean into every band from 1 up to the last one Lofi leaves, summed in band
+// order, the sum under the make-up and wet gains into both doubler inputs, and each side's doubled
+// output under the compensation over its dry input. A time change and the forward pattern midway.
+TEST(SpectralDelay, TheBlockIsItsStepsWithTheInputsApart) {
+    SpectralDelay delay(kBlock, kRate);
+    const int count = delay.getBandCount();
+    std::vector<SimpleDelayLine> bands;
+    bands.reserve(static_cast<std::size_t>(count));
+    for (int j = 0; j < count; ++j) {
+        bands.emplace_back(kRate, 1.5f);
+        bands.back().setFreq(delay.getBandCentreHz(j));
+        bands.back().setQ(delay.getBandQ(j));
+        bands.back().setDelaySamples(kRate);
+        bands.back().setFeedback(0.5f);
+        bands.back().setRate(delay.getBandDivisor(j));
+        bands.back().setAttack(0.5f);
+    }
+    Doubler doubler(kBlock, kRate, 0.1f);
+    doubler.setLayers(1, false);
+    doubler.setDry(1.0f, false);
+    doubler.setWet(1.0f, false);
+    doubler.setVariation(0.5f, false);
+    doubler.setSpread(0.5f, false);
+    doubler.setWet(1.0f, false);
+    const auto forEachBand = [&](auto set) {
+        for (SimpleDelayLine& band : bands) {
+            set(band);
+        }
+    };
+    delay.setDelayTime(0.05f);
+    forEachBand([](SimpleDelayLine& band) { band.setDelaySamples(0.05f * kRate); });
+    delay.setFeedback(0.6f);
+    forEachBand([](SimpleDelayLine& band) { band.setFeedback(0.6f); });
+    delay.setPitch(5);
+    forEachBand([](SimpleDelayLine& band) { band.setRatio(std::exp2(5.0f / 12.0f)); });
+    delay.setAttack(0.01f);
+    forEachBand([](SimpleDelayLine& band) { band.setAttack(0.01f); });
+    delay.setLofi(0.3f);
+    const int end = count - 4;
+    delay.setSpread(0.1f, false);
+    doubler.setSpread(0.1f, false);
+    doubler.setWet(0.1f / 0.15f, false);
+    delay.setMix(0.7f, false);
+    SmoothedValue dry = delay.getDryGain(), wet = delay.getWetGain(), makeUp = delay.getMakeUp(),
+                  compensation = delay.getCompensation();
+    EXPECT_EQ(compensation.getTarget(), 1.41f - 0.41f * 0.1f / 0.15f);
+    constexpr int kBlocks = 300;
+    float loudest = 0.0f;
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 100) {
+            delay.setDelayTime(0.03f);
+            forEachBand([](SimpleDelayLine& band) { band.setDelaySamples(0.03f * kRate); });
+        }
+        if (b == 200) {
+            delay.setPattern(0);
+            for (int j = 0; j < count; ++j) {
+                bands[static_cast<std::size_t>(j)].setRate(delay.getBandDivisor(j));
+            }
+            EXPECT_EQ(delay.getBandDivisor(39), 8.0f);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
+            const bool playing = b % 100 < 30;
+            l[static_cast<std::size_t>(i)] = playing ? 0.4f * std::sin(0.031f * static_cast<float>(n)) : 0.0f;
+            r[static_cast<std::size_t>(i)] = playing ? 0.3f * std::sin(0.0077f * static_cast<float>(n) + 1.0f) : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        const float d = dry.process(), w = wet.process(), gain = makeUp.process(), c = compensation.process();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float m = (l[i] + r[i]) * 0.5f;
+            float sum = 0.0f;
+            for (int j = 1; j < end; ++j) {
+                sum += bands[static_cast<std::size_t>(j)].process(m);
+            }
+            const float g = gain * w * sum;
+            float wideL = 0.0f, wideR = 0.0f;
+            doubler.processSample(g, g, wideL, wideR);
+            loudest = std::max(loudest, std::fabs(wideR));
+            ASSERT_EQ(outL[i], d * l[i] + c * wideL) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], d * r[i] + c * wideR) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_GT(loudest, 0.01f); // the bands sound
 }
 
 } // namespace

@@ -16,9 +16,12 @@
 #include "reverb/BVLargePlate/BVLargePlate.h"
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "dsp4-math/BiQuad.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/common/AllpassSectionCascade.h"
+#include "reverb/common/BVReverbEngine.h"
+#include "reverb/common/BVReverbVoicings.h"
 #include "tables/BVPlateTables.h"
 #include "tables/TwoTankSpringConfigs.h"
 
@@ -763,6 +766,72 @@ TEST(BVPlateReverbs, AnImpulseDecaysMixZeroIsDryAndAFuzzStaysBoundedWithoutAlloc
                                                         [](BVLargePlate& r, float v) { r.setLowDampGaindB(v); }});
     fuzzControls<BVSmallPlate>("BVSmallPlate damping", {[](BVSmallPlate& r, float v) { r.setHighDamping(v); },
                                                         [](BVSmallPlate& r, float v) { r.setLowDamping(v); }});
+}
+
+
+// The block against its steps written out, bit for bit, with the two inputs apart, for both plates,
+// from an engine, early lines, FIRs and all-pass cascades of our own built as each plate builds its
+// own from its voicing (its glides taken as set): once a block the low shelf handed to the engine and
+// the wet, dry, early, late and two early-delay glides; per sample each side's early line read at its
+// delay, each side through its FIR and then its thirty all-passes, the mean of both early sides into
+// the engine, and each side's early sound and engine output under the balance's gains times the wet
+// gain over its dry input. The mix, the balance and the early delays glide from their starts.
+TEST(BVPlateReverbs, TheBlockIsItsStepsWithTheInputsApart) {
+    const auto check = [](BVPlateReverb& plate, const BVPlateVoicing& voicing, const char* name) {
+        plate.setWetDryMix(0.7f);
+        plate.setEarlyLateBalance(0.3f);
+        plate.setEarlyDelay(30.0f);
+        BVReverbEngine engine(kRate, static_cast<float>(kBlock), voicing.engine);
+        if (voicing.narrowCuts) {
+            engine.setHighCutFreq(3000.0f);
+            engine.setLowCutFreq(300.0f);
+        }
+        SmoothedValue lowShelf = plate.getLowShelfGainSmoother(), wet = plate.getWetGainSmoother(),
+                      dry = plate.getDryGainSmoother(), early = plate.getEarlyGainSmoother(),
+                      late = plate.getLateGainSmoother(), delayL = plate.getEarlyDelaySmootherLeft(),
+                      delayR = plate.getEarlyDelaySmootherRight();
+        FractionalDelay lines[2] = {FractionalDelay(plate.getEarlyLineLengthLeft(), FractionalDelay::kLinear),
+                                    FractionalDelay(plate.getEarlyLineLengthRight(), FractionalDelay::kLinear)};
+        PlateFir firs[2] = {PlateFir(tables::kBVPlateFirLeft), PlateFir(tables::kBVPlateFirRight)};
+        PlateAllpassCascade allpasses[2] = {PlateAllpassCascade(*voicing.allpassLeft),
+                                            PlateAllpassCascade(*voicing.allpassRight)};
+        constexpr int kBlocks = 40;
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), side[2] = {std::vector<float>(kBlock),
+                                                                                        std::vector<float>(kBlock)};
+        double lateHeard = 0.0;
+        for (int b = 0; b < kBlocks; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                l[static_cast<std::size_t>(i)] = noiseAt(n);
+                r[static_cast<std::size_t>(i)] = n < 10 * kBlock ? 0.0f : 0.5f * noiseAt(n + 7);
+            }
+            plate.process(l.data(), r.data(), outL.data(), outR.data());
+            engine.setLowShelfGaindB(lowShelf.process());
+            const float gw = wet.process(), gd = dry.process(), ge = early.process(), gl = late.process();
+            const float d[2] = {delayL.process(), delayR.process()};
+            for (int c = 0; c < 2; ++c) {
+                const std::vector<float>& in = c == 0 ? l : r;
+                std::vector<float>& buffer = side[c];
+                for (std::size_t i = 0; i < buffer.size(); ++i) {
+                    buffer[i] = lines[c].process(in[i], d[c]);
+                }
+                firs[c].process(buffer.data(), buffer.data() + kBlock, buffer.data());
+                allpasses[c].process(buffer.data(), buffer.data() + kBlock, buffer.data());
+            }
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                float pair[2] = {0.0f, 0.0f};
+                engine.processMono(0.5f * side[1][i] + 0.5f * side[0][i], pair);
+                lateHeard += std::fabs(static_cast<double>(pair[0]));
+                ASSERT_EQ(outL[i], (ge * side[0][i] + gl * pair[0]) * gw + gd * l[i]) << name << " block " << b << " " << i;
+                ASSERT_EQ(outR[i], (ge * side[1][i] + gl * pair[1]) * gw + gd * r[i]) << name << " block " << b << " " << i;
+            }
+        }
+        EXPECT_GT(lateHeard, 0.0) << name;
+    };
+    BVLargePlate large(kBlock, kRate);
+    check(large, bvvoicing::largePlate(), "large plate");
+    BVSmallPlate small(kBlock, kRate);
+    check(small, bvvoicing::smallPlate(), "small plate");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 #include <type_traits>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -16,7 +17,9 @@
 #include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/SVLpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/SynthVoice.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/Cirrostratus/Cirrostratus.h"
 #include "reverb/Cirrostratus/CirrostratusLite.h"
@@ -921,6 +924,151 @@ TEST(Cirrostratus, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
                      [](L& r, float v) { r.setModulation(v); }, [](L& r, float v) { r.setDamping(v); },
                      [](L& r, float v) { r.setGate(v); }, [](L& r, float v) { r.setHighCut(v); },
                      [](L& r, float v) { r.setLowCut(v); }});
+}
+
+
+// The light form's block against its steps written out, bit for bit, with the two inputs apart, from
+// copies of its network, gates and cuts as it builds and sets them: once a block the dry and wet
+// glides; per sample the input vector (left, right, ...) through the four diffusion stages in turn
+// and the network on the last, the mixed channels the four stage outputs plus the network's, the
+// reverb's left and right a quarter of the even and of the odd channels; each side's return gated
+// by its own dry input; and each side's dry input under the gated return times 1.2 the wet gain
+// through its high cut and then its low cut, the gate at -70 dB.
+TEST(CirrostratusLite, TheBlockIsItsStepsWithTheInputsApart) {
+    CirrostratusLite reverb(kBlock, kRate);
+    reverb.setMix(0.6f, false);
+    reverb.setDecay(0.5f);
+    reverb.setDamping(0.3f);
+    reverb.setModulation(0.5f);
+    reverb.setGate(0.3f);
+    reverb.setHighCut(0.3f);
+    reverb.setLowCut(0.1f);
+    diffusefdn::DiffuseFdnReverb core = reverb.getCore();
+    diffusefdn::ReverbGate gates[2] = {reverb.getGate(), reverb.getGate()};
+    OnePoleLpfWithZero highCuts[2] = {reverb.getHighCutFilter(true), reverb.getHighCutFilter(false)};
+    OnePoleHpf lowCuts[2] = {reverb.getLowCutFilter(true), reverb.getLowCutFilter(false)};
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue dry(blockRate), wet(blockRate);
+    dry.setTarget(reverb.getDryTarget());
+    wet.setTarget(reverb.getWetTarget());
+    constexpr int kBlocks = 40;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    std::vector<float> l(total), r(total);
+    for (std::size_t n = 0; n < total; ++n) {
+        const bool left = n % 8192 < 3000, right = (n + 4096) % 8192 < 2000;
+        l[n] = left ? 0.5f * std::sin(0.011f * static_cast<float>(n)) : 0.0f;
+        r[n] = right ? 0.4f * std::sin(0.0037f * static_cast<float>(n) + 1.0f) : 0.0f;
+    }
+    std::vector<float> outL(kBlock), outR(kBlock);
+    bool open = false;
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        reverb.process(l.data() + at, r.data() + at, outL.data(), outR.data());
+        const float d = dry.process(), w = wet.process() * 1.2f;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float x[2] = {l[at + i], r[at + i]};
+            const diffusefdn::Frame in{x[0], x[1], x[0], x[1], x[0], x[1], x[0], x[1]};
+            const diffusefdn::Frame s0 = core.stages[0].process(in);
+            const diffusefdn::Frame s1 = core.stages[1].process(s0);
+            const diffusefdn::Frame s2 = core.stages[2].process(s1);
+            const diffusefdn::Frame s3 = core.stages[3].process(s2);
+            const diffusefdn::Frame net = core.processFeedback(s3);
+            diffusefdn::Frame z{};
+            for (std::size_t c = 0; c < z.size(); ++c) {
+                z[c] = s0[c] + s1[c] + s2[c] + s3[c] + net[c];
+            }
+            const float rev[2] = {0.25f * (z[0] + z[2] + z[4] + z[6]), 0.25f * (z[1] + z[3] + z[5] + z[7])};
+            float out[2];
+            for (int side = 0; side < 2; ++side) {
+                const float gated = gates[side].process(x[side], rev[side]);
+                open = open || (gated != 0.0f);
+                out[side] = d * x[side] + lowCuts[side].process(highCuts[side].process(w * gated));
+            }
+            ASSERT_EQ(outL[i], out[0]) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], out[1]) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_TRUE(open);
+}
+
+
+// The full form's block against its steps written out, bit for bit, with the two inputs apart, from
+// copies of its voices, synth filters, network, gates and cuts as it builds and sets them: once a
+// block the dry, wet, reverb-input and synth glides; per sample the inputs' mean through voices 3
+// to 36 summed in voice order, the sum through both synth low-passes in turn times the synth level,
+// each side's network input its dry input times the reverb-input gain plus that sum; then the
+// network, gates and cuts as the light form runs them, the gates keyed by the dry inputs.
+TEST(Cirrostratus, TheBlockIsItsStepsWithTheInputsApart) {
+    Cirrostratus reverb(kBlock, kRate);
+    reverb.setMix(0.6f, false);
+    reverb.setSynthesis(0.7f, false);
+    reverb.setSynthFiltFc(6000.0f);
+    reverb.setSynthPitch(7.0f);
+    reverb.setDecay(0.5f);
+    reverb.setDamping(0.3f);
+    reverb.setModulation(0.5f);
+    reverb.setHighCut(0.3f);
+    reverb.setLowCut(0.1f);
+    std::vector<SynthVoice> voices;
+    for (int v = 0; v < 38; ++v) {
+        voices.push_back(reverb.getVoice(v));
+    }
+    SVLpf synth1 = reverb.getSynthFilter(0), synth2 = reverb.getSynthFilter(1);
+    diffusefdn::DiffuseFdnReverb core = reverb.getCore();
+    diffusefdn::ReverbGate gates[2] = {reverb.getGate(), reverb.getGate()};
+    OnePoleLpfWithZero highCuts[2] = {reverb.getHighCutFilter(true), reverb.getHighCutFilter(false)};
+    OnePoleHpf lowCuts[2] = {reverb.getLowCutFilter(true), reverb.getLowCutFilter(false)};
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue dry(blockRate), wet(blockRate), input(blockRate), synth(blockRate);
+    dry.setTarget(reverb.getDryTarget());
+    wet.setTarget(reverb.getWetTarget());
+    input.setTarget(reverb.getReverbInputTarget());
+    synth.setTarget(reverb.getSynthLevelTarget());
+    constexpr int kBlocks = 30;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    std::vector<float> l(total), r(total);
+    for (std::size_t n = 0; n < total; ++n) {
+        const bool playing = n % 6000 < 3000;
+        l[n] = playing ? 0.5f * std::sin(0.031f * static_cast<float>(n)) : 0.0f;
+        r[n] = playing ? 0.4f * std::sin(0.0093f * static_cast<float>(n) + 1.0f) : 0.0f;
+    }
+    std::vector<float> outL(kBlock), outR(kBlock);
+    float loudest = 0.0f;
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        reverb.process(l.data() + at, r.data() + at, outL.data(), outR.data());
+        const float d = dry.process(), w = wet.process() * 1.2f, gIn = input.process(), gSynth = synth.process();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float x[2] = {l[at + i], r[at + i]};
+            const float m = (x[0] + x[1]) * 0.5f;
+            float sum = 0.0f;
+            for (int v = 3; v <= 36; ++v) {
+                sum += voices[static_cast<std::size_t>(v)].processSimple(m);
+            }
+            const float s = synth2.processSample(synth1.processSample(sum)) * gSynth;
+            loudest = std::max(loudest, std::fabs(s));
+            const float c[2] = {gIn * x[0] + s, gIn * x[1] + s};
+            const diffusefdn::Frame in{c[0], c[1], c[0], c[1], c[0], c[1], c[0], c[1]};
+            const diffusefdn::Frame s0 = core.stages[0].process(in);
+            const diffusefdn::Frame s1 = core.stages[1].process(s0);
+            const diffusefdn::Frame s2 = core.stages[2].process(s1);
+            const diffusefdn::Frame s3 = core.stages[3].process(s2);
+            const diffusefdn::Frame net = core.processFeedback(s3);
+            diffusefdn::Frame z{};
+            for (std::size_t k = 0; k < z.size(); ++k) {
+                z[k] = s0[k] + s1[k] + s2[k] + s3[k] + net[k];
+            }
+            const float rev[2] = {0.25f * (z[0] + z[2] + z[4] + z[6]), 0.25f * (z[1] + z[3] + z[5] + z[7])};
+            float out[2];
+            for (int side = 0; side < 2; ++side) {
+                const float gated = gates[side].process(x[side], rev[side]);
+                out[side] = d * x[side] + lowCuts[side].process(highCuts[side].process(w * gated));
+            }
+            ASSERT_EQ(outL[i], out[0]) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], out[1]) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_GT(loudest, 0.0f); // the synth layer sounds
 }
 
 } // namespace

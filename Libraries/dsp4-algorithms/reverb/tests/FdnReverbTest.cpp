@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <functional>
 #include <type_traits>
@@ -12,6 +13,7 @@
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "reverb/common/FdnConfigs.h"
 
 namespace {
@@ -483,6 +485,107 @@ TEST(FdnBase, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     // The level is taken as it comes: the fuzz's 100 dB is a wet gain of 1e5 on a wet signal below 2.
     fuzzControls<Ambient>("Ambient", setters(static_cast<Ambient*>(nullptr)), 2e5f);
     fuzzControls<Arena>("Arena", setters(static_cast<Arena*>(nullptr)), 2e5f);
+}
+
+
+// The stereo block against its steps written out, bit for bit, with the two inputs apart, for both
+// reverbs, from an early line, shelves and a tone of our own built from the record, and copies of the
+// network's line low-passes and absorption filters as it builds and sets them: once a block the input
+// and loop gains; per sample the inputs' mean, the six early taps through the early shelf, every
+// line's oldest sample read before any is written, each line's row of 0.25 times the Sylvester
+// Hadamard matrix of order 16 (rows in reverse order), the mean times the input gain joining it
+// through the line's absorption and low-pass, times the loop gain, into the line, the rows summed
+// through the late shelf, both sums at -3 dB through the tone; then the dry and wet gains of the
+// block on each side. The level, dwell and diffusion glide from their starts.
+TEST(FdnBase, TheBlockIsItsStepsWithTheInputsApart) {
+    std::array<std::array<float, fdn::kLines>, fdn::kLines> matrix{};
+    for (int j = 0; j < fdn::kLines; ++j) {
+        for (int k = 0; k < fdn::kLines; ++k) {
+            const int row = fdn::kLines - 1 - j;
+            const bool negative = std::bitset<4>(static_cast<unsigned>(row & k)).count() % 2 == 1;
+            matrix[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = negative ? -0.25f : 0.25f;
+        }
+    }
+    const auto check = [&](fdn::FdnBase& reverb, const fdn::FdnConfig& c, float decayHz, float toneHz,
+                           const char* name) {
+        reverb.setLevel(-6.0f, false);
+        reverb.setDwell(0.7f);
+        reverb.setDiffuse(0.5f);
+        reverb.setDecay(decayHz);
+        reverb.setTone(toneHz);
+        const float blockRate = kRate / static_cast<float>(kBlock);
+        const TimeConstantSec glide{0.02f};
+        SmoothedValue dry(1.0f, glide, blockRate), wet(c.wetLevelInit, glide, blockRate),
+            in(c.inputGainInit, glide, blockRate), loop(c.loopGainInit, glide, blockRate);
+        wet.setTarget(reverb.getWetTarget());
+        in.setTarget(reverb.getInputTarget());
+        loop.setTarget(reverb.getLoopTarget());
+        ConstFractDelay early(c.earlyTapMs.data(), c.earlyTapGain.data(), fdn::kEarlyTaps, c.earlyMaxMs,
+                              c.earlyFeedback, kRate);
+        ReverbShelf earlyShelf(c.earlyShelf[0], c.earlyShelf[1], c.earlyShelf[2], kRate);
+        ReverbShelf lateShelf(c.lateShelf[0], c.lateShelf[1], c.lateShelf[2], kRate);
+        OnePoleLpf tone = reverb.getTone();
+        std::vector<std::vector<float>> lines;
+        std::vector<OnePoleLpf> lowPasses;
+        std::vector<fdn::FdnDecayFilter> absorption;
+        std::array<int, fdn::kLines> read{}, write{};
+        for (int j = 0; j < fdn::kLines; ++j) {
+            lines.emplace_back(static_cast<std::size_t>(reverb.getLineLength(j)), 0.0f);
+            lowPasses.push_back(reverb.getLineLowpass(j));
+            absorption.push_back(reverb.getAbsorption(j));
+            write[static_cast<std::size_t>(j)] = reverb.getLineLength(j) - 1;
+        }
+        const float minus3Db = std::pow(10.0f, -3.0f / 20.0f);
+        constexpr int kBlocks = 60;
+        const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+        std::vector<float> l(total), r(total);
+        for (std::size_t n = 0; n < total; ++n) {
+            const bool playing = n % 8192 < 2048;
+            l[n] = playing ? 0.5f * std::sin(0.013f * static_cast<float>(n)) : 0.0f;
+            r[n] = playing ? 0.3f * std::sin(0.0021f * static_cast<float>(n) + 0.5f) : 0.0f;
+        }
+        std::vector<float> outL(kBlock), outR(kBlock), y(kBlock);
+        for (int b = 0; b < kBlocks; ++b) {
+            const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+            reverb.process(l.data() + at, r.data() + at, outL.data(), outR.data());
+            const float gIn = in.process(), gLoop = loop.process();
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                const float x = (l[at + i] + r[at + i]) * 0.5f;
+                const float e = earlyShelf.processSample(early.processSample(x));
+                std::array<float, fdn::kLines> oldest{};
+                for (std::size_t j = 0; j < oldest.size(); ++j) {
+                    oldest[j] = lines[j][static_cast<std::size_t>(read[j])];
+                }
+                float late = 0.0f;
+                for (std::size_t j = 0; j < oldest.size(); ++j) {
+                    float m = 0.0f;
+                    for (std::size_t k = 0; k < oldest.size(); ++k) {
+                        m += matrix[j][k] * oldest[k];
+                    }
+                    fdn::FdnDecayFilter& f = absorption[j];
+                    const float w = x * gIn + m;
+                    const float a = f.b0 * w + f.state;
+                    f.state = f.b1 * w - f.a1 * a;
+                    lines[j][static_cast<std::size_t>(write[j])] = lowPasses[j].process(a) * gLoop;
+                    const int length = static_cast<int>(lines[j].size());
+                    read[j] = read[j] + 1 == length ? 0 : read[j] + 1;
+                    write[j] = write[j] + 1 == length ? 0 : write[j] + 1;
+                    late += m;
+                }
+                y[i] = tone.process(minus3Db * lateShelf.processSample(late) + minus3Db * e);
+            }
+            const float d = dry.process(), g = wet.process();
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                ASSERT_EQ(outL[i], d * l[at + i] + g * y[i]) << name << " block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], d * r[at + i] + g * y[i]) << name << " block " << b << " sample " << i;
+            }
+        }
+        EXPECT_NE(y[0], 0.0f) << name;
+    };
+    Ambient ambient(kBlock, kRate);
+    check(ambient, fdn::ambientConfig(), 5000.0f, 4000.0f, "Ambient");
+    Arena arena(kBlock, kRate);
+    check(arena, fdn::arenaConfig(), 7000.0f, 3000.0f, "Arena");
 }
 
 } // namespace

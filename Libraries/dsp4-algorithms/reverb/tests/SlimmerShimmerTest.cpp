@@ -239,10 +239,10 @@ TEST(SlimmerShimmer, TheFiltersAndSweepsAreBuiltAtTheirValues) {
     }
 }
 
-// The block against a model built from copies of the reverb's own parts: the figure-of-eight tank,
-// (xa + xb)·0.707 into the shifter, and the swept re-writes: t = (rampA + 1)·38 + 1 read at ceil(t)
-// and ceil(t) - 1 behind the write position (all-pass weight ceil(t) - t) into the sample 79 behind,
-// and (rampB + 1)·45 + 1 into the sample 93 behind.
+// The block, bit for bit, against a model built from copies of the reverb's own parts: the
+// figure-of-eight tank, (xa + xb)·0.707 into the shifter, and the swept re-writes: t = (rampA + 1)·38
+// + 1 read at ceil(t) and ceil(t) - 1 behind the write position (all-pass weight ceil(t) - t) into the
+// sample 79 behind, and (rampB + 1)·45 + 1 into the sample 93 behind.
 TEST(SlimmerShimmer, TheTankStepIsItsFigureOfEightWithTheSweptReWrites) {
     SlimmerShimmer s(kBlock, kRate);
     s.setDecay(0.8f);
@@ -325,8 +325,8 @@ TEST(SlimmerShimmer, TheTankStepIsItsFigureOfEightWithTheSweptReWrites) {
             rewrite(lineB, rampB.process(), 45.0f, 93, stateB);
             const float left = dry * inL[k] + wet * highPassL.processSample(a);
             const float right = dry * inR[k] + wet * highPassR.processSample(b);
-            ASSERT_NEAR(outL[k], left, 1e-6f + 1e-5f * std::fabs(left)) << "block " << block << ", sample " << k;
-            ASSERT_NEAR(outR[k], right, 1e-6f + 1e-5f * std::fabs(right)) << "block " << block << ", sample " << k;
+            ASSERT_EQ(outL[k], left) << "block " << block << ", sample " << k;
+            ASSERT_EQ(outR[k], right) << "block " << block << ", sample " << k;
         }
         shelf.process(shifted.data(), shifted.data() + kBlock, shifted.data());
     }

@@ -464,12 +464,13 @@ TEST(SpringReverb, TheChirpLoopRecirculatesAt0873PerPassEveryLinePlusOneBlock) {
     }
 }
 
-// A block rebuilt from copies of the network's own stages, as built and set, with inputs apart on
-// both lines: (inL + inR) x the dwell scale into the input peak; the early line; 0.015 x the peak's
-// output into the combs, their four all-passes and shelf 1; the peak's output through the four input
-// sections (b0, b1, b2, a1, a2 below), plus 0.873 x the chirp line's previous block through the
-// dispersion sections, into the chirp line; pair A (0.98855 early, 0.794328 late), pair B (0.501187
-// chirp, 0.98855 the running sum), shelf 2 and the tone low-pass; dry x input + wet x that on each side.
+// A block rebuilt, bit for bit, from copies of the network's own stages, as built and set, with
+// inputs apart on both lines: (inL + inR) x the dwell scale into the input peak; the early line;
+// 0.015 x the peak's output into the combs, their four all-passes and shelf 1; the peak's output
+// through the four input sections (b0, b1, b2, a1, a2 below), plus 0.873 x the chirp line's
+// previous block through the dispersion sections, into the chirp line; pair A (0.98855 early,
+// 0.794328 late), pair B (0.501187 chirp, 0.98855 the running sum), shelf 2 and the tone low-pass;
+// dry x input + wet x that on each side.
 template <typename Spring, typename Process>
 void expectTheBlockOfItsStages(Spring& spring, float dwellScale, float dry, float wet, Process process,
                                const char* what) {
@@ -527,8 +528,8 @@ void expectTheBlockOfItsStages(Spring& spring, float dwellScale, float dry, floa
         for (int i = 0; i < kBlock; ++i) {
             const float reverbed = tone.process(late[i]);
             const float wantL = dry * inL[at + i] + wet * reverbed, wantR = dry * inR[at + i] + wet * reverbed;
-            ASSERT_NEAR(outL[i], wantL, 1e-6f + 1e-4f * std::fabs(wantL)) << what << ", left, sample " << at + i;
-            ASSERT_NEAR(outR[i], wantR, 1e-6f + 1e-4f * std::fabs(wantR)) << what << ", right, sample " << at + i;
+            ASSERT_EQ(outL[i], wantL) << what << ", left, sample " << at + i;
+            ASSERT_EQ(outR[i], wantR) << what << ", right, sample " << at + i;
         }
     }
     EXPECT_GT(chirpPeak, 1e-3) << what << ": the chirp loop is heard";

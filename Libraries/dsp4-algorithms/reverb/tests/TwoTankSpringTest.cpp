@@ -10,12 +10,16 @@
 
 #include "dsp4-math/AllpassDiffuserChain.h"
 #include "dsp4-math/BqPeak2.h"
+#include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SmoothedPair.h"
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
 #include "reverb/common/FixedSampleDelay.h"
 #include "reverb/common/ReverbParts.h"
 #include "reverb/common/SectionCascade.h"
+#include "reverb/common/SpringTank.h"
+#include "tables/TwoTankSpringConfigs.h"
 #include "ReverbChecks.h"
 
 // The wet level takes the value and the flag, the other knobs the value alone.
@@ -609,6 +613,82 @@ TEST(TwoTankSpring, EverySettingKeepsTheTanksStableAndProcessAllocatesNothing) {
     EXPECT_TRUE(run.finite);
     EXPECT_LT(run.peak, 16.0f);
     EXPECT_EQ(run.allocations, 0u);
+}
+
+
+// The block against its steps written out, bit for bit, with the two inputs apart, from copies of the
+// spring's own stages as built and set (and tank delays of our own): the inputs' sum times 0.707
+// through the four input sections in turn; the combs' input; tank 1's input from its own and tank 2's
+// last block (0.02 and the cross-feed) over the equalised input, through its cascade, its three
+// all-passes, its 932-sample delay and its low-pass; tank 2's from 0.99 of tank 1's new block and 0.04
+// of its own last one, through its own stages and 1413 samples; the combs, their all-passes and shelf
+// 1; the tank pair, the late pair, shelf 2 and the tone; each side's output mixer of its dry input and
+// that. The levels glide and the dwell sets the cross-feed.
+TEST(TwoTankSpring, TheBlockIsItsStepsWithTheInputsApart) {
+    AcdSpring65New spring(kBlock, kRate);
+    spring.setWetLvl(0.8f, false);
+    spring.setLevelDb(-6.0f, false);
+    spring.setDecay(0.6f);
+    spring.setDwell(0.7f);
+    spring.setTone(0.5f);
+    BqPeak2 eq[4] = {spring.getInputEq(1), spring.getInputEq(2), spring.getInputEq(3), spring.getInputEq(4)};
+    SpringAllpassCascade cascades[2] = {spring.getCascade(1), spring.getCascade(2)};
+    AllpassDiffuserChain tankAllpasses[2] = {spring.getTankAllpasses(1), spring.getTankAllpasses(2)};
+    FixedSampleDelay delays[2] = {FixedSampleDelay(932), FixedSampleDelay(1413)};
+    OnePoleLpf tankLowpasses[2] = {spring.getTankLowpass(1), spring.getTankLowpass(2)};
+    DampedDelayArray combs = spring.getCombs();
+    AllpassDiffuserChain allpasses = spring.getAllpasses();
+    ReverbShelf shelf1 = spring.getShelf(1), shelf2 = spring.getShelf(2);
+    OnePoleLpf tone = spring.getTone();
+    SmoothedPair tanks = spring.getTankMixer(), mix = spring.getLateMixer();
+    SmoothedPair outMix[2] = {spring.getOutMixer(0), spring.getOutMixer(1)};
+    const float crossFeed = spring.getCrossFeed(), combInGain = tables::kTwoTankSpringConfig.combInGain;
+    constexpr int kBlocks = 120;
+    std::vector<float> tank1(kBlock, 0.0f), tank2(kBlock, 0.0f), work(kBlock), work2(kBlock), combIn(kBlock),
+        eqOut(kBlock), late(kBlock), l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), wantL(kBlock), wantR(kBlock);
+    for (int b = 0; b < kBlocks; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
+            const bool playing = n % 3000 < 1000;
+            l[static_cast<std::size_t>(i)] = playing ? 0.5f * std::sin(0.021f * static_cast<float>(n)) : 0.0f;
+            r[static_cast<std::size_t>(i)] = playing ? 0.3f * std::sin(0.0057f * static_cast<float>(n) + 1.0f) : 0.0f;
+        }
+        spring.process(l.data(), r.data(), outL.data(), outR.data(), kBlock);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            float x = (l[i] + r[i]) * 0.707f;
+            for (BqPeak2& section : eq) {
+                x = section.processSample(x);
+            }
+            eqOut[i] = x;
+            combIn[i] = combInGain * x;
+            work[i] = 0.02f * tank1[i] + x + crossFeed * tank2[i];
+        }
+        cascades[0].process(work.data(), work.data() + kBlock, work.data());
+        reverb_parts::runChainRuns(tankAllpasses[0], work.data(), kBlock);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            tank1[i] = tankLowpasses[0].process(delays[0].process(work[i]));
+            work2[i] = 0.99f * tank1[i] + 0.04f * tank2[i];
+        }
+        cascades[1].process(work2.data(), work2.data() + kBlock, work2.data());
+        reverb_parts::runChainRuns(tankAllpasses[1], work2.data(), kBlock);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            tank2[i] = tankLowpasses[1].process(delays[1].process(work2[i]));
+        }
+        combs.process(combIn.data(), combIn.data() + kBlock, late.data());
+        reverb_parts::runChainRuns(allpasses, late.data(), kBlock);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float shelved = shelf1.processSample(late[i]) * 1.0f;
+            tanks.advance();
+            const float both = tanks.getA() * tank1[i] + tanks.getB() * tank2[i];
+            mix.advance();
+            late[i] = tone.process(shelf2.processSample(mix.getA() * both + mix.getB() * shelved) * 1.0f);
+        }
+        outMix[0].mix(l.data(), l.data() + kBlock, late.data(), wantL.data());
+        outMix[1].mix(r.data(), r.data() + kBlock, late.data(), wantR.data());
+        ASSERT_EQ(outL, wantL) << "block " << b;
+        ASSERT_EQ(outR, wantR) << "block " << b;
+    }
+    EXPECT_NE(tank2[0], 0.0f); // the second tank sounds
 }
 
 } // namespace

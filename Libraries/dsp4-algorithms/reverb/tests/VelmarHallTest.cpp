@@ -542,8 +542,9 @@ TEST(VelmarHall, TheNewerBaseTakesItsCutoffsInHzInTheRecordsRanges) {
     }
 }
 
-// A block rebuilt from copies of the network's own stages, as built and set: the mean of two
-// different inputs into the early line and its shelf; dwell x the record's comb input gain into
+// A block rebuilt, bit for bit, from copies of the network's own stages, as built and set: the mean
+// of two different inputs into the early line and its shelf; dwell x the record's comb input gain
+// (as the network holds it) into
 // each bank of combs, its four all-passes and its late shelf; the early and late shares of the
 // record (0.999 and 0.999, the small room's late 0.7, the small modulated hall's early 0.55); the
 // output gain 1 and the tone low-pass; then dry x input + wet x reverb on each side.
@@ -585,7 +586,7 @@ void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax,
         for (int side = 0; side < 2; ++side) {
             std::vector<float> combIn(kBlock);
             for (int i = 0; i < kBlock; ++i) {
-                combIn[i] = dwell * combInGain * mono[i];
+                combIn[i] = (side == 0 ? reverb.getCombInputGainLeft() : reverb.getCombInputGainRight()) * mono[i];
             }
             combs[side].process(combIn.data(), late.data(), kBlock);
             for (int n = 0; n < allpasses[side].size(); ++n) {
@@ -598,7 +599,7 @@ void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax,
                 const float reverbed = tones[side].process((erShare * earlyOut[i] + lateShare * late[i]) * kOutGain);
                 const float want = dry * in[i] + wet * reverbed;
                 peak = std::max(peak, std::fabs(static_cast<double>(wet * late[i])));
-                ASSERT_NEAR(out[i], want, 1e-6f + 1e-4f * std::fabs(want))
+                ASSERT_EQ(out[i], want)
                     << what << (side == 0 ? ", left" : ", right") << ", sample " << at + i;
             }
         }

@@ -14,6 +14,13 @@
 #include "reverb/VelmarSmallHall/VelmarSmallModulatedHall.h"
 #include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
 #include "ReverbChecks.h"
+#include "common/ChorusSine.h"
+#include "dsp4-math/AllpassDiffuserChain.h"
+#include "dsp4-math/CombFilterBank.h"
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
 
 namespace {
 
@@ -431,6 +438,83 @@ TEST(VelmarModulatedHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNo
         EXPECT_TRUE(noise.finite);
         EXPECT_LT(noise.peak, 16.0f);
         EXPECT_EQ(noise.allocations, 0u);
+    }
+}
+
+
+// A block rebuilt, bit for bit, from a chorus built and set as the hall builds and sets its own and
+// copies of the network's other stages, with the two inputs apart: the mean of the inputs into the
+// early line and its shelf; the mean less its 20 Hz-and-up low-cut lag, times three times each side's
+// comb input gain, into the chorus; each side's chorus output into its combs, its four all-passes and
+// its late shelf; the record's early and late shares, the tone low-pass, and dry x input + wet x
+// reverb on each side. The low cut is raised from its rest first.
+TEST(VelmarModulatedHall, ABlockIsItsStagesInTurnWithTheChorusAndLowCut) {
+    for (const tables::VelmarReverbConfig* config :
+         {&tables::kVelmarLargeModulatedHallConfig, &tables::kVelmarSmallModulatedHallConfig}) {
+        rvb::VelmarModulatedReverb reverb(*config, kBlock, kRate);
+        reverb.setDwell(0.3f);
+        reverb.setLevelDb(-6.0f, true);
+        reverb.setWetLevelDb(-3.0f, 1);
+        reverb.setTone(0.4f);
+        reverb.setLowCut(0.3f);
+        const float dry = std::pow(10.0f, -6.0f / 20.0f), wet = std::pow(10.0f, -3.0f / 20.0f);
+        ChorusSine chorus(kBlock, kRate);
+        chorus.setDelay(0.25f, true);
+        chorus.setDepth(0.35f, true);
+        chorus.setRate(0.8f, true);
+        OnePoleLag lowCut = reverb.getLowCut();
+        ConstFractDelay early = reverb.getEarlyLine();
+        ReverbShelf earlyShelf = reverb.getEarlyShelf();
+        CombFilterBank combs[2] = {reverb.getCombs(true), reverb.getCombs(false)};
+        AllpassDiffuserChain allpasses[2] = {reverb.getAllpasses(true), reverb.getAllpasses(false)};
+        ReverbShelf lateShelves[2] = {reverb.getLateShelf(true), reverb.getLateShelf(false)};
+        OnePoleLpf tones[2] = {reverb.getToneFilter(true), reverb.getToneFilter(false)};
+        const float gains[2] = {reverb.getChorusInputGainLeft(), reverb.getChorusInputGainRight()};
+        const float erShares[2] = {config->erGainL, config->erGainR};
+        const float lateShares[2] = {config->lateGainL, config->lateGainR};
+        constexpr int kBlocks = 60;
+        std::vector<float> inL(kBlocks * kBlock), inR(inL.size());
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            inL[i] = reverbtest::noiseAt(static_cast<int>(i));
+            inR[i] = 0.6f * std::sin(0.013f * static_cast<float>(i)) + (i % 997 == 0 ? 0.8f : 0.0f);
+        }
+        std::vector<float> mono(kBlock), aux(kBlock), earlyOut(kBlock), outL(kBlock), outR(kBlock);
+        std::vector<float> chorusIn[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+        std::vector<float> chorusOut[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+        std::vector<float> late(kBlock);
+        double peak = 0.0;
+        for (std::size_t at = 0; at < inL.size(); at += kBlock) {
+            reverb.process(&inL[at], &inR[at], outL.data(), outR.data(), kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                mono[static_cast<std::size_t>(i)] = (inL[at + i] + inR[at + i]) * 0.5f;
+            }
+            early.process(mono.data(), mono.data() + kBlock, aux.data());
+            earlyShelf.process(aux.data(), earlyOut.data(), 1.0f, kBlock);
+            for (std::size_t i = 0; i < mono.size(); ++i) {
+                const float high = mono[i] - lowCut.process(mono[i]);
+                chorusIn[0][i] = gains[0] * high;
+                chorusIn[1][i] = gains[1] * high;
+            }
+            chorus.process(chorusIn[0].data(), chorusIn[1].data(), chorusOut[0].data(), chorusOut[1].data());
+            for (int side = 0; side < 2; ++side) {
+                combs[side].process(chorusOut[side].data(), late.data(), kBlock);
+                for (int n = 0; n < allpasses[side].size(); ++n) {
+                    allpasses[side].processElement(n, late.data(), late.data(), kBlock);
+                }
+                lateShelves[side].process(late.data(), late.data(), 1.0f, kBlock);
+                const float* in = side == 0 ? &inL[at] : &inR[at];
+                const std::vector<float>& out = side == 0 ? outL : outR;
+                for (int i = 0; i < kBlock; ++i) {
+                    const float reverbed = tones[side].process(
+                        (erShares[side] * earlyOut[static_cast<std::size_t>(i)] + lateShares[side] * late[static_cast<std::size_t>(i)]) *
+                        config->outGain);
+                    peak = std::max(peak, std::fabs(static_cast<double>(wet * late[static_cast<std::size_t>(i)])));
+                    ASSERT_EQ(out[static_cast<std::size_t>(i)], dry * in[i] + wet * reverbed)
+                        << (side == 0 ? "left" : "right") << ", sample " << at + static_cast<std::size_t>(i);
+                }
+            }
+        }
+        EXPECT_GT(peak, 1e-4) << "the late signal is heard";
     }
 }
 

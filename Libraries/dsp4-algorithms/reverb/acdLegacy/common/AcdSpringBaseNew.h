@@ -84,6 +84,8 @@ public:
     const AllpassDiffuserChain& getTankAllpasses(int tank) const { return tank == 1 ? tankAllpass1_ : tankAllpass2_; }
     const AllpassDiffuserChain& getAllpasses() const { return allpasses_; }
     const ReverbShelf& getShelf(int n) const { return n == 1 ? shelf1_ : shelf2_; }
+    const SpringAllpassCascade& getCascade(int tank) const { return tank == 1 ? cascade1_ : cascade2_; }
+    const DampedDelayArray& getCombs() const { return combs_; }
 
 private:
     // Gives the output mixers the stored levels as the flag says.
