@@ -842,50 +842,68 @@ TEST(Tremolo, TheBiasTremolosBlockIsItsStepsWhileItsControlsGlide) {
 }
 
 // The harmonic tremolo's shape and intensity glide once a block too (2 x the block size Hz), from 0
-// like its rate: in voicing 1 (no LFO delay) the output is the band split under an LFO twin whose
-// balance, shape mix and amplitude take one step of those glides a block.
+// like its rate: the output is the band split of the mono sum of two inputs apart, under an LFO twin
+// whose balance, shape mix and amplitude take one step of those glides a block. In voicing 1 both
+// bands follow the LFO; in voicing 0 the high band follows it through the LFO delay, whose tap moves
+// to 5 + 5 r ms each block.
 TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
     constexpr int kBlock = 64;
-    TremoloHarmonic harmonic(kBlock, kRate);
-    harmonic.setMode(1.0f, true);
-    harmonic.setRate(4.0f, false);
-    harmonic.setIntensity(0.8f, false);
-    harmonic.setLfoShape(0.6f, false);
-    SmoothedValue rate(0.0f, 2.0f * kBlock, kRate), position(0.0f, 2.0f * kBlock, kRate),
-        shape(0.0f, 2.0f * kBlock, kRate), intensity(0.0f, 2.0f * kBlock, kRate);
-    rate.setTarget(4.0f);
-    position.setTarget((4.0f - 1.75f) / 6.75f);
-    shape.setTarget(0.3f * 0.6f + 0.5f);
-    intensity.setTarget(0.8f * 0.5f);
-    LfoQuad lfo(kRate);
-    lfo.setPhaseSpread(0.0f); // the modulator at -45 degrees
-    OnePoleLag dcTracker(11.0f, kRate, 0.0f);
-    OnePoleLpf low189(189.0f, kRate);
-    OnePoleLag lag916(916.0f, kRate, 0.0f);
-    std::vector<float> in(kBlock), out(kBlock);
-    for (int b = 0; b < 40; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const int n = b * kBlock + i;
-            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n);
+    for (const float voicing : {1.0f, 0.0f}) {
+        SCOPED_TRACE(voicing);
+        const bool first = voicing == 0.0f;
+        TremoloHarmonic harmonic(kBlock, kRate);
+        harmonic.setMode(voicing, true);
+        harmonic.setRate(4.0f, false);
+        harmonic.setIntensity(0.8f, false);
+        harmonic.setLfoShape(0.6f, false);
+        SmoothedValue rate(0.0f, 2.0f * kBlock, kRate), position(0.0f, 2.0f * kBlock, kRate),
+            shape(0.0f, 2.0f * kBlock, kRate), intensity(0.0f, 2.0f * kBlock, kRate);
+        rate.setTarget(4.0f);
+        position.setTarget((4.0f - 1.75f) / 6.75f);
+        shape.setTarget(0.3f * 0.6f + 0.5f);
+        intensity.setTarget(0.8f * 0.5f);
+        LfoQuad lfo(kRate);
+        lfo.setPhaseSpread(0.0f); // the modulator at -45 degrees
+        OnePoleLag dcTracker(11.0f, kRate, 0.0f);
+        OnePoleLpf low189(189.0f, kRate), low170(170.0f, kRate), low80(80.0f, kRate);
+        OnePoleLag lag916(916.0f, kRate, 0.0f), lag760(760.0f, kRate, 0.0f);
+        ConstFractDelay lfoDelay({5.0f}, {1.0f}, 50.0f, 0.0f, kRate);
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 40; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n);
+                inR[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.097f * n + 1.0f) + 0.1f;
+            }
+            harmonic.process(inL.data(), inR.data(), outL.data(), outR.data());
+            lfo.setFreq(rate.process());
+            const float r = position.process();
+            const float balance = shape.process();
+            lfo.setBalance(balance);
+            lfo.setShape(1.0f - balance);
+            lfo.setAmplitude(intensity.process());
+            const float lowGain = first ? 1.0f - 0.511f * r : 1.0f - 0.6f * r;
+            const float highGain = first ? 0.55f - 0.11f * r : 0.99f - 0.59f * r;
+            if (first) {
+                lfoDelay.setTapDelay(5.0f + 5.0f * r, 0, kRate);
+            }
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                const float x = (inL[i] + inR[i]) * 0.5f;
+                const float h = x - dcTracker.process(x);
+                const float o = lfo.process();
+                const float w = lfoDelay.processSample(o);
+                const float expected =
+                    first ? ((0.5f - highGain * w) * (h - lag760.process(h) + low80.process(h)) +
+                             (0.5f + lowGain * o) * low170.process(h)) *
+                                2.018f
+                          : ((0.5f - highGain * o) * (h - lag916.process(h)) + (0.5f + lowGain * o) * low189.process(h)) *
+                                2.7662f;
+                ASSERT_EQ(outL[i], expected) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], expected) << "block " << b << " sample " << i;
+            }
         }
-        harmonic.process(in.data(), in.data(), out.data(), out.data());
-        lfo.setFreq(rate.process());
-        const float r = position.process();
-        const float balance = shape.process();
-        lfo.setBalance(balance);
-        lfo.setShape(1.0f - balance);
-        lfo.setAmplitude(intensity.process());
-        const float lowGain = 1.0f - 0.6f * r;
-        const float highGain = 0.99f - 0.59f * r;
-        for (int i = 0; i < kBlock; ++i) {
-            const float x = in[static_cast<std::size_t>(i)];
-            const float h = x - dcTracker.process(x);
-            const float o = lfo.process();
-            const float expected = ((0.5f - highGain * o) * (h - lag916.process(h)) + (0.5f + lowGain * o) * low189.process(h)) * 2.7662f;
-            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected) << "block " << b << " sample " << i;
-        }
+        EXPECT_LT(intensity.getCurrent(), 0.39f); // still on its way after 40 blocks
     }
-    EXPECT_LT(intensity.getCurrent(), 0.39f); // still on its way after 40 blocks
 }
 
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
