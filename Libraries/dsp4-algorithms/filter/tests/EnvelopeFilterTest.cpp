@@ -574,7 +574,7 @@ TEST(EcFilter, TheFilterStepsOnTheEmphasisedSignalAndTheLevelMixesItWithTheDryIn
                 low = f * band + low;
                 const float picked = type == 1 ? band : (type == 2 ? high : low);
                 const float expected = (1.0f - g) * x + g * picked;
-                ASSERT_NEAR(filter.processSample(x), expected, 1e-6f + 1e-5f * std::fabs(expected))
+                ASSERT_EQ(filter.processSample(x), expected)
                     << "type " << type << (afterReset ? ", after reset" : "") << ", sample " << i;
             }
         }
@@ -874,7 +874,7 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
         mainBell.process(&y, &y + 1, &y);
         highBell.process(&y, &y + 1, &y);
         const float expected = highPass.process(y) * level;
-        ASSERT_NEAR(wah.process(x), expected, 1e-5f * (1.0f + std::fabs(expected))) << (asBuilt ? "as built, " : "") << i;
+        ASSERT_EQ(wah.process(x), expected) << (asBuilt ? "as built, " : "") << i;
     }
     }
 }
