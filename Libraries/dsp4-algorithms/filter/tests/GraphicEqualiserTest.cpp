@@ -473,6 +473,61 @@ TEST(TenBandEQ, TheBlockIsItsSectionsInSeriesAtTheirGlidingGains) {
     }
 }
 
+// A seven-band channel's block, bit for bit, for both voicings' tables, while every band and the
+// overall gain glide (3.2 ms at the block rate, from 1): each band's amplitude 10^(0.025 g) steps
+// into its section (six proportional-Q peaks, then the high shelf), the overall factor 10^(0.05 g)
+// steps, the peaks and then the shelf run in series over the block, and each sample is scaled.
+TEST(GraphicEQ7, TheBlockIsItsSectionsInSeriesAtTheirGlidingAmplitudes) {
+    for (const GraphicEQ7::BandTable* table : {&BVBassGraphicEQ7::kBands, &BVGraphicEQ7Wide::kBands}) {
+        GraphicEQ7 eq(kBlock, kRate, *table, 15.0f);
+        const float blockRate = kRate / static_cast<float>(kBlock);
+        std::vector<BqPeakProportionalQDouble> peaks;
+        std::vector<SmoothedValue> amplitudes;
+        const float dbs[GraphicEQ7::kBands] = {6.0f, -8.0f, 4.5f, -3.0f, 9.0f, -10.0f, 5.0f};
+        for (int band = 0; band < GraphicEQ7::kBands; ++band) {
+            const GraphicEQ7::Band& row = (*table)[static_cast<std::size_t>(band)];
+            if (band < GraphicEQ7::kBands - 1) {
+                peaks.emplace_back(row.gainDb, row.frequencyHz, row.q, kRate);
+            }
+            const float db = std::clamp(dbs[band], -row.limitDb, row.limitDb);
+            using Setter = void (GraphicEQ7::*)(float, bool);
+            const Setter setters[] = {&GraphicEQ7::setBand1, &GraphicEQ7::setBand2, &GraphicEQ7::setBand3, &GraphicEQ7::setBand4,
+                                      &GraphicEQ7::setBand5, &GraphicEQ7::setBand6, &GraphicEQ7::setBand7};
+            (eq.*setters[band])(db, false);
+            amplitudes.emplace_back(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+            amplitudes.back().setTarget(std::pow(10.0f, 0.025f * db));
+        }
+        const GraphicEQ7::Band& top = (*table)[GraphicEQ7::kBands - 1];
+        BqHighShelfDouble shelf(top.gainDb, top.frequencyHz, top.q, kRate);
+        eq.setGain(-7.0f, false);
+        SmoothedValue overall(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+        overall.setTarget(std::pow(10.0f, 0.05f * -7.0f));
+        std::vector<float> block(kBlock), out(kBlock), expected(kBlock);
+        std::uint32_t seed = 4;
+        for (int b = 0; b < 60; ++b) {
+            for (float& v : block) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            }
+            expected = block;
+            eq.process(block.data(), block.data() + kBlock, out.data());
+            for (std::size_t band = 0; band < peaks.size(); ++band) {
+                peaks[band].setGainLinear(amplitudes[band].process());
+            }
+            shelf.setGainLinear(amplitudes.back().process());
+            const float g = overall.process();
+            for (BqPeakProportionalQDouble& peak : peaks) {
+                peak.process(expected.data(), expected.data() + kBlock, expected.data());
+            }
+            shelf.process(expected.data(), expected.data() + kBlock, expected.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)] * g)
+                    << "block " << b << ", sample " << i;
+            }
+        }
+    }
+}
+
 // A seven-band channel given an input and an output filters the input in place and writes the
 // scaled result to the output.
 TEST(GraphicEQ7, AChannelFiltersItsInputInPlaceAndScalesIntoTheOutput) {
