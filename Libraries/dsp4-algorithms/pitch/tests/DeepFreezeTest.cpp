@@ -11,7 +11,9 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/DelayRing.h"
 #include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/DeepFreeze/DeepFreeze.h"
 #include "pitch/Freeze/Freeze.h"
@@ -223,6 +225,81 @@ TEST(DeepFreeze, TheStandardPathsAreTheEngineTimesTheGateAndTheFade) {
     bank.clearHeld();
     phase(4410, 440.0, true, 0, true, true, false);
     EXPECT_EQ(releases, 1);
+}
+
+// The automatic mode against an engine of its own and copies of its onset detectors, quarter-second
+// ring and ramps C and D, bit for bit, with a glide and without: per sample the swell C and the fade
+// D step and read through "t20", the ring gives the input of a quarter second ago; with a glide a
+// delayed onset re-captures gliding, without one a live onset releases the held bands and a delayed
+// one fixes them again; C and D turn at their ends, a silent fade clears the held levels each 32nd
+// sample, and the output is the engine's sum times D times C.
+TEST(DeepFreeze, TheAutomaticPathIsItsStepsOverItsOwnStages) {
+    const StandardTaper t20("t20");
+    for (const float glide : {0.5f, 0.0f}) {
+        SCOPED_TRACE(glide);
+        const bool instant = glide <= 0.001f;
+        DeepFreeze freeze = makeFreeze(2);
+        freeze.setAttackTime(0.3f);
+        freeze.setDecayTime(0.5f);
+        freeze.setGlissTime(glide);
+        ComplexFilterBank bank(kBlock, kRate, 8.0f, 4.0f, 5000.0f);
+        bank.setHoldEnabled(true);
+        bank.setDecayMode(false);
+        bank.setDecayFactor(0.5f);
+        bank.setOutputBank(freeze.getGlideSec());
+        bank.setTranspose(0);
+        OnsetDetector delayedOnsets = freeze.getDelayedOnsets();
+        OnsetDetector liveOnsets = freeze.getLiveOnsets();
+        DelayRing ring(static_cast<int>(0.25f * kRate), 1);
+        LinearRamp swell = freeze.getEnvelopeC();
+        LinearRamp fade = freeze.getFadeD();
+        bool cRising = false, dRising = true, waiting = false, recapturing = false;
+        int settling = 0, onsets = 0;
+        for (int n = 0; n < 6 * 22050; ++n) {
+            const int note = (n / 22050) % 3; // a note, a second one, silence, in turn
+            const float x = note == 2 ? 0.0f : (note == 0 ? 0.5f * sine(n, 220.0) : 0.4f * sine(n, 330.0));
+            const float y = freeze.process(x);
+            const float a = t20.calc(swell.step(cRising));
+            const float c = t20.calc(fade.step(dRising));
+            const float delayed = ring.step(x);
+            const bool live = liveOnsets.process(x);
+            const bool late = delayedOnsets.process(delayed);
+            if (live && !recapturing && instant) {
+                bank.setHoldFixed(false, false);
+                waiting = false;
+                recapturing = true;
+                cRising = false;
+            }
+            if (late) {
+                ++onsets;
+                if (instant) {
+                    bank.setHoldFixed(true, true);
+                } else {
+                    bank.capture(true);
+                    waiting = false;
+                    recapturing = true;
+                    cRising = false;
+                }
+            }
+            if (a <= 0.001f) {
+                recapturing = false;
+                cRising = true;
+                dRising = true;
+                waiting = false;
+            }
+            if (a >= 0.99f && !waiting) {
+                dRising = false;
+                waiting = true;
+            }
+            if (c <= 0.001f && !recapturing && ++settling >= 32) {
+                settling = 0;
+                waiting = false;
+                bank.clearHeld();
+            }
+            ASSERT_EQ(y, bank.processDeepFreeze(x) * c * a) << n;
+        }
+        EXPECT_GT(onsets, 1);
+    }
 }
 
 TEST(DeepFreeze, TheGateIsALinearRampHeardThroughT20) {
