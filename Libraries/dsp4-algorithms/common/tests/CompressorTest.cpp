@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dynamicRange/Compressor/Compressor.h"
 
 namespace {
@@ -181,6 +182,41 @@ TEST(Compressor, AttackAndReleaseFiltersSitAtOneOverTwoPiT) {
         const float x = burst(i);
         ASSERT_NEAR(set.processAtTarget(x), bySetters(x), 1e-6f) << "setters, sample " << i;
         ASSERT_NEAR(preset.processAtTarget(x), byPreset(x), 1e-6f) << "preset, sample " << i;
+    }
+}
+
+// One sample, bit for bit, while the threshold and the make-up glide (8 ms, a step a sample, from
+// their built 0): the 1 kHz detector low-pass, the level held at the stepped threshold, the attack
+// and release one-poles both set to the larger, and the stepped make-up times (T / env + k) times
+// the normaliser times the sample, in that order. Later the threshold moves again.
+TEST(Compressor, EachSampleIsItsStepsWhileTheThresholdAndMakeupGlide) {
+    Compressor compressor(512, kRate);
+    compressor.setRatio(4.0f);
+    compressor.setAttackTime(0.002f);
+    compressor.setReleaseTime(0.2f);
+    compressor.setThresholdDB(-20.0f, 0);
+    compressor.setMakeupGainDb(6.0f, 0);
+    const float k = compressor.activeSettings().ratioCoefficient;
+    const float normaliser = compressor.activeSettings().multiplier;
+    OnePoleLpf pre(1000.0f, kRate);
+    OnePoleLpf attack(1.0f / (6.28318530717958647692f * 0.002f), kRate);
+    OnePoleLpf release(1.0f / (6.28318530717958647692f * 0.2f), kRate);
+    SmoothedValue threshold(0.0f, TimeConstantSec{0.008f}, kRate);
+    SmoothedValue makeup(0.0f, TimeConstantSec{0.008f}, kRate);
+    threshold.setTarget(compressor.activeSettings().threshold);
+    makeup.setTarget(compressor.activeSettings().makeup);
+    for (int i = 0; i < 4000; ++i) {
+        if (i == 2000) {
+            compressor.setThresholdDB(-35.0f, 0);
+            threshold.setTarget(compressor.activeSettings().threshold);
+        }
+        const float x = (i < 1500 ? 0.8f : 0.05f) * std::sin(0.03f * static_cast<float>(i));
+        const float t = threshold.process();
+        const float h = std::max(t, std::fabs(pre.process(x)));
+        const float env = std::max(attack.process(h), release.process(h));
+        attack.setState(env);
+        release.setState(env);
+        ASSERT_EQ(compressor.process(x), makeup.process() * (t / env + k) * normaliser * x) << "sample " << i;
     }
 }
 

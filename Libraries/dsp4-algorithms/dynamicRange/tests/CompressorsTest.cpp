@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,17 +71,22 @@ TEST(CompressorSoftKnee, SettledGainFollowsTheSoftKneeCurve) {
 // product; the state moves by the attack or the release share; its linear gain 10^(state / 20) in
 // double, stored as float; then the wet blend and the make-up. Noise sweeping from under the knee
 // to far above it, at two knees.
+// With the dry/wet and make-up set gliding, both step once a block from their built 1 and hold
+// for the block's samples.
 TEST(CompressorSoftKnee, TheGainComputerAndDetectorKeepTheirRoundings) {
-    for (const float knee : {6.0f, 10.0f}) {
+    for (const auto& [knee, immediate] : {std::pair{6.0f, true}, std::pair{10.0f, false}}) {
         const float t = -18.0f, ratio = 3.0f, fs = kRate;
         CompressorSoftKnee compressor(kBlock, fs, 0.003f, 0.05f, t, ratio, knee);
-        compressor.setDryWet(0.6f, true);
-        compressor.setMakeupGainDB(4.0f, true);
+        compressor.setDryWet(0.6f, immediate);
+        compressor.setMakeupGainDB(4.0f, immediate);
+        SmoothedValue wetGlide(immediate ? 0.6f : 1.0f, TimeConstantSec{1.0f}, fs / kBlock);
+        SmoothedValue makeupGlide(immediate ? std::pow(10.0f, 4.0f / 20.0f) : 1.0f, TimeConstantSec{1.0f}, fs / kBlock);
+        wetGlide.setTarget(0.6f, false);
+        makeupGlide.setTarget(std::pow(10.0f, 4.0f / 20.0f), false);
         const auto share = [&](float seconds) {
             return 1.0f - std::exp(-1.0f / (static_cast<float>(static_cast<double>(seconds) / 2.2) * fs));
         };
         const float attack = share(0.003f), release = share(0.05f);
-        const float wet = 0.6f, makeup = std::pow(10.0f, 4.0f / 20.0f);
         float state = 0.0f;
         unsigned seed = 5;
         std::vector<float> block(kBlock);
@@ -92,6 +98,8 @@ TEST(CompressorSoftKnee, TheGainComputerAndDetectorKeepTheirRoundings) {
             }
             const std::vector<float> in = block;
             compressor.process(block.data());
+            const float wet = wetGlide.process();
+            const float makeup = makeupGlide.process();
             for (int i = 0; i < kBlock; ++i) {
                 const float x = in[static_cast<std::size_t>(i)];
                 const auto level = static_cast<float>(20.0 * static_cast<double>(std::log10(std::fabs(x))));

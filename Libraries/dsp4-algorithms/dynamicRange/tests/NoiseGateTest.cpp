@@ -168,7 +168,7 @@ TEST(NoiseGateCore, AKeyFarAboveTheThresholdInEveryBandPassesTheSignal) {
 // process runs the splitters and followers in vector lanes: bit for bit the plain loop's samples,
 // states and gains, over settings that keep the gate open, closing and off, with loud, quiet and
 // non-finite keys, in blocks of several lengths (key, input and output one buffer or three).
-// The gate's bands with their own corners, sample for sample: key and signal split by one-poles at
+// The gate's bands with their own corners, bit for bit: key and signal split by one-poles at
 // 300 Hz and 1080 Hz; each key band's level against the threshold followed fast and slow (low
 // 20/3 Hz, mid 50/10 Hz, high 100/30 Hz); each band's gain min(1, min(depth + slow, 0.2) + fast).
 // Noise with a loud stretch and a quiet one moves every follower.
@@ -206,7 +206,7 @@ TEST(NoiseGateCore, BandsSplitAt300And1080HzAndFollowAtTheirOwnCorners) {
             const float xLow = signalLow.process(x);
             const float xSplit = signalHigh.process(x);
             const float expected = gains[0] * xLow + gains[1] * (xSplit - xLow) + gains[2] * (x - xSplit);
-            ASSERT_NEAR(out[i], expected, 1e-6f) << thresholdDb << " dB, sample " << i;
+            ASSERT_EQ(out[i], expected) << thresholdDb << " dB, sample " << i;
         }
     }
 }
@@ -338,7 +338,7 @@ TEST(NoiseGateCore, AGateSwitchedOnLaterStartsFromItsRunningStates) {
         const float xLow = signalLow.process(x);
         const float xSplit = signalHigh.process(x);
         const float expected = on ? gains[0] * xLow + gains[1] * (xSplit - xLow) + gains[2] * (x - xSplit) : x;
-        ASSERT_NEAR(out[i], expected, 1e-6f) << i;
+        ASSERT_EQ(out[i], expected) << i;
     }
 }
 

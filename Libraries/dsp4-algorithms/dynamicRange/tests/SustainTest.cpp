@@ -216,6 +216,53 @@ TEST(Sustain, TheLevelFollowersRunAt238Point68And0Point45Hz) {
     }
 }
 
+// A block, bit for bit, while both knobs glide: the sensitivity and output smoothers (0.1 s at the
+// block rate) each step once, the position sensitivity / (1/6) picks the curve pair and fraction
+// for the whole block, and each sample is its level followed fast and slow, the blend of the two
+// curves at the envelope, times the sample over the input scale and then the output level. The
+// sensitivity sweeps across the curve pairs and the input rises through the curves' range.
+TEST(Sustain, TheBlockIsItsStepsWhileBothKnobsGlide) {
+    const float inputScale = 2.0f;
+    Sustain sustain(kBlock, kRate, inputScale);
+    sustain.setSensitivity(0.05f, true);
+    sustain.setOutput(0.3f, true);
+    sustain.setSensitivity(0.95f, false);
+    sustain.setOutput(0.9f, false);
+    const StandardTaper t45r("t45r"), t25("t25");
+    SmoothedValue sensitivity(t45r.calc(0.05f), TimeConstantSec{0.1f}, kRate / kBlock);
+    SmoothedValue output(t25.calc(0.3f), TimeConstantSec{0.1f}, kRate / kBlock);
+    sensitivity.setTarget(t45r.calc(0.95f), false);
+    output.setTarget(t25.calc(0.9f), false);
+    OnePoleLpf fast(238.68f, kRate), slow(0.45f, kRate);
+    fast.setState(-120.0f);
+    slow.setState(-120.0f);
+    const std::vector<PiecewiseCubic>& curves = sustain.getCurves();
+    std::vector<float> in(kBlock), out(kBlock);
+    int n = 0;
+    for (int b = 0; b < 300; ++b) {
+        for (float& x : in) {
+            x = (0.001f + 0.3f * static_cast<float>(n) / 19200.0f) * std::sin(0.031f * static_cast<float>(n));
+            ++n;
+        }
+        sustain.process(in.data(), out.data());
+        const float position = sensitivity.process() / (1.0f / 6.0f);
+        const float level = output.process();
+        const float whole = std::floor(position);
+        const auto index = static_cast<std::size_t>(whole);
+        const float fraction = position - whole;
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[static_cast<std::size_t>(i)];
+            const float db = std::max(-120.0f, std::min(20.0f * std::log10(std::fabs(x * inputScale)), 20.0f));
+            const float envelope = std::max(fast.process(db), slow.process(db));
+            fast.setState(envelope);
+            slow.setState(envelope);
+            const float gain = (1.0f - fraction) * curves[index].calc(envelope) + fraction * curves[index + 1].calc(envelope);
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], gain * x * (1.0f / inputScale) * level) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_GE(static_cast<int>(std::floor(sensitivity.process() / (1.0f / 6.0f))), 4); // the glide crossed curve pairs
+}
+
 // The sensitivity glides like the output: a 0.1 s smoother stepped once a block moves the curve
 // position, so on a steady -40 dB level each block's gain is the blend of the two curves at the
 // smoothed "t45r" value of the knob.

@@ -176,14 +176,15 @@ TEST(MicroTronIV, DownTheEnvelopeCompressorRunsWithItsSettings) {
             envelope += (magnitude - envelope) * (magnitude > envelope ? attack : release);
             const float compressed = envelope * compressor.process(envelope, filter.getCurrentGain());
             const float curve = down.calc(compressed) * (high ? 2.2f : 1.0f);
-            ASSERT_NEAR(filter.getCutoffHz(), (curve - 780.0f) * 2900.0f / 2520.0f + 400.0f, 0.01f) << high << " " << i;
+            ASSERT_EQ(filter.getCutoffHz(), (curve - 780.0f) * 2900.0f / 2520.0f + 400.0f) << high << " " << i;
         }
     }
 }
 
 // Up, sample for sample: the envelope (0.05 s and 0.5 s over 2.2, from 0.5) times the envelope gain
 // reads the up curve (times 2.2 in the high range), tuning the selected state-variable filter (Q
-// 7.821 at peak 0.5), whose output is scaled by the peak make-up 1.17 and the level.
+// 7.821 at peak 0.5), whose output is scaled by the peak make-up 1.17 and the level, bit for bit
+// while the level glides (3.2 ms, a step a sample) from 0 dB to -15 dB and the gain to a new knob.
 TEST(MicroTronIV, UpTheCurveTunesTheSelectedFilterAndTheOutputTakesMakeUpAndLevel) {
     const PiecewiseCubic up(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f);
     const auto share = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
@@ -191,8 +192,10 @@ TEST(MicroTronIV, UpTheCurveTunesTheSelectedFilterAndTheOutputTakesMakeUpAndLeve
     for (int mode : {0, 1, 2}) {
         for (bool high : {false, true}) {
             MicroTronIV filter = makeEnvelopeFilter(false, high, mode);
-            filter.setLevel(0.75f, true);
-            const float level = std::pow(10.0f, (60.0f * 0.75f - 60.0f) / 20.0f);
+            filter.setLevel(0.75f, false);
+            filter.setGain(0.8f, false);
+            SmoothedValue level(1.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+            level.setTarget(std::pow(10.0f, (60.0f * 0.75f - 60.0f) / 20.0f));
             SVLpf lowPass(0.0f, 15000.0f, 0.707f, kRate);
             SVHpf highPass(0.0f, 15000.0f, 0.707f, kRate);
             SVBandPass bandPass(0.0f, 15000.0f, 0.707f, kRate);
@@ -219,8 +222,7 @@ TEST(MicroTronIV, UpTheCurveTunesTheSelectedFilterAndTheOutputTakesMakeUpAndLeve
                     lowPass.setFreq(hz);
                     expected = lowPass.processSample(x);
                 }
-                ASSERT_NEAR(y, expected * 1.17f * level, 1e-6f * (1.0f + std::fabs(expected)))
-                    << mode << " " << high << " " << i;
+                ASSERT_EQ(y, expected * 1.17f * level.process()) << mode << " " << high << " " << i;
             }
         }
     }
@@ -579,7 +581,7 @@ TEST(EcFilter, TheFilterStepsOnTheEmphasisedSignalAndTheLevelMixesItWithTheDryIn
                 low = f * band + low;
                 const float picked = type == 1 ? band : (type == 2 ? high : low);
                 const float expected = (1.0f - g) * x + g * picked;
-                ASSERT_NEAR(filter.processSample(x), expected, 1e-6f + 1e-5f * std::fabs(expected))
+                ASSERT_EQ(filter.processSample(x), expected)
                     << "type " << type << (afterReset ? ", after reset" : "") << ", sample " << i;
             }
         }
@@ -879,7 +881,7 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
         mainBell.process(&y, &y + 1, &y);
         highBell.process(&y, &y + 1, &y);
         const float expected = highPass.process(y) * level;
-        ASSERT_NEAR(wah.process(x), expected, 1e-5f * (1.0f + std::fabs(expected))) << (asBuilt ? "as built, " : "") << i;
+        ASSERT_EQ(wah.process(x), expected) << (asBuilt ? "as built, " : "") << i;
     }
     }
 }

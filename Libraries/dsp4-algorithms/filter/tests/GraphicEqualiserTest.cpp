@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -14,6 +15,7 @@
 
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeakProportionalQDouble.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "filter/BVBassGraphicEQ7/BVBassGraphicEQ7.h"
 #include "filter/BVGraphicEQ7Wide/BVGraphicEQ7Wide.h"
 #include "filter/TenBandEQ/TenBandEQMono.h"
@@ -425,6 +427,103 @@ TEST(TenBandEQ, EveryBandAndTheOverallGainGlideOnceABlockOverThreePointTwoMillis
         const double g = factor + (1.0 - factor) * left;
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_NEAR(ones[static_cast<std::size_t>(i)], g, 1e-4 * (1.0 - factor)) << "block " << b << ", sample " << i;
+        }
+    }
+}
+
+// The ten-band block, bit for bit, while every band and the overall gain glide (3.2 ms at the block
+// rate, a step a block): the overall smoother steps, then each band's smoother in order and its
+// section takes that gain in dB; the ten sections run in series over the block; each sample is then
+// scaled by the overall factor.
+TEST(TenBandEQ, TheBlockIsItsSectionsInSeriesAtTheirGlidingGains) {
+    TenBandEQ eq(kBlock, kRate, TenBandEQ::kOctaveBands);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue overall(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    std::vector<SmoothedValue> gains;
+    std::vector<BqPeakProportionalQDouble> sections;
+    for (int band = 0; band < TenBandEQ::kBands; ++band) {
+        const auto k = static_cast<std::size_t>(3 * band);
+        sections.emplace_back(TenBandEQ::kOctaveBands[k], TenBandEQ::kOctaveBands[k + 1], TenBandEQ::kOctaveBands[k + 2], kRate);
+        gains.emplace_back(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+        const float db = band % 2 == 0 ? 9.0f - 2.0f * static_cast<float>(band) : -7.5f + static_cast<float>(band);
+        eq.setBandGain(band, db, false);
+        gains.back().setTarget(db);
+    }
+    eq.setOverallGain(-4.5f, false);
+    overall.setTarget(std::pow(10.0f, -4.5f / 20.0f));
+    std::vector<float> block(kBlock), out(kBlock), expected(kBlock);
+    std::uint32_t seed = 9;
+    for (int b = 0; b < 60; ++b) {
+        for (float& v : block) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+        expected = block;
+        eq.process(block.data(), block.data() + kBlock, out.data());
+        const float g = overall.process();
+        for (std::size_t band = 0; band < sections.size(); ++band) {
+            sections[band].setGain(gains[band].process());
+        }
+        for (BqPeakProportionalQDouble& section : sections) {
+            section.process(expected.data(), expected.data() + kBlock, expected.data());
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)] * g) << "block " << b << ", sample " << i;
+        }
+    }
+}
+
+// A seven-band channel's block, bit for bit, for both voicings' tables, while every band and the
+// overall gain glide (3.2 ms at the block rate, from 1): each band's amplitude 10^(0.025 g) steps
+// into its section (six proportional-Q peaks, then the high shelf), the overall factor 10^(0.05 g)
+// steps, the peaks and then the shelf run in series over the block, and each sample is scaled.
+TEST(GraphicEQ7, TheBlockIsItsSectionsInSeriesAtTheirGlidingAmplitudes) {
+    for (const GraphicEQ7::BandTable* table : {&BVBassGraphicEQ7::kBands, &BVGraphicEQ7Wide::kBands}) {
+        GraphicEQ7 eq(kBlock, kRate, *table, 15.0f);
+        const float blockRate = kRate / static_cast<float>(kBlock);
+        std::vector<BqPeakProportionalQDouble> peaks;
+        std::vector<SmoothedValue> amplitudes;
+        const float dbs[GraphicEQ7::kBands] = {6.0f, -8.0f, 4.5f, -3.0f, 9.0f, -10.0f, 5.0f};
+        for (int band = 0; band < GraphicEQ7::kBands; ++band) {
+            const GraphicEQ7::Band& row = (*table)[static_cast<std::size_t>(band)];
+            if (band < GraphicEQ7::kBands - 1) {
+                peaks.emplace_back(row.gainDb, row.frequencyHz, row.q, kRate);
+            }
+            const float db = std::clamp(dbs[band], -row.limitDb, row.limitDb);
+            using Setter = void (GraphicEQ7::*)(float, bool);
+            const Setter setters[] = {&GraphicEQ7::setBand1, &GraphicEQ7::setBand2, &GraphicEQ7::setBand3, &GraphicEQ7::setBand4,
+                                      &GraphicEQ7::setBand5, &GraphicEQ7::setBand6, &GraphicEQ7::setBand7};
+            (eq.*setters[band])(db, false);
+            amplitudes.emplace_back(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+            amplitudes.back().setTarget(std::pow(10.0f, 0.025f * db));
+        }
+        const GraphicEQ7::Band& top = (*table)[GraphicEQ7::kBands - 1];
+        BqHighShelfDouble shelf(top.gainDb, top.frequencyHz, top.q, kRate);
+        eq.setGain(-7.0f, false);
+        SmoothedValue overall(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+        overall.setTarget(std::pow(10.0f, 0.05f * -7.0f));
+        std::vector<float> block(kBlock), out(kBlock), expected(kBlock);
+        std::uint32_t seed = 4;
+        for (int b = 0; b < 60; ++b) {
+            for (float& v : block) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            }
+            expected = block;
+            eq.process(block.data(), block.data() + kBlock, out.data());
+            for (std::size_t band = 0; band < peaks.size(); ++band) {
+                peaks[band].setGainLinear(amplitudes[band].process());
+            }
+            shelf.setGainLinear(amplitudes.back().process());
+            const float g = overall.process();
+            for (BqPeakProportionalQDouble& peak : peaks) {
+                peak.process(expected.data(), expected.data() + kBlock, expected.data());
+            }
+            shelf.process(expected.data(), expected.data() + kBlock, expected.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)] * g)
+                    << "block " << b << ", sample " << i;
+            }
         }
     }
 }

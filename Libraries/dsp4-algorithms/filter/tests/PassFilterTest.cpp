@@ -269,8 +269,8 @@ TEST(CutFilter, TheUnitPathRunsTwoSectionsAChannelAtTheCutoffAsItIs) {
             sections[1].process(&a, &a + 1, &b);
             sections[2].process(&right[i], &right[i] + 1, &cr);
             sections[3].process(&cr, &cr + 1, &d);
-            ASSERT_NEAR(outL[i], c.order == 0 ? a : b, 1e-6f) << name << " order " << c.order << ", sample " << i;
-            ASSERT_NEAR(outR[i], c.order == 0 ? cr : d, 1e-6f) << name << " order " << c.order << ", sample " << i;
+            ASSERT_EQ(outL[i], c.order == 0 ? a : b) << name << " order " << c.order << ", sample " << i;
+            ASSERT_EQ(outR[i], c.order == 0 ? cr : d) << name << " order " << c.order << ", sample " << i;
         }
     };
     for (const Case& c : cases) {
@@ -694,10 +694,11 @@ TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
 }
 
 // The unit path's cutoff and resonance start at 1000 Hz and 0.707 and glide with 0.01 s time
-// constants, a step a block (here toward 3000 Hz and, at order 0, Q 4).
+// constants, a step a block (here toward 3000 Hz and, at order 0, Q 4); each block, bit for bit,
+// is one section a channel set to the block's cutoff and Q, on two inputs apart.
 TEST(CutFilter, TheUnitPathGlidesFromItsStartsInTenMilliseconds) {
     const float blockRate = kRate / static_cast<float>(kBlock);
-    const auto check = [blockRate](auto filter, const char* name) {
+    const auto check = [blockRate](auto filter, auto section, const char* name) {
         EXPECT_EQ(filter.getCutoffNow(), 1000.0f) << name;
         EXPECT_EQ(filter.getQNow(), 0.707f) << name;
         filter.setOrder(0, false);
@@ -707,15 +708,31 @@ TEST(CutFilter, TheUnitPathGlidesFromItsStartsInTenMilliseconds) {
         SmoothedValue q(0.707f, TimeConstantSec{0.01f}, blockRate);
         cutoff.setTarget(3000.0f);
         q.setTarget(4.0f);
-        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        auto sections = std::vector<decltype(section)>(2, section);
+        const std::vector<float> inL = noise(10 * kBlock, 5u), inR = noise(10 * kBlock, 6u);
+        std::vector<float> left(kBlock), right(kBlock);
         for (int b = 0; b < 10; ++b) {
-            filter.processStereo(left.data(), right.data(), left.data(), right.data());
-            EXPECT_EQ(filter.getCutoffNow(), cutoff.process()) << name << ", block " << b;
-            EXPECT_EQ(filter.getQNow(), q.process()) << name << ", block " << b;
+            const std::size_t at = static_cast<std::size_t>(b * kBlock);
+            filter.processStereo(inL.data() + at, inR.data() + at, left.data(), right.data());
+            const float hz = cutoff.process();
+            const float resonance = q.process();
+            EXPECT_EQ(filter.getCutoffNow(), hz) << name << ", block " << b;
+            EXPECT_EQ(filter.getQNow(), resonance) << name << ", block " << b;
+            for (auto& s : sections) {
+                s.setFreq(hz);
+                s.setQ(resonance);
+            }
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                float a = 0.0f, c = 0.0f;
+                sections[0].process(&inL[at + i], &inL[at + i] + 1, &a);
+                sections[1].process(&inR[at + i], &inR[at + i] + 1, &c);
+                ASSERT_EQ(left[i], a) << name << ", block " << b << ", sample " << i;
+                ASSERT_EQ(right[i], c) << name << ", block " << b << ", sample " << i;
+            }
         }
     };
-    check(HighPass(kBlock, kRate), "HighPass");
-    check(LowPass(kBlock, kRate), "LowPass");
+    check(HighPass(kBlock, kRate), SVHpf(0.0f, 1000.0f, 0.707f, kRate), "HighPass");
+    check(LowPass(kBlock, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), "LowPass");
 }
 
 TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {

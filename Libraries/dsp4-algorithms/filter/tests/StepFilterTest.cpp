@@ -642,6 +642,70 @@ TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
     }
 }
 
+// A fresh engine sample for sample against a voice of its own fed as the engine feeds it, bit for
+// bit: at each step start the step's cutoff and Q, the level 1 + 0 x u1 and the pan 0.25 + 0.5 u2
+// from the seeded xorshift (four draws a step: level, pan, glitch and order chances); the voice's
+// two outputs; with the band-pass type, each output pulled back toward its input by the gliding
+// band-pass depth g as (y - in) g + in; then each side w x its output + d x its own input, with a
+// mix of 0.7 set on the fresh engine (dry gliding from 0 to "t35"(0.6), wet from 0 to 1, 3.2 ms a
+// sample), on two inputs apart.
+TEST(StepFilter, EachSampleIsItsVoiceAndTheMixOfItsOwnInputs) {
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        StepFilter filter(kBlock, kRate);
+        filter.setMix(0.7f);
+        filter.setStepTime(0.02f, true);
+        StepFilterVoice voice(kRate);
+        voice.setFilterType(0);
+        if (type != 0) {
+            filter.setFilterType(type);
+            voice.setFilterType(type);
+        }
+        voice.setSmoothing(filter.getSmoothingSec());
+        SmoothedValue dry(kRate), wet(kRate);
+        dry.setTarget(StandardTaper("t35").calc(0.6f));
+        wet.setTarget(1.0f);
+        std::uint32_t word = 0x12345678u;
+        const auto draw = [&word] {
+            word ^= word << 13;
+            word ^= word >> 17;
+            word ^= word << 5;
+            return static_cast<double>(word) / 4294967296.0;
+        };
+        int starts = 0;
+        for (int n = 0; n < 20000; ++n) {
+            const float inL = 0.5f * std::sin(0.01f * static_cast<float>(n)) + 0.2f * std::sin(0.9f * static_cast<float>(n));
+            const float inR = 0.4f * std::cos(0.013f * static_cast<float>(n)) - 0.1f;
+            const int before = filter.getCurrentStep();
+            float l = 0.0f, r = 0.0f;
+            filter.processSample(inL, inR, &l, &r);
+            if (filter.getCurrentStep() != before) {
+                ++starts;
+                const auto u1 = static_cast<float>(draw());
+                const auto u2 = static_cast<float>(draw());
+                voice.setCutoff(filter.getStepCutoff(before));
+                voice.setQ(filter.getStepQ(before));
+                voice.setLevel(1.0f + (1.0f - 1.0f) * u1);
+                voice.setPan(0.25f + (0.75f - 0.25f) * u2);
+                draw(); // the speed glitch's chance
+                draw(); // the random order's chance
+            }
+            float yL = 0.0f, yR = 0.0f;
+            voice.processSample(inL, inR, &yL, &yR);
+            if (type == 1) {
+                const float g = filter.getBandPassDepth();
+                yL = (yL - inL) * g + inL;
+                yR = (yR - inR) * g + inR;
+            }
+            const float d = dry.process();
+            const float w = wet.process();
+            ASSERT_EQ(l, w * yL + d * inL) << n;
+            ASSERT_EQ(r, w * yR + d * inR) << n;
+        }
+        EXPECT_GT(starts, 20); // 882-sample steps, through all four cutoffs several times
+    }
+}
+
 // Built fully wet; the mix keeps both sides whole at 0.5 and takes the far one down the "t35"
 // taper (of 2·mix for the wet side, of 2·(1 - mix) for the dry side).
 TEST(StepFilter, TheMixIsBuiltWetAndFollowsTheT35TaperWithAFlatMiddle) {

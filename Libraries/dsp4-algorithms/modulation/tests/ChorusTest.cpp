@@ -12,6 +12,9 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/ConstFractDelay.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LfoTriangle.h"
 
@@ -529,6 +532,69 @@ TEST(Chorus, TheControlsStandAtTheirRestsAsBuiltAndResetEndsTheGlides) {
         EXPECT_EQ(chorus->getGlidedRate(), 2.0f);
         EXPECT_EQ(chorus->getRate(), 2.0f);
     }
+}
+
+// One chorus form's block rebuilt from its own stages: the five glides stepped once a block (rate
+// 20 Hz, the others 5 Hz, at the block rate), the amplitude min(centre - the three-block margin,
+// depth) and the centre on both oscillators, the rate on both and the phase on the right; per
+// sample each oscillator's value through its 100 Hz tap smoother onto its tap, the line fed the
+// halved sum of the two inputs, and each side its own input plus the wet gain times its tap.
+template <class Form, class Sweep> void expectBlockIsItsSteps(const char* name) {
+    constexpr int kBlock = kSmallBlock;
+    Form chorus(kBlock, kRate);
+    chorus.setRate(1.7f, false);
+    chorus.setDepth(0.6f, false);
+    chorus.setDelay(0.3f, false);
+    chorus.setLRPhase(0.35f, false);
+    chorus.setWetLvl(0.7f, false);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue rate(0.25f, 20.0f, blockRate), depth(5.0f, 5.0f, blockRate), centre(29.25f, 5.0f, blockRate),
+        phase(0.0f, 5.0f, blockRate), wet(StandardTaper("t30").calc(1.0f), 5.0f, blockRate);
+    rate.setTarget(1.7f);
+    depth.setTarget(0.6f * 10.0f);
+    centre.setTarget(8.5f + 41.5f * 0.3f);
+    phase.setTarget(0.35f * 360.0f);
+    wet.setTarget(StandardTaper("t30").calc(0.7f));
+    Sweep left(0.25f, 0.0f, kRate, 20.0f, 26.0f), right(0.25f, 90.0f, kRate, 20.0f, 26.0f);
+    SmoothedValue tapL(100.0f, kRate), tapR(100.0f, kRate);
+    ConstFractDelay line({50.0f, 50.0f}, {1.0f, 1.0f}, 100.0f, 0.0f, kRate);
+    const float margin = 3000.0f * static_cast<float>(kBlock) / kRate;
+    std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.05f * n);
+            inR[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n + 0.7f) - 0.1f;
+        }
+        chorus.process(inL.data(), inR.data(), l.data(), r.data());
+        const float hz = rate.process();
+        const float d = depth.process();
+        const float c = centre.process();
+        const float p = phase.process();
+        const float w = wet.process();
+        const float amplitude = std::min(c - margin, d);
+        for (Sweep* sweep : {&left, &right}) {
+            sweep->setAmplitude(amplitude);
+            sweep->setOffset(c);
+            sweep->setFreq(hz);
+        }
+        right.setPhase(p);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            tapL.setTarget(left.process());
+            tapR.setTarget(right.process());
+            line.setTapDelay(tapL.process(), 0, kRate);
+            line.setTapDelay(tapR.process(), 1, kRate);
+            float taps[2];
+            line.processSample((inL[i] + inR[i]) * 0.5f * 1.0f, taps);
+            ASSERT_EQ(l[i], inL[i] + w * taps[0]) << name << ", block " << b << ", sample " << i;
+            ASSERT_EQ(r[i], inR[i] + w * taps[1]) << name << ", block " << b << ", sample " << i;
+        }
+    }
+}
+
+TEST(Chorus, TheBlockIsItsStepsWhileEveryControlGlides) {
+    expectBlockIsItsSteps<ChorusSine, LfoSine>("sine");
+    expectBlockIsItsSteps<ChorusTriangle, LfoTriangle>("triangle");
 }
 
 TEST(Chorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {

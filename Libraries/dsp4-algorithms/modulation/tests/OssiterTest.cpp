@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "SetterFuzz.h"
 
+#include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -351,6 +352,70 @@ TEST(Ossiter, TheBlockControlsGlideThroughAFiveTimesBlockSizeHertzOnePole) {
                             std::pow(decay, b), 2e-4)
                     << block << " glide " << k << " block " << b;
             }
+        }
+    }
+}
+
+// The block, bit for bit, from a fresh vibrato with every control gliding and two inputs apart:
+// once a block the depth, feedback, LR phase and wet glides step, the delay sines take the depth
+// as amplitude, the right sine and right tone sine the phase, and the tone filters their sines'
+// cutoffs; per sample the rate glide sets all four sines, the taps move to the delay sines, the
+// line takes half the feedback times the two filtered taps plus half the input sum times 1.2, each
+// tap goes through its tone filter and each side mixes its own input with its filtered tap.
+TEST(Ossiter, TheBlockIsItsStepsWhileEveryControlGlides) {
+    Ossiter o(kBlock, kRate);
+    o.setRate(3.0f, false);
+    o.setDepth(0.8f, false);
+    o.setFdbkLvl(0.6f, false);
+    o.setLRPhase(0.7f, false);
+    o.setWetLvl(0.6f, false);
+    const StandardTaper t30("t30");
+    LfoSine delayL(0.25f, 0.0f, kRate, 2.5f, 3.2f), delayR(0.25f, 90.0f, kRate, 2.5f, 3.2f);
+    LfoSine toneSineL(0.25f, 0.0f, kRate / kBlock, 3500.0f, 4200.0f), toneSineR(0.25f, 90.0f, kRate / kBlock, 3500.0f, 4200.0f);
+    const float tapMs[2] = {50.0f, 50.0f};
+    const float tapGains[2] = {1.0f, 1.0f};
+    ConstFractDelay line(tapMs, tapGains, 2, 51.0f, 0.0f, kRate);
+    OnePoleLpf toneL(4200.0f, kRate), toneR(4200.0f, kRate);
+    SmoothedValue rate(0.25f, 0.5f, kRate), depth(3.75f, 5.0f * kBlock, kRate), feedback(0.49f, 5.0f * kBlock, kRate),
+        phase(0.0f, 5.0f * kBlock, kRate), wet(t30.calc(1.0f), 5.0f * kBlock, kRate);
+    rate.setTarget(3.0f);
+    depth.setTarget(1.5f * 0.8f);
+    feedback.setTarget(-0.7f * 0.6f);
+    phase.setTarget(90.0f * 0.7f);
+    wet.setTarget(t30.calc(0.6f));
+    float fedL = 0.0f, fedR = 0.0f;
+    std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock);
+    for (int b = 0; b < 300; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.05f * n);
+            inR[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n + 0.7f) - 0.1f;
+        }
+        o.process(inL.data(), inR.data(), l.data(), r.data());
+        const float amplitude = depth.process();
+        const float fb = feedback.process();
+        const float p = phase.process();
+        const float w = wet.process();
+        delayL.setAmplitude(amplitude);
+        delayR.setAmplitude(amplitude);
+        delayR.setPhase(p);
+        toneSineR.setPhase(p);
+        toneL.setFreqFast(toneSineL.process());
+        toneR.setFreqFast(toneSineR.process());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float hz = rate.process();
+            for (LfoSine* sine : {&delayL, &delayR, &toneSineL, &toneSineR}) {
+                sine->setFreq(hz);
+            }
+            line.setTapDelay(delayL.process(), 0, kRate);
+            line.setTapDelay(delayR.process(), 1, kRate);
+            const float x = 0.5f * fb * (fedL + fedR) + 0.5f * (inL[i] + inR[i]) * 1.2f;
+            float taps[2];
+            line.processSample(x, taps);
+            fedL = toneL.process(taps[0]);
+            fedR = toneR.process(taps[1]);
+            ASSERT_EQ(l[i], (1.0f - w) * inL[i] + w * fedL) << "block " << b << ", sample " << i;
+            ASSERT_EQ(r[i], (1.0f - w) * inR[i] + w * fedR) << "block " << b << ", sample " << i;
         }
     }
 }

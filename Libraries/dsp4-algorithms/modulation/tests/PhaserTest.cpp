@@ -14,6 +14,7 @@
 #include "dsp4-math/LfoQuad.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/MathConstants.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
 #include "modulation/Phaser4Stage/Phaser4StageCore.h"
@@ -338,7 +339,7 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
         for (PhaseShiftStage& stage : stages) {
             y = stage.process(y);
         }
-        ASSERT_NEAR(out, x * 1.0f + y, 1e-6f) << n;
+        ASSERT_EQ(out, x * 1.0f + y) << n;
     }
 }
 
@@ -674,10 +675,11 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     EXPECT_EQ(out, in);
 }
 
-// The block against its steps built from the figures, sample for sample: the oscillator from 0.2 Hz,
+// The block against its steps built from the figures, bit for bit: the oscillator from 0.2 Hz,
 // amplitude -0.1 - 0.25 x depth about the offset -0.6 (mode 1), the duty as its balance, the shape
 // 1 or 0; four sections on that coefficient fed 0.8 x the input plus the feedback gain
-// 0.25 + 0.6 x knob times the fourth section's last output; the wet mix on top.
+// 0.25 + 0.6 x knob times the fourth section's last output; the wet mix on top. The last case sets
+// every knob gliding: each smoother (5 Hz at the block rate) steps once a block from its start.
 TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
     struct Case {
         float feedbackKnob;
@@ -685,34 +687,46 @@ TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
         float duty;
         int shape;
         float wet;
+        bool glide;
     };
-    for (const Case& c : {Case{0.7f, 0.6f, 0.3f, 1, 0.6f}, Case{0.0f, 1.0f, 0.5f, 0, 1.0f}, Case{1.0f, 0.2f, 0.8f, 0, 0.35f}}) {
+    for (const Case& c : {Case{0.7f, 0.6f, 0.3f, 1, 0.6f, false}, Case{0.0f, 1.0f, 0.5f, 0, 1.0f, false},
+                          Case{1.0f, 0.2f, 0.8f, 0, 0.35f, false}, Case{0.9f, 0.8f, 0.2f, 1, 0.4f, true}}) {
+        const bool immediate = !c.glide;
         PhaserVelmar phaser(64, kRate);
-        phaser.setRate(2.0f, true);
-        phaser.setDepth(c.depth, true);
-        phaser.setFeedbackLvl(c.feedbackKnob, true);
-        phaser.setDutyCycle(c.duty, true);
-        phaser.setModShape(c.shape, true);
-        phaser.setWetLvl(c.wet, true);
+        phaser.setRate(2.0f, immediate);
+        phaser.setDepth(c.depth, immediate);
+        phaser.setFeedbackLvl(c.feedbackKnob, immediate);
+        phaser.setDutyCycle(c.duty, immediate);
+        phaser.setModShape(c.shape, immediate);
+        phaser.setWetLvl(c.wet, immediate);
+        const float blockRate = kRate / 64.0f;
+        SmoothedValue rate(0.2f, 5.0f, blockRate), amplitude(-0.1f, 5.0f, blockRate), feedback(0.55f, 5.0f, blockRate),
+            duty(0.5f, 5.0f, blockRate), shape(0.0f, 5.0f, blockRate), wet(1.0f, 5.0f, blockRate);
+        rate.setTarget(2.0f, immediate);
+        amplitude.setTarget(-0.1f - 0.25f * c.depth, immediate);
+        feedback.setTarget(0.25f + 0.6f * c.feedbackKnob, immediate);
+        duty.setTarget(c.duty, immediate);
+        shape.setTarget(c.shape != 0 ? 1.0f : 0.0f, immediate);
+        wet.setTarget(c.wet, immediate);
         LfoQuad lfo(kRate);
         lfo.setFreq(0.2f);
         lfo.setAmplitude(-0.1f);
         lfo.setMode(1);
         lfo.setOffset(-0.6f);
         FirstOrderAllpass sections[4] = {{kRate, 4000.0f}, {kRate, 4000.0f}, {kRate, 4000.0f}, {kRate, 4000.0f}};
-        const float feedbackGain = 0.25f + 0.6f * c.feedbackKnob;
         float state = 0.0f;
         std::vector<float> in(64), out(64);
-        double worst = 0.0;
         for (int b = 0; b < 400; ++b) {
             for (int i = 0; i < 64; ++i) {
                 in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.07f * static_cast<float>(b * 64 + i));
             }
             phaser.process(in.data(), out.data());
-            lfo.setFreq(2.0f);
-            lfo.setAmplitude(-0.1f - 0.25f * c.depth);
-            lfo.setBalance(c.duty);
-            lfo.setShape(c.shape != 0 ? 1.0f : 0.0f);
+            lfo.setFreq(rate.process());
+            lfo.setAmplitude(amplitude.process());
+            lfo.setBalance(duty.process());
+            lfo.setShape(shape.process());
+            const float feedbackGain = feedback.process();
+            const float w = wet.process();
             for (int i = 0; i < 64; ++i) {
                 const float x = in[static_cast<std::size_t>(i)];
                 const float coefficient = lfo.process();
@@ -722,11 +736,11 @@ TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
                     y = section.process(y);
                 }
                 state = y;
-                const float expected = c.wet * y + (1.0f - c.wet) * x;
-                worst = std::max(worst, static_cast<double>(std::fabs(out[static_cast<std::size_t>(i)] - expected)));
+                const float expected = w * y + (1.0f - w) * x;
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], expected)
+                    << c.feedbackKnob << " " << c.depth << " block " << b << " sample " << i;
             }
         }
-        EXPECT_LT(worst, 1e-5) << c.feedbackKnob << " " << c.depth;
     }
 }
 

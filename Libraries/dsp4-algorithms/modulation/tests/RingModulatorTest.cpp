@@ -345,6 +345,60 @@ TEST(RingModulator, TheRateGlidesEverySampleThroughAFiveHertzSmoother) {
     EXPECT_GT(rate.process(), 990.0f); // most of the way there after 0.29 s
 }
 
+// The whole block, bit for bit, while every knob glides from its start: the mono sum of the two
+// inputs (each halved), then once a block the depth, balance, duty, shape and wet smoothers stepped
+// into the carrier in that order, and per sample the rate smoother's step driving the carrier, the
+// product with the sample levelled by 1 - b / 4 in double, and the wet share mixed with the dry.
+// Both outputs are that one mono block.
+TEST(RingModulator, TheBlockIsItsStepsWhileEveryKnobGlides) {
+    RingModulator ring(kBlock, kRate, 1.0f);
+    ring.setRate(220.0f, false);
+    ring.setDepth(0.6f, false);
+    ring.setBalance(0.4f, false);
+    ring.setDutyCycle(0.3f, false);
+    ring.setModShape(0.7f, false);
+    ring.setWetLvl(0.6f, false);
+    LfoQuad carrier(kRate);
+    carrier.setFreq(500.0f);
+    carrier.setAmplitude(0.5f);
+    carrier.setMode(1);
+    carrier.setOffset(0.0f);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue rate(500.0f, 5.0f, kRate);
+    SmoothedValue depth(0.5f, 5.0f, blockRate), balance(0.0f, 5.0f, blockRate), duty(0.5f, 5.0f, blockRate),
+        shape(0.0f, 5.0f, blockRate), wet(1.0f, 5.0f, blockRate);
+    rate.setTarget(220.0f);
+    depth.setTarget(0.5f + 1.5f * 0.6f);
+    balance.setTarget(0.4f * 2.0f);
+    duty.setTarget(0.3f);
+    shape.setTarget(0.7f);
+    wet.setTarget(0.6f);
+    std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const auto t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.7f * std::sin(0.013f * t);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.0041f * t + 0.5f);
+        }
+        ring.process(inL.data(), inR.data(), l.data(), r.data());
+        carrier.setAmplitude(depth.process());
+        const float bal = balance.process();
+        carrier.setOffset(bal);
+        carrier.setBalance(duty.process());
+        carrier.setShape(shape.process());
+        const float w = wet.process();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float x = inL[i] * 0.5f + inR[i] * 0.5f;
+            const float m = carrier.processAtRate(rate.process());
+            const float expected =
+                static_cast<float>((1.0 - static_cast<double>(bal) * 0.5 / 2.0) * static_cast<double>(m * x)) * w +
+                (1.0f - w) * x;
+            ASSERT_EQ(l[i], expected) << "block " << b << ", sample " << i;
+            ASSERT_EQ(r[i], expected) << "block " << b << ", sample " << i;
+        }
+    }
+}
+
 TEST(RingModulator, RatesPastTheKnobRangeRunAsGivenAndThePeriodSetsTheRate) {
     RingModulator ring(kBlock, kRate, 1.0f);
     apply(ring, {2000.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f});

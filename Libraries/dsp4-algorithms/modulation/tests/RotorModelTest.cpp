@@ -358,8 +358,8 @@ TEST(RotorModel, TheRotaryProcessFeedsHalfItsLastOutputsBackTimesTheCoefficient)
             line.processSample((last0 + last1) * 0.5f * -0.476f + in);
             last0 = tremoloA.process() * lowPassA.process(line.getTapOutput(0));
             last1 = tremoloB.process() * lowPassB.process(line.getTapOutput(1));
-            ASSERT_NEAR(a[static_cast<std::size_t>(i)], last0 * mix, 1e-5f) << block << " " << i;
-            ASSERT_NEAR(b[static_cast<std::size_t>(i)], last1 * mix, 1e-5f) << block << " " << i;
+            ASSERT_EQ(a[static_cast<std::size_t>(i)], last0 * mix) << block << " " << i;
+            ASSERT_EQ(b[static_cast<std::size_t>(i)], last1 * mix) << block << " " << i;
             if (block >= 24) {
                 fedBack += static_cast<double>(last0) * last0; // heard only through the feedback
             }
@@ -407,8 +407,8 @@ TEST(RotorModel, TheOwnProcessFeedsBackItsToneOutputsAndMixesThemWithTheDry) {
             line.processSample(0.5f * (last0 + last1) * -0.476f + 0.5f * (l[k] + r[k]) * 1.2f);
             last0 = lowPassA.process(line.getTapOutput(0));
             last1 = lowPassB.process(line.getTapOutput(1));
-            ASSERT_NEAR(a[k], (1.0f - wet) * l[k] + wet * last0, 1e-5f) << block << " " << i;
-            ASSERT_NEAR(b[k], (1.0f - wet) * r[k] + wet * last1, 1e-5f) << block << " " << i;
+            ASSERT_EQ(a[k], (1.0f - wet) * l[k] + wet * last0) << block << " " << i;
+            ASSERT_EQ(b[k], (1.0f - wet) * r[k] + wet * last1) << block << " " << i;
             if (block >= 24) {
                 fedBack += static_cast<double>(last0) * last0; // heard only through the feedback
             }
@@ -450,8 +450,8 @@ TEST(RotorModel, StoppedTheLevelModulatorsStillTurnAtTheirBuiltRate) {
             const float levelA = tremoloA.process();
             const float wetA = levelA * lowPassA.process(line.getTapOutput(0));
             const float wetB = tremoloB.process() * lowPassB.process(line.getTapOutput(1));
-            ASSERT_NEAR(a[static_cast<std::size_t>(i)], wetA * mix, 1e-5f) << block << " " << i;
-            ASSERT_NEAR(b[static_cast<std::size_t>(i)], wetB * mix, 1e-5f) << block << " " << i;
+            ASSERT_EQ(a[static_cast<std::size_t>(i)], wetA * mix) << block << " " << i;
+            ASSERT_EQ(b[static_cast<std::size_t>(i)], wetB * mix) << block << " " << i;
             lowestLevel = std::min(lowestLevel, levelA);
             highestLevel = std::max(highestLevel, levelA);
         }

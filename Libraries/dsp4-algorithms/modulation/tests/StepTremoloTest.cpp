@@ -167,13 +167,18 @@ TEST(StepTremoloVoice, AVoiceAsBuiltStandsCentredAtLevelOneAndGlidesOverTenMilli
 // int(0.25 fs) samples (each spans one more), each step's pan drawn as 0.25 + 0.5 u (stereo 0.5 at
 // full depth) from the xorshift (13, 17, 5) words of the seed 0x12345678, u = word x 2^-32, three
 // draws a step (the pan, the glitch and the order chances, both 0); a pan and level stage gliding
-// with "t10"(0.1) x 0.149 + 0.001 s; the wet level rising from 0 towards 1.
+// with "t10"(0.1) x 0.149 + 0.001 s; bit for bit, at a mix of 0.7 set on the fresh tremolo, the
+// wet level rising from 0 towards 1 and the dry one from 0 towards "t35"(0.6), each side
+// w x its stage output + d x its own input.
 TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
     StepTremolo tremolo(64, kRate);
+    tremolo.setMix(0.7f);
     StepTremoloVoice voice(kRate);
     voice.setSmoothing(StandardTaper("t10").calc(0.1f) * 0.149f + 0.001f);
     SmoothedValue wet(SmoothedValue::kDefaultCutoffHz, kRate);
+    SmoothedValue dry(SmoothedValue::kDefaultCutoffHz, kRate);
     wet.setTarget(1.0f);
+    dry.setTarget(StandardTaper("t35").calc(0.6f));
     std::uint32_t word = 0x12345678u;
     const auto draw = [&word] {
         word ^= word << 13;
@@ -182,7 +187,6 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
         return static_cast<double>(word) * (1.0 / 4294967296.0);
     };
     std::vector<int> at;
-    double worst = 0.0;
     for (int n = 0; n < 60000; ++n) {
         const float inL = 0.5f * std::sin(0.01f * static_cast<float>(n));
         const float inR = 0.4f * std::cos(0.013f * static_cast<float>(n));
@@ -198,16 +202,16 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
         }
         float el = inL, er = inR;
         voice.processSample(inL, inR, &el, &er);
+        const float d = dry.process();
         const float w = wet.process();
-        worst = std::max(worst, static_cast<double>(std::fabs(l - w * el)));
-        worst = std::max(worst, static_cast<double>(std::fabs(r - w * er)));
+        ASSERT_EQ(l, w * el + d * inL) << n;
+        ASSERT_EQ(r, w * er + d * inR) << n;
     }
     // The length glides towards its 11025 samples and rests a hair under them (the 10 ms one-pole's
     // last step is under half a float step), so each step runs trunc(11024.8...) + 1 samples.
     ASSERT_GE(at.size(), 4u);
     EXPECT_EQ(at[2] - at[1], 11025);
     EXPECT_EQ(at[3] - at[2], 11025);
-    EXPECT_LT(worst, 1e-5);
     // The length is built gliding up from 0 samples, not standing at 11025: a fresh tremolo given a
     // 2 ms step at once without the flag (88 samples) plays its short steps from the start, where
     // they fall on the 10 ms glide from 0 (from 11025 the first step would run hundreds of samples).

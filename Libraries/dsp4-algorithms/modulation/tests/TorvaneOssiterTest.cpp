@@ -494,8 +494,8 @@ TEST(BVTorvaneRotor, ItsTapsAreTheLineOfTheLiftedInputThroughTheCutoffsAndTremol
             line.processSample(m[static_cast<std::size_t>(i)] * 1.2f);
             const float wantA = tremoloA.process() * lowPassA.process(line.getTapOutput(0));
             const float wantB = tremoloB.process() * lowPassB.process(line.getTapOutput(1));
-            ASSERT_NEAR(a[static_cast<std::size_t>(i)], wantA, 1e-5f) << block << " " << i;
-            ASSERT_NEAR(b[static_cast<std::size_t>(i)], wantB, 1e-5f) << block << " " << i;
+            ASSERT_EQ(a[static_cast<std::size_t>(i)], wantA) << block << " " << i;
+            ASSERT_EQ(b[static_cast<std::size_t>(i)], wantB) << block << " " << i;
             energy += static_cast<double>(wantA) * wantA;
         }
     }

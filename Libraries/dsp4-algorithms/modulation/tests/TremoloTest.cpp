@@ -654,7 +654,7 @@ TEST(Tremolo, TheWetLevelsGlideEverySampleAndTheBiasLevelOnceABlock) {
             for (int i = 0; i < kBlock; ++i) {
                 const float w = wet.process();
                 const float g = held[static_cast<std::size_t>(i)];
-                ASSERT_NEAR(gliding[static_cast<std::size_t>(i)], g * w + (1.0f - w), 2e-7f)
+                ASSERT_EQ(gliding[static_cast<std::size_t>(i)], g * w + (1.0f - w))
                     << name << " block " << b << " sample " << i;
             }
         }
@@ -675,7 +675,7 @@ TEST(Tremolo, TheWetLevelsGlideEverySampleAndTheBiasLevelOnceABlock) {
         bias.process(one.data(), one.data(), gliding.data(), scratch.data());
         const float l = level.process();
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(gliding[static_cast<std::size_t>(i)], l, 2e-7f) << "bias block " << b << " sample " << i;
+            ASSERT_EQ(gliding[static_cast<std::size_t>(i)], l) << "bias block " << b << " sample " << i;
         }
     }
 }
@@ -707,7 +707,8 @@ TEST(Tremolo, TheHarmonicRateAndItsPositionStepOnceABlockFromZero) {
 
 // The sine tremolo's glides as they run: the rate one step a sample (5 Hz at the sample rate), the
 // duty, clip and shape one step a block (5 x the block size Hz), each from its built value (5.4 Hz,
-// 0.5, 0, 0.5). Fully wet on a DC input the output is the clipped gain min(g k, 1) itself.
+// 0.5, 0, 0.5), and the wet level one step a sample toward its "t30" target: each side is
+// in g w + in (1 - w) with the clipped gain g = min(g k, 1) the two sides share, on two inputs apart.
 TEST(Tremolo, TheSineTremolosRateGlidesEverySampleAndItsShapeControlsOnceABlock) {
     constexpr int kBlock = 64;
     TremoloSine sine(kBlock, kRate);
@@ -715,6 +716,9 @@ TEST(Tremolo, TheSineTremolosRateGlidesEverySampleAndItsShapeControlsOnceABlock)
     sine.setDutyCycle(0.3f, false);
     sine.setLfoClip(0.6f, false);
     sine.setShape(0.8f, false);
+    sine.setWetLvl(0.6f, false);
+    SmoothedValue wet(StandardTaper("t30").calc(1.0f), 5.0f, kRate);
+    wet.setTarget(StandardTaper("t30").calc(0.6f));
     LfoQuad lfo(kRate);
     lfo.setAmplitude(0.5f);
     lfo.setOffset(0.5f);
@@ -724,18 +728,23 @@ TEST(Tremolo, TheSineTremolosRateGlidesEverySampleAndItsShapeControlsOnceABlock)
     duty.setTarget(0.3f);
     clip.setTarget(0.6f);
     shape.setTarget(0.8f);
-    const std::vector<float> one(kBlock, 1.0f);
-    std::vector<float> left(kBlock), right(kBlock);
+    std::vector<float> inL(kBlock), inR(kBlock), left(kBlock), right(kBlock);
     for (int b = 0; b < 30; ++b) {
-        sine.process(one.data(), one.data(), left.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.021f * n);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::cos(0.0057f * n) - 0.1f;
+        }
+        sine.process(inL.data(), inR.data(), left.data(), right.data());
         lfo.setBalance(duty.process());
         lfo.setPhaseSpread(shape.process());
         const float k = 1.0f + clip.process();
-        for (int i = 0; i < kBlock; ++i) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
             lfo.setFreq(rate.process());
             const float g = std::min(lfo.process() * k, 1.0f);
-            ASSERT_NEAR(left[static_cast<std::size_t>(i)], g, 2e-6f) << "block " << b << " sample " << i;
-            ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]);
+            const float w = wet.process();
+            ASSERT_EQ(left[i], inL[i] * g * w + inL[i] * (1.0f - w)) << "block " << b << " sample " << i;
+            ASSERT_EQ(right[i], inR[i] * g * w + inR[i] * (1.0f - w)) << "block " << b << " sample " << i;
         }
     }
     // Both still on their way after 30 blocks (43.5 ms): the rate about 8.08 Hz, the clip about 0.45
@@ -745,13 +754,17 @@ TEST(Tremolo, TheSineTremolosRateGlidesEverySampleAndItsShapeControlsOnceABlock)
 }
 
 // The on/off tremolo's rate and duty glide once a block (5 x the block size Hz at the sample rate)
-// from their built 5.4 Hz and 0.5, while its envelope cutoffs follow the new settings at once. Fully
-// wet on a DC input the output is the envelope gain itself.
+// from their built 5.4 Hz and 0.5, while its envelope cutoffs follow the new settings at once; the
+// wet level steps every sample toward its "t30" target. Both outputs are the mono sum x of two inputs
+// apart as g x w + (1 - w) x, g the envelope gain.
 TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
     constexpr int kBlock = 64;
     TremoloVintage vintage(kBlock, kRate);
     vintage.setRate(9.0f, false);
     vintage.setDutyCycle(0.3f, false);
+    vintage.setWetLvl(0.7f, false);
+    SmoothedValue wet(StandardTaper("t30").calc(1.0f), 5.0f, kRate);
+    wet.setTarget(StandardTaper("t30").calc(0.7f));
     LfoQuad lfo(kRate);
     lfo.setAmplitude(1.0f);
     lfo.setOffset(0.0f);
@@ -763,13 +776,18 @@ TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
     rise.setFreqFast(vintage.getRiseCutoff());
     fall.setState(1.0f);
     rise.setState(0.0f);
-    const std::vector<float> one(kBlock, 1.0f);
-    std::vector<float> left(kBlock), right(kBlock);
+    std::vector<float> inL(kBlock), inR(kBlock), left(kBlock), right(kBlock);
     for (int b = 0; b < 30; ++b) {
-        vintage.process(one.data(), one.data(), left.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.021f * n);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::cos(0.0057f * n) - 0.1f;
+        }
+        vintage.process(inL.data(), inR.data(), left.data(), right.data());
         lfo.setFreq(rate.process());
         lfo.setBalance(duty.process());
         for (int i = 0; i < kBlock; ++i) {
+            const float x = 0.5f * inL[static_cast<std::size_t>(i)] + 0.5f * inR[static_cast<std::size_t>(i)];
             float g;
             if (lfo.process() > 0.0f) {
                 g = rise.process(1.0f);
@@ -778,58 +796,114 @@ TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
                 g = fall.process(0.0f);
                 rise.setState(g);
             }
-            ASSERT_NEAR(left[static_cast<std::size_t>(i)], g, 2e-6f) << "block " << b << " sample " << i;
+            const float w = wet.process();
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], g * x * w + (1.0f - w) * x) << "block " << b << " sample " << i;
             ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]);
         }
     }
     EXPECT_LT(rate.getCurrent(), 8.5f); // still on its way after 30 blocks
 }
 
-// The harmonic tremolo's shape and intensity glide once a block too (2 x the block size Hz), from 0
-// like its rate: in voicing 1 (no LFO delay) the output is the band split under an LFO twin whose
-// balance, shape mix and amplitude take one step of those glides a block.
-TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
+// The bias tremolo's block while its rate, intensity and level glide from their built 0, 1 and 0
+// (5 ms at the block rate, a step a block): the sine set to the rate, amplitude half the intensity
+// about 1 less it, and each sample's value times the level scaling both inputs, kept apart.
+TEST(Tremolo, TheBiasTremolosBlockIsItsStepsWhileItsControlsGlide) {
     constexpr int kBlock = 64;
-    TremoloHarmonic harmonic(kBlock, kRate);
-    harmonic.setMode(1.0f, true);
-    harmonic.setRate(4.0f, false);
-    harmonic.setIntensity(0.8f, false);
-    harmonic.setLfoShape(0.6f, false);
-    SmoothedValue rate(0.0f, 2.0f * kBlock, kRate), position(0.0f, 2.0f * kBlock, kRate),
-        shape(0.0f, 2.0f * kBlock, kRate), intensity(0.0f, 2.0f * kBlock, kRate);
-    rate.setTarget(4.0f);
-    position.setTarget((4.0f - 1.75f) / 6.75f);
-    shape.setTarget(0.3f * 0.6f + 0.5f);
-    intensity.setTarget(0.8f * 0.5f);
-    LfoQuad lfo(kRate);
-    lfo.setPhaseSpread(0.0f); // the modulator at -45 degrees
-    OnePoleLag dcTracker(11.0f, kRate, 0.0f);
-    OnePoleLpf low189(189.0f, kRate);
-    OnePoleLag lag916(916.0f, kRate, 0.0f);
-    std::vector<float> in(kBlock), out(kBlock);
-    for (int b = 0; b < 40; ++b) {
+    TremoloBias bias(kBlock, kRate);
+    bias.setRate(6.0f, false);
+    bias.setIntensity(0.7f, false);
+    bias.setLevel(0.4f, false);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue rate(0.0f, TimeConstantSec{0.005f}, blockRate), intensity(1.0f, TimeConstantSec{0.005f}, blockRate),
+        level(0.0f, TimeConstantSec{0.005f}, blockRate);
+    rate.setTarget(6.0f);
+    intensity.setTarget(0.7f);
+    level.setTarget(1.0f + 0.9952623f * StandardTaper("t30").calc(0.4f));
+    LfoSine lfo(0.75f, 0.0f, kRate, 1.0f, 0.0f);
+    std::vector<float> inL(kBlock), inR(kBlock), left(kBlock), right(kBlock);
+    for (int b = 0; b < 200; ++b) {
         for (int i = 0; i < kBlock; ++i) {
-            const int n = b * kBlock + i;
-            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n);
+            const auto n = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.021f * n);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::cos(0.0057f * n) - 0.1f;
         }
-        harmonic.process(in.data(), in.data(), out.data(), out.data());
+        bias.process(inL.data(), inR.data(), left.data(), right.data());
         lfo.setFreq(rate.process());
-        const float r = position.process();
-        const float balance = shape.process();
-        lfo.setBalance(balance);
-        lfo.setShape(1.0f - balance);
-        lfo.setAmplitude(intensity.process());
-        const float lowGain = 1.0f - 0.6f * r;
-        const float highGain = 0.99f - 0.59f * r;
-        for (int i = 0; i < kBlock; ++i) {
-            const float x = in[static_cast<std::size_t>(i)];
-            const float h = x - dcTracker.process(x);
-            const float o = lfo.process();
-            const float expected = ((0.5f - highGain * o) * (h - lag916.process(h)) + (0.5f + lowGain * o) * low189.process(h)) * 2.7662f;
-            ASSERT_NEAR(out[static_cast<std::size_t>(i)], expected, 2e-6f) << "block " << b << " sample " << i;
+        const float amplitude = 0.5f * intensity.process();
+        lfo.setAmplitude(amplitude);
+        lfo.setOffset(1.0f - amplitude);
+        const float l = level.process();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float g = lfo.process() * l;
+            ASSERT_EQ(left[i], g * inL[i]) << "block " << b << " sample " << i;
+            ASSERT_EQ(right[i], g * inR[i]) << "block " << b << " sample " << i;
         }
     }
-    EXPECT_LT(intensity.getCurrent(), 0.39f); // still on its way after 40 blocks
+}
+
+// The harmonic tremolo's shape and intensity glide once a block too (2 x the block size Hz), from 0
+// like its rate: the output is the band split of the mono sum of two inputs apart, under an LFO twin
+// whose balance, shape mix and amplitude take one step of those glides a block. In voicing 1 both
+// bands follow the LFO; in voicing 0 the high band follows it through the LFO delay, whose tap moves
+// to 5 + 5 r ms each block.
+TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
+    constexpr int kBlock = 64;
+    for (const float voicing : {1.0f, 0.0f}) {
+        SCOPED_TRACE(voicing);
+        const bool first = voicing == 0.0f;
+        TremoloHarmonic harmonic(kBlock, kRate);
+        harmonic.setMode(voicing, true);
+        harmonic.setRate(4.0f, false);
+        harmonic.setIntensity(0.8f, false);
+        harmonic.setLfoShape(0.6f, false);
+        SmoothedValue rate(0.0f, 2.0f * kBlock, kRate), position(0.0f, 2.0f * kBlock, kRate),
+            shape(0.0f, 2.0f * kBlock, kRate), intensity(0.0f, 2.0f * kBlock, kRate);
+        rate.setTarget(4.0f);
+        position.setTarget((4.0f - 1.75f) / 6.75f);
+        shape.setTarget(0.3f * 0.6f + 0.5f);
+        intensity.setTarget(0.8f * 0.5f);
+        LfoQuad lfo(kRate);
+        lfo.setPhaseSpread(0.0f); // the modulator at -45 degrees
+        OnePoleLag dcTracker(11.0f, kRate, 0.0f);
+        OnePoleLpf low189(189.0f, kRate), low170(170.0f, kRate), low80(80.0f, kRate);
+        OnePoleLag lag916(916.0f, kRate, 0.0f), lag760(760.0f, kRate, 0.0f);
+        ConstFractDelay lfoDelay({5.0f}, {1.0f}, 50.0f, 0.0f, kRate);
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 40; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const int n = b * kBlock + i;
+                inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n);
+                inR[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.097f * n + 1.0f) + 0.1f;
+            }
+            harmonic.process(inL.data(), inR.data(), outL.data(), outR.data());
+            lfo.setFreq(rate.process());
+            const float r = position.process();
+            const float balance = shape.process();
+            lfo.setBalance(balance);
+            lfo.setShape(1.0f - balance);
+            lfo.setAmplitude(intensity.process());
+            const float lowGain = first ? 1.0f - 0.511f * r : 1.0f - 0.6f * r;
+            const float highGain = first ? 0.55f - 0.11f * r : 0.99f - 0.59f * r;
+            if (first) {
+                lfoDelay.setTapDelay(5.0f + 5.0f * r, 0, kRate);
+            }
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                const float x = (inL[i] + inR[i]) * 0.5f;
+                const float h = x - dcTracker.process(x);
+                const float o = lfo.process();
+                const float w = lfoDelay.processSample(o);
+                const float expected =
+                    first ? ((0.5f - highGain * w) * (h - lag760.process(h) + low80.process(h)) +
+                             (0.5f + lowGain * o) * low170.process(h)) *
+                                2.018f
+                          : ((0.5f - highGain * o) * (h - lag916.process(h)) + (0.5f + lowGain * o) * low189.process(h)) *
+                                2.7662f;
+                ASSERT_EQ(outL[i], expected) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], expected) << "block " << b << " sample " << i;
+            }
+        }
+        EXPECT_LT(intensity.getCurrent(), 0.39f); // still on its way after 40 blocks
+    }
 }
 
 TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {

@@ -55,8 +55,9 @@ TEST(TriStereoChorus, TheBucketLinesStartAtTheirClocksWithoutHiss) {
     }
 }
 
-// The Lite form as built (both sweeps on, stereo) and with the preset sweep alone, sample for sample
-// against its parts built from the figures: per voice a 0.23 Hz sine of 1 weighted 0.88 with both
+// The Lite form as built (both sweeps on, stereo) and with the preset sweep alone, bit for bit
+// against its parts built from the figures, the line fed x + f x the voice's last output with f
+// gliding from 0 to 0.3: per voice a 0.23 Hz sine of 1 weighted 0.88 with both
 // sweeps on (else 1) plus a 5.1 Hz sine of 0.18, smoothed at 0.5 Hz; a 0.4 Hz manual sine of 0.5
 // smoothed at 1 Hz; the delay mapped onto its range; the allpass line of 1200 samples, a -2 dB
 // 3000 Hz Q 0.6 low shelf, a 13,000 Hz low-pass and the clock filter at fs x 128 / delay; the
@@ -70,7 +71,9 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
         TriStereoChorusLite lite(kBlock, kRate);
         lite.setPresetMode(presetOn);
         lite.setManualMode(manualOn);
-        lite.setFeedback(0.3f, true);
+        lite.setFeedback(0.3f, false);
+        SmoothedValue feedback(kRate);
+        feedback.setTarget(0.3f);
         const float weight = presetOn && manualOn ? 0.88f : 1.0f;
         std::vector<LfoSine> slow, fast, manual;
         std::vector<OnePoleLpfWithZero> presetSmooth, manualSmooth;
@@ -95,11 +98,11 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
         const float presetMin = bucketDelay(75000.0f), presetMax = bucketDelay(32000.0f);
         const float manualMin = bucketDelay(105000.0f), manualMax = bucketDelay(35000.0f);
         float state[3] = {};
-        double worst = 0.0;
         for (int n = 0; n < 30000; ++n) {
             const float x = 0.4f * std::sin(0.021f * static_cast<float>(n)) + 0.1f * std::sin(0.43f * static_cast<float>(n));
             float out[2];
             lite.process(x, out);
+            const float f = feedback.process();
             float y[3];
             for (std::size_t v = 0; v < 3; ++v) {
                 const float s0 = slow[v].process();
@@ -113,7 +116,7 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
                 if (presetOn || manualOn) {
                     clocks[v].setFreqFast(kRate * 128.0f / delay);
                 }
-                float w = lines[v].process(x + 0.3f * state[v], delay);
+                float w = lines[v].process(x + f * state[v], delay);
                 shelves[v].processInPlace(&w, 1);
                 lowPasses[v].processInPlace(&w, 1);
                 w = clocks[v].process(w);
@@ -124,10 +127,9 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
             float right = y[0] + y[1];
             sparkleLeft.processInPlace(&left, 1);
             sparkleRight.processInPlace(&right, 1);
-            worst = std::max(worst, static_cast<double>(std::fabs(out[0] - left)));
-            worst = std::max(worst, static_cast<double>(std::fabs(out[1] - right)));
+            ASSERT_EQ(out[0], left) << presetOn << manualOn << " sample " << n;
+            ASSERT_EQ(out[1], right) << presetOn << manualOn << " sample " << n;
         }
-        EXPECT_LT(worst, 1e-5) << presetOn << manualOn;
     }
 }
 

@@ -403,7 +403,7 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     EXPECT_NEAR(vibe.getEqGain(), std::pow(10.0f, -0.95f / 20.0f), 1e-6f);
 }
 
-// One sample at a time, against the chain built from its figures: x the mean of the two inputs,
+// One sample at a time, bit for bit against the chain built from its figures: x the mean of the two inputs,
 // the four stages at the corners the vibrato reports, vibrato y or chorus 0.58 x + 0.42 y, then
 // the +2 dB shelves at 150 and 170 Hz and the bells at 2350, 3440, 250, 860 and 6250 Hz, their
 // gains 2c, 1.6c, 0.6c, 0.5c, 2c and c with the built voicing c = 0.5 (the 170 Hz shelf keeps +2 dB), the 10 Hz DC blocker, the 6 kHz
@@ -463,7 +463,7 @@ TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
             }
             dcBlocker.processHighPass(&z, &z + 1, &z);
             z = (bufferMode == 1 ? highCut.process(z) : z) * gain;
-            ASSERT_NEAR(l, z, 1e-6f) << "mode " << mode << " buffer mode " << bufferMode << " at " << n;
+            ASSERT_EQ(l, z) << "mode " << mode << " buffer mode " << bufferMode << " at " << n;
             ASSERT_EQ(l, r);
         }
     }

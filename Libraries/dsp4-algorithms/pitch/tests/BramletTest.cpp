@@ -344,7 +344,7 @@ private:
 
 // Every level at 1 (settled), a tone of two partials sweeping in level, the lower one gliding
 // from 40 to 340 Hz: the octaver gives the
-// written-out block sample for sample.
+// written-out block bit for bit.
 // The three levels start at 0 (a fresh octaver is silent) and glide once a block with 3.2 ms at the
 // block rate: a dry level let go from 1 to 0 gives each block one step of that one-pole, the same
 // on every sample of the block.
@@ -368,7 +368,7 @@ TEST(Bramlet, TheLevelsStartAtZeroAndGlideOnceABlockAt3Point2Ms) {
         octaver.process(block);
         const float expected = level.process() * 0.25f * 1.99526227f;
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(block[i], expected, 1e-6f) << b << " " << i;
+            ASSERT_EQ(block[i], expected) << b << " " << i;
         }
     }
 }
@@ -393,7 +393,7 @@ TEST(Bramlet, TheBlockFollowsItsCornersSampleForSample) {
         octaver.process(block);
         model.process(expected, dry, down, up);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(block[i], expected[i], 1e-6f) << b << " " << i;
+            ASSERT_EQ(block[i], expected[i]) << b << " " << i;
         }
     }
 }
@@ -428,7 +428,7 @@ TEST(Bramlet, EachLevelGlidesOnItsOwnOnceABlockAt3Point2Ms) {
             const float level = gliding.process();
             model.process(expected, which == 0 ? level : 1.0f, which == 1 ? level : 1.0f, which == 2 ? level : 1.0f);
             for (int i = 0; i < kBlock; ++i) {
-                ASSERT_NEAR(block[i], expected[i], 1e-6f) << which << " " << b << " " << i;
+                ASSERT_EQ(block[i], expected[i]) << which << " " << b << " " << i;
             }
         }
     }

@@ -10,6 +10,10 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/ComplexFilterBank.h"
+#include "dsp4-math/DelayRing.h"
+#include "dsp4-math/LinearRamp.h"
+#include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/DeepFreeze/DeepFreeze.h"
 #include "pitch/Freeze/Freeze.h"
@@ -149,6 +153,155 @@ TEST(DeepFreeze, ModeZeroCapturesFadesOutAndFadesBackIn) {
 // bands (attacks from 0.1 up share the glide floor): where the quicker one's gate is open, the
 // slower one's output is the quicker one's times t20 of its own gate, and its gate rises by
 // 1 / (attack time x fs) a sample from 0; after "Off" it falls by 1 / (decay time x fs) a sample.
+// The standard mode's paths against an engine of their own (8 bands a step of four up to 5 kHz,
+// set as the freeze sets its engine) and copies of its gate A and fade B, bit for bit: the unit's
+// first trigger takes the direct path and captures at its first sample; "Off" takes the enveloped
+// path, where the gate falls and each 32nd sample at or under 0.001 clears the held levels; a
+// trigger then captures at the next sample while the gate rises. "Off" again and a trigger while the
+// gate is still falling clear the held levels at once and run the fade B down; its 32nd sample at
+// or under 0.001 ends the release, sets the gate to 0 and captures. Each enveloped sample is the
+// engine's sum times "t20" of the gate times the fade.
+TEST(DeepFreeze, TheStandardPathsAreTheEngineTimesTheGateAndTheFade) {
+    const StandardTaper t20("t20");
+    DeepFreeze freeze = makeFreeze(0);
+    freeze.setAttackTime(0.3f);
+    ComplexFilterBank bank(kBlock, kRate, 8.0f, 4.0f, 5000.0f);
+    bank.setHoldEnabled(false);
+    bank.setDecayMode(false);
+    bank.setDecayFactor(0.0f);
+    bank.setOutputBank(freeze.getGlideSec());
+    bank.setTranspose(0);
+    int n = 0;
+    int settling = 0;
+    int releases = 0;
+    // One stretch of samples: the path, the freeze value, the gate's direction, a release running,
+    // and a capture waiting for the first sample.
+    const auto phase = [&](int samples, double hz, bool enveloped, int value, bool hold, bool release, bool capture) {
+        LinearRamp gate = freeze.getEnvelopeA();
+        LinearRamp fade = freeze.getFadeB();
+        for (int k = 0; k < samples; ++k, ++n) {
+            const float x = hz > 0.0 ? sine(n, hz) : 0.0f;
+            const float y = freeze.process(x);
+            if (!enveloped) {
+                if (capture) {
+                    bank.update(true);
+                    capture = false;
+                }
+                ASSERT_EQ(y, bank.processDeepFreeze(x)) << n;
+                continue;
+            }
+            const float a = t20.calc(gate.step(hold));
+            const float b = fade.step(!release);
+            if (capture) {
+                bank.update(true);
+                capture = false;
+            }
+            if (value == 2 && a <= 0.001f && ++settling >= 32) {
+                settling = 0;
+                bank.clearHeld();
+            }
+            if (release && b <= 0.001f && ++settling >= 32) {
+                settling = 0;
+                release = false;
+                ++releases;
+                gate.setValue(0.0f);
+                bank.update(true);
+            }
+            ASSERT_EQ(y, bank.processDeepFreeze(x) * a * b) << n;
+            ASSERT_EQ(freeze.getEnvelopeA().getValue(), gate.getValue()) << n;
+        }
+    };
+    phase(22050, 220.0, false, 0, false, false, true);
+    freeze.setFreeze(2);
+    phase(4410, 330.0, true, 2, false, false, false);
+    freeze.setFreeze(0);
+    phase(3 * 22050, 330.0, true, 0, true, false, true);
+    EXPECT_EQ(freeze.getEnvelopeA().getValue(), 1.0f); // the gate rose fully
+    freeze.setDecayTime(0.3f);
+    bank.setDecayFactor(0.3f);
+    freeze.setFreeze(2);
+    phase(2205, 440.0, true, 2, false, false, false);
+    freeze.setFreeze(0); // still sounding: a release
+    bank.clearHeld();
+    phase(4410, 440.0, true, 0, true, true, false);
+    EXPECT_EQ(releases, 1);
+}
+
+// The automatic mode against an engine of its own and copies of its onset detectors, quarter-second
+// ring and ramps C and D, bit for bit, with a glide and without: per sample the swell C and the fade
+// D step and read through "t20", the ring gives the input of a quarter second ago; with a glide a
+// delayed onset re-captures gliding, without one a live onset releases the held bands and a delayed
+// one fixes them again; C and D turn at their ends, a silent fade clears the held levels each 32nd
+// sample, and the output is the engine's sum times D times C.
+TEST(DeepFreeze, TheAutomaticPathIsItsStepsOverItsOwnStages) {
+    const StandardTaper t20("t20");
+    for (const float glide : {0.5f, 0.0f}) {
+        SCOPED_TRACE(glide);
+        const bool instant = glide <= 0.001f;
+        DeepFreeze freeze = makeFreeze(2);
+        freeze.setAttackTime(0.3f);
+        freeze.setDecayTime(0.5f);
+        freeze.setGlissTime(glide);
+        ComplexFilterBank bank(kBlock, kRate, 8.0f, 4.0f, 5000.0f);
+        bank.setHoldEnabled(true);
+        bank.setDecayMode(false);
+        bank.setDecayFactor(0.5f);
+        bank.setOutputBank(freeze.getGlideSec());
+        bank.setTranspose(0);
+        OnsetDetector delayedOnsets = freeze.getDelayedOnsets();
+        OnsetDetector liveOnsets = freeze.getLiveOnsets();
+        DelayRing ring(static_cast<int>(0.25f * kRate), 1);
+        LinearRamp swell = freeze.getEnvelopeC();
+        LinearRamp fade = freeze.getFadeD();
+        bool cRising = false, dRising = true, waiting = false, recapturing = false;
+        int settling = 0, onsets = 0;
+        for (int n = 0; n < 6 * 22050; ++n) {
+            const int note = (n / 22050) % 3; // a note, a second one, silence, in turn
+            const float x = note == 2 ? 0.0f : (note == 0 ? 0.5f * sine(n, 220.0) : 0.4f * sine(n, 330.0));
+            const float y = freeze.process(x);
+            const float a = t20.calc(swell.step(cRising));
+            const float c = t20.calc(fade.step(dRising));
+            const float delayed = ring.step(x);
+            const bool live = liveOnsets.process(x);
+            const bool late = delayedOnsets.process(delayed);
+            if (live && !recapturing && instant) {
+                bank.setHoldFixed(false, false);
+                waiting = false;
+                recapturing = true;
+                cRising = false;
+            }
+            if (late) {
+                ++onsets;
+                if (instant) {
+                    bank.setHoldFixed(true, true);
+                } else {
+                    bank.capture(true);
+                    waiting = false;
+                    recapturing = true;
+                    cRising = false;
+                }
+            }
+            if (a <= 0.001f) {
+                recapturing = false;
+                cRising = true;
+                dRising = true;
+                waiting = false;
+            }
+            if (a >= 0.99f && !waiting) {
+                dRising = false;
+                waiting = true;
+            }
+            if (c <= 0.001f && !recapturing && ++settling >= 32) {
+                settling = 0;
+                waiting = false;
+                bank.clearHeld();
+            }
+            ASSERT_EQ(y, bank.processDeepFreeze(x) * c * a) << n;
+        }
+        EXPECT_GT(onsets, 1);
+    }
+}
+
 TEST(DeepFreeze, TheGateIsALinearRampHeardThroughT20) {
     const StandardTaper t20("t20");
     DeepFreeze slow = makeFreeze(0), quick = makeFreeze(0);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/ComplexFilterBank.h"
 #include "pitch/DeepFreeze/DeepFreeze.h"
 #include "pitch/Freeze/Freeze.h"
 
@@ -127,6 +129,35 @@ TEST(Freeze, OnlyAChangeOfTheFreezeValueCaptures) {
     const std::vector<float> five = heldAfter(5, 440.0);
     EXPECT_GT(powerAt(five, 440.0), 1e-4);
     EXPECT_GT(powerAt(five, 440.0), 20.0 * powerAt(five, 660.0));
+}
+
+// Each sample is the held sum of an engine of its own (8 bands a step of four, up to 5 kHz) fed
+// the captures the freeze value asks for, bit for bit: a change to a trigger value captures with the
+// frequencies locked, a repeat does nothing, "Off" clears the held levels, and a trigger after it
+// captures again.
+TEST(Freeze, EachSampleIsTheHeldSumOfItsEngineUnderTheFreezeValue) {
+    Freeze freeze(kBlock, kRate, 8);
+    ComplexFilterBank bank(kBlock, kRate, 8.0f, 4.0f, 5000.0f);
+    struct Change {
+        int at;
+        int value;
+        void (*engine)(ComplexFilterBank&);
+    };
+    const Change changes[] = {{8000, 1, [](ComplexFilterBank& b) { b.update(true); }},
+                              {16000, 1, [](ComplexFilterBank&) {}},
+                              {24000, 2, [](ComplexFilterBank& b) { b.clearHeld(); }},
+                              {32000, 0, [](ComplexFilterBank& b) { b.update(true); }},
+                              {40000, 5, [](ComplexFilterBank& b) { b.update(true); }}};
+    std::size_t next = 0;
+    for (int n = 0; n < 48000; ++n) {
+        if (next < std::size(changes) && n == changes[next].at) {
+            freeze.setFreeze(changes[next].value);
+            changes[next].engine(bank);
+            ++next;
+        }
+        const float x = n < 20000 ? sine(n, 220.0) + 0.3f * sine(n, 1250.0) : sine(n, 330.0);
+        ASSERT_EQ(freeze.process(x), bank.processFreeze(x)) << n;
+    }
 }
 
 TEST(Freeze, SilentBeforeTheFirstCaptureAndNoAllocationWhileRunning) {

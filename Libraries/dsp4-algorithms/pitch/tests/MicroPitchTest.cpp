@@ -239,16 +239,18 @@ TEST(MicroPitch, TheLevelsAndTheSpreadStepOnceABlock) {
         const float w = wet.process();
         const float u = 0.5f * spread.process() + 0.5f;
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(outL[i], w * (u * sL[i] + (1.0f - u) * sR[i]) + d * inL[i], 1e-5f) << b << " " << i;
-            ASSERT_NEAR(outR[i], w * (u * sR[i] + (1.0f - u) * sL[i]) + d * inR[i], 1e-5f) << b << " " << i;
+            ASSERT_EQ(outL[i], w * (u * sL[i] + (1.0f - u) * sR[i]) + d * inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], w * (u * sR[i] + (1.0f - u) * sL[i]) + d * inR[i]) << b << " " << i;
         }
     }
 }
 
 // The feedback steps once a block too: let go from 0 to 0.5, each path's line takes its input plus
 // g times the path's last shifted sample, g from a 3.2 ms one-pole at the block rate, block by
-// block; written out with two chromatic cores and two linear lines of their own (mix 1, spread 1:
-// each output is its own path).
+// block; written out with two chromatic cores and two linear lines of their own. Bit for bit, first
+// at mix 1 and spread 1 (each output its own path), then with the mix let go to 0.3 and the spread
+// to 0.3 from there: the dry, wet and spread glides (3.2 ms at the block rate) mix the two paths and
+// the two inputs as the spread law says.
 TEST(MicroPitch, TheFeedbackStepsOnceABlock) {
     MicroPitch micro(kBlock, kRate);
     micro.setMix(1.0f, true);
@@ -256,6 +258,9 @@ TEST(MicroPitch, TheFeedbackStepsOnceABlock) {
     micro.setDlyLeft(0.005f, true);
     micro.setDlyRight(0.012f, true);
     micro.setFeedback(0.5f, false);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue dry(0.0f, TimeConstantSec{0.0032f}, blockRate), wet(1.0f, TimeConstantSec{0.0032f}, blockRate),
+        spread(1.0f, TimeConstantSec{0.0032f}, blockRate);
     DiatonicPitchShifter coreL(kBlock, kRate, 0.5f), coreR(kBlock, kRate, 0.5f);
     for (DiatonicPitchShifter* core : {&coreL, &coreR}) {
         core->setMode(1);
@@ -268,19 +273,29 @@ TEST(MicroPitch, TheFeedbackStepsOnceABlock) {
     float lastL = 0.0f;
     float lastR = 0.0f;
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    for (int b = 0; b < 60; ++b) {
+    for (int b = 0; b < 120; ++b) {
+        if (b == 60) {
+            micro.setMix(0.3f, false);
+            micro.setSpread(0.3f, false);
+            dry.setTarget(1.0f);
+            wet.setTarget(StandardTaper("t35").calc(0.6f));
+            spread.setTarget(0.3f);
+        }
         for (int i = 0; i < kBlock; ++i) {
             const double t = static_cast<double>(b * kBlock + i) / kRate;
             inL[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
             inR[i] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 330.0 * t));
         }
         micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float d = dry.process();
+        const float w = wet.process();
         const float g = feedback.process();
+        const float u = 0.5f * spread.process() + 0.5f;
         for (int i = 0; i < kBlock; ++i) {
             lastL = coreL.process(lineL.process(inL[i] + g * lastL, 0.005f * kRate));
             lastR = coreR.process(lineR.process(inR[i] + g * lastR, 0.012f * kRate));
-            ASSERT_NEAR(outL[i], lastL, 1e-6f) << b << " " << i;
-            ASSERT_NEAR(outR[i], lastR, 1e-6f) << b << " " << i;
+            ASSERT_EQ(outL[i], w * (u * lastL + (1.0f - u) * lastR) + d * inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], w * (u * lastR + (1.0f - u) * lastL) + d * inR[i]) << b << " " << i;
         }
     }
 }

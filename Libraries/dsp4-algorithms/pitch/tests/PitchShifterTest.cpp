@@ -599,7 +599,6 @@ TEST(PitchShifters, TheBlockFormsMixAtEqualPower) {
         SmoothedValue glide(0.0f, cutoff, kRate);
         glide.setTarget(m);
         std::vector<float> inL(kBlock), inR(kBlock), out(kBlock), outL(kBlock), outR(kBlock), cL(kBlock), cR(kBlock);
-        double worst = 0.0;
         for (int b = 0; b < 40; ++b) {
             for (int i = 0; i < kBlock; ++i) {
                 inL[i] = sine(b * kBlock + i, 220.0f);
@@ -615,14 +614,13 @@ TEST(PitchShifters, TheBlockFormsMixAtEqualPower) {
                 const float s = single.process(inL[i], inL[i]);
                 const float t = singleStereo.process(a, a);
                 const float c = chromaticSingle.process(a, a);
-                for (const float e : {out[i] - (wet * s + dry * inL[i]), outL[i] - (wet * t + dry * inL[i]),
-                                      outR[i] - (wet * t + dry * inR[i]), cL[i] - (wet * c + dry * a),
-                                      cR[i] - (wet * c + dry * a)}) {
-                    worst = std::max(worst, static_cast<double>(std::fabs(e)));
-                }
+                ASSERT_EQ(out[i], wet * s + dry * inL[i]) << m << ", block " << b << ", sample " << i;
+                ASSERT_EQ(outL[i], wet * t + dry * inL[i]) << m << ", block " << b << ", sample " << i;
+                ASSERT_EQ(outR[i], wet * t + dry * inR[i]) << m << ", block " << b << ", sample " << i;
+                ASSERT_EQ(cL[i], wet * c + dry * a) << m << ", block " << b << ", sample " << i;
+                ASSERT_EQ(cR[i], wet * c + dry * a) << m << ", block " << b << ", sample " << i;
             }
         }
-        EXPECT_LT(worst, 2e-6) << m;
     }
     // As built the wet/dry rests at 0: a fresh shifter's block forms pass the dry input alone.
     DiatonicPitchShifter fresh(kBlock, kRate, 0.5f), freshStereo(kBlock, kRate, 0.5f);
@@ -677,9 +675,9 @@ TEST(DiatonicPitchShifter, TheBlockFormsDetectOnTheCallersBuffer) {
             const float a = (inL[i] + inR[i]) * 0.5f;
             const float s = single.process(inL[i], detection[i]);
             const float t = singleStereo.process(a, detection[i]);
-            ASSERT_NEAR(out[i], wet * s + dry * inL[i], 2e-6f) << b << " " << i;
-            ASSERT_NEAR(outL[i], wet * t + dry * inL[i], 2e-6f) << b << " " << i;
-            ASSERT_NEAR(outR[i], wet * t + dry * inR[i], 2e-6f) << b << " " << i;
+            ASSERT_EQ(out[i], wet * s + dry * inL[i]) << b << " " << i;
+            ASSERT_EQ(outL[i], wet * t + dry * inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], wet * t + dry * inR[i]) << b << " " << i;
             apart = apart || std::fabs(own.process(inL[i]) - s) > 1e-3f;
         }
     }

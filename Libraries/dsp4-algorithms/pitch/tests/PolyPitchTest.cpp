@@ -530,6 +530,27 @@ TEST(PolyPitchShifter, MixesShiftedAndDryAndClampsAndGlidesTheMix) {
     EXPECT_NEAR(recovered, expected, 0.01f);
 }
 
+// Each sample, bit for bit, while the mix glides (0.1 s, a step a sample) from its built 1 down to
+// 0.3 and the transpose and fine tune are set: the mix steps, then m x the bank's shifted sample +
+// (1 - m) x the input.
+TEST(PolyPitchShifter, EachSampleIsTheBankShiftMixedByTheGlidingMix) {
+    PolyPitchShifter shifter(kBlock, kRate, kUpperBandHz);
+    shifter.setPitchShiftCoarse(-5);
+    shifter.setFineTune(20.0f);
+    shifter.setMix(0.3f, false);
+    ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, kUpperBandHz);
+    bank.setType(2);
+    bank.setTranspose(-5);
+    bank.setFineTune(20.0f);
+    SmoothedValue mix(1.0f, TimeConstantSec{0.1f}, kRate);
+    mix.setTarget(0.3f);
+    for (int n = 0; n < 8000; ++n) {
+        const float x = sine(n, 523.0) + 0.5f * sine(n, 3100.0);
+        const float m = mix.process();
+        ASSERT_EQ(shifter.process(x), m * bank.processShift(x) + (1.0f - m) * x) << n;
+    }
+}
+
 // As built the shifter is its engine alone: bands of density 5 and step 4 up to the top frequency
 // it was given, layout 2, and the mix resting at 1; another top frequency lays other bands.
 TEST(PolyPitchShifter, AFreshShifterIsItsBankAtFullMix) {
