@@ -186,6 +186,58 @@ template <typename Amp> void expectMonoIsTheStereoPathUnscaled(float scale, floa
     EXPECT_GT(rms(out), 0.0);
 }
 
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs in volts, the input jack filter, the preamp, the tone,
+// 10^-0.6 and 10^-0.4875, the power amp and the output scale; the volume and tone glide and the
+// guitar jack's filter fades in from block 8.
+TEST(Ampeg66B15, TheBlockIsItsStepsBitForBit) {
+    const float volts = 2.5f;
+    Ampeg66B15 amp(kBlock, kRate, volts);
+    Ampeg66B15InputJackPushbuttonFilter jack(kBlock, kRate);
+    Ampeg66B15Preamp preamp(kBlock, kRate, "Ampeg66B15Preamp");
+    Ampeg66B15Tone tone(kBlock, kRate);
+    Ampeg66B15PowerAmp power(kBlock, kRate);
+    const auto set = [&](float volume, float bass, float mid, float treb, bool immediate) {
+        amp.setVolume(volume, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        preamp.setGain(volume, immediate);
+        tone.setBass(bass, immediate);
+        tone.setMid(mid, immediate);
+        tone.setTreb(treb, immediate);
+    };
+    set(0.5f, 0.5f, 0.5f, 0.5f, true);
+    jack.setEnabled(false);
+    set(0.8f, 0.3f, 0.7f, 0.6f, true);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 8) {
+            set(0.3f, 0.9f, 0.1f, 0.2f, false);
+            amp.setInputJack("guitar");
+            jack.setEnabled(true);
+        }
+        const std::vector<float> inL = noise(kBlock, 40u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 140u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), x(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = (inL[i] + inR[i]) * 0.5f * volts;
+        }
+        jack.process(x.data());
+        preamp.process(x.data());
+        tone.process(x.data());
+        for (float& v : x) {
+            v = v * 0.25118864f * 0.32546178f;
+        }
+        power.process(x.data());
+        for (float& v : x) {
+            v = v * 0.0985734f;
+        }
+        ASSERT_EQ(outL, x) << "block " << b;
+        ASSERT_EQ(outR, x) << "block " << b;
+    }
+}
+
 TEST(Ampeg66B15, TheMonoProcessIsTheStereoPathWithoutTheMeanScaleAndCopy) {
     expectMonoIsTheStereoPathUnscaled<Ampeg66B15>(0.0985734f);
     expectMonoIsTheStereoPathUnscaled<Ampeg66B15KVACD>(0.05f, 4.24f);

@@ -249,6 +249,55 @@ TEST(DualRectifier, BothOutputsCarryTheAverageOfTheInputs) {
     }
 }
 
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs, the preamp, the tone stack with master and presence, the
+// power amp, the output equaliser and the output level; every knob glides from block 6 on.
+TEST(DualRectifier, TheBlockIsItsStepsBitForBit) {
+    DualRectifier amp(kBlock, kRate);
+    DualRectifierPreamp preamp(kBlock, kRate);
+    DualRectifierTonestack tonestack(kBlock, kRate);
+    DualRectifierPowerAmp power(kBlock, kRate);
+    DualRectifierOutputEq outputEq(kBlock, kRate);
+    power.setVoicing(0.5f, false);
+    const auto set = [&](float gain, float bass, float mid, float treb, float master, float presence, bool immediate) {
+        amp.setMaster(master, immediate);
+        amp.setPresence(presence, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        amp.setGain(gain, immediate);
+        tonestack.setMaster(master, immediate);
+        tonestack.setPresence(presence, immediate);
+        tonestack.setBass(bass, immediate);
+        tonestack.setMid(mid, immediate);
+        tonestack.setTreb(treb, immediate);
+        preamp.setGain(gain, immediate);
+    };
+    set(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, true);
+    set(0.7f, 0.3f, 0.6f, 0.8f, 0.6f, 0.4f, true);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 6) {
+            set(0.2f, 0.9f, 0.1f, 0.3f, 0.8f, 0.9f, false);
+        }
+        std::vector<float> inL = noise(kBlock, 60u + static_cast<unsigned>(b));
+        std::vector<float> inR = noise(kBlock, 160u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), x(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        preamp.process(x.data());
+        tonestack.process(x.data());
+        power.process(x.data());
+        outputEq.process(x.data());
+        for (float& v : x) {
+            v *= DualRectifier::kOutputLevel;
+        }
+        ASSERT_EQ(outL, x) << "block " << b;
+        ASSERT_EQ(outR, x) << "block " << b;
+    }
+}
+
 TEST(DualRectifier, ImmediateJumpsAndOtherwiseTheGainGlides) {
     DualRectifier jumped(kBlock, kRate), glided(kBlock, kRate), reference(kBlock, kRate);
     jumped.setGain(1.0f, true);

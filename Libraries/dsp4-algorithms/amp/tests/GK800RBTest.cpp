@@ -15,6 +15,8 @@
 #include "amp/GK800RB/GK800RB.h"
 #include "amp/GK800RBKV/GK800RBKV.h"
 #include "amp/common/GK800RBPreampSpline.h"
+#include "common/DrovinV2PowerAmp.h"
+#include "dsp4-math/StandardTaper.h"
 #include "tables/GK800RBTables.h"
 
 namespace {
@@ -171,6 +173,68 @@ TEST(GK800RB, SilenceStaysSilentAndTheOutputIsTheInvertedPath) {
     quiet.setMasterVolume(1.0f, true);
     const std::vector<float> settled = run(quiet, std::vector<float>(kBlock * 200, 0.0f), kBlock);
     EXPECT_LT(rms(settled.data() + settled.size() - kBlock, kBlock), 1e-6);
+}
+
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs at the input gain, the preamp, x 0.045, the power amp with
+// its master through the "t25r" taper, x 5.4 and the inversion; the knobs glide and the switches ramp
+// from block 8 on.
+TEST(GK800RB, TheBlockIsItsStepsBitForBit) {
+    const float level = 2.0f;
+    GK800RB amp(kBlock, kRate, level);
+    GK800RBPreamp preamp(kBlock, kRate);
+    DrovinV2PowerAmp power(kBlock, kRate);
+    const StandardTaper masterTaper("t25r");
+    const auto setKnobs = [&](float bass, float loMid, float hiMid, float treble, float volume, float boost,
+                              float master, bool immediate) {
+        amp.setBass(bass, immediate);
+        amp.setMidLo(loMid, immediate);
+        amp.setMidHi(hiMid, immediate);
+        amp.setTreb(treble, immediate);
+        amp.setVolume(volume, immediate);
+        amp.setBoost(boost, immediate);
+        amp.setMasterVolume(master, immediate);
+        preamp.setBass(bass, immediate);
+        preamp.setLoMid(loMid, immediate);
+        preamp.setHiMid(hiMid, immediate);
+        preamp.setTreble(treble, immediate);
+        preamp.setVolume(volume, immediate);
+        preamp.setBoost(boost, immediate);
+        power.setMasterVolume(masterTaper.calc(master), immediate);
+    };
+    setKnobs(0.6f, 0.3f, 0.7f, 0.4f, 0.6f, 0.5f, 0.7f, true);
+    amp.setBias(0.3f);
+    power.setBias(0.3f);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 8) {
+            setKnobs(0.2f, 0.8f, 0.1f, 0.9f, 0.8f, 0.9f, 0.5f, false);
+            amp.setBoostEnable(true, false);
+            preamp.setBoostEnable(true, false);
+            amp.setLoCut(true, false);
+            preamp.setLoCut(true);
+            amp.setMidContour(true, false);
+            preamp.setMidContour(true);
+            amp.setHiBoost(true, false);
+            preamp.setHiBoost(true);
+        }
+        const std::vector<float> inL = noise(kBlock, 900u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 1900u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = (inL[i] + inR[i]) * 0.5f * (level / 6.7741f);
+        }
+        preamp.process(w.data());
+        for (float& v : w) {
+            v *= 0.045f;
+        }
+        power.process(w.data());
+        for (float& v : w) {
+            v = -(v * 5.4f);
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
 }
 
 TEST(GK800RB, SwitchesMoveThroughTheirRampsAndAThirteenSampleBlockMatches) {

@@ -254,6 +254,60 @@ TEST(HiwattDR103CanMod, TheMonoFormAndTheReset) {
     }
 }
 
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs; the bright stage, the normal stage and the third stage in
+// series, the tonestack; the power amp; the output gain and the inversion. Every knob glides from
+// block 8 on.
+TEST(HiwattDR103CanMod, TheBlockIsItsStepsBitForBit) {
+    HiwattDR103CanMod amp(kBlock, kRate);
+    HiwattDR103CanModBrightStage bright(kBlock, kRate);
+    HiwattDR103CanModNormalStage normal(kBlock, kRate);
+    HiwattDR103CanModThirdStage third(kBlock, kRate);
+    HiwattDR103CanModTonestack tonestack(kBlock, kRate);
+    HiwattDR103CanModPowerAmp power(kBlock, kRate);
+    bright.setVolume(0.5f, true);
+    normal.setVolume(0.5f, true);
+    const auto setAll = [&](float normalVolume, float brightVolume, float bass, float middle, float treble,
+                            float masterVolume, float presence, bool immediate) {
+        amp.setNormalVolume(normalVolume, immediate);
+        amp.setBrightVolume(brightVolume, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMiddle(middle, immediate);
+        amp.setTreble(treble, immediate);
+        amp.setMasterVolume(masterVolume, immediate);
+        amp.setPresence(presence, immediate);
+        normal.setVolume(normalVolume, immediate);
+        bright.setVolume(brightVolume, immediate);
+        tonestack.setBass(bass, immediate);
+        tonestack.setMiddle(middle, immediate);
+        tonestack.setTreble(treble, immediate);
+        tonestack.setMasterVolume(masterVolume, immediate);
+        power.setPresence(presence, immediate);
+    };
+    setAll(0.7f, 0.4f, 0.6f, 0.3f, 0.8f, 0.6f, 0.2f, true);
+    for (int block = 0; block < 48; ++block) {
+        if (block == 8) {
+            setAll(0.3f, 0.9f, 0.2f, 0.9f, 0.1f, 0.9f, 0.8f, false);
+        }
+        const std::vector<float> inL = stereoamp::noiseBlock(block), inR = stereoamp::noiseBlock(block + 500);
+        std::vector<float> outL(kBlock), outR(kBlock), m(kBlock), w(kBlock), p(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            m[static_cast<std::size_t>(i)] = 0.5f * inL[static_cast<std::size_t>(i)] + 0.5f * inR[static_cast<std::size_t>(i)];
+        }
+        bright.process(m.data(), w.data());
+        normal.process(w.data(), w.data());
+        third.process(w.data(), w.data());
+        tonestack.process(w.data(), p.data());
+        power.process(p.data());
+        for (float& y : p) {
+            y = -(y * 4.62535e-4f);
+        }
+        ASSERT_EQ(outL, p) << "block " << block;
+        ASSERT_EQ(outR, p) << "block " << block;
+    }
+}
+
 TEST(HiwattDR103CanMod, MasterZeroIsSilence) {
     Amp amp(kBlock, kRate, 1.0f);
     amp.setMasterVolume(0.0f, true);

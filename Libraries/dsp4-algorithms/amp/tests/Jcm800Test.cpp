@@ -12,6 +12,8 @@
 #include "TestSignals.h"
 
 #include "amp/Jcm800/Jcm800.h"
+#include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/ToneControls.h"
 #include "tables/Jcm800Tables.h"
 
 namespace {
@@ -163,6 +165,82 @@ TEST(Jcm800, OppositeInputsGiveSilenceAndSilenceSettlesToSilence) {
     runNoise(amp, 20, 1.0f);
     const std::vector<float> quiet = runNoise(amp, 400, 0.0f);
     EXPECT_LT(peakOf(quiet, quiet.size() - kBlock), 1e-5f);
+}
+
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs at the input scale, the preamp, the 10 Hz DC blocker, the
+// tone and then the presence per sample, the power amp, the applied sag per sample, the middle peak,
+// high-pass, high shelf and low peak in that order and the output level; the knobs glide from
+// block 6 on.
+TEST(Jcm800, TheBlockIsItsStepsBitForBit) {
+    const float level = 3.0f;
+    Jcm800 amp(kBlock, kRate, level);
+    Jcm800Preamp preamp(kBlock, kRate);
+    Jcm800PowerSupply supply(kRate);
+    ThreeDli tone(tables::kJcm800ToneStack.data(), kBlock, kRate);
+    Jcm800PowerAmp power(kBlock, kRate);
+    BqPeak peakMid(-4.18f, 2150.0f, 0.19f, kRate);
+    BqHpf highPass(-0.01f, 60.0f, 0.74f, kRate);
+    BqHighShelf highShelf(3.2f, 2700.0f, 0.71f, kRate);
+    BqPeak peakLow(4.92f, 108.0f, 2.11f, kRate);
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    OneDli presence(tables::kJcm800PresenceTable, kBlock, kRate);
+    tone.setControl1(0.5f);
+    tone.setControl2(0.5f);
+    tone.setControl3(0.5f);
+    tone.snapGains();
+    presence.calc(0.5f, kRate);
+    presence.snapGains();
+    const auto set = [&](float gain, float bass, float mid, float treb, float pres, float master, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        amp.setPresence(pres, immediate);
+        amp.setMasterVolume(master, immediate);
+        preamp.setGain(gain, immediate);
+        ampblocks::setTone(tone, 1, bass, immediate);
+        ampblocks::setTone(tone, 2, mid, immediate);
+        ampblocks::setTone(tone, 3, treb, immediate);
+        setOneDliControl(presence, pres, kRate, immediate);
+        power.setMasterVolume(master, immediate);
+    };
+    set(0.6f, 0.3f, 0.7f, 0.4f, 0.5f, 0.6f, true);
+    amp.setBias(0.3f, true);
+    power.setBias(0.3f);
+    amp.setSag(2, true);
+    supply.setSag(2);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 6) {
+            set(0.9f, 0.8f, 0.2f, 0.9f, 0.1f, 0.3f, false);
+        }
+        std::vector<float> inL = noise(kBlock, 80u + static_cast<unsigned>(b));
+        std::vector<float> inR = noise(kBlock, 180u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), x(kBlock), p(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = ((inL[i] + inR[i]) * 0.5f) * (level / 4.2426f);
+        }
+        float* const w = x.data();
+        preamp.process(w, w);
+        dcBlocker.processHighPass(w, w + kBlock, w);
+        for (float& v : x) {
+            v = presence.process(tone.processSmoothed(v));
+        }
+        power.process(w, p.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = supply.apply(p[i], supply.process(p[i]));
+        }
+        peakMid.process(w, w + kBlock, w);
+        highPass.process(w, w + kBlock, w);
+        highShelf.process(w, w + kBlock, w);
+        peakLow.process(w, w + kBlock, w);
+        for (float& v : x) {
+            v *= Jcm800::kOutputLevel;
+        }
+        ASSERT_EQ(outL, x) << "block " << b;
+        ASSERT_EQ(outR, x) << "block " << b;
+    }
 }
 
 TEST(Jcm800, TheControlsMoveTheSound) {

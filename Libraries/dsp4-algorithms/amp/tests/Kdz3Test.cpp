@@ -13,6 +13,8 @@
 
 #include "amp/Jcm800/Jcm800.h"
 #include "amp/Kdz3/Kdz3.h"
+#include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/ToneControls.h"
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/Umbrin/Umbrin.h"
 #include "tables/Kdz3Tables.h"
@@ -80,6 +82,79 @@ TEST(Kdz3, WorkedValuesOfItsControls) {
         b.setSag(c.actsAs, false);
         EXPECT_EQ(a.supply().threshold(), b.supply().threshold()) << c.index;
         EXPECT_EQ(a.supply().knee(), b.supply().knee()) << c.index;
+    }
+}
+
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs at the input scale, the preamp, the 10 Hz DC blocker, the
+// tone and then the presence per sample, the power amp, the applied sag per sample, the high-pass,
+// middle peak, low peak and high shelf in that order and the output level; the knobs glide from
+// block 6 on.
+TEST(Kdz3, TheBlockIsItsStepsBitForBit) {
+    const float level = 3.0f;
+    Kdz3 amp(kBlock, kRate, level);
+    Kdz3Preamp preamp(kBlock, kRate);
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    Kdz3Tonestack tone(kBlock, kRate);
+    Kdz3Presence presence(kBlock, kRate);
+    Kdz3PowerSupply supply(kRate);
+    Kdz3PowerAmp power(kBlock, kRate);
+    BqHpf highPass(-4.43f, 30.0f, 0.75f, kRate);
+    BqPeak peakMid(-4.18f, 2150.0f, 0.19f, kRate), peakLow(3.46f, 128.0f, 2.11f, kRate);
+    BqHighShelf highShelf(3.2f, 2700.0f, 0.71f, kRate);
+    tone.setControl1(0.5f);
+    tone.setControl2(0.5f);
+    tone.setControl3(0.5f);
+    tone.snapGains();
+    const auto set = [&](float gain, float bass, float mid, float treb, float pres, float master, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        amp.setPresence(pres, immediate);
+        amp.setMasterVolume(master, immediate);
+        preamp.setGain(gain, immediate);
+        ampblocks::setTone(tone, 1, bass, immediate);
+        ampblocks::setTone(tone, 2, mid, immediate);
+        ampblocks::setTone(tone, 3, treb, immediate);
+        setOneDliControl(presence, pres, kRate, immediate);
+        power.setMasterVolume(master, immediate);
+    };
+    set(0.6f, 0.3f, 0.7f, 0.4f, 0.5f, 0.6f, true);
+    amp.setBias(0.3f, true);
+    power.setBias(0.3f);
+    amp.setSag(2, true);
+    supply.setSag(2);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 6) {
+            set(0.9f, 0.8f, 0.2f, 0.9f, 0.1f, 0.3f, false);
+        }
+        std::vector<float> inL = noise(kBlock, 70u + static_cast<unsigned>(b));
+        std::vector<float> inR = noise(kBlock, 170u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), x(kBlock), p(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = (inL[i] * 0.5f + inR[i] * 0.5f) * (level / 4.2426f);
+        }
+        float* const w = x.data();
+        preamp.process(w);
+        dcBlocker.processHighPass(w, w + kBlock, w);
+        for (float& v : x) {
+            v = presence.process(tone.processSmoothed(v));
+        }
+        power.process(w, p.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[i] = supply.apply(p[i], supply.process(p[i]));
+        }
+        highPass.process(w, w + kBlock, w);
+        peakMid.process(w, w + kBlock, w);
+        peakLow.process(w, w + kBlock, w);
+        highShelf.process(w, w + kBlock, w);
+        for (float& v : x) {
+            v *= Kdz3::kOutputLevel;
+        }
+        ASSERT_EQ(outL, x) << "block " << b;
+        ASSERT_EQ(outR, x) << "block " << b;
     }
 }
 

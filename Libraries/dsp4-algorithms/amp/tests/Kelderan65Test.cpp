@@ -54,6 +54,68 @@ TEST(Kelderan65, SettersClampToTheirRows) {
                                                    [](auto adjust) { return noiseAfter(adjust); });
 }
 
+// Bit for bit against its steps on copies of its stages: the preamp, DC blocker, tone stack, supply
+// and output equaliser copied from a new amp's read-backs, the power amp built as the amp builds it,
+// each set as the amp sets it. The mean of two different inputs at the input scale, the preamp, the
+// DC blocker, the tone stack per sample, the power amp, the sag's gains and their application, the
+// output equaliser and +8.43 dB; the knobs glide from block 8 on.
+TEST(Kelderan65, TheBlockIsItsStepsBitForBit) {
+    const float level = 3.0f;
+    Kelderan65 amp(kBlock, kRate, level);
+    Kelderan65Preamp preamp = amp.preamp();
+    OnePoleLag dcBlocker = amp.dcBlocker();
+    Morvel65Tonestack toneStack = amp.toneStack();
+    Kelderan65PowerSupply supply = amp.supply();
+    FourBiquadCascade outputEq = amp.outputEq();
+    Kelderan65PowerAmp power(kBlock, kRate);
+    const auto set = [&](float gain, float bass, float mid, float treb, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        preamp.setGain(gain, immediate);
+        toneStack.setControl1(bass);
+        toneStack.setControl2(mid);
+        toneStack.setControl3(treb);
+        if (immediate) {
+            toneStack.snapGains();
+        }
+    };
+    set(0.6f, 0.3f, 0.7f, 0.4f, true);
+    amp.setBias(0.3f, true);
+    power.setBias(0.3f);
+    amp.setSag(2, true);
+    supply.setSag(2);
+    std::vector<float> sagGains(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 8) {
+            set(0.9f, 0.8f, 0.2f, 0.9f, false);
+        }
+        const std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 600);
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock), p(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            w[k] = (0.5f * inL[k] + 0.5f * inR[k]) * (level / 4.2426f);
+        }
+        float* const x = w.data();
+        preamp.process(x, x + kBlock, x);
+        dcBlocker.processHighPass(x, x + kBlock, x);
+        for (float& v : w) {
+            v = toneStack.processSmoothed(v);
+        }
+        power.process(x, x + kBlock, p.data());
+        supply.processBlock(p.data(), p.data() + kBlock, sagGains.data());
+        supply.applyBlock(sagGains.data(), p.data(), p.data() + kBlock, x);
+        outputEq.process(x, x + kBlock, x);
+        for (float& v : w) {
+            v = Kelderan65::kOutputGain * v;
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
 TEST(Kelderan65, OppositeInputsGiveTheIdleResponse) {
     Kelderan65 amp(kBlock, kRate, 1.0f);
     std::vector<float> left(kBlock), right(kBlock), outL(kBlock), outR(kBlock);

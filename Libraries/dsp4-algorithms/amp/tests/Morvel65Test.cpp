@@ -143,6 +143,70 @@ TEST(Morvel65, BothOutputsCarryTheFoldedMonoChain) {
     EXPECT_GT(peakOf(out), 0.01f);
 }
 
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs at the input scale, the preamp, the 10 Hz DC blocker, the
+// tone stack per sample, the power amp, the sag's gains over the block and their application, the
+// output equaliser and the output gain; the knobs glide and the bright switch fades in from block 8.
+TEST(Morvel65, TheBlockIsItsStepsBitForBit) {
+    const float level = 3.0f;
+    Morvel65 amp(kBlock, kRate, level);
+    Morvel65Preamp preamp(kBlock, kRate);
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    Morvel65Tonestack toneStack(kBlock, kRate);
+    Morvel65PowerSupply supply(kRate);
+    Morvel65PowerAmp power(kBlock, kRate);
+    Morvel65OutputEq outputEq(kBlock, kRate);
+    const auto set = [&](float gain, float bass, float mid, float treb, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        preamp.setGain(gain, immediate);
+        toneStack.setControl1(bass);
+        toneStack.setControl2(mid);
+        toneStack.setControl3(treb);
+        if (immediate) {
+            toneStack.snapGains();
+        }
+    };
+    set(0.6f, 0.3f, 0.7f, 0.4f, true);
+    amp.setBias(0.3f, true);
+    power.setBias(0.3f);
+    amp.setSag(2, true);
+    supply.setSag(2);
+    std::vector<float> sagGains(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 8) {
+            set(0.9f, 0.8f, 0.2f, 0.9f, false);
+            amp.setBrightSw(true, false);
+            preamp.setBright(true, false);
+        }
+        const std::vector<float> inL = noise(kBlock, 90u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 190u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock), p(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            w[k] = (inL[k] * 0.5f + inR[k] * 0.5f) * (level / 4.2426f);
+        }
+        float* const x = w.data();
+        preamp.process(x);
+        dcBlocker.processHighPass(x, x + kBlock, x);
+        for (float& v : w) {
+            v = toneStack.processSmoothed(v);
+        }
+        power.process(x, p.data());
+        supply.processBlock(p.data(), p.data() + kBlock, sagGains.data());
+        supply.applyBlock(sagGains.data(), p.data(), p.data() + kBlock, x);
+        outputEq.process(x, x + kBlock, x);
+        for (float& v : w) {
+            v = v * Morvel65::kOutputGain;
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
 // The amp divides the level it is built with by 4.2426: the units' level 1 scales the mono input by
 // 1 / 4.2426.
 TEST(Morvel65, TheInputLevelIsDividedBy4point2426) {

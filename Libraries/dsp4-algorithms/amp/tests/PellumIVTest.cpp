@@ -148,6 +148,64 @@ TEST(PellumIV, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-4f);
 }
 
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs at the input level, the preamp, the master glide and the
+// level after it per sample, the power amp, the sag per sample and the inverting output scale;
+// the master glides and the tone, gain, bias and Fat change on the way.
+TEST(PellumIV, TheBlockIsItsStepsBitForBit) {
+    const float inputLevel = 1.3f;
+    PellumIV amp(kBlock, kRate, inputLevel);
+    PellumIVPreamp preamp(kBlock, kRate);
+    PellumIVPowerSupply supply(kRate);
+    PellumIVPowerAmp power(kBlock, kRate);
+    SmoothedValue master(kRate);
+    preamp.setGain(0.5f);
+    preamp.toneStack().setBass(0.5f, true);
+    preamp.toneStack().setMid(0.5f, true);
+    preamp.toneStack().setTreble(0.5f, true);
+
+    amp.setGain(0.8f, true);
+    preamp.setGain(0.8f);
+    amp.setMasterVolume(0.6f, true);
+    master.setTarget(amp.masterTarget(), true);
+    const int blocks = 60;
+    for (int block = 0; block < blocks; ++block) {
+        if (block == 10) {
+            amp.setMasterVolume(0.9f, false);
+            master.setTarget(amp.masterTarget(), false);
+            amp.setTreb(0.2f, false);
+            preamp.toneStack().setTreble(0.2f, false);
+            amp.setBias(0.7f, false);
+            power.setBias(0.7f);
+            amp.setFat(true);
+            preamp.setFat(true);
+        }
+        if (block == 30) {
+            amp.setGain(0.3f, false);
+            preamp.setGain(0.3f);
+            amp.setBass(0.9f, false);
+            preamp.toneStack().setBass(0.9f, false);
+        }
+        const std::vector<float> inL = noise(kBlock, 700u + static_cast<unsigned>(block));
+        const std::vector<float> inR = noise(kBlock, 800u + static_cast<unsigned>(block));
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = inputLevel * (0.5f * inL[i] + 0.5f * inR[i]);
+        }
+        preamp.process(w.data());
+        for (float& v : w) {
+            v *= master.process() * PellumIV::kMasterScale;
+        }
+        power.process(w.data());
+        for (float& v : w) {
+            v = -0.0616639f * supply.process(v);
+        }
+        ASSERT_EQ(outL, w) << "block " << block;
+        ASSERT_EQ(outR, w) << "block " << block;
+    }
+}
+
 TEST(PellumIV, HostileSettersGiveBoundedOutputWithoutAllocation) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     PellumIV amp(kBlock, kRate);

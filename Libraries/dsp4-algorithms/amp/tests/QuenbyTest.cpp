@@ -9,6 +9,9 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Quenby/Quenby.h"
+#include "amp/common/AmpBlockHelpers.h"
+#include "tables/Jcm800Tables.h"
+#include "tables/PowerAmpCouplingConstants.h"
 #include "tables/QuenbyTables.h"
 #include "tables/tests/ToneTableChecks.h"
 
@@ -105,6 +108,83 @@ TEST(Quenby, WorkedValuesOfItsControls) {
     jump.setBias(0.9f, true);
     glide.setBias(0.9f, false);
     EXPECT_EQ(stereoamp::runNoise(jump, 10), stereoamp::runNoise(glide, 10));
+}
+
+// Bit for bit against its steps on copies of its stages: the preamp and supply copied from a new amp's
+// read-backs, the power amp, tone table, DC blocker and voicing built as the amp builds them, each
+// set as the amp sets it. The mean of two different inputs at the input scale, the preamp, the 10 Hz
+// DC blocker, the tone per sample, the power amp, the sag applied per sample, the voicing and
+// +5.09 dB; the knobs glide from block 8 on.
+TEST(Quenby, TheBlockIsItsStepsBitForBit) {
+    const float level = 3.0f;
+    Quenby amp(kBlock, kRate, level);
+    QuenbyPreamp preamp = amp.preamp();
+    // Jcm800's power tubes, coupled at 50 Hz into the grids and at 50 Hz out of the pair, as the amp
+    // builds them.
+    const PushPullPowerAmp4x::Voicing voicingOfPower{tables::quenby::kStage1CouplingHz,
+                                                     tables::quenby::kStage2CouplingHz,
+                                                     9.172235f,
+                                                     tables::kJcm800PowerCurveA,
+                                                     tables::kJcm800PowerCurveB,
+                                                     tables::kJcm800CurveBreakpoints,
+                                                     0.841395f,
+                                                     50.0f};
+    PushPullPowerAmp4x power(kBlock, kRate, voicingOfPower);
+    QuenbyPowerSupply supply = amp.supply();
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    ThreeDli tone(tables::kQuenbyTonestackTable.data(), kBlock, kRate);
+    QuenbyVoicingEQ voicing(kBlock, kRate);
+    tone.setControl1(0.5f);
+    tone.setControl2(0.5f);
+    tone.setControl3(0.5f);
+    tone.snapGains();
+    const auto set = [&](float gain, float gain2, float bass, float mid, float treb, float master, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setGain2(gain2, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        amp.setMasterVolume(master, immediate);
+        preamp.setGain(gain, immediate);
+        preamp.setGain2(gain2, immediate);
+        ampblocks::setTone(tone, 1, bass, immediate);
+        ampblocks::setTone(tone, 2, mid, immediate);
+        ampblocks::setTone(tone, 3, treb, immediate);
+        power.setMasterVolume(master, immediate);
+    };
+    set(0.6f, 0.4f, 0.3f, 0.7f, 0.5f, 0.6f, true);
+    amp.setSag(2, true);
+    supply.selectSetting(2);
+    amp.setBias(0.4f, true);
+    power.setBias(0.4f);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 8) {
+            set(0.9f, 0.8f, 0.8f, 0.2f, 0.9f, 0.3f, false);
+        }
+        const std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 200);
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock), p(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            w[k] = (inL[k] * 0.5f + inR[k] * 0.5f) * (level / 4.2426f);
+        }
+        preamp.process(w.data(), w.data() + kBlock, w.data());
+        dcBlocker.processHighPass(w.data(), w.data() + kBlock, w.data());
+        for (float& v : w) {
+            v = tone.processSmoothed(v);
+        }
+        power.process(w.data(), p.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            w[k] = supply.apply(p[k], supply.process(p[k]));
+        }
+        voicing.process(w.data(), w.data() + kBlock, w.data());
+        for (float& v : w) {
+            v *= Quenby::kOutputGain;
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
 }
 
 TEST(Quenby, ASignalOnOneInputOnlyIsHalved) {

@@ -164,6 +164,70 @@ TEST(SLO100, BlockFormsHoldTheBitsOfTheSampleChain) {
     EXPECT_EQ(hash, 5147089722768159436ull);
 }
 
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs, preamp, tone stack, power amp, the sag per sample, the
+// voicing (switched on halfway, so its frozen states wake there), the output equaliser and the output
+// gain; the knobs glide from block 6 on.
+TEST(SLO100, TheBlockIsItsStepsBitForBit) {
+    SLO100 amp(kBlock, kRate);
+    SLO100Preamp preamp(kBlock, kRate);
+    SLO100Tonestack tonestack(kBlock, kRate);
+    SLO100PowerAmp power(kBlock, kRate);
+    SLO100VoicingEQ voicing(kBlock, kRate);
+    SLO100DepthPresenceEQ outputEq(kBlock, kRate);
+    SLO100PowerSupply supply(kRate);
+    const auto setAll = [&](float gain, float bass, float mid, float treb, float volume, float presence, float depth,
+                            bool init) {
+        amp.setGain(gain, init);
+        amp.setBass(bass, init);
+        amp.setMid(mid, init);
+        amp.setTreb(treb, init);
+        amp.setVolume(volume, init);
+        amp.setPresence(presence, init);
+        amp.setDepth(depth, init);
+        preamp.setGain(gain, init);
+        tonestack.setBass(bass, init);
+        tonestack.setMid(mid, init);
+        tonestack.setTreb(treb, init);
+        tonestack.setVolume(volume, init);
+        power.setPresence(presence, init);
+        power.setDepth(depth, init);
+        outputEq.setPresence(presence, init);
+        outputEq.setDepth(depth, init);
+    };
+    setAll(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true);
+    setAll(0.6f, 0.4f, 0.7f, 0.5f, 0.8f, 0.3f, 0.6f, true);
+    const int blocks = 48;
+    for (int b = 0; b < blocks; ++b) {
+        if (b == 6) {
+            setAll(0.9f, 0.8f, 0.2f, 0.1f, 0.5f, 0.9f, 0.2f, false);
+        }
+        const bool voiced = b >= blocks / 2;
+        amp.setVoicingEnabled(voiced);
+        const std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 1000);
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        preamp.process(w.data(), w.data() + kBlock, w.data());
+        tonestack.process(w.data(), w.data());
+        power.process(w.data(), w.data() + kBlock, w.data());
+        for (float& v : w) {
+            v = supply.process(v);
+        }
+        if (voiced) {
+            voicing.process(w.data());
+        }
+        outputEq.process(w.data());
+        for (float& v : w) {
+            v *= 4.4351467e-3f;
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
 // The tone stack's bass and middle knobs through their tapers into its third-order pot network, the
 // other knobs at 0.5 and the volume up: what each knob at 0 and 1 adds over its middle is the network's
 // response in dB (the treble's dip and the volume cancel).

@@ -114,6 +114,63 @@ TEST(SVTBlueLine, MidPositionsSelectTwoHundredTwentyEightHundredAndThreeThousand
     expectMidPositionsAtTheirFrequencies<SVTBlueLineKV>("SVTBlueLineKV");
 }
 
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them (full master, sag 1, bias 0, the middle at 220 Hz): the mean of two different inputs at the
+// input level, the preamp, the tone stack, the power amp, the sag and the inverted +1.33 dB; the
+// volume glides, the bands move and the Ultra Hi switch turns on from block 8.
+TEST(SVTBlueLine, TheBlockIsItsStepsBitForBit) {
+    const float level = 3.0f;
+    SVTBlueLine amp(kBlock, kRate, level);
+    SVTPreamp preamp(kBlock, kRate);
+    SVTBlueLineTonestack toneStack(kBlock, kRate);
+    DrovinV2PowerAmp power(kBlock, kRate);
+    SVTPowerSupply supply(kBlock, kRate);
+    power.setMasterVolume(1.0f, true);
+    supply.setSag(1);
+    power.setBias(0.0f);
+    toneStack.setMidFreq(800.0f);
+    preamp.setGain(0.5f, true);
+    toneStack.setBass(0.5f);
+    toneStack.setMid(0.5f);
+    toneStack.setTreble(0.5f);
+    preamp.setUltraLo("0", true);
+    toneStack.setMidFreq(220.0f);
+    preamp.setUltraHi(false, true);
+
+    amp.setVolume(0.7f, true);
+    preamp.setGain(0.7f, true);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 8) {
+            amp.setVolume(0.3f, false);
+            preamp.setGain(0.3f, false);
+            amp.setBass(0.9f, false);
+            toneStack.setBass(0.9f);
+            amp.setMid(0.1f, false);
+            toneStack.setMid(0.1f);
+            amp.setTreb(0.8f, false);
+            toneStack.setTreble(0.8f);
+            amp.setUltraHi(true, false);
+            preamp.setUltraHi(true, false);
+        }
+        const std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 300);
+        std::vector<float> outL(kBlock), outR(kBlock), x(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            x[static_cast<std::size_t>(i)] =
+                0.5f * (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * (level / 6.7741f);
+        }
+        preamp.process(x.data());
+        toneStack.process(x.data());
+        power.process(x.data());
+        supply.process(x.data());
+        for (float& y : x) {
+            y = (-1.0f * 1.1648352f) * y;
+        }
+        ASSERT_EQ(outL, x) << "block " << b;
+        ASSERT_EQ(outR, x) << "block " << b;
+    }
+}
+
 TEST(SVTBlueLine, TheKVFormIsTheSameAmpWithTheOtherPolarity) {
     SVTBlueLine amp(kBlock, kRate, 1.0f);
     SVTBlueLineKV kv(kBlock, kRate, 1.0f);

@@ -9,6 +9,7 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Silvertone/Silvertone.h"
+#include "amp/common/AmpBlockHelpers.h"
 #include "tables/SilvertoneTables.h"
 
 namespace {
@@ -46,6 +47,81 @@ TEST(SilvertoneToneStack, TheGridMeetsTheAmpsRows) {
             EXPECT_NEAR(tables::kSilvertoneTonestackTable[start + c], n.values[c], 2e-5f * std::max(1.0f, n.values[c]))
                 << n.bass << n.mid << n.treble << " column " << c;
         }
+    }
+}
+
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs at the input scale, the preamp, the 10 Hz DC blocker, the
+// tone table per sample, the power amp, the applied sag and -3 dB per sample, the shelf and the
+// three peaks, the middle band (its gains stepping per block) and +8.75 dB; the knobs glide from
+// block 8 on.
+TEST(Silvertone, TheBlockIsItsStepsBitForBit) {
+    const float level = 3.0f;
+    Silvertone amp(kBlock, kRate, level);
+    SilvertonePreamp preamp(kBlock, kRate);
+    SilvertonePowerSupply supply(kRate);
+    ThreeDli tone(tables::kSilvertoneTonestackTable.data(), kBlock, kRate);
+    SilvertonePowerAmp power(kBlock, kRate);
+    BqHighShelf shelf(3.01f, 3030.0f, 4.0f, kRate);
+    BqPeak lowPeak(0.01f, 102.0f, 0.39f, kRate), midPeak(0.01f, 1060.0f, 0.52f, kRate),
+        highPeak(0.01f, 2270.0f, 0.71f, kRate);
+    ThreeBandTone midBand({100.0f, 2000.0f, 0.5f, 0.5f, 0.5f, 0.01f, 0.999f, 0.5f, 0.5f, 0.5f, 0.5f}, kBlock, kRate);
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    tone.setControl1(0.5f);
+    tone.setControl2(0.5f);
+    tone.setControl3(0.5f);
+    tone.snapGains();
+    const auto set = [&](float gain, float bass, float mid, float treb, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        preamp.setGain(gain, immediate);
+        ampblocks::setTone(tone, 1, bass, immediate);
+        ampblocks::setTone(tone, 2, mid, immediate);
+        midBand.setControl2(mid, immediate);
+        if (immediate) {
+            midBand.snapGains();
+        }
+        ampblocks::setTone(tone, 3, treb, immediate);
+    };
+    set(0.6f, 0.3f, 0.7f, 0.4f, true);
+    amp.setBias(0.3f, true);
+    power.setBias(0.3f);
+    amp.setSag(2, true);
+    supply.setSag(2);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 8) {
+            set(0.9f, 0.8f, 0.2f, 0.9f, false);
+        }
+        const std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 400);
+        std::vector<float> outL(kBlock), outR(kBlock), x(kBlock), p(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            x[k] = (0.5f * inL[k] + 0.5f * inR[k]) * (level / 4.2426f);
+        }
+        float* const w = x.data();
+        preamp.process(w);
+        dcBlocker.processHighPass(w, w + kBlock, w);
+        for (float& v : x) {
+            v = tone.processSmoothed(v);
+        }
+        power.process(w, p.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            x[k] = supply.apply(p[k], supply.process(p[k])) * Silvertone::kEqGain;
+        }
+        shelf.process(w, w + kBlock, w);
+        lowPeak.process(w, w + kBlock, w);
+        midPeak.process(w, w + kBlock, w);
+        highPeak.process(w, w + kBlock, w);
+        midBand.processBlock(w, w + kBlock, w);
+        for (float& v : x) {
+            v *= Silvertone::kOutputGain;
+        }
+        ASSERT_EQ(outL, x) << "block " << b;
+        ASSERT_EQ(outR, x) << "block " << b;
     }
 }
 

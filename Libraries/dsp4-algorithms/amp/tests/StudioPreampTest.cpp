@@ -79,6 +79,50 @@ Steady steady(StudioPreampUnit& unit, float hz, float a) {
     return s;
 }
 
+// Bit for bit against its steps on copies of its stages, built and set as the preamp builds and sets
+// them: per sample the gain glide (3.2 ms) times the input level times the sample times the boost,
+// the 10 Hz DC blocker, the tone table per sample and x 2.12; the gain rises from 0 and moves again
+// with the tone knobs from block 10 on.
+TEST(StudioPreamp, TheMonoBlockIsItsStepsBitForBit) {
+    const float level = 2.0f;
+    StudioPreamp amp(kBlock, kRate, level);
+    SmoothedValue gain(0.0f, TimeConstantSec{0.0032f}, kRate);
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    ThreeDli tone(tables::kStandardTonestackTable.data(), kBlock, kRate);
+    amp.setGain(0.7f, true);
+    gain.setTarget(0.7f);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 10) {
+            amp.setGain(0.2f, false);
+            gain.setTarget(0.2f);
+            amp.setBass(0.9f, false);
+            tone.setControl1(0.9f);
+            amp.setMid(0.1f, false);
+            tone.setControl2(0.1f);
+            amp.setTreb(0.8f, false);
+            tone.setControl3(0.8f);
+        }
+        std::vector<float> in(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.03f * static_cast<float>(b * kBlock + i)) +
+                                              0.1f * std::sin(0.41f * static_cast<float>(b * kBlock + i));
+        }
+        std::vector<float> out(kBlock), w = in;
+        amp.processMono(in.data(), in.data() + kBlock, out.data());
+        for (float& v : w) {
+            v = gain.process() * (level / 4.2426f) * v * 15.848932f;
+        }
+        dcBlocker.processHighPass(w.data(), w.data() + kBlock, w.data());
+        for (float& v : w) {
+            v = tone.processSmoothed(v);
+        }
+        for (float& v : w) {
+            v *= 2.12f;
+        }
+        ASSERT_EQ(out, w) << "block " << b;
+    }
+}
+
 TEST(StudioPreamp, StoresItsGainAtMostOne) {
     // Built, it holds a gain of 1 (its output still silent: the smoother starts at 0).
     EXPECT_EQ(StudioPreamp(kBlock, kRate).getGain(), 1.0f);

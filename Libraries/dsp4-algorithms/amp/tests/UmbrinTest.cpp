@@ -12,6 +12,7 @@
 #include "TestSignals.h"
 
 #include "amp/Umbrin/Umbrin.h"
+#include "tables/UmbrinTables.h"
 
 namespace {
 
@@ -86,6 +87,63 @@ TEST(Umbrin, SettersMapAsTheControlsSay) {
 
 // The bias knob is not held to 0..1: past either end the grid threshold line goes on (27.68837 + 4 x
 // knob), while an infinity counts as the nearer end.
+// Bit for bit against its steps on copies of its stages, built and set as the amp builds and sets
+// them: the mean of two different inputs at the level, the preamp, the power amp, then per sample
+// twice the sag's output through the tone, and the output level; the knobs glide and the bright
+// switch fades in from block 4.
+TEST(Umbrin, TheBlockIsItsStepsBitForBit) {
+    const float level = 1.5f;
+    Umbrin amp(kBlock, kRate, level);
+    UmbrinPreamp preamp(kBlock, kRate);
+    UmbrinPowerAmp power(kBlock, kRate);
+    UmbrinPowerSupply supply(kRate);
+    const float* t = tables::kUmbrinToneParameters;
+    ThreeBandTone tone({t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10]}, kBlock, kRate);
+    const auto set = [&](float gain, float bass, float mid, float treb, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setTreb(treb, immediate);
+        preamp.setGain(gain, immediate);
+        tone.setControl1(bass, immediate);
+        tone.setControl2(mid, immediate);
+        tone.setControl3(treb, immediate);
+        if (immediate) {
+            tone.snapGains();
+        }
+    };
+    set(0.7f, 0.4f, 0.6f, 0.3f, true);
+    amp.setBias(0.6f, true);
+    power.setBias(0.6f);
+    amp.setSag(2, true);
+    const tables::UmbrinSagRow& row = tables::kUmbrinSagRows[2];
+    supply.setAttackTime(row.attackSec);
+    supply.setReleaseTime(row.releaseSec);
+    supply.setThreshold(row.threshold);
+    supply.setRatio(row.ratio);
+    for (int b = 0; b < 24; ++b) {
+        if (b == 4) {
+            set(0.2f, 0.9f, 0.1f, 0.8f, false);
+            amp.setBrightSw(true, false);
+            preamp.setBright(true, false);
+        }
+        std::vector<float> inL = noise(kBlock, 30u + static_cast<unsigned>(b));
+        std::vector<float> inR = noise(kBlock, 130u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), s(kBlock), p(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            s[i] = (0.5f * inL[i] + 0.5f * inR[i]) * level;
+        }
+        preamp.process(s.data(), s.data());
+        power.process(s.data(), p.data());
+        for (int i = 0; i < kBlock; ++i) {
+            s[i] = tone.processSmoothed(2.0f * supply.process(p[i])) * Umbrin::kOutputLevel;
+        }
+        ASSERT_EQ(outL, s) << "block " << b;
+        ASSERT_EQ(outR, s) << "block " << b;
+    }
+}
+
 TEST(Umbrin, TheBiasLineExtendsPastItsEnds) {
     const auto run = [](float bias) {
         Umbrin a(kBlock, kRate, 1.0f);

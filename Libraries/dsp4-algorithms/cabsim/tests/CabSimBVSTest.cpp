@@ -21,6 +21,10 @@
 #include "common/SicNames.h"
 #include "dsp4-utility/Exception.h"
 #include "cabsim/CabSimBVS/CabSimBVSBase.h"
+#include "cabsim/CabSimBVS/CabSimClasses.h"
+#include "dsp4-math/EqualPowerMixTaper.h"
+#include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // The microphone setters take one id each (all four at once for the settings) and return the load's result.
 static_assert(std::is_same_v<decltype(&CabSimBVSBase::setMic), bool (CabSimBVSBase::*)(const std::string&)>);
@@ -497,6 +501,97 @@ TEST_F(ReadySimulator, BlendAndPansPlaceTheTwoSlots) {
     for (int i = 0; i < kBlock; ++i) {
         EXPECT_NEAR(dual.left[i], single.left[i], 1e-6f) << i;
         EXPECT_EQ(dual.right[i], 0.0f) << i;
+    }
+}
+
+// The two-slot block rebuilt from its steps on copies of its stages: the mono sum of two different
+// inputs, each slot's cabinet, each slot's low-pass then high-pass from its own block-rate glides,
+// then the equal-power blend and the two pans. Two different cabinets with their filters apart, and
+// every glide moving from the tenth block on, so a swapped slot, filter order, gain or pan shows.
+TEST_F(ReadySimulator, TheTwoSlotBlockIsItsStepsBitForBit) {
+    CabSimBVS sim(kBlock, kRate, folder);
+    sim.setCabSimID("Mar412G1265");
+    sim.setCabSim2Enabled(true);
+    ASSERT_TRUE(sim.isCab2Active());
+    sim.setCab2SimID("GKCX410", true);
+    ASSERT_NE(sim.currentCabinet(1), nullptr);
+    ASSERT_EQ(sim.currentCabinet(1)->getCabinetName(), "GKCX410");
+
+    // The cabinets as the simulator holds them: a processor without a response in front of each.
+    Mar412G1265CabSim cab1(kBlock, kRate, "Mar412G1265");
+    GKCX410CabSim cab2(kBlock, kRate, "GKCX410");
+    cab1.setIRProcessor(makeProcessor(7));
+    cab2.setIRProcessor(makeProcessor(8));
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    struct Slot {
+        SmoothedValue hpfHz, lpfHz;
+        SVHpf hpf;
+        SVLpf lpf;
+    };
+    Slot slots[2] = {{SmoothedValue(20.0f, TimeConstantSec{0.01f}, blockRate),
+                      SmoothedValue(20000.0f, TimeConstantSec{0.01f}, blockRate), SVHpf(0.0f, 20.0f, 0.707f, kRate),
+                      SVLpf(0.0f, 1000.0f, 0.707f, kRate)},
+                     {SmoothedValue(20.0f, TimeConstantSec{0.01f}, blockRate),
+                      SmoothedValue(20000.0f, TimeConstantSec{0.01f}, blockRate), SVHpf(0.0f, 20.0f, 0.707f, kRate),
+                      SVLpf(0.0f, 1000.0f, 0.707f, kRate)}};
+    SmoothedValue blend(0.5f, TimeConstantSec{0.01f}, blockRate), pan1(0.5f, TimeConstantSec{0.01f}, blockRate),
+        pan2(0.5f, TimeConstantSec{0.01f}, blockRate);
+    EqualPowerMixTaper taper;
+
+    const auto set = [&](float hpf1, float lpf1, float hpf2, float lpf2, float b, float p1, float p2, bool init) {
+        sim.setHPF(hpf1, init);
+        sim.setLPF(lpf1, init);
+        sim.setHPFCab2(hpf2, init);
+        sim.setLPFCab2(lpf2, init);
+        sim.setDualCabBlend(b, init);
+        sim.setPanCab1(p1, init);
+        sim.setPanCab2(p2, init);
+        slots[0].hpfHz.setTarget(hpf1, init);
+        slots[0].lpfHz.setTarget(lpf1, init);
+        slots[1].hpfHz.setTarget(hpf2, init);
+        slots[1].lpfHz.setTarget(lpf2, init);
+        blend.setTarget(b, init);
+        pan1.setTarget(p1, init);
+        pan2.setTarget(p2, init);
+    };
+    set(120.0f, 6000.0f, 300.0f, 3000.0f, 0.3f, 0.2f, 0.9f, true);
+
+    const int blocks = 60;
+    for (int block = 0; block < blocks; ++block) {
+        if (block == 10) {
+            set(60.0f, 12000.0f, 450.0f, 1500.0f, 0.8f, 0.7f, 0.1f, false);
+        }
+        const auto inL = cabTestNoise(kBlock, 100u + static_cast<std::uint32_t>(block));
+        const auto inR = cabTestNoise(kBlock, 200u + static_cast<std::uint32_t>(block));
+        const Stereo out = run(sim, inL, inR);
+
+        std::vector<float> m(kBlock), y[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+        for (int i = 0; i < kBlock; ++i) {
+            m[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        cab1.process(m.data(), y[0].data());
+        cab2.process(m.data(), y[1].data());
+        for (int s = 0; s < 2; ++s) {
+            slots[s].lpf.setFreq(slots[s].lpfHz.process());
+            slots[s].hpf.setFreq(slots[s].hpfHz.process());
+            for (float& v : y[s]) {
+                slots[s].lpf.process(&v, &v + 1, &v);
+                slots[s].hpf.process(&v, &v + 1, &v);
+            }
+        }
+        float g1 = 0.0f, g2 = 0.0f, l1 = 0.0f, r1 = 0.0f, l2 = 0.0f, r2 = 0.0f;
+        taper.calc(blend.process(), g1, g2);
+        taper.calc(pan1.process(), l1, r1);
+        taper.calc(pan2.process(), l2, r2);
+        Stereo expected;
+        for (int i = 0; i < kBlock; ++i) {
+            const float a = g1 * y[0][i];
+            const float b = g2 * y[1][i];
+            expected.left[i] = l1 * a + l2 * b;
+            expected.right[i] = r1 * a + r2 * b;
+        }
+        ASSERT_EQ(out.left, expected.left) << "block " << block;
+        ASSERT_EQ(out.right, expected.right) << "block " << block;
     }
 }
 

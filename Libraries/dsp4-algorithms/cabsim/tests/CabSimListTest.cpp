@@ -9,6 +9,7 @@
 #include "cabsim/CabSimList.h"
 #include "cabsim/MonoEffectsLoop.h"
 #include "common/VoicedCabSims.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // The amp gate takes its preset row by index alone.
 static_assert(std::is_same_v<decltype(&AmpNoiseGate::setPreset), void (AmpNoiseGate::*)(int)>);
@@ -151,6 +152,41 @@ TEST(MonoEffectsLoop, SendsTheInputAndCrossFadesToTheScaledReturn) {
     gliding.setReturnConnected(false);
     gliding.process(input.data(), out.data(), send.data(), ret.data());
     EXPECT_NEAR(out[kBlock - 1], input[kBlock - 1], 1e-3f);
+}
+
+// Bit for bit against its steps: the cross-fade (1 ms at the block rate) steps once per block and
+// mixes the scaled return with the input, while the send carries the input; connected and
+// disconnected in turn, in place and apart, with the return and input different signals.
+TEST(MonoEffectsLoop, TheBlockIsItsStepsBitForBit) {
+    const float returnGain = std::pow(10.0f, 0.5f / 20.0f);
+    MonoEffectsLoop loop(kBlock, kRate, 0.5f);
+    SmoothedValue crossfade(0.0f, TimeConstantSec{0.001f}, kRate / static_cast<float>(kBlock));
+    for (int block = 0; block < 24; ++block) {
+        if (block == 2 || block == 12) {
+            loop.setReturnConnected(true);
+            crossfade.setTarget(1.0f);
+        } else if (block == 7 || block == 18) {
+            loop.setReturnConnected(false);
+            crossfade.setTarget(0.0f);
+        }
+        std::vector<float> input(kBlock), ret(kBlock), send(kBlock), expected(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            input[i] = std::sin(0.05f * static_cast<float>(block * kBlock + i));
+            ret[i] = 0.3f * std::cos(0.11f * static_cast<float>(block * kBlock + i));
+        }
+        const float a = crossfade.process();
+        for (int i = 0; i < kBlock; ++i) {
+            expected[i] = a * returnGain * ret[i] + (1.0f - a) * input[i];
+        }
+        std::vector<float> out = input;
+        if (block % 2 == 0) {
+            loop.process(out.data(), out.data(), send.data(), ret.data());
+        } else {
+            loop.process(input.data(), out.data(), send.data(), ret.data());
+        }
+        ASSERT_EQ(out, expected) << "block " << block;
+        ASSERT_EQ(send, input) << "block " << block;
+    }
 }
 
 // The gate's low band at a DC key held for 200 blocks, relative to the key.

@@ -247,6 +247,131 @@ TEST(UserIRBVS, ConvolvesALoadedFileAndGivesItsProcessorBack) {
     ObjPoolManager::instance().acquire();
 }
 
+// The stages' per-sample chain rebuilt on copies of its parts, built and set as the stage sets its
+// own: the filters take their glided frequencies each sample, the low-pass runs before the
+// high-pass, the gain glides after them, and the impedance model set runs over the block.
+class IRChainSteps {
+public:
+    explicit IRChainSteps(const std::string& sicid) : sic_(kBlock, kRate) { sic_.setSICID(sicid); }
+    void set(float hpf, float lpf, float db, bool init) {
+        hpfHz_.setTarget(hpf, init);
+        lpfHz_.setTarget(lpf, init);
+        gain_.setTarget(std::pow(10.0f, db / 20.0f), init);
+    }
+    void stepFilters() {
+        lpf_.setFreq(lpfHz_.process());
+        hpf_.setFreq(hpfHz_.process());
+    }
+    float chain(float x) {
+        stepFilters();
+        float y = x;
+        lpf_.process(&y, &y + 1, &y);
+        hpf_.process(&y, &y + 1, &y);
+        return y * gain_.process();
+    }
+    // The chain over the block in place, then the impedance models; both sides the result.
+    void finish(std::vector<float>& block, std::vector<float>& right) {
+        for (float& v : block) {
+            v = chain(v);
+        }
+        sic_.process(block.data(), block.data(), block.data(), right.data());
+        right = block;
+    }
+    UserImpedance& user() { return sic_.getUserImpedance(); }
+
+private:
+    SmoothedValue hpfHz_{20.0f, TimeConstantSec{0.01f}, kRate};
+    SmoothedValue lpfHz_{20000.0f, TimeConstantSec{0.01f}, kRate};
+    SmoothedValue gain_{std::pow(10.0f, -12.0f / 20.0f), TimeConstantSec{0.01f}, kRate};
+    SVHpf hpf_{0.0f, 20.0f, 0.707f, kRate};
+    SVLpf lpf_{0.0f, 20000.0f, 0.707f, kRate};
+    SICBVS sic_;
+};
+
+std::vector<float> halfSum(const std::vector<float>& left, const std::vector<float>& right) {
+    std::vector<float> mono(left.size());
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        mono[i] = (left[i] + right[i]) * 0.5f;
+    }
+    return mono;
+}
+
+// Bit for bit over 40 blocks with two different inputs; the filters and level glide from block 8
+// and again from block 24, long enough to pass each glide.
+TEST(ExternalCab, TheBlockIsItsStepsBitForBit) {
+    ExternalCab cab(kBlock, kRate);
+    cab.setSICID("Marshall_JCM800_1960A");
+    IRChainSteps steps("Marshall_JCM800_1960A");
+    for (int block = 0; block < 40; ++block) {
+        if (block == 8 || block == 24) {
+            const bool first = block == 8;
+            const float hpf = first ? 240.0f : 45.0f, lpf = first ? 2500.0f : 15000.0f, db = first ? -3.0f : -20.0f;
+            cab.setHPF(hpf, false);
+            cab.setLPF(lpf, false);
+            cab.setOutputLevel(db, false);
+            steps.set(hpf, lpf, db, false);
+        }
+        std::vector<float> l = noise(300u + static_cast<std::uint32_t>(block));
+        std::vector<float> r = noise(400u + static_cast<std::uint32_t>(block));
+        std::vector<float> expected = halfSum(l, r), expectedRight(kBlock);
+        cab.process(l.data(), r.data());
+        steps.finish(expected, expectedRight);
+        ASSERT_EQ(l, expected) << "block " << block;
+        ASSERT_EQ(r, expectedRight) << "block " << block;
+    }
+}
+
+// Without a file the glides still advance a step per sample while the inputs pass; with one the
+// convolution of the mono sum runs the chain and the user impedance model (whose resonance glides).
+TEST(UserIRBVS, TheBlockIsItsStepsBitForBit) {
+    TempDir irs;
+    writeAudio(irs.file("MyCab.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, {{0.5, -0.25, 0.125}});
+    ObjPoolManager::instance().release(std::make_shared<IRProcessor>(kBlock, kRate, 64, 0, 16, 32, 1, ""));
+    {
+        UserIRBVS stage(kBlock, kRate);
+        ASSERT_TRUE(stage.hasIRProcessor());
+        stage.setIRFolder(irs.file(""));
+        stage.setSICID("User");
+        IRChainSteps steps("User");
+        IRProcessor convolution(kBlock, kRate, 64, 0, 16, 32, 2, "");
+        ASSERT_TRUE(convolution.loadFile(irs.file("MyCab.wav")));
+        stage.setHPF(300.0f, false);
+        stage.setLPF(3000.0f, false);
+        stage.setOutputLevel(-2.0f, false);
+        steps.set(300.0f, 3000.0f, -2.0f, false);
+        for (int block = 0; block < 40; ++block) {
+            if (block == 3) {
+                ASSERT_TRUE(stage.setFile("MyCab"));
+            }
+            if (block == 20) {
+                stage.setCabinetResonance(9.0f, false);
+                steps.user().setCabinetResonance(9.0f, false);
+                stage.setLPF(9000.0f, false);
+                steps.set(300.0f, 9000.0f, -2.0f, false);
+            }
+            const std::vector<float> l = noise(500u + static_cast<std::uint32_t>(block));
+            const std::vector<float> r = noise(600u + static_cast<std::uint32_t>(block));
+            std::vector<float> outL(kBlock), outR(kBlock);
+            stage.process(l.data(), r.data(), outL.data(), outR.data());
+            if (block < 3) {
+                for (int i = 0; i < kBlock; ++i) {
+                    steps.stepFilters();
+                }
+                ASSERT_EQ(outL, l) << "block " << block;
+                ASSERT_EQ(outR, r) << "block " << block;
+                continue;
+            }
+            const std::vector<float> mono = halfSum(l, r);
+            std::vector<float> expected(kBlock), expectedRight(kBlock);
+            convolution.process(mono.data(), expected.data(), kBlock);
+            steps.finish(expected, expectedRight);
+            ASSERT_EQ(outL, expected) << "block " << block;
+            ASSERT_EQ(outR, expectedRight) << "block " << block;
+        }
+    }
+    ObjPoolManager::instance().acquire();
+}
+
 TEST(IRStages, BoundedUnderASetterFuzzAndAllocateNothingPerBlock) {
     ExternalCab cab(kBlock, kRate);
     UserIRBVS stage(kBlock, kRate);
