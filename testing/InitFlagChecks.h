@@ -24,15 +24,16 @@ inline double largestGap(const std::vector<float>& a, const std::vector<float>& 
 }
 
 // With the flag the value is there at once, without it the setting glides and arrives: after
-// `warmBlocks` a jumped twin, a gliding twin and an untouched one; the first block after the set
-// tells the jumped twin from the untouched one (the value reaches the sound at once) and from the
-// gliding one (which is still on its way), and after `settleBlocks` more blocks the gliding twin
+// `warmBlocks` a jumped twin, a gliding twin and an untouched one; the first `lookBlocks` blocks
+// after the set (one, or as many as a setting inside a loop needs to come round) tell the jumped
+// twin from the untouched one (the value reaches the sound at once) and from the gliding one
+// (which is still on its way), and after `settleBlocks` more blocks the gliding twin
 // sounds as the jumped one within `arrived` (a negative `arrived` skips that: a rate's glide leaves
 // its oscillator's phase behind for good). An algorithm that ignored the flag, always jumped or
 // always glided fails.
 template <typename Make, typename Set, typename Run>
 void expectJumpsAndGlideArrives(const std::string& name, Make make, Set set, Run run, int warmBlocks,
-                                int settleBlocks, double arrived) {
+                                int settleBlocks, double arrived, int lookBlocks = 1) {
     auto jumped = make();
     auto gliding = make();
     auto left = make();
@@ -44,12 +45,15 @@ void expectJumpsAndGlideArrives(const std::string& name, Make make, Set set, Run
     }
     set(*jumped, true);
     set(*gliding, false);
-    const std::vector<float> jumpedFirst = run(*jumped, b);
-    const std::vector<float> glidingFirst = run(*gliding, b);
-    const std::vector<float> leftFirst = run(*left, b);
-    ++b;
-    EXPECT_GT(largestGap(jumpedFirst, leftFirst), 0.0) << name << ": the jump reaches the first block";
-    EXPECT_GT(largestGap(jumpedFirst, glidingFirst), 0.0) << name << ": the glide has not arrived in the first block";
+    std::vector<float> jumpedFirst, glidingFirst, leftFirst;
+    for (int end = b + lookBlocks; b < end; ++b) {
+        const std::vector<float> j = run(*jumped, b), g = run(*gliding, b), l = run(*left, b);
+        jumpedFirst.insert(jumpedFirst.end(), j.begin(), j.end());
+        glidingFirst.insert(glidingFirst.end(), g.begin(), g.end());
+        leftFirst.insert(leftFirst.end(), l.begin(), l.end());
+    }
+    EXPECT_GT(largestGap(jumpedFirst, leftFirst), 0.0) << name << ": the jump reaches the first blocks";
+    EXPECT_GT(largestGap(jumpedFirst, glidingFirst), 0.0) << name << ": the glide has not arrived in the first blocks";
     if (arrived < 0.0) {
         return;
     }
@@ -83,6 +87,28 @@ void expectFlagIgnored(const std::string& name, Make make, Set set, Run run, int
         moved = std::max(moved, largestGap(a, run(*left, b)));
     }
     EXPECT_GT(moved, 0.0) << name << ": the value is taken";
+}
+
+// The same on a smoother the algorithm shows (`smootherOf(algo)` returns it, with getCurrent and
+// getTarget): set with the flag it stands at its new target at once; set without it, it keeps its
+// current value until the next block, which moves it part of the way to the same target.
+template <typename Make, typename Set, typename SmootherOf, typename Run>
+void expectSmootherJumpsOrGlides(const std::string& name, Make make, Set set, SmootherOf smootherOf, Run run) {
+    auto jumped = make();
+    auto gliding = make();
+    const float start = smootherOf(*gliding).getCurrent();
+    set(*jumped, true);
+    set(*gliding, false);
+    const float target = smootherOf(*jumped).getTarget();
+    ASSERT_NE(target, start) << name << ": the value moves the smoother";
+    EXPECT_EQ(smootherOf(*jumped).getCurrent(), target) << name << ": the jump";
+    EXPECT_EQ(smootherOf(*gliding).getTarget(), target) << name;
+    EXPECT_EQ(smootherOf(*gliding).getCurrent(), start) << name << ": not moved before the block";
+    run(*gliding, 0);
+    const float step = smootherOf(*gliding).getCurrent();
+    EXPECT_GT(std::fabs(step - start), 0.0f) << name << ": the block moves it";
+    EXPECT_LT(std::fabs(step - start), std::fabs(target - start)) << name << ": part of the way";
+    EXPECT_EQ(std::signbit(step - start), std::signbit(target - start)) << name << ": towards the target";
 }
 
 } // namespace initflag
