@@ -308,15 +308,18 @@ struct PrototypeFilter {
     }
 };
 
-// A flagged setter of a drive and the value it is moved to.
+// A flagged setter of a drive and the value it is moved to; `flagUnused` where the drive takes the
+// value at once either way.
 template <typename Algorithm> struct FlagRow {
     const char* what;
     std::function<void(Algorithm&, bool)> set;
+    bool flagUnused = false;
 };
 
 // Each row's setter jumps with the init flag and glides without it: twins made by `make` and run
 // through `form` on noise, the jumped one heard apart from an untouched twin and from the gliding
-// one over the first `lookBlocks` blocks after the set (initflag::expectJumpsAndGlideArrives).
+// one over the first `lookBlocks` blocks after the set (initflag::expectJumpsAndGlideArrives); a
+// row whose flag is unused plays the same either way (initflag::expectFlagIgnored).
 template <typename Algorithm>
 void expectEachFlagJumpsOrGlides(const std::string& name, const std::function<std::shared_ptr<Algorithm>(int)>& make,
                                  BlockRun (*form)(std::shared_ptr<Algorithm>, int), int blockSize,
@@ -338,9 +341,12 @@ void expectEachFlagJumpsOrGlides(const std::string& name, const std::function<st
         return out;
     };
     for (const FlagRow<Algorithm>& row : rows) {
-        initflag::expectJumpsAndGlideArrives(
-            name + " " + row.what, rig, [&row](Rig& r, bool flag) { row.set(*r.algorithm, flag); }, runBlock, 40, 0,
-            -1.0, lookBlocks);
+        const auto set = [&row](Rig& r, bool flag) { row.set(*r.algorithm, flag); };
+        if (row.flagUnused) {
+            initflag::expectFlagIgnored(name + " " + row.what, rig, set, runBlock, 40, 20);
+        } else {
+            initflag::expectJumpsAndGlideArrives(name + " " + row.what, rig, set, runBlock, 40, 0, -1.0, lookBlocks);
+        }
     }
 }
 
