@@ -2,12 +2,14 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/FractionalDelay.h"
@@ -711,6 +713,28 @@ TEST(BVDelayFilterStereo, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessCh
         ASSERT_EQ(static_cast<int>(delay.getSeamlessPhase()), state) << "block " << b;
     }
     EXPECT_EQ(seenStates, 15); // every state of the change was run
+}
+
+// The stereo form's spread jumps with the init flag and glides without it.
+TEST(BVDelayFilter, TheStereoSpreadJumpsWithTheFlagAndGlidesWithout) {
+    const auto make = [] {
+        auto delay = std::make_unique<BVDelayFilterStereo>(delaytest::kFuzzBlock, kRate);
+        delay->setDelayTime(0.1f, true);
+        delay->setMixLevel(0.8f, true);
+        delay->setFeedback(0.3f, true);
+        return delay;
+    };
+    const auto runBlock = [](BVDelayFilterStereo& delay, int b) {
+        std::vector<float> inL = delaytest::noise(delaytest::kFuzzBlock, 60u + static_cast<unsigned>(b));
+        std::vector<float> inR = delaytest::noise(delaytest::kFuzzBlock, 7000u + static_cast<unsigned>(b));
+        std::vector<float> outL(delaytest::kFuzzBlock), outR(delaytest::kFuzzBlock);
+        delay.process(inL.data(), inR.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    initflag::expectJumpsAndGlideArrives(
+        "spread", make, [](BVDelayFilterStereo& d, bool f) { d.setStereoSpread(0.3f, f); }, runBlock, 200, 0, -1.0,
+        4);
 }
 
 } // namespace

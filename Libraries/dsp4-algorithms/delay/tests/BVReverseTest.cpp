@@ -2,12 +2,14 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/BVReverse/BVReverse.h"
 #include "dsp4-math/FractionalDelay.h"
@@ -201,6 +203,24 @@ TEST(BVReverse, EachSmootherHasItsTimeConstantAndRate) {
     EXPECT_EQ(reverse.getForwardLevelSmoother().getCurrent(), 1.0f);
     const float w = weight(0.02f, blockRate);
     EXPECT_NEAR(reverse.getReverseLevelSmoother().getCurrent(), 1.0f - 0.169f * w, 1e-6f);
+
+    // Each flagged setter jumps its glide with the flag and glides without it.
+    const struct {
+        const char* what;
+        void (BVReverse::*set)(float, bool);
+        float value;
+        const SmoothedValue& (BVReverse::*smoother)() const;
+    } flagged[] = {{"length", &BVReverse::setDelayTime, 0.5f, &BVReverse::getLengthSmoother},
+                   {"feedback", &BVReverse::setFeedback, 0.6f, &BVReverse::getFeedbackSmoother},
+                   {"mix", &BVReverse::setWetDryMix, 0.9f, &BVReverse::getMixSmoother},
+                   {"forward level", &BVReverse::setFwdLevel, 0.7f, &BVReverse::getForwardLevelSmoother}};
+    for (const auto& f : flagged) {
+        initflag::expectSmootherJumpsOrGlides(
+            f.what, [] { return std::make_unique<BVReverse>(kBlock, kRate); },
+            [&f](BVReverse& r, bool flag) { (r.*f.set)(f.value, flag); },
+            [&f](const BVReverse& r) -> const SmoothedValue& { return (r.*f.smoother)(); },
+            [&in, &out](BVReverse& r, int) { r.process(in.data(), in.data(), out.data(), out.data()); });
+    }
 }
 
 TEST(BVReverse, SegmentsPlayTheInputBackwards) {

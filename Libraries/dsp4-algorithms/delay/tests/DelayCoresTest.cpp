@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -13,10 +14,12 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
 #include "delay/DelayFilter/StereoFilter.h"
+#include "delay/Ducking/BoilerPlateDucking.h"
 #include "delay/Mono/BoilerPlateMono.h"
 #include "delay/Mono/BoilerPlateMonoJUX.h"
 #include "delay/Mono/Mono.h"
@@ -1513,6 +1516,152 @@ TEST(DelayCores, TheStereoBlockIsItsStepsWithTheInputsApart) {
         ASSERT_EQ(static_cast<int>(stereo.getTransitionPhase()), state) << "block " << b;
     }
     EXPECT_EQ(seen, 15); // every state of the change was run
+}
+
+// A flagged setter of a family delay: with the flag it jumps and without it glides, or, where the
+// delay leaves the flag unused, either flag plays the same.
+template <class D> struct FlagRow {
+    const char* what;
+    std::function<void(D&, bool)> set;
+    bool flagUnused;
+    int side = -1; // the one side that plays it, or -1 for both
+};
+
+template <class D>
+void expectFlagRows(const std::string& name, const std::function<std::unique_ptr<D>()>& make,
+                    const std::vector<FlagRow<D>>& rows) {
+    // Each side on its own, so that a setter that reached one channel only fails.
+    for (const int side : {0, 1}) {
+        const auto runBlock = [side](D& delay, int b) {
+            std::vector<float> inL = delaytest::noise(kBlock, 40u + static_cast<unsigned>(b));
+            std::vector<float> inR = delaytest::noise(kBlock, 9000u + static_cast<unsigned>(b));
+            std::vector<float> outL(kBlock), outR(kBlock);
+            if constexpr (std::is_same_v<D, BoilerPlatePingPong>) {
+                delay.process(inL.data(), inL.data() + kBlock, inR.data(), outL.data(), outR.data());
+            } else {
+                delay.process(inL.data(), inR.data(), outL.data(), outR.data());
+            }
+            return side == 0 ? outL : outR;
+        };
+        const std::string where = name + (side == 0 ? " left " : " right ");
+        for (const FlagRow<D>& row : rows) {
+            if (row.side != -1 && row.side != side) {
+                continue;
+            }
+            if (row.flagUnused) {
+                initflag::expectFlagIgnored(where + row.what, make, row.set, runBlock, 120, 100);
+            } else {
+                // Over the 0.05 s a change in the loop takes to come round, and more.
+                initflag::expectJumpsAndGlideArrives(where + row.what, make, row.set, runBlock, 120, 0, -1.0, 80);
+            }
+        }
+    }
+}
+
+// Each family delay's flagged setters with both flags. The mono delays' mix, the reverse delay's
+// feedback and the ping-pong's time always glide; every other flag jumps or glides. The reverse
+// delay's echoes play on the left, the tape's spread moves the right side's time.
+TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    const auto monoRows = [](auto tag) {
+        using D = typename decltype(tag)::type;
+        return std::vector<FlagRow<D>>{{"mix", [](D& d, bool f) { d.setMix(0.9f, f); }, true},
+                                       {"time", [](D& d, bool f) { d.setDelayTime(0.08f, f); }, false},
+                                       {"feedback", [](D& d, bool f) { d.setFeedback(0.8f, f); }, false},
+                                       {"attenuate", [](D& d, bool f) { d.setAttenuate(0.5f, f); }, false}};
+    };
+    const auto monoMake = [](auto tag) {
+        using D = typename decltype(tag)::type;
+        return std::function<std::unique_ptr<D>()>([] {
+            auto d = std::make_unique<D>(kBlock, kRate);
+            d->setMix(0.5f, true);
+            d->setDelayTime(0.05f, true);
+            d->setFeedback(0.4f, true);
+            d->setAttenuate(1.0f, true);
+            return d;
+        });
+    };
+    expectFlagRows<BoilerPlateMono>("BoilerPlateMono", monoMake(std::common_type<BoilerPlateMono>{}),
+                                    monoRows(std::common_type<BoilerPlateMono>{}));
+    expectFlagRows<BoilerPlateMonoJUX>("BoilerPlateMonoJUX", monoMake(std::common_type<BoilerPlateMonoJUX>{}),
+                                       monoRows(std::common_type<BoilerPlateMonoJUX>{}));
+
+    using Ducking = BoilerPlateDucking;
+    expectFlagRows<Ducking>(
+        "BoilerPlateDucking",
+        [] {
+            auto d = std::make_unique<Ducking>(kBlock, kRate, 1.5f);
+            d->setLevel(-3.0f, true);
+            d->setDelayTime(0.05f, true);
+            d->setFeedback(0.4f, true);
+            return d;
+        },
+        {{"level", [](Ducking& d, bool f) { d.setLevel(-12.0f, f); }, false},
+         {"time", [](Ducking& d, bool f) { d.setDelayTime(0.08f, f); }, false},
+         {"feedback", [](Ducking& d, bool f) { d.setFeedback(0.8f, f); }, false}});
+
+    using Filter = BoilerPlateDelayFilter;
+    expectFlagRows<Filter>(
+        "BoilerPlateDelayFilter",
+        [] {
+            auto d = std::make_unique<Filter>(kBlock, kRate, 1.5f);
+            d->setLevel(-3.0f, true);
+            d->setDelayTime(0.05f, true);
+            d->setFeedback(0.4f, true);
+            return d;
+        },
+        {{"level", [](Filter& d, bool f) { d.setLevel(-12.0f, f); }, false},
+         {"time", [](Filter& d, bool f) { d.setDelayTime(0.08f, f); }, false},
+         {"feedback", [](Filter& d, bool f) { d.setFeedback(0.8f, f); }, false}});
+
+    using Reverse = AcdBoilerPlateReverse;
+    expectFlagRows<Reverse>(
+        "AcdBoilerPlateReverse",
+        [] {
+            auto d = std::make_unique<Reverse>(kBlock, kRate);
+            d->setLevel(0.5f, true);
+            d->setDelayTime(0.05f, true);
+            d->setFeedback(0.4f, true);
+            d->setAttenuate(1.0f, true);
+            return d;
+        },
+        {{"level", [](Reverse& d, bool f) { d.setLevel(0.9f, f); }, false},
+         {"time", [](Reverse& d, bool f) { d.setDelayTime(0.08f, f); }, false, 0},
+         {"feedback", [](Reverse& d, bool f) { d.setFeedback(0.8f, f); }, true, 0},
+         {"attenuate", [](Reverse& d, bool f) { d.setAttenuate(0.5f, f); }, false, 0}});
+
+    using PingPong = BoilerPlatePingPong;
+    expectFlagRows<PingPong>(
+        "BoilerPlatePingPong",
+        [] {
+            auto d = std::make_unique<PingPong>(kBlock, kRate, 1.5f);
+            d->setWetLvl(0.0f, true);
+            d->setDelayTime(0.05f, true, 0);
+            d->setFeedback(0.4f, true);
+            return d;
+        },
+        {{"time", [](PingPong& d, bool f) { d.setDelayTime(0.08f, f, 0); }, true},
+         {"wet", [](PingPong& d, bool f) { d.setWetLvl(-12.0f, f); }, false},
+         {"feedback", [](PingPong& d, bool f) { d.setFeedback(0.8f, f); }, false}});
+
+    using Tape = BoilerPlateTapeLite;
+    expectFlagRows<Tape>(
+        "BoilerPlateTapeLite",
+        [] {
+            auto d = std::make_unique<Tape>(kBlock, kRate, 1.5f);
+            d->setWetLvl(-3.0f, true);
+            d->setDelayTime(0.05f, true);
+            d->setFeedback(0.4f, true);
+            d->setStereoSpread(0.2f, true);
+            d->setWowLevel(0.2f, true);
+            d->setInputGain(1.0f, true);
+            return d;
+        },
+        {{"time", [](Tape& d, bool f) { d.setDelayTime(0.08f, f); }, false},
+         {"wet", [](Tape& d, bool f) { d.setWetLvl(-12.0f, f); }, false},
+         {"feedback", [](Tape& d, bool f) { d.setFeedback(0.8f, f); }, false},
+         {"spread", [](Tape& d, bool f) { d.setStereoSpread(0.9f, f); }, false, 1},
+         {"wow", [](Tape& d, bool f) { d.setWowLevel(0.9f, f); }, false},
+         {"input gain", [](Tape& d, bool f) { d.setInputGain(0.5f, f); }, false}});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/DynamicDelay/DynamicDelay.h"
 #include "dsp4-math/AttackReleaseGain.h"
@@ -64,6 +66,46 @@ static_assert(std::is_same_v<decltype(&EnvelopeDucker::processBlock), void (Enve
 
 // Wet only and undisturbed by a single click, the first echo of d ms peaks at round(d·44.1) with
 // the core's centred half of the summed input.
+// Each flagged setter passes its init flag on: with it the setting jumps, without it it glides,
+// seen over the 0.1 s it takes a change in the loop to come round.
+TEST(DynamicDelay, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    const struct {
+        const char* what;
+        void (DynamicDelay::*set)(float, bool);
+        float value;
+    } rows[] = {{"time", &DynamicDelay::setDelayTime, 0.3f},       {"feedback", &DynamicDelay::setFeedback, 0.8f},
+                {"high cut", &DynamicDelay::setFbkHiCut, 0.8f},    {"low cut", &DynamicDelay::setFbkLowCut, 0.8f},
+                {"mod depth", &DynamicDelay::setModDepth, 1.0f},   {"mod speed", &DynamicDelay::setModSpeedHz, 5.0f},
+                {"mix", &DynamicDelay::setMix, 0.9f}};
+    const auto make = [] {
+        auto delay = std::make_unique<DynamicDelay>(kBlock, kRate);
+        delay->setDelayTime(0.1f, true);
+        delay->setMix(0.5f, true);
+        delay->setFeedback(0.4f, true);
+        delay->setFbkHiCut(0.2f, true);
+        delay->setFbkLowCut(0.2f, true);
+        delay->setModSpeedHz(1.0f, true);
+        delay->setModDepth(0.3f, true);
+        return delay;
+    };
+    const auto runBlock = [](DynamicDelay& delay, int b) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.17f * t);
+        }
+        delay.process(inL.data(), inR.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.what, make, [&row](DynamicDelay& d, bool flag) { (d.*row.set)(row.value, flag); }, runBlock, 120, 0,
+            -1.0, 80);
+    }
+}
+
 TEST(DynamicDelay, AnImpulseEchoesAtTheDelay) {
     for (const float ms : {30.0f, 250.0f, 1000.0f}) {
         DynamicDelay delay(kBlock, kRate);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/HoldDelay/HoldDelay.h"
 #include "delay/HoldDelay/HoldDelayChannel.h"
@@ -414,6 +416,41 @@ TEST(HoldDelay, EachStereoSideRunsItsOwnInputAtItsOwnTime) {
         ASSERT_EQ(outR, expectedR) << i;
     }
     EXPECT_NE(outR, std::vector<float>(kBlock, 0.0f)); // the right side's echoes ring on alone
+}
+
+// The stereo form's times, feedback and mix jump with the init flag and glide or cross-fade
+// without it, each side's time on its own line.
+TEST(HoldDelay, TheStereoSettersJumpWithTheFlagAndGlideWithout) {
+    const struct {
+        const char* what;
+        void (HoldDelayStereo::*set)(float, bool);
+        float value;
+    } rows[] = {{"left time", &HoldDelayStereo::setDelayTimeLeft, 0.03f},
+                {"right time", &HoldDelayStereo::setDelayTimeRight, 0.03f},
+                {"feedback", &HoldDelayStereo::setFeedback, 0.8f},
+                {"mix", &HoldDelayStereo::setMix, 0.9f}};
+    const auto make = [] {
+        auto stereo = std::make_unique<HoldDelayStereo>(kBlock, kRate);
+        openLowPass(*stereo);
+        stereo->setMix(0.5f, true);
+        stereo->setFeedback(0.4f, true);
+        stereo->setDelayTimeLeft(0.01f, true);
+        stereo->setDelayTimeRight(0.013f, true);
+        return stereo;
+    };
+    const auto runBlock = [](HoldDelayStereo& stereo, int b) {
+        std::vector<float> l = delaytest::noise(kBlock, 300u + static_cast<unsigned>(b));
+        std::vector<float> r = delaytest::noise(kBlock, 700u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock);
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.what, make, [&row](HoldDelayStereo& d, bool flag) { (d.*row.set)(row.value, flag); }, runBlock, 40,
+            0, -1.0, 12);
+    }
 }
 
 // Hold remembers the line's state as it began: a glide switch while held changes nothing, and the

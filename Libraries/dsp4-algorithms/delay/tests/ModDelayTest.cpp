@@ -23,6 +23,8 @@
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
 
+#include "InitFlagChecks.h"
+
 // The setters' forms: the ones that take the init flag and the ones that take the value alone.
 static_assert(std::is_convertible_v<decltype(&ModDelay::setMix), void (ModDelay::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&ModDelay::setFeedback), void (ModDelay::*)(float, bool)>);
@@ -90,6 +92,52 @@ void echoesOnly(ModDelayCore& delay, float seconds, float feedback) {
     delay.setPanDepth(0.0f, true);
     delay.setFBLowCut(0.0f, true);
     delay.setFBHighCut(0.0f, true);
+}
+
+// Every flagged setter jumps with the init flag and glides without it, seen over the 0.1 s it takes
+// a change in the loop to come round.
+TEST(ModDelay, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    const struct {
+        const char* what;
+        void (ModDelayCore::*set)(float, bool);
+        float value;
+    } rows[] = {{"time", &ModDelayCore::setDelayTime, 0.3f},
+                {"mix", &ModDelayCore::setMix, 0.9f},
+                {"feedback", &ModDelayCore::setFeedback, 0.8f},
+                {"low cut", &ModDelayCore::setFBLowCut, 0.8f},
+                {"high cut", &ModDelayCore::setFBHighCut, 0.8f},
+                {"mod rate", &ModDelayCore::setModRateHz, 5.0f},
+                {"mod depth", &ModDelayCore::setModDepth, 1.0f},
+                {"pan rate", &ModDelayCore::setPanRateHz, 5.0f},
+                {"pan depth", &ModDelayCore::setPanDepth, 1.0f}};
+    const auto make = [] {
+        auto delay = std::make_unique<ModDelay>(kBlock, kRate);
+        delay->setDelayTime(0.1f, true);
+        delay->setMix(0.5f, true);
+        delay->setFeedback(0.4f, true);
+        delay->setFBLowCut(0.2f, true);
+        delay->setFBHighCut(0.2f, true);
+        delay->setModRateHz(1.0f, true);
+        delay->setModDepth(0.3f, true);
+        delay->setPanRateHz(1.0f, true);
+        delay->setPanDepth(0.3f, true);
+        return delay;
+    };
+    const auto runBlock = [](ModDelay& delay, int b) {
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t) + 0.2f * std::sin(0.17f * t);
+        }
+        delay.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.what, make, [&row](ModDelay& d, bool flag) { (d.*row.set)(row.value, flag); }, runBlock, 120, 0,
+            -1.0, 80);
+    }
 }
 
 // Mix m gives the dry gain (2m + 1)(1 − m): 1 at 0 and 0.5, 1.125 at 0.25, 0 at 1.

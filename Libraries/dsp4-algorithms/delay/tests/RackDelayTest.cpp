@@ -3,6 +3,8 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
@@ -13,6 +15,7 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/RackDelay/RackDelay.h"
 #include "delay/RackDelay/RackDelayColour.h"
@@ -806,6 +809,121 @@ TEST(RackDelay, TheLoopAndMixGainsStartAtZeroAndGlideOnceABlock) {
         EXPECT_NEAR(stereo.getLeft().getChannelFeedback(), 0.96 * w, 2e-6) << k;
         EXPECT_NEAR(stereo.getRight().getChannelFeedback(), 0.96 * w, 2e-6) << k;
     }
+}
+
+// Every flagged setter of both forms jumps with the init flag and glides (or cross-fades) without
+// it, seen over the time a change in the loop takes to come round; the channel feedback, which only
+// the stereo form plays, on its smoother. While the diffuser carries the whole of a short time
+// (up to 0.5964 s) line A stands at one sample, so the diffusion's own share of the length is heard
+// on a time past it.
+TEST(RackDelay, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    const auto input = [](int b) {
+        std::vector<float> in(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t) + 0.2f * std::sin(0.17f * t);
+        }
+        return in;
+    };
+    struct Setup {
+        float seconds;
+        float diffusion;
+        int lookBlocks;
+    };
+    const Setup plainLoop{0.05f, 0.0f, 80}, diffusedLoop{0.4f, 0.3f, 800};
+    const struct {
+        const char* what;
+        void (RackDelay::*set)(float, bool);
+        float value;
+        const Setup& setup;
+    } monoRows[] = {{"time", &RackDelay::setDelayTime, 0.08f, plainLoop},
+                    {"time scale", &RackDelay::setTimeScale, 1.5f, plainLoop},
+                    {"feedback", &RackDelay::setFeedback, 0.8f, plainLoop},
+                    {"mix", &RackDelay::setMix, 0.9f, plainLoop},
+                    {"rate", &RackDelay::setRate, 0.9f, plainLoop},
+                    {"depth", &RackDelay::setDepth, 1.0f, plainLoop},
+                    {"diffusion", &RackDelay::setDiffusion, 0.9f, diffusedLoop}};
+    for (const auto& row : monoRows) {
+        const Setup& setup = row.setup;
+        initflag::expectJumpsAndGlideArrives(
+            row.what,
+            [&setup] {
+                auto delay = std::make_unique<RackDelay>(kBlock, kRate);
+                delay->setMultiply(1);
+                delay->setHiCut(0);
+                delay->setDelayTime(setup.seconds, true);
+                delay->setMix(0.5f, true);
+                delay->setFeedback(0.4f, true);
+                delay->setRate(0.2f, true);
+                delay->setDepth(0.3f, true);
+                delay->setDiffusion(setup.diffusion, true);
+                return delay;
+            },
+            [&row](RackDelay& d, bool flag) { (d.*row.set)(row.value, flag); },
+            [&input](RackDelay& d, int b) {
+                const std::vector<float> in = input(b);
+                std::vector<float> out(kBlock);
+                d.process(in.data(), out.data());
+                return out;
+            },
+            120, 0, -1.0, setup.lookBlocks);
+    }
+    const struct {
+        const char* what;
+        void (RackDelayStereo::*set)(float, bool);
+        float value;
+        const Setup& setup;
+        int side; // the side that plays it, or -1 for both
+    } stereoRows[] = {{"left time", &RackDelayStereo::setDelayTimeLeft, 0.08f, plainLoop, 0},
+                      {"right time", &RackDelayStereo::setDelayTimeRight, 0.08f, plainLoop, 1},
+                      {"time scale", &RackDelayStereo::setTimeScale, 1.5f, plainLoop, -1},
+                      {"feedback", &RackDelayStereo::setFeedback, 0.8f, plainLoop, -1},
+                      {"mix", &RackDelayStereo::setMix, 0.9f, plainLoop, -1},
+                      {"rate", &RackDelayStereo::setRate, 0.9f, plainLoop, -1},
+                      {"depth", &RackDelayStereo::setDepth, 1.0f, plainLoop, -1},
+                      {"diffusion", &RackDelayStereo::setDiffusion, 0.9f, diffusedLoop, -1}};
+    // Each side on its own, so that a setter that reached one channel only fails.
+    for (const auto& row : stereoRows) {
+        for (const int side : {0, 1}) {
+            if (row.side != -1 && row.side != side) {
+                continue;
+            }
+            const Setup& setup = row.setup;
+            initflag::expectJumpsAndGlideArrives(
+                std::string(side == 0 ? "left of stereo " : "right of stereo ") + row.what,
+                [&setup] {
+                    auto delay = std::make_unique<RackDelayStereo>(kBlock, kRate);
+                    delay->setMultiply(1);
+                    delay->setHiCut(0);
+                    delay->setDelayTimeLeft(setup.seconds, true);
+                    delay->setDelayTimeRight(setup.seconds * 1.2f, true);
+                    delay->setMix(0.5f, true);
+                    delay->setFeedback(0.4f, true);
+                    delay->setRate(0.2f, true);
+                    delay->setDepth(0.3f, true);
+                    delay->setDiffusion(setup.diffusion, true);
+                    return delay;
+                },
+                [&row](RackDelayStereo& d, bool flag) { (d.*row.set)(row.value, flag); },
+                [&input, side](RackDelayStereo& d, int b) {
+                    std::vector<float> l = input(b), r = input(b + 1000), outL(kBlock), outR(kBlock);
+                    d.process(l.data(), r.data(), outL.data(), outR.data());
+                    return side == 0 ? outL : outR;
+                },
+                120, 0, -1.0, setup.lookBlocks);
+        }
+    }
+    RackDelay jumped(kBlock, kRate), gliding(kBlock, kRate);
+    jumped.setChannelFeedback(0.7f, true);
+    gliding.setChannelFeedback(0.7f, false);
+    EXPECT_EQ(jumped.getChannelFeedback(), 0.7f);
+    EXPECT_EQ(gliding.getChannelFeedback(), 0.0f);
+    EXPECT_EQ(gliding.getChannelFeedbackTarget(), 0.7f);
+    const std::vector<float> silence(kBlock, 0.0f);
+    std::vector<float> wet(kBlock);
+    gliding.processChannel(silence.data(), silence.data(), wet.data());
+    EXPECT_GT(gliding.getChannelFeedback(), 0.0f);
+    EXPECT_LT(gliding.getChannelFeedback(), 0.7f);
 }
 
 // Both lines hold int(20 fs + 2·0.015 fs + 1) samples with a 0.5 s cross-fade and a 0.015 s depth

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "delay/Ravell/Ravell.h"
 #include "dsp4-math/StandardTaper.h"
@@ -224,6 +226,40 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
         std::fill(r.begin(), r.end(), 0.0f);
         wet.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_NEAR(wet.getWetGain(), floor + (1.0 - floor) * std::pow(p, k), 2e-6) << "block " << k;
+    }
+}
+
+// The time, the layer count and the width jump with the init flag and glide without it; the mix
+// is held by its own glide test.
+TEST(Ravell, TheTimeLayersAndWidthJumpWithTheFlagAndGlideWithout) {
+    const struct {
+        const char* what;
+        void (*set)(Ravell&, bool);
+    } rows[] = {{"time", [](Ravell& r, bool flag) { r.setDelayTime(0.05f, flag); }},
+                {"layers", [](Ravell& r, bool flag) { r.setNumLayers(4, flag); }},
+                {"width", [](Ravell& r, bool flag) { r.setStereoWidth(1.0f, flag); }}};
+    const auto make = [] {
+        auto looper = std::make_unique<Ravell>(kBlock, kRate, 3.0f);
+        looper->setMix(0.7f, true);
+        looper->setPitchShift(0);
+        looper->setNumLayers(2, true);
+        looper->setDelayTime(0.1f, true);
+        looper->setStereoWidth(0.2f, true);
+        return looper;
+    };
+    const auto runBlock = [](Ravell& looper, int b) {
+        std::vector<float> l(kBlock), r(kBlock);
+        unsigned seed = 11u + static_cast<unsigned>(b);
+        for (int i = 0; i < kBlock; ++i) {
+            l[static_cast<std::size_t>(i)] = noiseSample(seed);
+            r[static_cast<std::size_t>(i)] = 0.5f * noiseSample(seed);
+        }
+        looper.process(l.data(), r.data(), l.data(), r.data());
+        l.insert(l.end(), r.begin(), r.end());
+        return l;
+    };
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.what, make, row.set, runBlock, 150, 0, -1.0, 40);
     }
 }
 

@@ -480,4 +480,24 @@ TEST(BigFuzz, TheStereoFormHearsTheInputsMean) {
         kBlock, "BigFuzz");
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(BigFuzz, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<BigFuzz>(
+        "BigFuzz",
+        [](int blockSize) {
+            auto d = std::make_shared<BigFuzz>(blockSize, kRate);
+            d->setOutputLevel(0.4f, true);
+            d->setGain(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setBlend(0.4f, true);
+            return d;
+        },
+        stereoRun<BigFuzz>, kBlock,
+        {{"output level", [](BigFuzz& d, bool f) { d.setOutputLevel(0.9f, f); }},
+         {"gain", [](BigFuzz& d, bool f) { d.setGain(0.9f, f); }},
+         {"tone", [](BigFuzz& d, bool f) { d.setTone(0.9f, f); }},
+         {"blend", [](BigFuzz& d, bool f) { d.setBlend(0.9f, f); }},
+         {"mids switch", [](BigFuzz& d, bool f) { d.setMidsSwitchState(2, f); }}});
+}
+
 } // namespace

@@ -757,4 +757,21 @@ TEST(BluesBreaker, SetterFuzzStaysFiniteAndProcessAllocatesNothing) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(BluesBreaker, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<BluesBreaker>(
+        "BluesBreaker",
+        [](int blockSize) {
+            auto d = std::make_shared<BluesBreaker>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setVolume(0.4f, true);
+            return d;
+        },
+        monoRun<BluesBreaker>, kBlock,
+        {{"Gain", [](BluesBreaker& d, bool f) { d.setGain(0.9f, f); }},
+         {"Tone", [](BluesBreaker& d, bool f) { d.setTone(0.9f, f); }},
+         {"Volume", [](BluesBreaker& d, bool f) { d.setVolume(0.9f, f); }}});
+}
+
 } // namespace

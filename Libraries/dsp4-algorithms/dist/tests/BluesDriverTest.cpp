@@ -794,4 +794,21 @@ TEST(BluesDriver, KnobEndsAgree) {
     EXPECT_EQ(run({-1.0f, -2.0f, -0.5f}), run({0.0f, 0.0f, 0.0f}));
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(BluesDriver, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<BluesDriver>(
+        "BluesDriver",
+        [](int blockSize) {
+            auto d = std::make_shared<BluesDriver>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        stereoRun<BluesDriver>, kBlock,
+        {{"Gain", [](BluesDriver& d, bool f) { d.setGain(0.9f, f); }},
+         {"Tone", [](BluesDriver& d, bool f) { d.setTone(0.9f, f); }},
+         {"Level", [](BluesDriver& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

@@ -110,4 +110,17 @@ TEST(Boost, EachSideIsItsInputTimesTheGlideBitForBit) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(Boost, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Boost>(
+        "Boost",
+        [](int blockSize) {
+            auto d = std::make_shared<Boost>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            return d;
+        },
+        stereoRun<Boost>, kBlock,
+        {{"Gain", [](Boost& d, bool f) { d.setGain(0.9f, f); }}});
+}
+
 } // namespace

@@ -484,4 +484,21 @@ TEST(DS1, TheStereoFormHearsTheInputsMean) {
         kBlock, "DS1");
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(DS1, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<DS1>(
+        "DS1",
+        [](int blockSize) {
+            auto d = std::make_shared<DS1>(blockSize, kRate, 3, 10);
+            d->setDistortion(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        stereoRun<DS1>, kBlock,
+        {{"distortion", [](DS1& d, bool f) { d.setDistortion(0.9f, f); }},
+         {"tone", [](DS1& d, bool f) { d.setTone(0.9f, f); }},
+         {"level", [](DS1& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

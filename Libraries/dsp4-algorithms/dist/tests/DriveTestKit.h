@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
+#include "InitFlagChecks.h"
 
 // Signals and measurements of the drive tests. Every algorithm is driven through a BlockRun: one
 // call runs one block of mono input into one block of mono output (a stereo algorithm gets the
@@ -319,6 +320,48 @@ inline void expectTwiceTheLevelPlaysHalfTheInput(const std::function<BlockRun(fl
     const std::vector<float> once = runBlocks(run(1.0f), whole, blockSize);
     EXPECT_EQ(runBlocks(run(2.0f), half, blockSize), once);
     EXPECT_GT(peakOf(once), 1e-3f) << "the drive sounds";
+}
+
+// A flagged setter of a drive and the value it is moved to; `flagUnused` where the drive takes the
+// value at once either way.
+template <typename Algorithm> struct FlagRow {
+    const char* what;
+    std::function<void(Algorithm&, bool)> set;
+    bool flagUnused = false;
+};
+
+// Each row's setter jumps with the init flag and glides without it: twins made by `make` and run
+// through `form` on noise, the jumped one heard apart from an untouched twin and from the gliding
+// one over the first `lookBlocks` blocks after the set (initflag::expectJumpsAndGlideArrives); a
+// row whose flag is unused plays the same either way (initflag::expectFlagIgnored).
+template <typename Algorithm>
+void expectEachFlagJumpsOrGlides(const std::string& name, const std::function<std::shared_ptr<Algorithm>(int)>& make,
+                                 BlockRun (*form)(std::shared_ptr<Algorithm>, int), int blockSize,
+                                 const std::vector<FlagRow<Algorithm>>& rows, int lookBlocks = 2) {
+    struct Rig {
+        std::shared_ptr<Algorithm> algorithm;
+        BlockRun run;
+    };
+    const auto rig = [&] {
+        auto r = std::make_unique<Rig>();
+        r->algorithm = make(blockSize);
+        r->run = form(r->algorithm, blockSize);
+        return r;
+    };
+    const auto runBlock = [blockSize](Rig& r, int b) {
+        const std::vector<float> in = noise(blockSize, 500u + static_cast<unsigned>(b), 0.3f);
+        std::vector<float> out(static_cast<std::size_t>(blockSize));
+        r.run(in.data(), out.data());
+        return out;
+    };
+    for (const FlagRow<Algorithm>& row : rows) {
+        const auto set = [&row](Rig& r, bool flag) { row.set(*r.algorithm, flag); };
+        if (row.flagUnused) {
+            initflag::expectFlagIgnored(name + " " + row.what, rig, set, runBlock, 40, 20);
+        } else {
+            initflag::expectJumpsAndGlideArrives(name + " " + row.what, rig, set, runBlock, 40, 0, -1.0, lookBlocks);
+        }
+    }
 }
 
 } // namespace drive_test

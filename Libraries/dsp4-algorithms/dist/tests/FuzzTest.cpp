@@ -352,4 +352,21 @@ TEST(Fuzz, SetterFuzzStaysFinite) {
         5.0f, 2.0f);
 }
 
+// The gain, the level and the octave level jump with the init flag and glide without it.
+TEST(Fuzz, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Fuzz>(
+        "Fuzz",
+        [](int blockSize) {
+            auto d = std::make_shared<Fuzz>(blockSize, kRate, 1.0f);
+            d->setGain(0.4f, true);
+            d->setLevel(-6.0f, true);
+            d->setOctaveLevel(0.4f, true);
+            return d;
+        },
+        stereoRun<Fuzz>, kBlock,
+        {{"gain", [](Fuzz& d, bool f) { d.setGain(0.9f, f); }},
+         {"level", [](Fuzz& d, bool f) { d.setLevel(-1.0f, f); }},
+         {"octave level", [](Fuzz& d, bool f) { d.setOctaveLevel(0.9f, f); }}});
+}
+
 } // namespace

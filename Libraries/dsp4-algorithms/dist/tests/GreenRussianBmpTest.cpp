@@ -317,4 +317,23 @@ TEST(GreenRussianBmp, AShortRangeWritesItsOwnSamplesOnly) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(GreenRussianBmp, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<GreenRussianBmp>(
+        "GreenRussianBmp",
+        [](int blockSize) {
+            auto d = std::make_shared<GreenRussianBmp>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setOutputLevel(0.4f, true);
+            d->setBlend(0.4f, true);
+            d->setTone(0.4f, true);
+            return d;
+        },
+        monoRun<GreenRussianBmp>, kBlock,
+        {{"Gain", [](GreenRussianBmp& d, bool f) { d.setGain(0.9f, f); }},
+         {"OutputLevel", [](GreenRussianBmp& d, bool f) { d.setOutputLevel(0.9f, f); }},
+         {"Blend", [](GreenRussianBmp& d, bool f) { d.setBlend(0.9f, f); }},
+         {"Tone", [](GreenRussianBmp& d, bool f) { d.setTone(0.9f, f); }}});
+}
+
 } // namespace

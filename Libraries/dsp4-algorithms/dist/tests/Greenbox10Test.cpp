@@ -735,4 +735,23 @@ TEST(Greenbox10, SetterFuzzStaysFinite) {
         5.0f, 100.0f);
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(Greenbox10, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Greenbox10>(
+        "Greenbox10",
+        [](int blockSize) {
+            auto d = std::make_shared<Greenbox10>(blockSize, kRate);
+            d->setDrive(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setLevel(0.4f, true);
+            d->setBlend(0.4f, true);
+            return d;
+        },
+        stereoRun<Greenbox10>, kBlock,
+        {{"drive", [](Greenbox10& d, bool f) { d.setDrive(0.9f, f); }},
+         {"tone", [](Greenbox10& d, bool f) { d.setTone(0.9f, f); }},
+         {"level", [](Greenbox10& d, bool f) { d.setLevel(0.9f, f); }},
+         {"blend", [](Greenbox10& d, bool f) { d.setBlend(0.9f, f); }}});
+}
+
 } // namespace

@@ -378,4 +378,23 @@ TEST(Greenbox, SetterFuzzStaysFinite) {
         5.0f, 100.0f);
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(Greenbox, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Greenbox>(
+        "Greenbox",
+        [](int blockSize) {
+            auto d = std::make_shared<Greenbox>(blockSize, kRate, 1.0f);
+            d->setGain(0.4f, true);
+            d->setMix(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setOutputLevel(0.4f, true);
+            return d;
+        },
+        monoRun<Greenbox>, kBlock,
+        {{"Gain", [](Greenbox& d, bool f) { d.setGain(0.9f, f); }},
+         {"Mix", [](Greenbox& d, bool f) { d.setMix(0.9f, f); }},
+         {"Tone", [](Greenbox& d, bool f) { d.setTone(0.9f, f); }},
+         {"OutputLevel", [](Greenbox& d, bool f) { d.setOutputLevel(0.9f, f); }}});
+}
+
 } // namespace

@@ -782,4 +782,23 @@ TEST(JRockettDude, TheClippingCoreRunsItsStepsAsWritten) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(JRockettDude, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<JRockettDude>(
+        "JRockettDude",
+        [](int blockSize) {
+            auto d = std::make_shared<JRockettDude>(blockSize, kRate);
+            d->setDrive(0.4f, true);
+            d->setTreble(0.4f, true);
+            d->setDeep(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        stereoRun<JRockettDude>, kBlock,
+        {{"Drive", [](JRockettDude& d, bool f) { d.setDrive(0.9f, f); }},
+         {"Treble", [](JRockettDude& d, bool f) { d.setTreble(0.9f, f); }},
+         {"Deep", [](JRockettDude& d, bool f) { d.setDeep(0.9f, f); }},
+         {"Level", [](JRockettDude& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

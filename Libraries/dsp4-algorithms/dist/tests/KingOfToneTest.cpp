@@ -635,4 +635,23 @@ TEST(KingOfTone, TheGainStageAndToneStackGlideWithAThreePointTwoMillisecondSmoot
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(KingOfTone, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<KingOfTone>(
+        "KingOfTone",
+        [](int blockSize) {
+            auto d = std::make_shared<KingOfTone>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setPres(0.4f, true);
+            d->setVolume(0.4f, true);
+            return d;
+        },
+        monoRun<KingOfTone>, kBlock,
+        {{"gain", [](KingOfTone& d, bool f) { d.setGain(0.9f, f); }},
+         {"tone", [](KingOfTone& d, bool f) { d.setTone(0.9f, f); }},
+         {"presence", [](KingOfTone& d, bool f) { d.setPres(0.9f, f); }},
+         {"volume", [](KingOfTone& d, bool f) { d.setVolume(0.9f, f); }}});
+}
+
 } // namespace

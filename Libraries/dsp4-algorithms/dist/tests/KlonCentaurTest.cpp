@@ -633,4 +633,21 @@ TEST(KlonCentaur, KnobEndsAgree) {
     EXPECT_NE(run({0.11f, 0.0f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(KlonCentaur, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<KlonCentaur>(
+        "KlonCentaur",
+        [](int blockSize) {
+            auto d = std::make_shared<KlonCentaur>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setTreble(0.4f, true);
+            d->setOutput(0.4f, true);
+            return d;
+        },
+        inPlaceRun<KlonCentaur>, kBlock,
+        {{"Gain", [](KlonCentaur& d, bool f) { d.setGain(0.9f, f); }},
+         {"Treble", [](KlonCentaur& d, bool f) { d.setTreble(0.9f, f); }},
+         {"Output", [](KlonCentaur& d, bool f) { d.setOutput(0.9f, f); }}});
+}
+
 } // namespace

@@ -416,4 +416,25 @@ TEST(LargeOverdrive, TheBuiltLevelScalesTheInput) {
         kBlock);
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(LargeOverdrive, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<LargeOverdrive>(
+        "LargeOverdrive",
+        [](int blockSize) {
+            auto d = std::make_shared<LargeOverdrive>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setLevel(0.4f, true);
+            d->setLowTone(0.4f, true);
+            d->setMidTone(0.4f, true);
+            d->setHighTone(0.4f, true);
+            return d;
+        },
+        monoRun<LargeOverdrive>, kBlock,
+        {{"gain", [](LargeOverdrive& d, bool f) { d.setGain(0.9f, f); }},
+         {"level", [](LargeOverdrive& d, bool f) { d.setLevel(0.9f, f); }},
+         {"low tone", [](LargeOverdrive& d, bool f) { d.setLowTone(0.9f, f); }},
+         {"mid tone", [](LargeOverdrive& d, bool f) { d.setMidTone(0.9f, f); }},
+         {"high tone", [](LargeOverdrive& d, bool f) { d.setHighTone(0.9f, f); }}});
+}
+
 } // namespace

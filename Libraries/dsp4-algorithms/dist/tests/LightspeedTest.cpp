@@ -447,4 +447,21 @@ TEST(Lightspeed, TheChainRunsItsSetterLawsAndRates) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(Lightspeed, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Lightspeed>(
+        "Lightspeed",
+        [](int blockSize) {
+            auto d = std::make_shared<Lightspeed>(blockSize, kRate);
+            d->setDrive(0.4f, true);
+            d->setFreq(0.4f, true);
+            d->setLoudness(0.4f, true);
+            return d;
+        },
+        inPlaceRun<Lightspeed>, kBlock,
+        {{"Drive", [](Lightspeed& d, bool f) { d.setDrive(0.9f, f); }},
+         {"Freq", [](Lightspeed& d, bool f) { d.setFreq(0.9f, f); }},
+         {"Loudness", [](Lightspeed& d, bool f) { d.setLoudness(0.9f, f); }}});
+}
+
 } // namespace

@@ -723,4 +723,27 @@ TEST(Marrek, TheBlockCallMatchesTheSpanCall) {
     expectBlockCallMatchesSpanCall(byBlock, bySpan, kBlock);
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(Marrek, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Marrek>(
+        "Marrek",
+        [](int blockSize) {
+            auto d = std::make_shared<Marrek>(blockSize, kRate);
+            d->setToneA(0.4f, true);
+            d->setGainA(0.4f, true);
+            d->setToneB(0.4f, true);
+            d->setGainB(0.4f, true);
+            d->setBlendAmount(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        monoRun<Marrek>, kBlock,
+        {{"tone A", [](Marrek& d, bool f) { d.setToneA(0.9f, f); }},
+         {"gain A", [](Marrek& d, bool f) { d.setGainA(0.9f, f); }},
+         {"tone B", [](Marrek& d, bool f) { d.setToneB(0.9f, f); }},
+         {"gain B", [](Marrek& d, bool f) { d.setGainB(0.9f, f); }},
+         {"blend", [](Marrek& d, bool f) { d.setBlendAmount(0.9f, f); }},
+         {"level", [](Marrek& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

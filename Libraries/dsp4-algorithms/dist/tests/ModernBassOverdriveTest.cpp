@@ -426,4 +426,27 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(ModernBassOverdrive, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<ModernBassOverdrive>(
+        "ModernBassOverdrive",
+        [](int blockSize) {
+            auto d = std::make_shared<ModernBassOverdrive>(blockSize, kRate, 1.0f);
+            d->setLevel(0.4f, true);
+            d->setDrive(0.4f, true);
+            d->setBlend(0.4f, true);
+            d->setBass(0.4f, true);
+            d->setTreb(0.4f, true);
+            d->setPres(0.4f, true);
+            return d;
+        },
+        stereoRun<ModernBassOverdrive>, kBlock,
+        {{"Level", [](ModernBassOverdrive& d, bool f) { d.setLevel(0.9f, f); }},
+         {"Drive", [](ModernBassOverdrive& d, bool f) { d.setDrive(0.9f, f); }},
+         {"Blend", [](ModernBassOverdrive& d, bool f) { d.setBlend(0.9f, f); }},
+         {"Bass", [](ModernBassOverdrive& d, bool f) { d.setBass(0.9f, f); }},
+         {"Treb", [](ModernBassOverdrive& d, bool f) { d.setTreb(0.9f, f); }},
+         {"Pres", [](ModernBassOverdrive& d, bool f) { d.setPres(0.9f, f); }}});
+}
+
 } // namespace

@@ -645,4 +645,23 @@ TEST(NobelsOdr1, TheChainRunsItsStagesBetweenItsBlockersAndTheLevelGlides) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(NobelsOdr1, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<NobelsOdr1>(
+        "NobelsOdr1",
+        [](int blockSize) {
+            auto d = std::make_shared<NobelsOdr1>(blockSize, kRate);
+            d->setDrive(0.4f, true);
+            d->setSpectrum(0.4f, true);
+            d->setLevel(0.4f, true);
+            d->setBassCut(0.4f, true);
+            return d;
+        },
+        stereoRun<NobelsOdr1>, kBlock,
+        {{"Drive", [](NobelsOdr1& d, bool f) { d.setDrive(0.9f, f); }},
+         {"Spectrum", [](NobelsOdr1& d, bool f) { d.setSpectrum(0.9f, f); }},
+         {"Level", [](NobelsOdr1& d, bool f) { d.setLevel(0.9f, f); }},
+         {"BassCut", [](NobelsOdr1& d, bool f) { d.setBassCut(0.9f, f); }}});
+}
+
 } // namespace

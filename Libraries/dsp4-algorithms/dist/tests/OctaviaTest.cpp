@@ -405,4 +405,21 @@ TEST(Octavia, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(Octavia, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Octavia>(
+        "Octavia",
+        [](int blockSize) {
+            auto d = std::make_shared<Octavia>(blockSize, kRate);
+            d->setFuzz(0.4f, true);
+            d->setLevel(0.4f, true);
+            d->setMidEqGaindB(0.0f, true);
+            return d;
+        },
+        stereoRun<Octavia>, kBlock,
+        {{"fuzz", [](Octavia& d, bool f) { d.setFuzz(0.9f, f); }},
+         {"level", [](Octavia& d, bool f) { d.setLevel(0.9f, f); }},
+         {"mid EQ", [](Octavia& d, bool f) { d.setMidEqGaindB(9.0f, f); }}});
+}
+
 } // namespace

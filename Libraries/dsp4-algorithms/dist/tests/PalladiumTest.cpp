@@ -1455,4 +1455,31 @@ TEST(Palladium, TheStereoFormHearsTheInputsMean) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it, the boost switched in.
+TEST(Palladium, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Palladium>(
+        "Palladium",
+        [](int blockSize) {
+            auto d = std::make_shared<Palladium>(blockSize, kRate);
+            d->setBoostEnable(true);
+            for (void (Palladium::*set)(float, bool) :
+                 {&Palladium::setMidFreq, &Palladium::setMidGain, &Palladium::setBassGain, &Palladium::setTrebGain,
+                  &Palladium::setPresence, &Palladium::setLevel, &Palladium::setGain, &Palladium::setResonance,
+                  &Palladium::setBoost}) {
+                (d.get()->*set)(0.4f, true);
+            }
+            return d;
+        },
+        stereoRun<Palladium>, kBlock,
+        {{"mid frequency", [](Palladium& d, bool f) { d.setMidFreq(0.9f, f); }},
+         {"mid gain", [](Palladium& d, bool f) { d.setMidGain(0.9f, f); }},
+         {"bass", [](Palladium& d, bool f) { d.setBassGain(0.9f, f); }},
+         {"treble", [](Palladium& d, bool f) { d.setTrebGain(0.9f, f); }},
+         {"presence", [](Palladium& d, bool f) { d.setPresence(0.9f, f); }},
+         {"level", [](Palladium& d, bool f) { d.setLevel(0.9f, f); }},
+         {"gain", [](Palladium& d, bool f) { d.setGain(0.9f, f); }},
+         {"resonance", [](Palladium& d, bool f) { d.setResonance(0.9f, f); }},
+         {"boost", [](Palladium& d, bool f) { d.setBoost(0.9f, f); }}});
+}
+
 } // namespace

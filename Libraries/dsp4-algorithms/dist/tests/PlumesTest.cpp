@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DriveTestKit.h"
 #include "DriveTestSignals.h"
 #include "DspMeasure.h"
 #include "SaturatedInt.h"
@@ -772,6 +773,23 @@ TEST(Plumes, FamilyProperties) {
 
 TEST(Blumes, FamilyProperties) {
     checkFamilyProperties<Blumes>();
+}
+
+// Every knob jumps with the init flag and glides without it.
+TEST(Plumes, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    drive_test::expectEachFlagJumpsOrGlides<Plumes>(
+        "Plumes",
+        [](int blockSize) {
+            auto d = std::make_shared<Plumes>(blockSize, drive_test::kRate);
+            d->setGain(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        drive_test::stereoRun<Plumes>, kBlock,
+        {{"gain", [](Plumes& d, bool f) { d.setGain(0.9f, f); }},
+         {"tone", [](Plumes& d, bool f) { d.setTone(0.9f, f); }},
+         {"level", [](Plumes& d, bool f) { d.setLevel(0.9f, f); }}});
 }
 
 } // namespace

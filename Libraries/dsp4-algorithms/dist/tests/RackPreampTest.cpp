@@ -353,6 +353,23 @@ TEST(RackPreamp, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(RackPreamp, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<RackPreamp>(
+        "RackPreamp",
+        [](int blockSize) {
+            auto d = std::make_shared<RackPreamp>(blockSize, kRate);
+            d->setPre(0.4f, true);
+            d->setLevel(0.4f, true);
+            d->setPost(0.4f, true);
+            return d;
+        },
+        stereoRun<RackPreamp>, kBlock,
+        {{"Pre", [](RackPreamp& d, bool f) { d.setPre(0.9f, f); }},
+         {"Level", [](RackPreamp& d, bool f) { d.setLevel(0.9f, f); }},
+         {"Post", [](RackPreamp& d, bool f) { d.setPost(0.9f, f); }}});
+}
+
 } // namespace
 
 // The stages' knob tapers, stored entry for entry and read as the stages read them.

@@ -437,6 +437,25 @@ TEST(RamsHeadBmp, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(RamsHeadBmp, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<RamsHeadBmp>(
+        "RamsHeadBmp",
+        [](int blockSize) {
+            auto d = std::make_shared<RamsHeadBmp>(blockSize, kRate, 1.0f);
+            d->setGain(0.4f, true);
+            d->setOutputLevel(0.4f, true);
+            d->setBlend(0.4f, true);
+            d->setTone(0.4f, true);
+            return d;
+        },
+        monoRun<RamsHeadBmp>, kBlock,
+        {{"Gain", [](RamsHeadBmp& d, bool f) { d.setGain(0.9f, f); }},
+         {"OutputLevel", [](RamsHeadBmp& d, bool f) { d.setOutputLevel(0.9f, f); }},
+         {"Blend", [](RamsHeadBmp& d, bool f) { d.setBlend(0.9f, f); }},
+         {"Tone", [](RamsHeadBmp& d, bool f) { d.setTone(0.9f, f); }}});
+}
+
 } // namespace
 
 // The tone stack at DC passes its low-pass branch alone: 0.794 at knob 0 and 0.197 at knob 1, each

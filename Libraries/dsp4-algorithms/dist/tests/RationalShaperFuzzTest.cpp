@@ -626,4 +626,35 @@ TEST(BigFuzzKV, TheStereoFormHearsTheInputsMean) {
         kBlock, "BigFuzzKV");
 }
 
+// Both fuzzes' gain, tone and output level jump with the init flag and glide without it, but for
+// the Blackbox's tone, whose cutoff is set at once either way.
+TEST(RationalShaperFuzzes, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<BigFuzzKV>(
+        "BigFuzzKV",
+        [](int blockSize) {
+            auto d = std::make_shared<BigFuzzKV>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setOutputLevel(-6.0f, true);
+            return d;
+        },
+        stereoRun<BigFuzzKV>, kBlock,
+        {{"gain", [](BigFuzzKV& d, bool f) { d.setGain(0.9f, f); }},
+         {"tone", [](BigFuzzKV& d, bool f) { d.setTone(0.9f, f); }},
+         {"output level", [](BigFuzzKV& d, bool f) { d.setOutputLevel(-1.0f, f); }}});
+    expectEachFlagJumpsOrGlides<Blackbox>(
+        "Blackbox",
+        [](int blockSize) {
+            auto d = std::make_shared<Blackbox>(blockSize, kRate, 1.0f);
+            d->setGain(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setOutputLevel(-6.0f, true);
+            return d;
+        },
+        inPlaceRun<Blackbox>, kBlock,
+        {{"gain", [](Blackbox& d, bool f) { d.setGain(0.9f, f); }},
+         {"tone", [](Blackbox& d, bool f) { d.setTone(0.9f, f); }, true},
+         {"output level", [](Blackbox& d, bool f) { d.setOutputLevel(-1.0f, f); }}});
+}
+
 } // namespace

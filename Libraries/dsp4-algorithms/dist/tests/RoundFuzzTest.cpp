@@ -321,4 +321,19 @@ TEST(RoundFuzz, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(RoundFuzz, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<RoundFuzz>(
+        "RoundFuzz",
+        [](int blockSize) {
+            auto d = std::make_shared<RoundFuzz>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        monoRun<RoundFuzz>, kBlock,
+        {{"Gain", [](RoundFuzz& d, bool f) { d.setGain(0.9f, f); }},
+         {"Level", [](RoundFuzz& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

@@ -497,4 +497,21 @@ TEST(SD1, TheBlockIsItsStepsBitForBit) {
     EXPECT_GT(peak, 0.1f);
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(SD1, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<SD1>(
+        "SD1",
+        [](int blockSize) {
+            auto d = std::make_shared<SD1>(blockSize, kRate);
+            d->setDrive(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        monoRun<SD1>, kBlock,
+        {{"Drive", [](SD1& d, bool f) { d.setDrive(0.9f, f); }},
+         {"Tone", [](SD1& d, bool f) { d.setTone(0.9f, f); }},
+         {"Level", [](SD1& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

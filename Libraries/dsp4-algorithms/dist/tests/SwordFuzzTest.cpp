@@ -447,4 +447,22 @@ TEST(SwordFuzz, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(SwordFuzz, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<SwordFuzz>(
+        "SwordFuzz",
+        [](int blockSize) {
+            auto drive = std::make_shared<SwordFuzz>(blockSize, kRate);
+            apply(*drive, Knobs{0.6f, 0.4f, 0.5f, 0.3f, 0.2f, 0.5f}, true);
+            return drive;
+        },
+        stereoRun<SwordFuzz>, kBlock,
+        {{"level", [](SwordFuzz& d, bool f) { d.setLevel(1.0f, f); }},
+         {"fuzz", [](SwordFuzz& d, bool f) { d.setFuzz(0.9f, f); }},
+         {"weight", [](SwordFuzz& d, bool f) { d.setWeight(0.9f, f); }},
+         {"texture", [](SwordFuzz& d, bool f) { d.setTexture(0.9f, f); }},
+         {"squelch", [](SwordFuzz& d, bool f) { d.setSquelch(0.9f, f); }},
+         {"sharpness", [](SwordFuzz& d, bool f) { d.setSharpness(0.9f, f); }}});
+}
+
 } // namespace

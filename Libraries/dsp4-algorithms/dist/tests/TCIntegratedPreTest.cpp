@@ -504,4 +504,24 @@ TEST(TCIntegratedPre, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob and the treble pot jump with the init flag and glide without it.
+TEST(TCIntegratedPre, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<TCIntegratedPre>(
+        "TCIntegratedPre",
+        [](int blockSize) {
+            auto d = std::make_shared<TCIntegratedPre>(blockSize, kRate);
+            d->setTreble(0.4f, true);
+            d->setBass(0.4f, true);
+            d->setLevel(0.4f, true);
+            d->setStaticLevel(0.4f, true);
+            return d;
+        },
+        stereoRun<TCIntegratedPre>, kBlock,
+        {{"treble", [](TCIntegratedPre& d, bool f) { d.setTreble(0.9f, f); }},
+         {"treble pot", [](TCIntegratedPre& d, bool f) { d.setTreblePot(0.9f, f); }},
+         {"bass", [](TCIntegratedPre& d, bool f) { d.setBass(0.9f, f); }},
+         {"level", [](TCIntegratedPre& d, bool f) { d.setLevel(0.9f, f); }},
+         {"static level", [](TCIntegratedPre& d, bool f) { d.setStaticLevel(0.9f, f); }}});
+}
+
 } // namespace

@@ -579,4 +579,23 @@ TEST(TimmyV3, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(TimmyV3, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<TimmyV3>(
+        "TimmyV3",
+        [](int blockSize) {
+            auto d = std::make_shared<TimmyV3>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setBass(0.4f, true);
+            d->setTreble(0.4f, true);
+            d->setVolume(0.4f, true);
+            return d;
+        },
+        monoIntoRun<TimmyV3>, kBlock,
+        {{"Gain", [](TimmyV3& d, bool f) { d.setGain(0.9f, f); }},
+         {"Bass", [](TimmyV3& d, bool f) { d.setBass(0.9f, f); }},
+         {"Treble", [](TimmyV3& d, bool f) { d.setTreble(0.9f, f); }},
+         {"Volume", [](TimmyV3& d, bool f) { d.setVolume(0.9f, f); }}});
+}
+
 } // namespace

@@ -542,4 +542,25 @@ TEST(TubeDriver, TheBlockRunsItsStepsInTheirOrder) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(TubeDriver, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<TubeDriver>(
+        "TubeDriver",
+        [](int blockSize) {
+            auto d = std::make_shared<TubeDriver>(blockSize, kRate, 1.0f);
+            d->setOutLevel(0.4f, true);
+            d->setBias(0.4f, true);
+            d->setTubeDrive(0.4f, true);
+            d->setLoLevel(0.4f, true);
+            d->setHiLevel(0.4f, true);
+            return d;
+        },
+        monoRun<TubeDriver>, kBlock,
+        {{"OutLevel", [](TubeDriver& d, bool f) { d.setOutLevel(0.9f, f); }},
+         {"Bias", [](TubeDriver& d, bool f) { d.setBias(0.9f, f); }},
+         {"TubeDrive", [](TubeDriver& d, bool f) { d.setTubeDrive(0.9f, f); }},
+         {"LoLevel", [](TubeDriver& d, bool f) { d.setLoLevel(0.9f, f); }},
+         {"HiLevel", [](TubeDriver& d, bool f) { d.setHiLevel(0.9f, f); }}});
+}
+
 } // namespace

@@ -457,4 +457,23 @@ TEST(TubeScreamer, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(TubeScreamer, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<TubeScreamer>(
+        "TubeScreamer",
+        [](int blockSize) {
+            auto d = std::make_shared<TubeScreamer>(blockSize, kRate);
+            d->setOverdrive(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setLevel(0.4f, true);
+            d->setBlend(0.4f, true);
+            return d;
+        },
+        stereoRun<TubeScreamer>, kBlock,
+        {{"overdrive", [](TubeScreamer& d, bool f) { d.setOverdrive(0.9f, f); }},
+         {"tone", [](TubeScreamer& d, bool f) { d.setTone(0.9f, f); }},
+         {"level", [](TubeScreamer& d, bool f) { d.setLevel(0.9f, f); }},
+         {"blend", [](TubeScreamer& d, bool f) { d.setBlend(0.9f, f); }}});
+}
+
 } // namespace

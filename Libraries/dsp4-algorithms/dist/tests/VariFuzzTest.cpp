@@ -390,4 +390,19 @@ TEST(VariFuzz, TheBuiltLevelScalesTheInput) {
         kBlock);
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(VariFuzz, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<VariFuzz>(
+        "VariFuzz",
+        [](int blockSize) {
+            auto d = std::make_shared<VariFuzz>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        monoRun<VariFuzz>, kBlock,
+        {{"Gain", [](VariFuzz& d, bool f) { d.setGain(0.9f, f); }},
+         {"Level", [](VariFuzz& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

@@ -576,4 +576,23 @@ TEST(ZenDrive, SetterFuzzStaysFinite) {
     }
 }
 
+// Every knob jumps with the init flag and glides without it.
+TEST(ZenDrive, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<ZenDrive>(
+        "ZenDrive",
+        [](int blockSize) {
+            auto d = std::make_shared<ZenDrive>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setVoice(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setVolume(0.4f, true);
+            return d;
+        },
+        inPlaceRun<ZenDrive>, kBlock,
+        {{"gain", [](ZenDrive& d, bool f) { d.setGain(0.9f, f); }},
+         {"voice", [](ZenDrive& d, bool f) { d.setVoice(0.9f, f); }},
+         {"tone", [](ZenDrive& d, bool f) { d.setTone(0.9f, f); }},
+         {"volume", [](ZenDrive& d, bool f) { d.setVolume(0.9f, f); }}});
+}
+
 } // namespace

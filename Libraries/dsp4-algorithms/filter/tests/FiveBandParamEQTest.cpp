@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -11,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "FilterTestSignals.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
@@ -352,6 +355,68 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
             ASSERT_EQ(left[static_cast<std::size_t>(i)], y) << block << " " << i;
             ASSERT_EQ(right[static_cast<std::size_t>(i)], y) << block << " " << i;
         }
+    }
+}
+
+// Every band's frequency, Q, gain and bypass and the level jump with the init flag and glide (or
+// fade) without it, on each band; the glides end where the jumps stand. Every band a bell, so that
+// each of its settings is heard.
+TEST(FiveBandParamEQ, EveryFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    using Value = void (FiveBandParamEQ::*)(float, bool);
+    using Switch = void (FiveBandParamEQ::*)(bool, bool);
+    const Value frequencies[5] = {&FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
+                                  &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
+                                  &FiveBandParamEQ::setFilter5Frequency};
+    const Value qs[5] = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q, &FiveBandParamEQ::setFilter3Q,
+                         &FiveBandParamEQ::setFilter4Q, &FiveBandParamEQ::setFilter5Q};
+    const Value gains[5] = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
+                            &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
+                            &FiveBandParamEQ::setFilter5GainDB};
+    const Switch bypasses[5] = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
+                                &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
+                                &FiveBandParamEQ::setFilter5Bypass};
+    const auto make = [&] {
+        auto eq = std::make_unique<FiveBandParamEQ>(kBlock, kRate);
+        eq->setFilter1Type(2);
+        eq->setFilter2Type(2);
+        eq->setFilter3Type(2);
+        eq->setFilter4Type(2);
+        eq->setFilter5Type(2);
+        for (int b = 0; b < 5; ++b) {
+            (eq.get()->*frequencies[b])(200.0f * static_cast<float>(b + 1), true);
+            (eq.get()->*qs[b])(1.0f, true);
+            (eq.get()->*gains[b])(3.0f, true);
+            (eq.get()->*bypasses[b])(false, true);
+        }
+        eq->setLevelDB(0.0f, true);
+        return eq;
+    };
+    const std::vector<float> in = noise(kBlock * 200, 31u);
+    // Each side on its own, so that a setter that reached one channel only fails.
+    for (const int side : {0, 1}) {
+        const auto runBlock = [&in, side](FiveBandParamEQ& eq, int b) {
+            std::vector<float> left(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock), right(left);
+            eq.process(left.data(), right.data(), left.data(), right.data());
+            return side == 0 ? left : right;
+        };
+        for (int b = 0; b < 5; ++b) {
+            const std::string band = (side == 0 ? "left, band " : "right, band ") + std::to_string(b + 1) + " ";
+            const float hz = 200.0f * static_cast<float>(b + 1);
+            initflag::expectJumpsAndGlideArrives(
+                band + "frequency", make, [&](FiveBandParamEQ& eq, bool f) { (eq.*frequencies[b])(hz * 1.5f, f); },
+                runBlock, 10, 150, 1e-4);
+            initflag::expectJumpsAndGlideArrives(
+                band + "Q", make, [&](FiveBandParamEQ& eq, bool f) { (eq.*qs[b])(4.0f, f); }, runBlock, 10, 150, 1e-4);
+            initflag::expectJumpsAndGlideArrives(
+                band + "gain", make, [&](FiveBandParamEQ& eq, bool f) { (eq.*gains[b])(-9.0f, f); }, runBlock, 10,
+                150, 1e-4);
+            initflag::expectJumpsAndGlideArrives(
+                band + "bypass", make, [&](FiveBandParamEQ& eq, bool f) { (eq.*bypasses[b])(true, f); }, runBlock, 10,
+                150, 1e-4);
+        }
+        initflag::expectJumpsAndGlideArrives(
+            side == 0 ? "left level" : "right level", make,
+            [](FiveBandParamEQ& eq, bool f) { eq.setLevelDB(-6.0f, f); }, runBlock, 10, 150, 1e-5);
     }
 }
 

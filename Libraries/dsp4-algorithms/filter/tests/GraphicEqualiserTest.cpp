@@ -312,6 +312,25 @@ TEST(TenBandEQ, EachBandAtItsCentreGivesItsGainLimitedToTwelveDecibels) {
     knob.setBandKnob(12, 1.0f, true); // index above 9 is band 9; knob 1 is +12 dB
     knob.setOverallKnob(0.25f, true); // -6 dB
     EXPECT_NEAR(gainDbAt(knob, 16000.0f), 12.0f - 6.0f, 1.0f);
+    // The knob forms pass the flag on: with it the band and the factor stand at once, without it
+    // they glide.
+    for (const bool immediate : {true, false}) {
+        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands), overall(kBlock, kRate, TenBandEQ::kOctaveBands);
+        core.setBandKnob(3, 1.0f, immediate);
+        overall.setOverallKnob(0.25f, immediate);
+        std::vector<float> block(kBlock, 0.0f), ones(kBlock, 1.0f);
+        core.process(block.data());
+        overall.process(ones.data());
+        const float band = core.currentBandGains()[3];
+        if (immediate) {
+            EXPECT_EQ(band, 12.0f);
+            EXPECT_NEAR(ones.back(), 0.50118723, 5e-8);
+        } else {
+            EXPECT_GT(band, 0.0f);
+            EXPECT_LT(band, 12.0f);
+            EXPECT_GT(ones.back(), 0.50118723f + 1e-3f);
+        }
+    }
 }
 
 // A band set past 12 dB applies 12 dB, and past -12 dB -12 dB (the dB the block applies, exactly);
@@ -384,6 +403,16 @@ template <typename Form> void expectNamedSettersReachTheirBands(const char* name
                     << name << " setter " << band << ", band " << other << ", core " << cores;
             }
         });
+        // Without the flag the band glides there: one block leaves it on the way.
+        Form gliding(kBlock, kRate);
+        (gliding.*setters[band])(db, false);
+        gliding.forEachCore([&](TenBandEQ& core) {
+            std::vector<float> block(kBlock, 0.0f);
+            core.process(block.data());
+            const float now = core.currentBandGains()[static_cast<std::size_t>(band)];
+            EXPECT_GT(now, 0.0f) << name << " gliding setter " << band;
+            EXPECT_LT(now, db) << name << " gliding setter " << band;
+        });
     }
     Form eq(kBlock, kRate);
     eq.setOverallGain(-6.0f, true);
@@ -391,6 +420,14 @@ template <typename Form> void expectNamedSettersReachTheirBands(const char* name
         std::vector<float> ones(kBlock, 1.0f);
         core.process(ones.data());
         EXPECT_NEAR(ones.back(), 0.50118723, 5e-8) << name << " overall";
+    });
+    Form gliding(kBlock, kRate);
+    gliding.setOverallGain(-6.0f, false);
+    gliding.forEachCore([&](TenBandEQ& core) {
+        std::vector<float> ones(kBlock, 1.0f);
+        core.process(ones.data());
+        EXPECT_GT(ones.back(), 0.50118723f + 1e-3f) << name << " overall, gliding";
+        EXPECT_LT(ones.back(), 1.0f) << name << " overall, gliding";
     });
 }
 

@@ -521,6 +521,23 @@ TEST(PalomarGraphicEq, EachBlockIsItsBandsInSeriesAtTheirGlidingAmplitudes) {
                 }
                 r.gain.setTarget(std::pow(10.0f, 6.0f / 20.0f));
             }
+            // The flags swapped, so that every band is held both ways.
+            if (b == 14) {
+                eq.setBand1(-4.0f, true);
+                eq.setBand2(6.0f, false);
+                eq.setBand3(-3.0f, true);
+                eq.setBand4(7.0f, false);
+                eq.setBand5(-9.0f, true);
+                eq.setBand6(2.0f, false);
+                eq.setBand7(-6.0f, true);
+                const float dbs[] = {-4.0f, 6.0f, -3.0f, 7.0f, -9.0f, 2.0f, -6.0f};
+                for (std::size_t k = 0; k < 7; ++k) {
+                    toward(r, k, dbs[k]);
+                    if (k % 2 == 0) {
+                        r.amplitudes[k].setImmediate(std::pow(10.0f, dbs[k] / 40.0f));
+                    }
+                }
+            }
         });
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 #include "SetterFuzz.h"
 
 #include "dsp4-math/BqLowShelf.h"
@@ -303,6 +305,20 @@ TEST(Flanger2p0, TheBuiltSweepAndTheSweepStepsOnTheirOwn) {
     EXPECT_EQ(stereo.getBaseDelay(), 331.0f) << "the sweep step leaves the base delay";
     stereo.updateBaseDelay();
     EXPECT_FLOAT_EQ(stereo.getBaseDelay(), 86.0f / 0.3f + 23.0f);
+    // The manual knob takes the init flag and leaves it unused: its position glides either way.
+    initflag::expectFlagIgnored(
+        "manual", [] { return std::make_unique<Flanger2p0Stereo>(kBlock, kRate); },
+        [](Flanger2p0Stereo& f, bool flag) { f.setManual(0.1f, flag); },
+        [](Flanger2p0Stereo& f, int b) {
+            std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            }
+            f.process(in.data(), in.data(), l.data(), r.data());
+            l.insert(l.end(), r.begin(), r.end());
+            return l;
+        },
+        10, 100);
 
     // The line is 15 ms rounded up and the sweep limit half of it less 23, truncated: at 22050 Hz
     // 330.75 gives 331 samples, 165.5 - 23 = 142.5 gives 142, and the base delay starts at 165.5.

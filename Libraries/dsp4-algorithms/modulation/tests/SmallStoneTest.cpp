@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "modulation/SmallStone/SmallStone.h"
 #include "modulation/SmallStone/SmallStoneAllpassStage.h"
@@ -313,6 +315,20 @@ TEST(SmallStone, TheRateKnobReadsItsCurveAndTheStereoBlockRunsOnTheAverage) {
     top.setRateKnob(1.0f, true);
     limited.setRate(16.78f, true);
     EXPECT_NE(sweep(top), sweep(limited)) << "16.78 Hz from the knob, 16 Hz from the rate";
+    // The rate and the knob jump with the init flag and glide without it.
+    const auto runBlock = [](SmallStone& p, int b) {
+        std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.02f * static_cast<float>(b * kBlock + i));
+        }
+        p.process(in.data(), in.data(), l.data(), r.data());
+        return l;
+    };
+    const auto make = [] { return std::make_unique<SmallStone>(kBlock, kRate); };
+    initflag::expectJumpsAndGlideArrives(
+        "rate", make, [](SmallStone& p, bool flag) { p.setRate(8.0f, flag); }, runBlock, 10, 0, -1.0);
+    initflag::expectJumpsAndGlideArrives(
+        "rate knob", make, [](SmallStone& p, bool flag) { p.setRateKnob(0.9f, flag); }, runBlock, 10, 0, -1.0);
 
     SmallStone stereo(kBlock, kRate), mono(kBlock, kRate);
     std::vector<float> inL(kBlock), inR(kBlock), average(kBlock), outL(kBlock), outR(kBlock), expected(kBlock);

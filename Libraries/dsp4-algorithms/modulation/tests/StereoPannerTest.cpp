@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/LfoTransform.h"
@@ -367,6 +369,49 @@ TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
         }
     }
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+// The rates, the ramp and the sensitivity take the init flag and leave it unused: set with it or
+// without it the panner plays the same, while the depth jumps with it and glides without. The ramp is
+// seen mid-rise (the rate switch on), the sensitivity switching the dynamics on under loud playing.
+TEST(StereoPanner, OnlyTheDepthUsesTheInitFlag) {
+    struct Row {
+        const char* name;
+        void (StereoPanner::*set)(float, bool);
+        float value;
+        bool rateSwitch;
+    };
+    const Row rows[] = {{"rate", &StereoPanner::setRate, 4.0f, false},
+                        {"secondary rate", &StereoPanner::setSecondaryRt, 2.0f, true},
+                        {"ramp", &StereoPanner::setRamp, 0.0f, true},
+                        {"sensitivity", &StereoPanner::setSensitivity, 1.0f, false}};
+    const auto runBlock = [](StereoPanner& panner, int b) {
+        std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.03f * static_cast<float>(b * kBlock + i));
+        }
+        std::vector<float> copy(in);
+        panner.processChannel(in.data(), l.data(), 0);
+        panner.processChannel(copy.data(), r.data(), 1);
+        l.insert(l.end(), r.begin(), r.end());
+        return l;
+    };
+    for (const Row& row : rows) {
+        const auto make = [&row] {
+            auto panner = std::make_unique<StereoPanner>(kBlock, kRate);
+            panner->setDepth(1.0f, true);
+            panner->setRamp(1.0f, true);
+            panner->setSensitivity(0.0f, true);
+            panner->setRtOneOrTwo(row.rateSwitch);
+            return panner;
+        };
+        initflag::expectFlagIgnored(
+            row.name, make, [&row](StereoPanner& p, bool flag) { (p.*row.set)(row.value, flag); }, runBlock, 20,
+            200);
+    }
+    initflag::expectJumpsAndGlideArrives(
+        "depth", [] { return std::make_unique<StereoPanner>(kBlock, kRate); },
+        [](StereoPanner& p, bool flag) { p.setDepth(1.0f, flag); }, runBlock, 10, 400, 1e-5);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "amp/StudioTubePreamp/StudioTubePreamp.h"
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/LfoSine.h"
@@ -591,6 +593,43 @@ TEST(BVTorvaneRotor, ItsTapsSweepAroundTheirOffsetAndItsSidesMoveApart) {
         EXPECT_NEAR(edge, 3.2f + 0.1875f, 0.005f);
     }
     EXPECT_GT(maxApart, 0.05f);
+}
+
+// The drum rotor's depth, feedback, phase and mix jump with the init flag and glide to the same
+// sound without it.
+TEST(BVTorvaneRotor, ItsSmoothedSettersJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (BVTorvaneRotor::*set)(float, bool);
+        float value;
+    };
+    const Row rows[] = {{"depth", &BVTorvaneRotor::setDepth, 1.0f},
+                        {"feedback", &BVTorvaneRotor::setFdbkLvl, 0.8f},
+                        {"phase", &BVTorvaneRotor::setLRPhase, 1.0f},
+                        {"wet", &BVTorvaneRotor::setWetLvl, 0.2f}};
+    const auto make = [] {
+        auto drum = std::make_unique<BVTorvaneRotor>(kRate, kBlock);
+        drum->setWetLvl(1.0f, true);
+        drum->setDepth(0.125f, true);
+        drum->setFdbkLvl(0.0f, true);
+        drum->setLRPhase(0.52f, true);
+        return drum;
+    };
+    const auto runBlock = [](BVTorvaneRotor& drum, int b) {
+        const std::vector<float> speeds(kBlock, 2.0f);
+        std::vector<float> tone(kBlock), outA(kBlock), outB(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            tone[static_cast<std::size_t>(i)] = std::sin(0.03f * static_cast<float>(b * kBlock + i));
+        }
+        drum.process(tone.data(), outA.data(), outB.data(), speeds.data());
+        outA.insert(outA.end(), outB.begin(), outB.end());
+        return outA;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, make, [&row](BVTorvaneRotor& d, bool flag) { (d.*row.set)(row.value, flag); }, runBlock, 20,
+            600, 1e-4);
+    }
 }
 
 TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {

@@ -534,6 +534,16 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
     const double ratio = 0.9 * 0.3 + 0.1;
     EXPECT_NEAR(vintage.getFallCutoff(), 5.0 / ((0.75 - 0.8 / 2) * ratio * 1.414), 1e-6 * vintage.getFallCutoff());
     EXPECT_NEAR(vintage.getRiseCutoff(), 5.0 / ((0.25 + 0.8 / 2) * ratio * 1.414), 1e-6 * vintage.getRiseCutoff());
+    // The ratios take the init flag and leave it unused: either way the cutoff is there at once.
+    for (const bool immediate : {true, false}) {
+        TremoloVintage ratios(64, kRate);
+        ratios.setRate(5.0f, true);
+        ratios.setDutyCycle(0.5f, true);
+        ratios.setAttackRatio(0.7f, immediate);
+        ratios.setReleaseRatio(0.2f, immediate);
+        EXPECT_FLOAT_EQ(ratios.getFallCutoff(), 5.0f / (0.5f * (0.9f * 0.7f + 0.1f) * 1.414f)) << immediate;
+        EXPECT_FLOAT_EQ(ratios.getRiseCutoff(), 5.0f / (0.5f * (0.9f * 0.2f + 0.1f) * 1.414f)) << immediate;
+    }
 }
 
 // The harmonic and the on/off tremolos take a rate as it comes (a non-finite one keeps the last);
@@ -1187,6 +1197,17 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     const float position = 0.4f * harmonic.getGlideWeight(3);  // one glide step from 0
     EXPECT_NEAR(harmonic.getLowGain(), 1.0f - 0.511f * position, 1e-6f);
     EXPECT_NEAR(harmonic.getHighGain(), 0.55f - 0.11f * position, 1e-6f);
+    // Without the flag the rate glides there from its start.
+    TremoloHarmonic gliding(kBlock, kRate);
+    gliding.setMode(0.0f, true);
+    gliding.setRateNormalized(0.4f, false);
+    gliding.process(in.data(), in.data(), outL.data(), outR.data());
+    EXPECT_GT(gliding.getRate(), 0.0f) << "on the way from 0";
+    EXPECT_LT(gliding.getRate(), 4.0f) << "on the way to 4.45";
+    for (int b = 0; b < 4000; ++b) {
+        gliding.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    EXPECT_NEAR(gliding.getRate(), 1.75f + 6.75f * 0.4f, 1e-4f);
 
     TremoloVintage vintage(kBlock, kRate);
     vintage.setPeriodMs(250.0f);

@@ -2,11 +2,14 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "InitFlagChecks.h"
 #include "SynthChecks.h"
 #include "ToneAnalysis.h"
 
@@ -921,6 +924,48 @@ TEST(GuitarSynth, TheOutputStageMixesEachSideWithTheWetBandsAtTwiceTheWetGain) {
     expectTheOutputStageMixesEachSide(full, false);
     GuitarSynthLite lite(kBlock, kRate);
     expectTheOutputStageMixesEachSide(lite, true);
+}
+
+// The master volume, the mix, the spread and the pitch wheel of both synthesisers jump with the
+// init flag and glide without it, under a held note.
+template <typename Synth> void expectFlaggedSettersJumpOrGlide(const char* name) {
+    const auto make = [] {
+        auto synth = std::make_unique<Synth>(kBlock, kRate);
+        synth->setMasterVolume(0.6f, true);
+        synth->setMix(0.5f, true);
+        synth->setSpread(0.1f, true);
+        synth->setPitchWheel(0.5f, true);
+        return synth;
+    };
+    const auto runBlock = [](Synth& synth, int b) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[static_cast<std::size_t>(i)] = inR[static_cast<std::size_t>(i)] =
+                static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+        }
+        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    const struct {
+        const char* what;
+        void (Synth::*set)(float, bool);
+        float value;
+    } rows[] = {{"master", &Synth::setMasterVolume, 1.0f},
+                {"mix", &Synth::setMix, 0.9f},
+                {"spread", &Synth::setSpread, 0.9f},
+                {"pitch wheel", &Synth::setPitchWheel, 0.9f}};
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            std::string(name) + " " + row.what, make, [&row](Synth& s, bool f) { (s.*row.set)(row.value, f); },
+            runBlock, 200, 0, -1.0, 4);
+    }
+}
+
+TEST(GuitarSynth, TheFlaggedSettersJumpWithTheFlagAndGlideWithout) {
+    expectFlaggedSettersJumpOrGlide<GuitarSynth>("GuitarSynth");
+    expectFlaggedSettersJumpOrGlide<GuitarSynthLite>("GuitarSynthLite");
 }
 
 } // namespace

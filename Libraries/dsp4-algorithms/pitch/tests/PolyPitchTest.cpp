@@ -219,39 +219,43 @@ TEST(POG, HiCutZeroLowPassesTheVoicesAtTwentyKilohertz) {
 // corner set on the low-pass before each sample: sample for sample the same engine with the
 // corner and the six t35r levels gliding beside it.
 TEST(POG, TheLevelsAndTheCornerGlideOnceASample) {
-    POG pog(kBlock, kRate);
-    const float knobs[6] = {0.9f, 0.2f, 0.5f, 0.7f, 0.4f, 0.6f};
-    const auto setters = {&POG::setOriginalLevel, &POG::setDown2Level, &POG::setDown1Level,
-                          &POG::setFifthLevel,    &POG::setUp1Level,   &POG::setUp2Level};
-    int k = 0;
-    for (auto setter : setters) {
-        (pog.*setter)(knobs[k++], false);
-    }
-    pog.setHiCut(0.3f, false);
-    pog.setAttack(0.5f);
-    ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
-    bank.setType(2);
-    bank.setAll(StandardTaper("t20").calc(0.5f));
-    const StandardTaper t35r("t35r");
-    SmoothedValue corner(kRate);
-    corner.setTarget(1000.0f + 19000.0f * (1.0f - StandardTaper("t20r").calc(0.3f)));
-    std::array<SmoothedValue, 6> levels{SmoothedValue(kRate), SmoothedValue(kRate), SmoothedValue(kRate),
-                                        SmoothedValue(kRate), SmoothedValue(kRate), SmoothedValue(kRate)};
-    for (int v = 0; v < 6; ++v) {
-        levels[static_cast<std::size_t>(v)].setTarget(t35r.calc(knobs[v]));
-    }
-    SVLpf lowPass(0.0f, 20000.0f, 0.707f, kRate);
-    for (int n = 0; n < 2000; ++n) {
-        const float x = sine(n, 330.0);
-        lowPass.setFreq(corner.process());
-        const std::array<float, 6> voices = bank.processOctaves(x);
-        float u = 0.0f;
-        for (std::size_t v = 0; v < 6; ++v) {
-            u += voices[v] * levels[v].process();
+    // Without the init flag each glides from its start; with it each stands at its value from the
+    // first sample.
+    for (const bool immediate : {false, true}) {
+        POG pog(kBlock, kRate);
+        const float knobs[6] = {0.9f, 0.2f, 0.5f, 0.7f, 0.4f, 0.6f};
+        const auto setters = {&POG::setOriginalLevel, &POG::setDown2Level, &POG::setDown1Level,
+                              &POG::setFifthLevel,    &POG::setUp1Level,   &POG::setUp2Level};
+        int k = 0;
+        for (auto setter : setters) {
+            (pog.*setter)(knobs[k++], immediate);
         }
-        float y = 0.0f;
-        lowPass.process(&u, &u + 1, &y);
-        ASSERT_EQ(pog.process(x), y) << n;
+        pog.setHiCut(0.3f, immediate);
+        pog.setAttack(0.5f);
+        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 5500.0f);
+        bank.setType(2);
+        bank.setAll(StandardTaper("t20").calc(0.5f));
+        const StandardTaper t35r("t35r");
+        SmoothedValue corner(kRate);
+        corner.setTarget(1000.0f + 19000.0f * (1.0f - StandardTaper("t20r").calc(0.3f)), immediate);
+        std::array<SmoothedValue, 6> levels{SmoothedValue(kRate), SmoothedValue(kRate), SmoothedValue(kRate),
+                                            SmoothedValue(kRate), SmoothedValue(kRate), SmoothedValue(kRate)};
+        for (int v = 0; v < 6; ++v) {
+            levels[static_cast<std::size_t>(v)].setTarget(t35r.calc(knobs[v]), immediate);
+        }
+        SVLpf lowPass(0.0f, 20000.0f, 0.707f, kRate);
+        for (int n = 0; n < 2000; ++n) {
+            const float x = sine(n, 330.0);
+            lowPass.setFreq(corner.process());
+            const std::array<float, 6> voices = bank.processOctaves(x);
+            float u = 0.0f;
+            for (std::size_t v = 0; v < 6; ++v) {
+                u += voices[v] * levels[v].process();
+            }
+            float y = 0.0f;
+            lowPass.process(&u, &u + 1, &y);
+            ASSERT_EQ(pog.process(x), y) << n << (immediate ? " set at once" : " gliding");
+        }
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "InitFlagChecks.h"
 #include "ReverbChecks.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/BVShimmer/BVShimmer.h"
@@ -278,6 +280,43 @@ TEST(BVShimmer, FullPitchFeedbackStaysBoundedAndAFuzzAllocatesNothing) {
                                           flagged(&BVShimmer::setMix), flagged(&BVShimmer::setPitch1),
                                           flagged(&BVShimmer::setPitch2), flagged(&BVShimmer::setPitchBlend),
                                           flagged(&BVShimmer::setPitchFbk)});
+}
+
+// The decay, the high cut and both pitches take the init flag and leave it unused: set with it or
+// without it the shimmer plays the same.
+TEST(BVShimmer, TheDecayHighCutAndPitchesLeaveTheFlagUnused) {
+    const struct {
+        const char* what;
+        void (BVShimmer::*set)(float, bool);
+        float value;
+    } rows[] = {{"decay", &BVShimmer::setDecay, 0.9f},
+                {"high cut", &BVShimmer::setHighCut, 0.9f},
+                {"pitch 1", &BVShimmer::setPitch1, -7.0f},
+                {"pitch 2", &BVShimmer::setPitch2, 5.0f}};
+    const auto make = [] {
+        auto shimmer = std::make_unique<BVShimmer>(kBlock, kRate);
+        shimmer->setMix(0.8f, true);
+        shimmer->setPitchBlend(0.5f, true);
+        shimmer->setPitchFbk(0.5f, true);
+        shimmer->setDecay(0.5f, true);
+        shimmer->setHighCut(0.3f, true);
+        return shimmer;
+    };
+    const auto runBlock = [](BVShimmer& shimmer, int b) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.047f * t);
+        }
+        shimmer.process(inL.data(), inR.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    for (const auto& row : rows) {
+        initflag::expectFlagIgnored(
+            row.what, make, [&row](BVShimmer& s, bool f) { (s.*row.set)(row.value, f); }, runBlock, 20, 60);
+    }
 }
 
 } // namespace

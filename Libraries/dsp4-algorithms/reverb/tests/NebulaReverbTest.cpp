@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "InitFlagChecks.h"
 #include "ReverbChecks.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
@@ -500,6 +502,30 @@ TEST(NebulaReverb, FullFeedbackStaysBoundedAndAFuzzAllocatesNothing) {
                                       [](U& u, float v) { u.wrapper.setFeedbackHighCut(v, false); },
                                       [](U& u, float v) { u.wrapper.setModulationDepth(v, false); },
                                       [](U& u, float v) { u.wrapper.setModulationSpeed(v, false); }});
+}
+
+// A new voice count spreads the voices' delays again and sets each voice's sweep depth from them:
+// at once with the init flag, gliding without it.
+TEST(NebulaReverb, ANewVoiceCountJumpsTheSweepDepthsWithTheFlagAndGlidesWithout) {
+    const auto make = [] {
+        auto core = std::make_unique<NebulaReverb>(kBlock, kRate, 1.0f, 1.0f, 20, 50);
+        core->setModDepth(0.5f, true);
+        core->setMix(0.7f, true);
+        return core;
+    };
+    const auto runBlock = [](NebulaReverb& core, int b) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.047f * t);
+        }
+        core.process(inL.data(), inR.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    initflag::expectJumpsAndGlideArrives(
+        "voice count", make, [](NebulaReverb& core, bool f) { core.setVoiceCount(40, f); }, runBlock, 20, 0, -1.0, 4);
 }
 
 } // namespace
