@@ -216,7 +216,8 @@ TEST(Compressor, EachSampleIsItsStepsWhileTheThresholdAndMakeupGlide) {
         const float env = std::max(attack.process(h), release.process(h));
         attack.setState(env);
         release.setState(env);
-        ASSERT_EQ(compressor.process(x), makeup.process() * (t / env + k) * normaliser * x) << "sample " << i;
+        const float gain = (t / env + k) * normaliser;
+        ASSERT_EQ(compressor.process(x), makeup.process() * gain * x) << "sample " << i;
     }
 }
 

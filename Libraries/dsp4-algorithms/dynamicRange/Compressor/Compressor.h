@@ -77,7 +77,8 @@ private:
         releaseFilter_.setState(env);
         // An envelope of 0 (threshold 0 on silence) is at the threshold: gain 1.
         const float ratio = env > 0.0f ? threshold / env : 1.0f;
-        return makeup * (ratio + active_.ratioCoefficient) * active_.multiplier * x;
+        const float gain = (ratio + active_.ratioCoefficient) * active_.multiplier;
+        return makeup * gain * x;
     }
 
     OnePoleLpf preFilter_;
