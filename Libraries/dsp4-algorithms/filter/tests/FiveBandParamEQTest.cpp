@@ -364,17 +364,19 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
 TEST(FiveBandParamEQ, EveryFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     using Value = void (FiveBandParamEQ::*)(float, bool);
     using Switch = void (FiveBandParamEQ::*)(bool, bool);
-    const Value frequencies[5] = {&FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
-                                  &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
-                                  &FiveBandParamEQ::setFilter5Frequency};
-    const Value qs[5] = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q, &FiveBandParamEQ::setFilter3Q,
-                         &FiveBandParamEQ::setFilter4Q, &FiveBandParamEQ::setFilter5Q};
-    const Value gains[5] = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
-                            &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
-                            &FiveBandParamEQ::setFilter5GainDB};
-    const Switch bypasses[5] = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
-                                &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
-                                &FiveBandParamEQ::setFilter5Bypass};
+    static constexpr Value frequencies[5] = {
+        &FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
+        &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
+        &FiveBandParamEQ::setFilter5Frequency};
+    static constexpr Value qs[5] = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q,
+                                    &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q,
+                                    &FiveBandParamEQ::setFilter5Q};
+    static constexpr Value gains[5] = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
+                                       &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
+                                       &FiveBandParamEQ::setFilter5GainDB};
+    static constexpr Switch bypasses[5] = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
+                                           &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
+                                           &FiveBandParamEQ::setFilter5Bypass};
     const auto make = [&] {
         auto eq = std::make_unique<FiveBandParamEQ>(kBlock, kRate);
         eq->setFilter1Type(2);
