@@ -364,31 +364,35 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
 TEST(FiveBandParamEQ, EveryFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     using Value = void (FiveBandParamEQ::*)(float, bool);
     using Switch = void (FiveBandParamEQ::*)(bool, bool);
-    static constexpr Value frequencies[5] = {
-        &FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
-        &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
-        &FiveBandParamEQ::setFilter5Frequency};
-    static constexpr Value qs[5] = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q,
-                                    &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q,
-                                    &FiveBandParamEQ::setFilter5Q};
-    static constexpr Value gains[5] = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
-                                       &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
-                                       &FiveBandParamEQ::setFilter5GainDB};
-    static constexpr Switch bypasses[5] = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
-                                           &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
-                                           &FiveBandParamEQ::setFilter5Bypass};
-    const auto make = [&] {
+    struct Band {
+        const char* name;
+        float hz;
+        Value frequency, q, gain;
+        Switch bypass;
+    };
+    static constexpr Band bands[5] = {
+        {"band 1 ", 200.0f, &FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter1Q,
+         &FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter1Bypass},
+        {"band 2 ", 400.0f, &FiveBandParamEQ::setFilter2Frequency, &FiveBandParamEQ::setFilter2Q,
+         &FiveBandParamEQ::setFilter2GainDB, &FiveBandParamEQ::setFilter2Bypass},
+        {"band 3 ", 600.0f, &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter3Q,
+         &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter3Bypass},
+        {"band 4 ", 800.0f, &FiveBandParamEQ::setFilter4Frequency, &FiveBandParamEQ::setFilter4Q,
+         &FiveBandParamEQ::setFilter4GainDB, &FiveBandParamEQ::setFilter4Bypass},
+        {"band 5 ", 1000.0f, &FiveBandParamEQ::setFilter5Frequency, &FiveBandParamEQ::setFilter5Q,
+         &FiveBandParamEQ::setFilter5GainDB, &FiveBandParamEQ::setFilter5Bypass}};
+    const auto make = [] {
         auto eq = std::make_unique<FiveBandParamEQ>(kBlock, kRate);
         eq->setFilter1Type(2);
         eq->setFilter2Type(2);
         eq->setFilter3Type(2);
         eq->setFilter4Type(2);
         eq->setFilter5Type(2);
-        for (int b = 0; b < 5; ++b) {
-            (eq.get()->*frequencies[b])(200.0f * static_cast<float>(b + 1), true);
-            (eq.get()->*qs[b])(1.0f, true);
-            (eq.get()->*gains[b])(3.0f, true);
-            (eq.get()->*bypasses[b])(false, true);
+        for (const Band& band : bands) {
+            (eq.get()->*band.frequency)(band.hz, true);
+            (eq.get()->*band.q)(1.0f, true);
+            (eq.get()->*band.gain)(3.0f, true);
+            (eq.get()->*band.bypass)(false, true);
         }
         eq->setLevelDB(0.0f, true);
         return eq;
@@ -401,20 +405,22 @@ TEST(FiveBandParamEQ, EveryFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
             eq.process(left.data(), right.data(), left.data(), right.data());
             return side == 0 ? left : right;
         };
-        for (int b = 0; b < 5; ++b) {
-            const std::string band = (side == 0 ? "left, band " : "right, band ") + std::to_string(b + 1) + " ";
-            const float hz = 200.0f * static_cast<float>(b + 1);
+        for (const Band& band : bands) {
+            const std::string name = std::string(side == 0 ? "left, " : "right, ") + band.name;
+            const Band each = band;
             initflag::expectJumpsAndGlideArrives(
-                band + "frequency", make, [&](FiveBandParamEQ& eq, bool f) { (eq.*frequencies[b])(hz * 1.5f, f); },
-                runBlock, 10, 150, 1e-4);
+                name + "frequency", make,
+                [each](FiveBandParamEQ& eq, bool f) { (eq.*each.frequency)(each.hz * 1.5f, f); }, runBlock, 10, 150,
+                1e-4);
             initflag::expectJumpsAndGlideArrives(
-                band + "Q", make, [&](FiveBandParamEQ& eq, bool f) { (eq.*qs[b])(4.0f, f); }, runBlock, 10, 150, 1e-4);
+                name + "Q", make, [each](FiveBandParamEQ& eq, bool f) { (eq.*each.q)(4.0f, f); }, runBlock, 10, 150,
+                1e-4);
             initflag::expectJumpsAndGlideArrives(
-                band + "gain", make, [&](FiveBandParamEQ& eq, bool f) { (eq.*gains[b])(-9.0f, f); }, runBlock, 10,
+                name + "gain", make, [each](FiveBandParamEQ& eq, bool f) { (eq.*each.gain)(-9.0f, f); }, runBlock, 10,
                 150, 1e-4);
             initflag::expectJumpsAndGlideArrives(
-                band + "bypass", make, [&](FiveBandParamEQ& eq, bool f) { (eq.*bypasses[b])(true, f); }, runBlock, 10,
-                150, 1e-4);
+                name + "bypass", make, [each](FiveBandParamEQ& eq, bool f) { (eq.*each.bypass)(true, f); }, runBlock,
+                10, 150, 1e-4);
         }
         initflag::expectJumpsAndGlideArrives(
             side == 0 ? "left level" : "right level", make,
