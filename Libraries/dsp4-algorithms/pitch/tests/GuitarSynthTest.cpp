@@ -840,6 +840,20 @@ TEST(GuitarSynth, TheBlockSumsTheVoicesOfItsThirtyFourBands) {
 
 namespace {
 
+// A doubler of its own, built and set up as the synth builds and sets up its one (one layer, dry
+// and wet at 1, variation 0.5, then the synth's spread with the wet level it gives): a copy of the
+// synth's doubler would run on the synth's own lines.
+Doubler ownDoubler(float spread) {
+    Doubler doubler(kBlock, kRate, 0.1f);
+    doubler.setLayers(1, false);
+    doubler.setDry(1.0f, false);
+    doubler.setWet(1.0f, false);
+    doubler.setVariation(0.5f, false);
+    doubler.setSpread(spread, false);
+    doubler.setWet(1.0f, false);
+    return doubler;
+}
+
 // The output stage against its steps written out from copies of a fresh synth's parts, bit for bit,
 // with two different inputs: the sounding bands (3 to 36) run over the mean of the two sides, their
 // sum times the attack make-up and twice the wet gain goes through the doubler, and each side is its
@@ -859,7 +873,7 @@ template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, b
     }
     SVLpf lowA = engine.getLiteLowPass(0);
     SVLpf lowB = engine.getLiteLowPass(1);
-    Doubler doubler = engine.getDoubler();
+    Doubler doubler = ownDoubler(lite ? 0.5f : 0.7f); // the lite form's spread is 0.5, the full one's 0.7
     const float blockRate = kRate / static_cast<float>(kBlock);
     const auto gain = [blockRate](float target) {
         SmoothedValue s(0.0f, 49.73592f, blockRate);

@@ -200,6 +200,24 @@ TEST(WaveMorphSynth, TheDryPathKeepsEachSideAndItsGainsRiseFromZeroABlock) {
     }
 }
 
+namespace {
+
+// A doubler of its own, built and set up as the synth builds and sets up its one (one layer, dry
+// and wet at 1, variation 0.5, then the synth's spread with the wet level it gives): a copy of the
+// synth's doubler would run on the synth's own lines.
+Doubler ownDoubler(float spread) {
+    Doubler doubler(kBlock, kRate, 0.1f);
+    doubler.setLayers(1, false);
+    doubler.setDry(1.0f, false);
+    doubler.setWet(1.0f, false);
+    doubler.setVariation(0.5f, false);
+    doubler.setSpread(spread, false);
+    doubler.setWet(1.0f, false);
+    return doubler;
+}
+
+} // namespace
+
 // The wet path against its steps written out from copies of a fresh synth's parts, bit for bit: the 34 bands
 // summed over the mean of the two inputs, both low-passes at the built 20 kHz, times the attack
 // make-up and twice the wet gain, through the doubler, times the spread and master gains; every
@@ -213,7 +231,7 @@ TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
     }
     SVLpf lowA = engine.getFilterA();
     SVLpf lowB = engine.getFilterA(); // both stages are built alike
-    Doubler doubler = engine.getDoubler();
+    Doubler doubler = ownDoubler(0.7f);
     const float blockRate = kRate / static_cast<float>(kBlock);
     const auto glide = [blockRate](float seconds, float target) {
         SmoothedValue s(TimeConstantSec{seconds}, blockRate);
