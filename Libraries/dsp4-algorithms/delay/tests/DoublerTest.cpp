@@ -670,90 +670,113 @@ TEST(Doubler, TheOnsetDetectorIsBuiltWithItsSettings) {
 // drifting taps; the voice fade stepped for the right side and again for the left; the sounding
 // layer's outputs under their trims, the other holding its last; the layer weights stepped for the
 // left and again for the right; and the pan by the spread. Single, double and single layers again,
-// with the levels and the variation gliding.
+// with the levels and the variation gliding. The one-sample form likewise, its dry, wet and spread
+// levels stepped every sample at the sample rate instead of once a block.
 TEST(Doubler, TheBlockIsItsStepsWithTheInputsApartThroughBothLayers) {
-    Doubler doubler(kBlock, kRate, 0.01f);
-    SmoothedValue dry = doubler.getDryBlockSmoother(), wet = doubler.getWetBlockSmoother(),
-                  spread = doubler.getSpreadBlockSmoother(), baseA = doubler.getDepthSmoother(),
-                  baseB = doubler.getDepthBSmoother(), fadeA = doubler.getCrossfadeSmoother(),
-                  fadeB = doubler.getCrossfadeBSmoother(), single = doubler.getLayerSmoother();
-    SmoothedValue pair(TimeConstantSec{0.01f}, kRate);
-    pair.setImmediate(0.0f);
-    FractionalDelay rightLine(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear),
-        leftLine(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear);
-    RandomRamp drift(kRate, static_cast<int>(std::lround(1.8f * kRate)), 0.29f, 0.25f, 0.0f, kDriftMaxSec);
-    RandomUniform jitter(0.0f, 0.0075f);
-    OnsetDetector detector(kBlock, kRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f);
-    doubler.setVariation(0.6f, false);
-    baseA.setTarget(0.01f + 0.01f * 0.6f);
-    baseB.setTarget(0.01f + 0.00950000063f * 0.6f);
-    doubler.setSpread(0.3f, false);
-    spread.setTarget(0.3f);
-    doubler.setDry(0.8f, false);
-    dry.setTarget(0.8f);
-    doubler.setWet(0.9f, false);
-    wet.setTarget(0.9f);
-    int layers = 0, onsets = 0;
-    bool nextIsSecond = false;
-    float tapA1 = 0.0f, tapA2 = 0.0f, tapB1 = 0.0f, tapB2 = 0.0f;
-    float singleLeft = 0.0f, singleRight = 0.0f, pairLeft = 0.0f, pairRight = 0.0f;
-    constexpr int kBlocks = 600;
-    RandomUniform noise(-0.5f, 0.5f, 7u, 11u, 13u);
-    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
-    for (int b = 0; b < kBlocks; ++b) {
-        if (b == 200 || b == 400) {
-            layers = b == 200 ? 1 : 0;
-            doubler.setLayers(layers, false);
-            single.setTarget(layers == 1 ? 0.0f : 1.0f);
-            pair.setTarget(layers == 1 ? 1.0f : 0.0f);
-        }
-        const bool playing = b % 50 < 12;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            l[i] = playing ? noise.next() : 0.0f;
-            r[i] = playing ? 0.5f * noise.next() : 0.0f;
-        }
-        doubler.process(l.data(), r.data(), outL.data(), outR.data());
-        const float gd = dry.process(), gw = wet.process(), s = spread.process();
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            const float xL = l[i], xR = r[i];
-            const float d1 = baseA.process(), d2 = baseB.process();
-            const float t = drift.process();
-            if (detector.process(xL + xR)) {
-                ++onsets;
-                const float r1 = jitter.next() * (0.6f + 1.0f);
-                const float r2 = jitter.next() * (0.6f + 1.0f) * 0.75f;
-                (nextIsSecond ? tapA2 : tapA1) = d1 + r1;
-                (nextIsSecond ? tapB2 : tapB1) = d2 + r2;
-                fadeA.setTarget(nextIsSecond ? 0.0f : 1.0f);
-                fadeB.setTarget(nextIsSecond ? 1.0f : 0.0f);
-                nextIsSecond = !nextIsSecond;
+    for (const bool perSample : {false, true}) {
+        SCOPED_TRACE(perSample ? "one sample at a time" : "block");
+        Doubler doubler(kBlock, kRate, 0.01f);
+        SmoothedValue dry = perSample ? doubler.getDrySampleSmoother() : doubler.getDryBlockSmoother(),
+                      wet = perSample ? doubler.getWetSampleSmoother() : doubler.getWetBlockSmoother(),
+                      spread = perSample ? doubler.getSpreadSampleSmoother() : doubler.getSpreadBlockSmoother(),
+                      baseA = doubler.getDepthSmoother(), baseB = doubler.getDepthBSmoother(),
+                      fadeA = doubler.getCrossfadeSmoother(), fadeB = doubler.getCrossfadeBSmoother(),
+                      single = doubler.getLayerSmoother();
+        SmoothedValue pair(TimeConstantSec{0.01f}, kRate);
+        pair.setImmediate(0.0f);
+        FractionalDelay rightLine(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear),
+            leftLine(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear);
+        RandomRamp drift(kRate, static_cast<int>(std::lround(1.8f * kRate)), 0.29f, 0.25f, 0.0f, kDriftMaxSec);
+        RandomUniform jitter(0.0f, 0.0075f);
+        OnsetDetector detector(kBlock, kRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f);
+        doubler.setVariation(0.6f, false);
+        baseA.setTarget(0.01f + 0.01f * 0.6f);
+        baseB.setTarget(0.01f + 0.00950000063f * 0.6f);
+        doubler.setSpread(0.3f, false);
+        spread.setTarget(0.3f);
+        doubler.setDry(0.8f, false);
+        dry.setTarget(0.8f);
+        doubler.setWet(0.9f, false);
+        wet.setTarget(0.9f);
+        int layers = 0, onsets = 0;
+        bool nextIsSecond = false;
+        float tapA1 = 0.0f, tapA2 = 0.0f, tapB1 = 0.0f, tapB2 = 0.0f;
+        float singleLeft = 0.0f, singleRight = 0.0f, pairLeft = 0.0f, pairRight = 0.0f;
+        constexpr int kBlocks = 600;
+        RandomUniform noise(-0.5f, 0.5f, 7u, 11u, 13u);
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < kBlocks; ++b) {
+            if (b == 200 || b == 400) {
+                layers = b == 200 ? 1 : 0;
+                doubler.setLayers(layers, false);
+                single.setTarget(layers == 1 ? 0.0f : 1.0f);
+                pair.setTarget(layers == 1 ? 1.0f : 0.0f);
             }
-            const float a1 = rightLine.process(xR, (t + tapA1) * kRate), b1 = rightLine.read((t + tapA2) * kRate);
-            const float a2 = leftLine.process(xL, (t + tapB1) * kRate), b2 = leftLine.read((t + tapB2) * kRate);
-            const float gA = fadeA.process(), gB = fadeB.process();
-            const float wetR = gB * b1 + gA * a1;
-            const float gA2 = fadeA.process(), gB2 = fadeB.process();
-            const float wetL = gB2 * b2 + gA2 * a2;
-            const float q = gd * 1.0199f, g = gw * 1.2589f;
-            if (layers == 1) {
-                pairLeft = (xL * q * 0.7079f + g * 0.971f * wetL) * 0.944f;
-                pairRight = (xR * q * 0.7079f + g * 0.971f * wetR) * 0.944f;
+            const bool playing = b % 50 < 12;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                l[i] = playing ? noise.next() : 0.0f;
+                r[i] = playing ? 0.5f * noise.next() : 0.0f;
+            }
+            if (perSample) {
+                for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                    doubler.processSample(l[i], r[i], outL[i], outR[i]);
+                }
             } else {
-                singleLeft = q * xL;
-                singleRight = g * wetR;
+                doubler.process(l.data(), r.data(), outL.data(), outR.data());
             }
-            const float ws = single.process(), wd = pair.process();
-            const float W = wd * pairLeft + ws * singleLeft;
-            const float ws2 = single.process(), wd2 = pair.process();
-            const float Z = ws2 * singleRight + wd2 * pairRight;
-            const float h = s * 0.5f + 0.5f;
-            ASSERT_EQ(outL[i], Z * (1.0f - h) + W * h) << "layers " << layers << " block " << b << " sample " << i;
-            ASSERT_EQ(outR[i], Z * h + W * (1.0f - h)) << "layers " << layers << " block " << b << " sample " << i;
+            float gd = 0.0f, gw = 0.0f, s = 0.0f;
+            const auto stepLevels = [&] {
+                gd = dry.process();
+                gw = wet.process();
+                s = spread.process();
+            };
+            if (!perSample) {
+                stepLevels();
+            }
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                if (perSample) {
+                    stepLevels();
+                }
+                const float xL = l[i], xR = r[i];
+                const float d1 = baseA.process(), d2 = baseB.process();
+                const float t = drift.process();
+                if (detector.process(xL + xR)) {
+                    ++onsets;
+                    const float r1 = jitter.next() * (0.6f + 1.0f);
+                    const float r2 = jitter.next() * (0.6f + 1.0f) * 0.75f;
+                    (nextIsSecond ? tapA2 : tapA1) = d1 + r1;
+                    (nextIsSecond ? tapB2 : tapB1) = d2 + r2;
+                    fadeA.setTarget(nextIsSecond ? 0.0f : 1.0f);
+                    fadeB.setTarget(nextIsSecond ? 1.0f : 0.0f);
+                    nextIsSecond = !nextIsSecond;
+                }
+                const float a1 = rightLine.process(xR, (t + tapA1) * kRate), b1 = rightLine.read((t + tapA2) * kRate);
+                const float a2 = leftLine.process(xL, (t + tapB1) * kRate), b2 = leftLine.read((t + tapB2) * kRate);
+                const float gA = fadeA.process(), gB = fadeB.process();
+                const float wetR = gB * b1 + gA * a1;
+                const float gA2 = fadeA.process(), gB2 = fadeB.process();
+                const float wetL = gB2 * b2 + gA2 * a2;
+                const float q = gd * 1.0199f, g = gw * 1.2589f;
+                if (layers == 1) {
+                    pairLeft = (xL * q * 0.7079f + g * 0.971f * wetL) * 0.944f;
+                    pairRight = (xR * q * 0.7079f + g * 0.971f * wetR) * 0.944f;
+                } else {
+                    singleLeft = q * xL;
+                    singleRight = g * wetR;
+                }
+                const float ws = single.process(), wd = pair.process();
+                const float W = wd * pairLeft + ws * singleLeft;
+                const float ws2 = single.process(), wd2 = pair.process();
+                const float Z = ws2 * singleRight + wd2 * pairRight;
+                const float h = s * 0.5f + 0.5f;
+                ASSERT_EQ(outL[i], Z * (1.0f - h) + W * h) << "layers " << layers << " block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], Z * h + W * (1.0f - h)) << "layers " << layers << " block " << b << " sample " << i;
+            }
         }
+        EXPECT_GE(onsets, 6);
+        EXPECT_EQ(doubler.getTapDelaySec(0), tapA1);
+        EXPECT_EQ(doubler.getTapDelaySec(3), tapB2);
     }
-    EXPECT_GE(onsets, 6);
-    EXPECT_EQ(doubler.getTapDelaySec(0), tapA1);
-    EXPECT_EQ(doubler.getTapDelaySec(3), tapB2);
 }
 
 } // namespace

@@ -140,13 +140,17 @@ TEST(DistortionPlus, KnobsAreStoredAsGivenAndGlideAtTheBlockRate) {
 // from block 8 on.
 TEST(DistortionPlus, TheBlockIsItsStagesAtTheirFigures) {
     // From 0.3 up to 0.9, and from 0 (gain 3.577, 20 Hz, Nyquist) up to 0.3 over the tapers' first
-    // segments: the high-pass at 20 Hz up to 0.25, the low-pass at Nyquist up to 0.375.
+    // segments: the high-pass at 20 Hz up to 0.25, the low-pass at Nyquist up to 0.375. Built four
+    // and two times up, the slew step, the 5 Hz blocker and the buffer follow the built factor.
     struct Run {
         float fromDistortion, fromOutput, toDistortion, toOutput;
+        int factor, order;
     };
-    for (const Run& run : {Run{0.3f, 0.6f, 0.9f, 0.35f}, Run{0.0f, 0.1f, 0.3f, 0.6f}}) {
+    for (const Run& run : {Run{0.3f, 0.6f, 0.9f, 0.35f, 3, 10}, Run{0.0f, 0.1f, 0.3f, 0.6f, 3, 10},
+                           Run{0.3f, 0.6f, 0.9f, 0.35f, 4, 10}, Run{0.3f, 0.6f, 0.9f, 0.35f, 2, 8}}) {
+        SCOPED_TRACE(run.factor);
         constexpr float kScale = 0.8f;
-        DistortionPlus drive(kBlock, kRate, kScale, 3, 10);
+        DistortionPlus drive(kBlock, kRate, kScale, run.factor, run.order);
         drive.setDistortion(run.fromDistortion, true);
         drive.setOutputLevel(run.fromOutput, true);
         SmoothedValue distortion(TimeConstantSec{0.0032f}, kRate / kBlock), output(TimeConstantSec{0.0032f}, kRate / kBlock);
@@ -162,14 +166,14 @@ TEST(DistortionPlus, TheBlockIsItsStagesAtTheirFigures) {
                                    lowPassHz = taper({nyquist, nyquist, nyquist, nyquist, 18018, 14760, 10100, 4885, 2516}),
                                    gainOf = taper({3.577f, 4.578f, 27.9f, 74.034f, 350}),
                                    levelOf = taper({0, 0.0252f, 0.0756f, 0.5184f, 1});
-        OnePoleLag highPass(0.0f, kRate, 0.0f), dcBlocker(5.0f, 3.0f * kRate, 0.0f), outputDcBlocker(5.0f, kRate, 0.0f);
+        OnePoleLag highPass(0.0f, kRate, 0.0f), dcBlocker(5.0f, static_cast<float>(run.factor) * kRate, 0.0f), outputDcBlocker(5.0f, kRate, 0.0f);
         OnePoleLpf lowPass(nyquist, kRate);
-        UpDownSampler sampler(kBlock, 3, 10);
+        UpDownSampler sampler(kBlock, run.factor, run.order);
         const PiecewiseCubic opAmp(tables::kDistortionPlusOpAmpRows, tables::kDistortionPlusOpAmpBreakpoints, 1.0f, -3.94f, 5.06f);
-        SlewLimiter slew(0.5f, 3.0f * kRate, 0.0f);
-        DiodeClipCurve diode(3 * kBlock);
+        SlewLimiter slew(0.5f, static_cast<float>(run.factor) * kRate, 0.0f);
+        DiodeClipCurve diode(run.factor * kBlock);
         const std::vector<float> in = noise(kBlock * 30, 19, 0.6f);
-        std::vector<float> out(kBlock), x(kBlock), os(3 * kBlock);
+        std::vector<float> out(kBlock), x(kBlock), os(static_cast<std::size_t>(run.factor * kBlock));
         for (int b = 0; b < 30; ++b) {
             if (b == 8) {
                 drive.setDistortion(run.toDistortion, false);
@@ -187,7 +191,7 @@ TEST(DistortionPlus, TheBlockIsItsStagesAtTheirFigures) {
                 const float y = lowPass.process(block[i] * kScale);
                 x[i] = (y - highPass.process(y)) * gain;
             }
-            sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, 3);
+            sampler.getUpsampler().upsample(x.data(), os.data(), kBlock, run.factor);
             sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
             for (float& v : os) {
                 const float limited = slew.process(opAmp.calc(v));
@@ -195,7 +199,7 @@ TEST(DistortionPlus, TheBlockIsItsStagesAtTheirFigures) {
             }
             diode.process(os.data());
             sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
-            sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);
+            sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, run.factor);
             const float level = levelOf.calc(output.process());
             for (int i = 0; i < kBlock; ++i) {
                 const float v = x[i] * level;

@@ -182,7 +182,9 @@ TEST(Greenbox, TheOutputLevelIsTheDecibelGainTimesTwoNearly) {
         float db;
         double level;
         double halfUnit;
-    } cases[] = {{0.0f, 1.9953, 5e-5}, {-27.0f, 0.0891, 5e-5}};
+    } cases[] = {{0.0f, 1.9953, 5e-5}, {-27.0f, 0.0891, 5e-5},
+                 // No clamp: levels past the unit's -27..0 dB play as their decibels give.
+                 {12.0f, 7.9434, 5e-5}, {-60.0f, 0.0019953, 5e-8}};
     for (const auto& c : cases) {
         Greenbox drive(kBlock, kRate, kScale);
         apply(drive, Knobs{0.0f, 0.5f, 0.0f, c.db}, true);

@@ -22,6 +22,11 @@
 static_assert(std::is_same_v<decltype(&Lightspeed::setLoudness), void (Lightspeed::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Lightspeed::setDrive), void (Lightspeed::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Lightspeed::setFreq), void (Lightspeed::*)(float, bool)>);
+// Both filters' controls: a value with the immediate flag.
+static_assert(std::is_same_v<decltype(&LightspeedGainStageFilter::setDrive), void (LightspeedGainStageFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LightspeedGainStageFilter::setFreq), void (LightspeedGainStageFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LightspeedToneFilter::setFreq), void (LightspeedToneFilter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&LightspeedToneFilter::setLoudness), void (LightspeedToneFilter::*)(float, bool)>);
 
 namespace {
 
@@ -149,6 +154,57 @@ TEST(Lightspeed, ToneFilterRunsItsNormalisedSectionTransposed) {
         s3 = b[3] * x - a[3] * y + s4;
         s4 = b[4] * x - a[4] * y;
         ASSERT_EQ(out[i], static_cast<float>(y)) << i;
+    }
+}
+
+// The gain stage's sixth-order design, block for block: each term base + kd d + kf f + kdf d f from
+// the block's drive and frequency steps (10 ms at the block rate), both sides through the bilinear
+// transform with K = 2 x its rate, divided through by the denominator's z^0 term, and run in
+// transposed direct form II in double, the output rounded to float. The drive glides from block 100.
+TEST(Lightspeed, GainStageFilterRunsItsNormalisedSixthOrderSectionTransposed) {
+    constexpr int kBlocks = 400;
+    const float rate = 2.0f * kRate;
+    LightspeedGainStageFilter filter(kBlock, rate);
+    filter.setDrive(0.3f, true);
+    filter.setFreq(0.6f, true);
+    SmoothedValue drive(0.5f, TimeConstantSec{0.01f}, rate / kBlock), frequency(0.5f, TimeConstantSec{0.01f}, rate / kBlock);
+    drive.setTarget(0.3f, true);
+    frequency.setTarget(0.6f, true);
+    const double k = 2.0 * static_cast<double>(rate);
+    std::vector<float> in = noise(kBlocks * kBlock, 59, 0.6f);
+    in[0] = 1.0f;
+    std::vector<float> out(in);
+    std::array<double, 6> s{};
+    for (int block = 0; block < kBlocks; ++block) {
+        if (block == 100) {
+            filter.setDrive(0.9f, false);
+            drive.setTarget(0.9f, false);
+        }
+        float* x = out.data() + block * kBlock;
+        filter.process(x);
+        const double d = drive.process(), f = frequency.process();
+        std::array<double, 7> n{}, den{};
+        for (std::size_t j = 0; j < 7; ++j) {
+            const tables::LightspeedPrototypeTerm& tn = tables::kLightspeedGainStageNumerator[j];
+            const tables::LightspeedPrototypeTerm& td = tables::kLightspeedGainStageDenominator[j];
+            n[j] = tn.base + tn.drive * d + tn.frequency * f + tn.both * d * f;
+            den[j] = td.base + td.drive * d + td.frequency * f + td.both * d * f;
+        }
+        std::array<double, 7> b = CircuitSection<6>::bilinear(n, k), a = CircuitSection<6>::bilinear(den, k);
+        const double a0 = a[0];
+        for (std::size_t j = 0; j < 7; ++j) {
+            b[j] = b[j] / a0;
+            a[j] = a[j] / a0;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const double v = in[static_cast<std::size_t>(block * kBlock + i)];
+            const double y = b[0] * v + s[0];
+            for (std::size_t j = 0; j < 5; ++j) {
+                s[j] = b[j + 1] * v - a[j + 1] * y + s[j + 1];
+            }
+            s[5] = b[6] * v - a[6] * y;
+            ASSERT_EQ(x[i], static_cast<float>(y)) << "block " << block << " sample " << i;
+        }
     }
 }
 

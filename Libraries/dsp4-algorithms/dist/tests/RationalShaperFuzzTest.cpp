@@ -261,13 +261,28 @@ TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
     const int n = kBlock;
     const float rate = kRate;
     const std::vector<float> in = sine(220.0f, 0.8f, n * 300), other = sine(330.0f, 0.5f, n * 300);
-    for (const Knobs& k : {Knobs{0.7f, 0.3f, -6.0f}, Knobs{0.2f, 0.9f, 3.0f}}) {
+    // Knob 1 holds the drive at its cap of 1 (not 1 + the least drive); a tone never turned leaves the
+    // KV tone at its built half and the Blackbox tone low-pass at the rate over 2.1.
+    struct Run {
+        Knobs k;
+        bool toneTurned;
+    };
+    for (const auto& [k, toneTurned] :
+         {Run{{0.7f, 0.3f, -6.0f}, true}, Run{{0.2f, 0.9f, 3.0f}, true}, Run{{1.0f, 0.0f, 0.0f}, true},
+          Run{{0.6f, 0.0f, -3.0f}, false}}) {
         BigFuzzKV kv(n, rate);
         Blackbox box(n, rate, 1.0f);
-        apply(kv, {0.0f, 0.5f, 0.0f}, true);
-        apply(box, {0.0f, 0.5f, 0.0f}, true);
-        apply(kv, k, false);
-        apply(box, k, false);
+        const auto turn = [&, toneTurned = toneTurned](auto& fuzz, const Knobs& to, bool immediate) {
+            fuzz.setGain(to.gain, immediate);
+            if (toneTurned) {
+                fuzz.setTone(to.tone, immediate);
+            }
+            fuzz.setOutputLevel(to.outputDb, immediate);
+        };
+        turn(kv, {0.0f, 0.5f, 0.0f}, true);
+        turn(box, {0.0f, 0.5f, 0.0f}, true);
+        turn(kv, k, false);
+        turn(box, k, false);
 
         SmoothedValue kvGain(SmoothedValue::kDefaultCutoffHz, rate / n), kvLevel(rate);
         SmoothedValue boxGain(SmoothedValue::kDefaultCutoffHz, rate / n), boxLevel(rate);
@@ -285,12 +300,14 @@ TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
         UpDownSampler kvSampler(n, 3, 6), boxSampler(n, 3, 6);
         PolyShaperStage kvStage1(3 * n, 0.0f, 0.0f), kvStage2(3 * n, 0.0f, 0.0f), boxStage(3 * n, 0.0f, 0.0f);
         BigFuzzKVTone tone(n, rate);
-        tone.setTone(0.5f, true);
-        tone.setTone(k.tone, false);
         BqLowShelf shelf(-19.6f, 460.0f, 2.07f, rate);
         OnePoleLpf boxGainLow(rate / 2.1f, rate), boxToneLow(rate / 2.1f, rate);
         boxGainLow.setFreqFast(box.getGainCornerHz());
-        boxToneLow.setFreqFast(box.getToneCornerHz());
+        if (toneTurned) {
+            tone.setTone(0.5f, true);
+            tone.setTone(k.tone, false);
+            boxToneLow.setFreqFast(box.getToneCornerHz());
+        }
 
         std::vector<float> mono(n), high(3 * n), expected(n), out(n), outR(n), block(n), right(n);
         for (std::size_t at = 0; at + n <= in.size(); at += n) {
