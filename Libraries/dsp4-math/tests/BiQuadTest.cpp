@@ -79,6 +79,12 @@ Point below(double freqHz, double db) {
     return {freqHz, -kInf, db};
 }
 
+// The single-precision section is held through its base by the equaliser display, hence its
+// virtual slots; the double section and its members are plain classes used by value.
+static_assert(std::is_polymorphic_v<BiQuad> && std::has_virtual_destructor_v<BiQuad>);
+static_assert(!std::is_polymorphic_v<BiQuadDouble> && !std::is_polymorphic_v<BqPeakProportionalQDouble> &&
+              !std::is_polymorphic_v<BqHighShelfDouble> && !std::is_polymorphic_v<BqLowShelfDouble>);
+
 } // namespace
 
 // The response each design promises, evaluated from the coefficients the equaliser display

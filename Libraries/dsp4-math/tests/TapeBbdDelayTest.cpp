@@ -473,7 +473,8 @@ TEST(BbdLine, BlocksMatchThePlainPerSampleStages) {
     // A clock swept through both limits (and a NaN rate, taken as the lowest), over blocks of one
     // host sample, a short chunk, a whole chunk and a short one and the choruses' block; a line of
     // one bucket (written and read at the same tick) and the choruses' 1024 stages; every build
-    // of the filters' wavefront this processor runs.
+    // of the filters' wavefront this processor runs. Every other block runs in place (the output
+    // over its input), the others into a separate buffer.
     constexpr int kTotal = 512 * 12;
     std::vector<float> input(kTotal);
     std::vector<float> clock(kTotal);
@@ -490,7 +491,12 @@ TEST(BbdLine, BlocksMatchThePlainPerSampleStages) {
                 line.setBuild(build);
                 std::vector<float> out(kTotal);
                 for (int n = 0; n + blockSize <= kTotal; n += blockSize) {
-                    line.process(input.data() + n, out.data() + n, clock.data() + n);
+                    if ((n / blockSize) % 2 == 1) {
+                        std::copy(input.begin() + n, input.begin() + n + blockSize, out.begin() + n);
+                        line.process(out.data() + n, out.data() + n, clock.data() + n);
+                    } else {
+                        line.process(input.data() + n, out.data() + n, clock.data() + n);
+                    }
                 }
                 int differing = 0;
                 for (int n = 0; n < kTotal / blockSize * blockSize; ++n) {

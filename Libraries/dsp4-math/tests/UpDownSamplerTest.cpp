@@ -454,6 +454,27 @@ TEST(UpDownSampler, SixSectionStateBlockMatchesTheBucketLineFilter) {
     EXPECT_EQ(block[14], kBucketLineSections[0].b2);
     EXPECT_EQ(block[41], kBucketLineSections[5].b0);
 
+    // Section k's pair sits at 2k (w1, the newest) and 2k + 1 (w2): after one sample from rest
+    // every w1 holds that sample's intermediate value and every w2 is still 0; after the next, each
+    // w2 holds the w1 before.
+    SosCascade6Record impulse = SosCascade6Record::of(kBucketLineSections);
+    const float* state = reinterpret_cast<const float*>(&impulse);
+    float x = 1.0f;
+    processSosCascade6(impulse, &x, &x + 1, &x);
+    EXPECT_EQ(state[0], 1.0f);
+    EXPECT_EQ(state[2], kBucketLineSections[0].b0);
+    float firstW1[6];
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NE(state[2 * k], 0.0f) << k;
+        EXPECT_EQ(state[2 * k + 1], 0.0f) << k;
+        firstW1[k] = state[2 * k];
+    }
+    x = 0.0f;
+    processSosCascade6(impulse, &x, &x + 1, &x);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(state[2 * k + 1], firstW1[k]) << k;
+    }
+
     BbdLine::Filter filter;
     expectStateBlockMatches(record, filter, 13, 12, [](auto& f, const float* first, const float* last, float* out) {
         processSosCascade6(f, first, last, out);

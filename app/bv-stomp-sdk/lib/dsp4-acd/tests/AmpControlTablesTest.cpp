@@ -282,8 +282,9 @@ void expectFamily(const Family& family) {
             EXPECT_EQ(info.at("algoRootFolder").get<std::string>(), std::string(family.algoRootFolder));
         }
         EXPECT_EQ(info.at("algoCategory").get<std::string>(), std::string(family.algoCategory));
-        // An amp's descriptor is generated with no tap tempo, two inputs, two outputs and a bypass.
-        if (std::string(family.algoCategory) == "amp") {
+        // The descriptors of these families are generated with no tap tempo, two inputs, two
+        // outputs and a bypass.
+        {
             EXPECT_EQ(info.at("comments"), json::array({"This file is auto generated"}));
             for (const char* key : {"tapTempo", "tapTempoParam", "tapTempoParam2", "tapTempoParam3"}) {
                 EXPECT_EQ(info.at(key).get<std::string>(), "none") << key;

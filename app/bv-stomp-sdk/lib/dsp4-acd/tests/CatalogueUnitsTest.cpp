@@ -562,6 +562,15 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
         }
     }
     EXPECT_EQ(ownKeys, expected) << text;
+    // Each own control is archived in its own type: a switch as a boolean, a knob as a number.
+    for (const std::string& key : ownKeys) {
+        const IParameter& parameter = *unit->getParameter(key);
+        if (dynamic_cast<const Parameter<bool>*>(&parameter) != nullptr) {
+            EXPECT_TRUE(archived.at(key).is_boolean()) << key << " in " << text;
+        } else if (dynamic_cast<const Parameter<float>*>(&parameter) != nullptr) {
+            EXPECT_TRUE(archived.at(key).is_number()) << key << " in " << text;
+        }
+    }
     // An effect unit's archive opens with the base's bypass and its type, and holds neither the
     // tap time, nor the seamless tempo, nor the clip and mute states.
     if (acdCategory.empty() && dynamic_cast<DspUnitBypassStereo*>(unit.get()) != nullptr) {

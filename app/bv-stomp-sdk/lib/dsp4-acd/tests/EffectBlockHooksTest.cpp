@@ -649,6 +649,52 @@ TEST(EffectBlockHooks, TheEnvelopeFiltersRunTheirCoreOnTheInputsAverage) {
     expectTheHookRunsAsCalledDirectly<ACD_MicroTronIV>("ACD_MicroTronIV", perSample);
 }
 
+// The two mono tap-tempo delays fold the inputs to their average and run their delay on it one
+// sample at a time, the same result on both outputs, apart and in place. The inputs differ
+// sample by sample (a hook that took one side, or the sum unhalved, is heard), and the blocks run
+// past a short delay so that the echo of the folded input is heard as well as the dry path.
+template <typename Unit> void expectTheMonoEchoRunsOnTheAverage(const char* name) {
+    SCOPED_TRACE(name);
+    constexpr int kBlocks = 300;
+    const auto prepare = [](Unit& unit) {
+        unit.getAlgorithm().setDelayTime(0.03f, true);
+        unit.getAlgorithm().setFeedback(0.5f, true);
+        unit.getAlgorithm().setMix(0.5f, true);
+    };
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<Unit> reference;
+        Probe<Unit> unit;
+        prepare(reference);
+        prepare(unit);
+        float loudest = 0.0f;
+        for (int block = 0; block < kBlocks; ++block) {
+            std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            std::vector<float> expected(kFrames);
+            for (int i = 0; i < kFrames; ++i) {
+                const int n = block * kFrames + i;
+                inL[i] = n % 97 < 4 ? 0.75f : 0.0f;
+                inR[i] = n % 97 < 4 ? 0.25f : 0.5f * std::sin(0.01f * static_cast<float>(n));
+                expected[i] = reference.getAlgorithm().process((inL[i] + inR[i]) * 0.5f);
+            }
+            float* const left = inPlace ? inL.data() : outL.data();
+            float* const right = inPlace ? inR.data() : outR.data();
+            unit.runBlockHook(inL.data(), inR.data(), left, right);
+            ASSERT_EQ(std::vector<float>(left, left + kFrames), expected) << block;
+            ASSERT_EQ(std::vector<float>(right, right + kFrames), expected) << block;
+            for (float y : expected) {
+                loudest = std::max(loudest, std::fabs(y));
+            }
+        }
+        EXPECT_GT(loudest, 0.05f);
+    }
+}
+
+TEST(EffectBlockHooks, TheMonoEchoesRunTheirDelayOnTheInputsAverage) {
+    expectTheMonoEchoRunsOnTheAverage<ACD_DM2>("ACD_DM2");
+    expectTheMonoEchoRunsOnTheAverage<ACD_EchoMachine>("ACD_EchoMachine");
+}
+
 // The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
 // the mono sum and give their result to both outputs.
 TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {

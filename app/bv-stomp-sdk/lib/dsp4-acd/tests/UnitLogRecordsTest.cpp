@@ -1143,6 +1143,7 @@ TEST(UnitLogRecords, ConvolutionUnitsHandThePooledConvolverToTheirAlgorithm) {
         {"ACD_BVHallOfDoomConv", "HallOfDoom"},     {"ACD_BVNewAgeHallConv", "NewAgeHall"},
         {"ACD_BVRichPlateConv", "RichPlate"},       {"ACD_BVWarmPlateConv", "WarmPlate"},
         {"ACD_BVSpring63Conv", "Standalone63TubeReverb"}, {"ACD_BVSpring65Conv", "JettanPanel65Reissue"},
+        {"ACD_HarwickDriveConv", "Harwick"},
     };
     ReverbConvolverPool& pool = reverbConvolverPool();
     ASSERT_EQ(pool.size(), 0u);
