@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "dsp4-math/SynthVoice.h"
@@ -12,6 +13,27 @@
 #include "dsp4-math/ModLfoSet.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
+
+// The band voice's setters take their value alone (no smoothing flag): the engine sets every band
+// at once, once a block.
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setMorphBase), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setBandFreq), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setBandQ), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setAttack), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setEnvAmount), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setEnvSensitivity), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setEnvDestination), void (WaveMorphVoice::*)(std::int32_t)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setLfoDestination), void (WaveMorphVoice::*)(std::int32_t)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setLfoDepth), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setPitchRatio), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setWaveform), void (WaveMorphVoice::*)(std::int32_t)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setLfoRate), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setLfoShape), void (WaveMorphVoice::*)(std::int32_t)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setGlissando), void (WaveMorphVoice::*)(float)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setFreeze), void (WaveMorphVoice::*)(std::int32_t)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::setFreezeMode), void (WaveMorphVoice::*)(std::int32_t)>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::unfreeze), void (WaveMorphVoice::*)()>);
+static_assert(std::is_same_v<decltype(&WaveMorphVoice::process), float (WaveMorphVoice::*)(float, float&, float)>);
 
 namespace {
 
@@ -711,6 +733,11 @@ TEST(WaveMorphVoice, FreezeTriggersByMode) {
         // "Layer": a band below 0.00005 at the tick is disarmed and stays live.
         {"layer quiet", 2, 0.000001, {{1, false, false, false, true}, {2, false, false, false, true}}},
         {"layer loud", 2, 0.5, {{1, true, true, true, false}, {2, true, true, true, false}}},
+        // "Auto" takes a trigger past 2 as it takes 1 or 2: it arms and the capture glides.
+        {"auto other", 1, 0.5, {{5, true, true, true, false}}},
+        // A mode past 2 arms on no trigger and releases nothing.
+        {"mode 3", 3, 0.5, {{1, false, false, false, true}, {2, false, false, false, true},
+                            {0, false, false, false, true}}},
     };
     for (const Case& c : cases) {
         WaveMorphVoice voice = makeMorphVoice(440.0f);
@@ -731,6 +758,37 @@ TEST(WaveMorphVoice, FreezeTriggersByMode) {
             EXPECT_EQ(voice.isFirstCapture(), step.firstCapture) << c.name << " " << step.type;
         }
     }
+
+    // In a mode past 2 a release only empties the held level: a band frozen in "Standard" stays
+    // frozen, and its output starts gliding up from silence (one step: the glide's weight of the
+    // held level), where a copy left alone plays the held level.
+    WaveMorphVoice frozen = makeMorphVoice(440.0f);
+    float env = 0.0f;
+    int n = 0;
+    for (; n < 4410; ++n) {
+        frozen.process(sine(n, 440.0, 0.5), env, 1.0f);
+    }
+    frozen.setFreeze(1);
+    for (const int end = n + 4410; n < end; ++n) {
+        frozen.process(sine(n, 440.0, 0.5), env, 1.0f);
+    }
+    ASSERT_TRUE(frozen.isFrozen());
+    frozen.setFreezeMode(3);
+    WaveMorphVoice kept = frozen;
+    frozen.setFreeze(0);
+    EXPECT_TRUE(frozen.isFrozen());
+    EXPECT_TRUE(frozen.isLatched());
+    const double w = frozen.getGlideWeight();
+    float emptied = 0.0f, held = 0.0f;
+    int steps = 0;
+    while (std::fabs(held) < 1e-3f) {
+        emptied = frozen.process(sine(n, 440.0, 0.5), env, 1.0f);
+        held = kept.process(sine(n, 440.0, 0.5), env, 1.0f);
+        ++n;
+        ++steps;
+    }
+    const double risen = 1.0 - std::pow(1.0 - w, steps);
+    EXPECT_NEAR(emptied / held, risen, 1e-2 * risen) << steps << " steps";
 }
 
 // A second capture glides from the values the first one holds: the held level one step a sample
@@ -878,8 +936,9 @@ TEST(WaveMorphVoice, EnvSensitivityAtTheTopBand) {
     EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * 0.999f);
     voice.setEnvSensitivity(0.5f);
     const float k = 1.03f + (1472.97f - 550.0f) * 0.01999998f / 1050.0f;
-    EXPECT_NEAR(k, 1.0476f, 1e-4f);
     EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * (k * 0.5f));
+    // The top band's scale, read back from the threshold the voice set, to its printed digits.
+    EXPECT_NEAR((0.5f - voice.getEnvThreshold()) / (0.4999999f * 0.5f), 1.0476f, 5e-5f);
     voice.setBandFreq(550.0f);
     voice.setEnvSensitivity(0.5f);
     EXPECT_EQ(voice.getEnvThreshold(), 0.5f - 0.4999999f * 0.5f);

@@ -1181,8 +1181,10 @@ TEST(Tremolo, ResetStartsTheHarmonicAndOnOffTremolosAfresh) {
 namespace {
 
 // The forms no unit calls: the harmonic tremolo's normalised rate (1.75 + 6.75 x Hz, its position
-// gliding to x), the on/off tremolo's period (1000 / ms, both envelope cutoffs re-derived) and the
-// sine tremolo's mono block (the left side of its stereo block).
+// gliding to x), the on/off tremolo's period (1000 / ms, both envelope cutoffs re-derived), the sine
+// and on/off tremolos' mono blocks (the left side of their stereo blocks), their last LFO values
+// (the sine's is the last sample's gain before the clip; the on/off's sign says which way its
+// gain went), and the sine tremolo's reset, which snaps all five glides to their targets.
 TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     constexpr int kBlock = 64;
     std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), mono(kBlock);
@@ -1225,6 +1227,59 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
         stereo.process(in.data(), in.data(), outL.data(), outR.data());
         single.processMono(in.data(), mono.data());
         ASSERT_EQ(mono, outL) << b;
+        ASSERT_EQ(single.getLfoValue(), stereo.getLfoValue()) << b;
+    }
+
+    const std::vector<float> dc(kBlock, 1.0f);
+    TremoloSine unclipped(kBlock, kRate);
+    unclipped.setWetLvl(1.0f, true);
+    for (int b = 0; b < 40; ++b) {
+        unclipped.process(dc.data(), dc.data(), outL.data(), outR.data());
+        ASSERT_NEAR(unclipped.getLfoValue(), outL.back(), 1e-6f) << b;
+    }
+
+    TremoloVintage onOff(kBlock, kRate), onOffSingle(kBlock, kRate);
+    bool rose = false, fell = false;
+    for (TremoloVintage* t : {&onOff, &onOffSingle}) {
+        t->setWetLvl(1.0f, true);
+    }
+    for (int b = 0; b < 200; ++b) {
+        onOff.process(dc.data(), dc.data(), outL.data(), outR.data());
+        onOffSingle.processMono(dc.data(), mono.data());
+        ASSERT_EQ(mono, outL) << b;
+        ASSERT_EQ(outR, outL) << b;
+        const float v = onOff.getLfoValue();
+        ASSERT_GE(v, -1.0f);
+        ASSERT_LE(v, 1.0f);
+        const float step = outL[kBlock - 1] - outL[kBlock - 2];
+        if (std::fabs(v) > 0.01f && std::fabs(step) > 1e-7f) {
+            ASSERT_EQ(v > 0.0f, step > 0.0f) << "block " << b << ": lfo " << v << ", step " << step;
+            rose = rose || step > 0.0f;
+            fell = fell || step < 0.0f;
+        }
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_TRUE(fell);
+
+    TremoloSine snapped(kBlock, kRate), setAtOnce(kBlock, kRate);
+    for (int b = 0; b < 10; ++b) {
+        snapped.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    snapped.setRate(7.0f, false);
+    snapped.setDutyCycle(0.8f, false);
+    snapped.setLfoClip(0.6f, false);
+    snapped.setShape(0.2f, false);
+    snapped.setWetLvl(0.5f, false);
+    snapped.reset();
+    setAtOnce.setRate(7.0f, true);
+    setAtOnce.setDutyCycle(0.8f, true);
+    setAtOnce.setLfoClip(0.6f, true);
+    setAtOnce.setShape(0.2f, true);
+    setAtOnce.setWetLvl(0.5f, true);
+    for (int b = 0; b < 20; ++b) {
+        snapped.process(in.data(), in.data(), outL.data(), outR.data());
+        setAtOnce.process(in.data(), in.data(), mono.data(), outR.data());
+        ASSERT_EQ(outL, mono) << "after reset, block " << b;
     }
 }
 

@@ -490,9 +490,25 @@ TEST(TrisoletTremolo, TheLfoShapesAndTheRateGlide) {
     }
 }
 
+// One side's band split: the low band (shelf, 142 Hz low-pass with zero, 30 Hz high-pass, -5.6 dB)
+// and the high band (shelf, 950 Hz high-pass, -0.6 dB), each times its gain, summed at +14.4 dB.
+struct BandSplit {
+    SVHighShelf lowShelf{-5.85f, 625.0f, 0.5f, kRate};
+    OnePoleLpfWithZero lowPass{142.0f, kRate, kBlock};
+    OnePoleHpf lowHighPass{30.0f, kRate, kBlock};
+    SVHighShelf highShelf{-5.85f, 625.0f, 0.5f, kRate};
+    OnePoleHpf highPass{950.0f, kRate, kBlock};
+    float mix(float x, float lowGain, float highGain) {
+        const float low = lowHighPass.process(lowPass.process(lowShelf.processSample(x))) * 0.52480745f;
+        const float high = highPass.process(highShelf.processSample(x)) * 0.9332543f;
+        return (low * lowGain + high * highGain) * 5.2480745f;
+    }
+};
+
 // The LFO network's four outputs land on their bands: M1 = C3(A(L)) on the left low band,
 // M2 = D(A(L)) on the left high band, M3 = D(B(L)) on the right low band, M4 = C3(B(L)) on the
-// right high band, L the triangle through the intensity filter.
+// right high band, L the triangle through the intensity filter; each output is its side's bands
+// times those gains, sample by sample, so a swap of two gains shows in the sound.
 TEST(TrisoletTremolo, TheNetworkOutputsDriveTheirBands) {
     TrisoletTremolo tremolo(kBlock, kRate);
     tremolo.setIntensity(1.0f, true);
@@ -503,13 +519,20 @@ TEST(TrisoletTremolo, TheNetworkOutputsDriveTheirBands) {
     TrisoletAllpassB b(kBlock, kRate);
     TrisoletBandPass3 c3a(kBlock, kRate), c3b(kBlock, kRate);
     TrisoletBandPass2 d2a(kBlock, kRate), d2b(kBlock, kRate);
-    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    BandSplit left;
+    BandSplit right;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     std::vector<float> l(kBlock), pa(kBlock), pb(kBlock), m[4];
     for (auto& v : m) {
         v.resize(kBlock);
     }
     for (int block = 0; block < static_cast<int>(2.0f * kRate / kBlock); ++block) {
-        tremolo.process(zero.data(), zero.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const float n = static_cast<float>(block * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.011f * n) + 0.3f * std::sin(0.7f * n);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.02f * n) + 0.4f * std::sin(0.9f * n);
+        }
+        tremolo.process(inL.data(), inR.data(), outL.data(), outR.data());
         lfo.setFreq(0.975f);
         lfo.processBlock(l.data(), kBlock);
         intensity.process(l.data());
@@ -523,26 +546,19 @@ TEST(TrisoletTremolo, TheNetworkOutputsDriveTheirBands) {
             ASSERT_NEAR(tremolo.getBandGain(k), TrisoletTremolo::bandGain(m[k].back()), 1e-5f)
                 << "band " << k << " block " << block;
         }
+        for (std::size_t i = 0; i < outL.size(); ++i) {
+            const auto gain = [&](int k) { return TrisoletTremolo::bandGain(m[k][i]); };
+            ASSERT_NEAR(outL[i], left.mix(inL[i], gain(0), gain(1)), 1e-4f) << "left, block " << block;
+            ASSERT_NEAR(outR[i], right.mix(inR[i], gain(2), gain(3)), 1e-4f) << "right, block " << block;
+        }
     }
 }
 
 TEST(TrisoletTremolo, AtIntensityZeroEachSideIsItsStaticBandSplit) {
     TrisoletTremolo tremolo(kBlock, kRate);
     tremolo.setIntensity(0.0f, true);
-    struct Side {
-        SVHighShelf lowShelf{-5.85f, 625.0f, 0.5f, kRate};
-        OnePoleLpfWithZero lowPass{142.0f, kRate, kBlock};
-        OnePoleHpf lowHighPass{30.0f, kRate, kBlock};
-        SVHighShelf highShelf{-5.85f, 625.0f, 0.5f, kRate};
-        OnePoleHpf highPass{950.0f, kRate, kBlock};
-        float operator()(float x) {
-            const float low = lowHighPass.process(lowPass.process(lowShelf.processSample(x))) * 0.52480745f;
-            const float high = highPass.process(highShelf.processSample(x)) * 0.9332543f;
-            return (low * 0.5f + high * 0.5f) * 5.2480745f;
-        }
-    };
-    Side left;
-    Side right;
+    BandSplit left;
+    BandSplit right;
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     for (int b = 0; b < 40; ++b) {
         for (int i = 0; i < kBlock; ++i) {
@@ -552,8 +568,8 @@ TEST(TrisoletTremolo, AtIntensityZeroEachSideIsItsStaticBandSplit) {
         }
         tremolo.process(inL.data(), inR.data(), outL.data(), outR.data());
         for (std::size_t i = 0; i < outL.size(); ++i) {
-            ASSERT_NEAR(outL[i], left(inL[i]), 1e-6f) << b * kBlock + static_cast<int>(i);
-            ASSERT_NEAR(outR[i], right(inR[i]), 1e-6f) << b * kBlock + static_cast<int>(i);
+            ASSERT_NEAR(outL[i], left.mix(inL[i], 0.5f, 0.5f), 1e-6f) << b * kBlock + static_cast<int>(i);
+            ASSERT_NEAR(outR[i], right.mix(inR[i], 0.5f, 0.5f), 1e-6f) << b * kBlock + static_cast<int>(i);
         }
     }
 }

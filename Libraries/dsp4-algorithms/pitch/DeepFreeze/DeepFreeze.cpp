@@ -202,7 +202,7 @@ bool DeepFreeze::settle() {
 }
 
 float DeepFreeze::processEnveloped(float x) {
-    const float a = envelopeGain(memoA, envelopeA.step(hold));
+    const float a = envelopeTaper.calc(envelopeA.step(hold));
     const float b = fadeB.step(!release);
     if (capturePending) {
         capture();

@@ -137,17 +137,16 @@ private:
     bool armed = false;
     bool changed = false;
     bool firstCall = true;
-    // envelopeTaper.calc of the last position an envelope gave, kept while the envelope rests: the
-    // same bits as working the taper every sample. They follow the freeze's own state, which reads
-    // none of them. Working the taper every sample instead costs about 6 % more instructions on the
-    // automatic path (two tapers a sample) and about 1 % on the enveloped one.
+    // envelopeTaper.calc of the last position an envelope of the automatic path gave, kept while
+    // the envelope rests: the same bits as working the taper every sample. They follow the freeze's
+    // own state, which reads none of them. Working the taper every sample there costs about 6 %
+    // more instructions (two tapers a sample); the enveloped path works its one taper every sample.
     struct TaperMemo {
         bool valid = false;
         std::uint32_t positionBits = 0;
         float value = 0.0f;
     };
     float envelopeGain(TaperMemo& memo, float position);
-    TaperMemo memoA;
     TaperMemo memoC;
     TaperMemo memoD;
 };

@@ -13,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "ReverbChecks.h"
 #include "dsp4-math/ModulatedDelay.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/BVLargeHall/BVLargeHall.h"
 #include "reverb/BVLargeRoom/BVLargeRoom.h"
@@ -342,6 +343,64 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
         float out[2];
         stereo.processMono(x, out);
         ASSERT_FLOAT_EQ(mono.processMonoToMono(x), 0.5f * out[0] + 0.5f * out[1]) << i;
+    }
+}
+
+// The other uncalled setters: the tap mode, both rate lists and the damping corner, sent to an
+// engine built without them, sound bit for bit as an engine built with them (the corner as the
+// pole a one-pole low-pass at the sample rate gives it), and apart from one left as built.
+TEST(BVReverbEngine, TheUncalledTapRateAndDampingSettersActAsTheirBuiltValues) {
+    BVReverbVoicing voicing = plainVoicing();
+    voicing.decay = 0.6f;
+    voicing.outerModEnabled = voicing.innerModEnabled = true;
+    voicing.outerModDepth = voicing.innerModDepth = 0.8f;
+    voicing.outerModRangeMs = voicing.innerModRangeMs = 2.0f;
+    const std::array<float, 4> rates{3.1f, 4.7f, 6.3f, 7.9f};
+    OnePoleLpf corner(1000.0f, kRate);
+    corner.setFreqFast(700.0f);
+    struct Case {
+        const char* name;
+        std::function<void(BVReverbEngine&)> sent;
+        std::function<void(BVReverbVoicing&)> built;
+    };
+    const Case cases[] = {
+        {"tap mode 1", [](BVReverbEngine& e) { e.setTapMode(1); }, [](BVReverbVoicing& v) { v.tapMode = 1; }},
+        {"outer rates", [&](BVReverbEngine& e) { e.setOuterRates(rates); },
+         [&](BVReverbVoicing& v) { v.outerRatesHz = rates; }},
+        {"inner rates", [&](BVReverbEngine& e) { e.setInnerRates(rates); },
+         [&](BVReverbVoicing& v) { v.innerRatesHz = rates; }},
+        {"damping 700 Hz", [](BVReverbEngine& e) { e.setDampingFreq(700.0f); },
+         [&](BVReverbVoicing& v) { v.dampingCoefficient = corner.getFeedbackWeight(); }},
+    };
+    std::vector<float> in(8192);
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        in[n] = noiseAt(static_cast<int>(n));
+    }
+    const auto run = [&](BVReverbEngine& e) {
+        std::vector<float> out(2 * in.size());
+        e.processMonoBlock(in.data(), out.data(), out.data() + in.size(), static_cast<int>(in.size()));
+        return out;
+    };
+    BVReverbEngine asBuilt(kRate, kBlock, voicing);
+    const std::vector<float> plain = run(asBuilt);
+    for (const Case& c : cases) {
+        BVReverbEngine sent(kRate, kBlock, voicing);
+        c.sent(sent);
+        BVReverbVoicing changed = voicing;
+        c.built(changed);
+        BVReverbEngine built(kRate, kBlock, changed);
+        const std::vector<float> a = run(sent);
+        EXPECT_EQ(a, run(built)) << c.name;
+        EXPECT_NE(a, plain) << c.name;
+    }
+    BVReverbEngine rated(kRate, kBlock, voicing);
+    rated.setOuterRateScale(50.0f);
+    rated.setInnerRateScale(150.0f);
+    rated.setOuterRates(rates);
+    rated.setInnerRates({1.0f, 2.0f, 3.0f, 4.0f});
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(rated.getOuterRateHz(i), rates[static_cast<std::size_t>(i)] * 0.5f) << i;
+        EXPECT_FLOAT_EQ(rated.getInnerRateHz(i), static_cast<float>(i + 1) * 1.5f) << i;
     }
 }
 
