@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "LogCapture.h"
 #include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
@@ -220,6 +222,33 @@ TEST(SeprenSablin61, PlaysTheInputsMeanSettlesToSilenceAndAThirteenSampleBlockMa
     initialise(blocks);
     initialise(samples);
     amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-5f);
+}
+
+// The bright switch traces the call's kind first, then the state it leaves.
+TEST(SeprenSablin61, TheBrightSwitchTracesItsCallThenItsState) {
+    struct Case {
+        bool on;
+        bool immediate;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {true, false, {"bright enabled, set", "bright enabled"}},
+        {false, false, {"bright disabled, set", "bright disabled"}},
+        {true, true, {"bright enabled, init", "bright enabled"}},
+        {false, true, {"bright disabled, init", "bright disabled"}},
+    };
+    for (const Case& c : cases) {
+        SeprenSablin61 amp(kBlock, kRate, 1.0f);
+        vlx::testing::LogCapture capture;
+        amp.setBrightSw(c.on, c.immediate);
+        std::vector<std::string> texts;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            if (record.level == "Debug" && record.source == "RUVO_SeprenSablin61") {
+                texts.push_back(record.text);
+            }
+        }
+        EXPECT_EQ(texts, c.texts) << c.on << " " << c.immediate;
+    }
 }
 
 TEST(SeprenSablin61, HostileSettersGiveBoundedOutputWithoutAllocation) {
