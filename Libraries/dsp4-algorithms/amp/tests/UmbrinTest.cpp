@@ -167,7 +167,8 @@ TEST(Umbrin, GainAndToneJumpOnTheFlagAndGlideOtherwise) {
         runNoise(jump, 400, 1.0f);
         runNoise(glide, 400, 1.0f);
         const std::vector<float> jLate = runNoise(jump, 1, 1.0f), gLate = runNoise(glide, 1, 1.0f);
-        EXPECT_LT(maxDifference(jLate, gLate), 1e-3f * std::max(1.0f, peakOf(jLate))) << g.name << ": the glide arrives";
+        EXPECT_LT(maxDifference(jLate, gLate), 1e-3f * std::max(1.0f, peakOf(jLate)))
+            << g.name << ": the glide arrives";
     }
 }
 
