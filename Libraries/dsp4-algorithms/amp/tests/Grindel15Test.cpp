@@ -216,7 +216,10 @@ TEST(Grindel15, TheMediumStructureIsInvertedAndSettingsHoldTheirLimits) {
     EXPECT_EQ(run([](Grindel15& g) { g.setSag(-3, true); }), run([](Grindel15& g) { g.setSag(0, true); }));
     // The gain networks glide to a new gain whatever the flag; the tone stack jumps with it.
     EXPECT_EQ(run([](Grindel15& g) { g.setGain(0.9f, false); }), run([](Grindel15& g) { g.setGain(0.9f, true); }));
-    EXPECT_NE(run([](Grindel15& g) { g.setBass(1.0f, false); }), run([](Grindel15& g) { g.setBass(1.0f, true); }));
+    for (auto setter : {&Grindel15::setBass, &Grindel15::setMid, &Grindel15::setTreb}) {
+        EXPECT_NE(run([&](Grindel15& g) { (g.*setter)(1.0f, false); }),
+                  run([&](Grindel15& g) { (g.*setter)(1.0f, true); }));
+    }
     // The tone stack holds its controls and the gain networks their gain to 0 .. 1.
     amptest::expectKnobsHeldAtBothEnds<Grindel15>({{"gain", &Grindel15::setGain, 0.0f, 1.0f},
                                                    {"bass", &Grindel15::setBass, 0.0f, 1.0f},

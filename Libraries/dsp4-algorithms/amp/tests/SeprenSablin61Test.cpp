@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
 #include "AmpTestHarness.h"
+#include "LogCapture.h"
 #include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
@@ -14,6 +16,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "dsp4-math/ThreeBandTone.h"
 #include "tables/SeprenSablin61Tables.h"
+#include "tables/fitted/SeprenSablin61StagesCurves.h"
 
 namespace {
 
@@ -154,6 +157,56 @@ struct SeprenSablin61WithStages : SeprenSablin61 {
     ThreeBandTone tone;
 };
 
+// The preamp rebuilt from its parts with the bright switch off, its two channel networks in view.
+struct PreampSteps {
+    static PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
+        return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    }
+    float process(float x) {
+        float v = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float b = ampblocks::highPassSample(coupling, stage1.calc(up.process(x)));
+            const float n = normal.processSmoothed(lowPass.process(b));
+            const float r = bright.processSmoothed(b);
+            v = down.process(stage2.calc(1.0f * n + 0.0f * r));
+        }
+        return ampblocks::highPassSample(outHighPass, v);
+    }
+    OnePoleLpf lowPass{1696.0f, 3.0f * kRate};
+    OnePoleLag coupling{10.0f, 3.0f * kRate, 0.0f};
+    OnePoleLag outHighPass{10.0f, kRate, 0.0f};
+    ThreeDli normal{tables::kSeprenSablin61NormalTable.data(), kBlock, 3.0f * kRate};
+    ThreeDli bright{tables::kSeprenSablin61BrightTable.data(), kBlock, 3.0f * kRate};
+    PiecewiseCubic stage1 = curve(tables::kSeprenSablin61PreampStage1Curve);
+    PiecewiseCubic stage2 = curve(tables::kSeprenSablin61PreampStage2Curve);
+    UpDownSampler::UpSampleFilter36 up, down;
+};
+
+// Gain is the third control and tone the second of both channel networks; the flag snaps both.
+TEST(SeprenSablin61, ThePreampsGainAndToneAreItsNetworksThirdAndSecondControls) {
+    SeprenSablin61Preamp preamp(kBlock, kRate);
+    PreampSteps steps;
+    const auto set = [&](float gain, float tone, bool immediate) {
+        preamp.setGain(gain, immediate);
+        preamp.setTone(tone, immediate);
+        for (ThreeDli* network : {&steps.normal, &steps.bright}) {
+            network->setControl3(gain);
+            network->setControl2(tone);
+            if (immediate) {
+                network->snapGains();
+            }
+        }
+    };
+    set(0.9f, 0.15f, true);
+    const std::vector<float> in = noise(kBlock * 40, 21u);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (i == in.size() / 2) {
+            set(0.2f, 0.8f, false);
+        }
+        ASSERT_EQ(preamp.process(in[i]), steps.process(in[i])) << "sample " << i;
+    }
+}
+
 TEST(SeprenSablin61, PlaysTheInputsMeanSettlesToSilenceAndAThirteenSampleBlockMatches) {
     SeprenSablin61 amp(kBlock, kRate, 1.0f);
     initialise(amp);
@@ -169,6 +222,33 @@ TEST(SeprenSablin61, PlaysTheInputsMeanSettlesToSilenceAndAThirteenSampleBlockMa
     initialise(blocks);
     initialise(samples);
     amptest::expectThirteenSampleBlocksMatch(blocks, samples, in, amptest::Stereo{}, 1e-5f);
+}
+
+// The bright switch traces the call's kind first, then the state it leaves.
+TEST(SeprenSablin61, TheBrightSwitchTracesItsCallThenItsState) {
+    struct Case {
+        bool on;
+        bool immediate;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {true, false, {"bright enabled, set", "bright enabled"}},
+        {false, false, {"bright disabled, set", "bright disabled"}},
+        {true, true, {"bright enabled, init", "bright enabled"}},
+        {false, true, {"bright disabled, init", "bright disabled"}},
+    };
+    for (const Case& c : cases) {
+        SeprenSablin61 amp(kBlock, kRate, 1.0f);
+        vlx::testing::LogCapture capture;
+        amp.setBrightSw(c.on, c.immediate);
+        std::vector<std::string> texts;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            if (record.level == "Debug" && record.source == "RUVO_SeprenSablin61") {
+                texts.push_back(record.text);
+            }
+        }
+        EXPECT_EQ(texts, c.texts) << c.on << " " << c.immediate;
+    }
 }
 
 TEST(SeprenSablin61, HostileSettersGiveBoundedOutputWithoutAllocation) {

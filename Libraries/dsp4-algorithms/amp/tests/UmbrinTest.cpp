@@ -144,6 +144,34 @@ TEST(Umbrin, TheBlockIsItsStepsBitForBit) {
     }
 }
 
+// Gain and the three tone knobs jump with the flag and glide without it, to the same end.
+TEST(Umbrin, GainAndToneJumpOnTheFlagAndGlideOtherwise) {
+    struct Glide {
+        const char* name;
+        void (Umbrin::*setter)(float, bool);
+        float value;
+    };
+    for (const Glide& g : {Glide{"gain", &Umbrin::setGain, 1.0f}, Glide{"bass", &Umbrin::setBass, 1.0f},
+                           Glide{"mid", &Umbrin::setMid, 0.0f}, Glide{"treb", &Umbrin::setTreb, 1.0f}}) {
+        Umbrin jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
+        for (Umbrin* a : {&jump, &glide, &unchanged}) {
+            initialise(*a);
+            runNoise(*a, 20, 1.0f);
+        }
+        (jump.*g.setter)(g.value, true);
+        (glide.*g.setter)(g.value, false);
+        const std::vector<float> j = runNoise(jump, 1, 1.0f), gl = runNoise(glide, 1, 1.0f),
+                                 u = runNoise(unchanged, 1, 1.0f);
+        EXPECT_NE(j, gl) << g.name << ": the jump is not the glide";
+        EXPECT_NE(gl, u) << g.name << ": the glide has begun";
+        runNoise(jump, 400, 1.0f);
+        runNoise(glide, 400, 1.0f);
+        const std::vector<float> jLate = runNoise(jump, 1, 1.0f), gLate = runNoise(glide, 1, 1.0f);
+        EXPECT_LT(maxDifference(jLate, gLate), 1e-3f * std::max(1.0f, peakOf(jLate)))
+            << g.name << ": the glide arrives";
+    }
+}
+
 TEST(Umbrin, TheBiasLineExtendsPastItsEnds) {
     const auto run = [](float bias) {
         Umbrin a(kBlock, kRate, 1.0f);

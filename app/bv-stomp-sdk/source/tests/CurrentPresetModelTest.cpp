@@ -9,6 +9,7 @@
 
 #include "ParameterChanged.pb.h"
 #include "PresetTestSupport.h"
+#include "bv-stomp-shared-cpp/source/EffectsLoops/FxLoopUnits.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdTranslator.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-utility/Exception.h"
@@ -75,6 +76,27 @@ TEST_F(CurrentPresetModelTest, StartsEmptyWithItsDefaults) {
     EXPECT_FALSE(model.isReady());
     model.presetDataReceived = true;
     EXPECT_TRUE(model.isReady());
+}
+
+// The block size and sample rate the host passed to the last unit it had the database build.
+int builtBlockSize = 0;
+float builtSampleRate = 0.0f;
+
+IDspUnit* buildRecordingItsFigures(std::string, int blockSize, float sampleRate) {
+    builtBlockSize = blockSize;
+    builtSampleRate = sampleRate;
+    return ACD_FxLoop3::databaseEntry().create("ACD_FxLoop3", blockSize, sampleRate);
+}
+
+// Every unit of a preset is built at the device's figures: 512 samples at 44,100 Hz.
+TEST_F(CurrentPresetModelTest, BuildsThePresetsUnitsAtTheDevicesBlockSizeAndRate) {
+    static const DspUnitRegistration probe{"FiguresProbe", &buildRecordingItsFigures, ""};
+    model.database.addFactory(probe);
+    const json node = {{"nodeId", "probe"}, {"nodeType", "dspUnit"}, {"VelmarId", "FiguresProbe"},
+                       {"dspUnitParameters", json::object()}};
+    model.host.loadPreset(presettest::audioGraph("gtrSeries", json::array({node})), model.tempoBpm);
+    EXPECT_EQ(builtBlockSize, 512);
+    EXPECT_EQ(builtSampleRate, 44100.0f);
 }
 
 TEST_F(CurrentPresetModelTest, SignalChainOfALoadedPreset) {

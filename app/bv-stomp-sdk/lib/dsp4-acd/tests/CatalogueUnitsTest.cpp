@@ -3221,7 +3221,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_BE100", then(beOwn, level)},
         {"ACD_BE100CabIR", then(beOwn, {"cabsimid"})},
         {"ACD_Grindel15", then(grindelOwn, level)},
-        {"ACD_Grindel15MedCabIR", then(grindelOwn, {"cabsimid"})},
+        // The Grindel shows its level and gate between the two cabinets.
+        {"ACD_Grindel15MedCabIR", then(then(grindelOwn, firstCabinet), then(level, secondCabinet))},
         {"ACD_HarwickDrive", then(harwickOwn, level)},
         // The Harwick shows its level and gate between the two cabinets.
         {"ACD_HarwickDriveCabIR", then(then(harwickOwn, firstCabinet), then(level, secondCabinet))},
@@ -3262,9 +3263,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                   expected)
             << id;
     }
-    // The Harwick panels end with the gate or with the cabinets' blend: nothing follows.
+    // The Harwick and Grindel panels end with the gate or with the cabinets' blend: nothing follows.
     for (const auto& [id, expected] : panels) {
-        if (std::string(id).rfind("ACD_HarwickDrive", 0) == 0) {
+        if (std::string(id).rfind("ACD_HarwickDrive", 0) == 0 || std::string(id).rfind("ACD_Grindel15", 0) == 0) {
             EXPECT_EQ(idsOf(uiOf(id)), expected) << id;
         }
     }
@@ -3335,6 +3336,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {grindels, "mid", {"Middle", "Middle"}, "knob"},
         {grindels, "treb", {"Treble", "Treble"}, "knob"},
         {grindels, "mastervolume", {"Master", "Master"}, "knob"},
+        {grindels, "bypass", {"Bypass", "Bypass"}, "2PositionToggle"},
+        {grindels, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {grindels, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {harwicks, "outputLevel", {"Amp Level", "Amp Lvl"}, "knob"},
         {harwicks, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {zuvs, "gain", {"Volume", "Volume"}, "knob"},

@@ -125,6 +125,10 @@ TEST(UtilizationProfile, BvStompHoldsItsBudgetAndOneEntryPerModel) {
     }
     EXPECT_EQ(modules.front().at("velmarId"), "ACD_AC30Brilliant");
     EXPECT_EQ(modules.back().at("velmarId"), "RUVO_Unknown");
+    // The Grindel's RW units carry no rating: only its plain, CabIR and KV units are rated.
+    for (const char* id : {"ACD_Grindel15RW", "ACD_Grindel15MedRW", "ACD_Grindel15HighRW"}) {
+        EXPECT_EQ(ids.count(id), 0u) << id;
+    }
 }
 
 TEST(UtilizationProfile, TextIsOneLineWithOneBlankAfterEachColon) {
