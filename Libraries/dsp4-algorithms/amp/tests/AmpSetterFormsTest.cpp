@@ -971,6 +971,8 @@ static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setSpeed), Setter<BVA
 static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setTreb), Setter<BVAlcornVibratoBVS, float, bool>>);
 static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setTremoloMute), Setter<BVAlcornVibratoBVS, bool, bool>>);
 static_assert(std::is_same_v<decltype(&BVAlcornVibratoBVS::setVolume), Setter<BVAlcornVibratoBVS, float, bool>>);
+static_assert(!std::is_polymorphic_v<BVAlcornVibratoBVS>);
+static_assert(!std::is_base_of_v<IStandardAmpAlgorithmInterface, BVAlcornVibratoBVS>);
 
 static_assert(std::is_same_v<decltype(&CorlanSablin::setInstVolume), Setter<CorlanSablin, float, bool>>);
 static_assert(std::is_same_v<decltype(&CorlanSablin::setMicVolume), Setter<CorlanSablin, float, bool>>);

@@ -11,11 +11,13 @@
 
 #include "AmpTestHarness.h"
 #include "ComboChannelTwin.h"
+#include "ReverbEngineFiles.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
 #include "amp/BVAlcornNormal/BVAlcornNormal.h"
 #include "amp/BVAlcornVibratoBVS/BVAlcornVibratoBVS.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
 
@@ -139,6 +141,88 @@ TEST(BVAlcorn, VibratoWithoutItsConvolverIsTheDryChannel) {
                   a.setTremoloMute(false, true);
               }),
               dry);
+}
+
+// Bit for bit against its steps with a sounding spring and tremolo, on stages built as the channel
+// builds them (each convolver holds the same short spring response): the mean of the two inputs,
+// triode 1, +1.655 dB, the tone stack, +4.492 dB, triode 2, -1.76 dB, the send (+2 dB) into the
+// tank, -26.38 dB, the 10 kHz low-passed return added, triode 3, the 9 kHz shelf, +0.7 dB, the
+// tremolo, -5.75 dB, then the output chain; one inverted sample on both outputs.
+TEST(BVAlcornVibratoBVS, TheBlockIsItsStepsOnASoundingSpringBitForBit) {
+    const auto spring = [] {
+        std::vector<float> response(256);
+        for (std::size_t i = 0; i < response.size(); ++i) {
+            response[i] = noiseBlock(static_cast<int>(i / kBlock))[i % kBlock] * std::exp(-static_cast<float>(i) / 40.0f);
+        }
+        return engineWithResponse(AmpReverbTank::impulseResponseName(), response, kBlock);
+    };
+    BVAlcornVibratoBVS amp(kBlock, kRate, spring());
+    std::vector<float> work(3 * kBlock), send(kBlock), ret(kBlock);
+    BVAlcornTriodeStage stage1(kBlock, kRate, tables::kBVAlcornTriode1);
+    BVAlcornTriodeStage stage2(kBlock, kRate, tables::kBVAlcornTriode2);
+    BVAlcornTriodeStage stage3(kBlock, kRate, tables::kBVAlcornTriode3);
+    BVAlcornTonestack tonestack(kBlock, kRate, BVAlcornTonestack::Channel::vibrato, "BVAlcornVibratoTonestack");
+    BqHighShelf shelf(4.0f, 9000.0f, 4.0f, kRate);
+    AmpReverbTank tank(kBlock, kRate, spring());
+    OnePoleLpf returnLowPass(10000.0f, kRate);
+    AmpVibrato tremolo(kBlock, kRate);
+    BVAlcornOutputChain output(kBlock, kRate, 30.0f, true);
+    const auto set = [&](float volume, float reverb, float speed, float intensity, bool immediate) {
+        amp.setVolume(volume, immediate);
+        amp.setReverb(reverb, immediate);
+        amp.setSpeed(speed, immediate);
+        amp.setIntensity(intensity, immediate);
+        tonestack.setVolume(volume, immediate);
+        tank.setLevel(reverb, immediate);
+        tremolo.setSpeed(speed, immediate);
+        tremolo.setIntensity(intensity, immediate);
+    };
+    set(0.7f, 1.0f, 0.6f, 1.0f, true);
+    amp.setReverbMute(false, true);
+    amp.setTremoloMute(false, true);
+    tank.setBypass(false, true);
+    tremolo.setMute(false, true);
+    const auto gain = [](std::vector<float>& v, float g) {
+        for (float& x : v) {
+            x *= g;
+        }
+    };
+    float wetPeak = 0.0f;
+    for (int b = 0; b < 60; ++b) {
+        if (b == 20) {
+            set(0.4f, 0.6f, 0.2f, 0.5f, false);
+        }
+        const std::vector<float> inL = noiseBlock(b), inR = noiseBlock(b + 300);
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock), expectedL(kBlock), expectedR(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f;
+        }
+        stage1.process(w.data(), work.data());
+        gain(w, 1.2099015f);
+        tonestack.process(w.data());
+        gain(w, 1.6772585f);
+        stage2.process(w.data(), work.data());
+        gain(w, 0.8165824f);
+        for (int i = 0; i < kBlock; ++i) {
+            send[static_cast<std::size_t>(i)] = 1.2589254f * w[static_cast<std::size_t>(i)];
+        }
+        tank.process(send.data(), ret.data());
+        gain(w, 0.047973345f);
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] += returnLowPass.process(ret[static_cast<std::size_t>(i)]);
+        }
+        wetPeak = std::max(wetPeak, peakOf(ret));
+        stage3.process(w.data(), work.data());
+        shelf.process(w.data(), w.data() + kBlock, w.data());
+        gain(w, 1.0839269f);
+        tremolo.process(w.data());
+        gain(w, 0.5158222f);
+        output.process(w.data(), expectedL.data(), expectedR.data());
+        ASSERT_EQ(outL, expectedL) << "block " << b;
+        ASSERT_EQ(outR, expectedL) << "block " << b;
+    }
+    EXPECT_GT(wetPeak, 1e-3f);
 }
 
 // The no-effects and vibrato channels write their chain's output inverted, the normal channel
