@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -87,6 +88,48 @@ TEST(DelayLogRecords, TheStereoCoresLogEachStartingTimePastTheirLines) {
             }
             EXPECT_EQ(count, expected) << filtered << " " << left << " " << right;
         }
+    }
+}
+
+// A seamless time past the line is taken as it comes and refused only when the fade-out ends and it
+// is applied: then each side past the line logs "newDelayTime<=maxDlyTime" and plays at the line's end.
+TEST(DelayLogRecords, ASeamlessTimePastTheLineIsRefusedWhenApplied) {
+    using Phase = SeamlessTimeChange::Phase;
+    const std::vector<float> zero(1, 0.0f);
+    std::vector<float> out(2);
+    const auto recordsOf = [&](auto& core, const std::string& source, int expected, const char* name) {
+        int count = 0;
+        vlx::testing::LogCapture capture;
+        for (int step = 0; core.getTransitionPhase() == Phase::fadingOut; ++step) {
+            ASSERT_LT(step, 2000) << name;
+            core.process(zero.data(), zero.data() + 1, zero.data(), out.data(), out.data() + 1);
+        }
+        for (const auto& record : capture.records()) {
+            EXPECT_EQ(record.level, "Error") << name;
+            EXPECT_EQ(record.source, kDelay + source) << name;
+            EXPECT_EQ(record.text, "newDelayTime<=maxDlyTime") << name;
+            ++count;
+        }
+        EXPECT_EQ(count, expected) << name;
+    };
+    Mono monoCore = mono();
+    {
+        vlx::testing::LogCapture capture;
+        monoCore.setDelayTimeSeamless(1.5f);
+        EXPECT_TRUE(capture.records().empty());
+    }
+    recordsOf(monoCore, "Mono/Mono", 1, "Mono");
+    EXPECT_FLOAT_EQ(monoCore.getDelayTime(), 1.0f);
+    for (const auto& [left, right, expected] : {std::tuple{1.5f, 2.0f, 2}, {0.5f, 1.5f, 1}}) {
+        Stereo stereo(0.1f, 0.1f, 1.0f, 5000.0f, kBlock, kRate);
+        {
+            vlx::testing::LogCapture capture;
+            stereo.setDelayTimeSeamless(left, right);
+            EXPECT_TRUE(capture.records().empty());
+        }
+        recordsOf(stereo, "Stereo/Stereo", expected, "Stereo");
+        EXPECT_FLOAT_EQ(stereo.getDelayTimeLeft(), std::min(left, 1.0f));
+        EXPECT_FLOAT_EQ(stereo.getDelayTimeRight(), 1.0f);
     }
 }
 

@@ -75,8 +75,10 @@ private:
 };
 
 // Gain networks: no output at DC, unity at high frequencies, a mid-band gain of about 18 to 371
-// (Blumes) or 11 to 194 (Plumes) as the control goes from 0 to 1. Tone networks: pass DC at about
-// 0.909, and the control moves their treble cut.
+// (Blumes) or 11 to 194 (Plumes) as the control goes from 0 to 1. The networks' coefficient
+// quadratics are what the pedals are built from: Plumes' N2/D2 at control 1 comes out at 194.52 from
+// them, the 194 being that figure rounded down. Tone networks: pass DC at about 0.909, and the control
+// moves their treble cut.
 class BlumesGainFilter : public ThirdOrderNetworkFilter {
 public:
     BlumesGainFilter(int length, float rate);

@@ -114,9 +114,29 @@ TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
         EXPECT_EQ(clip(clipper, 1e6f, 1e6f, 1.0f), 8.37f) << mode;
         EXPECT_EQ(clip(clipper, -1e6f, -1e6f, 1.0f), -8.06f) << mode;
     }
-    // The dry share is added before the post-gain.
-    clipper.setMode(1);
-    EXPECT_NEAR(clip(clipper, 1.0f, 0.5f, 0.4f), (0.86f + 0.2f) * 1.085f, 1e-3f);
+    // The dry share is added to the curve before the post-gain, all in double, and rounded to float once.
+    struct DryCase {
+        unsigned mode;
+        float preGain;
+        float x;
+        float dry;
+        float blend;
+        CubicSpline<128, double> piece;
+        double postGain;
+    };
+    DryCase dryCases[] = {
+        {0, 0.6f, 1.3f, 0.37f, 0.3f, widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(), 1.41},
+        {1, 0.86f, 1.0f, 0.5f, 0.4f, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(), 1.085},
+        {1, 0.86f, -2.7f, 0.913f, 0.71f, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(), 1.085},
+        {2, 1.0f, 0.77f, -0.29f, 1.0f, widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(), 0.9},
+    };
+    for (DryCase& c : dryCases) {
+        clipper.setMode(c.mode);
+        const double curve = c.piece.evaluate(static_cast<double>(c.x * c.preGain));
+        const auto expected =
+            static_cast<float>((curve + static_cast<double>(c.blend) * static_cast<double>(c.dry)) * c.postGain);
+        EXPECT_EQ(clip(clipper, c.x, c.dry, c.blend), expected) << c.mode << " " << c.x;
+    }
     for (unsigned mode : {3u, 7u, static_cast<unsigned>(-1)}) {
         clipper.setMode(mode);
         EXPECT_EQ(clipper.getMode(), 2u);

@@ -1,5 +1,7 @@
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,23 @@ TEST(DynamicsLogRecords, UA1176AttackLogsNothing) {
     vlx::testing::LogCapture capture;
     limiter.setAttack(0.5f);
     EXPECT_TRUE(capture.records().empty());
+}
+
+// The soft-knee wrapper hands its blend and make-up gain to its compressor without a record of
+// its own, with and without taking them at once.
+TEST(DynamicsLogRecords, SimpleSoftKneeBlendAndMakeupLogNothing) {
+    const std::vector<std::pair<const char*, std::function<void(CompressorSimpleSoftKnee&)>>> cases = {
+        {"dry/wet", [](CompressorSimpleSoftKnee& c) { c.setDryWet(0.25f, false); }},
+        {"dry/wet immediate", [](CompressorSimpleSoftKnee& c) { c.setDryWet(0.75f, true); }},
+        {"make-up", [](CompressorSimpleSoftKnee& c) { c.setMakeupGainDB(6.0f, false); }},
+        {"make-up immediate", [](CompressorSimpleSoftKnee& c) { c.setMakeupGainDB(-3.0f, true); }},
+    };
+    for (const auto& [name, set] : cases) {
+        CompressorSimpleSoftKnee compressor = simpleSoftKnee();
+        vlx::testing::LogCapture capture;
+        set(compressor);
+        EXPECT_TRUE(capture.records().empty()) << name;
+    }
 }
 
 // The embedded compressor raises a ratio below 2 to 2 without a warning (only a ratio above 1000

@@ -137,4 +137,17 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
     });
 }
 
+// A stage's modulation source is swapped without a check or a record, even for none: only the
+// constructor reports a missing one.
+TEST(ModulationLogRecords, PhaseStageTakesAModulationSourceSilently) {
+    const float modulation = 0.25f;
+    PhaseShiftStage stage(kRate, &modulation, 100.0f, 1.0f, 300.0f, 1.0f, nullptr, nullptr, nullptr);
+    const float other = -0.5f;
+    for (const float* source : {static_cast<const float*>(nullptr), &other, &modulation}) {
+        vlx::testing::LogCapture capture;
+        stage.setModulationSource(source);
+        EXPECT_TRUE(capture.records().empty()) << (source == nullptr ? "none" : "a source");
+    }
+}
+
 } // namespace
