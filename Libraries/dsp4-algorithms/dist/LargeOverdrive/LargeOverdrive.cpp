@@ -35,8 +35,9 @@ float knobOf(float knob) {
 } // namespace
 
 RationalExtended::RationalExtended()
-    : baseTable(kBase.data()), numerator{kBase[0], kBase[1], kBase[2]}, denominator{kBase[3], kBase[4], kBase[5]},
-      low{kRows[3], kRows[4], kRows[5]}, high{kRows[9], kRows[10], kRows[11]} {}
+    : numerator{kBase[0], kBase[1], kBase[2]}, denominator{kBase[3], kBase[4], kBase[5]},
+      low{kRows[0], kRows[1], kRows[2], kRows[3], kRows[4], kRows[5]},
+      high{kRows[6], kRows[7], kRows[8], kRows[9], kRows[10], kRows[11]} {}
 
 void RationalExtended::reportBeyondOrder() {
     vlx::VelmarLogger::logAt("Error", kShaperSource, kBeyondOrderLine,

@@ -73,7 +73,7 @@ public:
         }
         const auto i = static_cast<std::size_t>(index);
         const float c = std::clamp(control, 0.0f, 1.0f);
-        denominator[i] = (low[i] + (high[i] - low[i]) * c) * baseTable[3 + i];
+        denominator[i] = (low[3 + i] + (high[3 + i] - low[3 + i]) * c) * kBase[3 + i];
     }
     float process(float x) const;
     // [first, last) into out; out may be first.
@@ -90,15 +90,12 @@ public:
 private:
     static void reportBeyondOrder();
 
-    // The base coefficient table (kBase: p0..p2, then the base denominator values q0..q2), the
-    // working numerator p0..p2 and denominator q0..q2, and each denominator coefficient's low and
-    // high interpolation bound (the denominator entries of kRows' two rows; the numerator never
-    // moves, so its entries are not kept).
-    const float* baseTable;
+    // The working numerator p0..p2 and denominator q0..q2, copies of kBase at construction, and the
+    // low and high multipliers for p0..q2, copies of kRows' two rows.
     std::array<float, 3> numerator;
     std::array<float, 3> denominator;
-    std::array<float, 3> low;
-    std::array<float, 3> high;
+    std::array<float, 6> low;
+    std::array<float, 6> high;
 };
 
 // Overdrive with a three-band tone: the input scaled and high-passed (200 Hz), a symmetric rational

@@ -22,6 +22,8 @@ static_assert(std::is_same_v<decltype(&LargeOverdrive::setLowTone), void (LargeO
 static_assert(std::is_same_v<decltype(&LargeOverdrive::setMidTone), void (LargeOverdrive::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&LargeOverdrive::setHighTone), void (LargeOverdrive::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&RationalExtended::setDenominatorCoefficient), void (RationalExtended::*)(int, float)>);
+// The curve keeps its working numerator and denominator (3 + 3) and both multiplier rows whole (6 + 6).
+static_assert(sizeof(RationalExtended) == 18 * sizeof(float));
 
 namespace {
 
