@@ -601,7 +601,7 @@ TEST(GranularLayers, ARepeatCountSetWhileFrozenReachesTheVoicesAtTheRelease) {
 }
 
 // The stereo width glides a sample at a time with a 49.73592 Hz cutoff; each voice's shortest loop is
-// int(fs / 100000) samples (none at the usual rates), below which the arpeggio's voice passes dry x x.
+// int(fs / 100000) samples (none at the usual rates), below which the voice passes dry x x.
 TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
     const GranularLayers layers(kBlock, kRate, 3.0f, 4);
     EXPECT_EQ(layers.getStereoWidthGlideWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
@@ -630,6 +630,20 @@ TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
             EXPECT_EQ(heard->getFastLevel() == built->getFastLevel() && heard->getSlowLevel() == built->getSlowLevel(),
                       passes) << length;
         }
+    }
+    // The looper's voice alike: below the shortest loop it returns its dry part alone and records nothing.
+    for (const auto& [length, passes] : {std::pair{1, true}, {2, false}}) {
+        GranularVoice voice(kBlock, 200000.0f, 0.1f);
+        voice.setBlend(0.25f, true);
+        voice.setLoopLength(length, true);
+        for (int n = 0; n < 64; ++n) {
+            const float x = (n % 2 == 0) ? 0.5f : -0.25f;
+            const float y = voice.process(x);
+            if (passes) {
+                ASSERT_EQ(y, 0.75f * x) << n;
+            }
+        }
+        EXPECT_EQ(voice.getRawBuffer()[0] == 0.0f, passes) << length;
     }
 }
 

@@ -324,6 +324,25 @@ TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
     }
 }
 
+// A new core holds a current delay of one sample, and a read at 0 samples or less reads one sample:
+// a time of 0 or below echoes as a one-sample line does.
+TEST(HaloDelay, ABuiltCoreAndEveryReadAtNoDelayHoldOneSample) {
+    EXPECT_EQ(makeCore().getCurrentDelaySamples(), 1.0f);
+    HaloDelay oneSample = makeCore();
+    cleanVoice(oneSample, 0, 1.0f / kRate, 0.0f);
+    const std::vector<float> expected = impulseResponse(oneSample, 4 * kBlock);
+    ASSERT_EQ(expected[0], 0.0f); // nothing is heard before the first sample has passed the line
+    ASSERT_GT(std::fabs(expected[1]), 0.1f);
+    for (const float seconds : {0.0f, -0.01f}) {
+        HaloDelay halo = makeCore();
+        cleanVoice(halo, 0, seconds, 0.0f);
+        const std::vector<float> out = impulseResponse(halo, 4 * kBlock);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], expected[i], 1e-6f) << seconds << " s, sample " << i;
+        }
+    }
+}
+
 // With feedback the modes feed their lines as their switches say: modes 2 and 3 feed line 1 back on
 // itself and line 2 with the input, line 1's output and its own feedback (each pass times the level
 // 0.75); modes 4 and 5 chain the lines and collect every output into line 4 under the feedback, line

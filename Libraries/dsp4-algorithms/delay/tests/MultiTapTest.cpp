@@ -229,24 +229,58 @@ TEST(MultiTap, OutOfRangeChannelsTapsAndTimesTakeTheirReplacements) {
     EXPECT_EQ(between.getDelayTime(0), 44101.0f / kRate);
 }
 
-// The feedback control x reaches the loop as x / (2 x 3) through a 5000 Hz one-pole: with one
-// sounding tap of gain 1 on both sides, the second echo is the first, doubled (left and right
-// summed) and low-passed, times x / 6.
+// The feedback control x reaches the loop as x / (2 x the number of taps) through a 5000 Hz
+// one-pole: with one sounding tap of gain 1 on both sides, the second echo is the first, doubled
+// (left and right summed) and low-passed, times x / 6 with three taps (x / 2 with one, x / 10 with five).
 TEST(MultiTap, TheLoopTakesASixthOfTheFeedbackThroughAFiveKilohertzLowPass) {
-    MultiTap core({0.01f, 0.5f, 0.6f}, {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}, 2.0f, kBlock, 0.02f, kRate);
-    core.setWetLevel(0.0f, true);
-    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
-    core.setFeedback(0.9f, true);
-    std::vector<float> in(20 * kBlock, 0.0f), outL(in.size()), outR(in.size());
-    in[0] = 1.0f;
-    for (std::size_t i = 0; i < in.size(); i += kBlock) {
-        core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+    for (const int taps : {3, 1, 5}) {
+        std::vector<float> times{0.01f}, gains(2 * static_cast<std::size_t>(taps), 0.0f);
+        for (int k = 1; k < taps; ++k) {
+            times.push_back(0.5f + 0.1f * static_cast<float>(k));
+        }
+        gains[0] = gains[static_cast<std::size_t>(taps)] = 1.0f;
+        MultiTap core(times, gains, 2.0f, kBlock, 0.02f, kRate);
+        core.setWetLevel(0.0f, true);
+        core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+        core.setFeedback(0.9f, true);
+        std::vector<float> in(20 * kBlock, 0.0f), outL(in.size()), outR(in.size());
+        in[0] = 1.0f;
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
+        }
+        OnePoleLpf loop(5000.0f, kRate);
+        for (std::size_t n = 400; n < 600; ++n) {
+            const float back = loop.process(2.0f * outL[n]) * 0.9f / (2.0f * static_cast<float>(taps));
+            EXPECT_NEAR(outL[n + 441], back, 1e-4f * std::fabs(back) + 1e-6f) << taps << " taps, sample " << n + 441;
+        }
     }
-    OnePoleLpf loop(5000.0f, kRate);
-    for (std::size_t n = 400; n < 600; ++n) {
-        const float back = loop.process(2.0f * outL[n]) * 0.9f / 6.0f;
-        EXPECT_NEAR(outL[n + 441], back, 1e-4f * std::fabs(back) + 1e-6f) << "sample " << n + 441;
+}
+
+// The core's four controls glide once a block with the time constant it is built with (50 ms here),
+// and a reset puts each at its target at once.
+TEST(MultiTap, TheControlsGlideWithTheBuiltTimeAndResetJumpsThemToTheirTargets) {
+    const auto build = [] {
+        MultiTap core({0.01f, 0.02f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f, kBlock, 0.05f, kRate);
+        core.setWetLevel(-6.0f, false);
+        core.setDryLevel(-12.0f, false);
+        core.setFeedback(0.6f, false);
+        core.setInputGain(0.25f, false);
+        return core;
+    };
+    MultiTap gliding = build();
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int k = 1; k <= 8; ++k) {
+        gliding.process(in.data(), in.data(), in.data(), outL.data(), outR.data());
+        const auto at = [&](double tau) { return 0.25 + 0.75 * std::exp(-k * kBlock / (tau * kRate)); };
+        EXPECT_GE(gliding.getInputGain(), at(0.0495) - 1e-6) << "block " << k;
+        EXPECT_LE(gliding.getInputGain(), at(0.0505) + 1e-6) << "block " << k;
     }
+    MultiTap reset = build();
+    reset.reset();
+    EXPECT_NEAR(reset.getWetLevel(), -6.0f, 1e-4f);
+    EXPECT_NEAR(reset.getDryLevel(), -12.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(reset.getFeedback(), 0.6f);
+    EXPECT_EQ(reset.getInputGain(), 0.25f);
 }
 
 // The core's block against its steps written out, bit for bit, with three taps of their own left and

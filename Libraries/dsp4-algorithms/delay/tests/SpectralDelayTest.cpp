@@ -146,14 +146,33 @@ TEST(SpectralDelay, ControlsMapToTheirTargets) {
         float spread, expectedCompensation;
     };
     // The doubler takes the spread as it comes and a wet level of spread / 0.15 up to 1.
+    // An immediate spread puts the doubler's spread and wet and the compensation at their targets at
+    // once; otherwise each stays where it was and glides from there.
     for (const SpreadCase& c :
          {SpreadCase{0.0f, 1.41f}, SpreadCase{0.075f, 1.205f}, SpreadCase{0.15f, 1.0f}, SpreadCase{0.8f, 1.0f}}) {
-        SpectralDelay delay(kBlock, kRate);
-        delay.setSpread(c.spread, true);
-        EXPECT_NEAR(delay.getCompensationTarget(), c.expectedCompensation, 1e-5f) << c.spread;
-        EXPECT_FLOAT_EQ(delay.getDoubler().getSpreadTarget(), c.spread) << c.spread;
-        EXPECT_FLOAT_EQ(delay.getDoubler().getWetBlockSmoother().getTarget(), std::min(c.spread / 0.15f, 1.0f))
-            << c.spread;
+        for (const bool immediate : {true, false}) {
+            SpectralDelay delay(kBlock, kRate);
+            const SpectralDelay before(kBlock, kRate);
+            delay.setSpread(c.spread, immediate);
+            EXPECT_NEAR(delay.getCompensationTarget(), c.expectedCompensation, 1e-5f) << c.spread;
+            EXPECT_FLOAT_EQ(delay.getDoubler().getSpreadTarget(), c.spread) << c.spread;
+            EXPECT_FLOAT_EQ(delay.getDoubler().getWetBlockSmoother().getTarget(), std::min(c.spread / 0.15f, 1.0f))
+                << c.spread;
+            const struct {
+                const char* what;
+                const SmoothedValue& set;
+                const SmoothedValue& built;
+            } glides[] = {
+                {"compensation", delay.getCompensation(), before.getCompensation()},
+                {"doubler spread", delay.getDoubler().getSpreadBlockSmoother(),
+                 before.getDoubler().getSpreadBlockSmoother()},
+                {"doubler wet", delay.getDoubler().getWetBlockSmoother(), before.getDoubler().getWetBlockSmoother()},
+            };
+            for (const auto& g : glides) {
+                EXPECT_EQ(g.set.getCurrent(), immediate ? g.set.getTarget() : g.built.getCurrent())
+                    << g.what << " at " << c.spread << (immediate ? " at once" : " gliding");
+            }
+        }
     }
     // As built: spread 0.5, so the doubler's wet at 1.
     const SpectralDelay built(kBlock, kRate);

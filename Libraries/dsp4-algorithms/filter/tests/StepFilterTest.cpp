@@ -504,6 +504,24 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
     }
 }
 
+// Each of the eight named cutoff knobs stores its own step and leaves the other seven as built
+// (low-pass, depth 1: the effective cutoff is the knob's).
+TEST(StepFilter, EachNamedStepCutoffSetsItsOwnStep) {
+    using StepSetter = void (StepFilter::*)(float);
+    const StepSetter setters[8] = {&StepFilter::setStep1Fc, &StepFilter::setStep2Fc, &StepFilter::setStep3Fc,
+                                   &StepFilter::setStep4Fc, &StepFilter::setStep5Fc, &StepFilter::setStep6Fc,
+                                   &StepFilter::setStep7Fc, &StepFilter::setStep8Fc};
+    const float built[8] = {1000.0f, 500.0f, 4000.0f, 1530.0f, 300.0f, 5000.0f, 2000.0f, 200.0f};
+    for (int k = 0; k < 8; ++k) {
+        StepFilter filter(kBlock, kRate);
+        (filter.*setters[k])(777.0f);
+        for (int s = 0; s < 8; ++s) {
+            EXPECT_EQ(filter.getStepCutoff(s), s == k ? 777.0f : built[s])
+                << "setStep" << k + 1 << "Fc, step " << s + 1;
+        }
+    }
+}
+
 // A new engine plays four of its eight steps in order from step 1, each at its own built cutoff
 // (low-pass, depth 1) and Q 0.7, for 0.25 s (a target of 11025 samples at 44.1 kHz), fully wet
 // (Mix 1: dry 0, wet 1), its dry and wet gains gliding over 3.2 ms.
