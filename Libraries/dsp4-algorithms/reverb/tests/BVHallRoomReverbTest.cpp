@@ -350,7 +350,7 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
     }
 }
 
-// The other uncalled setters: the tap mode, both rate lists and the damping corner, sent to an
+// The other uncalled setters: the tap mode, both rate lists, the damping corner and mode, sent to an
 // engine built without them, sound bit for bit as an engine built with them (the corner as the
 // pole a one-pole low-pass at the sample rate gives it), and apart from one left as built.
 TEST(BVReverbEngine, TheUncalledTapRateAndDampingSettersActAsTheirBuiltValues) {
@@ -375,6 +375,8 @@ TEST(BVReverbEngine, TheUncalledTapRateAndDampingSettersActAsTheirBuiltValues) {
          [&](BVReverbVoicing& v) { v.innerRatesHz = rates; }},
         {"damping 700 Hz", [](BVReverbEngine& e) { e.setDampingFreq(700.0f); },
          [&](BVReverbVoicing& v) { v.dampingCoefficient = corner.getFeedbackWeight(); }},
+        {"damping mode 1", [](BVReverbEngine& e) { e.setDampingMode(1); },
+         [](BVReverbVoicing& v) { v.dampingMode = 1; }},
     };
     std::vector<float> in(8192);
     for (std::size_t n = 0; n < in.size(); ++n) {
