@@ -12,8 +12,12 @@
 
 #include "AllocationCounter.h"
 #include "ReverbChecks.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
+#include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/ModulatedDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/BVLargeHall/BVLargeHall.h"
 #include "reverb/BVLargeRoom/BVLargeRoom.h"
@@ -346,7 +350,7 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
     }
 }
 
-// The other uncalled setters: the tap mode, both rate lists and the damping corner, sent to an
+// The other uncalled setters: the tap mode, both rate lists, the damping corner and mode, sent to an
 // engine built without them, sound bit for bit as an engine built with them (the corner as the
 // pole a one-pole low-pass at the sample rate gives it), and apart from one left as built.
 TEST(BVReverbEngine, TheUncalledTapRateAndDampingSettersActAsTheirBuiltValues) {
@@ -371,6 +375,8 @@ TEST(BVReverbEngine, TheUncalledTapRateAndDampingSettersActAsTheirBuiltValues) {
          [&](BVReverbVoicing& v) { v.innerRatesHz = rates; }},
         {"damping 700 Hz", [](BVReverbEngine& e) { e.setDampingFreq(700.0f); },
          [&](BVReverbVoicing& v) { v.dampingCoefficient = corner.getFeedbackWeight(); }},
+        {"damping mode 1", [](BVReverbEngine& e) { e.setDampingMode(1); },
+         [](BVReverbVoicing& v) { v.dampingMode = 1; }},
     };
     std::vector<float> in(8192);
     for (std::size_t n = 0; n < in.size(); ++n) {
@@ -785,6 +791,88 @@ TEST(BVReverbEngine, EachTapGivesTheImpulseBackOnceAtItsSignTimesTheTapGain) {
             }
             EXPECT_NEAR(sum, line % 2 == 0 ? 0.707 : -0.707, 5e-5) << tapMode << " tap " << k;
         }
+    }
+}
+
+// The tank rebuilt from its own parts, sample by sample: the fourth line read at its length and
+// added at decay to the input, four stages each followed by its damping (the one-pole low-pass, or
+// the high-cut then low-cut shelf pair) and its line, each line's output scaled by the decay with
+// the input added again, then the alternately signed taps at 0.707 through the low and high output
+// shelves. The decay and the damping pole are set away from 0, so that every junction and damping
+// step is heard in what circulates.
+TEST(BVReverbEngine, TheTankIsItsStagesDampingAndDecayJunctionsSampleBySample) {
+    for (int dampingMode : {0, 1}) {
+        BVReverbVoicing voicing = plainVoicing();
+        voicing.dampingMode = dampingMode;
+        voicing.decay = 0.6f;
+        voicing.highShelfGainDb = -3.0f;
+        voicing.lowShelfGainDb = 2.0f;
+        BVReverbEngine engine(kRate, kBlock, voicing);
+        ASSERT_EQ(engine.getDryTarget(), 0.0f);
+
+        const float maxDelay = voicing.maxDelayMs / 1000.0f * kRate;
+        const auto size = static_cast<std::size_t>(maxDelay);
+        const float g = voicing.diffusion;
+        FractionalDelay preDelay(size, FractionalDelay::kLinear);
+        std::vector<FractionalDelay> lines;
+        std::vector<ModulatedDelayVoice> stages;
+        std::vector<OnePoleLpf> lowpass;
+        std::vector<ReverbShelf> highCut, lowCut;
+        for (int i = 0; i < 4; ++i) {
+            lines.emplace_back(size, FractionalDelay::kLinear);
+            stages.emplace_back(kRate, kBlock, g, ModulatedDelayVoice::InnerSection{-g, maxDelay, maxDelay, false, false},
+                                maxDelay, maxDelay, false, false);
+            stages.back().setDelay(engine.getOuterDelay(i));
+            stages.back().setInnerDelay(engine.getInnerDelay(i));
+            lowpass.emplace_back(1000.0f, kRate);
+            lowpass.back().setPole(voicing.dampingCoefficient);
+            highCut.emplace_back(0.0f, -6.0f, 8000.0f, kRate);
+            lowCut.emplace_back(-4.0f, 0.0f, 80.0f, kRate);
+        }
+        std::array<BqLowShelf, 2> lowShelf{BqLowShelf(2.0f, voicing.lowShelfFreqHz, 4.0f, kRate),
+                                           BqLowShelf(2.0f, voicing.lowShelfFreqHz, 4.0f, kRate)};
+        std::array<BqHighShelf, 2> highShelf{BqHighShelf(-3.0f, voicing.highShelfFreqHz, 4.0f, kRate),
+                                             BqHighShelf(-3.0f, voicing.highShelfFreqHz, 4.0f, kRate)};
+
+        const int length = static_cast<int>(0.5f * kRate);
+        std::uint32_t seed = 12345u;
+        double worst = 0.0;
+        double heard = 0.0;
+        for (int n = 0; n < length; ++n) {
+            seed = seed * 1664525u + 1013904223u;
+            const float in = n < length / 4 ? static_cast<float>(seed >> 8) / 16777216.0f - 0.5f : 0.0f;
+            float out[2];
+            engine.processStereo(in, in, out);
+
+            const float fb = lines[3].read(engine.getLineLength(3));
+            const float x = preDelay.process(in, 0.0f);
+            float s = x + 0.6f * fb;
+            for (std::size_t i = 0; i < 4; ++i) {
+                float v = stages[i].process(s);
+                v = dampingMode == 1 ? lowCut[i].processSample(highCut[i].processSample(v)) : lowpass[i].process(v);
+                if (i < 3) {
+                    s = 0.6f * lines[i].process(v, engine.getLineLength(static_cast<int>(i))) + x;
+                } else {
+                    lines[3].write(v);
+                }
+            }
+            // Taps 0..3 and 8..11 are the left side's, 4..7 and 12..15 the right's; each group of
+            // four sums lines 1 - 2 + 3 - 4 before it joins its side.
+            float side[2] = {0.0f, 0.0f};
+            for (int group = 0; group < 4; ++group) {
+                const auto tap = [&](int line) {
+                    return lines[static_cast<std::size_t>(line)].read(engine.getTapPosition(4 * group + line));
+                };
+                side[group % 2] += tap(0) - tap(1) + tap(2) - tap(3);
+            }
+            for (std::size_t c = 0; c < 2; ++c) {
+                const float y = highShelf[c].processSampleNewestFirst(lowShelf[c].processSampleNewestFirst(0.707f * side[c]));
+                worst = std::max(worst, static_cast<double>(std::fabs(out[c] - y)));
+                heard = std::max(heard, static_cast<double>(std::fabs(y)));
+            }
+        }
+        EXPECT_GT(heard, 0.1) << dampingMode;
+        EXPECT_LT(worst, 1e-6) << dampingMode;
     }
 }
 
