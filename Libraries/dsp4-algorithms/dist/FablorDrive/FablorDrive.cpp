@@ -1,7 +1,6 @@
 #include "dist/FablorDrive/FablorDrive.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -35,20 +34,6 @@ template <typename Step> void inGroupsOf16(int n, Step step) {
     }
 }
 
-std::array<float, 7> curveBreakpoints() {
-    std::array<float, 7> b{};
-    std::copy(tables::kFablorDriveCurveBreakpoints, tables::kFablorDriveCurveBreakpoints + 7, b.begin());
-    return b;
-}
-
-std::array<PiecewiseCubicShaper<float>::Row, 8> curveRows() {
-    std::array<PiecewiseCubicShaper<float>::Row, 8> rows{};
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::copy(tables::kFablorDriveCurveRows[r], tables::kFablorDriveCurveRows[r] + 4, rows[r].begin());
-    }
-    return rows;
-}
-
 } // namespace
 
 FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
@@ -61,9 +46,9 @@ FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
       outputTaper("t30"), postLowPass(5000.0f, sampleRate), split(1000.0f, sampleRate, 0.0f),
       lowShelf(-42.0f, 28.0f, 0.24f, sampleRate), driveLowPass(10200.0f, sampleRate, std::max(blockSize, 0)),
       driveHighPass(14.0f, sampleRate, std::max(blockSize, 0)),
-      antiImaging(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
-      shaper(0.0f, 631.0f, curveBreakpoints(), curveRows(), 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
-      antiAliasing(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
+      curveStage(CurveStageSettings{},
+                 PiecewiseCubic(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f, 631.0f),
+                 kOversampling, std::max(blockSize, 0)),
       voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
       mixLowPass(728.0f, sampleRate), treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate) {}
 
@@ -133,7 +118,7 @@ void FablorDrive::process(const float* in, float* out) {
     float* end = os + n * kOversampling;
     const auto count = static_cast<std::size_t>(end - os);
     upsample5x(dr, dr + n, os);
-    processSosCascade3(antiImaging, os, end, os);
+    processSosCascade3(upFilter, os, end, os);
     // Each sample's sign kept in its bit and the sample replaced by its magnitude; the curve over
     // the magnitudes; the sign put back where the bit is clear.
     std::fill(signBits.begin(), signBits.end(), 0u);
@@ -143,13 +128,13 @@ void FablorDrive::process(const float* in, float* out) {
         }
         os[i] = std::fabs(os[i]);
     }
-    shaper.processCopy(os, end, os);
+    curveStage.processWithEnds(os, end, os);
     for (std::size_t i = 0; i < count; ++i) {
         if ((signBits[i / 32] & (1u << (i % 32))) == 0u) {
             os[i] = -os[i];
         }
     }
-    processSosCascade3(antiAliasing, os, end, os);
+    processSosCascade3(downFilter, os, end, os);
     downsample5x(os, end, dr);
 
     inGroupsOf16(n, [dr, gain = postGain](int i) { dr[i] = dr[i] * gain; });
@@ -175,8 +160,8 @@ void FablorDrive::reset() {
     driveLowPass.reset();
     driveHighPass.reset();
     split.reset();
-    antiImaging.reset();
-    antiAliasing.reset();
+    upFilter.reset();
+    downFilter.reset();
     postLowPass.reset();
     mixLowPass.reset();
     treble.reset();

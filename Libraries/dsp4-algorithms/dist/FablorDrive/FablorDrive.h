@@ -10,7 +10,8 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
-#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -43,7 +44,7 @@ public:
     void reset();
 
     // The saturation curve of the driven path's magnitude, for its tests.
-    float curve(float magnitude) const { return shaper.calc(magnitude); }
+    float curve(float magnitude) { return curveStage.curve().calc(magnitude); }
 
 private:
     float sampleRate;
@@ -73,15 +74,10 @@ private:
     BqLowShelf lowShelf;
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
-    // Both filled with the 5x sixth-order oversampling filter's gain and sections (UpSampleFilter56's
-    // filter), held as the processSosCascade3 records the block runs; the curve stage is the
-    // PiecewiseCubicShaper whose scratch buffer is the stage's work buffer. These are the kernels
-    // and the record layout the unit's block process runs, kept rather than the filter class and a
-    // separate stage record; the filtering and the curve are the same.
-    SosCascade3Record antiImaging;
-    // Its scratch buffer is one oversampled block.
-    PiecewiseCubicShaper<float> shaper;
-    SosCascade3Record antiAliasing;
+    UpDownSampler::UpSampleFilter56 upFilter;
+    // Only its block curve evaluation runs; its work buffer is one oversampled block.
+    CurveStage<PiecewiseCubic> curveStage;
+    UpDownSampler::UpSampleFilter56 downFilter;
     OneDli voicing;
     FixedDelayLine cleanDelay;
     OnePoleLpf mixLowPass;
