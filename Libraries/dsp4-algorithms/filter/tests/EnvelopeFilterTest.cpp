@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -638,6 +640,34 @@ TEST(EcFilter, KnobsMapToThresholdDampingAndLevel) {
             const float x = 0.3f * std::sin(0.01f * static_cast<float>(i));
             ASSERT_EQ(dry.processSample(x), x) << i;
         }
+    }
+}
+
+// Threshold, damping and level, each moved from the built filter's knobs after a warm-up on a
+// sine that opens the sweep: with the flag the new value is heard at once, without it the knob is
+// still on its way through its smoother, and the glide arrives.
+TEST(EcFilter, ItsKnobsJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (EcFilter::*set)(float, bool);
+        float to;
+    };
+    static constexpr Row rows[] = {{"threshold", &EcFilter::setThreshold, 1.0f},
+                                   {"damping", &EcFilter::setDampingCoef, 1.0f},
+                                   {"level", &EcFilter::setLevel, 0.3f}};
+    const auto make = [] { return std::make_unique<EcFilter>(makeEcFilter(2, 0.6f)); };
+    const auto run = [](EcFilter& filter, int b) {
+        std::vector<float> out(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const float n = static_cast<float>(b * kBlock + i);
+            out[static_cast<std::size_t>(i)] = filter.processSample(0.005f * std::sin(2.0f * kPi * 650.0f * n / kRate));
+        }
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, make, [&row](EcFilter& filter, bool immediate) { (filter.*row.set)(row.to, immediate); }, run,
+            40, 200, 1e-4);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "FilterTestSignals.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/LfoSine.h"
@@ -561,3 +563,40 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
 }
 
 } // namespace
+
+// Each flagged knob, moved from the unit's 0.5 after a warm-up: with the flag the new value is heard
+// in the next block, without it the knob is still on its way there, and the glide arrives.
+TEST(LoFi, EachFlaggedKnobJumpsWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (LoFi::*set)(float, bool);
+        float to;
+        int lookBlocks;
+        double arrived; // negative: the wobble's glide leaves the line's read point behind for good
+    };
+    // The drive is heard only once the line's delay has come round, and its glide leaves a
+    // trace in the slow filters after it that is still fading 300 blocks on.
+    static constexpr Row rows[] = {{"mix", &LoFi::setMix, 1.0f, 1, 1e-4},
+                                   {"wobble depth", &LoFi::setWobbleDepth, 1.0f, 1, -1.0},
+                                   {"dropout depth", &LoFi::setDropoutDepth, 1.0f, 1, 1e-4},
+                                   {"noise level", &LoFi::setNoiseLevel, 1.0f, 1, 1e-4},
+                                   {"drive", &LoFi::setDrive, 1.0f, 40, 1e-2},
+                                   {"profile", &LoFi::setProfile, 1.0f, 1, 1e-4}};
+    const auto make = [] {
+        auto lofi = std::make_unique<LoFi>(kBlock, kRate);
+        initialise(*lofi);
+        return lofi;
+    };
+    const auto run = [](LoFi& lofi, int b) {
+        const std::vector<float> inL = noise(kBlock, 300u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 700u + static_cast<unsigned>(b));
+        std::vector<float> out(2 * kBlock);
+        lofi.process(inL.data(), inR.data(), out.data(), out.data() + kBlock);
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, make, [&row](LoFi& lofi, bool immediate) { (lofi.*row.set)(row.to, immediate); }, run, 20,
+            300, row.arrived, row.lookBlocks);
+    }
+}

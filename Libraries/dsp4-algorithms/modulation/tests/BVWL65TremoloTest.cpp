@@ -4,9 +4,12 @@
 #include <limits>
 #include <type_traits>
 #include <utility>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "InitFlagChecks.h"
 
 #include "AllocationCounter.h"
 
@@ -459,3 +462,27 @@ TEST(BVWL65Tremolo, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
 }
 
 } // namespace
+
+// Intensity and speed, each moved from the built knob 0.3 after a warm-up: with the flag the new
+// value is heard in the next block, without it the knob is still on its way, and the intensity's
+// glide arrives (the speed's leaves the oscillator's phase behind).
+TEST(BVWL65Tremolo, ItsKnobsJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (BVWL65Tremolo::*set)(float, bool);
+        double arrived;
+    };
+    static constexpr Row rows[] = {{"intensity", &BVWL65Tremolo::setIntensity, 1e-5},
+                                   {"speed", &BVWL65Tremolo::setSpeed, -1.0}};
+    const auto make = [] { return std::make_unique<BVWL65Tremolo>(kBlock, kRate); };
+    const auto run = [](BVWL65Tremolo& tremolo, int) {
+        std::vector<float> in(kBlock, 0.5f), out(2 * kBlock);
+        tremolo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, make, [&row](BVWL65Tremolo& t, bool immediate) { (t.*row.set)(0.9f, immediate); }, run, 10,
+            200, row.arrived);
+    }
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "InitFlagChecks.h"
+
 #include "SetterForms.h"
 #include "AllocationCounter.h"
 
@@ -530,3 +532,39 @@ TEST(ElectricMistress, SilenceStaysSilentAndFuzzedSettersStayBoundedWithoutAlloc
 }
 
 } // namespace
+
+// Rate, depth and feedback, each moved after a warm-up on a tone: with the flag the new value is
+// heard in the next 64 samples, without it the knob is still on its way, and the glide arrives (the
+// rate's leaves the sweep's phase behind, the depth's a trace in the line that the feedback keeps).
+TEST(ElectricMistress, ItsKnobsJumpWithTheFlagAndGlideWithout) {
+    static constexpr int kChunk = 64;
+    struct Row {
+        const char* name;
+        void (ElectricMistress::*set)(float, bool);
+        float to;
+        double arrived;
+    };
+    static constexpr Row rows[] = {{"rate", &ElectricMistress::setRate, 2.0f, -1.0},
+                                   {"depth", &ElectricMistress::setDepth, 0.9f, 1e-2},
+                                   {"feedback", &ElectricMistress::setFeedback, 0.9f, 1e-3}};
+    const auto make = [] {
+        auto flanger = std::make_unique<ElectricMistress>(kChunk, kRate);
+        flanger->setRate(0.5f, true);
+        flanger->setDepth(0.3f, true);
+        flanger->setFeedback(0.3f, true);
+        return flanger;
+    };
+    const auto run = [](ElectricMistress& flanger, int b) {
+        std::vector<float> out(kChunk);
+        for (int i = 0; i < kChunk; ++i) {
+            out[static_cast<std::size_t>(i)] =
+                flanger.process(0.3f * std::sin(0.05f * static_cast<float>(b * kChunk + i)));
+        }
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, make, [&row](ElectricMistress& f, bool immediate) { (f.*row.set)(row.to, immediate); }, run, 20,
+            400, row.arrived, 4);
+    }
+}

@@ -3,9 +3,12 @@
 #include <limits>
 #include <tuple>
 #include <type_traits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "InitFlagChecks.h"
 
 #include "SetterForms.h"
 #include "AllocationCounter.h"
@@ -486,3 +489,42 @@ TEST(KdzFlanger, AToneComesThroughAndFuzzedSettersStayBoundedWithoutAllocating) 
 }
 
 } // namespace
+
+// Each flagged knob, moved after a warm-up on a tone: with the flag the new value is heard in the
+// next block, without it the knob is still on its way, and the glide arrives (the rate's leaves
+// the sweep's phase behind).
+TEST(KdzFlanger, ItsKnobsJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (KdzFlanger::*set)(float, bool);
+        float to;
+        double arrived;
+        int lookBlocks; // the regen is heard once the line has come round
+    };
+    // The width's glide moves the sweep, so its arrival is held a little wider.
+    static constexpr Row rows[] = {{"manual", &KdzFlanger::setManual, 0.9f, 1e-4, 1},
+                                   {"width", &KdzFlanger::setWidth, 0.9f, 1e-3, 1},
+                                   {"rate", &KdzFlanger::setRate, 3.0f, -1.0, 1},
+                                   {"regen", &KdzFlanger::setRegen, 0.9f, 1e-4, 4}};
+    const auto make = [] {
+        auto flanger = std::make_unique<KdzFlanger>(kBlock, kRate, 1.0f);
+        flanger->setManual(0.3f, true);
+        flanger->setWidth(0.3f, true);
+        flanger->setRate(0.5f, true);
+        flanger->setRegen(0.3f, true);
+        return flanger;
+    };
+    const auto run = [](KdzFlanger& flanger, int b) {
+        std::vector<float> in(kBlock), out(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+        }
+        flanger.process(in.data(), in.data() + kBlock, out.data());
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, make, [&row](KdzFlanger& f, bool immediate) { (f.*row.set)(row.to, immediate); }, run, 20,
+            400, row.arrived, row.lookBlocks);
+    }
+}

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "InitFlagChecks.h"
 
 #include "AllocationCounter.h"
 
@@ -604,4 +607,39 @@ TEST(PhaserPH3, TheFeedbackReadsTheRateOfTheLastBlock) {
     phaser.process(block.data());
     phaser.setResonance(1.0f, true);
     EXPECT_NEAR(phaser.getFeedback(), 0.425f, 1e-6f);
+}
+
+// Rate, depth and resonance, each moved after a warm-up on a tone: with the flag the new value is
+// heard in the next block, without it the knob is still on its way, and the glide arrives (the
+// rate's leaves the sweep's phase behind).
+TEST(PhaserPH3, ItsKnobsJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (PhaserPH3::*set)(float, bool);
+        float to;
+        double arrived;
+    };
+    static constexpr Row rows[] = {{"rate", &PhaserPH3::setRate, 6.0f, -1.0},
+                                   {"depth", &PhaserPH3::setDepth, 0.9f, 1e-4},
+                                   {"resonance", &PhaserPH3::setResonance, 0.9f, 1e-4}};
+    const auto make = [] {
+        auto phaser = std::make_unique<PhaserPH3>(kBlock, kRate);
+        phaser->setRate(1.0f, true);
+        phaser->setDepth(0.3f, true);
+        phaser->setResonance(0.3f, true);
+        return phaser;
+    };
+    const auto run = [](PhaserPH3& phaser, int b) {
+        std::vector<float> block(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+        }
+        phaser.process(block.data());
+        return block;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, make, [&row](PhaserPH3& p, bool immediate) { (p.*row.set)(row.to, immediate); }, run, 600,
+            400, row.arrived);
+    }
 }

@@ -4,9 +4,12 @@
 #include <limits>
 #include <type_traits>
 #include <utility>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "InitFlagChecks.h"
 
 #include "AllocationCounter.h"
 
@@ -895,3 +898,43 @@ TEST(PhaserVelmar, ResetPlaysAsAFreshPhaser) {
 }
 
 } // namespace
+
+// The Velmar phaser's flagged knobs, each moved after a warm-up on a tone: with the flag the new
+// value is heard in the next block, without it the knob is still on its way, and the glide arrives
+// (the rate's leaves the sweep's phase behind).
+TEST(PhaserVelmar, ItsKnobsJumpWithTheFlagAndGlideWithout) {
+    static constexpr int kChunk = 64;
+    const auto make = [] {
+        auto phaser = std::make_unique<PhaserVelmar>(kChunk, 44100.0f);
+        phaser->setRate(1.0f, true);
+        phaser->setDepth(0.3f, true);
+        phaser->setFeedbackLvl(0.3f, true);
+        phaser->setDutyCycle(0.5f, true);
+        phaser->setModShape(0, true);
+        phaser->setWetLvl(0.5f, true);
+        return phaser;
+    };
+    const auto run = [](PhaserVelmar& phaser, int b) {
+        std::vector<float> in(kChunk), out(kChunk);
+        for (int i = 0; i < kChunk; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * kChunk + i));
+        }
+        phaser.process(in.data(), out.data());
+        return out;
+    };
+    struct Row {
+        const char* name;
+        void (*set)(PhaserVelmar&, bool);
+        double arrived;
+    };
+    static constexpr Row rows[] = {
+        {"rate", [](PhaserVelmar& p, bool immediate) { p.setRate(4.0f, immediate); }, -1.0},
+        {"depth", [](PhaserVelmar& p, bool immediate) { p.setDepth(0.9f, immediate); }, 1e-3},
+        {"feedback", [](PhaserVelmar& p, bool immediate) { p.setFeedbackLvl(0.9f, immediate); }, 1e-3},
+        {"duty cycle", [](PhaserVelmar& p, bool immediate) { p.setDutyCycle(0.8f, immediate); }, 1e-3},
+        {"shape", [](PhaserVelmar& p, bool immediate) { p.setModShape(1, immediate); }, 1e-3},
+        {"wet level", [](PhaserVelmar& p, bool immediate) { p.setWetLvl(1.0f, immediate); }, 1e-3}};
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, run, 20, 400, row.arrived);
+    }
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "InitFlagChecks.h"
+
 #include "AllocationCounter.h"
 
 #include "dsp4-math/SmoothedValue.h"
@@ -1284,3 +1286,63 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
 }
 
 } // namespace
+
+// The sine and bias tremolos' flagged knobs, each moved after a warm-up: with the flag the new
+// value is heard in the next block, without it the knob is still on its way, and the glide arrives
+// (a rate's glide leaves the oscillator's phase behind, so its rows skip the arrival).
+TEST(Tremolo, TheSineAndBiasKnobsJumpWithTheFlagAndGlideWithout) {
+    static constexpr int kBlock = 64;
+    const auto run = [](auto& tremolo, int b) {
+        std::vector<float> in(kBlock), out(2 * kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.021f * static_cast<float>(b * kBlock + i));
+        }
+        tremolo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        return out;
+    };
+    const auto makeSine = [] {
+        auto sine = std::make_unique<TremoloSine>(kBlock, kRate);
+        sine->setRate(4.0f, true);
+        sine->setDutyCycle(0.5f, true);
+        sine->setLfoClip(0.3f, true);
+        sine->setShape(0.3f, true);
+        sine->setWetLvl(0.5f, true);
+        return sine;
+    };
+    struct SineRow {
+        const char* name;
+        void (TremoloSine::*set)(float, bool);
+        float to;
+        double arrived;
+    };
+    static constexpr SineRow sineRows[] = {{"sine rate", &TremoloSine::setRate, 9.0f, -1.0},
+                                           {"sine duty cycle", &TremoloSine::setDutyCycle, 0.8f, 1e-5},
+                                           {"sine clip", &TremoloSine::setLfoClip, 0.9f, 1e-5},
+                                           {"sine wet level", &TremoloSine::setWetLvl, 1.0f, 1e-5}};
+    for (const SineRow& row : sineRows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, makeSine, [&row](TremoloSine& t, bool immediate) { (t.*row.set)(row.to, immediate); }, run, 20,
+            200, row.arrived);
+    }
+    const auto makeBias = [] {
+        auto bias = std::make_unique<TremoloBias>(kBlock, kRate);
+        bias->setRate(4.0f, true);
+        bias->setIntensity(0.5f, true);
+        bias->setLevel(0.5f, true);
+        return bias;
+    };
+    struct BiasRow {
+        const char* name;
+        void (TremoloBias::*set)(float, bool);
+        float to;
+        double arrived;
+    };
+    static constexpr BiasRow biasRows[] = {{"bias rate", &TremoloBias::setRate, 9.0f, -1.0},
+                                           {"bias intensity", &TremoloBias::setIntensity, 0.9f, 1e-5},
+                                           {"bias level", &TremoloBias::setLevel, 0.9f, 1e-5}};
+    for (const BiasRow& row : biasRows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, makeBias, [&row](TremoloBias& t, bool immediate) { (t.*row.set)(row.to, immediate); }, run, 20,
+            200, row.arrived);
+    }
+}

@@ -6,9 +6,12 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "InitFlagChecks.h"
 
 #include "AllocationCounter.h"
 #include "StatedThrow.h"
@@ -444,3 +447,36 @@ TEST(VibratoVB2, AtAnotherRateTheOutputFilterRefusesToBeBuilt) {
 }
 
 } // namespace
+
+// Rate and depth, each moved after a warm-up on a tone: with the flag the new value is heard in the
+// next block, without it the knob is still on its way, and the depth's glide arrives (the rate's
+// leaves the sweep's phase behind).
+TEST(VibratoVB2, ItsRateAndDepthJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (VibratoVB2::*set)(float, bool);
+        float to;
+        double arrived;
+    };
+    static constexpr Row rows[] = {{"rate", &VibratoVB2::setRate, 8.0f, -1.0},
+                                   {"depth", &VibratoVB2::setDepth, 0.9f, 1e-3}};
+    const auto make = [] {
+        auto vibrato = std::make_unique<VibratoVB2>(kBlock, kRate);
+        vibrato->setRate(2.0f, true);
+        vibrato->setDepth(0.3f, true);
+        return vibrato;
+    };
+    const auto run = [](VibratoVB2& vibrato, int b) {
+        std::vector<float> in(kBlock), out(2 * kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+        }
+        vibrato.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, make, [&row](VibratoVB2& v, bool immediate) { (v.*row.set)(row.to, immediate); }, run, 20,
+            400, row.arrived);
+    }
+}
