@@ -11,6 +11,8 @@
 
 #include "amp/AcousticSim/AcousticSim.h"
 #include "amp/AcousticSimKV/AcousticSimKV.h"
+#include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/SharedToneStack.h"
 
 namespace {
 
@@ -172,6 +174,75 @@ TEST(AcousticSim, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
            {2000.0, -1.80, 0.00, 7.29},
            {5000.0, -5.18, 0.00, 9.97}}}},
         [](AcousticSim& amp) { initialise(amp); }, amptest::Stereo{}, kBlock, kRate, 0.001);
+}
+
+// The block is its steps: the inputs' mean; the gain's and the fade's block steps; per sample the
+// compressor on the scaled input times the fade's sample step times the gain; a pending body model
+// taken at the block start once the fade is below 1e-5; the bank; the tone per sample times the output
+// gain; the clipper; one block to both outputs. Rebuilt from stages built and set as the amp builds
+// and sets them, bit for bit, the inputs apart, the knobs gliding and a faded switch to bank 3.
+TEST(AcousticSim, TheBlockIsItsStepsBitForBit) {
+    AcousticSim amp(kBlock, kRate, 1.0f);
+    AcousticSimPreFilter bank(kBlock, kRate);
+    ThreeDli tone = buildSharedToneStack(kBlock, kRate);
+    SmoothedValue gain(30.0f, TimeConstantSec{0.1f}, kRate / static_cast<float>(kBlock));
+    SmoothedValue fade(1.0f, 20.0f, kRate);
+    Compressor compressor(kBlock, kRate);
+    compressor.setMakeupGainDb(6.0f, 0);
+    compressor.setRatio(14.0f);
+    compressor.setThresholdDB(-30.0f, 0);
+    compressor.setAttackTime(0.0048f);
+    compressor.setReleaseTime(0.0398f);
+    BlockClipper clipper(kBlock, 5.0f);
+    initialise(amp);
+    gain.setTarget(10.0f, true);
+    for (int control = 1; control <= 3; ++control) {
+        ampblocks::setTone(tone, control, 0.5f, true);
+    }
+    bool pending = false;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), y(kBlock);
+    for (int b = 0; b < 240; ++b) {
+        if (b == 4) {
+            amp.setGain(0.9f, false);
+            amp.setBass(0.1f, false);
+            amp.setMid(0.8f, false);
+            amp.setTreb(0.7f, false);
+            amp.setPreFiltType(3, false);
+            gain.setTarget(18.0f, false);
+            ampblocks::setTone(tone, 1, 0.1f, false);
+            ampblocks::setTone(tone, 2, 0.8f, false);
+            ampblocks::setTone(tone, 3, 0.7f, false);
+            pending = true;
+            fade.setTarget(0.0f);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            inL[k] = 0.8f * std::sin(0.037f * static_cast<float>(b * kBlock + i));
+            inR[k] = 0.3f * std::sin(0.0113f * static_cast<float>(b * kBlock + i) + 1.0f);
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float g = gain.process();
+        const float f0 = fade.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float mono = 0.5f * inL[k] + 0.5f * inR[k];
+            y[k] = compressor.process((1.0f / 4.2426f) * mono) * fade.process() * g;
+        }
+        if (pending && f0 < 0.00001f) {
+            bank.select(3);
+            pending = false;
+            fade.setTarget(1.0f);
+        }
+        bank.process(y.data());
+        for (float& v : y) {
+            v = tone.processSmoothed(v) * 1.7298163f;
+        }
+        clipper.processBlock(y.data());
+        ASSERT_EQ(outL, y) << "block " << b;
+        ASSERT_EQ(outR, y) << "block " << b;
+    }
+    EXPECT_EQ(amp.selectedBank(), 3);
+    EXPECT_EQ(bank.selected(), 3);
 }
 
 } // namespace

@@ -33,6 +33,57 @@ void initialise(BV59Dorrick& amp) {
     }
 }
 
+// The block is its steps: the inputs' mean; the preamp; the preamp trim; the power amp; the sag per
+// sample; the output equaliser; x0.01740558 to both outputs. Rebuilt from stages built and set as the
+// amp builds and sets them, bit for bit, the inputs apart and every knob gliding.
+TEST(BV59Dorrick, TheBlockIsItsStepsBitForBit) {
+    BV59Dorrick amp(kBlock, kRate);
+    BV59DorrickPreamp preamp(kBlock, kRate);
+    BV59DorrickPowerAmp power(kBlock, kRate);
+    BV59DorrickOutputEq eq(kBlock, kRate);
+    PowerSupply2 supply(0.03f, 0.04f, 11.8f, 2.3f, kRate, 1.0f);
+    std::vector<float> outL(kBlock), outR(kBlock), m(kBlock), w(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 4) {
+            amp.setBass(0.2f, true);
+            amp.setMiddle(0.8f, true);
+            amp.setTreble(0.3f, true);
+            amp.setBrightVolume(0.9f, true);
+            amp.setNormalVolume(0.6f, true);
+            amp.setPresence(0.7f, true);
+            preamp.setBass(0.2f, false);
+            preamp.setMiddle(0.8f, false);
+            preamp.setTreble(0.3f, false);
+            preamp.setBrightVolume(0.9f, false);
+            preamp.setNormalVolume(0.6f, false);
+            power.setPresence(0.7f, false);
+        }
+        std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 600);
+        for (float& v : inR) {
+            v *= 0.3f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            m[k] = 0.5f * inL[k] + 0.5f * inR[k];
+        }
+        preamp.process(m.data(), w.data());
+        for (float& v : w) {
+            v *= 0.25703958f;
+        }
+        power.process(w.data(), w.data());
+        for (float& v : w) {
+            v = supply.process(v);
+        }
+        eq.process(w.data(), w.data());
+        for (float& v : w) {
+            v *= 0.01740558f;
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
 TEST(BV59DorrickNetworks, KnobRangeAndTapers) {
     const KnobRange range(0.13636364f, 0.8636364f);
     struct Case {

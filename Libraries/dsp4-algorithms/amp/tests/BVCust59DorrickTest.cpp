@@ -137,6 +137,51 @@ TEST(BVCust59Dorrick, IsThePreampDrivenIntoThePlexiPowerAmpAndTheVoicingWithoutI
     EXPECT_GT(energy, 1e-3) << "the comparison ran on sound, not on silence";
 }
 
+// The same steps bit for bit, the inputs apart and every knob moving from block 4.
+TEST(BVCust59Dorrick, TheBlockIsItsStepsBitForBit) {
+    BVCust59Dorrick amp(kBlock, kRate);
+    BV59DorrickPreamp preamp(kBlock, kRate);
+    MarshallPlexiPowerAmp power(kBlock, kRate);
+    BVCust59DorrickOutputEq eq(kBlock, kRate);
+    std::vector<float> outL(kBlock), outR(kBlock), y(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 4) {
+            amp.setBass(0.2f, true);
+            amp.setMiddle(0.8f, true);
+            amp.setTreble(0.3f, true);
+            amp.setBrightVolume(0.9f, true);
+            amp.setNormalVolume(0.6f, true);
+            amp.setPresence(0.7f, true);
+            preamp.setBass(0.2f, false);
+            preamp.setMiddle(0.8f, false);
+            preamp.setTreble(0.3f, false);
+            preamp.setBrightVolume(0.9f, false);
+            preamp.setNormalVolume(0.6f, false);
+            power.setPresence(0.7f, false);
+        }
+        std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 800), m(kBlock);
+        for (float& v : inR) {
+            v *= 0.3f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            m[k] = 0.5f * inL[k] + 0.5f * inR[k];
+        }
+        preamp.process(m.data(), y.data());
+        for (float& v : y) {
+            v *= BVCust59Dorrick::kDrive;
+        }
+        power.process(y.data(), y.data(), kBlock);
+        eq.process(y.data(), y.data(), kBlock);
+        for (float& v : y) {
+            v *= BVCust59Dorrick::kOutputGain;
+        }
+        ASSERT_EQ(outL, y) << "block " << b;
+        ASSERT_EQ(outR, y) << "block " << b;
+    }
+}
+
 TEST(BVCust59Dorrick, SilentUntilTheVolumesRiseAndEveryControlMovesTheSound) {
     CustAmp fresh(kBlock, kRate, 1.0f);
     // Both channel volumes start at 0: only the pots' end leakage, over 100 dB down, passes.

@@ -87,6 +87,63 @@ const ReferenceRow kReference[] = {
     {{"volume 0.9", 0.5f, 0.5f, 0.5f, 0.9f, false, false}, {-14.1, -16.4, -22.2, -17.1, -11.5, -9.9}},
 };
 
+// The block is its steps: the inputs' mean, times the level and 10^-0.04, the preamp, 10^-1.35, the
+// power amp, x19.27, inverted to both outputs. Rebuilt from stages built and set as the amp builds
+// and sets them, bit for bit, the inputs apart, the knobs gliding and both switches fading in.
+TEST(BVDorrickTV, TheBlockIsItsStepsBitForBit) {
+    const float level = 1.5f;
+    BVDorrickTV amp(kBlock, kRate, level);
+    BVDorrickTVPreamp preamp(kBlock, kRate);
+    DrovinV2PowerAmp power(kBlock, kRate);
+    power.setMasterVolume(0.9111111f, true);
+    preamp.setGain(0.5f, true);
+    preamp.setBass(0.5f, true);
+    preamp.setMid(0.5f, true);
+    preamp.setTreble(0.5f, true);
+    power.setMasterVolume(0.5f, true);
+    preamp.setDeep(false, true);
+    preamp.setBright(false, true);
+    std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 5) {
+            amp.setGain(0.9f, false);
+            amp.setBass(0.2f, false);
+            amp.setMid(0.8f, false);
+            amp.setTreb(0.3f, false);
+            amp.setMasterVolume(0.8f, false);
+            amp.setBright(true, false);
+            amp.setDeep(true, false);
+            preamp.setGain(0.9f, false);
+            preamp.setBass(0.2f, false);
+            preamp.setMid(0.8f, false);
+            preamp.setTreble(0.3f, false);
+            power.setMasterVolume(0.8f, false);
+            preamp.setBright(true, false);
+            preamp.setDeep(true, false);
+        }
+        std::vector<float> inL = noiseBlock(b), inR = noiseBlock(b + 700);
+        for (float& v : inR) {
+            v *= 0.3f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float inputGain = level / 6.7741f * 0.91201084f;
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            w[k] = (inL[k] + inR[k]) * 0.5f * inputGain;
+        }
+        preamp.process(w.data());
+        for (float& v : w) {
+            v *= 0.044668359f;
+        }
+        power.process(w.data());
+        for (float& v : w) {
+            v = -(v * 19.27f);
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
 TEST(BVDorrickTV, ToneNetworkMeetsTheReferenceRows) {
     for (const ReferenceRow& row : kReference) {
         for (int i = 0; i < 6; ++i) {

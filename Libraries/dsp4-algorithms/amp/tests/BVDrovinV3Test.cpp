@@ -22,6 +22,79 @@ float dbOfRootGain(float a) {
     return 40.0f * std::log10(a);
 }
 
+// The block is its steps: the inputs' mean, times 2 x level / 6.7741, the preamp, the four-band EQ,
+// the second tone network, the master stage, x8.153846, inverted to both outputs. Rebuilt from stages
+// built and set as the amp builds and sets them (the band values through the amp's own mapping), bit
+// for bit, the inputs apart, every knob gliding and the four switches fading in.
+TEST(BVDrovinV3, TheBlockIsItsStepsBitForBit) {
+    const float level = 1.5f;
+    BVDrovinV3 amp(kBlock, kRate, level);
+    BVDrovinV3Preamp preamp(kBlock, kRate);
+    DrovinV3FourBandEq eq(kBlock, kRate, 72.5f, 1.0f);
+    BVDrovinV3EqVoicing voicing(kBlock, kRate);
+    DrovinV3MasterStage master(kBlock, kRate, -15.0f);
+    const auto setBands = [&](const float (&knobs)[4], bool immediate) {
+        for (int band = 0; band < 4; ++band) {
+            eq.setBand(band, amp.mappedValue(band, knobs[band]), immediate);
+            voicing.setBand(band, amp.mappedValue(band, knobs[band]), immediate);
+        }
+    };
+    master.setMaster(0.5f, true);
+    preamp.setGain(0.5f, true);
+    setBands({0.5f, 0.5f, 0.5f, 0.5f}, true);
+    preamp.setBright(false, true);
+    preamp.setVintage(false, true);
+    preamp.setOverdrive(false, true);
+    preamp.setDrive(0.5f, true);
+    preamp.setLevel(0.5f, true);
+    preamp.setContour(false, true);
+    std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 5) {
+            amp.setGain(0.9f, false);
+            amp.setBass(0.2f, false);
+            amp.setMidLo(0.8f, false);
+            amp.setMidHi(0.3f, false);
+            amp.setTreb(0.7f, false);
+            amp.setMasterVolume(0.8f, false);
+            amp.setBright(true, false);
+            amp.setContour(true, false);
+            amp.setVintage(true, false);
+            amp.setOverdrive(true, false);
+            amp.setDrive(0.9f, false);
+            amp.setLevel(0.4f, false);
+            preamp.setGain(0.9f, false);
+            setBands({0.2f, 0.8f, 0.3f, 0.7f}, false);
+            master.setMaster(0.8f, false);
+            preamp.setBright(true, false);
+            preamp.setContour(true, false);
+            preamp.setVintage(true, false);
+            preamp.setOverdrive(true, false);
+            preamp.setDrive(0.9f, false);
+            preamp.setLevel(0.4f, false);
+        }
+        std::vector<float> inL = noiseBlock(b), inR = noiseBlock(b + 900);
+        for (float& v : inR) {
+            v *= 0.3f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float scale = 2.0f * (level / 6.7741f);
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            w[k] = (inL[k] + inR[k]) * 0.5f * scale;
+        }
+        preamp.process(w.data());
+        eq.process(w.data());
+        voicing.process(w.data());
+        master.process(w.data());
+        for (float& v : w) {
+            v = -v * 8.153846f;
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
 TEST(BVDrovinV3, KnobsMapOntoTheirBandsAsStated) {
     const BVDrovinV3 amp(kBlock, kRate, 1.0f);
     struct Case {

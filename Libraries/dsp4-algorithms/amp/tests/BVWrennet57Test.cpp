@@ -87,6 +87,33 @@ TEST(BVWrennet57, OutputsAreTheInvertedMonoChain) {
     EXPECT_GT(loudest, 1e-3f);
 }
 
+// The mono chain is its four sections in turn: the preamp, the volume equaliser, the power amp and
+// the supply's soft-knee compressor. Rebuilt from sections built and set as the amp builds and sets
+// them, bit for bit, the volume gliding from block 4.
+TEST(BVWrennet57, TheMonoChainIsItsFourSectionsBitForBit) {
+    BVWrennet57 amp(kBlock, kRate);
+    BVWrennet57Preamp preamp(kBlock, kRate);
+    BVWrennet57VolumeEq volumeEq(kBlock, kRate);
+    BVWrennet57PowerAmp power(kBlock, kRate);
+    CompressorSoftKnee supply(kBlock, kRate, 0.01f, 0.04f, 13.16185f, 2.65f, 2.8389f);
+    preamp.setVolume(0.5f, true);
+    volumeEq.setVolume(0.5f, true);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 4) {
+            amp.setVolume(0.9f, false);
+            preamp.setVolume(0.9f, false);
+            volumeEq.setVolume(0.9f, false);
+        }
+        std::vector<float> x = noiseBlock(b), y = x;
+        amp.processMono(x.data());
+        preamp.process(y.data());
+        volumeEq.process(y.data());
+        power.process(y.data());
+        supply.process(y.data());
+        ASSERT_EQ(x, y) << "block " << b;
+    }
+}
+
 // The volume EQ is a -4.3 dB low shelf at 90 Hz (Q 2), a 0.7 dB peak at 250 Hz (Q 0.7), the 16000 Hz
 // high shelf at its lists' gain and Q, the 12000 Hz peak at its lists' gain and Q, and the Q 0.7 peak at
 // its lists' gain and centre: at volume 0 a flat shelf (Q 1.5), a flat 12 kHz peak (Q 1) and 0.5 dB at

@@ -72,6 +72,66 @@ TEST(DiezelVh4Ch3, BothOutputsCarryTheMonoPathOfTheAveragedInputs) {
     }
 }
 
+// The block is its steps: the inputs' mean; the first triode, the gain stage, the third triode, the
+// tone network and the driver; the power amp; the output equaliser; -8.95 dB to both outputs. Rebuilt
+// from stages built and set as the amp builds and sets them, bit for bit, the inputs apart and every
+// knob gliding.
+TEST(DiezelVh4Ch3, TheBlockIsItsStepsBitForBit) {
+    DiezelVh4Ch3 amp(kBlock, kRate);
+    DiezelVh4Ch3Stage1 stage1(kBlock, kRate);
+    DiezelVh4Ch3Stage2 stage2(kBlock, kRate);
+    DiezelVh4Ch3Stage3 stage3(kBlock, kRate);
+    DiezelVh4Ch3Tonestack tone(kBlock, kRate);
+    DiezelVh4Ch3Driver driver(kBlock, kRate);
+    DiezelVh4Ch3PowerAmp power(kBlock, kRate);
+    DiezelVh4Ch3OutputEq eq(kBlock, kRate);
+    const auto setKnobs = [&](float gain, float bass, float mid, float treble, float volume, float presence,
+                              float deep, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMiddle(mid, immediate);
+        amp.setTreble(treble, immediate);
+        amp.setVolume(volume, immediate);
+        amp.setPresence(presence, immediate);
+        amp.setDeep(deep, immediate);
+        stage2.setGain(gain, immediate);
+        tone.setBass(bass, immediate);
+        tone.setMiddle(mid, immediate);
+        tone.setTreble(treble, immediate);
+        tone.setVolume(volume, immediate);
+        power.setPresence(presence, immediate);
+        power.setDeep(deep, immediate);
+    };
+    setKnobs(0.5f, 0.5f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f, true);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), m(kBlock), a(kBlock), b(kBlock);
+    for (int block = 0; block < 30; ++block) {
+        if (block == 3) {
+            setKnobs(0.9f, 0.2f, 0.8f, 0.3f, 0.9f, 0.8f, 0.1f, false);
+        }
+        inL = noise(kBlock, 500u + static_cast<unsigned>(block));
+        inR = noise(kBlock, 1500u + static_cast<unsigned>(block));
+        for (float& v : inR) {
+            v *= 0.3f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            m[i] = 0.5f * inL[i] + 0.5f * inR[i];
+        }
+        stage1.process(m.data(), a.data());
+        stage2.process(a.data(), a.data());
+        stage3.process(a.data(), a.data());
+        tone.process(a.data(), a.data());
+        driver.process(a.data(), b.data());
+        power.process(b.data(), b.data());
+        eq.process(b.data(), b.data());
+        for (float& v : b) {
+            v *= 0.3569023609f;
+        }
+        ASSERT_EQ(outL, b) << "block " << block;
+        ASSERT_EQ(outR, b) << "block " << block;
+    }
+}
+
 TEST(DiezelVh4Ch3, TheControlsMoveTheSoundAndTheGainIsHeldToItsRange) {
     struct Case {
         const char* name;

@@ -172,6 +172,42 @@ TEST(DorrickTVKV, SagHasNoAudibleEffectAndTheSwitchesDo) {
     EXPECT_NE(run([](DorrickTVKV& a) { a.setDeep(true, true); }), plain);
 }
 
+// The block is its steps with every control moving: the inputs apart, the gain, tone and bias
+// gliding and the bright and deep switches fading in, over the stages built and set as the amp's.
+TEST(DorrickTVKV, TheBlockIsItsStepsBitForBit) {
+    DorrickTVKVWithStages amp(kBlock, kRate, 1.5f);
+    initialise(amp);
+    amp.setStages();
+    std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 6) {
+            amp.setGain(0.9f, false);
+            amp.setBass(0.1f, false);
+            amp.setMid(0.8f, false);
+            amp.setTreb(0.7f, false);
+            amp.setBias(0.2f, false);
+            amp.setBright(true, false);
+            amp.setDeep(true, false);
+            amp.preamp.setGain(0.9f, false);
+            amp.tone.setControl1(0.1f);
+            amp.tone.setControl2(0.8f);
+            amp.tone.setControl3(0.7f);
+            amp.powerAmp.setBias(0.2f);
+            amp.preamp.setBright(true, false);
+            amp.preamp.setDeep(true, false);
+        }
+        const std::vector<float> inL = noise(kBlock, 300u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 1300u + static_cast<unsigned>(b));
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = 0.5f * inL[static_cast<std::size_t>(i)] + 0.5f * inR[static_cast<std::size_t>(i)];
+        }
+        amp.playStages(w.data());
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
 TYPED_TEST(DorrickAmps, PlaysAndSettlesToSilence) {
     TypeParam amp(kBlock, kRate, 1.0f);
     initialise(amp);

@@ -237,6 +237,61 @@ TEST(GK800RB, TheBlockIsItsStepsBitForBit) {
     }
 }
 
+// The KV block is its steps: the inputs' mean times the input gain, the preamp, the tonestack, the
+// power amp and x15.142857, not inverted, to both outputs; rebuilt from stages built and set as the
+// amp builds and sets them, bit for bit, the inputs apart, the knobs gliding and the switches ramping.
+TEST(GK800RBKV, TheBlockIsItsStepsBitForBit) {
+    const float level = 2.0f;
+    GK800RBKV amp(kBlock, kRate, level);
+    GK800RBKVPreamp preamp(kBlock, kRate);
+    GK800RBKVTonestack tonestack(kBlock, kRate);
+    GK800RBKVPowerAmp power(kBlock, kRate);
+    const auto setKnobs = [&](float gain, float bass, float mid, float midHz, float treble, float boost, bool immediate) {
+        amp.setGain(gain, immediate);
+        amp.setBass(bass, immediate);
+        amp.setMid(mid, immediate);
+        amp.setMidfreq(midHz, immediate);
+        amp.setTreb(treble, immediate);
+        amp.setBoost(boost, immediate);
+        preamp.setGain(gain, immediate);
+        tonestack.setBass(bass);
+        tonestack.setMid(mid);
+        tonestack.setMidFreq(midHz);
+        tonestack.setTreble(treble);
+        preamp.setBoost(boost, immediate);
+    };
+    setKnobs(0.6f, 0.3f, 0.7f, 0.4f, 0.6f, 0.5f, true);
+    amp.setBias(0.3f, true);
+    power.setBias(0.3f);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 8) {
+            setKnobs(0.9f, 0.8f, 0.1f, 0.9f, 0.2f, 0.9f, false);
+            amp.setLoCut(true, false);
+            preamp.setLoCut(true, false);
+            amp.setMidContour(true, false);
+            preamp.setMidContour(true, false);
+            amp.setHiBoost(1.0f, false);
+            preamp.setHiBoost(true, false);
+        }
+        const std::vector<float> inL = noise(kBlock, 700u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 1700u + static_cast<unsigned>(b));
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = (inL[i] + inR[i]) * 0.5f;
+            w[i] *= level / 6.7741f;
+        }
+        preamp.process(w.data());
+        tonestack.process(w.data());
+        power.process(w.data());
+        for (float& v : w) {
+            v *= 15.142857f;
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
 TEST(GK800RB, SwitchesMoveThroughTheirRampsAndAThirteenSampleBlockMatches) {
     // The lo cut glides its capacitor with a 50 ms time constant even when set at initialisation: the
     // first block of a 40 Hz tone hardly differs from the uncut one, a second later it is well below it.

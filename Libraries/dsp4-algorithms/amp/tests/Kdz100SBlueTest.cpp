@@ -265,6 +265,54 @@ TEST(Kdz100SChannels, ProcessRunsProcessBlockOnTheAveragedInputs) {
     expectProcessIsProcessBlockOfTheAverage<Kdz100SRed>("Red");
 }
 
+// The block's end is its steps: the chain's block inverted, or with the switch on the chain's block
+// through the channel's speaker-impedance equaliser and then inverted. The equaliser is linear and
+// runs from rest when the switch comes on, so the switched amp is the equaliser over the unswitched
+// amp's output, bit for bit, with every knob gliding and the inputs apart.
+template <typename Amp, typename Eq> void expectTheSwitchedBlockIsTheEqualiserOverTheChain(const char* name) {
+    Amp plain(kBlock, kRate), switched(kBlock, kRate);
+    Eq eq(kBlock, kRate);
+    for (Amp* amp : {&plain, &switched}) {
+        for (auto set : {&Amp::setGain, &Amp::setVolume, &Amp::setBass, &Amp::setMid, &Amp::setTreb,
+                         &Amp::setPresence, &Amp::setResonance}) {
+            (amp->*set)(0.5f, true);
+        }
+        amp->setGain(0.9f, false);
+        amp->setVolume(0.8f, false);
+        amp->setTreb(0.2f, false);
+        amp->setPresence(0.9f, false);
+        amp->setResonance(0.1f, false);
+    }
+    std::vector<float> inL(kBlock), inR(kBlock), pL(kBlock), pR(kBlock), sL(kBlock), sR(kBlock), e(kBlock);
+    unsigned seed = 11u;
+    for (int block = 0; block < 40; ++block) {
+        if (block == 3) {
+            switched.setSpeakerImpedanceEnable(true);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            inL[static_cast<std::size_t>(i)] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            seed = seed * 1664525u + 1013904223u;
+            inR[static_cast<std::size_t>(i)] = 0.3f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+        plain.process(inL.data(), inR.data(), pL.data(), pR.data());
+        switched.process(inL.data(), inR.data(), sL.data(), sR.data());
+        if (block < 3) {
+            ASSERT_EQ(sL, pL) << name << " block " << block;
+        } else {
+            eq.process(pL.data(), e.data(), kBlock);
+            ASSERT_EQ(sL, e) << name << " block " << block;
+        }
+        ASSERT_EQ(sR, sL) << name << " block " << block;
+    }
+}
+
+TEST(Kdz100SChannels, TheSwitchedBlockIsTheEqualiserOverTheChainBitForBit) {
+    expectTheSwitchedBlockIsTheEqualiserOverTheChain<Kdz100SBlue, Kdz100SBlueImpedanceEq>("Blue");
+    expectTheSwitchedBlockIsTheEqualiserOverTheChain<Kdz100SGreen, Kdz100SGreenImpedanceEq>("Green");
+    expectTheSwitchedBlockIsTheEqualiserOverTheChain<Kdz100SRed, Kdz100SRedImpedanceEq>("Red");
+}
+
 // Each of the seven knobs of a channel, moved from 0.5 to 1: with the flag it is there from the first
 // block, without it the first block stays nearer the unmoved amp and the change comes by its glide.
 template <typename Amp> void expectTheFlagJumpsOrGlidesEachKnob(const char* name) {

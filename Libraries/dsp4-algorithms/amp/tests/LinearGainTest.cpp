@@ -10,6 +10,8 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/LinearGain/LinearGain.h"
+#include "dsp4-math/VectorOps.h"
+#include "tables/StandardTonestackTable.h"
 
 namespace {
 
@@ -227,6 +229,48 @@ TEST(LinearGain, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
 // The level the amp is built with scales its input and nothing else.
 TEST(LinearGain, TheBuiltLevelScalesTheInput) {
     stereoamp::expectTwiceTheLevelPlaysHalfTheInput<LinearGain>([](LinearGain& a) { stereoamp::turnUp(a); });
+}
+
+// The block is its steps: the inputs' mean; per sample the gain's step times the scaled input times
+// +18 dB; the 10 Hz DC blocker; the tone stack per sample; x19.272728; one block to both outputs.
+// Rebuilt from stages built and set as the amp builds and sets them, bit for bit, the inputs apart
+// and the gain and tone gliding.
+TEST(LinearGain, TheBlockIsItsStepsBitForBit) {
+    const float level = 2.0f;
+    LinearGain amp(kBlock, kRate, level);
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    ThreeDli tone(tables::kStandardTonestackTable.data(), kBlock, kRate);
+    SmoothedValue gain(1.0f, TimeConstantSec{0.01f}, kRate);
+    std::vector<float> outL(kBlock), outR(kBlock), mean(kBlock), w(kBlock), y(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 3) {
+            amp.setGain(-0.4f, false);
+            amp.setBass(0.9f, false);
+            amp.setMid(0.2f, false);
+            amp.setTreb(0.7f, false);
+            gain.setTarget(-0.4f);
+            tone.setControl1(0.9f);
+            tone.setControl2(0.2f);
+            tone.setControl3(0.7f);
+        }
+        std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 400);
+        for (float& v : inR) {
+            v *= 0.3f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            mean[k] = 0.5f * inL[k] + 0.5f * inR[k];
+            w[k] = gain.process() * (level / LinearGain::kLevelForUnitScale * mean[k]) * 7.943282f;
+        }
+        dcBlocker.processHighPass(w.data(), w.data() + kBlock, w.data());
+        for (float& v : w) {
+            v = tone.processSmoothed(v);
+        }
+        vectorScale(y.data(), w.data(), 19.272728f, kBlock);
+        ASSERT_EQ(outL, y) << "block " << b;
+        ASSERT_EQ(outR, y) << "block " << b;
+    }
 }
 
 } // namespace

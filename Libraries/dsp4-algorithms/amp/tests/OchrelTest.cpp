@@ -239,3 +239,71 @@ TEST(Ochrel, ThePreampPlaysTheInputsMean) {
 }
 
 } // namespace
+
+namespace {
+
+// The block is its steps: the inputs' mean, the preamp, the compressor, the 50 Hz high-pass, x0.3,
+// the power amp, x35.3, inverted to both outputs; rebuilt from stages built and set as the amp
+// builds and sets them, bit for bit, the inputs apart and every knob gliding.
+TEST(Ochrel, TheBlockIsItsStepsBitForBit) {
+    Ochrel amp(kBlock, kRate);
+    OchrelPreamp preamp(kBlock, kRate);
+    OchrelCompressor compressor(kBlock, kRate);
+    DrovinV2PowerAmp powerAmp(kBlock, kRate);
+    SVHpf highPass(0.0f, 50.0f, 0.707f, kRate);
+    initialise(amp);
+    for (auto setter : {&OchrelPreamp::setGain, &OchrelPreamp::setBass, &OchrelPreamp::setMid,
+                        &OchrelPreamp::setMidFreq, &OchrelPreamp::setTreble, &OchrelPreamp::setAuralEnhancer}) {
+        (preamp.*setter)(0.5f, true);
+    }
+    powerAmp.setMasterVolume(0.5f, true);
+    std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 5) {
+            amp.setGain(0.9f, false);
+            amp.setBass(0.2f, false);
+            amp.setMid(0.8f, false);
+            amp.setMidfreq(0.3f, false);
+            amp.setTreb(0.7f, false);
+            amp.setAuralEnhancer(0.9f, false);
+            amp.setTransparency(true, false);
+            amp.setTurbo(true, false);
+            amp.setCompression(0.9f, false);
+            amp.setMasterVolume(1.4f, false);
+            amp.devSetBias(0.7f, false);
+            preamp.setGain(0.9f, false);
+            preamp.setBass(0.2f, false);
+            preamp.setMid(0.8f, false);
+            preamp.setMidFreq(0.3f, false);
+            preamp.setTreble(0.7f, false);
+            preamp.setAuralEnhancer(0.9f, false);
+            preamp.setTransparency(true, false);
+            preamp.setTurbo(true, false);
+            compressor.setCompression(0.9f);
+            powerAmp.setMasterVolume(1.0f, false);
+            powerAmp.setBias(0.7f);
+        }
+        std::vector<float> inL = stereoamp::noiseBlock(b), inR = stereoamp::noiseBlock(b + 500);
+        for (float& v : inR) {
+            v *= 0.3f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = 0.5f * (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]);
+        }
+        preamp.process(w.data());
+        compressor.process(w.data());
+        highPass.process(w.data(), w.data() + kBlock, w.data());
+        for (float& v : w) {
+            v *= 0.3f;
+        }
+        powerAmp.process(w.data());
+        for (float& v : w) {
+            v = -(v * 35.3f);
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
+} // namespace

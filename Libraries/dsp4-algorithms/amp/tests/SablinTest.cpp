@@ -235,6 +235,63 @@ TYPED_TEST(SablinAmps, OneInputPlaysAsHalfOfItOnBoth) {
         [](Staged& amp, float* block) { amp.playStages(block); });
 }
 
+// The block is its steps with every control moving: the inputs apart, the knobs gliding, the bias
+// and the sag row changed from block 6, over the stages built and set as the amp's, bit for bit.
+template <typename Staged, typename Move> void expectTheBlockIsItsStepsWithTheControlsMoving(Move move) {
+    Staged amp(kBlock, kRate, 1.5f);
+    initialise(amp);
+    amp.setStages();
+    std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 6) {
+            move(amp);
+        }
+        const std::vector<float> inL = noise(kBlock, 200u + static_cast<unsigned>(b));
+        const std::vector<float> inR = noise(kBlock, 1200u + static_cast<unsigned>(b));
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = 0.5f * inL[static_cast<std::size_t>(i)] + 0.5f * inR[static_cast<std::size_t>(i)];
+        }
+        amp.playStages(w.data());
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
+}
+
+TEST(Sablin57, TheBlockIsItsStepsBitForBit) {
+    expectTheBlockIsItsStepsWithTheControlsMoving<Sablin57WithStages>([](Sablin57WithStages& a) {
+        a.setGain(0.9f, false);
+        a.setBass(0.2f, false);
+        a.setMid(0.8f, false);
+        a.setTreb(0.3f, false);
+        a.setBias(0.2f, false);
+        a.setSag(2, false);
+        ampblocks::setTone(a.stages.tone, 2, 0.9f, false);
+        a.postTone.setControl1(0.2f, false);
+        a.postTone.setControl2(0.8f, false);
+        ampblocks::setTone(a.stages.tone, 3, 0.3f, false);
+        a.stages.powerAmp.setBias(0.2f);
+        a.stages.supply.setSag(2);
+    });
+}
+
+TEST(Sablin65, TheBlockIsItsStepsBitForBit) {
+    expectTheBlockIsItsStepsWithTheControlsMoving<Sablin65WithStages>([](Sablin65WithStages& a) {
+        a.setGain(0.9f, false);
+        a.setBass(0.2f, false);
+        a.setMid(0.8f, false);
+        a.setTreb(0.3f, false);
+        a.setBias(0.2f, false);
+        a.setSag(2, false);
+        a.stages.preamp.setGain(0.9f, false);
+        ampblocks::setTone(a.stages.tone, 1, 0.2f, false);
+        ampblocks::setTone(a.stages.tone, 2, 0.8f, false);
+        ampblocks::setTone(a.stages.tone, 3, 0.3f, false);
+        a.stages.powerAmp.setBias(0.2f);
+        a.stages.supply.setSag(2);
+    });
+}
+
 TYPED_TEST(SablinAmps, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     std::vector<float> in = noise(13 * 40, 6u);
     for (float& x : in) {
