@@ -236,10 +236,14 @@ TEST(Ducking, TheRepeatsCirculateUnduckedInTheLine) {
 }
 
 // After a delay change without immediate the tap glides on a 2 Hz one-pole: 0.1 s after a move from
-// 0.5 s to 0.1 s it stands at 0.1 + 0.4 exp(-4 pi x 0.1) s.
+// 0.5 s to 0.1 s it stands at 0.1 + 0.4 exp(-4 pi x 0.1) s; with immediate it stands there at once.
 TEST(Ducking, ADelayChangeGlidesOnATwoHertzOnePole) {
+    Ducking jumped = echoesOnly(0.5f, 0.0f);
+    jumped.setDelayTime(0, 0.1f, true);
+    EXPECT_NEAR(jumped.getDelayTime(0), 0.1, 1e-6);
     Ducking core = echoesOnly(0.5f, 0.0f);
     core.setDelayTime(0, 0.1f, false);
+    EXPECT_NEAR(core.getDelayTime(0), 0.5, 1e-6);
     const int samples = static_cast<int>(0.1f * kRate);
     std::vector<float> silence(static_cast<std::size_t>(samples), 0.0f), outL(silence.size()), outR(silence.size());
     core.process(silence.data(), silence.data() + samples, silence.data(), silence.data(), outL.data(), outR.data());
