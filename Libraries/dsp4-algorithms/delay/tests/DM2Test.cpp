@@ -2,12 +2,14 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "delay/DM2/DM2.h"
 #include "dsp4-math/StandardTaper.h"
@@ -422,3 +424,42 @@ TEST(DM2, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
 }
 
 } // namespace
+
+// Each flagged setter jumps its smoothers with the flag and leaves them to glide without it: the
+// time its clock and extra delay, the feedback its smoother, the mix its dry and wet gains.
+TEST(DM2, EachFlaggedSetterJumpsItsSmoothersWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(DM2&, bool);
+        const SmoothedValue& (*smoother)(DM2&);
+    };
+    const Row rows[] = {
+        {"setDelayTime clock", [](DM2& d, bool now) { d.setDelayTime(0.1f, now); },
+         [](DM2& d) -> const SmoothedValue& { return d.getClockSmoother(); }},
+        {"setDelayTime extra", [](DM2& d, bool now) { d.setDelayTime(0.9f, now); },
+         [](DM2& d) -> const SmoothedValue& { return d.getExtraDelaySmoother(); }},
+        {"setFeedback", [](DM2& d, bool now) { d.setFeedback(0.8f, now); },
+         [](DM2& d) -> const SmoothedValue& { return d.getFeedbackSmoother(); }},
+        {"setMix dry", [](DM2& d, bool now) { d.setMix(0.9f, now); },
+         [](DM2& d) -> const SmoothedValue& { return d.getDrySmoother(); }},
+        {"setMix wet", [](DM2& d, bool now) { d.setMix(0.9f, now); },
+         [](DM2& d) -> const SmoothedValue& { return d.getWetSmoother(); }},
+    };
+    auto make = [] {
+        auto d = std::make_unique<DM2>(kBlock, kRate);
+        d->setDelayTime(0.2f, true);
+        d->setFeedback(0.3f, true);
+        d->setMix(0.3f, true);
+        return d;
+    };
+    auto run = [](DM2& d, int) {
+        std::vector<float> out(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            out[static_cast<std::size_t>(i)] = d.process(0.5f * std::sin(0.021f * static_cast<float>(i)));
+        }
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectSmootherJumpsOrGlides(row.name, make, row.set, row.smoother, run);
+    }
+}

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "delay/Doubler/Doubler.h"
 #include "dsp4-math/FractionalDelay.h"
@@ -780,3 +782,44 @@ TEST(Doubler, TheBlockIsItsStepsWithTheInputsApartThroughBothLayers) {
 }
 
 } // namespace
+
+// Each flagged setter jumps with the flag and glides without it, over a picked note that rings on
+// through the wet voices.
+TEST(Doubler, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(Doubler&, bool);
+        int lookBlocks; // the variation's depths reach the taps at the next onset (block 207)
+    };
+    const Row rows[] = {
+        {"setDry", [](Doubler& d, bool now) { d.setDry(0.2f, now); }, 1},
+        {"setWet", [](Doubler& d, bool now) { d.setWet(0.2f, now); }, 1},
+        {"setSpread", [](Doubler& d, bool now) { d.setSpread(0.1f, now); }, 1},
+        {"setVariation", [](Doubler& d, bool now) { d.setVariation(1.0f, now); }, 120},
+        {"setLayers", [](Doubler& d, bool now) { d.setLayers(0, now); }, 1},
+    };
+    auto make = [] {
+        auto d = std::make_unique<Doubler>(kBlock, kRate, 0.01f);
+        d->setLayers(1, true);
+        d->setDry(0.8f, true);
+        d->setWet(0.9f, true);
+        d->setSpread(0.8f, true);
+        d->setVariation(0.3f, true);
+        return d;
+    };
+    auto run = [](Doubler& d, int b) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const int n = b * kBlock + i;
+            const float envelope = std::exp(-static_cast<float>(n % 13230) / 4000.0f);
+            inL[static_cast<std::size_t>(i)] = sine(n, 196.0f, 0.5f * envelope);
+            inR[static_cast<std::size_t>(i)] = sine(n, 247.0f, 0.3f * envelope);
+        }
+        d.processSampleBlock(inL.data(), inR.data(), kBlock, outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, run, 100, -1, -1.0, row.lookBlocks);
+    }
+}

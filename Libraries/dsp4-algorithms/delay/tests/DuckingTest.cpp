@@ -236,10 +236,14 @@ TEST(Ducking, TheRepeatsCirculateUnduckedInTheLine) {
 }
 
 // After a delay change without immediate the tap glides on a 2 Hz one-pole: 0.1 s after a move from
-// 0.5 s to 0.1 s it stands at 0.1 + 0.4 exp(-4 pi x 0.1) s.
+// 0.5 s to 0.1 s it stands at 0.1 + 0.4 exp(-4 pi x 0.1) s; with immediate it stands there at once.
 TEST(Ducking, ADelayChangeGlidesOnATwoHertzOnePole) {
+    Ducking jumped = echoesOnly(0.5f, 0.0f);
+    jumped.setDelayTime(0, 0.1f, true);
+    EXPECT_NEAR(jumped.getDelayTime(0), 0.1, 1e-6);
     Ducking core = echoesOnly(0.5f, 0.0f);
     core.setDelayTime(0, 0.1f, false);
+    EXPECT_NEAR(core.getDelayTime(0), 0.5, 1e-6);
     const int samples = static_cast<int>(0.1f * kRate);
     std::vector<float> silence(static_cast<std::size_t>(samples), 0.0f), outL(silence.size()), outR(silence.size());
     core.process(silence.data(), silence.data() + samples, silence.data(), silence.data(), outL.data(), outR.data());
@@ -282,27 +286,31 @@ TEST(Ducking, NothingIsDuckedBelowTheFloorOfOneThousandth) {
 }
 
 // Levels, feedback and input gain glide once a block with a 0.02 s time constant (within its
-// printed precision); the wrapper starts its one tap at 0.5 s.
+// printed precision), or stand at once with the init flag; the wrapper starts its one tap at 0.5 s.
 TEST(Ducking, TheControlsGlideWithATwentyMillisecondTimeConstant) {
     struct Case {
         const char* what;
         double from, to;
-        void (*set)(Ducking&);
+        void (*set)(Ducking&, bool);
         double (*read)(const Ducking&);
     };
     const Case cases[] = {
-        {"wet", 0.0, 1.0, [](Ducking& c) { c.setWetLevel(0.0f, false); },
+        {"wet", 0.0, 1.0, [](Ducking& c, bool now) { c.setWetLevel(0.0f, now); },
          [](const Ducking& c) { return std::pow(10.0, c.getWetLevel() / 20.0); }},
-        {"dry", 0.0, 1.0, [](Ducking& c) { c.setDryLevel(0.0f, false); },
+        {"dry", 0.0, 1.0, [](Ducking& c, bool now) { c.setDryLevel(0.0f, now); },
          [](const Ducking& c) { return std::pow(10.0, c.getDryLevel() / 20.0); }},
-        {"feedback", 0.0, 1.0, [](Ducking& c) { c.setFeedback(1.0f, false); },
+        {"feedback", 0.0, 1.0, [](Ducking& c, bool now) { c.setFeedback(1.0f, now); },
          [](const Ducking& c) { return static_cast<double>(c.getFeedback()); }},
-        {"input gain", 1.0, 0.0, [](Ducking& c) { c.setInputGain(0.0f, false); },
+        {"input gain", 1.0, 0.0, [](Ducking& c, bool now) { c.setInputGain(0.0f, now); },
          [](const Ducking& c) { return static_cast<double>(c.getInputGain()); }},
     };
     for (const Case& c : cases) {
+        Ducking jumped({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+        c.set(jumped, true);
+        EXPECT_DOUBLE_EQ(c.read(jumped), c.to) << c.what << ": the init flag jumps it";
         Ducking core({0.5f}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
-        c.set(core);
+        c.set(core, false);
+        EXPECT_DOUBLE_EQ(c.read(core), c.from) << c.what << ": without the flag it waits for the block";
         const std::vector<float> silence(kBlock, 0.0f);
         for (int k = 1; k <= 8; ++k) {
             run(core, silence, silence);

@@ -4,11 +4,13 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DspMeasure.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/OnePoleLpf.h"
 
@@ -508,3 +510,28 @@ TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
 }
 
 } // namespace
+
+// The wrapper passes each init flag on: make-up and dry/wet jump with it and glide without it, on a
+// tone the compressor works on.
+TEST(CompressorSimpleSoftKnee, ItsMakeupAndDryWetJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(CompressorSimpleSoftKnee&, bool);
+    };
+    const Row rows[] = {
+        {"setMakeupGainDB", [](CompressorSimpleSoftKnee& c, bool now) { c.setMakeupGainDB(6.0f, now); }},
+        {"setDryWet", [](CompressorSimpleSoftKnee& c, bool now) { c.setDryWet(0.2f, now); }},
+    };
+    auto make = [] { return std::make_unique<CompressorSimpleSoftKnee>(kBlock, kRate, 0.01f, 0.1f, -20.0f, "4:1", 0.0f); };
+    auto run = [](CompressorSimpleSoftKnee& c, int b) {
+        std::vector<float> in(kBlock), out(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+        }
+        c.process(in.data(), out.data());
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, run, 50, -1, -1.0);
+    }
+}

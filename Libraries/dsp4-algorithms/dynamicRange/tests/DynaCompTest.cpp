@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/FirstOrderAllpass.h"
@@ -270,5 +273,35 @@ TEST(DynaComp, TheBlockPathMatchesTheSampleStepBitForBit) {
             ASSERT_EQ(std::memcmp(&y, &outR[k], sizeof y), 0) << "block " << b << " sample " << i;
         }
         ASSERT_EQ(block.getBiasCurrent(), sample.getBiasCurrent());
+    }
+}
+
+// Sensitivity and output jump with the init flag and glide without it, on a tone the circuit
+// compresses.
+TEST(DynaComp, ItsKnobsJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(DynaComp&, bool);
+    };
+    const Row rows[] = {
+        {"setSensitivity", [](DynaComp& d, bool now) { d.setSensitivity(0.9f, now); }},
+        {"setOutput", [](DynaComp& d, bool now) { d.setOutput(0.9f, now); }},
+    };
+    auto make = [] {
+        auto d = std::make_unique<DynaComp>(kBlock, kRate);
+        d->setSensitivity(0.3f, true);
+        d->setOutput(0.3f, true);
+        return d;
+    };
+    auto run = [](DynaComp& d, int b) {
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(2.0f * kPi * 220.0f * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        d.process(in.data(), in.data(), outL.data(), outR.data());
+        return outL;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, run, 100, -1, -1.0);
     }
 }
