@@ -246,7 +246,7 @@ TEST(FablorDrive, KnobsPastTheirEndsActAsTheEnds) {
 // part above 1 kHz; five times up, the anti-imaging cascade, each sample's sign kept and its
 // magnitude through the curve, the sign put back, the anti-aliasing cascade, every fifth sample;
 // times 6, the post low-pass, the mix, the mix low-pass, the treble tone and the inverted output
-// level. Bit for bit, below, across and at the top of the split, clean and driven hard.
+// level. Bit for bit, below, across and at the top of the split, silent, clean and driven hard.
 // The voicing reads the gain knob through "t30r", ln(5.05615 x + 1) / ln 6.05615 (0.70 at half
 // travel), and the output knob through "t30", (5.44445^x - 1) / 4.44445 (0.30 at half travel).
 TEST(FablorDrive, TheVoicingAndOutputTapers) {
@@ -333,7 +333,9 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
                 out[i] = d[i] * (1.0f / inputLevel) * -v;
             }
         };
-        for (const float level : {0.3f, 0.01f, 1.0f}) {
+        // Silence first: every oversampled sample is then 0, whose sign bit is clear, so the curve's
+        // value at 0 (-9.2e-32) comes out negated; a sign kept for samples at or above 0 would not.
+        for (const float level : {0.0f, 0.3f, 0.01f, 1.0f}) {
             if (level == 0.01f) {
                 drive.setGain(k.gain, true);
                 drive.setTreble(k.treble, true);
