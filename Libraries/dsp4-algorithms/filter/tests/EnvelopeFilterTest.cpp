@@ -628,8 +628,16 @@ TEST(EcFilter, KnobsMapToThresholdDampingAndLevel) {
     EXPECT_EQ(run(0.5f, 1.5f), run(0.5f, 1.0f));
     EXPECT_EQ(run(0.5f, -2.0f), run(0.5f, 0.0f));
     EXPECT_NE(run(0.5f, 0.0f), run(0.5f, 1.0f));
-    filter.setType(3); // reported, low-pass
-    EXPECT_EQ(filter.getType(), 0);
+    // A type past either end is reported and taken as the low-pass, 0, from any other type (the
+    // previous type does not stay).
+    for (const int from : {1, 2}) {
+        for (const int outside : {3, -1}) {
+            filter.setType(from);
+            ASSERT_EQ(filter.getType(), from);
+            filter.setType(outside);
+            EXPECT_EQ(filter.getType(), 0) << from << " then " << outside;
+        }
+    }
     // Level 0 (as built, and set) passes the input unchanged.
     for (bool set : {false, true}) {
         EcFilter dry(kBlock, kRate);
