@@ -365,12 +365,14 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     vibe.setMode(0);
     EXPECT_EQ(vibe.getMode(), 0);
     EXPECT_FLOAT_EQ(vibe.getModeGain(), 1.139f);
-    // A value past the switch's two positions changes nothing, from either position.
+    // A value past either of the switch's two positions changes nothing, from either position.
     for (const int from : {0, 1}) {
-        vibe.setMode(from);
-        vibe.setMode(2);
-        EXPECT_EQ(vibe.getMode(), from);
-        EXPECT_FLOAT_EQ(vibe.getModeGain(), from == 1 ? 1.995f : 1.139f);
+        for (const int outside : {2, -1}) {
+            vibe.setMode(from);
+            vibe.setMode(outside);
+            EXPECT_EQ(vibe.getMode(), from) << outside;
+            EXPECT_FLOAT_EQ(vibe.getModeGain(), from == 1 ? 1.995f : 1.139f) << outside;
+        }
     }
     vibe.setMode(0);
     // Intensity 0 (with speed above 0.5) and speed 0 (whatever the intensity) leave the voicing flat.
