@@ -42,6 +42,7 @@
 #include "dsp4-acd/Catalogue/effects/micropitchoctaves.h"
 #include "dsp4-acd/Catalogue/effects/moddelayjux.h"
 #include "dsp4-acd/Catalogue/effects/monoechoes.h"
+#include "dsp4-acd/Catalogue/effects/multioverdrives.h"
 #include "dsp4-acd/Catalogue/effects/multiplydelays.h"
 #include "dsp4-acd/Catalogue/effects/nebulareverbs.h"
 #include "dsp4-acd/Catalogue/effects/overdrives.h"
@@ -52,6 +53,7 @@
 #include "dsp4-acd/Catalogue/effects/pitchshifters.h"
 #include "dsp4-acd/Catalogue/effects/rackdelays.h"
 #include "dsp4-acd/Catalogue/effects/polypitch.h"
+#include "dsp4-acd/Catalogue/effects/preampdrives.h"
 #include "dsp4-acd/Catalogue/effects/spaceechoes.h"
 #include "dsp4-acd/Catalogue/effects/springreverbs.h"
 #include "dsp4-acd/Catalogue/effects/stepfilter.h"
@@ -582,6 +584,9 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_TimmyV3, kMonoInto>("ACD_TimmyV3");
     expectMonoSum<ACD_Rat, kMonoInto>("ACD_Rat");
     expectMonoSum<ACD_BluesBreaker, kMonoInto>("ACD_BluesBreaker");
+    expectMonoSum<ACD_LargeOverdrive, kMono>("ACD_LargeOverdrive");
+    expectMonoSum<ACD_TubeDriver, kMonoInto>("ACD_TubeDriver");
+    expectMonoSum<ACD_Marrek, kMonoInto>("ACD_Marrek");
 }
 
 // The Rangemaster's hook runs its pedal on half the inputs' sum, into the left output and copied
