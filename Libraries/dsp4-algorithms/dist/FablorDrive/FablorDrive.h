@@ -74,6 +74,10 @@ private:
     BqLowShelf lowShelf;
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
+    // The 5x anti-imaging and anti-aliasing filters are the sampler's own filter objects, as the
+    // drive's members are listed; the 22-float record of the same cascade (SosCascade3Record in
+    // UpDownSampler.h: gain, then the states, then the rows) filters to the same bits, so the drive
+    // keeps the objects and the record stays for callers that need its layout.
     UpDownSampler::UpSampleFilter56 upFilter;
     // Only its block curve evaluation runs; its work buffer is one oversampled block.
     CurveStage<PiecewiseCubic> curveStage;
