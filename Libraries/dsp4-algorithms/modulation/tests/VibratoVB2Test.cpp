@@ -130,8 +130,12 @@ TEST(VibratoVB2, ThePreAndDeEmphasisHaveTheirResponses) {
                          Case{12000.0, -16.5}, Case{20000.0, -35.0}}) {
         EXPECT_NEAR(decibels(outputFilterResponse(c.hz)), c.db, 0.5) << c.hz;
     }
-    // The floor of the 4..12 kHz shelf: -16.5 dB to its tenth at 6 kHz (-16.55).
+    // The floor of the 4..12 kHz shelf: -16.5 dB to its tenth at 6 kHz (-16.55); across the band
+    // the coefficient set's own figures, -15.555 dB at 4 kHz, -16.867 at 8 kHz and -16.856 at 12 kHz.
     EXPECT_NEAR(decibels(outputFilterResponse(6000.0)), -16.5, 0.05);
+    for (const Case c : {Case{4000.0, -15.555}, Case{8000.0, -16.867}, Case{12000.0, -16.856}}) {
+        EXPECT_NEAR(decibels(outputFilterResponse(c.hz)), c.db, 5e-4) << c.hz;
+    }
     EXPECT_LT(outputFilterResponse(150.0).real(), 0.0);
 }
 
