@@ -316,6 +316,27 @@ TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
     }
 }
 
+// The start detector listens only while the voice waits for a note: a new voice is triggered, so
+// over its recording and its four grains the start detector hears nothing (its followers stay at
+// rest) while the retrigger detector hears every sample; once the cycle restarts untriggered the
+// start detector hears the input too.
+TEST(GranularVoice, TheStartDetectorListensOnlyWhileTheVoiceWaits) {
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setLoopLength(100, true);
+    ASSERT_EQ(v.getNumLoops(), 4);
+    for (int n = 0; n < 499; ++n) {
+        v.processArp(0.5f);
+        ASSERT_EQ(v.getStartDetector().getFastLevel(), 0.0f) << n;
+        ASSERT_EQ(v.getStartDetector().getSlowLevel(), 0.0f) << n;
+        ASSERT_GT(v.getRetriggerDetector().getFastLevel(), 0.0f) << n;
+    }
+    for (int n = 499; n < 600; ++n) {
+        v.processArp(0.5f);
+    }
+    EXPECT_GT(v.getStartDetector().getFastLevel(), 0.0f);
+    EXPECT_GT(v.getStartDetector().getSlowLevel(), 0.0f);
+}
+
 TEST(GranularVoice, RandomStepsStayInsideTheRangeOfEveryScale) {
     for (int scale = 1; scale <= 35; ++scale) {
         for (int range = 0; range < 8; ++range) {

@@ -153,8 +153,9 @@ private:
 // line (-1.2 to -1.5 dB from 200 Hz to 3 kHz, about -7 dB at 8 kHz, -12 dB at 10 kHz and -33 dB at
 // 20 kHz; the one before the line -9 dB at 20 Hz), and the mirror treble cut (about -15 dB above
 // 5 kHz; with the lift, flat within 0.3 dB from 100 Hz to 5 kHz). Those are the digital filters'
-// figures. The circuit's own polynomials give the band limits -6.5 dB at 8 kHz and about -28 dB at
-// 20 kHz; the bilinear transform, taken without prewarping at the oversampled rate, moves the top
+// figures. The circuit's own polynomials give the band limits about -6.5 dB at 8 kHz (-6.46 dB before
+// the line, -6.55 dB after it: the polynomials' coefficients set the figure, and they are kept) and
+// about -28 dB at 20 kHz; the bilinear transform, taken without prewarping at the oversampled rate, moves the top
 // of the band down, so that 20 kHz falls to -33.1 dB at 44.1 kHz (-32.3 dB at 48 kHz). The
 // transform is kept as it is, unwarped, since it sets every coefficient of the chorus and so its
 // known sound; the -28 dB is the analog figure and holds for the polynomials alone, as a very high

@@ -152,7 +152,9 @@ private:
     VibratoVB2PreEmphasis preEmphasis;
     // The de-emphasis output filter: five direct-form-II sections in series over sosLength
     // internal samples, each section's (w1, w2) and its coefficients a1, a2, b2, b1, b0 (the
-    // 88,200 Hz set). The constructor checks the rate once every member is built.
+    // 88,200 Hz set). The constructor checks the rate once every member is built. Its treble floor
+    // of about -16.5 dB from 4 to 12 kHz is what the coefficient set gives, and the set is kept
+    // as it is: -15.56 dB at 4 kHz, -16.55 at 6 kHz, -16.87 at 8 kHz and -16.86 at 12 kHz.
     int sosLength;
     float sosState[5][2] = {};
     upsamplefilters::Section sosCoefs[5];

@@ -162,7 +162,9 @@ TEST(ChorusCE2, TheBandLimitsPolynomialsFallToTheCircuitsFiguresAt8And20Kilohert
     const CeBbdInputFilter before(kBlock, rate);
     const CeBbdOutputFilter after(kBlock, rate);
     EXPECT_NEAR(gainDb(before, 8000.0, rate), -6.5, 0.05);
-    EXPECT_NEAR(gainDb(after, 8000.0, rate), -6.5, 0.06); // -6.553: the edge of -6.5's rounding
+    EXPECT_NEAR(gainDb(before, 8000.0, rate), -6.46, 0.005);
+    // After the line the polynomial gives -6.55 dB, a hair past "about -6.5": its coefficients hold.
+    EXPECT_NEAR(gainDb(after, 8000.0, rate), -6.55, 0.005);
     EXPECT_NEAR(gainDb(before, 20000.0, rate), -28.0, 0.5);
     EXPECT_NEAR(gainDb(after, 20000.0, rate), -28.0, 0.5);
 }

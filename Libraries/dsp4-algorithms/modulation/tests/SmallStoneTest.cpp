@@ -122,6 +122,41 @@ TEST(SmallStoneAllpassStage, ACornerSetsTheCoefficientThroughTheFastPowerFit) {
     EXPECT_EQ(built.getCoefficient(), tuned.getCoefficient());
 }
 
+// A sample's steps, bit for bit, as the corner moves every sample and the input runs from small
+// signals far into the tanh: u = (x + previous input + s) x -1800 in single precision, A = 2 x 27000
+// x 0.026 (1404) in double, t = tanh(u / A) in double, s = t x (g A / 1800) + s in double stored as a
+// float, the input kept as the previous one, and the output s + x.
+TEST(SmallStoneAllpassStage, EachSampleTakesItsStepsInTurn) {
+    const float fs = 2.0f * kRate;
+    SmallStoneAllpassStage stage(kBlock, fs);
+    SmallStoneAllpassStage corners(kBlock, fs); // the coefficient of each corner (its law is held above)
+    const double a = 2.0 * static_cast<double>(27000.0f) * static_cast<double>(0.026f);
+    EXPECT_NEAR(a, 1404.0, 0.5);
+    float s = 0.0f;
+    float previous = 0.0f;
+    std::uint32_t seed = 99u;
+    int saturated = 0;
+    for (int n = 0; n < 40000; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        const float amplitude = std::pow(10.0f, -3.0f + 3.7f * static_cast<float>(n % 4000) / 4000.0f);
+        const float x = amplitude * noise;
+        if (n % 3 == 0) {
+            const float hz = 100.0f + 7900.0f * (0.5f + 0.5f * std::sin(0.0021f * static_cast<float>(n)));
+            stage.setFrequency(hz);
+            corners.setFrequency(hz);
+        }
+        const double g = corners.getCoefficient();
+        const float u = (x + previous + s) * -1800.0f;
+        const double t = std::tanh(static_cast<double>(u) / a);
+        s = static_cast<float>(t * (g * a / static_cast<double>(1800.0f)) + static_cast<double>(s));
+        previous = x;
+        ASSERT_EQ(stage.process(x), s + x) << n;
+        saturated += std::fabs(static_cast<double>(u) / a) > 1.0 ? 1 : 0;
+    }
+    EXPECT_GT(saturated, 1000); // the run reaches well into the tanh
+}
+
 TEST(SmallStone, TheStageCornersFollowTheLfoAlongTheirCurves) {
     for (bool colour : {false, true}) {
         SmallStone phaser(kBlock, kRate);

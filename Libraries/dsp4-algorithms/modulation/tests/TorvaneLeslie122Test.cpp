@@ -776,14 +776,16 @@ TEST(TorvaneStages, TheHornScalesItsFiltersByTheOffsetPlus3Point5Db) {
         if (offsetDb == 0.0f) {
             EXPECT_EQ(gain, 1.49623561f);
         }
+        // The filters' output times the gain, bit for bit: a gain a float step off would show.
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_FLOAT_EQ(got[i], filtered[i] * gain) << offsetDb << " dB at " << i;
+            ASSERT_EQ(got[i], filtered[i] * gain) << offsetDb << " dB at " << i;
         }
     }
 }
 
 // At offset 0 the 1x15 scales its filters by 10^(1/20) = 1.1220185 and the 1x10 by 10^(3.5/20) =
-// 1.4962357: each against the same cabinet built with its trim taken off (gain exactly 1).
+// 1.4962357: each against the same cabinet built with its trim taken off (gain exactly 1), bit for
+// bit, with the gains as the floats nearest those powers (1.12201846 and 1.49623561, the horn's).
 TEST(TorvaneStages, TheBassCabinetsOutputGainsAtOffsetZero) {
     const auto x = noiseBlock(11, 0.5f);
     const auto expectScaled = [&](ICabSim& atZero, ICabSim& unscaled, float gain, const char* name) {
@@ -791,13 +793,20 @@ TEST(TorvaneStages, TheBassCabinetsOutputGainsAtOffsetZero) {
         atZero.process(x.data(), got.data(), kBlock);
         unscaled.process(x.data(), plain.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_FLOAT_EQ(got[i], plain[i] * gain) << name << " at " << i;
+            ASSERT_EQ(got[i], plain[i] * gain) << name << " at " << i;
         }
     };
+    // The powers to the printed digits; the gains are the floats nearest the powers (1.4962357 itself
+    // as a float, 1.49623573, lies a step farther from 10^0.175 = 1.4962356561).
+    const auto nearest = [](double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); };
+    EXPECT_NEAR(std::pow(10.0, 1.0 / 20.0), 1.1220185, 5e-8);
+    EXPECT_NEAR(std::pow(10.0, 3.5 / 20.0), 1.4962357, 5e-8);
+    EXPECT_EQ(nearest(3.5), 1.49623561f);
+    EXPECT_NE(nearest(3.5), 1.4962357f);
     CabSimDrovin1x15 x15(0.0f, kRate), x15Plain(-1.0f, kRate);
-    expectScaled(x15, x15Plain, 1.1220185f, "1x15");
+    expectScaled(x15, x15Plain, nearest(1.0), "1x15");
     CabSimDrovin1x10 x10(0.0f, kRate), x10Plain(-3.5f, kRate);
-    expectScaled(x10, x10Plain, 1.4962357f, "1x10");
+    expectScaled(x10, x10Plain, nearest(3.5), "1x10");
 }
 
 // The bass cabinets' sections as listed, in order (kind, gain dB, Hz, Q): the 1x15 and 1x10 voicings

@@ -130,8 +130,12 @@ TEST(VibratoVB2, ThePreAndDeEmphasisHaveTheirResponses) {
                          Case{12000.0, -16.5}, Case{20000.0, -35.0}}) {
         EXPECT_NEAR(decibels(outputFilterResponse(c.hz)), c.db, 0.5) << c.hz;
     }
-    // The floor of the 4..12 kHz shelf: -16.5 dB to its tenth at 6 kHz (-16.55).
+    // The floor of the 4..12 kHz shelf: -16.5 dB to its tenth at 6 kHz (-16.55); across the band
+    // the coefficient set's own figures, -15.555 dB at 4 kHz, -16.867 at 8 kHz and -16.856 at 12 kHz.
     EXPECT_NEAR(decibels(outputFilterResponse(6000.0)), -16.5, 0.05);
+    for (const Case c : {Case{4000.0, -15.555}, Case{8000.0, -16.867}, Case{12000.0, -16.856}}) {
+        EXPECT_NEAR(decibels(outputFilterResponse(c.hz)), c.db, 5e-4) << c.hz;
+    }
     EXPECT_LT(outputFilterResponse(150.0).real(), 0.0);
 }
 
@@ -289,8 +293,8 @@ TEST(VibratoVB2, BypassedOnceFadedOutGivesTheDryMonoSumExactly) {
 }
 
 // The block against its steps written out with the vibrato's parts, bit for bit while the controls
-// glide and the fades run: the mono sum; once a block the four 3.2 ms glides (from 0.25 Hz, 0, 0 and
-// 1 ms), the rise envelope through "t30r", the sine's rate, the deviations by the bilinear lookup at
+// glide and the fades run: the mono sum; once a block the four 3.2 ms glides (from their built 0.25 Hz,
+// 0, 0 and 1 ms, which the first settings glide away from), the rise envelope through "t30r", the sine's rate, the deviations by the bilinear lookup at
 // rate position x 10 and depth x 10; then twice up through the up filter, the pre-emphasis, the
 // 1024-bucket line (119,846 Hz nominal) clocked at s x deviation x envelope + 119846.0390625, the
 // -3 dB 6 kHz Q 0.5 shelf, x 1.3620725, the five output sections in direct form II and the way down;
@@ -343,11 +347,21 @@ TEST(VibratoVB2, RunsItsStepsInTheirOrderOverTheBlock) {
         depth.setTarget(d, immediate);
         riseTime.setTarget(seconds, immediate);
     };
-    set(4.0f, 0.7f, 0.3f, true);
-
     std::vector<float> inL(n), inR(n), outL(n), outR(n), dry(n), wet(n), work(2 * n), clock(2 * n);
     for (int b = 0; b < 600; ++b) {
-        if (b == 100) {
+        // Three blocks as built and bypassed, then engaged with the first settings gliding from the
+        // built starts (the rise envelope climbing at the rise time as it glides from 1 ms); later
+        // settings jump with the flag or glide without it.
+        if (b == 0) {
+            vibrato.setBypass(true);
+            bypassed = true;
+        } else if (b == 3) {
+            vibrato.setBypass(false);
+            bypassed = false;
+            set(4.0f, 0.7f, 0.3f, false);
+        } else if (b == 60) {
+            set(6.0f, 0.4f, 0.5f, true);
+        } else if (b == 100) {
             set(11.0f, 0.95f, 0.05f, false);
         } else if (b == 250) {
             vibrato.setBypass(true);

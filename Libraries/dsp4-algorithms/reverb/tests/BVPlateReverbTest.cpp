@@ -355,6 +355,12 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
             {"WetDryMix 0.48, wet", [] {}, [&] { return large.getWetTarget(); }, t20.calc(0.48f / 0.52f) * 0.1f},
             {"WetDryMix 0.49, dry below the knee", [&] { large.setWetDryMix(0.49f); },
              [&] { return large.getDryTarget(); }, t20.calc(0.51f / 0.52f)},
+            // The plates' own mix law, on either side of its knee and at its ends.
+            {"large mixGain 0.52", [] {}, [&] { return large.mixGain(0.52f); }, 1.0f},
+            {"large mixGain 0.51", [] {}, [&] { return large.mixGain(0.51f); }, t20.calc(0.51f / 0.52f)},
+            {"small mixGain 0.2", [] {}, [&] { return small.mixGain(0.2f); }, t20.calc(0.2f / 0.52f)},
+            {"small mixGain 0", [] {}, [&] { return small.mixGain(0.0f); }, 0.0f},
+            {"small mixGain 1", [] {}, [&] { return small.mixGain(1.0f); }, 1.0f},
             // The large plate's damping in dB between its ends, and the engine's -0.2 dB ceiling from
             // either side, a quarter on each stage.
             {"large HighDampGaindB -10", [&] { large.setHighDampGaindB(-10.0f); },
@@ -776,8 +782,13 @@ TEST(BVPlateReverbs, AnImpulseDecaysMixZeroIsDryAndAFuzzStaysBoundedWithoutAlloc
 // delay, each side through its FIR and then its thirty all-passes, the mean of both early sides into
 // the engine, and each side's early sound and engine output under the balance's gains times the wet
 // gain over its dry input. The mix, the balance and the early delays glide from their starts.
+// The engine setters the plates only pass on (the tap mode and the four enable flags): a plate given
+// one and an engine of our own given the same value play the same block.
+using EngineTweak = std::function<void(BVPlateReverb&, BVReverbEngine&)>;
+
 TEST(BVPlateReverbs, TheBlockIsItsStepsWithTheInputsApart) {
-    const auto check = [](BVPlateReverb& plate, const BVPlateVoicing& voicing, const char* name) {
+    const auto check = [](BVPlateReverb& plate, const BVPlateVoicing& voicing, const char* name,
+                          const EngineTweak& tweak = {}) {
         plate.setWetDryMix(0.7f);
         plate.setEarlyLateBalance(0.3f);
         plate.setEarlyDelay(30.0f);
@@ -785,6 +796,9 @@ TEST(BVPlateReverbs, TheBlockIsItsStepsWithTheInputsApart) {
         if (voicing.narrowCuts) {
             engine.setHighCutFreq(3000.0f);
             engine.setLowCutFreq(300.0f);
+        }
+        if (tweak) {
+            tweak(plate, engine);
         }
         SmoothedValue lowShelf = plate.getLowShelfGainSmoother(), wet = plate.getWetGainSmoother(),
                       dry = plate.getDryGainSmoother(), early = plate.getEarlyGainSmoother(),
@@ -832,6 +846,49 @@ TEST(BVPlateReverbs, TheBlockIsItsStepsWithTheInputsApart) {
     check(large, bvvoicing::largePlate(), "large plate");
     BVSmallPlate small(kBlock, kRate);
     check(small, bvvoicing::smallPlate(), "small plate");
+
+    const struct {
+        const char* name;
+        EngineTweak tweak;
+    } forwarders[] = {
+        {"four taps a side", [](BVPlateReverb& p, BVReverbEngine& e) { p.setTapMode(1); e.setTapMode(1); }},
+        {"outer modulation off",
+         [](BVPlateReverb& p, BVReverbEngine& e) { p.setOuterModEnabled(false); e.setOuterModEnabled(false); }},
+        {"inner modulation off",
+         [](BVPlateReverb& p, BVReverbEngine& e) { p.setInnerModEnabled(false); e.setInnerModEnabled(false); }},
+        {"outer damping on",
+         [](BVPlateReverb& p, BVReverbEngine& e) { p.setOuterDampingEnabled(true); e.setOuterDampingEnabled(true); }},
+        {"inner damping on",
+         [](BVPlateReverb& p, BVReverbEngine& e) { p.setInnerDampingEnabled(true); e.setInnerDampingEnabled(true); }},
+    };
+    for (const auto& f : forwarders) {
+        SCOPED_TRACE(f.name);
+        BVLargePlate largeSet(kBlock, kRate);
+        check(largeSet, bvvoicing::largePlate(), "large plate", f.tweak);
+        BVSmallPlate smallSet(kBlock, kRate);
+        check(smallSet, bvvoicing::smallPlate(), "small plate", f.tweak);
+    }
+}
+
+// The small plate's one engine step on a mono sample is the engine's processMono, sample for sample.
+TEST(BVPlateReverbs, TheSmallPlatesMonoSampleStepIsTheEnginesStep) {
+    BVSmallPlate plate(kBlock, kRate);
+    const BVPlateVoicing voicing = bvvoicing::smallPlate();
+    BVReverbEngine engine(kRate, static_cast<float>(kBlock), voicing.engine);
+    engine.setHighCutFreq(3000.0f);
+    engine.setLowCutFreq(300.0f);
+    double heard = 0.0;
+    for (int n = 0; n < 6000; ++n) {
+        const float x = n < 2000 ? noiseAt(n) : 0.0f;
+        float got[2] = {0.0f, 0.0f};
+        float expected[2] = {0.0f, 0.0f};
+        plate.processMonoSample(x, got);
+        engine.processMono(x, expected);
+        ASSERT_EQ(got[0], expected[0]) << n;
+        ASSERT_EQ(got[1], expected[1]) << n;
+        heard += std::fabs(static_cast<double>(got[0]));
+    }
+    EXPECT_GT(heard, 0.0);
 }
 
 } // namespace
