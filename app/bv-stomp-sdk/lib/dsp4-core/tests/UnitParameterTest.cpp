@@ -1,5 +1,7 @@
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,32 @@ template <typename T> struct Recorder : Observer<T> {
     std::string name;
     std::vector<std::string>& log;
     std::vector<T> values;
+};
+
+// A value of any type, behind a parameter of that type.
+template <typename T> struct Held {
+    T value{};
+    T get() { return value; }
+    void set(const T& v) { value = v; }
+    Property<T> property() { return Property<T>(new PropertySlot<T, Held>(this, &Held::get, &Held::set, &Held::set)); }
+};
+
+// A parameter of a value type the parameters do not know (double): it counts the notifications
+// that reach it.
+struct OtherTypeParameter : IParameter {
+    const std::string& getName() const override { return name; }
+    const std::type_info& getType() const override { return typeid(double); }
+    bool connectControl(IControl*) override { return false; }
+    void disconnectControl(IControl*) override {}
+    void addOwnedObserver(IObserver*) override {}
+    void addObserver(IObserver*) override {}
+    void removeObserver(IObserver*) override {}
+    void notify(std::set<IParameter*>&) override { ++notified; }
+    void notify() override { ++notified; }
+    void linkParameter(IParameter*) override {}
+    void unlinkParameter(IParameter*) override {}
+    std::string name = "other";
+    int notified = 0;
 };
 
 struct CountedObserver : Observer<float> {
@@ -142,6 +170,43 @@ TEST(Parameter, LinksNotifyEveryReachableParameterOnceDepthFirst) {
     pa.set(0.5f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(b.value, 0.0f); // links pass notifications, not values
+}
+
+// An int parameter's notification reaches linked parameters of each of the four value types, in
+// link order, and skips one of any other type.
+TEST(Parameter, IntLinksReachTheFourValueTypesAndSkipAnyOther) {
+    Held<int> sag, steps;
+    Held<float> level;
+    Held<bool> deep;
+    Held<std::string> name;
+    Parameter<int> source("sag", sag.property());
+    Parameter<int> ps("steps", steps.property());
+    Parameter<float> pl("level", level.property());
+    Parameter<bool> pd("deep", deep.property());
+    Parameter<std::string> pn("name", name.property());
+    OtherTypeParameter other;
+    std::vector<std::string> log;
+    Recorder<int> rs("steps", log);
+    Recorder<float> rl("level", log);
+    Recorder<bool> rd("deep", log);
+    Recorder<std::string> rn("name", log);
+    ps.addObserver(&rs);
+    pl.addObserver(&rl);
+    pd.addObserver(&rd);
+    pn.addObserver(&rn);
+    log.clear();
+
+    source.linkParameter(&other);
+    source.linkParameter(&pn);
+    source.linkParameter(&ps);
+    source.linkParameter(&pd);
+    source.linkParameter(&pl);
+    source.set(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"name", "steps", "deep", "level"}));
+    EXPECT_EQ(other.notified, 0);
+    source.init(1);
+    EXPECT_EQ(log.size(), 8u);
+    EXPECT_EQ(other.notified, 0);
 }
 
 TEST(Parameter, DoubleLinksNotifyOnceAndUnlinkRemovesBothButOnlyForTheSameType) {
