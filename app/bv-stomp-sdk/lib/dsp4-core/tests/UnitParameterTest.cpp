@@ -90,8 +90,9 @@ struct OtherTypeParameter : IParameter {
 struct CountedObserver : Observer<float> {
     explicit CountedObserver(int& deletions) : deletions(deletions) {}
     ~CountedObserver() override { ++deletions; }
-    void update(float) override {}
+    void update(float) override { ++updates; }
     int& deletions;
+    int updates = 0;
 };
 
 struct FloatControl : Control<float> {
@@ -252,17 +253,32 @@ TEST(Parameter, ObserversOfTheWrongTypeAreRefused) {
     EXPECT_TRUE(wrong.values.empty());
 }
 
+// Adding an observer, owned or not, tells it the current value at once; removing one takes every
+// entry of it off the observer list, so it hears no more, while an owned one stays owned and is
+// deleted with the parameter.
 TEST(Parameter, OwnedObserversAreDeletedOnceEvenAfterRemoval) {
     int deletions = 0;
+    std::vector<std::string> log;
+    Recorder<float> twice("twice", log);
     {
         Knob knob;
+        knob.value = 0.25f;
         Parameter<float> parameter("level", knob.property());
         auto* kept = new CountedObserver(deletions);
         auto* removed = new CountedObserver(deletions);
         parameter.addOwnedObserver(kept);
         parameter.addOwnedObserver(removed);
+        EXPECT_EQ(kept->updates, 1);
+        EXPECT_EQ(removed->updates, 1);
+        parameter.addObserver(&twice);
+        parameter.addObserver(&twice);
+        EXPECT_EQ(twice.values, (std::vector<float>{0.25f, 0.25f}));
         parameter.removeObserver(removed);
+        parameter.removeObserver(&twice);
         parameter.set(0.3f);
+        EXPECT_EQ(kept->updates, 2);
+        EXPECT_EQ(removed->updates, 1) << "removed from the observer list";
+        EXPECT_EQ(twice.values.size(), 2u) << "both entries removed";
     }
     EXPECT_EQ(deletions, 2);
 }
