@@ -17,6 +17,7 @@
 #include "amp/JC120/JC120.h"
 #include "amp/Jcm800/Jcm800.h"
 #include "amp/Kdz3/Kdz3.h"
+#include "amp/LinearGain/LinearGain.h"
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
 #include "amp/Morvel65/Morvel65.h"
@@ -154,6 +155,29 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Jcm800 second gain", through<Jcm800>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
         {"Jcm800 cut", through<Jcm800>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
         {"Jcm800 body level", through<Jcm800>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        // The clean amp implements its gain and three tone controls only; the units never call the rest.
+        {"LinearGain low middle", through<LinearGain>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"LinearGain high middle", through<LinearGain>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"LinearGain middle frequency", through<LinearGain>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},
+        {"LinearGain bias", through<LinearGain>(&I::setBias), "Warn", kInterface, "setBias not implemented"},
+        {"LinearGain master volume", through<LinearGain>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"LinearGain presence", through<LinearGain>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"LinearGain blend", through<LinearGain>(&I::setBlend), "Warn", kInterface, "setBlend not implemented"},
+        {"LinearGain second gain", through<LinearGain>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"LinearGain cut", through<LinearGain>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"LinearGain body level", through<LinearGain>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"LinearGain sag",
+         [] {
+             LinearGain amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setSag(1, false);
+         },
+         "Warn", kInterface, "setSag not implemented"},
+        {"LinearGain bright switch",
+         [] {
+             LinearGain amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
         {"JC120 low middle", through<JC120>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
         {"JC120 high middle", through<JC120>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
         {"JC120 middle frequency", through<JC120>(&I::setMidfreq), "Warn", kInterface, "setMidfreq not implemented"},

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 #include "AmpTestHarness.h"
+#include "StereoAmpChecks.h"
 #include "TestSignals.h"
 
 #include "amp/Lirrow/Lirrow.h"
@@ -277,6 +278,33 @@ TEST(Lirrow, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
             return dspmeasure::toDb(dspmeasure::fundamentalGain(run, kBlock, kRate, hz, 0.01, 2.0));
         });
     }
+}
+
+// The amp as its units drive it: the inputs' mean into its input buffer, as both the detector and
+// the main input, the output copied to both sides.
+struct LirrowUnit {
+    LirrowUnit(int blockSize, float sampleRate, float level) : amp(blockSize, sampleRate, level), size(blockSize) {}
+
+    void process(const float* inL, const float* inR, float* outL, float* outR) {
+        float* mono = amp.getInputBuffer();
+        for (int i = 0; i < size; ++i) {
+            mono[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        amp.process(mono, mono, outL);
+        std::copy(outL, outL + size, outR);
+    }
+
+    Lirrow amp;
+    int size;
+};
+
+// The level the amp is built with scales its input (k = level / 4.2426) and nothing else, on the
+// detector as on the main signal, with the string dynamics taking part.
+TEST(Lirrow, TheBuiltLevelScalesTheInput) {
+    stereoamp::expectTwiceTheLevelPlaysHalfTheInput<LirrowUnit>([](LirrowUnit& unit) {
+        initialise(unit.amp, 1.0f);
+        unit.amp.setGain(1.0f, true);
+    });
 }
 
 } // namespace

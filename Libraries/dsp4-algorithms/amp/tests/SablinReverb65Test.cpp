@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -138,6 +139,100 @@ TYPED_TEST(SablinReverb65Channels, SilenceAndOppositeInputsGiveSilence) {
     EXPECT_LT(amptest::rms(left, 0, left.size()), 1e-6);
     const std::vector<float> settled = amptest::playStereo(amp, std::vector<float>(kBlock * 1400, 0.0f), kBlock);
     EXPECT_LT(amptest::rms(settled, settled.size() - kBlock, settled.size()), 1e-5);
+}
+
+// Each channel's own chain, built as the channel builds it: its core (the stages up to the tone stack's
+// presence shelf), then the DC blocker at the channel's corner, the shared power amp, the output
+// compressor and the channel's output gain (inverted on the vibrato channels).
+template <typename Channel> struct DryChainOf;
+template <> struct DryChainOf<SablinReverb65NoFx> {
+    using Core = SablinReverb65DryCore<SablinReverb65VibratoTonestackNoFx>;
+    static constexpr float kDcBlockerHz = 57.0f, kOutputGain = -0.01829163f;
+};
+template <> struct DryChainOf<SablinReverb65IvrelVibratoBVSNoFx> {
+    using Core = SablinReverb65DryCore<SablinReverb65VibratoTonestackNoBrightCap>;
+    static constexpr float kDcBlockerHz = 57.0f, kOutputGain = -0.01829163f;
+};
+template <> struct DryChainOf<SablinReverb65Normal> {
+    using Core = SablinReverb65NormalCore;
+    static constexpr float kDcBlockerHz = 35.0f, kOutputGain = 0.01829163f;
+};
+template <> struct DryChainOf<SablinReverb68CustomBVSNoFx> {
+    using Core = SablinReverb65DryCore<SablinReverb68CustomTonestackNoBrightCap>;
+    static constexpr float kDcBlockerHz = 57.0f, kOutputGain = -0.02014635f;
+};
+
+template <typename Channel> class DryChain {
+public:
+    using Of = DryChainOf<Channel>;
+
+    DryChain(int blockSize, float sampleRate)
+        : n_(blockSize), core_(blockSize, sampleRate), dcBlocker_(Of::kDcBlockerHz, sampleRate, 0.0f),
+          powerAmp_(blockSize, sampleRate), compressor_(85.0f, blockSize, sampleRate),
+          mono_(static_cast<std::size_t>(blockSize)) {}
+
+    void set(float level, float bass, float treble, bool immediate) {
+        core_.tonestack().setVolume(level, immediate);
+        core_.tonestack().setBass(bass, immediate);
+        core_.tonestack().setTreble(treble, immediate);
+    }
+
+    // The inputs' mean through the stages; the one result, returned for both outputs.
+    const std::vector<float>& process(const float* inL, const float* inR) {
+        for (int i = 0; i < n_; ++i) {
+            mono_[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
+        }
+        float* x = mono_.data();
+        core_.process(x);
+        dcBlocker_.processHighPass(x, x + n_, x);
+        powerAmp_.process(x);
+        compressor_.process(x);
+        for (float& y : mono_) {
+            y = Of::kOutputGain * y;
+        }
+        return mono_;
+    }
+
+private:
+    int n_;
+    typename Of::Core core_;
+    OnePoleLag dcBlocker_;
+    SablinReverb65PowerAmp powerAmp_;
+    SablinReverb65OutputCompressor compressor_;
+    std::vector<float> mono_;
+};
+
+// The channel is its chain on half the inputs' sum, one result on both outputs: bit for bit against
+// the chain rebuilt from its stages, the inputs apart (the right one quieter and offset), the knobs
+// initialised and then gliding to a set from block 8.
+TYPED_TEST(SablinReverb65Channels, TheBlockIsTheChainOnTheInputsMeanBitForBit) {
+    TypeParam amp(kBlock, kRate);
+    DryChain<TypeParam> chain(kBlock, kRate);
+    initialise(amp);
+    chain.set(0.5f, 0.5f, 0.5f, true);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    float loudest = 0.0f;
+    for (int block = 0; block < 40; ++block) {
+        if (block == 8) {
+            setLevel(amp, 0.8f, false);
+            amp.setBass(0.2f, false);
+            amp.setTreb(0.9f, false);
+            chain.set(0.8f, 0.2f, 0.9f, false);
+        }
+        const std::vector<float> inL = noise(kBlock, 300u + static_cast<unsigned>(block));
+        std::vector<float> inR = noise(kBlock, 700u + static_cast<unsigned>(block));
+        for (float& x : inR) {
+            x = 0.4f * x + 0.05f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const std::vector<float>& expected = chain.process(inL.data(), inR.data());
+        ASSERT_EQ(outL, expected) << "block " << block;
+        ASSERT_EQ(outR, expected) << "block " << block;
+        for (float y : outL) {
+            loudest = std::max(loudest, std::fabs(y));
+        }
+    }
+    EXPECT_GT(loudest, 1e-4f) << "the channel sounds, so the comparison means something";
 }
 
 TYPED_TEST(SablinReverb65Channels, AThirteenSampleBlockEqualsTheSampleBySampleResult) {

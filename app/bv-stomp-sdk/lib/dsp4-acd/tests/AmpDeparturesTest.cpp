@@ -484,6 +484,28 @@ template <typename Unit> void expectLirrowHearsTheMix(const char* name) {
     both.block(tone, tone, outBoth, outBothR);
     oneSide.block(doubled, silent, outOne, outOneR);
     EXPECT_EQ(outBoth, outOne);
+
+    // The mix is half the inputs' sum: the amp built as the unit builds it and fed that mean by hand,
+    // as both its inputs, gives the unit's blocks bit for bit, the inputs apart and the dynamics on (a
+    // plain sum would drive the ducking band twice as hard).
+    Probe<Unit> playing;
+    playing.template init<float>("strdyn", 1.0f);
+    Lirrow reference(kFrames, kSampleRate, 1.0f);
+    reference.setStrDyn(1.0f, true);
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames), mean(kFrames), expected(kFrames);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < kFrames; ++i) {
+            const float t = static_cast<float>(pass * kFrames + i) / kSampleRate;
+            inL[i] = 0.5f * std::sin(2.0f * 3.14159265f * 5120.0f * t);
+            inR[i] = 0.3f * std::sin(2.0f * 3.14159265f * 700.0f * t) + 0.1f;
+            mean[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        playing.block(inL, inR, outL, outR);
+        reference.process(mean.data(), mean.data(), expected.data());
+        EXPECT_EQ(outL, expected) << "block " << pass;
+        EXPECT_EQ(outR, expected) << "block " << pass;
+    }
+    EXPECT_GT(reference.envelope(), 0.0f) << "the dynamics took part";
 }
 
 TEST(AmpBlockHooks, LirrowsDetectorInputIsTheMonoMix) {

@@ -1,5 +1,7 @@
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -59,11 +61,38 @@ template <typename T> struct Recorder : Observer<T> {
     std::vector<T> values;
 };
 
+// A value of any type, behind a parameter of that type.
+template <typename T> struct Held {
+    T value{};
+    T get() { return value; }
+    void set(const T& v) { value = v; }
+    Property<T> property() { return Property<T>(new PropertySlot<T, Held>(this, &Held::get, &Held::set, &Held::set)); }
+};
+
+// A parameter of a value type the parameters do not know (double): it counts the notifications
+// that reach it.
+struct OtherTypeParameter : IParameter {
+    const std::string& getName() const override { return name; }
+    const std::type_info& getType() const override { return typeid(double); }
+    bool connectControl(IControl*) override { return false; }
+    void disconnectControl(IControl*) override {}
+    void addOwnedObserver(IObserver*) override {}
+    void addObserver(IObserver*) override {}
+    void removeObserver(IObserver*) override {}
+    void notify(std::set<IParameter*>&) override { ++notified; }
+    void notify() override { ++notified; }
+    void linkParameter(IParameter*) override {}
+    void unlinkParameter(IParameter*) override {}
+    std::string name = "other";
+    int notified = 0;
+};
+
 struct CountedObserver : Observer<float> {
     explicit CountedObserver(int& deletions) : deletions(deletions) {}
     ~CountedObserver() override { ++deletions; }
-    void update(float) override {}
+    void update(float) override { ++updates; }
     int& deletions;
+    int updates = 0;
 };
 
 struct FloatControl : Control<float> {
@@ -144,6 +173,43 @@ TEST(Parameter, LinksNotifyEveryReachableParameterOnceDepthFirst) {
     EXPECT_EQ(b.value, 0.0f); // links pass notifications, not values
 }
 
+// An int parameter's notification reaches linked parameters of each of the four value types, in
+// link order, and skips one of any other type.
+TEST(Parameter, IntLinksReachTheFourValueTypesAndSkipAnyOther) {
+    Held<int> sag, steps;
+    Held<float> level;
+    Held<bool> deep;
+    Held<std::string> name;
+    Parameter<int> source("sag", sag.property());
+    Parameter<int> ps("steps", steps.property());
+    Parameter<float> pl("level", level.property());
+    Parameter<bool> pd("deep", deep.property());
+    Parameter<std::string> pn("name", name.property());
+    OtherTypeParameter other;
+    std::vector<std::string> log;
+    Recorder<int> rs("steps", log);
+    Recorder<float> rl("level", log);
+    Recorder<bool> rd("deep", log);
+    Recorder<std::string> rn("name", log);
+    ps.addObserver(&rs);
+    pl.addObserver(&rl);
+    pd.addObserver(&rd);
+    pn.addObserver(&rn);
+    log.clear();
+
+    source.linkParameter(&other);
+    source.linkParameter(&pn);
+    source.linkParameter(&ps);
+    source.linkParameter(&pd);
+    source.linkParameter(&pl);
+    source.set(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"name", "steps", "deep", "level"}));
+    EXPECT_EQ(other.notified, 0);
+    source.init(1);
+    EXPECT_EQ(log.size(), 8u);
+    EXPECT_EQ(other.notified, 0);
+}
+
 TEST(Parameter, DoubleLinksNotifyOnceAndUnlinkRemovesBothButOnlyForTheSameType) {
     Knob a, b;
     Flag f;
@@ -187,17 +253,32 @@ TEST(Parameter, ObserversOfTheWrongTypeAreRefused) {
     EXPECT_TRUE(wrong.values.empty());
 }
 
+// Adding an observer, owned or not, tells it the current value at once; removing one takes every
+// entry of it off the observer list, so it hears no more, while an owned one stays owned and is
+// deleted with the parameter.
 TEST(Parameter, OwnedObserversAreDeletedOnceEvenAfterRemoval) {
     int deletions = 0;
+    std::vector<std::string> log;
+    Recorder<float> twice("twice", log);
     {
         Knob knob;
+        knob.value = 0.25f;
         Parameter<float> parameter("level", knob.property());
         auto* kept = new CountedObserver(deletions);
         auto* removed = new CountedObserver(deletions);
         parameter.addOwnedObserver(kept);
         parameter.addOwnedObserver(removed);
+        EXPECT_EQ(kept->updates, 1);
+        EXPECT_EQ(removed->updates, 1);
+        parameter.addObserver(&twice);
+        parameter.addObserver(&twice);
+        EXPECT_EQ(twice.values, (std::vector<float>{0.25f, 0.25f}));
         parameter.removeObserver(removed);
+        parameter.removeObserver(&twice);
         parameter.set(0.3f);
+        EXPECT_EQ(kept->updates, 2);
+        EXPECT_EQ(removed->updates, 1) << "removed from the observer list";
+        EXPECT_EQ(twice.values.size(), 2u) << "both entries removed";
     }
     EXPECT_EQ(deletions, 2);
 }
