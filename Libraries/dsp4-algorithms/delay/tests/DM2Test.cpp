@@ -167,6 +167,14 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
     }
     EXPECT_NE(dm2.getSoftClip().calc(3.9f), dm2.getSoftClip().calc(4.0f));
 
+    // The feedback is taken as it comes: no clamp, no taper.
+    DM2 fed(kBlock, kRate);
+    for (const float value : {1.5f, -0.3f, 0.37f}) {
+        fed.setFeedback(value, true);
+        EXPECT_EQ(fed.getFeedbackSmoother().getTarget(), value);
+        EXPECT_EQ(fed.getFeedbackSmoother().getCurrent(), value);
+    }
+
     DM2 mixed(kBlock, kRate);
     mixed.setMix(0.5f, true);
     EXPECT_EQ(mixed.getDrySmoother().getTarget(), 1.0f);
