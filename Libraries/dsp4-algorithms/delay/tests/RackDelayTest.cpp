@@ -710,6 +710,17 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         EXPECT_NEAR(limits.getDelayA().getModRateHz(), heldHz, 5e-6f) << multiply << " " << knob;
         EXPECT_NEAR(limits.getDelayB().getModRateHz(), heldHz, 5e-6f) << multiply << " " << knob;
     }
+    // The depth reaches both lines each block as its share of their 0.015 s in samples at fs: a knob
+    // of 0.4 is 0.4 x 0.015 fs (264.6 samples) in X1 and half that in X2.
+    for (const auto& [multiply, samples] : {std::pair{1, 264.6f}, std::pair{0, 132.3f}}) {
+        RackDelay depths(kBlock, kRate);
+        depths.setMultiply(multiply);
+        depths.setDepth(0.4f, true);
+        std::vector<float> silence(kBlock, 0.0f);
+        depths.process(silence.data(), silence.data());
+        EXPECT_NEAR(depths.getDelayA().getModDepthSamples(), samples, 5e-4f) << multiply;
+        EXPECT_NEAR(depths.getDelayB().getModDepthSamples(), samples, 5e-4f) << multiply;
+    }
 
     // The rate and depth knobs go on along their laws past 1 and below 0; a NaN is refused.
     struct Knob {
