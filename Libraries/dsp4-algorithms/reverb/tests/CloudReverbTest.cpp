@@ -330,6 +330,34 @@ TEST(CloudReverb, TheDampingAndDecaySettingsReachEveryLineOfBothBanks) {
     expectLines(0.33f, 1500.0f, 800.0f, "the other ends");
 }
 
+// Diffuse reaches all four elements of both diffusers at once as their input gain, held to its
+// range; their feedback gain stays 0.5. Each element heard on an impulse: its input gain at once, 1
+// a length later, the feedback gain after another.
+TEST(CloudReverb, DiffuseSetsTheInputGainOfEveryElementOfBothDiffusers) {
+    CloudReverb reverb(kBlock, kRate);
+    const auto expectElements = [&](float inputGain, const char* what) {
+        for (const bool left : {true, false}) {
+            for (int e = 0; e < 4; ++e) {
+                AllpassDiffuserChain copy = reverb.getDiffuser(left);
+                const auto length = static_cast<std::size_t>(copy.getLength(e));
+                std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+                x[0] = 1.0f;
+                copy.processElement(e, x.data(), y.data(), static_cast<int>(x.size()));
+                EXPECT_EQ(y[0], inputGain) << what << (left ? ", left " : ", right ") << e;
+                EXPECT_EQ(y[length], 1.0f) << what << (left ? ", left " : ", right ") << e;
+                EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? ", left " : ", right ") << e;
+            }
+        }
+    };
+    expectElements(-0.99999f, "as built");
+    reverb.setDiffuse(0.5f);
+    expectElements(reverb.getDiffuseGain(), "Diffuse 0.5");
+    EXPECT_NEAR(reverb.getDiffuseGain(), -0.96f, 5e-7f);
+    reverb.setDiffuse(3.0f);
+    expectElements(reverb.getDiffuseGain(), "Diffuse 3 (held at 1)");
+    EXPECT_NEAR(reverb.getDiffuseGain(), -0.995f, 5e-7f);
+}
+
 // Both tone low-passes stand at the tone cutoff: built at 12,000 Hz, then moved at once with the
 // fast cutoff update to each Tone setting (500 Hz at 0, about 4525 Hz at 0.5).
 TEST(CloudReverb, BothToneLowPassesStandAtTheToneCutoff) {
