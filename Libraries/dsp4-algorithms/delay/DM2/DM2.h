@@ -90,6 +90,8 @@ public:
     const SmoothedValue& getClockSmoother() const { return clock; }
     // The bucket-brigade line as built: 4096 stages in a ring of 2048, no hiss.
     const BbdDelay& getLine() const { return line; }
+    // The soft clip the voicing passes before the output low-pass.
+    const PiecewiseCubic& getSoftClip() const { return softClip; }
 
 private:
     void applyDelayTime(float seconds, bool immediate);

@@ -107,6 +107,38 @@ TEST(BVDelayFilter, ControlsMapOntoTheirRanges) {
     }
 }
 
+// Past either end every knob setting of both forms goes on with that end (the record of each end is
+// held in the delay library's record table): feedback 0 and 1, the mix's ends (dry 1 and wet "t35"(0)
+// below, the other way round above), sweep speed 0.1693 and 10 Hz, depth 0 and 1, the filter mix's
+// plain and filtered levels 1/0 below and 0/1 above.
+template <typename Delay> void expectEndsPastTheEnds(const char* form) {
+    const float t35Zero = StandardTaper("t35").calc(0.0f);
+    const struct {
+        float knob, feedback, dry, wet, speedHz, depth, plain, filtered;
+    } rows[] = {{-1.0f, 0.0f, 1.0f, t35Zero, 0.1693f, 0.0f, 1.0f, 0.0f},
+                {2.0f, 1.0f, t35Zero, 1.0f, 10.0f, 1.0f, 0.0f, 1.0f}};
+    for (const auto& r : rows) {
+        Delay delay(delaytest::kFuzzBlock, kRate);
+        delay.setFeedback(r.knob, true);
+        delay.setMixLevel(r.knob, true);
+        delay.setSweepSpeed(r.knob, true);
+        delay.setSweepDepth(r.knob, true);
+        delay.setFilterMix(r.knob, true);
+        EXPECT_EQ(delay.getFeedbackTarget(), r.feedback) << form << " " << r.knob;
+        EXPECT_FLOAT_EQ(delay.getDryTarget(), r.dry) << form << " " << r.knob;
+        EXPECT_FLOAT_EQ(delay.getWetTarget(), r.wet) << form << " " << r.knob;
+        EXPECT_NEAR(delay.getSweepSpeedTargetHz(), r.speedHz, 5e-6f * std::max(1.0f, r.speedHz)) << form << " " << r.knob;
+        EXPECT_EQ(delay.getDepthTarget(), r.depth) << form << " " << r.knob;
+        EXPECT_EQ(delay.getPlainTarget(), r.plain) << form << " " << r.knob;
+        EXPECT_EQ(delay.getFilteredTarget(), r.filtered) << form << " " << r.knob;
+    }
+}
+
+TEST(BVDelayFilter, EachKnobPastEitherEndGoesOnWithThatEnd) {
+    expectEndsPastTheEnds<BVDelayFilter>("mono");
+    expectEndsPastTheEnds<BVDelayFilterStereo>("stereo");
+}
+
 // The stereo form holds offset and spread to 0 .. 1 and goes on with the bound, and takes the mono
 // form's resonance and equal-power filter-mix laws.
 TEST(BVDelayFilterStereo, OffsetAndSpreadAreHeldToZeroToOneAndTheLawsAreTheMonoForms) {

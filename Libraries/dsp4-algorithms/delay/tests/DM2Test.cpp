@@ -75,7 +75,11 @@ TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
         {0.1f, 4096.0f / 0.2f, 4096.0f / 0.2f, 0.0f, -6.0f, 4000.0f},
         {0.24f, 4096.0f / 0.48f, 4096.0f / 0.48f, 0.0f, -12.5f, 12000.0f},
         {0.31f, 6606.4517f, 6606.4517f, 0.0f, -15.0f, 20000.0f},
+        // Past 310 ms the line stays at its slowest clock and the rest, (m - 310)/1000 fs, is extra.
+        {0.32f, 6606.4517f, 6606.4517f, 0.01f * kRate, -15.0f, 20000.0f},
+        {0.5f, 6606.4517f, 6606.4517f, 0.19f * kRate, -15.0f, 20000.0f},
         {1.0f, 6606.4517f, 6606.4517f, 0.69f * kRate, -15.0f, 20000.0f},
+        {2.0f, 6606.4517f, 6606.4517f, 1.69f * kRate, -15.0f, 20000.0f},
         {0.002f, 1024000.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},          // the line holds the request at its limit
         {-0.5f, -4096.0f, 5000.0f, 0.0f, -2.0f, 4000.0f},               // and a negative one at its floor
         {kNaN, 475000.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},             // no time is the shortest delay
@@ -146,6 +150,30 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
     EXPECT_EQ(dm2.getLine().getParameter1(), 0.125f);
     EXPECT_EQ(dm2.getLine().getParameter2(), 0.0555556f);
     EXPECT_EQ(dm2.getLine().getParameter3(), 0.125f);
+    // The soft clip as built: the rows on [-4, 4] at scale 1, bit for bit across the voicing's +-9, and
+    // held at its ends' -1.1 and 1.1 past them.
+    const PiecewiseCubic figures(tables::kDM2SoftClipRows, tables::kDM2SoftClipBreakpoints.data(), 1.0f, 4.0f);
+    for (int k = -900; k <= 900; ++k) {
+        const float x = 0.01f * static_cast<float>(k);
+        ASSERT_EQ(dm2.getSoftClip().calc(x), figures.calc(x)) << x;
+    }
+    for (const float x : {-9.0f, -6.0f, -4.0f}) {
+        EXPECT_NEAR(dm2.getSoftClip().calc(x), -1.1f, 0.05f) << x;
+        EXPECT_EQ(dm2.getSoftClip().calc(x), dm2.getSoftClip().calc(-4.0f)) << x;
+    }
+    for (const float x : {4.0f, 6.0f, 9.0f}) {
+        EXPECT_NEAR(dm2.getSoftClip().calc(x), 1.1f, 0.05f) << x;
+        EXPECT_EQ(dm2.getSoftClip().calc(x), dm2.getSoftClip().calc(4.0f)) << x;
+    }
+    EXPECT_NE(dm2.getSoftClip().calc(3.9f), dm2.getSoftClip().calc(4.0f));
+
+    // The feedback is taken as it comes: no clamp, no taper.
+    DM2 fed(kBlock, kRate);
+    for (const float value : {1.5f, -0.3f, 0.37f}) {
+        fed.setFeedback(value, true);
+        EXPECT_EQ(fed.getFeedbackSmoother().getTarget(), value);
+        EXPECT_EQ(fed.getFeedbackSmoother().getCurrent(), value);
+    }
 
     DM2 mixed(kBlock, kRate);
     mixed.setMix(0.5f, true);
@@ -386,6 +414,60 @@ TEST(DM2, SeamlessRequestRestartsTheFade) {
     }
     EXPECT_EQ(fadingOut, 441);
     EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.5f, 1.0f);
+}
+
+// An ordinary time set during a seamless change moves the glides as usual: set while fading out it
+// stands until the pending time replaces it, applied at once, at the fade-out's end; set while
+// clearing it stays. A new seamless request restarts the change from the clear as well, and the
+// clear then runs its whole 87 samples again.
+TEST(DM2, ATimeSetDuringASeamlessChangeAndARestartFromTheClear) {
+    DM2 dm2(kBlock, kRate);
+    dm2.setDelayTime(0.1f, true);
+    dm2.setDelayTimeSeamless(0.2f);
+    for (int i = 0; i < 100; ++i) {
+        dm2.process(0.0f);
+    }
+    ASSERT_EQ(dm2.getSeamlessState(), 1);
+    dm2.setDelayTime(0.15f, false);
+    EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.3f, 0.5f);
+    EXPECT_NEAR(dm2.getClockSmoother().getCurrent(), 4096.0f / 0.2f, 0.5f) << "gliding, not jumped";
+    EXPECT_NEAR(dm2.getShelfGainDb(), -2.0f - 8.0f * (120.0f / 140.0f), 1e-4f); // c = 120/280
+    int fadingOut = 100;
+    while (dm2.getSeamlessState() == 1) {
+        dm2.process(0.0f);
+        ASSERT_LT(++fadingOut, 10000);
+    }
+    EXPECT_EQ(fadingOut, 441);
+    ASSERT_EQ(dm2.getSeamlessState(), 2);
+    EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.4f, 0.5f);
+    EXPECT_EQ(dm2.getClockSmoother().getCurrent(), dm2.getClockTarget()) << "the pending time at once";
+    EXPECT_NEAR(dm2.getShelfGainDb(), -10.0f - 5.0f * (30.0f / 140.0f), 1e-4f); // c = 170/280
+    dm2.setDelayTime(0.25f, false);
+    while (dm2.getSeamlessState() != 0) {
+        dm2.process(0.0f);
+        ASSERT_LT(++fadingOut, 10000);
+    }
+    EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.5f, 0.5f);
+
+    DM2 restarted(kBlock, kRate);
+    restarted.setDelayTimeSeamless(0.2f);
+    for (int i = 0; i < 441 + 20; ++i) {
+        restarted.process(0.0f);
+    }
+    ASSERT_EQ(restarted.getSeamlessState(), 2);
+    restarted.setDelayTimeSeamless(0.3f);
+    EXPECT_EQ(restarted.getSeamlessState(), 1);
+    EXPECT_EQ(restarted.getFadeGain(), 1.0f);
+    int counts[4] = {0, 0, 0, 0};
+    while (restarted.getSeamlessState() != 0) {
+        ++counts[restarted.getSeamlessState()];
+        restarted.process(0.0f);
+        ASSERT_LT(counts[1] + counts[2] + counts[3], 10000);
+    }
+    EXPECT_EQ(counts[1], 441);
+    EXPECT_EQ(counts[2], 87);
+    EXPECT_EQ(counts[3], 441);
+    EXPECT_NEAR(restarted.getClockTarget(), 4096.0f / 0.6f, 0.5f);
 }
 
 TEST(DM2, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

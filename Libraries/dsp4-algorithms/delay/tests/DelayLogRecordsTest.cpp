@@ -51,6 +51,17 @@ MultiTap multiTap(float tapSec = 0.1f) {
     return MultiTap({tapSec}, {1.0f, 1.0f}, 1.0f, kBlock, 0.02f, kRate);
 }
 
+// A filter delay of one-sample blocks asked for a seamless change to the given seconds, run past the
+// 441-sample fade-out at whose end the time is applied.
+template <typename Delay> void filterSeamlessTo(float seconds) {
+    Delay delay(1, kRate);
+    delay.setDelayTimeSeamless(seconds);
+    float in = 0.0f, outL = 0.0f, outR = 0.0f;
+    for (int i = 0; i < 500; ++i) {
+        delay.process(&in, &in, &outL, &outR);
+    }
+}
+
 // One sample of an echo machine whose time has jumped to the given seconds.
 void echoMachineAt(float seconds) {
     EchoMachine echo(kBlock, kRate);
@@ -255,6 +266,12 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"BVDelayFilterStereo offset above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setOffset, 2.0f), "Error", stereoFilterSource, "Knob value received for offset is above 1.000000"},
         {"BVDelayFilterStereo spread below", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setStereoSpread, -1.0f), "Error", stereoFilterSource, "Knob value received for spread is below 0.000000"},
         {"BVDelayFilterStereo spread above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setStereoSpread, 2.0f), "Error", stereoFilterSource, "Knob value received for spread is above 1.000000"},
+        // A seamless request keeps its time as it comes; the fade-out's end applies it through the
+        // time setter, which holds it to 1 ms .. 2 s and logs the end it takes.
+        {"BVDelayFilter seamless time above, once applied", [] { filterSeamlessTo<BVDelayFilter>(3.0f); }, "Error", filterSource, "Request for delay under maximum of 2.000000"},
+        {"BVDelayFilter seamless time below, once applied", [] { filterSeamlessTo<BVDelayFilter>(0.0002f); }, "Error", filterSource, "Request for delay under minimum of 0.001000"},
+        {"BVDelayFilterStereo seamless time above, once applied", [] { filterSeamlessTo<BVDelayFilterStereo>(3.0f); }, "Error", stereoFilterSource, "Knob value received for delay time is above 2.000000"},
+        {"BVDelayFilterStereo seamless time below, once applied", [] { filterSeamlessTo<BVDelayFilterStereo>(0.0002f); }, "Error", stereoFilterSource, "Knob value received for delay time is below 0.001000"},
         {"BVPingPong time below", on(&BVPingPong::setDelayTime, 0.0f), "Debug", "BVPingPong", "Request for delay under minimum of 0.001000"},
         {"BVPingPong time above", on(&BVPingPong::setDelayTime, 3.0f), "Debug", "BVPingPong", "Request for delay under maximum of 2.000000"},
         {"BVPingPong offset below", on(&BVPingPong::setOffset, -1.0f), "Debug", "BVPingPong", "Knob value received for offset is below 0"},

@@ -710,6 +710,17 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         EXPECT_NEAR(limits.getDelayA().getModRateHz(), heldHz, 5e-6f) << multiply << " " << knob;
         EXPECT_NEAR(limits.getDelayB().getModRateHz(), heldHz, 5e-6f) << multiply << " " << knob;
     }
+    // The depth reaches both lines each block as its share of their 0.015 s in samples at fs: a knob
+    // of 0.4 is 0.4 x 0.015 fs (264.6 samples) in X1 and half that in X2.
+    for (const auto& [multiply, samples] : {std::pair{1, 264.6f}, std::pair{0, 132.3f}}) {
+        RackDelay depths(kBlock, kRate);
+        depths.setMultiply(multiply);
+        depths.setDepth(0.4f, true);
+        std::vector<float> silence(kBlock, 0.0f);
+        depths.process(silence.data(), silence.data());
+        EXPECT_NEAR(depths.getDelayA().getModDepthSamples(), samples, 5e-4f) << multiply;
+        EXPECT_NEAR(depths.getDelayB().getModDepthSamples(), samples, 5e-4f) << multiply;
+    }
 
     // The rate and depth knobs go on along their laws past 1 and below 0; a NaN is refused.
     struct Knob {
@@ -741,6 +752,44 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         lengths.setDelayTime(kNan, true);
         lengths.setTimeScale(std::numeric_limits<float>::infinity(), true);
         EXPECT_FLOAT_EQ(lengths.getDelayLength(), l.samples) << l.time << " s x " << l.scale;
+    }
+}
+
+// The lengths: S = time scale x 2 x time, D = S fs; the diffuser's ratio r = min(S / 0.5964, 1)
+// scales its stages (by the time scale times r from diffusion 0.7 on, by r alone below), and it
+// carries H = r x 0.5964 s of the delay wherever the diffusion is not 0; delay A takes D - H - (D - H)
+// x taper (at least a sample), delay B always the whole D.
+TEST(RackDelay, TheDiffuserCarriesItsShareAndLineBTheWholeLength) {
+    const struct {
+        float time, scale, diffusion;
+        double stageScale; // r, or the time scale times r
+        bool carries;
+    } cases[] = {
+        {1.0f, 1.0f, 0.5f, 1.0, true},         {1.0f, 1.5f, 0.69f, 1.0, true},
+        {1.0f, 1.5f, 0.7f, 1.5, true},         {0.1f, 1.0f, 0.5f, 0.33534541, true},
+        {0.1f, 2.0f, 0.8f, 1.34138162, true}, {0.1f, 2.0f, 0.6f, 0.67069081, true},
+        {0.2f, 1.0f, 0.0f, 0.67069081, false},
+    };
+    const double baseSec[] = {0.001519, 0.181995};
+    for (const auto& c : cases) {
+        RackDelay delay(kBlock, kRate);
+        delay.setDelayTime(c.time, true);
+        delay.setTimeScale(c.scale, true);
+        delay.setDiffusion(c.diffusion, true);
+        EXPECT_NEAR(delay.getDiffuserScale(), c.stageScale, 5e-7 * c.stageScale) << c.time << " " << c.diffusion;
+        for (const int stage : {0, 13}) {
+            EXPECT_NEAR(delay.getDiffuser().getVoice(stage).delaySmoother.getTarget(),
+                        baseSec[stage == 0 ? 0 : 1] * c.stageScale * kRate, 1e-5 * baseSec[1] * kRate)
+                << c.time << " " << c.diffusion << " stage " << stage;
+        }
+        const float d = c.scale * (2.0f * c.time) * kRate;
+        const float r = std::min(c.scale * (2.0f * c.time) / 0.5964f, 1.0f);
+        const float h = c.carries ? r * 0.5964f * kRate : 0.0f;
+        const float a = d - h - (d - h) * delay.getDiffusionTaper();
+        EXPECT_EQ(delay.getDelayLength(), d) << c.time << " " << c.diffusion;
+        EXPECT_EQ(delay.getDelayALength(), a) << c.time << " " << c.diffusion;
+        EXPECT_EQ(delay.getDelayA().getCurrentDelay(), a > 0.0f ? a : 1.0f) << c.time << " " << c.diffusion;
+        EXPECT_EQ(delay.getDelayB().getCurrentDelay(), d) << c.time << " " << c.diffusion;
     }
 }
 
@@ -1611,45 +1660,89 @@ TEST(RackDelayStereo, TheRoutingModesSendTheRepeatsWhereTheySay) {
 // G⁴ back on the left); "Series" feeds the left side the summed input and the right side the left
 // side's output: with no feedback and a click on both sides, the left repeats the click once and the
 // right repeats nothing of its own, only the left's repeat a line later (through the converter a
-// second time, whose quantiser floors a little of it away).
+// second time, whose quantiser floors a little of it away). With the two clicks apart each mode's
+// routing and left input show as their own: "Series" and "PingPong" feed the left side the mean of
+// both inputs, not the left one, and "PingPong" crosses the repeats.
 TEST(RackDelayStereo, PrimeCrissCrossAndSeriesRouteTheRepeatsAsTheirTablesSay) {
     constexpr float g = 0.96f; // the feedback taper at 1
     const std::size_t p = static_cast<std::size_t>(std::lround(0.2f * kRate));
     const std::size_t q = p + kBlock;
+    // An echo's size: gain times the first echo of a click of the given size entering a side's line,
+    // plus gainRight times that of the right click, each relative to a unit click's (the converter's
+    // quantiser floors a click's tail by a little more than its share when it is smaller).
     struct Echo {
         bool left;
         std::size_t at;
-        float gain; // relative to a full click's first echo
+        float gain;
         float within;
+        float click = 1.0f;
+        float gainRight = 0.0f;
     };
     struct Case {
         int mode;
         float feedback;
-        bool clickRight;
+        float clickRight; // the right click's size beside the left's 1
         std::vector<Echo> echoes;
     };
     const Case cases[] = {
         {1,
          1.0f,
-         false,
+         0.0f,
          {{true, p, 1.0f, 0.01f},
           {false, p, 0.0f, 0.01f},
           {true, p + q, 0.5f * g * g, 0.01f},
           {false, p + q, 0.5f * g * g, 0.01f}}},
         {2,
          1.0f,
-         false,
+         0.0f,
          {{true, p, 1.0f, 0.01f},
           {false, p + q, g * g, 0.01f},
           {true, p + q, 0.0f, 0.01f},
           {true, p + 2 * q, g * g * g * g, 0.01f}}},
         {3,
          0.0f,
-         true,
+         1.0f,
          {{true, p, 1.0f, 0.01f}, {false, p, 0.0f, 0.01f}, {false, 2 * p, 1.0f, 0.1f}, {true, 2 * p, 0.0f, 0.01f}}},
+        // The sides apart (left 1, right 0.5). "Parallel" keeps each side's repeats its own; "Prime"
+        // feeds both half the sum of both; "CrissCross" sends each to the other.
+        {0,
+         1.0f,
+         0.5f,
+         {{true, p, 1.0f, 0.01f},
+          {false, p, 0.0f, 0.01f, 1.0f, 1.0f},
+          {true, p + q, g * g, 0.01f},
+          {false, p + q, 0.0f, 0.01f, 1.0f, g * g}}},
+        {1,
+         1.0f,
+         0.5f,
+         {{true, p + q, 0.5f * g * g, 0.01f, 1.0f, 0.5f * g * g},
+          {false, p + q, 0.5f * g * g, 0.01f, 1.0f, 0.5f * g * g}}},
+        {2,
+         1.0f,
+         0.5f,
+         {{true, p, 1.0f, 0.01f},
+          {false, p, 0.0f, 0.01f, 1.0f, 1.0f},
+          {true, p + q, 0.0f, 0.01f, 1.0f, g * g},
+          {false, p + q, g * g, 0.01f}}},
+        // "Series" and "PingPong" give the left side the inputs' mean, a click of 0.75; "Series" the
+        // right side the left's output a line later, "PingPong" the right side nothing but the left's
+        // repeats (G² a loop later) and the left side the right's (G⁴ two loops later).
+        {3,
+         0.0f,
+         0.5f,
+         {{true, p, 1.0f, 0.01f, 0.75f},
+          {false, p, 0.0f, 0.01f},
+          {false, 2 * p, 1.0f, 0.075f, 0.75f},
+          {true, 2 * p, 0.0f, 0.01f}}},
+        {4,
+         1.0f,
+         0.5f,
+         {{true, p, 1.0f, 0.01f, 0.75f},
+          {false, p, 0.0f, 0.01f},
+          {false, p + q, g * g, 0.01f, 0.75f},
+          {true, p + q, 0.0f, 0.01f},
+          {true, p + 2 * q, g * g * g * g, 0.01f, 0.75f}}},
     };
-    std::vector<float> refL, refR;
-    RackDelayStereo reference(kBlock, kRate);
     const auto setUp = [](RackDelayStereo& delay, float feedback, int mode) {
         delay.setMultiply(0);
         delay.setHiCut(0);
@@ -1660,22 +1753,48 @@ TEST(RackDelayStereo, PrimeCrissCrossAndSeriesRouteTheRepeatsAsTheirTablesSay) {
         delay.setFeedback(feedback, true);
         delay.setStereoMode(mode);
     };
-    setUp(reference, 0.0f, 0);
-    delaytest::clickResponse(reference, true, false, 2 * p, refL, refR);
-    const float full = echoSum(refL, peakIndex(refL, p - 300, p + 300));
+    const auto clicks = [](RackDelayStereo& delay, float left, float right, std::size_t length,
+                           std::vector<float>& outL, std::vector<float>& outR) {
+        outL.assign(length, 0.0f);
+        outR.assign(length, 0.0f);
+        std::vector<float> l(kBlock), r(kBlock);
+        for (std::size_t i = 0; i + kBlock <= length; i += kBlock) {
+            std::fill(l.begin(), l.end(), 0.0f);
+            std::fill(r.begin(), r.end(), 0.0f);
+            if (i == 0) {
+                l[0] = left;
+                r[0] = right;
+            }
+            delay.process(l.data(), r.data(), outL.data() + i, outR.data() + i);
+        }
+    };
+    // The first echo of a left click of each size, on its own ("Parallel", no feedback).
+    const auto firstEcho = [&](float size) {
+        RackDelayStereo reference(kBlock, kRate);
+        setUp(reference, 0.0f, 0);
+        std::vector<float> refL, refR;
+        clicks(reference, size, 0.0f, 2 * p, refL, refR);
+        return echoSum(refL, peakIndex(refL, p - 300, p + 300));
+    };
+    const float full = firstEcho(1.0f);
+    const auto echoOf = [&](float size) { return size == 0.0f ? 0.0f : firstEcho(size) / full; };
     for (const Case& c : cases) {
         RackDelayStereo delay(kBlock, kRate);
         setUp(delay, c.feedback, c.mode);
         EXPECT_EQ(delay.getStereoMode(), c.mode);
         std::vector<float> outL, outR;
-        delaytest::clickResponse(delay, true, c.clickRight, 2 * p + 3 * q, outL, outR);
+        clicks(delay, 1.0f, c.clickRight, 2 * p + 3 * q, outL, outR);
         for (const Echo& e : c.echoes) {
             const std::vector<float>& out = e.left ? outL : outR;
             const float heard = echoSum(out, peakIndex(out, e.at - 300, e.at + 300)) / full;
-            EXPECT_NEAR(heard, e.gain, e.within)
-                << "mode " << c.mode << (e.left ? " left" : " right") << " at " << e.at;
+            const float expected = e.gain * echoOf(e.click) + e.gainRight * echoOf(c.clickRight);
+            EXPECT_NEAR(heard, expected, e.within)
+                << "mode " << c.mode << ", right click " << c.clickRight << (e.left ? ", left" : ", right") << " at "
+                << e.at;
         }
     }
+    // The mean a side hears is the click of that size, not of the left input alone.
+    EXPECT_LT(echoOf(0.75f), 0.8f);
 }
 
 } // namespace

@@ -64,6 +64,8 @@ public:
     const ConstFractDelay& getEarly() const { return early; }
     const FastHPFLPF& getBankLeft() const { return bankLeft; }
     const FastHPFLPF& getBankRight() const { return bankRight; }
+    // The left or right chain of four diffusion elements.
+    const AllpassDiffuserChain& getDiffuser(bool left) const { return left ? diffuserLeft : diffuserRight; }
     const ChorusSine& getChorus() const { return chorus; }
     const ReverbShelf& getEarlyShelf() const { return earlyShelf; }
     const ReverbShelf& getLeftShelf() const { return leftShelf; }

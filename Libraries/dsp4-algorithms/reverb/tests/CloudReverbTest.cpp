@@ -330,6 +330,34 @@ TEST(CloudReverb, TheDampingAndDecaySettingsReachEveryLineOfBothBanks) {
     expectLines(0.33f, 1500.0f, 800.0f, "the other ends");
 }
 
+// Diffuse reaches all four elements of both diffusers at once as their input gain, held to its
+// range; their feedback gain stays 0.5. Each element heard on an impulse: its input gain at once, 1
+// a length later, the feedback gain after another.
+TEST(CloudReverb, DiffuseSetsTheInputGainOfEveryElementOfBothDiffusers) {
+    CloudReverb reverb(kBlock, kRate);
+    const auto expectElements = [&](float inputGain, const char* what) {
+        for (const bool left : {true, false}) {
+            for (int e = 0; e < 4; ++e) {
+                AllpassDiffuserChain copy = reverb.getDiffuser(left);
+                const auto length = static_cast<std::size_t>(copy.getLength(e));
+                std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+                x[0] = 1.0f;
+                copy.processElement(e, x.data(), y.data(), static_cast<int>(x.size()));
+                EXPECT_EQ(y[0], inputGain) << what << (left ? ", left " : ", right ") << e;
+                EXPECT_EQ(y[length], 1.0f) << what << (left ? ", left " : ", right ") << e;
+                EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? ", left " : ", right ") << e;
+            }
+        }
+    };
+    expectElements(-0.99999f, "as built");
+    reverb.setDiffuse(0.5f);
+    expectElements(reverb.getDiffuseGain(), "Diffuse 0.5");
+    EXPECT_NEAR(reverb.getDiffuseGain(), -0.96f, 5e-7f);
+    reverb.setDiffuse(3.0f);
+    expectElements(reverb.getDiffuseGain(), "Diffuse 3 (held at 1)");
+    EXPECT_NEAR(reverb.getDiffuseGain(), -0.995f, 5e-7f);
+}
+
 // Both tone low-passes stand at the tone cutoff: built at 12,000 Hz, then moved at once with the
 // fast cutoff update to each Tone setting (500 Hz at 0, about 4525 Hz at 0.5).
 TEST(CloudReverb, BothToneLowPassesStandAtTheToneCutoff) {
@@ -356,11 +384,14 @@ TEST(CloudReverb, EachTankIsFedFromItsOwnInputGain) {
     EXPECT_EQ(c.getTankFeedLeft(), 0.3f * tables::kCloudReverbTankInputGainLeft);
     EXPECT_EQ(c.getTankFeedRight(), 0.3f * tables::kCloudReverbTankInputGainRight);
     EXPECT_EQ(c.getTankFeedRight(), 0.3f * 0.15848932f);
+    // 10^(-16/20) x 0.3 is the comb input gain 0.0475468.
+    EXPECT_NEAR(c.getTankFeedLeft(), 0.0475468, 5e-8);
+    EXPECT_NEAR(c.getTankFeedRight(), 0.0475468, 5e-8);
 }
 
-// The block against its steps, from parts built with the reverb's figures: the mono sum through the
-// six-tap early line (23.3 ms, feedback 0.3) and its shelf (-0.1 / -12.5 dB at 0 Hz); the mono sum
-// x 0.0475468 into each bank of eight comb lines (12,000 / 70 Hz, feedback 0.945); each tail through
+// The block against its steps, bit for bit, from parts built with the reverb's figures: the mono sum
+// through the six-tap early line (23.3 ms, feedback 0.3) and its shelf (-0.1 / -12.5 dB at 0 Hz); the
+// mono sum x 0.0475468 (0.3 x 10^(-16/20)) into each bank of eight comb lines (12,000 / 70 Hz, feedback 0.945); each tail through
 // its four diffusion elements in order and its shelf (-0.01 / -15 dB at 0 Hz); each side the
 // (early, tail) pair at 0.9999; the tone low-passes at 12,000 Hz; the chorus (delay 0.25, depth
 // 0.35, 0.8 Hz); each side's (dry, wet) pair, here at Mix 0.3 (dry 1).
@@ -414,7 +445,7 @@ TEST(CloudReverb, TheBlockIsItsStepsInOrder) {
             in[0][i] = 0.4f * std::sin(0.043f * t) + (i == 7 && b % 60 == 0 ? 0.6f : 0.0f);
             in[1][i] = 0.25f * std::sin(0.0113f * t + 1.0f);
             mono[i] = (in[0][i] + in[1][i]) * 0.5f;
-            feed[i] = mono[i] * 0.0475468f;
+            feed[i] = mono[i] * (0.3f * 0.15848932f);
         }
         reverb.process(in[0].data(), in[1].data(), out[0].data(), out[1].data());
         early.process(mono.data(), mono.data() + kBlock, earlyOut.data());
@@ -433,7 +464,7 @@ TEST(CloudReverb, TheBlockIsItsStepsInOrder) {
         for (int side = 0; side < 2; ++side) {
             mixPair[side].mix(in[side].data(), in[side].data() + kBlock, wet[side].data(), want.data());
             for (std::size_t i = 0; i < want.size(); ++i) {
-                ASSERT_NEAR(out[side][i], want[i], 1e-6f + 1e-5f * std::fabs(want[i]))
+                ASSERT_EQ(out[side][i], want[i])
                     << "side " << side << ", block " << b << ", sample " << i;
                 largest = std::max(largest, static_cast<double>(std::fabs(want[i] - in[side][i])));
             }

@@ -87,7 +87,8 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
 }
 
 // As built, before any control: the mix at 0.5 (target and value), the decay coefficient 0.1 and the
-// shimmer feedback 0.12; the shifter an octave up (ratio 2) with a grain of floor(0.2 fs) samples.
+// shimmer feedback 0.12; the shifter an octave up (ratio 2) on a line of twice ceil(0.2 fs) samples
+// with a grain of floor(0.2 fs) samples.
 TEST(SlimmerShimmer, ItStartsAtItsBuiltSettings) {
     const SlimmerShimmer s(kBlock, kRate);
     EXPECT_EQ(s.getMixTarget(), 0.5f);
@@ -101,6 +102,12 @@ TEST(SlimmerShimmer, ItStartsAtItsBuiltSettings) {
               ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 1000.0f).getPitchSmoothingWeight());
     EXPECT_NE(s.getShifter().getPitchSmoothingWeight(),
               ShimmerPitchShifter(kRate, static_cast<int>(std::ceil(kRate * 0.2f)), 999.5f).getPitchSmoothingWeight());
+    // The shifter's line is built with a half length of ceil(0.2 fs) samples (its second tap starts
+    // there) and its grain is floor(0.2 fs): at 44101 Hz, 8820.2 samples, 8821 and 8820.
+    const SlimmerShimmer between(kBlock, 44101.0f);
+    EXPECT_EQ(between.getShifter().getDelayB(), 8821.0f);
+    EXPECT_EQ(between.getShifter().getWindowTarget(), 8820.0f);
+    EXPECT_EQ(s.getShifter().getDelayB(), 8820.0f);
 }
 
 // The mix smoother's time constant is 8 ms at the sample rate, and it takes one step per block: after
@@ -118,6 +125,29 @@ TEST(SlimmerShimmer, TheMixGlidesOneStepOfEightMillisecondsPerBlock) {
     }
     shimmer.setMix(0.8f, true);
     EXPECT_EQ(shimmer.getMixCurrent(), 0.8f);
+
+    // Each block's gains come from the mix after that block's step: gliding from 0.5 towards 1 the
+    // dry gain is 0.9 "t30"(2 (1 - m)) of the stepped m from the first block on (the mix before the
+    // step would keep it at 0.9). Until the tank's first echo (3354 samples) the output is the dry part.
+    SlimmerShimmer rising(kBlock, kRate);
+    rising.setMix(1.0f, false);
+    for (int k = 1; k <= 6; ++k) {
+        std::vector<float> inL(kBlock), inR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            inL[static_cast<std::size_t>(i)] = std::sin(0.03f * static_cast<float>(k * kBlock + i));
+            inR[static_cast<std::size_t>(i)] = 0.5f * std::cos(0.011f * static_cast<float>(k * kBlock + i));
+        }
+        rising.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const double m = 1.0 - 0.5 * std::pow(b, k);
+        EXPECT_NEAR(rising.getMixCurrent(), m, 1e-5) << "after block " << k;
+        float dry = 0.0f, wet = 0.0f;
+        rising.mixGains(rising.getMixCurrent(), dry, wet);
+        ASSERT_LT(dry, 0.9f - 1e-3f) << k;
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], dry * inL[static_cast<std::size_t>(i)]) << k << " " << i;
+            ASSERT_EQ(outR[static_cast<std::size_t>(i)], dry * inR[static_cast<std::size_t>(i)]) << k << " " << i;
+        }
+    }
 }
 
 // The delays in milliseconds, the lengths as built at 44,100 Hz, each trunc(ms x fs / 1000), and the shimmer feedback of
