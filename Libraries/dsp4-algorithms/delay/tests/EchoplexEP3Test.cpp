@@ -420,6 +420,68 @@ TEST(EchoplexEP3, TheHissFadesWhenBypassedAndTheNoiseLevelReadsT20) {
     EXPECT_EQ(echo.getSmoother(8).getCurrent(), 1.0f) << "never at once";
     echo.setNoiseLevel(0.5f, true);
     EXPECT_EQ(echo.getSmoother(5).getCurrent(), StandardTaper("t20").calc(0.5f));
+
+    // In both forms the gate steps once a block towards 0 while bypassed and back towards 1 when
+    // not, and it reaches the hiss alone: with the hiss at 0 a bypassed echo plays bit for bit as
+    // one that is not, echoes and dry signal alike.
+    EchoplexEP3 mono(kBlock, kRate), monoPlaying(kBlock, kRate);
+    EchoplexEP3Stereo stereo(kBlock, kRate), stereoPlaying(kBlock, kRate);
+    const auto apply = [](auto& e) {
+        e.setSustain(0.6f, true);
+        e.setRecordLevel(0.8f, true);
+        e.setMix(0.5f, true);
+        e.setNoiseLevel(0.0f, true);
+    };
+    apply(mono);
+    apply(monoPlaying);
+    apply(stereo);
+    apply(stereoPlaying);
+    mono.setDelayTime(0.05f, true);
+    monoPlaying.setDelayTime(0.05f, true);
+    for (EchoplexEP3Stereo* e : {&stereo, &stereoPlaying}) {
+        e->setDelayTimeLeft(0.05f, true);
+        e->setDelayTimeRight(0.08f, true);
+    }
+    mono.setBypassed(true);
+    stereo.setBypassed(true);
+    SmoothedValue gate(1.0f, TimeConstantSec{0.01f}, kRate / kBlock);
+    gate.setTarget(0.0f);
+    const std::vector<float> inL = sine(static_cast<std::size_t>(kBlock) * 120, 330.0f, 0.4f);
+    const std::vector<float> inR = sine(inL.size(), 210.0f, 0.3f);
+    std::vector<float> a(kBlock), b(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    float loudestEcho = 0.0f;
+    for (std::size_t i = 0; i + kBlock <= inL.size(); i += kBlock) {
+        const std::size_t block = i / static_cast<std::size_t>(kBlock);
+        if (block == 60) {
+            mono.setBypassed(false);
+            stereo.setBypassed(false);
+            EXPECT_EQ(mono.getSmoother(8).getTarget(), 1.0f);
+            EXPECT_EQ(stereo.getSmoother(8).getTarget(), 1.0f);
+            gate.setTarget(1.0f);
+        }
+        mono.process(&inL[i], &inL[i] + kBlock, a.data());
+        monoPlaying.process(&inL[i], &inL[i] + kBlock, b.data());
+        std::copy_n(inL.begin() + static_cast<std::ptrdiff_t>(i), kBlock, aL.begin());
+        std::copy_n(inR.begin() + static_cast<std::ptrdiff_t>(i), kBlock, aR.begin());
+        bL = aL;
+        bR = aR;
+        stereo.process(aL.data(), aR.data(), aL.data(), aR.data());
+        stereoPlaying.process(bL.data(), bR.data(), bL.data(), bR.data());
+        const float g = gate.process();
+        ASSERT_EQ(mono.getSmoother(8).getCurrent(), g) << block;
+        ASSERT_EQ(stereo.getSmoother(8).getCurrent(), g) << block;
+        ASSERT_EQ(a, b) << block;
+        ASSERT_EQ(aL, bL) << block;
+        ASSERT_EQ(aR, bR) << block;
+        if (block > 40 && block < 60) {
+            for (int k = 0; k < kBlock; ++k) {
+                loudestEcho = std::max(loudestEcho, std::fabs(a[k] - inL[i + static_cast<std::size_t>(k)]));
+            }
+        }
+    }
+    EXPECT_LT(mono.getSmoother(8).getCurrent(), 1.0f);
+    EXPECT_GT(mono.getSmoother(8).getCurrent(), 0.99f) << "back near 1 after 60 blocks";
+    EXPECT_GT(loudestEcho, 0.05f) << "the echoes continue while bypassed";
 }
 
 // The flutter's rate swings by a 0.1 Hz triangle of amplitude 0.4 from 90 degrees: 2.3 Hz plus or

@@ -1072,6 +1072,36 @@ TEST(SpaceEchoStereo, EachHeadSitsAtItsPan) {
     EXPECT_NEAR(energy(outL, 0.4f) / energy(outR, 0.4f), 1.0f, 1e-3f);
     EXPECT_GT(energy(outR, 0.6f), 1e-3f);
     EXPECT_LT(energy(outL, 0.6f), 1e-6f);
+
+    // Between the ends the pan is a straight split, 1 - pan to the left and pan to the right: at
+    // 0.25 a head's left echo is three times its right one (energy 9 : 1), at 0.75 a third and at
+    // 0.9 a ninth (an equal-power law would give 3 : 1, 1 : 3 and 1 : 9 in energy).
+    SpaceEchoStereo between(kBlock, kRate);
+    between.setMode(6);
+    between.setSustain(0.0f, true);
+    between.setWowFlutter(0.0f, true);
+    between.setDelayTime(0.6f, true);
+    between.setRecordLevel(1.0f, true);
+    between.setMix(1.0f, true);
+    between.setNoiseLevel(0.0f, true);
+    between.setBass(0.5f, true);
+    between.setTreble(0.5f, true);
+    between.setPanHead1(0.25f, true);
+    between.setPanHead2(0.75f, true);
+    between.setPanHead3(0.9f, true);
+    for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), kBlock, between.getInputBuffer());
+        between.process(between.getInputBuffer(), &outL[i], &outR[i]);
+    }
+    const struct {
+        float seconds;
+        float leftOverRight;
+    } heads[] = {{0.198f, 9.0f}, {0.4f, 1.0f / 9.0f}, {0.6f, 1.0f / 81.0f}};
+    for (const auto& head : heads) {
+        ASSERT_GT(energy(outL, head.seconds) + energy(outR, head.seconds), 1e-3f) << head.seconds;
+        EXPECT_NEAR(energy(outL, head.seconds) / energy(outR, head.seconds) / head.leftOverRight, 1.0f, 1e-3f)
+            << head.seconds;
+    }
 }
 
 // With every head panned to one side, that side is the mono echo: the same tape, heads, flutter and

@@ -241,6 +241,29 @@ TEST(ConvolutionReverb, TheBlockSmoothersStartAtZeroAndStepAt49Point73592Hertz) 
     EXPECT_EQ(reverb.getHighShelf().getQ(), 4.0f);
 }
 
+// As built every member plays the dry inputs alone (wet gain 0); given only a full mix, its wet
+// signal comes with no pre-delay and through flat filters (0 Hz low cut, 0 dB shelf): an impulse
+// whole at sample 0 on the right and, spreading from the start, 882 samples later on the left.
+TEST(ConvolutionReverb, AFreshMemberHasNoPreDelayAndFlatFilters) {
+    const std::vector<float> in = impulse(32 * kBlock, 1.0f);
+    const std::vector<float> other = sine(32 * kBlock, 700.0f, 0.25f);
+    for (const Member& member : kFamily) {
+        auto fresh = member.build();
+        const Stereo dry = run(*fresh, in, other);
+        EXPECT_EQ(dry.left, in) << member.name;
+        EXPECT_EQ(dry.right, other) << member.name;
+
+        auto wet = member.build();
+        wet->setMix(1.0f, true);
+        const Stereo out = run(*wet, in, in);
+        EXPECT_EQ(peakIndex(out.right), 0u) << member.name;
+        EXPECT_NEAR(out.right[0], 1.0f, 1e-5f) << member.name;
+        EXPECT_LT(dspmeasure::peakOf(out.right, 1), 1e-5f) << member.name;
+        EXPECT_EQ(peakIndex(out.left), 882u) << member.name;
+        EXPECT_NEAR(out.left[882], 1.0f, 1e-5f) << member.name;
+    }
+}
+
 TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
     struct Case {
         float knob;

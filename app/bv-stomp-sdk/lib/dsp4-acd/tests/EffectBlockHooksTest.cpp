@@ -1174,6 +1174,43 @@ TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
         EXPECT_NEAR(outL[i], 0.8f * x + 0.6f * w, 1e-6f) << i;
         EXPECT_EQ(outR[i], outL[i]) << i;
     }
+    // A gliding mix moves every sample: the hook steps the shifter's 50 Hz mix smoother once per
+    // sample, after the voice's sample, and takes that sample's equal-power gains from it (bit for
+    // bit against a shifter built and set alike; a step once a block would hold the mix for eight
+    // samples).
+    Probe<ACD_DiatonicPitchShifter> gliding;
+    DiatonicPitchShifter twin(kFrames, kSampleRate, 0.5f);
+    for (DiatonicPitchShifter* shifter : {&gliding.getAlgorithm(), &twin}) {
+        shifter->setWetDry(0.0f, true);
+        shifter->setWetDry(1.0f, false);
+    }
+    float lastMix = 0.0f;
+    bool voiced = false;
+    std::vector<float> left(kFrames), right(kFrames);
+    for (int block = 0; block < 400; ++block) {
+        for (int i = 0; i < kFrames; ++i) {
+            const double t = static_cast<double>(block * kFrames + i) / kSampleRate;
+            left[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 220.0 * t));
+            right[i] = static_cast<float>(0.3 * std::sin(2.0 * 3.141592653589793 * 330.0 * t));
+        }
+        gliding.runBlockHook(left.data(), right.data(), outL.data(), outR.data());
+        for (int i = 0; i < kFrames; ++i) {
+            const float x = (left[i] + right[i]) * 0.5f;
+            const float w = twin.process(x);
+            const float m = twin.stepMixSmoother();
+            if (block < 8) {
+                ASSERT_GT(m, lastMix) << block << " " << i;
+            }
+            lastMix = m;
+            voiced = voiced || w != 0.0f;
+            float dry = 0.0f;
+            float wet = 0.0f;
+            DiatonicPitchShifter::mixGains(m, dry, wet);
+            ASSERT_EQ(outL[i], x * dry + w * wet) << block << " " << i;
+            ASSERT_EQ(outR[i], outL[i]) << block << " " << i;
+        }
+    }
+    EXPECT_TRUE(voiced) << "the voice has faded in";
 }
 
 // The freezes' hooks step their dry and wet smoothers every sample and add the wet held sum to
