@@ -468,8 +468,16 @@ TEST(SvfHighPass, BlockStepIsThePerSampleHighPassAcrossCalls) {
     ChamberlinSvf block(120.0f, 1.3f, kFs);
     std::vector<float> out(x.size(), -1.0f);
     SvfHighPass::process(block, x.data(), x.data() + 77, out.data());
+    const float highBefore = block.getHighPass(), lowBefore = block.getLowPass(), bandBefore = block.getBandPass();
+    ASSERT_NE(highBefore, 0.0f);
     SvfHighPass::process(block, x.data() + 77, x.data() + 77, out.data() + 77); // empty: writes nothing
+    SvfHighPass::process(block, x.data() + 77, x.data() + 76, out.data() + 77); // last before first: empty too
     EXPECT_EQ(out[77], -1.0f);
+    // An empty block keeps all three states, the high-pass output too (no step reads it, so only
+    // this read-back shows it).
+    EXPECT_EQ(block.getHighPass(), highBefore);
+    EXPECT_EQ(block.getLowPass(), lowBefore);
+    EXPECT_EQ(block.getBandPass(), bandBefore);
     std::vector<float> rest(x.begin() + 77, x.end());
     SvfHighPass::process(block, rest.data(), rest.data() + rest.size(), rest.data()); // in place
     std::copy(rest.begin(), rest.end(), out.begin() + 77);
