@@ -98,6 +98,25 @@ TEST(Reverse, TheLineHoldsTwiceTheLongestDelayPlusTheFade) {
     EXPECT_EQ(Reverse(0.005f, 0.01f, kBlock, 2.0e6f).getLineLength(), 2 * 20000 + 11610);
 }
 
+// reset jumps every glide to its target at once: the delay, the two levels, the feedback and the
+// input gain, each set to glide from its start.
+TEST(Reverse, ResetJumpsEveryGlideToItsTarget) {
+    Reverse core(0.1f, 0.8f, kBlock, kRate);
+    core.setDelayTime(0.3f, false);
+    core.setWetLevel(-6.0f, false);
+    core.setDryLevel(-12.0f, false);
+    core.setFeedback(0.6f);
+    core.setInputGain(0.25f, false);
+    EXPECT_EQ(core.getFeedback(), 0.0f);
+    EXPECT_EQ(core.getInputGain(), 1.0f);
+    core.reset();
+    EXPECT_FLOAT_EQ(core.getDelayTime(), 0.3f);
+    EXPECT_NEAR(core.getWetLevel(), -6.0f, 1e-5f);
+    EXPECT_NEAR(core.getDryLevel(), -12.0f, 1e-5f);
+    EXPECT_EQ(core.getFeedback(), 0.6f);
+    EXPECT_EQ(core.getInputGain(), 0.25f);
+}
+
 // A delay past the longest, built or set, is held to it: maxDelaySec x fs samples.
 TEST(Reverse, ADelayPastTheLongestIsHeldToIt) {
     Reverse built(3.0f, 1.0f, kBlock, kRate);
