@@ -21,6 +21,7 @@
 #include "dist/Plumes/Blumes.h"
 #include "dist/Plumes/Plumes.h"
 #include "dist/RamsHeadBmp/RamsHeadBmp.h"
+#include "dist/Rangemaster/Rangemaster.h"
 #include "dist/Ranger/Ranger.h"
 #include "dist/RoundFuzz/RoundFuzz.h"
 #include "dist/VariFuzz/VariFuzz.h"
@@ -181,6 +182,28 @@ TEST(DriveLogRecords, BlumesLogsNothingOfItsOwn) {
     for (const auto& record : capture.records()) {
         EXPECT_NE(record.source.find("Taper"), std::string::npos) << vlx::testing::describe(record);
     }
+}
+
+// The Ram's head's mids switch writes no record, whichever position it takes; the Rangemaster writes
+// none at all: its level past either end of 0..1, and its blocks, quiet and loud enough to drive the
+// bias to its limit.
+TEST(DriveLogRecords, TheMidsSwitchAndTheRangemasterLogNothing) {
+    RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+    Rangemaster booster(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    for (const int state : {0, 1, 2, 7, -1}) {
+        fuzz.setMidsSwitchState(state);
+    }
+    for (const float out : {-0.5f, 0.0f, 0.5f, 1.0f, 2.0f}) {
+        for (const bool immediate : {true, false}) {
+            booster.setOut(out, immediate);
+        }
+    }
+    for (const float level : {0.0f, 0.05f, 0.9f}) {
+        std::vector<float> block(kBlock, level), out(kBlock);
+        booster.process(block.data(), out.data());
+    }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 
 // The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1, along the "t10" law.
