@@ -184,6 +184,30 @@ TEST(DriveLogRecords, BlumesLogsNothingOfItsOwn) {
     }
 }
 
+// The Orangebox limits its gain and tone knobs before it uses them: a knob past either end writes its
+// one record and no other (the tone network, handed the knob already limited, has nothing to refuse).
+TEST(DriveLogRecords, TheOrangeboxLimitsItsKnobsBeforeUsingThem) {
+    const struct {
+        const char* name;
+        void (Orangebox::*setter)(float, bool);
+        float knob;
+        const char* text;
+    } cases[] = {{"gain above 1", &Orangebox::setGain, 1.5f, "knob > 1.0f"},
+                 {"gain below 0", &Orangebox::setGain, -1.0f, "knob < 0.0f"},
+                 {"tone above 1", &Orangebox::setTone, 1.2f, "knob > 1.0f"},
+                 {"tone below 0", &Orangebox::setTone, -0.5f, "knob < 0.0f"}};
+    for (const auto& c : cases) {
+        Orangebox pedal(kBlock, kRate, 1.0f);
+        for (const bool immediate : {true, false}) {
+            vlx::testing::LogCapture capture;
+            (pedal.*c.setter)(c.knob, immediate);
+            ASSERT_EQ(capture.records().size(), 1u) << c.name << ": " << vlx::testing::describe(capture.records().back());
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Error", kDist + "Orangebox/Orangebox", c.text))
+                << c.name;
+        }
+    }
+}
+
 // The Ram's head's mids switch writes no record, whichever position it takes; the Rangemaster writes
 // none at all: its level past either end of 0..1, and its blocks, quiet and loud enough to drive the
 // bias to its limit.
