@@ -309,8 +309,8 @@ TEST(CutFilter, TheUnitPathSwitchedToOrderOneHearsASecondSectionThatKeptRunning)
                 sections[1].process(&a, &a + 1, &b);
                 sections[2].process(&right[at + i], &right[at + i] + 1, &c);
                 sections[3].process(&c, &c + 1, &d);
-                ASSERT_NEAR(outL[i], second ? b : a, 1e-6f) << name << ", sample " << at + i;
-                ASSERT_NEAR(outR[i], second ? d : c, 1e-6f) << name << ", sample " << at + i;
+                ASSERT_EQ(outL[i], second ? b : a) << name << ", sample " << at + i;
+                ASSERT_EQ(outR[i], second ? d : c) << name << ", sample " << at + i;
             }
         }
     };
@@ -579,7 +579,7 @@ TEST(PassFilters, BeforeAnyControlTheFiltersRunAtTheirBuiltSettings) {
             first.process(expected.data(), expected.data() + kBlock, expected.data());
             second.process(expected.data(), expected.data() + kBlock, expected.data());
             for (int i = 0; i < kBlock; ++i) {
-                ASSERT_NEAR(left[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-6f) << at + i;
+                ASSERT_EQ(left[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << at + i;
                 ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]) << at + i;
             }
         }
@@ -594,7 +594,7 @@ TEST(PassFilters, BeforeAnyControlTheFiltersRunAtTheirBuiltSettings) {
         std::vector<float> expected(in);
         section.process(expected.data(), expected.data() + expected.size(), expected.data());
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_NEAR(filter.processSample(in[i]), expected[i], 1e-6f) << kind << " mono " << i;
+            ASSERT_EQ(filter.processSample(in[i]), expected[i]) << kind << " mono " << i;
         }
     };
     expectMono(LowPass(kBlock, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), "LowPass");
