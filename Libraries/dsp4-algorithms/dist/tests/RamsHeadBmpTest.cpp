@@ -390,9 +390,9 @@ TEST(RamsHeadBmp, MidsSwitchSetsTheToneCorners) {
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0.
-// reset jumps the gain, level and blend to their targets and clears every filter, shelf, the tone
-// stack and the oversampler: a fuzz that ran loud and then glides toward new settings plays, once
-// reset, as a new one set there at once.
+// reset jumps the gain, level, blend and tone knob to their targets and clears every filter, shelf,
+// the tone stack and the oversampler: a fuzz that ran loud and then glides toward new settings plays,
+// once reset, as a new one set there at once.
 TEST(RamsHeadBmp, ResetJumpsTheSmoothersAndClearsEveryState) {
     auto used = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
     apply(*used, {0.8f, 1.0f, 0.3f, 0.6f, 0}, true);
@@ -400,9 +400,10 @@ TEST(RamsHeadBmp, ResetJumpsTheSmoothersAndClearsEveryState) {
     used->setGain(0.4f, false);
     used->setOutputLevel(0.7f, false);
     used->setBlend(0.2f, false);
+    used->setTone(0.9f, false);
     used->reset();
     auto fresh = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
-    apply(*fresh, {0.4f, 0.7f, 0.3f, 0.2f, 0}, true);
+    apply(*fresh, {0.4f, 0.7f, 0.9f, 0.2f, 0}, true);
     const std::vector<float> in = noise(kBlock * 20, 42, 0.5f);
     EXPECT_EQ(runBlocks(monoRun(used, kBlock), in, kBlock), runBlocks(monoRun(fresh, kBlock), in, kBlock));
 }
