@@ -215,10 +215,12 @@ TEST(Reverse, TheFeedbackRecordsForwardRepeatsADelayAndASampleApart) {
 
 // Chase x sends x of the (scaled) dry signal to the left output and 1 − x to the right, and the
 // reversed signal the other way: 1 − x of it to the left and x to the right (chase 0 plays it on
-// the left alone, 1 on the right alone, 0.5 half on each).
+// the left alone, 1 on the right alone, 0.5 half on each). The chase is taken at once and as it
+// comes, past 0..1 too (1.5 and -0.5 weigh the sides by 1.5 and -0.5).
 TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
-    for (const float chase : {0.0f, 0.5f, 1.0f}) {
+    for (const float chase : {0.0f, 0.5f, 1.0f, 1.5f, -0.5f}) {
         Reverse core = configured(0.1f, kOff, 0.0f, chase);
+        EXPECT_EQ(core.getChase(), chase);
         const std::vector<float> dc(kBlock, 1.0f);
         const auto [left, right] = runAll(core, dc);
         EXPECT_FLOAT_EQ(left[10], Reverse::kInputScale * chase) << chase;
