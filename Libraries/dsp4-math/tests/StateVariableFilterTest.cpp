@@ -537,6 +537,20 @@ TEST(SvfHighPass, BlockStepIsThePerSampleHighPassAcrossCalls) {
     EXPECT_NEAR(constant.back(), 0.0f, 1e-5f);
     EXPECT_NEAR(settling.getLowPass(), 0.5f, 1e-5f);
     EXPECT_NEAR(settling.getBandPass(), 0.0f, 1e-5f);
+
+    // reset clears all three states as construction leaves them, so the next block starts as a new
+    // section's: its first output is its first input.
+    settling.reset();
+    EXPECT_EQ(settling.getHighPass(), 0.0f);
+    EXPECT_EQ(settling.getLowPass(), 0.0f);
+    EXPECT_EQ(settling.getBandPass(), 0.0f);
+    std::vector<float> again(x.size());
+    SvfHighPass::process(settling, x.data(), x.data() + x.size(), again.data());
+    ChamberlinSvf fresh(120.0f, 0.707f, kFs);
+    std::vector<float> anew(x.size());
+    SvfHighPass::process(fresh, x.data(), x.data() + x.size(), anew.data());
+    EXPECT_EQ(again.front(), x.front());
+    EXPECT_EQ(again, anew);
 }
 
 // The skewed-lane series against the filters run one after another, bit for bit: two, three and four
