@@ -468,8 +468,16 @@ TEST(SvfHighPass, BlockStepIsThePerSampleHighPassAcrossCalls) {
     ChamberlinSvf block(120.0f, 1.3f, kFs);
     std::vector<float> out(x.size(), -1.0f);
     SvfHighPass::process(block, x.data(), x.data() + 77, out.data());
+    const float highBefore = block.getHighPass(), lowBefore = block.getLowPass(), bandBefore = block.getBandPass();
+    ASSERT_NE(highBefore, 0.0f);
     SvfHighPass::process(block, x.data() + 77, x.data() + 77, out.data() + 77); // empty: writes nothing
+    SvfHighPass::process(block, x.data() + 77, x.data() + 76, out.data() + 77); // last before first: empty too
     EXPECT_EQ(out[77], -1.0f);
+    // An empty block keeps all three states, the high-pass output too (no step reads it, so only
+    // this read-back shows it).
+    EXPECT_EQ(block.getHighPass(), highBefore);
+    EXPECT_EQ(block.getLowPass(), lowBefore);
+    EXPECT_EQ(block.getBandPass(), bandBefore);
     std::vector<float> rest(x.begin() + 77, x.end());
     SvfHighPass::process(block, rest.data(), rest.data() + rest.size(), rest.data()); // in place
     std::copy(rest.begin(), rest.end(), out.begin() + 77);
@@ -529,6 +537,20 @@ TEST(SvfHighPass, BlockStepIsThePerSampleHighPassAcrossCalls) {
     EXPECT_NEAR(constant.back(), 0.0f, 1e-5f);
     EXPECT_NEAR(settling.getLowPass(), 0.5f, 1e-5f);
     EXPECT_NEAR(settling.getBandPass(), 0.0f, 1e-5f);
+
+    // reset clears all three states as construction leaves them, so the next block starts as a new
+    // section's: its first output is its first input.
+    settling.reset();
+    EXPECT_EQ(settling.getHighPass(), 0.0f);
+    EXPECT_EQ(settling.getLowPass(), 0.0f);
+    EXPECT_EQ(settling.getBandPass(), 0.0f);
+    std::vector<float> again(x.size());
+    SvfHighPass::process(settling, x.data(), x.data() + x.size(), again.data());
+    ChamberlinSvf fresh(120.0f, 0.707f, kFs);
+    std::vector<float> anew(x.size());
+    SvfHighPass::process(fresh, x.data(), x.data() + x.size(), anew.data());
+    EXPECT_EQ(again.front(), x.front());
+    EXPECT_EQ(again, anew);
 }
 
 // The skewed-lane series against the filters run one after another, bit for bit: two, three and four

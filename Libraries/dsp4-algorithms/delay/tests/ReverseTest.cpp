@@ -98,6 +98,25 @@ TEST(Reverse, TheLineHoldsTwiceTheLongestDelayPlusTheFade) {
     EXPECT_EQ(Reverse(0.005f, 0.01f, kBlock, 2.0e6f).getLineLength(), 2 * 20000 + 11610);
 }
 
+// reset jumps every glide to its target at once: the delay, the two levels, the feedback and the
+// input gain, each set to glide from its start.
+TEST(Reverse, ResetJumpsEveryGlideToItsTarget) {
+    Reverse core(0.1f, 0.8f, kBlock, kRate);
+    core.setDelayTime(0.3f, false);
+    core.setWetLevel(-6.0f, false);
+    core.setDryLevel(-12.0f, false);
+    core.setFeedback(0.6f);
+    core.setInputGain(0.25f, false);
+    EXPECT_EQ(core.getFeedback(), 0.0f);
+    EXPECT_EQ(core.getInputGain(), 1.0f);
+    core.reset();
+    EXPECT_FLOAT_EQ(core.getDelayTime(), 0.3f);
+    EXPECT_NEAR(core.getWetLevel(), -6.0f, 1e-5f);
+    EXPECT_NEAR(core.getDryLevel(), -12.0f, 1e-5f);
+    EXPECT_EQ(core.getFeedback(), 0.6f);
+    EXPECT_EQ(core.getInputGain(), 0.25f);
+}
+
 // A delay past the longest, built or set, is held to it: maxDelaySec x fs samples.
 TEST(Reverse, ADelayPastTheLongestIsHeldToIt) {
     Reverse built(3.0f, 1.0f, kBlock, kRate);
@@ -196,10 +215,12 @@ TEST(Reverse, TheFeedbackRecordsForwardRepeatsADelayAndASampleApart) {
 
 // Chase x sends x of the (scaled) dry signal to the left output and 1 − x to the right, and the
 // reversed signal the other way: 1 − x of it to the left and x to the right (chase 0 plays it on
-// the left alone, 1 on the right alone, 0.5 half on each).
+// the left alone, 1 on the right alone, 0.5 half on each). The chase is taken at once and as it
+// comes, past 0..1 too (1.5 and -0.5 weigh the sides by 1.5 and -0.5).
 TEST(Reverse, ChaseSplitsTheDrySignalBetweenTheOutputs) {
-    for (const float chase : {0.0f, 0.5f, 1.0f}) {
+    for (const float chase : {0.0f, 0.5f, 1.0f, 1.5f, -0.5f}) {
         Reverse core = configured(0.1f, kOff, 0.0f, chase);
+        EXPECT_EQ(core.getChase(), chase);
         const std::vector<float> dc(kBlock, 1.0f);
         const auto [left, right] = runAll(core, dc);
         EXPECT_FLOAT_EQ(left[10], Reverse::kInputScale * chase) << chase;

@@ -18,7 +18,7 @@
 // Hz, otherwise 402/1205.7 Hz), an output bass cut, and a blend with the dry input at 1.414 ("blend":
 // 0 dry, 1 processed) before the level ("outputlevel", 0 to 3.548 through "t30").
 //
-// Built fully wet at gain and level 0.5. A setter takes a NaN as 0 (handed on, it would stay in its
+// Built fully wet at gain, level and tone 0.5. A setter takes a NaN as 0 (handed on, it would stay in its
 // smoother for good and leave every later block not a number) and holds the knob to 0..1. Gain
 // and blend glide in block steps (0.02 s and 0.1 s), the level every sample (0.02 s). Logs under
 // "RamsHeadBmp" from the constructor and the setters.
@@ -58,6 +58,7 @@ public:
     const BqLowShelf& getInterStageBassCut() const { return interStageBassCut; }
     const RationalClipper& getSecondClipper() const { return secondClipper; }
     const BqLowShelf& getOutputBassCut() const { return outputBassCut; }
+    const TwoCornerTone& getToneStack() const { return toneStack; }
     // The oversampler around the two clippers, as built.
     UpDownSampler& getOversampler() { return oversampler; }
 

@@ -8,7 +8,7 @@ TwoCornerTone::TwoCornerTone(int blockSize, float sampleRate, float lowPassHz, f
                              float lowAtZero, float highAtZero, float highAtOne)
     : lowPass(lowPassHz, sampleRate), highPass(highPassHz, sampleRate, 0.0f),
       gains{lowAtZero, lowAtOne, highAtZero, highAtOne},
-      knob(TimeConstantSec{0.02f}, sampleRate), lowBranch(drive_controls::lengthOf(blockSize), 0.0f),
+      knob(0.5f, TimeConstantSec{0.02f}, sampleRate), lowBranch(drive_controls::lengthOf(blockSize), 0.0f),
       highBranch(drive_controls::lengthOf(blockSize), 0.0f) {}
 
 void TwoCornerTone::setKnob(float value, bool immediate) {

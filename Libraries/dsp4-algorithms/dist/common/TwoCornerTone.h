@@ -8,8 +8,8 @@
 
 // A passive two-band tone stack: a one-pole low-pass and a one-pole high-pass side by side, each with
 // its own corner, weighted by gains that the tone knob moves linearly between their values at knob 0
-// and at knob 1 (the knob glides every sample, 20 ms). One owner thread; nothing allocates after
-// construction.
+// and at knob 1 (the knob starts in the middle, 0.5, and glides every sample, 20 ms). One owner
+// thread; nothing allocates after construction.
 class TwoCornerTone {
 public:
     // The gains: the low-pass gain at knob 1 and at knob 0, then the high-pass gain at knob 0 and at
@@ -27,6 +27,9 @@ public:
     void reset();
     // The samples from first to last (at most one block) into out, which may equal first.
     void process(const float* first, const float* last, float* out);
+
+    // The knob's glide, stepped once a sample.
+    const SmoothedValue& getKnobSmoother() const { return knob; }
 
 private:
     struct Gains {

@@ -21,6 +21,7 @@
 #include "dist/Plumes/Blumes.h"
 #include "dist/Plumes/Plumes.h"
 #include "dist/RamsHeadBmp/RamsHeadBmp.h"
+#include "dist/Rangemaster/Rangemaster.h"
 #include "dist/Ranger/Ranger.h"
 #include "dist/RoundFuzz/RoundFuzz.h"
 #include "dist/VariFuzz/VariFuzz.h"
@@ -181,6 +182,52 @@ TEST(DriveLogRecords, BlumesLogsNothingOfItsOwn) {
     for (const auto& record : capture.records()) {
         EXPECT_NE(record.source.find("Taper"), std::string::npos) << vlx::testing::describe(record);
     }
+}
+
+// The Orangebox limits its gain and tone knobs before it uses them: a knob past either end writes its
+// one record and no other (the tone network, handed the knob already limited, has nothing to refuse).
+TEST(DriveLogRecords, TheOrangeboxLimitsItsKnobsBeforeUsingThem) {
+    const struct {
+        const char* name;
+        void (Orangebox::*setter)(float, bool);
+        float knob;
+        const char* text;
+    } cases[] = {{"gain above 1", &Orangebox::setGain, 1.5f, "knob > 1.0f"},
+                 {"gain below 0", &Orangebox::setGain, -1.0f, "knob < 0.0f"},
+                 {"tone above 1", &Orangebox::setTone, 1.2f, "knob > 1.0f"},
+                 {"tone below 0", &Orangebox::setTone, -0.5f, "knob < 0.0f"}};
+    for (const auto& c : cases) {
+        Orangebox pedal(kBlock, kRate, 1.0f);
+        for (const bool immediate : {true, false}) {
+            vlx::testing::LogCapture capture;
+            (pedal.*c.setter)(c.knob, immediate);
+            ASSERT_EQ(capture.records().size(), 1u) << c.name << ": " << vlx::testing::describe(capture.records().back());
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Error", kDist + "Orangebox/Orangebox", c.text))
+                << c.name;
+        }
+    }
+}
+
+// The Ram's head's mids switch writes no record, whichever position it takes; the Rangemaster writes
+// none at all: its level past either end of 0..1, and its blocks, quiet and loud enough to drive the
+// bias to its limit.
+TEST(DriveLogRecords, TheMidsSwitchAndTheRangemasterLogNothing) {
+    RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+    Rangemaster booster(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    for (const int state : {0, 1, 2, 7, -1}) {
+        fuzz.setMidsSwitchState(state);
+    }
+    for (const float out : {-0.5f, 0.0f, 0.5f, 1.0f, 2.0f}) {
+        for (const bool immediate : {true, false}) {
+            booster.setOut(out, immediate);
+        }
+    }
+    for (const float level : {0.0f, 0.05f, 0.9f}) {
+        std::vector<float> block(kBlock, level), out(kBlock);
+        booster.process(block.data(), out.data());
+    }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 
 // The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1, along the "t10" law.

@@ -137,11 +137,14 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     const float drive = pedal.getDriveScale() * pedal.getInputScale() * pedal.getClipPreGain();
     EXPECT_NEAR(drive, 23.85f, 5e-3f);
     EXPECT_NEAR(1.0f / drive, 0.042f, 5e-4f);
-    // The gain the smoother takes: "t10" of the knob held to 0..1, plus 10^-1.5 (about 0.0316 at 0),
-    // at most 1; the level takes 10^(dB/20), 0.01 at -40 dB.
+    // The gain the smoother takes: "t10" of the knob held to 0..1, (81^k - 1) / 80, plus 10^-1.5
+    // (about 0.0316 at 0), at most 1, which it reaches just below knob 0.99278; the level takes
+    // 10^(dB/20), 0.01 at -40 dB.
     const struct {
         float knob, gain, tolerance;
-    } gains[] = {{0.0f, 0.0316f, 5e-5f}, {-0.5f, 0.0316f, 5e-5f}, {1.0f, 1.0f, 0.0f}, {1.5f, 1.0f, 0.0f}};
+    } gains[] = {{0.0f, 0.0316f, 5e-5f},      {-0.5f, 0.0316f, 5e-5f},    {0.5f, 0.1316228f, 1e-6f},
+                 {0.99f, 0.9880924f, 1e-6f}, {0.992f, 0.9966462f, 1e-6f}, {0.993f, 1.0f, 0.0f},
+                 {1.0f, 1.0f, 0.0f},         {1.5f, 1.0f, 0.0f}};
     for (const auto& g : gains) {
         pedal.setGain(g.knob, false);
         EXPECT_NEAR(pedal.getGainSmoother().getTarget(), g.gain, g.tolerance) << g.knob;

@@ -70,7 +70,8 @@ std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
 // 630 Hz low-pass, the two 140 Hz coupling high-passes and 1200 Hz low-passes, the -12 dB 80 Hz Q 2.8
 // bass cuts (the inter-stage one at three times the rate), and the clippers' gains (-10 dB in and
 // -8 dB out, -12 dB in and -20 dB out); then the smoothers: gain 0.5 and blend 1.0 stepped once a block
-// with 0.02 s and 0.1 s time constants, level 0.5 stepped every sample with 0.02 s.
+// with 0.02 s and 0.1 s time constants, level 0.5 and the tone stack's knob 0.5 stepped every sample
+// with 0.02 s.
 TEST(RamsHeadBmp, TheFixedStagesAndSmoothersAreTheirFigures) {
     using drivetest::expectBuiltAs;
     const RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
@@ -102,7 +103,8 @@ TEST(RamsHeadBmp, TheFixedStagesAndSmoothersAreTheirFigures) {
     };
     for (const Case& c : {Case{"gain", fuzz.getGainSmoother(), 0.5f, weightOf(0.02, blockRate)},
                           Case{"level", fuzz.getLevelSmoother(), 0.5f, weightOf(0.02, kRate)},
-                          Case{"blend", fuzz.getBlendSmoother(), 1.0f, weightOf(0.1, blockRate)}}) {
+                          Case{"blend", fuzz.getBlendSmoother(), 1.0f, weightOf(0.1, blockRate)},
+                          Case{"tone", fuzz.getToneStack().getKnobSmoother(), 0.5f, weightOf(0.02, kRate)}}) {
         EXPECT_EQ(c.smoother.getCurrent(), c.start) << c.name;
         EXPECT_NEAR(c.smoother.getInputWeight(), c.weight, 1e-5 * c.weight) << c.name;
     }
@@ -388,9 +390,9 @@ TEST(RamsHeadBmp, MidsSwitchSetsTheToneCorners) {
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0.
-// reset jumps the gain, level and blend to their targets and clears every filter, shelf, the tone
-// stack and the oversampler: a fuzz that ran loud and then glides toward new settings plays, once
-// reset, as a new one set there at once.
+// reset jumps the gain, level, blend and tone knob to their targets and clears every filter, shelf,
+// the tone stack and the oversampler: a fuzz that ran loud and then glides toward new settings plays,
+// once reset, as a new one set there at once.
 TEST(RamsHeadBmp, ResetJumpsTheSmoothersAndClearsEveryState) {
     auto used = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
     apply(*used, {0.8f, 1.0f, 0.3f, 0.6f, 0}, true);
@@ -398,9 +400,10 @@ TEST(RamsHeadBmp, ResetJumpsTheSmoothersAndClearsEveryState) {
     used->setGain(0.4f, false);
     used->setOutputLevel(0.7f, false);
     used->setBlend(0.2f, false);
+    used->setTone(0.9f, false);
     used->reset();
     auto fresh = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
-    apply(*fresh, {0.4f, 0.7f, 0.3f, 0.2f, 0}, true);
+    apply(*fresh, {0.4f, 0.7f, 0.9f, 0.2f, 0}, true);
     const std::vector<float> in = noise(kBlock * 20, 42, 0.5f);
     EXPECT_EQ(runBlocks(monoRun(used, kBlock), in, kBlock), runBlocks(monoRun(fresh, kBlock), in, kBlock));
 }
@@ -420,9 +423,10 @@ TEST(RamsHeadBmp, GlidingSettingsSettleWhereImmediateOnesStart) {
     for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
         ASSERT_NEAR(glided[i], direct[i], 1e-5f) << i;
     }
-    // Built at level 0.5, the gliding pedal starts louder than level 0.1 settles.
+    // Built at level 0.5, the gliding pedal starts louder than level 0.1 settles (its first blocks
+    // also rise through the coupling filters, with the tone gliding from the middle).
     EXPECT_GT(peakOf(std::vector<float>(glided.begin(), glided.begin() + 4 * kBlock)),
-              2.0f * peakOf(direct, in.size() / 2));
+              1.5f * peakOf(direct, in.size() / 2));
 }
 
 TEST(RamsHeadBmp, SetterFuzzStaysFinite) {
@@ -480,4 +484,38 @@ TEST(RamsHeadBmpToneStack, PassesTheLowPassGainOfItsKnobAtDc) {
         }
         EXPECT_NEAR(block.back(), c.gain, 5e-5f) << c.knob << " " << c.lowPassHz;
     }
+}
+
+// The tone stack's knob starts in the middle and glides every sample with a 0.02 s time constant:
+// set live to 1, it has left 0.5 by 1 - e^(-n/(0.02 fs)) of the way after n samples, whatever the
+// blocks the samples come in. A fuzz never given a tone plays as one set to 0.5 at once.
+TEST(RamsHeadBmpToneStack, TheKnobStartsInTheMiddleAndGlidesEverySample) {
+    TwoCornerTone tone(kBlock, kRate, 402.0f, 1205.7f, 0.197f, 0.794f, 0.0158f, 0.944f);
+    EXPECT_EQ(tone.getKnobSmoother().getCurrent(), 0.5f);
+    tone.setKnob(1.0f, false);
+    EXPECT_EQ(tone.getKnobSmoother().getCurrent(), 0.5f);
+    const double keep = std::exp(-1.0 / (0.02 * kRate));
+    std::vector<float> block(kBlock, 0.1f);
+    int n = 0;
+    for (const int count : {1, 7, kBlock, 30}) {
+        tone.process(block.data(), block.data() + count, block.data());
+        n += count;
+        EXPECT_NEAR(tone.getKnobSmoother().getCurrent(), 1.0 - 0.5 * std::pow(keep, n), 1e-6) << n << " samples";
+    }
+
+    const std::vector<float> in = noise(kBlock * 40, 7, 0.3f);
+    RamsHeadBmp unset(kBlock, kRate, 1.0f);
+    RamsHeadBmp middle(kBlock, kRate, 1.0f);
+    for (RamsHeadBmp* fuzz : {&unset, &middle}) {
+        fuzz->setGain(0.6f, true);
+        fuzz->setOutputLevel(1.0f, true);
+        fuzz->setBlend(1.0f, true);
+    }
+    middle.setTone(0.5f, true);
+    std::vector<float> a(in.size()), b(in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        unset.process(in.data() + at, a.data() + at);
+        middle.process(in.data() + at, b.data() + at);
+    }
+    EXPECT_EQ(a, b);
 }

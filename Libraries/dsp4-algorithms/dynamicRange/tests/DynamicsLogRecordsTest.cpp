@@ -12,6 +12,7 @@
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 #include "dynamicRange/NoiseGate/NoiseGate.h"
+#include "dynamicRange/SlowAttack/SlowAttack.h"
 #include "dynamicRange/UA1176/UA1176.h"
 #include "dynamicRange/VolumeSwell/VolumeSwell.h"
 
@@ -108,6 +109,20 @@ TEST(DynamicsLogRecords, GateThresholdsAtTheRangeEndsLogNothing) {
         gate.setThresholdDB(thresholdDb);
         EXPECT_TRUE(capture.records().empty()) << thresholdDb;
     }
+}
+
+// The slow attack holds its knob to 0..1 without a record, at either end and past it, and its
+// samples write none either.
+TEST(DynamicsLogRecords, SlowAttackHoldsItsKnobSilently) {
+    SlowAttack attack(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    for (const float knob : {-1.0f, 0.0f, 0.5f, 1.0f, 7.0f}) {
+        attack.setAttack(knob);
+        for (int i = 0; i < kBlock; ++i) {
+            (void)attack.process(i % 2 == 0 ? 0.4f : -0.4f);
+        }
+    }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 
 // UA1176's attack is taken without a record.

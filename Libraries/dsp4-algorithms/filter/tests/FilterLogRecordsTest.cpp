@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 
 #include "filter/EcFilter/EcFilter.h"
+#include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 #include "filter/KestrilPEQ/KestrilPEQDouble.h"
@@ -42,6 +43,54 @@ template <typename Filter> void runWithoutResonance() {
     filter.setQ(0.0f, true);
     std::vector<float> left(kBlock, 0.1f), right(kBlock, 0.1f);
     filter.process(left.data(), right.data(), left.data(), right.data());
+}
+
+// The cut filters' setters write no record of their own: cutoffs inside and past the mono chain's
+// 20..20000 Hz, resonances across the control's range, every order and ones past 0..4, with and
+// without the init flag; nor do their blocks, the mono chain and the unit path, at a resonance above
+// 0; nor the low/high pair's setters and blocks. The only records are the resonance taper's own, of
+// each reading it makes at order 1 (and of its segments as the filters are built).
+template <typename Filter> void runEverySetting(Filter& filter) {
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, -0.1f);
+    for (const int order : {0, 1, 2, 3, 4, 7, -1}) {
+        for (const bool immediate : {true, false}) {
+            filter.setOrder(order, immediate);
+            for (const float hz : {10.0f, 1000.0f, 20000.0f, 30000.0f}) {
+                filter.setCutoff(hz, immediate);
+                filter.applyCutoff(hz, 0.707f);
+            }
+            for (const float q : {0.1f, 5.0f, 10.0f}) {
+                filter.setQ(q, immediate);
+            }
+            filter.process(left.data(), right.data(), left.data(), right.data());
+            (void)filter.processSample(0.3f);
+        }
+    }
+}
+
+TEST(FilterLogRecords, TheCutFiltersLogNothing) {
+    HighPass highPass(kBlock, kRate);
+    LowPass lowPass(kBlock, kRate);
+    HighLowPass pair(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    runEverySetting(highPass);
+    runEverySetting(lowPass);
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, -0.1f);
+    for (const int order : {0, 2, 4, 9, -1}) {
+        for (const bool immediate : {true, false}) {
+            pair.setHpfFc(order == 9 ? 5.0f : 300.0f, immediate);
+            pair.setLpfFc(order == 9 ? 30000.0f : 3000.0f, immediate);
+        }
+        pair.setHpfOrder(order);
+        pair.setLpfOrder(order);
+        pair.setHpfBypass(order == 2);
+        pair.setLpfBypass(order == 4);
+        pair.process(left.data(), right.data(), left.data(), right.data());
+    }
+    ASSERT_FALSE(capture.records().empty()) << "the taper's readings are captured";
+    for (const auto& record : capture.records()) {
+        EXPECT_EQ(record.source, "TaperPiecewiseLinear") << vlx::testing::describe(record);
+    }
 }
 
 TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {

@@ -13,6 +13,8 @@
 #include "BitPattern.h"
 #include "FilterTestSignals.h"
 
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/HighLowPass/HighLowPass.h"
@@ -307,8 +309,8 @@ TEST(CutFilter, TheUnitPathSwitchedToOrderOneHearsASecondSectionThatKeptRunning)
                 sections[1].process(&a, &a + 1, &b);
                 sections[2].process(&right[at + i], &right[at + i] + 1, &c);
                 sections[3].process(&c, &c + 1, &d);
-                ASSERT_NEAR(outL[i], second ? b : a, 1e-6f) << name << ", sample " << at + i;
-                ASSERT_NEAR(outR[i], second ? d : c, 1e-6f) << name << ", sample " << at + i;
+                ASSERT_EQ(outL[i], second ? b : a) << name << ", sample " << at + i;
+                ASSERT_EQ(outR[i], second ? d : c) << name << ", sample " << at + i;
             }
         }
     };
@@ -390,6 +392,55 @@ TEST(CutFilter, OrderZeroIsTheFirstOrderSectionAlone) {
             ASSERT_NEAR(high.processSample(in[i]), highY, 2e-5) << hz << " Hz, high-pass sample " << i;
         }
     }
+}
+
+// The mono chain from its built figures, bit for bit: a first-order section and four sections,
+// all built at 1000 Hz and the sections at Q 0.707, run together from construction. As built the
+// chain is heard at order 1; setOrder re-tunes all five to the order's corrected cutoff (the
+// high-pass divides 1000 Hz by 1.51, 1.2478 and 1.4 at orders 4, 2 and 3, the low-pass multiplies),
+// never the sections' Q, and carries every state on, the unheard ones included.
+template <typename Filter, typename FirstOrder, typename Section>
+void expectMonoChainFromItsBuiltFigures(const char* kind, bool lowPass) {
+    const std::vector<float> in = noise(1500, 19u);
+    Filter filter(kBlock, kRate);
+    FirstOrder first(1000.0f, kRate, kBlock);
+    std::vector<Section> sections(4, Section(0.0f, 1000.0f, 0.707f, kRate));
+    int order = 1;
+    const struct {
+        std::size_t at;
+        int order;
+        float highPassHz, lowPassHz;
+    } switches[] = {{300, 0, 1000.0f, 1000.0f},
+                    {600, 4, 662.25166f, 1510.0f},
+                    {900, 2, 801.41048f, 1247.8f},
+                    {1200, 3, 714.28571f, 1400.0f}};
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        for (const auto& s : switches) {
+            if (s.at == i) {
+                filter.setOrder(s.order, true);
+                ASSERT_NEAR(filter.getChainHz(), lowPass ? s.lowPassHz : s.highPassHz, 0.005f)
+                    << kind << " order " << s.order;
+                first.setFreq(filter.getChainHz());
+                for (Section& section : sections) {
+                    section.setFreq(filter.getChainHz());
+                }
+                order = s.order;
+            }
+        }
+        const float f = first.process(in[i]);
+        float x = in[i];
+        float heard = f;
+        for (int k = 0; k < 4; ++k) {
+            sections[static_cast<std::size_t>(k)].process(&x, &x + 1, &x);
+            heard = k == order - 1 ? x : heard;
+        }
+        ASSERT_EQ(bitsOf(filter.processSample(in[i])), bitsOf(heard)) << kind << " order " << order << ", sample " << i;
+    }
+}
+
+TEST(CutFilter, TheMonoChainRunsFromItsBuiltFigures) {
+    expectMonoChainFromItsBuiltFigures<HighPass, OnePoleHpf, SVHpf>("HighPass", false);
+    expectMonoChainFromItsBuiltFigures<LowPass, OnePoleLpfWithZero, SVLpf>("LowPass", true);
 }
 
 // The block form of the mono chain rounds as the chain does sample by sample: every order, stretches
@@ -528,7 +579,7 @@ TEST(PassFilters, BeforeAnyControlTheFiltersRunAtTheirBuiltSettings) {
             first.process(expected.data(), expected.data() + kBlock, expected.data());
             second.process(expected.data(), expected.data() + kBlock, expected.data());
             for (int i = 0; i < kBlock; ++i) {
-                ASSERT_NEAR(left[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-6f) << at + i;
+                ASSERT_EQ(left[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << at + i;
                 ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]) << at + i;
             }
         }
@@ -543,7 +594,7 @@ TEST(PassFilters, BeforeAnyControlTheFiltersRunAtTheirBuiltSettings) {
         std::vector<float> expected(in);
         section.process(expected.data(), expected.data() + expected.size(), expected.data());
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_NEAR(filter.processSample(in[i]), expected[i], 1e-6f) << kind << " mono " << i;
+            ASSERT_EQ(filter.processSample(in[i]), expected[i]) << kind << " mono " << i;
         }
     };
     expectMono(LowPass(kBlock, kRate), SVLpf(0.0f, 1000.0f, 0.707f, kRate), "LowPass");
