@@ -3219,7 +3219,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_Ampeg66B15CabIR",
          then(then({"bypass", "volume", "bass", "mid", "treb"}, firstCabinet), then(level, {"cab2simid"}))},
         {"ACD_BE100", then(beOwn, level)},
-        {"ACD_BE100CabIR", then(beOwn, {"cabsimid"})},
+        // The BE100 shows its level and gate between the two cabinets.
+        {"ACD_BE100CabIR", then(then(beOwn, firstCabinet), then(level, secondCabinet))},
         {"ACD_Grindel15", then(grindelOwn, level)},
         // The Grindel shows its level and gate between the two cabinets.
         {"ACD_Grindel15MedCabIR", then(then(grindelOwn, firstCabinet), then(level, secondCabinet))},
@@ -3247,7 +3248,19 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_DualRectifierCabIR",
          then(then({"bypass", "gain", "master", "treb", "mid", "bass", "presence"}, firstCabinet),
               then(level, secondCabinet))},
+        // Every Corvint panel opens with the bypass and the seven knobs.
+        {"ACD_CorvintAmp6L6Blue", then(corvintOwn, level)},
+        {"ACD_CorvintAmp6L6BlueCabIR", corvintOwn},
+        {"ACD_CorvintAmp6L6BlueHalf", then(corvintOwn, level)},
+        {"ACD_CorvintAmp6L6BlueHalfCabIR", corvintOwn},
+        {"ACD_CorvintAmp6L6Green", then(corvintOwn, level)},
+        {"ACD_CorvintAmp6L6GreenCabIR", corvintOwn},
+        {"ACD_CorvintAmp6L6GreenHalf", then(corvintOwn, level)},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", corvintOwn},
+        {"ACD_CorvintAmp6L6Red", then(corvintOwn, level)},
+        {"ACD_CorvintAmp6L6RedCabIR", corvintOwn},
         {"ACD_CorvintAmp6L6RedHalf", then(corvintOwn, level)},
+        {"ACD_CorvintAmp6L6RedHalfCabIR", corvintOwn},
         {"ACD_HiwattDR103CanMod", then(hiwattOwn, level)},
         {"ACD_HiwattDR103CanModCabIR", then(then(then(hiwattOwn, level), firstCabinet), secondCabinet)},
         {"ACD_JC120", {"bypass", "bright", "gain", "treb", "mid", "bass", "outputLevel", "gatePreset"}},
@@ -3263,9 +3276,10 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                   expected)
             << id;
     }
-    // The Harwick and Grindel panels end with the gate or with the cabinets' blend: nothing follows.
+    // The Harwick, Grindel and BE100 panels end with the gate or with the cabinets' blend: nothing follows.
     for (const auto& [id, expected] : panels) {
-        if (std::string(id).rfind("ACD_HarwickDrive", 0) == 0 || std::string(id).rfind("ACD_Grindel15", 0) == 0) {
+        if (std::string(id).rfind("ACD_HarwickDrive", 0) == 0 || std::string(id).rfind("ACD_Grindel15", 0) == 0 ||
+            std::string(id).rfind("ACD_BE100", 0) == 0) {
             EXPECT_EQ(idsOf(uiOf(id)), expected) << id;
         }
     }
