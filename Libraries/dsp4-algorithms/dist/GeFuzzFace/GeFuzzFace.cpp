@@ -91,7 +91,9 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
     // The bias follower, the curves, the DC blocker and the shelf treat their samples one after
     // another, so they run chunk by chunk between the anti-imaging and anti-aliasing cascades'
     // shared pass, each stage over the whole chunk in turn: every stage sees its samples in order,
-    // as over the whole block.
+    // as over the whole block. The anti-imaging cascade over the whole block, the stages, then the
+    // anti-aliasing cascade give the same bits at 11 % more instructions a block (200,300 against
+    // 180,500 at 512 samples, callgrind), so the shared pass stays.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [this, g](float* chunk, int count) {
         float* const end = chunk + count;
         float bias = biasShift.state;

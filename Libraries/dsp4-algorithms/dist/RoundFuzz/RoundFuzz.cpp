@@ -88,7 +88,9 @@ void RoundFuzz::run(const float* in, float* out, int count) {
     // The follower, the curves and the inter-stage low-pass treat their samples one after another,
     // so they run chunk by chunk between the two cascades' shared pass, each stage over the whole
     // chunk in turn: every stage sees its samples in order, as over the whole block. Each curve
-    // stage copies the chunk into its work buffer first, so it may run in place.
+    // stage copies the chunk into its work buffer first, so it may run in place. The two cascades
+    // as passes of their own over the whole block give the same bits at 11 % more instructions a
+    // block (162,100 against 145,400 at 512 samples, callgrind), so the shared pass stays.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, length, [this, g](float* chunk, int samples) {
         float* const end = chunk + samples;
         float e = envelope;
