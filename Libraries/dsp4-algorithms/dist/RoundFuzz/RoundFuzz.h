@@ -67,7 +67,9 @@ private:
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
     // The two transistor curve stages, each with its work buffer of one oversampled block (three
-    // blocks), which the block runs over each chunk of the cascades' shared pass.
+    // blocks), which the block runs over each chunk of the cascades' shared pass. The fuzz's block
+    // steps name this step the double-row shaper's processCopy; the stage class is this fuzz's own
+    // and its name holds: its process is that same copy into its work buffer and curve over it.
     CubicCurveStage stage1;
     CubicCurveStage stage2;
     float firstStageBias = 0.938069f;
