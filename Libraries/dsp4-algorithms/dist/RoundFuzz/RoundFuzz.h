@@ -58,7 +58,7 @@ private:
     void run(const float* in, float* out, int count);
 
     float inputScale;
-    [[maybe_unused]] float sampleRate;
+    float sampleRate;
     float blockSize;
     OnePoleLag inputHighPass;
     OnePoleLpf interStageLowPass;
@@ -80,9 +80,6 @@ private:
     SmoothedValue level;
     std::vector<float> work;
     std::vector<float> oversampled;
-    // The follower's coefficients, exp(-1/(fs x 0.002)) and exp(-1/(fs x 0.0021)), computed once.
-    float attack;
-    float release;
     std::vector<float> inputBuffer;
     std::vector<float> outputBuffer;
 };
