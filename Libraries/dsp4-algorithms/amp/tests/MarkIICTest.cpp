@@ -502,8 +502,9 @@ TEST(MarkIICPreamp, TheFixedStagesTakeTheirLevelsCornersShelvesAndBell) {
 // V3, 15 Hz, lead bright, 2700 Hz, V4, 15 Hz); the rhythm path x 0.10441190 and its shelf; the lead
 // enable's steps on the lead path added; V5, 15 Hz, the lead master's steps, the deep switch, V6,
 // 20 Hz, the 4x cascade, every fourth sample, the master volume's steps at the rate. Every smoother
-// starts at 0 and glides at 49.73592 Hz, one step a sample of its section. Bit for bit over the
-// first glides of both channels' settings and over switches thrown mid-run.
+// starts at 0 and glides at 49.73592 Hz, one step a sample of its section; the master volume and the
+// lead drive stay at their built 0 until they are given. Bit for bit over the first glides of both
+// channels' settings and over switches thrown mid-run.
 void expectThePreampStepByStep(bool leadChannel) {
     const char* name = leadChannel ? "lead channel" : "channel 1";
     constexpr int n = kBlock, n3 = 3 * kBlock, n4 = 4 * kBlock;
@@ -551,15 +552,13 @@ void expectThePreampStepByStep(bool leadChannel) {
         volume1(1.0f);
         preamp.setLeadMaster(0.55f, false);
         leadMaster.setTarget(0.55f);
-        preamp.setLeadDrive(0.6f, false);
-        leadDrive.setTarget(0.6f);
     } else {
         preamp.setLeadMaster(1.0f, false);
         leadMaster.setTarget(1.0f);
         volume1(0.6f);
     }
-    preamp.setMasterVolume(0.7f, false);
-    master.setTarget(0.7f);
+    // The master volume and the lead drive are left as built (0) for the first blocks: the output
+    // is silent until the master volume is given, and the lead path is driven by 0 until its drive is.
     preamp.setBassShift(false); // the shelf faded in
     bassShift.setEnabled(true);
     preamp.setDeep(false); // the bell faded in
@@ -579,6 +578,14 @@ void expectThePreampStepByStep(bool leadChannel) {
         }
     };
     for (int block = 0; block < 160; ++block) {
+        if (block == 4) {
+            preamp.setMasterVolume(0.7f, false);
+            master.setTarget(0.7f);
+        }
+        if (block == 20 && leadChannel) {
+            preamp.setLeadDrive(0.6f, false);
+            leadDrive.setTarget(0.6f);
+        }
         if (block == 60) {
             preamp.setTrebShift(true);
             tonestack.setTrebShift(true);
@@ -654,6 +661,9 @@ void expectThePreampStepByStep(bool leadChannel) {
         }
         for (int i = 0; i < n; ++i) {
             ASSERT_EQ(out[i], expected[i]) << name << " block " << block << " sample " << i;
+        }
+        if (block < 4) {
+            ASSERT_EQ(peakOf(out), 0.0f) << name << " block " << block << ": the master volume is built at 0";
         }
     }
     ASSERT_GT(peakOf(out), 1e-3f) << name;
@@ -760,12 +770,15 @@ TEST(MarkIICPowerAmp, RunsItsLoopThreeTimesPerSampleAsDrawn) {
 }
 
 // The tone stack cross-fades its two voicings and scales the result by 1.5 with the treble shift
-// off and by 1.0 with it on: with the shift off from the start the output is the off voicing x 1.5
-// bit for bit; long after switching it on, the on voicing as it is.
+// off and by 1.0 with it on. The factor follows the flag in the block in which it changes, while the
+// voicings fade over the switch's 0.01 s: every block is the pair's fade of the two voicings times
+// the factor of the flag as it stands, bit for bit, before, during and long after the fade.
 TEST(MarkIICTonestack, TrebleShiftOffIsTheOffVoicingTimesOneAndAHalf) {
     MarkIICTonestack stack(kBlock, kRate);
     MarkIICTonestackTrebleShiftOn on(kBlock, kRate);
     MarkIICTonestackTrebleShiftOff off(kBlock, kRate);
+    PushbuttonFilters pair(&on, &off, kBlock, kRate);
+    ASSERT_EQ(PushbuttonFilters::kFadeTimeSec, 0.01f);
     const float controls[] = {0.3f, 0.7f, 0.6f}; // bass, middle, treble
     stack.setBass(controls[0], true);
     stack.setMid(controls[1], true);
@@ -774,25 +787,38 @@ TEST(MarkIICTonestack, TrebleShiftOffIsTheOffVoicingTimesOneAndAHalf) {
         ampblocks::setTone(on.tone(), control, controls[control - 1], true);
         ampblocks::setTone(off.tone(), control, controls[control - 1], true);
     }
-    std::vector<float> out(kBlock), a(kBlock), b(kBlock);
+    std::vector<float> out(kBlock), faded(kBlock), onAlone(kBlock);
+    MarkIICTonestackTrebleShiftOn onTwin(kBlock, kRate);
+    for (int control = 1; control <= 3; ++control) {
+        ampblocks::setTone(onTwin.tone(), control, controls[control - 1], true);
+    }
+    bool fading = false;
     for (int block = 0; block < 2000; ++block) {
         if (block == 20) {
             stack.setTrebShift(true);
+            pair.setEnabled(true);
         }
         const std::vector<float> in = noise(kBlock, 40u + static_cast<unsigned>(block));
-        a = in;
-        b = in;
+        faded = in;
+        onAlone = in;
         stack.process(in.data(), out.data());
-        on.process(a.data());
-        off.process(b.data());
+        pair.process(faded.data());
+        onTwin.process(onAlone.data());
+        const float factor = block < 20 ? 1.5f : 1.0f;
         for (int i = 0; i < kBlock; ++i) {
-            if (block < 20) {
-                ASSERT_EQ(out[i], b[i] * 1.5f) << "block " << block << " sample " << i;
-            } else if (block >= 1900) {
-                ASSERT_NEAR(out[i], a[i], 1e-6f * (1.0f + std::fabs(a[i]))) << "block " << block << " sample " << i;
+            ASSERT_EQ(out[i], faded[i] * factor) << "block " << block << " sample " << i;
+        }
+        if (block == 20) {
+            fading = faded != onAlone;
+        }
+        if (block >= 1900) {
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_NEAR(out[i], onAlone[i], 1e-6f * (1.0f + std::fabs(onAlone[i])))
+                    << "block " << block << " sample " << i;
             }
         }
     }
+    EXPECT_TRUE(fading) << "the voicings are still fading in the block in which the factor steps";
 }
 
 TEST(MarkIIC, FamilyPropertiesClassA) {

@@ -72,8 +72,8 @@ public:
     const SmoothedValue& getShelf2DcSmoother() const { return shelf2DcDb; }
     const OnePoleLag& getOversampledDcBlocker() const { return oversampledDcBlocker; }
     const OnePoleLag& getDcBlocker() const { return dcBlocker; }
-    float getBiasRise() const { return biasRise; }
-    float getBiasFall() const { return biasFall; }
+    float getBiasRise() const;
+    float getBiasFall() const;
 
     float* getInputBuffer() { return input.data(); }
     float* getOutputBuffer() { return output.data(); }
@@ -128,9 +128,4 @@ private:
     // The unit's mono block in and the block out.
     std::vector<float> input;
     std::vector<float> output;
-    // The follower's per-sample rise and fall coefficients at the oversampled rate, exp(-1/(3 fs t)):
-    // they depend only on the rate and the two times, so they are worked out once here, the same
-    // bits every sample would form.
-    float biasRise;
-    float biasFall;
 };

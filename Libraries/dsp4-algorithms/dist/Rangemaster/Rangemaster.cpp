@@ -90,7 +90,9 @@ void Rangemaster::processBlock(const float* in, float* out, int count) {
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(w, up, count, oversamplingFactor);
     const splinetermsinorder::Spline spline = transferSpline();
-    oversampler.filterAround(up, length, [&](float* chunk, int samples) { splinetermsinorder::run(spline, chunk, samples); });
+    oversampler.getUpFilter()->process(up, up + length, up);
+    splinetermsinorder::run(spline, up, length);
+    oversampler.getDownFilter()->process(up, up + length, up);
     oversampler.getDownsampler().downsample(up, w, count, oversamplingFactor);
 
     outputCoupling.processHighPass(w, w + count, w);

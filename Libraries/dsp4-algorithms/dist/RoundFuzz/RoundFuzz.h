@@ -58,7 +58,7 @@ private:
     void run(const float* in, float* out, int count);
 
     float inputScale;
-    [[maybe_unused]] float sampleRate;
+    float sampleRate;
     float blockSize;
     OnePoleLag inputHighPass;
     OnePoleLpf interStageLowPass;
@@ -67,7 +67,9 @@ private:
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
     // The two transistor curve stages, each with its work buffer of one oversampled block (three
-    // blocks), which the block runs over each chunk of the cascades' shared pass.
+    // blocks), which the block runs over each chunk of the cascades' shared pass. The fuzz's block
+    // steps name this step the double-row shaper's processCopy; the stage class is this fuzz's own
+    // and its name holds: its process is that same copy into its work buffer and curve over it.
     CubicCurveStage stage1;
     CubicCurveStage stage2;
     float firstStageBias = 0.938069f;
@@ -78,9 +80,6 @@ private:
     SmoothedValue level;
     std::vector<float> work;
     std::vector<float> oversampled;
-    // The follower's coefficients, exp(-1/(fs x 0.002)) and exp(-1/(fs x 0.0021)), computed once.
-    float attack;
-    float release;
     std::vector<float> inputBuffer;
     std::vector<float> outputBuffer;
 };

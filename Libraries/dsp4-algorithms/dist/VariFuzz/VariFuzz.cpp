@@ -117,7 +117,8 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     upsample3x(base, base + n, up);
     // The follower, the curves and the treble cut treat their samples one after another, so they run
     // chunk by chunk between the up and down filters' shared pass (the same values as the up filter
-    // over the whole block, then these steps, then the down filter).
+    // over the whole block, then these steps, then the down filter, which as passes of their own
+    // cost 12 % more instructions a block: 156,000 against 139,700 at 512 samples, callgrind).
     const float bias1 = stage1Bias;
     const float bias2 = stage2Bias;
     // Each stage runs over the whole chunk in turn, the curves through their own scratch blocks

@@ -213,11 +213,11 @@ TEST(Rangemaster, TheBlockIsItsSteps) {
             x += lastBias;
         }
         oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
-        oversampler.filterAround(up.data(), 5 * kBlock, [&](float* chunk, int samples) {
-            for (int i = 0; i < samples; ++i) {
-                chunk[i] = splinetermsinorder::map(curve, chunk[i]);
-            }
-        });
+        oversampler.getUpFilter()->process(up.data(), up.data() + up.size(), up.data());
+        for (float& x : up) {
+            x = splinetermsinorder::map(curve, x);
+        }
+        oversampler.getDownFilter()->process(up.data(), up.data() + up.size(), up.data());
         oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
         outputCoupling.processHighPass(w.data(), w.data() + kBlock, w.data());
         for (int i = 0; i < kBlock; ++i) {

@@ -516,22 +516,32 @@ std::vector<float> runAlgorithmOn(Algorithm& algorithm, const std::vector<float>
 // average, (left + right) x 0.5, so the hook's blocks are the algorithm's own blocks from that
 // average (a hook that passed the plain sum, one side, or another mix such as 0.6/0.4 fails);
 // swapped inputs, or the sum on the left input alone, give the same blocks, opposite inputs give
-// what silence gives, and both outputs always carry the same samples. Each unit runs with its
-// knobs at 0.7 of their travel, so that the input is heard.
+// what silence gives, and both outputs always carry the same samples. The base runs the hook in
+// place (each output its input): there it gives what it gives apart, the sum taken before either
+// output is written. Each unit runs with its knobs at 0.7 of their travel, so that the input is heard.
 template <typename Unit, acd::AlgorithmForm Form> void expectMonoSum(const char* name) {
     SCOPED_TRACE(name);
     constexpr int kBlocks = 4;
-    const auto run = [](const std::vector<float>& inL, const std::vector<float>& inR) {
+    const auto runIn = [](const std::vector<float>& inL, const std::vector<float>& inR, bool inPlace) {
         Probe<Unit> unit;
         setKnobsToSevenTenths(unit);
         std::vector<float> out;
         for (int block = 0; block < kBlocks; ++block) {
             std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
-            unit.runBlockHook(left.data(), right.data(), outL.data(), outR.data());
-            EXPECT_EQ(outL, outR) << "block " << block;
+            if (inPlace) {
+                unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
+                outL = left;
+                outR = right;
+            } else {
+                unit.runBlockHook(left.data(), right.data(), outL.data(), outR.data());
+            }
+            EXPECT_EQ(outL, outR) << (inPlace ? "in place, " : "apart, ") << "block " << block;
             out.insert(out.end(), outL.begin(), outL.end());
         }
         return out;
+    };
+    const auto run = [&](const std::vector<float>& inL, const std::vector<float>& inR) {
+        return runIn(inL, inR, false);
     };
     // The algorithm of a unit built and set alike, fed `mono` by hand block after block.
     const auto runAlgorithm = [](const std::vector<float>& mono) {
@@ -556,6 +566,7 @@ template <typename Unit, acd::AlgorithmForm Form> void expectMonoSum(const char*
     }
     const std::vector<float> heard = run(inL, inR);
     EXPECT_NE(heard, run(zero, zero)) << "the input is heard";
+    EXPECT_EQ(runIn(inL, inR, true), heard) << "in place as apart";
     EXPECT_EQ(heard, runAlgorithm(average)) << "the algorithm hears the inputs' average";
     EXPECT_NE(heard, runAlgorithm(unevenMix)) << "the check tells the average from a 0.6/0.4 mix";
     EXPECT_NE(heard, runAlgorithm(sum)) << "the check tells the average from the plain sum";
