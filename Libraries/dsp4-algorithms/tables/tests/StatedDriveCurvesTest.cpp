@@ -63,6 +63,10 @@ TEST(StatedDriveCurves, BigFuzz) {
         value("transfer", 0.31, "-0.2468"),
         slope("transfer", 1.0, "-0.0841322"),
     });
+    // Its 256 points span -0.31 .. 0.31 at scale 1.
+    EXPECT_EQ(kBigFuzzTransferCurve.lo, -0.31f);
+    EXPECT_EQ(kBigFuzzTransferCurve.hi, 0.31f);
+    EXPECT_EQ(kBigFuzzTransferCurve.scale, 1.0f);
     // The coefficients are doubles, and the curve is odd about 0 everywhere, not only in the stated rows.
     static_assert(std::is_same_v<std::remove_cv_t<decltype(kBigFuzzTransferCurve)>, FittedSplineDouble<256>>);
     for (int k = 0; k <= 254; ++k) {
