@@ -235,7 +235,8 @@ TEST(DS1ToneLevel, StartsAtHalfAndClearsOrJumpsAsAsked) {
 // The booster and the core as built, at three times the rate where they run oversampled: the
 // booster's 500 Hz high-pass (at the rate) and 40 kHz low-pass with its zero, the input trim 1.16
 // and output trim 0.97; the core's 23 Hz high-pass, its 0.5 dB high shelf at 1000 Hz and 1.25 dB
-// low shelf at 500 Hz (Q 0.707), the diode trim 1.029 and the rail offset 0.002135.
+// low shelf at 500 Hz (Q 0.707), the diode trim 1.029 and the rail offset 0.002135; its tracking
+// high-pass built at 72 Hz and its low-pass with zero at 60,000 Hz, before the first block retunes them.
 TEST(DS1, TheBoosterAndTheCoreAreBuiltWithTheirFigures) {
     const DS1 drive(kBlock, kRate, 3, 10);
     const float over = 3.0f * kRate;
@@ -243,6 +244,10 @@ TEST(DS1, TheBoosterAndTheCoreAreBuiltWithTheirFigures) {
     EXPECT_EQ(drive.getBoosterLowPass().pole(), OnePoleLpfWithZero(40000.0f, over, 3 * kBlock).pole());
     EXPECT_EQ(drive.getCoreHighPass().pole(), OnePoleHpf(23.0f, over, 3 * kBlock).pole());
     EXPECT_NE(drive.getCoreHighPass().pole(), OnePoleHpf(23.5f, over, 3 * kBlock).pole());
+    EXPECT_EQ(drive.getTrackingHighPass().pole(), OnePoleHpf(72.0f, over, 3 * kBlock).pole());
+    EXPECT_NE(drive.getTrackingHighPass().pole(), OnePoleHpf(72.5f, over, 3 * kBlock).pole());
+    EXPECT_EQ(drive.getCoreLowPass().pole(), OnePoleLpfWithZero(60000.0f, over, 3 * kBlock).pole());
+    EXPECT_NE(drive.getCoreLowPass().pole(), OnePoleLpfWithZero(60000.5f, over, 3 * kBlock).pole());
     EXPECT_EQ(drive.getBoosterInputTrim(), 1.16f);
     EXPECT_EQ(drive.getBoosterOutputTrim(), 0.97f);
     EXPECT_EQ(drive.getDiodeTrim(), 1.029f);
