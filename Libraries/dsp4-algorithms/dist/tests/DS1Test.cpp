@@ -450,6 +450,30 @@ TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
     }
 }
 
+// A knob set at once jumps its smoother and clears nothing: after a loud run, a drive sent its
+// distortion, tone and level again at once (each where it already stands) plays on exactly as its
+// twin left alone, every filter's and the network's history ringing on.
+TEST(DS1, AKnobSetAtOnceKeepsEveryHistory) {
+    DS1 touched(kBlock, kRate, 3, 10), twin(kBlock, kRate, 3, 10);
+    for (DS1* d : {&touched, &twin}) {
+        apply(*d, {0.6f, 0.5f, 0.7f}, true);
+    }
+    const std::vector<float> loud = noise(kBlock * 20, 91, 0.8f), quiet = noise(kBlock * 4, 92, 0.1f);
+    const auto play = [](DS1& d, const std::vector<float>& in) {
+        std::vector<float> out(in.size()), right(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            d.process(block.data(), block.data(), out.data() + at, right.data());
+        }
+        return out;
+    };
+    play(touched, loud);
+    play(twin, loud);
+    apply(touched, {0.6f, 0.5f, 0.7f}, true);
+    EXPECT_EQ(play(touched, quiet), play(twin, quiet));
+}
+
 TEST(DS1, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 0.5f, 1.0f}, Knobs{0.0f, 0.0f, 1.0f}, Knobs{0.5f, 1.0f, 0.5f}}) {
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 4.0f, 800, "DS1");
