@@ -464,6 +464,42 @@ TEST(Greenbox10, TheStagesHoldTheirPotPositionsWithin0point001And0point999) {
     EXPECT_EQ(out, std::vector<float>(in.size(), 0.0f));
 }
 
+// The histories are cleared only by a drive, tone or level set at once: after a loud run, a pedal sent
+// its blend again at once and its bass switch again (each where it already stands) plays on exactly as
+// its twin left alone, while one sent its drive again at once does not.
+TEST(Greenbox10, OnlyAnImmediateDriveToneOrLevelClearsTheHistories) {
+    const Knobs k{0.6f, 0.4f, 0.7f, 0.5f, 1};
+    const std::vector<float> loud = noise(kBlock * 20, 93, 0.8f), quiet = noise(kBlock * 4, 94, 0.1f);
+    const auto play = [](Greenbox10& d, const std::vector<float>& in) {
+        std::vector<float> out(in.size()), right(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            d.process(block.data(), block.data(), out.data() + at, right.data());
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        void (*set)(Greenbox10&);
+        bool keeps;
+    } cases[] = {
+        {"blend at once", [](Greenbox10& d) { d.setBlend(0.5f, true); }, true},
+        {"bass switch", [](Greenbox10& d) { d.setBassMode(1); }, true},
+        {"drive at once", [](Greenbox10& d) { d.setDrive(0.6f, true); }, false},
+    };
+    for (const auto& c : cases) {
+        Greenbox10 touched(kBlock, kRate), twin(kBlock, kRate);
+        for (Greenbox10* d : {&touched, &twin}) {
+            apply(*d, k, true);
+            play(*d, std::vector<float>(kBlock * 2000, 0.0f)); // the bass capacitance settles
+            play(*d, loud);
+        }
+        c.set(touched);
+        EXPECT_EQ(play(touched, quiet) == play(twin, quiet), c.keeps) << c.what;
+    }
+}
+
 TEST(Greenbox10, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 0.5f, 1.0f, 1.0f, 2}, Knobs{0.0f, 0.0f, 0.5f, 0.5f, 0}, Knobs{0.55f, 1.0f, 0.8f, 0.0f, 1}}) {
