@@ -289,16 +289,13 @@ void BluesDriverToneLevel::setLevel(float knob, bool immediate) {
     }
 }
 
+// Every block: one step of the tone and the level, then the network designed at them.
 void BluesDriverToneLevel::beginBlock() {
     const float t = tone.process();
     const float l = level.process();
-    const bool toneMoved = tunedTone.moved(t);
-    const bool levelMoved = tunedLevel.moved(l);
-    if (toneMoved || levelMoved) {
-        const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
-        b = third_order_section::digital(h.numerator, k, k2, k3);
-        a = third_order_section::digital(h.denominator, k, k2, k3);
-    }
+    const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(t, l);
+    b = third_order_section::digital(h.numerator, k, k2, k3);
+    a = third_order_section::digital(h.denominator, k, k2, k3);
 }
 
 void BluesDriverToneLevel::process(float* block) {

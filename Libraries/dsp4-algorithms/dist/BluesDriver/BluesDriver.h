@@ -5,7 +5,6 @@
 
 #include "dist/common/ThirdOrderSection.h"
 #include "dsp4-math/WideSpline.h"
-#include "dist/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqLowShelfDouble.h"
@@ -223,8 +222,6 @@ private:
     SmoothedValue tone;
     SmoothedValue level;
     TaperPiecewiseLinear levelTaper;
-    drive_controls::TunedAt tunedTone;
-    drive_controls::TunedAt tunedLevel;
 };
 
 // The fixed output voicing: two peaks and a low shelf.

@@ -96,6 +96,9 @@ public:
     const OnePoleHpf& getBoosterHighPass() const { return boosterHighPass; }
     const OnePoleLpfWithZero& getBoosterLowPass() const { return boosterLowPass; }
     const OnePoleHpf& getCoreHighPass() const { return coreHighPass; }
+    // The core's two tracking filters, retuned at the start of every block.
+    const OnePoleHpf& getTrackingHighPass() const { return trackingHighPass; }
+    const OnePoleLpfWithZero& getCoreLowPass() const { return coreLowPass; }
     const SVHighShelf& getCoreHighShelf() const { return coreHighShelf; }
     const SVLowShelf& getCoreLowShelf() const { return coreLowShelf; }
     float getBoosterInputTrim() const { return boosterInputTrim; }

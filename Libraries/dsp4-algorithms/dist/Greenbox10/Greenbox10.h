@@ -37,6 +37,9 @@ public:
     // The same chain on one channel, without the averaging.
     void processMono(const float* in, float* out);
 
+    // The output shelf as last tuned (as built before the first block).
+    const SVHighShelf& getOutputShelf() const { return outputShelf; }
+
 private:
     void run(float* buffer);
 

@@ -123,6 +123,8 @@ public:
     void processOversampled(float* buffer);
     SVStep shelfStep();
     void storeShelf(const SVStep& step) { step.store(lowShelf); }
+    // The drive's low shelf as last tuned (as built before the first block).
+    const SVLowShelf& getLowShelf() const { return lowShelf; }
 
 private:
     int blockSize;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,12 +12,15 @@
 #include "DriveTestKit.h"
 
 #include "dist/BigFuzz/BigFuzz.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqPeak.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/BigFuzzCurves.h"
 
@@ -111,6 +115,30 @@ TEST(BigFuzz, TransferCurveIsAnInvertingOddSoftClipper) {
     EXPECT_NEAR((fuzz.curve(-10.31) - fuzz.curve(-0.31)) / -10.0, -0.0841322, 5e-8);
     for (double x : {0.003, 0.05, 0.2, 0.5}) {
         EXPECT_NEAR(fuzz.curve(-x), -fuzz.curve(x), 1e-4) << x;
+    }
+}
+
+// The domain's edges as the stages hand the curve its floats: 0.31 itself lies on the last interior
+// segment (row 254) and the next float above it on row 256; -0.31 on the first segment (row 0) and the
+// next float below it on row 255. Each pair of rows differs only in a quadratic of 2.3459e-12, which the
+// curve's double bits show.
+TEST(BigFuzz, TheCurvesDomainEdgesTakeTheirRows) {
+    BigFuzz fuzz(kBlock, kRate);
+    const auto& rows = tables::kBigFuzzTransferCurve.rows;
+    const auto onRow = [&rows](int r, double x) {
+        return x * x * x * rows[r][0] + x * x * rows[r][1] + rows[r][3] + x * rows[r][2];
+    };
+    const struct {
+        float x;
+        int row, other;
+    } cases[] = {{0.31f, 254, 256},
+                 {std::nextafter(0.31f, 1.0f), 256, 254},
+                 {-0.31f, 0, 255},
+                 {std::nextafter(-0.31f, -1.0f), 255, 0}};
+    for (const auto& c : cases) {
+        const double x = c.x;
+        EXPECT_EQ(fuzz.curve(x), onRow(c.row, x)) << c.x;
+        EXPECT_NE(fuzz.curve(x), onRow(c.other, x)) << c.x;
     }
 }
 
@@ -272,6 +300,62 @@ TEST(BigFuzz, TheToneStacksUpdateTunesAtTheGivenToneAndStepsOnlyTheScales) {
     EXPECT_NEAR(stack.getLowPass().getFreqHz(), 16587.0f, 5e-2f);
     EXPECT_NEAR(stack.getLowPass().getQ(), 0.4f, 5e-6f);
     EXPECT_NEAR(stack.getOutputGain(), 0.2884f, 5e-7f);
+}
+
+// The tone stack's block: one step of the tone and of the two corner scales, the nine tapers at the
+// tone into the peak (its corner times the peak scale), the shelf (times the shelf scale) and the
+// low-pass, then each sample through the peak, the shelf and the trapezoidal low-pass in turn and
+// times the output gain. Bit for bit while the tone glides from 0.2 to 0.9 and the switch from state
+// 1 to 0, each 0.03 s glide stepped once a block.
+TEST(BigFuzz, TheToneStacksBlockIsItsStepsInTurnBitForBit) {
+    const float blockRate = kRate / kBlock;
+    BigFuzzToneStack stack(kBlock, kRate);
+    stack.setTone(0.2f, true);
+    stack.setMidsSwitch(1, true);
+    stack.setTone(0.9f, false);
+    stack.setMidsSwitch(0, false);
+    SmoothedValue tone(0.5f, TimeConstantSec{0.03f}, blockRate), shelfScale(1.0f, TimeConstantSec{0.03f}, blockRate),
+        peakScale(1.0f, TimeConstantSec{0.03f}, blockRate);
+    tone.setTarget(0.2f, true);
+    tone.setTarget(0.9f, false);
+    shelfScale.setTarget(2.0f, false);
+    peakScale.setTarget(0.75f, false);
+    const auto taper = [](std::vector<float> endpoints) {
+        TaperPiecewiseLinear t;
+        t.init(std::move(endpoints));
+        return t;
+    };
+    const TaperPiecewiseLinear peakDb = taper({0, 0, 9, 14.5f, 11.7f}), peakHz = taper({4000, 4000, 7400, 6000, 6380}),
+                               peakQ = taper({1.5f, 0.9f, 0.28f, 0.21f, 0.2f}),
+                               shelfDb = taper({-22.5f, -10.5f, -9.2f, -5, 4.9f}),
+                               shelfHz = taper({4700, 1280, 790, 350, 930}), shelfQ = taper({1.5f, 2.5f, 2.8f, 3, 4}),
+                               lowHz = taper({10283.9f, 11997.9f, 13269.6f, 16587, 16587}),
+                               lowQ = taper({0.5f, 0.57f, 0.5f, 0.4f, 0.4f}),
+                               gain = taper({1, 0.74131f, 0.50119f, 0.2884f, 0.17783f});
+    BqPeak peak(0.0f, 4000.0f, 1.5f, kRate);
+    BqHighShelf shelf(-22.5f, 4700.0f, 1.5f, kRate);
+    SVLpf lowPass(0.0f, 10283.9f, 0.5f, kRate);
+    const std::vector<float> in = noise(kBlock * 30, 61, 0.5f);
+    for (int b = 0; b < 30; ++b) {
+        std::vector<float> block(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
+        const std::vector<float> x = block;
+        stack.process(block.data(), block.data());
+        const float t = tone.process();
+        const float s = shelfScale.process();
+        const float p = peakScale.process();
+        peak.setGain(peakDb.calc(t));
+        peak.setFreq(peakHz.calc(t) * p);
+        peak.setQ(peakQ.calc(t));
+        shelf.setGain(shelfDb.calc(t));
+        shelf.setFreq(shelfHz.calc(t) * s);
+        shelf.setQ(shelfQ.calc(t));
+        lowPass.setFreqAndQ(lowHz.calc(t), lowQ.calc(t));
+        const float g = gain.calc(t);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(block[i], lowPass.processSample(shelf.processSample(peak.processSample(x[i]))) * g)
+                << "block " << b << " sample " << i;
+        }
+    }
 }
 
 // Blend 0 is 1.414 x the dry mono sum times the output factor (2.8510184 at 1, bit for bit; 0 mutes).

@@ -15,6 +15,7 @@
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/SVHpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/BluesDriverCurves.h"
 
@@ -367,6 +368,38 @@ TEST(BluesDriver, AnImmediateToneOrLevelClearsTheNetworksHistory) {
         network.process(next.data());
         fresh.process(expected.data());
         EXPECT_EQ(next == expected, c.clears) << c.what;
+    }
+}
+
+// The level knob goes through the level taper before its smoother: sent knob 0.7 (tapered 0.475)
+// without immediate, the network's level glides from 0 toward 0.475 once a block at the default
+// rate, each block's section designed at the tone and that level and run on the carried history,
+// bit for bit; the taper read at the smoothed knob instead gives other blocks.
+TEST(BluesDriver, TheToneNetworksLevelGlidesOnTheTaperedKnob) {
+    TaperPiecewiseLinear taper;
+    taper.init({0.00006f, 0.0443f, 0.175f, 0.55f, 0.988f});
+    ASSERT_NEAR(taper.calc(0.7f), 0.475f, 5e-7f);
+    const double k = 2.0 * static_cast<double>(kRate);
+    const std::vector<float> in = noise(kBlock * 12, 47, 0.5f);
+    for (const bool taperFirst : {true, false}) {
+        BluesDriverToneLevel network(kBlock, kRate);
+        network.setTone(0.3f, true);
+        network.setLevel(0.7f, false);
+        SmoothedValue level(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+        level.setTarget(taperFirst ? taper.calc(0.7f) : 0.7f);
+        third_order_section::History history;
+        bool same = true;
+        for (int b = 0; b < 12; ++b) {
+            std::vector<float> block(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock), expected = block;
+            network.process(block.data());
+            const float l = taperFirst ? level.process() : taper.calc(level.process());
+            const BluesDriverToneLevelPrototype h = bluesDriverToneLevelPrototype(0.3f, l);
+            third_order_section::run(third_order_section::digital(h.numerator, k, k * k, k * k * k),
+                                     third_order_section::digital(h.denominator, k, k * k, k * k * k), history,
+                                     expected.data(), kBlock);
+            same = same && block == expected;
+        }
+        EXPECT_EQ(same, taperFirst) << (taperFirst ? "tapered, then smoothed" : "smoothed, then tapered");
     }
 }
 

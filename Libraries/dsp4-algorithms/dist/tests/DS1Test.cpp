@@ -235,7 +235,8 @@ TEST(DS1ToneLevel, StartsAtHalfAndClearsOrJumpsAsAsked) {
 // The booster and the core as built, at three times the rate where they run oversampled: the
 // booster's 500 Hz high-pass (at the rate) and 40 kHz low-pass with its zero, the input trim 1.16
 // and output trim 0.97; the core's 23 Hz high-pass, its 0.5 dB high shelf at 1000 Hz and 1.25 dB
-// low shelf at 500 Hz (Q 0.707), the diode trim 1.029 and the rail offset 0.002135.
+// low shelf at 500 Hz (Q 0.707), the diode trim 1.029 and the rail offset 0.002135; its tracking
+// high-pass built at 72 Hz and its low-pass with zero at 60,000 Hz, before the first block retunes them.
 TEST(DS1, TheBoosterAndTheCoreAreBuiltWithTheirFigures) {
     const DS1 drive(kBlock, kRate, 3, 10);
     const float over = 3.0f * kRate;
@@ -243,6 +244,10 @@ TEST(DS1, TheBoosterAndTheCoreAreBuiltWithTheirFigures) {
     EXPECT_EQ(drive.getBoosterLowPass().pole(), OnePoleLpfWithZero(40000.0f, over, 3 * kBlock).pole());
     EXPECT_EQ(drive.getCoreHighPass().pole(), OnePoleHpf(23.0f, over, 3 * kBlock).pole());
     EXPECT_NE(drive.getCoreHighPass().pole(), OnePoleHpf(23.5f, over, 3 * kBlock).pole());
+    EXPECT_EQ(drive.getTrackingHighPass().pole(), OnePoleHpf(72.0f, over, 3 * kBlock).pole());
+    EXPECT_NE(drive.getTrackingHighPass().pole(), OnePoleHpf(72.5f, over, 3 * kBlock).pole());
+    EXPECT_EQ(drive.getCoreLowPass().pole(), OnePoleLpfWithZero(60000.0f, over, 3 * kBlock).pole());
+    EXPECT_NE(drive.getCoreLowPass().pole(), OnePoleLpfWithZero(60000.5f, over, 3 * kBlock).pole());
     EXPECT_EQ(drive.getBoosterInputTrim(), 1.16f);
     EXPECT_EQ(drive.getBoosterOutputTrim(), 0.97f);
     EXPECT_EQ(drive.getDiodeTrim(), 1.029f);
@@ -443,6 +448,30 @@ TEST(DS1, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
             ASSERT_EQ(outR, out) << "block " << b;
         }
     }
+}
+
+// A knob set at once jumps its smoother and clears nothing: after a loud run, a drive sent its
+// distortion, tone and level again at once (each where it already stands) plays on exactly as its
+// twin left alone, every filter's and the network's history ringing on.
+TEST(DS1, AKnobSetAtOnceKeepsEveryHistory) {
+    DS1 touched(kBlock, kRate, 3, 10), twin(kBlock, kRate, 3, 10);
+    for (DS1* d : {&touched, &twin}) {
+        apply(*d, {0.6f, 0.5f, 0.7f}, true);
+    }
+    const std::vector<float> loud = noise(kBlock * 20, 91, 0.8f), quiet = noise(kBlock * 4, 92, 0.1f);
+    const auto play = [](DS1& d, const std::vector<float>& in) {
+        std::vector<float> out(in.size()), right(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            d.process(block.data(), block.data(), out.data() + at, right.data());
+        }
+        return out;
+    };
+    play(touched, loud);
+    play(twin, loud);
+    apply(touched, {0.6f, 0.5f, 0.7f}, true);
+    EXPECT_EQ(play(touched, quiet), play(twin, quiet));
 }
 
 TEST(DS1, FamilyProperties) {

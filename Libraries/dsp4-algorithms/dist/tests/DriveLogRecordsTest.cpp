@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -5,13 +6,17 @@
 
 #include "LogCapture.h"
 
+#include "dist/BigFuzz/BigFuzz.h"
 #include "dist/BigFuzzKV/BigFuzzKV.h"
 #include "dist/Blackbox/Blackbox.h"
+#include "dist/BluesDriver/BluesDriver.h"
 #include "dist/Boost/Boost.h"
+#include "dist/DS1/DS1.h"
 #include "dist/Fuzz/Fuzz.h"
 #include "dist/GreenRussianBmp/GreenRussianBmp.h"
 #include "dist/Greenbox/Greenbox.h"
 #include "dist/JRockettDude/JRockettDude.h"
+#include "dist/KingOfTone/KingOfTone.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
 #include "dist/LargeOverdrive/LargeOverdrive.h"
 #include "dist/Lightspeed/Lightspeed.h"
@@ -164,6 +169,78 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
          "Error", "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended",
          "Attempted to modify denominator coefficient beyond order of polynomial.", 88},
     });
+}
+
+// The drives that hold their knobs to their ends without a word log nothing of their own (their
+// tapers log their segments as they are built): built, each knob set past both ends and inside, at
+// once and gliding, each switch past its positions, and a block.
+TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
+    std::vector<float> left(kBlock, 0.4f), right(kBlock, -0.2f), outL(kBlock), outR(kBlock);
+    const float knobs[] = {-1.0f, 0.3f, 2.0f};
+    const struct {
+        const char* drive;
+        std::function<void()> run;
+    } drives[] = {
+        {"BigFuzz",
+         [&] {
+             BigFuzz fuzz(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     fuzz.setOutputLevel(k, now);
+                     fuzz.setGain(k, now);
+                     fuzz.setTone(k, now);
+                     fuzz.setBlend(k, now);
+                     fuzz.setMidsSwitchState(static_cast<int>(k * 3.0f), now);
+                 }
+             }
+             fuzz.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"BluesDriver",
+         [&] {
+             BluesDriver drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setGain(k, now);
+                     drive.setTone(k, now);
+                     drive.setLevel(k, now);
+                 }
+             }
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"DS1",
+         [&] {
+             DS1 drive(kBlock, kRate, 3, 10);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setDistortion(k, now);
+                     drive.setTone(k, now);
+                     drive.setLevel(k, now);
+                 }
+             }
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"KingOfTone",
+         [&] {
+             KingOfTone drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setGain(k, now);
+                     drive.setTone(k, now);
+                     drive.setPres(k, now);
+                     drive.setVolume(k, now);
+                 }
+                 drive.setMode(static_cast<int>(k * 3.0f));
+             }
+             drive.process(left.data(), outL.data());
+         }},
+    };
+    for (const auto& d : drives) {
+        vlx::testing::LogCapture capture;
+        d.run();
+        for (const auto& record : capture.records()) {
+            EXPECT_EQ(record.source, "TaperPiecewiseLinear") << d.drive << ": " << vlx::testing::describe(record);
+        }
+    }
 }
 
 // Blumes, Plumes' sibling, logs nothing of its own (its control maps log their segments as they are

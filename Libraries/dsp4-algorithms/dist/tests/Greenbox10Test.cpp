@@ -69,6 +69,10 @@ TEST(Greenbox10, ClipStagePassesASettledConstantThroughWholeBlocks) {
 TEST(Greenbox10, TheClipStageRunsItsStepsAndItsShelfGlidesWithTheRawDrive) {
     constexpr float kFs = 48000.0f;
     Greenbox10ClipStage stage(kBlock, kFs);
+    // As built, before any block tunes it: the shelf at -6 dB, 75 Hz, Q 0.6.
+    EXPECT_NEAR(stage.getLowShelf().getGainDb(), -6.0f, 5e-6f);
+    EXPECT_EQ(stage.getLowShelf().getFreq(), 75.0f);
+    EXPECT_EQ(stage.getLowShelf().getQ(), 0.6f);
     Greenbox10DriveFilter network(5 * kBlock, 5.0f * kFs);
     Greenbox10Clipper clipper(5 * kBlock, 5.0f * kFs);
     UpDownSampler sampler(kBlock, 5, 10);
@@ -343,10 +347,12 @@ TEST(Greenbox10, AnImmediateToneOrLevelClearsTheToneNetworksHistory) {
     }
 }
 
-// The driven path alone (blend 1): the mono mix through the 18 Hz high-pass, the clip stage at the
-// drive taper of the knob (the raw knob to its morph and its shelf), the tone network at the tone and
-// level tapers, then the 4 Hz high-pass and the output shelf at the tapers of the smoothed raw tone,
-// on both outputs: bit for bit, with the tone and the level gliding from block 10.
+// The two paths and their mix: the mono mix through the 18 Hz high-pass, kept as the clean path times
+// the smoothed tapered level; the clip stage at the drive taper of the knob (the raw knob to its morph
+// and its shelf) and the tone network at the tone and level tapers; then (1 - B) clean + B driven at
+// the smoothed blend, the 4 Hz high-pass and the output shelf at the tapers of the smoothed raw tone,
+// on both outputs: bit for bit at blend 1 (the driven path alone) and at blend 0.3, with the tone, the
+// level and the blend (to 0.8) gliding from block 10.
 TEST(Greenbox10, TheDrivenPathIsItsStagesInOrder) {
     const auto taper = [](const auto& points) {
         TaperPiecewiseLinear t;
@@ -359,42 +365,55 @@ TEST(Greenbox10, TheDrivenPathIsItsStagesInOrder) {
                                gainDb = taper(tables::kGreenbox10OutputShelfGain),
                                hz = taper(tables::kGreenbox10OutputShelfFrequency),
                                q = taper(tables::kGreenbox10OutputShelfQ);
-    Greenbox10 drive(kBlock, kRate);
-    apply(drive, {0.6f, 0.4f, 0.7f, 1.0f, 1}, true);
-    Greenbox10ClipStage clip(kBlock, kRate);
-    clip.setBassMode(1);
-    clip.setDrive(driveTaper.calc(0.6f), 0.6f, true);
-    Greenbox10ToneStage network(kBlock, kRate);
-    network.setTone(toneTaper.calc(0.4f), true);
-    network.setLevel(levelTaper.calc(0.7f), true);
-    SmoothedValue rawTone(0.4f, TimeConstantSec{0.0032f}, kRate / kBlock);
-    OnePoleHpf inputHighPass(18.0f, kRate, kBlock), outputHighPass(4.0f, kRate, kBlock);
-    SVHighShelf shelf(1.2f, 250.0f, 0.5f, kRate);
-    const std::vector<float> inL = noise(kBlock * 30, 41, 0.4f);
-    const std::vector<float> inR = noise(kBlock * 30, 42, 0.4f);
-    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), w(kBlock);
-    for (int b = 0; b < 30; ++b) {
-        if (b == 10) {
-            drive.setTone(0.8f, false);
-            drive.setLevel(0.9f, false);
-            network.setTone(toneTaper.calc(0.8f), false);
-            network.setLevel(levelTaper.calc(0.9f), false);
-            rawTone.setTarget(0.8f, false);
-        }
-        std::copy_n(inL.begin() + b * kBlock, kBlock, l.begin());
-        std::copy_n(inR.begin() + b * kBlock, kBlock, r.begin());
-        drive.process(l.data(), r.data(), outL.data(), outR.data());
-        for (int i = 0; i < kBlock; ++i) {
-            w[i] = inputHighPass.process((l[i] + r[i]) * 0.5f);
-        }
-        clip.process(w.data());
-        network.process(w.data(), kBlock);
-        const float t = rawTone.process();
-        shelf.setAllParameters(gainDb.calc(t), hz.calc(t), q.calc(t));
-        for (int i = 0; i < kBlock; ++i) {
-            const float expected = shelf.processSample(outputHighPass.process(w[i]));
-            ASSERT_EQ(outL[i], expected) << "block " << b << " sample " << i;
-            ASSERT_EQ(outR[i], expected) << "block " << b << " sample " << i;
+    for (const float blendAtOnce : {1.0f, 0.3f}) {
+        SCOPED_TRACE(blendAtOnce);
+        Greenbox10 drive(kBlock, kRate);
+        apply(drive, {0.6f, 0.4f, 0.7f, blendAtOnce, 1}, true);
+        SmoothedValue blend(blendAtOnce, TimeConstantSec{0.0032f}, kRate / kBlock),
+            level(levelTaper.calc(0.7f), TimeConstantSec{0.0032f}, kRate / kBlock);
+        Greenbox10ClipStage clip(kBlock, kRate);
+        clip.setBassMode(1);
+        clip.setDrive(driveTaper.calc(0.6f), 0.6f, true);
+        Greenbox10ToneStage network(kBlock, kRate);
+        network.setTone(toneTaper.calc(0.4f), true);
+        network.setLevel(levelTaper.calc(0.7f), true);
+        SmoothedValue rawTone(0.4f, TimeConstantSec{0.0032f}, kRate / kBlock);
+        OnePoleHpf inputHighPass(18.0f, kRate, kBlock), outputHighPass(4.0f, kRate, kBlock);
+        SVHighShelf shelf(1.2f, 250.0f, 0.5f, kRate);
+        const std::vector<float> inL = noise(kBlock * 30, 41, 0.4f);
+        const std::vector<float> inR = noise(kBlock * 30, 42, 0.4f);
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), w(kBlock), dry(kBlock);
+        for (int b = 0; b < 30; ++b) {
+            if (b == 10) {
+                drive.setTone(0.8f, false);
+                drive.setLevel(0.9f, false);
+                network.setTone(toneTaper.calc(0.8f), false);
+                network.setLevel(levelTaper.calc(0.9f), false);
+                rawTone.setTarget(0.8f, false);
+                level.setTarget(levelTaper.calc(0.9f), false);
+                if (blendAtOnce < 1.0f) {
+                    drive.setBlend(0.8f, false);
+                    blend.setTarget(0.8f, false);
+                }
+            }
+            std::copy_n(inL.begin() + b * kBlock, kBlock, l.begin());
+            std::copy_n(inR.begin() + b * kBlock, kBlock, r.begin());
+            drive.process(l.data(), r.data(), outL.data(), outR.data());
+            const float lv = level.process();
+            for (int i = 0; i < kBlock; ++i) {
+                w[i] = inputHighPass.process((l[i] + r[i]) * 0.5f);
+                dry[i] = w[i] * lv;
+            }
+            clip.process(w.data());
+            network.process(w.data(), kBlock);
+            const float mix = blend.process();
+            const float t = rawTone.process();
+            shelf.setAllParameters(gainDb.calc(t), hz.calc(t), q.calc(t));
+            for (int i = 0; i < kBlock; ++i) {
+                const float expected = shelf.processSample(outputHighPass.process((1.0f - mix) * dry[i] + mix * w[i]));
+                ASSERT_EQ(outL[i], expected) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], expected) << "block " << b << " sample " << i;
+            }
         }
     }
 }
@@ -445,6 +464,42 @@ TEST(Greenbox10, TheStagesHoldTheirPotPositionsWithin0point001And0point999) {
     EXPECT_EQ(out, std::vector<float>(in.size(), 0.0f));
 }
 
+// The histories are cleared only by a drive, tone or level set at once: after a loud run, a pedal sent
+// its blend again at once and its bass switch again (each where it already stands) plays on exactly as
+// its twin left alone, while one sent its drive again at once does not.
+TEST(Greenbox10, OnlyAnImmediateDriveToneOrLevelClearsTheHistories) {
+    const Knobs k{0.6f, 0.4f, 0.7f, 0.5f, 1};
+    const std::vector<float> loud = noise(kBlock * 20, 93, 0.8f), quiet = noise(kBlock * 4, 94, 0.1f);
+    const auto play = [](Greenbox10& d, const std::vector<float>& in) {
+        std::vector<float> out(in.size()), right(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            d.process(block.data(), block.data(), out.data() + at, right.data());
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        void (*set)(Greenbox10&);
+        bool keeps;
+    } cases[] = {
+        {"blend at once", [](Greenbox10& d) { d.setBlend(0.5f, true); }, true},
+        {"bass switch", [](Greenbox10& d) { d.setBassMode(1); }, true},
+        {"drive at once", [](Greenbox10& d) { d.setDrive(0.6f, true); }, false},
+    };
+    for (const auto& c : cases) {
+        Greenbox10 touched(kBlock, kRate), twin(kBlock, kRate);
+        for (Greenbox10* d : {&touched, &twin}) {
+            apply(*d, k, true);
+            play(*d, std::vector<float>(kBlock * 2000, 0.0f)); // the bass capacitance settles
+            play(*d, loud);
+        }
+        c.set(touched);
+        EXPECT_EQ(play(touched, quiet) == play(twin, quiet), c.keeps) << c.what;
+    }
+}
+
 TEST(Greenbox10, FamilyProperties) {
     for (const Knobs& k :
          {Knobs{1.0f, 0.5f, 1.0f, 1.0f, 2}, Knobs{0.0f, 0.0f, 0.5f, 0.5f, 0}, Knobs{0.55f, 1.0f, 0.8f, 0.0f, 1}}) {
@@ -471,23 +526,28 @@ TEST(Greenbox10, ClipperMorphBlendsNeighbouringCurves) {
     } cases[] = {{1.0f, &tables::kGreenbox10ClipCurve10, &tables::kGreenbox10ClipCurve10, 0.0f},
                  {3.0f, &tables::kGreenbox10ClipCurve10, &tables::kGreenbox10ClipCurve10, 0.0f},
                  {0.55f, &tables::kGreenbox10ClipCurve5, &tables::kGreenbox10ClipCurve6, 0.5f},
+                 // Shares that no float sum carries exactly: the blend is worked in double.
+                 {0.37f, &tables::kGreenbox10ClipCurve3, &tables::kGreenbox10ClipCurve4, 10.0f * 0.37f - 3.0f},
+                 {0.93f, &tables::kGreenbox10ClipCurve9, &tables::kGreenbox10ClipCurve10, 10.0f * 0.93f - 9.0f},
                  {0.0f, &tables::kGreenbox10ClipCurve0, &tables::kGreenbox10ClipCurve1, 0.0f},
                  {-1.0f, &tables::kGreenbox10ClipCurve0, &tables::kGreenbox10ClipCurve1, 0.0f}};
     for (const auto& c : cases) {
         Greenbox10Clipper clipper(5 * kBlock, 5 * 48000.0f);
         clipper.setMorph(c.morph);
-        std::vector<float> x{-200.0f, -10.0f, -1.0f, -0.1f, 0.0f, 0.1f, 1.0f, 10.0f, 200.0f};
+        std::vector<float> x{-200.0f, -10.0f, -1.0f, -0.37f, -0.1f, 0.0f, 0.1f, 0.23f, 1.0f, 3.3f, 10.0f, 200.0f};
         const std::vector<float> in = x;
         clipper.processMorph(x.data(), static_cast<int>(x.size()));
         for (std::size_t i = 0; i < x.size(); ++i) {
-            const float expected = curve(*c.lower, in[i]) * (1.0f - c.share) + curve(*c.upper, in[i]) * c.share;
-            EXPECT_NEAR(x[i], expected, 1e-6f) << c.morph << " at " << in[i];
+            const double f = c.share;
+            const auto expected = static_cast<float>(static_cast<double>(curve(*c.lower, in[i])) * (1.0 - f) +
+                                                     static_cast<double>(curve(*c.upper, in[i])) * f);
+            EXPECT_EQ(x[i], expected) << c.morph << " at " << in[i];
             if (std::fabs(in[i]) <= 10.0f) {
                 EXPECT_LT(std::fabs(x[i]), 0.46f) << c.morph << " at " << in[i];
             }
         }
-        EXPECT_NEAR(x[1], -x[7], 0.01f) << c.morph;
-        EXPECT_LT(x[7], -0.38f) << c.morph;
+        EXPECT_NEAR(x[1], -x[10], 0.01f) << c.morph;
+        EXPECT_LT(x[10], -0.38f) << c.morph;
     }
     // As built, before any drive arrives, the morph sits at 0.5: curve 5 alone.
     Greenbox10Clipper unset(5 * kBlock, 5 * 48000.0f);
@@ -495,7 +555,7 @@ TEST(Greenbox10, ClipperMorphBlendsNeighbouringCurves) {
     const std::vector<float> in = x;
     unset.processMorph(x.data(), static_cast<int>(x.size()));
     for (std::size_t i = 0; i < x.size(); ++i) {
-        EXPECT_NEAR(x[i], curve(tables::kGreenbox10ClipCurve5, in[i]), 1e-6f) << "as built at " << in[i];
+        EXPECT_EQ(x[i], curve(tables::kGreenbox10ClipCurve5, in[i])) << "as built at " << in[i];
     }
 }
 
@@ -520,7 +580,8 @@ TEST(Greenbox10, BlendZeroIsTheCleanPathAtTheTaperedLevel) {
 
 // The clean path at blend 0 against its filters built from their figures: the 18 Hz input high-pass,
 // the level, the 4 Hz output high-pass and the output shelf at the ends of the tone knob (1.2 dB
-// at 250 Hz, Q 0.5 at tone 0; 1.5 dB at 6000 Hz, Q 0.7 at tone 1), bit for bit.
+// at 250 Hz, Q 0.5 at tone 0; 1.5 dB at 6000 Hz, Q 0.7 at tone 1), bit for bit. The shelf is built at
+// the tone-0 figures.
 TEST(Greenbox10, TheCleanPathIsItsFiltersAtTheirFiguresBitForBit) {
     const struct {
         float tone;
@@ -528,6 +589,13 @@ TEST(Greenbox10, TheCleanPathIsItsFiltersAtTheirFiguresBitForBit) {
     } cases[] = {{0.0f, 1.2f, 250.0f, 0.5f}, {1.0f, 1.5f, 6000.0f, 0.7f}};
     const std::vector<float> inL = noise(kBlock * 40, 31, 0.4f);
     const std::vector<float> inR = noise(kBlock * 40, 32, 0.4f);
+    {
+        // As built, before any block tunes it: 1.2 dB at 250 Hz, Q 0.5.
+        const Greenbox10 built(kBlock, kRate);
+        EXPECT_NEAR(built.getOutputShelf().getGainDb(), 1.2f, 5e-6f);
+        EXPECT_EQ(built.getOutputShelf().getFreq(), 250.0f);
+        EXPECT_EQ(built.getOutputShelf().getQ(), 0.5f);
+    }
     for (const auto& c : cases) {
         Greenbox10 drive(kBlock, kRate);
         apply(drive, {0.5f, c.tone, 1.0f, 0.0f, 0}, true);

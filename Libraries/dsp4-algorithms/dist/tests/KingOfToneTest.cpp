@@ -354,6 +354,87 @@ TEST(KingOfTone, StageResetClearsTheHistory) {
     }
 }
 
+// A setting applied at once clears its stage's history as well: after a loud run, a stage sent the
+// same value again at once plays on as a fresh stage set there at once; sent it gliding, the history
+// of the loud run rings on. For every setter of the three stages.
+TEST(KingOfTone, AnImmediateSettingClearsItsStagesHistory) {
+    const std::vector<float> loud = noise(kBlock * 4, 81, 0.9f);
+    const std::vector<float> probe = noise(kBlock, 82, 0.3f);
+    const auto play = [](auto& stage, auto process, const std::vector<float>& signal) {
+        std::vector<float> out = signal;
+        for (std::size_t at = 0; at < out.size(); at += kBlock) {
+            process(stage, out.data() + at);
+        }
+        return out;
+    };
+    const auto gainFilter = [](KingOfToneGainStage& s, float* block) { s.processFilter(block, kBlock); };
+    const auto clipFilter = [](KingOfToneClipStage& s, float* block) { s.processFilter(block, kBlock); };
+    const auto toneStack = [](KingOfToneToneStack& s, float* block) { s.process(block, kBlock); };
+    const auto stackAt = [](KingOfToneToneStack& s) {
+        s.setTone(0.4f, true);
+        s.setPresence(0.6f, true);
+        s.setVolume(0.8f, true);
+    };
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "at once" : "gliding");
+        {
+            KingOfToneGainStage used(kBlock, kRate), fresh(kBlock, kRate);
+            used.setGain(0.7f, true);
+            fresh.setGain(0.7f, true);
+            play(used, gainFilter, loud);
+            used.setGain(0.7f, immediate);
+            EXPECT_EQ(play(used, gainFilter, probe) == play(fresh, gainFilter, probe), immediate) << "gain stage";
+        }
+        {
+            KingOfToneClipStage used(kBlock, kRate), fresh(kBlock, kRate);
+            used.setGain(0.3f, true);
+            fresh.setGain(0.3f, true);
+            play(used, clipFilter, loud);
+            used.setGain(0.3f, immediate);
+            EXPECT_EQ(play(used, clipFilter, probe) == play(fresh, clipFilter, probe), immediate) << "clip stage";
+        }
+        const struct {
+            const char* what;
+            void (KingOfToneToneStack::*set)(float, bool);
+            float value;
+        } stackSetters[] = {{"tone", &KingOfToneToneStack::setTone, 0.4f},
+                            {"presence", &KingOfToneToneStack::setPresence, 0.6f},
+                            {"volume", &KingOfToneToneStack::setVolume, 0.8f}};
+        for (const auto& c : stackSetters) {
+            KingOfToneToneStack used(kBlock, kRate), fresh(kBlock, kRate);
+            stackAt(used);
+            stackAt(fresh);
+            play(used, toneStack, loud);
+            (used.*c.set)(c.value, immediate);
+            EXPECT_EQ(play(used, toneStack, probe) == play(fresh, toneStack, probe), immediate) << c.what;
+        }
+    }
+}
+
+// The gain stage's clip step: each sample repeated four times, the anti-imaging filter of the
+// factor-4, order-10 oversampler, the 63-point curve on every sample, the anti-aliasing filter and
+// every fourth sample kept; block for block on carried filter states, loud enough for the curve to
+// saturate.
+TEST(KingOfTone, TheGainStagesClipStepRunsAsWritten) {
+    KingOfToneGainStage stage(kBlock, kRate);
+    UpDownSampler oversampler(kBlock, 4, 10);
+    const tables::FittedSpline<63>& table = tables::kKingOfToneGainStageCurve;
+    CubicSpline<63, float> curve(table.rows, table.scale, table.lo, table.hi);
+    std::vector<float> os(4 * kBlock);
+    for (int b = 0; b < 20; ++b) {
+        std::vector<float> block = noise(kBlock, 300 + b, 3.0f), expected = block;
+        stage.processClip(block.data(), kBlock);
+        oversampler.getUpsampler().upsample(expected.data(), os.data(), kBlock, 4);
+        oversampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+        for (float& x : os) {
+            x = curve.calc(x);
+        }
+        oversampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+        oversampler.getDownsampler().downsample(os.data(), expected.data(), kBlock, 4);
+        ASSERT_EQ(block, expected) << "block " << b;
+    }
+}
+
 // The two pot curves, entry k at knob k/30, to the seven significant digits they are given with.
 TEST(KingOfTone, PotCurvesHoldTheirEndpoints) {
     const std::array<double, 31> a{4.407714e-5, 5.509642e-5, 6.060606e-5, 0.002170799, 0.004418733, 0.03096419,

@@ -63,6 +63,10 @@ TEST(StatedDriveCurves, BigFuzz) {
         value("transfer", 0.31, "-0.2468"),
         slope("transfer", 1.0, "-0.0841322"),
     });
+    // Its 256 points span -0.31 .. 0.31 at scale 1.
+    EXPECT_EQ(kBigFuzzTransferCurve.lo, -0.31f);
+    EXPECT_EQ(kBigFuzzTransferCurve.hi, 0.31f);
+    EXPECT_EQ(kBigFuzzTransferCurve.scale, 1.0f);
     // The coefficients are doubles, and the curve is odd about 0 everywhere, not only in the stated rows.
     static_assert(std::is_same_v<std::remove_cv_t<decltype(kBigFuzzTransferCurve)>, FittedSplineDouble<256>>);
     for (int k = 0; k <= 254; ++k) {
@@ -730,6 +734,25 @@ TEST(StatedDriveCurves, Greenbox10) {
     // The morphed curves rest at most about 0.004 at 0.
     for (const Curve& c : curves) {
         EXPECT_LE(std::fabs(c.value(0.0f)), 0.0045f) << "curve " << c.name;
+    }
+    // Each clip curve falls across its whole range and saturates near the diodes' 0.45, never past
+    // 0.461 (its largest end value) on either side.
+    const FittedSpline<256>* const clipTables[] = {
+        &kGreenbox10ClipCurve0, &kGreenbox10ClipCurve1, &kGreenbox10ClipCurve2, &kGreenbox10ClipCurve3,
+        &kGreenbox10ClipCurve4, &kGreenbox10ClipCurve5, &kGreenbox10ClipCurve6, &kGreenbox10ClipCurve7,
+        &kGreenbox10ClipCurve8, &kGreenbox10ClipCurve9, &kGreenbox10ClipCurve10};
+    for (std::size_t k = 0; k < std::size(clipTables); ++k) {
+        const Curve& c = curves[k];
+        const float lo = clipTables[k]->lo;
+        const float hi = clipTables[k]->hi;
+        float last = c.value(lo);
+        for (int i = 1; i <= 4000; ++i) {
+            const float x = lo + (hi - lo) * static_cast<float>(i) / 4000.0f;
+            const float y = c.value(x);
+            ASSERT_LE(y, last) << "curve " << c.name << " rises at " << x;
+            ASSERT_LE(std::fabs(y), 0.461f) << "curve " << c.name << " at " << x;
+            last = y;
+        }
     }
     // Each curve's input range (its end rows take over past it) and its scale of 1.
     struct Range {
