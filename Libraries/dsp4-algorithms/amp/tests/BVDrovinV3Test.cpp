@@ -141,8 +141,34 @@ TEST(BVDrovinV3, KnobsMapOntoTheirBandsAsStated) {
         float knob;
         float gain;
     } gains[] = {{0.0f, 1.9952623f}, {0.25f, 3.4350240f}, {0.5f, 5.6342963f}, {0.75f, 8.9937401f}, {1.0f, 14.125375f}};
+    // The preamp plays its block at that gain: with its four switches out it is linear, so what it
+    // plays at a knob is what it plays at mid-travel times the two gains' ratio (about 2.0 against
+    // 5.634 at 0, 14.1 against it at 1).
+    const auto played = [](float knob) {
+        BVDrovinV3Preamp preamp(kBlock, kRate);
+        preamp.setGain(knob, true);
+        preamp.setBright(false, true);
+        preamp.setVintage(false, true);
+        preamp.setOverdrive(false, true);
+        preamp.setContour(false, true);
+        std::vector<float> all;
+        for (int b = 0; b < 8; ++b) {
+            std::vector<float> block = noiseBlock(b);
+            preamp.process(block.data());
+            all.insert(all.end(), block.begin(), block.end());
+        }
+        return all;
+    };
+    const std::vector<float> middle = played(0.5f);
     for (const auto& g : gains) {
         EXPECT_NEAR(drovinV3PreampGain(t30, g.knob), g.gain, 2e-6f * g.gain) << "gain knob " << g.knob;
+        const std::vector<float> at = played(g.knob);
+        const double ratio = double(g.gain) / 5.6342963;
+        const double peak = double(peakOf(at));
+        ASSERT_GT(peak, 1e-3);
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            ASSERT_NEAR(at[i], ratio * middle[i], 1e-5 * peak) << "gain knob " << g.knob << ", sample " << i;
+        }
     }
 }
 

@@ -404,6 +404,77 @@ TEST(HalvardTonestack, AtRestIsTheNetworkByTheBilinearTransformAtTwiceTheRate) {
     EXPECT_GT(worstAgainst(twice * 0.9995), 1e-5 * peak);
 }
 
+// While its knobs glide the tone stack is its steps, sample by sample and bit for bit: the bass, mid
+// and treble smoothers step once each, the network's coefficients are worked out from those three
+// positions (bilinear transform at 2 fs), and y = (b0 x + b1 x1 + b2 x2 + b3 x3 - (a1 y1 + a2 y2 +
+// a3 y3)) x (1 / a0) in double, rounded to a float on the way out. Coefficients taken once a block,
+// or from the positions before their step, would each leave these bits.
+TEST(HalvardTonestack, WhileGlidingIsItsStepsPerSampleBitForBit) {
+    HalvardTonestack tonestack(kBlock, kRate, kHalvardToneComponents);
+    tonestack.setBass(0.9f, false);
+    tonestack.setMid(0.1f, false);
+    tonestack.setTreble(0.8f, false);
+    SmoothedValue bass = tonestack.bassPosition(), mid = tonestack.midPosition(), treble = tonestack.treblePosition();
+    const double c = 2.0 * static_cast<double>(kRate);
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    std::vector<float> out(kBlock), expected(kBlock);
+    for (int block = 0; block < 6; ++block) {
+        const std::vector<float> in = noiseBlock(block);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float b = bass.process();
+            const float m = mid.process();
+            const float t = treble.process();
+            std::array<double, 3> n;
+            std::array<double, 4> d;
+            halvardToneAnalogue(kHalvardToneComponents, b, m, t, n, d);
+            const std::array<double, 4> num = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c);
+            const std::array<double, 4> den = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
+            const double x = in[i];
+            const double y = (num[0] * x + num[1] * x1 + num[2] * x2 + num[3] * x3 -
+                              (den[1] * y1 + den[2] * y2 + den[3] * y3)) *
+                             (1.0 / den[0]);
+            x3 = x2;
+            x2 = x1;
+            x1 = x;
+            y3 = y2;
+            y2 = y1;
+            y1 = y;
+            expected[i] = static_cast<float>(y);
+        }
+        tonestack.process(in.data(), in.data() + kBlock, out.data());
+        ASSERT_EQ(out, expected) << "block " << block;
+    }
+    EXPECT_GT(peakOf(out), 1e-3f);
+    // Still on the way: every sample above had positions of its own.
+    EXPECT_NE(bass.getCurrent(), bass.getTarget());
+    EXPECT_NE(mid.getCurrent(), mid.getTarget());
+    EXPECT_NE(treble.getCurrent(), treble.getTarget());
+}
+
+// A non-finite sample would hold the recursion at NaN for good and silence the amp until it is
+// rebuilt: after the block that carries one, the history starts again from 0, so the next blocks
+// play exactly as after a silent block.
+TEST(HalvardTonestack, StartsItsHistoryAgainAfterANonFiniteBlock) {
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        HalvardTonestack hit(kBlock, kRate, kHalvardToneComponents);
+        HalvardTonestack quiet(kBlock, kRate, kHalvardToneComponents);
+        std::vector<float> first = noiseBlock(0), silent(kBlock, 0.0f);
+        first[5] = bad;
+        hit.process(first.data(), first.data() + kBlock, first.data());
+        quiet.process(silent.data(), silent.data() + kBlock, silent.data());
+        std::vector<float> a(kBlock), b(kBlock);
+        for (int block = 1; block < 4; ++block) {
+            const std::vector<float> in = noiseBlock(block);
+            hit.process(in.data(), in.data() + kBlock, a.data());
+            quiet.process(in.data(), in.data() + kBlock, b.data());
+            ASSERT_EQ(a, b) << "block " << block;
+        }
+        EXPECT_GT(peakOf(a), 1e-3f) << "it sounds again";
+    }
+}
+
 // The block is its steps, bit for bit: input x level, the preamp, the tone stack, 10^0.15 (the
 // single-precision power), the power amp, the sag supply on its middle row, and 1/35.
 TEST(Halvard, TheBlockIsItsStepsBitForBit) {
