@@ -396,10 +396,8 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
     const struct {
         int on;
         float shelfDb, gain;
-    } boosts[] = {{0, -1.5f, 0.633869708f},
-                  {1, -0.01f, 0.883764446f},
-                  {2, -0.01f, 0.883764446f},
-                  {-1, -0.01f, 0.883764446f}};
+    } boosts[] = {
+        {0, -1.5f, 0.633869708f}, {1, -0.01f, 0.883764446f}, {2, -0.01f, 0.883764446f}, {-1, -0.01f, 0.883764446f}};
     for (const auto& c : boosts) {
         EPBoosterBoostStage stage(kBlock, kRate);
         stage.setBoost(c.on, true);
@@ -440,10 +438,7 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         int on;
         double brightDb;
         float gain;
-    } brights[] = {{0, 0.0, 0.847227395f},
-                   {1, 9.0, 0.827942193f},
-                   {2, 9.0, 0.827942193f},
-                   {-1, 9.0, 0.827942193f}};
+    } brights[] = {{0, 0.0, 0.847227395f}, {1, 9.0, 0.827942193f}, {2, 9.0, 0.827942193f}, {-1, 9.0, 0.827942193f}};
     // The bright stage's block b at eight times the rate, read round the input.
     const auto fillOversampled = [&](std::vector<float>& block, int b) {
         for (int i = 0; i < 8 * kBlock; ++i) {

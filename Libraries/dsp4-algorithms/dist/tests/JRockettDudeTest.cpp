@@ -403,8 +403,8 @@ TEST(JRockettDude, TheInputLevelAndTrebleStagesRunTheirSections) {
     // The level's own figure times the stage gain, the product taken first, at knobs on the taper's
     // points (1, 0.5) and between them (0.3, 0.8).
     TaperPiecewiseLinear levelTaper;
-    levelTaper.init({0.0f, 0.04910064f, 0.20272228f, 0.3192485f, 0.43381497f, 0.57134533f, 0.72264731f, 0.87856036f,
-                     1.0f});
+    levelTaper.init(
+        {0.0f, 0.04910064f, 0.20272228f, 0.3192485f, 0.43381497f, 0.57134533f, 0.72264731f, 0.87856036f, 1.0f});
     for (float knob : {1.0f, 0.5f, 0.3f, 0.8f}) {
         JRockettDudeLevelStage stage(kBlock, kRate);
         stage.setLevel(knob, true);
