@@ -380,7 +380,8 @@ TEST(EPBooster, StagesRedesignWhenTheirControlMovesAfterHolding) {
 // The switch stages and the output equaliser against their sections built from their figures, bit
 // for bit: the boost shelf at 13500 Hz (Q 0.44), -1.5 dB and x 0.633869708 off, -0.01 dB and
 // x 0.883764446 on; the bright stage at 8 fs, the fixed -15.5 dB 3070 Hz shelf (Q 0.45) and the
-// 3500 Hz bright shelf (Q 2) at 0 dB and x 0.847227395 off, 9 dB and x 0.827942193 on; the output
+// 3500 Hz bright shelf (Q 2) at 0 dB and x 0.847227395 off, 9 dB and x 0.827942193 on (each switch
+// is off at 0 alone: any other value, 2 or -1 as well as 1, turns it on); the output
 // equaliser at gain 0 and 1: the low shelf (-2.5 dB 10 Hz or -8 dB 25 Hz, Q 3), the 2.5 dB 1075 Hz
 // shelf (Q 2.35), the 4.4 dB 5450 Hz (Q 0.9) and -1.7 dB 3320 Hz (Q 1) peaks and the -3 dB 15000 Hz
 // shelf (Q 3) in that order, times -1.6 or -1.75 dB.
@@ -395,7 +396,8 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
     const struct {
         int on;
         float shelfDb, gain;
-    } boosts[] = {{0, -1.5f, 0.633869708f}, {1, -0.01f, 0.883764446f}};
+    } boosts[] = {
+        {0, -1.5f, 0.633869708f}, {1, -0.01f, 0.883764446f}, {2, -0.01f, 0.883764446f}, {-1, -0.01f, 0.883764446f}};
     for (const auto& c : boosts) {
         EPBoosterBoostStage stage(kBlock, kRate);
         stage.setBoost(c.on, true);
@@ -436,7 +438,7 @@ TEST(EPBooster, TheSwitchStagesAndTheOutputEqualiserAreTheirFigures) {
         int on;
         double brightDb;
         float gain;
-    } brights[] = {{0, 0.0, 0.847227395f}, {1, 9.0, 0.827942193f}};
+    } brights[] = {{0, 0.0, 0.847227395f}, {1, 9.0, 0.827942193f}, {2, 9.0, 0.827942193f}, {-1, 9.0, 0.827942193f}};
     // The bright stage's block b at eight times the rate, read round the input.
     const auto fillOversampled = [&](std::vector<float>& block, int b) {
         for (int i = 0; i < 8 * kBlock; ++i) {

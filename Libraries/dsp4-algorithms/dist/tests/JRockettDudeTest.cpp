@@ -400,9 +400,15 @@ TEST(JRockettDude, TheInputLevelAndTrebleStagesRunTheirSections) {
         });
         EXPECT_EQ(byStage, byParts) << "input stage";
     }
-    {
+    // The level's own figure times the stage gain, the product taken first, at knobs on the taper's
+    // points (1, 0.5) and between them (0.3, 0.8).
+    TaperPiecewiseLinear levelTaper;
+    levelTaper.init(
+        {0.0f, 0.04910064f, 0.20272228f, 0.3192485f, 0.43381497f, 0.57134533f, 0.72264731f, 0.87856036f, 1.0f});
+    for (float knob : {1.0f, 0.5f, 0.3f, 0.8f}) {
         JRockettDudeLevelStage stage(kBlock, kRate);
-        stage.setLevel(1.0f, true);
+        stage.setLevel(knob, true);
+        const float level = levelTaper.calc(knob);
         BqLowShelf shelf(-12.2f, 29.0f, 1.75f, kRate);
         BqPeak lowPeak(6.0f, 68.0f, 0.29f, kRate), midPeak(-1.4f, 520.0f, 0.38f, kRate);
         BqHighShelf highShelf(-9.3f, 7800.0f, 1.1f, kRate), topShelf(-12.0f, 15500.0f, 3.2f, kRate);
@@ -414,10 +420,10 @@ TEST(JRockettDude, TheInputLevelAndTrebleStagesRunTheirSections) {
             highShelf.process(b, b + kBlock, b);
             topShelf.process(b, b + kBlock, b);
             for (int i = 0; i < kBlock; ++i) {
-                b[i] = b[i] * (1.0f * 5.3088446f);
+                b[i] = b[i] * (level * 5.3088446f);
             }
         });
-        EXPECT_EQ(byStage, byParts) << "level stage";
+        EXPECT_EQ(byStage, byParts) << "level stage at " << knob;
     }
     for (float knob : {0.0f, 0.3f, 1.0f}) {
         JRockettDudeTrebleStage stage(kBlock, kRate);
@@ -452,6 +458,16 @@ TEST(JRockettDude, TheInputLevelAndTrebleStagesRunTheirSections) {
             }
         });
         EXPECT_EQ(byStage, byParts) << "treble glide";
+    }
+    {
+        // The treble stage's setting at once, past its smoother, leaves the smoother where it was:
+        // the next block sets the cutoff and gain from the smoother's step again, so a stage handed
+        // a knob that way plays as one never handed it.
+        JRockettDudeTrebleStage handed(kBlock, kRate), plain(kBlock, kRate);
+        handed.setTreble(0.6f, true);
+        plain.setTreble(0.6f, true);
+        handed.applyTrebleNow(0.0f);
+        EXPECT_EQ(blocks([&](float* b) { handed.process(b, b); }), blocks([&](float* b) { plain.process(b, b); }));
     }
     {
         // Before any setting the level and the treble stand at 1.

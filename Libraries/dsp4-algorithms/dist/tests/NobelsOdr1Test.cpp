@@ -598,50 +598,54 @@ TEST(NobelsOdr1, TheDiodeStageRunsItsClipperAndShelves) {
 }
 
 // The chain between its two 5 Hz DC blockers, on the mono mix, as its five stages run in order, and
-// the level last; level changes glide with a 0.005 s time constant stepped once a block.
+// the level last; level changes glide with a 0.005 s time constant stepped once a block. The bass-cut
+// switch hands the clipping stage 0 when on and 1 when off, always as a target to glide to.
 TEST(NobelsOdr1, TheChainRunsItsStagesBetweenItsBlockersAndTheLevelGlides) {
-    NobelsOdr1 drive(kBlock, kRate);
-    NobelsOdr1InputStage input(kBlock, kRate);
-    NobelsOdr1ClipStage clip(kBlock, kRate);
-    NobelsOdr1DiodeStage diode(kBlock, kRate);
-    NobelsOdr1SpectrumStage spectrum(kBlock, kRate, 0.5f);
-    NobelsOdr1OutputFilter output(kBlock, kRate);
-    OnePoleHpf inputBlocker(5.0f, kRate, kBlock), outputBlocker(5.0f, kRate, kBlock);
-    drive.setDrive(0.6f, true);
-    drive.setLevel(1.0f, true);
-    drive.setBassCutEnable(true);
-    clip.setDrive(0.6f, true);
-    clip.setBassCut(0.0f, false);
-    TaperPiecewiseLinear levelTaper;
-    levelTaper.init({0, 0.005028613f, 0.035771687f, 0.06497766f, 0.095872514f, 0.12129819f, 0.14603889f, 0.35295048f,
-                     0.61753833f, 0.998007f, 1});
-    SmoothedValue level(levelTaper.calc(1.0f), TimeConstantSec{0.005f}, kRate / kBlock);
-    for (int b = 0; b < 30; ++b) {
-        if (b == 3) { // until here the spectrum stands at 0.5, as the chain builds it
-            drive.setSpectrum(0.3f, true);
-            spectrum.setSpectrum(0.3f, true);
+    for (const bool bassCut : {true, false}) {
+        SCOPED_TRACE(bassCut ? "bass cut on" : "bass cut off");
+        NobelsOdr1 drive(kBlock, kRate);
+        NobelsOdr1InputStage input(kBlock, kRate);
+        NobelsOdr1ClipStage clip(kBlock, kRate);
+        NobelsOdr1DiodeStage diode(kBlock, kRate);
+        NobelsOdr1SpectrumStage spectrum(kBlock, kRate, 0.5f);
+        NobelsOdr1OutputFilter output(kBlock, kRate);
+        OnePoleHpf inputBlocker(5.0f, kRate, kBlock), outputBlocker(5.0f, kRate, kBlock);
+        drive.setDrive(0.6f, true);
+        drive.setLevel(1.0f, true);
+        drive.setBassCutEnable(bassCut);
+        clip.setDrive(0.6f, true);
+        clip.setBassCut(bassCut ? 0.0f : 1.0f, false);
+        TaperPiecewiseLinear levelTaper;
+        levelTaper.init({0, 0.005028613f, 0.035771687f, 0.06497766f, 0.095872514f, 0.12129819f, 0.14603889f,
+                         0.35295048f, 0.61753833f, 0.998007f, 1});
+        SmoothedValue level(levelTaper.calc(1.0f), TimeConstantSec{0.005f}, kRate / kBlock);
+        for (int b = 0; b < 30; ++b) {
+            if (b == 3) { // until here the spectrum stands at 0.5, as the chain builds it
+                drive.setSpectrum(0.3f, true);
+                spectrum.setSpectrum(0.3f, true);
+            }
+            if (b == 10) {
+                drive.setLevel(0.5f, false);
+                level.setTarget(levelTaper.calc(0.5f), false);
+            }
+            std::vector<float> inL = noise(kBlock, 80 + b, 0.4f), inR = noise(kBlock, 120 + b, 0.4f);
+            std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+            drive.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                w[i] = inputBlocker.process((inL[i] + inR[i]) * 0.5f);
+            }
+            input.process(w.data(), w.data());
+            clip.process(w.data(), w.data());
+            diode.process(w.data(), w.data());
+            spectrum.process(w.data(), w.data());
+            output.process(w.data(), w.data());
+            const float l = level.process();
+            for (int i = 0; i < kBlock; ++i) {
+                w[i] = l * outputBlocker.process(w[i]);
+            }
+            ASSERT_EQ(outL, w) << "block " << b;
+            ASSERT_EQ(outR, w) << "block " << b;
         }
-        if (b == 10) {
-            drive.setLevel(0.5f, false);
-            level.setTarget(levelTaper.calc(0.5f), false);
-        }
-        std::vector<float> inL = noise(kBlock, 80 + b, 0.4f), inR = noise(kBlock, 120 + b, 0.4f);
-        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
-        drive.process(inL.data(), inR.data(), outL.data(), outR.data());
-        for (int i = 0; i < kBlock; ++i) {
-            w[i] = inputBlocker.process((inL[i] + inR[i]) * 0.5f);
-        }
-        input.process(w.data(), w.data());
-        clip.process(w.data(), w.data());
-        diode.process(w.data(), w.data());
-        spectrum.process(w.data(), w.data());
-        output.process(w.data(), w.data());
-        const float l = level.process();
-        for (int i = 0; i < kBlock; ++i) {
-            w[i] = l * outputBlocker.process(w[i]);
-        }
-        ASSERT_EQ(outL, w) << "block " << b;
-        ASSERT_EQ(outR, w) << "block " << b;
     }
 }
 

@@ -31,6 +31,12 @@ static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand6), void (Graphi
 static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setBand7), void (GraphicEQ7Pair::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BVBassGraphicEQ7::setGain), void (GraphicEQ7Pair::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand1), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand2), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand3), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand4), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand5), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand6), void (GraphicEQ7Pair::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setBand7), void (GraphicEQ7Pair::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BVGraphicEQ7Wide::setGain), void (GraphicEQ7Pair::*)(float, bool)>);
 using MonoSetters = TenBandEQSetters<TenBandEQMono>;
 using StereoSetters = TenBandEQSetters<TenBandEQStereo>;
