@@ -985,6 +985,32 @@ TEST(EffectBlockHooks, TheStepTremoloPansWhatItsHookCopiedToTheOutputs) {
             EXPECT_NEAR(outR[i], 1.7077f * kInR[i], 2e-3f * std::fabs(kInR[i])) << i;
         }
     }
+    // With steps that pan and glide, bit for bit the tremolo given each frame's inputs by value and
+    // the copied inputs in its output slots, frame by frame over the block.
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place, stepping" : "apart, stepping");
+        Probe<ACD_StepTremolo> unit;
+        StepTremolo twin(kFrames, kSampleRate);
+        for (StepTremolo* tremolo : {&unit.getAlgorithm(), &twin}) {
+            tremolo->setSyncTime(0.01f, true);
+            tremolo->setDepth(0.8f, false);
+            tremolo->setStereo(1.0f);
+            tremolo->setMix(0.7f);
+            tremolo->setStepSmoothness(0.2f);
+        }
+        for (int block = 0; block < 200; ++block) {
+            std::vector<float> inL = kInL, inR = kInR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            float* writeL = inPlace ? inL.data() : outL.data();
+            float* writeR = inPlace ? inR.data() : outR.data();
+            unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
+            std::vector<float> wantL = kInL, wantR = kInR;
+            for (int i = 0; i < kFrames; ++i) {
+                twin.process(kInL[i], kInR[i], wantL[i], wantR[i]);
+            }
+            ASSERT_EQ(std::vector<float>(writeL, writeL + kFrames), wantL) << block;
+            ASSERT_EQ(std::vector<float>(writeR, writeR + kFrames), wantR) << block;
+        }
+    }
 }
 
 // The three-voice choruses' hooks run the algorithm one sample at a time on the average of the
