@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -669,7 +670,8 @@ TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfre
 // Where the fade-out ends the core starts afresh but for its triangles: the feedback low-cut and
 // high-cut, the input envelope, the drift and the two modulation one-poles stand at 0, the sines
 // start again from their phase (the next value is a reset sine's first), the triangles go on from
-// where they were, and the envelope shift stands at its target.
+// where they were, and the envelope shift stands at its target; through the clear that follows they
+// run on.
 TEST(ModDelay, TheFadeOutEndsOnAFreshCoreWhoseTrianglesRunOn) {
     struct Sources {
         int mod;
@@ -734,6 +736,54 @@ TEST(ModDelay, TheFadeOutEndsOnAFreshCoreWhoseTrianglesRunOn) {
             LfoTriangle restarted = sources.mod == 1 ? delay.getModTriangle() : delay.getPanTriangle();
             restarted.reset();
             EXPECT_NE(restarted.process(), next);
+        }
+        // A clearing sample leaves out only the read, the echo in the outputs and the write: its
+        // input envelope and gate, the time's glide, both sources and their 10 Hz and 5 Hz one-poles
+        // run on, so at the end of the clear each stands where its own stages stepped once a clearing
+        // sample put it.
+        OnePoleLpf envelope = delay.getInputEnvelope(), modFilter = delay.getModFilter(),
+                   panFilter = delay.getPanFilter();
+        HysteresisGate gate = delay.getGate();
+        SmoothedValue time = delay.getDelaySmoother(), shift = delay.getEnvelopeShift();
+        LfoSine modSine = delay.getModSine(), panSine = delay.getPanSine();
+        LfoTriangle modRamp = delay.getModTriangle(), panRamp = delay.getPanTriangle();
+        int cleared = 0;
+        while (delay.getTransitionPhase() == SeamlessTimeChange::Phase::clearing) {
+            const float l = sources.level * std::sin(0.031f * static_cast<float>(n));
+            const float r = sources.level * std::cos(0.017f * static_cast<float>(n));
+            const bool open = gate.process(envelope.processRectified(l + r)) != 0;
+            const float t = time.process();
+            shift.setCutoffHz(0.1f / std::min(t, 1.5f));
+            float m = 0.0f;
+            if (sources.mod == 0) {
+                m = modSine.process();
+            } else if (sources.mod == 1) {
+                m = modRamp.process();
+            } else {
+                shift.setTarget(open ? 0.0f : -0.08f * t);
+                m = shift.process();
+            }
+            modFilter.process(m * 0.7f);
+            const float p = sources.pan == 0 ? panSine.process()
+                            : sources.pan == 1 ? panRamp.process()
+                                               : (open ? 0.0f : panSine.process());
+            panFilter.process(p * 0.8f);
+            sample();
+            ++cleared;
+        }
+        EXPECT_EQ(cleared, 194);
+        EXPECT_EQ(delay.getInputEnvelope().getState(), envelope.getState());
+        EXPECT_EQ(delay.getModFilter().getState(), modFilter.getState());
+        EXPECT_EQ(delay.getPanFilter().getState(), panFilter.getState());
+        EXPECT_EQ(delay.getEnvelopeShift().getCurrent(), shift.getCurrent());
+        EXPECT_NE(modFilter.getState(), 0.0f);
+        EXPECT_NE(panFilter.getState(), 0.0f);
+        for (auto [built, rebuilt] : {std::pair{delay.getModSine(), modSine}, std::pair{delay.getPanSine(), panSine}}) {
+            EXPECT_EQ(built.process(), rebuilt.process());
+        }
+        for (auto [built, rebuilt] :
+             {std::pair{delay.getModTriangle(), modRamp}, std::pair{delay.getPanTriangle(), panRamp}}) {
+            EXPECT_EQ(built.process(), rebuilt.process());
         }
     }
 }

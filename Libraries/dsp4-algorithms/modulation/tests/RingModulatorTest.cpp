@@ -286,7 +286,8 @@ TEST(RingModulator, DutyCycleBendsTheSineAndWetZeroPassesTheMonoSum) {
     }
     dry.process(l.data(), r.data(), outL.data(), outR.data());
     for (int i = 0; i < kBlock; ++i) {
-        EXPECT_FLOAT_EQ(outL[static_cast<std::size_t>(i)], 0.5f * l[static_cast<std::size_t>(i)] + 0.125f);
+        // The mono sum itself, unchanged to the bit.
+        EXPECT_EQ(outL[static_cast<std::size_t>(i)], l[static_cast<std::size_t>(i)] * 0.5f + 0.125f);
     }
     EXPECT_EQ(outL, outR);
 }

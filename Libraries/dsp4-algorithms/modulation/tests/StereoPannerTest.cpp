@@ -329,6 +329,26 @@ TEST(StereoPanner, TheModeIsHeldToItsThreeShapes) {
     EXPECT_NE(play(0), play(1));
     EXPECT_NE(play(1), play(2));
     EXPECT_NE(play(0), play(2));
+    // Each mode is the oscillator of shape mode x 0.5, bit for bit: 0 the triangle end, 1 the sine,
+    // 2 the square end (shape 1), the left gain sqrt(w) x 1.413 of a constant input.
+    for (const auto& [mode, shape] : {std::pair{0, 0.0f}, std::pair{1, 0.5f}, std::pair{2, 1.0f}}) {
+        SmoothedValue depth(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
+        depth.setTarget(0.5f, true);
+        LfoTransform lfo(0.25f, 0.0f, kRate, 0.0f, 1.0f, 0.5f);
+        lfo.setShape(shape);
+        LinearRamp ramp(0.9f, 3.0f, kRate, 0.0f, 1.0f, 0.0f);
+        std::vector<float> expected;
+        for (int b = 0; b < static_cast<int>(kRate / kBlock); ++b) {
+            lfo.setAmplitude(depth.process());
+            depth.process(); // the right channel's step
+            for (int i = 0; i < kBlock; ++i) {
+                lfo.setFreq(2.0f + ramp.step(false) * (10.5f - 2.0f));
+                const double w = lfo.process();
+                expected.push_back(static_cast<float>(std::sqrt(w) * static_cast<double>(1.413f)));
+            }
+        }
+        EXPECT_EQ(play(mode), expected) << mode;
+    }
 }
 
 TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {

@@ -914,6 +914,31 @@ TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
             EXPECT_NEAR(writeR[i], 0.9991f * kInR[i], 5e-5f * std::fabs(kInR[i])) << i;
         }
     }
+    // The hook runs the left channel first: the depth glide steps once a channel call, so while it
+    // glides the right side takes the step after the left's. Bit for bit the panner run left, then
+    // right; run the other way round its outputs differ.
+    Probe<ACD_StereoPanner> unit;
+    StereoPanner leftFirst(kFrames, kSampleRate), rightFirst(kFrames, kSampleRate);
+    for (StereoPanner* panner : {&unit.getAlgorithm(), &leftFirst, &rightFirst}) {
+        panner->setRate(2.0f, true);
+        panner->setMode(1);
+        panner->setDepth(1.0f, false);
+    }
+    bool apart = false;
+    for (int block = 0; block < 50; ++block) {
+        std::vector<float> inL = kInL, inR = kInR, outL(kFrames), outR(kFrames);
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        std::vector<float> l = kInL, r = kInR, wantL(kFrames), wantR(kFrames);
+        leftFirst.processChannel(l.data(), wantL.data(), 0);
+        leftFirst.processChannel(r.data(), wantR.data(), 1);
+        ASSERT_EQ(outL, wantL) << block;
+        ASSERT_EQ(outR, wantR) << block;
+        std::vector<float> l2 = kInL, r2 = kInR, swappedL(kFrames), swappedR(kFrames);
+        rightFirst.processChannel(r2.data(), swappedR.data(), 1);
+        rightFirst.processChannel(l2.data(), swappedL.data(), 0);
+        apart = apart || swappedL != wantL || swappedR != wantR;
+    }
+    EXPECT_TRUE(apart);
 }
 
 // The panner's dynamics switch has two writers: the sensitivity turns it on above 0.001 and off
@@ -969,6 +994,32 @@ TEST(EffectBlockHooks, TheStepTremoloPansWhatItsHookCopiedToTheOutputs) {
         for (int i = 0; i < kFrames; ++i) {
             EXPECT_NEAR(outL[i], 1.7049f * kInL[i], 2e-3f * std::fabs(kInL[i])) << i;
             EXPECT_NEAR(outR[i], 1.7077f * kInR[i], 2e-3f * std::fabs(kInR[i])) << i;
+        }
+    }
+    // With steps that pan and glide, bit for bit the tremolo given each frame's inputs by value and
+    // the copied inputs in its output slots, frame by frame over the block.
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place, stepping" : "apart, stepping");
+        Probe<ACD_StepTremolo> unit;
+        StepTremolo twin(kFrames, kSampleRate);
+        for (StepTremolo* tremolo : {&unit.getAlgorithm(), &twin}) {
+            tremolo->setSyncTime(0.01f, true);
+            tremolo->setDepth(0.8f, false);
+            tremolo->setStereo(1.0f);
+            tremolo->setMix(0.7f);
+            tremolo->setStepSmoothness(0.2f);
+        }
+        for (int block = 0; block < 200; ++block) {
+            std::vector<float> inL = kInL, inR = kInR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            float* writeL = inPlace ? inL.data() : outL.data();
+            float* writeR = inPlace ? inR.data() : outR.data();
+            unit.runBlockHook(inL.data(), inR.data(), writeL, writeR);
+            std::vector<float> wantL = kInL, wantR = kInR;
+            for (int i = 0; i < kFrames; ++i) {
+                twin.process(kInL[i], kInR[i], wantL[i], wantR[i]);
+            }
+            ASSERT_EQ(std::vector<float>(writeL, writeL + kFrames), wantL) << block;
+            ASSERT_EQ(std::vector<float>(writeR, writeR + kFrames), wantR) << block;
         }
     }
 }
