@@ -34,6 +34,7 @@
 #include "dsp4-acd/Catalogue/effects/distortions.h"
 #include "dsp4-acd/Catalogue/effects/envelopefilters.h"
 #include "dsp4-acd/Catalogue/effects/externalcab.h"
+#include "dsp4-acd/Catalogue/effects/flanger2p0.h"
 #include "dsp4-acd/Catalogue/effects/freezefreqout.h"
 #include "dsp4-acd/Catalogue/effects/fuzz.h"
 #include "dsp4-acd/Catalogue/effects/gates.h"
@@ -698,6 +699,14 @@ template <typename Unit> void expectTheMonoEchoRunsOnTheAverage(const char* name
 TEST(EffectBlockHooks, TheMonoEchoesRunTheirDelayOnTheInputsAverage) {
     expectTheMonoEchoRunsOnTheAverage<ACD_DM2>("ACD_DM2");
     expectTheMonoEchoRunsOnTheAverage<ACD_EchoMachine>("ACD_EchoMachine");
+}
+
+// The mono flangers fold the inputs to their average in the flanger's own input buffer (Flanger 2.0,
+// KDZ) or sample by sample (Electric Mistress), run it into the left output and copy that right.
+TEST(EffectBlockHooks, TheMonoFlangersHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_Flanger2p0Mono, kMonoInto>("ACD_Flanger2p0Mono");
+    expectMonoSum<ACD_KdzFlanger, kMono>("ACD_KdzFlanger");
+    expectMonoSum<ACD_ElectricMistress, kPerSampleMono>("ACD_ElectricMistress");
 }
 
 // The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
