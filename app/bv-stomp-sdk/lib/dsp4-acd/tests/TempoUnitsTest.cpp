@@ -701,6 +701,13 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_ElectricMistress", "ratehz", "setRate", 0.01f, 0.0455},
         {"ACD_KdzFlanger", "speed", "setRate", 20.0f, 8.26},
         {"ACD_KdzFlanger", "tapTime", "setRate", 20.0f, 0.078},
+        {"ACD_KdzFlanger", "speed", "setRate", 0.01f, 0.078},
+        {"ACD_KdzFlanger", "tapTime", "setRate", 0.5f, 2.0},
+        {"ACD_KdzFlanger", "tapTime", "setRate", 0.05f, 8.26}, // 20 Hz asked
+        {"ACD_ElectricMistress", "tapTime", "setRate", 0.05f, 11.5},
+        {"ACD_ElectricMistress", "tapTime", "setRate", 30.0f, 0.0455},
+        {"ACD_Flanger2p0Mono", "ratehz", "setRate", 20.0f, 12.0},
+        {"ACD_Flanger2p0Stereo", "tapTime", "setRate", 20.0f, 0.1},
         {"ACD_StepFilter", "tapTime", "setStepTime", 0.0f, 0.02},
         {"ACD_StepFilter", "tapTime", "setStepTime", 5.0f, 2.0},
         {"ACD_StepFilter", "delaytime", "setStepTime", 0.001f, 0.02},
@@ -909,6 +916,9 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_StepTremolo", "sixtyFourthsNoteTriplet", "setSyncTime", 0.0f, 2.5 / 120.0},
         {"ACD_StepTremolo", "sixtyFourthsNoteTriplet", "setSyncTime", 240.0f, 0.02},
         {"ACD_StereoPanner", "whole", "setRate", 0.0f, 0.5},
+        {"ACD_ElectricMistress", "quarter", "setRate", 0.0f, 2.0},
+        {"ACD_KdzFlanger", "quarter", "setRate", 0.0f, 2.0},
+        {"ACD_Flanger2p0Stereo", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 12.0}, // 48 Hz asked
         {"ACD_RingModulator", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 48.0},
         {"ACD_RingModulator", "whole", "setRate", 10.0f, 0.1}, // 24 s at 10 bpm
     };
