@@ -302,6 +302,40 @@ TEST_P(TempoUnit, TempoParametersNotifyEachOther) {
     EXPECT_EQ(changes([&] { tap->set(0.5f); }), (std::vector<int>{1, 1, 1}));
 }
 
+// Notes which parameter's observers heard a change, in the order they heard it.
+template <typename T> class Recorder : public Observer<T> {
+public:
+    Recorder(std::vector<std::string>& heard, std::string name) : heard(heard), name(std::move(name)) {}
+    void update(T) override { heard.push_back(name); }
+
+private:
+    std::vector<std::string>& heard;
+    std::string name;
+};
+
+// The links run in the order the unit makes them (the tempo and the division link the control,
+// the control links the division and then the tap time, the tap time links the control): a change
+// reaches its own observers first, then each linked parameter's, depth first. One side's units.
+TEST_P(TempoUnit, TempoParametersNotifyInTheOrderOfTheirLinks) {
+    if (controls.size() != 1) {
+        GTEST_SKIP() << "a unit of two or three sides links them by kind";
+    }
+    std::vector<std::string> heard;
+    control->addOwnedObserver(new Recorder<float>(heard, "control"));
+    division->addOwnedObserver(new Recorder<std::string>(heard, "division"));
+    tap->addOwnedObserver(new Recorder<float>(heard, "tap"));
+    const auto order = [&](auto&& change) {
+        heard.clear();
+        change();
+        return heard;
+    };
+    using Heard = std::vector<std::string>;
+    EXPECT_EQ(order([&] { control->set(fromPeriod(0.5f)); }), (Heard{"control", "division", "tap"}));
+    EXPECT_EQ(order([&] { division->set("quarter"); }), (Heard{"division", "control", "tap"}));
+    EXPECT_EQ(order([&] { tap->set(0.4f); }), (Heard{"tap", "control", "division"}));
+    EXPECT_EQ(order([&] { bpm->set(90.0f); }), (Heard{"control", "division", "tap"}));
+}
+
 // The archive keeps the tempo, not the tap time; a fresh unit reading it locks to the same time.
 TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
     bpm->set(100.0f);
