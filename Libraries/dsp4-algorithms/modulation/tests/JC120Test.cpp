@@ -454,6 +454,7 @@ public:
     }
     void setRate(float hz, bool immediate) { rate.setTarget(hz, immediate); }
     void setDepth(float value, bool immediate) { depth.setTarget(value, immediate); }
+    const LfoSine& vibratoSine() const { return sine; }
 
     void block(const float* in, float* out) {
         const float r = rate.process();
@@ -532,7 +533,12 @@ TEST(JC120ChorusVibrato, TheCoreRunsItsStagesInOrder) {
                 ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                     << "block " << b << " sample " << i;
             }
+            // The sine's rate, offset and amplitude are set every block, in chorus mode too.
+            ASSERT_EQ(core.getVibratoLfo().getFreq(), chain.vibratoSine().getFreq()) << b;
+            ASSERT_EQ(core.getVibratoLfo().getOffset(), chain.vibratoSine().getOffset()) << b;
+            ASSERT_EQ(core.getVibratoLfo().getAmplitude(), chain.vibratoSine().getAmplitude()) << b;
         }
+        EXPECT_NE(core.getVibratoLfo().getFreq(), 1.91557f);
         EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.05f);
     }
 }
