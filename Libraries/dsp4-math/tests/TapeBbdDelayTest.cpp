@@ -290,6 +290,45 @@ TEST(BbdDelay, ProcessFilteredSmoothsAtAQuarterOfTheClock) {
         y = bbd.processFiltered(0.25f);
     }
     EXPECT_NEAR(y, 0.25 * filterDcGain() * filterDcGain(), 1e-3);
+
+    // The output low-pass sample for sample: a one-pole low-pass at a quarter of the built clock on a
+    // fresh line (before any clock is set), then at a quarter of each clock set (its fast
+    // coefficient), the shaped form's saturation z + p3 - p1 z^2 - p2 z^3 and its limit ahead of it.
+    // A twin line gives the unfiltered samples.
+    const struct {
+        float p1, p2, p3;
+    } shapings[] = {{0.0f, 0.0f, 0.0f}, {0.3f, 0.2f, 0.01f}};
+    for (const auto& shaping : shapings) {
+        for (const bool saturated : {false, true}) {
+            BbdDelay line(512, 189463.0f, 512, kFs, shaping.p1, shaping.p2, shaping.p3, -60.0f);
+            BbdDelay twin(512, 189463.0f, 512, kFs, shaping.p1, shaping.p2, shaping.p3, -60.0f);
+            OnePoleLpf lowPass(189463.0f / 4.0f, kFs);
+            for (int n = 0; n < 6000; ++n) {
+                if (n >= 2000 && n % 500 == 0) {
+                    const float hz = n % 1000 == 0 ? 20000.0f + 30.0f * static_cast<float>(n) : 300000.0f;
+                    const bool capped = n % 1500 == 0;
+                    if (capped) {
+                        line.setClockRate(hz, 256000.0f);
+                        twin.setClockRate(hz, 256000.0f);
+                    } else {
+                        line.setClockRate(hz);
+                        twin.setClockRate(hz);
+                    }
+                    lowPass.setFreqFast(twin.getClockRate() / 4.0f);
+                }
+                const float x = 0.9f * std::sin(0.07f * static_cast<float>(n));
+                const float z = twin.process(x);
+                float shaped = z;
+                if (saturated) {
+                    shaped = z + shaping.p3 - shaping.p1 * (z * z) - shaping.p2 * (z * z * z);
+                    shaped = std::min(std::max(shaped, -1.0f), 1.0f);
+                }
+                const float expected = lowPass.process(shaped);
+                ASSERT_EQ(bitsOf(saturated ? line.processSaturated(x) : line.processFiltered(x)), bitsOf(expected))
+                    << (saturated ? "saturated" : "filtered") << " " << shaping.p1 << ", sample " << n;
+            }
+        }
+    }
 }
 
 // The saturation's limit: silence stays 0; an offset that takes the polynomial to 2 leaves at 1,

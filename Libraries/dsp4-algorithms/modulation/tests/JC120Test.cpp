@@ -439,6 +439,110 @@ TEST(JC120ChorusVibrato, InChorusModeRateAndDepthChangeNothing) {
     }
 }
 
+// The core's block rebuilt from its stages as built, bit for bit, in both modes: rate and depth
+// stepped once a block (0.1 s); the clock smoother's cutoff set, then the sine's rate, offset
+// 141100 - 14050 c and amplitude (64370 - 32500 c) x depth; the block through the input filter,
+// the 8 Hz DC blocker and the +0.7 dB shelf; per sample the LFO's clock by the polynomial (powers
+// in float, products and sum in double), smoothed, the line clocked at it (up to 256 kHz) and
+// run, the 20 Hz DC blocker; then the output filter over the block.
+class JC120CoreChain {
+public:
+    explicit JC120CoreChain(bool vibrato) : vibrato(vibrato) {
+        clockSmoother.setFreqFast(vibrato ? 10.0f : 2.5f);
+        clockSmoother.setState(vibrato ? 123222.38f : 99295.055f);
+        bbd.setDepth(3.16227e-4f);
+    }
+    void setRate(float hz, bool immediate) { rate.setTarget(hz, immediate); }
+    void setDepth(float value, bool immediate) { depth.setTarget(value, immediate); }
+    const LfoSine& vibratoSine() const { return sine; }
+
+    void block(const float* in, float* out) {
+        const float r = rate.process();
+        const float d = depth.process();
+        clockSmoother.setFreqFast(vibrato ? 10.0f : 2.5f);
+        sine.setFreq(r);
+        const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
+        sine.setOffset(141100.0f - 14050.0f * c);
+        sine.setAmplitude((64370.0f - 32500.0f * c) * d);
+        std::vector<float> work(kBlock);
+        pre.process(in, in + kBlock, work.data());
+        for (float& x : work) {
+            inputDc += (x - inputDc) * inputDcWeight;
+            x = x - inputDc;
+        }
+        shelf.processInPlace(work.data(), kBlock);
+        for (float& x : work) {
+            const float v = vibrato ? sine.process() : triangle.process();
+            const float v2 = v * v;
+            const float v3 = v2 * v;
+            const float v4 = v3 * v;
+            const auto target = static_cast<float>(32680.0 + 0.703 * static_cast<double>(v) -
+                                                   6.615e-6 * static_cast<double>(v2) +
+                                                   4.385e-11 * static_cast<double>(v3) -
+                                                   6.414e-17 * static_cast<double>(v4));
+            bbd.setClockRate(clockSmoother.process(target), 256000.0f);
+            const float e = bbd.processSaturated(x);
+            outputDc = outputDc + (e - outputDc) * outputDcWeight;
+            x = e - outputDc;
+        }
+        post.process(work.data(), work.data() + kBlock, out);
+    }
+
+private:
+    bool vibrato;
+    SmoothedValue rate{0.0f, TimeConstantSec{0.1f}, kRate / kBlock};
+    SmoothedValue depth{0.0f, TimeConstantSec{0.1f}, kRate / kBlock};
+    LfoTriangle triangle{0.62695f, 0.0f, kRate, 109926.6015625f, 170342.296875f};
+    LfoSine sine{1.91557f, 0.0f, kRate, 64370.0f, 141100.0f};
+    OnePoleLpf clockSmoother{10.0f, kRate};
+    JC120PreFilter pre{kBlock, kRate};
+    const float inputDcWeight = OnePoleLag(8.0f, kRate, 0.0f).coefficient();
+    float inputDc = 0.0f;
+    SVHighShelf shelf{0.7f, 15000.0f, 0.5f, kRate};
+    BbdDelay bbd{512, 200000.0f, kBlock, kRate, 0.0f, 0.0f, 0.0f, -70.0f};
+    const float outputDcWeight = OnePoleLag(20.0f, kRate, 0.0f).coefficient();
+    float outputDc = 0.0f;
+    JC120PostFilter post{kBlock, kRate};
+};
+
+TEST(JC120ChorusVibrato, TheCoreRunsItsStagesInOrder) {
+    for (const bool vibrato : {false, true}) {
+        SCOPED_TRACE(vibrato ? "vibrato" : "chorus");
+        JC120ChorusVibrato core(kBlock, kRate);
+        core.setVibratoMode(vibrato, true);
+        JC120CoreChain chain(vibrato);
+        core.setRate(2.0f, true);
+        core.setDepth(0.8f, true);
+        chain.setRate(2.0f, true);
+        chain.setDepth(0.8f, true);
+        std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
+        for (int b = 0; b < 400; ++b) {
+            if (b == 150) {
+                core.setRate(6.5f, false);
+                core.setDepth(0.3f, false);
+                chain.setRate(6.5f, false);
+                chain.setDepth(0.3f, false);
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(b * kBlock + i);
+                in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.021f * t) + 0.3f * std::sin(0.39f * t);
+            }
+            core.process(in.data(), in.data() + kBlock, out.data());
+            chain.block(in.data(), expected.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
+                    << "block " << b << " sample " << i;
+            }
+            // The sine's rate, offset and amplitude are set every block, in chorus mode too.
+            ASSERT_EQ(core.getVibratoLfo().getFreq(), chain.vibratoSine().getFreq()) << b;
+            ASSERT_EQ(core.getVibratoLfo().getOffset(), chain.vibratoSine().getOffset()) << b;
+            ASSERT_EQ(core.getVibratoLfo().getAmplitude(), chain.vibratoSine().getAmplitude()) << b;
+        }
+        EXPECT_NE(core.getVibratoLfo().getFreq(), 1.91557f);
+        EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.05f);
+    }
+}
+
 // The mono block, settled, through the effect; returns both outputs of the last block.
 void settle(JC120ModulationEffect& effect, const std::vector<float>& inL, const std::vector<float>& inR,
             std::vector<float>& outL, std::vector<float>& outR, int blocks) {

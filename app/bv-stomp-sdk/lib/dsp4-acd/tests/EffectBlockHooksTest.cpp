@@ -34,6 +34,7 @@
 #include "dsp4-acd/Catalogue/effects/distortions.h"
 #include "dsp4-acd/Catalogue/effects/envelopefilters.h"
 #include "dsp4-acd/Catalogue/effects/externalcab.h"
+#include "dsp4-acd/Catalogue/effects/flanger2p0.h"
 #include "dsp4-acd/Catalogue/effects/freezefreqout.h"
 #include "dsp4-acd/Catalogue/effects/fuzz.h"
 #include "dsp4-acd/Catalogue/effects/gates.h"
@@ -711,6 +712,14 @@ TEST(EffectBlockHooks, TheMonoEchoesRunTheirDelayOnTheInputsAverage) {
     expectTheMonoEchoRunsOnTheAverage<ACD_EchoMachine>("ACD_EchoMachine");
 }
 
+// The mono flangers fold the inputs to their average in the flanger's own input buffer (Flanger 2.0,
+// KDZ) or sample by sample (Electric Mistress), run it into the left output and copy that right.
+TEST(EffectBlockHooks, TheMonoFlangersHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_Flanger2p0Mono, kMonoInto>("ACD_Flanger2p0Mono");
+    expectMonoSum<ACD_KdzFlanger, kMono>("ACD_KdzFlanger");
+    expectMonoSum<ACD_ElectricMistress, kPerSampleMono>("ACD_ElectricMistress");
+}
+
 // The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
 // the mono sum and give their result to both outputs.
 TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
@@ -1044,6 +1053,61 @@ std::vector<float> runAveraged(const std::vector<float>& inL, const std::vector<
     return both;
 }
 
+// Over blocks long enough for the voices' delays to come round, the hook's blocks are the
+// algorithm's own, fed left x 0.5 + right x 0.5 a sample at a time (the plain sum is told apart);
+// opposite inputs play as silence; apart and in place.
+template <typename Unit> void expectTheThreeVoicesHearHalfOfEachInput(const char* name) {
+    SCOPED_TRACE(name);
+    constexpr int kBlocks = 400;
+    const auto inputs = [](int n) {
+        return std::pair<float, float>{0.3f * std::sin(0.013f * static_cast<float>(n)),
+                                       0.2f * std::sin(0.17f * static_cast<float>(n) + 1.0f)};
+    };
+    // form 0: the two inputs; 1: the right input the left's opposite; 2: silence.
+    const auto run = [&](bool inPlace, int form) {
+        Probe<Unit> unit;
+        std::vector<float> out;
+        for (int block = 0; block < kBlocks; ++block) {
+            std::vector<float> left(kFrames), right(kFrames), outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            for (int i = 0; i < kFrames; ++i) {
+                const auto [l, r] = inputs(block * kFrames + i);
+                left[static_cast<std::size_t>(i)] = form == 2 ? 0.0f : l;
+                right[static_cast<std::size_t>(i)] = form == 0 ? r : (form == 1 ? -l : 0.0f);
+            }
+            unit.runBlockHook(left.data(), right.data(), inPlace ? left.data() : outL.data(),
+                              inPlace ? right.data() : outR.data());
+            out.insert(out.end(), (inPlace ? left : outL).begin(), (inPlace ? left : outL).end());
+            out.insert(out.end(), (inPlace ? right : outR).begin(), (inPlace ? right : outR).end());
+        }
+        return out;
+    };
+    const auto direct = [&](bool halves) {
+        Probe<Unit> reference;
+        std::vector<float> out;
+        for (int block = 0; block < kBlocks; ++block) {
+            std::vector<float> outL(kFrames), outR(kFrames);
+            for (int i = 0; i < kFrames; ++i) {
+                const auto [l, r] = inputs(block * kFrames + i);
+                float y[2];
+                reference.getAlgorithm().process(halves ? l * 0.5f + r * 0.5f : l + r, y);
+                outL[static_cast<std::size_t>(i)] = y[0];
+                outR[static_cast<std::size_t>(i)] = y[1];
+            }
+            out.insert(out.end(), outL.begin(), outL.end());
+            out.insert(out.end(), outR.begin(), outR.end());
+        }
+        return out;
+    };
+    const std::vector<float> expected = direct(true);
+    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.01f);
+    EXPECT_NE(expected, direct(false));
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        EXPECT_EQ(run(inPlace, 0), expected);
+        EXPECT_EQ(run(inPlace, 1), run(inPlace, 2));
+    }
+}
+
 TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "apart");
@@ -1056,6 +1120,8 @@ TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
             EXPECT_TRUE(std::isfinite(y));
         }
     }
+    expectTheThreeVoicesHearHalfOfEachInput<ACD_TriStereoChorus>("ACD_TriStereoChorus");
+    expectTheThreeVoicesHearHalfOfEachInput<ACD_TriStereoChorusLite>("ACD_TriStereoChorusLite");
 }
 
 // The Lightspeed's hook sums the inputs into its drive's own block (sumToMono), runs it in place

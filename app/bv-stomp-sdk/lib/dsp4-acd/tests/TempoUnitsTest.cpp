@@ -302,6 +302,40 @@ TEST_P(TempoUnit, TempoParametersNotifyEachOther) {
     EXPECT_EQ(changes([&] { tap->set(0.5f); }), (std::vector<int>{1, 1, 1}));
 }
 
+// Notes which parameter's observers heard a change, in the order they heard it.
+template <typename T> class Recorder : public Observer<T> {
+public:
+    Recorder(std::vector<std::string>& heard, std::string name) : heard(heard), name(std::move(name)) {}
+    void update(T) override { heard.push_back(name); }
+
+private:
+    std::vector<std::string>& heard;
+    std::string name;
+};
+
+// The links run in the order the unit makes them (the tempo and the division link the control,
+// the control links the division and then the tap time, the tap time links the control): a change
+// reaches its own observers first, then each linked parameter's, depth first. One side's units.
+TEST_P(TempoUnit, TempoParametersNotifyInTheOrderOfTheirLinks) {
+    if (controls.size() != 1) {
+        GTEST_SKIP() << "a unit of two or three sides links them by kind";
+    }
+    std::vector<std::string> heard;
+    control->addOwnedObserver(new Recorder<float>(heard, "control"));
+    division->addOwnedObserver(new Recorder<std::string>(heard, "division"));
+    tap->addOwnedObserver(new Recorder<float>(heard, "tap"));
+    const auto order = [&](auto&& change) {
+        heard.clear();
+        change();
+        return heard;
+    };
+    using Heard = std::vector<std::string>;
+    EXPECT_EQ(order([&] { control->set(fromPeriod(0.5f)); }), (Heard{"control", "division", "tap"}));
+    EXPECT_EQ(order([&] { division->set("quarter"); }), (Heard{"division", "control", "tap"}));
+    EXPECT_EQ(order([&] { tap->set(0.4f); }), (Heard{"tap", "control", "division"}));
+    EXPECT_EQ(order([&] { bpm->set(90.0f); }), (Heard{"control", "division", "tap"}));
+}
+
 // The archive keeps the tempo, not the tap time; a fresh unit reading it locks to the same time.
 TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
     bpm->set(100.0f);
@@ -701,6 +735,13 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_ElectricMistress", "ratehz", "setRate", 0.01f, 0.0455},
         {"ACD_KdzFlanger", "speed", "setRate", 20.0f, 8.26},
         {"ACD_KdzFlanger", "tapTime", "setRate", 20.0f, 0.078},
+        {"ACD_KdzFlanger", "speed", "setRate", 0.01f, 0.078},
+        {"ACD_KdzFlanger", "tapTime", "setRate", 0.5f, 2.0},
+        {"ACD_KdzFlanger", "tapTime", "setRate", 0.05f, 8.26}, // 20 Hz asked
+        {"ACD_ElectricMistress", "tapTime", "setRate", 0.05f, 11.5},
+        {"ACD_ElectricMistress", "tapTime", "setRate", 30.0f, 0.0455},
+        {"ACD_Flanger2p0Mono", "ratehz", "setRate", 20.0f, 12.0},
+        {"ACD_Flanger2p0Stereo", "tapTime", "setRate", 20.0f, 0.1},
         {"ACD_StepFilter", "tapTime", "setStepTime", 0.0f, 0.02},
         {"ACD_StepFilter", "tapTime", "setStepTime", 5.0f, 2.0},
         {"ACD_StepFilter", "delaytime", "setStepTime", 0.001f, 0.02},
@@ -909,6 +950,9 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_StepTremolo", "sixtyFourthsNoteTriplet", "setSyncTime", 0.0f, 2.5 / 120.0},
         {"ACD_StepTremolo", "sixtyFourthsNoteTriplet", "setSyncTime", 240.0f, 0.02},
         {"ACD_StereoPanner", "whole", "setRate", 0.0f, 0.5},
+        {"ACD_ElectricMistress", "quarter", "setRate", 0.0f, 2.0},
+        {"ACD_KdzFlanger", "quarter", "setRate", 0.0f, 2.0},
+        {"ACD_Flanger2p0Stereo", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 12.0}, // 48 Hz asked
         {"ACD_RingModulator", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 48.0},
         {"ACD_RingModulator", "whole", "setRate", 10.0f, 0.1}, // 24 s at 10 bpm
     };

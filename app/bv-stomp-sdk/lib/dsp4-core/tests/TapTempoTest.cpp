@@ -38,39 +38,54 @@ TEST(TapButton, TurnsPressTimesIntoABeatInterval) {
     EXPECT_NEAR(meanOf06And05, 0.54f, 1e-6f);
 }
 
+// Each division's time to the bit: its milliseconds at 1 bpm over the tempo, then over 1000, so
+// (k / bpm) / 1000; the dotted half is half of the half note's b = 120000 / bpm added to b, then
+// over 1000. At 21.5 and 24.5 bpm these forms land a float step away from 60 / bpm x beats and
+// from 180000 / bpm / 1000, so another order of the same arithmetic is told apart.
 TEST(NoteDivisionAndBPM, LocksTheTimeToEveryNoteDivision) {
     struct Division {
         const char* name;
         float beats;
+        float msAtOneBpm;
     };
     const Division kDivisions[] = {
-        {"whole", 4.0f},
-        {"half", 2.0f},
-        {"dottedHalf", 3.0f},
-        {"halfNoteTriplet", 4.0f / 3.0f},
-        {"quarter", 1.0f},
-        {"dottedQuarter", 1.5f},
-        {"quarterNoteTriplet", 2.0f / 3.0f},
-        {"eighth", 0.5f},
-        {"dottedEighth", 0.75f},
-        {"eighthNoteTriplet", 1.0f / 3.0f},
-        {"sixteenthNote", 0.25f},
-        {"dottedSixteenthNote", 0.375f},
-        {"sixteenthNoteTriplet", 1.0f / 6.0f},
-        {"thirtySecondsNote", 0.125f},
-        {"dottedThirtySecondsNote", 0.1875f},
-        {"thirtySecondsNoteTriplet", 1.0f / 12.0f},
-        {"sixtyFourthsNote", 0.0625f},
-        {"dottedSixtyFourthsNote", 0.09375f},
-        {"sixtyFourthsNoteTriplet", 1.0f / 24.0f},
+        {"whole", 4.0f, 240000.0f},
+        {"half", 2.0f, 120000.0f},
+        {"dottedHalf", 3.0f, 0.0f},
+        {"halfNoteTriplet", 4.0f / 3.0f, 80000.0f},
+        {"quarter", 1.0f, 60000.0f},
+        {"dottedQuarter", 1.5f, 90000.0f},
+        {"quarterNoteTriplet", 2.0f / 3.0f, 40000.0f},
+        {"eighth", 0.5f, 30000.0f},
+        {"dottedEighth", 0.75f, 45000.0f},
+        {"eighthNoteTriplet", 1.0f / 3.0f, 20000.0f},
+        {"sixteenthNote", 0.25f, 15000.0f},
+        {"dottedSixteenthNote", 0.375f, 22500.0f},
+        {"sixteenthNoteTriplet", 1.0f / 6.0f, 10000.0f},
+        {"thirtySecondsNote", 0.125f, 7500.0f},
+        {"dottedThirtySecondsNote", 0.1875f, 11250.0f},
+        {"thirtySecondsNoteTriplet", 1.0f / 12.0f, 5000.0f},
+        {"sixtyFourthsNote", 0.0625f, 3750.0f},
+        {"dottedSixtyFourthsNote", 0.09375f, 5625.0f},
+        {"sixtyFourthsNoteTriplet", 1.0f / 24.0f, 2500.0f},
     };
-    for (const float bpm : {120.0f, 97.0f}) {
+    for (const float bpm : {120.0f, 97.0f, 21.5f, 24.5f}) {
         for (const auto& division : kDivisions) {
-            NoteDivisionAndBPM time(bpm, 1.0f, 0.0f, 10.0f, division.name);
+            NoteDivisionAndBPM time(bpm, 1.0f, 0.0f, 20.0f, division.name);
             EXPECT_EQ(time.getNoteDivision(), division.name);
-            EXPECT_NEAR(time.getTimeSec(), division.beats * 60.0f / bpm, 1e-6f) << division.name << " at " << bpm;
+            float expected = (division.msAtOneBpm / bpm) / 1000.0f;
+            if (division.msAtOneBpm == 0.0f) {
+                const float half = 120000.0f / bpm;
+                expected = (half * 0.5f + half) / 1000.0f;
+            }
+            EXPECT_EQ(time.getTimeSec(), expected) << division.name << " at " << bpm;
+            EXPECT_NEAR(time.getTimeSec(), division.beats * 60.0f / bpm, 1e-6f * division.beats * 60.0f / bpm)
+                << division.name << " at " << bpm;
         }
     }
+    const float half = 120000.0f / 21.5f;
+    EXPECT_NE((half * 0.5f + half) / 1000.0f, (180000.0f / 21.5f) / 1000.0f);
+    EXPECT_NE((60000.0f / 21.5f) / 1000.0f, 60.0f / 21.5f);
 }
 
 TEST(NoteDivisionAndBPM, FollowsTheTempoOnlyWhileLocked) {
