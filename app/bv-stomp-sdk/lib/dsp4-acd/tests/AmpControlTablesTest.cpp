@@ -338,8 +338,22 @@ void expectFamily(const Family& family) {
             for (const auto& [probe, printed] : probesOf(row)) {
             for (const bool init : {true, false}) {
                 const std::string step = init ? "init" : "set";
+                std::vector<Value> others;
+                for (const ControlRow& other : family.controls) {
+                    others.push_back(valueOf(*unit->getParameter(other.id)));
+                }
                 vlx::testing::LogCapture capture;
                 ASSERT_TRUE(unitrig::applyTo(own, wireOf(probe), init));
+                // The handler stores into its own control alone: every other control keeps its value
+                // (but on the dual cabinet, whose switch copies the first cabinet into the second:
+                // CabinetUnitsTest holds that).
+                const bool linksControls = std::string(unitRow.id) == "ACD_CabSimBVS";
+                for (std::size_t j = 0; j < family.controls.size(); ++j) {
+                    if (j != i && !linksControls) {
+                        EXPECT_EQ(valueOf(*unit->getParameter(family.controls[j].id)), others[j])
+                            << step << " moved " << family.controls[j].id;
+                    }
+                }
                 const std::string trace = std::string(row.name) + " " + step + ", " + printed;
                 EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", unitRow.id, trace));
                 // The unit checks nothing: a value past either end of the range is traced and
