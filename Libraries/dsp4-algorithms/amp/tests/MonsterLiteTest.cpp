@@ -80,6 +80,47 @@ TEST(MonsterLitePreamp, BlendWeighsTheDrivenPathByOneHundredthPlusNinetyNineHund
     }
 }
 
+// Without the init flag the weight glides from the built 0 to 0.01 + 0.99 x blend through the 3.2 ms
+// smoother counted at the block rate, one step as each block starts: block k (from 0) mixes with
+// w (1 - (1 - c)^(k + 1)), c = 1 - exp(-2 pi 49.73592 N / fs), so a longer block takes a longer step.
+TEST(MonsterLitePreamp, ASetBlendGlidesOneStepABlock) {
+    for (const int n : {kBlock, 2 * kBlock}) {
+        const std::vector<float> in = noise(static_cast<std::size_t>(n) * 8, 12u);
+        const auto run = [&](float blend, bool set, bool immediate) {
+            MonsterLitePreamp preamp(n, kRate);
+            preamp.setGain(0.5f, true);
+            if (set) {
+                preamp.setBlend(blend, immediate);
+            }
+            std::vector<float> out(in);
+            for (std::size_t b = 0; b < out.size(); b += static_cast<std::size_t>(n)) {
+                preamp.process(out.data() + b);
+            }
+            return out;
+        };
+        const std::vector<float> dry = run(0.0f, false, true);
+        const std::vector<float> wet = run(1.0f, true, true);
+        const float blend = 0.6f;
+        const std::vector<float> glide = run(blend, true, false);
+        const double c = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * n / static_cast<double>(kRate));
+        for (const int block : {0, 1, 4, 7}) {
+            const double expected = (0.01 + 0.99 * blend) * (1.0 - std::pow(1.0 - c, block + 1));
+            int used = 0;
+            for (int i = block * n; i < (block + 1) * n; ++i) {
+                const std::size_t s = static_cast<std::size_t>(i);
+                const double span = static_cast<double>(wet[s]) - dry[s];
+                if (std::fabs(span) < 1e-2) {
+                    continue;
+                }
+                ++used;
+                ASSERT_NEAR((glide[s] - static_cast<double>(dry[s])) / span, expected, 5e-5)
+                    << "block size " << n << ", block " << block << ", sample " << i;
+            }
+            EXPECT_GT(used, n / 4) << "block size " << n << ", block " << block;
+        }
+    }
+}
+
 TEST(MonsterLite, SagRowsClampAndBiasChangesNothing) {
     struct Case {
         int setting;
