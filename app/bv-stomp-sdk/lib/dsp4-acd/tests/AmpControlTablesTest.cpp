@@ -221,27 +221,33 @@ AcdDspUnitDatabase& database() {
 // short of one key, read into a fresh unit (its twin, which logs its algorithm's calls). The unit's own
 // controls run through their init handlers after the base's, once each and in registration order, so
 // the algorithm receives every value with the flag its init passes (a float true, a switch or the sag
-// false); the control missing from the archive is initialised again with the value it holds.
+// false); the controls missing from the archive (the middle one and the last, where the walk ends)
+// are initialised again with the values they hold.
 void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& family) {
     std::unique_ptr<IDspUnit> source = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
     std::unique_ptr<IDspUnit> reader = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
     ASSERT_NE(reader, nullptr);
     const amp::SetterLog* log = dynamic_cast<const acd::AlgorithmSetterLogSource&>(*reader).algorithmSetterLog();
     ASSERT_NE(log, nullptr);
-    const ControlRow& dropped = family.controls[family.controls.size() / 2];
+    const ControlRow* const middle = &family.controls[family.controls.size() / 2];
+    const ControlRow* const last = &family.controls.back();
+    const auto dropped = [&](const ControlRow& row) { return &row == middle || &row == last; };
     std::vector<Value> expected;
     for (const ControlRow& row : family.controls) {
         const std::vector<std::pair<Value, std::string>> probes = probesOf(row);
         ASSERT_TRUE(unitrig::applyTo(*source->getParameter(row.id), wireOf(probes.front().first), false));
-        if (&row == &dropped) {
+        if (dropped(row)) {
             ASSERT_TRUE(unitrig::applyTo(*reader->getParameter(row.id), wireOf(probes.back().first), false));
         }
-        expected.push_back(&row == &dropped ? probes.back().first : probes.front().first);
+        expected.push_back(dropped(row) ? probes.back().first : probes.front().first);
     }
     DspArchive written;
     source->getArchive(written);
     json text = json::parse(written.toString());
-    ASSERT_EQ(text.erase(dropped.id), 1u);
+    ASSERT_EQ(text.erase(middle->id), 1u);
+    if (last != middle) {
+        ASSERT_EQ(text.erase(last->id), 1u);
+    }
 
     const long before = log->callCount();
     DspArchive read{text.dump()};
