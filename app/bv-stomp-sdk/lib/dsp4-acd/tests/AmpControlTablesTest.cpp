@@ -1817,7 +1817,20 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
                                                         {"DspUnitACDAmpKV", 6u},
                                                         {"DspUnitACDAmpRW", 6u}};
     std::vector<const char*> units(std::begin(kFourthRangeUnits), std::end(kFourthRangeUnits));
+    std::vector<std::string> jubilees;
+    jubilees.reserve(12);
     units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"});
+    // The MonsterLite's eight controls and the Jubilee channels' interface setters, which their
+    // algorithms override (the rhythm clip and the lead master are the classes' own operations).
+    units.push_back("ACD_MonsterLite");
+    for (const char* channel : {"ACD_Jubilee", "ACD_JubileeClip", "ACD_JubileeLead"}) {
+        for (const char* variant : {"", "CabIR", "KV", "RW"}) {
+            jubilees.push_back(std::string(channel) + variant);
+        }
+    }
+    for (const std::string& id : jubilees) {
+        units.push_back(id.c_str());
+    }
     std::size_t reached = 0;
     for (const char* id : units) {
         SCOPED_TRACE(id);
@@ -1851,7 +1864,7 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
             ++reached;
         }
     }
-    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u);
+    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 8u + 4u * (7u + 8u + 8u));
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
