@@ -70,6 +70,7 @@ TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
         Plexi87 amp(kBlock, kRate, 1.0f);
         amp.setBias(c.knob, true);
         EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-6f) << "bias " << c.knob;
+        EXPECT_EQ(amp.powerAmp().biasOffsetB(), amp.powerAmp().biasOffset()) << "both halves, bias " << c.knob;
     }
 }
 
