@@ -65,6 +65,10 @@ float PushPullPowerAmp4x::biasOffset() const {
     return halfA_.params().bias;
 }
 
+float PushPullPowerAmp4x::biasOffsetB() const {
+    return halfB_.params().bias;
+}
+
 void PushPullPowerAmp4x::process(const float* in, float* out) {
     constexpr int k = kFactor;
     const int n = blockSize_;

@@ -43,7 +43,9 @@ public:
     float masterTarget() const { return master_.getTarget(); }
     // The level the master smoother stands at: one step toward the target per processed block.
     float masterLevel() const { return master_.getCurrent(); }
+    // The bias of half A and of half B, which the knob moves alike.
     float biasOffset() const;
+    float biasOffsetB() const;
 
 private:
     int blockSize_;

@@ -20,6 +20,7 @@
 #include "amp/LinearGain/LinearGain.h"
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
+#include "amp/Monster/MonsterLite.h"
 #include "amp/Morvel65/Morvel65.h"
 #include "amp/MorvelReverb65NoFx/MorvelReverb65NoFx.h"
 #include "amp/MorvelReverb65Normal/MorvelReverb65Normal.h"
@@ -86,6 +87,19 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Or120 second gain", through<Or120>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
         {"Or120 cut", through<Or120>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
         {"Or120 body level", through<Or120>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"MonsterLite low middle", through<MonsterLite>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
+        {"MonsterLite high middle", through<MonsterLite>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},
+        {"MonsterLite master volume", through<MonsterLite>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
+        {"MonsterLite presence", through<MonsterLite>(&I::setPresence), "Warn", kInterface, "setPresence not implemented"},
+        {"MonsterLite second gain", through<MonsterLite>(&I::setGain2), "Warn", kInterface, "setGain2 not implemented"},
+        {"MonsterLite cut", through<MonsterLite>(&I::setCut), "Warn", kInterface, "setCut not implemented"},
+        {"MonsterLite body level", through<MonsterLite>(&I::setBodyLevel), "Warn", kInterface, "setBodyLevel not implemented"},
+        {"MonsterLite bright switch",
+         [] {
+             MonsterLite amp(kBlock, kRate, 1.0f);
+             static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
+         },
+         "Warn", kInterface, "setBrightSw not implemented"},
         {"Plexi87 master volume", through<Plexi87>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
         {"Plexi87 low middle", through<Plexi87>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
         {"Plexi87 high middle", through<Plexi87>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},

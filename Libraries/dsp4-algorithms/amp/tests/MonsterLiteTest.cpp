@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -10,9 +12,12 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Monster/MonsterLite.h"
+#include "amp/common/StageHelpers.h"
+#include "common/PowerAmpStage.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/ChamberlinSvf.h"
+#include "tables/MonsterLiteTables.h"
 
 namespace {
 
@@ -77,6 +82,164 @@ TEST(MonsterLitePreamp, BlendWeighsTheDrivenPathByOneHundredthPlusNinetyNineHund
                 << "blend " << blend << " sample " << i;
         }
         EXPECT_GT(used, static_cast<int>(in.size() / 4)) << blend;
+    }
+}
+
+// Without the init flag the weight glides from the built 0 to 0.01 + 0.99 x blend through the 3.2 ms
+// smoother counted at the block rate, one step as each block starts: block k (from 0) mixes with
+// w (1 - (1 - c)^(k + 1)), c = 1 - exp(-2 pi 49.73592 N / fs), so a longer block takes a longer step.
+TEST(MonsterLitePreamp, ASetBlendGlidesOneStepABlock) {
+    for (const int n : {kBlock, 2 * kBlock}) {
+        const std::vector<float> in = noise(static_cast<std::size_t>(n) * 8, 12u);
+        const auto run = [&](float blend, bool set, bool immediate) {
+            MonsterLitePreamp preamp(n, kRate);
+            preamp.setGain(0.5f, true);
+            if (set) {
+                preamp.setBlend(blend, immediate);
+            }
+            std::vector<float> out(in);
+            for (std::size_t b = 0; b < out.size(); b += static_cast<std::size_t>(n)) {
+                preamp.process(out.data() + b);
+            }
+            return out;
+        };
+        const std::vector<float> dry = run(0.0f, false, true);
+        const std::vector<float> wet = run(1.0f, true, true);
+        const float blend = 0.6f;
+        const std::vector<float> glide = run(blend, true, false);
+        const double c = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * n / static_cast<double>(kRate));
+        for (const int block : {0, 1, 4, 7}) {
+            const double expected = (0.01 + 0.99 * blend) * (1.0 - std::pow(1.0 - c, block + 1));
+            int used = 0;
+            for (int i = block * n; i < (block + 1) * n; ++i) {
+                const std::size_t s = static_cast<std::size_t>(i);
+                const double span = static_cast<double>(wet[s]) - dry[s];
+                if (std::fabs(span) < 1e-2) {
+                    continue;
+                }
+                ++used;
+                ASSERT_NEAR((glide[s] - static_cast<double>(dry[s])) / span, expected, 5e-5)
+                    << "block size " << n << ", block " << block << ", sample " << i;
+            }
+            EXPECT_GT(used, n / 4) << "block size " << n << ", block " << block;
+        }
+    }
+}
+
+// The preamp from its steps, built from their figures: x 10^-0.015 (-0.3 dB); held five times and the
+// first 5x cascade; the first triode; the second cascade, -0.3 dB and a 5 Hz high-pass; the gain
+// control, its three bands gliding sample by sample at five times the rate (built at 0.1, snapped);
+// the second and third triodes, the third cascade and -0.3 dB; the 1595 Hz low-pass; the fourth
+// triode, the fourth cascade and -0.3 dB; decimation; a 5 Hz high-pass, +6 dB at 82 Hz, -15 dB at
+// 1 kHz and the 2320 Hz low-pass at the base rate; then the wet path, x -10^-1.2 x 10^-0.5, blended
+// with the dry block by the weight stepped once a block.
+struct MonsterLitePreampSteps {
+    static constexpr int k = 5;
+    static constexpr float kStageGain = 0.96605086f; // 10^-0.015
+    static TubeStage triode(int index, int n, float fs) {
+        const tables::MonsterLiteTriode& t = tables::kMonsterLiteTriodes[index];
+        return TubeStage(PowerAmpStage(couplingPoleFor(70.0f, k * fs), t.vSpan, t.restVolts, t.shiftDepth, 253.22f,
+                                       38.75f, t.gain, false, fs, static_cast<float>(n), static_cast<float>(k),
+                                       t.restVolts, t.restVolts),
+                         PiecewiseCubic(t.curve->rows, t.curve->breakpoints, t.curve->scale, t.curve->lo, t.curve->hi),
+                         t.outputOffset, k * n);
+    }
+    MonsterLitePreampSteps(int n, float fs)
+        : n(n), rate(k * fs), highPassA(5.0f, k * fs, 0.0f), highPassB(5.0f, fs, 0.0f),
+          gain(tables::kMonsterLitePreampGainEq, n, k * fs), lowPass(1595.0f, k * fs), lowPeak(6.0f, 82.0f, 1.0f, fs),
+          midCut(-15.0f, 1000.0f, 1.0f, fs), outputLowPass(0.0f, 2320.0f, 0.77f, fs), blend(fs / static_cast<float>(n)),
+          t1(triode(0, n, fs)), t2(triode(1, n, fs)), t3(triode(2, n, fs)), t4(triode(3, n, fs)),
+          dry(static_cast<std::size_t>(n)), over(static_cast<std::size_t>(k * n)) {
+        setGain(0.1f, true);
+    }
+    void setGain(float v, bool jump) {
+        gain.calc(v, rate);
+        if (jump) {
+            gain.snapGains();
+        }
+    }
+    void setBlend(float v, bool jump) { blend.setTarget(0.01f + 0.99f * v, jump); }
+    void process(float* block) {
+        float* o = over.data();
+        float* const end = o + k * n;
+        float* d = dry.data();
+        const auto scale = [&] {
+            for (float* x = o; x != end; ++x) {
+                *x *= kStageGain;
+            }
+        };
+        const float s = blend.process();
+        for (int i = 0; i < n; ++i) {
+            d[i] = block[i] * kStageGain;
+        }
+        Upsampler().upsample(d, o, n, k);
+        cascades[0].process(o, end, o);
+        t1.process(o, end, o);
+        cascades[1].process(o, end, o);
+        scale();
+        highPassA.processHighPass(o, end, o);
+        for (float* x = o; x != end; ++x) {
+            *x = gain.process(*x);
+        }
+        t2.process(o, end, o);
+        t3.process(o, end, o);
+        cascades[2].process(o, end, o);
+        scale();
+        lowPass.processBlock(o, end, o);
+        t4.process(o, end, o);
+        cascades[3].process(o, end, o);
+        scale();
+        Downsampler().downsample(o, d, n, k);
+        highPassB.processHighPass(d, d + n, d);
+        lowPeak.process(d, d + n, d);
+        midCut.process(d, d + n, d);
+        outputLowPass.process(d, d + n, d);
+        for (int i = 0; i < n; ++i) {
+            block[i] = s * (-0.063095734f * 0.31622776f * d[i]) + (1.0f - s) * block[i];
+        }
+    }
+    int n;
+    float rate;
+    std::array<UpDownSampler::UpSampleFilter56, 4> cascades;
+    OnePoleLag highPassA, highPassB;
+    OneDli gain;
+    OnePoleLpf lowPass;
+    BqPeak lowPeak, midCut;
+    BqLpf outputLowPass;
+    SmoothedValue blend;
+    TubeStage t1, t2, t3, t4;
+    std::vector<float> dry, over;
+};
+
+// Bit for bit at a quiet, a moderate and a loud level: the built gain with the blend jumped, then
+// the gain and the blend gliding.
+TEST(MonsterLitePreamp, RunsItsStepsWithTheGainAtFiveTimesTheRateBitForBit) {
+    for (const float level : {0.01f, 0.3f, 3.0f}) {
+        MonsterLitePreamp preamp(kBlock, kRate);
+        MonsterLitePreampSteps steps(kBlock, kRate);
+        preamp.setBlend(0.8f, true);
+        steps.setBlend(0.8f, true);
+        const auto built = [&](const float* in, float* out) {
+            std::copy(in, in + kBlock, out);
+            preamp.process(out);
+        };
+        const auto fromSteps = [&](const float* in, float* out) {
+            std::copy(in, in + kBlock, out);
+            steps.process(out);
+        };
+        for (int phase = 0; phase < 2; ++phase) {
+            const auto seed = static_cast<unsigned>(level * 100.0f) + 41u + static_cast<unsigned>(phase);
+            const std::vector<float> got = amptest::playNoise(built, kBlock, 6, level, seed);
+            const std::vector<float> want = amptest::playNoise(fromSteps, kBlock, 6, level, seed);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                ASSERT_EQ(got[i], want[i]) << "level " << level << ", phase " << phase << ", sample " << i;
+            }
+            preamp.setGain(0.9f, false);
+            preamp.setBlend(0.3f, false);
+            steps.setGain(0.9f, false);
+            steps.setBlend(0.3f, false);
+        }
     }
 }
 

@@ -10,7 +10,10 @@
 #include "StereoAmpChecks.h"
 
 #include "amp/Plexi87/Plexi87.h"
+#include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
+#include "amp/common/TubeStageRows.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/Jcm800Tables.h"
 #include "tables/Plexi87Tables.h"
 #include "tables/ThreeKnobToneTable.h"
@@ -67,6 +70,7 @@ TEST(Plexi87, SettersTakeTheirRowsAndBiasPoints) {
         Plexi87 amp(kBlock, kRate, 1.0f);
         amp.setBias(c.knob, true);
         EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-6f) << "bias " << c.knob;
+        EXPECT_EQ(amp.powerAmp().biasOffsetB(), amp.powerAmp().biasOffset()) << "both halves, bias " << c.knob;
     }
 }
 
@@ -109,6 +113,103 @@ TEST(Plexi87, TheBlendStepsOncePerBlockFromZero) {
         }
         amp.setBlend(0.25f, true);
         EXPECT_EQ(amp.preamp().blend(), 0.25f) << "the init flag jumps";
+    }
+}
+
+// The preamp from its steps, built from their figures: the 154 Hz input coupling; the first triode at
+// three times the rate (held samples, the anti-imaging cascade, decimation); the 30 Hz coupling; the
+// bright branch behind 244 Hz and the dark one behind 104 Hz, each through its gain voicing; the
+// cross-fade, the bright branch weighted by the blend and the dark one by one minus it, the blend
+// stepped once a block; the two later triodes at five times the rate between the 5x cascades; the
+// 154 Hz output coupling.
+struct Plexi87PreampSteps {
+    struct Triode {
+        int factor;
+        float spanVolts, biasVolts, gain, curveScale;
+        const tables::Jcm800CurveRows& curve;
+    };
+    static TubeStage triode(const Triode& t, int n, float fs) {
+        const PowerAmpStage record = tubestagerows::record(10.0f, t.factor, t.spanVolts, t.biasVolts, 0.7f, t.gain,
+                                                           false, fs, n, t.biasVolts, t.biasVolts);
+        const PiecewiseCubic curve(t.curve, tables::kJcm800CurveBreakpoints, t.curveScale, -1.0f, 1.0f);
+        return tubestagerows::resting<TubeStage>(record, curve, t.factor * n);
+    }
+    Plexi87PreampSteps(int n, float fs)
+        : n(n), fs(fs), inputCoupling(154.0f, fs, 0.0f), brightCoupling(244.0f, fs, 0.0f),
+          darkCoupling(104.0f, fs, 0.0f), outputCoupling(154.0f, fs, 0.0f), interStage(30.0f, fs, 0.0f),
+          brightVoicing(tables::kPlexi87BrightVoicing, n, fs), darkVoicing(tables::kPlexi87DarkVoicing, n, fs),
+          blend(ampstage::blockRate(fs, n)),
+          stage1(triode({3, 8.0f, -1.12328f, 1.658546f, 0.944061f, tables::kJcm800PreampCurve1}, n, fs)),
+          stage2(triode({5, 14.0f, -0.9178f, 2.276651f, 0.944061f, tables::kJcm800PreampCurve3}, n, fs)),
+          stage3(triode({5, 7.0f, -1.27739f, 5.064773f, 0.501187f, tables::kJcm800PreampCurve4}, n, fs)),
+          over3(static_cast<std::size_t>(3 * n)), over5(static_cast<std::size_t>(5 * n)),
+          bright(static_cast<std::size_t>(n)), dark(static_cast<std::size_t>(n)) {
+        setGain(0.5f, true);
+    }
+    void setGain(float v, bool jump) {
+        setOneDliControl(brightVoicing, v, fs, jump);
+        setOneDliControl(darkVoicing, v, fs, jump);
+    }
+    void process(const float* in, float* out) {
+        float* b = bright.data();
+        float* d = dark.data();
+        float* o3 = over3.data();
+        float* o5 = over5.data();
+        inputCoupling.processHighPass(in, in + n, b);
+        Upsampler().upsample(b, o3, n, 3);
+        antiImaging3.process(o3, o3 + 3 * n, o3);
+        stage1.process(o3, o3 + 3 * n, o3);
+        Downsampler().downsample(o3, b, n, 3);
+        interStage.processHighPass(b, b + n, b);
+        darkCoupling.processHighPass(b, b + n, d);
+        brightCoupling.processHighPass(b, b + n, b);
+        const float g = blend.process();
+        for (int i = 0; i < n; ++i) {
+            b[i] = brightVoicing.process(b[i]) * g + darkVoicing.process(d[i]) * (1.0f - g);
+        }
+        Upsampler().upsample(b, o5, n, 5);
+        antiImaging5.process(o5, o5 + 5 * n, o5);
+        stage2.process(o5, o5 + 5 * n, o5);
+        stage3.process(o5, o5 + 5 * n, o5);
+        antiAliasing5.process(o5, o5 + 5 * n, o5);
+        Downsampler().downsample(o5, b, n, 5);
+        outputCoupling.processHighPass(b, b + n, out);
+    }
+    int n;
+    float fs;
+    OnePoleLag inputCoupling, brightCoupling, darkCoupling, outputCoupling, interStage;
+    OneDli brightVoicing, darkVoicing;
+    SmoothedValue blend;
+    TubeStage stage1, stage2, stage3;
+    UpDownSampler::UpSampleFilter36 antiImaging3;
+    UpDownSampler::UpSampleFilter56 antiImaging5, antiAliasing5;
+    std::vector<float> over3, over5, bright, dark;
+};
+
+// Bit for bit at a quiet, a moderate and a loud level: the gain and blend jumped, then gliding.
+TEST(Plexi87Preamp, RunsItsStepsAndCrossFadesTheBranchesByTheBlend) {
+    for (const float level : {0.01f, 0.3f, 3.0f}) {
+        Plexi87Preamp preamp(kBlock, kRate);
+        Plexi87PreampSteps steps(kBlock, kRate);
+        const auto turn = [&](float gain, float blend, bool jump) {
+            preamp.setGain(gain, jump);
+            preamp.setBlend(blend, jump);
+            steps.setGain(gain, jump);
+            steps.blend.setTarget(blend, jump);
+        };
+        const auto built = [&](const float* in, float* out) { preamp.process(in, in + kBlock, out); };
+        const auto fromSteps = [&](const float* in, float* out) { steps.process(in, out); };
+        turn(0.7f, 0.35f, true);
+        for (int phase = 0; phase < 2; ++phase) {
+            const auto seed = static_cast<unsigned>(level * 100.0f) + 31u + static_cast<unsigned>(phase);
+            const std::vector<float> got = amptest::playNoise(built, kBlock, 6, level, seed);
+            const std::vector<float> want = amptest::playNoise(fromSteps, kBlock, 6, level, seed);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                ASSERT_EQ(got[i], want[i]) << "level " << level << ", phase " << phase << ", sample " << i;
+            }
+            turn(0.2f, 0.9f, false);
+        }
     }
 }
 

@@ -221,27 +221,33 @@ AcdDspUnitDatabase& database() {
 // short of one key, read into a fresh unit (its twin, which logs its algorithm's calls). The unit's own
 // controls run through their init handlers after the base's, once each and in registration order, so
 // the algorithm receives every value with the flag its init passes (a float true, a switch or the sag
-// false); the control missing from the archive is initialised again with the value it holds.
+// false); the controls missing from the archive (the middle one and the last, where the walk ends)
+// are initialised again with the values they hold.
 void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& family) {
     std::unique_ptr<IDspUnit> source = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
     std::unique_ptr<IDspUnit> reader = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
     ASSERT_NE(reader, nullptr);
     const amp::SetterLog* log = dynamic_cast<const acd::AlgorithmSetterLogSource&>(*reader).algorithmSetterLog();
     ASSERT_NE(log, nullptr);
-    const ControlRow& dropped = family.controls[family.controls.size() / 2];
+    const ControlRow* const middle = &family.controls[family.controls.size() / 2];
+    const ControlRow* const last = &family.controls.back();
+    const auto dropped = [&](const ControlRow& row) { return &row == middle || &row == last; };
     std::vector<Value> expected;
     for (const ControlRow& row : family.controls) {
         const std::vector<std::pair<Value, std::string>> probes = probesOf(row);
         ASSERT_TRUE(unitrig::applyTo(*source->getParameter(row.id), wireOf(probes.front().first), false));
-        if (&row == &dropped) {
+        if (dropped(row)) {
             ASSERT_TRUE(unitrig::applyTo(*reader->getParameter(row.id), wireOf(probes.back().first), false));
         }
-        expected.push_back(&row == &dropped ? probes.back().first : probes.front().first);
+        expected.push_back(dropped(row) ? probes.back().first : probes.front().first);
     }
     DspArchive written;
     source->getArchive(written);
     json text = json::parse(written.toString());
-    ASSERT_EQ(text.erase(dropped.id), 1u);
+    ASSERT_EQ(text.erase(middle->id), 1u);
+    if (last != middle) {
+        ASSERT_EQ(text.erase(last->id), 1u);
+    }
 
     const long before = log->callCount();
     DspArchive read{text.dump()};
@@ -338,8 +344,22 @@ void expectFamily(const Family& family) {
             for (const auto& [probe, printed] : probesOf(row)) {
             for (const bool init : {true, false}) {
                 const std::string step = init ? "init" : "set";
+                std::vector<Value> others;
+                for (const ControlRow& other : family.controls) {
+                    others.push_back(valueOf(*unit->getParameter(other.id)));
+                }
                 vlx::testing::LogCapture capture;
                 ASSERT_TRUE(unitrig::applyTo(own, wireOf(probe), init));
+                // The handler stores into its own control alone: every other control keeps its value
+                // (but on the dual cabinet, whose switch copies the first cabinet into the second:
+                // CabinetUnitsTest holds that).
+                const bool linksControls = std::string(unitRow.id) == "ACD_CabSimBVS";
+                for (std::size_t j = 0; j < family.controls.size(); ++j) {
+                    if (j != i && !linksControls) {
+                        EXPECT_EQ(valueOf(*unit->getParameter(family.controls[j].id)), others[j])
+                            << step << " moved " << family.controls[j].id;
+                    }
+                }
                 const std::string trace = std::string(row.name) + " " + step + ", " + printed;
                 EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", unitRow.id, trace));
                 // The unit checks nothing: a value past either end of the range is traced and
@@ -1797,7 +1817,20 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
                                                         {"DspUnitACDAmpKV", 6u},
                                                         {"DspUnitACDAmpRW", 6u}};
     std::vector<const char*> units(std::begin(kFourthRangeUnits), std::end(kFourthRangeUnits));
+    std::vector<std::string> jubilees;
+    jubilees.reserve(12);
     units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"});
+    // The MonsterLite's eight controls and the Jubilee channels' interface setters, which their
+    // algorithms override (the rhythm clip and the lead master are the classes' own operations).
+    units.push_back("ACD_MonsterLite");
+    for (const char* channel : {"ACD_Jubilee", "ACD_JubileeClip", "ACD_JubileeLead"}) {
+        for (const char* variant : {"", "CabIR", "KV", "RW"}) {
+            jubilees.push_back(std::string(channel) + variant);
+        }
+    }
+    for (const std::string& id : jubilees) {
+        units.push_back(id.c_str());
+    }
     std::size_t reached = 0;
     for (const char* id : units) {
         SCOPED_TRACE(id);
@@ -1831,7 +1864,7 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
             ++reached;
         }
     }
-    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u);
+    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 8u + 4u * (7u + 8u + 8u));
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and

@@ -232,6 +232,53 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
     }
 }
 
+// A handler traces the value before it hands it on: where the algorithm logs a record of its own
+// on that value, the unit's "<Label> init, ..." or "<Label> set, ..." comes first.
+TEST(UnitLogRecords, HandlersTraceBeforeTheAlgorithmIsReached) {
+    struct OrderCase {
+        const char* unit;
+        const char* control;
+        vlx::WireValueVariant value;
+        bool byInit;
+        std::string trace; // the unit's own, under its class name
+        std::string level; // then the algorithm's record
+        std::string source;
+        std::string text;
+    };
+    const std::string kestril = "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ";
+    const OrderCase cases[] = {
+        // The clean and rhythm channels log their gain position under the channel's own name.
+        {"ACD_Jubilee", "gain", 0.3f, false, "Gain set, 0.300000", "Debug", "RUVO_Jubilee", "Gain = 0.300000"},
+        {"ACD_JubileeKV", "gain", 0.25f, true, "Gain init, 0.250000", "Debug", "RUVO_Jubilee", "Gain = 0.250000"},
+        {"ACD_JubileeClipCabIR", "gain", 0.7f, true, "Gain init, 0.700000", "Debug", "RUVO_Jubilee", "Gain = 0.700000"},
+        {"ACD_JubileeClipRW", "gain", 0.9f, false, "Gain set, 0.900000", "Debug", "RUVO_Jubilee", "Gain = 0.900000"},
+        {"ACD_MonsterLite", "midfreq", 10.0f, false, "Midfreq set, 10.000000", "Error", kestril, "unexpected valueHz == 10.000000"},
+        {"ACD_MonsterLite", "midfreq", 20500.0f, true, "Midfreq init, 20500.000000", "Error", kestril,
+         "unexpected valueHz == 20500.000000"},
+        {"ACD_SVTBlueLine", "midfreqlowmidhi", std::string("mid"), false, "MidFreqLowMidHi set, mid", "Error",
+         "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLine", "invalid mid setting = mid"},
+    };
+    for (const OrderCase& c : cases) {
+        const std::string name = std::string(c.unit) + " " + c.control + (c.byInit ? " init" : " set");
+        std::unique_ptr<IDspUnit> unit(database().create(c.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << name;
+        vlx::testing::LogCapture capture;
+        ASSERT_TRUE(unitrig::applyTo(*unit->getParameter(c.control), c.value, c.byInit)) << name;
+        const std::vector<vlx::testing::LogRecord>& records = capture.records();
+        const auto at = [&](const std::string& level, const std::string& source, const std::string& text) {
+            const auto found = std::find_if(records.begin(), records.end(), [&](const vlx::testing::LogRecord& r) {
+                return r.level == level && r.source == source && r.text == text;
+            });
+            return found - records.begin();
+        };
+        const auto traced = at("Debug", c.unit, c.trace);
+        const auto reached = at(c.level, c.source, c.text);
+        ASSERT_LT(traced, static_cast<std::ptrdiff_t>(records.size())) << name << ": no trace";
+        ASSERT_LT(reached, static_cast<std::ptrdiff_t>(records.size())) << name << ": no record of the algorithm";
+        EXPECT_LT(traced, reached) << name;
+    }
+}
+
 struct LabelRow {
     const char* unit;
     const char* labels; // "control Label, ..." in declaration order
