@@ -21,7 +21,7 @@
 // triodes with an anti-aliasing cascade after the first, third and fourth, a 5 Hz high-pass and
 // the gain control after the first, a 1595 Hz low-pass before the last, decimation by 5, a 5 Hz
 // high-pass, +6 dB at 82 Hz, -15 dB at 1 kHz, a 2320 Hz low-pass and -10 dB. The wet path,
-// inverted and at -12 dB, is blended with the dry block by a per-block smoother (the blend
+// inverted and at -24 dB, is blended with the dry block by a per-block smoother (the blend
 // starts at 0: a new preamp passes the dry input only).
 //
 // Audio thread of the owning amp; every buffer is sized at construction, process() allocates
