@@ -761,6 +761,61 @@ TEST(EffectBlockHooks, TheMonoBucketBrigadeChorusesHearOnlyTheSumOfTheirInputs) 
     expectMonoSum<ACD_ChorusCE2B, kInPlaceMono>("ACD_ChorusCE2B");
 }
 
+// The three coloured boxes that hand their algorithm the four pointers unchanged, whose algorithm
+// makes the inputs' average itself: two inputs apart play what their average on both plays (not a
+// 0.6/0.4 mix, not the plain sum), both outputs carry one signal, apart and in place.
+template <typename Unit> void expectTheStereoBoxHearsTheAverage(const char* name) {
+    SCOPED_TRACE(name);
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        std::vector<float> inL = kInL, inR = kInR;
+        algorithm.process(inL.data(), inR.data(), outL, outR);
+    });
+    constexpr int kBlocks = 4;
+    const auto run = [](const std::vector<float>& inL, const std::vector<float>& inR, bool inPlace) {
+        Probe<Unit> unit;
+        setKnobsToSevenTenths(unit);
+        std::vector<float> out;
+        for (int block = 0; block < kBlocks; ++block) {
+            std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            unit.runBlockHook(left.data(), right.data(), inPlace ? left.data() : outL.data(),
+                              inPlace ? right.data() : outR.data());
+            const std::vector<float>& l = inPlace ? left : outL;
+            EXPECT_EQ(l, inPlace ? right : outR) << "block " << block;
+            out.insert(out.end(), l.begin(), l.end());
+        }
+        return out;
+    };
+    std::vector<float> inL(kFrames), inR(kFrames), average(kFrames), unevenMix(kFrames), sum(kFrames);
+    const std::vector<float> zero(kFrames, 0.0f);
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = 0.05f * kInL[i];
+        inR[i] = 0.05f * kInR[i];
+        average[i] = (inL[i] + inR[i]) * 0.5f;
+        unevenMix[i] = inL[i] * 0.6f + inR[i] * 0.4f;
+        sum[i] = inL[i] + inR[i];
+    }
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        const std::vector<float> heard = run(inL, inR, inPlace);
+        EXPECT_NE(heard, run(zero, zero, inPlace)) << "the input is heard";
+        EXPECT_EQ(heard, run(average, average, inPlace)) << "the algorithm hears the inputs' average";
+        EXPECT_NE(heard, run(unevenMix, unevenMix, inPlace)) << "the check tells the average from a 0.6/0.4 mix";
+        EXPECT_NE(heard, run(sum, sum, inPlace)) << "the check tells the average from the plain sum";
+    }
+}
+
+// The coloured boxes play one channel: the Blackbox runs the inputs' average in its own block buffer
+// in place and copies it to both outputs, the Greenbox runs it from its input buffer into the left
+// output and copies that right, and the Greenbox10, Orangebox and Yellowbox average the two inputs
+// themselves.
+TEST(EffectBlockHooks, TheColouredBoxesHearOnlyTheAverageOfTheirInputs) {
+    expectMonoSum<ACD_Blackbox, kInPlaceMono>("ACD_Blackbox");
+    expectMonoSum<ACD_Greenbox, kMonoInto>("ACD_Greenbox");
+    expectTheStereoBoxHearsTheAverage<ACD_Greenbox10>("ACD_Greenbox10");
+    expectTheStereoBoxHearsTheAverage<ACD_Orangebox>("ACD_Orangebox");
+    expectTheStereoBoxHearsTheAverage<ACD_Yellowbox>("ACD_Yellowbox");
+}
+
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
     expectHalvedSum<ACD_GeFuzzFace, GeFuzzFace>();
     expectHalvedSum<ACD_RoundFuzz, RoundFuzz>();
