@@ -18,6 +18,7 @@
 #include "BlockHook.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/Acds/MonoMix.h"
+#include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "standins/BlockStandIns.h"
 #include "dsp4-acd/Catalogue/effects/moddelay.h"
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
@@ -1048,6 +1049,27 @@ TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
         for (float y : out) {
             EXPECT_TRUE(std::isfinite(y));
         }
+    }
+}
+
+// The stereo bucket-brigade chorus's hook hands its algorithm the four pointers, and the algorithm
+// makes the inputs' average itself: two inputs apart play what their average on both plays (not a
+// 0.6/0.4 mix), apart and in place, with the dry-plus-wet and dry-less-wet outputs apart.
+TEST(EffectBlockHooks, TheStereoBucketBrigadeChorusHearsOnlyTheAverageOfItsInputs) {
+    expectTheHookRunsAsCalledDirectly<ACD_ChorusCE3>("ACD_ChorusCE3", [](auto& algorithm, float* outL, float* outR) {
+        std::vector<float> inL = kInL, inR = kInR;
+        algorithm.process(inL.data(), inR.data(), outL, outR);
+    });
+    std::vector<float> unevenMix(kFrames);
+    for (std::size_t i = 0; i < unevenMix.size(); ++i) {
+        unevenMix[i] = kInL[i] * 0.6f + kInR[i] * 0.4f;
+    }
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        const std::vector<float> out = runAveraged<ACD_ChorusCE3>(kInL, kInR, inPlace);
+        EXPECT_EQ(out, runAveraged<ACD_ChorusCE3>(kAverage, kAverage, inPlace));
+        EXPECT_NE(out, runAveraged<ACD_ChorusCE3>(unevenMix, unevenMix, inPlace));
+        EXPECT_FALSE(std::equal(out.begin(), out.begin() + kFrames, out.begin() + kFrames)) << "the wet path is heard";
     }
 }
 
