@@ -48,6 +48,7 @@
 #include "dsp4-acd/Catalogue/effects/nebulareverbs.h"
 #include "dsp4-acd/Catalogue/effects/overdrives.h"
 #include "dsp4-acd/Catalogue/effects/palomareqs.h"
+#include "dsp4-acd/Catalogue/effects/passfilters.h"
 #include "dsp4-acd/Catalogue/effects/pedalflangers.h"
 #include "dsp4-acd/Catalogue/effects/phasers.h"
 #include "dsp4-acd/Catalogue/effects/pitchsequencer.h"
@@ -753,6 +754,22 @@ template <typename Unit> void expectSidesApart(const char* name) {
 TEST(EffectBlockHooks, TheVolumePedalAndTheStereoCE5KeepTheSidesApart) {
     expectSidesApart<ACD_VolumePedal>("ACD_VolumePedal");
     expectSidesApart<ACD_Chorus_CE5Stereo>("ACD_Chorus_CE5Stereo");
+}
+
+// The pass and notch filters' hooks hand both inputs and both outputs unchanged to their
+// algorithm's stereo block, which filters each side from its own input (in place too).
+template <typename Unit> void expectTheHookRunsTheStereoBlock(const char* name) {
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kInL.data(), kInR.data(), outL, outR);
+    });
+    expectSidesApart<Unit>(name);
+}
+
+TEST(EffectBlockHooks, ThePassAndNotchFiltersRunTheirStereoBlockOnEachSide) {
+    expectTheHookRunsTheStereoBlock<ACD_LowPass>("ACD_LowPass");
+    expectTheHookRunsTheStereoBlock<ACD_HighPass>("ACD_HighPass");
+    expectTheHookRunsTheStereoBlock<ACD_HighLowPass>("ACD_HighLowPass");
+    expectTheHookRunsTheStereoBlock<ACD_NotchFilter>("ACD_NotchFilter");
 }
 
 // The two mono bucket-brigade choruses run on the mono sum in their work buffer and copy it to
