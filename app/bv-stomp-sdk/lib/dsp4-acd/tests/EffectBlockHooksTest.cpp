@@ -772,6 +772,15 @@ TEST(EffectBlockHooks, ThePassAndNotchFiltersRunTheirStereoBlockOnEachSide) {
     expectTheHookRunsTheStereoBlock<ACD_NotchFilter>("ACD_NotchFilter");
 }
 
+// The stereo CE5 chorus's hook hands its algorithm the four pointers as they come (its sides stay
+// apart: above).
+TEST(EffectBlockHooks, TheStereoCE5RunsItsAlgorithmsStereoBlock) {
+    expectTheHookRunsAsCalledDirectly<ACD_Chorus_CE5Stereo>(
+        "ACD_Chorus_CE5Stereo", [](auto& algorithm, float* outL, float* outR) {
+            algorithm.process(kInL.data(), kInR.data(), outL, outR);
+        });
+}
+
 // The two mono bucket-brigade choruses run on the mono sum in their work buffer and copy it to
 // both outputs.
 TEST(EffectBlockHooks, TheMonoBucketBrigadeChorusesHearOnlyTheSumOfTheirInputs) {
