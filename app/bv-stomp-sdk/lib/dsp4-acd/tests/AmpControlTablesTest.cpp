@@ -1447,6 +1447,49 @@ TEST(AmpControlTables, DualCabinetUnit) {
                    {"cab2simid", "Cabinet", "Cabinet", "cab"}},
                   true,
                   "cabsim"});
+
+    // The descriptor's frame in its key order, and its 23 entries: the eighteen, then the bypass
+    // base's five.
+    const acd::ModelDefinition* model = acd::findModelDefinition("ACD_CabSimBVS");
+    ASSERT_NE(model, nullptr);
+    const nlohmann::ordered_json descriptor = nlohmann::ordered_json::parse(acd::descriptorText(*model));
+    std::vector<std::string> keys;
+    for (const auto& entry : descriptor.items()) {
+        keys.push_back(entry.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"VelmarId", "info", "io", "parameters"}));
+    EXPECT_EQ(descriptor.at("VelmarId"), "ACD_CabSimBVS");
+    EXPECT_EQ(descriptor.at("info"),
+              nlohmann::ordered_json::parse(R"({"algoName":"CabSimBVS","algoCategory":"cabsim","acdCategory":"",)"
+                                            R"("tapTempo":"none","tapTempoParam":"none","tapTempoParam2":"none",)"
+                                            R"("tapTempoParam3":"none","algoRootFolder":"CabSimBVS",)"
+                                            R"("comments":["This file is auto generated"]})"));
+    const auto& parameters = descriptor.at("parameters");
+    ASSERT_EQ(parameters.size(), 23u);
+    for (std::size_t i = 18; i < parameters.size(); ++i) {
+        EXPECT_EQ(json::parse(parameters[i].dump()),
+                  json::parse(std::vector<const char*>{
+                      R"({"name":"Bypass","controlId":"bypass","controlType":"bool"})",
+                      R"({"name":"BypassType","controlId":"bypassType","controlType":"list","listItems":["Pre","Post","PostNoPreKill"]})",
+                      R"({"name":"ClipState","controlId":"clipState","controlType":"bool"})",
+                      R"({"name":"MuteInput","controlId":"muteInput","controlType":"bool"})",
+                      R"({"name":"MuteOutput","controlId":"muteOutput","controlType":"bool"})"}[i - 18]))
+            << i + 1;
+    }
+    // The panel: 19 entries, the bypass switch first and none of the base's other four; the pans and
+    // the blend are knobs without a display map.
+    const json ui = json::parse(acd::controlDescriptionText(*model)).at("ui");
+    ASSERT_EQ(ui.size(), 19u);
+    EXPECT_EQ(ui[0], json::parse(R"({"controlId":"bypass","displayNames":{"name32":"Bypass","name8":"Bypass"},)"
+                                 R"("displayType":"2PositionToggle","displayListItems":[{"name32":"Off","name8":""},)"
+                                 R"({"name32":"On","name8":""}]})"));
+    for (const json& entry : ui) {
+        const std::string id = entry.at("controlId").get<std::string>();
+        EXPECT_TRUE(id != "bypassType" && id != "clipState" && id != "muteInput" && id != "muteOutput") << id;
+        if (id == "pancab1" || id == "pancab2" || id == "dualcabblend") {
+            EXPECT_FALSE(entry.contains("displayMap")) << id;
+        }
+    }
 }
 
 // The speaker-impedance unit and the impulse-response block: the impedance curve from the 69

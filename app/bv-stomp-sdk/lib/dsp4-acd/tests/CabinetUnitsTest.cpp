@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "LogCapture.h"
+
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -505,6 +507,13 @@ TEST(DualCabinet, TheHandlersDriveTheSimulator) {
     const CabSimBVS& simulator = dynamic_cast<ACD_CabSimBVS&>(*unit).getCabSim();
     ASSERT_TRUE(simulator.isReady());
     EXPECT_EQ(simulator.currentCabinet(0), nullptr); // the constructor selects nothing
+    // Nor does it hand the simulator the block's filter defaults (260 Hz, 10,500 Hz) or switch its
+    // second cabinet: both slots stand at the simulator's own 20 Hz and 20,000 Hz.
+    for (const int slot : {0, 1}) {
+        EXPECT_EQ(simulator.getHPF(slot), 20.0f) << slot;
+        EXPECT_EQ(simulator.getLPF(slot), 20000.0f) << slot;
+    }
+    EXPECT_FALSE(simulator.isCab2Active());
 
     setAll(*unit, {{"cabsimid", std::string("FlipTop")}, {"hpf", 1000.0f}, {"lpf", 500.0f}});
     ASSERT_NE(simulator.currentCabinet(0), nullptr);
@@ -533,6 +542,60 @@ TEST(DualCabinet, TheHandlersDriveTheSimulator) {
     parameter<bool>(*unit, "cabsim2enabled").set(false);
     EXPECT_FALSE(simulator.isCab2Active());
     EXPECT_EQ(ObjPoolManager::instance().size(), 1u);
+}
+
+// A load with the second cabinet on hands the simulator the stored second cabinet: the switch's
+// init turns it on as a copy of the first, the second id's init (flag true) takes the first's filters
+// and centres blend and pans again, and only then do the second cabinet's own inits arrive. A block
+// that read any second-cabinet control ahead of the switch or of the id would leave the simulator
+// with the copy for it.
+TEST(DualCabinet, ALoadWithTheSecondCabinetOnLeavesTheSimulatorWithTheStoredOne) {
+    const std::unique_ptr<IDspUnit> source = createCabinet();
+    setAll(*source, kFirstCabinet);
+    parameter<bool>(*source, "cabsim2enabled").set(true);
+    setAll(*source, kOwnSecondCabinet);
+    DspArchive written;
+    source->getArchive(written);
+
+    FilledPool pool(2);
+    const std::unique_ptr<IDspUnit> loaded = createCabinet();
+    const CabSimBVS& simulator = dynamic_cast<ACD_CabSimBVS&>(*loaded).getCabSim();
+    ASSERT_TRUE(simulator.isReady());
+    DspArchive read{written.toString()};
+    loaded->setArchive(read);
+    ASSERT_TRUE(simulator.isCab2Active());
+    ASSERT_NE(simulator.currentCabinet(0), nullptr);
+    ASSERT_NE(simulator.currentCabinet(1), nullptr);
+    EXPECT_EQ(simulator.currentCabinet(0)->getCabinetName(), "Diezel412FV");
+    EXPECT_EQ(simulator.currentCabinet(1)->getCabinetName(), "FlipTop");
+    EXPECT_EQ(simulator.getHPF(0), 100.0f);
+    EXPECT_EQ(simulator.getLPF(0), 8000.0f);
+    EXPECT_EQ(simulator.getHPF(1), 40.0f);
+    EXPECT_EQ(simulator.getLPF(1), 15000.0f);
+    EXPECT_EQ(simulator.getPan(0), 0.1f);
+    EXPECT_EQ(simulator.getPan(1), 0.9f);
+    EXPECT_EQ(simulator.getDualCabBlend(), 0.25f);
+    expectValues(*loaded, kOwnSecondCabinet);
+}
+
+// An archive without the switch's key re-applies the cached switch through its init handler: the
+// "CabSim2Enabled init, 1" record and no set, so nothing of the first cabinet is copied.
+TEST(DualCabinet, AnArchiveWithoutTheSwitchReappliesItThroughItsInit) {
+    const std::unique_ptr<IDspUnit> unit = createCabinet();
+    setAll(*unit, kFirstCabinet);
+    parameter<bool>(*unit, "cabsim2enabled").set(true);
+    setAll(*unit, kOwnSecondCabinet);
+    vlx::testing::LogCapture capture;
+    DspArchive archive(R"({"hpf":60.0})");
+    unit->setArchive(archive);
+    const std::vector<vlx::testing::LogRecord> records = capture.records();
+    EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "ACD_CabSimBVS", "CabSim2Enabled init, 1"));
+    for (const vlx::testing::LogRecord& record : records) {
+        EXPECT_NE(record.text.rfind("CabSim2Enabled set", 0), 0u) << vlx::testing::describe(record);
+    }
+    EXPECT_TRUE(parameter<bool>(*unit, "cabsim2enabled").get());
+    EXPECT_EQ(parameter<float>(*unit, "hpf").get(), 60.0f);
+    expectValues(*unit, kOwnSecondCabinet);
 }
 
 // A stand-alone cabinet block's float handlers pass their flag on: an init applies the value at

@@ -18,6 +18,7 @@
 #include "BlockHook.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/Acds/MonoMix.h"
+#include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "standins/BlockStandIns.h"
 #include "dsp4-acd/Catalogue/effects/moddelay.h"
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
@@ -48,6 +49,7 @@
 #include "dsp4-acd/Catalogue/effects/nebulareverbs.h"
 #include "dsp4-acd/Catalogue/effects/overdrives.h"
 #include "dsp4-acd/Catalogue/effects/palomareqs.h"
+#include "dsp4-acd/Catalogue/effects/passfilters.h"
 #include "dsp4-acd/Catalogue/effects/pedalflangers.h"
 #include "dsp4-acd/Catalogue/effects/phasers.h"
 #include "dsp4-acd/Catalogue/effects/pitchsequencer.h"
@@ -774,11 +776,91 @@ TEST(EffectBlockHooks, TheVolumePedalAndTheStereoCE5KeepTheSidesApart) {
     expectSidesApart<ACD_Chorus_CE5Stereo>("ACD_Chorus_CE5Stereo");
 }
 
+// The pass and notch filters' hooks hand both inputs and both outputs unchanged to their
+// algorithm's stereo block, which filters each side from its own input (in place too).
+template <typename Unit> void expectTheHookRunsTheStereoBlock(const char* name) {
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        algorithm.process(kInL.data(), kInR.data(), outL, outR);
+    });
+    expectSidesApart<Unit>(name);
+}
+
+TEST(EffectBlockHooks, ThePassAndNotchFiltersRunTheirStereoBlockOnEachSide) {
+    expectTheHookRunsTheStereoBlock<ACD_LowPass>("ACD_LowPass");
+    expectTheHookRunsTheStereoBlock<ACD_HighPass>("ACD_HighPass");
+    expectTheHookRunsTheStereoBlock<ACD_HighLowPass>("ACD_HighLowPass");
+    expectTheHookRunsTheStereoBlock<ACD_NotchFilter>("ACD_NotchFilter");
+}
+
+// The stereo CE5 chorus's hook hands its algorithm the four pointers as they come (its sides stay
+// apart: above).
+TEST(EffectBlockHooks, TheStereoCE5RunsItsAlgorithmsStereoBlock) {
+    expectTheHookRunsAsCalledDirectly<ACD_Chorus_CE5Stereo>(
+        "ACD_Chorus_CE5Stereo", [](auto& algorithm, float* outL, float* outR) {
+            algorithm.process(kInL.data(), kInR.data(), outL, outR);
+        });
+}
+
 // The two mono bucket-brigade choruses run on the mono sum in their work buffer and copy it to
 // both outputs.
 TEST(EffectBlockHooks, TheMonoBucketBrigadeChorusesHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_ChorusCE2, kInPlaceMono>("ACD_ChorusCE2");
     expectMonoSum<ACD_ChorusCE2B, kInPlaceMono>("ACD_ChorusCE2B");
+}
+
+// The three coloured boxes that hand their algorithm the four pointers unchanged, whose algorithm
+// makes the inputs' average itself: two inputs apart play what their average on both plays (not a
+// 0.6/0.4 mix, not the plain sum), both outputs carry one signal, apart and in place.
+template <typename Unit> void expectTheStereoBoxHearsTheAverage(const char* name) {
+    SCOPED_TRACE(name);
+    expectTheHookRunsAsCalledDirectly<Unit>(name, [](auto& algorithm, float* outL, float* outR) {
+        std::vector<float> inL = kInL, inR = kInR;
+        algorithm.process(inL.data(), inR.data(), outL, outR);
+    });
+    constexpr int kBlocks = 4;
+    const auto run = [](const std::vector<float>& inL, const std::vector<float>& inR, bool inPlace) {
+        Probe<Unit> unit;
+        setKnobsToSevenTenths(unit);
+        std::vector<float> out;
+        for (int block = 0; block < kBlocks; ++block) {
+            std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            unit.runBlockHook(left.data(), right.data(), inPlace ? left.data() : outL.data(),
+                              inPlace ? right.data() : outR.data());
+            const std::vector<float>& l = inPlace ? left : outL;
+            EXPECT_EQ(l, inPlace ? right : outR) << "block " << block;
+            out.insert(out.end(), l.begin(), l.end());
+        }
+        return out;
+    };
+    std::vector<float> inL(kFrames), inR(kFrames), average(kFrames), unevenMix(kFrames), sum(kFrames);
+    const std::vector<float> zero(kFrames, 0.0f);
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = 0.05f * kInL[i];
+        inR[i] = 0.05f * kInR[i];
+        average[i] = (inL[i] + inR[i]) * 0.5f;
+        unevenMix[i] = inL[i] * 0.6f + inR[i] * 0.4f;
+        sum[i] = inL[i] + inR[i];
+    }
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        const std::vector<float> heard = run(inL, inR, inPlace);
+        EXPECT_NE(heard, run(zero, zero, inPlace)) << "the input is heard";
+        EXPECT_EQ(heard, run(average, average, inPlace)) << "the algorithm hears the inputs' average";
+        EXPECT_NE(heard, run(unevenMix, unevenMix, inPlace)) << "the check tells the average from a 0.6/0.4 mix";
+        EXPECT_NE(heard, run(sum, sum, inPlace)) << "the check tells the average from the plain sum";
+    }
+}
+
+// The coloured boxes play one channel: the Blackbox runs the inputs' average in its own block buffer
+// in place and copies it to both outputs, the Greenbox runs it from its input buffer into the left
+// output and copies that right, and the Greenbox10, Orangebox and Yellowbox average the two inputs
+// themselves.
+TEST(EffectBlockHooks, TheColouredBoxesHearOnlyTheAverageOfTheirInputs) {
+    expectMonoSum<ACD_Blackbox, kInPlaceMono>("ACD_Blackbox");
+    expectMonoSum<ACD_Greenbox, kMonoInto>("ACD_Greenbox");
+    expectTheStereoBoxHearsTheAverage<ACD_Greenbox10>("ACD_Greenbox10");
+    expectTheStereoBoxHearsTheAverage<ACD_Orangebox>("ACD_Orangebox");
+    expectTheStereoBoxHearsTheAverage<ACD_Yellowbox>("ACD_Yellowbox");
 }
 
 TEST(EffectBlockHooks, TheTwoTransistorFuzzesRunOnTheirHalvedInputsSummed) {
@@ -1122,6 +1204,27 @@ TEST(EffectBlockHooks, TheThreeVoiceChorusesRunOnTheAverageOfTheInputs) {
     }
     expectTheThreeVoicesHearHalfOfEachInput<ACD_TriStereoChorus>("ACD_TriStereoChorus");
     expectTheThreeVoicesHearHalfOfEachInput<ACD_TriStereoChorusLite>("ACD_TriStereoChorusLite");
+}
+
+// The stereo bucket-brigade chorus's hook hands its algorithm the four pointers, and the algorithm
+// makes the inputs' average itself: two inputs apart play what their average on both plays (not a
+// 0.6/0.4 mix), apart and in place, with the dry-plus-wet and dry-less-wet outputs apart.
+TEST(EffectBlockHooks, TheStereoBucketBrigadeChorusHearsOnlyTheAverageOfItsInputs) {
+    expectTheHookRunsAsCalledDirectly<ACD_ChorusCE3>("ACD_ChorusCE3", [](auto& algorithm, float* outL, float* outR) {
+        std::vector<float> inL = kInL, inR = kInR;
+        algorithm.process(inL.data(), inR.data(), outL, outR);
+    });
+    std::vector<float> unevenMix(kFrames);
+    for (std::size_t i = 0; i < unevenMix.size(); ++i) {
+        unevenMix[i] = kInL[i] * 0.6f + kInR[i] * 0.4f;
+    }
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        const std::vector<float> out = runAveraged<ACD_ChorusCE3>(kInL, kInR, inPlace);
+        EXPECT_EQ(out, runAveraged<ACD_ChorusCE3>(kAverage, kAverage, inPlace));
+        EXPECT_NE(out, runAveraged<ACD_ChorusCE3>(unevenMix, unevenMix, inPlace));
+        EXPECT_FALSE(std::equal(out.begin(), out.begin() + kFrames, out.begin() + kFrames)) << "the wet path is heard";
+    }
 }
 
 // The Lightspeed's hook sums the inputs into its drive's own block (sumToMono), runs it in place
