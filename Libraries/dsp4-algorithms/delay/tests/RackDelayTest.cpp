@@ -1179,7 +1179,8 @@ TEST(RackDelay, TheSameDiffusionTwiceDoesNothing) {
 // With the immediate flag the first echo sits at the delay time (Time in X1, twice it in X2, after
 // the converter's few samples of latency); each repeat comes one block after the delay length
 // later and carries the loop gain of the one before. In X1 the repeats also pass the resamplers'
-// up and down filters, whose passband ripple costs about 2 % a pass.
+// up and down filters, whose passband ripple costs about 2 % a pass. At feedback 0 nothing comes
+// round again.
 TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
     struct Case {
         int multiply;
@@ -1188,7 +1189,7 @@ TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
         float loopGain;
     };
     for (const Case c : {Case{1, 0.1f, 1.0f, 0.96f}, Case{1, 0.25f, 0.5f, 0.42f}, Case{0, 0.1f, 1.0f, 0.96f},
-                         Case{0, 0.05f, 0.5f, 0.42f}}) {
+                         Case{0, 0.05f, 0.5f, 0.42f}, Case{1, 0.1f, 0.0f, 0.0f}, Case{0, 0.05f, 0.0f, 0.0f}}) {
         RackDelay delay(kBlock, kRate);
         plain(delay, c.seconds, c.feedback, c.multiply);
         delay.setHiCut(0);
@@ -1198,13 +1199,18 @@ TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
         const std::size_t first = peakIndex(out, 0, d + d / 2);
         EXPECT_GE(first, d) << c.multiply << " " << c.seconds;
         EXPECT_LE(first, d + 8) << c.multiply << " " << c.seconds;
-        const std::size_t second = peakIndex(out, first + d / 2, first + d + d / 2);
+        // Without feedback there is no second echo to find: its place is read instead.
+        const std::size_t second =
+            c.loopGain == 0.0f ? first + d + kBlock : peakIndex(out, first + d / 2, first + d + d / 2);
         // The feedback filters add a few samples of group delay a pass.
         EXPECT_NEAR(static_cast<float>(second - first), static_cast<float>(d + kBlock), 4.0f);
         const float echo1 = echoSum(out, first);
         const float ratio = echoSum(out, second) / echo1;
         EXPECT_NEAR(echo1, 1.0f, 0.08f) << c.multiply;
-        if (c.multiply == 0) {
+        if (c.loopGain == 0.0f) {
+            // Feedback 0 (its taper's 0): the click comes back once and nothing recirculates.
+            EXPECT_NEAR(ratio, 0.0f, 0.005f) << c.multiply;
+        } else if (c.multiply == 0) {
             EXPECT_NEAR(ratio, c.loopGain, 0.005f) << c.seconds;
         } else {
             EXPECT_GT(ratio, 0.96f * c.loopGain) << c.seconds;
