@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <cstddef>
 #include <limits>
@@ -24,6 +25,7 @@
 #include "dsp4-math/DelayBank.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "dsp4-math/XFadeDelay.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -1177,7 +1179,8 @@ TEST(RackDelay, TheSameDiffusionTwiceDoesNothing) {
 // With the immediate flag the first echo sits at the delay time (Time in X1, twice it in X2, after
 // the converter's few samples of latency); each repeat comes one block after the delay length
 // later and carries the loop gain of the one before. In X1 the repeats also pass the resamplers'
-// up and down filters, whose passband ripple costs about 2 % a pass.
+// up and down filters, whose passband ripple costs about 2 % a pass. At feedback 0 nothing comes
+// round again.
 TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
     struct Case {
         int multiply;
@@ -1186,7 +1189,7 @@ TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
         float loopGain;
     };
     for (const Case c : {Case{1, 0.1f, 1.0f, 0.96f}, Case{1, 0.25f, 0.5f, 0.42f}, Case{0, 0.1f, 1.0f, 0.96f},
-                         Case{0, 0.05f, 0.5f, 0.42f}}) {
+                         Case{0, 0.05f, 0.5f, 0.42f}, Case{1, 0.1f, 0.0f, 0.0f}, Case{0, 0.05f, 0.0f, 0.0f}}) {
         RackDelay delay(kBlock, kRate);
         plain(delay, c.seconds, c.feedback, c.multiply);
         delay.setHiCut(0);
@@ -1196,13 +1199,18 @@ TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
         const std::size_t first = peakIndex(out, 0, d + d / 2);
         EXPECT_GE(first, d) << c.multiply << " " << c.seconds;
         EXPECT_LE(first, d + 8) << c.multiply << " " << c.seconds;
-        const std::size_t second = peakIndex(out, first + d / 2, first + d + d / 2);
+        // Without feedback there is no second echo to find: its place is read instead.
+        const std::size_t second =
+            c.loopGain == 0.0f ? first + d + kBlock : peakIndex(out, first + d / 2, first + d + d / 2);
         // The feedback filters add a few samples of group delay a pass.
         EXPECT_NEAR(static_cast<float>(second - first), static_cast<float>(d + kBlock), 4.0f);
         const float echo1 = echoSum(out, first);
         const float ratio = echoSum(out, second) / echo1;
         EXPECT_NEAR(echo1, 1.0f, 0.08f) << c.multiply;
-        if (c.multiply == 0) {
+        if (c.loopGain == 0.0f) {
+            // Feedback 0 (its taper's 0): the click comes back once and nothing recirculates.
+            EXPECT_NEAR(ratio, 0.0f, 0.005f) << c.multiply;
+        } else if (c.multiply == 0) {
             EXPECT_NEAR(ratio, c.loopGain, 0.005f) << c.seconds;
         } else {
             EXPECT_GT(ratio, 0.96f * c.loopGain) << c.seconds;
@@ -1391,6 +1399,287 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
     }
     EXPECT_NEAR(firstEnd, 110, 1);
     EXPECT_NEAR(n, 110 + 220, 1);
+}
+
+// The block and its loop written out over parts of our own, in "X2" (the loop at the sample rate,
+// where the resamplers' runs land in buffers nobody reads) and in "X1" (the converted and the
+// fed-back block taken up by resamplers 1 and 2, the loop run over the 2n samples, the wet and the
+// new feedback taken down again by the same two): the latched glides set both lines' modulation; the converter colours
+// the input and the tone stage filters the fed-back block in place; each sample v = G f s_f + x goes through the lines
+// by the loop state (0 held: B plays; 1: A; 2: x_f B + (1 - x_f) A; 3: B on silence; 4: A, B fed alike), then the
+// diffuser by the diffusion state (0: D of what the hold leaves it, (1 - x_f) w engaging, A h_f releasing, silence
+// held; 1: D run unheard; 2 and 3: the cross-fades into and out of D(w)), then the hold's merge
+// (1: B records e; 2: (1 - x_f) e + x_f w; 3: (1 - h_f) w + h_f e), the shared x_f stepping by
+// 1/220 in both fades and h_f by 1/floor(D); the new feedback is the wet sample before the output
+// sign, and the block is wet x wet + dry x the raw input. Run bit for bit through a diffusion fade
+// with a hold engaged inside it, a held loop, its release, a second hold, the diffusion turned off
+// and a hold of line A alone, with a switch to the other path and back, both signs gliding and the hi-cut
+// on (so the repeats come round).
+TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
+    for (const int multiply : {0, 1}) {
+        SCOPED_TRACE(multiply == 0 ? "X2" : "X1");
+        RackDelay delay(kBlock, kRate);
+        UpDownSampler inputSampler(kBlock, 2, 8), feedbackSampler(kBlock, 2, 8), wetUp(kBlock, 2, 8),
+            feedbackUp(kBlock, 2, 8);
+        int path = multiply;
+        const int lineSamples = static_cast<int>(20.0f * kRate + 2.0f * 0.015f * kRate + 1.0f);
+        XFadeDelay a(kBlock, kRate, lineSamples, 0.5f, 0.2f, 0.015f, 0.1f, 10.0f);
+        XFadeDelay b(kBlock, kRate, lineSamples, 0.5f, 0.2f, 0.015f, 0.1f, 10.0f);
+        a.setGlide(false);
+        b.setGlide(false);
+        // The diffuser's fourteen stages with the same three seed words each.
+        std::vector<float> times;
+        for (int i = 0; i < delay.getDiffuser().getVoiceCount(); ++i) {
+            times.push_back(delay.getDiffuser().getVoice(i).baseDelaySec);
+        }
+        std::vector<std::uint32_t> seeds;
+        std::uint32_t word = 0x2545F491u;
+        for (std::size_t i = 0; i < 3 * times.size(); ++i) {
+            word ^= word << 13;
+            word ^= word >> 17;
+            word ^= word << 5;
+            seeds.push_back((word & 0x1FFFFFFFu) | 1u);
+        }
+        DelayBank diffuser(kBlock, kRate, times, 3.0f, seeds);
+        diffuser.setAllDouble(0.02f);
+        diffuser.setAll(0.05f);
+        std::vector<float> stages(times.size(), 0.0f);
+        RackDelayColour colour(kBlock, kRate);
+
+        int loop = 1, nextLoop = 1, diffusion = 1, nextDiffusion = 1, hold = 0;
+        float amount = 0.0f, xf = 0.0f, hf = 0.0f;
+        const float xfStep = 1.0f / std::floor(0.005f * kRate);
+        const auto lengths = [&](bool immediate) {
+            diffuser.setScaled(delay.getDiffuserScale());
+            a.setDelay(delay.getDelayALength(), immediate);
+            b.setDelay(delay.getDelayLength(), immediate);
+        };
+        const auto setDiffusion = [&](float x, bool immediate) {
+            delay.setDiffusion(x, immediate);
+            amount = x;
+            const float g = 0.9f * x;
+            const float k = std::sqrt(1.0f - g * g);
+            diffuser.updateAll(g, k, 1.0f / k);
+            const int wanted = x > 0.0f ? 0 : 1;
+            if (diffusion != wanted) {
+                hold = 0;
+                a.setHold(0);
+                b.setHold(0);
+                diffusion = wanted == 0 ? 2 : 3;
+                nextDiffusion = wanted;
+                loop = wanted == 0 ? 1 : 4;
+                xf = 0.0f;
+            }
+            a.setGlide(false);
+            b.setGlide(false);
+            lengths(immediate);
+        };
+        const auto setHold = [&](int h) {
+            delay.setHold(h);
+            if (h == hold) {
+                return;
+            }
+            hold = h;
+            if (amount <= 0.0f) {
+                a.setHold(h);
+                loop = 4;
+                return;
+            }
+            nextLoop = h != 0 ? 0 : 1;
+            if (h != 0) {
+                b.setHold(1);
+            }
+            if (loop != nextLoop) {
+                xf = 0.0f;
+                hf = 0.0f;
+                loop = h != 0 ? 2 : 3;
+            }
+        };
+        delay.setMultiply(multiply);
+        colour.setMultiplyMode(multiply);
+        delay.setHiCut(1);
+        colour.setHiCut(1);
+        delay.setMix(0.7f, true);
+        delay.setRate(0.3f, true);
+        delay.setDepth(0.5f, true);
+        delay.setFeedback(0.7f, true);
+        delay.setTimeScale(1.0f, true);
+        a.setGlide(true);
+        b.setGlide(true);
+        lengths(true);
+        delay.setDelayTime(0.005f, true); // D = 441 samples
+        a.setGlide(false);
+        b.setGlide(false);
+        lengths(true);
+        delay.setFBInv(1);
+        delay.setDlyInv(1);
+        const float holdStep = 1.0f / std::floor(delay.getDelayLength());
+
+        const auto diffuse = [&](float x) { return diffuser.processAllpassSeries(x, stages.data()); };
+        std::vector<float> feedback(kBlock, 0.0f), converted(kBlock), wet(kBlock), out(kBlock);
+        std::vector<float> upInput(2 * kBlock), upFeedback(2 * kBlock), upWet(2 * kBlock), discard(kBlock);
+        const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 80, 17u);
+        std::vector<int> loopsSeen(5, 0), diffusionsSeen(4, 0);
+        for (int block = 0; block < 80; ++block) {
+            switch (block) {
+            case 16:
+                setDiffusion(0.5f, false);
+                break;
+            case 18:
+                setHold(1);
+                break; // inside the diffusion's fade
+            case 28:
+                setHold(0);
+                break; // the release over one delay length
+            case 44:
+                setHold(1);
+                break;
+            case 52:
+                setDiffusion(0.0f, false);
+                break;
+            case 58:
+                setHold(1);
+                break; // line A holds by itself
+            case 66:
+                setHold(0);
+                break;
+            case 36: // the other path, and back again
+            case 70:
+                path = 1 - path;
+                delay.setMultiply(path);
+                colour.setMultiplyMode(path);
+                break;
+            default:
+                break;
+            }
+            const float* in = noise.data() + static_cast<std::ptrdiff_t>(block) * kBlock;
+            delay.process(in, out.data());
+            const float G = delay.getFeedback();
+            const float sf = delay.getFeedbackSign();
+            const float so = delay.getDelaySign();
+            for (XFadeDelay* line : {&a, &b}) {
+                line->setModRateHz(delay.getRate());
+                line->setModDepth(delay.getDepth());
+            }
+            colour.process(in, converted.data());
+            colour.filterFeedback(feedback.data());
+            const auto kernel = [&](const float* x, float* fed, float* wetOut, int count) {
+                for (int i = 0; i < count; ++i) {
+                    const auto k = static_cast<std::size_t>(i);
+                    ++loopsSeen[static_cast<std::size_t>(loop)];
+                    ++diffusionsSeen[static_cast<std::size_t>(diffusion)];
+                    const float v = G * fed[k] * sf + x[k];
+                    a.setFeedback(G);
+                    b.setFeedback(G);
+                    float w = 0.0f;
+                    switch (loop) {
+                    case 0:
+                        a.process(v);
+                        w = b.process(v);
+                        break;
+                    case 1:
+                        w = a.process(v);
+                        break;
+                    case 2: {
+                        const float fromA = a.process(v);
+                        const float fromB = b.process(v);
+                        w = xf * fromB + (1.0f - xf) * fromA;
+                        break;
+                    }
+                    case 3:
+                        w = b.process(0.0f);
+                        break;
+                    default:
+                        w = a.process(v);
+                        b.process(v);
+                        break;
+                    }
+                    float e = w;
+                    if (diffusion == 0) {
+                        const float t = loop == 2   ? (1.0f - xf) * w
+                                        : loop == 3 ? a.process(v) * hf
+                                        : loop == 0 ? 0.0f
+                                                    : w;
+                        e = diffuse(t);
+                    } else if (diffusion == 1) {
+                        diffuse(w);
+                    } else {
+                        const float d = diffuse(w);
+                        e = diffusion == 2 ? d * xf + (1.0f - xf) * w : d * (1.0f - xf) + w * xf;
+                        xf += xfStep;
+                        if (xf >= 1.0f) {
+                            diffusion = nextDiffusion;
+                            xf = 0.0f;
+                        }
+                    }
+                    float sample = w;
+                    if (loop == 1) {
+                        sample = e;
+                        b.process(e);
+                    } else if (loop == 2) {
+                        sample = (1.0f - xf) * e + xf * sample;
+                        xf += xfStep;
+                        if (xf >= 1.0f) {
+                            loop = nextLoop;
+                            xf = 0.0f;
+                        }
+                    } else if (loop == 3) {
+                        sample = (1.0f - hf) * sample + hf * e;
+                        hf += holdStep;
+                        if (hf >= 1.0f) {
+                            loop = nextLoop;
+                            hf = 0.0f;
+                            b.setHold(0);
+                        }
+                    } else if (loop == 4) {
+                        sample = e;
+                    }
+                    fed[k] = sample;
+                    wetOut[k] = sample * so;
+                }
+            };
+            const auto up = [](UpDownSampler& sampler, const float* from, std::vector<float>& to) {
+                sampler.getUpsampler().upsample(from, to.data(), kBlock, 2);
+                sampler.getUpFilter()->process(to.data(), to.data() + to.size(), to.data());
+            };
+            const auto down = [](UpDownSampler& sampler, std::vector<float>& from, float* to) {
+                sampler.getDownFilter()->process(from.data(), from.data() + from.size(), from.data());
+                sampler.getDownsampler().downsample(from.data(), to, kBlock, 2);
+            };
+            up(inputSampler, converted.data(), upInput);
+            up(feedbackSampler, feedback.data(), upFeedback);
+            if (path == 0) {
+                // The up runs above go unused; resamplers 3 and 4 take the wet and the new feedback
+                // up, and the down filters of 1 and 2 take them into buffers nobody reads.
+                kernel(converted.data(), feedback.data(), wet.data(), kBlock);
+                up(wetUp, wet.data(), upWet);
+                up(feedbackUp, feedback.data(), upFeedback);
+                down(inputSampler, upWet, discard.data());
+                down(feedbackSampler, upFeedback, discard.data());
+            } else {
+                kernel(upInput.data(), upFeedback.data(), upWet.data(), 2 * kBlock);
+                down(inputSampler, upWet, wet.data());
+                down(feedbackSampler, upFeedback, feedback.data());
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                ASSERT_EQ(out[k], delay.getWet() * wet[k] + delay.getDry() * in[i])
+                    << "block " << block << " sample " << i;
+            }
+            ASSERT_EQ(delay.getHoldState(), loop) << "block " << block;
+            ASSERT_EQ(delay.getDiffusionState(), diffusion) << "block " << block;
+        }
+        // Every loop state and every diffusion state ran, and the signs were still on their glide from +1.
+        for (int s = 0; s < 5; ++s) {
+            EXPECT_GT(loopsSeen[static_cast<std::size_t>(s)], 0) << "loop state " << s;
+        }
+        for (int s = 0; s < 4; ++s) {
+            EXPECT_GT(diffusionsSeen[static_cast<std::size_t>(s)], 0) << "diffusion state " << s;
+        }
+        EXPECT_GT(delay.getFeedbackSign(), -1.0f);
+        EXPECT_LT(delay.getFeedbackSign(), 1.0f);
+        EXPECT_LT(delay.getDelaySign(), 1.0f);
+    }
 }
 
 // The lines take the loop's feedback gain as their release style: a hold released with feedback

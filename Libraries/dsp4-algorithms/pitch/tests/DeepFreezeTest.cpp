@@ -14,6 +14,7 @@
 #include "dsp4-math/DelayRing.h"
 #include "dsp4-math/LinearRamp.h"
 #include "dsp4-math/OnsetDetector.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/DeepFreeze/DeepFreeze.h"
 #include "pitch/Freeze/Freeze.h"
@@ -553,6 +554,38 @@ TEST(DeepFreeze, AFreshFreezeInitialisedFreezeFirstStaysOnTheAutomaticPath) {
     modeFirst.setFreeze(0);
     EXPECT_FALSE(modeFirst.isOnAutomaticPath());
     EXPECT_FALSE(modeFirst.isArmed());
+}
+
+// The unit's dry and wet gains stand at 0 as built and glide a step a sample on the default
+// 49.73592 Hz (3.2 ms) one-pole: a step for step twin of that smoother, while 3.15 ms and 3.25 ms
+// read apart. With the init flag each jumps to its level.
+TEST(DeepFreeze, TheDryAndWetGainsGlideASampleAStepFromZeroIn3Point2Ms) {
+    DeepFreeze freeze(kBlock, kRate, 8.0f);
+    EXPECT_EQ(freeze.stepDrySmoother(), 0.0f);
+    EXPECT_EQ(freeze.stepWetSmoother(), 0.0f);
+    freeze.setDry(1.0f, false);
+    freeze.setWet(0.5f, false);
+    SmoothedValue dry(0.0f, 49.73592f, kRate), wet(0.0f, 49.73592f, kRate);
+    SmoothedValue shorter(TimeConstantSec{0.00315f}, kRate), longer(TimeConstantSec{0.00325f}, kRate);
+    dry.setTarget(1.0f);
+    wet.setTarget(0.5f);
+    shorter.setTarget(1.0f);
+    longer.setTarget(1.0f);
+    bool apartShorter = false;
+    bool apartLonger = false;
+    for (int n = 0; n < 441; ++n) {
+        const float d = freeze.stepDrySmoother();
+        ASSERT_EQ(d, dry.process()) << n;
+        ASSERT_EQ(freeze.stepWetSmoother(), wet.process()) << n;
+        apartShorter = apartShorter || std::fabs(d - shorter.process()) > 1e-4f;
+        apartLonger = apartLonger || std::fabs(d - longer.process()) > 1e-4f;
+    }
+    EXPECT_TRUE(apartShorter);
+    EXPECT_TRUE(apartLonger);
+    freeze.setDry(0.3f, true);
+    freeze.setWet(0.8f, true);
+    EXPECT_EQ(freeze.stepDrySmoother(), 0.3f);
+    EXPECT_EQ(freeze.stepWetSmoother(), 0.8f);
 }
 
 TEST(DeepFreeze, TheAutomaticModeRecapturesEveryNewNote) {

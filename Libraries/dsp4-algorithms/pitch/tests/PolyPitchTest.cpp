@@ -278,6 +278,25 @@ TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
     EXPECT_GT(fifth, 10.0 * powerAt(out, 440.0)) << "voice 2 is off: no unshifted voice";
     EXPECT_GT(octaveDown, 10.0 * powerAt(out, 440.0));
 
+    // Each voice alone at its range's ends and at -13, which the panel does not offer: a 440 Hz
+    // sine lands at 440 x 2^(n / 12) (110 Hz at -24, 207.65 Hz at -13, 880 Hz at +12).
+    for (const auto& [voice, semitones] : {std::pair{0, -24}, std::pair{1, -13}, std::pair{2, 12}, std::pair{0, 12},
+                                           std::pair{2, -24}}) {
+        PolyChord alone(kBlock, kRate);
+        alone.setBlend(1.0f, true);
+        alone.setAttack(0.0f);
+        alone.setLoFi(0.0f);
+        for (int v = 0; v < 3; ++v) {
+            const int interval = v == voice ? semitones : 0;
+            v == 0 ? alone.setVoice1(interval) : v == 1 ? alone.setVoice2(interval) : alone.setVoice3(interval);
+        }
+        const std::vector<float> shifted = runSine(alone, 440.0);
+        const double wantedHz = 440.0 * std::exp2(semitones / 12.0);
+        EXPECT_GT(powerAt(shifted, wantedHz), 1e-4) << "voice " << voice + 1 << " at " << semitones;
+        EXPECT_NEAR(strongestCentsFrom(shifted, wantedHz), 0.0f, 10.0f) << "voice " << voice + 1 << " at " << semitones;
+        EXPECT_GT(powerAt(shifted, wantedHz), 10.0 * powerAt(shifted, 440.0)) << "voice " << voice + 1;
+    }
+
     // Blend 0 is the dry input.
     PolyChord dry(kBlock, kRate);
     dry.setBlend(0.0f, true);
