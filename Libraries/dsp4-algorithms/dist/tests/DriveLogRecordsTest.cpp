@@ -143,6 +143,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Octavia fuzz", on(&Octavia::setFuzz, 1.0f), "Debug", "RUVO_Octavia", "fuzz is = 1.000000"},
         {"Octavia fuzz tapered", on(&Octavia::setFuzz, 0.5f), "Debug", "RUVO_Octavia", "fuzz is = 0.300000"},
         {"Octavia level", on(&Octavia::setLevel, 1.0f), "Debug", "RUVO_Octavia", "volume is = 0.100000"},
+        {"Octavia level tapered", on(&Octavia::setLevel, 0.5f), "Debug", "RUVO_Octavia", "volume is = 0.030000"},
         {"Octavia octave on", [] { Octavia(kBlock, kRate).setOctaveEn(true); }, "Debug", "RUVO_Octavia", "octave is enabled"},
         {"Octavia octave off", [] { Octavia(kBlock, kRate).setOctaveEn(false); }, "Debug", "RUVO_Octavia", "octave is disabled"},
         {"VariFuzz built", [] { VariFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz", "made it constructor...."},
