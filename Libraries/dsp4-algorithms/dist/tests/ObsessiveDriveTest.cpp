@@ -174,6 +174,23 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
         EXPECT_EQ(stage.getComponent(6).getTarget(), 1e6f);
     }
 
+    // Set on a stage as built, the seven glide together, one step every sample at four times the
+    // rate: a block of kLength samples brings each 1 - (1 - w)^kLength of its way from 0.
+    ObsessiveDriveToneStage gliding(kLength, kUpRate);
+    gliding.setFilter(0);
+    gliding.setTone(0.5f, false);
+    gliding.setVolume(0.5f, false);
+    std::vector<float> block(kLength, 0.0f);
+    for (int b = 1; b <= 2; ++b) {
+        gliding.process(block.data(), block.data(), kLength);
+        const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), kLength * b);
+        for (std::size_t i = 0; i < 7; ++i) {
+            const SmoothedValue& glide = gliding.getComponent(i);
+            EXPECT_NEAR(glide.getCurrent(), glide.getTarget() * reached, 1e-5 * glide.getTarget())
+                << i << ", block " << b;
+        }
+    }
+
     // The volume knob moves the volume pot through its list (0, 0.06, 0.17, 0.3, 0.41, 0.52, 0.62,
     // 0.75, 0.88, 0.98, 1 at tenths, straight between), not by the knob itself: at once a jump, else
     // a target.
