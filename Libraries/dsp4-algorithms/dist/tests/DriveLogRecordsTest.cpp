@@ -29,6 +29,9 @@
 #include "dist/Rangemaster/Rangemaster.h"
 #include "dist/Ranger/Ranger.h"
 #include "dist/RoundFuzz/RoundFuzz.h"
+#include "dist/SD1/SD1.h"
+#include "dist/SwordFuzz/SwordFuzz.h"
+#include "dist/TubeScreamer/TubeScreamer.h"
 #include "dist/VariFuzz/VariFuzz.h"
 #include "dist/Yellowbox/Yellowbox.h"
 
@@ -143,6 +146,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Octavia fuzz", on(&Octavia::setFuzz, 1.0f), "Debug", "RUVO_Octavia", "fuzz is = 1.000000"},
         {"Octavia fuzz tapered", on(&Octavia::setFuzz, 0.5f), "Debug", "RUVO_Octavia", "fuzz is = 0.300000"},
         {"Octavia level", on(&Octavia::setLevel, 1.0f), "Debug", "RUVO_Octavia", "volume is = 0.100000"},
+        {"Octavia level tapered", on(&Octavia::setLevel, 0.5f), "Debug", "RUVO_Octavia", "volume is = 0.030000"},
         {"Octavia octave on", [] { Octavia(kBlock, kRate).setOctaveEn(true); }, "Debug", "RUVO_Octavia", "octave is enabled"},
         {"Octavia octave off", [] { Octavia(kBlock, kRate).setOctaveEn(false); }, "Debug", "RUVO_Octavia", "octave is disabled"},
         {"VariFuzz built", [] { VariFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz", "made it constructor...."},
@@ -171,9 +175,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
     });
 }
 
-// The drives that hold their knobs to their ends without a word log nothing of their own (their
-// tapers log their segments as they are built): built, each knob set past both ends and inside, at
-// once and gliding, each switch past its positions, and a block.
+// The drives that hold their knobs to their ends without a word, or take them as they come, log
+// nothing of their own (their tapers log their segments as they are built): built, each knob set
+// past both ends and inside, at once and gliding, each switch past its positions, and a block.
 TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
     std::vector<float> left(kBlock, 0.4f), right(kBlock, -0.2f), outL(kBlock), outR(kBlock);
     const float knobs[] = {-1.0f, 0.3f, 2.0f};
@@ -232,6 +236,46 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
                  drive.setMode(static_cast<int>(k * 3.0f));
              }
              drive.process(left.data(), outL.data());
+         }},
+        {"SD1",
+         [&] {
+             SD1 drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setDrive(k, now);
+                     drive.setTone(k, now);
+                     drive.setLevel(k, now);
+                 }
+             }
+             drive.process(left.data(), left.data() + kBlock, outL.data());
+         }},
+        {"SwordFuzz",
+         [&] {
+             SwordFuzz fuzz(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     fuzz.setLevel(k, now);
+                     fuzz.setFuzz(k, now);
+                     fuzz.setWeight(k, now);
+                     fuzz.setTexture(k, now);
+                     fuzz.setSquelch(k, now);
+                     fuzz.setSharpness(k, now);
+                 }
+             }
+             fuzz.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"TubeScreamer",
+         [&] {
+             TubeScreamer drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setOverdrive(k, now);
+                     drive.setTone(k, now);
+                     drive.setLevel(k, now);
+                     drive.setBlend(k, now);
+                 }
+             }
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
          }},
     };
     for (const auto& d : drives) {

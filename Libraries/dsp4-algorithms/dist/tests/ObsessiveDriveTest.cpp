@@ -173,6 +173,37 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
         EXPECT_EQ(stage.getComponent(5).getTarget(), 12000.0f);
         EXPECT_EQ(stage.getComponent(6).getTarget(), 1e6f);
     }
+
+    // Set on a stage as built, the seven glide together, one step every sample at four times the
+    // rate: a block of kLength samples brings each 1 - (1 - w)^kLength of its way from 0.
+    ObsessiveDriveToneStage gliding(kLength, kUpRate);
+    gliding.setFilter(0);
+    gliding.setTone(0.5f, false);
+    gliding.setVolume(0.5f, false);
+    std::vector<float> block(kLength, 0.0f);
+    for (int b = 1; b <= 2; ++b) {
+        gliding.process(block.data(), block.data(), kLength);
+        const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), kLength * b);
+        for (std::size_t i = 0; i < 7; ++i) {
+            const SmoothedValue& glide = gliding.getComponent(i);
+            EXPECT_NEAR(glide.getCurrent(), glide.getTarget() * reached, 1e-5 * glide.getTarget())
+                << i << ", block " << b;
+        }
+    }
+
+    // The volume knob moves the volume pot through its list (0, 0.06, 0.17, 0.3, 0.41, 0.52, 0.62,
+    // 0.75, 0.88, 0.98, 1 at tenths, straight between), not by the knob itself: at once a jump, else
+    // a target.
+    for (const auto& [knob, pot] : {std::pair{0.0f, 0.0}, std::pair{0.25f, 0.235}, std::pair{0.5f, 0.52},
+                                    std::pair{0.75f, 0.815}, std::pair{0.95f, 0.99}, std::pair{1.0f, 1.0}}) {
+        for (const bool immediate : {true, false}) {
+            ObsessiveDrive pedal(kBlock, kRate);
+            pedal.setVolume(knob, immediate);
+            const SmoothedValue& volumePot = pedal.getToneStage().getComponent(1);
+            EXPECT_NEAR(immediate ? volumePot.getCurrent() : volumePot.getTarget(), pot, 5e-7) << knob;
+            EXPECT_EQ(volumePot.getCurrent(), immediate ? volumePot.getTarget() : 0.0f) << knob;
+        }
+    }
 }
 
 // The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8;
@@ -368,15 +399,18 @@ TEST(ObsessiveDriveGainStage, TheDriveGlidesFromZeroOnceABlockAtFortyNineSevenHe
 // The gain stage rebuilt from its figures, a block at a time: the drive's one 49.73592 Hz step a call
 // from 0, the third-order prototype through the bilinear map (k = 2 x the rate, no pre-warping) run in
 // double, +2 dB (10^0.1), the bias (charging by (h - 0.1 - 2 bias) when h runs 0.1 above it, else
-// discharging, 1 ms either way) taken off 0.51 times, and the op-amp curve. Loud enough to charge the
-// bias, while the drive glides and is then set at once.
+// discharging, 1 ms either way) taken off 0.51 times, and the op-amp curve, bit for bit (each
+// bilinear term as N k^n with k^2 = k k and k^3 = k^2 k, summed from the highest power down). Loud
+// enough to charge the bias, while the drive glides and is then set at once.
 TEST(ObsessiveDriveGainStage, EachSampleIsTheNetworkTheBiasAndTheCurve) {
     ObsessiveDriveGainStage stage(kLength, kUpRate);
     CubicSpline<256, float> curve(tables::kObsessiveDriveGainCurve.rows, tables::kObsessiveDriveGainCurve.scale,
                                   tables::kObsessiveDriveGainCurve.lo, tables::kObsessiveDriveGainCurve.hi);
     SmoothedValue drive(0.0f, 49.73592f, kUpRate / static_cast<float>(kLength));
     const double k = 2.0 * static_cast<double>(kUpRate);
-    const float coefficient = static_cast<float>(1.0 - std::exp(-1.0 / (0.001 * static_cast<double>(kUpRate))));
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const float coefficient = 1.0f - std::exp(-1.0f / (0.001f * kUpRate));
     const float twoDb = static_cast<float>(std::pow(10.0, 0.1));
     double x[4] = {0.0, 0.0, 0.0, 0.0}, y[4] = {0.0, 0.0, 0.0, 0.0};
     float bias = 0.0f;
@@ -397,11 +431,10 @@ TEST(ObsessiveDriveGainStage, EachSampleIsTheNetworkTheBiasAndTheCurve) {
         const double n3 = 5.8193024e-06 + 3.0627907e-04 * e, n2 = 13.609115 + 634.85532 * e, n1 = 10340.0;
         const double d3 = 5.9431173e-06 + 3.1279565e-04 * e, d2 = 1.6200655 + 2.1205008 * e;
         const double d1 = 10713.362 + 198.0 * e, d0 = 1e6;
-        const double b[4] = {n3 * k * k * k + n2 * k * k + n1 * k, -3.0 * n3 * k * k * k - n2 * k * k + n1 * k,
-                             3.0 * n3 * k * k * k - n2 * k * k - n1 * k, -n3 * k * k * k + n2 * k * k - n1 * k};
-        const double a[4] = {
-            d3 * k * k * k + d2 * k * k + d1 * k + d0, -3.0 * d3 * k * k * k - d2 * k * k + d1 * k + 3.0 * d0,
-            3.0 * d3 * k * k * k - d2 * k * k - d1 * k + 3.0 * d0, -d3 * k * k * k + d2 * k * k - d1 * k + d0};
+        const double b[4] = {n3 * k3 + n2 * k2 + n1 * k, -3.0 * n3 * k3 - n2 * k2 + n1 * k,
+                             3.0 * n3 * k3 - n2 * k2 - n1 * k, -(n3 * k3) + n2 * k2 - n1 * k};
+        const double a[4] = {d3 * k3 + d2 * k2 + d1 * k + d0, -3.0 * d3 * k3 - d2 * k2 + d1 * k + 3.0 * d0,
+                             3.0 * d3 * k3 - d2 * k2 - d1 * k + 3.0 * d0, -(d3 * k3) + d2 * k2 - d1 * k + d0};
         for (int i = 0; i < kLength; ++i) {
             x[0] = in[static_cast<std::size_t>(c * kLength + i)];
             const double v =
@@ -421,7 +454,7 @@ TEST(ObsessiveDriveGainStage, EachSampleIsTheNetworkTheBiasAndTheCurve) {
                 bias -= bias * coefficient;
             }
             h -= 0.51f * bias;
-            ASSERT_NEAR(out[static_cast<std::size_t>(i)], curve.calc(h), 2e-5f) << "call " << c << ", sample " << i;
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], curve.calc(h)) << "call " << c << ", sample " << i;
         }
     }
     EXPECT_GT(charged, 100);

@@ -128,6 +128,28 @@ TEST(Octavia, TheSmoothersStartAndGlideAsBuilt) {
     EXPECT_EQ(drive.getDirectWeight().getTarget(), 0.0f);
     EXPECT_EQ(drive.getOctaveWeight().getTarget(), 1.0f);
     EXPECT_NEAR(drive.getDirectWeight().getCurrent(), 0.02242f, 5e-6f);
+
+    // Set live on a pedal as built, each control's glide takes one step a block: after b blocks it
+    // has come 1 - (1 - w)^b of its way (fuzz from 1.0 toward "t30"(0) = 0, the level from 0.5 toward
+    // 0.1, the mid gain from 0 toward 6 dB and its compensation from 0 toward 10^(-6/40)).
+    Octavia gliding(kBlock, kRate);
+    gliding.setFuzz(0.0f, false);
+    gliding.setLevel(1.0f, false);
+    gliding.setMidEqGaindB(6.0f, false);
+    const Case glides[] = {
+        {"fuzz", gliding.getFuzzSmoother(), 1.0f, weightOf(tau, blockRate)},
+        {"volume", gliding.getVolumeSmoother(), 0.5f, weightOf(tau, blockRate)},
+        {"mid gain", gliding.getMidGainSmoother(), 0.0f, weightOf(0.003, blockRate)},
+        {"mid compensation", gliding.getMidCompensationSmoother(), 0.0f, weightOf(0.003, blockRate)}};
+    for (int b = 1; b <= 2; ++b) {
+        gliding.process(left.data(), right.data(), left.data(), right.data());
+        for (const Case& c : glides) {
+            const double to = c.smoother.getTarget();
+            const double expected = to + (c.start - to) * std::pow(1.0 - c.weight, b);
+            EXPECT_NEAR(c.smoother.getCurrent(), expected, 2e-6 * std::max(1.0, std::fabs(to)))
+                << c.name << ", block " << b;
+        }
+    }
 }
 
 // A fitted table's rows widened to double and the double spline over them, the rows kept for the

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -345,6 +346,57 @@ TEST(SwordFuzz, DirectFilterSettersReachTheirFilters) {
     EXPECT_NE(runWith([](SwordFuzz& d) { d.setRectifierHighPassFreq(3000.0f); }), plain);
     EXPECT_NE(runWith([](SwordFuzz& d) { d.setSharpnessShelfFreq(500.0f); }), plain);
     EXPECT_EQ(runWith([](SwordFuzz& d) { d.setWeightHighPassFreq(3000.0f); }), plain);
+
+    // Each of the nine hands its value to its own filter as it comes: right after the call the named
+    // filter stands as one built from its figures and given that value, the others as built (those a
+    // block sets again from their controls too, which no output shows).
+    using drivetest::expectBuiltAs;
+    const auto expectFilters = [](const SwordFuzz& d, const SVHpf& weight, const SVLowShelf& weightShelf,
+                                  const SVLpf& lowPass, const SVHighShelf& sharpShelf, const SVHpf& rectifier,
+                                  const std::string& what) {
+        expectBuiltAs(d.getWeightHighPass(), weight, (what + ": weight high-pass").c_str());
+        expectBuiltAs(d.getWeightShelf(), weightShelf, (what + ": weight shelf").c_str());
+        expectBuiltAs(d.getSharpnessLowPass(), lowPass, (what + ": sharpness low-pass").c_str());
+        expectBuiltAs(d.getSharpnessShelf(), sharpShelf, (what + ": sharpness shelf").c_str());
+        expectBuiltAs(d.getRectifierHighPass(), rectifier, (what + ": rectifier high-pass").c_str());
+        expectBuiltAs(d.getOutputHighPass(), SVHpf(0.0f, 10.0f, 0.7f, kRate), (what + ": output high-pass").c_str());
+    };
+    struct Direct {
+        const char* what;
+        std::function<void(SwordFuzz&)> set;
+        // Gives the built figures the same value.
+        std::function<void(SVHpf&, SVLowShelf&, SVLpf&, SVHighShelf&, SVHpf&)> onFigures;
+    };
+    const Direct directs[] = {
+        {"rectifier high-pass frequency", [](SwordFuzz& d) { d.setRectifierHighPassFreq(3000.0f); },
+         [](SVHpf&, SVLowShelf&, SVLpf&, SVHighShelf&, SVHpf& r) { r.setFreq(3000.0f); }},
+        {"sharpness shelf frequency", [](SwordFuzz& d) { d.setSharpnessShelfFreq(500.0f); },
+         [](SVHpf&, SVLowShelf&, SVLpf&, SVHighShelf& h, SVHpf&) { h.setFreq(500.0f); }},
+        {"sharpness shelf gain", [](SwordFuzz& d) { d.setSharpnessShelfGain(3.5f); },
+         [](SVHpf&, SVLowShelf&, SVLpf&, SVHighShelf& h, SVHpf&) { h.setGainDB(3.5f); }},
+        {"weight high-pass frequency", [](SwordFuzz& d) { d.setWeightHighPassFreq(3000.0f); },
+         [](SVHpf& w, SVLowShelf&, SVLpf&, SVHighShelf&, SVHpf&) { w.setFreq(3000.0f); }},
+        {"weight high-pass Q", [](SwordFuzz& d) { d.setWeightHighPassQ(2.2f); },
+         [](SVHpf& w, SVLowShelf&, SVLpf&, SVHighShelf&, SVHpf&) { w.setQ(2.2f); }},
+        {"weight shelf frequency", [](SwordFuzz& d) { d.setWeightShelfFreq(600.0f); },
+         [](SVHpf&, SVLowShelf& l, SVLpf&, SVHighShelf&, SVHpf&) { l.setFreq(600.0f); }},
+        {"weight shelf gain", [](SwordFuzz& d) { d.setWeightShelfGain(-4.0f); },
+         [](SVHpf&, SVLowShelf& l, SVLpf&, SVHighShelf&, SVHpf&) { l.setGainDB(-4.0f); }},
+        {"sharpness low-pass frequency", [](SwordFuzz& d) { d.setSharpnessLowPassFreq(9000.0f); },
+         [](SVHpf&, SVLowShelf&, SVLpf& p, SVHighShelf&, SVHpf&) { p.setFreq(9000.0f); }},
+        {"sharpness low-pass Q", [](SwordFuzz& d) { d.setSharpnessLowPassQ(0.9f); },
+         [](SVHpf&, SVLowShelf&, SVLpf& p, SVHighShelf&, SVHpf&) { p.setQ(0.9f); }},
+    };
+    for (const Direct& direct : directs) {
+        SwordFuzz fuzz(kBlock, kRate);
+        direct.set(fuzz);
+        SVHpf weight(0.0f, 1000.0f, 1.15f, kRate), rectifier(0.0f, 11.0f, 0.7f, kRate);
+        SVLowShelf weightShelf(0.0f, 294.0f, 0.7f, kRate);
+        SVLpf lowPass(0.0f, 18000.0f, 0.4f, kRate);
+        SVHighShelf sharpShelf(0.0f, 3500.0f, 0.7f, kRate);
+        direct.onFigures(weight, weightShelf, lowPass, sharpShelf, rectifier);
+        expectFilters(fuzz, weight, weightShelf, lowPass, sharpShelf, rectifier, direct.what);
+    }
 }
 
 // The weight high-pass's Q starts at 0.7 and glides with a 0.01 s time constant, one step a block. The

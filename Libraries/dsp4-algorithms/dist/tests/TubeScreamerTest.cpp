@@ -367,6 +367,23 @@ TEST(TubeScreamer, ToneShapesTheTreble) {
     }
 }
 
+// The level knob is the tone network's volume position itself, and the network's output is in
+// proportion to it (its numerator goes with the position, its denominator does not): with the dry
+// path blended out, levels 0.2, 0.6 and 0.9 give 1, 3 and 4.5 times one output, sample for sample
+// from the first block (a taper on the position, or a position in the denominator, would not).
+TEST(TubeScreamer, TheProcessedPathIsInProportionToTheVolumePosition) {
+    const std::vector<float> in = noise(kBlock * 60, 21, 0.3f);
+    const std::vector<float> base = runOf({0.2f, 0.7f, 0.35f, 0.0f}, in);
+    const float peak = peakOf(base);
+    ASSERT_GT(peak, 1e-3f);
+    for (const auto& [level, times] : {std::pair{0.6f, 3.0f}, std::pair{0.9f, 4.5f}}) {
+        const std::vector<float> out = runOf({level, 0.7f, 0.35f, 0.0f}, in);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_NEAR(out[i], times * base[i], 2e-6f * times * peak) << level << " sample " << i;
+        }
+    }
+}
+
 // Tone and level at or above 0.99 act as 0.9999, at or below 0.01 as 0.0001; knobs outside 0..1 and
 // NaN (as 0) are held to their range.
 TEST(TubeScreamer, KnobEndsAgree) {

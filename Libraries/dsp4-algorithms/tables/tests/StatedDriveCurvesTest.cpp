@@ -1123,6 +1123,13 @@ TEST(StatedDriveCurves, TubeScreamer) {
     });
     // The offsets the stage copies and subtracts, as stored.
     EXPECT_EQ(kTubeScreamerCurveRestOffsets, (std::array<float, 3>{-0.007503f, -0.006339f, 0.008549f}));
+    // Each curve's 512 points (511 segments) span -2.9175 .. 2.9175 at output scale 1.
+    for (const auto* curve : {&kTubeScreamerClipCurve0, &kTubeScreamerClipCurve1, &kTubeScreamerClipCurve2}) {
+        static_assert(std::is_same_v<std::remove_cv_t<std::remove_pointer_t<decltype(curve)>>, FittedSpline<512>>);
+        EXPECT_EQ(curve->lo, -2.9175f);
+        EXPECT_EQ(curve->hi, 2.9175f);
+        EXPECT_EQ(curve->scale, 1.0f);
+    }
 }
 
 TEST(StatedDriveCurves, TubeDriver) {
