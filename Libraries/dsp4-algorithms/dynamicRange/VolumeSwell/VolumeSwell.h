@@ -33,6 +33,9 @@ public:
 
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
+    // The two channels' detectors, with the threshold and rise time the setters gave them.
+    const SwellDetector& getLeftDetector() const { return leftDetector; }
+    const SwellDetector& getRightDetector() const { return rightDetector; }
 
 private:
     float shape(float gain) const;

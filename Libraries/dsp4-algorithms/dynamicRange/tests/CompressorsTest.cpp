@@ -376,10 +376,12 @@ TEST(CompressorSimple, ThePresetsHoldTheirListedConstants) {
 
 // The detector path: the input scaled by input gain / 4.2426 and low-passed at 1000 Hz, its
 // magnitude (held at the reference + 1e-7) followed at 181.41 Hz and 2.7411 Hz, both followers
-// set to the larger. A loud burst, its decay and a quiet tone after a change to preset 3 (the
-// followers retuned, their states kept) run sample for sample as that chain gives them.
+// set to the larger. A loud burst, its decay and a quiet tone after a change to preset 1, 2 or 3
+// (the followers retuned to that row's cutoffs, their states kept) run sample for sample as that
+// chain gives them.
 TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
-    for (float inputGain : {1.0f, 2.5f}) {
+    for (const auto& [inputGain, changedTo] : {std::pair{1.0f, 3}, std::pair{2.5f, 3}, std::pair{1.0f, 1}, std::pair{1.0f, 2}}) {
+        SCOPED_TRACE(changedTo);
         CompressorSimple compressor(kBlock, kRate, inputGain);
         const CompressorSimple::Preset* preset = &CompressorSimple::kPresets[0];
         OnePoleLpf detector(1000.0f, kRate), fast(181.41f, kRate), slow(2.7411f, kRate);
@@ -387,8 +389,8 @@ TEST(CompressorSimple, TheDetectorScalesBy4Point2426AndLowPassesAt1000Hz) {
         for (int i = 0; i < 6000; ++i) {
             if (i == 3500) {
                 // A preset change in the decay retunes both followers and keeps their states.
-                compressor.setCompPreset(3);
-                preset = &CompressorSimple::kPresets[3];
+                compressor.setCompPreset(changedTo);
+                preset = &CompressorSimple::kPresets[static_cast<std::size_t>(changedTo)];
                 fast.setFreq(preset->fastCutoffHz);
                 slow.setFreq(preset->slowCutoffHz);
             }

@@ -438,11 +438,29 @@ TEST(VolumeSwell, SettersHoldTheirRangesAndTheSensitivitySetsTheThreshold) {
                 const float x = std::clamp(t25r.calc(g), 0.0f, 1.0f);
                 shaped = ((6.0f * x - 15.0f) * x + 10.0f) * (x * x * x);
             }
-            differing += out[i] == shaped * delayed ? 0u : 1u;
+            // Both sides: each detector takes the threshold and the rise time.
+            differing += out[i] == shaped * delayed && right[i] == shaped * delayed ? 0u : 1u;
         }
         EXPECT_EQ(differing, 0u) << "sensitivity " << c.sensitivity << ", swell time " << c.swellTime << ", curve "
                                  << c.curve;
     }
+}
+
+// The threshold (1 - knob) x 36 - 60 dB takes 1 - knob in double precision before it is rounded to
+// a float: at a knob of 0.002 that is -24.0720005 dB, where the same steps in float give
+// -24.0719986. Both detectors take it.
+TEST(VolumeSwell, BothDetectorsTakeTheThresholdWorkedInDouble) {
+    for (const float knob : {0.002f, 0.007f, 0.3f, 0.5f, 0.9f}) {
+        VolumeSwell swell(kBlock, kRate);
+        swell.setSensitivity(knob);
+        const auto expected = static_cast<float>((1.0 - static_cast<double>(knob)) * 36.0 - 60.0);
+        EXPECT_EQ(swell.getLeftDetector().getThresholdDb(), expected) << knob;
+        EXPECT_EQ(swell.getRightDetector().getThresholdDb(), expected) << knob;
+    }
+    VolumeSwell apart(kBlock, kRate);
+    apart.setSensitivity(0.002f);
+    EXPECT_NE(apart.getLeftDetector().getThresholdDb(), (1.0f - 0.002f) * 36.0f - 60.0f);
+    EXPECT_NEAR(apart.getLeftDetector().getThresholdDb(), -24.072f, 5e-4f);
 }
 
 // The attack knob sets how fast a note builds up: with knob 1 (1 s) the first 50 ms of a tone

@@ -290,8 +290,43 @@ TEST(Sustain, TheSensitivityGlidesWithATenthOfASecond) {
     }
 }
 
-// reset sets both level followers to 0 dB and lands the output glide on its target: the next block
-// is at the "t25" taper of the new knob, and its envelope leaves 0 dB on the slow follower.
+// The sensitivity knob stops at 0.999 (the curve position just under 6), not before: past it, 1 and
+// 3 play as 0.999, bit for bit; 0.998 is still taken as it is. One block of a -50 dB level from the
+// built followers, where curves 5 and 6 lie well apart.
+TEST(Sustain, TheSensitivityKnobStopsAt0Point999) {
+    const StandardTaper t45r("t45r");
+    const float x = std::pow(10.0f, -50.0f / 20.0f);
+    for (const auto& [knob, heldKnob] : {std::pair{0.999f, 0.999f}, std::pair{1.0f, 0.999f}, std::pair{3.0f, 0.999f},
+                                         std::pair{0.998f, 0.998f}}) {
+        Sustain sustain(kBlock, kRate, 1.0f);
+        sustain.setSensitivity(knob, true);
+        sustain.setOutput(1.0f, true);
+        std::vector<float> in(kBlock, x), out(kBlock);
+        sustain.process(in.data(), out.data());
+        OnePoleLpf fast(238.68f, kRate), slow(0.45f, kRate);
+        fast.setState(-120.0f);
+        slow.setState(-120.0f);
+        float envelope = 0.0f;
+        for (int i = 0; i < kBlock; ++i) {
+            const float level = 20.0f * std::log10(x);
+            envelope = std::max(fast.process(level), slow.process(level));
+            fast.setState(envelope);
+            slow.setState(envelope);
+        }
+        const float position = t45r.calc(heldKnob) / (1.0f / 6.0f);
+        const float whole = std::floor(position);
+        const float fraction = position - whole;
+        ASSERT_EQ(whole, 5.0f) << knob;
+        const auto index = static_cast<std::size_t>(whole);
+        EXPECT_EQ(sustain.getGain(), (1.0f - fraction) * sustain.getCurves()[index].calc(envelope) +
+                                         fraction * sustain.getCurves()[index + 1].calc(envelope))
+            << knob;
+    }
+}
+
+// reset sets both level followers to 0 dB and lands both glides on their targets: the next block
+// reads the curves at the "t45r" position of the new sensitivity and is at the "t25" taper of the
+// new output knob, and its envelope leaves 0 dB on the slow follower.
 TEST(Sustain, ResetStartsTheFollowersAtZeroDbAndEndsTheGlides) {
     Sustain sustain(kBlock, kRate, 1.0f);
     sustain.setSensitivity(0.0f, true);
@@ -300,6 +335,7 @@ TEST(Sustain, ResetStartsTheFollowersAtZeroDbAndEndsTheGlides) {
     std::vector<float> in(kBlock, x), out(kBlock);
     sustain.process(in.data(), out.data());
     sustain.setOutput(0.25f, false);
+    sustain.setSensitivity(0.8f, false);
     sustain.reset();
     sustain.process(in.data(), out.data());
     OnePoleLpf fast(238.68f, kRate), slow(0.45f, kRate);
@@ -310,7 +346,11 @@ TEST(Sustain, ResetStartsTheFollowersAtZeroDbAndEndsTheGlides) {
         fast.setState(envelope);
         slow.setState(envelope);
     }
-    EXPECT_EQ(sustain.getGain(), sustain.getCurves()[0].calc(envelope));
+    const float position = StandardTaper("t45r").calc(0.8f) / (1.0f / 6.0f);
+    const auto index = static_cast<std::size_t>(position);
+    const float fraction = position - static_cast<float>(index);
+    EXPECT_EQ(sustain.getGain(), (1.0f - fraction) * sustain.getCurves()[index].calc(envelope) +
+                                     fraction * sustain.getCurves()[index + 1].calc(envelope));
     EXPECT_NEAR(out.back() / (sustain.getGain() * x), StandardTaper("t25").calc(0.25f), 1e-6f);
 }
 

@@ -590,6 +590,7 @@ TEST(EcFilter, TheFilterStepsOnTheEmphasisedSignalAndTheLevelMixesItWithTheDryIn
     }
 }
 
+// As built, before any sample: the filter at 40 Hz, Q 0.2, and the low-pass output chosen.
 TEST(EcFilter, TheSweepStartsOnItsBuiltCoefficients) {
     for (float rate : {32000.0f, 44100.0f, 96000.0f}) {
         const EcFilter filter(kBlock, rate);
@@ -598,6 +599,8 @@ TEST(EcFilter, TheSweepStartsOnItsBuiltCoefficients) {
         // The filter itself is built at 40 Hz, Q 0.2, and keeps that until the first sample.
         EXPECT_FLOAT_EQ(filter.getFrequencyCoefficient(), 2.0f * std::sin(3.14159265f * 40.0f / rate)) << rate;
         EXPECT_FLOAT_EQ(filter.getDamping(), 5.0f) << rate;
+        // The low-pass output until a type is set.
+        EXPECT_EQ(filter.getType(), 0) << rate;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 #include "filter/KestrilPEQ/KestrilPEQDouble.h"
 #include "filter/LowPass/LowPass.h"
+#include "filter/MicroTronIV/MicroTronIV.h"
 #include "filter/NotchFilter/NotchFilter.h"
 #include "filter/PalomarPEQ/PalomarPEQ.h"
 
@@ -134,6 +135,63 @@ TEST(FilterLogRecords, EnvelopeFilterSettingsAtTheirRangeEndsLogNothing) {
         filter.setType(type);
     }
     EXPECT_TRUE(capture.records().empty());
+}
+
+// The up/down envelope filter writes no record of its own: building it, the records are those of
+// its envelope compressor and its peak taper, in order: the compressor built at attack and release
+// 0.001 s, threshold -40 dB, ratio -4 and no knee; the taper's two segments (0, 0.31, 1); the
+// compressor set to attack 0.0001 s, release 0.25 s, ratio -4, threshold -44 dB and no knee (its
+// dry/wet and make-up setters trace nothing); the taper read at half travel for the Q. Past that only
+// the peak knob's taper reading traces; the other setters and the samples write nothing.
+TEST(FilterLogRecords, TheUpDownEnvelopeFilterLogsOnlyItsCompressorsAndTapersRecords) {
+    const auto described = [](const std::vector<vlx::testing::LogRecord>& records) {
+        std::vector<std::string> lines;
+        for (const vlx::testing::LogRecord& record : records) {
+            lines.push_back(record.level + " " + record.source + " " + record.text);
+        }
+        return lines;
+    };
+    vlx::testing::LogCapture capture;
+    MicroTronIV filter(kBlock, kRate);
+    const std::vector<std::string> built = {
+        "Debug CompressorSoftKnee attackTime=0.001, attackCoef=0.048663",
+        "Debug CompressorSoftKnee releaseTime=0.001, releaseCoef=0.048663",
+        "Debug CompressorSoftKnee threshDB=-40.000",
+        "Debug CompressorSoftKnee ratioDB=-4.000",
+        "Debug CompressorSoftKnee kneeWidthDB=0.000",
+        "Debug TaperPiecewiseLinear added segment: min=0.000000, max=0.310000",
+        "Debug TaperPiecewiseLinear added segment: min=0.310000, max=1.000000",
+        "Debug CompressorSoftKnee attackTime=0.000, attackCoef=0.392781",
+        "Debug CompressorSoftKnee releaseTime=0.250, releaseCoef=0.000200",
+        "Debug CompressorSoftKnee ratioDB=-4.000",
+        "Debug CompressorSoftKnee threshDB=-44.000",
+        "Debug CompressorSoftKnee kneeWidthDB=0.000",
+        "Debug TaperPiecewiseLinear knob=0.5, index=1, offset=0.00, min=0.310, max=1.000, value=0.310",
+    };
+    EXPECT_EQ(described(capture.records()), built);
+    capture.clear();
+    filter.setPeak(0.25f);
+    EXPECT_EQ(described(capture.records()),
+              std::vector<std::string>{
+                  "Debug TaperPiecewiseLinear knob=0.2, index=0, offset=0.50, min=0.000, max=0.310, value=0.155"});
+    capture.clear();
+    for (const float knob : {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f}) {
+        filter.setGain(knob, false);
+        filter.setGain(knob, true);
+        filter.setLevel(knob, false);
+        filter.setLevel(knob, true);
+    }
+    for (const int mode : {-1, 0, 1, 2, 3}) {
+        filter.setLpHpBp(mode);
+    }
+    for (const bool on : {true, false, true}) {
+        filter.setLoHi(on);
+        filter.setUpDown(on);
+        for (int i = 0; i < 2000; ++i) {
+            (void)filter.process(i % 50 < 25 ? 0.5f : -0.5f);
+        }
+    }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 
 // Within 20 Hz .. 20 kHz the middle frequency is taken without a record.
