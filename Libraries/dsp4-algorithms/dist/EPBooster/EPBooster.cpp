@@ -203,10 +203,8 @@ void EPBoosterPreEq::beginBlock() {
     const float k = gain.process();
     // The shelf's gain and corner in one design: the same gain, corner and Q, so the same design bit
     // for bit, as setGainDB then setFreq leave, at one design's cost instead of two.
-    if (tuned.moved(k)) {
-        shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), shelfQ);
-        bell.setQ(bellQ.calc(k));
-    }
+    shelfA.setAllParameters(shelfGainDb.calc(k), shelfFreq.calc(k), shelfQ);
+    bell.setQ(bellQ.calc(k));
 }
 
 void EPBoosterPreEq::process(float* block) {
@@ -244,9 +242,7 @@ void EPBoosterBrightStage::process(float* block) {
 void EPBoosterBrightStage::beginBlock() {
     const float db = shelfGainDb.process();
     gain = outputGain.process();
-    if (tuned.moved(db)) {
-        brightShelf.setGain(db);
-    }
+    brightShelf.setGain(db);
 }
 
 void EPBoosterBrightStage::processSpan(float* span, int samples) {
@@ -291,9 +287,7 @@ void EPBoosterBoostStage::setBoost(int on, bool immediate) {
 void EPBoosterBoostStage::beginBlock() {
     const float db = shelfGainDb.process();
     gain = outputGain.process();
-    if (tuned.moved(db)) {
-        shelf.setGainDB(db);
-    }
+    shelf.setGainDB(db);
 }
 
 void EPBoosterBoostStage::process(const float* in, float* out) {
@@ -323,12 +317,9 @@ void EPBoosterOutputEq::setGain(float knob, bool immediate) {
 
 float EPBoosterOutputEq::beginBlock() {
     const float k = gain.process();
-    if (tuned.moved(k)) {
-        lowShelf.setGain(lowShelfGainDb.calc(k));
-        lowShelf.setFreq(lowShelfFreq.calc(k));
-        outputGain = std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
-    }
-    return outputGain;
+    lowShelf.setGain(lowShelfGainDb.calc(k));
+    lowShelf.setFreq(lowShelfFreq.calc(k));
+    return std::pow(10.0f, outputGainDb.calc(k) / 20.0f);
 }
 
 void EPBoosterOutputEq::process(float* block) {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "dsp4-math/CubicSpline.h"
-#include "dist/common/DriveControls.h"
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
@@ -53,10 +52,6 @@ private:
     SVHighShelf shelfA;
     SVHighShelf shelfB;
     SVBell bell;
-    // The smoothed knob the shelf and bell were last designed from: while it holds, a block keeps
-    // their designs (the same knob designs them to the same bits). Kept after the stage's own
-    // members.
-    drive_controls::TunedAt tuned;
 };
 
 // The switchable treble shelf between the two shapers, at the oversampled rate.
@@ -127,9 +122,8 @@ private:
     SVHighShelf fixedShelf;
     BqHighShelfDouble brightShelf;
     // After the stage's own members: this block's output gain (the smoother's step, read by every
-    // span of the block) and the shelf gain the bright shelf was last designed for.
+    // span of the block).
     float gain = 0.0f;
-    drive_controls::TunedAt tuned;
 };
 
 // The switchable boost stage at the end: a high shelf and an output gain.
@@ -169,10 +163,8 @@ private:
     float shelfQ = 0.44f;
     float offOutputGain = 0.633869708f;
     SVHighShelf shelf;
-    // After the stage's own members: this block's output gain (the smoother's step) and the shelf
-    // gain the shelf was last designed for.
+    // After the stage's own members: this block's output gain (the smoother's step).
     float gain = 0.0f;
-    drive_controls::TunedAt tuned;
 };
 
 // The gain-following output equaliser: a low shelf, two high shelves and two peaks, and a gain.
@@ -218,11 +210,8 @@ private:
     BqHighShelfDouble highShelf2;
     BqPeakDouble peak1;
     BqPeakDouble peak2;
-    // After the stage's own members: the smoothed knob the low shelf and the output gain were last
-    // made from, and that gain; the boost shelf's band and low outputs over a block, between
+    // After the stage's own members: the boost shelf's band and low outputs over a block, between
     // processThen's loop and its pass.
-    drive_controls::TunedAt tuned;
-    float outputGain = 1.0f;
     std::vector<float> boostBand;
     std::vector<float> boostLow;
 };

@@ -47,7 +47,7 @@ NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
       middleCurve(widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>()),
       upperCurve(widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>()),
       envelopeFollower(0.05f, 0.22f, kFactor * sampleRate),
-      outputCurve(widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>()),
+      outputCurve(widened_spline::splineOf<100, tables::kNobelsOdr1OutputCurve>()),
       driveSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       knobSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       bassCutSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),

@@ -81,10 +81,9 @@ private:
     float lowerThreshold = -10.0f;
     float upperThreshold = 9.98f;
     AttackReleaseGain envelopeFollower;
-    // JRockettDude's output curve, row for row: above 3.294 its top row holds 2.5367544, but below
-    // -3.294 its fixed bottom row (0, 0, 1.2314294e-4, -2.5370865) goes on falling by 1.23e-4 a unit
-    // (-2.53749 at the edge, -2.5383 at -10) rather than holding the level. The one table serves both
-    // drives, so its rows as JRockettDude fixes them stand here too.
+    // The output curve: 100 points over -3.294..3.294 at scale 1, the identity to within 0.01 % up to
+    // |x| = 2, flattening to 2.5367544 at the top and -2.5374922 at the bottom, each level held beyond
+    // its end of the range.
     CubicSpline<100, double> outputCurve;
     SmoothedValue driveSmoother;
     SmoothedValue knobSmoother;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 #include "common/ControlSmoothing.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -94,25 +92,5 @@ template <typename Block> void inPieces(const float* first, const float* last, f
         out += count;
     }
 }
-
-// The control position a stage's filters were last designed at: the same position, bit for bit,
-// designs them to the same coefficients, so a block whose position has not moved leaves the
-// designs be.
-class TunedAt {
-public:
-    // Whether v differs from the position kept (or none is kept yet); v is kept from then on.
-    bool moved(float v) {
-        std::uint32_t now;
-        std::memcpy(&now, &v, sizeof now);
-        const bool moves = !kept || now != bits;
-        kept = true;
-        bits = now;
-        return moves;
-    }
-
-private:
-    bool kept = false;
-    std::uint32_t bits = 0;
-};
 
 } // namespace drive_controls

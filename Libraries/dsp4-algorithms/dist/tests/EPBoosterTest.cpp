@@ -321,7 +321,7 @@ TEST(EPBooster, PipelinedBlockEqualsPlainStagesBitForBit) {
 
 // A stage that held its control over silent blocks (its states stay zero) and then jumps to another
 // value must sound bit for bit like one set to that value from the start: each stage designs its
-// filters only when its smoothed control moves, and the jump must redesign every filter it drives.
+// filters from its smoothed control every block, so the jump redesigns every filter it drives.
 template <typename Make, typename Set, typename Run>
 void expectJumpAfterHoldingSoundsAsSetFromTheStart(int size, Make make, Set set, Run run) {
     auto held = make();

@@ -491,7 +491,7 @@ TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
         CubicSpline<256, double> middle =
             widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
         CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
-        CubicSpline<100, double> limit = widened_spline::splineOf<100, tables::kJRockettDudeOutputCurve>();
+        CubicSpline<100, double> limit = widened_spline::splineOf<100, tables::kNobelsOdr1OutputCurve>();
         AttackReleaseGain envelope(0.05f, 0.22f, 5.0f * rate);
         BqLowShelf shelf(-5.0f, 45.0f, 2.5f, rate);
         OnePoleHpf dcBlocker(5.0f, rate, n);

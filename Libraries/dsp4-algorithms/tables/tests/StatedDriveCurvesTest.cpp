@@ -480,12 +480,12 @@ TEST(StatedDriveCurves, JRockettDude) {
     }
 }
 
-// NobelsOdr1's own lower piece; its middle and upper pieces and its output curve are JRockettDude's.
+// NobelsOdr1's own lower piece and output curve; its middle and upper pieces are JRockettDude's.
 TEST(StatedDriveCurves, NobelsOdr1) {
     const std::vector<Curve> curves = {wideCurveOf("lower", kNobelsOdr1LowerPiece),
                                        wideCurveOf("middle", kJRockettDudeDriveMiddlePiece),
                                        wideCurveOf("upper", kJRockettDudeDriveUpperPiece),
-                                       wideCurveOf("output", kJRockettDudeOutputCurve)};
+                                       wideCurveOf("output", kNobelsOdr1OutputCurve)};
     expectStatedValues(curves, {
         value("lower", -3000.0, "0.9517"),
         value("lower", -1000.0, "0.8746"),
@@ -495,9 +495,7 @@ TEST(StatedDriveCurves, NobelsOdr1) {
         value("upper", 100.0, "-0.7364"),
         value("upper", 1000.0, "-0.8746"),
         value("upper", 3000.0, "-0.9517"),
-        // The output curve flattens to about +2.5368 and -2.5375 at the ends of its domain. Beyond it
-        // the upper row holds 2.5367544 and the lower one, JRockettDude's fixed row, falls on by
-        // 1.23e-4 a unit (-2.5383 at -10): about that level, and JRockettDude's row as its file fixes it.
+        // The output curve flattens to about +2.5368 and -2.5375 at the ends of its domain.
         value("output", 3.294, "2.5368"),
         value("output", -3.294, "-2.5375"),
     });
@@ -508,8 +506,31 @@ TEST(StatedDriveCurves, NobelsOdr1) {
             EXPECT_NEAR(output.value(x), x, 1e-4 * std::fabs(x)) << "output at " << x;
         }
     }
+    // Beyond the domain its end rows hold the curve's level at each end: the float the stage keeps of
+    // the curve is the same past the end as at it, below as well as above.
+    const float bottom = static_cast<float>(output.value(-3.294f));
+    const float top = static_cast<float>(output.value(3.294f));
+    for (const float x : {-3.2940001f, -3.3f, -10.0f, -1000.0f}) {
+        EXPECT_EQ(static_cast<float>(output.value(x)), bottom) << "output at " << x;
+    }
+    for (const float x : {3.2940001f, 3.3f, 10.0f, 1000.0f}) {
+        EXPECT_EQ(static_cast<float>(output.value(x)), top) << "output at " << x;
+    }
+    // Inside the domain it is JRockettDude's output curve, row for row; only the row below differs.
+    for (int k = 0; k <= 100; ++k) {
+        if (k == 99) {
+            continue;
+        }
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(kNobelsOdr1OutputCurve.rows[k][c], kJRockettDudeOutputCurve.rows[k][c]) << "row " << k;
+        }
+    }
+    EXPECT_EQ(kNobelsOdr1OutputCurve.lo, -3.294f);
+    EXPECT_EQ(kNobelsOdr1OutputCurve.hi, 3.294f);
+    EXPECT_EQ(kNobelsOdr1OutputCurve.scale, 1.0f);
     // Its own lower piece runs over -3000..-10 (512 points) at the pieces' scale of 1.26.
     static_assert(std::is_same_v<std::remove_cv_t<decltype(kNobelsOdr1LowerPiece)>, FittedSpline<512>>);
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(kNobelsOdr1OutputCurve)>, FittedSpline<100>>);
     EXPECT_EQ(kNobelsOdr1LowerPiece.lo, -3000.0f);
     EXPECT_EQ(kNobelsOdr1LowerPiece.hi, -10.0f);
     EXPECT_EQ(kNobelsOdr1LowerPiece.scale, 1.26f);
