@@ -806,6 +806,36 @@ TEST(ModDelay, ABlockOfThirteenEqualsThirteenSingleSamples) {
     EXPECT_EQ(runLeft(blocks, in, 13), runLeft(singles, in, 1));
 }
 
+// Each sample's inputs are read before its outputs are written: both delays run in place (outputs on
+// their inputs) play bit for bit as when their outputs are apart, with the two inputs apart, a mix
+// that keeps the dry paths and a pan that moves the echo between the sides.
+TEST(ModDelay, BothDelaysPlayInPlaceAsWithTheirOutputsApart) {
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, 7u);
+    const std::vector<float> noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, 8u);
+    const auto run = [&](ModDelayCore& d, bool inPlace) {
+        d.setMix(0.4f, true);
+        d.setDelayTime(0.0213f, true);
+        d.setFeedback(0.5f, true);
+        d.setModDepth(0.6f, true);
+        d.setModRateHz(2.0f, true);
+        d.setPanDepth(0.8f, true);
+        d.setPanRateHz(3.0f, true);
+        std::vector<float> l = noiseL, r = noiseR, outL(l.size()), outR(l.size());
+        for (std::size_t i = 0; i < l.size(); i += kBlock) {
+            float* const toL = inPlace ? l.data() + i : outL.data() + i;
+            float* const toR = inPlace ? r.data() + i : outR.data() + i;
+            d.process(l.data() + i, l.data() + i + kBlock, r.data() + i, toL, toR);
+        }
+        return inPlace ? std::pair{l, r} : std::pair{outL, outR};
+    };
+    ModDelay full(kBlock, kRate), fullInPlace(kBlock, kRate);
+    ModDelayJUX compact(kBlock, kRate), compactInPlace(kBlock, kRate);
+    const auto fullApart = run(full, false);
+    EXPECT_NE(fullApart.first, fullApart.second);
+    EXPECT_EQ(run(fullInPlace, true), fullApart);
+    EXPECT_EQ(run(compactInPlace, true), run(compact, false));
+}
+
 // The core as built: its eight block values step with 0.1 s at fs / B and the delay time with 0.02 s
 // at fs; the delay oscillators run at 0.6 Hz with 0.005 s of swing, the pan oscillators at 0.5 Hz
 // with 0.5; the input envelope has a 0.01 s time constant and the gate closes at -55 dB and opens at
