@@ -25,6 +25,7 @@
 #include "delay/Mono/Mono.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
 #include "delay/PingPong/BoilerPlatePingPong.h"
+#include "delay/PingPong/PingPong.h"
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
@@ -353,12 +354,13 @@ TEST(DelayCores, EachCoresFractionalReadIsItsInterpolator) {
     }
 }
 
-// The three cores' level setters take dB and return the linear gain 10^(dB/20) they set, read back
+// The four cores' level setters take dB and return the linear gain 10^(dB/20) they set, read back
 // in dB.
 TEST(DelayCores, TheLevelSettersReturnTheirLinearGains) {
     Mono mono(0.1f, 1.0f, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
     Stereo stereo(0.1f, 0.1f, 1.0f, 3000.0f, kBlock, kRate);
     StereoFilter filtered(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f);
+    PingPong pingPong({0.1f}, {0.5f, 0.5f}, 1.0f, kBlock, kRate);
     for (float dB : {-6.0f, 0.0f, 4.5f, -40.0f}) {
         const float gain = static_cast<float>(std::pow(10.0, dB / 20.0));
         EXPECT_FLOAT_EQ(mono.setDryLevel(dB, true), gain) << dB;
@@ -371,6 +373,10 @@ TEST(DelayCores, TheLevelSettersReturnTheirLinearGains) {
         EXPECT_NEAR(stereo.getWetLevel(), dB, 1e-5f) << dB;
         EXPECT_NEAR(filtered.getDryLevel(), dB, 1e-5f) << dB;
         EXPECT_NEAR(filtered.getWetLevel(), dB, 1e-5f) << dB;
+        EXPECT_FLOAT_EQ(pingPong.setDryLevel(dB, true), gain) << dB;
+        EXPECT_FLOAT_EQ(pingPong.setWetLevel(dB, true), gain) << dB;
+        EXPECT_NEAR(pingPong.getDryLevel(), dB, 1e-5f) << dB;
+        EXPECT_NEAR(pingPong.getWetLevel(), dB, 1e-5f) << dB;
     }
 }
 
@@ -1558,7 +1564,7 @@ void expectFlagRows(const std::string& name, const std::function<std::unique_ptr
     }
 }
 
-// Each family delay's flagged setters with both flags. The mono delays' mix, the reverse delay's
+// Each family delay's flagged setters with both flags. The mono and stereo delays' mix, the reverse delay's
 // feedback and the ping-pong's time always glide; every other flag jumps or glides. The reverse
 // delay's echoes play on the left, the tape's spread moves the right side's time.
 TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
@@ -1567,7 +1573,9 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
         return std::vector<FlagRow<D>>{{"mix", [](D& d, bool f) { d.setMix(0.9f, f); }, true},
                                        {"time", [](D& d, bool f) { d.setDelayTime(0.08f, f); }, false},
                                        {"feedback", [](D& d, bool f) { d.setFeedback(0.8f, f); }, false},
-                                       {"attenuate", [](D& d, bool f) { d.setAttenuate(0.5f, f); }, false}};
+                                       {"attenuate", [](D& d, bool f) { d.setAttenuate(0.5f, f); }, false},
+                                       {"dry level", [](D& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
+                                       {"wet level", [](D& d, bool f) { d.setWetLevel(-12.0f, f); }, false}};
     };
     const auto monoMake = [](auto tag) {
         using D = typename decltype(tag)::type;
@@ -1584,6 +1592,26 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
                                     monoRows(std::common_type<BoilerPlateMono>{}));
     expectFlagRows<BoilerPlateMonoJUX>("BoilerPlateMonoJUX", monoMake(std::common_type<BoilerPlateMonoJUX>{}),
                                        monoRows(std::common_type<BoilerPlateMonoJUX>{}));
+
+    using Stereo = BoilerPlateStereo;
+    expectFlagRows<Stereo>(
+        "BoilerPlateStereo",
+        [] {
+            auto d = std::make_unique<Stereo>(kBlock, kRate);
+            d->setMix(0.5f, true);
+            d->setDelayTimeLeft(0.05f, true);
+            d->setDelayTimeRight(0.06f, true);
+            d->setFeedback(0.4f, true);
+            d->setAttenuate(1.0f, true);
+            return d;
+        },
+        {{"mix", [](Stereo& d, bool f) { d.setMix(0.9f, f); }, true},
+         {"left time", [](Stereo& d, bool f) { d.setDelayTimeLeft(0.08f, f); }, false, 0},
+         {"right time", [](Stereo& d, bool f) { d.setDelayTimeRight(0.09f, f); }, false, 1},
+         {"feedback", [](Stereo& d, bool f) { d.setFeedback(0.8f, f); }, false},
+         {"attenuate", [](Stereo& d, bool f) { d.setAttenuate(0.5f, f); }, false},
+         {"dry level", [](Stereo& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
+         {"wet level", [](Stereo& d, bool f) { d.setWetLevel(-12.0f, f); }, false}});
 
     using Ducking = BoilerPlateDucking;
     expectFlagRows<Ducking>(
@@ -1613,6 +1641,20 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
          {"time", [](Filter& d, bool f) { d.setDelayTime(0.08f, f); }, false},
          {"feedback", [](Filter& d, bool f) { d.setFeedback(0.8f, f); }, false}});
 
+    using StereoFilter = BoilerPlateStereoFilter;
+    expectFlagRows<StereoFilter>(
+        "BoilerPlateStereoFilter",
+        [] {
+            auto d = std::make_unique<StereoFilter>(kBlock, kRate, 1.5f);
+            d->setLevel(-3.0f, true);
+            d->setDelayTime(0.05f, true);
+            d->setFeedback(0.4f, true);
+            return d;
+        },
+        {{"level", [](StereoFilter& d, bool f) { d.setLevel(-12.0f, f); }, false},
+         {"time", [](StereoFilter& d, bool f) { d.setDelayTime(0.08f, f); }, false},
+         {"feedback", [](StereoFilter& d, bool f) { d.setFeedback(0.8f, f); }, false}});
+
     using Reverse = AcdBoilerPlateReverse;
     expectFlagRows<Reverse>(
         "AcdBoilerPlateReverse",
@@ -1641,7 +1683,9 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
         },
         {{"time", [](PingPong& d, bool f) { d.setDelayTime(0.08f, f, 0); }, true},
          {"wet", [](PingPong& d, bool f) { d.setWetLvl(-12.0f, f); }, false},
-         {"feedback", [](PingPong& d, bool f) { d.setFeedback(0.8f, f); }, false}});
+         {"feedback", [](PingPong& d, bool f) { d.setFeedback(0.8f, f); }, false},
+         {"dry level", [](PingPong& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
+         {"input gain", [](PingPong& d, bool f) { d.setInputGain(0.5f, f); }, false}});
 
     using Tape = BoilerPlateTapeLite;
     expectFlagRows<Tape>(
