@@ -141,13 +141,13 @@ TEST(ModDelay, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     }
 }
 
-// Mix m gives the dry gain (2m + 1)(1 − m): 1 at 0 and 0.5, 1.125 at 0.25, 0 at 1.
+// Mix m gives the dry gain (2m + 1)(1 − m): 1 at 0 and 0.5, 1.125 at 0.25, 0.625 at 0.75, 0 at 1.
 TEST(ModDelay, TheDryGainFollowsTheMixLaw) {
     struct Case {
         float mix, dry;
     };
     for (const Case& c :
-         {Case{0.0f, 1.0f}, Case{0.25f, 1.125f}, Case{0.5f, 1.0f}, Case{1.0f, 0.0f}, Case{kNan, 1.0f},
+         {Case{0.0f, 1.0f}, Case{0.25f, 1.125f}, Case{0.5f, 1.0f}, Case{0.75f, 0.625f}, Case{1.0f, 0.0f}, Case{kNan, 1.0f},
           Case{1.5f, 0.0f}, Case{-0.5f, 1.0f}}) { // the mix held to 0..1
         ModDelayJUX delay(kBlock, kRate);
         delay.setMix(c.mix, true);
@@ -658,12 +658,12 @@ TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfre
         EXPECT_EQ(delay->getDelayTime(), 0.5f) << what;
     }
 
-    // A pending time past the line's 2 s is held there as it is applied.
-    {
+    // A pending time past either end of 0.03 .. 2 s is held there as it is applied.
+    for (const auto& [pending, held] : {std::pair{5.0f, 2.0f}, std::pair{0.01f, 0.03f}}) {
         std::unique_ptr<ModDelay> delay = filled(0.25f);
-        delay->setDelayTimeSeamless(5.0f);
+        delay->setDelayTimeSeamless(pending);
         phases(*delay);
-        EXPECT_EQ(delay->getDelayTime(), 2.0f);
+        EXPECT_EQ(delay->getDelayTime(), held) << pending;
     }
 }
 

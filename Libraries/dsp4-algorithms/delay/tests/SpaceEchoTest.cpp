@@ -150,6 +150,9 @@ TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {
     float sign = 0.0f;
     toneGainDb(0.5f, 0.5f, 200.0f, &sign);
     EXPECT_EQ(sign, -1.0f) << "the network inverts";
+    // At DC, flat and inverted: a gain of -1.
+    EXPECT_NEAR(toneGainDb(0.5f, 0.5f, 0.0f, &sign), 0.0f, 0.05f);
+    EXPECT_EQ(sign, -1.0f) << "DC";
 }
 
 // The network's analog transfer function at positions A (bass) and B (treble), its eight
