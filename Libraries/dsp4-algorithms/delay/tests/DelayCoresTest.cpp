@@ -25,6 +25,7 @@
 #include "delay/Mono/Mono.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
 #include "delay/PingPong/BoilerPlatePingPong.h"
+#include "delay/PingPong/PingPong.h"
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
@@ -353,12 +354,13 @@ TEST(DelayCores, EachCoresFractionalReadIsItsInterpolator) {
     }
 }
 
-// The three cores' level setters take dB and return the linear gain 10^(dB/20) they set, read back
+// The four cores' level setters take dB and return the linear gain 10^(dB/20) they set, read back
 // in dB.
 TEST(DelayCores, TheLevelSettersReturnTheirLinearGains) {
     Mono mono(0.1f, 1.0f, 1.0f, 3000.0f, kSmoothing, kBlock, kRate);
     Stereo stereo(0.1f, 0.1f, 1.0f, 3000.0f, kBlock, kRate);
     StereoFilter filtered(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f);
+    PingPong pingPong({0.1f}, {0.5f, 0.5f}, 1.0f, kBlock, kRate);
     for (float dB : {-6.0f, 0.0f, 4.5f, -40.0f}) {
         const float gain = static_cast<float>(std::pow(10.0, dB / 20.0));
         EXPECT_FLOAT_EQ(mono.setDryLevel(dB, true), gain) << dB;
@@ -371,6 +373,10 @@ TEST(DelayCores, TheLevelSettersReturnTheirLinearGains) {
         EXPECT_NEAR(stereo.getWetLevel(), dB, 1e-5f) << dB;
         EXPECT_NEAR(filtered.getDryLevel(), dB, 1e-5f) << dB;
         EXPECT_NEAR(filtered.getWetLevel(), dB, 1e-5f) << dB;
+        EXPECT_FLOAT_EQ(pingPong.setDryLevel(dB, true), gain) << dB;
+        EXPECT_FLOAT_EQ(pingPong.setWetLevel(dB, true), gain) << dB;
+        EXPECT_NEAR(pingPong.getDryLevel(), dB, 1e-5f) << dB;
+        EXPECT_NEAR(pingPong.getWetLevel(), dB, 1e-5f) << dB;
     }
 }
 
@@ -993,6 +999,95 @@ TEST(BoilerPlateDelays, EachPlaysAsItsCoreBuiltWithItsFigures) {
         "BoilerPlateStereo", [](float hz, float) { return Stereo(1.0f, 1.0f, 2.0f, hz, kBlock, kRate); }, true);
 }
 
+// "Bright" reaches the core's low-passes, both of the stereo delay's sides: each wrapper set to
+// 6000 Hz plays as its core set alike, and apart from the 3000 Hz it is built with.
+TEST(BoilerPlateDelays, BrightSetsEveryLowPassOfTheCore) {
+    const std::vector<float> in = noise(static_cast<std::size_t>(kBlock) * 600, 5u);
+    const auto play = [&](auto& delay) {
+        delay.setWetLevel(0.0f, true);
+        delay.setDelayTime(0.04f, true); // within every wrapper's range
+        delay.setFeedback(0.6f, true);
+        std::vector<float> l(in), r(in), outL(in.size()), outR(in.size());
+        for (std::size_t i = 0; i < in.size(); i += static_cast<std::size_t>(kBlock)) {
+            delay.process(l.data() + i, r.data() + i, outL.data() + i, outR.data() + i);
+        }
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    const auto expectBright = [&](const char* name, auto& wrapper, auto& core, auto& unset) {
+        wrapper.setBright(6000.0f);
+        const std::vector<float> heard = play(wrapper);
+        EXPECT_EQ(heard, play(core)) << name;
+        EXPECT_NE(heard, play(unset)) << name;
+    };
+    BoilerPlateMono mono(kBlock, kRate), monoUnset(kBlock, kRate);
+    BoilerPlateMonoJUX jux(kBlock, kRate), juxUnset(kBlock, kRate);
+    Mono monoCore(1.0f, 1.0f, 2.0f, 3000.0f, kSmoothing, kBlock, kRate);
+    Mono juxCore(1.0f, 1.0f, 1.5f, 3000.0f, kSmoothing, kBlock, kRate);
+    for (Mono* core : {&monoCore, &juxCore}) {
+        core->setDryLevel(0.0f, true);
+        core->setCutoff(6000.0f);
+    }
+    expectBright("BoilerPlateMono", mono, monoCore, monoUnset);
+    expectBright("BoilerPlateMonoJUX", jux, juxCore, juxUnset);
+
+    struct StereoPlay {
+        BoilerPlateStereo wrapper{kBlock, kRate};
+        void setBright(float hz) { wrapper.setBright(hz); }
+        void setDelayTime(float s, bool f) {
+            wrapper.setDelayTimeLeft(s, f);
+            wrapper.setDelayTimeRight(s * 1.5f, f);
+        }
+        void setFeedback(float x, bool f) { wrapper.setFeedback(x, f); }
+        void setWetLevel(float dB, bool f) { wrapper.setWetLevel(dB, f); }
+        void process(float* a, float* b, float* c, float* d) { wrapper.process(a, b, c, d); }
+    };
+    struct StereoCorePlay {
+        Stereo core{1.0f, 1.0f, 2.0f, 3000.0f, kBlock, kRate};
+        StereoCorePlay() {
+            core.setDryLevel(0.0f, true);
+            core.setCutoffLeft(6000.0f);
+            core.setCutoffRight(6000.0f);
+        }
+        void setDelayTime(float s, bool f) {
+            core.setDelayTimeLeft(s, f);
+            core.setDelayTimeRight(s * 1.5f, f);
+        }
+        void setFeedback(float x, bool f) { core.setFeedback(x, f); }
+        void setWetLevel(float dB, bool f) { core.setWetLevel(dB, f); }
+        void process(float* a, float* b, float* c, float* d) { core.process(a, b, c, d); }
+    };
+    StereoPlay stereo, stereoUnset;
+    StereoCorePlay stereoCore;
+    expectBright("BoilerPlateStereo", stereo, stereoCore, stereoUnset);
+}
+
+// The seamless hooks of the mono and the stereo delays run their core's fade-out, clear and fade-in
+// and take the time as it comes: 0.5 ms, below the 1 ms the time setters hold to, is the time after
+// the change (the core reads it as 22.05 samples).
+TEST(BoilerPlateDelays, TheSeamlessHooksFadeAndTakeTheTimeUnheld) {
+    BoilerPlateMono mono(kBlock, kRate);
+    BoilerPlateStereo stereo(kBlock, kRate);
+    mono.setDelayTimeSeamless(0.0005f);
+    stereo.setDelayTimeSeamless(0.0005f, 0.0007f);
+    EXPECT_EQ(mono.getCore().getTransitionPhase(), Phase::fadingOut);
+    EXPECT_EQ(stereo.getCore().getTransitionPhase(), Phase::fadingOut);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+    bool cleared[2] = {false, false};
+    for (int b = 0; b < 3000; ++b) {
+        mono.process(l.data(), r.data(), l.data(), r.data());
+        stereo.process(l.data(), r.data(), l.data(), r.data());
+        cleared[0] = cleared[0] || mono.getCore().getTransitionPhase() == Phase::clearing;
+        cleared[1] = cleared[1] || stereo.getCore().getTransitionPhase() == Phase::clearing;
+    }
+    EXPECT_TRUE(cleared[0] && cleared[1]);
+    EXPECT_EQ(mono.getCore().getTransitionPhase(), Phase::running);
+    EXPECT_EQ(stereo.getCore().getTransitionPhase(), Phase::running);
+    EXPECT_NEAR(mono.getCore().getDelayTime(), 0.0005f, 1e-6f);
+    EXPECT_NEAR(stereo.getCore().getDelayTimeLeft(), 0.0005f, 1e-6f);
+    EXPECT_NEAR(stereo.getCore().getDelayTimeRight(), 0.0007f, 1e-6f);
+}
+
 // Delay times are held to each delay's own range; NaN gives its minimum.
 TEST(BoilerPlateDelays, DelayTimesAreHeldToEachDelaysRange) {
     struct Case {
@@ -1041,8 +1136,12 @@ TEST(BoilerPlateDelays, MixGlidesToTheFlatMiddleTaperLaw) {
     struct Case {
         float mix, dry, wet;
     };
+    // Each far gain on both sides of the taper's knee (its input 0.5 at mix 0.25 and 0.75), and each
+    // near gain either side of the middle.
     for (const Case& c : {Case{0.5f, 1.0f, 1.0f}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.0f, 1.0f, t35.calc(0.0f)},
-                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f}}) {
+                          Case{0.75f, t35.calc(0.5f), 1.0f}, Case{1.0f, t35.calc(0.0f), 1.0f},
+                          Case{0.1f, 1.0f, t35.calc(0.2f)}, Case{0.4f, 1.0f, t35.calc(0.8f)},
+                          Case{0.6f, t35.calc(0.8f), 1.0f}, Case{0.9f, t35.calc(0.2f), 1.0f}}) {
         BoilerPlateMono mono(kBlock, kRate);
         BoilerPlateMonoJUX jux(kBlock, kRate);
         BoilerPlateStereo stereo(kBlock, kRate);
@@ -1558,7 +1657,7 @@ void expectFlagRows(const std::string& name, const std::function<std::unique_ptr
     }
 }
 
-// Each family delay's flagged setters with both flags. The mono delays' mix, the reverse delay's
+// Each family delay's flagged setters with both flags. The mono and stereo delays' mix, the reverse delay's
 // feedback and the ping-pong's time always glide; every other flag jumps or glides. The reverse
 // delay's echoes play on the left, the tape's spread moves the right side's time.
 TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
@@ -1567,7 +1666,9 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
         return std::vector<FlagRow<D>>{{"mix", [](D& d, bool f) { d.setMix(0.9f, f); }, true},
                                        {"time", [](D& d, bool f) { d.setDelayTime(0.08f, f); }, false},
                                        {"feedback", [](D& d, bool f) { d.setFeedback(0.8f, f); }, false},
-                                       {"attenuate", [](D& d, bool f) { d.setAttenuate(0.5f, f); }, false}};
+                                       {"attenuate", [](D& d, bool f) { d.setAttenuate(0.5f, f); }, false},
+                                       {"dry level", [](D& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
+                                       {"wet level", [](D& d, bool f) { d.setWetLevel(-12.0f, f); }, false}};
     };
     const auto monoMake = [](auto tag) {
         using D = typename decltype(tag)::type;
@@ -1584,6 +1685,26 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
                                     monoRows(std::common_type<BoilerPlateMono>{}));
     expectFlagRows<BoilerPlateMonoJUX>("BoilerPlateMonoJUX", monoMake(std::common_type<BoilerPlateMonoJUX>{}),
                                        monoRows(std::common_type<BoilerPlateMonoJUX>{}));
+
+    using Stereo = BoilerPlateStereo;
+    expectFlagRows<Stereo>(
+        "BoilerPlateStereo",
+        [] {
+            auto d = std::make_unique<Stereo>(kBlock, kRate);
+            d->setMix(0.5f, true);
+            d->setDelayTimeLeft(0.05f, true);
+            d->setDelayTimeRight(0.06f, true);
+            d->setFeedback(0.4f, true);
+            d->setAttenuate(1.0f, true);
+            return d;
+        },
+        {{"mix", [](Stereo& d, bool f) { d.setMix(0.9f, f); }, true},
+         {"left time", [](Stereo& d, bool f) { d.setDelayTimeLeft(0.08f, f); }, false, 0},
+         {"right time", [](Stereo& d, bool f) { d.setDelayTimeRight(0.09f, f); }, false, 1},
+         {"feedback", [](Stereo& d, bool f) { d.setFeedback(0.8f, f); }, false},
+         {"attenuate", [](Stereo& d, bool f) { d.setAttenuate(0.5f, f); }, false},
+         {"dry level", [](Stereo& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
+         {"wet level", [](Stereo& d, bool f) { d.setWetLevel(-12.0f, f); }, false}});
 
     using Ducking = BoilerPlateDucking;
     expectFlagRows<Ducking>(
@@ -1613,6 +1734,20 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
          {"time", [](Filter& d, bool f) { d.setDelayTime(0.08f, f); }, false},
          {"feedback", [](Filter& d, bool f) { d.setFeedback(0.8f, f); }, false}});
 
+    using StereoFilter = BoilerPlateStereoFilter;
+    expectFlagRows<StereoFilter>(
+        "BoilerPlateStereoFilter",
+        [] {
+            auto d = std::make_unique<StereoFilter>(kBlock, kRate, 1.5f);
+            d->setLevel(-3.0f, true);
+            d->setDelayTime(0.05f, true);
+            d->setFeedback(0.4f, true);
+            return d;
+        },
+        {{"level", [](StereoFilter& d, bool f) { d.setLevel(-12.0f, f); }, false},
+         {"time", [](StereoFilter& d, bool f) { d.setDelayTime(0.08f, f); }, false},
+         {"feedback", [](StereoFilter& d, bool f) { d.setFeedback(0.8f, f); }, false}});
+
     using Reverse = AcdBoilerPlateReverse;
     expectFlagRows<Reverse>(
         "AcdBoilerPlateReverse",
@@ -1641,7 +1776,9 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
         },
         {{"time", [](PingPong& d, bool f) { d.setDelayTime(0.08f, f, 0); }, true},
          {"wet", [](PingPong& d, bool f) { d.setWetLvl(-12.0f, f); }, false},
-         {"feedback", [](PingPong& d, bool f) { d.setFeedback(0.8f, f); }, false}});
+         {"feedback", [](PingPong& d, bool f) { d.setFeedback(0.8f, f); }, false},
+         {"dry level", [](PingPong& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
+         {"input gain", [](PingPong& d, bool f) { d.setInputGain(0.5f, f); }, false}});
 
     using Tape = BoilerPlateTapeLite;
     expectFlagRows<Tape>(

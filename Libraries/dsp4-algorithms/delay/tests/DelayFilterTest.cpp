@@ -344,6 +344,57 @@ TEST(BoilerPlateDelayFilter, AFrequencyBeyondItsTravelSweepsWhereTheBandPassSett
     EXPECT_EQ(play({7.0f}), play({})) << "the constructed sweep, 100 .. 2000 Hz, stays";
 }
 
+// Each filter delay plays, bit for bit, as its core built with the wrapper's figures: both sides at
+// 0.575 s on its 1.11 s line, the right sweep's phase 0 degrees (BoilerPlateDelayFilter) or 90
+// (BoilerPlateStereoFilter), the dry signal at 0 dB and the input gain at 1 at once, the sweep over
+// 100 to 2000 Hz. A core whose right phase or delay is a little apart plays apart. The two inputs
+// differ, so each side's own input is heard.
+TEST(BoilerPlateDelayFilter, EachPlaysAsItsCoreBuiltWithItsFigures) {
+    const std::vector<float> inL = noise(static_cast<std::size_t>(kBlock) * 800, 21u);
+    const std::vector<float> inR = noise(static_cast<std::size_t>(kBlock) * 800, 22u);
+    const auto core = [](float seconds, float phase) {
+        StereoFilter c(seconds, seconds, 1.11f, kBlock, kRate, phase);
+        c.setDryLevel(0.0f, true);
+        c.setSweepMin(100.0f);
+        c.setSweepMax(2000.0f);
+        c.setInputGain(1.0f, true);
+        return c;
+    };
+    const auto play = [&](auto& delay, auto process) {
+        delay.setWetLevel(-2.0f, true);
+        delay.setFeedback(0.5f, true);
+        std::vector<float> l(inL), r(inR), outL(inL.size()), outR(inL.size());
+        for (std::size_t i = 0; i < l.size(); i += static_cast<std::size_t>(kBlock)) {
+            process(delay, l.data() + i, r.data() + i, outL.data() + i, outR.data() + i);
+        }
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    const auto coreBlock = [](StereoFilter& c, float* l, float* r, float* oL, float* oR) {
+        c.process(l, l + kBlock, r, oL, oR);
+    };
+    struct Wrapped {
+        BoilerPlateDelayFilter* filter;
+        void setWetLevel(float dB, bool f) { filter->setLevel(dB, f); }
+        void setFeedback(float x, bool f) { filter->setFeedback(x, f); }
+    };
+    const auto wrapperBlock = [](Wrapped& w, float* l, float* r, float* oL, float* oR) {
+        w.filter->process(l, r, oL, oR);
+    };
+    BoilerPlateDelayFilter inPhase(kBlock, kRate, 1.11f);
+    BoilerPlateStereoFilter apart(kBlock, kRate, 1.11f);
+    Wrapped wrappers[] = {{&inPhase}, {&apart}};
+    const float phases[] = {0.0f, 90.0f};
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<float> heard = play(wrappers[k], wrapperBlock);
+        StereoFilter same = core(0.575f, phases[k]), turned = core(0.575f, phases[k] + 5.0f),
+                     longer = core(0.58f, phases[k]);
+        EXPECT_EQ(heard, play(same, coreBlock)) << phases[k];
+        EXPECT_NE(heard, play(turned, coreBlock)) << phases[k];
+        EXPECT_NE(heard, play(longer, coreBlock)) << phases[k];
+    }
+}
+
 // In phase, the same input gives the same two sides; with the right LFO 90° ahead they differ.
 // The seamless hook makes the delays jump.
 TEST(BoilerPlateDelayFilter, TheStereoFormSweepsItsSidesApartAndTheSeamlessHookJumps) {

@@ -535,7 +535,7 @@ TEST(DynamicDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAll
 // follower, its level against the threshold, the attenuation or 0 as the target, the attack
 // coefficient toward the attenuation and the release one back, the gain in dB to a linear gain on
 // the wet); then the mix taper's dry gain on the dry copy and its wet gain on the ducked wet. The
-// sides play apart, so each ducks and releases on its own.
+// sides play apart, so each ducks and releases on its own; the core's time drifts in the gaps.
 TEST(DynamicDelay, TheBlockIsItsStepsWithTheInputsApart) {
     DynamicDelay delay(kBlock, kRate);
     ModDelay core(kBlock, kRate);
@@ -564,6 +564,9 @@ TEST(DynamicDelay, TheBlockIsItsStepsWithTheInputsApart) {
         delay.setFbkLowCut(0.2f * k, immediate);
         core.setFBLowCut(0.2f * k, immediate);
     }
+    // The mod mode reaches the core's delay source: 3, the dynamic drift, moves only in the gaps.
+    delay.setModMode(3);
+    core.setDlyModType(3);
     delay.setMix(0.8f, false);
     delay.setThreshold(0.2f);
     delay.setAttenuationDB(-30.0f);

@@ -213,7 +213,7 @@ struct EchoMachineSteps {
 // low-pass and +28 dB 17000 Hz shelf, the feedback through 1900 Hz low and 10 Hz high passes, and
 // the output through the +1.5 dB 60 Hz low shelf, the wet gain and the -15 dB 1300 Hz de-emphasis.
 // Shelves at Q 0.44, passes at Q 0.707. The delay, 445.41 samples, falls between two samples, so
-// the line's linear interpolation is heard as well.
+// the line's linear interpolation is heard as well. Bit for bit: a stage moved or rescaled shows.
 TEST(EchoMachine, RunsItsStepsInTheirOrderThroughTheirStages) {
     EchoMachine echo(kBlock, kRate);
     echo.setDelayTime(0.0101f, true);
@@ -225,7 +225,7 @@ TEST(EchoMachine, RunsItsStepsInTheirOrderThroughTheirStages) {
     for (int n = 0; n < 6000; ++n) {
         const float x = n < 2000 ? 0.4f * std::sin(0.05f * static_cast<float>(n)) : 0.0f;
         const float expected = steps.output(steps.clip(steps.line.process(steps.toLine(x), d)), x);
-        ASSERT_NEAR(echo.process(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
+        ASSERT_EQ(echo.process(x), expected) << "sample " << n;
     }
 }
 
@@ -288,6 +288,7 @@ TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
 // A seamless change against a model of the steps: over the fade-out the line takes g·u and gives
 // its read times g, g = 1 - ramp; while the line is cleared the echo is 0 and nothing is written;
 // the new time holds from the first fade-in sample, where g = ramp^4; the ramp climbs 1/441 a sample.
+// Bit for bit.
 TEST(EchoMachine, ASeamlessChangeFadesOutLinearlyAndInAlongTheRampsFourthPower) {
     EchoMachine echo(kBlock, kRate);
     echo.setDelayTime(0.01f, true);
@@ -327,7 +328,7 @@ TEST(EchoMachine, ASeamlessChangeFadesOutLinearlyAndInAlongTheRampsFourthPower) 
             }
         }
         const float expected = steps.output(steps.clip(clipIn), x);
-        ASSERT_NEAR(echo.process(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
+        ASSERT_EQ(echo.process(x), expected) << "sample " << n;
     }
     EXPECT_EQ(seen[1], 441);
     EXPECT_EQ(seen[2], clearSamples);

@@ -141,13 +141,13 @@ TEST(ModDelay, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     }
 }
 
-// Mix m gives the dry gain (2m + 1)(1 − m): 1 at 0 and 0.5, 1.125 at 0.25, 0 at 1.
+// Mix m gives the dry gain (2m + 1)(1 − m): 1 at 0 and 0.5, 1.125 at 0.25, 0.625 at 0.75, 0 at 1.
 TEST(ModDelay, TheDryGainFollowsTheMixLaw) {
     struct Case {
         float mix, dry;
     };
     for (const Case& c :
-         {Case{0.0f, 1.0f}, Case{0.25f, 1.125f}, Case{0.5f, 1.0f}, Case{1.0f, 0.0f}, Case{kNan, 1.0f},
+         {Case{0.0f, 1.0f}, Case{0.25f, 1.125f}, Case{0.5f, 1.0f}, Case{0.75f, 0.625f}, Case{1.0f, 0.0f}, Case{kNan, 1.0f},
           Case{1.5f, 0.0f}, Case{-0.5f, 1.0f}}) { // the mix held to 0..1
         ModDelayJUX delay(kBlock, kRate);
         delay.setMix(c.mix, true);
@@ -658,12 +658,12 @@ TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfre
         EXPECT_EQ(delay->getDelayTime(), 0.5f) << what;
     }
 
-    // A pending time past the line's 2 s is held there as it is applied.
-    {
+    // A pending time past either end of 0.03 .. 2 s is held there as it is applied.
+    for (const auto& [pending, held] : {std::pair{5.0f, 2.0f}, std::pair{0.01f, 0.03f}}) {
         std::unique_ptr<ModDelay> delay = filled(0.25f);
-        delay->setDelayTimeSeamless(5.0f);
+        delay->setDelayTimeSeamless(pending);
         phases(*delay);
-        EXPECT_EQ(delay->getDelayTime(), 2.0f);
+        EXPECT_EQ(delay->getDelayTime(), held) << pending;
     }
 }
 
@@ -804,6 +804,36 @@ TEST(ModDelay, ABlockOfThirteenEqualsThirteenSingleSamples) {
     }
     // The random drift steps once a call; the triangle source does not read it.
     EXPECT_EQ(runLeft(blocks, in, 13), runLeft(singles, in, 1));
+}
+
+// Each sample's inputs are read before its outputs are written: both delays run in place (outputs on
+// their inputs) play bit for bit as when their outputs are apart, with the two inputs apart, a mix
+// that keeps the dry paths and a pan that moves the echo between the sides.
+TEST(ModDelay, BothDelaysPlayInPlaceAsWithTheirOutputsApart) {
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, 7u);
+    const std::vector<float> noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * 200, 8u);
+    const auto run = [&](ModDelayCore& d, bool inPlace) {
+        d.setMix(0.4f, true);
+        d.setDelayTime(0.0213f, true);
+        d.setFeedback(0.5f, true);
+        d.setModDepth(0.6f, true);
+        d.setModRateHz(2.0f, true);
+        d.setPanDepth(0.8f, true);
+        d.setPanRateHz(3.0f, true);
+        std::vector<float> l = noiseL, r = noiseR, outL(l.size()), outR(l.size());
+        for (std::size_t i = 0; i < l.size(); i += kBlock) {
+            float* const toL = inPlace ? l.data() + i : outL.data() + i;
+            float* const toR = inPlace ? r.data() + i : outR.data() + i;
+            d.process(l.data() + i, l.data() + i + kBlock, r.data() + i, toL, toR);
+        }
+        return inPlace ? std::pair{l, r} : std::pair{outL, outR};
+    };
+    ModDelay full(kBlock, kRate), fullInPlace(kBlock, kRate);
+    ModDelayJUX compact(kBlock, kRate), compactInPlace(kBlock, kRate);
+    const auto fullApart = run(full, false);
+    EXPECT_NE(fullApart.first, fullApart.second);
+    EXPECT_EQ(run(fullInPlace, true), fullApart);
+    EXPECT_EQ(run(compactInPlace, true), run(compact, false));
 }
 
 // The core as built: its eight block values step with 0.1 s at fs / B and the delay time with 0.02 s

@@ -23,6 +23,7 @@
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SVResponses.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
@@ -133,6 +134,7 @@ TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {
         {0.999f, 0.5f, 300.0f, 4.4f, 0.05f},     {0.999f, 0.5f, 1000.0f, 0.0f, 0.05f},
         {0.999f, 0.5f, 3000.0f, 0.0f, 0.2f},     {0.001f, 0.5f, 30.0f, -14.9f, 0.05f},
         {0.001f, 0.5f, 100.0f, -11.1f, 0.05f},   {0.001f, 0.5f, 300.0f, -4.4f, 0.05f},
+        {0.001f, 0.5f, 1000.0f, 0.0f, 0.05f},    {0.001f, 0.5f, 3000.0f, 0.0f, 0.2f},
         {0.5f, 0.999f, 1000.0f, 2.9f, 0.05f},    {0.5f, 0.999f, 3000.0f, 8.4f, 0.05f},
         {0.5f, 0.999f, 10000.0f, 14.9f, 0.05f},  {0.5f, 0.001f, 1000.0f, -2.9f, 0.05f},
         {0.5f, 0.001f, 3000.0f, -8.4f, 0.05f},   {0.5f, 0.001f, 10000.0f, -14.9f, 0.05f},
@@ -148,6 +150,9 @@ TEST(SpaceEchoToneStack, ShelvesBassAndTrebleByFifteenDecibels) {
     float sign = 0.0f;
     toneGainDb(0.5f, 0.5f, 200.0f, &sign);
     EXPECT_EQ(sign, -1.0f) << "the network inverts";
+    // At DC, flat and inverted: a gain of -1.
+    EXPECT_NEAR(toneGainDb(0.5f, 0.5f, 0.0f, &sign), 0.0f, 0.05f);
+    EXPECT_EQ(sign, -1.0f) << "DC";
 }
 
 // The network's analog transfer function at positions A (bass) and B (treble), its eight
@@ -214,6 +219,25 @@ TEST(SpaceEchoToneStack, BothPositionsStartFlatAndGlideATenthOfASecond) {
             EXPECT_GE(value, std::min(at(0.095, to), at(0.105, to)) - 1e-6) << "block " << k;
             EXPECT_LE(value, std::max(at(0.095, to), at(0.105, to)) + 1e-6) << "block " << k;
         }
+    }
+    // Each block takes its step of the positions first and is then designed from them: the first
+    // block after a gliding move plays as a stack set at once to the positions one step along.
+    {
+        SpaceEchoToneStack gliding(kBlock, kRate), atOnce(kBlock, kRate);
+        SmoothedValue bass(0.5f, TimeConstantSec{0.1f}, kRate / kBlock), treble = bass;
+        bass.setTarget(0.999f);
+        treble.setTarget(0.2f);
+        gliding.setBass(0.999f, false);
+        gliding.setTreble(0.2f, false);
+        atOnce.setBass(bass.process(), true);
+        atOnce.setTreble(treble.process(), true);
+        std::vector<float> a(kBlock, 0.0f), c(kBlock, 0.0f);
+        a[0] = c[0] = 1.0f;
+        gliding.process(a.data(), a.data());
+        atOnce.process(c.data(), c.data());
+        EXPECT_EQ(a, c);
+        EXPECT_EQ(gliding.getBass(), atOnce.getBass());
+        EXPECT_EQ(gliding.getTreble(), atOnce.getTreble());
     }
     // The positions are held within 0.001 .. 0.999: at the knob's ends and past them.
     for (const auto& [x, held] : {std::pair{0.0f, 0.001f}, std::pair{-2.0f, 0.001f}, std::pair{1.0f, 0.999f},
