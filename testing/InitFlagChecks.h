@@ -29,31 +29,38 @@ inline double largestGap(const std::vector<float>& a, const std::vector<float>& 
 // twin from the untouched one (the value reaches the sound at once) and from the gliding one
 // (which is still on its way), and after `settleBlocks` more blocks the gliding twin
 // sounds as the jumped one within `arrived` (a negative `arrived` skips that: a rate's glide leaves
-// its oscillator's phase behind for good). An algorithm that ignored the flag, always jumped or
-// always glided fails.
+// its oscillator's phase behind for good). A fourth twin set with the flag and then at once without
+// it plays as the jumped one: the glide finds the value already there. An algorithm that ignored the
+// flag, always jumped, always glided or took the flag the wrong way round fails.
 template <typename Make, typename Set, typename Run>
 void expectJumpsAndGlideArrives(const std::string& name, Make make, Set set, Run run, int warmBlocks,
                                 int settleBlocks, double arrived, int lookBlocks = 1) {
     auto jumped = make();
     auto gliding = make();
     auto left = make();
+    auto again = make();
     int b = 0;
     for (; b < warmBlocks; ++b) {
         run(*jumped, b);
         run(*gliding, b);
         run(*left, b);
+        run(*again, b);
     }
     set(*jumped, true);
     set(*gliding, false);
-    std::vector<float> jumpedFirst, glidingFirst, leftFirst;
+    set(*again, true);
+    set(*again, false);
+    std::vector<float> jumpedFirst, glidingFirst, leftFirst, againFirst;
     for (int end = b + lookBlocks; b < end; ++b) {
-        const std::vector<float> j = run(*jumped, b), g = run(*gliding, b), l = run(*left, b);
+        const std::vector<float> j = run(*jumped, b), g = run(*gliding, b), l = run(*left, b), a = run(*again, b);
         jumpedFirst.insert(jumpedFirst.end(), j.begin(), j.end());
         glidingFirst.insert(glidingFirst.end(), g.begin(), g.end());
         leftFirst.insert(leftFirst.end(), l.begin(), l.end());
+        againFirst.insert(againFirst.end(), a.begin(), a.end());
     }
     EXPECT_GT(largestGap(jumpedFirst, leftFirst), 0.0) << name << ": the jump reaches the first blocks";
     EXPECT_GT(largestGap(jumpedFirst, glidingFirst), 0.0) << name << ": the glide has not arrived in the first blocks";
+    EXPECT_EQ(againFirst, jumpedFirst) << name << ": a glide to the value the jump already reached moves nothing";
     if (arrived < 0.0) {
         return;
     }
