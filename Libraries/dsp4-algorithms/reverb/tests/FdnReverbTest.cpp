@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -83,6 +84,26 @@ TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
         const float perPass = -60.0f * static_cast<float>(lengths[j]) / kRate;
         EXPECT_NEAR((f.b0 + f.b1) / (1.0f + f.a1), std::pow(10.0f, perPass / (20.0f * 0.6f)), 1e-5f) << j;
         EXPECT_NEAR((f.b0 - f.b1) / (1.0f - f.a1), std::pow(10.0f, perPass / (20.0f * 0.15f)), 1e-5f) << j;
+    }
+
+    // The two end gains do not depend on where the filter turns over: the coefficients hold the
+    // 6700 Hz crossover, t = tan(2 pi fc / (2 fs)) and k = 1 / (t sqrt(gNy / gDC)), for both records.
+    const Arena arena(kBlock, kRate);
+    for (const auto& [reverb, t60Low, t60High, name] :
+         {std::tuple<const fdn::FdnBase*, double, double, const char*>{&ambient, 0.6, 0.15, "Ambient"},
+          std::tuple<const fdn::FdnBase*, double, double, const char*>{&arena, 3.8, 0.8, "Arena"}}) {
+        for (int j = 0; j < fdn::kLines; ++j) {
+            const double u = -60.0 * lengths[j] / static_cast<double>(kRate);
+            const double gDc = std::pow(10.0, u / (20.0 * t60Low));
+            const double gNy = std::pow(10.0, u / (20.0 * t60High));
+            const double t = std::tan(2.0 * 3.14159265358979 * 6700.0 / (2.0 * static_cast<double>(kRate)));
+            const double k = 1.0 / (t * std::sqrt(gNy / gDc));
+            const fdn::FdnDecayFilter& f = reverb->getAbsorption(j);
+            EXPECT_NEAR(f.b0, (gDc + gNy * k) / (k + 1.0), 2e-6) << name << ", line " << j;
+            EXPECT_NEAR(f.b1, (gDc - gNy * k) / (k + 1.0), 2e-6) << name << ", line " << j;
+            EXPECT_NEAR(f.a1, (1.0 - k) / (1.0 + k), 2e-6) << name << ", line " << j;
+            EXPECT_EQ(f.state, 0.0f) << name << ", line " << j;
+        }
     }
 }
 
