@@ -639,6 +639,41 @@ TEST(Cirrostratus, SynthSampleSumsVoicesThreeToThirtySix) {
     EXPECT_GT(loudest, 0.0f);
 }
 
+// SynthPitch and SynthWave reach voices 0 to 36 and leave voice 37 as built: at SynthPitch -12 each
+// of those voices plays, bit for bit, as a voice of a fresh reverb given the ratio 0.5 (half the
+// tracked band frequency), voice 37 as the fresh one; SynthWave 2 sets those voices' waveform only
+// (voice 37 keeps the waveform it is built with).
+TEST(Cirrostratus, SynthPitchAndWaveReachVoicesZeroToThirtySix) {
+    Cirrostratus c(kBlock, kRate);
+    const Cirrostratus fresh(kBlock, kRate);
+    c.setSynthPitch(-12.0f);
+    c.setSynthWave(2);
+    int apart = 0;
+    for (int v = 0; v < tables::kCirrostratusVoices; ++v) {
+        const bool reached = v <= 36;
+        EXPECT_EQ(c.getVoice(v).getOsc(0).getWaveform(), reached ? 2 : fresh.getVoice(v).getOsc(0).getWaveform())
+            << "voice " << v;
+        SynthVoice voice = c.getVoice(v);
+        SynthVoice halved = fresh.getVoice(v);
+        SynthVoice unchanged = fresh.getVoice(v);
+        if (reached) {
+            halved.setOscWaveform1(2);
+            unchanged.setOscWaveform1(2);
+            halved.setPitchRatio1(0.5f);
+        }
+        const float hz = tables::kCirrostratusVoiceBands[static_cast<std::size_t>(v)][0];
+        bool differs = false;
+        for (int n = 0; n < 6000; ++n) {
+            const float x = 0.4f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(n) / kRate);
+            const float got = voice.processSimple(x);
+            ASSERT_EQ(got, halved.processSimple(x)) << "voice " << v << " sample " << n;
+            differs = differs || got != unchanged.processSimple(x);
+        }
+        apart += differs ? 1 : 0;
+    }
+    EXPECT_GT(apart, 30) << "the ratio is heard";
+}
+
 TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
     const Cirrostratus c(kBlock, kRate);
     EXPECT_EQ(c.getSynthFilterHz(), 13000.0f);
