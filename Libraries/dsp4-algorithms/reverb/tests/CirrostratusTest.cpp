@@ -259,6 +259,71 @@ TEST(DiffuseFdnReverb, TheHouseholderFeedbackReflectsTheLinesWithoutLoss) {
         EXPECT_NEAR(energy, 1.0, 1e-4) << "pass " << p + 1;
     }
 }
+// The network's sample step against its steps written out, bit for bit, from lines, shelves and sines
+// of our own built as the core builds and the owner sets them, with a feedback of 0.8, the line
+// delays gliding to 0.7 of their base, the sweep depth gliding toward 30 samples and the shelves
+// damped: for each line in turn its delay's glide step, one depth glide step, the line's sine at that
+// depth added to the delay, the read a + (b - a) f through the line's shelf; then h = -0.25 x the
+// sum of the eight reads (in double), and each line written (read + h) x feedback + its input.
+TEST(DiffuseFdnReverb, TheNetworkStepIsItsStepsWhileTheDelaysAndTheDepthGlide) {
+    diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.997f);
+    core.feedback = 0.8f;
+    core.depthTarget = 30.0f;
+    std::vector<diffusefdn::PowerOfTwoDelay> lines;
+    std::vector<FirstOrderShelf> shelves;
+    std::vector<LfoSine> sines;
+    Frame current{};
+    Frame target{};
+    const auto length = static_cast<std::uint32_t>(
+        static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * 100.0f * 0.001f * kRate * 2.0f) + 4);
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        core.targetDelay[i] = core.baseDelay[i] * 0.7f;
+        core.shelves[i].setCenterFreqHz(8000.0f);
+        core.shelves[i].setGainPiDB(-4.0f);
+        core.lfos[i].setFreq(1.3f);
+        current[i] = std::pow(2.0f, static_cast<float>(i) / 8.0f) * 100.0f * 0.001f * kRate;
+        target[i] = current[i] * 0.7f;
+        lines.emplace_back(length);
+        shelves.emplace_back(1, kRate, 0.0f, -3.0f, 13000.0f);
+        shelves.back().setCenterFreqHz(8000.0f);
+        shelves.back().setGainPiDB(-4.0f);
+        sines.emplace_back(1.0f, 0.0f, kRate, 1.0f, 0.0f);
+        sines.back().setFreq(1.3f);
+    }
+    float depth = 0.0f;
+    double energy = 0.0;
+    for (int n = 0; n < 30000; ++n) {
+        Frame x{};
+        if (n < 2000) {
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                x[i] = noiseAt(n * 8 + static_cast<int>(i));
+            }
+        }
+        const Frame got = core.processFeedback(x);
+        Frame y{};
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            current[i] += (target[i] - current[i]) * 0.001f;
+            depth += (30.0f - depth) * 0.001f;
+            sines[i].setAmplitude(depth);
+            const float position = current[i] + sines[i].process();
+            const auto whole = static_cast<std::int32_t>(position);
+            y[i] = shelves[i].process(lines[i].readAt(whole, position - static_cast<float>(whole)));
+        }
+        double sum = 0.0;
+        for (float v : y) {
+            sum += v;
+        }
+        const auto h = static_cast<float>(-0.25 * sum);
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            lines[i].write((y[i] + h) * 0.8f + x[i]);
+            ASSERT_EQ(got[i], y[i]) << "sample " << n << " line " << i;
+            energy += n > 20000 ? static_cast<double>(y[i]) * y[i] : 0.0;
+        }
+    }
+    EXPECT_EQ(core.depth, depth);
+    EXPECT_GT(energy, 1e-6) << "the lines still ring after two passes";
+}
+
 // The core's built shelves (0 dB at DC, -3 dB at Nyquist, centre 13,000 Hz): each line's shelf gives
 // the bits of one built so. Delays and the sweep depth glide by 0.001 of the way a step: a stage once
 // a sample, the network's depth once for each of its eight lines.
