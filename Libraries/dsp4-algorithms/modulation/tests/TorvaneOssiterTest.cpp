@@ -247,6 +247,39 @@ TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
     }
 }
 
+// The BV cabinet's target laws, slow 0.5 + 3.5 x (0.5 .. 4 Hz) and fast 4.5 + 2.5 x (4.5 .. 7 Hz),
+// x held to 0..1: the slow speed read while the ramp rests at 0, the fast one with the ramp jumped to
+// 1 by the init flag; and its high cut 500 + 14500 "t30"(1 - x) Hz held at its ends past 0..1.
+TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKnobsRange) {
+    struct Case {
+        float x;
+        float slow, fast, highCut;
+    };
+    const StandardTaper t30("t30");
+    const Case cases[] = {
+        {0.0f, 0.5f, 4.5f, 15000.0f},
+        {0.2f, 1.2f, 5.0f, 500.0f + 14500.0f * t30.calc(0.8f)},
+        {0.5f, 2.25f, 5.75f, 500.0f + 14500.0f * t30.calc(0.5f)},
+        {1.0f, 4.0f, 7.0f, 500.0f},
+        {2.0f, 4.0f, 7.0f, 500.0f},
+        {-1.0f, 0.5f, 4.5f, 15000.0f},
+    };
+    const auto in = noise(8, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (const Case& c : cases) {
+        BVTorvaneOssiter rotary(kBlock, kRate);
+        rotary.setSlowTarget(c.x);
+        rotary.setFastTarget(c.x);
+        rotary.setHighCut(c.x, true);
+        EXPECT_NEAR(rotary.getTrebleTarget(), c.highCut, 0.01f) << "high cut " << c.x;
+        rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_NEAR(rotary.getSpeed(), c.slow, 2e-6f) << "slow " << c.x;
+        rotary.setSlowFast(true, true);
+        rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_NEAR(rotary.getSpeed(), c.fast, 2e-6f) << "fast " << c.x;
+    }
+}
+
 TEST(TorvaneOssiter, LevelVoicingAndNoDynamics) {
     Ossiter loud, quiet, bare;
     loud.rotary.setLevel(0.0f, true);
