@@ -94,6 +94,14 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
     EXPECT_NEAR(core.baseDelay[0], 9600.0f, 0.01f);
     EXPECT_NEAR(core.baseDelay[7], std::pow(2.0f, 7.0f / 8.0f) * 9600.0f, 0.01f);
     EXPECT_EQ(core.lines[7].size(), 65536u); // at least 2 x 16,898 + 4
+    // The base delay and the feedback as given: at 50 ms line 0 sits at 2205 samples, line 7 at
+    // 2^(7/8) x 2205 = 4044.0, in lines of 8192 (at least 2 x 4044.0 + 4).
+    const diffusefdn::DiffuseFdnReverb shorter(kRate, 50.0f, 0.5f);
+    EXPECT_EQ(shorter.baseDelayMs, 50.0f);
+    EXPECT_EQ(shorter.feedback, 0.5f);
+    EXPECT_NEAR(shorter.baseDelay[0], 2205.0f, 0.01f);
+    EXPECT_NEAR(shorter.baseDelay[7], 4044.0f, 0.05f);
+    EXPECT_EQ(shorter.lines[7].size(), 8192u);
     float four[] = {1.0f, 2.0f, 3.0f, 4.0f};
     diffusefdn::hadamard4(four);
     EXPECT_EQ(four[0], 10.0f);
@@ -528,6 +536,8 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"HighCut 1", [&] { c.setHighCut(1.0f); }, [&] { return c.getHighCutHz(); }, 50.0f},
             {"HighCut 0.5", [&] { c.setHighCut(0.5f); }, [&] { return c.getHighCutHz(); }, 1147.5f},
             {"LowCut 1", [&] { c.setLowCut(1.0f); }, [&] { return c.getLowCutHz(); }, 10000.0f},
+            {"LowCut 0", [&] { c.setLowCut(0.0f); }, [&] { return c.getLowCutHz(); }, 10.0f},
+            {"HighCut 0", [&] { c.setHighCut(0.0f); }, [&] { return c.getHighCutHz(); }, 22000.0f},
             {"Damping 0.25, Hz", [&] { c.setDamping(0.25f); }, [&] { return c.getDampingHz(); }, 15000.0f},
             {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
             {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
