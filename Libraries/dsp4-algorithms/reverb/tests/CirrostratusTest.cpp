@@ -472,7 +472,7 @@ TEST(Cirrostratus, SynthWaveChangesTheResynthesisedVoices) {
 }
 
 // The band-tracking voices' table: each voice's band centre (Hz) and band-filter Q, voice 0 first,
-// and the oscillator parameter every voice is built with.
+// as the reverb's voices are tuned, and the oscillator parameter every voice is built with.
 TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
     const float stated[tables::kCirrostratusVoices][2] = {
         {26.6f, 5.775f},    {36.1f, 7.42f},      {46.1f, 8.98f},      {56.66f, 10.454f},   {67.81f, 11.853f},
@@ -488,9 +488,11 @@ TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
         EXPECT_EQ(tables::kCirrostratusVoiceBands[v][0], stated[v][0]) << "voice " << v;
         EXPECT_EQ(tables::kCirrostratusVoiceBands[v][1], stated[v][1]) << "voice " << v;
     }
-    // Every voice, running or not, plays its oscillator with parameter 2.5.
+    // Every voice, running or not, is tuned to its row and plays its oscillator with parameter 2.5.
     const Cirrostratus c(kBlock, kRate);
     for (int v = 0; v < tables::kCirrostratusVoices; ++v) {
+        EXPECT_EQ(c.getVoice(v).getCentre(), stated[v][0]) << "voice " << v;
+        EXPECT_EQ(c.getVoice(v).getQ(), stated[v][1]) << "voice " << v;
         EXPECT_EQ(c.getVoice(v).getOsc(0).getAmplitude(), 2.5f) << "voice " << v;
     }
 }
