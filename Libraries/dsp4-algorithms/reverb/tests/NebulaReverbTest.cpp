@@ -540,82 +540,97 @@ TEST(NebulaReverb, ANewVoiceCountJumpsTheSweepDepthsWithTheFlagAndGlidesWithout)
 // voices 0 to 34 in order, the 217 Hz high pass, the feedback path's low cut, high cut and shifter
 // in that order, and the left side the right one 27 ms later, each over its own dry input.
 TEST(NebulaReverb, TheBlockIsItsStepsWithTheInputsApart) {
-    NebulaUnit<NebulaReverse> unit;
-    NebulaReverb& core = unit.wrapper.getCore();
-    // As built: the dry and wet gains rest at 0 and glide to the mix law's 1, the feedback stands
-    // at 0.5.
-    EXPECT_EQ(core.getDrySmoother().getCurrent(), 0.0f);
-    EXPECT_EQ(core.getWetSmoother().getCurrent(), 0.0f);
-    EXPECT_EQ(core.getFeedbackSmoother().getCurrent(), 0.5f);
-    core.setFeedback(0.7f, false);
-    core.setMix(0.6f, false);
-    core.setPitchShift(7.0f);
-    core.setFeedbackLowCut(0.2f);
-    core.setFeedbackHighCut(0.5f);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "diffusion 0.6, size 0.8" : "as built");
+        NebulaUnit<NebulaReverse> unit;
+        NebulaReverb& core = unit.wrapper.getCore();
+        // As built: the dry and wet gains rest at 0 and glide to the mix law's 1, the feedback stands
+        // at 0.5.
+        EXPECT_EQ(core.getDrySmoother().getCurrent(), 0.0f);
+        EXPECT_EQ(core.getWetSmoother().getCurrent(), 0.0f);
+        EXPECT_EQ(core.getFeedbackSmoother().getCurrent(), 0.5f);
+        core.setFeedback(0.7f, false);
+        core.setMix(0.6f, false);
+        core.setPitchShift(7.0f);
+        core.setFeedbackLowCut(0.2f);
+        core.setFeedbackHighCut(0.5f);
+        // On the second core a diffusion of 0.6 (voice gain -0.6) and a size of 0.8 (3200
+        // samples) reach every voice.
+        const float gain = moved ? -0.6f : -0.9f;
+        const float size = moved ? 3200.0f : 4000.0f;
+        if (moved) {
+            core.setDiffusion(0.6f);
+            core.setSize(0.8f, true);
+            ASSERT_EQ(core.getDelaySize(), 3200);
+        }
 
-    std::vector<int> primes;
-    for (int n = 2; n <= 1000; ++n) {
-        bool prime = true;
-        for (int d = 2; d * d <= n; ++d) {
-            prime = prime && n % d != 0;
-        }
-        if (prime) {
-            primes.push_back(n);
-        }
-    }
-    ASSERT_EQ(primes.size(), 168u);
-    const auto share = [&](int i) { return static_cast<float>(primes[static_cast<std::size_t>(164 - i)]) / 1000.0f; };
-    std::vector<ModulatedDelay> voices;
-    voices.reserve(50);
-    for (int v = 0; v < 50; ++v) {
-        voices.emplace_back(kRate, kBlock, -1.0f, 4000.0f, 4000.0f, false, true);
-        ModulatedDelay& voice = voices.back();
-        voice.setFeedback(-0.9f);
-        voice.setDelay(4000.0f * share(49 - v));
-        voice.setDepthMs(4000.0f * share(v) * 0.1f * 1000.0f / kRate, true);
-        voice.setRate(share(v) * 0.05f * 0.14f);
-    }
-    SmoothedValue dry(kRate), wet(kRate), feedback(0.5f, SmoothedValue::kDefaultCutoffHz, kRate);
-    float dryTarget = 0.0f, wetTarget = 0.0f;
-    MNTaper("t35", 0.5f).calc(0.6f, dryTarget, wetTarget);
-    dry.setTarget(dryTarget);
-    wet.setTarget(wetTarget);
-    feedback.setTarget(0.7f);
-    OnePoleHpf highPass(217.0f, kRate, kBlock), lowCut(20.0f, kRate, kBlock);
-    lowCut.setFreq(20.0f + 1980.0f * 0.2f);
-    OnePoleLpfWithZero highCut(20000.0f, kRate, kBlock);
-    highCut.setFreq(20000.0f - 18000.0f * 0.5f);
-    ShimmerPitchShifter shifter(kRate, static_cast<int>(std::ceil(kRate * 200.0f / 1000.0f)), 1000.0f);
-    shifter.setPitch(0.0f);
-    shifter.setWindowLength(std::floor(kRate * 200.0f / 1000.0f));
-    shifter.setPitch(7.0f);
-    FractionalDelay side(static_cast<std::size_t>(kRate * 0.027f + 1.0f), FractionalDelay::kLinear);
-    float shifted = 0.0f;
-
-    constexpr int kBlocks = 80;
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    double fedBack = 0.0;
-    for (int b = 0, n = 0; b < kBlocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            inL[static_cast<std::size_t>(i)] = b < 20 ? noiseAt(n + i) : 0.0f;
-            inR[static_cast<std::size_t>(i)] = b < 30 ? 0.3f * std::sin(0.021f * static_cast<float>(n + i)) : 0.0f;
-        }
-        unit.process(inL.data(), inR.data(), outL.data(), outR.data());
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i, ++n) {
-            const float d = dry.process(), w = wet.process(), fb = feedback.process();
-            float x = (inL[i] + inR[i]) * 0.5f + fb * shifted;
-            for (int v = 0; v < 35; ++v) {
-                x = voices[static_cast<std::size_t>(v)].processSine(x);
+        std::vector<int> primes;
+        for (int n = 2; n <= 1000; ++n) {
+            bool prime = true;
+            for (int d = 2; d * d <= n; ++d) {
+                prime = prime && n % d != 0;
             }
-            const float y = highPass.process(x);
-            shifted = shifter.process(highCut.process(lowCut.process(y)));
-            const float delayed = side.process(y, kRate * 0.027f);
-            ASSERT_EQ(outL[i], w * delayed + d * inL[i]) << "block " << b << " sample " << i;
-            ASSERT_EQ(outR[i], w * y + d * inR[i]) << "block " << b << " sample " << i;
-            fedBack += b >= 40 ? static_cast<double>(shifted) * shifted : 0.0;
+            if (prime) {
+                primes.push_back(n);
+            }
         }
+        ASSERT_EQ(primes.size(), 168u);
+        const auto share = [&](int i) {
+            return static_cast<float>(primes[static_cast<std::size_t>(164 - i)]) / 1000.0f;
+        };
+        std::vector<ModulatedDelay> voices;
+        voices.reserve(50);
+        for (int v = 0; v < 50; ++v) {
+            voices.emplace_back(kRate, kBlock, -1.0f, 4000.0f, 4000.0f, false, true);
+            ModulatedDelay& voice = voices.back();
+            voice.setFeedback(gain);
+            voice.setDelay(size * share(49 - v));
+            voice.setDepthMs(size * share(v) * 0.1f * 1000.0f / kRate, true);
+            voice.setRate(share(v) * 0.05f * 0.14f);
+        }
+        SmoothedValue dry(kRate), wet(kRate), feedback(0.5f, SmoothedValue::kDefaultCutoffHz, kRate);
+        float dryTarget = 0.0f, wetTarget = 0.0f;
+        MNTaper("t35", 0.5f).calc(0.6f, dryTarget, wetTarget);
+        dry.setTarget(dryTarget);
+        wet.setTarget(wetTarget);
+        feedback.setTarget(0.7f);
+        OnePoleHpf highPass(217.0f, kRate, kBlock), lowCut(20.0f, kRate, kBlock);
+        lowCut.setFreq(20.0f + 1980.0f * 0.2f);
+        OnePoleLpfWithZero highCut(20000.0f, kRate, kBlock);
+        highCut.setFreq(20000.0f - 18000.0f * 0.5f);
+        ShimmerPitchShifter shifter(kRate, static_cast<int>(std::ceil(kRate * 200.0f / 1000.0f)), 1000.0f);
+        shifter.setPitch(0.0f);
+        shifter.setWindowLength(std::floor(kRate * 200.0f / 1000.0f));
+        shifter.setPitch(7.0f);
+        FractionalDelay side(static_cast<std::size_t>(kRate * 0.027f + 1.0f), FractionalDelay::kLinear);
+        float shifted = 0.0f;
+
+        constexpr int kBlocks = 80;
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        double fedBack = 0.0;
+        for (int b = 0, n = 0; b < kBlocks; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[static_cast<std::size_t>(i)] = b < 20 ? noiseAt(n + i) : 0.0f;
+                inR[static_cast<std::size_t>(i)] =
+                    b < 30 ? 0.3f * std::sin(0.021f * static_cast<float>(n + i)) : 0.0f;
+            }
+            unit.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i, ++n) {
+                const float d = dry.process(), w = wet.process(), fb = feedback.process();
+                float x = (inL[i] + inR[i]) * 0.5f + fb * shifted;
+                for (int v = 0; v < 35; ++v) {
+                    x = voices[static_cast<std::size_t>(v)].processSine(x);
+                }
+                const float y = highPass.process(x);
+                shifted = shifter.process(highCut.process(lowCut.process(y)));
+                const float delayed = side.process(y, kRate * 0.027f);
+                ASSERT_EQ(outL[i], w * delayed + d * inL[i]) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], w * y + d * inR[i]) << "block " << b << " sample " << i;
+                fedBack += b >= 40 ? static_cast<double>(shifted) * shifted : 0.0;
+            }
+        }
+        EXPECT_GT(fedBack, 1e-6) << "the shifted tail goes round";
     }
-    EXPECT_GT(fedBack, 1e-6) << "the shifted tail goes round";
 }
 
 } // namespace
