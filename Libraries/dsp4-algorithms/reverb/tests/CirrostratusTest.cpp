@@ -752,10 +752,16 @@ TEST(Cirrostratus, SynthPitchAndWaveReachVoicesZeroToThirtySix) {
 }
 
 TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
-    const Cirrostratus c(kBlock, kRate);
+    Cirrostratus c(kBlock, kRate);
     EXPECT_EQ(c.getSynthFilterHz(), 13000.0f);
     for (int which : {0, 1}) {
         EXPECT_EQ(c.getSynthFilter(which).getFreqHz(), 13000.0f) << which;
+        EXPECT_FLOAT_EQ(c.getSynthFilter(which).getQ(), 0.1f) << which;
+    }
+    // SynthFiltFc moves both filters themselves, the Q staying.
+    c.setSynthFiltFc(2500.0f);
+    for (int which : {0, 1}) {
+        EXPECT_EQ(c.getSynthFilter(which).getFreqHz(), 2500.0f) << which;
         EXPECT_FLOAT_EQ(c.getSynthFilter(which).getQ(), 0.1f) << which;
     }
 }
