@@ -113,6 +113,7 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
         const char* name;
         const fdn::FdnConfig& config;
         float loopGain;
+        float loopGainHalfUnit; // half a unit of the figure's last digit
         float dwellTrimDb;
         float t60Low;
         float t60High;
@@ -127,6 +128,7 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
         {"Ambient",
          fdn::ambientConfig(),
          0.8913f,
+         5e-5f,
          -10.0f,
          0.6f,
          0.15f,
@@ -139,6 +141,7 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
         {"Arena",
          fdn::arenaConfig(),
          0.99885f,
+         5e-6f,
          -12.0f,
          3.8f,
          0.8f,
@@ -156,7 +159,7 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
         EXPECT_EQ(c.inputGainInit, 0.3162f) << v.name;
         EXPECT_EQ(c.toneHzInit, 1000.0f) << v.name;
         EXPECT_EQ(c.lineLowpassHzInit, 8000.0f) << v.name;
-        EXPECT_NEAR(c.loopGainInit, v.loopGain, 5e-5f) << v.name;
+        EXPECT_NEAR(c.loopGainInit, v.loopGain, v.loopGainHalfUnit) << v.name;
         EXPECT_EQ(c.dwellTrimDb, v.dwellTrimDb) << v.name;
         EXPECT_EQ(c.earlyGainDb, -3.0f) << v.name;
         EXPECT_EQ(c.lateGainDb, -3.0f) << v.name;
@@ -227,6 +230,44 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
             {"Arena Tone NaN", [&] { arena.setTone(NAN); }, [&] { return arena.getToneHz(); }, 2000.0f},
         },
         2e-5f);
+
+    // The figures as printed, each to half a unit of its last digit: Diffuse 0 and 1 on Ambient
+    // (0.8913, 0.99885), 0 on Arena (0.9441), and Dwell 0 on Ambient (0.0949).
+    Ambient fresh(kBlock, kRate);
+    Arena freshArena(kBlock, kRate);
+    const struct {
+        const char* what;
+        std::function<float()> value;
+        float figure, halfUnit;
+    } figures[] = {
+        {"Ambient Diffuse 0",
+         [&] {
+             fresh.setDiffuse(0.0f);
+             return fresh.getLoopTarget();
+         },
+         0.8913f, 5e-5f},
+        {"Ambient Diffuse 1",
+         [&] {
+             fresh.setDiffuse(1.0f);
+             return fresh.getLoopTarget();
+         },
+         0.99885f, 5e-6f},
+        {"Arena Diffuse 0",
+         [&] {
+             freshArena.setDiffuse(0.0f);
+             return freshArena.getLoopTarget();
+         },
+         0.9441f, 5e-5f},
+        {"Ambient Dwell 0",
+         [&] {
+             fresh.setDwell(0.0f);
+             return fresh.getInputTarget();
+         },
+         0.0949f, 5e-5f},
+    };
+    for (const auto& f : figures) {
+        EXPECT_NEAR(f.value(), f.figure, f.halfUnit) << f.what;
+    }
 }
 
 // Each network starts its diffusion gain at one end of its record's range, so a Diffuse value past
