@@ -653,8 +653,8 @@ TEST(BVTorvaneOssiter, ItsBlockIsItsStagesWithTheInputsApart) {
     LfoSine rotation(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
 
     const auto n = static_cast<std::size_t>(kBlock);
-    std::vector<float> inL(n), inR(n), outL(n), outR(n), mono(n), speeds(n), sides[2] = {std::vector<float>(n),
-                                                                                          std::vector<float>(n)};
+    std::vector<float> inL(n), inR(n), outL(n), outR(n), mono(n), speeds(n),
+        sides[2] = {std::vector<float>(n), std::vector<float>(n)};
     std::vector<float> low[2] = {std::vector<float>(n), std::vector<float>(n)};
     float lastSpeed = 0.0f, fastest = 0.0f;
     bool braking = false;

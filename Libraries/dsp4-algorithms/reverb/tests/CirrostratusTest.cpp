@@ -282,8 +282,8 @@ TEST(DiffuseFdnReverb, TheNetworkStepIsItsStepsWhileTheDelaysAndTheDepthGlide) {
     std::vector<LfoSine> sines;
     Frame current{};
     Frame target{};
-    const auto length = static_cast<std::uint32_t>(
-        static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * 100.0f * 0.001f * kRate * 2.0f) + 4);
+    const auto length =
+        static_cast<std::uint32_t>(static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * 100.0f * 0.001f * kRate * 2.0f) + 4);
     for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
         core.targetDelay[i] = core.baseDelay[i] * 0.7f;
         core.shelves[i].setCenterFreqHz(8000.0f);

@@ -611,8 +611,7 @@ TEST(NebulaReverb, TheBlockIsItsStepsWithTheInputsApart) {
         for (int b = 0, n = 0; b < kBlocks; ++b) {
             for (int i = 0; i < kBlock; ++i) {
                 inL[static_cast<std::size_t>(i)] = b < 20 ? noiseAt(n + i) : 0.0f;
-                inR[static_cast<std::size_t>(i)] =
-                    b < 30 ? 0.3f * std::sin(0.021f * static_cast<float>(n + i)) : 0.0f;
+                inR[static_cast<std::size_t>(i)] = b < 30 ? 0.3f * std::sin(0.021f * static_cast<float>(n + i)) : 0.0f;
             }
             unit.process(inL.data(), inR.data(), outL.data(), outR.data());
             for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i, ++n) {
