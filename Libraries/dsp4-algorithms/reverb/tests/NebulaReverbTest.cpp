@@ -507,6 +507,23 @@ TEST(NebulaReverb, FullFeedbackStaysBoundedAndAFuzzAllocatesNothing) {
                                       [](U& u, float v) { u.wrapper.setModulationSpeed(v, false); }});
 }
 
+// A core built with room for 40 voices, 20 of them voiced, a starting gain of 0.5 and a size factor
+// of 0.5: the 20 stand (the 50-voice start needs room for more than 49), spread over the shares of
+// a = trunc(168 / 20) = 8 (0.941 down to 0.811) at its built depth 0.05 and rate 0.14; the size is
+// the whole base delay again (4000 samples), every voice's gain -0.9, and the chain runs 35.
+TEST(NebulaReverb, ACoreBuiltWithFewerVoicesKeepsItsCountAndTheBaseSize) {
+    const NebulaReverb core(kBlock, kRate, 0.5f, 0.5f, 20, 40);
+    EXPECT_EQ(core.getActiveVoices(), 20);
+    EXPECT_EQ(core.getDelaySize(), 4000);
+    EXPECT_EQ(core.getVoiceGain(), -0.9f);
+    EXPECT_EQ(core.getChainLength(), 35);
+    EXPECT_FLOAT_EQ(core.getVoiceDelay(0), 4000.0f * 0.941f);
+    EXPECT_FLOAT_EQ(core.getVoiceDelay(19), 4000.0f * 0.811f);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(0), 0.941f * 0.05f * 0.14f);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(19), 0.811f * 0.05f * 0.14f);
+    EXPECT_FLOAT_EQ(core.getVoiceDepthMs(19), 4000.0f * 0.811f * 0.05f * 1000.0f / kRate);
+}
+
 // A new voice count spreads the voices' delays again and sets each voice's sweep depth from them:
 // at once with the init flag, gliding without it.
 TEST(NebulaReverb, ANewVoiceCountJumpsTheSweepDepthsWithTheFlagAndGlidesWithout) {
