@@ -778,6 +778,10 @@ TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
         EXPECT_EQ(c.getGainSmoother(which).getCurrent(), 0.0f) << which;
         EXPECT_EQ(c.getGainSmoother(which).getTarget(), targets[which]) << which;
     }
+    // The light form's two gains glide toward the same mix law at 1.
+    const CirrostratusLite lite(kBlock, kRate);
+    EXPECT_EQ(lite.getDryTarget(), 0.0f);
+    EXPECT_EQ(lite.getWetTarget(), 1.0f);
     for (int v = 0; v < 37; ++v) { // voices 0..36 take the synth controls; voice 37 keeps its own
         EXPECT_NEAR(c.getVoice(v).getAttack(), 0.05f, 5e-6f) << "voice " << v;
     }
