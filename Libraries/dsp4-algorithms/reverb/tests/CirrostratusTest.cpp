@@ -393,6 +393,16 @@ TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
     EXPECT_GT(expected, 20);
     EXPECT_EQ(opened, expected);
 
+    // Its threshold and hysteresis start at 0 dB: a threshold alone puts both levels on it, a
+    // hysteresis alone puts them that far either side of 0 dB.
+    diffusefdn::ReverbGate thresholdOnly(kRate, 0.1f), hysteresisOnly(kRate, 0.1f);
+    thresholdOnly.setThresholdDb(-50.0f);
+    hysteresisOnly.setHysteresisDb(10.0f);
+    EXPECT_FLOAT_EQ(thresholdOnly.getOpenLevel(), std::pow(10.0f, -50.0f / 20.0f));
+    EXPECT_FLOAT_EQ(thresholdOnly.getCloseLevel(), std::pow(10.0f, -50.0f / 20.0f));
+    EXPECT_FLOAT_EQ(hysteresisOnly.getOpenLevel(), std::pow(10.0f, 10.0f / 20.0f));
+    EXPECT_FLOAT_EQ(hysteresisOnly.getCloseLevel(), std::pow(10.0f, -10.0f / 20.0f));
+
     // Once open its gain glides from 0 toward 1 one step a sample with the time constant it is built
     // with: 1 - exp(-n / (0.1 fs)) of the way after n samples, 1 - 1/e after 0.1 s.
     diffusefdn::ReverbGate open(kRate, 0.1f);
