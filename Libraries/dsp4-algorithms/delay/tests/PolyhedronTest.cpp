@@ -300,6 +300,44 @@ TEST(Polyhedron, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
     EXPECT_GT(checked, 300);
 }
 
+// The fade step is 1 / floor(0.01 fs): at 22,080 Hz, where 0.01 fs is 220.8, the repeats fade out
+// by 1/220 a sample, 1 - k/220 of a twin's k samples into the fade (a rounded 221 would stand 0.002
+// apart half-way).
+TEST(Polyhedron, TheFadeStepTakesTheWholeSamplesOfTenMilliseconds) {
+    constexpr float kSlowRate = 22080.0f;
+    Polyhedron poly(1, kSlowRate);
+    Polyhedron twin(1, kSlowRate);
+    for (Polyhedron* p : {&poly, &twin}) {
+        p->setBlend(1.0f, true);
+        p->setFeedback(0.0f, true);
+        p->setStereo(1.0f, true);
+        p->setAttack(0.0f);
+        p->setLoFi(0.0f);
+        p->setDelayTimeLeft(0.05f, true);
+        p->setDelayTimeRight(0.05f, true);
+    }
+    int k = 0;
+    int checked = 0;
+    for (int n = 0; n < 4000; ++n) {
+        if (n == 3000) {
+            poly.setDelayTimeSeamless(0.1f, 0.1f);
+        }
+        const bool fading = poly.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut;
+        float l = 0.3f * std::sin(2.0f * kPi * 330.0f * static_cast<float>(n) / kSlowRate), r = l, tl = l, tr = l;
+        poly.process(&l, &r, &l, &r);
+        twin.process(&tl, &tr, &tl, &tr);
+        if (fading && k < 220) {
+            if (std::fabs(tl) > 1e-3f) {
+                EXPECT_NEAR(l / tl, 1.0 - k / 220.0, 5e-5) << "fade-out sample " << k;
+                ++checked;
+            }
+            ++k;
+        }
+    }
+    EXPECT_EQ(k, 220);
+    EXPECT_GT(checked, 150);
+}
+
 // Lo-fi and stereo go on along their laws past 0..1: a lo-fi of 2 raises the wet by 2.34 and a
 // stereo of 2 sends 1.5 of each voice to its side and -0.5 to the other.
 TEST(Polyhedron, LoFiStereoAndPansGoOnAlongTheirLaws) {

@@ -11,6 +11,7 @@
 
 #include "SetterForms.h"
 #include "amp/StudioTubePreamp/StudioTubePreamp.h"
+#include "common/VoicedCabSims.h"
 
 #include "AllocationCounter.h"
 #include "InitFlagChecks.h"
@@ -20,6 +21,7 @@
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedPair.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/SVLpf.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/LinearRamp.h"
 #include "modulation/BVTorvane/BVTorvaneOssiter.h"
@@ -242,6 +244,39 @@ TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
         o.rotary.setSlowFast(true, false);
         o.run(95);
         EXPECT_NEAR(o.rotary.getSpeed(), c.fast, 2e-6f) << "fast " << c.x;
+    }
+}
+
+// The BV cabinet's target laws, slow 0.5 + 3.5 x (0.5 .. 4 Hz) and fast 4.5 + 2.5 x (4.5 .. 7 Hz),
+// x held to 0..1: the slow speed read while the ramp rests at 0, the fast one with the ramp jumped to
+// 1 by the init flag; and its high cut 500 + 14500 "t30"(1 - x) Hz held at its ends past 0..1.
+TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKnobsRange) {
+    struct Case {
+        float x;
+        float slow, fast, highCut;
+    };
+    const StandardTaper t30("t30");
+    const Case cases[] = {
+        {0.0f, 0.5f, 4.5f, 15000.0f},
+        {0.2f, 1.2f, 5.0f, 500.0f + 14500.0f * t30.calc(0.8f)},
+        {0.5f, 2.25f, 5.75f, 500.0f + 14500.0f * t30.calc(0.5f)},
+        {1.0f, 4.0f, 7.0f, 500.0f},
+        {2.0f, 4.0f, 7.0f, 500.0f},
+        {-1.0f, 0.5f, 4.5f, 15000.0f},
+    };
+    const auto in = noise(8, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (const Case& c : cases) {
+        BVTorvaneOssiter rotary(kBlock, kRate);
+        rotary.setSlowTarget(c.x);
+        rotary.setFastTarget(c.x);
+        rotary.setHighCut(c.x, true);
+        EXPECT_NEAR(rotary.getTrebleTarget(), c.highCut, 0.01f) << "high cut " << c.x;
+        rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_NEAR(rotary.getSpeed(), c.slow, 2e-6f) << "slow " << c.x;
+        rotary.setSlowFast(true, true);
+        rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_NEAR(rotary.getSpeed(), c.fast, 2e-6f) << "fast " << c.x;
     }
 }
 
@@ -502,6 +537,190 @@ TEST(BVTorvaneRotor, ItsTapsAreTheLineOfTheLiftedInputThroughTheCutoffsAndTremol
         }
     }
     EXPECT_GT(energy, 1.0);
+}
+
+// The drum rotor's block against its steps written out, bit for bit, with every smoothed setting
+// gliding (depth to a 0.75 ms swing, feedback to -0.7 x 0.6, phase to 72 degrees, mix to "t30"(0.7))
+// and a speed that changes each sample: once a block the depth to both delay oscillators, the phase
+// to the quadrature one and to cutoff oscillator B, each tap low-pass to its cutoff oscillator's
+// step, then the feedback and the mix; per sample every oscillator at the sample's speed, the taps
+// at the two delay oscillators' steps, the line fed 1.2 m plus half the two last outputs times the
+// feedback, each tap low-passed times its tremolo, and each output the dry m and that product mixed.
+TEST(BVTorvaneRotor, ItsBlockIsItsStepsWhileEverySettingGlides) {
+    constexpr int kN = 64;
+    constexpr float kFs = 44100.0f;
+    BVTorvaneRotor rotor(kFs, kN);
+    rotor.setDepth(0.5f, false);
+    rotor.setFdbkLvl(0.6f, false);
+    rotor.setLRPhase(0.8f, false);
+    rotor.setWetLvl(0.7f, false);
+    LfoSine delayA(0.25f, 0.0f, kFs, 2.5f, 3.2f), delayB(0.25f, 90.0f, kFs, 2.5f, 3.2f);
+    LfoSine cutoffA(0.25f, 0.0f, kFs / kN, 3500.0f, 4200.0f), cutoffB(0.25f, 90.0f, kFs / kN, 3500.0f, 4200.0f);
+    LfoSine tremoloA(0.25f, 0.0f, kFs, 0.14f, 0.85397f), tremoloB(0.25f, 90.0f, kFs, 0.14f, 0.85397f);
+    ConstFractDelay line(std::vector<float>{50.0f, 50.0f}, std::vector<float>{1.0f, 1.0f}, 51.0f, 0.0f, kFs);
+    OnePoleLpf lowPassA(4200.0f, kFs), lowPassB(4200.0f, kFs);
+    const float glideHz = 5.0f * kN;
+    const StandardTaper t30("t30");
+    SmoothedValue depth(3.75f, glideHz, kFs), feedback(0.49f, glideHz, kFs), phase(0.0f, glideHz, kFs),
+        mix(t30.calc(1.0f), glideHz, kFs);
+    depth.setTarget(1.5f * 0.5f);
+    feedback.setTarget(-0.7f * 0.6f);
+    phase.setTarget(90.0f * 0.8f);
+    mix.setTarget(t30.calc(0.7f));
+    std::vector<float> m(kN), a(kN), b(kN), speeds(kN);
+    float lastA = 0.0f, lastB = 0.0f;
+    double fed = 0.0;
+    for (int block = 0; block < 150; ++block) {
+        for (int i = 0; i < kN; ++i) {
+            const int n = block * kN + i;
+            m[static_cast<std::size_t>(i)] = block < 100 ? std::sin(0.043f * static_cast<float>(n)) : 0.0f;
+            speeds[static_cast<std::size_t>(i)] = 1.0f + 0.0005f * static_cast<float>(n % 9000);
+        }
+        rotor.process(m.data(), a.data(), b.data(), speeds.data());
+        const float d = depth.process();
+        delayA.setAmplitude(d);
+        delayB.setAmplitude(d);
+        const float p = phase.process();
+        delayB.setPhase(p);
+        cutoffB.setPhase(p);
+        lowPassA.setFreqFast(cutoffA.process());
+        lowPassB.setFreqFast(cutoffB.process());
+        const float fb = feedback.process();
+        const float w = mix.process();
+        for (int i = 0; i < kN; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            for (LfoSine* lfo : {&delayA, &delayB, &cutoffA, &cutoffB, &tremoloA, &tremoloB}) {
+                lfo->setFreq(speeds[k]);
+            }
+            line.setTapDelay(delayA.process(), 0, kFs);
+            line.setTapDelay(delayB.process(), 1, kFs);
+            line.processSample(m[k] * 1.2f + 0.5f * (lastA + lastB) * fb);
+            lastA = tremoloA.process() * lowPassA.process(line.getTapOutput(0));
+            lastB = tremoloB.process() * lowPassB.process(line.getTapOutput(1));
+            ASSERT_EQ(a[k], m[k] * (1.0f - w) + lastA * w) << block << " " << i;
+            ASSERT_EQ(b[k], m[k] * (1.0f - w) + lastB * w) << block << " " << i;
+            fed += block >= 100 ? static_cast<double>(lastA) * lastA : 0.0;
+        }
+    }
+    EXPECT_GT(fed, 1e-6) << "the fed-back taps ring on";
+}
+
+// The BV cabinet's block against its stages written out, bit for bit, with the two inputs apart:
+// the inputs' mean; per sample the follower (0.183 s / 0.705 s), fast on the switch or, with
+// dynamics on, on an envelope above the threshold, the speed ramp (0.9 s up, 3 s down) or while
+// braking the brake ramp (down in 1 s) times 5.67 Hz, both ramps then at the same place, the speed
+// the ramp's place over 1.34 .. 5.67 Hz; the mean x 4 through a preamp built and set as the
+// cabinet's, x 4.5704226; the drum rotor as the cabinet sets it; each side low-passed at 6000 Hz
+// into its copy before its Drovin 1x10 cabinet, the pair of gains (copy 0, cabinet 1) mixing them;
+// once a block the high cut's and the level's glide steps, the high cuts retuned; per sample the
+// rotation oscillator at the speed, left x it x level and right x (1.7079 - it) x level.
+TEST(BVTorvaneOssiter, ItsBlockIsItsStagesWithTheInputsApart) {
+    BVTorvaneOssiter rotary(kBlock, kRate);
+    rotary.setDrive(0.6f, false);
+    rotary.setSensitivity(0.5f);
+    rotary.setEnableDynamics(true);
+    rotary.setHighCut(0.3f, false);
+    rotary.setLevel(-6.0f, false);
+
+    AttackReleaseGain follower(0.183f, 0.705f, 1.0f, kRate);
+    LinearRamp ramp(0.9f, 3.0f, kRate, 0.0f, 1.0f, 0.0f), brakeRamp(0.01f, 1.0f, kRate, 0.0f, 1.0f, 0.0f);
+    const float threshold = 0.015f + 0.195f * 0.5f;
+    StudioTubePreamp preamp(kBlock, kRate, 4.2426f);
+    preamp.setBass(0.5f, true);
+    preamp.setMid(0.5f, true);
+    preamp.setMidfreq(500.0f, true);
+    preamp.setTreb(0.5f, true);
+    preamp.setGain(0.3f, false);
+    preamp.setGain(0.6f, false);
+    BVTorvaneRotor rotor(kRate, kBlock);
+    rotor.setWetLvl(1.0f, true);
+    rotor.setDepth(0.125f, true);
+    rotor.setFdbkLvl(0.0f, true);
+    rotor.setLRPhase(0.52f, true);
+    OnePoleLpf copies[2] = {OnePoleLpf(6000.0f, kRate), OnePoleLpf(6000.0f, kRate)};
+    CabSimDrovin1x10 cabinets[2] = {CabSimDrovin1x10(0.0f, kRate), CabSimDrovin1x10(0.0f, kRate)};
+    SmoothedGainPair mixes[2] = {SmoothedGainPair(0.0f, 1.0f, 0.0032f, kRate),
+                                 SmoothedGainPair(0.0f, 1.0f, 0.0032f, kRate)};
+    for (SmoothedGainPair& pair : mixes) {
+        pair.snap();
+    }
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue highCut(1000.0f, SmoothedValue::kDefaultCutoffHz, blockRate),
+        level(0.5f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    highCut.setTarget(500.0f + 14500.0f * StandardTaper("t30").calc(1.0f - 0.3f));
+    level.setTarget(std::pow(10.0f, -6.0f / 20.0f));
+    SVLpf highCuts[2] = {SVLpf(0.0f, 3000.0f, 0.707f, kRate), SVLpf(0.0f, 3000.0f, 0.707f, kRate)};
+    LfoSine rotation(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
+
+    const auto n = static_cast<std::size_t>(kBlock);
+    std::vector<float> inL(n), inR(n), outL(n), outR(n), mono(n), speeds(n),
+        sides[2] = {std::vector<float>(n), std::vector<float>(n)};
+    std::vector<float> low[2] = {std::vector<float>(n), std::vector<float>(n)};
+    float lastSpeed = 0.0f, fastest = 0.0f;
+    bool braking = false;
+    for (int b = 0; b < 700; ++b) {
+        // Quiet, a loud passage that trips the speed-up, quiet again, then the brake.
+        const float loudness = b >= 20 && b < 200 ? 0.4f : 0.02f;
+        if (b == 450) {
+            rotary.setBrake(true);
+            braking = true;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const float t = static_cast<float>(static_cast<std::size_t>(b) * n + i);
+            inL[i] = loudness * std::sin(0.03f * t);
+            inR[i] = 0.5f * loudness * std::sin(0.011f * t + 0.4f);
+        }
+        rotary.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * 1.0f;
+            const float e = follower.process(mono[i]);
+            const bool fast = e > threshold;
+            float c;
+            if (braking) {
+                c = brakeRamp.step(false);
+                speeds[i] = c * 5.67f;
+            } else {
+                c = ramp.step(fast);
+                speeds[i] = c * (5.67f - 1.34f) + 1.34f;
+            }
+            ramp.setValue(c);
+            brakeRamp.setValue(c);
+        }
+        for (float& x : mono) {
+            x *= 4.0f;
+        }
+        preamp.process(mono.data());
+        for (float& x : mono) {
+            x *= 4.5704226f;
+        }
+        rotor.process(mono.data(), sides[0].data(), sides[1].data(), speeds.data());
+        for (int side = 0; side < 2; ++side) {
+            for (std::size_t i = 0; i < n; ++i) {
+                low[side][i] = copies[side].process(sides[side][i]);
+            }
+            cabinets[side].process(sides[side].data(), sides[side].data(), kBlock);
+            mixes[side].process(low[side].data(), low[side].data() + n, sides[side].data(), sides[side].data());
+        }
+        const float hz = highCut.process();
+        highCuts[0].setFreq(hz);
+        highCuts[1].setFreq(hz);
+        highCuts[0].processInPlace(sides[0].data(), kBlock);
+        highCuts[1].processInPlace(sides[1].data(), kBlock);
+        const float g = level.process();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (speeds[i] > 0.0001f) {
+                rotation.setFreq(speeds[i]);
+            }
+            const float q = rotation.process();
+            ASSERT_EQ(outL[i], q * sides[0][i] * g) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], (1.7079f - q) * sides[1][i] * g) << "block " << b << " sample " << i;
+        }
+        ASSERT_EQ(rotary.getSpeed(), speeds[n - 1]) << "block " << b;
+        lastSpeed = speeds[n - 1];
+        fastest = std::max(fastest, lastSpeed);
+    }
+    EXPECT_GT(fastest, 5.6f) << "the loud passage sped the drum up";
+    EXPECT_EQ(lastSpeed, 0.0f) << "the brake stopped it";
 }
 
 TEST(BVTorvaneRotor, TurnsAtEverySpeedWhereTheSharedRotorHoldsBelowAStop) {

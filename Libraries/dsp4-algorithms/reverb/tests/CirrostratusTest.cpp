@@ -94,6 +94,14 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
     EXPECT_NEAR(core.baseDelay[0], 9600.0f, 0.01f);
     EXPECT_NEAR(core.baseDelay[7], std::pow(2.0f, 7.0f / 8.0f) * 9600.0f, 0.01f);
     EXPECT_EQ(core.lines[7].size(), 65536u); // at least 2 x 16,898 + 4
+    // The base delay and the feedback as given: at 50 ms line 0 sits at 2205 samples, line 7 at
+    // 2^(7/8) x 2205 = 4044.0, in lines of 8192 (at least 2 x 4044.0 + 4).
+    const diffusefdn::DiffuseFdnReverb shorter(kRate, 50.0f, 0.5f);
+    EXPECT_EQ(shorter.baseDelayMs, 50.0f);
+    EXPECT_EQ(shorter.feedback, 0.5f);
+    EXPECT_NEAR(shorter.baseDelay[0], 2205.0f, 0.01f);
+    EXPECT_NEAR(shorter.baseDelay[7], 4044.0f, 0.05f);
+    EXPECT_EQ(shorter.lines[7].size(), 8192u);
     float four[] = {1.0f, 2.0f, 3.0f, 4.0f};
     diffusefdn::hadamard4(four);
     EXPECT_EQ(four[0], 10.0f);
@@ -259,6 +267,71 @@ TEST(DiffuseFdnReverb, TheHouseholderFeedbackReflectsTheLinesWithoutLoss) {
         EXPECT_NEAR(energy, 1.0, 1e-4) << "pass " << p + 1;
     }
 }
+// The network's sample step against its steps written out, bit for bit, from lines, shelves and sines
+// of our own built as the core builds and the owner sets them, with a feedback of 0.8, the line
+// delays gliding to 0.7 of their base, the sweep depth gliding toward 30 samples and the shelves
+// damped: for each line in turn its delay's glide step, one depth glide step, the line's sine at that
+// depth added to the delay, the read a + (b - a) f through the line's shelf; then h = -0.25 x the
+// sum of the eight reads (in double), and each line written (read + h) x feedback + its input.
+TEST(DiffuseFdnReverb, TheNetworkStepIsItsStepsWhileTheDelaysAndTheDepthGlide) {
+    diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.997f);
+    core.feedback = 0.8f;
+    core.depthTarget = 30.0f;
+    std::vector<diffusefdn::PowerOfTwoDelay> lines;
+    std::vector<FirstOrderShelf> shelves;
+    std::vector<LfoSine> sines;
+    Frame current{};
+    Frame target{};
+    const auto length =
+        static_cast<std::uint32_t>(static_cast<int>(std::pow(2.0f, 7.0f / 8.0f) * 100.0f * 0.001f * kRate * 2.0f) + 4);
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        core.targetDelay[i] = core.baseDelay[i] * 0.7f;
+        core.shelves[i].setCenterFreqHz(8000.0f);
+        core.shelves[i].setGainPiDB(-4.0f);
+        core.lfos[i].setFreq(1.3f);
+        current[i] = std::pow(2.0f, static_cast<float>(i) / 8.0f) * 100.0f * 0.001f * kRate;
+        target[i] = current[i] * 0.7f;
+        lines.emplace_back(length);
+        shelves.emplace_back(1, kRate, 0.0f, -3.0f, 13000.0f);
+        shelves.back().setCenterFreqHz(8000.0f);
+        shelves.back().setGainPiDB(-4.0f);
+        sines.emplace_back(1.0f, 0.0f, kRate, 1.0f, 0.0f);
+        sines.back().setFreq(1.3f);
+    }
+    float depth = 0.0f;
+    double energy = 0.0;
+    for (int n = 0; n < 30000; ++n) {
+        Frame x{};
+        if (n < 2000) {
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                x[i] = noiseAt(n * 8 + static_cast<int>(i));
+            }
+        }
+        const Frame got = core.processFeedback(x);
+        Frame y{};
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            current[i] += (target[i] - current[i]) * 0.001f;
+            depth += (30.0f - depth) * 0.001f;
+            sines[i].setAmplitude(depth);
+            const float position = current[i] + sines[i].process();
+            const auto whole = static_cast<std::int32_t>(position);
+            y[i] = shelves[i].process(lines[i].readAt(whole, position - static_cast<float>(whole)));
+        }
+        double sum = 0.0;
+        for (float v : y) {
+            sum += v;
+        }
+        const auto h = static_cast<float>(-0.25 * sum);
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            lines[i].write((y[i] + h) * 0.8f + x[i]);
+            ASSERT_EQ(got[i], y[i]) << "sample " << n << " line " << i;
+            energy += n > 20000 ? static_cast<double>(y[i]) * y[i] : 0.0;
+        }
+    }
+    EXPECT_EQ(core.depth, depth);
+    EXPECT_GT(energy, 1e-6) << "the lines still ring after two passes";
+}
+
 // The core's built shelves (0 dB at DC, -3 dB at Nyquist, centre 13,000 Hz): each line's shelf gives
 // the bits of one built so. Delays and the sweep depth glide by 0.001 of the way a step: a stage once
 // a sample, the network's depth once for each of its eight lines.
@@ -319,6 +392,16 @@ TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
     }
     EXPECT_GT(expected, 20);
     EXPECT_EQ(opened, expected);
+
+    // Its threshold and hysteresis start at 0 dB: a threshold alone puts both levels on it, a
+    // hysteresis alone puts them that far either side of 0 dB.
+    diffusefdn::ReverbGate thresholdOnly(kRate, 0.1f), hysteresisOnly(kRate, 0.1f);
+    thresholdOnly.setThresholdDb(-50.0f);
+    hysteresisOnly.setHysteresisDb(10.0f);
+    EXPECT_FLOAT_EQ(thresholdOnly.getOpenLevel(), std::pow(10.0f, -50.0f / 20.0f));
+    EXPECT_FLOAT_EQ(thresholdOnly.getCloseLevel(), std::pow(10.0f, -50.0f / 20.0f));
+    EXPECT_FLOAT_EQ(hysteresisOnly.getOpenLevel(), std::pow(10.0f, 10.0f / 20.0f));
+    EXPECT_FLOAT_EQ(hysteresisOnly.getCloseLevel(), std::pow(10.0f, -10.0f / 20.0f));
 
     // Once open its gain glides from 0 toward 1 one step a sample with the time constant it is built
     // with: 1 - exp(-n / (0.1 fs)) of the way after n samples, 1 - 1/e after 0.1 s.
@@ -399,7 +482,7 @@ TEST(Cirrostratus, SynthWaveChangesTheResynthesisedVoices) {
 }
 
 // The band-tracking voices' table: each voice's band centre (Hz) and band-filter Q, voice 0 first,
-// and the oscillator parameter every voice is built with.
+// as the reverb's voices are tuned, and the oscillator parameter every voice is built with.
 TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
     const float stated[tables::kCirrostratusVoices][2] = {
         {26.6f, 5.775f},    {36.1f, 7.42f},      {46.1f, 8.98f},      {56.66f, 10.454f},   {67.81f, 11.853f},
@@ -415,9 +498,11 @@ TEST(Cirrostratus, TheVoiceTableHoldsEachVoicesCentreAndQ) {
         EXPECT_EQ(tables::kCirrostratusVoiceBands[v][0], stated[v][0]) << "voice " << v;
         EXPECT_EQ(tables::kCirrostratusVoiceBands[v][1], stated[v][1]) << "voice " << v;
     }
-    // Every voice, running or not, plays its oscillator with parameter 2.5.
+    // Every voice, running or not, is tuned to its row and plays its oscillator with parameter 2.5.
     const Cirrostratus c(kBlock, kRate);
     for (int v = 0; v < tables::kCirrostratusVoices; ++v) {
+        EXPECT_EQ(c.getVoice(v).getCentre(), stated[v][0]) << "voice " << v;
+        EXPECT_EQ(c.getVoice(v).getQ(), stated[v][1]) << "voice " << v;
         EXPECT_EQ(c.getVoice(v).getOsc(0).getAmplitude(), 2.5f) << "voice " << v;
     }
 }
@@ -463,6 +548,8 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"HighCut 1", [&] { c.setHighCut(1.0f); }, [&] { return c.getHighCutHz(); }, 50.0f},
             {"HighCut 0.5", [&] { c.setHighCut(0.5f); }, [&] { return c.getHighCutHz(); }, 1147.5f},
             {"LowCut 1", [&] { c.setLowCut(1.0f); }, [&] { return c.getLowCutHz(); }, 10000.0f},
+            {"LowCut 0", [&] { c.setLowCut(0.0f); }, [&] { return c.getLowCutHz(); }, 10.0f},
+            {"HighCut 0", [&] { c.setHighCut(0.0f); }, [&] { return c.getHighCutHz(); }, 22000.0f},
             {"Damping 0.25, Hz", [&] { c.setDamping(0.25f); }, [&] { return c.getDampingHz(); }, 15000.0f},
             {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
             {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
@@ -639,11 +726,52 @@ TEST(Cirrostratus, SynthSampleSumsVoicesThreeToThirtySix) {
     EXPECT_GT(loudest, 0.0f);
 }
 
+// SynthPitch and SynthWave reach voices 0 to 36 and leave voice 37 as built: at SynthPitch -12 each
+// of those voices plays, bit for bit, as a voice of a fresh reverb given the ratio 0.5 (half the
+// tracked band frequency), voice 37 as the fresh one; SynthWave 2 sets those voices' waveform only
+// (voice 37 keeps the waveform it is built with).
+TEST(Cirrostratus, SynthPitchAndWaveReachVoicesZeroToThirtySix) {
+    Cirrostratus c(kBlock, kRate);
+    const Cirrostratus fresh(kBlock, kRate);
+    c.setSynthPitch(-12.0f);
+    c.setSynthWave(2);
+    int apart = 0;
+    for (int v = 0; v < tables::kCirrostratusVoices; ++v) {
+        const bool reached = v <= 36;
+        EXPECT_EQ(c.getVoice(v).getOsc(0).getWaveform(), reached ? 2 : fresh.getVoice(v).getOsc(0).getWaveform())
+            << "voice " << v;
+        SynthVoice voice = c.getVoice(v);
+        SynthVoice halved = fresh.getVoice(v);
+        SynthVoice unchanged = fresh.getVoice(v);
+        if (reached) {
+            halved.setOscWaveform1(2);
+            unchanged.setOscWaveform1(2);
+            halved.setPitchRatio1(0.5f);
+        }
+        const float hz = tables::kCirrostratusVoiceBands[static_cast<std::size_t>(v)][0];
+        bool differs = false;
+        for (int n = 0; n < 6000; ++n) {
+            const float x = 0.4f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(n) / kRate);
+            const float got = voice.processSimple(x);
+            ASSERT_EQ(got, halved.processSimple(x)) << "voice " << v << " sample " << n;
+            differs = differs || got != unchanged.processSimple(x);
+        }
+        apart += differs ? 1 : 0;
+    }
+    EXPECT_GT(apart, 30) << "the ratio is heard";
+}
+
 TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
-    const Cirrostratus c(kBlock, kRate);
+    Cirrostratus c(kBlock, kRate);
     EXPECT_EQ(c.getSynthFilterHz(), 13000.0f);
     for (int which : {0, 1}) {
         EXPECT_EQ(c.getSynthFilter(which).getFreqHz(), 13000.0f) << which;
+        EXPECT_FLOAT_EQ(c.getSynthFilter(which).getQ(), 0.1f) << which;
+    }
+    // SynthFiltFc moves both filters themselves, the Q staying.
+    c.setSynthFiltFc(2500.0f);
+    for (int which : {0, 1}) {
+        EXPECT_EQ(c.getSynthFilter(which).getFreqHz(), 2500.0f) << which;
         EXPECT_FLOAT_EQ(c.getSynthFilter(which).getQ(), 0.1f) << which;
     }
 }
@@ -660,6 +788,10 @@ TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
         EXPECT_EQ(c.getGainSmoother(which).getCurrent(), 0.0f) << which;
         EXPECT_EQ(c.getGainSmoother(which).getTarget(), targets[which]) << which;
     }
+    // The light form's two gains glide toward the same mix law at 1.
+    const CirrostratusLite lite(kBlock, kRate);
+    EXPECT_EQ(lite.getDryTarget(), 0.0f);
+    EXPECT_EQ(lite.getWetTarget(), 1.0f);
     for (int v = 0; v < 37; ++v) { // voices 0..36 take the synth controls; voice 37 keeps its own
         EXPECT_NEAR(c.getVoice(v).getAttack(), 0.05f, 5e-6f) << "voice " << v;
     }

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -84,6 +85,26 @@ TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
         EXPECT_NEAR((f.b0 + f.b1) / (1.0f + f.a1), std::pow(10.0f, perPass / (20.0f * 0.6f)), 1e-5f) << j;
         EXPECT_NEAR((f.b0 - f.b1) / (1.0f - f.a1), std::pow(10.0f, perPass / (20.0f * 0.15f)), 1e-5f) << j;
     }
+
+    // The two end gains do not depend on where the filter turns over: the coefficients hold the
+    // 6700 Hz crossover, t = tan(2 pi fc / (2 fs)) and k = 1 / (t sqrt(gNy / gDC)), for both records.
+    const Arena arena(kBlock, kRate);
+    for (const auto& [reverb, t60Low, t60High, name] :
+         {std::tuple<const fdn::FdnBase*, double, double, const char*>{&ambient, 0.6, 0.15, "Ambient"},
+          std::tuple<const fdn::FdnBase*, double, double, const char*>{&arena, 3.8, 0.8, "Arena"}}) {
+        for (int j = 0; j < fdn::kLines; ++j) {
+            const double u = -60.0 * lengths[j] / static_cast<double>(kRate);
+            const double gDc = std::pow(10.0, u / (20.0 * t60Low));
+            const double gNy = std::pow(10.0, u / (20.0 * t60High));
+            const double t = std::tan(2.0 * 3.14159265358979 * 6700.0 / (2.0 * static_cast<double>(kRate)));
+            const double k = 1.0 / (t * std::sqrt(gNy / gDc));
+            const fdn::FdnDecayFilter& f = reverb->getAbsorption(j);
+            EXPECT_NEAR(f.b0, (gDc + gNy * k) / (k + 1.0), 2e-6) << name << ", line " << j;
+            EXPECT_NEAR(f.b1, (gDc - gNy * k) / (k + 1.0), 2e-6) << name << ", line " << j;
+            EXPECT_NEAR(f.a1, (1.0 - k) / (1.0 + k), 2e-6) << name << ", line " << j;
+            EXPECT_EQ(f.state, 0.0f) << name << ", line " << j;
+        }
+    }
 }
 
 // The two records' voicing, field by field (the matrix and the line delays are held above).
@@ -92,6 +113,7 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
         const char* name;
         const fdn::FdnConfig& config;
         float loopGain;
+        float loopGainHalfUnit; // half a unit of the figure's last digit
         float dwellTrimDb;
         float t60Low;
         float t60High;
@@ -106,6 +128,7 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
         {"Ambient",
          fdn::ambientConfig(),
          0.8913f,
+         5e-5f,
          -10.0f,
          0.6f,
          0.15f,
@@ -118,6 +141,7 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
         {"Arena",
          fdn::arenaConfig(),
          0.99885f,
+         5e-6f,
          -12.0f,
          3.8f,
          0.8f,
@@ -135,7 +159,7 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
         EXPECT_EQ(c.inputGainInit, 0.3162f) << v.name;
         EXPECT_EQ(c.toneHzInit, 1000.0f) << v.name;
         EXPECT_EQ(c.lineLowpassHzInit, 8000.0f) << v.name;
-        EXPECT_NEAR(c.loopGainInit, v.loopGain, 5e-5f) << v.name;
+        EXPECT_NEAR(c.loopGainInit, v.loopGain, v.loopGainHalfUnit) << v.name;
         EXPECT_EQ(c.dwellTrimDb, v.dwellTrimDb) << v.name;
         EXPECT_EQ(c.earlyGainDb, -3.0f) << v.name;
         EXPECT_EQ(c.lateGainDb, -3.0f) << v.name;
@@ -206,6 +230,44 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
             {"Arena Tone NaN", [&] { arena.setTone(NAN); }, [&] { return arena.getToneHz(); }, 2000.0f},
         },
         2e-5f);
+
+    // The figures as printed, each to half a unit of its last digit: Diffuse 0 and 1 on Ambient
+    // (0.8913, 0.99885), 0 on Arena (0.9441), and Dwell 0 on Ambient (0.0949).
+    Ambient fresh(kBlock, kRate);
+    Arena freshArena(kBlock, kRate);
+    const struct {
+        const char* what;
+        std::function<float()> value;
+        float figure, halfUnit;
+    } figures[] = {
+        {"Ambient Diffuse 0",
+         [&] {
+             fresh.setDiffuse(0.0f);
+             return fresh.getLoopTarget();
+         },
+         0.8913f, 5e-5f},
+        {"Ambient Diffuse 1",
+         [&] {
+             fresh.setDiffuse(1.0f);
+             return fresh.getLoopTarget();
+         },
+         0.99885f, 5e-6f},
+        {"Arena Diffuse 0",
+         [&] {
+             freshArena.setDiffuse(0.0f);
+             return freshArena.getLoopTarget();
+         },
+         0.9441f, 5e-5f},
+        {"Ambient Dwell 0",
+         [&] {
+             fresh.setDwell(0.0f);
+             return fresh.getInputTarget();
+         },
+         0.0949f, 5e-5f},
+    };
+    for (const auto& f : figures) {
+        EXPECT_NEAR(f.value(), f.figure, f.halfUnit) << f.what;
+    }
 }
 
 // Each network starts its diffusion gain at one end of its record's range, so a Diffuse value past

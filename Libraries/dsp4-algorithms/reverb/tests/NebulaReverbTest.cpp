@@ -9,6 +9,9 @@
 
 #include "InitFlagChecks.h"
 #include "ReverbChecks.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/MNTaper.h"
+#include "dsp4-math/ModulatedDelay.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/ShimmerPitchShifter.h"
@@ -504,6 +507,23 @@ TEST(NebulaReverb, FullFeedbackStaysBoundedAndAFuzzAllocatesNothing) {
                                       [](U& u, float v) { u.wrapper.setModulationSpeed(v, false); }});
 }
 
+// A core built with room for 40 voices, 20 of them voiced, a starting gain of 0.5 and a size factor
+// of 0.5: the 20 stand (the 50-voice start needs room for more than 49), spread over the shares of
+// a = trunc(168 / 20) = 8 (0.941 down to 0.811) at its built depth 0.05 and rate 0.14; the size is
+// the whole base delay again (4000 samples), every voice's gain -0.9, and the chain runs 35.
+TEST(NebulaReverb, ACoreBuiltWithFewerVoicesKeepsItsCountAndTheBaseSize) {
+    const NebulaReverb core(kBlock, kRate, 0.5f, 0.5f, 20, 40);
+    EXPECT_EQ(core.getActiveVoices(), 20);
+    EXPECT_EQ(core.getDelaySize(), 4000);
+    EXPECT_EQ(core.getVoiceGain(), -0.9f);
+    EXPECT_EQ(core.getChainLength(), 35);
+    EXPECT_FLOAT_EQ(core.getVoiceDelay(0), 4000.0f * 0.941f);
+    EXPECT_FLOAT_EQ(core.getVoiceDelay(19), 4000.0f * 0.811f);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(0), 0.941f * 0.05f * 0.14f);
+    EXPECT_FLOAT_EQ(core.getVoiceRateHz(19), 0.811f * 0.05f * 0.14f);
+    EXPECT_FLOAT_EQ(core.getVoiceDepthMs(19), 4000.0f * 0.811f * 0.05f * 1000.0f / kRate);
+}
+
 // A new voice count spreads the voices' delays again and sets each voice's sweep depth from them:
 // at once with the init flag, gliding without it.
 TEST(NebulaReverb, ANewVoiceCountJumpsTheSweepDepthsWithTheFlagAndGlidesWithout) {
@@ -526,6 +546,107 @@ TEST(NebulaReverb, ANewVoiceCountJumpsTheSweepDepthsWithTheFlagAndGlidesWithout)
     };
     initflag::expectJumpsAndGlideArrives(
         "voice count", make, [](NebulaReverb& core, bool f) { core.setVoiceCount(40, f); }, runBlock, 20, 0, -1.0, 4);
+}
+
+// The block against its steps written out, bit for bit, with the two inputs apart, from voices,
+// filters, a shifter, a side line and glides of our own built and set as the core builds and sets
+// them: voice v (an all-pass of gain -0.9 on a line of 4000 samples) centred at share 49 - v of
+// 4000 samples, share i being the prime 164 - i (from 0) over 1000, and swept over 0.1 of its own
+// share's delay at that share x 0.05 x 0.14 Hz; per sample the three glides (dry and wet from 0,
+// the feedback from 0.5), the inputs' mean plus the feedback times the last shifted sample through
+// voices 0 to 34 in order, the 217 Hz high pass, the feedback path's low cut, high cut and shifter
+// in that order, and the left side the right one 27 ms later, each over its own dry input.
+TEST(NebulaReverb, TheBlockIsItsStepsWithTheInputsApart) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "diffusion 0.6, size 0.8" : "as built");
+        NebulaUnit<NebulaReverse> unit;
+        NebulaReverb& core = unit.wrapper.getCore();
+        // As built: the dry and wet gains rest at 0 and glide to the mix law's 1, the feedback stands
+        // at 0.5.
+        EXPECT_EQ(core.getDrySmoother().getCurrent(), 0.0f);
+        EXPECT_EQ(core.getWetSmoother().getCurrent(), 0.0f);
+        EXPECT_EQ(core.getFeedbackSmoother().getCurrent(), 0.5f);
+        core.setFeedback(0.7f, false);
+        core.setMix(0.6f, false);
+        core.setPitchShift(7.0f);
+        core.setFeedbackLowCut(0.2f);
+        core.setFeedbackHighCut(0.5f);
+        // On the second core a diffusion of 0.6 (voice gain -0.6) and a size of 0.8 (3200
+        // samples) reach every voice.
+        const float gain = moved ? -0.6f : -0.9f;
+        const float size = moved ? 3200.0f : 4000.0f;
+        if (moved) {
+            core.setDiffusion(0.6f);
+            core.setSize(0.8f, true);
+            ASSERT_EQ(core.getDelaySize(), 3200);
+        }
+
+        std::vector<int> primes;
+        for (int n = 2; n <= 1000; ++n) {
+            bool prime = true;
+            for (int d = 2; d * d <= n; ++d) {
+                prime = prime && n % d != 0;
+            }
+            if (prime) {
+                primes.push_back(n);
+            }
+        }
+        ASSERT_EQ(primes.size(), 168u);
+        const auto share = [&](int i) {
+            return static_cast<float>(primes[static_cast<std::size_t>(164 - i)]) / 1000.0f;
+        };
+        std::vector<ModulatedDelay> voices;
+        voices.reserve(50);
+        for (int v = 0; v < 50; ++v) {
+            voices.emplace_back(kRate, kBlock, -1.0f, 4000.0f, 4000.0f, false, true);
+            ModulatedDelay& voice = voices.back();
+            voice.setFeedback(gain);
+            voice.setDelay(size * share(49 - v));
+            voice.setDepthMs(size * share(v) * 0.1f * 1000.0f / kRate, true);
+            voice.setRate(share(v) * 0.05f * 0.14f);
+        }
+        SmoothedValue dry(kRate), wet(kRate), feedback(0.5f, SmoothedValue::kDefaultCutoffHz, kRate);
+        float dryTarget = 0.0f, wetTarget = 0.0f;
+        MNTaper("t35", 0.5f).calc(0.6f, dryTarget, wetTarget);
+        dry.setTarget(dryTarget);
+        wet.setTarget(wetTarget);
+        feedback.setTarget(0.7f);
+        OnePoleHpf highPass(217.0f, kRate, kBlock), lowCut(20.0f, kRate, kBlock);
+        lowCut.setFreq(20.0f + 1980.0f * 0.2f);
+        OnePoleLpfWithZero highCut(20000.0f, kRate, kBlock);
+        highCut.setFreq(20000.0f - 18000.0f * 0.5f);
+        ShimmerPitchShifter shifter(kRate, static_cast<int>(std::ceil(kRate * 200.0f / 1000.0f)), 1000.0f);
+        shifter.setPitch(0.0f);
+        shifter.setWindowLength(std::floor(kRate * 200.0f / 1000.0f));
+        shifter.setPitch(7.0f);
+        FractionalDelay side(static_cast<std::size_t>(kRate * 0.027f + 1.0f), FractionalDelay::kLinear);
+        float shifted = 0.0f;
+
+        constexpr int kBlocks = 80;
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        double fedBack = 0.0;
+        for (int b = 0, n = 0; b < kBlocks; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[static_cast<std::size_t>(i)] = b < 20 ? noiseAt(n + i) : 0.0f;
+                inR[static_cast<std::size_t>(i)] = b < 30 ? 0.3f * std::sin(0.021f * static_cast<float>(n + i)) : 0.0f;
+            }
+            unit.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i, ++n) {
+                const float d = dry.process(), w = wet.process(), fb = feedback.process();
+                float x = (inL[i] + inR[i]) * 0.5f + fb * shifted;
+                for (int v = 0; v < 35; ++v) {
+                    x = voices[static_cast<std::size_t>(v)].processSine(x);
+                }
+                const float y = highPass.process(x);
+                shifted = shifter.process(highCut.process(lowCut.process(y)));
+                const float delayed = side.process(y, kRate * 0.027f);
+                ASSERT_EQ(outL[i], w * delayed + d * inL[i]) << "block " << b << " sample " << i;
+                ASSERT_EQ(outR[i], w * y + d * inR[i]) << "block " << b << " sample " << i;
+                fedBack += b >= 40 ? static_cast<double>(shifted) * shifted : 0.0;
+            }
+        }
+        EXPECT_GT(fedBack, 1e-6) << "the shifted tail goes round";
+    }
 }
 
 } // namespace
