@@ -148,6 +148,11 @@ TEST(KdzFlanger, TheClockLawRoundsItsPartialSumsToSinglePrecision) {
         {0.013f, 19900.45703125f},
         {0.024f, 20493.484375f},
         {0.032f, 21071.677734375f},
+        // Held to 0..1 (a NaN as 0) before the x 10: past each end the clock of that end.
+        {std::numeric_limits<float>::quiet_NaN(), static_cast<float>(static_cast<double>(0.36728823f) * 39500.0 + 5000.0)},
+        {-0.5f, static_cast<float>(static_cast<double>(0.36728823f) * 39500.0 + 5000.0)},
+        {1.0f, 374115.375f},
+        {1.5f, 374115.375f},
     };
     for (const Case& c : cases) {
         KdzFlanger flanger(kBlock, kRate, 1.0f);
