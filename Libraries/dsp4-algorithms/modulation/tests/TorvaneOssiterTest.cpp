@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,12 @@ static_assert(baffleForms<TorvaneOssiter>() && hasForm<FlaggedKnob<TorvaneOssite
 static_assert(baffleForms<BVTorvaneOssiter>() &&
               hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setHighCut) &&
               hasForm<Switch<BVTorvaneOssiter>>(&BVTorvaneOssiter::setEnableDynamics));
+// The Ossiter has no dynamics switch (only setDynamics, which no unit calls, sets its flag); the BV
+// Ossiter has one.
+template <class C, class = void> struct HasDynamicsSwitch : std::false_type {};
+template <class C>
+struct HasDynamicsSwitch<C, std::void_t<decltype(&C::setEnableDynamics)>> : std::true_type {};
+static_assert(!HasDynamicsSwitch<TorvaneOssiter>::value && HasDynamicsSwitch<BVTorvaneOssiter>::value);
 
 namespace {
 
