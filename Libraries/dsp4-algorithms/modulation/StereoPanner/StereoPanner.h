@@ -49,6 +49,8 @@ public:
     float getRateBase() const { return rateBase; }
     float getRateSpan() const { return rateSpan; }
     float getRampValue(int channel) const { return ramps[channel == 0 ? 0u : 1u].getValue(); }
+    // A channel's oscillator, as built or as its last block left it.
+    const LfoTransform& getLfo(int channel) const { return lfos[channel == 0 ? 0u : 1u]; }
 
     float getSampleRate() const { return sampleRate; }
 

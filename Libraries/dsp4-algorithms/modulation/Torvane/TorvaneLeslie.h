@@ -103,6 +103,8 @@ public:
     const OnePoleLpf& getCopyLowPass(int which) const { return noCabinet_[static_cast<std::size_t>(which)]; }
     const OnePoleLpf& getToneFilter(int side) const { return tone_[side != 0]; }
     const SVLowShelf& getDrumShelf(int side) const { return bassLift_[side != 0]; }
+    // The stereo rotation oscillator, as built or as the last block left it.
+    const LfoSine& getOutputRotation() const { return outputRotation_; }
     // The envelope level above which the input counts as loud.
     float getThreshold() const { return threshold_; }
     // The speed ramps: 0 horn, 1 horn brake, 2 drum, 3 drum brake.

@@ -360,6 +360,8 @@ TEST(Flanger, TheControlsStartAtTheirBuiltValuesGlideOnceABlockAndResetEndsTheGl
 // (inL + inR) x 0.5 into the two-tap 20 ms line, each tap at its oscillator's value (centre 4.4 ms,
 // amplitude the depth, the right one the phase ahead) through its 100 Hz smoother, half the
 // feedback gain back on the tap sum, and each tap times the wet gain on its own side's input.
+// Halfway, reset silences the line and ends the taps' glides at their targets while the two
+// oscillators run on where they were: a reset that restarted the sweeps sounds apart.
 TEST(Flanger, TheBlockIsItsStepsWithEachTapOnItsOwnSide) {
     for (Wave wave : {Wave::sine, Wave::triangle}) {
         auto flanger = makeFlanger(wave);
@@ -379,6 +381,12 @@ TEST(Flanger, TheBlockIsItsStepsWithEachTapOnItsOwnSide) {
         const float wet = StandardTaper("t30r").calc(0.8f);
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
         for (int b = 0; b < 200; ++b) {
+            if (b == 100) {
+                flanger->reset();
+                line.clear();
+                tapL.setCurrent(tapL.getTarget());
+                tapR.setCurrent(tapR.getTarget());
+            }
             for (int i = 0; i < kBlock; ++i) {
                 const float t = static_cast<float>(b * kBlock + i);
                 inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.031f * t);

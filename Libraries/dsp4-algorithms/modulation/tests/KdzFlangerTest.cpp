@@ -148,6 +148,11 @@ TEST(KdzFlanger, TheClockLawRoundsItsPartialSumsToSinglePrecision) {
         {0.013f, 19900.45703125f},
         {0.024f, 20493.484375f},
         {0.032f, 21071.677734375f},
+        // Held to 0..1 (a NaN as 0) before the x 10: past each end the clock of that end.
+        {std::numeric_limits<float>::quiet_NaN(), static_cast<float>(static_cast<double>(0.36728823f) * 39500.0 + 5000.0)},
+        {-0.5f, static_cast<float>(static_cast<double>(0.36728823f) * 39500.0 + 5000.0)},
+        {1.0f, 374115.375f},
+        {1.5f, 374115.375f},
     };
     for (const Case& c : cases) {
         KdzFlanger flanger(kBlock, kRate, 1.0f);
@@ -249,6 +254,24 @@ public:
             const float s = e * 0.55f + regenerated;
             out[i] = -curveC.calcWithEnds(s - lag82.process(s)) * 0.22544348f;
         }
+    }
+
+    // The flanger's reset: the four controls at their targets, every filter and lag cleared, the
+    // oscillator restarted and the line emptied; the regenerated sample stays.
+    void reset() {
+        for (SmoothedValue& control : controls) {
+            control.setImmediate(control.getTarget());
+        }
+        shelf.reset();
+        lowPass1.reset();
+        lowPass2.reset();
+        bell.reset();
+        lag40.reset();
+        lowPass12k.reset();
+        lag82.reset();
+        feedbackHighPass.reset();
+        lfo.reset();
+        bbd.reset();
     }
 
 private:
@@ -389,7 +412,8 @@ TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
 
 // A fresh flanger built with an input scale of 0.5, its four controls set to glide: the smoothers start
 // at 0 and move one step a block with 3.2 ms at the block rate, and the input is scaled by 0.5 ahead
-// of the chain; bit for bit the chain built with the same glides and scale.
+// of the chain; bit for bit the chain built with the same glides and scale. A reset while the
+// controls still glide ends their glides and clears the circuit's states, as the chain's does.
 TEST(KdzFlanger, TheControlsGlideFromZeroAndTheInputScaleLeadsTheChain) {
     EXPECT_NEAR(SmoothedValue::kDefaultCutoffHz, 49.73592, 5e-6); // 1 / (2 pi 3.2 ms)
     KdzFlanger flanger(kBlock, kRate, 0.5f);
@@ -400,6 +424,10 @@ TEST(KdzFlanger, TheControlsGlideFromZeroAndTheInputScaleLeadsTheChain) {
     KdzFlangerChain chain(10.0f * 0.35f, 0.6f, 1.7f, 0.01f + 0.99f * 0.8f, false, 0.5f);
     std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
     for (int b = 0; b < 300; ++b) {
+        if (b == 3) {
+            flanger.reset();
+            chain.reset();
+        }
         for (int i = 0; i < kBlock; ++i) {
             const float t = static_cast<float>(b * kBlock + i);
             in[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.031f * t) + 0.4f * std::sin(0.47f * t);

@@ -350,7 +350,8 @@ TEST(RingModulator, TheRateGlidesEverySampleThroughAFiveHertzSmoother) {
 // inputs (each halved), then once a block the depth, balance, duty, shape and wet smoothers stepped
 // into the carrier in that order, and per sample the rate smoother's step driving the carrier, the
 // product with the sample levelled by 1 - b / 4 in double, and the wet share mixed with the dry.
-// Both outputs are that one mono block.
+// Both outputs are that one mono block. Halfway, while the knobs still glide, reset restarts the
+// carrier's four oscillators and ends each of the six glides at its target.
 TEST(RingModulator, TheBlockIsItsStepsWhileEveryKnobGlides) {
     RingModulator ring(kBlock, kRate, 1.0f);
     ring.setRate(220.0f, false);
@@ -376,6 +377,13 @@ TEST(RingModulator, TheBlockIsItsStepsWhileEveryKnobGlides) {
     wet.setTarget(0.6f);
     std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock);
     for (int b = 0; b < 80; ++b) {
+        if (b == 8) {
+            ring.reset();
+            carrier.reset();
+            for (SmoothedValue* s : {&rate, &depth, &balance, &duty, &shape, &wet}) {
+                s->setCurrent(s->getTarget());
+            }
+        }
         for (int i = 0; i < kBlock; ++i) {
             const auto t = static_cast<float>(b * kBlock + i);
             inL[static_cast<std::size_t>(i)] = 0.7f * std::sin(0.013f * t);

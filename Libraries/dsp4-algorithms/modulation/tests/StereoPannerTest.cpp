@@ -62,6 +62,15 @@ TEST(StereoPanner, AsBuiltTheRatesAndTheThresholdHaveTheirStarts) {
     EXPECT_EQ(built.getRateSpan(), 10.0f);
     EXPECT_EQ(built.getThreshold(), 0.015f);
     EXPECT_FALSE(built.getEnableDynamics());
+    // Before the first block each channel's oscillator stands at 0.25 Hz from phase 0, amplitude 1
+    // about 0.5, and its ramp at 0 (the first block sets the rate and the depth's amplitude).
+    for (const int channel : {0, 1}) {
+        EXPECT_EQ(built.getLfo(channel).getFreq(), 0.25f) << channel;
+        EXPECT_EQ(built.getLfo(channel).getPhase(), 0.0f) << channel;
+        EXPECT_EQ(built.getLfo(channel).getAmplitude(), 1.0f) << channel;
+        EXPECT_EQ(built.getLfo(channel).getOffset(), 0.5f) << channel;
+        EXPECT_EQ(built.getRampValue(channel), 0.0f) << channel;
+    }
     StereoPanner primary(kBlock, kRate);
     primary.setRate(2.0f, false);
     EXPECT_EQ(primary.getRateSpan(), 10.5f - 2.0f);
@@ -229,6 +238,11 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
         // Each threshold to half a unit of its last printed digit (0.1125 the finest).
         EXPECT_NEAR(panner.getThreshold(), s.threshold, 5e-5f) << s.knob;
     }
+    // The switch and the sensitivity write one flag: the later call wins either way round.
+    panner.setSensitivity(0.0f, true);
+    panner.setEnableDynamics(true);
+    EXPECT_TRUE(panner.getEnableDynamics());
+    EXPECT_EQ(panner.getThreshold(), 0.21f);
     // Loud playing above the threshold ramps the rate up with dynamics on.
     StereoPanner dynamic(kBlock, kRate);
     dynamic.setRamp(0.0f, true);

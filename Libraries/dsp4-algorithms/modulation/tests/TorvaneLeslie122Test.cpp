@@ -123,13 +123,19 @@ template <class Leslie> void expectTargetLaws(const char* type) {
         float x;
         float hornSlow, drumSlow, hornFast, drumFast;
     };
-    const Case cases[] = {
-        {0.0f, 0.59701604f, 0.536f, 5.336f, 4.5360003f},
-        {0.5f, 0.74627004f, 0.67000003f, 6.67000035f, 5.67f},
-        {1.0f, 0.89552404f, 0.80400007f, 8.0040007f, 6.8040004f},
-        {2.0f, 0.89552404f, 0.80400007f, 8.0040007f, 6.8040004f},
-        {-1.0f, 0.59701604f, 0.536f, 5.336f, 4.5360003f},
+    // Each speed to its bits, as the laws give it in single precision from x held to 0..1: at these
+    // points the ramp's ends give the slow and the fast speed exactly, so a law with a rounder
+    // coefficient (0.268, 2.668, 2.268 or 4.536, a float step away) is told apart.
+    const auto at = [](float x) {
+        const float h = std::clamp(x, 0.0f, 1.0f);
+        return Case{x, 0.59701604f + 0.298508f * h, 0.536f + 0.26800007f * h, 5.336f + 2.6680007f * h,
+                    4.5360003f + 2.2680001f * h};
     };
+    const Case cases[] = {at(0.0f), at(0.5f), at(1.0f), at(2.0f), at(-1.0f), at(0.3f)};
+    // The laws' worked figures at x = 0.5 and 1.
+    EXPECT_NEAR(cases[1].hornSlow, 0.74627, 5e-6);
+    EXPECT_NEAR(cases[1].hornFast, 6.67, 5e-6);
+    EXPECT_NEAR(cases[2].drumFast, 6.804, 5e-6);
     const auto in = noiseBlock(3, 0.01f);
     std::vector<float> outL(kBlock), outR(kBlock);
     for (const Case& c : cases) {
@@ -138,12 +144,12 @@ template <class Leslie> void expectTargetLaws(const char* type) {
         leslie.setFastTarget(c.x);
         leslie.setSlowFast(false, true);
         leslie.process(in.data(), in.data(), outL.data(), outR.data());
-        EXPECT_NEAR(leslie.getHornSpeed(), c.hornSlow, 2e-6f) << type << " slow " << c.x;
-        EXPECT_NEAR(leslie.getDrumSpeed(), c.drumSlow, 2e-6f) << type << " slow " << c.x;
+        EXPECT_EQ(leslie.getHornSpeed(), c.hornSlow) << type << " slow " << c.x;
+        EXPECT_EQ(leslie.getDrumSpeed(), c.drumSlow) << type << " slow " << c.x;
         leslie.setSlowFast(true, true);
         leslie.process(in.data(), in.data(), outL.data(), outR.data());
-        EXPECT_NEAR(leslie.getHornSpeed(), c.hornFast, 2e-6f) << type << " fast " << c.x;
-        EXPECT_NEAR(leslie.getDrumSpeed(), c.drumFast, 2e-6f) << type << " fast " << c.x;
+        EXPECT_EQ(leslie.getHornSpeed(), c.hornFast) << type << " fast " << c.x;
+        EXPECT_EQ(leslie.getDrumSpeed(), c.drumFast) << type << " fast " << c.x;
     }
 }
 
@@ -324,6 +330,16 @@ template <typename Cabinet> void expectPathFigures(const Cabinet& cabinet) {
         EXPECT_NE(cabinet.getCopyLowPass(which).getInputWeight(), weight(4000.5f)) << which;
     }
     EXPECT_EQ(cabinet.getThreshold(), 0.3f);
+    // The output rotation as built: 0.25 Hz from phase 0, 0.85397 +- 0.14, sample for sample.
+    LfoSine rotation = cabinet.getOutputRotation();
+    EXPECT_EQ(rotation.getFreq(), 0.25f);
+    EXPECT_EQ(rotation.getPhase(), 0.0f);
+    EXPECT_EQ(rotation.getAmplitude(), 0.14f);
+    EXPECT_EQ(rotation.getOffset(), 0.85397f);
+    LfoSine rotationReference(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
+    for (int n = 0; n < 4000; ++n) {
+        ASSERT_EQ(rotation.process(), rotationReference.process()) << n;
+    }
     EXPECT_NEAR(cabinet.getHornSpeed(), 0.74627f, 5e-6f);
     EXPECT_NEAR(cabinet.getDrumSpeed(), 0.67f, 5e-6f);
     // Drive, tone and level start at 0, target and glide alike, until their controls arrive.
@@ -594,6 +610,13 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     r.leslie.setExpressionPedalEnabled(false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
+    // Switched off, the pedal mode's slow ends went back to each rotor's own slow speed: switched
+    // on again with no new pedal position, the horn rests at 0.74627 Hz and the drum at 0.67 Hz,
+    // not at the last position's 5.67 Hz.
+    r.leslie.setExpressionPedalEnabled(true);
+    r.run(1);
+    EXPECT_EQ(r.leslie.getHornSpeed(), 0.74627f);
+    EXPECT_EQ(r.leslie.getDrumSpeed(), 0.67f);
     // Along the drum's span 0.67 + 5 x between its ends, held to 0..1: both rotors' slow end.
     for (const auto& [x, hz] : {std::pair{0.5f, 3.17f}, std::pair{0.25f, 1.92f}, std::pair{2.0f, 5.67f},
                                 std::pair{-1.0f, 0.67f}}) {

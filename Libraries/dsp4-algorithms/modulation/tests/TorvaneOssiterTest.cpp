@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,12 @@ static_assert(baffleForms<TorvaneOssiter>() && hasForm<FlaggedKnob<TorvaneOssite
 static_assert(baffleForms<BVTorvaneOssiter>() &&
               hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setHighCut) &&
               hasForm<Switch<BVTorvaneOssiter>>(&BVTorvaneOssiter::setEnableDynamics));
+// The Ossiter has no dynamics switch (only setDynamics, which no unit calls, sets its flag); the BV
+// Ossiter has one.
+template <class C, class = void> struct HasDynamicsSwitch : std::false_type {};
+template <class C>
+struct HasDynamicsSwitch<C, std::void_t<decltype(&C::setEnableDynamics)>> : std::true_type {};
+static_assert(!HasDynamicsSwitch<TorvaneOssiter>::value && HasDynamicsSwitch<BVTorvaneOssiter>::value);
 
 namespace {
 
@@ -231,19 +238,24 @@ TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
         float x;
         float slow, fast;
     };
-    const Case cases[] = {
-        {0.0f, 0.536f, 4.5360003f}, {0.5f, 0.67000003f, 5.67f}, {1.0f, 0.80400007f, 6.8040004f},
-        {2.0f, 0.80400007f, 6.8040004f}, {-1.0f, 0.536f, 4.5360003f},
+    // Each speed to its bits from x held to 0..1 (a rounder 0.268, 2.268 or 4.536 is a float step
+    // away), with the worked figures at 0.5 and 1.
+    const auto at = [](float x) {
+        const float h = std::clamp(x, 0.0f, 1.0f);
+        return Case{x, 0.536f + 0.26800007f * h, 4.5360003f + 2.2680001f * h};
     };
+    const Case cases[] = {at(0.0f), at(0.5f), at(1.0f), at(2.0f), at(-1.0f), at(0.3f)};
+    EXPECT_NEAR(cases[1].fast, 5.67, 5e-6);
+    EXPECT_NEAR(cases[2].slow, 0.804, 5e-6);
     for (const Case& c : cases) {
         Ossiter o;
         o.rotary.setSlowTarget(c.x);
         o.rotary.setFastTarget(c.x);
         o.run(1);
-        EXPECT_NEAR(o.rotary.getSpeed(), c.slow, 2e-6f) << "slow " << c.x;
+        EXPECT_EQ(o.rotary.getSpeed(), c.slow) << "slow " << c.x;
         o.rotary.setSlowFast(true, false);
         o.run(95);
-        EXPECT_NEAR(o.rotary.getSpeed(), c.fast, 2e-6f) << "fast " << c.x;
+        EXPECT_EQ(o.rotary.getSpeed(), c.fast) << "fast " << c.x;
     }
 }
 

@@ -542,6 +542,25 @@ TEST(GuitarSynth, FreezeHoldsTheVoices) {
     EXPECT_TRUE(synth.getEngine().getRetrigger());
     synth.setSynthFreeze(2);
     EXPECT_FALSE(synth.getEngine().getRetrigger());
+    // A new freeze mode applies the stored state again by the rule of that mode: Trigger A set in
+    // mode 0 leaves the flag alone, and switching to mode 1 then sets it.
+    GuitarSynthLite lite(kBlock, kRate);
+    lite.setSynthFreezeMode(0);
+    lite.setSynthFreeze(1);
+    EXPECT_FALSE(lite.getEngine().getRetrigger());
+    lite.setSynthFreezeMode(1);
+    EXPECT_TRUE(lite.getEngine().getRetrigger());
+    lite.setSynthFreeze(2);
+    lite.setSynthFreezeMode(0);
+    lite.setSynthFreezeMode(1);
+    EXPECT_FALSE(lite.getEngine().getRetrigger());
+    // The preset number is stored as given, 0 until one is set.
+    EXPECT_EQ(synth.getPreset(), 0);
+    EXPECT_EQ(lite.getPreset(), 0);
+    synth.setPreset(7);
+    lite.setPreset(15);
+    EXPECT_EQ(synth.getPreset(), 7);
+    EXPECT_EQ(lite.getPreset(), 15);
 
     // A mode other than 0 to 2 reaches the voices too: there Trigger A holds nothing.
     struct Case {
