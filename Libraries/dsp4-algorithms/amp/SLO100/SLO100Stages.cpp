@@ -465,10 +465,11 @@ void SLO100PowerAmp::process(const float* first, const float* last, float* out) 
     const int n = blockSize_;
     float* a = fiveTimes_.data();
     Upsampler().upsample(w, a, n, 5);
-    UpDownSampler::filterAround(up_, down_, a, 5 * n, [this](float* chunk, int count) {
-        // The curve over each chunk (a NaN sample read as 0): the values of its lookup sample by sample.
-        tube_.process(chunk, chunk + count, chunk);
-    });
+    const int count = 5 * n;
+    up_.process(a, a + count, a);
+    // The curve over the block (a NaN sample read as 0): the values of its lookup sample by sample.
+    tube_.process(a, a + count, a);
+    down_.process(a, a + count, a);
     Downsampler().downsample(a + 4, w, n, 5);
     dcBlocker_.processHighPass(w, w + blockSize_, out);
 }
