@@ -298,8 +298,9 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     Upsampler().upsample(d, b, n, 2);
     // The fourth triode reads the floats widened and rounds each result to float once, so it runs on B
     // itself: a double copy of B around it would hold the same values and give the same bits.
-    UpDownSampler::filterAround(up2_, down2_, b, m2,
-                                [this](float* chunk, int count) { stage4_.processSpan(chunk, chunk + count, chunk); });
+    up2_.process(b, b + m2, b);
+    stage4_.processSpan(b, b + m2, b);
+    down2_.process(b, b + m2, b);
     Downsampler().downsample(b, d, n, 2);
     outputDcBlocker_.processHighPass(d, d + n, d);
     for (int i = 0; i < n; ++i) {
