@@ -158,6 +158,9 @@ void DualRectifierInputStage::process(float* block, float* work4x, float* work2x
     network2x_.getUpsampler().upsample(block, work2x, n, kFactor2);
     // The network steps once a block, then runs chunk by chunk between its resampling filters.
     gainNetwork_.updateCoefficients(smoothers_[kNetworkPosition].process());
+    // The up filter over the whole block, the stage, then the down filter give the same bits at 5 %
+    // more instructions a block (the input stage's 246,600 against 234,600 at 512 samples,
+    // callgrind), so the shared pass stays.
     network2x_.filterAround(work2x, static_cast<int>(end2x - work2x), [this](float* chunk, int samples) {
         float* const last = chunk + samples;
         networkDcBlocker_.processHighPass(chunk, last, chunk);

@@ -69,6 +69,9 @@ void Kdz100SDriverCore::run(float* block, SVHighShelf* oversampledShelf, OnePole
     for (int i = 0; i < n; ++i) {
         w[3 * i] = w[3 * i + 1] = w[3 * i + 2] = flushNaN(block[i]) * inputGain_;
     }
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 16 % more instructions a block (the driver core's 129,400 against 111,100 at 512 samples,
+    // callgrind), so the shared pass stays.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, w, static_cast<int>(end - w),
                                 [&](float* chunk, int samples) {
                                     float* const last = chunk + samples;
