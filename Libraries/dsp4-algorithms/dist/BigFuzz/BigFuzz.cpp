@@ -193,7 +193,7 @@ void BigFuzz::processMono(const float* in, float* out) {
     // The two transfer stages and the filter between them run chunk by chunk inside the up and
     // down filters' shared pass.
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 9 % more instructions a block (285,900 against 262,400 at 512 samples, callgrind), so the
+    // 10 % more instructions a block (266,100 against 242,600 at 512 samples, callgrind), so the
     // shared pass stays.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
         transferSpan(firstTransfer, chunk, count);

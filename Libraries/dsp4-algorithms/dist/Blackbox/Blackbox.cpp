@@ -96,7 +96,7 @@ void Blackbox::process(const float* in, float* out) {
     float* work = oversampled.data();
     sampler.getUpsampler().upsample(out, work, blockSize, kOversampling);
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 15 % more instructions a block (142,500 against 124,000 at 512 samples, callgrind), so the
+    // 18 % more instructions a block (119,900 against 101,300 at 512 samples, callgrind), so the
     // shared pass stays.
     sampler.filterAround(work, oversampledSize, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {

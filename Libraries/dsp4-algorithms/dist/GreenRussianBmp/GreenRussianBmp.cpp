@@ -104,7 +104,7 @@ void GreenRussianBmp::process(const float* first, const float* last, float* out)
     const int size = count * kOversampling;
     sampler.getUpsampler().upsample(out, work, count, kOversampling);
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 8 % more instructions a block (237,500 against 220,000 at 512 samples, callgrind), so the
+    // 9 % more instructions a block (217,700 against 200,200 at 512 samples, callgrind), so the
     // shared pass stays.
     sampler.filterAround(work, size, [&](float* chunk, int samples) {
         clip1.process(chunk, chunk, samples);

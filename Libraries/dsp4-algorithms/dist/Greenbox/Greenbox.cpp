@@ -109,7 +109,7 @@ void Greenbox::process(const float* first, const float* last, float* out) {
     // The clean copy, the drive, the shaper and the sum treat their samples one after another:
     // they run chunk by chunk inside the up and down filters' shared pass.
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 9 % more instructions a block (223,000 against 205,400 at 512 samples, callgrind), so the
+    // 9 % more instructions a block (203,200 against 185,700 at 512 samples, callgrind), so the
     // shared pass stays.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
         float* c = clean + (chunk - os);

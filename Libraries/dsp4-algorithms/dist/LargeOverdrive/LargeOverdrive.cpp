@@ -118,7 +118,7 @@ void LargeOverdrive::process(const float* first, const float* last, float* out) 
     float* os = oversampled.data();
     upsample3x(x, x + n, os);
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 11 % more instructions a block (179,800 against 161,600 at 512 samples, callgrind), so the
+    // 13 % more instructions a block (160,000 against 141,900 at 512 samples, callgrind), so the
     // shared pass stays.
     UpDownSampler::filterAround(upFilter, downFilter, os, size,
                                 [this](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });

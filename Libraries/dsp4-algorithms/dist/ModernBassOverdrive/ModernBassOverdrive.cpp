@@ -143,7 +143,7 @@ void ModernBassOverdrive::process(float* inL, float* inR, float* outL, float* ou
     // Every step treats its samples one after another: chunk by chunk between the up and down
     // filters' shared pass, the clean copy kept at the chunk's place.
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 7 % more instructions a block (276,100 against 258,600 at 512 samples, callgrind), so the
+    // 7 % more instructions a block (257,800 against 240,400 at 512 samples, callgrind), so the
     // shared pass stays.
     sampler.filterAround(os, size, [this, os, clean, g](float* chunk, int count) {
         float* const copy = clean + (chunk - os);

@@ -79,7 +79,7 @@ void Orangebox::process(float* inLeft, float* inRight, float* outLeft, float* ou
     oversampler.getUpsampler().upsample(mono, up, n, kFactor);
     const float drive = gain * driveScale * inputScale;
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 9 % more instructions a block (217,300 against 199,300 at 512 samples, callgrind), so the
+    // 10 % more instructions a block (199,100 against 181,000 at 512 samples, callgrind), so the
     // shared pass stays.
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {

@@ -120,7 +120,7 @@ void RamsHeadBmp::processBlock(const float* in, float* out, int count) {
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(out, up, count, kFactor);
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 9 % more instructions a block (218,000 against 200,500 at 512 samples, callgrind), so the
+    // 10 % more instructions a block (198,200 against 180,700 at 512 samples, callgrind), so the
     // shared pass stays.
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         firstClipper.process(chunk, chunk, samples);

@@ -115,7 +115,7 @@ void Ranger::process(const float* in, float* out) {
     oversampler.getUpsampler().upsample(out, up, n, kFactor);
     const float drive = g * driveMultiplier * inputScale;
     // The up filter over the whole block, the stages, then the down filter give the same bits at
-    // 12 % more instructions a block (163,200 against 145,100 at 512 samples, callgrind), so the
+    // 14 % more instructions a block (143,300 against 125,200 at 512 samples, callgrind), so the
     // shared pass stays.
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         inputCoupling.processHighPass(chunk, chunk + samples, chunk);
