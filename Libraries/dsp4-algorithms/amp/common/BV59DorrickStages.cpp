@@ -115,6 +115,9 @@ void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNorma
                                 float* brightOut, float* normalOut) {
     bright.voice(in);
     normal.voice(in);
+    // Each channel's up filter over the whole block, its shape, then its down filter give the same
+    // bits at 3.8 % more instructions a block (the two channels' 221,500 against 213,400 at 512
+    // samples, callgrind), so the shared pass stays.
     UpDownSampler::filterAroundTwo(
         bright.antiImaging_, bright.antiAliasing_, bright.oversampled_.data(),
         [&bright](float* chunk, int count) { bright.shape(chunk, count); }, normal.antiImaging_,
