@@ -41,8 +41,9 @@ void AC30NormalPreamp::process(const float* first, float* out) {
     inputLpf_.processBlock(first, first + n, w);
     scaleBlockFunction(w, w, kInputGain, n);
     sampler_.getUpsampler().upsample(w, x, n, kOversampling);
-    sampler_.filterAround(x, count,
-                          [this](float* chunk, int samples) { stage_.process(chunk, chunk + samples, chunk); });
+    sampler_.getUpFilter()->process(x, x + count, x);
+    stage_.process(x, x + count, x);
+    sampler_.getDownFilter()->process(x, x + count, x);
     sampler_.getDownsampler().downsample(x, w, n, kOversampling);
     dcBlock_.processHighPass(w, w + n, w);
     lowShelf_.process(w, w + n, w);

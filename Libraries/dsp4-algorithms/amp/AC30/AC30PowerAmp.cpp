@@ -84,17 +84,17 @@ void AC30PowerAmp::process(float* block) {
     const int count = kOversampling * n;
     float* x = oversampled_.data();
     sampler_.getUpsampler().upsample(block, x, n, kOversampling);
-    sampler_.filterAround(x, count, [this](float* chunk, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            const float a = inverter1_.evaluate(kInverterADrive * chunk[i]);
-            const float b = inverter2_.evaluate(kInverterBDrive * chunk[i]);
-            const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(kCutADrive * a));
-            const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(kCutBDrive * b));
-            // Each tube with its grid-bias shift: the curve stage's evaluateBiasShift, which the
-            // model table calls the bias-shift shaper's processSample; the stage's own name holds.
-            chunk[i] = tube1_.evaluateBiasShift(kTubeDrive * c) + tube2_.evaluateBiasShift(kTubeDrive * d);
-        }
-    });
+    sampler_.getUpFilter()->process(x, x + count, x);
+    for (int i = 0; i < count; ++i) {
+        const float a = inverter1_.evaluate(kInverterADrive * x[i]);
+        const float b = inverter2_.evaluate(kInverterBDrive * x[i]);
+        const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(kCutADrive * a));
+        const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(kCutBDrive * b));
+        // Each tube with its grid-bias shift: the curve stage's evaluateBiasShift, which the
+        // model table calls the bias-shift shaper's processSample; the stage's own name holds.
+        x[i] = tube1_.evaluateBiasShift(kTubeDrive * c) + tube2_.evaluateBiasShift(kTubeDrive * d);
+    }
+    sampler_.getDownFilter()->process(x, x + count, x);
     // Decimated into the stage's block, high-passed there and written to the destination at -1 dB.
     float* b = block_.data();
     sampler_.getDownsampler().downsample(x, b, n, kOversampling);

@@ -112,6 +112,9 @@ void BE100Preamp::process(const float* first, const float* /*last: blockSize sam
     // (filterAround: one vector pass serves both); the stages between them take their samples
     // one after another, so the result is the whole-block form's bit for bit. The C45 switch
     // filters whole blocks and stays between the two pairs.
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 3.3 % more instructions a block (the preamp's 537,000 against 519,900 at 512 samples,
+    // callgrind), so the shared pass stays.
     UpDownSampler::filterAround(antiAlias_[0], antiAlias_[1], a, count, [this, a, b](float* c, int m) {
         blend(hbe_, b + (c - a), c, m);
         stages_[1].processWithEnds(c, c + m, c);
@@ -123,6 +126,9 @@ void BE100Preamp::process(const float* first, const float* /*last: blockSize sam
     c45_.process(a);
     coupling1_.processHighPass(a, a + count, a);
     stages_[2].processWithEnds(a, a + count, a);
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 3.1 % more instructions a block (the preamp's 535,800 against 519,900 at 512 samples,
+    // callgrind), so the shared pass stays.
     UpDownSampler::filterAround(antiAlias_[2], antiAlias_[3], a, count, [this, a, b](float* c, int m) {
         float* d = b + (c - a);
         stageHighPass_.processInPlace(c, m);
@@ -231,6 +237,9 @@ void BE100PowerAmp::process(const float* first, const float* /*last: blockSize s
     // Neither cascade is inside the feedback loop: the held samples run through them chunk by
     // chunk around it, the last of every three kept.
     Upsampler().upsample(out, w, n, kOversampling);
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 5.7 % more instructions a block (334,200 against 316,100 at 512 samples, callgrind), so the
+    // shared pass stays.
     UpDownSampler::filterAround(inFilter_, outFilter_, w, kOversampling * n, [this](float* c, int count) {
         float feedback = feedback_;
         for (int j = 0; j < count; ++j) {

@@ -84,10 +84,11 @@ void BV59DorrickPowerAmp::process(const float* source, float* destination) {
     float* a = oversampled_.data();
     Upsampler().upsample(g, a, n, kFactor);
     // The anti-imaging cascade beside the anti-aliasing one, the four curves between them.
-    UpDownSampler::filterAround(upFilter_, downFilter_, a, kFactor * n, [this](float* chunk, int count) {
-        pushpullcurves::run(pushpullcurves::half(phaseCurveA_, kPhaseRestA, outputCurveA_, kOutputRestA),
-                            pushpullcurves::half(phaseCurveB_, kPhaseRestB, outputCurveB_, kOutputRestB), chunk, count);
-    });
+    const int count = kFactor * n;
+    upFilter_.process(a, a + count, a);
+    pushpullcurves::run(pushpullcurves::half(phaseCurveA_, kPhaseRestA, outputCurveA_, kOutputRestA),
+                        pushpullcurves::half(phaseCurveB_, kPhaseRestB, outputCurveB_, kOutputRestB), a, count);
+    downFilter_.process(a, a + count, a);
     // The fifth output of each sample.
     for (int i = 0; i < n; ++i) {
         destination[i] = outputHpf_.process(a[kFactor * i + kFactor - 1]) * makeup[i];

@@ -42,16 +42,16 @@ void BVWrennet57Preamp::process(float* block) {
     inputShelf_.process(block, block + n, b);
     coupling1_.processBlock(b, b);
     resampler_.getUpsampler().upsample(b, u, n, kOversampling);
-    // The triodes, the volume's glide, the peak and the coupling treat their samples one after
-    // another: chunk by chunk between the resampling filters, all in one pass (the peak on a local
-    // copy of its state).
-    resampler_.filterAround(u, static_cast<int>(uEnd - u), [this](float* c, int samples) {
-        BiQuadDouble::Step peak(interstagePeak_);
-        const auto between = [&](float x) { return coupling2_.process(peak(x)); };
-        double_curve::spanAround(triode1_, triode2_, c, samples,
-                          [&](float shaped) { return between(shaped * volume_.process()); });
-        peak.store(interstagePeak_);
-    });
+    // Between the resampling filters, each over the whole block: the triodes, the volume's glide,
+    // the peak and the coupling, all in one pass (the peak on a local copy of its state).
+    resampler_.getUpFilter()->process(u, uEnd, u);
+    const int samples = static_cast<int>(uEnd - u);
+    BiQuadDouble::Step peak(interstagePeak_);
+    const auto between = [&](float x) { return coupling2_.process(peak(x)); };
+    double_curve::spanAround(triode1_, triode2_, u, samples,
+                             [&](float shaped) { return between(shaped * volume_.process()); });
+    peak.store(interstagePeak_);
+    resampler_.getDownFilter()->process(u, uEnd, u);
     resampler_.getDownsampler().downsample(u, b, n, kOversampling);
     outputHighPass_.processBlock(b, block);
 }
@@ -77,8 +77,10 @@ void BVWrennet57PowerAmp::process(float* block) {
         block[i] *= 1.0839269f; // +0.7 dB
     }
     resampler_.getUpsampler().upsample(block, u, n, kOversampling);
-    resampler_.filterAround(u, static_cast<int>(uEnd - u),
-                            [this](float* chunk, int samples) { tube_.processBiasedPairs(chunk, chunk + samples, chunk); });
+    resampler_.getUpFilter()->process(u, uEnd, u);
+    const int samples = static_cast<int>(uEnd - u);
+    tube_.processBiasedPairs(u, u + samples, u);
+    resampler_.getDownFilter()->process(u, uEnd, u);
     resampler_.getDownsampler().downsample(u, block, n, kOversampling);
     highPass_.process(block, block + n, block);
     outputHighPass_.processBlock(block, block);

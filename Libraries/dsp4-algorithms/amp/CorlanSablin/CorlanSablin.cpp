@@ -200,27 +200,26 @@ void CorlanSablinPowerAmp::process(const float* first, const float* /*last*/, fl
     inputDcBlocker_.processHighPass(block, block + n, base);
     presence_.process(base, base + n, base);
     Upsampler().upsample(base, c, n, kOversampling);
-    // The droop and the output stages' shifts treat their samples one after another: chunk by chunk
-    // between the cascades; the states are checked once a block, after the last chunk. Per chunk the
-    // droop runs first on local states, then each branch's curve eight values per vector, its output
-    // stage's shift and curve (processBiasedLanes), and the sum: the same values as taking each
-    // sample through all of them in turn.
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, c, static_cast<int>(m), [this](float* chunk, int samples) {
-        processSag(chunk, samples);
-        float* a = branchWorkA_.data();
-        float* bb = branchWorkB_.data();
-        driveA_.processLanesWide(chunk, chunk + samples, a);
-        driveB_.processLanesWide(chunk, chunk + samples, bb);
-        for (int i = 0; i < samples; ++i) {
-            a[i] *= kDriveGain;
-            bb[i] *= kDriveGain;
-        }
-        outputA_.processBiasedLanes(a, a + samples, a);
-        outputB_.processBiasedLanes(bb, bb + samples, bb);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = bb[i] + a[i] - kPairOffset;
-        }
-    });
+    // Between the cascades, each over the whole block: the droop first on local states, then each
+    // branch's curve eight values per vector, its output stage's shift and curve
+    // (processBiasedLanes), and the sum; the states are checked once a block, after them.
+    const int samples = static_cast<int>(m);
+    antiImaging_.process(c, c + samples, c);
+    processSag(c, samples);
+    float* a = branchWorkA_.data();
+    float* bb = branchWorkB_.data();
+    driveA_.processLanesWide(c, c + samples, a);
+    driveB_.processLanesWide(c, c + samples, bb);
+    for (int i = 0; i < samples; ++i) {
+        a[i] *= kDriveGain;
+        bb[i] *= kDriveGain;
+    }
+    outputA_.processBiasedLanes(a, a + samples, a);
+    outputB_.processBiasedLanes(bb, bb + samples, bb);
+    for (int i = 0; i < samples; ++i) {
+        c[i] = bb[i] + a[i] - kPairOffset;
+    }
+    antiAliasing_.process(c, c + samples, c);
     // A non-finite sample would hold the droop's recursive states at NaN for the unit's life: once a
     // block they start again from rest.
     if (!std::isfinite(droopShift_) || !std::isfinite(droopFactor_) || !std::isfinite(droopSmoothed_)) {

@@ -57,6 +57,9 @@ template <int N> void Vh4Ch3TriodeCore<N>::process(float* block) {
     // The two cascades chunk by chunk, each chunk's up filter beside the down filter of the one
     // before it; the curve four samples a vector where a chunk holds no NaN (the span form reads a
     // NaN as NaN, the curve's own call as 0, so such a chunk takes the call).
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 14-20 % more instructions a block in the four stages built on this core (the first stage's
+    // 132,700 against 115,000 at 512 samples, callgrind), so the shared pass stays.
     UpDownSampler::filterAround(up_, down_, over, kFactor * n, [this](float* chunk, int count) {
         bool ordered = true;
         for (int j = 0; j < count; ++j) {

@@ -148,15 +148,19 @@ void DualRectifierInputStage::process(float* block, float* work4x, float* work2x
 
     float* end4x = work4x + kFactor4 * n;
     first4x_.getUpsampler().upsample(block, work4x, n, kFactor4);
-    first4x_.filterAround(work4x, static_cast<int>(end4x - work4x), [this](float* chunk, int samples) {
-        shape(firstCurve_, kFirstCurveOffset, chunk, chunk + samples);
-    });
+    first4x_.getUpFilter()->process(work4x, end4x, work4x);
+    const int samples = static_cast<int>(end4x - work4x);
+    shape(firstCurve_, kFirstCurveOffset, work4x, work4x + samples);
+    first4x_.getDownFilter()->process(work4x, end4x, work4x);
     first4x_.getDownsampler().downsample(work4x, block, n, kFactor4);
 
     float* end2x = work2x + kFactor2 * n;
     network2x_.getUpsampler().upsample(block, work2x, n, kFactor2);
     // The network steps once a block, then runs chunk by chunk between its resampling filters.
     gainNetwork_.updateCoefficients(smoothers_[kNetworkPosition].process());
+    // The up filter over the whole block, the stage, then the down filter give the same bits at 5 %
+    // more instructions a block (the input stage's 246,600 against 234,600 at 512 samples,
+    // callgrind), so the shared pass stays.
     network2x_.filterAround(work2x, static_cast<int>(end2x - work2x), [this](float* chunk, int samples) {
         float* const last = chunk + samples;
         networkDcBlocker_.processHighPass(chunk, last, chunk);
@@ -219,17 +223,17 @@ void DualRectifierPreamp::process(float* block) {
 
     float* const end = over + kFactor4 * n;
     last4x_.getUpsampler().upsample(block, over, n, kFactor4);
-    // Three fixed triodes, each sample after the one before: chunk by chunk between the resampling
-    // filters.
+    // Three fixed triodes between the resampling filters, each over the whole block.
     // The two filters before the second and third curves run side by side in vector lanes, a sample
     // apart (SVChainLanes).
     SVChainLanes<2> stageBFilters = stageB_.lanes();
     SVChainLanes<2> stageCFilters = stageC_.lanes();
-    last4x_.filterAround(over, static_cast<int>(end - over), [&](float* chunk, int samples) {
-        stageA_.process(chunk, samples);
-        stageB_.process(chunk, samples, stageBFilters);
-        stageC_.process(chunk, samples, stageCFilters);
-    });
+    last4x_.getUpFilter()->process(over, end, over);
+    const int samples = static_cast<int>(end - over);
+    stageA_.process(over, samples);
+    stageB_.process(over, samples, stageBFilters);
+    stageC_.process(over, samples, stageCFilters);
+    last4x_.getDownFilter()->process(over, end, over);
     stageB_.store(stageBFilters);
     stageC_.store(stageCFilters);
     last4x_.getDownsampler().downsample(over, block, n, kFactor4);

@@ -78,6 +78,9 @@ void HiwattDR103CanModPowerAmp::process(float* buffer) {
     float* o = oversampled_.data();
     const int up = kPowerOversampling * n;
     Upsampler().upsample(w, o, n, kPowerOversampling);
+    // The up filter over the whole block, the stage, then the down filter give the same bits at 9 %
+    // more instructions a block (397,200 against 364,400 at 512 samples, callgrind), so the shared
+    // pass stays.
     UpDownSampler::filterAround(up_, down_, o, up, [this](float* c, int count) {
         for (int i = 0; i < count; ++i) {
             // D(B(a)) + D(C(a)), where curve C is curve B's table: C(a) is B(a) to the bit, so the sum

@@ -37,6 +37,9 @@ public:
         const int n = 3 * blockSize_;
         upsampler_.upsample(buffer, w, blockSize_, 3);
         // The curve takes its samples one after another: chunk by chunk between the cascades.
+        // The up filter over the whole block, the stage, then the down filter give the same bits at
+        // 9-13 % more instructions a block in the three stages built on this pass (the normal
+        // stage's 201,000 against 184,300 at 512 samples, callgrind), so the shared pass stays.
         UpDownSampler::filterAround(up_, down_, w, n, [&curve](float* c, int count) {
             for (int i = 0; i < count; ++i) {
                 c[i] = curve(c[i]);

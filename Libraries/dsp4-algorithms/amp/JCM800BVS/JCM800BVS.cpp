@@ -352,12 +352,13 @@ void JCM800BVS::process(float* buffer) {
         return;
     }
     float* over = preampBuffer_.data();
-    // Both oversampled stages step their controls once a block and then treat their samples one
-    // after another, so they run chunk by chunk between their resampling filters.
+    // Both oversampled stages step their controls once a block and then run over the whole block
+    // between their resampling filters.
     preampSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
     preamp_.stepControls();
-    preampSampler_.filterAround(over, oversampledLength_,
-                                [this](float* chunk, int count) { preamp_.process(chunk, count); });
+    preampSampler_.getUpFilter()->process(over, over + oversampledLength_, over);
+    preamp_.process(over, oversampledLength_);
+    preampSampler_.getDownFilter()->process(over, over + oversampledLength_, over);
     preampSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
 
     tonestack_.process(buffer);
@@ -365,8 +366,9 @@ void JCM800BVS::process(float* buffer) {
     over = powerBuffer_.data();
     powerSampler_.getUpsampler().upsample(buffer, over, n, kFactor);
     powerAmp_.stepControls();
-    powerSampler_.filterAround(over, oversampledLength_,
-                               [this](float* chunk, int count) { powerAmp_.process(chunk, count); });
+    powerSampler_.getUpFilter()->process(over, over + oversampledLength_, over);
+    powerAmp_.process(over, oversampledLength_);
+    powerSampler_.getDownFilter()->process(over, over + oversampledLength_, over);
     powerSampler_.getDownsampler().downsample(over, buffer, n, kFactor);
 
     for (int i = 0; i < n; ++i) {

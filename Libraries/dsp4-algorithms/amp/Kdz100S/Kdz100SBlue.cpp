@@ -140,22 +140,21 @@ void Kdz100SBluePreamp::process(const float* in, float* out) {
     OnePoleLag coupling30 = coupling30_, coupling80 = coupling80_;
     OnePoleLpf lowPass = lowPass_;
     SVStep stage2Shelf(stage2Shelf_), stage2TopShelf(stage2TopShelf_), topCut(topCut_), lowCut(lowCut_);
-    UpDownSampler::filterAround(
-        antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
-            // The curves over the chunk four values per vector, the filters between them sample by sample.
-            float* const last = chunk + samples;
-            curve1.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) { return x * kStage1Gain; });
-            voicing_.process(chunk, samples);
-            eachSample(chunk, last, [&](float x) { return stage2Shelf(x); });
-            curve2.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) {
-                return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * kStage2Gain;
-            });
-            curve3.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) { return lowCut(topCut(highPassStep(coupling80, x))) * 1.2f; });
-            curve4.calcBlock(chunk, chunk, samples, true);
-        });
+    antiImaging_.process(w, end, w);
+    const int samples = static_cast<int>(end - w);
+    // The curves over the block four values per vector, the filters between them sample by sample.
+    float* const last = w + samples;
+    curve1.calcBlock(w, w, samples, true);
+    eachSample(w, last, [&](float x) { return x * kStage1Gain; });
+    voicing_.process(w, samples);
+    eachSample(w, last, [&](float x) { return stage2Shelf(x); });
+    curve2.calcBlock(w, w, samples, true);
+    eachSample(w, last,
+               [&](float x) { return lowPass.process(stage2TopShelf(highPassStep(coupling30, x))) * kStage2Gain; });
+    curve3.calcBlock(w, w, samples, true);
+    eachSample(w, last, [&](float x) { return lowCut(topCut(highPassStep(coupling80, x))) * 1.2f; });
+    curve4.calcBlock(w, w, samples, true);
+    antiAliasing_.process(w, end, w);
     coupling30_ = coupling30;
     coupling80_ = coupling80;
     lowPass_ = lowPass;

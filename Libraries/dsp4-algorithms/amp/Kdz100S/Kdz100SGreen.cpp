@@ -103,22 +103,22 @@ void Kdz100SGreenPreamp::process(const float* in, float* out) {
     SVChainLanes<4> shelvesAndBells(flatTopShelf_, lowShelf500_, bell75_, bell1250_);
     // A few stages per pass: enough independent feedback paths to overlap, few enough that the
     // processor still overlaps successive samples.
-    UpDownSampler::filterAround(
-        antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
-            // The curves over the chunk eight values per vector, the filters between them sample by sample.
-            float* const last = chunk + samples;
-            curve1.calcBlockWide(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) { return voicingShelf(highPassStep(coupling360, x)) * level; });
-            shelvesAndBells.process(chunk, samples);
-            curve2.calcBlockWide(chunk, chunk, samples, true);
-            eachSample(chunk, last,
-                       [&](float x) { return bell720(lowPass5400.process(topShelf11k(highPassStep(coupling80, x)))); });
-            curve3.calcBlockWide(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) {
-                return bell950(lowShelf80(lowPass7900.process(shelf3000(highPassStep(coupling90, x))))) * 1.2f;
-            });
-            curve4.calcBlockWide(chunk, chunk, samples, true);
-        });
+    antiImaging_.process(w, end, w);
+    const int samples = static_cast<int>(end - w);
+    // The curves over the block eight values per vector, the filters between them sample by sample.
+    float* const last = w + samples;
+    curve1.calcBlockWide(w, w, samples, true);
+    eachSample(w, last, [&](float x) { return voicingShelf(highPassStep(coupling360, x)) * level; });
+    shelvesAndBells.process(w, samples);
+    curve2.calcBlockWide(w, w, samples, true);
+    eachSample(w, last,
+               [&](float x) { return bell720(lowPass5400.process(topShelf11k(highPassStep(coupling80, x)))); });
+    curve3.calcBlockWide(w, w, samples, true);
+    eachSample(w, last, [&](float x) {
+        return bell950(lowShelf80(lowPass7900.process(shelf3000(highPassStep(coupling90, x))))) * 1.2f;
+    });
+    curve4.calcBlockWide(w, w, samples, true);
+    antiAliasing_.process(w, end, w);
     coupling360_ = coupling360;
     coupling80_ = coupling80;
     coupling90_ = coupling90;

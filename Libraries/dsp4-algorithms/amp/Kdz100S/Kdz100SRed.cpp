@@ -208,33 +208,32 @@ void Kdz100SRedPreamp::process(const float* in, float* out) {
     OnePoleLpf lowPass2800 = lowPass2800_, lowPass2200 = lowPass2200_, lowPass3300 = lowPass3300_;
     SVStep inputShelf(inputShelf_), bell330(bell330_), shelf8000(shelf8000_), lowShelf800(lowShelf800_),
         shelf17000(shelf17000_), lowShelf607(lowShelf607_), lowShelf107(lowShelf107_), shelf17800(shelf17800_);
-    UpDownSampler::filterAround(
-        antiImaging_, antiAliasing_, w, static_cast<int>(end - w), [&](float* chunk, int samples) {
-            // The curves over the chunk four values per vector, the filters between them sample by sample.
-            float* const last = chunk + samples;
-            eachSample(chunk, last, [&](float x) { return inputShelf(x); });
-            curve1.calcBlock(chunk, chunk, samples, true);
-            // Times 10^-0.065375, the voicing, then times 10^-0.125 (with its stage gain, one product).
-            eachSample(chunk, last, [&](float x) { return highPassStep(coupling1, x) * 0.86025063f; });
-            voicing_.process(chunk, samples, 0.74989421f);
-            eachSample(chunk, last, [&](float x) { return bell330(lowPass2800.process(x)); });
-            curve2.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) {
-                return lowShelf800(lowPass2200.process(shelf8000(highPassStep(coupling180, x))));
-            });
-            curve3.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) {
-                const float v = highPassStep(coupling3, x * 1.0179583f); // 10^0.0077299997
-                return lowPass3300.process(lowShelf107(lowShelf607(shelf17000(v))));
-            });
-            curve4.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) {
-                return shelf17800(highPassStep(coupling4, x * 0.98945261f)); // 10^-0.004605
-            });
-            curve5.calcBlock(chunk, chunk, samples, true);
-            eachSample(chunk, last, [&](float x) { return highPassStep(coupling5, x * 1.0252151f); }); // 10^0.010815
-            curve6.calcBlock(chunk, chunk, samples, true);
-        });
+    antiImaging_.process(w, end, w);
+    const int samples = static_cast<int>(end - w);
+    // The curves over the block four values per vector, the filters between them sample by sample.
+    float* const last = w + samples;
+    eachSample(w, last, [&](float x) { return inputShelf(x); });
+    curve1.calcBlock(w, w, samples, true);
+    // Times 10^-0.065375, the voicing, then times 10^-0.125 (with its stage gain, one product).
+    eachSample(w, last, [&](float x) { return highPassStep(coupling1, x) * 0.86025063f; });
+    voicing_.process(w, samples, 0.74989421f);
+    eachSample(w, last, [&](float x) { return bell330(lowPass2800.process(x)); });
+    curve2.calcBlock(w, w, samples, true);
+    eachSample(w, last,
+               [&](float x) { return lowShelf800(lowPass2200.process(shelf8000(highPassStep(coupling180, x)))); });
+    curve3.calcBlock(w, w, samples, true);
+    eachSample(w, last, [&](float x) {
+        const float v = highPassStep(coupling3, x * 1.0179583f); // 10^0.0077299997
+        return lowPass3300.process(lowShelf107(lowShelf607(shelf17000(v))));
+    });
+    curve4.calcBlock(w, w, samples, true);
+    eachSample(w, last, [&](float x) {
+        return shelf17800(highPassStep(coupling4, x * 0.98945261f)); // 10^-0.004605
+    });
+    curve5.calcBlock(w, w, samples, true);
+    eachSample(w, last, [&](float x) { return highPassStep(coupling5, x * 1.0252151f); }); // 10^0.010815
+    curve6.calcBlock(w, w, samples, true);
+    antiAliasing_.process(w, end, w);
     coupling1_ = coupling1;
     coupling180_ = coupling180;
     coupling3_ = coupling3;

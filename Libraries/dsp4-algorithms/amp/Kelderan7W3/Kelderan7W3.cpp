@@ -71,21 +71,20 @@ void Kelderan7W3Preamp::process(float* buffer) {
     const int n = blockSize_ * kOversampling;
     float* w = work_.data();
     sampler_.getUpsampler().upsample(buffer, w, blockSize_, kOversampling);
-    // Every stage treats its samples one after another, so the chain runs chunk by chunk between
-    // the resampling filters; the bell, the tone stack (with its high-pass) and the interstage
-    // network in one pass, so that their recursions overlap.
-    sampler_.filterAround(w, n, [this](float* chunk, int count) {
-        stage1_.processSpanWide(chunk, chunk + count, chunk);
-        SVStep bell(bell1_);
-        SVStep highPass(tonestack_.getHighPass());
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = network_.processSample(tonestack_.processSample(bell(chunk[i]), highPass));
-        }
-        bell.store(bell1_);
-        highPass.store(tonestack_.getHighPass());
-        stage2_.processSpanWide(chunk, chunk + count, chunk);
-        bell2_.processInPlace(chunk, count);
-    });
+    // The chain between the resampling filters, over the whole block; the bell, the tone stack
+    // (with its high-pass) and the interstage network in one pass, so that their recursions overlap.
+    sampler_.getUpFilter()->process(w, w + n, w);
+    stage1_.processSpanWide(w, w + n, w);
+    SVStep bell(bell1_);
+    SVStep highPass(tonestack_.getHighPass());
+    for (int i = 0; i < n; ++i) {
+        w[i] = network_.processSample(tonestack_.processSample(bell(w[i]), highPass));
+    }
+    bell.store(bell1_);
+    highPass.store(tonestack_.getHighPass());
+    stage2_.processSpanWide(w, w + n, w);
+    bell2_.processInPlace(w, n);
+    sampler_.getDownFilter()->process(w, w + n, w);
     sampler_.getDownsampler().downsample(w, buffer, blockSize_, kOversampling);
 }
 
@@ -119,36 +118,35 @@ void Kelderan7W3PowerAmp::process(float* buffer) {
     float* a = a_.data();
     float* b = b_.data();
     float* t = tremoloBuffer_.data();
-    // The tremolo's rate and intensity are taken once a block; then the halves run chunk by chunk
-    // between the resampling filters, the tremolo's control signal and both bells in one pass so
-    // that their recursions overlap.
+    // The tremolo's rate and intensity are taken once a block; then the halves run between the
+    // resampling filters over the whole block, the tremolo's control signal and both bells in one
+    // pass so that their recursions overlap.
     tremolo_.start();
     sampler_.getUpsampler().upsample(buffer, a, blockSize_, kOversampling);
-    sampler_.filterAround(a, n, [this, a, b, t](float* chunk, int count) {
-        const std::ptrdiff_t offset = chunk - a;
-        float* half = b + offset;
-        float* control = t + offset;
-        std::copy(chunk, chunk + count, half);
+    sampler_.getUpFilter()->process(a, a + n, a);
+    float* half = b;
+    float* control = t;
+    std::copy(a, a + n, half);
 
-        phaseA_.processSpanWide(chunk, chunk + count, chunk);
-        phaseB_.processSpanWide(half, half + count, half);
-        SVStep stepA(bellA_);
-        SVStep stepB(bellB_);
-        for (int i = 0; i < count; ++i) {
-            const float c = tremolo_.step();
-            control[i] = c;
-            chunk[i] = stepA(chunk[i]) + c;
-            half[i] = stepB(half[i]) + c;
-        }
-        stepA.store(bellA_);
-        stepB.store(bellB_);
-        powerA_.processSpanBiasedWide(chunk, chunk + count, chunk);
-        powerB_.processSpanBiasedWide(half, half + count, half);
+    phaseA_.processSpanWide(a, a + n, a);
+    phaseB_.processSpanWide(half, half + n, half);
+    SVStep stepA(bellA_);
+    SVStep stepB(bellB_);
+    for (int i = 0; i < n; ++i) {
+        const float c = tremolo_.step();
+        control[i] = c;
+        a[i] = stepA(a[i]) + c;
+        half[i] = stepB(half[i]) + c;
+    }
+    stepA.store(bellA_);
+    stepB.store(bellB_);
+    powerA_.processSpanBiasedWide(a, a + n, a);
+    powerB_.processSpanBiasedWide(half, half + n, half);
 
-        for (int i = 0; i < count; ++i) {
-            chunk[i] = chunk[i] * kHalfGain + half[i] * kHalfGain + kPushPullOffset;
-        }
-    });
+    for (int i = 0; i < n; ++i) {
+        a[i] = a[i] * kHalfGain + half[i] * kHalfGain + kPushPullOffset;
+    }
+    sampler_.getDownFilter()->process(a, a + n, a);
     sampler_.getDownsampler().downsample(a, buffer, blockSize_, kOversampling);
     dcBlocker_.processHighPass(buffer, buffer + blockSize_, buffer);
 }

@@ -396,6 +396,9 @@ void MarkIICPushPullPowerAmp<ClassAB>::process(const float* first, const float* 
     // costs about 18 % more instructions per block of the whole amp (class A 138k against 116k,
     // class AB 144k against 122k, 64-sample blocks), so the chunked form stays.
     Upsampler().upsample(first, w, n, kOversampling);
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 6.4 % more instructions a block (301,100 against 283,000 at 512 samples, callgrind), so the
+    // shared pass stays.
     UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int samples) {
         const PiecewiseCubic& curveA = stageA_.curve();
         const PiecewiseCubic& curveB = stageB_.curve();

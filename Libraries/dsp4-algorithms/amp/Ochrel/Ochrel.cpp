@@ -86,6 +86,9 @@ void OchrelPreamp::process(float* x) {
     gainFilter_.stepControl();
     auralEnhancer_.stepControl();
     // The inter-stage cascade runs in the lanes of the resampling cascades' pass.
+    // The up filter over the whole block, the stages and the middle cascade, then the down filter
+    // give the same bits at 5.8 % more instructions a block (the preamp's 429,500 against 406,000
+    // at 512 samples, callgrind), so the shared pass stays.
     sampler_.filterAroundMiddle(
         interStage_, u, m, [this](float* c, int count) { triode1_.process(c, c + count, c); },
         [this](float* c, int count) {

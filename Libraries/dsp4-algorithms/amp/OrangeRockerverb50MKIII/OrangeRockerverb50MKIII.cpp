@@ -169,23 +169,23 @@ void OrangeRockerverb50MKIIIPowerAmp::process(float* block) {
     float* b = half2_.data();
     scale(block, n, 2.5674381f); // 10^0.4095, +8.19 dB
     Upsampler().upsample(block, a, n, kOversampling);
-    // Both halves treat their samples one after another: chunk by chunk between the cascades.
-    UpDownSampler::filterAround(antiImaging_, antiAliasing_, a, m, [this, a, b](float* x, int count) {
-        float* const y = b + (x - a);
-        for (int i = 0; i < count; ++i) {
-            y[i] = x[i];
-        }
-        constexpr float kDriverTrim = 0.96605086f; // 10^-0.015, -0.3 dB
-        driver1_.processLanes(x, x + count, x);
-        scale(x, count, kDriverTrim);
-        power1_.processBiasedLanes(x, x + count, x);
-        driver2_.processLanes(y, y + count, y);
-        scale(y, count, kDriverTrim);
-        power2_.processBiasedLanes(y, y + count, y);
-        for (int i = 0; i < count; ++i) {
-            x[i] = x[i] + y[i] + 0.08089113f; // cancels the two power tubes' idle outputs
-        }
-    });
+    // Both halves between the cascades, each cascade and half over the whole block in turn.
+    antiImaging_.process(a, a + m, a);
+    float* const y = b;
+    for (int i = 0; i < m; ++i) {
+        y[i] = a[i];
+    }
+    constexpr float kDriverTrim = 0.96605086f; // 10^-0.015, -0.3 dB
+    driver1_.processLanes(a, a + m, a);
+    scale(a, m, kDriverTrim);
+    power1_.processBiasedLanes(a, a + m, a);
+    driver2_.processLanes(y, y + m, y);
+    scale(y, m, kDriverTrim);
+    power2_.processBiasedLanes(y, y + m, y);
+    for (int i = 0; i < m; ++i) {
+        a[i] = a[i] + y[i] + 0.08089113f; // cancels the two power tubes' idle outputs
+    }
+    antiAliasing_.process(a, a + m, a);
     Downsampler().downsample(a, block, n, kOversampling);
     dcBlocker_.processHighPass(block, block + n, block);
 }

@@ -190,6 +190,9 @@ void PellumIVPreamp::process(float* c) {
     Upsampler().upsample(c, a, n, kOversampling);
     // Both oversampled sections treat their samples one after another: chunk by chunk between
     // their outer cascades.
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 4.2 % more instructions a block (the preamp's 586,800 against 563,300 at 512 samples,
+    // callgrind), so the shared pass stays.
     UpDownSampler::filterAround(antiAlias_[4], antiAlias_[1], a, count, [this, a, b](float* x, int samples) {
         float* const end = x + samples;
         float* const fat = b + (x - a);
@@ -221,6 +224,9 @@ void PellumIVPreamp::process(float* c) {
     powerLowPass_.processBlock(c, c + n, c);
     powerHighPass_.processHighPass(c, c + n, c);
     Upsampler().upsample(c, a, n, kOversampling);
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 4.5 % more instructions a block (the preamp's 588,500 against 563,300 at 512 samples,
+    // callgrind), so the shared pass stays.
     UpDownSampler::filterAround(antiAlias_[5], antiAlias_[3], a, count,
                                 [this](float* x, int samples) { stage4_.processLanes(x, x + samples, x); });
     Downsampler().downsample(a, c, n, kOversampling);
@@ -268,6 +274,9 @@ void PellumIVPowerAmp::process(float* block) {
     // chunk around it (filterAround), the last of every four kept.
     float* w = over_.data();
     Upsampler().upsample(block, w, n, 4);
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 6.2 % more instructions a block (436,100 against 410,800 at 512 samples, callgrind), so the
+    // shared pass stays.
     UpDownSampler::filterAround(inFilter_, outFilter_, w, 4 * n, [this](float* c, int samples) {
         float feedback = feedback_;
         for (int j = 0; j < samples; ++j) {

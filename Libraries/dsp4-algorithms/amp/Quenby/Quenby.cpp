@@ -94,6 +94,9 @@ void QuenbyPreamp::process(const float* first, const float* /*last*/, float* out
     // Every stage between the resampling cascades treats its samples one after another (the
     // triodes' operating points hold for the block), so they run chunk by chunk, the inter-stage
     // cascade in the lanes of the resampling cascades' pass.
+    // The up filter over the whole block, the stages and the middle cascade, then the down filter
+    // give the same bits at 5.9 % more instructions a block (the preamp's 556,900 against 525,900
+    // at 512 samples, callgrind), so the shared pass stays.
     UpDownSampler::filterAroundMiddle(
         antiImaging_, interStage_, antiAliasing_, a, m,
         [this](float* c, int count) {

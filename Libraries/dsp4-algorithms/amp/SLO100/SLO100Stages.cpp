@@ -298,8 +298,9 @@ void SLO100Preamp::process(const float* first, const float* /*last*/, float* out
     Upsampler().upsample(d, b, n, 2);
     // The fourth triode reads the floats widened and rounds each result to float once, so it runs on B
     // itself: a double copy of B around it would hold the same values and give the same bits.
-    UpDownSampler::filterAround(up2_, down2_, b, m2,
-                                [this](float* chunk, int count) { stage4_.processSpan(chunk, chunk + count, chunk); });
+    up2_.process(b, b + m2, b);
+    stage4_.processSpan(b, b + m2, b);
+    down2_.process(b, b + m2, b);
     Downsampler().downsample(b, d, n, 2);
     outputDcBlocker_.processHighPass(d, d + n, d);
     for (int i = 0; i < n; ++i) {
@@ -465,10 +466,11 @@ void SLO100PowerAmp::process(const float* first, const float* last, float* out) 
     const int n = blockSize_;
     float* a = fiveTimes_.data();
     Upsampler().upsample(w, a, n, 5);
-    UpDownSampler::filterAround(up_, down_, a, 5 * n, [this](float* chunk, int count) {
-        // The curve over each chunk (a NaN sample read as 0): the values of its lookup sample by sample.
-        tube_.process(chunk, chunk + count, chunk);
-    });
+    const int count = 5 * n;
+    up_.process(a, a + count, a);
+    // The curve over the block (a NaN sample read as 0): the values of its lookup sample by sample.
+    tube_.process(a, a + count, a);
+    down_.process(a, a + count, a);
     Downsampler().downsample(a + 4, w, n, 5);
     dcBlocker_.processHighPass(w, w + blockSize_, out);
 }

@@ -58,6 +58,9 @@ void Tolliver57::preamp(float* block) {
     const int n = blockSize_;
     float* u = over_.data();
     holdEach<3>(u, n, [this, block](int i) { return inputLevel_ * block[i]; });
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 8.6 % more instructions a block (the preamp's 208,200 against 191,600 at 512 samples,
+    // callgrind), so the shared pass stays.
     UpDownSampler::filterAround(preampUp_, preampDown_, u, 3 * n, [this](float* chunk, int count) {
         stage1_.calcBlock(chunk, chunk, count);
         OnePoleLag::HighPassStep coupling(preampCoupling_);
@@ -86,6 +89,9 @@ void Tolliver57::powerAmp(float* block) {
     const int n = blockSize_;
     float* u = over_.data();
     holdEach<3>(u, n, [this, block](int i) { return presence_.process(block[i]); });
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 6.9 % more instructions a block (the power amp's 280,200 against 262,200 at 512 samples,
+    // callgrind), so the shared pass stays.
     UpDownSampler::filterAround(powerIn_, powerOut_, u, 3 * n, [this](float* chunk, int count) {
         splitter_.calcBlock(chunk, chunk, count);
         OnePoleLag::HighPassStep coupling(powerCoupling_);

@@ -51,6 +51,9 @@ void Wrennet57Preamp::process(float* block) {
     Upsampler().upsample(block, x, n, kOversampling);
     // Every stage between the first and the last cascade treats its samples one after another:
     // chunk by chunk, the first cascade of each chunk beside the last of the chunk before.
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 5.9 % more instructions a block (509,100 against 480,500 at 512 samples, callgrind), so the
+    // shared pass stays.
     UpDownSampler::filterAround(antiAlias_[2], antiAlias_[1], x, count, [this](float* c, int samples) {
         float* const end = c + samples;
         stage1_.process(c, end, c);
@@ -97,6 +100,9 @@ void Wrennet57PowerAmp::process(float* block) {
     float* x = oversampled_.data();
     Upsampler().upsample(block, x, n, kOversampling);
     // The grid shift steps once a block from its first filtered sample; then chunk by chunk.
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 18 % more instructions a block (211,400 against 179,000 at 512 samples, callgrind), so the
+    // shared pass stays.
     UpDownSampler::filterAround(antiAlias_[0], antiAlias_[1], x, count, [this, x](float* c, int samples) {
         if (c == x) {
             stage_.stepShift(c[0]);

@@ -27,9 +27,14 @@ class BV59DorrickTriodeChannel {
 protected:
     BV59DorrickTriodeChannel(int blockSize, float sampleRate);
 
-    // oversampled_ through the cascades with shape(chunk, count) between them, then finish(out).
+    // The anti-imaging cascade, shape(block, count) and the anti-aliasing cascade, each over the
+    // whole of oversampled_ in turn, then finish(out).
     template <typename Shape> void resampleAround(float* out, Shape&& shape) {
-        UpDownSampler::filterAround(antiImaging_, antiAliasing_, oversampled_.data(), 3 * blockSize_, shape);
+        float* const w = oversampled_.data();
+        const int count = 3 * blockSize_;
+        antiImaging_.process(w, w + count, w);
+        shape(w, count);
+        antiAliasing_.process(w, w + count, w);
         finish(out);
     }
     // The decimation into base_ and the high-pass out of it.

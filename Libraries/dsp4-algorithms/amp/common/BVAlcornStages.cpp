@@ -36,8 +36,10 @@ void BVAlcornTriodeStage::process(float* block, float* work) {
     const int n = blockSize_;
     float* end = work + kOversampling * n;
     resampler_.getUpsampler().upsample(block, work, n, kOversampling);
-    resampler_.filterAround(work, static_cast<int>(end - work),
-                            [this](float* chunk, int samples) { curve_.processCentredLanes(chunk, samples); });
+    resampler_.getUpFilter()->process(work, end, work);
+    const int samples = static_cast<int>(end - work);
+    curve_.processCentredLanes(work, samples);
+    resampler_.getDownFilter()->process(work, end, work);
     resampler_.getDownsampler().downsample(work, block, n, kOversampling);
     dcBlocker_.processHighPass(block, block + n, block);
 }

@@ -132,10 +132,11 @@ void CorvintPowerAmpStage::process(const float* in, float* out) {
         }
     }
     CubicSpline<43, float> curve = curve_;
-    UpDownSampler::filterAround(up_, down_, w, static_cast<int>(end - w), [&](float* c, int samples) {
-        // Eight values a vector (calcBlockWide), a NaN read as 0.
-        curve.calcBlockWide(c, c, samples, true);
-    });
+    up_.process(w, end, w);
+    const int samples = static_cast<int>(end - w);
+    // Eight values a vector (calcBlockWide), a NaN read as 0.
+    curve.calcBlockWide(w, w, samples, true);
+    down_.process(w, end, w);
     OnePoleLag dcBlocker = dcBlocker_;
     for (int i = 0; i < blockSize_; ++i) {
         const float y = static_cast<float>(static_cast<double>(w[kFactor * i + kFactor - 1]) * kOutputScale);

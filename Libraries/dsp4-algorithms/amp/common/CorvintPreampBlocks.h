@@ -177,14 +177,15 @@ private:
 class CorvintOversampler {
 public:
     explicit CorvintOversampler(int blockSize);
-    // Each input sample held kFactor times into the work buffer, the up filter, stage(chunk, count),
-    // the down filter, the first of every kFactor samples into out. The chain runs chunk by chunk, the
-    // up filter of each chunk beside the down filter of the chunk before (UpDownSampler::filterAround),
-    // for a chain that treats its samples one after another. out may be in.
+    // Each input sample held kFactor times into the work buffer, the up filter, stage(work, count)
+    // and the down filter, each over the whole work buffer in turn, then the first of every kFactor
+    // samples into out. out may be in.
     template <typename Stage> void around(const float* in, float* out, Stage&& stage) {
         float* w = work_.data();
         hold(in, w);
-        UpDownSampler::filterAround(up_, down_, w, size(), stage);
+        up_.process(w, w + size(), w);
+        stage(w, size());
+        down_.process(w, w + size(), w);
         pick(w, out);
     }
     void reset();

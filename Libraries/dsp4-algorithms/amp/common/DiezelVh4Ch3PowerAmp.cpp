@@ -172,6 +172,9 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     Upsampler().upsample(buffer, w, n, kOversampling);
     // Each chunk's splitters four samples a vector (a NaN level read as 0, as their own call reads
     // it), the tubes' bias steps sample by sample, then their curves four values a vector.
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 7.4 % more instructions a block (477,400 against 444,400 at 512 samples, callgrind), so the
+    // shared pass stays.
     UpDownSampler::filterAround(upFilter_, downFilter_, w, kOversampling * n, [this](float* c, int count) {
         alignas(16) float halfA[UpDownSampler::kPairChunk];
         alignas(16) float halfB[UpDownSampler::kPairChunk];

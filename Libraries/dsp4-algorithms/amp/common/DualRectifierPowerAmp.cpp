@@ -3,6 +3,9 @@
 #include "amp/common/CurveBlocks.h"
 #include "dsp4-math/SVChainLanes.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "tables/DualRectifierTables.h"
 #include "tables/EndpointList.h"
 #include "tables/fitted/DualRectifierCurves.h"
@@ -188,20 +191,24 @@ void DualRectifierPowerAmp::process(float* block) {
     float* over = oversampled_.data();
     float* const end = over + kOversampling * n;
     sampler_.getUpsampler().upsample(block, over, n, kOversampling);
-    sampler_.filterAround(over, static_cast<int>(end - over), [this](float* chunk, int samples) {
-        // Each curve over the chunk four values per vector (calcBlock), then the halves' sum.
-        float* const last = chunk + samples;
-        float halfA[UpDownSampler::kPairChunk];
-        float halfB[UpDownSampler::kPairChunk];
-        splitterA_.calcBlock(chunk, halfA, samples, true);
-        splitterB_.calcBlock(chunk, halfB, samples, true);
+    sampler_.getUpFilter()->process(over, end, over);
+    // Each curve four values per vector (calcBlock), then the halves' sum, a part of the block at a
+    // time through the halves' buffers; then the DC blocker over the block.
+    constexpr int kPart = 256;
+    float halfA[kPart];
+    float halfB[kPart];
+    for (float* part = over; part < end; part += kPart) {
+        const int samples = static_cast<int>(std::min<std::ptrdiff_t>(kPart, end - part));
+        splitterA_.calcBlock(part, halfA, samples, true);
+        splitterB_.calcBlock(part, halfB, samples, true);
         tubeA_.calcBlock(halfA, halfA, samples);
         tubeB_.calcBlock(halfB, halfB, samples);
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = halfA[i] + halfB[i] - kRestLevel;
+            part[i] = halfA[i] + halfB[i] - kRestLevel;
         }
-        dcBlocker_.processHighPass(chunk, last, chunk);
-    });
+    }
+    dcBlocker_.processHighPass(over, end, over);
+    sampler_.getDownFilter()->process(over, end, over);
     sampler_.getDownsampler().downsample(over, block, n, kOversampling);
 }
 

@@ -75,16 +75,15 @@ void JTM45PowerAmp::process(const float* in, float* out) {
     shelf1_.process(b, b + blockSize_, b);
     shelf2_.process(b, b + blockSize_, b);
     Upsampler().upsample(b, w, blockSize_, kFactor);
-    UpDownSampler::filterAround(up_, down_, w, n, [this, w, a, h](float* c, int samples) {
-        const std::ptrdiff_t offset = c - w;
-        float* const halfA = a + offset;
-        float* const halfB = h + offset;
-        for (int i = 0; i < samples; ++i) {
-            halfA[i] = double_curve::at(tubeA_, double_curve::at(inverterA_, c[i]) + offsetA_);
-            halfB[i] = double_curve::at(tubeB_, double_curve::at(inverterB_, c[i]) + offsetB_);
-            c[i] = (halfB[i] + restB_) - (halfA[i] + restA_);
-        }
-    });
+    up_.process(w, w + n, w);
+    float* const halfA = a;
+    float* const halfB = h;
+    for (int i = 0; i < n; ++i) {
+        halfA[i] = double_curve::at(tubeA_, double_curve::at(inverterA_, w[i]) + offsetA_);
+        halfB[i] = double_curve::at(tubeB_, double_curve::at(inverterB_, w[i]) + offsetB_);
+        w[i] = (halfB[i] + restB_) - (halfA[i] + restA_);
+    }
+    down_.process(w, w + n, w);
     Downsampler().downsample(w, b, blockSize_, kFactor);
     outputHighPass_.processBlock(b, out);
     if (form_ == Form::head) {

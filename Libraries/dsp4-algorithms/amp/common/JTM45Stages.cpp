@@ -25,11 +25,11 @@ void JTM45InputStage::process(const float* in, float* out) {
     float* w = over_.data();
     const int n = kFactor * blockSize_;
     holdEach<kFactor>(w, blockSize_, [in](int i) { return in[i] * 0.9225f; });
-    UpDownSampler::filterAround(up_, down_, w, n, [this](float* c, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            c[i] = static_cast<float>(static_cast<double>(double_curve::at(curve_, c[i])) - rest_) * 0.85747826f;
-        }
-    });
+    up_.process(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = static_cast<float>(static_cast<double>(double_curve::at(curve_, w[i])) - rest_) * 0.85747826f;
+    }
+    down_.process(w, w + n, w);
     Downsampler().downsample(w, b, blockSize_, kFactor);
     shelf_.process(b, b + blockSize_, b);
     highPass_.processBlock(b, out);
@@ -46,11 +46,11 @@ void JTM45DriverStage::process(const float* in, float* out) {
     float* w = over_.data();
     const int n = kFactor * blockSize_;
     Upsampler().upsample(in, w, blockSize_, kFactor);
-    UpDownSampler::filterAround(up_, down_, w, n, [this](float* c, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            c[i] = double_curve::at(curve2_, double_curve::at(curve1_, c[i])) - rest_;
-        }
-    });
+    up_.process(w, w + n, w);
+    for (int i = 0; i < n; ++i) {
+        w[i] = double_curve::at(curve2_, double_curve::at(curve1_, w[i])) - rest_;
+    }
+    down_.process(w, w + n, w);
     Downsampler().downsample(w, b, blockSize_, kFactor);
     highPass_.processBlock(b, out);
 }

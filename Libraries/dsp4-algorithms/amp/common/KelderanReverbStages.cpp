@@ -416,20 +416,20 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     }
 
     sampler12_.getUpsampler().upsample(a, c, n, kOversampling);
-    // The first two triodes and the tone stack between them take their samples one after another:
-    // chunk by chunk between the resampling filters (filterAround).
+    // The first two triodes and the tone stack between them, between the resampling filters, each
+    // over the whole block in turn.
     const float stage1Trim = std::pow(10.0f, -0.0125f);
     // 10^0.49 as its nearest float (powf of the float exponent 0.49f lands one ulp above).
     constexpr float stage2Drive = 3.0902953f;
-    sampler12_.filterAround(c, up, [&](float* chunk, int samples) {
-        stage1_.processLanes(chunk, chunk + samples, chunk);
-        scale(chunk, samples, stage1Trim);
-        tonestack_.process(chunk, samples);
-        if constexpr (k68) {
-            scale(chunk, samples, stage2Drive);
-        }
-        stage2_.processLanes(chunk, chunk + samples, chunk);
-    });
+    sampler12_.getUpFilter()->process(c, c + up, c);
+    stage1_.processLanes(c, c + up, c);
+    scale(c, up, stage1Trim);
+    tonestack_.process(c, up);
+    if constexpr (k68) {
+        scale(c, up, stage2Drive);
+    }
+    stage2_.processLanes(c, c + up, c);
+    sampler12_.getDownFilter()->process(c, c + up, c);
     sampler12_.getDownsampler().downsample(c, a, n, kOversampling);
 
     if (tank_ != nullptr) {
@@ -464,8 +464,9 @@ template <typename Tonestack> void KelderanReverbPreamp<Tonestack>::process(floa
     }
 
     sampler3_.getUpsampler().upsample(a, c, n, kOversampling);
-    sampler3_.filterAround(c, up,
-                           [this](float* chunk, int samples) { stage3_.processLanes(chunk, chunk + samples, chunk); });
+    sampler3_.getUpFilter()->process(c, c + up, c);
+    stage3_.processLanes(c, c + up, c);
+    sampler3_.getDownFilter()->process(c, c + up, c);
     sampler3_.getDownsampler().downsample(c, a, n, kOversampling);
     // 10^-0.52 (68) as its nearest float, as powf of -0.52f lands one ulp above; 10^-0.02 (65).
     scale(a, n, k68 ? 0.30199516f : std::pow(10.0f, -0.02f));
@@ -506,40 +507,39 @@ void KelderanReverbPowerAmp::process(float* x) {
     const float drive = voicing68_ ? std::pow(10.0f, 0.25f) : 1.0f;
     const float half = std::pow(10.0f, -0.175f);
     // The tremolo's control signal depends on no input: the whole block of it first; then both
-    // halves chunk by chunk between the resampling filters.
+    // halves over the whole block between the resampling filters.
     if (tremolo_ != nullptr) {
         tremolo_->process(t_.data());
     }
-    sampler_.filterAround(p, up, [&](float* a, int count) {
-        const std::ptrdiff_t offset = a - p;
-        float* const b = q + offset;
-        const float* const control = t + offset;
-        std::copy(a, a + count, b);
+    sampler_.getUpFilter()->process(p, p + up, p);
+    float* const b = q;
+    const float* const control = t;
+    std::copy(p, p + up, b);
 
-        driverA_.processLanes(a, a + count, a);
-        if (tremolo_ != nullptr) {
-            for (int i = 0; i < count; ++i) {
-                a[i] += 0.707f * control[i];
-            }
+    driverA_.processLanes(p, p + up, p);
+    if (tremolo_ != nullptr) {
+        for (int i = 0; i < up; ++i) {
+            p[i] += 0.707f * control[i];
         }
-        scale(a, count, drive);
-        powerA_.processBiasedLanes(a, a + count, a);
-        scale(a, count, half);
+    }
+    scale(p, up, drive);
+    powerA_.processBiasedLanes(p, p + up, p);
+    scale(p, up, half);
 
-        driverB_.processLanes(b, b + count, b);
-        if (tremolo_ != nullptr) {
-            for (int i = 0; i < count; ++i) {
-                b[i] += control[i];
-            }
+    driverB_.processLanes(b, b + up, b);
+    if (tremolo_ != nullptr) {
+        for (int i = 0; i < up; ++i) {
+            b[i] += control[i];
         }
-        scale(b, count, drive);
-        powerB_.processBiasedLanes(b, b + count, b);
-        scale(b, count, half);
+    }
+    scale(b, up, drive);
+    powerB_.processBiasedLanes(b, b + up, b);
+    scale(b, up, half);
 
-        for (int i = 0; i < count; ++i) {
-            a[i] += b[i];
-        }
-    });
+    for (int i = 0; i < up; ++i) {
+        p[i] += b[i];
+    }
+    sampler_.getDownFilter()->process(p, p + up, p);
     sampler_.getDownsampler().downsample(p, x, n, kOversampling);
     dcBlocker_.processHighPass(x, x + n, x);
 }

@@ -188,30 +188,30 @@ void MorvelReverb65PowerAmp::process(float* block) {
     float* a = branchA_.data();
     float* b = branchB_.data();
     resampler_.getUpsampler().upsample(block, a, n, kOversampling);
-    // Both halves treat their samples one after another: chunk by chunk between the resampling
-    // filters.
-    resampler_.filterAround(a, static_cast<int>(m), [this, a, b](float* c, int count) {
-        float* const d = b + (c - a);
-        for (int i = 0; i < count; ++i) {
-            c[i] *= 0.37800714f; // 10^-0.4225
-            d[i] = c[i];
-        }
-        firstA_.processCentredLanes(c, count);
-        dcBlockerA_.processHighPass(c, c + count, c);
-        scale(c, count, 1.2445146f); // 10^0.095
-        shiftA_.processCorrected(c, c, count);
-        scale(c, count, 0.53088444f); // 10^-0.275
-        secondA_.processLanes(c, count);
-        firstB_.processCentredLanes(d, count);
-        dcBlockerB_.processHighPass(d, d + count, d);
-        scale(d, count, 1.2119927f); // 10^0.0835
-        shiftB_.processCorrected(d, d, count);
-        scale(d, count, 0.53088444f); // 10^-0.275
-        secondB_.processLanes(d, count);
-        for (int i = 0; i < count; ++i) {
-            c[i] = c[i] + d[i] + 0.42840672f;
-        }
-    });
+    // Both halves between the resampling filters, each over the whole block in turn.
+    const int count = static_cast<int>(m);
+    resampler_.getUpFilter()->process(a, a + count, a);
+    float* const d = b;
+    for (int i = 0; i < count; ++i) {
+        a[i] *= 0.37800714f; // 10^-0.4225
+        d[i] = a[i];
+    }
+    firstA_.processCentredLanes(a, count);
+    dcBlockerA_.processHighPass(a, a + count, a);
+    scale(a, count, 1.2445146f); // 10^0.095
+    shiftA_.processCorrected(a, a, count);
+    scale(a, count, 0.53088444f); // 10^-0.275
+    secondA_.processLanes(a, count);
+    firstB_.processCentredLanes(d, count);
+    dcBlockerB_.processHighPass(d, d + count, d);
+    scale(d, count, 1.2119927f); // 10^0.0835
+    shiftB_.processCorrected(d, d, count);
+    scale(d, count, 0.53088444f); // 10^-0.275
+    secondB_.processLanes(d, count);
+    for (int i = 0; i < count; ++i) {
+        a[i] = a[i] + d[i] + 0.42840672f;
+    }
+    resampler_.getDownFilter()->process(a, a + count, a);
     resampler_.getDownsampler().downsample(a, block, n, kOversampling);
     scale(block, n, 1.3489629f); // 10^0.13
     outputDcBlocker_.processHighPass(block, block + n, block);

@@ -79,6 +79,9 @@ void PushPullPowerAmp4x::process(const float* in, float* out) {
     holdEach<k>(upper, n, [base](int i) { return flushNaN(base[i]); });
     // The halves' grid shifts step once a block from its first filtered sample; then both halves
     // treat their samples one after another, chunk by chunk between the cascades.
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 10-11 % more instructions a block in every amp built on this power amp (255,000 against
+    // 230,500 in the Jcm800's at 512 samples, callgrind), so the shared pass stays.
     UpDownSampler::filterAround(antiImaging_, antiAliasing_, upper, k * n, [this, upper, lower](float* c, int count) {
         float* const l = lower + (c - upper);
         for (int i = 0; i < count; ++i) {

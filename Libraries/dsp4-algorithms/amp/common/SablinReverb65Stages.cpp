@@ -33,12 +33,14 @@ CubicSplineDistortionMinMax curveStage(int count, float inputScale, float minimu
 }
 
 // An oversampled curve stage over one block: repetition upsampling, anti-imaging, the centred curve,
-// anti-aliasing, decimation; the cascades run around the curve in chunks (filterAround).
+// anti-aliasing, decimation, each over the whole block in turn.
 void runCurveStage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve, float* x, float* block, int n) {
     const int factor = sampler.getFactor();
     sampler.getUpsampler().upsample(block, x, n, factor);
-    sampler.filterAround(x, factor * n,
-                         [&curve](float* chunk, int samples) { curve.processCentredLanes(chunk, samples); });
+    const int samples = factor * n;
+    sampler.getUpFilter()->process(x, x + samples, x);
+    curve.processCentredLanes(x, samples);
+    sampler.getDownFilter()->process(x, x + samples, x);
     sampler.getDownsampler().downsample(x, block, n, factor);
 }
 
@@ -220,32 +222,30 @@ void SablinReverb65PowerAmp::process(float* block) {
     const float gainB = gainOf(-0.1125);
     const float outputGain = gainOf(-0.0525);
     sampler_.getUpsampler().upsample(block, a, n, kOversampling);
-    // Each half treats its samples one after another, so both run chunk by chunk between the
-    // resampling filters.
-    sampler_.filterAround(a, count, [&](float* chunk, int samples) {
-        const std::ptrdiff_t offset = chunk - a;
-        float* other = b + offset;
-        float* bias = s + offset;
-        scaleBy(chunk, samples, inputGain);
-        std::copy(chunk, chunk + samples, other);
-        const auto half = [&](float* x, CubicSplineDistortionMinMax& driver, OnePoleLag& coupling, float gain,
-                              BiasShiftAcCouplingCap& shift, CubicSplineDistortionMinMax& output) {
-            driver.processCentredLanes(x, samples);
-            coupling.processHighPass(x, x + samples, x);
-            scaleBy(x, samples, gain);
-            shift.processBlock(x, bias, samples);
-            for (int i = 0; i < samples; ++i) {
-                x[i] -= bias[i];
-            }
-            scaleBy(x, samples, outputGain);
-            output.processLanes(x, samples);
-        };
-        half(chunk, driverA_, couplingA_, gainA, shiftA_, outputA_);
-        half(other, driverB_, couplingB_, gainB, shiftB_, outputB_);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = chunk[i] + other[i] + 0.31531143f;
+    // Both halves between the resampling filters, each over the whole block in turn.
+    sampler_.getUpFilter()->process(a, a + count, a);
+    float* other = b;
+    float* bias = s;
+    scaleBy(a, count, inputGain);
+    std::copy(a, a + count, other);
+    const auto half = [&](float* x, CubicSplineDistortionMinMax& driver, OnePoleLag& coupling, float gain,
+                          BiasShiftAcCouplingCap& shift, CubicSplineDistortionMinMax& output) {
+        driver.processCentredLanes(x, count);
+        coupling.processHighPass(x, x + count, x);
+        scaleBy(x, count, gain);
+        shift.processBlock(x, bias, count);
+        for (int i = 0; i < count; ++i) {
+            x[i] -= bias[i];
         }
-    });
+        scaleBy(x, count, outputGain);
+        output.processLanes(x, count);
+    };
+    half(a, driverA_, couplingA_, gainA, shiftA_, outputA_);
+    half(other, driverB_, couplingB_, gainB, shiftB_, outputB_);
+    for (int i = 0; i < count; ++i) {
+        a[i] = a[i] + other[i] + 0.31531143f;
+    }
+    sampler_.getDownFilter()->process(a, a + count, a);
     sampler_.getDownsampler().downsample(a, block, n, kOversampling);
     outputHighPass_.processHighPass(block, block + n, block);
 }

@@ -206,15 +206,16 @@ TEST(AC30PowerAmp, EachSampleRunsItsBranchesWithTheirGains) {
         }
         std::vector<float> expected = block;
         sampler.getUpsampler().upsample(expected.data(), up.data(), kBlock, 4);
-        sampler.filterAround(up.data(), 4 * kBlock, [&](float* chunk, int samples) {
-            for (int i = 0; i < samples; ++i) {
-                const float a = curveA.evaluate(chunk[i] * 1.1091748f);
-                const float b = curveB.evaluate(chunk[i] * 1.3182567f);
-                const float c = ampblocks::highPassSample(lagA, cutA.processSample(a * 1.2022644f));
-                const float d = ampblocks::highPassSample(lagB, cutB.processSample(b * 1.2302687f));
-                chunk[i] = tubeA.evaluateBiasShift(c * 1.0471286f) + tubeB.evaluateBiasShift(d * 1.0471286f);
-            }
-        });
+        const int samples = 4 * kBlock;
+        sampler.getUpFilter()->process(up.data(), up.data() + samples, up.data());
+        for (int i = 0; i < samples; ++i) {
+            const float a = curveA.evaluate(up[i] * 1.1091748f);
+            const float b = curveB.evaluate(up[i] * 1.3182567f);
+            const float c = ampblocks::highPassSample(lagA, cutA.processSample(a * 1.2022644f));
+            const float d = ampblocks::highPassSample(lagB, cutB.processSample(b * 1.2302687f));
+            up[i] = tubeA.evaluateBiasShift(c * 1.0471286f) + tubeB.evaluateBiasShift(d * 1.0471286f);
+        }
+        sampler.getDownFilter()->process(up.data(), up.data() + samples, up.data());
         sampler.getDownsampler().downsample(up.data(), down.data(), kBlock, 4);
         highPass.processBlock(down.data(), down.data());
         for (int i = 0; i < kBlock; ++i) {
@@ -336,8 +337,10 @@ TEST(AC30Normal, ThePreampRunsItsStepsInOrder) {
             v *= 1.2589254f;
         }
         sampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
-        sampler.filterAround(up.data(), 5 * kBlock,
-                             [&](float* chunk, int samples) { stage.process(chunk, chunk + samples, chunk); });
+        const int samples = 5 * kBlock;
+        sampler.getUpFilter()->process(up.data(), up.data() + samples, up.data());
+        stage.process(up.data(), up.data() + samples, up.data());
+        sampler.getDownFilter()->process(up.data(), up.data() + samples, up.data());
         sampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
         dcBlock.processHighPass(w.data(), w.data() + kBlock, w.data());
         shelf.process(w.data(), w.data() + kBlock, w.data());

@@ -40,10 +40,12 @@ void EchoplexPreamp::process(const float* first, const float* last, float* out) 
     }
     float* const up = oversampled.data();
     sampler.getUpsampler().upsample(work.data(), up, count, kOversampling);
-    // The anti-imaging filter, the curve and the anti-aliasing filter chunk by chunk in the
-    // filters' shared pass; the curve treats its samples one by one.
-    sampler.filterAround(up, kOversampling * count,
-                         [&](float* chunk, int n) { curve.processCopy(chunk, chunk + n, chunk); });
+    // The anti-imaging filter, the curve and the anti-aliasing filter, each over the whole
+    // oversampled block in turn.
+    const int n = kOversampling * count;
+    sampler.getUpFilter()->process(up, up + n, up);
+    curve.processCopy(up, up + n, up);
+    sampler.getDownFilter()->process(up, up + n, up);
     sampler.getDownsampler().downsample(up, downsampled.data(), count, kOversampling);
     for (int i = 0; i < count; ++i) {
         out[i] = outputGain * downsampled[static_cast<std::size_t>(i)];

@@ -109,6 +109,9 @@ void BigFuzzKV::processBlock(const float* in, float* out) {
 
     float* work = oversampled.data();
     sampler.getUpsampler().upsample(out, work, blockSize, kOversampling);
+    // The up filter over the whole block, the stages, then the down filter give the same bits at
+    // 12 % more instructions a block (158,700 against 141,200 at 512 samples, callgrind), so the
+    // shared pass stays.
     sampler.filterAround(work, oversampledSize, [&](float* chunk, int samples) {
         firstStage.process(chunk, chunk, samples);
         firstStageLowPass.processBlock(chunk, chunk + samples, chunk);

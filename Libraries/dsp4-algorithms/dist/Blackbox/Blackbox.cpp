@@ -95,6 +95,9 @@ void Blackbox::process(const float* in, float* out) {
 
     float* work = oversampled.data();
     sampler.getUpsampler().upsample(out, work, blockSize, kOversampling);
+    // The up filter over the whole block, the stages, then the down filter give the same bits at
+    // 18 % more instructions a block (119,900 against 101,300 at 512 samples, callgrind), so the
+    // shared pass stays.
     sampler.filterAround(work, oversampledSize, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
             chunk[i] = std::clamp(chunk[i] * drive, -1.0f, 1.0f);

@@ -29,7 +29,9 @@ template <typename Shape>
 void runOversampled(UpDownSampler& sampler, std::vector<float>& work, float* block, int count, Shape shape) {
     const int size = count * kOversampling;
     sampler.getUpsampler().upsample(block, work.data(), count, kOversampling);
-    sampler.filterAround(work.data(), size, shape);
+    sampler.getUpFilter()->process(work.data(), work.data() + size, work.data());
+    shape(work.data(), size);
+    sampler.getDownFilter()->process(work.data(), work.data() + size, work.data());
     sampler.getDownsampler().downsample(work.data(), block, count, kOversampling);
 }
 

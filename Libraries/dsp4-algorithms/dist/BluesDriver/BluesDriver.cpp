@@ -442,19 +442,17 @@ void BluesDriver::processBlock(const float* in, float* out) {
     // The input high-pass and its trim, then the shelves, into work; each sample repeated eight times.
     preEq.processAfter(inputHighPass, inputTrim, in, work.data());
     upsampler.upsample(work.data(), os, blockSize, oversampling);
-    // Chunk by chunk (the voicing's once-a-block step first): the anti-imaging filter over the
-    // oversampled block; the first saturator from it into the second buffer (the chunk taken across,
-    // the chain's first curve shaping it there), then the coupling network, the second saturator, the
+    // The voicing's once-a-block step first; then the anti-imaging filter over the oversampled
+    // block; the first saturator from it into the second buffer (the block taken across, the
+    // chain's first curve shaping it there), then the coupling network, the second saturator, the
     // voicing equaliser and the third saturator in place; the anti-aliasing filter over the second
     // buffer. Then every eighth sample kept.
     float* saturatedBlock = saturated.data();
     voicing.beginBlock();
-    UpDownSampler::filterAround(antiImaging, os, antiAliasing, saturatedBlock, oversampledSize,
-                                [this](const float* filtered, float* chunk, int samples) {
-                                    std::copy(filtered, filtered + samples, chunk);
-                                    coupling.processSpanThrough(spline256, spline50, voicing, spline100, chunk,
-                                                                samples);
-                                });
+    antiImaging.process(os, os + oversampledSize, os);
+    std::copy(os, os + oversampledSize, saturatedBlock);
+    coupling.processSpanThrough(spline256, spline50, voicing, spline100, saturatedBlock, oversampledSize);
+    antiAliasing.process(saturatedBlock, saturatedBlock + oversampledSize, saturatedBlock);
     downsampler.downsample(saturatedBlock, outputWork.data(), blockSize, oversampling);
     // The tone and level network, the output voicing, the output high-pass and its trim, into out.
     postEq.processAround(toneLevel, outputHighPass, outputTrim, outputWork.data(), out);

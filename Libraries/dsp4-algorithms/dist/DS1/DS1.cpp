@@ -245,9 +245,10 @@ void DS1::processCore(float* block) {
     runInputStage(block);
     float* os = oversampled.data();
     sampler.getUpsampler().upsample(block, os, blockSize, factor);
-    // The booster and the clipping core treat their samples one after another: they run chunk by
-    // chunk inside the up and down filters' shared pass.
-    sampler.filterAround(os, oversampledSize,
-                         [&](float* chunk, int count) { runBoosterAndCore(chunk, count, driveGain); });
+    // The up filter, the booster and the clipping core, then the down filter, each over the whole
+    // oversampled block in turn.
+    sampler.getUpFilter()->process(os, os + oversampledSize, os);
+    runBoosterAndCore(os, oversampledSize, driveGain);
+    sampler.getDownFilter()->process(os, os + oversampledSize, os);
     sampler.getDownsampler().downsample(os, block, blockSize, factor);
 }

@@ -94,19 +94,19 @@ void DistortionPlus::process(const float* first, const float* last, float* out) 
 
     float* work = oversampled.data();
     sampler.getUpsampler().upsample(out, work, count, factor);
-    sampler.filterAround(work, size, [this](float* chunk, int samples) {
-        // The curves a vector at a time; the slew limiter and the DC blocker in one pass on local
-        // steps, so their recursions overlap (each sees its samples in order, as in a pass each).
-        opAmp.calcBlockWide(chunk, chunk, samples);
-        SlewLimiter::Step slewStep(slew);
-        OnePoleLag::HighPassStep blockDc(dcBlocker);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = blockDc(slewStep(chunk[i]));
-        }
-        slewStep.store(slew);
-        blockDc.store(dcBlocker);
-        diode.process(chunk, samples);
-    });
+    sampler.getUpFilter()->process(work, work + size, work);
+    // The curves a vector at a time; the slew limiter and the DC blocker in one pass on local
+    // steps, so their recursions overlap (each sees its samples in order, as in a pass each).
+    opAmp.calcBlockWide(work, work, size);
+    SlewLimiter::Step slewStep(slew);
+    OnePoleLag::HighPassStep blockDc(dcBlocker);
+    for (int i = 0; i < size; ++i) {
+        work[i] = blockDc(slewStep(work[i]));
+    }
+    slewStep.store(slew);
+    blockDc.store(dcBlocker);
+    diode.process(work, size);
+    sampler.getDownFilter()->process(work, work + size, work);
     sampler.getDownsampler().downsample(work, out, count, factor);
 
     const float level = outputTaper.calc(output.process());

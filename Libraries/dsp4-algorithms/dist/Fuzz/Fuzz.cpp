@@ -106,6 +106,9 @@ void Fuzz::process(float* inL, float* inR, float* outL, float* outR) {
     Upsampler().upsample(work.data(), os, n, kOversampling);
     // The envelope and the shaper treat their samples one after another: chunk by chunk between
     // the two cascades' shared pass.
+    // The up filter over the whole block, the stages, then the down filter give the same bits at
+    // 9 % more instructions a block (229,100 against 210,800 at 512 samples, callgrind), so the
+    // shared pass stays.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, size, [&](float* chunk, int count) {
         // A local copy keeps the follower's state in a register while the chunk is written.
         OnePoleLag follower = envelope;

@@ -108,6 +108,9 @@ void Greenbox::process(const float* first, const float* last, float* out) {
     sampler.getUpsampler().upsample(x, os, n, factor);
     // The clean copy, the drive, the shaper and the sum treat their samples one after another:
     // they run chunk by chunk inside the up and down filters' shared pass.
+    // The up filter over the whole block, the stages, then the down filter give the same bits at
+    // 9 % more instructions a block (203,200 against 185,700 at 512 samples, callgrind), so the
+    // shared pass stays.
     sampler.filterAround(os, size, [&](float* chunk, int count) {
         float* c = clean + (chunk - os);
         std::copy(chunk, chunk + count, c);

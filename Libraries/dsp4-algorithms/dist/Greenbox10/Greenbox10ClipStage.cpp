@@ -196,25 +196,25 @@ void Greenbox10ClipStage::processOversampled(float* buffer) {
     std::copy_n(buffer, n, input.data());
     upDown.getUpsampler().upsample(input.data(), up, n, kOversampling);
     driveFilter.step();
-    // Each chunk of the up-filtered input: its feedback network output limited by the morphing
+    // The up-filtered input: its feedback network output limited by the morphing
     // curve, taken from the input (the curves invert: the difference is the input plus the limited
     // feedback), then the output swing limited, in place. The difference goes back into the
     // up-filtered buffer rather than into the network's buffer and is curved and decimated from
     // there: each sample is written after its last read, so the values are the same bits as
     // curving it in the network's buffer, and the decimation reads the buffer the filter ran over.
-    upDown.filterAround(up, size, [&](float* chunk, int samples) {
-        float* limited = work + (chunk - up);
-        // 64 samples a part: the curves of one part overlap the network's next part.
-        driveFilter.filterThen<64>(chunk, limited, samples, [&](int start, int n) {
-            float* piece = chunk + start;
-            float* limitedPiece = limited + start;
-            clipper.processMorph(limitedPiece, n);
-            for (int j = 0; j < n; ++j) {
-                piece[j] = piece[j] - limitedPiece[j];
-            }
-            clipper.processOutput(piece, n);
-        });
+    upDown.getUpFilter()->process(up, up + size, up);
+    float* limited = work;
+    // 64 samples a part: the curves of one part overlap the network's next part.
+    driveFilter.filterThen<64>(up, limited, size, [&](int start, int n) {
+        float* piece = up + start;
+        float* limitedPiece = limited + start;
+        clipper.processMorph(limitedPiece, n);
+        for (int j = 0; j < n; ++j) {
+            piece[j] = piece[j] - limitedPiece[j];
+        }
+        clipper.processOutput(piece, n);
     });
+    upDown.getDownFilter()->process(up, up + size, up);
     upDown.getDownsampler().downsample(up, buffer, n, kOversampling);
 }
 

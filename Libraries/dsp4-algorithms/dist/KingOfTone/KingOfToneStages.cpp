@@ -41,16 +41,16 @@ bool setPosition(SmoothedValue& smoother, float position, float low, float high,
     return true;
 }
 
-// Upsample by 4, shape(chunk, samples, offset) between the anti-imaging and anti-aliasing filters
-// (chunk by chunk in their shared pass, offset the chunk's first oversampled index; the shaping
-// treats its samples one after another), and keep every fourth sample.
+// Upsample by 4, then the anti-imaging filter, shape(block, samples) and the anti-aliasing filter,
+// each over the whole oversampled block in turn, and keep every fourth sample.
 template <typename Shape>
 void runOversampled(UpDownSampler& oversampler, std::vector<float>& oversampled, float* buffer, int count,
                     Shape&& shape) {
     float* os = oversampled.data();
     oversampler.getUpsampler().upsample(buffer, os, count, kOversampling);
-    oversampler.filterAround(os, count * kOversampling,
-                             [&](float* chunk, int samples) { shape(chunk, samples, static_cast<int>(chunk - os)); });
+    oversampler.getUpFilter()->process(os, os + count * kOversampling, os);
+    shape(os, count * kOversampling);
+    oversampler.getDownFilter()->process(os, os + count * kOversampling, os);
     oversampler.getDownsampler().downsample(os, buffer, count, kOversampling);
 }
 
@@ -104,7 +104,7 @@ void KingOfToneGainStage::processFilter(float* buffer, int count) {
 void KingOfToneGainStage::processClip(float* buffer, int count) {
     const int n = std::min(count, blockSize);
     runOversampled(oversampler, oversampled, buffer, n,
-                   [this](float* chunk, int samples, int) { curve.processBlock(chunk, chunk, samples); });
+                   [this](float* block, int samples) { curve.processBlock(block, block, samples); });
 }
 
 KingOfToneClipStage::KingOfToneClipStage(int blockSize, float sampleRate)
@@ -158,21 +158,19 @@ void KingOfToneClipStage::processFilter(float* buffer, int count) {
     y1 = yp;
 }
 
-static_assert(UpDownSampler::kPairChunk % 32 == 0, "the sign words follow the oversampled pass's chunks");
-
 void KingOfToneClipStage::processClip(float* buffer, int count) {
     const int n = std::min(count, blockSize);
     uint32_t* bits = signBits.data();
-    runOversampled(oversampler, oversampled, buffer, n, [this, bits](float* chunk, int samples, int offset) {
+    runOversampled(oversampler, oversampled, buffer, n, [this, bits](float* block, int samples) {
         // Each sample's sign goes into its bit (set above 0, so 0 counts as negative), 32 samples
         // to a word, and the sample becomes its magnitude; the selected curve shapes the
         // magnitudes (its block form, the same values as its sample form); a clear bit negates the
-        // result. A chunk starts on a word (its offset is a multiple of the pass's chunk length).
+        // result.
         for (int first = 0; first < samples; first += 32) {
             const int length = std::min(32, samples - first);
-            float* part = chunk + first;
+            float* part = block + first;
             const uint32_t word = signword::word(part, length);
-            bits[(offset + first) >> 5] = word;
+            bits[first >> 5] = word;
             for (int j = 0; j < length; ++j) {
                 part[j] = std::fabs(part[j]);
             }
@@ -184,7 +182,7 @@ void KingOfToneClipStage::processClip(float* buffer, int count) {
             }
         }
         if (diode) {
-            diodeClipper.processBlock(chunk, chunk, samples);
+            diodeClipper.processBlock(block, block, samples);
         }
     });
 }

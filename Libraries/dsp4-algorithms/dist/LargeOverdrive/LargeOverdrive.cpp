@@ -117,6 +117,9 @@ void LargeOverdrive::process(const float* first, const float* last, float* out) 
 
     float* os = oversampled.data();
     upsample3x(x, x + n, os);
+    // The up filter over the whole block, the stages, then the down filter give the same bits at
+    // 13 % more instructions a block (160,000 against 141,900 at 512 samples, callgrind), so the
+    // shared pass stays.
     UpDownSampler::filterAround(upFilter, downFilter, os, size,
                                 [this](float* chunk, int count) { shaper.process(chunk, chunk + count, chunk); });
     downsample3x(os, os + size, x);

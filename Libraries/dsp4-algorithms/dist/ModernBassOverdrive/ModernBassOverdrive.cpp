@@ -142,6 +142,9 @@ void ModernBassOverdrive::process(float* inL, float* inR, float* outL, float* ou
     sampler.getUpsampler().upsample(x, os, n, kOversampling);
     // Every step treats its samples one after another: chunk by chunk between the up and down
     // filters' shared pass, the clean copy kept at the chunk's place.
+    // The up filter over the whole block, the stages, then the down filter give the same bits at
+    // 7 % more instructions a block (257,800 against 240,400 at 512 samples, callgrind), so the
+    // shared pass stays.
     sampler.filterAround(os, size, [this, os, clean, g](float* chunk, int count) {
         float* const copy = clean + (chunk - os);
         std::copy(chunk, chunk + count, copy);

@@ -86,9 +86,9 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
     float* s = stageOut.data();
     oversampler.getUpsampler().upsample(x, u, n, kFactor);
     gainStage.step();
-    // The stages between the up and down filters treat their samples one after another: they run
-    // chunk by chunk inside the filters' shared pass.
-    oversampler.filterAround(u, length, [&](float* chunk, int count) {
+    // The up filter, the stages and the down filter, each over the whole oversampled block in turn.
+    oversampler.getUpFilter()->process(u, u + length, u);
+    const auto runStages = [&](float* chunk, int count) {
         if (!toneStage.isSettled()) {
             float* stage = s + (chunk - u);
             gainStage.filter(chunk, stage, count);
@@ -109,7 +109,9 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
             pipelineStage([&](float x) { return midBoost.step(x); }),
             pipelineStage([&](float x) { return shelf(toneStage.networkStep(x)); }));
         toneStage.keepShelf(shelf);
-    });
+    };
+    runStages(u, length);
+    oversampler.getDownFilter()->process(u, u + length, u);
     float* y = wet.data();
     oversampler.getDownsampler().downsample(u, y, n, kFactor);
 

@@ -252,13 +252,11 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     inputGain = kInputGain * fuzz;
     mixToInput(inL, inR, base, inputGain);
     Upsampler().upsample(base, w, blockSize, kFactor);
-    // Every stage between the up and down filters treats its samples one after another, so they
-    // run chunk by chunk inside the filters' shared pass.
+    // The up filter, every stage and the down filter, each over the whole oversampled block in turn.
     stage3Gain = kStage3GainPerFuzz * fuzz + kStage3GainFloor;
-    UpDownSampler::filterAround(upFilter, downFilter, w, oversampledLength, [&](float* chunk, int count) {
-        const std::ptrdiff_t at = chunk - w;
-        runStages(chunk, count, envelope.data() + at, octave.data() + at, stage3Gain, direct, oct);
-    });
+    upFilter.process(w, w + oversampledLength, w);
+    runStages(w, oversampledLength, envelope.data(), octave.data(), stage3Gain, direct, oct);
+    downFilter.process(w, w + oversampledLength, w);
     Downsampler().downsample(w, base, blockSize, kFactor);
     writeOutput(base, outL, outR, compensation * volume);
 }

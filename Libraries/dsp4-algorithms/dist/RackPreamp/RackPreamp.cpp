@@ -51,10 +51,10 @@ void RackPreamp::process(const float* in, float* out) {
     inputStage.process(in, work);
     oversampler.getUpsampler().upsample(work, up, n, factor);
     driveStage.beginBlock();
-    oversampler.filterAround(up, length, [this](float* chunk, int samples) {
-        driveStage.processSpan(chunk, samples);
-        clipper.processSpan(chunk, samples);
-    });
+    oversampler.getUpFilter()->process(up, up + length, up);
+    driveStage.processSpan(up, length);
+    clipper.processSpan(up, length);
+    oversampler.getDownFilter()->process(up, up + length, up);
     oversampler.getDownsampler().downsample(up, work, n, factor);
     outputStage.process(work, out);
 }

@@ -114,6 +114,9 @@ void Ranger::process(const float* in, float* out) {
     const int length = oversampledCount;
     oversampler.getUpsampler().upsample(out, up, n, kFactor);
     const float drive = g * driveMultiplier * inputScale;
+    // The up filter over the whole block, the stages, then the down filter give the same bits at
+    // 14 % more instructions a block (143,300 against 125,200 at 512 samples, callgrind), so the
+    // shared pass stays.
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         inputCoupling.processHighPass(chunk, chunk + samples, chunk);
         for (int i = 0; i < samples; ++i) {

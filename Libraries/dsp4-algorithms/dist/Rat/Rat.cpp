@@ -138,16 +138,17 @@ DSP4_TARGET_CLONES void Rat::processBlock(const float* in, float* out, int count
     const int length = count * kFactor;
     float* work = oversampled.data();
     oversampler.getUpsampler().upsample(out, work, count, kFactor);
-    // A chunk at a time: the rails hold no state, so they shape the whole chunk first, several
-    // samples a vector; then the slew limiter's and the coupling's recursions run beside the
-    // diodes' in one pass (each stage on its own state, sample by sample as in passes in turn).
-    oversampler.filterAround(work, length, [this](float* chunk, int samples) {
-        rails.calcBlockWide(chunk, chunk, samples);
-        SlewThenCoupling before{SlewLimiter::Step(slewLimiter), OnePoleLag::HighPassStep(diodeCoupling)};
-        diodes.processBlockAfter(chunk, chunk, samples, before);
-        before.slew.store(slewLimiter);
-        before.coupling.store(diodeCoupling);
-    });
+    // Between the up and down filters: the rails hold no state, so they shape the whole block
+    // first, several samples a vector; then the slew limiter's and the coupling's recursions run
+    // beside the diodes' in one pass (each stage on its own state, sample by sample as in passes in
+    // turn).
+    oversampler.getUpFilter()->process(work, work + length, work);
+    rails.calcBlockWide(work, work, length);
+    SlewThenCoupling before{SlewLimiter::Step(slewLimiter), OnePoleLag::HighPassStep(diodeCoupling)};
+    diodes.processBlockAfter(work, work, length, before);
+    before.slew.store(slewLimiter);
+    before.coupling.store(diodeCoupling);
+    oversampler.getDownFilter()->process(work, work + length, work);
     oversampler.getDownsampler().downsample(work, out, count, kFactor);
 
     toneLowPass.setFreqFast(std::min(halfRate, filterTaper.calc(filter.process())));

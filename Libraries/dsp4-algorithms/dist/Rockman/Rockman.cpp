@@ -384,11 +384,11 @@ void Rockman::runClipper(float* buffer) {
     const int length = count * kClipFactor;
     float* up = oversampled.data();
     oversampler.getUpsampler().upsample(buffer, up, count, kClipFactor);
-    oversampler.filterAround(up, length, [&](float* chunk, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = clipSample(chunk[i]);
-        }
-    });
+    oversampler.getUpFilter()->process(up, up + length, up);
+    for (int i = 0; i < length; ++i) {
+        up[i] = clipSample(up[i]);
+    }
+    oversampler.getDownFilter()->process(up, up + length, up);
     oversampler.getDownsampler().downsample(up, buffer, count, kClipFactor);
     for (int i = 0; i < count; ++i) {
         buffer[i] = clipShelf5.process(clipShelf4.process(clipShelf3.process(buffer[i]))) * kClipTrim;

@@ -211,11 +211,11 @@ void TimmyV3Clipper::process(float* buffer, int count) {
     const int length = count * oversamplingFactor;
     float* work = workBuffer.data();
     oversampler.getUpsampler().upsample(buffer, work, count, oversamplingFactor);
-    oversampler.filterAround(work, length, [&](float* chunk, int samples) {
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] = active->calc(chunk[i]);
-        }
-    });
+    oversampler.getUpFilter()->process(work, work + length, work);
+    for (int i = 0; i < length; ++i) {
+        work[i] = active->calc(work[i]);
+    }
+    oversampler.getDownFilter()->process(work, work + length, work);
     oversampler.getDownsampler().downsample(work, buffer, count, oversamplingFactor);
 }
 

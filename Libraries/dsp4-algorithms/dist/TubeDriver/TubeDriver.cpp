@@ -112,22 +112,22 @@ void TubeDriver::processBlock(const float* in, float* out, int count) {
     float* up = oversampled.data();
     upsample3x(w, w + count, up);
     // The anti-imaging and anti-aliasing cascades (processSosCascade5's recursion each, the same
-    // bits) with the triodes between them, a chunk at a time: the first stage, then the bias point
+    // bits) with the triodes between them, each over the whole block in turn: the first stage, then the bias point
     // back less the first curve's own value there (c - d, formed once), the second stage, less its
     // value there.
     const float restore = c - d;
     TriodeStage& first = *firstStage;
     TriodeStage& second = *secondStage;
-    UpDownSampler::filterAround(antiImaging, antiAliasing, up, length, [&](float* chunk, int samples) {
-        first.process(chunk, chunk + samples, chunk);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] += restore;
-        }
-        second.process(chunk, chunk + samples, chunk);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] -= e;
-        }
-    });
+    antiImaging.process(up, up + length, up);
+    first.process(up, up + length, up);
+    for (int i = 0; i < length; ++i) {
+        up[i] += restore;
+    }
+    second.process(up, up + length, up);
+    for (int i = 0; i < length; ++i) {
+        up[i] -= e;
+    }
+    antiAliasing.process(up, up + length, up);
     downsample3x(up, up + length, w);
     outputHighPass.processHighPass(w, w + count, w);
     toneStage.process(w, count);

@@ -74,21 +74,21 @@ void TubeScreamerClipper::process(float* buffer, int count) {
     const int length = count * kFactor;
     float* work = oversampled.data();
     oversampler.getUpsampler().upsample(buffer, work, count, kFactor);
-    oversampler.filterAround(work, length, [&](float* chunk, int samples) {
-        // The two curves over a piece at a time, then the blend.
-        constexpr int kPiece = 64;
-        float upperPiece[kPiece];
-        for (int start = 0; start < samples; start += kPiece) {
-            const int m = std::min(kPiece, samples - start);
-            float* piece = chunk + start;
-            upper.calcBlock(piece, upperPiece, m);
-            lower.calcBlock(piece, piece, m);
-            for (int i = 0; i < m; ++i) {
-                const float u = upperPiece[i] * f + (1.0f - f) * piece[i];
-                piece[i] = (u - rest) * g2;
-            }
+    oversampler.getUpFilter()->process(work, work + length, work);
+    // The two curves over a piece at a time, then the blend.
+    constexpr int kPiece = 64;
+    float upperPiece[kPiece];
+    for (int start = 0; start < length; start += kPiece) {
+        const int m = std::min(kPiece, length - start);
+        float* piece = work + start;
+        upper.calcBlock(piece, upperPiece, m);
+        lower.calcBlock(piece, piece, m);
+        for (int i = 0; i < m; ++i) {
+            const float u = upperPiece[i] * f + (1.0f - f) * piece[i];
+            piece[i] = (u - rest) * g2;
         }
-    });
+    }
+    oversampler.getDownFilter()->process(work, work + length, work);
     oversampler.getDownsampler().downsample(work, buffer, count, kFactor);
 }
 

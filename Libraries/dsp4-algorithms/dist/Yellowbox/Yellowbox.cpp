@@ -85,6 +85,9 @@ void Yellowbox::processBlock(const float* in, float* out) {
     const int length = oversampledLength;
     oversampler.getUpsampler().upsample(out, up, n, kFactor);
     const float drive = g * preGain * driveScale;
+    // The up filter over the whole block, the stages, then the down filter give the same bits at
+    // 21 % more instructions a block (103,900 against 86,000 at 512 samples, callgrind), so the
+    // shared pass stays.
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
             chunk[i] *= drive;

@@ -558,15 +558,15 @@ TEST(KingOfTone, TheClipStagesCurvesAndDiodeRunAsWritten) {
             std::vector<float> block = noise(kBlock, 200 + b, 4.0f), expected = block;
             stage.processClip(block.data(), kBlock);
             oversampler.getUpsampler().upsample(expected.data(), os.data(), kBlock, 4);
-            oversampler.filterAround(os.data(), 4 * kBlock, [&](float* chunk, int count) {
-                for (int i = 0; i < count; ++i) {
-                    const float y = curve.calc(std::fabs(chunk[i]));
-                    chunk[i] = chunk[i] > 0.0f ? y : -y;
-                }
-                if (mode == 2) {
-                    diode.processBlock(chunk, chunk, count);
-                }
-            });
+            oversampler.getUpFilter()->process(os.data(), os.data() + 4 * kBlock, os.data());
+            for (int i = 0; i < 4 * kBlock; ++i) {
+                const float y = curve.calc(std::fabs(os[i]));
+                os[i] = os[i] > 0.0f ? y : -y;
+            }
+            if (mode == 2) {
+                diode.processBlock(os.data(), os.data(), 4 * kBlock);
+            }
+            oversampler.getDownFilter()->process(os.data(), os.data() + 4 * kBlock, os.data());
             oversampler.getDownsampler().downsample(os.data(), expected.data(), kBlock, 4);
             ASSERT_EQ(block, expected) << "modes " << c.first << " then " << c.second << ", block " << b;
         }

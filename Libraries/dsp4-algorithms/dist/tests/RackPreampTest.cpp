@@ -251,12 +251,12 @@ TEST(RackPreamp, TheBlockIsItsStepsBitForBit) {
         }
         oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 4);
         driveStage.beginBlock();
-        oversampler.filterAround(up.data(), 4 * kBlock, [&](float* chunk, int samples) {
-            driveStage.processSpan(chunk, samples);
-            for (int i = 0; i < samples; ++i) {
-                chunk[i] = clipCurve.calc(chunk[i] * RackPreampClipper::kClipDrive);
-            }
-        });
+        oversampler.getUpFilter()->process(up.data(), up.data() + 4 * kBlock, up.data());
+        driveStage.processSpan(up.data(), 4 * kBlock);
+        for (int i = 0; i < 4 * kBlock; ++i) {
+            up[i] = clipCurve.calc(up[i] * RackPreampClipper::kClipDrive);
+        }
+        oversampler.getDownFilter()->process(up.data(), up.data() + 4 * kBlock, up.data());
         oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 4);
         const float level = std::pow(10.0f, levelDb.process() / 20.0f);
         std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(at),

@@ -233,11 +233,11 @@ TEST(Rat, TheBlockIsItsSteps) {
         }
         responseStep.store(response);
         oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
-        oversampler.filterAround(up.data(), 5 * kBlock, [&](float* chunk, int samples) {
-            for (int i = 0; i < samples; ++i) {
-                chunk[i] = diodes.process(coupling(slew(rails.calc(chunk[i]))));
-            }
-        });
+        oversampler.getUpFilter()->process(up.data(), up.data() + 5 * kBlock, up.data());
+        for (int i = 0; i < 5 * kBlock; ++i) {
+            up[i] = diodes.process(coupling(slew(rails.calc(up[i]))));
+        }
+        oversampler.getDownFilter()->process(up.data(), up.data() + 5 * kBlock, up.data());
         oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
         for (int i = 0; i < kBlock; ++i) {
             w[i] = outputHighPass(tone.process(w[i]) * gain);

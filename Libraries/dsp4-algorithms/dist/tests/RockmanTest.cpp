@@ -301,11 +301,11 @@ private:
             }
             std::vector<float> up(static_cast<std::size_t>(5 * n));
             oversampler.getUpsampler().upsample(b.data(), up.data(), n, 5);
-            oversampler.filterAround(up.data(), 5 * n, [this](float* chunk, int samples) {
-                for (int i = 0; working && i < samples; ++i) {
-                    chunk[i] = Rockman::clip(chunk[i]); // at rest the knees pass it
-                }
-            });
+            oversampler.getUpFilter()->process(up.data(), up.data() + up.size(), up.data());
+            for (std::size_t i = 0; working && i < up.size(); ++i) {
+                up[i] = Rockman::clip(up[i]); // at rest the knees pass it
+            }
+            oversampler.getDownFilter()->process(up.data(), up.data() + up.size(), up.data());
             oversampler.getDownsampler().downsample(up.data(), b.data(), n, 5);
             for (float& x : b) {
                 x = clipShelf5.process(clipShelf4.process(clipShelf3.process(x))) * 0.004467f;

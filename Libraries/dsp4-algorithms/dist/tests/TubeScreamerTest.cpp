@@ -307,12 +307,12 @@ TEST(TubeScreamer, TheBlockIsItsStepsBitForBit) {
             w[i] = (h - clipFloor.process(h)) * g1;
         }
         oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
-        oversampler.filterAround(up.data(), 5 * kBlock, [&](float* chunk, int samples) {
-            for (int i = 0; i < samples; ++i) {
-                const float u = curves[k + 1].calc(chunk[i]) * f + (1.0f - f) * curves[k].calc(chunk[i]);
-                chunk[i] = (u - (rest[k] * (1.0f - f) + f * rest[k + 1])) * g2;
-            }
-        });
+        oversampler.getUpFilter()->process(up.data(), up.data() + 5 * kBlock, up.data());
+        for (int i = 0; i < 5 * kBlock; ++i) {
+            const float u = curves[k + 1].calc(up[i]) * f + (1.0f - f) * curves[k].calc(up[i]);
+            up[i] = (u - (rest[k] * (1.0f - f) + f * rest[k + 1])) * g2;
+        }
+        oversampler.getDownFilter()->process(up.data(), up.data() + 5 * kBlock, up.data());
         oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
         toneStage.process(w.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {

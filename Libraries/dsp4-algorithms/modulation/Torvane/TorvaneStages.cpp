@@ -45,6 +45,9 @@ struct Steps {
             const int inputs = count - start < kInputs ? count - start : kInputs;
             const int samples = inputs * kOversampling;
             Upsampler().upsample(first + start, work, inputs, kOversampling);
+            // The up filter over the whole block, the stage, then the down filter give the same
+            // bits at 8.8 % more instructions a block in both drives (224,100 against 206,000 at
+            // 512 samples, callgrind), so the shared pass stays.
             UpDownSampler::filterAround(d.upsampler_, d.decimator_, work, samples,
                                         [&d](float* chunk, int n) { curves(d, chunk, n); });
             for (int i = 0; i < inputs; ++i) {

@@ -129,6 +129,9 @@ void Bramlet::octaveUp() {
     oversampler.getUpsampler().upsample(drive.data(), o, blockSize, 3);
     // Every step treats its samples one after another: chunk by chunk between the up and down
     // filters' shared pass.
+    // The up filter over the whole block, the stage, then the down filter give the same bits at
+    // 12 % more instructions a block (the octave's 166,800 against 149,200 at 512 samples,
+    // callgrind), so the shared pass stays.
     oversampler.filterAround(o, upsampledSize, [this](float* chunk, int count) {
         float* const end = chunk + count;
         for (float* v = chunk; v != end; ++v) {
