@@ -174,9 +174,16 @@ TEST(TwoTankSpring, ANewSpringHoldsItsRestValuesAndMixerTime) {
     EXPECT_EQ(spring.getDwell(), 0.5f);
     EXPECT_EQ(spring.getToneHz(), 0.0f);
     EXPECT_EQ(spring.getCrossFeed(), 0.54f);
-    // Every comb as the record builds it: 3590 Hz damping, feedback 0.945.
+    // Every comb as the record builds it: 3590 Hz damping, feedback 0.945, trunc(ms x 0.001 x fs)
+    // samples long.
     EXPECT_NEAR(spring.getDecayHz(), 3590.0f, 0.5f);
     EXPECT_EQ(spring.getDiffuse(), 0.945f);
+    const int combLengths[8] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(spring.getCombs().getLength(i), combLengths[i]) << "comb " << i;
+        EXPECT_NEAR(spring.getCombs().getDampingHz(i), 3590.0f, 0.5f) << "comb " << i;
+        EXPECT_EQ(spring.getCombs().getGain(i), 0.945f) << "comb " << i;
+    }
     const double toneHz = -std::log(static_cast<double>(spring.getTone().getFeedbackWeight())) * kRate / (2.0 * M_PI);
     EXPECT_NEAR(toneHz, 500.0, 0.5);
     const auto coefficient = [](float seconds) { return SmoothedPair(0.0f, 0.0f, seconds, kRate).getCoefficient(); };
