@@ -213,8 +213,8 @@ TEST(BVShimmer, WithoutPitchFeedbackTheOutputIsTheMixOfInputAndHall) {
 // side's feedback is its 120 Hz high-pass of the voice gain times that side's shifted hall output.
 // The two inputs differ and each side has its own pitch and voice gain. Mix and PitchBlend, set
 // at once and then changed, glide into the mix and voice gains one step a block, each gain held for
-// its block. At 44101 Hz 200 ms is 8820.2 samples: the voices' line holds 8821 either side (rounded
-// up) and their grain is 8820 (rounded down).
+// its block. At 44101 Hz 200 ms is 8820.2 samples: the voices' longest period is 8821 (rounded up;
+// their taps start that far apart) and their grain is 8820 (rounded down).
 TEST(BVShimmer, WithPitchFeedbackEachSideFeedsItsShiftedHighPassedHallBack) {
     for (const float rate : {kRate, 44101.0f}) {
         SCOPED_TRACE(rate);
