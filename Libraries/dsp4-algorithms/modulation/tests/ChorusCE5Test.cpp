@@ -311,25 +311,50 @@ TEST(ChorusCE5, TheBlockIsItsStepsAtAnInnerMix) {
 }
 
 // The stereo block against its steps, bit for bit, with the two inputs apart: each side runs its own
-// oscillator, line and filters on its own input (the left pass first), at the same settings as above
-// and width 0.5, which the first block sets on the right oscillator before its first sample: the
-// right sweep runs 90 degrees ahead of the left.
+// oscillator, line and filters on its own input (the left pass first), from the settings above and
+// width 0.5, which the first block sets on the right oscillator before its first sample (the right
+// sweep 90 degrees ahead of the left). Then every control glides to a new value, and each pass steps
+// all six smoothers: the right pass plays with values one step further on than the left, and sets
+// the right oscillator's phase from the width in both passes.
 TEST(ChorusCE5, TheStereoBlockIsEachSidesStepsOnItsOwnInput) {
     Chorus_CE5Stereo chorus(kBlock, kRate);
     setInnerMix(chorus);
     chorus.setWidth(0.5f, true);
     const Ce5Curves curves;
     const auto& [rateCurve, delayCurve, depthScale, highPassCurve, lowPassCurve] = curves;
+    const float controlRate = kRate / static_cast<float>(kBlock);
+    // The six smoothers as the chorus holds them, stepped here once a channel pass: mix and the two
+    // corners copied, rate, depth and width (1 s) rebuilt at their values.
+    SmoothedValue mix = chorus.getMixSmoother(), highPassHz = chorus.getHighPassSmoother(),
+                  lowPassHz = chorus.getLowPassSmoother();
+    SmoothedValue rate(chorus.getRatePosition(), TimeConstantSec{1.0f}, controlRate);
+    SmoothedValue depth(chorus.getDepth(), TimeConstantSec{1.0f}, controlRate);
+    SmoothedValue width(chorus.getWidthDegrees(), TimeConstantSec{1.0f}, controlRate);
+    ASSERT_EQ(chorus.getRatePosition(), 0.6f);
+    ASSERT_EQ(chorus.getDepth(), 1.0f);
+    ASSERT_EQ(chorus.getWidthDegrees(), 90.0f);
     struct Side {
         LfoSine sweep{0.257f, 0.0f, kRate, 0.5f, 0.5f};
         FractionalDelay line{486, FractionalDelay::kAllpass};
         OnePoleLpf lowPass{8880.0f, kRate};
         OnePoleLag highPass{97.76f, kRate, 0.0f};
     } sides[2];
-    const float dry = std::sqrt(0.75f);
-    const float wet = 0.5f;
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     for (int b = 0; b < 200; ++b) {
+        if (b == 100) {
+            chorus.setMix(0.6f, false);
+            chorus.setHighpassFilter(0.7f, false);
+            chorus.setLowpassFilter(0.2f, false);
+            chorus.setRate(6.0f, true); // glides all the same
+            chorus.setDepth(0.6f, false);
+            chorus.setWidth(0.9f, false);
+            mix.setTarget(0.6f);
+            highPassHz.setTarget(highPassCurve.calc(0.7f));
+            lowPassHz.setTarget(lowPassCurve.calc(0.2f));
+            rate.setTarget((6.0f - 0.257f) / 8.49f);
+            depth.setTarget(0.6f);
+            width.setTarget(0.9f * 180.0f);
+        }
         for (int i = 0; i < kBlock; ++i) {
             const auto t = static_cast<float>(b * kBlock + i);
             inL[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.0371f * t) + 0.2f * std::sin(0.61f * t);
@@ -338,15 +363,19 @@ TEST(ChorusCE5, TheStereoBlockIsEachSidesStepsOnItsOwnInput) {
         chorus.process(inL.data(), inR.data(), outL.data(), outR.data());
         for (int k = 0; k < 2; ++k) {
             Side& side = sides[k];
-            side.highPass.setFreqFast(highPassCurve.calc(0.3f));
-            side.lowPass.setFreqFast(lowPassCurve.calc(0.6f));
-            side.sweep.setFreq(rateCurve.calc(0.6f));
-            sides[1].sweep.setPhase(90.0f);
+            const float m = mix.process();
+            const float dry = std::sqrt(1.0f - m), wet = std::sqrt(m);
+            const float r = rate.process();
+            side.highPass.setFreqFast(highPassHz.process());
+            side.lowPass.setFreqFast(lowPassHz.process());
+            side.sweep.setFreq(rateCurve.calc(r));
+            sides[1].sweep.setPhase(width.process());
+            const float d = depth.process();
             const std::vector<float>& in = k == 0 ? inL : inR;
             const std::vector<float>& out = k == 0 ? outL : outR;
             for (int i = 0; i < kBlock; ++i) {
                 const float x = in[static_cast<std::size_t>(i)];
-                const float delay = depthScale.calc(0.6f) * (delayCurve.calc(side.sweep.process()) * 1.0f);
+                const float delay = depthScale.calc(r) * (delayCurve.calc(side.sweep.process()) * d);
                 const float y = side.lowPass.process(side.line.process(x, delay));
                 const float hp = y - side.highPass.process(y);
                 const float expected = static_cast<float>(static_cast<double>(hp) * 1.6) * wet + x * dry;
@@ -354,6 +383,31 @@ TEST(ChorusCE5, TheStereoBlockIsEachSidesStepsOnItsOwnInput) {
             }
         }
     }
+    // Still on the way: the glides are heard above, not already over.
+    EXPECT_NE(chorus.getWidthDegrees(), 162.0f);
+    EXPECT_NE(chorus.getDepth(), 0.6f);
+}
+
+// processMonoIn plays one input through both channel passes: the block of a twin given that input
+// on both sides, bit for bit.
+TEST(ChorusCE5, TheMonoInBlockIsTheStereoBlockOfOneInputOnBothSides) {
+    Chorus_CE5Stereo monoIn(kBlock, kRate), twin(kBlock, kRate);
+    for (Chorus_CE5Stereo* chorus : {&monoIn, &twin}) {
+        setInnerMix(*chorus);
+        chorus->setWidth(0.7f, true);
+        chorus->setMix(0.5f, false);
+    }
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), twinL(kBlock), twinR(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.0371f * static_cast<float>(b * kBlock + i));
+        }
+        monoIn.processMonoIn(in.data(), outL.data(), outR.data());
+        twin.process(in.data(), in.data(), twinL.data(), twinR.data());
+        ASSERT_EQ(outL, twinL) << "block " << b;
+        ASSERT_EQ(outR, twinR) << "block " << b;
+    }
+    EXPECT_NE(outL, outR);
 }
 
 // The oscillator starts at 0.257 Hz with phase 0, amplitude 0.5 and offset 0.5: over the first block of a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "dsp4-math/BiQuadSeries.h"
 #include "reverb/common/ReverbParts.h"
@@ -200,14 +201,18 @@ void BVSpring63::process(float* inL, float* inR, float* outL, float* outR) {
     }
     cascade1.process(inBuf.data(), inBuf.data() + n, tankBuf.data());
     reverb_parts::runChainRuns(tankAllpass1, tankBuf.data(), n);
-    tankDelay1.process(tankBuf.data(), n);
+    for (int k = 0; k < n; ++k) {
+        tankBuf[static_cast<std::size_t>(k)] = tankDelay1.process(tankBuf[static_cast<std::size_t>(k)]);
+    }
     tankLowpass1.processBlock(tankBuf.data(), tankBuf.data() + n, tank1Out.data());
     for (std::size_t k = 0; k < inBuf.size(); ++k) {
         inBuf[k] = tank2SelfGain * tank2Out[k] + tank1To2Gain * tank1Out[k];
     }
     cascade2.process(inBuf.data(), inBuf.data() + n, tankBuf.data());
     reverb_parts::runChainRuns(tankAllpass2, tankBuf.data(), n);
-    tankDelay2.process(tankBuf.data(), n);
+    for (int k = 0; k < n; ++k) {
+        tankBuf[static_cast<std::size_t>(k)] = tankDelay2.process(tankBuf[static_cast<std::size_t>(k)]);
+    }
     tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());
     combs.process(combIn.data(), combIn.data() + n, lateBuf.data());
     reverb_parts::runChainRuns(combAllpass, lateBuf.data(), n);

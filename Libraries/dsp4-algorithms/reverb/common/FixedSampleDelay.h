@@ -5,9 +5,10 @@
 #include <vector>
 
 // A delay of a whole number of samples n over a ring of 2n: each step writes the input and returns
-// the input of n steps before. A length below 1 is taken as 1, as a ring of no samples could not be
-// written. The constructor allocates; process allocates,
-// locks and logs nothing.
+// the input of n steps before. Its users step it once per sample: it has no block form of its own
+// but the read and write halves below, which the two-tank spring needs to run its tanks side by
+// side. A length below 1 is taken as 1, as a ring of no samples could not be written. The
+// constructor allocates; process allocates, locks and logs nothing.
 class FixedSampleDelay {
 public:
     explicit FixedSampleDelay(int samples)
@@ -23,13 +24,6 @@ public:
         const float y = buffer_[read_];
         read_ = next(read_);
         return y;
-    }
-
-    // The block form, in place.
-    void process(float* samples, int count) {
-        for (int i = 0; i < count; ++i) {
-            samples[i] = process(samples[i]);
-        }
     }
 
     // The block form in two halves, for count at most the delay (every output of such a block was

@@ -142,6 +142,10 @@ TEST(BVShimmer, ControlsFollowTheirLaws) {
              0.95f},
             {"Decay 0", [&] { shimmer.setDecay(0.0f, false); },
              [&] { return shimmer.getHall().getEngine().getDecay(); }, 0.75f},
+            {"Decay 0.5, the knob as it comes", [&] { shimmer.setDecay(0.5f, false); },
+             [&] { return shimmer.getHall().getEngine().getDecay(); }, 0.85f},
+            {"Decay 0.25", [&] { shimmer.setDecay(0.25f, true); },
+             [&] { return shimmer.getHall().getEngine().getDecay(); }, 0.8f},
             {"HighCut 0.5", [&] { shimmer.setHighCut(0.5f, false); },
              [&] { return shimmer.getHall().getEngine().getDampingPole(); }, 0.25f},
             {"Mix 0, dry", [&] { shimmer.setMix(0.0f, true); }, [&] { return shimmer.getDryTarget(); }, 1.0f},
@@ -207,60 +211,82 @@ TEST(BVShimmer, WithoutPitchFeedbackTheOutputIsTheMixOfInputAndHall) {
 // With pitch feedback, sample by sample and bit for bit: the hall hears each input plus the
 // feedback gain times the last feedback sample of its side; the output mixes input and hall; each
 // side's feedback is its 120 Hz high-pass of the voice gain times that side's shifted hall output.
-// The two inputs differ and each side has its own pitch and voice gain.
+// The two inputs differ and each side has its own pitch and voice gain. Mix and PitchBlend, set
+// at once and then changed, glide into the mix and voice gains one step a block, each gain held for
+// its block. At 44101 Hz 200 ms is 8820.2 samples: the voices' longest period is 8821 (rounded up;
+// their taps start that far apart) and their grain is 8820 (rounded down).
 TEST(BVShimmer, WithPitchFeedbackEachSideFeedsItsShiftedHighPassedHallBack) {
-    BVShimmer shimmer(kBlock, kRate);
-    shimmer.setMix(0.7f, true);
-    shimmer.setDecay(0.5f, true);
-    shimmer.setHighCut(0.4f, true);
-    shimmer.setPitchBlend(0.3f, true);
-    shimmer.setPitch1(7.0f, true);
-    shimmer.setPitch2(-5.0f, true);
-    shimmer.setPitchFbk(0.6f, true);
-    const float dry = shimmer.getDryTarget(), wet = shimmer.getWetTarget();
-    const float voiceL = shimmer.getVoiceTargetLeft(), voiceR = shimmer.getVoiceTargetRight();
-    const float feedbackGain = shimmer.getPitchFeedback();
-    ASSERT_NE(voiceL, voiceR);
-    ASSERT_NE(dry, wet);
+    for (const float rate : {kRate, 44101.0f}) {
+        SCOPED_TRACE(rate);
+        BVShimmer shimmer(kBlock, rate);
+        shimmer.setMix(0.7f, true);
+        shimmer.setDecay(0.5f, true);
+        shimmer.setHighCut(0.4f, true);
+        shimmer.setPitchBlend(0.3f, true);
+        shimmer.setPitch1(7.0f, true);
+        shimmer.setPitch2(-5.0f, true);
+        shimmer.setPitchFbk(0.6f, true);
+        shimmer.setMix(0.2f, false);
+        shimmer.setPitchBlend(0.9f, false);
+        ASSERT_NE(shimmer.getVoiceTargetLeft(), shimmer.getVoiceTargetRight());
+        ASSERT_NE(shimmer.getDryTarget(), shimmer.getWetTarget());
+        ASSERT_NE(shimmer.getSmoothers()[0]->getCurrent(), shimmer.getDryTarget());
+        ASSERT_NE(shimmer.getSmoothers()[3]->getCurrent(), shimmer.getVoiceTargetRight());
+        EXPECT_EQ(shimmer.getPeriodTargetLeft(), 8820.0f);
+        EXPECT_EQ(shimmer.getPeriodTargetRight(), 8820.0f);
+        // The dry, wet and voice gains as the shimmer holds them, stepped here once a block.
+        SmoothedValue gains[4] = {*shimmer.getSmoothers()[0], *shimmer.getSmoothers()[1], *shimmer.getSmoothers()[2],
+                                  *shimmer.getSmoothers()[3]};
+        const float feedbackGain = shimmer.getPitchFeedback();
 
-    BVLargeHall hall(kBlock, kRate);
-    hall.setPreDelay(0.0f);
-    hall.setDiffusion(0.5f);
-    hall.setHallSize(50.0f);
-    hall.setMix(1.0f);
-    hall.setHighShelfGaindB(0.0f);
-    hall.setLowShelfGaindB(0.0f);
-    hall.setModulationDepth(5.0f);
-    hall.setDecay(0.5f);
-    hall.setDamping(0.2f);
-    const int maxPeriod = static_cast<int>(std::ceil(kRate * 0.2f));
-    ShimmerPitchShifter shifterL(kRate, maxPeriod, 1000.0f), shifterR(kRate, maxPeriod, 1000.0f);
-    shifterL.setPitch(12.04f);
-    shifterR.setPitch(11.96f);
-    shifterL.setWindowLength(std::floor(kRate * 0.2f));
-    shifterR.setWindowLength(std::floor(kRate * 0.2f));
-    shifterL.setPitch(7.0f);
-    shifterR.setPitch(-5.0f);
-    SVHpf hpfL(0.0f, 120.0f, 0.4f, kRate), hpfR(0.0f, 120.0f, 0.4f, kRate);
+        BVLargeHall hall(kBlock, rate);
+        hall.setPreDelay(0.0f);
+        hall.setDiffusion(0.5f);
+        hall.setHallSize(50.0f);
+        hall.setMix(1.0f);
+        hall.setHighShelfGaindB(0.0f);
+        hall.setLowShelfGaindB(0.0f);
+        hall.setModulationDepth(5.0f);
+        hall.setDecay(0.5f);
+        hall.setDamping(0.2f);
+        const int maxPeriod = static_cast<int>(std::ceil(rate * 200.0f / 1000.0f));
+        EXPECT_EQ(maxPeriod, rate == kRate ? 8820 : 8821);
+        ShimmerPitchShifter shifterL(rate, maxPeriod, 1000.0f), shifterR(rate, maxPeriod, 1000.0f);
+        shifterL.setPitch(12.04f);
+        shifterR.setPitch(11.96f);
+        shifterL.setWindowLength(std::floor(rate * 200.0f / 1000.0f));
+        shifterR.setWindowLength(std::floor(rate * 200.0f / 1000.0f));
+        shifterL.setPitch(7.0f);
+        shifterR.setPitch(-5.0f);
+        SVHpf hpfL(0.0f, 120.0f, 0.4f, rate), hpfR(0.0f, 120.0f, 0.4f, rate);
 
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    float feedbackL = 0.0f, feedbackR = 0.0f, pair[2];
-    for (int block = 0; block < 30; ++block) {
-        for (int i = 0; i < kBlock; ++i) {
-            inL[i] = noiseAt(block * kBlock + i);
-            inR[i] = 0.5f * noiseAt(block * kBlock + i + 7777);
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        float feedbackL = 0.0f, feedbackR = 0.0f, pair[2];
+        for (int block = 0; block < 30; ++block) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = noiseAt(block * kBlock + i);
+                inR[i] = 0.5f * noiseAt(block * kBlock + i + 7777);
+            }
+            shimmer.process(inL.data(), inR.data(), outL.data(), outR.data());
+            const float dry = gains[0].process(), wet = gains[1].process();
+            const float voiceL = gains[2].process(), voiceR = gains[3].process();
+            hall.stepLowShelf();
+            for (int i = 0; i < kBlock; ++i) {
+                hall.processSample(inL[i] + feedbackGain * feedbackL, inR[i] + feedbackGain * feedbackR, pair);
+                ASSERT_EQ(outL[i], dry * inL[i] + wet * pair[0]) << block << " " << i;
+                ASSERT_EQ(outR[i], wet * pair[1] + dry * inR[i]) << block << " " << i;
+                feedbackL = hpfL.processSample(voiceL * shifterL.process(pair[0]));
+                feedbackR = hpfR.processSample(voiceR * shifterR.process(pair[1]));
+            }
         }
-        shimmer.process(inL.data(), inR.data(), outL.data(), outR.data());
-        hall.stepLowShelf();
-        for (int i = 0; i < kBlock; ++i) {
-            hall.processSample(inL[i] + feedbackGain * feedbackL, inR[i] + feedbackGain * feedbackR, pair);
-            ASSERT_EQ(outL[i], dry * inL[i] + wet * pair[0]) << block << " " << i;
-            ASSERT_EQ(outR[i], wet * pair[1] + dry * inR[i]) << block << " " << i;
-            feedbackL = hpfL.processSample(voiceL * shifterL.process(pair[0]));
-            feedbackR = hpfR.processSample(voiceR * shifterR.process(pair[1]));
+        EXPECT_NE(feedbackL, 0.0f);
+        EXPECT_NE(feedbackR, 0.0f);
+        // Thirty blocks of the 49.73592 Hz glide at fs / 512 bring each gain within 1e-5 of its target.
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(shimmer.getSmoothers()[static_cast<std::size_t>(k)]->getCurrent(),
+                        shimmer.getSmoothers()[static_cast<std::size_t>(k)]->getTarget(), 1e-5f) << k;
         }
-    }    EXPECT_NE(feedbackL, 0.0f);
-    EXPECT_NE(feedbackR, 0.0f);
+    }
 }
 
 TEST(BVShimmer, FullPitchFeedbackStaysBoundedAndAFuzzAllocatesNothing) {

@@ -46,7 +46,9 @@ using namespace reverbtest;
 TEST(SpringTank, TheFixedDelayAndTheDispersionCascadesKeepTheirShape) {
     FixedSampleDelay delay(3);
     std::vector<float> x{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    delay.process(x.data(), 5);
+    for (float& sample : x) {
+        sample = delay.process(sample);
+    }
     EXPECT_EQ(x, (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f, 0.0f}));
 
     // The BV tanks disperse with the two-tank spring's own tables: the cascade built from a tank's
@@ -640,7 +642,9 @@ void expectBlockFromItsStages(const SpringStages& c, const std::function<void(fl
             for (int element = 0; element < 3; ++element) {
                 diffuser.processElement(element, tankBuf.data(), tankBuf.data(), kSmall);
             }
-            delay.process(tankBuf.data(), kSmall);
+            for (std::size_t k = 0; k < kSmall; ++k) {
+                tankBuf[k] = delay.process(tankBuf[k]);
+            }
             for (std::size_t k = 0; k < kSmall; ++k) {
                 tankOut[k] = lowpass.process(tankBuf[k]);
             }

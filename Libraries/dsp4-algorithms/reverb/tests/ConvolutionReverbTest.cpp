@@ -14,6 +14,11 @@
 #include "DspMeasure.h"
 #include "ReverbChecks.h"
 #include "ReverbEngineFiles.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/FractionalDelay.h"
+#include "dsp4-math/OnePoleHpf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "reverb/BVAmbienceConv/BVAmbienceConv.h"
 #include "reverb/BVCathedralConv/BVCathedralConv.h"
 #include "reverb/BVChamberConv/BVChamberConv.h"
@@ -450,6 +455,76 @@ TEST(ConvolutionReverb, APreDelayChangeGlidesWithAHalfSecondTimeConstant) {
     }
     const double measured = static_cast<double>(peakIndex(out.right)) - static_cast<double>(halfSecond);
     EXPECT_NEAR(measured, lag, 30.0);
+}
+
+// A block rebuilt bit for bit from its steps, with the two inputs apart and an engine holding a short
+// response (its twin fed the same send): the low cut's and the shelf's smoothers stepped once and
+// their values set before the samples, the mix smoother stepped once; per sample the mean of the
+// inputs into the 1 s linear pre-delay line at the 0.5 s smoother's next value; the engine over the
+// send; the low cut, then the shelf, in place; the left wet signal through the 50 ms offset line at
+// 20 ms while Stereo is on (the line fed while it is off too), each side (1 - m) dry + m wet. Every
+// control is set at once and then glides to a new value, and Stereo goes off half way.
+TEST(ConvolutionReverb, ABlockIsItsStepsInTurn) {
+    const std::vector<float> response = {0.0f, 0.5f, -0.25f, 0.125f};
+    HarwickDriveConv reverb(kBlock, kRate, engineWithResponse("Harwick", response, kBlock));
+    const std::shared_ptr<BVReverbConvolver> engine = engineWithResponse("Harwick", response, kBlock);
+    ASSERT_TRUE(engine->setImpulseResponse("Harwick"));
+    reverb.setPreDelay(0.002f, true);
+    reverb.setLowEqFc(0.3f, true);
+    reverb.setHighEqGain(0.8f, true);
+    reverb.setMix(0.7f, true);
+    reverb.setStereo(true);
+    SmoothedValue preDelay(TimeConstantSec{0.5f}, kRate);
+    preDelay.setTarget(0.002f * kRate, true);
+    SmoothedValue lowEqFc = reverb.getLowEqFcSmoother(), highEqGain = reverb.getHighEqGainSmoother(),
+                  mix = reverb.getMixSmoother();
+    FractionalDelay preDelayLine(static_cast<std::size_t>(kRate), FractionalDelay::kLinear);
+    FractionalDelay offsetLine(static_cast<std::size_t>(0.05f * kRate), FractionalDelay::kLinear);
+    OnePoleHpf lowCut(0.0f, kRate, kBlock);
+    BqHighShelf shelf(0.0f, 3200.0f, 4.0f, kRate);
+    TaperPiecewiseLinear taper;
+    taper.init(HarwickDriveConv::mixTaperPoints);
+    bool stereo = true;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), send(kBlock), wet(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 10) {
+            reverb.setPreDelay(0.004f, false);
+            reverb.setLowEqFc(0.6f, false);
+            reverb.setHighEqGain(0.2f, false);
+            reverb.setMix(0.35f, false);
+            preDelay.setTarget(0.004f * kRate);
+            lowEqFc.setTarget(0.6f * 500.0f);
+            highEqGain.setTarget(0.2f * 18.0f - 9.0f);
+            mix.setTarget(taper.calc(0.35f));
+        }
+        if (b == 25) {
+            reverb.setStereo(false);
+            stereo = false;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const auto t = static_cast<float>(b * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.031f * t) + (b * kBlock + i == 5 ? 0.9f : 0.0f);
+            inR[static_cast<std::size_t>(i)] = 0.4f * std::cos(0.0071f * t) - 0.2f * std::sin(1.1f * t);
+        }
+        reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+        lowCut.setFreq(lowEqFc.process());
+        shelf.setGain(highEqGain.process());
+        const float m = mix.process();
+        for (std::size_t i = 0; i < send.size(); ++i) {
+            send[i] = preDelayLine.process((inL[i] + inR[i]) * 0.5f, preDelay.process());
+            wet[i] = send[i];
+        }
+        engine->process(send.data(), wet.data(), kBlock);
+        lowCut.processBlock(wet.data(), wet.data());
+        shelf.process(wet.data(), wet.data() + kBlock, wet.data());
+        for (std::size_t i = 0; i < wet.size(); ++i) {
+            const float offset = offsetLine.process(wet[i], 0.02f * kRate);
+            ASSERT_EQ(outL[i], (1.0f - m) * inL[i] + m * (stereo ? offset : wet[i])) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], (1.0f - m) * inR[i] + m * wet[i]) << "block " << b << " sample " << i;
+        }
+    }
+    // The glides were still under way when Stereo went off.
+    EXPECT_NE(preDelay.getCurrent(), preDelay.getTarget());
 }
 
 // A low cut below 0 Hz (an unstable pole) and a shelf gain without a finite plateau are refused:

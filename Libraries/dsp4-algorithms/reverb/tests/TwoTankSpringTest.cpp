@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -89,6 +90,19 @@ TEST(TwoTankSpring, TheControlsMapAsTheRecordSays) {
     EXPECT_NEAR(spring.getDecayHz(), 3585.0f, 0.5f);
     spring.setDecay(1.0f);
     EXPECT_NEAR(spring.getDecayHz(), 8450.0f, 0.5f);
+    // Decay, Dwell and Diffuse reach all eight combs alike.
+    const auto expectEveryComb = [&spring](float dampingHz, float feedback, const char* what) {
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_NEAR(spring.getCombs().getDampingHz(i), dampingHz, 0.5f) << what << ", comb " << i;
+            EXPECT_NEAR(spring.getCombs().getGain(i), feedback, 1e-6f) << what << ", comb " << i;
+        }
+    };
+    spring.setDwell(1.0f);
+    expectEveryComb(8450.0f, 0.94f, "decay 1, dwell 1");
+    spring.setDecay(0.0f);
+    spring.setDiffuse(0.5f);
+    expectEveryComb(3585.0f, 0.915f, "decay 0, diffuse 0.5");
+    spring.setDecay(1.0f);
     spring.setTone(0.0f);
     EXPECT_NEAR(spring.getToneHz(), 500.0f, 0.1f);
     spring.setTone(1.0f);
@@ -160,9 +174,16 @@ TEST(TwoTankSpring, ANewSpringHoldsItsRestValuesAndMixerTime) {
     EXPECT_EQ(spring.getDwell(), 0.5f);
     EXPECT_EQ(spring.getToneHz(), 0.0f);
     EXPECT_EQ(spring.getCrossFeed(), 0.54f);
-    // Every comb as the record builds it: 3590 Hz damping, feedback 0.945.
+    // Every comb as the record builds it: 3590 Hz damping, feedback 0.945, trunc(ms x 0.001 x fs)
+    // samples long.
     EXPECT_NEAR(spring.getDecayHz(), 3590.0f, 0.5f);
     EXPECT_EQ(spring.getDiffuse(), 0.945f);
+    const int combLengths[8] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(spring.getCombs().getLength(i), combLengths[i]) << "comb " << i;
+        EXPECT_NEAR(spring.getCombs().getDampingHz(i), 3590.0f, 0.5f) << "comb " << i;
+        EXPECT_EQ(spring.getCombs().getGain(i), 0.945f) << "comb " << i;
+    }
     const double toneHz = -std::log(static_cast<double>(spring.getTone().getFeedbackWeight())) * kRate / (2.0 * M_PI);
     EXPECT_NEAR(toneHz, 500.0, 0.5);
     const auto coefficient = [](float seconds) { return SmoothedPair(0.0f, 0.0f, seconds, kRate).getCoefficient(); };
@@ -342,7 +363,7 @@ TEST(TwoTankSpring, TheRecordHoldsItsListedValues) {
 }
 
 // applyDwell sets what Dwell sets but leaves the stored Dwell knob; the dry level is held in
-// -75..0 dB; resetMixers gives the output mixers the record's dry 0.9999 again (the tanks and the
+// -75..0 dB, from below and above; resetMixers gives the output mixers the record's dry 0.9999 again (the tanks and the
 // combs stay silent for the first 932 samples, so the first block is the dry share alone).
 TEST(TwoTankSpring, ApplyDwellKeepsTheKnobAndResetMixersReturnsToTheRecordsGains) {
     AcdSpring65New spring(kBlock, kRate);
@@ -355,8 +376,29 @@ TEST(TwoTankSpring, ApplyDwellKeepsTheKnobAndResetMixersReturnsToTheRecordsGains
     EXPECT_NEAR(spring.getCrossFeed(), 0.59f, 1e-6f);
     spring.setDwell(0.0f);
     EXPECT_EQ(spring.getDwellApplied(), 0.0f);
+    spring.setLevelDb(6.0f, true);
+    EXPECT_NEAR(spring.getLevelDb(), 0.0f, 1e-4f);
     spring.setLevelDb(-80.0f, true);
     EXPECT_NEAR(spring.getLevelDb(), -75.0f, 1e-3f);
+
+    // resetMixers takes its own glide time and rate: all four mixers glide over 0.5 s at 48 kHz
+    // after it, from the record's gains.
+    spring.setWetLvl(0.3f, false);
+    spring.resetMixers(0.5f, 48000.0f);
+    const float halfSecond = SmoothedPair(0.0f, 0.0f, 0.5f, 48000.0f).getCoefficient();
+    ASSERT_NE(halfSecond, SmoothedPair(0.0f, 0.0f, 0.02f, kRate).getCoefficient());
+    const struct {
+        const SmoothedPair& mixer;
+        float a, b;
+    } mixers[] = {{spring.getTankMixer(), 0.707f, 0.707f},
+                  {spring.getLateMixer(), 0.999f, 0.058f},
+                  {spring.getOutMixer(0), 0.9999f, 0.99f},
+                  {spring.getOutMixer(1), 0.9999f, 0.99f}};
+    for (const auto& m : mixers) {
+        EXPECT_EQ(m.mixer.getCoefficient(), halfSecond) << m.a << " " << m.b;
+        EXPECT_EQ(m.mixer.getA(), m.a);
+        EXPECT_EQ(m.mixer.getB(), m.b);
+    }
 
     spring.setWetLvl(1.0f, true);
     spring.resetMixers(0.02f, kRate);
@@ -625,70 +667,77 @@ TEST(TwoTankSpring, EverySettingKeepsTheTanksStableAndProcessAllocatesNothing) {
 // 1; the tank pair, the late pair, shelf 2 and the tone; each side's output mixer of its dry input and
 // that. The levels glide and the dwell sets the cross-feed.
 TEST(TwoTankSpring, TheBlockIsItsStepsWithTheInputsApart) {
-    AcdSpring65New spring(kBlock, kRate);
-    spring.setWetLvl(0.8f, false);
-    spring.setLevelDb(-6.0f, false);
-    spring.setDecay(0.6f);
-    spring.setDwell(0.7f);
-    spring.setTone(0.5f);
-    BqPeak2 eq[4] = {spring.getInputEq(1), spring.getInputEq(2), spring.getInputEq(3), spring.getInputEq(4)};
-    SpringAllpassCascade cascades[2] = {spring.getCascade(1), spring.getCascade(2)};
-    AllpassDiffuserChain tankAllpasses[2] = {spring.getTankAllpasses(1), spring.getTankAllpasses(2)};
-    FixedSampleDelay delays[2] = {FixedSampleDelay(932), FixedSampleDelay(1413)};
-    OnePoleLpf tankLowpasses[2] = {spring.getTankLowpass(1), spring.getTankLowpass(2)};
-    DampedDelayArray combs = spring.getCombs();
-    AllpassDiffuserChain allpasses = spring.getAllpasses();
-    ReverbShelf shelf1 = spring.getShelf(1), shelf2 = spring.getShelf(2);
-    OnePoleLpf tone = spring.getTone();
-    SmoothedPair tanks = spring.getTankMixer(), mix = spring.getLateMixer();
-    SmoothedPair outMix[2] = {spring.getOutMixer(0), spring.getOutMixer(1)};
-    const float crossFeed = spring.getCrossFeed(), combInGain = tables::kTwoTankSpringConfig.combInGain;
-    constexpr int kBlocks = 120;
-    std::vector<float> tank1(kBlock, 0.0f), tank2(kBlock, 0.0f), work(kBlock), work2(kBlock), combIn(kBlock),
-        eqOut(kBlock), late(kBlock), l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), wantL(kBlock), wantR(kBlock);
-    for (int b = 0; b < kBlocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const int n = b * kBlock + i;
-            const bool playing = n % 3000 < 1000;
-            l[static_cast<std::size_t>(i)] = playing ? 0.5f * std::sin(0.021f * static_cast<float>(n)) : 0.0f;
-            r[static_cast<std::size_t>(i)] = playing ? 0.3f * std::sin(0.0057f * static_cast<float>(n) + 1.0f) : 0.0f;
-        }
-        spring.process(l.data(), r.data(), outL.data(), outR.data(), kBlock);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            float x = (l[i] + r[i]) * 0.707f;
-            for (BqPeak2& section : eq) {
-                x = section.processSample(x);
+    // Blocks of 64 samples, and of 1024, longer than tank 1's delay, where the tanks run one after
+    // the other.
+    for (const int block : {64, 1024}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        AcdSpring65New spring(block, kRate);
+        spring.setWetLvl(0.8f, false);
+        spring.setLevelDb(-6.0f, false);
+        spring.setDecay(0.6f);
+        spring.setDwell(0.7f);
+        spring.setTone(0.5f);
+        BqPeak2 eq[4] = {spring.getInputEq(1), spring.getInputEq(2), spring.getInputEq(3), spring.getInputEq(4)};
+        SpringAllpassCascade cascades[2] = {spring.getCascade(1), spring.getCascade(2)};
+        AllpassDiffuserChain tankAllpasses[2] = {spring.getTankAllpasses(1), spring.getTankAllpasses(2)};
+        FixedSampleDelay delays[2] = {FixedSampleDelay(932), FixedSampleDelay(1413)};
+        OnePoleLpf tankLowpasses[2] = {spring.getTankLowpass(1), spring.getTankLowpass(2)};
+        DampedDelayArray combs = spring.getCombs();
+        AllpassDiffuserChain allpasses = spring.getAllpasses();
+        ReverbShelf shelf1 = spring.getShelf(1), shelf2 = spring.getShelf(2);
+        OnePoleLpf tone = spring.getTone();
+        SmoothedPair tanks = spring.getTankMixer(), mix = spring.getLateMixer();
+        SmoothedPair outMix[2] = {spring.getOutMixer(0), spring.getOutMixer(1)};
+        const float crossFeed = spring.getCrossFeed(), combInGain = tables::kTwoTankSpringConfig.combInGain;
+        const int blocks = block == 64 ? 120 : 24;
+        const auto size = static_cast<std::size_t>(block);
+        std::vector<float> tank1(size, 0.0f), tank2(size, 0.0f), work(size), work2(size), combIn(size), eqOut(size),
+            late(size), l(size), r(size), outL(size), outR(size), wantL(size), wantR(size);
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < block; ++i) {
+                const int n = b * block + i;
+                const bool playing = n % 3000 < 1000;
+                l[static_cast<std::size_t>(i)] = playing ? 0.5f * std::sin(0.021f * static_cast<float>(n)) : 0.0f;
+                r[static_cast<std::size_t>(i)] =
+                    playing ? 0.3f * std::sin(0.0057f * static_cast<float>(n) + 1.0f) : 0.0f;
             }
-            eqOut[i] = x;
-            combIn[i] = combInGain * x;
-            work[i] = 0.02f * tank1[i] + x + crossFeed * tank2[i];
+            spring.process(l.data(), r.data(), outL.data(), outR.data(), block);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(block); ++i) {
+                float x = (l[i] + r[i]) * 0.707f;
+                for (BqPeak2& section : eq) {
+                    x = section.processSample(x);
+                }
+                eqOut[i] = x;
+                combIn[i] = combInGain * x;
+                work[i] = 0.02f * tank1[i] + x + crossFeed * tank2[i];
+            }
+            cascades[0].process(work.data(), work.data() + block, work.data());
+            reverb_parts::runChainRuns(tankAllpasses[0], work.data(), block);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(block); ++i) {
+                tank1[i] = tankLowpasses[0].process(delays[0].process(work[i]));
+                work2[i] = 0.99f * tank1[i] + 0.04f * tank2[i];
+            }
+            cascades[1].process(work2.data(), work2.data() + block, work2.data());
+            reverb_parts::runChainRuns(tankAllpasses[1], work2.data(), block);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(block); ++i) {
+                tank2[i] = tankLowpasses[1].process(delays[1].process(work2[i]));
+            }
+            combs.process(combIn.data(), combIn.data() + block, late.data());
+            reverb_parts::runChainRuns(allpasses, late.data(), block);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(block); ++i) {
+                const float shelved = shelf1.processSample(late[i]) * 1.0f;
+                tanks.advance();
+                const float both = tanks.getA() * tank1[i] + tanks.getB() * tank2[i];
+                mix.advance();
+                late[i] = tone.process(shelf2.processSample(mix.getA() * both + mix.getB() * shelved) * 1.0f);
+            }
+            outMix[0].mix(l.data(), l.data() + block, late.data(), wantL.data());
+            outMix[1].mix(r.data(), r.data() + block, late.data(), wantR.data());
+            ASSERT_EQ(outL, wantL) << "block " << b;
+            ASSERT_EQ(outR, wantR) << "block " << b;
         }
-        cascades[0].process(work.data(), work.data() + kBlock, work.data());
-        reverb_parts::runChainRuns(tankAllpasses[0], work.data(), kBlock);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            tank1[i] = tankLowpasses[0].process(delays[0].process(work[i]));
-            work2[i] = 0.99f * tank1[i] + 0.04f * tank2[i];
-        }
-        cascades[1].process(work2.data(), work2.data() + kBlock, work2.data());
-        reverb_parts::runChainRuns(tankAllpasses[1], work2.data(), kBlock);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            tank2[i] = tankLowpasses[1].process(delays[1].process(work2[i]));
-        }
-        combs.process(combIn.data(), combIn.data() + kBlock, late.data());
-        reverb_parts::runChainRuns(allpasses, late.data(), kBlock);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            const float shelved = shelf1.processSample(late[i]) * 1.0f;
-            tanks.advance();
-            const float both = tanks.getA() * tank1[i] + tanks.getB() * tank2[i];
-            mix.advance();
-            late[i] = tone.process(shelf2.processSample(mix.getA() * both + mix.getB() * shelved) * 1.0f);
-        }
-        outMix[0].mix(l.data(), l.data() + kBlock, late.data(), wantL.data());
-        outMix[1].mix(r.data(), r.data() + kBlock, late.data(), wantR.data());
-        ASSERT_EQ(outL, wantL) << "block " << b;
-        ASSERT_EQ(outR, wantR) << "block " << b;
+        EXPECT_NE(tank2[0], 0.0f); // the second tank sounds
     }
-    EXPECT_NE(tank2[0], 0.0f); // the second tank sounds
 }
 
 } // namespace

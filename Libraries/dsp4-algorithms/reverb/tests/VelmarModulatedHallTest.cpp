@@ -80,6 +80,7 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         EXPECT_EQ(fresh.getChorusDepth(), 0.35f);
         EXPECT_EQ(fresh.getRateHz(), 0.8f);
         EXPECT_EQ(fresh.getDepth(), 0.0f);
+        EXPECT_EQ(fresh.getLowCutHz(), 20.0f);
     }
     for (const Case& c : cases) {
         VelmarLargeModulatedHall hall(kBlock, kRate);
@@ -137,14 +138,21 @@ TEST(VelmarModulatedHall, TheRateCompensationFollowsItsLaw) {
         std::memcpy(&e, &bits, sizeof e);
         return 1.019614f * e + 0.04949338f;
     };
-    for (const float rate : {0.1f, 0.5f, 0.8f, 2.5f, 8.0f}) {
+    // p reaches its limit of -126 at about 124.4 Hz (20 Hz lies well inside it, where E still shows in
+    // k); at 200 and 1000 Hz E stays the float of the bits of 0.942696 x 2^23 (about 1.1e-38) and k
+    // its constant, where without the limit the bits would turn negative.
+    for (const float rate : {0.1f, 0.5f, 0.8f, 2.5f, 8.0f, 20.0f, 200.0f, 1000.0f}) {
         for (const float depth : {1.0f, 0.4f}) {
             VelmarLargeModulatedHall hall(kBlock, kRate);
             hall.setRateHz(rate);
             hall.setDepth(depth);
             EXPECT_FLOAT_EQ(hall.getChorusDepth(), depth * k(rate)) << rate << " Hz, depth " << depth;
+            if (rate > 124.4f) {
+                EXPECT_EQ(hall.getChorusDepth(), depth * 0.04949338f) << rate << " Hz, depth " << depth;
+            }
         }
     }
+    EXPECT_GT(k(20.0f), 0.04949338f);
 }
 
 // Depth and RateHz reach the chorus as glides, not at once: the depth (in ms) closes

@@ -213,6 +213,80 @@ TEST(BVReverbConvolver, ConvolvesAsDirectConvolutionWithinFloatRounding) {
     }
 }
 
+// A block rebuilt bit for bit from its steps, over the three sections of the same response: the head
+// over the whole block first; then, chunk by chunk up to each 128-sample mark of the frame, the
+// middle section's played output and then the tail's added in that order; at each mark the middle
+// section computes the last 128 inputs into the frame being written; at each frame end the middle
+// frames swap, the tail frames swap and the frame goes to the tail, whose output (computed before
+// the next frame end, as an on-time worker does) is played a frame later again. Blocks of 300 from
+// frame position 100 cut chunks of 28, 128, 128 and 16.
+TEST(BVReverbConvolver, ABlockIsItsSectionsInTurn) {
+    const std::vector<float> h = decayingResponse(9000, 21);
+    const auto engine = engineWith({{"Chamber", h}});
+    ASSERT_TRUE(engine->setImpulseResponse("Chamber"));
+    const auto sections = BVReverbConvolverData::make(h.data(), h.size(), 128, 2048);
+    std::vector<float> midWrite(kFrame, 0.0f), midRead(kFrame, 0.0f), tailWrite(kFrame, 0.0f), tailRead(kFrame, 0.0f),
+        frameInput(kFrame, 0.0f);
+    std::size_t framePos = 0;
+    const std::vector<float> x = noise(6 * kFrame + 333, 22);
+    const std::vector<int> blocks = {100, 300, 7, 2048, 1, 512};
+    std::vector<float> y(x.size());
+    std::vector<std::size_t> firstChunks;
+    for (std::size_t pos = 0, b = 0; pos < x.size(); ++b) {
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(blocks[b % blocks.size()]), x.size() - pos);
+        engine->process(x.data() + pos, y.data() + pos, static_cast<int>(n));
+        std::vector<float> want(n);
+        sections->fir->process(x.data() + pos, want.data(), n);
+        for (std::size_t i = 0; i < n;) {
+            const std::size_t chunk = std::min<std::size_t>(128 - framePos % 128, n - i);
+            if (b == 1) {
+                firstChunks.push_back(chunk);
+            }
+            for (std::size_t j = 0; j < chunk; ++j) {
+                want[i + j] += midRead[framePos + j];
+                want[i + j] += tailRead[framePos + j];
+                frameInput[framePos + j] = x[pos + i + j];
+            }
+            framePos += chunk;
+            i += chunk;
+            if (framePos % 128 == 0) {
+                sections->middle->calc(frameInput.data() + framePos - 128, midWrite.data() + framePos - 128);
+            }
+            if (framePos == kFrame) {
+                std::swap(midWrite, midRead);
+                std::swap(tailWrite, tailRead);
+                sections->tail->calc(frameInput.data(), tailWrite.data());
+                framePos = 0;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(y[pos + i], want[i]) << "at sample " << pos + i;
+        }
+        const bool frameEnded = (pos + n) / kFrame != pos / kFrame;
+        pos += n;
+        if (frameEnded) {
+            ASSERT_TRUE(engine->processBackground());
+        }
+    }
+    EXPECT_EQ(firstChunks, (std::vector<std::size_t>{28, 128, 128, 16}));
+}
+
+// A file longer than 12.5 s at 44.1 kHz is read up to its 551,250th sample: the response's last
+// tap plays and the ten after it do not.
+TEST(BVReverbConvolver, AResponseFileIsReadUpTo551250Samples) {
+    std::vector<float> h(BVReverbConvolverData::kMaxSamples + 10, 0.0f);
+    std::fill(h.end() - 11, h.end(), 1.0f);
+    const auto engine = engineWith({{"WarmPlate", h}});
+    ASSERT_TRUE(engine->setImpulseResponse("WarmPlate"));
+    const std::vector<float> y = runDriven(*engine, impulse(h.size() + 100), {2048}).output;
+    const std::size_t last = BVReverbConvolverData::kMaxSamples - 1;
+    EXPECT_NEAR(y[last], 1.0f, 1e-5f);
+    for (std::size_t i = last + 1; i < y.size(); ++i) {
+        ASSERT_NEAR(y[i], 0.0f, 1e-5f) << "at sample " << i;
+    }
+    EXPECT_NEAR(y[last - 1], 0.0f, 1e-5f);
+}
+
 // A unit impulse brings back the response sample for sample: the three sections join exactly at
 // taps 2048 and 4096, with no sample early or late.
 TEST(BVReverbConvolver, AnImpulseReturnsTheResponseWithTheSectionsAligned) {
