@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdint>
 #include <cstddef>
 #include <set>
@@ -12,6 +13,7 @@
 #include "dsp4-math/SmoothedValue.h"
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "delay/common/GranularLayers.h"
 #include "delay/common/GranularVoice.h"
@@ -831,6 +833,32 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     EXPECT_EQ(layers.getLoopTimeSamples(), 132300);
     layers.setNumLayers(9, true);
     EXPECT_EQ(layers.getNumLayers(), 4);
+}
+
+// A new division spreads the layers again with the init flag it is given: the voices' lengths and
+// pre-delays stand at their new values at once with it and glide there without it.
+TEST(GranularLayers, ADivisionRespreadsTheLayersAtOnceWithTheFlagAndGlidingWithout) {
+    const auto make = [] {
+        auto layers = std::make_unique<GranularLayers>(kBlock, kRate, 3.0f, 4);
+        layers->setLoopTime(1.0f, true);
+        layers->setNumLayers(4, true);
+        layers->setDivision(5, true);
+        return layers;
+    };
+    const auto run = [](GranularLayers& layers, int) {
+        float l = 0.0f, r = 0.0f;
+        for (int i = 0; i < kBlock; ++i) {
+            layers.process(0.1f, 0.1f, l, r);
+        }
+        std::vector<float> now;
+        for (int i = 0; i < 4; ++i) {
+            now.push_back(layers.voice(i).getLength());
+            now.push_back(layers.voice(i).getInputDelay());
+        }
+        return now;
+    };
+    initflag::expectJumpsAndGlideArrives(
+        "setDivision", make, [](GranularLayers& layers, bool f) { layers.setDivision(1, f); }, run, 4, 0, -1.0);
 }
 
 // The two inputs apart: every voice hears their mean, so four layers spread across the sides play, bit

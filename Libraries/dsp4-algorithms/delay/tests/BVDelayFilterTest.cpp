@@ -769,4 +769,45 @@ TEST(BVDelayFilter, TheStereoSpreadJumpsWithTheFlagAndGlidesWithout) {
         4);
 }
 
+// Every knob the mono and stereo forms share jumps with the init flag and glides without it (the
+// feedback is heard one echo later).
+TEST(BVDelayFilter, EachSharedKnobJumpsWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(BVDelayFilter&, bool);
+        int lookBlocks;
+    };
+    const Row rows[] = {
+        {"setDelayTime", [](BVDelayFilter& d, bool f) { d.setDelayTime(0.2f, f); }, 4},
+        {"setFeedback", [](BVDelayFilter& d, bool f) { d.setFeedback(0.8f, f); }, 80},
+        {"setMixLevel", [](BVDelayFilter& d, bool f) { d.setMixLevel(0.3f, f); }, 4},
+        {"setSweepSpeed", [](BVDelayFilter& d, bool f) { d.setSweepSpeed(0.9f, f); }, 4},
+        {"setSweepDepth", [](BVDelayFilter& d, bool f) { d.setSweepDepth(0.1f, f); }, 4},
+        {"setResonance", [](BVDelayFilter& d, bool f) { d.setResonance(0.9f, f); }, 4},
+        {"setFilterMix", [](BVDelayFilter& d, bool f) { d.setFilterMix(0.9f, f); }, 4},
+    };
+    const auto make = [] {
+        auto delay = std::make_unique<BVDelayFilter>(delaytest::kFuzzBlock, kRate);
+        delay->setDelayTime(0.1f, true);
+        delay->setMixLevel(0.8f, true);
+        delay->setFeedback(0.3f, true);
+        delay->setFilterMix(0.5f, true);
+        delay->setSweepDepth(0.5f, true);
+        delay->setSweepSpeed(0.5f, true);
+        delay->setResonance(0.5f, true);
+        return delay;
+    };
+    const auto runBlock = [](BVDelayFilter& delay, int b) {
+        std::vector<float> inL = delaytest::noise(delaytest::kFuzzBlock, 60u + static_cast<unsigned>(b));
+        std::vector<float> inR = delaytest::noise(delaytest::kFuzzBlock, 7000u + static_cast<unsigned>(b));
+        std::vector<float> outL(delaytest::kFuzzBlock), outR(delaytest::kFuzzBlock);
+        delay.process(inL.data(), inR.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, runBlock, 200, 0, -1.0, row.lookBlocks);
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <cstddef>
 #include <limits>
 #include <type_traits>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/BVPingPong/BVPingPong.h"
 #include "dsp4-math/FractionalDelay.h"
@@ -324,6 +326,40 @@ TEST(BVPingPong, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
                                           delay.process(l, r, l, r);
                                       }),
                   20.0f);
+    }
+}
+
+// Each flagged knob's smoother stands at its new value at once with the init flag and moves part
+// of the way in the next block without it (the mix moves the dry and the wet gain).
+TEST(BVPingPong, EachFlaggedKnobJumpsWithTheFlagAndGlidesWithout) {
+    using Smoother = const SmoothedValue& (*)(const BVPingPong&);
+    struct Row {
+        const char* name;
+        void (*set)(BVPingPong&, bool);
+        Smoother smoother;
+    };
+    const Row rows[] = {
+        {"setDelayTime", [](BVPingPong& d, bool f) { d.setDelayTime(0.4f, f); },
+         [](const BVPingPong& d) -> const SmoothedValue& { return d.getDelaySmoother(); }},
+        {"setOffset", [](BVPingPong& d, bool f) { d.setOffset(0.7f, f); },
+         [](const BVPingPong& d) -> const SmoothedValue& { return d.getOffsetSmoother(); }},
+        {"setFeedback", [](BVPingPong& d, bool f) { d.setFeedback(0.6f, f); },
+         [](const BVPingPong& d) -> const SmoothedValue& { return d.getFeedbackSmoother(); }},
+        {"setMixLevel (dry)", [](BVPingPong& d, bool f) { d.setMixLevel(0.3f, f); },
+         [](const BVPingPong& d) -> const SmoothedValue& { return d.getDrySmoother(); }},
+        {"setMixLevel (wet)", [](BVPingPong& d, bool f) { d.setMixLevel(0.3f, f); },
+         [](const BVPingPong& d) -> const SmoothedValue& { return d.getWetSmoother(); }},
+        {"setStereoSpread", [](BVPingPong& d, bool f) { d.setStereoSpread(0.6f, f); },
+         [](const BVPingPong& d) -> const SmoothedValue& { return d.getSpreadSmoother(); }},
+    };
+    const auto make = [] { return std::make_unique<BVPingPong>(kBlock, kRate); };
+    const auto runBlock = [](BVPingPong& d, int b) {
+        std::vector<float> l = delaytest::noise(kBlock, 90u + static_cast<unsigned>(b)), r = l;
+        d.process(l.data(), r.data(), l.data(), r.data());
+        return l;
+    };
+    for (const Row& row : rows) {
+        initflag::expectSmootherJumpsOrGlides(row.name, make, row.set, row.smoother, runBlock);
     }
 }
 

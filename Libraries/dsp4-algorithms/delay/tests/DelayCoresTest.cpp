@@ -23,6 +23,7 @@
 #include "delay/Mono/BoilerPlateMono.h"
 #include "delay/Mono/BoilerPlateMonoJUX.h"
 #include "delay/Mono/Mono.h"
+#include "delay/MultiTap/BoilerPlateMultiTap.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
 #include "delay/PingPong/BoilerPlatePingPong.h"
 #include "delay/PingPong/PingPong.h"
@@ -1657,8 +1658,9 @@ void expectFlagRows(const std::string& name, const std::function<std::unique_ptr
     }
 }
 
-// Each family delay's flagged setters with both flags. The mono and stereo delays' mix, the reverse delay's
-// feedback and the ping-pong's time always glide; every other flag jumps or glides. The reverse
+// Each family delay's flagged setters with both flags, the engines' levels among them. The mono and
+// stereo delays' mix, the reverse delay's feedback and the ping-pong's time always glide, and the
+// multi-tap's brite corner moves at once; every other flag jumps or glides. The reverse
 // delay's echoes play on the left, the tape's spread moves the right side's time.
 TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     const auto monoRows = [](auto tag) {
@@ -1686,11 +1688,11 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     expectFlagRows<BoilerPlateMonoJUX>("BoilerPlateMonoJUX", monoMake(std::common_type<BoilerPlateMonoJUX>{}),
                                        monoRows(std::common_type<BoilerPlateMonoJUX>{}));
 
-    using Stereo = BoilerPlateStereo;
-    expectFlagRows<Stereo>(
+    using StereoDelay = BoilerPlateStereo;
+    expectFlagRows<StereoDelay>(
         "BoilerPlateStereo",
         [] {
-            auto d = std::make_unique<Stereo>(kBlock, kRate);
+            auto d = std::make_unique<StereoDelay>(kBlock, kRate);
             d->setMix(0.5f, true);
             d->setDelayTimeLeft(0.05f, true);
             d->setDelayTimeRight(0.06f, true);
@@ -1698,13 +1700,31 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
             d->setAttenuate(1.0f, true);
             return d;
         },
-        {{"mix", [](Stereo& d, bool f) { d.setMix(0.9f, f); }, true},
-         {"left time", [](Stereo& d, bool f) { d.setDelayTimeLeft(0.08f, f); }, false, 0},
-         {"right time", [](Stereo& d, bool f) { d.setDelayTimeRight(0.09f, f); }, false, 1},
-         {"feedback", [](Stereo& d, bool f) { d.setFeedback(0.8f, f); }, false},
-         {"attenuate", [](Stereo& d, bool f) { d.setAttenuate(0.5f, f); }, false},
-         {"dry level", [](Stereo& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
-         {"wet level", [](Stereo& d, bool f) { d.setWetLevel(-12.0f, f); }, false}});
+        {{"mix", [](StereoDelay& d, bool f) { d.setMix(0.9f, f); }, true},
+         {"time left", [](StereoDelay& d, bool f) { d.setDelayTimeLeft(0.08f, f); }, false, 0},
+         {"time right", [](StereoDelay& d, bool f) { d.setDelayTimeRight(0.08f, f); }, false, 1},
+         {"feedback", [](StereoDelay& d, bool f) { d.setFeedback(0.8f, f); }, false},
+         {"attenuate", [](StereoDelay& d, bool f) { d.setAttenuate(0.5f, f); }, false},
+         {"dry level", [](StereoDelay& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
+         {"wet level", [](StereoDelay& d, bool f) { d.setWetLevel(-12.0f, f); }, false}});
+
+    using Taps = BoilerPlateMultiTap;
+    expectFlagRows<Taps>(
+        "BoilerPlateMultiTap",
+        [] {
+            auto d = std::make_unique<Taps>(kBlock, kRate);
+            d->setLevel(-3.0f, true);
+            d->setDelayTime(0.05f, true);
+            d->setFeedback(0.4f, true);
+            d->setBrite(8500.0f, true);
+            return d;
+        },
+        {{"level", [](Taps& d, bool f) { d.setLevel(-12.0f, f); }, false},
+         {"time", [](Taps& d, bool f) { d.setDelayTime(0.08f, f); }, false},
+         {"feedback", [](Taps& d, bool f) { d.setFeedback(0.8f, f); }, false},
+         {"brite", [](Taps& d, bool f) { d.setBrite(3000.0f, f); }, true},
+         {"dry level", [](Taps& d, bool f) { d.setDryLevel(-12.0f, f); }, false},
+         {"input gain", [](Taps& d, bool f) { d.setInputGain(0.5f, f); }, false}});
 
     using Ducking = BoilerPlateDucking;
     expectFlagRows<Ducking>(
@@ -1798,7 +1818,8 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
          {"feedback", [](Tape& d, bool f) { d.setFeedback(0.8f, f); }, false},
          {"spread", [](Tape& d, bool f) { d.setStereoSpread(0.9f, f); }, false, 1},
          {"wow", [](Tape& d, bool f) { d.setWowLevel(0.9f, f); }, false},
-         {"input gain", [](Tape& d, bool f) { d.setInputGain(0.5f, f); }, false}});
+         {"input gain", [](Tape& d, bool f) { d.setInputGain(0.5f, f); }, false},
+         {"dry level", [](Tape& d, bool f) { d.setDryLevel(-12.0f, f); }, false}});
 }
 
 } // namespace

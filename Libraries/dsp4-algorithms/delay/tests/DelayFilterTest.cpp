@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
@@ -224,6 +226,39 @@ TEST(StereoFilter, ItStartsAtItsBuiltSettings) {
     shortOne.setDelayTimeLeft(0.1f, false);
     shortOne.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
     EXPECT_EQ(shortOne.getBlockDamping(), 0.5f);
+}
+
+// Each flagged setter's value stands at once with the init flag and glides there without it, read
+// from the core's current delays, levels, feedback and input gain after each block.
+TEST(StereoFilter, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(StereoFilter&, bool);
+    };
+    const Row rows[] = {
+        {"setDelayTimeLeft", [](StereoFilter& c, bool f) { c.setDelayTimeLeft(0.5f, f); }},
+        {"setDelayTimeRight", [](StereoFilter& c, bool f) { c.setDelayTimeRight(0.5f, f); }},
+        {"setDryLevel", [](StereoFilter& c, bool f) { c.setDryLevel(-6.0f, f); }},
+        {"setWetLevel", [](StereoFilter& c, bool f) { c.setWetLevel(-6.0f, f); }},
+        {"setFeedback", [](StereoFilter& c, bool f) { c.setFeedback(0.7f, f); }},
+        {"setInputGain", [](StereoFilter& c, bool f) { c.setInputGain(0.4f, f); }},
+    };
+    const auto make = [] {
+        auto core = std::make_unique<StereoFilter>(0.2f, 0.3f, 1.11f, kBlock, kRate, 90.0f);
+        core->setDryLevel(-20.0f, true);
+        core->setWetLevel(-20.0f, true);
+        core->setFeedback(0.2f, true);
+        return core;
+    };
+    const auto run = [](StereoFilter& core, int b) {
+        std::vector<float> in = noise(kBlock, 300u + static_cast<unsigned>(b)), outL(kBlock), outR(kBlock);
+        core.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
+        return std::vector<float>{core.getDelayTimeLeft(), core.getDelayTimeRight(), core.getDryLevel(),
+                                  core.getWetLevel(), core.getFeedback(), core.getInputGain()};
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, run, 200, 300, 1e-4);
+    }
 }
 
 // reset jumps every glide to its target, returns both triangles to their start phases (the right

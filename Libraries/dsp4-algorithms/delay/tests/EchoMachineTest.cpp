@@ -1,12 +1,14 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "delay/EchoMachine/EchoMachine.h"
 #include "dsp4-math/FractionalDelay.h"
@@ -367,6 +369,36 @@ TEST(EchoMachine, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
         EXPECT_TRUE(finite) << c.seconds << " " << c.feedback;
         // Dry at most 2; the clipped wet path (±0.444 through +28 dB of shelving) stays well inside.
         EXPECT_LT(peak, 12.0f) << c.seconds << " " << c.feedback;
+    }
+}
+
+// The time, the feedback and the mix (its wet gain) stand at their new values at once with the
+// init flag, and without it move part of the way over the next block.
+TEST(EchoMachine, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    using Smoother = const SmoothedValue& (*)(const EchoMachine&);
+    struct Row {
+        const char* name;
+        void (*set)(EchoMachine&, bool);
+        Smoother smoother;
+    };
+    const Row rows[] = {
+        {"setDelayTime", [](EchoMachine& e, bool f) { e.setDelayTime(0.4f, f); },
+         [](const EchoMachine& e) -> const SmoothedValue& { return e.getDelaySmoother(); }},
+        {"setFeedback", [](EchoMachine& e, bool f) { e.setFeedback(0.9f, f); },
+         [](const EchoMachine& e) -> const SmoothedValue& { return e.getFeedbackSmoother(); }},
+        {"setMix", [](EchoMachine& e, bool f) { e.setMix(0.9f, f); },
+         [](const EchoMachine& e) -> const SmoothedValue& { return e.getWetSmoother(); }},
+    };
+    const auto make = [] { return std::make_unique<EchoMachine>(kBlock, kRate); };
+    const auto run = [](EchoMachine& e, int) {
+        std::vector<float> out(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            out[static_cast<std::size_t>(i)] = e.process(0.1f * std::sin(0.05f * static_cast<float>(i)));
+        }
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectSmootherJumpsOrGlides(row.name, make, row.set, row.smoother, run);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/EchoplexEP3/EchoplexEP3.h"
 #include "dsp4-math/MNTaper.h"
@@ -1187,6 +1189,57 @@ TEST(EchoplexEP3, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
                                           stereo.process(l, r, l, r);
                                       }),
                   20.0f);
+    }
+}
+
+// Every flagged setter's smoother stands at its new value at once with the init flag and moves part
+// of the way over the next block without it: each control of the mono form (the mix through its dry
+// and wet gains), the stereo form's two times and, for its shared controls, the sustain.
+TEST(EchoplexEP3, EachFlaggedSetterJumpsItsSmootherWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(EchoplexEP3&, bool);
+        int smoother;
+    };
+    const Row rows[] = {
+        {"setDelayTime", [](EchoplexEP3& e, bool f) { e.setDelayTime(0.4f, f); }, 0},
+        {"setSustain", [](EchoplexEP3& e, bool f) { e.setSustain(0.6f, f); }, 1},
+        {"setRecordLevel", [](EchoplexEP3& e, bool f) { e.setRecordLevel(0.6f, f); }, 2},
+        {"setMix (dry)", [](EchoplexEP3& e, bool f) { e.setMix(0.7f, f); }, 3},
+        {"setMix (wet)", [](EchoplexEP3& e, bool f) { e.setMix(0.7f, f); }, 4},
+        {"setNoiseLevel", [](EchoplexEP3& e, bool f) { e.setNoiseLevel(0.6f, f); }, 5},
+        {"setBias", [](EchoplexEP3& e, bool f) { e.setBias(0.2f, f); }, 6},
+        {"setWowFlutter", [](EchoplexEP3& e, bool f) { e.setWowFlutter(0.2f, f); }, 7},
+    };
+    for (const Row& row : rows) {
+        initflag::expectSmootherJumpsOrGlides(
+            row.name, [] { return std::make_unique<EchoplexEP3>(kBlock, kRate); }, row.set,
+            [&row](const EchoplexEP3& e) -> const SmoothedValue& { return e.getSmoother(row.smoother); },
+            [](EchoplexEP3& e, int) {
+                std::vector<float> in(kBlock, 0.1f), out(kBlock);
+                e.process(in.data(), out.data());
+                return out;
+            });
+    }
+    struct StereoRow {
+        const char* name;
+        void (*set)(EchoplexEP3Stereo&, bool);
+        int smoother;
+    };
+    const StereoRow stereoRows[] = {
+        {"setDelayTimeLeft", [](EchoplexEP3Stereo& e, bool f) { e.setDelayTimeLeft(0.4f, f); }, 0},
+        {"setDelayTimeRight", [](EchoplexEP3Stereo& e, bool f) { e.setDelayTimeRight(0.4f, f); }, 9},
+        {"stereo setSustain", [](EchoplexEP3Stereo& e, bool f) { e.setSustain(0.6f, f); }, 1},
+    };
+    for (const StereoRow& row : stereoRows) {
+        initflag::expectSmootherJumpsOrGlides(
+            row.name, [] { return std::make_unique<EchoplexEP3Stereo>(kBlock, kRate); }, row.set,
+            [&row](const EchoplexEP3Stereo& e) -> const SmoothedValue& { return e.getSmoother(row.smoother); },
+            [](EchoplexEP3Stereo& e, int) {
+                std::vector<float> l(kBlock, 0.1f), r(kBlock, 0.1f);
+                e.process(l.data(), r.data(), l.data(), r.data());
+                return l;
+            });
     }
 }
 

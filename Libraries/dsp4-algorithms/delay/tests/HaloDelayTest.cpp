@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <cstddef>
 #include <limits>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 #include "dsp4-math/DigitalColor.h"
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/LfoSine.h"
@@ -917,6 +919,59 @@ TEST(HaloDelay, TheBlockIsItsStepsThroughTheModesAndASeamlessChange) {
     }
     EXPECT_EQ(seenStates, 15); // every state of the change was run
     EXPECT_EQ(delay.getDelaySamples(), time.getCurrent());
+}
+
+// Each flagged knob's glide stands at its new value at once with the init flag and steps part of
+// the way in the next block without it; the time, which glides per sample, is read after each
+// block. The stereo entry hands the flag to both of its cores.
+TEST(HaloDelay, EachFlaggedKnobJumpsWithTheFlagAndGlidesWithout) {
+    using Glide = HaloDelay::Glide;
+    struct Row {
+        const char* name;
+        void (*set)(HaloDelay&, bool);
+        Glide glide;
+    };
+    const Row rows[] = {
+        {"setFeedback", [](HaloDelay& h, bool f) { h.setFeedback(0.5f, f); }, Glide::Feedback},
+        {"setRate", [](HaloDelay& h, bool f) { h.setRate(0.7f, f); }, Glide::Rate},
+        {"setRate (phase offset)", [](HaloDelay& h, bool f) { h.setRate(0.7f, f); }, Glide::PhaseOffset},
+        {"setDepth", [](HaloDelay& h, bool f) { h.setDepth(0.7f, f); }, Glide::Depth1},
+        {"setTone", [](HaloDelay& h, bool f) { h.setTone(0.7f, f); }, Glide::Tone},
+        {"setHighpass", [](HaloDelay& h, bool f) { h.setHighpass(0.7f, f); }, Glide::Highpass},
+        {"setSaturation", [](HaloDelay& h, bool f) { h.setSaturation(0.7f, f); }, Glide::Drive},
+    };
+    const auto make = [] { return std::make_unique<HaloDelay>(makeCore()); };
+    const auto run = [](HaloDelay& h, int) {
+        std::vector<float> in(kBlock, 0.1f), out(kBlock);
+        h.processMono(in.data(), out.data());
+        return std::vector<float>{h.getDelaySamples()};
+    };
+    for (const Row& row : rows) {
+        initflag::expectSmootherJumpsOrGlides(
+            row.name, make, row.set, [&row](const HaloDelay& h) -> const SmoothedValue& { return h.getGlide(row.glide); },
+            run);
+    }
+    initflag::expectSmootherJumpsOrGlides(
+        "setMix", make, [](HaloDelay& h, bool f) { h.setMix(0.3f, f); },
+        [](const HaloDelay& h) -> const SmoothedValue& { return h.getDryGain(); }, run);
+    // The time's float glide steps by less than half a unit of its last place once it is a few
+    // samples short of 8820, so it stands about 3.6 samples short for good.
+    initflag::expectJumpsAndGlideArrives(
+        "setDelayTime", make, [](HaloDelay& h, bool f) { h.setDelayTime(0.2f, f); }, run, 4, 6000, 4.0);
+    for (const bool left : {true, false}) {
+        initflag::expectSmootherJumpsOrGlides(
+            left ? "stereo setFeedback (left)" : "stereo setFeedback (right)",
+            [] { return std::make_unique<HaloDelayStereo>(kBlock, kRate); },
+            [](HaloDelayStereo& h, bool f) { h.setFeedback(0.5f, f); },
+            [left](const HaloDelayStereo& h) -> const SmoothedValue& {
+                return (left ? h.getLeft() : h.getRight()).getGlide(Glide::Feedback);
+            },
+            [](HaloDelayStereo& h, int) {
+                std::vector<float> l(kBlock, 0.1f), r(kBlock, 0.1f);
+                h.process(l.data(), r.data(), l.data(), r.data());
+                return l;
+            });
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <complex>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/MemoryMan/MemoryMan.h"
 #include "delay/MemoryMan/MemoryManBandPass.h"
@@ -944,6 +947,60 @@ TEST(MemoryManStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
         EXPECT_TRUE(finite) << c.left;
         EXPECT_LT(peak, 30.0f) << c.left;
     }
+}
+
+// Each flagged setter stands at its new value at once with the init flag and glides there without
+// it: the shared controls and both times on the stereo form, read from its current values after
+// each block, and the mono form's time from its line's clock.
+TEST(MemoryMan, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(MemoryManStereo&, bool);
+    };
+    const Row rows[] = {
+        {"setBlend", [](MemoryManStereo& m, bool f) { m.setBlend(0.8f, f); }},
+        {"setChrVib", [](MemoryManStereo& m, bool f) { m.setChrVib(true, f); }},
+        {"setDepth", [](MemoryManStereo& m, bool f) { m.setDepth(0.8f, f); }},
+        {"setFeedback", [](MemoryManStereo& m, bool f) { m.setFeedback(0.8f, f); }},
+        {"setLevel", [](MemoryManStereo& m, bool f) { m.setLevel(0.8f, f); }},
+        {"setNoiseLvl", [](MemoryManStereo& m, bool f) { m.setNoiseLvl(0.8f, f); }},
+        {"setDelayTimeLeft", [](MemoryManStereo& m, bool f) { m.setDelayTimeLeft(0.1f, f); }},
+        {"setDelayTimeRight", [](MemoryManStereo& m, bool f) { m.setDelayTimeRight(0.1f, f); }},
+    };
+    const auto make = [] {
+        auto m = std::make_unique<MemoryManStereo>(kBlock, kRate);
+        m->setDelayTimeLeft(0.4f, true);
+        m->setDelayTimeRight(0.4f, true);
+        m->setBlend(0.2f, true);
+        m->setDepth(0.2f, true);
+        m->setFeedback(0.2f, true);
+        m->setLevel(0.2f, true);
+        m->setNoiseLvl(0.2f, true);
+        m->setChrVib(false, true);
+        return m;
+    };
+    const auto runStereo = [](MemoryManStereo& m, int b) {
+        std::vector<float> l = delaytest::noise(kBlock, 40u + static_cast<unsigned>(b)), r = l;
+        m.process(l.data(), r.data(), l.data(), r.data());
+        return std::vector<float>{m.getLevelNow(),  m.getBlendNow(), m.getFeedbackNow(),   m.getLfoRateNow(),
+                                  m.getDepthNow(),  m.getNoiseNow(), m.getLeftClockNow(), m.getRightClockNow()};
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, runStereo, 10, 0, -1.0);
+    }
+    initflag::expectJumpsAndGlideArrives(
+        "setDelayTime",
+        [] {
+            auto m = std::make_unique<MemoryMan>(kBlock, kRate);
+            m->setDelayTime(0.4f, true);
+            return m;
+        },
+        [](MemoryMan& m, bool f) { m.setDelayTime(0.1f, f); },
+        [](MemoryMan& m, int) {
+            run(m, 1, [](int) { return 0.0f; });
+            return std::vector<float>{m.getLineClockRate()};
+        },
+        10, 0, -1.0);
 }
 
 } // namespace

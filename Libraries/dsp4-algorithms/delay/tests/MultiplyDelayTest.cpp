@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 #include "LogCapture.h"
 
 #include "delay/MultiplyDelay/MultiplyDelay.h"
@@ -1105,6 +1107,73 @@ TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
         }
     }
     EXPECT_NE(back[0], 0.0f);
+}
+
+// Each flagged setter stands at once with the init flag and glides (a time: cross-fades) without it,
+// read from the glides as they stand and both outputs after each block: every setter of the stereo
+// delay, and the mono delay's time and feedback.
+TEST(MultiplyDelay, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(MultiplyDelay&, bool);
+    };
+    const Row rows[] = {
+        {"setDelayTimeLeft", [](MultiplyDelay& d, bool f) { d.setDelayTimeLeft(0.02f, f); }},
+        {"setDelayTimeRight", [](MultiplyDelay& d, bool f) { d.setDelayTimeRight(0.02f, f); }},
+        {"setPanA", [](MultiplyDelay& d, bool f) { d.setPanA(0.9f, f); }},
+        {"setPanB", [](MultiplyDelay& d, bool f) { d.setPanB(0.1f, f); }},
+        {"setFeedback", [](MultiplyDelay& d, bool f) { d.setFeedback(0.8f, f); }},
+        {"setMix", [](MultiplyDelay& d, bool f) { d.setMix(0.2f, f); }},
+        {"setRate", [](MultiplyDelay& d, bool f) { d.setRate(0.8f, f); }},
+        {"setDepth", [](MultiplyDelay& d, bool f) { d.setDepth(0.8f, f); }},
+    };
+    const auto make = [] {
+        auto d = std::make_unique<MultiplyDelay>(kBlock, kRate);
+        d->setMultiply(3);
+        d->setDelayTimeLeft(0.05f, true);
+        d->setDelayTimeRight(0.07f, true);
+        d->setPanA(0.3f, true);
+        d->setPanB(0.7f, true);
+        d->setFeedback(0.3f, true);
+        d->setMix(0.7f, true);
+        d->setRate(0.3f, true);
+        d->setDepth(0.3f, true);
+        return d;
+    };
+    const auto runStereo = [](MultiplyDelay& d, int b) {
+        std::vector<float> l = delaytest::noise(kBlock, 20u + static_cast<unsigned>(b)), r = l, outL(kBlock),
+                           outR(kBlock);
+        d.process(l.data(), r.data(), outL.data(), outR.data());
+        std::vector<float> all{d.getFeedbackNow(), d.getDryNow(),       d.getWetNow(),       d.getRateNow(),
+                               d.getDepthNow(),    d.getPanNow(0, 0),   d.getPanNow(0, 1),   d.getPanNow(1, 0),
+                               d.getPanNow(1, 1)};
+        all.insert(all.end(), outL.begin(), outL.end());
+        all.insert(all.end(), outR.begin(), outR.end());
+        return all;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, runStereo, 100, 0, -1.0, 4);
+    }
+    const auto makeMono = [] {
+        auto d = std::make_unique<MultiplyDelayMono>(kBlock, kRate);
+        d->setMultiply(3);
+        d->setDelayTime(0.05f, true);
+        d->setFeedback(0.3f, true);
+        d->setMix(0.7f, true);
+        return d;
+    };
+    const auto runMono = [](MultiplyDelayMono& d, int b) {
+        std::vector<float> in = delaytest::noise(kBlock, 20u + static_cast<unsigned>(b)), out(kBlock);
+        d.process(in.data(), out.data());
+        out.push_back(d.getFeedbackNow());
+        return out;
+    };
+    initflag::expectJumpsAndGlideArrives(
+        "mono setDelayTime", makeMono, [](MultiplyDelayMono& d, bool f) { d.setDelayTime(0.02f, f); }, runMono, 100, 0,
+        -1.0, 4);
+    initflag::expectJumpsAndGlideArrives(
+        "mono setFeedback", makeMono, [](MultiplyDelayMono& d, bool f) { d.setFeedback(0.8f, f); }, runMono, 100, 0,
+        -1.0, 4);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <cstddef>
 #include <limits>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/Polyhedron/Polyhedron.h"
 #include "delay/common/Levels.h"
@@ -689,6 +691,39 @@ TEST(Polyhedron, TheBlockIsItsStepsWithTheInputsApartThroughCrystallizeAndASeaml
         ASSERT_EQ(static_cast<int>(poly.getSeamlessPhase()), state) << "block " << b;
     }
     EXPECT_EQ(seenStates, 15); // every state of the change was run
+}
+
+// The blend, stereo and feedback smoothers stand at their new values at once with the init flag and
+// step part of the way in the next block without it; the times, which glide per sample, likewise
+// after each block, and arrive.
+TEST(Polyhedron, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(Polyhedron&, bool);
+        int smoother;
+    };
+    const Row rows[] = {
+        {"setBlend (dry)", [](Polyhedron& p, bool f) { p.setBlend(0.8f, f); }, 0},
+        {"setBlend (wet)", [](Polyhedron& p, bool f) { p.setBlend(0.3f, f); }, 1},
+        {"setStereo (left to left)", [](Polyhedron& p, bool f) { p.setStereo(0.6f, f); }, 2},
+        {"setStereo (right to right)", [](Polyhedron& p, bool f) { p.setStereo(0.6f, f); }, 5},
+        {"setFeedback", [](Polyhedron& p, bool f) { p.setFeedback(0.6f, f); }, 6},
+    };
+    const auto make = [] { return std::make_unique<Polyhedron>(kBlock, kRate); };
+    const auto run = [](Polyhedron& p, int b) {
+        std::vector<float> l = delaytest::noise(kBlock, 70u + static_cast<unsigned>(b)), r = l;
+        p.process(l.data(), r.data(), l.data(), r.data());
+        return std::vector<float>{p.getLeftDelaySamples(), p.getRightDelaySamples()};
+    };
+    for (const Row& row : rows) {
+        initflag::expectSmootherJumpsOrGlides(
+            row.name, make, row.set,
+            [&row](const Polyhedron& p) -> const SmoothedValue& { return p.getBlockSmoother(row.smoother); }, run);
+    }
+    initflag::expectJumpsAndGlideArrives(
+        "setDelayTimeLeft", make, [](Polyhedron& p, bool f) { p.setDelayTimeLeft(0.1f, f); }, run, 4, 300, 0.5);
+    initflag::expectJumpsAndGlideArrives(
+        "setDelayTimeRight", make, [](Polyhedron& p, bool f) { p.setDelayTimeRight(0.1f, f); }, run, 4, 300, 0.5);
 }
 
 } // namespace

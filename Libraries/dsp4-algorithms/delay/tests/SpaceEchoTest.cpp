@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/SpaceEcho/SpaceEcho.h"
 #include "delay/common/SeamlessTimeChange.h"
@@ -1205,6 +1207,100 @@ TEST(SpaceEchoStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
             EXPECT_LT(peak, 20.0f) << value;
         }
     }
+}
+
+// Each flagged setter stands at once with the init flag and glides without it: the echo's controls
+// and tone, heard in its output (a level, time or tone in the block after the set; the record level
+// and hiss once they come round from the tape); the tone stack's positions as they stand; the stereo
+// echo's head pans on their glides and its tone handed to both stacks. The sustain's smoother does
+// not smooth: set either way it stands at its value from the next block, so both flags play alike.
+TEST(SpaceEcho, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(SpaceEcho&, bool);
+        int lookBlocks;
+    };
+    const Row rows[] = {
+        {"setDelayTime", [](SpaceEcho& e, bool f) { e.setDelayTime(0.2f, f); }, 4},
+        {"setMix", [](SpaceEcho& e, bool f) { e.setMix(0.2f, f); }, 4},
+        {"setNoiseLevel", [](SpaceEcho& e, bool f) { e.setNoiseLevel(0.9f, f); }, 100},
+        {"setRecordLevel", [](SpaceEcho& e, bool f) { e.setRecordLevel(0.2f, f); }, 100},
+        {"setWowFlutter", [](SpaceEcho& e, bool f) { e.setWowFlutter(0.9f, f); }, 4},
+        {"setBass", [](SpaceEcho& e, bool f) { e.setBass(0.9f, f); }, 4},
+        {"setTreble", [](SpaceEcho& e, bool f) { e.setTreble(0.9f, f); }, 4},
+    };
+    const auto make = [] {
+        auto e = std::make_unique<SpaceEcho>(kBlock, kRate);
+        e->setMode(3);
+        e->setDelayTime(0.1f, true);
+        e->setMix(0.6f, true);
+        e->setNoiseLevel(0.3f, true);
+        e->setRecordLevel(0.7f, true);
+        e->setSustain(0.4f, true);
+        e->setWowFlutter(0.3f, true);
+        e->setBass(0.3f, true);
+        e->setTreble(0.3f, true);
+        return e;
+    };
+    const auto run = [](SpaceEcho& e, int b) {
+        std::vector<float> in = delaytest::noise(kBlock, 50u + static_cast<unsigned>(b)), out(kBlock);
+        e.process(in.data(), out.data());
+        return out;
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, run, 100, 0, -1.0, row.lookBlocks);
+    }
+    initflag::expectFlagIgnored(
+        "setSustain", make, [](SpaceEcho& e, bool f) { e.setSustain(0.9f, f); }, run, 100, 100);
+
+    const auto makeTone = [] { return std::make_unique<SpaceEchoToneStack>(kBlock, kRate); };
+    const auto runTone = [](SpaceEchoToneStack& t, int b) {
+        std::vector<float> in = delaytest::noise(kBlock, 50u + static_cast<unsigned>(b)), out(kBlock);
+        t.process(in.data(), out.data());
+        return std::vector<float>{t.getBass(), t.getTreble()};
+    };
+    initflag::expectJumpsAndGlideArrives(
+        "tone setBass", makeTone, [](SpaceEchoToneStack& t, bool f) { t.setBass(0.9f, f); }, runTone, 4, 2000, 1e-5);
+    initflag::expectJumpsAndGlideArrives(
+        "tone setTreble", makeTone, [](SpaceEchoToneStack& t, bool f) { t.setTreble(0.9f, f); }, runTone, 4, 2000,
+        1e-5);
+
+    struct StereoRow {
+        const char* name;
+        void (*set)(SpaceEchoStereo&, bool);
+        int head;
+    };
+    const StereoRow pans[] = {
+        {"setPanHead1", [](SpaceEchoStereo& e, bool f) { e.setPanHead1(0.9f, f); }, 0},
+        {"setPanHead2", [](SpaceEchoStereo& e, bool f) { e.setPanHead2(0.9f, f); }, 1},
+        {"setPanHead3", [](SpaceEchoStereo& e, bool f) { e.setPanHead3(0.1f, f); }, 2},
+    };
+    const auto makeStereo = [] {
+        auto e = std::make_unique<SpaceEchoStereo>(kBlock, kRate);
+        e->setMode(3);
+        e->setDelayTime(0.1f, true);
+        e->setMix(0.6f, true);
+        e->setRecordLevel(0.7f, true);
+        e->setSustain(0.4f, true);
+        return e;
+    };
+    const auto runStereo = [](SpaceEchoStereo& e, int b) {
+        std::vector<float> in = delaytest::noise(kBlock, 50u + static_cast<unsigned>(b)), l(kBlock), r(kBlock);
+        e.process(in.data(), l.data(), r.data());
+        l.insert(l.end(), r.begin(), r.end());
+        return l;
+    };
+    for (const StereoRow& row : pans) {
+        initflag::expectSmootherJumpsOrGlides(
+            row.name, makeStereo, row.set,
+            [&row](const SpaceEchoStereo& e) -> const SmoothedValue& { return e.getPanGlide(row.head); }, runStereo);
+    }
+    initflag::expectJumpsAndGlideArrives(
+        "stereo setBass", makeStereo, [](SpaceEchoStereo& e, bool f) { e.setBass(0.9f, f); }, runStereo, 100, 0, -1.0,
+        4);
+    initflag::expectJumpsAndGlideArrives(
+        "stereo setTreble", makeStereo, [](SpaceEchoStereo& e, bool f) { e.setTreble(0.9f, f); }, runStereo, 100, 0,
+        -1.0, 4);
 }
 
 } // namespace

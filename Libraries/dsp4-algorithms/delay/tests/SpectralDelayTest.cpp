@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 
 #include "delay/Doubler/Doubler.h"
 #include "delay/SpectralDelay/SpectralDelay.h"
@@ -636,6 +639,45 @@ TEST(SpectralDelay, TheBlockIsItsStepsWithTheInputsApart) {
         }
     }
     EXPECT_GT(loudest, 0.01f); // the bands sound
+}
+
+// The mix's dry and wet gains and the spread's width compensation stand at their new values at once
+// with the init flag and step part of the way in the next block without it; the spread's doubler,
+// heard in the output, likewise.
+TEST(SpectralDelay, TheMixAndSpreadJumpWithTheFlagAndGlideWithout) {
+    using Smoother = const SmoothedValue& (*)(const SpectralDelay&);
+    struct Row {
+        const char* name;
+        void (*set)(SpectralDelay&, bool);
+        Smoother smoother;
+    };
+    const Row rows[] = {
+        {"setMix (dry)", [](SpectralDelay& d, bool f) { d.setMix(0.8f, f); },
+         [](const SpectralDelay& d) -> const SmoothedValue& { return d.getDryGain(); }},
+        {"setMix (wet)", [](SpectralDelay& d, bool f) { d.setMix(0.3f, f); },
+         [](const SpectralDelay& d) -> const SmoothedValue& { return d.getWetGain(); }},
+        {"setSpread (compensation)", [](SpectralDelay& d, bool f) { d.setSpread(0.05f, f); },
+         [](const SpectralDelay& d) -> const SmoothedValue& { return d.getCompensation(); }},
+    };
+    const auto make = [] { return std::make_unique<SpectralDelay>(kBlock, kRate); };
+    const auto run = [](SpectralDelay& d, int b) {
+        std::vector<float> l = delaytest::noise(kBlock, 10u + static_cast<unsigned>(b)), r = l;
+        d.process(l.data(), r.data(), l.data(), r.data());
+        l.insert(l.end(), r.begin(), r.end());
+        return l;
+    };
+    for (const Row& row : rows) {
+        initflag::expectSmootherJumpsOrGlides(row.name, make, row.set, row.smoother, run);
+    }
+    initflag::expectJumpsAndGlideArrives(
+        "setSpread",
+        [] {
+            auto d = std::make_unique<SpectralDelay>(kBlock, kRate);
+            d->setMix(0.5f, true);
+            d->setSpread(1.0f, true);
+            return d;
+        },
+        [](SpectralDelay& d, bool f) { d.setSpread(0.05f, f); }, run, 100, 0, -1.0, 4);
 }
 
 } // namespace

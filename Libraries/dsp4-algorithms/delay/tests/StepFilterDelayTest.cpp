@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstddef>
 #include <limits>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "InitFlagChecks.h"
 #include "common/tests/FlatMiddleMix.h"
 #include "delay/StepFilterDelay/StepFilterDelay.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
@@ -380,6 +382,30 @@ TEST(StepFilterDelay, ABlockSizeBelowOneRunsNoSamples) {
         delay.process(in.data(), in.data(), outL.data(), outR.data());
         EXPECT_EQ(outL, std::vector<float>(4, 7.0f)) << size;
         EXPECT_EQ(outR, std::vector<float>(4, 7.0f)) << size;
+    }
+}
+
+// The left time (both echoes) and the right one (the step length) stand at once with the init flag
+// and glide without it, read from the delay's two times and the step filter's length after each
+// block.
+TEST(StepFilterDelay, BothTimesJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(StepFilterDelay&, bool);
+    };
+    const Row rows[] = {
+        {"setDelayTimeLeft", [](StepFilterDelay& d, bool f) { d.setDelayTimeLeft(0.2f, f); }},
+        {"setDelayTimeRight", [](StepFilterDelay& d, bool f) { d.setDelayTimeRight(0.1f, f); }},
+    };
+    const auto make = [] { return std::make_unique<StepFilterDelay>(kBlock, kRate); };
+    const auto run = [](StepFilterDelay& d, int b) {
+        std::vector<float> l = delaytest::noise(kBlock, 30u + static_cast<unsigned>(b)), r = l;
+        d.process(l.data(), r.data(), l.data(), r.data());
+        return std::vector<float>{d.stepFilter().getStepLength(), d.delay().getCore().getDelayTimeLeft(),
+                                  d.delay().getCore().getDelayTimeRight()};
+    };
+    for (const Row& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.name, make, row.set, run, 1000, 0, -1.0);
     }
 }
 
