@@ -25,8 +25,6 @@ public:
         return y;
     }
 
-    int length() const { return static_cast<int>(buffer_.size() / 2); }
-
     void clear() { std::fill(buffer_.begin(), buffer_.end(), 0.0f); }
 
 private:

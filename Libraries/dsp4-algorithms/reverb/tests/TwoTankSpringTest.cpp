@@ -415,6 +415,7 @@ TEST(TwoTankSpring, ApplyDwellKeepsTheKnobAndResetMixersReturnsToTheRecordsGains
 
 TEST(TwoTankSpring, AFixedSampleDelayReturnsTheInputOfItsLengthBefore) {
     FixedSampleDelay delay(3);
+    EXPECT_EQ(delay.getLength(), 3);
     const float in[] = {1, 0, 0, 0, 0, 2, 0, 0, 0};
     const float expected[] = {0, 0, 0, 1, 0, 0, 0, 0, 2};
     for (std::size_t i = 0; i < std::size(in); ++i) {
