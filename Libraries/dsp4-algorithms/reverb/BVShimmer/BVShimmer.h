@@ -53,11 +53,12 @@ public:
     std::array<const SmoothedValue*, 4> getSmoothers() const { return {&dryGain, &wetGain, &voiceGainL, &voiceGainR}; }
     float getRatioTargetLeft() const { return shifterL.getTargetRatio(); }
     float getRatioTargetRight() const { return shifterR.getTargetRatio(); }
-    // The voices' grain lengths (samples) and the left feedback high-pass (the right one is alike).
+    // The voices' grain lengths (samples).
     float getPeriodTargetLeft() const { return shifterL.getWindowTarget(); }
     float getPeriodTargetRight() const { return shifterR.getWindowTarget(); }
     // The weight of each voice's ratio glide (the same for both).
     float getPitchSmoothingWeight() const { return shifterL.getPitchSmoothingWeight(); }
+    // The feedback high-passes, left and right.
     const SVHpf& getFeedbackHighPassLeft() const { return hpfL; }
     const SVHpf& getFeedbackHighPassRight() const { return hpfR; }
 

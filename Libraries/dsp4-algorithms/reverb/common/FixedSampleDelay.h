@@ -5,10 +5,9 @@
 #include <vector>
 
 // A delay of a whole number of samples n over a ring of 2n: each step writes the input and returns
-// the input of n steps before. Its users step it once per sample: it has no block form of its own
-// but the read and write halves below, which the two-tank spring needs to run its tanks side by
-// side. A length below 1 is taken as 1, as a ring of no samples could not be written. The
-// constructor allocates; process allocates, locks and logs nothing.
+// the input of n steps before. Its users step it once per sample: it has no block form of its own.
+// A length below 1 is taken as 1, as a ring of no samples could not be written. The constructor
+// allocates; process allocates, locks and logs nothing.
 class FixedSampleDelay {
 public:
     explicit FixedSampleDelay(int samples)
@@ -25,23 +24,6 @@ public:
         read_ = next(read_);
         return y;
     }
-
-    // The block form in two halves, for count at most the delay (every output of such a block was
-    // written before it): read gives the next count outputs, then write takes the block's count
-    // inputs; the two together are process over the block.
-    void read(float* out, int count) {
-        for (int i = 0; i < count; ++i) {
-            out[i] = buffer_[read_];
-            read_ = next(read_);
-        }
-    }
-    void write(const float* in, int count) {
-        for (int i = 0; i < count; ++i) {
-            buffer_[write_] = in[i];
-            write_ = next(write_);
-        }
-    }
-    int length() const { return static_cast<int>(buffer_.size() / 2); }
 
     void clear() { std::fill(buffer_.begin(), buffer_.end(), 0.0f); }
 

@@ -415,6 +415,7 @@ TEST(TwoTankSpring, ApplyDwellKeepsTheKnobAndResetMixersReturnsToTheRecordsGains
 
 TEST(TwoTankSpring, AFixedSampleDelayReturnsTheInputOfItsLengthBefore) {
     FixedSampleDelay delay(3);
+    EXPECT_EQ(delay.getLength(), 3);
     const float in[] = {1, 0, 0, 0, 0, 2, 0, 0, 0};
     const float expected[] = {0, 0, 0, 1, 0, 0, 0, 0, 2};
     for (std::size_t i = 0; i < std::size(in); ++i) {
@@ -549,29 +550,6 @@ TEST(TwoTankSpring, ACascadePairEqualsEachCascadeOnItsOwn) {
     check(SectionCascade(fewFirst), SectionCascade(fewSecond));
 }
 
-// A delay's read and write halves over a block no longer than the delay are its process.
-TEST(TwoTankSpring, AFixedSampleDelaysReadThenWriteIsItsProcess) {
-    FixedSampleDelay halves(5);
-    FixedSampleDelay steps(5);
-    EXPECT_EQ(halves.length(), 5);
-    float next = 1.0f;
-    for (const int count : {5, 1, 3, 5, 2, 5}) {
-        std::vector<float> in(static_cast<std::size_t>(count));
-        for (float& x : in) {
-            x = next;
-            next += 1.0f;
-        }
-        std::vector<float> expected(in.size());
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            expected[i] = steps.process(in[i]);
-        }
-        std::vector<float> out(in.size());
-        halves.read(out.data(), count);
-        halves.write(in.data(), count);
-        EXPECT_EQ(out, expected) << count;
-    }
-}
-
 // The level flags: 0 glides to the levels, 1 jumps to them, and any other value only stores them,
 // so the output is that of a spring never given them.
 TEST(TwoTankSpring, TheLevelFlagsGlideJumpOrOnlyStore) {
@@ -667,8 +645,7 @@ TEST(TwoTankSpring, EverySettingKeepsTheTanksStableAndProcessAllocatesNothing) {
 // 1; the tank pair, the late pair, shelf 2 and the tone; each side's output mixer of its dry input and
 // that. The levels glide and the dwell sets the cross-feed.
 TEST(TwoTankSpring, TheBlockIsItsStepsWithTheInputsApart) {
-    // Blocks of 64 samples, and of 1024, longer than tank 1's delay, where the tanks run one after
-    // the other.
+    // Blocks of 64 samples, and of 1024, longer than tank 1's delay.
     for (const int block : {64, 1024}) {
         SCOPED_TRACE("block " + std::to_string(block));
         AcdSpring65New spring(block, kRate);

@@ -50,8 +50,7 @@ AcdSpringBaseNew::AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, in
       dryL_(length(blockSize)), dryR_(length(blockSize)), sampleRate2_(sampleRate), inputScale_(config_->inputScale),
       dryGain_(std::pow(10.0f, kInitialDryDb / 20.0f)), wetGain_(std::pow(10.0f, config_->levelMinDb / 20.0f)),
       tank1SelfGain_(config_->tank1.selfGain), tank1To2Gain_(config_->tank1.crossGain),
-      tank2SelfGain_(config_->tank2.selfGain), crossFeed_(config_->tank2.crossGain),
-      tank2Work_(length(blockSize)) {
+      tank2SelfGain_(config_->tank2.selfGain), crossFeed_(config_->tank2.crossGain) {
     pairA_.setImmediate(config_->tank1Gain, config_->tank2Gain);
     pairB_.setImmediate(config_->tankMixGain, config_->lateGain);
     pairA_.setTime(config_->smoothingSec, sampleRate);
@@ -185,15 +184,11 @@ void AcdSpringBaseNew::runTank(SpringAllpassCascade& cascade, AllpassDiffuserCha
 void AcdSpringBaseNew::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
     float* work = tankWork_.data();
     feedInput(inL, inR, work, count);
-    if (count <= tankDelay1_.length()) {
-        runTanksSideBySide(work, count);
-    } else {
-        runTank(cascade1_, tankAllpass1_, tankDelay1_, tankLowpass1_, work, tank1Out_.data(), count);
-        for (int i = 0; i < count; ++i) {
-            work[i] = tank1To2Gain_ * tank1Out_[i] + tank2SelfGain_ * tank2Out_[i];
-        }
-        runTank(cascade2_, tankAllpass2_, tankDelay2_, tankLowpass2_, work, tank2Out_.data(), count);
+    runTank(cascade1_, tankAllpass1_, tankDelay1_, tankLowpass1_, work, tank1Out_.data(), count);
+    for (int i = 0; i < count; ++i) {
+        work[i] = tank1To2Gain_ * tank1Out_[i] + tank2SelfGain_ * tank2Out_[i];
     }
+    runTank(cascade2_, tankAllpass2_, tankDelay2_, tankLowpass2_, work, tank2Out_.data(), count);
     float* late = late_.data();
     runLatePath(late, count);
     outMixL_.mix(dryL_.data(), dryL_.data() + count, late, outL);
@@ -215,32 +210,6 @@ void AcdSpringBaseNew::feedInput(const float* inL, const float* inR, float* work
         combIn_[i] = config_->combInGain * eq[i];
         work[i] = tank1SelfGain_ * tank1Out_[i] + eq[i] + crossFeed_ * tank2Out_[i];
     }
-}
-
-// Tank 1's outputs this block left its delay before the block: they come first, so tank 2's input
-// is known at once and the two tanks' sections run side by side in one loop (each tank's stages
-// their own steps in order: the same bits as one tank after the other).
-void AcdSpringBaseNew::runTanksSideBySide(float* work, int count) {
-    float* out1 = tank1Out_.data();
-    tankDelay1_.read(out1, count);
-    float* work2 = tank2Work_.data();
-    // The low-pass on a local copy: its state stays in a register rather than being read back
-    // after every stored sample.
-    OnePoleLpf lowpass1 = tankLowpass1_;
-    for (int i = 0; i < count; ++i) {
-        out1[i] = lowpass1.process(out1[i]);
-        work2[i] = tank1To2Gain_ * out1[i] + tank2SelfGain_ * tank2Out_[i];
-    }
-    tankLowpass1_ = lowpass1;
-    SpringAllpassCascade::processPair(cascade1_, work, work, cascade2_, work2, work2, count);
-    reverb_parts::runChainRuns(tankAllpass1_, work, count);
-    tankDelay1_.write(work, count);
-    reverb_parts::runChainRuns(tankAllpass2_, work2, count);
-    OnePoleLpf lowpass2 = tankLowpass2_;
-    for (int i = 0; i < count; ++i) {
-        tank2Out_[i] = lowpass2.process(tankDelay2_.process(work2[i]));
-    }
-    tankLowpass2_ = lowpass2;
 }
 
 // The combs and all-passes of the late path, then its shelves, the two cross-fades (tank 1 with

@@ -91,13 +91,12 @@ private:
     // Gives the output mixers the stored levels as the flag says.
     void passLevels(int flag);
     // One tank over count samples of work (its input) into out: its cascade, its three
-    // all-passes, its delay and its low-pass.
+    // all-passes, then its delay and its low-pass a sample at a time.
     static void runTank(SpringAllpassCascade& cascade, AllpassDiffuserChain& allpasses, FixedSampleDelay& delay,
                         OnePoleLpf& lowpass, float* work, float* out, int count);
-    // process's stages: the input into tank 1's work, the two tanks side by side (a block no longer
-    // than tank 1's delay), the late path into late.
+    // process's stages: the input into tank 1's work (the tanks then run one after the other),
+    // the late path into late.
     void feedInput(const float* inL, const float* inR, float* work, int count);
-    void runTanksSideBySide(float* work, int count);
     void runLatePath(float* late, int count);
 
     int blockSize_;
@@ -146,7 +145,4 @@ private:
     float tank2SelfGain_;
     float crossFeed_;
     float dwellApplied_ = 0.0f;
-    // Tank 2's input while both tanks run side by side, after the fields above so that they keep
-    // their order.
-    std::vector<float> tank2Work_;
 };
