@@ -46,21 +46,6 @@ public:
         lanes.store(states_);
     }
 
-    // Two cascades, each over count samples of its own in into its out, in one loop
-    // (section_cascade::processPair): the same as first.process and second.process.
-    static void processPair(SpringAllpassCascade& first, const float* inFirst, float* outFirst,
-                            SpringAllpassCascade& second, const float* inSecond, float* outSecond, int count) {
-        Lanes lanesFirst;
-        Lanes lanesSecond;
-        lanesFirst.load(first.states_, first.coefficients_, first.trueAllpass_);
-        lanesSecond.load(second.states_, second.coefficients_, second.trueAllpass_);
-        section_cascade::processPair(lanesFirst.coefficients(), lanesFirst.w1, lanesFirst.w2, inFirst, outFirst,
-                                     lanesSecond.coefficients(), lanesSecond.w1, lanesSecond.w2, inSecond, outSecond,
-                                     static_cast<int>(kSections), count);
-        lanesFirst.store(first.states_);
-        lanesSecond.store(second.states_);
-    }
-
 private:
     using Lanes = section_rows::Lanes<kSections>;
 
