@@ -199,6 +199,8 @@ TEST(ChorusCE5, RateDepthAndWidthGlideWithAOneSecondTimeConstant) {
     Chorus_CE5Mono mono(kBlock, kRate);
     mono.setRate(4.502f, true); // position 0.5; the rate glides even on init
     mono.setDepth(0.8f, false);
+    Chorus_CE5Mono byPosition(kBlock, kRate); // the position set without the flag glides alike
+    byPosition.setRateNormalized(0.5f, false);
     Chorus_CE5Stereo stereo(kBlock, kRate);
     stereo.setRate(4.502f, true);
     stereo.setDepth(0.8f, false);
@@ -206,11 +208,13 @@ TEST(ChorusCE5, RateDepthAndWidthGlideWithAOneSecondTimeConstant) {
     double monoLeft = 1.0, stereoLeft = 1.0; // the share still to go
     for (int b = 1; b <= 200; ++b) {
         mono.process(in.data(), outL.data());
+        byPosition.process(in.data(), outL.data());
         stereo.process(in.data(), in.data(), outL.data(), outR.data());
         monoLeft *= keep;
         stereoLeft *= keep * keep;
         // Within the float steps' rounding, 1e-5 of the target.
         EXPECT_NEAR(mono.getRatePosition(), 0.5 * (1.0 - monoLeft), 5e-6) << b;
+        EXPECT_EQ(byPosition.getRatePosition(), mono.getRatePosition()) << b;
         EXPECT_NEAR(mono.getDepth(), 0.8 * (1.0 - monoLeft), 8e-6) << b;
         EXPECT_NEAR(stereo.getRatePosition(), 0.5 * (1.0 - stereoLeft), 5e-6) << b;
         EXPECT_NEAR(stereo.getDepth(), 0.8 * (1.0 - stereoLeft), 8e-6) << b;
@@ -235,10 +239,12 @@ TEST(ChorusCE5, TheMixAndTheCornersGlideWithThreePointTwoMilliseconds) {
         EXPECT_EQ(s->getTarget(), 0.0f);
     }
     // One step a channel pass: after a block the mono chorus has gone w of the way to a new mix and
-    // corner, the stereo one 1 - (1 - w)^2.
+    // corners, the stereo one 1 - (1 - w)^2.
     mono.setMix(1.0f, false);
     mono.setHighpassFilter(1.0f, false);
+    mono.setLowpassFilter(1.0f, false);
     stereo.setMix(1.0f, false);
+    stereo.setHighpassFilter(1.0f, false);
     stereo.setLowpassFilter(1.0f, false);
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     mono.process(in.data(), outL.data());
@@ -246,7 +252,9 @@ TEST(ChorusCE5, TheMixAndTheCornersGlideWithThreePointTwoMilliseconds) {
     const double w = weight(0.0032f);
     EXPECT_NEAR(mono.getMixSmoother().getCurrent(), w, 1e-6);
     EXPECT_NEAR(mono.getHighPassSmoother().getCurrent(), 976.0 * w, 1e-3);
+    EXPECT_NEAR(mono.getLowPassSmoother().getCurrent(), 517.63 * w, 1e-3);
     EXPECT_NEAR(stereo.getMixSmoother().getCurrent(), 1.0 - (1.0 - w) * (1.0 - w), 1e-6);
+    EXPECT_NEAR(stereo.getHighPassSmoother().getCurrent(), 976.0 * (1.0 - (1.0 - w) * (1.0 - w)), 1e-3);
     EXPECT_NEAR(stereo.getLowPassSmoother().getCurrent(), 517.63 * (1.0 - (1.0 - w) * (1.0 - w)), 1e-3);
 }
 

@@ -136,6 +136,8 @@ TEST(Flanger2p0, TheKnobTapersAndTheRateWhereTheSweepNarrows) {
         mono.setDepth(t.knob, true);
         mono.setManual(t.knob, true);
         EXPECT_NEAR(mono.getSmoother(1).getTarget(), t.depth, 5e-7f) << t.knob;
+        // With the flag the depth stands at its target at once (from 0.6 as built).
+        EXPECT_EQ(mono.getSmoother(1).getCurrent(), mono.getSmoother(1).getTarget()) << t.knob;
         EXPECT_NEAR(mono.getSmoother(2).getTarget(), t.manual, 5e-7f) << t.knob;
     }
     EXPECT_NEAR(86.0f / 308.0f, 0.28f, 5e-3f);

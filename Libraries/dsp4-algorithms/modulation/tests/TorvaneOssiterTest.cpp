@@ -315,6 +315,44 @@ TEST(TorvaneOssiter, LevelVoicingAndNoDynamics) {
     EXPECT_NEAR(loud.rotary.getSpeed(), 5.67f, 1e-4f);
 }
 
+// The init flag: the drive and the level jump with it and glide without it; the tone ignores it
+// (both flags glide alike); the pedal smoother, which the block does not step, stands at its new
+// position at once with the flag and keeps its value without it.
+TEST(TorvaneOssiter, TheDriveAndLevelJumpWithTheFlagAndTheToneIgnoresIt) {
+    const auto make = [] {
+        auto ossiter = std::make_unique<TorvaneOssiter>(kBlock, kRate);
+        ossiter->setRamp(0.5f);
+        ossiter->setTone(0.5f, true);
+        ossiter->setDrive(0.3f, true);
+        ossiter->setLevel(-6.0f, true);
+        return ossiter;
+    };
+    const auto runBlock = [](TorvaneOssiter& ossiter, int b) {
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.021f * static_cast<float>(b * kBlock + i));
+        }
+        ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    // The drive's 20 Hz glide leaves a trace of about 0.0015 in the cabinet's state that lasts (as
+    // large after 12 s as after 3 s).
+    initflag::expectJumpsAndGlideArrives(
+        "drive", make, [](TorvaneOssiter& o, bool flag) { o.setDrive(0.9f, flag); }, runBlock, 20, 300, 5e-3);
+    initflag::expectJumpsAndGlideArrives(
+        "level", make, [](TorvaneOssiter& o, bool flag) { o.setLevel(-20.0f, flag); }, runBlock, 20, 300, 1e-4);
+    initflag::expectFlagIgnored(
+        "tone", make, [](TorvaneOssiter& o, bool flag) { o.setTone(0.9f, flag); }, runBlock, 20, 30);
+
+    TorvaneOssiter jumped(kBlock, kRate), gliding(kBlock, kRate);
+    jumped.setExpressionPedal(0.7f, true);
+    gliding.setExpressionPedal(0.7f, false);
+    EXPECT_EQ(jumped.getSmoother(0).getCurrent(), 0.7f);
+    EXPECT_EQ(gliding.getSmoother(0).getCurrent(), 0.0f);
+    EXPECT_EQ(gliding.getSmoother(0).getTarget(), 0.7f);
+}
+
 TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
     TorvaneOssiter rotary(kBlock, kRate);
     const float values[] = {-1e9f, -60.0f, 0.0f,          0.5f,

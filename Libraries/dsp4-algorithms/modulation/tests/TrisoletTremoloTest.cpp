@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/LfoPWM.h"
 #include "dsp4-math/LfoSawtooth.h"
@@ -396,6 +398,27 @@ TEST(TrisoletTremolo, TheBandGainsSwingAtTheRateOnlyWithIntensity) {
             EXPECT_LT(product, 0.0) << "low and high bands of the left side pulse against each other";
         }
     }
+    // The intensity jumps with the init flag and glides without it, on a tone (the glide leaves a
+    // trace of about 2e-4 in the LFO networks' slow states).
+    initflag::expectJumpsAndGlideArrives(
+        "intensity",
+        [] {
+            auto tremolo = std::make_unique<TrisoletTremolo>(kBlock, kRate);
+            tremolo->setRate(3.0f, true);
+            tremolo->setIntensity(0.2f, true);
+            return tremolo;
+        },
+        [](TrisoletTremolo& t, bool flag) { t.setIntensity(0.9f, flag); },
+        [](TrisoletTremolo& t, int b) {
+            std::vector<float> in(kBlock), l(kBlock), r(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            }
+            t.process(in.data(), in.data(), l.data(), r.data());
+            l.insert(l.end(), r.begin(), r.end());
+            return l;
+        },
+        20, 300, 1e-3);
 }
 
 // At intensity 0 every band gain rests at 0.5, so each side is the static two-band split:
