@@ -1100,6 +1100,33 @@ TEST(DiatonicPitchShifter, EachSampleRunsItsStepsInTurn) {
     }
 }
 
+// A setter of the other mode is still taken (with its warning): a chromatic interval in diatonic
+// mode sets the ratio and returns it, a scale step in chromatic mode is stored for diatonic use
+// and leaves the ratio. An unknown mode changes nothing: the mode and its glide stay.
+TEST(DiatonicPitchShifter, TheOtherModesSettersAreTakenAndAnUnknownModeChangesNothing) {
+    DiatonicPitchShifter diatonic(kBlock, kRate, 0.5f);
+    EXPECT_EQ(diatonic.setChromaticPitchInterval(3.0f), std::exp2(3.0f / 12.0f));
+    EXPECT_EQ(diatonic.getTargetRatio(), 1.0f - (1.0f - std::exp2(3.0f / 12.0f)));
+    EXPECT_TRUE(diatonic.isDiatonic());
+
+    ChromaticPitchShifter chromatic(kBlock, kRate, 0.5f);
+    chromatic.setPitch(-700.0f, false);
+    const float ratio = chromatic.getTargetRatio();
+    chromatic.setDiatonicPitchInterval(4);
+    EXPECT_EQ(chromatic.getComputer().getInterval(), 4);
+    EXPECT_EQ(chromatic.getTargetRatio(), ratio);
+
+    for (DiatonicPitchShifter* core : {&diatonic, static_cast<DiatonicPitchShifter*>(&chromatic)}) {
+        const bool mode = core->isDiatonic();
+        const float glide = core->getPitchSmoothingWeight();
+        for (const int type : {2, -1, 5}) {
+            core->setMode(type);
+            EXPECT_EQ(core->isDiatonic(), mode) << type;
+            EXPECT_EQ(core->getPitchSmoothingWeight(), glide) << type;
+        }
+    }
+}
+
 TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
     // With delay 0 the feedback gate stays shut: feedback 1 sounds as feedback 0.
     DiatonicPitchShifter without(kBlock, kRate, 0.5f);
