@@ -1015,6 +1015,25 @@ TEST(DiatonicPitchShifter, ResetSilencesTheLinesAndKeepsTheSettings) {
     EXPECT_EQ(shifter.getComputer().getInterval(), 4);
     EXPECT_EQ(shifter.getDelayLine().getDelaySeconds(), 0.05f);
     EXPECT_EQ(chromatic.getTargetRatio(), std::exp2(7.0f / 12.0f));
+
+    // The glides end at their targets: the mix, the feedback gate (open toward 0.3 once a delay is
+    // set) and the line's delay, which reads at its new 4,410 samples from the first call.
+    DiatonicPitchShifter gliding(kBlock, kRate, 0.5f);
+    gliding.setWetDry(0.8f, false);
+    gliding.setSyncTime(0.05f, true);
+    gliding.setFeedback(0.6f);
+    gliding.process(0.0f);
+    ASSERT_LT(gliding.getFeedbackGate().getCurrent(), 0.3f);
+    gliding.reset();
+    EXPECT_EQ(gliding.getFeedbackGate().getCurrent(), 0.3f);
+    EXPECT_EQ(gliding.stepMixSmoother(), 0.8f);
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.05f, true);
+    line.setDelay(0.1f, false);
+    line.reset();
+    for (int n = 0; n < 6000; ++n) {
+        ASSERT_EQ(line.process(static_cast<float>(n + 1)), n >= 4410 ? static_cast<float>(n + 1 - 4410) : 0.0f) << n;
+    }
 }
 
 // One sample of the core against its steps run here on parts built alike, bit for bit, in both
