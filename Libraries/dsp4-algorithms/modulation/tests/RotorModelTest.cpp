@@ -455,6 +455,13 @@ TEST(RotorModel, TheOwnProcessFeedsBackItsToneOutputsAndMixesThemWithTheDry) {
     const float wet = StandardTaper("t30").calc(0.5f);
     ASSERT_GT(wet, 0.05f);
     ASSERT_LT(wet, 0.95f);
+    // A twin set alike writes its outputs over its inputs crossed (the left output on the right
+    // input and the right on the left): each sample's two inputs are read before either output.
+    RotorModel crossed(kRate, kN);
+    crossed.setDepth(0.0f, 1);
+    crossed.setFdbkLvl(0.68f, 1);
+    crossed.setLRPhase(1.0f, 1);
+    crossed.setWetLvl(0.5f, 1);
     std::vector<float> l(kN), r(kN), a(kN), b(kN);
     float last0 = 0.0f, last1 = 0.0f;
     double fedBack = 0.0;
@@ -465,6 +472,10 @@ TEST(RotorModel, TheOwnProcessFeedsBackItsToneOutputsAndMixesThemWithTheDry) {
             r[static_cast<std::size_t>(i)] = block < 20 ? 0.5f * std::sin(0.017f * t) : 0.0f;
         }
         rotor.process(l.data(), r.data(), a.data(), b.data());
+        std::vector<float> crossL = l, crossR = r;
+        crossed.process(crossL.data(), crossR.data(), crossR.data(), crossL.data());
+        ASSERT_EQ(crossR, a) << block;
+        ASSERT_EQ(crossL, b) << block;
         cutoffB.setPhase(90.0f);
         lowPassA.setFreqFast(cutoffA.process());
         lowPassB.setFreqFast(cutoffB.process());
