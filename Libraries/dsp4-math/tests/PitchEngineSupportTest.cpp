@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -334,6 +335,8 @@ TEST(ShimmerPitchShifter, TapAIsHeardNearTheWindowCentreAndFadesOutBeyond) {
         } else {
             ++between;
             ASSERT_NEAR(weight, (0.65f - distance) / 0.3f, 3e-6f) << n << " " << distance;
+            // To the bit, the weight is (1 - distance) / 0.3 - 1.1666666 held to 0..1.
+            ASSERT_EQ(weight, std::clamp((1.0f - distance) / 0.3f - 1.1666666f, 0.0f, 1.0f)) << n << " " << distance;
         }
     }
     EXPECT_GT(full, 100);
@@ -395,6 +398,43 @@ TEST(ShimmerPitchShifter, ATapAtTwiceTheWindowJumpsBackByTheWindow) {
         EXPECT_FLOAT_EQ(voice.getDelayA(), row.delayA) << row.sample;
         EXPECT_FLOAT_EQ(voice.getDelayB(), row.delayB) << row.sample;
     }
+}
+
+// Each output sample against the voice's read written out, bit for bit: after the write the taps
+// read at their delays counted from the advanced write index, i = trunc(d) and f = d - i giving
+// (1 - f) x line[w - i] + f x line[w - i - 1] (a delay below 1 reads between the oldest sample and
+// the newest), and the output is tap A x its gain + tap B x its gain. At +7 semitones the delays
+// are fractional and pass below 1 before each jump; the window is taken to another length midway.
+TEST(ShimmerPitchShifter, EachSampleReadsItsTapsFromTheAdvancedWriteIndex) {
+    constexpr int kHalf = 100;
+    constexpr int kLength = 2 * kHalf;
+    ShimmerPitchShifter voice(kRate, kHalf, 1000.0f);
+    voice.setPitch(7.0f);
+    voice.setWindowLength(80.0f);
+    std::vector<float> line(kLength, 0.0f);
+    int write = 0;
+    const auto tap = [&](float d) {
+        const int i = static_cast<int>(d);
+        const float f = d - static_cast<float>(i);
+        const auto wrap = [](int j) { return j < 0 ? j + kLength : (j >= kLength ? j - kLength : j); };
+        return (1.0f - f) * line[static_cast<std::size_t>(wrap(write - i))] +
+               f * line[static_cast<std::size_t>(wrap(write - i - 1))];
+    };
+    int belowOne = 0;
+    for (int n = 0; n < 6000; ++n) {
+        if (n == 3000) {
+            voice.setWindowLength(57.5f);
+        }
+        const float x = std::sin(0.031f * static_cast<float>(n)) + 0.4f * std::sin(0.43f * static_cast<float>(n));
+        const float y = voice.process(x);
+        line[static_cast<std::size_t>(write)] = x;
+        write = write + 1 == kLength ? 0 : write + 1;
+        const float a = voice.getDelayA();
+        const float b = voice.getDelayB();
+        ASSERT_EQ(y, tap(a) * voice.getGainA() + tap(b) * voice.getGainB()) << n;
+        belowOne += (a >= 0.0f && a < 1.0f) || (b >= 0.0f && b < 1.0f) ? 1 : 0;
+    }
+    EXPECT_GT(belowOne, 20);
 }
 
 // A sine through the voice at +12, +7, -5 and -12 semitones, spliced pitch-synchronously (a

@@ -306,12 +306,80 @@ TEST(RotorModel, NoWetPassesTheInputsAndAnEmptyBlockTouchesNothing) {
         ASSERT_EQ(outR, inR) << b;
     }
 
+    // The empty block still starts as every block does: the block-rate smoothers step, the tap
+    // delays take the depth as their swing (3.75 ms from the built 2.5), and the tone sines (at the
+    // sample rate, a block size below 1 being taken as 1 there) step once and retune the filters.
     RotorModel empty(kRate, 0);
+    empty.setLRPhase(1.0f, 1);
+    LfoSine toneA(0.25f, 0.0f, kRate, 3500.0f, 4200.0f), toneB(0.25f, 90.0f, kRate, 3500.0f, 4200.0f);
     std::vector<float> untouched(4, 7.0f);
     std::vector<float> left = untouched, right = untouched;
-    empty.process(untouched.data(), untouched.data(), left.data(), right.data());
-    EXPECT_EQ(left, untouched);
-    EXPECT_EQ(right, untouched);
+    for (int b = 0; b < 3; ++b) {
+        empty.process(untouched.data(), untouched.data(), left.data(), right.data());
+        EXPECT_EQ(left, untouched);
+        EXPECT_EQ(right, untouched);
+        toneB.setPhase(90.0f);
+        OnePoleLpf expectedA(4200.0f, kRate), expectedB(4200.0f, kRate);
+        expectedA.setFreqFast(toneA.process());
+        expectedB.setFreqFast(toneB.process());
+        EXPECT_EQ(empty.getToneWeight(0), expectedA.getInputWeight()) << b;
+        EXPECT_EQ(empty.getToneWeight(1), expectedB.getInputWeight()) << b;
+        EXPECT_EQ(empty.getDelayModulator(0).getAmplitude(), 3.75f) << b;
+        EXPECT_EQ(empty.getDelayModulator(1).getAmplitude(), 3.75f) << b;
+    }
+    EXPECT_NE(empty.getToneWeight(1), OnePoleLpf(4200.0f, kRate).getInputWeight());
+}
+
+// The rotor's own process leaves the two level modulators alone: after two seconds of it, a
+// stopped rotary block meets them where they were built (0.25 Hz, phase 0 and 90 degrees), while
+// the cutoff sines have stepped once a block all along.
+TEST(RotorModel, TheOwnProcessLeavesTheLevelModulatorsWhereTheyWere) {
+    constexpr int kN = 64;
+    RotorModel rotor(kRate, kN);
+    rotor.setDepth(0.0f, 1);
+    rotor.setFdbkLvl(0.0f, 1);
+    rotor.setLRPhase(1.0f, 1);
+    rotor.setWetLvl(1.0f, 1);
+    ConstFractDelay line(std::vector<float>{50.0f, 50.0f}, std::vector<float>{1.0f, 1.0f}, 51.0f, 0.0f, kRate);
+    LfoSine cutoffA(0.25f, 0.0f, kRate / kN, 3500.0f, 4200.0f), cutoffB(0.25f, 90.0f, kRate / kN, 3500.0f, 4200.0f);
+    LfoSine tremoloA(0.25f, 0.0f, kRate, 0.14f, 0.85397f), tremoloB(0.25f, 90.0f, kRate, 0.14f, 0.85397f);
+    OnePoleLpf lowPassA(4200.0f, kRate), lowPassB(4200.0f, kRate);
+    const float mix = StandardTaper("t30").calc(1.0f);
+    std::vector<float> l(kN, 0.0f), r(kN, 0.0f), a(kN), b(kN);
+    const std::vector<float> stopped(kN, 0.0f);
+    int block = 0;
+    for (; block < 1378; ++block) { // 2 s of silence through the own process
+        rotor.process(l.data(), r.data(), a.data(), b.data());
+        cutoffB.setPhase(90.0f);
+        lowPassA.setFreqFast(cutoffA.process());
+        lowPassB.setFreqFast(cutoffB.process());
+        for (int i = 0; i < kN; ++i) {
+            line.setTapDelay(3.2f, 0, kRate);
+            line.setTapDelay(3.2f, 1, kRate);
+            line.processSample(0.0f);
+            lowPassA.process(line.getTapOutput(0));
+            lowPassB.process(line.getTapOutput(1));
+        }
+    }
+    for (; block < 1378 + 40; ++block) {
+        for (int i = 0; i < kN; ++i) {
+            const float t = static_cast<float>(block * kN + i);
+            l[static_cast<std::size_t>(i)] = 0.5f + 0.2f * std::sin(0.031f * t);
+            r[static_cast<std::size_t>(i)] = 0.3f;
+        }
+        rotor.processRotary(l.data(), r.data(), a.data(), b.data(), stopped.data());
+        cutoffB.setPhase(90.0f);
+        lowPassA.setFreqFast(cutoffA.process());
+        lowPassB.setFreqFast(cutoffB.process());
+        for (int i = 0; i < kN; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            line.processSample((l[k] + r[k]) * 0.5f * 1.2f);
+            const float wetA = tremoloA.process() * lowPassA.process(line.getTapOutput(0));
+            const float wetB = tremoloB.process() * lowPassB.process(line.getTapOutput(1));
+            ASSERT_EQ(a[k], wetA * mix) << block << " " << i;
+            ASSERT_EQ(b[k], wetB * mix) << block << " " << i;
+        }
+    }
 }
 
 
@@ -387,6 +455,13 @@ TEST(RotorModel, TheOwnProcessFeedsBackItsToneOutputsAndMixesThemWithTheDry) {
     const float wet = StandardTaper("t30").calc(0.5f);
     ASSERT_GT(wet, 0.05f);
     ASSERT_LT(wet, 0.95f);
+    // A twin set alike writes its outputs over its inputs crossed (the left output on the right
+    // input and the right on the left): each sample's two inputs are read before either output.
+    RotorModel crossed(kRate, kN);
+    crossed.setDepth(0.0f, 1);
+    crossed.setFdbkLvl(0.68f, 1);
+    crossed.setLRPhase(1.0f, 1);
+    crossed.setWetLvl(0.5f, 1);
     std::vector<float> l(kN), r(kN), a(kN), b(kN);
     float last0 = 0.0f, last1 = 0.0f;
     double fedBack = 0.0;
@@ -397,6 +472,10 @@ TEST(RotorModel, TheOwnProcessFeedsBackItsToneOutputsAndMixesThemWithTheDry) {
             r[static_cast<std::size_t>(i)] = block < 20 ? 0.5f * std::sin(0.017f * t) : 0.0f;
         }
         rotor.process(l.data(), r.data(), a.data(), b.data());
+        std::vector<float> crossL = l, crossR = r;
+        crossed.process(crossL.data(), crossR.data(), crossR.data(), crossL.data());
+        ASSERT_EQ(crossR, a) << block;
+        ASSERT_EQ(crossL, b) << block;
         cutoffB.setPhase(90.0f);
         lowPassA.setFreqFast(cutoffA.process());
         lowPassB.setFreqFast(cutoffB.process());

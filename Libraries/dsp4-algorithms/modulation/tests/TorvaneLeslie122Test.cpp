@@ -949,7 +949,8 @@ TEST(TorvaneStages, EachDriveJoinsItsBranchesItsOwnWay) {
 // u = upsampling filter (x), curve 3 (curve 1 (u)) and curve 4 (curve 2 (u)) joined by the type's
 // combine into the decimation filter, then the third pass's v less its lag (10 Hz or 180 Hz). Each
 // curve limits its input to its range and takes the segment of the breakpoints it exceeds. The
-// input reaches past every curve's limit.
+// input reaches past every curve's limit. The same float steps in the same order give the drive's
+// output bit for bit, so a stage swapped between the branches or a curve run out of turn shows.
 template <typename Drive> void expectDriveStepOfItsCurves(const tables::TorvaneDriveCurve* const (&stages)[4], float lagHz) {
     const auto curve = [](const tables::TorvaneDriveCurve& c, float x) {
         x = std::min(std::max(x, -c.limit), c.limit);
@@ -976,7 +977,7 @@ template <typename Drive> void expectDriveStepOfItsCurves(const tables::TorvaneD
                 v = decimator.process(Drive::combine(positive, negative));
             }
             const float want = v - lag.process(v);
-            ASSERT_NEAR(drive.process(x), want, 1e-5f * std::fabs(v) + 1e-6f) << "block " << block << ", sample " << i;
+            ASSERT_EQ(bitsOf(drive.process(x)), bitsOf(want)) << "block " << block << ", sample " << i;
         }
     }
 }

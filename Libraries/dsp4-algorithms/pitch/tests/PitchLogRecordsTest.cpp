@@ -111,7 +111,7 @@ TEST(PitchLogRecords, FeedbackGeneratorLogsItsRecords) {
 
 // The settings the pedal effects take silently: a pitch position outside 0..9 is "+Oct", and a
 // pedal outside 0..1 is 0 on the detune and the harmony; only the traces of what they take are
-// logged, never a warning.
+// logged, never a warning. A fresh harmony logs the traces of its first settings in their order.
 TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
     struct Case {
         const char* name;
@@ -133,6 +133,9 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
          {{"Harmony", "Pedal = 0.000000"}}},
         {"harmony pedal not a number", [] { WhammyV5Harmony(kBlock, kRate).setPedal(std::numeric_limits<float>::quiet_NaN(), false); },
          {{"Harmony", "Pedal = 0.000000"}}},
+        // Built: the mix, then the pair (which re-applies the pedal), then the pedal.
+        {"harmony as built", [] { const WhammyV5Harmony built(kBlock, kRate); },
+         {{"Harmony", "Mix = 0.500000"}, {"Harmony", "Pedal = 0.000000"}, {"Harmony", "Pitch Index = 0"}, {"Harmony", "Pedal = 0.000000"}}},
     };
     for (const Case& c : cases) {
         std::vector<vlx::testing::LogRecord> records;

@@ -16,12 +16,14 @@
 #include "dsp4-math/AutoCorrelator.h"
 #include "dsp4-math/BqLpf.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/ChromaticPitch/ChromaticPitchShifter.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 #include "pitch/DiatonicPitch/FadeDelayLine.h"
+#include "tables/DelayReverbTables.h"
 
 // The forms of the core's setters: the mix, the pitch and the synced delay take the init flag; the chromatic interval returns its ratio.
 static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setMode), void (DiatonicPitchShifter::*)(int)>);
@@ -1013,6 +1015,135 @@ TEST(DiatonicPitchShifter, ResetSilencesTheLinesAndKeepsTheSettings) {
     EXPECT_EQ(shifter.getComputer().getInterval(), 4);
     EXPECT_EQ(shifter.getDelayLine().getDelaySeconds(), 0.05f);
     EXPECT_EQ(chromatic.getTargetRatio(), std::exp2(7.0f / 12.0f));
+
+    // The glides end at their targets: the mix, the feedback gate (open toward 0.3 once a delay is
+    // set) and the line's delay, which reads at its new 4,410 samples from the first call.
+    DiatonicPitchShifter gliding(kBlock, kRate, 0.5f);
+    gliding.setWetDry(0.8f, false);
+    gliding.setSyncTime(0.05f, true);
+    gliding.setFeedback(0.6f);
+    gliding.process(0.0f);
+    ASSERT_LT(gliding.getFeedbackGate().getCurrent(), 0.3f);
+    gliding.reset();
+    EXPECT_EQ(gliding.getFeedbackGate().getCurrent(), 0.3f);
+    EXPECT_EQ(gliding.stepMixSmoother(), 0.8f);
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.05f, true);
+    line.setDelay(0.1f, false);
+    line.reset();
+    for (int n = 0; n < 6000; ++n) {
+        ASSERT_EQ(line.process(static_cast<float>(n + 1)), n >= 4410 ? static_cast<float>(n + 1 - 4410) : 0.0f) << n;
+    }
+}
+
+// One sample of the core against its steps run here on parts built alike, bit for bit, in both
+// modes: the delay line takes the input plus the last feedback sample; the detection input passes
+// the 5 kHz low-pass into the detector; a period inside fs / 1016.71 Hz .. P - 1 is taken; the grain
+// rule gives the voice its window; in diatonic mode a detected pitch class sets the scale step's
+// shift; the voice shifts the delayed sample; the feedback is the gated (50 Hz, open while a delay is
+// set) share of the shifted sample before the trims; the two trims run in series. The tone changes
+// note and falls silent, and the delay is taken to 0 late in the run (the gate then shuts).
+TEST(DiatonicPitchShifter, EachSampleRunsItsStepsInTurn) {
+    const int maxPeriod = static_cast<int>(std::ceil(kRate / tables::kPitchTrackerMinFreqHz));
+    ASSERT_EQ(maxPeriod, 1389);
+    const float ceiling = kRate / 2.1f;
+    const float trimHz = 500.0f + (ceiling - 500.0f) * StandardTaper("t10").calc(0.3f);
+    for (const bool diatonic : {true, false}) {
+        DiatonicPitchShifter core(kBlock, kRate, 0.5f);
+        FadeDelayLine line(0.5f, kRate);
+        BqLpf detection(0.0f, 5000.0f, 0.707f, kRate);
+        AutoCorrelator detector(kRate, maxPeriod, 0, 4, -66.32f);
+        ShimmerPitchShifter voice(kRate, maxPeriod, 10000.0f);
+        OnePoleLpf trim1(ceiling, kRate), trim2(ceiling, kRate);
+        SmoothedValue gate(50.0f, kRate);
+        DiatonicPitchComputer computer;
+        if (diatonic) {
+            core.setKey(2);
+            core.setScale(5);
+            core.setDiatonicPitchInterval(2);
+            computer.setKey(2);
+            computer.setScale(5);
+            computer.setInterval(2);
+        } else {
+            core.setMode(1);
+            core.setChromaticPitchInterval(5.0f);
+            voice.setPitchSmoothing(5.0f);
+            voice.setPitch(5.0f);
+        }
+        core.setSyncTime(0.01f, true);
+        line.setDelay(0.01f, true);
+        core.setFeedback(0.8f);
+        core.setHighTrim(0.3f);
+        trim1.setFreqFast(trimHz);
+        trim2.setFreqFast(trimHz);
+        const float gMin = core.getMinGrainLength();
+        const float gMax = core.getMaxGrainLength();
+        float period = static_cast<float>(maxPeriod - 1);
+        float previousPeriod = 0.0f;
+        int multiple = 1;
+        float feedback = 0.0f;
+        int multiplesSeen = 0;
+        int lastMultiple = 1;
+        for (int n = 0; n < 60000; ++n) {
+            if (n == 50000) {
+                core.setSyncTime(0.0f, true);
+                line.setDelay(0.0f, true);
+            }
+            const float x = n < 20000 ? 0.5f * sine(n, 196.0f) : n < 40000 ? 0.4f * sine(n, 523.25f) : 0.0f;
+            const float d = line.process(x + feedback);
+            detector.process(detection.processSample(x));
+            const float p = detector.getPeriod();
+            if (p > 0.0f && p >= kRate / tables::kPitchTrackerMaxFreqHz && p <= static_cast<float>(maxPeriod - 1)) {
+                period = p;
+            }
+            multiple = DiatonicPitchShifter::grainMultipleFor(period, previousPeriod, multiple, gMin, gMax);
+            previousPeriod = period;
+            voice.setWindowLength(static_cast<float>(multiple) * period);
+            if (diatonic) {
+                const float pitchClass = detector.getPitchClass();
+                if (pitchClass != -1.0f) {
+                    voice.setPitch(computer.getPitchShift(pitchClass));
+                }
+            }
+            const float y = voice.process(d);
+            gate.setTarget(line.getDelaySeconds() != 0.0f ? 0.4f : 0.0f);
+            feedback = gate.process() * y;
+            const float want = trim2.process(trim1.process(y));
+            ASSERT_EQ(core.process(x), want) << (diatonic ? "diatonic" : "chromatic") << ", sample " << n;
+            ASSERT_EQ(core.getGrainMultiple(), multiple) << n;
+            multiplesSeen += multiple != lastMultiple ? 1 : 0;
+            lastMultiple = multiple;
+        }
+        EXPECT_GE(multiplesSeen, 2) << "the note change recounts the grain";
+        EXPECT_EQ(core.getFeedbackGate().getTarget(), 0.0f);
+    }
+}
+
+// A setter of the other mode is still taken (with its warning): a chromatic interval in diatonic
+// mode sets the ratio and returns it, a scale step in chromatic mode is stored for diatonic use
+// and leaves the ratio. An unknown mode changes nothing: the mode and its glide stay.
+TEST(DiatonicPitchShifter, TheOtherModesSettersAreTakenAndAnUnknownModeChangesNothing) {
+    DiatonicPitchShifter diatonic(kBlock, kRate, 0.5f);
+    EXPECT_EQ(diatonic.setChromaticPitchInterval(3.0f), std::exp2(3.0f / 12.0f));
+    EXPECT_EQ(diatonic.getTargetRatio(), 1.0f - (1.0f - std::exp2(3.0f / 12.0f)));
+    EXPECT_TRUE(diatonic.isDiatonic());
+
+    ChromaticPitchShifter chromatic(kBlock, kRate, 0.5f);
+    chromatic.setPitch(-700.0f, false);
+    const float ratio = chromatic.getTargetRatio();
+    chromatic.setDiatonicPitchInterval(4);
+    EXPECT_EQ(chromatic.getComputer().getInterval(), 4);
+    EXPECT_EQ(chromatic.getTargetRatio(), ratio);
+
+    for (DiatonicPitchShifter* core : {&diatonic, static_cast<DiatonicPitchShifter*>(&chromatic)}) {
+        const bool mode = core->isDiatonic();
+        const float glide = core->getPitchSmoothingWeight();
+        for (const int type : {2, -1, 5}) {
+            core->setMode(type);
+            EXPECT_EQ(core->isDiatonic(), mode) << type;
+            EXPECT_EQ(core->getPitchSmoothingWeight(), glide) << type;
+        }
+    }
 }
 
 TEST(DiatonicPitchShifter, FeedbackNeedsADelay) {
