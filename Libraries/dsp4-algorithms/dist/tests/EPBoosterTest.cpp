@@ -673,4 +673,19 @@ TEST(EPBooster, TheStereoFormHearsTheInputsMean) {
     }
 }
 
+// The gain knob and both switches jump with the init flag and glide without it.
+TEST(EPBooster, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<EPBooster>(
+        "EPBooster",
+        [](int blockSize) {
+            auto d = std::make_shared<EPBooster>(blockSize, kRate);
+            apply(*d, {0.4f, 0, 0}, true);
+            return d;
+        },
+        stereoRun<EPBooster>, kBlock,
+        {{"gain", [](EPBooster& d, bool f) { d.setGain(0.9f, f); }},
+         {"boost", [](EPBooster& d, bool f) { d.setBoost(1, f); }},
+         {"bright", [](EPBooster& d, bool f) { d.setBright(1, f); }}});
+}
+
 } // namespace

@@ -397,4 +397,20 @@ TEST(GeFuzzFace, TheGlidesBlockersAndBiasFollowerHaveTheirTimes) {
     EXPECT_NE(fuzz.getBiasRise(), std::exp(-1.0f / (kFs * 0.017f))); // not at the base rate
 }
 
+// Both knobs jump with the init flag and glide without it (the gain's filter settings glide either
+// way; its drive is what the flag jumps).
+TEST(GeFuzzFace, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<GeFuzzFace>(
+        "GeFuzzFace",
+        [](int blockSize) {
+            auto d = std::make_shared<GeFuzzFace>(blockSize, kRate);
+            d->setGain(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        runOf, kBlock,
+        {{"gain", [](GeFuzzFace& d, bool f) { d.setGain(0.9f, f); }},
+         {"level", [](GeFuzzFace& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

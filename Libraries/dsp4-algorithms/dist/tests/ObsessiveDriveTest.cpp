@@ -790,4 +790,20 @@ TEST(ObsessiveDrive, SetterFuzzStaysFinite) {
     }
 }
 
+// Every flagged knob jumps with the init flag and glides without it.
+TEST(ObsessiveDrive, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<ObsessiveDrive>(
+        "ObsessiveDrive",
+        [](int blockSize) {
+            auto d = std::make_shared<ObsessiveDrive>(blockSize, kRate);
+            apply(*d, {0.4f, 0.4f, 0.4f, 0, 0.4f}, true);
+            return d;
+        },
+        stereoRun<ObsessiveDrive>, kBlock,
+        {{"drive", [](ObsessiveDrive& d, bool f) { d.setDrive(0.9f, f); }},
+         {"tone", [](ObsessiveDrive& d, bool f) { d.setTone(0.9f, f); }},
+         {"volume", [](ObsessiveDrive& d, bool f) { d.setVolume(0.9f, f); }},
+         {"blend", [](ObsessiveDrive& d, bool f) { d.setBlend(0.9f, f); }}});
+}
+
 } // namespace

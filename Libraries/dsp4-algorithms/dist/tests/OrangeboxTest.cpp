@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DriveTestKit.h"
 #include "DriveTestSignals.h"
 #include "DspMeasure.h"
 
@@ -382,6 +383,20 @@ TEST(Orangebox, ProcessAllocatesNothing) {
     pedal.setOutputLevel(-3.0f, false);
     pedal.process(l.data(), r.data(), outL.data(), outR.data());
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+// The gain and the tone jump with the init flag and glide without it (the level's flag is held above).
+TEST(Orangebox, TheGainAndToneJumpWithTheFlagAndGlideWithout) {
+    drive_test::expectEachFlagJumpsOrGlides<Orangebox>(
+        "Orangebox",
+        [](int blockSize) {
+            auto d = std::make_shared<Orangebox>(blockSize, kRate, 1.0f);
+            apply(*d, 0.4f, 0.4f, -20.0f);
+            return d;
+        },
+        drive_test::stereoRun<Orangebox>, kBlock,
+        {{"gain", [](Orangebox& d, bool f) { d.setGain(0.9f, f); }},
+         {"tone", [](Orangebox& d, bool f) { d.setTone(0.9f, f); }}});
 }
 
 } // namespace

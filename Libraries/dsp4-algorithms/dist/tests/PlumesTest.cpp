@@ -812,4 +812,21 @@ TEST(Plumes, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
          {"level", [](Plumes& d, bool f) { d.setLevel(0.9f, f); }}});
 }
 
+// Every flagged knob jumps with the init flag and glides without it.
+TEST(Blumes, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
+    drive_test::expectEachFlagJumpsOrGlides<Blumes>(
+        "Blumes",
+        [](int blockSize) {
+            auto d = std::make_shared<Blumes>(blockSize, drive_test::kRate);
+            d->setGain(0.4f, true);
+            d->setTone(0.4f, true);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        drive_test::stereoRun<Blumes>, kBlock,
+        {{"gain", [](Blumes& d, bool f) { d.setGain(0.9f, f); }},
+         {"tone", [](Blumes& d, bool f) { d.setTone(0.9f, f); }},
+         {"level", [](Blumes& d, bool f) { d.setLevel(0.9f, f); }}});
+}
+
 } // namespace

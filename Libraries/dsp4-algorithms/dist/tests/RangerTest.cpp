@@ -445,4 +445,17 @@ TEST(Ranger, TheBuiltLevelScalesTheInput) {
         kBlock);
 }
 
+// The gain jumps with the init flag and glides without it (the level's flag is held above).
+TEST(Ranger, TheGainJumpsWithTheFlagAndGlidesWithout) {
+    drive_test::expectEachFlagJumpsOrGlides<Ranger>(
+        "Ranger",
+        [](int blockSize) {
+            auto d = std::make_shared<Ranger>(blockSize, kRate, 1.0f);
+            apply(*d, Settings{0.4f, 0.5f, 0.5f, -12.0f, true});
+            return d;
+        },
+        drive_test::stereoRun<Ranger>, kBlock,
+        {{"gain", [](Ranger& d, bool f) { d.setGain(0.9f, f); }}});
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DriveTestKit.h"
 #include "DriveTestSignals.h"
 #include "DspMeasure.h"
 
@@ -549,6 +550,21 @@ TEST(Rat, ProcessAllocatesNothing) {
     rat.setDistortion(0.9f, false);
     rat.process(in.data(), in.data() + in.size(), out.data());
     EXPECT_EQ(allocations.count(), 0u);
+}
+
+// The distortion and the filter jump with the init flag and glide without it (the volume's flag is
+// held above).
+TEST(Rat, TheDistortionAndFilterJumpWithTheFlagAndGlideWithout) {
+    drive_test::expectEachFlagJumpsOrGlides<Rat>(
+        "Rat",
+        [](int blockSize) {
+            auto d = std::make_shared<Rat>(blockSize, kRate);
+            setAll(*d, 0.4f, 0.4f, 0.4f);
+            return d;
+        },
+        drive_test::monoRun<Rat>, kBlock,
+        {{"distortion", [](Rat& d, bool f) { d.setDistortion(0.9f, f); }},
+         {"filter", [](Rat& d, bool f) { d.setFilter(0.9f, f); }}});
 }
 
 } // namespace

@@ -1061,4 +1061,29 @@ TEST(Rockman, SetterFuzzStaysFinite) {
     }
 }
 
+// The left output of the amp, the right one dropped: the flag acts on both sides alike.
+BlockRun leftRun(std::shared_ptr<Rockman> amp, int blockSize) {
+    auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));
+    return [amp, right](const float* in, float* out) { amp->process(in, in, out, right->data()); };
+}
+
+// The volume and the input gain jump with the init flag and glide without it; a new mode is taken at
+// once with the flag and faded to without it.
+TEST(Rockman, EveryFlaggedKnobJumpsWithTheFlagAndGlidesWithout) {
+    expectEachFlagJumpsOrGlides<Rockman>(
+        "Rockman",
+        [](int blockSize) {
+            auto d = std::make_shared<Rockman>(blockSize, kRate);
+            d->setMode(0, true);
+            d->setVolume(0.4f, true);
+            d->setInputGain(0.4f, true);
+            d->setEffects(0);
+            return d;
+        },
+        leftRun, kBlock,
+        {{"mode", [](Rockman& d, bool f) { d.setMode(2, f); }},
+         {"volume", [](Rockman& d, bool f) { d.setVolume(0.9f, f); }},
+         {"input gain", [](Rockman& d, bool f) { d.setInputGain(0.9f, f); }}});
+}
+
 } // namespace

@@ -522,6 +522,16 @@ TEST(TCIntegratedPre, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
          {"bass", [](TCIntegratedPre& d, bool f) { d.setBass(0.9f, f); }},
          {"level", [](TCIntegratedPre& d, bool f) { d.setLevel(0.9f, f); }},
          {"static level", [](TCIntegratedPre& d, bool f) { d.setStaticLevel(0.9f, f); }}});
+    // The fixed-tone form passes its level's flag on.
+    expectEachFlagJumpsOrGlides<TCIntegratedPreStatic>(
+        "TCIntegratedPreStatic",
+        [](int blockSize) {
+            auto d = std::make_shared<TCIntegratedPreStatic>(blockSize, kRate);
+            d->setLevel(0.4f, true);
+            return d;
+        },
+        stereoRun<TCIntegratedPreStatic>, kBlock,
+        {{"level", [](TCIntegratedPreStatic& d, bool f) { d.setLevel(0.9f, f); }}});
 }
 
 } // namespace
