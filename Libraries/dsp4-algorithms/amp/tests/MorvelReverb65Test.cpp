@@ -9,6 +9,7 @@
 
 #include "AmpTestHarness.h"
 #include "ComboChannelTwin.h"
+#include "ReverbEngineFiles.h"
 #include "StereoAmpChecks.h"
 
 #include "amp/MorvelReverb65NoFx/MorvelReverb65NoFx.h"
@@ -16,6 +17,7 @@
 #include "tables/BVAlcornTables.h"
 #include "amp/MorvelReverb65Normal/MorvelReverb65Normal.h"
 #include "amp/MorvelReverb65VibratoBVS/MorvelReverb65VibratoBVS.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
 
@@ -245,6 +247,90 @@ TEST(MorvelReverb65OutputChain, IsItsStepsBitForBit) {
             EXPECT_GT(loudest, 1e-3f);
         }
     }
+}
+
+// Bit for bit against its steps with a sounding spring and tremolo, on stages built as the channel
+// builds them (each convolver holds the same short spring response): the mean of the two inputs,
+// triode 1, +2 dB, the tone stack (bright switch on), +2.1 dB, triode 2, +0.96 dB, the send into the
+// tank, -27.85 dB, the 5 kHz treble shelf, the 10 kHz low-passed return added, triode 3, +0.7 dB, the
+// tremolo, -5.75 dB, then the output chain at 55 Hz; one inverted sample on both outputs.
+TEST(MorvelReverb65VibratoBVS, TheBlockIsItsStepsOnASoundingSpringBitForBit) {
+    const auto spring = [] {
+        std::vector<float> response(256);
+        for (std::size_t i = 0; i < response.size(); ++i) {
+            response[i] = noiseBlock(static_cast<int>(i / kBlock))[i % kBlock] * std::exp(-static_cast<float>(i) / 40.0f);
+        }
+        return engineWithResponse(AmpReverbTank::impulseResponseName(), response, kBlock);
+    };
+    MorvelReverb65VibratoBVS amp(kBlock, kRate, spring());
+    std::vector<float> work(3 * kBlock), ret(kBlock);
+    BVAlcornTriodeStage stage1(kBlock, kRate, tables::kBVAlcornTriode1);
+    BVAlcornTriodeStage stage2(kBlock, kRate, tables::kBVAlcornTriode2);
+    BVAlcornTriodeStage stage3(kBlock, kRate, tables::kBVAlcornTriode3);
+    MorvelReverb65Tonestack tonestack(kBlock, kRate, MorvelReverb65Tonestack::Channel::vibrato,
+                                      "MorvelReverb65VibratoTonestack");
+    FirstOrderShelf trebleShelf(kBlock, kRate, 0.0f, 5.0f, 5000.0f);
+    AmpReverbTank tank(kBlock, kRate, spring());
+    OnePoleLpf returnLowPass(10000.0f, kRate);
+    AmpVibrato tremolo(kBlock, kRate);
+    MorvelReverb65OutputChain output(kBlock, kRate, 55.0f, true);
+    const auto set = [&](float volume, float treble, float reverb, float speed, float intensity, bool immediate) {
+        amp.setVolume(volume, immediate);
+        amp.setTreb(treble, immediate);
+        amp.setReverb(reverb, immediate);
+        amp.setSpeed(speed, immediate);
+        amp.setIntensity(intensity, immediate);
+        tonestack.setVolume(volume, immediate);
+        tonestack.setTreble(treble, immediate);
+        tank.setLevel(reverb, immediate);
+        tremolo.setSpeed(speed, immediate);
+        tremolo.setIntensity(intensity, immediate);
+    };
+    set(0.7f, 0.6f, 1.0f, 0.6f, 1.0f, true);
+    amp.setBrightSw(true, true);
+    tonestack.setBrightSw(true, true);
+    amp.setReverbMute(false, true);
+    amp.setTremoloMute(false, true);
+    tank.setBypass(false, true);
+    tremolo.setMute(false, true);
+    const auto gain = [](std::vector<float>& v, float g) {
+        for (float& x : v) {
+            x *= g;
+        }
+    };
+    float wetPeak = 0.0f;
+    for (int b = 0; b < 60; ++b) {
+        if (b == 20) {
+            set(0.4f, 0.3f, 0.6f, 0.2f, 0.5f, false);
+        }
+        const std::vector<float> inL = noiseBlock(b), inR = noiseBlock(b + 300);
+        std::vector<float> outL(kBlock), outR(kBlock), w(kBlock), expectedL(kBlock), expectedR(kBlock);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = (inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f;
+        }
+        stage1.process(w.data(), work.data());
+        gain(w, 1.2589254f);
+        tonestack.process(w.data());
+        gain(w, 1.2735031f);
+        stage2.process(w.data(), work.data());
+        gain(w, 1.1168632f);
+        tank.process(w.data(), ret.data());
+        gain(w, 0.040504195f);
+        trebleShelf.processBlock(w.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] += returnLowPass.process(ret[static_cast<std::size_t>(i)]);
+        }
+        wetPeak = std::max(wetPeak, peakOf(ret));
+        stage3.process(w.data(), work.data());
+        gain(w, 1.0839269f);
+        tremolo.process(w.data());
+        gain(w, 0.5158222f);
+        output.process(w.data(), expectedL.data(), expectedR.data());
+        ASSERT_EQ(outL, expectedL) << "block " << b;
+        ASSERT_EQ(outR, expectedL) << "block " << b;
+    }
+    EXPECT_GT(wetPeak, 1e-3f);
 }
 
 TEST(MorvelReverb65, SagSettingsRestoreTheBuiltSupply) {

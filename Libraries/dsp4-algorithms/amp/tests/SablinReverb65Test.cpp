@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
 #include "AmpTestHarness.h"
+#include "ReverbEngineFiles.h"
 #include "TestSignals.h"
 
 #include "amp/SablinReverb65IvrelVibratoBVSNoFx/SablinReverb65IvrelVibratoBVSNoFx.h"
@@ -20,6 +21,8 @@
 #include "amp/SablinReverb65IvrelVibratoBVS/SablinReverb65IvrelVibratoBVS.h"
 #include "tables/EndpointList.h"
 #include "tables/SablinReverb65Tables.h"
+#include "common/AmpReverbTank.h"
+#include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 namespace {
 
@@ -443,6 +446,163 @@ TEST(SablinReverb65, VibratoChannelsPlayDryOnTheEmptyConvolver) {
     expectVibratoChannel<SablinReverb65VibratoBVS>("SablinReverb65VibratoBVS");
     expectVibratoChannel<SablinReverb65IvrelVibratoBVS>("SablinReverb65IvrelVibratoBVS");
     expectVibratoChannel<SablinReverb68CustomBVS>("SablinReverb68CustomBVS");
+}
+
+// A vibrato channel rebuilt from its stages, each built as the channel builds it: three 3x curve
+// stages (V1, V2, V3), each with its 10 Hz DC blocker, the tone stack after the first, the spring's
+// send after the second and its 5 kHz low-passed return added after -27.7 dB, the vibrato after the
+// third, the presence shelf, then the 57 Hz DC blocker, the power amp, the compressor and the
+// channel's inverted output gain.
+template <typename Tonestack> class VibratoChain {
+public:
+    VibratoChain(int blockSize, float sampleRate, float outputGain, std::shared_ptr<BVReverbConvolver> convolver)
+        : n_(blockSize), outputGain_(outputGain),
+          samplers_{{blockSize, 3, 10}, {blockSize, 3, 10}, {blockSize, 3, 10}},
+          oversampled_(static_cast<std::size_t>(3 * blockSize)), dcBlock1_(10.0f, sampleRate, 0.0f),
+          v1_(3 * blockSize, 10.0f, 70.13475f, 207.2241f, kSpringReturnCurve.rows, kSpringReturnCurve.breakpoints,
+              1.0f),
+          tonestack_(blockSize, sampleRate), dcBlock2_(10.0f, sampleRate, 0.0f),
+          v2_(3 * blockSize, 5.0f, -77.0f, 70.0f, tables::kSablinReverb65V2Curve.rows,
+              tables::kSablinReverb65V2Curve.breakpoints, 1.0f),
+          tank_(blockSize, sampleRate, std::move(convolver)), return_(static_cast<std::size_t>(blockSize)),
+          returnLowPass_(5000.0f, sampleRate), vibrato_(blockSize, sampleRate), dcBlock3_(10.0f, sampleRate, 0.0f),
+          v3_(3 * blockSize, 1.75f, -31.0f, 31.0f, tables::kSablinReverb65V3Curve.rows,
+              tables::kSablinReverb65V3Curve.breakpoints, 1.0f),
+          presence_(4.0f, 9000.0f, 4.0f, sampleRate), dcBlocker_(57.0f, sampleRate, 0.0f),
+          powerAmp_(blockSize, sampleRate), compressor_(85.0f, blockSize, sampleRate),
+          mono_(static_cast<std::size_t>(blockSize)) {}
+
+    Tonestack& tonestack() { return tonestack_; }
+    AmpReverbTank& tank() { return tank_; }
+    AmpVibrato& vibrato() { return vibrato_; }
+    float returnPeak() const { return returnPeak_; }
+
+    const std::vector<float>& process(const float* inL, const float* inR) {
+        float* x = mono_.data();
+        for (int i = 0; i < n_; ++i) {
+            x[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        stage(samplers_[0], v1_, dcBlock1_, x);
+        gain(x, 1.21618605f); // 10^0.085
+        tonestack_.process(x);
+        gain(x, 1.28824949f); // 10^0.11
+        stage(samplers_[1], v2_, dcBlock2_, x);
+        gain(x, 1.03038609f); // 10^0.013
+        tank_.process(x, return_.data());
+        gain(x, 0.0412097536f); // 10^-1.385
+        for (int i = 0; i < n_; ++i) {
+            x[i] += returnLowPass_.process(return_[static_cast<std::size_t>(i)]);
+            returnPeak_ = std::max(returnPeak_, std::fabs(return_[static_cast<std::size_t>(i)]));
+        }
+        stage(samplers_[2], v3_, dcBlock3_, x);
+        gain(x, 1.15611219f); // 10^0.063
+        vibrato_.process(x);
+        presence_.process(x, x + n_, x);
+        gain(x, 0.478630096f); // 10^-0.32
+        dcBlocker_.processHighPass(x, x + n_, x);
+        powerAmp_.process(x);
+        compressor_.process(x);
+        gain(x, outputGain_);
+        return mono_;
+    }
+
+private:
+    void gain(float* x, float g) const {
+        for (int i = 0; i < n_; ++i) {
+            x[i] *= g;
+        }
+    }
+    void stage(UpDownSampler& sampler, const CubicSplineDistortionMinMax& curve, OnePoleLag& dcBlock, float* x) {
+        float* o = oversampled_.data();
+        sampler.getUpsampler().upsample(x, o, n_, 3);
+        sampler.getUpFilter()->process(o, o + 3 * n_, o);
+        curve.processCentredLanes(o, 3 * n_);
+        sampler.getDownFilter()->process(o, o + 3 * n_, o);
+        sampler.getDownsampler().downsample(o, x, n_, 3);
+        dcBlock.processHighPass(x, x + n_, x);
+    }
+
+    int n_;
+    float outputGain_;
+    UpDownSampler samplers_[3];
+    std::vector<float> oversampled_;
+    OnePoleLag dcBlock1_;
+    CubicSplineDistortionMinMax v1_;
+    Tonestack tonestack_;
+    OnePoleLag dcBlock2_;
+    CubicSplineDistortionMinMax v2_;
+    AmpReverbTank tank_;
+    std::vector<float> return_;
+    OnePoleLpf returnLowPass_;
+    AmpVibrato vibrato_;
+    OnePoleLag dcBlock3_;
+    CubicSplineDistortionMinMax v3_;
+    BqHighShelf presence_;
+    OnePoleLag dcBlocker_;
+    SablinReverb65PowerAmp powerAmp_;
+    SablinReverb65OutputCompressor compressor_;
+    std::vector<float> mono_;
+    float returnPeak_ = 0.0f;
+};
+
+// Bit for bit against its stages with a sounding spring (each convolver holds the same short
+// response) and the vibrato on, the inputs apart, every knob gliding from block 20.
+template <typename Channel, typename Tonestack> void expectVibratoChannelIsItsSteps(const char* name, float outputGain) {
+    SCOPED_TRACE(name);
+    const auto spring = [] {
+        std::vector<float> response = noise(256, 77u);
+        for (std::size_t i = 0; i < response.size(); ++i) {
+            response[i] *= std::exp(-static_cast<float>(i) / 40.0f);
+        }
+        return engineWithResponse(AmpReverbTank::impulseResponseName(), response, kBlock);
+    };
+    Channel amp(kBlock, kRate, spring());
+    VibratoChain<Tonestack> chain(kBlock, kRate, outputGain, spring());
+    const auto set = [&](float volume, float bass, float treble, float reverb, float speed, float intensity,
+                         bool immediate) {
+        amp.setVolume(volume, immediate);
+        amp.setBass(bass, immediate);
+        amp.setTreb(treble, immediate);
+        amp.setReverb(reverb, immediate);
+        amp.setSpeed(speed, immediate);
+        amp.setIntensity(intensity, immediate);
+        chain.tonestack().setVolume(volume, immediate);
+        chain.tonestack().setBass(bass, immediate);
+        chain.tonestack().setTreble(treble, immediate);
+        chain.tank().setLevel(reverb, immediate);
+        chain.vibrato().setSpeed(speed, immediate);
+        chain.vibrato().setIntensity(intensity, immediate);
+    };
+    set(0.5f, 0.5f, 0.5f, 1.0f, 0.6f, 1.0f, true);
+    amp.setReverbMute(false, false);
+    amp.setTremoloMute(false, false);
+    chain.tank().setBypass(false, false);
+    chain.vibrato().setMute(false, false);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int block = 0; block < 60; ++block) {
+        if (block == 20) {
+            set(0.8f, 0.2f, 0.9f, 0.6f, 0.2f, 0.5f, false);
+        }
+        const std::vector<float> inL = noise(kBlock, 300u + static_cast<unsigned>(block));
+        std::vector<float> inR = noise(kBlock, 700u + static_cast<unsigned>(block));
+        for (float& x : inR) {
+            x = 0.4f * x + 0.05f;
+        }
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const std::vector<float>& expected = chain.process(inL.data(), inR.data());
+        ASSERT_EQ(outL, expected) << "block " << block;
+        ASSERT_EQ(outR, expected) << "block " << block;
+    }
+    EXPECT_GT(chain.returnPeak(), 1e-3f) << "the spring sounds";
+}
+
+TEST(SablinReverb65, VibratoChannelsAreTheirStepsOnASoundingSpringBitForBit) {
+    expectVibratoChannelIsItsSteps<SablinReverb65VibratoBVS, SablinReverb65VibratoTonestack>(
+        "SablinReverb65VibratoBVS", -0.01829163f);
+    expectVibratoChannelIsItsSteps<SablinReverb65IvrelVibratoBVS, SablinReverb65VibratoTonestackNoBrightCap>(
+        "SablinReverb65IvrelVibratoBVS", -0.01829163f);
+    expectVibratoChannelIsItsSteps<SablinReverb68CustomBVS, SablinReverb68CustomTonestackNoBrightCap>(
+        "SablinReverb68CustomBVS", -0.02014635f);
 }
 
 } // namespace

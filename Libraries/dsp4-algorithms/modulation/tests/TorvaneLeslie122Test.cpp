@@ -997,6 +997,165 @@ TEST(TorvaneStages, TheDriveBlockFormIsTheSampleFormBitForBit) {
 }
 
 // The 147 type shares the speed control; its overdrive and drum cabinet make another sound.
+// A drum cabinet of each type as the cabinet builds it (a copy of a voiced cabinet would run the
+// original's sections).
+LeslieDrumCabinet builtDrum(const TorvaneLeslie122&) {
+    return LeslieDrumCabinet(kBlock, kRate);
+}
+CabSimDrovin1x15 builtDrum(const TorvaneLeslie147&) {
+    return CabSimDrovin1x15(0.0f, kRate);
+}
+
+// The drum response of each type as its block process runs it, in place.
+void runDrum(LeslieDrumCabinet& cabinet, float* block) {
+    cabinet.process(block, block + kBlock, block);
+}
+void runDrum(CabSimDrovin1x15& cabinet, float* block) {
+    cabinet.process(block, block, kBlock);
+}
+
+// The two-rotor block rebuilt from copies of the cabinet's own stages, taken as its setters left
+// them, and rotors and cabinets built as it builds them: the fold at
+// the input gain; per sample the envelope, the switch's request and both ramps into the speeds
+// (slow 0.74627 / 0.67 Hz, fast 6.67 / 5.67 Hz as built); the drive smoother per sample times the
+// drive scale, then the overdrive; x 0.25; both crossover pairs on the mono block; the horn rotor,
+// then the drum rotor; the four 4 kHz copies; the drum cabinets and their shelves; the horn
+// cabinets; the path pairs per sample; tone and level once a block; per sample the tone low-pass
+// of drum + horn and the rotation at the drum speed. Bit for bit while the rotors ramp to fast and
+// drive, tone and level glide, the two inputs apart.
+template <class Leslie> void expectTheBlockIsItsSteps(const char* type, float driveScale) {
+    SCOPED_TRACE(type);
+    constexpr float inputGain = 0.8f;
+    Leslie leslie(kBlock, kRate, inputGain);
+    leslie.setRamp(0.0f);
+    leslie.setDrive(0.4f, true);
+    leslie.setTone(0.5f, true);
+    leslie.setLevel(-3.0f, true);
+    leslie.setSensitivity(1.0f);
+    AttackReleaseGain follower = leslie.getEnvelopeFollower();
+    LinearRamp hornRamp = leslie.getSpeedRamp(0), drumRamp = leslie.getSpeedRamp(2);
+    SmoothedValue drive = leslie.getSmoother(1), tone = leslie.getSmoother(2), level = leslie.getSmoother(3);
+    auto overdrive = leslie.getDrive();
+    SVLpf drumCrossover[2] = {leslie.getDrumCrossover(0), leslie.getDrumCrossover(1)};
+    SVHpf hornCrossover[2] = {leslie.getHornCrossover(0), leslie.getHornCrossover(1)};
+    // The rotors as the cabinet builds and sets them: full wet, 0.67 Hz, depth 0.175 and feedback
+    // 0.68 on the horn, 0.25 and 0 on the drum, both at phase 1.
+    RotorModel hornRotor(kRate, kBlock), drumRotor(kRate, kBlock);
+    for (RotorModel* rotor : {&hornRotor, &drumRotor}) {
+        const bool isHorn = rotor == &hornRotor;
+        rotor->setWetLvl(1.0f, 1);
+        rotor->setRate(0.67f, 1);
+        rotor->setDepth(isHorn ? 0.175f : 0.25f, 1);
+        rotor->setFdbkLvl(isHorn ? 0.68f : 0.0f, 1);
+        rotor->setLRPhase(1.0f, 1);
+    }
+    OnePoleLpf copyLowPass[4] = {leslie.getCopyLowPass(0), leslie.getCopyLowPass(1), leslie.getCopyLowPass(2),
+                                 leslie.getCopyLowPass(3)};
+    auto drumCabinets = std::make_pair(builtDrum(leslie), builtDrum(leslie));
+    SVLowShelf shelf[2] = {leslie.getDrumShelf(0), leslie.getDrumShelf(1)};
+    CabSimLeslieHorn horn[2] = {CabSimLeslieHorn(0.0f, kRate), CabSimLeslieHorn(0.0f, kRate)};
+    SmoothedPair paths[4] = {leslie.getPathSelector(0), leslie.getPathSelector(1), leslie.getPathSelector(2),
+                             leslie.getPathSelector(3)};
+    OnePoleLpf toneFilter[2] = {leslie.getToneFilter(0), leslie.getToneFilter(1)};
+    LfoSine rotation = leslie.getOutputRotation();
+    const float threshold = leslie.getThreshold();
+
+    bool fast = false;
+    std::vector<float> outL(kBlock), outR(kBlock), expectedL(kBlock), expectedR(kBlock);
+    std::vector<float> mono(kBlock), hornSpeed(kBlock), drumSpeed(kBlock);
+    std::vector<float> channel[4], copy[4]; // horn A, horn B, drum A, drum B
+    for (int c = 0; c < 4; ++c) {
+        channel[c].resize(kBlock);
+        copy[c].resize(kBlock);
+    }
+    float loudest = 0.0f;
+    for (int block = 0; block < 60; ++block) {
+        if (block == 5) {
+            leslie.setSlowFast(true, false);
+            fast = true;
+        }
+        if (block == 20) {
+            leslie.setDrive(0.9f, false);
+            leslie.setTone(0.2f, false);
+            leslie.setLevel(-12.0f, false);
+            drive.setTarget(0.9f, false);
+            tone.setTarget(500.0f + 9500.0f * 0.2f, false);
+            level.setTarget(leslie.getSmoother(3).getTarget(), false);
+        }
+        const std::vector<float> inL = noiseBlock(40u + static_cast<std::uint32_t>(block), 0.05f);
+        const std::vector<float> inR = noiseBlock(900u + static_cast<std::uint32_t>(block), 0.02f);
+        leslie.process(inL.data(), inR.data(), outL.data(), outR.data());
+
+        for (int i = 0; i < kBlock; ++i) {
+            mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * inputGain;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const bool loud = follower.process(mono[i]) > threshold;
+            (void)loud; // dynamics off: the switch alone asks for fast
+            hornSpeed[i] = hornRamp.step(fast) * (6.67f - 0.74627f) + 0.74627f;
+            drumSpeed[i] = drumRamp.step(fast) * (5.67f - 0.67f) + 0.67f;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            mono[i] = mono[i] * (drive.process() * driveScale);
+        }
+        overdrive.process(mono.data(), mono.data(), kBlock);
+        for (float& x : mono) {
+            x *= 0.25f;
+        }
+        const float* m = mono.data();
+        drumCrossover[0].process(m, m + kBlock, channel[2].data());
+        drumCrossover[1].process(m, m + kBlock, channel[3].data());
+        hornCrossover[0].process(m, m + kBlock, channel[0].data());
+        hornCrossover[1].process(m, m + kBlock, channel[1].data());
+        hornRotor.processRotary(channel[0].data(), channel[1].data(), channel[0].data(), channel[1].data(),
+                                hornSpeed.data());
+        drumRotor.processRotary(channel[2].data(), channel[3].data(), channel[2].data(), channel[3].data(),
+                                drumSpeed.data());
+        for (int c = 0; c < 4; ++c) {
+            for (int i = 0; i < kBlock; ++i) {
+                copy[c][i] = copyLowPass[c].process(channel[c][i]);
+            }
+        }
+        runDrum(drumCabinets.first, channel[2].data());
+        shelf[0].processInPlace(channel[2].data(), kBlock);
+        runDrum(drumCabinets.second, channel[3].data());
+        shelf[1].processInPlace(channel[3].data(), kBlock);
+        horn[0].process(channel[0].data(), channel[0].data(), kBlock);
+        horn[1].process(channel[1].data(), channel[1].data(), kBlock);
+        for (int c = 0; c < 4; ++c) {
+            for (int i = 0; i < kBlock; ++i) {
+                paths[c].advance();
+                channel[c][i] = paths[c].getA() * copy[c][i] + paths[c].getB() * channel[c][i];
+            }
+        }
+        const float toneHz = tone.process();
+        toneFilter[0].setFreqFast(toneHz);
+        toneFilter[1].setFreqFast(toneHz);
+        const float g = level.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const float left = toneFilter[0].process(channel[2][i] + channel[0][i]);
+            const float right = toneFilter[1].process(channel[3][i] + channel[1][i]);
+            if (drumSpeed[i] > 0.0001f) {
+                rotation.setFreq(drumSpeed[i]);
+            }
+            const float f = rotation.process();
+            expectedL[i] = left * f * g;
+            expectedR[i] = right * (1.7079f - f) * g;
+        }
+        ASSERT_EQ(outL, expectedL) << "block " << block;
+        ASSERT_EQ(outR, expectedR) << "block " << block;
+        loudest = std::max(loudest, *std::max_element(outL.begin(), outL.end()));
+    }
+    EXPECT_GT(leslie.getHornSpeed(), 0.74627f + 1.0f) << "the horn has sped up";
+    EXPECT_LT(leslie.getDrumSpeed(), 5.67f) << "the drum is still on its ramp";
+    EXPECT_GT(loudest, 1e-3f);
+}
+
+TEST(TorvaneLeslie, TheBlockIsItsStepsBitForBit) {
+    expectTheBlockIsItsSteps<TorvaneLeslie122>("122", TorvaneLeslie122::kDriveScale);
+    expectTheBlockIsItsSteps<TorvaneLeslie147>("147", TorvaneLeslie147::kDriveScale);
+}
+
 TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
     TorvaneLeslie122 a(kBlock, kRate, 1.0f);
     TorvaneLeslie147 b(kBlock, kRate, 1.0f);

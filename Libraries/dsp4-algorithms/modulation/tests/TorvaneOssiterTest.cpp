@@ -773,6 +773,130 @@ TEST(BVTorvaneOssiter, ItsBlockIsItsStagesWithTheInputsApart) {
     EXPECT_EQ(lastSpeed, 0.0f) << "the brake stopped it";
 }
 
+// The Ossiter's block against its stages written out, bit for bit, with the two inputs apart: the
+// inputs' mean; per sample the follower, fast on the switch, the speed ramp (0.9 s up, 3 s down) or
+// while braking the brake ramp (down in 1 s) times 5.67 Hz, both ramps then at the same place, the
+// speed the ramp's place over 0.67 .. 5.67 Hz; the mean x 4 through a preamp built and set as the
+// cabinet's (no gain after it); the shared rotor as the cabinet sets it, the preamp's output as both
+// of its inputs; each side low-passed at 6000 Hz into its copy before its Drovin 1x10 cabinet, the
+// pair of gains mixing them (gliding to the copies once the voicing leaves the cabinets); once a
+// block the tone's and the level's glide steps, the tone one-poles retuned and run per side; per
+// sample the rotation oscillator at the speed, left x it x level and right x (1.7079 - it) x level.
+TEST(TorvaneOssiter, ItsBlockIsItsStagesWithTheInputsApart) {
+    TorvaneOssiter rotary(kBlock, kRate);
+    rotary.setDrive(0.6f, true);
+    rotary.setTone(0.4f, true);
+    rotary.setLevel(-2.0f, true);
+
+    AttackReleaseGain follower(0.183f, 0.705f, 1.0f, kRate);
+    LinearRamp ramp(0.9f, 3.0f, kRate, 0.0f, 1.0f, 0.0f), brakeRamp(0.01f, 1.0f, kRate, 0.0f, 1.0f, 0.0f);
+    StudioTubePreamp preamp(kBlock, kRate, 4.2426f);
+    preamp.setBass(0.5f, true);
+    preamp.setMid(0.5f, true);
+    preamp.setMidfreq(500.0f, true);
+    preamp.setTreb(0.5f, true);
+    preamp.setGain(0.3f, false);
+    preamp.setGain(0.6f, true);
+    RotorModel rotor(kRate, kBlock);
+    rotor.setWetLvl(1.0f, 1);
+    rotor.setRate(0.67f, 1);
+    rotor.setDepth(0.125f, 1);
+    rotor.setFdbkLvl(0.0f, 1);
+    rotor.setLRPhase(0.52f, 1);
+    OnePoleLpf copies[2] = {OnePoleLpf(6000.0f, kRate), OnePoleLpf(6000.0f, kRate)};
+    CabSimDrovin1x10 cabinets[2] = {CabSimDrovin1x10(0.0f, kRate), CabSimDrovin1x10(0.0f, kRate)};
+    SmoothedGainPair mixes[2] = {SmoothedGainPair(0.0f, 1.0f, 0.0032f, kRate),
+                                 SmoothedGainPair(0.0f, 1.0f, 0.0032f, kRate)};
+    for (SmoothedGainPair& pair : mixes) {
+        pair.snap();
+    }
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, blockRate),
+        level(0.70794578f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    tone.setTarget(500.0f + 9500.0f * 0.4f);
+    level.setTarget(std::pow(10.0f, -2.0f / 20.0f), true);
+    OnePoleLpf tones[2] = {OnePoleLpf(3000.0f, kRate), OnePoleLpf(3000.0f, kRate)};
+    LfoSine rotation(0.25f, 0.0f, kRate, 0.14f, 0.85397f);
+
+    const auto n = static_cast<std::size_t>(kBlock);
+    std::vector<float> outL(n), outR(n), mono(n), speeds(n), sides[2] = {std::vector<float>(n), std::vector<float>(n)};
+    std::vector<float> low[2] = {std::vector<float>(n), std::vector<float>(n)};
+    bool fast = false, braking = false;
+    float fastest = 0.0f;
+    for (int b = 0; b < 160; ++b) {
+        if (b == 5) {
+            rotary.setSlowFast(true, false);
+            fast = true;
+        }
+        if (b == 30) {
+            rotary.setDrive(0.9f, false);
+            rotary.setTone(0.8f, false);
+            rotary.setLevel(-9.0f, false);
+            rotary.setVoicing(false);
+            preamp.setGain(0.9f, false);
+            tone.setTarget(500.0f + 9500.0f * 0.8f);
+            level.setTarget(std::pow(10.0f, -9.0f / 20.0f));
+            for (SmoothedGainPair& pair : mixes) {
+                pair.setTargets(1.0f, 0.0f);
+            }
+        }
+        if (b == 120) {
+            rotary.setBrake(true);
+            braking = true;
+        }
+        const std::vector<float> inL = noise(300u + static_cast<std::uint32_t>(b), 0.05f);
+        const std::vector<float> inR = noise(700u + static_cast<std::uint32_t>(b), 0.02f);
+        rotary.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            mono[i] = (0.5f * inL[i] + 0.5f * inR[i]) * 1.0f;
+            const bool loud = follower.process(mono[i]) > 0.3f;
+            (void)loud; // no dynamics: the switch alone asks for fast
+            float c;
+            if (braking) {
+                c = brakeRamp.step(false);
+                speeds[i] = c * 5.67f;
+            } else {
+                c = ramp.step(fast);
+                speeds[i] = c * (5.67f - 0.67f) + 0.67f;
+            }
+            ramp.setValue(c);
+            brakeRamp.setValue(c);
+        }
+        for (float& x : mono) {
+            x *= 4.0f;
+        }
+        preamp.process(mono.data());
+        rotor.processRotary(mono.data(), mono.data(), sides[0].data(), sides[1].data(), speeds.data());
+        for (int side = 0; side < 2; ++side) {
+            for (std::size_t i = 0; i < n; ++i) {
+                low[side][i] = copies[side].process(sides[side][i]);
+            }
+            cabinets[side].process(sides[side].data(), sides[side].data(), kBlock);
+            mixes[side].process(low[side].data(), low[side].data() + n, sides[side].data(), sides[side].data());
+        }
+        const float hz = tone.process();
+        tones[0].setFreqFast(hz);
+        tones[1].setFreqFast(hz);
+        for (std::size_t i = 0; i < n; ++i) {
+            sides[0][i] = tones[0].process(sides[0][i]);
+            sides[1][i] = tones[1].process(sides[1][i]);
+        }
+        const float g = level.process();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (speeds[i] > 0.0001f) {
+                rotation.setFreq(speeds[i]);
+            }
+            const float q = rotation.process();
+            ASSERT_EQ(outL[i], sides[0][i] * q * g) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], sides[1][i] * (1.7079f - q) * g) << "block " << b << " sample " << i;
+        }
+        ASSERT_EQ(rotary.getSpeed(), speeds[n - 1]) << "block " << b;
+        fastest = std::max(fastest, speeds[n - 1]);
+    }
+    EXPECT_GT(fastest, 5.0f) << "the rotor sped up";
+    EXPECT_LT(rotary.getSpeed(), fastest) << "the brake slows it";
+}
+
 TEST(BVTorvaneRotor, TurnsAtEverySpeedWhereTheSharedRotorHoldsBelowAStop) {
     const std::vector<float> silence(kBlock, 0.0f), crawl(kBlock, 0.00005f), turning(kBlock, 1.0f);
     std::vector<float> outL(kBlock), outR(kBlock);
