@@ -311,7 +311,8 @@ TEST(WaveMorphSynth, TheInitFlagJumpsTheMorphWheelVolumeAndMix) {
     }
 }
 
-// Each flagged control jumps with the init flag and glides without it, under a held note.
+// Each flagged control jumps with the init flag and glides without it, under a held note; the LFO
+// rate ignores its flag.
 TEST(WaveMorphSynth, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     const auto make = [] {
         auto synth = std::make_unique<WaveMorphSynth>(kBlock, kRate);
@@ -342,6 +343,14 @@ TEST(WaveMorphSynth, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     for (const auto& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 200, 0, -1.0, 4);
     }
+    // The LFO rate takes either flag alike (heard once the LFO has depth).
+    const auto makeSwept = [&make] {
+        auto synth = make();
+        synth->setLfoDepth(1.0f);
+        return synth;
+    };
+    initflag::expectFlagIgnored("rate", makeSwept, [](WaveMorphSynth& s, bool f) { s.setRateHz(7.0f, f); }, run, 200,
+                                40);
 }
 
 // The routes and switches a fresh synth is built with, which no getter shows: the envelope and the
