@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/LinearRamp.h"
@@ -418,6 +420,32 @@ TEST(FreqoutLFO, ALevelSetToGlideMovesOnceABlock) {
                 ASSERT_NEAR(out[k] / held[k], expected, 2e-6f) << "block " << b << " sample " << i;
             }
         }
+    }
+}
+
+// The onset and the level jump with the init flag and glide without it, mid-swell: the onset moves
+// the swell's slope (and so its place for good), the level the tone's height.
+TEST(FreqoutLFO, TheOnsetAndTheLevelJumpWithTheFlagAndGlideWithout) {
+    static constexpr int kBlock = 64;
+    const auto make = [] {
+        auto voice = std::make_unique<FreqoutLFO>(kBlock, 512, kRate);
+        voice->setOnset(0.3f, true);
+        voice->setLevel(0.5f, true);
+        return voice;
+    };
+    const auto run = [](FreqoutLFO& voice, int) {
+        std::vector<float> out(kBlock);
+        voice.process(440.0f, 1.0f, out.data());
+        return out;
+    };
+    const struct {
+        const char* what;
+        void (*set)(FreqoutLFO&, bool);
+        double arrived;
+    } rows[] = {{"onset", [](FreqoutLFO& v, bool f) { v.setOnset(0.9f, f); }, -1.0},
+                {"level", [](FreqoutLFO& v, bool f) { v.setLevel(0.8f, f); }, 1e-6}};
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 400, 100, row.arrived);
     }
 }
 

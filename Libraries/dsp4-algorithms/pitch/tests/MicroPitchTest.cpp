@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/StandardTaper.h"
@@ -434,6 +436,47 @@ TEST(MicroPitch, TheLevelsFeedbackAndSpreadGlideWith3Point2MsAtTheBlockRate) {
         EXPECT_NE(micro.getGlideWeight(which), weight(0.00315f)) << which;
         EXPECT_NE(micro.getGlideWeight(which), weight(0.00325f)) << which;
     }
+}
+
+// The delays, the feedback, the mix and the spread jump with the init flag and glide without it; the
+// pitches take a new whole cent the same with either flag.
+TEST(MicroPitch, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    const auto make = [] {
+        auto m = std::make_unique<MicroPitch>(kBlock, kRate);
+        m->setPitchL(30.0f, true);
+        m->setPitchR(-20.0f, true);
+        m->setDlyLeft(0.005f, true);
+        m->setDlyRight(0.012f, true);
+        m->setFeedback(0.3f, true);
+        m->setMix(0.5f, true);
+        m->setSpread(0.5f, true);
+        return m;
+    };
+    const auto run = [](MicroPitch& m, int b) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
+            inR[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 330.0 * t));
+        }
+        m.process(inL.data(), inR.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    const struct {
+        const char* what;
+        void (*set)(MicroPitch&, bool);
+        double arrived;
+    } rows[] = {{"left delay", [](MicroPitch& m, bool f) { m.setDlyLeft(0.0173f, f); }, -1.0},
+                {"right delay", [](MicroPitch& m, bool f) { m.setDlyRight(0.0437f, f); }, -1.0},
+                {"feedback", [](MicroPitch& m, bool f) { m.setFeedback(0.8f, f); }, -1.0},
+                {"mix", [](MicroPitch& m, bool f) { m.setMix(0.9f, f); }, 1e-4},
+                {"spread", [](MicroPitch& m, bool f) { m.setSpread(1.0f, f); }, 1e-4}};
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 200, 200, row.arrived, 80);
+    }
+    initflag::expectFlagIgnored("left pitch", make, [](MicroPitch& m, bool f) { m.setPitchL(45.0f, f); }, run, 200, 40);
+    initflag::expectFlagIgnored("right pitch", make, [](MicroPitch& m, bool f) { m.setPitchR(-7.0f, f); }, run, 200, 40);
 }
 
 TEST(MicroPitch, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 #include "SaturatedInt.h"
 
 #include "dsp4-math/AutoCorrelator.h"
@@ -872,6 +874,38 @@ TEST(DiatonicPitchShifter, ATimeChangeWithTheFlagClearGlidesAt10Hz) {
         after += static_cast<double>(y) * y;
     }
     EXPECT_GT(after, 0.5 * before);
+}
+
+// The mix and the delay time jump with the init flag and glide without it (the mix at 50 Hz, the
+// time at 10 Hz, heard through the feedback), under a steady tone a fifth up.
+TEST(DiatonicPitchShifter, TheMixAndTheTimeJumpWithTheFlagAndGlideWithout) {
+    const auto make = [] {
+        auto s = std::make_unique<DiatonicPitchShifter>(kBlock, kRate, 0.5f);
+        s->setMode(1);
+        s->setChromaticPitchInterval(7.0f);
+        s->setWetDry(0.3f, true);
+        s->setFeedback(0.8f);
+        s->setSyncTime(0.05f, true);
+        return s;
+    };
+    const auto run = [](DiatonicPitchShifter& s, int b) {
+        std::vector<float> in(kBlock), out(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = sine(b * kBlock + i, 220.0);
+        }
+        s.processBlock(in.data(), out.data(), kBlock);
+        return out;
+    };
+    const struct {
+        const char* what;
+        void (*set)(DiatonicPitchShifter&, bool);
+        double arrived;
+    } rows[] = {{"mix", [](DiatonicPitchShifter& s, bool f) { s.setWetDry(0.9f, f); }, 1e-4},
+                // the glide leaves the grains' phase behind for good
+                {"time", [](DiatonicPitchShifter& s, bool f) { s.setSyncTime(0.213f, f); }, -1.0}};
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 200, 400, row.arrived, 40);
+    }
 }
 
 // The core's detector takes a window as too quiet below 10^(-66.32 / 10) x 347 (the window of 1389

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
+#include "InitFlagChecks.h"
 #include "SynthChecks.h"
 #include "ToneAnalysis.h"
 
@@ -307,6 +309,48 @@ TEST(WaveMorphSynth, TheInitFlagJumpsTheMorphWheelVolumeAndMix) {
         ASSERT_EQ(outL[k], inL[k] * master) << i;
         ASSERT_EQ(outR[k], inR[k] * master) << i;
     }
+}
+
+// Each flagged control jumps with the init flag and glides without it, under a held note; the LFO
+// rate ignores its flag.
+TEST(WaveMorphSynth, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
+    const auto make = [] {
+        auto synth = std::make_unique<WaveMorphSynth>(kBlock, kRate);
+        synth->setWaveMorph(100.0f, true);
+        synth->setSpread(0.1f, true);
+        synth->setPitchWheel(0.5f, true);
+        synth->setMasterVolume(0.6f, true);
+        synth->setMix(0.5f, true);
+        return synth;
+    };
+    const auto run = [](WaveMorphSynth& synth, int b) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            inL[static_cast<std::size_t>(i)] = inR[static_cast<std::size_t>(i)] = sine(b * kBlock + i, 196.0);
+        }
+        synth.process(inL.data(), inR.data(), outL.data(), outR.data());
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    const struct {
+        const char* what;
+        void (*set)(WaveMorphSynth&, bool);
+    } rows[] = {{"morph", [](WaveMorphSynth& s, bool f) { s.setWaveMorph(200.0f, f); }},
+                {"spread", [](WaveMorphSynth& s, bool f) { s.setSpread(0.9f, f); }},
+                {"pitch wheel", [](WaveMorphSynth& s, bool f) { s.setPitchWheel(0.9f, f); }},
+                {"master", [](WaveMorphSynth& s, bool f) { s.setMasterVolume(1.0f, f); }},
+                {"mix", [](WaveMorphSynth& s, bool f) { s.setMix(0.9f, f); }}};
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 200, 0, -1.0, 4);
+    }
+    // The LFO rate takes either flag alike (heard once the LFO has depth).
+    const auto makeSwept = [&make] {
+        auto synth = make();
+        synth->setLfoDepth(1.0f);
+        return synth;
+    };
+    initflag::expectFlagIgnored("rate", makeSwept, [](WaveMorphSynth& s, bool f) { s.setRateHz(7.0f, f); }, run, 200,
+                                40);
 }
 
 // The routes and switches a fresh synth is built with, which no getter shows: the envelope and the

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "ToneAnalysis.h"
 
 #include "AllocationCounter.h"
+#include "InitFlagChecks.h"
 
 #include "dsp4-math/SmoothedValue.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
@@ -616,6 +618,58 @@ TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
         }
         EXPECT_EQ(allocations.count(), 0u) << v;
     }
+}
+
+// Blocks of a 220 Hz sine on both sides, the two outputs one after the other.
+template <typename Whammy> std::vector<float> runWhammyBlock(Whammy& whammy, int b) {
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] =
+            static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 220.0 * (b * kBlock + i) / kRate));
+    }
+    whammy.process(in.data(), in.data(), outL.data(), outR.data());
+    outL.insert(outL.end(), outR.begin(), outR.end());
+    return outL;
+}
+
+// The detune's pedal and mix jump with the init flag and glide without it.
+TEST(WhammyV5Detune, ThePedalAndTheMixJumpWithTheFlagAndGlideWithout) {
+    const auto make = [] {
+        auto detune = std::make_unique<WhammyV5Detune>(kBlock, kRate);
+        detune->setPitch("Deep");
+        detune->setPedal(0.1f, true);
+        return detune;
+    };
+    const struct {
+        const char* what;
+        void (*set)(WhammyV5Detune&, bool);
+        double arrived;
+    } rows[] = {// the pedal's glide leaves the copy's grains where they were for good
+                {"pedal", [](WhammyV5Detune& d, bool f) { d.setPedal(0.4f, f); }, -1.0},
+                {"mix", [](WhammyV5Detune& d, bool f) { d.setMix(0.8f, f); }, 1e-4}};
+    for (const auto& row : rows) {
+        initflag::expectJumpsAndGlideArrives(row.what, make, row.set, runWhammyBlock<WhammyV5Detune>, 200, 400,
+                                             row.arrived, 40);
+    }
+}
+
+// The harmony's mix jumps with the init flag and glides without it; a new pedal or pair glides the
+// voice at 5 Hz with either flag.
+TEST(WhammyV5Harmony, TheMixJumpsWithTheFlagAndThePedalAndPairGlideEitherWay) {
+    const auto make = [] {
+        auto harmony = std::make_unique<WhammyV5Harmony>(kBlock, kRate);
+        harmony->setPitch(3, true);
+        harmony->setPedal(0.5f, true);
+        harmony->setMix(0.3f, true);
+        return harmony;
+    };
+    initflag::expectJumpsAndGlideArrives(
+        "mix", make, [](WhammyV5Harmony& h, bool f) { h.setMix(0.8f, f); }, runWhammyBlock<WhammyV5Harmony>, 200, 400,
+        -1.0, 40);
+    initflag::expectFlagIgnored("pedal", make, [](WhammyV5Harmony& h, bool f) { h.setPedal(0.9f, f); },
+                                runWhammyBlock<WhammyV5Harmony>, 200, 60);
+    initflag::expectFlagIgnored("pair", make, [](WhammyV5Harmony& h, bool f) { h.setPitch(6, f); },
+                                runWhammyBlock<WhammyV5Harmony>, 200, 60);
 }
 
 } // namespace
