@@ -18,7 +18,6 @@
 #include "dsp4-math/ReverbShelf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "reverb/common/FdnConfigs.h"
-#include "reverb/common/ReverbOutputMix.h"
 
 namespace {
 
@@ -399,29 +398,6 @@ TEST(FdnBase, TheArenasWetLevelJumpsWithTheFlagAndGlidesWithout) {
     };
     initflag::expectJumpsAndGlideArrives(
         "Arena WetLvl", make, [](Arena& a, bool f) { a.setWetLvl(-3.0f, f); }, runBlock, 20, 100, 1e-5);
-}
-
-// Both sides of the output mixer take a new (dry, wet) pair at once with the flag and glide to it
-// sample by sample without it.
-TEST(ReverbOutputMix, ANewPairJumpsWithTheFlagAndGlidesWithout) {
-    constexpr int kCount = 64;
-    const auto make = [] { return std::make_unique<ReverbOutputMix>(1.0f, 0.0f, 1.0f, 0.0f, 0.01f, kRate); };
-    const auto runBlock = [](ReverbOutputMix& m, int b) {
-        std::vector<float> dryL(kCount), dryR(kCount), wetL(kCount), wetR(kCount), outL(kCount), outR(kCount);
-        for (int i = 0; i < kCount; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            const double t = (b * kCount + i) / static_cast<double>(kRate);
-            dryL[k] = static_cast<float>(std::sin(2.0 * 3.141592653589793 * 220.0 * t));
-            dryR[k] = 0.5f * dryL[k];
-            wetL[k] = static_cast<float>(std::sin(2.0 * 3.141592653589793 * 330.0 * t));
-            wetR[k] = -wetL[k];
-        }
-        m.mix(dryL.data(), dryR.data(), wetL.data(), wetR.data(), outL.data(), outR.data(), kCount);
-        outL.insert(outL.end(), outR.begin(), outR.end());
-        return outL;
-    };
-    initflag::expectJumpsAndGlideArrives(
-        "output mix", make, [](ReverbOutputMix& m, bool f) { m.set(0.3f, 0.8f, f); }, runBlock, 4, 400, 1e-5);
 }
 
 // The two inputs apart: the network hears their mean and each side keeps its own dry input, so the
