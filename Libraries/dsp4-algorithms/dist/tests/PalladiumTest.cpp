@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -1053,6 +1054,47 @@ TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
     }
     for (std::size_t i = 0; i < rang.size(); ++i) {
         EXPECT_EQ(rang[i], expected[i].rings) << expected[i].name;
+    }
+}
+
+// Each of the six pots stands, once set at once, on its nine-point law (knob 0, 0.125, ..., 1)
+// straight between the points: bass 0.00001 .. 0.9999, treble 0.001 .. 0.9999, mid gain 0.001 ..
+// 0.9765, mid frequency 0.15 .. 0.9999, presence 0.001 .. 0.98, level 0.001 .. 0.98. A knob past
+// either end is held there and a NaN acts as 0.
+TEST(PalladiumToneStack, EachPotFollowsItsLawAndHoldsItsKnobToItsTravel) {
+    using Law = std::array<double, 9>;
+    const struct {
+        const char* name;
+        void (PalladiumToneStack::*set)(float, bool);
+        const SmoothedValue& (*pot)(const PalladiumToneStack&);
+        Law law;
+    } pots[] = {
+        {"bass", &PalladiumToneStack::setBass, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getBassTreble().getFirstPot(); },
+         {0.00001, 0.031, 0.1933, 0.353, 0.5, 0.626, 0.767, 0.9424, 0.9999}},
+        {"treble", &PalladiumToneStack::setTreble, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getBassTreble().getSecondPot(); },
+         {0.001, 0.027, 0.21, 0.343, 0.5, 0.63, 0.79, 0.935, 0.9999}},
+        {"mid gain", &PalladiumToneStack::setMidGain, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getMid().getFirstPot(); },
+         {0.001, 0.07, 0.228, 0.38, 0.5, 0.665, 0.78, 0.9211, 0.9765}},
+        {"mid frequency", &PalladiumToneStack::setMidFreq, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getMid().getSecondPot(); },
+         {0.15, 0.24, 0.51, 0.787, 0.86, 0.915, 0.965, 0.9875, 0.9999}},
+        {"presence", &PalladiumToneStack::setPresence, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getPresenceLevel().getFirstPot(); },
+         {0.001, 0.065, 0.22, 0.38, 0.545, 0.636, 0.78, 0.9375, 0.98}},
+        {"level", &PalladiumToneStack::setLevel, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getPresenceLevel().getSecondPot(); },
+         {0.001, 0.0125, 0.0275, 0.079, 0.145, 0.22, 0.5007, 0.767, 0.98}},
+    };
+    const auto onLaw = [](const Law& law, double knob) {
+        const double k = 8.0 * std::clamp(knob, 0.0, 1.0);
+        const auto i = std::min(static_cast<std::size_t>(k), std::size_t{7});
+        return law[i] + (law[i + 1] - law[i]) * (k - static_cast<double>(i));
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& p : pots) {
+        for (const float knob : {0.0f, 0.0625f, 0.3f, 0.5f, 0.5625f, 0.8f, 0.9375f, 1.0f, -0.5f, 1.5f, nan}) {
+            PalladiumToneStack stack(kBlock, kRate);
+            (stack.*p.set)(knob, true);
+            const double expected = onLaw(p.law, std::isnan(knob) ? 0.0 : static_cast<double>(knob));
+            EXPECT_NEAR(p.pot(stack).getCurrent(), expected, 1e-6 * expected + 1e-9) << p.name << ", knob " << knob;
+        }
     }
 }
 
