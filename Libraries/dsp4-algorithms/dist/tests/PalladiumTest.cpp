@@ -1098,6 +1098,52 @@ TEST(PalladiumToneStack, EachPotFollowsItsLawAndHoldsItsKnobToItsTravel) {
     }
 }
 
+// The stack's block, bit for bit, from three networks of its own: the mid network, then bass and
+// treble, then +0.5 dB (1.0592537251772889, in double), the presence and level network, then -0.5 dB
+// (0.9440608762859234, in double). The two trims cancel in any settled response, so only the
+// samples show them and the order; the pots are set at once, then moved live half-way.
+TEST(PalladiumToneStack, TheBlockIsItsNetworksAndTrimsInTurn) {
+    PalladiumToneStack stack(kBlock, kRate);
+    PalladiumMid mid(kBlock, kRate);
+    PalladiumBassTreble bassTreble(kBlock, kRate);
+    PalladiumPresenceLevel presenceLevel(kBlock, kRate);
+    const auto set = [&](float bass, float treble, float midGain, float midFreq, float presence, float level, bool now) {
+        stack.setBass(bass, now);
+        stack.setTreble(treble, now);
+        stack.setMidGain(midGain, now);
+        stack.setMidFreq(midFreq, now);
+        stack.setPresence(presence, now);
+        stack.setLevel(level, now);
+        bassTreble.setBass(bass, now);
+        bassTreble.setTreble(treble, now);
+        mid.setMidGain(midGain, now);
+        mid.setMidFreq(midFreq, now);
+        presenceLevel.setPresence(presence, now);
+        presenceLevel.setLevel(level, now);
+    };
+    set(0.8f, 0.2f, 0.9f, 0.3f, 0.7f, 0.6f, true);
+    const std::vector<float> in = noise(kBlock * 40, 13, 0.5f);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 20) {
+            set(0.1f, 0.9f, 0.2f, 0.75f, 0.15f, 0.9f, false);
+        }
+        std::vector<float> block(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
+        std::vector<float> expected = block;
+        mid.process(expected.data(), kBlock);
+        bassTreble.process(expected.data(), kBlock);
+        for (float& x : expected) {
+            x = static_cast<float>(static_cast<double>(x) * 1.0592537251772889);
+        }
+        presenceLevel.process(expected.data(), kBlock);
+        for (float& x : expected) {
+            x = static_cast<float>(static_cast<double>(x) * 0.9440608762859234);
+        }
+        std::vector<float> out(kBlock);
+        stack.process(block.data(), out.data());
+        ASSERT_EQ(out, expected) << "block " << b;
+    }
+}
+
 TEST(PalladiumToneStack, CentredPresenceIsFlatWithinHalfADecibel) {
     float lowest = 1000.0f;
     float highest = -1000.0f;
