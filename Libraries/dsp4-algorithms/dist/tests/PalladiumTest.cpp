@@ -1144,6 +1144,48 @@ TEST(PalladiumToneStack, TheBlockIsItsNetworksAndTrimsInTurn) {
     }
 }
 
+// Each of the drive's six tone knobs reaches its own pot of the stack, at once with the flag and as
+// a target without it: bass gain the bass pot, treble gain the treble pot, mid gain and mid
+// frequency the mid network's two, presence and level the presence network's two. Six distinct
+// knobs, so that no two setters can trade pots unseen.
+TEST(PalladiumToneStack, EachDriveToneKnobReachesItsOwnPot) {
+    for (const bool immediate : {true, false}) {
+        Palladium drive(kBlock, kRate);
+        drive.setBassGain(0.1f, immediate);
+        drive.setTrebGain(0.3f, immediate);
+        drive.setMidGain(0.45f, immediate);
+        drive.setMidFreq(0.6f, immediate);
+        drive.setPresence(0.8f, immediate);
+        drive.setLevel(0.95f, immediate);
+        PalladiumToneStack alone(kBlock, kRate);
+        alone.setBass(0.1f, true);
+        alone.setTreble(0.3f, true);
+        alone.setMidGain(0.45f, true);
+        alone.setMidFreq(0.6f, true);
+        alone.setPresence(0.8f, true);
+        alone.setLevel(0.95f, true);
+        const PalladiumToneStack& tone = drive.getToneStack();
+        const struct {
+            const char* name;
+            const SmoothedValue& driven;
+            const SmoothedValue& own;
+        } pots[] = {{"bass", tone.getBassTreble().getFirstPot(), alone.getBassTreble().getFirstPot()},
+                    {"treble", tone.getBassTreble().getSecondPot(), alone.getBassTreble().getSecondPot()},
+                    {"mid gain", tone.getMid().getFirstPot(), alone.getMid().getFirstPot()},
+                    {"mid frequency", tone.getMid().getSecondPot(), alone.getMid().getSecondPot()},
+                    {"presence", tone.getPresenceLevel().getFirstPot(), alone.getPresenceLevel().getFirstPot()},
+                    {"level", tone.getPresenceLevel().getSecondPot(), alone.getPresenceLevel().getSecondPot()}};
+        for (const auto& p : pots) {
+            EXPECT_EQ(p.driven.getTarget(), p.own.getCurrent()) << p.name << (immediate ? ", at once" : ", live");
+            if (immediate) {
+                EXPECT_EQ(p.driven.getCurrent(), p.own.getCurrent()) << p.name;
+            } else {
+                EXPECT_NE(p.driven.getCurrent(), p.own.getCurrent()) << p.name << ", live";
+            }
+        }
+    }
+}
+
 TEST(PalladiumToneStack, CentredPresenceIsFlatWithinHalfADecibel) {
     float lowest = 1000.0f;
     float highest = -1000.0f;
