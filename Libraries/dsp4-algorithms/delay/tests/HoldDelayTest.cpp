@@ -186,8 +186,12 @@ TEST(HoldDelay, TheLinesAsBuilt) {
         EXPECT_EQ(line->getModDepthSamples(), 0.0f);
         EXPECT_FLOAT_EQ(line->getModRateHz(), 0.1f);
     }
-    EXPECT_EQ(mono.getLowPass().getFreqHz(), 20000.0f);
-    EXPECT_EQ(mono.getLowPass().getQ(), 0.5f);
+    // Each form's low-passes open at 20 kHz, Q 0.5, before any block: the mono one and both stereo
+    // sides.
+    for (const SVLpf* lowPass : {&mono.getLowPass(), &stereo.getLeftLowPass(), &stereo.getRightLowPass()}) {
+        EXPECT_EQ(lowPass->getFreqHz(), 20000.0f);
+        EXPECT_EQ(lowPass->getQ(), 0.5f);
+    }
     // The line's modulation rates run from 0.1 Hz to 10 Hz: the rate knob spans them and a rate past
     // the top is held there.
     XFadeDelay rates = holddelay::makeLine(kBlock, kRate);

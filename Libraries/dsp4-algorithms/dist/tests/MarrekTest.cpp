@@ -376,6 +376,42 @@ template <int N> std::unique_ptr<ICubicSpline<float>> splineOf(const tables::Fit
     return std::make_unique<CubicSpline<N, float>>(curve.rows, curve.scale, curve.lo, curve.hi);
 }
 
+// The input and bass-boost stages' reset zeroes their memories: after loud input a reset stage
+// runs a new signal bit for bit as a fresh one does, the boost on and off; a stage run on
+// without the reset does not.
+TEST(MarrekStages, InputAndBassBoostResetsClearTheirMemories) {
+    const std::vector<float> loud = noise(kBlock * 8, 21, 0.9f);
+    const std::vector<float> next = noise(kBlock * 8, 22, 0.3f);
+    const auto runOn = [](const std::function<float(float)>& stage, const std::vector<float>& in) {
+        std::vector<float> out(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            out[i] = stage(in[i]);
+        }
+        return out;
+    };
+    {
+        MarrekInputStage used(kBlock, kRate), fresh(kBlock, kRate), unreset(kBlock, kRate);
+        runOn([&](float x) { return used.process(x); }, loud);
+        runOn([&](float x) { return unreset.process(x); }, loud);
+        used.reset();
+        const std::vector<float> expected = runOn([&](float x) { return fresh.process(x); }, next);
+        EXPECT_EQ(runOn([&](float x) { return used.process(x); }, next), expected) << "input stage";
+        EXPECT_NE(runOn([&](float x) { return unreset.process(x); }, next), expected) << "input stage, no reset";
+    }
+    for (const bool boost : {false, true}) {
+        MarrekBassBoostStage used(kBlock, kRate), fresh(kBlock, kRate), unreset(kBlock, kRate);
+        for (MarrekBassBoostStage* s : {&used, &fresh, &unreset}) {
+            s->setBoost(boost);
+        }
+        runOn([&](float x) { return used.process(x); }, loud);
+        runOn([&](float x) { return unreset.process(x); }, loud);
+        used.reset();
+        const std::vector<float> expected = runOn([&](float x) { return fresh.process(x); }, next);
+        EXPECT_EQ(runOn([&](float x) { return used.process(x); }, next), expected) << "bass boost " << boost;
+        EXPECT_NE(runOn([&](float x) { return unreset.process(x); }, next), expected) << "bass boost " << boost << ", no reset";
+    }
+}
+
 TEST(MarrekStages, AChannelsBlockIsItsSteps) {
     struct Channel {
         const char* what;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -1053,6 +1054,135 @@ TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
     }
     for (std::size_t i = 0; i < rang.size(); ++i) {
         EXPECT_EQ(rang[i], expected[i].rings) << expected[i].name;
+    }
+}
+
+// Each of the six pots stands, once set at once, on its nine-point law (knob 0, 0.125, ..., 1)
+// straight between the points: bass 0.00001 .. 0.9999, treble 0.001 .. 0.9999, mid gain 0.001 ..
+// 0.9765, mid frequency 0.15 .. 0.9999, presence 0.001 .. 0.98, level 0.001 .. 0.98. A knob past
+// either end is held there and a NaN acts as 0.
+TEST(PalladiumToneStack, EachPotFollowsItsLawAndHoldsItsKnobToItsTravel) {
+    using Law = std::array<double, 9>;
+    const struct {
+        const char* name;
+        void (PalladiumToneStack::*set)(float, bool);
+        const SmoothedValue& (*pot)(const PalladiumToneStack&);
+        Law law;
+    } pots[] = {
+        {"bass", &PalladiumToneStack::setBass, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getBassTreble().getFirstPot(); },
+         {0.00001, 0.031, 0.1933, 0.353, 0.5, 0.626, 0.767, 0.9424, 0.9999}},
+        {"treble", &PalladiumToneStack::setTreble, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getBassTreble().getSecondPot(); },
+         {0.001, 0.027, 0.21, 0.343, 0.5, 0.63, 0.79, 0.935, 0.9999}},
+        {"mid gain", &PalladiumToneStack::setMidGain, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getMid().getFirstPot(); },
+         {0.001, 0.07, 0.228, 0.38, 0.5, 0.665, 0.78, 0.9211, 0.9765}},
+        {"mid frequency", &PalladiumToneStack::setMidFreq, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getMid().getSecondPot(); },
+         {0.15, 0.24, 0.51, 0.787, 0.86, 0.915, 0.965, 0.9875, 0.9999}},
+        {"presence", &PalladiumToneStack::setPresence, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getPresenceLevel().getFirstPot(); },
+         {0.001, 0.065, 0.22, 0.38, 0.545, 0.636, 0.78, 0.9375, 0.98}},
+        {"level", &PalladiumToneStack::setLevel, [](const PalladiumToneStack& t) -> const SmoothedValue& { return t.getPresenceLevel().getSecondPot(); },
+         {0.001, 0.0125, 0.0275, 0.079, 0.145, 0.22, 0.5007, 0.767, 0.98}},
+    };
+    const auto onLaw = [](const Law& law, double knob) {
+        const double k = 8.0 * std::clamp(knob, 0.0, 1.0);
+        const auto i = std::min(static_cast<std::size_t>(k), std::size_t{7});
+        return law[i] + (law[i + 1] - law[i]) * (k - static_cast<double>(i));
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& p : pots) {
+        for (const float knob : {0.0f, 0.0625f, 0.3f, 0.5f, 0.5625f, 0.8f, 0.9375f, 1.0f, -0.5f, 1.5f, nan}) {
+            PalladiumToneStack stack(kBlock, kRate);
+            (stack.*p.set)(knob, true);
+            const double expected = onLaw(p.law, std::isnan(knob) ? 0.0 : static_cast<double>(knob));
+            EXPECT_NEAR(p.pot(stack).getCurrent(), expected, 1e-6 * expected + 1e-9) << p.name << ", knob " << knob;
+        }
+    }
+}
+
+// The stack's block, bit for bit, from three networks of its own: the mid network, then bass and
+// treble, then +0.5 dB (1.0592537251772889, in double), the presence and level network, then -0.5 dB
+// (0.9440608762859234, in double). The two trims cancel in any settled response, so only the
+// samples show them and the order; the pots are set at once, then moved live half-way.
+TEST(PalladiumToneStack, TheBlockIsItsNetworksAndTrimsInTurn) {
+    PalladiumToneStack stack(kBlock, kRate);
+    PalladiumMid mid(kBlock, kRate);
+    PalladiumBassTreble bassTreble(kBlock, kRate);
+    PalladiumPresenceLevel presenceLevel(kBlock, kRate);
+    const auto set = [&](float bass, float treble, float midGain, float midFreq, float presence, float level, bool now) {
+        stack.setBass(bass, now);
+        stack.setTreble(treble, now);
+        stack.setMidGain(midGain, now);
+        stack.setMidFreq(midFreq, now);
+        stack.setPresence(presence, now);
+        stack.setLevel(level, now);
+        bassTreble.setBass(bass, now);
+        bassTreble.setTreble(treble, now);
+        mid.setMidGain(midGain, now);
+        mid.setMidFreq(midFreq, now);
+        presenceLevel.setPresence(presence, now);
+        presenceLevel.setLevel(level, now);
+    };
+    set(0.8f, 0.2f, 0.9f, 0.3f, 0.7f, 0.6f, true);
+    const std::vector<float> in = noise(kBlock * 40, 13, 0.5f);
+    for (int b = 0; b < 40; ++b) {
+        if (b == 20) {
+            set(0.1f, 0.9f, 0.2f, 0.75f, 0.15f, 0.9f, false);
+        }
+        std::vector<float> block(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
+        std::vector<float> expected = block;
+        mid.process(expected.data(), kBlock);
+        bassTreble.process(expected.data(), kBlock);
+        for (float& x : expected) {
+            x = static_cast<float>(static_cast<double>(x) * 1.0592537251772889);
+        }
+        presenceLevel.process(expected.data(), kBlock);
+        for (float& x : expected) {
+            x = static_cast<float>(static_cast<double>(x) * 0.9440608762859234);
+        }
+        std::vector<float> out(kBlock);
+        stack.process(block.data(), out.data());
+        ASSERT_EQ(out, expected) << "block " << b;
+    }
+}
+
+// Each of the drive's six tone knobs reaches its own pot of the stack, at once with the flag and as
+// a target without it: bass gain the bass pot, treble gain the treble pot, mid gain and mid
+// frequency the mid network's two, presence and level the presence network's two. Six distinct
+// knobs, so that no two setters can trade pots unseen.
+TEST(PalladiumToneStack, EachDriveToneKnobReachesItsOwnPot) {
+    for (const bool immediate : {true, false}) {
+        Palladium drive(kBlock, kRate);
+        drive.setBassGain(0.1f, immediate);
+        drive.setTrebGain(0.3f, immediate);
+        drive.setMidGain(0.45f, immediate);
+        drive.setMidFreq(0.6f, immediate);
+        drive.setPresence(0.8f, immediate);
+        drive.setLevel(0.95f, immediate);
+        PalladiumToneStack alone(kBlock, kRate);
+        alone.setBass(0.1f, true);
+        alone.setTreble(0.3f, true);
+        alone.setMidGain(0.45f, true);
+        alone.setMidFreq(0.6f, true);
+        alone.setPresence(0.8f, true);
+        alone.setLevel(0.95f, true);
+        const PalladiumToneStack& tone = drive.getToneStack();
+        const struct {
+            const char* name;
+            const SmoothedValue& driven;
+            const SmoothedValue& own;
+        } pots[] = {{"bass", tone.getBassTreble().getFirstPot(), alone.getBassTreble().getFirstPot()},
+                    {"treble", tone.getBassTreble().getSecondPot(), alone.getBassTreble().getSecondPot()},
+                    {"mid gain", tone.getMid().getFirstPot(), alone.getMid().getFirstPot()},
+                    {"mid frequency", tone.getMid().getSecondPot(), alone.getMid().getSecondPot()},
+                    {"presence", tone.getPresenceLevel().getFirstPot(), alone.getPresenceLevel().getFirstPot()},
+                    {"level", tone.getPresenceLevel().getSecondPot(), alone.getPresenceLevel().getSecondPot()}};
+        for (const auto& p : pots) {
+            EXPECT_EQ(p.driven.getTarget(), p.own.getCurrent()) << p.name << (immediate ? ", at once" : ", live");
+            if (immediate) {
+                EXPECT_EQ(p.driven.getCurrent(), p.own.getCurrent()) << p.name;
+            } else {
+                EXPECT_NE(p.driven.getCurrent(), p.own.getCurrent()) << p.name << ", live";
+            }
+        }
     }
 }
 

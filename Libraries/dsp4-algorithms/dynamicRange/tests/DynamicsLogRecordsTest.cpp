@@ -1,4 +1,6 @@
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +9,7 @@
 
 #include "LogCapture.h"
 
+#include "dynamicRange/ChromeGate/ChromeGate.h"
 #include "dynamicRange/Compressor/Compressor.h"
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
@@ -122,6 +125,27 @@ TEST(DynamicsLogRecords, SlowAttackHoldsItsKnobSilently) {
             (void)attack.process(i % 2 == 0 ? 0.4f : -0.4f);
         }
     }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+}
+
+// The chrome gate takes any threshold, floor and hysteresis without a record (in range, far past
+// it, a NaN), and its samples and reset write none either.
+TEST(DynamicsLogRecords, ChromeGateSettersAndBlocksLogNothing) {
+    ChromeGate gate(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> block(kBlock);
+    for (const float db : {-50.0f, 0.0f, 30.0f, -300.0f, 1000.0f, nan}) {
+        gate.setThreshold(db);
+        gate.setFloor(db);
+        gate.setHysteresisDB(db);
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] = i % 2 == 0 ? 0.4f : -0.4f;
+        }
+        gate.process(block.data(), block.data(), block.data(), kBlock);
+        (void)gate.processSample(0.2f, 0.2f);
+    }
+    gate.reset();
     EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 

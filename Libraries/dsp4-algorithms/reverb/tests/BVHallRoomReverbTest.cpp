@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -227,6 +228,14 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     EXPECT_FLOAT_EQ(engine.getHighCutGainDb(), -5.0f);
     engine.setLowCutGaindB(3.0f);
     EXPECT_FLOAT_EQ(engine.getLowCutGainDb(), -0.05f);
+    // Both cut gains on either side of the -0.2 dB ceiling: a quarter of the gain below it, a
+    // quarter of the ceiling above it.
+    for (const auto& [sent, stored] : {std::pair{-20.0f, -5.0f}, {-1.0f, -0.25f}, {-0.2f, -0.05f}, {-0.1f, -0.05f}}) {
+        engine.setHighCutGaindB(sent);
+        engine.setLowCutGaindB(sent);
+        EXPECT_FLOAT_EQ(engine.getHighCutGainDb(), stored) << sent;
+        EXPECT_FLOAT_EQ(engine.getLowCutGainDb(), stored) << sent;
+    }
 
     // Each ranged setter at a value past either end of its range leaves what it sets; its ends are
     // taken.
