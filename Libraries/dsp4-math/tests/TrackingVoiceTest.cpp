@@ -735,6 +735,12 @@ TEST(WaveMorphVoice, FreezeTriggersByMode) {
         {"layer loud", 2, 0.5, {{1, true, true, true, false}, {2, true, true, true, false}}},
         // "Auto" takes a trigger past 2 as it takes 1 or 2: it arms and the capture glides.
         {"auto other", 1, 0.5, {{5, true, true, true, false}}},
+        // "Standard" and "Layer" take a trigger past 2 as no trigger: nothing arms, and a held
+        // band stays held.
+        {"standard other", 0, 0.5, {{5, false, false, false, true}, {1, true, true, true, false},
+                                    {5, true, true, true, false}}},
+        {"layer other", 2, 0.5, {{5, false, false, false, true}, {1, true, true, true, false},
+                                 {5, true, true, true, false}}},
         // A mode past 2 arms on no trigger and releases nothing.
         {"mode 3", 3, 0.5, {{1, false, false, false, true}, {2, false, false, false, true},
                             {0, false, false, false, true}}},
