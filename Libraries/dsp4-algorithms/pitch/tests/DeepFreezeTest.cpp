@@ -400,6 +400,23 @@ TEST(DeepFreeze, AStandardFreezeAboveItsThreeValuesDoesNothing) {
     }
 }
 
+// A change the standard machine does not take (3 after "Off") stays pending: the next call, with
+// the same value, runs the machine again, here in the automatic mode set in between, which takes
+// it. A taken change ("Off" after a trigger) is not run again, and a mode change alone runs nothing.
+TEST(DeepFreeze, AChangeTheMachineDoesNotTakeStaysPendingForTheNextCall) {
+    for (const bool untaken : {true, false}) {
+        DeepFreeze freeze = makeFreeze(0);
+        freeze.setFreeze(2);
+        if (untaken) {
+            freeze.setFreeze(3);
+        }
+        freeze.setFreezeMode(2);
+        EXPECT_FALSE(freeze.isOnAutomaticPath()) << untaken;
+        freeze.setFreeze(untaken ? 3 : 2);
+        EXPECT_EQ(freeze.isOnAutomaticPath(), untaken) << untaken;
+    }
+}
+
 // A trigger while the old sound still fades out clears the bank and runs the retrigger fade down over
 // 10 ms (441 samples at 44.1 kHz); once it has been at or below 0.001 for 32 samples the new capture
 // is made.
