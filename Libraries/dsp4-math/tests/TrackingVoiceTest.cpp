@@ -680,6 +680,59 @@ TEST(WaveMorphVoice, MorphPositionFollowsEnv2AndTheLfo) {
     }
 }
 
+// Each destination at every control tick: the envelope sweeps the morph for "Morph" (0) and
+// "Morph+Cutoff" (2) only; the LFO adds 31 v (up to 31) for "Morph" and "Morph+Cutoff", gives the
+// volume for "Volume" (4), and "Cutoff" (1) and "Pitch" (3) move neither here. The LFO steps at
+// every tick whatever its destination.
+TEST(WaveMorphVoice, EachDestinationMovesTheMorphOrTheVolumeAsItSays) {
+    for (int envDestination = 0; envDestination < 3; ++envDestination) {
+        for (int lfoDestination = 0; lfoDestination < 5; ++lfoDestination) {
+            SCOPED_TRACE(testing::Message() << envDestination << " " << lfoDestination);
+            WaveMorphVoice voice = makeMorphVoice(440.0f);
+            voice.setMorphBase(4.0f);
+            voice.setEnvAmount(0.75f);
+            voice.setEnvSensitivity(0.5f);
+            voice.setEnvDestination(envDestination);
+            voice.setLfoDestination(lfoDestination);
+            voice.setLfoDepth(0.5f);
+            voice.setLfoRate(5.0f);
+            ModLfoSet lfo(1.0f, 0.0f, kFs * 0.03125f, 0.5f, 0.5f);
+            lfo.setFreq(5.0f);
+            OnePoleLpfWithZero smoother(10.0f, kFs * 0.03125f, 32);
+            const float base = 4.0f;
+            const float threshold = voice.getEnvThreshold();
+            const float top = voice.getMorphCeiling();
+            const bool envelope = envDestination == 0 || envDestination == 2;
+            const bool morphLfo = lfoDestination == 0 || lfoDestination == 2;
+            bool swept = false;
+            float env2 = 0.0f;
+            for (int n = 0; n < 22050; ++n) {
+                const double fade = std::min(1.0, n / 22050.0);
+                voice.process(sine(n, 440.0, fade), env2, 1.0f);
+                if (n % 32 != 31) {
+                    continue;
+                }
+                float morph = base;
+                if (envelope) {
+                    const float env = env2 < threshold ? env2 : threshold;
+                    morph = base + (env - 0.0f) * (top - base) / (threshold - 0.0f);
+                }
+                const float v = lfo.processSelected() * 0.5f;
+                float volume = 1.0f;
+                if (morphLfo) {
+                    morph = std::min(morph + 31.0f * v, 31.0f);
+                } else if (lfoDestination == 4) {
+                    volume = smoother.process(1.0f - v);
+                }
+                ASSERT_EQ(voice.getMorphPosition(), morph) << n;
+                ASSERT_EQ(voice.getVolume(), volume) << n;
+                swept = swept || morph != base;
+            }
+            EXPECT_EQ(swept, envelope || morphLfo);
+        }
+    }
+}
+
 TEST(WaveMorphVoice, HoldingGlidesToTheFrozenStepAndIgnoresTheInput) {
     WaveMorphVoice voice = makeMorphVoice(440.0f);
     voice.setGlissando(0.01f);
@@ -735,6 +788,12 @@ TEST(WaveMorphVoice, FreezeTriggersByMode) {
         {"layer loud", 2, 0.5, {{1, true, true, true, false}, {2, true, true, true, false}}},
         // "Auto" takes a trigger past 2 as it takes 1 or 2: it arms and the capture glides.
         {"auto other", 1, 0.5, {{5, true, true, true, false}}},
+        // "Standard" and "Layer" take a trigger past 2 as no trigger: nothing arms, and a held
+        // band stays held.
+        {"standard other", 0, 0.5, {{5, false, false, false, true}, {1, true, true, true, false},
+                                    {5, true, true, true, false}}},
+        {"layer other", 2, 0.5, {{5, false, false, false, true}, {1, true, true, true, false},
+                                 {5, true, true, true, false}}},
         // A mode past 2 arms on no trigger and releases nothing.
         {"mode 3", 3, 0.5, {{1, false, false, false, true}, {2, false, false, false, true},
                             {0, false, false, false, true}}},

@@ -538,6 +538,17 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     std::vector<float> in(64, 0.0f), out(64);
     middle.process(in.data(), out.data());
     EXPECT_NEAR(middle.getDepth(), 0.18f * StandardTaper("t30").calc(0.5f) + 0.1f, 1e-6f);
+    // On both sides of the core's 0.2 hold (near 2.73 Hz) and of the taper's middle: held at 0.2
+    // at 1 and 2.5 Hz, below it from 3 Hz.
+    const StandardTaper t30("t30");
+    for (const float hz : {1.0f, 2.5f, 3.0f, 4.0f, 7.0f, 9.0f}) {
+        PhaserP90 swept(64, kRate);
+        swept.setRate(hz, true);
+        swept.process(in.data(), out.data());
+        const float law = 0.18f * t30.calc(1.0f - (hz - 0.1f) / 9.9f) + 0.1f;
+        EXPECT_NEAR(swept.getDepth(), std::min(law, 0.2f), 1e-6f) << hz;
+        EXPECT_EQ(swept.getDepth() == 0.2f, hz < 2.73f) << hz;
+    }
     EXPECT_EQ(middle.getMinRate(), 0.1f);
     EXPECT_FLOAT_EQ(middle.getRateRange(), 9.9f);
     EXPECT_EQ(middle.getMinDepth(), 0.1f);

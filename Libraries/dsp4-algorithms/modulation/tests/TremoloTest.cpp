@@ -715,6 +715,21 @@ TEST(Tremolo, TheHarmonicRateAndItsPositionStepOnceABlockFromZero) {
     }
     // Twelve blocks are well short of the targets: one step a sample would have reached them.
     EXPECT_LT(harmonic.getRate(), 8.0f);
+
+    // With the init flag the rate jumps, but its position takes only the new target and glides
+    // from 0 at the same step.
+    TremoloHarmonic flagged(kBlock, kRate);
+    flagged.setRate(8.5f, true);
+    SmoothedValue flaggedPosition(0.0f, 2.0f * kBlock, kRate);
+    flaggedPosition.setTarget(1.0f);
+    for (int b = 0; b < 12; ++b) {
+        flagged.process(silence.data(), silence.data(), out.data(), out.data());
+        const float r = flaggedPosition.process();
+        EXPECT_EQ(flagged.getRate(), 8.5f) << "block " << b;
+        EXPECT_EQ(flagged.getLowGain(), 1.0f - 0.511f * r) << "block " << b;
+        EXPECT_EQ(flagged.getHighGain(), 0.55f - 0.11f * r) << "block " << b;
+    }
+    EXPECT_GT(flagged.getLowGain(), 1.0f - 0.511f * 0.9f) << "the position is still on its way";
 }
 
 // The sine tremolo's glides as they run: the rate one step a sample (5 Hz at the sample rate), the

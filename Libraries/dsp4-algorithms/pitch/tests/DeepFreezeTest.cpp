@@ -115,6 +115,16 @@ TEST(DeepFreeze, TheTimeControlsFollowTheirLaws) {
     EXPECT_NEAR(ends.getDecaySec(), 5.0, 5e-6);
     EXPECT_NEAR(ends.getReleaseSec(), 10.0, 5e-6);
     EXPECT_NEAR(ends.getGlideSec(), 1.1, 5e-7);
+    // An attack set after the glide moves the glide time to its own floor at once.
+    for (const float a : {0.0f, 0.05f, 0.3f}) {
+        for (const float g : {0.0f, 0.5f}) {
+            DeepFreeze later(kBlock, kRate, 8.0f);
+            later.setGlissTime(g);
+            later.setAttackTime(a);
+            const double floor = 0.01 + 0.4 * std::min(a, 0.1f);
+            EXPECT_NEAR(later.getGlideSec(), floor + (1.1 - floor) * t20.calc(g), 1e-6) << a << ", " << g;
+        }
+    }
     // Until the attack is first set the glide floor is 0.1 s: the glide runs 0.1 s to 1.1 s.
     for (const float g : {0.0f, 0.5f, 1.0f}) {
         DeepFreeze fresh(kBlock, kRate, 8.0f);
@@ -387,6 +397,23 @@ TEST(DeepFreeze, AStandardFreezeAboveItsThreeValuesDoesNothing) {
         }
         given.setFreeze(outside);
         EXPECT_EQ(run(given, 22050, 330.0), run(untouched, 22050, 330.0)) << outside;
+    }
+}
+
+// A change the standard machine does not take (3 after "Off") stays pending: the next call, with
+// the same value, runs the machine again, here in the automatic mode set in between, which takes
+// it. A taken change ("Off" after a trigger) is not run again, and a mode change alone runs nothing.
+TEST(DeepFreeze, AChangeTheMachineDoesNotTakeStaysPendingForTheNextCall) {
+    for (const bool untaken : {true, false}) {
+        DeepFreeze freeze = makeFreeze(0);
+        freeze.setFreeze(2);
+        if (untaken) {
+            freeze.setFreeze(3);
+        }
+        freeze.setFreezeMode(2);
+        EXPECT_FALSE(freeze.isOnAutomaticPath()) << untaken;
+        freeze.setFreeze(untaken ? 3 : 2);
+        EXPECT_EQ(freeze.isOnAutomaticPath(), untaken) << untaken;
     }
 }
 

@@ -392,6 +392,28 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
         ASSERT_EQ(twin.getCurrentStep(), glitchy.getCurrentStep()) << n;
         ASSERT_EQ(twin.getLengthFactor(), glitchy.getLengthFactor()) << n;
     }
+
+    // Nor does the restart's boundary draw an octave: with the pitch glitch certain, the step after
+    // the restart plays at its own ratio, and the one after that an octave off again.
+    PitchSequencer pitched = plainSequencer(0.001f, 8);
+    pitched.setPitchGlitch(1.0f);
+    for (int n = 0; n < 1000; ++n) {
+        pitched.process(0.0f, 0.0f, l, r);
+    }
+    pitched.setRestartSequence(true);
+    pitched.process(0.0f, 0.0f, l, r);
+    ASSERT_EQ(pitched.getCurrentStep(), 1);
+    const auto nextBoundary = [&] {
+        const int step = pitched.getCurrentStep();
+        for (int n = 0; n < 1000 && pitched.getCurrentStep() == step; ++n) {
+            pitched.process(0.0f, 0.0f, l, r);
+        }
+    };
+    nextBoundary();
+    EXPECT_EQ(pitched.getVoice().getRatioTarget(), pitched.getStepRatio(1));
+    nextBoundary();
+    const float ratio = pitched.getVoice().getRatioTarget();
+    EXPECT_TRUE(ratio == pitched.getStepRatio(2) * 0.5f || ratio == pitched.getStepRatio(2) * 2.0f) << ratio;
 }
 
 // Each step's interval shifts the input: a 440 Hz sine with step 1 at +7 and one step comes
