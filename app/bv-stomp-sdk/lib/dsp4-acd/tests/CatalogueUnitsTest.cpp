@@ -3169,8 +3169,6 @@ TEST(AmpControlDescriptions, DisplayNamesOfTheModels) {
                            "ACD_Kdz3",
                            "ACD_UmbrinRW",
                            "ACD_DualPeregalBassKV",
-                           "ACD_PellumIVKV",
-                           "ACD_PellumIVRW",
                            "ACD_JC120KV",
                            "ACD_Ac30Tb",
                            "ACD_Ac30TbRW"}) {
