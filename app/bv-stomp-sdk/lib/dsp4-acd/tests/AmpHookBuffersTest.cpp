@@ -3,16 +3,20 @@
 // input and its output at once. So a hook must read all of its input before it writes output: the
 // same unit, fed the same blocks, gives the same samples whether its outputs are its inputs or
 // buffers of their own. Neither the hook nor a control handler allocates. The variants of one amp on
-// the plain, KV and RW bases run it alike.
+// its bases run it alike, as its algorithm's own stereo process runs it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "BlockHook.h"
 #include "UnitRig.h"
+#include "dsp4-acd/Catalogue/amps/dualperegalbass.h"
+#include "dsp4-acd/Catalogue/amps/hiwattdr103canmod.h"
 #include "dsp4-acd/Catalogue/amps/jcm800.h"
 #include "dsp4-acd/Catalogue/amps/jcm800bvs.h"
 #include "dsp4-acd/Catalogue/amps/jtm45head.h"
@@ -26,7 +30,9 @@
 #include "dsp4-acd/Catalogue/amps/marshallplexi.h"
 #include "dsp4-acd/Catalogue/amps/or120.h"
 #include "dsp4-acd/Catalogue/amps/orangerockerverb50mkiii.h"
+#include "dsp4-acd/Catalogue/amps/pellumiv.h"
 #include "dsp4-acd/Catalogue/amps/plexi87.h"
+#include "dsp4-acd/Catalogue/amps/quenby.h"
 #include "dsp4-acd/Catalogue/amps/rect2.h"
 #include "dsp4-acd/Catalogue/amps/silvertone.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -155,22 +161,32 @@ TEST(AmpHandlers, TheJcm800UnitsHandlersAllocateNothing) {
     expectJcm800HandlersAllocateNothing<ACD_Jcm800RW>("ACD_Jcm800RW");
 }
 
-// One amp on three bases: with the same controls (the gain, bass, bias and sag moved off their
-// starts) and the same two inputs, apart on the left and right, the block hooks of the plain, KV
-// and RW units give the same samples; the bases' own stages (level, cabinet) lie outside the hook.
-template <typename Plain, typename KV, typename RW> void expectOneAmpOnThreeBases(const char* name) {
+// One amp on its bases: with the same controls moved off their starts and the same two inputs,
+// apart on the left and right, the first unit's block hook gives what its algorithm's own stereo
+// process gives, and the units on the other bases (KV, RW, the cabinet base's amp part) give the
+// same samples; the bases' own stages (level, cabinet) lie outside the hook.
+using Settings = std::vector<std::pair<const char*, vlx::WireValueVariant>>;
+
+const Settings kPowerAmpMoved{{"gain", vlx::WireValueVariant(0.8f)},
+                              {"bass", vlx::WireValueVariant(0.3f)},
+                              {"bias", vlx::WireValueVariant(0.7f)},
+                              {"sag", vlx::WireValueVariant(2)}};
+
+template <typename First, typename... Others> void expectOneAmpOnItsBases(const char* name, const Settings& settings) {
     SCOPED_TRACE(name);
-    Probe<Plain> plain;
-    Probe<KV> kv;
-    Probe<RW> rw;
-    for (IDspUnit* unit : {static_cast<IDspUnit*>(&plain), static_cast<IDspUnit*>(&kv), static_cast<IDspUnit*>(&rw)}) {
-        ASSERT_TRUE(unitrig::initTo(*unit->getParameter("gain"), vlx::WireValueVariant(0.8f)));
-        ASSERT_TRUE(unitrig::initTo(*unit->getParameter("bass"), vlx::WireValueVariant(0.3f)));
-        ASSERT_TRUE(unitrig::initTo(*unit->getParameter("bias"), vlx::WireValueVariant(0.7f)));
-        ASSERT_TRUE(unitrig::initTo(*unit->getParameter("sag"), vlx::WireValueVariant(2)));
-    }
-    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames), kvL(kFrames), kvR(kFrames),
-        rwL(kFrames), rwR(kFrames);
+    Probe<First> first;
+    Probe<First> direct;
+    std::tuple<Probe<Others>...> others;
+    const auto initialise = [&](IDspUnit& unit) {
+        for (const auto& [id, value] : settings) {
+            ASSERT_TRUE(unitrig::initTo(*unit.getParameter(id), value)) << id;
+        }
+    };
+    initialise(first);
+    initialise(direct);
+    std::apply([&](auto&... unit) { (initialise(unit), ...); }, others);
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames), directL(kFrames),
+        directR(kFrames), otherL(kFrames), otherR(kFrames);
     float loudest = 0.0f;
     for (int block = 0; block < kBlocks; ++block) {
         for (int i = 0; i < kFrames; ++i) {
@@ -178,17 +194,17 @@ template <typename Plain, typename KV, typename RW> void expectOneAmpOnThreeBase
             inR[i] = inputAt(1, block * kFrames + i);
         }
         std::vector<float> a = inL, b = inR;
-        plain.runBlockHook(a.data(), b.data(), outL.data(), outR.data());
-        a = inL;
-        b = inR;
-        kv.runBlockHook(a.data(), b.data(), kvL.data(), kvR.data());
-        a = inL;
-        b = inR;
-        rw.runBlockHook(a.data(), b.data(), rwL.data(), rwR.data());
-        ASSERT_EQ(kvL, outL) << "KV left, block " << block;
-        ASSERT_EQ(kvR, outR) << "KV right, block " << block;
-        ASSERT_EQ(rwL, outL) << "RW left, block " << block;
-        ASSERT_EQ(rwR, outR) << "RW right, block " << block;
+        first.runBlockHook(a.data(), b.data(), outL.data(), outR.data());
+        direct.getAlgorithm().process(inL.data(), inR.data(), directL.data(), directR.data());
+        ASSERT_EQ(outL, directL) << "the algorithm's own left, block " << block;
+        ASSERT_EQ(outR, directR) << "the algorithm's own right, block " << block;
+        const auto runAlike = [&](auto& unit) {
+            std::vector<float> l = inL, r = inR;
+            unit.runBlockHook(l.data(), r.data(), otherL.data(), otherR.data());
+            EXPECT_EQ(otherL, outL) << unit.getName() << " left, block " << block;
+            EXPECT_EQ(otherR, outR) << unit.getName() << " right, block " << block;
+        };
+        std::apply([&](auto&... unit) { (runAlike(unit), ...); }, others);
         for (float y : outL) {
             loudest = std::max(loudest, std::fabs(y));
         }
@@ -197,9 +213,25 @@ template <typename Plain, typename KV, typename RW> void expectOneAmpOnThreeBase
 }
 
 TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
-    expectOneAmpOnThreeBases<ACD_Silvertone, ACD_SilvertoneKV, ACD_SilvertoneRW>("Silvertone");
-    expectOneAmpOnThreeBases<ACD_Kelderan65, ACD_Kelderan65KV, ACD_Kelderan65RW>("Kelderan65");
-    expectOneAmpOnThreeBases<ACD_Rect2, ACD_Rect2KV, ACD_Rect2RW>("Rect2");
+    expectOneAmpOnItsBases<ACD_Silvertone, ACD_SilvertoneKV, ACD_SilvertoneRW>("Silvertone", kPowerAmpMoved);
+    expectOneAmpOnItsBases<ACD_Kelderan65, ACD_Kelderan65KV, ACD_Kelderan65RW>("Kelderan65", kPowerAmpMoved);
+    expectOneAmpOnItsBases<ACD_Rect2, ACD_Rect2KV, ACD_Rect2RW>("Rect2", kPowerAmpMoved);
+    Settings quenby = kPowerAmpMoved;
+    quenby.emplace_back("mastervolume", vlx::WireValueVariant(0.6f));
+    quenby.emplace_back("gain2", vlx::WireValueVariant(0.9f));
+    expectOneAmpOnItsBases<ACD_Quenby, ACD_QuenbyKV, ACD_QuenbyRW>("Quenby", quenby);
+    Settings pellum = kPowerAmpMoved;
+    pellum.emplace_back("mastervolume", vlx::WireValueVariant(0.6f));
+    pellum.emplace_back("fat", vlx::WireValueVariant(true));
+    expectOneAmpOnItsBases<ACD_PellumIV, ACD_PellumIVCabIR, ACD_PellumIVKV, ACD_PellumIVRW>("PellumIV", pellum);
+    Settings bass = kPowerAmpMoved;
+    bass.emplace_back("brightsw", vlx::WireValueVariant(true));
+    expectOneAmpOnItsBases<ACD_DualPeregalBassKV>("DualPeregalBass", bass);
+    expectOneAmpOnItsBases<ACD_HiwattDR103CanMod, ACD_HiwattDR103CanModCabIR>(
+        "HiwattDR103CanMod", {{"normalvolume", vlx::WireValueVariant(0.8f)},
+                              {"brightvolume", vlx::WireValueVariant(0.3f)},
+                              {"bass", vlx::WireValueVariant(0.7f)},
+                              {"presence", vlx::WireValueVariant(0.2f)}});
 }
 
 } // namespace
