@@ -33,6 +33,7 @@
 #include "twins/delay/PingPong/BoilerPlatePingPong.h"
 #include "twins/delay/Polyhedron/Polyhedron.h"
 #include "twins/delay/StepFilterDelay/StepFilterDelay.h"
+#include "twins/delay/Stereo/BoilerPlateStereo.h"
 
 namespace {
 
@@ -464,6 +465,8 @@ void expectBothTimesInTheSeamlessChange(const char* id, const char* first, const
 TEST(TempoUnits, ASeamlessTempoHandsATwoTimeDelayBothItsTimes) {
     expectBothTimesInTheSeamlessChange<twin::Polyhedron>("ACD_Polyhedron", "delayleft", "delayright");
     expectBothTimesInTheSeamlessChange<twin::StepFilterDelay>("ACD_StepFilterDelay", "delaytimeleft", "delaytimeright");
+    expectBothTimesInTheSeamlessChange<twin::BoilerPlateStereo>("ACD_BoilerPlateStereo", "delaytimeleft",
+                                                                "delaytimeright");
 }
 
 // The seamless tempo moves a delay's time as the plain tempo does. Most delays link it to their
@@ -1024,6 +1027,17 @@ TEST(TempoUnits, TheStereoDelaysTempoMovesOnlyTheSideOnADivision) {
     EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeLeft")->value), 1.0f);
     EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeRight")->value), 0.3f);
     EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::cleared);
+    EXPECT_EQ(log.lastCallOf("setDelayTimeLeft")->flag, amp::SetterFlag::cleared);
+    // A tempo init jumps both sides, the seamless one as the plain one.
+    for (const char* tempo : {"tapTimeBPM", "tapTimeBPMSeamless"}) {
+        SCOPED_TRACE(tempo);
+        dynamic_cast<Parameter<float>&>(*unit->getParameter(tempo)).init(120.0f);
+        EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeLeft")->value), 0.5f);
+        EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeRight")->value), 0.3f);
+        EXPECT_EQ(log.lastCallOf("setDelayTimeLeft")->flag, amp::SetterFlag::set);
+        EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::set);
+        bpm.set(60.0f);
+    }
     // The tap sets both sides to its time and frees the division.
     dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTime")).set(0.4f);
     EXPECT_FLOAT_EQ(left.get(), 0.4f);
