@@ -1045,6 +1045,46 @@ TEST(TempoUnits, TheStereoDelaysTempoMovesOnlyTheSideOnADivision) {
     EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionLeft")).get(), "off");
 }
 
+// The stereo digital delay links the tempo to the left time and then the right, each division to
+// its own side's time, each time to its division and then to the tap time, the tap time to the left
+// time and then the right, and the seamless tempo as the plain one: a change reaches its own
+// observers first, then each linked parameter's in that order, depth first.
+TEST(TempoUnits, TheStereoDelaysParametersNotifyInTheOrderOfTheirLinks) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_BoilerPlateStereo", kBlockSize, kSampleRate);
+    ASSERT_NE(unit, nullptr);
+    std::vector<std::string> heard;
+    const auto number = [&](const char* name) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+    };
+    const auto division = [&](const char* name) -> Parameter<std::string>& {
+        return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
+    };
+    for (const char* name : {"delaytimeleft", "delaytimeright", "tapTime"}) {
+        number(name).addOwnedObserver(new Recorder<float>(heard, name));
+    }
+    for (const char* name : {"noteDivisionLeft", "noteDivisionRight"}) {
+        division(name).addOwnedObserver(new Recorder<std::string>(heard, name));
+    }
+    const auto order = [&](auto&& change) {
+        heard.clear();
+        change();
+        return heard;
+    };
+    using Heard = std::vector<std::string>;
+    const Heard leftFirst{"delaytimeleft", "noteDivisionLeft", "tapTime", "delaytimeright", "noteDivisionRight"};
+    const Heard rightFirst{"delaytimeright", "noteDivisionRight", "tapTime", "delaytimeleft", "noteDivisionLeft"};
+    EXPECT_EQ(order([&] { number("tapTimeBPM").set(90.0f); }), leftFirst);
+    EXPECT_EQ(order([&] { number("tapTimeBPMSeamless").set(100.0f); }), leftFirst);
+    EXPECT_EQ(order([&] { number("delaytimeleft").set(0.4f); }), leftFirst);
+    EXPECT_EQ(order([&] { number("delaytimeright").set(0.3f); }), rightFirst);
+    EXPECT_EQ(order([&] { division("noteDivisionLeft").set("quarter"); }),
+              (Heard{"noteDivisionLeft", "delaytimeleft", "tapTime", "delaytimeright", "noteDivisionRight"}));
+    EXPECT_EQ(order([&] { division("noteDivisionRight").set("eighth"); }),
+              (Heard{"noteDivisionRight", "delaytimeright", "tapTime", "delaytimeleft", "noteDivisionLeft"}));
+    EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }),
+              (Heard{"tapTime", "delaytimeleft", "noteDivisionLeft", "delaytimeright", "noteDivisionRight"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Registry, RateTempoUnit, testing::ValuesIn(tempoModelIds(true)),
