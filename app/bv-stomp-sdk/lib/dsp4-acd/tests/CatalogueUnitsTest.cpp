@@ -1614,6 +1614,31 @@ TEST(JC120Units, AnArchivedBrightThatIsANumberLeavesTheSwitchAsItWas) {
     }
 }
 
+// The Q535 wah's range and inductor missing from an archive are sent to the algorithm again as the
+// unit holds them: "Low" and "Standard" on a fresh unit, the last text set once one was; the Q the
+// archive gives arrives as it stands.
+TEST(CryBabyUnits, TheQ535SendsItsHeldRangeAndInductorForKeysAnArchiveLacks) {
+    const std::unique_ptr<IDspUnit> unit = createTwin("ACD_CryBabyQ535");
+    const amp::SetterLog* log = setterLogOf(*unit);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->lastCallOf("setFreqRange"), nullptr);
+    EXPECT_EQ(log->lastCallOf("setInductor"), nullptr);
+    DspArchive fresh{std::string(R"({"q":0.0})")};
+    unit->setArchive(fresh);
+    ASSERT_NE(log->lastCallOf("setFreqRange"), nullptr);
+    ASSERT_NE(log->lastCallOf("setInductor"), nullptr);
+    EXPECT_EQ(log->lastCallOf("setFreqRange")->value, amp::SetterValue(std::string("Low")));
+    EXPECT_EQ(log->lastCallOf("setInductor")->value, amp::SetterValue(std::string("Standard")));
+    EXPECT_EQ(log->lastCallOf("setQ")->value, amp::SetterValue(0.0f));
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("freqrange")).set("High Mid");
+    dynamic_cast<Parameter<std::string>&>(*unit->getParameter("inductor")).set("Purple");
+    DspArchive lacking{std::string("{}")};
+    unit->setArchive(lacking);
+    EXPECT_EQ(log->lastCallOf("setFreqRange")->value, amp::SetterValue(std::string("High Mid")));
+    EXPECT_EQ(log->lastCallOf("setInductor")->value, amp::SetterValue(std::string("Purple")));
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("inductor")).get(), "Purple");
+}
+
 // The mono form: the inputs' average runs through the algorithm into the left output and is
 // copied to the right.
 class MonoProbe : public ACD_AC30Brilliant {

@@ -33,6 +33,7 @@
 #include "twins/delay/PingPong/BoilerPlatePingPong.h"
 #include "twins/delay/Polyhedron/Polyhedron.h"
 #include "twins/delay/StepFilterDelay/StepFilterDelay.h"
+#include "twins/delay/Stereo/BoilerPlateStereo.h"
 
 namespace {
 
@@ -464,6 +465,8 @@ void expectBothTimesInTheSeamlessChange(const char* id, const char* first, const
 TEST(TempoUnits, ASeamlessTempoHandsATwoTimeDelayBothItsTimes) {
     expectBothTimesInTheSeamlessChange<twin::Polyhedron>("ACD_Polyhedron", "delayleft", "delayright");
     expectBothTimesInTheSeamlessChange<twin::StepFilterDelay>("ACD_StepFilterDelay", "delaytimeleft", "delaytimeright");
+    expectBothTimesInTheSeamlessChange<twin::BoilerPlateStereo>("ACD_BoilerPlateStereo", "delaytimeleft",
+                                                                "delaytimeright");
 }
 
 // The seamless tempo moves a delay's time as the plain tempo does. Most delays link it to their
@@ -1024,11 +1027,62 @@ TEST(TempoUnits, TheStereoDelaysTempoMovesOnlyTheSideOnADivision) {
     EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeLeft")->value), 1.0f);
     EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeRight")->value), 0.3f);
     EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::cleared);
+    EXPECT_EQ(log.lastCallOf("setDelayTimeLeft")->flag, amp::SetterFlag::cleared);
+    // A tempo init jumps both sides, the seamless one as the plain one.
+    for (const char* tempo : {"tapTimeBPM", "tapTimeBPMSeamless"}) {
+        SCOPED_TRACE(tempo);
+        dynamic_cast<Parameter<float>&>(*unit->getParameter(tempo)).init(120.0f);
+        EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeLeft")->value), 0.5f);
+        EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeRight")->value), 0.3f);
+        EXPECT_EQ(log.lastCallOf("setDelayTimeLeft")->flag, amp::SetterFlag::set);
+        EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::set);
+        bpm.set(60.0f);
+    }
     // The tap sets both sides to its time and frees the division.
     dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTime")).set(0.4f);
     EXPECT_FLOAT_EQ(left.get(), 0.4f);
     EXPECT_FLOAT_EQ(right.get(), 0.4f);
     EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionLeft")).get(), "off");
+}
+
+// The stereo digital delay links the tempo to the left time and then the right, each division to
+// its own side's time, each time to its division and then to the tap time, the tap time to the left
+// time and then the right, and the seamless tempo as the plain one: a change reaches its own
+// observers first, then each linked parameter's in that order, depth first.
+TEST(TempoUnits, TheStereoDelaysParametersNotifyInTheOrderOfTheirLinks) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_BoilerPlateStereo", kBlockSize, kSampleRate);
+    ASSERT_NE(unit, nullptr);
+    std::vector<std::string> heard;
+    const auto number = [&](const char* name) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+    };
+    const auto division = [&](const char* name) -> Parameter<std::string>& {
+        return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
+    };
+    for (const char* name : {"delaytimeleft", "delaytimeright", "tapTime"}) {
+        number(name).addOwnedObserver(new Recorder<float>(heard, name));
+    }
+    for (const char* name : {"noteDivisionLeft", "noteDivisionRight"}) {
+        division(name).addOwnedObserver(new Recorder<std::string>(heard, name));
+    }
+    const auto order = [&](auto&& change) {
+        heard.clear();
+        change();
+        return heard;
+    };
+    using Heard = std::vector<std::string>;
+    const Heard leftFirst{"delaytimeleft", "noteDivisionLeft", "tapTime", "delaytimeright", "noteDivisionRight"};
+    const Heard rightFirst{"delaytimeright", "noteDivisionRight", "tapTime", "delaytimeleft", "noteDivisionLeft"};
+    EXPECT_EQ(order([&] { number("tapTimeBPM").set(90.0f); }), leftFirst);
+    EXPECT_EQ(order([&] { number("tapTimeBPMSeamless").set(100.0f); }), leftFirst);
+    EXPECT_EQ(order([&] { number("delaytimeleft").set(0.4f); }), leftFirst);
+    EXPECT_EQ(order([&] { number("delaytimeright").set(0.3f); }), rightFirst);
+    EXPECT_EQ(order([&] { division("noteDivisionLeft").set("quarter"); }),
+              (Heard{"noteDivisionLeft", "delaytimeleft", "tapTime", "delaytimeright", "noteDivisionRight"}));
+    EXPECT_EQ(order([&] { division("noteDivisionRight").set("eighth"); }),
+              (Heard{"noteDivisionRight", "delaytimeright", "tapTime", "delaytimeleft", "noteDivisionLeft"}));
+    EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }),
+              (Heard{"tapTime", "delaytimeleft", "noteDivisionLeft", "delaytimeright", "noteDivisionRight"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
