@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "TestSignals.h"
 
 #include "amp/JCM800BVS/JCM800BVS.h"
+#include "amp/common/PowerSupply2.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/JCM800BVSTables.h"
 
@@ -308,6 +312,90 @@ TEST(JCM800BVS, ThePresenceVoicingTakesItsFigures) {
         expectSame(impulse(amp.getLowShelf()), impulse(SVLowShelf(lowDb, lowHz, 0.49f, rate)), "low shelf");
         expectSame(impulse(amp.getHighShelf()), impulse(SVHighShelf(highDb, 8000.0f, 0.5f, rate)), "high shelf");
     }
+}
+
+// The block is its steps: the preamp's three triode stages at four times the rate between its
+// sampler's filters (the Preamp position stepped once a block), the tone stack at the base rate, the
+// power amp at four times the rate between its own sampler's filters, the sag times 0.029444445, the
+// output equaliser and the inversion; rebuilt from stages built and set as the amp builds and sets
+// them, bit for bit, every control gliding from block 5 and again (treble into each notch range)
+// from blocks 40 and 60, 80 blocks, the sag's threshold lowered from block 20 so that its gain acts.
+TEST(JCM800BVS, TheBlockIsItsStepsBitForBit) {
+    constexpr int kOver = 4 * kBlock;
+    constexpr float kOverRate = 4.0f * kRate;
+    JCM800BVS amp(kBlock, kRate);
+    UpDownSampler preampSampler(kBlock, 4, 10), powerSampler(kBlock, 4, 10);
+    JCM800BVSPreampStage1 stage1(kOver, kOverRate);
+    JCM800BVSPreampStage2 stage2(kOver, kOverRate);
+    JCM800BVSPreampStage3 stage3(kOver, kOverRate);
+    JCM800BVSTonestack tonestack(kBlock, kRate);
+    JCM800BVSPowerAmp power(kOver, kOverRate);
+    PowerSupply2 supply(0.068f, 0.1f, 56.0f, 2.0f, kRate, 1.0f);
+    JCM800BVSOutputEq outputEq(kBlock, kRate);
+    const auto setControls = [&](const std::array<float, 6>& k, bool immediate) {
+        for (std::size_t c = 0; c < 6; ++c) {
+            (amp.*kControls[c])(k[c], immediate);
+        }
+        stage2.setPreamp(k[0], immediate);
+        tonestack.setBass(k[1], immediate);
+        tonestack.setMid(k[2], immediate);
+        tonestack.setTreb(k[3], immediate);
+        tonestack.setMasterVolume(k[4], immediate);
+        power.setPresence(k[5], immediate);
+    };
+    setControls({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, true);
+    std::vector<float> w(kBlock), over(kOver);
+    float deepestSag = 0.0f;
+    for (int b = 0; b < 80; ++b) {
+        if (b == 5) {
+            setControls({0.9f, 0.2f, 0.8f, 0.7f, 1.0f, 1.0f}, false);
+        }
+        if (b == 20) {
+            // Under this input the sag's envelope stays below its threshold of 56; from here the
+            // threshold is brought down so that the sag's gain acts.
+            amp.setSagThreshold(20.0f);
+            supply.setThreshold(20.0f);
+        }
+        if (b == 40) {
+            setControls({0.3f, 0.7f, 0.05f, 0.05f, 0.3f, 0.2f}, false);
+        }
+        if (b == 60) {
+            setControls({0.6f, 0.4f, 0.12f, 0.15f, 0.6f, 0.6f}, false);
+        }
+        std::vector<float> in = noise(kBlock, 300u + static_cast<unsigned>(b));
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] += std::sin(2.0f * 3.14159265f * 110.0f * static_cast<float>(b * kBlock + i) / kRate);
+        }
+        float* buffer = amp.getBlockBuffer();
+        std::copy(in.begin(), in.end(), buffer);
+        amp.process(buffer);
+
+        std::copy(in.begin(), in.end(), w.begin());
+        preampSampler.getUpsampler().upsample(w.data(), over.data(), kBlock, 4);
+        preampSampler.getUpFilter()->process(over.data(), over.data() + kOver, over.data());
+        stage2.stepControls();
+        stage1.process(over.data(), kOver);
+        stage2.process(over.data(), kOver);
+        stage3.process(over.data(), kOver);
+        preampSampler.getDownFilter()->process(over.data(), over.data() + kOver, over.data());
+        preampSampler.getDownsampler().downsample(over.data(), w.data(), kBlock, 4);
+        tonestack.process(w.data());
+        powerSampler.getUpsampler().upsample(w.data(), over.data(), kBlock, 4);
+        powerSampler.getUpFilter()->process(over.data(), over.data() + kOver, over.data());
+        power.process(over.data());
+        powerSampler.getDownFilter()->process(over.data(), over.data() + kOver, over.data());
+        powerSampler.getDownsampler().downsample(over.data(), w.data(), kBlock, 4);
+        for (float& v : w) {
+            v = supply.process(v) * 0.029444445f;
+            deepestSag = std::max(deepestSag, supply.envelope());
+        }
+        outputEq.process(w.data());
+        for (float& v : w) {
+            v = -v;
+        }
+        ASSERT_EQ(std::vector<float>(buffer, buffer + kBlock), w) << "block " << b;
+    }
+    EXPECT_GT(deepestSag, 30.0f) << "the sag's envelope passes its lowered threshold";
 }
 
 } // namespace
