@@ -14,8 +14,14 @@
 
 #include "amp/JCM800BVS/JCM800BVS.h"
 #include "amp/common/PowerSupply2.h"
+#include "amp/common/ThreeKnobTonestack.h"
+#include "common/CircuitSection.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqPeak.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "tables/EndpointList.h"
 #include "tables/JCM800BVSTables.h"
 
 namespace {
@@ -75,6 +81,81 @@ TEST(JCM800BVSTonestack, TheCorrectionsKeepTheirCornersAndFollowTheWeight) {
     expectSection(stack.getLowPeak(), {3.0f, 125.0f, 0.3f}, "125 Hz peak");
     expectSection(stack.getNotch(), {w * -22.25f * 0.8f, 6950.0f, 1.5f}, "notch at master 0.5");
     expectSection(stack.getTopLift(), {w * 19.0f, 20000.0f, 0.707f}, "top lift");
+}
+
+// The tone stack's per-sample steps: the four smoothers advanced, the third-order network redesigned
+// from the bass and the tapered mid, treble and master, the shelf's linear gain, the level, the
+// low-treble weight and the two corrections' settings, then the network, the shelf, the 125 Hz peak,
+// x level, the notch and the top lift; rebuilt from copies of its sections designed at every sample,
+// bit for bit, the knobs gliding from blocks 3, 20 (treble below 0.0999) and 35 (treble in the
+// second tenth) with settled stretches between, 50 blocks.
+TEST(JCM800BVSTonestack, TheBlockIsItsPerSampleStepsBitForBit) {
+    JCM800BVSTonestack stack(kBlock, kRate);
+    const auto taper = [](const std::vector<float>& list) {
+        TaperPiecewiseLinear t;
+        t.init(tables::endpoints(list));
+        return t;
+    };
+    const TaperPiecewiseLinear bassTaper = taper(tables::kJCM800BVSBassTaper),
+                               midTaper = taper(tables::kJCM800BVSMidTaper),
+                               trebleTaper = taper(tables::kJCM800BVSTrebleTaper),
+                               masterTaper = taper(tables::kJCM800BVSMasterTaper),
+                               shelfGain = taper(tables::kJCM800BVSMasterShelfGain),
+                               trebleLevel = taper(tables::kJCM800BVSTrebleOutputGain),
+                               midLevel = taper(tables::kJCM800BVSMidOutputGain),
+                               weightA = taper(tables::kJCM800BVSLowTrebleWeightA),
+                               weightB = taper(tables::kJCM800BVSLowTrebleWeightB),
+                               notchDepth = taper(tables::kJCM800BVSMasterPeakDepth),
+                               notchFreq = taper(tables::kJCM800BVSMasterPeakFreq);
+    SmoothedValue bass(kRate), mid(kRate), treble(kRate), master(kRate);
+    CircuitSection<3> network(kRate);
+    network.setAnalog(threeKnobToneNetwork(0.5, 0.5, 0.5, 0.5));
+    BqHighShelf shelf(0.0f, 3000.0f, 3.0f, kRate);
+    BqPeak lowPeak(3.0f, 125.0f, 0.3f, kRate), notch(-22.25f, 7228.0f, 1.5f, kRate),
+        topLift(19.0f, 20000.0f, 0.707f, kRate);
+    // Positions within the setters' ranges, so that they reach the smoothers as they are.
+    const auto setKnobs = [&](float b, float m, float t, float v, bool immediate) {
+        stack.setBass(b, immediate);
+        stack.setMid(m, immediate);
+        stack.setTreb(t, immediate);
+        stack.setMasterVolume(v, immediate);
+        bass.setTarget(bassTaper.calc(b), immediate);
+        mid.setTarget(m, immediate);
+        treble.setTarget(t, immediate);
+        master.setTarget(v, immediate);
+    };
+    setKnobs(0.5f, 0.5f, 0.5f, 0.5f, true);
+    std::vector<float> block(kBlock), w(kBlock);
+    for (int b = 0; b < 50; ++b) {
+        if (b == 3) {
+            setKnobs(0.8f, 0.3f, 0.7f, 0.9f, false);
+        }
+        if (b == 20) {
+            setKnobs(0.2f, 0.05f, 0.04f, 0.3f, false);
+        }
+        if (b == 35) {
+            setKnobs(0.6f, 0.12f, 0.15f, 0.7f, false);
+        }
+        block = noise(kBlock, 500u + static_cast<unsigned>(b));
+        w = block;
+        stack.process(block.data());
+        for (float& x : w) {
+            const float bs = bass.process(), m = mid.process(), t = treble.process(), v = master.process();
+            network.setAnalog(threeKnobToneNetwork(bs, midTaper.calc(m), trebleTaper.calc(t), masterTaper.calc(v)));
+            shelf.setGainLinear(shelfGain.calc(v));
+            const float level = trebleLevel.calc(t) * midLevel.calc(m);
+            const float weight = tables::lowTrebleCorrectionWeight(t, weightA.calc(m), weightB.calc(m));
+            notch.setGain(weight * -22.25f * notchDepth.calc(v));
+            topLift.setGain(weight * 19.0f);
+            notch.setFreq(notchFreq.calc(v));
+            float y = static_cast<float>(network.processSample(x));
+            y = shelf.processSample(y);
+            y = lowPeak.processSample(y) * level;
+            y = notch.processSample(y);
+            x = topLift.processSample(y);
+        }
+        ASSERT_EQ(block, w) << "block " << b;
+    }
 }
 
 // The presence voicing's filters keep their corners and Qs: the bell at 20000 Hz, Q 0.17, the low
