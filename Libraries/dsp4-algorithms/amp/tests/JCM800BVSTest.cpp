@@ -16,13 +16,23 @@
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/ThreeKnobTonestack.h"
 #include "common/CircuitSection.h"
+#include "common/WidenedSpline.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/EndpointList.h"
 #include "tables/JCM800BVSTables.h"
+#include "tables/fitted/DiezelVh4Ch3Curves.h"
+#include "tables/fitted/JCM800BVSCurves.h"
 
 namespace {
 
@@ -175,6 +185,83 @@ TEST(JCM800BVSPowerAmp, ThePresenceFiltersKeepTheirCornersAndQs) {
     expectCorner(amp.getBell(), 20000.0f, 0.17f, "bell");
     expectCorner(amp.getLowShelf(), 130.0f, 0.49f, "low shelf at presence 0.5");
     expectCorner(amp.getHighShelf(), 8000.0f, 0.5f, "high shelf");
+}
+
+// The power amp's steps: once a block the five presence smoothers advance and set the drive, the
+// bell's gain, the low shelf's gain and corner and the high shelf's gain; per sample x drive, the
+// bell, the low shelf and the high shelf, x 0.03801894, each half's splitter curve (in double), its
+// tube's bias step and curve, the two halves' sum less 3.033304 and the 5 Hz DC blocker. Rebuilt
+// sample by sample from copies of its sections and curves built as the amp builds them, bit for bit,
+// the presence gliding from blocks 3 and 15 at a level that moves the tubes' bias, 30 blocks.
+TEST(JCM800BVSPowerAmp, TheBlockIsItsStepsBitForBit) {
+    constexpr int kOver = 4 * kBlock;
+    constexpr float kOverRate = 4.0f * kRate;
+    JCM800BVSPowerAmp power(kOver, kOverRate);
+    const std::vector<float>* const lists[5] = {
+        &tables::kJCM800BVSPresenceInputGain, &tables::kJCM800BVSPresenceBellGainDb,
+        &tables::kJCM800BVSPresenceLowShelfGainDb, &tables::kJCM800BVSPresenceLowShelfFreq,
+        &tables::kJCM800BVSPresenceHighShelfGainDb};
+    std::vector<TaperPiecewiseLinear> tapers(5);
+    std::vector<SmoothedValue> smoothers;
+    for (int k = 0; k < 5; ++k) {
+        tapers[k].init(tables::endpoints(*lists[k]));
+        smoothers.emplace_back(kOverRate / static_cast<float>(kOver));
+    }
+    SVBell bell(tables::kJCM800BVSPresenceBellGainDb[0], 20000.0f, 0.17f, kOverRate);
+    SVLowShelf lowShelf(tables::kJCM800BVSPresenceLowShelfGainDb[0], tables::kJCM800BVSPresenceLowShelfFreq[0], 0.49f,
+                        kOverRate);
+    SVHighShelf highShelf(0.0f, 8000.0f, 0.5f, kOverRate);
+    const CubicSpline<50, double> splitterA = widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>();
+    const CubicSpline<50, double> splitterB = widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>();
+    const auto tube = [](const tables::FittedPiecewiseCubic<10>& c) {
+        return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
+    };
+    const PiecewiseCubic tubeA = tube(tables::kVh4Ch3TubeCurveA), tubeB = tube(tables::kVh4Ch3TubeCurveB);
+    CurveStageSettings biasA(43.9f, 0.00162f, 0.00634f, 1.0f, kOverRate, 43.9f, 43.9f), biasB = biasA;
+    OnePoleLag dcBlocker(5.0f, kOverRate, 0.0f);
+    const auto setPresence = [&](float value, bool immediate) {
+        power.setPresence(value, immediate);
+        for (int k = 0; k < 5; ++k) {
+            smoothers[k].setTarget(tapers[k].calc(value), immediate);
+        }
+    };
+    setPresence(0.5f, true);
+    std::vector<float> block(kOver), w(kOver);
+    float largestBias = 0.0f;
+    for (int b = 0; b < 30; ++b) {
+        if (b == 3) {
+            setPresence(0.95f, false);
+        }
+        if (b == 15) {
+            setPresence(0.2f, false);
+        }
+        block = noise(kOver, 700u + static_cast<unsigned>(b));
+        for (float& x : block) {
+            x *= 60.0f;
+        }
+        w = block;
+        power.process(block.data());
+        const float drive = smoothers[0].process();
+        bell.setGainDB(smoothers[1].process());
+        const float lowGainDb = smoothers[2].process();
+        lowShelf.setAllParameters(lowGainDb, smoothers[3].process(), 0.49f);
+        highShelf.setGainDB(smoothers[4].process());
+        for (float& x : w) {
+            float y = x * drive;
+            bell.process(&y, &y + 1, &y);
+            lowShelf.process(&y, &y + 1, &y);
+            highShelf.process(&y, &y + 1, &y);
+            const float level = y * 0.03801894f;
+            const float rA = tubeA.calcWithEnds(biasShiftStep(biasA, static_cast<float>(splitterA.evaluate(level))));
+            const float rB = tubeB.calcWithEnds(biasShiftStep(biasB, static_cast<float>(splitterB.evaluate(level))));
+            largestBias = std::max(largestBias, std::fabs(biasA.bias));
+            float v = rA + rB - 3.033304f;
+            dcBlocker.processHighPass(&v, &v + 1, &v);
+            x = v;
+        }
+        ASSERT_EQ(block, w) << "block " << b;
+    }
+    EXPECT_GT(largestBias, 0.1f) << "the tubes' bias moves";
 }
 
 TEST(JCM800BVS, SilentUntilThePresenceIsSetThenSilenceSettlesToSilence) {
