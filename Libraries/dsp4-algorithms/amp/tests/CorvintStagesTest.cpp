@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <complex>
 #include <functional>
 #include <limits>
@@ -16,6 +18,10 @@
 #include "amp/common/CorvintPreampBlocks.h"
 #include "amp/common/CorvintPreamps.h"
 #include "amp/common/CurveBlocks.h"
+#include "common/SpeakerImpedanceModels.h"
+#include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/CorvintCurves.h"
 
 namespace {
@@ -194,6 +200,87 @@ TEST(CorvintPowerAmp, ImmediateJumpsAndFalseGlides) {
     }
     // 40 ms later the glide has arrived.
     EXPECT_LT(maxDifference(a, b), 1e-3 * std::max(1.0f, peakOf(a)));
+}
+
+// The power amp's steps, sample by sample: the speaker model's nine smoothed values advanced and its
+// resonance bell, presence bell and presence shelf redesigned from them, the sample through the three;
+// then the tube stage: the presence equaliser (shelf, bell, bell) and the resonance equaliser (low
+// shelf, bell), the sample held five times through the up filter, the tube curve and the down filter,
+// the fifth result x 0.8504 in double, the 10 Hz DC blocker; then the sag. Rebuilt from copies of the
+// sections built, reset and set as the power amp and its channels build and set them, bit for bit,
+// both knobs gliding from blocks 3 and 60 (settled stretches between) at a level that saturates the
+// tubes and moves the sag, 150 blocks.
+TEST(CorvintPowerAmp, TheBlockIsItsStepsBitForBit) {
+    using Control = Corvint112SpeakerModel::Control;
+    CorvintPowerAmp power(kBlock, kRate);
+    CorvintPresenceEQ presenceEQ(kRate);
+    CorvintResonanceEQ resonanceEQ(kRate);
+    presenceEQ.setPresence(0.5f, true);
+    resonanceEQ.setResonance(0.5f, true);
+    Corvint112SpeakerModel speaker(kBlock, kRate);
+    CorvintPowerSupply supply(kRate);
+    UpDownSampler::UpSampleFilter510SBS up, down;
+    CubicSpline<43, float> curve = splineOf(tables::kCorvintPowerTubeCurve);
+    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    power.reset();
+    power.setSpeakerImpedanceEnable(0);
+    presenceEQ.reset();
+    resonanceEQ.reset();
+    speaker.reset();
+    const auto setKnobs = [&](float presence, float resonance, bool immediate) {
+        power.setPresence(presence, immediate);
+        power.setResonance(resonance, immediate);
+        presenceEQ.setPresence(presence, immediate);
+        speaker.setPresence(presence, immediate);
+        resonanceEQ.setResonance(resonance, immediate);
+        speaker.setResonance(resonance, immediate);
+    };
+    setKnobs(0.4f, 0.6f, true);
+    std::vector<float> block(kBlock), w(kBlock);
+    float deepestSag = 0.0f;
+    for (int b = 0; b < 150; ++b) {
+        if (b == 3) {
+            setKnobs(0.9f, 0.1f, false);
+        }
+        if (b == 60) {
+            setKnobs(0.2f, 1.0f, false);
+        }
+        block = noise(kBlock, 40u + static_cast<unsigned>(b));
+        for (int i = 0; i < kBlock; ++i) {
+            block[static_cast<std::size_t>(i)] +=
+                8.0f * static_cast<float>(std::sin(2.0 * kPi * 90.0 * (b * kBlock + i) / kRate));
+        }
+        w = block;
+        power.process(block.data(), block.data());
+        for (float& x : w) {
+            std::array<float, Corvint112SpeakerModel::kControlCount> v;
+            for (int c = 0; c < Corvint112SpeakerModel::kControlCount; ++c) {
+                v[static_cast<std::size_t>(c)] = speaker.smoothed(static_cast<Control>(c)).process();
+            }
+            speaker.s8().setAllParameters(v[Control::S8Gain], v[Control::S8Freq], v[Control::S8Q]);
+            speaker.s9().setAllParameters(v[Control::S9Gain], v[Control::S9Freq], v[Control::S9Q]);
+            speaker.s10().setAllParameters(v[Control::S10Gain], v[Control::S10Freq], v[Control::S10Q]);
+            float y = x;
+            speaker.s8().process(&y, &y + 1, &y);
+            speaker.s9().process(&y, &y + 1, &y);
+            speaker.s10().process(&y, &y + 1, &y);
+            const float held = resonanceEQ.process(presenceEQ.process(y));
+            float decimated = 0.0f;
+            for (int k = 0; k < CorvintPowerAmpStage::kFactor; ++k) {
+                float u = held;
+                up.process(&u, &u + 1, &u);
+                u = curve.calc(u);
+                down.process(&u, &u + 1, &u);
+                decimated = u;
+            }
+            float tube = static_cast<float>(static_cast<double>(decimated) * 0.8504);
+            dcBlocker.processHighPass(&tube, &tube + 1, &tube);
+            x = supply.process(tube);
+            deepestSag = std::max(deepestSag, supply.envelope());
+        }
+        ASSERT_EQ(block, w) << "block " << b;
+    }
+    EXPECT_GT(deepestSag, 38.0f) << "the sag's envelope passes its threshold";
 }
 
 TEST(CorvintPowerAmp, AnOddBlockEqualsSampleBySample) {
