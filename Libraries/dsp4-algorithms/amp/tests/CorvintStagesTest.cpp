@@ -21,6 +21,9 @@
 #include "common/SpeakerImpedanceModels.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/SVBell.h"
+#include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SVLowShelf.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/fitted/CorvintCurves.h"
 
@@ -281,6 +284,73 @@ TEST(CorvintPowerAmp, TheBlockIsItsStepsBitForBit) {
         ASSERT_EQ(block, w) << "block " << b;
     }
     EXPECT_GT(deepestSag, 38.0f) << "the sag's envelope passes its threshold";
+}
+
+// A channel preamp's block is its steps: the oversampled chain from the input into a work block, the
+// tone stack from there, then `post` on the result (the fixed post filters, each sample through them
+// in turn). Rebuilt from a chain and a stack built and reset as the preamp builds and resets them and
+// set as the channels set them, bit for bit, the Gain and the four tone pots gliding from blocks 4
+// and 40, 80 blocks.
+template <typename Preamp, typename Chain, typename Stack, typename Post>
+void expectPreampIsItsSteps(const char* name, Post post) {
+    Preamp preamp(kBlock, kRate);
+    Chain chain(kBlock, kRate);
+    Stack stack(kBlock, kRate);
+    chain.reset();
+    stack.reset();
+    const auto setKnobs = [&](const std::array<float, 5>& k, bool immediate) {
+        preamp.setGain(k[0], immediate);
+        preamp.tonePots().setLow(k[1], immediate);
+        preamp.tonePots().setMid(k[2], immediate);
+        preamp.tonePots().setHigh(k[3], immediate);
+        preamp.tonePots().setVolume(k[4], immediate);
+        chain.gainNetwork().setGain(k[0], immediate);
+        stack.pots().setLow(k[1], immediate);
+        stack.pots().setMid(k[2], immediate);
+        stack.pots().setHigh(k[3], immediate);
+        stack.pots().setVolume(k[4], immediate);
+    };
+    setKnobs({0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, true);
+    std::vector<float> block(kBlock), w(kBlock), work(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 4) {
+            setKnobs({0.9f, 0.2f, 0.8f, 0.3f, 0.7f}, false);
+        }
+        if (b == 40) {
+            setKnobs({0.1f, 0.7f, 0.3f, 0.9f, 0.4f}, false);
+        }
+        block = noise(kBlock, 60u + static_cast<unsigned>(b));
+        w = block;
+        preamp.process(block.data(), block.data());
+        chain.process(w.data(), work.data());
+        stack.process(work.data(), w.data());
+        for (float& x : w) {
+            x = post(x);
+        }
+        ASSERT_EQ(block, w) << name << ", block " << b;
+    }
+}
+
+TEST(CorvintPreamps, EachBlockIsItsChainItsToneStackAndItsPostFilters) {
+    SVBell bluePost1(1.7f, 2500.0f, 0.35f, kRate), bluePost3(-0.26f, 228.7f, 1.25f, kRate);
+    SVHighShelf bluePost2(-4.05f, 16716.0f, 0.3f, kRate);
+    SVLowShelf bluePost4(-1.1f, 300.0f, 0.7f, kRate);
+    expectPreampIsItsSteps<CorvintBluePreamp, CorvintBlueTubeStages, CorvintBlueTonestack>("Blue", [&](float x) {
+        for (SVCore* f : {static_cast<SVCore*>(&bluePost1), static_cast<SVCore*>(&bluePost2),
+                          static_cast<SVCore*>(&bluePost3), static_cast<SVCore*>(&bluePost4)}) {
+            f->process(&x, &x + 1, &x);
+        }
+        return x;
+    });
+    expectPreampIsItsSteps<CorvintGreenPreamp, CorvintGreenTubeStages, CorvintGreenTonestack>("Green",
+                                                                                             [](float x) { return x; });
+    SVHighShelf redPost1(-3.4f, 8000.0f, 0.6f, kRate);
+    SVBell redPost2(-0.31f, 8919.1f, 0.442f, kRate);
+    expectPreampIsItsSteps<CorvintRedPreamp, CorvintRedTubeStages, CorvintRedTonestack>("Red", [&](float x) {
+        redPost1.process(&x, &x + 1, &x);
+        redPost2.process(&x, &x + 1, &x);
+        return x;
+    });
 }
 
 TEST(CorvintPowerAmp, AnOddBlockEqualsSampleBySample) {
