@@ -21,6 +21,7 @@
 #include "common/SpeakerImpedanceModels.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
@@ -351,6 +352,75 @@ TEST(CorvintPreamps, EachBlockIsItsChainItsToneStackAndItsPostFilters) {
         redPost2.process(&x, &x + 1, &x);
         return x;
     });
+}
+
+// The Blue chain's steps inside its five-times frame (each sample held five times, the up filter, the
+// chain, the down filter, the first of every five kept): the 105 Hz low shelf, the first triode, the
+// 3200 Hz shelf and the 7300 Hz bell x 10^0.1875 (+3.75 dB), the gain network, the 290 Hz and 10 kHz
+// shelves, the second triode less its value at rest x 10^0.1275 (+2.55 dB), the 7 Hz and 275 Hz
+// high-passes, the third triode, the 3100 Hz low-pass, the 5950 Hz shelf x 10^0.075 (+1.5 dB), the
+// 70 Hz high-pass, the fourth triode x 10^-0.03 (-0.6 dB). Rebuilt sample by sample from copies of its
+// filters, curves and gain network built as the chain builds them, bit for bit, the Gain gliding from
+// blocks 4 and 20, 40 blocks.
+TEST(CorvintBlueTubeStages, TheChainIsItsStepsBitForBit) {
+    const float rate = CorvintOversampler::kFactor * kRate;
+    CorvintBlueTubeStages chain(kBlock, kRate);
+    chain.reset();
+    SVLowShelf lowShelf105(-2.7f, 105.0f, 0.56f, rate);
+    SVHighShelf highShelf3200(-16.0f, 3200.0f, 0.35f, rate), highShelf290(-2.24f, 290.0f, 0.55f, rate),
+        highShelf10k(-1.5f, 10000.0f, 0.55f, rate), highShelf5950(-4.1f, 5950.0f, 0.6f, rate);
+    SVBell bell7300(0.65f, 7300.0f, 0.5f, rate);
+    OnePoleLag hp7(7.0f, rate, 0.0f), hp275(275.0f, rate, 0.0f), hp70(70.0f, rate, 0.0f);
+    OnePoleLpf lp3100(3100.0f, rate);
+    CubicSpline<35, float> stage1 = splineOf(tables::kCorvintInputTriodeCurve);
+    CubicSpline<21, float> stage2 = splineOf(tables::kCorvintBlueStage2Curve);
+    CubicSpline<37, float> stage3 = splineOf(tables::kCorvintBlueStage3Curve);
+    CubicSpline<27, float> stage4 = splineOf(tables::kCorvintLastTriodeCurve);
+    const float rest2 = stage2.calc(0.0f);
+    CorvintBlueGainNetwork network(kBlock, kRate);
+    network.reset();
+    UpDownSampler::UpSampleFilter510 up, down;
+    const auto sv = [](auto& filter, float x) {
+        filter.process(&x, &x + 1, &x);
+        return x;
+    };
+    const auto highPass = [](OnePoleLag& lag, float x) { return x - lag.process(x); };
+    const auto setGain = [&](float knob, bool immediate) {
+        chain.gainNetwork().setGain(knob, immediate);
+        network.setGain(knob, immediate);
+    };
+    setGain(0.5f, true);
+    std::vector<float> block(kBlock), w(kBlock), held(static_cast<std::size_t>(CorvintOversampler::kFactor * kBlock));
+    for (int b = 0; b < 40; ++b) {
+        if (b == 4) {
+            setGain(0.95f, false);
+        }
+        if (b == 20) {
+            setGain(0.05f, false);
+        }
+        block = noise(kBlock, 80u + static_cast<unsigned>(b));
+        for (int i = 0; i < kBlock; ++i) {
+            std::fill_n(held.begin() + CorvintOversampler::kFactor * i, CorvintOversampler::kFactor,
+                        block[static_cast<std::size_t>(i)]);
+        }
+        chain.process(block.data(), block.data());
+        up.process(held.data(), held.data() + held.size(), held.data());
+        for (float& x : held) {
+            float y = stage1.calc(sv(lowShelf105, x));
+            y = sv(bell7300, sv(highShelf3200, y)) * std::pow(10.0f, 0.1875f);
+            network.process(&y, 1, [](float v) { return v; });
+            y = stage2.calc(sv(highShelf10k, sv(highShelf290, y)));
+            y = highPass(hp275, highPass(hp7, (y - rest2) * std::pow(10.0f, 0.1275f)));
+            y = stage3.calc(y);
+            y = highPass(hp70, sv(highShelf5950, lp3100.process(y)) * std::pow(10.0f, 0.075f));
+            x = stage4.calc(y) * std::pow(10.0f, -0.03f);
+        }
+        down.process(held.data(), held.data() + held.size(), held.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = held[static_cast<std::size_t>(CorvintOversampler::kFactor * i)];
+        }
+        ASSERT_EQ(block, w) << "block " << b;
+    }
 }
 
 TEST(CorvintPowerAmp, AnOddBlockEqualsSampleBySample) {
