@@ -354,18 +354,70 @@ TEST(CorvintPreamps, EachBlockIsItsChainItsToneStackAndItsPostFilters) {
     });
 }
 
-// The Blue chain's steps inside its five-times frame (each sample held five times, the up filter, the
-// chain, the down filter, the first of every five kept): the 105 Hz low shelf, the first triode, the
-// 3200 Hz shelf and the 7300 Hz bell x 10^0.1875 (+3.75 dB), the gain network, the 290 Hz and 10 kHz
-// shelves, the second triode less its value at rest x 10^0.1275 (+2.55 dB), the 7 Hz and 275 Hz
-// high-passes, the third triode, the 3100 Hz low-pass, the 5950 Hz shelf x 10^0.075 (+1.5 dB), the
-// 70 Hz high-pass, the fourth triode x 10^-0.03 (-0.6 dB). Rebuilt sample by sample from copies of its
-// filters, curves and gain network built as the chain builds them, bit for bit, the Gain gliding from
+// A tube chain's steps inside its five-times frame: each sample held five times, the up filter,
+// `step` on every oversampled sample, the down filter, the first of every five kept. `step` is the
+// chain rebuilt from copies of its filters, curves and gain network (`network`), built as the chain
+// builds them; against a Chain built and reset as its preamp does, bit for bit, the Gain gliding from
 // blocks 4 and 20, 40 blocks.
-TEST(CorvintBlueTubeStages, TheChainIsItsStepsBitForBit) {
-    const float rate = CorvintOversampler::kFactor * kRate;
-    CorvintBlueTubeStages chain(kBlock, kRate);
+template <typename Chain, typename Network, typename Step>
+void expectChainIsItsSteps(const char* name, Network& network, Step step) {
+    constexpr int kFactor = CorvintOversampler::kFactor;
+    Chain chain(kBlock, kRate);
     chain.reset();
+    network.reset();
+    UpDownSampler::UpSampleFilter510 up, down;
+    const auto setGain = [&](float knob, bool immediate) {
+        chain.gainNetwork().setGain(knob, immediate);
+        network.setGain(knob, immediate);
+    };
+    setGain(0.5f, true);
+    std::vector<float> block(kBlock), w(kBlock), held(static_cast<std::size_t>(kFactor * kBlock));
+    for (int b = 0; b < 40; ++b) {
+        if (b == 4) {
+            setGain(0.95f, false);
+        }
+        if (b == 20) {
+            setGain(0.05f, false);
+        }
+        block = noise(kBlock, 80u + static_cast<unsigned>(b));
+        for (int i = 0; i < kBlock; ++i) {
+            std::fill_n(held.begin() + kFactor * i, kFactor, block[static_cast<std::size_t>(i)]);
+        }
+        chain.process(block.data(), block.data());
+        up.process(held.data(), held.data() + held.size(), held.data());
+        for (float& x : held) {
+            x = step(x);
+        }
+        down.process(held.data(), held.data() + held.size(), held.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[static_cast<std::size_t>(i)] = held[static_cast<std::size_t>(kFactor * i)];
+        }
+        ASSERT_EQ(block, w) << name << ", block " << b;
+    }
+}
+
+// One sample through a state-variable section, a one-pole high-pass and a gain network in turn.
+template <typename Filter> float sv(Filter& filter, float x) {
+    filter.process(&x, &x + 1, &x);
+    return x;
+}
+float highPass(OnePoleLag& lag, float x) {
+    return x - lag.process(x);
+}
+template <typename Network> float throughNetwork(Network& network, float x) {
+    network.process(&x, 1, [](float v) { return v; });
+    return x;
+}
+
+const float kChainRate = CorvintOversampler::kFactor * kRate;
+
+// Blue: the 105 Hz low shelf, the first triode, the 3200 Hz shelf and the 7300 Hz bell x 10^0.1875
+// (+3.75 dB), the gain network, the 290 Hz and 10 kHz shelves, the second triode less its value at
+// rest x 10^0.1275 (+2.55 dB), the 7 Hz and 275 Hz high-passes, the third triode, the 3100 Hz
+// low-pass, the 5950 Hz shelf x 10^0.075 (+1.5 dB), the 70 Hz high-pass, the fourth triode x 10^-0.03
+// (-0.6 dB).
+TEST(CorvintTubeStages, TheBlueChainIsItsStepsBitForBit) {
+    const float rate = kChainRate;
     SVLowShelf lowShelf105(-2.7f, 105.0f, 0.56f, rate);
     SVHighShelf highShelf3200(-16.0f, 3200.0f, 0.35f, rate), highShelf290(-2.24f, 290.0f, 0.55f, rate),
         highShelf10k(-1.5f, 10000.0f, 0.55f, rate), highShelf5950(-4.1f, 5950.0f, 0.6f, rate);
@@ -378,49 +430,74 @@ TEST(CorvintBlueTubeStages, TheChainIsItsStepsBitForBit) {
     CubicSpline<27, float> stage4 = splineOf(tables::kCorvintLastTriodeCurve);
     const float rest2 = stage2.calc(0.0f);
     CorvintBlueGainNetwork network(kBlock, kRate);
-    network.reset();
-    UpDownSampler::UpSampleFilter510 up, down;
-    const auto sv = [](auto& filter, float x) {
-        filter.process(&x, &x + 1, &x);
-        return x;
-    };
-    const auto highPass = [](OnePoleLag& lag, float x) { return x - lag.process(x); };
-    const auto setGain = [&](float knob, bool immediate) {
-        chain.gainNetwork().setGain(knob, immediate);
-        network.setGain(knob, immediate);
-    };
-    setGain(0.5f, true);
-    std::vector<float> block(kBlock), w(kBlock), held(static_cast<std::size_t>(CorvintOversampler::kFactor * kBlock));
-    for (int b = 0; b < 40; ++b) {
-        if (b == 4) {
-            setGain(0.95f, false);
-        }
-        if (b == 20) {
-            setGain(0.05f, false);
-        }
-        block = noise(kBlock, 80u + static_cast<unsigned>(b));
-        for (int i = 0; i < kBlock; ++i) {
-            std::fill_n(held.begin() + CorvintOversampler::kFactor * i, CorvintOversampler::kFactor,
-                        block[static_cast<std::size_t>(i)]);
-        }
-        chain.process(block.data(), block.data());
-        up.process(held.data(), held.data() + held.size(), held.data());
-        for (float& x : held) {
-            float y = stage1.calc(sv(lowShelf105, x));
-            y = sv(bell7300, sv(highShelf3200, y)) * std::pow(10.0f, 0.1875f);
-            network.process(&y, 1, [](float v) { return v; });
-            y = stage2.calc(sv(highShelf10k, sv(highShelf290, y)));
-            y = highPass(hp275, highPass(hp7, (y - rest2) * std::pow(10.0f, 0.1275f)));
-            y = stage3.calc(y);
-            y = highPass(hp70, sv(highShelf5950, lp3100.process(y)) * std::pow(10.0f, 0.075f));
-            x = stage4.calc(y) * std::pow(10.0f, -0.03f);
-        }
-        down.process(held.data(), held.data() + held.size(), held.data());
-        for (int i = 0; i < kBlock; ++i) {
-            w[static_cast<std::size_t>(i)] = held[static_cast<std::size_t>(CorvintOversampler::kFactor * i)];
-        }
-        ASSERT_EQ(block, w) << "block " << b;
-    }
+    expectChainIsItsSteps<CorvintBlueTubeStages>("Blue", network, [&](float x) {
+        float y = stage1.calc(sv(lowShelf105, x));
+        y = throughNetwork(network, sv(bell7300, sv(highShelf3200, y)) * std::pow(10.0f, 0.1875f));
+        y = stage2.calc(sv(highShelf10k, sv(highShelf290, y)));
+        y = stage3.calc(highPass(hp275, highPass(hp7, (y - rest2) * std::pow(10.0f, 0.1275f))));
+        y = highPass(hp70, sv(highShelf5950, lp3100.process(y)) * std::pow(10.0f, 0.075f));
+        return stage4.calc(y) * std::pow(10.0f, -0.03f);
+    });
+}
+
+// Green: the 144 Hz low shelf, the 1100 Hz bell and the 4000 Hz shelf, the first triode x 10^0.05094
+// (+1.0188 dB), the gain network, the 41 Hz bell, the 15 kHz low-pass, the first 20 kHz shelf, the
+// second triode x 10^0.0475 (+0.95 dB), the 100 Hz high-pass, the 10 kHz low-pass, the 30 Hz low shelf
+// and the second 20 kHz shelf, the third triode x 10^0.05947 (+1.1894 dB), the fourth triode, the
+// 70 Hz and 10 Hz high-passes.
+TEST(CorvintTubeStages, TheGreenChainIsItsStepsBitForBit) {
+    const float rate = kChainRate;
+    SVLowShelf lowShelf144(-4.0f, 144.0f, 0.52f, rate), lowShelf30(-10.9f, 30.0f, 0.6f, rate);
+    SVBell bell1100(0.3f, 1100.0f, 0.707f, rate), bell41(0.42f, 41.0f, 0.5f, rate);
+    SVHighShelf highShelf4000(-1.33f, 4000.0f, 0.3f, rate), highShelf20kA(-3.0f, 20000.0f, 0.5f, rate),
+        highShelf20kB(-3.0f, 20000.0f, 0.5f, rate);
+    OnePoleLpf lp15000(15000.0f, rate), lp10000(10000.0f, rate);
+    OnePoleLag hp100(100.0f, rate, 0.0f), hp70(70.0f, rate, 0.0f), hp10(10.0f, rate, 0.0f);
+    CubicSpline<37, float> stage1 = splineOf(tables::kCorvintGreenStage1Curve);
+    CubicSpline<33, float> stage2 = splineOf(tables::kCorvintGreenStage2Curve);
+    CubicSpline<41, float> stage3 = splineOf(tables::kCorvintGreenStage3Curve);
+    CubicSpline<27, float> stage4 = splineOf(tables::kCorvintLastTriodeCurve);
+    CorvintGreenGainNetwork network(kBlock, kRate);
+    expectChainIsItsSteps<CorvintGreenTubeStages>("Green", network, [&](float x) {
+        float y = stage1.calc(sv(highShelf4000, sv(bell1100, sv(lowShelf144, x)))) * std::pow(10.0f, 0.05094f);
+        y = sv(highShelf20kA, lp15000.process(sv(bell41, throughNetwork(network, y))));
+        y = stage2.calc(y) * std::pow(10.0f, 0.0475f);
+        y = sv(highShelf20kB, sv(lowShelf30, lp10000.process(highPass(hp100, y))));
+        y = stage4.calc(stage3.calc(y) * std::pow(10.0f, 0.05947f));
+        return highPass(hp10, highPass(hp70, y));
+    });
+}
+
+// Red: the 90 Hz low shelf and the 458 Hz bell, the first triode, the 20 kHz, 1500 Hz and 17 kHz
+// shelves, the gain network, the 2600 Hz low-pass, the 140 Hz low shelf x 10^0.0685 (+1.37 dB), the
+// second triode, the 3169 Hz bell, the 85 Hz high-pass, the first 17 kHz low-pass, the third triode,
+// the second 17 kHz low-pass, the 50 Hz low shelf, the 65 Hz high-pass x 10^0.02 (+0.4 dB), the fourth
+// and fifth triodes, the 18.6 kHz low-pass, the sixth triode x 10^-0.5615 (-11.23 dB).
+TEST(CorvintTubeStages, TheRedChainIsItsStepsBitForBit) {
+    const float rate = kChainRate;
+    SVLowShelf lowShelf90(-2.8f, 90.0f, 0.55f, rate), lowShelf140(-6.45f, 140.0f, 0.5f, rate),
+        lowShelf50(-7.2f, 50.0f, 0.3f, rate);
+    SVBell bell458(0.3f, 458.0f, 0.707f, rate), bell3169(1.5f, 3169.0f, 0.6f, rate);
+    SVHighShelf highShelf20k(-4.3f, 20000.0f, 0.2f, rate), highShelf1500(-6.0f, 1500.0f, 0.5f, rate),
+        highShelf17k(-6.3f, 17000.0f, 0.62f, rate);
+    OnePoleLpf lp2600(2600.0f, rate), lp17000a(17000.0f, rate), lp17000b(17000.0f, rate), lp18600(18600.0f, rate);
+    OnePoleLag hp85(85.0f, rate, 0.0f), hp65(65.0f, rate, 0.0f);
+    CubicSpline<35, float> stage1 = splineOf(tables::kCorvintInputTriodeCurve);
+    CubicSpline<23, float> stage2 = splineOf(tables::kCorvintRedStage2Curve);
+    CubicSpline<21, float> stage3 = splineOf(tables::kCorvintRedStage3Curve);
+    CubicSpline<77, float> stage4 = splineOf(tables::kCorvintRedStage4Curve);
+    CubicSpline<23, float> stage5 = splineOf(tables::kCorvintRedStage5Curve);
+    CubicSpline<33, float> stage6 = splineOf(tables::kCorvintRedStage6Curve);
+    CorvintRedGainNetwork network(kBlock, kRate);
+    expectChainIsItsSteps<CorvintRedTubeStages>("Red", network, [&](float x) {
+        float y = stage1.calc(sv(bell458, sv(lowShelf90, x)));
+        y = throughNetwork(network, sv(highShelf17k, sv(highShelf1500, sv(highShelf20k, y))));
+        y = stage2.calc(sv(lowShelf140, lp2600.process(y)) * std::pow(10.0f, 0.0685f));
+        y = stage3.calc(lp17000a.process(highPass(hp85, sv(bell3169, y))));
+        y = highPass(hp65, sv(lowShelf50, lp17000b.process(y))) * std::pow(10.0f, 0.02f);
+        y = lp18600.process(stage5.calc(stage4.calc(y)));
+        return stage6.calc(y) * std::pow(10.0f, -0.5615f);
+    });
 }
 
 TEST(CorvintPowerAmp, AnOddBlockEqualsSampleBySample) {
