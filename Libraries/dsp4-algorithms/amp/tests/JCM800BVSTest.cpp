@@ -13,10 +13,12 @@
 #include "TestSignals.h"
 
 #include "amp/JCM800BVS/JCM800BVS.h"
+#include "amp/common/CurveBlocks.h"
 #include "amp/common/PowerSupply2.h"
 #include "amp/common/ThreeKnobTonestack.h"
 #include "common/CircuitSection.h"
 #include "common/WidenedSpline.h"
+#include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/CubicSpline.h"
@@ -91,6 +93,75 @@ TEST(JCM800BVSTonestack, TheCorrectionsKeepTheirCornersAndFollowTheWeight) {
     expectSection(stack.getLowPeak(), {3.0f, 125.0f, 0.3f}, "125 Hz peak");
     expectSection(stack.getNotch(), {w * -22.25f * 0.8f, 6950.0f, 1.5f}, "notch at master 0.5");
     expectSection(stack.getTopLift(), {w * 19.0f, 20000.0f, 0.707f}, "top lift");
+}
+
+// The preamp's three stages in series at four times the rate. Stage 1: x 7.4989, the 20 kHz bell
+// (-3.75 dB, Q 0.13), the 170 Hz low shelf (-7 dB, Q 0.48), curve 1, the 5 Hz DC blocker. Stage 2: once
+// a block the Preamp smoother steps and the second-order network is set from its stated polynomials at
+// the tapered position (at 0.5 until the first block); per sample the network in double, divided by
+// a0, curve 2, the DC blocker. Stage 3: the fixed network as a float biquad, curve 3, the DC blocker.
+// Rebuilt sample by sample from copies of the sections and curves, bit for bit, the Preamp gliding
+// from blocks 3 and 15, 30 blocks.
+TEST(JCM800BVSPreamp, TheBlockIsItsThreeStagesBitForBit) {
+    constexpr int kOver = 4 * kBlock;
+    constexpr float kOverRate = 4.0f * kRate;
+    JCM800BVSPreamp preamp(kOver, kOverRate);
+    SVBell topCut(-3.75f, 20000.0f, 0.13f, kOverRate);
+    SVLowShelf shelf(-7.0f, 170.0f, 0.48f, kOverRate);
+    CubicSpline<255, float> curve1 = splineOf(tables::kJCM800BVSPreampCurve1),
+                            curve2 = splineOf(tables::kJCM800BVSPreampCurve2),
+                            curve3 = splineOf(tables::kJCM800BVSPreampCurve3);
+    OnePoleLag dc1(5.0f, kOverRate, 0.0f), dc2(5.0f, kOverRate, 0.0f), dc3(5.0f, kOverRate, 0.0f);
+    SmoothedValue position(kOverRate / static_cast<float>(kOver));
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(tables::kJCM800BVSPreampTaper));
+    CircuitSection<2> network(kOverRate);
+    const auto setNetwork = [&](double p) {
+        network.setAnalog({1.5e12 * p, 1.83135e9 * p - 1.5e9 * p * p, 331350.0 * (p - p * p)},
+                          {2.26269e12 + 1.50846e12 * p - 1e12 * p * p, 1106783721.0 + 1475165814.0 * p - 2.22936e9 * p * p,
+                           12743.721 + 327102.093 * p - 339845.814 * p * p});
+    };
+    setNetwork(0.5);
+    BiQuad fixed;
+    {
+        const double k = 2.0 * static_cast<double>(kOverRate);
+        const CircuitSection<2>::Polynomial b = CircuitSection<2>::bilinear({7.05e11, 1.557345e8, 0.0}, k);
+        const CircuitSection<2>::Polynomial a =
+            CircuitSection<2>::bilinear({1.8110959e12, 246998499.81, 1851.85451295}, k);
+        const float coefficients[5] = {static_cast<float>(a[1] / a[0]), static_cast<float>(a[2] / a[0]),
+                                       static_cast<float>(b[2] / a[0]), static_cast<float>(b[1] / a[0]),
+                                       static_cast<float>(b[0] / a[0])};
+        fixed.setCoefficients(coefficients);
+    }
+    const auto sv = [](auto& filter, float x) {
+        filter.process(&x, &x + 1, &x);
+        return x;
+    };
+    const auto highPass = [](OnePoleLag& lag, float x) { return x - lag.process(x); };
+    const auto setPreamp = [&](float value, bool immediate) {
+        preamp.setPreamp(value, immediate);
+        position.setTarget(value, immediate);
+    };
+    setPreamp(0.5f, true);
+    std::vector<float> block(kOver), w(kOver);
+    for (int b = 0; b < 30; ++b) {
+        if (b == 3) {
+            setPreamp(0.9f, false);
+        }
+        if (b == 15) {
+            setPreamp(0.1f, false);
+        }
+        block = noise(kOver, 900u + static_cast<unsigned>(b));
+        w = block;
+        preamp.process(block.data());
+        setNetwork(taper.calc(position.process()));
+        for (float& x : w) {
+            float y = highPass(dc1, curve1.calc(sv(shelf, sv(topCut, x * 7.4989f))));
+            y = highPass(dc2, curve2.calc(static_cast<float>(network.processSample(y))));
+            x = highPass(dc3, curve3.calc(fixed.processSample(y)));
+        }
+        ASSERT_EQ(block, w) << "block " << b;
+    }
 }
 
 // The tone stack's per-sample steps: the four smoothers advanced, the third-order network redesigned
