@@ -18,6 +18,9 @@
 #include "amp/common/CorvintPreampBlocks.h"
 #include "amp/common/CorvintPreamps.h"
 #include "amp/common/CurveBlocks.h"
+#include "amp/common/PassiveNetworkPolynomials.h"
+#include "amp/common/TonestackCore.h"
+#include "common/CircuitSection.h"
 #include "common/SpeakerImpedanceModels.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -343,8 +346,8 @@ TEST(CorvintPreamps, EachBlockIsItsChainItsToneStackAndItsPostFilters) {
         }
         return x;
     });
-    expectPreampIsItsSteps<CorvintGreenPreamp, CorvintGreenTubeStages, CorvintGreenTonestack>("Green",
-                                                                                             [](float x) { return x; });
+    expectPreampIsItsSteps<CorvintGreenPreamp, CorvintGreenTubeStages, CorvintGreenTonestack>(
+        "Green", [](float x) { return x; });
     SVHighShelf redPost1(-3.4f, 8000.0f, 0.6f, kRate);
     SVBell redPost2(-0.31f, 8919.1f, 0.442f, kRate);
     expectPreampIsItsSteps<CorvintRedPreamp, CorvintRedTubeStages, CorvintRedTonestack>("Red", [&](float x) {
@@ -498,6 +501,100 @@ TEST(CorvintTubeStages, TheRedChainIsItsStepsBitForBit) {
         y = lp18600.process(stage5.calc(stage4.calc(y)));
         return stage6.calc(y) * std::pow(10.0f, -0.5615f);
     });
+}
+
+// A tone stack's block against `step` (one host-rate sample in, one out, advancing `pots`, a copy of
+// the stack's pots), bit for bit, the four pots gliding from blocks 3 and 25 and a reset at block 45
+// (the stack's histories cleared and its Volume restarted from 0; `reset` does the same to the copy),
+// 60 blocks.
+template <typename Stack, typename Step, typename Reset>
+void expectToneStackIsItsSteps(const char* name, Stack& stack, CorvintTonePots& pots, Step step, Reset reset) {
+    stack.reset();
+    reset();
+    const auto setKnobs = [&](const std::array<float, 4>& k, bool immediate) {
+        for (CorvintTonePots* p : {&stack.pots(), &pots}) {
+            p->setLow(k[0], immediate);
+            p->setMid(k[1], immediate);
+            p->setHigh(k[2], immediate);
+            p->setVolume(k[3], immediate);
+        }
+    };
+    setKnobs({0.5f, 0.5f, 0.5f, 0.5f}, true);
+    std::vector<float> block(kBlock), w(kBlock);
+    for (int b = 0; b < 60; ++b) {
+        if (b == 3) {
+            setKnobs({0.9f, 0.1f, 0.7f, 0.8f}, false);
+        }
+        if (b == 25) {
+            setKnobs({0.2f, 0.8f, 0.3f, 0.4f}, false);
+        }
+        if (b == 45) {
+            stack.reset();
+            reset();
+        }
+        block = noise(kBlock, 120u + static_cast<unsigned>(b));
+        w = block;
+        stack.process(block.data(), block.data());
+        for (float& x : w) {
+            x = step(x);
+        }
+        ASSERT_EQ(block, w) << name << ", block " << b;
+    }
+}
+
+// Per sample: the four pots advanced (Low, Mid, High, Volume), the network's coefficients formed from
+// them (here on every sample), the sample through it in direct form I in double, numerator first,
+// times the output scale. Red runs the +5.5 dB 50 Hz low shelf (Q 0.45) and the fixed first-order
+// section (18.15 s + 55000) / (56.54 s + 98625) ahead of its third-order network and scales by 0.8559.
+TEST(CorvintTonestacks, EachBlockIsItsPerSampleStepsBitForBit) {
+    const auto fourthOrder = [](const char* name, auto stack, const std::array<tables::CorvintTaper, 4>& tapers,
+                                TonestackNetwork network, double scale) {
+        CorvintTonePots pots(kRate, tapers);
+        CircuitSection<4> section(kRate);
+        expectToneStackIsItsSteps(
+            name, stack, pots,
+            [&](float x) {
+                std::array<double, 4> p;
+                pots.step(p);
+                const NetworkPolynomials h = network(p[0], p[1], p[2], p[3]);
+                section.setAnalog(h.n, h.d);
+                return static_cast<float>(section.processSampleNumeratorFirst(x) * scale);
+            },
+            [&] {
+                section.clear();
+                pots.zeroVolume();
+            });
+    };
+    fourthOrder("Blue", CorvintBlueTonestack(kBlock, kRate), tables::kCorvintBlueTonestackTapers,
+                corvintBlueTonestackPolynomials, 0.7922);
+    fourthOrder("Green", CorvintGreenTonestack(kBlock, kRate), tables::kCorvintGreenTonestackTapers,
+                corvintGreenTonestackPolynomials, 0.9505);
+
+    CorvintRedTonestack red(kBlock, kRate);
+    CorvintTonePots pots(kRate, tables::kCorvintRedTonestackTapers);
+    pots.startAtZero();
+    SVLowShelf preShelf(5.5f, 50.0f, 0.45f, kRate);
+    CircuitSection<1> fixed(kRate);
+    fixed.setAnalog<TermProduct::PowerOfK, LeadingA0::DividedThrough>({55000.0, 18.15}, {98625.0, 56.54});
+    CircuitSection<3> network(kRate);
+    expectToneStackIsItsSteps(
+        "Red", red, pots,
+        [&](float x) {
+            std::array<double, 4> p;
+            pots.step(p);
+            const CircuitSection<3>::Analog h =
+                thirdOrderNetwork(corvintRedTonestackPolynomials(p[0], p[1], p[2], p[3]));
+            network.setAnalog<TermProduct::RepeatedK>(h.n, h.d);
+            preShelf.process(&x, &x + 1, &x);
+            const double f = fixed.processSample<SumOrder::NumeratorFirst>(x);
+            return static_cast<float>(network.processSample<SumOrder::NumeratorFirst>(f) * 0.8559);
+        },
+        [&] {
+            fixed.clear();
+            network.clear();
+            preShelf.reset();
+            pots.zeroVolume();
+        });
 }
 
 TEST(CorvintPowerAmp, AnOddBlockEqualsSampleBySample) {

@@ -118,7 +118,8 @@ TEST(JCM800BVSPreamp, TheBlockIsItsThreeStagesBitForBit) {
     CircuitSection<2> network(kOverRate);
     const auto setNetwork = [&](double p) {
         network.setAnalog({1.5e12 * p, 1.83135e9 * p - 1.5e9 * p * p, 331350.0 * (p - p * p)},
-                          {2.26269e12 + 1.50846e12 * p - 1e12 * p * p, 1106783721.0 + 1475165814.0 * p - 2.22936e9 * p * p,
+                          {2.26269e12 + 1.50846e12 * p - 1e12 * p * p,
+                           1106783721.0 + 1475165814.0 * p - 2.22936e9 * p * p,
                            12743.721 + 327102.093 * p - 339845.814 * p * p});
     };
     setNetwork(0.5);
