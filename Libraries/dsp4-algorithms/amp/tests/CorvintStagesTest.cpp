@@ -19,6 +19,7 @@
 #include "amp/common/CorvintPreamps.h"
 #include "amp/common/CurveBlocks.h"
 #include "amp/common/PassiveNetworkPolynomials.h"
+#include "amp/common/StageHelpers.h"
 #include "amp/common/TonestackCore.h"
 #include "common/CircuitSection.h"
 #include "common/SpeakerImpedanceModels.h"
@@ -28,7 +29,10 @@
 #include "dsp4-math/SVBell.h"
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
+#include "tables/CorvintTables.h"
 #include "tables/fitted/CorvintCurves.h"
 
 namespace {
@@ -501,6 +505,109 @@ TEST(CorvintTubeStages, TheRedChainIsItsStepsBitForBit) {
         y = lp18600.process(stage5.calc(stage4.calc(y)));
         return stage6.calc(y) * std::pow(10.0f, -0.5615f);
     });
+}
+
+// A gain network's steps, per oversampled sample: its pots advanced (gain pot, second pot), its
+// transfer function formed from its terms at their positions and set into a fourth- or third-order
+// section (here on every sample), the shelf's gain following its smoother where it has one (Blue) and
+// the sample through the shelf, then the section, times the output scale (0.9546 Blue, 1 Green and
+// Red). Rebuilt from copies of its smoothers, tapers, shelf and section, against the network over
+// blocks of five times the host block, bit for bit, the Gain knob gliding from blocks 3 and 20 (and
+// the second pot, which no channel turns, from block 30), 40 blocks.
+template <int Order, typename Network, typename SetPots>
+void expectGainNetworkIsItsSteps(const char* name, Network& network, SVHighShelf* shelf, bool shelfFollows,
+                                 double scale, SetPots setPots) {
+    const float rate = CorvintOversampler::kFactor * kRate;
+    const int length = CorvintOversampler::kFactor * kBlock;
+    SmoothedValue gainPot(rate), secondPot(rate), shelfGain(rate);
+    CircuitSection<Order> section(rate);
+    network.reset();
+    const auto setKnobs = [&](float gain, float second, bool immediate) {
+        network.setGain(gain, immediate);
+        if (second >= 0.0f) {
+            network.setSecondPot(second, immediate);
+        }
+        setPots(gainPot, secondPot, shelfGain, gain, second, immediate);
+    };
+    setKnobs(0.0f, -1.0f, true);
+    setKnobs(0.5f, -1.0f, true);
+    std::vector<float> block(static_cast<std::size_t>(length)), w(block.size());
+    std::array<double, Order + 1> n, d;
+    for (int b = 0; b < 40; ++b) {
+        if (b == 3) {
+            setKnobs(0.95f, -1.0f, false);
+        }
+        if (b == 20) {
+            setKnobs(0.05f, -1.0f, false);
+        }
+        if (b == 30) {
+            setKnobs(0.3f, 0.6f, false);
+        }
+        block = noise(length, 150u + static_cast<unsigned>(b));
+        w = block;
+        network.process(block.data(), length);
+        for (float& x : w) {
+            const double p = gainPot.process();
+            const double q = secondPot.process();
+            network.analogue(p, q, n, d);
+            section.setAnalog(n, d);
+            if (shelf != nullptr) {
+                if (shelfFollows) {
+                    shelf->setGainDB(shelfGain.process());
+                }
+                shelf->process(&x, &x + 1, &x);
+            }
+            section.process(&x, 1);
+            x = static_cast<float>(static_cast<double>(x) * scale);
+        }
+        ASSERT_EQ(block, w) << name << ", block " << b;
+    }
+}
+
+// A network without a second pot takes none.
+struct OnePotNetwork : CorvintGreenGainNetwork {
+    using CorvintGreenGainNetwork::CorvintGreenGainNetwork;
+    void setSecondPot(float, bool) {}
+};
+
+TEST(CorvintGainNetwork, EachBlockIsItsPerSampleStepsBitForBit) {
+    const float rate = CorvintOversampler::kFactor * kRate;
+    const TaperPiecewiseLinear blueGain = ampstage::taperOf(tables::kCorvintBlueGainPotTaper),
+                               blueSecond = ampstage::taperOf(tables::kCorvintBlueSecondPotTaper),
+                               blueShelf = ampstage::taperOf(tables::kCorvintBlueGainShelfTaper),
+                               greenGain = ampstage::taperOf(tables::kCorvintGreenGainPotTaper),
+                               redGain = ampstage::taperOf(tables::kCorvintRedGainPotTaper),
+                               redSecond = ampstage::taperOf(tables::kCorvintRedSecondPotTaper);
+
+    CorvintBlueGainNetwork blue(kBlock, kRate);
+    SVHighShelf blueShelfFilter(0.0f, 1000.0f, 0.707f, rate);
+    blueShelfFilter.setAllParameters(0.0f, 5000.0f, 0.37f);
+    expectGainNetworkIsItsSteps<4>(
+        "Blue", blue, &blueShelfFilter, true, 0.9546,
+        [&](SmoothedValue& g, SmoothedValue& s, SmoothedValue& shelfDb, float gain, float second, bool immediate) {
+            setCorvintPot(g, blueGain, gain, immediate);
+            setCorvintPot(shelfDb, blueShelf, gain, immediate);
+            if (second >= 0.0f) {
+                setCorvintPot(s, blueSecond, second, immediate);
+            }
+        });
+
+    OnePotNetwork green(kBlock, kRate);
+    expectGainNetworkIsItsSteps<3>("Green", green, nullptr, false, 1.0,
+                                   [&](SmoothedValue& g, SmoothedValue&, SmoothedValue&, float gain, float,
+                                       bool immediate) { setCorvintPot(g, greenGain, gain, immediate); });
+
+    CorvintRedGainNetwork red(kBlock, kRate);
+    SVHighShelf redShelfFilter(0.0f, 1000.0f, 0.707f, rate);
+    redShelfFilter.setAllParameters(3.0f, 15000.0f, 0.5f);
+    expectGainNetworkIsItsSteps<4>(
+        "Red", red, &redShelfFilter, false, 1.0,
+        [&](SmoothedValue& g, SmoothedValue& s, SmoothedValue&, float gain, float second, bool immediate) {
+            setCorvintPot(g, redGain, gain, immediate);
+            if (second >= 0.0f) {
+                setCorvintPot(s, redSecond, second, immediate);
+            }
+        });
 }
 
 // A tone stack's block against `step` (one host-rate sample in, one out, advancing `pots`, a copy of
