@@ -20,6 +20,7 @@
 #include "common/WidenedSpline.h"
 #include "dsp4-math/BiQuad.h"
 #include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqLowShelf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/CurveStage.h"
@@ -160,6 +161,28 @@ TEST(JCM800BVSPreamp, TheBlockIsItsThreeStagesBitForBit) {
             float y = highPass(dc1, curve1.calc(sv(shelf, sv(topCut, x * 7.4989f))));
             y = highPass(dc2, curve2.calc(static_cast<float>(network.processSample(y))));
             x = highPass(dc3, curve3.calc(fixed.processSample(y)));
+        }
+        ASSERT_EQ(block, w) << "block " << b;
+    }
+}
+
+// The output equaliser: the 294 Hz and 3517 Hz low shelves and the 5107 Hz, 7403 Hz and 10204 Hz peaks
+// in series, each sample through them in turn, then x 1; rebuilt from sections built at its figures,
+// bit for bit, over 20 blocks.
+TEST(JCM800BVSOutputEq, TheBlockIsItsFiveSectionsInSeriesBitForBit) {
+    JCM800BVSOutputEq eq(kBlock, kRate);
+    BqLowShelf lowShelf(-2.8f, 294.0f, 1.305829f, kRate), highLowShelf(2.89f, 3517.0f, 0.899304f, kRate);
+    BqPeak notch(-6.54f, 5107.0f, 12.70479f, kRate), peak(2.62f, 7403.0f, 1.393497f, kRate),
+        topCut(-9.08f, 10204.0f, 0.795375f, kRate);
+    std::vector<float> block(kBlock), w(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        block = noise(kBlock, 40u + static_cast<unsigned>(b));
+        w = block;
+        eq.process(block.data());
+        for (float& x : w) {
+            x = topCut.processSample(
+                    peak.processSample(notch.processSample(highLowShelf.processSample(lowShelf.processSample(x))))) *
+                1.0f;
         }
         ASSERT_EQ(block, w) << "block " << b;
     }
