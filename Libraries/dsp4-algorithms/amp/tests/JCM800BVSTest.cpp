@@ -98,7 +98,7 @@ TEST(JCM800BVSTonestack, TheCorrectionsKeepTheirCornersAndFollowTheWeight) {
 
 // The preamp's three stages in series at four times the rate. Stage 1: x 7.4989, the 20 kHz bell
 // (-3.75 dB, Q 0.13), the 170 Hz low shelf (-7 dB, Q 0.48), curve 1, the 5 Hz DC blocker. Stage 2: once
-// a block the Preamp smoother steps and the second-order network is set from its stated polynomials at
+// a block the Preamp smoother steps and the second-order network is set from its polynomials at
 // the tapered position (at 0.5 until the first block); per sample the network in double, divided by
 // a0, curve 2, the DC blocker. Stage 3: the fixed network as a float biquad, curve 3, the DC blocker.
 // Rebuilt sample by sample from copies of the sections and curves, bit for bit, the Preamp gliding
