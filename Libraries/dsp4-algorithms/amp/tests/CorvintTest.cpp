@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "amp/Corvint/CorvintAmp6L6GreenHalf.h"
 #include "amp/Corvint/CorvintAmp6L6Red.h"
 #include "amp/Corvint/CorvintAmp6L6RedHalf.h"
+#include "amp/common/CorvintPowerAmp.h"
 #include "amp/common/CorvintPreampBlocks.h"
+#include "amp/common/CorvintPreamps.h"
 
 namespace {
 
@@ -117,6 +120,67 @@ TYPED_TEST(CorvintChannelTest, ResetRestartsTheStagesAndKeepsTheKnobs) {
 
 TYPED_TEST(CorvintChannelTest, HostileSettersGiveBoundedFiniteOutputWithoutAllocation) {
     expectHostileSettersBounded(controls<TypeParam>(), 5.0f);
+}
+
+// Each channel's preamp, as the channel builds it.
+template <typename Amp> struct ChannelPreamp;
+template <> struct ChannelPreamp<CorvintAmp6L6Blue> { using type = CorvintBluePreamp; };
+template <> struct ChannelPreamp<CorvintAmp6L6BlueHalf> { using type = CorvintBluePreamp; };
+template <> struct ChannelPreamp<CorvintAmp6L6Green> { using type = CorvintGreenPreamp; };
+template <> struct ChannelPreamp<CorvintAmp6L6GreenHalf> { using type = CorvintGreenPreamp; };
+template <> struct ChannelPreamp<CorvintAmp6L6Red> { using type = CorvintRedPreamp; };
+template <> struct ChannelPreamp<CorvintAmp6L6RedHalf> { using type = CorvintRedPreamp; };
+
+// The block is its steps: the inputs' mean, the channel's preamp, the power amp (its impedance curve
+// off), times the channel's output gain, to both outputs; rebuilt from a preamp and a power amp built,
+// reset and set as the channel builds and sets them, bit for bit, the inputs apart and all seven knobs
+// gliding from block 6 (and again from block 30), 80 blocks.
+TYPED_TEST(CorvintChannelTest, TheBlockIsItsStepsBitForBit) {
+    TypeParam amp(kBlock, kRate);
+    typename ChannelPreamp<TypeParam>::type preamp(kBlock, kRate);
+    CorvintPowerAmp power(kBlock, kRate);
+    preamp.reset();
+    power.reset();
+    power.setSpeakerImpedanceEnable(0);
+    const auto setKnobs = [&](const std::array<float, 7>& k, bool immediate) {
+        amp.setGain(k[0], immediate);
+        amp.setLow(k[1], immediate);
+        amp.setMid(k[2], immediate);
+        amp.setHigh(k[3], immediate);
+        amp.setVolume(k[4], immediate);
+        amp.setPresence(k[5], immediate);
+        amp.setResonance(k[6], immediate);
+        preamp.setGain(k[0], immediate);
+        preamp.tonePots().setLow(k[1], immediate);
+        preamp.tonePots().setMid(k[2], immediate);
+        preamp.tonePots().setHigh(k[3], immediate);
+        preamp.tonePots().setVolume(k[4], immediate);
+        power.setPresence(k[5], immediate);
+        power.setResonance(k[6], immediate);
+    };
+    setKnobs({0.6f, 0.3f, 0.7f, 0.4f, 0.6f, 0.5f, 0.3f}, true);
+    std::vector<float> outL(kBlock), outR(kBlock), w(kBlock);
+    for (int b = 0; b < 80; ++b) {
+        if (b == 6) {
+            setKnobs({0.9f, 0.8f, 0.1f, 0.9f, 0.8f, 0.9f, 0.8f}, false);
+        }
+        if (b == 30) {
+            setKnobs({0.2f, 0.5f, 0.6f, 0.1f, 0.4f, 0.2f, 1.0f}, false);
+        }
+        const std::vector<float> inL = noiseBlock(b);
+        const std::vector<float> inR = noiseBlock(1000 + b, kBlock, 0.3f);
+        amp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            w[i] = (inL[i] + inR[i]) * 0.5f;
+        }
+        preamp.process(w.data(), w.data());
+        power.process(w.data(), w.data());
+        for (float& v : w) {
+            v *= TypeParam::kOutputGain;
+        }
+        ASSERT_EQ(outL, w) << "block " << b;
+        ASSERT_EQ(outR, w) << "block " << b;
+    }
 }
 
 template <typename Full, typename Half> void expectHalfPlaysAsFull() {
