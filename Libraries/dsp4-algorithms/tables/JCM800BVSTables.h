@@ -67,6 +67,9 @@ inline const std::vector<float> kJCM800BVSTrebleTaper{1e-10f,  0.0146f, 0.1693f,
 // below 0.1999, weightB * (1 - (t - 0.0999)); from 0.1999 on, 0. The tone stack never passes a treble
 // below 0.0001; a treble below 0 or NaN from any other caller counts as 0, so that the weight stays
 // between the two weights and never reaches a filter gain as NaN.
+// Below 0.0999 the weight moves from the first list's value towards the second's, as the tone stack's
+// own rule gives it (at the lowest treble it is the first list's value, at 0.0999 the second's), not
+// the first list's value alone: the rule is the tone stack's, and the amp follows it.
 float lowTrebleCorrectionWeight(float treble, float weightA, float weightB);
 
 } // namespace tables
