@@ -82,8 +82,11 @@ TYPED_TEST(KestrilTonestack, FlatBandsPassDcAtThePadAndHostileSettersStayFinite)
         block.assign(block.size(), 1.0f);
         eq.process(block.data());
     }
-    // Within the rounding of the single-precision low band's coefficients.
-    EXPECT_NEAR(block.back(), 0.177827941f, 2e-4f);
+    // The float recursions settle DC a little under the pad's 0.177827941: 0.1777345 with the float
+    // low band, 0.1778259 with the double one (to half a unit of the seventh digit).
+    const float settled = std::is_same_v<TypeParam, KestrilPEQ> ? 0.1777345f : 0.1778259f;
+    EXPECT_NEAR(block.back(), settled, 5e-8f);
+    EXPECT_LT(block.back(), 0.177827941f);
 
     for (float bad :
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e9f, 1e9f, 10.0f}) {
