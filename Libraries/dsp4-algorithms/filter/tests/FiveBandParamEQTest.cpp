@@ -688,6 +688,35 @@ TEST(FiveBandParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
     }
 }
 
+// Only the selected filter runs: a bell left for a low shelf and then a high shelf keeps the state
+// it had and plays on from it when selected again, as filters of its settings that run only while
+// selected do, bit for bit.
+TEST(FiveBandParamEQBand, AnIdleFilterKeepsItsStateUntilSelectedAgain) {
+    FiveBandParamEQBand band(kBlock, kRate);
+    band.setAll(6.0f, 900.0f, 1.3f);
+    band.setType(2);
+    band.setBypass(false, true);
+    SVLowShelf lowShelf(0.0f, 100.0f, 0.707f, kRate);
+    SVBell bell(0.0f, 1000.0f, 0.707f, kRate);
+    SVHighShelf highShelf(0.0f, 10000.0f, 0.707f, kRate);
+    lowShelf.setAllParameters(6.0f, 900.0f, 1.3f);
+    bell.setAllParameters(6.0f, 900.0f, 1.3f);
+    highShelf.setAllParameters(6.0f, 900.0f, 1.3f);
+    const std::vector<float> in = noise(1000, 53u);
+    const int types[5] = {2, 1, 2, 3, 2};
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const int type = types[i / 200];
+        if (i % 200 == 0) {
+            band.setType(type);
+        }
+        SVCore& selected = type == 1 ? static_cast<SVCore&>(lowShelf)
+                                     : (type == 3 ? static_cast<SVCore&>(highShelf) : static_cast<SVCore&>(bell));
+        float y = 0.0f;
+        selected.process(&in[i], &in[i] + 1, &y);
+        ASSERT_EQ(band.processSample(in[i]), y) << "type " << type << ", sample " << i;
+    }
+}
+
 TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
     constexpr int kLong = 512;
     constexpr int kBlocks = 24;
