@@ -310,6 +310,12 @@ TYPED_TEST(KestrilTonestack, AMiddleFrequencyOutsideItsRangeIsStillApplied) {
     };
     EXPECT_NE(run(10.0f), run(20.0f));
     EXPECT_NE(run(25000.0f), run(20000.0f));
+    // Where the peak can no longer be designed it is designed at the nearest frequency that can:
+    // 10 Hz below, 0.49 of the rate above.
+    EXPECT_EQ(run(2.0f), run(10.0f));
+    EXPECT_NE(run(11.0f), run(10.0f));
+    EXPECT_EQ(run(30000.0f), run(0.49f * kRate));
+    EXPECT_NE(run(21000.0f), run(0.49f * kRate));
 }
 
 TEST(KestrilControls, KnobMapsToTheBandAmplitudeUnclamped) {
