@@ -82,8 +82,11 @@ TYPED_TEST(KestrilTonestack, FlatBandsPassDcAtThePadAndHostileSettersStayFinite)
         block.assign(block.size(), 1.0f);
         eq.process(block.data());
     }
-    // Within the rounding of the single-precision low band's coefficients.
-    EXPECT_NEAR(block.back(), 0.177827941f, 2e-4f);
+    // The float recursions settle DC a little under the pad's 0.177827941: 0.1777345 with the float
+    // low band, 0.1778259 with the double one (to half a unit of the seventh digit).
+    const float settled = std::is_same_v<TypeParam, KestrilPEQ> ? 0.1777345f : 0.1778259f;
+    EXPECT_NEAR(block.back(), settled, 5e-8f);
+    EXPECT_LT(block.back(), 0.177827941f);
 
     for (float bad :
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e9f, 1e9f, 10.0f}) {
@@ -156,8 +159,8 @@ TYPED_TEST(KestrilTonestack, AnUnresetTonestackGlidesInFromZeroToItsTargets) {
 
 // Built and not reset, block for block against the bands and smoothers themselves: the three
 // amplitudes and the middle frequency start at 0 and glide to 1, 1, 1 and 500 Hz (and then to the
-// knobs' amplitudes) through 49.73592 Hz smoothers, stepped every sample at the sample rate in the
-// single-precision form and once a block at the block rate in the double form.
+// knobs' amplitudes, unclamped past 0..1) through 49.73592 Hz smoothers, stepped every sample at
+// the sample rate in the single-precision form and once a block at the block rate in the double form.
 TEST(KestrilTonestackGlide, TheControlsGlideFromZeroAtTheSampleRateOrOnceABlock) {
     const auto noiseBlock = [](unsigned& seed) {
         std::vector<float> x(kBlock);
@@ -175,6 +178,15 @@ TEST(KestrilTonestackGlide, TheControlsGlideFromZeroAtTheSampleRateOrOnceABlock)
         mid.setTarget(std::pow(10.0f, (30.0f * 0.8f - 15.0f) / 40.0f));
         high.setTarget(std::pow(10.0f, (30.0f * 0.65f - 15.0f) / 40.0f));
     };
+    // Knobs past either end are taken as they come: -0.2 is -21 dB, 1.2 is +21 dB, 1.1 is +18 dB.
+    const auto beyond = [](auto& eq, SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high) {
+        eq.setBass(-0.2f);
+        eq.setMid(1.2f);
+        eq.setTreble(1.1f);
+        low.setTarget(std::pow(10.0f, (30.0f * -0.2f - 15.0f) / 40.0f));
+        mid.setTarget(std::pow(10.0f, (30.0f * 1.2f - 15.0f) / 40.0f));
+        high.setTarget(std::pow(10.0f, (30.0f * 1.1f - 15.0f) / 40.0f));
+    };
     {
         KestrilPEQ eq(kBlock, kRate, kLow, kMid, kHigh);
         BqPeak low(0.0f, 82.0f, 0.6f, kRate), mid(0.0f, 700.0f, 0.7f, kRate), high(0.0f, 4000.0f, 0.5f, kRate);
@@ -184,9 +196,12 @@ TEST(KestrilTonestackGlide, TheControlsGlideFromZeroAtTheSampleRateOrOnceABlock)
         highA.setTarget(1.0f);
         midHz.setTarget(500.0f);
         unsigned seed = 21u;
-        for (int b = 0; b < 30; ++b) {
+        for (int b = 0; b < 40; ++b) {
             if (b == 10) {
                 knobs(eq, lowA, midA, highA);
+            }
+            if (b == 20) {
+                beyond(eq, lowA, midA, highA);
             }
             std::vector<float> x = noiseBlock(seed), y = x;
             eq.process(x.data());
@@ -212,9 +227,12 @@ TEST(KestrilTonestackGlide, TheControlsGlideFromZeroAtTheSampleRateOrOnceABlock)
         highA.setTarget(1.0f);
         midHz.setTarget(500.0f);
         unsigned seed = 22u;
-        for (int b = 0; b < 30; ++b) {
+        for (int b = 0; b < 40; ++b) {
             if (b == 10) {
                 knobs(eq, lowA, midA, highA);
+            }
+            if (b == 20) {
+                beyond(eq, lowA, midA, highA);
             }
             std::vector<float> x = noiseBlock(seed), y = x;
             eq.process(x.data());
@@ -229,6 +247,43 @@ TEST(KestrilTonestackGlide, TheControlsGlideFromZeroAtTheSampleRateOrOnceABlock)
                     << "double, block " << b << ", sample " << i;
             }
         }
+    }
+}
+
+// Reset after a run clears the three bands' states and takes every glide to its target: from there
+// the tonestack plays bit for bit as a fresh one with the same knobs reset at once.
+TYPED_TEST(KestrilTonestack, ResetAfterARunClearsTheBandsAndEndsTheGlides) {
+    const auto set = [](TypeParam& eq) {
+        eq.setBass(0.15f);
+        eq.setMid(0.85f);
+        eq.setTreble(0.3f);
+        eq.setMidFreq(1200.0f);
+    };
+    const auto noiseBlock = [](unsigned& seed) {
+        std::vector<float> x(kBlock);
+        for (float& v : x) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+        return x;
+    };
+    TypeParam used(kBlock, kRate, kLow, kMid, kHigh), fresh(kBlock, kRate, kLow, kMid, kHigh);
+    unsigned seed = 31u;
+    for (int b = 0; b < 3; ++b) {
+        std::vector<float> x = noiseBlock(seed);
+        used.process(x.data());
+    }
+    set(used); // mid-glide when reset
+    std::vector<float> x = noiseBlock(seed);
+    used.process(x.data());
+    used.reset();
+    set(fresh);
+    fresh.reset();
+    for (int b = 0; b < 4; ++b) {
+        std::vector<float> a = noiseBlock(seed), c = a;
+        used.process(a.data());
+        fresh.process(c.data());
+        ASSERT_EQ(a, c) << "block " << b;
     }
 }
 
@@ -255,6 +310,12 @@ TYPED_TEST(KestrilTonestack, AMiddleFrequencyOutsideItsRangeIsStillApplied) {
     };
     EXPECT_NE(run(10.0f), run(20.0f));
     EXPECT_NE(run(25000.0f), run(20000.0f));
+    // Where the peak can no longer be designed it is designed at the nearest frequency that can:
+    // 10 Hz below, 0.49 of the rate above.
+    EXPECT_EQ(run(2.0f), run(10.0f));
+    EXPECT_NE(run(11.0f), run(10.0f));
+    EXPECT_EQ(run(30000.0f), run(0.49f * kRate));
+    EXPECT_NE(run(21000.0f), run(0.49f * kRate));
 }
 
 TEST(KestrilControls, KnobMapsToTheBandAmplitudeUnclamped) {

@@ -34,6 +34,13 @@ struct KestrilControls {
 // at 0.5 the whole control is a -15 dB gain. KestrilPEQDouble is the block-rate form with a
 // double-precision low band.
 //
+// The pad itself is exact (a unit impulse's first output is 0.177827941 as a float), but a flat
+// stack does not hold DC at that figure: each band runs the biquad sections' own single-precision
+// step (feed-forward taps summed oldest first), and the low band's poles sit so close to z = 1 that
+// its state carries about a thousand times the input, so the float recursion settles DC 0.05 % low,
+// at 0.1777345 (-0.0046 dB). The double form's double low band brings that to 0.1778259, the float
+// middle band's share. Both are the float steps' own results and stand.
+//
 // Setters on the owner's control path, process() on its audio thread; nothing allocates.
 class KestrilPEQ {
 public:

@@ -220,6 +220,74 @@ TEST(FiveBandParamEQ, BandsStartAt1kHzAndControlsGlideWithATenMillisecondTimeCon
     }
 }
 
+// Built and untouched, every band is a bypassed high cut of order 1 and the level is 1 (0 dB): both
+// channels come out as they went in, bit for bit, from the first block.
+TEST(FiveBandParamEQ, ABuiltEqualiserPassesItsInputAtUnitLevel) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    EXPECT_EQ(eq.getLevelDB(), 0.0f);
+    const int types[5] = {eq.getFilter1Type(), eq.getFilter2Type(), eq.getFilter3Type(), eq.getFilter4Type(),
+                          eq.getFilter5Type()};
+    const int orders[5] = {eq.getFilter1Order(), eq.getFilter2Order(), eq.getFilter3Order(), eq.getFilter4Order(),
+                           eq.getFilter5Order()};
+    const bool bypasses[5] = {eq.getFilter1Bypass(), eq.getFilter2Bypass(), eq.getFilter3Bypass(),
+                              eq.getFilter4Bypass(), eq.getFilter5Bypass()};
+    for (int b = 0; b < 5; ++b) {
+        EXPECT_EQ(types[b], 4) << "band " << b + 1;
+        EXPECT_EQ(orders[b], 1) << "band " << b + 1;
+        EXPECT_FALSE(bypasses[b]) << "band " << b + 1;
+        EXPECT_EQ(eq.getBand(b, 0).getMix(), 0.0f) << "band " << b + 1;
+        EXPECT_EQ(eq.getBand(b, 1).getMix(), 0.0f) << "band " << b + 1;
+    }
+    for (int block = 0; block < 4; ++block) {
+        const std::vector<float> inLeft = noise(kBlock, 60u + block), inRight = noise(kBlock, 70u + block);
+        std::vector<float> left(kBlock), right(kBlock);
+        eq.process(inLeft.data(), inRight.data(), left.data(), right.data());
+        ASSERT_EQ(left, inLeft) << block;
+        ASSERT_EQ(right, inRight) << block;
+    }
+}
+
+// A switch to a cut sets the band's Q target to 0.7 and its gain target to 0 dB; both glide there at
+// the band's 10 ms block-rate pace, not at once: a bell taken back a block later plays on from where
+// the glides stand, as a twin band retuned from such smoothers does, bit for bit.
+TEST(FiveBandParamEQ, ACutSwitchGlidesTheQAndGainToTheirCutValues) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    eq.setFilter2Type(2);
+    eq.setFilter2Frequency(800.0f, true);
+    eq.setFilter2Q(2.0f, true);
+    eq.setFilter2GainDB(6.0f, true);
+    eq.setFilter2Bypass(false, true);
+    const float rate = kRate / static_cast<float>(kBlock);
+    SmoothedValue hz(800.0f, TimeConstantSec{0.01f}, rate), q(2.0f, TimeConstantSec{0.01f}, rate),
+        gainDb(6.0f, TimeConstantSec{0.01f}, rate);
+    FiveBandParamEQBand reference(kBlock, kRate);
+    reference.setType(2);
+    reference.setBypass(false, true);
+    const std::vector<float> in = noise(kBlock * 12, 81u);
+    for (int block = 0; block < 12; ++block) {
+        if (block == 2) {
+            eq.setFilter2Type(0);
+            reference.setType(0);
+            q.setTarget(0.7f);
+            gainDb.setTarget(0.0f);
+        }
+        if (block == 3) {
+            eq.setFilter2Type(2);
+            reference.setType(2);
+        }
+        std::vector<float> left(in.begin() + block * kBlock, in.begin() + (block + 1) * kBlock), right(left);
+        eq.process(left.data(), right.data(), left.data(), right.data());
+        reference.setAll(gainDb.process(), hz.process(), q.process());
+        for (int i = 0; i < kBlock; ++i) {
+            const float y = reference.processSample(in[static_cast<std::size_t>(block * kBlock + i)]);
+            ASSERT_EQ(left[static_cast<std::size_t>(i)], y) << block << " " << i;
+            ASSERT_EQ(right[static_cast<std::size_t>(i)], y) << block << " " << i;
+        }
+    }
+    EXPECT_EQ(eq.getFilter2Q(), 0.7f);
+    EXPECT_EQ(eq.getFilter2GainDB(), 0.0f);
+}
+
 TEST(FiveBandParamEQ, BypassFadesTheBandOutOverAboutThreeMilliseconds) {
     FiveBandParamEQ eq(kBlock, kRate);
     configureBand3(eq, {2, 1000.0f, 1.0f, 12.0f, 1});
@@ -617,6 +685,35 @@ TEST(FiveBandParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
                                                  : highShelf.processSample(in[i]);
             ASSERT_NEAR(band.processSample(in[i]), expected, 1e-5f) << c.type << " " << i;
         }
+    }
+}
+
+// Only the selected filter runs: a bell left for a low shelf and then a high shelf keeps the state
+// it had and plays on from it when selected again, as filters of its settings that run only while
+// selected do, bit for bit.
+TEST(FiveBandParamEQBand, AnIdleFilterKeepsItsStateUntilSelectedAgain) {
+    FiveBandParamEQBand band(kBlock, kRate);
+    band.setAll(6.0f, 900.0f, 1.3f);
+    band.setType(2);
+    band.setBypass(false, true);
+    SVLowShelf lowShelf(0.0f, 100.0f, 0.707f, kRate);
+    SVBell bell(0.0f, 1000.0f, 0.707f, kRate);
+    SVHighShelf highShelf(0.0f, 10000.0f, 0.707f, kRate);
+    lowShelf.setAllParameters(6.0f, 900.0f, 1.3f);
+    bell.setAllParameters(6.0f, 900.0f, 1.3f);
+    highShelf.setAllParameters(6.0f, 900.0f, 1.3f);
+    const std::vector<float> in = noise(1000, 53u);
+    const int types[5] = {2, 1, 2, 3, 2};
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const int type = types[i / 200];
+        if (i % 200 == 0) {
+            band.setType(type);
+        }
+        SVCore& selected = type == 1 ? static_cast<SVCore&>(lowShelf)
+                                     : (type == 3 ? static_cast<SVCore&>(highShelf) : static_cast<SVCore&>(bell));
+        float y = 0.0f;
+        selected.process(&in[i], &in[i] + 1, &y);
+        ASSERT_EQ(band.processSample(in[i]), y) << "type " << type << ", sample " << i;
     }
 }
 

@@ -583,11 +583,18 @@ TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightTho
         voice.process(static_cast<float>(sine(n, 330.0)), a, b);
         ASSERT_EQ(voice.getRatio(), ratio.process()) << n;
     }
-    const ComplexFilterBank built(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+    ComplexFilterBank built(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
     const ComplexFilterBank& shifter = voice.getShifter();
     ASSERT_EQ(shifter.getBandCountD(), built.getBandCountD());
     for (int i = 0; i < built.getBandCountD(); ++i) {
         EXPECT_EQ(shifter.getBandD(i).centreHz, built.getBandD(i).centreHz) << i;
+    }
+    // The bank attack goes to the shifter as it comes, not only the sequencer's 0.05 s.
+    for (const float attack : {0.2f, 0.01f}) {
+        voice.setBankAll(attack);
+        built.setAll(attack);
+        EXPECT_EQ(shifter.getGatedGain(), built.getGatedGain()) << attack;
+        EXPECT_FLOAT_EQ(shifter.getGatedGain(), 4.0f * attack + 2.0f) << attack;
     }
 }
 
@@ -610,13 +617,15 @@ TEST(PitchSequencer, TheVoiceShifterUpdatesEveryFourthSample) {
     PitchSequencerVoice voice(kBlock, kRate);
     voice.setRatio(1.5f);
     const std::vector<float> every4 = shifted(4);
-    // Out A is the shifted signal times the pan law's cosine at the centre, where the pan rests.
-    const float gc = PitchSequencerVoice::panGains(0.5f).first;
+    // Out A and out B are the shifted signal times the pan law's cosine and sine at the centre, where
+    // the pan rests.
+    const auto [gc, gs] = PitchSequencerVoice::panGains(0.5f);
     for (std::size_t n = 0; n < every4.size(); ++n) {
         float a = 0.0f;
         float b = 0.0f;
         voice.process(static_cast<float>(sine(static_cast<int>(n), 330.0)), a, b);
         ASSERT_EQ(a, every4[n] * gc) << n;
+        ASSERT_EQ(b, every4[n] * gs) << n;
     }
     EXPECT_NE(shifted(1), every4);
     EXPECT_NE(shifted(2), every4);
