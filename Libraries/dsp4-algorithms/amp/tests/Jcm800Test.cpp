@@ -99,9 +99,11 @@ TEST(Jcm800, WorkedValuesOfItsControls) {
     for (const BiasCase c : {BiasCase{0.0f, 0.2666667f}, BiasCase{0.5f, 0.0f}, BiasCase{1.0f, -0.2666667f}}) {
         amp.setBias(c.knob, true);
         EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-6f) << c.knob;
+        EXPECT_EQ(amp.powerAmp().biasOffsetB(), amp.powerAmp().biasOffset()) << "both halves, bias " << c.knob;
     }
     amp.setBias(std::numeric_limits<float>::quiet_NaN(), false);
     EXPECT_NEAR(amp.powerAmp().biasOffset(), -0.2666667f, 1e-6f) << "a NaN bias keeps the last";
+    EXPECT_EQ(amp.powerAmp().biasOffsetB(), amp.powerAmp().biasOffset()) << "a NaN bias keeps the last on both halves";
 
     struct SagCase {
         int index;

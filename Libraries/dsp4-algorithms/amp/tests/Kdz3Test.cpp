@@ -70,8 +70,10 @@ TEST(Kdz3, WorkedValuesOfItsControls) {
     EXPECT_GT(peakOf(runNoise(amp, 2, 1.0f)), 1e-3f);
     amp.setBias(0.5f, true);
     EXPECT_EQ(amp.powerAmp().biasOffset(), 0.0f) << "bias 0.5 rests both halves at offset 0";
+    EXPECT_EQ(amp.powerAmp().biasOffsetB(), 0.0f) << "bias 0.5 rests both halves at offset 0";
     amp.setBias(0.0f, true);
     EXPECT_NEAR(amp.powerAmp().biasOffset(), 2.0f * -11.0f / 30.0f + 1.0f, 1e-6f);
+    EXPECT_EQ(amp.powerAmp().biasOffsetB(), amp.powerAmp().biasOffset()) << "both halves, bias 0";
     struct SagCase {
         int index;
         int actsAs;

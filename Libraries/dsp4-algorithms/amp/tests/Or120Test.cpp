@@ -63,6 +63,7 @@ TEST(Or120, SettersTakeTheirRowsAndBiasPoints) {
         Or120 amp(kBlock, kRate, 1.0f);
         amp.setBias(c.knob, true);
         EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-6f) << "bias " << c.knob;
+        EXPECT_EQ(amp.powerAmp().biasOffsetB(), amp.powerAmp().biasOffset()) << "both halves, bias " << c.knob;
     }
 }
 

@@ -90,6 +90,7 @@ TEST(Quenby, WorkedValuesOfItsControls) {
     for (const BiasCase c : {BiasCase{0.0f, 0.26667f}, BiasCase{0.5f, 0.0f}, BiasCase{1.0f, -0.26667f}}) {
         amp.setBias(c.knob, false);
         EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-5f) << c.knob;
+        EXPECT_EQ(amp.powerAmp().biasOffsetB(), amp.powerAmp().biasOffset()) << "both halves, bias " << c.knob;
     }
     struct SagCase {
         int index, actsAs;

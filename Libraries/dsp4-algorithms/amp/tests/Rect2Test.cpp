@@ -165,12 +165,14 @@ TEST(Rect2, WorkedValuesOfItsControls) {
     }
     amp.setBias(0.5f, true);
     EXPECT_EQ(amp.powerAmp().biasOffset(), 0.0f) << "bias 0.5 rests both halves at offset 0";
+    EXPECT_EQ(amp.powerAmp().biasOffsetB(), 0.0f) << "bias 0.5 rests both halves at offset 0";
     struct BiasCase {
         float knob, volts;
     };
     for (const BiasCase c : {BiasCase{0.0f, -11.0f}, BiasCase{1.0f, -19.0f}}) {
         amp.setBias(c.knob, false);
         EXPECT_NEAR(amp.powerAmp().biasOffset(), 2.0f * c.volts / 30.0f + 1.0f, 1e-6f) << c.knob;
+        EXPECT_EQ(amp.powerAmp().biasOffsetB(), amp.powerAmp().biasOffset()) << "both halves, bias " << c.knob;
     }
     struct SagCase {
         int index;

@@ -772,13 +772,62 @@ TEST(SpaceEcho, TheBlockValuesGlideWithTheirTimeConstantsFromTheirStarts) {
     const SpaceEcho echo(kBlock, kRate);
     expectGlides(echo);
     expectGlides(SpaceEchoStereo(kBlock, kRate));
-    // Bypassed closes the hiss gate and opening it reopens it, gliding either way.
+    // Bypassed closes the hiss gate and opening it reopens it, gliding either way: one step of its
+    // glide a block. Both forms.
+    const auto expectBypassGlides = [](auto& bypassed, auto&& run) {
+        bypassed.setBypassed(true);
+        EXPECT_EQ(bypassed.getHissGateGlide().getTarget(), 0.0f);
+        EXPECT_EQ(bypassed.getHissGateGlide().getCurrent(), 1.0f);
+        run();
+        EXPECT_FLOAT_EQ(bypassed.getHissGateGlide().getCurrent(), 1.0f - bypassed.getHissGateGlide().getInputWeight());
+        bypassed.setBypassed(false);
+        EXPECT_EQ(bypassed.getHissGateGlide().getTarget(), 1.0f);
+    };
+    std::vector<float> silence(kBlock, 0.0f);
+    std::vector<float> outLeft(kBlock);
+    std::vector<float> outRight(kBlock);
     SpaceEcho bypassed(kBlock, kRate);
-    bypassed.setBypassed(true);
-    EXPECT_EQ(bypassed.getHissGateGlide().getTarget(), 0.0f);
-    EXPECT_EQ(bypassed.getHissGateGlide().getCurrent(), 1.0f);
-    bypassed.setBypassed(false);
-    EXPECT_EQ(bypassed.getHissGateGlide().getTarget(), 1.0f);
+    expectBypassGlides(bypassed, [&] { bypassed.process(silence.data(), outLeft.data()); });
+    SpaceEchoStereo bypassedStereo(kBlock, kRate);
+    expectBypassGlides(bypassedStereo,
+                       [&] { bypassedStereo.process(silence.data(), outLeft.data(), outRight.data()); });
+    // The stereo form's one gate holds the hiss of both its sides: with the heads centred, each
+    // side hisses while open, falls silent once bypassed and hisses again when reopened.
+    SpaceEchoStereo hiss(kBlock, kRate);
+    hiss.setMode(6);
+    hiss.setSustain(0.0f, true);
+    hiss.setWowFlutter(0.0f, true);
+    hiss.setDelayTime(0.03f, true);
+    hiss.setRecordLevel(1.0f, true);
+    hiss.setMix(1.0f, true);
+    hiss.setNoiseLevel(1.0f, true);
+    hiss.setPanHead1(0.5f, true);
+    hiss.setPanHead2(0.5f, true);
+    hiss.setPanHead3(0.5f, true);
+    const auto sidePeaks = [&](int blocks) {
+        float peaks[2] = {0.0f, 0.0f};
+        for (int block = 0; block < blocks; ++block) {
+            hiss.process(silence.data(), outLeft.data(), outRight.data());
+            for (int i = 0; i < kBlock; ++i) {
+                peaks[0] = std::max(peaks[0], std::abs(outLeft[static_cast<std::size_t>(i)]));
+                peaks[1] = std::max(peaks[1], std::abs(outRight[static_cast<std::size_t>(i)]));
+            }
+        }
+        return std::vector<float>{peaks[0], peaks[1]};
+    };
+    sidePeaks(400);
+    const std::vector<float> open = sidePeaks(20);
+    hiss.setBypassed(true);
+    sidePeaks(400);
+    const std::vector<float> gated = sidePeaks(20);
+    hiss.setBypassed(false);
+    sidePeaks(400);
+    const std::vector<float> reopened = sidePeaks(20);
+    for (std::size_t side = 0; side < 2; ++side) {
+        EXPECT_GT(open[side], 1e-5f) << side;
+        EXPECT_LT(gated[side], 1e-3f * open[side]) << side;
+        EXPECT_GT(reopened[side], 0.5f * open[side]) << side;
+    }
     // The stereo form's head pans start at 0 and glide once a block with the default 3.2 ms, taking
     // their values unclamped.
     SpaceEchoStereo stereo(kBlock, kRate);

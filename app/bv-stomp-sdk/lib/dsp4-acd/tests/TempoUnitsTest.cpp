@@ -319,7 +319,7 @@ private:
 // reaches its own observers first, then each linked parameter's, depth first. One side's units.
 TEST_P(TempoUnit, TempoParametersNotifyInTheOrderOfTheirLinks) {
     if (controls.size() != 1) {
-        GTEST_SKIP() << "a unit of two or three sides links them by kind";
+        GTEST_SKIP() << "a unit of two or three sides links them by kind (the two-time delays' table)";
     }
     std::vector<std::string> heard;
     control->addOwnedObserver(new Recorder<float>(heard, "control"));
@@ -1045,44 +1045,100 @@ TEST(TempoUnits, TheStereoDelaysTempoMovesOnlyTheSideOnADivision) {
     EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivisionLeft")).get(), "off");
 }
 
-// The stereo digital delay links the tempo to the left time and then the right, each division to
-// its own side's time, each time to its division and then to the tap time, the tap time to the left
-// time and then the right, and the seamless tempo as the plain one: a change reaches its own
+// The delays with two times, each with its own tempo object and division, as (unit, first time,
+// second time); the first reaches setDelayTimeLeft and the second setDelayTimeRight (the step
+// filter delay's second time is its step time).
+struct TwoTimeDelay {
+    const char* id;
+    const char* first;
+    const char* second;
+};
+constexpr TwoTimeDelay kTwoTimeDelays[] = {
+    {"ACD_BoilerPlateStereo", "delaytimeleft", "delaytimeright"},
+    {"ACD_Polyhedron", "delayleft", "delayright"},
+    {"ACD_StepFilterDelay", "delaytimeleft", "delaytimeright"},
+    {"ACD_RackDelayStereo", "delayleft", "delayright"},
+    {"ACD_MultiplyDelay", "delayleft", "delayright"},
+    {"ACD_EchoplexEP3Stereo", "delaytimeleft", "delaytimeright"},
+    {"ACD_MemoryManStereo", "delayleft", "delayright"},
+    {"ACD_HoldDelayStereo", "delayleft", "delayright"},
+};
+
+// A delay with two times links the tempo to the first time and then the second, each division to
+// its own side's time, each time to its division and then to the tap time, the tap time to the
+// first time and then the second, and the seamless tempo as the plain one: a change reaches its own
 // observers first, then each linked parameter's in that order, depth first.
-TEST(TempoUnits, TheStereoDelaysParametersNotifyInTheOrderOfTheirLinks) {
-    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_BoilerPlateStereo", kBlockSize, kSampleRate);
-    ASSERT_NE(unit, nullptr);
-    std::vector<std::string> heard;
-    const auto number = [&](const char* name) -> Parameter<float>& {
-        return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
-    };
-    const auto division = [&](const char* name) -> Parameter<std::string>& {
-        return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
-    };
-    for (const char* name : {"delaytimeleft", "delaytimeright", "tapTime"}) {
-        number(name).addOwnedObserver(new Recorder<float>(heard, name));
+TEST(TempoUnits, TheTwoTimeDelaysParametersNotifyInTheOrderOfTheirLinks) {
+    for (const TwoTimeDelay& d : kTwoTimeDelays) {
+        SCOPED_TRACE(d.id);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(d.id, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        std::vector<std::string> heard;
+        const auto number = [&](const char* name) -> Parameter<float>& {
+            return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+        };
+        const auto division = [&](const char* name) -> Parameter<std::string>& {
+            return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
+        };
+        for (const char* name : {d.first, d.second, "tapTime"}) {
+            number(name).addOwnedObserver(new Recorder<float>(heard, name));
+        }
+        for (const char* name : {"noteDivisionLeft", "noteDivisionRight"}) {
+            division(name).addOwnedObserver(new Recorder<std::string>(heard, name));
+        }
+        const auto order = [&](auto&& change) {
+            heard.clear();
+            change();
+            return heard;
+        };
+        using Heard = std::vector<std::string>;
+        const Heard firstFirst{d.first, "noteDivisionLeft", "tapTime", d.second, "noteDivisionRight"};
+        const Heard secondFirst{d.second, "noteDivisionRight", "tapTime", d.first, "noteDivisionLeft"};
+        EXPECT_EQ(order([&] { number("tapTimeBPM").set(90.0f); }), firstFirst);
+        EXPECT_EQ(order([&] { number("tapTimeBPMSeamless").set(100.0f); }), firstFirst);
+        EXPECT_EQ(order([&] { number(d.first).set(0.4f); }), firstFirst);
+        EXPECT_EQ(order([&] { number(d.second).set(0.3f); }), secondFirst);
+        EXPECT_EQ(order([&] { division("noteDivisionLeft").set("quarter"); }),
+                  (Heard{"noteDivisionLeft", d.first, "tapTime", d.second, "noteDivisionRight"}));
+        EXPECT_EQ(order([&] { division("noteDivisionRight").set("eighth"); }),
+                  (Heard{"noteDivisionRight", d.second, "tapTime", d.first, "noteDivisionLeft"}));
+        EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }),
+                  (Heard{"tapTime", d.first, "noteDivisionLeft", d.second, "noteDivisionRight"}));
     }
-    for (const char* name : {"noteDivisionLeft", "noteDivisionRight"}) {
-        division(name).addOwnedObserver(new Recorder<std::string>(heard, name));
+}
+
+// A tempo init, plain or seamless, jumps both times of a delay with two times: the first side's
+// setter and then the second's, each with its own time and the flag set. (The stereo digital
+// delay's are held in its own test above.)
+TEST(TempoUnits, ATempoInitJumpsBothTimesOfATwoTimeDelay) {
+    for (const TwoTimeDelay& d : kTwoTimeDelays) {
+        if (std::string(d.id) == "ACD_BoilerPlateStereo") {
+            continue;
+        }
+        SCOPED_TRACE(d.id);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(d.id, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*unit).algorithmSetterLog();
+        const auto number = [&](const char* name) -> Parameter<float>& {
+            return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+        };
+        number(d.first).set(0.4f);
+        number(d.second).set(0.3f);
+        for (const char* tempo : {"tapTimeBPM", "tapTimeBPMSeamless"}) {
+            SCOPED_TRACE(tempo);
+            number("tapTimeBPM").set(60.0f); // both sides' setters, the flag cleared
+            const long calls = log.callCount();
+            number(tempo).init(120.0f);
+            ASSERT_EQ(log.callCount() - calls, 2);
+            const std::vector<std::string>& recent = log.recentCalls();
+            EXPECT_EQ(std::vector<std::string>(recent.end() - 2, recent.end()),
+                      (std::vector<std::string>{"setDelayTimeLeft", "setDelayTimeRight"}));
+            EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeLeft")->value), 0.4f);
+            EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf("setDelayTimeRight")->value), 0.3f);
+            EXPECT_EQ(log.lastCallOf("setDelayTimeLeft")->flag, amp::SetterFlag::set);
+            EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::set);
+        }
     }
-    const auto order = [&](auto&& change) {
-        heard.clear();
-        change();
-        return heard;
-    };
-    using Heard = std::vector<std::string>;
-    const Heard leftFirst{"delaytimeleft", "noteDivisionLeft", "tapTime", "delaytimeright", "noteDivisionRight"};
-    const Heard rightFirst{"delaytimeright", "noteDivisionRight", "tapTime", "delaytimeleft", "noteDivisionLeft"};
-    EXPECT_EQ(order([&] { number("tapTimeBPM").set(90.0f); }), leftFirst);
-    EXPECT_EQ(order([&] { number("tapTimeBPMSeamless").set(100.0f); }), leftFirst);
-    EXPECT_EQ(order([&] { number("delaytimeleft").set(0.4f); }), leftFirst);
-    EXPECT_EQ(order([&] { number("delaytimeright").set(0.3f); }), rightFirst);
-    EXPECT_EQ(order([&] { division("noteDivisionLeft").set("quarter"); }),
-              (Heard{"noteDivisionLeft", "delaytimeleft", "tapTime", "delaytimeright", "noteDivisionRight"}));
-    EXPECT_EQ(order([&] { division("noteDivisionRight").set("eighth"); }),
-              (Heard{"noteDivisionRight", "delaytimeright", "tapTime", "delaytimeleft", "noteDivisionLeft"}));
-    EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }),
-              (Heard{"tapTime", "delaytimeleft", "noteDivisionLeft", "delaytimeright", "noteDivisionRight"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, TempoUnit, testing::ValuesIn(tempoModelIds()),
