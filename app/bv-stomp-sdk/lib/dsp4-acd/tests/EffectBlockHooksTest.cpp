@@ -41,6 +41,7 @@
 #include "dsp4-acd/Catalogue/effects/gates.h"
 #include "dsp4-acd/Catalogue/effects/graphiceqs.h"
 #include "dsp4-acd/Catalogue/effects/hallreverbs.h"
+#include "dsp4-acd/Catalogue/effects/memoryman.h"
 #include "dsp4-acd/Catalogue/effects/micropitchoctaves.h"
 #include "dsp4-acd/Catalogue/effects/moddelayjux.h"
 #include "dsp4-acd/Catalogue/effects/monoechoes.h"
@@ -61,6 +62,7 @@
 #include "dsp4-acd/Catalogue/effects/springreverbs.h"
 #include "dsp4-acd/Catalogue/effects/stepfilter.h"
 #include "dsp4-acd/Catalogue/effects/steptremolo.h"
+#include "dsp4-acd/Catalogue/effects/tapeechoes.h"
 #include "dsp4-acd/Catalogue/effects/stereopanner.h"
 #include "dsp4-acd/Catalogue/effects/tristereochorus.h"
 #include "dsp4-acd/Catalogue/effects/wahs.h"
@@ -601,6 +603,8 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_LargeOverdrive, kMono>("ACD_LargeOverdrive");
     expectMonoSum<ACD_TubeDriver, kMonoInto>("ACD_TubeDriver");
     expectMonoSum<ACD_Marrek, kMonoInto>("ACD_Marrek");
+    expectMonoSum<ACD_DistortionPlus, kMonoInto>("ACD_DistortionPlus");
+    expectMonoSum<ACD_FablorDrive, kMonoInto>("ACD_FablorDrive");
 }
 
 // The Rangemaster's hook runs its pedal on half the inputs' sum, into the left output and copied
@@ -737,6 +741,22 @@ TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
 TEST(EffectBlockHooks, TheMonoMultiplyAndRackDelaysHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_MultiplyDelayMono, kMonoInto>("ACD_MultiplyDelayMono");
     expectMonoSum<ACD_RackDelay, kMonoInto>("ACD_RackDelay");
+}
+
+// The analogue and tape delays run their line on the inputs' average from the algorithm's input
+// buffer into the left output, copied right.
+TEST(EffectBlockHooks, TheMonoAnalogueAndTapeDelaysHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_MemoryMan, kMonoInto>("ACD_MemoryMan");
+    expectMonoSum<ACD_EchoplexEP3, kMonoInto>("ACD_EchoplexEP3");
+}
+
+// The octave and poly pitch units: the Bramlet works on the inputs' average in its own buffer in
+// place, the others take it one sample at a time; one result on both outputs.
+TEST(EffectBlockHooks, TheMonoPitchUnitsHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_Bramlet, kInPlaceMono>("ACD_Bramlet");
+    expectMonoSum<ACD_POG, kPerSampleMono>("ACD_POG");
+    expectMonoSum<ACD_PolyChord, kPerSampleMono>("ACD_PolyChord");
+    expectMonoSum<ACD_PolyPitchShifter, kPerSampleMono>("ACD_PolyPitchShifter");
 }
 
 // The stereo units that keep the sides apart: each output hears its own input only, with every own
