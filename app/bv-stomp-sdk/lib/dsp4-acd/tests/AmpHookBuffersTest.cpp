@@ -35,6 +35,44 @@
 #include "dsp4-acd/Catalogue/amps/quenby.h"
 #include "dsp4-acd/Catalogue/amps/rect2.h"
 #include "dsp4-acd/Catalogue/amps/silvertone.h"
+#include "dsp4-acd/Catalogue/amps/ac30tb.h"
+#include "dsp4-acd/Catalogue/amps/acoustic.h"
+#include "dsp4-acd/Catalogue/amps/alcorn.h"
+#include "dsp4-acd/Catalogue/amps/ampeg66b15.h"
+#include "dsp4-acd/Catalogue/amps/bv59dorrick.h"
+#include "dsp4-acd/Catalogue/amps/bvalcorn.h"
+#include "dsp4-acd/Catalogue/amps/bvcust59dorrick.h"
+#include "dsp4-acd/Catalogue/amps/bvdorricktv.h"
+#include "dsp4-acd/Catalogue/amps/bvdrovinv3.h"
+#include "dsp4-acd/Catalogue/amps/bvwrennet57.h"
+#include "dsp4-acd/Catalogue/amps/corvint6l6.h"
+#include "dsp4-acd/Catalogue/amps/diezelvh4ch3.h"
+#include "dsp4-acd/Catalogue/amps/dorrick.h"
+#include "dsp4-acd/Catalogue/amps/dr103.h"
+#include "dsp4-acd/Catalogue/amps/drovin.h"
+#include "dsp4-acd/Catalogue/amps/dualrectifier.h"
+#include "dsp4-acd/Catalogue/amps/ga15rvt.h"
+#include "dsp4-acd/Catalogue/amps/gk800rb.h"
+#include "dsp4-acd/Catalogue/amps/kdz100s.h"
+#include "dsp4-acd/Catalogue/amps/kdz3.h"
+#include "dsp4-acd/Catalogue/amps/monsterlite.h"
+#include "dsp4-acd/Catalogue/amps/morvel57.h"
+#include "dsp4-acd/Catalogue/amps/morvel65.h"
+#include "dsp4-acd/Catalogue/amps/morvelreverb65nofx.h"
+#include "dsp4-acd/Catalogue/amps/morvelreverb65normal.h"
+#include "dsp4-acd/Catalogue/amps/ochrel.h"
+#include "dsp4-acd/Catalogue/amps/pellumivzuv.h"
+#include "dsp4-acd/Catalogue/amps/peregal.h"
+#include "dsp4-acd/Catalogue/amps/sablin.h"
+#include "dsp4-acd/Catalogue/amps/sablinreverbnofx.h"
+#include "dsp4-acd/Catalogue/amps/seprensablin61.h"
+#include "dsp4-acd/Catalogue/amps/slo100.h"
+#include "dsp4-acd/Catalogue/amps/superdorrick.h"
+#include "dsp4-acd/Catalogue/amps/superdorrickvintage.h"
+#include "dsp4-acd/Catalogue/amps/svtblueline.h"
+#include "dsp4-acd/Catalogue/amps/tolliver57.h"
+#include "dsp4-acd/Catalogue/amps/umbrin.h"
+#include "dsp4-acd/Catalogue/amps/wrennet57.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 
 #include "AllocationCounter.h"
@@ -232,6 +270,163 @@ TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
                               {"brightvolume", vlx::WireValueVariant(0.3f)},
                               {"bass", vlx::WireValueVariant(0.7f)},
                               {"presence", vlx::WireValueVariant(0.2f)}});
+}
+
+// The stereo amps on the shared bases that no list above names: each one's hook against its
+// algorithm's own stereo process over two inputs apart, and in place as apart.
+template <typename Unit> void expectTheHookRunsTheAmpApartAndInPlace(const char* name) {
+    expectOneAmpOnItsBases<Unit>(name, {});
+    expectSameInPlace<Unit>(name);
+}
+
+TEST(AmpHookBuffers, TheOtherStereoAmpsRunTheirAlgorithmApartAndInPlace) {
+    const struct {
+        const char* unit;
+        void (*check)(const char*);
+    } rows[] = {
+        {"ACD_Ac30Tb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ac30Tb>},
+        {"ACD_Ac30TbKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ac30TbKV>},
+        {"ACD_Ac30TbRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ac30TbRW>},
+        {"ACD_AcousticSim", &expectTheHookRunsTheAmpApartAndInPlace<ACD_AcousticSim>},
+        {"ACD_AcousticSimKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_AcousticSimKV>},
+        {"ACD_AcousticSimRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_AcousticSimRW>},
+        {"ACD_AlcornRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_AlcornRW>},
+        {"ACD_Ampeg66B15", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ampeg66B15>},
+        {"ACD_Ampeg66B15CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ampeg66B15CabIR>},
+        {"ACD_Ampeg66B15KVACD", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ampeg66B15KVACD>},
+        {"ACD_BV59Dorrick", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BV59Dorrick>},
+        {"ACD_BV59DorrickCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BV59DorrickCabIR>},
+        {"ACD_BVAlcornNoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNoFx>},
+        {"ACD_BVAlcornNoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNoFxCabIR>},
+        {"ACD_BVAlcornNoFxKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNoFxKV>},
+        {"ACD_BVAlcornNormal", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNormal>},
+        {"ACD_BVAlcornNormalCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNormalCabIR>},
+        {"ACD_BVCust59Dorrick", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVCust59Dorrick>},
+        {"ACD_BVCust59DorrickCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVCust59DorrickCabIR>},
+        {"ACD_BVDorrickTV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVDorrickTV>},
+        {"ACD_BVDorrickTVCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVDorrickTVCabIR>},
+        {"ACD_BVDrovinV3", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVDrovinV3>},
+        {"ACD_BVDrovinV3CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVDrovinV3CabIR>},
+        {"ACD_BVWrennet57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVWrennet57>},
+        {"ACD_BVWrennet57CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVWrennet57CabIR>},
+        {"ACD_CorvintAmp6L6Blue", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6Blue>},
+        {"ACD_CorvintAmp6L6BlueCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6BlueCabIR>},
+        {"ACD_CorvintAmp6L6BlueHalf", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6BlueHalf>},
+        {"ACD_CorvintAmp6L6BlueHalfCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6BlueHalfCabIR>},
+        {"ACD_CorvintAmp6L6Green", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6Green>},
+        {"ACD_CorvintAmp6L6GreenCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6GreenCabIR>},
+        {"ACD_CorvintAmp6L6GreenHalf", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6GreenHalf>},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6GreenHalfCabIR>},
+        {"ACD_CorvintAmp6L6Red", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6Red>},
+        {"ACD_CorvintAmp6L6RedCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6RedCabIR>},
+        {"ACD_CorvintAmp6L6RedHalf", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6RedHalf>},
+        {"ACD_CorvintAmp6L6RedHalfCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6RedHalfCabIR>},
+        {"ACD_DiezelVh4Ch3", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DiezelVh4Ch3>},
+        {"ACD_DiezelVh4Ch3CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DiezelVh4Ch3CabIR>},
+        {"ACD_Dorrick59", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Dorrick59>},
+        {"ACD_Dorrick59KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Dorrick59KV>},
+        {"ACD_Dorrick59RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Dorrick59RW>},
+        {"ACD_DorrickTVKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DorrickTVKV>},
+        {"ACD_DR103", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DR103>},
+        {"ACD_DR103KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DR103KV>},
+        {"ACD_DR103RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DR103RW>},
+        {"ACD_DrovinV2KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DrovinV2KV>},
+        {"ACD_DrovinV3Lite", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DrovinV3Lite>},
+        {"ACD_DualRectifier", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DualRectifier>},
+        {"ACD_DualRectifierCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DualRectifierCabIR>},
+        {"ACD_Ga15RvtRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ga15RvtRW>},
+        {"ACD_GK800RB", &expectTheHookRunsTheAmpApartAndInPlace<ACD_GK800RB>},
+        {"ACD_GK800RBCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_GK800RBCabIR>},
+        {"ACD_GK800RBKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_GK800RBKV>},
+        {"ACD_HiwattDR103CanModCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_HiwattDR103CanModCabIR>},
+        {"ACD_Kdz100SBlue", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SBlue>},
+        {"ACD_Kdz100SBlueCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SBlueCabIR>},
+        {"ACD_Kdz100SBlueKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SBlueKV>},
+        {"ACD_Kdz100SGreen", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SGreen>},
+        {"ACD_Kdz100SGreenCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SGreenCabIR>},
+        {"ACD_Kdz100SGreenKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SGreenKV>},
+        {"ACD_Kdz100SRed", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SRed>},
+        {"ACD_Kdz100SRedCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SRedCabIR>},
+        {"ACD_Kdz100SRedKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SRedKV>},
+        {"ACD_Kdz3", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz3>},
+        {"ACD_Kdz3KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz3KV>},
+        {"ACD_Kdz3RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz3RW>},
+        {"ACD_Kelderan65KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kelderan65KV>},
+        {"ACD_Kelderan65RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kelderan65RW>},
+        {"ACD_LinearGainKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_LinearGainKV>},
+        {"ACD_LinearGainRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_LinearGainRW>},
+        {"ACD_MarshallPlexiKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MarshallPlexiKV>},
+        {"ACD_MonsterLite", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MonsterLite>},
+        {"ACD_Morvel57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel57>},
+        {"ACD_Morvel57KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel57KV>},
+        {"ACD_Morvel57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel57RW>},
+        {"ACD_Morvel65", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel65>},
+        {"ACD_Morvel65KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel65KV>},
+        {"ACD_Morvel65RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel65RW>},
+        {"ACD_MorvelReverb65IvrelNoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65IvrelNoFx>},
+        {"ACD_MorvelReverb65IvrelNoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65IvrelNoFxCabIR>},
+        {"ACD_MorvelReverb65NoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65NoFx>},
+        {"ACD_MorvelReverb65NoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65NoFxCabIR>},
+        {"ACD_MorvelReverb65NoFxKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65NoFxKV>},
+        {"ACD_MorvelReverbCustom15NoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverbCustom15NoFxCabIR>},
+        {"ACD_MorvelReverb65Normal", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65Normal>},
+        {"ACD_MorvelReverb65NormalCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65NormalCabIR>},
+        {"ACD_Ochrel", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ochrel>},
+        {"ACD_OchrelCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_OchrelCabIR>},
+        {"ACD_OchrelKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_OchrelKV>},
+        {"ACD_Or120KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Or120KV>},
+        {"ACD_Or120RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Or120RW>},
+        {"ACD_PellumIVCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVCabIR>},
+        {"ACD_PellumIVKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVKV>},
+        {"ACD_PellumIVRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVRW>},
+        {"ACD_PellumIVZUV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVZUV>},
+        {"ACD_PellumIVZUVCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVZUVCabIR>},
+        {"ACD_PeregalRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PeregalRW>},
+        {"ACD_Plexi87KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Plexi87KV>},
+        {"ACD_Plexi87RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Plexi87RW>},
+        {"ACD_QuenbyKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_QuenbyKV>},
+        {"ACD_QuenbyRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_QuenbyRW>},
+        {"ACD_Rect2KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Rect2KV>},
+        {"ACD_Rect2RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Rect2RW>},
+        {"ACD_Sablin57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin57>},
+        {"ACD_Sablin57KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin57KV>},
+        {"ACD_Sablin57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin57RW>},
+        {"ACD_Sablin65", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin65>},
+        {"ACD_Sablin65KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin65KV>},
+        {"ACD_Sablin65RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin65RW>},
+        {"ACD_SablinReverb65IvrelVibratoNoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65IvrelVibratoNoFx>},
+        {"ACD_SablinReverb65IvrelVibratoNoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65IvrelVibratoNoFxCabIR>},
+        {"ACD_SablinReverb65NoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65NoFx>},
+        {"ACD_SablinReverb65NoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65NoFxCabIR>},
+        {"ACD_SablinReverb65NoFxKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65NoFxKV>},
+        {"ACD_SablinReverb65Normal", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65Normal>},
+        {"ACD_SablinReverb65NormalCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65NormalCabIR>},
+        {"ACD_SablinReverb68CustomNoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb68CustomNoFx>},
+        {"ACD_SablinReverb68CustomNoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb68CustomNoFxCabIR>},
+        {"ACD_SeprenSablin61RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SeprenSablin61RW>},
+        {"ACD_SilvertoneKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SilvertoneKV>},
+        {"ACD_SilvertoneRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SilvertoneRW>},
+        {"ACD_SLO100", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SLO100>},
+        {"ACD_SLO100CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SLO100CabIR>},
+        {"ACD_SuperDorrick", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrick>},
+        {"ACD_SuperDorrickCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrickCabIR>},
+        {"ACD_SuperDorrickKVVintageACD", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrickKVVintageACD>},
+        {"ACD_SuperDorrickVintage", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrickVintage>},
+        {"ACD_SuperDorrickVintageCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrickVintageCabIR>},
+        {"ACD_SVTBlueLine", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SVTBlueLine>},
+        {"ACD_SVTBlueLineCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SVTBlueLineCabIR>},
+        {"ACD_SVTBlueLineKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SVTBlueLineKV>},
+        {"ACD_Tolliver57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Tolliver57RW>},
+        {"ACD_Umbrin", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Umbrin>},
+        {"ACD_UmbrinKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_UmbrinKV>},
+        {"ACD_UmbrinRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_UmbrinRW>},
+        {"ACD_Wrennet57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57>},
+        {"ACD_Wrennet57KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57KV>},
+        {"ACD_Wrennet57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57RW>},
+    };
+    for (const auto& row : rows) {
+        row.check(row.unit);
+    }
 }
 
 } // namespace
