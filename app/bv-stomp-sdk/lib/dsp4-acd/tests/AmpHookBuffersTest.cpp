@@ -73,6 +73,9 @@
 #include "dsp4-acd/Catalogue/amps/tolliver57.h"
 #include "dsp4-acd/Catalogue/amps/umbrin.h"
 #include "dsp4-acd/Catalogue/amps/wrennet57.h"
+#include "dsp4-acd/Catalogue/amps/bvalcornvibrato.h"
+#include "dsp4-acd/Catalogue/amps/morvelreverb65vibrato.h"
+#include "dsp4-acd/Catalogue/amps/sablinreverb.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 
 #include "AllocationCounter.h"
@@ -272,10 +275,14 @@ TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
                               {"presence", vlx::WireValueVariant(0.2f)}});
 }
 
-// The stereo amps on the shared bases that no list above names: each one's hook against its
-// algorithm's own stereo process over two inputs apart, and in place as apart.
-template <typename Unit> void expectTheHookRunsTheAmpApartAndInPlace(const char* name) {
+// The stereo amps on the shared bases that the lists above leave out, or run one way only: each
+// one's hook against its algorithm's own stereo process over two inputs apart, and in place as apart.
+template <typename Unit> void expectTheHookRunsItsAlgorithmApart(const char* name) {
     expectOneAmpOnItsBases<Unit>(name, {});
+}
+
+template <typename Unit> void expectTheHookRunsTheAmpApartAndInPlace(const char* name) {
+    expectTheHookRunsItsAlgorithmApart<Unit>(name);
     expectSameInPlace<Unit>(name);
 }
 
@@ -423,6 +430,35 @@ TEST(AmpHookBuffers, TheOtherStereoAmpsRunTheirAlgorithmApartAndInPlace) {
         {"ACD_Wrennet57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57>},
         {"ACD_Wrennet57KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57KV>},
         {"ACD_Wrennet57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57RW>},
+        {"ACD_Jcm800KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Jcm800KV>},
+        {"ACD_Jcm800RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Jcm800RW>},
+        {"ACD_BVAlcornVibratoCabIRConRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornVibratoCabIRConRvb>},
+        {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>},
+        {"ACD_MorvelReverb65VibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65VibratoCabIRConvRvb>},
+        {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>},
+        {"ACD_SablinReverb65IvrelVibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65IvrelVibratoCabIRConvRvb>},
+        {"ACD_SablinReverb65VibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65VibratoCabIRConvRvb>},
+        {"ACD_SablinReverb68CustomCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb68CustomCabIRConvRvb>},
+        // Run in place above: here apart against the algorithm.
+        {"ACD_JTM45Head", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45Head>},
+        {"ACD_JTM45HeadCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45HeadCabIR>},
+        {"ACD_JTM45TremCombo", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45TremCombo>},
+        {"ACD_JTM45TremComboCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45TremComboCabIR>},
+        {"ACD_KelderanReverb65NoFx", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb65NoFx>},
+        {"ACD_KelderanReverb65NoFxCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb65NoFxCabIR>},
+        {"ACD_KelderanReverb68NoFx", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb68NoFx>},
+        {"ACD_KelderanReverb68NoFxCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb68NoFxCabIR>},
+        {"ACD_LinearGain", &expectTheHookRunsItsAlgorithmApart<ACD_LinearGain>},
+        {"ACD_MarshallPlexi", &expectTheHookRunsItsAlgorithmApart<ACD_MarshallPlexi>},
+        {"ACD_MarshallPlexiCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_MarshallPlexiCabIR>},
+        {"ACD_Or120", &expectTheHookRunsItsAlgorithmApart<ACD_Or120>},
+        {"ACD_Plexi87", &expectTheHookRunsItsAlgorithmApart<ACD_Plexi87>},
+        // Run against the algorithm above: here in place.
+        {"ACD_DualPeregalBassKV", &expectSameInPlace<ACD_DualPeregalBassKV>},
+        {"ACD_HiwattDR103CanMod", &expectSameInPlace<ACD_HiwattDR103CanMod>},
+        {"ACD_PellumIV", &expectSameInPlace<ACD_PellumIV>},
+        {"ACD_Quenby", &expectSameInPlace<ACD_Quenby>},
+        {"ACD_Silvertone", &expectSameInPlace<ACD_Silvertone>},
     };
     for (const auto& row : rows) {
         row.check(row.unit);
