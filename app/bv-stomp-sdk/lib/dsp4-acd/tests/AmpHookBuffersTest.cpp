@@ -76,6 +76,16 @@
 #include "dsp4-acd/Catalogue/amps/bvalcornvibrato.h"
 #include "dsp4-acd/Catalogue/amps/morvelreverb65vibrato.h"
 #include "dsp4-acd/Catalogue/amps/sablinreverb.h"
+#include "dsp4-acd/Catalogue/amps/ac30.h"
+#include "dsp4-acd/Catalogue/amps/be100.h"
+#include "dsp4-acd/Catalogue/amps/corlansablin.h"
+#include "dsp4-acd/Catalogue/amps/grindel15.h"
+#include "dsp4-acd/Catalogue/amps/halvard.h"
+#include "dsp4-acd/Catalogue/amps/jc120.h"
+#include "dsp4-acd/Catalogue/amps/jc120rw.h"
+#include "dsp4-acd/Catalogue/amps/studiopreamp.h"
+#include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
+#include "dsp4-acd/Catalogue/amps/uberschall.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 
 #include "AllocationCounter.h"
@@ -275,8 +285,8 @@ TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
                               {"presence", vlx::WireValueVariant(0.2f)}});
 }
 
-// The stereo amps on the shared bases that the lists above leave out, or run one way only: each
-// one's hook against its algorithm's own stereo process over two inputs apart, and in place as apart.
+// The amps on the shared bases that the lists above leave out, or run one way only: each stereo
+// amp's hook against its algorithm's own stereo process over two inputs apart, and in place as apart.
 template <typename Unit> void expectTheHookRunsItsAlgorithmApart(const char* name) {
     expectOneAmpOnItsBases<Unit>(name, {});
 }
@@ -459,6 +469,63 @@ TEST(AmpHookBuffers, TheOtherStereoAmpsRunTheirAlgorithmApartAndInPlace) {
         {"ACD_PellumIV", &expectSameInPlace<ACD_PellumIV>},
         {"ACD_Quenby", &expectSameInPlace<ACD_Quenby>},
         {"ACD_Silvertone", &expectSameInPlace<ACD_Silvertone>},
+        // The amps that form their mono input, or run their own hook, held to their algorithm
+        // apart by the amp departures' checks: here in place.
+        {"ACD_AC30Brilliant", &expectSameInPlace<ACD_AC30Brilliant>},
+        {"ACD_AC30BrilliantCabIR", &expectSameInPlace<ACD_AC30BrilliantCabIR>},
+        {"ACD_AC30BrilliantKV", &expectSameInPlace<ACD_AC30BrilliantKV>},
+        {"ACD_AC30Normal", &expectSameInPlace<ACD_AC30Normal>},
+        {"ACD_AC30NormalCabIR", &expectSameInPlace<ACD_AC30NormalCabIR>},
+        {"ACD_AC30NormalKV", &expectSameInPlace<ACD_AC30NormalKV>},
+        {"ACD_Lirrow", &expectSameInPlace<ACD_Lirrow>},
+        {"ACD_LirrowKV", &expectSameInPlace<ACD_LirrowKV>},
+        {"ACD_LirrowRW", &expectSameInPlace<ACD_LirrowRW>},
+        {"ACD_BE100", &expectSameInPlace<ACD_BE100>},
+        {"ACD_BE100CabIR", &expectSameInPlace<ACD_BE100CabIR>},
+        {"ACD_BE100KV", &expectSameInPlace<ACD_BE100KV>},
+        {"ACD_BE100RW", &expectSameInPlace<ACD_BE100RW>},
+        {"ACD_CorlanSablin", &expectSameInPlace<ACD_CorlanSablin>},
+        {"ACD_CorlanSablinCabIR", &expectSameInPlace<ACD_CorlanSablinCabIR>},
+        {"ACD_Grindel15", &expectSameInPlace<ACD_Grindel15>},
+        {"ACD_Grindel15CabIR", &expectSameInPlace<ACD_Grindel15CabIR>},
+        {"ACD_Grindel15High", &expectSameInPlace<ACD_Grindel15High>},
+        {"ACD_Grindel15HighCabIR", &expectSameInPlace<ACD_Grindel15HighCabIR>},
+        {"ACD_Grindel15HighKV", &expectSameInPlace<ACD_Grindel15HighKV>},
+        {"ACD_Grindel15HighRW", &expectSameInPlace<ACD_Grindel15HighRW>},
+        {"ACD_Grindel15KV", &expectSameInPlace<ACD_Grindel15KV>},
+        {"ACD_Grindel15Med", &expectSameInPlace<ACD_Grindel15Med>},
+        {"ACD_Grindel15MedCabIR", &expectSameInPlace<ACD_Grindel15MedCabIR>},
+        {"ACD_Grindel15MedKV", &expectSameInPlace<ACD_Grindel15MedKV>},
+        {"ACD_Grindel15MedRW", &expectSameInPlace<ACD_Grindel15MedRW>},
+        {"ACD_Grindel15RW", &expectSameInPlace<ACD_Grindel15RW>},
+        {"ACD_Halvard", &expectSameInPlace<ACD_Halvard>},
+        {"ACD_HalvardCabIR", &expectSameInPlace<ACD_HalvardCabIR>},
+        {"ACD_HalvardKV", &expectSameInPlace<ACD_HalvardKV>},
+        {"ACD_HalvardRW", &expectSameInPlace<ACD_HalvardRW>},
+        {"ACD_JC120", &expectSameInPlace<ACD_JC120>},
+        {"ACD_JC120CabIR", &expectSameInPlace<ACD_JC120CabIR>},
+        {"ACD_JC120KV", &expectSameInPlace<ACD_JC120KV>},
+        {"ACD_JC120RW", &expectSameInPlace<ACD_JC120RW>},
+        {"ACD_JCM800BVSKV", &expectSameInPlace<ACD_JCM800BVSKV>},
+        {"ACD_JubileeClipKV", &expectSameInPlace<ACD_JubileeClipKV>},
+        {"ACD_JubileeClipRW", &expectSameInPlace<ACD_JubileeClipRW>},
+        {"ACD_JubileeKV", &expectSameInPlace<ACD_JubileeKV>},
+        {"ACD_JubileeLeadKV", &expectSameInPlace<ACD_JubileeLeadKV>},
+        {"ACD_JubileeLeadRW", &expectSameInPlace<ACD_JubileeLeadRW>},
+        {"ACD_JubileeRW", &expectSameInPlace<ACD_JubileeRW>},
+        {"ACD_MarkIICClassABKV", &expectSameInPlace<ACD_MarkIICClassABKV>},
+        {"ACD_MarkIICClassABRW", &expectSameInPlace<ACD_MarkIICClassABRW>},
+        {"ACD_MarkIICClassAKV", &expectSameInPlace<ACD_MarkIICClassAKV>},
+        {"ACD_MarkIICClassARW", &expectSameInPlace<ACD_MarkIICClassARW>},
+        {"ACD_StudioPreamp", &expectSameInPlace<ACD_StudioPreamp>},
+        {"ACD_StudioPreampKV", &expectSameInPlace<ACD_StudioPreampKV>},
+        {"ACD_StudioTubePreamp", &expectSameInPlace<ACD_StudioTubePreamp>},
+        {"ACD_StudioTubePreampKV", &expectSameInPlace<ACD_StudioTubePreampKV>},
+        {"ACD_StudioTubePreampRW", &expectSameInPlace<ACD_StudioTubePreampRW>},
+        {"ACD_Uberschall", &expectSameInPlace<ACD_Uberschall>},
+        {"ACD_UberschallCabIR", &expectSameInPlace<ACD_UberschallCabIR>},
+        {"ACD_UberschallKV", &expectSameInPlace<ACD_UberschallKV>},
+        {"ACD_UberschallRW", &expectSameInPlace<ACD_UberschallRW>},
     };
     for (const auto& row : rows) {
         row.check(row.unit);
