@@ -35,6 +35,57 @@
 #include "dsp4-acd/Catalogue/amps/quenby.h"
 #include "dsp4-acd/Catalogue/amps/rect2.h"
 #include "dsp4-acd/Catalogue/amps/silvertone.h"
+#include "dsp4-acd/Catalogue/amps/ac30tb.h"
+#include "dsp4-acd/Catalogue/amps/acoustic.h"
+#include "dsp4-acd/Catalogue/amps/alcorn.h"
+#include "dsp4-acd/Catalogue/amps/ampeg66b15.h"
+#include "dsp4-acd/Catalogue/amps/bv59dorrick.h"
+#include "dsp4-acd/Catalogue/amps/bvalcorn.h"
+#include "dsp4-acd/Catalogue/amps/bvcust59dorrick.h"
+#include "dsp4-acd/Catalogue/amps/bvdorricktv.h"
+#include "dsp4-acd/Catalogue/amps/bvdrovinv3.h"
+#include "dsp4-acd/Catalogue/amps/bvwrennet57.h"
+#include "dsp4-acd/Catalogue/amps/corvint6l6.h"
+#include "dsp4-acd/Catalogue/amps/diezelvh4ch3.h"
+#include "dsp4-acd/Catalogue/amps/dorrick.h"
+#include "dsp4-acd/Catalogue/amps/dr103.h"
+#include "dsp4-acd/Catalogue/amps/drovin.h"
+#include "dsp4-acd/Catalogue/amps/dualrectifier.h"
+#include "dsp4-acd/Catalogue/amps/ga15rvt.h"
+#include "dsp4-acd/Catalogue/amps/gk800rb.h"
+#include "dsp4-acd/Catalogue/amps/kdz100s.h"
+#include "dsp4-acd/Catalogue/amps/kdz3.h"
+#include "dsp4-acd/Catalogue/amps/monsterlite.h"
+#include "dsp4-acd/Catalogue/amps/morvel57.h"
+#include "dsp4-acd/Catalogue/amps/morvel65.h"
+#include "dsp4-acd/Catalogue/amps/morvelreverb65nofx.h"
+#include "dsp4-acd/Catalogue/amps/morvelreverb65normal.h"
+#include "dsp4-acd/Catalogue/amps/ochrel.h"
+#include "dsp4-acd/Catalogue/amps/pellumivzuv.h"
+#include "dsp4-acd/Catalogue/amps/peregal.h"
+#include "dsp4-acd/Catalogue/amps/sablin.h"
+#include "dsp4-acd/Catalogue/amps/sablinreverbnofx.h"
+#include "dsp4-acd/Catalogue/amps/seprensablin61.h"
+#include "dsp4-acd/Catalogue/amps/slo100.h"
+#include "dsp4-acd/Catalogue/amps/superdorrick.h"
+#include "dsp4-acd/Catalogue/amps/superdorrickvintage.h"
+#include "dsp4-acd/Catalogue/amps/svtblueline.h"
+#include "dsp4-acd/Catalogue/amps/tolliver57.h"
+#include "dsp4-acd/Catalogue/amps/umbrin.h"
+#include "dsp4-acd/Catalogue/amps/wrennet57.h"
+#include "dsp4-acd/Catalogue/amps/bvalcornvibrato.h"
+#include "dsp4-acd/Catalogue/amps/morvelreverb65vibrato.h"
+#include "dsp4-acd/Catalogue/amps/sablinreverb.h"
+#include "dsp4-acd/Catalogue/amps/ac30.h"
+#include "dsp4-acd/Catalogue/amps/be100.h"
+#include "dsp4-acd/Catalogue/amps/corlansablin.h"
+#include "dsp4-acd/Catalogue/amps/grindel15.h"
+#include "dsp4-acd/Catalogue/amps/halvard.h"
+#include "dsp4-acd/Catalogue/amps/jc120.h"
+#include "dsp4-acd/Catalogue/amps/jc120rw.h"
+#include "dsp4-acd/Catalogue/amps/studiopreamp.h"
+#include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
+#include "dsp4-acd/Catalogue/amps/uberschall.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 
 #include "AllocationCounter.h"
@@ -232,6 +283,253 @@ TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
                               {"brightvolume", vlx::WireValueVariant(0.3f)},
                               {"bass", vlx::WireValueVariant(0.7f)},
                               {"presence", vlx::WireValueVariant(0.2f)}});
+}
+
+// The amps on the shared bases that the lists above leave out, or run one way only: each stereo
+// amp's hook against its algorithm's own stereo process over two inputs apart, and in place as apart.
+template <typename Unit> void expectTheHookRunsItsAlgorithmApart(const char* name) {
+    expectOneAmpOnItsBases<Unit>(name, {});
+}
+
+template <typename Unit> void expectTheHookRunsTheAmpApartAndInPlace(const char* name) {
+    expectTheHookRunsItsAlgorithmApart<Unit>(name);
+    expectSameInPlace<Unit>(name);
+}
+
+TEST(AmpHookBuffers, TheOtherStereoAmpsRunTheirAlgorithmApartAndInPlace) {
+    const struct {
+        const char* unit;
+        void (*check)(const char*);
+    } rows[] = {
+        {"ACD_Ac30Tb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ac30Tb>},
+        {"ACD_Ac30TbKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ac30TbKV>},
+        {"ACD_Ac30TbRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ac30TbRW>},
+        {"ACD_AcousticSim", &expectTheHookRunsTheAmpApartAndInPlace<ACD_AcousticSim>},
+        {"ACD_AcousticSimKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_AcousticSimKV>},
+        {"ACD_AcousticSimRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_AcousticSimRW>},
+        {"ACD_AlcornRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_AlcornRW>},
+        {"ACD_Ampeg66B15", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ampeg66B15>},
+        {"ACD_Ampeg66B15CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ampeg66B15CabIR>},
+        {"ACD_Ampeg66B15KVACD", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ampeg66B15KVACD>},
+        {"ACD_BV59Dorrick", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BV59Dorrick>},
+        {"ACD_BV59DorrickCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BV59DorrickCabIR>},
+        {"ACD_BVAlcornNoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNoFx>},
+        {"ACD_BVAlcornNoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNoFxCabIR>},
+        {"ACD_BVAlcornNoFxKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNoFxKV>},
+        {"ACD_BVAlcornNormal", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNormal>},
+        {"ACD_BVAlcornNormalCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornNormalCabIR>},
+        {"ACD_BVCust59Dorrick", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVCust59Dorrick>},
+        {"ACD_BVCust59DorrickCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVCust59DorrickCabIR>},
+        {"ACD_BVDorrickTV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVDorrickTV>},
+        {"ACD_BVDorrickTVCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVDorrickTVCabIR>},
+        {"ACD_BVDrovinV3", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVDrovinV3>},
+        {"ACD_BVDrovinV3CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVDrovinV3CabIR>},
+        {"ACD_BVWrennet57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVWrennet57>},
+        {"ACD_BVWrennet57CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVWrennet57CabIR>},
+        {"ACD_CorvintAmp6L6Blue", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6Blue>},
+        {"ACD_CorvintAmp6L6BlueCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6BlueCabIR>},
+        {"ACD_CorvintAmp6L6BlueHalf", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6BlueHalf>},
+        {"ACD_CorvintAmp6L6BlueHalfCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6BlueHalfCabIR>},
+        {"ACD_CorvintAmp6L6Green", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6Green>},
+        {"ACD_CorvintAmp6L6GreenCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6GreenCabIR>},
+        {"ACD_CorvintAmp6L6GreenHalf", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6GreenHalf>},
+        {"ACD_CorvintAmp6L6GreenHalfCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6GreenHalfCabIR>},
+        {"ACD_CorvintAmp6L6Red", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6Red>},
+        {"ACD_CorvintAmp6L6RedCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6RedCabIR>},
+        {"ACD_CorvintAmp6L6RedHalf", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6RedHalf>},
+        {"ACD_CorvintAmp6L6RedHalfCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_CorvintAmp6L6RedHalfCabIR>},
+        {"ACD_DiezelVh4Ch3", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DiezelVh4Ch3>},
+        {"ACD_DiezelVh4Ch3CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DiezelVh4Ch3CabIR>},
+        {"ACD_Dorrick59", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Dorrick59>},
+        {"ACD_Dorrick59KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Dorrick59KV>},
+        {"ACD_Dorrick59RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Dorrick59RW>},
+        {"ACD_DorrickTVKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DorrickTVKV>},
+        {"ACD_DR103", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DR103>},
+        {"ACD_DR103KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DR103KV>},
+        {"ACD_DR103RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DR103RW>},
+        {"ACD_DrovinV2KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DrovinV2KV>},
+        {"ACD_DrovinV3Lite", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DrovinV3Lite>},
+        {"ACD_DualRectifier", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DualRectifier>},
+        {"ACD_DualRectifierCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_DualRectifierCabIR>},
+        {"ACD_Ga15RvtRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ga15RvtRW>},
+        {"ACD_GK800RB", &expectTheHookRunsTheAmpApartAndInPlace<ACD_GK800RB>},
+        {"ACD_GK800RBCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_GK800RBCabIR>},
+        {"ACD_GK800RBKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_GK800RBKV>},
+        {"ACD_HiwattDR103CanModCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_HiwattDR103CanModCabIR>},
+        {"ACD_Kdz100SBlue", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SBlue>},
+        {"ACD_Kdz100SBlueCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SBlueCabIR>},
+        {"ACD_Kdz100SBlueKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SBlueKV>},
+        {"ACD_Kdz100SGreen", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SGreen>},
+        {"ACD_Kdz100SGreenCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SGreenCabIR>},
+        {"ACD_Kdz100SGreenKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SGreenKV>},
+        {"ACD_Kdz100SRed", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SRed>},
+        {"ACD_Kdz100SRedCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SRedCabIR>},
+        {"ACD_Kdz100SRedKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz100SRedKV>},
+        {"ACD_Kdz3", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz3>},
+        {"ACD_Kdz3KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz3KV>},
+        {"ACD_Kdz3RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kdz3RW>},
+        {"ACD_Kelderan65KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kelderan65KV>},
+        {"ACD_Kelderan65RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Kelderan65RW>},
+        {"ACD_LinearGainKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_LinearGainKV>},
+        {"ACD_LinearGainRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_LinearGainRW>},
+        {"ACD_MarshallPlexiKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MarshallPlexiKV>},
+        {"ACD_MonsterLite", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MonsterLite>},
+        {"ACD_Morvel57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel57>},
+        {"ACD_Morvel57KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel57KV>},
+        {"ACD_Morvel57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel57RW>},
+        {"ACD_Morvel65", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel65>},
+        {"ACD_Morvel65KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel65KV>},
+        {"ACD_Morvel65RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Morvel65RW>},
+        {"ACD_MorvelReverb65IvrelNoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65IvrelNoFx>},
+        {"ACD_MorvelReverb65IvrelNoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65IvrelNoFxCabIR>},
+        {"ACD_MorvelReverb65NoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65NoFx>},
+        {"ACD_MorvelReverb65NoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65NoFxCabIR>},
+        {"ACD_MorvelReverb65NoFxKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65NoFxKV>},
+        {"ACD_MorvelReverbCustom15NoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverbCustom15NoFxCabIR>},
+        {"ACD_MorvelReverb65Normal", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65Normal>},
+        {"ACD_MorvelReverb65NormalCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65NormalCabIR>},
+        {"ACD_Ochrel", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Ochrel>},
+        {"ACD_OchrelCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_OchrelCabIR>},
+        {"ACD_OchrelKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_OchrelKV>},
+        {"ACD_Or120KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Or120KV>},
+        {"ACD_Or120RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Or120RW>},
+        {"ACD_PellumIVCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVCabIR>},
+        {"ACD_PellumIVKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVKV>},
+        {"ACD_PellumIVRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVRW>},
+        {"ACD_PellumIVZUV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVZUV>},
+        {"ACD_PellumIVZUVCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PellumIVZUVCabIR>},
+        {"ACD_PeregalRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_PeregalRW>},
+        {"ACD_Plexi87KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Plexi87KV>},
+        {"ACD_Plexi87RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Plexi87RW>},
+        {"ACD_QuenbyKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_QuenbyKV>},
+        {"ACD_QuenbyRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_QuenbyRW>},
+        {"ACD_Rect2KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Rect2KV>},
+        {"ACD_Rect2RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Rect2RW>},
+        {"ACD_Sablin57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin57>},
+        {"ACD_Sablin57KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin57KV>},
+        {"ACD_Sablin57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin57RW>},
+        {"ACD_Sablin65", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin65>},
+        {"ACD_Sablin65KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin65KV>},
+        {"ACD_Sablin65RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Sablin65RW>},
+        {"ACD_SablinReverb65IvrelVibratoNoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65IvrelVibratoNoFx>},
+        {"ACD_SablinReverb65IvrelVibratoNoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65IvrelVibratoNoFxCabIR>},
+        {"ACD_SablinReverb65NoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65NoFx>},
+        {"ACD_SablinReverb65NoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65NoFxCabIR>},
+        {"ACD_SablinReverb65NoFxKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65NoFxKV>},
+        {"ACD_SablinReverb65Normal", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65Normal>},
+        {"ACD_SablinReverb65NormalCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65NormalCabIR>},
+        {"ACD_SablinReverb68CustomNoFx", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb68CustomNoFx>},
+        {"ACD_SablinReverb68CustomNoFxCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb68CustomNoFxCabIR>},
+        {"ACD_SeprenSablin61RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SeprenSablin61RW>},
+        {"ACD_SilvertoneKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SilvertoneKV>},
+        {"ACD_SilvertoneRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SilvertoneRW>},
+        {"ACD_SLO100", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SLO100>},
+        {"ACD_SLO100CabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SLO100CabIR>},
+        {"ACD_SuperDorrick", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrick>},
+        {"ACD_SuperDorrickCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrickCabIR>},
+        {"ACD_SuperDorrickKVVintageACD", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrickKVVintageACD>},
+        {"ACD_SuperDorrickVintage", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrickVintage>},
+        {"ACD_SuperDorrickVintageCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SuperDorrickVintageCabIR>},
+        {"ACD_SVTBlueLine", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SVTBlueLine>},
+        {"ACD_SVTBlueLineCabIR", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SVTBlueLineCabIR>},
+        {"ACD_SVTBlueLineKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SVTBlueLineKV>},
+        {"ACD_Tolliver57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Tolliver57RW>},
+        {"ACD_Umbrin", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Umbrin>},
+        {"ACD_UmbrinKV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_UmbrinKV>},
+        {"ACD_UmbrinRW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_UmbrinRW>},
+        {"ACD_Wrennet57", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57>},
+        {"ACD_Wrennet57KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57KV>},
+        {"ACD_Wrennet57RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Wrennet57RW>},
+        {"ACD_Jcm800KV", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Jcm800KV>},
+        {"ACD_Jcm800RW", &expectTheHookRunsTheAmpApartAndInPlace<ACD_Jcm800RW>},
+        {"ACD_BVAlcornVibratoCabIRConRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_BVAlcornVibratoCabIRConRvb>},
+        {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>},
+        {"ACD_MorvelReverb65VibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverb65VibratoCabIRConvRvb>},
+        {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>},
+        {"ACD_SablinReverb65IvrelVibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65IvrelVibratoCabIRConvRvb>},
+        {"ACD_SablinReverb65VibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65VibratoCabIRConvRvb>},
+        {"ACD_SablinReverb68CustomCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb68CustomCabIRConvRvb>},
+        // Run in place above: here apart against the algorithm.
+        {"ACD_JTM45Head", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45Head>},
+        {"ACD_JTM45HeadCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45HeadCabIR>},
+        {"ACD_JTM45TremCombo", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45TremCombo>},
+        {"ACD_JTM45TremComboCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45TremComboCabIR>},
+        {"ACD_KelderanReverb65NoFx", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb65NoFx>},
+        {"ACD_KelderanReverb65NoFxCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb65NoFxCabIR>},
+        {"ACD_KelderanReverb68NoFx", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb68NoFx>},
+        {"ACD_KelderanReverb68NoFxCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb68NoFxCabIR>},
+        {"ACD_LinearGain", &expectTheHookRunsItsAlgorithmApart<ACD_LinearGain>},
+        {"ACD_MarshallPlexi", &expectTheHookRunsItsAlgorithmApart<ACD_MarshallPlexi>},
+        {"ACD_MarshallPlexiCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_MarshallPlexiCabIR>},
+        {"ACD_Or120", &expectTheHookRunsItsAlgorithmApart<ACD_Or120>},
+        {"ACD_Plexi87", &expectTheHookRunsItsAlgorithmApart<ACD_Plexi87>},
+        // Run against the algorithm above: here in place.
+        {"ACD_DualPeregalBassKV", &expectSameInPlace<ACD_DualPeregalBassKV>},
+        {"ACD_HiwattDR103CanMod", &expectSameInPlace<ACD_HiwattDR103CanMod>},
+        {"ACD_PellumIV", &expectSameInPlace<ACD_PellumIV>},
+        {"ACD_Quenby", &expectSameInPlace<ACD_Quenby>},
+        {"ACD_Silvertone", &expectSameInPlace<ACD_Silvertone>},
+        // The amps that form their mono input, or run their own hook, held to their algorithm
+        // apart by the amp departures' checks: here in place.
+        {"ACD_AC30Brilliant", &expectSameInPlace<ACD_AC30Brilliant>},
+        {"ACD_AC30BrilliantCabIR", &expectSameInPlace<ACD_AC30BrilliantCabIR>},
+        {"ACD_AC30BrilliantKV", &expectSameInPlace<ACD_AC30BrilliantKV>},
+        {"ACD_AC30Normal", &expectSameInPlace<ACD_AC30Normal>},
+        {"ACD_AC30NormalCabIR", &expectSameInPlace<ACD_AC30NormalCabIR>},
+        {"ACD_AC30NormalKV", &expectSameInPlace<ACD_AC30NormalKV>},
+        {"ACD_Lirrow", &expectSameInPlace<ACD_Lirrow>},
+        {"ACD_LirrowKV", &expectSameInPlace<ACD_LirrowKV>},
+        {"ACD_LirrowRW", &expectSameInPlace<ACD_LirrowRW>},
+        {"ACD_BE100", &expectSameInPlace<ACD_BE100>},
+        {"ACD_BE100CabIR", &expectSameInPlace<ACD_BE100CabIR>},
+        {"ACD_BE100KV", &expectSameInPlace<ACD_BE100KV>},
+        {"ACD_BE100RW", &expectSameInPlace<ACD_BE100RW>},
+        {"ACD_CorlanSablin", &expectSameInPlace<ACD_CorlanSablin>},
+        {"ACD_CorlanSablinCabIR", &expectSameInPlace<ACD_CorlanSablinCabIR>},
+        {"ACD_Grindel15", &expectSameInPlace<ACD_Grindel15>},
+        {"ACD_Grindel15CabIR", &expectSameInPlace<ACD_Grindel15CabIR>},
+        {"ACD_Grindel15High", &expectSameInPlace<ACD_Grindel15High>},
+        {"ACD_Grindel15HighCabIR", &expectSameInPlace<ACD_Grindel15HighCabIR>},
+        {"ACD_Grindel15HighKV", &expectSameInPlace<ACD_Grindel15HighKV>},
+        {"ACD_Grindel15HighRW", &expectSameInPlace<ACD_Grindel15HighRW>},
+        {"ACD_Grindel15KV", &expectSameInPlace<ACD_Grindel15KV>},
+        {"ACD_Grindel15Med", &expectSameInPlace<ACD_Grindel15Med>},
+        {"ACD_Grindel15MedCabIR", &expectSameInPlace<ACD_Grindel15MedCabIR>},
+        {"ACD_Grindel15MedKV", &expectSameInPlace<ACD_Grindel15MedKV>},
+        {"ACD_Grindel15MedRW", &expectSameInPlace<ACD_Grindel15MedRW>},
+        {"ACD_Grindel15RW", &expectSameInPlace<ACD_Grindel15RW>},
+        {"ACD_Halvard", &expectSameInPlace<ACD_Halvard>},
+        {"ACD_HalvardCabIR", &expectSameInPlace<ACD_HalvardCabIR>},
+        {"ACD_HalvardKV", &expectSameInPlace<ACD_HalvardKV>},
+        {"ACD_HalvardRW", &expectSameInPlace<ACD_HalvardRW>},
+        {"ACD_JC120", &expectSameInPlace<ACD_JC120>},
+        {"ACD_JC120CabIR", &expectSameInPlace<ACD_JC120CabIR>},
+        {"ACD_JC120KV", &expectSameInPlace<ACD_JC120KV>},
+        {"ACD_JC120RW", &expectSameInPlace<ACD_JC120RW>},
+        {"ACD_JCM800BVSKV", &expectSameInPlace<ACD_JCM800BVSKV>},
+        {"ACD_JubileeClipKV", &expectSameInPlace<ACD_JubileeClipKV>},
+        {"ACD_JubileeClipRW", &expectSameInPlace<ACD_JubileeClipRW>},
+        {"ACD_JubileeKV", &expectSameInPlace<ACD_JubileeKV>},
+        {"ACD_JubileeLeadKV", &expectSameInPlace<ACD_JubileeLeadKV>},
+        {"ACD_JubileeLeadRW", &expectSameInPlace<ACD_JubileeLeadRW>},
+        {"ACD_JubileeRW", &expectSameInPlace<ACD_JubileeRW>},
+        {"ACD_MarkIICClassABKV", &expectSameInPlace<ACD_MarkIICClassABKV>},
+        {"ACD_MarkIICClassABRW", &expectSameInPlace<ACD_MarkIICClassABRW>},
+        {"ACD_MarkIICClassAKV", &expectSameInPlace<ACD_MarkIICClassAKV>},
+        {"ACD_MarkIICClassARW", &expectSameInPlace<ACD_MarkIICClassARW>},
+        {"ACD_StudioPreamp", &expectSameInPlace<ACD_StudioPreamp>},
+        {"ACD_StudioPreampKV", &expectSameInPlace<ACD_StudioPreampKV>},
+        {"ACD_StudioTubePreamp", &expectSameInPlace<ACD_StudioTubePreamp>},
+        {"ACD_StudioTubePreampKV", &expectSameInPlace<ACD_StudioTubePreampKV>},
+        {"ACD_StudioTubePreampRW", &expectSameInPlace<ACD_StudioTubePreampRW>},
+        {"ACD_Uberschall", &expectSameInPlace<ACD_Uberschall>},
+        {"ACD_UberschallCabIR", &expectSameInPlace<ACD_UberschallCabIR>},
+        {"ACD_UberschallKV", &expectSameInPlace<ACD_UberschallKV>},
+        {"ACD_UberschallRW", &expectSameInPlace<ACD_UberschallRW>},
+    };
+    for (const auto& row : rows) {
+        row.check(row.unit);
+    }
 }
 
 } // namespace

@@ -41,6 +41,7 @@
 #include "dsp4-acd/Catalogue/effects/gates.h"
 #include "dsp4-acd/Catalogue/effects/graphiceqs.h"
 #include "dsp4-acd/Catalogue/effects/hallreverbs.h"
+#include "dsp4-acd/Catalogue/effects/memoryman.h"
 #include "dsp4-acd/Catalogue/effects/micropitchoctaves.h"
 #include "dsp4-acd/Catalogue/effects/moddelayjux.h"
 #include "dsp4-acd/Catalogue/effects/monoechoes.h"
@@ -61,9 +62,44 @@
 #include "dsp4-acd/Catalogue/effects/springreverbs.h"
 #include "dsp4-acd/Catalogue/effects/stepfilter.h"
 #include "dsp4-acd/Catalogue/effects/steptremolo.h"
+#include "dsp4-acd/Catalogue/effects/tapeechoes.h"
 #include "dsp4-acd/Catalogue/effects/stereopanner.h"
 #include "dsp4-acd/Catalogue/effects/tristereochorus.h"
 #include "dsp4-acd/Catalogue/effects/wahs.h"
+#include "dsp4-acd/Catalogue/effects/autoswelldelay.h"
+#include "dsp4-acd/Catalogue/effects/cloudreverbs.h"
+#include "dsp4-acd/Catalogue/effects/convolutionreverbs.h"
+#include "dsp4-acd/Catalogue/effects/delayfilters.h"
+#include "dsp4-acd/Catalogue/effects/doubler.h"
+#include "dsp4-acd/Catalogue/effects/duckingdelay.h"
+#include "dsp4-acd/Catalogue/effects/dynamicdelay.h"
+#include "dsp4-acd/Catalogue/effects/fivebandparameq.h"
+#include "dsp4-acd/Catalogue/effects/granulararp.h"
+#include "dsp4-acd/Catalogue/effects/guitarsynth.h"
+#include "dsp4-acd/Catalogue/effects/guitarsynthlite.h"
+#include "dsp4-acd/Catalogue/effects/hallroomreverbs.h"
+#include "dsp4-acd/Catalogue/effects/halodelays.h"
+#include "dsp4-acd/Catalogue/effects/harwickdriveconv.h"
+#include "dsp4-acd/Catalogue/effects/holddelays.h"
+#include "dsp4-acd/Catalogue/effects/jc120effects.h"
+#include "dsp4-acd/Catalogue/effects/lfochorusflangers.h"
+#include "dsp4-acd/Catalogue/effects/lofi.h"
+#include "dsp4-acd/Catalogue/effects/multitapspectral.h"
+#include "dsp4-acd/Catalogue/effects/ossiter.h"
+#include "dsp4-acd/Catalogue/effects/pingpongreverse.h"
+#include "dsp4-acd/Catalogue/effects/platereverbs.h"
+#include "dsp4-acd/Catalogue/effects/polyhedron.h"
+#include "dsp4-acd/Catalogue/effects/ravell.h"
+#include "dsp4-acd/Catalogue/effects/ringmodulator.h"
+#include "dsp4-acd/Catalogue/effects/rotaryspeakers.h"
+#include "dsp4-acd/Catalogue/effects/shimmerreverbs.h"
+#include "dsp4-acd/Catalogue/effects/spectralreverb.h"
+#include "dsp4-acd/Catalogue/effects/stepfilterdelay.h"
+#include "dsp4-acd/Catalogue/effects/tremolos.h"
+#include "dsp4-acd/Catalogue/effects/univibe.h"
+#include "dsp4-acd/Catalogue/effects/vibratovb2.h"
+#include "dsp4-acd/Catalogue/effects/wavemorphsynth.h"
+#include "dsp4-acd/Catalogue/effects/whammies.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-math/MNTaper.h"
@@ -601,6 +637,8 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_LargeOverdrive, kMono>("ACD_LargeOverdrive");
     expectMonoSum<ACD_TubeDriver, kMonoInto>("ACD_TubeDriver");
     expectMonoSum<ACD_Marrek, kMonoInto>("ACD_Marrek");
+    expectMonoSum<ACD_DistortionPlus, kMonoInto>("ACD_DistortionPlus");
+    expectMonoSum<ACD_FablorDrive, kMonoInto>("ACD_FablorDrive");
 }
 
 // The Rangemaster's hook runs its pedal on half the inputs' sum, into the left output and copied
@@ -739,6 +777,22 @@ TEST(EffectBlockHooks, TheMonoMultiplyAndRackDelaysHearOnlyTheSumOfTheirInputs) 
     expectMonoSum<ACD_RackDelay, kMonoInto>("ACD_RackDelay");
 }
 
+// The analogue and tape delays run their line on the inputs' average from the algorithm's input
+// buffer into the left output, copied right.
+TEST(EffectBlockHooks, TheMonoAnalogueAndTapeDelaysHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_MemoryMan, kMonoInto>("ACD_MemoryMan");
+    expectMonoSum<ACD_EchoplexEP3, kMonoInto>("ACD_EchoplexEP3");
+}
+
+// The octave and poly pitch units: the Bramlet works on the inputs' average in its own buffer in
+// place, the others take it one sample at a time; one result on both outputs.
+TEST(EffectBlockHooks, TheMonoPitchUnitsHearOnlyTheSumOfTheirInputs) {
+    expectMonoSum<ACD_Bramlet, kInPlaceMono>("ACD_Bramlet");
+    expectMonoSum<ACD_POG, kPerSampleMono>("ACD_POG");
+    expectMonoSum<ACD_PolyChord, kPerSampleMono>("ACD_PolyChord");
+    expectMonoSum<ACD_PolyPitchShifter, kPerSampleMono>("ACD_PolyPitchShifter");
+}
+
 // The stereo units that keep the sides apart: each output hears its own input only, with every own
 // knob at 0.7 of its travel.
 template <typename Unit> void expectSidesApart(const char* name) {
@@ -768,6 +822,213 @@ template <typename Unit> void expectSidesApart(const char* name) {
     EXPECT_EQ(run(kInL, silence).second, zero);
     EXPECT_EQ(run(silence, kInR).second, right);
     EXPECT_EQ(run(silence, kInR).first, zero);
+}
+
+// The stereo-form units' hooks hand their algorithm the four pointers as they come. With every own
+// knob at 0.7 of its travel and two inputs apart, block after block, the hook gives what the
+// algorithm of a unit built and set alike gives when called on those inputs directly, apart and in
+// place (a hook that wrote an output before reading its input fails in place). An algorithm that
+// keeps its sides apart plays swapped inputs otherwise, so a hook that swapped them fails; one that
+// makes the inputs' average itself plays what that average on both sides plays, not a 0.6/0.4 mix
+// or the plain sum, so a hook that fed one input twice or summed them fails. An algorithm that
+// works the average in double hears the float average to within its rounding.
+enum class Feed { inputs, swapped, average, unevenMix, sum };
+enum class Sides { apart, averaged, averagedInDouble };
+
+template <typename Unit, Sides sides> void expectTheHookHandsItsAlgorithmTheFourPointers(const char* name) {
+    SCOPED_TRACE(name);
+    constexpr int kBlocks = 300;
+    const auto inputAt = [](Feed feed, int side, int n) {
+        const float t = static_cast<float>(n);
+        const float l = 0.4f * std::sin(0.07f * t);
+        const float r = 0.25f * std::sin(0.31f * t + 1.0f);
+        switch (feed) {
+        case Feed::inputs:
+            return side == 0 ? l : r;
+        case Feed::swapped:
+            return side == 0 ? r : l;
+        case Feed::average:
+            return (l + r) * 0.5f;
+        case Feed::unevenMix:
+            return l * 0.6f + r * 0.4f;
+        case Feed::sum:
+            return l + r;
+        }
+        return 0.0f;
+    };
+    enum class Call { hookApart, hookInPlace, direct };
+    const auto run = [&](Call call, Feed feed) {
+        Probe<Unit> unit;
+        setKnobsToSevenTenths(unit);
+        std::vector<float> out;
+        for (int block = 0; block < kBlocks; ++block) {
+            std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            for (int i = 0; i < kFrames; ++i) {
+                inL[static_cast<std::size_t>(i)] = inputAt(feed, 0, block * kFrames + i);
+                inR[static_cast<std::size_t>(i)] = inputAt(feed, 1, block * kFrames + i);
+            }
+            if (call == Call::hookApart) {
+                unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+            } else if (call == Call::hookInPlace) {
+                unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
+                outL = inL;
+                outR = inR;
+            } else {
+                unit.getAlgorithm().process(inL.data(), inR.data(), outL.data(), outR.data());
+            }
+            out.insert(out.end(), outL.begin(), outL.end());
+            out.insert(out.end(), outR.begin(), outR.end());
+        }
+        return out;
+    };
+    const std::vector<float> direct = run(Call::direct, Feed::inputs);
+    EXPECT_TRUE(std::any_of(direct.begin(), direct.end(), [](float y) { return y != 0.0f; })) << "the unit plays";
+    EXPECT_EQ(run(Call::hookApart, Feed::inputs), direct) << "apart";
+    EXPECT_EQ(run(Call::hookInPlace, Feed::inputs), direct) << "in place";
+    const auto furthest = [&direct](const std::vector<float>& out) {
+        float apart = 0.0f;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            apart = std::max(apart, std::fabs(out[i] - direct[i]));
+        }
+        return apart;
+    };
+    if constexpr (sides == Sides::averaged) {
+        EXPECT_EQ(run(Call::direct, Feed::average), direct) << "the algorithm hears the inputs' average";
+        EXPECT_NE(run(Call::direct, Feed::unevenMix), direct) << "the check tells the average from a 0.6/0.4 mix";
+        EXPECT_NE(run(Call::direct, Feed::sum), direct) << "the check tells the average from the plain sum";
+    } else if constexpr (sides == Sides::averagedInDouble) {
+        EXPECT_LT(furthest(run(Call::direct, Feed::average)), 1e-6f) << "the algorithm hears the inputs' average";
+        EXPECT_GT(furthest(run(Call::direct, Feed::unevenMix)), 1e-3f) << "a 0.6/0.4 mix is told apart";
+        EXPECT_GT(furthest(run(Call::direct, Feed::sum)), 1e-3f) << "the plain sum is told apart";
+    } else {
+        EXPECT_NE(run(Call::direct, Feed::swapped), direct) << "swapped inputs play otherwise";
+    }
+}
+
+TEST(EffectBlockHooks, TheStereoFormHooksHandTheirAlgorithmsTheFourPointers) {
+    const struct {
+        const char* unit;
+        void (*check)(const char*);
+    } rows[] = {
+    {"ACD_BoilerPlateDelayFilter", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateDelayFilter, Sides::apart>},
+    {"ACD_BoilerPlateMono", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateMono, Sides::apart>},
+    {"ACD_BoilerPlateMonoJUX", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateMonoJUX, Sides::apart>},
+    {"ACD_BoilerPlateReverse", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateReverse, Sides::apart>},
+    {"ACD_BoilerPlateStereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateStereo, Sides::apart>},
+    {"ACD_BoilerPlateStereoFilter", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateStereoFilter, Sides::apart>},
+    {"ACD_BoilerPlateTapeLite", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateTapeLite, Sides::apart>},
+    {"ACD_Boost", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Boost, Sides::apart>},
+    {"ACD_Cirrostratus", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Cirrostratus, Sides::apart>},
+    {"ACD_CirrostratusLite", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CirrostratusLite, Sides::apart>},
+    {"ACD_CloudReverb", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CloudReverb, Sides::apart>},
+    {"ACD_UA1176", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_UA1176, Sides::apart>},
+    {"ACD_BVAmbienceConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVAmbienceConv, Sides::apart>},
+    {"ACD_BVCathedralConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVCathedralConv, Sides::apart>},
+    {"ACD_BVChamberConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVChamberConv, Sides::apart>},
+    {"ACD_BVEtherealHallConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVEtherealHallConv, Sides::apart>},
+    {"ACD_BVHallOfDoomConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVHallOfDoomConv, Sides::apart>},
+    {"ACD_BVNewAgeHallConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVNewAgeHallConv, Sides::apart>},
+    {"ACD_BVRichPlateConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVRichPlateConv, Sides::apart>},
+    {"ACD_BVWarmPlateConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVWarmPlateConv, Sides::apart>},
+    {"ACD_BVDelayFilter", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVDelayFilter, Sides::apart>},
+    {"ACD_BVDelayFilterStereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVDelayFilterStereo, Sides::apart>},
+    {"ACD_DuckingDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_DuckingDelay, Sides::apart>},
+    {"ACD_DynamicDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_DynamicDelay, Sides::apart>},
+    {"ACD_FiveBandParamEQ", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_FiveBandParamEQModel, Sides::apart>},
+    {"ACD_Flanger2p0Stereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Flanger2p0Stereo, Sides::apart>},
+    {"ACD_Freqout", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Freqout, Sides::apart>},
+    {"ACD_VolumePedal", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_VolumePedal, Sides::apart>},
+    {"ACD_GranularArp", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_GranularArp, Sides::apart>},
+    {"ACD_GuitarSynth", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_GuitarSynth, Sides::apart>},
+    {"ACD_GuitarSynthLite", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_GuitarSynthLite, Sides::apart>},
+    {"ACD_Ambient", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Ambient, Sides::apart>},
+    {"ACD_Arena", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Arena, Sides::apart>},
+    {"ACD_BVLargeHall", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVLargeHall, Sides::apart>},
+    {"ACD_BVLargeRoom", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVLargeRoom, Sides::apart>},
+    {"ACD_BVSmallHall", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVSmallHall, Sides::apart>},
+    {"ACD_BVSmallRoom", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVSmallRoom, Sides::apart>},
+    {"ACD_HaloDelayStereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_HaloDelayStereo, Sides::apart>},
+    {"ACD_HarwickDriveConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_HarwickDriveConv, Sides::apart>},
+    {"ACD_HoldDelayStereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_HoldDelayStereo, Sides::apart>},
+    {"ACD_JC120ChorusEffect", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_JC120ChorusEffect, Sides::apart>},
+    {"ACD_JC120VibratoEffect", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_JC120VibratoEffect, Sides::apart>},
+    {"ACD_ChorusSine", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_ChorusSine, Sides::apart>},
+    {"ACD_ChorusTriangle", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_ChorusTriangle, Sides::apart>},
+    {"ACD_FlangerSine", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_FlangerSine, Sides::apart>},
+    {"ACD_FlangerTriangle", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_FlangerTriangle, Sides::apart>},
+    {"ACD_LoFi", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_LoFi, Sides::apart>},
+    {"ACD_MemoryManStereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_MemoryManStereo, Sides::apart>},
+    {"ACD_MicroPitch", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_MicroPitch, Sides::apart>},
+    {"ACD_MultiplyDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_MultiplyDelay, Sides::apart>},
+    {"ACD_MultitapDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_MultitapDelay, Sides::apart>},
+    {"ACD_SpectralDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_SpectralDelay, Sides::apart>},
+    {"ACD_Ossiter", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Ossiter, Sides::apart>},
+    {"ACD_BVPingPong", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVPingPong, Sides::apart>},
+    {"ACD_BVReverse", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVReverse, Sides::apart>},
+    {"ACD_BVLargePlate", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVLargePlate, Sides::apart>},
+    {"ACD_BVSmallPlate", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVSmallPlate, Sides::apart>},
+    {"ACD_Polyhedron", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Polyhedron, Sides::apart>},
+    {"ACD_RackDelayStereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_RackDelayStereo, Sides::apart>},
+    {"ACD_Ravell", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Ravell, Sides::apart>},
+    {"ACD_BVShimmer", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVShimmer, Sides::apart>},
+    {"ACD_SlimmerShimmer", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_SlimmerShimmer, Sides::apart>},
+    {"ACD_SpectralReverb", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_SpectralReverb, Sides::apart>},
+    {"ACD_BVSpring63", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVSpring63, Sides::apart>},
+    {"ACD_BVSpring65", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVSpring65, Sides::apart>},
+    {"ACD_Ga15Reverb", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Ga15Reverb, Sides::apart>},
+    {"ACD_StepFilterDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_StepFilterDelay, Sides::apart>},
+    {"ACD_EchoplexEP3Stereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_EchoplexEP3Stereo, Sides::apart>},
+    {"ACD_TremoloBias", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TremoloBias, Sides::apart>},
+    {"ACD_TremoloSine", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TremoloSine, Sides::apart>},
+    {"ACD_TrisoletTremolo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TrisoletTremolo, Sides::apart>},
+    {"ACD_WaveMorphSynth", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_WaveMorphSynth, Sides::apart>},
+    {"ACD_WhammyV5Detune", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_WhammyV5Detune, Sides::apart>},
+    {"ACD_AutoSwellDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_AutoSwellDelay, Sides::apart>},
+    {"ACD_BigFuzz", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BigFuzz, Sides::averaged>},
+    {"ACD_BigFuzzKV", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BigFuzzKV, Sides::averaged>},
+    {"ACD_Ranger", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Ranger, Sides::averaged>},
+    {"ACD_TCIntegratedPre", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TCIntegratedPre, Sides::averaged>},
+    {"ACD_TCIntegratedPreStatic", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TCIntegratedPreStatic, Sides::averaged>},
+    {"ACD_CS3", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CS3, Sides::averaged>},
+    {"ACD_DynaComp", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_DynaComp, Sides::averaged>},
+    {"ACD_BVSpring63Conv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVSpring63Conv, Sides::averaged>},
+    {"ACD_BVSpring65Conv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVSpring65Conv, Sides::averaged>},
+    {"ACD_DS1", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_DS1, Sides::averaged>},
+    {"ACD_Doubler", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Doubler, Sides::apart>},
+    {"ACD_Fuzz", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Fuzz, Sides::averaged>},
+    {"ACD_Octavia", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Octavia, Sides::averaged>},
+    {"ACD_SwordFuzz", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_SwordFuzz, Sides::averaged>},
+    {"ACD_VolumeSwell", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_VolumeSwell, Sides::apart>},
+    {"ACD_HaloDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_HaloDelay, Sides::averaged>},
+    {"ACD_HoldDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_HoldDelay, Sides::averaged>},
+    {"ACD_ObsessiveDrive", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_ObsessiveDrive, Sides::averaged>},
+    {"ACD_BluesDriver", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BluesDriver, Sides::averaged>},
+    {"ACD_JRockettDude", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_JRockettDude, Sides::averaged>},
+    {"ACD_NobelsOdr1", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_NobelsOdr1, Sides::averaged>},
+    {"ACD_TubeScreamer", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TubeScreamer, Sides::averaged>},
+    {"ACD_ChromaticPitchShifter", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_ChromaticPitchShifter, Sides::averaged>},
+    {"ACD_ModernBassOverdrive", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_ModernBassOverdrive, Sides::averaged>},
+    {"ACD_Palladium", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Palladium, Sides::averaged>},
+    {"ACD_RackPreamp", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_RackPreamp, Sides::averaged>},
+    {"ACD_Rockman", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Rockman, Sides::averaged>},
+    {"ACD_RingModulator", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_RingModulator, Sides::averaged>},
+    {"ACD_BVTorvaneOssiter", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVTorvaneOssiter, Sides::averaged>},
+    {"ACD_TorvaneLeslie122", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TorvaneLeslie122, Sides::averaged>},
+    {"ACD_TorvaneLeslie147", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TorvaneLeslie147, Sides::averaged>},
+    {"ACD_TorvaneOssiter", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TorvaneOssiter, Sides::averaged>},
+    {"ACD_BVWL65Tremolo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVWL65Tremolo, Sides::averagedInDouble>},
+    {"ACD_TremoloHarmonic", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TremoloHarmonic, Sides::averaged>},
+    {"ACD_TremoloVintage", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_TremoloVintage, Sides::averaged>},
+    {"ACD_UniVibe", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_UniVibe, Sides::averaged>},
+    {"ACD_VibratoVB2", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_VibratoVB2Model, Sides::averaged>},
+    {"ACD_Blumes", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Blumes, Sides::averaged>},
+    {"ACD_Plumes", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Plumes, Sides::averaged>},
+    {"ACD_WhammyV5Classic", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_WhammyV5Classic, Sides::averaged>},
+    {"ACD_WhammyV5Harmony", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_WhammyV5Harmony, Sides::averaged>},
+    };
+    for (const auto& row : rows) {
+        row.check(row.unit);
+    }
 }
 
 // The volume pedal scales both sides by one gain; the stereo CE5 runs a chorus voice per side.
