@@ -595,9 +595,10 @@ TEST(JCM800BVS, TheBlockIsItsStepsBitForBit) {
     JCM800BVSPowerAmp power(kOver, kOverRate);
     PowerSupply2 supply(0.068f, 0.1f, 56.0f, 2.0f, kRate, 1.0f);
     JCM800BVSOutputEq outputEq(kBlock, kRate);
-    const auto setControls = [&](const std::array<float, 6>& k, bool immediate) {
-        for (std::size_t c = 0; c < 6; ++c) {
-            (amp.*kControls[c])(k[c], immediate);
+    const auto setControls = [&](const std::array<float, 6> k, bool immediate) {
+        std::size_t c = 0;
+        for (Setter setter : kControls) {
+            (amp.*setter)(k[c++], immediate);
         }
         stage2.setPreamp(k[0], immediate);
         tonestack.setBass(k[1], immediate);
