@@ -15,6 +15,7 @@
 #include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/DelayReverbTables.h"
@@ -186,12 +187,12 @@ struct EchoMachineSteps {
         antiAliasing.runSerial(work, work + 5, work);
         down.downsample(work, &clipped, 1, 5);
         const float k = run(clipShelf, run(low2500, clipped));
-        fed = run(high10, run(low1900, k * 0.16f));
+        fed = run(high10, run(low1900, k * feedback));
         return k;
     }
 
-    // The echo through the low shelf and the de-emphasis beside the dry input, both gains 1.
-    float output(float k, float x) { return run(deEmphasis, run(lowShelf, k) * 1.0f) + 1.0f * x; }
+    // The echo through the low shelf, the wet gain and the de-emphasis, beside the dry input at its gain.
+    float output(float k, float x) { return run(deEmphasis, run(lowShelf, k) * wet) + dry * x; }
 
     SVHighShelf preEmphasis{15.0f, 1300.0f, 0.44f, kRate}, bright1{20.0f, 18750.0f, 0.44f, kRate},
         bright2{22.0f, 20000.0f, 0.44f, kRate}, clipShelf{28.0f, 17000.0f, 0.44f, kRate},
@@ -207,6 +208,10 @@ struct EchoMachineSteps {
     PiecewiseCubic curve{tables::kEchoMachineSoftClipRows, tables::kEchoMachineSoftClipBreakpoints.data(), 1.0f,
                          4.0f};
     float fed = 0.0f;
+    // The loop factor and the two mix gains: feedback 0.5 and half mix unless a test moves them.
+    float feedback = 0.16f;
+    float wet = 1.0f;
+    float dry = 1.0f;
 };
 
 // The echo machine's steps one after another against plain instances of its stages: the +15 dB
@@ -229,6 +234,53 @@ TEST(EchoMachine, RunsItsStepsInTheirOrderThroughTheirStages) {
         const float expected = steps.output(steps.clip(steps.line.process(steps.toLine(x), d)), x);
         ASSERT_EQ(echo.process(x), expected) << "sample " << n;
     }
+}
+
+// The same steps while the time, the loop factor and the mix glide, each smoother stepped once a
+// sample before the sample's filters: the wet gain after the 60 Hz low shelf and before the
+// de-emphasis, the dry gain on the raw input, the loop factor on the clipped echo before the
+// feedback's passes. The mix moves off its flat middle along "t35": at 0.3 the dry gain stays 1 and
+// the wet gain falls to "t35"(0.6); at 0.8 the wet gain stays 1 and the dry one falls to "t35"(0.4).
+// Bit for bit.
+TEST(EchoMachine, TheGainsAndTheLoopFactorGlideSampleBySampleInTheirPlaces) {
+    EchoMachine echo(kBlock, kRate);
+    echo.setDelayTime(0.0101f, true);
+    echo.setFeedback(0.5f, true);
+    echo.setMix(0.5f, true);
+    SmoothedValue delay = echo.getDelaySmoother();
+    SmoothedValue feedback = echo.getFeedbackSmoother();
+    SmoothedValue wet = echo.getWetSmoother();
+    SmoothedValue dry(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
+    dry.setImmediate(1.0f);
+    const StandardTaper t35("t35");
+
+    EchoMachineSteps steps;
+    for (int n = 0; n < 12000; ++n) {
+        if (n == 1000) {
+            echo.setMix(0.3f, false);
+            ASSERT_FLOAT_EQ(echo.getWetSmoother().getTarget(), t35.calc(0.6f));
+            wet.setTarget(t35.calc(0.6f));
+            echo.setFeedback(0.8f, false);
+            feedback.setTarget(echo.getFeedbackSmoother().getTarget());
+            echo.setDelayTime(0.0152f, false);
+            delay.setTarget(0.0152f * kRate);
+        }
+        if (n == 6000) {
+            echo.setMix(0.8f, false);
+            ASSERT_EQ(echo.getWetSmoother().getTarget(), 1.0f);
+            wet.setTarget(1.0f);
+            dry.setTarget(t35.calc(0.4f));
+        }
+        const float x = n % 4000 < 1500 ? 0.4f * std::sin(0.05f * static_cast<float>(n)) : 0.0f;
+        const float d = delay.process();
+        steps.feedback = feedback.process();
+        steps.dry = dry.process();
+        steps.wet = wet.process();
+        const float expected = steps.output(steps.clip(steps.line.process(steps.toLine(x), d)), x);
+        ASSERT_EQ(echo.process(x), expected) << "sample " << n;
+    }
+    EXPECT_LT(t35.calc(0.6f), 0.95f);
+    EXPECT_LT(t35.calc(0.4f), 0.9f);
 }
 
 TEST(EchoMachine, HalfMixPassesTheDryInputAtUnityGain) {
