@@ -539,6 +539,8 @@ TEST(Chorus, TheControlsStandAtTheirRestsAsBuiltAndResetEndsTheGlides) {
 // depth) and the centre on both oscillators, the rate on both and the phase on the right; per
 // sample each oscillator's value through its 100 Hz tap smoother onto its tap, the line fed the
 // halved sum of the two inputs, and each side its own input plus the wet gain times its tap.
+// Early on, while the controls still glide, reset silences the line, restarts both oscillators and
+// ends each of the seven glides at its target (the centre's and the two taps' among them).
 template <class Form, class Sweep> void expectBlockIsItsSteps(const char* name) {
     constexpr int kBlock = kSmallBlock;
     Form chorus(kBlock, kRate);
@@ -561,6 +563,15 @@ template <class Form, class Sweep> void expectBlockIsItsSteps(const char* name) 
     const float margin = 3000.0f * static_cast<float>(kBlock) / kRate;
     std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock);
     for (int b = 0; b < 300; ++b) {
+        if (b == 6) {
+            chorus.reset();
+            line.clear();
+            left.reset();
+            right.reset();
+            for (SmoothedValue* s : {&rate, &depth, &centre, &phase, &wet, &tapL, &tapR}) {
+                s->setCurrent(s->getTarget());
+            }
+        }
         for (int i = 0; i < kBlock; ++i) {
             const auto n = static_cast<float>(b * kBlock + i);
             inL[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.05f * n);

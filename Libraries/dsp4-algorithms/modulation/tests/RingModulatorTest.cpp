@@ -351,15 +351,19 @@ TEST(RingModulator, TheRateGlidesEverySampleThroughAFiveHertzSmoother) {
 // into the carrier in that order, and per sample the rate smoother's step driving the carrier, the
 // product with the sample levelled by 1 - b / 4 in double, and the wet share mixed with the dry.
 // Both outputs are that one mono block. Halfway, while the knobs still glide, reset restarts the
-// carrier's four oscillators and ends each of the six glides at its target.
+// carrier's four oscillators and ends each of the six glides at its target. A twin run through
+// the one-buffer form, from a buffer of the halved sum into another, gives the same block and leaves
+// its input as it was.
 TEST(RingModulator, TheBlockIsItsStepsWhileEveryKnobGlides) {
-    RingModulator ring(kBlock, kRate, 1.0f);
-    ring.setRate(220.0f, false);
-    ring.setDepth(0.6f, false);
-    ring.setBalance(0.4f, false);
-    ring.setDutyCycle(0.3f, false);
-    ring.setModShape(0.7f, false);
-    ring.setWetLvl(0.6f, false);
+    RingModulator ring(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
+    for (RingModulator* r : {&ring, &mono}) {
+        r->setRate(220.0f, false);
+        r->setDepth(0.6f, false);
+        r->setBalance(0.4f, false);
+        r->setDutyCycle(0.3f, false);
+        r->setModShape(0.7f, false);
+        r->setWetLvl(0.6f, false);
+    }
     LfoQuad carrier(kRate);
     carrier.setFreq(500.0f);
     carrier.setAmplitude(0.5f);
@@ -375,10 +379,11 @@ TEST(RingModulator, TheBlockIsItsStepsWhileEveryKnobGlides) {
     duty.setTarget(0.3f);
     shape.setTarget(0.7f);
     wet.setTarget(0.6f);
-    std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock);
+    std::vector<float> inL(kBlock), inR(kBlock), l(kBlock), r(kBlock), sum(kBlock), monoOut(kBlock);
     for (int b = 0; b < 80; ++b) {
         if (b == 8) {
             ring.reset();
+            mono.reset();
             carrier.reset();
             for (SmoothedValue* s : {&rate, &depth, &balance, &duty, &shape, &wet}) {
                 s->setCurrent(s->getTarget());
@@ -390,6 +395,13 @@ TEST(RingModulator, TheBlockIsItsStepsWhileEveryKnobGlides) {
             inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.0041f * t + 0.5f);
         }
         ring.process(inL.data(), inR.data(), l.data(), r.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            sum[i] = inL[i] * 0.5f + inR[i] * 0.5f;
+        }
+        const std::vector<float> sumBefore = sum;
+        mono.processMono(sum.data(), monoOut.data());
+        ASSERT_EQ(monoOut, l) << "block " << b;
+        ASSERT_EQ(sum, sumBefore) << "block " << b;
         carrier.setAmplitude(depth.process());
         const float bal = balance.process();
         carrier.setOffset(bal);

@@ -169,6 +169,9 @@ TEST(TorvaneLeslie122, TheToneLawAndTheDrumPositionOverATurn) {
     float lowest = 100.0f, highest = -100.0f;
     for (int b = 0; b < 400; ++b) { // four seconds: more than two drum turns at 0.67 Hz
         r.run(1);
+        // To the bit: ((tap delay - 3.2 ms) / 0.375 ms + 1) / 2 of the drum rotor's own tap.
+        ASSERT_EQ(r.leslie.getDrumPosition(), ((r.leslie.getDrumRotor().getPosition() - 3.2f) / 0.375f + 1.0f) * 0.5f)
+            << b;
         if (b >= 20) {
             lowest = std::min(lowest, r.leslie.getDrumPosition());
             highest = std::max(highest, r.leslie.getDrumPosition());

@@ -224,6 +224,9 @@ TEST(TorvaneOssiter, TheToneAndHighCutLawsAndThePositionOverATurn) {
     float lowest = 100.0f, highest = -100.0f;
     for (int b = 0; b < 400; ++b) { // four seconds: more than two turns at 0.67 Hz
         o.run(1);
+        // To the bit: ((tap delay - 3.2 ms) / 0.1875 ms + 1) / 2 of the rotor's own tap.
+        ASSERT_EQ(o.rotary.getDrumPosition(), ((o.rotary.getRotor().getPosition() - 3.2f) / 0.1875f + 1.0f) * 0.5f)
+            << b;
         if (b >= 20) {
             lowest = std::min(lowest, o.rotary.getDrumPosition());
             highest = std::max(highest, o.rotary.getDrumPosition());
@@ -231,6 +234,14 @@ TEST(TorvaneOssiter, TheToneAndHighCutLawsAndThePositionOverATurn) {
     }
     EXPECT_NEAR(lowest, 0.0f, 0.005f);
     EXPECT_NEAR(highest, 1.0f, 0.005f);
+    // The BV cabinet maps its own rotor's tap the same way.
+    BVTorvaneOssiter bv(kBlock, kRate);
+    const auto in = noise(3, 0.05f);
+    std::vector<float> l(kBlock), r(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        bv.process(in.data(), in.data(), l.data(), r.data());
+        ASSERT_EQ(bv.getDrumPosition(), ((bv.getRotor().getPosition() - 3.2f) / 0.1875f + 1.0f) * 0.5f) << b;
+    }
 }
 
 TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {

@@ -34,6 +34,13 @@ static_assert(std::is_same_v<decltype(&FreqoutLFO::setOnset), void (FreqoutLFO::
 
 static_assert(std::is_same_v<decltype(&FreqoutNoteDetector::setOnset), void (FreqoutNoteDetector::*)(float)>);
 
+// The harmonic selector's block step (the direction handed back by reference) and its display read.
+static_assert(std::is_same_v<decltype(&FreqoutHarmonicSelector::select),
+                             float (FreqoutHarmonicSelector::*)(int, float, float, bool, float&)>);
+static_assert(std::is_same_v<decltype(&FreqoutHarmonicSelector::getMultiplier),
+                             float (FreqoutHarmonicSelector::*)() const>);
+static_assert(std::is_constructible_v<FreqoutHarmonicSelector, float>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;
