@@ -384,18 +384,19 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
 
 // Every knob jumps with the init flag and glides without it.
 TEST(FablorDrive, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
-    expectEachFlagJumpsOrGlides<FablorDrive>("FablorDrive",
-                                             [](int blockSize) {
-                                                 auto d = std::make_shared<FablorDrive>(blockSize, kRate, 1.0f);
-                                                 d->setGain(0.4f, true);
-                                                 d->setOutput(0.4f, true);
-                                                 d->setTreble(0.4f, true);
-                                                 return d;
-                                             },
-                                             monoRun<FablorDrive>, kBlock,
-                                             {{"gain", [](FablorDrive& d, bool f) { d.setGain(0.9f, f); }},
-                                              {"output", [](FablorDrive& d, bool f) { d.setOutput(0.9f, f); }},
-                                              {"treble", [](FablorDrive& d, bool f) { d.setTreble(0.9f, f); }}});
+    expectEachFlagJumpsOrGlides<FablorDrive>(
+        "FablorDrive",
+        [](int blockSize) {
+            auto d = std::make_shared<FablorDrive>(blockSize, kRate, 1.0f);
+            d->setGain(0.4f, true);
+            d->setOutput(0.4f, true);
+            d->setTreble(0.4f, true);
+            return d;
+        },
+        monoRun<FablorDrive>, kBlock,
+        {{"gain", [](FablorDrive& d, bool f) { d.setGain(0.9f, f); }},
+         {"output", [](FablorDrive& d, bool f) { d.setOutput(0.9f, f); }},
+         {"treble", [](FablorDrive& d, bool f) { d.setTreble(0.9f, f); }}});
 }
 
 } // namespace
