@@ -259,112 +259,124 @@ TEST(FablorDrive, TheVoicingAndOutputTapers) {
     EXPECT_NEAR(t30.calc(0.5f), 0.30, 5e-3);
 }
 
+// Block sizes below 16, not a multiple of 16 and a multiple of it: the grouped loops give the
+// per-sample bits. The process reads its input before it writes its output, so it may run in place.
 TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
-    constexpr int n = kBlock;
-    // The input level scales both paths in and its reciprocal scales the output. Set gliding, the
-    // output rises from the 0 it is built with.
-    const struct {
-        Knobs k;
-        float inputLevel;
-        bool outputAtOnce;
-    } runs[] = {{{0.5f, 0.7f, 0.5f}, 1.0f, true}, {{0.9f, 0.5f, 0.2f}, 2.5f, false}, {{1.0f, 1.0f, 1.0f}, 1.0f, true}};
-    for (const auto& run : runs) {
-        const Knobs& k = run.k;
-        const float inputLevel = run.inputLevel;
-        // Only the output is set at first: the voicing and the treble stand at 0.5 until the gain and
-        // the treble are set.
-        FablorDrive drive(n, kRate, inputLevel);
-        drive.setOutput(k.output, run.outputAtOnce);
-        const float blockRate = kRate / n;
-        SmoothedValue gain(TimeConstantSec{0.1f}, blockRate), output(TimeConstantSec{0.1f}, blockRate);
-        output.setTarget(StandardTaper("t30").calc(k.output), run.outputAtOnce);
-        OneDli voicing(tables::kFablorDriveVoicingRows, n, kRate), treble(tables::kFablorDriveTrebleRows, n, kRate);
-        voicing.calc(0.5f, kRate);
-        voicing.snapGains();
-        treble.calc(0.5f, kRate);
-        treble.snapGains();
-        FixedDelayLine cleanDelay(30, 15);
-        BqLowShelf lowShelf(-42.0f, 28.0f, 0.24f, kRate);
-        OnePoleLpfWithZero driveLowPass(10200.0f, kRate, n);
-        OnePoleHpf driveHighPass(14.0f, kRate, n);
-        OnePoleLag split(1000.0f, kRate, 0.0f);
-        UpDownSampler::UpSampleFilter56 antiImaging, antiAliasing;
-        const PiecewiseCubic curve(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f,
-                                   631.0f);
-        OnePoleLpf postLowPass(5000.0f, kRate), mixLowPass(728.0f, kRate);
-        std::vector<float> d(n), c(n), o(5 * n);
-        const auto stated = [&](const float* in, float* out) {
-            const float v = output.process();
-            const float g = gain.process();
-            const float a = (std::max(std::min(g, 1.0f), 0.75f) - 0.75f) * 4.0f;
-            for (int i = 0; i < n; ++i) {
-                d[i] = in[i] * inputLevel * (126.0f + 320.0f * a) * g * 1.13f;
-                c[i] = in[i] * inputLevel * 44.0f;
-            }
-            voicing.processBlock(c.data(), c.data() + n, c.data());
-            cleanDelay.process(c.data(), c.data() + n, c.data());
-            lowShelf.process(d.data(), d.data() + n, d.data());
-            driveLowPass.processBlock(d.data(), d.data());
-            driveHighPass.processBlock(d.data(), d.data());
-            for (float& x : d) {
-                const float h = (x - split.process(x)) * 1.3f;
-                x = (1.0f - a) * x + a * h;
-            }
-            float* const first = o.data();
-            float* const last = first + 5 * static_cast<int>(d.size());
-            upsample5x(d.data(), d.data() + n, first);
-            processSosCascade3(antiImaging, first, last, first);
-            for (float& x : o) {
-                const bool positive = x > 0.0f;
-                x = curve.calc(std::fabs(x));
-                x = positive ? x : -x;
-            }
-            processSosCascade3(antiAliasing, first, last, first);
-            downsample5x(first, last, d.data());
-            for (float& x : d) {
-                x = postLowPass.process(x * 6.0f);
-            }
-            for (int i = 0; i < n; ++i) {
-                d[i] = (c[i] + d[i]) * 0.3f;
-            }
-            mixLowPass.processBlock(d.data(), d.data() + n, d.data());
-            treble.processBlock(d.data(), d.data() + n, d.data());
-            for (int i = 0; i < n; ++i) {
-                out[i] = d[i] * (1.0f / inputLevel) * -v;
-            }
-        };
-        // Silence first: every oversampled sample is then 0, whose sign bit is clear, so the curve's
-        // value at 0 (-9.2e-32) comes out negated; a sign kept for samples at or above 0 would not.
-        for (const float level : {0.0f, 0.3f, 0.01f, 1.0f}) {
-            if (level == 0.01f) {
-                drive.setGain(k.gain, true);
-                drive.setTreble(k.treble, true);
-                gain.setTarget(StandardTaper("t50").calc(k.gain), true);
-                voicing.calc(StandardTaper("t30r").calc(k.gain), kRate);
+    for (const int n : {kBlock, 20, 8}) {
+        for (const bool inPlace : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "block " << n << (inPlace ? ", in place" : ""));
+            // The input level scales both paths in and its reciprocal scales the output. Set gliding, the
+            // output rises from the 0 it is built with.
+            const struct {
+                Knobs k;
+                float inputLevel;
+                bool outputAtOnce;
+            } runs[] = {
+                {{0.5f, 0.7f, 0.5f}, 1.0f, true}, {{0.9f, 0.5f, 0.2f}, 2.5f, false}, {{1.0f, 1.0f, 1.0f}, 1.0f, true}};
+            for (const auto& run : runs) {
+                const Knobs& k = run.k;
+                const float inputLevel = run.inputLevel;
+                // Only the output is set at first: the voicing and the treble stand at 0.5 until the gain and
+                // the treble are set.
+                FablorDrive drive(n, kRate, inputLevel);
+                drive.setOutput(k.output, run.outputAtOnce);
+                const float blockRate = kRate / n;
+                SmoothedValue gain(TimeConstantSec{0.1f}, blockRate), output(TimeConstantSec{0.1f}, blockRate);
+                output.setTarget(StandardTaper("t30").calc(k.output), run.outputAtOnce);
+                OneDli voicing(tables::kFablorDriveVoicingRows, n, kRate),
+                    treble(tables::kFablorDriveTrebleRows, n, kRate);
+                voicing.calc(0.5f, kRate);
                 voicing.snapGains();
-                treble.calc(k.treble, kRate);
+                treble.calc(0.5f, kRate);
                 treble.snapGains();
-            }
-            if (level == 1.0f) {
-                // Gliding changes: gain and output follow their 0.1 s block-rate smoothers, the voicing
-                // and the treble their own 10 Hz glides toward the new rows.
-                drive.setGain(0.3f, false);
-                drive.setOutput(0.8f, false);
-                drive.setTreble(0.6f, false);
-                treble.calc(0.6f, kRate);
-                gain.setTarget(StandardTaper("t50").calc(0.3f), false);
-                voicing.calc(StandardTaper("t30r").calc(0.3f), kRate);
-                output.setTarget(StandardTaper("t30").calc(0.8f), false);
-            }
-            const std::vector<float> in = noise(n * 4, 5, level);
-            std::vector<float> built(in.size()), expected(in.size());
-            for (std::size_t at = 0; at < in.size(); at += n) {
-                drive.process(in.data() + at, built.data() + at);
-                stated(in.data() + at, expected.data() + at);
-            }
-            for (std::size_t i = 0; i < in.size(); ++i) {
-                ASSERT_EQ(std::memcmp(&built[i], &expected[i], sizeof(float)), 0)
-                    << "gain " << k.gain << ", level " << level << ", " << i << ": " << built[i] << " " << expected[i];
+                FixedDelayLine cleanDelay(30, 15);
+                BqLowShelf lowShelf(-42.0f, 28.0f, 0.24f, kRate);
+                OnePoleLpfWithZero driveLowPass(10200.0f, kRate, n);
+                OnePoleHpf driveHighPass(14.0f, kRate, n);
+                OnePoleLag split(1000.0f, kRate, 0.0f);
+                UpDownSampler::UpSampleFilter56 antiImaging, antiAliasing;
+                const PiecewiseCubic curve(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f,
+                                           0.0f, 631.0f);
+                OnePoleLpf postLowPass(5000.0f, kRate), mixLowPass(728.0f, kRate);
+                std::vector<float> d(n), c(n), o(5 * n);
+                const auto stated = [&](const float* in, float* out) {
+                    const float v = output.process();
+                    const float g = gain.process();
+                    const float a = (std::max(std::min(g, 1.0f), 0.75f) - 0.75f) * 4.0f;
+                    for (int i = 0; i < n; ++i) {
+                        d[i] = in[i] * inputLevel * (126.0f + 320.0f * a) * g * 1.13f;
+                        c[i] = in[i] * inputLevel * 44.0f;
+                    }
+                    voicing.processBlock(c.data(), c.data() + n, c.data());
+                    cleanDelay.process(c.data(), c.data() + n, c.data());
+                    lowShelf.process(d.data(), d.data() + n, d.data());
+                    driveLowPass.processBlock(d.data(), d.data());
+                    driveHighPass.processBlock(d.data(), d.data());
+                    for (float& x : d) {
+                        const float h = (x - split.process(x)) * 1.3f;
+                        x = (1.0f - a) * x + a * h;
+                    }
+                    float* const first = o.data();
+                    float* const last = first + 5 * static_cast<int>(d.size());
+                    upsample5x(d.data(), d.data() + n, first);
+                    processSosCascade3(antiImaging, first, last, first);
+                    for (float& x : o) {
+                        const bool positive = x > 0.0f;
+                        x = curve.calc(std::fabs(x));
+                        x = positive ? x : -x;
+                    }
+                    processSosCascade3(antiAliasing, first, last, first);
+                    downsample5x(first, last, d.data());
+                    for (float& x : d) {
+                        x = postLowPass.process(x * 6.0f);
+                    }
+                    for (int i = 0; i < n; ++i) {
+                        d[i] = (c[i] + d[i]) * 0.3f;
+                    }
+                    mixLowPass.processBlock(d.data(), d.data() + n, d.data());
+                    treble.processBlock(d.data(), d.data() + n, d.data());
+                    for (int i = 0; i < n; ++i) {
+                        out[i] = d[i] * (1.0f / inputLevel) * -v;
+                    }
+                };
+                // Silence first: every oversampled sample is then 0, whose sign bit is clear, so the curve's
+                // value at 0 (-9.2e-32) comes out negated; a sign kept for samples at or above 0 would not.
+                for (const float level : {0.0f, 0.3f, 0.01f, 1.0f}) {
+                    if (level == 0.01f) {
+                        drive.setGain(k.gain, true);
+                        drive.setTreble(k.treble, true);
+                        gain.setTarget(StandardTaper("t50").calc(k.gain), true);
+                        voicing.calc(StandardTaper("t30r").calc(k.gain), kRate);
+                        voicing.snapGains();
+                        treble.calc(k.treble, kRate);
+                        treble.snapGains();
+                    }
+                    if (level == 1.0f) {
+                        // Gliding changes: gain and output follow their 0.1 s block-rate smoothers, the voicing
+                        // and the treble their own 10 Hz glides toward the new rows.
+                        drive.setGain(0.3f, false);
+                        drive.setOutput(0.8f, false);
+                        drive.setTreble(0.6f, false);
+                        treble.calc(0.6f, kRate);
+                        gain.setTarget(StandardTaper("t50").calc(0.3f), false);
+                        voicing.calc(StandardTaper("t30r").calc(0.3f), kRate);
+                        output.setTarget(StandardTaper("t30").calc(0.8f), false);
+                    }
+                    const std::vector<float> in = noise(n * 4, 5, level);
+                    std::vector<float> built(in.size()), expected(in.size());
+                    if (inPlace) {
+                        built = in;
+                    }
+                    for (std::size_t at = 0; at < in.size(); at += n) {
+                        drive.process(inPlace ? built.data() + at : in.data() + at, built.data() + at);
+                        stated(in.data() + at, expected.data() + at);
+                    }
+                    for (std::size_t i = 0; i < in.size(); ++i) {
+                        ASSERT_EQ(std::memcmp(&built[i], &expected[i], sizeof(float)), 0)
+                            << "gain " << k.gain << ", level " << level << ", " << i << ": " << built[i] << " "
+                            << expected[i];
+                    }
+                }
             }
         }
     }

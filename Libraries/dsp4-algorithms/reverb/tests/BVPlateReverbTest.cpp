@@ -378,6 +378,20 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
             {"balance 0.5, early", [&] { large.setEarlyLateBalance(0.5f); }, [&] { return large.getEarlyTarget(); },
              law05 * 0.891250908f},
             {"balance 0.5, late", [] {}, [&] { return large.getLateTarget(); }, law05},
+            // Either side of the late gain's knee, a = 0.52 at balance 0.5333: just under it the late
+            // gain is still on the taper; just past it and further up it is whole, while the early gain
+            // takes the taper of 1 - a.
+            {"balance 0.53, late under the knee", [&] { large.setEarlyLateBalance(0.53f); },
+             [&] { return large.getLateTarget(); }, t20.calc(0.518f / 0.52f)},
+            {"balance 0.53, early", [] {}, [&] { return large.getEarlyTarget(); },
+             t20.calc(0.482f / 0.52f) * 0.891250908f},
+            {"balance 0.54, late past the knee", [&] { small.setEarlyLateBalance(0.54f); },
+             [&] { return small.getLateTarget(); }, 1.0f},
+            {"balance 0.54, early", [] {}, [&] { return small.getEarlyTarget(); }, t20.calc(0.476f / 0.52f)},
+            {"balance 0.7, late", [&] { large.setEarlyLateBalance(0.7f); }, [&] { return large.getLateTarget(); },
+             1.0f},
+            {"balance 0.7, early", [] {}, [&] { return large.getEarlyTarget(); },
+             t20.calc(0.38f / 0.52f) * 0.891250908f},
             {"balance 1, early", [&] { small.setEarlyLateBalance(1.0f); }, [&] { return small.getEarlyTarget(); },
              law02},
             {"balance 1, late", [] {}, [&] { return small.getLateTarget(); }, 1.0f},

@@ -1622,6 +1622,36 @@ TEST(EffectBlockHooks, TheDimensionChorusKeepsEachSideOnItsOwnAtMixZero) {
     }
 }
 
+// With both inputs apart and the effect path heard (mix 0.7), each sample pair goes through the
+// algorithm in order, left and right in their own places, and its pair lands on the two outputs:
+// the hook's blocks are those of a chorus built and set alike, fed sample by sample, in place too.
+TEST(EffectBlockHooks, TheDimensionChorusRunsEachSamplePairThroughTheAlgorithm) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<ACD_DimensionChorus> unit;
+        DimensionChorus reference(kFrames, kSampleRate);
+        for (DimensionChorus* chorus : {&unit.getAlgorithm(), &reference}) {
+            chorus->setMix(0.7f, true);
+            chorus->setMode(5);
+        }
+        for (int block = 0; block < 8; ++block) {
+            std::vector<float> inL = kInL, inR = kInR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            unit.runBlockHook(inL.data(), inR.data(), inPlace ? inL.data() : outL.data(),
+                              inPlace ? inR.data() : outR.data());
+            if (inPlace) {
+                outL = inL;
+                outR = inR;
+            }
+            for (int i = 0; i < kFrames; ++i) {
+                float pair[2];
+                reference.process(kInL[i], kInR[i], pair);
+                ASSERT_EQ(outL[i], pair[0]) << "block " << block << ", left " << i;
+                ASSERT_EQ(outR[i], pair[1]) << "block " << block << ", right " << i;
+            }
+        }
+    }
+}
+
 // The diatonic shifter's hook crossfades the inputs' average with its voice by the equal-power
 // law: all dry at mix 0 (the average on both sides, in place too), all voice at mix 1, where
 // the voice starts silent (the shifter's taps fade in from zero gain).
