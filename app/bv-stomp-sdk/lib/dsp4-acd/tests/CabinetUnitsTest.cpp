@@ -545,6 +545,12 @@ TEST(DualCabinet, TheHandlersDriveTheSimulator) {
     EXPECT_EQ(simulator.getHPF(0), 500.0f); // clamped by the simulator
     EXPECT_EQ(simulator.getLPF(0), 1000.0f);
     expectValues(*unit, {{"hpf", 1000.0f}, {"lpf", 500.0f}}); // the unit keeps what it was given
+    // A cabinet id off the list: the simulator keeps the cabinet it has, the unit the given text.
+    setAll(*unit, {{"cabsimid", std::string("NoSuchCabinet")}});
+    ASSERT_NE(simulator.currentCabinet(0), nullptr);
+    EXPECT_EQ(simulator.currentCabinet(0)->getCabinetName(), "FlipTop");
+    expectValues(*unit, {{"cabsimid", std::string("NoSuchCabinet")}});
+    setAll(*unit, {{"cabsimid", std::string("FlipTop")}});
 
     parameter<bool>(*unit, "cabsim2enabled").set(true);
     ASSERT_TRUE(simulator.isCab2Active());
@@ -556,6 +562,16 @@ TEST(DualCabinet, TheHandlersDriveTheSimulator) {
                    {"dualcabblend", 1.5f},
                    {"pancab1", 0.25f},
                    {"pancab2", -1.0f}});
+    EXPECT_EQ(simulator.currentCabinet(1)->getCabinetName(), "GKCX410");
+    EXPECT_EQ(simulator.getHPF(1), 90.0f);
+    EXPECT_EQ(simulator.getLPF(1), 9000.0f);
+    EXPECT_EQ(simulator.getDualCabBlend(), 1.0f);
+    EXPECT_EQ(simulator.getPan(0), 0.25f);
+    EXPECT_EQ(simulator.getPan(1), 0.0f);
+    // Switched on again while on: the unit copies the first cabinet into its cache once more, the
+    // simulator (its second cabinet already on) keeps its own second cabinet, filters, blend and pans.
+    parameter<bool>(*unit, "cabsim2enabled").set(true);
+    expectValues(*unit, {{"cab2simid", std::string("FlipTop")}, {"hpfcab2", 1000.0f}, {"dualcabblend", 0.5f}});
     EXPECT_EQ(simulator.currentCabinet(1)->getCabinetName(), "GKCX410");
     EXPECT_EQ(simulator.getHPF(1), 90.0f);
     EXPECT_EQ(simulator.getLPF(1), 9000.0f);
