@@ -282,6 +282,46 @@ TEST(StateVariableFilter, ProcessInPlaceIsTheWrittenStepBitForBit) {
     }
 }
 
+// process is the written step to the bit, its output summed m0 x + m1 band + m2 low from the left
+// (summed from the right, m0 x + (m1 band + m2 low), the shelf rounds apart on some samples); into
+// another buffer and in place, in two calls so the states carry over.
+TEST(StateVariableFilter, ProcessIsTheWrittenStepBitForBit) {
+    const std::vector<float> x = filtertest::testSignal(301);
+    for (const bool inPlace : {false, true}) {
+        SVHighShelf shelf(-7.5f, 2700.0f, 0.54f, kFs);
+        SVBell bell(9.0f, 800.0f, 1.7f, kFs);
+        SVLpf lowPass(0.0f, 1500.0f, 0.8f, kFs);
+        for (SVCore* filter :
+             {static_cast<SVCore*>(&shelf), static_cast<SVCore*>(&bell), static_cast<SVCore*>(&lowPass)}) {
+            const SVCore::LaneForm f = filter->getLaneForm();
+            std::vector<float> expected(x.size());
+            float ic1eq = 0.0f, ic2eq = 0.0f;
+            int fromTheRight = 0;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const float d = x[i] - ic2eq;
+                const float band = f.a1 * ic1eq + f.a2 * d;
+                const float low = ic2eq + f.a2 * ic1eq + f.a3 * d;
+                ic1eq = 2.0f * band - ic1eq;
+                ic2eq = 2.0f * low - ic2eq;
+                expected[i] = f.m0 * x[i] + f.m1 * band + f.m2 * low;
+                fromTheRight += bitsOf(expected[i]) != bitsOf(f.m0 * x[i] + (f.m1 * band + f.m2 * low)) ? 1 : 0;
+            }
+            std::vector<float> got = x, out(x.size());
+            float* to = inPlace ? got.data() : out.data();
+            filter->process(got.data(), got.data() + 150, to);
+            filter->process(got.data() + 150, got.data() + got.size(), to + 150);
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                ASSERT_EQ(bitsOf(to[i]), bitsOf(expected[i])) << "sample " << i << (inPlace ? " in place" : "");
+            }
+            EXPECT_EQ(bitsOf(filter->getLaneForm().ic1eq), bitsOf(ic1eq));
+            EXPECT_EQ(bitsOf(filter->getLaneForm().ic2eq), bitsOf(ic2eq));
+            if (filter == &shelf) {
+                EXPECT_GT(fromTheRight, 0) << "the shelf's three terms tell the groupings apart";
+            }
+        }
+    }
+}
+
 // The split step's recursion over a run, then its output mix over the run, gives the block form's
 // bits and hands back its states: over loud, tiny and subnormal samples, signed zeros and a NaN,
 // in two runs so the states carry over.

@@ -376,6 +376,30 @@ TEST(SingleCabinet, EachUnitSelectsItsOwnCabinetWhenBuilt) {
         ASSERT_NE(simulator->currentCabinet(0), nullptr) << model;
         EXPECT_EQ(simulator->currentCabinet(0)->getCabinetName(), id);
         EXPECT_EQ(simulator->getCabSimID(), id);
+        // The cabinet is all it is told: its filters stand at the simulator's own 20 Hz and
+        // 20,000 Hz, not at the unit's 260 Hz and 10,500 Hz, and its second cabinet stays off.
+        EXPECT_EQ(simulator->getHPF(0), 20.0f) << model;
+        EXPECT_EQ(simulator->getLPF(0), 20000.0f) << model;
+        EXPECT_FALSE(simulator->isCab2Active()) << model;
+        // Saved straight away: the base's bypass (off) and its type, then the six defaults.
+        DspArchive written;
+        unit->getArchive(written);
+        const nlohmann::ordered_json saved = nlohmann::ordered_json::parse(written.toString());
+        std::vector<std::string> keys;
+        for (const auto& entry : saved.items()) {
+            keys.push_back(entry.key());
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{"bypass", "bypassType", "mic", "micposition", "micdistance",
+                                                  "micaxis", "hpf", "lpf"}))
+            << written.toString();
+        EXPECT_EQ(saved.value("bypass", true), false) << model;
+        EXPECT_EQ(saved.value("bypassType", std::string()), "Post") << model;
+        EXPECT_EQ(saved.value("mic", std::string()), "c414") << model;
+        EXPECT_EQ(saved.value("micposition", std::string()), "cap") << model;
+        EXPECT_EQ(saved.value("micdistance", std::string()), "0inch") << model;
+        EXPECT_EQ(saved.value("micaxis", std::string()), "on_axis") << model;
+        EXPECT_EQ(saved.value("hpf", 0.0), 260.0) << model;
+        EXPECT_EQ(saved.value("lpf", 0.0), 10500.0) << model;
     }
     // Without a processor (as always in this program) the unit is built all the same.
     const std::unique_ptr<IDspUnit> unit(database.create("ACD_FlipTop", 512, 44100.0f));
@@ -521,6 +545,12 @@ TEST(DualCabinet, TheHandlersDriveTheSimulator) {
     EXPECT_EQ(simulator.getHPF(0), 500.0f); // clamped by the simulator
     EXPECT_EQ(simulator.getLPF(0), 1000.0f);
     expectValues(*unit, {{"hpf", 1000.0f}, {"lpf", 500.0f}}); // the unit keeps what it was given
+    // A cabinet id off the list: the simulator keeps the cabinet it has, the unit the given text.
+    setAll(*unit, {{"cabsimid", std::string("NoSuchCabinet")}});
+    ASSERT_NE(simulator.currentCabinet(0), nullptr);
+    EXPECT_EQ(simulator.currentCabinet(0)->getCabinetName(), "FlipTop");
+    expectValues(*unit, {{"cabsimid", std::string("NoSuchCabinet")}});
+    setAll(*unit, {{"cabsimid", std::string("FlipTop")}});
 
     parameter<bool>(*unit, "cabsim2enabled").set(true);
     ASSERT_TRUE(simulator.isCab2Active());
@@ -532,6 +562,16 @@ TEST(DualCabinet, TheHandlersDriveTheSimulator) {
                    {"dualcabblend", 1.5f},
                    {"pancab1", 0.25f},
                    {"pancab2", -1.0f}});
+    EXPECT_EQ(simulator.currentCabinet(1)->getCabinetName(), "GKCX410");
+    EXPECT_EQ(simulator.getHPF(1), 90.0f);
+    EXPECT_EQ(simulator.getLPF(1), 9000.0f);
+    EXPECT_EQ(simulator.getDualCabBlend(), 1.0f);
+    EXPECT_EQ(simulator.getPan(0), 0.25f);
+    EXPECT_EQ(simulator.getPan(1), 0.0f);
+    // Switched on again while on: the unit copies the first cabinet into its cache once more, the
+    // simulator (its second cabinet already on) keeps its own second cabinet, filters, blend and pans.
+    parameter<bool>(*unit, "cabsim2enabled").set(true);
+    expectValues(*unit, {{"cab2simid", std::string("FlipTop")}, {"hpfcab2", 1000.0f}, {"dualcabblend", 0.5f}});
     EXPECT_EQ(simulator.currentCabinet(1)->getCabinetName(), "GKCX410");
     EXPECT_EQ(simulator.getHPF(1), 90.0f);
     EXPECT_EQ(simulator.getLPF(1), 9000.0f);
