@@ -17,6 +17,7 @@
 
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "filter/LowPass/LowPass.h"
 
 // Per band the type and the order take the value alone, the frequency, Q, gain and bypass the
 // init flag; then the level with the flag, and the stereo block.
@@ -164,6 +165,14 @@ TEST(FiveBandParamEQ, ACutBandDropsItsGainAndQ) {
     EXPECT_EQ(eq.getFilter2GainDB(), 0.0f);
     eq.setFilter2Type(4); // cut to cut keeps the Q
     EXPECT_EQ(eq.getFilter2Q(), 0.7f);
+    // Back at a bell the band keeps the cut's Q and gain until they are set, and takes them again.
+    eq.setFilter2Type(2);
+    EXPECT_EQ(eq.getFilter2Q(), 0.7f);
+    EXPECT_EQ(eq.getFilter2GainDB(), 0.0f);
+    eq.setFilter2Q(5.0f, false);
+    eq.setFilter2GainDB(6.0f, false);
+    EXPECT_EQ(eq.getFilter2Q(), 5.0f);
+    EXPECT_EQ(eq.getFilter2GainDB(), 6.0f);
     FiveBandParamEQ fresh(kBlock, kRate);
     fresh.setFilter1Type(0); // from the built high cut: Q stays 0.707
     EXPECT_EQ(fresh.getFilter1Q(), 0.707f);
@@ -635,18 +644,28 @@ TEST(FiveBandParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
     EXPECT_EQ(band.getOrder(), 1);
     EXPECT_FALSE(band.getBypass());
     EXPECT_EQ(band.getMix(), 0.0f);
+    // The selected high cut runs under the resting fade too: a twin of its filter, run on the same
+    // samples, gives the wet part of each output, y w + x (1 - w) with w the fade's next value.
+    LowPass highCut(kBlock, kRate);
     const std::vector<float> in = noise(kBlock, 9u);
     for (const float x : in) {
+        highCut.processSample(x);
         ASSERT_EQ(band.processSample(x), x);
     }
     band.setAll(0.0f, 1000.0f, 0.707f);
     SmoothedValue fade(0.0f, 49.73592f, kRate);
     band.setBypass(false, false);
     fade.setTarget(1.0f);
+    const auto crossfaded = [&](float x) {
+        const float w = fade.process();
+        const float y = highCut.processSample(x);
+        return y * w + x * (1.0f - w);
+    };
     const int timeConstant = static_cast<int>(std::lround(0.0032 * kRate));
     for (int i = 0; i < 4 * timeConstant; ++i) {
-        band.processSample(in[static_cast<std::size_t>(i) % in.size()]);
-        ASSERT_EQ(band.getMix(), fade.process()) << "sample " << i;
+        const float x = in[static_cast<std::size_t>(i) % in.size()];
+        ASSERT_EQ(band.processSample(x), crossfaded(x)) << "sample " << i;
+        ASSERT_EQ(band.getMix(), fade.getCurrent()) << "sample " << i;
         if (i + 1 == timeConstant) {
             EXPECT_NEAR(band.getMix(), 1.0 - std::exp(-1.0), 0.01) << "one time constant in";
         }
@@ -655,8 +674,9 @@ TEST(FiveBandParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
     fade.setTarget(0.0f);
     EXPECT_TRUE(band.getBypass());
     for (int i = 0; i < timeConstant; ++i) {
-        band.processSample(0.5f);
-        ASSERT_EQ(band.getMix(), fade.process()) << "sample " << i;
+        const float x = in[static_cast<std::size_t>(i) % in.size()];
+        ASSERT_EQ(band.processSample(x), crossfaded(x)) << "fading out, sample " << i;
+        ASSERT_EQ(band.getMix(), fade.getCurrent()) << "sample " << i;
     }
     band.setBypass(false, true);
     EXPECT_EQ(band.getMix(), 1.0f);
@@ -676,14 +696,18 @@ TEST(FiveBandParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
         band.setGainDB(6.0f);
         band.setType(c.type);
         band.setBypass(false, true);
-        SVLowShelf lowShelf(6.0f, c.builtHz, 0.707f, kRate);
-        SVBell bell(6.0f, c.builtHz, 0.707f, kRate);
-        SVHighShelf highShelf(6.0f, c.builtHz, 0.707f, kRate);
+        // Fresh sections built at the band's corners and then given the gain, bit for bit.
+        SVLowShelf lowShelf(0.0f, c.builtHz, 0.707f, kRate);
+        SVBell bell(0.0f, c.builtHz, 0.707f, kRate);
+        SVHighShelf highShelf(0.0f, c.builtHz, 0.707f, kRate);
+        lowShelf.setGainDB(6.0f);
+        bell.setGainDB(6.0f);
+        highShelf.setGainDB(6.0f);
         for (std::size_t i = 0; i < in.size(); ++i) {
             const float expected = c.type == 1   ? lowShelf.processSample(in[i])
                                    : c.type == 2 ? bell.processSample(in[i])
                                                  : highShelf.processSample(in[i]);
-            ASSERT_NEAR(band.processSample(in[i]), expected, 1e-5f) << c.type << " " << i;
+            ASSERT_EQ(band.processSample(in[i]), expected) << c.type << " " << i;
         }
     }
 }
