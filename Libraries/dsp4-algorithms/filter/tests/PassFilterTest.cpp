@@ -162,7 +162,10 @@ TEST(CutFilter, ChangingTheOrderRemapsTheStoredQWithoutANewSetQ) {
         int order;
         float chainHz;
     } retunes[] = {{10000.0f, 2, 8014.105f}, {10000.0f, 3, 7142.857f}, {10000.0f, 4, 6622.5166f},
-                   {10000.0f, 5, 10000.0f},  {30000.0f, 1, 20000.0f},  {10.0f, 4, 20.0f}};
+                   {10000.0f, 5, 10000.0f},  {30000.0f, 1, 20000.0f},  {10.0f, 4, 20.0f},
+                   // The hold comes after the divisor: 30 kHz at order 2 is 24042 Hz, held at 20 kHz
+                   // (held first and then divided it would be 16028 Hz).
+                   {30000.0f, 2, 20000.0f}};
     for (const auto& r : retunes) {
         filter.setCutoff(r.cutoffHz, false);
         filter.setOrder(r.order, false);
