@@ -359,26 +359,39 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     }
 }
 
-// A band's frequency, Q and gain moved without immediate glide from their built 1000 Hz, 0.707 and
+// Every band's frequency, Q and gain moved without immediate glide from their built 1000 Hz, 0.707 and
 // 0 dB as smoothers of 0.01 s time constant stepped once a block (at the block rate), each band on
 // its own: the bands follow a twin retuned each block from such smoothers, bit for bit, and a 0.011
 // s time constant is told apart.
 TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMillisecondTimeConstant) {
     FiveBandParamEQ eq(kBlock, kRate);
-    eq.setFilter2Type(1);
-    eq.setFilter3Type(2);
-    eq.setFilter4Type(3);
-    const BandSetting to[3] = {{1, 300.0f, 0.9f, 6.0f, 1}, {2, 2500.0f, 3.0f, -9.0f, 1}, {3, 6000.0f, 0.5f, 4.0f, 1}};
+    constexpr int kGliding = 5;
+    const BandSetting to[kGliding] = {{2, 150.0f, 1.5f, 5.0f, 1},
+                                      {1, 300.0f, 0.9f, 6.0f, 1},
+                                      {2, 2500.0f, 3.0f, -9.0f, 1},
+                                      {3, 6000.0f, 0.5f, 4.0f, 1},
+                                      {2, 9000.0f, 2.0f, -6.0f, 1}};
     using Value = void (FiveBandParamEQ::*)(float, bool);
-    const Value frequencies[3] = {&FiveBandParamEQ::setFilter2Frequency, &FiveBandParamEQ::setFilter3Frequency,
-                                  &FiveBandParamEQ::setFilter4Frequency};
-    const Value qs[3] = {&FiveBandParamEQ::setFilter2Q, &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q};
-    const Value gains[3] = {&FiveBandParamEQ::setFilter2GainDB, &FiveBandParamEQ::setFilter3GainDB,
-                            &FiveBandParamEQ::setFilter4GainDB};
-    eq.setFilter2Bypass(false, true);
-    eq.setFilter3Bypass(false, true);
-    eq.setFilter4Bypass(false, true);
-    for (int b = 0; b < 3; ++b) {
+    using Type = void (FiveBandParamEQ::*)(int);
+    using Switch = void (FiveBandParamEQ::*)(bool, bool);
+    const Type types[kGliding] = {&FiveBandParamEQ::setFilter1Type, &FiveBandParamEQ::setFilter2Type,
+                                  &FiveBandParamEQ::setFilter3Type, &FiveBandParamEQ::setFilter4Type,
+                                  &FiveBandParamEQ::setFilter5Type};
+    const Value frequencies[kGliding] = {&FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
+                                         &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
+                                         &FiveBandParamEQ::setFilter5Frequency};
+    const Value qs[kGliding] = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q,
+                                &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q,
+                                &FiveBandParamEQ::setFilter5Q};
+    const Value gains[kGliding] = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
+                                   &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
+                                   &FiveBandParamEQ::setFilter5GainDB};
+    const Switch bypasses[kGliding] = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
+                                       &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
+                                       &FiveBandParamEQ::setFilter5Bypass};
+    for (int b = 0; b < kGliding; ++b) {
+        (eq.*types[b])(to[b].type);
+        (eq.*bypasses[b])(false, true);
         (eq.*frequencies[b])(to[b].hz, false);
         (eq.*qs[b])(to[b].q, false);
         (eq.*gains[b])(to[b].gainDb, false);
@@ -388,7 +401,7 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
     };
     const auto glides = [](float seconds) {
         std::vector<Glide> g;
-        for (int b = 0; b < 3; ++b) {
+        for (int b = 0; b < kGliding; ++b) {
             const float rate = kRate / static_cast<float>(kBlock);
             g.push_back({SmoothedValue(1000.0f, TimeConstantSec{seconds}, rate),
                          SmoothedValue(0.707f, TimeConstantSec{seconds}, rate),
@@ -397,8 +410,8 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
         return g;
     };
     std::vector<Glide> glide = glides(0.01f), slower = glides(0.011f);
-    std::vector<FiveBandParamEQBand> reference(3, FiveBandParamEQBand(kBlock, kRate));
-    for (int b = 0; b < 3; ++b) {
+    std::vector<FiveBandParamEQBand> reference(kGliding, FiveBandParamEQBand(kBlock, kRate));
+    for (int b = 0; b < kGliding; ++b) {
         for (Glide* g : {&glide[static_cast<std::size_t>(b)], &slower[static_cast<std::size_t>(b)]}) {
             g->hz.setTarget(to[b].hz, false);
             g->q.setTarget(to[b].q, false);
@@ -412,7 +425,7 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
         std::vector<float> left(in.begin() + block * kBlock, in.begin() + (block + 1) * kBlock), right(left);
         eq.process(left.data(), right.data(), left.data(), right.data());
         bool apart = false;
-        for (int b = 0; b < 3; ++b) {
+        for (int b = 0; b < kGliding; ++b) {
             Glide& g = glide[static_cast<std::size_t>(b)];
             Glide& s = slower[static_cast<std::size_t>(b)];
             const float hz = g.hz.process(), q = g.q.process(), gainDb = g.gainDb.process();
