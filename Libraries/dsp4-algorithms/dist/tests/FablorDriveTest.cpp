@@ -341,7 +341,7 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
                 };
                 // Silence first: every oversampled sample is then 0, whose sign bit is clear, so the curve's
                 // value at 0 (-9.2e-32) comes out negated; a sign kept for samples at or above 0 would not.
-                for (const float level : {0.0f, 0.3f, 0.01f, 1.0f}) {
+                for (const float level : {0.0f, 0.3f, 0.01f, 1.0f, 0.5f}) {
                     if (level == 0.01f) {
                         drive.setGain(k.gain, true);
                         drive.setTreble(k.treble, true);
@@ -361,6 +361,31 @@ TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {
                         gain.setTarget(StandardTaper("t50").calc(0.3f), false);
                         voicing.calc(StandardTaper("t30r").calc(0.3f), kRate);
                         output.setTarget(StandardTaper("t30").calc(0.8f), false);
+                    }
+                    if (level == 0.5f) {
+                        // Gliding changes, then reset: the gain and output smoothers jump to their new
+                        // targets, the treble's gains to its new row; the voicing glides on toward its new
+                        // row from where it stood; every state is cleared.
+                        drive.setGain(0.6f, false);
+                        drive.setOutput(0.2f, false);
+                        drive.setTreble(0.9f, false);
+                        drive.reset();
+                        gain.setTarget(StandardTaper("t50").calc(0.6f), true);
+                        output.setTarget(StandardTaper("t30").calc(0.2f), true);
+                        voicing.calc(StandardTaper("t30r").calc(0.6f), kRate);
+                        voicing.reset();
+                        treble.calc(0.9f, kRate);
+                        treble.reset();
+                        treble.snapGains();
+                        cleanDelay.clear();
+                        lowShelf.reset();
+                        driveLowPass.reset();
+                        driveHighPass.reset();
+                        split.reset();
+                        antiImaging.reset();
+                        antiAliasing.reset();
+                        postLowPass.reset();
+                        mixLowPass.reset();
                     }
                     const std::vector<float> in = noise(n * 4, 5, level);
                     std::vector<float> built(in.size()), expected(in.size());

@@ -17,6 +17,7 @@
 
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "filter/LowPass/LowPass.h"
 
 // Per band the type and the order take the value alone, the frequency, Q, gain and bypass the
 // init flag; then the level with the flag, and the stereo block.
@@ -164,6 +165,14 @@ TEST(FiveBandParamEQ, ACutBandDropsItsGainAndQ) {
     EXPECT_EQ(eq.getFilter2GainDB(), 0.0f);
     eq.setFilter2Type(4); // cut to cut keeps the Q
     EXPECT_EQ(eq.getFilter2Q(), 0.7f);
+    // Back at a bell the band keeps the cut's Q and gain until they are set, and takes them again.
+    eq.setFilter2Type(2);
+    EXPECT_EQ(eq.getFilter2Q(), 0.7f);
+    EXPECT_EQ(eq.getFilter2GainDB(), 0.0f);
+    eq.setFilter2Q(5.0f, false);
+    eq.setFilter2GainDB(6.0f, false);
+    EXPECT_EQ(eq.getFilter2Q(), 5.0f);
+    EXPECT_EQ(eq.getFilter2GainDB(), 6.0f);
     FiveBandParamEQ fresh(kBlock, kRate);
     fresh.setFilter1Type(0); // from the built high cut: Q stays 0.707
     EXPECT_EQ(fresh.getFilter1Q(), 0.707f);
@@ -350,26 +359,39 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     }
 }
 
-// A band's frequency, Q and gain moved without immediate glide from their built 1000 Hz, 0.707 and
+// Every band's frequency, Q and gain moved without immediate glide from their built 1000 Hz, 0.707 and
 // 0 dB as smoothers of 0.01 s time constant stepped once a block (at the block rate), each band on
 // its own: the bands follow a twin retuned each block from such smoothers, bit for bit, and a 0.011
 // s time constant is told apart.
 TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMillisecondTimeConstant) {
     FiveBandParamEQ eq(kBlock, kRate);
-    eq.setFilter2Type(1);
-    eq.setFilter3Type(2);
-    eq.setFilter4Type(3);
-    const BandSetting to[3] = {{1, 300.0f, 0.9f, 6.0f, 1}, {2, 2500.0f, 3.0f, -9.0f, 1}, {3, 6000.0f, 0.5f, 4.0f, 1}};
+    constexpr int kGliding = 5;
+    const BandSetting to[kGliding] = {{2, 150.0f, 1.5f, 5.0f, 1},
+                                      {1, 300.0f, 0.9f, 6.0f, 1},
+                                      {2, 2500.0f, 3.0f, -9.0f, 1},
+                                      {3, 6000.0f, 0.5f, 4.0f, 1},
+                                      {2, 9000.0f, 2.0f, -6.0f, 1}};
     using Value = void (FiveBandParamEQ::*)(float, bool);
-    const Value frequencies[3] = {&FiveBandParamEQ::setFilter2Frequency, &FiveBandParamEQ::setFilter3Frequency,
-                                  &FiveBandParamEQ::setFilter4Frequency};
-    const Value qs[3] = {&FiveBandParamEQ::setFilter2Q, &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q};
-    const Value gains[3] = {&FiveBandParamEQ::setFilter2GainDB, &FiveBandParamEQ::setFilter3GainDB,
-                            &FiveBandParamEQ::setFilter4GainDB};
-    eq.setFilter2Bypass(false, true);
-    eq.setFilter3Bypass(false, true);
-    eq.setFilter4Bypass(false, true);
-    for (int b = 0; b < 3; ++b) {
+    using Type = void (FiveBandParamEQ::*)(int);
+    using Switch = void (FiveBandParamEQ::*)(bool, bool);
+    const Type types[kGliding] = {&FiveBandParamEQ::setFilter1Type, &FiveBandParamEQ::setFilter2Type,
+                                  &FiveBandParamEQ::setFilter3Type, &FiveBandParamEQ::setFilter4Type,
+                                  &FiveBandParamEQ::setFilter5Type};
+    const Value frequencies[kGliding] = {&FiveBandParamEQ::setFilter1Frequency, &FiveBandParamEQ::setFilter2Frequency,
+                                         &FiveBandParamEQ::setFilter3Frequency, &FiveBandParamEQ::setFilter4Frequency,
+                                         &FiveBandParamEQ::setFilter5Frequency};
+    const Value qs[kGliding] = {&FiveBandParamEQ::setFilter1Q, &FiveBandParamEQ::setFilter2Q,
+                                &FiveBandParamEQ::setFilter3Q, &FiveBandParamEQ::setFilter4Q,
+                                &FiveBandParamEQ::setFilter5Q};
+    const Value gains[kGliding] = {&FiveBandParamEQ::setFilter1GainDB, &FiveBandParamEQ::setFilter2GainDB,
+                                   &FiveBandParamEQ::setFilter3GainDB, &FiveBandParamEQ::setFilter4GainDB,
+                                   &FiveBandParamEQ::setFilter5GainDB};
+    const Switch bypasses[kGliding] = {&FiveBandParamEQ::setFilter1Bypass, &FiveBandParamEQ::setFilter2Bypass,
+                                       &FiveBandParamEQ::setFilter3Bypass, &FiveBandParamEQ::setFilter4Bypass,
+                                       &FiveBandParamEQ::setFilter5Bypass};
+    for (int b = 0; b < kGliding; ++b) {
+        (eq.*types[b])(to[b].type);
+        (eq.*bypasses[b])(false, true);
         (eq.*frequencies[b])(to[b].hz, false);
         (eq.*qs[b])(to[b].q, false);
         (eq.*gains[b])(to[b].gainDb, false);
@@ -379,7 +401,7 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
     };
     const auto glides = [](float seconds) {
         std::vector<Glide> g;
-        for (int b = 0; b < 3; ++b) {
+        for (int b = 0; b < kGliding; ++b) {
             const float rate = kRate / static_cast<float>(kBlock);
             g.push_back({SmoothedValue(1000.0f, TimeConstantSec{seconds}, rate),
                          SmoothedValue(0.707f, TimeConstantSec{seconds}, rate),
@@ -388,8 +410,8 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
         return g;
     };
     std::vector<Glide> glide = glides(0.01f), slower = glides(0.011f);
-    std::vector<FiveBandParamEQBand> reference(3, FiveBandParamEQBand(kBlock, kRate));
-    for (int b = 0; b < 3; ++b) {
+    std::vector<FiveBandParamEQBand> reference(kGliding, FiveBandParamEQBand(kBlock, kRate));
+    for (int b = 0; b < kGliding; ++b) {
         for (Glide* g : {&glide[static_cast<std::size_t>(b)], &slower[static_cast<std::size_t>(b)]}) {
             g->hz.setTarget(to[b].hz, false);
             g->q.setTarget(to[b].q, false);
@@ -403,7 +425,7 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
         std::vector<float> left(in.begin() + block * kBlock, in.begin() + (block + 1) * kBlock), right(left);
         eq.process(left.data(), right.data(), left.data(), right.data());
         bool apart = false;
-        for (int b = 0; b < 3; ++b) {
+        for (int b = 0; b < kGliding; ++b) {
             Glide& g = glide[static_cast<std::size_t>(b)];
             Glide& s = slower[static_cast<std::size_t>(b)];
             const float hz = g.hz.process(), q = g.q.process(), gainDb = g.gainDb.process();
@@ -635,18 +657,28 @@ TEST(FiveBandParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
     EXPECT_EQ(band.getOrder(), 1);
     EXPECT_FALSE(band.getBypass());
     EXPECT_EQ(band.getMix(), 0.0f);
+    // The selected high cut runs under the resting fade too: a twin of its filter, run on the same
+    // samples, gives the wet part of each output, y w + x (1 - w) with w the fade's next value.
+    LowPass highCut(kBlock, kRate);
     const std::vector<float> in = noise(kBlock, 9u);
     for (const float x : in) {
+        highCut.processSample(x);
         ASSERT_EQ(band.processSample(x), x);
     }
     band.setAll(0.0f, 1000.0f, 0.707f);
     SmoothedValue fade(0.0f, 49.73592f, kRate);
     band.setBypass(false, false);
     fade.setTarget(1.0f);
+    const auto crossfaded = [&](float x) {
+        const float w = fade.process();
+        const float y = highCut.processSample(x);
+        return y * w + x * (1.0f - w);
+    };
     const int timeConstant = static_cast<int>(std::lround(0.0032 * kRate));
     for (int i = 0; i < 4 * timeConstant; ++i) {
-        band.processSample(in[static_cast<std::size_t>(i) % in.size()]);
-        ASSERT_EQ(band.getMix(), fade.process()) << "sample " << i;
+        const float x = in[static_cast<std::size_t>(i) % in.size()];
+        ASSERT_EQ(band.processSample(x), crossfaded(x)) << "sample " << i;
+        ASSERT_EQ(band.getMix(), fade.getCurrent()) << "sample " << i;
         if (i + 1 == timeConstant) {
             EXPECT_NEAR(band.getMix(), 1.0 - std::exp(-1.0), 0.01) << "one time constant in";
         }
@@ -655,8 +687,9 @@ TEST(FiveBandParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
     fade.setTarget(0.0f);
     EXPECT_TRUE(band.getBypass());
     for (int i = 0; i < timeConstant; ++i) {
-        band.processSample(0.5f);
-        ASSERT_EQ(band.getMix(), fade.process()) << "sample " << i;
+        const float x = in[static_cast<std::size_t>(i) % in.size()];
+        ASSERT_EQ(band.processSample(x), crossfaded(x)) << "fading out, sample " << i;
+        ASSERT_EQ(band.getMix(), fade.getCurrent()) << "sample " << i;
     }
     band.setBypass(false, true);
     EXPECT_EQ(band.getMix(), 1.0f);
@@ -676,14 +709,18 @@ TEST(FiveBandParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
         band.setGainDB(6.0f);
         band.setType(c.type);
         band.setBypass(false, true);
-        SVLowShelf lowShelf(6.0f, c.builtHz, 0.707f, kRate);
-        SVBell bell(6.0f, c.builtHz, 0.707f, kRate);
-        SVHighShelf highShelf(6.0f, c.builtHz, 0.707f, kRate);
+        // Fresh sections built at the band's corners and then given the gain, bit for bit.
+        SVLowShelf lowShelf(0.0f, c.builtHz, 0.707f, kRate);
+        SVBell bell(0.0f, c.builtHz, 0.707f, kRate);
+        SVHighShelf highShelf(0.0f, c.builtHz, 0.707f, kRate);
+        lowShelf.setGainDB(6.0f);
+        bell.setGainDB(6.0f);
+        highShelf.setGainDB(6.0f);
         for (std::size_t i = 0; i < in.size(); ++i) {
             const float expected = c.type == 1   ? lowShelf.processSample(in[i])
                                    : c.type == 2 ? bell.processSample(in[i])
                                                  : highShelf.processSample(in[i]);
-            ASSERT_NEAR(band.processSample(in[i]), expected, 1e-5f) << c.type << " " << i;
+            ASSERT_EQ(band.processSample(in[i]), expected) << c.type << " " << i;
         }
     }
 }

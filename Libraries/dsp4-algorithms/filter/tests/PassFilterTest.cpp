@@ -162,7 +162,10 @@ TEST(CutFilter, ChangingTheOrderRemapsTheStoredQWithoutANewSetQ) {
         int order;
         float chainHz;
     } retunes[] = {{10000.0f, 2, 8014.105f}, {10000.0f, 3, 7142.857f}, {10000.0f, 4, 6622.5166f},
-                   {10000.0f, 5, 10000.0f},  {30000.0f, 1, 20000.0f},  {10.0f, 4, 20.0f}};
+                   {10000.0f, 5, 10000.0f},  {30000.0f, 1, 20000.0f},  {10.0f, 4, 20.0f},
+                   // The hold comes after the divisor: 30 kHz at order 2 is 24042 Hz, held at 20 kHz
+                   // (held first and then divided it would be 16028 Hz).
+                   {30000.0f, 2, 20000.0f}};
     for (const auto& r : retunes) {
         filter.setCutoff(r.cutoffHz, false);
         filter.setOrder(r.order, false);
@@ -701,12 +704,14 @@ TEST(HighLowPass, StartsAt500And5000HzAndGlidesWithATenMillisecondTimeConstant) 
 }
 
 // Each side runs its own high-pass and low-pass: the left and right inputs apart, each output is
-// its own input through its own side's filters, as the two bypasses select them.
+// its own input through its own side's filters, as the two bypasses select them. A bypassed filter
+// does not run: both switches flipped at block 4, a filter taken back in plays on from the state it
+// was left with.
 TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
     const std::vector<float> in = noise(kBlock * 8, 11u), inRight = noise(kBlock * 8, 12u);
     for (int mode = 0; mode < 4; ++mode) {
-        const bool hpfBypass = (mode & 1) != 0;
-        const bool lpfBypass = (mode & 2) != 0;
+        bool hpfBypass = (mode & 1) != 0;
+        bool lpfBypass = (mode & 2) != 0;
         HighLowPass pair(kBlock, kRate);
         pair.setHpfFc(300.0f, true);
         pair.setLpfFc(3000.0f, true);
@@ -721,6 +726,12 @@ TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
             lowPass[side].setOrder(3, false);
         }
         for (int b = 0; b < 8; ++b) {
+            if (b == 4) {
+                hpfBypass = !hpfBypass;
+                lpfBypass = !lpfBypass;
+                pair.setHpfBypass(hpfBypass);
+                pair.setLpfBypass(lpfBypass);
+            }
             const float* blocks[2] = {in.data() + b * kBlock, inRight.data() + b * kBlock};
             std::vector<float> left(blocks[0], blocks[0] + kBlock), right(blocks[1], blocks[1] + kBlock);
             pair.process(left.data(), right.data(), left.data(), right.data());
@@ -736,7 +747,7 @@ TEST(HighLowPass, BypassesSelectWhichFiltersTheSignalPasses) {
                         << "mode " << mode << (side == 0 ? " left" : " right") << " sample " << i;
                 }
             }
-            if (mode == 3) {
+            if (hpfBypass && lpfBypass) {
                 EXPECT_EQ(left, std::vector<float>(blocks[0], blocks[0] + kBlock));
                 EXPECT_EQ(right, std::vector<float>(blocks[1], blocks[1] + kBlock));
             }
