@@ -867,6 +867,8 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_EchoplexEP3", "delaytime", "setDelayTime", 2.0f, 1.5},
         {"ACD_EchoplexEP3Stereo", "delaytimeleft", "setDelayTimeLeft", 0.01f, 0.03},
         {"ACD_EchoplexEP3Stereo", "delaytimeright", "setDelayTimeRight", 2.0f, 1.5},
+        {"ACD_EchoplexEP3Stereo", "delaytimeleft", "setDelayTimeLeft", 2.0f, 1.5},
+        {"ACD_EchoplexEP3Stereo", "delaytimeright", "setDelayTimeRight", 0.01f, 0.03},
         {"ACD_Ravell", "time", "setDelayTime", -1.0f, 0.0},
         {"ACD_Ravell", "time", "setDelayTime", 5.0f, 3.0},
         {"ACD_MemoryMan", "delay", "setDelayTime", 0.01f, 0.03},
