@@ -610,6 +610,31 @@ TEST_F(XFadeDelayTest, HoldLoopsTheLastDelayLengthAndReleasesToTheLiveDelay) {
         EXPECT_EQ(belowOne, heldAt(1.0f));
         EXPECT_EQ(belowOne, std::vector<float>(during.size(), before[before.size() - 50 + 13]));
         EXPECT_NE(belowOne, heldAt(2.0f));
+
+        // A step that is not whole: a held 30.7 plays the 50-sample loop at 50 / floor(30.7) = 5/3
+        // of a sample per sample, read between its samples (neither 50 / 30.7 nor a whole step of 1).
+        const std::vector<float> fiveThirds = heldAt(30.7f);
+        EXPECT_EQ(fiveThirds, heldAt(30.0f));
+        const float step = 50.0f / 30.0f;
+        float position = 13.0f;
+        const auto loopSample = [&](int k) {
+            const float fade = k < 10 ? 0.1f * static_cast<float>(k) : k >= 40 ? 1.0f - 0.1f * static_cast<float>(k - 40) : 1.0f;
+            return before[before.size() - 50 + static_cast<std::size_t>(k)] * fade;
+        };
+        int checked = 0;
+        for (std::size_t n = 0; n < fiveThirds.size(); ++n) {
+            position = std::fmod(position, 50.0f);
+            const float whole = std::floor(position);
+            const float f = position - whole;
+            const int k = static_cast<int>(whole);
+            position += step;
+            if (k + 1 >= 50) {
+                continue; // the read past the loop's last sample is the line's own
+            }
+            EXPECT_NEAR(fiveThirds[n], (1.0f - f) * loopSample(k) + f * loopSample(k + 1), 2e-6f) << "sample " << n;
+            ++checked;
+        }
+        EXPECT_GT(checked, 250);
     }
     delay.setDelay(25.0f, false);
 

@@ -459,6 +459,53 @@ TEST(BoilerPlateDelayFilter, TheStereoFormSweepsItsSidesApartAndTheSeamlessHookJ
     EXPECT_GT(differenceApart, 1e-3f);
 }
 
+// Mid-play, the seamless hook moves both sides' delays at once and keeps what the line holds: each
+// form plays on, bit for bit, as a twin given the time with the immediate flag, echoes included (no
+// fade-out and no clearing).
+template <class Delay> void expectTheSeamlessHookJumpsBothSidesAndKeepsTheEchoes(const char* name) {
+    Delay seamless(kBlock, kRate, 1.11f);
+    Delay immediate(kBlock, kRate, 1.11f);
+    for (Delay* d : {&seamless, &immediate}) {
+        d->setLevel(0.0f, true);
+        d->setFeedback(0.6f, true);
+        d->setDelayTime(0.2f, true);
+    }
+    const std::vector<float> inL = noise(static_cast<std::size_t>(kBlock) * 400, 41u);
+    const std::vector<float> inR = noise(static_cast<std::size_t>(kBlock) * 400, 42u);
+    float echoAfterChange = 0.0f;
+    for (int b = 0; b < 400; ++b) {
+        if (b == 150) {
+            seamless.setDelayTimeSeamless(0.05f);
+            immediate.setDelayTime(0.05f, true);
+            EXPECT_FLOAT_EQ(seamless.getCore().getDelayTimeLeft(), 0.05f) << name;
+            EXPECT_FLOAT_EQ(seamless.getCore().getDelayTimeRight(), 0.05f) << name;
+        }
+        const bool playing = b < 140;
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+        if (playing) {
+            std::copy_n(inL.begin() + static_cast<std::ptrdiff_t>(at), kBlock, l.begin());
+            std::copy_n(inR.begin() + static_cast<std::ptrdiff_t>(at), kBlock, r.begin());
+        }
+        std::vector<float> l2 = l, r2 = r;
+        seamless.process(l.data(), r.data(), l.data(), r.data());
+        immediate.process(l2.data(), r2.data(), l2.data(), r2.data());
+        ASSERT_EQ(l, l2) << name << " block " << b;
+        ASSERT_EQ(r, r2) << name << " block " << b;
+        if (b >= 150 && b < 160) {
+            for (int k = 0; k < kBlock; ++k) {
+                echoAfterChange = std::max(echoAfterChange, std::fabs(l[static_cast<std::size_t>(k)]));
+            }
+        }
+    }
+    EXPECT_GT(echoAfterChange, 1e-3f) << name << ": the echoes ring on past the change";
+}
+
+TEST(BoilerPlateDelayFilter, MidPlayTheSeamlessHookJumpsBothSidesAndKeepsTheEchoes) {
+    expectTheSeamlessHookJumpsBothSidesAndKeepsTheEchoes<BoilerPlateDelayFilter>("BoilerPlateDelayFilter");
+    expectTheSeamlessHookJumpsBothSidesAndKeepsTheEchoes<BoilerPlateStereoFilter>("BoilerPlateStereoFilter");
+}
+
 TEST(BoilerPlateDelayFilter, ABlockOfThirteenEqualsThirteenSingleSamples) {
     StereoFilter blocks = echoesOnly(0.0031f, 0.8f, 13, 90.0f);
     StereoFilter singles = echoesOnly(0.0031f, 0.8f, 13, 90.0f);

@@ -304,6 +304,33 @@ TEST(PingPong, RunsItsStepsInTheirOrderOverTheBlock) {
     }
 }
 
+// The outputs may be the inputs: each output sample is written after both input samples of its
+// index are read, so a run in place plays bit for bit as one into buffers of its own, with the two
+// inputs apart (each side's dry input and the mono sum both heard).
+TEST(PingPong, ARunInPlacePlaysAsARunIntoOtherBuffers) {
+    BoilerPlatePingPong apart(kBlock, kRate, 1.5f);
+    BoilerPlatePingPong inPlace(kBlock, kRate, 1.5f);
+    for (BoilerPlatePingPong* d : {&apart, &inPlace}) {
+        d->setWetLvl(-2.0f, true);
+        d->setFeedback(0.6f, true);
+        d->setStereoDepth(0.4f);
+        d->setDelayTime(0.0101f, true, 0);
+        d->reset(); // the tap at its 10.1 ms at once, rather than gliding there from 0.5 s
+    }
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * 100, 51u);
+    const std::vector<float> noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * 100, 52u);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 100; ++b) {
+        const auto at = static_cast<std::ptrdiff_t>(b) * kBlock;
+        std::vector<float> l(noiseL.begin() + at, noiseL.begin() + at + kBlock);
+        std::vector<float> r(noiseR.begin() + at, noiseR.begin() + at + kBlock);
+        apart.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
+        inPlace.process(l.data(), l.data() + kBlock, r.data(), l.data(), r.data());
+        ASSERT_EQ(l, outL) << "block " << b;
+        ASSERT_EQ(r, outR) << "block " << b;
+    }
+}
+
 // What the guarded values become: a tap index past the last sets the last tap; a built tap too
 // long for the line reads at its length less 4 samples; a setter time past the line is held to
 // the line's maximum (int(fs) + 3 = 44,103 samples for a 1 s line).

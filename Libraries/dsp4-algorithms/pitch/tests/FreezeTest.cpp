@@ -64,6 +64,11 @@ TEST(Freeze, AFrozenNoteHoldsItsSpectrumUntilCleared) {
 template <class Effect> void expectDryAndWetGlides(const char* name) {
     const double b = std::exp(-1.0 / (0.0032 * static_cast<double>(kRate)));
     Effect freeze(kBlock, kRate, 8);
+    // As built, before any setter: both gains stand at 0 with nothing to glide to.
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(freeze.stepDrySmoother(), 0.0f) << name << " dry as built, step " << n;
+        ASSERT_EQ(freeze.stepWetSmoother(), 0.0f) << name << " wet as built, step " << n;
+    }
     freeze.setDry(1.0f, false);
     freeze.setWet(0.5f, false);
     double dry = 0.0, wet = 0.0;

@@ -867,6 +867,8 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_EchoplexEP3", "delaytime", "setDelayTime", 2.0f, 1.5},
         {"ACD_EchoplexEP3Stereo", "delaytimeleft", "setDelayTimeLeft", 0.01f, 0.03},
         {"ACD_EchoplexEP3Stereo", "delaytimeright", "setDelayTimeRight", 2.0f, 1.5},
+        {"ACD_EchoplexEP3Stereo", "delaytimeleft", "setDelayTimeLeft", 2.0f, 1.5},
+        {"ACD_EchoplexEP3Stereo", "delaytimeright", "setDelayTimeRight", 0.01f, 0.03},
         {"ACD_Ravell", "time", "setDelayTime", -1.0f, 0.0},
         {"ACD_Ravell", "time", "setDelayTime", 5.0f, 3.0},
         {"ACD_MemoryMan", "delay", "setDelayTime", 0.01f, 0.03},
@@ -1138,6 +1140,40 @@ TEST(TempoUnits, ATempoInitJumpsBothTimesOfATwoTimeDelay) {
             EXPECT_EQ(log.lastCallOf("setDelayTimeLeft")->flag, amp::SetterFlag::set);
             EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::set);
         }
+    }
+}
+
+// A tap init on the stereo digital delay, the stereo tape echo and the stereo hold delay is a live
+// change on both sides: the first side's setter and then the second's, each with the tapped time
+// and the flag cleared, both divisions left "off" and both times equal.
+TEST(TempoUnits, ATapInitGlidesBothSidesOfTheStereoDelays) {
+    for (const TwoTimeDelay& d : {kTwoTimeDelays[0], kTwoTimeDelays[5], kTwoTimeDelays[7]}) {
+        SCOPED_TRACE(d.id);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(d.id, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*unit).algorithmSetterLog();
+        const auto number = [&](const char* name) -> Parameter<float>& {
+            return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+        };
+        const auto division = [&](const char* name) -> Parameter<std::string>& {
+            return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
+        };
+        division("noteDivisionLeft").set("quarter");
+        division("noteDivisionRight").set("eighth");
+        const long calls = log.callCount();
+        number("tapTime").init(0.4f);
+        ASSERT_GE(log.callCount() - calls, 2);
+        const std::vector<std::string>& recent = log.recentCalls();
+        EXPECT_EQ(std::vector<std::string>(recent.end() - 2, recent.end()),
+                  (std::vector<std::string>{"setDelayTimeLeft", "setDelayTimeRight"}));
+        for (const char* setter : {"setDelayTimeLeft", "setDelayTimeRight"}) {
+            EXPECT_FLOAT_EQ(std::get<float>(log.lastCallOf(setter)->value), 0.4f) << setter;
+            EXPECT_EQ(log.lastCallOf(setter)->flag, amp::SetterFlag::cleared) << setter;
+        }
+        EXPECT_FLOAT_EQ(number(d.first).get(), 0.4f);
+        EXPECT_FLOAT_EQ(number(d.second).get(), 0.4f);
+        EXPECT_EQ(division("noteDivisionLeft").get(), "off");
+        EXPECT_EQ(division("noteDivisionRight").get(), "off");
     }
 }
 
