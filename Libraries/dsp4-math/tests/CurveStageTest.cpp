@@ -345,6 +345,14 @@ TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
     shaper.processSample(1.5f);
     shaper.processSample(0.0f);
     EXPECT_FLOAT_EQ(shaper.offset(), 0.45f);
+    // From a standing offset the overshoot charges by (x - threshold - 2 offset) x attack:
+    // 0.45 + (1.5 - 0.5 - 0.9) x 0.5 = 0.5.
+    shaper.processSample(1.5f);
+    EXPECT_FLOAT_EQ(shaper.offset(), 0.5f);
+    // The threshold is met by x less the offset: 0.9 is above 0.5, but 0.9 - 0.5 is not, so the
+    // offset releases, 0.5 + (0 - 0.5) x 0.1 = 0.45, and the curve reads 0.45, on the segment of 0.25..0.5 (15).
+    EXPECT_FLOAT_EQ(shaper.processSample(0.9f), 15.0f);
+    EXPECT_FLOAT_EQ(shaper.offset(), 0.45f);
 
     // The spline form relaxes towards threshold - rest level, by the release coefficient each
     // sample: from 0, 0.1 then 0.175 (threshold 0.5, rest 0.1, release 0.25).

@@ -189,6 +189,8 @@ public:
     void setVoice(int on);
 
     float getOutputPolarity() const { return outputPolarity_; }
+    // The supply as the sag row left it (its threshold tells the row).
+    const BE100PowerSupply& powerSupply() const { return powerSupply_; }
     // The unit writes the mono input of one block here before process.
     float* getInputBuffer() { return input_.data(); }
     // One block: [first, last) (blockSize samples) into out; out may equal first.

@@ -291,7 +291,9 @@ template <typename PowerAmp> void expectLoopRecoversAfterNonFinite(int block, fl
 }
 
 // A knob its amp holds to [low, high]: set past either end (by `beyond`) it plays exactly as at that
-// end. `play` runs a fresh, initialised amp with one adjustment and returns what it played.
+// end, and a hundredth of the range inside an end it plays apart from it, so the hold sits at the end
+// and not further in. `play` runs a fresh, initialised amp with one adjustment and returns what it
+// played.
 template <typename Amp> struct HeldKnob {
     const char* name;
     KnobSetter<Amp> setter;
@@ -303,6 +305,9 @@ void expectKnobsHeldAtBothEnds(const std::vector<HeldKnob<Amp>>& knobs, Play pla
         const auto at = [&](float value) { return play([&](Amp& amp) { (amp.*knob.setter)(value, true); }); };
         EXPECT_EQ(at(knob.low - beyond), at(knob.low)) << knob.name << " below " << knob.low;
         EXPECT_EQ(at(knob.high + beyond), at(knob.high)) << knob.name << " above " << knob.high;
+        const float inside = 0.01f * (knob.high - knob.low);
+        EXPECT_NE(at(knob.low + inside), at(knob.low)) << knob.name << " just above " << knob.low;
+        EXPECT_NE(at(knob.high - inside), at(knob.high)) << knob.name << " just below " << knob.high;
     }
 }
 

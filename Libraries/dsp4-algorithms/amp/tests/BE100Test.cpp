@@ -59,6 +59,14 @@ TEST(BE100, SwitchesAndTonesGlideAndSagHoldsItsRows) {
     };
     EXPECT_EQ(run([](BE100& a) { a.setSag(-1, true); }), run([](BE100& a) { a.setSag(0, true); }));
     EXPECT_EQ(run([](BE100& a) { a.setSag(7, true); }), run([](BE100& a) { a.setSag(2, true); }));
+    // The rows differ in their threshold only (40, 14.4, 10), and the power amp's output never
+    // reaches the first two, so the supply shows the row each setting takes.
+    BE100 amp(kBlock, kRate, 1.0f);
+    for (const auto& [sag, threshold] : {std::pair{1, 14.4f}, std::pair{-1, 40.0f}, std::pair{0, 40.0f},
+                                         std::pair{2, 10.0f}, std::pair{7, 10.0f}}) {
+        amp.setSag(sag, false);
+        EXPECT_EQ(amp.powerSupply().threshold(), threshold) << "sag " << sag;
+    }
     // A tone change glides even when immediate: the first samples after it are still those of the old
     // setting; a Sat change glides over 20 ms.
     for (auto change : {+[](BE100& a) { a.setBass(1.0f, true); }, +[](BE100& a) { a.setSat(true); },

@@ -105,6 +105,10 @@ TEST(DR103, ANewAmpStartsOnTheMiddleSupplyRowWithItsVolumeNetworkAtZero) {
     const std::vector<float> loud = run(1.0f, none);
     EXPECT_EQ(loud, run(1.0f, [](DR103& a) { a.setSag(1, false); }));
     EXPECT_NE(loud, run(1.0f, [](DR103& a) { a.setSag(0, false); }));
+    EXPECT_NE(loud, run(1.0f, [](DR103& a) { a.setSag(2, false); }));
+    // The holds of the sag row land on the end rows, which this level tells apart from the middle one.
+    EXPECT_EQ(run(1.0f, [](DR103& a) { a.setSag(-2, false); }), run(1.0f, [](DR103& a) { a.setSag(0, false); }));
+    EXPECT_EQ(run(1.0f, [](DR103& a) { a.setSag(3, false); }), run(1.0f, [](DR103& a) { a.setSag(2, false); }));
     // The volume network, left as built.
     const std::vector<float> fresh = run(-1.0f, none);
     EXPECT_EQ(fresh, run(0.0f, none));

@@ -196,6 +196,32 @@ TEST(JC120, KnobsAreHeldInRangeAndNaNIsIgnored) {
     EXPECT_EQ(run(1.0f), run(0.999f));
     EXPECT_EQ(run(-5.0f), run(0.01f));
     EXPECT_NE(run(0.01f), run(0.999f));
+    // Each knob on its own: past either end it plays as 0.01 or 0.999, and just inside an end it plays
+    // apart from it, so neither bound sits further in.
+    const auto alone = [&](amptest::KnobSetter<JC120> set, float value) {
+        JC120 amp(kBlock, kRate, 1.0f);
+        (amp.*set)(value, true);
+        std::vector<float> out(in.size());
+        for (std::size_t b = 0; b < in.size(); b += kBlock) {
+            amp.process(in.data() + b, in.data() + b + kBlock, out.data() + b);
+        }
+        return out;
+    };
+    struct Knob {
+        const char* name;
+        amptest::KnobSetter<JC120> set;
+    };
+    for (const Knob& k : {Knob{"gain", &JC120::setGain}, Knob{"bass", &JC120::setBass}, Knob{"mid", &JC120::setMid},
+                          Knob{"treb", &JC120::setTreb}}) {
+        SCOPED_TRACE(k.name);
+        const std::vector<float> low = alone(k.set, 0.01f), high = alone(k.set, 0.999f);
+        EXPECT_EQ(alone(k.set, 0.0f), low);
+        EXPECT_EQ(alone(k.set, -0.5f), low);
+        EXPECT_EQ(alone(k.set, 1.0f), high);
+        EXPECT_EQ(alone(k.set, 1.5f), high);
+        EXPECT_NE(alone(k.set, 0.0101f), low);
+        EXPECT_NE(alone(k.set, 0.9989f), high);
+    }
 }
 
 TEST(JC120, ImmediateJumpsAndOtherwiseTheVolumeGlides) {

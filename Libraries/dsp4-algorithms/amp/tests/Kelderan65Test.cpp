@@ -46,6 +46,9 @@ TEST(Kelderan65, SettersClampToTheirRows) {
         EXPECT_EQ(noiseAfter(c.set), noiseAfter(c.same)) << c.name;
     }
     EXPECT_NE(noiseAfter([](Kelderan65& a) { a.setBias(0.0f, true); }), noiseAfter([](Kelderan65&) {}));
+    // The three sag rows play apart at this level, so the built row is the middle one and neither end.
+    EXPECT_NE(noiseAfter([](Kelderan65& a) { a.setSag(0, true); }), noiseAfter([](Kelderan65&) {}));
+    EXPECT_NE(noiseAfter([](Kelderan65& a) { a.setSag(2, true); }), noiseAfter([](Kelderan65&) {}));
     // The gain and the three tone interpolators take 0 .. 1: past either end each plays as that end.
     amptest::expectKnobsHeldAtBothEnds<Kelderan65>({{"gain", &Kelderan65::setGain, 0.0f, 1.0f},
                                                     {"bass", &Kelderan65::setBass, 0.0f, 1.0f},

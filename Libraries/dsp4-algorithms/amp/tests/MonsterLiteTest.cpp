@@ -257,6 +257,7 @@ TEST(MonsterLite, SagRowsClampAndBiasChangesNothing) {
     // As built the supply stands on the middle row, whatever the unit's stored sag of 0 reads.
     EXPECT_EQ(noiseAfter([](MonsterLite& a) { a.setSag(1, true); }), noiseAfter([](MonsterLite&) {}));
     EXPECT_NE(noiseAfter([](MonsterLite& a) { a.setSag(0, true); }), noiseAfter([](MonsterLite&) {}));
+    EXPECT_NE(noiseAfter([](MonsterLite& a) { a.setSag(2, true); }), noiseAfter([](MonsterLite&) {}));
     // The power-amp pair, which the chain does not run, keeps the bias as given.
     MonsterLite amp(64, 44100.0f, 1.0f);
     for (float bias : {0.9f, -2.0f, 7.5f}) {
