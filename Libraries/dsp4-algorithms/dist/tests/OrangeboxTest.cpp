@@ -260,6 +260,21 @@ TEST(Orangebox, ResetJumpsTheSmoothersAndClearsTheFilters) {
     run(loud, drivetest::noise(kBlock * 20, 23u));
     loud.reset();
     drivetest::expectBuiltAs(loud.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass after reset");
+
+    // The anti-aliasing filter is cleared too, while the tone network keeps its splitters' states
+    // (reset only snaps its gains): after a loud run and a reset, silence plays as the tone network
+    // alone ringing out of those states at the level, bit for bit, and not as nothing.
+    OneDli ringing = loud.getTone();
+    std::vector<float> silence(kBlock * 4, 0.0f);
+    const std::vector<float> heard = run(loud, silence);
+    const float level = loud.getLevelSmoother().getCurrent();
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < silence.size(); ++i) {
+        const float expected = ringing.process(0.0f) * level;
+        ASSERT_EQ(heard[i], expected) << "sample " << i << " after reset";
+        largest = std::max(largest, std::fabs(expected));
+    }
+    EXPECT_GT(largest, 0.0f);
 }
 
 // The block is its eleven steps, rebuilt from fresh parts built as the pedal builds them, with the
