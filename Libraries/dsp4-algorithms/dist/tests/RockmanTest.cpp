@@ -350,8 +350,9 @@ private:
     int mode;
     float cleanDrive, edgeDrive, distDrive, compressorIn, compressorOut;
     bool working = false;
-    const float kAttack = static_cast<float>(1.0 - std::exp(-1.0 / (kRate * 0.012 / 2.2)));
-    const float kRelease = static_cast<float>(1.0 - std::exp(-1.0 / (kRate * 0.05 / 2.2)));
+    // Worked in single precision, as the amp works them (their figures are held to 1e-6 below).
+    const float kAttack = 1.0f - std::exp(-1.0f / (kRate * 0.012f / 2.2f));
+    const float kRelease = 1.0f - std::exp(-1.0f / (kRate * 0.05f / 2.2f));
     float cleanEnvelope = 0.0f, driveEnvelope = 0.0f, largest = 0.0f;
     PiecewiseCubic cleanCurve = curveOf(tables::kRockmanCleanCompressorCurve);
     PiecewiseCubic driveCurve = curveOf(tables::kRockmanDriveCompressorCurve);
@@ -466,7 +467,7 @@ TEST(Rockman, EachVoicingIsItsChainOfFigures) {
 
 // Played loud, the compressors follow the level through their curves (the envelope beyond the curves'
 // last figure, 0.138, holds the gain there) and the clipper's knees bend: each voicing against its
-// chain built from the figures, with both at work.
+// chain built from the figures, with both at work, bit for bit (every stage in its place).
 TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
     for (const int mode : {0, 1, 2, 3}) {
         Rockman amp(kBlock, kRate);
@@ -478,8 +479,10 @@ TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
         for (std::size_t i = 0; i < in.size(); ++i) {
             in[i] *= i < in.size() / 2 ? 1.0f : 0.05f; // loud, then a quieter stretch the envelope falls to
         }
-        const auto [error, energy] = voicingError(amp, reference, in, in.size() / 8);
+        std::size_t mismatches = 0;
+        const auto [error, energy] = voicingError(amp, reference, in, in.size() / 8, &mismatches);
         ASSERT_GT(energy, 0.0) << mode;
+        EXPECT_EQ(mismatches, 0u) << "mode " << mode << ": bit for bit with the compressor and knees at work";
         EXPECT_GT(reference.largestEnvelope(), 0.138f) << "mode " << mode << ": the envelope passes the curve's end";
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
     }
