@@ -190,6 +190,22 @@ TEST(Orangebox, TheGlidesStartAtZeroAndTheToneKnobPicksTheRows) {
     top.setTone(1.2f, true);
     EXPECT_NEAR(top.getTone().getLowerCornerWeight(), weightOf(290.0), 1e-6);
     EXPECT_NEAR(top.getTone().getUpperCornerWeight(), weightOf(1110.0), 1e-6);
+
+    // Set live on a pedal as built, the gain and the level take one step of their glide a block,
+    // from 0: after b blocks each stands where a 49.73592 Hz glide at the block rate stepped b times
+    // puts it (gain 1, level -6 dB).
+    Orangebox live(kBlock, kRate, 1.0f);
+    live.setGain(1.0f, false);
+    live.setOutputLevel(-6.0f, false);
+    SmoothedValue gain(0.0f, 49.73592f, kRate / kBlock), level(0.0f, 49.73592f, kRate / kBlock);
+    gain.setTarget(1.0f);
+    level.setTarget(std::pow(10.0f, -6.0f / 20.0f));
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 1; b <= 4; ++b) {
+        live.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_EQ(live.getGainSmoother().getCurrent(), gain.process()) << "gain, block " << b;
+        EXPECT_EQ(live.getLevelSmoother().getCurrent(), level.process()) << "level, block " << b;
+    }
 }
 
 TEST(Orangebox, ClippingHoldsTheOutputWhateverTheLevelIn) {
