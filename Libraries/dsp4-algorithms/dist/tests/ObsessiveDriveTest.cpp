@@ -204,6 +204,22 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
             EXPECT_EQ(volumePot.getCurrent(), immediate ? volumePot.getTarget() : 0.0f) << knob;
         }
     }
+
+    // Set live on a pedal as built, the blend and the dry level (the volume knob itself) take one
+    // step of their glide a block, from 0: after b blocks each stands where a 49.73592 Hz glide at
+    // the block rate stepped b times puts it.
+    ObsessiveDrive live(kBlock, kRate);
+    live.setBlend(0.8f, false);
+    live.setVolume(0.6f, false);
+    SmoothedValue blend(0.0f, 49.73592f, kRate / kBlock), dryLevel(0.0f, 49.73592f, kRate / kBlock);
+    blend.setTarget(0.8f);
+    dryLevel.setTarget(0.6f);
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 1; b <= 4; ++b) {
+        live.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_EQ(live.getBlendSmoother().getCurrent(), blend.process()) << "blend, block " << b;
+        EXPECT_EQ(live.getDryLevelSmoother().getCurrent(), dryLevel.process()) << "dry level, block " << b;
+    }
 }
 
 // The output low shelf, whose gain and corner the drive's lists set, is built at 0 dB, 100 Hz and Q 0.8;

@@ -190,6 +190,22 @@ TEST(Orangebox, TheGlidesStartAtZeroAndTheToneKnobPicksTheRows) {
     top.setTone(1.2f, true);
     EXPECT_NEAR(top.getTone().getLowerCornerWeight(), weightOf(290.0), 1e-6);
     EXPECT_NEAR(top.getTone().getUpperCornerWeight(), weightOf(1110.0), 1e-6);
+
+    // Set live on a pedal as built, the gain and the level take one step of their glide a block,
+    // from 0: after b blocks each stands where a 49.73592 Hz glide at the block rate stepped b times
+    // puts it (gain 1, level -6 dB).
+    Orangebox live(kBlock, kRate, 1.0f);
+    live.setGain(1.0f, false);
+    live.setOutputLevel(-6.0f, false);
+    SmoothedValue gain(0.0f, 49.73592f, kRate / kBlock), level(0.0f, 49.73592f, kRate / kBlock);
+    gain.setTarget(1.0f);
+    level.setTarget(std::pow(10.0f, -6.0f / 20.0f));
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 1; b <= 4; ++b) {
+        live.process(in.data(), in.data(), outL.data(), outR.data());
+        EXPECT_EQ(live.getGainSmoother().getCurrent(), gain.process()) << "gain, block " << b;
+        EXPECT_EQ(live.getLevelSmoother().getCurrent(), level.process()) << "level, block " << b;
+    }
 }
 
 TEST(Orangebox, ClippingHoldsTheOutputWhateverTheLevelIn) {
@@ -260,6 +276,21 @@ TEST(Orangebox, ResetJumpsTheSmoothersAndClearsTheFilters) {
     run(loud, drivetest::noise(kBlock * 20, 23u));
     loud.reset();
     drivetest::expectBuiltAs(loud.getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass after reset");
+
+    // The anti-aliasing filter is cleared too, while the tone network keeps its splitters' states
+    // (reset only snaps its gains): after a loud run and a reset, silence plays as the tone network
+    // alone ringing out of those states at the level, bit for bit, and not as nothing.
+    OneDli ringing = loud.getTone();
+    std::vector<float> silence(kBlock * 4, 0.0f);
+    const std::vector<float> heard = run(loud, silence);
+    const float level = loud.getLevelSmoother().getCurrent();
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < silence.size(); ++i) {
+        const float expected = ringing.process(0.0f) * level;
+        ASSERT_EQ(heard[i], expected) << "sample " << i << " after reset";
+        largest = std::max(largest, std::fabs(expected));
+    }
+    EXPECT_GT(largest, 0.0f);
 }
 
 // The block is its eleven steps, rebuilt from fresh parts built as the pedal builds them, with the

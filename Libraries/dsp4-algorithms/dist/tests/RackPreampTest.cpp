@@ -138,6 +138,35 @@ TEST(RackPreampDriveStage, RunsItsNetworkFromItsComponents) {
     }
 }
 
+// The drive stage's reset zeroes the op-amp's memories and nothing else: after a loud run and a
+// reset, silence gives an op-amp output of exactly 0, so the stage plays the 18 kHz low-pass ringing
+// out of the state it kept, through the rail curve, bit for bit.
+TEST(RackPreampDriveStage, AResetZeroesTheOpAmpMemoriesAndKeepsTheLowPass) {
+    constexpr int kLength = 4 * kBlock;
+    constexpr float kUpRate = 4.0f * kRate;
+    const auto& table = tables::kRackPreampDriveCurve;
+    CubicSpline<256, float> curve(table.rows, table.scale, table.lo, table.hi);
+    RackPreampDriveStage stage(kLength, kUpRate);
+    stage.setLevel(1.0f, true);
+    const std::vector<float> in = drive_test::noise(kLength * 8, 9, 0.05f);
+    std::vector<float> out(kLength);
+    for (std::size_t i = 0; i < in.size(); i += kLength) {
+        stage.process(in.data() + i, out.data());
+    }
+    stage.reset();
+    SVLpf ringing = stage.getLowPass();
+    std::vector<float> expected(kLength, 0.0f);
+    ringing.processInPlace(expected.data(), kLength);
+    const std::vector<float> silence(kLength, 0.0f);
+    stage.process(silence.data(), out.data());
+    float swing = 0.0f;
+    for (int i = 0; i < kLength; ++i) {
+        ASSERT_EQ(out[static_cast<std::size_t>(i)], curve.calc(expected[static_cast<std::size_t>(i)])) << "sample " << i;
+        swing = std::max(swing, std::fabs(expected[static_cast<std::size_t>(i)]));
+    }
+    EXPECT_GT(swing, 1e-6f); // the low-pass kept its state
+}
+
 // The input gain, the pot and the post level (in dB) start at 0 and step once a block through
 // 49.73592 Hz; "post" 0 is -26.5 dB, "pre" 1 a gain of 0.985 and "level" 1 the pot at 0.9999.
 TEST(RackPreamp, TheThreeGlidesStartAtZeroAndStepOnceABlock) {

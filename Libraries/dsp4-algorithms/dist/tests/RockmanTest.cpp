@@ -237,7 +237,10 @@ public:
         headShelf1.processBlock(b.data());
         headShelf2.processBlock(b.data());
         headBell.processInPlace(b.data(), n);
-        scale(b, 0.5957f * (mode == 2 ? edgeDrive : cleanDrive));
+        const float drive = mode == 2 ? edgeDrive : cleanDrive;
+        for (float& x : b) {
+            x = x * drive * 0.5957f; // the voicing's drive gain, then the head's 0.5957
+        }
         if (mode == 2) {
             driveBody(b, edgeWide, edgeNarrow1, edgeNarrow2);
             for (SVBell* bell : {&edgeBell1, &edgeBell2, &edgeBell3}) {
@@ -347,8 +350,9 @@ private:
     int mode;
     float cleanDrive, edgeDrive, distDrive, compressorIn, compressorOut;
     bool working = false;
-    const float kAttack = static_cast<float>(1.0 - std::exp(-1.0 / (kRate * 0.012 / 2.2)));
-    const float kRelease = static_cast<float>(1.0 - std::exp(-1.0 / (kRate * 0.05 / 2.2)));
+    // Worked in single precision, as the amp works them (their figures are held to 1e-6 below).
+    const float kAttack = 1.0f - std::exp(-1.0f / (kRate * 0.012f / 2.2f));
+    const float kRelease = 1.0f - std::exp(-1.0f / (kRate * 0.05f / 2.2f));
     float cleanEnvelope = 0.0f, driveEnvelope = 0.0f, largest = 0.0f;
     PiecewiseCubic cleanCurve = curveOf(tables::kRockmanCleanCompressorCurve);
     PiecewiseCubic driveCurve = curveOf(tables::kRockmanDriveCompressorCurve);
@@ -403,9 +407,11 @@ private:
 
 // Plays in through the amp and its voicing's reference chain, block by block, and sums the squared
 // difference of the left output from the chain's output x 1.3 x 0.6, and that output's energy, from
-// sample skip on (before it the chorus and echo paths fade out over 0.05 s).
+// sample skip on (before it the chorus and echo paths fade out over 0.05 s). With `mismatches`, it
+// also counts the samples whose bits differ from 1.3 x (0.6 x the chain's output), the mix with the
+// dry path alone at volume 1.3.
 std::pair<double, double> voicingError(Rockman& amp, VoicingReference& reference, const std::vector<float>& in,
-                                       std::size_t skip) {
+                                       std::size_t skip, std::size_t* mismatches = nullptr) {
     double error = 0.0;
     double energy = 0.0;
     std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
@@ -421,6 +427,9 @@ std::pair<double, double> voicingError(Rockman& amp, VoicingReference& reference
             const double expected = 1.3 * 0.6 * static_cast<double>(block[static_cast<std::size_t>(i)]);
             error += (outL[static_cast<std::size_t>(i)] - expected) * (outL[static_cast<std::size_t>(i)] - expected);
             energy += expected * expected;
+            if (mismatches != nullptr && outL[static_cast<std::size_t>(i)] != 1.3f * (0.6f * block[static_cast<std::size_t>(i)])) {
+                ++*mismatches;
+            }
         }
     }
     return {error, energy};
@@ -444,15 +453,21 @@ TEST(Rockman, EachVoicingIsItsChainOfFigures) {
         for (float& x : in) {
             x *= 1e-7f;
         }
-        const auto [error, energy] = voicingError(amp, reference, in, in.size() / 4);
+        std::size_t mismatches = 0;
+        const auto [error, energy] = voicingError(amp, reference, in, in.size() / 4, &mismatches);
         ASSERT_GT(energy, 0.0) << mode;
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode << ", input gain " << gain;
+        // EDGE and DIST, every stage in its place, bit for bit (a pair of filters swapped would
+        // still pass the error above).
+        if (mode >= 2) {
+            EXPECT_EQ(mismatches, 0u) << "mode " << mode << ", input gain " << gain;
+        }
     }
 }
 
 // Played loud, the compressors follow the level through their curves (the envelope beyond the curves'
 // last figure, 0.138, holds the gain there) and the clipper's knees bend: each voicing against its
-// chain built from the figures, with both at work.
+// chain built from the figures, with both at work, bit for bit (every stage in its place).
 TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
     for (const int mode : {0, 1, 2, 3}) {
         Rockman amp(kBlock, kRate);
@@ -464,8 +479,10 @@ TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
         for (std::size_t i = 0; i < in.size(); ++i) {
             in[i] *= i < in.size() / 2 ? 1.0f : 0.05f; // loud, then a quieter stretch the envelope falls to
         }
-        const auto [error, energy] = voicingError(amp, reference, in, in.size() / 8);
+        std::size_t mismatches = 0;
+        const auto [error, energy] = voicingError(amp, reference, in, in.size() / 8, &mismatches);
         ASSERT_GT(energy, 0.0) << mode;
+        EXPECT_EQ(mismatches, 0u) << "mode " << mode << ": bit for bit with the compressor and knees at work";
         EXPECT_GT(reference.largestEnvelope(), 0.138f) << "mode " << mode << ": the envelope passes the curve's end";
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
     }

@@ -170,7 +170,8 @@ TEST(TCIntegratedPreToneNetwork, HalfTheSampleRateKeepsTheRatioOfTheTopTerms) {
 }
 
 // The level tapers: 0.79 at level 1, the fixed-voice variant 1.08; both silent before the level is set.
-// The fixed-voice variant is the preamp at bass 0 and treble pot 0.81 followed by its two shelves.
+// The fixed-voice variant is the preamp at bass 0 and treble pot 0.81 followed by its two shelves,
+// the low one and then the high one, bit for bit (the two in the other order differ in the last bits).
 TEST(TCIntegratedPre, LevelsAndTheFixedVoice) {
     const std::vector<float> in = noise(kBlock * 40, 4, 0.3f);
     const auto runPre = [&](float level, bool fixedTaper) {
@@ -196,7 +197,7 @@ TEST(TCIntegratedPre, LevelsAndTheFixedVoice) {
     high.processInPlace(voiced.data(), static_cast<int>(voiced.size()));
     const std::vector<float> fixedVoice = runBlocks(staticFactoryOf(1.0f)(kBlock), in, kBlock);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(fixedVoice[i], voiced[i], 1e-5f) << i;
+        ASSERT_EQ(fixedVoice[i], voiced[i]) << i;
     }
     auto unset = std::make_shared<TCIntegratedPre>(kBlock, kRate);
     EXPECT_EQ(peakOf(runBlocks(stereoRun(unset, kBlock), in, kBlock)), 0.0f);

@@ -615,6 +615,85 @@ TEST(PalomarPEQ, AFreshEqualiserGlidesEveryBandInFromZero) {
     }
 }
 
+// A reset clears every band's state, on each side, besides jumping the glides to their targets: an
+// equaliser that played a loud noise, once reset, plays bit for bit as a new one given the same
+// settings and reset.
+template <typename Eq>
+void expectResetClearsTheBands(const char* name, const std::function<void(Eq&)>& settings,
+                               const std::function<void(Eq&, float*, float*, float*, float*)>& process) {
+    SCOPED_TRACE(name);
+    unsigned seed = 41u;
+    const auto noiseBlock = [&seed](std::vector<float>& left, std::vector<float>& right) {
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            left[i] = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+            seed = seed * 1664525u + 1013904223u;
+            right[i] = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        }
+    };
+    Eq used(kBlock, kRate), fresh(kBlock, kRate);
+    settings(used);
+    settings(fresh);
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), freshL(kBlock), freshR(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        noiseBlock(inL, inR);
+        process(used, inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    used.reset();
+    fresh.reset();
+    for (int b = 0; b < 8; ++b) {
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            inL[i] = 0.3f * std::sin(0.11f * static_cast<float>(b * kBlock) + 0.11f * static_cast<float>(i));
+            inR[i] = b == 0 ? 0.0f : -0.2f * std::cos(0.05f * static_cast<float>(b * kBlock + static_cast<int>(i)));
+        }
+        process(used, inL.data(), inR.data(), outL.data(), outR.data());
+        process(fresh, inL.data(), inR.data(), freshL.data(), freshR.data());
+        ASSERT_EQ(outL, freshL) << "left, block " << b;
+        ASSERT_EQ(outR, freshR) << "right, block " << b;
+    }
+}
+
+TEST(PalomarEqualisers, AResetClearsEveryBandOnEachSide) {
+    const auto graphic = [](auto& eq, float* inL, float* inR, float* outL, float* outR) {
+        eq.process(inL, inL + kBlock, inR, outL, outR);
+    };
+    expectResetClearsTheBands<PalomarFiveBandEq1>(
+        "five-band",
+        [](PalomarFiveBandEq1& eq) {
+            eq.setLow(9.0f);
+            eq.setLowMid(-6.0f);
+            eq.setMid(12.0f);
+            eq.setHighMid(-3.0f);
+            eq.setHigh(6.0f);
+            eq.setGain(-2.0f);
+        },
+        graphic);
+    expectResetClearsTheBands<PalomarSevenBandEq>(
+        "seven-band",
+        [](PalomarSevenBandEq& eq) {
+            eq.setBand1(12.0f, false);
+            eq.setBand2(-9.0f, true);
+            eq.setBand3(6.0f, false);
+            eq.setBand4(-12.0f, false);
+            eq.setBand5(3.0f, true);
+            eq.setBand6(-6.0f, false);
+            eq.setBand7(9.0f, false);
+            eq.setGain(-3.0f);
+        },
+        graphic);
+    expectResetClearsTheBands<PalomarPEQ>(
+        "parametric",
+        [](PalomarPEQ& eq) {
+            eq.setBass(12.0f);
+            eq.setMid(-9.0f);
+            eq.setTreb(6.0f);
+            eq.setMidFreq(1300.0f);
+            eq.setMidQ(0.5f);
+            eq.setGain(0.0f);
+        },
+        [](PalomarPEQ& eq, float* inL, float* inR, float* outL, float* outR) { eq.process(inL, inR, outL, outR); });
+}
+
 TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {kNaN, -100.0f, -12.0f, 0.0f, 0.5f, 12.0f, 100.0f, 5000.0f};
     for (float v : values) {
