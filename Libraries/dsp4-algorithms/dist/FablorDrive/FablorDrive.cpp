@@ -36,6 +36,8 @@ template <typename Step> void inGroupsOf16(int n, Step step) {
 
 } // namespace
 
+// A negative block size is taken as 0, as by the other drives: the buffers and the block filters are
+// sized from it, and a negative count would wrap to a huge size.
 FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
       inverseInputScale(1.0f / inputScale), drive(lengthOf(blockSize)), spare(lengthOf(blockSize)),
@@ -44,11 +46,11 @@ FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
       gain(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)),
       output(TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), voicingTaper("t30r"),
       outputTaper("t30"), postLowPass(5000.0f, sampleRate), split(1000.0f, sampleRate, 0.0f),
-      lowShelf(-42.0f, 28.0f, 0.24f, sampleRate), driveLowPass(10200.0f, sampleRate, std::max(blockSize, 0)),
-      driveHighPass(14.0f, sampleRate, std::max(blockSize, 0)),
+      lowShelf(-42.0f, 28.0f, 0.24f, sampleRate), driveLowPass(10200.0f, sampleRate, this->blockSize),
+      driveHighPass(14.0f, sampleRate, this->blockSize),
       curveStage(CurveStageSettings{},
                  PiecewiseCubic(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f, 631.0f),
-                 kOversampling, std::max(blockSize, 0)),
+                 kOversampling, this->blockSize),
       voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
       mixLowPass(728.0f, sampleRate), treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate) {}
 
