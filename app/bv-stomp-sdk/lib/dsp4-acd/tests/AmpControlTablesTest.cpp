@@ -800,37 +800,38 @@ TEST(AmpControlTables, Rect2Units) {
                    knob("presence", "Presence", "setPresence")}});
 }
 
-// The three Rect2 units share their eight controls, so a preset written by any of them restores
-// the eight into a new unit of any of them: each init handler runs once, in table order, with the
-// archived value.
-TEST(AmpControlTables, Rect2ArchivesRestoreAcrossTheThreeUnits) {
-    const char* const ids[] = {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"};
-    const struct {
-        const char* id;
-        const char* label;
-        Value value;
-        const char* shown;
-    } written[] = {
-        {"gain", "Gain", 0.25f, "0.250000"},
-        {"bass", "Bass", 0.75f, "0.750000"},
-        {"mid", "Mid", 0.125f, "0.125000"},
-        {"treb", "Treb", 0.875f, "0.875000"},
-        {"bias", "Bias", 0.375f, "0.375000"},
-        {"sag", "Sag", 2, "2"},
-        {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
-        {"presence", "Presence", 0.0625f, "0.062500"},
-    };
+// A control as a preset holds it: the value written and the text its init record prints.
+struct ArchivedControl {
+    const char* id;
+    const char* label;
+    Value value;
+    const char* shown;
+};
+
+// The units of one family share their controls, so a preset written by any of them restores them
+// into a new unit of any of them: each init handler runs once, in table order, with the archived
+// value. With `missing`, that control's key is taken out of the preset: the reader sends the value
+// it holds for it (set before the load) again, in its place in the order.
+void expectArchivesRestoreAcross(const std::vector<const char*>& ids, const std::vector<ArchivedControl>& written,
+                                 const std::optional<ArchivedControl>& missing = std::nullopt) {
     for (const char* from : ids) {
         std::unique_ptr<IDspUnit> source(database().create(from, kBlockSize, kSampleRate));
-        for (const auto& control : written) {
+        for (const ArchivedControl& control : written) {
             ASSERT_TRUE(unitrig::applyTo(*source->getParameter(control.id), wireOf(control.value), false));
         }
         DspArchive archive;
         source->getArchive(archive);
-        const std::string text = archive.toString();
+        json preset = json::parse(archive.toString());
+        if (missing) {
+            ASSERT_EQ(preset.erase(missing->id), 1u) << from;
+        }
+        const std::string text = preset.dump();
         for (const char* to : ids) {
             SCOPED_TRACE(std::string(from) + " into " + to);
             std::unique_ptr<IDspUnit> fresh(database().create(to, kBlockSize, kSampleRate));
+            if (missing) {
+                ASSERT_TRUE(unitrig::applyTo(*fresh->getParameter(missing->id), wireOf(missing->value), false));
+            }
             vlx::testing::LogCapture capture;
             DspArchive read{text};
             fresh->setArchive(read);
@@ -840,13 +841,54 @@ TEST(AmpControlTables, Rect2ArchivesRestoreAcrossTheThreeUnits) {
                     inits.push_back(record.text);
                 }
             }
-            for (const auto& control : written) {
+            for (const ArchivedControl& archived : written) {
+                const ArchivedControl& control =
+                    missing && std::string(missing->id) == archived.id ? *missing : archived;
                 expected.push_back(std::string(control.label) + " init, " + control.shown);
                 EXPECT_EQ(valueOf(*fresh->getParameter(control.id)), control.value) << control.id;
             }
             EXPECT_EQ(inits, expected);
         }
     }
+}
+
+TEST(AmpControlTables, Rect2ArchivesRestoreAcrossTheThreeUnits) {
+    expectArchivesRestoreAcross({"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"},
+                                {{"gain", "Gain", 0.25f, "0.250000"},
+                                 {"bass", "Bass", 0.75f, "0.750000"},
+                                 {"mid", "Mid", 0.125f, "0.125000"},
+                                 {"treb", "Treb", 0.875f, "0.875000"},
+                                 {"bias", "Bias", 0.375f, "0.375000"},
+                                 {"sag", "Sag", 2, "2"},
+                                 {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+                                 {"presence", "Presence", 0.0625f, "0.062500"}});
+}
+
+// The LinearGain units alike over their four controls; a preset without "mid" leaves the reader's
+// own middle, sent again with the others.
+TEST(AmpControlTables, LinearGainArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_LinearGain", "ACD_LinearGainKV", "ACD_LinearGainRW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"mid", "Mid", 0.375f, "0.375000"});
+}
+
+// The Or120 units alike over their seven controls; a preset without "sag" leaves the reader's own
+// sag, sent again in its place.
+TEST(AmpControlTables, Or120ArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_Or120", "ACD_Or120KV", "ACD_Or120RW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 2, "2"},
+                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
 }
 
 // The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet

@@ -30,6 +30,7 @@
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 
 namespace {
@@ -455,6 +456,11 @@ TEST(ModelSweep, ResetLeavesEveryUnitPlayingOnAsItWas) {
         const AllocationCounter allocations;
         reset->reset();
         EXPECT_EQ(allocations.count(), 0u) << id << " allocates in reset()";
+        // Every stored value stands: the two write the same preset.
+        DspArchive afterReset, untouched;
+        reset->getArchive(afterReset);
+        twin->getArchive(untouched);
+        EXPECT_EQ(afterReset.toString(), untouched.toString()) << id << " stores other values after reset()";
         bool same = true;
         for (int block = 0; block < kBlocksAfter && same; ++block) {
             resetDriver.runUnchecked(1);
