@@ -413,7 +413,7 @@ TEST(Tremolo, EachTremoloTreatsTwoDifferentInputsAsItsChannelsAsk) {
 // The sine tremolo's duty cycle and shape bend its wave: its gain is 0.5 + 0.5 x a sine whose phase
 // is set each sample to (modulator x 60 - 90) degrees, the modulator a sine at the rate of amplitude
 // 2 x duty - 1 started at 90 x shape - 45 degrees. Both laws at their ends and between, on a DC
-// input of 1 at full wet and no clip (so the output is the gain itself).
+// input of 1 at full wet and no clip (so the output is the gain itself, bit for bit).
 TEST(Tremolo, TheSineTremolosDutyAndShapeSetItsModulatorsDepthAndPhase) {
     struct Case {
         float duty;
@@ -438,7 +438,7 @@ TEST(Tremolo, TheSineTremolosDutyAndShapeSetItsModulatorsDepthAndPhase) {
                 worst = std::max(worst, static_cast<double>(std::fabs(outL[static_cast<std::size_t>(i)] - expected)));
             }
         }
-        EXPECT_LT(worst, 1e-5) << c.duty << " " << c.shape;
+        EXPECT_EQ(worst, 0.0) << c.duty << " " << c.shape;
     }
 }
 
@@ -1191,6 +1191,53 @@ TEST(Tremolo, ResetStartsTheHarmonicAndOnOffTremolosAfresh) {
     built.process(dc.data(), dc.data(), outB.data(), outB.data());
     EXPECT_EQ(outA[0], 0.0f);
     EXPECT_GT(outB[0], 0.99f);
+
+    // Glides under way at the reset end on their targets: the harmonic tremolo's rate, its position
+    // and its shape; the on/off tremolo's rate, duty and wet level. Each then plays as a twin given
+    // the same settings at once and reset (the harmonic twin's position, which always glides, and
+    // the on/off twin's envelopes start there too).
+    TremoloHarmonic movedHarmonic(kBlock, kRate), twinHarmonic(kBlock, kRate);
+    setUp(movedHarmonic, 0.8f);
+    setUp(twinHarmonic, 0.8f);
+    for (int b = 0; b < 50; ++b) {
+        fill(b);
+        movedHarmonic.process(in.data(), in.data(), outA.data(), outA.data());
+    }
+    movedHarmonic.setRate(6.0f, false);
+    movedHarmonic.setLfoShape(0.2f, false);
+    movedHarmonic.reset();
+    twinHarmonic.setRate(6.0f, true);
+    twinHarmonic.setLfoShape(0.2f, true);
+    twinHarmonic.reset();
+    const float position = (6.0f - 1.75f) / 6.75f;
+    for (int b = 0; b < 100; ++b) {
+        fill(b);
+        movedHarmonic.process(in.data(), in.data(), outA.data(), outA.data());
+        twinHarmonic.process(in.data(), in.data(), outB.data(), outB.data());
+        ASSERT_EQ(outA, outB) << "harmonic, block " << b;
+        ASSERT_EQ(movedHarmonic.getRate(), 6.0f) << "harmonic, block " << b;
+        ASSERT_EQ(movedHarmonic.getLowGain(), 1.0f - 0.511f * position) << "harmonic, block " << b;
+    }
+
+    TremoloVintage movedVintage(kBlock, kRate), twinVintage(kBlock, kRate);
+    for (int b = 0; b < 50; ++b) {
+        fill(b);
+        movedVintage.process(in.data(), in.data(), outA.data(), outA.data());
+    }
+    movedVintage.setRate(8.0f, false);
+    movedVintage.setDutyCycle(0.3f, false);
+    movedVintage.setWetLvl(0.6f, false);
+    movedVintage.reset();
+    twinVintage.setRate(8.0f, true);
+    twinVintage.setDutyCycle(0.3f, true);
+    twinVintage.setWetLvl(0.6f, true);
+    twinVintage.reset();
+    for (int b = 0; b < 100; ++b) {
+        fill(b);
+        movedVintage.process(in.data(), in.data(), outA.data(), outA.data());
+        twinVintage.process(in.data(), in.data(), outB.data(), outB.data());
+        ASSERT_EQ(outA, outB) << "on/off, block " << b;
+    }
 }
 
 } // namespace

@@ -531,11 +531,15 @@ struct BandSplit {
 // The LFO network's four outputs land on their bands: M1 = C3(A(L)) on the left low band,
 // M2 = D(A(L)) on the left high band, M3 = D(B(L)) on the right low band, M4 = C3(B(L)) on the
 // right high band, L the triangle through the intensity filter; each output is its side's bands
-// times those gains, sample by sample, so a swap of two gains shows in the sound.
+// times those gains, sample by sample and bit for bit, so a swap of two gains shows in the sound.
+// Half-way the shape turns to the sawtooth, which takes over at the next block while every filter
+// state runs on.
 TEST(TrisoletTremolo, TheNetworkOutputsDriveTheirBands) {
     TrisoletTremolo tremolo(kBlock, kRate);
     tremolo.setIntensity(1.0f, true);
-    LfoTriangle lfo(0.975f, 0.0f, kRate, 4.0f, 0.0f);
+    LfoTriangle triangle(0.975f, 0.0f, kRate, 4.0f, 0.0f);
+    LfoSawtooth sawtooth(0.975f, 0.0f, kRate, 4.0f, 0.0f, 1.0f);
+    Lfo* lfo = &triangle;
     TrisoletIntensityFilter intensity(kBlock, kRate);
     intensity.setIntensity(1.0f, true);
     TrisoletAllpassA a(kBlock, kRate);
@@ -549,15 +553,21 @@ TEST(TrisoletTremolo, TheNetworkOutputsDriveTheirBands) {
     for (auto& v : m) {
         v.resize(kBlock);
     }
-    for (int block = 0; block < static_cast<int>(2.0f * kRate / kBlock); ++block) {
+    const int blocks = static_cast<int>(2.0f * kRate / kBlock);
+    for (int block = 0; block < blocks; ++block) {
+        if (block == blocks / 2) {
+            // The sawtooth from the next block on, from its own start; every filter runs on.
+            tremolo.setLfoShape(2);
+            lfo = &sawtooth;
+        }
         for (int i = 0; i < kBlock; ++i) {
             const float n = static_cast<float>(block * kBlock + i);
             inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.011f * n) + 0.3f * std::sin(0.7f * n);
             inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.02f * n) + 0.4f * std::sin(0.9f * n);
         }
         tremolo.process(inL.data(), inR.data(), outL.data(), outR.data());
-        lfo.setFreq(0.975f);
-        lfo.processBlock(l.data(), kBlock);
+        lfo->setFreq(0.975f);
+        lfo->processBlock(l.data(), kBlock);
         intensity.process(l.data());
         a.process(l.data(), pa.data());
         b.process(l.data(), pb.data());
@@ -566,13 +576,13 @@ TEST(TrisoletTremolo, TheNetworkOutputsDriveTheirBands) {
         d2b.process(pb.data(), m[2].data());
         c3b.process(pb.data(), m[3].data());
         for (int k = 0; k < 4; ++k) {
-            ASSERT_NEAR(tremolo.getBandGain(k), TrisoletTremolo::bandGain(m[k].back()), 1e-5f)
+            ASSERT_EQ(tremolo.getBandGain(k), TrisoletTremolo::bandGain(m[k].back()))
                 << "band " << k << " block " << block;
         }
         for (std::size_t i = 0; i < outL.size(); ++i) {
             const auto gain = [&](int k) { return TrisoletTremolo::bandGain(m[k][i]); };
-            ASSERT_NEAR(outL[i], left.mix(inL[i], gain(0), gain(1)), 1e-4f) << "left, block " << block;
-            ASSERT_NEAR(outR[i], right.mix(inR[i], gain(2), gain(3)), 1e-4f) << "right, block " << block;
+            ASSERT_EQ(outL[i], left.mix(inL[i], gain(0), gain(1))) << "left, block " << block;
+            ASSERT_EQ(outR[i], right.mix(inR[i], gain(2), gain(3))) << "right, block " << block;
         }
     }
 }
@@ -591,8 +601,8 @@ TEST(TrisoletTremolo, AtIntensityZeroEachSideIsItsStaticBandSplit) {
         }
         tremolo.process(inL.data(), inR.data(), outL.data(), outR.data());
         for (std::size_t i = 0; i < outL.size(); ++i) {
-            ASSERT_NEAR(outL[i], left.mix(inL[i], 0.5f, 0.5f), 1e-6f) << b * kBlock + static_cast<int>(i);
-            ASSERT_NEAR(outR[i], right.mix(inR[i], 0.5f, 0.5f), 1e-6f) << b * kBlock + static_cast<int>(i);
+            ASSERT_EQ(outL[i], left.mix(inL[i], 0.5f, 0.5f)) << b * kBlock + static_cast<int>(i);
+            ASSERT_EQ(outR[i], right.mix(inR[i], 0.5f, 0.5f)) << b * kBlock + static_cast<int>(i);
         }
     }
 }

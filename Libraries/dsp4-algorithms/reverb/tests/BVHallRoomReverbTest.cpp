@@ -803,12 +803,13 @@ TEST(BVReverbEngine, EachTapGivesTheImpulseBackOnceAtItsSignTimesTheTapGain) {
     }
 }
 
-// The tank rebuilt from its own parts, sample by sample: the fourth line read at its length and
+// The tank rebuilt from its own parts, sample by sample and bit for bit: the fourth line read at its length and
 // added at decay to the input, four stages each followed by its damping (the one-pole low-pass, or
 // the high-cut then low-cut shelf pair) and its line, each line's output scaled by the decay with
 // the input added again, then the alternately signed taps at 0.707 through the low and high output
 // shelves. The decay and the damping pole are set away from 0, so that every junction and damping
-// step is heard in what circulates.
+// step is heard in what circulates; mid-way the decay, the pole and the cut sections' frequencies
+// and gains change under a ringing tank, which keeps its damping states.
 TEST(BVReverbEngine, TheTankIsItsStagesDampingAndDecayJunctionsSampleBySample) {
     for (int dampingMode : {0, 1}) {
         BVReverbVoicing voicing = plainVoicing();
@@ -844,23 +845,44 @@ TEST(BVReverbEngine, TheTankIsItsStagesDampingAndDecayJunctionsSampleBySample) {
                                              BqHighShelf(-3.0f, voicing.highShelfFreqHz, 4.0f, kRate)};
 
         const int length = static_cast<int>(0.5f * kRate);
+        float decay = 0.6f;
         std::uint32_t seed = 12345u;
         double worst = 0.0;
         double heard = 0.0;
         for (int n = 0; n < length; ++n) {
             seed = seed * 1664525u + 1013904223u;
             const float in = n < length / 4 ? static_cast<float>(seed >> 8) / 16777216.0f - 0.5f : 0.0f;
+            if (n == length / 8) {
+                // Mid-way, with the tank ringing: a new decay, pole and cut shaping reach every stage
+                // at the next sample, the damping states running on.
+                engine.setDecay(0.4f);
+                decay = 0.4f;
+                engine.setDamping(0.5f);
+                engine.setHighCutFreq(5000.0f);
+                engine.setHighCutGaindB(-20.0f); // -5 dB a section
+                engine.setLowCutFreq(120.0f);
+                engine.setLowCutGaindB(-8.0f); // -2 dB a section
+                for (std::size_t i = 0; i < 4; ++i) {
+                    lowpass[i].setPole(0.5f);
+                    highCut[i].setFreqHz(5000.0f);
+                    highCut[i].setGainNyquistDb(-5.0f);
+                    highCut[i].updateCoefficients();
+                    lowCut[i].setFreqHz(120.0f);
+                    lowCut[i].setGainDcDb(-2.0f);
+                    lowCut[i].updateCoefficients();
+                }
+            }
             float out[2];
             engine.processStereo(in, in, out);
 
             const float fb = lines[3].read(engine.getLineLength(3));
             const float x = preDelay.process(in, 0.0f);
-            float s = x + 0.6f * fb;
+            float s = x + decay * fb;
             for (std::size_t i = 0; i < 4; ++i) {
                 float v = stages[i].process(s);
                 v = dampingMode == 1 ? lowCut[i].processSample(highCut[i].processSample(v)) : lowpass[i].process(v);
                 if (i < 3) {
-                    s = 0.6f * lines[i].process(v, engine.getLineLength(static_cast<int>(i))) + x;
+                    s = decay * lines[i].process(v, engine.getLineLength(static_cast<int>(i))) + x;
                 } else {
                     lines[3].write(v);
                 }
@@ -881,7 +903,7 @@ TEST(BVReverbEngine, TheTankIsItsStagesDampingAndDecayJunctionsSampleBySample) {
             }
         }
         EXPECT_GT(heard, 0.1) << dampingMode;
-        EXPECT_LT(worst, 1e-6) << dampingMode;
+        EXPECT_EQ(worst, 0.0) << dampingMode;
     }
 }
 

@@ -132,14 +132,21 @@ TEST(SpectralReverb, TheChainStagesGains) {
         EXPECT_NEAR(stage.paramC, 1.0 / std::sqrt(0.7084), 5e-7) << k;
     }
     // Each stage is built at its delay of 0.029705, 0.061269 or 0.126099 s (that many seconds times
-    // fs in samples) with a line of up to three times it; the built Decay 0.5 then asks for half.
+    // fs in samples) with a line of up to three times it; the built Decay 0.5 then asks for half,
+    // which the length reaches by a 0.05 s glide a sample: before the first block it still stands
+    // at the whole delay.
     const float delaysSec[] = {0.029705f, 0.061269f, 0.126099f};
+    const auto weight = [](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, kRate).getInputWeight(); };
     for (int k = 0; k < 3; ++k) {
         const DelayBankVoice& stage = s.getChain().getVoice(k);
         EXPECT_EQ(stage.baseDelaySec, delaysSec[k]) << k;
         EXPECT_FLOAT_EQ(stage.baseDelaySamples, delaysSec[k] * kRate) << k;
         EXPECT_FLOAT_EQ(stage.maxDepthSec, 3.0f * delaysSec[k]) << k;
         EXPECT_FLOAT_EQ(stage.delaySmoother.getTarget(), 0.5f * delaysSec[k] * kRate) << k;
+        EXPECT_FLOAT_EQ(stage.delaySmoother.getCurrent(), delaysSec[k] * kRate) << k;
+        EXPECT_EQ(stage.delaySmoother.getInputWeight(), weight(0.05f)) << k;
+        EXPECT_NE(stage.delaySmoother.getInputWeight(), weight(0.045f)) << k;
+        EXPECT_NE(stage.delaySmoother.getInputWeight(), weight(0.055f)) << k;
     }
 }
 
@@ -505,8 +512,8 @@ TEST(SpectralReverb, TheBlockIsItsStepsAtTheBuiltSettings) {
     cloud.setDecay(0.5f); // and again as Decay 0.5's cloud decay: the same 0.5
     cloud.setMix(0.8f, false); // SpectralBlend 0.5's cloud mix
     SVHighShelf shelfL(0.0f, 3000.0f, 0.707f, kRate), shelfR(0.0f, 3000.0f, 0.707f, kRate);
-    shelfL.setGainDB(12.8f);
-    shelfR.setGainDB(12.8f);
+    shelfL.setGainDB(reverb.getShelfGainDb());
+    shelfR.setGainDB(reverb.getShelfGainDb());
     const float d = 0.7f, e = 1.0f, f = 1.25f, g = 0.45f, wet = 1.0f * 2.0f * 0.85f;
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), mono(kBlock), sum(kBlock),
         chained(kBlock), wideL(kBlock), wideR(kBlock), cloudInL(kBlock), cloudInR(kBlock), cloudOutL(kBlock),
@@ -532,8 +539,8 @@ TEST(SpectralReverb, TheBlockIsItsStepsAtTheBuiltSettings) {
         for (std::size_t i = 0; i < inL.size(); ++i) {
             const double left = (shelfL.processSample(cloudOutL[i]) + d * (1.7f * wideL[i])) * wet + inL[i];
             const double right = (shelfR.processSample(cloudOutR[i]) + d * (1.7f * wideR[i])) * wet + inR[i];
-            ASSERT_NEAR(outL[i], left, 1e-5 * (1.0 + std::fabs(left))) << "block " << b << ", sample " << i;
-            ASSERT_NEAR(outR[i], right, 1e-5 * (1.0 + std::fabs(right))) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outL[i], left) << "block " << b << ", sample " << i;
+            ASSERT_EQ(outR[i], right) << "block " << b << ", sample " << i;
             largest = std::max(largest, std::fabs(left - inL[i]));
         }
     }
