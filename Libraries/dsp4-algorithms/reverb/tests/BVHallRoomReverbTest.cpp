@@ -1093,11 +1093,17 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
 }
 
 // The halls' and rooms' linear laws between their ends, as the engine receives them: hall Decay
-// 0.75 + 0.19999999 x, Diffusion 0.6 x + 0.2 on both, room Damping 0.8 x (0 below 0).
+// 0.75 + 0.19999999 x, hall Damping the pole x itself (both halls), Diffusion 0.6 x + 0.2 on both,
+// room Damping 0.8 x (0 below 0).
 TEST(BVHallRoomReverbs, TheLinearLawsHoldTheirSlopesAndOffsets) {
     BVLargeHall hall(kBlock, kRate);
+    BVSmallHall smallHall(kBlock, kRate);
     BVLargeRoom room(kBlock, kRate);
     for (const float x : {0.0f, 0.25f, 0.5f, 0.8f}) {
+        hall.setDamping(x);
+        EXPECT_EQ(hall.getEngine().getDampingPole(), x) << x;
+        smallHall.setDamping(x);
+        EXPECT_EQ(smallHall.getEngine().getDampingPole(), x) << x;
         hall.setDecay(x);
         EXPECT_EQ(hall.getEngine().getDecay(), 0.75f + 0.19999999f * x) << x;
         hall.setDiffusion(x);

@@ -562,13 +562,16 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
         }
     }
     EXPECT_EQ(ownKeys, expected) << text;
-    // Each own control is archived in its own type: a switch as a boolean, a knob as a number.
+    // Each own control is archived in its own type: a switch as a boolean, a selector (Cirrostratus's
+    // synth wave, the panner's mode) as a whole number, a knob as a number with a fraction.
     for (const std::string& key : ownKeys) {
         const IParameter& parameter = *unit->getParameter(key);
         if (dynamic_cast<const Parameter<bool>*>(&parameter) != nullptr) {
             EXPECT_TRUE(archived.at(key).is_boolean()) << key << " in " << text;
+        } else if (dynamic_cast<const Parameter<int>*>(&parameter) != nullptr) {
+            EXPECT_TRUE(archived.at(key).is_number_integer()) << key << " in " << text;
         } else if (dynamic_cast<const Parameter<float>*>(&parameter) != nullptr) {
-            EXPECT_TRUE(archived.at(key).is_number()) << key << " in " << text;
+            EXPECT_TRUE(archived.at(key).is_number_float()) << key << " in " << text;
         }
     }
     // An effect unit's archive opens with the base's bypass and its type, and holds neither the

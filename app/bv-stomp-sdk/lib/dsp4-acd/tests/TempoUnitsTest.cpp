@@ -523,6 +523,8 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
         {"ACD_PhaserP90", "ratehz", true, "noteDivision", kEighthHz},
         {"ACD_PhaserPH3", "rate", true, "noteDivision", kEighthHz},
         {"ACD_SmallStone", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_Flanger2p0Mono", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_Flanger2p0Stereo", "ratehz", true, "noteDivision", kEighthHz},
     };
     const auto timeAfter = [](const Row& row, const char* tempoName, Counter<float>* observer) {
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
