@@ -587,7 +587,8 @@ TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
     }
 }
 
-// Output level glides per sample without immediate; reset returns a used fuzz to a fresh one's output.
+// Output level glides per sample without immediate; reset returns a used fuzz to a fresh one's output,
+// its smoothers at their targets.
 TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     const std::vector<float> in = sine(300.0f, 0.5f, kBlock * 40);
     Blackbox fuzz(kBlock, kRate, 1.0f);
@@ -603,6 +604,14 @@ TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     Blackbox fresh(kBlock, kRate, 1.0f);
     apply(fresh, {0.5f, 0.5f, 0.0f}, true);
     EXPECT_EQ(runBlocks(runOf(fuzz), in, kBlock), runBlocks(runOf(fresh), in, kBlock));
+
+    // Reset in the middle of gliding changes: the gain and output smoothers stand at their new
+    // targets at once, as a fresh fuzz given the same knobs with the flag.
+    apply(fuzz, {0.9f, 0.2f, -9.0f}, false);
+    fuzz.reset();
+    Blackbox set(kBlock, kRate, 1.0f);
+    apply(set, {0.9f, 0.2f, -9.0f}, true);
+    EXPECT_EQ(runBlocks(runOf(fuzz), in, kBlock), runBlocks(runOf(set), in, kBlock));
 }
 
 // The full scale each fuzz is built with scales its input and nothing else.
