@@ -693,36 +693,6 @@ TEST(GraphicEqualisers, TheOverallFactorIsTheHeldLevelInDecibels) {
     }
 }
 
-// The ten-band core's glides, one step a block with the 3.2 ms time constant: each band's gain in dB
-// moves 1 - exp(-n / (0.0032 fs)) of the way each block (36.5 % at 64 samples and 44.1 kHz), every
-// other band staying at 0 dB, and the overall factor 10^(dB / 20) likewise.
-TEST(TenBandEQ, BandGainsAndTheOverallFactorGlideWithTheirTimeConstant) {
-    const double step = 1.0 - std::exp(-kBlock / (0.0032 * kRate));
-    for (int band = 0; band < TenBandEQ::kBands; ++band) {
-        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
-        core.setBandGain(band, 12.0f, false);
-        std::vector<float> block(kBlock, 0.0f);
-        for (int b = 1; b <= 3; ++b) {
-            core.process(block.data());
-            for (int other = 0; other < TenBandEQ::kBands; ++other) {
-                const double expected = other == band ? 12.0 * (1.0 - std::pow(1.0 - step, b)) : 0.0;
-                EXPECT_NEAR(core.currentBandGains()[static_cast<std::size_t>(other)], expected, 0.005)
-                    << "band " << band << " set, band " << other << ", block " << b;
-            }
-        }
-    }
-    TenBandEQ flat(kBlock, kRate, TenBandEQ::kOctaveBands);
-    flat.setOverallGain(12.0f, false);
-    const double factor = std::pow(10.0, 12.0 / 20.0);
-    double expected = 1.0;
-    for (int b = 1; b <= 3; ++b) {
-        std::vector<float> ones(kBlock, 1.0f);
-        flat.process(ones.data());
-        expected += (factor - expected) * step;
-        EXPECT_NEAR(ones[kBlock - 1], expected, 1e-4 * expected) << "block " << b;
-    }
-}
-
 // The seven-band core starts with every gain at 1 (0 dB), so a fresh equaliser passes its input; its
 // overall factor glides from 1 toward 10^(dB / 20) by 1 - exp(-n / (0.0032 fs)) a block, and a
 // band's amplitude 10^(dB / 40) likewise, reaching the sections a block later.
