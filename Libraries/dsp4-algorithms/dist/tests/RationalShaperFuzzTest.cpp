@@ -517,6 +517,22 @@ TEST(RationalShaperFuzzes, GainAndToneKnobsPastTheirEndsActAsTheEnds) {
     }
 }
 
+// The output level in dB has no limit in either fuzz: +60 dB plays 1000 times and -120 dB a
+// millionth of the samples at 0 dB.
+TEST(RationalShaperFuzzes, TheOutputLevelHasNoLimit) {
+    const std::vector<float> in = sine(700.0f, 0.2f, kBlock * 20);
+    const auto expectScaled = [](const std::vector<float>& unity, const std::vector<float>& out, double factor,
+                                 const char* name) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], unity[i] * factor, 2e-6 * std::fabs(unity[i] * factor) + 1e-30) << name << " " << i;
+        }
+    };
+    for (const auto& [db, factor] : {std::pair{60.0f, 1e3}, std::pair{-120.0f, 1e-6}}) {
+        expectScaled(runKV({0.6f, 0.4f, 0.0f}, in), runKV({0.6f, 0.4f, db}, in), factor, "BigFuzzKV");
+        expectScaled(runBlackbox({0.6f, 0.4f, 0.0f}, in), runBlackbox({0.6f, 0.4f, db}, in), factor, "Blackbox");
+    }
+}
+
 // Blackbox's tone low-pass closes from 20 kHz (tone 0) to 700 Hz (tone 1); immediate makes no
 // difference to it, and a gain knob of 1.5 is taken as 1.
 TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
