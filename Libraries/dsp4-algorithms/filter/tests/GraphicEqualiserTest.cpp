@@ -360,6 +360,30 @@ TEST(TenBandEQ, BandsAreHeldWithinTwelveDecibelsAndTheTopBandBelowHalfTheRate) {
         EXPECT_EQ(core.currentBandGains()[9], 7.0f);
         EXPECT_EQ(core.currentBandGains()[8], 0.0f);
     }
+    // Below 0 it sets band 0, as the index would otherwise reach before the first band; a NaN gain
+    // or knob leaves the band and the overall gain where they were set.
+    {
+        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+        core.setBandGain(-3, -5.0f, true);
+        core.setBandGain(2, 4.0f, true);
+        core.setOverallGain(-6.0f, true);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        core.setBandGain(2, nan, true);
+        core.setBandKnob(2, nan, false);
+        core.setOverallGain(nan, true);
+        core.setOverallKnob(nan, false);
+        TenBandEQ twin(kBlock, kRate, TenBandEQ::kOctaveBands);
+        twin.setBandGain(0, -5.0f, true);
+        twin.setBandGain(2, 4.0f, true);
+        twin.setOverallGain(-6.0f, true);
+        std::vector<float> ones(kBlock, 1.0f), twinOnes(ones);
+        core.process(ones.data());
+        twin.process(twinOnes.data());
+        EXPECT_EQ(core.currentBandGains()[0], -5.0f);
+        EXPECT_EQ(core.currentBandGains()[1], 0.0f);
+        EXPECT_EQ(core.currentBandGains()[2], 4.0f);
+        EXPECT_EQ(ones, twinOnes);
+    }
     // The knob forms: 0..1 is -12..12 dB, a knob past either end gives that end's dB.
     for (const auto& [knob, held] : {std::pair{1.5f, 12.0f}, {-0.5f, -12.0f}, {0.25f, -6.0f}, {0.75f, 6.0f}}) {
         TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
