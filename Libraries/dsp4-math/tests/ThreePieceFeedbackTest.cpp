@@ -79,3 +79,38 @@ TEST(ThreePieceFeedback, TheLanesGiveThePlainFormBitForBit) {
 }
 
 } // namespace
+
+// The breaks are places: a sample at the lower threshold itself takes the lower piece and one a
+// float above it the middle; one at the upper threshold takes the upper piece and one a float below
+// it the middle. Each sample against the same run with every piece that one piece.
+TEST(ThreePieceFeedback, EachThresholdBelongsToItsOuterPiece) {
+    const Piece lower(-3.0, -0.4, 1.5, 1.0);
+    const Piece middle(-0.6, 0.6, -0.7, 0.95);
+    const Piece upper(0.4, 3.0, 2.5, 1.1);
+    const threepiecefeedback::Pieces pieces{lower.curve, middle.curve, upper.curve, -0.5f, 0.5f};
+    const auto only = [](const Piece& p) {
+        return threepiecefeedback::Pieces{p.curve, p.curve, p.curve, -0.5f, 0.5f};
+    };
+    using Form = void (*)(const threepiecefeedback::Pieces&, const float*, float*, int);
+    for (const Form form : {Form{threepiecefeedback::runPlain}, Form{threepiecefeedback::runRoundedPlain},
+                            Form{threepiecefeedback::run}, Form{threepiecefeedback::runRounded}}) {
+        const auto at = [form](const threepiecefeedback::Pieces& p, float x) {
+            const float dry = 0.1f;
+            float v = x;
+            form(p, &dry, &v, 1);
+            return bitsOf(v);
+        };
+        const struct {
+            float x;
+            const Piece* piece;
+            const Piece* not_;
+        } cases[] = {{-0.5f, &lower, &middle},
+                     {std::nextafter(-0.5f, 0.0f), &middle, &lower},
+                     {0.5f, &upper, &middle},
+                     {std::nextafter(0.5f, 0.0f), &middle, &upper}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(at(pieces, c.x), at(only(*c.piece), c.x)) << c.x;
+            EXPECT_NE(at(pieces, c.x), at(only(*c.not_), c.x)) << c.x;
+        }
+    }
+}

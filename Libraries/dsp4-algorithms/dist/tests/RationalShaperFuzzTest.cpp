@@ -517,6 +517,22 @@ TEST(RationalShaperFuzzes, GainAndToneKnobsPastTheirEndsActAsTheEnds) {
     }
 }
 
+// The output level in dB has no limit in either fuzz: +60 dB plays 1000 times and -120 dB a
+// millionth of the samples at 0 dB.
+TEST(RationalShaperFuzzes, TheOutputLevelHasNoLimit) {
+    const std::vector<float> in = sine(700.0f, 0.2f, kBlock * 20);
+    const auto expectScaled = [](const std::vector<float>& unity, const std::vector<float>& out, double factor,
+                                 const char* name) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], unity[i] * factor, 2e-6 * std::fabs(unity[i] * factor) + 1e-30) << name << " " << i;
+        }
+    };
+    for (const auto& [db, factor] : {std::pair{60.0f, 1e3}, std::pair{-120.0f, 1e-6}}) {
+        expectScaled(runKV({0.6f, 0.4f, 0.0f}, in), runKV({0.6f, 0.4f, db}, in), factor, "BigFuzzKV");
+        expectScaled(runBlackbox({0.6f, 0.4f, 0.0f}, in), runBlackbox({0.6f, 0.4f, db}, in), factor, "Blackbox");
+    }
+}
+
 // Blackbox's tone low-pass closes from 20 kHz (tone 0) to 700 Hz (tone 1); immediate makes no
 // difference to it, and a gain knob of 1.5 is taken as 1.
 TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
@@ -587,7 +603,8 @@ TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
     }
 }
 
-// Output level glides per sample without immediate; reset returns a used fuzz to a fresh one's output.
+// Output level glides per sample without immediate; reset returns a used fuzz to a fresh one's output,
+// its smoothers at their targets.
 TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     const std::vector<float> in = sine(300.0f, 0.5f, kBlock * 40);
     Blackbox fuzz(kBlock, kRate, 1.0f);
@@ -603,6 +620,14 @@ TEST(Blackbox, OutputLevelGlidesAndResetStartsAfresh) {
     Blackbox fresh(kBlock, kRate, 1.0f);
     apply(fresh, {0.5f, 0.5f, 0.0f}, true);
     EXPECT_EQ(runBlocks(runOf(fuzz), in, kBlock), runBlocks(runOf(fresh), in, kBlock));
+
+    // Reset in the middle of gliding changes: the gain and output smoothers stand at their new
+    // targets at once, as a fresh fuzz given the same knobs with the flag.
+    apply(fuzz, {0.9f, 0.2f, -9.0f}, false);
+    fuzz.reset();
+    Blackbox set(kBlock, kRate, 1.0f);
+    apply(set, {0.9f, 0.2f, -9.0f}, true);
+    EXPECT_EQ(runBlocks(runOf(fuzz), in, kBlock), runBlocks(runOf(set), in, kBlock));
 }
 
 // The full scale each fuzz is built with scales its input and nothing else.

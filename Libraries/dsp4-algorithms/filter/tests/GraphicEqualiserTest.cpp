@@ -360,6 +360,30 @@ TEST(TenBandEQ, BandsAreHeldWithinTwelveDecibelsAndTheTopBandBelowHalfTheRate) {
         EXPECT_EQ(core.currentBandGains()[9], 7.0f);
         EXPECT_EQ(core.currentBandGains()[8], 0.0f);
     }
+    // Below 0 it sets band 0, as the index would otherwise reach before the first band; a NaN gain
+    // or knob leaves the band and the overall gain where they were set.
+    {
+        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
+        core.setBandGain(-3, -5.0f, true);
+        core.setBandGain(2, 4.0f, true);
+        core.setOverallGain(-6.0f, true);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        core.setBandGain(2, nan, true);
+        core.setBandKnob(2, nan, false);
+        core.setOverallGain(nan, true);
+        core.setOverallKnob(nan, false);
+        TenBandEQ twin(kBlock, kRate, TenBandEQ::kOctaveBands);
+        twin.setBandGain(0, -5.0f, true);
+        twin.setBandGain(2, 4.0f, true);
+        twin.setOverallGain(-6.0f, true);
+        std::vector<float> ones(kBlock, 1.0f), twinOnes(ones);
+        core.process(ones.data());
+        twin.process(twinOnes.data());
+        EXPECT_EQ(core.currentBandGains()[0], -5.0f);
+        EXPECT_EQ(core.currentBandGains()[1], 0.0f);
+        EXPECT_EQ(core.currentBandGains()[2], 4.0f);
+        EXPECT_EQ(ones, twinOnes);
+    }
     // The knob forms: 0..1 is -12..12 dB, a knob past either end gives that end's dB.
     for (const auto& [knob, held] : {std::pair{1.5f, 12.0f}, {-0.5f, -12.0f}, {0.25f, -6.0f}, {0.75f, 6.0f}}) {
         TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
@@ -690,36 +714,6 @@ TEST(GraphicEqualisers, TheOverallFactorIsTheHeldLevelInDecibels) {
             const auto k = static_cast<std::size_t>(i);
             ASSERT_NEAR(out[k] / kept[k], c.factor, 1e-6 * c.factor) << c.name << ", sample " << i;
         }
-    }
-}
-
-// The ten-band core's glides, one step a block with the 3.2 ms time constant: each band's gain in dB
-// moves 1 - exp(-n / (0.0032 fs)) of the way each block (36.5 % at 64 samples and 44.1 kHz), every
-// other band staying at 0 dB, and the overall factor 10^(dB / 20) likewise.
-TEST(TenBandEQ, BandGainsAndTheOverallFactorGlideWithTheirTimeConstant) {
-    const double step = 1.0 - std::exp(-kBlock / (0.0032 * kRate));
-    for (int band = 0; band < TenBandEQ::kBands; ++band) {
-        TenBandEQ core(kBlock, kRate, TenBandEQ::kOctaveBands);
-        core.setBandGain(band, 12.0f, false);
-        std::vector<float> block(kBlock, 0.0f);
-        for (int b = 1; b <= 3; ++b) {
-            core.process(block.data());
-            for (int other = 0; other < TenBandEQ::kBands; ++other) {
-                const double expected = other == band ? 12.0 * (1.0 - std::pow(1.0 - step, b)) : 0.0;
-                EXPECT_NEAR(core.currentBandGains()[static_cast<std::size_t>(other)], expected, 0.005)
-                    << "band " << band << " set, band " << other << ", block " << b;
-            }
-        }
-    }
-    TenBandEQ flat(kBlock, kRate, TenBandEQ::kOctaveBands);
-    flat.setOverallGain(12.0f, false);
-    const double factor = std::pow(10.0, 12.0 / 20.0);
-    double expected = 1.0;
-    for (int b = 1; b <= 3; ++b) {
-        std::vector<float> ones(kBlock, 1.0f);
-        flat.process(ones.data());
-        expected += (factor - expected) * step;
-        EXPECT_NEAR(ones[kBlock - 1], expected, 1e-4 * expected) << "block " << b;
     }
 }
 

@@ -859,6 +859,26 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
     notch.process(left.data(), right.data(), left.data(), right.data());
     EXPECT_EQ(notch.getCurrentFc(), 10.0f);
     EXPECT_EQ(notch.getCurrentCutDb(), -240.0f); // held where the bell's design stays a number
+    // The other side of each hold: a boost past 240 dB is held at 240, and a centre at or past half
+    // the rate is designed at 0.49 of it, where the bell is still stable.
+    notch.setCutDB(1e9f, true);
+    notch.process(left.data(), right.data(), left.data(), right.data());
+    EXPECT_EQ(notch.getCurrentCutDb(), 240.0f);
+    const auto cutAt = [](float hz) {
+        NotchFilter at(kBlock, kRate);
+        at.setCutDB(-12.0f, true);
+        at.setQ(2.0f, true);
+        at.setFc(hz, true);
+        std::vector<float> l = noise(kBlock * 4, 7u), r(l);
+        for (std::size_t i = 0; i < l.size(); i += kBlock) {
+            at.process(l.data() + i, r.data() + i, l.data() + i, r.data() + i);
+        }
+        return l;
+    };
+    const std::vector<float> atHold = cutAt(0.49f * kRate);
+    EXPECT_EQ(cutAt(0.5f * kRate), atHold);
+    EXPECT_EQ(cutAt(30000.0f), atHold);
+    EXPECT_NE(cutAt(0.49f * kRate - 50.0f), atHold);
 }
 
 // Each block steps the cut, centre and Q smoothers once and designs both bells with them

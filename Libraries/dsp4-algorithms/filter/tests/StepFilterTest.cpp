@@ -502,6 +502,27 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         filter.setStepFc(c.step, c.stepHz);
         EXPECT_NEAR(filter.getStepCutoff(c.step), c.expected, c.expected * 1e-4f) << c.what;
     }
+    // The depth alone moves all eight steps, active or not, from their built cutoffs: low-pass depth 0
+    // holds every one at fs / 2.2, high-pass depth 0 at 10 Hz, and the high-pass depth giving 0.5 halves
+    // each one's way up from 10 Hz.
+    const float built[8] = {1000.0f, 500.0f, 4000.0f, 1530.0f, 300.0f, 5000.0f, 2000.0f, 200.0f};
+    struct Every {
+        int type;
+        float depthKnob;
+        float depth; // where each step lies between its rest value (0) and its own cutoff (1)
+    };
+    for (const Every& e : {Every{0, 0.0f, 0.0f}, Every{0, 1.0f, 1.0f}, Every{2, 0.0f, 0.0f},
+                           Every{2, highPassHalf, 0.5f}, Every{2, 1.0f, 1.0f}}) {
+        StepFilter filter(kBlock, kRate);
+        filter.setFilterType(e.type);
+        filter.setDepth(e.depthKnob);
+        const float rest = e.type == 0 ? open : 10.0f;
+        for (int s = 0; s < 8; ++s) {
+            const float expected = rest + e.depth * (built[s] - rest);
+            EXPECT_NEAR(filter.getStepCutoff(s), expected, expected * 1e-5f)
+                << "type " << e.type << ", depth knob " << e.depthKnob << ", step " << s + 1;
+        }
+    }
 }
 
 // Each of the eight named cutoff knobs stores its own step and leaves the other seven as built
