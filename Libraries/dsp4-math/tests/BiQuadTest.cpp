@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -578,6 +579,46 @@ template <typename T> void expectTheKernelsStep() {
 TEST(BiQuadProcess, TheKernelRunsItsStepAndKeepsItsStateOverEmptyRanges) {
     expectTheKernelsStep<float>();
     expectTheKernelsStep<double>();
+}
+
+// A section's fields lie in the order w1, w2, a1, a2, b2, b1, b0 from the start of its section part,
+// states under way: seven floats after the virtual table's pointer for a BiQuad member, seven doubles
+// at the very start of a double member, whose own design parameters follow them.
+template <typename T, typename Section> void expectSectionFieldsInOrder(Section& section, const char* name) {
+    const std::vector<float> x = filtertest::testSignal(24);
+    std::vector<float> y(x.size());
+    section.process(x.data(), x.data() + x.size(), y.data());
+    const BiQuadSection<T>& fields = section;
+    T w1 = T(0), w2 = T(0), c[5];
+    fields.getState(w1, w2);
+    fields.BiQuadSection<T>::getCoefficients(c);
+    ASSERT_NE(w1, T(0)) << name;
+    ASSERT_NE(w2, T(0)) << name;
+    const T expected[7] = {w1, w2, c[0], c[1], c[2], c[3], c[4]};
+    T stored[7];
+    std::memcpy(stored, static_cast<const void*>(&fields), sizeof stored);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(stored[k], expected[k]) << name << ", field " << k;
+    }
+}
+
+TEST(BiQuadProcess, TheStateThenTheFiveCoefficientsLieInTheirOrder) {
+    static_assert(sizeof(BiQuadDouble) == 7 * sizeof(double));
+    BqPeak peak(6.0f, 1000.0f, 2.0f, kFs);
+    BqLowShelf shelf(-4.0f, 300.0f, 0.8f, kFs);
+    expectSectionFieldsInOrder<float>(peak, "BqPeak");
+    expectSectionFieldsInOrder<float>(shelf, "BqLowShelf");
+    EXPECT_EQ(static_cast<const void*>(&static_cast<const BiQuadSection<float>&>(peak)),
+              static_cast<const void*>(reinterpret_cast<const char*>(&peak) + sizeof(void*)));
+
+    BqPeakProportionalQDouble proportional(5.0, 700.0, 1.5, kFs);
+    BqHighShelfDouble high(3.0f, 5000.0f, 0.7f, kFs);
+    expectSectionFieldsInOrder<double>(proportional, "BqPeakProportionalQDouble");
+    expectSectionFieldsInOrder<double>(high, "BqHighShelfDouble");
+    EXPECT_EQ(static_cast<const void*>(&static_cast<const BiQuadDouble&>(proportional)),
+              static_cast<const void*>(&proportional));
+    EXPECT_EQ(static_cast<const void*>(&static_cast<const BiQuadDouble&>(high)), static_cast<const void*>(&high));
+    EXPECT_GT(sizeof(BqPeakProportionalQDouble), sizeof(BiQuadDouble));
 }
 
 // The skewed-lane series against the sections run one after another, bit for bit: two, three and four

@@ -332,6 +332,12 @@ TEST(CurveStageRef, BiasShiftDecaysTowardsZeroWithRecoveryAtThreshold) {
     EXPECT_NEAR(charged, 0.35f, 1e-6f);
     EXPECT_EQ(stage.evaluateWithBiasShift(1.2f), ends.calcWithEnds(1.2f - charged));
     EXPECT_EQ(stage.settings().bias, charged);
+    // The threshold is met by x less the offset: 0.8 lies above 0.5, 0.8 - 0.35 does not, so the offset
+    // releases, 0.35 + (0.5 - 0.5 - 0.35) x 0.1 = 0.315, and the curve reads 0.8 - 0.315 (segment 0.25..0.5).
+    const float released = charged + (0.5f - 0.5f - charged) * 0.1f;
+    EXPECT_NEAR(released, 0.315f, 1e-6f);
+    EXPECT_EQ(stage.evaluateWithBiasShift(0.8f), 15.0);
+    EXPECT_EQ(stage.settings().bias, released);
     // With the reference below the threshold a quiet sample moves the offset by (t - r - o) kr:
     // from 0, (0.5 - 0.3) x 0.1 = 0.02, and the curve reads x less it: -0.24 plays as -0.26, below -0.25.
     CurveStageSettings apart = settings;

@@ -251,6 +251,17 @@ TEST_F(PiecewiseCubicTest, InputsOutsideTheRangeClampOrUseTheEndRows) {
     EXPECT_FLOAT_EQ(withEnds.calcWithEnds(3.0f), 6.0f);
     EXPECT_FLOAT_EQ(withEnds.calcWithEnds(-3.0f), -3.0f);
     EXPECT_EQ(withEnds.calcWithEnds(0.7f), withEnds.calc(0.7f));
+    // The output scale multiplies the end rows as it does the segments, in the sample form and in the
+    // block form: at 0.5, 3 on the upper row (2x) gives 3 and -3 on the lower row (x) gives -1.5.
+    const PiecewiseCubic halved(PiecewiseCubic::kWithEndRows, rows, breakpoints, 0.5f, 2.0f);
+    const float in[3] = {3.0f, -3.0f, 0.7f};
+    float block[3];
+    halved.processBlockWithEnds(in, in + 3, block);
+    EXPECT_EQ(halved.calcWithEnds(3.0f), 3.0f);
+    EXPECT_EQ(halved.calcWithEnds(-3.0f), -1.5f);
+    EXPECT_EQ(block[0], 3.0f);
+    EXPECT_EQ(block[1], -1.5f);
+    EXPECT_EQ(block[2], 0.5f * withEnds.calcWithEnds(0.7f));
     // Without end rows in its table the curve clamps rather than reading past it.
     EXPECT_EQ(clamped.calcWithEnds(3.0f), clamped.calc(2.0f));
 }

@@ -124,8 +124,12 @@ TEST(StudioPreamp, TheMonoBlockIsItsStepsBitForBit) {
 }
 
 TEST(StudioPreamp, StoresItsGainAtMostOne) {
-    // Built, it holds a gain of 1 (its output still silent: the smoother starts at 0).
-    EXPECT_EQ(StudioPreamp(kBlock, kRate).getGain(), 1.0f);
+    // Built, it holds a gain of 1 (its output still silent: the smoother starts at 0), and its mix
+    // buffer holds a block of zeros.
+    StudioPreamp built(kBlock, kRate);
+    EXPECT_EQ(built.getGain(), 1.0f);
+    const float* mix = built.getMixBuffer();
+    EXPECT_EQ(std::vector<float>(mix, mix + kBlock), std::vector<float>(kBlock, 0.0f));
     struct Case {
         float value;
         float stored;

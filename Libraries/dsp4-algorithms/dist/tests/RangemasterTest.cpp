@@ -173,7 +173,8 @@ TEST(Rangemaster, ImmediateJumpsAndOthersGlide) {
 // that bias; five times up through the tenth-order pair around the transfer curve, each sample on the
 // row it falls in (the row below or above the range outside it, an interior row held to 125), as
 // (c0 f^3 + c1 f^2 + c2 f + c3) x scale; the 30 Hz output coupling and the level, the sign turned.
-// A loud block drives the bias to its limit. The level glides from "out" 0.7 toward 1 meanwhile: one
+// A loud block drives the bias to its limit, and silent blocks after it let the bias shrink by the
+// smoother's feedback weight a block. The level glides from "out" 0.7 toward 1 meanwhile: one
 // 49.73592 Hz step at the block rate ahead of each block, the whole block at that level.
 TEST(Rangemaster, TheBlockIsItsSteps) {
     Rangemaster pedal(kBlock, kRate);
@@ -192,10 +193,13 @@ TEST(Rangemaster, TheBlockIsItsSteps) {
     ASSERT_EQ(curve.interiorSegments, 126);
     std::vector<float> w(kBlock), up(5 * kBlock), expected(kBlock), out(kBlock);
     float lastBias = 0.0f;
-    for (int b = 0; b < 60; ++b) {
+    float loudBias = 0.0f;
+    for (int b = 0; b < 70; ++b) {
+        // Quiet, loud, then silent: a silent block's RMS is 0, so its bias target is 0 and the bias
+        // only shrinks, by the smoother's feedback weight a block.
         const float amplitude = b < 30 ? 0.05f : 0.4f;
         std::vector<float> in(kBlock);
-        for (int i = 0; i < kBlock; ++i) {
+        for (int i = 0; b < 60 && i < kBlock; ++i) {
             in[static_cast<std::size_t>(i)] =
                 amplitude * std::sin(6.2831853f * 700.0f * static_cast<float>(b * kBlock + i) / kRate) + 0.02f;
         }
@@ -207,7 +211,15 @@ TEST(Rangemaster, TheBlockIsItsSteps) {
         }
         const float rms = static_cast<float>(std::sqrt(sum / kBlock));
         const float target = std::min(std::max(rms * 0.7847033f - 0.04591033f, 0.0f), 0.071795166f);
+        const float previousBias = lastBias;
         lastBias = biasSmoother.process(target);
+        if (b == 59) {
+            loudBias = lastBias;
+        }
+        if (b >= 60) {
+            ASSERT_EQ(target, 0.0f);
+            ASSERT_EQ(lastBias, biasSmoother.getFeedbackWeight() * previousBias) << "bias, block " << b;
+        }
         inputCoupling.processHighPass(in.data(), in.data() + kBlock, w.data());
         for (float& x : w) {
             x += lastBias;
@@ -226,7 +238,9 @@ TEST(Rangemaster, TheBlockIsItsSteps) {
         pedal.process(in.data(), out.data());
         ASSERT_EQ(out, expected) << "block " << b;
     }
-    EXPECT_GT(lastBias, 0.5f * 0.071795166f) << "the loud blocks pull the bias towards its limit";
+    EXPECT_GT(loudBias, 0.5f * 0.071795166f) << "the loud blocks pull the bias towards its limit";
+    EXPECT_GT(lastBias, 0.0f);
+    EXPECT_LT(lastBias, 0.5f * loudBias) << "ten silent blocks shrink it";
 }
 
 TEST(Rangemaster, BlockSplitsGiveThePerSampleResult) {
