@@ -744,6 +744,12 @@ template <typename Pedal> void checkBuiltControls(const char* name) {
     const std::vector<float> heard = run(unset, probe);
     EXPECT_EQ(heard, run(modeZero, probe)) << name;
     EXPECT_NE(heard, run(modeOne, probe)) << name;
+    // Four times up and down through the order-12 pair built for the pedal's block size: the
+    // short-block form below 9 samples.
+    for (const int block : {kBlock, 9, 8, 1}) {
+        Pedal sized(block, kRate);
+        drivetest::expectSamplerOf(sized.getOversampler(), block, 4, 12, name);
+    }
 }
 
 TEST(Plumes, BuiltControlsStandAtHalfAndTheModeAtZero) {
