@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "delay/BVPingPong/BVPingPong.h"
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 
 namespace {
@@ -186,6 +188,100 @@ TEST(BVPingPong, TheLinesReadBetweenSamplesThroughTheirAllpass) {
             ASSERT_EQ(outR[i], wantR) << "sample " << b + i;
         }
     }
+}
+
+// A seamless change at a delay shorter than its fades, so that what the fades write is read back
+// while they run, sample for sample with the two inputs apart: fading out, the reads at 1 - p, the
+// two lines' writes at 1 - p again, the right repeat's high cut on the faded right echo and the left
+// repeats line given the faded left echo at 1 - p once more; at the fade-out's end both high cuts
+// cleared and the pending time held to 1 ms .. 2 s and set at once; the three lines emptied 256
+// cells a sample while the outputs carry the dry part alone; fading in, the same at p^4. The
+// feedback and the spread glide all along.
+TEST(BVPingPong, ASeamlessChangeIsItsStepsSampleForSample) {
+    BVPingPong delay(kBlock, kRate);
+    delay.setDelayTime(0.004f, true);
+    delay.setOffset(0.3f, true);
+    delay.setMixLevel(0.5f, true);
+    delay.setFdbkFc(0.7f);
+    delay.setFeedback(0.6f, false);
+    delay.setStereoSpread(0.6f, false);
+    SmoothedValue dry = delay.getDrySmoother(), wet = delay.getWetSmoother(), spread = delay.getSpreadSmoother(),
+                  time = delay.getDelaySmoother(), offset = delay.getOffsetSmoother(),
+                  feedback = delay.getFeedbackSmoother();
+    const auto line = [] { return FractionalDelay(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kAllpass); };
+    FractionalDelay left = line(), right = line(), repeats = line();
+    const unsigned size = static_cast<unsigned>(left.getBufferSize());
+    OnePoleLpf cutLeft(5000.0f, kRate), cutRight(5000.0f, kRate);
+    cutLeft.setFreqFast(delay.getHighCutHz());
+    cutRight.setFreqFast(delay.getHighCutHz());
+    int state = 0;
+    float position = 0.0f;
+    unsigned clear = 0;
+    const float step = 1.0f / std::floor(0.01f * kRate);
+    const std::vector<float> inL = delaytest::noise(100 * kBlock, 31u), inR = delaytest::noise(100 * kBlock, 32u);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    int sawState[4] = {0, 0, 0, 0};
+    for (std::size_t b = 0; b < inL.size(); b += kBlock) {
+        if (b == 20 * kBlock) {
+            delay.setDelayTimeSeamless(0.0031f);
+            state = 1;
+            position = 0.0f;
+            clear = 0;
+        }
+        delay.process(&inL[b], &inR[b], outL.data(), outR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            const float gd = dry.process(), gw = wet.process(), s = spread.process();
+            const float d = time.process() * kRate;
+            const float dLeft = offset.process() * d;
+            const float fb = feedback.process();
+            const float xL = inL[b + i], xR = inR[b + i];
+            ++sawState[state];
+            if (state == 2) {
+                const float mono = 0.5f * (xL + xR) * gd * (1.0f - s);
+                ASSERT_EQ(outL[i], xL * gd * s + mono) << "clearing, sample " << b + i;
+                ASSERT_EQ(outR[i], xR * gd * s + mono) << "clearing, sample " << b + i;
+                const unsigned end = std::min(size, clear + 256u);
+                left.fillRange(clear, end, 0.0f);
+                right.fillRange(clear, end, 0.0f);
+                repeats.fillRange(clear, end, 0.0f);
+                clear = end;
+                if (clear >= size) {
+                    state = 3;
+                    clear = 0;
+                }
+                continue;
+            }
+            const float g = state == 1 ? 1.0f - position : state == 3 ? position * position * (position * position) : 1.0f;
+            const float eR = right.read(d) * g;
+            const float eL = left.read(dLeft) * g;
+            const float mono = ((xL + xR) * gd + (eL + eR) * gw) * 0.5f * (1.0f - s);
+            ASSERT_EQ(outL[i], (xL * gd + eL * gw) * s + mono) << "state " << state << ", sample " << b + i;
+            ASSERT_EQ(outR[i], (xR * gd + eR * gw) * s + mono) << "state " << state << ", sample " << b + i;
+            const float fL = cutLeft.process(repeats.read(d - dLeft));
+            const float fR = cutRight.process(eR);
+            left.write((fL * fb + xL) * g);
+            right.write((fR * fb + xR) * g);
+            repeats.write(eL * g);
+            if (state == 1 || state == 3) {
+                position += step;
+                if (position >= 1.0f) {
+                    position = 0.0f;
+                    if (state == 1) {
+                        state = 2;
+                        cutLeft.reset();
+                        cutRight.reset();
+                        time.setImmediate(0.0031f);
+                    } else {
+                        state = 0;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(sawState[1], 441);
+    EXPECT_EQ(sawState[2], static_cast<int>((size + 255u) / 256u));
+    EXPECT_EQ(sawState[3], 441);
+    EXPECT_GT(sawState[0], 2000);
 }
 
 // Spread 0: both sides carry half the sum of the two inputs and half the sum of the two echoes, so

@@ -115,6 +115,21 @@ TEST(Reverse, ResetJumpsEveryGlideToItsTarget) {
     EXPECT_NEAR(core.getDryLevel(), -12.0f, 1e-5f);
     EXPECT_EQ(core.getFeedback(), 0.6f);
     EXPECT_EQ(core.getInputGain(), 0.25f);
+
+    // reset also empties the line: a core charged with repeats plays silence after it, where its twin
+    // left as it was still plays them back.
+    Reverse charged = configured(0.1f, 0.0f, kOff, 0.0f), twin = configured(0.1f, 0.0f, kOff, 0.0f);
+    charged.setFeedback(0.9f);
+    twin.setFeedback(0.9f);
+    const std::vector<float> noise = delaytest::noise(kBlock * 300, 17);
+    runAll(charged, noise);
+    runAll(twin, noise);
+    charged.reset();
+    const std::vector<float> silence(kBlock * 300, 0.0f);
+    const auto [afterLeft, afterRight] = runAll(charged, silence);
+    EXPECT_TRUE(std::all_of(afterLeft.begin(), afterLeft.end(), [](float x) { return x == 0.0f; }));
+    const std::vector<float> twinLeft = runAll(twin, silence).first;
+    EXPECT_GT(*std::max_element(twinLeft.begin(), twinLeft.end()), 0.01f);
 }
 
 // A delay past the longest, built or set, is held to it: maxDelaySec x fs samples.

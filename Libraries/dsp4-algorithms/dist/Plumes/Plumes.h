@@ -32,6 +32,8 @@ public:
     const PlumesToneFilter& getToneFilter() const { return toneFilter; }
     const PlumesLevel& getLevelStage() const { return level; }
     const SmoothedValue& getBlendSmoother() const { return blendSmoother; }
+    // The oversampler around the drive, as built for the block size.
+    UpDownSampler& getOversampler() { return oversampler; }
     const OnePoleHpf& getDcBlocker() const { return dcBlocker; }
 
 private:

@@ -408,6 +408,52 @@ TEST(PlumesNetworks, GainNetworksMidBandGainsAreTheirFigures) {
     }
 }
 
+// A call of a network, rebuilt sample for sample: one step of the control's 3.2 ms glide (counted in
+// calls), the coefficients from its quadratics through the bilinear map with k = 2 x the oversampled
+// rate and the normaliser A = D3 k^3 + D2 k^2 + D1 k + D0, then transposed direct form II in double.
+// Bit for bit over calls while the control glides, for a gain and a tone network.
+template <typename Filter> void expectTheCallIsItsSteps(const char* name) {
+    constexpr int kLength = 256;
+    Filter filter(kLength, kUpRate);
+    const ThirdOrderNetwork& h = filter.getNetwork();
+    SmoothedValue control(0.5f, TimeConstantSec{0.0032f}, kUpRate / static_cast<float>(kLength));
+    const double k = 2.0 * static_cast<double>(kUpRate), k2 = k * k, k3 = k * k * k;
+    double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    const std::vector<float> in = sine(8 * kLength, 1500.0f, kUpRate, 0.3f);
+    filter.setControl(0.9f, false);
+    control.setTarget(0.9f, false);
+    for (int call = 0; call < 8; ++call) {
+        std::vector<float> got(in.begin() + call * kLength, in.begin() + (call + 1) * kLength);
+        filter.process(got.data());
+        const double u = control.process();
+        const double n0 = h.n0.at(u), n1 = h.n1.at(u), n2 = h.n2.at(u), n3 = h.n3.at(u);
+        const double d0 = h.d0.at(u), d1 = h.d1.at(u), d2 = h.d2.at(u), d3 = h.d3.at(u);
+        const double a = d3 * k3 + d2 * k2 + d1 * k + d0;
+        const double b0 = (n3 * k3 + n2 * k2 + n1 * k + n0) / a;
+        const double b1 = (-3.0 * n3 * k3 - n2 * k2 + n1 * k + 3.0 * n0) / a;
+        const double b2 = (3.0 * n3 * k3 - n2 * k2 - n1 * k + 3.0 * n0) / a;
+        const double b3 = (-n3 * k3 + n2 * k2 - n1 * k + n0) / a;
+        const double a1 = (-3.0 * d3 * k3 - d2 * k2 + d1 * k + 3.0 * d0) / a;
+        const double a2 = (3.0 * d3 * k3 - d2 * k2 - d1 * k + 3.0 * d0) / a;
+        const double a3 = (-d3 * k3 + d2 * k2 - d1 * k + d0) / a;
+        for (int i = 0; i < kLength; ++i) {
+            const double x = in[static_cast<std::size_t>(call * kLength + i)];
+            const double y = b0 * x + s1;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y + s3;
+            s3 = b3 * x - a3 * y;
+            ASSERT_EQ(got[static_cast<std::size_t>(i)], static_cast<float>(y)) << name << " call " << call << " " << i;
+        }
+    }
+}
+
+TEST(PlumesNetworks, ACallIsItsGlideCoefficientsAndRecurrence) {
+    expectTheCallIsItsSteps<BlumesGainFilter>("Blumes gain");
+    expectTheCallIsItsSteps<PlumesGainFilter>("Plumes gain");
+    expectTheCallIsItsSteps<BlumesToneFilter>("Blumes tone");
+    expectTheCallIsItsSteps<PlumesToneFilter>("Plumes tone");
+}
+
 // Every quadratic of the four networks, c0, c1 and c2, as the voicing lists them: the gain networks'
 // N0 = 0, N1 = 0.01, N3 = D3 and D0 = 1, the tone networks' N3 = 0, N0 = 2.177e8 and D0 = 2.3947e8.
 TEST(PlumesNetworks, EveryCoefficientIsTheListedQuadratic) {
@@ -698,6 +744,12 @@ template <typename Pedal> void checkBuiltControls(const char* name) {
     const std::vector<float> heard = run(unset, probe);
     EXPECT_EQ(heard, run(modeZero, probe)) << name;
     EXPECT_NE(heard, run(modeOne, probe)) << name;
+    // Four times up and down through the order-12 pair built for the pedal's block size: the
+    // short-block form below 9 samples.
+    for (const int block : {kBlock, 9, 8, 1}) {
+        Pedal sized(block, kRate);
+        drivetest::expectSamplerOf(sized.getOversampler(), block, 4, 12, name);
+    }
 }
 
 TEST(Plumes, BuiltControlsStandAtHalfAndTheModeAtZero) {

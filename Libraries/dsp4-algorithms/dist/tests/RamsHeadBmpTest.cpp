@@ -413,6 +413,8 @@ TEST(RamsHeadBmp, KnobEndsAgree) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(runOf({2.0f, 5.0f, 1e30f, 3.0f}, in), runOf({1.0f, 1.0f, 1.0f, 1.0f}, in));
     EXPECT_EQ(runOf({nan, 0.5f, nan, -1.0f}, in), runOf({0.0f, 0.5f, 0.0f, 0.0f}, in));
+    // Below 0 the gain and the tone act as 0 too, not only a NaN.
+    EXPECT_EQ(runOf({-1.0f, 0.5f, -0.5f, 0.5f}, in), runOf({0.0f, 0.5f, 0.0f, 0.5f}, in));
 }
 
 TEST(RamsHeadBmp, GlidingSettingsSettleWhereImmediateOnesStart) {

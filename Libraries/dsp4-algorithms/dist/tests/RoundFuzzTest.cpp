@@ -301,6 +301,12 @@ TEST(RoundFuzz, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     EXPECT_EQ(runOf(4.0f, 1e30f, in), runOf(1.0f, 1.0f, in));
     EXPECT_EQ(runOf(std::nanf(""), -2.0f, in), runOf(0.0f, 0.0f, in));
+    // Each knob's lower end apart, the other knob sounding: the gain below 0 and a NaN gain act as 0,
+    // the level below 0 as 0.
+    const std::vector<float> zeroGain = runOf(0.0f, 0.5f, in);
+    EXPECT_EQ(runOf(-1.0f, 0.5f, in), zeroGain);
+    EXPECT_EQ(runOf(std::nanf(""), 0.5f, in), zeroGain);
+    EXPECT_EQ(runOf(0.5f, -2.0f, in), runOf(0.5f, 0.0f, in));
 }
 
 TEST(RoundFuzz, GlidingSettingsSettleWhereImmediateOnesStart) {

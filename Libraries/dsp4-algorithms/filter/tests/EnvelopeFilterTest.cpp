@@ -875,13 +875,27 @@ TEST(KorgA2AutoWah, TheBellRestsAtFcAndALoudInputSweepsItTo140Hz) {
 // 1450 Hz at 0.2, 450 Hz at 0.45 and 260 Hz at 0.5 (each to the hertz).
 // As built, before any knob, the chain runs on its construction values: Fc 2250 Hz, both envelope
 // gains and the level 1, the follower at 0.1 s both ways, the main bell at 20 dB and Q 1.5 and the
-// high bell at 13 dB.
+// high bell at 13 dB. The resonance knob at either end (and past it) sets the level, the high bell's
+// gain and the main bell's gain and Q to the ends of their lists: 0.87, 23 dB, 33.2 dB and Q 4 at
+// 1; 1.7, -10 dB, 0 dB and Q 0.5 at 0.
 TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
-    for (const bool asBuilt : {false, true}) {
+    struct Resonance {
+        const char* name;
+        float knob;
+        float level, highBellDb, mainBellDb, mainBellQ;
+    };
+    const Resonance resonances[] = {{"resonance 1", 1.0f, 0.87f, 23.0f, 33.2f, 4.0f},
+                                    {"resonance past 0", -0.5f, 1.7f, -10.0f, 0.0f, 0.5f}};
+    for (int run = 0; run < 4; ++run) {
+    const bool asBuilt = run == 1;
+    const Resonance* resonance = run >= 2 ? &resonances[run - 2] : nullptr;
     KorgA2AutoWah wah = asBuilt ? KorgA2AutoWah(kBlock, kRate) : makeAutoWah();
+    if (resonance != nullptr) {
+        wah.setResonance(resonance->knob);
+    }
     const float fcHz = asBuilt ? 2250.0f : 1125.0f;
     const float envelopeGain = asBuilt ? 1.0f : 1.5f * 3.9f;
-    const float level = asBuilt ? 1.0f : 1.15f;
+    const float level = asBuilt ? 1.0f : resonance != nullptr ? resonance->level : 1.15f;
     if (asBuilt) {
         EXPECT_EQ(wah.getFcHz(), 2250.0f);
         EXPECT_EQ(wah.getSensitivityGain(), 1.0f);
@@ -899,9 +913,9 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
     SVBell mainBell(0.0f, 2250.0f, 0.707f, kRate), highBell(13.0f, 17800.0f, 0.707f, kRate);
     mainBell.setAllParameters(20.0f, 2250.0f, 1.5f);
     if (!asBuilt) {
-        mainBell.setGainDB(9.0f);
-        mainBell.setQ(0.95f);
-        highBell.setGainDB(6.5f);
+        mainBell.setGainDB(resonance != nullptr ? resonance->mainBellDb : 9.0f);
+        mainBell.setQ(resonance != nullptr ? resonance->mainBellQ : 0.95f);
+        highBell.setGainDB(resonance != nullptr ? resonance->highBellDb : 6.5f);
     }
     OnePoleHpf highPass(23.0f, kRate, kBlock);
     const float attack = wah.getAttackCoefficient(), release = wah.getReleaseCoefficient();
@@ -922,7 +936,8 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
         mainBell.process(&y, &y + 1, &y);
         highBell.process(&y, &y + 1, &y);
         const float expected = highPass.process(y) * level;
-        ASSERT_EQ(wah.process(x), expected) << (asBuilt ? "as built, " : "") << i;
+        ASSERT_EQ(wah.process(x), expected) << (asBuilt ? "as built, " : resonance != nullptr ? resonance->name : "")
+                                            << " " << i;
     }
     }
 }
