@@ -105,8 +105,10 @@ TYPED_TEST(JTM45AmpTest, HostileSettersGiveBoundedFiniteOutputWithoutAllocation)
     expectHostileSettersBounded(controls<TypeParam>(), 5.0f);
 }
 
-// As built the combo's tremolo rests at depth 0: a new amp plays exactly as one whose intensity was
-// set to 0 at once, and unlike one set to full depth.
+// As built the combo's tremolo rests at depth 0 and at its slowest speed, 2.9239957 Hz (the speed
+// knob at 0), whatever its unit's stored knobs read: a new amp plays exactly as one whose intensity
+// was set to 0 at once, and unlike one set to full depth; given full depth alone, it swings exactly
+// as one whose speed was also set to 0 at once, and unlike one at the middle speed.
 TEST(JTM45TremCombo, ANewComboCarriesNoTremoloUntilItsIntensityIsSet) {
     JTM45TremCombo fresh(kBlock, kRate), still(kBlock, kRate), full(kBlock, kRate);
     still.setTremIntensity(0.0f, true);
@@ -114,6 +116,16 @@ TEST(JTM45TremCombo, ANewComboCarriesNoTremoloUntilItsIntensityIsSet) {
     const std::vector<float> asBuilt = play(fresh, 200);
     EXPECT_EQ(asBuilt, play(still, 200));
     EXPECT_NE(asBuilt, play(full, 200));
+
+    JTM45TremCombo deep(kBlock, kRate), slowest(kBlock, kRate), middle(kBlock, kRate);
+    slowest.setTremSpeed(0.0f, true);
+    middle.setTremSpeed(0.5f, true);
+    for (JTM45TremCombo* amp : {&deep, &slowest, &middle}) {
+        amp->setTremIntensity(1.0f, true);
+    }
+    const std::vector<float> builtSpeed = play(deep, 200);
+    EXPECT_EQ(builtSpeed, play(slowest, 200));
+    EXPECT_NE(builtSpeed, play(middle, 200));
 }
 
 TEST(JTM45TremCombo, IntensityZeroPlaysTheChainWithoutTremolo) {

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -284,6 +286,36 @@ TYPED_TEST(SablinReverb65Channels, HostileSettersGiveBoundedOutputWithoutAllocat
         amp.setBass(bad, true);
         amp.setTreb(bad, false);
         amptest::expectStereoBlocksBounded(amp, loud, silence, bad);
+    }
+}
+
+// The units pass their knobs on as they come; the tone stack holds each of the three (the level, bass
+// and treble) within 0 .. 1 before it glides: a knob past either end plays as that end, bit for bit,
+// whether it jumps there or glides from the middle.
+TYPED_TEST(SablinReverb65Channels, KnobsPastEitherEndPlayAsThatEnd) {
+    const std::vector<float> in = noise(kBlock * 40, 7u);
+    using Knob = void (*)(TypeParam&, float, bool);
+    const std::pair<const char*, Knob> knobs[] = {
+        {"level", [](TypeParam& amp, float value, bool immediate) { setLevel(amp, value, immediate); }},
+        {"bass", [](TypeParam& amp, float value, bool immediate) { amp.setBass(value, immediate); }},
+        {"treble", [](TypeParam& amp, float value, bool immediate) { amp.setTreb(value, immediate); }},
+    };
+    for (const auto& [name, set] : knobs) {
+        const auto play = [&, set = set](float value, bool immediate) {
+            TypeParam amp(kBlock, kRate);
+            initialise(amp);
+            set(amp, value, immediate);
+            return amptest::playStereo(amp, in, kBlock);
+        };
+        for (const bool immediate : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (immediate ? " jumping" : " gliding"));
+            const std::vector<float> bottom = play(0.0f, immediate), top = play(1.0f, immediate);
+            EXPECT_NE(bottom, top);
+            EXPECT_EQ(play(-0.5f, immediate), bottom);
+            EXPECT_EQ(play(-1e6f, immediate), bottom);
+            EXPECT_EQ(play(1.5f, immediate), top);
+            EXPECT_EQ(play(1e6f, immediate), top);
+        }
     }
 }
 

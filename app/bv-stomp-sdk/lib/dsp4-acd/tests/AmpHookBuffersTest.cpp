@@ -245,7 +245,11 @@ template <typename First, typename... Others> void expectOneAmpOnItsBases(const 
             inR[i] = inputAt(1, block * kFrames + i);
         }
         std::vector<float> a = inL, b = inR;
-        first.runBlockHook(a.data(), b.data(), outL.data(), outR.data());
+        {
+            const AllocationCounter allocations;
+            first.runBlockHook(a.data(), b.data(), outL.data(), outR.data());
+            EXPECT_EQ(allocations.count(), 0u) << "the hook allocated, block " << block;
+        }
         direct.getAlgorithm().process(inL.data(), inR.data(), directL.data(), directR.data());
         ASSERT_EQ(outL, directL) << "the algorithm's own left, block " << block;
         ASSERT_EQ(outR, directR) << "the algorithm's own right, block " << block;

@@ -228,4 +228,61 @@ TEST(MonoAmpBases, GatePresetsUseTheirBasesThresholds) {
     }
 }
 
+// Every amp base keys its gate by the mean of the two inputs, (inL + inR) x 0.5, taken before the
+// model's hook writes the buffers it was handed (the frames run it in place). A left input above the
+// "mid" threshold with a right input of a third of it, opposite, means a key 8 dB under the threshold:
+// each output closes to 0.2 + 10^(-8/20) as on a unit fed that mean on both sides, which neither the
+// left input alone, the plain sum (2 dB under) nor a key read after the hook (the mono models write 7
+// to the right) gives.
+TEST(MonoAmpBases, TheGateIsKeyedByTheInputsMeanTakenBeforeTheHook) {
+    struct Case {
+        const char* unit;
+        float meanDb; // 8 dB under the base's "mid" threshold
+    };
+    const auto make = [](const std::string& kind) -> std::unique_ptr<DspUnitStereo> {
+        if (kind == "amp") {
+            auto unit = std::make_unique<CopyAmp>();
+            parameter<float>(*unit, "outputLevel").init(1.0f);
+            return unit;
+        }
+        std::unique_ptr<DspUnitStereo> unit;
+        if (kind == "KV") {
+            unit = std::make_unique<CopyAmpKV>();
+            parameter<float>(*unit, "volume").init(0.0f);
+        } else {
+            unit = std::make_unique<CopyAmpRW>();
+            parameter<float>(*unit, "volume").init(1.0f);
+        }
+        withoutCabinet(*unit);
+        return unit;
+    };
+    // The unit's hook on constant inputs, its outputs its inputs.
+    const auto runInPlace = [](DspUnitStereo& unit, float left, float right, std::vector<float>& l,
+                               std::vector<float>& r) {
+        for (int b = 0; b < 200; ++b) {
+            std::fill(l.begin(), l.end(), left);
+            std::fill(r.begin(), r.end(), right);
+            unit.processStereo(l.data(), r.data(), l.data(), r.data());
+        }
+    };
+    for (const Case& c : {Case{"amp", -86.0f}, Case{"KV", -80.0f}, Case{"RW", -80.0f}}) {
+        SCOPED_TRACE(c.unit);
+        const float mean = dspmeasure::fromDb(c.meanDb);
+        std::unique_ptr<DspUnitStereo> apart = make(c.unit), alike = make(c.unit);
+        parameter<std::string>(*apart, "gatePreset").set("mid");
+        parameter<std::string>(*alike, "gatePreset").set("mid");
+        std::vector<float> apartL(kBlock), apartR(kBlock), alikeL(kBlock), alikeR(kBlock);
+        runInPlace(*apart, 3.0f * mean, -mean, apartL, apartR);
+        runInPlace(*alike, mean, mean, alikeL, alikeR);
+        const float closed = alikeL[kBlock - 1] / mean;
+        EXPECT_NEAR(closed, 0.2f + dspmeasure::fromDb(-8.0f), 2e-3f) << "the mean lies under the threshold";
+        EXPECT_NEAR(apartL[kBlock - 1] / (3.0f * mean), closed, 1e-5f);
+        if (std::string(c.unit) == "amp") {
+            EXPECT_NEAR(apartR[kBlock - 1] / -mean, alikeR[kBlock - 1] / mean, 1e-5f) << "the right gate";
+        } else {
+            EXPECT_EQ(apartR, apartL) << "the right output copies the left";
+        }
+    }
+}
+
 } // namespace
