@@ -157,6 +157,34 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
     }
 }
 
+// The pedal shifter's pedal outside 0..1, a NaN among them: the warning with the rejected value, then
+// the heel taken as a setting of its own, traced "Pedal = 0.000000", and nothing after it (the
+// rejected value is never traced as the pedal).
+TEST(PitchLogRecords, TheShiftersPedalOutOfRangeWarnsThenTakesTheHeel) {
+    const std::string source = kPitch + "WhammyV5/WhammyV5Classic";
+    const struct {
+        float pedal;
+        const char* shown;
+    } cases[] = {{1.5f, "1.500000"}, {-0.5f, "-0.500000"}, {std::numeric_limits<float>::quiet_NaN(), "nan"}};
+    for (const auto& c : cases) {
+        WhammyV5Classic whammy(kBlock, kRate);
+        whammy.setPedal(0.7f);
+        std::vector<vlx::testing::LogRecord> records;
+        {
+            vlx::testing::LogCapture capture;
+            whammy.setPedal(c.pedal);
+            records = capture.records();
+        }
+        ASSERT_EQ(records.size(), 2u) << c.shown;
+        EXPECT_EQ(records[0].level, "Warn") << c.shown;
+        EXPECT_EQ(records[0].source, source) << c.shown;
+        EXPECT_EQ(records[0].text, std::string("Whammy: Ignoring pedal setting = ") + c.shown + ", out of range");
+        EXPECT_EQ(records[1].level, "Debug") << c.shown;
+        EXPECT_EQ(records[1].source, "Whammy") << c.shown;
+        EXPECT_EQ(records[1].text, "Pedal = 0.000000") << c.shown;
+    }
+}
+
 // A frame of an accepted length, the feedback generator's 2048 points or 8192, builds without a
 // record.
 TEST(PitchLogRecords, AFrameOfAnAcceptedLengthLogsNothing) {
