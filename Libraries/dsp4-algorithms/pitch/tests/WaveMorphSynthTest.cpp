@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -762,6 +763,36 @@ TEST(WaveMorphSynth, TheOnsetDetectorHoldsItsSettings) {
     EXPECT_EQ(d.getInputGain(), 1.0f);
     // The detector hears the input int(0.25 fs) + 1 samples late: a ring of 11026 at 44.1 kHz.
     EXPECT_EQ(synth.getEngine().getOnsetDelay().size(), 11026u);
+}
+
+// The pick detector and its quarter-second delay step only in Auto with a freeze on; otherwise both
+// keep their state. A fresh synth (Auto, freeze off), and Standard and Layer with Trigger A, leave
+// the followers at their built 0 under a loud note and the delay full of the silence it was built
+// with: back in Auto with Trigger A the followers hear that silence for the delay's 11026 samples,
+// then the note. With the freeze off again they stand where they were.
+TEST(WaveMorphSynth, ThePickDetectorStepsOnlyInAutoWithAFreezeOn) {
+    WaveMorphSynth synth(kBlock, kRate);
+    const OnsetDetector& detector = synth.getEngine().getOnsetDetector();
+    const auto levels = [&detector] { return std::pair{detector.getFastLevel(), detector.getSlowLevel()}; };
+    const std::pair<float, float> built{0.0f, 0.0f};
+    runSine(synth, 220.0, 200);
+    EXPECT_EQ(levels(), built) << "Auto, freeze off";
+    for (const int mode : {0, 2}) {
+        synth.setSynthFreezeMode(mode);
+        synth.setSynthFreeze(1);
+        runSine(synth, 220.0, 200);
+        EXPECT_EQ(levels(), built) << "mode " << mode << ", Trigger A";
+    }
+    synth.setSynthFreezeMode(1); // Trigger A held, now in Auto
+    runSine(synth, 220.0, 11026 / kBlock); // 11008 samples, every one the delay's silence
+    EXPECT_EQ(levels(), built) << "the delay's silence";
+    runSine(synth, 220.0, 4);
+    const std::pair<float, float> heard = levels();
+    EXPECT_GT(heard.first, 0.0f);
+    EXPECT_GT(heard.second, 0.0f);
+    synth.setSynthFreeze(0);
+    runSine(synth, 220.0, 50);
+    EXPECT_EQ(levels(), heard) << "freeze off";
 }
 
 // Auto freeze: Trigger A arms the onset release, Trigger B clears it and Off leaves it; other
