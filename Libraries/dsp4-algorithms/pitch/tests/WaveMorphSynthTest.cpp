@@ -678,10 +678,13 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
     }
 }
 
-// A block of no samples still runs the block steps: the cutoff LFO and its smoother advance (the
-// control rate taken as fs for such a block) and set the filters' cutoff.
+// A block of no samples still runs the block steps: the block-rate glides step (the pitch wheel's
+// rises from its built 0 towards the wheel's centre, 1), and the cutoff LFO and its smoother advance
+// and set the filters' cutoff (the control rate taken as fs for such a block).
 TEST(WaveMorphSynth, ABlockOfNoSamplesStillRunsTheBlockSteps) {
     WaveMorphSynth swept(0, kRate);
+    SmoothedValue wheel(TimeConstantSec{0.032f}, kRate);
+    wheel.setTarget(1.0f);
     swept.setLpfFc(5000.0f);
     swept.setLfoShape(0);
     swept.setRateHz(2.0f, false);
@@ -696,6 +699,7 @@ TEST(WaveMorphSynth, ABlockOfNoSamplesStillRunsTheBlockSteps) {
         swept.process(&none, &none, &none, &none);
         const float v = smoother.process(lfo.processSelected() * 0.5f);
         ASSERT_NEAR(swept.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f, 0.01f) << b;
+        ASSERT_FLOAT_EQ(swept.getEngine().getPitchMultiplier(), wheel.process()) << b;
     }
     EXPECT_LT(swept.getEngine().getCutoffHz(), 4990.0f) << "the LFO has moved";
 }
