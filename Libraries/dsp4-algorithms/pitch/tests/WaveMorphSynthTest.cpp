@@ -566,6 +566,18 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
         EXPECT_NEAR(synth.getEngine().getCutoffHz(), c.expectedHz, 0.01f)
             << c.cutoffHz << " Hz, amount " << c.envAmount << ", destination " << c.envDestination;
     }
+    // LpfFc carries the envelope's span with it when it comes after the amount too: at 50 Hz and half
+    // the amount the loud note opens the filters to the same 10025 Hz, not to the 20 kHz span the
+    // amount was given beside the built cutoff.
+    {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setEnvDestination(1);
+        synth.setEnvAmount(0.5f);
+        synth.setEnvSensitivity(1.0f);
+        synth.setLpfFc(50.0f);
+        runSine(synth, 220.0, 200);
+        EXPECT_NEAR(synth.getEngine().getCutoffHz(), 10025.0f, 0.01f) << "LpfFc after the amount";
+    }
     // On the LFO's cutoff path the cutoff is held to 100..20000 Hz: at depth 0, 21000 Hz (taken as
     // it comes with no LFO destination) reads 20000 Hz for "Cutoff" and "Morph+Cutoff" alike.
     for (const int lfoDestination : {1, 2}) {
