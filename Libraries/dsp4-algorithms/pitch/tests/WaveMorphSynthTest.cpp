@@ -493,6 +493,13 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
                                        {1.0f, 0.5f - 0.4999999f * 0.999f}, {3.0f, 0.5f - 0.4999999f * 0.999f}}) {
         synth.setEnvSensitivity(x);
         EXPECT_FLOAT_EQ(engine.getEnvThreshold(), threshold) << x;
+        // Every band takes the sensitivity too, as a band of its centre given it alone does.
+        for (int band = 0; band < WaveMorphSynthEngine::kBands; ++band) {
+            WaveMorphVoice lone(kRate);
+            lone.setBandFreq(engine.getBand(band).getBandFreq());
+            lone.setEnvSensitivity(x);
+            EXPECT_EQ(engine.getBand(band).getEnvThreshold(), lone.getEnvThreshold()) << x << " band " << band;
+        }
     }
     for (const auto& [x, ratio] : {std::pair{0.0f, 0.5f}, {0.25f, 0.75f}, {0.5f, 1.0f}, {0.75f, 1.5f}, {1.0f, 2.0f}}) {
         synth.setPitchWheel(x, true);
@@ -645,10 +652,11 @@ TEST(WaveMorphSynth, BelowItsThresholdTheEnvelopeSweepsTheCutoffInProportion) {
 TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-    {
+    // The shape reaches the pitch LFO: a sine and a square.
+    for (const int shape : {0, 2}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setPitchWheel(0.5f, true);
-        synth.setLfoShape(0);
+        synth.setLfoShape(shape);
         synth.setRateHz(3.0f, false);
         synth.setLfoDepth(0.6f);
         // Away from "Pitch" the pitch LFO stands still: set to it later, it starts from its phase 0.
@@ -659,14 +667,14 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
         }
         synth.setLfoDestination(3);
         ModLfoSet pitch(1.0f, 0.0f, blockRate, 1.0f, 0.0f);
-        pitch.setWaveform(0);
+        pitch.setWaveform(shape);
         pitch.setFreq(3.0f);
         pitch.setAmplitude(StandardTaper("t10").calc(0.6f));
         double swing = 0.0;
         for (int b = 0; b < 200; ++b) {
             synth.process(in.data(), in.data(), outL.data(), outR.data());
             const float want = std::exp2(pitch.processSelected());
-            ASSERT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), want) << b;
+            ASSERT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), want) << "shape " << shape << ", block " << b;
             swing = std::max(swing, std::fabs(static_cast<double>(want) - 1.0));
         }
         EXPECT_GT(swing, 0.01);
@@ -688,6 +696,24 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
             ASSERT_NEAR(synth.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f, 0.01f) << b;
         }
     }
+}
+
+// The LFO shape reaches the bands' own LFOs, which alone sweep the volume: at full depth on the
+// volume a sine, a square and a sawtooth play apart.
+TEST(WaveMorphSynth, TheLfoShapeReachesTheBandsVolumeLfos) {
+    const auto play = [](int shape) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLfoDestination(4);
+        synth.setLfoDepth(1.0f);
+        synth.setRateHz(4.0f, false);
+        synth.setLfoShape(shape);
+        return runSine(synth, 220.0, 200);
+    };
+    const std::vector<float> sine = play(0), square = play(2), sawtooth = play(3);
+    EXPECT_GT(meanSquare(sine), 1e-7);
+    EXPECT_NE(sine, square);
+    EXPECT_NE(sine, sawtooth);
+    EXPECT_NE(square, sawtooth);
 }
 
 // A block of no samples still runs the block steps: the block-rate glides step (the pitch wheel's
