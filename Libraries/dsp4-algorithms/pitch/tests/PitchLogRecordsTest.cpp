@@ -133,6 +133,15 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
          {{"Harmony", "Pedal = 0.000000"}}},
         {"harmony pedal not a number", [] { WhammyV5Harmony(kBlock, kRate).setPedal(std::numeric_limits<float>::quiet_NaN(), false); },
          {{"Harmony", "Pedal = 0.000000"}}},
+        // Built: the heel, then "+Oct" (which re-applies the heel), in that order.
+        {"whammy as built", [] { const WhammyV5Classic built(kBlock, kRate); },
+         {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
+        {"whammy on an outside buffer as built",
+         [] {
+             std::vector<float> outside(kBlock, 0.0f);
+             const WhammyV5Classic built(kBlock, kRate, outside.data());
+         },
+         {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
         // Built: the mix, then the pair (which re-applies the pedal), then the pedal.
         {"harmony as built", [] { const WhammyV5Harmony built(kBlock, kRate); },
          {{"Harmony", "Mix = 0.500000"}, {"Harmony", "Pedal = 0.000000"}, {"Harmony", "Pitch Index = 0"}, {"Harmony", "Pedal = 0.000000"}}},
