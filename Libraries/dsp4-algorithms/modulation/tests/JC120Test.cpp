@@ -662,6 +662,19 @@ TEST(JC120ChorusVibrato, ResetStartsTheCoreAfreshWithItsClockAtZero) {
         }
         ASSERT_GE(used.getBbd().getClockRate(), 5000.0f) << b;
     }
+    // The chorus triangle starts again too: a core swept in chorus mode and reset clocks its line as
+    // a fresh chorus core whose clock starts at 0.
+    JC120ChorusVibrato chorus(kBlock, kRate), freshChorus(kBlock, kRate);
+    chorus.setVibratoMode(false, true);
+    for (int b = 0; b < 150; ++b) {
+        chorus.process(in.data(), in.data() + kBlock, out.data());
+    }
+    chorus.reset();
+    for (int b = 0; b < 100; ++b) {
+        chorus.process(in.data(), in.data() + kBlock, out.data());
+        freshChorus.process(in.data(), in.data() + kBlock, freshOut.data());
+        ASSERT_EQ(chorus.getClock(), freshChorus.getClock()) << b;
+    }
 }
 
 // Every build this processor runs gives the baseline build's bits, in both modes, the vibrato's
