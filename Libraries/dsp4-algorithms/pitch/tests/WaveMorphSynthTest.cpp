@@ -562,8 +562,9 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
         float expectedHz;
     };
     for (const Case& c :
-         {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 0, 50.0f}, Case{1000.0f, -0.1f, 1, 100.0f},
-          Case{-5.0f, 0.0f, 0, 100.0f}, Case{30000.0f, 0.0f, 0, 20000.0f}, Case{21000.0f, 0.0f, 0, 21000.0f}}) {
+         {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 2, 10025.0f}, Case{50.0f, 0.5f, 0, 50.0f},
+          Case{1000.0f, -0.1f, 1, 100.0f}, Case{-5.0f, 0.0f, 0, 100.0f}, Case{30000.0f, 0.0f, 0, 20000.0f},
+          Case{21000.0f, 0.0f, 0, 21000.0f}}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setLpfFc(c.cutoffHz);
         synth.setEnvDestination(c.envDestination);
@@ -659,11 +660,14 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
         synth.setLfoShape(shape);
         synth.setRateHz(3.0f, false);
         synth.setLfoDepth(0.6f);
-        // Away from "Pitch" the pitch LFO stands still: set to it later, it starts from its phase 0.
-        synth.setLfoDestination(0);
-        for (int b = 0; b < 37; ++b) {
-            synth.process(in.data(), in.data(), outL.data(), outR.data());
-            ASSERT_EQ(synth.getEngine().getPitchMultiplier(), 1.0f) << b;
+        // Away from "Pitch" (on the morph, the cutoff, both, or the volume) the pitch LFO stands
+        // still: set to it later, it starts from its phase 0.
+        for (const int destination : {0, 1, 2, 4}) {
+            synth.setLfoDestination(destination);
+            for (int b = 0; b < 10; ++b) {
+                synth.process(in.data(), in.data(), outL.data(), outR.data());
+                ASSERT_EQ(synth.getEngine().getPitchMultiplier(), 1.0f) << "destination " << destination << ", b " << b;
+            }
         }
         synth.setLfoDestination(3);
         ModLfoSet pitch(1.0f, 0.0f, blockRate, 1.0f, 0.0f);
