@@ -224,7 +224,9 @@ Doubler ownDoubler(float spread) {
 // The wet path against its steps written out from copies of a fresh synth's parts, bit for bit: the 34 bands
 // summed over the mean of the two inputs, both low-passes at the built 20 kHz, times the attack
 // make-up and twice the wet gain, through the doubler, times the spread and master gains; every
-// gain and the pitch wheel rising from 0 once a block as built.
+// gain and the pitch wheel rising from 0 once a block as built. Half-way the spread is set to 0.05
+// with the init flag: the doubler's spread jumps, its wet level becomes 0.05 / 0.15, and the spread
+// make-up glides (with the flag too) to 1.41 - 0.40999997 x 0.05 / 0.15.
 TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
     WaveMorphSynth synth(kBlock, kRate);
     const WaveMorphSynthEngine& engine = synth.getEngine();
@@ -252,6 +254,13 @@ TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
             const int n = block * kBlock + i;
             inL[static_cast<std::size_t>(i)] = 0.6f * static_cast<float>(sine(n, 220.0));
             inR[static_cast<std::size_t>(i)] = 0.2f * static_cast<float>(sine(n, 330.0));
+        }
+        if (block == 150) {
+            const float x = 0.05f;
+            synth.setSpread(x, true);
+            doubler.setSpread(x, true);
+            doubler.setWet(x / 0.15f, false);
+            spread.setTarget(1.41f - 0.40999997f * x / 0.15f);
         }
         synth.process(inL.data(), inR.data(), outL.data(), outR.data());
         const float a = dry.process(), w = wet.process(), c = attack.process();
