@@ -652,6 +652,35 @@ TEST(WaveMorphSynth, BelowItsThresholdTheEnvelopeSweepsTheCutoffInProportion) {
     EXPECT_NEAR(rise[1] / rise[0], 0.5f / (0.5f - 0.4999999f * 0.5f), 1e-4f);
 }
 
+// The envelope's cutoff takes the bands' envelope at the block's last sample. The bands' envelope
+// follows the input alone, whatever the block size, so under a note gated on and off every 50 ms a
+// synth of 64-sample blocks sets after each block the very cutoff a synth of 32-sample blocks sets
+// after the second half of the same samples (not the first half's, nor the larger of the two).
+TEST(WaveMorphSynth, TheEnvelopesCutoffTakesTheBlocksLastSample) {
+    WaveMorphSynth whole(64, kRate), halves(32, kRate);
+    for (WaveMorphSynth* synth : {&whole, &halves}) {
+        synth->setLpfFc(1000.0f);
+        synth->setEnvDestination(1);
+        synth->setEnvAmount(1.0f);
+        synth->setEnvSensitivity(0.0f);
+    }
+    std::vector<float> in(64), outL(64), outR(64);
+    float lowest = 20000.0f, highest = 0.0f;
+    for (int b = 0; b < 400; ++b) {
+        for (int i = 0; i < 64; ++i) {
+            const int n = b * 64 + i;
+            in[static_cast<std::size_t>(i)] = (n / 2205) % 2 == 0 ? 0.2f * sine(n, 220.0) : 0.0f;
+        }
+        whole.process(in.data(), in.data(), outL.data(), outR.data());
+        halves.process(in.data(), in.data(), outL.data(), outR.data());
+        halves.process(in.data() + 32, in.data() + 32, outL.data(), outR.data());
+        ASSERT_EQ(whole.getEngine().getCutoffHz(), halves.getEngine().getCutoffHz()) << b;
+        lowest = std::min(lowest, whole.getEngine().getCutoffHz());
+        highest = std::max(highest, whole.getEngine().getCutoffHz());
+    }
+    EXPECT_GT(highest - lowest, 100.0f) << "the gated note sweeps the cutoff";
+}
+
 // The band bank follows the input's pitch: a sine at 220 Hz comes out at 220 Hz, an octave
 // down with Osc1Pitch -12, an octave and a half up with 18 and two and a half octaves down with
 // -30 (past the control's range, taken as they come); the wet signal only at mix 1.
