@@ -444,7 +444,8 @@ TEST(JC120ChorusVibrato, InChorusModeRateAndDepthChangeNothing) {
 // 141100 - 14050 c and amplitude (64370 - 32500 c) x depth; the block through the input filter,
 // the 8 Hz DC blocker and the +0.7 dB shelf; per sample the LFO's clock by the polynomial (powers
 // in float, products and sum in double), smoothed, the line clocked at it (up to 256 kHz) and
-// run, the 20 Hz DC blocker; then the output filter over the block.
+// run (limited to [-1, 1] by its zero shaping), the 20 Hz DC blocker; then the output filter over the
+// block.
 class JC120CoreChain {
 public:
     explicit JC120CoreChain(bool vibrato) : vibrato(vibrato) {
@@ -523,9 +524,11 @@ TEST(JC120ChorusVibrato, TheCoreRunsItsStagesInOrder) {
                 chain.setRate(6.5f, false);
                 chain.setDepth(0.3f, false);
             }
+            // A loud stretch drives the line past its limit of [-1, 1].
+            const float loud = b >= 300 && b < 330 ? 4.0f : 1.0f;
             for (int i = 0; i < kBlock; ++i) {
                 const float t = static_cast<float>(b * kBlock + i);
-                in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.021f * t) + 0.3f * std::sin(0.39f * t);
+                in[static_cast<std::size_t>(i)] = loud * (0.5f * std::sin(0.021f * t) + 0.3f * std::sin(0.39f * t));
             }
             core.process(in.data(), in.data() + kBlock, out.data());
             chain.block(in.data(), expected.data());
@@ -658,6 +661,19 @@ TEST(JC120ChorusVibrato, ResetStartsTheCoreAfreshWithItsClockAtZero) {
             ASSERT_NEAR(out[static_cast<std::size_t>(i)], freshOut[static_cast<std::size_t>(i)], 1e-6f) << b;
         }
         ASSERT_GE(used.getBbd().getClockRate(), 5000.0f) << b;
+    }
+    // The chorus triangle starts again too: a core swept in chorus mode and reset clocks its line as
+    // a fresh chorus core whose clock starts at 0.
+    JC120ChorusVibrato chorus(kBlock, kRate), freshChorus(kBlock, kRate);
+    chorus.setVibratoMode(false, true);
+    for (int b = 0; b < 150; ++b) {
+        chorus.process(in.data(), in.data() + kBlock, out.data());
+    }
+    chorus.reset();
+    for (int b = 0; b < 100; ++b) {
+        chorus.process(in.data(), in.data() + kBlock, out.data());
+        freshChorus.process(in.data(), in.data() + kBlock, freshOut.data());
+        ASSERT_EQ(chorus.getClock(), freshChorus.getClock()) << b;
     }
 }
 

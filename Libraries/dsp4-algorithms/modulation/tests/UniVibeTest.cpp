@@ -530,21 +530,50 @@ TEST(UniVibe, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
 
 namespace {
 
+// The float knob nearest guess whose position through the two tapers, times scale, is exactly edge
+// (NaN when none lies within 4096 floats of it).
+float knobLandingOn(const TaperPiecewiseLinear& first, const TaperPiecewiseLinear& second, float scale, float edge,
+                    float guess) {
+    float up = guess;
+    float down = guess;
+    for (int k = 0; k < 4096; ++k) {
+        if (second.calc(first.calc(up)) * scale == edge) {
+            return up;
+        }
+        if (second.calc(first.calc(down)) * scale == edge) {
+            return down;
+        }
+        up = std::nextafter(up, 2.0f);
+        down = std::nextafter(down, -1.0f);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
 // The block's grid cells are the same rule as the curve sets' own lookup, whose window edges the
 // tables' tests hold: over a grid of knobs bracketing every edge of the row-4 window (speed
-// positions 3.12 and 5.12, intensity positions 3 and 5), each sample's stage corners are the
-// lookup's at the knobs' grid positions and the sample's phase.
+// positions 3.12 and 5.12, intensity positions 3 and 5), and the speed knobs that land exactly on
+// 3.12 and 5.12 (the window takes both), each sample's stage corners are the lookup's at the knobs'
+// grid positions and the sample's phase. (At intensity position 3 both row rules give row 3 alone.)
 TEST(UniVibe, TheBlocksCellsAreTheCurveLookupOnBothSidesOfTheWindow) {
     TaperPiecewiseLinear speedA, speedB, intensityA, intensityB;
     speedA.init({tables::kUniVibeSpeedTaperA.begin(), tables::kUniVibeSpeedTaperA.end()});
     speedB.init({tables::kUniVibeSpeedTaperB.begin(), tables::kUniVibeSpeedTaperB.end()});
     intensityA.init({tables::kUniVibeIntensityTaperA.begin(), tables::kUniVibeIntensityTaperA.end()});
     intensityB.init({tables::kUniVibeIntensityTaperB.begin(), tables::kUniVibeIntensityTaperB.end()});
+    std::vector<float> intensities, speeds;
+    for (int k = 0; k <= 40; ++k) {
+        intensities.push_back(0.025f * static_cast<float>(k));
+        speeds.push_back(0.025f * static_cast<float>(k));
+    }
+    // Speed positions 3.12 and 5.12, near the knobs 0.4267 and 0.7167.
+    for (const auto& [edge, guess] : {std::pair{3.12f, 0.4266667f}, std::pair{5.12f, 0.7166667f}}) {
+        const float knob = knobLandingOn(speedA, speedB, 8.0f, edge, guess);
+        ASSERT_FALSE(std::isnan(knob)) << edge;
+        speeds.push_back(knob);
+    }
     int inside = 0, outside = 0;
-    for (int ik = 0; ik <= 40; ++ik) {
-        for (int sk = 0; sk <= 40; ++sk) {
-            const float intensity = 0.025f * static_cast<float>(ik);
-            const float speed = 0.025f * static_cast<float>(sk);
+    for (const float intensity : intensities) {
+        for (const float speed : speeds) {
             const float a = intensityB.calc(intensityA.calc(intensity)) * 5.0f;
             const float b = speedB.calc(speedA.calc(speed)) * 8.0f;
             (b >= 3.12f && b <= 5.12f && a >= 3.0f && a < 5.0f ? inside : outside) += 1;

@@ -257,10 +257,11 @@ TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
     voice.setLevel(1.0f, true);
     voice.setOnset(0.0f, true);
     std::vector<float> out(64);
+    // Only a direction above 0 is a rising swell: 0 falls (stays silent) as a negative one does.
     for (int b = 0; b < 100; ++b) {
-        voice.process(440.0f, -1.0f, out.data());
+        voice.process(440.0f, b < 50 ? -1.0f : 0.0f, out.data());
         for (float v : out) {
-            ASSERT_EQ(v, 0.0f);
+            ASSERT_EQ(v, 0.0f) << "block " << b;
         }
     }
     // Direction up at the fastest onset: after 0.09 s the tone sounds at full level (0.5).

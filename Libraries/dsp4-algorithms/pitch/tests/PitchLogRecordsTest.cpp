@@ -133,6 +133,15 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
          {{"Harmony", "Pedal = 0.000000"}}},
         {"harmony pedal not a number", [] { WhammyV5Harmony(kBlock, kRate).setPedal(std::numeric_limits<float>::quiet_NaN(), false); },
          {{"Harmony", "Pedal = 0.000000"}}},
+        // Built: the heel, then "+Oct" (which re-applies the heel), in that order.
+        {"whammy as built", [] { const WhammyV5Classic built(kBlock, kRate); },
+         {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
+        {"whammy on an outside buffer as built",
+         [] {
+             std::vector<float> outside(kBlock, 0.0f);
+             const WhammyV5Classic built(kBlock, kRate, outside.data());
+         },
+         {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
         // Built: the mix, then the pair (which re-applies the pedal), then the pedal.
         {"harmony as built", [] { const WhammyV5Harmony built(kBlock, kRate); },
          {{"Harmony", "Mix = 0.500000"}, {"Harmony", "Pedal = 0.000000"}, {"Harmony", "Pitch Index = 0"}, {"Harmony", "Pedal = 0.000000"}}},
@@ -154,6 +163,34 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
             EXPECT_EQ(records[first + k].source, c.traces[k].first) << c.name;
             EXPECT_EQ(records[first + k].text, c.traces[k].second) << c.name;
         }
+    }
+}
+
+// The pedal shifter's pedal outside 0..1, a NaN among them: the warning with the rejected value, then
+// the heel taken as a setting of its own, traced "Pedal = 0.000000", and nothing after it (the
+// rejected value is never traced as the pedal).
+TEST(PitchLogRecords, TheShiftersPedalOutOfRangeWarnsThenTakesTheHeel) {
+    const std::string source = kPitch + "WhammyV5/WhammyV5Classic";
+    const struct {
+        float pedal;
+        const char* shown;
+    } cases[] = {{1.5f, "1.500000"}, {-0.5f, "-0.500000"}, {std::numeric_limits<float>::quiet_NaN(), "nan"}};
+    for (const auto& c : cases) {
+        WhammyV5Classic whammy(kBlock, kRate);
+        whammy.setPedal(0.7f);
+        std::vector<vlx::testing::LogRecord> records;
+        {
+            vlx::testing::LogCapture capture;
+            whammy.setPedal(c.pedal);
+            records = capture.records();
+        }
+        ASSERT_EQ(records.size(), 2u) << c.shown;
+        EXPECT_EQ(records[0].level, "Warn") << c.shown;
+        EXPECT_EQ(records[0].source, source) << c.shown;
+        EXPECT_EQ(records[0].text, std::string("Whammy: Ignoring pedal setting = ") + c.shown + ", out of range");
+        EXPECT_EQ(records[1].level, "Debug") << c.shown;
+        EXPECT_EQ(records[1].source, "Whammy") << c.shown;
+        EXPECT_EQ(records[1].text, "Pedal = 0.000000") << c.shown;
     }
 }
 

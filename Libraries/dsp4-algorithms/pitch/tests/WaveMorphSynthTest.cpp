@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -223,7 +224,9 @@ Doubler ownDoubler(float spread) {
 // The wet path against its steps written out from copies of a fresh synth's parts, bit for bit: the 34 bands
 // summed over the mean of the two inputs, both low-passes at the built 20 kHz, times the attack
 // make-up and twice the wet gain, through the doubler, times the spread and master gains; every
-// gain and the pitch wheel rising from 0 once a block as built.
+// gain and the pitch wheel rising from 0 once a block as built. Half-way the spread is set to 0.05
+// with the init flag: the doubler's spread jumps, its wet level becomes 0.05 / 0.15, and the spread
+// make-up glides (with the flag too) to 1.41 - 0.40999997 x 0.05 / 0.15.
 TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
     WaveMorphSynth synth(kBlock, kRate);
     const WaveMorphSynthEngine& engine = synth.getEngine();
@@ -251,6 +254,13 @@ TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
             const int n = block * kBlock + i;
             inL[static_cast<std::size_t>(i)] = 0.6f * static_cast<float>(sine(n, 220.0));
             inR[static_cast<std::size_t>(i)] = 0.2f * static_cast<float>(sine(n, 330.0));
+        }
+        if (block == 150) {
+            const float x = 0.05f;
+            synth.setSpread(x, true);
+            doubler.setSpread(x, true);
+            doubler.setWet(x / 0.15f, false);
+            spread.setTarget(1.41f - 0.40999997f * x / 0.15f);
         }
         synth.process(inL.data(), inR.data(), outL.data(), outR.data());
         const float a = dry.process(), w = wet.process(), c = attack.process();
@@ -492,6 +502,13 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
                                        {1.0f, 0.5f - 0.4999999f * 0.999f}, {3.0f, 0.5f - 0.4999999f * 0.999f}}) {
         synth.setEnvSensitivity(x);
         EXPECT_FLOAT_EQ(engine.getEnvThreshold(), threshold) << x;
+        // Every band takes the sensitivity too, as a band of its centre given it alone does.
+        for (int band = 0; band < WaveMorphSynthEngine::kBands; ++band) {
+            WaveMorphVoice lone(kRate);
+            lone.setBandFreq(engine.getBand(band).getBandFreq());
+            lone.setEnvSensitivity(x);
+            EXPECT_EQ(engine.getBand(band).getEnvThreshold(), lone.getEnvThreshold()) << x << " band " << band;
+        }
     }
     for (const auto& [x, ratio] : {std::pair{0.0f, 0.5f}, {0.25f, 0.75f}, {0.5f, 1.0f}, {0.75f, 1.5f}, {1.0f, 2.0f}}) {
         synth.setPitchWheel(x, true);
@@ -554,8 +571,9 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
         float expectedHz;
     };
     for (const Case& c :
-         {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 0, 50.0f}, Case{1000.0f, -0.1f, 1, 100.0f},
-          Case{-5.0f, 0.0f, 0, 100.0f}, Case{30000.0f, 0.0f, 0, 20000.0f}, Case{21000.0f, 0.0f, 0, 21000.0f}}) {
+         {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 2, 10025.0f}, Case{50.0f, 0.5f, 0, 50.0f},
+          Case{1000.0f, -0.1f, 1, 100.0f}, Case{-5.0f, 0.0f, 0, 100.0f}, Case{30000.0f, 0.0f, 0, 20000.0f},
+          Case{21000.0f, 0.0f, 0, 21000.0f}}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setLpfFc(c.cutoffHz);
         synth.setEnvDestination(c.envDestination);
@@ -564,6 +582,18 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
         runSine(synth, 220.0, 200);
         EXPECT_NEAR(synth.getEngine().getCutoffHz(), c.expectedHz, 0.01f)
             << c.cutoffHz << " Hz, amount " << c.envAmount << ", destination " << c.envDestination;
+    }
+    // LpfFc carries the envelope's span with it when it comes after the amount too: at 50 Hz and half
+    // the amount the loud note opens the filters to the same 10025 Hz, not to the 20 kHz span the
+    // amount was given beside the built cutoff.
+    {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setEnvDestination(1);
+        synth.setEnvAmount(0.5f);
+        synth.setEnvSensitivity(1.0f);
+        synth.setLpfFc(50.0f);
+        runSine(synth, 220.0, 200);
+        EXPECT_NEAR(synth.getEngine().getCutoffHz(), 10025.0f, 0.01f) << "LpfFc after the amount";
     }
     // On the LFO's cutoff path the cutoff is held to 100..20000 Hz: at depth 0, 21000 Hz (taken as
     // it comes with no LFO destination) reads 20000 Hz for "Cutoff" and "Morph+Cutoff" alike.
@@ -622,6 +652,35 @@ TEST(WaveMorphSynth, BelowItsThresholdTheEnvelopeSweepsTheCutoffInProportion) {
     EXPECT_NEAR(rise[1] / rise[0], 0.5f / (0.5f - 0.4999999f * 0.5f), 1e-4f);
 }
 
+// The envelope's cutoff takes the bands' envelope at the block's last sample. The bands' envelope
+// follows the input alone, whatever the block size, so under a note gated on and off every 50 ms a
+// synth of 64-sample blocks sets after each block the very cutoff a synth of 32-sample blocks sets
+// after the second half of the same samples (not the first half's, nor the larger of the two).
+TEST(WaveMorphSynth, TheEnvelopesCutoffTakesTheBlocksLastSample) {
+    WaveMorphSynth whole(64, kRate), halves(32, kRate);
+    for (WaveMorphSynth* synth : {&whole, &halves}) {
+        synth->setLpfFc(1000.0f);
+        synth->setEnvDestination(1);
+        synth->setEnvAmount(1.0f);
+        synth->setEnvSensitivity(0.0f);
+    }
+    std::vector<float> in(64), outL(64), outR(64);
+    float lowest = 20000.0f, highest = 0.0f;
+    for (int b = 0; b < 400; ++b) {
+        for (int i = 0; i < 64; ++i) {
+            const int n = b * 64 + i;
+            in[static_cast<std::size_t>(i)] = (n / 2205) % 2 == 0 ? 0.2f * sine(n, 220.0) : 0.0f;
+        }
+        whole.process(in.data(), in.data(), outL.data(), outR.data());
+        halves.process(in.data(), in.data(), outL.data(), outR.data());
+        halves.process(in.data() + 32, in.data() + 32, outL.data(), outR.data());
+        ASSERT_EQ(whole.getEngine().getCutoffHz(), halves.getEngine().getCutoffHz()) << b;
+        lowest = std::min(lowest, whole.getEngine().getCutoffHz());
+        highest = std::max(highest, whole.getEngine().getCutoffHz());
+    }
+    EXPECT_GT(highest - lowest, 100.0f) << "the gated note sweeps the cutoff";
+}
+
 // The band bank follows the input's pitch: a sine at 220 Hz comes out at 220 Hz, an octave
 // down with Osc1Pitch -12, an octave and a half up with 18 and two and a half octaves down with
 // -30 (past the control's range, taken as they come); the wet signal only at mix 1.
@@ -632,28 +691,32 @@ TEST(WaveMorphSynth, BelowItsThresholdTheEnvelopeSweepsTheCutoffInProportion) {
 TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-    {
+    // The shape reaches the pitch LFO: a sine and a square.
+    for (const int shape : {0, 2}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setPitchWheel(0.5f, true);
-        synth.setLfoShape(0);
+        synth.setLfoShape(shape);
         synth.setRateHz(3.0f, false);
         synth.setLfoDepth(0.6f);
-        // Away from "Pitch" the pitch LFO stands still: set to it later, it starts from its phase 0.
-        synth.setLfoDestination(0);
-        for (int b = 0; b < 37; ++b) {
-            synth.process(in.data(), in.data(), outL.data(), outR.data());
-            ASSERT_EQ(synth.getEngine().getPitchMultiplier(), 1.0f) << b;
+        // Away from "Pitch" (on the morph, the cutoff, both, or the volume) the pitch LFO stands
+        // still: set to it later, it starts from its phase 0.
+        for (const int destination : {0, 1, 2, 4}) {
+            synth.setLfoDestination(destination);
+            for (int b = 0; b < 10; ++b) {
+                synth.process(in.data(), in.data(), outL.data(), outR.data());
+                ASSERT_EQ(synth.getEngine().getPitchMultiplier(), 1.0f) << "destination " << destination << ", b " << b;
+            }
         }
         synth.setLfoDestination(3);
         ModLfoSet pitch(1.0f, 0.0f, blockRate, 1.0f, 0.0f);
-        pitch.setWaveform(0);
+        pitch.setWaveform(shape);
         pitch.setFreq(3.0f);
         pitch.setAmplitude(StandardTaper("t10").calc(0.6f));
         double swing = 0.0;
         for (int b = 0; b < 200; ++b) {
             synth.process(in.data(), in.data(), outL.data(), outR.data());
             const float want = std::exp2(pitch.processSelected());
-            ASSERT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), want) << b;
+            ASSERT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), want) << "shape " << shape << ", block " << b;
             swing = std::max(swing, std::fabs(static_cast<double>(want) - 1.0));
         }
         EXPECT_GT(swing, 0.01);
@@ -677,10 +740,31 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
     }
 }
 
-// A block of no samples still runs the block steps: the cutoff LFO and its smoother advance (the
-// control rate taken as fs for such a block) and set the filters' cutoff.
+// The LFO shape reaches the bands' own LFOs, which alone sweep the volume: at full depth on the
+// volume a sine, a square and a sawtooth play apart.
+TEST(WaveMorphSynth, TheLfoShapeReachesTheBandsVolumeLfos) {
+    const auto play = [](int shape) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLfoDestination(4);
+        synth.setLfoDepth(1.0f);
+        synth.setRateHz(4.0f, false);
+        synth.setLfoShape(shape);
+        return runSine(synth, 220.0, 200);
+    };
+    const std::vector<float> sine = play(0), square = play(2), sawtooth = play(3);
+    EXPECT_GT(meanSquare(sine), 1e-7);
+    EXPECT_NE(sine, square);
+    EXPECT_NE(sine, sawtooth);
+    EXPECT_NE(square, sawtooth);
+}
+
+// A block of no samples still runs the block steps: the block-rate glides step (the pitch wheel's
+// rises from its built 0 towards the wheel's centre, 1), and the cutoff LFO and its smoother advance
+// and set the filters' cutoff (the control rate taken as fs for such a block).
 TEST(WaveMorphSynth, ABlockOfNoSamplesStillRunsTheBlockSteps) {
     WaveMorphSynth swept(0, kRate);
+    SmoothedValue wheel(TimeConstantSec{0.032f}, kRate);
+    wheel.setTarget(1.0f);
     swept.setLpfFc(5000.0f);
     swept.setLfoShape(0);
     swept.setRateHz(2.0f, false);
@@ -695,6 +779,7 @@ TEST(WaveMorphSynth, ABlockOfNoSamplesStillRunsTheBlockSteps) {
         swept.process(&none, &none, &none, &none);
         const float v = smoother.process(lfo.processSelected() * 0.5f);
         ASSERT_NEAR(swept.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f, 0.01f) << b;
+        ASSERT_FLOAT_EQ(swept.getEngine().getPitchMultiplier(), wheel.process()) << b;
     }
     EXPECT_LT(swept.getEngine().getCutoffHz(), 4990.0f) << "the LFO has moved";
 }
@@ -762,6 +847,36 @@ TEST(WaveMorphSynth, TheOnsetDetectorHoldsItsSettings) {
     EXPECT_EQ(d.getInputGain(), 1.0f);
     // The detector hears the input int(0.25 fs) + 1 samples late: a ring of 11026 at 44.1 kHz.
     EXPECT_EQ(synth.getEngine().getOnsetDelay().size(), 11026u);
+}
+
+// The pick detector and its quarter-second delay step only in Auto with a freeze on; otherwise both
+// keep their state. A fresh synth (Auto, freeze off), and Standard and Layer with Trigger A, leave
+// the followers at their built 0 under a loud note and the delay full of the silence it was built
+// with: back in Auto with Trigger A the followers hear that silence for the delay's 11026 samples,
+// then the note. With the freeze off again they stand where they were.
+TEST(WaveMorphSynth, ThePickDetectorStepsOnlyInAutoWithAFreezeOn) {
+    WaveMorphSynth synth(kBlock, kRate);
+    const OnsetDetector& detector = synth.getEngine().getOnsetDetector();
+    const auto levels = [&detector] { return std::pair{detector.getFastLevel(), detector.getSlowLevel()}; };
+    const std::pair<float, float> built{0.0f, 0.0f};
+    runSine(synth, 220.0, 200);
+    EXPECT_EQ(levels(), built) << "Auto, freeze off";
+    for (const int mode : {0, 2}) {
+        synth.setSynthFreezeMode(mode);
+        synth.setSynthFreeze(1);
+        runSine(synth, 220.0, 200);
+        EXPECT_EQ(levels(), built) << "mode " << mode << ", Trigger A";
+    }
+    synth.setSynthFreezeMode(1); // Trigger A held, now in Auto
+    runSine(synth, 220.0, 11026 / kBlock); // 11008 samples, every one the delay's silence
+    EXPECT_EQ(levels(), built) << "the delay's silence";
+    runSine(synth, 220.0, 4);
+    const std::pair<float, float> heard = levels();
+    EXPECT_GT(heard.first, 0.0f);
+    EXPECT_GT(heard.second, 0.0f);
+    synth.setSynthFreeze(0);
+    runSine(synth, 220.0, 50);
+    EXPECT_EQ(levels(), heard) << "freeze off";
 }
 
 // Auto freeze: Trigger A arms the onset release, Trigger B clears it and Off leaves it; other
