@@ -1,6 +1,7 @@
 #include "dsp4-math/FractionalDelay.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "dsp4-math/EightLanes.h"
 #include "dsp4-math/TargetClones.h"
@@ -126,6 +127,22 @@ FractionalDelay::FractionalDelay(std::size_t maxDelay, int interpolationType)
       buffer_(std::make_shared<CircularBuffer<float>>(static_cast<std::size_t>(size_))) {
     setInterpolation(interpolationType);
 }
+
+FractionalDelay::FractionalDelay(const FractionalDelay& other)
+    : maxDelay_(other.maxDelay_), size_(other.size_),
+      buffer_(other.buffer_ ? std::make_shared<CircularBuffer<float>>(*other.buffer_) : nullptr),
+      writeIndex_(other.writeIndex_), interpolationType_(other.interpolationType_),
+      allpassState_(other.allpassState_) {}
+
+FractionalDelay& FractionalDelay::operator=(const FractionalDelay& other) {
+    if (this != &other) {
+        *this = FractionalDelay(other);
+    }
+    return *this;
+}
+
+// A growing vector of lines (and of the voices holding them) moves them rather than copying rings.
+static_assert(std::is_nothrow_move_constructible_v<FractionalDelay>);
 
 void FractionalDelay::setInterpolation(int interpolationType) {
     if (interpolationType != kLinear && interpolationType != kAllpass) {

@@ -9,6 +9,11 @@
 
 // Delay line with fractional reads over a shared sample ring of maxDelay + 1 samples.
 //
+// The ring is shared with the readers handed it through getBuffer(), never with another line: a
+// copy of a line gets a ring of its own holding the same samples (and the same write index and
+// all-pass state), so the copy and the original play on apart, as two lines given the same input
+// would. A moved line takes the ring with it, without copying a sample.
+//
 // process(x, d) writes x and returns the input of d samples ago: d = 0 returns x itself,
 // d = maxDelay the oldest stored sample, and a fractional d interpolates between the two
 // neighbouring samples (linearly, or with a first-order all-pass that keeps the magnitude flat).
@@ -28,6 +33,11 @@ public:
 
     // An unknown interpolation type logs "Invalid interpolation type, defaulting to linear".
     FractionalDelay(std::size_t maxDelay, int interpolationType);
+    // The copy allocates its ring (control rate).
+    FractionalDelay(const FractionalDelay& other);
+    FractionalDelay& operator=(const FractionalDelay& other);
+    FractionalDelay(FractionalDelay&&) = default;
+    FractionalDelay& operator=(FractionalDelay&&) = default;
 
     void setInterpolation(int interpolationType);
 

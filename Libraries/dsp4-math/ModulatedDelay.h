@@ -15,10 +15,17 @@
 //
 // Construction allocates; setters run at control rate; process() is per sample and allocates,
 // locks and logs nothing.
+//
+// The section holds its line by shared pointer, so a copy would write into the original's line and
+// move its write index: it is not copied (nothing copies a section), only moved.
 class ModulatedDelay {
 public:
     ModulatedDelay(float sampleRate, int blockSize, float g, float delaySamples, float maxDelaySamples, bool dampingOn,
                    bool modulationOn);
+    ModulatedDelay(const ModulatedDelay&) = delete;
+    ModulatedDelay& operator=(const ModulatedDelay&) = delete;
+    ModulatedDelay(ModulatedDelay&&) = default;
+    ModulatedDelay& operator=(ModulatedDelay&&) = default;
 
     // Swept by the rectified-sine LFO.
     float process(float x);
@@ -93,9 +100,15 @@ private:
 };
 
 // Outer modulated all-pass whose loop contains a ModulatedDelay (a nested all-pass): the inner
-// section processes what the outer one writes into its line. Still all-pass overall.
+// section processes what the outer one writes into its line. Still all-pass overall. Moved, never
+// copied, as its inner section (its outer line is held by shared pointer as well).
 class ModulatedDelayVoice {
 public:
+    ModulatedDelayVoice(const ModulatedDelayVoice&) = delete;
+    ModulatedDelayVoice& operator=(const ModulatedDelayVoice&) = delete;
+    ModulatedDelayVoice(ModulatedDelayVoice&&) = default;
+    ModulatedDelayVoice& operator=(ModulatedDelayVoice&&) = default;
+
     struct InnerSection {
         float g;
         float delaySamples;

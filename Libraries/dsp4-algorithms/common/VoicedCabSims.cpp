@@ -101,7 +101,25 @@ const std::vector<VoicedCabSim::Stage>& VoicedCabSim::designed(const tables::Cab
 
 VoicedCabSim::VoicedCabSim(const tables::CabinetVoicing& voicing, float levelDb, float sampleRate)
     : levelDb_(levelDb), trimDb_(voicing.trimDb), stages_(designed(voicing, sampleRate)) {
+    linkRuns();
+}
+
+VoicedCabSim::VoicedCabSim(const VoicedCabSim& other)
+    : ICabSim(other), levelDb_(other.levelDb_), trimDb_(other.trimDb_), stages_(other.stages_) {
+    linkRuns();
+}
+
+VoicedCabSim& VoicedCabSim::operator=(const VoicedCabSim& other) {
+    if (this != &other) {
+        *this = VoicedCabSim(other);
+    }
+    return *this;
+}
+
+void VoicedCabSim::linkRuns() {
     // stages_ holds all its stages now: the pointers into it stay.
+    runs_.clear();
+    runSections_.clear();
     runs_.reserve(stages_.size());
     runSections_.reserve(stages_.size());
     for (std::size_t i = 0; i < stages_.size(); ++i) {

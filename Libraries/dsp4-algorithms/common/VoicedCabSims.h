@@ -23,6 +23,10 @@
 // biquads in a row go through processBiQuadSeries (their passes in turn, bit for bit). A process
 // designs each voicing once a sample rate; every cabinet of it starts from a copy of those stages.
 //
+// A copy of a cabinet has stages of its own (their coefficients and states as the original's at the
+// copy) and its runs point into them, so the copy and the original play on apart and either may go
+// first. A move takes the stages with their runs, allocating nothing.
+//
 // One owner thread; process and reset allocate nothing.
 class VoicedCabSim : public ICabSim {
 public:
@@ -38,13 +42,19 @@ public:
 
 protected:
     VoicedCabSim(const tables::CabinetVoicing& voicing, float levelDb, float sampleRate);
+    // Copies allocate (control rate). Protected, as the cabinets are copied as their own classes.
+    VoicedCabSim(const VoicedCabSim& other);
+    VoicedCabSim& operator=(const VoicedCabSim& other);
+    VoicedCabSim(VoicedCabSim&&) = default;
+    VoicedCabSim& operator=(VoicedCabSim&&) = default;
 
 private:
     using Stage =
         std::variant<BqHpf, BqLpf, BqPeak, BqHighShelf, BqLowShelf, ChamberlinSvf, SVBell, SVHighShelf, SVLowShelf>;
 
     // Stages [first, first + count) of stages_; a biquad run holds count > 0 sections in a row
-    // (pointers into stages_ from runSections_[firstSection]), any other stage count 1.
+    // (pointers into stages_ from runSections_[firstSection]), any other stage count 1. A move of
+    // the vectors keeps their elements where they are, so the pointers stay; a copy links its own.
     struct Run {
         std::size_t first;
         std::size_t count;
@@ -58,6 +68,8 @@ private:
     static const std::vector<Stage>& designed(const tables::CabinetVoicing& voicing, float sampleRate);
 
     float gain() const;
+    // The runs of stages_ and their section pointers into it, built anew.
+    void linkRuns();
 
     float levelDb_;
     float trimDb_;

@@ -187,6 +187,104 @@ TEST(FractionalDelay, SharedBufferClearAndFill) {
     }
 }
 
+// A copy of a line, made or assigned mid-play, plays on apart from its original: each gives what a
+// fresh line given the same inputs gives, linear or all-pass, and a reader of the original's ring
+// reads the original's samples only. Moved, a copy plays on as before.
+TEST(FractionalDelay, ACopyPlaysApartFromItsOriginal) {
+    const auto history = noise(40, 3);
+    const auto x = noise(80, 4);
+    const auto u = noise(80, 5);
+    for (const int type : {FractionalDelay::kLinear, FractionalDelay::kAllpass}) {
+        FractionalDelay original(16, type);
+        FractionalDelay asOriginal(16, type);
+        FractionalDelay asCopy(16, type);
+        FractionalDelay asAssigned(16, type);
+        for (const float h : history) {
+            for (FractionalDelay* line : {&original, &asOriginal, &asCopy, &asAssigned}) {
+                line->process(h, 5.5f);
+            }
+        }
+        FractionalDelay copy(original);
+        FractionalDelay assigned(3, FractionalDelay::kLinear); // a ring and a type of its own, replaced
+        assigned.process(1.0f, 2.0f);
+        assigned = original;
+        const std::shared_ptr<CircularBuffer<float>> reader = original.getBuffer();
+        for (std::size_t i = 0; i < 60; ++i) {
+            const float d = 0.25f * static_cast<float>(i); // 0 to 14.75 samples
+            EXPECT_EQ(copy.process(u[i], d), asCopy.process(u[i], d)) << "type " << type << " sample " << i;
+            EXPECT_EQ(original.process(x[i], d), asOriginal.process(x[i], d)) << "type " << type << " sample " << i;
+            EXPECT_EQ(assigned.process(-u[i], d), asAssigned.process(-u[i], d)) << "type " << type << " sample " << i;
+        }
+        EXPECT_EQ(assigned.getBufferSize(), 17u);
+        const CircularBuffer<float>& fresh = *asOriginal.getBuffer();
+        EXPECT_EQ(std::vector<float>(reader->data(), reader->data() + reader->size()),
+                  std::vector<float>(fresh.data(), fresh.data() + fresh.size()))
+            << "type " << type;
+        FractionalDelay moved(std::move(copy));
+        for (std::size_t i = 60; i < 80; ++i) {
+            EXPECT_EQ(moved.process(u[i], 7.3f), asCopy.process(u[i], 7.3f)) << "type " << type << " sample " << i;
+        }
+    }
+}
+
+// The lines' holders copy them whole: a cross-fade delay or a delay bank copied mid-play plays on
+// apart from its original, each as a fresh one given the same inputs.
+TEST(FractionalDelay, HoldersCopyTheirLinesWhole) {
+    const auto history = noise(300, 6);
+    const auto x = noise(400, 7);
+    const auto u = noise(400, 8);
+
+    const auto fade = [] {
+        XFadeDelay delay(64, 1000.0f, 200, 0.05f, 0.02f, 0.01f, 0.5f, 5.0f);
+        delay.setDelay(37.0f, true);
+        delay.setModDepth(0.5f);
+        return delay;
+    };
+    XFadeDelay original = fade();
+    XFadeDelay asOriginal = fade();
+    XFadeDelay asCopy = fade();
+    for (const float h : history) {
+        for (XFadeDelay* delay : {&original, &asOriginal, &asCopy}) {
+            delay->process(h);
+        }
+    }
+    XFadeDelay copy(original);
+    copy.setDelay(90.0f, false); // the copy cross-fades to a new length, the original stays
+    asCopy.setDelay(90.0f, false);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_EQ(copy.process(u[i]), asCopy.process(u[i])) << "cross-fade delay copy, sample " << i;
+        EXPECT_EQ(original.process(x[i]), asOriginal.process(x[i])) << "cross-fade delay, sample " << i;
+    }
+
+    const auto bank = [] {
+        DelayBank b(64, 48000.0f, {0.0021f, 0.0005f, 0.0134f}, 3.0f, {7u, 11u, 13u, 17u, 19u});
+        b.updateAll(0.6f, 0.8f, 1.25f);
+        b.setAll(0.5f);
+        return b;
+    };
+    DelayBank bankOriginal = bank();
+    DelayBank bankAsOriginal = bank();
+    DelayBank bankAsCopy = bank();
+    std::vector<float> states(3, 0.0f);
+    std::vector<float> asOriginalStates(3, 0.0f);
+    std::vector<float> asCopyStates(3, 0.0f);
+    for (const float h : history) {
+        bankOriginal.processAllpassSeries(h, states.data());
+        bankAsOriginal.processAllpassSeries(h, asOriginalStates.data());
+        bankAsCopy.processAllpassSeries(h, asCopyStates.data());
+    }
+    DelayBank bankCopy(bankOriginal);
+    std::vector<float> copyStates = states;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_EQ(bankCopy.processAllpassSeries(u[i], copyStates.data()),
+                  bankAsCopy.processAllpassSeries(u[i], asCopyStates.data()))
+            << "bank copy, sample " << i;
+        EXPECT_EQ(bankOriginal.processAllpassSeries(x[i], states.data()),
+                  bankAsOriginal.processAllpassSeries(x[i], asOriginalStates.data()))
+            << "bank, sample " << i;
+    }
+}
+
 // The short ring answers, bit for bit, what the long line answers for every delay up to its reach:
 // past several wraps of the ring and of the long line (whose write index sets the float rounding
 // of the read position), with a second tap, at delays 0 and reach, and beyond the reach clamped.

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,57 @@ TEST(VoicedCabSims, ACabinetBuiltBesideAPlayingOneStartsAtRest) {
         EXPECT_EQ(a, b) << v.name;
         EXPECT_EQ(a, y) << v.name;
     }
+}
+
+template <class Cabinet> void expectCopiesPlayApart(const char* name, float levelDb) {
+    const auto history = cabTestNoise(256, 10);
+    const auto x = cabTestNoise(640, 11);
+    const auto u = cabTestNoise(640, 12);
+    const auto w = cabTestNoise(640, 13);
+    const auto play = [](VoicedCabSim& cabinet, const std::vector<float>& in, std::size_t from, std::size_t count) {
+        std::vector<float> y(count);
+        cabinet.process(in.data() + from, y.data(), static_cast<int>(count));
+        return y;
+    };
+    // Fresh cabinets given the same history and then the inputs the copies get.
+    Cabinet asOriginal(levelDb, kRate);
+    Cabinet asCopy(levelDb, kRate);
+    Cabinet asAssigned(levelDb, kRate);
+    Cabinet original(levelDb, kRate);
+    auto source = std::make_unique<Cabinet>(levelDb, kRate);
+    for (VoicedCabSim* cabinet :
+         std::initializer_list<VoicedCabSim*>{&asOriginal, &asCopy, &asAssigned, &original, source.get()}) {
+        play(*cabinet, history, 0, history.size());
+    }
+    Cabinet copy(original);
+    Cabinet assigned(levelDb - 6.0f, kRate); // a level and states of its own, all replaced
+    play(assigned, w, 0, 100);
+    assigned = original;
+    Cabinet survivor(*source);
+    source.reset();
+    for (std::size_t i = 0; i < 384; i += 128) {
+        EXPECT_EQ(play(copy, u, i, 128), play(asCopy, u, i, 128)) << name << " copy at " << i;
+        const auto fromOriginal = play(original, x, i, 128);
+        EXPECT_EQ(fromOriginal, play(asOriginal, x, i, 128)) << name << " original at " << i;
+        EXPECT_EQ(play(survivor, x, i, 128), fromOriginal) << name << " survivor at " << i;
+        EXPECT_EQ(play(assigned, w, i, 128), play(asAssigned, w, i, 128)) << name << " assigned at " << i;
+    }
+    Cabinet moved(std::move(copy));
+    Cabinet moveAssigned(levelDb, kRate);
+    moveAssigned = std::move(assigned);
+    for (std::size_t i = 384; i < 640; i += 128) {
+        EXPECT_EQ(play(moved, u, i, 128), play(asCopy, u, i, 128)) << name << " moved at " << i;
+        EXPECT_EQ(play(moveAssigned, w, i, 128), play(asAssigned, w, i, 128)) << name << " move-assigned at " << i;
+    }
+}
+
+// A copy of a cabinet, made or assigned mid-play, plays on apart from its original: each sounds as
+// a fresh cabinet given the same input since it was built, and a copy outlives its original. Moved,
+// a copy plays on as before.
+TEST(VoicedCabSims, ACopyPlaysApartFromItsOriginal) {
+#define VLX_VOICED_COPY(id, Class, voicing, listLevelDb) expectCopiesPlayApart<Class>(#Class, listLevelDb);
+    VLX_VOICED_CABSIMS(VLX_VOICED_COPY)
+#undef VLX_VOICED_COPY
 }
 
 TEST(VoicedCabSims, SilenceAfterResetAndAnEmptyBlockChangesNothing) {

@@ -1081,27 +1081,13 @@ TEST(RackDelay, TheModulationTypeReachesBothLinesAndOnlyZeroToThree) {
     }
 }
 
-// A line of its own holding the samples of the given linear one at the same ring places, its write
-// index where the given line's is (a read position is formed from the write index in float, so the
-// same index gives the same reads bit for bit): a copy of a line shares its samples with it.
-FractionalDelay ownLine(const FractionalDelay& line) {
-    FractionalDelay own(line.getMaxDelay(), FractionalDelay::kLinear);
-    const CircularBuffer<float>& samples = *line.getBuffer();
-    const std::size_t size = line.getBufferSize();
-    const std::size_t writes = size + static_cast<std::size_t>(line.getWriteIndex());
-    for (std::size_t k = 0; k < writes; ++k) {
-        own.write(samples[k % size]);
-    }
-    return own;
-}
-
 // The diffuser: 14 all-pass sections at 1.519 .. 181.995 ms, each with a line of three times its
 // time and a base length smoothed with a 0.05 s time constant. One step D(x) through them, section
 // by section: v = x c - z g into the section's line, read at its smoothed length plus its random
 // ramp times its depth, giving the new z; the section passes (v g + z_old) / c on, with g = 0.9 x
 // the diffusion and c = sqrt(1 - g^2). A copy of the delay's diffuser, part-way through its
-// modulation, against those steps bit for bit, each step on a line of its own holding the section's
-// samples.
+// modulation, against those steps bit for bit, each step on a copy of its section (a line of its
+// own holding the section's samples).
 TEST(RackDelay, TheDiffuserStepsItsFourteenAllpassSections) {
     const double baseMs[] = {1.519,  2.380,  3.628,  4.807,  7.006,  10.544,  14.489,
                              20.657, 29.705, 42.199, 61.269, 87.233, 126.099, 181.995};
@@ -1121,8 +1107,7 @@ TEST(RackDelay, TheDiffuserStepsItsFourteenAllpassSections) {
         EXPECT_EQ(v.maxDepthSec, 3.0f * v.baseDelaySec) << "section " << i;
         delaytest::expectTimeConstant(v.delaySmoother, 0.05f, 0.005f, kRate); // the smoothed base length
         ASSERT_TRUE(v.line.isLinear()) << "section " << i;
-        sections.push_back(v);
-        sections.back().line = ownLine(v.line); // the rebuild runs on lines of its own
+        sections.push_back(v); // the rebuild runs on lines of its own
     }
     const float g = 0.9f * 0.5f;
     const float c = std::sqrt(1.0f - g * g);
