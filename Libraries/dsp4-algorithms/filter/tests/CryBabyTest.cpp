@@ -123,6 +123,9 @@ TEST(CryBaby, VoicingFiguresHoldTheirDigits) {
         {"V847 toe", 1, 0.0f, 1.0f, 1595.9894, 5e-5, 0.82, 5e-3, 3.9882379, 5e-8},
         {"Q535 Mid Standard q 1 heel", 2, 1.0f, 0.0f, 507.02573, 5e-6, 0.6589, 5e-5, 12.5, 0.05},
         {"Q535 Mid Standard q 1 toe", 2, 1.0f, 1.0f, 1981.664, 5e-4, 0.69, 5e-3, 4.26, 5e-3},
+        // Halfway between the low-Q and high-Q rows: (495.4844 + 507.02573) / 2, (0.15 + 0.6589) / 2
+        // and (8.2 + 12.5) / 2.
+        {"Q535 Mid Standard q 0.5 heel", 2, 0.5f, 0.0f, 501.255065, 5e-6, 0.40445, 5e-6, 10.35, 5e-3},
     };
     const auto within = [](double expected, double digits) {
         const float f = static_cast<float>(expected);
