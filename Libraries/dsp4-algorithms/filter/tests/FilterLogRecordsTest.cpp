@@ -201,10 +201,18 @@ TEST(FilterLogRecords, TheUpDownEnvelopeFilterLogsOnlyItsCompressorsAndTapersRec
 // either end, at once and gliding), every model number, the Q535's ranges, inductors (listed and not)
 // and Q knobs, and blocks quiet and loud, each block re-tuning the peak, the tilt and the low cut. The
 // only records are its members': the tilt shelf's (built, and its coefficients at each design) and the
-// envelope follower's as it is built.
+// envelope follower's as it is built. Built, they tell the tilt's start at the GCB95 heel (-21.5 dB at
+// DC, 0 dB high, about 520.685 Hz) and the follower's 0.01 s attack and release at the rate.
 TEST(FilterLogRecords, TheWahCoreLogsNothing) {
     vlx::testing::LogCapture capture;
     CryBabyGCB95 gcb95(kBlock, kRate);
+    std::vector<std::string> built;
+    for (const vlx::testing::LogRecord& record : capture.records()) {
+        built.push_back(record.level + " " + record.source + " " + record.text);
+    }
+    EXPECT_EQ(built, (std::vector<std::string>{"Debug FirstOrderShelf setAllParameters(-21.5, 0.0, 520.7)",
+                                               "Debug FirstOrderShelf b0,b1=0.896120 -0.877034, a0 a1=1.000000 -0.773154",
+                                               "Debug AttackReleaseFilter atk=0.010000, rel=0.010000, fs=44100.000000"}));
     CryBabyV847 v847(kBlock, kRate);
     CryBabyQ535 q535(kBlock, kRate);
     std::vector<float> in(kBlock), out(kBlock);
