@@ -96,6 +96,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"ModernBassOverdrive blend", on(&ModernBassOverdrive::setBlend, 0.25f, 1.0f), "Debug", "ModernBassOverdrive", "setBlend(0.25, 0)"},
         {"ModernBassOverdrive bass", on(&ModernBassOverdrive::setBass, 0.75f, 1.0f), "Debug", "ModernBassOverdrive", "setBass(0.75, 0)"},
         {"ModernBassOverdrive treble", on(&ModernBassOverdrive::setTreb, 1.0f, 1.0f), "Debug", "ModernBassOverdrive", "setTreb(1.00, 0)"},
+        // The record carries the knob as it was passed, ahead of the tone stack's hold to 0..1.
+        {"ModernBassOverdrive treble above 1, at once",
+         [] { ModernBassOverdrive(kBlock, kRate, 1.0f).setTreb(1.5f, true); }, "Debug", "ModernBassOverdrive", "setTreb(1.50, 1)"},
         {"ModernBassOverdrive presence", on(&ModernBassOverdrive::setPres, 0.0f, 1.0f), "Debug", "ModernBassOverdrive", "setPres(0.00, 0)"},
         {"ModernBassOverdrive presence above 1", on(&ModernBassOverdrive::setPres, 1.5f, 1.0f), "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.500000"},
         {"ModernBassOverdrive presence below 0", on(&ModernBassOverdrive::setPres, -0.5f, 1.0f), "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
@@ -349,6 +352,21 @@ TEST(DriveLogRecords, TheMidsSwitchAndTheRangemasterLogNothing) {
         booster.process(block.data(), out.data());
     }
     EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+}
+
+// The bass overdrive's level setter writes no record, whatever its knob (inside or past either end)
+// and flag, while its other setters trace theirs.
+TEST(DriveLogRecords, TheBassOverdrivesLevelLogsNothing) {
+    ModernBassOverdrive drive(kBlock, kRate, 1.0f);
+    vlx::testing::LogCapture capture;
+    for (const float level : {-0.5f, 0.0f, 0.5f, 1.0f, 1.5f}) {
+        for (const bool immediate : {true, false}) {
+            drive.setLevel(level, immediate);
+        }
+    }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+    drive.setBlend(0.5f, false);
+    EXPECT_EQ(capture.records().size(), 1u);
 }
 
 // The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1, along the "t10" law.

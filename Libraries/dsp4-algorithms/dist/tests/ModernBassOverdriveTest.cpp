@@ -426,6 +426,37 @@ TEST(ModernBassOverdrive, TheChainRunsItsFixedVoicingAsWritten) {
     }
 }
 
+// reset puts the level, drive and blend smoothers at their targets and clears every filter: the
+// 27 Hz and both 34 Hz blockers, the five biquads, the oversampled low-pass, both oversampling
+// filters and the presence's and tone stack's band splitters. Run loud, then sent gliding level,
+// drive and blend changes, the drive plays after a reset as one just built, given those settings
+// at once, and reset, bit for bit.
+TEST(ModernBassOverdrive, ResetClearsEveryFilterAndPutsTheSmoothersAtTheirTargets) {
+    const Knobs settled{0.6f, 0.7f, 0.8f, 0.3f, 0.9f, 0.4f};
+    ModernBassOverdrive used(kBlock, kRate, 1.0f);
+    apply(used, {0.3f, 0.2f, 0.5f, 0.3f, 0.9f, 0.4f}, true);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        std::vector<float> inL = noise(kBlock, 300 + b, 0.9f), inR = noise(kBlock, 340 + b, 0.9f);
+        used.process(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    used.setLevel(settled.level, false);
+    used.setDrive(settled.drive, false);
+    used.setBlend(settled.blend, false);
+    used.reset();
+    ModernBassOverdrive fresh(kBlock, kRate, 1.0f);
+    apply(fresh, settled, true);
+    fresh.reset();
+    std::vector<float> freshL(kBlock), freshR(kBlock);
+    for (int b = 0; b < 30; ++b) {
+        std::vector<float> inL = noise(kBlock, 400 + b, 0.3f), inR = noise(kBlock, 440 + b, 0.3f);
+        used.process(inL.data(), inR.data(), outL.data(), outR.data());
+        fresh.process(inL.data(), inR.data(), freshL.data(), freshR.data());
+        ASSERT_EQ(outL, freshL) << "block " << b;
+        ASSERT_EQ(outR, freshR) << "block " << b;
+    }
+}
+
 // Every knob jumps with the init flag and glides without it.
 TEST(ModernBassOverdrive, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
     expectEachFlagJumpsOrGlides<ModernBassOverdrive>(

@@ -114,7 +114,8 @@ void CryBaby::process(const float* in, float* out) {
     const float cornerHz = highPassHz.process();
     const float piDb = gainPiDb.process();
     peak.setAllParameters(amplitude, centre, resonance);
-    // setAllParameters' design without its verbose record: the block step writes no records.
+    // setAllParameters' design without its call record; the shelf's design still traces its
+    // coefficients (a record of the shelf's own, once a block).
     tilt.retune(dcDb, piDb, centre);
     lowCut.setFreq(cornerHz);
     // A core built with no samples a block (or a negative count) has empty buffers and oversampler:

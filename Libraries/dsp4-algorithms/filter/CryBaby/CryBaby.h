@@ -23,8 +23,8 @@
 // The voicing (heel and toe of each quantity, tables/CryBabyTables.h) is placed by the "t30" taper
 // of the position; the six quantities glide with 20 ms time constants, stepped once a block, and the
 // filters are retuned once a block. A voicing is recomputed only when the model, range, inductor or Q
-// changes, never per block. A NaN position acts as 0. One owner thread; process allocates, locks and
-// logs nothing.
+// changes, never per block. A NaN position acts as 0. One owner thread; process allocates and locks
+// nothing and writes no record of its own (the tilt shelf traces each block's redesign).
 class CryBaby {
 public:
     CryBaby(int blockSize, float sampleRate, int model);

@@ -123,6 +123,9 @@ TEST(CryBaby, VoicingFiguresHoldTheirDigits) {
         {"V847 toe", 1, 0.0f, 1.0f, 1595.9894, 5e-5, 0.82, 5e-3, 3.9882379, 5e-8},
         {"Q535 Mid Standard q 1 heel", 2, 1.0f, 0.0f, 507.02573, 5e-6, 0.6589, 5e-5, 12.5, 0.05},
         {"Q535 Mid Standard q 1 toe", 2, 1.0f, 1.0f, 1981.664, 5e-4, 0.69, 5e-3, 4.26, 5e-3},
+        // Halfway between the low-Q and high-Q rows: (495.4844 + 507.02573) / 2, (0.15 + 0.6589) / 2
+        // and (8.2 + 12.5) / 2.
+        {"Q535 Mid Standard q 0.5 heel", 2, 0.5f, 0.0f, 501.255065, 5e-6, 0.40445, 5e-6, 10.35, 5e-3},
     };
     const auto within = [](double expected, double digits) {
         const float f = static_cast<float>(expected);
@@ -312,6 +315,25 @@ TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     EXPECT_GT(std::fabs(afterOne - slower.process()), 1.0f) << "0.021 s is told apart";
     EXPECT_GT(afterOne, 520.685f);
     EXPECT_LT(afterOne, 520.685f + 0.2f * (2348.44f - 520.685f)); // one step of 1.45 ms in 20 ms
+    // The other five quantities take the same step from heel to toe, the low-cut corner from 22 Hz
+    // toward 175 Hz among them (every model's heel corner is the 22 Hz it is built at, so only a
+    // sweep moves it).
+    const struct {
+        const char* name;
+        float value, heel, toe;
+    } others[] = {{"peak Q", wah.getPeakQ(), 0.74f, 0.73f},
+                  {"peak amplitude", wah.getPeakAmplitude(), 9.0f, 4.0f},
+                  {"DC gain", wah.getGainDcDb(), -21.5f, -6.0f},
+                  {"low-cut corner", wah.getHighPassHz(), 22.0f, 175.0f},
+                  {"high-frequency gain", wah.getGainPiDb(), -27.361542f, -5.5f}};
+    for (const auto& o : others) {
+        SmoothedValue reference(o.heel, TimeConstantSec{0.02f}, kRate / kBlock);
+        reference.setTarget(o.toe, false);
+        EXPECT_FLOAT_EQ(o.value, reference.process()) << o.name;
+        SmoothedValue slow(o.heel, TimeConstantSec{0.021f}, kRate / kBlock);
+        slow.setTarget(o.toe, false);
+        EXPECT_GT(std::fabs(o.value - slow.process()), 1e-5f * std::fabs(o.toe - o.heel) + 1e-6f) << o.name;
+    }
     runBlocks(wah, 5);
     EXPECT_GT(wah.getCentreHz(), afterOne);
     EXPECT_LT(wah.getCentreHz(), 2348.44f);

@@ -317,6 +317,14 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     filter.setPeak(-1.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 0.66f);
+    // Held at +-1000 beyond that, where the make-up times a loud output would overflow: 341 and -339.
+    filter.setPeak(1000.0f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 341.0f);
+    filter.setPeak(1e30f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 341.0f);
+    filter.setPeak(-1e30f);
+    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), -339.0f);
+    EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
     EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
     EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
@@ -326,6 +334,25 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     filter.setUpDown(false); // and back up
     EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
     EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
+}
+
+// The cutoff is held at 0.49 of the rate: at 8 kHz the high range's loud 7260 Hz would pass half the
+// rate, where the state-variable step blows up; it stands at 3920 Hz and the output stays finite and
+// bounded. Below the hold (the low range's 3300 Hz) the curve is untouched.
+TEST(MicroTronIV, AtALowRateTheCutoffIsHeldBelowHalfTheRate) {
+    constexpr float kLowRate = 8000.0f;
+    for (const bool high : {true, false}) {
+        MicroTronIV filter(kBlock, kLowRate);
+        filter.setLevel(1.0f, true);
+        filter.setLoHi(high);
+        float peak = 0.0f;
+        for (int i = 0; i < 4 * static_cast<int>(kLowRate); ++i) {
+            const float y = filter.process(i % 8 < 4 ? 0.9f : -0.9f);
+            peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+        }
+        EXPECT_EQ(filter.getCutoffHz(), high ? 0.49f * kLowRate : 3300.0f) << high;
+        EXPECT_LT(peak, 100.0f) << high;
+    }
 }
 
 // A quiet tone leaves the up sweep at 192 Hz: the low-pass peaks there by its Q (peak 0: 1.9) and

@@ -5,6 +5,9 @@
 
 #include "LogCapture.h"
 
+#include "filter/CryBaby/CryBabyGCB95.h"
+#include "filter/CryBaby/CryBabyQ535.h"
+#include "filter/CryBaby/CryBabyV847.h"
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
@@ -192,6 +195,57 @@ TEST(FilterLogRecords, TheUpDownEnvelopeFilterLogsOnlyItsCompressorsAndTapersRec
         }
     }
     EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+}
+
+// The wah core writes no record of its own: the three models built, every position (inside and past
+// either end, at once and gliding), every model number, the Q535's ranges, inductors (listed and not)
+// and Q knobs, and blocks quiet and loud, each block re-tuning the peak, the tilt and the low cut. The
+// only records are its members': the tilt shelf's (built, and its coefficients at each design) and the
+// envelope follower's as it is built. Built, they tell the tilt's start at the GCB95 heel (-21.5 dB at
+// DC, 0 dB high, about 520.685 Hz) and the follower's 0.01 s attack and release at the rate.
+TEST(FilterLogRecords, TheWahCoreLogsNothing) {
+    vlx::testing::LogCapture capture;
+    CryBabyGCB95 gcb95(kBlock, kRate);
+    std::vector<std::string> built;
+    for (const vlx::testing::LogRecord& record : capture.records()) {
+        built.push_back(record.level + " " + record.source + " " + record.text);
+    }
+    EXPECT_EQ(built, (std::vector<std::string>{"Debug FirstOrderShelf setAllParameters(-21.5, 0.0, 520.7)",
+                                               "Debug FirstOrderShelf b0,b1=0.896120 -0.877034, a0 a1=1.000000 -0.773154",
+                                               "Debug AttackReleaseFilter atk=0.010000, rel=0.010000, fs=44100.000000"}));
+    CryBabyV847 v847(kBlock, kRate);
+    CryBabyQ535 q535(kBlock, kRate);
+    std::vector<float> in(kBlock), out(kBlock);
+    for (CryBaby* wah : {static_cast<CryBaby*>(&gcb95), static_cast<CryBaby*>(&v847), static_cast<CryBaby*>(&q535)}) {
+        for (const float position : {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f}) {
+            wah->setPosition(position, true);
+            wah->setPosition(1.0f - position, false);
+            for (int b = 0; b < 4; ++b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    in[i] = (b % 2 == 0 ? 0.9f : 0.001f) * (i % 16 < 8 ? 1.0f : -1.0f);
+                }
+                wah->process(in.data(), out.data());
+            }
+        }
+    }
+    for (const int model : {0, 1, 2, 7, -1}) {
+        v847.setModel(model);
+    }
+    for (const char* name : {"Low", "High Mid", "High", "Bass"}) {
+        q535.setFreqRange(name);
+    }
+    for (const char* name : {"Halo", "Yellow", "Purple"}) {
+        q535.setInductor(name);
+    }
+    for (const float q : {-1.0f, 0.01f, 0.5f, 1.0f, 3.0f}) {
+        q535.setQ(q);
+        q535.process(in.data(), out.data());
+    }
+    ASSERT_FALSE(capture.records().empty());
+    for (const auto& record : capture.records()) {
+        EXPECT_TRUE(record.source == "FirstOrderShelf" || record.source == "AttackReleaseFilter")
+            << vlx::testing::describe(record);
+    }
 }
 
 // Within 20 Hz .. 20 kHz the middle frequency is taken without a record.
