@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -319,7 +320,8 @@ private:
 // reaches its own observers first, then each linked parameter's, depth first. One side's units.
 TEST_P(TempoUnit, TempoParametersNotifyInTheOrderOfTheirLinks) {
     if (controls.size() != 1) {
-        GTEST_SKIP() << "a unit of two or three sides links them by kind (the two-time delays' table)";
+        GTEST_SKIP()
+            << "a unit of two or three sides links them by kind (the two-time delays' and three-rate units' tables)";
     }
     std::vector<std::string> heard;
     control->addOwnedObserver(new Recorder<float>(heard, "control"));
@@ -548,7 +550,9 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
 // The three-LFO synth's tempo moves each LFO by its own division: an init of 120 bpm with the
 // filter LFO on "quarter", the pitch LFO on "eighth" and the volume LFO free at 7 Hz sends 2 Hz,
 // 4 Hz and the free 7 Hz again, each with the init flag; a set of 90 bpm moves the two divided
-// LFOs (to 1.5 and 3 Hz) with the flag clear and leaves the volume LFO at 7 Hz.
+// LFOs (to 1.5 and 3 Hz) with the flag clear and leaves the volume LFO at 7 Hz. The seamless tempo
+// is the plain one, init and set. Each change calls the filter, pitch and volume LFO's rate setter
+// in that order.
 TEST(TempoUnits, TheGuitarSynthsTempoMovesEachLfoByItsOwnDivision) {
     const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
     const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
@@ -560,18 +564,24 @@ TEST(TempoUnits, TheGuitarSynthsTempoMovesEachLfoByItsOwnDivision) {
     dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision2")).set("eighth");
     number("ratehz3").set(7.0f);
     const struct {
+        const char* tempo;
         float bpm;
         bool init;
         float rates[3];
         amp::SetterFlag flag;
-    } steps[] = {{120.0f, true, {2.0f, 4.0f, 7.0f}, amp::SetterFlag::set},
-                 {90.0f, false, {1.5f, 3.0f, 7.0f}, amp::SetterFlag::cleared}};
+    } steps[] = {{"tapTimeBPM", 120.0f, true, {2.0f, 4.0f, 7.0f}, amp::SetterFlag::set},
+                 {"tapTimeBPM", 90.0f, false, {1.5f, 3.0f, 7.0f}, amp::SetterFlag::cleared},
+                 {"tapTimeBPMSeamless", 60.0f, true, {1.0f, 2.0f, 7.0f}, amp::SetterFlag::set},
+                 {"tapTimeBPMSeamless", 120.0f, false, {2.0f, 4.0f, 7.0f}, amp::SetterFlag::cleared}};
     for (const auto& step : steps) {
-        SCOPED_TRACE(step.bpm);
+        SCOPED_TRACE(std::string(step.tempo) + " " + std::to_string(step.bpm));
         const long before = source->algorithmSetterLog()->callCount();
-        step.init ? number("tapTimeBPM").init(step.bpm) : number("tapTimeBPM").set(step.bpm);
-        EXPECT_EQ(source->algorithmSetterLog()->callCount() - before, 3);
+        step.init ? number(step.tempo).init(step.bpm) : number(step.tempo).set(step.bpm);
+        ASSERT_EQ(source->algorithmSetterLog()->callCount() - before, 3);
         const char* setters[] = {"setRateHz1", "setRateHz2", "setRateHz3"};
+        const std::vector<std::string>& recent = source->algorithmSetterLog()->recentCalls();
+        EXPECT_EQ(std::vector<std::string>(recent.end() - 3, recent.end()),
+                  std::vector<std::string>(std::begin(setters), std::end(setters)));
         for (int i = 0; i < 3; ++i) {
             const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(setters[i]);
             ASSERT_NE(call, nullptr) << setters[i];
@@ -1106,6 +1116,70 @@ TEST(TempoUnits, TheTwoTimeDelaysParametersNotifyInTheOrderOfTheirLinks) {
                   (Heard{"noteDivisionRight", d.second, "tapTime", d.first, "noteDivisionLeft"}));
         EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }),
                   (Heard{"tapTime", d.first, "noteDivisionLeft", d.second, "noteDivisionRight"}));
+    }
+}
+
+// The units with three tempo-linked rates, each with its own tempo object and division, as (unit,
+// rates, divisions) in LFO order; the first rate is the one a tap sets.
+struct ThreeRateUnit {
+    const char* id;
+    const char* rates[3];
+    const char* divisions[3];
+};
+constexpr ThreeRateUnit kThreeRateUnits[] = {
+    {"ACD_GuitarSynth", {"ratehz1", "ratehz2", "ratehz3"}, {"noteDivision1", "noteDivision2", "noteDivision3"}},
+};
+
+// A unit with three rates links the tempo to the first, second and third rate, each division to its
+// own rate, each rate to its division and then to the tap time, and the tap time to the three rates;
+// its seamless tempo links nothing. A change reaches its own observers first, then each linked
+// parameter's in that order, depth first, so a rate is heard with its division beside it.
+TEST(TempoUnits, TheThreeRateUnitsParametersNotifyInTheOrderOfTheirLinks) {
+    std::vector<std::string> catalogued;
+    for (const std::string& id : tempoModelIds()) {
+        if (acd::findModelDefinition(id)->tapTempoParam3.value_or("none") != "none") {
+            catalogued.push_back(id);
+        }
+    }
+    std::vector<std::string> tabled;
+    for (const ThreeRateUnit& u : kThreeRateUnits) {
+        tabled.push_back(u.id);
+    }
+    EXPECT_EQ(tabled, catalogued);
+    for (const ThreeRateUnit& u : kThreeRateUnits) {
+        SCOPED_TRACE(u.id);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(u.id, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        std::vector<std::string> heard;
+        const auto number = [&](const char* name) -> Parameter<float>& {
+            return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+        };
+        const auto division = [&](const char* name) -> Parameter<std::string>& {
+            return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
+        };
+        for (int i = 0; i < 3; ++i) {
+            number(u.rates[i]).addOwnedObserver(new Recorder<float>(heard, u.rates[i]));
+            division(u.divisions[i]).addOwnedObserver(new Recorder<std::string>(heard, u.divisions[i]));
+        }
+        number("tapTime").addOwnedObserver(new Recorder<float>(heard, "tapTime"));
+        const auto order = [&](auto&& change) {
+            heard.clear();
+            change();
+            return heard;
+        };
+        using Heard = std::vector<std::string>;
+        const auto [r1, r2, r3] = u.rates;
+        const auto [d1, d2, d3] = u.divisions;
+        const Heard fromTheFirst{r1, d1, "tapTime", r2, d2, r3, d3};
+        EXPECT_EQ(order([&] { number("tapTimeBPM").set(90.0f); }), fromTheFirst);
+        EXPECT_EQ(order([&] { number("tapTimeBPMSeamless").set(100.0f); }), Heard{});
+        EXPECT_EQ(order([&] { number(r1).set(2.0f); }), fromTheFirst);
+        EXPECT_EQ(order([&] { number(r2).set(3.0f); }), (Heard{r2, d2, "tapTime", r1, d1, r3, d3}));
+        EXPECT_EQ(order([&] { number(r3).set(4.0f); }), (Heard{r3, d3, "tapTime", r1, d1, r2, d2}));
+        EXPECT_EQ(order([&] { division(d1).set("quarter"); }), (Heard{d1, r1, "tapTime", r2, d2, r3, d3}));
+        EXPECT_EQ(order([&] { division(d2).set("eighth"); }), (Heard{d2, r2, "tapTime", r1, d1, r3, d3}));
+        EXPECT_EQ(order([&] { division(d3).set("half"); }), (Heard{d3, r3, "tapTime", r1, d1, r2, d2}));
+        EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }), (Heard{"tapTime", r1, d1, r2, d2, r3, d3}));
     }
 }
 
