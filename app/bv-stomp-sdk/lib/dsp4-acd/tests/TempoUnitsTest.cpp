@@ -814,8 +814,9 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
 
 // The phasers', the delays', the pitch units', the synths' and the modulation units' tempo objects: a rate or time set past
 // an end of the model's range, directly or through a tap or a division, reaches the algorithm at
-// that end. The bounds are the models' own figures (the tests above take them from the tempo
-// objects), held to within a float's rounding. A rate reaches its setter as the reciprocal of the held period.
+// that end, and one set at an end reaches it unchanged. The bounds are the models' own figures
+// (the tests above take them from the tempo objects), held to within a float's rounding. A rate
+// reaches its setter as the reciprocal of the held period.
 TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
     const struct {
         const char* id;
@@ -885,6 +886,12 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_MemoryMan", "delay", "setDelayTime", 2.0f, 1.0},
         {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 0.01f, 0.03},
         {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 2.0f, 1.0},
+        {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 0.03f, 0.03},
+        {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 2.0f, 1.0},
+        {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 1.0f, 1.0},
+        {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 0.01f, 0.03},
+        {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 0.03f, 0.03},
+        {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 1.0f, 1.0},
         {"ACD_HoldDelay", "time", "setDelayTime", 0.001f, 0.005},
         {"ACD_HoldDelay", "time", "setDelayTime", 3.0f, 2.0},
         {"ACD_HoldDelayStereo", "delayleft", "setDelayTimeLeft", 0.001f, 0.005},
@@ -908,6 +915,9 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_BVDelayFilter", "delaytime", "setDelayTime", 0.0005f, 0.001},
         {"ACD_BVDelayFilter", "delaytime", "setDelayTime", 3.0f, 2.0},
         {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 3.0f, 2.0},
+        {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 2.0f, 2.0},
+        {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 0.0005f, 0.001},
+        {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 0.001f, 0.001},
         {"ACD_BVDelayFilter", "eighth", "setDelayTime", 90.0f, 1.0 / 3.0}, // 90 bpm
         {"ACD_MultitapDelay", "time", "setDelayTime", 0.01f, 0.03},
         {"ACD_MultitapDelay", "time", "setDelayTime", 0.8f, 0.5},
@@ -916,6 +926,12 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_SpectralDelay", "delaytime", "setDelayTime", 2.0f, 1.5},
         {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 0.0f, 0.001},
         {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 3.0f, 2.0},
+        {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 0.001f, 0.001},
+        {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 3.0f, 2.0},
+        {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 2.0f, 2.0},
+        {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 0.0005f, 0.001},
+        {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 0.001f, 0.001},
+        {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 2.0f, 2.0},
         // The pitch units' step and delay times and the synths' LFO rates.
         {"ACD_ChromaticPitchShifter", "delay", "setSyncTime", 0.8f, 0.5},
         {"ACD_ChromaticPitchShifter", "delay", "setSyncTime", -0.2f, 0.0},
