@@ -54,7 +54,9 @@ public:
     void process(const float* in, float* out);
     // A NaN or infinite knob keeps the last bias; others extrapolate past 0..1.
     void setBias(float knob);
+    // The bias of power tube 1 (half A) and of power tube 2 (half B), which the knob moves alike.
     float biasOffset() const { return powerTube1_.params().bias; }
+    float biasOffsetB() const { return powerTube2_.params().bias; }
     void reset();
 
 private:

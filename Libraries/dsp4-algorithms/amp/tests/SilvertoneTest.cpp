@@ -127,13 +127,17 @@ TEST(Silvertone, TheBlockIsItsStepsBitForBit) {
 
 TEST(Silvertone, WorkedValuesOfItsControls) {
     Silvertone amp(kBlock, kRate, 1.0f);
+    // Both power tubes, each half of the push-pull pair. 0.17946 is 2b/A + 1 = 0.179455 rounded up; the
+    // float sum lands at 0.17945498, 5.02e-6 below it, so these rows allow the last digit's unit.
     EXPECT_NEAR(amp.powerAmp().biasOffset(), 0.17946f, 1e-5f) << "built as at bias 0.5";
+    EXPECT_NEAR(amp.powerAmp().biasOffsetB(), 0.17946f, 1e-5f) << "built as at bias 0.5";
     struct BiasCase {
         float knob, offset;
     };
     for (const BiasCase c : {BiasCase{0.0f, 0.0f}, BiasCase{0.5f, 0.17946f}, BiasCase{1.0f, 0.6f}}) {
         amp.setBias(c.knob, false);
         EXPECT_NEAR(amp.powerAmp().biasOffset(), c.offset, 1e-5f) << c.knob;
+        EXPECT_NEAR(amp.powerAmp().biasOffsetB(), c.offset, 1e-5f) << c.knob;
     }
     struct SagCase {
         int index;

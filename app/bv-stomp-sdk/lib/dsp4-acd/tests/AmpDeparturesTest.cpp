@@ -516,10 +516,16 @@ TEST(AmpBlockHooks, LirrowsDetectorInputIsTheMonoMix) {
 
 // BE100: the unit's output is the algorithm's block times its output polarity (+1, or -1 while HBE is
 // on), on both outputs. A twin unit's algorithm, run directly on the same mix, gives the unpolarised block.
+// The gain and the master volume are given a position first: both start at 0, and a silent amp would
+// give the same zeros whatever the hook fed it.
 template <typename Unit> void expectBe100Polarity(const char* name) {
     SCOPED_TRACE(name);
     Probe<Unit> unit;
     Probe<Unit> twin;
+    for (Probe<Unit>* u : {&unit, &twin}) {
+        u->init("gain", 0.5f);
+        u->init("mastervolume", 0.5f);
+    }
     Block b;
     std::vector<float> mix(kFrames), direct(kFrames);
     for (int i = 0; i < kFrames; ++i) {
@@ -536,6 +542,7 @@ template <typename Unit> void expectBe100Polarity(const char* name) {
             EXPECT_EQ(b.outL[i], polarity * direct[i]) << "hbe " << hbe << " sample " << i;
         }
         EXPECT_EQ(b.outR, b.outL);
+        EXPECT_GT(std::abs(b.outL.back()), 1e-4f) << "the amp is heard, hbe " << hbe;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -319,7 +320,8 @@ private:
 // reaches its own observers first, then each linked parameter's, depth first. One side's units.
 TEST_P(TempoUnit, TempoParametersNotifyInTheOrderOfTheirLinks) {
     if (controls.size() != 1) {
-        GTEST_SKIP() << "a unit of two or three sides links them by kind (the two-time delays' table)";
+        GTEST_SKIP()
+            << "a unit of two or three sides links them by kind (the two-time delays' and three-rate units' tables)";
     }
     std::vector<std::string> heard;
     control->addOwnedObserver(new Recorder<float>(heard, "control"));
@@ -550,7 +552,9 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
 // The three-LFO synth's tempo moves each LFO by its own division: an init of 120 bpm with the
 // filter LFO on "quarter", the pitch LFO on "eighth" and the volume LFO free at 7 Hz sends 2 Hz,
 // 4 Hz and the free 7 Hz again, each with the init flag; a set of 90 bpm moves the two divided
-// LFOs (to 1.5 and 3 Hz) with the flag clear and leaves the volume LFO at 7 Hz.
+// LFOs (to 1.5 and 3 Hz) with the flag clear and leaves the volume LFO at 7 Hz. The seamless tempo
+// is the plain one, init and set. Each change calls the filter, pitch and volume LFO's rate setter
+// in that order.
 TEST(TempoUnits, TheGuitarSynthsTempoMovesEachLfoByItsOwnDivision) {
     const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
     const auto* source = dynamic_cast<const acd::AlgorithmSetterLogSource*>(unit.get());
@@ -562,18 +566,24 @@ TEST(TempoUnits, TheGuitarSynthsTempoMovesEachLfoByItsOwnDivision) {
     dynamic_cast<Parameter<std::string>&>(*unit->getParameter("noteDivision2")).set("eighth");
     number("ratehz3").set(7.0f);
     const struct {
+        const char* tempo;
         float bpm;
         bool init;
         float rates[3];
         amp::SetterFlag flag;
-    } steps[] = {{120.0f, true, {2.0f, 4.0f, 7.0f}, amp::SetterFlag::set},
-                 {90.0f, false, {1.5f, 3.0f, 7.0f}, amp::SetterFlag::cleared}};
+    } steps[] = {{"tapTimeBPM", 120.0f, true, {2.0f, 4.0f, 7.0f}, amp::SetterFlag::set},
+                 {"tapTimeBPM", 90.0f, false, {1.5f, 3.0f, 7.0f}, amp::SetterFlag::cleared},
+                 {"tapTimeBPMSeamless", 60.0f, true, {1.0f, 2.0f, 7.0f}, amp::SetterFlag::set},
+                 {"tapTimeBPMSeamless", 120.0f, false, {2.0f, 4.0f, 7.0f}, amp::SetterFlag::cleared}};
     for (const auto& step : steps) {
-        SCOPED_TRACE(step.bpm);
+        SCOPED_TRACE(std::string(step.tempo) + " " + std::to_string(step.bpm));
         const long before = source->algorithmSetterLog()->callCount();
-        step.init ? number("tapTimeBPM").init(step.bpm) : number("tapTimeBPM").set(step.bpm);
-        EXPECT_EQ(source->algorithmSetterLog()->callCount() - before, 3);
+        step.init ? number(step.tempo).init(step.bpm) : number(step.tempo).set(step.bpm);
+        ASSERT_EQ(source->algorithmSetterLog()->callCount() - before, 3);
         const char* setters[] = {"setRateHz1", "setRateHz2", "setRateHz3"};
+        const std::vector<std::string>& recent = source->algorithmSetterLog()->recentCalls();
+        EXPECT_EQ(std::vector<std::string>(recent.end() - 3, recent.end()),
+                  std::vector<std::string>(std::begin(setters), std::end(setters)));
         for (int i = 0; i < 3; ++i) {
             const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(setters[i]);
             ASSERT_NE(call, nullptr) << setters[i];
@@ -677,10 +687,12 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_ChorusSine", "tapTime", "setRate", 0.05f, 10.0},
         {"ACD_ChorusTriangle", "ratehz", "setRate", 0.05f, 0.08},
         {"ACD_ChorusTriangle", "tapTime", "setRate", 11.0f, 1.0 / 11.0},
+        {"ACD_ChorusTriangle", "ratehz", "setRate", 20.0f, 10.0},
         {"ACD_FlangerSine", "ratehz", "setRate", 0.05f, 0.08},
         {"ACD_FlangerSine", "ratehz", "setRate", 20.0f, 10.0},
         {"ACD_FlangerTriangle", "ratehz", "setRate", 0.05f, 0.08},
         {"ACD_FlangerTriangle", "tapTime", "setRate", 11.0f, 1.0 / 11.0},
+        {"ACD_FlangerTriangle", "ratehz", "setRate", 20.0f, 10.0},
         {"ACD_JC120VibratoEffect", "speed", "setRate", 0.7f, 0.958},
         {"ACD_JC120VibratoEffect", "speed", "setRate", 20.0f, 8.26},
         {"ACD_JC120VibratoEffect", "tapTime", "setRate", 1.2f, 0.958},
@@ -692,6 +704,7 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_MultiplyDelay", "delayright", "setDelayTimeRight", 0.001f, 0.005},
         {"ACD_MultiplyDelay", "delayleft", "setDelayTimeLeft", 3.0f, 2.0},
         {"ACD_MultiplyDelay", "tapTime", "setDelayTimeRight", 0.001f, 0.005},
+        {"ACD_MultiplyDelay", "delayright", "setDelayTimeRight", 3.0f, 2.0},
         {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 0.001f, 0.005},
         {"ACD_MultiplyDelayMono", "delay", "setDelayTime", 3.0f, 2.0},
         {"ACD_MultiplyDelayMono", "tapTime", "setDelayTime", 0.001f, 0.005},
@@ -729,9 +742,13 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_ChorusCE2", "ratehz", "setRate", 10.0f, 4.0},
         {"ACD_ChorusCE2", "tapTime", "setRate", 10.0f, 0.3},
         {"ACD_ChorusCE2B", "ratehz", "setRate", 0.1f, 0.3},
+        {"ACD_ChorusCE2B", "ratehz", "setRate", 10.0f, 4.0},
         {"ACD_ChorusCE3", "tapTime", "setRate", 0.1f, 4.0},
+        {"ACD_ChorusCE3", "ratehz", "setRate", 0.1f, 0.3},
         {"ACD_Chorus_CE5Mono", "rate", "setRate", 20.0f, 8.747},
+        {"ACD_Chorus_CE5Mono", "rate", "setRate", 0.1f, 0.257},
         {"ACD_Chorus_CE5Stereo", "rate", "setRate", 0.1f, 0.257},
+        {"ACD_Chorus_CE5Stereo", "rate", "setRate", 20.0f, 8.747},
         {"ACD_Chorus_CE5Stereo", "tapTime", "setRate", 0.5f, 2.0},
         {"ACD_Flanger2p0Mono", "tapTime", "setRate", 0.05f, 12.0},
         {"ACD_Flanger2p0Stereo", "tapTime", "setRate", 0.25f, 4.0},
@@ -746,6 +763,7 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
         {"ACD_ElectricMistress", "tapTime", "setRate", 0.05f, 11.5},
         {"ACD_ElectricMistress", "tapTime", "setRate", 30.0f, 0.0455},
         {"ACD_Flanger2p0Mono", "ratehz", "setRate", 20.0f, 12.0},
+        {"ACD_Flanger2p0Mono", "ratehz", "setRate", 0.01f, 0.1},
         {"ACD_Flanger2p0Stereo", "tapTime", "setRate", 20.0f, 0.1},
         {"ACD_StepFilter", "tapTime", "setStepTime", 0.0f, 0.02},
         {"ACD_StepFilter", "tapTime", "setStepTime", 5.0f, 2.0},
@@ -806,8 +824,9 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
 
 // The phasers', the delays', the pitch units', the synths' and the modulation units' tempo objects: a rate or time set past
 // an end of the model's range, directly or through a tap or a division, reaches the algorithm at
-// that end. The bounds are the models' own figures (the tests above take them from the tempo
-// objects), held to within a float's rounding. A rate reaches its setter as the reciprocal of the held period.
+// that end, and one set at an end reaches it unchanged. The bounds are the models' own figures
+// (the tests above take them from the tempo objects), held to within a float's rounding. A rate
+// reaches its setter as the reciprocal of the held period.
 TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
     const struct {
         const char* id;
@@ -877,6 +896,12 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_MemoryMan", "delay", "setDelayTime", 2.0f, 1.0},
         {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 0.01f, 0.03},
         {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 2.0f, 1.0},
+        {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 0.03f, 0.03},
+        {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 2.0f, 1.0},
+        {"ACD_MemoryManStereo", "delayleft", "setDelayTimeLeft", 1.0f, 1.0},
+        {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 0.01f, 0.03},
+        {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 0.03f, 0.03},
+        {"ACD_MemoryManStereo", "delayright", "setDelayTimeRight", 1.0f, 1.0},
         {"ACD_HoldDelay", "time", "setDelayTime", 0.001f, 0.005},
         {"ACD_HoldDelay", "time", "setDelayTime", 3.0f, 2.0},
         {"ACD_HoldDelayStereo", "delayleft", "setDelayTimeLeft", 0.001f, 0.005},
@@ -900,6 +925,9 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_BVDelayFilter", "delaytime", "setDelayTime", 0.0005f, 0.001},
         {"ACD_BVDelayFilter", "delaytime", "setDelayTime", 3.0f, 2.0},
         {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 3.0f, 2.0},
+        {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 2.0f, 2.0},
+        {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 0.0005f, 0.001},
+        {"ACD_BVDelayFilterStereo", "delaytime", "setDelayTime", 0.001f, 0.001},
         {"ACD_BVDelayFilter", "eighth", "setDelayTime", 90.0f, 1.0 / 3.0}, // 90 bpm
         {"ACD_MultitapDelay", "time", "setDelayTime", 0.01f, 0.03},
         {"ACD_MultitapDelay", "time", "setDelayTime", 0.8f, 0.5},
@@ -908,6 +936,12 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_SpectralDelay", "delaytime", "setDelayTime", 2.0f, 1.5},
         {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 0.0f, 0.001},
         {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 3.0f, 2.0},
+        {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 0.001f, 0.001},
+        {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 3.0f, 2.0},
+        {"ACD_Polyhedron", "delayleft", "setDelayTimeLeft", 2.0f, 2.0},
+        {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 0.0005f, 0.001},
+        {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 0.001f, 0.001},
+        {"ACD_Polyhedron", "delayright", "setDelayTimeRight", 2.0f, 2.0},
         // The pitch units' step and delay times and the synths' LFO rates.
         {"ACD_ChromaticPitchShifter", "delay", "setSyncTime", 0.8f, 0.5},
         {"ACD_ChromaticPitchShifter", "delay", "setSyncTime", -0.2f, 0.0},
@@ -1108,6 +1142,70 @@ TEST(TempoUnits, TheTwoTimeDelaysParametersNotifyInTheOrderOfTheirLinks) {
                   (Heard{"noteDivisionRight", d.second, "tapTime", d.first, "noteDivisionLeft"}));
         EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }),
                   (Heard{"tapTime", d.first, "noteDivisionLeft", d.second, "noteDivisionRight"}));
+    }
+}
+
+// The units with three tempo-linked rates, each with its own tempo object and division, as (unit,
+// rates, divisions) in LFO order; the first rate is the one a tap sets.
+struct ThreeRateUnit {
+    const char* id;
+    const char* rates[3];
+    const char* divisions[3];
+};
+constexpr ThreeRateUnit kThreeRateUnits[] = {
+    {"ACD_GuitarSynth", {"ratehz1", "ratehz2", "ratehz3"}, {"noteDivision1", "noteDivision2", "noteDivision3"}},
+};
+
+// A unit with three rates links the tempo to the first, second and third rate, each division to its
+// own rate, each rate to its division and then to the tap time, and the tap time to the three rates;
+// its seamless tempo links nothing. A change reaches its own observers first, then each linked
+// parameter's in that order, depth first, so a rate is heard with its division beside it.
+TEST(TempoUnits, TheThreeRateUnitsParametersNotifyInTheOrderOfTheirLinks) {
+    std::vector<std::string> catalogued;
+    for (const std::string& id : tempoModelIds()) {
+        if (acd::findModelDefinition(id)->tapTempoParam3.value_or("none") != "none") {
+            catalogued.push_back(id);
+        }
+    }
+    std::vector<std::string> tabled;
+    for (const ThreeRateUnit& u : kThreeRateUnits) {
+        tabled.push_back(u.id);
+    }
+    EXPECT_EQ(tabled, catalogued);
+    for (const ThreeRateUnit& u : kThreeRateUnits) {
+        SCOPED_TRACE(u.id);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(u.id, kBlockSize, kSampleRate);
+        ASSERT_NE(unit, nullptr);
+        std::vector<std::string> heard;
+        const auto number = [&](const char* name) -> Parameter<float>& {
+            return dynamic_cast<Parameter<float>&>(*unit->getParameter(name));
+        };
+        const auto division = [&](const char* name) -> Parameter<std::string>& {
+            return dynamic_cast<Parameter<std::string>&>(*unit->getParameter(name));
+        };
+        for (int i = 0; i < 3; ++i) {
+            number(u.rates[i]).addOwnedObserver(new Recorder<float>(heard, u.rates[i]));
+            division(u.divisions[i]).addOwnedObserver(new Recorder<std::string>(heard, u.divisions[i]));
+        }
+        number("tapTime").addOwnedObserver(new Recorder<float>(heard, "tapTime"));
+        const auto order = [&](auto&& change) {
+            heard.clear();
+            change();
+            return heard;
+        };
+        using Heard = std::vector<std::string>;
+        const auto [r1, r2, r3] = u.rates;
+        const auto [d1, d2, d3] = u.divisions;
+        const Heard fromTheFirst{r1, d1, "tapTime", r2, d2, r3, d3};
+        EXPECT_EQ(order([&] { number("tapTimeBPM").set(90.0f); }), fromTheFirst);
+        EXPECT_EQ(order([&] { number("tapTimeBPMSeamless").set(100.0f); }), Heard{});
+        EXPECT_EQ(order([&] { number(r1).set(2.0f); }), fromTheFirst);
+        EXPECT_EQ(order([&] { number(r2).set(3.0f); }), (Heard{r2, d2, "tapTime", r1, d1, r3, d3}));
+        EXPECT_EQ(order([&] { number(r3).set(4.0f); }), (Heard{r3, d3, "tapTime", r1, d1, r2, d2}));
+        EXPECT_EQ(order([&] { division(d1).set("quarter"); }), (Heard{d1, r1, "tapTime", r2, d2, r3, d3}));
+        EXPECT_EQ(order([&] { division(d2).set("eighth"); }), (Heard{d2, r2, "tapTime", r1, d1, r3, d3}));
+        EXPECT_EQ(order([&] { division(d3).set("half"); }), (Heard{d3, r3, "tapTime", r1, d1, r2, d2}));
+        EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }), (Heard{"tapTime", r1, d1, r2, d2, r3, d3}));
     }
 }
 
