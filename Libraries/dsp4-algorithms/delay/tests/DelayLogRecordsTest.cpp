@@ -211,6 +211,7 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"Stereo right set past its line", [] { Stereo(0.1f, 0.1f, 1.0f, 5000.0f, kBlock, kRate).setDelayTimeRight(2.0f, false); }, "Error", kDelay + "Stereo/Stereo", "newDelayTime<=maxDlyTime"},
         {"StereoFilter built past its line", [] { StereoFilter(2.0f, 0.1f, 1.0f, kBlock, kRate, 90.0f); }, "Error", kDelay + "DelayFilter/StereoFilter", "dlyTime<=maxDlyTime"},
         {"StereoFilter set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f).setDelayTimeRight(2.0f, false); }, "Error", kDelay + "DelayFilter/StereoFilter", "newDelayTime<=maxDlyTime"},
+        {"StereoFilter left set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f).setDelayTimeLeft(2.0f, true); }, "Error", kDelay + "DelayFilter/StereoFilter", "newDelayTime<=maxDlyTime"},
         // The echo machine takes its time unclamped: its 1.6 s line reports a read past either end.
         {"EchoMachine time past its line", [] { echoMachineAt(2.0f); }, "Error", "Libraries/dsp4-math/FractionalDelay", "Delay out of bounds, increase the size of the delay buffer"},
         {"EchoMachine time below 0", [] { echoMachineAt(-0.5f); }, "Error", "Libraries/dsp4-math/FractionalDelay", "Attempted to use a delay less than 0 samples"},

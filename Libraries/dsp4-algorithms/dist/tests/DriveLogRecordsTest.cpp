@@ -24,8 +24,10 @@
 #include "dist/Octavia/Octavia.h"
 #include "dist/Orangebox/Orangebox.h"
 #include "dist/Plumes/Blumes.h"
+#include "dist/Palladium/PalladiumToneStack.h"
 #include "dist/Plumes/Plumes.h"
 #include "dist/RamsHeadBmp/RamsHeadBmp.h"
+#include "dist/Rat/Rat.h"
 #include "dist/Rangemaster/Rangemaster.h"
 #include "dist/Ranger/Ranger.h"
 #include "dist/RoundFuzz/RoundFuzz.h"
@@ -179,8 +181,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
 }
 
 // The drives that hold their knobs to their ends without a word, or take them as they come, log
-// nothing of their own (their tapers log their segments as they are built): built, each knob set
-// past both ends and inside, at once and gliding, each switch past its positions, and a block.
+// nothing of their own (their tapers log their segments as they are built, the Rat's level follower
+// its settings): built, each knob set past both ends and inside, at once and gliding, each switch past
+// its positions, and a block. Palladium's tone stack, which holds its six knobs to 0..1, is among them.
 TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
     std::vector<float> left(kBlock, 0.4f), right(kBlock, -0.2f), outL(kBlock), outR(kBlock);
     const float knobs[] = {-1.0f, 0.3f, 2.0f};
@@ -240,6 +243,33 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
              }
              drive.process(left.data(), outL.data());
          }},
+        {"PalladiumToneStack",
+         [&] {
+             PalladiumToneStack stack(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     stack.setBass(k, now);
+                     stack.setTreble(k, now);
+                     stack.setMidGain(k, now);
+                     stack.setMidFreq(k, now);
+                     stack.setPresence(k, now);
+                     stack.setLevel(k, now);
+                 }
+             }
+             stack.process(left.data(), outL.data());
+         }},
+        {"Rat",
+         [&] {
+             Rat drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setDistortion(k, now);
+                     drive.setFilter(k, now);
+                     drive.setVolume(k, now);
+                 }
+             }
+             drive.process(left.data(), outL.data());
+         }},
         {"SD1",
          [&] {
              SD1 drive(kBlock, kRate);
@@ -285,7 +315,11 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
         vlx::testing::LogCapture capture;
         d.run();
         for (const auto& record : capture.records()) {
-            EXPECT_EQ(record.source, "TaperPiecewiseLinear") << d.drive << ": " << vlx::testing::describe(record);
+            // The only records are the shared stages' own as they are built: the tapers' segments and
+            // the Rat's level follower's settings.
+            EXPECT_TRUE(record.source == "TaperPiecewiseLinear" ||
+                        (record.source == "AttackReleaseFilter" && std::string(d.drive) == "Rat"))
+                << d.drive << ": " << vlx::testing::describe(record);
         }
     }
 }

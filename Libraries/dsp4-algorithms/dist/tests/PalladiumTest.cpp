@@ -1214,7 +1214,7 @@ TEST(PalladiumToneStack, CentredBassAndTrebleNetworkIsMinusOne) {
         block = in;
         network.process(block.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(block[static_cast<std::size_t>(i)], -in[static_cast<std::size_t>(i)], 1e-6f) << n << ":" << i;
+            ASSERT_EQ(block[static_cast<std::size_t>(i)], -in[static_cast<std::size_t>(i)]) << n << ":" << i;
         }
     }
 }

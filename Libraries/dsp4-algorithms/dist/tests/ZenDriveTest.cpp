@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "dist/ZenDrive/ZenDrive.h"
 #include "dist/ZenDrive/ZenDriveStages.h"
 #include "common/WidenedSpline.h"
+#include "dist/common/BilinearTransform.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -240,6 +242,36 @@ TEST(ZenDrive, TheGainNetworkRunsItsPrototypeSampleForSample) {
                 shelf.process(&y, &y + 1, &y);
                 ASSERT_NEAR(out[i], y, 1e-4f * std::fabs(y) + 1e-7f) << gainLaw << " " << voice << ", sample " << i;
             }
+            // Bit for bit: the same prototype through the drives' bilinear rule (k = 2 x the rate and
+            // its powers, each the one before times k), every coefficient divided by a0, one
+            // transposed-direct-form-II step per sample in double (y = b0 x + s1; s1 = b1 x - a1 y + s2;
+            // ... s5 = b5 x - a5 y), the sample stored as float, and only then the 2500 Hz shelf. The
+            // network and its shelf commute to within rounding, so only the bits hold the shelf behind.
+            const double k = 2.0 * static_cast<double>(kUpRate);
+            const std::array<double, 6> powers{1.0, k, k * k, k * k * k, k * k * k * k, k * k * k * k * k};
+            std::array<double, 6> numerator{}, denominator{};
+            std::copy(num.begin(), num.end(), numerator.begin());
+            std::copy(den.begin(), den.end(), denominator.begin());
+            std::array<double, 6> b = bilinear_transform::transform<5>(numerator, powers);
+            std::array<double, 6> a = bilinear_transform::transform<5>(denominator, powers);
+            const double a0 = a[0];
+            for (std::size_t j = 0; j < 6; ++j) {
+                b[j] /= a0;
+                a[j] /= a0;
+            }
+            SVHighShelf ownShelf(stage.getShelfGainDb(), 2500.0f, 0.7f, kUpRate);
+            double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0;
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const double x = in[i];
+                const double y = b[0] * x + s1;
+                s1 = b[1] * x - a[1] * y + s2;
+                s2 = b[2] * x - a[2] * y + s3;
+                s3 = b[3] * x - a[3] * y + s4;
+                s4 = b[4] * x - a[4] * y + s5;
+                s5 = b[5] * x - a[5] * y;
+                const float expected = ownShelf.processSample(static_cast<float>(y));
+                ASSERT_EQ(out[i], expected) << gainLaw << " " << voice << ", sample " << i;
+            }
         }
     }
 }
@@ -320,38 +352,47 @@ TEST(ZenDriveToneStage, BandPassFollowsToneAndVolume) {
 
 // The tone network against its transfer function from its figures, 0.041924 V s over 1 + (0.04257253 -
 // 1.4553e-4 T) s + (7.56860082e-6 - 6.16959882e-6 T) s^2, through the bilinear map with k = 2 x the
-// rate (not normalised) and run in double, then its shelf at 3000 Hz (Q 0.4): sample for sample. At 0 dB
-// the shelf passes its input whatever its corner, so it is heard too at the volume shelf's -2.75 dB
-// (volume knob 0.5) and -1.5 dB (knob 0.3).
+// rate (not normalised) and run in double, then its shelf at 3000 Hz (Q 0.4): bit for bit, each block
+// at the positions its step reached. At 0 dB the shelf passes its input whatever its corner, so it is
+// heard too at the volume shelf's -2.75 dB (volume knob 0.5) and -1.5 dB (knob 0.3). The network and
+// the shelf commute to within rounding, so only the bits hold the shelf behind the network.
 TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
-    const std::vector<float> x = drivetest::noise(4 * kBlock * 8, 5u);
+    constexpr int kLength = 4 * kBlock;
+    const std::vector<float> x = drivetest::noise(kLength * 8, 5u);
     for (const auto& [tone, knob, volume, shelfDb] :
          {std::tuple{0.0f, 0.0f, 1.0f, 0.0f}, std::tuple{1.0f, 0.0f, 1.0f, 0.0f}, std::tuple{0.494f, 0.0f, 0.3f, 0.0f},
           std::tuple{0.35f, 0.5f, 0.4955157f, -2.75f}, std::tuple{0.8f, 0.3f, 0.28486547f, -1.5f}}) {
-        ZenDriveToneStage stage(4 * kBlock, kUpRate);
+        ZenDriveToneStage stage(kLength, kUpRate);
         stage.setTone(tone, true);
         stage.setVolume(knob, volume, true);
         std::vector<float> out(x);
-        for (std::size_t i = 0; i < out.size(); i += 4 * kBlock) {
-            stage.process(out.data() + i, 4 * kBlock);
-        }
         const double k = 2.0 * static_cast<double>(kUpRate);
-        const double t = tone;
-        const double n1 = 0.041924 * static_cast<double>(volume);
-        const double d1 = 0.04257253 - 1.4553e-4 * t;
-        const double d2 = 7.56860082e-6 - 6.16959882e-6 * t;
-        const double b0 = n1 * k, b2 = -n1 * k;
-        const double a0 = 1.0 + d1 * k + d2 * k * k, a1 = 2.0 - 2.0 * d2 * k * k, a2 = 1.0 - d1 * k + d2 * k * k;
-        SVHighShelf shelf(shelfDb, 3000.0f, 0.4f, kUpRate);
+        const double k2 = k * k;
+        SVHighShelf shelf(0.0f, 3000.0f, 0.4f, kUpRate);
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const double y = (b0 * x[i] + b2 * x2 - a1 * y1 - a2 * y2) / a0;
-            x2 = x1;
-            x1 = x[i];
-            y2 = y1;
-            y1 = y;
-            const float expected = shelf.processSample(static_cast<float>(y));
-            ASSERT_NEAR(out[i], expected, 1e-6f * std::fabs(expected) + 1e-9f) << tone << " " << volume << " " << i;
+        for (std::size_t at = 0; at < out.size(); at += kLength) {
+            stage.process(out.data() + at, kLength);
+            // Where the block's step left the tone and volume positions and the shelf (the figures
+            // set, to within a step of a float) is what the block ran with.
+            EXPECT_NEAR(stage.getTone(), tone, 1e-6f);
+            EXPECT_NEAR(stage.getVolume(), volume, 1e-6f);
+            EXPECT_NEAR(stage.getShelfGainDb(), shelfDb, 1e-6f);
+            const double t = stage.getTone();
+            const double n1 = 0.041924 * static_cast<double>(stage.getVolume());
+            const double d1 = 0.04257253 - 1.4553e-4 * t;
+            const double d2 = 7.56860082e-6 - 6.16959882e-6 * t;
+            const double b0 = n1 * k, b2 = -n1 * k;
+            const double a0 = 1.0 + d1 * k + d2 * k2, a1 = 2.0 - 2.0 * (d2 * k2), a2 = 1.0 - d1 * k + d2 * k2;
+            shelf.setGainDB(stage.getShelfGainDb());
+            for (std::size_t i = at; i < at + kLength; ++i) {
+                const double y = (b0 * x[i] + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+                x2 = x1;
+                x1 = x[i];
+                y2 = y1;
+                y1 = y;
+                const float expected = shelf.processSample(static_cast<float>(y));
+                ASSERT_EQ(out[i], expected) << tone << " " << volume << " " << i;
+            }
         }
     }
 }
