@@ -372,9 +372,12 @@ TEST_P(TempoUnit, ASeamlessTempoChangeReachesTheSeamlessSetterOfASeamlessUnitAlo
     EXPECT_EQ(log->lastCall()->setter, timeSetter);
     EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::cleared));
     EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+    // Both tempo parameters read the one tempo object's bpm, whichever of them set it.
+    EXPECT_FLOAT_EQ(parameter<float>("tapTimeBPMSeamless").get(), 100.0f);
 
     parameter<float>("tapTimeBPMSeamless").set(120.0f);
     EXPECT_FLOAT_EQ(bpm->get(), 120.0f);
+    EXPECT_FLOAT_EQ(parameter<float>("tapTimeBPMSeamless").get(), 120.0f);
     const std::string seamlessSetter = log->lastCall()->setter;
     if (seamless) {
         const std::vector<std::string> fades{"setDelayTimeSeamless", "setSyncTimeSeamless", "changeDelay"};
@@ -391,6 +394,8 @@ TEST_P(TempoUnit, ASeamlessTempoChangeReachesTheSeamlessSetterOfASeamlessUnitAlo
     EXPECT_EQ(log->lastCall()->setter, timeSetter);
     EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::set));
     EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.75f));
+    EXPECT_FLOAT_EQ(bpm->get(), 80.0f);
+    EXPECT_FLOAT_EQ(parameter<float>("tapTimeBPMSeamless").get(), 80.0f);
 
     // With the division off the time stays, and the same setter is called again all the same: a
     // seamless delay runs its change at the unchanged time.
