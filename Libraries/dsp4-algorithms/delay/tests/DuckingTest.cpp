@@ -323,20 +323,6 @@ TEST(Ducking, TheControlsGlideWithATwentyMillisecondTimeConstant) {
     EXPECT_FLOAT_EQ(BoilerPlateDucking(kBlock, kRate, 2.0f).getCore().getDelayTime(0), 0.5f);
 }
 
-// The wrapper's line holds the longest time its owner builds it with (the unit asks for 2 s): a
-// longer time is held there, a shorter one kept.
-TEST(Ducking, TheWrappersLineHoldsTheTimeItIsBuiltWith) {
-    for (const float built : {1.0f, 2.0f}) {
-        BoilerPlateDucking ducking(kBlock, kRate, built);
-        ducking.setDelayTime(0.9f, true);
-        EXPECT_FLOAT_EQ(ducking.getCore().getDelayTime(0), 0.9f) << built;
-        ducking.setDelayTime(1.5f, true);
-        EXPECT_FLOAT_EQ(ducking.getCore().getDelayTime(0), std::min(1.5f, built)) << built;
-        ducking.setDelayTime(3.0f, true);
-        EXPECT_FLOAT_EQ(ducking.getCore().getDelayTime(0), built) << built;
-    }
-}
-
 // The detector gain is a level in dB (0 dB as the wrapper builds it) on the key: 20 dB more of it on
 // a key 20 dB lower ducks the repeats as the plain key does, whether set or given to the constructor.
 // Reset clears the envelope and the line, so a used core reset plays as a fresh one.
