@@ -1384,6 +1384,49 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
     }
     EXPECT_NEAR(firstEnd, 110, 1);
     EXPECT_NEAR(n, 110 + 220, 1);
+
+    // A change while the diffuser fades in (220 samples in "X2") starts a fade from 0 at once: a new
+    // amount fades in anew, diffusion 0 fades out on the plain path, and a hold engaged part-way
+    // resets the one cross-fade too, so both fades then end 220 / 2 samples later.
+    const auto fadeChangedAfter = [](int into, auto&& change, int wantedState) {
+        RackDelay delay(1, kRate);
+        plain(delay, 0.1f, 0.5f, 0);
+        delay.setDiffusion(0.3f, true);
+        float x = 0.0f;
+        for (int i = 0; i < into; ++i) {
+            delay.process(&x, &x + 1, &x);
+        }
+        EXPECT_EQ(delay.getDiffusionState(), 2) << "still fading in after " << into;
+        change(delay);
+        int samples = 0;
+        while (samples < 1000 && delay.getDiffusionState() != wantedState) {
+            delay.process(&x, &x + 1, &x);
+            ++samples;
+        }
+        return std::pair{samples, delay.getHoldState()};
+    };
+    const auto [anew, anewLoop] = fadeChangedAfter(60, [](RackDelay& d) { d.setDiffusion(0.6f, true); }, 0);
+    EXPECT_NEAR(anew, 220, 1);
+    EXPECT_EQ(anewLoop, 1);
+    const auto [out, outLoop] = fadeChangedAfter(
+        60,
+        [](RackDelay& d) {
+            d.setDiffusion(0.0f, true);
+            EXPECT_EQ(d.getDiffusionState(), 3);
+            EXPECT_EQ(d.getHoldState(), 4);
+        },
+        1);
+    EXPECT_NEAR(out, 220, 1);
+    EXPECT_EQ(outLoop, 4);
+    const auto [held, heldLoop] = fadeChangedAfter(
+        40,
+        [](RackDelay& d) {
+            d.setHold(1);
+            EXPECT_EQ(d.getHoldState(), 2);
+        },
+        0);
+    EXPECT_NEAR(held, 110, 1);
+    EXPECT_EQ(heldLoop, 2); // the hold's fade then goes on from 0, as above
 }
 
 // The block and its loop written out over parts of our own, in "X2" (the loop at the sample rate,

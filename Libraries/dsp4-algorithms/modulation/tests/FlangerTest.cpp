@@ -93,12 +93,15 @@ std::vector<float> runLeft(FlangerBase& flanger, const std::vector<float>& in, i
     return out;
 }
 
-// The feedback gain is 0.02 + 0.83 x knob; a new flanger starts at the value of knob 0.85.
+// The feedback gain is 0.02 + 0.83 x knob; a new flanger starts at the value of knob 0.85. Past the
+// knob's range the gain goes on along the same line until it is held at +-1 (1.1 gives 0.933, 1.2
+// would give 1.016; -1 gives -0.81, -1.3 would give -1.059).
 TEST(Flanger, TheFeedbackKnobMapsOntoItsGain) {
     for (Wave wave : {Wave::sine, Wave::triangle}) {
         auto flanger = makeFlanger(wave);
         EXPECT_NEAR(flanger->getFeedbackTarget(), 0.7255f, 5e-5f);
-        const float cases[][2] = {{0.0f, 0.02f}, {0.5f, 0.435f}, {1.0f, 0.85f}, {0.85f, 0.7255f}};
+        const float cases[][2] = {{0.0f, 0.02f},  {0.5f, 0.435f}, {1.0f, 0.85f},  {0.85f, 0.7255f},
+                                  {1.1f, 0.933f}, {1.2f, 1.0f},   {-1.0f, -0.81f}, {-1.3f, -1.0f}};
         for (const auto& c : cases) {
             flanger->setFdbkLvl(c[0], false);
             EXPECT_NEAR(flanger->getFeedbackTarget(), c[1], 5e-6f) << c[0];

@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
@@ -274,8 +276,32 @@ TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
 }
 
 // The archive holds preset first, so a load applies the preset's sound before the stored
-// values, which win; the tempo stands in for the tap time.
+// values, which win; the tempo stands in for the tap time. A save right after a built-in sound
+// writes its index with every value of its row (a division where the row gives one).
 TEST_P(SynthPreset, TheArchiveHoldsPresetFirst) {
+    for (const int index : {5, 8, 14}) {
+        if (static_cast<std::size_t>(index) > table().builtInSounds.size()) {
+            continue; // the wave-morph synth has five sounds
+        }
+        preset->set(index);
+        DspArchive saved;
+        unit->getArchive(saved);
+        const nlohmann::json archived = nlohmann::json::parse(saved.toString());
+        const std::string where = "saved after sound " + std::to_string(index);
+        EXPECT_EQ(archived.at("preset").get<int>(), index) << where;
+        const acd::SynthSound& sound = table().builtInSounds[static_cast<std::size_t>(index - 1)];
+        for (std::size_t i = 0; i < table().soundControls.size(); ++i) {
+            const std::string& id = table().soundControls[i];
+            EXPECT_FLOAT_EQ(archived.at(id).get<float>(), sound.values[i]) << where << ": " << id;
+        }
+        for (std::size_t n = 0; n < sound.rates.size(); ++n) {
+            const Lfo& each = GetParam().lfos[n];
+            EXPECT_EQ(archived.at(each.division).get<std::string>(), sound.rates[n].division) << where;
+            if (sound.rates[n].division == "off") {
+                EXPECT_NEAR(archived.at(each.rate).get<float>(), sound.rates[n].rateHz, 1e-4f) << where;
+            }
+        }
+    }
     preset->set(3);
     parameter<float>(*unit, "attack").set(0.33f);
     DspArchive written;

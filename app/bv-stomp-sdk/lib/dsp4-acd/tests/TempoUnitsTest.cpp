@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -373,9 +374,12 @@ TEST_P(TempoUnit, ASeamlessTempoChangeReachesTheSeamlessSetterOfASeamlessUnitAlo
     EXPECT_EQ(log->lastCall()->setter, timeSetter);
     EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::cleared));
     EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.6f));
+    // Both tempo parameters read the one tempo object's bpm, whichever of them set it.
+    EXPECT_FLOAT_EQ(parameter<float>("tapTimeBPMSeamless").get(), 100.0f);
 
     parameter<float>("tapTimeBPMSeamless").set(120.0f);
     EXPECT_FLOAT_EQ(bpm->get(), 120.0f);
+    EXPECT_FLOAT_EQ(parameter<float>("tapTimeBPMSeamless").get(), 120.0f);
     const std::string seamlessSetter = log->lastCall()->setter;
     if (seamless) {
         const std::vector<std::string> fades{"setDelayTimeSeamless", "setSyncTimeSeamless", "changeDelay"};
@@ -392,6 +396,8 @@ TEST_P(TempoUnit, ASeamlessTempoChangeReachesTheSeamlessSetterOfASeamlessUnitAlo
     EXPECT_EQ(log->lastCall()->setter, timeSetter);
     EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::set));
     EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.75f));
+    EXPECT_FLOAT_EQ(bpm->get(), 80.0f);
+    EXPECT_FLOAT_EQ(parameter<float>("tapTimeBPMSeamless").get(), 80.0f);
 
     // With the division off the time stays, and the same setter is called again all the same: a
     // seamless delay runs its change at the unchanged time.
@@ -812,6 +818,18 @@ TEST(TempoUnits, EachTempoObjectHoldsItsUnitsBounds) {
     const std::unique_ptr<IDspUnit> ce5 = acd::twins::create("ACD_Chorus_CE5Mono", kBlockSize, kSampleRate);
     dynamic_cast<Parameter<float>&>(*ce5->getParameter("rate")).set(20.0f);
     EXPECT_NEAR(dynamic_cast<Parameter<float>&>(*ce5->getParameter("tapTime")).get(), 0.11432491, 5e-9);
+    // The LFO choruses' and flangers' tempo objects hold periods of 0.1 .. 12.5 s: a rate of 0.05 Hz
+    // keeps 12.5 s and reads back as 0.08 Hz, one of 20 Hz keeps 0.1 s and reads back as 10 Hz.
+    for (const char* id : {"ACD_ChorusSine", "ACD_ChorusTriangle", "ACD_FlangerSine", "ACD_FlangerTriangle"}) {
+        const std::unique_ptr<IDspUnit> lfoUnit = acd::twins::create(id, kBlockSize, kSampleRate);
+        auto& rateHz = dynamic_cast<Parameter<float>&>(*lfoUnit->getParameter("ratehz"));
+        auto& period = dynamic_cast<Parameter<float>&>(*lfoUnit->getParameter("tapTime"));
+        for (const auto& [set, held, heldHz] : {std::tuple{0.05f, 12.5, 0.08}, std::tuple{20.0f, 0.1, 10.0}}) {
+            rateHz.set(set);
+            EXPECT_NEAR(period.get(), held, 5e-6 * held) << id << " " << set;
+            EXPECT_NEAR(rateHz.get(), heldHz, 5e-6 * heldHz) << id << " " << set;
+        }
+    }
     // The vibrato's tap period reads back within 0.1211 .. 1.0438 s.
     const std::unique_ptr<IDspUnit> vibrato = acd::twins::create("ACD_JC120VibratoEffect", kBlockSize, kSampleRate);
     auto& speed = dynamic_cast<Parameter<float>&>(*vibrato->getParameter("speed"));
