@@ -110,6 +110,7 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"Plexi87 gain above 1", [] { Plexi87(kBlock, kRate, 1.0f).setGain(1.3f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.300000"},
         {"Plexi87 presence above 1", [] { Plexi87(kBlock, kRate, 1.0f).setPresence(2.0f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 2.000000"},
         {"Or120 gain below 0", [] { Or120(kBlock, kRate, 1.0f).setGain(-0.5f, false); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = -0.500000"},
+        {"Or120 gain above 1", [] { Or120(kBlock, kRate, 1.0f).setGain(1.25f, true); }, "Error", "Libraries/dsp4-math/OneDli", "ctrl has invalid value = 1.250000"},
         {"Umbrin master volume", through<Umbrin>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
         {"Umbrin low middle", through<Umbrin>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
         {"Umbrin high middle", through<Umbrin>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "StereoAmpChecks.h"
 #include "DspMeasure.h"
+#include "InitFlagChecks.h"
 
 #include "amp/BVDorrickTV/BVDorrickTV.h"
 #include "tables/BVDorrickTVTables.h"
@@ -419,6 +421,8 @@ TEST(BVDorrickTV, OutputsAreTheInvertedMonoChain) {
     }
 }
 
+// Every knob and both switches jump with the flag and otherwise glide to the same setting; a flag
+// taken the wrong way round fails too (a glide to where a jump already stands moves nothing).
 TEST(BVDorrickTV, SwitchesAndKnobsJumpWithImmediateAndOtherwiseGlide) {
     using Setter = std::function<void(BVDorrickTV&, bool)>;
     const std::vector<std::pair<std::string, Setter>> setters = {
@@ -427,12 +431,26 @@ TEST(BVDorrickTV, SwitchesAndKnobsJumpWithImmediateAndOtherwiseGlide) {
         {"mid", [](BVDorrickTV& a, bool now) { a.setMid(0.0f, now); }},
         {"treb", [](BVDorrickTV& a, bool now) { a.setTreb(1.0f, now); }},
         {"bright", [](BVDorrickTV& a, bool now) { a.setBright(true, now); }},
+        {"deep", [](BVDorrickTV& a, bool now) { a.setDeep(true, now); }},
+        {"master volume", [](BVDorrickTV& a, bool now) { a.setMasterVolume(0.2f, now); }},
+    };
+    const auto make = [] {
+        auto amp = std::make_unique<BVDorrickTV>(kBlock, kRate, 1.0f);
+        initialise(*amp);
+        return amp;
+    };
+    const auto run = [](BVDorrickTV& a, int b) {
+        const std::vector<float> in = noiseBlock(b);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        a.process(in.data(), in.data(), outL.data(), outR.data());
+        return outL;
     };
     for (const auto& [name, set] : setters) {
         expectImmediateJumpsAndGlideArrives<BVDorrickTV>(name, [&](BVDorrickTV& a, bool now) {
             initialise(a);
             set(a, now);
         });
+        initflag::expectJumpsAndGlideArrives(name, make, set, run, 20, 1400, 1e-3);
     }
 }
 

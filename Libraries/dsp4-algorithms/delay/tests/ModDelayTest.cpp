@@ -218,18 +218,23 @@ TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
     EXPECT_NE(full.getEnvelopeShift().getInputWeight(), SmoothedValue(0.0f, 0.1f, kRate).getInputWeight());
 }
 
-// Low cut 15 + 385·x Hz; high cut from fs/2 - 10 Hz (open) at 0 down to 2000 Hz at 1; both held to 0..1.
+// Low cut 15 + 385·x Hz; high cut from fs/2 - 10 Hz (open) at 0 down to 2000 Hz at 1; both held to 0..1,
+// in both classes.
 TEST(ModDelay, TheFeedbackCutsFollowTheirLaws) {
     struct Case {
         float x, lowHz, highHz;
     };
     for (const Case& c : {Case{0.0f, 15.0f, 22040.0f}, Case{0.5f, 207.5f, 12020.0f}, Case{1.0f, 400.0f, 2000.0f},
                           Case{-1.0f, 15.0f, 22040.0f}, Case{2.0f, 400.0f, 2000.0f}}) {
-        ModDelay delay(kBlock, kRate);
-        delay.setFBLowCut(c.x, false);
-        delay.setFBHighCut(c.x, false);
-        EXPECT_NEAR(delay.getFBLowCutTargetHz(), c.lowHz, 1e-3f) << c.x;
-        EXPECT_NEAR(delay.getFBHighCutTargetHz(), c.highHz, 1e-2f) << c.x;
+        ModDelay full(kBlock, kRate);
+        ModDelayJUX jux(kBlock, kRate);
+        for (ModDelayCore* delay : {static_cast<ModDelayCore*>(&full), static_cast<ModDelayCore*>(&jux)}) {
+            const char* which = delay == &full ? "ModDelay " : "ModDelayJUX ";
+            delay->setFBLowCut(c.x, false);
+            delay->setFBHighCut(c.x, false);
+            EXPECT_NEAR(delay->getFBLowCutTargetHz(), c.lowHz, 1e-3f) << which << c.x;
+            EXPECT_NEAR(delay->getFBHighCutTargetHz(), c.highHz, 1e-2f) << which << c.x;
+        }
     }
 }
 

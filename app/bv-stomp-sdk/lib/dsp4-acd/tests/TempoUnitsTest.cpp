@@ -533,6 +533,18 @@ TEST(TempoUnits, ASeamlessTempoReachesTheTimesObserversWhereTheUnitLinksIt) {
         {"ACD_SmallStone", "ratehz", true, "noteDivision", kEighthHz},
         {"ACD_Flanger2p0Mono", "ratehz", true, "noteDivision", kEighthHz},
         {"ACD_Flanger2p0Stereo", "ratehz", true, "noteDivision", kEighthHz},
+        // The choruses and flangers of the effect pattern make its six links with their rate control.
+        {"ACD_ChorusCE2", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_ChorusCE2B", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_ChorusCE3", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_Chorus_CE5Mono", "rate", true, "noteDivision", kEighthHz},
+        {"ACD_Chorus_CE5Stereo", "rate", true, "noteDivision", kEighthHz},
+        {"ACD_ChorusSine", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_ChorusTriangle", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_FlangerSine", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_FlangerTriangle", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_ElectricMistress", "ratehz", true, "noteDivision", kEighthHz},
+        {"ACD_KdzFlanger", "speed", true, "noteDivision", kEighthHz},
     };
     const auto timeAfter = [](const Row& row, const char* tempoName, Counter<float>* observer) {
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(row.id, kBlockSize, kSampleRate);
