@@ -635,12 +635,16 @@ TEST(JubileeLead, TheBuiltLevelScalesTheInput) {
 // then the clip section from W into B (-10 dB at 60 Hz, -0.8 dB at 420 Hz, x 10^-0.76, the [-40, 40]
 // triode x 1.0501, 10 Hz) and its second triode ([-20, 20] x 0.46969) back into W, a 12 kHz low-pass,
 // -1.2 dB at 1400 Hz, the [-20, 20] triode x 1.1497, 8 Hz, x 1/11, the [-10, 10] triode x 0.72862, the
-// anti-aliasing cascade, the first of every three, and 10 Hz at the base rate.
+// anti-aliasing cascade, the first of every three, and 10 Hz at the base rate. No step reads the
+// rhythm-clip pair: at full gain the switch is on, the pair at (0, 1), and the steps are the same.
 TEST(JubileeClipPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
     constexpr float r = 3.0f * kRate;
     for (const float gain : {0.5f, 1.0f}) {
         JubileeClipPreamp preamp(kBlock, kRate);
         preamp.setGain(gain, true);
+        const bool rhythmClip = gain == 1.0f;
+        preamp.setRhythmClip(rhythmClip);
+        ASSERT_EQ(preamp.rhythmClip().getB(), rhythmClip ? 1.0f : 0.0f);
         UpDownSampler::UpSampleFilter310 up, down;
         SVLowShelf inputShelf(-10.0f, 200.0f, 0.48f, r), clipLowShelf(-10.0f, 60.0f, 0.48f, r);
         SVHighShelf clipHighShelf(-0.8f, 420.0f, 0.5f, r), highShelf2(-1.2f, 1400.0f, 0.5f, r);
@@ -691,7 +695,7 @@ TEST(JubileeClipPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
             }
             outputHighPass.processHighPass(out, out + kBlock, out);
         };
-        expectSteps(preamp, fromSteps, gain == 0.5f ? "gain 0.5" : "gain 1");
+        expectSteps(preamp, fromSteps, gain == 0.5f ? "gain 0.5, rhythm clip off" : "gain 1, rhythm clip on");
     }
 }
 
@@ -768,7 +772,8 @@ TEST(JubileeLeadPreamp, RunsItsStagesInTheirOrderOverTheOversampledBlock) {
     }
 }
 
-// The output EQ: the three bells in series, one sample at a time, from one buffer into another.
+// The output EQ: the three bells in series, one sample at a time, from one buffer into another, over
+// its own block size: the range's end is not read (an empty range is given here).
 TEST(JubileeOutputEq, RunsTheThreeBellsInSeries) {
     constexpr int n = 256;
     std::vector<float> in(n);
@@ -777,7 +782,7 @@ TEST(JubileeOutputEq, RunsTheThreeBellsInSeries) {
     }
     JubileeOutputEq eq(n, 44100.0f);
     std::vector<float> out(n);
-    eq.process(in.data(), in.data() + n, out.data());
+    eq.process(in.data(), in.data(), out.data());
     SVBell a(12.44f, 9274.9f, 0.3182461f, 44100.0f), b(2.51f, 243.84f, 1.6930693f, 44100.0f),
         c(-1.19f, 80.7f, 0.19024046f, 44100.0f);
     for (int i = 0; i < n; ++i) {
