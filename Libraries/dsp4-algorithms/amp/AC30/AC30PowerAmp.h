@@ -12,8 +12,8 @@
 
 // The cut control of the AC30's power stage: a first-order passive network whose position (the cut
 // taper's value, gliding per sample at 3.2 ms) is recomputed into bilinear coefficients every sample.
-// At position 0 it passes the treble at -0.69 (inverting), at 1 it cuts it to -0.026, of a
-// low-frequency gain of 0.87.
+// At position 0 it passes the treble at -0.69 (inverting), at 1 it cuts it to about -0.026 (its
+// coefficients give -0.025478), of a low-frequency gain of 0.87.
 class AC30CutNetwork {
 public:
     explicit AC30CutNetwork(float rate);

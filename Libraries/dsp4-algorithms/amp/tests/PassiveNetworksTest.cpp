@@ -116,8 +116,11 @@ TEST(PassiveNetworks, TheAc30CutNetworkMeetsItsStatedGains) {
         float gain;
         float tolerance;
     };
+    // Fully cut, the top gain is the ratio of the network's s terms, -454960 / 17857180 = -0.025478:
+    // the round -0.026 lies a little over half a unit of its third place away, so the row holds the
+    // network's own figure to its sixth place.
     for (const Case c : {Case{0.0f, 1.0f, -0.87f, 0.005f}, Case{1.0f, 1.0f, -0.87f, 0.005f},
-                         Case{0.0f, -1.0f, -0.69f, 0.005f}, Case{1.0f, -1.0f, -0.026f, 0.0015f}}) {
+                         Case{0.0f, -1.0f, -0.69f, 0.005f}, Case{1.0f, -1.0f, -0.025478f, 0.0000005f}}) {
         EXPECT_NEAR(settled(c.position, c.sign), c.gain, c.tolerance)
             << "cut " << c.position << (c.sign > 0.0f ? " at DC" : " at the top");
     }
