@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,13 @@
 #include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
 #include "amp/BVAlcornNormal/BVAlcornNormal.h"
 #include "amp/BVDrovinV3/BVDrovinV3.h"
+#include "amp/CorlanSablin/CorlanSablin.h"
+#include "amp/Corvint/CorvintAmp6L6Blue.h"
+#include "amp/Corvint/CorvintAmp6L6BlueHalf.h"
+#include "amp/Corvint/CorvintAmp6L6Green.h"
+#include "amp/Corvint/CorvintAmp6L6GreenHalf.h"
+#include "amp/Corvint/CorvintAmp6L6Red.h"
+#include "amp/Corvint/CorvintAmp6L6RedHalf.h"
 #include "amp/BE100/BE100.h"
 #include "amp/BVDorrickTV/BVDorrickTV.h"
 #include "amp/DrovinV2KV/DrovinV2KV.h"
@@ -32,6 +40,9 @@
 #include "amp/JC120/JC120.h"
 #include "amp/Jcm800/Jcm800.h"
 #include "amp/Kdz3/Kdz3.h"
+#include "amp/Kelderan7W3/Kelderan7W3Stages.h"
+#include "amp/KelderanReverb65NoFx/KelderanReverb65NoFx.h"
+#include "amp/KelderanReverb68NoFx/KelderanReverb68NoFx.h"
 #include "amp/LinearGain/LinearGain.h"
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
@@ -45,6 +56,8 @@
 #include "amp/Rect2/Rect2.h"
 #include "amp/Sablin57/Sablin57.h"
 #include "amp/Sablin65/Sablin65.h"
+#include "amp/SablinReverb65NoFx/SablinReverb65NoFx.h"
+#include "amp/SablinReverb65Normal/SablinReverb65Normal.h"
 #include "amp/SVTBlueLine/SVTBlueLine.h"
 #include "amp/SVTBlueLine/SVTBlueLineKV.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
@@ -53,6 +66,7 @@
 #include "amp/Umbrin/Umbrin.h"
 #include "amp/UberschallKV/UberschallKV.h"
 #include "amp/Ubershall/Uberschall.h"
+#include "amp/common/KelderanReverbStages.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
 
 namespace {
@@ -486,6 +500,76 @@ TEST(AmpLogRecords, AmpsTraceTheirSettings) {
         {"Grindel15Med master volume held to 1", [] { Grindel15Med(kBlock, kRate, 1.0f).setMasterVolume(1.5f, false); }, "Debug", "RUVO_Grindel15", "Master Volume set to , 1.000000"},
         {"Grindel15High master volume held to its floor", [] { Grindel15High(kBlock, kRate, 1.0f).setMasterVolume(0.0f, true); }, "Debug", "RUVO_Grindel15", "Master Volume set to , 0.001000"},
     });
+}
+
+// The amps' tone stacks trace each knob with the value its taper gives and the panel's 1 + 9 x knob.
+TEST(AmpLogRecords, ToneStacksTraceTheirKnobs) {
+    using I = IStandardAmpAlgorithmInterface;
+    vlx::testing::expectRecords({
+        // The '57 Sablin and the GK 800RB leave these operations to the interface.
+        {"CorlanSablin gain", [] { static_cast<I&&>(CorlanSablin(kBlock, kRate)).setGain(0.5f, false); }, "Warn", kInterface, "setGain not implemented"},
+        {"CorlanSablin bass", [] { static_cast<I&&>(CorlanSablin(kBlock, kRate)).setBass(0.5f, true); }, "Warn", kInterface, "setBass not implemented"},
+        {"CorlanSablin treble", [] { static_cast<I&&>(CorlanSablin(kBlock, kRate)).setTreb(0.5f, false); }, "Warn", kInterface, "setTreb not implemented"},
+        {"GK800RB gain", through<GK800RB>(&I::setGain), "Warn", kInterface, "setGain not implemented"},
+        {"Kelderan 7W3 built: the volume", [] { Kelderan7W3Tonestack(kBlock, kRate); }, "Debug", "Kelderan7W3Tonestack", "Volume: knob=0.500, value=0.210, panel=5.50"},
+        {"Kelderan 7W3 built: the tone", [] { Kelderan7W3Tonestack(kBlock, kRate); }, "Debug", "Kelderan7W3Tonestack", "Treble: knob=0.500, value=0.237, panel=5.50"},
+        {"Kelderan 7W3 volume", [] { Kelderan7W3Tonestack(kBlock, kRate).setVolume(1.0f, false); }, "Debug", "Kelderan7W3Tonestack", "Volume: knob=1.000, value=1.000, panel=10.00"},
+        {"Kelderan 7W3 tone", [] { Kelderan7W3Tonestack(kBlock, kRate).setTreble(0.0f, true); }, "Debug", "Kelderan7W3Tonestack", "Treble: knob=0.000, value=0.000, panel=1.00"},
+        {"Kelderan 7W3 speed at 0", [] { Kelderan7W3Tremolo(kBlock, kRate).setSpeed(0.0f, true); }, "Debug", "Kelderan7W3Tremolo", "Speed: knob=0.000, value=3.020, panel=1.00"},
+        {"Kelderan 7W3 speed past 1", [] { Kelderan7W3Tremolo(kBlock, kRate).setSpeed(2.0f, false); }, "Debug", "Kelderan7W3Tremolo", "Speed: knob=2.000, value=9.450, panel=19.00"},
+        {"Kelderan 7W3 intensity", [] { Kelderan7W3Tremolo(kBlock, kRate).setIntensity(0.5f, false); }, "Debug", "Kelderan7W3Tremolo", "Intensity: knob=0.500, value=0.455, panel=5.50"},
+        {"Alcorn bass", [] { AlcornVibratoTonestack(kBlock, kRate).setBass(1.0f, true); }, "Debug", "AlcornVibratoTonestack", "Bass: knob=1.000, value=0.625, panel=10.00"},
+        {"Alcorn middle", [] { AlcornVibratoTonestack(kBlock, kRate).setMiddle(0.0f, false); }, "Debug", "AlcornVibratoTonestack", "Middle: knob=0.000, value=0.001, panel=1.00"},
+        {"Alcorn treble", [] { AlcornVibratoTonestack(kBlock, kRate).setTreble(0.5f, true); }, "Debug", "AlcornVibratoTonestack", "Treble: knob=0.500, value=0.254, panel=5.50"},
+        {"Alcorn volume", [] { AlcornVibratoTonestack(kBlock, kRate).setVolume(1.0f, false); }, "Debug", "AlcornVibratoTonestack", "Volume: knob=1.000, value=1.000, panel=10.00"},
+        {"Alcorn volume: the bright cap", [] { AlcornVibratoTonestack(kBlock, kRate).setVolume(1.0f, false); }, "Debug", "AlcornVibratoPreampVolumeBrightCap", "knob=1.000, gain=0.0dB, freq=16000Hz, panel=10.00"},
+        {"Alcorn tone stack bright", [] { AlcornVibratoTonestack(kBlock, kRate).setBrightSw(true, true); }, "Debug", "AlcornVibratoTonestack", "setBrightSw(1, 1)"},
+        {"BVAlcorn amp-only bass", [] { BVAlcornNoFx(kBlock, kRate).setBass(1.0f, true); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Bass: k=0.997, knob=1.000, index=8.97"},
+        {"BVAlcorn amp-only middle", [] { BVAlcornNoFx(kBlock, kRate).setMid(0.0f, false); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Middle: k=-0.001, knob=0.000, index=-0.01"},
+        {"BVAlcorn amp-only treble", [] { BVAlcornNoFx(kBlock, kRate).setTreb(0.5f, true); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Treble: k=0.533, knob=0.500, index=4.80"},
+        {"BVAlcorn amp-only volume: the bright cap", [] { BVAlcornNoFx(kBlock, kRate).setGain(1.0f, false); }, "Debug", "BVAlcornVibratoTonestackNoFx", "knob=1.000, gain=-3.5dB, freq=4500Hz, panel=10.00"},
+        {"BVAlcorn normal volume", [] { BVAlcornNormal(kBlock, kRate).setVolume(0.5f, false); }, "Debug", "BVAlcornNormalTonestack", "Volume: k=0.529, knob=0.500, index=4.76"},
+        {"Kelderan Reverb 65 built: the volume", [] { KelderanReverb65NoFx(kBlock, kRate); }, "Debug", "KelderanReverb65TonestackBright", "Volume: knob=0.000, value=0.000, panel=1.00"},
+        {"Kelderan Reverb 65 bass", [] { KelderanReverb65NoFx(kBlock, kRate).setBass(1.0f, true); }, "Debug", "KelderanReverb65TonestackBright", "Bass: knob=1.000, value=1.000, panel=10.00"},
+        {"Kelderan Reverb 65 treble", [] { KelderanReverb65NoFx(kBlock, kRate).setTreb(0.5f, false); }, "Debug", "KelderanReverb65TonestackBright", "Treble: knob=0.534, value=0.270, panel=5.81"},
+        {"Kelderan Reverb 65 middle", [] { KelderanReverb65TonestackBright(kBlock, kRate).setMiddle(); }, "Debug", "KelderanReverb65TonestackBright", "Middle tonestack value not used"},
+        {"Kelderan Reverb 68 built: the treble", [] { KelderanReverb68NoFx(kBlock, kRate); }, "Debug", "KelderanReverb68Tonestack", "Treble: knob=0.500, value=0.200, panel=5.50"},
+        {"Kelderan Reverb 68 volume", [] { KelderanReverb68NoFx(kBlock, kRate).setVolume(1.0f, true); }, "Debug", "KelderanReverb68Tonestack", "Volume: knob=1.000, value=0.760, panel=10.00"},
+        {"Kelderan Reverb 68 middle", [] { KelderanReverb68Tonestack(kBlock, kRate).setMiddle(); }, "Debug", "KelderanReverb68Tonestack", "Middle tonestack value not used"},
+        {"Sablin Reverb amp-only volume", [] { SablinReverb65NoFx(kBlock, kRate).setGain(1.0f, true); }, "Debug", "SablinReverb65VibratoTonestackNoFx", "Volume: knob=1.000, value=1.000, panel=10.00"},
+        {"Sablin Reverb amp-only volume: the bright cap", [] { SablinReverb65NoFx(kBlock, kRate).setGain(1.0f, true); }, "Debug", "SablinReverb65PreampStage3BrightCap", "knob=1.000, gain=0.0dB, freq=16000Hz, panel=10.000"},
+        {"Sablin Reverb amp-only bass", [] { SablinReverb65NoFx(kBlock, kRate).setBass(2.0f, false); }, "Debug", "SablinReverb65VibratoTonestackNoFx", "Bass: knob=1.000, value=0.600, panel=10.00"},
+        {"Sablin Reverb normal treble", [] { SablinReverb65Normal(kBlock, kRate).setTreb(0.0f, true); }, "Debug", "SablinReverb65Tonestack", "Treble: knob=0.000, value=0.000, panel=1.00"},
+    });
+}
+
+// The six Corvint channels trace their building and every setter under their own tags.
+template <typename Amp> std::vector<vlx::testing::ExpectedRecord> corvintRows(const std::string& tag) {
+    return {
+        {"built: its name", [] { Amp(kBlock, kRate); }, "Debug", tag, tag + "()"},
+        {"built: its reset", [] { Amp(kBlock, kRate); }, "Debug", tag, "reset()"},
+        {"reset", [] { Amp amp(kBlock, kRate); vlx::testing::LogCapture c; amp.reset(); ASSERT_EQ(c.records().size(), 1u); }, "Debug", tag, "reset()"},
+        {"gain", [] { Amp(kBlock, kRate).setGain(0.25f, true); }, "Debug", tag, "setGain(0.25, 1)"},
+        {"low", [] { Amp(kBlock, kRate).setLow(0.75f, false); }, "Debug", tag, "setLow(0.75, 0)"},
+        {"middle", [] { Amp(kBlock, kRate).setMid(1.0f, true); }, "Debug", tag, "setMid(1.00, 1)"},
+        {"high", [] { Amp(kBlock, kRate).setHigh(0.0f, false); }, "Debug", tag, "setHigh(0.00, 0)"},
+        {"volume", [] { Amp(kBlock, kRate).setVolume(0.5f, true); }, "Debug", tag, "setVolume(0.50, 1)"},
+        {"presence", [] { Amp(kBlock, kRate).setPresence(0.125f, false); }, "Debug", tag, "setPresence(0.12, 0)"},
+        {"resonance", [] { Amp(kBlock, kRate).setResonance(1.5f, true); }, "Debug", tag, "setResonance(1.50, 1)"},
+    };
+}
+
+TEST(AmpLogRecords, CorvintChannelsTraceTheirSetters) {
+    std::vector<vlx::testing::ExpectedRecord> rows;
+    for (auto part : {corvintRows<CorvintAmp6L6Blue>("CorvintAmp6L6Blue"),
+                      corvintRows<CorvintAmp6L6BlueHalf>("CorvintAmp6L6BlueHalf"),
+                      corvintRows<CorvintAmp6L6Green>("CorvintAmp6L6Green"),
+                      corvintRows<CorvintAmp6L6GreenHalf>("CorvintAmp6L6GreenHalf"),
+                      corvintRows<CorvintAmp6L6Red>("CorvintAmp6L6Red"),
+                      corvintRows<CorvintAmp6L6RedHalf>("CorvintAmp6L6RedHalf")}) {
+        rows.insert(rows.end(), part.begin(), part.end());
+    }
+    vlx::testing::expectRecords(rows);
 }
 
 // The input jack's own texts are taken without a warning.
