@@ -502,6 +502,59 @@ TEST(AmpLogRecords, AmpsTraceTheirSettings) {
     });
 }
 
+// The bass amps trace every setting under their own tags, their preamps' gain and their block sag
+// supplies' setting under the stages' class names, on building as in the setters.
+TEST(AmpLogRecords, BassAmpsTraceTheirSettings) {
+    vlx::testing::expectRecords({
+        {"Ampeg built: the volume", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "Volume set, 0.500000"},
+        {"Ampeg built: the preamp's gain", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15Preamp", "setGain(0.50, 1)"},
+        {"Ampeg built: the bass", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "Bass set, 0.500000"},
+        {"Ampeg built: the middle", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "Mid set, 0.500000"},
+        {"Ampeg built: the treble", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "Treb set, 0.500000"},
+        {"Ampeg built: the supply's setting", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15PowerSupply", "setSag(1)"},
+        {"Ampeg volume", [] { Ampeg66B15(kBlock, kRate, 1.0f).setVolume(0.25f, false); }, "Debug", "Ampeg66B15", "Volume set, 0.250000"},
+        {"Ampeg volume: the preamp", [] { Ampeg66B15(kBlock, kRate, 1.0f).setVolume(0.25f, false); }, "Debug", "Ampeg66B15Preamp", "setGain(0.25, 0)"},
+        {"Ampeg bass", [] { Ampeg66B15(kBlock, kRate, 1.0f).setBass(0.75f, false); }, "Debug", "Ampeg66B15", "Bass set, 0.750000"},
+        {"Ampeg middle", [] { Ampeg66B15(kBlock, kRate, 1.0f).setMid(0.125f, true); }, "Debug", "Ampeg66B15", "Mid set, 0.125000"},
+        {"Ampeg treble", [] { Ampeg66B15(kBlock, kRate, 1.0f).setTreb(1.0f, false); }, "Debug", "Ampeg66B15", "Treb set, 1.000000"},
+        {"Ampeg sag setting", [] { Ampeg66B15(kBlock, kRate, 1.0f).setDevSag(2); }, "Debug", "Ampeg66B15PowerSupply", "setSag(2)"},
+        {"Ampeg KV built: the bass", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "Bass set, 0.500000"},
+        {"Ampeg KV built: the middle", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "Mid set, 0.500000"},
+        {"Ampeg KV built: the treble", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "Treb set, 0.500000"},
+        {"Ampeg KV built: the bass jack", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "setInputJack, bass"},
+        {"Ampeg KV built: the supply's setting", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15KVPowerSupply", "setSag(1)"},
+        {"Ampeg KV gain", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "RUVO_Ampeg66B15KVACD", "Volume set, 0.250000"},
+        {"Ampeg KV gain: the preamp", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "Ampeg66B15KVPreamp", "setGain(0.25, 1)"},
+        {"Ampeg KV treble", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setTreb(0.0f, false); }, "Debug", "RUVO_Ampeg66B15KVACD", "Treb set, 0.000000"},
+        {"SVT built: the sag", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "devSetSag(1, 0)"},
+        {"SVT built: the supply's setting", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTPowerSupply", "setSag(1)"},
+        {"SVT built: the bias", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "devSetBias(0.000000, 0)"},
+        {"SVT built: the middle frequency", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "devSetMidfreq(800.000000, 0)"},
+        {"SVT built: the volume", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setVolume(0.500000, 1)"},
+        {"SVT built: the bass", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setBass(0.500000, 1)"},
+        {"SVT built: the middle", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setMid(0.500000, 1)"},
+        {"SVT built: the treble", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setTreb(0.500000, 1)"},
+        {"SVT built: ultra-lo off", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setUltraLo(off, 1)"},
+        {"SVT built: ultra-lo off at the preamp", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTPreamp", "setUltraLo(0, 1)"},
+        {"SVT built: the middle setting", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setMidFreqLowMidHi(1, 1)"},
+        {"SVT built: ultra-hi off", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setUltraHi(0, 1)"},
+        {"SVT KV built: ultra-hi off", [] { SVTBlueLineKV(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLineKV", "setUltraHi(0, 1)"},
+        {"SVT volume", [] { SVTBlueLine(kBlock, kRate, 1.0f).setVolume(0.25f, false); }, "Debug", "SVTBlueLine", "setVolume(0.250000, 0)"},
+        {"SVT KV volume", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setVol(0.75f, false); }, "Debug", "SVTBlueLineKV", "setVol(0.750000, 0)"},
+        {"SVT KV volume: the preamp", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setVol(0.75f, false); }, "Debug", "SVTPreamp", "setGain(0.75, 0)"},
+        {"SVT bass", [] { SVTBlueLine(kBlock, kRate, 1.0f).setBass(1.0f, false); }, "Debug", "SVTBlueLine", "setBass(1.000000, 0)"},
+        {"SVT KV middle", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setMid(0.0f, false); }, "Debug", "SVTBlueLineKV", "setMid(0.000000, 0)"},
+        {"SVT treble", [] { SVTBlueLine(kBlock, kRate, 1.0f).setTreb(0.25f, true); }, "Debug", "SVTBlueLine", "setTreb(0.250000, 1)"},
+        {"SVT middle setting", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("3", false); }, "Debug", "SVTBlueLine", "setMidFreqLowMidHi(3, 0)"},
+        {"SVT ultra-lo", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraLo("bass-cut", false); }, "Debug", "SVTBlueLine", "setUltraLo(bass-cut, 0)"},
+        {"SVT KV ultra-hi", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setUltraHi(true, false); }, "Debug", "SVTBlueLineKV", "setUltraHi(1, 0)"},
+        {"SVT sag setting", [] { SVTBlueLine(kBlock, kRate, 1.0f).devSetSag(2); }, "Debug", "SVTBlueLine", "devSetSag(2, 0)"},
+        {"SVT sag setting: the supply", [] { SVTBlueLine(kBlock, kRate, 1.0f).devSetSag(2); }, "Debug", "SVTPowerSupply", "setSag(2)"},
+        {"SVT bias", [] { SVTBlueLine(kBlock, kRate, 1.0f).devSetBias(0.25f); }, "Debug", "SVTBlueLine", "devSetBias(0.250000, 0)"},
+        {"SVT KV middle frequency", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).devSetMidfreq(440.0f); }, "Debug", "SVTBlueLineKV", "devSetMidfreq(440.000000, 0)"},
+    });
+}
+
 // The amps' tone stacks trace each knob with the value its taper gives and the panel's 1 + 9 x knob.
 TEST(AmpLogRecords, ToneStacksTraceTheirKnobs) {
     using I = IStandardAmpAlgorithmInterface;
