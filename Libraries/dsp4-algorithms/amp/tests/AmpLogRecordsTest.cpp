@@ -408,6 +408,8 @@ TEST(AmpLogRecords, AmpsTraceTheirSettings) {
         {"PellumIV ZUV middle", [] { PellumIVZUV(kBlock, kRate).setMid(1.0f, true); }, "Debug", "PellumIVZUV", "setMid(1.00, 1)"},
         {"PellumIV ZUV treble", [] { PellumIVZUV(kBlock, kRate).setTreb(0.0f, false); }, "Debug", "PellumIVZUV", "setTreb(0.00, 0)"},
         {"PellumIV ZUV fat", [] { PellumIVZUV(kBlock, kRate).setFat(true); }, "Debug", "PellumIVZUV", "setFat(1)"},
+        {"PellumIV ZUV master volume", [] { PellumIVZUV(kBlock, kRate).setMasterVolume(0.5f, true); }, "Debug", "PellumIVZUV", "setMasterVolume(0.50, 1)"},
+        {"PellumIV ZUV reset", [] { PellumIVZUV(kBlock, kRate).reset(); }, "Debug", "PellumIVZUV", "reset()"},
         {"BVDorrickTV gain", [] { BVDorrickTV(kBlock, kRate, 1.0f).setGain(0.25f, false); }, "Debug", "BVDorrickTVPreamp", "setGain(0.25, 0)"},
         {"BVDorrickTV bass", [] { BVDorrickTV(kBlock, kRate, 1.0f).setBass(0.75f, true); }, "Debug", "BVDorrickTVPreamp", "setBass(0.75, 1)"},
         {"BVDorrickTV middle", [] { BVDorrickTV(kBlock, kRate, 1.0f).setMid(1.0f, false); }, "Debug", "BVDorrickTVPreamp", "setMid(1.00, 0)"},
