@@ -582,6 +582,7 @@ TEST(AmpLogRecords, ToneStacksTraceTheirKnobs) {
         {"BVAlcorn amp-only bass", [] { BVAlcornNoFx(kBlock, kRate).setBass(1.0f, true); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Bass: k=0.997, knob=1.000, index=8.97"},
         {"BVAlcorn amp-only middle", [] { BVAlcornNoFx(kBlock, kRate).setMid(0.0f, false); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Middle: k=-0.001, knob=0.000, index=-0.01"},
         {"BVAlcorn amp-only treble", [] { BVAlcornNoFx(kBlock, kRate).setTreb(0.5f, true); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Treble: k=0.533, knob=0.500, index=4.80"},
+        {"BVAlcorn amp-only volume", [] { BVAlcornNoFx(kBlock, kRate).setGain(1.0f, false); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Volume: knob=1.000, k=0.996, value=0.73, TPL-Index=7"},
         {"BVAlcorn amp-only volume: the bright cap", [] { BVAlcornNoFx(kBlock, kRate).setGain(1.0f, false); }, "Debug", "BVAlcornVibratoTonestackNoFx", "knob=1.000, gain=-3.5dB, freq=4500Hz, panel=10.00"},
         {"BVAlcorn normal volume", [] { BVAlcornNormal(kBlock, kRate).setVolume(0.5f, false); }, "Debug", "BVAlcornNormalTonestack", "Volume: k=0.529, knob=0.500, index=4.76"},
         {"Kelderan Reverb 65 built: the volume", [] { KelderanReverb65NoFx(kBlock, kRate); }, "Debug", "KelderanReverb65TonestackBright", "Volume: knob=0.000, value=0.000, panel=1.00"},
