@@ -80,6 +80,11 @@ void BVDrovinV3Preamp::setBright(bool on, bool immediate) {
     setSwitch(bright_, on, immediate);
 }
 
+void BVDrovinV3Preamp::setContour(bool on, bool immediate) {
+    vlx::VelmarLogger::log(kPreampTag, "setContour(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
+    contour_.set(on, immediate);
+}
+
 void BVDrovinV3Preamp::setVintage(bool on, bool immediate) {
     vlx::VelmarLogger::log(kPreampTag, "setVintage(%d, %d)", on ? 1 : 0, immediate ? 1 : 0);
     setSwitch(vintage_, on, immediate);

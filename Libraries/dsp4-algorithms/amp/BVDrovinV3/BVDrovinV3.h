@@ -20,7 +20,7 @@ public:
     // Knob 0..1; NaN and infinities are ignored.
     void setGain(float knob, bool immediate);
     void setBright(bool on, bool immediate);
-    void setContour(bool on, bool immediate) { contour_.set(on, immediate); }
+    void setContour(bool on, bool immediate);
     void setVintage(bool on, bool immediate);
     void setOverdrive(bool on, bool immediate);
     void setDrive(float knob, bool immediate) { overdrive_.filter().setDrive(knob, immediate); }

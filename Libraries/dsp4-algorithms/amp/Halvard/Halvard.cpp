@@ -61,9 +61,10 @@ HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
       b1_(static_cast<std::size_t>(blockSize_), 0.0f),
       path1_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f),
       path2_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f) {
-    // Building is not a gain change: the volume glides from 0 to the taper at 0.3 without a
-    // "Gain" record of its own.
-    gain_.setTarget(gainTaper_.calc(0.3f));
+    // The volume glides from 0 to the taper at 0.3, and the record tells the value it glides to.
+    const float gain = gainTaper_.calc(0.3f);
+    vlx::VelmarLogger::log(kTag, "Gain = %f", static_cast<double>(gain));
+    gain_.setTarget(gain);
 }
 
 void HalvardPreamp::process(const float* first, const float* /*last*/, float* out) {
@@ -123,10 +124,10 @@ HalvardTonestack::HalvardTonestack(int blockSize, float sampleRate, const std::a
       components_(components), bass_(sampleRate), mid_(sampleRate), treble_(sampleRate),
       bassTaper_(taperOf(tables::kHalvardBassTaper)), midTaper_(taperOf(tables::kHalvardMidTaper)),
       trebleTaper_(taperOf(tables::kHalvardTrebleTaper)) {
-    // The knobs start at their middle, set at once and without the setters' records.
-    bass_.setTarget(bassTaper_.calc(0.5f), true);
-    mid_.setTarget(midTaper_.calc(0.5f), true);
-    treble_.setTarget(trebleTaper_.calc(0.5f), true);
+    // The knobs start at their middle, set at once, each with its setter's record.
+    setBass(0.5f, true);
+    setMid(0.5f, true);
+    setTreble(0.5f, true);
 }
 
 void HalvardTonestack::setBass(float knob, bool immediate) {

@@ -45,6 +45,8 @@ Kelderan7W3Tonestack::Kelderan7W3Tonestack(int count, float rate)
       volume_(TimeConstantSec{kSmoothingSec}, rate), tone_(TimeConstantSec{kSmoothingSec}, rate) {
     volumeTaper_.init(tables::endpoints(tables::kKelderan7W3VolumeTaper));
     toneTaper_.init(tables::endpoints(tables::kKelderan7W3ToneTaper));
+    // The middle knob reads the volume taper's tenth endpoint, 0.2097516 (traced as 0.210); the
+    // thirteenth, 0.50138, lies at knob 2/3. The endpoints hold over a middle-knob value of 0.50138.
     setVolume(0.5f, true);
     setTreble(0.5f, true);
 }

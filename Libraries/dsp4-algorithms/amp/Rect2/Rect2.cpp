@@ -124,7 +124,8 @@ Rect2::Rect2(int blockSize, float sampleRate, float level)
       work_(static_cast<std::size_t>(blockSize_), 0.0f), powerOut_(static_cast<std::size_t>(blockSize_), 0.0f),
       sagGains_(static_cast<std::size_t>(blockSize_), 0.0f), mono_(static_cast<std::size_t>(blockSize_), 0.0f) {
     presence_.calc(kStartPosition, sampleRate);
-    powerAmp_.setMasterVolume(kStartPosition, false);
+    // The power amp's master starts at its middle through the setter, record included.
+    Rect2::setMasterVolume(kStartPosition, false);
 }
 
 void Rect2::setMasterVolume(float value, bool immediate) {

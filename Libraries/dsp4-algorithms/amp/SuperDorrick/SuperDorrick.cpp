@@ -125,6 +125,13 @@ SuperDorrickTonestack::SuperDorrickTonestack(int blockSize, float sampleRate)
       notDeep_(-3.8f, 630.26f, 0.36f, sampleRate), bright_(blockSize_, sampleRate, 11.5f, 3300.0f, 1.55f),
       deepBlend_(sampleRate), deepOut_(static_cast<std::size_t>(blockSize_), 0.0f),
       notDeepOut_(static_cast<std::size_t>(blockSize_), 0.0f) {
+    // The tone targets start at the centre of their ranges (knobs at 0.5: amplitude 1, 0 dB of
+    // treble; the middle at 1000 Hz), traced as their setters trace them.
+    vlx::VelmarLogger::log(kTag, "Mid(pps) set, %f", 0.5);
+    vlx::VelmarLogger::log(kTag, "MidFreq(pps) set, %f", 1000.0);
+    vlx::VelmarLogger::log(kTag, "MidFreq(pps) set freq=, %f", 1000.0);
+    vlx::VelmarLogger::log(kTag, "Treb(pps) set, %f", 0.5);
+    vlx::VelmarLogger::log(kTag, "Treb(pps) set gain(dB)=, %f", 0.0);
     vlx::VelmarLogger::log(kTag, "Deep set, %s", textOf(false));
     vlx::VelmarLogger::log(kTag, "Bright set, %s", textOf(false));
     bright_.setEnabledImmediate(false);

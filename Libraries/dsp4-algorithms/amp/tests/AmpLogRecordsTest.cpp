@@ -1,22 +1,48 @@
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 
+#include "amp/Ac30Tb/Ac30Tb.h"
+#include "amp/Ac30Tb/Ac30TbPowAmp.h"
 #include "amp/Alcorn/Alcorn.h"
 #include "amp/Ampeg66B15/Ampeg66B15.h"
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 #include "amp/BVAlcornNoFx/BVAlcornNoFx.h"
 #include "amp/BVAlcornNormal/BVAlcornNormal.h"
 #include "amp/BVDrovinV3/BVDrovinV3.h"
+#include "amp/CorlanSablin/CorlanSablin.h"
+#include "amp/Corvint/CorvintAmp6L6Blue.h"
+#include "amp/Corvint/CorvintAmp6L6BlueHalf.h"
+#include "amp/Corvint/CorvintAmp6L6Green.h"
+#include "amp/Corvint/CorvintAmp6L6GreenHalf.h"
+#include "amp/Corvint/CorvintAmp6L6Red.h"
+#include "amp/Corvint/CorvintAmp6L6RedHalf.h"
+#include "amp/BE100/BE100.h"
+#include "amp/BVDorrickTV/BVDorrickTV.h"
+#include "amp/DrovinV2KV/DrovinV2KV.h"
+#include "amp/DrovinV3/DrovinV3Lite.h"
+#include "amp/GK800RB/GK800RB.h"
+#include "amp/GK800RBKV/GK800RBKV.h"
+#include "amp/Halvard/Halvard.h"
+#include "amp/Ochrel/Ochrel.h"
+#include "amp/OchrelKV/OchrelKV.h"
+#include "amp/PellumIV/PellumIV.h"
+#include "amp/PellumIVZUV/PellumIVZUV.h"
+#include "amp/StudioTubePreamp/StudioTubePreamp.h"
+#include "amp/SVTBlueLine/SVTBlueLineKV.h"
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
 #include "amp/JC120/JC120.h"
 #include "amp/Jcm800/Jcm800.h"
 #include "amp/Kdz3/Kdz3.h"
+#include "amp/Kelderan7W3/Kelderan7W3Stages.h"
+#include "amp/KelderanReverb65NoFx/KelderanReverb65NoFx.h"
+#include "amp/KelderanReverb68NoFx/KelderanReverb68NoFx.h"
 #include "amp/LinearGain/LinearGain.h"
 #include "amp/MarkIIC/MarkIICClassA.h"
 #include "amp/MarkIIC/MarkIICClassAB.h"
@@ -30,6 +56,8 @@
 #include "amp/Rect2/Rect2.h"
 #include "amp/Sablin57/Sablin57.h"
 #include "amp/Sablin65/Sablin65.h"
+#include "amp/SablinReverb65NoFx/SablinReverb65NoFx.h"
+#include "amp/SablinReverb65Normal/SablinReverb65Normal.h"
 #include "amp/SVTBlueLine/SVTBlueLine.h"
 #include "amp/SVTBlueLine/SVTBlueLineKV.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
@@ -38,6 +66,7 @@
 #include "amp/Umbrin/Umbrin.h"
 #include "amp/UberschallKV/UberschallKV.h"
 #include "amp/Ubershall/Uberschall.h"
+#include "amp/common/KelderanReverbStages.h"
 #include "amp/common/StandardAmpAlgorithmInterface.h"
 
 namespace {
@@ -303,6 +332,301 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
         {"SVT KV middle setting unknown", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setMidFreqLowMidHi("4", true); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLineKV", "invalid mid setting = 4", 140},
         {"SVT KV ultra-lo setting unknown", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setUltraLo("lo", true); }, "Error", "Libraries/dsp4-algorithms/amp/SVTBlueLine/SVTBlueLineKV", "invalid setUltraLo setting = lo", 109},
     });
+}
+
+// The amps' own traces of their settings, on building and in their setters, each under the tag
+// of the class or stage that writes it, with the value it was given or the value it worked out.
+TEST(AmpLogRecords, AmpsTraceTheirSettings) {
+    vlx::testing::expectRecords({
+        {"BE100 gain", [] { BE100(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "RUVO_BE100", "Gain set = 0.250000\n"},
+        {"BE100 bass", [] { BE100(kBlock, kRate, 1.0f).setBass(0.75f, false); }, "Debug", "RUVO_BE100", "bass set = 0.750000\n"},
+        {"BE100 treble", [] { BE100(kBlock, kRate, 1.0f).setTreb(0.125f, false); }, "Debug", "RUVO_BE100", "treb set = 0.125000\n"},
+        {"BE100 middle", [] { BE100(kBlock, kRate, 1.0f).setMid(1.0f, true); }, "Debug", "RUVO_BE100", "mid set = 1.000000\n"},
+        {"BE100 master volume", [] { BE100(kBlock, kRate, 1.0f).setMasterVolume(1.5f, false); }, "Debug", "RUVO_BE100", "mvol set = 1.500000\n"},
+        // The Halvard traces the values its tapers give: the gain taper at 0.3 and the knobs at their
+        // middle on building, each knob's taper value in its setter.
+        {"Halvard built: the gain", [] { Halvard(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Halvard", "Gain = 0.141966"},
+        {"Halvard built: the bass", [] { Halvard(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Halvard", "Bass knob = 0.428177"},
+        {"Halvard built: the middle", [] { Halvard(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Halvard", "Mid knob = 0.492554"},
+        {"Halvard built: the treble", [] { Halvard(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Halvard", "\nTreb knob = 0.474607"},
+        {"Halvard gain", [] { Halvard(kBlock, kRate, 1.0f).setGain(1.0f, false); }, "Debug", "RUVO_Halvard", "Gain = 1.000000"},
+        {"Halvard bass at its floor", [] { Halvard(kBlock, kRate, 1.0f).setBass(-1.0f, true); }, "Debug", "RUVO_Halvard", "Bass knob = 0.000105"},
+        {"Halvard middle", [] { Halvard(kBlock, kRate, 1.0f).setMid(0.0f, false); }, "Debug", "RUVO_Halvard", "Mid knob = 0.010000"},
+        {"Halvard treble", [] { Halvard(kBlock, kRate, 1.0f).setTreb(0.0f, true); }, "Debug", "RUVO_Halvard", "\nTreb knob = 0.001000"},
+        // The Super Dorrick vintage amps trace under the algorithm's tag, their preamps under theirs.
+        {"SuperDorrick vintage built", [] { SuperDorrickVintage(kBlock, kRate, 1.0f); }, "Debug", "RUVO_SuperDorrickVintage", "sysFloatToVolts = 1.000000"},
+        {"SuperDorrick KV vintage built", [] { SuperDorrickKVVintageACD(kBlock, kRate, 0.5f); }, "Debug", "RUVO_SuperDorrickKVVintageACD", "sysFloatToVolts = 0.500000"},
+        {"SuperDorrick vintage gain", [] { SuperDorrickVintage(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "SuperDorrickVintagePreAmp", "setGain(0.25, 1)"},
+        {"SuperDorrick KV vintage gain", [] { SuperDorrickKVVintageACD(kBlock, kRate, 1.0f).setGain(0.75f, false); }, "Debug", "SuperDorrickKVVintagePreAmp", "setGain(0.75, 0)"},
+        {"SuperDorrick vintage bright", [] { SuperDorrickVintage(kBlock, kRate, 1.0f).setBrightSw(true, false); }, "Debug", "SuperDorrickVintagePreAmp", "setBright(1, 0)"},
+        {"SuperDorrick KV vintage bright", [] { SuperDorrickKVVintageACD(kBlock, kRate, 1.0f).setBrightSw(false, true); }, "Debug", "SuperDorrickKVVintagePreAmp", "setBright(0, 1)"},
+        {"SuperDorrick vintage middle", [] { SuperDorrickVintage(kBlock, kRate, 1.0f).setMid(0.75f, true); }, "Debug", "RUVO_SuperDorrickVintage", "Mid set, 0.750000"},
+        {"SuperDorrick KV vintage treble", [] { SuperDorrickKVVintageACD(kBlock, kRate, 1.0f).setTreb(0.125f, false); }, "Debug", "RUVO_SuperDorrickKVVintageACD", "Treb set, 0.125000"},
+        {"SuperDorrick vintage master volume", [] { SuperDorrickVintage(kBlock, kRate, 1.0f).setMasterVolume(0.5f, false); }, "Debug", "RUVO_SuperDorrickVintage", "setMasterVolume(0.50, 0)"},
+        {"SuperDorrick vintage deep", [] { SuperDorrickVintage(kBlock, kRate, 1.0f).setDeep(true, false); }, "Debug", "RUVO_SuperDorrickVintage", "Deep set, true"},
+        {"SuperDorrick KV vintage deep", [] { SuperDorrickKVVintageACD(kBlock, kRate, 1.0f).setDeep(false, true); }, "Debug", "RUVO_SuperDorrickKVVintageACD", "Deep set, false"},
+        // The Super Dorrick: its tone targets start at their centres, traced as its setters trace them.
+        {"SuperDorrick built: its level", [] { SuperDorrick(kBlock, kRate, 0.5f); }, "Debug", "RUVO_SuperDorrick", "sysFloatToVolts = 0.500000"},
+        {"SuperDorrick built: the middle", [] { SuperDorrick(kBlock, kRate, 1.0f); }, "Debug", "RUVO_SuperDorrick", "Mid(pps) set, 0.500000"},
+        {"SuperDorrick built: the middle frequency", [] { SuperDorrick(kBlock, kRate, 1.0f); }, "Debug", "RUVO_SuperDorrick", "MidFreq(pps) set, 1000.000000"},
+        {"SuperDorrick built: the middle frequency taken", [] { SuperDorrick(kBlock, kRate, 1.0f); }, "Debug", "RUVO_SuperDorrick", "MidFreq(pps) set freq=, 1000.000000"},
+        {"SuperDorrick built: the treble", [] { SuperDorrick(kBlock, kRate, 1.0f); }, "Debug", "RUVO_SuperDorrick", "Treb(pps) set, 0.500000"},
+        {"SuperDorrick built: the treble gain", [] { SuperDorrick(kBlock, kRate, 1.0f); }, "Debug", "RUVO_SuperDorrick", "Treb(pps) set gain(dB)=, 0.000000"},
+        {"SuperDorrick built: deep off", [] { SuperDorrick(kBlock, kRate, 1.0f); }, "Debug", "RUVO_SuperDorrick", "Deep set, false"},
+        {"SuperDorrick built: bright off", [] { SuperDorrick(kBlock, kRate, 1.0f); }, "Debug", "RUVO_SuperDorrick", "Bright set, false"},
+        {"SuperDorrick gain", [] { SuperDorrick(kBlock, kRate, 1.0f).setGain(0.25f, false); }, "Debug", "RUVO_SuperDorrick", "internal gain set to , 0.250000"},
+        {"SuperDorrick middle", [] { SuperDorrick(kBlock, kRate, 1.0f).setMid(0.75f, false); }, "Debug", "RUVO_SuperDorrick", "Mid set, 0.750000"},
+        {"SuperDorrick middle (pps)", [] { SuperDorrick(kBlock, kRate, 1.0f).setMid(0.75f, false); }, "Debug", "RUVO_SuperDorrick", "Mid(pps) set, 0.750000"},
+        {"SuperDorrick treble", [] { SuperDorrick(kBlock, kRate, 1.0f).setTreb(1.0f, true); }, "Debug", "RUVO_SuperDorrick", "Treb set, 1.000000"},
+        {"SuperDorrick treble (pps)", [] { SuperDorrick(kBlock, kRate, 1.0f).setTreb(1.0f, true); }, "Debug", "RUVO_SuperDorrick", "Treb(pps) set, 1.000000"},
+        {"SuperDorrick treble gain", [] { SuperDorrick(kBlock, kRate, 1.0f).setTreb(1.0f, true); }, "Debug", "RUVO_SuperDorrick", "Treb(pps) set gain(dB)=, 15.000000"},
+        {"SuperDorrick middle frequency", [] { SuperDorrick(kBlock, kRate, 1.0f).setMidFreq(200.0f, false); }, "Debug", "RUVO_SuperDorrick", "Mid Freq set, 200.000000"},
+        {"SuperDorrick middle frequency (pps)", [] { SuperDorrick(kBlock, kRate, 1.0f).setMidFreq(200.0f, false); }, "Debug", "RUVO_SuperDorrick", "MidFreq(pps) set, 200.000000"},
+        {"SuperDorrick middle frequency held to its floor", [] { SuperDorrick(kBlock, kRate, 1.0f).setMidFreq(200.0f, false); }, "Debug", "RUVO_SuperDorrick", "MidFreq(pps) set freq=, 220.000000"},
+        {"SuperDorrick middle frequency held to its ceiling", [] { SuperDorrick(kBlock, kRate, 1.0f).setMidFreq(3400.0f, false); }, "Debug", "RUVO_SuperDorrick", "MidFreq(pps) set freq=, 3330.000000"},
+        {"SuperDorrick bright", [] { SuperDorrick(kBlock, kRate, 1.0f).setBrightSw(true, false); }, "Debug", "RUVO_SuperDorrick", "Bright set, true"},
+        {"SuperDorrick deep", [] { SuperDorrick(kBlock, kRate, 1.0f).setDeep(true, true); }, "Debug", "RUVO_SuperDorrick", "Deep set, true"},
+        {"SuperDorrick master knob", [] { SuperDorrick(kBlock, kRate, 1.0f).setMasterVolume(1.25f, false); }, "Debug", "RUVO_SuperDorrick", "Master Volume(knob) set to 1.250000"},
+        {"SuperDorrick master in dB, unclamped", [] { SuperDorrick(kBlock, kRate, 1.0f).setMasterVolume(1.25f, false); }, "Debug", "RUVO_SuperDorrick", "Master Volume(dB) set to 39.000000"},
+        {"SuperDorrick master gain, clamped", [] { SuperDorrick(kBlock, kRate, 1.0f).setMasterVolume(1.25f, false); }, "Debug", "RUVO_SuperDorrick", "Master Volume(Real) set to , 22.387213"},
+        {"SuperDorrick master gain at its floor", [] { SuperDorrick(kBlock, kRate, 1.0f).setMasterVolume(0.0f, true); }, "Debug", "RUVO_SuperDorrick", "Master Volume(Real) set to , 0.089125"},
+        // The PellumIV: the gain traces both shelves' three taper values, the treble its Miller shelf.
+        {"PellumIV gain", [] { PellumIV(kBlock, kRate, 1.0f).setGain(0.25f, false); }, "Debug", "RUVO_PellumIV", "Gain = 0.250000"},
+        {"PellumIV gain 0: first shelf's DC gain", [] { PellumIV(kBlock, kRate, 1.0f).setGain(0.0f, false); }, "Debug", "RUVO_PellumIV", "DC Gain = -60.000000"},
+        {"PellumIV gain 0: first shelf's PI gain", [] { PellumIV(kBlock, kRate, 1.0f).setGain(0.0f, false); }, "Debug", "RUVO_PellumIV", "PI Gain = -60.000000"},
+        {"PellumIV gain 0: second shelf's PI gain", [] { PellumIV(kBlock, kRate, 1.0f).setGain(0.0f, false); }, "Debug", "RUVO_PellumIV", "PI Gain = 0.000000"},
+        {"PellumIV gain 1: first shelf's DC gain", [] { PellumIV(kBlock, kRate, 1.0f).setGain(1.0f, false); }, "Debug", "RUVO_PellumIV", "DC Gain = 1.300000"},
+        {"PellumIV gain 1: first shelf's corner", [] { PellumIV(kBlock, kRate, 1.0f).setGain(1.0f, false); }, "Debug", "RUVO_PellumIV", "fc = 100.000000"},
+        {"PellumIV gain 1: second shelf's corner", [] { PellumIV(kBlock, kRate, 1.0f).setGain(1.0f, false); }, "Debug", "RUVO_PellumIV", "fc = 8000.000000"},
+        {"PellumIV bass", [] { PellumIV(kBlock, kRate, 1.0f).setBass(0.75f, true); }, "Debug", "RUVO_PellumIV", "Bass knob = 0.750000"},
+        {"PellumIV middle", [] { PellumIV(kBlock, kRate, 1.0f).setMid(0.125f, false); }, "Debug", "RUVO_PellumIV", "Mid knob = 0.125000"},
+        {"PellumIV treble", [] { PellumIV(kBlock, kRate, 1.0f).setTreb(1.0f, false); }, "Debug", "RUVO_PellumIV", "\nTreb knob = 1.000000"},
+        {"PellumIV treble: the Miller shelf's gain", [] { PellumIV(kBlock, kRate, 1.0f).setTreb(1.0f, false); }, "Debug", "RUVO_PellumIV", "TSMiller -> PI Gain = -2.978001"},
+        {"PellumIV treble: the Miller shelf's centre", [] { PellumIV(kBlock, kRate, 1.0f).setTreb(1.0f, false); }, "Debug", "RUVO_PellumIV", "TSMiller -> PI Freq = 6994.500000\n\n"},
+        {"PellumIV master volume", [] { PellumIV(kBlock, kRate, 1.0f).setMasterVolume(0.5f, true); }, "Debug", "RUVO_PellumIV", "mvol = 0.500000"},
+        {"PellumIV ZUV gain", [] { PellumIVZUV(kBlock, kRate).setGain(0.25f, true); }, "Debug", "PellumIVZUV", "setGain(0.25, 1)"},
+        {"PellumIV ZUV bass", [] { PellumIVZUV(kBlock, kRate).setBass(0.75f, false); }, "Debug", "PellumIVZUV", "setBass(0.75, 0)"},
+        {"PellumIV ZUV middle", [] { PellumIVZUV(kBlock, kRate).setMid(1.0f, true); }, "Debug", "PellumIVZUV", "setMid(1.00, 1)"},
+        {"PellumIV ZUV treble", [] { PellumIVZUV(kBlock, kRate).setTreb(0.0f, false); }, "Debug", "PellumIVZUV", "setTreb(0.00, 0)"},
+        {"PellumIV ZUV fat", [] { PellumIVZUV(kBlock, kRate).setFat(true); }, "Debug", "PellumIVZUV", "setFat(1)"},
+        {"PellumIV ZUV master volume", [] { PellumIVZUV(kBlock, kRate).setMasterVolume(0.5f, true); }, "Debug", "PellumIVZUV", "setMasterVolume(0.50, 1)"},
+        {"PellumIV ZUV reset", [] { PellumIVZUV(kBlock, kRate).reset(); }, "Debug", "PellumIVZUV", "reset()"},
+        {"BVDorrickTV gain", [] { BVDorrickTV(kBlock, kRate, 1.0f).setGain(0.25f, false); }, "Debug", "BVDorrickTVPreamp", "setGain(0.25, 0)"},
+        {"BVDorrickTV bass", [] { BVDorrickTV(kBlock, kRate, 1.0f).setBass(0.75f, true); }, "Debug", "BVDorrickTVPreamp", "setBass(0.75, 1)"},
+        {"BVDorrickTV middle", [] { BVDorrickTV(kBlock, kRate, 1.0f).setMid(1.0f, false); }, "Debug", "BVDorrickTVPreamp", "setMid(1.00, 0)"},
+        {"BVDorrickTV treble", [] { BVDorrickTV(kBlock, kRate, 1.0f).setTreb(0.125f, true); }, "Debug", "BVDorrickTVPreamp", "setTreble(0.12, 1)"},
+        {"BVDorrickTV bright", [] { BVDorrickTV(kBlock, kRate, 1.0f).setBright(true, false); }, "Debug", "BVDorrickTVPreamp", "setBright(1, 0)"},
+        {"BVDorrickTV deep", [] { BVDorrickTV(kBlock, kRate, 1.0f).setDeep(true, true); }, "Debug", "BVDorrickTVPreamp", "setDeep(1, 1)"},
+        // The Drovin amps: the gain, drive and level trace under the overdrive's tag too.
+        {"BVDrovinV3 gain", [] { BVDrovinV3(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "BVDrovinV3PreampOverdrive", "setGain(0.25, 1)"},
+        {"BVDrovinV3 master volume", [] { BVDrovinV3(kBlock, kRate, 1.0f).setMasterVolume(0.75f, false); }, "Debug", "BVDrovinV3Preamp", "setMaster(0.75, 0)"},
+        {"BVDrovinV3 bright", [] { BVDrovinV3(kBlock, kRate, 1.0f).setBright(true, false); }, "Debug", "BVDrovinV3Preamp", "setBright(1, 0)"},
+        {"BVDrovinV3 contour", [] { BVDrovinV3(kBlock, kRate, 1.0f).setContour(true, true); }, "Debug", "BVDrovinV3Preamp", "setContour(1, 1)"},
+        {"BVDrovinV3 vintage", [] { BVDrovinV3(kBlock, kRate, 1.0f).setVintage(false, true); }, "Debug", "BVDrovinV3Preamp", "setVintage(0, 1)"},
+        {"BVDrovinV3 overdrive", [] { BVDrovinV3(kBlock, kRate, 1.0f).setOverdrive(true, false); }, "Debug", "BVDrovinV3Preamp", "setOverdrive(1, 0)"},
+        {"BVDrovinV3 drive", [] { BVDrovinV3(kBlock, kRate, 1.0f).setDrive(0.125f, false); }, "Debug", "BVDrovinV3Preamp", "setDrive(0.125000, 0)"},
+        {"BVDrovinV3 drive: the overdrive", [] { BVDrovinV3(kBlock, kRate, 1.0f).setDrive(0.125f, false); }, "Debug", "BVDrovinV3PreampOverdrive", "setDrive(0.12, 0)"},
+        {"BVDrovinV3 level", [] { BVDrovinV3(kBlock, kRate, 1.0f).setLevel(0.75f, true); }, "Debug", "BVDrovinV3Preamp", "setLevel(0.750000, 1)"},
+        {"BVDrovinV3 level: the overdrive", [] { BVDrovinV3(kBlock, kRate, 1.0f).setLevel(0.75f, true); }, "Debug", "BVDrovinV3PreampOverdrive", "setLevel(0.75, 1)"},
+        {"DrovinV3Lite built: the master", [] { DrovinV3Lite(kBlock, kRate, 1.0f); }, "Debug", "DrovinV3LitePreamp", "setMaster(1.00, 0)"},
+        {"DrovinV3Lite gain", [] { DrovinV3Lite(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "DrovinV3LitePreampOverdrive", "setGain(0.25, 1)"},
+        {"DrovinV3Lite master volume", [] { DrovinV3Lite(kBlock, kRate, 1.0f).setMasterVolume(0.5f, true); }, "Debug", "DrovinV3LitePreamp", "setMaster(0.50, 1)"},
+        {"DrovinV3Lite bright", [] { DrovinV3Lite(kBlock, kRate, 1.0f).setBright(false, true); }, "Debug", "DrovinV3LitePreamp", "setBright(0, 1)"},
+        {"DrovinV3Lite contour", [] { DrovinV3Lite(kBlock, kRate, 1.0f).setContour(true, false); }, "Debug", "DrovinV3LitePreamp", "setContour(1, 0)"},
+        {"DrovinV3Lite preamp vintage boost", [] { DrovinV3LitePreamp(kBlock, kRate).setVintageBoost(true, false); }, "Debug", "DrovinV3LitePreamp", "setVintageBoost(1, 0)"},
+        {"DrovinV3Lite preamp overdrive", [] { DrovinV3LitePreamp(kBlock, kRate).setOverdrive(true, true); }, "Debug", "DrovinV3LitePreamp", "setOverdrive(1, 1)"},
+        {"DrovinV3Lite preamp drive", [] { DrovinV3LitePreamp(kBlock, kRate).setOverdriveDrive(0.75f, false); }, "Debug", "DrovinV3LitePreamp", "setOverdriveDrive(0.750000, 0)"},
+        {"DrovinV3Lite preamp drive: the overdrive", [] { DrovinV3LitePreamp(kBlock, kRate).setOverdriveDrive(0.75f, false); }, "Debug", "DrovinV3LitePreampOverdrive", "setDrive(0.75, 0)"},
+        {"DrovinV3Lite preamp level", [] { DrovinV3LitePreamp(kBlock, kRate).setOverdriveLevel(0.125f, true); }, "Debug", "DrovinV3LitePreamp", "setOverdriveLevel(0.125000, 1)"},
+        {"DrovinV3Lite preamp level: the overdrive", [] { DrovinV3LitePreamp(kBlock, kRate).setOverdriveLevel(0.125f, true); }, "Debug", "DrovinV3LitePreampOverdrive", "setLevel(0.12, 1)"},
+        {"DrovinV2KV gain", [] { DrovinV2KV(kBlock, kRate, 1.0f).setGain(0.25f, false); }, "Debug", "DrovinV2KVPreamp", "setGain(0.25, 0)"},
+        {"DrovinV2KV blend", [] { DrovinV2KV(kBlock, kRate, 1.0f).setBlend(0.75f, true); }, "Debug", "DrovinV2KVPreamp", "setBlend(0.75, 1)"},
+        {"DrovinV2KV punch", [] { DrovinV2KV(kBlock, kRate, 1.0f).setPunch(true, false); }, "Debug", "DrovinV2KVPreamp", "setPunch(1, 0)"},
+        {"DrovinV2KV scoop", [] { DrovinV2KV(kBlock, kRate, 1.0f).setScoop(false, true); }, "Debug", "DrovinV2KVPreamp", "setScoop(0, 1)"},
+        // The GK 800RB's controls trace under its preamp's tag, the knobs as given.
+        {"GK800RB bass", [] { GK800RB(kBlock, kRate, 1.0f).setBass(0.25f, true); }, "Debug", "GK800RBPreamp", "setBass(0.25, 1)"},
+        {"GK800RB treble", [] { GK800RB(kBlock, kRate, 1.0f).setTreb(0.75f, false); }, "Debug", "GK800RBPreamp", "setTreble(0.75, 0)"},
+        {"GK800RB high middle", [] { GK800RB(kBlock, kRate, 1.0f).setMidHi(1.0f, true); }, "Debug", "GK800RBPreamp", "setHiMid(1.00, 1)"},
+        {"GK800RB low middle", [] { GK800RB(kBlock, kRate, 1.0f).setMidLo(0.0f, false); }, "Debug", "GK800RBPreamp", "setLoMid(0.00, 0)"},
+        {"GK800RB volume", [] { GK800RB(kBlock, kRate, 1.0f).setVolume(0.5f, true); }, "Debug", "GK800RBPreamp", "setVolume(0.50, 1)"},
+        {"GK800RB boost", [] { GK800RB(kBlock, kRate, 1.0f).setBoost(0.125f, false); }, "Debug", "GK800RBPreamp", "setBoost(0.12, 0)"},
+        {"GK800RB boost enable", [] { GK800RB(kBlock, kRate, 1.0f).setBoostEnable(true, true); }, "Debug", "GK800RBPreamp", "setBoostEnable(1, 1)"},
+        {"GK800RB low cut", [] { GK800RB(kBlock, kRate, 1.0f).setLoCut(true, true); }, "Debug", "GK800RBPreamp", "setLoCut(1)"},
+        {"GK800RB high boost", [] { GK800RB(kBlock, kRate, 1.0f).setHiBoost(true, false); }, "Debug", "GK800RBPreamp", "setHiBoost(1)"},
+        {"GK800RB middle contour", [] { GK800RB(kBlock, kRate, 1.0f).setMidContour(false, true); }, "Debug", "GK800RBPreamp", "setMidContour(0)"},
+        {"GK800RB KV gain", [] { GK800RBKV(kBlock, kRate, 1.0f).setGain(0.75f, true); }, "Debug", "GK800RBKVPreamp", "setGain(0.75, 1)"},
+        {"GK800RB KV boost", [] { GK800RBKV(kBlock, kRate, 1.0f).setBoost(0.25f, false); }, "Debug", "GK800RBKVPreamp", "setBoost(0.25, 0)"},
+        {"GK800RB KV high boost", [] { GK800RBKV(kBlock, kRate, 1.0f).setHiBoost(1.0f, false); }, "Debug", "GK800RBKVPreamp", "setHiBoost(1, 0)"},
+        {"GK800RB KV low cut", [] { GK800RBKV(kBlock, kRate, 1.0f).setLoCut(true, true); }, "Debug", "GK800RBKVPreamp", "setLoCut(1, 1)"},
+        {"GK800RB KV middle contour", [] { GK800RBKV(kBlock, kRate, 1.0f).setMidContour(false, false); }, "Debug", "GK800RBKVPreamp", "setMidContour(0, 0)"},
+        // The Ochrel traces each setting under its own tag, then again under its preamp's.
+        {"Ochrel gain", [] { Ochrel(kBlock, kRate).setGain(0.25f, true); }, "Debug", "Ochrel", "setGain(0.25, 1)"},
+        {"Ochrel gain: the preamp", [] { Ochrel(kBlock, kRate).setGain(0.25f, true); }, "Debug", "OchrelPreamp", "setGain(0.25, 1)"},
+        {"Ochrel bass", [] { Ochrel(kBlock, kRate).setBass(0.75f, false); }, "Debug", "Ochrel", "setBass(0.75, 0)"},
+        {"Ochrel bass: the preamp", [] { Ochrel(kBlock, kRate).setBass(0.75f, false); }, "Debug", "OchrelPreamp", "setBass(0.75, 0)"},
+        {"Ochrel middle", [] { Ochrel(kBlock, kRate).setMid(1.0f, true); }, "Debug", "Ochrel", "setMid(1.00, 1)"},
+        {"Ochrel middle: the preamp", [] { Ochrel(kBlock, kRate).setMid(1.0f, true); }, "Debug", "OchrelPreamp", "setMid(1.00, 1)"},
+        {"Ochrel middle frequency", [] { Ochrel(kBlock, kRate).setMidfreq(0.5f, false); }, "Debug", "Ochrel", "setMidfreq(0.50, 0)"},
+        {"Ochrel middle frequency: the preamp", [] { Ochrel(kBlock, kRate).setMidfreq(0.5f, false); }, "Debug", "OchrelPreamp", "setMidFreq(0.50, 0)"},
+        {"Ochrel treble", [] { Ochrel(kBlock, kRate).setTreb(0.0f, true); }, "Debug", "Ochrel", "setTreb(0.00, 1)"},
+        {"Ochrel treble: the preamp", [] { Ochrel(kBlock, kRate).setTreb(0.0f, true); }, "Debug", "OchrelPreamp", "setTreble(0.00, 1)"},
+        {"Ochrel aural enhancer", [] { Ochrel(kBlock, kRate).setAuralEnhancer(0.125f, false); }, "Debug", "Ochrel", "setAuralEnhancer(0.12, 0)"},
+        {"Ochrel aural enhancer: the preamp", [] { Ochrel(kBlock, kRate).setAuralEnhancer(0.125f, false); }, "Debug", "OchrelPreamp", "setAuralEnhancer(0.12, 0)"},
+        {"Ochrel transparency", [] { Ochrel(kBlock, kRate).setTransparency(true, false); }, "Debug", "Ochrel", "setTransparency(1, 0)"},
+        {"Ochrel transparency: the preamp", [] { Ochrel(kBlock, kRate).setTransparency(true, false); }, "Debug", "OchrelPreamp", "setTransparency(1, 0)"},
+        {"Ochrel turbo", [] { Ochrel(kBlock, kRate).setTurbo(false, true); }, "Debug", "Ochrel", "setTurbo(0, 1)"},
+        {"Ochrel turbo: the preamp", [] { Ochrel(kBlock, kRate).setTurbo(false, true); }, "Debug", "OchrelPreamp", "setTurbo(0, 1)"},
+        {"Ochrel compression", [] { Ochrel(kBlock, kRate).setCompression(0.75f, true); }, "Debug", "Ochrel", "setCompression(0.75)"},
+        {"Ochrel master volume", [] { Ochrel(kBlock, kRate).setMasterVolume(1.5f, false); }, "Debug", "Ochrel", "setMasterVolume(1.50, 0)"},
+        {"Ochrel bias", [] { Ochrel(kBlock, kRate).devSetBias(0.25f, true); }, "Debug", "Ochrel", "devSetBias(0.25, 1)"},
+        {"Ochrel KV gain", [] { OchrelKV(kBlock, kRate, 1.0f).setGain(0.75f, false); }, "Debug", "OchrelKVPreamp", "setGain(0.75, 0)"},
+        {"Ochrel KV aural enhancer", [] { OchrelKV(kBlock, kRate, 1.0f).setAuralEnhancer(0.25f, true); }, "Debug", "OchrelKVPreamp", "setAuralEnhancer(0.25, 1)"},
+        {"Ochrel KV transparency", [] { OchrelKV(kBlock, kRate, 1.0f).setTransparency(false, true); }, "Debug", "OchrelKVPreamp", "setTransparency(0, 1)"},
+        {"Ochrel KV turbo", [] { OchrelKV(kBlock, kRate, 1.0f).setTurbo(true, false); }, "Debug", "OchrelKVPreamp", "setTurbo(1, 0)"},
+        {"StudioTubePreamp gain", [] { StudioTubePreamp(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "StudioTubePreampPreamp", "setGain(0.25, 1)"},
+        {"Rect2 built: the master", [] { Rect2(kBlock, kRate, 1.0f); }, "Debug", "Rect2PowAmp", "setMasterVolume(0.500, 0)"},
+        {"Rect2 master volume", [] { Rect2(kBlock, kRate, 1.0f).setMasterVolume(0.125f, true); }, "Debug", "Rect2PowAmp", "setMasterVolume(0.125, 1)"},
+        {"Ac30Tb bright", [] { Ac30Tb(kBlock, kRate, 1.0f).setBrightSw(true, false); }, "Debug", "DspUnitAmp", "Bright(internal) set, 1"},
+        {"Ac30Tb bright as a float", [] { Ac30Tb(kBlock, kRate, 1.0f).setBrightSw(false, true); }, "Debug", "DspUnitAmp", "Bright(float, internal) set, 0.000000"},
+        {"Ac30Tb power amp one sample at a time", [] { Ac30TbPowAmp(kBlock, kRate).processSample(0.5f); }, "Error", "Libraries/dsp4-algorithms/amp/Ac30Tb/Ac30TbPowAmp", "Sample-by-sample calc not implemented currently."},
+        // The SVT announces its building under its own tag; its preamp traces what it takes.
+        {"SVT built", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "Constructor called"},
+        {"SVT KV built", [] { SVTBlueLineKV(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLineKV", "Constructor called"},
+        {"SVT built: the preamp's volume", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTPreamp", "setGain(0.50, 1)"},
+        {"SVT volume: the preamp", [] { SVTBlueLine(kBlock, kRate, 1.0f).setVolume(0.25f, false); }, "Debug", "SVTPreamp", "setGain(0.25, 0)"},
+        {"SVT ultra-hi: the preamp", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraHi(true, false); }, "Debug", "SVTPreamp", "setUltraHi(1, 0)"},
+        {"SVT ultra-lo: the preamp", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraLo("ultra-lo", true); }, "Debug", "SVTPreamp", "setUltraLo(+, 1)"},
+        {"SVT bass cut: the preamp", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraLo("bass-cut", false); }, "Debug", "SVTPreamp", "setUltraLo(-, 0)"},
+        {"JC120 volume: the volume stage", through<JC120>(&IStandardAmpAlgorithmInterface::setGain), "Debug", "RUVO_JC120", "Volume knob = 0.500000"},
+        {"Grindel15 gain", [] { Grindel15(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "RUVO_Grindel15", "Gain set to , 0.250000"},
+        {"Grindel15Med master volume as given", [] { Grindel15Med(kBlock, kRate, 1.0f).setMasterVolume(1.5f, false); }, "Debug", "RUVO_Grindel15", "Master Volume set to , 1.500000"},
+        {"Grindel15Med master volume held to 1", [] { Grindel15Med(kBlock, kRate, 1.0f).setMasterVolume(1.5f, false); }, "Debug", "RUVO_Grindel15", "Master Volume set to , 1.000000"},
+        {"Grindel15High master volume held to its floor", [] { Grindel15High(kBlock, kRate, 1.0f).setMasterVolume(0.0f, true); }, "Debug", "RUVO_Grindel15", "Master Volume set to , 0.001000"},
+    });
+}
+
+// The bass amps trace every setting under their own tags, their preamps' gain and their block sag
+// supplies' setting under the stages' class names, on building as in the setters.
+TEST(AmpLogRecords, BassAmpsTraceTheirSettings) {
+    vlx::testing::expectRecords({
+        {"Ampeg built: the volume", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "Volume set, 0.500000"},
+        {"Ampeg built: the preamp's gain", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15Preamp", "setGain(0.50, 1)"},
+        {"Ampeg built: the bass", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "Bass set, 0.500000"},
+        {"Ampeg built: the middle", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "Mid set, 0.500000"},
+        {"Ampeg built: the treble", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15", "Treb set, 0.500000"},
+        {"Ampeg built: the supply's setting", [] { Ampeg66B15(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15PowerSupply", "setSag(1)"},
+        {"Ampeg volume", [] { Ampeg66B15(kBlock, kRate, 1.0f).setVolume(0.25f, false); }, "Debug", "Ampeg66B15", "Volume set, 0.250000"},
+        {"Ampeg volume: the preamp", [] { Ampeg66B15(kBlock, kRate, 1.0f).setVolume(0.25f, false); }, "Debug", "Ampeg66B15Preamp", "setGain(0.25, 0)"},
+        {"Ampeg bass", [] { Ampeg66B15(kBlock, kRate, 1.0f).setBass(0.75f, false); }, "Debug", "Ampeg66B15", "Bass set, 0.750000"},
+        {"Ampeg middle", [] { Ampeg66B15(kBlock, kRate, 1.0f).setMid(0.125f, true); }, "Debug", "Ampeg66B15", "Mid set, 0.125000"},
+        {"Ampeg treble", [] { Ampeg66B15(kBlock, kRate, 1.0f).setTreb(1.0f, false); }, "Debug", "Ampeg66B15", "Treb set, 1.000000"},
+        {"Ampeg sag setting", [] { Ampeg66B15(kBlock, kRate, 1.0f).setDevSag(2); }, "Debug", "Ampeg66B15PowerSupply", "setSag(2)"},
+        {"Ampeg KV built: the bass", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "Bass set, 0.500000"},
+        {"Ampeg KV built: the middle", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "Mid set, 0.500000"},
+        {"Ampeg KV built: the treble", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "Treb set, 0.500000"},
+        {"Ampeg KV built: the bass jack", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "RUVO_Ampeg66B15KVACD", "setInputJack, bass"},
+        {"Ampeg KV built: the supply's setting", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f); }, "Debug", "Ampeg66B15KVPowerSupply", "setSag(1)"},
+        {"Ampeg KV gain", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "RUVO_Ampeg66B15KVACD", "Volume set, 0.250000"},
+        {"Ampeg KV gain: the preamp", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setGain(0.25f, true); }, "Debug", "Ampeg66B15KVPreamp", "setGain(0.25, 1)"},
+        {"Ampeg KV treble", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setTreb(0.0f, false); }, "Debug", "RUVO_Ampeg66B15KVACD", "Treb set, 0.000000"},
+        {"SVT built: the sag", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "devSetSag(1, 0)"},
+        {"SVT built: the supply's setting", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTPowerSupply", "setSag(1)"},
+        {"SVT built: the bias", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "devSetBias(0.000000, 0)"},
+        {"SVT built: the middle frequency", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "devSetMidfreq(800.000000, 0)"},
+        {"SVT built: the volume", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setVolume(0.500000, 1)"},
+        {"SVT built: the bass", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setBass(0.500000, 1)"},
+        {"SVT built: the middle", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setMid(0.500000, 1)"},
+        {"SVT built: the treble", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setTreb(0.500000, 1)"},
+        {"SVT built: ultra-lo off", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setUltraLo(off, 1)"},
+        {"SVT built: ultra-lo off at the preamp", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTPreamp", "setUltraLo(0, 1)"},
+        {"SVT built: the middle setting", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setMidFreqLowMidHi(1, 1)"},
+        {"SVT built: ultra-hi off", [] { SVTBlueLine(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLine", "setUltraHi(0, 1)"},
+        {"SVT KV built: ultra-hi off", [] { SVTBlueLineKV(kBlock, kRate, 1.0f); }, "Debug", "SVTBlueLineKV", "setUltraHi(0, 1)"},
+        {"SVT volume", [] { SVTBlueLine(kBlock, kRate, 1.0f).setVolume(0.25f, false); }, "Debug", "SVTBlueLine", "setVolume(0.250000, 0)"},
+        {"SVT KV volume", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setVol(0.75f, false); }, "Debug", "SVTBlueLineKV", "setVol(0.750000, 0)"},
+        {"SVT KV volume: the preamp", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setVol(0.75f, false); }, "Debug", "SVTPreamp", "setGain(0.75, 0)"},
+        {"SVT bass", [] { SVTBlueLine(kBlock, kRate, 1.0f).setBass(1.0f, false); }, "Debug", "SVTBlueLine", "setBass(1.000000, 0)"},
+        {"SVT KV middle", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setMid(0.0f, false); }, "Debug", "SVTBlueLineKV", "setMid(0.000000, 0)"},
+        {"SVT treble", [] { SVTBlueLine(kBlock, kRate, 1.0f).setTreb(0.25f, true); }, "Debug", "SVTBlueLine", "setTreb(0.250000, 1)"},
+        {"SVT middle setting", [] { SVTBlueLine(kBlock, kRate, 1.0f).setMidFreqLowMidHi("3", false); }, "Debug", "SVTBlueLine", "setMidFreqLowMidHi(3, 0)"},
+        {"SVT ultra-lo", [] { SVTBlueLine(kBlock, kRate, 1.0f).setUltraLo("bass-cut", false); }, "Debug", "SVTBlueLine", "setUltraLo(bass-cut, 0)"},
+        {"SVT KV ultra-hi", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).setUltraHi(true, false); }, "Debug", "SVTBlueLineKV", "setUltraHi(1, 0)"},
+        {"SVT sag setting", [] { SVTBlueLine(kBlock, kRate, 1.0f).devSetSag(2); }, "Debug", "SVTBlueLine", "devSetSag(2, 0)"},
+        {"SVT sag setting: the supply", [] { SVTBlueLine(kBlock, kRate, 1.0f).devSetSag(2); }, "Debug", "SVTPowerSupply", "setSag(2)"},
+        {"SVT bias", [] { SVTBlueLine(kBlock, kRate, 1.0f).devSetBias(0.25f); }, "Debug", "SVTBlueLine", "devSetBias(0.250000, 0)"},
+        {"SVT KV middle frequency", [] { SVTBlueLineKV(kBlock, kRate, 1.0f).devSetMidfreq(440.0f); }, "Debug", "SVTBlueLineKV", "devSetMidfreq(440.000000, 0)"},
+    });
+}
+
+// The amps' tone stacks trace each knob with the value its taper gives and the panel's 1 + 9 x knob.
+TEST(AmpLogRecords, ToneStacksTraceTheirKnobs) {
+    using I = IStandardAmpAlgorithmInterface;
+    vlx::testing::expectRecords({
+        // The '57 Sablin and the GK 800RB leave these operations to the interface.
+        {"CorlanSablin gain", [] { static_cast<I&&>(CorlanSablin(kBlock, kRate)).setGain(0.5f, false); }, "Warn", kInterface, "setGain not implemented"},
+        {"CorlanSablin bass", [] { static_cast<I&&>(CorlanSablin(kBlock, kRate)).setBass(0.5f, true); }, "Warn", kInterface, "setBass not implemented"},
+        {"CorlanSablin treble", [] { static_cast<I&&>(CorlanSablin(kBlock, kRate)).setTreb(0.5f, false); }, "Warn", kInterface, "setTreb not implemented"},
+        {"GK800RB gain", through<GK800RB>(&I::setGain), "Warn", kInterface, "setGain not implemented"},
+        {"Kelderan 7W3 built: the volume", [] { Kelderan7W3Tonestack(kBlock, kRate); }, "Debug", "Kelderan7W3Tonestack", "Volume: knob=0.500, value=0.210, panel=5.50"},
+        {"Kelderan 7W3 built: the tone", [] { Kelderan7W3Tonestack(kBlock, kRate); }, "Debug", "Kelderan7W3Tonestack", "Treble: knob=0.500, value=0.237, panel=5.50"},
+        {"Kelderan 7W3 volume", [] { Kelderan7W3Tonestack(kBlock, kRate).setVolume(1.0f, false); }, "Debug", "Kelderan7W3Tonestack", "Volume: knob=1.000, value=1.000, panel=10.00"},
+        {"Kelderan 7W3 tone", [] { Kelderan7W3Tonestack(kBlock, kRate).setTreble(0.0f, true); }, "Debug", "Kelderan7W3Tonestack", "Treble: knob=0.000, value=0.000, panel=1.00"},
+        {"Kelderan 7W3 speed at 0", [] { Kelderan7W3Tremolo(kBlock, kRate).setSpeed(0.0f, true); }, "Debug", "Kelderan7W3Tremolo", "Speed: knob=0.000, value=3.020, panel=1.00"},
+        {"Kelderan 7W3 speed past 1", [] { Kelderan7W3Tremolo(kBlock, kRate).setSpeed(2.0f, false); }, "Debug", "Kelderan7W3Tremolo", "Speed: knob=2.000, value=9.450, panel=19.00"},
+        {"Kelderan 7W3 intensity", [] { Kelderan7W3Tremolo(kBlock, kRate).setIntensity(0.5f, false); }, "Debug", "Kelderan7W3Tremolo", "Intensity: knob=0.500, value=0.455, panel=5.50"},
+        {"Alcorn bass", [] { AlcornVibratoTonestack(kBlock, kRate).setBass(1.0f, true); }, "Debug", "AlcornVibratoTonestack", "Bass: knob=1.000, value=0.625, panel=10.00"},
+        {"Alcorn middle", [] { AlcornVibratoTonestack(kBlock, kRate).setMiddle(0.0f, false); }, "Debug", "AlcornVibratoTonestack", "Middle: knob=0.000, value=0.001, panel=1.00"},
+        {"Alcorn treble", [] { AlcornVibratoTonestack(kBlock, kRate).setTreble(0.5f, true); }, "Debug", "AlcornVibratoTonestack", "Treble: knob=0.500, value=0.254, panel=5.50"},
+        {"Alcorn volume", [] { AlcornVibratoTonestack(kBlock, kRate).setVolume(1.0f, false); }, "Debug", "AlcornVibratoTonestack", "Volume: knob=1.000, value=1.000, panel=10.00"},
+        {"Alcorn volume: the bright cap", [] { AlcornVibratoTonestack(kBlock, kRate).setVolume(1.0f, false); }, "Debug", "AlcornVibratoPreampVolumeBrightCap", "knob=1.000, gain=0.0dB, freq=16000Hz, panel=10.00"},
+        {"Alcorn tone stack bright", [] { AlcornVibratoTonestack(kBlock, kRate).setBrightSw(true, true); }, "Debug", "AlcornVibratoTonestack", "setBrightSw(1, 1)"},
+        {"BVAlcorn amp-only bass", [] { BVAlcornNoFx(kBlock, kRate).setBass(1.0f, true); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Bass: k=0.997, knob=1.000, index=8.97"},
+        {"BVAlcorn amp-only middle", [] { BVAlcornNoFx(kBlock, kRate).setMid(0.0f, false); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Middle: k=-0.001, knob=0.000, index=-0.01"},
+        {"BVAlcorn amp-only treble", [] { BVAlcornNoFx(kBlock, kRate).setTreb(0.5f, true); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Treble: k=0.533, knob=0.500, index=4.80"},
+        {"BVAlcorn amp-only volume", [] { BVAlcornNoFx(kBlock, kRate).setGain(1.0f, false); }, "Debug", "BVAlcornVibratoTonestackNoFx", "Volume: knob=1.000, k=0.996, value=0.73, TPL-Index=7"},
+        {"BVAlcorn amp-only volume: the bright cap", [] { BVAlcornNoFx(kBlock, kRate).setGain(1.0f, false); }, "Debug", "BVAlcornVibratoTonestackNoFx", "knob=1.000, gain=-3.5dB, freq=4500Hz, panel=10.00"},
+        {"BVAlcorn normal volume", [] { BVAlcornNormal(kBlock, kRate).setVolume(0.5f, false); }, "Debug", "BVAlcornNormalTonestack", "Volume: k=0.529, knob=0.500, index=4.76"},
+        {"Kelderan Reverb 65 built: the volume", [] { KelderanReverb65NoFx(kBlock, kRate); }, "Debug", "KelderanReverb65TonestackBright", "Volume: knob=0.000, value=0.000, panel=1.00"},
+        {"Kelderan Reverb 65 bass", [] { KelderanReverb65NoFx(kBlock, kRate).setBass(1.0f, true); }, "Debug", "KelderanReverb65TonestackBright", "Bass: knob=1.000, value=1.000, panel=10.00"},
+        {"Kelderan Reverb 65 treble", [] { KelderanReverb65NoFx(kBlock, kRate).setTreb(0.5f, false); }, "Debug", "KelderanReverb65TonestackBright", "Treble: knob=0.534, value=0.270, panel=5.81"},
+        {"Kelderan Reverb 65 middle", [] { KelderanReverb65TonestackBright(kBlock, kRate).setMiddle(); }, "Debug", "KelderanReverb65TonestackBright", "Middle tonestack value not used"},
+        {"Kelderan Reverb 68 built: the treble", [] { KelderanReverb68NoFx(kBlock, kRate); }, "Debug", "KelderanReverb68Tonestack", "Treble: knob=0.500, value=0.200, panel=5.50"},
+        {"Kelderan Reverb 68 volume", [] { KelderanReverb68NoFx(kBlock, kRate).setVolume(1.0f, true); }, "Debug", "KelderanReverb68Tonestack", "Volume: knob=1.000, value=0.760, panel=10.00"},
+        {"Kelderan Reverb 68 middle", [] { KelderanReverb68Tonestack(kBlock, kRate).setMiddle(); }, "Debug", "KelderanReverb68Tonestack", "Middle tonestack value not used"},
+        {"Sablin Reverb amp-only volume", [] { SablinReverb65NoFx(kBlock, kRate).setGain(1.0f, true); }, "Debug", "SablinReverb65VibratoTonestackNoFx", "Volume: knob=1.000, value=1.000, panel=10.00"},
+        {"Sablin Reverb amp-only volume: the bright cap", [] { SablinReverb65NoFx(kBlock, kRate).setGain(1.0f, true); }, "Debug", "SablinReverb65PreampStage3BrightCap", "knob=1.000, gain=0.0dB, freq=16000Hz, panel=10.000"},
+        {"Sablin Reverb amp-only bass", [] { SablinReverb65NoFx(kBlock, kRate).setBass(2.0f, false); }, "Debug", "SablinReverb65VibratoTonestackNoFx", "Bass: knob=1.000, value=0.600, panel=10.00"},
+        {"Sablin Reverb normal treble", [] { SablinReverb65Normal(kBlock, kRate).setTreb(0.0f, true); }, "Debug", "SablinReverb65Tonestack", "Treble: knob=0.000, value=0.000, panel=1.00"},
+    });
+}
+
+// The six Corvint channels trace their building and every setter under their own tags.
+template <typename Amp> std::vector<vlx::testing::ExpectedRecord> corvintRows(const std::string& tag) {
+    return {
+        {"built: its name", [] { Amp(kBlock, kRate); }, "Debug", tag, tag + "()"},
+        {"built: its reset", [] { Amp(kBlock, kRate); }, "Debug", tag, "reset()"},
+        {"reset", [] { Amp amp(kBlock, kRate); vlx::testing::LogCapture c; amp.reset(); ASSERT_EQ(c.records().size(), 1u); }, "Debug", tag, "reset()"},
+        {"gain", [] { Amp(kBlock, kRate).setGain(0.25f, true); }, "Debug", tag, "setGain(0.25, 1)"},
+        {"low", [] { Amp(kBlock, kRate).setLow(0.75f, false); }, "Debug", tag, "setLow(0.75, 0)"},
+        {"middle", [] { Amp(kBlock, kRate).setMid(1.0f, true); }, "Debug", tag, "setMid(1.00, 1)"},
+        {"high", [] { Amp(kBlock, kRate).setHigh(0.0f, false); }, "Debug", tag, "setHigh(0.00, 0)"},
+        {"volume", [] { Amp(kBlock, kRate).setVolume(0.5f, true); }, "Debug", tag, "setVolume(0.50, 1)"},
+        {"presence", [] { Amp(kBlock, kRate).setPresence(0.125f, false); }, "Debug", tag, "setPresence(0.12, 0)"},
+        {"resonance", [] { Amp(kBlock, kRate).setResonance(1.5f, true); }, "Debug", tag, "setResonance(1.50, 1)"},
+    };
+}
+
+TEST(AmpLogRecords, CorvintChannelsTraceTheirSetters) {
+    std::vector<vlx::testing::ExpectedRecord> rows;
+    for (auto part : {corvintRows<CorvintAmp6L6Blue>("CorvintAmp6L6Blue"),
+                      corvintRows<CorvintAmp6L6BlueHalf>("CorvintAmp6L6BlueHalf"),
+                      corvintRows<CorvintAmp6L6Green>("CorvintAmp6L6Green"),
+                      corvintRows<CorvintAmp6L6GreenHalf>("CorvintAmp6L6GreenHalf"),
+                      corvintRows<CorvintAmp6L6Red>("CorvintAmp6L6Red"),
+                      corvintRows<CorvintAmp6L6RedHalf>("CorvintAmp6L6RedHalf")}) {
+        rows.insert(rows.end(), part.begin(), part.end());
+    }
+    vlx::testing::expectRecords(rows);
 }
 
 // The input jack's own texts are taken without a warning.

@@ -11,6 +11,11 @@
 namespace {
 
 constexpr const char* kSource = "Libraries/dsp4-algorithms/utility/IRBase";
+constexpr const char* kBaseTag = "IRBase";
+// The lines the base's warnings name, as the stage reports them.
+constexpr int kFailedLoadLine = 33;
+constexpr int kNoProcessorLine = 104;
+constexpr int kNoFileLine = 114;
 constexpr TimeConstantSec kSmoothing{0.01f};
 constexpr float kQ = 0.707f;
 
@@ -27,37 +32,43 @@ IRBase::IRBase(const char* tag, int blockSize, float sampleRate)
 // range (20 Hz, 1,000 Hz): the limits are the stage's, and it only clamps; dropping the NaN keeps
 // the last setting.
 void IRBase::setHPF(float hz, bool init) {
+    // The stage's record, then the base's.
     vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(init));
+    vlx::VelmarLogger::log(kBaseTag, "%s(%f, %s)", "setHPF", static_cast<double>(hz), cabsim::flagText(init));
     if (!std::isnan(hz)) {
         hpfHz_.setTarget(std::clamp(hz, 20.0f, 500.0f), init);
     }
 }
 
 void IRBase::setLPF(float hz, bool init) {
+    // The stage's record, then the base's.
     vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setLPF", static_cast<double>(hz), cabsim::flagText(init));
+    vlx::VelmarLogger::log(kBaseTag, "%s(%f, %s)", "setLPF", static_cast<double>(hz), cabsim::flagText(init));
     if (!std::isnan(hz)) {
         lpfHz_.setTarget(std::clamp(hz, 1000.0f, 20000.0f), init);
     }
 }
 
 void IRBase::setOutputLevel(float db, bool init) {
+    // The stage's record, then the base's.
     vlx::VelmarLogger::log(tag_, "%s(%f, %s)", "setOutputLevel", static_cast<double>(db), cabsim::flagText(init));
+    vlx::VelmarLogger::log(kBaseTag, "%s(%f, %s)", "setOutputLevel", static_cast<double>(db), cabsim::flagText(init));
     if (!std::isnan(db)) {
         outputGain_.setTarget(std::pow(10.0f, std::clamp(db, -36.0f, 0.0f) / 20.0f), init);
     }
 }
 
 void IRBase::setSICID(const std::string& id) {
-    vlx::VelmarLogger::log(tag_, "%s(%s)", "setSICID", id.c_str());
+    vlx::VelmarLogger::log(kBaseTag, "%s(%s)", "setSICID", id.c_str());
     sic_.setSICID(id);
 }
 
 bool IRBase::setFile(const std::string& name) {
-    vlx::VelmarLogger::log(tag_, "%s(%s)", "setFile", name.c_str());
+    vlx::VelmarLogger::log(kBaseTag, "%s(%s)", "setFile", name.c_str());
     irName_ = name;
     irLoaded_ = loadIR();
     if (!irLoaded_) {
-        VLX_LOG_WARN_AT(kSource, "IRBase: Failed to load IR");
+        vlx::VelmarLogger::logAt("Warn", kSource, kFailedLoadLine, "IRBase: Failed to load IR");
     }
     return irLoaded_;
 }
@@ -65,11 +76,11 @@ bool IRBase::setFile(const std::string& name) {
 bool IRBase::loadIR() {
     const std::string path = irFolder_ + irName_ + ".wav";
     if (!irProcessor_) {
-        VLX_LOG_WARN_AT(kSource, "IRBase: irProc not initialized");
+        vlx::VelmarLogger::logAt("Warn", kSource, kNoProcessorLine, "IRBase: irProc not initialized");
         return false;
     }
     if (irName_.empty()) {
-        vlx::VelmarLogger::log(tag_, "Loading empty Ir file. \n");
+        vlx::VelmarLogger::log(kBaseTag, "Loading empty Ir file. \n");
         return false;
     }
     if (!cabinet::staysInFolder(irName_)) {
@@ -78,10 +89,10 @@ bool IRBase::loadIR() {
     }
     // Without a folder the path is relative: nothing on this machine is opened for it.
     if (irFolder_.empty() || !irProcessor_->loadFile(path)) {
-        VLX_LOG_WARN_AT(kSource, "IRBase: No IR found: %s\n", path.c_str());
+        vlx::VelmarLogger::logAt("Warn", kSource, kNoFileLine, "IRBase: No IR found: %s\n", path.c_str());
         return false;
     }
-    vlx::VelmarLogger::log(tag_, "Successfully Loaded: %s\n", path.c_str());
+    vlx::VelmarLogger::log(kBaseTag, "Successfully Loaded: %s\n", path.c_str());
     return true;
 }
 

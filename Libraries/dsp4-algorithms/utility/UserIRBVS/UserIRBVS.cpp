@@ -6,14 +6,25 @@
 #include "common/ObjPoolManager.h"
 #include "dsp4-utility/VelmarLogger.h"
 
-UserIRBVS::UserIRBVS(int blockSize, float sampleRate) : IRBase("UserIRBVS", blockSize, sampleRate) {
+namespace {
+
+constexpr const char* kTag = "UserIRBVS";
+// The lines the stage's warnings name.
+constexpr int kEmptyPoolLine = 32;
+constexpr int kNoProcessorLine = 38;
+constexpr int kNothingToReleaseLine = 23;
+
+} // namespace
+
+UserIRBVS::UserIRBVS(int blockSize, float sampleRate) : IRBase(kTag, blockSize, sampleRate) {
     ObjPoolManager& pool = ObjPoolManager::instance();
     if (pool.size() == 0) {
-        VLX_LOG_WARN("UserIRBVS: pointer not available");
+        vlx::VelmarLogger::logAt("Warn", VLX_SOURCE_PATH, kEmptyPoolLine, "UserIRBVS: pointer not available");
     }
     irProcessor_ = pool.acquire();
     if (!irProcessor_) {
-        VLX_LOG_WARN("UserIRBVS: Failed to create IRProcessor object");
+        vlx::VelmarLogger::logAt("Warn", VLX_SOURCE_PATH, kNoProcessorLine,
+                                 "UserIRBVS: Failed to create IRProcessor object");
     }
 }
 
@@ -21,8 +32,19 @@ UserIRBVS::~UserIRBVS() {
     if (irProcessor_) {
         ObjPoolManager::instance().release(std::move(irProcessor_));
     } else {
-        VLX_LOG_WARN("UserIRBVS: Tried to release null IRProcessor object");
+        vlx::VelmarLogger::logAt("Warn", VLX_SOURCE_PATH, kNothingToReleaseLine,
+                                 "UserIRBVS: Tried to release null IRProcessor object");
     }
+}
+
+bool UserIRBVS::setFile(const std::string& name) {
+    vlx::VelmarLogger::log(kTag, "%s(%s)", "setFile", name.c_str());
+    return IRBase::setFile(name);
+}
+
+void UserIRBVS::setSICID(const std::string& id) {
+    vlx::VelmarLogger::log(kTag, "%s(%s)", "setSICID", id.c_str());
+    IRBase::setSICID(id);
 }
 
 void UserIRBVS::process(const float* inL, const float* inR, float* outL, float* outR) {

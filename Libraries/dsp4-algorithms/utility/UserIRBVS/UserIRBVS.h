@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "utility/IRBase/IRBase.h"
 
 // A user impulse response: the mono mix of the inputs convolved with the user's file (an
@@ -7,7 +9,7 @@
 // IRBase's low-pass, high-pass, level and speaker-impedance model; both outputs carry the
 // result. Without a processor, or while no file is loaded, the stereo input passes unchanged
 // (the filter frequencies still advance). In this program the pool is empty, so the stage
-// always passes its input. The setters are IRBase's.
+// always passes its input. The numeric setters are IRBase's.
 //
 // 44,100 Hz only (IRBase). One thread, the owning unit's; `process` allocates, locks, logs and
 // throws nothing, and files are loaded only by `setFile`.
@@ -17,6 +19,10 @@ public:
     ~UserIRBVS() override;
     UserIRBVS(const UserIRBVS&) = delete;
     UserIRBVS& operator=(const UserIRBVS&) = delete;
+
+    // Each traces itself under the stage's tag, then runs the base's (which traces under "IRBase").
+    bool setFile(const std::string& name);
+    void setSICID(const std::string& id);
 
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
