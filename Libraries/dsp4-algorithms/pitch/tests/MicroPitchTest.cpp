@@ -302,6 +302,44 @@ TEST(MicroPitch, TheFeedbackStepsOnceABlock) {
     }
 }
 
+// With both delays at 0 the paths are not delayed: each line gives back the sample just written, so
+// each core hears its input plus g times its own last shifted sample, from one sample to the next.
+// Bit for bit against two chromatic cores fed so, with no line between.
+TEST(MicroPitch, WithBothDelaysZeroEachCoreHearsItsInputAtOnce) {
+    MicroPitch micro(kBlock, kRate);
+    micro.setMix(1.0f, true);
+    micro.setSpread(1.0f, true);
+    micro.setPitchL(40.0f, true);
+    micro.setPitchR(-30.0f, true);
+    micro.setDlyLeft(0.0f, true);
+    micro.setDlyRight(0.0f, true);
+    micro.setFeedback(0.6f, true);
+    DiatonicPitchShifter coreL(kBlock, kRate, 0.5f), coreR(kBlock, kRate, 0.5f);
+    for (DiatonicPitchShifter* core : {&coreL, &coreR}) {
+        core->setMode(1);
+        core->setWetDry(1.0f, false);
+    }
+    coreL.setChromaticPitchInterval(0.4f);
+    coreR.setChromaticPitchInterval(-0.3f);
+    float lastL = 0.0f;
+    float lastR = 0.0f;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
+            inR[i] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 330.0 * t));
+        }
+        micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            lastL = coreL.process(inL[i] + 0.6f * lastL);
+            lastR = coreR.process(inR[i] + 0.6f * lastR);
+            ASSERT_EQ(outL[i], 1.0f * (1.0f * lastL + 0.0f * lastR) + 0.0f * inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], 1.0f * (1.0f * lastR + 0.0f * lastL) + 0.0f * inR[i]) << b << " " << i;
+        }
+    }
+}
+
 // Each path's delay glides to value x fs samples with a 0.032 s time constant, one step a sample.
 TEST(MicroPitch, EachDelayGlidesWithThirtyTwoMilliseconds) {
     MicroPitch micro(kBlock, kRate);
