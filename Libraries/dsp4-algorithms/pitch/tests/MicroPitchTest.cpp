@@ -40,6 +40,12 @@ float centsOf(const DiatonicPitchShifter& core) {
 
 TEST(MicroPitch, OnlyAWholeCentChangeReachesTheCore) {
     MicroPitch micro(kBlock, kRate);
+    // As built the last whole cents are 0 on both sides: a first pitch of under a cent either way
+    // is no change and leaves each core at its ratio of 1.
+    micro.setPitchL(0.7f, true);
+    micro.setPitchR(-0.9f, true);
+    EXPECT_EQ(micro.getLeftCore().getTargetRatio(), 1.0f);
+    EXPECT_EQ(micro.getRightCore().getTargetRatio(), 1.0f);
     micro.setPitchL(12.3f, true);
     EXPECT_NEAR(centsOf(micro.getLeftCore()), 12.3f, 1e-3f);
     micro.setPitchL(12.9f, false); // truncates to 12 as well
