@@ -1071,6 +1071,29 @@ TEST(DiatonicPitchShifter, ResetSilencesTheLinesAndKeepsTheSettings) {
     EXPECT_EQ(shifter.getComputer().getInterval(), 4);
     EXPECT_EQ(shifter.getDelayLine().getDelaySeconds(), 0.05f);
     EXPECT_EQ(chromatic.getTargetRatio(), std::exp2(7.0f / 12.0f));
+    EXPECT_TRUE(shifter.isDiatonic());
+    EXPECT_FALSE(chromatic.isDiatonic());
+
+    // A delay change in flight goes on through a reset: 100 of the fade-out's 441 steps before it,
+    // the other 341 after it, then the clearing.
+    DiatonicPitchShifter fading(kBlock, kRate, 0.5f);
+    fading.setSyncTime(0.01f, true);
+    for (int n = 0; n < 1000; ++n) {
+        fading.process(sine(n, 196.0));
+    }
+    fading.changeDelay(0.02f);
+    for (int n = 0; n < 100; ++n) {
+        fading.process(sine(n, 196.0));
+    }
+    fading.reset();
+    EXPECT_EQ(fading.getDelayLine().getState(), FadeDelayLine::fadingOut);
+    for (int n = 0; n < 340; ++n) {
+        fading.process(sine(n, 196.0));
+    }
+    EXPECT_EQ(fading.getDelayLine().getState(), FadeDelayLine::fadingOut);
+    fading.process(0.0f);
+    EXPECT_EQ(fading.getDelayLine().getState(), FadeDelayLine::clearing);
+    EXPECT_EQ(fading.getDelayLine().getDelaySeconds(), 0.02f);
 
     // The glides end at their targets: the mix, the feedback gate (open toward 0.3 once a delay is
     // set) and the line's delay, which reads at its new 4,410 samples from the first call.
