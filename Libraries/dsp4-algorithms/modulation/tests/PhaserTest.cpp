@@ -490,6 +490,52 @@ TEST(PhaserP90, TheOutputTremoloAndAnUnselectedStageFollowTheirRules) {
     }
 }
 
+// A core reads every figure of its record, not the P90's alone: a second record (50 Hz floor moved
+// to 80 Hz, input 0.9, feedback 0.5, dry 0.6, tremolo 0.3, depth 0.15 as built, balance 0.5, spread
+// 0.3, the triangle's mode 1 at shape 0.6, 1.7 Hz; stage 3 captured into stage 1, stage 2 with no
+// feedback gain, stage 4 unfed) plays, sample for sample, as its oscillator and stages built by hand.
+constexpr Phaser4StageSettings kOtherSettings{80.0f, 0.9f, 0.5f, 0.6f, 0.3f, 0.15f, 0.5f, 0.3f,
+                                              1,     0.6f, 0.1f, 10.0f, 0.1f, 0.28f, 1.7f};
+constexpr PhaseShiftStageConfig kOtherStage1{0.8f, 1, 1, 1, 0, 500.0f, 0.9f};
+constexpr PhaseShiftStageConfig kOtherStage2{1.1f, 1, 0, 1, 0, 650.0f, 0.7f};
+constexpr PhaseShiftStageConfig kOtherStage3{0.95f, 1, 1, 0, 1, 420.0f, 1.0f};
+constexpr PhaseShiftStageConfig kOtherStage4{1.0f, 1, 1, 0, 0, 900.0f, 0.5f};
+constexpr Phaser4StageConfig kOtherConfig{&kOtherSettings, {&kOtherStage1, &kOtherStage2, &kOtherStage3, &kOtherStage4}};
+
+TEST(PhaserP90, ACoreBuiltFromAnotherRecordTakesEachOfItsFigures) {
+    Phaser4StageCore core(kRate, kOtherConfig);
+    EXPECT_EQ(core.getDepth(), 0.15f);
+    EXPECT_EQ(core.getRate(), 1.7f);
+    LfoQuad lfo(kRate);
+    lfo.setFreq(1.7f);
+    lfo.setAmplitude(1.0f);
+    lfo.setBalance(0.5f);
+    lfo.setPhaseSpread(0.3f);
+    lfo.setMode(1);
+    lfo.setShape(0.6f);
+    float m = 0.0f;
+    float feedbackSample = 0.0f;
+    const float feedbackGain = 0.5f;
+    PhaseShiftStage stages[4] = {
+        {kRate, &m, 80.0f, 0.8f, 500.0f, 0.9f, &feedbackGain, &feedbackSample, nullptr},
+        {kRate, &m, 80.0f, 1.1f, 650.0f, 0.7f, nullptr, &feedbackSample, nullptr},
+        {kRate, &m, 80.0f, 0.95f, 420.0f, 1.0f, &feedbackGain, nullptr, &feedbackSample},
+        {kRate, &m, 80.0f, 1.0f, 900.0f, 0.5f, &feedbackGain, nullptr, nullptr},
+    };
+    for (int n = 0; n < 2 * static_cast<int>(kRate); ++n) {
+        const float x = 0.4f * std::sin(0.03f * static_cast<float>(n)) + 0.2f * std::sin(0.45f * static_cast<float>(n));
+        float out = 0.0f;
+        core.process(&x, &out, 1);
+        m = lfo.process() * 0.15f;
+        ASSERT_EQ(core.getModulation(), m) << n;
+        float y = x * 0.9f;
+        for (PhaseShiftStage& stage : stages) {
+            y = stage.process(y);
+        }
+        ASSERT_EQ(out, (1.0f - (m + 1.0f) * 0.5f * 0.3f) * (x * 0.6f + y)) << n;
+    }
+}
+
 TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     struct Case {
         float rateHz;

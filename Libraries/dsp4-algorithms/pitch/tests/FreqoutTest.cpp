@@ -1040,6 +1040,62 @@ TEST(FreqoutNoteDetector, TheVoteAndReleaseLevelsAndThePitchEdges) {
     EXPECT_EQ(frequency, 79.0f);
 }
 
+// The window is the tolerance either side of the last pitch, and an active note's window moves
+// with it: a note gliding in steps inside its tolerance stays active frame after frame (state 2,
+// each frame's pitch handed out) however far it goes from where it started; steps past the
+// tolerance are out of the window twice and release it (state 5). A detector built one semitone
+// wide starts on a 105.5 Hz run a frame sooner than one half a semitone wide: its first frame,
+// judged against 100 Hz, already votes.
+TEST(FreqoutNoteDetector, AnActiveNotesWindowFollowsItsPitchAtTheBuiltTolerance) {
+    bool active = false;
+    float direction = 0.0f;
+    float frequency = 0.0f;
+    bool use = false;
+    for (const auto& [tolerance, start] : {std::pair{1.0f, 16}, std::pair{0.5f, 17}}) {
+        FreqoutNoteDetector detector(tolerance, kRate);
+        int frame = 1;
+        for (; frame <= 20; ++frame) {
+            detector.process(105.5f, 0.002f, active, direction, frequency, use);
+            if (active) {
+                break;
+            }
+        }
+        EXPECT_EQ(frame, start) << tolerance;
+    }
+    const struct {
+        float tolerance, step;
+        bool followed;
+    } glides[] = {{1.0f, 0.9f, true}, {0.5f, 0.4f, true}, {0.5f, 0.6f, false}, {1.0f, 1.1f, false}};
+    for (const auto& g : glides) {
+        FreqoutNoteDetector detector(g.tolerance, kRate);
+        // The note starts on the 17th frame and its first active frame, at the same pitch, holds it.
+        for (int frame = 0; frame < 18; ++frame) {
+            detector.process(220.0f, 0.002f, active, direction, frequency, use);
+        }
+        ASSERT_TRUE(active) << g.tolerance;
+        ASSERT_EQ(frequency, 220.0f) << g.tolerance;
+        for (int k = 1; k <= 12; ++k) {
+            const float f = static_cast<float>(220.0 * std::exp2(k * static_cast<double>(g.step) / 12.0));
+            frequency = 0.0f;
+            detector.process(f, 0.002f, active, direction, frequency, use);
+            if (g.followed) {
+                ASSERT_TRUE(active) << g.tolerance << " " << g.step << " frame " << k;
+                ASSERT_EQ(detector.getStateCode(), 2.0f) << g.tolerance << " " << g.step << " frame " << k;
+                ASSERT_EQ(frequency, f) << g.tolerance << " " << g.step << " frame " << k;
+            } else if (k == 1) {
+                EXPECT_TRUE(active) << g.tolerance << " " << g.step;
+                EXPECT_EQ(detector.getStateCode(), 4.0f) << g.tolerance << " " << g.step;
+                EXPECT_EQ(frequency, 220.0f) << g.tolerance << " " << g.step;
+            } else {
+                EXPECT_FALSE(active) << g.tolerance << " " << g.step;
+                EXPECT_EQ(detector.getStateCode(), 5.0f) << g.tolerance << " " << g.step;
+                EXPECT_EQ(frequency, 220.0f) << g.tolerance << " " << g.step;
+                break;
+            }
+        }
+    }
+}
+
 // The two sequences, note by note: each loud note (0.03) takes the next of the 20 entries, sounding
 // its strong multiple at 0.004 and above and its weak one below.
 TEST(FreqoutHarmonicSelector, EachNoteTakesTheNextEntryOfItsSequence) {

@@ -40,6 +40,12 @@ float centsOf(const DiatonicPitchShifter& core) {
 
 TEST(MicroPitch, OnlyAWholeCentChangeReachesTheCore) {
     MicroPitch micro(kBlock, kRate);
+    // As built the last whole cents are 0 on both sides: a first pitch of under a cent either way
+    // is no change and leaves each core at its ratio of 1.
+    micro.setPitchL(0.7f, true);
+    micro.setPitchR(-0.9f, true);
+    EXPECT_EQ(micro.getLeftCore().getTargetRatio(), 1.0f);
+    EXPECT_EQ(micro.getRightCore().getTargetRatio(), 1.0f);
     micro.setPitchL(12.3f, true);
     EXPECT_NEAR(centsOf(micro.getLeftCore()), 12.3f, 1e-3f);
     micro.setPitchL(12.9f, false); // truncates to 12 as well
@@ -298,6 +304,44 @@ TEST(MicroPitch, TheFeedbackStepsOnceABlock) {
             lastR = coreR.process(lineR.process(inR[i] + g * lastR, 0.012f * kRate));
             ASSERT_EQ(outL[i], w * (u * lastL + (1.0f - u) * lastR) + d * inL[i]) << b << " " << i;
             ASSERT_EQ(outR[i], w * (u * lastR + (1.0f - u) * lastL) + d * inR[i]) << b << " " << i;
+        }
+    }
+}
+
+// With both delays at 0 the paths are not delayed: each line gives back the sample just written, so
+// each core hears its input plus g times its own last shifted sample, from one sample to the next.
+// Bit for bit against two chromatic cores fed so, with no line between.
+TEST(MicroPitch, WithBothDelaysZeroEachCoreHearsItsInputAtOnce) {
+    MicroPitch micro(kBlock, kRate);
+    micro.setMix(1.0f, true);
+    micro.setSpread(1.0f, true);
+    micro.setPitchL(40.0f, true);
+    micro.setPitchR(-30.0f, true);
+    micro.setDlyLeft(0.0f, true);
+    micro.setDlyRight(0.0f, true);
+    micro.setFeedback(0.6f, true);
+    DiatonicPitchShifter coreL(kBlock, kRate, 0.5f), coreR(kBlock, kRate, 0.5f);
+    for (DiatonicPitchShifter* core : {&coreL, &coreR}) {
+        core->setMode(1);
+        core->setWetDry(1.0f, false);
+    }
+    coreL.setChromaticPitchInterval(0.4f);
+    coreR.setChromaticPitchInterval(-0.3f);
+    float lastL = 0.0f;
+    float lastR = 0.0f;
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 200; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t));
+            inR[i] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 330.0 * t));
+        }
+        micro.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            lastL = coreL.process(inL[i] + 0.6f * lastL);
+            lastR = coreR.process(inR[i] + 0.6f * lastR);
+            ASSERT_EQ(outL[i], 1.0f * (1.0f * lastL + 0.0f * lastR) + 0.0f * inL[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], 1.0f * (1.0f * lastR + 0.0f * lastL) + 0.0f * inR[i]) << b << " " << i;
         }
     }
 }

@@ -808,7 +808,9 @@ TEST(DiatonicPitchShifter, AFreshShifterStartsAtTheLongestAcceptedPeriod) {
 // The detection input passes a 5,000 Hz low-pass (Q 0.707, 0 dB) on its way to the detector, and
 // the delay ahead of the shifter glides through a 10 Hz smoother. The tracker takes no period
 // shorter than fs / 1016.71 Hz (a quarter tone above B5): a 1,500 Hz tone leaves the period where
-// it was, a 900 Hz one is taken (49 samples).
+// it was, a 900 Hz one is taken (49 samples). Sample by sample on tones either side of the bound
+// (43.375 samples): at 1025 Hz the detector's periods of about 43.0 are refused and the last one
+// stays, at 1015 Hz its periods of about 43.45 are each taken as they come.
 TEST(DiatonicPitchShifter, TheDetectionFilterTheDelayGlideAndTheHighestTrackedNote) {
     DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
     const BqLpf& detection = shifter.getDetectionFilter();
@@ -822,6 +824,26 @@ TEST(DiatonicPitchShifter, TheDetectionFilterTheDelayGlideAndTheHighestTrackedNo
         shifter.process(sine(i, 1500.0f));
     }
     EXPECT_EQ(shifter.getPeriod(), 1388.0f);
+    const float shortest = kRate / 1016.71f;
+    for (const float hz : {1025.0f, 1015.0f, 1025.0f}) {
+        int refused = 0;
+        int taken = 0;
+        for (int i = 0; i < 44100; ++i) {
+            const float before = shifter.getPeriod();
+            shifter.process(sine(i, hz));
+            const float p = shifter.getDetector().getPeriod();
+            if (p > 0.0f && p < shortest) {
+                ASSERT_EQ(shifter.getPeriod(), before) << hz << " Hz, sample " << i;
+                ++refused;
+            } else if (p >= shortest && p <= 1388.0f) {
+                ASSERT_EQ(shifter.getPeriod(), p) << hz << " Hz, sample " << i;
+                ++taken;
+            }
+        }
+        EXPECT_GT(hz > 1016.71f ? refused : taken, 40000) << hz;
+    }
+    EXPECT_GT(shifter.getPeriod(), shortest);
+    EXPECT_LT(shifter.getPeriod(), kRate / 1014.0f);
     for (int i = 0; i < 44100; ++i) {
         shifter.process(sine(i, 900.0f));
     }
@@ -1049,6 +1071,29 @@ TEST(DiatonicPitchShifter, ResetSilencesTheLinesAndKeepsTheSettings) {
     EXPECT_EQ(shifter.getComputer().getInterval(), 4);
     EXPECT_EQ(shifter.getDelayLine().getDelaySeconds(), 0.05f);
     EXPECT_EQ(chromatic.getTargetRatio(), std::exp2(7.0f / 12.0f));
+    EXPECT_TRUE(shifter.isDiatonic());
+    EXPECT_FALSE(chromatic.isDiatonic());
+
+    // A delay change in flight goes on through a reset: 100 of the fade-out's 441 steps before it,
+    // the other 341 after it, then the clearing.
+    DiatonicPitchShifter fading(kBlock, kRate, 0.5f);
+    fading.setSyncTime(0.01f, true);
+    for (int n = 0; n < 1000; ++n) {
+        fading.process(sine(n, 196.0));
+    }
+    fading.changeDelay(0.02f);
+    for (int n = 0; n < 100; ++n) {
+        fading.process(sine(n, 196.0));
+    }
+    fading.reset();
+    EXPECT_EQ(fading.getDelayLine().getState(), FadeDelayLine::fadingOut);
+    for (int n = 0; n < 340; ++n) {
+        fading.process(sine(n, 196.0));
+    }
+    EXPECT_EQ(fading.getDelayLine().getState(), FadeDelayLine::fadingOut);
+    fading.process(0.0f);
+    EXPECT_EQ(fading.getDelayLine().getState(), FadeDelayLine::clearing);
+    EXPECT_EQ(fading.getDelayLine().getDelaySeconds(), 0.02f);
 
     // The glides end at their targets: the mix, the feedback gate (open toward 0.3 once a delay is
     // set) and the line's delay, which reads at its new 4,410 samples from the first call.

@@ -522,6 +522,23 @@ TEST(NebulaReverb, ACoreBuiltWithFewerVoicesKeepsItsCountAndTheBaseSize) {
     EXPECT_FLOAT_EQ(core.getVoiceRateHz(0), 0.941f * 0.05f * 0.14f);
     EXPECT_FLOAT_EQ(core.getVoiceRateHz(19), 0.811f * 0.05f * 0.14f);
     EXPECT_FLOAT_EQ(core.getVoiceDepthMs(19), 4000.0f * 0.811f * 0.05f * 1000.0f / kRate);
+
+    // Past the table's start the share is 1000: one voice (a = 168) takes it at i = 0, as the 168th
+    // of 168 does. Voice 0 is then given a centre of 4,000,000 samples, past its line, which it
+    // leaves; its depth and rate follow the share all the same (a sweep of 4,000,000 x 0.05 samples
+    // in ms, at 1000 x 0.05 x 0.14 = 7 Hz), and the voices past the first keep their settings.
+    EXPECT_EQ(NebulaReverb::primeShare(0, 1), 1000.0f);
+    EXPECT_EQ(NebulaReverb::primeShare(167, 168), 1000.0f);
+    EXPECT_FLOAT_EQ(NebulaReverb::primeShare(166, 168), 0.002f);
+    NebulaReverb single(kBlock, kRate, 0.5f, 0.5f, 20, 40);
+    single.setVoiceCount(1, true);
+    EXPECT_EQ(single.getActiveVoices(), 1);
+    EXPECT_EQ(single.getVoiceDelay(0), 4000000.0f);
+    EXPECT_FLOAT_EQ(single.getVoiceRateHz(0), 7.0f);
+    EXPECT_FLOAT_EQ(single.getVoiceDepthMs(0), 4000000.0f * 0.05f * 1000.0f / kRate);
+    EXPECT_EQ(single.getVoiceDelay(1), core.getVoiceDelay(1));
+    EXPECT_EQ(single.getVoiceRateHz(19), core.getVoiceRateHz(19));
+    EXPECT_EQ(single.getVoiceDepthMs(19), core.getVoiceDepthMs(19));
 }
 
 // A new voice count spreads the voices' delays again and sets each voice's sweep depth from them:
