@@ -22,10 +22,6 @@ FirstOrderShelf::FirstOrderShelf(int blockSize, float sampleRate, float gainDcDb
 
 void FirstOrderShelf::setAllParameters(float gainDcDb, float gainPiDb, float centreFreqHz) {
     vlx::VelmarLogger::log(kTag, "setAllParameters(%0.1f, %0.1f, %0.1f)", gainDcDb, gainPiDb, centreFreqHz);
-    retune(gainDcDb, gainPiDb, centreFreqHz);
-}
-
-void FirstOrderShelf::retune(float gainDcDb, float gainPiDb, float centreFreqHz) {
     gainDc_ = dbToGain(gainDcDb);
     gainPi_ = dbToGain(gainPiDb);
     w_ = 2.0f * centreFreqHz / sampleRate_;

@@ -2,15 +2,13 @@
 
 // First-order shelf set by its gains at DC and at half the sample rate and a centre
 // frequency, where the gain is their geometric mean. Gains in dB, stored linear.
-// Setters redesign and keep the state; they log, so owners call them at control rate.
+// Setters redesign and keep the state; they log, so owners call them at most once a block.
 // process/processBlock allocate, lock and log nothing.
 class FirstOrderShelf {
 public:
     FirstOrderShelf(int blockSize, float sampleRate, float gainDcDb, float gainPiDb, float centreFreqHz);
 
     void setAllParameters(float gainDcDb, float gainPiDb, float centreFreqHz);
-    // setAllParameters without the record, for owners that retune from their block routine.
-    void retune(float gainDcDb, float gainPiDb, float centreFreqHz);
     void setGainDcDB(float gainDb);
     void setGainPiDB(float gainDb);
     void setCenterFreqHz(float centreFreqHz);

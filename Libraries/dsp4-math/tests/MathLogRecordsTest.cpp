@@ -7,6 +7,7 @@
 #include "dsp4-math/AutoCorrelator.h"
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/FastHPFLPF.h"
+#include "dsp4-math/FirstOrderShelf.h"
 #include "dsp4-math/XFadeDelay.h"
 
 namespace {
@@ -78,6 +79,31 @@ TEST(MathLogRecords, TheCombBankTracesItsConstructionAndCorners) {
                          "setHPFFreq, idx 0, freq 100.000000", "setLPFFreq, idx 1, freq 5000.000000",
                          "setHPFFreq, idx 1, freq 50.000000", "FastHPFLPF Constructor end",
                          "setLPFFreq, idx 1, freq 4000.000000", "setHPFFreq, idx 0, freq 80.000000"}));
+}
+
+// The shelf traces every design under "FirstOrderShelf": the construction and each setter log their
+// call with one decimal, then the design its coefficients, a pair per call in that order.
+TEST(MathLogRecords, TheFirstOrderShelfTracesEachCallAndItsDesign) {
+    std::vector<std::string> texts;
+    {
+        vlx::testing::LogCapture capture;
+        FirstOrderShelf shelf(1, kRate, 0.0f, -3.0f, 13000.0f);
+        shelf.setGainDcDB(6.0f);
+        shelf.setGainPiDB(-6.0f);
+        shelf.setCenterFreqHz(1000.0f);
+        shelf.setAllParameters(-12.0f, 3.0f, 300.0f);
+        for (const vlx::testing::LogRecord& r : capture.records()) {
+            EXPECT_EQ(r.level, "Debug") << r.text;
+            EXPECT_EQ(r.source, "FirstOrderShelf") << r.text;
+            texts.push_back(r.text);
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "setAllParameters(0.0, -3.0, 13000.0)", "b0,b1=0.862177 0.194006, a0 a1=1.000000 0.056183",
+                         "setGainDcDB(6.0)", "b0,b1=1.276986 0.486969, a0 a1=1.000000 -0.115928",
+                         "setGainPiDB(-6.0)", "b0,b1=1.098770 0.497314, a0 a1=1.000000 -0.200063",
+                         "setCenterFreqHz(1000.0)", "b0,b1=0.552776 -0.414987, a0 a1=1.000000 -0.930942",
+                         "setAllParameters(-12.0, 3.0, 300.0)", "b0,b1=1.356512 -1.332276, a0 a1=1.000000 -0.903516"}));
 }
 
 } // namespace

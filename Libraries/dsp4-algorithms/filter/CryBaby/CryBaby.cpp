@@ -114,9 +114,8 @@ void CryBaby::process(const float* in, float* out) {
     const float cornerHz = highPassHz.process();
     const float piDb = gainPiDb.process();
     peak.setAllParameters(amplitude, centre, resonance);
-    // setAllParameters' design without its call record; the shelf's design still traces its
-    // coefficients (a record of the shelf's own, once a block).
-    tilt.retune(dcDb, piDb, centre);
+    // The shelf records the call and then its coefficients, once a block.
+    tilt.setAllParameters(dcDb, piDb, centre);
     lowCut.setFreq(cornerHz);
     // A core built with no samples a block (or a negative count) has empty buffers and oversampler:
     // the block only steps the smoothers and retunes.

@@ -24,7 +24,8 @@
 // of the position; the six quantities glide with 20 ms time constants, stepped once a block, and the
 // filters are retuned once a block. A voicing is recomputed only when the model, range, inductor or Q
 // changes, never per block. A NaN position acts as 0. One owner thread; process allocates and locks
-// nothing and writes no record of its own (the tilt shelf traces each block's redesign).
+// nothing and writes no record of its own (the tilt shelf records each block's setAllParameters
+// and its coefficients).
 class CryBaby {
 public:
     CryBaby(int blockSize, float sampleRate, int model);

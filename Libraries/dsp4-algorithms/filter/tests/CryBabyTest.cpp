@@ -209,7 +209,7 @@ TEST(CryBaby, TheCoreRunsItsFiltersEnvelopeBiasAndCurve) {
         }
         wah.process(in.data(), out.data());
         peak.setAllParameters(wah.getPeakAmplitude(), wah.getCentreHz(), wah.getPeakQ());
-        tilt.retune(wah.getGainDcDb(), wah.getGainPiDb(), wah.getCentreHz());
+        tilt.setAllParameters(wah.getGainDcDb(), wah.getGainPiDb(), wah.getCentreHz());
         lowCut.setFreq(wah.getHighPassHz());
         for (int i = 0; i < kBlock; ++i) {
             const float tilted = tilt.process(peak.processSampleNewestFirst(in[i]));

@@ -248,6 +248,39 @@ TEST(FilterLogRecords, TheWahCoreLogsNothing) {
     }
 }
 
+// Each block re-tunes the tilt shelf through setAllParameters: one call record, then one coefficient
+// trace, a pair per block in that order. Resting at the GCB95 heel the call carries -21.5 dB at DC,
+// -27.361542 dB high and 520.685 Hz; gliding to the toe, each block's pair carries that block's step.
+TEST(FilterLogRecords, TheWahCoreRetunesItsTiltOnceABlock) {
+    CryBabyGCB95 wah(kBlock, kRate);
+    wah.setPosition(0.0f, true);
+    std::vector<float> in(kBlock, 0.25f), out(kBlock);
+    const auto blockRecords = [&] {
+        vlx::testing::LogCapture capture;
+        wah.process(in.data(), out.data());
+        std::vector<std::string> texts;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            texts.push_back(record.level + " " + record.source + " " + record.text);
+        }
+        return texts;
+    };
+    const std::vector<std::string> resting{"Debug FirstOrderShelf setAllParameters(-21.5, -27.4, 520.7)",
+                                           "Debug FirstOrderShelf b0,b1=0.043913 -0.039571, a0 a1=1.000000 -0.948403"};
+    EXPECT_EQ(blockRecords(), resting);
+    EXPECT_EQ(blockRecords(), resting);
+
+    wah.setPosition(1.0f, false);
+    std::string previousCall = resting[0];
+    for (int b = 0; b < 3; ++b) {
+        const std::vector<std::string> records = blockRecords();
+        ASSERT_EQ(records.size(), 2u) << "block " << b;
+        EXPECT_EQ(records[0].rfind("Debug FirstOrderShelf setAllParameters(", 0), 0u) << records[0];
+        EXPECT_EQ(records[1].rfind("Debug FirstOrderShelf b0,b1=", 0), 0u) << records[1];
+        EXPECT_NE(records[0], previousCall) << "block " << b;
+        previousCall = records[0];
+    }
+}
+
 // Within 20 Hz .. 20 kHz the middle frequency is taken without a record.
 TEST(FilterLogRecords, KestrilMiddleInRangeLogsNothing) {
     KestrilPEQ eq = kestril();
