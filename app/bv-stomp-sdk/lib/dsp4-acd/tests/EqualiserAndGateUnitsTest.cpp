@@ -166,6 +166,57 @@ TEST(FiveBandParamEQ, TypeGainAndQOfABandNotifyEachOther) {
     EXPECT_EQ(type2.last, 0);
 }
 
+// Every band is linked, each the same way: its type to its gain, then to its Q, and its gain and
+// its Q back to its type. The notifications run depth first, so the order the observers hear them
+// in shows the links' order: a type change is heard by the type, the gain, then the Q; a gain
+// change by the gain, the type, then the Q; a Q change by the Q, the type, then the gain. No other
+// band hears anything.
+TEST(FiveBandParamEQ, EveryBandLinksItsTypeToItsGainThenItsQ) {
+    const auto unit = createEq();
+    std::vector<std::string> heard;
+    std::vector<std::unique_ptr<IObserver>> observers;
+    const auto listen = [&](const std::string& id, auto typed) {
+        using T = decltype(typed);
+        struct Log : Observer<T> {
+            Log(std::vector<std::string>& log, std::string id) : log(log), id(std::move(id)) {}
+            void update(T) override { log.push_back(id); }
+            std::vector<std::string>& log;
+            std::string id;
+        };
+        auto observer = std::make_unique<Log>(heard, id);
+        unit->getParameter(id)->addObserver(observer.get());
+        observers.push_back(std::move(observer));
+    };
+    for (int b = 1; b <= 5; ++b) {
+        listen(band(b, "type"), 0);
+        listen(band(b, "order"), 0);
+        listen(band(b, "gaindb"), 0.0f);
+        listen(band(b, "q"), 0.0f);
+        listen(band(b, "frequency"), 0.0f);
+    }
+    using Seq = std::vector<std::string>;
+    for (int b = 1; b <= 5; ++b) {
+        SCOPED_TRACE("band " + std::to_string(b));
+        const std::string type = band(b, "type"), gain = band(b, "gaindb"), q = band(b, "q");
+        heard.clear();
+        parameter<int>(*unit, type).set(2);
+        EXPECT_EQ(heard, (Seq{type, gain, q})) << "type set";
+        heard.clear();
+        parameter<int>(*unit, type).init(3);
+        EXPECT_EQ(heard, (Seq{type, gain, q})) << "type init";
+        heard.clear();
+        parameter<float>(*unit, gain).set(4.0f);
+        EXPECT_EQ(heard, (Seq{gain, type, q})) << "gain set";
+        heard.clear();
+        parameter<float>(*unit, q).init(2.0f);
+        EXPECT_EQ(heard, (Seq{q, type, gain})) << "q init";
+        heard.clear();
+        parameter<float>(*unit, band(b, "frequency")).set(500.0f);
+        parameter<int>(*unit, band(b, "order")).set(2);
+        EXPECT_EQ(heard, (Seq{band(b, "frequency"), band(b, "order")})) << "frequency and order stand alone";
+    }
+}
+
 // With every band bypassed the block is the input times the level, 10^(dB/20).
 TEST(FiveBandParamEQ, LevelReadsBackInDecibelsAndReachesTheAlgorithmAsAFactor) {
     for (const float db : {-6.0f, 6.0f, 0.0f, -1.5f}) {
