@@ -446,10 +446,7 @@ TEST(BVDorrickTV, SwitchesAndKnobsJumpWithImmediateAndOtherwiseGlide) {
         return outL;
     };
     for (const auto& [name, set] : setters) {
-        expectImmediateJumpsAndGlideArrives<BVDorrickTV>(name, [&](BVDorrickTV& a, bool now) {
-            initialise(a);
-            set(a, now);
-        });
+        expectImmediateJumpsAndGlideArrives<BVDorrickTV>(name, initialise, set);
         initflag::expectJumpsAndGlideArrives(name, make, set, run, 20, 1400, 1e-3);
     }
 }

@@ -725,19 +725,9 @@ TEST(CorlanSablin, ImmediateJumpsAndOtherwiseGlides) {
     // off the end of the pot, where that would still be heard.)
     constexpr int kSettle = 4200;
     expectImmediateJumpsAndGlideArrives<Unit>(
-        "tone",
-        [](Unit& u, bool now) {
-            initialise(u);
-            u.amp.setTone(0.8f, now);
-        },
-        kSettle);
+        "tone", initialise, [](Unit& u, bool now) { u.amp.setTone(0.8f, now); }, kSettle);
     expectImmediateJumpsAndGlideArrives<Unit>(
-        "instrument",
-        [](Unit& u, bool now) {
-            initialise(u);
-            u.amp.setInstVolume(0.1f, now);
-        },
-        kSettle);
+        "instrument", initialise, [](Unit& u, bool now) { u.amp.setInstVolume(0.1f, now); }, kSettle);
 }
 
 TEST(CorlanSablin, OddBlockEqualsSampleBySample) {

@@ -157,24 +157,12 @@ TEST(DrovinV3Lite, ToneKnobsAlwaysGlide) {
 TEST(DrovinV3Lite, KnobsJumpWithImmediateAndOtherwiseGlide) {
     using Setter = std::function<void(DrovinV3Lite&, bool)>;
     const std::vector<std::pair<std::string, Setter>> setters = {
-        {"gain",
-         [](DrovinV3Lite& a, bool now) {
-             initialise(a);
-             a.setGain(0.1f, now);
-         }},
-        {"master",
-         [](DrovinV3Lite& a, bool now) {
-             initialise(a);
-             a.setMasterVolume(0.1f, now);
-         }},
-        {"contour",
-         [](DrovinV3Lite& a, bool now) {
-             initialise(a);
-             a.setContour(true, now);
-         }},
+        {"gain", [](DrovinV3Lite& a, bool now) { a.setGain(0.1f, now); }},
+        {"master", [](DrovinV3Lite& a, bool now) { a.setMasterVolume(0.1f, now); }},
+        {"contour", [](DrovinV3Lite& a, bool now) { a.setContour(true, now); }},
     };
     for (const auto& [name, set] : setters) {
-        expectImmediateJumpsAndGlideArrives<DrovinV3Lite>(name, set);
+        expectImmediateJumpsAndGlideArrives<DrovinV3Lite>(name, initialise, set);
     }
 }
 

@@ -583,10 +583,7 @@ TEST(Halvard, ImmediateJumpsAndOtherwiseGlides) {
         {"treb", [](Unit& u, bool now) { u.amp.setTreb(1.0f, now); }},
     };
     for (const auto& [name, set] : setters) {
-        expectImmediateJumpsAndGlideArrives<Unit>(name, [&](Unit& u, bool now) {
-            initialise(u);
-            set(u, now);
-        });
+        expectImmediateJumpsAndGlideArrives<Unit>(name, initialise, set);
     }
 }
 

@@ -351,14 +351,10 @@ template <typename Unit> void familyProperties() {
     };
     stereoamp::expectSilenceSettles<Unit>(settings);
     stereoamp::expectOddBlockEqualsSampleBySample<Unit>(settings);
-    stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("master", [](Unit& u, bool i) {
-        preset(u);
-        u.amp.setMasterVolume(1.0f, i);
-    });
-    stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("bass", [](Unit& u, bool i) {
-        preset(u);
-        u.amp.setBass(1.0f, i);
-    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("master", preset<Unit>,
+                                                         [](Unit& u, bool i) { u.amp.setMasterVolume(1.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("bass", preset<Unit>,
+                                                         [](Unit& u, bool i) { u.amp.setBass(1.0f, i); });
     // The class-A output tubes swing to about +-21; the anti-aliasing cascade's overshoot and +1.83 dB
     // at the output take that to about 32.
     stereoamp::expectHostileSettersBounded<Unit>(

@@ -69,14 +69,10 @@ TEST(OchrelKV, FamilyProperties) {
     // The bands glide per block from their construction values: once settled, a 13-sample block gives
     // what 13 single samples give.
     stereoamp::expectSettledOddBlockEqualsSampleBySample<OchrelKV>(initialise);
-    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelKV>("turbo", [](OchrelKV& a, bool immediate) {
-        initialise(a);
-        a.setTurbo(true, immediate);
-    });
-    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelKV>("gain", [](OchrelKV& a, bool immediate) {
-        initialise(a);
-        a.setGain(1.0f, immediate);
-    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelKV>(
+        "turbo", initialise, [](OchrelKV& a, bool immediate) { a.setTurbo(true, immediate); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelKV>(
+        "gain", initialise, [](OchrelKV& a, bool immediate) { a.setGain(1.0f, immediate); });
     stereoamp::expectHostileSettersBounded<OchrelKV>(
         [](OchrelKV& a, float v) {
             for (auto setter : {&OchrelKV::setGain, &OchrelKV::setBass, &OchrelKV::setMid, &OchrelKV::setTreb,

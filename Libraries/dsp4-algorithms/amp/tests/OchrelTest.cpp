@@ -167,14 +167,10 @@ TEST(Ochrel, FamilyProperties) {
     // The networks step once per block; set at once they hold still, and a 13-sample block gives what 13
     // single samples give.
     stereoamp::expectOddBlockEqualsSampleBySample<OchrelAmp>(initialise, 1e-4f);
-    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelAmp>("gain", [](OchrelAmp& a, bool immediate) {
-        initialise(a);
-        a.setGain(1.0f, immediate);
-    });
-    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelAmp>("transparency", [](OchrelAmp& a, bool immediate) {
-        initialise(a);
-        a.setTransparency(true, immediate);
-    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelAmp>(
+        "gain", initialise, [](OchrelAmp& a, bool immediate) { a.setGain(1.0f, immediate); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<OchrelAmp>(
+        "transparency", initialise, [](OchrelAmp& a, bool immediate) { a.setTransparency(true, immediate); });
     // The compressor takes the setting the same way with the flag or without.
     OchrelAmp flagged(kBlock, kRate, 1.0f), plain(kBlock, kRate, 1.0f), unchanged(kBlock, kRate, 1.0f);
     for (OchrelAmp* a : {&flagged, &plain, &unchanged}) {

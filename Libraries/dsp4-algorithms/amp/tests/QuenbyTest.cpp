@@ -242,10 +242,8 @@ TEST(Quenby, FamilyProperties) {
     for (const Glide& g : {Glide{"master", &Quenby::setMasterVolume, 1.0f}, Glide{"gain", &Quenby::setGain, 1.0f},
                            Glide{"gain2", &Quenby::setGain2, 1.0f}, Glide{"bass", &Quenby::setBass, 1.0f},
                            Glide{"mid", &Quenby::setMid, 0.0f}, Glide{"treble", &Quenby::setTreb, 1.0f}}) {
-        stereoamp::expectImmediateJumpsAndGlideArrives<Quenby>(g.name, [&](Quenby& a, bool immediate) {
-            initialise(a);
-            (a.*g.setter)(g.value, immediate);
-        });
+        stereoamp::expectImmediateJumpsAndGlideArrives<Quenby>(
+            g.name, initialise, [&](Quenby& a, bool immediate) { (a.*g.setter)(g.value, immediate); });
     }
     // Bias and sag take no glide: with the flag or without, the same sound from the first block.
     stereoamp::expectBiasAndSagIgnoreTheFlag<Quenby>(initialise);

@@ -109,14 +109,10 @@ TEST(SLO100, FamilyProperties) {
     // The equalisers step their settings once per block; set at once they do not move, and a
     // 13-sample block gives what 13 single samples give.
     stereoamp::expectOddBlockEqualsSampleBySample<SLO100Amp>(initialise, 1e-4f);
-    stereoamp::expectImmediateJumpsAndGlideArrives<SLO100Amp>("volume", [](SLO100Amp& a, bool init) {
-        initialise(a);
-        a.setVolume(0.9f, init);
-    });
-    stereoamp::expectImmediateJumpsAndGlideArrives<SLO100Amp>("gain", [](SLO100Amp& a, bool init) {
-        initialise(a);
-        a.setGain(0.9f, init);
-    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<SLO100Amp>("volume", initialise,
+                                                              [](SLO100Amp& a, bool init) { a.setVolume(0.9f, init); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<SLO100Amp>("gain", initialise,
+                                                              [](SLO100Amp& a, bool init) { a.setGain(0.9f, init); });
     stereoamp::expectHostileSettersBounded<SLO100Amp>(
         [](SLO100Amp& a, float v) {
             for (auto setter : {&SLO100::setGain, &SLO100::setBass, &SLO100::setMid, &SLO100::setTreb,

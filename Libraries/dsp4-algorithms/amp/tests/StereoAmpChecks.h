@@ -209,26 +209,45 @@ void expectSettledOddBlockEqualsSampleBySample(const std::function<void(Amp&)>& 
     }
 }
 
-// With and without `immediate`, a setter's first block differs, and the glide arrives within
-// `settleBlocks`.
+// After `settings` and 20 blocks of noise, with and without `immediate`, a setter's first block
+// differs, and the glide arrives within `settleBlocks`. A fourth amp set with the flag and then at
+// once without it plays its first block as the jumped one, bit for bit: the glide finds the value
+// already there. A setter that took the flag the wrong way round (jumped without it, glided with it)
+// fails that. `set` moves the one setter alone: settings made inside it would be made again on the
+// fourth amp and undo its jump.
 template <typename Amp>
-void expectImmediateJumpsAndGlideArrives(const std::string& name, const std::function<void(Amp&, bool)>& set,
-                                         int settleBlocks = 1400) {
-    Amp jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f), reference(kBlock, kRate, 1.0f);
-    for (Amp* amp : {&jump, &glide, &reference}) {
+void expectImmediateJumpsAndGlideArrives(const std::string& name, const std::function<void(Amp&)>& settings,
+                                         const std::function<void(Amp&, bool)>& set, int settleBlocks = 1400) {
+    Amp jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f), reference(kBlock, kRate, 1.0f),
+        again(kBlock, kRate, 1.0f);
+    for (Amp* amp : {&jump, &glide, &reference, &again}) {
+        settings(*amp);
         runNoise(*amp, 20);
     }
     set(jump, true);
     set(glide, false);
-    const std::vector<float> j = runNoise(jump, 1), g = runNoise(glide, 1), r = runNoise(reference, 1);
+    set(again, true);
+    set(again, false);
+    const std::vector<float> j = runNoise(jump, 1), g = runNoise(glide, 1), r = runNoise(reference, 1),
+                             a = runNoise(again, 1);
     EXPECT_NE(j, g) << name << ": the jump is not the glide";
     EXPECT_NE(g, r) << name << ": the glide has begun";
+    EXPECT_EQ(a, j) << name << ": a glide to the value the jump already reached moves nothing";
     runNoise(jump, settleBlocks - 1);
     runNoise(glide, settleBlocks - 1);
     const std::vector<float> jLate = runNoise(jump, 1), gLate = runNoise(glide, 1);
     for (std::size_t i = 0; i < jLate.size(); ++i) {
         ASSERT_NEAR(jLate[i], gLate[i], 1e-3f * std::max(1.0f, std::fabs(jLate[i]))) << name;
     }
+}
+
+// The same on amps warmed at their construction settings; whatever else `set` sets must leave its
+// setter alone.
+template <typename Amp>
+void expectImmediateJumpsAndGlideArrives(const std::string& name, const std::function<void(Amp&, bool)>& set,
+                                         int settleBlocks = 1400) {
+    expectImmediateJumpsAndGlideArrives<Amp>(
+        name, [](Amp&) {}, set, settleBlocks);
 }
 
 // Bias and sag take no glide: after `initialise` and 20 blocks of noise, bias 0.9 and sag 2 set with

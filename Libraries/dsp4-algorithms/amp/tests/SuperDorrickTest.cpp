@@ -285,14 +285,10 @@ TEST(SuperDorrick, PlaysTheInputsMeanThroughItsStages) {
 template <typename Amp> void expectFamilyProperties(const std::function<void(Amp&)>& settings) {
     stereoamp::expectSilenceSettles<Amp>(settings);
     stereoamp::expectOddBlockEqualsSampleBySample<Amp>(settings, 1e-4f);
-    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("master", [&](Amp& a, bool immediate) {
-        settings(a);
-        a.setMasterVolume(0.8f, immediate);
-    });
-    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("bright", [&](Amp& a, bool immediate) {
-        settings(a);
-        a.setBrightSw(true, immediate);
-    });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>(
+        "master", settings, [](Amp& a, bool immediate) { a.setMasterVolume(0.8f, immediate); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Amp>("bright", settings,
+                                                        [](Amp& a, bool immediate) { a.setBrightSw(true, immediate); });
     stereoamp::expectHostileSettersBounded<Amp>(
         [](Amp& a, float v) {
             for (auto setter : {&Amp::setGain, &Amp::setBass, &Amp::setMid, &Amp::setTreb, &Amp::setMasterVolume}) {

@@ -143,19 +143,12 @@ TEST(Uberschall, SilentUntilTheMasterIsSetAndSettlesToSilence) {
 TEST(Uberschall, ImmediateJumpsAndOtherwiseGlides) {
     using Setter = std::function<void(Unit&, bool)>;
     const std::vector<std::pair<std::string, Setter>> setters = {
-        {"gain",
-         [](Unit& u, bool now) {
-             initialise(u);
-             u.amp.setGain(0.1f, now);
-         }},
-        {"master",
-         [](Unit& u, bool now) {
-             initialise(u);
-             u.amp.setMasterVolume(0.2f, now);
-         }},
+        {"gain", [](Unit& u, bool now) { u.amp.setGain(0.1f, now); }},
+        {"master", [](Unit& u, bool now) { u.amp.setMasterVolume(0.2f, now); }},
     };
     for (const auto& [name, set] : setters) {
-        expectImmediateJumpsAndGlideArrives<Unit>(name, set);
+        expectImmediateJumpsAndGlideArrives<Unit>(
+            name, [](Unit& u) { initialise(u); }, set);
     }
 }
 
