@@ -1109,6 +1109,78 @@ TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
     EXPECT_NE(back[0], 0.0f);
 }
 
+// At "X2" (factor 4) the block is its steps through the factor's converters, bit for bit: the input
+// and the previous block's feedback each repeated four times and up-filtered by their own (4, 6)
+// converter, 4N line steps with the line output written over the feedback, the line output and the
+// working-rate feedback each down-filtered by the same converter and every fourth sample kept from
+// the first; the feedback a line hears is its output of a block before, down and up again.
+TEST(MultiplyDelayMono, TheBlockAtX2IsItsStepsThroughTheFactorsConverters) {
+    constexpr int kFactor = 4;
+    MultiplyDelayMono delay(kBlock, kRate);
+    delay.setMultiply(2);
+    ASSERT_EQ(delay.getPath(), 1);
+    delay.setDelayTime(0.004f, true);
+    const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
+    XFadeDelay line(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
+    line.setGlide(false);
+    line.setDelay(0.004f * kRate * 8.0f, true);
+    SVLpf filter = delay.getOutputFilter(0);
+    delay.setFeedback(0.8f, false);
+    delay.setMix(0.7f, false);
+    delay.setRate(0.3f, false);
+    delay.setDepth(0.5f, false);
+    const float blockRate = kRate / kBlock;
+    SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
+        depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate);
+    fb.setTarget(0.8f);
+    MNTaper taper("t35", 0.5f);
+    float d = 0.0f, w = 0.0f;
+    taper.calc(0.7f, d, w);
+    dry.setTarget(d);
+    wet.setTarget(w);
+    rate.setTarget((0.1f + 9.9f * 0.3f) * (1.0f / kFactor)); // the rate scale 1/4
+    depth.setTarget(0.5f * (kFactor / 8.0f));                 // the depth scale 4/8
+    cutoff.setTarget(16000.0f);
+    UpDownSampler inputPath(kBlock, kFactor, 6), feedbackPath(kBlock, kFactor, 6);
+    constexpr int kBlocks = 200;
+    const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 307u);
+    const std::size_t up = static_cast<std::size_t>(kFactor * kBlock);
+    std::vector<float> x(kBlock), out(kBlock), wetBase(kBlock), back(kBlock, 0.0f), filtered(kBlock);
+    std::vector<float> upX(up), upF(up), lineOut(up);
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = b % 50 < 10 ? noise[at + i] : 0.0f;
+        }
+        delay.process(x.data(), x.data() + kBlock, out.data());
+        const float g = fb.process(), gd = dry.process(), gw = wet.process();
+        rate.process();
+        depth.process();
+        cutoff.process();
+        filter.setFreq(cutoff.getCurrent());
+        line.setModRateHz(rate.getCurrent());
+        line.setModDepth(depth.getCurrent());
+        line.setFeedback(g);
+        inputPath.getUpsampler().upsample(x.data(), upX.data(), kBlock, kFactor);
+        inputPath.getUpFilter()->process(upX.data(), upX.data() + up, upX.data());
+        feedbackPath.getUpsampler().upsample(back.data(), upF.data(), kBlock, kFactor);
+        feedbackPath.getUpFilter()->process(upF.data(), upF.data() + up, upF.data());
+        for (std::size_t i = 0; i < up; ++i) {
+            lineOut[i] = line.process(upX[i] + g * upF[i]);
+            upF[i] = lineOut[i];
+        }
+        inputPath.getDownFilter()->process(lineOut.data(), lineOut.data() + up, lineOut.data());
+        inputPath.getDownsampler().downsample(lineOut.data(), wetBase.data(), kBlock, kFactor);
+        feedbackPath.getDownFilter()->process(upF.data(), upF.data() + up, upF.data());
+        feedbackPath.getDownsampler().downsample(upF.data(), back.data(), kBlock, kFactor);
+        filter.process(wetBase.data(), wetBase.data() + kBlock, filtered.data());
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            ASSERT_EQ(out[j], gd * x[j] + gw * filtered[j]) << "block " << b << " sample " << j;
+        }
+    }
+    EXPECT_NE(back[0], 0.0f);
+}
+
 // Each flagged setter stands at once with the init flag and glides (a time: cross-fades) without it,
 // read from the glides as they stand and both outputs after each block: every setter of the stereo
 // delay, and the mono delay's time and feedback.
