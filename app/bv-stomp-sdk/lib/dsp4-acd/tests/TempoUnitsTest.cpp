@@ -1130,7 +1130,11 @@ TEST(TempoUnits, ATempoInitJumpsBothTimesOfATwoTimeDelay) {
         number(d.second).set(0.3f);
         for (const char* tempo : {"tapTimeBPM", "tapTimeBPMSeamless"}) {
             SCOPED_TRACE(tempo);
+            const long setCalls = log.callCount();
             number("tapTimeBPM").set(60.0f); // both sides' setters, the flag cleared
+            ASSERT_EQ(log.callCount() - setCalls, 2);
+            EXPECT_EQ(log.lastCallOf("setDelayTimeLeft")->flag, amp::SetterFlag::cleared);
+            EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::cleared);
             const long calls = log.callCount();
             number(tempo).init(120.0f);
             ASSERT_EQ(log.callCount() - calls, 2);
