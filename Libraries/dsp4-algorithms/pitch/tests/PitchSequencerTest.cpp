@@ -184,6 +184,15 @@ TEST(PitchSequencer, TheGlitchAndRandomizeKnobsSetTheirChances) {
         EXPECT_FLOAT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
         EXPECT_FLOAT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
     }
+    // Randomize and Spread past 0..1 are taken as they come: no limit on either side.
+    for (const float x : {-0.5f, 1.5f}) {
+        PitchSequencer seq(kBlock, kRate);
+        seq.setRandomizeOrder(x);
+        seq.setStereo(x);
+        EXPECT_FLOAT_EQ(seq.getRandomizeChance(), x * x) << x;
+        EXPECT_FLOAT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
+        EXPECT_FLOAT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
+    }
 }
 
 // The draws come from a 32-bit xorshift (left 13, right 17, left 5) seeded with 0x12345678: with
