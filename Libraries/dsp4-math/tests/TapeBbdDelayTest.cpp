@@ -331,9 +331,10 @@ TEST(BbdDelay, ProcessFilteredSmoothsAtAQuarterOfTheClock) {
     }
 }
 
-// The saturation's limit: silence stays 0; an offset that takes the polynomial to 2 leaves at 1,
-// which the output low-pass settles on; a NaN input, which the sections then hold for good, leaves
-// as the limit 1 (per sample and in the block form alike), never as a NaN.
+// The saturation's limit: silence stays 0; an offset that takes the polynomial to 2 leaves at 1
+// and one that takes it to -2 at -1, which the output low-pass settles on; a NaN input, which the
+// sections then hold for good, leaves as the limit 1 (per sample and in the block form alike),
+// never as a NaN.
 TEST(BbdDelay, TheSaturationLimitHoldsTheOutputWithinOneAndANaNAtOne) {
     const auto lastOf = [](float offset, float first, int count) {
         BbdDelay bbd(512, 20000.0f, 512, kFs, 0.0f, 0.0f, offset, -60.0f);
@@ -351,6 +352,10 @@ TEST(BbdDelay, TheSaturationLimitHoldsTheOutputWithinOneAndANaNAtOne) {
     const auto [overLast, overPeak] = lastOf(2.0f, 0.0f, 20000);
     EXPECT_LE(overPeak, 1.0f);
     EXPECT_NEAR(overLast, 1.0f, 1e-4f);
+    // And from below: an offset that takes it to -2 leaves at -1.
+    const auto [underLast, underPeak] = lastOf(-2.0f, 0.0f, 20000);
+    EXPECT_LE(underPeak, 1.0f);
+    EXPECT_NEAR(underLast, -1.0f, 1e-4f);
     const auto [nanLast, nanPeak] = lastOf(0.0f, std::nanf(""), 20000);
     EXPECT_LE(nanPeak, 1.0f);
     EXPECT_NEAR(nanLast, 1.0f, 1e-4f);

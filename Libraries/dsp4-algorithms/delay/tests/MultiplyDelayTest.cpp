@@ -1109,6 +1109,180 @@ TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
     EXPECT_NE(back[0], 0.0f);
 }
 
+// The stereo form at "X4" (factor 2) in "CrissCross" with the inputs apart, bit for bit: each path
+// its own (2, 8) converter, the left input up and line A's output down, the right input up and line
+// B's output down, and each line's feedback up and down through its own converter; line A hears B's
+// feedback of a block before and B hears A's.
+TEST(MultiplyDelay, TheBlockAtX4IsItsStepsThroughEachPathsConverters) {
+    constexpr int kFactor = 2;
+    MultiplyDelay delay(kBlock, kRate);
+    delay.setMultiply(1);
+    ASSERT_EQ(delay.getPath(), 2);
+    delay.setStereoMode(2);
+    delay.setDelayTimeLeft(0.003f, true);
+    delay.setDelayTimeRight(0.0047f, true);
+    const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
+    XFadeDelay lineA(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f),
+        lineB(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
+    lineA.setGlide(false);
+    lineB.setGlide(false);
+    lineA.setDelay(0.003f * kRate * 8.0f, true);
+    lineB.setDelay(0.0047f * kRate * 8.0f, true);
+    SVLpf filterA = delay.getOutputFilter(0), filterB = delay.getOutputFilter(1);
+    delay.setFeedback(0.7f, true);
+    delay.setMix(0.6f, true);
+    delay.setRate(0.4f, true);
+    delay.setDepth(0.3f, true);
+    delay.setPanA(0.2f, true);
+    delay.setPanB(0.9f, true);
+    // The block gains as the delay's smoothers hold them, each set at once.
+    const float blockRate = kRate / kBlock;
+    MNTaper taper("t35", 0.5f);
+    float d = 0.0f, w = 0.0f;
+    taper.calc(0.6f, d, w);
+    SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), aLeft(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate),
+        aRight(blockRate), bLeft(blockRate), bRight(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    fb.setTarget(0.7f, true);
+    dry.setTarget(d, true);
+    wet.setTarget(w, true);
+    aLeft.setTarget(1.0f - 0.2f, true);
+    aRight.setTarget(0.2f, true);
+    bLeft.setTarget(1.0f - 0.9f, true);
+    bRight.setTarget(0.9f, true);
+    UpDownSampler leftPath(kBlock, kFactor, 8), rightPath(kBlock, kFactor, 8), feedbackA(kBlock, kFactor, 8),
+        feedbackB(kBlock, kFactor, 8);
+    constexpr int kBlocks = 200;
+    const std::size_t total = static_cast<std::size_t>(kBlock) * kBlocks;
+    const std::vector<float> noiseL = delaytest::noise(total, 93u), noiseR = delaytest::noise(total, 94u);
+    const std::size_t up = static_cast<std::size_t>(kFactor * kBlock);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), wetA(kBlock), wetB(kBlock),
+        backA(kBlock, 0.0f), backB(kBlock, 0.0f), filteredA(kBlock), filteredB(kBlock);
+    std::vector<float> upL(up), upR(up), upA(up), upB(up), outA(up), outB(up);
+    const auto upConvert = [&](UpDownSampler& path, const std::vector<float>& in, std::vector<float>& to) {
+        path.getUpsampler().upsample(in.data(), to.data(), kBlock, kFactor);
+        path.getUpFilter()->process(to.data(), to.data() + up, to.data());
+    };
+    const auto downConvert = [&](UpDownSampler& path, std::vector<float>& from, std::vector<float>& to) {
+        path.getDownFilter()->process(from.data(), from.data() + up, from.data());
+        path.getDownsampler().downsample(from.data(), to.data(), kBlock, kFactor);
+    };
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        const bool playing = b % 50 < 10;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            l[i] = playing ? noiseL[at + i] : 0.0f;
+            r[i] = playing ? 0.5f * noiseR[at + i] : 0.0f;
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        const float g = fb.process(), gd = dry.process(), gw = wet.process();
+        // Handed on each block, as the delay hands them: the rate and depth scaled for the path.
+        for (XFadeDelay* line : {&lineA, &lineB}) {
+            line->setModRateHz((0.1f + 9.9f * 0.4f) * (1.0f / kFactor));
+            line->setModDepth(0.3f * (kFactor / 8.0f));
+            line->setFeedback(g);
+        }
+        filterA.setFreq(16000.0f);
+        filterB.setFreq(16000.0f);
+        upConvert(leftPath, l, upL);
+        upConvert(rightPath, r, upR);
+        upConvert(feedbackA, backA, upA);
+        upConvert(feedbackB, backB, upB);
+        for (std::size_t i = 0; i < up; ++i) {
+            outA[i] = lineA.process(upL[i] + g * upB[i]);
+            outB[i] = lineB.process(upR[i] + g * upA[i]);
+            upA[i] = outA[i];
+            upB[i] = outB[i];
+        }
+        downConvert(leftPath, outA, wetA);
+        downConvert(rightPath, outB, wetB);
+        downConvert(feedbackA, upA, backA);
+        downConvert(feedbackB, upB, backB);
+        filterA.process(wetA.data(), wetA.data() + kBlock, filteredA.data());
+        filterB.process(wetB.data(), wetB.data() + kBlock, filteredB.data());
+        const float al = aLeft.process(), ar = aRight.process(), bl = bLeft.process(), br = bRight.process();
+        for (std::size_t j = 0; j < l.size(); ++j) {
+            ASSERT_EQ(outL[j], (bl * filteredB[j] + al * filteredA[j]) * gw + gd * l[j])
+                << "block " << b << " sample " << j;
+            ASSERT_EQ(outR[j], (br * filteredB[j] + ar * filteredA[j]) * gw + gd * r[j])
+                << "block " << b << " sample " << j;
+        }
+    }
+    EXPECT_NE(backA[0], 0.0f);
+    EXPECT_NE(backB[0], 0.0f);
+}
+
+// At "X2" (factor 4) the block is its steps through the factor's converters, bit for bit: the input
+// and the previous block's feedback each repeated four times and up-filtered by their own (4, 6)
+// converter, 4N line steps with the line output written over the feedback, the line output and the
+// working-rate feedback each down-filtered by the same converter and every fourth sample kept from
+// the first; the feedback a line hears is its output of a block before, down and up again.
+TEST(MultiplyDelayMono, TheBlockAtX2IsItsStepsThroughTheFactorsConverters) {
+    constexpr int kFactor = 4;
+    MultiplyDelayMono delay(kBlock, kRate);
+    delay.setMultiply(2);
+    ASSERT_EQ(delay.getPath(), 1);
+    delay.setDelayTime(0.004f, true);
+    const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
+    XFadeDelay line(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
+    line.setGlide(false);
+    line.setDelay(0.004f * kRate * 8.0f, true);
+    SVLpf filter = delay.getOutputFilter(0);
+    delay.setFeedback(0.8f, false);
+    delay.setMix(0.7f, false);
+    delay.setRate(0.3f, false);
+    delay.setDepth(0.5f, false);
+    const float blockRate = kRate / kBlock;
+    SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
+        depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate);
+    fb.setTarget(0.8f);
+    MNTaper taper("t35", 0.5f);
+    float d = 0.0f, w = 0.0f;
+    taper.calc(0.7f, d, w);
+    dry.setTarget(d);
+    wet.setTarget(w);
+    rate.setTarget((0.1f + 9.9f * 0.3f) * (1.0f / kFactor)); // the rate scale 1/4
+    depth.setTarget(0.5f * (kFactor / 8.0f));                 // the depth scale 4/8
+    cutoff.setTarget(16000.0f);
+    UpDownSampler inputPath(kBlock, kFactor, 6), feedbackPath(kBlock, kFactor, 6);
+    constexpr int kBlocks = 200;
+    const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 307u);
+    const std::size_t up = static_cast<std::size_t>(kFactor * kBlock);
+    std::vector<float> x(kBlock), out(kBlock), wetBase(kBlock), back(kBlock, 0.0f), filtered(kBlock);
+    std::vector<float> upX(up), upF(up), lineOut(up);
+    for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = b % 50 < 10 ? noise[at + i] : 0.0f;
+        }
+        delay.process(x.data(), x.data() + kBlock, out.data());
+        const float g = fb.process(), gd = dry.process(), gw = wet.process();
+        rate.process();
+        depth.process();
+        cutoff.process();
+        filter.setFreq(cutoff.getCurrent());
+        line.setModRateHz(rate.getCurrent());
+        line.setModDepth(depth.getCurrent());
+        line.setFeedback(g);
+        inputPath.getUpsampler().upsample(x.data(), upX.data(), kBlock, kFactor);
+        inputPath.getUpFilter()->process(upX.data(), upX.data() + up, upX.data());
+        feedbackPath.getUpsampler().upsample(back.data(), upF.data(), kBlock, kFactor);
+        feedbackPath.getUpFilter()->process(upF.data(), upF.data() + up, upF.data());
+        for (std::size_t i = 0; i < up; ++i) {
+            lineOut[i] = line.process(upX[i] + g * upF[i]);
+            upF[i] = lineOut[i];
+        }
+        inputPath.getDownFilter()->process(lineOut.data(), lineOut.data() + up, lineOut.data());
+        inputPath.getDownsampler().downsample(lineOut.data(), wetBase.data(), kBlock, kFactor);
+        feedbackPath.getDownFilter()->process(upF.data(), upF.data() + up, upF.data());
+        feedbackPath.getDownsampler().downsample(upF.data(), back.data(), kBlock, kFactor);
+        filter.process(wetBase.data(), wetBase.data() + kBlock, filtered.data());
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            ASSERT_EQ(out[j], gd * x[j] + gw * filtered[j]) << "block " << b << " sample " << j;
+        }
+    }
+    EXPECT_NE(back[0], 0.0f);
+}
+
 // Each flagged setter stands at once with the init flag and glides (a time: cross-fades) without it,
 // read from the glides as they stand and both outputs after each block: every setter of the stereo
 // delay, and the mono delay's time and feedback.

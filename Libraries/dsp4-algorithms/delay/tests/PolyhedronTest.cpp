@@ -67,6 +67,18 @@ TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.69f) << "one voice still shifts";
     poly.setVoice2(0);
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.4f);
+    // Leaving an unshifted pair takes the stored 0.99 again under the new limit, as does the
+    // switch: a fifth on voice 1 gives 0.69, crystallize off the whole 0.99.
+    poly.setVoice1(7);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.69f);
+    poly.setCrystallize(false);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.99f);
+    poly.setVoice1(0);
+    poly.setCrystallize(true);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.4f);
+    poly.setVoice2(-5);
+    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.69f) << "either voice leaves the unshifted pair";
+    poly.setVoice2(0);
     poly.setFeedback(0.3f, true);
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.3f) << "under every limit";
     poly.setFeedback(0.9f, true);

@@ -99,7 +99,7 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
         int expected;
     };
     constexpr int kLargestInt = std::numeric_limits<int>::max();
-    for (const Steps c : {Steps{0, 1}, Steps{17, kLargestInt}, Steps{40, kLargestInt}, Steps{5, 5}}) {
+    for (const Steps c : {Steps{0, 1}, Steps{-3, 1}, Steps{17, kLargestInt}, Steps{40, kLargestInt}, Steps{5, 5}}) {
         arp.setSteps(c.value);
         EXPECT_EQ(arp.engine().voice(0).getNumSteps(), c.expected) << c.value;
     }

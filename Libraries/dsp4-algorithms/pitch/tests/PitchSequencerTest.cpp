@@ -184,6 +184,15 @@ TEST(PitchSequencer, TheGlitchAndRandomizeKnobsSetTheirChances) {
         EXPECT_FLOAT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
         EXPECT_FLOAT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
     }
+    // Randomize and Spread past 0..1 are taken as they come: no limit on either side.
+    for (const float x : {-0.5f, 1.5f}) {
+        PitchSequencer seq(kBlock, kRate);
+        seq.setRandomizeOrder(x);
+        seq.setStereo(x);
+        EXPECT_FLOAT_EQ(seq.getRandomizeChance(), x * x) << x;
+        EXPECT_FLOAT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
+        EXPECT_FLOAT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
+    }
 }
 
 // The draws come from a 32-bit xorshift (left 13, right 17, left 5) seeded with 0x12345678: with
@@ -393,8 +402,9 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
         ASSERT_EQ(twin.getLengthFactor(), glitchy.getLengthFactor()) << n;
     }
 
-    // Nor does the restart's boundary draw an octave: with the pitch glitch certain, the step after
-    // the restart plays at its own ratio, and the one after that an octave off again.
+    // Nor does the restart's boundary draw an octave: with the pitch glitch certain, the first step
+    // keeps the octave drawn before the restart, the step after it plays at its own ratio, and the
+    // one after that an octave off again.
     PitchSequencer pitched = plainSequencer(0.001f, 8);
     pitched.setPitchGlitch(1.0f);
     for (int n = 0; n < 1000; ++n) {
@@ -403,6 +413,10 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
     pitched.setRestartSequence(true);
     pitched.process(0.0f, 0.0f, l, r);
     ASSERT_EQ(pitched.getCurrentStep(), 1);
+    // The first step itself still takes the octave the boundary before it drew.
+    const float restarted = pitched.getVoice().getRatioTarget();
+    EXPECT_TRUE(restarted == pitched.getStepRatio(0) * 0.5f || restarted == pitched.getStepRatio(0) * 2.0f)
+        << restarted;
     const auto nextBoundary = [&] {
         const int step = pitched.getCurrentStep();
         for (int n = 0; n < 1000 && pitched.getCurrentStep() == step; ++n) {

@@ -306,9 +306,10 @@ TEST(PolyChord, AVoiceAtZeroIsOffAndTheOthersSoundTheirIntervals) {
 }
 
 // With every voice off the chord is (1 - blend) x dry: silent at Blend 1, and Blend is taken past
-// the knob's end as it comes (1.5 gives -0.5 x dry).
+// either end of the knob as it comes (1.5 gives -0.5 x dry, -0.5 gives 1.5 x dry).
 TEST(PolyChord, AllVoicesOffLeaveTheUnclampedDryShare) {
-    for (const auto& [blend, dryShare] : {std::pair{1.0f, 0.0f}, std::pair{1.5f, -0.5f}, std::pair{0.25f, 0.75f}}) {
+    for (const auto& [blend, dryShare] :
+         {std::pair{1.0f, 0.0f}, std::pair{1.5f, -0.5f}, std::pair{0.25f, 0.75f}, std::pair{-0.5f, 1.5f}}) {
         PolyChord chord(kBlock, kRate);
         chord.setBlend(blend, true);
         chord.setVoice1(0);
@@ -352,7 +353,7 @@ TEST(PolyChord, TheBlendGlidesOnceASampleAt3Point2Ms) {
 // 1 + 0.67 x LoFi, beyond the knob's end too: LoFi 1.5 drops 22 bands (the band at 1000 Hz, 19th
 // from the top, is gone, where LoFi 1 keeps it) and lifts a low sine's voice by 2.005.
 // The chord's two make-up gains: 1 + 1.2 x attack (the attack held to 0..1) and 1 + 0.67 x LoFi
-// (not held).
+// (not held on either side).
 TEST(PolyChord, AttackAndLoFiLiftTheChordByTheirLaws) {
     PolyChord chord(kBlock, kRate);
     for (const auto& [attack, gain] : {std::pair<float, float>{0.0f, 1.0f}, {0.5f, 1.6f}, {1.0f, 2.2f}, {3.0f, 2.2f},
@@ -360,7 +361,8 @@ TEST(PolyChord, AttackAndLoFiLiftTheChordByTheirLaws) {
         chord.setAttack(attack);
         EXPECT_FLOAT_EQ(chord.getAttackGainTarget(), gain) << attack;
     }
-    for (const auto& [loFi, gain] : {std::pair<float, float>{0.0f, 1.0f}, {1.0f, 1.67f}, {1.5f, 2.005f}}) {
+    for (const auto& [loFi, gain] :
+         {std::pair<float, float>{0.0f, 1.0f}, {1.0f, 1.67f}, {1.5f, 2.005f}, {-0.5f, 0.665f}}) {
         chord.setLoFi(loFi);
         EXPECT_FLOAT_EQ(chord.getLoFiGainTarget(), gain) << loFi;
     }

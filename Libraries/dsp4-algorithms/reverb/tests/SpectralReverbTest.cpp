@@ -232,6 +232,15 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
     EXPECT_NEAR(s.getPitchRatio(), 1.499173f, 5e-7f);
     s.setPitch(-5);
     EXPECT_NEAR(s.getPitchRatio(), 0.749586f, 5e-7f);
+    // Past the octaves on either side the same law, from any whole number of semitones.
+    s.setPitch(13);
+    EXPECT_NEAR(s.getPitchRatio(), 2.120151f, 5e-7f);
+    s.setPitch(24);
+    EXPECT_NEAR(s.getPitchRatio(), 4.002311f, 5e-7f);
+    s.setPitch(-13);
+    EXPECT_NEAR(s.getPitchRatio(), 0.472210f, 5e-7f);
+    s.setPitch(-24);
+    EXPECT_NEAR(s.getPitchRatio(), 0.250144f, 5e-7f);
     expectSetterCases(
         {
             {"Tone 0.25, bands cut", [&] { s.setTone(0.25f); }, [&] { return float(s.getBandsCut()); }, 8.0f},

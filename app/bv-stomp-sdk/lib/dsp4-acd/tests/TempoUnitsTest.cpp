@@ -1258,7 +1258,11 @@ TEST(TempoUnits, ATempoInitJumpsBothTimesOfATwoTimeDelay) {
         number(d.second).set(0.3f);
         for (const char* tempo : {"tapTimeBPM", "tapTimeBPMSeamless"}) {
             SCOPED_TRACE(tempo);
+            const long setCalls = log.callCount();
             number("tapTimeBPM").set(60.0f); // both sides' setters, the flag cleared
+            ASSERT_EQ(log.callCount() - setCalls, 2);
+            EXPECT_EQ(log.lastCallOf("setDelayTimeLeft")->flag, amp::SetterFlag::cleared);
+            EXPECT_EQ(log.lastCallOf("setDelayTimeRight")->flag, amp::SetterFlag::cleared);
             const long calls = log.callCount();
             number(tempo).init(120.0f);
             ASSERT_EQ(log.callCount() - calls, 2);
@@ -1273,11 +1277,11 @@ TEST(TempoUnits, ATempoInitJumpsBothTimesOfATwoTimeDelay) {
     }
 }
 
-// A tap init on the stereo digital delay, the stereo tape echo and the stereo hold delay is a live
-// change on both sides: the first side's setter and then the second's, each with the tapped time
+// A tap init on the stereo digital delay, the pitch delay, the stereo tape echo and the stereo hold
+// delay is a live change on both sides: the first side's setter and then the second's, each with the tapped time
 // and the flag cleared, both divisions left "off" and both times equal.
 TEST(TempoUnits, ATapInitGlidesBothSidesOfTheStereoDelays) {
-    for (const TwoTimeDelay& d : {kTwoTimeDelays[0], kTwoTimeDelays[5], kTwoTimeDelays[7]}) {
+    for (const TwoTimeDelay& d : {kTwoTimeDelays[0], kTwoTimeDelays[1], kTwoTimeDelays[5], kTwoTimeDelays[7]}) {
         SCOPED_TRACE(d.id);
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(d.id, kBlockSize, kSampleRate);
         ASSERT_NE(unit, nullptr);
