@@ -49,7 +49,8 @@ public:
     }
     float getTarget() const { return target_; }
 
-    // The next process() returns v exactly.
+    // The next process() returns v: its step a * v + b * v rounds twice, so for most values (0.7 at
+    // the default cutoff among them) that is v exactly, for some one float step beside it.
     void setImmediate(float v) {
         target_ = v;
         filter_.setState(v);
