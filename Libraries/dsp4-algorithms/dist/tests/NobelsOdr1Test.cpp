@@ -216,7 +216,8 @@ TEST(NobelsOdr1, SpectrumAndClipStageListsHoldTheirValues) {
 // The spectrum stage: a low shelf, two peaks and two high shelves in series, each tuned once a block
 // (gain, frequency, then Q) from its list at the spectrum value, then the listed output gain; the
 // spectrum glides with 0.005 s at the block rate from the value it is built with. Built at 0.2 and
-// moved to 0.8, it runs as those sections built here do, bit for bit.
+// moved to 0.8, it runs as those sections built here do, bit for bit, from its input block into a
+// separate output, leaving the input as it was.
 TEST(NobelsOdr1, TheSpectrumStageTunesItsFiveSectionsAndGainOnceABlock) {
     NobelsOdr1SpectrumStage stage(kBlock, kRate, 0.2f);
     stage.setSpectrum(0.8f, false);
@@ -248,10 +249,11 @@ TEST(NobelsOdr1, TheSpectrumStageTunesItsFiveSectionsAndGainOnceABlock) {
     BqPeak2 peak1(-1.38f, 298.0f, 0.42f, kRate), peak2(0.0f, 720.0f, 1.5f, kRate);
     BqHighShelf highShelf1(-9.94f, 8290.0f, 0.4f, kRate), highShelf2(3.5f, 9920.0f, 2.6f, kRate);
     for (int b = 0; b < 12; ++b) {
-        std::vector<float> in = noise(kBlock, 400 + b, 0.5f);
-        std::vector<float> expected = in;
+        const std::vector<float> in = noise(kBlock, 400 + b, 0.5f);
+        std::vector<float> expected = in, input = in;
         std::vector<float> out(kBlock);
-        stage.process(in.data(), out.data());
+        stage.process(input.data(), out.data());
+        ASSERT_EQ(input, in) << "block " << b;
         const float x = spectrum.process();
         const auto tune = [x](auto& section, const TaperPiecewiseLinear& gain, const TaperPiecewiseLinear& hz,
                               const TaperPiecewiseLinear& q) {
