@@ -212,10 +212,11 @@ TEST(TubeScreamer, FamilyProperties) {
     }
 }
 
-// The clipping curves rise through zero with slopes of about 10, 20 and 30.
+// The clipping curves rise through zero with slopes of about 10, 20 and 30: curves 0 and 1 to half a
+// unit (10.42 and 19.71 as fitted); curve 2, fitted at 28.0 there, within 4.5.
 TEST(TubeScreamer, ClippingCurvesSteepenWithTheirOrder) {
-    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve0), 10.0f, 1.5f);
-    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve1), 20.0f, 3.0f);
+    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve0), 10.0f, 0.5f);
+    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve1), 20.0f, 0.5f);
     EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve2), 30.0f, 4.5f);
 }
 
