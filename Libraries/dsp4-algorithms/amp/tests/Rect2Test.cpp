@@ -252,19 +252,22 @@ TEST(Rect2, FamilyProperties) {
 namespace {
 
 // The mono block form runs the stereo chain on one input: the same input mean in gives the same block
-// out, for both heads that hold the four-section output equaliser.
+// out, for both heads that hold the four-section output equaliser. It writes exactly one block: the
+// samples after it in a longer output buffer keep what they held.
 template <typename Amp> void expectMonoFormMatchesStereo() {
     Amp stereo(kBlock, kRate, 1.0f), mono(kBlock, kRate, 1.0f);
     for (Amp* a : {&stereo, &mono}) {
         a->setGain(0.7f, true);
         a->setMasterVolume(0.6f, true);
     }
-    std::vector<float> outL(kBlock), outR(kBlock), out(kBlock);
+    constexpr float kUntouched = 12345.0f;
+    std::vector<float> outL(kBlock), outR(kBlock), out(kBlock + 16, kUntouched);
     for (int b = 0; b < 20; ++b) {
         const std::vector<float> in = stereoamp::noiseBlock(b);
         stereo.process(in.data(), in.data(), outL.data(), outR.data());
         mono.processMono(in.data(), out.data());
-        ASSERT_EQ(out, outL) << b;
+        ASSERT_EQ(std::vector<float>(out.begin(), out.begin() + kBlock), outL) << b;
+        ASSERT_EQ(std::vector<float>(out.begin() + kBlock, out.end()), std::vector<float>(16, kUntouched)) << b;
     }
 }
 

@@ -223,7 +223,7 @@ void NobelsOdr1SpectrumStage::setSpectrum(float value, bool immediate) {
     }
 }
 
-void NobelsOdr1SpectrumStage::process(float* input, float* output) {
+void NobelsOdr1SpectrumStage::process(const float* input, float* output) {
     const int n = std::max(blockSize, 0);
     const float s = spectrum.process();
     const auto tune = [s](auto& filter, const TaperPiecewiseLinear& gain, const TaperPiecewiseLinear& frequency,
@@ -237,11 +237,15 @@ void NobelsOdr1SpectrumStage::process(float* input, float* output) {
     tune(peak2, peak2GainTaper, peak2FrequencyTaper, peak2QTaper);
     tune(highShelf1, highShelf1GainTaper, highShelf1FrequencyTaper, highShelf1QTaper);
     tune(highShelf2, highShelf2GainTaper, highShelf2FrequencyTaper, highShelf2QTaper);
-    // The five sections in series, side by side in skewed lanes (the same as in turn).
-    processBiQuadSeries<5>({&lowShelf, &peak1, &peak2, &highShelf1, &highShelf2}, input, n);
+    // The five sections in series over the output, side by side in skewed lanes (the same as in
+    // turn); the input is read only, so a caller's separate input block stays as it was.
+    if (output != input) {
+        std::copy(input, input + n, output);
+    }
+    processBiQuadSeries<5>({&lowShelf, &peak1, &peak2, &highShelf1, &highShelf2}, output, n);
     outputGain = outputGainTaper.calc(s);
     for (int i = 0; i < n; ++i) {
-        output[i] = input[i] * outputGain;
+        output[i] = output[i] * outputGain;
     }
 }
 

@@ -130,9 +130,9 @@ public:
     NobelsOdr1SpectrumStage(int blockSize, float sampleRate, float spectrum);
     // Held within 0..1 (a NaN is ignored).
     void setSpectrum(float value, bool immediate);
-    // One block: the five filters retuned from one smoother step and run over input in place,
-    // output = input x output gain.
-    void process(float* input, float* output);
+    // One block: the five filters retuned from one smoother step and run from input into output
+    // (which may be input), then output x output gain.
+    void process(const float* input, float* output);
 
 private:
     int blockSize;

@@ -149,11 +149,20 @@ TEST(BigFuzz, TheCurvesDomainEdgesTakeTheirRows) {
 // Bit for bit, over blocks of a loud and a quiet noise, on the mean of two inputs apart, to both
 // outputs. Half-way gain, tone, blend and output glide to new knobs: then each block takes a step of
 // the gain and the blend, and each sample the blend of the chain with 1.414 x the mean and a step of
-// the output level.
+// the output level. The glides are built here from 0 with the default 49.73592 Hz, at the block rate
+// (gain, blend) and the sample rate (output level), and given the knobs' own values: the gain's
+// "t30" law, the blend knob itself and the output knob x 2.8510184 (0.6 gives 1.71061104).
 TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
     BigFuzz fuzz(kBlock, kRate);
     apply(fuzz, {1.0f, 0.7f, 0.3f, 1.0f, 1}, true);
-    float drive = BigFuzz::kGainMin + (BigFuzz::kGainMax - BigFuzz::kGainMin) * StandardTaper("t30").calc(0.7f);
+    const auto driveOf = [](float knob) {
+        return BigFuzz::kGainMin + (BigFuzz::kGainMax - BigFuzz::kGainMin) * StandardTaper("t30").calc(knob);
+    };
+    const float blockRate = kRate / kBlock;
+    SmoothedValue gain(0.0f, 49.73592f, blockRate), blend(0.0f, 49.73592f, blockRate), level(0.0f, 49.73592f, kRate);
+    gain.setTarget(driveOf(0.7f), true);
+    blend.setTarget(1.0f, true);
+    level.setTarget(2.8510184f, true);
     OnePoleLpfWithZero withZero(1005.0f, kRate, kBlock);
     OnePoleHpf highPass(7.0f, kRate, kBlock);
     SVLpf preFilter(0.0f, 12898.0f, 0.3487f, kRate);
@@ -164,7 +173,6 @@ TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
     BigFuzzToneStack tone(kBlock, kRate);
     tone.setTone(0.3f, true);
     tone.setMidsSwitch(1, true);
-    SmoothedValue gain = fuzz.getGainSmoother(), blend = fuzz.getBlendSmoother(), level = fuzz.getOutputLevelSmoother();
     constexpr int kBlocks = 80;
     std::vector<float> work(kBlock), os(4 * kBlock), left(kBlock), right(kBlock), dry(kBlock);
     const std::vector<float> inL = noise(kBlock * kBlocks, 3, 0.5f), inR = noise(kBlock * kBlocks, 4, 0.3f);
@@ -173,9 +181,9 @@ TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
             // Gain, tone, blend and output glide to new knobs.
             apply(fuzz, {0.6f, 0.2f, 0.8f, 0.4f, 1}, false);
             tone.setTone(0.8f, false);
-            gain = fuzz.getGainSmoother();
-            blend = fuzz.getBlendSmoother();
-            level = fuzz.getOutputLevelSmoother();
+            gain.setTarget(driveOf(0.2f), false);
+            blend.setTarget(0.4f, false);
+            level.setTarget(0.6f * 2.8510184f, false);
         }
         const float scale = b % 2 == 0 ? 1.0f : 0.01f;
         std::vector<float> blockL(inL.begin() + b * kBlock, inL.begin() + (b + 1) * kBlock);
@@ -186,10 +194,7 @@ TEST(BigFuzz, TheChainIsItsStagesAtTheirFiguresBitForBit) {
             dry[i] = (blockL[i] + blockR[i]) * 0.5f;
         }
         fuzz.process(blockL.data(), blockR.data(), left.data(), right.data());
-        const float g = gain.process(), mix = blend.process();
-        if (b >= kBlocks / 2) {
-            drive = g;
-        }
+        const float drive = gain.process(), mix = blend.process();
         for (int i = 0; i < kBlock; ++i) {
             work[i] = preFilter.processSample(highPass.process(withZero.process(drive * dry[i]))) * 0.29853827f;
         }

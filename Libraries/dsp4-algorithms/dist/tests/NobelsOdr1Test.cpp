@@ -216,7 +216,8 @@ TEST(NobelsOdr1, SpectrumAndClipStageListsHoldTheirValues) {
 // The spectrum stage: a low shelf, two peaks and two high shelves in series, each tuned once a block
 // (gain, frequency, then Q) from its list at the spectrum value, then the listed output gain; the
 // spectrum glides with 0.005 s at the block rate from the value it is built with. Built at 0.2 and
-// moved to 0.8, it runs as those sections built here do, bit for bit.
+// moved to 0.8, it runs as those sections built here do, bit for bit, from its input block into a
+// separate output, leaving the input as it was.
 TEST(NobelsOdr1, TheSpectrumStageTunesItsFiveSectionsAndGainOnceABlock) {
     NobelsOdr1SpectrumStage stage(kBlock, kRate, 0.2f);
     stage.setSpectrum(0.8f, false);
@@ -248,10 +249,11 @@ TEST(NobelsOdr1, TheSpectrumStageTunesItsFiveSectionsAndGainOnceABlock) {
     BqPeak2 peak1(-1.38f, 298.0f, 0.42f, kRate), peak2(0.0f, 720.0f, 1.5f, kRate);
     BqHighShelf highShelf1(-9.94f, 8290.0f, 0.4f, kRate), highShelf2(3.5f, 9920.0f, 2.6f, kRate);
     for (int b = 0; b < 12; ++b) {
-        std::vector<float> in = noise(kBlock, 400 + b, 0.5f);
-        std::vector<float> expected = in;
+        const std::vector<float> in = noise(kBlock, 400 + b, 0.5f);
+        std::vector<float> expected = in, input = in;
         std::vector<float> out(kBlock);
-        stage.process(in.data(), out.data());
+        stage.process(input.data(), out.data());
+        ASSERT_EQ(input, in) << "block " << b;
         const float x = spectrum.process();
         const auto tune = [x](auto& section, const TaperPiecewiseLinear& gain, const TaperPiecewiseLinear& hz,
                               const TaperPiecewiseLinear& q) {
@@ -293,11 +295,22 @@ TEST(NobelsOdr1, TheSpectrumStageTunesItsFiveSectionsAndGainOnceABlock) {
 TEST(NobelsOdr1, LevelTaperAndEqualSpectrumPoints) {
     const float full = amplitudeAt({0.4f, 0.5f, 1.0f, false}, 700.0f, 0.001f);
     EXPECT_NEAR(amplitudeAt({0.4f, 0.5f, 0.5f, false}, 700.0f, 0.001f) / full, 0.12129819f, 0.002f);
-    // The level itself, to its figure's places: 0 at knob 0, 0.12129819 at 0.5, unity at 1.
-    for (const auto& [knob, gain] : {std::pair{0.0f, 0.0f}, std::pair{0.5f, 0.12129819f}, std::pair{1.0f, 1.0f}}) {
+    // The level itself, to its figure's places: 0 at knob 0, 0.12129819 at 0.5, unity at 1; and
+    // along the taper's eleven points (one a tenth of the knob), straight between them: at 0.0625
+    // 0.625 of 0.005028613, at 0.25 half-way from 0.035771687 to 0.06497766, at 0.625 a quarter of
+    // the way from 0.14603889 to 0.35295048, at 0.75 half-way to 0.61753833, at 0.875 three
+    // quarters of the way to 0.998007. Each within half a unit of the points' last place, or of the
+    // float where that is coarser.
+    const std::pair<float, double> levels[] = {
+        {0.0f, 0.0},          {0.5f, 0.12129819},    {1.0f, 1.0},           {0.0625f, 0.003142883125},
+        {0.25f, 0.0503746735}, {0.625f, 0.1977667875}, {0.75f, 0.485244405}, {0.875f, 0.9028898325},
+    };
+    for (const auto& [knob, gain] : levels) {
         NobelsOdr1 drive(kBlock, kRate);
         drive.setLevel(knob, true);
-        EXPECT_NEAR(drive.getLevel(), gain, 5e-9f) << knob;
+        const float g = static_cast<float>(gain);
+        const double within = std::max(5e-9, 0.5 * static_cast<double>(std::nextafter(g, 2.0f) - g));
+        EXPECT_NEAR(drive.getLevel(), gain, within) << knob;
     }
     const std::vector<float> in = noise(kBlock * 30, 6, 0.2f);
     EXPECT_EQ(peakOf(runBlocks(factoryOf({0.4f, 0.5f, 0.0f, false})(kBlock), in, kBlock)), 0.0f);

@@ -212,10 +212,11 @@ TEST(TubeScreamer, FamilyProperties) {
     }
 }
 
-// The clipping curves rise through zero with slopes of about 10, 20 and 30.
+// The clipping curves rise through zero with slopes of about 10, 20 and 30: curves 0 and 1 to half a
+// unit (10.42 and 19.71 as fitted); curve 2, fitted at 28.0 there, within 4.5.
 TEST(TubeScreamer, ClippingCurvesSteepenWithTheirOrder) {
-    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve0), 10.0f, 1.5f);
-    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve1), 20.0f, 3.0f);
+    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve0), 10.0f, 0.5f);
+    EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve1), 20.0f, 0.5f);
     EXPECT_NEAR(slopeAtZero(tables::kTubeScreamerClipCurve2), 30.0f, 4.5f);
 }
 
@@ -432,6 +433,28 @@ TEST(TubeScreamer, OnlyTheToneStagesResetClearsItsHistory) {
     set.setVolume(0.5f, true);
     EXPECT_EQ(playFrom(reset, half), expected);
     EXPECT_NE(playFrom(set, half), expected);
+}
+
+// Nor do the pedal's setters clear any history, immediate ones included: every knob set again at once
+// to where it stands, half-way through a run, leaves the output bit for bit as it was (a setter that
+// cleared the input lag, the clipper's two lags or its five-times filters, the tone stage or the
+// output high-pass would show there).
+TEST(TubeScreamer, ImmediateSetsToTheSameKnobsLeaveTheOutputAsItWas) {
+    const Knobs k{0.7f, 0.8f, 0.3f, 0.35f};
+    const std::vector<float> left = noise(kBlock * 40, 14, 0.4f), right = noise(kBlock * 40, 15, 0.3f);
+    TubeScreamer plain(kBlock, kRate), reset(kBlock, kRate);
+    apply(plain, k, true);
+    apply(reset, k, true);
+    std::vector<float> plainL(kBlock), plainR(kBlock), outL(kBlock), outR(kBlock);
+    for (std::size_t at = 0; at < left.size(); at += kBlock) {
+        if (at == 20 * kBlock) {
+            apply(reset, k, true);
+        }
+        plain.process(left.data() + at, right.data() + at, plainL.data(), plainR.data());
+        reset.process(left.data() + at, right.data() + at, outL.data(), outR.data());
+        ASSERT_EQ(outL, plainL) << at;
+        ASSERT_EQ(outR, plainR) << at;
+    }
 }
 
 // processMono runs the same path on one channel: fed the mean of two inputs it gives what process
