@@ -317,6 +317,45 @@ TEST(GreenRussianBmp, AShortRangeWritesItsOwnSamplesOnly) {
     }
 }
 
+// reset clears every filter, the oversampler's filters and the tone's, and jumps the pre-gain, level,
+// blend and tone knob to their targets: a fuzz that ran loud and is gliding toward new knobs plays on,
+// once reset, as a new fuzz set there at once (the mids corners stay where they were set).
+TEST(GreenRussianBmp, ResetClearsEveryFilterAndJumpsTheSmoothersToTheirTargets) {
+    const Knobs before{0.9f, 0.8f, 0.3f, 0.1f, 0.7f};
+    const Knobs after{0.2f, 0.4f, 0.9f, 0.8f, 0.7f};
+    GreenRussianBmp used(kBlock, kRate);
+    apply(used, before, true);
+    const std::vector<float> loud = noise(kBlock * 20, 8, 0.9f);
+    std::vector<float> out(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        used.process(loud.data() + b * kBlock, out.data());
+    }
+    apply(used, after, false);
+    used.process(loud.data(), out.data());
+    GreenRussianBmp unreset(kBlock, kRate);
+    apply(unreset, before, true);
+    for (int b = 0; b < 20; ++b) {
+        unreset.process(loud.data() + b * kBlock, out.data());
+    }
+    apply(unreset, after, false);
+    unreset.process(loud.data(), out.data());
+    used.reset();
+
+    GreenRussianBmp fresh(kBlock, kRate);
+    apply(fresh, after, true);
+    const std::vector<float> in = noise(kBlock * 8, 9, 0.4f);
+    std::vector<float> expected(kBlock), without(kBlock);
+    for (int b = 0; b < 8; ++b) {
+        used.process(in.data() + b * kBlock, out.data());
+        fresh.process(in.data() + b * kBlock, expected.data());
+        unreset.process(in.data() + b * kBlock, without.data());
+        ASSERT_EQ(out, expected) << "block " << b;
+        if (b == 0) {
+            EXPECT_NE(without, expected);
+        }
+    }
+}
+
 // Every knob jumps with the init flag and glides without it.
 TEST(GreenRussianBmp, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
     expectEachFlagJumpsOrGlides<GreenRussianBmp>(
