@@ -55,8 +55,9 @@ Factory factoryOf(const Knobs& k) {
 // at 3 fs, the second clip (-12 dB in, -20 dB out), back down; the blend tone (740 Hz and 1700 Hz
 // before any mids setting), the 3 dB 90 Hz shelf (Q 2.8), the 0.6 dB 2200 Hz bell (Q 1.5), the -3 dB
 // 5100 Hz (Q 0.95) and -3.7 dB 10224 Hz (Q 0.89) high shelves and the level 10^0.55, bit for bit;
-// then gliding gain, blend (with the dry input x 1.414) and level. The input scale multiplies the
-// pre-gain and its inverse the output, for the unit's 1 and for other scales.
+// then gliding gain, blend (with the dry input x 1.414) and level, and a mids setting from block 20
+// on. The input scale multiplies the pre-gain and its inverse the output, for the unit's 1 and for
+// other scales.
 static void expectWetPathBitForBit(float scale) {
     GreenRussianBmp fuzz(kBlock, kRate, scale);
     fuzz.setGain(0.8f, true);
@@ -97,6 +98,13 @@ static void expectWetPathBitForBit(float scale) {
             gainGlide.setTarget(0.089125097f + (4.6238103f - 0.089125097f) * StandardTaper("t25").calc(0.3f), false);
             blendGlide.setTarget(0.4f, false);
             levelGlide.setTarget(StandardTaper("t40").calc(0.6f) * 3.5481339f, false);
+        }
+        if (b == 20) {
+            // The mids knob moves both corners at once, unsmoothed, the filter states kept.
+            constexpr float m = 0.3f;
+            fuzz.setMidsKnob(m);
+            tone.setLpfFreq((1.0f - m) * 740.0f + m * 1050.0f + 740.0f);
+            tone.setHpfFreq((1.0f - m) * 1700.0f + m * 207.0f + 1700.0f);
         }
         fuzz.process(block, block + kBlock, out.data());
         const float g = gainGlide.process();
