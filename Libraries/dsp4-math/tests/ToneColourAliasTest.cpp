@@ -13,6 +13,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedGain.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/TwoBandTone.h"
 #include "dsp4-utility/Exception.h"
@@ -87,6 +88,42 @@ TEST(BlendTone, RangesSetTheWeightOfEachPathAtTheKnobEnds) {
         }
         EXPECT_NEAR(out.back(), expected, 1e-3f) << "knob " << knob;
     }
+}
+
+// Sample for sample while the knob glides (20 ms at the sample rate): the low path's weight is
+// minA + (1 - k) spanA worked in double and rounded once, the high path's minB + k spanB in float.
+// The same low weight worked in float rounds apart at some knob positions of the glide.
+TEST(BlendTone, TheLowWeightIsWorkedInDoubleAsTheKnobGlides) {
+    constexpr int kBlock = 64;
+    constexpr float minA = 0.140316993f, maxA = 0.755963981f, minB = 0.019953f, maxB = 0.999f;
+    BlendTone tone(kBlock, kFs, 740.0f, 1700.0f, minA, maxA, minB, maxB);
+    tone.setKnob(0.0f, true);
+    tone.setKnob(1.0f, false);
+    OnePoleLpf lowPass(740.0f, kFs);
+    OnePoleLag lag(1700.0f, kFs, 0.0f);
+    SmoothedValue knob(0.0f, TimeConstantSec{0.02f}, kFs);
+    knob.setTarget(1.0f, false);
+    const float spanA = maxA - minA;
+    const float spanB = maxB - minB;
+    std::vector<float> in(kBlock), out(kBlock), low(kBlock), high(kBlock);
+    int floatFormDiffers = 0;
+    for (int block = 0; block < 40; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = sine(block * kBlock + i, 2000.0) + sine(block * kBlock + i, 90.0, 0.3);
+        }
+        tone.processBlock(in.data(), out.data());
+        lowPass.processBlock(in.data(), in.data() + kBlock, low.data());
+        lag.processHighPass(in.data(), in.data() + kBlock, high.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            const float k = knob.process();
+            const auto lowWeight = static_cast<float>(static_cast<double>(minA) +
+                                                      (1.0 - static_cast<double>(k)) * static_cast<double>(spanA));
+            ASSERT_EQ(out[n], lowWeight * low[n] + (minB + k * spanB) * high[n]) << "block " << block << " sample " << i;
+            floatFormDiffers += lowWeight != minA + (1.0f - k) * spanA ? 1 : 0;
+        }
+    }
+    EXPECT_GT(floatFormDiffers, 0);
 }
 
 TEST(BlendTone, MovedCornersUseTheExactCoefficients) {

@@ -55,8 +55,9 @@ Factory factoryOf(const Knobs& k) {
 // at 3 fs, the second clip (-12 dB in, -20 dB out), back down; the blend tone (740 Hz and 1700 Hz
 // before any mids setting), the 3 dB 90 Hz shelf (Q 2.8), the 0.6 dB 2200 Hz bell (Q 1.5), the -3 dB
 // 5100 Hz (Q 0.95) and -3.7 dB 10224 Hz (Q 0.89) high shelves and the level 10^0.55, bit for bit;
-// then gliding gain, blend (with the dry input x 1.414) and level. The input scale multiplies the
-// pre-gain and its inverse the output, for the unit's 1 and for other scales.
+// then gliding gain, blend (with the dry input x 1.414) and level, and a mids setting from block 20
+// on. The input scale multiplies the pre-gain and its inverse the output, for the unit's 1 and for
+// other scales.
 static void expectWetPathBitForBit(float scale) {
     GreenRussianBmp fuzz(kBlock, kRate, scale);
     fuzz.setGain(0.8f, true);
@@ -97,6 +98,13 @@ static void expectWetPathBitForBit(float scale) {
             gainGlide.setTarget(0.089125097f + (4.6238103f - 0.089125097f) * StandardTaper("t25").calc(0.3f), false);
             blendGlide.setTarget(0.4f, false);
             levelGlide.setTarget(StandardTaper("t40").calc(0.6f) * 3.5481339f, false);
+        }
+        if (b == 20) {
+            // The mids knob moves both corners at once, unsmoothed, the filter states kept.
+            constexpr float m = 0.3f;
+            fuzz.setMidsKnob(m);
+            tone.setLpfFreq((1.0f - m) * 740.0f + m * 1050.0f + 740.0f);
+            tone.setHpfFreq((1.0f - m) * 1700.0f + m * 207.0f + 1700.0f);
         }
         fuzz.process(block, block + kBlock, out.data());
         const float g = gainGlide.process();
@@ -313,6 +321,45 @@ TEST(GreenRussianBmp, AShortRangeWritesItsOwnSamplesOnly) {
             } else {
                 ASSERT_EQ(out[k], 123.0f) << count << " samples: sample " << i << " written";
             }
+        }
+    }
+}
+
+// reset clears every filter, the oversampler's filters and the tone's, and jumps the pre-gain, level,
+// blend and tone knob to their targets: a fuzz that ran loud and is gliding toward new knobs plays on,
+// once reset, as a new fuzz set there at once (the mids corners stay where they were set).
+TEST(GreenRussianBmp, ResetClearsEveryFilterAndJumpsTheSmoothersToTheirTargets) {
+    const Knobs before{0.9f, 0.8f, 0.3f, 0.1f, 0.7f};
+    const Knobs after{0.2f, 0.4f, 0.9f, 0.8f, 0.7f};
+    GreenRussianBmp used(kBlock, kRate);
+    apply(used, before, true);
+    const std::vector<float> loud = noise(kBlock * 20, 8, 0.9f);
+    std::vector<float> out(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        used.process(loud.data() + b * kBlock, out.data());
+    }
+    apply(used, after, false);
+    used.process(loud.data(), out.data());
+    GreenRussianBmp unreset(kBlock, kRate);
+    apply(unreset, before, true);
+    for (int b = 0; b < 20; ++b) {
+        unreset.process(loud.data() + b * kBlock, out.data());
+    }
+    apply(unreset, after, false);
+    unreset.process(loud.data(), out.data());
+    used.reset();
+
+    GreenRussianBmp fresh(kBlock, kRate);
+    apply(fresh, after, true);
+    const std::vector<float> in = noise(kBlock * 8, 9, 0.4f);
+    std::vector<float> expected(kBlock), without(kBlock);
+    for (int b = 0; b < 8; ++b) {
+        used.process(in.data() + b * kBlock, out.data());
+        fresh.process(in.data() + b * kBlock, expected.data());
+        unreset.process(in.data() + b * kBlock, without.data());
+        ASSERT_EQ(out, expected) << "block " << b;
+        if (b == 0) {
+            EXPECT_NE(without, expected);
         }
     }
 }
