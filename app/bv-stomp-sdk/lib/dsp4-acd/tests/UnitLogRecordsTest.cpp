@@ -869,6 +869,7 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
         {"ACD_MultiplyDelay", "noteDivisionLeft", std::string("quarter")},
         {"ACD_MultiplyDelay", "noteDivisionRight", std::string("quarter")},
         {"ACD_MultiplyDelayMono", "delay", 0.5f},
+        {"ACD_MultiplyDelayMono", "tapTime", 0.5f},
         {"ACD_MultiplyDelayMono", "noteDivision", std::string("quarter")},
         {"ACD_Polyhedron", "delayleft", 0.5f},
         {"ACD_Polyhedron", "delayright", 0.5f},
