@@ -79,7 +79,7 @@ TEST(Ampeg66B15, InputJackAndKnobLimits) {
 }
 
 // A new amp stands on the bass jack with its knobs at 0.5, taken at once: the B-15 with its volume,
-// the KV amp with its three tone knobs.
+// the KV amp with its three tone knobs and not its volume.
 TEST(Ampeg66B15, ANewAmpStartsOnTheBassJackWithItsKnobsCentred) {
     const std::vector<float> in = noise(kBlock * 40, 6u);
     const auto centred = [](auto& amp) {
@@ -92,10 +92,16 @@ TEST(Ampeg66B15, ANewAmpStartsOnTheBassJackWithItsKnobsCentred) {
     set.setInputJack("bass");
     set.setVolume(0.5f, true);
     EXPECT_EQ(amptest::playStereo(fresh, in, kBlock), amptest::playStereo(set, in, kBlock));
-    Ampeg66B15KVACD freshKv(kBlock, kRate, 1.0f), setKv(kBlock, kRate, 1.0f);
+    Ampeg66B15KVACD freshKv(kBlock, kRate, 1.0f), setKv(kBlock, kRate, 1.0f), gainedKv(kBlock, kRate, 1.0f);
     centred(setKv);
     setKv.setInputJack("bass");
-    EXPECT_EQ(amptest::playStereo(freshKv, in, kBlock), amptest::playStereo(setKv, in, kBlock));
+    const std::vector<float> freshOut = amptest::playStereo(freshKv, in, kBlock);
+    EXPECT_EQ(freshOut, amptest::playStereo(setKv, in, kBlock));
+    // The KV amp's constructor leaves its volume (the gain slot) alone: at 0.5 it plays otherwise.
+    centred(gainedKv);
+    gainedKv.setInputJack("bass");
+    gainedKv.setGain(0.5f, true);
+    EXPECT_NE(freshOut, amptest::playStereo(gainedKv, in, kBlock));
 }
 
 TEST(Ampeg66B15, SilenceIsExactlySilentAndAThirteenSampleBlockMatches) {

@@ -59,6 +59,11 @@ TEST(BE100, SwitchesAndTonesGlideAndSagHoldsItsRows) {
     };
     EXPECT_EQ(run([](BE100& a) { a.setSag(-1, true); }), run([](BE100& a) { a.setSag(0, true); }));
     EXPECT_EQ(run([](BE100& a) { a.setSag(7, true); }), run([](BE100& a) { a.setSag(2, true); }));
+    // The three tone knobs are held to 0..1: past either end each plays as that end.
+    amptest::expectKnobsHeldAtBothEnds<BE100>({{"bass", &BE100::setBass, 0.0f, 1.0f},
+                                               {"mid", &BE100::setMid, 0.0f, 1.0f},
+                                               {"treb", &BE100::setTreb, 0.0f, 1.0f}},
+                                              run);
     // The rows differ in their threshold only (40, 14.4, 10), and the power amp's output never
     // reaches the first two, so the supply shows the row each setting takes.
     BE100 amp(kBlock, kRate, 1.0f);

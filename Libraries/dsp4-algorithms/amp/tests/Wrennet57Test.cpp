@@ -45,8 +45,14 @@ TEST(Wrennet57, TheBiasKnobMovesTheOutputTubeAndSettingsHoldTheirLimits) {
         adjust(a);
         return amptest::playStereo(a, in, kBlock);
     };
-    EXPECT_EQ(run([](Wrennet57& a) { a.setSag(5, true); }), run([](Wrennet57& a) { a.setSag(2, true); }));
-    EXPECT_EQ(run([](Wrennet57& a) { a.setSag(-1, true); }), run([](Wrennet57& a) { a.setSag(0, true); }));
+    // The three rows play apart, so a setting past either end shows the row it takes.
+    const std::vector<float> rows[] = {run([](Wrennet57& a) { a.setSag(0, true); }),
+                                       run([](Wrennet57& a) { a.setSag(1, true); }),
+                                       run([](Wrennet57& a) { a.setSag(2, true); })};
+    EXPECT_NE(rows[0], rows[1]);
+    EXPECT_NE(rows[1], rows[2]);
+    EXPECT_EQ(run([](Wrennet57& a) { a.setSag(5, true); }), rows[2]);
+    EXPECT_EQ(run([](Wrennet57& a) { a.setSag(-1, true); }), rows[0]);
     amptest::expectKnobsHeldAtBothEnds<Wrennet57>({{"gain", &Wrennet57::setGain, 0.0f, 1.0f},
                                                    {"bass", &Wrennet57::setBass, 0.0f, 1.0f},
                                                    {"mid", &Wrennet57::setMid, 0.0f, 1.0f},

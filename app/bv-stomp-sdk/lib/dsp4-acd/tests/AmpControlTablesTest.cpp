@@ -1988,7 +1988,7 @@ TEST(AmpControlTables, BaseEntriesOfThePanels) {
     };
     for (const char* id : {"ACD_SLO100CabIR", "ACD_OchrelCabIR", "ACD_BVAlcornVibratoCabIRConRvb", "ACD_AC30BrilliantCabIR",
                            "ACD_AC30NormalCabIR", "ACD_BE100CabIR", "ACD_Grindel15CabIR", "ACD_Grindel15MedCabIR",
-                           "ACD_Grindel15HighCabIR"}) {
+                           "ACD_Grindel15HighCabIR", "ACD_Ampeg66B15CabIR", "ACD_DualRectifierCabIR"}) {
         SCOPED_TRACE(id);
         const acd::ModelDefinition* model = acd::findModelDefinition(id);
         ASSERT_NE(model, nullptr);

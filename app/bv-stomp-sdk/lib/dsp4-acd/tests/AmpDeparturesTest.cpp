@@ -755,10 +755,16 @@ TEST(AmpReverbConvolver, TheVibratoChannelsShareTheBasesPooledConvolverAndGiveIt
     expectSharesThePooledConvolver<ACD_SablinReverb68CustomCabIRConvRvb>(2);
 }
 
-// Every descriptor carries the model id; the Corvint amps' model descriptors name it in both
+// Every descriptor carries the model id; the twelve Corvint amps' model descriptors name it in both
 // spellings the device reads.
 TEST(AmpDescriptors, CorvintDescriptorsCarryTheModelIdUnderBothKeys) {
-    for (const char* id : {"ACD_CorvintAmp6L6Blue", "ACD_CorvintAmp6L6GreenHalfCabIR", "ACD_CorvintAmp6L6Red"}) {
+    std::vector<std::string> ids;
+    for (const char* channel : {"Blue", "Green", "Red"}) {
+        for (const char* variant : {"", "CabIR", "Half", "HalfCabIR"}) {
+            ids.push_back(std::string("ACD_CorvintAmp6L6") + channel + variant);
+        }
+    }
+    for (const std::string& id : ids) {
         SCOPED_TRACE(id);
         const acd::ModelDefinition* model = acd::findModelDefinition(id);
         ASSERT_NE(model, nullptr);

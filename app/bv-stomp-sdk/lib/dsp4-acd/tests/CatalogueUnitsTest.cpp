@@ -3522,7 +3522,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         EXPECT_EQ(bypass->displayListItems, offOnBoth) << id;
     }
     // The gate's five choices: named twice on the Pellum ZUV, upper case with no short names on the
-    // Petrol, the JC, the Hiway, the B-15 and the Harwick.
+    // Petrol, the Kdz, the Rectifier, the JC, the Hiway, the B-15 and the Harwick.
     const std::vector<DisplayNames> gateBoth{
         {"Off", "Off"}, {"Low", "Low"}, {"Med", "Med"}, {"High", "High"}, {"Max", "Max"}};
     const std::vector<DisplayNames> gateShort{{"OFF", ""}, {"LOW", ""}, {"MED", ""}, {"HIGH", ""}, {"MAX", ""}};
@@ -3533,7 +3533,13 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                                                         {"ACD_GK800RB", gateBoth},
                                                                         {"ACD_GK800RBCabIR", gateBoth},
                                                                         {"ACD_Kdz100SBlue", gateShort},
+                                                                        {"ACD_Kdz100SBlueCabIR", gateShort},
+                                                                        {"ACD_Kdz100SGreen", gateShort},
+                                                                        {"ACD_Kdz100SGreenCabIR", gateShort},
+                                                                        {"ACD_Kdz100SRed", gateShort},
                                                                         {"ACD_Kdz100SRedCabIR", gateShort},
+                                                                        {"ACD_DualRectifier", gateShort},
+                                                                        {"ACD_DualRectifierCabIR", gateShort},
                                                                         {"ACD_PellumIVCabIR", gateShort},
                                                                         {"ACD_DiezelVh4Ch3", gateShort},
                                                                         {"ACD_DiezelVh4Ch3CabIR", gateShort},
