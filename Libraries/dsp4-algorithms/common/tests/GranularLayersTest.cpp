@@ -1520,6 +1520,34 @@ TEST(GranularLayers, NoActiveLayerStoresTheCountAndSilencesEveryVoice) {
     EXPECT_GT(sound, 1.0);
 }
 
+// A layer beyond the active count still runs on the inputs' mean, its output dropped: with two voices
+// and one active, the second records its 220-sample slice (no pre-delay, being the last of the two
+// spread) and plays its grains while the bank sounds, bit for bit, as a one-voice bank spread alike.
+TEST(GranularLayers, AnInactiveLayerKeepsRecordingWhileItsOutputIsDropped) {
+    GranularLayers bank(kBlock, kRate, 3.0f, 2);
+    bank.setLoopTime(0.01f, true);
+    bank.setNumLayers(1, true);
+    GranularLayers single(kBlock, kRate, 3.0f, 1);
+    single.setLoopTime(0.01f, true);
+    const GranularVoice& idle = bank.voice(1);
+    ASSERT_EQ(idle.getLength(), 220.0f);
+    ASSERT_EQ(idle.getInputDelay(), 0.0f);
+    const std::vector<float> a = noise(3000, 51u), b = noise(3000, 52u);
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        float l = 0.0f, r = 0.0f, sl = 0.0f, sr = 0.0f;
+        bank.process(a[n], b[n], l, r);
+        single.process(a[n], b[n], sl, sr);
+        ASSERT_EQ(l, sl) << n;
+        ASSERT_EQ(r, sr) << n;
+        if (n == 219) {
+            for (std::size_t k = 0; k < 220; ++k) {
+                ASSERT_EQ(idle.getRawBuffer()[k], 0.5f * a[k] + 0.5f * b[k]) << k;
+            }
+        }
+    }
+    EXPECT_GT(idle.getLoopCount(), 0) << "its grains ran";
+}
+
 // An overdub of another length than the frozen one: a longer one is cut to the frozen length with
 // the grain window, a shorter one takes a Hann window of its own length; either is added to both
 // recordings, and undo takes it out again.
