@@ -322,6 +322,10 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
         ++blocks;
     }
     ASSERT_FALSE(looper.isCommitPending());
+    // The merge releases the overdub bank, which captures afresh.
+    for (int i = 0; i < Ravell::kLayers; ++i) {
+        EXPECT_FALSE(looper.overdubBank().voice(i).isFrozen()) << i;
+    }
     const std::vector<float> added(looper.overdubBank().voiceRawBuffer(0),
                                    looper.overdubBank().voiceRawBuffer(0) + size);
     run(looper, size / kBlock + 2, true, seed);
@@ -329,6 +333,13 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
         const auto k = static_cast<std::size_t>(i);
         ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k] + added[k], 1e-5f) << i;
     }
+    looper.setUndoOverdub(true);
+    run(looper, size / kBlock + 2, true, seed);
+    for (int i = 0; i < size; i += 17) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k], 1e-5f) << i;
+    }
+    // Undo given again while it is on is no change: nothing more is taken out.
     looper.setUndoOverdub(true);
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
