@@ -355,14 +355,15 @@ TEST(GranularVoice, RandomStepsStayInsideTheRangeOfEveryScale) {
 }
 
 // A random step takes its generator's next values (0 to 32767) in turn: the index lo + r mod
-// (hi - lo + 1) (for the seven-note scales in range 5, 28 - r mod 22), then the speed candidate
+// (hi - lo + 1) (for every seven-note scale in range 5, 28 - r mod 22), then the speed candidate
 // r mod 3 (0.5, 1 or 2), then the weight r / 32767, which a randomisation of 1 never beats. The
 // voice's own generator, mirrored here from its seed.
 TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
     const float factors[3] = {0.5f, 1.0f, 2.0f};
     const struct {
         int scale, range, lo, hi;
-    } cases[] = {{2, 5, 7, 28}, {2, 4, 7, 21}, {4, 1, 10, 20}, {16, 7, 0, 15}, {1, 6, -24, 12}, {3, 0, 14, 21}};
+    } cases[] = {{2, 5, 7, 28},   {2, 4, 7, 21},  {4, 1, 10, 20}, {16, 7, 0, 15},
+                 {1, 6, -24, 12}, {3, 0, 14, 21}, {3, 5, 7, 28},  {35, 5, 7, 28}};
     for (const auto& c : cases) {
         const std::uint32_t seed = 977u + static_cast<std::uint32_t>(c.scale * 10 + c.range);
         GranularVoice v(kBlock, kRate, 0.1f, seed);
@@ -381,7 +382,8 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
         for (int n = 0; n < 40; ++n) {
             v.nextArpStep();
             const int r = next();
-            const int expected = c.scale == 2 && c.range == 5 ? 28 - r % 22 : c.lo + r % (c.hi - c.lo + 1);
+            const bool sevenNoteWide = c.lo == 7 && c.hi == 28; // a 29-entry scale in range 5
+            const int expected = sevenNoteWide ? 28 - r % 22 : c.lo + r % (c.hi - c.lo + 1);
             EXPECT_EQ(c.scale == 1 ? v.getStep() : v.getArpIndex(), expected) << "scale " << c.scale << " step " << n;
             EXPECT_EQ(v.getRandomSpeedFactor(), factors[next() % 3]) << "scale " << c.scale << " step " << n;
             next();
