@@ -1522,6 +1522,85 @@ TEST(GranularLayers, NoActiveLayerStoresTheCountAndSilencesEveryVoice) {
     EXPECT_GT(sound, 1.0);
 }
 
+// A frozen looper voice whose loop length has moved away from its frozen length F picks, grain by
+// grain, the windowed recording or the raw one windowed over the grain (index the grain's sample,
+// length L/s, or L/c reversed when the rate c is above the speed s). Forward: with F > L the windowed
+// one when c > s and L/s >= F/c, with F <= L when c >= s or F/c < L/s. Reversed: with F > L always
+// the raw one, with F <= L the windowed one when c >= s or L/s > F/c. Each row's first 400 grain
+// samples against both reads written out (linear; forward from 0 for F/c samples, then holding the
+// last; reversed from L, or F when c < s, for int(L/c) + 1 samples, then silent): bit for bit the
+// chosen one, and apart from the other.
+TEST(GranularVoice, AFrozenVoicePicksItsWindowByTheFrozenAndLoopLengths) {
+    struct Case {
+        int frozen, length, semitones;
+        bool reversed, windowed;
+        float windowLength; // of the raw read, grain samples
+    };
+    const Case cases[] = {
+        {1000, 600, 12, false, true, 600.0f},    {1000, 400, 12, false, false, 400.0f},
+        {1000, 600, -12, false, false, 600.0f},  {600, 1500, -12, false, true, 1500.0f},
+        {600, 1000, -12, false, false, 1000.0f}, {600, 1500, 12, false, true, 1500.0f},
+        {1000, 600, 12, true, false, 300.0f},    {1000, 600, -12, true, false, 600.0f},
+        {600, 1500, -12, true, true, 1500.0f},   {600, 1000, -12, true, false, 1000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "F " << c.frozen << ", L " << c.length << ", " << c.semitones << " semitones"
+                                        << (c.reversed ? ", reversed" : ""));
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setBlend(1.0f, true);
+        v.setLoopLength(c.frozen, true);
+        for (float x : noise(c.frozen, 61u)) {
+            v.process(x);
+        }
+        v.setFreeze(true);
+        v.process(0.0f);
+        ASSERT_EQ(v.getFrozenLength(), c.frozen);
+        v.setLoopLength(c.length, true);
+        const float rate = v.setPitchShift(c.semitones);
+        v.setReverse(c.reversed);
+        for (int n = 0; n < 4 * c.length && v.getCurrentRate() != rate; ++n) {
+            v.process(0.0f);
+        }
+        ASSERT_EQ(v.getCurrentRate(), rate);
+        const int size = v.getBufferLength();
+        const std::vector<float> raw(v.getRawBuffer(), v.getRawBuffer() + size);
+        const std::vector<float> win(v.getWindowedBuffer(), v.getWindowedBuffer() + size);
+        const auto at = [size](float whole) {
+            return static_cast<std::size_t>(std::clamp(static_cast<int>(whole), 0, size - 1));
+        };
+        const auto length = static_cast<float>(c.length);
+        const float start = !c.reversed ? 0.0f : (rate < 1.0f ? static_cast<float>(c.frozen) : length);
+        const int reversedReads = static_cast<int>(length / rate) + 1;
+        float p = start;
+        float w = 0.0f, r = 0.0f;
+        int apart = 0;
+        for (int j = 0; j < 400; ++j) {
+            const float whole = std::floor(p);
+            const float f = p - whole;
+            const std::size_t here = at(whole);
+            if (!c.reversed && static_cast<float>(c.frozen) / rate > static_cast<float>(j)) {
+                const std::size_t next = length > whole + 1.0f ? at(whole + 1.0f) : here;
+                w = f * win[next] + (1.0f - f) * win[here];
+                r = f * raw[next] + (1.0f - f) * raw[here];
+                p += rate;
+            } else if (c.reversed && j < reversedReads) {
+                const std::size_t previous = whole - 1.0f < 0.0f ? here : at(whole - 1.0f);
+                w = (1.0f - f) * win[previous] + f * win[here];
+                r = (1.0f - f) * raw[previous] + f * raw[here];
+                p -= rate;
+                p = p < 0.0f ? start : p;
+            }
+            const bool silent = c.reversed && j >= reversedReads;
+            const float slow = silent ? 0.0f : v.windowGain(r, j, c.windowLength);
+            const float windowed = silent ? 0.0f : w;
+            const float y = v.process(0.0f);
+            ASSERT_EQ(y, c.windowed ? windowed : slow) << "grain sample " << j;
+            apart += (c.windowed ? slow : windowed) != y ? 1 : 0;
+        }
+        EXPECT_GT(apart, 150);
+    }
+}
+
 // A layer beyond the active count still runs on the inputs' mean, its output dropped: with two voices
 // and one active, the second records its 220-sample slice (no pre-delay, being the last of the two
 // spread) and plays its grains while the bank sounds, bit for bit, as a one-voice bank spread alike.
