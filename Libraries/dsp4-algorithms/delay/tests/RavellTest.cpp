@@ -320,6 +320,12 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
         }
         looper.process(l.data(), r.data(), l.data(), r.data());
         ++blocks;
+        // The merge comes at the end of the first block in which every overdub layer is complete.
+        bool allComplete = true;
+        for (int i = 0; i < Ravell::kLayers; ++i) {
+            allComplete = allComplete && looper.overdubBank().isVoiceComplete(i);
+        }
+        ASSERT_FALSE(allComplete && looper.isCommitPending()) << "block " << blocks;
     }
     ASSERT_FALSE(looper.isCommitPending());
     // The merge releases the overdub bank, which captures afresh.
