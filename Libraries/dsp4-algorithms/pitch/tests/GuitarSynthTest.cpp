@@ -584,6 +584,42 @@ TEST(GuitarSynth, FreezeHoldsTheVoices) {
     }
 }
 
+// Only freeze mode 1 with Trigger A lets a new note through the freeze: its onset, heard 0.25 s late
+// through the ring, restarts every band, which then follows the new pitch. Trigger B, and Trigger A
+// in mode 0 (set there, or armed in mode 1 and then taken to mode 0), go on holding the first note;
+// both forms alike.
+template <typename Synth> void expectOnlyTriggerAInModeOneFollowsANewNote(const char* name) {
+    struct Case {
+        int mode;
+        int freeze;
+        int modeAfter; // the mode the freeze is then taken to, or -1
+        double heldHz;
+    };
+    for (const Case& c : {Case{1, 1, -1, 330.0}, Case{1, 2, -1, 220.0}, Case{0, 1, -1, 220.0}, Case{1, 1, 0, 220.0}}) {
+        SCOPED_TRACE(testing::Message() << name << ", mode " << c.mode << ", freeze " << c.freeze << ", then mode "
+                                        << c.modeAfter);
+        Synth synth(kBlock, kRate);
+        synth.setMix(1.0f, true);
+        synth.setSynthFreezeGlissando(0.0f);
+        synth.setSynthFreezeMode(c.mode);
+        runSine(synth, 220.0, 300);
+        synth.setSynthFreeze(c.freeze);
+        if (c.modeAfter >= 0) {
+            synth.setSynthFreezeMode(c.modeAfter);
+        }
+        runSine(synth, 220.0, 20);
+        runSine(synth, 0.0, 400);
+        const std::vector<float> out = runSine(synth, 330.0, 1400);
+        EXPECT_GT(meanSquare(out), 1e-7);
+        EXPECT_NEAR(strongestCentsFrom(out, c.heldHz), 0.0f, 20.0f);
+    }
+}
+
+TEST(GuitarSynth, OnlyTriggerAInModeOneFollowsANewNote) {
+    expectOnlyTriggerAInModeOneFollowsANewNote<GuitarSynth>("GuitarSynth");
+    expectOnlyTriggerAInModeOneFollowsANewNote<GuitarSynthLite>("GuitarSynthLite");
+}
+
 // Waveforms and LFO shapes past the controls' lists reach the oscillators and LFOs, which play
 // their rising sawtooth and their sine for a number they have no waveform for: each row sounds
 // exactly as its reference (waveform 0, shape 0), where a held-back value would have kept the
