@@ -731,7 +731,7 @@ TEST(GranularLayers, TheWidthGlidesSampleBySampleInProcess) {
 
 // The looper's speed modes over the active layers: -1 to 3 on every layer; 4 to 9 a faster first
 // half (the layers below active / 2) and a slower rest; 10 gives layer i the code 3 - i; any other
-// code 1x.
+// code 1x. The layers beyond the active count are left as they are.
 TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
     struct Case {
         int active;
@@ -752,6 +752,9 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
         for (int i = 0; i < c.active; ++i) {
             EXPECT_EQ(layers.voice(i).getSpeedMode(), c.codes[static_cast<std::size_t>(i)])
                 << "mode " << c.mode << " of " << c.active << " layers, layer " << i;
+        }
+        for (int i = c.active; i < 4; ++i) { // a layer beyond the active ones keeps its built 1x
+            EXPECT_EQ(layers.voice(i).getSpeedMode(), 1) << "mode " << c.mode << ", inactive layer " << i;
         }
     }
 }
