@@ -268,7 +268,8 @@ TEST(ShimmerPitchShifter, PitchSetsTheRatioAndARestingVoiceIsADelayedCopy) {
 // none from 0.65 W away, and half at 0.5 W (linear between). Taps sweeping at ratio 0.5 pass
 // every distance; each sample's weight is read against its distance just after the move.
 // The window glides to its length through a 30 Hz one-pole and each tap's gain to its cross-fade
-// weight through a 1000 Hz one-pole, all from 0, one step a sample.
+// weight through a 1000 Hz one-pole, all from 0, one step a sample; a reset mid-fade lets both gains
+// jump to their weights.
 TEST(ShimmerPitchShifter, TheWindowGlidesAt30HzAndTheTapGainsAt1000Hz) {
     ShimmerPitchShifter voice(kRate, 100, 1000.0f);
     voice.setPitch(3.0f);
@@ -283,6 +284,15 @@ TEST(ShimmerPitchShifter, TheWindowGlidesAt30HzAndTheTapGainsAt1000Hz) {
         ASSERT_EQ(voice.getGainA(), gainA.process()) << n;
         ASSERT_EQ(voice.getGainB(), gainB.process()) << n;
     }
+    // A reset mid-fade lets both tap gains jump to their cross-fade weights.
+    for (int n = 0; n < 2000 && voice.getGainA() == voice.getCrossfadeTarget(); ++n) {
+        voice.process(0.0f);
+    }
+    ASSERT_NE(voice.getGainA(), voice.getCrossfadeTarget());
+    ASSERT_NE(voice.getGainB(), 1.0f - voice.getCrossfadeTarget());
+    voice.reset();
+    EXPECT_EQ(voice.getGainA(), voice.getCrossfadeTarget());
+    EXPECT_EQ(voice.getGainB(), 1.0f - voice.getCrossfadeTarget());
 }
 
 // The taps move by the delay change 1 - ratio, which glides there one step a sample through the

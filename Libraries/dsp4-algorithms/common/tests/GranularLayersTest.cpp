@@ -355,14 +355,15 @@ TEST(GranularVoice, RandomStepsStayInsideTheRangeOfEveryScale) {
 }
 
 // A random step takes its generator's next values (0 to 32767) in turn: the index lo + r mod
-// (hi - lo + 1) (for the seven-note scales in range 5, 28 - r mod 22), then the speed candidate
+// (hi - lo + 1) (for every seven-note scale in range 5, 28 - r mod 22), then the speed candidate
 // r mod 3 (0.5, 1 or 2), then the weight r / 32767, which a randomisation of 1 never beats. The
 // voice's own generator, mirrored here from its seed.
 TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
     const float factors[3] = {0.5f, 1.0f, 2.0f};
     const struct {
         int scale, range, lo, hi;
-    } cases[] = {{2, 5, 7, 28}, {2, 4, 7, 21}, {4, 1, 10, 20}, {16, 7, 0, 15}, {1, 6, -24, 12}, {3, 0, 14, 21}};
+    } cases[] = {{2, 5, 7, 28},   {2, 4, 7, 21},  {4, 1, 10, 20}, {16, 7, 0, 15},
+                 {1, 6, -24, 12}, {3, 0, 14, 21}, {3, 5, 7, 28},  {35, 5, 7, 28}};
     for (const auto& c : cases) {
         const std::uint32_t seed = 977u + static_cast<std::uint32_t>(c.scale * 10 + c.range);
         GranularVoice v(kBlock, kRate, 0.1f, seed);
@@ -381,7 +382,8 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
         for (int n = 0; n < 40; ++n) {
             v.nextArpStep();
             const int r = next();
-            const int expected = c.scale == 2 && c.range == 5 ? 28 - r % 22 : c.lo + r % (c.hi - c.lo + 1);
+            const bool sevenNoteWide = c.lo == 7 && c.hi == 28; // a 29-entry scale in range 5
+            const int expected = sevenNoteWide ? 28 - r % 22 : c.lo + r % (c.hi - c.lo + 1);
             EXPECT_EQ(c.scale == 1 ? v.getStep() : v.getArpIndex(), expected) << "scale " << c.scale << " step " << n;
             EXPECT_EQ(v.getRandomSpeedFactor(), factors[next() % 3]) << "scale " << c.scale << " step " << n;
             next();
@@ -729,7 +731,7 @@ TEST(GranularLayers, TheWidthGlidesSampleBySampleInProcess) {
 
 // The looper's speed modes over the active layers: -1 to 3 on every layer; 4 to 9 a faster first
 // half (the layers below active / 2) and a slower rest; 10 gives layer i the code 3 - i; any other
-// code 1x.
+// code 1x. The layers beyond the active count are left as they are.
 TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
     struct Case {
         int active;
@@ -750,6 +752,9 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
         for (int i = 0; i < c.active; ++i) {
             EXPECT_EQ(layers.voice(i).getSpeedMode(), c.codes[static_cast<std::size_t>(i)])
                 << "mode " << c.mode << " of " << c.active << " layers, layer " << i;
+        }
+        for (int i = c.active; i < 4; ++i) { // a layer beyond the active ones keeps its built 1x
+            EXPECT_EQ(layers.voice(i).getSpeedMode(), 1) << "mode " << c.mode << ", inactive layer " << i;
         }
     }
 }
@@ -1518,6 +1523,113 @@ TEST(GranularLayers, NoActiveLayerStoresTheCountAndSilencesEveryVoice) {
         sound += std::fabs(l) + std::fabs(r);
     }
     EXPECT_GT(sound, 1.0);
+}
+
+// A frozen looper voice whose loop length has moved away from its frozen length F picks, grain by
+// grain, the windowed recording or the raw one windowed over the grain (index the grain's sample,
+// length L/s, or L/c reversed when the rate c is above the speed s). Forward: with F > L the windowed
+// one when c > s and L/s >= F/c, with F <= L when c >= s or F/c < L/s. Reversed: with F > L always
+// the raw one, with F <= L the windowed one when c >= s or L/s > F/c. Each row's first 400 grain
+// samples against both reads written out (linear; forward from 0 for F/c samples, then holding the
+// last; reversed from L, or F when c < s, for int(L/c) + 1 samples, then silent): bit for bit the
+// chosen one, and apart from the other.
+TEST(GranularVoice, AFrozenVoicePicksItsWindowByTheFrozenAndLoopLengths) {
+    struct Case {
+        int frozen, length, semitones;
+        bool reversed, windowed;
+        float windowLength; // of the raw read, grain samples
+    };
+    const Case cases[] = {
+        {1000, 600, 12, false, true, 600.0f},    {1000, 400, 12, false, false, 400.0f},
+        {1000, 600, -12, false, false, 600.0f},  {600, 1500, -12, false, true, 1500.0f},
+        {600, 1000, -12, false, false, 1000.0f}, {600, 1500, 12, false, true, 1500.0f},
+        {1000, 600, 12, true, false, 300.0f},    {1000, 600, -12, true, false, 600.0f},
+        {600, 1500, -12, true, true, 1500.0f},   {600, 1000, -12, true, false, 1000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "F " << c.frozen << ", L " << c.length << ", " << c.semitones << " semitones"
+                                        << (c.reversed ? ", reversed" : ""));
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setBlend(1.0f, true);
+        v.setLoopLength(c.frozen, true);
+        for (float x : noise(c.frozen, 61u)) {
+            v.process(x);
+        }
+        v.setFreeze(true);
+        v.process(0.0f);
+        ASSERT_EQ(v.getFrozenLength(), c.frozen);
+        v.setLoopLength(c.length, true);
+        const float rate = v.setPitchShift(c.semitones);
+        v.setReverse(c.reversed);
+        for (int n = 0; n < 4 * c.length && v.getCurrentRate() != rate; ++n) {
+            v.process(0.0f);
+        }
+        ASSERT_EQ(v.getCurrentRate(), rate);
+        const int size = v.getBufferLength();
+        const std::vector<float> raw(v.getRawBuffer(), v.getRawBuffer() + size);
+        const std::vector<float> win(v.getWindowedBuffer(), v.getWindowedBuffer() + size);
+        const auto at = [size](float whole) {
+            return static_cast<std::size_t>(std::clamp(static_cast<int>(whole), 0, size - 1));
+        };
+        const auto length = static_cast<float>(c.length);
+        const float start = !c.reversed ? 0.0f : (rate < 1.0f ? static_cast<float>(c.frozen) : length);
+        const int reversedReads = static_cast<int>(length / rate) + 1;
+        float p = start;
+        float w = 0.0f, r = 0.0f;
+        int apart = 0;
+        for (int j = 0; j < 400; ++j) {
+            const float whole = std::floor(p);
+            const float f = p - whole;
+            const std::size_t here = at(whole);
+            if (!c.reversed && static_cast<float>(c.frozen) / rate > static_cast<float>(j)) {
+                const std::size_t next = length > whole + 1.0f ? at(whole + 1.0f) : here;
+                w = f * win[next] + (1.0f - f) * win[here];
+                r = f * raw[next] + (1.0f - f) * raw[here];
+                p += rate;
+            } else if (c.reversed && j < reversedReads) {
+                const std::size_t previous = whole - 1.0f < 0.0f ? here : at(whole - 1.0f);
+                w = (1.0f - f) * win[previous] + f * win[here];
+                r = (1.0f - f) * raw[previous] + f * raw[here];
+                p -= rate;
+                p = p < 0.0f ? start : p;
+            }
+            const bool silent = c.reversed && j >= reversedReads;
+            const float slow = silent ? 0.0f : v.windowGain(r, j, c.windowLength);
+            const float windowed = silent ? 0.0f : w;
+            const float y = v.process(0.0f);
+            ASSERT_EQ(y, c.windowed ? windowed : slow) << "grain sample " << j;
+            apart += (c.windowed ? slow : windowed) != y ? 1 : 0;
+        }
+        EXPECT_GT(apart, 150);
+    }
+}
+
+// A layer beyond the active count still runs on the inputs' mean, its output dropped: with two voices
+// and one active, the second records its 220-sample slice (no pre-delay, being the last of the two
+// spread) and plays its grains while the bank sounds, bit for bit, as a one-voice bank spread alike.
+TEST(GranularLayers, AnInactiveLayerKeepsRecordingWhileItsOutputIsDropped) {
+    GranularLayers bank(kBlock, kRate, 3.0f, 2);
+    bank.setLoopTime(0.01f, true);
+    bank.setNumLayers(1, true);
+    GranularLayers single(kBlock, kRate, 3.0f, 1);
+    single.setLoopTime(0.01f, true);
+    const GranularVoice& idle = bank.voice(1);
+    ASSERT_EQ(idle.getLength(), 220.0f);
+    ASSERT_EQ(idle.getInputDelay(), 0.0f);
+    const std::vector<float> a = noise(3000, 51u), b = noise(3000, 52u);
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        float l = 0.0f, r = 0.0f, sl = 0.0f, sr = 0.0f;
+        bank.process(a[n], b[n], l, r);
+        single.process(a[n], b[n], sl, sr);
+        ASSERT_EQ(l, sl) << n;
+        ASSERT_EQ(r, sr) << n;
+        if (n == 219) {
+            for (std::size_t k = 0; k < 220; ++k) {
+                ASSERT_EQ(idle.getRawBuffer()[k], 0.5f * a[k] + 0.5f * b[k]) << k;
+            }
+        }
+    }
+    EXPECT_GT(idle.getLoopCount(), 0) << "its grains ran";
 }
 
 // An overdub of another length than the frozen one: a longer one is cut to the frozen length with

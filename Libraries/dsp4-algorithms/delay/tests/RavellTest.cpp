@@ -320,8 +320,18 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
         }
         looper.process(l.data(), r.data(), l.data(), r.data());
         ++blocks;
+        // The merge comes at the end of the first block in which every overdub layer is complete.
+        bool allComplete = true;
+        for (int i = 0; i < Ravell::kLayers; ++i) {
+            allComplete = allComplete && looper.overdubBank().isVoiceComplete(i);
+        }
+        ASSERT_FALSE(allComplete && looper.isCommitPending()) << "block " << blocks;
     }
     ASSERT_FALSE(looper.isCommitPending());
+    // The merge releases the overdub bank, which captures afresh.
+    for (int i = 0; i < Ravell::kLayers; ++i) {
+        EXPECT_FALSE(looper.overdubBank().voice(i).isFrozen()) << i;
+    }
     const std::vector<float> added(looper.overdubBank().voiceRawBuffer(0),
                                    looper.overdubBank().voiceRawBuffer(0) + size);
     run(looper, size / kBlock + 2, true, seed);
@@ -329,6 +339,13 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
         const auto k = static_cast<std::size_t>(i);
         ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k] + added[k], 1e-5f) << i;
     }
+    looper.setUndoOverdub(true);
+    run(looper, size / kBlock + 2, true, seed);
+    for (int i = 0; i < size; i += 17) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k], 1e-5f) << i;
+    }
+    // Undo given again while it is on is no change: nothing more is taken out.
     looper.setUndoOverdub(true);
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
@@ -347,59 +364,69 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
 
 // The two banks as the looper builds them, beside it, sample for sample on the same noise: the
 // overdub bank runs all along but is heard only while overdubbing, as (aL + bL)·g_w + left·g_d; at
-// other times the output is aL·g_w + left·g_d (mix 0.5, both gains 1 from the start). An overdub
+// other times the output is aL·g_w + left·g_d. At the built mix 0.5 both gains are 1; at 0.3 the wet
+// gain and at 0.8 the dry gain is below 1, so the banks' sum is taken before the wet gain. An overdub
 // asked for while not frozen changes nothing.
 TEST(Ravell, TheOverdubBankIsHeardOnTopOfTheMainBankOnlyWhileOverdubbing) {
-    Ravell looper(kBlock, kRate, 3.0f);
-    GranularLayers main(kBlock, kRate, 3.0f, 4);
-    GranularLayers dub(kBlock, kRate, 3.0f, 4);
-    for (GranularLayers* bank : {&main, &dub}) {
-        bank->setLoopTime(1.0f, true);
-        bank->setNumLayers(4, true);
-        bank->setNumLoops(4);
-        bank->setSpeedMode(1);
-        bank->setStereoWidth(0.5f, true);
-        bank->setPitchShift(-12);
-        bank->setReverse(false);
-    }
-    looper.setDelayTime(0.05f, true);
-    main.setLoopTime(0.05f, true);
-    dub.setLoopTime(0.05f, true);
-    unsigned seed = 11u;
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    double overdubHeard = 0.0;
-    for (int b = 0; b < 300; ++b) {
-        if (b == 20) {
-            looper.setOverdub(true); // not frozen: ignored
+    for (const float mix : {0.5f, 0.3f, 0.8f}) {
+        SCOPED_TRACE(mix);
+        Ravell looper(kBlock, kRate, 3.0f);
+        if (mix != 0.5f) {
+            looper.setMix(mix, true);
         }
-        if (b == 100) {
-            looper.setFreeze(true);
-            main.setFreeze(true);
+        const float wet = looper.getWetGain();
+        const float dry = looper.getDryTarget();
+        ASSERT_TRUE(mix == 0.5f ? (wet == 1.0f && dry == 1.0f) : (mix < 0.5f ? wet < 1.0f : dry < 1.0f));
+        GranularLayers main(kBlock, kRate, 3.0f, 4);
+        GranularLayers dub(kBlock, kRate, 3.0f, 4);
+        for (GranularLayers* bank : {&main, &dub}) {
+            bank->setLoopTime(1.0f, true);
+            bank->setNumLayers(4, true);
+            bank->setNumLoops(4);
+            bank->setSpeedMode(1);
+            bank->setStereoWidth(0.5f, true);
+            bank->setPitchShift(-12);
+            bank->setReverse(false);
         }
-        const bool overdubbing = b >= 150;
-        if (b == 150) {
-            looper.setOverdub(true);
-        }
-        for (int i = 0; i < kBlock; ++i) {
-            inL[i] = noiseSample(seed);
-            inR[i] = 0.5f * noiseSample(seed);
-        }
-        looper.process(inL.data(), inR.data(), outL.data(), outR.data());
-        for (int i = 0; i < kBlock; ++i) {
-            float aL = 0.0f, aR = 0.0f, bL = 0.0f, bR = 0.0f;
-            main.process(inL[i], inR[i], aL, aR);
-            dub.process(inL[i], inR[i], bL, bR);
-            if (overdubbing) {
-                ASSERT_EQ(outL[i], (aL + bL) * 1.0f + inL[i] * 1.0f) << b << " " << i;
-                ASSERT_EQ(outR[i], (aR + bR) * 1.0f + inR[i] * 1.0f) << b << " " << i;
-                overdubHeard += std::fabs(bL) + std::fabs(bR);
-            } else {
-                ASSERT_EQ(outL[i], aL * 1.0f + inL[i] * 1.0f) << b << " " << i;
-                ASSERT_EQ(outR[i], aR * 1.0f + inR[i] * 1.0f) << b << " " << i;
+        looper.setDelayTime(0.05f, true);
+        main.setLoopTime(0.05f, true);
+        dub.setLoopTime(0.05f, true);
+        unsigned seed = 11u;
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        double overdubHeard = 0.0;
+        for (int b = 0; b < 300; ++b) {
+            if (b == 20) {
+                looper.setOverdub(true); // not frozen: ignored
+            }
+            if (b == 100) {
+                looper.setFreeze(true);
+                main.setFreeze(true);
+            }
+            const bool overdubbing = b >= 150;
+            if (b == 150) {
+                looper.setOverdub(true);
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                inL[i] = noiseSample(seed);
+                inR[i] = 0.5f * noiseSample(seed);
+            }
+            looper.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                float aL = 0.0f, aR = 0.0f, bL = 0.0f, bR = 0.0f;
+                main.process(inL[i], inR[i], aL, aR);
+                dub.process(inL[i], inR[i], bL, bR);
+                if (overdubbing) {
+                    ASSERT_EQ(outL[i], (aL + bL) * wet + inL[i] * dry) << b << " " << i;
+                    ASSERT_EQ(outR[i], (aR + bR) * wet + inR[i] * dry) << b << " " << i;
+                    overdubHeard += std::fabs(bL) + std::fabs(bR);
+                } else {
+                    ASSERT_EQ(outL[i], aL * wet + inL[i] * dry) << b << " " << i;
+                    ASSERT_EQ(outR[i], aR * wet + inR[i] * dry) << b << " " << i;
+                }
             }
         }
+        EXPECT_GT(overdubHeard, 10.0) << "the overdub bank sounded while overdubbing";
     }
-    EXPECT_GT(overdubHeard, 10.0) << "the overdub bank sounded while overdubbing";
 }
 
 TEST(Ravell, SettersFuzzedToTheirEndsAndNaNGiveBoundedOutputWithoutAllocating) {

@@ -43,6 +43,8 @@ public:
 
     float getDoublerWet() const { return self().doublerWet_; }
     float getSpreadTarget() const { return self().spread_.getTarget(); }
+    // The spread make-up as it glides.
+    float getSpreadGain() const { return self().spread_.getCurrent(); }
     float getAttackTarget() const { return self().attack_.getTarget(); }
     float getDryTarget() const { return self().dry_.getTarget(); }
     float getWetTarget() const { return self().wet_.getTarget(); }

@@ -584,6 +584,42 @@ TEST(GuitarSynth, FreezeHoldsTheVoices) {
     }
 }
 
+// Only freeze mode 1 with Trigger A lets a new note through the freeze: its onset, heard 0.25 s late
+// through the ring, restarts every band, which then follows the new pitch. Trigger B, and Trigger A
+// in mode 0 (set there, or armed in mode 1 and then taken to mode 0), go on holding the first note;
+// both forms alike.
+template <typename Synth> void expectOnlyTriggerAInModeOneFollowsANewNote(const char* name) {
+    struct Case {
+        int mode;
+        int freeze;
+        int modeAfter; // the mode the freeze is then taken to, or -1
+        double heldHz;
+    };
+    for (const Case& c : {Case{1, 1, -1, 330.0}, Case{1, 2, -1, 220.0}, Case{0, 1, -1, 220.0}, Case{1, 1, 0, 220.0}}) {
+        SCOPED_TRACE(testing::Message() << name << ", mode " << c.mode << ", freeze " << c.freeze << ", then mode "
+                                        << c.modeAfter);
+        Synth synth(kBlock, kRate);
+        synth.setMix(1.0f, true);
+        synth.setSynthFreezeGlissando(0.0f);
+        synth.setSynthFreezeMode(c.mode);
+        runSine(synth, 220.0, 300);
+        synth.setSynthFreeze(c.freeze);
+        if (c.modeAfter >= 0) {
+            synth.setSynthFreezeMode(c.modeAfter);
+        }
+        runSine(synth, 220.0, 20);
+        runSine(synth, 0.0, 400);
+        const std::vector<float> out = runSine(synth, 330.0, 1400);
+        EXPECT_GT(meanSquare(out), 1e-7);
+        EXPECT_NEAR(strongestCentsFrom(out, c.heldHz), 0.0f, 20.0f);
+    }
+}
+
+TEST(GuitarSynth, OnlyTriggerAInModeOneFollowsANewNote) {
+    expectOnlyTriggerAInModeOneFollowsANewNote<GuitarSynth>("GuitarSynth");
+    expectOnlyTriggerAInModeOneFollowsANewNote<GuitarSynthLite>("GuitarSynthLite");
+}
+
 // Waveforms and LFO shapes past the controls' lists reach the oscillators and LFOs, which play
 // their rising sawtooth and their sine for a number they have no waveform for: each row sounds
 // exactly as its reference (waveform 0, shape 0), where a held-back value would have kept the
@@ -827,7 +863,7 @@ TEST(GuitarSynth, TheOnsetDetectorIsBuiltWithItsSettings) {
     const float crossfade = SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight();
     EXPECT_EQ(full.getEngine().getDoubler().getCrossfadeSmoother().getInputWeight(), crossfade);
     EXPECT_EQ(lite.getEngine().getDoubler().getCrossfadeSmoother().getInputWeight(), crossfade);
-    // The detector hears the input through a ring built with length trunc(fs x 0.25): 11,026 samples.
+    // The detector hears the input through a ring built with length trunc(fs x 0.25): 11,025 samples at 44.1 kHz.
     EXPECT_EQ(synth_output::onsetDelayLength(44100.0f), 11025);
     EXPECT_EQ(synth_output::onsetDelayLength(48000.0f), 12000);
     EXPECT_EQ(synth_output::onsetDelayLength(22050.5f), 5512);
@@ -999,6 +1035,46 @@ template <typename Synth> void expectFlaggedSettersJumpOrGlide(const char* name)
 TEST(GuitarSynth, TheFlaggedSettersJumpWithTheFlagAndGlideWithout) {
     expectFlaggedSettersJumpOrGlide<GuitarSynth>("GuitarSynth");
     expectFlaggedSettersJumpOrGlide<GuitarSynthLite>("GuitarSynthLite");
+}
+
+// The init flag of the spread reaches the doubler's spread alone: the doubler's wet level and the
+// spread make-up glide to the spread's values with the flag as without it, the make-up one block-rate
+// step of 49.73592 Hz a block.
+template <typename Synth> void expectSpreadWetAndMakeUpAlwaysGlide(const char* name) {
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(testing::Message() << name << ", flag " << flag);
+        Synth synth(kBlock, kRate);
+        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 300; ++b) {
+            synth.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+        const auto& out = synth.getEngine().getOutput();
+        const Doubler& doubler = synth.getEngine().getDoubler();
+        ASSERT_NEAR(out.getSpreadGain(), 1.0f, 1e-6f); // settled at the built spread's make-up
+        const float wetBlock = doubler.getWetBlockSmoother().getCurrent();
+        const float wetSample = doubler.getWetSampleSmoother().getCurrent();
+        const float spreadBefore = doubler.getSpreadBlockSmoother().getCurrent();
+        synth.setSpread(0.0f, flag);
+        EXPECT_EQ(doubler.getSpreadBlockSmoother().getCurrent(), flag ? 0.0f : spreadBefore);
+        EXPECT_EQ(doubler.getWetBlockSmoother().getTarget(), 0.0f);
+        EXPECT_EQ(doubler.getWetBlockSmoother().getCurrent(), wetBlock);
+        EXPECT_EQ(doubler.getWetSampleSmoother().getCurrent(), wetSample);
+        EXPECT_EQ(out.getSpreadTarget(), 1.41f);
+        const float before = out.getSpreadGain();
+        EXPECT_NEAR(before, 1.0f, 1e-6f);
+        SmoothedValue makeUp(before, 49.73592f, kRate / kBlock);
+        makeUp.setTarget(1.41f);
+        for (int b = 0; b < 3; ++b) {
+            synth.process(in.data(), in.data(), outL.data(), outR.data());
+            EXPECT_FLOAT_EQ(out.getSpreadGain(), makeUp.process()) << "block " << b;
+        }
+        EXPECT_LT(out.getSpreadGain(), 1.4f);
+    }
+}
+
+TEST(GuitarSynth, TheSpreadsWetLevelAndMakeUpGlideWithOrWithoutTheFlag) {
+    expectSpreadWetAndMakeUpAlwaysGlide<GuitarSynth>("GuitarSynth");
+    expectSpreadWetAndMakeUpAlwaysGlide<GuitarSynthLite>("GuitarSynthLite");
 }
 
 } // namespace

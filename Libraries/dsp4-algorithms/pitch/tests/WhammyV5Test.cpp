@@ -578,6 +578,28 @@ TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
             ASSERT_EQ(aR[i], 0.0f) << b << " " << i;
         }
     }
+    // The harmony's reset alike: a running core falls silent, its pair, pedal, mix and shift kept.
+    WhammyV5Harmony harmony(kBlock, kRate);
+    harmony.setPitch(3, true);
+    harmony.setPedal(0.6f, true);
+    const float shift = semitonesOf(harmony.getShifter());
+    for (int b = 0; b < 50; ++b) {
+        fill(b);
+        harmony.process(inL.data(), inR.data(), aL.data(), aR.data());
+    }
+    ASSERT_GT(std::fabs(aL[kBlock - 1]) + std::fabs(aL[kBlock / 2]), 0.0f);
+    harmony.reset();
+    EXPECT_EQ(harmony.getPitchIndex(), 3);
+    EXPECT_EQ(harmony.getPedal(), 0.6f);
+    EXPECT_EQ(harmony.getMix(), 0.5f);
+    EXPECT_EQ(semitonesOf(harmony.getShifter()), shift);
+    for (int b = 0; b < 4; ++b) {
+        harmony.process(silence.data(), silence.data(), aL.data(), aR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(aL[i], 0.0f) << "harmony " << b << " " << i;
+            ASSERT_EQ(aR[i], 0.0f) << "harmony " << b << " " << i;
+        }
+    }
 }
 
 TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {

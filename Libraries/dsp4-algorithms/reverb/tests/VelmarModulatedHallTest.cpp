@@ -406,14 +406,17 @@ TEST(VelmarModulatedHall, TheLowCutActsOnTheLateReverbOnly) {
     EXPECT_LT(late[1], 0.1 * late[0]);
 }
 
-// After reset every line, the chorus and the low-cut are silent: silence in gives silence out.
+// After reset every line, the chorus and the low-cut are silent: silence in gives silence out, past
+// the combs' and the chorus's delays too (what the low-cut or the chorus kept would come out there).
 TEST(VelmarModulatedHall, ResetSilencesTheTail) {
     VelmarSmallModulatedHall hall(kBlock, kRate);
     wetOnly(hall);
+    hall.setDwell(1.0f);
     const Stereo ringing = run(hall, impulse(64), impulse(64));
     ASSERT_GT(reverbtest::energy(ringing.left, 63 * kBlock, 64 * kBlock), 0.0);
+    ASSERT_NE(hall.getLowCut().state(), 0.0f);
     hall.reset();
-    const std::vector<float> silence(8 * kBlock, 0.0f);
+    const std::vector<float> silence(120 * kBlock, 0.0f);
     const Stereo out = run(hall, silence, silence);
     EXPECT_EQ(out.left, silence);
     EXPECT_EQ(out.right, silence);
