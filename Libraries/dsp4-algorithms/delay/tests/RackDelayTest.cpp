@@ -1928,6 +1928,49 @@ TEST(RackDelayStereo, TheRoutingModesSendTheRepeatsWhereTheySay) {
     EXPECT_LT(loudest(outR, 0), 1e-6f);
 }
 
+// The stereo form's dry path is each side's own input in every routing, "Series" and "PingPong"
+// included, whose left line hears the inputs' mean: with the two inputs apart, mix 0.5 (both gains
+// whole) gives, bit for bit, each side's input plus what mix 1 (dry gain "t35"(0) = 0) gives there.
+TEST(RackDelayStereo, TheDryPathIsEachSidesOwnInputInEveryRouting) {
+    ASSERT_EQ(StandardTaper("t35").calc(0.0f), 0.0f);
+    const std::vector<float> inL = delaytest::noise(static_cast<std::size_t>(kBlock) * 120, 41u);
+    std::vector<float> inR = delaytest::noise(inL.size(), 42u);
+    for (std::size_t i = 0; i < inR.size(); ++i) {
+        inR[i] *= 0.5f;
+    }
+    const auto play = [&](int mode, float mix, std::vector<float>& outL, std::vector<float>& outR) {
+        RackDelayStereo delay(kBlock, kRate);
+        delay.setMultiply(0);
+        delay.setDelayTimeLeft(0.02f, true);
+        delay.setDelayTimeRight(0.03f, true);
+        delay.setFeedback(0.6f, true);
+        delay.setStereoMode(mode);
+        delay.setMix(mix, true);
+        outL.assign(inL.size(), 0.0f);
+        outR.assign(inL.size(), 0.0f);
+        std::vector<float> l(kBlock), r(kBlock);
+        for (std::size_t at = 0; at + kBlock <= inL.size(); at += kBlock) {
+            std::copy(inL.begin() + static_cast<std::ptrdiff_t>(at), inL.begin() + static_cast<std::ptrdiff_t>(at + kBlock),
+                      l.begin());
+            std::copy(inR.begin() + static_cast<std::ptrdiff_t>(at), inR.begin() + static_cast<std::ptrdiff_t>(at + kBlock),
+                      r.begin());
+            delay.process(l.data(), r.data(), outL.data() + at, outR.data() + at);
+        }
+    };
+    for (int mode = 0; mode <= 4; ++mode) {
+        std::vector<float> halfL, halfR, wetL, wetR;
+        play(mode, 0.5f, halfL, halfR);
+        play(mode, 1.0f, wetL, wetR);
+        float heard = 0.0f;
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            ASSERT_EQ(halfL[i], inL[i] + wetL[i]) << "mode " << mode << ", left, sample " << i;
+            ASSERT_EQ(halfR[i], inR[i] + wetR[i]) << "mode " << mode << ", right, sample " << i;
+            heard = std::max(heard, std::fabs(wetL[i]));
+        }
+        EXPECT_GT(heard, 0.01f) << "mode " << mode << ": the repeats sound";
+    }
+}
+
 // The other three routings, in X2 (no resampler) with a click on the left: a line of P = 0.2 s and
 // a loop one block longer. "Prime" feeds each side half the sum of both, so the second pass is
 // 0.5 G² on either side; "CrissCross" sends each side's repeats to the other (G² on the right, then
