@@ -1045,11 +1045,22 @@ TEST(RackDelay, AFreshDelayStandsAtItsBuiltValues) {
 
     // The stereo form's channels are given mix 0 without the flag: their dry gains head for 1 and
     // their wet gains for "t35"(0) from 0, and the stereo loop gain G stands at 0.
-    const RackDelayStereo stereo(kBlock, kRate);
+    RackDelayStereo stereo(kBlock, kRate);
     EXPECT_EQ(stereo.getFeedbackGain(), 0.0f);
     for (const RackDelay* channel : {&stereo.getLeft(), &stereo.getRight()}) {
         EXPECT_EQ(channel->getDryTarget(), 1.0f);
         EXPECT_FLOAT_EQ(channel->getWetTarget(), StandardTaper("t35").calc(0.0f));
+        EXPECT_EQ(channel->getDry(), 0.0f);
+        EXPECT_EQ(channel->getWet(), 0.0f);
+    }
+    // The stereo path steps its own dry and wet gains and never the channels'.
+    stereo.setMix(0.5f, false);
+    std::vector<float> l(kBlock, 0.25f), r(kBlock, -0.25f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+    }
+    EXPECT_GT(stereo.getDry(), 0.0f);
+    for (const RackDelay* channel : {&stereo.getLeft(), &stereo.getRight()}) {
         EXPECT_EQ(channel->getDry(), 0.0f);
         EXPECT_EQ(channel->getWet(), 0.0f);
     }
