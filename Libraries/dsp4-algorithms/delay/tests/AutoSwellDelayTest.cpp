@@ -614,13 +614,14 @@ TEST(AutoSwellDelay, ControlsPastTheirEndsTakeTheirEndsValues) {
 }
 
 // Each fade lasts until the float sum of the 1 / floor(0.01 fs) steps reaches 1 (441 samples at
-// 44,100 Hz, 480 at 48,000 Hz); the clear empties a line of int(1.6 fs) + 1 cells 512 a sample
-// (138 samples at 44,100 Hz, 151 at 48,000 Hz).
+// 44,100 Hz, 480 at 48,000 Hz, 441 at 44,171 Hz where 0.01 fs is 441.71); the clear empties a line
+// of int(1.6 fs) + 1 cells 512 a sample (138 samples at 44,100 Hz, 151 at 48,000 Hz, 139 at
+// 44,171 Hz, whose 70673.6 is cut to 70673).
 TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
     const struct {
         float rate;
         int fade, clear;
-    } rates[] = {{kRate, 441, 138}, {48000.0f, 480, 151}};
+    } rates[] = {{kRate, 441, 138}, {48000.0f, 480, 151}, {44171.0f, 441, 139}};
     for (const auto& r : rates) {
     SCOPED_TRACE(r.rate);
     AutoSwellDelay delay(1, r.rate); // one sample a call, to watch the phases
@@ -653,6 +654,9 @@ TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
         }
     }
     EXPECT_EQ(delay.getBufferSize(), static_cast<std::size_t>(1.6f * r.rate) + 1);
+    if (r.rate == 44171.0f) {
+        EXPECT_EQ(delay.getBufferSize(), 70674u);
+    }
     EXPECT_EQ(fadingOut, r.fade);
     EXPECT_EQ(clearing, r.clear);
     EXPECT_EQ(fadingIn, r.fade);

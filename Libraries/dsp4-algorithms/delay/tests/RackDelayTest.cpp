@@ -990,6 +990,10 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
     }
     EXPECT_FLOAT_EQ(delay.getCrossfadeLength(), 0.005f * kRate);
+    // The length is cut to whole samples: at 44117 Hz 882340 + 1323.51 + 1 is 883664.
+    const RackDelay uneven(kBlock, 44117.0f);
+    EXPECT_EQ(uneven.getDelayA().getMaxDelay(), 883664.0f);
+    EXPECT_EQ(uneven.getDelayB().getMaxDelay(), 883664.0f);
     const DelayBank& diffuser = delay.getDiffuser();
     ASSERT_EQ(diffuser.getVoiceCount(), 14);
     for (int i = 0; i < 14; ++i) {
