@@ -531,6 +531,12 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     EXPECT_EQ(lite.getHighCutHz(), 22000.0f);
     EXPECT_EQ(lite.getGate().getOpenLevel(), 0.0f);
     EXPECT_NEAR(lite.getLowCutHz(), 569.69f, 0.005f);
+    // Both cores are built on a 100 ms base: line 0 at 4410 samples, line 7 at 2^(7/8) of it.
+    for (const diffusefdn::DiffuseFdnReverb* core : {&c.getCore(), &lite.getCore()}) {
+        EXPECT_EQ(core->baseDelayMs, 100.0f);
+        EXPECT_NEAR(core->baseDelay[0], 4410.0f, 0.01f);
+        EXPECT_NEAR(core->baseDelay[7], 8088.0f, 0.05f);
+    }
     EXPECT_NEAR(lite.getCore().feedback, 0.8925f, 5e-5f);
     EXPECT_FLOAT_EQ(lite.getCore().depthTarget, 26.0f);
     EXPECT_FLOAT_EQ(lite.getLfoRateHz(), 0.55f);
