@@ -302,10 +302,14 @@ TEST(AutoSwellDelay, TheWowSweepsItsRateAndTheToneShelvesTurnAt2kHz) {
     EXPECT_EQ(delay.getWowRate().getPhase(), 90.0f);
     EXPECT_EQ(delay.getWowRate().getAmplitude(), 0.4f);
     EXPECT_EQ(delay.getWowRate().getOffset(), 0.0f);
+    // All four shelves as built, before any tone: flat (0 dB) at 2000 Hz, Q 3.
     for (const BiQuad* shelf : {static_cast<const BiQuad*>(&delay.getHighShelfLeft()),
-                                static_cast<const BiQuad*>(&delay.getLowShelfLeft())}) {
+                                static_cast<const BiQuad*>(&delay.getLowShelfLeft()),
+                                static_cast<const BiQuad*>(&delay.getHighShelfRight()),
+                                static_cast<const BiQuad*>(&delay.getLowShelfRight())}) {
         EXPECT_EQ(shelf->getFreq(), 2000.0f);
         EXPECT_EQ(shelf->getQ(), 3.0f);
+        EXPECT_NEAR(shelf->getGain(), 0.0f, 1e-6f);
     }
     LfoTriangle sweep(0.1f, 90.0f, kRate, 0.4f, 0.0f);
     std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
