@@ -321,13 +321,17 @@ TEST(AutoSwellDelay, TheWowSweepsItsRateAndTheToneShelvesTurnAt2kHz) {
         }
         ASSERT_EQ(delay.getWow().getFreq(), last + 2.3f) << b;
     }
-    // The shelves' corners move one pair at a time, keeping their Q.
+    // The shelves' corners move one pair at a time (left and right together), keeping their Q.
     delay.setHighShelfFreq(3000.0f);
     EXPECT_EQ(delay.getHighShelfLeft().getFreq(), 3000.0f);
+    EXPECT_EQ(delay.getHighShelfRight().getFreq(), 3000.0f);
     EXPECT_EQ(delay.getLowShelfLeft().getFreq(), 2000.0f);
+    EXPECT_EQ(delay.getLowShelfRight().getFreq(), 2000.0f);
     delay.setLowShelfFreq(500.0f);
     EXPECT_EQ(delay.getLowShelfLeft().getFreq(), 500.0f);
+    EXPECT_EQ(delay.getLowShelfRight().getFreq(), 500.0f);
     EXPECT_EQ(delay.getHighShelfLeft().getFreq(), 3000.0f);
+    EXPECT_EQ(delay.getHighShelfRight().getFreq(), 3000.0f);
     EXPECT_EQ(delay.getLowShelfLeft().getQ(), 3.0f);
     EXPECT_EQ(delay.getHighShelfLeft().getQ(), 3.0f);
 }

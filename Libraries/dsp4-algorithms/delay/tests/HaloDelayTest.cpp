@@ -611,6 +611,20 @@ TEST(HaloDelay, TheTimeGlidesHalfASecondAndTheCoresClearTheirChunks) {
     HaloDelayStereo stereo(kBlock, kRate);
     EXPECT_EQ(stereo.getLeft().getClearChunk(), 32u);
     EXPECT_EQ(stereo.getRight().getClearChunk(), 32u);
+    // The stereo form's seamless change runs in both cores, which both end at the new time.
+    stereo.setDelayTime(0.1f, true);
+    stereo.setDelayTimeSeamless(0.05f);
+    for (const HaloDelay* core : {&stereo.getLeft(), &stereo.getRight()}) {
+        EXPECT_EQ(core->getSeamlessPhase(), SeamlessTimeChange::Phase::fadingOut);
+    }
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 100; ++b) { // the fades and a clear of 88,863 cells 32 a sample: under 3700 samples
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+    }
+    for (const HaloDelay* core : {&stereo.getLeft(), &stereo.getRight()}) {
+        EXPECT_EQ(core->getSeamlessPhase(), SeamlessTimeChange::Phase::running);
+        EXPECT_FLOAT_EQ(core->getCurrentDelaySamples(), 0.05f * kRate);
+    }
 }
 
 TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {

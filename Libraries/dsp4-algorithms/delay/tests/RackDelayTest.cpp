@@ -1943,6 +1943,25 @@ TEST(RackDelayStereo, TheRoutingModesSendTheRepeatsWhereTheySay) {
     EXPECT_LT(loudest(outR, 0), 1e-6f);
 }
 
+// The stereo form's polarity and hold switches reach both channels: each channel's signs glide to -1
+// and, without diffusion, each channel's own line holds (hold state 4).
+TEST(RackDelayStereo, ThePolarityAndHoldSwitchesReachBothChannels) {
+    RackDelayStereo stereo(kBlock, kRate);
+    stereo.setFBInv(1);
+    stereo.setDlyInv(1);
+    stereo.setHold(1);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 1400; ++b) { // 2 s, four of the signs' 0.5 s time constants
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+    }
+    for (const RackDelay* channel : {&stereo.getLeft(), &stereo.getRight()}) {
+        const char* side = channel == &stereo.getLeft() ? "left" : "right";
+        EXPECT_LT(channel->getFeedbackSign(), -0.95f) << side;
+        EXPECT_LT(channel->getDelaySign(), -0.95f) << side;
+        EXPECT_EQ(channel->getHoldState(), 4) << side;
+    }
+}
+
 // The stereo form's dry path is each side's own input in every routing, "Series" and "PingPong"
 // included, whose left line hears the inputs' mean: with the two inputs apart, mix 0.5 (both gains
 // whole) gives, bit for bit, each side's input plus what mix 1 (dry gain "t35"(0) = 0) gives there.
