@@ -1414,7 +1414,9 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
 // sign, and the block is wet x wet + dry x the raw input. Run bit for bit through a diffusion fade
 // with a hold engaged inside it, a held loop, its release, a second hold, the diffusion turned off
 // and a hold of line A alone, with a switch to the other path and back, both signs gliding and the hi-cut
-// on (so the repeats come round).
+// on (so the repeats come round); then diffusion turned on under line A's hold (releasing it) and off
+// again inside its fade in, line B frozen and released by the diffusion going off, a hold of what B
+// recorded after, and a release interrupted by a hold and started again.
 TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
     for (const int multiply : {0, 1}) {
         SCOPED_TRACE(multiply == 0 ? "X2" : "X1");
@@ -1518,9 +1520,9 @@ TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
         const auto diffuse = [&](float x) { return diffuser.processAllpassSeries(x, stages.data()); };
         std::vector<float> feedback(kBlock, 0.0f), converted(kBlock), wet(kBlock), out(kBlock);
         std::vector<float> upInput(2 * kBlock), upFeedback(2 * kBlock), upWet(2 * kBlock), discard(kBlock);
-        const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 80, 17u);
+        const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 136, 17u);
         std::vector<int> loopsSeen(5, 0), diffusionsSeen(4, 0);
-        for (int block = 0; block < 80; ++block) {
+        for (int block = 0; block < 136; ++block) {
             switch (block) {
             case 16:
                 setDiffusion(0.5f, false);
@@ -1543,6 +1545,39 @@ TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
             case 66:
                 setHold(0);
                 break;
+            case 80:
+                setHold(1);
+                break; // line A holds by itself again
+            case 84:
+                setDiffusion(0.4f, false);
+                break; // which releases line A and the hold
+            case 85:
+                setDiffusion(0.0f, false);
+                break; // the fade out starts from 0 in the middle of the fade in
+            case 90:
+                setDiffusion(0.6f, false);
+                break;
+            case 96:
+                setHold(1);
+                break; // line B frozen
+            case 104:
+                setDiffusion(0.0f, false);
+                break; // which releases line B
+            case 108:
+                setDiffusion(0.5f, false);
+                break; // line B records again ...
+            case 116:
+                setHold(1);
+                break; // ... what this hold loops
+            case 124:
+                setHold(0);
+                break;
+            case 126:
+                setHold(1);
+                break; // inside the release
+            case 128:
+                setHold(0);
+                break; // the release starts again from 0
             case 36: // the other path, and back again
             case 70:
                 path = 1 - path;
