@@ -817,8 +817,10 @@ TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
 // damped, the time glide, the two swept times and each line's share of them by the mode (a read at
 // 0 or less is one sample), the line inputs from the last returns by the mode's switches, the lines
 // under the mode level, each return through its high-pass and then its tone filter, and the dry
-// input under the summed returns. Modes 2, 4, 5 and 0 in turn, a time glide, and a seamless change
-// through its fade-out, restarted oscillators and emptied filters, cleared lines and fade-in.
+// input under the summed returns. Modes 2, 4, 5 and 0 in turn, a time glide, a reset with the
+// echoes ringing (sines restarted, the nine filters and y1..y4 emptied, the lines kept), and a
+// seamless change through its fade-out, restarted oscillators and emptied filters, cleared lines
+// and fade-in.
 TEST(HaloDelay, TheBlockIsItsStepsThroughTheModesAndASeamlessChange) {
     using Glide = HaloDelay::Glide;
     struct Row {
@@ -883,6 +885,17 @@ TEST(HaloDelay, TheBlockIsItsStepsThroughTheModesAndASeamlessChange) {
         if (b == 500) {
             delay.setDelayTime(0.05f, false);
             time.setTarget(0.05f * kRate, false);
+        }
+        if (b == 700) { // a reset with the echoes ringing: the sines, the nine filters and y1..y4
+            delay.reset();
+            sine1.reset();
+            sine2.reset();
+            for (std::size_t k = 0; k < 4; ++k) {
+                tone[k].reset();
+                highpass[k].reset();
+                y[k] = 0.0f;
+            }
+            damping.reset();
         }
         if (b == 800) {
             delay.setDelayTimeSeamless(0.04f);
