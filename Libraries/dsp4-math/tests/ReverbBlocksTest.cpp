@@ -80,11 +80,12 @@ TEST(ReverbShelf, RunsInPlaceWithItsOutputGainAndAllocatesNothing) {
 }
 
 TEST(AllpassDiffuserChain, AnElementEchoesItsInputOneLineLengthApart) {
-    // 3 samples at 1 kHz; input gain -1, feedback 0.5.
-    const AllpassDiffuserChain::Element table[] = {{3.0f, -1.0f, 0.5f}, {2.0f, 1.0f, 0.0f}};
-    AllpassDiffuserChain chain(table, 2, 1000.0f);
+    // 3 samples at 1 kHz; input gain -1, feedback 0.5. A length of 2.9 samples is cut to 2.
+    const AllpassDiffuserChain::Element table[] = {{3.0f, -1.0f, 0.5f}, {2.0f, 1.0f, 0.0f}, {2.9f, 1.0f, 0.0f}};
+    AllpassDiffuserChain chain(table, 3, 1000.0f);
     EXPECT_EQ(chain.getLength(0), 3);
     EXPECT_EQ(chain.getLength(1), 2);
+    EXPECT_EQ(chain.getLength(2), 2);
     std::vector<float> x(12, 0.0f);
     x[0] = 1.0f;
     chain.processElement(0, x.data(), x.data() + 12, x.data());
@@ -93,7 +94,7 @@ TEST(AllpassDiffuserChain, AnElementEchoesItsInputOneLineLengthApart) {
 
     // Element numbers outside the chain leave the output alone.
     std::vector<float> out(12, 7.0f);
-    chain.processElement(2, x.data(), out.data(), 12);
+    chain.processElement(3, x.data(), out.data(), 12);
     chain.processElement(-1, x.data(), out.data(), 12);
     EXPECT_EQ(out, std::vector<float>(12, 7.0f));
 

@@ -302,10 +302,14 @@ TEST(AutoSwellDelay, TheWowSweepsItsRateAndTheToneShelvesTurnAt2kHz) {
     EXPECT_EQ(delay.getWowRate().getPhase(), 90.0f);
     EXPECT_EQ(delay.getWowRate().getAmplitude(), 0.4f);
     EXPECT_EQ(delay.getWowRate().getOffset(), 0.0f);
+    // All four shelves as built, before any tone: flat (0 dB) at 2000 Hz, Q 3.
     for (const BiQuad* shelf : {static_cast<const BiQuad*>(&delay.getHighShelfLeft()),
-                                static_cast<const BiQuad*>(&delay.getLowShelfLeft())}) {
+                                static_cast<const BiQuad*>(&delay.getLowShelfLeft()),
+                                static_cast<const BiQuad*>(&delay.getHighShelfRight()),
+                                static_cast<const BiQuad*>(&delay.getLowShelfRight())}) {
         EXPECT_EQ(shelf->getFreq(), 2000.0f);
         EXPECT_EQ(shelf->getQ(), 3.0f);
+        EXPECT_NEAR(shelf->getGain(), 0.0f, 1e-6f);
     }
     LfoTriangle sweep(0.1f, 90.0f, kRate, 0.4f, 0.0f);
     std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
@@ -317,13 +321,17 @@ TEST(AutoSwellDelay, TheWowSweepsItsRateAndTheToneShelvesTurnAt2kHz) {
         }
         ASSERT_EQ(delay.getWow().getFreq(), last + 2.3f) << b;
     }
-    // The shelves' corners move one pair at a time, keeping their Q.
+    // The shelves' corners move one pair at a time (left and right together), keeping their Q.
     delay.setHighShelfFreq(3000.0f);
     EXPECT_EQ(delay.getHighShelfLeft().getFreq(), 3000.0f);
+    EXPECT_EQ(delay.getHighShelfRight().getFreq(), 3000.0f);
     EXPECT_EQ(delay.getLowShelfLeft().getFreq(), 2000.0f);
+    EXPECT_EQ(delay.getLowShelfRight().getFreq(), 2000.0f);
     delay.setLowShelfFreq(500.0f);
     EXPECT_EQ(delay.getLowShelfLeft().getFreq(), 500.0f);
+    EXPECT_EQ(delay.getLowShelfRight().getFreq(), 500.0f);
     EXPECT_EQ(delay.getHighShelfLeft().getFreq(), 3000.0f);
+    EXPECT_EQ(delay.getHighShelfRight().getFreq(), 3000.0f);
     EXPECT_EQ(delay.getLowShelfLeft().getQ(), 3.0f);
     EXPECT_EQ(delay.getHighShelfLeft().getQ(), 3.0f);
 }
@@ -614,13 +622,14 @@ TEST(AutoSwellDelay, ControlsPastTheirEndsTakeTheirEndsValues) {
 }
 
 // Each fade lasts until the float sum of the 1 / floor(0.01 fs) steps reaches 1 (441 samples at
-// 44,100 Hz, 480 at 48,000 Hz); the clear empties a line of int(1.6 fs) + 1 cells 512 a sample
-// (138 samples at 44,100 Hz, 151 at 48,000 Hz).
+// 44,100 Hz, 480 at 48,000 Hz, 441 at 44,171 Hz where 0.01 fs is 441.71); the clear empties a line
+// of int(1.6 fs) + 1 cells 512 a sample (138 samples at 44,100 Hz, 151 at 48,000 Hz, 139 at
+// 44,171 Hz, whose 70673.6 is cut to 70673).
 TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
     const struct {
         float rate;
         int fade, clear;
-    } rates[] = {{kRate, 441, 138}, {48000.0f, 480, 151}};
+    } rates[] = {{kRate, 441, 138}, {48000.0f, 480, 151}, {44171.0f, 441, 139}};
     for (const auto& r : rates) {
     SCOPED_TRACE(r.rate);
     AutoSwellDelay delay(1, r.rate); // one sample a call, to watch the phases
@@ -653,6 +662,9 @@ TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
         }
     }
     EXPECT_EQ(delay.getBufferSize(), static_cast<std::size_t>(1.6f * r.rate) + 1);
+    if (r.rate == 44171.0f) {
+        EXPECT_EQ(delay.getBufferSize(), 70674u);
+    }
     EXPECT_EQ(fadingOut, r.fade);
     EXPECT_EQ(clearing, r.clear);
     EXPECT_EQ(fadingIn, r.fade);

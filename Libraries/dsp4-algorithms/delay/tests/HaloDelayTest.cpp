@@ -385,7 +385,7 @@ TEST(HaloDelay, ModesFeedTheirLinesBackAsTheirSwitchesSay) {
 
 // reset returns both oscillators to their start phases and clears the filters and the last
 // outputs: a swept core run on silence for two seconds (its lines stay empty, its sweep moves on)
-// and then reset plays as a fresh one.
+// and then reset plays as a fresh one; a core whose filters ring falls silent.
 TEST(HaloDelay, ResetReturnsTheSweepToItsStart) {
     const auto swept = [](HaloDelay& halo) {
         cleanVoice(halo, 2, 0.1f, 0.5f);
@@ -415,6 +415,46 @@ TEST(HaloDelay, ResetReturnsTheSweepToItsStart) {
         // The sweep's phase, wound on and set back, may differ from a fresh one's in its last bit.
         ASSERT_NEAR(usedOut[i], freshOut[i], 1e-5f) << i;
     }
+
+    // The four lines' high-passes and tone filters are emptied too: mode 5 with feedback rings all
+    // four (line 4 collecting the others), then mode 0 without feedback writes nothing more, and
+    // once every line reads silence only the filters' tails sound. A reset there leaves silence;
+    // the same core left alone rings on.
+    const std::vector<float> burst = delaytest::noise(2000, 9u);
+    std::vector<float> block(kBlock), outBlock(kBlock);
+    const auto ringOut = [&](HaloDelay& halo) {
+        cleanVoice(halo, 5, 0.02f, 0.6f);
+        halo.setTone(0.5f, true);
+        halo.setHighpass(0.5f, true);
+        for (int n = 0; n < 47 * kBlock; n += kBlock) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = n + i < 2000 ? burst[static_cast<std::size_t>(n + i)] : 0.0f;
+            }
+            halo.processMono(block.data(), outBlock.data());
+        }
+        halo.setMode(0);
+        halo.setFeedback(0.0f, true);
+        std::fill(block.begin(), block.end(), 0.0f);
+        for (int b = 0; b < 16; ++b) { // past the 882-sample reads of every line
+            halo.processMono(block.data(), outBlock.data());
+        }
+    };
+    HaloDelay ringing = makeCore(), leftAlone = makeCore();
+    ringOut(ringing);
+    ringOut(leftAlone);
+    ringing.reset();
+    float tail = 0.0f;
+    for (int b = 0; b < 40; ++b) {
+        ringing.processMono(block.data(), outBlock.data());
+        for (const float v : outBlock) {
+            ASSERT_EQ(v, 0.0f) << "block " << b;
+        }
+        leftAlone.processMono(block.data(), outBlock.data());
+        for (const float v : outBlock) {
+            tail = std::max(tail, std::fabs(v));
+        }
+    }
+    EXPECT_GT(tail, 1e-9f) << "the filters were still ringing";
 }
 
 TEST(HaloDelay, EchoesDecayByTheFeedback) {
@@ -571,6 +611,20 @@ TEST(HaloDelay, TheTimeGlidesHalfASecondAndTheCoresClearTheirChunks) {
     HaloDelayStereo stereo(kBlock, kRate);
     EXPECT_EQ(stereo.getLeft().getClearChunk(), 32u);
     EXPECT_EQ(stereo.getRight().getClearChunk(), 32u);
+    // The stereo form's seamless change runs in both cores, which both end at the new time.
+    stereo.setDelayTime(0.1f, true);
+    stereo.setDelayTimeSeamless(0.05f);
+    for (const HaloDelay* core : {&stereo.getLeft(), &stereo.getRight()}) {
+        EXPECT_EQ(core->getSeamlessPhase(), SeamlessTimeChange::Phase::fadingOut);
+    }
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 100; ++b) { // the fades and a clear of 88,863 cells 32 a sample: under 3700 samples
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+    }
+    for (const HaloDelay* core : {&stereo.getLeft(), &stereo.getRight()}) {
+        EXPECT_EQ(core->getSeamlessPhase(), SeamlessTimeChange::Phase::running);
+        EXPECT_FLOAT_EQ(core->getCurrentDelaySamples(), 0.05f * kRate);
+    }
 }
 
 TEST(HaloDelayStereo, EachSideRunsItsOwnCore) {
@@ -763,8 +817,10 @@ TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
 // damped, the time glide, the two swept times and each line's share of them by the mode (a read at
 // 0 or less is one sample), the line inputs from the last returns by the mode's switches, the lines
 // under the mode level, each return through its high-pass and then its tone filter, and the dry
-// input under the summed returns. Modes 2, 4, 5 and 0 in turn, a time glide, and a seamless change
-// through its fade-out, restarted oscillators and emptied filters, cleared lines and fade-in.
+// input under the summed returns. Modes 2, 4, 5 and 0 in turn, a time glide, a reset with the
+// echoes ringing (sines restarted, the nine filters and y1..y4 emptied, the lines kept), and a
+// seamless change through its fade-out, restarted oscillators and emptied filters, cleared lines
+// and fade-in.
 TEST(HaloDelay, TheBlockIsItsStepsThroughTheModesAndASeamlessChange) {
     using Glide = HaloDelay::Glide;
     struct Row {
@@ -829,6 +885,17 @@ TEST(HaloDelay, TheBlockIsItsStepsThroughTheModesAndASeamlessChange) {
         if (b == 500) {
             delay.setDelayTime(0.05f, false);
             time.setTarget(0.05f * kRate, false);
+        }
+        if (b == 700) { // a reset with the echoes ringing: the sines, the nine filters and y1..y4
+            delay.reset();
+            sine1.reset();
+            sine2.reset();
+            for (std::size_t k = 0; k < 4; ++k) {
+                tone[k].reset();
+                highpass[k].reset();
+                y[k] = 0.0f;
+            }
+            damping.reset();
         }
         if (b == 800) {
             delay.setDelayTimeSeamless(0.04f);

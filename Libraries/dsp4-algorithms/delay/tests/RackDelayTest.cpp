@@ -990,6 +990,10 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
     }
     EXPECT_FLOAT_EQ(delay.getCrossfadeLength(), 0.005f * kRate);
+    // The length is cut to whole samples: at 44117 Hz 882340 + 1323.51 + 1 is 883664.
+    const RackDelay uneven(kBlock, 44117.0f);
+    EXPECT_EQ(uneven.getDelayA().getMaxDelay(), 883664.0f);
+    EXPECT_EQ(uneven.getDelayB().getMaxDelay(), 883664.0f);
     const DelayBank& diffuser = delay.getDiffuser();
     ASSERT_EQ(diffuser.getVoiceCount(), 14);
     for (int i = 0; i < 14; ++i) {
@@ -1045,11 +1049,22 @@ TEST(RackDelay, AFreshDelayStandsAtItsBuiltValues) {
 
     // The stereo form's channels are given mix 0 without the flag: their dry gains head for 1 and
     // their wet gains for "t35"(0) from 0, and the stereo loop gain G stands at 0.
-    const RackDelayStereo stereo(kBlock, kRate);
+    RackDelayStereo stereo(kBlock, kRate);
     EXPECT_EQ(stereo.getFeedbackGain(), 0.0f);
     for (const RackDelay* channel : {&stereo.getLeft(), &stereo.getRight()}) {
         EXPECT_EQ(channel->getDryTarget(), 1.0f);
         EXPECT_FLOAT_EQ(channel->getWetTarget(), StandardTaper("t35").calc(0.0f));
+        EXPECT_EQ(channel->getDry(), 0.0f);
+        EXPECT_EQ(channel->getWet(), 0.0f);
+    }
+    // The stereo path steps its own dry and wet gains and never the channels'.
+    stereo.setMix(0.5f, false);
+    std::vector<float> l(kBlock, 0.25f), r(kBlock, -0.25f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 20; ++b) {
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+    }
+    EXPECT_GT(stereo.getDry(), 0.0f);
+    for (const RackDelay* channel : {&stereo.getLeft(), &stereo.getRight()}) {
         EXPECT_EQ(channel->getDry(), 0.0f);
         EXPECT_EQ(channel->getWet(), 0.0f);
     }
@@ -1442,7 +1457,9 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
 // sign, and the block is wet x wet + dry x the raw input. Run bit for bit through a diffusion fade
 // with a hold engaged inside it, a held loop, its release, a second hold, the diffusion turned off
 // and a hold of line A alone, with a switch to the other path and back, both signs gliding and the hi-cut
-// on (so the repeats come round).
+// on (so the repeats come round); then diffusion turned on under line A's hold (releasing it) and off
+// again inside its fade in, line B frozen and released by the diffusion going off, a hold of what B
+// recorded after, and a release interrupted by a hold and started again.
 TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
     for (const int multiply : {0, 1}) {
         SCOPED_TRACE(multiply == 0 ? "X2" : "X1");
@@ -1546,9 +1563,9 @@ TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
         const auto diffuse = [&](float x) { return diffuser.processAllpassSeries(x, stages.data()); };
         std::vector<float> feedback(kBlock, 0.0f), converted(kBlock), wet(kBlock), out(kBlock);
         std::vector<float> upInput(2 * kBlock), upFeedback(2 * kBlock), upWet(2 * kBlock), discard(kBlock);
-        const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 80, 17u);
+        const std::vector<float> noise = delaytest::noise(static_cast<std::size_t>(kBlock) * 136, 17u);
         std::vector<int> loopsSeen(5, 0), diffusionsSeen(4, 0);
-        for (int block = 0; block < 80; ++block) {
+        for (int block = 0; block < 136; ++block) {
             switch (block) {
             case 16:
                 setDiffusion(0.5f, false);
@@ -1571,6 +1588,39 @@ TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
             case 66:
                 setHold(0);
                 break;
+            case 80:
+                setHold(1);
+                break; // line A holds by itself again
+            case 84:
+                setDiffusion(0.4f, false);
+                break; // which releases line A and the hold
+            case 85:
+                setDiffusion(0.0f, false);
+                break; // the fade out starts from 0 in the middle of the fade in
+            case 90:
+                setDiffusion(0.6f, false);
+                break;
+            case 96:
+                setHold(1);
+                break; // line B frozen
+            case 104:
+                setDiffusion(0.0f, false);
+                break; // which releases line B
+            case 108:
+                setDiffusion(0.5f, false);
+                break; // line B records again ...
+            case 116:
+                setHold(1);
+                break; // ... what this hold loops
+            case 124:
+                setHold(0);
+                break;
+            case 126:
+                setHold(1);
+                break; // inside the release
+            case 128:
+                setHold(0);
+                break; // the release starts again from 0
             case 36: // the other path, and back again
             case 70:
                 path = 1 - path;
@@ -1969,6 +2019,68 @@ TEST(RackDelayStereo, TheRoutingModesSendTheRepeatsWhereTheySay) {
     EXPECT_NEAR(static_cast<float>(second - first), static_cast<float>(2 * d + kBlock), 4.0f);
     EXPECT_NEAR(echoSum(outL, second) / echoSum(outL, first), 0.96f * 0.96f, 0.005f);
     EXPECT_LT(loudest(outR, 0), 1e-6f);
+}
+
+// The stereo form's polarity and hold switches reach both channels: each channel's signs glide to -1
+// and, without diffusion, each channel's own line holds (hold state 4).
+TEST(RackDelayStereo, ThePolarityAndHoldSwitchesReachBothChannels) {
+    RackDelayStereo stereo(kBlock, kRate);
+    stereo.setFBInv(1);
+    stereo.setDlyInv(1);
+    stereo.setHold(1);
+    std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 1400; ++b) { // 2 s, four of the signs' 0.5 s time constants
+        stereo.process(l.data(), r.data(), outL.data(), outR.data());
+    }
+    for (const RackDelay* channel : {&stereo.getLeft(), &stereo.getRight()}) {
+        const char* side = channel == &stereo.getLeft() ? "left" : "right";
+        EXPECT_LT(channel->getFeedbackSign(), -0.95f) << side;
+        EXPECT_LT(channel->getDelaySign(), -0.95f) << side;
+        EXPECT_EQ(channel->getHoldState(), 4) << side;
+    }
+}
+
+// The stereo form's dry path is each side's own input in every routing, "Series" and "PingPong"
+// included, whose left line hears the inputs' mean: with the two inputs apart, mix 0.5 (both gains
+// whole) gives, bit for bit, each side's input plus what mix 1 (dry gain "t35"(0) = 0) gives there.
+TEST(RackDelayStereo, TheDryPathIsEachSidesOwnInputInEveryRouting) {
+    ASSERT_EQ(StandardTaper("t35").calc(0.0f), 0.0f);
+    const std::vector<float> inL = delaytest::noise(static_cast<std::size_t>(kBlock) * 120, 41u);
+    std::vector<float> inR = delaytest::noise(inL.size(), 42u);
+    for (std::size_t i = 0; i < inR.size(); ++i) {
+        inR[i] *= 0.5f;
+    }
+    const auto play = [&](int mode, float mix, std::vector<float>& outL, std::vector<float>& outR) {
+        RackDelayStereo delay(kBlock, kRate);
+        delay.setMultiply(0);
+        delay.setDelayTimeLeft(0.02f, true);
+        delay.setDelayTimeRight(0.03f, true);
+        delay.setFeedback(0.6f, true);
+        delay.setStereoMode(mode);
+        delay.setMix(mix, true);
+        outL.assign(inL.size(), 0.0f);
+        outR.assign(inL.size(), 0.0f);
+        std::vector<float> l(kBlock), r(kBlock);
+        for (std::size_t at = 0; at + kBlock <= inL.size(); at += kBlock) {
+            std::copy(inL.begin() + static_cast<std::ptrdiff_t>(at), inL.begin() + static_cast<std::ptrdiff_t>(at + kBlock),
+                      l.begin());
+            std::copy(inR.begin() + static_cast<std::ptrdiff_t>(at), inR.begin() + static_cast<std::ptrdiff_t>(at + kBlock),
+                      r.begin());
+            delay.process(l.data(), r.data(), outL.data() + at, outR.data() + at);
+        }
+    };
+    for (int mode = 0; mode <= 4; ++mode) {
+        std::vector<float> halfL, halfR, wetL, wetR;
+        play(mode, 0.5f, halfL, halfR);
+        play(mode, 1.0f, wetL, wetR);
+        float heard = 0.0f;
+        for (std::size_t i = 0; i < inL.size(); ++i) {
+            ASSERT_EQ(halfL[i], inL[i] + wetL[i]) << "mode " << mode << ", left, sample " << i;
+            ASSERT_EQ(halfR[i], inR[i] + wetR[i]) << "mode " << mode << ", right, sample " << i;
+            heard = std::max(heard, std::fabs(wetL[i]));
+        }
+        EXPECT_GT(heard, 0.01f) << "mode " << mode << ": the repeats sound";
+    }
 }
 
 // The other three routings, in X2 (no resampler) with a click on the left: a line of P = 0.2 s and

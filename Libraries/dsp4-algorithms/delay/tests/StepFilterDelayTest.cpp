@@ -209,9 +209,18 @@ TEST(StepFilterDelay, TheGainsGlideFromZeroOnceABlock) {
     }
 }
 
-// The left delay time moves both delay channels; the right one is the step time only. Mix 0.5
-// passes the dry input at full level beside the filtered repeats.
+// The left delay time moves both delay channels, held to 1 ms .. 2 s on each; the right one is the
+// step time only. Mix 0.5 passes the dry input at full level beside the filtered repeats.
 TEST(StepFilterDelay, TheLeftTimeSetsBothEchoesAndMixHalfKeepsTheDryAtFullLevel) {
+    for (const auto& [request, held] : {std::pair{3.0f, 2.0f}, std::pair{2.0f, 2.0f}, std::pair{0.0005f, 0.001f},
+                                        std::pair{0.001f, 0.001f}, std::pair{0.7f, 0.7f}}) {
+        StepFilterDelay bounded(kBlock, kRate);
+        const float stepLength = bounded.stepFilter().getStepLengthTarget();
+        bounded.setDelayTimeLeft(request, true);
+        EXPECT_FLOAT_EQ(bounded.delay().getCore().getDelayTimeLeft(), held) << request;
+        EXPECT_FLOAT_EQ(bounded.delay().getCore().getDelayTimeRight(), held) << request;
+        EXPECT_EQ(bounded.stepFilter().getStepLengthTarget(), stepLength) << request;
+    }
     StepFilterDelay delay(kBlock, kRate);
     delay.setDelayTimeLeft(0.1f, true);   // 4410 samples on both sides
     delay.setDelayTimeRight(0.02f, true); // the step time: no echo moves

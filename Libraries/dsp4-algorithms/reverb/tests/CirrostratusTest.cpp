@@ -531,6 +531,12 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     EXPECT_EQ(lite.getHighCutHz(), 22000.0f);
     EXPECT_EQ(lite.getGate().getOpenLevel(), 0.0f);
     EXPECT_NEAR(lite.getLowCutHz(), 569.69f, 0.005f);
+    // Both cores are built on a 100 ms base: line 0 at 4410 samples, line 7 at 2^(7/8) of it.
+    for (const diffusefdn::DiffuseFdnReverb* core : {&c.getCore(), &lite.getCore()}) {
+        EXPECT_EQ(core->baseDelayMs, 100.0f);
+        EXPECT_NEAR(core->baseDelay[0], 4410.0f, 0.01f);
+        EXPECT_NEAR(core->baseDelay[7], 8088.0f, 0.05f);
+    }
     EXPECT_NEAR(lite.getCore().feedback, 0.8925f, 5e-5f);
     EXPECT_FLOAT_EQ(lite.getCore().depthTarget, 26.0f);
     EXPECT_FLOAT_EQ(lite.getLfoRateHz(), 0.55f);
@@ -540,6 +546,17 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Mix 0.5, wet", [] {}, [&] { return c.getWetTarget(); }, 1.0f},
             {"Mix 0, wet", [&] { c.setMix(0.0f, true); }, [&] { return c.getWetTarget(); }, t35at0},
             {"Mix 0.25, wet", [&] { c.setMix(0.25f, false); }, [&] { return c.getWetTarget(); }, 0.35f},
+            {"Mix 0.25, dry", [] {}, [&] { return c.getDryTarget(); }, 1.0f},
+            {"Mix 0.75, dry", [&] { c.setMix(0.75f, false); }, [&] { return c.getDryTarget(); }, 0.35f},
+            {"Mix 0.75, wet", [] {}, [&] { return c.getWetTarget(); }, 1.0f},
+            {"Mix 1, dry", [&] { c.setMix(1.0f, true); }, [&] { return c.getDryTarget(); }, t35at0},
+            {"Lite Mix 0.25, wet", [&] { lite.setMix(0.25f, false); }, [&] { return lite.getWetTarget(); }, 0.35f},
+            {"Lite Mix 0.25, dry", [] {}, [&] { return lite.getDryTarget(); }, 1.0f},
+            {"Lite Mix 0.5, dry", [&] { lite.setMix(0.5f, true); }, [&] { return lite.getDryTarget(); }, 1.0f},
+            {"Lite Mix 0.5, wet", [] {}, [&] { return lite.getWetTarget(); }, 1.0f},
+            {"Lite Mix 0.75, dry", [&] { lite.setMix(0.75f, false); }, [&] { return lite.getDryTarget(); }, 0.35f},
+            {"Lite Mix 0.75, wet", [] {}, [&] { return lite.getWetTarget(); }, 1.0f},
+            {"Lite Mix 0, wet", [&] { lite.setMix(0.0f, true); }, [&] { return lite.getWetTarget(); }, t35at0},
             {"Gate 0.5, open", [&] { c.setGate(0.5f); }, [&] { return c.getGate().getOpenLevel(); },
              std::pow(10.0f, -1.5f)},
             {"Gate 0.5, close", [] {}, [&] { return c.getGate().getCloseLevel(); }, std::pow(10.0f, -3.5f)},
@@ -576,6 +593,16 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Synthesis 1, input", [&] { c.setSynthesis(1.0f, true); }, [&] { return c.getReverbInputTarget(); },
              t35at0},
             {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
+            // Between its ends the law is the mix's: the synth side down the taper below 0.5, the
+            // reverb input side above it, both whole at 0.5.
+            {"Synthesis 0.25, synth", [&] { c.setSynthesis(0.25f, false); }, [&] { return c.getSynthLevelTarget(); },
+             0.35f},
+            {"Synthesis 0.25, input", [] {}, [&] { return c.getReverbInputTarget(); }, 1.0f},
+            {"Synthesis 0.5, synth", [&] { c.setSynthesis(0.5f, true); }, [&] { return c.getSynthLevelTarget(); }, 1.0f},
+            {"Synthesis 0.5, input", [] {}, [&] { return c.getReverbInputTarget(); }, 1.0f},
+            {"Synthesis 0.75, input", [&] { c.setSynthesis(0.75f, false); }, [&] { return c.getReverbInputTarget(); },
+             0.35f},
+            {"Synthesis 0.75, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
             {"SynthPitch -12", [&] { c.setSynthPitch(-12.0f); }, [&] { return c.getPitchRatio(); }, 0.5f},
             // The synth pitch and low-pass take their values as sent; a low-pass at or above half
             // the sample rate would be unstable and is refused.
