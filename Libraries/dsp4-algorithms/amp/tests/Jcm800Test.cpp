@@ -152,6 +152,38 @@ TEST(Jcm800, TheMasterGlidesAtTheBlockRateUnlessImmediate) {
     EXPECT_LT(lastDiff, 0.01 * peakOf(a, a.size() - kBlock)) << "reached within a few blocks";
 }
 
+// The amp as the shared stereo checks play it: read-only inputs, copied into the amp's own entry.
+struct Jcm800Played : Jcm800 {
+    using Jcm800::Jcm800;
+    void process(const float* inL, const float* inR, float* outL, float* outR) {
+        left.assign(inL, inL + stereoamp::kBlock);
+        right.assign(inR, inR + stereoamp::kBlock);
+        Jcm800::process(left.data(), right.data(), outL, outR);
+    }
+    std::vector<float> left, right;
+};
+
+// The gain, the three tone knobs and the presence each jump on an init and glide to the same sound
+// on a set (the other controls given at once beside it, so that the amp is heard).
+TEST(Jcm800, TheKnobsJumpOnAnInitAndGlideOnASet) {
+    const struct {
+        const char* name;
+        void (Jcm800::*set)(float, bool);
+        float value;
+    } knobs[] = {{"gain", &Jcm800::setGain, 0.9f},
+                 {"bass", &Jcm800::setBass, 1.0f},
+                 {"mid", &Jcm800::setMid, 0.0f},
+                 {"treb", &Jcm800::setTreb, 1.0f},
+                 {"presence", &Jcm800::setPresence, 1.0f}};
+    for (const auto& knob : knobs) {
+        stereoamp::expectImmediateJumpsAndGlideArrives<Jcm800Played>(
+            knob.name, [&](Jcm800Played& amp, bool immediate) {
+                initialise(amp);
+                (amp.*knob.set)(knob.value, immediate);
+            });
+    }
+}
+
 TEST(Jcm800, OppositeInputsGiveSilenceAndSilenceSettlesToSilence) {
     Jcm800 amp(kBlock, kRate, 1.0f);
     initialise(amp);

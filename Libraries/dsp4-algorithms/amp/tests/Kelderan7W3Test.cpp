@@ -268,6 +268,20 @@ TEST(Kelderan7W3, FamilyProperties) {
     stereoamp::expectOddBlockEqualsSampleBySample<Unit>(settings);
     stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("volume", [](Unit& u, bool i) { u.setVolume(0.1f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("tone", [](Unit& u, bool i) { u.setTone(0.0f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<Unit>("intensity",
+                                                         [](Unit& u, bool i) { u.setIntensity(1.0f, i); });
+    // The speed's glide moves the tremolo's phase on its way, so the two runs never meet again; an
+    // init and a set of it part from the first block, with the tremolo heard.
+    {
+        Unit jump(kBlock, kRate, 1.0f), glide(kBlock, kRate, 1.0f);
+        for (Unit* u : {&jump, &glide}) {
+            u->setIntensity(1.0f, true);
+            stereoamp::runNoise(*u, 20);
+        }
+        jump.setSpeed(1.0f, true);
+        glide.setSpeed(1.0f, false);
+        EXPECT_NE(stereoamp::runNoise(jump, 1), stereoamp::runNoise(glide, 1)) << "speed";
+    }
     stereoamp::expectHostileSettersBounded<Unit>([](Unit& u, float v) {
         u.setVolume(v, true);
         u.setTone(v, false);

@@ -193,6 +193,8 @@ TEST(MarshallPlexi, FamilyProperties) {
     stereoamp::expectOddBlockEqualsSampleBySample<PlexiAmp>(settings);
     stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("volume1",
                                                              [](PlexiAmp& a, bool i) { a.setVolume1(0.9f, i); });
+    stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("volume2",
+                                                             [](PlexiAmp& a, bool i) { a.setVolume2(0.9f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("treble",
                                                              [](PlexiAmp& a, bool i) { a.setTreble(1.0f, i); });
     stereoamp::expectImmediateJumpsAndGlideArrives<PlexiAmp>("bass",

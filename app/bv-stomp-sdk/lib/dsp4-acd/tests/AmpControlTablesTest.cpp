@@ -235,11 +235,14 @@ void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& f
     std::vector<Value> expected;
     for (const ControlRow& row : family.controls) {
         const std::vector<std::pair<Value, std::string>> probes = probesOf(row);
-        ASSERT_TRUE(unitrig::applyTo(*source->getParameter(row.id), wireOf(probes.front().first), false));
+        // A whole number goes into the preset below its range (a sag of -1), as stored: its first
+        // probe, the top of its range, would not show a writer or reader that limits it.
+        const Value& archived = std::holds_alternative<int>(row.start) ? probes.at(1).first : probes.front().first;
+        ASSERT_TRUE(unitrig::applyTo(*source->getParameter(row.id), wireOf(archived), false));
         if (dropped(row)) {
             ASSERT_TRUE(unitrig::applyTo(*reader->getParameter(row.id), wireOf(probes.back().first), false));
         }
-        expected.push_back(dropped(row) ? probes.back().first : probes.front().first);
+        expected.push_back(dropped(row) ? probes.back().first : archived);
     }
     DspArchive written;
     source->getArchive(written);
@@ -889,6 +892,37 @@ TEST(AmpControlTables, Or120ArchivesRestoreAcrossTheThreeUnits) {
                                                {"mastervolume", "MasterVolume", 0.625f, "0.625000"}};
     expectArchivesRestoreAcross(ids, written);
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
+}
+
+// The Jcm800 units alike over their eight controls, the sag stored above its three steps: a 5 is
+// written, read back and traced as it stands (the amp takes it as step 2); a preset without "sag"
+// sends the reader's own -1 again in its place.
+TEST(AmpControlTables, Jcm800ArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_Jcm800", "ACD_Jcm800KV", "ACD_Jcm800RW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 5, "5"},
+                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+                                               {"presence", "Presence", 0.0625f, "0.062500"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", -1, "-1"});
+}
+
+// The MarshallPlexi units alike over their six controls; a preset without "bass" sends the
+// reader's own bass again, in its place between the treble and the middle.
+TEST(AmpControlTables, MarshallPlexiArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_MarshallPlexi", "ACD_MarshallPlexiCabIR", "ACD_MarshallPlexiKV"};
+    const std::vector<ArchivedControl> written{{"volume1", "Volume1", 0.25f, "0.250000"},
+                                               {"volume2", "Volume2", 0.9f, "0.900000"},
+                                               {"treble", "Treble", 0.125f, "0.125000"},
+                                               {"bass", "Bass", 0.875f, "0.875000"},
+                                               {"middle", "Middle", 0.375f, "0.375000"},
+                                               {"presence", "Presence", 2.0f, "2.000000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"bass", "Bass", 0.625f, "0.625000"});
 }
 
 // The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet

@@ -454,6 +454,7 @@ TEST(AmpHookBuffers, TheOtherStereoAmpsRunTheirAlgorithmApartAndInPlace) {
         {"ACD_SablinReverb65VibratoCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb65VibratoCabIRConvRvb>},
         {"ACD_SablinReverb68CustomCabIRConvRvb", &expectTheHookRunsTheAmpApartAndInPlace<ACD_SablinReverb68CustomCabIRConvRvb>},
         // Run in place above: here apart against the algorithm.
+        {"ACD_Jcm800", &expectTheHookRunsItsAlgorithmApart<ACD_Jcm800>},
         {"ACD_JTM45Head", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45Head>},
         {"ACD_JTM45HeadCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45HeadCabIR>},
         {"ACD_JTM45TremCombo", &expectTheHookRunsItsAlgorithmApart<ACD_JTM45TremCombo>},

@@ -1614,6 +1614,18 @@ TEST(JC120Units, AnArchivedBrightThatIsANumberLeavesTheSwitchAsItWas) {
         EXPECT_TRUE(bright.get());
         EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setBright")->value, amp::SetterValue(true));
         EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setTreb")->value, amp::SetterValue(0.25f));
+        // A preset without the key: the stored state is sent again, through both handlers alike.
+        const long before = setterLogOf(*unit)->callCount();
+        DspArchive lacking{std::string(R"({"treb":0.75})")};
+        unit->setArchive(lacking);
+        EXPECT_TRUE(bright.get());
+        const std::vector<std::string>& recent = setterLogOf(*unit)->recentCalls();
+        const long during = setterLogOf(*unit)->callCount() - before;
+        ASSERT_GE(static_cast<long>(recent.size()), during);
+        EXPECT_EQ(std::count(recent.end() - during, recent.end(), std::string("setBright")), 1) << "sent in the load";
+        EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setBright")->value, amp::SetterValue(true));
+        EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setBright")->flag, amp::SetterFlag::none);
+        EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setTreb")->value, amp::SetterValue(0.75f));
     }
 }
 

@@ -1121,6 +1121,21 @@ TEST(UnitLogRecords, AnArchiveWithoutTheUnitsKeysInitialisesEveryControlInOrder)
     }
 }
 
+// Building an amp unit stores its controls' starts without running a handler: nothing is traced
+// under the unit's class name (the base's own records, the convolver pool's among them, carry the
+// base's tag).
+TEST(UnitLogRecords, BuildingAnAmpUnitTracesNoneOfItsControls) {
+    for (const LabelledUnit& each : labelledAmpUnits()) {
+        SCOPED_TRACE(each.unit);
+        vlx::testing::LogCapture capture;
+        std::unique_ptr<IDspUnit> unit(database().create(each.unit, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            EXPECT_NE(record.source, each.unit) << vlx::testing::describe(record);
+        }
+    }
+}
+
 // Nothing fills the convolver pool here: a unit over a convolution reverb logs the empty pool when
 // it is built, and the missing convolver when it is destroyed, under its base's tag.
 TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
