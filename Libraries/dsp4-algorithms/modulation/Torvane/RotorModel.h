@@ -23,7 +23,9 @@
 // rotation speed per sample from the owner (the rotary cabinets, which ramp it themselves); a
 // speed not above 0.0001 Hz leaves the oscillators and the taps where they were. Depth, feedback,
 // phase and mix are smoothed once per block in both. One owner thread; neither process allocates,
-// locks, logs or throws.
+// locks or throws. The rotor bounds no tap itself: a swing deep enough to carry a tap past the
+// 51 ms line (a depth above about 31.9) is held at the line's end by the line, which logs each
+// such tap; within the line nothing logs.
 //
 // The rotor is itself the oscillator of tap 0's delay and owns the five others (tap 1's delay, the
 // two cutoffs, the two levels). The rotary cabinets know the class as RotorModel (the alias below);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "SetterForms.h"
 #include "AllocationCounter.h"
 #include "DspMeasure.h"
@@ -709,6 +710,48 @@ TEST(ChorusCE3, TheStereoRoutingSplitsTheEffectFromTheDryPath) {
     EXPECT_LT(worstEffect, 1e-4);
     EXPECT_LT(worstDry, 1e-4);
     EXPECT_GT(effectEnergy, 1.0);
+}
+
+// The setters sanitise what they are given without a word: built, handed NaN, infinities and
+// values past either end of every control on both paths, and run, none of the three choruses
+// writes a record.
+TEST(ChorusCE2, TheChorusesSanitiseTheirControlsWithoutARecord) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float rates[] = {nan, -5.0f, 0.1f, 10.0f, inf, -inf, 2.0f};
+    const float knobs[] = {nan, -1.0f, 2.0f, inf, -inf, 0.6f};
+    vlx::testing::LogCapture capture;
+    ChorusCE2 ce2(kBlock, kRate);
+    ChorusCE2B ce2b(kBlock, kRate);
+    ChorusCE3 ce3(kBlock, kRate);
+    for (const bool immediate : {true, false}) {
+        for (const float r : rates) {
+            ce2.setRate(r, immediate);
+            ce2b.setRate(r, immediate);
+            ce3.setRate(r, immediate);
+        }
+        for (const float k : knobs) {
+            ce2.setDepth(k, immediate);
+            ce2b.setDepth(k, immediate);
+            ce3.setDepth(k, immediate);
+            ce2b.setEffectLevel(k, immediate);
+        }
+    }
+    std::vector<float> a(kBlock), b(kBlock), l(kBlock), r(kBlock);
+    for (int block = 0; block < 40; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            a[static_cast<std::size_t>(i)] = tone(block * kBlock + i);
+        }
+        b = a;
+        ce2.process(b.data());
+        b = a;
+        ce2b.process(b.data());
+        ce3.stereoMode = block % 2 == 0;
+        ce3.process(a.data(), a.data(), l.data(), r.data());
+    }
+    for (const vlx::testing::LogRecord& record : capture.records()) {
+        ADD_FAILURE() << record.level << " " << record.source << ": " << record.text;
+    }
 }
 
 TEST(ChorusCE2, TheEffectLevelChangesTheWetPathAndEverythingStaysBoundedWithoutAllocating) {

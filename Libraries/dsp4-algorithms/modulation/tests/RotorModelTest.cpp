@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "dsp4-math/ConstFractDelay.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -286,6 +289,50 @@ TEST(RotorModel, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
     }
     EXPECT_NEAR(peak, 141.5, 1.5);
     EXPECT_NEAR(sum, 0.6, 5e-5); // the tone filters pass DC: half the sum times the input gain 1.2
+}
+
+// The rotor bounds no tap itself: a swing that carries a tap past the 51 ms line is handed to the
+// line as it comes, and the line holds it at its end (2250 samples) with its own Error record of the
+// delay asked for; a tap inside the line writes none. The rotor still reports the tap delay its
+// oscillator gave.
+TEST(RotorModel, ATapPastTheLineIsHeldAndLoggedByTheLine) {
+    RotorModel rotor(kRate, 1);
+    rotor.setDepth(33.0f, 1); // a 49.5 ms swing: 3.2 + 49.47 ms at the sine's peak
+    rotor.setRate(2.0f, 1);
+    const float lineEndMs = 2250.0f / (kRate * 0.001f);
+    float in = 0.1f, outL = 0.0f, outR = 0.0f;
+    int heldSamples = 0;
+    vlx::testing::LogCapture capture;
+    for (int n = 0; n < static_cast<int>(kRate / 2.0f); ++n) {
+        capture.clear();
+        rotor.process(&in, &in, &outL, &outR);
+        std::vector<std::string> expected;
+        for (const int tap : {0, 1}) {
+            const float ms = tap == 0 ? rotor.getTapDelayA() : rotor.getTapDelayB();
+            const float samples = ms * 0.001f * kRate;
+            if (samples > 2250.0f) {
+                char text[160];
+                std::snprintf(text, sizeof text, "dlyTime=%f, dlyLine.size()=2250, numExtraInterpSamples=3",
+                              static_cast<double>(samples));
+                expected.emplace_back(text);
+                ASSERT_FLOAT_EQ(rotor.getLine().getTapDelay(tap, kRate), lineEndMs) << n << " tap " << tap;
+                ++heldSamples;
+            } else if (samples >= 0.0f) {
+                // Inside the line the tap stands where it was asked, to the sample.
+                ASSERT_NEAR(rotor.getLine().getTapDelay(tap, kRate), ms, 1.0f / (kRate * 0.001f)) << n;
+            }
+        }
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        ASSERT_EQ(records.size(), expected.size()) << n;
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            EXPECT_EQ(records[r].level, "Error") << n;
+            EXPECT_EQ(records[r].source, "Libraries/dsp4-math/ConstFractDelay") << n;
+            EXPECT_EQ(records[r].text, expected[r]) << n;
+        }
+        ASSERT_TRUE(std::isfinite(outL) && std::isfinite(outR)) << n;
+    }
+    // Both taps pass the line's end on each turn, a quarter turn apart.
+    EXPECT_GT(heldSamples, 2000);
 }
 
 // A wet position of 0 tapers to a wet gain of 0: each output is its own input exactly, whatever

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
+#include "LogCapture.h"
 #include "ReverbChecks.h"
 #include "reverb/BVSpring63/BVSpring63.h"
 #include "reverb/BVSpring65/BVSpring65.h"
@@ -776,6 +778,41 @@ void expectNoSamplesBelowOne(const char* name) {
 TEST(BVSpringReverbs, ABlockSizeBelowOneBuildsAReverbThatProcessesNothing) {
     expectNoSamplesBelowOne<BVSpring63>("BVSpring63");
     expectNoSamplesBelowOne<BVSpring65>("BVSpring65");
+}
+
+// Neither spring reports anything: built, given every control (and the '63's other setters) past
+// either end, NaN and infinities among them, and run on a signal, they write no record.
+TEST(BVSpringReverbs, NeitherSpringWritesARecord) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), -1.0f, 2.0f, inf, -inf, 40.0f, 0.5f};
+    vlx::testing::LogCapture capture;
+    BVSpring63 s63(kBlock, kRate);
+    BVSpring65 s65(kBlock, kRate);
+    for (const float v : values) {
+        s63.setMix(v, true);
+        s63.setMix(v, false);
+        s63.setDwell(v);
+        s63.setTone(v);
+        s63.setDamping(v * 10000.0f);
+        s63.setDiffuse(v);
+        s63.applyDwell(v);
+        s63.setDrive(v);
+        s65.setMix(v, true);
+        s65.setMix(v, false);
+        s65.setTone(v);
+    }
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int block = 0; block < 40; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[static_cast<std::size_t>(i)] = 0.5f * noiseAt(block * kBlock + i);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(block * kBlock + i));
+        }
+        s63.process(inL.data(), inR.data(), outL.data(), outR.data());
+        s65.process(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    for (const vlx::testing::LogRecord& record : capture.records()) {
+        ADD_FAILURE() << record.level << " " << record.source << ": " << record.text;
+    }
 }
 
 TEST(BVSpringReverbs, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
