@@ -80,8 +80,9 @@ public:
     const SmoothedValue& getLayerSmoother() const { return layerGain1; }
     const SmoothedValue& getSpreadBlockSmoother() const { return spreadBlock; }
     const SmoothedValue& getSpreadSampleSmoother() const { return spreadSample; }
-    // The longest delay of either line, in samples.
+    // The longest delay of the right line (fed by the right input) and of the left one, in samples.
     std::uint32_t getLineLength() const { return rightLine.getMaxDelay(); }
+    std::uint32_t getLeftLineLength() const { return leftLine.getMaxDelay(); }
     // The fixed trims of the two structures: the single layer's dry and wet, the pair's dry, wet and output.
     struct Trims {
         float dry, wet, pairDry, pairWet, pairOutput;

@@ -626,6 +626,7 @@ TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
     EXPECT_NE(doubler.getSpreadSampleSmoother().getInputWeight(), weight(0.00325f, kRate));
     // Two lines of 120 s each.
     EXPECT_EQ(doubler.getLineLength(), static_cast<std::uint32_t>(120.0f * kRate));
+    EXPECT_EQ(doubler.getLeftLineLength(), static_cast<std::uint32_t>(120.0f * kRate));
 }
 
 // The dry and wet levels are held to 0..1 in both the block and the per-sample smoother (1.5 is stored as 1,

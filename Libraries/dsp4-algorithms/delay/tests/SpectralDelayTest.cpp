@@ -232,6 +232,21 @@ TEST(SpectralDelay, TheAttackReachesEveryBandAndTheDelayTimeEveryBandsLength) {
     for (int j = 0; j < delay.getBandCount(); ++j) {
         EXPECT_EQ(delay.getBand(j).getDelay()->getLength(), static_cast<int>(0.3f * kRate)) << "band " << j;
     }
+    // Every band's line holds 1.5 s (66151 samples at 44.1 kHz): a time of 1.4 s fits whole, 2 s
+    // stops there, and so does band 0's divisor of 0 in the forward density 5.
+    for (int j = 0; j < delay.getBandCount(); ++j) {
+        EXPECT_EQ(delay.getBand(j).getDelay()->getMaxLength(), 66151) << "band " << j;
+    }
+    delay.setDelayTime(1.4f);
+    EXPECT_EQ(delay.getBand(39).getDelay()->getLength(), static_cast<int>(1.4f * kRate));
+    delay.setDelayTime(2.0f);
+    EXPECT_EQ(delay.getBand(0).getDelay()->getLength(), 66151);
+    EXPECT_EQ(delay.getBand(39).getDelay()->getLength(), 66151);
+    delay.setDelayTime(0.3f);
+    delay.setPattern(0);
+    delay.setDelayDensity(5);
+    EXPECT_EQ(delay.getBand(0).getDelay()->getLength(), 66151);
+    EXPECT_EQ(delay.getBand(1).getDelay()->getLength(), static_cast<int>(0.3f * kRate / 2.0f));
 }
 
 // Lofi leaves the highest bands out of the sum: a 4 kHz tone, heard only by the top bands, sounds

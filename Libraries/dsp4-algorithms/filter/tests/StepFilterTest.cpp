@@ -607,6 +607,22 @@ TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASe
         filter.processSample(0.0f, 0.0f, &l, &r);
     }
     EXPECT_NEAR(filter.getBandPassDepth(), to + (from - to) * std::exp(-1.0f), 2e-3f * std::fabs(from - to));
+
+    // The band-pass depth starts at 0 and takes its step every sample whatever the type: set to
+    // band-pass at depth 1 and then to low-pass and high-pass, where no blend is heard, it moves on
+    // as a 0.1 s smoother from 0 does, sample for sample.
+    StepFilter typed(kBlock, kRate);
+    EXPECT_EQ(typed.getBandPassDepth(), 0.0f);
+    SmoothedValue reference(TimeConstantSec{0.1f}, kRate);
+    typed.setFilterType(1);
+    reference.setTarget(StandardTaper("t10r").calc(1.0f));
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1000 || i == 2000) {
+            typed.setFilterType(i == 1000 ? 0 : 2);
+        }
+        typed.processSample(0.1f, -0.1f, &l, &r);
+        ASSERT_EQ(typed.getBandPassDepth(), reference.process()) << i;
+    }
 }
 
 // Resonance reaches only the steps active when it is set; later-activated steps keep theirs.

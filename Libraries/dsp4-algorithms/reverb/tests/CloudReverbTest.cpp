@@ -137,6 +137,16 @@ TEST(CloudReverb, RateAndDepthReachTheChorusWithTheirFlag) {
     c.setDepth(0.2f, false);
     EXPECT_NEAR(depth.getTarget(), 2.0f, 5e-6f);
     EXPECT_NEAR(depth.getCurrent(), 6.0f, 5e-6f);
+    // Beyond the units' ranges (0.05..8 Hz, 0..1) both still pass on as they come: the reverb holds
+    // neither.
+    for (const float hz : {12.0f, 0.01f}) {
+        c.setRateHz(hz, true);
+        EXPECT_EQ(c.getChorus().getRate(), hz);
+        EXPECT_EQ(c.getChorus().getGlidedRate(), hz);
+    }
+    c.setDepth(1.5f, true);
+    EXPECT_NEAR(depth.getTarget(), 15.0f, 5e-6f);
+    EXPECT_EQ(depth.getCurrent(), depth.getTarget());
 }
 
 // The reverb's three shelves, built with their transitions at 0 Hz, are flat gains of their Nyquist
