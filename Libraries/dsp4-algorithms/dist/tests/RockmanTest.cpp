@@ -1,3 +1,4 @@
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -207,6 +208,8 @@ public:
     // signal itself) by 1 - exp(-1 / (fs x 0.012 / 2.2)) rising and 1 - exp(-1 / (fs x 0.05 / 2.2))
     // falling, and the gain is its curve at the envelope held to 0..0.138.
     void atWork() { working = true; }
+    // Runs another voicing from the next block on, on the stages it has in common with this one.
+    void switchTo(int next) { mode = next; }
     // The largest envelope either compressor reached.
     float largestEnvelope() const { return largest; }
 
@@ -229,7 +232,7 @@ public:
                 peak->process(b.data(), b.data() + n, b.data());
             }
             for (float& x : b) {
-                x = ending.processSample(x);
+                x = distEnding.processSample(x);
             }
             return;
         }
@@ -403,6 +406,7 @@ private:
         distPeak3{-3.28f, 3724.0f, 9.99849f, kRate}, distPeak4{-2.48f, 212.0f, 7.071068f, kRate},
         distPeak5{-6.15f, 10.0f, 0.44194174f, kRate};
     LowPass ending = makeEnding();
+    LowPass distEnding = makeEnding(); // DIST ends on a low-pass of its own
 };
 
 // Plays in through the amp and its voicing's reference chain, block by block, and sums the squared
@@ -486,6 +490,39 @@ TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
         EXPECT_GT(reference.largestEnvelope(), 0.138f) << "mode " << mode << ": the envelope passes the curve's end";
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
     }
+}
+
+// The voicings run on one set of the stages they have in common, so a mode taken at once carries
+// their states over: played loud through EDGE, DIST, CLEAN2, CLEAN1 and EDGE again, each switch at a
+// block boundary, the amp is, bit for bit, one chain of figures whose shared stages (the head, the
+// clean and the drive compressors' envelopes, HP1(20), the drive body and the clipper) were never
+// cleared, and whose two ending low-passes are apart.
+TEST(Rockman, AModeTakenAtOnceCarriesTheSharedStagesOver) {
+    Rockman amp(kBlock, kRate);
+    amp.setMode(2, true);
+    amp.setEffects(0);
+    VoicingReference reference(2);
+    reference.atWork();
+    const std::vector<float> in = noise(kBlock * 600, 29u);
+    std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
+    std::size_t mismatches = 0;
+    for (int k = 0; k < 600; ++k) {
+        if (k > 0 && k % 120 == 0) {
+            const int next = (std::array<int, 4>{3, 0, 1, 2})[static_cast<std::size_t>(k / 120 - 1)];
+            amp.setMode(next, true);
+            reference.switchTo(next);
+        }
+        const float* x = in.data() + k * kBlock;
+        amp.process(x, x, outL.data(), outR.data());
+        std::copy(x, x + kBlock, block.begin());
+        reference.run(block);
+        for (int i = 0; k >= 60 && i < kBlock; ++i) { // after the effect paths have faded out
+            if (outL[static_cast<std::size_t>(i)] != 1.3f * (0.6f * block[static_cast<std::size_t>(i)])) {
+                ++mismatches;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 // Set live, the volume and the five gains of the input gain glide as one-poles at 49.74 Hz stepped
