@@ -755,8 +755,9 @@ TEST(Rockman, EffectsSelectThePaths) {
     }
 }
 
-// The chorus and the echo as their chains, on the voicing (what the dry path alone plays, over volume
-// 1.3 x 0.6): each path alone at rest, over the volume, against the chain built here. The chorus:
+// The chorus and the echo as their chains, on the CLEAN2 voicing built from its figures: each path at
+// rest, over the volume 1.3 (the echo beside the dry path's 0.6 of the voicing), bit for bit against
+// the chain built here, so that no two stages of a path can trade places. The chorus:
 // the triangle clocks the line at (lfo + 1) x 7857 x 0.5 + 22260 Hz between its two low-passes, the
 // wet lifted by 1.7783 and mixed (w 0.0174 + x 0.0692) x 6.67 and (w 0.0495 + x 0.0237) x 7.47. The
 // echo: the gated voicing plus feedback 1 through LPZ(4000) and two SVLP(4000) into the 200 ms line,
@@ -781,7 +782,6 @@ TEST(Rockman, TheChorusAndTheEchoAreTheirChains) {
         return std::pair{left, right};
     };
     const Rockman built(kBlock, kRate);
-    const auto [dryL, dryR] = runOf(0);
     const auto [chorusL, chorusR] = runOf(1);
     const auto [echoL, echoR] = runOf(2);
 
@@ -803,21 +803,26 @@ TEST(Rockman, TheChorusAndTheEchoAreTheirChains) {
         return y;
     };
     float feedback1 = 0.0f, feedback2 = 0.0f;
-    double chorusError = 0.0, chorusEnergy = 0.0, echoError = 0.0, echoEnergy = 0.0;
-    std::vector<float> clocks(kBlock), wet(kBlock);
+    // The CLEAN2 voicing both paths take, from its chain of figures (held bit for bit above).
+    VoicingReference clean2(0);
+    clean2.atWork();
+    std::size_t chorusMismatches = 0, echoMismatches = 0;
+    float echoPeak = 0.0f;
+    std::vector<float> clocks(kBlock), wet(kBlock), voicing(kBlock);
     for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        float voicing[kBlock];
+        std::copy(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + kBlock),
+                  voicing.begin());
+        clean2.run(voicing);
         for (int i = 0; i < kBlock; ++i) {
-            voicing[i] = dryL[at + static_cast<std::size_t>(i)] / (1.3f * 0.6f);
             clocks[static_cast<std::size_t>(i)] = (lfo.process() + 1.0f) * 7857.0f * 0.5f + 22260.0f;
             wet[static_cast<std::size_t>(i)] = sv(pre, voicing[i]);
         }
         line.processBlock(wet.data(), clocks.data(), 256000.0f, wet.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
             const std::size_t k = at + static_cast<std::size_t>(i);
-            const float x = voicing[i];
+            const float x = voicing[static_cast<std::size_t>(i)];
             const float w = sv(post, wet[static_cast<std::size_t>(i)]) * 1.7783f;
-            const double cl = (w * 0.0174f + x * 0.0692f) * 6.67f, cr = (w * 0.0495f + x * 0.0237f) * 7.47f;
+            const float cl = (w * 0.0174f + x * 0.0692f) * 6.67f, cr = (w * 0.0495f + x * 0.0237f) * 7.47f;
 
             const float g = gate.process(x, x);
             line1.write(sv(input2, sv(input1, inputLpz.process(g + feedback1))));
@@ -829,25 +834,23 @@ TEST(Rockman, TheChorusAndTheEchoAreTheirChains) {
             const float y2 = line2.process(t[5] + feedback2, kRate * 0.05f);
             feedback2 = y2 * 0.15f;
             feedback1 = feedbackHighPass.process(y2) * 0.5f;
-            const double el =
+            const float el =
                 leftHighPass.process(sv(left2, sv(left1, leftLpz.process(t[5] * 0.667f + t[3] * 0.833f + t[1])))) * 0.08925f;
-            const double er = rightHighPass.process(sv(right2, sv(right1, rightLpz.process(t[4] * 0.667f + t[2] * 0.833f +
+            const float er = rightHighPass.process(sv(right2, sv(right1, rightLpz.process(t[4] * 0.667f + t[2] * 0.833f +
                                                                                              t[0] + y2 * 0.78f)))) *
                               0.7f * 0.08925f;
             if (k < from) {
                 continue;
             }
-            const double gotCl = chorusL[k] / 1.3, gotCr = chorusR[k] / 1.3;
-            const double gotEl = (echoL[k] - dryL[k]) / 1.3, gotEr = (echoR[k] - dryR[k]) / 1.3;
-            chorusError += (gotCl - cl) * (gotCl - cl) + (gotCr - cr) * (gotCr - cr);
-            chorusEnergy += cl * cl + cr * cr;
-            echoError += (gotEl - el) * (gotEl - el) + (gotEr - er) * (gotEr - er);
-            echoEnergy += el * el + er * er;
+            // At rest, volume 1.3: the chorus alone, and the dry path (0.6 of the voicing) with the echo.
+            chorusMismatches += (chorusL[k] != 1.3f * cl) + (chorusR[k] != 1.3f * cr);
+            echoMismatches += (echoL[k] != 1.3f * (0.6f * x + el)) + (echoR[k] != 1.3f * (0.6f * x + er));
+            echoPeak = std::max(echoPeak, std::max(std::fabs(el), std::fabs(er)));
         }
     }
-    ASSERT_GT(echoEnergy, 0.0);
-    EXPECT_LT(std::sqrt(chorusError / chorusEnergy), 1e-5);
-    EXPECT_LT(std::sqrt(echoError / echoEnergy), 1e-5);
+    EXPECT_GT(echoPeak, 0.0f);
+    EXPECT_EQ(chorusMismatches, 0u);
+    EXPECT_EQ(echoMismatches, 0u);
 }
 
 // The effect paths cross-fade in block steps: a path turned on rises 1 in 0.1 s, one turned off falls
