@@ -1040,7 +1040,8 @@ TEST(Rockman, ModeChangesFadeOrSwitch) {
 // same stages, so the faded output is the steady one times the fade): the ramp falls 1 in 0.05 s and
 // rises 1 in 0.1 s, one step a block, read through "t5"; the new mode is taken once the tapered fade is
 // below 0.0001. Asking again for the pending mode changes nothing; a change while fading in fades out
-// again from where the ramp stands.
+// again from where the ramp stands; a mode taken at once while fading out turns the ramp upward from
+// where it stands (it does not jump back to full).
 TEST(Rockman, TheModeFadeFallsRisesAndSwitchesAtItsFigures) {
     constexpr int blocks = 330;
     const std::vector<float> in = sine(330.0f, 0.1f, kBlock * blocks);
@@ -1069,6 +1070,16 @@ TEST(Rockman, TheModeFadeFallsRisesAndSwitchesAtItsFigures) {
                 pending = request;
                 up = false;
             }
+        }
+        if (k == 230) {
+            faded->setMode(4, false);
+            pending = 4;
+            up = false;
+        } else if (k == 236) {
+            faded->setMode(0, true);
+            pending = 0;
+            up = true;
+            EXPECT_LT(ramp, 0.9) << "mid-fade";
         }
         const float* x = in.data() + k * kBlock;
         steady->process(x, x, a.data(), right.data());
