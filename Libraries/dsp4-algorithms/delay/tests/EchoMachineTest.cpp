@@ -65,6 +65,7 @@ TEST(EchoMachine, DelayTimeBecomesSamplesUnlimited) {
     const Case cases[] = {
         {48000.0f, 1.0f, 48000.0f}, {kRate, 0.25f, 11025.0f}, {kRate, 3.0f, 132300.0f}, {kRate, -1.0f, -44100.0f},
         {kRate, kNaN, 0.0f},        {kRate, kInf, 70560.0f},  {kRate, -kInf, 0.0f},
+        {44101.0f, kInf, 70561.0f}, // floor(70561.6): the line is the whole samples of 1.6 s
     };
     for (const Case& c : cases) {
         EchoMachine echo(kBlock, c.rate);
