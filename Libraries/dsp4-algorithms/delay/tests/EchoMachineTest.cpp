@@ -65,6 +65,7 @@ TEST(EchoMachine, DelayTimeBecomesSamplesUnlimited) {
     const Case cases[] = {
         {48000.0f, 1.0f, 48000.0f}, {kRate, 0.25f, 11025.0f}, {kRate, 3.0f, 132300.0f}, {kRate, -1.0f, -44100.0f},
         {kRate, kNaN, 0.0f},        {kRate, kInf, 70560.0f},  {kRate, -kInf, 0.0f},
+        {44101.0f, kInf, 70561.0f}, // floor(70561.6): the line is the whole samples of 1.6 s
     };
     for (const Case& c : cases) {
         EchoMachine echo(kBlock, c.rate);
@@ -316,27 +317,31 @@ TEST(EchoMachine, AMixPastItsEndsPlaysAsThatEnd) {
     }
 }
 
+// Each fade steps its ramp by 1 / floor(fs x 0.01): 441 samples at 44100 Hz, and 441 too at 44101 Hz,
+// where a step of 1 / 441.01 would take 442; the line is cleared 1024 samples a sample.
 TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
-    EchoMachine echo(kBlock, kRate);
-    echo.setDelayTime(0.5f, true);
-    echo.setMix(1.0f, true);
-    for (int i = 0; i < 4410; ++i) {
-        echo.process(std::sin(0.05f * static_cast<float>(i)));
+    for (const float rate : {kRate, 44101.0f}) {
+        EchoMachine echo(kBlock, rate);
+        echo.setDelayTime(0.5f, true);
+        echo.setMix(1.0f, true);
+        for (int i = 0; i < 4410; ++i) {
+            echo.process(std::sin(0.05f * static_cast<float>(i)));
+        }
+        echo.setDelayTimeSeamless(0.1f);
+        int counts[4] = {0, 0, 0, 0};
+        AllocationCounter allocations;
+        while (echo.getSeamlessState() != 0) {
+            const int state = echo.getSeamlessState();
+            echo.process(0.1f);
+            ++counts[state];
+            ASSERT_LT(counts[state], 10000);
+        }
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_EQ(counts[1], 441) << rate;
+        EXPECT_EQ(counts[2], 69) << rate; // ceil(70561 / 1024), ceil(70562 / 1024)
+        EXPECT_EQ(counts[3], 441) << rate;
+        EXPECT_FLOAT_EQ(echo.getDelayTarget(), 0.1f * rate);
     }
-    echo.setDelayTimeSeamless(0.1f);
-    int counts[4] = {0, 0, 0, 0};
-    AllocationCounter allocations;
-    while (echo.getSeamlessState() != 0) {
-        const int state = echo.getSeamlessState();
-        echo.process(0.1f);
-        ++counts[state];
-        ASSERT_LT(counts[state], 10000);
-    }
-    EXPECT_EQ(allocations.count(), 0u);
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], 69); // ceil(70561 / 1024)
-    EXPECT_EQ(counts[3], 441);
-    EXPECT_FLOAT_EQ(echo.getDelayTarget(), 0.1f * kRate);
 }
 
 // A seamless change against a model of the steps: over the fade-out the line takes g·u and gives

@@ -152,6 +152,11 @@ TEST(Orangebox, TheFixedStagesAndTheDriveAreTheirFigures) {
     }
     pedal.setOutputLevel(-40.0f, false);
     EXPECT_NEAR(pedal.getLevelSmoother().getTarget(), 0.01f, 5e-9f);
+    // The level is taken as it comes past the unit's -40..0 dB too: no limit at either end.
+    for (const float db : {-60.0f, 12.0f}) {
+        pedal.setOutputLevel(db, false);
+        EXPECT_FLOAT_EQ(pedal.getLevelSmoother().getTarget(), std::pow(10.0f, db / 20.0f)) << db;
+    }
 }
 
 // The gain and level glides start at 0 and step once a block through 49.73592 Hz; the tone knob picks

@@ -505,6 +505,70 @@ TEST(PalladiumStages, MidRunMovesMatchThePerSampleForm) {
     EXPECT_EQ(hash.value(), 0x786c669e2a292dc7ull) << std::hex << hash.value();
 }
 
+// The boost section as its steps, rebuilt from its figures: for each oversampled sample the five
+// glides (default smoothing at 3 fs, from 0) each take one step, in turn setting the 9600 Hz
+// low-pass's cutoff (its fast form), the gains of the -2 dB 40 Hz Q 0.6 low shelf, the -1.5 dB
+// 12000 Hz Q 0.3 high shelf and the -0.6 dB 130 Hz Q 0.6 mid shelf, and the 352 Hz high-pass's
+// cutoff; the sample then passes the low-pass, loses what the high-pass's lag takes of it, and passes
+// the low, high and mid shelves in that order; the 1128 Hz low-pass then runs over the block. Bit for
+// bit while the knob is set at once, glides, comes to rest and is set at once again.
+TEST(PalladiumStages, TheBoostSectionIsItsStepsBitForBit) {
+    constexpr int kLength = 3 * kBlock;
+    PalladiumBoost boost(kLength, kUpRate);
+    OnePoleLpf lowPass(9600.0f, kUpRate), outputLowPass(1128.0f, kUpRate);
+    OnePoleLag highPass(352.0f, kUpRate, 0.0f);
+    SVLowShelf lowShelf(-2.0f, 40.0f, 0.6f, kUpRate), midShelf(-0.6f, 130.0f, 0.6f, kUpRate);
+    SVHighShelf highShelf(-1.5f, 12000.0f, 0.3f, kUpRate);
+    std::array<SmoothedValue, 5> glides{SmoothedValue(kUpRate), SmoothedValue(kUpRate), SmoothedValue(kUpRate),
+                                        SmoothedValue(kUpRate), SmoothedValue(kUpRate)};
+    std::array<TaperPiecewiseLinear, 5> laws;
+    const std::array<const std::array<float, 9>*, 5> points{
+        &tables::kPalladiumBoostLowPassLaw, &tables::kPalladiumBoostLowShelfLaw, &tables::kPalladiumBoostHighShelfLaw,
+        &tables::kPalladiumBoostMidShelfLaw, &tables::kPalladiumBoostHighPassLaw};
+    for (std::size_t k = 0; k < 5; ++k) {
+        laws[k].init(tables::endpoints(*points[k]));
+    }
+    const auto set = [&](float knob, bool immediate) {
+        boost.setBoost(knob, immediate);
+        for (std::size_t k = 0; k < 5; ++k) {
+            glides[k].setTarget(laws[k].calc(knob), immediate);
+        }
+    };
+    const std::vector<float> in = noise(kLength * 200, 31, 0.4f);
+    std::vector<float> heard(kLength), expected(kLength);
+    for (int c = 0; c < 200; ++c) {
+        if (c == 0) {
+            set(0.3f, true);
+        } else if (c == 20) {
+            set(0.97f, false); // every law moves, the high-pass's too (352 toward 298 Hz)
+        } else if (c == 150) {
+            set(0.1f, true);
+        }
+        const float* x = in.data() + static_cast<std::size_t>(c) * kLength;
+        std::copy(x, x + kLength, heard.begin());
+        boost.process(heard.data(), kLength);
+        for (int i = 0; i < kLength; ++i) {
+            lowPass.setFreqFast(glides[0].process());
+            lowShelf.setGainDB(glides[1].process());
+            highShelf.setGainDB(glides[2].process());
+            midShelf.setGainDB(glides[3].process());
+            highPass.setFreq(glides[4].process());
+            float y = lowPass.process(x[i]);
+            y -= highPass.process(y);
+            lowShelf.processInPlace(&y, 1);
+            highShelf.processInPlace(&y, 1);
+            midShelf.processInPlace(&y, 1);
+            expected[static_cast<std::size_t>(i)] = y;
+        }
+        outputLowPass.processBlock(expected.data(), expected.data() + kLength, expected.data());
+        for (int i = 0; i < kLength; ++i) {
+            ASSERT_EQ(heard[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                << "block " << c << ", sample " << i;
+        }
+    }
+    EXPECT_EQ(boost.getHighPassCutoff().getCurrent(), glides[4].getCurrent());
+}
+
 // Every control of the stack at 0.5 and the level at 1, set at once.
 void centre(PalladiumToneStack& t) {
     for (auto set : {&PalladiumToneStack::setBass, &PalladiumToneStack::setTreble, &PalladiumToneStack::setMidGain,

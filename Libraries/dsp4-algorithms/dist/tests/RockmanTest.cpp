@@ -1,3 +1,4 @@
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -207,6 +208,8 @@ public:
     // signal itself) by 1 - exp(-1 / (fs x 0.012 / 2.2)) rising and 1 - exp(-1 / (fs x 0.05 / 2.2))
     // falling, and the gain is its curve at the envelope held to 0..0.138.
     void atWork() { working = true; }
+    // Runs another voicing from the next block on, on the stages it has in common with this one.
+    void switchTo(int next) { mode = next; }
     // The largest envelope either compressor reached.
     float largestEnvelope() const { return largest; }
 
@@ -229,7 +232,7 @@ public:
                 peak->process(b.data(), b.data() + n, b.data());
             }
             for (float& x : b) {
-                x = ending.processSample(x);
+                x = distEnding.processSample(x);
             }
             return;
         }
@@ -403,6 +406,7 @@ private:
         distPeak3{-3.28f, 3724.0f, 9.99849f, kRate}, distPeak4{-2.48f, 212.0f, 7.071068f, kRate},
         distPeak5{-6.15f, 10.0f, 0.44194174f, kRate};
     LowPass ending = makeEnding();
+    LowPass distEnding = makeEnding(); // DIST ends on a low-pass of its own
 };
 
 // Plays in through the amp and its voicing's reference chain, block by block, and sums the squared
@@ -486,6 +490,39 @@ TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
         EXPECT_GT(reference.largestEnvelope(), 0.138f) << "mode " << mode << ": the envelope passes the curve's end";
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
     }
+}
+
+// The voicings run on one set of the stages they have in common, so a mode taken at once carries
+// their states over: played loud through EDGE, DIST, CLEAN2, CLEAN1 and EDGE again, each switch at a
+// block boundary, the amp is, bit for bit, one chain of figures whose shared stages (the head, the
+// clean and the drive compressors' envelopes, HP1(20), the drive body and the clipper) were never
+// cleared, and whose two ending low-passes are apart.
+TEST(Rockman, AModeTakenAtOnceCarriesTheSharedStagesOver) {
+    Rockman amp(kBlock, kRate);
+    amp.setMode(2, true);
+    amp.setEffects(0);
+    VoicingReference reference(2);
+    reference.atWork();
+    const std::vector<float> in = noise(kBlock * 600, 29u);
+    std::vector<float> outL(kBlock), outR(kBlock), block(kBlock);
+    std::size_t mismatches = 0;
+    for (int k = 0; k < 600; ++k) {
+        if (k > 0 && k % 120 == 0) {
+            const int next = (std::array<int, 4>{3, 0, 1, 2})[static_cast<std::size_t>(k / 120 - 1)];
+            amp.setMode(next, true);
+            reference.switchTo(next);
+        }
+        const float* x = in.data() + k * kBlock;
+        amp.process(x, x, outL.data(), outR.data());
+        std::copy(x, x + kBlock, block.begin());
+        reference.run(block);
+        for (int i = 0; k >= 60 && i < kBlock; ++i) { // after the effect paths have faded out
+            if (outL[static_cast<std::size_t>(i)] != 1.3f * (0.6f * block[static_cast<std::size_t>(i)])) {
+                ++mismatches;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 // Set live, the volume and the five gains of the input gain glide as one-poles at 49.74 Hz stepped
@@ -718,8 +755,9 @@ TEST(Rockman, EffectsSelectThePaths) {
     }
 }
 
-// The chorus and the echo as their chains, on the voicing (what the dry path alone plays, over volume
-// 1.3 x 0.6): each path alone at rest, over the volume, against the chain built here. The chorus:
+// The chorus and the echo as their chains, on the CLEAN2 voicing built from its figures: each path at
+// rest, over the volume 1.3 (the echo beside the dry path's 0.6 of the voicing), bit for bit against
+// the chain built here, so that no two stages of a path can trade places. The chorus:
 // the triangle clocks the line at (lfo + 1) x 7857 x 0.5 + 22260 Hz between its two low-passes, the
 // wet lifted by 1.7783 and mixed (w 0.0174 + x 0.0692) x 6.67 and (w 0.0495 + x 0.0237) x 7.47. The
 // echo: the gated voicing plus feedback 1 through LPZ(4000) and two SVLP(4000) into the 200 ms line,
@@ -744,7 +782,6 @@ TEST(Rockman, TheChorusAndTheEchoAreTheirChains) {
         return std::pair{left, right};
     };
     const Rockman built(kBlock, kRate);
-    const auto [dryL, dryR] = runOf(0);
     const auto [chorusL, chorusR] = runOf(1);
     const auto [echoL, echoR] = runOf(2);
 
@@ -766,21 +803,26 @@ TEST(Rockman, TheChorusAndTheEchoAreTheirChains) {
         return y;
     };
     float feedback1 = 0.0f, feedback2 = 0.0f;
-    double chorusError = 0.0, chorusEnergy = 0.0, echoError = 0.0, echoEnergy = 0.0;
-    std::vector<float> clocks(kBlock), wet(kBlock);
+    // The CLEAN2 voicing both paths take, from its chain of figures (held bit for bit above).
+    VoicingReference clean2(0);
+    clean2.atWork();
+    std::size_t chorusMismatches = 0, echoMismatches = 0;
+    float echoPeak = 0.0f;
+    std::vector<float> clocks(kBlock), wet(kBlock), voicing(kBlock);
     for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        float voicing[kBlock];
+        std::copy(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + kBlock),
+                  voicing.begin());
+        clean2.run(voicing);
         for (int i = 0; i < kBlock; ++i) {
-            voicing[i] = dryL[at + static_cast<std::size_t>(i)] / (1.3f * 0.6f);
             clocks[static_cast<std::size_t>(i)] = (lfo.process() + 1.0f) * 7857.0f * 0.5f + 22260.0f;
             wet[static_cast<std::size_t>(i)] = sv(pre, voicing[i]);
         }
         line.processBlock(wet.data(), clocks.data(), 256000.0f, wet.data(), kBlock);
         for (int i = 0; i < kBlock; ++i) {
             const std::size_t k = at + static_cast<std::size_t>(i);
-            const float x = voicing[i];
+            const float x = voicing[static_cast<std::size_t>(i)];
             const float w = sv(post, wet[static_cast<std::size_t>(i)]) * 1.7783f;
-            const double cl = (w * 0.0174f + x * 0.0692f) * 6.67f, cr = (w * 0.0495f + x * 0.0237f) * 7.47f;
+            const float cl = (w * 0.0174f + x * 0.0692f) * 6.67f, cr = (w * 0.0495f + x * 0.0237f) * 7.47f;
 
             const float g = gate.process(x, x);
             line1.write(sv(input2, sv(input1, inputLpz.process(g + feedback1))));
@@ -792,25 +834,23 @@ TEST(Rockman, TheChorusAndTheEchoAreTheirChains) {
             const float y2 = line2.process(t[5] + feedback2, kRate * 0.05f);
             feedback2 = y2 * 0.15f;
             feedback1 = feedbackHighPass.process(y2) * 0.5f;
-            const double el =
+            const float el =
                 leftHighPass.process(sv(left2, sv(left1, leftLpz.process(t[5] * 0.667f + t[3] * 0.833f + t[1])))) * 0.08925f;
-            const double er = rightHighPass.process(sv(right2, sv(right1, rightLpz.process(t[4] * 0.667f + t[2] * 0.833f +
+            const float er = rightHighPass.process(sv(right2, sv(right1, rightLpz.process(t[4] * 0.667f + t[2] * 0.833f +
                                                                                              t[0] + y2 * 0.78f)))) *
                               0.7f * 0.08925f;
             if (k < from) {
                 continue;
             }
-            const double gotCl = chorusL[k] / 1.3, gotCr = chorusR[k] / 1.3;
-            const double gotEl = (echoL[k] - dryL[k]) / 1.3, gotEr = (echoR[k] - dryR[k]) / 1.3;
-            chorusError += (gotCl - cl) * (gotCl - cl) + (gotCr - cr) * (gotCr - cr);
-            chorusEnergy += cl * cl + cr * cr;
-            echoError += (gotEl - el) * (gotEl - el) + (gotEr - er) * (gotEr - er);
-            echoEnergy += el * el + er * er;
+            // At rest, volume 1.3: the chorus alone, and the dry path (0.6 of the voicing) with the echo.
+            chorusMismatches += (chorusL[k] != 1.3f * cl) + (chorusR[k] != 1.3f * cr);
+            echoMismatches += (echoL[k] != 1.3f * (0.6f * x + el)) + (echoR[k] != 1.3f * (0.6f * x + er));
+            echoPeak = std::max(echoPeak, std::max(std::fabs(el), std::fabs(er)));
         }
     }
-    ASSERT_GT(echoEnergy, 0.0);
-    EXPECT_LT(std::sqrt(chorusError / chorusEnergy), 1e-5);
-    EXPECT_LT(std::sqrt(echoError / echoEnergy), 1e-5);
+    EXPECT_GT(echoPeak, 0.0f);
+    EXPECT_EQ(chorusMismatches, 0u);
+    EXPECT_EQ(echoMismatches, 0u);
 }
 
 // The effect paths cross-fade in block steps: a path turned on rises 1 in 0.1 s, one turned off falls
@@ -1000,7 +1040,8 @@ TEST(Rockman, ModeChangesFadeOrSwitch) {
 // same stages, so the faded output is the steady one times the fade): the ramp falls 1 in 0.05 s and
 // rises 1 in 0.1 s, one step a block, read through "t5"; the new mode is taken once the tapered fade is
 // below 0.0001. Asking again for the pending mode changes nothing; a change while fading in fades out
-// again from where the ramp stands.
+// again from where the ramp stands; a mode taken at once while fading out turns the ramp upward from
+// where it stands (it does not jump back to full).
 TEST(Rockman, TheModeFadeFallsRisesAndSwitchesAtItsFigures) {
     constexpr int blocks = 330;
     const std::vector<float> in = sine(330.0f, 0.1f, kBlock * blocks);
@@ -1029,6 +1070,16 @@ TEST(Rockman, TheModeFadeFallsRisesAndSwitchesAtItsFigures) {
                 pending = request;
                 up = false;
             }
+        }
+        if (k == 230) {
+            faded->setMode(4, false);
+            pending = 4;
+            up = false;
+        } else if (k == 236) {
+            faded->setMode(0, true);
+            pending = 0;
+            up = true;
+            EXPECT_LT(ramp, 0.9) << "mid-fade";
         }
         const float* x = in.data() + k * kBlock;
         steady->process(x, x, a.data(), right.data());

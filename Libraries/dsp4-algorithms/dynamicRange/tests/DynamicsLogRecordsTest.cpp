@@ -174,17 +174,31 @@ TEST(DynamicsLogRecords, SimpleSoftKneeBlendAndMakeupLogNothing) {
     }
 }
 
-// The embedded compressor raises a ratio below 2 to 2 without a warning (only a ratio above 1000
-// warns): its two traces, and nothing else.
-TEST(DynamicsLogRecords, CompressorRatioBelowTwoIsRaisedWithoutAWarning) {
-    for (const float ratio : {1.0f, -3.0f}) {
+// The embedded compressor raises a ratio below 2 to 2 without a warning, and takes 1000 itself (from
+// setRatio, or the ratio knob at 1) without one: only a ratio above 1000 warns. Its two traces, and
+// nothing else.
+TEST(DynamicsLogRecords, CompressorRatioUpToAThousandWritesNoWarning) {
+    const struct {
+        float ratio;
+        bool knob;
+        const char* coefficient;
+        const char* multiplier;
+    } cases[] = {{1.0f, false, "ratio internal set to 1.000000", "multi internal set to 0.500000"},
+                 {-3.0f, false, "ratio internal set to 1.000000", "multi internal set to 0.500000"},
+                 {1000.0f, false, "ratio internal set to 0.001001", "multi internal set to 0.999000"},
+                 {1.0f, true, "ratio internal set to 0.001001", "multi internal set to 0.999000"}};
+    for (const auto& c : cases) {
         Compressor compressor(kBlock, kRate);
         vlx::testing::LogCapture capture;
-        compressor.setRatio(ratio);
+        if (c.knob) {
+            compressor.setRatioKnob(c.ratio);
+        } else {
+            compressor.setRatio(c.ratio);
+        }
         const auto records = capture.records();
-        ASSERT_EQ(records.size(), 2u) << ratio;
-        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", "ratio internal set to 1.000000")) << ratio;
-        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", "multi internal set to 0.500000")) << ratio;
+        ASSERT_EQ(records.size(), 2u) << c.ratio << (c.knob ? " (knob)" : "");
+        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", c.coefficient)) << c.ratio;
+        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", c.multiplier)) << c.ratio;
     }
 }
 
