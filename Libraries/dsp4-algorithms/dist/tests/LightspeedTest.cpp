@@ -545,8 +545,8 @@ TEST(Lightspeed, TheChainRunsItsSetterLawsAndRates) {
         if (b == 10) {
             set({0.8f, 0.6f, 0.3f}, false);
         }
-        if (b == 20) {
-            set({1.4f, -2.0f, 0.5f}, true);
+        if (b == 20) { // each knob past one end
+            set({1.4f, -2.0f, 1.7f}, true);
         }
         if (b == 25) { // each knob past its other end
             set({-1.0f, 1.5f, -3.0f}, true);
