@@ -13,10 +13,12 @@
 
 #include "common/CircuitSection.h"
 #include "dist/Lightspeed/Lightspeed.h"
+#include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/LightspeedTables.h"
+#include "tables/fitted/LightspeedCurves.h"
 
 // The knobs take the init flag.
 static_assert(std::is_same_v<decltype(&Lightspeed::setLoudness), void (Lightspeed::*)(float, bool)>);
@@ -86,24 +88,91 @@ TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
     EXPECT_LT(drive.curve(1e6f), 2.3);
 }
 
+// The joined curve takes its segment by the sample compared in double with the joins 3.6913702 and
+// -3.5342903: at and above the upper join the upper segment, below it down to the lower join the
+// middle one, below that the lower one. Each sample is that segment's own value, bit for bit (the
+// segments meet only to within a rounding, so a join moved by a float step shows).
+TEST(Lightspeed, TheCurvePicksItsSegmentByTheJoinsInDouble) {
+    const auto segment = [](const tables::FittedSpline<128>& fitted) {
+        std::array<double[4], 129> rows{};
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                rows[r][c] = static_cast<double>(fitted.rows[r][c]);
+            }
+        }
+        CubicSpline<128, double> spline(rows.data(), static_cast<double>(fitted.scale), fitted.lo, fitted.hi);
+        return [spline](float x) mutable { return spline.evaluate(static_cast<double>(x)); };
+    };
+    auto lower = segment(tables::kLightspeedLowerCurve);
+    auto middle = segment(tables::kLightspeedMiddleCurve);
+    auto upper = segment(tables::kLightspeedUpperCurve);
+    Lightspeed drive(kBlock, kRate);
+    // The least float at or above the upper join, and the float of the lower join (below it).
+    float upperJoin = 3.6913702f;
+    if (static_cast<double>(upperJoin) < 3.6913702) {
+        upperJoin = std::nextafter(upperJoin, 10.0f);
+    }
+    const float lowerJoin = -3.5342903f;
+    ASSERT_LT(static_cast<double>(lowerJoin), -3.5342903) << "the float of the lower join lies below it";
+    const struct {
+        float x;
+        char segment; // 'l', 'm' or 'u'
+    } cases[] = {{3.7f, 'u'},
+                 {-3.5f, 'm'},
+                 {-3.6f, 'l'},
+                 {upperJoin, 'u'},
+                 {std::nextafter(upperJoin, 0.0f), 'm'},
+                 {std::nextafter(lowerJoin, 0.0f), 'm'},
+                 {lowerJoin, 'l'},
+                 {0.0f, 'm'},
+                 {100.0f, 'u'},
+                 {-100.0f, 'l'}};
+    for (const auto& c : cases) {
+        const double want = c.segment == 'u' ? upper(c.x) : c.segment == 'm' ? middle(c.x) : lower(c.x);
+        EXPECT_EQ(drive.curve(c.x), want) << c.x << " on " << c.segment;
+        // The segments not picked give other values there, so each row shows its pick.
+        for (const char other : {'l', 'm', 'u'}) {
+            if (other != c.segment) {
+                EXPECT_NE(other == 'u' ? upper(c.x) : other == 'm' ? middle(c.x) : lower(c.x), want)
+                    << c.x << " on " << other;
+            }
+        }
+    }
+}
+
 // The 4x step: curve(driven x 0.8912) plus clean x blend, x 1.122, x 1.2589 held to -2.7..2.7, x 0.7079.
 // The curve's own value comes from curve(); the rest is held here to the step's printed figures.
 TEST(Lightspeed, TheFourTimesStepScalesClipsAndScalesAgain) {
     Lightspeed drive(kBlock, kRate);
+    // In the step's own precisions: the sum in double, stored as a float, then each product a float.
     const auto expected = [&](float blend, float clean, float driven) {
-        const double y = static_cast<double>(static_cast<float>(blend * static_cast<double>(clean) +
-                                                                drive.curve(static_cast<float>(0.8912 * driven)))) *
-                         1.122 * 1.2589;
-        return std::clamp(y, -2.7, 2.7) * 0.7079;
+        const float sum = static_cast<float>(static_cast<double>(blend) * static_cast<double>(clean) +
+                                             drive.curve(driven * 0.8912f));
+        const float scaled = sum * 1.122f;
+        return std::clamp(scaled * 1.2589f, -2.7f, 2.7f) * 0.7079f;
     };
     const struct {
         float blend, clean, driven;
     } cases[] = {{0.0f, 0.0f, 0.3f}, {0.0f, 0.0f, -0.7f}, {1.0f, 0.5f, 0.0f}, {0.25f, -0.4f, 0.2f},
                  {1.0f, 1.5f, 0.0f}, {1.0f, -1.9f, 0.0f}, {0.0f, 0.0f, 4.2f}, {0.6f, 3.0f, -5.0f}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(drive.shape(c.blend, c.clean, c.driven), expected(c.blend, c.clean, c.driven), 2e-6)
+        EXPECT_EQ(drive.shape(c.blend, c.clean, c.driven), expected(c.blend, c.clean, c.driven))
             << c.blend << " " << c.clean << " " << c.driven;
     }
+    // The sum is taken in double: a clean share and a curve value whose float sum rounds apart
+    // from their double sum's float.
+    int apart = 0;
+    for (int k = 1; k <= 200; ++k) {
+        const float blend = 0.3f, clean = 0.001f * static_cast<float>(k), driven = 0.7f;
+        const double y = drive.curve(driven * 0.8912f);
+        if (static_cast<float>(blend * clean + static_cast<float>(y)) ==
+            static_cast<float>(static_cast<double>(blend) * clean + y)) {
+            continue;
+        }
+        ++apart;
+        EXPECT_EQ(drive.shape(blend, clean, driven), expected(blend, clean, driven)) << clean;
+    }
+    EXPECT_GT(apart, 0) << "some float sums round apart";
     // Past the hard clip every sample leaves at 2.7 x 0.7079 in size.
     EXPECT_NEAR(drive.shape(1.0f, 10.0f, 0.0f), 1.91133, 5e-6);
     EXPECT_NEAR(drive.shape(1.0f, -10.0f, 0.0f), -1.91133, 5e-6);
@@ -476,8 +545,8 @@ TEST(Lightspeed, TheChainRunsItsSetterLawsAndRates) {
         if (b == 10) {
             set({0.8f, 0.6f, 0.3f}, false);
         }
-        if (b == 20) {
-            set({1.4f, -2.0f, 0.5f}, true);
+        if (b == 20) { // each knob past one end
+            set({1.4f, -2.0f, 1.7f}, true);
         }
         if (b == 25) { // each knob past its other end
             set({-1.0f, 1.5f, -3.0f}, true);

@@ -639,6 +639,7 @@ TEST(EffectBlockHooks, TheMonoDrivePedalsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_Marrek, kMonoInto>("ACD_Marrek");
     expectMonoSum<ACD_DistortionPlus, kMonoInto>("ACD_DistortionPlus");
     expectMonoSum<ACD_FablorDrive, kMonoInto>("ACD_FablorDrive");
+    expectMonoSum<ACD_Lightspeed, kInPlaceMono>("ACD_Lightspeed");
 }
 
 // The Rangemaster's hook runs its pedal on half the inputs' sum, into the left output and copied
