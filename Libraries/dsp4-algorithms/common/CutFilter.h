@@ -68,10 +68,13 @@ public:
                                  const float* inSecond, float* outSecond, int count);
     // The unit path: blockSize samples a channel; an output may equal its input.
     void processStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    // The same block under the name the units' stereo block form calls (acd::runBlock passes the
+    // four buffers of ACD_HighPass and ACD_LowPass to process).
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
         processStereo(inLeft, inRight, outLeft, outRight);
     }
-    // Clears the filter states of both paths; the controls and their smoothers stay.
+    // Clears the filter states of both paths; the controls and their smoothers stay. The parametric
+    // equaliser's band reset clears its two cut filters through it.
     void reset();
 
     float getCutoff() const { return cutoff; }

@@ -137,7 +137,7 @@ void BigFuzz::setMidsSwitchState(int state, bool immediate) {
     toneStack.setMidsSwitch(state, immediate);
 }
 
-void BigFuzz::process(float* inL, float* inR, float* outL, float* outR) {
+void BigFuzz::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
         dry[static_cast<std::size_t>(i)] = (inL[i] + inR[i]) * 0.5f;
     }

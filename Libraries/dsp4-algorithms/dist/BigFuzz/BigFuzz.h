@@ -75,7 +75,8 @@ public:
     void setBlend(float knob, bool immediate);
     void setMidsSwitchState(int state, bool immediate);
 
-    void process(float* inL, float* inR, float* outL, float* outR);
+    // One block of blockSize samples per buffer; the inputs are only read, and the outputs may be them.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
     // The same chain on one channel; out may be in.
     void processMono(const float* in, float* out);
 

@@ -56,7 +56,7 @@ void NobelsOdr1::setBassCut(float value, bool immediate) {
     }
 }
 
-void NobelsOdr1::process(float* inL, float* inR, float* outL, float* outR) {
+void NobelsOdr1::process(const float* inL, const float* inR, float* outL, float* outR) {
     const int n = blockSize;
     float* w = work.data();
     for (int i = 0; i < n; ++i) {

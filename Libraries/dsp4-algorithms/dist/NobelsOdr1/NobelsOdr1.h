@@ -28,8 +28,8 @@ public:
     // The continuous form of the switch, 0 (cut) to 1 (full bass).
     void setBassCut(float value, bool immediate);
 
-    // One block of blockSize samples per buffer; outputs may be inputs.
-    void process(float* inL, float* inR, float* outL, float* outR);
+    // One block of blockSize samples per buffer; the inputs are only read, and the outputs may be them.
+    void process(const float* inL, const float* inR, float* outL, float* outR);
 
     // The output level's smoother after the last block (a linear gain).
     float getLevel() const { return level.getCurrent(); }

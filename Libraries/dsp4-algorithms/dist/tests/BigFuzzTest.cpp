@@ -36,6 +36,9 @@ static_assert(std::is_same_v<decltype(&BigFuzz::setGain), void (BigFuzz::*)(floa
 static_assert(std::is_same_v<decltype(&BigFuzz::setTone), void (BigFuzz::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzz::setBlend), void (BigFuzz::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzz::setMidsSwitchState), void (BigFuzz::*)(int, bool)>);
+// The block calls read their inputs only.
+static_assert(std::is_same_v<decltype(&BigFuzz::process), void (BigFuzz::*)(const float*, const float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&BigFuzz::processMono), void (BigFuzz::*)(const float*, float*)>);
 // The tone stack's: the tone and the switch with the flag, the re-tune by the position alone.
 static_assert(std::is_same_v<decltype(&BigFuzzToneStack::setTone), void (BigFuzzToneStack::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&BigFuzzToneStack::setMidsSwitch), void (BigFuzzToneStack::*)(int, bool)>);

@@ -45,6 +45,9 @@ static_assert(
     std::is_same_v<decltype(&NobelsOdr1ClipStage::setBassCut), void (NobelsOdr1ClipStage::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&NobelsOdr1SpectrumStage::setSpectrum),
                              void (NobelsOdr1SpectrumStage::*)(float, bool)>);
+// The block call reads its inputs only.
+static_assert(std::is_same_v<decltype(&NobelsOdr1::process),
+                             void (NobelsOdr1::*)(const float*, const float*, float*, float*)>);
 
 using namespace drive_test;
 

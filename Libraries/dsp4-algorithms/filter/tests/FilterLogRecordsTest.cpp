@@ -281,13 +281,17 @@ TEST(FilterLogRecords, TheWahCoreRetunesItsTiltOnceABlock) {
     }
 }
 
-// Within 20 Hz .. 20 kHz the middle frequency is taken without a record.
+// Within 20 Hz .. 20 kHz the middle frequency is taken without a record, by the float equaliser and
+// by its double twin alike (a record names the one that wrote it).
 TEST(FilterLogRecords, KestrilMiddleInRangeLogsNothing) {
     KestrilPEQ eq = kestril();
+    KestrilPEQDouble eqDouble = kestrilDouble();
     vlx::testing::LogCapture capture;
-    eq.setMidFreq(20.0f);
-    eq.setMidFreq(20000.0f);
-    EXPECT_TRUE(capture.records().empty());
+    for (const float hz : {20.0f, 20000.0f}) {
+        eq.setMidFreq(hz);
+        eqDouble.setMidFreq(hz);
+    }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 
 } // namespace
