@@ -112,10 +112,7 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     const float q = std::exp(-1.0f / (VariFuzz::kBiasReleaseSeconds * sampleRate));
     float* base = baseBuffer.data();
     inputFilter.processHighPass(in, in + n, base);
-    // The input trim, then the source's gain, each a multiply of its own.
-    for (int i = 0; i < n; ++i) {
-        base[i] = base[i] * inputScale * sourceImpedanceGain;
-    }
+    drive_controls::scaleBlock(base, n, inputScale * sourceImpedanceGain);
     float* up = upBuffer.data();
     upsample3x(base, base + n, up);
     // The follower, the curves and the treble cut treat their samples one after another, so they run

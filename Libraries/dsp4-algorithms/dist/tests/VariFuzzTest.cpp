@@ -231,7 +231,7 @@ TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
 
         inputFilter.processHighPass(in.data() + first, in.data() + first + kBlock, w.data());
         for (float& x : w) {
-            x = x * (1.0f / 4.2426f) * sourceGain;
+            x *= (1.0f / 4.2426f) * sourceGain;
         }
         upsample3x(w.data(), w.data() + kBlock, os.data());
         up.process(os.data(), os.data() + os.size(), os.data());
