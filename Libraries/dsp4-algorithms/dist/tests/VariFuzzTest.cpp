@@ -344,8 +344,7 @@ TEST(VariFuzz, KnobEndsAgree) {
 }
 
 // reset clears the four one-pole filters (each then steps as one built from its figures) and the up
-// and down filters, and jumps
-// both gliding smoothers to their targets.
+// and down filters, and jumps both gliding smoothers to their targets.
 TEST(VariFuzz, ResetClearsTheFiltersAndJumpsTheSmoothers) {
     using drivetest::expectBuiltAs;
     auto fuzz = std::make_shared<VariFuzz>(kBlock, kRate);
