@@ -112,6 +112,8 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     const float q = std::exp(-1.0f / (VariFuzz::kBiasReleaseSeconds * sampleRate));
     float* base = baseBuffer.data();
     inputFilter.processHighPass(in, in + n, base);
+    // The silicon fuzzes' shared block: the trim times the source gain formed first, then one
+    // multiply a sample (multiplied left to right a sample would round apart; see VariFuzz.h).
     drive_controls::scaleBlock(base, n, inputScale * sourceImpedanceGain);
     float* up = upBuffer.data();
     upsample3x(base, base + n, up);

@@ -85,6 +85,9 @@ public:
     float getInputScale() const { return inputScale; }
     const SmoothedValue& getGainSmoother() const { return gainSmoother; }
     const SmoothedValue& getLevelSmoother() const { return levelSmoother; }
+    // The 3x up and down filters, read back with their states.
+    const UpDownSampler::UpSampleFilter36& getUpFilter() const { return upFilter; }
+    const UpDownSampler::UpSampleFilter36& getDownFilter() const { return downFilter; }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 

@@ -165,6 +165,10 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
          "Debug", "RUVO_VariFuzz", "Src Impedance Gain, 0.337442"},
         {"VariFuzz gain 0", on(&VariFuzz::setGain, 0.0f), "Debug", "RUVO_VariFuzz", "gain is = 0.000000"},
         {"VariFuzz gain 1", on(&VariFuzz::setGain, 1.0f), "Debug", "RUVO_VariFuzz", "gain is = 1.000000"},
+        // The record carries the tapered gain, not the knob: the two part between the ends.
+        {"VariFuzz gain tapered", on(&VariFuzz::setGain, 0.5f), "Debug", "RUVO_VariFuzz", "gain is = 0.100000"},
+        {"VariFuzz gain above 1", on(&VariFuzz::setGain, 1.5f), "Debug", "RUVO_VariFuzz", "gain is = 1.000000"},
+        {"VariFuzz gain below 0", on(&VariFuzz::setGain, -0.5f), "Debug", "RUVO_VariFuzz", "gain is = 0.000000"},
         {"RoundFuzz built, its source gain", [] { RoundFuzz(kBlock, kRate); }, "Debug", "RUVO_VariFuzz",
          "Src Impedance Gain, 0.825780"},
         {"RoundFuzz gain as received", on(&RoundFuzz::setGain, 1.5f), "Debug", "RUVO_VariFuzz", "gain is = 1.500000"},

@@ -246,6 +246,31 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
                   in, toned, "tone");
 }
 
+// Once the bass capacitor has settled, the drive network passes no DC and about 0.98 at the top of
+// its band (its s^3 terms' ratio, at half the oversampled rate), for every drive and bass switch.
+TEST(Greenbox10, TheDriveNetworkBlocksDcAndPassesAbout0point98AtTheTop) {
+    for (const int mode : {0, 2}) {
+        for (const float drive : {0.0f, 0.5f, 1.0f}) {
+            Greenbox10DriveFilter network(5 * kBlock, 5 * 48000.0f);
+            network.setDrive(drive, true);
+            network.setBassMode(mode);
+            std::vector<float> dc(5 * kBlock, 1.0f), top(5 * kBlock);
+            for (std::size_t i = 0; i < top.size(); ++i) {
+                top[i] = i % 2 == 0 ? 1.0f : -1.0f;
+            }
+            std::vector<float> out(5 * kBlock);
+            for (int b = 0; b < 400; ++b) {
+                network.process(dc.data(), out.data(), 5 * kBlock);
+            }
+            EXPECT_NEAR(out.back(), 0.0f, 1e-4f) << "DC, mode " << mode << ", drive " << drive;
+            for (int b = 0; b < 1500; ++b) {
+                network.process(top.data(), out.data(), 5 * kBlock);
+            }
+            EXPECT_NEAR(std::fabs(out.back()), 0.98f, 0.005f) << "top, mode " << mode << ", drive " << drive;
+        }
+    }
+}
+
 // As built the tone network's tone and level positions are 0. Sent new positions without immediate,
 // each glides from there once a block with 3.2 ms at the block rate, and each block's section is
 // designed from the two positions after that block's step (T^2 in single precision), the history

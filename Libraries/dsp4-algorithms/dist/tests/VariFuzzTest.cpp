@@ -343,8 +343,8 @@ TEST(VariFuzz, KnobEndsAgree) {
     EXPECT_EQ(run(-0.25f, 0.5f), run(0.0f, 0.5f));
 }
 
-// reset clears the four one-pole filters (each then steps as one built from its figures) and jumps
-// both gliding smoothers to their targets.
+// reset clears the four one-pole filters (each then steps as one built from its figures) and the up
+// and down filters, and jumps both gliding smoothers to their targets.
 TEST(VariFuzz, ResetClearsTheFiltersAndJumpsTheSmoothers) {
     using drivetest::expectBuiltAs;
     auto fuzz = std::make_shared<VariFuzz>(kBlock, kRate);
@@ -361,6 +361,19 @@ TEST(VariFuzz, ResetClearsTheFiltersAndJumpsTheSmoothers) {
     expectBuiltAs(fuzz->getTrebleCut(), OnePoleLpf(1810.0f, 3.0f * kRate), "treble cut after reset");
     expectBuiltAs(fuzz->getOutputHighPass(), OnePoleLag(83.0f, kRate, 0.0f), "output high-pass after reset");
     expectBuiltAs(fuzz->getOutputLowPass(), OnePoleLpf(15000.0f, kRate), "output low-pass after reset");
+    // The up and down filters are cleared too: each then answers an impulse as a fresh one does.
+    for (const auto& [filter, what] :
+         {std::pair{&fuzz->getUpFilter(), "up filter"}, std::pair{&fuzz->getDownFilter(), "down filter"}}) {
+        UpDownSampler::UpSampleFilter36 afterReset = *filter;
+        UpDownSampler::UpSampleFilter36 fresh;
+        std::vector<float> a(3 * kBlock, 0.0f), b(3 * kBlock, 0.0f);
+        a[0] = b[0] = 1.0f;
+        afterReset.process(a.data(), a.data() + a.size(), a.data());
+        fresh.process(b.data(), b.data() + b.size(), b.data());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i], b[i]) << what << " after reset, sample " << i;
+        }
+    }
 }
 
 TEST(VariFuzz, SetterFuzzStaysFinite) {

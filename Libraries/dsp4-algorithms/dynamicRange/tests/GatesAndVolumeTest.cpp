@@ -275,6 +275,12 @@ static_assert(std::is_same_v<decltype(&VolumeSwell::setSwellTaper), void (Volume
 static_assert(std::is_same_v<decltype(&ChromeGate::setThreshold), void (ChromeGate::*)(const float&)>);
 static_assert(std::is_same_v<decltype(&ChromeGate::setFloor), void (ChromeGate::*)(const float&)>);
 static_assert(std::is_same_v<decltype(&ChromeGate::setHysteresisDB), void (ChromeGate::*)(const float&)>);
+// The chrome gate is built from (block size, sample rate), runs a count of samples from a key and an
+// input into an output or one sample at a time, and has no virtual operations.
+static_assert(std::is_constructible_v<ChromeGate, int, float> && !std::is_polymorphic_v<ChromeGate>);
+static_assert(std::is_same_v<decltype(&ChromeGate::process), void (ChromeGate::*)(const float*, const float*, float*, int)>);
+static_assert(std::is_same_v<decltype(&ChromeGate::processSample), float (ChromeGate::*)(float, float)>);
+static_assert(std::is_same_v<decltype(&ChromeGate::reset), void (ChromeGate::*)()>);
 static_assert(std::is_same_v<decltype(&NoiseGateCore::setThresholdDB), void (NoiseGateCore::*)(float)>);
 static_assert(std::is_same_v<decltype(&NoiseGateCore::setDepth), void (NoiseGateCore::*)(float)>);
 static_assert(std::is_same_v<decltype(&NoiseGatePalomar::setPreset), void (NoiseGatePalomar::*)(int)>);
