@@ -147,11 +147,17 @@ TEST(GraphicEQ7, EachPeakAtItsCentreGivesItsGainWithinTheLimits) {
         for (float hz : {30.0f, 300.0f, 3000.0f, 15000.0f}) {
             EXPECT_NEAR(gainDbAt(flat->getLeftChannel(), hz), 0.0f, 1e-3f) << c.name << " " << hz;
         }
-        std::unique_ptr<GraphicEQ7Pair> shelf(c.make());
-        shelf->setBand7(9.0f, true);
-        shelf->setGain(-30.0f, true);
-        EXPECT_NEAR(gainDbAt(shelf->getLeftChannel(), 18000.0f), 9.0f - 15.0f, 0.5f) << c.name;
-        EXPECT_NEAR(gainDbAt(shelf->getLeftChannel(), 40.0f), -15.0f, 0.5f) << c.name;
+        // The overall gain reaches both cores and is limited to +-15 dB on either side.
+        for (float overall : {-30.0f, 30.0f}) {
+            const float limited = std::clamp(overall, -15.0f, 15.0f);
+            std::unique_ptr<GraphicEQ7Pair> shelf(c.make());
+            shelf->setBand7(9.0f, true);
+            shelf->setGain(overall, true);
+            for (GraphicEQ7* core : {&shelf->getLeftChannel(), &shelf->getRightChannel()}) {
+                EXPECT_NEAR(gainDbAt(*core, 18000.0f), 9.0f + limited, 0.5f) << c.name << " " << overall;
+                EXPECT_NEAR(gainDbAt(*core, 40.0f), limited, 0.5f) << c.name << " " << overall;
+            }
+        }
     }
 }
 
