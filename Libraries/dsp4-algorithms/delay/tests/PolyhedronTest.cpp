@@ -406,6 +406,34 @@ TEST(Polyhedron, TheDelayTimesGlideIn20Milliseconds) {
     }
 }
 
+// The delay times are held to the lines' 0..2 s before they become samples (a NaN is 0), on the
+// direct setters and on a seamless change alike: past either end each reads as that end.
+TEST(Polyhedron, TheDelayTimesAreHeldToTheLinesTwoSeconds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float seconds;
+        float samples;
+    } cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {nan, 0.0f}, {0.5f, 22050.0f},
+                 {1.999f, 1.999f * kRate}, {2.0f, 88200.0f}, {2.001f, 88200.0f}, {5.0f, 88200.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        Polyhedron poly(kBlock, kRate);
+        poly.setDelayTimeLeft(c.seconds, true);
+        poly.setDelayTimeRight(c.seconds, true);
+        EXPECT_EQ(poly.getLeftDelaySamples(), c.samples);
+        EXPECT_EQ(poly.getRightDelaySamples(), c.samples);
+
+        Polyhedron seamless(1, kRate);
+        seamless.setDelayTimeSeamless(c.seconds, c.seconds);
+        float in = 0.0f, outL = 0.0f, outR = 0.0f;
+        while (seamless.getSeamlessPhase() != SeamlessTimeChange::Phase::clearing) {
+            seamless.process(&in, &in, &outL, &outR);
+        }
+        EXPECT_EQ(seamless.getLeftDelaySamples(), c.samples);
+        EXPECT_EQ(seamless.getRightDelaySamples(), c.samples);
+    }
+}
+
 // The block values glide once a block with the default 3.2 ms: the dry gain from 0 toward the blend's
 // 1, heard on a steady input while the lines are still empty, is 1 - e^(-k N / (0.0032 fs)) after k
 // blocks.

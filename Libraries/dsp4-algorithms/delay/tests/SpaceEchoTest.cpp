@@ -337,6 +337,14 @@ TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
             const float hz = -std::log(pole) * kRate / (2.0f * kPi);
             EXPECT_NEAR(hz, c.hz, 0.5f) << c.seconds << " s, head " << j;
         }
+        // Retuned with the fast coefficient update, not the exact one: the pole is the fast form's
+        // for the law's cutoff, bit for bit.
+        const float held = c.seconds > 0.03f ? std::min(c.seconds, 1.5f) : 0.03f;
+        OnePoleLpf fast(2000.0f, kRate);
+        fast.setFreqFast(5000.0f - (held - 0.164f) * 3000.0f / 1.336f);
+        for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+            EXPECT_EQ(tape.getHeadLowPass(j).getFeedbackWeight(), fast.getFeedbackWeight()) << c.seconds << ", head " << j;
+        }
     }
 }
 

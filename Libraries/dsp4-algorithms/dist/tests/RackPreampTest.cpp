@@ -104,6 +104,11 @@ TEST(RackPreampDriveStage, PotSetsTheMidBandGainAndTheLowCorner) {
     EXPECT_NEAR(gainAt(1.0f, 1000.0f), 30.3f, 0.05f);
     EXPECT_NEAR(gainAt(0.5f, 1000.0f) / 0.1463f, 30.3f, 0.05f);
     EXPECT_NEAR(toDb(gainAt(1.0f, 10.3f) / gainAt(1.0f, 1000.0f)), -3.0f, 0.05f);
+    // The -3 dB point itself lies within 10.25..10.35 Hz: still above -3 dB a little above it, below
+    // -3 dB a little below it (the network's 1 / (2 pi (R1 C1 + Rf C2)) is 10.26 Hz).
+    const float midBand = gainAt(1.0f, 1000.0f);
+    EXPECT_LT(toDb(gainAt(1.0f, 10.25f) / midBand), -3.0103f);
+    EXPECT_GT(toDb(gainAt(1.0f, 10.35f) / midBand), -3.0103f);
 }
 
 // The drive stage sample for sample against its parts built here: the op-amp network from its
