@@ -546,6 +546,34 @@ TEST(TorvaneLeslie122, TheBrakeAtTheSlowPositionStopsBothRotorsAtOnce) {
     EXPECT_NEAR(r.leslie.getDrumRotor().getCutoffModulator(0).getFreq(), 0.67f, 5e-6f);
 }
 
+// The brake coasts each rotor down from its position times its own fixed brake speed, the horn's
+// 6.67 Hz and the drum's 5.67 Hz, whatever the fast target: at fast target 1 (8.004 and 6.804 Hz)
+// a block of braking leaves the horn at 0.99 x 6.67 Hz and the drum at 0.99875 x 5.67 Hz.
+template <class Leslie> void expectTheBrakeSpeeds(const char* type) {
+    SCOPED_TRACE(type);
+    Leslie leslie(kBlock, kRate, 1.0f);
+    const std::vector<float> in = noiseBlock(8, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    leslie.setFastTarget(1.0f);
+    leslie.setSlowFast(true, true);
+    leslie.process(in.data(), in.data(), outL.data(), outR.data());
+    ASSERT_EQ(leslie.getHornSpeed(), 5.336f + 2.6680007f);
+    leslie.setBrake(true);
+    leslie.process(in.data(), in.data(), outL.data(), outR.data());
+    const float c = leslie.getSpeedRamp(1).getValue();
+    const float d = leslie.getSpeedRamp(3).getValue();
+    // The ramps add their steps in single precision: 441 of them land within 2e-5 of the sums.
+    EXPECT_NEAR(c, 0.99f, 2e-5f);
+    EXPECT_NEAR(d, 0.99875f, 2e-5f);
+    EXPECT_EQ(leslie.getHornSpeed(), c * 6.67f);
+    EXPECT_EQ(leslie.getDrumSpeed(), d * 5.67f);
+}
+
+TEST(TorvaneLeslie122, TheBrakeCoastsFromFixedSpeedsNotTheFastTargets) {
+    expectTheBrakeSpeeds<TorvaneLeslie122>("122");
+    expectTheBrakeSpeeds<TorvaneLeslie147>("147");
+}
+
 TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
     Rotary r;
     r.leslie.setEnableDynamics(true);
