@@ -569,9 +569,25 @@ template <class Leslie> void expectTheBrakeSpeeds(const char* type) {
     EXPECT_EQ(leslie.getDrumSpeed(), d * 5.67f);
 }
 
-TEST(TorvaneLeslie122, TheBrakeCoastsFromFixedSpeedsNotTheFastTargets) {
+TEST(TorvaneLeslie122, EveryCabinetsBrakeCoastsFromFixedSpeedsNotTheFastTargets) {
     expectTheBrakeSpeeds<TorvaneLeslie122>("122");
     expectTheBrakeSpeeds<TorvaneLeslie147>("147");
+    // The single-rotor cabinet brakes from its own fixed 5.67 Hz in the same way (its switch ramps
+    // up to the fast target's 6.804 Hz over 0.9 s first).
+    TorvaneOssiter ossiter(kBlock, kRate);
+    const std::vector<float> in = noiseBlock(9, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    ossiter.setFastTarget(1.0f);
+    ossiter.setSlowFast(true, false);
+    for (int b = 0; b < 100; ++b) {
+        ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    ASSERT_EQ(ossiter.getSpeed(), 4.5360003f + 2.2680001f);
+    ossiter.setBrake(true);
+    ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+    const float c = ossiter.getSpeedRamp(1).getValue();
+    EXPECT_NEAR(c, 0.99f, 2e-5f);
+    EXPECT_EQ(ossiter.getSpeed(), c * 5.67f);
 }
 
 TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
