@@ -674,6 +674,26 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
         EXPECT_NEAR(pedal.leslie.getHornSpeed(), hz, 5e-6f) << x;
         EXPECT_NEAR(pedal.leslie.getDrumSpeed(), hz, 5e-6f) << x;
     }
+    // The pedal mode's fast ends stay the built 6.67 and 5.67 Hz whatever the fast target (here at 1,
+    // 8.004 and 6.804 Hz), and on the way up each rotor runs ramp x (fast end - slow end) + slow end.
+    Rotary up;
+    up.leslie.setFastTarget(1.0f);
+    up.leslie.setExpressionPedalEnabled(true);
+    // Both slow ends halfway along the drum's speeds as they stand, 0.67 to 6.804 Hz: 3.737 Hz.
+    up.leslie.setExpressionPedal(0.5f, false);
+    up.leslie.setSlowFast(true, false);
+    up.run(20);
+    const float c = up.leslie.getSpeedRamp(0).getValue();
+    const float d = up.leslie.getSpeedRamp(2).getValue();
+    ASSERT_GT(c, 0.1f);
+    ASSERT_LT(d, 0.9f);
+    const float slowEnd = 0.67f + 0.5f * ((4.5360003f + 2.2680001f) - 0.67f);
+    EXPECT_NEAR(slowEnd, 3.737f, 5e-6f);
+    EXPECT_EQ(up.leslie.getHornSpeed(), c * (6.67f - slowEnd) + slowEnd);
+    EXPECT_EQ(up.leslie.getDrumSpeed(), d * (5.67f - slowEnd) + slowEnd);
+    up.run(300);
+    EXPECT_NEAR(up.leslie.getHornSpeed(), 6.67f, 5e-6f);
+    EXPECT_NEAR(up.leslie.getDrumSpeed(), 5.67f, 5e-6f);
 }
 
 TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
