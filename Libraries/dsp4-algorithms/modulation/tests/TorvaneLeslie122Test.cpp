@@ -694,6 +694,27 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     up.run(300);
     EXPECT_NEAR(up.leslie.getHornSpeed(), 6.67f, 5e-6f);
     EXPECT_NEAR(up.leslie.getDrumSpeed(), 5.67f, 5e-6f);
+
+    // The single-rotor cabinet likewise: its pedal mode runs from the slow end (halfway along
+    // 0.67 .. 6.804 Hz) up to its built 5.67 Hz.
+    TorvaneOssiter ossiter(kBlock, kRate);
+    const std::vector<float> in = noiseBlock(10, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    ossiter.setFastTarget(1.0f);
+    ossiter.setExpressionPedalEnabled(true);
+    ossiter.setExpressionPedal(0.5f, false);
+    ossiter.setSlowFast(true, false);
+    for (int b = 0; b < 20; ++b) {
+        ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    const float o = ossiter.getSpeedRamp(0).getValue();
+    ASSERT_GT(o, 0.1f);
+    ASSERT_LT(o, 0.9f);
+    EXPECT_EQ(ossiter.getSpeed(), o * (5.67f - slowEnd) + slowEnd);
+    for (int b = 0; b < 100; ++b) {
+        ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    EXPECT_NEAR(ossiter.getSpeed(), 5.67f, 5e-6f);
 }
 
 TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
