@@ -546,6 +546,50 @@ TEST(TorvaneLeslie122, TheBrakeAtTheSlowPositionStopsBothRotorsAtOnce) {
     EXPECT_NEAR(r.leslie.getDrumRotor().getCutoffModulator(0).getFreq(), 0.67f, 5e-6f);
 }
 
+// The brake coasts each rotor down from its position times its own fixed brake speed, the horn's
+// 6.67 Hz and the drum's 5.67 Hz, whatever the fast target: at fast target 1 (8.004 and 6.804 Hz)
+// a block of braking leaves the horn at 0.99 x 6.67 Hz and the drum at 0.99875 x 5.67 Hz.
+template <class Leslie> void expectTheBrakeSpeeds(const char* type) {
+    SCOPED_TRACE(type);
+    Leslie leslie(kBlock, kRate, 1.0f);
+    const std::vector<float> in = noiseBlock(8, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    leslie.setFastTarget(1.0f);
+    leslie.setSlowFast(true, true);
+    leslie.process(in.data(), in.data(), outL.data(), outR.data());
+    ASSERT_EQ(leslie.getHornSpeed(), 5.336f + 2.6680007f);
+    leslie.setBrake(true);
+    leslie.process(in.data(), in.data(), outL.data(), outR.data());
+    const float c = leslie.getSpeedRamp(1).getValue();
+    const float d = leslie.getSpeedRamp(3).getValue();
+    // The ramps add their steps in single precision: 441 of them land within 2e-5 of the sums.
+    EXPECT_NEAR(c, 0.99f, 2e-5f);
+    EXPECT_NEAR(d, 0.99875f, 2e-5f);
+    EXPECT_EQ(leslie.getHornSpeed(), c * 6.67f);
+    EXPECT_EQ(leslie.getDrumSpeed(), d * 5.67f);
+}
+
+TEST(TorvaneLeslie122, EveryCabinetsBrakeCoastsFromFixedSpeedsNotTheFastTargets) {
+    expectTheBrakeSpeeds<TorvaneLeslie122>("122");
+    expectTheBrakeSpeeds<TorvaneLeslie147>("147");
+    // The single-rotor cabinet brakes from its own fixed 5.67 Hz in the same way (its switch ramps
+    // up to the fast target's 6.804 Hz over 0.9 s first).
+    TorvaneOssiter ossiter(kBlock, kRate);
+    const std::vector<float> in = noiseBlock(9, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    ossiter.setFastTarget(1.0f);
+    ossiter.setSlowFast(true, false);
+    for (int b = 0; b < 100; ++b) {
+        ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    ASSERT_EQ(ossiter.getSpeed(), 4.5360003f + 2.2680001f);
+    ossiter.setBrake(true);
+    ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+    const float c = ossiter.getSpeedRamp(1).getValue();
+    EXPECT_NEAR(c, 0.99f, 2e-5f);
+    EXPECT_EQ(ossiter.getSpeed(), c * 5.67f);
+}
+
 TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
     Rotary r;
     r.leslie.setEnableDynamics(true);
@@ -630,6 +674,47 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
         EXPECT_NEAR(pedal.leslie.getHornSpeed(), hz, 5e-6f) << x;
         EXPECT_NEAR(pedal.leslie.getDrumSpeed(), hz, 5e-6f) << x;
     }
+    // The pedal mode's fast ends stay the built 6.67 and 5.67 Hz whatever the fast target (here at 1,
+    // 8.004 and 6.804 Hz), and on the way up each rotor runs ramp x (fast end - slow end) + slow end.
+    Rotary up;
+    up.leslie.setFastTarget(1.0f);
+    up.leslie.setExpressionPedalEnabled(true);
+    // Both slow ends halfway along the drum's speeds as they stand, 0.67 to 6.804 Hz: 3.737 Hz.
+    up.leslie.setExpressionPedal(0.5f, false);
+    up.leslie.setSlowFast(true, false);
+    up.run(20);
+    const float c = up.leslie.getSpeedRamp(0).getValue();
+    const float d = up.leslie.getSpeedRamp(2).getValue();
+    ASSERT_GT(c, 0.1f);
+    ASSERT_LT(d, 0.9f);
+    const float slowEnd = 0.67f + 0.5f * ((4.5360003f + 2.2680001f) - 0.67f);
+    EXPECT_NEAR(slowEnd, 3.737f, 5e-6f);
+    EXPECT_EQ(up.leslie.getHornSpeed(), c * (6.67f - slowEnd) + slowEnd);
+    EXPECT_EQ(up.leslie.getDrumSpeed(), d * (5.67f - slowEnd) + slowEnd);
+    up.run(300);
+    EXPECT_NEAR(up.leslie.getHornSpeed(), 6.67f, 5e-6f);
+    EXPECT_NEAR(up.leslie.getDrumSpeed(), 5.67f, 5e-6f);
+
+    // The single-rotor cabinet likewise: its pedal mode runs from the slow end (halfway along
+    // 0.67 .. 6.804 Hz) up to its built 5.67 Hz.
+    TorvaneOssiter ossiter(kBlock, kRate);
+    const std::vector<float> in = noiseBlock(10, 0.01f);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    ossiter.setFastTarget(1.0f);
+    ossiter.setExpressionPedalEnabled(true);
+    ossiter.setExpressionPedal(0.5f, false);
+    ossiter.setSlowFast(true, false);
+    for (int b = 0; b < 20; ++b) {
+        ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    const float o = ossiter.getSpeedRamp(0).getValue();
+    ASSERT_GT(o, 0.1f);
+    ASSERT_LT(o, 0.9f);
+    EXPECT_EQ(ossiter.getSpeed(), o * (5.67f - slowEnd) + slowEnd);
+    for (int b = 0; b < 100; ++b) {
+        ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+    EXPECT_NEAR(ossiter.getSpeed(), 5.67f, 5e-6f);
 }
 
 TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {

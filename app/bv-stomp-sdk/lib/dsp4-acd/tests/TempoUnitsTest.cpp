@@ -1025,6 +1025,7 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_KdzFlanger", "quarter", "setRate", 0.0f, 2.0},
         {"ACD_Flanger2p0Stereo", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 12.0}, // 48 Hz asked
         {"ACD_RingModulator", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 48.0},
+        {"ACD_RingModulator", "whole", "setRate", 0.0f, 0.5},
         {"ACD_RingModulator", "whole", "setRate", 10.0f, 0.1}, // 24 s at 10 bpm
     };
     for (const auto& row : rows) {
