@@ -600,6 +600,26 @@ TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
             ASSERT_EQ(aR[i], 0.0f) << "harmony " << b << " " << i;
         }
     }
+    // The detune's reset alike: its running core falls silent, the range, pedal and mix kept.
+    WhammyV5Detune detune(kBlock, kRate);
+    detune.setPitch("Deep");
+    detune.setPedal(0.5f, true);
+    for (int b = 0; b < 50; ++b) {
+        fill(b);
+        detune.process(inL.data(), inR.data(), aL.data(), aR.data());
+    }
+    ASSERT_GT(std::fabs(aL[kBlock - 1]) + std::fabs(aL[kBlock / 2]), 0.0f);
+    detune.reset();
+    EXPECT_EQ(detune.getPitchInterval(), "Deep");
+    EXPECT_EQ(detune.getPedal(), 0.5f);
+    EXPECT_EQ(detune.getMix(), 0.5f);
+    for (int b = 0; b < 4; ++b) {
+        detune.process(silence.data(), silence.data(), aL.data(), aR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(aL[i], 0.0f) << "detune " << b << " " << i;
+            ASSERT_EQ(aR[i], 0.0f) << "detune " << b << " " << i;
+        }
+    }
 }
 
 TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {

@@ -374,6 +374,7 @@ TEST(SpringReverb, ResetClearsTheLinesPeakSectionsAndCombsAndKeepsTheRest) {
     BqPeak2 peakBefore = spring.getInputEq();
     ASSERT_NE(peakBefore.processSample(0.0f), 0.0f);
     spring.reset();
+    Ga15Reverb chirpCheck = spring;
 
     EXPECT_EQ(std::vector<float>(spring.getChirpOut(), spring.getChirpOut() + kBlock), chirpOut);
     AllpassDiffuserChain allpassesAfter = spring.getAllpasses();
@@ -423,6 +424,29 @@ TEST(SpringReverb, ResetClearsTheLinesPeakSectionsAndCombsAndKeepsTheRest) {
         }
     }
     EXPECT_GT(dspmeasure::peakOf(outL), 0.0f);
+
+    // The input and dispersion sections are cleared too: on silence the chirp line takes only a
+    // fresh dispersion cascade's answer to the feedback share of its kept last block, past the
+    // line's delay as well.
+    const tables::SpringReverbConfig& config = tables::kSpringReverbConfig;
+    SectionCascade dispersion(config.dispersionSections);
+    ConstFractDelay chirpLine = chirpCheck.getChirpLine();
+    std::vector<float> previous = chirpOut, feed(kBlock), expectedChirp(kBlock);
+    float pastTheLine = 0.0f;
+    for (int block = 0; block < 40; ++block) {
+        chirpCheck.process(zero.data(), zero.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            feed[static_cast<std::size_t>(i)] = dispersion.process(config.chirpFeedback * previous[static_cast<std::size_t>(i)]);
+        }
+        chirpLine.process(feed.data(), feed.data() + kBlock, expectedChirp.data());
+        ASSERT_EQ(std::vector<float>(chirpCheck.getChirpOut(), chirpCheck.getChirpOut() + kBlock), expectedChirp)
+            << "block " << block;
+        previous = expectedChirp;
+        if (block >= 30) {
+            pastTheLine = std::max(pastTheLine, dspmeasure::peakOf(expectedChirp));
+        }
+    }
+    EXPECT_GT(pastTheLine, 0.0f);
 }
 
 // The chirp loop recirculates every 43.401 ms plus one block, each pass 0.873 times the previous
