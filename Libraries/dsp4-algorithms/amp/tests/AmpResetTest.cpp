@@ -13,38 +13,16 @@
 #include <gtest/gtest.h>
 
 #include "TestSignals.h"
-#include "amp/Ac30Tb/Ac30Tb.h"
 #include "amp/AcousticSim/AcousticSim.h"
-#include "amp/Alcorn/Alcorn.h"
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
-#include "amp/BVDorrickTV/BVDorrickTV.h"
 #include "amp/Dorrick59/Dorrick59.h"
-#include "amp/DorrickTVKV/DorrickTVKV.h"
-#include "amp/DrovinV2KV/DrovinV2KV.h"
-#include "amp/GK800RBKV/GK800RBKV.h"
-#include "amp/Ga15Rvt/Ga15Rvt.h"
 #include "amp/JC120/JC120.h"
-#include "amp/Jcm800/Jcm800.h"
-#include "amp/Kdz3/Kdz3.h"
-#include "amp/Kelderan65/Kelderan65.h"
 #include "amp/Lirrow/Lirrow.h"
-#include "amp/Morvel57/Morvel57.h"
-#include "amp/Morvel65/Morvel65.h"
-#include "amp/OchrelKV/OchrelKV.h"
 #include "amp/PellumIV/PellumIV.h"
 #include "amp/PellumIVZUV/PellumIVZUV.h"
-#include "amp/Quenby/Quenby.h"
-#include "amp/Rect2/Rect2.h"
 #include "amp/Sablin57/Sablin57.h"
-#include "amp/Sablin65/Sablin65.h"
 #include "amp/SeprenSablin61/SeprenSablin61.h"
-#include "amp/Silvertone/Silvertone.h"
-#include "amp/StudioTubePreamp/StudioTubePreamp.h"
-#include "amp/SuperDorrick/SuperDorrick.h"
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
-#include "amp/Tolliver57/Tolliver57.h"
-#include "amp/Umbrin/Umbrin.h"
-#include "amp/Wrennet57/Wrennet57.h"
 
 namespace {
 
@@ -144,6 +122,7 @@ TEST(AmpReset, AResetAmpPlaysAsAFreshOneGivenItsKnobsAtOnce) {
         {"AcousticSim", resetCase<AcousticSim>()},
         // Its reset clears the tone's state and middle peak but leaves the tone knobs' glides going.
         {"Ampeg66B15KVACD", resetCase<Ampeg66B15KVACD>(kAll & ~(kMid | kTreb))},
+        {"Dorrick59", resetCase<Dorrick59>()},
         {"JC120", resetCase<JC120>()},
         {"Lirrow", resetCase<Lirrow>([] { return std::make_unique<Lirrow>(kBlock, kRate, 1.0f); },
                                      [](Lirrow& amp, std::vector<float>& in, std::vector<float>& out) {
