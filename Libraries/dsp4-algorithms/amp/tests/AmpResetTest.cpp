@@ -1,7 +1,7 @@
-// An amp's reset on an amp that is playing: every amp here clears its filters, lags, tone stack and
-// anti-aliasing states and its supply's envelope, and lands every knob glide on its target. Driven
-// hard, then sent gliding knob changes and reset, each plays on as one just built and given the new
-// knobs at once, bit for bit.
+// An amp's reset on an amp that is playing: it clears its filters, lags, tone stack and anti-aliasing
+// states and its supply's envelope. Where it also lands every knob glide on its target, an amp driven
+// hard, then sent gliding knob changes and reset, plays on as one just built and given the new knobs at
+// once, bit for bit; where it leaves a glide going, it plays as one that heard silence instead.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -23,6 +23,7 @@
 #include "amp/Sablin57/Sablin57.h"
 #include "amp/SeprenSablin61/SeprenSablin61.h"
 #include "amp/SuperDorrick/SuperDorrickVintage.h"
+#include "amp/Tolliver57/Tolliver57.h"
 
 namespace {
 
@@ -135,6 +136,50 @@ TEST(AmpReset, AResetAmpPlaysAsAFreshOneGivenItsKnobsAtOnce) {
         {"Sablin57", resetCase<Sablin57>()},
         {"SeprenSablin61", resetCase<SeprenSablin61>()},
         {"SuperDorrickVintage", resetCase<SuperDorrickVintage>()},
+    };
+    for (const ResetRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.check();
+    }
+}
+
+// Amps whose reset lets a glide go on (a tone stack whose gains always glide, a smoother the reset
+// leaves alone): two alike, one driven hard and one given silence for as long, then both reset, play
+// on bit for bit alike; nothing of what was played survives the reset.
+template <typename Amp> std::function<void()> resetAfterCase() {
+    return [] {
+        const auto playAfter = [](float level) {
+            auto amp = std::make_unique<Amp>(kBlock, kRate, 1.0f);
+            setKnobs(*amp, 0.8f, 0);
+            std::vector<float> in, out, all;
+            for (int b = 0; b < 40; ++b) {
+                in = noise(kBlock, 700u + static_cast<unsigned>(b));
+                for (float& x : in) {
+                    x *= level;
+                }
+                out.assign(kBlock, 0.0f);
+                playBlock(*amp, in, out);
+            }
+            amp->reset();
+            for (int b = 0; b < 30; ++b) {
+                in = noise(kBlock, 900u + static_cast<unsigned>(b));
+                out.assign(kBlock, 0.0f);
+                playBlock(*amp, in, out);
+                all.insert(all.end(), out.begin(), out.end());
+            }
+            return all;
+        };
+        const std::vector<float> afterSilence = playAfter(0.0f);
+        EXPECT_TRUE(std::any_of(afterSilence.begin(), afterSilence.end(), [](float y) { return y != 0.0f; }))
+            << "the amp played only silence";
+        EXPECT_EQ(playAfter(3.0f), afterSilence);
+    };
+}
+
+TEST(AmpReset, AfterAResetAnAmpDrivenHardPlaysAsOneThatHeardSilence) {
+    const std::vector<ResetRow> rows{
+        // Its bass and treble gains always glide, and its reset leaves the tone stack's glide going.
+        {"Tolliver57", resetAfterCase<Tolliver57>()},
     };
     for (const ResetRow& row : rows) {
         SCOPED_TRACE(row.name);
