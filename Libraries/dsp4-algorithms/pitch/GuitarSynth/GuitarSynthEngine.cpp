@@ -100,8 +100,7 @@ GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
       pitchLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 1.0f, 0.0f),
       onsetDetector_(synth_output::makeOnsetDetector(blockSize, sampleRate)),
       onsetDelay_(synth_output::onsetDelayLength(sampleRate), 1), doubler_(blockSize, sampleRate, 0.1f),
-      pitchWheel_(TimeConstantSec{0.032f}, blockRate(blockSize, sampleRate)), mono_(frames(blockSize), 0.0f),
-      doubledL_(frames(blockSize)), doubledR_(frames(blockSize)) {
+      pitchWheel_(TimeConstantSec{0.032f}, blockRate(blockSize, sampleRate)), mono_(frames(blockSize), 0.0f) {
     tuneBands();
     setUpOutput();
 }

@@ -60,8 +60,7 @@ WaveMorphSynthEngine::WaveMorphSynthEngine(int blockSize, float sampleRate)
       filterA_(0.0f, 440.0f, 0.707f, sampleRate), filterB_(0.0f, 440.0f, 0.707f, sampleRate),
       lfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 0.5f, 0.5f),
       lfoSmoother_(20.0f, controlRate(blockSize, sampleRate), blockSize),
-      pitchLfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 1.0f, 0.0f), synthBuffer_(frames(blockSize), 0.0f),
-      doubledL_(frames(blockSize)), doubledR_(frames(blockSize)) {
+      pitchLfo_(1.0f, 0.0f, controlRate(blockSize, sampleRate), 1.0f, 0.0f), synthBuffer_(frames(blockSize), 0.0f) {
     tuneBands();
     setUpOutput();
 

@@ -136,9 +136,7 @@ private:
     std::vector<WaveMorphVoice::AnalysedLanes> analysis_ =
         std::vector<WaveMorphVoice::AnalysedLanes>(((kBands + 7) / 8) * kStretch);
     float appliedCutoffHz_ = 20000.0f;
-    // The doubler's block output, and its wet level as last set.
-    std::vector<float> doubledL_;
-    std::vector<float> doubledR_;
+    // The doubler's wet level as last set.
     float doublerWet_ = 1.0f;
 };
 

@@ -26,8 +26,7 @@
 // The owner derives from SynthOutputSteps<Owner>, names it a friend and holds: mixTaper_
 // (MNTaper), dry_, wet_, attack_, spread_, master_ (SmoothedValue), volumeTaper_ (StandardTaper),
 // onsetDetector_ (OnsetDetector), onsetDelay_ (DelayRing), doubler_ (Doubler), pitchWheelTaper_
-// (TaperPiecewiseLinear), pitchWheel_ (SmoothedValue), and doubledL_, doubledR_ (a block of floats
-// each) and doublerWet_ (float) for the block form. Its constructor calls setUpOutput once its
+// (TaperPiecewiseLinear), pitchWheel_ (SmoothedValue) and doublerWet_ (float). Its constructor calls setUpOutput once its
 // fields are built.
 template <typename Owner> class SynthOutputSteps {
 public:
@@ -92,20 +91,12 @@ protected:
         outR = (g.dry * inR + g.spread * r) * g.master;
     }
 
-    // mixOutput over n samples (at most the block size) of z, bit for bit: the doubler runs over
-    // the block first. The outputs may be the inputs.
+    // mixOutput over n samples of z, the doubler stepped once a sample. The outputs may be the
+    // inputs.
     void mixOutputBlock(const Gains& g, const float* z, const float* inL, const float* inR, float* outL, float* outR,
                         int n) {
-        Owner& s = self();
-        const int count = std::min(n, static_cast<int>(s.doubledL_.size()));
-        float* l = s.doubledL_.data();
-        float* r = s.doubledR_.data();
-        s.doubler_.processSampleBlock(z, z, count, l, r);
-        for (int i = 0; i < count; ++i) {
-            const float left = (g.dry * inL[i] + g.spread * l[i]) * g.master;
-            const float right = (g.dry * inR[i] + g.spread * r[i]) * g.master;
-            outL[i] = left;
-            outR[i] = right;
+        for (int i = 0; i < n; ++i) {
+            mixOutput(g, z[i], inL[i], inR[i], outL[i], outR[i]);
         }
     }
 

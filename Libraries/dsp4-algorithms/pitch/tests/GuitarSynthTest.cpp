@@ -978,7 +978,9 @@ template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, b
                 v = c * 2.0f * w * v;
             }
         }
-        doubler.processSampleBlock(y.data(), y.data(), kBlock, l.data(), r.data());
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            doubler.processSample(y[i], y[i], l[i], r[i]);
+        }
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_EQ(outL[i], (a * inL[i] + d * l[i]) * e) << lite << " block " << block << " sample " << i;
             ASSERT_EQ(outR[i], (a * inR[i] + d * r[i]) * e) << lite << " block " << block << " sample " << i;

@@ -284,7 +284,9 @@ TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
         for (float& v : y) {
             v = gain * v;
         }
-        doubler.processSampleBlock(y.data(), y.data(), kBlock, l.data(), r.data());
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            doubler.processSample(y[i], y[i], l[i], r[i]);
+        }
         for (int i = 0; i < kBlock; ++i) {
             const auto k = static_cast<std::size_t>(i);
             const float wantL = (a * inL[k] + d * l[k]) * e;

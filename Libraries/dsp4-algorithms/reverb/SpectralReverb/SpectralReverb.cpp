@@ -163,6 +163,9 @@ void SpectralReverb::process(const float* inL, const float* inR, float* outL, fl
     std::copy(mono, mono + n, chainedBlock);
     chain.processAllpassSeriesBlock(chainedBlock, n, chainStates.data());
     // The doubler widens the band sum in place (spectralL holds it) into spectralL and spectralR.
+    // Its block form gives processSample's bits; a processSample call per sample in the loop below
+    // costs this process 3.1 % more instructions (707.9 M against 729.6 M over 2000 blocks of 128
+    // samples of noise at 44.1 kHz, callgrind), so the block form stays here.
     doubler.processSampleBlock(bandSum, bandSum, n, spectralL.data(), spectralR.data());
     for (int i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
