@@ -214,11 +214,22 @@ TEST(BVDorrickTV, BrightGlidesFourFifthsInSevenBlocksOrSwitchesAtOnce) {
             n.process(silence.data(), out.data());
         }
         n.process(impulse.data(), out.data());
-        const double brightR = immediate ? 1.0 : kOpen + covered * (1.0 - kOpen);
+        // The resistance as the network steps it: a float smoother built as the network builds it, stepped
+        // once on building and once per block; then the sixth-order form in double, each output rounded
+        // to float, as the network works it.
+        SmoothedValue bright(static_cast<float>(kOpen), TimeConstantSec{0.05f},
+                             static_cast<float>(kRate) / static_cast<float>(kNetworkBlock));
+        bright.process();
+        bright.setTarget(1.0f, immediate);
+        float brightR = 0.0f;
+        for (int block = 1; block <= 7; ++block) {
+            brightR = bright.process();
+        }
+        EXPECT_NEAR(brightR, immediate ? 1.0 : kOpen + covered * (1.0 - kOpen), 1e-5 * kOpen);
         const std::vector<double> expected =
             filtered(n.updateCoefficients(0.5, 0.5, 0.5, kOpen, brightR, 0.5), impulse);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            ASSERT_NEAR(out[i], expected[i], 1e-6 * (1.0 + std::abs(expected[i]))) << "sample " << i << (immediate ? ", immediate" : "");
+            ASSERT_EQ(out[i], static_cast<float>(expected[i])) << "sample " << i << (immediate ? ", immediate" : "");
         }
     }
 }

@@ -403,6 +403,8 @@ TEST(BVDrovinV3, TheOverdrivesLevelFollowsItsT30Curve) {
             full.process(reference.data());
             const float peak = peakOf(reference);
             ASSERT_GT(peak, 1e-3f);
+            // Within 1e-6 of the peak, not exact: the level multiplies before the tone filter, whose float
+            // rounding differs between a scaled and an unscaled signal.
             for (int i = 0; i < kBlock; ++i) {
                 ASSERT_NEAR(block[i], c.level * reference[i], 1e-6f * peak) << "knob " << c.knob << ", block " << b;
             }

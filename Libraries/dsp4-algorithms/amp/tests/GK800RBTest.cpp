@@ -159,11 +159,12 @@ TEST(GK800RB, SilenceStaysSilentAndTheOutputIsTheInvertedPath) {
     std::vector<float> block(kBlock);
     for (int b = 0; b < 20; ++b) {
         for (int i = 0; i < kBlock; ++i) {
-            block[i] = in[b * kBlock + i] / 6.7741f;
+            // The level over 6.7741 is worked once, as a float, and multiplies each sample.
+            block[i] = in[b * kBlock + i] * (1.0f / 6.7741f);
         }
         path.processInPlace(block.data());
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(out[b * kBlock + i], -block[i], 1e-4f * (1.0f + std::fabs(block[i])));
+            ASSERT_EQ(out[b * kBlock + i], -block[i]) << b << " " << i;
         }
     }
     EXPECT_GT(rms(out.data(), out.size()), 1e-3);

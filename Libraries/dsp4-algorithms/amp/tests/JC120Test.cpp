@@ -352,8 +352,10 @@ TEST(JC120, TheToneStackAndVolumeNetworkRunTheirDirectForms) {
     JC120VolumeNetwork::analogue(volume, false, nOff, dOff);
     const float* last = in.data() + 3 * kBlock;
     network.process(last, last + kBlock, got.data());
+    // Without the capacitor the divider runs as its gain alone, the input times n0 times 1 / d0.
+    ASSERT_EQ(dOff[1], 0.0);
     for (int i = 0; i < kBlock; ++i) {
-        EXPECT_NEAR(got[static_cast<std::size_t>(i)], last[i] * nOff[0] / dOff[0], 1e-6) << i;
+        ASSERT_EQ(got[static_cast<std::size_t>(i)], static_cast<float>(last[i] * nOff[0] * (1.0 / dOff[0]))) << i;
     }
 }
 

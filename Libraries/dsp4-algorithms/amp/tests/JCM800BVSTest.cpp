@@ -568,7 +568,7 @@ TEST(JCM800BVS, ThePresenceVoicingTakesItsFigures) {
         };
         const auto expectSame = [&](const std::vector<float>& got, const std::vector<float>& wanted, const char* name) {
             for (std::size_t i = 0; i < got.size(); ++i) {
-                ASSERT_NEAR(got[i], wanted[i], 1e-6f) << name << " at presence " << presence << ", sample " << i;
+                ASSERT_EQ(got[i], wanted[i]) << name << " at presence " << presence << ", sample " << i;
             }
         };
         expectSame(impulse(amp.getBell()), impulse(SVBell(bellDb, 20000.0f, 0.17f, rate)), "bell");

@@ -343,23 +343,45 @@ TEST(MarrekStages, InputAndBassBoostStagesRunTheirNetworks) {
     // The step from 11 up to 24.75 lies between the network's zero and pole: about 1.3 kHz and 3 kHz.
     EXPECT_NEAR(dc / (2.0 * 3.141592653589793 * c1 * (dc * r1 + r2)), 1300.0, 50.0);
     EXPECT_NEAR(1.0 / (2.0 * 3.141592653589793 * c1 * r1), 3000.0, 50.0);
-    drive_test::PrototypeFilter inputNetwork({0.0, c2 * r5 * dc, c2 * r5 * (c1 * r1 * dc + c1 * r2)},
-                                             {1.0, c2 * r5 + c1 * r1, c2 * r5 * c1 * r1}, kRate);
+    // Each network through the bilinear map (K = 2 fs; each z^-j sum taken from s^0 up), run as a
+    // direct form I in double, (b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2)) x 1/a0, stored as float.
+    const double k = 2.0 * static_cast<double>(kRate), kk = k * k;
+    struct DirectForm {
+        double b[3], a[3], x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        float process(float input) {
+            const double x0 = input;
+            double y = b[0] * x0;
+            y += b[1] * x1 - a[1] * y1;
+            y += b[2] * x2 - a[2] * y2;
+            y *= 1.0 / a[0];
+            x2 = x1;
+            y2 = y1;
+            x1 = x0;
+            y1 = y;
+            return static_cast<float>(y);
+        }
+    };
+    const auto second = [&](double p0, double p1, double p2, double* z) {
+        z[0] = (p0 + p1 * k) + p2 * kk;
+        z[1] = p0 * 2.0 - p2 * kk * 2.0;
+        z[2] = (p0 - p1 * k) + p2 * kk;
+    };
+    DirectForm inputNetwork{};
+    second(0.0, c2 * r5 * dc, c2 * r5 * (c1 * r1 * dc + c1 * r2), inputNetwork.b);
+    second(1.0, c2 * r5 + c1 * r1, c2 * r5 * c1 * r1, inputNetwork.a);
     const std::vector<float> in = noise(kBlock * 40, 9, 0.3f);
     MarrekInputStage input(kBlock, kRate);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        const float expected = static_cast<float>(inputNetwork.process(in[i]));
-        ASSERT_NEAR(input.process(in[i]), expected, 1e-6f * std::fabs(expected) + 1e-9f) << "input stage, sample " << i;
+        ASSERT_EQ(input.process(in[i]), inputNetwork.process(in[i])) << "input stage, sample " << i;
     }
     const double c = 6.8e-9, rin = 220000.0, rs = 100000.0;
     for (const auto& [on, rv] : {std::pair{false, 109641.109375}, std::pair{true, 470000.0}}) {
-        drive_test::PrototypeFilter boostNetwork({-(rs + rv) / rin, -c * rv * rs / rin}, {1.0, c * rv}, kRate);
+        const double n0 = -(rs + rv) / rin, n1 = -rs * c * rv / rin, d1 = c * rv;
+        DirectForm boostNetwork{{n0 + n1 * k, n0 - n1 * k, 0.0}, {1.0 + d1 * k, 1.0 - d1 * k, 0.0}};
         MarrekBassBoostStage stage(kBlock, kRate);
         stage.setBoost(on);
         for (std::size_t i = 0; i < in.size(); ++i) {
-            const float expected = static_cast<float>(boostNetwork.process(in[i]));
-            ASSERT_NEAR(stage.process(in[i]), expected, 1e-6f * std::fabs(expected) + 1e-9f)
-                << "bass boost " << on << ", sample " << i;
+            ASSERT_EQ(stage.process(in[i]), boostNetwork.process(in[i])) << "bass boost " << on << ", sample " << i;
         }
     }
 }

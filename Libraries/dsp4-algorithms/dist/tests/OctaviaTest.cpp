@@ -350,6 +350,8 @@ TEST(Octavia, TheLevelIsATenthOfItsTaper) {
     const StandardTaper t30("t30");
     for (const auto& [knob, factor] : {std::pair{1.0f, 0.1}, std::pair{0.5f, 0.1 * t30.calc(0.5f)}}) {
         const std::vector<float> out = runAt(knob, true);
+        // Within 1e-6 of the peak, not exact: the level and the mid-gain compensation are one factor
+        // (their float product), so another level's output is not the built one rescaled in float.
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_NEAR(out[i], built[i] * factor / 0.5, 1e-6 * peakOf(built)) << knob << " sample " << i;
         }

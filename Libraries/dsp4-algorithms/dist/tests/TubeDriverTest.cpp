@@ -378,8 +378,10 @@ TEST(TubeDriver, LevelHighLevelAndTubeType) {
     k.level = 0.5f;
     const std::vector<float> half = runOf(k, in);
     const StandardTaper t35("t35");
+    // The level is the last multiply of each sample and t35 of 1 is 1, so half is full times t35 of 0.5.
+    ASSERT_EQ(t35.calc(1.0f), 1.0f);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(half[i], full[i] * t35.calc(0.5f) / t35.calc(1.0f), 1e-5f) << i;
+        ASSERT_EQ(half[i], full[i] * t35.calc(0.5f)) << i;
     }
     auto unset = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
     EXPECT_EQ(peakOf(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
