@@ -501,7 +501,10 @@ TEST(CatalogueUnits, DelayControlsPastTheirRangesAreStoredAndForwardedAsGiven) {
         {"ACD_HaloDelayStereo", "mode", "setMode", 7},
         {"ACD_HoldDelay", "hold", "setHold", 2},
         {"ACD_HoldDelay", "quality", "setQuality", 5},
+        {"ACD_HoldDelay", "glide", "setGlide", 3},
         {"ACD_HoldDelayStereo", "hold", "setHold", 2},
+        {"ACD_HoldDelayStereo", "glide", "setGlide", 3},
+        {"ACD_HoldDelayStereo", "quality", "setQuality", 5},
         {"ACD_DynamicDelay", "mix", "setMix", 1.5f},
         {"ACD_DynamicDelay", "threshold", "setThreshold", -0.5f},
     };

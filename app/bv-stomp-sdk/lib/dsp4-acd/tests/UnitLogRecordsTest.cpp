@@ -174,6 +174,8 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_JC120VibratoEffect", "tapTime", kNaN, true, "Error", kModulation + "ACD_JC120VibratoEffect", "nonsense value detected", 143},
         {"ACD_UniVibe", "tapTime", 0.0f, false, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 178},
         {"ACD_UniVibe", "tapTime", 0.0f, true, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 188},
+        {"ACD_UniVibe", "tapTime", -1.0f, false, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 178},
+        {"ACD_UniVibe", "tapTime", -1.0f, true, "Error", kModulation + "ACD_UniVibe", "nonsense value detected", 188},
         {"ACD_Ossiter", "tapTime", 0.0f, false, "Error", kModulation + "ACD_Ossiter", "nonsense value detected", 175},
         {"ACD_Ossiter", "tapTime", 0.0f, true, "Error", kModulation + "ACD_Ossiter", "nonsense value detected", 185},
         {"ACD_RingModulator", "tapTime", 0.0f, false, "Error", kModulation + "ACD_RingModulator", "nonsense value detected"},
