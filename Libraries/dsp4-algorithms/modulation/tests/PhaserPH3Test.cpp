@@ -537,6 +537,20 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
             }
         }
     }
+    // A resonance set before a switch: the switch works the feedback again from that setting (0.5 on
+    // the sweep curve is 0.75), so a way there and back gives the first value again rather than
+    // taking the curve and the 0.85 over the feedback already formed (0.541875, then 0.460594).
+    PhaserPH3 phaser(kBlock, kRate);
+    phaser.setResonance(0.5f, true);
+    std::vector<float> block(kBlock, 0.0f);
+    for (const auto& [mode, feedback] : {std::pair<int, float>{1, 0.85f * 0.75f}, {0, 0.425f}, {2, 0.85f * 0.75f}}) {
+        phaser.setMode(mode);
+        for (int b = 0; b < 500; ++b) { // past the fade out (0.275 s)
+            phaser.process(block.data());
+        }
+        ASSERT_EQ(phaser.getMode(), mode);
+        EXPECT_FLOAT_EQ(phaser.getFeedback(), feedback) << mode;
+    }
 }
 
 // A section never sweeps past half the sample rate: at 32000 Hz and full depth the 17000 Hz end of the
