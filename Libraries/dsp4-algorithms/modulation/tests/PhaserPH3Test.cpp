@@ -424,8 +424,6 @@ TEST(PhaserPH3, SwitchesFadeOutSwitchAndFadeBackInButTheCurrentValueDoesNothing)
     EXPECT_EQ(phaser.getStageCount(), 3);
 }
 
-// A request that changes nothing (the current value, or a stage setting or mode outside 0..3,
-// which is refused) starts no fade: the effect stays at full level and the setting stands.
 // A switch fades the effect out by 1 / (0.25 fs) / 1.1 a sample: 0.275 s for the whole way.
 TEST(PhaserPH3, TheFadeStepsBy1Over0Point275SecondsOfSamples) {
     PhaserPH3 phaser(kBlock, kRate);
@@ -443,6 +441,8 @@ TEST(PhaserPH3, TheFadeStepsBy1Over0Point275SecondsOfSamples) {
     EXPECT_NEAR(1.0f / step / kRate, 0.275f, 5e-7f);
 }
 
+// A request that changes nothing (the current value, or a stage setting or mode outside 0..3,
+// which is refused) starts no fade: the effect stays at full level and the setting stands.
 TEST(PhaserPH3, ARequestThatChangesNothingStartsNoFade) {
     struct Case {
         const char* name;
