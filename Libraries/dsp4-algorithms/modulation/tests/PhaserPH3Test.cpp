@@ -37,7 +37,9 @@ constexpr int kBlock = 64;
 
 // At depth 0 the sweep stops: every section rests at its rest frequency and Q, so each setting is a
 // fixed chain (mix 0.5), and the phaser gives 1.2 times it. Setting 1 has four sections with four rests
-// and two Q values; setting 3 runs two three-section chains in series.
+// and two Q values, setting 2 five; setting 3 runs two three-section chains in series. With a
+// resonance each chain carries its own feedback of 0.85 x rate factor x resonance (the second chain
+// of setting 3 too).
 TEST(PhaserPH3, AtDepthZeroTheOutputIsTheLiftedRestingChain) {
     struct Case {
         int setting;
@@ -48,48 +50,54 @@ TEST(PhaserPH3, AtDepthZeroTheOutputIsTheLiftedRestingChain) {
     const Case cases[] = {
         {0, {375.0f, 375.0f}, {0.45f, 0.45f}, false},
         {1, {384.0f, 900.0f, 900.0f, 3500.0f}, {0.5f, 0.5f, 0.07f, 0.07f}, false},
+        {2, {375.0f, 750.0f, 1300.0f, 4500.0f, 11000.0f}, {0.55f, 0.55f, 0.63f, 0.85f, 1.35f}, false},
         {3, {1000.0f, 1100.0f, 4500.0f}, {0.5f, 0.5f, 0.3f}, true},
     };
-    for (const Case& c : cases) {
-        PhaserPH3 phaser(kBlock, kRate);
-        phaser.setNumStages(c.setting);
-        std::vector<float> block(kBlock, 0.0f);
-        for (int b = 0; b < 500; ++b) { // past the fade out and back in (0.55 s)
-            phaser.process(block.data());
-        }
-        phaser.setRate(3.0f, true);
-        phaser.setDepth(0.0f, true);
-        phaser.setResonance(0.0f, true);
-        AllpassChain chains[2] = {{12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate},
-                                  {12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate}};
-        for (AllpassChain& chain : chains) {
-            chain.setActiveStages(static_cast<int>(c.restHz.size()));
-            for (std::size_t i = 0; i < c.restHz.size(); ++i) {
-                chain.setStageQ(static_cast<int>(i), c.restQ[i]);
-                chain.setStageFreq(static_cast<int>(i), c.restHz[i]);
+    for (const float resonance : {0.0f, 0.6f}) {
+        for (const Case& c : cases) {
+            PhaserPH3 phaser(kBlock, kRate);
+            phaser.setNumStages(c.setting);
+            std::vector<float> block(kBlock, 0.0f);
+            for (int b = 0; b < 500; ++b) { // past the fade out and back in (0.55 s)
+                phaser.process(block.data());
             }
-        }
-        float worst = 0.0f;
-        std::uint32_t seed = 7;
-        for (int b = 0; b < 40; ++b) {
-            for (float& v : block) {
-                seed = seed * 1664525u + 1013904223u;
-                v = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-            }
-            std::vector<float> expected(block);
-            for (float& v : expected) {
-                v = chains[0].process(v);
-                if (c.twoInSeries) {
-                    v = chains[1].process(v);
+            phaser.setRate(3.0f, true);
+            phaser.setDepth(0.0f, true);
+            phaser.setResonance(resonance, true);
+            AllpassChain chains[2] = {{12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate},
+                                      {12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate}};
+            for (AllpassChain& chain : chains) {
+                // The rate position the feedback reads is the last block's: 0, where the rate factor is 1.
+                chain.setFeedback(0.85f * 1.0f * resonance, true);
+                chain.setActiveStages(static_cast<int>(c.restHz.size()));
+                for (std::size_t i = 0; i < c.restHz.size(); ++i) {
+                    chain.setStageQ(static_cast<int>(i), c.restQ[i]);
+                    chain.setStageFreq(static_cast<int>(i), c.restHz[i]);
                 }
-                v *= 1.2f;
             }
-            phaser.process(block.data());
-            for (int i = 0; i < kBlock; ++i) {
-                worst = std::max(worst, std::fabs(block[static_cast<std::size_t>(i)] - expected[static_cast<std::size_t>(i)]));
+            float worst = 0.0f;
+            std::uint32_t seed = 7;
+            for (int b = 0; b < 40; ++b) {
+                for (float& v : block) {
+                    seed = seed * 1664525u + 1013904223u;
+                    v = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+                }
+                std::vector<float> expected(block);
+                for (float& v : expected) {
+                    v = chains[0].process(v);
+                    if (c.twoInSeries) {
+                        v = chains[1].process(v);
+                    }
+                    v *= 1.2f;
+                }
+                phaser.process(block.data());
+                for (int i = 0; i < kBlock; ++i) {
+                    worst = std::max(
+                        worst, std::fabs(block[static_cast<std::size_t>(i)] - expected[static_cast<std::size_t>(i)]));
+                }
             }
+            EXPECT_EQ(worst, 0.0f) << "setting " << c.setting << ", resonance " << resonance;
         }
-        EXPECT_EQ(worst, 0.0f) << "setting " << c.setting;
     }
 }
 
@@ -416,8 +424,6 @@ TEST(PhaserPH3, SwitchesFadeOutSwitchAndFadeBackInButTheCurrentValueDoesNothing)
     EXPECT_EQ(phaser.getStageCount(), 3);
 }
 
-// A request that changes nothing (the current value, or a stage setting or mode outside 0..3,
-// which is refused) starts no fade: the effect stays at full level and the setting stands.
 // A switch fades the effect out by 1 / (0.25 fs) / 1.1 a sample: 0.275 s for the whole way.
 TEST(PhaserPH3, TheFadeStepsBy1Over0Point275SecondsOfSamples) {
     PhaserPH3 phaser(kBlock, kRate);
@@ -435,6 +441,8 @@ TEST(PhaserPH3, TheFadeStepsBy1Over0Point275SecondsOfSamples) {
     EXPECT_NEAR(1.0f / step / kRate, 0.275f, 5e-7f);
 }
 
+// A request that changes nothing (the current value, or a stage setting or mode outside 0..3,
+// which is refused) starts no fade: the effect stays at full level and the setting stands.
 TEST(PhaserPH3, ARequestThatChangesNothingStartsNoFade) {
     struct Case {
         const char* name;
@@ -528,6 +536,20 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
                 ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 64.0f) << c.mode << " " << c.resonance;
             }
         }
+    }
+    // A resonance set before a switch: the switch works the feedback again from that setting (0.5 on
+    // the sweep curve is 0.75), so a way there and back gives the first value again rather than
+    // taking the curve and the 0.85 over the feedback already formed (0.541875, then 0.460594).
+    PhaserPH3 phaser(kBlock, kRate);
+    phaser.setResonance(0.5f, true);
+    std::vector<float> block(kBlock, 0.0f);
+    for (const auto& [mode, feedback] : {std::pair<int, float>{1, 0.85f * 0.75f}, {0, 0.425f}, {2, 0.85f * 0.75f}}) {
+        phaser.setMode(mode);
+        for (int b = 0; b < 500; ++b) { // past the fade out (0.275 s)
+            phaser.process(block.data());
+        }
+        ASSERT_EQ(phaser.getMode(), mode);
+        EXPECT_FLOAT_EQ(phaser.getFeedback(), feedback) << mode;
     }
 }
 

@@ -1310,6 +1310,34 @@ TEST(BVHallRoomReverbs, EachBlockIsTheEnginesStepsWithTheInputsApart) {
     expectBlockIsTheEnginesSteps<BVSmallRoom>("small room", bvvoicing::smallRoom());
 }
 
+// The halls' one-sample operations (the shimmer's hall runs the stereo one): each is one engine
+// step, the stereo one with the inputs apart and the mono one with the single input, its pair out as
+// left and right, against an engine built with the variant's record, bit for bit.
+template <typename Hall> void expectSampleStepsAreTheEngines(const char* name, const BVReverbVoicing& voicing) {
+    SCOPED_TRACE(name);
+    Hall stereoHall(kBlock, kRate), monoHall(kBlock, kRate);
+    BVReverbEngine stereo(kRate, static_cast<float>(kBlock), voicing), mono(kRate, static_cast<float>(kBlock), voicing);
+    for (int n = 0; n < 20 * kBlock; ++n) {
+        const float l = noiseAt(n);
+        const float r = 0.5f * noiseAt(n + 11);
+        float got[2] = {0.0f, 0.0f}, want[2] = {0.0f, 0.0f};
+        stereoHall.processSample(l, r, got);
+        stereo.processStereo(l, r, want);
+        ASSERT_EQ(got[0], want[0]) << "stereo, sample " << n;
+        ASSERT_EQ(got[1], want[1]) << "stereo, sample " << n;
+        monoHall.processMonoSample(l, got);
+        mono.processMono(l, want);
+        ASSERT_EQ(got[0], want[0]) << "mono, sample " << n;
+        ASSERT_EQ(got[1], want[1]) << "mono, sample " << n;
+    }
+    EXPECT_NE(stereo.getDryGain().getCurrent(), 0.0f);
+}
+
+TEST(BVHallRoomReverbs, TheHallsSampleStepsAreTheEnginesStereoAndMonoSteps) {
+    expectSampleStepsAreTheEngines<BVLargeHall>("large hall", bvvoicing::largeHall());
+    expectSampleStepsAreTheEngines<BVSmallHall>("small hall", bvvoicing::smallHall());
+}
+
 TEST(BVHallRoomReverbs, AnImpulseGivesADecayingTailAndMixZeroPassesTheDrySignal) {
     expectDecayingTailAndDryAtMixZero<BVLargeHall>("BVLargeHall");
     expectDecayingTailAndDryAtMixZero<BVSmallHall>("BVSmallHall");
