@@ -251,6 +251,11 @@ TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {
     EXPECT_NEAR(eq.getFilter4GainDB(), (7.77f + 10.2f) / 2.0f, 1e-4f);
     EXPECT_EQ(eq.getFilter1Q(), 0.707f); // the cut bands keep their Q
     EXPECT_EQ(eq.getFilter5Q(), 0.707f);
+    // The level follows the knob through its eleven points: halfway between 6 and 9 dB here, and at
+    // 0.75 halfway between 4.4 and 9.5 dB.
+    EXPECT_NEAR(eq.getLevelDB(), 7.5f, 1e-5f);
+    lofi.setProfile(0.75f, true);
+    EXPECT_NEAR(eq.getLevelDB(), 6.95f, 1e-5f);
     lofi.setProfile(7.0f, true); // held at 1
     EXPECT_EQ(lofi.getCurrentProfile()[11], 375.0f);
     EXPECT_NEAR(eq.getLevelDB(), 4.0f, 1e-6f);
