@@ -247,6 +247,20 @@ TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {
     lofi.setProfile(0.25f, true); // halfway between profiles 1 and 2
     EXPECT_NEAR(lofi.getCurrentProfile()[0], std::sqrt(303.0f * 1780.0f), 0.05f);
     EXPECT_NEAR(lofi.getCurrentProfile()[9], (7.77f + 10.2f) / 2.0f, 1e-4f);
+    EXPECT_NEAR(lofi.getCurrentProfile()[1], (0.82f + 0.85f) / 2.0f, 1e-6f);     // Q1 linearly
+    EXPECT_NEAR(lofi.getCurrentProfile()[8], std::sqrt(1140.0f * 6250.0f), 0.01f); // f4 geometrically
+    {
+        // Halfway between profiles 3 and 4: each of the five frequencies geometric, each gain and Q linear.
+        LoFi between(kBlock, kRate);
+        between.setProfile(7.0f / 12.0f, true);
+        const std::array<float, 13>& p = between.getCurrentProfile();
+        const std::array<float, 13> expected{std::sqrt(352.0f * 126.0f), (1.71f + 0.97f) / 2.0f, 1350.0f, -7.0f, 0.71f,
+                                             4250.0f, 7.5f, 0.71f, 1140.0f, 0.0f, 0.71f, std::sqrt(7580.0f * 1380.0f),
+                                             (0.61f + 0.97f) / 2.0f};
+        for (std::size_t i = 0; i < 13; ++i) {
+            EXPECT_NEAR(p[i], expected[i], 2e-6f * std::fabs(expected[i]) + 1e-5f) << i;
+        }
+    }
     const FiveBandParamEQ& eq = lofi.getProfileEq();
     EXPECT_NEAR(eq.getFilter4GainDB(), (7.77f + 10.2f) / 2.0f, 1e-4f);
     EXPECT_EQ(eq.getFilter1Q(), 0.707f); // the cut bands keep their Q
