@@ -348,7 +348,8 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
                    [&](float* b, int n) { gain.process(b, n); }, kLength);
     }
     // While a pot glides, each sample takes one step of the resistance glide (49.73592 Hz at the
-    // stage's rate) and runs the network designed anew at that resistance, its history carried on.
+    // stage's rate) and runs the network designed anew at that resistance, its history carried on:
+    // a live set moves only the glide's target and clears nothing.
     const auto resonanceAt = [](double ohms) {
         const double c = 10000.0 - ohms;
         const double d3 = 3.28328e-12 * c + 9.193184e-10;
@@ -365,17 +366,23 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
     const auto expectGlides = [&in](const char* name, const std::function<drive_test::PrototypeFilter(double)>& at,
                                     float from, float to, const std::function<void(float, bool)>& set,
                                     const std::function<void(float*, int)>& stage) {
+        // Settled at from for the first half; the live set at the half keeps the history.
         set(from, true);
-        set(to, false);
         SmoothedValue ohms(0.0f, 49.73592f, kUpRate);
         ohms.setTarget(from, true);
-        ohms.setTarget(to, false);
         drive_test::PrototypeFilter reference = at(from);
         std::vector<float> out(in);
+        const std::size_t half = out.size() / 2;
         for (std::size_t c = 0; c < out.size(); c += static_cast<std::size_t>(kLength)) {
+            if (c == half) {
+                set(to, false);
+            }
             stage(out.data() + c, kLength);
         }
         for (std::size_t i = 0; i < out.size(); ++i) {
+            if (i == half) {
+                ohms.setTarget(to, false);
+            }
             drive_test::PrototypeFilter next = at(static_cast<double>(ohms.process()));
             next.x = reference.x;
             next.y = reference.y;
