@@ -243,7 +243,9 @@ TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
         delay.setThreshold(x);
         EXPECT_NEAR(both(&EnvelopeDucker::getThresholdDb), db, 5e-6f) << x;
     }
-    for (const auto& [dB, held] : {std::pair{-30.0f, -30.0f}, std::pair{0.0f, 0.0f}, std::pair{-45.5f, -45.5f},
+    // As given, a boost above 0 dB and a cut past -60 dB too.
+    for (const auto& [dB, held] : {std::pair{-30.0f, -30.0f}, std::pair{0.0f, 0.0f}, std::pair{12.0f, 12.0f},
+                                   std::pair{-96.0f, -96.0f}, std::pair{-45.5f, -45.5f},
                                    std::pair{-std::numeric_limits<float>::infinity(), -45.5f}}) {
         delay.setAttenuationDB(dB);
         EXPECT_EQ(both(&EnvelopeDucker::getAttenuationDb), held) << dB;
