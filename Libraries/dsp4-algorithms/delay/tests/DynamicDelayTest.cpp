@@ -243,7 +243,9 @@ TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
         delay.setThreshold(x);
         EXPECT_NEAR(both(&EnvelopeDucker::getThresholdDb), db, 5e-6f) << x;
     }
-    for (const auto& [dB, held] : {std::pair{-30.0f, -30.0f}, std::pair{0.0f, 0.0f}, std::pair{-45.5f, -45.5f},
+    // As given, a boost above 0 dB and a cut past -60 dB too.
+    for (const auto& [dB, held] : {std::pair{-30.0f, -30.0f}, std::pair{0.0f, 0.0f}, std::pair{12.0f, 12.0f},
+                                   std::pair{-96.0f, -96.0f}, std::pair{-45.5f, -45.5f},
                                    std::pair{-std::numeric_limits<float>::infinity(), -45.5f}}) {
         delay.setAttenuationDB(dB);
         EXPECT_EQ(both(&EnvelopeDucker::getAttenuationDb), held) << dB;
@@ -616,6 +618,53 @@ TEST(DynamicDelay, TheBlockIsItsStepsWithTheInputsApart) {
         ASSERT_EQ(delay.getRightDucker().getGainDb(), gainDb[1]) << "block " << b;
     }
     EXPECT_TRUE(ducked[0] && ducked[1] && released[0] && released[1]);
+}
+
+// As built the core's delay is swept by the sine: with a depth and a speed set and no mode, a quiet
+// input (never loud enough to duck) at mix 0.5 comes out as itself plus a core built on the sine,
+// bit for bit, and not as one built on the triangle.
+TEST(DynamicDelay, TheDelayIsSweptByTheSineUntilAModeIsSet) {
+    DynamicDelay delay(kBlock, kRate);
+    delay.setModDepth(0.6f, true);
+    delay.setModSpeedHz(4.0f, true);
+    const auto coreOn = [](int mode) {
+        auto core = std::make_unique<ModDelay>(kBlock, kRate);
+        core->setMix(1.0f, true);
+        core->setPanDepth(0.0f, false);
+        core->setPanRateHz(0.1f, false);
+        core->setPanModType(0);
+        core->setDlyModType(mode);
+        core->setModDepth(0.0f, true);
+        core->setModRateHz(0.1f, true);
+        core->setDelayTime(0.5f, true);
+        core->setFeedback(0.5f, true);
+        core->setModDepth(0.6f, true);
+        core->setModRateHz(4.0f, true);
+        return core;
+    };
+    const std::unique_ptr<ModDelay> sine = coreOn(0), triangle = coreOn(1);
+    constexpr int kBlocks = 800; // past the 0.5 s delay
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 7u),
+                             noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 8u);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock), wetL(kBlock), wetR(kBlock), otherL(kBlock),
+        otherR(kBlock);
+    bool differs = false;
+    for (int b = 0; b < kBlocks; ++b) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            l[i] = 0.05f * noiseL[static_cast<std::size_t>(b) * kBlock + i];
+            r[i] = 0.05f * noiseR[static_cast<std::size_t>(b) * kBlock + i];
+        }
+        delay.process(l.data(), r.data(), outL.data(), outR.data());
+        sine->process(l.data(), l.data() + kBlock, r.data(), wetL.data(), wetR.data());
+        triangle->process(l.data(), l.data() + kBlock, r.data(), otherL.data(), otherR.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_EQ(outL[i], l[i] + wetL[i]) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], r[i] + wetR[i]) << "block " << b << " sample " << i;
+            differs = differs || otherL[i] != wetL[i];
+        }
+    }
+    EXPECT_EQ(delay.getLeftDucker().getGainDb(), 0.0f);
+    EXPECT_TRUE(differs);
 }
 
 } // namespace

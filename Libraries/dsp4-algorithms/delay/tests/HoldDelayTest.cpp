@@ -158,6 +158,22 @@ TEST(HoldDelay, QualityQuantisesWhatEntersTheLineAndMixHalfKeepsBothAtUnity) {
         const std::vector<float> out = delaytest::runStereoLeft(delay, steady);
         EXPECT_NEAR(out.back() * 4095.96875f, std::floor(level * 4095.96875f), 1e-3f) << level;
     }
+    // The stereo form quantises what enters each side's line alike, the two sides apart.
+    {
+        HoldDelayStereo stereo(kBlock, kRate);
+        stereo.setMix(1.0f, true);
+        stereo.setDelayTimeLeft(0.01f, true);
+        stereo.setDelayTimeRight(0.013f, true);
+        stereo.setQuality(1);
+        std::vector<float> l(kBlock), r(kBlock);
+        for (int b = 0; b < 400; ++b) {
+            std::fill(l.begin(), l.end(), 0.3002f);
+            std::fill(r.begin(), r.end(), -0.3001f);
+            stereo.process(l.data(), r.data(), l.data(), r.data());
+        }
+        EXPECT_NEAR(l.back() * 4095.96875f, std::floor(0.3002f * 4095.96875f), 1e-3f);
+        EXPECT_NEAR(r.back() * 4095.96875f, std::floor(-0.3001f * 4095.96875f), 1e-3f);
+    }
     // fastPow2(11.999971) in both forms; 4096 would pass the step counts above.
     EXPECT_EQ(HoldDelay(kBlock, kRate).getQuantScale(), 4095.96875f);
     EXPECT_EQ(HoldDelayStereo(kBlock, kRate).getQuantScale(), 4095.96875f);

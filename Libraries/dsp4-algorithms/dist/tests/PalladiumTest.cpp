@@ -23,6 +23,7 @@
 #include "dist/Palladium/PalladiumToneStack.h"
 #include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "tables/EndpointList.h"
@@ -346,6 +347,57 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
                                    kUpRate, std::pow(10.0, -55.673607 / 20.0)),
                    [&](float* b, int n) { gain.process(b, n); }, kLength);
     }
+    // While a pot glides, each sample takes one step of the resistance glide (49.73592 Hz at the
+    // stage's rate) and runs the network designed anew at that resistance, its history carried on:
+    // a live set moves only the glide's target and clears nothing.
+    const auto resonanceAt = [](double ohms) {
+        const double c = 10000.0 - ohms;
+        const double d3 = 3.28328e-12 * c + 9.193184e-10;
+        return drive_test::PrototypeFilter({0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3},
+                                           {1.0, 2.2e-5 * c + 0.016174924, 2.20328328e-7 * c + 6.184117184e-5, d3},
+                                           kUpRate, std::pow(10.0, -36.33608 / 20.0));
+    };
+    const auto gainAt = [](double ohms) {
+        const double c = 1000.0 - ohms;
+        return drive_test::PrototypeFilter({0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12},
+                                           {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12},
+                                           kUpRate, std::pow(10.0, -55.673607 / 20.0));
+    };
+    const auto expectGlides = [&in](const char* name, const std::function<drive_test::PrototypeFilter(double)>& at,
+                                    float from, float to, const std::function<void(float, bool)>& set,
+                                    const std::function<void(float*, int)>& stage) {
+        // Settled at from for the first half; the live set at the half keeps the history.
+        set(from, true);
+        SmoothedValue ohms(0.0f, 49.73592f, kUpRate);
+        ohms.setTarget(from, true);
+        drive_test::PrototypeFilter reference = at(from);
+        std::vector<float> out(in);
+        const std::size_t half = out.size() / 2;
+        for (std::size_t c = 0; c < out.size(); c += static_cast<std::size_t>(kLength)) {
+            if (c == half) {
+                set(to, false);
+            }
+            stage(out.data() + c, kLength);
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (i == half) {
+                ohms.setTarget(to, false);
+            }
+            drive_test::PrototypeFilter next = at(static_cast<double>(ohms.process()));
+            next.x = reference.x;
+            next.y = reference.y;
+            reference = next;
+            const float expected = reference.process(in[i]);
+            ASSERT_NEAR(out[i], expected, 4e-7f * std::fabs(expected) + 1e-12f) << name << ", sample " << i;
+        }
+    };
+    PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
+    expectGlides("resonance gliding", resonanceAt, 3000.0f, 9994.0f,
+                 [&](float r, bool immediate) { resonance.setResistance(r, immediate); },
+                 [&](float* b, int n) { resonance.process(b, n); });
+    PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
+    expectGlides("gain gliding", gainAt, 998.0f, 250.0f, [&](float r, bool immediate) { gain.setResistance(r, immediate); },
+                 [&](float* b, int n) { gain.process(b, n); });
 }
 
 // The pot stages' gains after their networks, 10^(dB/20) of -36.33608 dB and -55.673607 dB: 0.015247

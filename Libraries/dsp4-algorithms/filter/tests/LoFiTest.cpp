@@ -247,10 +247,29 @@ TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {
     lofi.setProfile(0.25f, true); // halfway between profiles 1 and 2
     EXPECT_NEAR(lofi.getCurrentProfile()[0], std::sqrt(303.0f * 1780.0f), 0.05f);
     EXPECT_NEAR(lofi.getCurrentProfile()[9], (7.77f + 10.2f) / 2.0f, 1e-4f);
+    EXPECT_NEAR(lofi.getCurrentProfile()[1], (0.82f + 0.85f) / 2.0f, 1e-6f);     // Q1 linearly
+    EXPECT_NEAR(lofi.getCurrentProfile()[8], std::sqrt(1140.0f * 6250.0f), 0.01f); // f4 geometrically
+    {
+        // Halfway between profiles 3 and 4: each of the five frequencies geometric, each gain and Q linear.
+        LoFi between(kBlock, kRate);
+        between.setProfile(7.0f / 12.0f, true);
+        const std::array<float, 13>& p = between.getCurrentProfile();
+        const std::array<float, 13> expected{std::sqrt(352.0f * 126.0f), (1.71f + 0.97f) / 2.0f, 1350.0f, -7.0f, 0.71f,
+                                             4250.0f, 7.5f, 0.71f, 1140.0f, 0.0f, 0.71f, std::sqrt(7580.0f * 1380.0f),
+                                             (0.61f + 0.97f) / 2.0f};
+        for (std::size_t i = 0; i < 13; ++i) {
+            EXPECT_NEAR(p[i], expected[i], 2e-6f * std::fabs(expected[i]) + 1e-5f) << i;
+        }
+    }
     const FiveBandParamEQ& eq = lofi.getProfileEq();
     EXPECT_NEAR(eq.getFilter4GainDB(), (7.77f + 10.2f) / 2.0f, 1e-4f);
     EXPECT_EQ(eq.getFilter1Q(), 0.707f); // the cut bands keep their Q
     EXPECT_EQ(eq.getFilter5Q(), 0.707f);
+    // The level follows the knob through its eleven points: halfway between 6 and 9 dB here, and at
+    // 0.75 halfway between 4.4 and 9.5 dB.
+    EXPECT_NEAR(eq.getLevelDB(), 7.5f, 1e-5f);
+    lofi.setProfile(0.75f, true);
+    EXPECT_NEAR(eq.getLevelDB(), 6.95f, 1e-5f);
     lofi.setProfile(7.0f, true); // held at 1
     EXPECT_EQ(lofi.getCurrentProfile()[11], 375.0f);
     EXPECT_NEAR(eq.getLevelDB(), 4.0f, 1e-6f);
@@ -422,9 +441,13 @@ TEST(LoFi, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
 // uniform draw per channel through an 813 Hz Q 0.7 high-pass and a 3471 Hz Q 0.7 low-pass) at the
 // noise gain, the profile equaliser and the wet share.
 TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
-    for (const bool sine : {false, true}) {
-        SCOPED_TRACE(sine ? "sine drive" : "tanh drive");
-        LoFi lofi(1, kRate);
+    // The sine pass runs in blocks of 64: the wobble depth, the dropout floor and the noise gain
+    // still step once a sample (the drive and the mix stand still here).
+    for (const auto& pass : {std::pair{false, 1}, std::pair{true, kBlock}}) {
+        const bool sine = pass.first;
+        const int block = pass.second;
+        SCOPED_TRACE(sine ? "sine drive, 64-sample blocks" : "tanh drive, one-sample blocks");
+        LoFi lofi(block, kRate);
         initialise(lofi);
         lofi.setDriveType(sine);
         lofi.setMix(1.0f, true);
@@ -499,65 +522,77 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
         const float dropoutIncrement = lofi.getDropoutRateHz() / kRate;
         EXPECT_NEAR(lofi.getDropoutRateHz(), dropoutRate, 1e-3f);
         const float shortest = 4.73f * kRate / 1000.0f, longest = 7.65f * kRate / 1000.0f, span = 40.2f * kRate / 1000.0f;
-        for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {
-            if (i == static_cast<int>(kRate)) {
+        const int total = 3 * static_cast<int>(kRate) / block * block;
+        std::vector<float> inLeft(static_cast<std::size_t>(block)), inRight(inLeft), left(inLeft), right(inLeft);
+        for (int i0 = 0; i0 < total; i0 += block) {
+            // A knob moves at the start of the block that holds its sample.
+            const auto due = [i0, block](int at) { return at >= i0 && at < i0 + block; };
+            if (due(static_cast<int>(kRate))) {
                 lofi.setWobbleDepth(1.0f, false);
                 lofi.setDropoutDepth(1.0f, false);
                 depth.setTarget(t30.calc(1.0f), false);
                 floor.setTarget(1.0f - t50.calc(1.0f), false);
             }
-            if (i == 2 * static_cast<int>(kRate)) {
+            if (due(2 * static_cast<int>(kRate))) {
                 lofi.setNoiseLevel(1.0f, false); // -30 dB
                 noiseGain.setTarget(std::pow(10.0f, -30.0f / 20.0f), false);
             }
-            if (i == 5 * static_cast<int>(kRate) / 2) {
+            if (due(5 * static_cast<int>(kRate) / 2)) {
                 sineNow = !sine;
                 lofi.setDriveType(sineNow);
             }
-            float inLeft = 0.3f * std::sin(0.031f * static_cast<float>(i)), inRight = 0.2f * std::sin(0.017f * static_cast<float>(i));
-            float left = 0.0f, right = 0.0f;
-            lofi.process(&inLeft, &inRight, &left, &right);
-            const float d = depth.process();
-            const float f = floor.process();
-            const float s = slow.process();
-            wowPhase += wowIncrement;
-            if (wowPhase >= 1.0f) {
-                wowPhase -= 1.0f;
-                wowValue = draw(wowState);
-                const float u2 = draw(wowState);
-                wowIncrement = (wobbleRate * (0.5f + 0.75f * (u2 + 1.0f)) + wobbleRate) / kRate;
+            for (int j = 0; j < block; ++j) {
+                inLeft[static_cast<std::size_t>(j)] = 0.3f * std::sin(0.031f * static_cast<float>(i0 + j));
+                inRight[static_cast<std::size_t>(j)] = 0.2f * std::sin(0.017f * static_cast<float>(i0 + j));
             }
-            dropoutPhase += dropoutIncrement;
-            if (dropoutPhase >= 1.0f) {
-                dropoutPhase -= 1.0f;
-                dropoutValue = draw(dropoutState);
+            lofi.process(inLeft.data(), inRight.data(), left.data(), right.data());
+            for (int j = 0; j < block; ++j) {
+                const int i = i0 + j;
+                const std::size_t at = static_cast<std::size_t>(j);
+                const float d = depth.process();
+                const float f = floor.process();
+                const float s = slow.process();
+                wowPhase += wowIncrement;
+                if (wowPhase >= 1.0f) {
+                    wowPhase -= 1.0f;
+                    wowValue = draw(wowState);
+                    const float u2 = draw(wowState);
+                    wowIncrement = (wobbleRate * (0.5f + 0.75f * (u2 + 1.0f)) + wobbleRate) / kRate;
+                }
+                dropoutPhase += dropoutIncrement;
+                if (dropoutPhase >= 1.0f) {
+                    dropoutPhase -= 1.0f;
+                    dropoutValue = draw(dropoutState);
+                }
+                const float wander = wowSmoother.processSample(wowValue);
+                const float smoothDropout = dropoutSmoother.processSample(dropoutValue);
+                const float wow = (span * (wander + 1.0f) / 2.0f) * d;
+                const auto delay = [&](float flutter) {
+                    return std::clamp(shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f + wow, 0.0f,
+                                      0.49f * kRate);
+                };
+                const float expectedLeft = delay(leftFlutter.process());
+                const float expectedRight = delay(rightFlutter.process());
+                const float gain = (smoothDropout + 1.0f) * (1.0f - f) / 2.0f + f;
+                if (j == block - 1) { // the delays and the gain of the block's last sample
+                    ASSERT_EQ(lofi.getDelayLeft(), expectedLeft) << i;
+                    ASSERT_EQ(lofi.getDelayRight(), expectedRight) << i;
+                    ASSERT_EQ(lofi.getDropoutGain(), gain) << i;
+                }
+                const float drivenLeft = deLeft.processSample(shape(driveGain * preLeft.processSample(inLeft[at])) * driveOutput);
+                const float drivenRight = deRight.processSample(shape(driveGain * preRight.processSample(inRight[at])) * driveOutput);
+                const float hissInLeft = hiss.next();
+                const float hissInRight = hiss.next();
+                const float n = noiseGain.process();
+                const float hissLeft = n * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
+                const float hissRight = n * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
+                float tapeLeft = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
+                float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
+                float eqLeft = 0.0f, eqRight = 0.0f;
+                eq.process(&tapeLeft, &tapeRight, &eqLeft, &eqRight);
+                ASSERT_NEAR(left[at], eqLeft, 1e-6f) << i;
+                ASSERT_NEAR(right[at], eqRight, 1e-6f) << i;
             }
-            const float wander = wowSmoother.processSample(wowValue);
-            const float smoothDropout = dropoutSmoother.processSample(dropoutValue);
-            const float wow = (span * (wander + 1.0f) / 2.0f) * d;
-            const auto delay = [&](float flutter) {
-                return std::clamp(shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f + wow, 0.0f,
-                                  0.49f * kRate);
-            };
-            const float expectedLeft = delay(leftFlutter.process());
-            const float expectedRight = delay(rightFlutter.process());
-            ASSERT_EQ(lofi.getDelayLeft(), expectedLeft) << i;
-            ASSERT_EQ(lofi.getDelayRight(), expectedRight) << i;
-            const float gain = (smoothDropout + 1.0f) * (1.0f - f) / 2.0f + f;
-            ASSERT_EQ(lofi.getDropoutGain(), gain) << i;
-            const float drivenLeft = deLeft.processSample(shape(driveGain * preLeft.processSample(inLeft)) * driveOutput);
-            const float drivenRight = deRight.processSample(shape(driveGain * preRight.processSample(inRight)) * driveOutput);
-            const float hissInLeft = hiss.next();
-            const float hissInRight = hiss.next();
-            const float n = noiseGain.process();
-            const float hissLeft = n * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
-            const float hissRight = n * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
-            float tapeLeft = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
-            float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
-            float eqLeft = 0.0f, eqRight = 0.0f;
-            eq.process(&tapeLeft, &tapeRight, &eqLeft, &eqRight);
-            ASSERT_NEAR(left, eqLeft, 1e-6f) << i;
-            ASSERT_NEAR(right, eqRight, 1e-6f) << i;
         }
     }
 }
