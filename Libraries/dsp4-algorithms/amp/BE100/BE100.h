@@ -130,6 +130,9 @@ public:
     void setPresence(float value);
     void reset();
 
+    // Output tube 1 (0) or 2 (1) as built.
+    const BiasShiftShaper& tube(int which) const { return which == 0 ? output1_ : output2_; }
+
     static constexpr int kOversampling = 3;
     // The share of the two tubes' summed output fed back into the phase splitter, each sub-sample.
     static constexpr float kFeedback = 0.01f;

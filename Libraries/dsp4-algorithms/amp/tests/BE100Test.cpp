@@ -145,6 +145,22 @@ TEST(BE100PowerAmp, RunsAtThreeTimesTheRateAndEndsInATenHertzDcLag) {
     EXPECT_NEAR(hz, 10.0, 0.05);
 }
 
+// Each output tube shifts its bias above 39.809544 with attack 1 - exp(-1/(fs 0.002)) and release
+// 1 - exp(-1/(fs 0.035)), fs the amp's own rate (not the threefold one), from an offset of 0. The
+// splitter halves never drive the tubes that far, so only the tubes as built show these figures.
+TEST(BE100PowerAmp, OutputTubesShiftTheirBiasAtTheirFigures) {
+    for (const float rate : {44100.0f, 48000.0f}) {
+        const BE100PowerAmp power(kBlock, rate);
+        for (int which = 0; which < 2; ++which) {
+            const BiasShiftShaper& tube = power.tube(which);
+            EXPECT_NEAR(tube.threshold(), 39.809544, 5e-7) << which;
+            EXPECT_NEAR(tube.attackCoef(), 1.0 - std::exp(-1.0 / (rate * 0.002)), 1e-7) << rate << " " << which;
+            EXPECT_NEAR(tube.releaseCoef(), 1.0 - std::exp(-1.0 / (rate * 0.035)), 1e-7) << rate << " " << which;
+            EXPECT_EQ(tube.offset(), 0.0f) << which;
+        }
+    }
+}
+
 // The preamp, block by block from its steps at three times the rate: up; the first stage into the
 // branch, the first anti-aliasing filter on the main path, the branch's 40 Hz high-pass and
 // 10^-1.09615; the HBE mix; the second stage and filter; the 10 Hz bell into the branch and the

@@ -1503,8 +1503,7 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& t
     return CubicSpline<N, float>(table.rows, table.scale, table.lo, table.hi);
 }
 
-// The block as its steps, on copies of the drive's stages where it has read-backs of them and on
-// stages built as it builds them elsewhere: the mean of the inputs, three times up through the
+// The block as its steps, on stages built from their figures: the mean of the inputs, three times up through the
 // anti-imaging filter, the 34 Hz high-pass, the preamp curve, the harmonic filter and the 5 Hz
 // blocker; the boost path (+2.5 dB, the 23 Hz high-pass, its gain stepped every sample, its curve in
 // double, the boost stages and +2.92 dB), taken only while the boost is on; the resonance path (input
@@ -1531,23 +1530,34 @@ TEST(Palladium, TheBlockIsItsStepsBitForBit) {
     auto gainCurve = splineOf(tables::kPalladiumGainCurve);
     auto gainSaturation = splineOf(tables::kPalladiumGainSaturation);
     UpDownSampler::UpSampleFilter310 antiImaging, harmonic, antiAliasing;
-    OnePoleLag inputHighPass = drive.getInputHighPass(), boostHighPass = drive.getBoostHighPass();
-    OnePoleLag preampBlocker = drive.getPreampDcBlocker(), mixBlocker = drive.getMixDcBlocker();
-    AttackReleaseGain resonanceEnvelope = drive.getResonanceEnvelope(), gainEnvelope = drive.getGainEnvelope();
+    OnePoleLag inputHighPass(34.0f, kUpRate, 0.0f), boostHighPass(23.0f, kUpRate, 0.0f);
+    OnePoleLag preampBlocker(5.0f, kUpRate, 0.0f), mixBlocker(5.0f, kUpRate, 0.0f);
+    AttackReleaseGain resonanceEnvelope(0.0001f, 0.01f, 1.1f, kUpRate), gainEnvelope(0.00005f, 0.01f, 1.2f, kUpRate);
     PalladiumInputFilter inputFilter(kLength, kUpRate);
     PalladiumPostFilter postFilter(kLength, kUpRate);
     PalladiumOutputFilter outputFilter(kBlock, kRate);
-    SVLowShelf shelf = drive.getOutputShelf();
-    // The stages as built, then set through their own setters as the drive sets them; the boost gain
-    // through its two laws.
-    SmoothedValue boostGain = drive.getBoostGainSmoother();
-    PalladiumBoost boost = drive.getBoost();
-    PalladiumResonanceStage resonanceStage = drive.getResonanceStage();
-    PalladiumGainStage gainStage = drive.getGainStage();
-    PalladiumToneStack toneStack = drive.getToneStack();
+    SVLowShelf shelf(-0.4f, 150.0f, 0.707f, kRate);
+    // The stages built from their figures and set to 0 at once, as the drive's construction leaves
+    // them, then set through their own setters as the drive sets them; the boost gain through its two
+    // laws.
+    SmoothedValue boostGain(kUpRate);
+    PalladiumBoost boost(kLength, kUpRate);
+    PalladiumResonanceStage resonanceStage(kLength, kUpRate, -36.33608f);
+    PalladiumGainStage gainStage(kLength, kUpRate, -55.673607f);
+    PalladiumToneStack toneStack(kBlock, kRate);
     TaperPiecewiseLinear boostKnobLaw, boostGainLaw;
     boostKnobLaw.init(tables::endpoints(tables::kPalladiumBoostKnobLaw));
     boostGainLaw.init(tables::endpoints(tables::kPalladiumBoostGainLaw));
+    toneStack.setMidFreq(0.0f, true);
+    toneStack.setMidGain(0.0f, true);
+    toneStack.setBass(0.0f, true);
+    toneStack.setTreble(0.0f, true);
+    toneStack.setPresence(0.0f, true);
+    toneStack.setLevel(0.0f, true);
+    gainStage.setGain(0.0f, true);
+    resonanceStage.setResonance(0.0f, true);
+    boost.setBoost(0.0f, true);
+    boostGain.setTarget(boostGainLaw.calc(std::clamp(boostKnobLaw.calc(0.0f), 0.0f, 1.0f)), true);
     bool boostOn = false;
     const auto setAll = [&](float a, float b, bool on) {
         drive.setMidFreq(a, false);

@@ -166,8 +166,8 @@ TEST(Rockman, TheFixedGainsAndTheEndingLowPassesAreTheirFigures) {
 }
 
 // A voicing's chain built here from its figures, one block at a time, for a signal so small that the
-// compressors sit at their curves' gains at rest (210 clean, 45 for the drive) and the clipper's
-// knees pass it unchanged. The input gain knob g sets, through the tapers A to J (c = B(g)): the clean
+// drive compressor sits at its curve's gain at rest (45) and the clipper's knees pass it unchanged;
+// the clean compressor follows its side chain at any level (its curve moves off 210 at once). The input gain knob g sets, through the tapers A to J (c = B(g)): the clean
 // drive A(g) and the edge drive A(c) in dB, the head's high-pass C(c), its second shelf's centre D(g)
 // and top gain E(g), the compressor's gains I(g) in and J(g) out, the distortion's drive F(g), its
 // high-passes G(g) and its bell H(g). At 0.5: drives 0 dB, 10000 Hz, 12000 Hz and 0 dB, +8 and -9 dB,
@@ -202,8 +202,9 @@ public:
         compressorOut = between(a.compressorOut, b.compressorOut);
     }
 
-    // From here on the compressors follow the level and the clipper's knees bend, as for a signal loud
-    // enough to move them: each envelope steps toward its level (the clean one's side chain
+    // From here on the drive compressor follows the level and the clipper's knees bend, as for a signal
+    // loud enough to move them (the clean compressor always follows): each envelope steps toward its
+    // level (the clean one's side chain
     // Bell(2, 195, 0.5) into HShelf(15, 6000, 0.707) on the input-gained signal, the drive one's the
     // signal itself) by 1 - exp(-1 / (fs x 0.012 / 2.2)) rising and 1 - exp(-1 / (fs x 0.05 / 2.2))
     // falling, and the gain is its curve at the envelope held to 0..0.138.
@@ -254,14 +255,12 @@ public:
             }
             return;
         }
-        if (working) {
-            for (float& sample : b) {
-                const float x = sample * compressorIn;
-                cleanEnvelope = follow(cleanEnvelope, std::fabs(sideShelf.processSample(sideBell.processSample(x))));
-                sample = cleanCurve.calc(std::min(cleanEnvelope, 0.138f)) * x * compressorOut;
-            }
-        } else {
-            scale(b, compressorIn * 210.0f * compressorOut); // the clean compressor at rest
+        // The clean compressor follows its envelope even on the smallest signal: its curve leaves
+        // 210 from an envelope of 0 on, so no constant at rest gives the same bits.
+        for (float& sample : b) {
+            const float x = sample * compressorIn;
+            cleanEnvelope = follow(cleanEnvelope, std::fabs(sideShelf.processSample(sideBell.processSample(x))));
+            sample = cleanCurve.calc(std::min(cleanEnvelope, 0.138f)) * x * compressorOut;
         }
         cleanHighPass.processBlock(b.data(), b.data());
         if (mode == 0) {
@@ -461,23 +460,28 @@ TEST(Rockman, EachVoicingIsItsChainOfFigures) {
         const auto [error, energy] = voicingError(amp, reference, in, in.size() / 4, &mismatches);
         ASSERT_GT(energy, 0.0) << mode;
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode << ", input gain " << gain;
-        // EDGE and DIST, every stage in its place, bit for bit (a pair of filters swapped would
-        // still pass the error above).
-        if (mode >= 2) {
-            EXPECT_EQ(mismatches, 0u) << "mode " << mode << ", input gain " << gain;
-        }
+        // Every stage in its place, bit for bit (a pair of filters swapped would still pass the
+        // error above).
+        EXPECT_EQ(mismatches, 0u) << "mode " << mode << ", input gain " << gain;
     }
 }
 
 // Played loud, the compressors follow the level through their curves (the envelope beyond the curves'
 // last figure, 0.138, holds the gain there) and the clipper's knees bend: each voicing against its
-// chain built from the figures, with both at work, bit for bit (every stage in its place).
+// chain built from the figures, with both at work, bit for bit (every stage in its place), at the
+// input gain as built and set low, between the tapers' points and at the top.
 TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
+    const float unset = std::numeric_limits<float>::quiet_NaN();
+    for (const float gain : {unset, 0.0f, 0.3f, 1.0f})
     for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "input gain " << gain);
         Rockman amp(kBlock, kRate);
         amp.setMode(mode, true);
         amp.setEffects(0);
-        VoicingReference reference(mode);
+        if (!std::isnan(gain)) {
+            amp.setInputGain(gain, true);
+        }
+        VoicingReference reference(mode, std::isnan(gain) ? 0.5f : gain);
         reference.atWork();
         std::vector<float> in = noise(kBlock * 400, 11u);
         for (std::size_t i = 0; i < in.size(); ++i) {
@@ -487,7 +491,9 @@ TEST(Rockman, EachVoicingIsItsChainWithTheCompressorsAtWork) {
         const auto [error, energy] = voicingError(amp, reference, in, in.size() / 8, &mismatches);
         ASSERT_GT(energy, 0.0) << mode;
         EXPECT_EQ(mismatches, 0u) << "mode " << mode << ": bit for bit with the compressor and knees at work";
-        EXPECT_GT(reference.largestEnvelope(), 0.138f) << "mode " << mode << ": the envelope passes the curve's end";
+        if (std::isnan(gain)) { // at the built gain and above; EDGE stays inside the curve at lower gains
+            EXPECT_GT(reference.largestEnvelope(), 0.138f) << "mode " << mode << ": the envelope passes the curve's end";
+        }
         EXPECT_LT(std::sqrt(error / energy), 1e-3) << "mode " << mode;
     }
 }

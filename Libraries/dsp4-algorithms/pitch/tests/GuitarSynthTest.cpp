@@ -1039,44 +1039,9 @@ TEST(GuitarSynth, TheFlaggedSettersJumpWithTheFlagAndGlideWithout) {
     expectFlaggedSettersJumpOrGlide<GuitarSynthLite>("GuitarSynthLite");
 }
 
-// The init flag of the spread reaches the doubler's spread alone: the doubler's wet level and the
-// spread make-up glide to the spread's values with the flag as without it, the make-up one block-rate
-// step of 49.73592 Hz a block.
-template <typename Synth> void expectSpreadWetAndMakeUpAlwaysGlide(const char* name) {
-    for (const bool flag : {true, false}) {
-        SCOPED_TRACE(testing::Message() << name << ", flag " << flag);
-        Synth synth(kBlock, kRate);
-        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-        for (int b = 0; b < 300; ++b) {
-            synth.process(in.data(), in.data(), outL.data(), outR.data());
-        }
-        const auto& out = synth.getEngine().getOutput();
-        const Doubler& doubler = synth.getEngine().getDoubler();
-        ASSERT_NEAR(out.getSpreadGain(), 1.0f, 1e-6f); // settled at the built spread's make-up
-        const float wetBlock = doubler.getWetBlockSmoother().getCurrent();
-        const float wetSample = doubler.getWetSampleSmoother().getCurrent();
-        const float spreadBefore = doubler.getSpreadBlockSmoother().getCurrent();
-        synth.setSpread(0.0f, flag);
-        EXPECT_EQ(doubler.getSpreadBlockSmoother().getCurrent(), flag ? 0.0f : spreadBefore);
-        EXPECT_EQ(doubler.getWetBlockSmoother().getTarget(), 0.0f);
-        EXPECT_EQ(doubler.getWetBlockSmoother().getCurrent(), wetBlock);
-        EXPECT_EQ(doubler.getWetSampleSmoother().getCurrent(), wetSample);
-        EXPECT_EQ(out.getSpreadTarget(), 1.41f);
-        const float before = out.getSpreadGain();
-        EXPECT_NEAR(before, 1.0f, 1e-6f);
-        SmoothedValue makeUp(before, 49.73592f, kRate / kBlock);
-        makeUp.setTarget(1.41f);
-        for (int b = 0; b < 3; ++b) {
-            synth.process(in.data(), in.data(), outL.data(), outR.data());
-            EXPECT_FLOAT_EQ(out.getSpreadGain(), makeUp.process()) << "block " << b;
-        }
-        EXPECT_LT(out.getSpreadGain(), 1.4f);
-    }
-}
-
 TEST(GuitarSynth, TheSpreadsWetLevelAndMakeUpGlideWithOrWithoutTheFlag) {
-    expectSpreadWetAndMakeUpAlwaysGlide<GuitarSynth>("GuitarSynth");
-    expectSpreadWetAndMakeUpAlwaysGlide<GuitarSynthLite>("GuitarSynthLite");
+    synth_checks::expectSpreadWetAndMakeUpAlwaysGlide<GuitarSynth>("GuitarSynth");
+    synth_checks::expectSpreadWetAndMakeUpAlwaysGlide<GuitarSynthLite>("GuitarSynthLite");
 }
 
 } // namespace

@@ -365,6 +365,11 @@ TEST(WaveMorphSynth, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
                                 40);
 }
 
+// The spread's init flag jumps the doubler's spread alone; its wet level and make-up glide either way.
+TEST(WaveMorphSynth, TheSpreadsWetLevelAndMakeUpGlideWithOrWithoutTheFlag) {
+    synth_checks::expectSpreadWetAndMakeUpAlwaysGlide<WaveMorphSynth>("WaveMorphSynth");
+}
+
 // The routes and switches a fresh synth is built with, which no getter shows: the envelope and the
 // LFO on the morph (0), the first waveform (0) and no freeze (0). With a full envelope amount and LFO
 // depth a fresh synth plays bit for bit as a twin given those four values, and apart from twins
