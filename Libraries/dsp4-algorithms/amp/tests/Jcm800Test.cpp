@@ -177,10 +177,8 @@ TEST(Jcm800, TheKnobsJumpOnAnInitAndGlideOnASet) {
                  {"presence", &Jcm800::setPresence, 1.0f}};
     for (const auto& knob : knobs) {
         stereoamp::expectImmediateJumpsAndGlideArrives<Jcm800Played>(
-            knob.name, [&](Jcm800Played& amp, bool immediate) {
-                initialise(amp);
-                (amp.*knob.set)(knob.value, immediate);
-            });
+            knob.name, [](Jcm800Played& amp) { initialise(amp); },
+            [&](Jcm800Played& amp, bool immediate) { (amp.*knob.set)(knob.value, immediate); });
     }
 }
 
