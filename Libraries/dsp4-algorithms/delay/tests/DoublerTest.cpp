@@ -111,6 +111,8 @@ TEST(Doubler, TheWetLevelAndTheVariationAreHeldToTheirRange) {
         doubler.setVariation(row.value, true);
         EXPECT_EQ(doubler.getWetBlockSmoother().getTarget(), row.held) << row.value;
         EXPECT_EQ(doubler.getWetBlockSmoother().getCurrent(), row.held) << row.value;
+        EXPECT_EQ(doubler.getWetSampleSmoother().getTarget(), row.held) << row.value;
+        EXPECT_EQ(doubler.getWetSampleSmoother().getCurrent(), row.held) << row.value;
         EXPECT_EQ(doubler.getVariation(), row.held) << row.value;
     }
 }
@@ -621,6 +623,17 @@ TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
     EXPECT_EQ(doubler.getCrossfadeSmoother().getInputWeight(), weight(0.02f, kRate));
     EXPECT_EQ(doubler.getCrossfadeBSmoother().getInputWeight(), weight(0.02f, kRate));
     EXPECT_EQ(doubler.getLayerSmoother().getInputWeight(), weight(0.01f, kRate));
+    // The second layer gain glides with the same 0.01 s, two steps a sample: one sample after a
+    // switch to two layers it stands where a 0.01 s smoother stands after two steps from 0.
+    Doubler switched(kBlock, kRate, 0.02f);
+    switched.setLayers(1, false);
+    float outL = 0.0f;
+    float outR = 0.0f;
+    switched.processSample(0.0f, 0.0f, outL, outR);
+    SmoothedValue layerGain2(TimeConstantSec{0.01f}, kRate);
+    layerGain2.setTarget(1.0f, false);
+    layerGain2.process();
+    EXPECT_EQ(switched.getDoubleLayerWeight(), layerGain2.process());
     EXPECT_EQ(doubler.getSpreadBlockSmoother().getInputWeight(), weight(0.0032f, kRate / kBlock));
     EXPECT_EQ(doubler.getSpreadSampleSmoother().getInputWeight(), weight(0.0032f, kRate));
     EXPECT_NE(doubler.getSpreadSampleSmoother().getInputWeight(), weight(0.00325f, kRate));
