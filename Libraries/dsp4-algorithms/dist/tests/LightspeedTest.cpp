@@ -100,8 +100,12 @@ TEST(Lightspeed, TheCurvePicksItsSegmentByTheJoinsInDouble) {
                 rows[r][c] = static_cast<double>(fitted.rows[r][c]);
             }
         }
-        CubicSpline<128, double> spline(rows.data(), static_cast<double>(fitted.scale), fitted.lo, fitted.hi);
-        return [spline](float x) mutable { return spline.evaluate(static_cast<double>(x)); };
+        // The spline reads its rows where they stand, so the rows travel with it.
+        return [rows, &fitted](float x) {
+            const CubicSpline<128, double> spline(rows.data(), static_cast<double>(fitted.scale), fitted.lo,
+                                                  fitted.hi);
+            return spline.evaluate(static_cast<double>(x));
+        };
     };
     auto lower = segment(tables::kLightspeedLowerCurve);
     auto middle = segment(tables::kLightspeedMiddleCurve);
