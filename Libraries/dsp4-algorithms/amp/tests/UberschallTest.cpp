@@ -533,10 +533,12 @@ TEST(UberschallPowerAmp, RunsItsStepsPerInputSample) {
     for (const auto* curve : {&tables::kUberschallPowerACurve, &tables::kUberschallPowerBCurve}) {
         EXPECT_EQ(curve->lo, -11.99f);
         EXPECT_EQ(curve->hi, 11.99f);
+        EXPECT_EQ(curve->scale, 1.0f);
     }
     for (const auto* curve : {&tables::kUberschallBiasACurve, &tables::kUberschallBiasBCurve}) {
         EXPECT_EQ(curve->lo, -49.99f);
         EXPECT_EQ(curve->hi, 49.99f);
+        EXPECT_EQ(curve->scale, 1.0f);
     }
     const auto bellGainDb = [](float p) { return 17.745584f - 0.006785392f * std::pow(1324.8729f, p) - 7.288384f * p; };
     const auto bellQ = [](float p) { return p <= 0.55f ? 1.5f - 0.9f * p : 1.0f; };

@@ -400,11 +400,46 @@ SmoothedValue blockGlideFromZero(float to) {
     return v;
 }
 
-// Blend, feedback, the sweep rate and the depth glide from 0 like the level, one step a block with a
-// 0.1 s time constant at 44100 / 128 Hz, to the float.
+// A gliding blend takes its step once, before the block, and holds it through the block: each block
+// of a delay gliding towards blend 1 is, sample for sample, that of a twin whose blend jumps to the
+// value the glide stands at after that block. A jump's first step may land one float step beside
+// its value, so the twins agree to 1e-6 (a step taken per sample, or after the block, moves the
+// blend by about 0.01 within a block and the output by about 1e-3).
+TEST(MemoryMan, AGlidingBlendHoldsItsBlockStepThroughTheBlock) {
+    const auto make = [] {
+        MemoryMan mm(kBlock, kRate);
+        mm.setDelayTime(0.05f, true);
+        mm.setFeedback(0.6f, true);
+        mm.setLevel(0.5f, true);
+        mm.setNoiseLvl(0.0f, true); // no hiss: the twins' lines would draw it apart
+        return mm;
+    };
+    MemoryMan gliding = make();
+    MemoryMan jumping = make();
+    gliding.setBlend(1.0f, false);
+    std::vector<float> x(kBlock), glided(kBlock), jumped(kBlock);
+    int n = 0;
+    for (int b = 0; b < 90; ++b) {
+        for (float& v : x) {
+            v = 0.1f * std::sin(0.031f * static_cast<float>(n++));
+        }
+        gliding.process(x.data(), x.data() + kBlock, glided.data());
+        jumping.setBlend(gliding.getBlendNow(), true);
+        jumping.process(x.data(), x.data() + kBlock, jumped.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_NEAR(glided[static_cast<std::size_t>(i)], jumped[static_cast<std::size_t>(i)], 1e-6f)
+                << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_GT(gliding.getBlendNow(), 0.9f);
+}
+
+// Blend, level, feedback, the sweep rate and the depth glide from 0, one step a block with a 0.1 s
+// time constant at 44100 / 128 Hz, to the float.
 TEST(MemoryMan, BlendFeedbackSweepRateAndDepthGlideATenthOfASecondABlock) {
     MemoryMan mm(kBlock, kRate);
     mm.setBlend(1.0f, false);
+    mm.setLevel(1.0f, false);
     mm.setFeedback(1.0f, false);
     mm.setChrVib(true, false);
     mm.setDepth(1.0f, false);
@@ -415,6 +450,7 @@ TEST(MemoryMan, BlendFeedbackSweepRateAndDepthGlideATenthOfASecondABlock) {
     };
     Glide glides[] = {
         {"blend", &MemoryMan::getBlendNow, blockGlideFromZero(1.0f)},
+        {"level", &MemoryMan::getLevelNow, blockGlideFromZero(mm.getLevelTarget())},
         {"feedback", &MemoryMan::getFeedbackNow, blockGlideFromZero(mm.getFeedbackTarget())},
         {"sweep rate", &MemoryMan::getLfoRateNow, blockGlideFromZero(4.4f)},
         {"depth", &MemoryMan::getDepthNow, blockGlideFromZero(mm.getDepthTarget())},

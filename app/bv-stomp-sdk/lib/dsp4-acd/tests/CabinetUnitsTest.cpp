@@ -805,3 +805,33 @@ TEST(UserIRUnit, ALoadWithoutKeysGivesTheStageTheDefaults) {
     EXPECT_EQ(stage.getOutputGain(), std::pow(10.0f, -18.0f / 20.0f));
 }
 
+
+// The impulse-response unit validates nothing: a value past either end of its range is stored and
+// read back as given, while its stage clamps what it was handed to the same range.
+TEST(UserIRUnit, KeepsValuesPastEitherEndWhileItsStageClampsThem) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_UserIRBVS", 64, 44100.0f));
+    ASSERT_EQ(unit->getName(), "ACD_UserIRBVS");
+    const UserIRBVS& stage = dynamic_cast<ACD_UserIRBVS&>(*unit).getAlgorithm();
+    struct Case {
+        float hpf, lpf, level;         // given to the unit
+        float stageHpf, stageLpf, db;  // as the stage holds them
+    };
+    const Case cases[] = {
+        {5.0f, 500.0f, -60.0f, 20.0f, 1000.0f, -36.0f},    // below each end
+        {900.0f, 30000.0f, 6.0f, 500.0f, 20000.0f, 0.0f},  // above each end
+        {20.0f, 1000.0f, -36.0f, 20.0f, 1000.0f, -36.0f},  // at the lower ends
+        {500.0f, 20000.0f, 0.0f, 500.0f, 20000.0f, 0.0f},  // at the upper ends
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hpf);
+        setAll(*unit, {{"hpf", c.hpf}, {"lpf", c.lpf}, {"outputlevel", c.level}});
+        expectValues(*unit, {{"hpf", c.hpf}, {"lpf", c.lpf}, {"outputlevel", c.level}});
+        EXPECT_EQ(stage.getHPF(), c.stageHpf);
+        EXPECT_EQ(stage.getLPF(), c.stageLpf);
+        EXPECT_EQ(stage.getOutputGain(), std::pow(10.0f, c.db / 20.0f));
+    }
+    // A text the stage does not know is kept as given too.
+    setAll(*unit, {{"sicid", std::string("NoSuchCurve")}, {"file", std::string("missing.wav")}});
+    expectValues(*unit, {{"sicid", std::string("NoSuchCurve")}, {"file", std::string("missing.wav")}});
+}

@@ -34,6 +34,7 @@
 #include "dsp4-acd/Catalogue/effects/dimensionchorus.h"
 #include "dsp4-acd/Catalogue/effects/distortions.h"
 #include "dsp4-acd/Catalogue/effects/envelopefilters.h"
+#include "dsp4-acd/Catalogue/cabinets/userir.h"
 #include "dsp4-acd/Catalogue/effects/externalcab.h"
 #include "dsp4-acd/Catalogue/effects/flanger2p0.h"
 #include "dsp4-acd/Catalogue/effects/freezefreqout.h"
@@ -923,6 +924,7 @@ TEST(EffectBlockHooks, TheStereoFormHooksHandTheirAlgorithmsTheFourPointers) {
     {"ACD_CirrostratusLite", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CirrostratusLite, Sides::apart>},
     {"ACD_CloudReverb", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CloudReverb, Sides::apart>},
     {"ACD_UA1176", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_UA1176, Sides::apart>},
+    {"ACD_UserIRBVS", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_UserIRBVS, Sides::apart>},
     {"ACD_BVAmbienceConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVAmbienceConv, Sides::apart>},
     {"ACD_BVCathedralConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVCathedralConv, Sides::apart>},
     {"ACD_BVChamberConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVChamberConv, Sides::apart>},
