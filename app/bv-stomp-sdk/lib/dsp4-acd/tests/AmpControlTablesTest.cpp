@@ -911,6 +911,41 @@ TEST(AmpControlTables, Jcm800ArchivesRestoreAcrossTheThreeUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", -1, "-1"});
 }
 
+// The Mark IIC units of each channel alike over their controls: the switches on, a band at 20 dB and
+// the sag at 5 and -1 are written, read back and traced as they stand (the amp takes them as 12 dB
+// and steps 2 and 0); a preset without "presence" sends the reader's own presence again in its place.
+TEST(AmpControlTables, MarkIICArchivesRestoreAcrossEachChannel) {
+    for (const bool channel2 : {false, true}) {
+        const std::string id = channel2 ? "ACD_MarkIICClassAB" : "ACD_MarkIICClassA";
+        const std::string cabIR = id + "CabIR", kv = id + "KV", rw = id + "RW";
+        const std::vector<const char*> ids{id.c_str(), cabIR.c_str(), kv.c_str(), rw.c_str()};
+        std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                             {"bright", "Bright", true, "1"},
+                                             {"bassshift", "BassShift", true, "1"},
+                                             {"bass", "Bass", 0.75f, "0.750000"},
+                                             {"mid", "Mid", 0.125f, "0.125000"},
+                                             {"treb", "Treb", 0.875f, "0.875000"},
+                                             {"trebshift", "TrebShift", true, "1"},
+                                             {"deep", "Deep", true, "1"}};
+        if (channel2) {
+            written.push_back({"leadbright", "LeadBright", true, "1"});
+        }
+        const std::vector<ArchivedControl> back{{"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+                                                {"lowgeq", "LowGEQ", 20.0f, "20.000000"},
+                                                {"lowmidgeq", "LowMidGEQ", -3.5f, "-3.500000"},
+                                                {"midgeq", "MidGEQ", 6.0f, "6.000000"},
+                                                {"highmidgeq", "HighMidGEQ", -12.0f, "-12.000000"},
+                                                {"highgeq", "HighGEQ", 1.5f, "1.500000"},
+                                                {"enablegeq", "EnableGEQ", true, "1"},
+                                                {"presence", "Presence", 0.0625f, "0.062500"},
+                                                {"sag", "Sag", 5, "5"}};
+        written.insert(written.end(), back.begin(), back.end());
+        expectArchivesRestoreAcross(ids, written);
+        written.back() = {"sag", "Sag", -1, "-1"};
+        expectArchivesRestoreAcross(ids, written, ArchivedControl{"presence", "Presence", 0.375f, "0.375000"});
+    }
+}
+
 // The MarshallPlexi units alike over their six controls; a preset without "bass" sends the
 // reader's own bass again, in its place between the treble and the middle.
 TEST(AmpControlTables, MarshallPlexiArchivesRestoreAcrossTheThreeUnits) {
