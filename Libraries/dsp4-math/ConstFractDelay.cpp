@@ -108,6 +108,9 @@ void ConstFractDelay::setTapDelay(float ms, int tapIndex, float sampleRate) {
     if (!checkTapIndex(tapIndex)) {
         return;
     }
+    // The delay in samples is (ms · 0.001) · fs, in that order, one form for every owner. The
+    // rotary rotors place their taps through here too: ms · fs / 1000 would round apart from it in
+    // the last bit for about half of their tap delays, and the line's form is the one that holds.
     float d = ms * 0.001f * sampleRate;
     if (d > static_cast<float>(maxDelaySamples())) {
         VLX_LOG_ERROR("dlyTime=%f, dlyLine.size()=%d, numExtraInterpSamples=%d", d, maxDelaySamples(),
