@@ -221,7 +221,10 @@ TEST(RotorModel, ASpeedOfOneTenThousandthHertzIsStillStopped) {
 
 // The block-rate setters' laws: a depth of v swings 1.5 v ms, a feedback of v is the coefficient
 // -0.7 v, a tap-B phase of v is 90 v degrees and a wet position its "t30" taper; mode 1 jumps the
-// smoother there, any other mode sets its target alone.
+// smoother there, any other mode sets its target alone. Each law at more than one point, among
+// them the settings the cabinets give their rotors: the horn's depth 0.175 (0.2625 ms) and
+// feedback 0.68 (-0.476), the drum's depth 0.25 (0.375 ms), the one-rotor model's depth 0.125
+// (0.1875 ms) and phase 0.52 (46.8 degrees), and the full quarter turn and full wet share.
 TEST(RotorModel, TheBlockRateSettersFollowTheirLaws) {
     using Setter = void (RotorModel::*)(float, int);
     const struct {
@@ -232,9 +235,18 @@ TEST(RotorModel, TheBlockRateSettersFollowTheirLaws) {
         float target;
     } cases[] = {
         {"depth", &RotorModel::setDepth, 0, 0.5f, 0.75f},
+        {"depth", &RotorModel::setDepth, 0, 0.175f, 0.2625f},
+        {"depth", &RotorModel::setDepth, 0, 0.25f, 0.375f},
+        {"depth", &RotorModel::setDepth, 0, 0.125f, 0.1875f},
         {"feedback", &RotorModel::setFdbkLvl, 1, 0.5f, -0.35f},
+        {"feedback", &RotorModel::setFdbkLvl, 1, 0.68f, -0.476f},
+        {"feedback", &RotorModel::setFdbkLvl, 1, 0.0f, 0.0f},
         {"phase", &RotorModel::setLRPhase, 2, 0.5f, 45.0f},
+        {"phase", &RotorModel::setLRPhase, 2, 0.52f, 46.8f},
+        {"phase", &RotorModel::setLRPhase, 2, 1.0f, 90.0f},
         {"wet", &RotorModel::setWetLvl, 3, 0.5f, StandardTaper("t30").calc(0.5f)},
+        {"wet", &RotorModel::setWetLvl, 3, 1.0f, StandardTaper("t30").calc(1.0f)},
+        {"wet", &RotorModel::setWetLvl, 3, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
         for (const int mode : {1, 0, 2}) {
