@@ -855,16 +855,20 @@ void expectArchivesRestoreAcross(const std::vector<const char*>& ids, const std:
     }
 }
 
+// A preset without "sag" sends the reader's own sag again in its place, as it stands past the three
+// steps (a 5, which the amp takes as step 2).
 TEST(AmpControlTables, Rect2ArchivesRestoreAcrossTheThreeUnits) {
-    expectArchivesRestoreAcross({"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"},
-                                {{"gain", "Gain", 0.25f, "0.250000"},
-                                 {"bass", "Bass", 0.75f, "0.750000"},
-                                 {"mid", "Mid", 0.125f, "0.125000"},
-                                 {"treb", "Treb", 0.875f, "0.875000"},
-                                 {"bias", "Bias", 0.375f, "0.375000"},
-                                 {"sag", "Sag", 2, "2"},
-                                 {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
-                                 {"presence", "Presence", 0.0625f, "0.062500"}});
+    const std::vector<const char*> ids{"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 2, "2"},
+                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+                                               {"presence", "Presence", 0.0625f, "0.062500"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 5, "5"});
 }
 
 // The LinearGain units alike over their four controls; a preset without "mid" leaves the reader's
