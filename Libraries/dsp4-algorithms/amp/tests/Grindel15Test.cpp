@@ -298,7 +298,7 @@ TEST(Grindel15, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
         initialise(*samples[s]);
         const std::vector<float> a = amptest::playMono(*blocks[s], in, 13), b = amptest::playMono(*samples[s], in, 1);
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << "structure " << s << " sample " << i;
+            ASSERT_EQ(a[i], b[i]) << "structure " << s << " sample " << i;
         }
     }
 }

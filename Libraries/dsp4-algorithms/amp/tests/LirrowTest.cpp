@@ -209,7 +209,7 @@ TEST(Lirrow, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     initialise(samples, 0.7f);
     const std::vector<float> a = play(blocks, in, 13), b = play(samples, in, 1);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
+        ASSERT_EQ(a[i], b[i]) << i;
     }
 }
 

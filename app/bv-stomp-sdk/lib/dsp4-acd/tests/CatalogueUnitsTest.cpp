@@ -596,6 +596,64 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     }
 }
 
+// The variants of one model (and the models of a family that share one control table) keep their
+// own controls under the same keys, after their base's: a preset stored from one variant loads into
+// every other, each own control taking the stored value.
+TEST(CatalogueUnits, AnArchiveLoadsIntoEveryVariantSharingItsControls) {
+    const std::vector<std::vector<std::string>> groups{
+        {"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"},
+        {"ACD_Sablin57", "ACD_Sablin57KV", "ACD_Sablin57RW", "ACD_Sablin65", "ACD_Sablin65KV", "ACD_Sablin65RW"},
+        {"ACD_Lirrow", "ACD_LirrowKV", "ACD_LirrowRW"},
+        {"ACD_AcousticSim", "ACD_AcousticSimKV", "ACD_AcousticSimRW"},
+        {"ACD_Grindel15", "ACD_Grindel15CabIR", "ACD_Grindel15KV", "ACD_Grindel15RW", "ACD_Grindel15Med",
+         "ACD_Grindel15MedCabIR", "ACD_Grindel15MedKV", "ACD_Grindel15MedRW", "ACD_Grindel15High",
+         "ACD_Grindel15HighCabIR", "ACD_Grindel15HighKV", "ACD_Grindel15HighRW"},
+        {"ACD_SablinReverb65VibratoCabIRConvRvb", "ACD_SablinReverb65IvrelVibratoCabIRConvRvb",
+         "ACD_SablinReverb68CustomCabIRConvRvb"},
+    };
+    for (const std::vector<std::string>& group : groups) {
+        for (const std::string& writerId : group) {
+            SCOPED_TRACE(writerId);
+            const Documents& docs = documents().at(writerId);
+            std::string failure;
+            const std::vector<AcdParameter> own =
+                ownControls(docs.descriptor, docs.descriptorInfo.at("acdCategory").get<std::string>(), failure);
+            ASSERT_EQ(failure, "");
+            ASSERT_FALSE(own.empty());
+            const std::unique_ptr<IDspUnit> writer = create(writerId);
+            ASSERT_EQ(writer->getName(), writerId);
+            std::vector<std::string> ownIds;
+            for (const AcdParameter& control : own) {
+                IParameter& parameter = *writer->getParameter(control.controlId);
+                apply(parameter, otherValue(control, valueOf(parameter)), false);
+                ownIds.push_back(control.controlId);
+            }
+            DspArchive written;
+            writer->getArchive(written);
+            const std::string text = written.toString();
+            std::vector<std::string> keys;
+            const nlohmann::ordered_json archived = nlohmann::ordered_json::parse(text);
+            for (const auto& entry : archived.items()) {
+                keys.push_back(entry.key());
+            }
+            ASSERT_GT(keys.size(), ownIds.size()) << text;
+            EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<std::ptrdiff_t>(ownIds.size()), keys.end()),
+                      ownIds)
+                << "the own controls close the archive, in registration order: " << text;
+            for (const std::string& readerId : group) {
+                SCOPED_TRACE("read into " + readerId);
+                const std::unique_ptr<IDspUnit> reader = create(readerId);
+                ASSERT_EQ(reader->getName(), readerId);
+                DspArchive read{text};
+                reader->setArchive(read);
+                for (const std::string& id : ownIds) {
+                    EXPECT_EQ(valueOf(*reader->getParameter(id)), valueOf(*writer->getParameter(id))) << id;
+                }
+            }
+        }
+    }
+}
+
 // The descriptor carries the unit's facts and the control description shows only its controls;
 // the KV and RW variants have no control description.
 TEST_P(CatalogueUnit, DescriptorAndControlDescriptionAgreeWithTheUnit) {
