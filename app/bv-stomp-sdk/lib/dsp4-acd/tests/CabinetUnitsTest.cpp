@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -522,6 +523,53 @@ TEST(SingleCabinet, AtAnotherRateTheDatabaseGivesTheFallbackUnit) {
         const std::unique_ptr<IDspUnit> unit(database.create(model, 512, 48000.0f));
         ASSERT_NE(unit, nullptr) << model;
         EXPECT_EQ(unit->getName(), "RUVO_Unknown") << model;
+    }
+}
+
+// A single-cabinet unit checks nothing: a frequency past either end of its range and a text off
+// its list (or empty) is returned, saved and restored into a fresh unit as given, while the
+// simulator it was handed to holds the frequency limited to its range.
+TEST(SingleCabinet, KeepsSavesAndRestoresValuesOffItsRangesAndLists) {
+    AcdDspUnitDatabase database;
+    struct Case {
+        const char* id;
+        Value given;
+        std::optional<float> simulatorHolds; // a frequency as the simulator limits it
+    };
+    const Case cases[] = {
+        {"hpf", 10.0f, 20.0f},
+        {"hpf", 900.0f, 500.0f},
+        {"lpf", 500.0f, 1000.0f},
+        {"lpf", 30000.0f, 20000.0f},
+        {"mic", std::string(), std::nullopt},
+        {"mic", std::string("NoSuchMic"), std::nullopt},
+        {"micposition", std::string("sideways"), std::nullopt},
+    };
+    for (const char* model : {"ACD_Ampeg810E", "ACD_TwoRock2x12Vertical"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(model) + " " + c.id);
+            const std::unique_ptr<IDspUnit> unit(database.create(model, 512, 44100.0f));
+            ASSERT_EQ(unit->getName(), model);
+            setAll(*unit, {{c.id, c.given}});
+            expectValues(*unit, {{c.id, c.given}});
+            if (c.simulatorHolds) {
+                const CabSimBVS* simulator = simulatorOf(model, *unit);
+                ASSERT_NE(simulator, nullptr);
+                EXPECT_EQ(std::string(c.id) == "hpf" ? simulator->getHPF(0) : simulator->getLPF(0), *c.simulatorHolds);
+            }
+            DspArchive written;
+            unit->getArchive(written);
+            const nlohmann::json saved = nlohmann::json::parse(written.toString());
+            if (const float* hz = std::get_if<float>(&c.given)) {
+                EXPECT_EQ(saved.at(c.id).get<double>(), static_cast<double>(*hz)) << written.toString();
+            } else {
+                EXPECT_EQ(saved.at(c.id).get<std::string>(), std::get<std::string>(c.given)) << written.toString();
+            }
+            const std::unique_ptr<IDspUnit> fresh(database.create(model, 512, 44100.0f));
+            DspArchive read{written.toString()};
+            fresh->setArchive(read);
+            expectValues(*fresh, {{c.id, c.given}});
+        }
     }
 }
 
