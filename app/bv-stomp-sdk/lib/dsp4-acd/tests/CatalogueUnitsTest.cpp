@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AmpControlLabels.h"
+#include "LogCapture.h"
 #include "CatalogueFamilies.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
@@ -593,6 +594,92 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     fresh->setArchive(read);
     for (const std::string& name : unit->getParameterList()) {
         EXPECT_EQ(valueOf(*fresh->getParameter(name)), valueOf(*unit->getParameter(name))) << name;
+    }
+}
+
+// A preset without any of the unit's keys still initialises every own control, each with the
+// value it holds (a fresh unit's start): every setter a control names receives that value once,
+// with the flag the init path passes ("initTrue" and "true" set, "false" cleared). Controls that
+// share one setter (a tap index beside the value) are told apart by the log's order alone, which
+// the round trip above covers; the synths' presets rewrite the sound controls as they load.
+TEST_P(CatalogueUnit, AnArchiveWithoutItsKeysInitialisesEveryControlWithItsStart) {
+    if (twin == nullptr || kPresetFirstArchives.count(GetParam()) != 0) {
+        return;
+    }
+    const amp::SetterLog* log = setterLogOf(*twin);
+    ASSERT_NE(log, nullptr);
+    std::map<std::string, int> users;
+    for (const AcdParameter& control : own) {
+        if (!heldByTempo(control) && forwards(GetParam(), control.controlId)) {
+            ++users[catalogueControls().at(GetParam()).at(control.controlId).at("setter").get<std::string>()];
+        }
+    }
+    std::vector<std::pair<const AcdParameter*, Value>> starts;
+    for (const AcdParameter& control : own) {
+        if (!heldByTempo(control)) {
+            starts.emplace_back(&control, valueOf(*twin->getParameter(control.controlId)));
+        }
+    }
+    const long before = log->callCount();
+    DspArchive lacking{std::string("{}")};
+    twin->setArchive(lacking);
+    for (const auto& [control, start] : starts) {
+        SCOPED_TRACE(control->controlId);
+        if (!readsTheAlgorithm(GetParam(), control->controlId)) {
+            EXPECT_TRUE(valueOf(*twin->getParameter(control->controlId)) == start) << "the load changed the value";
+        }
+        if (!forwards(GetParam(), control->controlId)) {
+            continue;
+        }
+        const std::string setter =
+            catalogueControls().at(GetParam()).at(control->controlId).at("setter").get<std::string>();
+        if (users.at(setter) != 1) {
+            continue;
+        }
+        const amp::SetterCall* call = log->lastCallOf(setter);
+        ASSERT_NE(call, nullptr) << setter << " was not called";
+        EXPECT_TRUE(sameValue(call->value, start)) << setter << " received another value";
+        const std::string flag = catalogueFlag(GetParam(), control->controlId);
+        const amp::SetterFlag expected = flag == "none"    ? amp::SetterFlag::none
+                                         : flag == "false" ? amp::SetterFlag::cleared
+                                                           : amp::SetterFlag::set;
+        EXPECT_EQ(call->flag, expected) << setter;
+    }
+    EXPECT_GT(log->callCount(), before) << "the load reached no setter";
+}
+
+// A handler has no memory of the last value: the same value set twice is traced, stored and handed
+// to the control's setter twice, with the set path's flag both times.
+TEST_P(CatalogueUnit, TheSameValueSetTwiceReachesItsSetterTwice) {
+    if (twin == nullptr) {
+        return;
+    }
+    const amp::SetterLog* log = setterLogOf(*twin);
+    ASSERT_NE(log, nullptr);
+    for (const AcdParameter& control : own) {
+        if (heldByTempo(control) || kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0 ||
+            !forwards(GetParam(), control.controlId)) {
+            continue;
+        }
+        SCOPED_TRACE(control.controlId);
+        IParameter& parameter = *twin->getParameter(control.controlId);
+        const Value value = otherValue(control, valueOf(parameter));
+        const long before = log->callCount();
+        vlx::testing::LogCapture capture;
+        apply(parameter, value, false);
+        apply(parameter, value, false);
+        EXPECT_EQ(log->callCount(), before + 2);
+        const amp::SetterCall* call = log->lastCall();
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(sameValue(call->value, value)) << call->setter;
+        if (!readsTheAlgorithm(GetParam(), control.controlId)) {
+            EXPECT_TRUE(valueOf(parameter) == value);
+        }
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        const auto traces = std::count_if(records.begin(), records.end(), [&](const vlx::testing::LogRecord& r) {
+            return r.level == "Debug" && r.source == GetParam() && r.text.find(" set, ") != std::string::npos;
+        });
+        EXPECT_EQ(traces, 2);
     }
 }
 
