@@ -447,21 +447,27 @@ TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
 
 // The amp and effect units convert and limit nothing: a number past either end of a control's
 // range (a knob at max + 1 and min - 1, a selector at max + 5 and min - 1: Cirrostratus's synth wave
-// 15 past its 10) is stored, read back and forwarded as received on both paths; the algorithm
-// setters hold the ranges.
+// 15 past its 10), or a list text that is none of its items, is stored, read back and forwarded as
+// received on both paths; the algorithm setters hold the ranges.
 TEST_P(CatalogueUnit, ControlsPastTheirRangesPassTheHandlersUnchanged) {
     IDspUnit& subject = twin != nullptr ? *twin : *unit;
     const amp::SetterLog* log = setterLogOf(subject);
     for (const AcdParameter& control : own) {
-        if ((control.controlType != "continuous" && control.controlType != "discrete") || heldByTempo(control) ||
-            readsTheAlgorithm(GetParam(), control.controlId) || !control.min || !control.max ||
+        const bool list = control.controlType == "list";
+        if ((control.controlType != "continuous" && control.controlType != "discrete" && !list) ||
+            heldByTempo(control) || readsTheAlgorithm(GetParam(), control.controlId) ||
+            (!list && (!control.min || !control.max)) ||
             kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0) {
             continue;
         }
         SCOPED_TRACE(control.controlId);
         IParameter& parameter = *subject.getParameter(control.controlId);
         std::vector<Value> past;
-        if (control.controlType == "continuous") {
+        if (list) {
+            // A text that names none of the items (the volume pedal's taper, the 1176's ratio): the
+            // algorithm falls back to its own choice, the unit keeps the text.
+            past = {std::string("none of the items"), std::string()};
+        } else if (control.controlType == "continuous") {
             past = {static_cast<float>(*control.max + 1.0), static_cast<float>(*control.min - 1.0)};
         } else {
             past = {static_cast<int>(*control.max) + 5, static_cast<int>(*control.min) - 1};
