@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AmpControlLabels.h"
+#include "LogCapture.h"
 #include "CatalogueFamilies.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
@@ -446,21 +447,27 @@ TEST_P(CatalogueUnit, NonFiniteFloatsPassTheHandlersUnchanged) {
 
 // The amp and effect units convert and limit nothing: a number past either end of a control's
 // range (a knob at max + 1 and min - 1, a selector at max + 5 and min - 1: Cirrostratus's synth wave
-// 15 past its 10) is stored, read back and forwarded as received on both paths; the algorithm
-// setters hold the ranges.
+// 15 past its 10), or a list text that is none of its items, is stored, read back and forwarded as
+// received on both paths; the algorithm setters hold the ranges.
 TEST_P(CatalogueUnit, ControlsPastTheirRangesPassTheHandlersUnchanged) {
     IDspUnit& subject = twin != nullptr ? *twin : *unit;
     const amp::SetterLog* log = setterLogOf(subject);
     for (const AcdParameter& control : own) {
-        if ((control.controlType != "continuous" && control.controlType != "discrete") || heldByTempo(control) ||
-            readsTheAlgorithm(GetParam(), control.controlId) || !control.min || !control.max ||
+        const bool list = control.controlType == "list";
+        if ((control.controlType != "continuous" && control.controlType != "discrete" && !list) ||
+            heldByTempo(control) || readsTheAlgorithm(GetParam(), control.controlId) ||
+            (!list && (!control.min || !control.max)) ||
             kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0) {
             continue;
         }
         SCOPED_TRACE(control.controlId);
         IParameter& parameter = *subject.getParameter(control.controlId);
         std::vector<Value> past;
-        if (control.controlType == "continuous") {
+        if (list) {
+            // A text that names none of the items (the volume pedal's taper, the 1176's ratio): the
+            // algorithm falls back to its own choice, the unit keeps the text.
+            past = {std::string("none of the items"), std::string()};
+        } else if (control.controlType == "continuous") {
             past = {static_cast<float>(*control.max + 1.0), static_cast<float>(*control.min - 1.0)};
         } else {
             past = {static_cast<int>(*control.max) + 5, static_cast<int>(*control.min) - 1};
@@ -651,6 +658,92 @@ TEST(CatalogueUnits, AnArchiveLoadsIntoEveryVariantSharingItsControls) {
                 }
             }
         }
+    }
+}
+
+// A preset without any of the unit's keys still initialises every own control, each with the
+// value it holds (a fresh unit's start): every setter a control names receives that value once,
+// with the flag the init path passes ("initTrue" and "true" set, "false" cleared). Controls that
+// share one setter (a tap index beside the value) are told apart by the log's order alone, which
+// the round trip above covers; the synths' presets rewrite the sound controls as they load.
+TEST_P(CatalogueUnit, AnArchiveWithoutItsKeysInitialisesEveryControlWithItsStart) {
+    if (twin == nullptr || kPresetFirstArchives.count(GetParam()) != 0) {
+        return;
+    }
+    const amp::SetterLog* log = setterLogOf(*twin);
+    ASSERT_NE(log, nullptr);
+    std::map<std::string, int> users;
+    for (const AcdParameter& control : own) {
+        if (!heldByTempo(control) && forwards(GetParam(), control.controlId)) {
+            ++users[catalogueControls().at(GetParam()).at(control.controlId).at("setter").get<std::string>()];
+        }
+    }
+    std::vector<std::pair<const AcdParameter*, Value>> starts;
+    for (const AcdParameter& control : own) {
+        if (!heldByTempo(control)) {
+            starts.emplace_back(&control, valueOf(*twin->getParameter(control.controlId)));
+        }
+    }
+    const long before = log->callCount();
+    DspArchive lacking{std::string("{}")};
+    twin->setArchive(lacking);
+    for (const auto& [control, start] : starts) {
+        SCOPED_TRACE(control->controlId);
+        if (!readsTheAlgorithm(GetParam(), control->controlId)) {
+            EXPECT_TRUE(valueOf(*twin->getParameter(control->controlId)) == start) << "the load changed the value";
+        }
+        if (!forwards(GetParam(), control->controlId)) {
+            continue;
+        }
+        const std::string setter =
+            catalogueControls().at(GetParam()).at(control->controlId).at("setter").get<std::string>();
+        if (users.at(setter) != 1) {
+            continue;
+        }
+        const amp::SetterCall* call = log->lastCallOf(setter);
+        ASSERT_NE(call, nullptr) << setter << " was not called";
+        EXPECT_TRUE(sameValue(call->value, start)) << setter << " received another value";
+        const std::string flag = catalogueFlag(GetParam(), control->controlId);
+        const amp::SetterFlag expected = flag == "none"    ? amp::SetterFlag::none
+                                         : flag == "false" ? amp::SetterFlag::cleared
+                                                           : amp::SetterFlag::set;
+        EXPECT_EQ(call->flag, expected) << setter;
+    }
+    EXPECT_GT(log->callCount(), before) << "the load reached no setter";
+}
+
+// A handler has no memory of the last value: the same value set twice is traced, stored and handed
+// to the control's setter twice, with the set path's flag both times.
+TEST_P(CatalogueUnit, TheSameValueSetTwiceReachesItsSetterTwice) {
+    if (twin == nullptr) {
+        return;
+    }
+    const amp::SetterLog* log = setterLogOf(*twin);
+    ASSERT_NE(log, nullptr);
+    for (const AcdParameter& control : own) {
+        if (heldByTempo(control) || kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0 ||
+            !forwards(GetParam(), control.controlId)) {
+            continue;
+        }
+        SCOPED_TRACE(control.controlId);
+        IParameter& parameter = *twin->getParameter(control.controlId);
+        const Value value = otherValue(control, valueOf(parameter));
+        const long before = log->callCount();
+        vlx::testing::LogCapture capture;
+        apply(parameter, value, false);
+        apply(parameter, value, false);
+        EXPECT_EQ(log->callCount(), before + 2);
+        const amp::SetterCall* call = log->lastCall();
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(sameValue(call->value, value)) << call->setter;
+        if (!readsTheAlgorithm(GetParam(), control.controlId)) {
+            EXPECT_TRUE(valueOf(parameter) == value);
+        }
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        const auto traces = std::count_if(records.begin(), records.end(), [&](const vlx::testing::LogRecord& r) {
+            return r.level == "Debug" && r.source == GetParam() && r.text.find(" set, ") != std::string::npos;
+        });
+        EXPECT_EQ(traces, 2);
     }
 }
 
