@@ -25,6 +25,8 @@ GeFuzzFace::KnobFilters GeFuzzFace::knobFilters(float knob) {
     return {1.65f * (k4 * k4 * k4) + 0.24f, 10.0f * k4 - 10.0f, 23.0f * k4 - 7.1f};
 }
 
+// A negative block size is held at 0 (a block of nothing): the oversampled shelf would be built for a
+// negative length, and process would take it as the count of the block it runs.
 GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, kInputHighPassHz, kInputHighPassQ, this->sampleRate),
       highPassQ(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
