@@ -47,7 +47,9 @@ public:
 
     // The forms the model unit calls for the three LFO rates (by their controls' names, RateHz1 to
     // RateHz3) with the unit's init flag, which none of them takes (they apply at once). They
-    // forward to the setters above. The attack takes the knob alone, and the unit passes it alone.
+    // forward to the setters above. The attack takes the knob alone: every voice takes it at once
+    // and its make-up gain always glides, so an init flag would have nothing to do, and the unit
+    // passes the knob alone.
     void setRateHz1(float hz, bool /*immediate*/) { setFilterLfoRate(hz); }
     void setRateHz2(float hz, bool /*immediate*/) { setPitchLfoRate(hz); }
     void setRateHz3(float hz, bool /*immediate*/) { setVolumeLfoRate(hz); }

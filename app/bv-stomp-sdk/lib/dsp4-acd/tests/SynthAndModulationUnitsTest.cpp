@@ -468,6 +468,35 @@ TEST(SynthPresetLinks, ASoundReachesTheAlgorithmsSettersInTheSynthsOrder) {
     }
 }
 
+// An archive of two keys, preset 5 ("Wub") and a cutoff of 2000 Hz: the sound first, then the
+// archive's own cutoff, which wins; every key it lacks keeps what the sound gave it (each LFO's
+// free rate included). "Custom" then holds exactly that sound.
+TEST(GuitarSynthUnit, AnArchiveOfAFewKeysIsItsPresetsSoundWithItsOwnCutoff) {
+    const std::unique_ptr<ACD_GuitarSynth> unit = create<ACD_GuitarSynth>("ACD_GuitarSynth");
+    ASSERT_NE(unit, nullptr);
+    parameter<float>(*unit, "lpfq").set(3.0f);
+    DspArchive read{R"({"preset": 5, "lpffc": 2000})"};
+    unit->setArchive(read);
+    const acd::SynthPresetTable& table = ACD_GuitarSynth::presetTable();
+    const acd::SynthSound& wub = table.builtInSounds[4];
+    const char* const rates[] = {"ratehz1", "ratehz2", "ratehz3"};
+    const char* const divisions[] = {"noteDivision1", "noteDivision2", "noteDivision3"};
+    for (const char* when : {"loaded", "custom after the load"}) {
+        EXPECT_EQ(parameter<int>(*unit, "preset").get(), std::string(when) == "loaded" ? 5 : 0) << when;
+        for (std::size_t i = 0; i < table.soundControls.size(); ++i) {
+            const std::string& id = table.soundControls[i];
+            EXPECT_FLOAT_EQ(numberOf(*unit, id), id == "lpffc" ? 2000.0f : wub.values[i]) << when << ": " << id;
+        }
+        for (std::size_t n = 0; n < 3; ++n) {
+            ASSERT_EQ(wub.rates[n].division, "off") << "the check reads free rates";
+            EXPECT_EQ(parameter<std::string>(*unit, divisions[n]).get(), "off") << when;
+            EXPECT_NEAR(parameter<float>(*unit, rates[n]).get(), wub.rates[n].rateHz, 1e-4f) << when << ": " << rates[n];
+        }
+        parameter<int>(*unit, "preset").set(1);
+        parameter<int>(*unit, "preset").set(0);
+    }
+}
+
 // The stereo mode has no setter: set and init write the algorithm's flag directly, and the
 // stored value follows.
 TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
