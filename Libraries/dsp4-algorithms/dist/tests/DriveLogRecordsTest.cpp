@@ -20,6 +20,7 @@
 #include "dist/KlonCentaur/KlonCentaur.h"
 #include "dist/LargeOverdrive/LargeOverdrive.h"
 #include "dist/Lightspeed/Lightspeed.h"
+#include "dist/Marrek/Marrek.h"
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
 #include "dist/Octavia/Octavia.h"
 #include "dist/Orangebox/Orangebox.h"
@@ -33,6 +34,9 @@
 #include "dist/RoundFuzz/RoundFuzz.h"
 #include "dist/SD1/SD1.h"
 #include "dist/SwordFuzz/SwordFuzz.h"
+#include "dist/TCIntegratedPre/TCIntegratedPre.h"
+#include "dist/TCIntegratedPre/TCIntegratedPreStatic.h"
+#include "dist/TimmyV3/TimmyV3.h"
 #include "dist/TubeScreamer/TubeScreamer.h"
 #include "dist/VariFuzz/VariFuzz.h"
 #include "dist/Yellowbox/Yellowbox.h"
@@ -187,7 +191,8 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
 // The drives that hold their knobs to their ends without a word, or take them as they come, log
 // nothing of their own (their tapers log their segments as they are built, the Rat's level follower
 // its settings): built, each knob set past both ends and inside, at once and gliding, each switch past
-// its positions, and a block. Palladium's tone stack, which holds its six knobs to 0..1, is among them.
+// its positions, and a block. Palladium's tone stack, which holds its six knobs to 0..1, is among them,
+// and so is the Ranger with its knobs inside 0..1 and its level in dB taken as it comes.
 TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
     std::vector<float> left(kBlock, 0.4f), right(kBlock, -0.2f), outL(kBlock), outR(kBlock);
     const float knobs[] = {-1.0f, 0.3f, 2.0f};
@@ -300,6 +305,75 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
                  }
              }
              fuzz.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"Marrek",
+         [&] {
+             Marrek drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setToneA(k, now);
+                     drive.setGainA(k, now);
+                     drive.setToneB(k, now);
+                     drive.setGainB(k, now);
+                     drive.setBlendAmount(k, now);
+                     drive.setLevel(k, now);
+                 }
+                 drive.setBlendMode(k > 0.0f);
+                 drive.setBassBoostMode(k > 1.0f);
+             }
+             drive.process(left.data(), outL.data());
+         }},
+        {"Ranger within its knobs' range, its level in dB as it comes",
+         [&] {
+             Ranger drive(kBlock, kRate, 1.0f);
+             for (const float k : {0.0f, 0.3f, 1.0f}) {
+                 for (const bool now : {true, false}) {
+                     drive.setGain(k, now);
+                     drive.setOutputLevel(-120.0f + 160.0f * k, now);
+                 }
+                 drive.setHighTrim(k);
+                 drive.setLowTrim(k);
+             }
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"TCIntegratedPre",
+         [&] {
+             TCIntegratedPre pre(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     pre.setTreble(k, now);
+                     pre.setTreblePot(k, now);
+                     pre.setBass(k, now);
+                     pre.setLevel(k, now);
+                     pre.setStaticLevel(k, now);
+                 }
+             }
+             pre.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"TCIntegratedPreStatic",
+         [&] {
+             TCIntegratedPreStatic pre(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     pre.setLevel(k, now);
+                 }
+             }
+             pre.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"TimmyV3",
+         [&] {
+             TimmyV3 drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setGain(k, now);
+                     drive.setBass(k, now);
+                     drive.setTreble(k, now);
+                     drive.setVolume(k, now);
+                 }
+                 drive.setBoost(k > 0.0f);
+                 drive.selectClipperCurves(k > 1.0f);
+             }
+             drive.process(left.data(), outL.data());
          }},
         {"TubeScreamer",
          [&] {

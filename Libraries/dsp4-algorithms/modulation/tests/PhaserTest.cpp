@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "InitFlagChecks.h"
+#include "LogCapture.h"
 
 #include "AllocationCounter.h"
 
@@ -218,6 +219,50 @@ TEST(PhaseShiftStage, TheSettersPlayAsAStageBuiltWithTheirValues) {
         ASSERT_EQ(set.getCoefficient(), built.getCoefficient()) << n;
     }
     EXPECT_EQ(set.getLastModulation(), second);
+}
+
+// Nothing but the modulation source is checked and no setter limits its value: an input gain of -4,
+// a depth of -3 (which moves the break frequency the other way, from 2000 Hz down to about 286 Hz
+// at m = 0.1) and a centre far outside the band act as given, built or set, and write no record.
+TEST(PhaseShiftStage, ItsArgumentsAndSettersAreTakenAsTheyComeWithoutARecord) {
+    vlx::testing::LogCapture capture;
+    float m = 0.1f;
+    const float pi = math_constants::kPi;
+    const float halfSpan = (1.0f / (2.0f * pi * 50.0f) - 1.0f / (2.0f * pi * (kRate * 0.5f))) * 0.5f;
+    const auto coefficientFor = [&](float centreHz, float depth) {
+        const float tau = 1.0f / (2.0f * pi * centreHz) - m * (halfSpan * depth);
+        const float tf = fastTan(1.0f / (2.0f * kRate * tau));
+        return -(1.0f - tf) / (1.0f + tf);
+    };
+    PhaseShiftStage built(kRate, &m, 50.0f, -4.0f, 2000.0f, -3.0f, nullptr, nullptr, nullptr);
+    PhaseShiftStage set(kRate, &m, 50.0f, 1.0f, 700.0f, 0.5f, nullptr, nullptr, nullptr);
+    set.setInputGain(-4.0f);
+    set.setDepth(-3.0f);
+    set.setCenterFreqHz(2000.0f);
+    PhaseShiftStage unity(kRate, &m, 50.0f, 1.0f, 2000.0f, -3.0f, nullptr, nullptr, nullptr);
+    for (int n = 0; n < 32; ++n) {
+        const float x = std::sin(0.37f * static_cast<float>(n));
+        const float expected = unity.process(-4.0f * x);
+        ASSERT_EQ(built.process(x), expected) << n;
+        ASSERT_EQ(set.process(x), expected) << n;
+    }
+    EXPECT_EQ(built.getCoefficient(), coefficientFor(2000.0f, -3.0f));
+    const double hz = kRate / kPi * std::atan((1.0 + built.getCoefficient()) / (1.0 - built.getCoefficient()));
+    EXPECT_NEAR(hz, 286.0, 5.0);
+    // A centre beyond half the sample rate and one below the minimum, set as they come, take the
+    // stage to its two limits.
+    set.setDepth(0.0f);
+    set.setCenterFreqHz(30000.0f);
+    set.process(0.0f);
+    EXPECT_EQ(set.getCoefficient(), 1.0f);
+    set.setCenterFreqHz(-100.0f);
+    set.process(0.0f);
+    EXPECT_EQ(set.getCoefficient(), 1.0f); // a negative time constant lies below half the rate's
+    set.setCenterFreqHz(10.0f);
+    set.process(0.0f);
+    const float tMin = fastTan(50.0f * pi / kRate);
+    EXPECT_EQ(set.getCoefficient(), -(1.0f - tMin) / (1.0f + tMin));
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 
 TEST(PhaseShiftStage, EverySweepPositionGivesAFiniteUnitMagnitudeSection) {
