@@ -203,8 +203,9 @@ TEST(OnsetDetector, TheFilterBanksInlineFollowersHaveTheDetectorsTimes) {
     EXPECT_EQ(ComplexFilterBank::kOnsetFloorDb, -55.0f);
     EXPECT_EQ(ComplexFilterBank::kOnsetRearmDb, 3.0f);
     // It watches the input through a quarter-second ring: trunc(0.25 fs) + 1 samples, 11,026 at
-    // 44.1 kHz.
+    // 44.1 kHz, and 5,513 at 22.05 kHz, where the quarter second (5,512.5 samples) is not whole.
     EXPECT_EQ(bank.getOnsetDelaySamples(), 11026u);
+    EXPECT_EQ(ComplexFilterBank(512, 22050.0f, 8.0f, 4.0f, 5000.0f).getOnsetDelaySamples(), 5513u);
 }
 
 TEST(DelayRing, DelaysByItsSampleCount) {

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -748,6 +750,15 @@ TEST(DeepFreeze, TheFadesAndTheSettleCountHaveTheirTimes) {
     freeze.setDecayTime(0.3f);
     EXPECT_FLOAT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (3.07f * kRate));
     EXPECT_FLOAT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (freeze.getReleaseSec() * kRate));
+}
+
+// The automatic path's ring holds trunc(0.25 fs) + 1 samples: 11,026 at 44.1 kHz, and at 22.05 kHz,
+// where a quarter second is 5,512.5 samples, 5,513 (the half cut off, not rounded up).
+TEST(DeepFreeze, TheCaptureDelayIsAQuarterSecondCutToWholeSamplesPlusOne) {
+    for (const auto& [rate, samples] : {std::pair<float, std::size_t>{44100.0f, 11026u}, {48000.0f, 12001u},
+                                        {22050.0f, 5513u}}) {
+        EXPECT_EQ(DeepFreeze(64, rate, 8.0f).getCaptureDelaySamples(), samples) << rate;
+    }
 }
 
 TEST(DeepFreeze, BothOnsetDetectorsAreBuiltWithTheirSettings) {

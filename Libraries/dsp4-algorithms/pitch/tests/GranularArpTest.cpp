@@ -127,6 +127,9 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
     EXPECT_EQ(arp.engine().getLoopTimeSamples(), 44100);
     arp.setSyncTime(-1.0f, true); // below 0 s: held at 0 s, a loop of 0 samples
     EXPECT_EQ(arp.engine().getLoopTimeSamples(), 0);
+    // A time whose samples are not whole is cut to whole samples: 33.3 ms is 1468.53, a loop of 1468.
+    arp.setSyncTime(0.0333f, true);
+    EXPECT_EQ(arp.engine().getLoopTimeSamples(), 1468);
     // Speed -2..3 plays at 0.125x to 4x, as the display items read; past the ends, the ends.
     const struct {
         int speed;

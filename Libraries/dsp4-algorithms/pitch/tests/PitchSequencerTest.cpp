@@ -293,7 +293,8 @@ TEST(PitchSequencer, StepsAtTheSetStepTimeAndGlitchesShortenThem) {
         float stepSec;
         int samples;
     };
-    for (const Case& c : {Case{0.001f, 45}, Case{0.01f, 442}, Case{0.1f, 4411}}) {
+    // trunc(t · fs) + 1 samples a step: 33.3 ms is 1468.53 samples, cut to 1468, not rounded up.
+    for (const Case& c : {Case{0.001f, 45}, Case{0.01f, 442}, Case{0.1f, 4411}, Case{0.0333f, 1469}}) {
         PitchSequencer seq = plainSequencer(c.stepSec, 8);
         const std::vector<int> lengths = stepLengths(seq, 20 * c.samples);
         ASSERT_GT(lengths.size(), 10u) << c.stepSec;

@@ -323,6 +323,37 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     EXPECT_EQ(tone.getLevelDb(), levelDb);
 }
 
+// A reset part way through a tone's sweep: the next sample measures lag 0 again, so its level is
+// the lag-0 sum of the window the ring still holds. The twin's threshold lies far above any
+// signal, so it restarts its sweep on every sample and its level is always that sum; reset with
+// it, on the same samples, the two levels are the same bits. Both keep the window: the level
+// stays near the tone's energy, not that of the one sample after the reset.
+TEST(AutoCorrelator, AResetPartWayThroughASweepMeasuresLagZeroNext) {
+    AutoCorrelator detector(kRate, 1389, 0, 4, -66.32f);
+    AutoCorrelator everyLagZero(kRate, 1389, 0, 4, 200.0f);
+    int n = 0;
+    const auto feed = [&](int count) {
+        for (int i = 0; i < count; ++i, ++n) {
+            const float x = sine(n, 440.0);
+            detector.process(x);
+            everyLagZero.process(x);
+        }
+    };
+    for (const int run : {3001, 1507, 913, 2089}) {
+        feed(run);
+        ASSERT_GT(detector.getPeriod(), 0.0f) << n;
+        const float windowDb = everyLagZero.getLevelDb();
+        detector.reset();
+        everyLagZero.reset();
+        feed(1);
+        EXPECT_EQ(detector.getLevelDb(), everyLagZero.getLevelDb()) << "reset after sample " << n - 1;
+        EXPECT_NEAR(detector.getLevelDb(), windowDb, 1.0f) << n;
+    }
+    // The sweep goes on from lag 0 and finds the tone's period again.
+    feed(2000);
+    EXPECT_NEAR(detector.getPeriod(), kRate / 440.0f, 0.01f * kRate / 440.0f);
+}
+
 // Power 1 halves the rate the detector runs at: it takes every second low-passed sample, reads from
 // fs / 2 / 2.1 (10,500 Hz) down to fs / 2 / N, and gives the period in input samples (twice the
 // decimated lag) and the frequency from the decimated rate.
