@@ -35,12 +35,11 @@ void TriStereoChorus::process(float x, float* out) {
         if (mode != Sweep::none) {
             lines[v].setClockRate(clockHz(mode, preset[v], manualSweep[v]), kMaxClockHz);
         }
-        // The voice's sample as the modulation effects take a bucket-brigade line's: the sixteen
-        // clocked sub-steps, limited to -1..1, then the clock/4 output low-pass. That is the line's
-        // processSaturated, whose shaping polynomial the voices build with all coefficients 0, so
-        // only the limit shapes; processFiltered has the low-pass without the limit, and with a
-        // high feedback the voice's own loop lifts a loud input past 1.
-        y[v] = lines[v].processSaturated(x + f * feedbackState[v]);
+        // The line's step and its clock/4 output filter: the line names that step processFiltered
+        // (its processSample is the step alone, without the output filter). Not limited to -1..1:
+        // the line's own step has no limit, only its saturating step (processSaturated) has, and a
+        // loud voice at high feedback passing 1 is the line's sound, not a fault.
+        y[v] = lines[v].processFiltered(x + f * feedbackState[v]);
         feedbackState[v] = y[v];
     }
     feedbackState1 = feedbackState[0];

@@ -7,9 +7,8 @@
 
 // The three-voice chorus on bucket-brigade lines (1024 stages): each voice's sweep sets its
 // line's clock, 32..75 kHz (preset), 35..105 kHz (manual) or 20..118 kHz (both); with neither
-// sweep the clocks stay where they were. Each voice's line output is limited to -1..1 before its
-// clock/4 low-pass, and each voice feeds back its own output (TriStereoChorusVoices tells the
-// controls and the output). One sample per process call; built for one sample rate; one
+// sweep the clocks stay where they were. Each voice feeds back its own output (TriStereoChorusVoices
+// tells the controls and the output). One sample per process call; built for one sample rate; one
 // owner thread; process allocates, locks and logs nothing.
 class TriStereoChorus : public TriStereoChorusVoices {
 public:

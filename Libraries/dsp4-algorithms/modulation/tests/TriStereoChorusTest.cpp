@@ -137,22 +137,17 @@ TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
 // built from the figures: the same preset and manual sweeps as the Lite (each voice at its own
 // depth); each voice's clock mapped onto its range (none set with neither sweep, so the lines keep
 // the 50,000, 100,000 and 150,000 Hz they were built at) and applied within 256,000 Hz; the line
-// step limited to -1..1 and then through its clock/4 output filter, on x + f x the voice's last
-// output, f gliding from 0 to 0.6 (to 1 in the loud case, where the voices' loops carry the line
-// past 1 and the limit is heard); the sparkle shelves on voices 2 + 3 (left) and 1 + 2 (right), or
-// their average on both in mono.
+// step with its clock/4 output filter on x + f x the voice's last output, f gliding from 0 to 0.6;
+// the sparkle shelves on voices 2 + 3 (left) and 1 + 2 (right), or their average on both in mono.
 TEST(TriStereoChorus, TheBucketBrigadeVoicesRunTheirStepsFromTheirFigures) {
     constexpr int kBlock = 64;
     const struct {
         bool preset, manual, stereo;
-        float level, feedback;
-    } cases[] = {{true, true, true, 0.4f, 0.6f},  {true, false, true, 0.4f, 0.6f}, {false, true, true, 0.4f, 0.6f},
-                 {false, false, true, 0.4f, 0.6f}, {true, true, false, 0.4f, 0.6f}, {true, true, true, 1.2f, 1.0f}};
+    } cases[] = {{true, true, true}, {true, false, true}, {false, true, true}, {false, false, true}, {true, true, false}};
     const float depths[3] = {0.9f, 0.3f, 0.6f};
     const float builtClocks[3] = {50000.0f, 100000.0f, 150000.0f};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "preset " << c.preset << ", manual " << c.manual << ", stereo " << c.stereo
-                                        << ", level " << c.level << ", feedback " << c.feedback);
+        SCOPED_TRACE(testing::Message() << "preset " << c.preset << ", manual " << c.manual << ", stereo " << c.stereo);
         TriStereoChorus bbd(kBlock, kRate);
         bbd.setPresetMode(c.preset);
         bbd.setManualMode(c.manual);
@@ -160,10 +155,10 @@ TEST(TriStereoChorus, TheBucketBrigadeVoicesRunTheirStepsFromTheirFigures) {
         bbd.setIntensityLeft(depths[0]);
         bbd.setIntensityCenter(depths[1]);
         bbd.setIntensityRight(depths[2]);
-        bbd.setFeedback(c.feedback, false);
+        bbd.setFeedback(0.6f, false);
         const float weight = c.preset && c.manual ? 0.88f : 1.0f;
         SmoothedValue feedback(kRate);
-        feedback.setTarget(c.feedback);
+        feedback.setTarget(0.6f);
         std::vector<LfoSine> slow, fast, manual;
         std::vector<OnePoleLpfWithZero> presetSmooth, manualSmooth;
         std::vector<BbdDelay> lines;
@@ -178,13 +173,9 @@ TEST(TriStereoChorus, TheBucketBrigadeVoicesRunTheirStepsFromTheirFigures) {
             lines.back().setDepth(-120.0f);
         }
         SVHighShelf sparkleLeft(-9.6f, 7200.0f, 0.707f, kRate), sparkleRight(-9.6f, 7200.0f, 0.707f, kRate);
-        std::vector<BbdDelay> unlimited = lines;
         float state[3] = {};
-        float unlimitedState[3] = {};
-        double limitHeard = 0.0;
         for (int n = 0; n < 20000; ++n) {
-            const float x = c.level * std::sin(0.021f * static_cast<float>(n)) +
-                            0.25f * c.level * std::sin(0.43f * static_cast<float>(n));
+            const float x = 0.4f * std::sin(0.021f * static_cast<float>(n)) + 0.1f * std::sin(0.43f * static_cast<float>(n));
             float out[2];
             bbd.process(x, out);
             const float f = feedback.process();
@@ -199,13 +190,9 @@ TEST(TriStereoChorus, TheBucketBrigadeVoicesRunTheirStepsFromTheirFigures) {
                                         : c.preset       ? (p + 1.18f) * 43000.0f / 2.36f + 32000.0f
                                                          : (m + 1.0f) * 70000.0f * 0.5f + 35000.0f;
                     lines[v].setClockRate(clock, 256000.0f);
-                    unlimited[v].setClockRate(clock, 256000.0f);
                 }
-                // Built with the polynomial's coefficients 0, the saturating step is the limit alone.
-                y[v] = lines[v].processSaturated(x + f * state[v]);
+                y[v] = lines[v].processFiltered(x + f * state[v]);
                 state[v] = y[v];
-                unlimitedState[v] = unlimited[v].processFiltered(x + f * unlimitedState[v]);
-                limitHeard = std::max(limitHeard, static_cast<double>(std::fabs(unlimitedState[v] - y[v])));
             }
             float left = y[1] + y[2];
             float right = y[0] + y[1];
@@ -219,12 +206,6 @@ TEST(TriStereoChorus, TheBucketBrigadeVoicesRunTheirStepsFromTheirFigures) {
         }
         for (int v = 0; v < 3; ++v) {
             EXPECT_EQ(bbd.getClock(v), lines[static_cast<std::size_t>(v)].getClockRate()) << v;
-        }
-        // The quiet cases never reach the limit; the loud one does, by far.
-        if (c.level < 1.0f) {
-            EXPECT_EQ(limitHeard, 0.0);
-        } else {
-            EXPECT_GT(limitHeard, 0.1);
         }
     }
 }
