@@ -36,7 +36,9 @@ void TriStereoChorus::process(float x, float* out) {
             lines[v].setClockRate(clockHz(mode, preset[v], manualSweep[v]), kMaxClockHz);
         }
         // The line's step and its clock/4 output filter: the line names that step processFiltered
-        // (its processSample is the step alone, without the output filter).
+        // (its processSample is the step alone, without the output filter). Not limited to -1..1:
+        // the line's own step has no limit, only its saturating step (processSaturated) has, and a
+        // loud voice at high feedback passing 1 is the line's sound, not a fault.
         y[v] = lines[v].processFiltered(x + f * feedbackState[v]);
         feedbackState[v] = y[v];
     }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
 #include "modulation/Phaser4Stage/Phaser4StageCore.h"
 #include "modulation/Phaser4Stage/PhaserP90.h"
+#include "modulation/PhaserVelmar/PhaserVelmar.h"
 #include "modulation/SmallStone/SmallStone.h"
 #include "modulation/Torvane/TorvaneLeslie.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
@@ -135,6 +137,63 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"BV Ossiter dynamics", [] { BVTorvaneOssiter(kBlock, kRate).setEnableDynamics(true); }, "Debug", "RUVO_BVTorvaneOssiter", "Dynamics(internal) set, 1"},
         {"Ossiter dynamics", [] { TorvaneOssiter(kBlock, kRate).setDynamics(false); }, "Debug", "RUVO_TorvaneOssiter", "Dynamics(internal) set, 0"},
     });
+}
+
+// Every warning or error of a capture, as test failures under the case's name (the debug traces of
+// the tapers and stages are not error records).
+void expectNoErrorRecords(const char* name, const vlx::testing::LogCapture& capture) {
+    for (const vlx::testing::LogRecord& record : capture.records()) {
+        if (record.level != "Debug") {
+            ADD_FAILURE() << name << " logged " << vlx::testing::describe(record);
+        }
+    }
+}
+
+// The rotary cabinets' settings past their ranges, then a loud block: each clamped without an error.
+template <typename Rotary, typename Treble> void expectRotaryClampsSilently(const char* name, Rotary& rotary, Treble treble) {
+    std::vector<float> left(kBlock), right(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        left[static_cast<std::size_t>(i)] = 3.0f * std::sin(0.3f * static_cast<float>(i));
+        right[static_cast<std::size_t>(i)] = -left[static_cast<std::size_t>(i)];
+    }
+    vlx::testing::LogCapture capture;
+    rotary.setSlowTarget(4.0f);
+    rotary.setFastTarget(-3.0f);
+    rotary.setRamp(9.0f);
+    rotary.setSensitivity(-2.0f);
+    rotary.setExpressionPedalEnabled(true);
+    rotary.setExpressionPedal(6.0f, false);
+    rotary.setLevel(24.0f, false);
+    rotary.setLevel(-300.0f, true);
+    treble(rotary);
+    rotary.setSlowFast(true, false);
+    rotary.process(left.data(), right.data(), left.data(), right.data());
+    expectNoErrorRecords(name, capture);
+}
+
+// The rotary cabinets clamp their controls, and the Velmar phaser takes its knobs unchecked, without
+// an error record: settings past their ranges and the blocks after them log no warning or error.
+TEST(ModulationLogRecords, RotaryClampsAndVelmarKnobsPastTheirRangesLogNoError) {
+    TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
+    expectRotaryClampsSilently("Leslie 122", leslie122, [](TorvaneLeslie122& r) { r.setTone(3.0f, false); });
+    TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
+    expectRotaryClampsSilently("Leslie 147", leslie147, [](TorvaneLeslie147& r) { r.setTone(-2.0f, true); });
+    TorvaneOssiter ossiter(kBlock, kRate);
+    expectRotaryClampsSilently("Ossiter", ossiter, [](TorvaneOssiter& r) { r.setTone(5.0f, false); });
+    BVTorvaneOssiter bv(kBlock, kRate);
+    expectRotaryClampsSilently("BV Ossiter", bv, [](BVTorvaneOssiter& r) { r.setHighCut(-4.0f, true); });
+
+    PhaserVelmar velmar(kBlock, kRate);
+    std::vector<float> block(kBlock, 0.5f);
+    vlx::testing::LogCapture capture;
+    velmar.setRate(40.0f, false);
+    velmar.setDepth(3.0f, true);
+    velmar.setFeedbackLvl(-5.0f, false);
+    velmar.setDutyCycle(2.5f, true);
+    velmar.setModShape(7, false);
+    velmar.setWetLvl(-1.5f, true);
+    velmar.process(block.data(), block.data());
+    expectNoErrorRecords("PhaserVelmar", capture);
 }
 
 // A stage's modulation source is swapped without a check or a record, even for none: only the
