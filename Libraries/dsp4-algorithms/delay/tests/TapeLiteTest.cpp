@@ -60,14 +60,16 @@ std::size_t firstSound(const std::vector<float>& v) {
 
 // Without wow the left tap sits at round(d·44.1) and the right one shorter by the spread: spread
 // 1 halves it, spread 0 puts it on the left one. A tap between samples is first heard at the
-// sample below it.
+// sample below it. Neither the wrapper nor the core bounds a time from below: 1 ms, under the
+// control's 30 ms, is taken as it comes.
 TEST(TapeLite, WithoutWowTheTapsSitAtTheDelayAndTheSpreadShortensTheRightOne) {
     struct Case {
         float ms, spread;
         std::size_t left, right;
     };
     for (const Case& c : {Case{100.0f, 0.0f, 4410, 4410}, Case{100.0f, 1.0f, 4410, 2205},
-                          Case{500.0f, 0.5f, 22050, 16537}, Case{30.0f, 1.0f, 1323, 661}}) {
+                          Case{500.0f, 0.5f, 22050, 16537}, Case{30.0f, 1.0f, 1323, 661},
+                          Case{1.0f, 0.0f, 44, 44}}) {
         BoilerPlateTapeLite delay = echoesOnly(c.ms / 1000.0f, 0.0f, c.spread);
         std::vector<float> in(c.left + 3 * kBlock, 0.0f);
         in[0] = 0.5f;
