@@ -1115,6 +1115,22 @@ TEST(BoilerPlateDelays, TheSeamlessHooksFadeAndTakeTheTimeUnheld) {
     EXPECT_NEAR(stereo.getCore().getDelayTimeRight(), 0.0007f, 1e-6f);
 }
 
+// The filtered, the stereo filtered and the reverse delays hold no time at their own level: 10 ms,
+// under their controls' 30 ms, reaches the core as it comes (each side of the filtered delays).
+TEST(BoilerPlateDelays, TheFilteredAndReverseDelaysPassATimeOnUnheld) {
+    BoilerPlateDelayFilter filter(kBlock, kRate, 1.11f);
+    BoilerPlateStereoFilter stereoFilter(kBlock, kRate, 1.11f);
+    AcdBoilerPlateReverse reverse(kBlock, kRate);
+    filter.setDelayTime(0.01f, true);
+    stereoFilter.setDelayTime(0.01f, true);
+    reverse.setDelayTime(0.01f, true);
+    EXPECT_FLOAT_EQ(filter.getCore().getDelayTimeLeft(), 0.01f);
+    EXPECT_FLOAT_EQ(filter.getCore().getDelayTimeRight(), 0.01f);
+    EXPECT_FLOAT_EQ(stereoFilter.getCore().getDelayTimeLeft(), 0.01f);
+    EXPECT_FLOAT_EQ(stereoFilter.getCore().getDelayTimeRight(), 0.01f);
+    EXPECT_FLOAT_EQ(reverse.getCore().getDelayTime(), 0.01f);
+}
+
 // Delay times are held to each delay's own range; NaN gives its minimum.
 TEST(BoilerPlateDelays, DelayTimesAreHeldToEachDelaysRange) {
     struct Case {
