@@ -20,10 +20,12 @@
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
 #include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Ducking/BoilerPlateDucking.h"
+#include "delay/Ducking/Ducking.h"
 #include "delay/Mono/BoilerPlateMono.h"
 #include "delay/Mono/BoilerPlateMonoJUX.h"
 #include "delay/Mono/Mono.h"
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
+#include "delay/MultiTap/MultiTap.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
 #include "delay/PingPong/BoilerPlatePingPong.h"
 #include "delay/PingPong/PingPong.h"
@@ -651,6 +653,30 @@ TEST(DelayCores, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
     }
 }
 
+// The two tap cores count their lines apart. The ducking core's holds (int)(longest x rate) + 3
+// samples and its setter limit is longest x rate as it comes; the multi-tap core's holds
+// (int)ceil(longest x rate) + 3 and its limit is that ceiling. A tap built past the line reads at the
+// line less 4. A longest delay between samples (1.00001 s: 44100.44 samples at 44.1 kHz, 48000.48
+// at 48 kHz) tells them apart; a whole one (1 s at 48 kHz) does not.
+TEST(DelayCores, TheTapCoresCountTheirLinesFromTheLongestDelay) {
+    struct Case {
+        float rate, maxSec;
+        float duckingBuilt, duckingLimit, multiTapBuilt, multiTapLimit; // samples
+    };
+    for (const Case& c : {Case{44100.0f, 1.00001f, 44099.0f, 44100.44f, 44100.0f, 44101.0f},
+                          Case{48000.0f, 1.00001f, 47999.0f, 48000.48f, 48000.0f, 48001.0f},
+                          Case{48000.0f, 1.0f, 47999.0f, 48000.0f, 47999.0f, 48000.0f}}) {
+        Ducking ducking({9.0f}, {1.0f, 1.0f}, c.maxSec, 0.0f, c.rate, kBlock);
+        MultiTap multiTap({9.0f}, {1.0f, 1.0f}, c.maxSec, kBlock, 0.02f, c.rate);
+        EXPECT_FLOAT_EQ(ducking.getDelayTime(0) * c.rate, c.duckingBuilt) << c.rate << " Hz, " << c.maxSec << " s";
+        EXPECT_FLOAT_EQ(multiTap.getDelayTime(0) * c.rate, c.multiTapBuilt) << c.rate << " Hz, " << c.maxSec << " s";
+        ducking.setDelayTime(0, 9.0f, true);
+        multiTap.setDelayTime(0, 9.0f, true);
+        EXPECT_FLOAT_EQ(ducking.getDelayTime(0) * c.rate, c.duckingLimit) << c.rate << " Hz, " << c.maxSec << " s";
+        EXPECT_FLOAT_EQ(multiTap.getDelayTime(0) * c.rate, c.multiTapLimit) << c.rate << " Hz, " << c.maxSec << " s";
+    }
+}
+
 // A seamless change fades Mono's input into the line and leaves its feedback running, while Stereo
 // fades the whole sample it writes; Stereo fades back in along the fourth power. A 100-sample loop
 // full of ones, recirculating at feedback 1 with no input: over the fade-out Mono's echo falls as
@@ -1087,6 +1113,22 @@ TEST(BoilerPlateDelays, TheSeamlessHooksFadeAndTakeTheTimeUnheld) {
     EXPECT_NEAR(mono.getCore().getDelayTime(), 0.0005f, 1e-6f);
     EXPECT_NEAR(stereo.getCore().getDelayTimeLeft(), 0.0005f, 1e-6f);
     EXPECT_NEAR(stereo.getCore().getDelayTimeRight(), 0.0007f, 1e-6f);
+}
+
+// The filtered, the stereo filtered and the reverse delays hold no time at their own level: 10 ms,
+// under their controls' 30 ms, reaches the core as it comes (each side of the filtered delays).
+TEST(BoilerPlateDelays, TheFilteredAndReverseDelaysPassATimeOnUnheld) {
+    BoilerPlateDelayFilter filter(kBlock, kRate, 1.11f);
+    BoilerPlateStereoFilter stereoFilter(kBlock, kRate, 1.11f);
+    AcdBoilerPlateReverse reverse(kBlock, kRate);
+    filter.setDelayTime(0.01f, true);
+    stereoFilter.setDelayTime(0.01f, true);
+    reverse.setDelayTime(0.01f, true);
+    EXPECT_FLOAT_EQ(filter.getCore().getDelayTimeLeft(), 0.01f);
+    EXPECT_FLOAT_EQ(filter.getCore().getDelayTimeRight(), 0.01f);
+    EXPECT_FLOAT_EQ(stereoFilter.getCore().getDelayTimeLeft(), 0.01f);
+    EXPECT_FLOAT_EQ(stereoFilter.getCore().getDelayTimeRight(), 0.01f);
+    EXPECT_FLOAT_EQ(reverse.getCore().getDelayTime(), 0.01f);
 }
 
 // Delay times are held to each delay's own range; NaN gives its minimum.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -6,6 +7,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "LogCapture.h"
 
@@ -320,6 +324,43 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"AutoSwellDelay wow below", on(&AutoSwellDelay::setWowFlutter, -1.0f), "Error", swellSource, "Knob value received for wow/flutter is below 0"},
         {"AutoSwellDelay wow above", on(&AutoSwellDelay::setWowFlutter, 2.0f), "Error", swellSource, "Knob value received for wow/flutter is above 1"},
     });
+}
+
+// Whether a call flushes standard output: a character left in stdout's buffer (it ends no line, so
+// neither a line-buffered nor a fully buffered stdout writes it by itself) reaches the file behind
+// stdout only through a flush.
+bool flushesStandardOutput(const std::function<void()>& call) {
+    std::fflush(stdout);
+    std::FILE* file = std::tmpfile();
+    const int saved = dup(fileno(stdout));
+    dup2(fileno(file), fileno(stdout));
+    std::fputs("|", stdout);
+    call();
+    struct stat written {};
+    fstat(fileno(file), &written);
+    std::fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    std::fclose(file);
+    return written.st_size > 0;
+}
+
+// The light tape core's, the tap cores' and the multi-tap wrapper's records, its "Warn" among them,
+// each flush standard output once logged.
+TEST(DelayLogRecords, TheTapeLiteAndTapCoresRecordsFlushStandardOutput) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"BoilerPlateMultiTap time above 0.5 s", [] { BoilerPlateMultiTap(kBlock, kRate).setDelayTime(0.75f, false); }},
+        {"BoilerPlateMultiTap mode above 3", [] { BoilerPlateMultiTap(kBlock, kRate).setMode(4); }},
+        {"MultiTap tap beyond the last", [] { multiTap().setDelayTime(1, 0.2f, false); }},
+        {"Ducking channel above 1", [] { ducking().setTapGain(2, 0, 0.5f); }},
+        {"TapeLite time past its line", [] { TapeLite(kBlock, kRate, 1.0f).setDelayTime(2.0f, false); }},
+        {"TapeLite wow above 1", [] { TapeLite(kBlock, kRate, 1.0f).setWowLevel(2.0f, false); }},
+    };
+    for (const auto& [name, call] : cases) {
+        EXPECT_TRUE(flushesStandardOutput(call)) << name;
+    }
+    EXPECT_FALSE(flushesStandardOutput([] { BoilerPlateMultiTap(kBlock, kRate).setDelayTime(0.5f, false); }))
+        << "a time within the range logs and flushes nothing";
 }
 
 // The tape echoes trace their settings under their tags, the init records only on the init path.

@@ -67,6 +67,10 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = delaytest::kFuzzBlock;
 constexpr float kPi = 3.14159265f;
+// The record and playback gain 10^0.15, worked in double and rounded once to a float.
+const float kTapeGainFigure = static_cast<float>(std::pow(10.0, 0.15));
+// The hiss level, -50 dB.
+const float kHissFigure = static_cast<float>(std::pow(10.0, -50.0 / 20.0));
 
 std::vector<float> runPreamp(const std::vector<float>& in) {
     EchoplexPreamp preamp(kBlock, kRate);
@@ -301,7 +305,7 @@ TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
 // -50 dB, times 10^0.15 again.
 TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
     EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
-    EXPECT_NEAR(tape.playback(0, 1.0f, 0u), std::pow(10.0f, 0.15f), 1e-6f);
+    EXPECT_EQ(tape.playback(0, 1.0f, 0u), kTapeGainFigure);
 
     RandomUniform draws(-1.0f, 1.0f);
     OnePoleLpf lowPass(8000.0f, kRate);
@@ -310,8 +314,8 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         const float s = lowPass.process(draws.next());
         float b = 0.0f;
         highPass.processHighPass(&s, &s + 1, &b);
-        const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
-        ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "sample " << n;
+        const float expected = kHissFigure * b * kTapeGainFigure;
+        ASSERT_EQ(tape.record(0.0f), expected) << "sample " << n;
     }
 
     // resetFilters clears the 250 Hz lag, both oversampling filters and the hiss's 8000 Hz low-pass
@@ -330,8 +334,8 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         const float s = freshLowPass.process(later.next());
         float b = 0.0f;
         freshHighPass.processHighPass(&s, &s + 1, &b);
-        const float expected = std::pow(10.0f, -50.0f / 20.0f) * b * std::pow(10.0f, 0.15f);
-        ASSERT_NEAR(used.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-9f) << "after reset, " << n;
+        const float expected = kHissFigure * b * kTapeGainFigure;
+        ASSERT_EQ(used.record(0.0f), expected) << "after reset, " << n;
     }
 }
 
@@ -703,8 +707,9 @@ TEST(EchoplexEP3, EchoArrivesAtTheDelayTimeWithoutWowAndFlutter) {
 
 // Without wow, sustain or hiss the block process is the preamp, the tape and the two gains: the
 // wet sample is 10^0.15 times the tape's playback, itself 10^0.15 times the value read (about 2.0
-// in all, +6 dB), and the dry part is the preamp's output. Worked sample for sample from a preamp
-// and a tape of our own, and apart from the same process without the block's own tape gain.
+// in all, +6 dB), and the dry part is the preamp's output. Worked sample for sample, bit for bit,
+// from a preamp and a tape of our own with the printed gain, and apart from the same process
+// without the block's own tape gain.
 TEST(EchoplexEP3, TheBlockProcessIsThePreampTheTapeAndBothTapeGains) {
     const float delaySec = 0.05f;
     const float bias = 0.3f;
@@ -737,9 +742,9 @@ TEST(EchoplexEP3, TheBlockProcessIsThePreampTheTapeAndBothTapeGains) {
         preamp.process(&in[b], &in[b] + kBlock, &x[b]);
         for (std::size_t i = b; i < b + kBlock; ++i) {
             tape.setDelayTime(delaySec);
-            const float played = EchoplexTapeDelay::kTapeGain * tape.tick(x[i]);
+            const float played = kTapeGainFigure * tape.tick(x[i]);
             const float expected = wet * played + dry * x[i];
-            ASSERT_NEAR(out[i], expected, 1e-6f + 1e-6f * std::fabs(expected)) << "sample " << i;
+            ASSERT_EQ(out[i], expected) << "sample " << i;
             // Without the block's own 10^0.15 the echoes would stand 3 dB lower.
             widest = std::max(widest, std::fabs(double(wet) * played * (1.0 - 1.0 / EchoplexTapeDelay::kTapeGain)));
         }

@@ -60,14 +60,16 @@ std::size_t firstSound(const std::vector<float>& v) {
 
 // Without wow the left tap sits at round(d·44.1) and the right one shorter by the spread: spread
 // 1 halves it, spread 0 puts it on the left one. A tap between samples is first heard at the
-// sample below it.
+// sample below it. Neither the wrapper nor the core bounds a time from below: 1 ms, under the
+// control's 30 ms, is taken as it comes.
 TEST(TapeLite, WithoutWowTheTapsSitAtTheDelayAndTheSpreadShortensTheRightOne) {
     struct Case {
         float ms, spread;
         std::size_t left, right;
     };
     for (const Case& c : {Case{100.0f, 0.0f, 4410, 4410}, Case{100.0f, 1.0f, 4410, 2205},
-                          Case{500.0f, 0.5f, 22050, 16537}, Case{30.0f, 1.0f, 1323, 661}}) {
+                          Case{500.0f, 0.5f, 22050, 16537}, Case{30.0f, 1.0f, 1323, 661},
+                          Case{1.0f, 0.0f, 44, 44}}) {
         BoilerPlateTapeLite delay = echoesOnly(c.ms / 1000.0f, 0.0f, c.spread);
         std::vector<float> in(c.left + 3 * kBlock, 0.0f);
         in[0] = 0.5f;
@@ -245,7 +247,8 @@ TEST(TapeLite, TheDelayGlidesWithAQuarterSecondTimeConstant) {
 // Without wow each tap is the head's one-pole at 4600 Hz (its corner set the fast way every
 // sample, never below 10 Hz), the gain 1.1885 and the 60 Hz low cut taken off as input minus its
 // lag: a click saturated into the line (0.5 into x / (2x² + 1)) comes back through that chain, and
-// with the head corner set far below it through the 10 Hz floor instead.
+// with the head corner set far below it through the 10 Hz floor instead. The chain is the core's
+// own steps in their order, so the tap is it bit for bit.
 TEST(TapeLite, EachTapIsTheHeadLowPassTheGainAndTheLowCut) {
     for (const float headHz : {4600.0f, -1000.0f}) {
         BoilerPlateTapeLite delay = echoesOnly(0.1f, 0.0f, 0.0f);
@@ -263,14 +266,14 @@ TEST(TapeLite, EachTapIsTheHeadLowPassTheGainAndTheLowCut) {
             const float h = head.process(tap) * 1.1885f;
             float t = 0.0f;
             lowCut.processHighPass(&h, &h + 1, &t);
-            ASSERT_NEAR(left[n], t, 1e-6f + 1e-5f * std::fabs(t)) << headHz << " Hz, sample " << n;
+            ASSERT_EQ(left[n], t) << headHz << " Hz, sample " << n;
         }
     }
 }
 
 // Feedback x reaches the loop halved: at feedback 1 each repeat is the left tap's chain (head low-pass,
 // 1.1885, low cut) of half the last one, saturated back into the line. And a time past the line is
-// held to the line's longest delay.
+// held to the line's longest delay. The loop is rebuilt from the core's own steps: bit for bit.
 TEST(TapeLite, TheLoopTakesHalfTheFeedbackAndATimePastTheLineIsHeldToIt) {
     TapeLite core(kBlock, kRate, 1.5f);
     core.setDelayTime(0.1f, true);
@@ -293,7 +296,7 @@ TEST(TapeLite, TheLoopTakesHalfTheFeedbackAndATimePastTheLineIsHeldToIt) {
         const float h = head.process(tap) * 1.1885f;
         float t = 0.0f;
         lowCut.processHighPass(&h, &h + 1, &t);
-        ASSERT_NEAR(left[n], t, 1e-6f + 1e-5f * std::fabs(t)) << "sample " << n;
+        ASSERT_EQ(left[n], t) << "sample " << n;
         written[n] = saturate(t * 0.5f + in[n]);
     }
 
@@ -357,7 +360,7 @@ TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
 // time gliding from 0.1 s to 0.11 s sample by sample (0.25 s time constant), spread 0.5 and no
 // feedback, each side plays as the taps so read (c = ceil(D), f = c - D, y = x[n - c] + f x[n - c + 1]
 // - f y'), through the head at that corner, 1.1885 and the 60 Hz low cut, over the line fed the two
-// inputs' average, and each side adds its own input at the dry gain. A slow delay swing 0.01 dB off
+// inputs' average, and each side adds its own input at the dry gain, bit for bit. A slow delay swing 0.01 dB off
 // (-23.99 dB) plays apart at the 4600 Hz head; with the head at 40 Hz, where the corner's few hertz
 // of swing tell, so does a slow corner swing 0.01 dB off.
 TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
@@ -423,8 +426,8 @@ TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
         }
         const float tolerance = 1e-5f * loudest;
         for (std::size_t n = 0; n < in.size(); ++n) {
-            ASSERT_NEAR(left[n], expectedL[n], tolerance) << headHz << " Hz, left, sample " << n;
-            ASSERT_NEAR(right[n], expectedR[n], tolerance) << headHz << " Hz, right, sample " << n;
+            ASSERT_EQ(left[n], expectedL[n]) << headHz << " Hz, left, sample " << n;
+            ASSERT_EQ(right[n], expectedR[n]) << headHz << " Hz, right, sample " << n;
         }
         const auto apart = [&](const std::vector<float>& other) {
             float most = 0.0f;
