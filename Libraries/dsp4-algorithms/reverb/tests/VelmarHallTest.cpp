@@ -625,6 +625,46 @@ TEST(VelmarHall, TheNewerBasesKnobsSpanFixedCutoffsWhateverItsRecord) {
     }
 }
 
+// The newer base's reset, run on a ringing base, clears its early line, combs, shelves, all-passes
+// and tone low-passes and keeps every setting and gain: from then on it plays, bit for bit, as a
+// fresh base given the same settings.
+TEST(VelmarHall, TheNewerBasesResetOnARingingBasePlaysAsAFreshTwin) {
+    const auto setUp = [](rvb::VelmarBaseReverb& base) {
+        base.setDecay(0.8f);
+        base.setDiffuse(0.7f);
+        base.setDwell(0.9f);
+        base.setTone(0.6f);
+        base.setLevelDb(-6.0f, true);
+        base.setWetLevelDb(-2.0f, 1);
+    };
+    rvb::VelmarBaseReverb running(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate);
+    rvb::VelmarBaseReverb twin(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate);
+    setUp(running);
+    setUp(twin);
+    std::vector<float> burstL(40 * kBlock), burstR(burstL.size());
+    for (std::size_t i = 0; i < burstL.size(); ++i) {
+        burstL[i] = reverbtest::noiseAt(static_cast<int>(i));
+        burstR[i] = reverbtest::noiseAt(static_cast<int>(i) + 11);
+    }
+    const auto play = [](rvb::VelmarBaseReverb& base, const std::vector<float>& l, const std::vector<float>& r) {
+        return reverbtest::runBlocks(l, r, kBlock, [&](const float* a, const float* b, float* ol, float* orr) {
+            base.process(a, b, ol, orr, kBlock);
+        });
+    };
+    play(running, burstL, burstR);
+    running.reset();
+    std::vector<float> afterL(80 * kBlock, 0.0f), afterR(afterL.size(), 0.0f);
+    for (std::size_t i = 0; i < 8 * static_cast<std::size_t>(kBlock); ++i) {
+        afterL[i] = 0.5f * std::sin(0.02f * static_cast<float>(i));
+        afterR[i] = reverbtest::noiseAt(static_cast<int>(i) + 3);
+    }
+    const Stereo a = play(running, afterL, afterR);
+    const Stereo b = play(twin, afterL, afterR);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_GT(reverbtest::energy(b.left, 40 * kBlock, 80 * kBlock), 0.0) << "the twin's tail is heard";
+}
+
 // A block rebuilt, bit for bit, from copies of the network's own stages, as built and set: the mean
 // of two different inputs into the early line and its shelf; dwell x the record's comb input gain
 // (as the network holds it) into
