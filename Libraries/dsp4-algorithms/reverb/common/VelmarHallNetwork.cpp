@@ -37,7 +37,8 @@ void VelmarHallNetwork<Reverb>::finishConstruction(StartLevels start) {
 
 template <class Reverb>
 void VelmarHallNetwork<Reverb>::setDecay(float knob) {
-    setDecayHz(cutoffAlong(orZero(knob), self().config_->decayMinHz, self().config_->decayMaxHz, self().sampleRate2_));
+    const KnobEnds ends = Reverb::decayKnobEnds(*self().config_);
+    setDecayHz(cutoffAlong(orZero(knob), ends.lowHz, ends.highHz, self().sampleRate2_));
 }
 
 // The lower bound gives way to the upper one at a rate so low that fs / 2.001 falls below
@@ -74,7 +75,8 @@ void VelmarHallNetwork<Reverb>::setDwell(float knob) {
 
 template <class Reverb>
 void VelmarHallNetwork<Reverb>::setTone(float knob) {
-    setToneHz(cutoffAlong(orZero(knob), self().config_->toneMinHz, self().config_->toneMaxHz, self().sampleRate2_));
+    const KnobEnds ends = Reverb::toneKnobEnds(*self().config_);
+    setToneHz(cutoffAlong(orZero(knob), ends.lowHz, ends.highHz, self().sampleRate2_));
 }
 
 template <class Reverb>

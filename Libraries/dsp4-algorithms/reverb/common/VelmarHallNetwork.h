@@ -23,6 +23,11 @@ struct ReportLines {
     int levelBelow;
     int levelAbove;
 };
+// The cutoffs a Decay or Tone knob of 0 and of 1 stands for, before the clamp to the record's range.
+struct KnobEnds {
+    float lowHz;
+    float highHz;
+};
 // A work buffer of one block, zeroed.
 inline std::vector<float> workBuffer(int blockSize) {
     return std::vector<float>(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f);
@@ -39,8 +44,9 @@ inline std::vector<float> workBuffer(int blockSize) {
 //   mix:    erGain x erOut + lateGain x late, x outGain, one-pole tone low-pass per side
 //   out:    dry x input + wet x reverb per side (all four gain pairs glide over smoothingSec)
 //
-// Controls: Decay moves the combs' damping coefficient linearly from the record's lowest to its
-// highest cutoff (limited to fs / 2.001); Diffuse sets every comb's feedback (diffuseMin..Max);
+// Controls: Decay moves the combs' damping coefficient linearly between the cutoffs of its knob's
+// ends (the record's range on the legacy line, fixed ones on the newer), then holds the cutoff in
+// the record's range (and below fs / 2.001); Diffuse sets every comb's feedback (diffuseMin..Max);
 // Dwell scales the comb input (dwellMin..Max); Tone moves the tone cutoff as Decay does the
 // damping. Diffuse and Dwell outside 0..1 (or NaN) are reported and act as 0; the levels are
 // held in levelMinDb..levelMaxDb (a dry level outside it is reported "doh"). Decay and Tone
@@ -64,14 +70,15 @@ class VelmarHallNetwork {
 public:
     using StartLevels = velmarhall::StartLevels;
     using ReportLines = velmarhall::ReportLines;
+    using KnobEnds = velmarhall::KnobEnds;
 
     // count must be the block size; an output may be its side's input.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
 
-    // Decay and tone map the knob over the record's ranges: one network body serves every record,
-    // the small room's 1500..6500 Hz decay included. Both modulated halls' records hold 3590..19800 Hz
-    // for the decay and every record 500..6000 Hz for the tone, so for those reverbs this is the
-    // fixed ranges.
+    // Decay and tone move the one-pole coefficient linearly between the cutoffs of the base's knob
+    // ends (Reverb::decayKnobEnds, Reverb::toneKnobEnds), then hold the cutoff in the record's range:
+    // the legacy line's ends are the record's own ranges (the small room's 1500..6500 Hz decay
+    // included), the newer line's fixed 3590..19800 Hz and 500..6000 Hz whatever the record says.
     void setDecay(float knob);
     void setDiffuse(float knob);
     void setDwell(float knob);

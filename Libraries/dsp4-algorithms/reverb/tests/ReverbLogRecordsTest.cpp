@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,42 @@ TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
         {"Arena last line", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "delaySamples[15] =  = 2791"},
         {"Arena last buffer", [] { Arena(kBlock, kRate); }, "Debug", "RUVO_LargePlate", "size(fdnDelay[15]) = 2791"},
     });
+}
+
+// What the hall and spring setters take without a word: Dwell and Diffuse at the ends of 0..1
+// (those are in range), the legacy hall's own 0 dB level at construction, and every level, decay
+// and tone value past its range (clamped or limited by a frequency clamp, not reported); the
+// two-tank spring's Dwell validates nothing at all.
+TEST(ReverbLogRecords, InRangeKnobsAndClampedValuesReportNothing) {
+    const struct {
+        const char* name;
+        std::function<void()> trigger;
+    } silent[] = {
+        {"legacy hall built at 0 dB", [] { legacyHall(); }},
+        {"hall Dwell 1, Diffuse 0", [] { auto h = hall(); h.setDwell(1.0f); h.setDiffuse(0.0f); }},
+        {"legacy hall Dwell 0, Diffuse 1", [] { auto h = legacyHall(); h.setDwell(0.0f); h.setDiffuse(1.0f); }},
+        {"hall Decay and Tone past 0..1",
+         [] { auto h = legacyHall(); h.setDecay(-1.0f); h.setDecay(3.0f); h.setTone(-2.0f); h.setTone(5.0f); }},
+        {"hall wet levels past the range",
+         [] { auto h = legacyHall(); h.setWetLvl(-1.0f, 1); h.setWetLvl(4.0f, 0); auto b = hall(); b.setWetLevelDb(-200.0f, 1); b.setWetLevelDb(20.0f, 0); }},
+        {"hall cutoffs in Hz past the range", [] { auto b = hall(); b.setDecayHz(1e6f); b.setToneHz(1.0f); }},
+        {"spring Dwell 0, Diffuse 1", [] { auto s = spring(); s.setDwell(0.0f); s.setDiffuse(1.0f); }},
+        {"spring levels, decay and tone past their ranges",
+         [] { auto s = spring(); s.setLevelDb(-200.0f, 1); s.setDryLevelDb(12.0f, 0); s.setDecayHz(100.0f); s.setToneHz(20000.0f); }},
+        {"1965 spring knobs past 0..1",
+         [] { AcdSpring65 s(kBlock, kRate); s.setDecay(2.0f); s.setTone(-1.0f); s.setWetLvl(-1.0f, 1); s.setLevelDb(6.0f, 0); }},
+        {"1965 spring Dwell 1, Diffuse 0", [] { AcdSpring65 s(kBlock, kRate); s.setDwell(1.0f); s.setDiffuse(0.0f); }},
+        {"newer 1965 spring Dwell past 0..1, Diffuse 1",
+         [] { AcdSpring65New s(kBlock, kRate); s.setDwell(5.0f); s.setDwell(-2.0f); s.setDiffuse(1.0f); }},
+        {"newer 1965 spring knobs past 0..1",
+         [] { AcdSpring65New s(kBlock, kRate); s.setDecay(2.0f); s.setTone(-1.0f); s.setWetLvl(3.0f, 1); s.setLevelDb(-200.0f, 0); }},
+    };
+    for (const auto& row : silent) {
+        vlx::testing::LogCapture capture;
+        row.trigger();
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        EXPECT_TRUE(records.empty()) << row.name << ": " << vlx::testing::describe(records.front());
+    }
 }
 
 // An early delay at its cap asks each plate's right line for more than it holds: once the glide

@@ -247,7 +247,7 @@ TEST(SpringReverb, TheRecordsHoldTheirListedValues) {
 }
 
 // The late path's delays at 44,100 Hz, each trunc(ms x 0.001 x fs): the eight combs and the four
-// all-pass stages, on both bases.
+// all-pass stages, on both bases; and at 48,000 Hz.
 TEST(SpringReverb, TheCombAndAllpassLengths) {
     const int combs[8] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
     const int allpasses[4] = {556, 441, 340, 224};
@@ -263,6 +263,19 @@ TEST(SpringReverb, TheCombAndAllpassLengths) {
     }
     EXPECT_EQ(ga15.getCombLength(8), 0);
     EXPECT_EQ(ga15.getAllpassLength(4), 0);
+    // At 48 kHz the truncation shows (25.306 ms is 1214.688 samples; 10 ms is 480 whole).
+    const int combsAt48k[8] = {1214, 1293, 1389, 1475, 1547, 1622, 1694, 1760};
+    const int allpassesAt48k[4] = {605, 480, 371, 244};
+    const Ga15Reverb ga15At48k(kBlock, 48000.0f);
+    const AcdSpring65 springAt48k(kBlock, 48000.0f);
+    for (int n = 0; n < 8; ++n) {
+        EXPECT_EQ(ga15At48k.getCombLength(n), combsAt48k[n]) << "48 kHz comb " << n;
+        EXPECT_EQ(springAt48k.getCombLength(n), combsAt48k[n]) << "48 kHz comb " << n;
+    }
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(ga15At48k.getAllpassLength(n), allpassesAt48k[n]) << "48 kHz all-pass " << n;
+        EXPECT_EQ(springAt48k.getAllpassLength(n), allpassesAt48k[n]) << "48 kHz all-pass " << n;
+    }
     // Each stage built with input gain -0.99999 and feedback gain 0.5: an impulse gives -0.99999 at
     // once, 1 a length later and 0.5 after another, on either base.
     for (AllpassDiffuserChain stages : {ga15.getAllpasses(), spring.getAllpasses()}) {

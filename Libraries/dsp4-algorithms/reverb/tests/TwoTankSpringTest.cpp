@@ -205,20 +205,30 @@ TEST(TwoTankSpring, ANewSpringHoldsItsRestValuesAndMixerTime) {
     }
 }
 
-// Each tank's three short all-passes are as long as the record's milliseconds give, truncated, at
-// 44.1 kHz.
-TEST(TwoTankSpring, TheTankAllpassesHaveTheirLengths) {
+// Each tank's three short all-passes and the late path's eight combs are as long as the record's
+// milliseconds give, truncated: at 44.1 kHz and at 48 kHz (where 2.2 ms is 105.6 samples and
+// 25.306 ms 1214.688).
+TEST(TwoTankSpring, TheTankAllpassesAndCombsHaveTheirLengths) {
     const struct {
-        const tables::SpringTankLayout& tank;
-        std::array<int, 3> lengths;
-    } tanks[] = {{tables::kTwoTankSpringConfig.tank1, {30, 97, 136}},
-                 {tables::kTwoTankSpringConfig.tank2, {48, 141, 207}}};
-    for (const auto& row : tanks) {
-        const AllpassDiffuserChain chain = reverb_parts::makeAllpasses(row.tank.allpasses, kRate);
-        ASSERT_EQ(chain.size(), 3);
-        for (int n = 0; n < 3; ++n) {
-            EXPECT_EQ(chain.getLength(n), row.lengths[static_cast<std::size_t>(n)])
-                << row.tank.delaySamples << " " << n;
+        float sampleRate;
+        std::array<int, 3> tank1;
+        std::array<int, 3> tank2;
+        std::array<int, 8> combs;
+    } rates[] = {{44100.0f, {30, 97, 136}, {48, 141, 207}, {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617}},
+                 {48000.0f, {33, 105, 148}, {52, 153, 225}, {1214, 1293, 1389, 1475, 1547, 1622, 1694, 1760}}};
+    for (const auto& row : rates) {
+        const AcdSpring65New spring(kBlock, row.sampleRate);
+        for (int tank : {1, 2}) {
+            const AllpassDiffuserChain& chain = spring.getTankAllpasses(tank);
+            ASSERT_EQ(chain.size(), 3);
+            for (int n = 0; n < 3; ++n) {
+                EXPECT_EQ(chain.getLength(n), (tank == 1 ? row.tank1 : row.tank2)[static_cast<std::size_t>(n)])
+                    << row.sampleRate << " Hz, tank " << tank << ", all-pass " << n;
+            }
+        }
+        for (int n = 0; n < 8; ++n) {
+            EXPECT_EQ(spring.getCombs().getLength(n), row.combs[static_cast<std::size_t>(n)])
+                << row.sampleRate << " Hz, comb " << n;
         }
     }
 }

@@ -179,42 +179,71 @@ TEST(VelmarHall, EachRecordHoldsItsStatedValues) {
 
 // At 44.1 kHz the combs are 1115, 1188, 1277, 1355, 1422, 1491, 1556 and 1617 samples long on the
 // left and 1139 to 1640 on the right, the all-passes 556, 441, 340 and 224 on the left and 579, 464,
-// 363 and 247 on the right, in every record and in both lines of the network.
+// 363 and 247 on the right, in every record and in both lines of the network. Each is its
+// milliseconds at the rate, truncated: at 48 kHz (where 25.306 ms is 1214.688 samples and 10 ms
+// 480 whole) and at 96 kHz too.
 TEST(VelmarHall, TheCombAndAllPassLengthsAtTheSampleRate) {
-    const int combsLeft[] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
-    const int combsRight[] = {1139, 1211, 1300, 1379, 1445, 1514, 1580, 1640};
-    const int allpassLeft[] = {556, 441, 340, 224};
-    const int allpassRight[] = {579, 464, 363, 247};
-    const auto expectLengths = [&](const auto& network, const char* what) {
-        for (int n = 0; n < 8; ++n) {
-            EXPECT_EQ(network.getCombLength(true, n), combsLeft[n]) << what << " left comb " << n;
-            EXPECT_EQ(network.getCombLength(false, n), combsRight[n]) << what << " right comb " << n;
-        }
-        for (int n = 0; n < 4; ++n) {
-            EXPECT_EQ(network.getAllpassLength(true, n), allpassLeft[n]) << what << " left all-pass " << n;
-            EXPECT_EQ(network.getAllpassLength(false, n), allpassRight[n]) << what << " right all-pass " << n;
-        }
-        // Each stage built with g1 = -0.99999 and g2 = 0.5: an impulse gives g1 at once, 1 a length
-        // later and g2 after another.
-        for (const bool left : {true, false}) {
-            AllpassDiffuserChain stages = network.getAllpasses(left);
-            for (int n = 0; n < 4; ++n) {
-                const std::size_t length = static_cast<std::size_t>(stages.getLength(n));
-                std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
-                x[0] = 1.0f;
-                stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
-                EXPECT_EQ(y[0], -0.99999f) << what << (left ? " left" : " right") << " all-pass " << n;
-                EXPECT_EQ(y[length], 1.0f) << what << (left ? " left" : " right") << " all-pass " << n;
-                EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? " left" : " right") << " all-pass " << n;
-            }
-        }
+    struct Lengths {
+        float sampleRate;
+        int combsLeft[8];
+        int combsRight[8];
+        int allpassLeft[4];
+        int allpassRight[4];
     };
-    expectLengths(AcdVelmarLargeHall(kBlock, kRate), "large hall");
-    expectLengths(AcdVelmarSmallRoom(kBlock, kRate), "small room");
-    expectLengths(rvb::VelmarBaseReverb(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate),
-                  "large modulated hall");
-    expectLengths(rvb::VelmarBaseReverb(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate),
-                  "small modulated hall");
+    const Lengths rates[] = {
+        {44100.0f,
+         {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617},
+         {1139, 1211, 1300, 1379, 1445, 1514, 1580, 1640},
+         {556, 441, 340, 224},
+         {579, 464, 363, 247}},
+        {48000.0f,
+         {1214, 1293, 1389, 1475, 1547, 1622, 1694, 1760},
+         {1239, 1318, 1414, 1500, 1572, 1647, 1719, 1785},
+         {605, 480, 371, 244},
+         {630, 505, 396, 269}},
+        {96000.0f,
+         {2429, 2586, 2779, 2951, 3095, 3245, 3389, 3520},
+         {2479, 2636, 2829, 3001, 3145, 3295, 3439, 3570},
+         {1210, 960, 742, 489},
+         {1260, 1010, 792, 539}},
+    };
+    for (const Lengths& rate : rates) {
+        SCOPED_TRACE(rate.sampleRate);
+        const int* combsLeft = rate.combsLeft;
+        const int* combsRight = rate.combsRight;
+        const int* allpassLeft = rate.allpassLeft;
+        const int* allpassRight = rate.allpassRight;
+        const auto expectLengths = [&](const auto& network, const char* what) {
+            for (int n = 0; n < 8; ++n) {
+                EXPECT_EQ(network.getCombLength(true, n), combsLeft[n]) << what << " left comb " << n;
+                EXPECT_EQ(network.getCombLength(false, n), combsRight[n]) << what << " right comb " << n;
+            }
+            for (int n = 0; n < 4; ++n) {
+                EXPECT_EQ(network.getAllpassLength(true, n), allpassLeft[n]) << what << " left all-pass " << n;
+                EXPECT_EQ(network.getAllpassLength(false, n), allpassRight[n]) << what << " right all-pass " << n;
+            }
+            // Each stage built with g1 = -0.99999 and g2 = 0.5: an impulse gives g1 at once, 1 a length
+            // later and g2 after another.
+            for (const bool left : {true, false}) {
+                AllpassDiffuserChain stages = network.getAllpasses(left);
+                for (int n = 0; n < 4; ++n) {
+                    const std::size_t length = static_cast<std::size_t>(stages.getLength(n));
+                    std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
+                    x[0] = 1.0f;
+                    stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+                    EXPECT_EQ(y[0], -0.99999f) << what << (left ? " left" : " right") << " all-pass " << n;
+                    EXPECT_EQ(y[length], 1.0f) << what << (left ? " left" : " right") << " all-pass " << n;
+                    EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? " left" : " right") << " all-pass " << n;
+                }
+            }
+        };
+        expectLengths(AcdVelmarLargeHall(kBlock, rate.sampleRate), "large hall");
+        expectLengths(AcdVelmarSmallRoom(kBlock, rate.sampleRate), "small room");
+        expectLengths(rvb::VelmarBaseReverb(tables::kVelmarLargeModulatedHallConfig, kBlock, rate.sampleRate),
+                      "large modulated hall");
+        expectLengths(rvb::VelmarBaseReverb(tables::kVelmarSmallModulatedHallConfig, kBlock, rate.sampleRate),
+                      "small modulated hall");
+    }
 }
 
 // Every record's shelves have their transitions at 0 Hz, so each is built as a flat gain of its
@@ -540,6 +569,100 @@ TEST(VelmarHall, TheNewerBaseTakesItsCutoffsInHzInTheRecordsRanges) {
         EXPECT_NEAR(base.getDecayHz(), c.expectedDecayHz, 0.01f * c.expectedDecayHz / 100.0f) << c.decayHz;
         EXPECT_NEAR(base.getToneHz(), c.expectedToneHz, 1e-3f) << c.toneHz;
     }
+}
+
+// The newer base's Decay and Tone knobs span fixed 3590..19800 Hz and 500..6000 Hz whatever its
+// record holds, and the cutoff is then held in the record's range; the legacy line's knobs span the
+// record's own ranges. Over the small room's record (1500..6500 Hz) the newer base's Decay 0 is
+// 3590 Hz, 0.1 is 4252.48 Hz on the fixed span's coefficient line and 0.5 (7790 Hz there) the
+// record's top; over a record of wider ranges the two lines part at both ends.
+TEST(VelmarHall, TheNewerBasesKnobsSpanFixedCutoffsWhateverItsRecord) {
+    struct ReadBack : rvb::VelmarBaseReverb {
+        using rvb::VelmarBaseReverb::VelmarBaseReverb;
+        using rvb::VelmarBaseReverb::getDecayHz;
+        using rvb::VelmarBaseReverb::getToneHz;
+    };
+    tables::VelmarReverbConfig wide = tables::kAcdVelmarLargeHallConfig;
+    wide.decayMinHz = 1000.0f;
+    wide.decayMaxHz = 20000.0f;
+    wide.toneMinHz = 400.0f;
+    wide.toneMaxHz = 8000.0f;
+    struct Case {
+        const char* what;
+        const tables::VelmarReverbConfig& config;
+        bool legacy;
+        float knob;
+        float decayHz;
+        float toneHz;
+    };
+    const Case cases[] = {
+        {"newer, small room, 0", tables::kAcdVelmarSmallRoomConfig, false, 0.0f, 3590.0f, 500.0f},
+        {"newer, small room, 0.1", tables::kAcdVelmarSmallRoomConfig, false, 0.1f, 4252.48f, 892.04f},
+        {"newer, small room, 0.5", tables::kAcdVelmarSmallRoomConfig, false, 0.5f, 6500.0f, 2724.51f},
+        {"newer, wide, 0", wide, false, 0.0f, 3590.0f, 500.0f},
+        {"newer, wide, 1", wide, false, 1.0f, 19800.0f, 6000.0f},
+        {"legacy, small room, 0", tables::kAcdVelmarSmallRoomConfig, true, 0.0f, 1500.0f, 500.0f},
+        {"legacy, wide, 0", wide, true, 0.0f, 1000.0f, 400.0f},
+        {"legacy, wide, 1", wide, true, 1.0f, 20000.0f, 8000.0f},
+    };
+    for (const Case& c : cases) {
+        float decayHz = 0.0f, toneHz = 0.0f;
+        if (c.legacy) {
+            AcdVelmarBaseReverb reverb(c.config, kBlock, kRate);
+            reverb.setDecay(c.knob);
+            reverb.setTone(c.knob);
+            decayHz = reverb.getDecayHz();
+            toneHz = reverb.getToneHz();
+        } else {
+            ReadBack reverb(c.config, kBlock, kRate);
+            reverb.setDecay(c.knob);
+            reverb.setTone(c.knob);
+            decayHz = reverb.getDecayHz();
+            toneHz = reverb.getToneHz();
+        }
+        EXPECT_NEAR(decayHz, c.decayHz, 0.5f) << c.what;
+        EXPECT_NEAR(toneHz, c.toneHz, 0.05f) << c.what;
+    }
+}
+
+// The newer base's reset, run on a ringing base, clears its early line, combs, shelves, all-passes
+// and tone low-passes and keeps every setting and gain: from then on it plays, bit for bit, as a
+// fresh base given the same settings.
+TEST(VelmarHall, TheNewerBasesResetOnARingingBasePlaysAsAFreshTwin) {
+    const auto setUp = [](rvb::VelmarBaseReverb& base) {
+        base.setDecay(0.8f);
+        base.setDiffuse(0.7f);
+        base.setDwell(0.9f);
+        base.setTone(0.6f);
+        base.setLevelDb(-6.0f, true);
+        base.setWetLevelDb(-2.0f, 1);
+    };
+    rvb::VelmarBaseReverb running(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate);
+    rvb::VelmarBaseReverb twin(tables::kVelmarSmallModulatedHallConfig, kBlock, kRate);
+    setUp(running);
+    setUp(twin);
+    std::vector<float> burstL(40 * kBlock), burstR(burstL.size());
+    for (std::size_t i = 0; i < burstL.size(); ++i) {
+        burstL[i] = reverbtest::noiseAt(static_cast<int>(i));
+        burstR[i] = reverbtest::noiseAt(static_cast<int>(i) + 11);
+    }
+    const auto play = [](rvb::VelmarBaseReverb& base, const std::vector<float>& l, const std::vector<float>& r) {
+        return reverbtest::runBlocks(l, r, kBlock, [&](const float* a, const float* b, float* ol, float* orr) {
+            base.process(a, b, ol, orr, kBlock);
+        });
+    };
+    play(running, burstL, burstR);
+    running.reset();
+    std::vector<float> afterL(80 * kBlock, 0.0f), afterR(afterL.size(), 0.0f);
+    for (std::size_t i = 0; i < 8 * static_cast<std::size_t>(kBlock); ++i) {
+        afterL[i] = 0.5f * std::sin(0.02f * static_cast<float>(i));
+        afterR[i] = reverbtest::noiseAt(static_cast<int>(i) + 3);
+    }
+    const Stereo a = play(running, afterL, afterR);
+    const Stereo b = play(twin, afterL, afterR);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_GT(reverbtest::energy(b.left, 40 * kBlock, 80 * kBlock), 0.0) << "the twin's tail is heard";
 }
 
 // A block rebuilt, bit for bit, from copies of the network's own stages, as built and set: the mean

@@ -26,6 +26,13 @@ private:
     // The file and lines this line's reports name.
     static const char* reportSource();
     static constexpr velmarhall::ReportLines kReportLines{207, 225, 121, 125};
+    // The Decay and Tone knobs span the record's own ranges.
+    static velmarhall::KnobEnds decayKnobEnds(const tables::VelmarReverbConfig& config) {
+        return {config.decayMinHz, config.decayMaxHz};
+    }
+    static velmarhall::KnobEnds toneKnobEnds(const tables::VelmarReverbConfig& config) {
+        return {config.toneMinHz, config.toneMaxHz};
+    }
 
     // The legacy line keeps its states for its whole life.
     using VelmarHallNetwork<AcdVelmarBaseReverb>::reset;

@@ -44,6 +44,12 @@ private:
     // The file and lines this line's reports name.
     static const char* reportSource();
     static constexpr velmarhall::ReportLines kReportLines{220, 238, 128, 132};
+    // The Decay and Tone knobs span fixed 3590..19800 Hz and 500..6000 Hz whatever the record holds;
+    // the cutoff is then held in the record's range. The modulated halls' records hold those very
+    // ranges, so for them the two agree; over another record (the small room's 1500..6500 Hz decay)
+    // a Decay of 0 gives 3590 Hz and one above about 0.38 the record's top.
+    static velmarhall::KnobEnds decayKnobEnds(const tables::VelmarReverbConfig&) { return {3590.0f, 19800.0f}; }
+    static velmarhall::KnobEnds toneKnobEnds(const tables::VelmarReverbConfig&) { return {500.0f, 6000.0f}; }
 
     const tables::VelmarReverbConfig* config_; // not owned
     ConstFractDelay erLine_;
