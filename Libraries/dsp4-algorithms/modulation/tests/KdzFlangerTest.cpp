@@ -388,24 +388,29 @@ TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
         EXPECT_EQ(range.curve.hi, range.hi);
     }
     // Settings given at once, so every smoother holds its value from the first block: manual 3.5,
-    // width 0.6, 1.7 Hz, regeneration 0.01 + 0.99 x 0.8.
-    KdzFlanger flanger(kBlock, kRate, 1.0f);
-    flanger.setManual(0.35f, true);
-    flanger.setWidth(0.6f, true);
-    flanger.setRate(1.7f, true);
-    flanger.setRegen(0.8f, true);
-    KdzFlangerChain chain(10.0f * 0.35f, 0.6f, 1.7f, 0.01f + 0.99f * 0.8f);
-    std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
-    for (int b = 0; b < 300; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const float t = static_cast<float>(b * kBlock + i);
-            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t) + 0.2f * std::sin(0.47f * t);
-        }
-        flanger.process(in.data(), in.data() + kBlock, out.data());
-        chain.block(in.data(), expected.data(), kBlock);
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
-                << "block " << b << " sample " << i;
+    // width 0.6, regeneration 0.01 + 0.99 x 0.8, and a speed of 1.7 Hz or 7.3 Hz. At 7.3 Hz the sweep's
+    // amplitude 4.5 - 0.219995 x speed formed in double and rounded once is a float step away from the
+    // same sum formed in single precision.
+    for (const float speedHz : {1.7f, 7.3f}) {
+        SCOPED_TRACE(speedHz);
+        KdzFlanger flanger(kBlock, kRate, 1.0f);
+        flanger.setManual(0.35f, true);
+        flanger.setWidth(0.6f, true);
+        flanger.setRate(speedHz, true);
+        flanger.setRegen(0.8f, true);
+        KdzFlangerChain chain(10.0f * 0.35f, 0.6f, speedHz, 0.01f + 0.99f * 0.8f);
+        std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
+        for (int b = 0; b < 300; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(b * kBlock + i);
+                in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.031f * t) + 0.2f * std::sin(0.47f * t);
+            }
+            flanger.process(in.data(), in.data() + kBlock, out.data());
+            chain.block(in.data(), expected.data(), kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                    << "block " << b << " sample " << i;
+            }
         }
     }
 }

@@ -10,11 +10,16 @@
 #include "LogCapture.h"
 #include "dsp4-math/StandardTaper.h"
 
+#include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
+#include "modulation/Chorus_CE5/Chorus_CE5Stereo.h"
+#include "modulation/Flanger/FlangerSine.h"
+#include "modulation/JC120VibratoEffect/JC120VibratoEffect.h"
 #include "modulation/KdzFlanger/KdzFlanger.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
 #include "modulation/Phaser4Stage/Phaser4StageCore.h"
 #include "modulation/Phaser4Stage/PhaserP90.h"
 #include "modulation/PhaserVelmar/PhaserVelmar.h"
+#include "modulation/RingModulator/RingModulator.h"
 #include "modulation/SmallStone/SmallStone.h"
 #include "modulation/Torvane/TorvaneLeslie.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
@@ -206,6 +211,81 @@ TEST(ModulationLogRecords, PhaseStageTakesAModulationSourceSilently) {
         vlx::testing::LogCapture capture;
         stage.setModulationSource(source);
         EXPECT_TRUE(capture.records().empty()) << (source == nullptr ? "none" : "a source");
+    }
+}
+
+// A setter's call on an effect built for the row, the records of the build set aside.
+template <typename Effect, typename Setter, typename... Extra>
+std::function<void(float, bool, vlx::testing::LogCapture&)> afterBuild(Setter setter, Extra... extra) {
+    return [=](float value, bool immediate, vlx::testing::LogCapture& capture) {
+        Effect effect(kBlock, kRate, extra...);
+        capture.clear();
+        (effect.*setter)(value, immediate);
+    };
+}
+
+// The curve-mapped chorus, the flangers, the ring modulator and the JC120 vibrato take a knob or a
+// rate from anywhere without a record, beyond their ranges and as no number, from "init" and from
+// "set" alike (they limit, map or pass the value on): no out-of-range report and no trace of their
+// own; the bucket-brigade flanger's regeneration trace is its only setter record.
+TEST(ModulationLogRecords, ChorusFlangerRingAndVibratoSettersTakeAnyValueSilently) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::function<void(float, bool, vlx::testing::LogCapture&)> set;
+    } setters[] = {
+        {"CE5 mono mix", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setMix)},
+        {"CE5 mono rate", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setRate)},
+        {"CE5 mono normalised rate", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setRateNormalized)},
+        {"CE5 mono depth", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setDepth)},
+        {"CE5 mono high-pass", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setHighpassFilter)},
+        {"CE5 mono low-pass", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setLowpassFilter)},
+        {"CE5 stereo mix", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setMix)},
+        {"CE5 stereo rate", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setRate)},
+        {"CE5 stereo depth", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setDepth)},
+        {"CE5 stereo high-pass", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setHighpassFilter)},
+        {"CE5 stereo low-pass", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setLowpassFilter)},
+        {"CE5 stereo width", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setWidth)},
+        {"flanger rate", afterBuild<FlangerSine>(&FlangerSine::setRate)},
+        {"flanger depth", afterBuild<FlangerSine>(&FlangerSine::setDepth)},
+        {"flanger feedback", afterBuild<FlangerSine>(&FlangerSine::setFdbkLvl)},
+        {"flanger phase", afterBuild<FlangerSine>(&FlangerSine::setLRPhase)},
+        {"flanger wet", afterBuild<FlangerSine>(&FlangerSine::setWetLvl)},
+        {"KdzFlanger manual", afterBuild<KdzFlanger>(&KdzFlanger::setManual, 1.0f)},
+        {"KdzFlanger width", afterBuild<KdzFlanger>(&KdzFlanger::setWidth, 1.0f)},
+        {"KdzFlanger speed", afterBuild<KdzFlanger>(&KdzFlanger::setRate, 1.0f)},
+        {"ring rate", afterBuild<RingModulator>(&RingModulator::setRate, 1.0f)},
+        {"ring depth", afterBuild<RingModulator>(&RingModulator::setDepth, 1.0f)},
+        {"ring balance", afterBuild<RingModulator>(&RingModulator::setBalance, 1.0f)},
+        {"ring duty", afterBuild<RingModulator>(&RingModulator::setDutyCycle, 1.0f)},
+        {"ring shape", afterBuild<RingModulator>(&RingModulator::setModShape, 1.0f)},
+        {"ring wet", afterBuild<RingModulator>(&RingModulator::setWetLvl, 1.0f)},
+        {"ring period",
+         [](float value, bool, vlx::testing::LogCapture& capture) {
+             RingModulator ring(kBlock, kRate, 1.0f);
+             capture.clear();
+             ring.setPeriodMs(value);
+         }},
+        {"JC120 vibrato rate", afterBuild<JC120VibratoEffect>(&JC120VibratoEffect::setRate)},
+        {"JC120 vibrato depth", afterBuild<JC120VibratoEffect>(&JC120VibratoEffect::setDepth)},
+    };
+    for (const auto& setter : setters) {
+        for (const float value : {-1.0f, 0.5f, 2.0f, 2000.0f, nan}) {
+            for (const bool immediate : {true, false}) {
+                vlx::testing::LogCapture capture;
+                setter.set(value, immediate, capture);
+                // The chorus's corner curves trace each look-up under their own tag, as every
+                // piecewise-linear taper does; those records are the taper's, not the setter's.
+                std::vector<vlx::testing::LogRecord> records;
+                for (const vlx::testing::LogRecord& record : capture.records()) {
+                    if (record.source != "TaperPiecewiseLinear") {
+                        records.push_back(record);
+                    }
+                }
+                EXPECT_TRUE(records.empty()) << setter.name << " " << value << " " << immediate << ": "
+                                             << vlx::testing::describe(records.front());
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -292,23 +293,29 @@ TEST(RingModulator, DutyCycleBendsTheSineAndWetZeroPassesTheMonoSum) {
     EXPECT_EQ(outL, outR);
 }
 
+// A period in ms sets its rate as a gliding rate does: 1 ms is 1000 Hz, reached through the smoother.
 TEST(RingModulator, AnImmediateRateJumpsAndAGlidingOneMovesThroughThe5HzSmoother) {
-    for (bool immediate : {true, false}) {
+    const struct {
+        const char* name;
+        std::function<void(RingModulator&)> set;
+        int rising;
+    } cases[] = {
+        {"rate at once", [](RingModulator& r) { r.setRate(1000.0f, true); }, 100},
+        // rate(t) = 1000 - 900 exp(-t / tau), tau = 1 / (2 pi 5 Hz): 72.6 cycles in the first 0.1 s.
+        {"rate gliding", [](RingModulator& r) { r.setRate(1000.0f, false); }, 73},
+        {"period of 1 ms", [](RingModulator& r) { r.setPeriodMs(1.0f); }, 73},
+    };
+    for (const auto& c : cases) {
         RingModulator ring(kBlock, kRate, 1.0f);
         apply(ring, {100.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f});
         carrierOf(ring, 10);
-        ring.setRate(1000.0f, immediate);
+        c.set(ring);
         const std::vector<float> out = carrierOf(ring, 35); // ~0.1 s
         int rising = 0;
         for (std::size_t i = 1; i < 4410; ++i) {
             rising += out[i - 1] < 0.0f && out[i] >= 0.0f ? 1 : 0;
         }
-        if (immediate) {
-            EXPECT_NEAR(rising, 100, 2);
-        } else {
-            // rate(t) = 1000 - 900 exp(-t / tau), tau = 1 / (2 pi 5 Hz): 72.6 cycles in the first 0.1 s.
-            EXPECT_NEAR(rising, 73, 2);
-        }
+        EXPECT_NEAR(rising, c.rising, 2) << c.name;
     }
 }
 

@@ -103,8 +103,8 @@ void BVShimmer::setPitchBlend(float value, bool immediate) {
 }
 
 // Taken within -1..1 (a negative knob turns the shifted repeats over; a NaN or an infinity is 0),
-// held past it: the shifted repeats go back into the hall, and at full decay that loop rings up
-// without bound from a knob between 1.5 and 2 either way.
+// held past it, a mend of a runaway: the shifted repeats go back into the hall, and at full decay
+// that loop rings up without bound from a knob between 1.5 and 2 either way.
 void BVShimmer::setPitchFbk(float value, bool /*immediate*/) {
     pitchFeedback = kMaxFeedback * std::clamp(finiteOrZero(value), -1.0f, 1.0f);
 }

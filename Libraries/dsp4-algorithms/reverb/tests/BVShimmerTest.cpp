@@ -179,8 +179,8 @@ TEST(BVShimmer, ControlsFollowTheirLaws) {
         1e-5f);
 }
 
-// Without pitch feedback the output is the dry/wet mix of the input and a plain hall voiced the
-// same way.
+// Without pitch feedback the output is, bit for bit, the dry/wet mix of the input and a plain hall
+// voiced the same way (the hall's block is its per-sample steps in turn).
 TEST(BVShimmer, WithoutPitchFeedbackTheOutputIsTheMixOfInputAndHall) {
     BVShimmer shimmer(kBlock, kRate);
     shimmer.setPitchFbk(0.0f, true);
@@ -203,8 +203,8 @@ TEST(BVShimmer, WithoutPitchFeedbackTheOutputIsTheMixOfInputAndHall) {
     const float dry = StandardTaper("t35").calc(0.0f);
     for (std::size_t i = 0; i < plain.left.size(); ++i) {
         const float x = noiseAt(static_cast<int>(i) % (40 * kBlock));
-        ASSERT_NEAR(withShimmer.left[i], dry * x + plain.left[i], 1e-5f) << i;
-        ASSERT_NEAR(withShimmer.right[i], dry * x + plain.right[i], 1e-5f) << i;
+        ASSERT_EQ(withShimmer.left[i], dry * x + plain.left[i]) << i;
+        ASSERT_EQ(withShimmer.right[i], dry * x + plain.right[i]) << i;
     }
 }
 

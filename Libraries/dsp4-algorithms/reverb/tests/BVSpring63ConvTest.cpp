@@ -350,6 +350,71 @@ TEST(BVSpring63Conv, TheKnobNetworksDesignTheirPolynomials) {
                  "return");
 }
 
+// A knob set without the flag glides, and each network designs from its smoother's value after that
+// step: the Dwell network once a block, before it filters the block, the two tone networks before
+// every sample. Designing from the value before the step would lag the glide by a block or a sample.
+TEST(BVSpring63Conv, AGlidingKnobIsDesignedAtEachStepOfItsSmoother) {
+    const auto square = [](float x) { return static_cast<double>(x * x); }; // in single precision
+    BVSpring63ConvStage1Dwell dwell(4 * kBlock, 4.0f * kRate);
+    dwell.setVolume(0.1f, true);
+    dwell.setVolume(0.9f, false);
+    SmoothedValue dwellValue = dwell.getSmoother();
+    BVSpring63ConvToneMixer tone(kBlock, kRate);
+    tone.setVolume(0.1f, true);
+    tone.setTreble(0.8f, true);
+    tone.setVolume(0.9f, false);
+    tone.setTreble(0.2f, false);
+    SmoothedValue volume = tone.getVolumeSmoother();
+    SmoothedValue treble = tone.getTrebleSmoother();
+    BVSpring63ConvDryToneMixer dry(kBlock, kRate);
+    dry.setTreble(0.8f, true);
+    dry.setTreble(0.2f, false);
+    SmoothedValue dryTreble = dry.getTrebleSmoother();
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const float xf = dwellValue.process();
+        dwell.updateCoefficients();
+        const double x = xf;
+        expectDesign(dwell.numerator(), dwell.denominator(), {0.0, 417203.058076 * x, 0.79211823485984 * x},
+                     {200001466.0 + 208600.0 * x, 417582.78877344 + 2104.32342400001 * x - 435.1396 * square(xf),
+                      0.79211823485984 + 3.481917456864 * x - 3.481917456864 * square(xf)},
+                     8.0 * kRate, "Dwell");
+
+        const float vf = volume.process();
+        const float wf = treble.process();
+        tone.process(0.0f);
+        const double v = vf;
+        const double w = wf;
+        const double v2 = square(vf);
+        const double w2 = square(wf);
+        expectDesign(tone.numerator(), tone.denominator(),
+                     {0.0, 2.5e-4, 1.66177e-8 + 1.235e-7 * v + 6.53125e-6 * w, 8.2091438e-12 * v + 3.2264375e-9 * w * v,
+                      0.0},
+                     {1.0, 0.1114821958 - 1.23500000000001e-5 * v + 0.026065625 * w,
+                      6.281612062333e-5 - 1.36063001437998e-6 * v - 6.1009e-9 * v2 + 3.038566267125e-5 * w -
+                          3.22643750000001e-7 * w * v - 1.551171875e-6 * w2,
+                      3.2767575814505e-9 + 6.7467252307572e-10 * v - 6.7516507170372e-10 * v2 +
+                          9.6121018373475e-9 * w - 3.42002374999995e-11 * w * v - 1.593860125e-10 * w * v2 -
+                          1.69698203125e-9 * w2,
+                      1.1698029915e-15 + 2.43319022232e-16 * v - 2.43319022232e-16 * v2 + 4.585975407585e-13 * w +
+                          9.56316075e-14 * w * v - 9.56316075e-14 * w * v2 - 4.5976734375e-13 * w2},
+                     2.0 * kRate, "tone mixer");
+
+        const float tf = dryTreble.process();
+        dry.process(0.0f);
+        const double t = tf;
+        expectDesign(dry.numerator(), dry.denominator(), {0.0, 10879.0, 0.63017967375 * (1.0 - t), 0.0},
+                     {99515.0, 11043.0858242688 + 2594.06484423125 * t,
+                      0.643590848204606 + 1.70664971237299 * t - 0.150598366333594 * square(tf),
+                      2.3253629961375e-7 + 9.01264835005425e-5 * t - 9.03590198001563e-5 * square(tf)},
+                     2.0 * kRate, "dry tone mixer");
+    }
+    // The glide is on its way: the values designed last are neither the start nor the target.
+    EXPECT_NE(dwellValue.getCurrent(), dwellValue.getTarget());
+    EXPECT_NE(volume.getCurrent(), volume.getTarget());
+    EXPECT_NE(dryTreble.getCurrent(), dryTreble.getTarget());
+}
+
 // The fixed filters as built, each giving the bits of one built from its listed values: the
 // driver's 271 Hz high-pass at 4 fs, the tank's 250 Hz low cut, its bells (-6 dB at 500 Hz, Q 0.5;
 // +12 dB at 7800 Hz, Q 2) and the output shelf (+15 dB at 18 kHz, Q 0.4). The tube curves' ranges;

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "reverb/BVSmallPlate/BVSmallPlate.h"
 #include "reverb/Arena/Arena.h"
 #include "reverb/BVLargeHall/BVLargeHall.h"
+#include "reverb/BVShimmer/BVShimmer.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
 #include "reverb/common/SpringBase/SpringBase.h"
@@ -174,6 +176,34 @@ TEST(ReverbLogRecords, TubeSpringNetworksTraceTheirKnobs) {
         {"built, tone mixer treble", [] { BVSpring63Conv(kBlock, kRate, nullptr); }, "Debug", "BVSpring63ConvToneMixer", "Treble: knob=0.500, value=0.503, panel=5.50"},
         {"built, dry tone mixer treble", [] { BVSpring63Conv(kBlock, kRate, nullptr); }, "Debug", "BVSpring63ConvDryToneMixer", "Treble: knob=0.500, value=0.503, panel=5.50"},
     });
+}
+
+// The shimmer reports nothing of its own: each of its seven setters takes a control beyond its range
+// or as no number, from "init" and from "set", and a block runs on it, without a record.
+TEST(ReverbLogRecords, TheShimmerReportsNothing) {
+    const struct {
+        const char* name;
+        void (BVShimmer::*set)(float, bool);
+    } setters[] = {
+        {"decay", &BVShimmer::setDecay},         {"high cut", &BVShimmer::setHighCut},
+        {"mix", &BVShimmer::setMix},             {"pitch 1", &BVShimmer::setPitch1},
+        {"pitch 2", &BVShimmer::setPitch2},      {"pitch blend", &BVShimmer::setPitchBlend},
+        {"pitch feedback", &BVShimmer::setPitchFbk},
+    };
+    std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
+    for (const auto& setter : setters) {
+        for (const float value : {-13.0f, -1.0f, 0.0f, 0.5f, 2.0f, 30.0f, std::numeric_limits<float>::quiet_NaN()}) {
+            for (const bool immediate : {true, false}) {
+                BVShimmer shimmer(kBlock, kRate);
+                vlx::testing::LogCapture capture;
+                (shimmer.*setter.set)(value, immediate);
+                shimmer.process(in.data(), in.data(), outL.data(), outR.data());
+                const std::vector<vlx::testing::LogRecord> records = capture.records();
+                EXPECT_TRUE(records.empty()) << setter.name << " " << value << " " << immediate << ": "
+                                             << vlx::testing::describe(records.front());
+            }
+        }
+    }
 }
 
 } // namespace
