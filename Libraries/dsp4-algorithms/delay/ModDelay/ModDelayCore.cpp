@@ -240,9 +240,11 @@ void ModDelayCore::setPanModType(int type) {
     }
 }
 
+// The eight control smoothers jump to their targets; the delay time is not one of them and goes on
+// gliding towards its own (a reset empties the line, it does not set the time).
 void ModDelayCore::reset() {
-    for (SmoothedValue* s : {&mixSmoother, &feedbackSmoother, &lowCutSmoother, &highCutSmoother, &delaySmoother,
-                             &modRate, &modDepthSmoother, &panRate, &panDepthSmoother}) {
+    for (SmoothedValue* s : {&mixSmoother, &feedbackSmoother, &lowCutSmoother, &highCutSmoother, &modRate,
+                             &modDepthSmoother, &panRate, &panDepthSmoother}) {
         s->setImmediate(s->getTarget());
     }
     std::fill(line.begin(), line.end(), 0.0f);

@@ -166,6 +166,22 @@ TEST(BVReverse, SettingsMapOntoLengthsLevelsAndCuts) {
 // before the last one, one input step lower.
 // The length glides with 0.08 s a step a sample; feedback, mix, both levels and both cuts with
 // 0.02 s a step a block. Half a unit of the last digit either side gives another weight.
+// Where 0.99 fs, 0.01 fs and the target length are not whole, each is cut to its integer part: at
+// 44170 Hz the built segment end is floor(43728.3) = 43728; a 1 s segment ends int(44170 - floor(441.7)
+// - 1) = 43728 (43727 were the crossfade rounded); 30 ms (1325.1 samples) end at int(883.1) = 883.
+TEST(BVReverse, AtARateOfNoWholeHundredthTheSegmentEndsTakeTheIntegerParts) {
+    const struct {
+        float rate, seconds;
+        int built, end;
+    } rows[] = {{44170.0f, 1.0f, 43728, 43728}, {44170.0f, 0.03f, 43728, 883}, {96000.0f, 1.0f, 95040, 95039}};
+    for (const auto& r : rows) {
+        BVReverse delay(kBlock, r.rate);
+        EXPECT_EQ(delay.getSegmentEnd(), r.built) << r.rate;
+        delay.setDelayTime(r.seconds, true);
+        EXPECT_EQ(delay.getSegmentEnd(), r.end) << r.rate << " " << r.seconds;
+    }
+}
+
 TEST(BVReverse, EachSmootherHasItsTimeConstantAndRate) {
     BVReverse reverse(kBlock, kRate);
     const float blockRate = kRate / static_cast<float>(kBlock);

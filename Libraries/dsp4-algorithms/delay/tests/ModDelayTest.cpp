@@ -962,6 +962,37 @@ TEST(ModDelay, AResetDelayPlaysAsAFreshOne) {
     }
 }
 
+// Reset jumps the eight control glides to their targets but leaves the delay time's glide running:
+// a time on its way from 0.1 s to 1 s goes on from where it was, step for step as in a twin that
+// was not reset.
+TEST(ModDelay, AResetLeavesTheDelayTimeGliding) {
+    ModDelay used(kBlock, kRate), twin(kBlock, kRate);
+    std::vector<float> l(kBlock, 0.1f), outL(kBlock), outR(kBlock);
+    for (ModDelay* d : {&used, &twin}) {
+        d->setDelayTime(0.1f, true);
+        d->process(l.data(), l.data() + kBlock, l.data(), outL.data(), outR.data());
+        d->setDelayTime(1.0f, false);
+        d->setMix(0.7f, false);
+        d->setFeedback(0.4f, false);
+        d->setModDepth(0.3f, false);
+        d->setPanRateHz(3.0f, false);
+        d->process(l.data(), l.data() + kBlock, l.data(), outL.data(), outR.data());
+    }
+    used.reset();
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(used.getBlockSmoother(k).getCurrent(), used.getBlockSmoother(k).getTarget()) << k;
+    }
+    const float gliding = used.getDelaySmoother().getCurrent();
+    EXPECT_EQ(gliding, twin.getDelaySmoother().getCurrent());
+    EXPECT_GT(gliding, 0.1f);
+    EXPECT_LT(gliding, 0.5f);
+    for (int b = 0; b < 3; ++b) {
+        used.process(l.data(), l.data() + kBlock, l.data(), outL.data(), outR.data());
+        twin.process(l.data(), l.data() + kBlock, l.data(), outL.data(), outR.data());
+        ASSERT_EQ(used.getDelayTime(), twin.getDelayTime()) << b;
+    }
+}
+
 TEST(ModDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float time, feedback, mix, cut, rate, depth;

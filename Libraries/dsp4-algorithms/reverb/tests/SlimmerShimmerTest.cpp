@@ -161,6 +161,10 @@ TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
     SlimmerShimmer s(kBlock, kRate);
     EXPECT_EQ(s.getDelayLengthA(), 3354);
     EXPECT_EQ(s.getDelayLengthB(), 3645);
+    // At 48 kHz delay B is 3967.5 samples, cut to 3967 (3968 were it rounded).
+    SlimmerShimmer at48k(kBlock, 48000.0f);
+    EXPECT_EQ(at48k.getDelayLengthA(), 3651);
+    EXPECT_EQ(at48k.getDelayLengthB(), 3967);
     const struct {
         const char* chain;
         const AllpassDiffuserChain& diffusers;
