@@ -70,7 +70,7 @@ void BVReverse::setDelayTimeSeamless(float seconds) {
 void BVReverse::setFeedback(float value, bool immediate) {
     // Taken as it comes within -1..1 (a NaN is 0). Held there: the forward tap goes back into the
     // line times the feedback through two cuts that pass their band at unit gain, so past 1 either
-    // way its echoes would grow without bound.
+    // way its echoes would grow without bound: the hold mends that runaway.
     feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 

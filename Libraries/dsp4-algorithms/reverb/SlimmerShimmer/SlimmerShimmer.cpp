@@ -152,7 +152,7 @@ void SlimmerShimmer::setDecay(const float& value) {
 // The knob goes on along its law below 0 too (a NaN is 0), but is held to -1..1: the shifted
 // signal returns into the tank times a gain that grows with the knob, and far enough past the
 // units' range that octave loop's gain passes 1 and the shimmer builds without end. Over -1..1 its
-// gain stays within the range's own, where the tank dies away.
+// gain stays within the range's own, where the tank dies away: the hold mends that runaway.
 void SlimmerShimmer::setFeedback(const float& value) {
     feedbackKnob = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
     updateShimmerFeedback();
