@@ -603,6 +603,43 @@ TEST(CorlanSablinTonestack, KnobsPastTheirTravelPlayAsItsEnds) {
     EXPECT_NE(ceiling(0.99f, 0.99f), ceiling(0.9999f, 0.9999f));
 }
 
+// A path's own volume pot at its lowest nearly closes that path: the same sine through both filters,
+// the path whose volume sits at the bottom of its travel passes well under a hundredth of what it
+// passes at the middle, while the other path, its volume unchanged, still sounds.
+TEST(CorlanSablinTonestack, AVolumeAtItsLowestNearlySilencesItsOwnPath) {
+    constexpr int n = 3 * kBlock;
+    struct Peaks {
+        float inst, mic;
+    };
+    const auto run = [](float instKnob, float micKnob) {
+        CorlanSablinTonestack t(n, 3.0f * kRate);
+        t.setInstVolume(instKnob, true);
+        t.setMicVolume(micKnob, true);
+        t.setTone(0.5f, true);
+        std::vector<float> inst(n), mic(n);
+        Peaks peaks{0.0f, 0.0f};
+        for (int block = 0; block < 40; ++block) {
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                inst[k] = mic[k] = std::sin(0.05f * static_cast<float>(block * n + i));
+            }
+            t.filterPaths(inst.data(), mic.data());
+            if (block >= 20) {
+                peaks.inst = std::max(peaks.inst, peakOf(inst));
+                peaks.mic = std::max(peaks.mic, peakOf(mic));
+            }
+        }
+        return peaks;
+    };
+    const Peaks middle = run(0.5f, 0.5f), instLow = run(0.0f, 0.5f), micLow = run(0.5f, 0.0f);
+    ASSERT_GT(middle.inst, 1e-3f);
+    ASSERT_GT(middle.mic, 1e-3f);
+    EXPECT_LT(instLow.inst, 0.01f * middle.inst) << "instrument volume at its lowest";
+    EXPECT_LT(micLow.mic, 0.01f * middle.mic) << "mic volume at its lowest";
+    EXPECT_GT(instLow.mic, 0.1f * middle.mic) << "the mic path still sounds";
+    EXPECT_GT(micLow.inst, 0.1f * middle.inst) << "the instrument path still sounds";
+}
+
 // A new tone stack starts both filters at the tapers' values of instrument volume 0.02, mic volume
 // 0.02 and tone 0.066, as if each had been set there at once; a volume starting half a unit of the
 // last digit away sounds different.

@@ -282,7 +282,10 @@ TEST(VariFuzz, InputFilterModeSetsTheCorner) {
             drivetest::lagHighPassGain(corner, 1000.0, kRate) / drivetest::lagHighPassGain(10.0, 1000.0, kRate);
         EXPECT_NEAR(gainAt(0.5f, mode, 1000.0f) / open / expected, 1.0, 0.03) << mode;
     }
-    EXPECT_EQ(gainAt(0.5f, 7, 1000.0f), open);
+    // Every mode outside 0..4, above or below, takes the fallback corner of mode 5.
+    for (const int outside : {7, -1, -5}) {
+        EXPECT_EQ(gainAt(0.5f, outside, 1000.0f), open) << outside;
+    }
 }
 
 // Gain through "t10" and level through "t30": on a small signal the drive scales the output (the
