@@ -8,4 +8,5 @@ class JubileeLead : public JubileeChannel<JubileeLeadPreamp> {
 public:
     JubileeLead(int blockSize, float sampleRate, float level);
     void setMasterVolumeLead(float value, bool immediate) { preamp_.setMasterVolumeLead(value, immediate); }
+    float masterVolumeLeadTarget() const { return preamp_.masterVolumeLeadTarget(); }
 };

@@ -150,6 +150,8 @@ public:
     void reset();
     // b + (c - b) min(max(v, b), c) with b = 10^-3.1, c = 10^-0.085; NaN as b.
     void setMasterVolumeLead(float value, bool immediate);
+    // The level the lead master moves to.
+    float masterVolumeLeadTarget() const { return leadMaster_.getTarget(); }
 
 private:
     friend class JubileePreampSteps<JubileeLeadPreamp>;

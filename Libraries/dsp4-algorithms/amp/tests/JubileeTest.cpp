@@ -290,6 +290,35 @@ TEST(JubileeLead, TheLeadMasterMapsOntoItsRange) {
     EXPECT_EQ(runNoise(low, 8, 1.0f), runNoise(floor, 8, 1.0f)) << "0 holds at b";
 }
 
+// Inside their ranges the two masters follow their laws: the channel master's target is
+// 0.001 + 0.999 x the position on all three channels, the lead master's b + (c - b) x the position
+// held to b .. c, with b = 10^-3.1 and c = 10^-0.085.
+TYPED_TEST(JubileeChannels, TheMasterTargetIsItsLawInsideTheRange) {
+    const struct { float position, target; } rows[] = {{0.25f, 0.25075f}, {0.5f, 0.5005f}, {0.75f, 0.75025f},
+                                                       {0.002f, 0.002998f}};
+    TypeParam amp(kBlock, kRate, 1.0f);
+    for (const auto& row : rows) {
+        for (const bool immediate : {true, false}) {
+            amp.setMasterVolume(row.position, immediate);
+            EXPECT_FLOAT_EQ(amp.masterTarget(), row.target) << row.position << (immediate ? " init" : " set");
+        }
+    }
+}
+
+TEST(JubileeLead, TheLeadMasterTargetIsItsLaw) {
+    const double b = std::pow(10.0, -3.1), c = std::pow(10.0, -0.085);
+    JubileeLead amp(kBlock, kRate, 1.0f);
+    for (const float position : {0.0f, 0.0005f, 0.001f, 0.25f, 0.5f, 0.8f, 0.9f, 1.0f, 2.0f}) {
+        const double held = std::min(std::max(static_cast<double>(position), b), c);
+        const double expected = b + (c - b) * held;
+        for (const bool immediate : {true, false}) {
+            amp.setMasterVolumeLead(position, immediate);
+            EXPECT_NEAR(amp.masterVolumeLeadTarget(), expected, 1e-6 * expected) << position;
+        }
+    }
+    EXPECT_NEAR(amp.masterVolumeLeadTarget(), 0.6762, 1e-4) << "b + (c - b) x c at the top";
+}
+
 TEST(JubileeToneStack, TheGridMeetsItsTellingNodes) {
     struct Node {
         int bass, treble, mid;

@@ -2374,6 +2374,52 @@ TEST(AmpControlTables, SablinReverbAmpOnlyUnits) {
          panelOf});
 }
 
+// None of the nine amp-only units carries the full amps' reverb or tremolo. The '65 vibrato channel
+// names its volume knob "gain": its plain and cabinet units have no "volume", while on its KV unit
+// "volume" is the base's output level in dB, which makes no call into the amp and which the amp's
+// own knob leaves where it was.
+TEST(AmpControlTables, SablinReverbAmpOnlyUnitsLackTheEffectsAndKeepTheirVolumesApart) {
+    for (const char* id : {"ACD_SablinReverb65NoFx", "ACD_SablinReverb65NoFxCabIR", "ACD_SablinReverb65NoFxKV",
+                           "ACD_SablinReverb65IvrelVibratoNoFx", "ACD_SablinReverb65IvrelVibratoNoFxCabIR",
+                           "ACD_SablinReverb68CustomNoFx", "ACD_SablinReverb68CustomNoFxCabIR",
+                           "ACD_SablinReverb65Normal", "ACD_SablinReverb65NormalCabIR"}) {
+        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+        ASSERT_EQ(unit->getName(), id);
+        for (const char* absent : {"reverb", "reverbmute", "speed", "intensity", "tremolomute"}) {
+            EXPECT_THROW(unit->getParameter(absent), std::runtime_error) << id << " " << absent;
+        }
+    }
+    for (const char* id : {"ACD_SablinReverb65NoFx", "ACD_SablinReverb65NoFxCabIR"}) {
+        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+        EXPECT_THROW(unit->getParameter("volume"), std::runtime_error) << id;
+    }
+
+    const acd::ModelDefinition* model = acd::findModelDefinition("ACD_SablinReverb65NoFxKV");
+    ASSERT_NE(model, nullptr);
+    const json parameters = json::parse(acd::descriptorText(*model)).at("parameters");
+    const auto volume = std::find_if(parameters.begin(), parameters.end(),
+                                     [](const json& p) { return p.at("controlId") == "volume"; });
+    ASSERT_NE(volume, parameters.end());
+    EXPECT_EQ(volume->at("min").get<double>(), -60.0);
+    EXPECT_EQ(volume->at("max").get<double>(), 0.0);
+
+    std::unique_ptr<IDspUnit> twin = acd::twins::create("ACD_SablinReverb65NoFxKV", kBlockSize, kSampleRate);
+    ASSERT_NE(twin, nullptr);
+    const amp::SetterLog* log = dynamic_cast<const acd::AlgorithmSetterLogSource&>(*twin).algorithmSetterLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(valueOf(*twin->getParameter("volume")), Value(-80.0f));
+    const long before = log->callCount();
+    ASSERT_TRUE(unitrig::applyTo(*twin->getParameter("volume"), vlx::WireValueVariant(-20.0f), false));
+    EXPECT_EQ(log->callCount(), before) << "the base's level is not the amp's volume";
+    ASSERT_TRUE(unitrig::applyTo(*twin->getParameter("gain"), vlx::WireValueVariant(0.25f), true));
+    ASSERT_NE(log->lastCall(), nullptr);
+    EXPECT_EQ(log->lastCall()->setter, "setGain");
+    EXPECT_EQ(log->lastCall()->value, amp::SetterValue(0.25f));
+    EXPECT_EQ(log->lastCall()->flag, SetterFlag::set);
+    EXPECT_EQ(valueOf(*twin->getParameter("volume")), Value(-20.0f));
+    EXPECT_EQ(valueOf(*twin->getParameter("gain")), Value(0.25f));
+}
+
 // The Blue, Green and Red channels of the Kdz 100S, each plain, with cabinet and KV. The impedance
 // switch's setter takes the value alone and has no panel entry.
 TEST(AmpControlTables, Kdz100SUnits) {
