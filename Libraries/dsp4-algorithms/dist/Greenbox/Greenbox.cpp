@@ -141,7 +141,10 @@ void Greenbox::process(const float* first, const float* last, float* out) {
 void Greenbox::reset() {
     highPass.reset();
     lowPass.reset();
+    // The tone's band splitter is cleared and its band gains, which glide toward the knob's row
+    // like the other smoothers, are put at their targets too.
     tone.reset();
+    tone.snapGains();
     sampler.getUpFilter()->reset();
     sampler.getDownFilter()->reset();
     driveGain.jump();

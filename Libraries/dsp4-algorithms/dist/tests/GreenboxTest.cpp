@@ -281,9 +281,9 @@ TEST(Greenbox, TheMixGlidesEverySampleOverTwentyMilliseconds) {
 }
 
 // reset clears the high-pass, the low-pass, the tone's band splitter and both oversampling filters
-// and puts every smoother at its target: run loud and sent gliding gain, mix and level changes, the
-// drive then plays as one just built and given those settings at once (and reset, which on a new
-// drive only ends the post gain's rise), bit for bit.
+// and puts every smoother at its target (the tone's band gains among them): run loud and sent
+// gliding gain, mix, tone and level changes, the drive then plays as one just built and given those
+// settings at once (and reset, which on a new drive only ends the post gain's rise), bit for bit.
 TEST(Greenbox, ResetClearsTheFiltersAndPutsEverySmootherAtItsTarget) {
     const std::vector<float> loud = noise(kBlock * 30, 22, 0.9f);
     const std::vector<float> in = noise(kBlock * 30, 23, 0.3f);
@@ -295,10 +295,11 @@ TEST(Greenbox, ResetClearsTheFiltersAndPutsEverySmootherAtItsTarget) {
     }
     used.setGain(0.8f, false);
     used.setMix(0.7f, false);
+    used.setTone(0.9f, false);
     used.setOutputLevel(-2.0f, false);
     used.reset();
     Greenbox fresh(kBlock, kRate, 1.0f);
-    apply(fresh, {0.8f, 0.4f, 0.7f, -2.0f}, true);
+    apply(fresh, {0.8f, 0.9f, 0.7f, -2.0f}, true);
     fresh.reset();
     for (std::size_t at = 0; at < in.size(); at += kBlock) {
         std::vector<float> a(kBlock), b(kBlock);

@@ -34,6 +34,13 @@ struct KestrilControls {
 // at 0.5 the whole control is a -15 dB gain. KestrilPEQDouble is the block-rate form with a
 // double-precision low band.
 //
+// Each band takes one step of the biquad section, the section's own direct-form-II step with its
+// feed-forward taps summed oldest first (b2·s2 + b1·s1 + b0·w), not a newest-first sum of the tone
+// stack's own: the step belongs to the section, and the stack runs it as the section defines it for
+// all its single-precision owners. The two orders part in the last bit only (checked: a flat stack
+// settles DC at 0.177734494 one way and 0.177734405 the other; the double form at 0.177825928 both
+// ways), so neither brings DC to the pad's figure below.
+//
 // The pad itself is exact (a unit impulse's first output is 0.177827941 as a float), but a flat
 // stack does not hold DC at that figure: each band runs the biquad sections' own single-precision
 // step (feed-forward taps summed oldest first), and the low band's poles sit so close to z = 1 that
