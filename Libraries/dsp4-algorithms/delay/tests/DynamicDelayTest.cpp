@@ -380,6 +380,28 @@ TEST(DynamicDelay, ANanThresholdIsNeverReachedAndANumberDucksAgain) {
     EXPECT_NEAR(delay.getLeftDucker().getGainDb(), -60.0f, 0.5f);
 }
 
+// An attenuation of 0 dB makes the ducker a unity gain whatever the key's level: playing that
+// crosses the lowest threshold (-60 dB) all along sounds bit for bit as the same delay whose
+// threshold is never reached, and neither side's gain leaves 0 dB.
+TEST(DynamicDelay, AnAttenuationOfZeroDecibelsLeavesTheEchoesWholeAtAnyLevel) {
+    DynamicDelay atZero(kBlock, kRate);
+    DynamicDelay neverDucked(kBlock, kRate);
+    for (DynamicDelay* delay : {&atZero, &neverDucked}) {
+        delay->setDelayTime(0.05f, true); // echoes from the 2205th sample on
+        delay->setReleaseSeconds(0.1f);
+    }
+    atZero.setThreshold(1.0f);
+    atZero.setAttenuationDB(0.0f);
+    neverDucked.setThreshold(kNan);
+    std::vector<float> tone(kBlock * 200);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = (i < tone.size() / 2 ? 0.9f : 0.01f) * std::sin(0.05f * static_cast<float>(i));
+    }
+    EXPECT_EQ(delaytest::runStereoLeft(atZero, tone), delaytest::runStereoLeft(neverDucked, tone));
+    EXPECT_EQ(atZero.getLeftDucker().getGainDb(), 0.0f);
+    EXPECT_EQ(atZero.getRightDucker().getGainDb(), 0.0f);
+}
+
 // The ducker's per-sample forms follow the block form's rules sample for sample: the gained
 // sample and the linear gain alone.
 TEST(DynamicDelay, TheDuckersPerSampleFormsMatchItsBlockForm) {
