@@ -227,6 +227,47 @@ TEST(DynamicDelay, ASeamlessChangeRunsTheCoresFadesWhileTheDryPassesOn) {
     EXPECT_NEAR(*peak, 0.5f, 1e-3f);
 }
 
+// The seamless change is the wet path's alone: the duckers, keyed by the dry inputs, duck and
+// recover through it as they do without it. A delay whose time changes seamlessly while the player
+// plays in bursts keeps each side's gain and level follower bit for bit where a twin's stand that
+// keeps its time.
+TEST(DynamicDelay, TheDuckingRunsOnThroughASeamlessChangeAsWithout) {
+    DynamicDelay changed(kBlock, kRate);
+    DynamicDelay steady(kBlock, kRate);
+    for (DynamicDelay* delay : {&changed, &steady}) {
+        delay->setDelayTime(0.05f, true);
+        delay->setThreshold(0.5f); // -34.5 dB
+        delay->setReleaseSeconds(0.02f);
+    }
+    std::vector<float> l(kBlock), r(kBlock);
+    bool changing = false;
+    float lowest = 0.0f;
+    for (int b = 0; b < 200; ++b) {
+        if (b == 60) {
+            changed.setDelayTimeSeamless(0.2f);
+        }
+        // Bursts of 10 blocks and silences of 10, the right side a third as loud as the left.
+        const float level = (b / 10) % 2 == 0 ? 0.5f : 0.0f;
+        for (DynamicDelay* delay : {&changed, &steady}) {
+            for (int i = 0; i < kBlock; ++i) {
+                l[static_cast<std::size_t>(i)] = level * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+                r[static_cast<std::size_t>(i)] = l[static_cast<std::size_t>(i)] / 3.0f;
+            }
+            delay->process(l.data(), r.data(), l.data(), r.data());
+        }
+        changing = changing || changed.getCore().getTransitionPhase() != SeamlessTimeChange::Phase::running;
+        for (auto [side, twin] : {std::pair{&changed.getLeftDucker(), &steady.getLeftDucker()},
+                                  std::pair{&changed.getRightDucker(), &steady.getRightDucker()}}) {
+            ASSERT_EQ(side->getGainDb(), twin->getGainDb()) << b;
+            ASSERT_EQ(side->getFollower().getState(), twin->getFollower().getState()) << b;
+        }
+        lowest = std::min(lowest, steady.getRightDucker().getGainDb());
+    }
+    EXPECT_TRUE(changing);
+    EXPECT_EQ(changed.getCore().getTransitionPhase(), SeamlessTimeChange::Phase::running);
+    EXPECT_LT(lowest, -20.0f); // the bursts duck even the quieter side
+}
+
 // The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB, held to no
 // range (past 1 it goes on below -60 dB, below 0 above -9 dB), the attenuation as its decibels (a
 // level that is no finite number is refused), and the release as the coefficient
@@ -378,6 +419,28 @@ TEST(DynamicDelay, ANanThresholdIsNeverReachedAndANumberDucksAgain) {
     delay.setThreshold(0.0f); // -9 dB
     delaytest::runStereoLeft(delay, tone);
     EXPECT_NEAR(delay.getLeftDucker().getGainDb(), -60.0f, 0.5f);
+}
+
+// An attenuation of 0 dB makes the ducker a unity gain whatever the key's level: playing that
+// crosses the lowest threshold (-60 dB) all along sounds bit for bit as the same delay whose
+// threshold is never reached, and neither side's gain leaves 0 dB.
+TEST(DynamicDelay, AnAttenuationOfZeroDecibelsLeavesTheEchoesWholeAtAnyLevel) {
+    DynamicDelay atZero(kBlock, kRate);
+    DynamicDelay neverDucked(kBlock, kRate);
+    for (DynamicDelay* delay : {&atZero, &neverDucked}) {
+        delay->setDelayTime(0.05f, true); // echoes from the 2205th sample on
+        delay->setReleaseSeconds(0.1f);
+    }
+    atZero.setThreshold(1.0f);
+    atZero.setAttenuationDB(0.0f);
+    neverDucked.setThreshold(kNan);
+    std::vector<float> tone(kBlock * 200);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = (i < tone.size() / 2 ? 0.9f : 0.01f) * std::sin(0.05f * static_cast<float>(i));
+    }
+    EXPECT_EQ(delaytest::runStereoLeft(atZero, tone), delaytest::runStereoLeft(neverDucked, tone));
+    EXPECT_EQ(atZero.getLeftDucker().getGainDb(), 0.0f);
+    EXPECT_EQ(atZero.getRightDucker().getGainDb(), 0.0f);
 }
 
 // The ducker's per-sample forms follow the block form's rules sample for sample: the gained

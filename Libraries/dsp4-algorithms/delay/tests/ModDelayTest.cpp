@@ -219,15 +219,18 @@ TEST(ModDelay, TheMaximumDelayConstructorsSizeTheLineFromTheMaximum) {
 }
 
 // Low cut 15 + 385·x Hz; high cut from fs/2 - 10 Hz (open) at 0 down to 2000 Hz at 1; both held to 0..1,
-// in both classes.
+// in both classes. The open end follows the sample rate: 23990 Hz at 48 kHz, 47990 Hz at 96 kHz.
 TEST(ModDelay, TheFeedbackCutsFollowTheirLaws) {
     struct Case {
-        float x, lowHz, highHz;
+        float rate, x, lowHz, highHz;
     };
-    for (const Case& c : {Case{0.0f, 15.0f, 22040.0f}, Case{0.5f, 207.5f, 12020.0f}, Case{1.0f, 400.0f, 2000.0f},
-                          Case{-1.0f, 15.0f, 22040.0f}, Case{2.0f, 400.0f, 2000.0f}}) {
-        ModDelay full(kBlock, kRate);
-        ModDelayJUX jux(kBlock, kRate);
+    for (const Case& c : {Case{kRate, 0.0f, 15.0f, 22040.0f}, Case{kRate, 0.5f, 207.5f, 12020.0f},
+                          Case{kRate, 1.0f, 400.0f, 2000.0f}, Case{kRate, -1.0f, 15.0f, 22040.0f},
+                          Case{kRate, 2.0f, 400.0f, 2000.0f}, Case{48000.0f, 0.0f, 15.0f, 23990.0f},
+                          Case{48000.0f, 0.5f, 207.5f, 12995.0f}, Case{96000.0f, 0.25f, 111.25f, 36492.5f},
+                          Case{96000.0f, 1.0f, 400.0f, 2000.0f}}) {
+        ModDelay full(kBlock, c.rate);
+        ModDelayJUX jux(kBlock, c.rate);
         for (ModDelayCore* delay : {static_cast<ModDelayCore*>(&full), static_cast<ModDelayCore*>(&jux)}) {
             const char* which = delay == &full ? "ModDelay " : "ModDelayJUX ";
             delay->setFBLowCut(c.x, false);
