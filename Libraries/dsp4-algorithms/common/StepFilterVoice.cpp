@@ -10,6 +10,10 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kTypeFadeSec = 0.0032f;
 constexpr float kGlideSec = 0.01f;
+// The cutoff's four stages are built with a corner of 0.01 Hz, the figure the voice is defined with;
+// the time constant of 0.01 s (a 15.9 Hz corner) that the step tremolo's notes give for it gives way.
+// Either way the owners set the glide with setSmoothing at construction, before any cutoff target
+// is handed over.
 constexpr float kInitialCutoffSmootherHz = 0.01f;
 constexpr float kOpenQ = 0.707f;
 

@@ -929,6 +929,60 @@ TEST(WaveMorphVoice, ASecondCaptureGlidesTheLevelPerSampleAndThePitchPerControlT
     EXPECT_LT(level.getState(), 0.45f);
 }
 
+// In "Auto" every capture glides, and a release empties the held level first: a band held at level
+// 0.2, released and triggered again, captures at its next frequency tick with its level rising from
+// 0 (w, then 1 - (1 - w)^2, ... of 0.2, w the glide's weight), where a copy that was instead only
+// unfreed and triggered again (the onset's way) goes on at the level it held. Fed one phasor, the
+// two play one oscillator, so their outputs' ratio is the ratio of their gliding levels; until the
+// capture both are live and play alike.
+TEST(WaveMorphVoice, AnAutoCaptureAfterAReleaseRisesFromSilence) {
+    double phase = 0.0;
+    float re = 0.0f, im = 0.0f;
+    const auto feed = [&phase, &re, &im] {
+        phase += 2.0 * kPi * 0.01;
+        re = static_cast<float>(std::cos(phase));
+        im = static_cast<float>(std::sin(phase));
+    };
+    WaveMorphVoice released(kFs);
+    released.setFreezeMode(1);
+    float env = 0.0f;
+    for (int n = 0; n < 200; ++n) {
+        feed();
+        released.processAnalysed(re, im, 0.2f, 0.3f, env, 1.0f);
+    }
+    released.setFreeze(1);
+    for (int n = 0; n < 4000; ++n) { // captured, the held level settled at 0.2
+        feed();
+        released.processAnalysed(re, im, 0.2f, 0.3f, env, 1.0f);
+    }
+    ASSERT_TRUE(released.isFrozen());
+    WaveMorphVoice unfreed = released;
+    released.setFreeze(0);
+    released.setFreeze(1);
+    unfreed.unfreeze();
+    unfreed.setFreeze(1);
+    ASSERT_FALSE(released.isFrozen());
+    ASSERT_FALSE(unfreed.isFrozen());
+    const double w = released.getGlideWeight();
+    int frozenSamples = 0;
+    for (int n = 0; n < 40; ++n) {
+        feed();
+        const float a = released.processAnalysed(re, im, 0.2f, 0.3f, env, 1.0f);
+        const float b = unfreed.processAnalysed(re, im, 0.2f, 0.3f, env, 1.0f);
+        ASSERT_EQ(released.isFrozen(), unfreed.isFrozen()) << n;
+        if (!released.isFrozen()) {
+            ASSERT_EQ(a, b) << n;
+            continue;
+        }
+        ++frozenSamples;
+        if (std::fabs(b) > 1e-3f) {
+            const double risen = 1.0 - std::pow(1.0 - w, frozenSamples);
+            EXPECT_NEAR(a / b, risen, 1e-3 * risen + 1e-5) << n;
+        }
+    }
+    EXPECT_GT(frozenSamples, 20);
+}
+
 // The smallest level a band may capture: 0.00005 as built and in "Layer" for every trigger value,
 // 0 in "Standard" and "Auto" for every trigger value (0, 1 or 2, or any other).
 TEST(WaveMorphVoice, TheCaptureThresholdFollowsTheFreezeMode) {

@@ -452,6 +452,11 @@ TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {
     for (int i = 0; i < 300; ++i) {
         v.nextArpStep();
         factors.insert(v.getRandomSpeedFactor());
+        // Each step's rate: 2^((12 + step) / 12), the exponent a float division of the whole sum,
+        // times the base speed 0.5 set above, times the step's drawn factor, all in single precision.
+        const float expected =
+            std::pow(2.0f, static_cast<float>(12 + v.getStep()) / 12.0f) * 0.5f * v.getRandomSpeedFactor();
+        ASSERT_EQ(v.getTargetRate(), expected) << i;
     }
     for (float f : {0.5f, 1.0f, 2.0f}) {
         EXPECT_GT(factors.count(f), 60u) << f;

@@ -1002,6 +1002,35 @@ TEST(StepFilterVoice, EachSideFiltersItsOwnInput) {
     }
 }
 
+// A steady type other than 1 (band-pass) or 2 (high-pass) plays the low-pass pair: a voice set to
+// such a type (the first change completes at once) plays, sample for sample, as a twin left at
+// type 0, while types 1 and 2 play other pairs.
+TEST(StepFilterVoice, ASteadyTypeOutsideTheThreePlaysTheLowPassPair) {
+    const struct {
+        int type;
+        bool lowPass;
+    } rows[] = {{3, true}, {-1, true}, {42, true}, {1, false}, {2, false}};
+    for (const auto& row : rows) {
+        StepFilterVoice voice(kRate), lowPass(kRate);
+        for (StepFilterVoice* v : {&voice, &lowPass}) {
+            v->setCutoff(1200.0f);
+            v->setQ(1.5f);
+            v->setPan(0.3f);
+        }
+        voice.setFilterType(row.type);
+        bool same = true;
+        for (int n = 0; n < 2000; ++n) {
+            const float a = std::sin(0.07f * static_cast<float>(n)) + 0.3f * std::sin(0.9f * static_cast<float>(n));
+            const float b = 0.5f * std::cos(0.11f * static_cast<float>(n));
+            float l = 0.0f, r = 0.0f, ll = 0.0f, lr = 0.0f;
+            voice.processSample(a, b, &l, &r);
+            lowPass.processSample(a, b, &ll, &lr);
+            same = same && l == ll && r == lr;
+        }
+        EXPECT_EQ(same, row.lowPass) << "type " << row.type;
+    }
+}
+
 TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {
     struct Case {
         float pan;

@@ -98,8 +98,9 @@ void Ossiter::setDepth(float knob, bool immediate) {
 }
 
 // The amount is taken as given (a negative knob feeds back in phase), but held where the loop
-// reaches unity either way: the filtered taps return to the line at the feedback times their sum
-// over two, and past a feedback of 1 the output would grow without bound.
+// reaches unity either way. The hold is a mend: the feedback law, -0.7 x the knob unclamped, lets a
+// knob past 1/0.7 carry the feedback past 1, and the filtered taps return to the line at the
+// feedback times their sum over two, so the output would then grow without bound.
 void Ossiter::setFdbkLvl(float knob, bool immediate) {
     feedback.setTarget(std::clamp(-0.7f * finiteOrZero(knob), -1.0f, 1.0f), immediate);
 }

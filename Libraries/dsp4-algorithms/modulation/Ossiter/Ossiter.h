@@ -17,8 +17,9 @@
 // set immediately; depth (sweep 0..1.5 ms), feedback (0..-0.7), left/right phase (0..90 degrees)
 // and wet ("t30") 0..1 on the unit, gliding once per block. A NaN control is taken as 0; the
 // controls are scaled as given past those ranges (an infinity is ignored), except that the
-// feedback is held at +-1, where the loop would reach unity, and a sweep at the line's end. Built
-// for one block size and sample rate; one owner thread; process allocates, locks and logs nothing.
+// feedback is held at +-1, where the loop would reach unity (a mend of a loop that would otherwise
+// grow without bound), and a sweep at the line's end. Built for one block size and sample rate;
+// one owner thread; process allocates, locks and logs nothing.
 class Ossiter {
 public:
     static constexpr float kMinRateHz = 0.67f;

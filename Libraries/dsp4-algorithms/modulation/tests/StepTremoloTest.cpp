@@ -418,6 +418,62 @@ TEST(StepTremolo, AnImmediateSyncTimeMovesTheNextBoundaryAndTheGlitchCutsSingleS
     EXPECT_NE(std::count(lengths.begin(), lengths.end(), 177), static_cast<long>(lengths.size()));
 }
 
+// The glitch's draws in their order, mirrored from the seed: at each step start the pan's draw,
+// then the chance's draw u, which a glitch chance above it passes; only then a third draw picks the
+// factor (0.125 up to 0.25, 0.25 below 0.5, 0.5 below 0.75, else 2), and a step whose chance fails
+// plays the whole synced length (the factor back at 1); last the order's draw. Every step start
+// falls where the mirror's counter, run over the same 176-sample length, says.
+TEST(StepTremolo, TheGlitchDrawsItsChanceThenItsFactorAtEachStepStart) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setSyncTime(0.004f, true); // 176 samples
+    tremolo.setSpeedGlitch(0.6f);
+    const double chance = tremolo.getGlitchChance();
+    ASSERT_GT(chance, 0.1);
+    ASSERT_LT(chance, 0.9);
+    SmoothedValue length(0.0f, TimeConstantSec{0.01f}, kRate);
+    length.setImmediate(176.0f);
+    std::uint32_t word = 0x12345678u;
+    const auto draw = [&word] {
+        word ^= word << 13;
+        word ^= word >> 17;
+        word ^= word << 5;
+        return static_cast<double>(word) * (1.0 / 4294967296.0);
+    };
+    float factor = 1.0f;
+    int counter = 0;
+    int starts = 0;
+    int plain = 0;
+    int cut[4] = {};
+    for (int n = 0; n < 60000; ++n) {
+        const int before = tremolo.getCurrentStep();
+        float l = 0.5f, r = 0.5f;
+        tremolo.process(0.5f, 0.5f, l, r);
+        const float len = length.process();
+        const int stepEnd = static_cast<int>(len * factor);
+        const bool start = counter++ >= stepEnd;
+        ASSERT_EQ(tremolo.getCurrentStep() != before, start) << n;
+        if (start) {
+            ++starts;
+            counter = 0;
+            draw(); // the pan
+            factor = 1.0f;
+            if (chance > draw()) {
+                const double u = draw();
+                factor = u <= 0.25 ? 0.125f : (u < 0.5 ? 0.25f : (u < 0.75 ? 0.5f : 2.0f));
+                ++cut[factor == 0.125f ? 0 : (factor == 0.25f ? 1 : (factor == 0.5f ? 2 : 3))];
+            } else {
+                ++plain;
+            }
+            draw(); // the random order's chance
+        }
+    }
+    EXPECT_GT(starts, 200);
+    EXPECT_GT(plain, 20);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_GT(cut[k], 5) << k;
+    }
+}
+
 // A step that starts while the length is 0 samples keeps the speed factor 1 even when the glitch
 // fires: made long at once, that step runs the whole new length, 177 samples at 4 ms, where a drawn
 // factor would cut it to 23, 45 or 89 samples or stretch it to 353.

@@ -482,24 +482,46 @@ TEST(TriStereoChorus, BothModesTakeTheSlowPresetSineAt088) {
     EXPECT_EQ(weighed, 2);
 }
 
-TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
-    std::vector<float> base[2], left[2];
-    for (int run = 0; run < 2; ++run) {
-        TriStereoChorusLite lite(64, kRate);
-        lite.setPresetMode(false);
-        lite.setRate(0.8f);
-        if (run == 1) {
-            lite.setIntensityLeft(0.0f); // voice 1, heard on the right
+// Each voice's depth reaches only the sides that hear it, on both choruses: voice 1 (the left
+// intensity) the right output alone, voice 3 (the right intensity) the left output alone, voice 2
+// (the centre) both.
+template <typename Chorus> void expectEachDepthReachesItsOwnSides(const char* name) {
+    enum Voice { left, center, right };
+    const struct {
+        Voice voice;
+        bool leftChanges;
+        bool rightChanges;
+    } rows[] = {{left, false, true}, {center, true, true}, {right, true, false}};
+    const auto run = [](int voice, bool moved) {
+        Chorus chorus(64, kRate);
+        chorus.setPresetMode(false);
+        chorus.setRate(0.8f);
+        if (moved) {
+            const auto setter = voice == left     ? &Chorus::setIntensityLeft
+                                : voice == center ? &Chorus::setIntensityCenter
+                                                  : &Chorus::setIntensityRight;
+            (chorus.*setter)(0.0f);
         }
+        std::vector<float> sides[2];
         for (int n = 0; n < 20000; ++n) {
             float y[2];
-            lite.process(std::sin(0.05f * static_cast<float>(n)), y);
-            base[run].push_back(y[0]);
-            left[run].push_back(y[1]);
+            chorus.process(std::sin(0.05f * static_cast<float>(n)), y);
+            sides[0].push_back(y[0]);
+            sides[1].push_back(y[1]);
         }
+        return std::pair{sides[0], sides[1]};
+    };
+    for (const auto& row : rows) {
+        const auto base = run(row.voice, false);
+        const auto moved = run(row.voice, true);
+        EXPECT_EQ(base.first != moved.first, row.leftChanges) << name << " voice " << row.voice + 1;
+        EXPECT_EQ(base.second != moved.second, row.rightChanges) << name << " voice " << row.voice + 1;
     }
-    EXPECT_EQ(base[0], base[1]); // the left output does not hear voice 1
-    EXPECT_NE(left[0], left[1]); // the right one does
+}
+
+TEST(TriStereoChorus, AVoicesDepthChangesOnlyTheSideThatHearsIt) {
+    expectEachDepthReachesItsOwnSides<TriStereoChorusLite>("lite");
+    expectEachDepthReachesItsOwnSides<TriStereoChorus>("bucket-brigade");
     // Mono mode: both outputs carry the average 0.5 L + 0.5 R of a stereo twin's sides.
     TriStereoChorus bbd(64, kRate);
     TriStereoChorus twin(64, kRate);
