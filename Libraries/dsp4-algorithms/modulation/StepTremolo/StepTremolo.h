@@ -32,8 +32,10 @@ public:
     void process(float inL, float inR, float& outL, float& outR);
 
     void setSyncTime(float seconds, bool immediate);
-    // Takes the init flag as the unit's handlers pass it, but the depth has no glide to skip: the
-    // step gains and the pan range take it at once either way, so the flag changes nothing.
+    // Takes a flag beside the knob, but the depth has no glide to skip: the step gains and the pan
+    // range take it at once either way, so the flag changes nothing. The unit's init and set
+    // handlers both pass false, so a loaded depth and a turned one are the same call, as they are
+    // for the tremolo's other float controls, which take the value alone.
     void setDepth(float knob, bool immediate);
     void setMix(float knob);
     void setNumSteps(int count);

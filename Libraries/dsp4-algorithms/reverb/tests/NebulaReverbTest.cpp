@@ -541,6 +541,63 @@ TEST(NebulaReverb, ACoreBuiltWithFewerVoicesKeepsItsCountAndTheBaseSize) {
     EXPECT_EQ(single.getVoiceDepthMs(19), core.getVoiceDepthMs(19));
 }
 
+// The units pass their init flag (true from a preset load, false from a turned knob) and both
+// wrappers ignore it: on a running reverb, every control given once with the flag and once
+// without leaves the two twins sounding the same, bit for bit, block after block.
+template <typename Wrapper>
+void expectTheFlagChangesNothing(const char* name,
+                                 const std::vector<std::function<void(Wrapper&, bool)>>& controls) {
+    SCOPED_TRACE(name);
+    NebulaUnit<Wrapper> loaded;
+    NebulaUnit<Wrapper> turned;
+    std::vector<float> inL(kBlock), inR(kBlock), outLoaded(2 * kBlock), outTurned(2 * kBlock);
+    const auto runBlock = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            inL[static_cast<std::size_t>(i)] = noiseAt(b * kBlock + i);
+            inR[static_cast<std::size_t>(i)] = noiseAt(b * kBlock + i + 7);
+        }
+        std::vector<float> l = inL, r = inR;
+        loaded.process(l.data(), r.data(), outLoaded.data(), outLoaded.data() + kBlock);
+        l = inL;
+        r = inR;
+        turned.process(l.data(), r.data(), outTurned.data(), outTurned.data() + kBlock);
+        ASSERT_EQ(outLoaded, outTurned) << "block " << b;
+    };
+    for (int b = 0; b < 4; ++b) {
+        runBlock(b);
+    }
+    for (const auto& control : controls) {
+        control(loaded.wrapper, true);
+        control(turned.wrapper, false);
+    }
+    for (int b = 4; b < 40; ++b) {
+        runBlock(b);
+    }
+}
+
+TEST(NebulaReverb, TheUnitsInitFlagChangesNothingInEitherWrapper) {
+    expectTheFlagChangesNothing<NebulaReverse>(
+        "NebulaReverse", {[](NebulaReverse& w, bool f) { w.setDiffusion(0.8f, f); },
+                          [](NebulaReverse& w, bool f) { w.setSize(0.3f, f); },
+                          [](NebulaReverse& w, bool f) { w.setResponse(0.0f, f); },
+                          [](NebulaReverse& w, bool f) { w.setMix(0.8f, f); },
+                          [](NebulaReverse& w, bool f) { w.setPitchShift(-5.0f, f); },
+                          [](NebulaReverse& w, bool f) { w.setFeedback(0.7f, f); },
+                          [](NebulaReverse& w, bool f) { w.setFeedbackLowCut(0.3f, f); },
+                          [](NebulaReverse& w, bool f) { w.setFeedbackHighCut(0.4f, f); },
+                          [](NebulaReverse& w, bool f) { w.setModulationDepth(0.9f, f); },
+                          [](NebulaReverse& w, bool f) { w.setModulationSpeed(0.7f, f); }});
+    expectTheFlagChangesNothing<NebulaTamed>(
+        "NebulaTamed", {[](NebulaTamed& w, bool f) { w.setDiffusion(0.2f, f); },
+                        [](NebulaTamed& w, bool f) { w.setSize(0.6f, f); },
+                        [](NebulaTamed& w, bool f) { w.setMix(0.2f, f); },
+                        [](NebulaTamed& w, bool f) { w.setPitchShift(12.0f, f); },
+                        [](NebulaTamed& w, bool f) { w.setFeedback(0.3f, f); },
+                        [](NebulaTamed& w, bool f) { w.setFeedbackLowCut(0.6f, f); },
+                        [](NebulaTamed& w, bool f) { w.setFeedbackHighCut(0.1f, f); },
+                        [](NebulaTamed& w, bool f) { w.setModulationDepth(0.8f, f); }});
+}
+
 // A new voice count spreads the voices' delays again and sets each voice's sweep depth from them:
 // at once with the init flag, gliding without it.
 TEST(NebulaReverb, ANewVoiceCountJumpsTheSweepDepthsWithTheFlagAndGlidesWithout) {
