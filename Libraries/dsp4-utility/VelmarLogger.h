@@ -27,7 +27,8 @@ namespace vlx::VelmarLogger {
 void log(const char* tag, const char* format, ...) noexcept VLX_PRINTF_FORMAT(2, 3);
 
 // Warnings ("Warn") and errors ("Error") with the call site's file and line. Use the
-// VLX_LOG_WARN / VLX_LOG_ERROR macros below, which also keep the flush convention.
+// VLX_LOG_WARN / VLX_LOG_WARN_FLUSHED / VLX_LOG_ERROR macros below, which also keep the flush
+// convention.
 void logAt(const char* level, const char* file, int line, const char* format, ...) noexcept VLX_PRINTF_FORMAT(4, 5);
 
 void logStrings(std::string tag, std::string message) noexcept;
@@ -46,7 +47,8 @@ void applyArguments(int argc, const char* const* argv) noexcept;
 bool loggingEnabled() noexcept;
 bool extendedLogs() noexcept;
 
-// Flushes standard output; an "Error" record is always followed by this.
+// Flushes standard output; an "Error" record is always followed by this, and so is the "Warn"
+// record of a caller whose warnings flush (VLX_LOG_WARN_FLUSHED).
 void flushAfterError() noexcept;
 
 } // namespace vlx::VelmarLogger
@@ -54,11 +56,20 @@ void flushAfterError() noexcept;
 // VLX_LOG_WARN and VLX_LOG_ERROR name the calling file in the records' form (VLX_SOURCE_PATH,
 // "Libraries/dsp4-math/BqHpf"). The _AT forms name the source themselves, for the records that
 // belong to another file's or a folder's source.
+//
+// An "Error" record is followed by a flush of standard output; a "Warn" record is not, except from
+// the callers whose warnings flush as their errors do, which use the _FLUSHED forms.
 #define VLX_LOG_WARN_AT(source, ...) ::vlx::VelmarLogger::logAt("Warn", source, __LINE__, __VA_ARGS__)
+#define VLX_LOG_WARN_FLUSHED_AT(source, ...)                                                                           \
+    do {                                                                                                               \
+        ::vlx::VelmarLogger::logAt("Warn", source, __LINE__, __VA_ARGS__);                                             \
+        ::vlx::VelmarLogger::flushAfterError();                                                                        \
+    } while (false)
 #define VLX_LOG_ERROR_AT(source, ...)                                                                                  \
     do {                                                                                                               \
         ::vlx::VelmarLogger::logAt("Error", source, __LINE__, __VA_ARGS__);                                            \
         ::vlx::VelmarLogger::flushAfterError();                                                                        \
     } while (false)
 #define VLX_LOG_WARN(...) VLX_LOG_WARN_AT(VLX_SOURCE_PATH, __VA_ARGS__)
+#define VLX_LOG_WARN_FLUSHED(...) VLX_LOG_WARN_FLUSHED_AT(VLX_SOURCE_PATH, __VA_ARGS__)
 #define VLX_LOG_ERROR(...) VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, __VA_ARGS__)

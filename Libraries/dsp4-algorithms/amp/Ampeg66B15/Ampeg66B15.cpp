@@ -193,7 +193,9 @@ void Ampeg66B15Core::selectInputJack(const std::string& jack, const char* source
         return;
     }
     if (jack != "bass") {
+        // Flushed as the amp algorithms' levelled records all are.
         vlx::VelmarLogger::logAt("Warn", source, line, "invalid inputJack, %s", jack.c_str());
+        vlx::VelmarLogger::flushAfterError();
     }
     inputJack_.setEnabled(false);
 }

@@ -28,8 +28,8 @@ public:
 };
 
 // The base of every amp algorithm class: a setter an algorithm does not override logs "<setter> not
-// implemented" as a warning and does nothing, so a unit may forward a control whose algorithm has no
-// use for it.
+// implemented" as a warning, flushes standard output as the amp algorithms do after every levelled
+// record, and does nothing, so a unit may forward a control whose algorithm has no use for it.
 class StandardAmpAlgorithmInterface : public IStandardAmpAlgorithmInterface {
 public:
     void setGain(float value, bool immediate) override;

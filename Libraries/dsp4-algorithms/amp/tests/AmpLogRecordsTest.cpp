@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "StandardOutputFlush.h"
 
 #include "amp/Ac30Tb/Ac30Tb.h"
 #include "amp/Ac30Tb/Ac30TbPowAmp.h"
@@ -638,6 +639,40 @@ TEST(AmpLogRecords, AmpegInputJackPositionsWarnOfNothing) {
     for (const auto& record : capture.records()) {
         EXPECT_NE(record.level, "Warn") << describe(record);
     }
+}
+
+// Every levelled record of the amp algorithms is followed by a flush of standard output: each of the
+// interface's sixteen default setters and the Ampeg amps' unknown input jack. An Ampeg built and
+// given one of its own jacks flushes nothing.
+TEST(AmpLogRecords, WarningsFlushStandardOutput) {
+    using vlx::testing::flushesStandardOutput;
+    using S = StandardAmpAlgorithmInterface;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"setGain", [] { S().setGain(0.5f, false); }},
+        {"setBass", [] { S().setBass(0.5f, false); }},
+        {"setMid", [] { S().setMid(0.5f, false); }},
+        {"setMidLo", [] { S().setMidLo(0.5f, false); }},
+        {"setMidHi", [] { S().setMidHi(0.5f, false); }},
+        {"setMidfreq", [] { S().setMidfreq(0.5f, false); }},
+        {"setTreb", [] { S().setTreb(0.5f, false); }},
+        {"setBias", [] { S().setBias(0.5f, false); }},
+        {"setSag", [] { S().setSag(1, false); }},
+        {"setMasterVolume", [] { S().setMasterVolume(0.5f, false); }},
+        {"setPresence", [] { S().setPresence(0.5f, false); }},
+        {"setBlend", [] { S().setBlend(0.5f, false); }},
+        {"setGain2", [] { S().setGain2(0.5f, false); }},
+        {"setCut", [] { S().setCut(0.5f, false); }},
+        {"setBrightSw", [] { S().setBrightSw(true, false); }},
+        {"setBodyLevel", [] { S().setBodyLevel(0.5f, false); }},
+        {"Ampeg blend, left to the interface", through<Ampeg66B15>(&IStandardAmpAlgorithmInterface::setBlend)},
+        {"Ampeg input jack unknown", [] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("Guitar"); }},
+        {"Ampeg KV input jack unknown", [] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setInputJack("keyboard"); }},
+    };
+    for (const auto& [name, call] : cases) {
+        EXPECT_TRUE(flushesStandardOutput(call)) << name;
+    }
+    EXPECT_FALSE(flushesStandardOutput([] { Ampeg66B15(kBlock, kRate, 1.0f).setInputJack("guitar"); }));
+    EXPECT_FALSE(flushesStandardOutput([] { Ampeg66B15KVACD(kBlock, kRate, 1.0f).setInputJack("bass"); }));
 }
 
 } // namespace

@@ -27,10 +27,9 @@ void BoilerPlateMultiTap::setLevel(float dB, bool immediate) {
 void BoilerPlateMultiTap::setDelayTime(float seconds, bool immediate) {
     float t = seconds;
     if (t > kMaxTimeSec) {
-        // This warning flushes standard output as the delay's errors do (the plain warning macro
-        // does not), so the record is out before the truncated time is taken.
-        VLX_LOG_WARN("requested delay time = %f will be truncated", static_cast<double>(t));
-        vlx::VelmarLogger::flushAfterError();
+        // This warning flushes standard output as the delay's errors do, so the record is out
+        // before the truncated time is taken.
+        VLX_LOG_WARN_FLUSHED("requested delay time = %f will be truncated", static_cast<double>(t));
         t = kMaxTimeSec;
     }
     for (int k = 0; k < 3; ++k) {

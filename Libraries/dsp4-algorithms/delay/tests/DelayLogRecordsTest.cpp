@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -8,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "LogCapture.h"
+#include "StandardOutputFlush.h"
 
 #include "delay/AutoSwellDelay/AutoSwellDelay.h"
 #include "delay/BVDelayFilter/BVDelayFilter.h"
@@ -35,6 +32,7 @@
 namespace {
 
 using vlx::testing::ExpectedRecord;
+using vlx::testing::flushesStandardOutput;
 
 constexpr int kBlock = 64;
 constexpr float kRate = 44100.0f;
@@ -324,25 +322,6 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"AutoSwellDelay wow below", on(&AutoSwellDelay::setWowFlutter, -1.0f), "Error", swellSource, "Knob value received for wow/flutter is below 0"},
         {"AutoSwellDelay wow above", on(&AutoSwellDelay::setWowFlutter, 2.0f), "Error", swellSource, "Knob value received for wow/flutter is above 1"},
     });
-}
-
-// Whether a call flushes standard output: a character left in stdout's buffer (it ends no line, so
-// neither a line-buffered nor a fully buffered stdout writes it by itself) reaches the file behind
-// stdout only through a flush.
-bool flushesStandardOutput(const std::function<void()>& call) {
-    std::fflush(stdout);
-    std::FILE* file = std::tmpfile();
-    const int saved = dup(fileno(stdout));
-    dup2(fileno(file), fileno(stdout));
-    std::fputs("|", stdout);
-    call();
-    struct stat written {};
-    fstat(fileno(file), &written);
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    std::fclose(file);
-    return written.st_size > 0;
 }
 
 // The light tape core's, the tap cores' and the multi-tap wrapper's records, its "Warn" among them,

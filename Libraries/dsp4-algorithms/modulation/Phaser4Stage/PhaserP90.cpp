@@ -68,8 +68,16 @@ void PhaserP90::setRateFromPeriod(float periodMs) {
     setRate(1000.0f / periodMs, false);
 }
 
+// The setter's record is followed by a flush of standard output, as the modulation algorithms'
+// levelled records are. The block's own check of the rate-derived value (updateModulation) runs in
+// process on the audio thread and keeps its plain record: a flush there would put a stream flush
+// in the block.
 void PhaserP90::setDepthKnob(float value) {
-    setDepth(depthRange * checkedKnob(value) + minDepth);
+    const float knob = checkedKnob(value);
+    if (knob != value) { // checkedKnob changes only a value it has logged (NaN included)
+        vlx::VelmarLogger::flushAfterError();
+    }
+    setDepth(depthRange * knob + minDepth);
 }
 
 void PhaserP90::reset() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "StandardOutputFlush.h"
 #include "dsp4-math/StandardTaper.h"
 
 #include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
@@ -286,6 +287,18 @@ TEST(ModulationLogRecords, ChorusFlangerRingAndVibratoSettersTakeAnyValueSilentl
                                              << vlx::testing::describe(records.front());
             }
         }
+    }
+}
+
+// The P90's depth knob outside 0..1 (NaN too) is followed by a flush of standard output once logged;
+// a knob within the range, its ends included, logs and flushes nothing.
+TEST(ModulationLogRecords, PhaserP90DepthKnobWarningFlushesStandardOutput) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, bool> cases[] = {{1.5f, true},  {-0.5f, true}, {nan, true},
+                                            {0.5f, false}, {0.0f, false}, {1.0f, false}};
+    for (const auto& [knob, flushes] : cases) {
+        PhaserP90 phaser(kBlock, kRate);
+        EXPECT_EQ(vlx::testing::flushesStandardOutput([&] { phaser.setDepthKnob(knob); }), flushes) << knob;
     }
 }
 

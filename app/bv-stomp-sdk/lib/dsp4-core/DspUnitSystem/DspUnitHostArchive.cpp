@@ -15,7 +15,8 @@
 
 namespace {
 
-// The host's records and exceptions name its main file, whichever of its files emits them.
+// The host's records and exceptions name its main file, whichever of its files emits them. Its
+// warnings flush standard output as its errors do.
 constexpr char kHostSource[] = "app/bv-stomp-sdk/lib/dsp4-core/DspUnitSystem/DspUnitHost";
 
 // A number of the document as a 64-bit integer, truncated toward zero; a member that is
@@ -32,7 +33,7 @@ void readInt64(DspArchive& archive, const char* key, std::int64_t& value) {
     try {
         value = vlx::jsonnumbers::read<std::int64_t>(*it);
     } catch (const std::exception&) {
-        VLX_LOG_WARN_AT(kHostSource, "Failed to get value at key \"%s\".", key);
+        VLX_LOG_WARN_FLUSHED_AT(kHostSource, "Failed to get value at key \"%s\".", key);
     }
 }
 
@@ -80,7 +81,7 @@ IDspUnit* DspUnitHost::createNode(int unitBlockSize, float unitSampleRate, DspAr
         archive.get("VelmarId", modelId);
         if (!archive.enterObject("dspUnitParameters") && !archive.enterObject("defaultDspUnitParameters") &&
             !archive.enterObject("parameters")) {
-            VLX_LOG_WARN_AT(kHostSource, "No \"parameters\" archive for the dspUnit node %s", recordId.c_str());
+            VLX_LOG_WARN_FLUSHED_AT(kHostSource, "No \"parameters\" archive for the dspUnit node %s", recordId.c_str());
             return nullptr;
         }
         if (unitDatabase != nullptr) {
@@ -241,13 +242,13 @@ void DspUnitHost::setArchive(DspArchive& archive) {
             readPresetInfo(archive);
             cursor.leave();
         } else {
-            VLX_LOG_WARN_AT(kHostSource, "missing info array");
+            VLX_LOG_WARN_FLUSHED_AT(kHostSource, "missing info array");
         }
         if (documentInputs != numInputs) {
-            VLX_LOG_WARN_AT(kHostSource, "preset specifies different number of inputs than host node");
+            VLX_LOG_WARN_FLUSHED_AT(kHostSource, "preset specifies different number of inputs than host node");
         }
         if (documentOutputs != numOutputs) {
-            VLX_LOG_WARN_AT(kHostSource, "preset specifies different number of outputs than host node");
+            VLX_LOG_WARN_FLUSHED_AT(kHostSource, "preset specifies different number of outputs than host node");
         }
 
         nodes[runListNode.getNodeId()] = &runListNode;
@@ -299,8 +300,8 @@ void DspUnitHost::setArchive(DspArchive& archive) {
 
     // Nothing below throws: the document's units exist and the old graph can go.
     if (!budget->checkPreset(archive)) {
-        VLX_LOG_WARN_AT(kHostSource, "preset cpu usage is over budget, %4.1f%%",
-                        static_cast<double>(budget->getUsed()));
+        VLX_LOG_WARN_FLUSHED_AT(kHostSource, "preset cpu usage is over budget, %4.1f%%",
+                                static_cast<double>(budget->getUsed()));
     }
 
     runListNode.disconnectAllInputs();

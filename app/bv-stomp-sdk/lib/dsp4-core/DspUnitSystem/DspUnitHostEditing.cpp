@@ -15,7 +15,8 @@
 
 namespace {
 
-// The host's records and exceptions name its main file, whichever of its files emits them.
+// The host's records and exceptions name its main file, whichever of its files emits them. Its
+// warnings flush standard output as its errors do.
 constexpr char kHostSource[] = "app/bv-stomp-sdk/lib/dsp4-core/DspUnitSystem/DspUnitHost";
 
 constexpr const char* kCpuTag = "DspUnitHost-CPU";
@@ -268,10 +269,10 @@ std::string DspUnitHost::replaceNode(std::string nodeIdToReplace, DspArchive& re
             static_cast<Parameter<bool>*>(mute)->set(true);
             sleepFor(kMuteWait); // lets a running graph fade the old unit out
         } else {
-            VLX_LOG_WARN_AT(kHostSource, "Unsuccessfully tried to mute %s", nodeIdToReplace.c_str());
+            VLX_LOG_WARN_FLUSHED_AT(kHostSource, "Unsuccessfully tried to mute %s", nodeIdToReplace.c_str());
         }
     } catch (const std::runtime_error&) {
-        VLX_LOG_WARN_AT(kHostSource, "Unsuccessfully tried to mute %s", nodeIdToReplace.c_str());
+        VLX_LOG_WARN_FLUSHED_AT(kHostSource, "Unsuccessfully tried to mute %s", nodeIdToReplace.c_str());
     }
 
     budget->remove(oldName);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "LogCapture.h"
+#include "StandardOutputFlush.h"
 #include "UnitTestModels.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/DspUnitSystem/DspUnitHost.h"
@@ -249,6 +252,66 @@ TEST_F(BudgetFixture, CostsAreCountedOnlyWhileTheyFit) {
     EXPECT_EQ(host.getCpuUsage(), 72.0f);
     host.removeNode("ACD_Heavy");
     EXPECT_EQ(host.getCpuUsage(), 36.0f);
+}
+
+// The host's warnings flush standard output as its errors do. Each row logs its one host warning and
+// no error, so the flush it shows is the warning's; a document the host reads without a warning
+// flushes nothing.
+TEST(UnitHostWarnings, EachFlushesStandardOutput) {
+    const std::string host = "app/bv-stomp-sdk/lib/dsp4-core/DspUnitSystem/DspUnitHost";
+    const std::string counts = R"("numInputs":2,"numOutputs":2)";
+    const auto document = [](const std::string& head, const std::string& nodes = "") {
+        return "{" + head + R"(,"audioGraph":{"nodes":[)" + nodes + "]}}";
+    };
+    const auto load = [](const std::string& text) {
+        return [text](DspUnitHost& h) {
+            DspArchive archive(text);
+            h.setArchive(archive);
+        };
+    };
+    const std::string heavy =
+        nodeRecord("H1", "ACD_Heavy") + "," + nodeRecord("H2", "ACD_Heavy") + "," + nodeRecord("H3", "ACD_Heavy");
+    struct Case {
+        const char* name;
+        std::function<void(DspUnitHost&)> call;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no info", load(document(counts)), "missing info array"},
+        {"four inputs", load(document(R"("info":{},"numInputs":4,"numOutputs":2)")),
+         "preset specifies different number of inputs than host node"},
+        {"three outputs", load(document(R"("info":{},"numInputs":2,"numOutputs":3)")),
+         "preset specifies different number of outputs than host node"},
+        {"a timestamp that is no number", load(document(R"("info":{"timestamp":"soon"},)" + counts)),
+         "Failed to get value at key \"timestamp\"."},
+        {"a unit record without parameters",
+         load(document(R"("info":{},)" + counts, R"({"nodeId":"x","nodeType":"dspUnit","VelmarId":"ACD_Gain"})")),
+         "No \"parameters\" archive for the dspUnit node x"},
+        {"a unit that cannot be muted",
+         [](DspUnitHost& h) {
+             h.addNodeFromJson(nlohmann::json::parse(nodeRecord("A", "ACD_Marker")));
+             DspArchive record(nodeRecord("", "ACD_Gain"));
+             h.replaceNode("A", record);
+         },
+         "Unsuccessfully tried to mute A"},
+        {"over budget", load(document(R"("info":{},)" + counts, heavy)), "preset cpu usage is over budget, 108.0%"},
+    };
+    unittest::TestDatabase database;
+    for (const Case& c : cases) {
+        DspUnitHost unitHost("host", kBlock, kRate, 2, 2, &database, DspArchive(unittest::testProfileText()));
+        unitHost.setSleepFunction([](std::chrono::nanoseconds) {});
+        vlx::testing::LogCapture capture;
+        EXPECT_TRUE(vlx::testing::flushesStandardOutput([&] { c.call(unitHost); })) << c.name;
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        EXPECT_TRUE(vlx::testing::holdsRecord(records, "Warn", host, c.text)) << c.name;
+        EXPECT_TRUE(std::none_of(records.begin(), records.end(), [](const vlx::testing::LogRecord& r) {
+            return r.level == "Error";
+        })) << c.name;
+    }
+    DspUnitHost unitHost("host", kBlock, kRate, 2, 2, &database);
+    EXPECT_FALSE(vlx::testing::flushesStandardOutput([&] {
+        load(document(R"("info":{},)" + counts, nodeRecord("A", "ACD_Marker")))(unitHost);
+    })) << "a document read without a warning";
 }
 
 } // namespace
