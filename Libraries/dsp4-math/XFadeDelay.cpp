@@ -133,11 +133,11 @@ void XFadeDelay::setHold(int mode) {
     loopGain_ = 1.0f;
 }
 
-void XFadeDelay::setGlide(bool glide) {
-    if (mode_ == kHeld) {
+void XFadeDelay::setSmoothMode(int mode) {
+    if (mode_ == kHeld || (mode != kCrossfade && mode != kGlide)) {
         return;
     }
-    if (glide) {
+    if (mode == kGlide) {
         // The glide continues from where the read position is, toward the last requested delay.
         mode_ = kGlide;
         crossfading_ = false;
@@ -152,7 +152,7 @@ void XFadeDelay::setGlide(bool glide) {
     }
 }
 
-void XFadeDelay::setModShape(int shape) {
+void XFadeDelay::setModulationShape(int shape) {
     if (shape >= kModSine && shape <= kModRandom) {
         modShape_ = shape;
     }

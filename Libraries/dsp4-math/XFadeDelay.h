@@ -34,14 +34,16 @@ public:
     void setDelay(float samples, bool immediate);
     // 1 holds, 0 releases; anything else logs "Invalid hold set" and changes nothing.
     void setHold(int mode);
-    void setGlide(bool glide);
+    // 0 cross-fade mode, 1 glide mode; ignored while held. Another value names no mode and changes
+    // nothing (2, the held mode, is reached through setHold alone).
+    void setSmoothMode(int mode);
     void setReleaseStyle(float style) { releaseStyle_ = style; }
     // The owner's feedback amount, which is the release style: with feedback above 0 a released
     // loop finishes its pass, without it the loop cross-fades out in 10 ms. The owner still
     // feeds its own feedback into the input.
     void setFeedback(float amount) { setReleaseStyle(amount); }
     // 0 sine, 1 triangle, 2 smoothed square, 3 random glide; other values are ignored.
-    void setModShape(int shape);
+    void setModulationShape(int shape);
     void setModRate(float knob);
     void setModRateHz(float hz);
     void setModDepth(float amount) { depth_ = maxDepthSamples_ * amount; }

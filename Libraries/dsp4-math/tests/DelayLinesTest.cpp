@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -535,6 +536,10 @@ TEST(ConstFractDelay, FeedbackAboveOneIsRefused) {
     EXPECT_EQ(ConstFractDelay({1.0f}, {1.0f}, 5.0f, 2.0f, 1000.0f).getFeedback(), 0.0f);
 }
 
+// The line's mode and shape setters take the mode or shape number alone.
+static_assert(std::is_same_v<decltype(&XFadeDelay::setSmoothMode), void (XFadeDelay::*)(int)>);
+static_assert(std::is_same_v<decltype(&XFadeDelay::setModulationShape), void (XFadeDelay::*)(int)>);
+
 class XFadeDelayTest : public ::testing::Test {
 protected:
     static constexpr float kSampleRate = 1000.0f;
@@ -605,7 +610,7 @@ TEST_F(XFadeDelayTest, NewDelaysAreReachedByALinearCrossFade) {
 
 TEST_F(XFadeDelayTest, GlideModeBendsTheDelaySmoothly) {
     delay.setDelay(10.0f, true);
-    delay.setGlide(true);
+    delay.setSmoothMode(1);
     EXPECT_EQ(delay.getMode(), XFadeDelay::kGlide);
     run(300);
     delay.setDelay(30.0f, false);
@@ -618,9 +623,19 @@ TEST_F(XFadeDelayTest, GlideModeBendsTheDelaySmoothly) {
     }
     EXPECT_NEAR(previous, 30.0f, 0.01f);
 
+    // A mode other than 0 and 1 names no smooth mode and leaves either mode as it is.
+    for (const int mode : {2, -1, 7}) {
+        delay.setSmoothMode(mode);
+        EXPECT_EQ(delay.getMode(), XFadeDelay::kGlide) << mode;
+    }
+
     // Back to cross-fade mode: changes fade again.
-    delay.setGlide(false);
+    delay.setSmoothMode(0);
     EXPECT_EQ(delay.getMode(), XFadeDelay::kCrossfade);
+    for (const int mode : {2, -1, 7}) {
+        delay.setSmoothMode(mode);
+        EXPECT_EQ(delay.getMode(), XFadeDelay::kCrossfade) << mode;
+    }
     run(100);
     delay.setDelay(20.0f, false);
     run(50);
@@ -637,7 +652,7 @@ TEST_F(XFadeDelayTest, HoldLoopsTheLastDelayLengthAndReleasesToTheLiveDelay) {
     EXPECT_EQ(delay.getMode(), XFadeDelay::kCrossfade);
     delay.setHold(1);
     EXPECT_EQ(delay.getMode(), XFadeDelay::kHeld);
-    delay.setGlide(true); // ignored while held
+    delay.setSmoothMode(1); // ignored while held
     EXPECT_EQ(delay.getMode(), XFadeDelay::kHeld);
 
     // After the 10-sample hold fade the output repeats every 50 samples, whatever comes in: the
@@ -774,7 +789,7 @@ TEST_F(XFadeDelayTest, ModulationSweepsTheDelayAtItsRateAndDepth) {
     delay.setDelay(50.0f, true);
     delay.setModDepth(1.0f);    // 10 samples
     delay.setModRateHz(100.0f); // limited to 5 Hz
-    delay.setModShape(9);       // ignored: stays a sine
+    delay.setModulationShape(9);       // ignored: stays a sine
     run(500);
     float lowest = 1e9f;
     float highest = -1e9f;
@@ -792,7 +807,7 @@ TEST_F(XFadeDelayTest, ModulationSweepsTheDelayAtItsRateAndDepth) {
     EXPECT_NEAR(crossings, 2 * 5 * 2, 1) << "5 Hz for 2 s";
 
     // The smoothed square never steps the read position.
-    delay.setModShape(XFadeDelay::kModSquare);
+    delay.setModulationShape(XFadeDelay::kModSquare);
     delay.setModRate(0.0f); // 0.5 Hz
     previous = effectiveDelay();
     for (int k = 0; k < 3000; ++k) {

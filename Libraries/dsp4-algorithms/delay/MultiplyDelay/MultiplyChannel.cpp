@@ -305,7 +305,7 @@ Core<L>::Core(int blockSize, float sampleRate)
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
       cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, static_cast<float>(blockSize) / sampleRate) {
     for (XFadeDelay& line : lines) {
-        line.setGlide(false);
+        line.setSmoothMode(0);
     }
     cutoff.setTarget(0.0f);
 }
@@ -320,8 +320,9 @@ template <int L> void Core<L>::setDelaySamples(int line, float seconds, bool imm
 }
 
 // The amount is taken as given, a negative one too (each repeat then inverts the last; a NaN acts as
-// 0), but past 1 either way it is held at +-1: a line fed by itself with more than unity repeats
-// each echo louder than the last, and the output would grow without bound.
+// 0), but past 1 either way it is held at +-1, a mend of the setter's law (which passes the amount
+// on unchanged): a line fed by itself with more than unity repeats each echo louder than the last,
+// and the output would grow without bound.
 template <int L> void Core<L>::setFeedback(float value, bool immediate) {
     feedback.setTarget(std::clamp(std::isnan(value) ? 0.0f : value, -1.0f, 1.0f), immediate);
 }
@@ -376,7 +377,7 @@ template <int L> void Core<L>::setQuality(int value) {
 
 template <int L> void Core<L>::setModType(int shape) {
     for (XFadeDelay& line : lines) {
-        line.setModShape(shape);
+        line.setModulationShape(shape);
     }
 }
 
@@ -435,6 +436,9 @@ template <int L> typename Core<L>::Gains Core<L>::advance() {
     cutoff.process();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         outputFilters[k].setFreq(cutoff.getCurrent());
+        // The line holds its delay modulator itself: setModRateHz and setModDepth are that
+        // modulator's rate setter (held to the line's 0.1..80 Hz) and depth setter (a fraction of
+        // the line's 0.015 s in its samples); there is no modulator object apart to call.
         lines[k].setModRateHz(rateSmoother.getCurrent());
         lines[k].setModDepth(depthSmoother.getCurrent());
         // The lines take the feedback amount before each of their steps; it only stores the

@@ -427,8 +427,9 @@ TEST(BVDelayFilter, SeamlessChangeFadesClearsAndFadesIn) {
 }
 
 // The fades follow their laws in both forms: 1 - k/441 out, (k/441)^4 in, on the swept and the plain
-// echo alike (filter mix 0.5); the stereo form's spread of 0.6 fades the mono part's echoes too.
-template <typename Delay> void expectFadeLaws() {
+// echo alike (filter mix 0.5); the stereo form's spread of 0.6 fades the mono part's echoes too. The
+// fade steps by 1/floor(0.01 fs): at 22.05 kHz, where 0.01 fs is 220.5, 1 - k/220 and (k/220)^4.
+template <typename Delay> void expectFadeLaws(float rate) {
     delaytest::expectSeamlessFadeLaws<Delay>(
         [](Delay& d) {
             d.setDelayTime(0.1f, true);
@@ -440,12 +441,15 @@ template <typename Delay> void expectFadeLaws() {
             }
         },
         [](Delay& d, float seconds) { d.setDelayTimeSeamless(seconds); },
-        [](Delay& d, float seconds) { d.setDelayTime(seconds, true); });
+        [](Delay& d, float seconds) { d.setDelayTime(seconds, true); }, rate);
 }
 
 TEST(BVDelayFilter, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
-    expectFadeLaws<BVDelayFilter>();
-    expectFadeLaws<BVDelayFilterStereo>();
+    for (const float rate : {kRate, 22050.0f}) {
+        SCOPED_TRACE(rate);
+        expectFadeLaws<BVDelayFilter>(rate);
+        expectFadeLaws<BVDelayFilterStereo>(rate);
+    }
 }
 
 // The controls glide per sample, so a 13-sample block gives what 13 single samples give.

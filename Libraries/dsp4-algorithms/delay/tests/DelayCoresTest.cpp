@@ -644,12 +644,24 @@ TEST(DelayCores, DelaysGlideUpFromZeroAndMonoHoldsItsFractionWithinASample) {
 }
 
 // Each line holds (int)(longest delay x rate) + 3 samples: 88203 for 2 s and 66153 for 1.5 s at
-// 44.1 kHz, in both cores.
+// 44.1 kHz, in both cores. A longest delay between samples is cut toward zero first: 1.00001 s is
+// 44100.44 samples at 44.1 kHz and 48000.48 at 48 kHz, so 44103 and 48003.
 TEST(DelayCores, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
     for (const auto& [maxSec, samples] : {std::pair{2.0f, 88203}, std::pair{1.5f, 66153}}) {
         for (auto& core : bothCores(0.1f, 0.0f, maxSec)) {
             EXPECT_EQ(core->lineLength(), samples) << core->name() << " " << maxSec << " s";
         }
+    }
+    struct Case {
+        float rate, maxSec;
+        int samples;
+    };
+    for (const Case& c :
+         {Case{44100.0f, 1.00001f, 44103}, Case{48000.0f, 1.00001f, 48003}, Case{96000.0f, 1.00001f, 96003}}) {
+        EXPECT_EQ(Mono(0.1f, 1.0f, c.maxSec, 3000.0f, kSmoothing, kBlock, c.rate).getLineLength(), c.samples)
+            << "Mono at " << c.rate << " Hz";
+        EXPECT_EQ(Stereo(0.1f, 0.1f, c.maxSec, 3000.0f, kBlock, c.rate).getLineLength(), c.samples)
+            << "Stereo at " << c.rate << " Hz";
     }
 }
 
@@ -728,6 +740,58 @@ TEST(DelayCores, TheFadesFollowEachCoresLaw) {
             }
         }
     }
+}
+
+// The fade steps by 1 / floor(0.01 fs): at 22050 Hz, where 0.01 fs is 220.5, by 1/220, so half-way
+// through the fade-out (sample 110) a 100-sample loop full of ones comes back at 0.5 in Mono (a step
+// of 1/220.5 would leave 0.5011), and at 0.5 (1 - 10/220) in Stereo, whose pass written 100 samples
+// before was faded as well; the fade-out lasts 220 samples give or take one.
+TEST(DelayCores, TheFadeStepsByOneOverTheWholeSamplesOfTenMilliseconds) {
+    constexpr float kOddRate = 22050.0f;
+    const float loopSec = 100.0f / kOddRate;
+    Mono mono(loopSec, 1.0f, 0.1f, 3000.0f, kSmoothing, 1, kOddRate);
+    Stereo stereo(loopSec, loopSec, 0.1f, 3000.0f, 1, kOddRate);
+    mono.setDelayTime(loopSec, true);
+    stereo.setDelayTimeLeft(loopSec, true);
+    stereo.setDelayTimeRight(loopSec, true);
+    mono.setDryLevel(kNoDry, true);
+    stereo.setDryLevel(kNoDry, true);
+    mono.setWetLevel(0.0f, true);
+    stereo.setWetLevel(0.0f, true);
+    float one = 1.0f, l = 0.0f, r = 0.0f;
+    // Ones into the lines with no feedback, then the loop closed at feedback 1 with no input.
+    for (int i = 0; i < 20000; ++i) {
+        mono.process(&one, &one + 1, &one, &l, &r);
+        stereo.process(&one, &one + 1, &one, &l, &r);
+    }
+    one = 0.0f;
+    mono.setFeedback(1.0f, true);
+    stereo.setFeedback(1.0f, true);
+    for (int i = 0; i < 400; ++i) {
+        mono.process(&one, &one + 1, &one, &l, &r);
+        stereo.process(&one, &one + 1, &one, &l, &r);
+    }
+    mono.setDelayTimeSeamless(loopSec);
+    stereo.setDelayTimeSeamless(loopSec, loopSec);
+    int monoFade = 0;
+    int stereoFade = 0;
+    for (int k = 0; k < 300; ++k) {
+        if (mono.getTransitionPhase() == Phase::fadingOut) {
+            ++monoFade;
+        }
+        if (stereo.getTransitionPhase() == Phase::fadingOut) {
+            ++stereoFade;
+        }
+        float monoLeft = 0.0f, stereoLeft = 0.0f;
+        mono.process(&one, &one + 1, &one, &monoLeft, &r);
+        stereo.process(&one, &one + 1, &one, &stereoLeft, &r);
+        if (k == 110) {
+            EXPECT_NEAR(monoLeft, 0.5f, 1e-4f) << "Mono";
+            EXPECT_NEAR(stereoLeft, 0.5f * (1.0f - 10.0f / 220.0f), 1e-4f) << "Stereo";
+        }
+    }
+    EXPECT_NEAR(monoFade, 220, 1);
+    EXPECT_NEAR(stereoFade, 220, 1);
 }
 
 // With every control applied at once, a 13-sample block gives what 13 one-sample calls give.

@@ -161,26 +161,41 @@ void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t
 // The fade laws of a seamless time change, against a twin that takes none. setUp gives both a wet
 // only, feedback-free delay at 0.1 s; the change is to 0.2 s, which the twin takes at once as the
 // clearing begins. While the echoes of an early burst fade out, each output sample k samples into
-// the fade is 1 - k/441 of the twin's. Then, one run a sampled k, a click put in k samples into the
-// fade-in comes back, wherever the delay's taps meet it, at (k/441)^4 of the twin's echo of it.
+// the fade is 1 - k/F of the twin's, F = floor(0.01 rate): 441 at 44.1 kHz, 220 at 22.05 kHz (where
+// 0.01 rate is 220.5). Then, one run a sampled k, a click put in k samples into the fade-in comes
+// back, wherever the delay's taps meet it, at (k/F)^4 of the twin's echo of it.
 template <typename Delay, typename SetUp, typename Seamless, typename SetTimeAtOnce>
-void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTimeAtOnce) {
-    constexpr float kRate = kFuzzRate;
-    constexpr int kFade = 441;
-    const auto burst = [](int n) { return 0.3f * std::sin(2.0f * 3.14159265f * 330.0f * static_cast<float>(n) / kRate); };
+void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTimeAtOnce, float rate = kFuzzRate) {
+    const int fadeLength = static_cast<int>(std::floor(0.01 * static_cast<double>(rate)));
+    // Each fade lasts until its position, stepped by 1/F in floats, reaches 1: F samples, or one
+    // more where the float sum falls just short (at 22.05 kHz 220 steps of 1/220 leave 0.9999999).
+    const int fadeSamples = [fadeLength] {
+        const float step = 1.0f / static_cast<float>(fadeLength);
+        int n = 0;
+        for (float position = 0.0f; position < 1.0f; position += step) {
+            ++n;
+        }
+        return n;
+    }();
+    // The burst's 0.05 s and the change 0.113 s in (5000 samples at 44.1 kHz), while its echo sounds.
+    const int burstLength = static_cast<int>(0.05f * rate);
+    const int changeAt = static_cast<int>(5000.0 * static_cast<double>(rate) / 44100.0);
+    const auto burst = [rate](int n) {
+        return 0.3f * std::sin(2.0f * 3.14159265f * 330.0f * static_cast<float>(n) / rate);
+    };
     {
-        Delay delay(1, kRate);
-        Delay twin(1, kRate);
+        Delay delay(1, rate);
+        Delay twin(1, rate);
         setUp(delay);
         setUp(twin);
         int k = 0;
         int checked = 0;
-        for (int n = 0; n < 6000; ++n) {
-            if (n == 5000) {
+        for (int n = 0; n < changeAt + 1000; ++n) {
+            if (n == changeAt) {
                 seamless(delay, 0.2f);
             }
             const bool fading = delay.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut;
-            float l = n < 2205 ? burst(n) : 0.0f, r = 0.5f * l, tl = l, tr = r;
+            float l = n < burstLength ? burst(n) : 0.0f, r = 0.5f * l, tl = l, tr = r;
             delay.process(&l, &r, &l, &r);
             twin.process(&tl, &tr, &tl, &tr);
             if (!fading) {
@@ -188,18 +203,19 @@ void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTim
             }
             for (const auto& [out, twinOut] : {std::pair{l, tl}, std::pair{r, tr}}) {
                 if (std::fabs(twinOut) > 1e-3f) {
-                    EXPECT_NEAR(out / twinOut, 1.0 - k / static_cast<double>(kFade), 5e-5) << "fade-out sample " << k;
+                    EXPECT_NEAR(out / twinOut, 1.0 - k / static_cast<double>(fadeLength), 5e-5)
+                        << "fade-out sample " << k;
                     ++checked;
                 }
             }
             ++k;
         }
-        EXPECT_EQ(k, kFade);
-        EXPECT_GT(checked, 300);
+        EXPECT_EQ(k, fadeSamples);
+        EXPECT_GT(checked, fadeLength * 300 / 441);
     }
-    for (int k = 0; k < kFade; k += 11) {
-        Delay delay(1, kRate);
-        Delay twin(1, kRate);
+    for (int k = 0; k < fadeLength; k += 11) {
+        Delay delay(1, rate);
+        Delay twin(1, rate);
         setUp(delay);
         setUp(twin);
         seamless(delay, 0.2f);
@@ -216,18 +232,18 @@ void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTim
             float l = click ? 0.5f : 0.0f, r = click ? -0.25f : 0.0f, tl = l, tr = r;
             delay.process(&l, &r, &l, &r);
             twin.process(&tl, &tr, &tl, &tr);
-            if (fadingIn < kFade || delay.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
+            if (fadingIn < fadeSamples || delay.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
                 continue; // the click's own sample and the fade-in's reads are not its echoes
             }
             for (const auto& [out, twinOut] : {std::pair{l, tl}, std::pair{r, tr}}) {
                 if (std::fabs(twinOut) > 1e-4f) {
-                    EXPECT_NEAR(out / twinOut, std::pow(k / static_cast<double>(kFade), 4.0), 5e-5)
+                    EXPECT_NEAR(out / twinOut, std::pow(k / static_cast<double>(fadeLength), 4.0), 5e-5)
                         << "fade-in sample " << k;
                     ++checked;
                 }
             }
         }
-        EXPECT_EQ(fadingIn, kFade);
+        EXPECT_EQ(fadingIn, fadeSamples);
         EXPECT_GT(checked, 0) << "fade-in sample " << k;
     }
 }

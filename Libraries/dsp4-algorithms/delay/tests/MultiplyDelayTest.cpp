@@ -937,8 +937,8 @@ TEST(MultiplyDelay, TheBlockAtX8IsItsStepsInEveryRoutingWithTheInputsApart) {
     XFadeDelay lineA(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f),
         lineB(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
     EXPECT_EQ(delay.getLine(0).getMaxDelay(), lineA.getMaxDelay());
-    lineA.setGlide(false);
-    lineB.setGlide(false);
+    lineA.setSmoothMode(0);
+    lineB.setSmoothMode(0);
     lineA.setDelay(0.011f * kRate * 8.0f, true);
     lineB.setDelay(0.0173f * kRate * 8.0f, true);
     SVLpf filterA = delay.getOutputFilter(0), filterB = delay.getOutputFilter(1);
@@ -1057,7 +1057,7 @@ TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
     delay.setDelayTime(0.011f, true);
     const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
     XFadeDelay line(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
-    line.setGlide(false);
+    line.setSmoothMode(0);
     line.setDelay(0.011f * kRate * 8.0f, true);
     SVLpf filter = delay.getOutputFilter(0);
     delay.setFeedback(0.8f, false);
@@ -1124,8 +1124,8 @@ TEST(MultiplyDelay, TheBlockAtX4IsItsStepsThroughEachPathsConverters) {
     const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
     XFadeDelay lineA(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f),
         lineB(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
-    lineA.setGlide(false);
-    lineB.setGlide(false);
+    lineA.setSmoothMode(0);
+    lineB.setSmoothMode(0);
     lineA.setDelay(0.003f * kRate * 8.0f, true);
     lineB.setDelay(0.0047f * kRate * 8.0f, true);
     SVLpf filterA = delay.getOutputFilter(0), filterB = delay.getOutputFilter(1);
@@ -1224,7 +1224,7 @@ TEST(MultiplyDelayMono, TheBlockAtX2IsItsStepsThroughTheFactorsConverters) {
     delay.setDelayTime(0.004f, true);
     const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
     XFadeDelay line(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
-    line.setGlide(false);
+    line.setSmoothMode(0);
     line.setDelay(0.004f * kRate * 8.0f, true);
     SVLpf filter = delay.getOutputFilter(0);
     delay.setFeedback(0.8f, false);

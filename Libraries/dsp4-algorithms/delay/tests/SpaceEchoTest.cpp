@@ -525,7 +525,10 @@ struct SpaceEchoSteps {
     static constexpr float kWowFlutter = 0.8f;
     static constexpr float kTime = 0.3f;
 
-    SpaceEchoSteps() {
+    explicit SpaceEchoSteps(float rate = kRate)
+        : echo{kBlock, rate}, tape{rate}, tone{kBlock, rate}, flutter{10.0f, 0.0f, rate, 0.001f, 0.0f},
+          wander{1.0f, rate}, ramp{0.35f, 0.35f, rate, 0.0f, 1.0f, 0.0f}, envelope{0.0f, 18.0f, rate},
+          bell{-5.0f, 400.0f, 0.9f, rate} {
         echo.setMode(6);
         echo.setSustain(0.6f, true);
         echo.setRecordLevel(0.9f, true);
@@ -573,18 +576,18 @@ struct SpaceEchoSteps {
         return o * coloured + (1.0f - o) * y;
     }
 
-    SpaceEcho echo{kBlock, kRate};
-    SpaceEchoTapeDelay tape{kRate};
-    SpaceEchoToneStack tone{kBlock, kRate};
+    SpaceEcho echo;
+    SpaceEchoTapeDelay tape;
+    SpaceEchoToneStack tone;
     float dry = 0.0f;
     float wet = 0.0f;
-    LfoSine flutter{10.0f, 0.0f, kRate, 0.001f, 0.0f};
+    LfoSine flutter;
     RandomUniform random{-4.0f, 4.0f};
-    OnePoleLpf wander{1.0f, kRate};
-    LinearRamp ramp{0.35f, 0.35f, kRate, 0.0f, 1.0f, 0.0f};
+    OnePoleLpf wander;
+    LinearRamp ramp;
     bool up = false;
-    SmoothedValue envelope{0.0f, 18.0f, kRate};
-    SVBell bell{-5.0f, 400.0f, 0.9f, kRate};
+    SmoothedValue envelope;
+    SVBell bell;
 };
 
 // The block against its steps written out with the echo's own parts: per sample the delay time, a
@@ -638,93 +641,105 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
 // (at its target), the tone stack and the drop-out bell start afresh and the new time applies at
 // once; the tape is then emptied 1024 samples a sample with the echoes silent and nothing
 // recorded; then the fade-in takes f^4 on both. Bit for bit.
+// At 22.05 kHz, where 0.01 fs is 220.5, the fades step by 1/floor(220.5) = 1/220 (221 samples each,
+// the float sum of 220 steps falling just short of 1) and the 65536-sample tape clears in 64.
 TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
-    float t = SpaceEchoSteps::kTime;
-    SpaceEchoSteps steps;
-    SpaceEcho& echo = steps.echo;
-    SpaceEchoTapeDelay& tape = steps.tape;
-    SpaceEchoToneStack& tone = steps.tone;
-    const float dry = steps.dry;
-    const float wet = steps.wet;
-    const auto length = static_cast<unsigned>(tape.getBufferSize());
-    ASSERT_EQ(length, 131072u);
+    struct Case {
+        float rate;
+        float step;
+        unsigned length;
+        int fadeSamples, clearSamples;
+    };
+    for (const Case& c :
+         {Case{kRate, 1.0f / 441.0f, 131072u, 441, 128}, Case{22050.0f, 1.0f / 220.0f, 65536u, 221, 64}}) {
+        SCOPED_TRACE(c.rate);
+        float t = SpaceEchoSteps::kTime;
+        SpaceEchoSteps steps(c.rate);
+        SpaceEcho& echo = steps.echo;
+        SpaceEchoTapeDelay& tape = steps.tape;
+        SpaceEchoToneStack& tone = steps.tone;
+        const float dry = steps.dry;
+        const float wet = steps.wet;
+        const auto length = static_cast<unsigned>(tape.getBufferSize());
+        ASSERT_EQ(length, c.length);
 
-    int state = 0;
-    float fade = 0.0f;
-    const float step = 1.0f / 441.0f;
-    unsigned cleared = 0;
-    int counts[4] = {0, 0, 0, 0};
-    std::uint32_t seed = 4321u;
-    std::vector<float> in(kBlock), out(kBlock), wetBlock(kBlock);
-    for (int b = 0; b < 100; ++b) {
-        if (b == 30) {
-            echo.setDelayTimeSeamless(0.2f);
-            state = 1;
-            fade = 0.0f;
-            cleared = 0;
-        }
-        for (float& x : in) {
-            seed = seed * 1664525u + 1013904223u;
-            x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
-        }
-        echo.process(in.data(), out.data());
-        for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
-            tape.setHeadFeedback(j, 0.6f);
-        }
-        for (int i = 0; i < kBlock; ++i) {
-            ++counts[state];
-            steps.stepTapeTime(t);
-            float heads[SpaceEchoTapeDelay::kHeads] = {};
-            float g = 1.0f;
-            if (state == 2) {
-                const unsigned end = std::min(length, cleared + 1024u);
-                tape.fillRange(cleared, end, 0.0f);
-                cleared = end;
-                if (cleared >= length) {
-                    cleared = 0;
-                    state = 3;
-                }
-                g = 0.0f;
-            } else {
-                if (state == 1) {
-                    g = 1.0f - fade;
-                } else if (state == 3) {
-                    g = (fade * fade) * (fade * fade);
-                    fade += step;
-                    if (fade >= 1.0f) {
-                        fade = 0.0f;
-                        state = 0;
-                    }
-                }
-                tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)] * g, heads);
-                if (state == 1) {
-                    fade += step;
-                    if (fade >= 1.0f) {
-                        fade = 0.0f;
-                        state = 2;
-                        tape.resetFilters();
-                        steps.flutter.reset();
-                        steps.wander.reset();
-                        steps.envelope.setImmediate(steps.envelope.getTarget());
-                        t = 0.2f;
-                        tone.reset();
-                        steps.bell.reset();
-                    }
-                }
+        int state = 0;
+        float fade = 0.0f;
+        const float step = c.step;
+        unsigned cleared = 0;
+        int counts[4] = {0, 0, 0, 0};
+        std::uint32_t seed = 4321u;
+        std::vector<float> in(kBlock), out(kBlock), wetBlock(kBlock);
+        for (int b = 0; b < 100; ++b) {
+            if (b == 30) {
+                echo.setDelayTimeSeamless(0.2f);
+                state = 1;
+                fade = 0.0f;
+                cleared = 0;
             }
-            const float y = (heads[0] + heads[1] + heads[2]) * g;
-            wetBlock[static_cast<std::size_t>(i)] = steps.colour(y);
+            for (float& x : in) {
+                seed = seed * 1664525u + 1013904223u;
+                x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+            }
+            echo.process(in.data(), out.data());
+            for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+                tape.setHeadFeedback(j, 0.6f);
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                ++counts[state];
+                steps.stepTapeTime(t);
+                float heads[SpaceEchoTapeDelay::kHeads] = {};
+                float g = 1.0f;
+                if (state == 2) {
+                    const unsigned end = std::min(length, cleared + 1024u);
+                    tape.fillRange(cleared, end, 0.0f);
+                    cleared = end;
+                    if (cleared >= length) {
+                        cleared = 0;
+                        state = 3;
+                    }
+                    g = 0.0f;
+                } else {
+                    if (state == 1) {
+                        g = 1.0f - fade;
+                    } else if (state == 3) {
+                        g = (fade * fade) * (fade * fade);
+                        fade += step;
+                        if (fade >= 1.0f) {
+                            fade = 0.0f;
+                            state = 0;
+                        }
+                    }
+                    tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)] * g, heads);
+                    if (state == 1) {
+                        fade += step;
+                        if (fade >= 1.0f) {
+                            fade = 0.0f;
+                            state = 2;
+                            tape.resetFilters();
+                            steps.flutter.reset();
+                            steps.wander.reset();
+                            steps.envelope.setImmediate(steps.envelope.getTarget());
+                            t = 0.2f;
+                            tone.reset();
+                            steps.bell.reset();
+                        }
+                    }
+                }
+                const float y = (heads[0] + heads[1] + heads[2]) * g;
+                wetBlock[static_cast<std::size_t>(i)] = steps.colour(y);
+            }
+            tone.process(wetBlock.data(), wetBlock.data());
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) * 1.0f) << "block " << b << " sample " << i;
+            }
+            ASSERT_EQ(static_cast<int>(echo.getSeamlessPhase()), state) << "block " << b;
         }
-        tone.process(wetBlock.data(), wetBlock.data());
-        for (int i = 0; i < kBlock; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) * 1.0f) << "block " << b << " sample " << i;
-        }
-        ASSERT_EQ(static_cast<int>(echo.getSeamlessPhase()), state) << "block " << b;
+        EXPECT_EQ(counts[1], c.fadeSamples);
+        EXPECT_EQ(counts[2], c.clearSamples);
+        EXPECT_EQ(counts[3], c.fadeSamples);
     }
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], 128);
-    EXPECT_EQ(counts[3], 441);
 }
 
 // The heads lie 0.33, 0.6667 and 1 of a loop (2^30 tape positions) behind the record head; a new
@@ -1191,10 +1206,14 @@ TEST(SpaceEchoStereo, EachHeadSitsAtItsPan) {
 // drop-outs, that side's drop-out bell and tone stack, and wet and dry on the unit's mono input, with
 // the other side the dry input alone. Over a seamless change too, and with wow and flutter on.
 TEST(SpaceEchoStereo, EachSideWithEveryHeadPannedToItPlaysAsTheMonoEcho) {
-    for (const float pan : {0.0f, 1.0f}) {
+    // At 22.05 kHz too, where the fades' 0.01 fs is 220.5 samples and the mono form steps them by
+    // 1/220.
+    for (const auto& [rate, pan] :
+         {std::pair{kRate, 0.0f}, std::pair{kRate, 1.0f}, std::pair{22050.0f, 0.0f}, std::pair{22050.0f, 1.0f}}) {
         SCOPED_TRACE(pan);
-        SpaceEcho mono(kBlock, kRate);
-        SpaceEchoStereo stereo(kBlock, kRate);
+        SCOPED_TRACE(rate);
+        SpaceEcho mono(kBlock, rate);
+        SpaceEchoStereo stereo(kBlock, rate);
         const auto setUp = [](auto& e) {
             e.setMode(6);
             e.setSustain(0.7f, true);

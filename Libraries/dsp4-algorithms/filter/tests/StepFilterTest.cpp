@@ -564,6 +564,9 @@ TEST(StepFilter, ANewEngineHoldsItsBuiltSettings) {
         EXPECT_NEAR(tau, 0.0032, 5e-5);
     }
     EXPECT_EQ(filter.getStepLength(), 0.0f); // the length glides up from 0 to its 11025 target
+    // int(0.25 fs) cuts a part of a sample toward zero: 5512.5 samples at 22.05 kHz give 5512.
+    const StepFilter slower(kBlock, 22050.0f);
+    EXPECT_EQ(slower.getStepLengthTarget(), 5512.0f);
 }
 
 // In band-pass every step sounds at its own frequency, the last four as the first: the built
