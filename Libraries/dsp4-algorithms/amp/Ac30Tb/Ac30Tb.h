@@ -77,6 +77,9 @@ public:
     void setBrightSw(bool on, bool immediate) override;
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // Clears every filter and interpolator state and the supply's envelope, and lands the glides
+    // on their targets. The seven tube stages keep their coupling states, so a played amp does not
+    // come back as a fresh one; that is all it keeps.
     void reset();
 
     const Ac30TbPowAmp& powerAmp() const { return powerAmp_; }

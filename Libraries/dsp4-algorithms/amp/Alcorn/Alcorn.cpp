@@ -148,6 +148,9 @@ void AlcornPowerAmp::setBias(float knob) {
 }
 
 void AlcornPowerAmp::reset() {
+    outputHighPass_.reset();
+    inputHighPass_.reset();
+    presence_.reset();
     feedback_ = 0.0f;
     shiftA_.bias = 0.0f;
     shiftB_.bias = 0.0f;
@@ -176,7 +179,11 @@ void AlcornVibratoPreamp::process(float* block) {
 }
 
 void AlcornVibratoPreamp::reset() {
+    stage1_.reset();
     tonestack_.reset();
+    stage2_.reset();
+    shelf_.reset();
+    stage3_.reset();
 }
 
 AlcornPowerSupply::AlcornPowerSupply(float sampleRate)

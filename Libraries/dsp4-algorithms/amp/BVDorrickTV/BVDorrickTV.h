@@ -102,6 +102,10 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // The chain on one block in place, without the summing and the inversion.
     void processMono(float* block);
+    // Clears the preamp's DC blocker, resampling filters and mid EQ, lands the tone network's and
+    // the mid EQ's controls on their targets and resets the power amp. The two tube stages
+    // (coupling and bias shift), the tone network's filter state and the power amp's tube stages
+    // keep what was played, so the amp does not come back as a fresh one; nothing else carries over.
     void reset();
     // The input scale ahead of the preamp's 10^-0.04: the constructor's level / 6.7741.
     float getInputScale() const { return level_; }

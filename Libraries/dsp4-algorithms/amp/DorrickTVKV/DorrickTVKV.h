@@ -71,6 +71,10 @@ public:
     void setDeep(bool on, bool immediate);
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // Resets the preamp (filters, couplings, gain network and switch fades), the power amp, the
+    // tone stack's filter state and the supply's envelope. The tone stack's gains go on gliding, the
+    // preamp stages' bias shifts stay and the power amp's tube stages keep their coupling states,
+    // so the amp does not come back as a fresh one; nothing else carries over.
     void reset();
 
 private:

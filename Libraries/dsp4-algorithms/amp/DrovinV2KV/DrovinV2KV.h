@@ -114,6 +114,9 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR) { chain_.process(inL, inR, outL, outR); }
     // The chain on one block in place, scaled by the input gain first.
     void processInPlace(float* block) { chain_.processInPlace(block); }
+    // The preamp, the tonestack and the power amp. The power amp's tube stages keep their coupling
+    // states and the punch and scoop switches their filters' (a switch's reset ends only its fade),
+    // so the amp does not come back as a fresh one; nothing else carries over.
     void reset() { chain_.reset(); }
 
     const DrovinV2KVPreamp& preamp() const { return chain_.preamp(); }

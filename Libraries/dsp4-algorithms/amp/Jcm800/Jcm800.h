@@ -75,6 +75,10 @@ public:
 
     void process(float* inL, float* inR, float* outL, float* outR);
     void processMono(const float* in, float* out);
+    // Clears every filter, lag and interpolator state and the supply's envelope, and lands the
+    // glides on their targets. The preamp's four and the power amp's two tube stages keep their
+    // coupling and bias-shift states, so the amp does not come back as a fresh one; that is all it
+    // keeps.
     void reset();
 
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }

@@ -95,6 +95,9 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // The same chain from one mono block; out may be in.
     void processMono(const float* in, float* out);
+    // Clears the filters, the tone stack (its gains land on their targets) and the supply's
+    // envelope. The tube stages keep their coupling states, envelopes and shifts, so the amp does
+    // not come back as a fresh one; that is all it keeps.
     void reset();
 
     // The stages of the block, in the order it runs them.

@@ -91,6 +91,9 @@ public:
     void setSag(int value, bool immediate) override;
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // Clears the DC blockers, every filter and interpolator state, the biquads and the supply's
+    // envelope, and lands the interpolated gains on their targets. The six tube stages keep their
+    // coupling states, so the amp does not come back as a fresh one; that is all it keeps.
     void reset();
 
     const Morvel57PowerAmp& powerAmp() const { return powerAmp_; }

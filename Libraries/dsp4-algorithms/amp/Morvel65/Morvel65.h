@@ -119,6 +119,9 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // The whole chain on one mono block; in and out may be the same array.
     void processMono(const float* in, float* out);
+    // Clears the lags, filters, tonestack and sag envelope and lands the interpolated gains on
+    // their targets. The six tube stages keep their coupling states and the bright switch's fade
+    // goes on, so the amp does not come back as a fresh one; nothing else carries over.
     void reset();
     // The scale on the mono input: the constructor's level / 4.2426.
     float getInputScale() const { return inputGain_; }

@@ -44,6 +44,12 @@ void BVAlcornTriodeStage::process(float* block, float* work) {
     dcBlocker_.processHighPass(block, block + n, block);
 }
 
+void BVAlcornTriodeStage::reset() {
+    resampler_.getUpFilter()->reset();
+    resampler_.getDownFilter()->reset();
+    dcBlocker_.reset();
+}
+
 BVAlcornPowerAmp::BVAlcornPowerAmp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), outputHighPass_(10.0f, sampleRate, 0.0f),
       inputHighPass_(28.0f, sampleRate, 0.0f), a1_(curveOf(tables::kBVAlcornPowerA1)),

@@ -29,6 +29,8 @@ public:
     BVAlcornTriodeStage(int blockSize, float sampleRate, const tables::BVAlcornTriodeCurve& curve);
     // The block in place, through the preamp's shared work buffer of 3 x blockSize samples.
     void process(float* block, float* work);
+    // Clears the resampling filters and the DC blocker; the curve holds no running state.
+    void reset();
 
 private:
     int blockSize_;

@@ -15,6 +15,8 @@ public:
                       const std::array<float, 10>& freqTaper, const char* logTag);
     void process(float* block) override { shelf_.processBlock(block); }
     void setVolume(float knob);
+    // Clears the shelf's state; its gain and corner stay.
+    void reset() { shelf_.reset(); }
 
 private:
     const char* logTag_;
@@ -29,6 +31,12 @@ public:
                          const std::array<float, 10>& freqTaper, const char* tag)
         : PushbuttonFilter(&cap_, blockSize, sampleRate), cap_(blockSize, sampleRate, gainDbTaper, freqTaper, tag) {}
     BVAlcornBrightCap& cap() { return cap_; }
+    // Ends the fade and clears the cap's shelf, which runs on every block whether or not the switch
+    // is on.
+    void reset() override {
+        PushbuttonFilter::reset();
+        cap_.reset();
+    }
 
 private:
     BVAlcornBrightCap cap_;

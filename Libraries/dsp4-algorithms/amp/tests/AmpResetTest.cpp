@@ -14,6 +14,7 @@
 
 #include "TestSignals.h"
 #include "amp/AcousticSim/AcousticSim.h"
+#include "amp/Alcorn/Alcorn.h"
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 #include "amp/Dorrick59/Dorrick59.h"
 #include "amp/JC120/JC120.h"
@@ -121,6 +122,15 @@ struct ResetRow {
 TEST(AmpReset, AResetAmpPlaysAsAFreshOneGivenItsKnobsAtOnce) {
     const std::vector<ResetRow> rows{
         {"AcousticSim", resetCase<AcousticSim>()},
+        {"Alcorn", resetCase<Alcorn>()},
+        // The bright cap's shelf runs on every block; with the switch on its state reaches the output.
+        {"Alcorn bright on", resetCase<Alcorn>(
+                                 [] {
+                                     auto amp = std::make_unique<Alcorn>(kBlock, kRate, 1.0f);
+                                     amp->setBrightSw(true, true);
+                                     return amp;
+                                 },
+                                 playAmp<Alcorn>)},
         // Its reset clears the tone's state and middle peak but leaves the tone knobs' glides going.
         {"Ampeg66B15KVACD", resetCase<Ampeg66B15KVACD>(kAll & ~(kMid | kTreb))},
         {"Dorrick59", resetCase<Dorrick59>()},
