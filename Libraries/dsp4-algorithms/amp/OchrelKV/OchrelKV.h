@@ -75,6 +75,10 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR) { chain_.process(inL, inR, outL, outR); }
     // The chain on one block in place, scaled by the input gain first.
     void processInPlace(float* block) { chain_.processInPlace(block); }
+    // The switches' fades ended, the oversampler's up and down filters, both DC blockers and both
+    // weightings cleared, the tone stack cleared and snapped, the power amp's DC blocker and filters
+    // cleared and its master landed. That is all it clears: both triodes' couplings, the inter-stage
+    // low-pass, the switches' shelves and the power amp's tube couplings keep what was played.
     void reset() { chain_.reset(); }
 
     static constexpr float kLevelForUnitScale = KVBassChain<OchrelKVPreamp, OchrelKVTonestack>::kLevelForUnitScale;

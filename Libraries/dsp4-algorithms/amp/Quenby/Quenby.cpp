@@ -204,6 +204,10 @@ void Quenby::process(const float* inL, const float* inR, float* outL, float* out
     std::copy(x, x + n, outR);
 }
 
+// The preamp's lags and filter sets, the DC blocker, the tone stack, the supply's envelope, the power
+// amp's high-pass, filter sets and volume glide, and the output biquads. The tube stages keep their
+// records: the preamp's three their couplings, the power amp's two halves their couplings and bias
+// shifts. The reset clears no more.
 void Quenby::reset() {
     preamp_.reset();
     dcBlocker_.reset();

@@ -165,6 +165,9 @@ void Rect2::process(const float* inL, const float* inR, float* outL, float* outR
     std::copy(m, m + n, outR);
 }
 
+// The preamp's filters and tube couplings, the supply's envelope, the tone stack, the power amp's DC
+// blocker, filter sets and master glide, the output biquads, the DC blocker and the presence. The
+// power amp's two tube halves keep their couplings and bias shifts: the reset clears no more.
 void Rect2::reset() {
     preamp_.reset();
     supply_.reset();

@@ -84,6 +84,9 @@ public:
     void setSag(int index, bool immediate) override;
 
     void process(const float* inL, const float* inR, float* outL, float* outR);
+    // Every filter, lag, tone and anti-aliasing state and the sag envelope, the gain and tone glides
+    // landed. The output tubes' bias shifts (envelope and shift) are kept: a stage's shift is
+    // cleared only by building the stage anew, so the reset clears no more.
     void reset() { head_.reset(); }
 
     const Sablin65PowerAmp& powerAmp() const { return head_.powerAmp(); }

@@ -259,6 +259,10 @@ void Silvertone::processBlock(const float* in, float* out) {
     }
 }
 
+// The preamp, the sag envelope, the tone stack, the power amp's DC blocker, filters and tube
+// couplings, the four EQ sections, the mid band and the DC blocker, the tone and mid gains snapped.
+// The power amp's drivers keep their bias shifts (envelope and shift): a stage's shift is cleared
+// only by building the stage anew, so the reset clears no more.
 void Silvertone::reset() {
     preamp_.reset();
     supply_.reset();

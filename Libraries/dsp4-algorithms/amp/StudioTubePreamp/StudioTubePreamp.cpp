@@ -63,6 +63,9 @@ void StudioTubePreamp::process(float* block) {
     scaleBlock(block, block, -kOutputGain, blockSize_);
 }
 
+// The gain glide landed, the tone stack cleared and snapped, the power amp's DC blocker and filters
+// cleared and its master landed. The power amp's four tube stages keep their couplings: the reset
+// clears no more.
 void StudioTubePreamp::reset() {
     preamp_.reset();
     toneStack_.reset();

@@ -281,6 +281,11 @@ void SuperDorrick::process(const float* inL, const float* inR, float* outL, floa
     chain_.process(w, outL, outR);
 }
 
+// The preamp's couplings, oversampling filters and gain network (snapped) and its blend landed; the
+// tone stack's bass, middle, treble and deep filters cleared and the bright switch's fade ended; the
+// output chain reset. It keeps the preamp's driven shelf and low-pass and its 3 kHz and 10 kHz
+// low-passes, the bright shelf's state, the tone smoothers' glides and the deep fade: it clears no
+// more.
 void SuperDorrick::reset() {
     preamp_.reset();
     tonestack_.reset();

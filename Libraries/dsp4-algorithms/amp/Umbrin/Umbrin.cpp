@@ -94,6 +94,9 @@ void UmbrinPreamp::process(const float* in, float* out) {
     outputHighPass_.processHighPass(out, out + n, out);
 }
 
+// Every filter state the preamp runs: its two high-passes, the two gain blocks' band states (their
+// gains snapped), both anti-aliasing filters and the normal path's shelf, so that nothing of what was
+// played comes through a reset. The bright smoother is left gliding.
 void UmbrinPreamp::reset() {
     couplingHighPass_.reset();
     outputHighPass_.reset();
@@ -101,6 +104,9 @@ void UmbrinPreamp::reset() {
     normalGain_.reset();
     brightGain_.snapGains();
     normalGain_.snapGains();
+    filter1_.reset();
+    filter2_.reset();
+    normalShelf_.reset();
 }
 
 UmbrinPowerAmp::UmbrinPowerAmp(int blockSize, float sampleRate)
@@ -215,6 +221,9 @@ void Umbrin::process(float* inL, float* inR, float* outL, float* outR) {
     std::copy(outL, outL + n, outR);
 }
 
+// Clears every filter state and the supply's envelope and snaps the gain and tone glides. It keeps
+// the power amp's grid shifts and the bright cross-fade, which the amp's reset does not clear, so an
+// amp driven into grid conduction plays on from its shifted grids after a reset.
 void Umbrin::reset() {
     preamp_.reset();
     powerAmp_.reset();

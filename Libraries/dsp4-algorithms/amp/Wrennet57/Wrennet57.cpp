@@ -184,6 +184,10 @@ void Wrennet57::process(const float* inL, const float* inR, float* outL, float* 
     }
 }
 
+// The preamp's lags, filters and gain network, the supply's envelope, the power amp's high-pass,
+// filters and tube coupling, the output EQ and the tone block, snapped. The power tube keeps its
+// bias shift (envelope and shift): a stage's shift is cleared only by building the stage anew, so the
+// reset clears no more.
 void Wrennet57::reset() {
     preamp_.reset();
     powerSupply_.reset();

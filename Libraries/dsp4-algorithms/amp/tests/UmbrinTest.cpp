@@ -172,6 +172,30 @@ TEST(Umbrin, GainAndToneJumpOnTheFlagAndGlideOtherwise) {
     }
 }
 
+// The preamp's reset clears every filter it runs (both anti-aliasing filters and the normal path's
+// shelf too, not only the high-passes and the gain blocks) and lands the gain glide: a preamp driven
+// hard, sent gliding and reset plays on as one just built and given the gain at once, bit for bit.
+// (The whole amp cannot: its reset leaves the power amp's grid shifts.)
+TEST(Umbrin, AResetPreampPlaysAsAFreshOneGivenItsGainAtOnce) {
+    UmbrinPreamp used(kBlock, kRate), fresh(kBlock, kRate);
+    used.setGain(0.2f, true);
+    std::vector<float> out(kBlock), freshOut(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        const std::vector<float> in = noise(kBlock, 700u + static_cast<unsigned>(b), 3.0f);
+        used.process(in.data(), out.data());
+    }
+    used.setGain(0.8f, false);
+    used.reset();
+    fresh.setGain(0.8f, true);
+    for (int b = 0; b < 30; ++b) {
+        const std::vector<float> in = noise(kBlock, 900u + static_cast<unsigned>(b));
+        used.process(in.data(), out.data());
+        fresh.process(in.data(), freshOut.data());
+        ASSERT_EQ(out, freshOut) << "block " << b;
+    }
+    EXPECT_GT(peakOf(out), 0.0f);
+}
+
 TEST(Umbrin, TheBiasLineExtendsPastItsEnds) {
     const auto run = [](float bias) {
         Umbrin a(kBlock, kRate, 1.0f);
