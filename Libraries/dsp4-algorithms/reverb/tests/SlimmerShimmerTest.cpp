@@ -271,6 +271,11 @@ TEST(SlimmerShimmer, TheFiltersAndSweepsAreBuiltAtTheirValues) {
             ASSERT_EQ(a.process(), b.process()) << "ramp " << branch << " " << n;
         }
     }
+    // The ramps' lengths are the nearest whole samples to 1.02 fs and 0.81 fs: at 44,100 Hz both come
+    // out whole, at 44,101 Hz 44983.02 and 35721.81 samples give 44983 and 35722 (35721 were it cut).
+    const SlimmerShimmer between(kBlock, 44101.0f);
+    EXPECT_EQ(between.getRamp(0).getBaseLength(), 44983);
+    EXPECT_EQ(between.getRamp(1).getBaseLength(), 35722);
 }
 
 // The block, bit for bit, against a model built from copies of the reverb's own parts: the
