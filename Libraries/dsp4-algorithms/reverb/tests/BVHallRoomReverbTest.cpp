@@ -1089,6 +1089,34 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
                  runSilence(room, 4000);
              },
              [&] { return room.getEngine().getLowShelfGainDb(); }, -12.0f},
+            // A control that is no number: a hall's low-shelf gain is taken as 0 dB, so that its glide
+            // still follows the next value; a room's control is taken as the lower end of its clamp.
+            {"hall LowShelfGaindB NaN (as 0 dB), settled",
+             [&] {
+                 hall.setLowShelfGaindB(std::numeric_limits<float>::quiet_NaN());
+                 runSilence(hall, 200);
+             },
+             [&] { return hall.getEngine().getLowShelfGainDb(); }, 0.0f},
+            {"hall LowShelfGaindB 6 after the NaN, settled",
+             [&] {
+                 hall.setLowShelfGaindB(6.0f);
+                 runSilence(hall, 200);
+             },
+             [&] { return hall.getEngine().getLowShelfGainDb(); }, 6.0f},
+            {"large room Decay NaN (the lowest)",
+             [&] {
+                 room.setDecay(1.0f);
+                 room.setDecay(std::numeric_limits<float>::quiet_NaN());
+             },
+             [&] { return room.getEngine().getDecay(); }, 0.3556f},
+            {"room LowShelfGaindB NaN (the lowest), settled",
+             [&] {
+                 room.setLowShelfGaindB(6.0f);
+                 runSilence(room, 200);
+                 room.setLowShelfGaindB(std::numeric_limits<float>::quiet_NaN());
+                 runSilence(room, 200);
+             },
+             [&] { return room.getEngine().getLowShelfGainDb(); }, -12.0f},
         },
         2e-4f);
 }
