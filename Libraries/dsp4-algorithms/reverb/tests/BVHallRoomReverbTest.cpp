@@ -182,8 +182,21 @@ TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageD
     for (int k = 0; k < 16; ++k) {
         EXPECT_FLOAT_EQ(engine.getTapPosition(k), factors[k] * engine.getLineLength(k % 4)) << "tap " << k;
     }
-    BVSmallRoom room(kBlock, kRate);
-    EXPECT_NEAR(msOf(room.getEngine().getLineLength(3)), 54.027f, 5e-4f);
+    // The same four lines in all four variants.
+    const BVSmallHall smallHall(kBlock, kRate);
+    const BVLargeRoom largeRoom(kBlock, kRate);
+    const BVSmallRoom smallRoom(kBlock, kRate);
+    const struct {
+        const char* name;
+        const BVReverbEngine& engine;
+    } variants[] = {{"small hall", smallHall.getEngine()},
+                    {"large room", largeRoom.getEngine()},
+                    {"small room", smallRoom.getEngine()}};
+    for (const auto& v : variants) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(msOf(v.engine.getLineLength(i)), lines[i], 5e-4f) << v.name << " line " << i;
+        }
+    }
 }
 
 TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuartered) {
