@@ -39,7 +39,9 @@ public:
     // above half the sample rate at it. A counting oscillator's period is fs / rate samples: at 0 Hz
     // or below it has no length and the counter becomes no number for good, so a rate there runs
     // at the slowest rate, whose period of half a day holds the sweep still. An infinity keeps the
-    // last target, as it would stay in the smoother.
+    // last target, as it would stay in the smoother. A sine would run a rate below 0 backwards, but
+    // the sine and triangle forms take it alike, so that the two forms of one effect built and set
+    // alike still differ in their waveform alone.
     void setRate(float hz, bool immediate) {
         Effect& e = effect();
         e.rate = std::isnan(hz) ? 0.0f : hz;

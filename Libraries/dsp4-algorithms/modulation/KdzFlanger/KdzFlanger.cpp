@@ -57,7 +57,12 @@ void KdzFlanger::process(const float* first, const float* last, float* out) {
     const float w = width.process();
     const float r = speed.process();
     const float g = regen.process();
-    lfo.setFreq(r);
+    // As built, until its speed is first set, the flanger stands at speed 0, where the triangle has
+    // no period and gives no number: times a width of 0 that is still no number, and the clock would
+    // drop to the line's 5 kHz floor instead of following the manual position. The sweep runs at the
+    // slowest rate there (holding still), so width 0 holds the clock at the manual position as built;
+    // every speed the setter takes is above 0 and reaches the oscillator as it is.
+    lfo.setFreq(r > 0.0f ? r : kStillRateHz);
     lfo.setAmplitude(static_cast<float>(4.5 - 0.219995 * static_cast<double>(r)));
     for (; first != last; ++first, ++out) {
         const float l = lfo.process();

@@ -27,6 +27,8 @@ class KdzFlanger {
 public:
     static constexpr float kMinRateHz = 0.078f;
     static constexpr float kMaxRateHz = 8.26f;
+    // What the sweep runs at while the speed stands at 0 (as built, before it is first set).
+    static constexpr float kStillRateHz = 1e-6f;
 
     KdzFlanger(int blockSize, float sampleRate, float inputScale);
 

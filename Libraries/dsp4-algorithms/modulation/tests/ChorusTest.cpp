@@ -179,6 +179,40 @@ TEST(Chorus, WetZeroPassesTheInputsAndNaNKnobsAreTakenAsZero) {
     }
 }
 
+// A rate at or below 0 Hz holds the sweep still in both forms: the triangle's counter would have no
+// period, and the sine, which could run backwards, takes it as the triangle does, so that the two
+// forms differ in their waveform alone. A rate above 0 sweeps (the control).
+TEST(Chorus, ARateAtOrBelowZeroHoldsBothFormsSweepStill) {
+    const std::vector<float> silence;
+    for (const Wave wave : {Wave::sine, Wave::triangle}) {
+        const char* name = wave == Wave::sine ? "sine" : "triangle";
+        for (const float hz : {0.0f, -2.0f, 2.0f}) {
+            auto chorus = makeChorus(wave, kSmallBlock);
+            setAll(*chorus, hz, 1.0f, 0.5f, 0.25f, 1.0f);
+            run(*chorus, silence, silence, 60); // the taps' 100 Hz smoothers settle from 0 ms
+            const float startL = chorus->getDelayL();
+            const float startR = chorus->getDelayR();
+            // How far a tap has moved; a delay that is no number counts as moved without end.
+            const auto moved = [](float now, float start) {
+                const float d = std::fabs(now - start);
+                return std::isnan(d) ? std::numeric_limits<float>::infinity() : d;
+            };
+            float widest =
+                std::isfinite(startL) && std::isfinite(startR) ? 0.0f : std::numeric_limits<float>::infinity();
+            for (int b = 0; b < static_cast<int>(kRate) / kSmallBlock; ++b) { // a second
+                run(*chorus, silence, silence, 1);
+                widest = std::max({widest, moved(chorus->getDelayL(), startL), moved(chorus->getDelayR(), startR)});
+            }
+            EXPECT_EQ(chorus->getRate(), hz) << name;
+            if (hz > 0.0f) {
+                EXPECT_GT(widest, 5.0f) << name << " at " << hz << " Hz";
+            } else {
+                EXPECT_LT(widest, 1e-3f) << name << " at " << hz << " Hz";
+            }
+        }
+    }
+}
+
 // The tap delay swings around the centre at the rate: its period, measured between rising
 // crossings of the centre, is 1/rate. The right sine leads by the phase control (a triangle's
 // counter keeps its lead in samples across a rate change, so only the sine is checked for it).

@@ -139,6 +139,16 @@ TEST(KdzFlanger, ResetJumpsTheControlsAndRestartsTheSweep) {
 // block the line stands at the clock it is built with, 189463 Hz.
 TEST(KdzFlanger, TheClockLawRoundsItsPartialSumsToSinglePrecision) {
     EXPECT_EQ(KdzFlanger(kBlock, kRate, 1.0f).getClock(), 189463.0f);
+    // As built every control stands at 0: width 0 holds the clock at the manual position 0 from the
+    // first block on, the speed of 0 notwithstanding.
+    {
+        KdzFlanger asBuilt(kBlock, kRate, 1.0f);
+        std::vector<float> in(kBlock, 0.0f), out(kBlock);
+        for (int b = 0; b < 4; ++b) {
+            asBuilt.process(in.data(), in.data() + kBlock, out.data());
+            EXPECT_EQ(asBuilt.getClock(), static_cast<float>(static_cast<double>(0.36728823f) * 39500.0 + 5000.0)) << b;
+        }
+    }
     struct Case {
         float manual;
         float clockHz;

@@ -63,7 +63,7 @@ std::vector<float> carrierOf(RingModulator& ring, int blocks) {
     return out;
 }
 
-// The carrier against its oscillators built apart, sample for sample: the main sine's phase set each
+// The carrier against its oscillators built apart, bit for bit, sample for sample: the main sine's phase set each
 // sample to (modulator x 60 - 90) degrees, the modulator's amplitude 2 duty - 1, cross-faded by the
 // shape with the triangle at -90 degrees (the built mode 1); depth 1 gives amplitude 2.
 TEST(RingModulator, TheCarriersPhaseIsBentByTheModulatorTimesSixty) {
@@ -82,14 +82,12 @@ TEST(RingModulator, TheCarriersPhaseIsBentByTheModulatorTimesSixty) {
         LfoSine main(100.0f, 0.0f, kRate, 2.0f, 0.0f);
         LfoSine modulator(100.0f, 0.0f, kRate, 2.0f * c.duty - 1.0f, 0.0f);
         LfoTriangle triangle(100.0f, -90.0f, kRate, 2.0f, 0.0f);
-        double worst = 0.0;
-        for (float got : carrier) {
+        for (std::size_t n = 0; n < carrier.size(); ++n) {
             const float t = triangle.process();
             main.setPhase(modulator.process() * 60.0f - 90.0f);
             const float m = c.shape * t + (1.0f - c.shape) * main.process();
-            worst = std::max(worst, static_cast<double>(std::fabs(got - m)));
+            ASSERT_EQ(carrier[n], m) << c.duty << " " << c.shape << ", sample " << n;
         }
-        EXPECT_LT(worst, 1e-5) << c.duty << " " << c.shape;
     }
 }
 

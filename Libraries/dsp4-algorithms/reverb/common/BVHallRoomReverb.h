@@ -25,6 +25,8 @@ public:
     void stepLowShelf() { self().engine.setLowShelfGaindB(self().lowShelfGain.process()); }
 
     void setEarlyDispersion(bool enabled) { self().engine.setInputDiffusion(enabled); }
+    // The further setters take one float or bool each, but a tap mode is a whole number: it is taken
+    // as the engine takes it (a float passed here converts as it would there).
     void setTapMode(int mode) { self().engine.setTapMode(mode); }
     void setOuterModEnabled(bool enabled) { self().engine.setOuterModEnabled(enabled); }
     void setInnerModEnabled(bool enabled) { self().engine.setInnerModEnabled(enabled); }

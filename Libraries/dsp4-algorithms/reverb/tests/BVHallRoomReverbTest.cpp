@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "LogCapture.h"
 #include "ReverbChecks.h"
 #include "dsp4-math/BqHighShelf.h"
 #include "dsp4-math/BqLowShelf.h"
@@ -181,8 +182,21 @@ TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageD
     for (int k = 0; k < 16; ++k) {
         EXPECT_FLOAT_EQ(engine.getTapPosition(k), factors[k] * engine.getLineLength(k % 4)) << "tap " << k;
     }
-    BVSmallRoom room(kBlock, kRate);
-    EXPECT_NEAR(msOf(room.getEngine().getLineLength(3)), 54.027f, 5e-4f);
+    // The same four lines in all four variants.
+    const BVSmallHall smallHall(kBlock, kRate);
+    const BVLargeRoom largeRoom(kBlock, kRate);
+    const BVSmallRoom smallRoom(kBlock, kRate);
+    const struct {
+        const char* name;
+        const BVReverbEngine& engine;
+    } variants[] = {{"small hall", smallHall.getEngine()},
+                    {"large room", largeRoom.getEngine()},
+                    {"small room", smallRoom.getEngine()}};
+    for (const auto& v : variants) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(msOf(v.engine.getLineLength(i)), lines[i], 5e-4f) << v.name << " line " << i;
+        }
+    }
 }
 
 TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuartered) {
@@ -1088,6 +1102,34 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
                  runSilence(room, 4000);
              },
              [&] { return room.getEngine().getLowShelfGainDb(); }, -12.0f},
+            // A control that is no number: a hall's low-shelf gain is taken as 0 dB, so that its glide
+            // still follows the next value; a room's control is taken as the lower end of its clamp.
+            {"hall LowShelfGaindB NaN (as 0 dB), settled",
+             [&] {
+                 hall.setLowShelfGaindB(std::numeric_limits<float>::quiet_NaN());
+                 runSilence(hall, 200);
+             },
+             [&] { return hall.getEngine().getLowShelfGainDb(); }, 0.0f},
+            {"hall LowShelfGaindB 6 after the NaN, settled",
+             [&] {
+                 hall.setLowShelfGaindB(6.0f);
+                 runSilence(hall, 200);
+             },
+             [&] { return hall.getEngine().getLowShelfGainDb(); }, 6.0f},
+            {"large room Decay NaN (the lowest)",
+             [&] {
+                 room.setDecay(1.0f);
+                 room.setDecay(std::numeric_limits<float>::quiet_NaN());
+             },
+             [&] { return room.getEngine().getDecay(); }, 0.3556f},
+            {"room LowShelfGaindB NaN (the lowest), settled",
+             [&] {
+                 room.setLowShelfGaindB(6.0f);
+                 runSilence(room, 200);
+                 room.setLowShelfGaindB(std::numeric_limits<float>::quiet_NaN());
+                 runSilence(room, 200);
+             },
+             [&] { return room.getEngine().getLowShelfGainDb(); }, -12.0f},
         },
         2e-4f);
 }
@@ -1376,6 +1418,200 @@ TEST(BVHallRoomReverbs, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocati
     fuzzControls<BVSmallHall>("BVSmallHall", hallSetters<BVSmallHall>(), 1.0e6f);
     fuzzControls<BVLargeRoom>("BVLargeRoom", roomSetters<BVLargeRoom>());
     fuzzControls<BVSmallRoom>("BVSmallRoom", roomSetters<BVSmallRoom>());
+}
+
+// The further forwarding setters of each variant reach their engine setters: a reverb given one
+// sounds, block for block and bit for bit, as an engine built with the variant's record changed in
+// that one value (its low shelves at the 0 dB the first block takes), and apart from the variant as
+// built. The values lie inside the rooms' clamps, so both families pass them on alike. Where a
+// coefficient is heard only with its stage switched on, both sides switch it on first.
+template <typename Reverb> void expectForwardersReachTheEngine(const char* name, const BVReverbVoicing& voicing) {
+    SCOPED_TRACE(name);
+    struct Case {
+        const char* what;
+        std::function<void(Reverb&)> sent;
+        std::function<void(BVReverbVoicing&)> built;
+        std::function<void(BVReverbEngine&)> sentToEngine = [](BVReverbEngine&) {};
+    };
+    const Case cases[] = {
+        {"tap mode 1", [](Reverb& r) { r.setTapMode(1); }, [](BVReverbVoicing& v) { v.tapMode = 1; }},
+        {"outer sweep switched", [&](Reverb& r) { r.setOuterModEnabled(!voicing.outerModEnabled); },
+         [](BVReverbVoicing& v) { v.outerModEnabled = !v.outerModEnabled; }},
+        {"inner sweep switched", [&](Reverb& r) { r.setInnerModEnabled(!voicing.innerModEnabled); },
+         [](BVReverbVoicing& v) { v.innerModEnabled = !v.innerModEnabled; }},
+        {"outer damping switched", [&](Reverb& r) { r.setOuterDampingEnabled(!voicing.outerDampingEnabled); },
+         [](BVReverbVoicing& v) { v.outerDampingEnabled = !v.outerDampingEnabled; }},
+        {"inner damping switched", [&](Reverb& r) { r.setInnerDampingEnabled(!voicing.innerDampingEnabled); },
+         [](BVReverbVoicing& v) { v.innerDampingEnabled = !v.innerDampingEnabled; }},
+        {"high shelf 3000 Hz", [](Reverb& r) { r.setHighShelfFreq(3000.0f); },
+         [](BVReverbVoicing& v) { v.highShelfFreqHz = 3000.0f; }},
+        {"low shelf 1200 Hz", [](Reverb& r) { r.setLowShelfFreq(1200.0f); },
+         [](BVReverbVoicing& v) { v.lowShelfFreqHz = 1200.0f; }},
+        {"line size 60 ms", [](Reverb& r) { r.setLineSizeMs(60.0f); },
+         [](BVReverbVoicing& v) { v.lineSizeMs = 60.0f; }},
+        {"outer depth 0.4", [](Reverb& r) { r.setOuterModDepth(0.4f); },
+         [](BVReverbVoicing& v) { v.outerModDepth = 0.4f; }},
+        {"inner depth 0.4", [](Reverb& r) { r.setInnerModDepth(0.4f); },
+         [](BVReverbVoicing& v) { v.innerModDepth = 0.4f; }},
+        {"outer range 2 ms", [](Reverb& r) { r.setOuterModRangeMs(2.0f); },
+         [](BVReverbVoicing& v) { v.outerModRangeMs = 2.0f; }},
+        // The engine glides a stage's inner range to a new one where the record's stands at once, so
+        // this one is held against the engine's own setter.
+        {"inner range 2 ms", [](Reverb& r) { r.setInnerModRangeMs(2.0f); }, [](BVReverbVoicing&) {},
+         [](BVReverbEngine& e) { e.setInnerModRangeMs(2.0f); }},
+        {"outer rate 60 %", [](Reverb& r) { r.setOuterRateScale(60.0f); },
+         [](BVReverbVoicing& v) { v.outerRatePercent = 60.0f; }},
+        {"inner rate 60 %", [](Reverb& r) { r.setInnerRateScale(60.0f); },
+         [](BVReverbVoicing& v) { v.innerRatePercent = 60.0f; }},
+        {"outer damping 0.2",
+         [](Reverb& r) {
+             r.setOuterDampingEnabled(true);
+             r.setOuterDamping(0.2f);
+         },
+         [](BVReverbVoicing& v) {
+             v.outerDampingEnabled = true;
+             v.outerDampingCoefficient = 0.2f;
+         }},
+        {"inner damping 0.2",
+         [](Reverb& r) {
+             r.setInnerDampingEnabled(true);
+             r.setInnerDamping(0.2f);
+         },
+         [](BVReverbVoicing& v) {
+             v.innerDampingEnabled = true;
+             v.innerDampingCoefficient = 0.2f;
+         }},
+    };
+    const auto play = [](const std::function<void(std::vector<float>&, std::vector<float>&, std::vector<float>&,
+                                                  std::vector<float>&)>& block) {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), all;
+        for (int b = 0; b < 30; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                inL[static_cast<std::size_t>(i)] = b < 6 ? noiseAt(b * kBlock + i) : 0.0f;
+                inR[static_cast<std::size_t>(i)] = b < 6 ? 0.5f * noiseAt(b * kBlock + i + 3) : 0.0f;
+            }
+            block(inL, inR, outL, outR);
+            all.insert(all.end(), outL.begin(), outL.end());
+            all.insert(all.end(), outR.begin(), outR.end());
+        }
+        return all;
+    };
+    const auto playReverb = [&](Reverb& reverb) {
+        return play([&](auto& inL, auto& inR, auto& outL, auto& outR) {
+            reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+        });
+    };
+    const auto playEngine = [&](BVReverbEngine& engine) {
+        return play([&](auto& inL, auto& inR, auto& outL, auto& outR) {
+            engine.setLowShelfGaindB(0.0f);
+            for (std::size_t i = 0; i < inL.size(); ++i) {
+                float pair[2] = {0.0f, 0.0f};
+                engine.processStereo(inL[i], inR[i], pair);
+                outL[i] = pair[0];
+                outR[i] = pair[1];
+            }
+        });
+    };
+    Reverb asBuilt(kBlock, kRate);
+    const std::vector<float> plain = playReverb(asBuilt);
+    for (const Case& c : cases) {
+        Reverb reverb(kBlock, kRate);
+        c.sent(reverb);
+        BVReverbVoicing changed = voicing;
+        c.built(changed);
+        BVReverbEngine engine(kRate, static_cast<float>(kBlock), changed);
+        c.sentToEngine(engine);
+        const std::vector<float> got = playReverb(reverb);
+        EXPECT_EQ(got, playEngine(engine)) << c.what;
+        EXPECT_NE(got, plain) << c.what;
+    }
+}
+
+TEST(BVHallRoomReverbs, TheFurtherSettersReachTheirEngineSetters) {
+    expectForwardersReachTheEngine<BVLargeHall>("large hall", bvvoicing::largeHall());
+    expectForwardersReachTheEngine<BVSmallHall>("small hall", bvvoicing::smallHall());
+    expectForwardersReachTheEngine<BVLargeRoom>("large room", bvvoicing::largeRoom());
+    expectForwardersReachTheEngine<BVSmallRoom>("small room", bvvoicing::smallRoom());
+}
+
+// Nothing is reported: every setter of each variant, the controls and the further ones, past both
+// ends of its range, as no number and as infinities, and blocks run between them, leave no record.
+// A hall's negative PreDelay is left out: the hall passes it on, and the engine's predelay line
+// reports it (AHallsNegativePreDelayIsReportedByItsLine).
+template <typename Reverb>
+void expectNoRecords(const char* name, const std::vector<std::function<void(Reverb&, float)>>& setters,
+                     bool negativePreDelayPassesOn) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {
+        std::numeric_limits<float>::quiet_NaN(), -inf, -1e6f, -20.0f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 150.0f, 1e6f, inf};
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (std::size_t s = 0; s < setters.size(); ++s) {
+        for (const float v : values) {
+            if (s == 0 && negativePreDelayPassesOn && !(v >= 0.0f)) {
+                continue;
+            }
+            Reverb reverb(kBlock, kRate);
+            vlx::testing::LogCapture capture;
+            setters[s](reverb, v);
+            for (int b = 0; b < 2; ++b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    inL[static_cast<std::size_t>(i)] = noiseAt(b * kBlock + i);
+                    inR[static_cast<std::size_t>(i)] = 0.5f * noiseAt(b * kBlock + i + 5);
+                }
+                reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+            }
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                ADD_FAILURE() << name << ", setter " << s << " at " << v << ": " << record.level << " " << record.source
+                              << ": " << record.text;
+            }
+        }
+    }
+}
+
+template <typename Reverb> std::vector<std::function<void(Reverb&, float)>> furtherSetters() {
+    return {// The tap mode is a whole number: the far values give it as a mode no voicing has.
+            [](Reverb& r, float v) { r.setTapMode(std::fabs(v) < 10.0f ? static_cast<int>(v) : 7); },
+            [](Reverb& r, float v) { r.setOuterModEnabled(v > 0.5f); },
+            [](Reverb& r, float v) { r.setInnerModEnabled(v > 0.5f); },
+            [](Reverb& r, float v) { r.setOuterDampingEnabled(v > 0.5f); },
+            [](Reverb& r, float v) { r.setInnerDampingEnabled(v > 0.5f); },
+            [](Reverb& r, float v) { r.setHighShelfFreq(v); },
+            [](Reverb& r, float v) { r.setLowShelfFreq(v); },
+            [](Reverb& r, float v) { r.setLineSizeMs(v); },
+            [](Reverb& r, float v) { r.setOuterModDepth(v); },
+            [](Reverb& r, float v) { r.setInnerModDepth(v); },
+            [](Reverb& r, float v) { r.setOuterModRangeMs(v); },
+            [](Reverb& r, float v) { r.setInnerModRangeMs(v); },
+            [](Reverb& r, float v) { r.setOuterRateScale(v); },
+            [](Reverb& r, float v) { r.setInnerRateScale(v); },
+            [](Reverb& r, float v) { r.setOuterDamping(v); },
+            [](Reverb& r, float v) { r.setInnerDamping(v); }};
+}
+
+template <typename Hall> std::vector<std::function<void(Hall&, float)>> everyHallSetter() {
+    std::vector<std::function<void(Hall&, float)>> setters = hallSetters<Hall>();
+    for (auto& s : furtherSetters<Hall>()) {
+        setters.push_back(s);
+    }
+    setters.push_back([](Hall& r, float v) { r.setTankSizePercent(v); });
+    setters.push_back([](Hall& r, float v) { r.setLineSizePercent(v); });
+    setters.push_back([](Hall& r, float v) { r.setRateScale(v); });
+    return setters;
+}
+
+template <typename Room> std::vector<std::function<void(Room&, float)>> everyRoomSetter() {
+    std::vector<std::function<void(Room&, float)>> setters = roomSetters<Room>();
+    for (auto& s : furtherSetters<Room>()) {
+        setters.push_back(s);
+    }
+    return setters;
+}
+
+TEST(BVHallRoomReverbs, NoVariantWritesARecord) {
+    expectNoRecords<BVLargeHall>("large hall", everyHallSetter<BVLargeHall>(), true);
+    expectNoRecords<BVSmallHall>("small hall", everyHallSetter<BVSmallHall>(), true);
+    expectNoRecords<BVLargeRoom>("large room", everyRoomSetter<BVLargeRoom>(), false);
+    expectNoRecords<BVSmallRoom>("small room", everyRoomSetter<BVSmallRoom>(), false);
 }
 
 // The mix's dry and wet gains glide sample by sample with a 0.03 s time constant, in all four.

@@ -270,7 +270,10 @@ TEST(BVSpringReverbs, TheCombDampingIsBuiltAt3590HzAndHeldIn3585To8450Hz) {
     }
     for (const auto& row : {std::array<float, 2>{5000.0f, 5000.0f}, std::array<float, 2>{100.0f, 3585.0f},
                             std::array<float, 2>{20000.0f, 8450.0f}, std::array<float, 2>{3585.0f, 3585.0f},
-                            std::array<float, 2>{8450.0f, 8450.0f}}) {
+                            std::array<float, 2>{8450.0f, 8450.0f},
+                            // No number takes the lower end (held as it came, it would leave the
+                            // combs' coefficients no number for good).
+                            std::array<float, 2>{std::nanf(""), 3585.0f}}) {
         spring.setDamping(row[0]);
         for (int comb = 0; comb < 8; ++comb) {
             EXPECT_NEAR(spring.getCombDampingHz(comb), row[1], 0.5f) << row[0] << " Hz, comb " << comb;
@@ -400,7 +403,8 @@ TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
             {"'65 Tone 0", [&] { spring65.setTone(0.0f); }, [&] { return spring65.getToneTargetDb(); }, -12.0f},
             {"'65 Tone 1", [&] { spring65.setTone(1.0f); }, [&] { return spring65.getToneTargetDb(); }, 18.0f},
             {"'65 Tone 0.25", [&] { spring65.setTone(0.25f); }, [&] { return spring65.getToneTargetDb(); }, -4.5f},
-            {"'65 Tone 2 (clamped)", [&] { spring65.setTone(2.0f); }, [&] { return spring65.getToneTargetDb(); }, 18.0f},
+            {"'65 Tone 2 (clamped)", [&] { spring65.setTone(2.0f); }, [&] { return spring65.getToneTargetDb(); },
+             18.0f},
             {"'65 Tone -1 (clamped)", [&] { spring65.setTone(-1.0f); }, [&] { return spring65.getToneTargetDb(); },
              -12.0f},
             {"drive curve at 0", [] {}, [] { return BVSpring63::driveCurve(0.0f); }, 0.0f},
@@ -433,6 +437,39 @@ TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
             {"Mix -1 (clamped), dry", [&] { spring65.setMix(-1.0f, false); }, [&] { return spring65.getDryGain(); },
              1.0f},
             {"Mix -1 (clamped), wet", [] {}, [&] { return spring65.getWetGain(); }, 0.0f},
+            // A control that is no number is taken as 0, the knob's lower end (clamped as it came it
+            // would stay in the mixers, the filters or the tanks' loop and leave no number in the output).
+            {"Dwell NaN (as 0), cross-feed",
+             [&] {
+                 spring63.setDwell(1.0f);
+                 spring63.setDwell(std::nanf(""));
+             },
+             [&] { return spring63.getCrossFeed(); }, 0.48f},
+            {"Dwell NaN (as 0), drive", [] {}, [&] { return spring63.getDriveGain(); }, 1.2f},
+            {"Tone NaN (as 0)",
+             [&] {
+                 spring63.setTone(1.0f);
+                 spring63.setTone(std::nanf(""));
+             },
+             [&] { return spring63.getToneHz(); }, 500.0f},
+            {"Diffuse NaN (as 0)",
+             [&] {
+                 spring63.setDiffuse(1.0f);
+                 spring63.setDiffuse(std::nanf(""));
+             },
+             [&] { return spring63.getCombFeedback(2); }, 0.89f},
+            {"Mix NaN (as 0), wet",
+             [&] {
+                 spring65.setMix(1.0f, true);
+                 spring65.setMix(std::nanf(""), true);
+             },
+             [&] { return spring65.getWetGain(); }, 0.0f},
+            {"'65 Tone NaN (as 0)",
+             [&] {
+                 spring65.setTone(1.0f);
+                 spring65.setTone(std::nanf(""));
+             },
+             [&] { return spring65.getToneTargetDb(); }, -12.0f},
         },
         5e-5f);
 }

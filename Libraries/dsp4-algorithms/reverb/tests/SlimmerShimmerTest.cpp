@@ -82,6 +82,38 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
             {"Mix 1.5 reaches the smoother", [&] { s.setMix(1.5f, true); }, [&] { return s.getMixTarget(); }, 1.5f},
             {"a NaN mix is refused", [&] { s.setMix(std::numeric_limits<float>::quiet_NaN(), true); },
              [&] { return s.getMixTarget(); }, 1.5f},
+            // Any other control that is no number counts as the low end of its range: passed on, it
+            // would stay in the tank's loop gain, the diffusers' smoothers or the filters for good.
+            {"Decay NaN (as 0)",
+             [&] {
+                 s.setDecay(1.0f);
+                 s.setDecay(std::numeric_limits<float>::quiet_NaN());
+             },
+             [&] { return s.getDecayCoef(); }, 0.34f},
+            {"Feedback NaN (as 0)",
+             [&] {
+                 s.setFeedback(1.0f);
+                 s.setFeedback(std::numeric_limits<float>::quiet_NaN());
+             },
+             [&] { return s.getShimmerFeedback(); }, (0.62f - 0.12f * 0.34f) * 0.01f * 0.707f},
+            {"Diffusion NaN (as 0)",
+             [&] {
+                 s.setDiffusion(1.0f);
+                 s.setDiffusion(std::numeric_limits<float>::quiet_NaN());
+             },
+             [&] { return s.getDiffusionTarget(); }, 0.45f},
+            {"DampingFc NaN (the lower end)",
+             [&] {
+                 s.setDampingFc(9000.0f);
+                 s.setDampingFc(std::numeric_limits<float>::quiet_NaN());
+             },
+             [&] { return s.getDampingHz(); }, 3000.0f},
+            {"HpfFc NaN (the lower end)",
+             [&] {
+                 s.setHpfFc(300.0f);
+                 s.setHpfFc(std::numeric_limits<float>::quiet_NaN());
+             },
+             [&] { return s.getHpfHz(); }, 20.0f},
         },
         1e-5f);
 }
@@ -271,6 +303,11 @@ TEST(SlimmerShimmer, TheFiltersAndSweepsAreBuiltAtTheirValues) {
             ASSERT_EQ(a.process(), b.process()) << "ramp " << branch << " " << n;
         }
     }
+    // The ramps' lengths are the nearest whole samples to 1.02 fs and 0.81 fs: at 44,100 Hz both come
+    // out whole, at 44,101 Hz 44983.02 and 35721.81 samples give 44983 and 35722 (35721 were it cut).
+    const SlimmerShimmer between(kBlock, 44101.0f);
+    EXPECT_EQ(between.getRamp(0).getBaseLength(), 44983);
+    EXPECT_EQ(between.getRamp(1).getBaseLength(), 35722);
 }
 
 // The block, bit for bit, against a model built from copies of the reverb's own parts: the
