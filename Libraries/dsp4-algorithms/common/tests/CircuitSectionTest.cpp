@@ -220,7 +220,7 @@ TEST(CircuitSection, TheNormalisedDesignIsThePlainOneDividedByA0) {
         }
         float y = x[i];
         plain.process(&y, 1);
-        ASSERT_NEAR(normalised.processNormalised(x[i]), y, 1e-6f) << i;
+        ASSERT_EQ(normalised.processNormalised(x[i]), y) << i;
     }
     CircuitSection<1> degenerate(kRate);
     degenerate.setAnalogNormalised({1.0, 1.0}, {0.0, 0.0});

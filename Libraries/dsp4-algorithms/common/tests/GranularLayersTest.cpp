@@ -700,7 +700,7 @@ TEST(GranularVoice, TheDryAndWetGainsGlideASampleAtATime) {
         const float played = wetOnly.process(x);
         const float gd = dry.process();
         const float gw = wet.process();
-        ASSERT_NEAR(gliding.process(x), played * gw + gd * x, 1e-6f) << n;
+        ASSERT_EQ(gliding.process(x), played * gw + gd * x) << n;
     }
 }
 
@@ -727,8 +727,8 @@ TEST(GranularLayers, TheWidthGlidesSampleBySampleInProcess) {
         centred.process(in[n], in[n], cl, cr);
         const float e = 0.5f * width.process() + 0.5f;
         const float y = cl + cr;
-        ASSERT_NEAR(l, e * y, 1e-6f) << n;
-        ASSERT_NEAR(r, (1.0f - e) * y, 1e-6f) << n;
+        ASSERT_EQ(l, e * y) << n;
+        ASSERT_EQ(r, (1.0f - e) * y) << n;
         heard += n >= 500 && n < 600 && std::fabs(y) > 0.05f ? 1 : 0;
     }
     EXPECT_GT(heard, 20); // the glide is heard over its first hundred samples
@@ -1376,8 +1376,8 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     }
     for (int i = 0; i < size; i += 13) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(v.getRawBuffer()[k], raw[k] + overdubRaw[k], 1e-6f) << i;
-        ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k] + overdubWindowed[k], 1e-6f) << i;
+        ASSERT_EQ(v.getRawBuffer()[k], raw[k] + overdubRaw[k]) << i;
+        ASSERT_EQ(v.getWindowedBuffer()[k], windowed[k] + overdubWindowed[k]) << i;
     }
     v.startUndo();
     for (int n = 0; n < size; ++n) {
@@ -1385,7 +1385,7 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     }
     for (int i = 0; i < size; i += 13) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(v.getRawBuffer()[k], raw[k], 1e-6f) << i;
+        ASSERT_EQ(v.getRawBuffer()[k], raw[k]) << i;
         ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k], 1e-6f) << i;
     }
 }
@@ -1480,7 +1480,7 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
             const float f = p - static_cast<float>(i);
             const float expected = f * windowed(i + 1 < kLength ? i + 1 : i) + (1.0f - f) * windowed(i);
             const auto at = static_cast<std::size_t>(second + j);
-            ASSERT_NEAR(out[at], expected, 1e-6f) << "code " << c.code << " sample " << j;
+            ASSERT_EQ(out[at], expected) << "code " << c.code << " sample " << j;
             ASSERT_EQ(out[at + static_cast<std::size_t>(grain)], out[at]) << "code " << c.code << " sample " << j;
         }
     }
@@ -1672,8 +1672,8 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
             const auto k = static_cast<std::size_t>(i);
             const float added =
                 i < c.windowLength ? window.windowGain(overdubRaw[k], i, static_cast<float>(c.windowLength)) : 0.0f;
-            ASSERT_NEAR(v.getRawBuffer()[k], raw[k] + added, 1e-6f) << "length " << c.length << " index " << i;
-            ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k] + added, 1e-6f)
+            ASSERT_EQ(v.getRawBuffer()[k], raw[k] + added) << "length " << c.length << " index " << i;
+            ASSERT_EQ(v.getWindowedBuffer()[k], windowed[k] + added)
                 << "length " << c.length << " index " << i;
         }
         v.startUndo();

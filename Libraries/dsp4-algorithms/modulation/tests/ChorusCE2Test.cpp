@@ -466,7 +466,7 @@ TEST(ChorusCE2, TheBucketLineAsBuilt) {
         const BbdLine& line = chorus.getLine();
         EXPECT_EQ(line.getRingSize(), 512) << name;
         EXPECT_EQ(line.getClockRate(), 131282.06f) << name;
-        EXPECT_FLOAT_EQ(line.getClockPeriod(), 1.0f / 131282.06f) << name;
+        EXPECT_EQ(line.getClockPeriod(), 1.0f / 131282.06f) << name;
         EXPECT_EQ(line.getBlockSize(), 2 * kBlock) << name;
         EXPECT_EQ(line.getOversampledBlockSize(), 32 * kBlock) << name;
         EXPECT_EQ(line.getSampleRate(), 2.0f * kRate) << name;

@@ -49,16 +49,16 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
     {
         // As built, before any setter: button 1.
         const DimensionChorus built(64, kRate);
-        EXPECT_FLOAT_EQ(built.getMaxDelay(), kRate * cases[0].maxMs * 0.001f);
-        EXPECT_FLOAT_EQ(built.getMinDelay(), kRate * cases[0].minMs * 0.001f);
+        EXPECT_EQ(built.getMaxDelay(), kRate * cases[0].maxMs * 0.001f);
+        EXPECT_EQ(built.getMinDelay(), kRate * cases[0].minMs * 0.001f);
         EXPECT_NEAR(built.getRateHz(), cases[0].rateHz, 5e-5f);
     }
     for (const Case& c : cases) {
         DimensionChorus chorus(64, kRate);
         chorus.setMix(0.5f, true);
         chorus.setMode(c.mode);
-        EXPECT_FLOAT_EQ(chorus.getMaxDelay(), kRate * c.maxMs * 0.001f) << c.mode;
-        EXPECT_FLOAT_EQ(chorus.getMinDelay(), kRate * c.minMs * 0.001f) << c.mode;
+        EXPECT_EQ(chorus.getMaxDelay(), kRate * c.maxMs * 0.001f) << c.mode;
+        EXPECT_EQ(chorus.getMinDelay(), kRate * c.minMs * 0.001f) << c.mode;
         EXPECT_NEAR(chorus.getRateHz(), c.rateHz, 5e-5f) << c.mode;
         float out[2];
         int rising = 0;
@@ -271,7 +271,7 @@ TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
 TEST(DimensionChorus, TheMixGlidesFromZeroAndAModeChangeKeepsTheSweepsPhase) {
     DimensionChorus chorus(64, kRate);
     chorus.setMix(0.8f, false);
-    EXPECT_NEAR(chorus.getWetGainTarget(), std::pow(10.0f, -2.64f / 20.0f), 1e-6f);
+    EXPECT_EQ(chorus.getWetGainTarget(), std::pow(10.0f, -2.64f / 20.0f));
     EXPECT_EQ(chorus.getDryGainTarget(), 1.0f);
     DimensionSides sides;
     auto& left = sides.left;

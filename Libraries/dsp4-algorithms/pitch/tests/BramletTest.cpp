@@ -53,7 +53,7 @@ std::vector<float> runSine(Bramlet& octaver, double hz) {
 
 TEST(Bramlet, TheDryLevelAloneGivesTheInputAtPlus6Db) {
     Bramlet octaver(kBlock, kRate);
-    EXPECT_FLOAT_EQ(octaver.setLevel(1.0f, true), 1.0f);
+    EXPECT_EQ(octaver.setLevel(1.0f, true), 1.0f);
     EXPECT_EQ(octaver.setOctdown(0.0f, true), 0.0f);
     EXPECT_EQ(octaver.setOctup(0.0f, true), 0.0f);
     for (int b = 0; b < 4; ++b) {
