@@ -118,6 +118,7 @@ TEST(CircuitSection, SixthOrderSectionsAgreeInBothFormsWithTheAnalogResponse) {
         dividing.processDividing(c.data(), static_cast<int>(c.size()));
         transposedDividing.processTransposedDividing(e.data(), static_cast<int>(e.size()));
         for (std::size_t i = 0; i < a.size(); ++i) {
+            // The four forms sum the same design in their own orders: they agree to rounding, not bit for bit.
             ASSERT_NEAR(a[i], b[i], 1e-4f) << hz << " " << i;
             ASSERT_NEAR(a[i], c[i], 1e-4f) << hz << " " << i;
             ASSERT_NEAR(a[i], e[i], 1e-4f) << hz << " " << i;

@@ -823,6 +823,7 @@ TEST(GraphicEqualisers, GainsGlideAndOddBlocksMatchSingleSamples) {
         single.process(inB.data() + s, inB.data() + s + 1, b.data() + s);
     }
     for (std::size_t i = 0; i < signal.size(); ++i) {
+        // The gains step once a call, and an immediate value can rest a float step off: apart by rounding.
         ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
     }
 }

@@ -590,8 +590,13 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
                 float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
                 float eqLeft = 0.0f, eqRight = 0.0f;
                 eq.process(&tapeLeft, &tapeRight, &eqLeft, &eqRight);
-                ASSERT_NEAR(left[at], eqLeft, 1e-6f) << i;
-                ASSERT_NEAR(right[at], eqRight, 1e-6f) << i;
+                if (block == 1) { // one sample a call: the unit's steps are the reference's, bit for bit
+                    ASSERT_EQ(left[at], eqLeft) << i;
+                    ASSERT_EQ(right[at], eqRight) << i;
+                } else { // the unit's equaliser runs its 64-sample block form, the reference a sample a call
+                    ASSERT_NEAR(left[at], eqLeft, 1e-6f) << i;
+                    ASSERT_NEAR(right[at], eqRight, 1e-6f) << i;
+                }
             }
         }
     }

@@ -251,6 +251,7 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
                 sum += b[k] * x[n - k] - (k > 0 ? a[k] * y[n - k] : 0.0);
             }
             y[n] = sum;
+            // The reference sums in double; the float filter rounds apart from it.
             ASSERT_NEAR(block[n], y[n], 1e-6 + 1e-5 * std::abs(y[n])) << "level " << v << " sample " << n;
         }
     }

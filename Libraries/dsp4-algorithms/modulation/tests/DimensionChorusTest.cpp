@@ -67,6 +67,7 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
         const int samples = static_cast<int>(4.0f / c.rateHz * kRate);
         for (int n = 0; n < samples; ++n) {
             chorus.process(0.0f, 0.0f, out);
+            // Each side's delay rounds on its own, so their sum meets max + min only to rounding.
             ASSERT_NEAR(chorus.getDelayL() + chorus.getDelayR(), chorus.getMaxDelay() + chorus.getMinDelay(), 1e-2f);
             rising += last < mid && chorus.getDelayL() >= mid ? 1 : 0;
             last = chorus.getDelayL();

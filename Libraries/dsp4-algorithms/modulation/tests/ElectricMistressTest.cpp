@@ -399,6 +399,7 @@ TEST(ElectricMistress, TheSweepsLongEndGlidesWithATenthOfASecond) {
         jumped.process(0.0f);
         gliding.process(0.0f);
         const float w = (jumped.getDelaySamples() - shortest) / (0.0085f * kRate - shortest);
+        // The sweep's share w is read back from the twin by a quotient, which rounds apart.
         ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 0.01f) << n;
     }
 }

@@ -382,6 +382,7 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
         ASSERT_EQ(phaser.getModulation(), m) << n;
         const float back = quarterBack.process();
         mainSine.setPhase(modulator.process() * 60.0f - 90.0f);
+        // The blend is read back from the modulation by a quotient, which rounds apart.
         ASSERT_NEAR(phaser.getModulation() / 0.2f, 0.25f * back + 0.75f * mainSine.process(), 2e-6f) << n;
         float y = x * 1.2f;
         for (PhaseShiftStage& stage : stages) {

@@ -947,6 +947,7 @@ TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
         const std::vector<float> x = run(a, 13, tone, 13 * 3700);
         const std::vector<float> y = run(b, 1, tone, 13 * 3700);
         for (std::size_t n = 13 * 3400; n < x.size(); ++n) {
+            // The controls glide once a block: thirteen times the steps leave a glide a few float steps apart.
             ASSERT_NEAR(x[n], y[n], 2e-5f) << "sample " << n;
         }
     }
