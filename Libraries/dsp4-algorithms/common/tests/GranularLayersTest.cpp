@@ -920,6 +920,7 @@ TEST(GranularLayers, TheLooperPlaysBackWhatItRecordedFourTimes) {
     for (int repeat = 0; repeat < 4; ++repeat) {
         for (int n = 0; n < kLength; n += 7) {
             const float expected = v.windowGain(in[static_cast<std::size_t>(n)], n, kLength);
+            // The wet gain's glide toward 1 stalls a few millionths short of it, so the grain plays a hair low.
             EXPECT_NEAR(out[static_cast<std::size_t>(kLength - 1 + repeat * kLength + n)], expected, 1e-5f)
                 << "repeat " << repeat << " sample " << n;
         }
@@ -1386,6 +1387,7 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     for (int i = 0; i < size; i += 13) {
         const auto k = static_cast<std::size_t>(i);
         ASSERT_EQ(v.getRawBuffer()[k], raw[k]) << i;
+        // Undo subtracts the overdub back out of the sum, which rounds: (a + b) - b is a only to rounding.
         ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k], 1e-6f) << i;
     }
 }
@@ -1442,6 +1444,7 @@ TEST(GranularLayers, AReversedGrainPlaysTheRecordingBackwardsFromTheNextGrainOn)
     for (int n = 0; n < kLength; n += 5) {
         const int k = kLength - 1 - n;
         const float expected = v.windowGain(in[static_cast<std::size_t>(k)], k, kLength);
+        // The wet gain's glide toward 1 stalls a few millionths short of it, so the grain plays a hair low.
         EXPECT_NEAR(out[static_cast<std::size_t>(2 * kLength - 1 + n)], expected, 1e-5f) << n;
     }
 }
@@ -1682,6 +1685,7 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
         }
         for (int i = 0; i < size; i += 11) {
             const auto k = static_cast<std::size_t>(i);
+            // Undo subtracts the overdub back out of the sums, which rounds: (a + b) - b is a only to rounding.
             ASSERT_NEAR(v.getRawBuffer()[k], raw[k], 1e-6f) << "length " << c.length << " index " << i;
             ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k], 1e-6f) << "length " << c.length << " index " << i;
         }
