@@ -122,12 +122,12 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     // The mix is built at 0.5 (dry and wet both whole), not at once: each gain rises from 0 along
     // its 3.2 ms glide at the block rate, a step a block.
     PitchSequencer gains(kBlock, kRate);
-    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlock)).getInputWeight();
-    float expected = 0.0f;
+    SmoothedValue glide(TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlock));
+    glide.setTarget(1.0f);
     for (int block = 0; block < 4; ++block) {
-        expected += (1.0f - expected) * weight;
-        EXPECT_FLOAT_EQ(gains.stepDryGain(), expected) << block;
-        EXPECT_FLOAT_EQ(gains.stepWetGain(), expected) << block;
+        const float expected = glide.process();
+        EXPECT_EQ(gains.stepDryGain(), expected) << block;
+        EXPECT_EQ(gains.stepWetGain(), expected) << block;
     }
 }
 
@@ -733,7 +733,10 @@ TEST(PitchSequencer, TheStepLengthAndTheMixGainsGlideWithTheirTimeConstants) {
     float wetR = 0.0f;
     seq.process(0.0f, 0.0f, wetL, wetR);
     const float fromTo = 22050.0f - 44100.0f;
-    EXPECT_FLOAT_EQ(seq.getStepLength(), 44100.0f + fromTo * weight(0.01f, kRate));
+    SmoothedValue length(44100.0f, TimeConstantSec{0.01f}, kRate);
+    length.setTarget(22050.0f);
+    EXPECT_EQ(seq.getStepLength(), length.process());
+    EXPECT_FLOAT_EQ(seq.getStepLength(), 44100.0f + fromTo * weight(0.01f, kRate)); // the law, to the step's rounding
     EXPECT_GT(std::fabs(seq.getStepLength() - (44100.0f + fromTo * weight(0.0095f, kRate))), 1.0f);
     EXPECT_GT(std::fabs(seq.getStepLength() - (44100.0f + fromTo * weight(0.0105f, kRate))), 1.0f);
 
