@@ -708,6 +708,7 @@ TEST(ChorusCE3, TheStereoRoutingSplitsTheEffectFromTheDryPath) {
             effectEnergy += static_cast<double>(sl[k]) * sl[k];
         }
     }
+    // The reference takes the printed 1.9952 in double; the unit rounds its float gain and sums.
     EXPECT_LT(worstEffect, 1e-4);
     EXPECT_LT(worstDry, 1e-4);
     EXPECT_GT(effectEnergy, 1.0);

@@ -89,7 +89,7 @@ TEST(RingModulator, TheCarriersPhaseIsBentByTheModulatorTimesSixty) {
             const float m = c.shape * t + (1.0f - c.shape) * main.process();
             worst = std::max(worst, static_cast<double>(std::fabs(got - m)));
         }
-        EXPECT_LT(worst, 1e-5) << c.duty << " " << c.shape;
+        EXPECT_EQ(worst, 0.0) << c.duty << " " << c.shape; // the carrier is its oscillators' steps, bit for bit
     }
 }
 
@@ -245,6 +245,7 @@ TEST(RingModulator, DepthBalanceDutyAndShapeGlideThroughTheirFiveHertzOnePoles) 
                                                                       sl[static_cast<std::size_t>(i)])));
             }
         }
+        // The stepped twin snaps each block, and a snapped smoother can rest a float step off its value.
         EXPECT_LT(worst, 2e-6) << c.name;
         // A 4.5 Hz glide is told apart.
         RingModulator slower(kBlock, kRate, 1.0f), twin(kBlock, kRate, 1.0f);

@@ -206,6 +206,7 @@ TEST(MicroPitch, TheSpreadLawMixesTheTwoPathsAndMixHalfKeepsBothWhole) {
                 worst = std::max(worst, static_cast<double>(std::fabs(outR[i] - wantR)));
             }
         }
+        // The levels and the spread are snapped smoothers, which can rest a float step beside their figures.
         EXPECT_LT(worst, 1e-5) << c.spread << " " << c.mix;
     }
 }
