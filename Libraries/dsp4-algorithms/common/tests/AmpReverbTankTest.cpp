@@ -108,6 +108,7 @@ TEST(AmpReverbTank, LevelFollowsTheTaperAndScalesTheReturn) {
         tank.setLevel(c.knob, true);
         const std::vector<float> out = run(tank, 8);
         for (std::size_t i = 0; i < out.size(); ++i) {
+            // The gains are the law's printed fractions; the taper's float value rounds apart from them.
             ASSERT_NEAR(out[i], c.gain * full[i], 1e-6f * std::fabs(full[i]) + 1e-12f) << c.knob << " at " << i;
         }
     }

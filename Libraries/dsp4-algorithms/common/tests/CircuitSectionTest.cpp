@@ -118,6 +118,7 @@ TEST(CircuitSection, SixthOrderSectionsAgreeInBothFormsWithTheAnalogResponse) {
         dividing.processDividing(c.data(), static_cast<int>(c.size()));
         transposedDividing.processTransposedDividing(e.data(), static_cast<int>(e.size()));
         for (std::size_t i = 0; i < a.size(); ++i) {
+            // The four forms sum the same design in their own orders: they agree to rounding, not bit for bit.
             ASSERT_NEAR(a[i], b[i], 1e-4f) << hz << " " << i;
             ASSERT_NEAR(a[i], c[i], 1e-4f) << hz << " " << i;
             ASSERT_NEAR(a[i], e[i], 1e-4f) << hz << " " << i;
@@ -220,7 +221,7 @@ TEST(CircuitSection, TheNormalisedDesignIsThePlainOneDividedByA0) {
         }
         float y = x[i];
         plain.process(&y, 1);
-        ASSERT_NEAR(normalised.processNormalised(x[i]), y, 1e-6f) << i;
+        ASSERT_EQ(normalised.processNormalised(x[i]), y) << i;
     }
     CircuitSection<1> degenerate(kRate);
     degenerate.setAnalogNormalised({1.0, 1.0}, {0.0, 0.0});

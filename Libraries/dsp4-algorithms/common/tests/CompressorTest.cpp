@@ -51,8 +51,8 @@ TEST(Compressor, RatioIsKeptBetweenTwoAndAThousand) {
           Case{5000.0f, 1000.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 2.0f}}) {
         Compressor compressor(512, kRate);
         compressor.setRatio(c.ratio);
-        EXPECT_FLOAT_EQ(compressor.activeSettings().ratioCoefficient, 1.0f / (c.used - 1.0f)) << "ratio " << c.ratio;
-        EXPECT_FLOAT_EQ(compressor.activeSettings().multiplier, 1.0f / (1.0f / (c.used - 1.0f) + 1.0f))
+        EXPECT_EQ(compressor.activeSettings().ratioCoefficient, 1.0f / (c.used - 1.0f)) << "ratio " << c.ratio;
+        EXPECT_EQ(compressor.activeSettings().multiplier, 1.0f / (1.0f / (c.used - 1.0f) + 1.0f))
             << "ratio " << c.ratio;
     }
 }
@@ -144,7 +144,7 @@ TEST(Compressor, MakeupRisesFromSilenceWithAnEightMillisecondGlide) {
     }
     EXPECT_NEAR(compressor.makeupGain(), target * (1.0f - std::exp(-1.0f)), 0.01f);
     compressor.reset();
-    EXPECT_FLOAT_EQ(compressor.makeupGain(), target);
+    EXPECT_EQ(compressor.makeupGain(), target);
 }
 
 // The detector's attack and release one-poles sit at 1 / (2 pi t): after setAttackTime and
@@ -180,8 +180,8 @@ TEST(Compressor, AttackAndReleaseFiltersSitAtOneOverTwoPiT) {
     auto byPreset = reference(0.02f, 0.8f, 0.1f, 1.0f / 3.0f);
     for (int i = 0; i < 22050; ++i) {
         const float x = burst(i);
-        ASSERT_NEAR(set.processAtTarget(x), bySetters(x), 1e-6f) << "setters, sample " << i;
-        ASSERT_NEAR(preset.processAtTarget(x), byPreset(x), 1e-6f) << "preset, sample " << i;
+        ASSERT_EQ(set.processAtTarget(x), bySetters(x)) << "setters, sample " << i;
+        ASSERT_EQ(preset.processAtTarget(x), byPreset(x)) << "preset, sample " << i;
     }
 }
 
@@ -257,8 +257,8 @@ TEST(Compressor, PresetsSelectByIdAndAnUnknownIdChangesNothing) {
     compressor.process(0.0f);
     EXPECT_LT(compressor.makeupGain(), 0.01f * std::pow(10.0f, 0.15f));
     EXPECT_FLOAT_EQ(compressor.activeSettings().threshold, 0.1f);
-    EXPECT_FLOAT_EQ(compressor.activeSettings().ratioCoefficient, 1.0f / 9.0f);
-    EXPECT_FLOAT_EQ(compressor.activeSettings().makeup, std::pow(10.0f, 0.15f));
+    EXPECT_EQ(compressor.activeSettings().ratioCoefficient, 1.0f / 9.0f);
+    EXPECT_EQ(compressor.activeSettings().makeup, std::pow(10.0f, 0.15f));
     compressor.reset();
     EXPECT_NEAR(settledGain(compressor, 0.05f), std::pow(10.0f, 0.15f), 1e-4f);
 }

@@ -700,7 +700,7 @@ TEST(GranularVoice, TheDryAndWetGainsGlideASampleAtATime) {
         const float played = wetOnly.process(x);
         const float gd = dry.process();
         const float gw = wet.process();
-        ASSERT_NEAR(gliding.process(x), played * gw + gd * x, 1e-6f) << n;
+        ASSERT_EQ(gliding.process(x), played * gw + gd * x) << n;
     }
 }
 
@@ -727,8 +727,8 @@ TEST(GranularLayers, TheWidthGlidesSampleBySampleInProcess) {
         centred.process(in[n], in[n], cl, cr);
         const float e = 0.5f * width.process() + 0.5f;
         const float y = cl + cr;
-        ASSERT_NEAR(l, e * y, 1e-6f) << n;
-        ASSERT_NEAR(r, (1.0f - e) * y, 1e-6f) << n;
+        ASSERT_EQ(l, e * y) << n;
+        ASSERT_EQ(r, (1.0f - e) * y) << n;
         heard += n >= 500 && n < 600 && std::fabs(y) > 0.05f ? 1 : 0;
     }
     EXPECT_GT(heard, 20); // the glide is heard over its first hundred samples
@@ -920,6 +920,7 @@ TEST(GranularLayers, TheLooperPlaysBackWhatItRecordedFourTimes) {
     for (int repeat = 0; repeat < 4; ++repeat) {
         for (int n = 0; n < kLength; n += 7) {
             const float expected = v.windowGain(in[static_cast<std::size_t>(n)], n, kLength);
+            // The wet gain's glide toward 1 stalls a few millionths short of it, so the grain plays a hair low.
             EXPECT_NEAR(out[static_cast<std::size_t>(kLength - 1 + repeat * kLength + n)], expected, 1e-5f)
                 << "repeat " << repeat << " sample " << n;
         }
@@ -1376,8 +1377,8 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     }
     for (int i = 0; i < size; i += 13) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(v.getRawBuffer()[k], raw[k] + overdubRaw[k], 1e-6f) << i;
-        ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k] + overdubWindowed[k], 1e-6f) << i;
+        ASSERT_EQ(v.getRawBuffer()[k], raw[k] + overdubRaw[k]) << i;
+        ASSERT_EQ(v.getWindowedBuffer()[k], windowed[k] + overdubWindowed[k]) << i;
     }
     v.startUndo();
     for (int n = 0; n < size; ++n) {
@@ -1385,7 +1386,8 @@ TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     }
     for (int i = 0; i < size; i += 13) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(v.getRawBuffer()[k], raw[k], 1e-6f) << i;
+        ASSERT_EQ(v.getRawBuffer()[k], raw[k]) << i;
+        // Undo subtracts the overdub back out of the sum, which rounds: (a + b) - b is a only to rounding.
         ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k], 1e-6f) << i;
     }
 }
@@ -1442,6 +1444,7 @@ TEST(GranularLayers, AReversedGrainPlaysTheRecordingBackwardsFromTheNextGrainOn)
     for (int n = 0; n < kLength; n += 5) {
         const int k = kLength - 1 - n;
         const float expected = v.windowGain(in[static_cast<std::size_t>(k)], k, kLength);
+        // The wet gain's glide toward 1 stalls a few millionths short of it, so the grain plays a hair low.
         EXPECT_NEAR(out[static_cast<std::size_t>(2 * kLength - 1 + n)], expected, 1e-5f) << n;
     }
 }
@@ -1480,7 +1483,7 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
             const float f = p - static_cast<float>(i);
             const float expected = f * windowed(i + 1 < kLength ? i + 1 : i) + (1.0f - f) * windowed(i);
             const auto at = static_cast<std::size_t>(second + j);
-            ASSERT_NEAR(out[at], expected, 1e-6f) << "code " << c.code << " sample " << j;
+            ASSERT_EQ(out[at], expected) << "code " << c.code << " sample " << j;
             ASSERT_EQ(out[at + static_cast<std::size_t>(grain)], out[at]) << "code " << c.code << " sample " << j;
         }
     }
@@ -1672,8 +1675,8 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
             const auto k = static_cast<std::size_t>(i);
             const float added =
                 i < c.windowLength ? window.windowGain(overdubRaw[k], i, static_cast<float>(c.windowLength)) : 0.0f;
-            ASSERT_NEAR(v.getRawBuffer()[k], raw[k] + added, 1e-6f) << "length " << c.length << " index " << i;
-            ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k] + added, 1e-6f)
+            ASSERT_EQ(v.getRawBuffer()[k], raw[k] + added) << "length " << c.length << " index " << i;
+            ASSERT_EQ(v.getWindowedBuffer()[k], windowed[k] + added)
                 << "length " << c.length << " index " << i;
         }
         v.startUndo();
@@ -1682,6 +1685,7 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
         }
         for (int i = 0; i < size; i += 11) {
             const auto k = static_cast<std::size_t>(i);
+            // Undo subtracts the overdub back out of the sums, which rounds: (a + b) - b is a only to rounding.
             ASSERT_NEAR(v.getRawBuffer()[k], raw[k], 1e-6f) << "length " << c.length << " index " << i;
             ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k], 1e-6f) << "length " << c.length << " index " << i;
         }

@@ -322,7 +322,7 @@ TEST(KestrilControls, KnobMapsToTheBandAmplitudeUnclamped) {
     EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.0f), 0.42169650f);
     EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.5f), 1.0f);
     EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(1.0f), 2.3713737f);
-    EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(1.2f), std::pow(10.0f, 21.0f / 40.0f));
+    EXPECT_EQ(KestrilControls::amplitudeForKnob(1.2f), std::pow(10.0f, 21.0f / 40.0f));
     // Between the ends and below 0 the law is the same line: -7.5 dB at 0.25, +7.5 dB at 0.75, -21 dB
     // at -0.2.
     EXPECT_FLOAT_EQ(KestrilControls::amplitudeForKnob(0.25f), 0.64938163f);

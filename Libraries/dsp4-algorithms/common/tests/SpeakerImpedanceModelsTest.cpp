@@ -237,7 +237,7 @@ TEST(SpeakerImpedanceModels, MarG12H30BBIsSilentAtAnUnsupportedRateAndUsesItsSec
     MarG12H30BBImpedance at32(kBlock, 32000.0f);
     const std::vector<float> out = run(at32, input);
     for (std::size_t n = 0; n < out.size(); ++n) {
-        ASSERT_NEAR(out[n], expected[n], 1e-6f) << n;
+        ASSERT_EQ(out[n], expected[n]) << n;
     }
 }
 
@@ -426,7 +426,7 @@ TEST(SpeakerImpedanceModels, CorvintPresenceFollowsItsTapers) {
         const float expected[] = {c.s9Gain, c.s9Freq, c.s9Q, c.s10Gain, c.s10Freq, c.s10Q};
         for (int i = 0; i < 6; ++i) {
             const auto control = static_cast<C::Control>(C::S9Gain + i);
-            EXPECT_NEAR(speaker.smoothed(control).getTarget(), expected[i], 1e-4f * std::fabs(expected[i]) + 1e-6f)
+            EXPECT_EQ(speaker.smoothed(control).getTarget(), expected[i])
                 << "presence " << c.presence << ", control " << control;
             EXPECT_EQ(speaker.smoothed(control).getCurrent(), speaker.smoothed(control).getTarget());
         }

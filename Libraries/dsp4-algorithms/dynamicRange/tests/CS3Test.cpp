@@ -51,14 +51,14 @@ TEST(CS3, ASingleSetterBlendsWithTheOtherKnobsStartAtHalf) {
     attackOnly.setAttack(1.0f);
     EXPECT_NEAR(attackOnly.getReleaseTime(), 0.0575f, 1e-6f);
     EXPECT_NEAR(attackOnly.getAttackTime(), 0.002f, 1e-7f);
-    EXPECT_NEAR(attackOnly.getAttackSustainGain(), std::pow(10.0f, 0.5f / 20.0f), 1e-6f);
+    EXPECT_EQ(attackOnly.getAttackSustainGain(), std::pow(10.0f, 0.5f / 20.0f));
     EXPECT_EQ(attackOnly.getInputGain(), 1.0f) << "the boost waits for setSustain";
 
     CS3 sustainOnly(kBlock, kRate);
     sustainOnly.setSustain(1.0f);
     EXPECT_NEAR(sustainOnly.getReleaseTime(), 0.55f, 1e-6f);
     EXPECT_NEAR(sustainOnly.getAttackTime(), 0.003f, 1e-7f);
-    EXPECT_NEAR(sustainOnly.getAttackSustainGain(), std::pow(10.0f, 0.5f / 20.0f), 1e-6f);
+    EXPECT_EQ(sustainOnly.getAttackSustainGain(), std::pow(10.0f, 0.5f / 20.0f));
 }
 
 // Sustain 1 boosts the input by 38 dB (79.43). The attack/sustain make-up is the taper at
@@ -69,9 +69,9 @@ TEST(CS3, TheSustainBoostAndTheAttackSustainMakeUpFollowTheirSetters) {
     cs3.setSustain(1.0f);
     EXPECT_NEAR(cs3.getInputGain(), 79.43f, 5e-3f);
     cs3.setAttack(1.0f);
-    EXPECT_NEAR(cs3.getAttackSustainGain(), std::pow(10.0f, 1.25f / 20.0f), 1e-6f);
+    EXPECT_EQ(cs3.getAttackSustainGain(), std::pow(10.0f, 1.25f / 20.0f));
     cs3.setTone(0.5f);
-    EXPECT_NEAR(cs3.getAttackSustainGain(), std::pow(10.0f, 1.25f / 20.0f), 1e-6f) << "not until the next setting";
+    EXPECT_EQ(cs3.getAttackSustainGain(), std::pow(10.0f, 1.25f / 20.0f)) << "not until the next setting";
     // A tone outside the knob is ignored: the factor 0 of tone 0.5 stays.
     for (float ignored : {1.2f, -0.1f, std::nanf("")}) {
         cs3.setTone(ignored);
@@ -93,7 +93,7 @@ TEST(CS3, TheAttackSustainMakeUpFollowsItsTaperPointByPoint) {
         CS3 cs3(kBlock, kRate);
         cs3.setSustain(1.0f);
         cs3.setAttack(product);
-        EXPECT_NEAR(cs3.getAttackSustainGain(), std::pow(10.0f, db / 20.0f), 2e-6f) << product;
+        EXPECT_EQ(cs3.getAttackSustainGain(), std::pow(10.0f, db / 20.0f)) << product;
     }
 }
 

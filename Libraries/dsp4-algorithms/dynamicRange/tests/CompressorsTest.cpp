@@ -218,6 +218,7 @@ TEST(CompressorSoftKnee, MakeupAndDryWetGlideWithAOneSecondTimeConstant) {
     compressor.process(block.data());
     // Below the threshold the gain is 1, so the wet share changes nothing and make-up alone shows.
     (void)wet.process();
+    // The make-up is read back out of the output by a quotient, which rounds apart from the product.
     EXPECT_NEAR(block.back() / 0.01f, makeup.process(), 1e-6f);
     const float first = block.back();
     std::fill(block.begin(), block.end(), 0.01f);

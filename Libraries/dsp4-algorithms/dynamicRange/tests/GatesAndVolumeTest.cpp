@@ -199,8 +199,8 @@ TEST(VolumePedal, ThePositionGoesThroughTheChosenTaper) {
         std::vector<float> left(kBlock, 1.0f), right(kBlock, -0.5f);
         pedal.process(left.data(), right.data(), left.data(), right.data());
         const float expected = StandardTaper(c.expectedTaper).calc(0.5f);
-        EXPECT_NEAR(left.back(), expected, 1e-6f) << c.name;
-        EXPECT_NEAR(right.back(), -0.5f * expected, 1e-6f) << c.name;
+        EXPECT_EQ(left.back(), expected) << c.name;
+        EXPECT_EQ(right.back(), -0.5f * expected) << c.name;
     }
 }
 
@@ -218,7 +218,7 @@ TEST(VolumePedal, PositionsPassOnUnchangedUnlessTheirGainOverflows) {
         pedal.setPedal(c.position, true);
         std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
         pedal.process(left.data(), right.data(), left.data(), right.data());
-        EXPECT_FLOAT_EQ(left.back(), StandardTaper("t30").calc(c.heldPosition)) << c.position;
+        EXPECT_EQ(left.back(), StandardTaper("t30").calc(c.heldPosition)) << c.position;
     }
 }
 

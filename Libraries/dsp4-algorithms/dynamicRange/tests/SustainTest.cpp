@@ -100,7 +100,7 @@ TEST(Sustain, SilenceReadsTheLowEndOfTheCurveAndTheOutputKnobScales) {
     sustain.setOutput(1.5f, true); // limited to 1: the "t25" taper of 1
     std::vector<float> in(kBlock, 1.0f), out(kBlock);
     sustain.process(in.data(), out.data());
-    EXPECT_NEAR(out.back(), sustain.getGain() * 1.0f, 1e-6f);
+    EXPECT_EQ(out.back(), sustain.getGain() * 1.0f);
     sustain.setOutput(0.0f, true);
     sustain.process(in.data(), out.data());
     EXPECT_NEAR(out.back(), 0.0f, 1e-6f);
@@ -124,7 +124,7 @@ TEST(Sustain, TheOutputLevelGlidesWithATenthOfASecondTimeConstant) {
         sustain.setOutput(1.0f, true);
         std::vector<float> in(kBlock, 0.25f), out(kBlock);
         sustain.process(in.data(), out.data());
-        EXPECT_NEAR(out.back(), sustain.getGain() * 0.25f * full, 1e-7f);
+        EXPECT_EQ(out.back(), sustain.getGain() * 0.25f * full);
         sustain.setOutput(knob, false);
         const double target = t25.calc(knob);
         const double step = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.1 * kRate));
@@ -168,7 +168,7 @@ TEST(Sustain, TheCurvesHoldTheirBreakpointsAndCurveZeroItsRows) {
     for (int r = 0; r < 8; ++r) {
         const float l = inside[r];
         const float* row = tables::kSustainRows[0][r];
-        EXPECT_FLOAT_EQ(curve.calc(l), ((row[0] * l + row[1]) * l + row[2]) * l + row[3]) << "row " << r;
+        EXPECT_EQ(curve.calc(l), ((row[0] * l + row[1]) * l + row[2]) * l + row[3]) << "row " << r;
     }
     // Every curve's range is -76.9897..9.0309 dB to its last digit: half a unit of it past either end
     // the curve already holds its end value, half a unit inside it still moves (curve 1 alone is flat
@@ -351,6 +351,7 @@ TEST(Sustain, ResetStartsTheFollowersAtZeroDbAndEndsTheGlides) {
     const float fraction = position - static_cast<float>(index);
     EXPECT_EQ(sustain.getGain(), (1.0f - fraction) * sustain.getCurves()[index].calc(envelope) +
                                      fraction * sustain.getCurves()[index + 1].calc(envelope));
+    // The output level is read back out of the output by a quotient, which rounds apart from the product.
     EXPECT_NEAR(out.back() / (sustain.getGain() * x), StandardTaper("t25").calc(0.25f), 1e-6f);
 }
 

@@ -309,7 +309,7 @@ TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     // One step of a 0.02 s smoother at the block rate.
     SmoothedValue centre(520.685f, TimeConstantSec{0.02f}, kRate / kBlock);
     centre.setTarget(2348.44f, false);
-    EXPECT_FLOAT_EQ(afterOne, centre.process());
+    EXPECT_EQ(afterOne, centre.process());
     SmoothedValue slower(520.685f, TimeConstantSec{0.021f}, kRate / kBlock);
     slower.setTarget(2348.44f, false);
     EXPECT_GT(std::fabs(afterOne - slower.process()), 1.0f) << "0.021 s is told apart";
@@ -329,7 +329,7 @@ TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     for (const auto& o : others) {
         SmoothedValue reference(o.heel, TimeConstantSec{0.02f}, kRate / kBlock);
         reference.setTarget(o.toe, false);
-        EXPECT_FLOAT_EQ(o.value, reference.process()) << o.name;
+        EXPECT_EQ(o.value, reference.process()) << o.name;
         SmoothedValue slow(o.heel, TimeConstantSec{0.021f}, kRate / kBlock);
         slow.setTarget(o.toe, false);
         EXPECT_GT(std::fabs(o.value - slow.process()), 1e-5f * std::fabs(o.toe - o.heel) + 1e-6f) << o.name;
@@ -361,7 +361,7 @@ TEST(CryBaby, SetModelLoadsThatModelsVoicingAndGlidesToIt) {
     runBlocks(wah, 1);
     SmoothedValue centre(2348.44f, TimeConstantSec{0.02f}, kRate / kBlock);
     centre.setTarget(1595.9894f, false);
-    EXPECT_FLOAT_EQ(wah.getCentreHz(), centre.process()) << "glides from the GCB95 toe";
+    EXPECT_EQ(wah.getCentreHz(), centre.process()) << "glides from the GCB95 toe";
     runBlocks(wah, 200);
     EXPECT_NEAR(wah.getCentreHz(), 1595.9894f, 2e-6f * 1595.9894f);
 
@@ -411,7 +411,7 @@ TEST(CryBaby, EveryModelStartsAtTheGcb95HeelAndGlidesToItsOwn) {
         for (int k = 0; k < 6; ++k) {
             SmoothedValue reference(static_cast<float>(built[k]), TimeConstantSec{0.02f}, kRate / kBlock);
             reference.setTarget(static_cast<float>(heel[k]), false);
-            EXPECT_FLOAT_EQ(afterOne[k], reference.process()) << name << " quantity " << k;
+            EXPECT_EQ(afterOne[k], reference.process()) << name << " quantity " << k;
         }
         runBlocks(*wah, 200);
         const std::vector<float> settled = read(*wah);

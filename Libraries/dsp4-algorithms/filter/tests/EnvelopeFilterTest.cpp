@@ -289,7 +289,7 @@ TEST(MicroTronIV, GainAndLevelKnobsGiveTheirLaws) {
         (void)gliding.process(0.0f);
         const float g = gain.process();
         ASSERT_NEAR(gliding.getCurrentGain(), g, 2e-3f) << i;
-        ASSERT_NEAR(gliding.getCurrentLevel(), level.process(), 1e-6f) << i;
+        ASSERT_EQ(gliding.getCurrentLevel(), level.process()) << i;
     }
 }
 
@@ -326,14 +326,14 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), -339.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
-    EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
-    EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
+    EXPECT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
+    EXPECT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
     filter.setUpDown(true);
-    EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.852f));
-    EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.13f));
+    EXPECT_EQ(filter.getAttackCoefficient(), coefficient(0.852f));
+    EXPECT_EQ(filter.getReleaseCoefficient(), coefficient(0.13f));
     filter.setUpDown(false); // and back up
-    EXPECT_FLOAT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
-    EXPECT_FLOAT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
+    EXPECT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
+    EXPECT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
 }
 
 // The cutoff is held at 0.49 of the rate: at 8 kHz the high range's loud 7260 Hz would pass half the
@@ -509,7 +509,7 @@ TEST(EcFilter, TheSweepRunsFromItsStartToNinetyPercentAsTheEnvelopeReachesTheThr
         const float span = sweepCoefficient(c.toHz) - from;
         EcFilter loud = makeEcFilter(c.mode, 0.0f); // threshold 0.08: a small envelope is enough
         runTone(loud, 0.05f);
-        EXPECT_NEAR(loud.getFrequencyCoefficient(), from + 0.9f * span, 1e-6f) << c.mode;
+        EXPECT_EQ(loud.getFrequencyCoefficient(), from + 0.9f * span) << c.mode;
         runTone(loud, 0.0f, 3.0f); // silence: the 5 Hz follower lets the envelope fall
         EXPECT_LT(loud.getEnvelope(), 1e-3f) << c.mode;
         EXPECT_NEAR(loud.getFrequencyCoefficient(), from, 0.02f * std::fabs(span)) << c.mode;
@@ -553,7 +553,7 @@ TEST(EcFilter, TheDetectorEmphasisesRectifiesAndFollowsAsWritten) {
             (void)filter.processSample(x);
             ASSERT_EQ(filter.getEnvelope(), envelope) << knob << " " << i;
             const float t = std::min(threshold, envelope) / std::max(0.08f, threshold);
-            ASSERT_NEAR(filter.getFrequencyCoefficient(), std::min(0.9f, t) * span + offset, 1e-6f) << knob << " " << i;
+            ASSERT_EQ(filter.getFrequencyCoefficient(), std::min(0.9f, t) * span + offset) << knob << " " << i;
         }
     }
 }
@@ -624,7 +624,7 @@ TEST(EcFilter, TheSweepStartsOnItsBuiltCoefficients) {
         EXPECT_EQ(filter.getSweepSpan(), 0.14906f) << rate;
         EXPECT_EQ(filter.getSweepOffset(), 0.007854f) << rate;
         // The filter itself is built at 40 Hz, Q 0.2, and keeps that until the first sample.
-        EXPECT_FLOAT_EQ(filter.getFrequencyCoefficient(), 2.0f * std::sin(3.14159265f * 40.0f / rate)) << rate;
+        EXPECT_EQ(filter.getFrequencyCoefficient(), 2.0f * std::sin(3.14159265f * 40.0f / rate)) << rate;
         EXPECT_FLOAT_EQ(filter.getDamping(), 5.0f) << rate;
         // The low-pass output until a type is set.
         EXPECT_EQ(filter.getType(), 0) << rate;
@@ -763,14 +763,14 @@ TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
     EXPECT_FLOAT_EQ(wah.getFcHz(), 1125.0f);
     EXPECT_FLOAT_EQ(wah.getFcGain(), 1.5f);
     EXPECT_FLOAT_EQ(wah.getOutputLevel(), 1.15f);
-    EXPECT_FLOAT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.05f));
-    EXPECT_FLOAT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.155f));
+    EXPECT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.05f));
+    EXPECT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.155f));
     KorgA2AutoWah fast = makeAutoWah();
     fast.setAttack(1.0f); // 0.01 s, and 0.1 s more release
-    EXPECT_FLOAT_EQ(fast.getAttackCoefficient(), followerCoefficient(0.01f));
-    EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.2f));
+    EXPECT_EQ(fast.getAttackCoefficient(), followerCoefficient(0.01f));
+    EXPECT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.2f));
     fast.setRelease(1.0f);
-    EXPECT_FLOAT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.101f));
+    EXPECT_EQ(fast.getReleaseCoefficient(), followerCoefficient(0.101f));
     // Knobs past either end are held there by the tapers.
     KorgA2AutoWah past = makeAutoWah();
     past.setSensitivity(2.0f);
@@ -789,12 +789,12 @@ TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
     EXPECT_FLOAT_EQ(past.getOutputLevel(), 1.7f);
     past.setAttack(2.0f); // as 1: 0.01 s, and 0.1 s more release
     past.setRelease(-1.0f); // as 0: 2 s
-    EXPECT_FLOAT_EQ(past.getAttackCoefficient(), followerCoefficient(0.01f));
-    EXPECT_FLOAT_EQ(past.getReleaseCoefficient(), followerCoefficient(2.1f));
+    EXPECT_EQ(past.getAttackCoefficient(), followerCoefficient(0.01f));
+    EXPECT_EQ(past.getReleaseCoefficient(), followerCoefficient(2.1f));
     past.setAttack(-1.0f); // as 0: 0.6 s, no more release
     past.setRelease(2.0f); // as 1: 0.001 s
-    EXPECT_FLOAT_EQ(past.getAttackCoefficient(), followerCoefficient(0.6f));
-    EXPECT_FLOAT_EQ(past.getReleaseCoefficient(), followerCoefficient(0.001f));
+    EXPECT_EQ(past.getAttackCoefficient(), followerCoefficient(0.6f));
+    EXPECT_EQ(past.getReleaseCoefficient(), followerCoefficient(0.001f));
 }
 
 // Between the ends the attack knob reaches the attack time through the shaping taper, which moves
@@ -828,11 +828,11 @@ TEST(KorgA2AutoWah, InteriorAttackAndReleaseKnobsFollowTheirTapers) {
     // release 0.001 s plus its extension, a first release setting its time alone.
     KorgA2AutoWah attackFirst(kBlock, kRate);
     attackFirst.setAttack(0.5f);
-    EXPECT_NEAR(attackFirst.getReleaseCoefficient(), followerCoefficient(0.001f + 0.055f), kWithin);
+    EXPECT_EQ(attackFirst.getReleaseCoefficient(), followerCoefficient(0.001f + 0.055f));
     KorgA2AutoWah releaseFirst(kBlock, kRate);
     releaseFirst.setRelease(0.5f);
-    EXPECT_NEAR(releaseFirst.getReleaseCoefficient(), followerCoefficient(0.1f), kWithin);
-    EXPECT_NEAR(releaseFirst.getAttackCoefficient(), followerCoefficient(0.1f), kWithin);
+    EXPECT_EQ(releaseFirst.getReleaseCoefficient(), followerCoefficient(0.1f));
+    EXPECT_EQ(releaseFirst.getAttackCoefficient(), followerCoefficient(0.1f));
 }
 
 // The detector's compressor: a steady level over its -20 dB threshold is reduced by 1 - 1/10 of
@@ -928,8 +928,8 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
         EXPECT_EQ(wah.getSensitivityGain(), 1.0f);
         EXPECT_EQ(wah.getFcGain(), 1.0f);
         EXPECT_EQ(wah.getOutputLevel(), 1.0f);
-        EXPECT_FLOAT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.1f));
-        EXPECT_FLOAT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.1f));
+        EXPECT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.1f));
+        EXPECT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.1f));
     }
     OnePoleLpfWithZero reductionSmoother(10.0f, kRate, kBlock), detector(20.0f, kRate, kBlock);
     const float follow = std::exp(-1.0f / (0.001f * kRate));

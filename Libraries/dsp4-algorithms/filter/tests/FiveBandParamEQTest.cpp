@@ -196,8 +196,8 @@ TEST(FiveBandParamEQ, LevelScalesBothOutputsAndBypassedBandsPassTheInput) {
     eq.process(left.data(), right.data(), left.data(), right.data());
     const float level = std::pow(10.0f, -6.0f / 20.0f);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        EXPECT_NEAR(left[i], in[i] * level, 1e-6f) << i;
-        EXPECT_NEAR(right[i], in[i] * level, 1e-6f) << i;
+        EXPECT_EQ(left[i], in[i] * level) << i;
+        EXPECT_EQ(right[i], in[i] * level) << i;
     }
 }
 

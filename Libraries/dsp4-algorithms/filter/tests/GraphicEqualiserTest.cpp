@@ -670,7 +670,7 @@ TEST(GraphicEqualisers, SidesStayApartAndTheMonoFormRunsInPlace) {
     EXPECT_NE(leftIn, in);
     const float g = std::pow(10.0f, -6.0f / 20.0f);
     for (int i = 0; i < kBlock; ++i) {
-        ASSERT_FLOAT_EQ(leftOut[static_cast<std::size_t>(i)], leftIn[static_cast<std::size_t>(i)] * g) << i;
+        ASSERT_EQ(leftOut[static_cast<std::size_t>(i)], leftIn[static_cast<std::size_t>(i)] * g) << i;
     }
 
     TenBandEQMono mono(kBlock, kRate);
@@ -778,7 +778,7 @@ TEST(GraphicEQ7, StartsFlatAndGlidesWithTheBlockRateSmoother) {
             const std::vector<float> gliding = firstBlock(12.0f, false);
             const std::vector<float> once = firstBlock(static_cast<float>(40.0 * std::log10(amplitude)), true);
             for (int i = 0; i < kBlock; ++i) {
-                ASSERT_NEAR(gliding[static_cast<std::size_t>(i)], once[static_cast<std::size_t>(i)], 1e-6f)
+                ASSERT_EQ(gliding[static_cast<std::size_t>(i)], once[static_cast<std::size_t>(i)])
                     << voicing.name << " band " << band + 1 << ", sample " << i;
             }
             const std::vector<float> slower = firstBlock(static_cast<float>(40.0 * std::log10(shorter)), true);
@@ -823,6 +823,7 @@ TEST(GraphicEqualisers, GainsGlideAndOddBlocksMatchSingleSamples) {
         single.process(inB.data() + s, inB.data() + s + 1, b.data() + s);
     }
     for (std::size_t i = 0; i < signal.size(); ++i) {
+        // The gains step once a call, and an immediate value can rest a float step off: apart by rounding.
         ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
     }
 }

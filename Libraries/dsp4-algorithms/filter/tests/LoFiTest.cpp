@@ -73,8 +73,8 @@ TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
         EXPECT_EQ(fresh.getDropoutRateHz(), 1.0f);
         fresh.setWobbleRate(0.025f);
         fresh.setDropoutRate(0.025f);
-        EXPECT_NEAR(fresh.getWobbleRateHz(), 0.2f + 0.05f * 1.2f, 1e-6f);
-        EXPECT_NEAR(fresh.getDropoutRateHz(), StandardTaper("t30").calc(0.025f) * 75.6f + 4.4f, 1e-5f);
+        EXPECT_EQ(fresh.getWobbleRateHz(), 0.2f + 0.05f * 1.2f);
+        EXPECT_EQ(fresh.getDropoutRateHz(), StandardTaper("t30").calc(0.025f) * 75.6f + 4.4f);
     }
     // The drive is built on the sine shaper (the unit's default then picks tanh): a fresh LoFi runs
     // as one set to sine, not as one set to tanh (heard once the delay lines, some 6 ms, pass it on).
@@ -129,7 +129,7 @@ TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
     const StandardTaper t30("t30");
     for (float knob : {0.0f, 0.25f, 0.8f, 1.0f}) {
         lofi.setDropoutRate(knob);
-        EXPECT_NEAR(lofi.getDropoutRateHz(), t30.calc(knob) * 75.6f + 4.4f, 1e-4f) << knob;
+        EXPECT_EQ(lofi.getDropoutRateHz(), t30.calc(knob) * 75.6f + 4.4f) << knob;
     }
     lofi.setDropoutRate(0.0f);
     lofi.setDropoutRate(0.01f);
@@ -145,7 +145,7 @@ TEST(LoFi, KnobsAtHalfTravelAndTheRateSettersSkipRepeatedHundredths) {
     const StandardTaper t35("t35");
     lofi.setMix(0.2f, true);
     EXPECT_FLOAT_EQ(lofi.getDryTarget(), 1.0f);
-    EXPECT_NEAR(lofi.getWetTarget(), t35.calc(0.4f), 1e-6f);
+    EXPECT_EQ(lofi.getWetTarget(), t35.calc(0.4f));
     lofi.setMix(0.85f, true);
     EXPECT_NEAR(lofi.getDryTarget(), t35.calc(0.3f), 1e-6f);
     EXPECT_FLOAT_EQ(lofi.getWetTarget(), 1.0f);
@@ -590,8 +590,13 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
                 float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
                 float eqLeft = 0.0f, eqRight = 0.0f;
                 eq.process(&tapeLeft, &tapeRight, &eqLeft, &eqRight);
-                ASSERT_NEAR(left[at], eqLeft, 1e-6f) << i;
-                ASSERT_NEAR(right[at], eqRight, 1e-6f) << i;
+                if (block == 1) { // one sample a call: the unit's steps are the reference's, bit for bit
+                    ASSERT_EQ(left[at], eqLeft) << i;
+                    ASSERT_EQ(right[at], eqRight) << i;
+                } else { // the unit's equaliser runs its 64-sample block form, the reference a sample a call
+                    ASSERT_NEAR(left[at], eqLeft, 1e-6f) << i;
+                    ASSERT_NEAR(right[at], eqRight, 1e-6f) << i;
+                }
             }
         }
     }

@@ -557,6 +557,7 @@ TEST(PalomarPEQ, TheOutputGainGlidesWithItsEightMillisecondSmoother) {
         eq.process(left.data(), right.data(), left.data(), right.data());
         for (int i = 0; i < kBlock; ++i) {
             const float g = expected.process();
+            // The flat bands hand on 0.5 only to rounding, so the product is near, not exact.
             ASSERT_NEAR(left[static_cast<std::size_t>(i)], 0.5f * g, 2e-6f) << "block " << b << ", sample " << i;
             ASSERT_NEAR(right[static_cast<std::size_t>(i)], 0.5f * g, 2e-6f) << "block " << b << ", sample " << i;
         }

@@ -391,6 +391,7 @@ TEST(CutFilter, OrderZeroIsTheFirstOrderSectionAlone) {
             lowY1 = lowY;
             highX1 = x;
             highY1 = highY;
+            // The reference runs in double; the float filter rounds apart from it.
             ASSERT_NEAR(low.processSample(in[i]), lowY, 2e-5) << hz << " Hz, low-pass sample " << i;
             ASSERT_NEAR(high.processSample(in[i]), highY, 2e-5) << hz << " Hz, high-pass sample " << i;
         }

@@ -368,8 +368,8 @@ TEST(StepFilter, TheLowPassDepthAndTheStereoSpreadReadTheirTapers) {
     const float d = StandardTaper("t10r").calc(0.4f);
     EXPECT_NEAR(filter.getStepCutoff(0), 1000.0f + (1.0f - d) * (kRate / 2.2f - 1000.0f), 0.01f);
     const float e = 0.6f * StandardTaper("t30r").calc(0.4f);
-    EXPECT_NEAR(filter.getPanMin(), (1.0f - e) / 2.0f, 1e-6f);
-    EXPECT_NEAR(filter.getPanMax(), 0.5f + e / 2.0f, 1e-6f);
+    EXPECT_EQ(filter.getPanMin(), (1.0f - e) / 2.0f);
+    EXPECT_EQ(filter.getPanMax(), 0.5f + e / 2.0f);
     EXPECT_GT(filter.getPanMin(), 0.25f); // the spread narrows with the depth
 }
 
@@ -385,8 +385,8 @@ TEST(StepFilter, TheTypeAndTheDepthReapplyTheKnobsAlreadyStored) {
     EXPECT_NEAR(depthFirst.getStepCutoff(0), 10.0f + high * (1000.0f - 10.0f), 0.005f);
     EXPECT_NEAR(depthFirst.getStepCutoff(2), 10.0f + high * (4000.0f - 10.0f), 0.005f);
     const float e = 0.6f * StandardTaper("t30r").calc(knob);
-    EXPECT_NEAR(depthFirst.getPanMin(), (1.0f - e) / 2.0f, 1e-6f);
-    EXPECT_NEAR(depthFirst.getPanMax(), 0.5f + e / 2.0f, 1e-6f);
+    EXPECT_EQ(depthFirst.getPanMin(), (1.0f - e) / 2.0f);
+    EXPECT_EQ(depthFirst.getPanMax(), 0.5f + e / 2.0f);
     StepFilter typeFirst(kBlock, kRate);
     typeFirst.setFilterType(2);
     typeFirst.setDepth(knob);
@@ -519,7 +519,7 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         const float rest = e.type == 0 ? open : 10.0f;
         for (int s = 0; s < 8; ++s) {
             const float expected = rest + e.depth * (built[s] - rest);
-            EXPECT_NEAR(filter.getStepCutoff(s), expected, expected * 1e-5f)
+            EXPECT_EQ(filter.getStepCutoff(s), expected)
                 << "type " << e.type << ", depth knob " << e.depthKnob << ", step " << s + 1;
         }
     }
@@ -578,7 +578,7 @@ TEST(StepFilter, BandPassStepsFiveToEightKeepTheirOwnFrequencies) {
         filter.setDepth(depth);
         const float built[8] = {1000.0f, 500.0f, 4000.0f, 1530.0f, 300.0f, 5000.0f, 2000.0f, 200.0f};
         for (int s = 0; s < 8; ++s) {
-            EXPECT_FLOAT_EQ(filter.getStepCutoff(s), built[s]) << "depth " << depth << " step " << s + 1;
+            EXPECT_EQ(filter.getStepCutoff(s), built[s]) << "depth " << depth << " step " << s + 1;
         }
     }
 }
@@ -590,9 +590,9 @@ TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASe
     for (const float x : {0.0f, 0.25f, 1.0f}) {
         StepFilter filter(kBlock, kRate);
         filter.setStepSmoothness(x);
-        EXPECT_NEAR(filter.getVoice().getSmoothing(), t10.calc(x) * 0.149f + 0.001f, 1e-7f) << x;
+        EXPECT_EQ(filter.getVoice().getSmoothing(), t10.calc(x) * 0.149f + 0.001f) << x;
     }
-    EXPECT_NEAR(StepFilter(kBlock, kRate).getVoice().getSmoothing(), t10.calc(0.1f) * 0.149f + 0.001f, 1e-7f);
+    EXPECT_EQ(StepFilter(kBlock, kRate).getVoice().getSmoothing(), t10.calc(0.1f) * 0.149f + 0.001f);
 
     StepFilter filter(kBlock, kRate);
     filter.setFilterType(1);
@@ -871,8 +871,8 @@ TEST(StepFilterVoice, TheQAndTheCutoffGlideWithTheirTimes) {
             voice.processSample(0.1f, 0.1f, &l, &r);
             const float wantQ = q.process();
             const float wantHz = cutoff.process();
-            ASSERT_NEAR(voice.getDesignedQ(), wantQ, 2e-6f * wantQ) << t << " " << n;
-            ASSERT_NEAR(voice.getDesignedFreq(), wantHz, 2e-5f * wantHz) << t << " " << n;
+            ASSERT_EQ(voice.getDesignedQ(), wantQ) << t << " " << n;
+            ASSERT_EQ(voice.getDesignedFreq(), wantHz) << t << " " << n;
         }
     }
 }

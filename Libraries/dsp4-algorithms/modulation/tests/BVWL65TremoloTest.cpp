@@ -334,7 +334,7 @@ TEST(BVWL65Tremolo, TheKnobsSetTheirTargetsAlongTheirLawsWithinTheirRanges) {
     const StandardTaper t50("t50");
     BVWL65Tremolo tremolo(64, kRate);
     const auto targets = [&tremolo](int which) { return tremolo.getSmoothers()[static_cast<std::size_t>(which)]->getTarget(); };
-    EXPECT_FLOAT_EQ(targets(1), t50.calc(0.3f));
+    EXPECT_EQ(targets(1), t50.calc(0.3f));
     // As built, all six set at once for the knob 0.3: 4.4 Hz, a 0.0672 s fall and the depth loss
     // 0.3 of the way from 10^-0.85 to 10^-0.72 (the threshold and curve are held above).
     EXPECT_NEAR(targets(0), 4.4, 5e-7);
@@ -346,7 +346,7 @@ TEST(BVWL65Tremolo, TheKnobsSetTheirTargetsAlongTheirLawsWithinTheirRanges) {
     for (const auto& [knob, held] : {std::pair{0.5f, 0.5f}, std::pair{0.8f, 0.8f}, std::pair{2.0f, 1.0f},
                                      std::pair{-1.0f, 0.0f}}) {
         tremolo.setIntensity(knob, false);
-        EXPECT_FLOAT_EQ(targets(1), t50.calc(held)) << "intensity " << knob;
+        EXPECT_EQ(targets(1), t50.calc(held)) << "intensity " << knob;
         tremolo.setSpeed(knob, false);
         EXPECT_NEAR(targets(0), 2.0 + 8.0 * held, 1e-6) << "speed " << knob;
         // The ends are 10^-0.85 and 10^-0.72 to their eight places (the float nearest each lies

@@ -251,6 +251,7 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
                 sum += b[k] * x[n - k] - (k > 0 ? a[k] * y[n - k] : 0.0);
             }
             y[n] = sum;
+            // The reference sums in double; the float filter rounds apart from it.
             ASSERT_NEAR(block[n], y[n], 1e-6 + 1e-5 * std::abs(y[n])) << "level " << v << " sample " << n;
         }
     }
@@ -466,7 +467,7 @@ TEST(ChorusCE2, TheBucketLineAsBuilt) {
         const BbdLine& line = chorus.getLine();
         EXPECT_EQ(line.getRingSize(), 512) << name;
         EXPECT_EQ(line.getClockRate(), 131282.06f) << name;
-        EXPECT_FLOAT_EQ(line.getClockPeriod(), 1.0f / 131282.06f) << name;
+        EXPECT_EQ(line.getClockPeriod(), 1.0f / 131282.06f) << name;
         EXPECT_EQ(line.getBlockSize(), 2 * kBlock) << name;
         EXPECT_EQ(line.getOversampledBlockSize(), 32 * kBlock) << name;
         EXPECT_EQ(line.getSampleRate(), 2.0f * kRate) << name;
@@ -707,6 +708,7 @@ TEST(ChorusCE3, TheStereoRoutingSplitsTheEffectFromTheDryPath) {
             effectEnergy += static_cast<double>(sl[k]) * sl[k];
         }
     }
+    // The reference takes the printed 1.9952 in double; the unit rounds its float gain and sums.
     EXPECT_LT(worstEffect, 1e-4);
     EXPECT_LT(worstDry, 1e-4);
     EXPECT_GT(effectEnergy, 1.0);

@@ -231,7 +231,7 @@ TEST(ChorusCE5, TheMixAndTheCornersGlideWithThreePointTwoMilliseconds) {
     for (const SmoothedValue* s : {&mono.getMixSmoother(), &mono.getHighPassSmoother(), &mono.getLowPassSmoother(),
                                    &stereo.getMixSmoother(), &stereo.getHighPassSmoother(),
                                    &stereo.getLowPassSmoother()}) {
-        EXPECT_FLOAT_EQ(s->getInputWeight(), weight(0.0032f));
+        EXPECT_EQ(s->getInputWeight(), weight(0.0032f));
         EXPECT_GT(s->getInputWeight(), weight(0.00325f));
         EXPECT_LT(s->getInputWeight(), weight(0.00315f));
         // As built they stand at 0, target and value.
@@ -250,7 +250,7 @@ TEST(ChorusCE5, TheMixAndTheCornersGlideWithThreePointTwoMilliseconds) {
     mono.process(in.data(), outL.data());
     stereo.process(in.data(), in.data(), outL.data(), outR.data());
     const double w = weight(0.0032f);
-    EXPECT_NEAR(mono.getMixSmoother().getCurrent(), w, 1e-6);
+    EXPECT_EQ(mono.getMixSmoother().getCurrent(), w);
     EXPECT_NEAR(mono.getHighPassSmoother().getCurrent(), 976.0 * w, 1e-3);
     EXPECT_NEAR(mono.getLowPassSmoother().getCurrent(), 517.63 * w, 1e-3);
     EXPECT_NEAR(stereo.getMixSmoother().getCurrent(), 1.0 - (1.0 - w) * (1.0 - w), 1e-6);
@@ -611,7 +611,7 @@ TEST(ChorusCE5, DepthAndWidthBeyondOneAreTakenAsGiven) {
             chorus.process(zero.data(), zero.data(), l.data(), r.data());
             unit.process(zero.data(), zero.data(), l.data(), r.data());
             const float d = chorus.getDelaySamples(0);
-            ASSERT_NEAR(d, c.delayRatio * unit.getDelaySamples(0), 1e-3f * std::fabs(d) + 1e-3f) << b;
+            ASSERT_EQ(d, c.delayRatio * unit.getDelaySamples(0)) << b;
             apart = std::max(apart, std::fabs(d - chorus.getDelaySamples(1)));
         }
         if (c.inStep) {

@@ -49,16 +49,16 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
     {
         // As built, before any setter: button 1.
         const DimensionChorus built(64, kRate);
-        EXPECT_FLOAT_EQ(built.getMaxDelay(), kRate * cases[0].maxMs * 0.001f);
-        EXPECT_FLOAT_EQ(built.getMinDelay(), kRate * cases[0].minMs * 0.001f);
+        EXPECT_EQ(built.getMaxDelay(), kRate * cases[0].maxMs * 0.001f);
+        EXPECT_EQ(built.getMinDelay(), kRate * cases[0].minMs * 0.001f);
         EXPECT_NEAR(built.getRateHz(), cases[0].rateHz, 5e-5f);
     }
     for (const Case& c : cases) {
         DimensionChorus chorus(64, kRate);
         chorus.setMix(0.5f, true);
         chorus.setMode(c.mode);
-        EXPECT_FLOAT_EQ(chorus.getMaxDelay(), kRate * c.maxMs * 0.001f) << c.mode;
-        EXPECT_FLOAT_EQ(chorus.getMinDelay(), kRate * c.minMs * 0.001f) << c.mode;
+        EXPECT_EQ(chorus.getMaxDelay(), kRate * c.maxMs * 0.001f) << c.mode;
+        EXPECT_EQ(chorus.getMinDelay(), kRate * c.minMs * 0.001f) << c.mode;
         EXPECT_NEAR(chorus.getRateHz(), c.rateHz, 5e-5f) << c.mode;
         float out[2];
         int rising = 0;
@@ -67,6 +67,7 @@ TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
         const int samples = static_cast<int>(4.0f / c.rateHz * kRate);
         for (int n = 0; n < samples; ++n) {
             chorus.process(0.0f, 0.0f, out);
+            // Each side's delay rounds on its own, so their sum meets max + min only to rounding.
             ASSERT_NEAR(chorus.getDelayL() + chorus.getDelayR(), chorus.getMaxDelay() + chorus.getMinDelay(), 1e-2f);
             rising += last < mid && chorus.getDelayL() >= mid ? 1 : 0;
             last = chorus.getDelayL();
@@ -271,7 +272,7 @@ TEST(DimensionChorus, MixOneIsTheDeEmphasisedWetPathWithTheCrossFeed) {
 TEST(DimensionChorus, TheMixGlidesFromZeroAndAModeChangeKeepsTheSweepsPhase) {
     DimensionChorus chorus(64, kRate);
     chorus.setMix(0.8f, false);
-    EXPECT_NEAR(chorus.getWetGainTarget(), std::pow(10.0f, -2.64f / 20.0f), 1e-6f);
+    EXPECT_EQ(chorus.getWetGainTarget(), std::pow(10.0f, -2.64f / 20.0f));
     EXPECT_EQ(chorus.getDryGainTarget(), 1.0f);
     DimensionSides sides;
     auto& left = sides.left;

@@ -227,7 +227,7 @@ TEST(ElectricMistress, TheRateLimitsAndTheClipperAndOffsetCurves) {
     }
     const ElectricMistress built(64, kRate);
     const auto weight = [](float s) { return SmoothedValue(TimeConstantSec{s}, kRate).getInputWeight(); };
-    EXPECT_FLOAT_EQ(built.getFeedbackGainSmoother().getInputWeight(), weight(0.0032f));
+    EXPECT_EQ(built.getFeedbackGainSmoother().getInputWeight(), weight(0.0032f));
     EXPECT_GT(built.getFeedbackGainSmoother().getInputWeight(), weight(0.00325f));
     EXPECT_LT(built.getFeedbackGainSmoother().getInputWeight(), weight(0.00315f));
 }
@@ -342,7 +342,7 @@ TEST(ElectricMistress, TheMatrixDelayGlidesWithAThirdOfASecond) {
     expected.setTarget(0.00786f * kRate);
     for (int n = 0; n < static_cast<int>(kRate); ++n) {
         flanger.process(0.0f);
-        ASSERT_NEAR(flanger.getDelaySamples(), expected.process(), 1e-3f) << n;
+        ASSERT_EQ(flanger.getDelaySamples(), expected.process()) << n;
     }
 }
 
@@ -399,6 +399,7 @@ TEST(ElectricMistress, TheSweepsLongEndGlidesWithATenthOfASecond) {
         jumped.process(0.0f);
         gliding.process(0.0f);
         const float w = (jumped.getDelaySamples() - shortest) / (0.0085f * kRate - shortest);
+        // The sweep's share w is read back from the twin by a quotient, which rounds apart.
         ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 0.01f) << n;
     }
 }
@@ -430,7 +431,7 @@ TEST(ElectricMistress, TheSweepFollowsTheRateThroughItsGlide) {
         flanger.process(0.0f);
         lfo.setFreq(rate.process());
         const float s = clipper.process(lfo.process());
-        ASSERT_NEAR(flanger.getDelaySamples(), shortest + (longest - shortest) * (s + 1.0f) * 0.5f, 1e-3f) << i;
+        ASSERT_EQ(flanger.getDelaySamples(), shortest + (longest - shortest) * (s + 1.0f) * 0.5f) << i;
     }
 }
 
@@ -485,7 +486,7 @@ TEST(ElectricMistress, TheSweepFollowsItsFiveValuesThroughTheirTenthOfASecondGli
             const float sv = clipper.process(lfo.process());
             const float shortest = (cv * bv + 0.0008f) * kRate;
             const float longest = (fv - ev * dv) * kRate;
-            ASSERT_NEAR(flanger.getDelaySamples(), shortest + (longest - shortest) * (sv + 1.0f) * 0.5f, 1e-3f) << i;
+            ASSERT_EQ(flanger.getDelaySamples(), shortest + (longest - shortest) * (sv + 1.0f) * 0.5f) << i;
         }
     }
 }

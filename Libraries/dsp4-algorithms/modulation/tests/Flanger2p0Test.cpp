@@ -145,7 +145,7 @@ TEST(Flanger2p0, TheKnobTapersAndTheRateWhereTheSweepNarrows) {
     for (const float hz : {0.275f, 0.285f}) {
         flanger.setRate(hz, true);
         flanger.process(in.data(), in.data(), outL.data(), outR.data());
-        EXPECT_FLOAT_EQ(flanger.getSweepRange(), std::min(308.0f, 86.0f / hz)) << hz;
+        EXPECT_EQ(flanger.getSweepRange(), std::min(308.0f, 86.0f / hz)) << hz;
     }
     EXPECT_LT(flanger.getSweepRange(), 308.0f);
 }
@@ -300,13 +300,13 @@ TEST(Flanger2p0, TheBuiltSweepAndTheSweepStepsOnTheirOwn) {
     EXPECT_EQ(mono.getSweepRange(), 308.0f);
     EXPECT_EQ(stereo.getBaseDelay(), 331.0f);
     mono.setManual(0.3f, true);
-    EXPECT_FLOAT_EQ(mono.getBaseDelay(), 0.6f + 23.0f);
+    EXPECT_EQ(mono.getBaseDelay(), 0.6f + 23.0f);
     stereo.updateSweep();
-    EXPECT_FLOAT_EQ(stereo.getSweepRange(), 86.0f / 0.3f);
-    EXPECT_FLOAT_EQ(stereo.getSweepAmplitude(), 86.0f / 0.3f);
+    EXPECT_EQ(stereo.getSweepRange(), 86.0f / 0.3f);
+    EXPECT_EQ(stereo.getSweepAmplitude(), 86.0f / 0.3f);
     EXPECT_EQ(stereo.getBaseDelay(), 331.0f) << "the sweep step leaves the base delay";
     stereo.updateBaseDelay();
-    EXPECT_FLOAT_EQ(stereo.getBaseDelay(), 86.0f / 0.3f + 23.0f);
+    EXPECT_EQ(stereo.getBaseDelay(), 86.0f / 0.3f + 23.0f);
     // The manual knob takes the init flag and leaves it unused: its position glides either way.
     initflag::expectFlagIgnored(
         "manual", [] { return std::make_unique<Flanger2p0Stereo>(kBlock, kRate); },

@@ -549,7 +549,7 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
             phaser.process(block.data());
         }
         ASSERT_EQ(phaser.getMode(), mode);
-        EXPECT_FLOAT_EQ(phaser.getFeedback(), feedback) << mode;
+        EXPECT_EQ(phaser.getFeedback(), feedback) << mode;
     }
 }
 

@@ -98,7 +98,7 @@ TEST(PhaseShiftStage, TheBreakFrequencyFollowsTheModulationBetweenItsLimits) {
             const float tau = 1.0f / (2.0f * pi * c.centreHz) - c.m * ((tauMinF - tauHalfF) * 0.5f * c.depth);
             const float theta = tau > tauMinF ? 50.0f * pi / kRate : 1.0f / (2.0f * kRate * tau);
             const float tf = fastTan(theta);
-            EXPECT_FLOAT_EQ(stage.getCoefficient(), -(1.0f - tf) / (1.0f + tf)) << c.centreHz << " " << c.m;
+            EXPECT_EQ(stage.getCoefficient(), -(1.0f - tf) / (1.0f + tf)) << c.centreHz << " " << c.m;
         }
         EXPECT_EQ(stage.getLastModulation(), m);
     }
@@ -119,7 +119,7 @@ TEST(PhaseShiftStage, TheQuarterRateTheMinimumAngleAndResetKeepTheirFigures) {
         ASSERT_NEAR(fastTan(x) / std::tan(static_cast<double>(x)), 1.0, 0.016) << theta;
     }
     const float t = fastTan(math_constants::kPi / 4.0f);
-    EXPECT_FLOAT_EQ(quarter.getCoefficient(), -(1.0f - t) / (1.0f + t));
+    EXPECT_EQ(quarter.getCoefficient(), -(1.0f - t) / (1.0f + t));
     EXPECT_NEAR(quarter.getCoefficient(), 0.002f, 5e-4f);
 
     for (const auto& [centreHz, mod] : {std::pair{30.0f, 0.0f}, std::pair{375.0f, -2.0f}}) {
@@ -379,9 +379,10 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
         float out = 0.0f;
         phaser.Phaser4StageCore::process(&x, &out, 1);
         m = lfo.process() * 0.2f;
-        ASSERT_NEAR(phaser.getModulation(), m, 1e-7f) << n;
+        ASSERT_EQ(phaser.getModulation(), m) << n;
         const float back = quarterBack.process();
         mainSine.setPhase(modulator.process() * 60.0f - 90.0f);
+        // The blend is read back from the modulation by a quotient, which rounds apart.
         ASSERT_NEAR(phaser.getModulation() / 0.2f, 0.25f * back + 0.75f * mainSine.process(), 2e-6f) << n;
         float y = x * 1.2f;
         for (PhaseShiftStage& stage : stages) {
@@ -441,7 +442,7 @@ TEST(PhaserP90, ACoreAsBuiltSweepsAtItsRecordsDepthAndRate) {
         const float x = 0.3f * std::sin(0.05f * static_cast<float>(n));
         float out = 0.0f;
         core.process(&x, &out, 1);
-        ASSERT_NEAR(core.getModulation(), lfo.process() * 0.28f, 1e-7f) << n;
+        ASSERT_EQ(core.getModulation(), lfo.process() * 0.28f) << n;
         highest = std::max(highest, std::fabs(core.getModulation()));
     }
     EXPECT_GT(highest, 0.25f);
@@ -529,7 +530,7 @@ TEST(PhaserP90, TheOutputTremoloAndAnUnselectedStageFollowTheirRules) {
             if (depth == 0.0f) {
                 ASSERT_EQ(gain, 0.75f);
             }
-            ASSERT_NEAR(b, gain * a, 1e-6f * (1.0f + std::fabs(a))) << depth << " " << n;
+            ASSERT_EQ(b, gain * a) << depth << " " << n;
             ASSERT_EQ(c, a) << depth << " " << n;
         }
     }
@@ -620,7 +621,7 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     phaser.setDepthKnob(2.0f); // logged, taken as 0
     EXPECT_FLOAT_EQ(phaser.getDepth(), 0.1f);
     phaser.setDepthKnob(0.25f);
-    EXPECT_FLOAT_EQ(phaser.getDepth(), 0.18f * 0.25f + 0.1f);
+    EXPECT_EQ(phaser.getDepth(), 0.18f * 0.25f + 0.1f);
 
     // Between the ends the depth is 0.18 t + 0.1 of the "t30" taper t at 1 - (rate - 0.1) / 9.9: at
     // 5.05 Hz t is "t30"(0.5). The ranges the accessors give are the record's.
@@ -637,7 +638,7 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
         swept.setRate(hz, true);
         swept.process(in.data(), out.data());
         const float law = 0.18f * t30.calc(1.0f - (hz - 0.1f) / 9.9f) + 0.1f;
-        EXPECT_NEAR(swept.getDepth(), std::min(law, 0.2f), 1e-6f) << hz;
+        EXPECT_EQ(swept.getDepth(), std::min(law, 0.2f)) << hz;
         EXPECT_EQ(swept.getDepth() == 0.2f, hz < 2.73f) << hz;
     }
     EXPECT_EQ(middle.getMinRate(), 0.1f);
@@ -866,7 +867,7 @@ TEST(PhaserVelmar, AWetKnobFarPastItsRangeMixesAsGiven) {
             far.process(x.data(), x.data() + 64, out.data());
             for (std::size_t i = 0; i < 64; ++i) {
                 const float expected = w * y[i] + (1.0f - w) * x[i];
-                ASSERT_NEAR(out[i], expected, 1e-5f * std::fabs(w)) << w << " " << block;
+                ASSERT_EQ(out[i], expected) << w << " " << block;
             }
         }
     }
@@ -896,8 +897,8 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
                 d.process(x.data() + i, x.data() + i + 1, yd.data() + i);
             }
             for (int i = 0; i < 13; ++i) {
-                ASSERT_NEAR(ya[static_cast<std::size_t>(i)], yb[static_cast<std::size_t>(i)], 1e-4f) << block;
-                ASSERT_NEAR(yc[static_cast<std::size_t>(i)], yd[static_cast<std::size_t>(i)], 1e-4f) << block;
+                ASSERT_EQ(ya[static_cast<std::size_t>(i)], yb[static_cast<std::size_t>(i)]) << block;
+                ASSERT_EQ(yc[static_cast<std::size_t>(i)], yd[static_cast<std::size_t>(i)]) << block;
             }
         }
     }

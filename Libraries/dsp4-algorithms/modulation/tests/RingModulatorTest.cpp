@@ -243,6 +243,7 @@ TEST(RingModulator, DepthBalanceDutyAndShapeGlideThroughTheirFiveHertzOnePoles) 
                                                                       sl[static_cast<std::size_t>(i)])));
             }
         }
+        // The stepped twin snaps each block, and a snapped smoother can rest a float step off its value.
         EXPECT_LT(worst, 2e-6) << c.name;
         // A 4.5 Hz glide is told apart.
         RingModulator slower(kBlock, kRate, 1.0f), twin(kBlock, kRate, 1.0f);

@@ -327,7 +327,7 @@ TEST(RotorModel, ATapPastTheLineIsHeldAndLoggedByTheLine) {
                 std::snprintf(text, sizeof text, "dlyTime=%f, dlyLine.size()=2250, numExtraInterpSamples=3",
                               static_cast<double>(samples));
                 expected.emplace_back(text);
-                ASSERT_FLOAT_EQ(rotor.getLine().getTapDelay(tap, kRate), lineEndMs) << n << " tap " << tap;
+                ASSERT_EQ(rotor.getLine().getTapDelay(tap, kRate), lineEndMs) << n << " tap " << tap;
                 ++heldSamples;
             } else if (samples >= 0.0f) {
                 // Inside the line the tap stands where it was asked, to the sample.

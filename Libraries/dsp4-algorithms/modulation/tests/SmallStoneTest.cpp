@@ -112,7 +112,7 @@ TEST(SmallStoneAllpassStage, ACornerSetsTheCoefficientThroughTheFastPowerFit) {
             static_cast<std::int64_t>((p + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z) * 8388608.0f));
         float power = 0.0f;
         std::memcpy(&power, &bits, sizeof power);
-        EXPECT_NEAR(stage.getCoefficient(), 1.0 - power, 2e-7) << hz;
+        EXPECT_EQ(stage.getCoefficient(), 1.0 - power) << hz;
         EXPECT_GT(std::fabs(stage.getCoefficient() - (1.0 - std::exp(2.0 * 3.141592653589793 * -hz / fs))), 2e-7) << hz;
     }
     // As built the stage sits on that fit at its 1000 Hz corner (the row above), not on a true

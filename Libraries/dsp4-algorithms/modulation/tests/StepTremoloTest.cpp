@@ -597,7 +597,7 @@ TEST(StepTremolo, AStepTimePastTheControlsRangeIsTakenAsItComes) {
 TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
     StepTremolo tremolo(64, kRate);
     tremolo.setStep1GainDB(6.0f);
-    EXPECT_NEAR(tremolo.getStepGain(0), std::pow(10.0f, 6.0f / 20.0f), 1e-5f);
+    EXPECT_EQ(tremolo.getStepGain(0), std::pow(10.0f, 6.0f / 20.0f));
     tremolo.setStep2GainDB(-6.0f);
     const float atOne = tremolo.getStepGain(1);
     tremolo.setDepth(1.5f, false);
@@ -620,9 +620,8 @@ TEST(StepTremolo, TheDepthAndMixFollowTheirTapers) {
         tremolo.setStep3GainDB(-6.0f);
         tremolo.setDepth(depth, true);
         const float tapered = t30.calc(t30r.calc(depth) * depth);
-        EXPECT_NEAR(tremolo.getStepGain(1), std::pow(10.0f, tapered * -100.0f / 20.0f),
-                    1e-5f * std::pow(10.0f, tapered * -100.0f / 20.0f)) << depth;
-        EXPECT_NEAR(tremolo.getStepGain(2), std::pow(10.0f, tapered * -6.0f / 20.0f), 1e-6f) << depth;
+        EXPECT_EQ(tremolo.getStepGain(1), std::pow(10.0f, tapered * -100.0f / 20.0f)) << depth;
+        EXPECT_EQ(tremolo.getStepGain(2), std::pow(10.0f, tapered * -6.0f / 20.0f)) << depth;
         EXPECT_EQ(tremolo.getStepGain(0), 1.0f) << depth;
     }
     const auto settled = [](float mix) {
@@ -674,20 +673,20 @@ TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
     EXPECT_EQ(tremolo.getPanMax(), 0.75f);
     // The built levels 0, -100, 0, -100, ... dB at full depth: gains 1 and 10^-5 in turn.
     for (int i = 0; i < StepTremolo::kMaxSteps; ++i) {
-        EXPECT_FLOAT_EQ(tremolo.getStepGain(i), i % 2 == 0 ? 1.0f : 1e-5f) << i;
+        EXPECT_EQ(tremolo.getStepGain(i), i % 2 == 0 ? 1.0f : 1e-5f) << i;
     }
     for (const float x : {0.3f, 0.7f, 1.0f}) {
         tremolo.setRandomizeOrder(x);
         tremolo.setSpeedGlitch(x);
-        EXPECT_FLOAT_EQ(tremolo.getRandomizeChance(), x * x) << x;
-        EXPECT_FLOAT_EQ(tremolo.getGlitchChance(), t40r.calc(x) * t40r.calc(x)) << x;
+        EXPECT_EQ(tremolo.getRandomizeChance(), x * x) << x;
+        EXPECT_EQ(tremolo.getGlitchChance(), t40r.calc(x) * t40r.calc(x)) << x;
     }
     for (const auto& [stereo, depth] : {std::pair{1.0f, 1.0f}, {0.4f, 0.6f}, {0.0f, 1.0f}}) {
         tremolo.setStereo(stereo);
         tremolo.setDepth(depth, false);
         const float half = 0.5f * stereo * t30r.calc(depth);
-        EXPECT_FLOAT_EQ(tremolo.getPanMin(), 0.5f - half) << stereo << " " << depth;
-        EXPECT_FLOAT_EQ(tremolo.getPanMax(), 0.5f + half) << stereo << " " << depth;
+        EXPECT_EQ(tremolo.getPanMin(), 0.5f - half) << stereo << " " << depth;
+        EXPECT_EQ(tremolo.getPanMax(), 0.5f + half) << stereo << " " << depth;
     }
 }
 

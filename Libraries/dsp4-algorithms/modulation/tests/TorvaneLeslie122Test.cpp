@@ -372,8 +372,8 @@ template <class Leslie> void expectQuarterIntoTheCrossovers(const char* type) {
     }
     const auto expectSameStates = [](SVCore::LaneForm got, SVCore::LaneForm want, const char* which) {
         ASSERT_GT(std::fabs(want.ic1eq) + std::fabs(want.ic2eq), 1e-3f) << which;
-        EXPECT_NEAR(got.ic1eq, want.ic1eq, 1e-6f + 1e-5f * std::fabs(want.ic1eq)) << which;
-        EXPECT_NEAR(got.ic2eq, want.ic2eq, 1e-6f + 1e-5f * std::fabs(want.ic2eq)) << which;
+        EXPECT_EQ(got.ic1eq, want.ic1eq) << which;
+        EXPECT_EQ(got.ic2eq, want.ic2eq) << which;
     };
     for (const int side : {0, 1}) {
         SVLpf drum = driven.getDrumCrossover(side);
@@ -1376,7 +1376,7 @@ TEST(TorvaneShared, TheSidesTurnAgainstEachOtherAroundTheRotationsMirror) {
                              kBlock);
         for (int i = 0; i < kBlock; ++i) {
             const float f = outL[static_cast<std::size_t>(i)] / 0.5f;
-            EXPECT_NEAR(outR[static_cast<std::size_t>(i)], 2.0f * (1.7079f - f) * 0.5f, 1e-6f);
+            EXPECT_EQ(outR[static_cast<std::size_t>(i)], 2.0f * (1.7079f - f) * 0.5f);
             lowest = std::min(lowest, f);
             highest = std::max(highest, f);
         }

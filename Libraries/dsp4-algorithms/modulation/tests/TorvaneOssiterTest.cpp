@@ -92,7 +92,7 @@ struct Ossiter {
 TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     const TorvaneOssiter ossiter(64, 44100.0f);
     EXPECT_NEAR(ossiter.getLevelTarget(), 0.70794578f, 5e-9f);
-    EXPECT_NEAR(ossiter.getLevelTarget(), std::pow(10.0f, -3.0f / 20.0f), 1e-7f);
+    EXPECT_EQ(ossiter.getLevelTarget(), std::pow(10.0f, -3.0f / 20.0f));
     EXPECT_EQ(ossiter.getTrebleTarget(), 0.0f);
     // The single-rotor cabinet's drive: the folded block times 4 into its preamp, and no gain after it.
     EXPECT_EQ(ossiter.getPreGain(), 4.0f);
@@ -132,7 +132,7 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
                                    std::pair{0.0f, 1.0f}, std::pair{6.0f, 1.0f}}) {
         BVTorvaneOssiter level(64, 44100.0f);
         level.setLevel(db, true);
-        EXPECT_FLOAT_EQ(level.getLevelTarget(), gain) << db;
+        EXPECT_EQ(level.getLevelTarget(), gain) << db;
     }
 }
 
@@ -315,7 +315,7 @@ TEST(TorvaneOssiter, LevelVoicingAndNoDynamics) {
         o->run(50);
     }
     for (int i = 0; i < kBlock; i += 37) {
-        EXPECT_NEAR(quiet.outL[i], 0.001f * loud.outL[i], 1e-6f + 1e-4f * std::fabs(loud.outL[i])) << i;
+        EXPECT_EQ(quiet.outL[i], 0.001f * loud.outL[i]) << i;
     }
     EXPECT_NE(bare.outL, loud.outL);
     // A loud input is above the threshold, but without dynamics the rotor stays slow.
@@ -516,8 +516,8 @@ TEST(BVTorvaneOssiter, ItsFollowerRotationAndPostGainAsBuilt) {
     // The speaker mixes glide with 3.2 ms a sample, the high cut and the level with 3.2 ms a block;
     // the high cuts are state-variable low-passes at 3000 Hz, Q 0.707, until the first block.
     const float perBlock = SmoothedValue(TimeConstantSec{0.0032f}, kRate / kBlock).getInputWeight();
-    EXPECT_FLOAT_EQ(ossiter.getTrebleGlideWeight(), perBlock);
-    EXPECT_FLOAT_EQ(ossiter.getLevelGlideWeight(), perBlock);
+    EXPECT_EQ(ossiter.getTrebleGlideWeight(), perBlock);
+    EXPECT_EQ(ossiter.getLevelGlideWeight(), perBlock);
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(ossiter.getSpeakerMixCoefficient(side), SmoothedPair(0.0f, 1.0f, 0.0032f, kRate).getCoefficient());
         EXPECT_EQ(ossiter.getTrebleFilter(side).getFreqHz(), 3000.0f) << side;
@@ -1093,8 +1093,8 @@ TEST(TorvaneBaffles, TheBvRampKnobScalesItsRampTimes) {
         const LinearRamp brake(0.01f, r, kRate, 0.0f, 1.0f, 0.0f);
         EXPECT_NEAR(rotary.getSpeedRamp(0).getRiseStep(), speed.getRiseStep(), 2e-6f * speed.getRiseStep()) << knob;
         EXPECT_NEAR(rotary.getSpeedRamp(0).getFallStep(), speed.getFallStep(), 2e-6f * speed.getFallStep()) << knob;
-        EXPECT_NEAR(rotary.getSpeedRamp(1).getRiseStep(), brake.getRiseStep(), 2e-6f * brake.getRiseStep()) << knob;
-        EXPECT_NEAR(rotary.getSpeedRamp(1).getFallStep(), brake.getFallStep(), 2e-6f * brake.getFallStep()) << knob;
+        EXPECT_EQ(rotary.getSpeedRamp(1).getRiseStep(), brake.getRiseStep()) << knob;
+        EXPECT_EQ(rotary.getSpeedRamp(1).getFallStep(), brake.getFallStep()) << knob;
     }
 }
 

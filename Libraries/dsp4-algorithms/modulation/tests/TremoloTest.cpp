@@ -321,7 +321,7 @@ TEST(Tremolo, TheBiasLevelAndIntensityFollowTheirLawsAndClamps) {
         bias.process(in.data(), in.data(), outL.data(), outR.data());
         const float level = 1.0f + 0.9952623f * t30.calc(held);
         for (int i = 0; i < 64; ++i) {
-            ASSERT_NEAR(outL[static_cast<std::size_t>(i)], level, 2e-7f) << knob << " " << i;
+            ASSERT_EQ(outL[static_cast<std::size_t>(i)], level) << knob << " " << i;
         }
     }
     for (const auto& [knob, held] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
@@ -506,7 +506,7 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
     for (const auto& [knob, depth] : {std::pair{0.4f, 0.2f}, std::pair{1.0f, 0.5f}, std::pair{0.0f, 0.0f},
                                       std::pair{1.5f, 0.75f}}) {
         harmonic.setIntensity(knob, true);
-        EXPECT_FLOAT_EQ(harmonic.getIntensity(), depth) << knob;
+        EXPECT_EQ(harmonic.getIntensity(), depth) << knob;
     }
     // The voicing switches on a change of side only; 0.5 is voicing 0.
     harmonic.setMode(0.5f, false);
@@ -522,13 +522,13 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
     vintage.setDutyCycle(0.5f, true);
     vintage.setAttackRatio(0.3f, true);
     vintage.setReleaseRatio(0.3f, true);
-    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), vintage.getRiseCutoff());
-    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.5f * (0.9f * 0.3f + 0.1f) * 1.414f));
+    EXPECT_EQ(vintage.getFallCutoff(), vintage.getRiseCutoff());
+    EXPECT_EQ(vintage.getFallCutoff(), 5.0f / (0.5f * (0.9f * 0.3f + 0.1f) * 1.414f));
     vintage.setAttackRatio(2.0f, true);
-    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.5f * 0.1f * 1.414f));
+    EXPECT_EQ(vintage.getFallCutoff(), 5.0f / (0.5f * 0.1f * 1.414f));
     vintage.setDutyCycle(-1.0f, true); // p = 0.25
-    EXPECT_FLOAT_EQ(vintage.getRiseCutoff(), 5.0f / (0.25f * (0.9f * 0.3f + 0.1f) * 1.414f));
-    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 5.0f / (0.75f * 0.1f * 1.414f));
+    EXPECT_EQ(vintage.getRiseCutoff(), 5.0f / (0.25f * (0.9f * 0.3f + 0.1f) * 1.414f));
+    EXPECT_EQ(vintage.getFallCutoff(), 5.0f / (0.75f * 0.1f * 1.414f));
     // Between its ends the duty moves the two shares apart: at 0.8 the gate is open 0.65 of the
     // cycle, so the fall takes 0.75 - 0.4 and the rise 0.25 + 0.4 of it.
     vintage.setAttackRatio(0.3f, true);
@@ -543,8 +543,8 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
         ratios.setDutyCycle(0.5f, true);
         ratios.setAttackRatio(0.7f, immediate);
         ratios.setReleaseRatio(0.2f, immediate);
-        EXPECT_FLOAT_EQ(ratios.getFallCutoff(), 5.0f / (0.5f * (0.9f * 0.7f + 0.1f) * 1.414f)) << immediate;
-        EXPECT_FLOAT_EQ(ratios.getRiseCutoff(), 5.0f / (0.5f * (0.9f * 0.2f + 0.1f) * 1.414f)) << immediate;
+        EXPECT_EQ(ratios.getFallCutoff(), 5.0f / (0.5f * (0.9f * 0.7f + 0.1f) * 1.414f)) << immediate;
+        EXPECT_EQ(ratios.getRiseCutoff(), 5.0f / (0.5f * (0.9f * 0.2f + 0.1f) * 1.414f)) << immediate;
     }
 }
 
@@ -591,7 +591,7 @@ TEST(Tremolo, TheHarmonicAndOnOffTremolosTakeTheirRatesUnlimited) {
     TremoloVintage vintage(64, kRate);
     vintage.setDutyCycle(0.5f, true);
     vintage.setRate(20.0f, true);
-    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 20.0f / (0.5f * 0.55f * 1.414f));
+    EXPECT_EQ(vintage.getFallCutoff(), 20.0f / (0.5f * 0.55f * 1.414f));
 
     // The wet level is only tapered: at 2 the dry share is negative. The sine tremolo's gain
     // starts at 0, so its first sample is the dry share alone.
@@ -947,6 +947,7 @@ TEST(Tremolo, ThirteenSampleBlocksEqualSingleSampleBlocks) {
         const std::vector<float> x = run(a, 13, tone, 13 * 3700);
         const std::vector<float> y = run(b, 1, tone, 13 * 3700);
         for (std::size_t n = 13 * 3400; n < x.size(); ++n) {
+            // The controls glide once a block: thirteen times the steps leave a glide a few float steps apart.
             ASSERT_NEAR(x[n], y[n], 2e-5f) << "sample " << n;
         }
     }
@@ -1039,7 +1040,7 @@ TEST(Tremolo, AtIntensityZeroTheHarmonicTremoloIsItsBandSplitTimesItsMakeUp) {
                     const float highBand = h - lag916.process(h);
                     expected = (0.5f * highBand + 0.5f * lowBand) * 2.7662f;
                 }
-                ASSERT_FLOAT_EQ(out[static_cast<std::size_t>(i)], expected) << voicing << " at " << b * 64 + i;
+                ASSERT_EQ(out[static_cast<std::size_t>(i)], expected) << voicing << " at " << b * 64 + i;
             }
         }
     }
@@ -1259,10 +1260,10 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     harmonic.setMode(0.0f, true);
     harmonic.setRateNormalized(0.4f, true);
     harmonic.process(in.data(), in.data(), outL.data(), outR.data());
-    EXPECT_FLOAT_EQ(harmonic.getRate(), 1.75f + 6.75f * 0.4f); // 4.45 Hz, at once
+    EXPECT_EQ(harmonic.getRate(), 1.75f + 6.75f * 0.4f); // 4.45 Hz, at once
     const float position = 0.4f * harmonic.getGlideWeight(3);  // one glide step from 0
-    EXPECT_NEAR(harmonic.getLowGain(), 1.0f - 0.511f * position, 1e-6f);
-    EXPECT_NEAR(harmonic.getHighGain(), 0.55f - 0.11f * position, 1e-6f);
+    EXPECT_EQ(harmonic.getLowGain(), 1.0f - 0.511f * position);
+    EXPECT_EQ(harmonic.getHighGain(), 0.55f - 0.11f * position);
     // Without the flag the rate glides there from its start.
     TremoloHarmonic gliding(kBlock, kRate);
     gliding.setMode(0.0f, true);
@@ -1278,8 +1279,8 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     TremoloVintage vintage(kBlock, kRate);
     vintage.setPeriodMs(250.0f);
     EXPECT_EQ(vintage.getRate(), 4.0f);
-    EXPECT_FLOAT_EQ(vintage.getFallCutoff(), 4.0f / (0.5f * (0.9f * 0.5f + 0.1f) * 1.414f));
-    EXPECT_FLOAT_EQ(vintage.getRiseCutoff(), 4.0f / (0.5f * (0.9f * 0.5f + 0.1f) * 1.414f));
+    EXPECT_EQ(vintage.getFallCutoff(), 4.0f / (0.5f * (0.9f * 0.5f + 0.1f) * 1.414f));
+    EXPECT_EQ(vintage.getRiseCutoff(), 4.0f / (0.5f * (0.9f * 0.5f + 0.1f) * 1.414f));
 
     TremoloSine stereo(kBlock, kRate), single(kBlock, kRate);
     for (TremoloSine* t : {&stereo, &single}) {
@@ -1299,7 +1300,7 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     unclipped.setWetLvl(1.0f, true);
     for (int b = 0; b < 40; ++b) {
         unclipped.process(dc.data(), dc.data(), outL.data(), outR.data());
-        ASSERT_NEAR(unclipped.getLfoValue(), outL.back(), 1e-6f) << b;
+        ASSERT_EQ(unclipped.getLfoValue(), outL.back()) << b;
     }
 
     TremoloVintage onOff(kBlock, kRate), onOffSingle(kBlock, kRate);

@@ -344,7 +344,7 @@ TEST(TriStereoChorus, TheRangesRateEndpointsAndSparkleEndsHoldTheirDigits) {
     // Between the ends the gain follows the taper: taper(sparkle) x 37.6 - 9.6 dB.
     for (const float knob : {0.25f, 0.5f, 0.8f}) {
         ASSERT_TRUE(SparkleProbe::sparkleDbOf(taper, knob, db));
-        EXPECT_NEAR(db, taper.calc(knob) * 37.6f - 9.6f, 1e-4f) << knob;
+        EXPECT_EQ(db, taper.calc(knob) * 37.6f - 9.6f) << knob;
         EXPECT_GT(std::fabs(db - (knob * 37.6f - 9.6f)), 0.1f) << knob; // not the knob itself
     }
 }
@@ -424,11 +424,11 @@ template <typename Chorus> void expectSparkleCornerAndPresetSines(const char* na
     const SVHighShelf::LaneForm expected = SVHighShelf(-9.6f, 7200.0f, 0.707f, kRate).getLaneForm();
     for (int side = 0; side < 2; ++side) {
         const SVHighShelf::LaneForm got = chorus.getSparkleShelf(side).getLaneForm();
-        EXPECT_FLOAT_EQ(got.a1, expected.a1) << name << " side " << side;
-        EXPECT_FLOAT_EQ(got.a2, expected.a2) << name << " side " << side;
-        EXPECT_FLOAT_EQ(got.a3, expected.a3) << name << " side " << side;
-        EXPECT_FLOAT_EQ(got.m1, expected.m1) << name << " side " << side;
-        EXPECT_FLOAT_EQ(got.m2, expected.m2) << name << " side " << side;
+        EXPECT_EQ(got.a1, expected.a1) << name << " side " << side;
+        EXPECT_EQ(got.a2, expected.a2) << name << " side " << side;
+        EXPECT_EQ(got.a3, expected.a3) << name << " side " << side;
+        EXPECT_EQ(got.m1, expected.m1) << name << " side " << side;
+        EXPECT_EQ(got.m2, expected.m2) << name << " side " << side;
     }
     const float phases[] = {0.0f, 120.0f, 240.0f};
     const float rates[] = {0.23f, 5.1f};

@@ -190,7 +190,7 @@ TEST(TrisoletNetworks, EachNetworkIsItsPrototypeAndResetStartsAfresh) {
         network.process(in.data(), first.data());
         const std::vector<float> reference = bilinearReference(n, d, in);
         for (std::size_t i = 0; i < first.size(); ++i) {
-            ASSERT_NEAR(first[i], reference[i], 1e-6f * (1.0f + std::fabs(reference[i]))) << name << " " << i;
+            ASSERT_EQ(first[i], reference[i]) << name << " " << i;
         }
         network.updateCoefficients();
         network.reset();
@@ -298,7 +298,7 @@ TEST(TrisoletNetworks, FullIntensityIsItsPrototypeFromTheFirstBlock) {
         bilinearReference({100000.0L, 0.0L, 0.0L}, {127000.0L, 6806.9L, 27.918L}, buffer);
     intensity.process(buffer.data());
     for (std::size_t i = 0; i < buffer.size(); ++i) {
-        ASSERT_NEAR(buffer[i], reference[i], 1e-6f) << i;
+        ASSERT_EQ(buffer[i], reference[i]) << i;
     }
 }
 
@@ -322,7 +322,7 @@ TEST(TrisoletNetworks, PartialIntensityIsItsPrototypeFromTheFirstBlock) {
         {127000.0L, 29210.0L * ld - 23000.0L * ld2 + 596.9L, 131.318L * ld - 103.4L * ld2}, buffer);
     intensity.process(buffer.data());
     for (std::size_t i = 0; i < buffer.size(); ++i) {
-        ASSERT_NEAR(buffer[i], reference[i], 1e-6f * (1.0f + std::fabs(reference[i]))) << i;
+        ASSERT_EQ(buffer[i], reference[i]) << i;
     }
 }
 

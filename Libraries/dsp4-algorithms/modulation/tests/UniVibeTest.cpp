@@ -327,7 +327,7 @@ TEST(UniVibe, ANewVibeHoldsItsPositionsAndGlidesAtTheBlockRate) {
         EXPECT_EQ(vibe.getGlide(1).getCurrent(), vibe.getGlide(1).getTarget()) << blockSize;
         EXPECT_NEAR(vibe.getGlide(0).getTarget(), 2.8f, 1e-6f) << blockSize;
         EXPECT_NEAR(vibe.getGlide(1).getTarget(), 3.6f, 1e-6f) << blockSize;
-        EXPECT_NEAR(vibe.getGlide(2).getCurrent(), std::pow(10.0f, -5.0f / 20.0f), 1e-7f) << blockSize;
+        EXPECT_EQ(vibe.getGlide(2).getCurrent(), std::pow(10.0f, -5.0f / 20.0f)) << blockSize;
         const SmoothedValue blockRate(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / static_cast<float>(blockSize));
         for (int which = 0; which < 3; ++which) {
             EXPECT_EQ(vibe.getGlide(which).getInputWeight(), blockRate.getInputWeight()) << blockSize << " " << which;
@@ -371,7 +371,7 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
             vibe.setMode(from);
             vibe.setMode(outside);
             EXPECT_EQ(vibe.getMode(), from) << outside;
-            EXPECT_FLOAT_EQ(vibe.getModeGain(), from == 1 ? 1.995f : 1.139f) << outside;
+            EXPECT_EQ(vibe.getModeGain(), from == 1 ? 1.995f : 1.139f) << outside;
         }
     }
     vibe.setMode(0);
@@ -380,20 +380,20 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     vibe.setIntensity(0.0f, true);
     EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
     vibe.setIntensity(1.0f, true);
-    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
+    EXPECT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
     vibe.setSpeed(0.0f, true);
     EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
     // Below speed 0.5 the voicing c is scaled by 2 x speed x intensity: at speed 0.25 and full
     // intensity c = 1 x 0.5; at intensity 0.5 c = 0.5 (its taper) x 2 x 0.25 x 0.5 = 0.125.
     vibe.setSpeed(0.25f, true);
-    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.5f / 20.0f));
+    EXPECT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.5f / 20.0f));
     vibe.setIntensity(0.5f, true);
-    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.125f / 20.0f));
+    EXPECT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.125f / 20.0f));
     // The knobs are held to 0..1 before the voicing reads them: intensity 2 voices as 1 and -1 as 0;
     // speed -1 as 0 (flat), where an unheld -1 would lift the chain by 2 c.
     vibe.setSpeed(0.8f, true);
     vibe.setIntensity(2.0f, true);
-    EXPECT_FLOAT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
+    EXPECT_EQ(vibe.getEqGain(), std::pow(10.0f, -1.0f / 20.0f));
     vibe.setIntensity(-1.0f, true);
     EXPECT_FLOAT_EQ(vibe.getEqGain(), 1.0f);
     vibe.setIntensity(1.0f, true);
@@ -402,7 +402,7 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     // Between the voicing taper's points: intensity 0.95 at full speed, c = (0.9 + 1) / 2.
     vibe.setSpeed(1.0f, true);
     vibe.setIntensity(0.95f, true);
-    EXPECT_NEAR(vibe.getEqGain(), std::pow(10.0f, -0.95f / 20.0f), 1e-6f);
+    EXPECT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.95f / 20.0f));
 }
 
 // One sample at a time, bit for bit against the chain built from its figures: x the mean of the two inputs,
@@ -588,7 +588,7 @@ TEST(UniVibe, TheBlocksCellsAreTheCurveLookupOnBothSidesOfTheWindow) {
                 float expected[4];
                 UniVibe::stageFrequencies(a, b, phase, expected);
                 for (int k = 0; k < 4; ++k) {
-                    ASSERT_NEAR(vibe.getStageFrequency(k), expected[k], 1e-5f * expected[k])
+                    ASSERT_EQ(vibe.getStageFrequency(k), expected[k])
                         << intensity << " " << speed << " stage " << k;
                 }
             }

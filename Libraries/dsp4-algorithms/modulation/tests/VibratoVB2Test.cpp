@@ -202,7 +202,7 @@ TEST(VibratoVB2, ThePreEmphasisIsTheBilinearTransformOfItsPrototype) {
         peak = std::max(peak, std::fabs(y[0]));
     }
     EXPECT_GT(peak, 0.5);
-    EXPECT_LT(worst, 1e-5 * peak);
+    EXPECT_LT(worst, 1e-5 * peak); // a double reference of the float section: apart by rounding
 }
 
 // 20 Hz is held at 15 Hz, which the table places at 0.9 + 0.1 x (15 - 12.6425171) /

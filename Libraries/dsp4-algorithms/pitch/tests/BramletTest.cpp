@@ -53,7 +53,7 @@ std::vector<float> runSine(Bramlet& octaver, double hz) {
 
 TEST(Bramlet, TheDryLevelAloneGivesTheInputAtPlus6Db) {
     Bramlet octaver(kBlock, kRate);
-    EXPECT_FLOAT_EQ(octaver.setLevel(1.0f, true), 1.0f);
+    EXPECT_EQ(octaver.setLevel(1.0f, true), 1.0f);
     EXPECT_EQ(octaver.setOctdown(0.0f, true), 0.0f);
     EXPECT_EQ(octaver.setOctup(0.0f, true), 0.0f);
     for (int b = 0; b < 4; ++b) {
@@ -64,7 +64,7 @@ TEST(Bramlet, TheDryLevelAloneGivesTheInputAtPlus6Db) {
         }
         octaver.process(block);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(block[i], std::pow(10.0f, 0.3f) * in[i], 1e-5f) << b << " " << i;
+            ASSERT_EQ(block[i], 1.99526227f * in[i]) << b << " " << i; // not powf's value, an ulp above
         }
     }
     // The input gain is the drive over 6.7741: the short constructor's drive of 6.7741 gives 1, a
@@ -86,7 +86,7 @@ TEST(Bramlet, TheDryLevelAloneGivesTheInputAtPlus6Db) {
         plain.process(plain.getMonoBuffer());
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_EQ(plain.getMonoBuffer()[i], reference.getMonoBuffer()[i]) << b << " " << i;
-            ASSERT_NEAR(doubled.getMonoBuffer()[i], 2.0f * std::pow(10.0f, 0.3f) * in[i], 2e-5f) << b << " " << i;
+            ASSERT_EQ(doubled.getMonoBuffer()[i], 2.0f * 1.99526227f * in[i]) << b << " " << i;
         }
     }
 }
@@ -108,6 +108,7 @@ TEST(Bramlet, TheOutputGainIsTenToThePointThreeAndLevelsPassTheirRange) {
         if (position == 1.0f) {
             EXPECT_EQ(block[0], 0.25f * 1.99526227f); // exact: powf's value lies one ulp above
         }
+        // The level's smoother can rest a float step beside the target it returned: near, not exact.
         EXPECT_NEAR(block[0], level * 0.25f * 1.99526227f, 1e-6f * std::fabs(level)) << position;
     }
     Bramlet octaver(kBlock, kRate);

@@ -320,7 +320,7 @@ TEST(DeepFreeze, TheGateIsALinearRampHeardThroughT20) {
     DeepFreeze slow = makeFreeze(0), quick = makeFreeze(0);
     slow.setAttackTime(0.5f);
     quick.setAttackTime(0.1f);
-    EXPECT_FLOAT_EQ(slow.getEnvelopeA().getRiseStep(), 1.0f / (slow.getAttackSec() * kRate));
+    EXPECT_EQ(slow.getEnvelopeA().getRiseStep(), 1.0f / (slow.getAttackSec() * kRate));
     for (DeepFreeze* f : {&slow, &quick}) {
         run(*f, 22050, 220.0);
         f->setFreeze(2);
@@ -329,7 +329,7 @@ TEST(DeepFreeze, TheGateIsALinearRampHeardThroughT20) {
         run(*f, 11025, 330.0);
         f->setFreeze(0); // a trigger after "Off": the gate opens from 0 and the note is captured
     }
-    EXPECT_FLOAT_EQ(slow.getEnvelopeA().getFallStep(), 1.0f / ((0.3f * 4.995f + 0.005f) * kRate));
+    EXPECT_EQ(slow.getEnvelopeA().getFallStep(), 1.0f / ((0.3f * 4.995f + 0.005f) * kRate));
     const float rise = slow.getEnvelopeA().getRiseStep();
     const int swell = static_cast<int>(slow.getAttackSec() * kRate);
     int compared = 0;
@@ -342,7 +342,7 @@ TEST(DeepFreeze, TheGateIsALinearRampHeardThroughT20) {
         ramp = std::min(ramp + rise, 1.0f);
         ASSERT_EQ(gate, ramp) << n;
         if (quick.getEnvelopeA().getValue() >= 1.0f) {
-            ASSERT_NEAR(shaped, open * t20.calc(gate), 1e-6f * std::fabs(open) + 1e-9f) << n;
+            ASSERT_EQ(shaped, open * t20.calc(gate)) << n;
             compared += std::fabs(open) > 1e-3f ? 1 : 0;
         }
     }
@@ -522,7 +522,7 @@ TEST(DeepFreeze, AnAttackAtOrBelow001LeavesTheSwellOutOfTheAutomaticOutput) {
         const float shaped = swelled.process(x);
         ASSERT_EQ(bypassed.getEnvelopeC().getValue(), swelled.getEnvelopeC().getValue()) << n;
         const float gain = t20.calc(swelled.getEnvelopeC().getValue());
-        ASSERT_NEAR(shaped, plain * gain, 1e-6f * std::fabs(plain) + 1e-9f) << n;
+        ASSERT_EQ(shaped, plain * gain) << n;
         dipped += gain < 0.5f && std::fabs(plain) > 1e-3f ? 1 : 0;
     }
     EXPECT_GT(dipped, 20);
@@ -748,8 +748,8 @@ TEST(DeepFreeze, TheFadesAndTheSettleCountHaveTheirTimes) {
     EXPECT_EQ(freeze.getEnvelopeC().getRiseStep(), 1.0f / (0.005f * kRate));
     // The automatic sound decays over the release, DecayTime x 9.9 s + 0.1 s: 3.07 s at 0.3.
     freeze.setDecayTime(0.3f);
-    EXPECT_FLOAT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (3.07f * kRate));
-    EXPECT_FLOAT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (freeze.getReleaseSec() * kRate));
+    EXPECT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (3.07f * kRate));
+    EXPECT_EQ(freeze.getFadeD().getFallStep(), 1.0f / (freeze.getReleaseSec() * kRate));
 }
 
 // The automatic path's ring holds trunc(0.25 fs) + 1 samples: 11,026 at 44.1 kHz, and at 22.05 kHz,

@@ -75,6 +75,7 @@ template <class Effect> void expectDryAndWetGlides(const char* name) {
     for (int n = 0; n < 600; ++n) {
         dry = 1.0 + (dry - 1.0) * b;
         wet = 0.5 + (wet - 0.5) * b;
+        // The reference steps in double; the float smoothers round apart from it.
         ASSERT_NEAR(freeze.stepDrySmoother(), dry, 2e-6) << name << " dry, sample " << n;
         ASSERT_NEAR(freeze.stepWetSmoother(), wet, 2e-6) << name << " wet, sample " << n;
     }

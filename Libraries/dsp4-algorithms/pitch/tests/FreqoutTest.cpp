@@ -563,7 +563,7 @@ TEST(Freqout, TheDryGainGlidesInOnceABlockAt3Point2Ms) {
     for (int b = 0; b < 4; ++b) {
         freqout.process(in.data(), in.data(), outL.data(), outR.data());
         const float expected = 0.5f * dry.process();
-        EXPECT_FLOAT_EQ(outL[0], expected) << b;
+        EXPECT_EQ(outL[0], expected) << b;
         EXPECT_EQ(outL[kBlockSize - 1], outL[0]) << b << ": one gain a block";
         EXPECT_EQ(outR[0], outL[0]) << b;
         EXPECT_GT(std::fabs(outL[0] - 0.5f * shorter.process()), 1e-5f) << b;

@@ -207,15 +207,15 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
     synth.setAttack(0.0005f);
     EXPECT_EQ(out.getAttackTarget(), 1.0f);
     synth.setAttack(0.5f);
-    EXPECT_FLOAT_EQ(out.getAttackTarget(), 1.0f + (0.5f - 0.001f) * 0.66999996f / 4.999f);
+    EXPECT_EQ(out.getAttackTarget(), 1.0f + (0.5f - 0.001f) * 0.66999996f / 4.999f);
     // No upper limit: an attack of 10 s goes on along the law.
     synth.setAttack(10.0f);
-    EXPECT_FLOAT_EQ(out.getAttackTarget(), 1.0f + (10.0f - 0.001f) * 0.66999996f / 4.999f);
+    EXPECT_EQ(out.getAttackTarget(), 1.0f + (10.0f - 0.001f) * 0.66999996f / 4.999f);
     // The taper holds the position to 0..1 itself and reads a NaN as 0.
     for (const auto& [wheel, ratio] : {std::pair{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 2.0f}, {0.75f, 1.5f}, {1.5f, 2.0f},
                                        {std::numeric_limits<float>::quiet_NaN(), 0.5f}}) {
         synth.setPitchWheel(wheel, true);
-        EXPECT_FLOAT_EQ(out.getPitchWheelTarget(), ratio) << wheel;
+        EXPECT_EQ(out.getPitchWheelTarget(), ratio) << wheel;
     }
 }
 
@@ -252,8 +252,8 @@ TEST(GuitarSynth, TheBandsAreTunedAndTheSettersReachTheActiveVoices) {
         GuitarSynthLite liteSynth(kBlock, kRate);
         const GuitarSynthEngine& engine = lite ? liteSynth.getEngine() : full.getEngine();
         for (int i = 0; i < GuitarSynthEngine::kVoices; ++i) {
-            EXPECT_FLOAT_EQ(engine.getVoice(i).getCentre(), fine[i].hz) << i;
-            EXPECT_FLOAT_EQ(engine.getVoice(i).getQ(), fine[i].q) << i;
+            EXPECT_EQ(engine.getVoice(i).getCentre(), fine[i].hz) << i;
+            EXPECT_EQ(engine.getVoice(i).getQ(), fine[i].q) << i;
         }
         const float unreached = engine.getVoice(37).getEnvThreshold();
         lite ? liteSynth.setLpfEnvSensitivity(0.3f) : full.setLpfEnvSensitivity(0.3f);
@@ -264,10 +264,10 @@ TEST(GuitarSynth, TheBandsAreTunedAndTheSettersReachTheActiveVoices) {
     engine.tuneBandsCoarse();
     for (int i = 0; i < 28; ++i) {
         const Band& band = i < 16 ? coarse[i] : fine[i + 10];
-        EXPECT_FLOAT_EQ(engine.getVoice(i).getCentre(), band.hz) << i;
-        EXPECT_FLOAT_EQ(engine.getVoice(i).getQ(), band.q) << i;
+        EXPECT_EQ(engine.getVoice(i).getCentre(), band.hz) << i;
+        EXPECT_EQ(engine.getVoice(i).getQ(), band.q) << i;
     }
-    EXPECT_FLOAT_EQ(engine.getVoice(28).getCentre(), fine[28].hz) << "the voices above keep their bands";
+    EXPECT_EQ(engine.getVoice(28).getCentre(), fine[28].hz) << "the voices above keep their bands";
     engine.setLpfEnvSensitivity(0.3f);
     EXPECT_TRUE(reached(engine, 26, 0.3f));
     EXPECT_FALSE(reached(engine, 27, 0.3f));

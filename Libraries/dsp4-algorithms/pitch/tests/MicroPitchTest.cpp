@@ -154,9 +154,9 @@ TEST(MicroPitch, SpreadBlendsTheVoices) {
     const auto [halfL, halfR] = run(0.5f);
     EXPECT_EQ(sameL, sameR);
     for (std::size_t i = 0; i < voiceL.size(); ++i) {
-        ASSERT_NEAR(sameL[i], 0.5f * voiceL[i] + 0.5f * voiceR[i], 1e-6f) << i;
-        ASSERT_NEAR(halfL[i], 0.75f * voiceL[i] + 0.25f * voiceR[i], 1e-6f) << i;
-        ASSERT_NEAR(halfR[i], 0.75f * voiceR[i] + 0.25f * voiceL[i], 1e-6f) << i;
+        ASSERT_EQ(sameL[i], 0.5f * voiceL[i] + 0.5f * voiceR[i]) << i;
+        ASSERT_EQ(halfL[i], 0.75f * voiceL[i] + 0.25f * voiceR[i]) << i;
+        ASSERT_EQ(halfR[i], 0.75f * voiceR[i] + 0.25f * voiceL[i]) << i;
     }
 }
 
@@ -206,6 +206,7 @@ TEST(MicroPitch, TheSpreadLawMixesTheTwoPathsAndMixHalfKeepsBothWhole) {
                 worst = std::max(worst, static_cast<double>(std::fabs(outR[i] - wantR)));
             }
         }
+        // The levels and the spread are snapped smoothers, which can rest a float step beside their figures.
         EXPECT_LT(worst, 1e-5) << c.spread << " " << c.mix;
     }
 }
@@ -421,6 +422,7 @@ TEST(MicroPitch, AMixPastItsEndsGoesOnAlongTheLaw) {
         atOne.process(in.data(), in.data(), oneL.data(), oneR.data());
         past.process(in.data(), in.data(), pastL.data(), pastR.data());
         for (int i = 0; i < kBlock; ++i) {
+            // A difference of two rounded outputs, not the unit's own sum: it holds to rounding only.
             ASSERT_NEAR(pastL[i] - oneL[i], dryPast * in[i], 1e-5f) << b << " " << i;
             ASSERT_NEAR(pastR[i] - oneR[i], dryPast * in[i], 1e-5f) << b << " " << i;
         }

@@ -100,34 +100,34 @@ TEST(PitchSequencer, AFreshSequencerHoldsItsStartingSettings) {
     const PitchSequencer seq(kBlock, kRate);
     const float semitones[] = {5.0f, -7.0f, 4.0f, 7.0f, 5.0f, 12.0f, -5.0f, 7.0f};
     for (int step = 0; step < 8; ++step) {
-        EXPECT_FLOAT_EQ(seq.getStepRatio(step), std::exp2(semitones[step] / 12.0f)) << step;
+        EXPECT_EQ(seq.getStepRatio(step), std::exp2(semitones[step] / 12.0f)) << step;
     }
     EXPECT_EQ(seq.getStepLengthTarget(), 66150.0f);
     EXPECT_EQ(seq.getStepLength(), 1.0f) << "the step length glides up from 1 sample";
     const StandardTaper glitch("t40r");
-    EXPECT_FLOAT_EQ(seq.getSpeedGlitchChance(), glitch.calc(0.75f) * glitch.calc(0.75f));
-    EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(0.5f) * glitch.calc(0.5f));
+    EXPECT_EQ(seq.getSpeedGlitchChance(), glitch.calc(0.75f) * glitch.calc(0.75f));
+    EXPECT_EQ(seq.getPitchGlitchChance(), glitch.calc(0.5f) * glitch.calc(0.5f));
     EXPECT_EQ(seq.getRandomizeChance(), 1.0f);
     EXPECT_EQ(seq.getCurrentStep(), 0);
     // Glide 0.8 over the 1.5 s step (the ratio 0.15 x t10(0.8) s, the pan 0.01 + 0.005 x t10(0.8) s),
     // full spread.
     const StandardTaper t10("t10");
-    EXPECT_FLOAT_EQ(seq.getRatioGlideSec(), 1.5f / 10.0f * t10.calc(0.8f));
-    EXPECT_FLOAT_EQ(seq.getPanGlideSec(), 0.01f + 0.005f * t10.calc(0.8f));
+    EXPECT_EQ(seq.getRatioGlideSec(), 1.5f / 10.0f * t10.calc(0.8f));
+    EXPECT_EQ(seq.getPanGlideSec(), 0.01f + 0.005f * t10.calc(0.8f));
     EXPECT_EQ(seq.getPanMin(), 0.0f);
     EXPECT_EQ(seq.getPanMax(), 1.0f);
     // The voice's attack is 0.05 s: the bank's gated gain reads 4 x 0.05 + 2.
-    EXPECT_FLOAT_EQ(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.05f + 2.0f);
+    EXPECT_EQ(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.05f + 2.0f);
     EXPECT_NE(seq.getVoice().getShifter().getGatedGain(), 4.0f * 0.055f + 2.0f);
     // The mix is built at 0.5 (dry and wet both whole), not at once: each gain rises from 0 along
     // its 3.2 ms glide at the block rate, a step a block.
     PitchSequencer gains(kBlock, kRate);
-    const float weight = SmoothedValue(TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlock)).getInputWeight();
-    float expected = 0.0f;
+    SmoothedValue glide(TimeConstantSec{0.0032f}, kRate / static_cast<float>(kBlock));
+    glide.setTarget(1.0f);
     for (int block = 0; block < 4; ++block) {
-        expected += (1.0f - expected) * weight;
-        EXPECT_FLOAT_EQ(gains.stepDryGain(), expected) << block;
-        EXPECT_FLOAT_EQ(gains.stepWetGain(), expected) << block;
+        const float expected = glide.process();
+        EXPECT_EQ(gains.stepDryGain(), expected) << block;
+        EXPECT_EQ(gains.stepWetGain(), expected) << block;
     }
 }
 
@@ -178,20 +178,20 @@ TEST(PitchSequencer, TheGlitchAndRandomizeKnobsSetTheirChances) {
         seq.setPitchGlitch(x);
         seq.setRandomizeOrder(x);
         seq.setStereo(x);
-        EXPECT_FLOAT_EQ(seq.getSpeedGlitchChance(), glitch.calc(x) * glitch.calc(x)) << x;
-        EXPECT_FLOAT_EQ(seq.getPitchGlitchChance(), glitch.calc(x) * glitch.calc(x)) << x;
-        EXPECT_FLOAT_EQ(seq.getRandomizeChance(), x * x) << x;
-        EXPECT_FLOAT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
-        EXPECT_FLOAT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
+        EXPECT_EQ(seq.getSpeedGlitchChance(), glitch.calc(x) * glitch.calc(x)) << x;
+        EXPECT_EQ(seq.getPitchGlitchChance(), glitch.calc(x) * glitch.calc(x)) << x;
+        EXPECT_EQ(seq.getRandomizeChance(), x * x) << x;
+        EXPECT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
+        EXPECT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
     }
     // Randomize and Spread past 0..1 are taken as they come: no limit on either side.
     for (const float x : {-0.5f, 1.5f}) {
         PitchSequencer seq(kBlock, kRate);
         seq.setRandomizeOrder(x);
         seq.setStereo(x);
-        EXPECT_FLOAT_EQ(seq.getRandomizeChance(), x * x) << x;
-        EXPECT_FLOAT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
-        EXPECT_FLOAT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
+        EXPECT_EQ(seq.getRandomizeChance(), x * x) << x;
+        EXPECT_EQ(seq.getPanMin(), 0.5f * (1.0f - x)) << x;
+        EXPECT_EQ(seq.getPanMax(), 0.5f + 0.5f * x) << x;
     }
 }
 
@@ -609,7 +609,7 @@ TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightTho
         voice.setBankAll(attack);
         built.setAll(attack);
         EXPECT_EQ(shifter.getGatedGain(), built.getGatedGain()) << attack;
-        EXPECT_FLOAT_EQ(shifter.getGatedGain(), 4.0f * attack + 2.0f) << attack;
+        EXPECT_EQ(shifter.getGatedGain(), 4.0f * attack + 2.0f) << attack;
     }
 }
 
@@ -700,7 +700,7 @@ TEST(PitchSequencer, MixLawGivesDryAndWet) {
         if (c.dry > 0.0f) {
             EXPECT_EQ(dry, c.dry) << c.mix;
         } else {
-            EXPECT_FLOAT_EQ(dry, t35.calc(2.0f * (1.0f - c.mix))) << c.mix;
+            EXPECT_EQ(dry, t35.calc(2.0f * (1.0f - c.mix))) << c.mix;
             EXPECT_LT(dry, 1.0f) << c.mix;
         }
         if (c.wet > 0.0f) {
@@ -733,7 +733,10 @@ TEST(PitchSequencer, TheStepLengthAndTheMixGainsGlideWithTheirTimeConstants) {
     float wetR = 0.0f;
     seq.process(0.0f, 0.0f, wetL, wetR);
     const float fromTo = 22050.0f - 44100.0f;
-    EXPECT_FLOAT_EQ(seq.getStepLength(), 44100.0f + fromTo * weight(0.01f, kRate));
+    SmoothedValue length(44100.0f, TimeConstantSec{0.01f}, kRate);
+    length.setTarget(22050.0f);
+    EXPECT_EQ(seq.getStepLength(), length.process());
+    EXPECT_FLOAT_EQ(seq.getStepLength(), 44100.0f + fromTo * weight(0.01f, kRate)); // the law, to the step's rounding
     EXPECT_GT(std::fabs(seq.getStepLength() - (44100.0f + fromTo * weight(0.0095f, kRate))), 1.0f);
     EXPECT_GT(std::fabs(seq.getStepLength() - (44100.0f + fromTo * weight(0.0105f, kRate))), 1.0f);
 
@@ -742,7 +745,7 @@ TEST(PitchSequencer, TheStepLengthAndTheMixGainsGlideWithTheirTimeConstants) {
     ASSERT_LT(dryAt, 0.9f);
     seq.setMix(0.25f, false); // the dry gain heads back to 1
     const float dry = seq.stepDryGain();
-    EXPECT_FLOAT_EQ(dry, dryAt + (1.0f - dryAt) * weight(0.0032f, blockRate));
+    EXPECT_EQ(dry, dryAt + (1.0f - dryAt) * weight(0.0032f, blockRate));
     for (float off : {-0.00005f, 0.00005f}) {
         EXPECT_GT(std::fabs(dry - (dryAt + (1.0f - dryAt) * weight(0.0032f + off, blockRate))), 1e-4f) << off;
     }

@@ -818,7 +818,7 @@ TEST(DiatonicPitchShifter, WithoutADetectedNoteTheShiftKeepsItsLastValue) {
         shifter.process(sine(n, c));
     }
     const float third = shifter.getTargetRatio();
-    EXPECT_FLOAT_EQ(third, std::exp2(4.0f / 12.0f));
+    EXPECT_EQ(third, std::exp2(4.0f / 12.0f));
     for (; n < 22050 + 2 * 44100; ++n) {
         shifter.process(0.0f);
         ASSERT_EQ(shifter.getTargetRatio(), third) << n;

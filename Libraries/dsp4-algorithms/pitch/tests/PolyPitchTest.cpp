@@ -317,7 +317,7 @@ TEST(PolyChord, AllVoicesOffLeaveTheUnclampedDryShare) {
         chord.setVoice3(0);
         for (int n = 0; n < 4000; ++n) {
             const float x = sine(n, 440.0);
-            ASSERT_FLOAT_EQ(chord.process(x), dryShare * x) << blend << " " << n;
+            ASSERT_EQ(chord.process(x), dryShare * x) << blend << " " << n;
         }
     }
 }
@@ -341,7 +341,7 @@ TEST(PolyChord, TheBlendGlidesOnceASampleAt3Point2Ms) {
         const float y = chord.process(1.0f);
         const float nearer = 1.0f - shorter.process();
         const float later = 1.0f - longer.process();
-        ASSERT_FLOAT_EQ(y, 1.0f - blend.process()) << n;
+        ASSERT_EQ(y, 1.0f - blend.process()) << n;
         apartShorter = apartShorter || std::fabs(y - nearer) > 1e-4f;
         apartLonger = apartLonger || std::fabs(y - later) > 1e-4f;
     }
@@ -359,7 +359,7 @@ TEST(PolyChord, AttackAndLoFiLiftTheChordByTheirLaws) {
     for (const auto& [attack, gain] : {std::pair<float, float>{0.0f, 1.0f}, {0.5f, 1.6f}, {1.0f, 2.2f}, {3.0f, 2.2f},
                                        {-1.0f, 1.0f}}) {
         chord.setAttack(attack);
-        EXPECT_FLOAT_EQ(chord.getAttackGainTarget(), gain) << attack;
+        EXPECT_EQ(chord.getAttackGainTarget(), gain) << attack;
     }
     for (const auto& [loFi, gain] :
          {std::pair<float, float>{0.0f, 1.0f}, {1.0f, 1.67f}, {1.5f, 2.005f}, {-0.5f, 0.665f}}) {
@@ -526,7 +526,7 @@ TEST(PolyPitchShifter, MixesShiftedAndDryAndClampsAndGlidesTheMix) {
         for (int n = 0; n < 4000; ++n) {
             const float x = sine(n, 440.0);
             const float shifted = full.process(x);
-            ASSERT_NEAR(mixed.process(x), c.applied * shifted + (1.0f - c.applied) * x, 1e-5f) << c.mix << " " << n;
+            ASSERT_EQ(mixed.process(x), c.applied * shifted + (1.0f - c.applied) * x) << c.mix << " " << n;
         }
     }
 

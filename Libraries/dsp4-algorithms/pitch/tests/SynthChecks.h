@@ -130,7 +130,7 @@ template <typename Synth> void expectSpreadWetAndMakeUpAlwaysGlide(const char* n
         makeUp.setTarget(1.41f);
         for (int b = 0; b < 3; ++b) {
             synth.process(in.data(), in.data(), outL.data(), outR.data());
-            EXPECT_FLOAT_EQ(out.getSpreadGain(), makeUp.process()) << "block " << b;
+            EXPECT_EQ(out.getSpreadGain(), makeUp.process()) << "block " << b;
         }
         EXPECT_LT(out.getSpreadGain(), 1.4f);
     }

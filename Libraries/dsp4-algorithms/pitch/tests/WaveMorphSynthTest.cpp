@@ -89,7 +89,7 @@ TEST(WaveMorphSynth, TheBandTableHoldsEachBandsCentreAndQ) {
 TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     const WaveMorphSynth fresh(kBlock, kRate);
     const WaveMorphSynthEngine& engine = fresh.getEngine();
-    EXPECT_FLOAT_EQ(engine.getOutput().getAttackTarget(), 1.0f + (0.25f - 0.001f) * 0.66999996f / 4.999f);
+    EXPECT_EQ(engine.getOutput().getAttackTarget(), 1.0f + (0.25f - 0.001f) * 0.66999996f / 4.999f);
     EXPECT_EQ(engine.getLfo().getFreq(), 8.0f);
     EXPECT_EQ(engine.getLfo().getWaveform(), 1) << "the triangle";
     EXPECT_EQ(engine.getDoubler().getSpreadTarget(), 0.7f);
@@ -136,7 +136,7 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
     held.processInPlace(a.data(), 256);
     wanted.processInPlace(b.data(), 256);
     for (std::size_t i = 0; i < a.size(); ++i) {
-        ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+        ASSERT_EQ(a[i], b[i]) << i;
     }
 
     WaveMorphSynth synth(kBlock, kRate);
@@ -152,8 +152,8 @@ TEST(WaveMorphSynth, AFreshSynthHoldsItsBuiltSettings) {
         for (int i = 0; i < kBlock; ++i) {
             base = morph.process();
         }
-        EXPECT_FLOAT_EQ(synth.getEngine().getBand(0).getMorphBase(), base) << block;
-        EXPECT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), wheel.process()) << block;
+        EXPECT_EQ(synth.getEngine().getBand(0).getMorphBase(), base) << block;
+        EXPECT_EQ(synth.getEngine().getPitchMultiplier(), wheel.process()) << block;
     }
     // The first block opens the low-passes at the built cutoff of 20000 Hz: with no envelope amount
     // and no LFO depth nothing moves it.
@@ -407,7 +407,7 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
     const WaveMorphSynthEngine& engine = synth.getEngine();
     for (const auto& [value, frame] : {std::pair{255.0f, 31.0f}, {300.0f, 31.0f}, {-5.0f, 0.0f}, {127.5f, 15.5f}}) {
         synth.setWaveMorph(value, true);
-        EXPECT_FLOAT_EQ(engine.getMorphTarget(), frame) << value;
+        EXPECT_EQ(engine.getMorphTarget(), frame) << value;
     }
     struct Mix {
         float mix;
@@ -463,7 +463,7 @@ TEST(WaveMorphSynth, ControlLawsGiveTheirWorkedValues) {
     for (const float semitones : {-24.0f, -19.0f, -12.0f, 0.0f}) {
         synth.setOsc1Pitch(semitones);
         for (const int band : {0, 17, 33}) {
-            EXPECT_FLOAT_EQ(engine.getBand(band).getPitchRatio(), std::exp2(semitones / 12.0f)) << semitones;
+            EXPECT_EQ(engine.getBand(band).getPitchRatio(), std::exp2(semitones / 12.0f)) << semitones;
         }
     }
 }
@@ -504,11 +504,11 @@ TEST(WaveMorphSynth, EachBandsLevelRisesWithTheAttackTime) {
 TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
     WaveMorphSynth synth(kBlock, kRate);
     const WaveMorphSynthEngine& engine = synth.getEngine();
-    EXPECT_FLOAT_EQ(engine.getEnvThreshold(), 0.5f - 0.4999999f * 0.8f);
+    EXPECT_EQ(engine.getEnvThreshold(), 0.5f - 0.4999999f * 0.8f);
     for (const auto& [x, threshold] : {std::pair{0.0f, 0.5f}, {0.5f, 0.5f - 0.4999999f * 0.5f},
                                        {1.0f, 0.5f - 0.4999999f * 0.999f}, {3.0f, 0.5f - 0.4999999f * 0.999f}}) {
         synth.setEnvSensitivity(x);
-        EXPECT_FLOAT_EQ(engine.getEnvThreshold(), threshold) << x;
+        EXPECT_EQ(engine.getEnvThreshold(), threshold) << x;
         // Every band takes the sensitivity too, as a band of its centre given it alone does.
         for (int band = 0; band < WaveMorphSynthEngine::kBands; ++band) {
             WaveMorphVoice lone(kRate);
@@ -519,7 +519,7 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
     }
     for (const auto& [x, ratio] : {std::pair{0.0f, 0.5f}, {0.25f, 0.75f}, {0.5f, 1.0f}, {0.75f, 1.5f}, {1.0f, 2.0f}}) {
         synth.setPitchWheel(x, true);
-        EXPECT_FLOAT_EQ(engine.getOutput().getPitchWheelTarget(), ratio) << x;
+        EXPECT_EQ(engine.getOutput().getPitchWheelTarget(), ratio) << x;
     }
     const StandardTaper t20("t20");
     for (const float x : {0.0f, 0.5f, 1.0f}) {
@@ -723,7 +723,7 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
         for (int b = 0; b < 200; ++b) {
             synth.process(in.data(), in.data(), outL.data(), outR.data());
             const float want = std::exp2(pitch.processSelected());
-            ASSERT_FLOAT_EQ(synth.getEngine().getPitchMultiplier(), want) << "shape " << shape << ", block " << b;
+            ASSERT_EQ(synth.getEngine().getPitchMultiplier(), want) << "shape " << shape << ", block " << b;
             swing = std::max(swing, std::fabs(static_cast<double>(want) - 1.0));
         }
         EXPECT_GT(swing, 0.01);
@@ -742,7 +742,7 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
         for (int b = 0; b < 300; ++b) {
             synth.process(in.data(), in.data(), outL.data(), outR.data());
             const float v = smoother.process(cutoffLfo.processSelected() * 0.5f);
-            ASSERT_NEAR(synth.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f, 0.01f) << b;
+            ASSERT_EQ(synth.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f) << b;
         }
     }
 }
@@ -785,8 +785,8 @@ TEST(WaveMorphSynth, ABlockOfNoSamplesStillRunsTheBlockSteps) {
     for (int b = 0; b < 300; ++b) {
         swept.process(&none, &none, &none, &none);
         const float v = smoother.process(lfo.processSelected() * 0.5f);
-        ASSERT_NEAR(swept.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f, 0.01f) << b;
-        ASSERT_FLOAT_EQ(swept.getEngine().getPitchMultiplier(), wheel.process()) << b;
+        ASSERT_EQ(swept.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f) << b;
+        ASSERT_EQ(swept.getEngine().getPitchMultiplier(), wheel.process()) << b;
     }
     EXPECT_LT(swept.getEngine().getCutoffHz(), 4990.0f) << "the LFO has moved";
 }
