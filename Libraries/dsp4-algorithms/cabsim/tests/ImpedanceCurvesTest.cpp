@@ -427,7 +427,7 @@ TEST(ImpedanceCurveGeneration, StagesMovedInFrequencyChangeOnlyTheirBand) {
         impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0, {2, 3, 4, 5}});
     ASSERT_EQ(same.size(), kImpedanceCurveLength);
     for (std::size_t i = 0; i < kImpedanceCurveLength; i += 97) {
-        ASSERT_NEAR(same[i], own[i], 1e-9) << "element " << i;
+        ASSERT_EQ(same[i], own[i]) << "element " << i;
     }
     const std::vector<double> moved =
         impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0035, {2, 3, 4, 5}});

@@ -389,8 +389,8 @@ template <typename Delay> void expectEachSideSweptByItsOwnPhase(const char* what
         for (std::size_t i = 0; i < inL.size(); ++i) {
             const float wantL = sweptband::process(sweepLeft, bandLeft, echoL[i], speedHz, 1.0f, damping, kRate);
             const float wantR = sweptband::process(sweepRight, bandRight, echoR[i], speedHz, 1.0f, damping, kRate);
-            ASSERT_NEAR(outL[i], wantL, 1e-6f) << what << " left, sample " << at + i;
-            ASSERT_NEAR(outR[i], wantR, 1e-6f) << what << " right, sample " << at + i;
+            ASSERT_EQ(outL[i], wantL) << what << " left, sample " << at + i;
+            ASSERT_EQ(outR[i], wantR) << what << " right, sample " << at + i;
             apart += std::fabs(static_cast<double>(echoL[i]) - echoR[i]);
         }
     }

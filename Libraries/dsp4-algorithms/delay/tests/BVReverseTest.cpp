@@ -84,7 +84,7 @@ TEST(BVReverse, ANegativeFeedbackReturnsTheEchoesInverted) {
     const std::vector<float> none = response(0.0f), up = response(0.5f), down = response(-0.5f);
     float added = 0.0f;
     for (std::size_t i = 0; i < twoTimes; ++i) {
-        ASSERT_NEAR(down[i] - none[i], -(up[i] - none[i]), 1e-6f) << i;
+        ASSERT_EQ(down[i] - none[i], -(up[i] - none[i])) << i;
         added = std::fmax(added, std::fabs(up[i] - none[i]));
     }
     EXPECT_GT(added, 0.01f);

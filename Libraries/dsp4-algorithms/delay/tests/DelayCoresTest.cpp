@@ -280,13 +280,13 @@ TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
             const float* x = in.data() + at;
             mono.process(x, x, outL.data(), outR.data());
             for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-                ASSERT_NEAR(outL[i], monoBoth[at + i], 1e-6f) << "Mono left " << at + i << (moved ? ", moved" : "");
-                ASSERT_NEAR(outR[i], monoBoth[at + i], 1e-6f) << "Mono right " << at + i << (moved ? ", moved" : "");
+                ASSERT_EQ(outL[i], monoBoth[at + i]) << "Mono left " << at + i << (moved ? ", moved" : "");
+                ASSERT_EQ(outR[i], monoBoth[at + i]) << "Mono right " << at + i << (moved ? ", moved" : "");
             }
             stereo.process(x, x, outL.data(), outR.data());
             for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-                ASSERT_NEAR(outL[i], stereoLeft[at + i], 1e-6f) << "Stereo left " << at + i << (moved ? ", moved" : "");
-                ASSERT_NEAR(outR[i], stereoRight[at + i], 1e-6f) << "Stereo right " << at + i << (moved ? ", moved" : "");
+                ASSERT_EQ(outL[i], stereoLeft[at + i]) << "Stereo left " << at + i << (moved ? ", moved" : "");
+                ASSERT_EQ(outR[i], stereoRight[at + i]) << "Stereo right " << at + i << (moved ? ", moved" : "");
             }
         }
     }
@@ -347,12 +347,12 @@ TEST(DelayCores, EachCoresFractionalReadIsItsInterpolator) {
         const float* x = in.data() + first;
         mono.process(x, x, outL.data(), outR.data());
         for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            ASSERT_NEAR(outL[i], monoRead[first + i], 1e-6f) << "Mono " << first + i;
+            ASSERT_EQ(outL[i], monoRead[first + i]) << "Mono " << first + i;
         }
         stereo.process(x, x, outL.data(), outR.data());
         for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            ASSERT_NEAR(outL[i], stereoLeft[first + i], 1e-6f) << "Stereo left " << first + i;
-            ASSERT_NEAR(outR[i], stereoRight[first + i], 1e-6f) << "Stereo right " << first + i;
+            ASSERT_EQ(outL[i], stereoLeft[first + i]) << "Stereo left " << first + i;
+            ASSERT_EQ(outR[i], stereoRight[first + i]) << "Stereo right " << first + i;
         }
     }
 }

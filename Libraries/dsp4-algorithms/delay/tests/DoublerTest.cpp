@@ -165,7 +165,7 @@ TEST(Doubler, ConstructionLevelsStandFromTheFirstSample) {
     std::vector<float> l(kBlock, inL), r(kBlock, inR), blockL(kBlock), blockR(kBlock);
     block.process(l.data(), r.data(), blockL.data(), blockR.data());
     for (int i = 0; i < kBlock; ++i) {
-        EXPECT_NEAR(blockL[i], 1.0199f * inL, 1e-6f * inL) << i;
+        EXPECT_EQ(blockL[i], 1.0199f * inL) << i;
         EXPECT_EQ(blockR[i], 0.0f) << i;
     }
 }
@@ -470,8 +470,8 @@ TEST(Doubler, TheBlockFormMatchesThePerSampleFormAtSettledLevels) {
             float l = 0.0f;
             float r = 0.0f;
             sample.processSample(inL[i], inR[i], l, r);
-            ASSERT_NEAR(outL[i], l, 1e-6f) << "block " << b << " sample " << i;
-            ASSERT_NEAR(outR[i], r, 1e-6f) << "block " << b << " sample " << i;
+            ASSERT_EQ(outL[i], l) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], r) << "block " << b << " sample " << i;
         }
     }
 }

@@ -340,7 +340,7 @@ TEST(HaloDelay, ABuiltCoreAndEveryReadAtNoDelayHoldOneSample) {
         cleanVoice(halo, 0, seconds, 0.0f);
         const std::vector<float> out = impulseResponse(halo, 4 * kBlock);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            ASSERT_NEAR(out[i], expected[i], 1e-6f) << seconds << " s, sample " << i;
+            ASSERT_EQ(out[i], expected[i]) << seconds << " s, sample " << i;
         }
     }
 }

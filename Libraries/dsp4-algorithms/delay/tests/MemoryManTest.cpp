@@ -378,7 +378,7 @@ TEST(MemoryMan, BlendMixesTwiceTheWetWithTheDryAndTheControlsGlideATenthOfASecon
     };
     const std::vector<float> dry = play(0.0f), wet = play(1.0f), half = play(0.5f);
     for (std::size_t k = 0; k < half.size(); k += 7) {
-        ASSERT_NEAR(half[k], 0.5f * (dry[k] + wet[k]), 1e-5f * (std::fabs(dry[k]) + std::fabs(wet[k])) + 1e-7f) << k;
+        ASSERT_EQ(half[k], 0.5f * (dry[k] + wet[k])) << k;
     }
 
     MemoryMan mm(kBlock, kRate);

@@ -396,7 +396,7 @@ TEST(BoilerPlateMultiTap, BriteIsTheFeedbackCornerAndTheInputGainScalesTheLine) 
     const std::vector<float> expected = model(2000.0f, 0.5f), built = model(5000.0f, 0.5f), whole = model(2000.0f, 1.0f);
     float apartBuilt = 0.0f, apartWhole = 0.0f;
     for (std::size_t n = 0; n < in.size(); ++n) {
-        ASSERT_NEAR(outL[n], expected[n], 1e-6f + 1e-5f * std::fabs(expected[n])) << "sample " << n;
+        ASSERT_EQ(outL[n], expected[n]) << "sample " << n;
         apartBuilt = std::max(apartBuilt, std::fabs(outL[n] - built[n]));
         apartWhole = std::max(apartWhole, std::fabs(outL[n] - whole[n]));
     }

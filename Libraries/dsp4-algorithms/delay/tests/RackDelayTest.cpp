@@ -1885,7 +1885,7 @@ TEST(RackDelay, TheMixAddsTheRawInputToTheWetByItsTaper) {
         EXPECT_NEAR(wetGain, c.wet, 5e-7f) << c.mix;
         const std::vector<float> out = output(c.mix);
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_NEAR(out[i], wetGain * wet[i] + dryGain * in[i], 1e-6f) << c.mix << " at " << i;
+            ASSERT_EQ(out[i], wetGain * wet[i] + dryGain * in[i]) << c.mix << " at " << i;
         }
     }
 }

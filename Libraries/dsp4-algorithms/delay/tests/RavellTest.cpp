@@ -337,20 +337,20 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k] + added[k], 1e-5f) << i;
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k] + added[k]) << i;
     }
     looper.setUndoOverdub(true);
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k], 1e-5f) << i;
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k]) << i;
     }
     // Undo given again while it is on is no change: nothing more is taken out.
     looper.setUndoOverdub(true);
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k], 1e-5f) << i;
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k]) << i;
     }
     // A second press with no new overdub takes the same overdub out once more.
     looper.setUndoOverdub(false);
@@ -358,7 +358,7 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k] - added[k], 1e-5f) << i;
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k] - added[k]) << i;
     }
 }
 

@@ -401,7 +401,7 @@ TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     const float dry = StandardTaper("t35").calc(-1.0f); // (1 - 0.5) / 0.5 below the taper's start
     ASSERT_LT(dry, -0.1f);
     for (int i = 0; i < kBlock; ++i) {
-        ASSERT_NEAR(outL[i], 0.25f * dry, 1e-6f) << i;
+        ASSERT_EQ(outL[i], 0.25f * dry) << i;
     }
     // An infinite mix is taken too: the law's dry gain is the taper's floor, finite.
     SpectralDelay infinite(kBlock, kRate);
@@ -410,7 +410,7 @@ TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     const float floor = StandardTaper("t35").calc(-std::numeric_limits<float>::infinity());
     ASSERT_LT(floor, -0.1f);
     for (int i = 0; i < kBlock; ++i) {
-        ASSERT_NEAR(outL[i], 0.25f * floor, 1e-6f) << i;
+        ASSERT_EQ(outL[i], 0.25f * floor) << i;
     }
 }
 

@@ -218,7 +218,7 @@ TEST(DiffuseFdnReverb, FractionalDelaysWeighTheNewerSampleByOneMinusTheFraction)
     }
     for (int k = 0; k < 12; ++k) {
         const float want = k == 7 ? 0.75f * 0.35355338f : (k == 8 ? 0.25f * 0.35355338f : 0.0f);
-        EXPECT_NEAR(std::fabs(heard[static_cast<std::size_t>(k)]), want, 5e-8f) << "stage, sample " << k;
+        EXPECT_EQ(std::fabs(heard[static_cast<std::size_t>(k)]), want) << "stage, sample " << k;
     }
 
     diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.0f);
@@ -230,7 +230,7 @@ TEST(DiffuseFdnReverb, FractionalDelaysWeighTheNewerSampleByOneMinusTheFraction)
     for (int n = 0; n < 110; ++n) {
         const Frame y = core.processFeedback(n == 0 ? Frame{0, 0, 1.0f, 0, 0, 0, 0, 0} : Frame{});
         const float want = n == 101 ? 0.75f : (n == 102 ? 0.25f : 0.0f);
-        EXPECT_NEAR(y[2], want, 1e-6f) << "network, sample " << n;
+        EXPECT_EQ(y[2], want) << "network, sample " << n;
         EXPECT_NEAR(y[0], 0.0f, 1e-9f) << "network, sample " << n;
     }
 }
@@ -261,7 +261,7 @@ TEST(DiffuseFdnReverb, TheHouseholderFeedbackReflectsTheLinesWithoutLoss) {
         double energy = 0.0;
         for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
             const float want = p % 2 == 0 ? (i == 0 ? 1.0f : 0.0f) : (i == 0 ? 0.75f : -0.25f);
-            EXPECT_NEAR(passes[p][i], want, 1e-5f) << "pass " << p + 1 << " line " << i;
+            EXPECT_EQ(passes[p][i], want) << "pass " << p + 1 << " line " << i;
             energy += static_cast<double>(passes[p][i]) * passes[p][i];
         }
         EXPECT_NEAR(energy, 1.0, 1e-4) << "pass " << p + 1;
@@ -707,9 +707,9 @@ TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
                 const float gr = gateR.process(r, reverbR);
                 const float wantL = lowCutL.process(highCutL.process(1.2f * gl));
                 const float wantR = lowCutR.process(highCutR.process(1.2f * gr));
-                ASSERT_NEAR(outL[static_cast<std::size_t>(i)], wantL, 1e-6f + 1e-5f * std::fabs(wantL))
+                ASSERT_EQ(outL[static_cast<std::size_t>(i)], wantL)
                     << b << " " << i;
-                ASSERT_NEAR(outR[static_cast<std::size_t>(i)], wantR, 1e-6f + 1e-5f * std::fabs(wantR))
+                ASSERT_EQ(outR[static_cast<std::size_t>(i)], wantR)
                     << b << " " << i;
                 energy += static_cast<double>(wantL) * wantL;
                 energyRight +=

@@ -500,7 +500,7 @@ TEST(CloudReverb, AMonoImpulseGivesTheSameEarlyReflectionsAndDifferentTails) {
     const Stereo response = impulseResponse(reverb, 20);
     double earlyEnergy = 0.0;
     for (std::size_t i = 0; i < 2789; ++i) {
-        ASSERT_NEAR(response.left[i], response.right[i], 1e-7f) << i;
+        ASSERT_EQ(response.left[i], response.right[i]) << i;
         earlyEnergy += double(response.left[i]) * response.left[i];
     }
     EXPECT_GT(earlyEnergy, 1e-6);

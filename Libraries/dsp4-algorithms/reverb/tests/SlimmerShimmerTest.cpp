@@ -376,7 +376,7 @@ TEST(SlimmerShimmer, AnImpulseDecaysAndMixZeroPassesTheScaledDrySignal) {
     dry.setMix(0.0f, true);
     const Stereo out = run(dry, 4, noiseAt);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
-        ASSERT_NEAR(out.left[i], 0.9f * noiseAt(static_cast<int>(i)), 1e-5f) << i;
+        ASSERT_EQ(out.left[i], 0.9f * noiseAt(static_cast<int>(i))) << i;
     }
 }
 

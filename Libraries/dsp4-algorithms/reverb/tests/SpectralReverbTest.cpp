@@ -434,8 +434,8 @@ TEST(SpectralReverb, TheBandSumIsHeardAt1Point7AndTheWetTrim0Point85) {
         doubler.processSampleBlock(sum.data(), sum.data(), kBlock, wideL.data(), wideR.data());
         for (std::size_t i = 0; i < in.size(); ++i) {
             const float wet = 1.0f * 1.5f * 0.85f;
-            ASSERT_NEAR(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
-            ASSERT_NEAR(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
+            ASSERT_EQ(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i]) << b << " " << i;
             largest = std::max(largest, static_cast<double>(std::fabs(wideL[i])));
         }
     }
@@ -488,8 +488,8 @@ TEST(SpectralReverb, TheBandSumRunsVoicesFourUpToTheToneCut) {
             doubler.processSampleBlock(sum.data(), sum.data(), kBlock, wideL.data(), wideR.data());
             for (std::size_t i = 0; i < in.size(); ++i) {
                 const float wet = 1.0f * 1.5f * 0.85f;
-                ASSERT_NEAR(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
-                ASSERT_NEAR(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
+                ASSERT_EQ(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i]) << b << " " << i;
+                ASSERT_EQ(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i]) << b << " " << i;
             }
         }
     }

@@ -66,7 +66,7 @@ std::vector<float> expectedChain(std::vector<float> x, const std::string& sicid)
 void expectNear(const std::vector<float>& actual, const std::vector<float>& expected, const char* what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " at " << i;
+        EXPECT_EQ(actual[i], expected[i]) << what << " at " << i;
     }
 }
 
