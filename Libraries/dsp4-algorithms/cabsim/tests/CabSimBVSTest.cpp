@@ -489,6 +489,7 @@ TEST_F(ReadySimulator, BlendAndPansPlaceTheTwoSlots) {
     Stereo single = run(one, x, x);
     Stereo dual = run(two, x, x);
     for (int i = 0; i < kBlock; ++i) {
+        // At 0.5 the blend's and the pans' taper gains multiply out to 1 only to rounding.
         EXPECT_NEAR(dual.left[i], single.left[i], 1e-6f) << i;
         EXPECT_NEAR(dual.right[i], single.left[i], 1e-6f) << i;
     }

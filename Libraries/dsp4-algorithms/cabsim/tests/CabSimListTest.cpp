@@ -81,6 +81,7 @@ TEST(CabSimList, SetFadesOutSwapsBelowOneTenthAndFadesBackIn) {
         alone.process(ones.data(), reference.data(), kBlock);
     }
     alone.process(ones.data(), reference.data(), kBlock);
+    // The fade back in nears 1 by one-pole steps without reaching it.
     EXPECT_NEAR(runOnes(list).back() / reference.back(), 1.0f, 1e-5f);
 }
 

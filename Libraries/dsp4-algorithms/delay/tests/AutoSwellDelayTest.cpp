@@ -254,6 +254,7 @@ TEST(AutoSwellDelay, TheLinesReadBetweenSamplesThroughAnAllpass) {
     const std::vector<float> linear = heard(FractionalDelay::kLinear);
     float apart = 0.0f;
     for (std::size_t n = look + 11000; n < in.size(); ++n) {
+        // The delay's own stages around its lines round the click apart from this bare line: its shape is held.
         ASSERT_NEAR(out[n], allpass[n], 2e-4f) << n;
         apart = std::max(apart, std::fabs(out[n] - linear[n]));
     }
@@ -722,6 +723,7 @@ TEST(AutoSwellDelay, TheFadesScaleTheEchoByOneLessThePositionAndTheWritesByItsFo
     const float step = 1.0f / 441.0f;
     float position = 0.0f;
     for (std::size_t k = 0; k < 441; ++k) {
+        // The echo is the output less its dry part, a difference that rounds once more.
         EXPECT_NEAR(heard[k] - dry, (1.0f - position) * echo, 2e-6f) << "fade-out sample " << k;
         position += step;
     }

@@ -92,6 +92,7 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
         }
         const float wantL = c.expectedLeftOfL * inL + c.expectedLeftOfR * inR;
         const float wantR = c.expectedRightOfL * inL + c.expectedRightOfR * inR;
+        // The wanted mix comes from the printed coefficients, products the doubler forms in its own steps.
         EXPECT_NEAR(outL, wantL, 1e-4f * 3e-4f) << "layers " << c.layers << " spread " << c.spread << " dry " << c.dry;
         EXPECT_NEAR(outR, wantR, 1e-4f * 3e-4f) << "layers " << c.layers << " spread " << c.spread << " dry " << c.dry;
         EXPECT_EQ(doubler.getTapDelaySec(0), 0.0f) << "no onset, no jump";

@@ -346,6 +346,7 @@ TEST(Ducking, TheDetectorGainScalesTheKeyAndResetPlaysAsAFreshCore) {
     const std::vector<float> a = run(plain, dc, key);
     const std::vector<float> b = run(raised, dc, quiet);
     for (std::size_t i = 0; i < a.size(); ++i) {
+        // 20 dB more gain on a key 20 dB lower cancels only to rounding: the two gains are powers of ten.
         ASSERT_NEAR(b[i], a[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
     EXPECT_EQ(run(builtRaised, dc, quiet), b) << "built with 20 dB plays as set to it";

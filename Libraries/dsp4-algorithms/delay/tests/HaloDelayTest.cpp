@@ -566,6 +566,7 @@ TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
         float expected = 0.0f;
         halo.processMono(&a, &heard);
         fresh.processMono(&a, &expected);
+        // What the fades left behind is still ringing out, far below the tolerance.
         ASSERT_NEAR(heard, expected, 1e-4f) << i;
     }
 }

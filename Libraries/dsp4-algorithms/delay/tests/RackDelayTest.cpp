@@ -546,6 +546,8 @@ TEST(RackDelayColour, BothJobsRunTheirStagesInOrderAsTheModeAndHiCutGlide) {
             ASSERT_EQ(fed[static_cast<std::size_t>(i)], modelFed[static_cast<std::size_t>(i)])
                 << "block " << block << ", sample " << i;
         }
+        // The bell holds its gain as a linear factor and reads it back through 40 log10, rounding apart from the
+        // smoother.
         EXPECT_NEAR(colour.getFeedbackBell().getGainDb(), model.feedback[2].getCurrent(), 1e-6f) << block;
         // Away from the figure: the decaying values round apart.
         for (auto& [m, flag] : {std::pair{&below, &belowApart}, std::pair{&above, &aboveApart}}) {

@@ -371,6 +371,7 @@ TEST(SpectralDelay, TheBandsHearTheInputsMeanAndEachSideKeepsItsOwnDry) {
         same.process(m.data(), m.data(), bL.data(), bR.data());
         const float dry = apart.getDryGain().getCurrent();
         for (int i = 0; i < kBlock; ++i) {
+            // A difference of two outputs: each side's sum rounds before the subtraction.
             ASSERT_NEAR(aL[i] - bL[i], dry * (l[i] - m[i]), 1e-6f) << b << " " << i;
             ASSERT_NEAR(aR[i] - bR[i], dry * (r[i] - m[i]), 1e-6f) << b << " " << i;
             wet += double(bR[i] - dry * m[i]) * (bR[i] - dry * m[i]);

@@ -339,6 +339,7 @@ TEST(StepFilterDelay, MixZeroPassesTheDryInputAndEverySettingStaysBounded) {
     }
     const Stereo out = run(dry, in, in);
     for (std::size_t i = 100 * kBlock; i < in.size(); ++i) {
+        // The gains glide from the built mix by one-pole steps and reach their targets only to rounding.
         ASSERT_NEAR(out.left[i], in[i], 1e-5f) << i;
     }
 

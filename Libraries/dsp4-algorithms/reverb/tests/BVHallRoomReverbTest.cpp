@@ -1297,6 +1297,7 @@ template <typename Reverb> void expectBlockIsTheEnginesSteps(const char* name, c
             float twin[2] = {0.0f, 0.0f};
             meanTwin.processMono(mean, twin);
             const float dry = engine.getDryGain().getCurrent();
+            // A difference of two outputs: each side's sum rounds before the subtraction.
             ASSERT_NEAR(pair[0] - twin[0], (l - mean) * dry, 1e-6f) << "block " << b << ", sample " << i;
             ASSERT_NEAR(pair[1] - twin[1], (r - mean) * dry, 1e-6f) << "block " << b << ", sample " << i;
         }

@@ -192,6 +192,7 @@ TEST(PlateFir, NoiseGivesTheConvolutionSumAtEveryRingPosition) {
         for (std::size_t i = 0; i < tables::kBVPlateFirTaps && i <= n; ++i) {
             expected += double(tables::kBVPlateFirRight[i]) * x[n - i];
         }
+        // A double sum; the FIR sums its taps in float, in its ring's order.
         ASSERT_NEAR(y[n], expected, 1e-4) << n;
     }
 }
@@ -723,6 +724,7 @@ void expectEarlySound(const char* name, bool leftSide, int delay, const tables::
         ASSERT_NEAR(same[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
     }
     for (int k = 0; k < 1400; ++k) {
+        // The plate applies its settled wet and early gains one after the other; scale is their product rounded once.
         ASSERT_NEAR(same[static_cast<std::size_t>(delay + k)], scale * expected[static_cast<std::size_t>(k)], 1e-4f)
             << k;
     }

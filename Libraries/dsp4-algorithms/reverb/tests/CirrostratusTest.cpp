@@ -933,6 +933,7 @@ TEST(Cirrostratus, BothDryGainsRiseFromZeroOneStepABlockOver3_2Ms) {
             const double dry = 1.0 - std::exp(-(k + 1) * kSmall / (0.0032 * static_cast<double>(kRate)));
             for (int n = 0; n < kSmall; ++n) {
                 const std::size_t i = static_cast<std::size_t>(n);
+                // The dry glide's law in double, against the float smoother that steps it.
                 ASSERT_NEAR(outL[i], dry * inL[i], 2e-6) << names[which] << ", block " << k << ", sample " << n;
                 ASSERT_NEAR(outR[i], dry * inR[i], 2e-6) << names[which] << ", block " << k << ", sample " << n;
             }

@@ -170,6 +170,7 @@ TEST(CloudReverb, TheShelvesAreFlatGainsOfTheirNyquistLevels) {
         float out[4] = {};
         shelf.process(in, out, 1.0f, 4);
         for (int i = 0; i < 4; ++i) {
+            // The gain as printed to seven digits; the shelf's own coefficients round its last bit apart.
             EXPECT_NEAR(out[i], c.gain * in[i], 5e-8f) << c.what << ", sample " << i;
         }
     }

@@ -290,6 +290,7 @@ TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
         }
         const Stereo cancelled = run(reverb, left, right);
         for (std::size_t i = 0; i < left.size(); ++i) {
+            // The wet gains are the taper's printed points; the reverb works its dry gain out in its own steps.
             ASSERT_NEAR(cancelled.left[i], (1.0f - c.wetGain) * left[i], 1e-6f) << c.knob << " at " << i;
         }
 

@@ -549,6 +549,8 @@ TEST(FdnBase, AnImpulseComesBackThroughTheEarlyTapsAndTheShortestLineAtTheirGain
                 }
             }
             const double expected = tone.process(minus3Db * lateShelf.processSample(late) + minus3Db * e);
+            // Here the late sum is four quarters of one line, where the reverb sums its matrix rows, and -3 dB its
+            // printed figure.
             ASSERT_NEAR(y[i], expected, 1e-9 + 1e-5 * std::fabs(expected)) << name << ", sample " << n;
         }
         EXPECT_NE(y[1107], 0.0f) << name;

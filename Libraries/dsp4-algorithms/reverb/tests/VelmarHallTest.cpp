@@ -267,6 +267,7 @@ TEST(VelmarHall, EachRecordsShelvesAreBuiltAsFlatGainsOfTheirNyquistLevels) {
             float out[4] = {};
             shelf.process(in, out, 1.0f, 4);
             for (int i = 0; i < 4; ++i) {
+                // The gain as printed to seven digits; the shelf's own coefficients round its last bit apart.
                 EXPECT_NEAR(out[i], s.gain * in[i], 5e-8f) << what << ", " << s.which << " shelf, sample " << i;
             }
         }

@@ -344,6 +344,7 @@ TEST(VelmarModulatedHall, TheNetworkHearsTheInputsMeanAndEachSideKeepsItsOwnDry)
         const Stereo same = run(twin, mean, mean);
         EXPECT_GT(reverbtest::energy(same.left, 0, inL.size()), 1.0) << name;
         for (std::size_t i = 0; i < inL.size(); ++i) {
+            // A difference of two outputs: each side's sum rounds before the subtraction.
             ASSERT_NEAR(apart.left[i] - same.left[i], dry * (inL[i] - mean[i]), 2e-6f) << name << ", sample " << i;
             ASSERT_NEAR(apart.right[i] - same.right[i], dry * (inR[i] - mean[i]), 2e-6f) << name << ", sample " << i;
         }
