@@ -417,6 +417,7 @@ TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {
         EXPECT_FLOAT_EQ(c.core->delay(), 0.1f) << c.core->name();
         std::vector<float> in(static_cast<std::size_t>(std::lround(c.timeConstantSec * kRate)), 0.0f);
         c.core->runAll(in, kBlock);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(c.core->delay(), 0.3f - 0.2f * std::exp(-1.0f), 2e-4f) << c.core->name();
     }
 }

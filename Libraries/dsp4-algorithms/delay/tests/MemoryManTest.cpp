@@ -742,6 +742,7 @@ TEST(MemoryMan, TheFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
     for (int k = 0; k < 441; ++k) {
         ASSERT_EQ(fade.changeState, 2) << k;
         const float g = fade.stepEchoGain();
+        // A quotient of two outputs, against the fade's law in double.
         EXPECT_NEAR(g, std::pow(k / 441.0, 4.0), 5e-5) << "fade-in sample " << k;
         EXPECT_FALSE(fade.endOfFadeOut()) << k;
     }

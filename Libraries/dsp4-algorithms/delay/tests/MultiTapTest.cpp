@@ -102,6 +102,7 @@ TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
         const double left = std::exp(-kPi * b * kBlock / static_cast<double>(kRate));
         for (int tap = 0; tap < 3; ++tap) {
             const double expected = (tap + 1) * (0.4 - 0.2 * left);
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(delay.getDelayTime(tap), expected, 2e-5 * (tap + 1)) << "tap " << tap << ", block " << b;
         }
     }
@@ -112,6 +113,7 @@ TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
     for (int b = 0; b < 49; ++b) {
         one.process(silence.data(), silence.data(), outL.data(), outR.data());
     }
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(one.getDelayTime(1), 0.3 + 0.1 * std::exp(-kPi * 49 * kBlock / static_cast<double>(kRate)), 2e-5);
     EXPECT_FLOAT_EQ(one.getDelayTime(0), 0.2f);
     EXPECT_FLOAT_EQ(one.getDelayTime(2), 0.6f);

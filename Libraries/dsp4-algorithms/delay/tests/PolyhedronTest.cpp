@@ -298,6 +298,7 @@ TEST(Polyhedron, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
     for (int k = 0; k < 441; ++k) {
         const auto at = static_cast<std::size_t>(fadingOut[static_cast<std::size_t>(k)]);
         if (std::fabs(twinOut[at]) > 1e-3f) {
+            // A quotient of two outputs, against the fade's law in double.
             EXPECT_NEAR(out[at] / twinOut[at], 1.0 - k / 441.0, 5e-5) << "fade-out sample " << k;
             ++checked;
         }
@@ -307,6 +308,7 @@ TEST(Polyhedron, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
     for (int k = 0; k < 441; ++k) {
         const auto at = static_cast<std::size_t>(fadingIn[static_cast<std::size_t>(k)] + kEchoDelay);
         if (std::fabs(twinOut[at]) > 1e-3f) {
+            // A quotient of two outputs, against the fade's law in double.
             EXPECT_NEAR(out[at] / twinOut[at], std::pow(k / 441.0, 4.0), 5e-5) << "fade-in sample " << k;
             ++checked;
         }
@@ -475,6 +477,7 @@ TEST(Polyhedron, EveryBlockGainRestsAtZeroAndGlidesOnceABlock) {
     for (int k = 1; k <= 6; ++k) {
         poly.process(silence.data(), silence.data(), l.data(), r.data());
         for (int s = 0; s < Polyhedron::kBlockSmoothers; ++s) {
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(poly.getBlockSmoother(s).getCurrent(), targets[s] * (1.0 - std::pow(p, k)), 2e-6)
                 << "smoother " << s << " block " << k;
         }

@@ -388,6 +388,7 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
     for (int k = 1; k <= 4; ++k) {
         x1.process(buffer.data(), buffer.data());
         x1.filterFeedback(buffer.data());
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(x1.getFeedbackBell().getGainDb(), -0.35 * (1.0 - std::pow(p, k)), 2e-6) << k;
         const RackDelayInputFilter::Tone tone = x1.getInputFilter().getTone();
         EXPECT_NEAR(tone.lowPassQ, glide(1.017, 0.7, k), 2e-6) << k;

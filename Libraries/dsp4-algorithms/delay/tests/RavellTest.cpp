@@ -212,6 +212,7 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
         std::fill(r.begin(), r.end(), 0.5f);
         looper.process(l.data(), r.data(), l.data(), r.data());
         const double dry = floor + (1.0 - floor) * std::pow(p, k);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(l[0], 0.5 * dry, 2e-6) << "block " << k;
         EXPECT_NEAR(r[kBlock - 1], 0.5 * dry, 2e-6) << "block " << k;
     }
@@ -225,6 +226,7 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
         std::fill(l.begin(), l.end(), 0.0f);
         std::fill(r.begin(), r.end(), 0.0f);
         wet.process(l.data(), r.data(), l.data(), r.data());
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(wet.getWetGain(), floor + (1.0 - floor) * std::pow(p, k), 2e-6) << "block " << k;
     }
 }

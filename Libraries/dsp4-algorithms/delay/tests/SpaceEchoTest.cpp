@@ -746,6 +746,7 @@ TEST(SpaceEcho, HeadPlacesTimeGlideAndHissLevel) {
         echo.process(in.data(), out.data());
     }
     const double elapsed = static_cast<double>(blocks * kBlock) / kRate;
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(echo.getCurrentDelaySec(), 1.0 - 0.5 * std::exp(-elapsed / 0.8), 2e-4);
     EXPECT_NEAR(20.0 * std::log10(SpaceEchoTapeDelay::hissLevel()), -70.0, 5e-4);
 }
@@ -1073,6 +1074,7 @@ TEST(SpaceEcho, TheSeamlessFadesFollowTheirLaws) {
     EXPECT_TRUE(change.stepClear(ring));
     for (int k = 0; k < 441; ++k) {
         ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::fadingIn) << k;
+        // The fade's law in double, against the float position that steps it.
         EXPECT_NEAR(change.stepEchoGain(), std::pow(k / 441.0, 4.0), 2e-5) << k;
     }
     EXPECT_EQ(change.getPhase(), SeamlessTimeChange::Phase::running);

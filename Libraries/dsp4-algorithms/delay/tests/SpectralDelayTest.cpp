@@ -138,6 +138,7 @@ TEST(SpectralDelay, TheMixTapersAroundTheKneeAndTheBlockGainsGlideFromZero) {
     for (int k = 1; k <= 6; ++k) {
         delay.process(silence.data(), silence.data(), outL.data(), outR.data());
         for (const Gain& g : gains) {
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(g.smoother->getCurrent(), g.target * (1.0 - std::pow(p, k)), 3e-6 * std::fabs(g.target) + 1e-7)
                 << g.target << " block " << k;
         }

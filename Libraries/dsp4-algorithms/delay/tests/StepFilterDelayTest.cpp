@@ -204,6 +204,7 @@ TEST(StepFilterDelay, TheGainsGlideFromZeroOnceABlock) {
     const std::vector<float> silence(kBlock, 0.0f);
     for (int k = 1; k <= 8; ++k) {
         run(delay, silence, silence);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(delay.getDryGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
         EXPECT_NEAR(delay.getWetGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
     }

@@ -356,6 +356,7 @@ TEST(DiffuseFdnReverb, TheBuiltShelvesAndTheGlides) {
     core.targetDelay[5] = line + 100.0f;
     core.processFeedback(Frame{});
     EXPECT_FLOAT_EQ(core.currentDelay[5], line + 100.0f * 0.001f);
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(core.depth, 40.0 * (1.0 - std::pow(0.999, 8.0)), 1e-5);
 
     // Each line's sine is built at 1 Hz, phase 0, amplitude 1, offset 0.
@@ -412,9 +413,11 @@ TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
     for (int i = 1; i <= n; ++i) {
         out = open.process(0.0f, 1.0f);
         if (i == 441 || i == 2205) {
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(out, 1.0 - std::exp(-i / (0.1 * kRate)), 2e-5) << "after " << i << " samples";
         }
     }
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(out, 1.0 - std::exp(-1.0), 2e-5);
 }
 

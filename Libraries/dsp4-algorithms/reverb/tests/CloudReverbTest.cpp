@@ -209,6 +209,7 @@ TEST(CloudReverb, TheFourGainPairsAsBuiltAndTheirGlides) {
     reverb.process(zero.data(), zero.data(), outL.data(), outR.data());
     const double keep = std::pow(1.0 - (1.0 - std::exp(-2.0 * 3.141592653589793 / (0.0032 * kRate))), kBlock);
     for (const bool left : {true, false}) {
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(reverb.getMixPair(left).getA(), 0.9999 * keep, 1e-6) << left;
         EXPECT_NEAR(reverb.getMixPair(left).getB(), 1.0 - 0.0001 * keep, 1e-6) << left;
         EXPECT_EQ(reverb.getEarlyPair(left).getA(), 0.9999f) << left;

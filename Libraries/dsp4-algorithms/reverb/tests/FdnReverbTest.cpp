@@ -327,6 +327,7 @@ TEST(FdnBase, TheWetInputAndDiffusionGainsGlideWithATwentyMillisecondTimeConstan
         for (int b = 1; b <= 3; ++b) {
             run(ambient, 1, [](int) { return 0.0f; });
             left *= keep;
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR((ambient.*c.current)(), c.to + (c.from - c.to) * left, 2e-6) << c.what << ", block " << b;
         }
         // reset ends the glide on the target.

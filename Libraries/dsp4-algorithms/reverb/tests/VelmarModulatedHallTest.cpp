@@ -173,6 +173,7 @@ TEST(VelmarModulatedHall, DepthAndRateGlideIntoTheChorus) {
     for (int block = 1; block <= 3; ++block) {
         run(hall, silence, silence);
         depthMs += (10.0 * hall.getChorusDepth() - depthMs) * step(5.0);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(chorus.getDepthSmoother().getCurrent(), depthMs, 1e-4) << "block " << block;
     }
 
@@ -183,6 +184,7 @@ TEST(VelmarModulatedHall, DepthAndRateGlideIntoTheChorus) {
         run(hall, silence, silence);
         rateHz += (8.0 - rateHz) * step(20.0);
         depthMs += (10.0 * hall.getChorusDepth() - depthMs) * step(5.0);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(chorus.getGlidedRate(), rateHz, 1e-4) << "block " << block;
         EXPECT_NEAR(chorus.getDepthSmoother().getCurrent(), depthMs, 1e-4) << "block " << block;
     }
