@@ -936,8 +936,7 @@ TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
                 for (std::size_t c = 0; c < sides.size(); ++c) {
                     const Side& s = sides[c];
                     const float expected = wet * played[c] + dry * s.x[i];
-                    ASSERT_EQ(s.out[i], expected)
-                        << "sample " << i << ", side " << c << ", state " << state;
+                    ASSERT_EQ(s.out[i], expected) << "sample " << i << ", side " << c << ", state " << state;
                     if (state == 1 || state == 3) {
                         loudestFaded = std::max(loudestFaded, std::fabs(double(wet) * played[c]));
                     }

@@ -380,8 +380,7 @@ TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         set.setNoiseEnable(g.enable);
         for (int n = 0; n < 200; ++n) {
             const float expected = g.scale * built.record(0.0f);
-            ASSERT_EQ(set.record(0.0f), expected)
-                << g.level << " " << g.enable << " sample " << n;
+            ASSERT_EQ(set.record(0.0f), expected) << g.level << " " << g.enable << " sample " << n;
         }
     }
 }

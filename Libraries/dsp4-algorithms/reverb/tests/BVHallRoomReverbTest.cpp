@@ -1258,6 +1258,7 @@ template <typename Reverb> void expectDecayingTailAndDryAtMixZero(const char* na
     run(dry, 20, noiseAt); // the 0.03 s mix glide settles
     const Stereo out = run(dry, 4, noiseAt);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
+        // The mix's one-pole glide toward 0 has not quite arrived: what is left of the reverb sits below this.
         ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << name << " sample " << i;
     }
 }

@@ -797,6 +797,7 @@ TEST(BVPlateReverbs, AnImpulseDecaysMixZeroIsDryAndAFuzzStaysBoundedWithoutAlloc
         run(*plate, 60, noiseAt);
         const Stereo out = run(*plate, 2, noiseAt);
         for (std::size_t i = 0; i < out.left.size(); ++i) {
+            // The mix's one-pole glide toward 0 has not quite arrived: what is left of the reverb sits below this.
             ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << i;
         }
     }

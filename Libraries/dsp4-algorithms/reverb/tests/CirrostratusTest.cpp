@@ -710,10 +710,8 @@ TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
                 const float gr = gateR.process(r, reverbR);
                 const float wantL = lowCutL.process(highCutL.process(1.2f * gl));
                 const float wantR = lowCutR.process(highCutR.process(1.2f * gr));
-                ASSERT_EQ(outL[static_cast<std::size_t>(i)], wantL)
-                    << b << " " << i;
-                ASSERT_EQ(outR[static_cast<std::size_t>(i)], wantR)
-                    << b << " " << i;
+                ASSERT_EQ(outL[static_cast<std::size_t>(i)], wantL) << b << " " << i;
+                ASSERT_EQ(outR[static_cast<std::size_t>(i)], wantR) << b << " " << i;
                 energy += static_cast<double>(wantL) * wantL;
                 energyRight +=
                     static_cast<double>(outR[static_cast<std::size_t>(i)]) * outR[static_cast<std::size_t>(i)];
@@ -971,7 +969,7 @@ template <typename Reverb> void expectTailAndDryMix(const char* name) {
     dry.setMix(0.0f, true);
     const Stereo out = run(dry, 4, noiseAt);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
-        ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-4f) << name << " " << i;
+        ASSERT_EQ(out.left[i], noiseAt(static_cast<int>(i))) << name << " " << i;
     }
 }
 

@@ -490,7 +490,7 @@ TEST(CloudReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
     reverb.setMix(1.0f, true);
     reverb.setDecay(0.3f);
     expectDecayingEnergy(impulseResponse(reverb, 200), "CloudReverb");
-    expectMixZeroPassesDry<CloudReverb>("CloudReverb", 4, 1e-6f);
+    expectMixZeroPassesDry<CloudReverb>("CloudReverb", 4);
 }
 
 // With the chorus held still, the early reflections (both sides fed by one line) are the same

@@ -561,7 +561,7 @@ TEST(SpectralReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
     reverb.setMix(1.0f, true);
     reverb.setDecay(0.0f);
     expectDecayingEnergy(impulseResponse(reverb, 200), "SpectralReverb");
-    expectMixZeroPassesDry<SpectralReverb>("SpectralReverb", 40, 1e-4f);
+    expectMixZeroPassesDry<SpectralReverb>("SpectralReverb", 40);
 }
 
 // The four lowest bands are never run and the rest are narrow: a 30 Hz sine leaves the band sum
