@@ -267,7 +267,7 @@ TEST(Ducking, TheFeedbackPassesATwoKilohertzLowPass) {
     OnePoleLpf loop(2000.0f, kRate);
     for (std::size_t n = 60; n < 200; ++n) {
         const float back = loop.process(2.0f * out[n]) * 0.25f;
-        EXPECT_NEAR(out[n + 100], back, 1e-4f * std::fabs(back) + 1e-6f) << "sample " << n + 100;
+        EXPECT_EQ(out[n + 100], back) << "sample " << n + 100;
     }
 }
 
@@ -280,7 +280,7 @@ TEST(Ducking, NothingIsDuckedBelowTheFloorOfOneThousandth) {
                                            std::vector<float>(200 * kBlock, key));
         const float e = core.getEnvelope();
         const float expected = e < 0.001f ? 1.0f : 1.0f + (e - 0.001f) * (0.005f - 1.0f);
-        EXPECT_NEAR(out.back(), expected, 2e-7f) << "key " << key << ", envelope " << e;
+        EXPECT_EQ(out.back(), expected) << "key " << key << ", envelope " << e;
         EXPECT_EQ(e < 0.001f, key < 1e-5f) << "the key lies on its side of the floor";
     }
 }
