@@ -347,7 +347,7 @@ TEST(BVDelayFilterStereo, TheLeftEchoSitsAtTheOffsetAndSpreadZeroIsMono) {
     mono.setMixLevel(0.5f, true);
     delaytest::clickResponse(mono, true, false, 16000, outL, outR);
     EXPECT_EQ(outL, outR);
-    EXPECT_NEAR(outL[0], 1.0f, 1e-6f) << "the dry sum";
+    EXPECT_EQ(outL[0], 1.0f) << "the dry sum";
 }
 
 // Each side's echo passes its own swept band-pass: the left one turned by the 90 degree sweep, the

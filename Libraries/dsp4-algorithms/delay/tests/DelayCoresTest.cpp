@@ -725,6 +725,7 @@ TEST(DelayCores, TheFadesFollowEachCoresLaw) {
             const double h = std::pow(k / 441.0, 4.0);
             const double earlier = k >= 100 ? std::pow((k - 100) / 441.0, 4.0) : 0.0;
             if (k % 50 == 0) {
+                // The fade law in double, against the float position the core steps.
                 EXPECT_NEAR(out[0], h * earlier, 1e-3 * h + 1e-6) << "Stereo fade-in sample " << k;
             }
         }
@@ -1346,8 +1347,8 @@ TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) 
         belowFloor.process(inL.data(), inR.data(), floorL.data(), floorR.data());
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_TRUE(std::isfinite(tapeL[i]) && std::isfinite(tapeR[i])) << b;
-            ASSERT_FLOAT_EQ(tapeL[i], floorL[i]) << b;
-            ASSERT_FLOAT_EQ(tapeR[i], floorR[i]) << b;
+            ASSERT_EQ(tapeL[i], floorL[i]) << b;
+            ASSERT_EQ(tapeR[i], floorR[i]) << b;
             echoes += std::fabs(tapeL[i] - inL[i]);
         }
     }

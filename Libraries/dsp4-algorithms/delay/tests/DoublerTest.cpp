@@ -159,7 +159,7 @@ TEST(Doubler, ConstructionLevelsStandFromTheFirstSample) {
     float outL = 1.0f;
     float outR = 1.0f;
     sample.processSample(inL, inR, outL, outR);
-    EXPECT_NEAR(outL, 1.0199f * inL, 1e-6f * inL);
+    EXPECT_EQ(outL, 1.0199f * inL);
     EXPECT_EQ(outR, 0.0f);
 
     Doubler block(kBlock, kRate, 0.01f);
@@ -669,6 +669,7 @@ TEST(Doubler, TheDryLevelIsHeldAndTheSpreadIsNot) {
     float outL = 0.0f;
     float outR = 0.0f;
     spread.processSample(1e-4f, 0.0f, outL, outR);
+    // The figures multiplied as printed, in another order than the doubler's own steps.
     EXPECT_NEAR(outL, 1.5f * 1.0199f * 1e-4f, 1e-10f);
     EXPECT_NEAR(outR, -0.5f * 1.0199f * 1e-4f, 1e-10f);
 }

@@ -590,12 +590,12 @@ TEST(DuckingBlockHelpers, FollowerScaleAndScaleAdd) {
     std::vector<float> out(in.size());
     float state = 0.0f;
     ducking::followPeaks(in.data(), out.data(), 2, 0.5f, 0.5f, 0.25f, 0.8f, state);
-    EXPECT_FLOAT_EQ(out[0], 0.5f);   // |-2|·0.5 = 1, half way up
-    EXPECT_FLOAT_EQ(out[1], 0.375f); // a quarter of the way down to 0
+    EXPECT_EQ(out[0], 0.5f);   // |-2|·0.5 = 1, half way up
+    EXPECT_EQ(out[1], 0.375f); // a quarter of the way down to 0
     EXPECT_FLOAT_EQ(state, 0.375f);
     ducking::followPeaks(in.data() + 2, out.data() + 2, 2, 0.5f, 0.5f, 0.25f, 0.8f, state);
-    EXPECT_FLOAT_EQ(out[2], 0.28125f);
-    EXPECT_FLOAT_EQ(out[3], 0.8f); // 5 is half way at 2.64, held to the ceiling
+    EXPECT_EQ(out[2], 0.28125f);
+    EXPECT_EQ(out[3], 0.8f); // 5 is half way at 2.64, held to the ceiling
 
     std::vector<float> dst = {1.0f, 1.0f, 1.0f, 1.0f};
     ducking::scaleAdd(in.data(), dst.data(), 4, 2.0f);

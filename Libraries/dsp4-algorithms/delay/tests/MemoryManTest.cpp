@@ -281,6 +281,7 @@ TEST(MemoryMan, TheInputGainRunsFromPointThreeTwoToTen) {
         mm.setBlend(0.0f, true);
         mm.setLevel(level, true);
         const std::vector<float> y = run(mm, 1, [](int n) { return n == 0 ? 1.0f : 0.0f; });
+        // A quotient of an output by its input, against the printed gain.
         EXPECT_NEAR(y[0] / conditioned, gain, 1e-5f * gain) << level;
     }
 }
@@ -461,7 +462,7 @@ TEST(MemoryMan, BlendFeedbackSweepRateAndDepthGlideATenthOfASecondABlock) {
     for (int k = 1; k <= 40; ++k) {
         run(mm, 1, [](int) { return 0.0f; });
         for (Glide& g : glides) {
-            EXPECT_FLOAT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
+            EXPECT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
         }
     }
 }
@@ -914,7 +915,7 @@ TEST(MemoryManStereo, EveryControlAndBothClocksGlideATenthOfASecondABlock) {
     for (int k = 1; k <= 40; ++k) {
         mm.process(l.data(), r.data(), l.data(), r.data());
         for (Glide& g : glides) {
-            EXPECT_FLOAT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
+            EXPECT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
         }
     }
 }

@@ -250,10 +250,18 @@ TEST(MultiTap, TheLoopTakesASixthOfTheFeedbackThroughAFiveKilohertzLowPass) {
         for (std::size_t i = 0; i < in.size(); i += kBlock) {
             core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
         }
+        // The loop's share as the core holds it: a block smoother snapped to x / (2 x taps), stepped
+        // once a block (a step from a snapped value may land one float step beside it).
+        SmoothedValue share(0.3f, TimeConstantSec{0.02f}, kRate / static_cast<float>(kBlock));
+        share.setImmediate(0.9f / (2.0f * static_cast<float>(taps)));
+        std::vector<float> shareOfBlock;
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            shareOfBlock.push_back(share.process());
+        }
         OnePoleLpf loop(5000.0f, kRate);
         for (std::size_t n = 400; n < 600; ++n) {
-            const float back = loop.process(2.0f * outL[n]) * 0.9f / (2.0f * static_cast<float>(taps));
-            EXPECT_NEAR(outL[n + 441], back, 1e-4f * std::fabs(back) + 1e-6f) << taps << " taps, sample " << n + 441;
+            const float back = loop.process(2.0f * outL[n]) * shareOfBlock[n / kBlock];
+            EXPECT_EQ(outL[n + 441], back) << taps << " taps, sample " << n + 441;
         }
     }
 }

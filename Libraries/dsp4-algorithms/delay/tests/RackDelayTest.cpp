@@ -1957,7 +1957,8 @@ TEST(RackDelay, BothFormsMixAlongTheT35TaperWithAFlatMiddle) {
         mono.setDelayTime(0.05f, true);
         std::vector<float> out;
         monoHeard(mono, c.mix, out);
-        EXPECT_NEAR(out[0], c.dry, 1e-5f) << "mono, mix " << c.mix;
+        EXPECT_EQ(out[0], c.dry) << "mono, mix " << c.mix;
+        // Sums over an echo, each sample rounded before the sum: the wet gain comes out of them only to rounding.
         EXPECT_NEAR(echoSum(out, echo), c.wet * echoSum(wholeMono, echo), 1e-4f) << "mono, mix " << c.mix;
 
         RackDelayStereo stereo(kBlock, kRate);

@@ -284,8 +284,8 @@ TEST(Reverse, TheLineRecordsBothInputsAndEachSideKeepsItsOwnDry) {
     Reverse dry = configured(0.1f, kOff, 0.0f, 0.5f);
     const auto out = run(dry, x, y);
     for (std::size_t i = 0; i < x.size(); ++i) {
-        ASSERT_FLOAT_EQ(out.first[i], Reverse::kInputScale * x[i] * 0.5f) << i;
-        ASSERT_FLOAT_EQ(out.second[i], Reverse::kInputScale * y[i] * 0.5f) << i;
+        ASSERT_EQ(out.first[i], Reverse::kInputScale * x[i] * 0.5f) << i;
+        ASSERT_EQ(out.second[i], Reverse::kInputScale * y[i] * 0.5f) << i;
     }
 }
 

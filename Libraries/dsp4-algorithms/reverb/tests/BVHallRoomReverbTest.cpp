@@ -179,7 +179,7 @@ TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageD
     const float factors[16] = {0.23f, 0.41f, 0.59f, 0.73f, 0.29f, 0.43f, 0.61f, 0.79f,
                                0.31f, 0.47f, 0.67f, 0.83f, 0.37f, 0.53f, 0.71f, 0.89f};
     for (int k = 0; k < 16; ++k) {
-        EXPECT_FLOAT_EQ(engine.getTapPosition(k), factors[k] * engine.getLineLength(k % 4)) << "tap " << k;
+        EXPECT_EQ(engine.getTapPosition(k), factors[k] * engine.getLineLength(k % 4)) << "tap " << k;
     }
     BVSmallRoom room(kBlock, kRate);
     EXPECT_NEAR(msOf(room.getEngine().getLineLength(3)), 54.027f, 5e-4f);
@@ -355,7 +355,7 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
         const float x = i == 0 ? 1.0f : 0.0f;
         float out[2];
         stereo.processMono(x, out);
-        ASSERT_FLOAT_EQ(mono.processMonoToMono(x), 0.5f * out[0] + 0.5f * out[1]) << i;
+        ASSERT_EQ(mono.processMonoToMono(x), 0.5f * out[0] + 0.5f * out[1]) << i;
     }
 }
 

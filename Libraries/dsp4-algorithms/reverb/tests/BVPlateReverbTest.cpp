@@ -104,7 +104,7 @@ TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
         double energy = 0.0;
         for (int i = 0; i < 300; ++i) {
             const float expected = i < tables::kBVPlateFirTaps ? (*table)[static_cast<std::size_t>(i)] : 0.0f;
-            ASSERT_FLOAT_EQ(x[static_cast<std::size_t>(i)], expected) << i;
+            ASSERT_EQ(x[static_cast<std::size_t>(i)], expected) << i;
             energy += double(expected) * expected;
         }
         EXPECT_NEAR(energy, 63.98, 0.01);

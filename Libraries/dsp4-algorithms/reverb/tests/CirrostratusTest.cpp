@@ -231,7 +231,7 @@ TEST(DiffuseFdnReverb, FractionalDelaysWeighTheNewerSampleByOneMinusTheFraction)
         const Frame y = core.processFeedback(n == 0 ? Frame{0, 0, 1.0f, 0, 0, 0, 0, 0} : Frame{});
         const float want = n == 101 ? 0.75f : (n == 102 ? 0.25f : 0.0f);
         EXPECT_EQ(y[2], want) << "network, sample " << n;
-        EXPECT_NEAR(y[0], 0.0f, 1e-9f) << "network, sample " << n;
+        EXPECT_EQ(y[0], 0.0f) << "network, sample " << n;
     }
 }
 

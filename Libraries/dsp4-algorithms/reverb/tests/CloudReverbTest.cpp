@@ -551,6 +551,7 @@ TEST(CloudReverb, ResetSmoothingSetsEveryPairTo09999AndTheNewGlideTime) {
     EXPECT_EQ(outL[0], 1.0f);
     reverb.resetSmoothing(0.05f, kRate);
     reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+    // The wet path's first trace of the impulse rides on the dry 0.9999.
     EXPECT_NEAR(outL[0], 0.9999f, 5e-6f) << "dry 0.9999, the wet path's first trace of the impulse";
     EXPECT_NEAR(outR[0], 0.9999f, 5e-6f);
     // Mix 0.3 keeps the dry target at 1: the dry gain climbs from 0.9999 by 1 - e^(-2 pi / (0.05 fs))
@@ -577,7 +578,7 @@ TEST(CloudReverb, ComputeMixGainsWritesTheLawUnclampedAndLeavesThePairs) {
     std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     inL[0] = inR[0] = 1.0f;
     reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
-    EXPECT_NEAR(outL[0], 0.9999f, 5e-6f);
+    EXPECT_EQ(outL[0], 0.9999f);
     const StandardTaper t20("t20");
     reverb.computeMixGains(1.5f);
     EXPECT_EQ(reverb.getWetGain(), 1.0f);

@@ -57,7 +57,7 @@ TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
     }
     const int row0[] = {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1, -1, -1, 1};
     for (int k = 0; k < fdn::kLines; ++k) {
-        EXPECT_FLOAT_EQ(fdn::FdnBase::matrixEntry(0, k), 0.25f * static_cast<float>(row0[k])) << k;
+        EXPECT_EQ(fdn::FdnBase::matrixEntry(0, k), 0.25f * static_cast<float>(row0[k])) << k;
     }
     // Both records carry that matrix, row 0 first and the all-positive row last.
     for (const fdn::FdnConfig* config : {&fdn::ambientConfig(), &fdn::arenaConfig()}) {
@@ -377,6 +377,7 @@ TEST(FdnBase, TheDryLevelIsInDecibelsAndGlidesWithoutTheFlag) {
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     in[0] = 1.0f;
     reverb.process(in.data(), in.data(), outL.data(), outR.data());
+    // -6 dB in double, against the float gain the reverb works out.
     EXPECT_NEAR(outL[0], target, 1e-6);
 }
 

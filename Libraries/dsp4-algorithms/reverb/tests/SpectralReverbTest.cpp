@@ -140,10 +140,10 @@ TEST(SpectralReverb, TheChainStagesGains) {
     for (int k = 0; k < 3; ++k) {
         const DelayBankVoice& stage = s.getChain().getVoice(k);
         EXPECT_EQ(stage.baseDelaySec, delaysSec[k]) << k;
-        EXPECT_FLOAT_EQ(stage.baseDelaySamples, delaysSec[k] * kRate) << k;
-        EXPECT_FLOAT_EQ(stage.maxDepthSec, 3.0f * delaysSec[k]) << k;
-        EXPECT_FLOAT_EQ(stage.delaySmoother.getTarget(), 0.5f * delaysSec[k] * kRate) << k;
-        EXPECT_FLOAT_EQ(stage.delaySmoother.getCurrent(), delaysSec[k] * kRate) << k;
+        EXPECT_EQ(stage.baseDelaySamples, delaysSec[k] * kRate) << k;
+        EXPECT_EQ(stage.maxDepthSec, 3.0f * delaysSec[k]) << k;
+        EXPECT_EQ(stage.delaySmoother.getTarget(), 0.5f * delaysSec[k] * kRate) << k;
+        EXPECT_EQ(stage.delaySmoother.getCurrent(), delaysSec[k] * kRate) << k;
         EXPECT_EQ(stage.delaySmoother.getInputWeight(), weight(0.05f)) << k;
         EXPECT_NE(stage.delaySmoother.getInputWeight(), weight(0.045f)) << k;
         EXPECT_NE(stage.delaySmoother.getInputWeight(), weight(0.055f)) << k;

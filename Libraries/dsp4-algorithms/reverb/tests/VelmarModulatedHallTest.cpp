@@ -403,7 +403,7 @@ TEST(VelmarModulatedHall, TheLowCutActsOnTheLateReverbOnly) {
         late[setting] = reverbtest::energy(out.left, tone.size() / 2, tone.size());
     }
     for (std::size_t i = 0; i < 1100; ++i) {
-        ASSERT_FLOAT_EQ(early[1].left[i], early[0].left[i]) << i;
+        ASSERT_EQ(early[1].left[i], early[0].left[i]) << i;
     }
     EXPECT_GT(reverbtest::energy(early[0].left, 80, 1100), 1e-4);
     EXPECT_LT(late[1], 0.1 * late[0]);
