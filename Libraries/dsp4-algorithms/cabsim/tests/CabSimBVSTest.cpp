@@ -301,7 +301,7 @@ TEST(CabSimBVSBase, BlockIsLevelTimesImpedanceOfTheConvolutionMixedWithIt) {
     cab.process(x.data(), y.data());
     const std::vector<float> expected = levelTimesImpedance<VelMorvelEmi15CabSim>(x);
     for (int i = 0; i < kBlock; ++i) {
-        EXPECT_NEAR(y[i], expected[i], 1e-6f) << i;
+        EXPECT_EQ(y[i], expected[i]) << i;
     }
     EXPECT_NEAR(cab.getLevel(), 0.2511886f, 1e-6f);
 
@@ -435,7 +435,7 @@ TEST_F(ReadySimulator, AnImpulseResponseFromTheFolderIsPlayedThroughTheImpedance
     hpf.processInPlace(expected.data(), kBlock);
     const Stereo out = run(sim, x, x);
     for (int i = 0; i < kBlock; ++i) {
-        EXPECT_NEAR(out.left[i], expected[i], 1e-6f) << i;
+        EXPECT_EQ(out.left[i], expected[i]) << i;
     }
     EXPECT_EQ(out.right, out.left);
 }
@@ -489,6 +489,7 @@ TEST_F(ReadySimulator, BlendAndPansPlaceTheTwoSlots) {
     Stereo single = run(one, x, x);
     Stereo dual = run(two, x, x);
     for (int i = 0; i < kBlock; ++i) {
+        // At 0.5 the blend's and the pans' taper gains multiply out to 1 only to rounding.
         EXPECT_NEAR(dual.left[i], single.left[i], 1e-6f) << i;
         EXPECT_NEAR(dual.right[i], single.left[i], 1e-6f) << i;
     }
@@ -499,7 +500,7 @@ TEST_F(ReadySimulator, BlendAndPansPlaceTheTwoSlots) {
     single = run(one, x, x);
     dual = run(two, x, x);
     for (int i = 0; i < kBlock; ++i) {
-        EXPECT_NEAR(dual.left[i], single.left[i], 1e-6f) << i;
+        EXPECT_EQ(dual.left[i], single.left[i]) << i;
         EXPECT_EQ(dual.right[i], 0.0f) << i;
     }
 }

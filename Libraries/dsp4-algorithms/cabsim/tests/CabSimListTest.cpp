@@ -81,6 +81,7 @@ TEST(CabSimList, SetFadesOutSwapsBelowOneTenthAndFadesBackIn) {
         alone.process(ones.data(), reference.data(), kBlock);
     }
     alone.process(ones.data(), reference.data(), kBlock);
+    // The fade back in nears 1 by one-pole steps without reaching it.
     EXPECT_NEAR(runOnes(list).back() / reference.back(), 1.0f, 1e-5f);
 }
 
@@ -117,7 +118,7 @@ TEST(CabSimList, ResetDuringAFadeClearsOnlyTheCurrentCabinet) {
     cleared.process(ones.data(), reference.data(), kPart);
     for (int i = 0; i < kPart; ++i) {
         ASSERT_GT(gains[kPart + i], 0.1f) << i; // still fading out, no swap yet
-        EXPECT_FLOAT_EQ(after[i], reference[i] * gains[kPart + i]) << i;
+        EXPECT_EQ(after[i], reference[i] * gains[kPart + i]) << i;
     }
 }
 
@@ -140,7 +141,7 @@ TEST(MonoEffectsLoop, SendsTheInputAndCrossFadesToTheScaledReturn) {
     loop.process(inPlace.data(), inPlace.data(), send.data(), ret.data());
     EXPECT_EQ(send, input);
     for (int i = 0; i < kBlock; ++i) {
-        ASSERT_FLOAT_EQ(inPlace[i], 0.5f * returnGain) << i;
+        ASSERT_EQ(inPlace[i], 0.5f * returnGain) << i;
     }
 
     // set glides one step per block (at the block rate a 1 ms time constant is nearly a jump).

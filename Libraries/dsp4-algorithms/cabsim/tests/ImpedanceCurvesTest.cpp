@@ -253,6 +253,7 @@ TEST(ImpedanceCurveGeneration, ModelResponseAgreesWithTheAnalyticResponse) {
             const std::vector<double> db = impedanceModelCurveResponseDb(model.cabinetName, scale);
             ASSERT_EQ(db.size(), kImpedanceCurveLength) << model.cabinetName;
             for (std::size_t i = 0; i < kImpedanceCurveLength; i += 97) {
+                // Two evaluations of one response (squared magnitudes, the analytic form) round apart in double.
                 ASSERT_NEAR(db[i], reference->magnitudeDb(scale * curveElementFrequencyHz(i)), 1e-9)
                     << model.cabinetName << " element " << i << " scale " << scale;
             }
@@ -305,6 +306,7 @@ TEST(ImpedanceCurveGeneration, SectionsInDoubleSideAtTheMidpointsAsTheCurvesHold
         EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale), stated) << r.model;
         EXPECT_EQ(countedModelCurveResponseDb(r.model, r.scale, false, true), built) << r.model;
         for (std::size_t i = 0; i < kImpedanceCurveLength; i += 37) {
+            // The stated decimals and the built design are two sections, apart by each row's bound.
             ASSERT_NEAR(stated[i], built[i], r.within) << r.model << " element " << i;
         }
     }
@@ -427,7 +429,7 @@ TEST(ImpedanceCurveGeneration, StagesMovedInFrequencyChangeOnlyTheirBand) {
         impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0, {2, 3, 4, 5}});
     ASSERT_EQ(same.size(), kImpedanceCurveLength);
     for (std::size_t i = 0; i < kImpedanceCurveLength; i += 97) {
-        ASSERT_NEAR(same[i], own[i], 1e-9) << "element " << i;
+        ASSERT_EQ(same[i], own[i]) << "element " << i;
     }
     const std::vector<double> moved =
         impedanceModelCurveResponseDb("VelMorvelRvb_Jensen_C12K", 1.0, false, StageFrequencyScale{1.0035, {2, 3, 4, 5}});

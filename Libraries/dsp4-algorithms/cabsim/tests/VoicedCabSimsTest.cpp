@@ -136,6 +136,7 @@ TEST(VoicedCabSims, EachCabinetHasItsChainAndOutputGain) {
         const float gain = std::pow(10.0f, s.outputGainDb / 20.0f);
         double peak = 0.0;
         for (std::size_t i = 0; i < x.size(); ++i) {
+            // The level and the trim act as one gain in the list and as two here, cancelling only to rounding.
             ASSERT_NEAR(y[i], reference[i] * gain, 1e-4f * (1.0f + std::fabs(y[i]))) << s.name << " at " << i;
             peak = std::max(peak, static_cast<double>(std::fabs(y[i])));
         }
@@ -287,6 +288,7 @@ TEST(VoicedCabSims, SilenceAfterResetAndAnEmptyBlockChangesNothing) {
     CabSimNone half(-6.0206f, kRate);
     half.process(x.data(), y.data(), 256);
     for (std::size_t i = 0; i < y.size(); ++i) {
+        // -6.0206 dB is one half to the figure's printed digits.
         ASSERT_NEAR(y[i], 0.5f * x[i], 1e-6f) << i;
     }
 }

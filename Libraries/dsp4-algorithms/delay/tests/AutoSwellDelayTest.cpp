@@ -254,6 +254,7 @@ TEST(AutoSwellDelay, TheLinesReadBetweenSamplesThroughAnAllpass) {
     const std::vector<float> linear = heard(FractionalDelay::kLinear);
     float apart = 0.0f;
     for (std::size_t n = look + 11000; n < in.size(); ++n) {
+        // The delay's own stages around its lines round the click apart from this bare line: its shape is held.
         ASSERT_NEAR(out[n], allpass[n], 2e-4f) << n;
         apart = std::max(apart, std::fabs(out[n] - linear[n]));
     }
@@ -658,7 +659,7 @@ TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
         fadingIn += phase == SeamlessTimeChange::Phase::fadingIn ? 1 : 0;
         if (phase == SeamlessTimeChange::Phase::clearing) {
             ++clearing;
-            EXPECT_NEAR(outL, 0.0f, 1e-6f) << "the dry path alone (at t35(0))";
+            EXPECT_EQ(outL, 0.0f) << "the dry path alone (at t35(0))";
         }
     }
     EXPECT_EQ(delay.getBufferSize(), static_cast<std::size_t>(1.6f * r.rate) + 1);
@@ -722,13 +723,15 @@ TEST(AutoSwellDelay, TheFadesScaleTheEchoByOneLessThePositionAndTheWritesByItsFo
     const float step = 1.0f / 441.0f;
     float position = 0.0f;
     for (std::size_t k = 0; k < 441; ++k) {
+        // The echo is the output less its dry part, a difference that rounds once more.
         EXPECT_NEAR(heard[k] - dry, (1.0f - position) * echo, 2e-6f) << "fade-out sample " << k;
         position += step;
     }
     position = 0.0f;
     for (std::size_t k = 0; k < 441; ++k) {
         const float g = position * position * position * position;
-        EXPECT_NEAR(heard[inFrom + k], dry, 1e-7f) << "fade-in sample " << k << ": the new lines are empty";
+        EXPECT_EQ(heard[inFrom + k], dry) << "fade-in sample " << k << ": the new lines are empty";
+        // A difference of two outputs: the echo's sum with the dry part rounds before the subtraction.
         EXPECT_NEAR(heard[inFrom + k + static_cast<std::size_t>(newDelay)] - dry, g * c, 2e-6f)
             << "the echo of fade-in sample " << k;
         position += step;

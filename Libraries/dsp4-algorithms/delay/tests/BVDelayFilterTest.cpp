@@ -347,7 +347,7 @@ TEST(BVDelayFilterStereo, TheLeftEchoSitsAtTheOffsetAndSpreadZeroIsMono) {
     mono.setMixLevel(0.5f, true);
     delaytest::clickResponse(mono, true, false, 16000, outL, outR);
     EXPECT_EQ(outL, outR);
-    EXPECT_NEAR(outL[0], 1.0f, 1e-6f) << "the dry sum";
+    EXPECT_EQ(outL[0], 1.0f) << "the dry sum";
 }
 
 // Each side's echo passes its own swept band-pass: the left one turned by the 90 degree sweep, the
@@ -389,8 +389,8 @@ template <typename Delay> void expectEachSideSweptByItsOwnPhase(const char* what
         for (std::size_t i = 0; i < inL.size(); ++i) {
             const float wantL = sweptband::process(sweepLeft, bandLeft, echoL[i], speedHz, 1.0f, damping, kRate);
             const float wantR = sweptband::process(sweepRight, bandRight, echoR[i], speedHz, 1.0f, damping, kRate);
-            ASSERT_NEAR(outL[i], wantL, 1e-6f) << what << " left, sample " << at + i;
-            ASSERT_NEAR(outR[i], wantR, 1e-6f) << what << " right, sample " << at + i;
+            ASSERT_EQ(outL[i], wantL) << what << " left, sample " << at + i;
+            ASSERT_EQ(outR[i], wantR) << what << " right, sample " << at + i;
             apart += std::fabs(static_cast<double>(echoL[i]) - echoR[i]);
         }
     }

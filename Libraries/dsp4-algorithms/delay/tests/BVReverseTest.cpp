@@ -84,7 +84,7 @@ TEST(BVReverse, ANegativeFeedbackReturnsTheEchoesInverted) {
     const std::vector<float> none = response(0.0f), up = response(0.5f), down = response(-0.5f);
     float added = 0.0f;
     for (std::size_t i = 0; i < twoTimes; ++i) {
-        ASSERT_NEAR(down[i] - none[i], -(up[i] - none[i]), 1e-6f) << i;
+        ASSERT_EQ(down[i] - none[i], -(up[i] - none[i])) << i;
         added = std::fmax(added, std::fabs(up[i] - none[i]));
     }
     EXPECT_GT(added, 0.01f);
@@ -288,7 +288,7 @@ TEST(BVReverse, TheWetIsTheInputsMeanOnBothSidesAndTheDryStaysOnItsSide) {
     for (std::size_t i = 0; i + kBlock <= inL.size(); i += kBlock) {
         delay.process(&inL[i], &inR[i], &outL[i], &outR[i]);
     }
-    EXPECT_NEAR(outL[0], gain, 1e-6f);
+    EXPECT_EQ(outL[0], gain);
     EXPECT_EQ(outR[0], 0.0f);
     const float d = 0.1f * kRate + 1.0f;
     EXPECT_NEAR(delaytest::echoGain(outL, d), 0.5f * 0.831f * gain, 5e-4f);
@@ -330,7 +330,7 @@ TEST(BVReverse, TheMixKneeIsAt048AndTheBuiltSettings) {
         std::vector<float> in(kBlock, 0.25f), out(kBlock);
         delay.process(in.data(), in.data(), out.data(), out.data());
         const float dry = m <= 0.48f ? 1.0f : t20.calc((1.0f - m) / 0.52f);
-        EXPECT_NEAR(out[0], 0.25f * dry, 1e-6f) << m;
+        EXPECT_EQ(out[0], 0.25f * dry) << m;
     }
     // The wet gain, from the forward tap's echo (0.831 of the wet gain at forward level 1).
     for (const float m : {0.3f, 0.51f, 0.52f}) {
@@ -359,7 +359,7 @@ TEST(BVReverse, SeamlessChangeFadesClearsAndFadesIn) {
                                     [&](SeamlessTimeChange::Phase at) {
                                         delay.process(&in, &in, &out, &out);
                                         if (at == SeamlessTimeChange::Phase::clearing) {
-                                            ASSERT_FLOAT_EQ(out, 0.25f) << "the dry signal alone";
+                                            ASSERT_EQ(out, 0.25f) << "the dry signal alone";
                                         }
                                     },
                                     delay.getLineBufferSize(), 1024);

@@ -280,13 +280,13 @@ TEST(DelayCores, EachCoresToneFiltersSitWhereItsPathsRun) {
             const float* x = in.data() + at;
             mono.process(x, x, outL.data(), outR.data());
             for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-                ASSERT_NEAR(outL[i], monoBoth[at + i], 1e-6f) << "Mono left " << at + i << (moved ? ", moved" : "");
-                ASSERT_NEAR(outR[i], monoBoth[at + i], 1e-6f) << "Mono right " << at + i << (moved ? ", moved" : "");
+                ASSERT_EQ(outL[i], monoBoth[at + i]) << "Mono left " << at + i << (moved ? ", moved" : "");
+                ASSERT_EQ(outR[i], monoBoth[at + i]) << "Mono right " << at + i << (moved ? ", moved" : "");
             }
             stereo.process(x, x, outL.data(), outR.data());
             for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-                ASSERT_NEAR(outL[i], stereoLeft[at + i], 1e-6f) << "Stereo left " << at + i << (moved ? ", moved" : "");
-                ASSERT_NEAR(outR[i], stereoRight[at + i], 1e-6f) << "Stereo right " << at + i << (moved ? ", moved" : "");
+                ASSERT_EQ(outL[i], stereoLeft[at + i]) << "Stereo left " << at + i << (moved ? ", moved" : "");
+                ASSERT_EQ(outR[i], stereoRight[at + i]) << "Stereo right " << at + i << (moved ? ", moved" : "");
             }
         }
     }
@@ -347,12 +347,12 @@ TEST(DelayCores, EachCoresFractionalReadIsItsInterpolator) {
         const float* x = in.data() + first;
         mono.process(x, x, outL.data(), outR.data());
         for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            ASSERT_NEAR(outL[i], monoRead[first + i], 1e-6f) << "Mono " << first + i;
+            ASSERT_EQ(outL[i], monoRead[first + i]) << "Mono " << first + i;
         }
         stereo.process(x, x, outL.data(), outR.data());
         for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-            ASSERT_NEAR(outL[i], stereoLeft[first + i], 1e-6f) << "Stereo left " << first + i;
-            ASSERT_NEAR(outR[i], stereoRight[first + i], 1e-6f) << "Stereo right " << first + i;
+            ASSERT_EQ(outL[i], stereoLeft[first + i]) << "Stereo left " << first + i;
+            ASSERT_EQ(outR[i], stereoRight[first + i]) << "Stereo right " << first + i;
         }
     }
 }
@@ -417,6 +417,7 @@ TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {
         EXPECT_FLOAT_EQ(c.core->delay(), 0.1f) << c.core->name();
         std::vector<float> in(static_cast<std::size_t>(std::lround(c.timeConstantSec * kRate)), 0.0f);
         c.core->runAll(in, kBlock);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(c.core->delay(), 0.3f - 0.2f * std::exp(-1.0f), 2e-4f) << c.core->name();
     }
 }
@@ -736,6 +737,7 @@ TEST(DelayCores, TheFadesFollowEachCoresLaw) {
             const double h = std::pow(k / 441.0, 4.0);
             const double earlier = k >= 100 ? std::pow((k - 100) / 441.0, 4.0) : 0.0;
             if (k % 50 == 0) {
+                // The fade law in double, against the float position the core steps.
                 EXPECT_NEAR(out[0], h * earlier, 1e-3 * h + 1e-6) << "Stereo fade-in sample " << k;
             }
         }
@@ -1409,8 +1411,8 @@ TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) 
         belowFloor.process(inL.data(), inR.data(), floorL.data(), floorR.data());
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_TRUE(std::isfinite(tapeL[i]) && std::isfinite(tapeR[i])) << b;
-            ASSERT_FLOAT_EQ(tapeL[i], floorL[i]) << b;
-            ASSERT_FLOAT_EQ(tapeR[i], floorR[i]) << b;
+            ASSERT_EQ(tapeL[i], floorL[i]) << b;
+            ASSERT_EQ(tapeR[i], floorR[i]) << b;
             echoes += std::fabs(tapeL[i] - inL[i]);
         }
     }

@@ -86,6 +86,7 @@ TEST(StereoFilter, DelaysAndLevelsGlideWithATwentyMillisecondTimeConstant) {
         const double glide = std::exp(-k * kBlock / (0.02 * kRate));
         std::vector<float> silence(kBlock, 0.0f), otherL(kBlock), otherR(kBlock);
         others.process(silence.data(), silence.data() + kBlock, silence.data(), otherL.data(), otherR.data());
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(std::pow(10.0, others.getWetLevel() / 20.0), 1.0 - glide, 1e-5) << "wet, block " << k;
         EXPECT_NEAR(others.getFeedback(), 1.0 - glide, 1e-5) << "feedback, block " << k;
         EXPECT_NEAR(others.getInputGain(), glide, 1e-5) << "input gain, block " << k;
@@ -103,6 +104,7 @@ TEST(StereoFilter, DelaysAndLevelsGlideWithATwentyMillisecondTimeConstant) {
     for (int n = 1; n <= 64; ++n) {
         single.process(&x, &x + 1, &x, &outL, &outR);
         const double perSample = std::exp(-n / (0.02 * kRate));
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(single.getDelayTimeLeft(), 0.3 * (1.0 - perSample), 1e-6) << "call " << n;
         EXPECT_NEAR(single.getDelayTimeRight(), 0.2 * (1.0 - perSample), 1e-6) << "call " << n;
         EXPECT_NEAR(std::pow(10.0, single.getWetLevel() / 20.0), 1.0 - std::exp(-n * kBlock / (0.02 * kRate)), 1e-5)

@@ -203,6 +203,7 @@ void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTim
             }
             for (const auto& [out, twinOut] : {std::pair{l, tl}, std::pair{r, tr}}) {
                 if (std::fabs(twinOut) > 1e-3f) {
+                    // A quotient of two outputs, against the fade's law in double.
                     EXPECT_NEAR(out / twinOut, 1.0 - k / static_cast<double>(fadeLength), 5e-5)
                         << "fade-out sample " << k;
                     ++checked;
@@ -237,6 +238,7 @@ void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTim
             }
             for (const auto& [out, twinOut] : {std::pair{l, tl}, std::pair{r, tr}}) {
                 if (std::fabs(twinOut) > 1e-4f) {
+                    // A quotient of two outputs, against the fade's law in double.
                     EXPECT_NEAR(out / twinOut, std::pow(k / static_cast<double>(fadeLength), 4.0), 5e-5)
                         << "fade-in sample " << k;
                     ++checked;

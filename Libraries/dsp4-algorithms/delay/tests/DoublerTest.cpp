@@ -92,6 +92,7 @@ TEST(Doubler, BeforeAnyOnsetTheOutputsFollowTheDryMixLaw) {
         }
         const float wantL = c.expectedLeftOfL * inL + c.expectedLeftOfR * inR;
         const float wantR = c.expectedRightOfL * inL + c.expectedRightOfR * inR;
+        // The wanted mix comes from the printed coefficients, products the doubler forms in its own steps.
         EXPECT_NEAR(outL, wantL, 1e-4f * 3e-4f) << "layers " << c.layers << " spread " << c.spread << " dry " << c.dry;
         EXPECT_NEAR(outR, wantR, 1e-4f * 3e-4f) << "layers " << c.layers << " spread " << c.spread << " dry " << c.dry;
         EXPECT_EQ(doubler.getTapDelaySec(0), 0.0f) << "no onset, no jump";
@@ -158,14 +159,14 @@ TEST(Doubler, ConstructionLevelsStandFromTheFirstSample) {
     float outL = 1.0f;
     float outR = 1.0f;
     sample.processSample(inL, inR, outL, outR);
-    EXPECT_NEAR(outL, 1.0199f * inL, 1e-6f * inL);
+    EXPECT_EQ(outL, 1.0199f * inL);
     EXPECT_EQ(outR, 0.0f);
 
     Doubler block(kBlock, kRate, 0.01f);
     std::vector<float> l(kBlock, inL), r(kBlock, inR), blockL(kBlock), blockR(kBlock);
     block.process(l.data(), r.data(), blockL.data(), blockR.data());
     for (int i = 0; i < kBlock; ++i) {
-        EXPECT_NEAR(blockL[i], 1.0199f * inL, 1e-6f * inL) << i;
+        EXPECT_EQ(blockL[i], 1.0199f * inL) << i;
         EXPECT_EQ(blockR[i], 0.0f) << i;
     }
 }
@@ -470,8 +471,8 @@ TEST(Doubler, TheBlockFormMatchesThePerSampleFormAtSettledLevels) {
             float l = 0.0f;
             float r = 0.0f;
             sample.processSample(inL[i], inR[i], l, r);
-            ASSERT_NEAR(outL[i], l, 1e-6f) << "block " << b << " sample " << i;
-            ASSERT_NEAR(outR[i], r, 1e-6f) << "block " << b << " sample " << i;
+            ASSERT_EQ(outL[i], l) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], r) << "block " << b << " sample " << i;
         }
     }
 }
@@ -668,6 +669,7 @@ TEST(Doubler, TheDryLevelIsHeldAndTheSpreadIsNot) {
     float outL = 0.0f;
     float outR = 0.0f;
     spread.processSample(1e-4f, 0.0f, outL, outR);
+    // The figures multiplied as printed, in another order than the doubler's own steps.
     EXPECT_NEAR(outL, 1.5f * 1.0199f * 1e-4f, 1e-10f);
     EXPECT_NEAR(outR, -0.5f * 1.0199f * 1e-4f, 1e-10f);
 }

@@ -267,7 +267,7 @@ TEST(Ducking, TheFeedbackPassesATwoKilohertzLowPass) {
     OnePoleLpf loop(2000.0f, kRate);
     for (std::size_t n = 60; n < 200; ++n) {
         const float back = loop.process(2.0f * out[n]) * 0.25f;
-        EXPECT_NEAR(out[n + 100], back, 1e-4f * std::fabs(back) + 1e-6f) << "sample " << n + 100;
+        EXPECT_EQ(out[n + 100], back) << "sample " << n + 100;
     }
 }
 
@@ -280,7 +280,7 @@ TEST(Ducking, NothingIsDuckedBelowTheFloorOfOneThousandth) {
                                            std::vector<float>(200 * kBlock, key));
         const float e = core.getEnvelope();
         const float expected = e < 0.001f ? 1.0f : 1.0f + (e - 0.001f) * (0.005f - 1.0f);
-        EXPECT_NEAR(out.back(), expected, 2e-7f) << "key " << key << ", envelope " << e;
+        EXPECT_EQ(out.back(), expected) << "key " << key << ", envelope " << e;
         EXPECT_EQ(e < 0.001f, key < 1e-5f) << "the key lies on its side of the floor";
     }
 }
@@ -346,6 +346,7 @@ TEST(Ducking, TheDetectorGainScalesTheKeyAndResetPlaysAsAFreshCore) {
     const std::vector<float> a = run(plain, dc, key);
     const std::vector<float> b = run(raised, dc, quiet);
     for (std::size_t i = 0; i < a.size(); ++i) {
+        // 20 dB more gain on a key 20 dB lower cancels only to rounding: the two gains are powers of ten.
         ASSERT_NEAR(b[i], a[i], 1e-4f * (1.0f + std::fabs(a[i]))) << i;
     }
     EXPECT_EQ(run(builtRaised, dc, quiet), b) << "built with 20 dB plays as set to it";
@@ -589,12 +590,12 @@ TEST(DuckingBlockHelpers, FollowerScaleAndScaleAdd) {
     std::vector<float> out(in.size());
     float state = 0.0f;
     ducking::followPeaks(in.data(), out.data(), 2, 0.5f, 0.5f, 0.25f, 0.8f, state);
-    EXPECT_FLOAT_EQ(out[0], 0.5f);   // |-2|·0.5 = 1, half way up
-    EXPECT_FLOAT_EQ(out[1], 0.375f); // a quarter of the way down to 0
+    EXPECT_EQ(out[0], 0.5f);   // |-2|·0.5 = 1, half way up
+    EXPECT_EQ(out[1], 0.375f); // a quarter of the way down to 0
     EXPECT_FLOAT_EQ(state, 0.375f);
     ducking::followPeaks(in.data() + 2, out.data() + 2, 2, 0.5f, 0.5f, 0.25f, 0.8f, state);
-    EXPECT_FLOAT_EQ(out[2], 0.28125f);
-    EXPECT_FLOAT_EQ(out[3], 0.8f); // 5 is half way at 2.64, held to the ceiling
+    EXPECT_EQ(out[2], 0.28125f);
+    EXPECT_EQ(out[3], 0.8f); // 5 is half way at 2.64, held to the ceiling
 
     std::vector<float> dst = {1.0f, 1.0f, 1.0f, 1.0f};
     ducking::scaleAdd(in.data(), dst.data(), 4, 2.0f);

@@ -121,7 +121,7 @@ TEST(EchoMachine, TheDryGainGlidesSampleBySampleInThreePointTwoMilliseconds) {
     dry.setTarget(1.0f);
     for (int n = 0; n < 2000; ++n) {
         const float expected = dry.process();
-        ASSERT_NEAR(echo.process(1.0f), expected, 1e-6f) << n;
+        ASSERT_EQ(echo.process(1.0f), expected) << n;
     }
     // One time constant, 3.2 ms, covers 1 - 1/e of the way.
     EXPECT_NEAR(1.0 / (2.0 * 3.14159265358979 * SmoothedValue::kDefaultCutoffHz), 0.0032, 5e-5);

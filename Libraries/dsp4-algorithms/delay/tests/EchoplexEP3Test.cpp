@@ -366,7 +366,7 @@ TEST(EchoplexTapeDelay, TheRecordPathRunsItsStagesInOrder) {
             float h = 0.0f;
             highPass.processHighPass(&v, &v + 1, &h);
             const float expected = h * std::pow(10.0f, 0.15f);
-            ASSERT_NEAR(tape.record(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << bias << ", sample " << n;
+            ASSERT_EQ(tape.record(x), expected) << bias << ", sample " << n;
         }
     }
 }
@@ -813,8 +813,8 @@ TEST(EchoplexEP3, EachStereoSidePlaysAsTheMonoFormOnItsInputAndTime) {
             stereo.process(l.data(), r.data(), l.data(), r.data());
             for (int k = 0; k < kBlock; ++k) {
                 const std::size_t at = i + static_cast<std::size_t>(k);
-                ASSERT_NEAR(l[k], outL[k], 1e-5f * std::max(1.0f, std::fabs(outL[k]))) << at;
-                ASSERT_NEAR(r[k], outR[k], 1e-5f * std::max(1.0f, std::fabs(outR[k]))) << at;
+                ASSERT_EQ(l[k], outL[k]) << at;
+                ASSERT_EQ(r[k], outR[k]) << at;
                 loudest = std::max(loudest, std::fabs(outL[k]));
                 widestApart = std::max(widestApart, std::fabs(outL[k] - outR[k]));
             }
@@ -936,8 +936,7 @@ TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
                 for (std::size_t c = 0; c < sides.size(); ++c) {
                     const Side& s = sides[c];
                     const float expected = wet * played[c] + dry * s.x[i];
-                    ASSERT_NEAR(s.out[i], expected, 1e-6f + 1e-6f * std::fabs(expected))
-                        << "sample " << i << ", side " << c << ", state " << state;
+                    ASSERT_EQ(s.out[i], expected) << "sample " << i << ", side " << c << ", state " << state;
                     if (state == 1 || state == 3) {
                         loudestFaded = std::max(loudestFaded, std::fabs(double(wet) * played[c]));
                     }

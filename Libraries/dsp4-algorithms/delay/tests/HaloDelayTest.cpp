@@ -239,6 +239,7 @@ TEST(HaloDelay, TheMixTapersDryAndWetAroundTheKneeAndGlidesOnceABlock) {
     std::vector<float> silence(kBlock, 0.0f), out(kBlock);
     for (int k = 1; k <= 8; ++k) {
         halo.processMono(silence.data(), out.data());
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(halo.getDryGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
         EXPECT_NEAR(halo.getWetGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
     }
@@ -281,6 +282,7 @@ TEST(HaloDelay, EachBlockGlideStartsAtZeroAndStepsByItsBlockStep) {
         for (std::size_t i = 0; i < std::size(all); ++i) {
             const int steps = all[i] == Glide::Rate ? 2 * k : k;
             const double want = targets[i] * (1.0 - std::pow(p, steps));
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(halo.getGlide(all[i]).getCurrent(), want, 2e-6 * std::max(1.0f, targets[i]))
                 << "glide " << i << ", block " << k;
         }
@@ -340,7 +342,7 @@ TEST(HaloDelay, ABuiltCoreAndEveryReadAtNoDelayHoldOneSample) {
         cleanVoice(halo, 0, seconds, 0.0f);
         const std::vector<float> out = impulseResponse(halo, 4 * kBlock);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            ASSERT_NEAR(out[i], expected[i], 1e-6f) << seconds << " s, sample " << i;
+            ASSERT_EQ(out[i], expected[i]) << seconds << " s, sample " << i;
         }
     }
 }
@@ -513,11 +515,13 @@ TEST(HaloDelay, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
     ASSERT_GT(std::fabs(twinOut[20000]), 0.1f);
     for (int k = 0; k < 441; ++k) {
         const auto at = static_cast<std::size_t>(fadingOut[static_cast<std::size_t>(k)]);
+        // A quotient of two outputs, against the fade's law in double.
         EXPECT_NEAR(out[at] / twinOut[at], 1.0 - k / 441.0, 1.0 / 441.0) << "fade-out sample " << k;
     }
     for (int k = 0; k < 441; ++k) {
         const auto at = static_cast<std::size_t>(fadingIn[static_cast<std::size_t>(k)] + kEchoDelay);
         const auto law = [](int j) { return std::pow(j / 441.0, 4.0); };
+        // A quotient of two outputs, against the fade's law in double.
         EXPECT_NEAR(out[at] / twinOut[at], law(k), law(k + 1) - law(k)) << "fade-in sample " << k;
     }
 }
@@ -566,6 +570,7 @@ TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
         float expected = 0.0f;
         halo.processMono(&a, &heard);
         fresh.processMono(&a, &expected);
+        // What the fades left behind is still ringing out, far below the tolerance.
         ASSERT_NEAR(heard, expected, 1e-4f) << i;
     }
 }

@@ -281,6 +281,7 @@ TEST(MemoryMan, TheInputGainRunsFromPointThreeTwoToTen) {
         mm.setBlend(0.0f, true);
         mm.setLevel(level, true);
         const std::vector<float> y = run(mm, 1, [](int n) { return n == 0 ? 1.0f : 0.0f; });
+        // A quotient of an output by its input, against the printed gain.
         EXPECT_NEAR(y[0] / conditioned, gain, 1e-5f * gain) << level;
     }
 }
@@ -378,7 +379,7 @@ TEST(MemoryMan, BlendMixesTwiceTheWetWithTheDryAndTheControlsGlideATenthOfASecon
     };
     const std::vector<float> dry = play(0.0f), wet = play(1.0f), half = play(0.5f);
     for (std::size_t k = 0; k < half.size(); k += 7) {
-        ASSERT_NEAR(half[k], 0.5f * (dry[k] + wet[k]), 1e-5f * (std::fabs(dry[k]) + std::fabs(wet[k])) + 1e-7f) << k;
+        ASSERT_EQ(half[k], 0.5f * (dry[k] + wet[k])) << k;
     }
 
     MemoryMan mm(kBlock, kRate);
@@ -461,7 +462,7 @@ TEST(MemoryMan, BlendFeedbackSweepRateAndDepthGlideATenthOfASecondABlock) {
     for (int k = 1; k <= 40; ++k) {
         run(mm, 1, [](int) { return 0.0f; });
         for (Glide& g : glides) {
-            EXPECT_FLOAT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
+            EXPECT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
         }
     }
 }
@@ -742,6 +743,7 @@ TEST(MemoryMan, TheFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
     for (int k = 0; k < 441; ++k) {
         ASSERT_EQ(fade.changeState, 2) << k;
         const float g = fade.stepEchoGain();
+        // A quotient of two outputs, against the fade's law in double.
         EXPECT_NEAR(g, std::pow(k / 441.0, 4.0), 5e-5) << "fade-in sample " << k;
         EXPECT_FALSE(fade.endOfFadeOut()) << k;
     }
@@ -913,7 +915,7 @@ TEST(MemoryManStereo, EveryControlAndBothClocksGlideATenthOfASecondABlock) {
     for (int k = 1; k <= 40; ++k) {
         mm.process(l.data(), r.data(), l.data(), r.data());
         for (Glide& g : glides) {
-            EXPECT_FLOAT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
+            EXPECT_EQ((mm.*g.now)(), g.expected.process()) << g.name << ", block " << k;
         }
     }
 }

@@ -102,6 +102,7 @@ TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
         const double left = std::exp(-kPi * b * kBlock / static_cast<double>(kRate));
         for (int tap = 0; tap < 3; ++tap) {
             const double expected = (tap + 1) * (0.4 - 0.2 * left);
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(delay.getDelayTime(tap), expected, 2e-5 * (tap + 1)) << "tap " << tap << ", block " << b;
         }
     }
@@ -112,6 +113,7 @@ TEST(BoilerPlateMultiTap, ANewTimeGlidesAtHalfAHertzKeepingTheTapsRatio) {
     for (int b = 0; b < 49; ++b) {
         one.process(silence.data(), silence.data(), outL.data(), outR.data());
     }
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(one.getDelayTime(1), 0.3 + 0.1 * std::exp(-kPi * 49 * kBlock / static_cast<double>(kRate)), 2e-5);
     EXPECT_FLOAT_EQ(one.getDelayTime(0), 0.2f);
     EXPECT_FLOAT_EQ(one.getDelayTime(2), 0.6f);
@@ -248,10 +250,18 @@ TEST(MultiTap, TheLoopTakesASixthOfTheFeedbackThroughAFiveKilohertzLowPass) {
         for (std::size_t i = 0; i < in.size(); i += kBlock) {
             core.process(in.data() + i, in.data() + i + kBlock, in.data() + i, outL.data() + i, outR.data() + i);
         }
+        // The loop's share as the core holds it: a block smoother snapped to x / (2 x taps), stepped
+        // once a block (a step from a snapped value may land one float step beside it).
+        SmoothedValue share(0.3f, TimeConstantSec{0.02f}, kRate / static_cast<float>(kBlock));
+        share.setImmediate(0.9f / (2.0f * static_cast<float>(taps)));
+        std::vector<float> shareOfBlock;
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            shareOfBlock.push_back(share.process());
+        }
         OnePoleLpf loop(5000.0f, kRate);
         for (std::size_t n = 400; n < 600; ++n) {
-            const float back = loop.process(2.0f * outL[n]) * 0.9f / (2.0f * static_cast<float>(taps));
-            EXPECT_NEAR(outL[n + 441], back, 1e-4f * std::fabs(back) + 1e-6f) << taps << " taps, sample " << n + 441;
+            const float back = loop.process(2.0f * outL[n]) * shareOfBlock[n / kBlock];
+            EXPECT_EQ(outL[n + 441], back) << taps << " taps, sample " << n + 441;
         }
     }
 }
@@ -396,7 +406,7 @@ TEST(BoilerPlateMultiTap, BriteIsTheFeedbackCornerAndTheInputGainScalesTheLine) 
     const std::vector<float> expected = model(2000.0f, 0.5f), built = model(5000.0f, 0.5f), whole = model(2000.0f, 1.0f);
     float apartBuilt = 0.0f, apartWhole = 0.0f;
     for (std::size_t n = 0; n < in.size(); ++n) {
-        ASSERT_NEAR(outL[n], expected[n], 1e-6f + 1e-5f * std::fabs(expected[n])) << "sample " << n;
+        ASSERT_EQ(outL[n], expected[n]) << "sample " << n;
         apartBuilt = std::max(apartBuilt, std::fabs(outL[n] - built[n]));
         apartWhole = std::max(apartWhole, std::fabs(outL[n] - whole[n]));
     }

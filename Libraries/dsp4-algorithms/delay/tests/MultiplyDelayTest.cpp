@@ -287,8 +287,8 @@ TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
     const std::vector<float> in = impulse(kBlock * 40);
     const std::vector<float> silent(in.size(), 0.0f);
     const Stereo out = run(delay, in, silent);
-    EXPECT_FLOAT_EQ(out.left[0], 1.0f);
-    EXPECT_FLOAT_EQ(out.right[0], 0.0f);
+    EXPECT_EQ(out.left[0], 1.0f);
+    EXPECT_EQ(out.right[0], 0.0f);
     EXPECT_NEAR(sum(out.left, 1700, 1850), 0.5f, 0.02f);
     EXPECT_NEAR(sum(out.right, 1700, 1850), 0.5f, 0.02f);
     // The right input's dry path reaches the right output alone.
@@ -296,8 +296,8 @@ TEST(MultiplyDelay, HalfPanSplitsALineAndHalfMixKeepsDryAndWetWhole) {
     fromRight.setMix(0.5f, true);
     fromRight.setMultiply(0);
     const Stereo rightOut = run(fromRight, silent, in);
-    EXPECT_FLOAT_EQ(rightOut.right[0], 1.0f);
-    EXPECT_FLOAT_EQ(rightOut.left[0], 0.0f);
+    EXPECT_EQ(rightOut.right[0], 1.0f);
+    EXPECT_EQ(rightOut.left[0], 0.0f);
 }
 
 // The pans and the mix are held to 0..1: a pan past either end sends the line wholly to that side,
@@ -353,7 +353,7 @@ TEST(MultiplyDelay, BelowTheKneeTheMixFollowsT35) {
         const std::vector<float> in = impulse(kBlock * 40);
         const std::vector<float> silent(in.size(), 0.0f);
         const Stereo out = run(delay, in, silent);
-        EXPECT_NEAR(out.left[0], c.dry, 1e-6f) << c.mix;
+        EXPECT_EQ(out.left[0], c.dry) << c.mix;
         EXPECT_NEAR(sum(out.left, 1700, 1850), c.wet, 0.01f) << c.mix;
 
         MultiplyDelayMono mono(kBlock, kRate);

@@ -298,6 +298,7 @@ TEST(Polyhedron, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
     for (int k = 0; k < 441; ++k) {
         const auto at = static_cast<std::size_t>(fadingOut[static_cast<std::size_t>(k)]);
         if (std::fabs(twinOut[at]) > 1e-3f) {
+            // A quotient of two outputs, against the fade's law in double.
             EXPECT_NEAR(out[at] / twinOut[at], 1.0 - k / 441.0, 5e-5) << "fade-out sample " << k;
             ++checked;
         }
@@ -307,6 +308,7 @@ TEST(Polyhedron, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
     for (int k = 0; k < 441; ++k) {
         const auto at = static_cast<std::size_t>(fadingIn[static_cast<std::size_t>(k)] + kEchoDelay);
         if (std::fabs(twinOut[at]) > 1e-3f) {
+            // A quotient of two outputs, against the fade's law in double.
             EXPECT_NEAR(out[at] / twinOut[at], std::pow(k / 441.0, 4.0), 5e-5) << "fade-in sample " << k;
             ++checked;
         }
@@ -475,18 +477,19 @@ TEST(Polyhedron, EveryBlockGainRestsAtZeroAndGlidesOnceABlock) {
     for (int k = 1; k <= 6; ++k) {
         poly.process(silence.data(), silence.data(), l.data(), r.data());
         for (int s = 0; s < Polyhedron::kBlockSmoothers; ++s) {
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(poly.getBlockSmoother(s).getCurrent(), targets[s] * (1.0 - std::pow(p, k)), 2e-6)
                 << "smoother " << s << " block " << k;
         }
     }
 }
 
-// The feedback paths against the delay's parts built beside it, sample for sample (to a few
-// float steps: the two builds may round a product apart in its last bit): without
-// crystallize each line takes fb times its own last echo plus its shifted voice; with it the
-// shifter takes the mono input plus fb times both last echoes, and each line its voice alone. The
-// outputs mix the echoes by the spread gains, times the lo-fi and attack makeups (gliding once a
-// block from 0) and the wet gain, plus the dry input.
+// The feedback paths against the delay's parts built beside it, sample for sample and bit for
+// bit (the gains taken as the delay's block smoothers step them): without crystallize each line
+// takes fb times its own last echo plus its shifted voice; with it the shifter takes the mono
+// input plus fb times both last echoes, and each line its voice alone. The outputs mix the
+// echoes by the spread gains, times the lo-fi and attack makeups (gliding once a block from 0)
+// and the wet gain, plus the dry input.
 TEST(Polyhedron, TheEchoesFeedBackPastTheShifterOrThroughItWithCrystallize) {
     for (const bool crystallize : {false, true}) {
         SCOPED_TRACE(crystallize ? "crystallize" : "plain");
@@ -517,6 +520,15 @@ TEST(Polyhedron, TheEchoesFeedBackPastTheShifterOrThroughItWithCrystallize) {
         const float gd = poly.getDryTarget();
         const float gw = poly.getWetTarget();
         const float fb = 0.5f;
+        // Each gain as the delay holds it: a block smoother snapped to its figure, whose every step
+        // may land one float step beside it.
+        const auto held = [](float v) {
+            SmoothedValue s = delaylevel::blockSmoother(kBlock, kRate);
+            s.setImmediate(v);
+            return s;
+        };
+        SmoothedValue dryGain = held(gd), wetGain = held(gw), feedbackGain = held(fb);
+        SmoothedValue ll = held(1.0f - a), lr = held(a), rl = held(1.0f - b), rr = held(b);
         const float dL = 0.0101f * kRate;
         const float dR = 0.0153f * kRate;
         float lastL = 0.0f;
@@ -533,25 +545,28 @@ TEST(Polyhedron, TheEchoesFeedBackPastTheShifterOrThroughItWithCrystallize) {
                 inR[i] = 0.25f * inL[i];
             }
             poly.process(inL.data(), inR.data(), outL.data(), outR.data());
-            const float o = loFiMakeup.process() * attackMakeup.process() * gw;
+            const float gdNow = dryGain.process();
+            const float gwNow = wetGain.process();
+            const float llNow = ll.process(), lrNow = lr.process(), rlNow = rl.process(), rrNow = rr.process();
+            const float fbNow = feedbackGain.process();
+            const float o = loFiMakeup.process() * attackMakeup.process() * gwNow;
             for (int i = 0; i < kBlock; ++i) {
                 const float m = 0.5f * (inL[i] + inR[i]);
                 float iL = 0.0f;
                 float iR = 0.0f;
                 if (crystallize) {
-                    const std::array<float, 2> v = shifter.processDual(m + fb * (lastL + lastR));
+                    const std::array<float, 2> v = shifter.processDual(m + fbNow * (lastL + lastR));
                     iL = v[0];
                     iR = v[1];
                 } else {
                     const std::array<float, 2> v = shifter.processDual(m);
-                    iL = fb * lastL + v[0];
-                    iR = fb * lastR + v[1];
+                    iL = fbNow * lastL + v[0];
+                    iR = fbNow * lastR + v[1];
                 }
                 lastL = left.process(iL, dL);
                 lastR = right.process(iR, dR);
-                ASSERT_NEAR(outL[i], (lastL * (1.0f - a) + lastR * (1.0f - b)) * o + gd * inL[i], 1e-6f)
-                    << block << " " << i;
-                ASSERT_NEAR(outR[i], (lastR * b + lastL * a) * o + gd * inR[i], 1e-6f) << block << " " << i;
+                ASSERT_EQ(outL[i], (lastL * llNow + lastR * rlNow) * o + gdNow * inL[i]) << block << " " << i;
+                ASSERT_EQ(outR[i], (lastR * rrNow + lastL * lrNow) * o + gdNow * inR[i]) << block << " " << i;
                 echoes += block >= 40 ? std::fabs(lastL) : 0.0;
             }
         }

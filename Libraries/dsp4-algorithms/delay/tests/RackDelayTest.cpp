@@ -388,6 +388,7 @@ TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Poi
     for (int k = 1; k <= 4; ++k) {
         x1.process(buffer.data(), buffer.data());
         x1.filterFeedback(buffer.data());
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(x1.getFeedbackBell().getGainDb(), -0.35 * (1.0 - std::pow(p, k)), 2e-6) << k;
         const RackDelayInputFilter::Tone tone = x1.getInputFilter().getTone();
         EXPECT_NEAR(tone.lowPassQ, glide(1.017, 0.7, k), 2e-6) << k;
@@ -546,6 +547,8 @@ TEST(RackDelayColour, BothJobsRunTheirStagesInOrderAsTheModeAndHiCutGlide) {
             ASSERT_EQ(fed[static_cast<std::size_t>(i)], modelFed[static_cast<std::size_t>(i)])
                 << "block " << block << ", sample " << i;
         }
+        // The bell holds its gain as a linear factor and reads it back through 40 log10, rounding apart from the
+        // smoother.
         EXPECT_NEAR(colour.getFeedbackBell().getGainDb(), model.feedback[2].getCurrent(), 1e-6f) << block;
         // Away from the figure: the decaying values round apart.
         for (auto& [m, flag] : {std::pair{&below, &belowApart}, std::pair{&above, &aboveApart}}) {
@@ -1885,7 +1888,7 @@ TEST(RackDelay, TheMixAddsTheRawInputToTheWetByItsTaper) {
         EXPECT_NEAR(wetGain, c.wet, 5e-7f) << c.mix;
         const std::vector<float> out = output(c.mix);
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_NEAR(out[i], wetGain * wet[i] + dryGain * in[i], 1e-6f) << c.mix << " at " << i;
+            ASSERT_EQ(out[i], wetGain * wet[i] + dryGain * in[i]) << c.mix << " at " << i;
         }
     }
 }
@@ -1954,7 +1957,8 @@ TEST(RackDelay, BothFormsMixAlongTheT35TaperWithAFlatMiddle) {
         mono.setDelayTime(0.05f, true);
         std::vector<float> out;
         monoHeard(mono, c.mix, out);
-        EXPECT_NEAR(out[0], c.dry, 1e-5f) << "mono, mix " << c.mix;
+        EXPECT_EQ(out[0], c.dry) << "mono, mix " << c.mix;
+        // Sums over an echo, each sample rounded before the sum: the wet gain comes out of them only to rounding.
         EXPECT_NEAR(echoSum(out, echo), c.wet * echoSum(wholeMono, echo), 1e-4f) << "mono, mix " << c.mix;
 
         RackDelayStereo stereo(kBlock, kRate);

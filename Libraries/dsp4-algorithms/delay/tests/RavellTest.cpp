@@ -212,6 +212,7 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
         std::fill(r.begin(), r.end(), 0.5f);
         looper.process(l.data(), r.data(), l.data(), r.data());
         const double dry = floor + (1.0 - floor) * std::pow(p, k);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(l[0], 0.5 * dry, 2e-6) << "block " << k;
         EXPECT_NEAR(r[kBlock - 1], 0.5 * dry, 2e-6) << "block " << k;
     }
@@ -225,6 +226,7 @@ TEST(Ravell, TheMixTapersAroundTheKneeAndGlidesOnceABlock) {
         std::fill(l.begin(), l.end(), 0.0f);
         std::fill(r.begin(), r.end(), 0.0f);
         wet.process(l.data(), r.data(), l.data(), r.data());
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(wet.getWetGain(), floor + (1.0 - floor) * std::pow(p, k), 2e-6) << "block " << k;
     }
 }
@@ -337,20 +339,20 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k] + added[k], 1e-5f) << i;
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k] + added[k]) << i;
     }
     looper.setUndoOverdub(true);
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k], 1e-5f) << i;
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k]) << i;
     }
     // Undo given again while it is on is no change: nothing more is taken out.
     looper.setUndoOverdub(true);
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k], 1e-5f) << i;
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k]) << i;
     }
     // A second press with no new overdub takes the same overdub out once more.
     looper.setUndoOverdub(false);
@@ -358,7 +360,7 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
         const auto k = static_cast<std::size_t>(i);
-        ASSERT_NEAR(main.voiceRawBuffer(0)[k], before[k] - added[k], 1e-5f) << i;
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k] - added[k]) << i;
     }
 }
 

@@ -72,6 +72,7 @@ TEST(Reverse, TheScaleAndTheGlidesAreTheirFigures) {
         core.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
         const double n = static_cast<double>(k * kBlock);
         const double level = std::exp(-n / (0.02 * kRate));
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(core.getDelayTime(), 0.1 * (1.0 - std::exp(-n / (0.08 * kRate))), 2e-6) << k;
         EXPECT_NEAR(core.getFeedback(), 0.8 * (1.0 - level), 2e-6) << k;
         EXPECT_NEAR(core.getInputGain(), level, 2e-6) << k;
@@ -85,6 +86,7 @@ TEST(Reverse, TheScaleAndTheGlidesAreTheirFigures) {
     float x = 0.0f, left = 0.0f, right = 0.0f;
     for (int n = 1; n <= 64; ++n) {
         single.process(&x, &x + 1, &x, &left, &right);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(single.getDelayTime(), 0.1 * (1.0 - std::exp(-n / (0.08 * kRate))), 1e-7) << "call " << n;
         EXPECT_NEAR(single.getFeedback(), 0.8 * (1.0 - std::exp(-n * kBlock / (0.02 * kRate))), 2e-6) << "call " << n;
     }
@@ -282,8 +284,8 @@ TEST(Reverse, TheLineRecordsBothInputsAndEachSideKeepsItsOwnDry) {
     Reverse dry = configured(0.1f, kOff, 0.0f, 0.5f);
     const auto out = run(dry, x, y);
     for (std::size_t i = 0; i < x.size(); ++i) {
-        ASSERT_FLOAT_EQ(out.first[i], Reverse::kInputScale * x[i] * 0.5f) << i;
-        ASSERT_FLOAT_EQ(out.second[i], Reverse::kInputScale * y[i] * 0.5f) << i;
+        ASSERT_EQ(out.first[i], Reverse::kInputScale * x[i] * 0.5f) << i;
+        ASSERT_EQ(out.second[i], Reverse::kInputScale * y[i] * 0.5f) << i;
     }
 }
 
@@ -328,6 +330,7 @@ TEST(AcdBoilerPlateReverse, LevelSplitsWetAndDryAndTheInputGainGlidesToZeroUntil
     std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     gliding.process(silence.data(), silence.data(), outL.data(), outR.data());
     const double step = 1.0 - std::exp(-kBlock / (0.02 * kRate));
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(std::pow(10.0f, gliding.getCore().getWetLevel() / 20.0f), 0.6 * step, 1e-6);
     EXPECT_NEAR(std::pow(10.0f, gliding.getCore().getDryLevel() / 20.0f), 1.0 - 0.6 * step, 1e-6);
 

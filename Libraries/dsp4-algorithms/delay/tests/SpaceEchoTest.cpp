@@ -354,7 +354,7 @@ TEST(SpaceEchoTapeDelay, HeadLowPassesFollowTheDelayTime) {
 TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
     SpaceEchoTapeDelay tape(kRate);
     OnePoleLpf head(2000.0f, kRate);
-    EXPECT_NEAR(tape.playback(0, 1.0f, 0u), head.process(std::pow(10.0f, 0.15f)), 1e-6f);
+    EXPECT_EQ(tape.playback(0, 1.0f, 0u), head.process(std::pow(10.0f, 0.15f)));
 
     RandomUniform draws(-1.0f, 1.0f);
     OnePoleLpf lowPass(8000.0f, kRate);
@@ -364,7 +364,7 @@ TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         float b = 0.0f;
         highPass.processHighPass(&s, &s + 1, &b);
         const float expected = std::pow(10.0f, -70.0f / 20.0f) * b * std::pow(10.0f, -0.2425f);
-        ASSERT_NEAR(tape.record(0.0f), expected, 1e-5f * std::fabs(expected) + 1e-10f) << "sample " << n;
+        ASSERT_EQ(tape.record(0.0f), expected) << "sample " << n;
     }
 
     // The hiss's two gains, the noise level g1 and the gate g2 (both 1 as built), are each held to
@@ -380,8 +380,7 @@ TEST(SpaceEchoTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         set.setNoiseEnable(g.enable);
         for (int n = 0; n < 200; ++n) {
             const float expected = g.scale * built.record(0.0f);
-            ASSERT_NEAR(set.record(0.0f), expected, 1e-6f * std::fabs(expected) + 1e-12f)
-                << g.level << " " << g.enable << " sample " << n;
+            ASSERT_EQ(set.record(0.0f), expected) << g.level << " " << g.enable << " sample " << n;
         }
     }
 }
@@ -416,7 +415,7 @@ TEST(SpaceEchoTapeDelay, TheRecordPathRunsItsStagesInOrder) {
         float r = 0.0f;
         highPass.processHighPass(&v, &v + 1, &r);
         const float expected = r * std::pow(10.0f, -0.2425f);
-        ASSERT_NEAR(tape.record(x), expected, 1e-6f + 1e-5f * std::fabs(expected)) << "sample " << n;
+        ASSERT_EQ(tape.record(x), expected) << "sample " << n;
     }
 }
 
@@ -761,6 +760,7 @@ TEST(SpaceEcho, HeadPlacesTimeGlideAndHissLevel) {
         echo.process(in.data(), out.data());
     }
     const double elapsed = static_cast<double>(blocks * kBlock) / kRate;
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(echo.getCurrentDelaySec(), 1.0 - 0.5 * std::exp(-elapsed / 0.8), 2e-4);
     EXPECT_NEAR(20.0 * std::log10(SpaceEchoTapeDelay::hissLevel()), -70.0, 5e-4);
 }
@@ -1088,6 +1088,7 @@ TEST(SpaceEcho, TheSeamlessFadesFollowTheirLaws) {
     EXPECT_TRUE(change.stepClear(ring));
     for (int k = 0; k < 441; ++k) {
         ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::fadingIn) << k;
+        // The fade's law in double, against the float position that steps it.
         EXPECT_NEAR(change.stepEchoGain(), std::pow(k / 441.0, 4.0), 2e-5) << k;
     }
     EXPECT_EQ(change.getPhase(), SeamlessTimeChange::Phase::running);
@@ -1248,8 +1249,8 @@ TEST(SpaceEchoStereo, EachSideWithEveryHeadPannedToItPlaysAsTheMonoEcho) {
             const std::vector<float>& other = pan == 0.0f ? outR : outL;
             for (int i = 0; i < kBlock; ++i) {
                 const float x = in[b * kBlock + static_cast<std::size_t>(i)];
-                ASSERT_NEAR(heard[i], out[i], 1e-6f + 1e-6f * std::fabs(out[i])) << "block " << b << ", sample " << i;
-                ASSERT_NEAR(other[i], dry * x, 1e-6f) << "block " << b << ", sample " << i;
+                ASSERT_EQ(heard[i], out[i]) << "block " << b << ", sample " << i;
+                ASSERT_EQ(other[i], dry * x) << "block " << b << ", sample " << i;
             }
         }
     }

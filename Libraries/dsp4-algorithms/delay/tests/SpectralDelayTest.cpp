@@ -138,6 +138,7 @@ TEST(SpectralDelay, TheMixTapersAroundTheKneeAndTheBlockGainsGlideFromZero) {
     for (int k = 1; k <= 6; ++k) {
         delay.process(silence.data(), silence.data(), outL.data(), outR.data());
         for (const Gain& g : gains) {
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(g.smoother->getCurrent(), g.target * (1.0 - std::pow(p, k)), 3e-6 * std::fabs(g.target) + 1e-7)
                 << g.target << " block " << k;
         }
@@ -371,6 +372,7 @@ TEST(SpectralDelay, TheBandsHearTheInputsMeanAndEachSideKeepsItsOwnDry) {
         same.process(m.data(), m.data(), bL.data(), bR.data());
         const float dry = apart.getDryGain().getCurrent();
         for (int i = 0; i < kBlock; ++i) {
+            // A difference of two outputs: each side's sum rounds before the subtraction.
             ASSERT_NEAR(aL[i] - bL[i], dry * (l[i] - m[i]), 1e-6f) << b << " " << i;
             ASSERT_NEAR(aR[i] - bR[i], dry * (r[i] - m[i]), 1e-6f) << b << " " << i;
             wet += double(bR[i] - dry * m[i]) * (bR[i] - dry * m[i]);
@@ -401,7 +403,7 @@ TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     const float dry = StandardTaper("t35").calc(-1.0f); // (1 - 0.5) / 0.5 below the taper's start
     ASSERT_LT(dry, -0.1f);
     for (int i = 0; i < kBlock; ++i) {
-        ASSERT_NEAR(outL[i], 0.25f * dry, 1e-6f) << i;
+        ASSERT_EQ(outL[i], 0.25f * dry) << i;
     }
     // An infinite mix is taken too: the law's dry gain is the taper's floor, finite.
     SpectralDelay infinite(kBlock, kRate);
@@ -410,7 +412,7 @@ TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
     const float floor = StandardTaper("t35").calc(-std::numeric_limits<float>::infinity());
     ASSERT_LT(floor, -0.1f);
     for (int i = 0; i < kBlock; ++i) {
-        ASSERT_NEAR(outL[i], 0.25f * floor, 1e-6f) << i;
+        ASSERT_EQ(outL[i], 0.25f * floor) << i;
     }
 }
 

@@ -204,6 +204,7 @@ TEST(StepFilterDelay, TheGainsGlideFromZeroOnceABlock) {
     const std::vector<float> silence(kBlock, 0.0f);
     for (int k = 1; k <= 8; ++k) {
         run(delay, silence, silence);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(delay.getDryGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
         EXPECT_NEAR(delay.getWetGain().getCurrent(), 1.0 - std::pow(p, k), 2e-6) << "block " << k;
     }
@@ -339,6 +340,7 @@ TEST(StepFilterDelay, MixZeroPassesTheDryInputAndEverySettingStaysBounded) {
     }
     const Stereo out = run(dry, in, in);
     for (std::size_t i = 100 * kBlock; i < in.size(); ++i) {
+        // The gains glide from the built mix by one-pole steps and reach their targets only to rounding.
         ASSERT_NEAR(out.left[i], in[i], 1e-5f) << i;
     }
 

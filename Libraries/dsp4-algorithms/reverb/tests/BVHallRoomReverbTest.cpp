@@ -180,7 +180,7 @@ TEST(BVReverbEngine, TheHallsAndRoomsShareTheLineLengthsAndTheLargeHallItsStageD
     const float factors[16] = {0.23f, 0.41f, 0.59f, 0.73f, 0.29f, 0.43f, 0.61f, 0.79f,
                                0.31f, 0.47f, 0.67f, 0.83f, 0.37f, 0.53f, 0.71f, 0.89f};
     for (int k = 0; k < 16; ++k) {
-        EXPECT_FLOAT_EQ(engine.getTapPosition(k), factors[k] * engine.getLineLength(k % 4)) << "tap " << k;
+        EXPECT_EQ(engine.getTapPosition(k), factors[k] * engine.getLineLength(k % 4)) << "tap " << k;
     }
     // The same four lines in all four variants.
     const BVSmallHall smallHall(kBlock, kRate);
@@ -369,7 +369,7 @@ TEST(BVReverbEngine, TheUncalledRatioAndMonoOperationsActAsTheirSiblingsDo) {
         const float x = i == 0 ? 1.0f : 0.0f;
         float out[2];
         stereo.processMono(x, out);
-        ASSERT_FLOAT_EQ(mono.processMonoToMono(x), 0.5f * out[0] + 0.5f * out[1]) << i;
+        ASSERT_EQ(mono.processMonoToMono(x), 0.5f * out[0] + 0.5f * out[1]) << i;
     }
 }
 
@@ -1300,6 +1300,7 @@ template <typename Reverb> void expectDecayingTailAndDryAtMixZero(const char* na
     run(dry, 20, noiseAt); // the 0.03 s mix glide settles
     const Stereo out = run(dry, 4, noiseAt);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
+        // The mix's one-pole glide toward 0 has not quite arrived: what is left of the reverb sits below this.
         ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << name << " sample " << i;
     }
 }
@@ -1339,6 +1340,7 @@ template <typename Reverb> void expectBlockIsTheEnginesSteps(const char* name, c
             float twin[2] = {0.0f, 0.0f};
             meanTwin.processMono(mean, twin);
             const float dry = engine.getDryGain().getCurrent();
+            // A difference of two outputs: each side's sum rounds before the subtraction.
             ASSERT_NEAR(pair[0] - twin[0], (l - mean) * dry, 1e-6f) << "block " << b << ", sample " << i;
             ASSERT_NEAR(pair[1] - twin[1], (r - mean) * dry, 1e-6f) << "block " << b << ", sample " << i;
         }

@@ -104,7 +104,7 @@ TEST(PlateFir, AnImpulseReturnsTheTapsInOrderAndTheTablesKeepTheirEnergy) {
         double energy = 0.0;
         for (int i = 0; i < 300; ++i) {
             const float expected = i < tables::kBVPlateFirTaps ? (*table)[static_cast<std::size_t>(i)] : 0.0f;
-            ASSERT_FLOAT_EQ(x[static_cast<std::size_t>(i)], expected) << i;
+            ASSERT_EQ(x[static_cast<std::size_t>(i)], expected) << i;
             energy += double(expected) * expected;
         }
         EXPECT_NEAR(energy, 63.98, 0.01);
@@ -192,6 +192,7 @@ TEST(PlateFir, NoiseGivesTheConvolutionSumAtEveryRingPosition) {
         for (std::size_t i = 0; i < tables::kBVPlateFirTaps && i <= n; ++i) {
             expected += double(tables::kBVPlateFirRight[i]) * x[n - i];
         }
+        // A double sum; the FIR sums its taps in float, in its ring's order.
         ASSERT_NEAR(y[n], expected, 1e-4) << n;
     }
 }
@@ -723,6 +724,7 @@ void expectEarlySound(const char* name, bool leftSide, int delay, const tables::
         ASSERT_NEAR(same[static_cast<std::size_t>(i)], 0.0f, 1e-9f) << i;
     }
     for (int k = 0; k < 1400; ++k) {
+        // The plate applies its settled wet and early gains one after the other; scale is their product rounded once.
         ASSERT_NEAR(same[static_cast<std::size_t>(delay + k)], scale * expected[static_cast<std::size_t>(k)], 1e-4f)
             << k;
     }
@@ -795,6 +797,7 @@ TEST(BVPlateReverbs, AnImpulseDecaysMixZeroIsDryAndAFuzzStaysBoundedWithoutAlloc
         run(*plate, 60, noiseAt);
         const Stereo out = run(*plate, 2, noiseAt);
         for (std::size_t i = 0; i < out.left.size(); ++i) {
+            // The mix's one-pole glide toward 0 has not quite arrived: what is left of the reverb sits below this.
             ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << i;
         }
     }

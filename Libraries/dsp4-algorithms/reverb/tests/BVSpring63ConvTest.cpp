@@ -604,6 +604,7 @@ TEST(BVSpring63Conv, TheBlockIsItsStepsInTheirOrder) {
             for (const Glide& g : glides) {
                 const double remaining = std::pow(g.keepPerBlock, b - kTurn + 1);
                 const double want = g.to + (static_cast<double>(g.from) - g.to) * remaining;
+                // The glide's closed form in double, against the float smoother that steps it.
                 EXPECT_NEAR(g.value.getCurrent(), want, 1e-4 * std::fabs(g.from - g.to)) << g.what << ", block " << b;
             }
         }

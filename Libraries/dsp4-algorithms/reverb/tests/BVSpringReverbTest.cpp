@@ -223,6 +223,7 @@ template <typename Spring> void expectMixInitJumpsAndSetGlides(const char* name)
     const double left = std::exp(-2.0 * M_PI * kBlock / (0.02 * kRate));
     for (int side : {0, 1}) {
         const SmoothedPair& mixer = spring.getOutMixer(side);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(mixer.getA(), dryOnly.dry + (wetOnly.dry - dryOnly.dry) * left, 2e-6) << name << " " << side;
         EXPECT_NEAR(mixer.getB(), dryOnly.wet + (wetOnly.wet - dryOnly.wet) * left, 2e-6) << name << " " << side;
     }
@@ -332,6 +333,7 @@ TEST(BVSpringReverbs, EachSpringStartsAtItsRestsAndTheToneFilterFollowsTone) {
     fresh.process(zero.data(), zero.data(), outL.data(), outR.data());
     const double reached = 1.0 - std::exp(-2.0 * M_PI * kBlock / (0.02 * kRate));
     for (int side : {0, 1}) {
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(fresh.getOutMixer(side).getA(), half * reached, 2e-6) << side;
         EXPECT_NEAR(fresh.getOutMixer(side).getB(), half * reached, 2e-6) << side;
     }
@@ -507,6 +509,7 @@ TEST(BVSpringReverbs, TheToneGainGlidesOnceABlockWithAThreePointTwoMillisecondTi
     std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     for (int b = 1; b <= 4; ++b) {
         spring.process(zero.data(), zero.data(), outL.data(), outR.data());
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(spring.getToneShelf().getGain(), 3.0 * (1.0 - std::pow(1.0 - step, b)), 1e-4) << "block " << b;
     }
 }
@@ -540,6 +543,7 @@ template <typename Spring> void expectImpulseBehaviour(const char* name, int fir
     run(dry, 20, noiseAt); // the 0.02 s mixer glide settles
     const Stereo out = run(dry, 2, noiseAt);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
+        // The mix's one-pole glide toward 0 has not quite arrived: what is left of the reverb sits below this.
         ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-3f) << name << " " << i;
     }
 }

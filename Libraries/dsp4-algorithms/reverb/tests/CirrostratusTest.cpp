@@ -218,7 +218,7 @@ TEST(DiffuseFdnReverb, FractionalDelaysWeighTheNewerSampleByOneMinusTheFraction)
     }
     for (int k = 0; k < 12; ++k) {
         const float want = k == 7 ? 0.75f * 0.35355338f : (k == 8 ? 0.25f * 0.35355338f : 0.0f);
-        EXPECT_NEAR(std::fabs(heard[static_cast<std::size_t>(k)]), want, 5e-8f) << "stage, sample " << k;
+        EXPECT_EQ(std::fabs(heard[static_cast<std::size_t>(k)]), want) << "stage, sample " << k;
     }
 
     diffusefdn::DiffuseFdnReverb core(kRate, 100.0f, 0.0f);
@@ -230,8 +230,8 @@ TEST(DiffuseFdnReverb, FractionalDelaysWeighTheNewerSampleByOneMinusTheFraction)
     for (int n = 0; n < 110; ++n) {
         const Frame y = core.processFeedback(n == 0 ? Frame{0, 0, 1.0f, 0, 0, 0, 0, 0} : Frame{});
         const float want = n == 101 ? 0.75f : (n == 102 ? 0.25f : 0.0f);
-        EXPECT_NEAR(y[2], want, 1e-6f) << "network, sample " << n;
-        EXPECT_NEAR(y[0], 0.0f, 1e-9f) << "network, sample " << n;
+        EXPECT_EQ(y[2], want) << "network, sample " << n;
+        EXPECT_EQ(y[0], 0.0f) << "network, sample " << n;
     }
 }
 
@@ -261,7 +261,7 @@ TEST(DiffuseFdnReverb, TheHouseholderFeedbackReflectsTheLinesWithoutLoss) {
         double energy = 0.0;
         for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
             const float want = p % 2 == 0 ? (i == 0 ? 1.0f : 0.0f) : (i == 0 ? 0.75f : -0.25f);
-            EXPECT_NEAR(passes[p][i], want, 1e-5f) << "pass " << p + 1 << " line " << i;
+            EXPECT_EQ(passes[p][i], want) << "pass " << p + 1 << " line " << i;
             energy += static_cast<double>(passes[p][i]) * passes[p][i];
         }
         EXPECT_NEAR(energy, 1.0, 1e-4) << "pass " << p + 1;
@@ -356,6 +356,7 @@ TEST(DiffuseFdnReverb, TheBuiltShelvesAndTheGlides) {
     core.targetDelay[5] = line + 100.0f;
     core.processFeedback(Frame{});
     EXPECT_FLOAT_EQ(core.currentDelay[5], line + 100.0f * 0.001f);
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(core.depth, 40.0 * (1.0 - std::pow(0.999, 8.0)), 1e-5);
 
     // Each line's sine is built at 1 Hz, phase 0, amplitude 1, offset 0.
@@ -412,9 +413,11 @@ TEST(ReverbGate, ItIsBuiltAtItsLevelsAndDetectsWithAOneMillisecondLowPass) {
     for (int i = 1; i <= n; ++i) {
         out = open.process(0.0f, 1.0f);
         if (i == 441 || i == 2205) {
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(out, 1.0 - std::exp(-i / (0.1 * kRate)), 2e-5) << "after " << i << " samples";
         }
     }
+    // The glide's closed form in double, against the float smoother that steps it.
     EXPECT_NEAR(out, 1.0 - std::exp(-1.0), 2e-5);
 }
 
@@ -707,10 +710,8 @@ TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
                 const float gr = gateR.process(r, reverbR);
                 const float wantL = lowCutL.process(highCutL.process(1.2f * gl));
                 const float wantR = lowCutR.process(highCutR.process(1.2f * gr));
-                ASSERT_NEAR(outL[static_cast<std::size_t>(i)], wantL, 1e-6f + 1e-5f * std::fabs(wantL))
-                    << b << " " << i;
-                ASSERT_NEAR(outR[static_cast<std::size_t>(i)], wantR, 1e-6f + 1e-5f * std::fabs(wantR))
-                    << b << " " << i;
+                ASSERT_EQ(outL[static_cast<std::size_t>(i)], wantL) << b << " " << i;
+                ASSERT_EQ(outR[static_cast<std::size_t>(i)], wantR) << b << " " << i;
                 energy += static_cast<double>(wantL) * wantL;
                 energyRight +=
                     static_cast<double>(outR[static_cast<std::size_t>(i)]) * outR[static_cast<std::size_t>(i)];
@@ -933,6 +934,7 @@ TEST(Cirrostratus, BothDryGainsRiseFromZeroOneStepABlockOver3_2Ms) {
             const double dry = 1.0 - std::exp(-(k + 1) * kSmall / (0.0032 * static_cast<double>(kRate)));
             for (int n = 0; n < kSmall; ++n) {
                 const std::size_t i = static_cast<std::size_t>(n);
+                // The dry glide's law in double, against the float smoother that steps it.
                 ASSERT_NEAR(outL[i], dry * inL[i], 2e-6) << names[which] << ", block " << k << ", sample " << n;
                 ASSERT_NEAR(outR[i], dry * inR[i], 2e-6) << names[which] << ", block " << k << ", sample " << n;
             }
@@ -967,7 +969,7 @@ template <typename Reverb> void expectTailAndDryMix(const char* name) {
     dry.setMix(0.0f, true);
     const Stereo out = run(dry, 4, noiseAt);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
-        ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), 1e-4f) << name << " " << i;
+        ASSERT_EQ(out.left[i], noiseAt(static_cast<int>(i))) << name << " " << i;
     }
 }
 

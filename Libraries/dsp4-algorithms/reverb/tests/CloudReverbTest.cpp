@@ -170,6 +170,7 @@ TEST(CloudReverb, TheShelvesAreFlatGainsOfTheirNyquistLevels) {
         float out[4] = {};
         shelf.process(in, out, 1.0f, 4);
         for (int i = 0; i < 4; ++i) {
+            // The gain as printed to seven digits; the shelf's own coefficients round its last bit apart.
             EXPECT_NEAR(out[i], c.gain * in[i], 5e-8f) << c.what << ", sample " << i;
         }
     }
@@ -208,6 +209,7 @@ TEST(CloudReverb, TheFourGainPairsAsBuiltAndTheirGlides) {
     reverb.process(zero.data(), zero.data(), outL.data(), outR.data());
     const double keep = std::pow(1.0 - (1.0 - std::exp(-2.0 * 3.141592653589793 / (0.0032 * kRate))), kBlock);
     for (const bool left : {true, false}) {
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(reverb.getMixPair(left).getA(), 0.9999 * keep, 1e-6) << left;
         EXPECT_NEAR(reverb.getMixPair(left).getB(), 1.0 - 0.0001 * keep, 1e-6) << left;
         EXPECT_EQ(reverb.getEarlyPair(left).getA(), 0.9999f) << left;
@@ -488,7 +490,7 @@ TEST(CloudReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
     reverb.setMix(1.0f, true);
     reverb.setDecay(0.3f);
     expectDecayingEnergy(impulseResponse(reverb, 200), "CloudReverb");
-    expectMixZeroPassesDry<CloudReverb>("CloudReverb", 4, 1e-6f);
+    expectMixZeroPassesDry<CloudReverb>("CloudReverb", 4);
 }
 
 // With the chorus held still, the early reflections (both sides fed by one line) are the same
@@ -500,7 +502,7 @@ TEST(CloudReverb, AMonoImpulseGivesTheSameEarlyReflectionsAndDifferentTails) {
     const Stereo response = impulseResponse(reverb, 20);
     double earlyEnergy = 0.0;
     for (std::size_t i = 0; i < 2789; ++i) {
-        ASSERT_NEAR(response.left[i], response.right[i], 1e-7f) << i;
+        ASSERT_EQ(response.left[i], response.right[i]) << i;
         earlyEnergy += double(response.left[i]) * response.left[i];
     }
     EXPECT_GT(earlyEnergy, 1e-6);
@@ -549,6 +551,7 @@ TEST(CloudReverb, ResetSmoothingSetsEveryPairTo09999AndTheNewGlideTime) {
     EXPECT_EQ(outL[0], 1.0f);
     reverb.resetSmoothing(0.05f, kRate);
     reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+    // The wet path's first trace of the impulse rides on the dry 0.9999.
     EXPECT_NEAR(outL[0], 0.9999f, 5e-6f) << "dry 0.9999, the wet path's first trace of the impulse";
     EXPECT_NEAR(outR[0], 0.9999f, 5e-6f);
     // Mix 0.3 keeps the dry target at 1: the dry gain climbs from 0.9999 by 1 - e^(-2 pi / (0.05 fs))
@@ -575,7 +578,7 @@ TEST(CloudReverb, ComputeMixGainsWritesTheLawUnclampedAndLeavesThePairs) {
     std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     inL[0] = inR[0] = 1.0f;
     reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
-    EXPECT_NEAR(outL[0], 0.9999f, 5e-6f);
+    EXPECT_EQ(outL[0], 0.9999f);
     const StandardTaper t20("t20");
     reverb.computeMixGains(1.5f);
     EXPECT_EQ(reverb.getWetGain(), 1.0f);

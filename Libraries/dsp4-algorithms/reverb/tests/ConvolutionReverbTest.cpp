@@ -192,8 +192,8 @@ TEST(ConvolutionReverb, EachMemberSelectsTheResponseOfItsName) {
         setFlat(*reverb, 1.0f);
         const std::vector<float> in = impulse(16 * kBlock, 1.0f);
         const Stereo out = run(*reverb, in, in);
-        EXPECT_NEAR(out.right[0], 0.0f, 1e-6f) << c.member;
-        EXPECT_NEAR(out.right[1], 0.5f, 1e-5f) << c.member;
+        EXPECT_EQ(out.right[0], 0.0f) << c.member;
+        EXPECT_EQ(out.right[1], 0.5f) << c.member;
         EXPECT_LT(dspmeasure::peakOf(out.right, 2), 1e-5f) << c.member;
     }
 }
@@ -262,10 +262,10 @@ TEST(ConvolutionReverb, AFreshMemberHasNoPreDelayAndFlatFilters) {
         wet->setMix(1.0f, true);
         const Stereo out = run(*wet, in, in);
         EXPECT_EQ(peakIndex(out.right), 0u) << member.name;
-        EXPECT_NEAR(out.right[0], 1.0f, 1e-5f) << member.name;
+        EXPECT_EQ(out.right[0], 1.0f) << member.name;
         EXPECT_LT(dspmeasure::peakOf(out.right, 1), 1e-5f) << member.name;
         EXPECT_EQ(peakIndex(out.left), 882u) << member.name;
-        EXPECT_NEAR(out.left[882], 1.0f, 1e-5f) << member.name;
+        EXPECT_EQ(out.left[882], 1.0f) << member.name;
     }
 }
 
@@ -290,6 +290,7 @@ TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
         }
         const Stereo cancelled = run(reverb, left, right);
         for (std::size_t i = 0; i < left.size(); ++i) {
+            // The wet gains are the taper's printed points; the reverb works its dry gain out in its own steps.
             ASSERT_NEAR(cancelled.left[i], (1.0f - c.wetGain) * left[i], 1e-6f) << c.knob << " at " << i;
         }
 
@@ -298,6 +299,7 @@ TEST(ConvolutionReverb, TheMixTaperSetsTheDryAndWetGains) {
         pulsed.setPreDelay(0.01f, true);
         const std::vector<float> in = impulse(16 * kBlock, 1.0f);
         const Stereo out = run(pulsed, in, in);
+        // The taper's printed points, against the gains the reverb works out in its own steps.
         EXPECT_NEAR(out.right[0], 1.0f - c.wetGain, 1e-6f) << c.knob;
         EXPECT_NEAR(out.right[441], c.wetGain, 1e-5f) << c.knob;
     }
@@ -327,7 +329,7 @@ TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
     const Stereo out = run(reverb, in, in);
     EXPECT_EQ(peakIndex(out.right), 0u);
     EXPECT_EQ(peakIndex(out.left), 882u);
-    EXPECT_NEAR(out.left[882], 1.0f, 1e-5f);
+    EXPECT_EQ(out.left[882], 1.0f);
 
     // The reverb is built spreading, before any stereo setting; off, both sides take the wet
     // signal at once.

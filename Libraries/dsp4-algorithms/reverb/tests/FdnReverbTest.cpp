@@ -57,7 +57,7 @@ TEST(FdnBase, TheMatrixIsOrthonormalAndTheLinesAndAbsorptionFollowTheRecord) {
     }
     const int row0[] = {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1, -1, -1, 1};
     for (int k = 0; k < fdn::kLines; ++k) {
-        EXPECT_FLOAT_EQ(fdn::FdnBase::matrixEntry(0, k), 0.25f * static_cast<float>(row0[k])) << k;
+        EXPECT_EQ(fdn::FdnBase::matrixEntry(0, k), 0.25f * static_cast<float>(row0[k])) << k;
     }
     // Both records carry that matrix, row 0 first and the all-positive row last.
     for (const fdn::FdnConfig* config : {&fdn::ambientConfig(), &fdn::arenaConfig()}) {
@@ -327,6 +327,7 @@ TEST(FdnBase, TheWetInputAndDiffusionGainsGlideWithATwentyMillisecondTimeConstan
         for (int b = 1; b <= 3; ++b) {
             run(ambient, 1, [](int) { return 0.0f; });
             left *= keep;
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR((ambient.*c.current)(), c.to + (c.from - c.to) * left, 2e-6) << c.what << ", block " << b;
         }
         // reset ends the glide on the target.
@@ -376,6 +377,7 @@ TEST(FdnBase, TheDryLevelIsInDecibelsAndGlidesWithoutTheFlag) {
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     in[0] = 1.0f;
     reverb.process(in.data(), in.data(), outL.data(), outR.data());
+    // -6 dB in double, against the float gain the reverb works out.
     EXPECT_NEAR(outL[0], target, 1e-6);
 }
 
@@ -549,6 +551,8 @@ TEST(FdnBase, AnImpulseComesBackThroughTheEarlyTapsAndTheShortestLineAtTheirGain
                 }
             }
             const double expected = tone.process(minus3Db * lateShelf.processSample(late) + minus3Db * e);
+            // Here the late sum is four quarters of one line, where the reverb sums its matrix rows, and -3 dB its
+            // printed figure.
             ASSERT_NEAR(y[i], expected, 1e-9 + 1e-5 * std::fabs(expected)) << name << ", sample " << n;
         }
         EXPECT_NE(y[1107], 0.0f) << name;

@@ -454,6 +454,7 @@ TEST(NebulaReverb, TheStagesHearTheInputsMeanAndEachSideKeepsItsOwnDry) {
         apart.process(l.data(), r.data(), aL.data(), aR.data());
         same.process(m.data(), m.data(), bL.data(), bR.data());
         for (int i = 0; i < kBlock; ++i) {
+            // A difference of two outputs: each side's sum rounds before the subtraction.
             ASSERT_NEAR(aL[i] - bL[i], dry * (l[i] - m[i]), 2e-6f) << b << " " << i;
             ASSERT_NEAR(aR[i] - bR[i], dry * (r[i] - m[i]), 2e-6f) << b << " " << i;
             wet += double(bR[i] - dry * m[i]) * (bR[i] - dry * m[i]);

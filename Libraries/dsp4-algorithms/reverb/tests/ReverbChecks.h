@@ -257,13 +257,13 @@ inline void expectDecayingEnergy(const Stereo& response, const std::string& name
 }
 
 // A reverb set to Mix 0 at once passes the input (noise, the same on both sides) unchanged.
-template <typename Reverb> void expectMixZeroPassesDry(const char* name, int blocks, float tolerance) {
+template <typename Reverb> void expectMixZeroPassesDry(const char* name, int blocks) {
     Reverb dry(kBlock, kRate);
     dry.setMix(0.0f, true);
     const Stereo out = run(dry, blocks, noiseAt);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
-        ASSERT_NEAR(out.left[i], noiseAt(static_cast<int>(i)), tolerance) << name << " left " << i;
-        ASSERT_NEAR(out.right[i], noiseAt(static_cast<int>(i)), tolerance) << name << " right " << i;
+        ASSERT_EQ(out.left[i], noiseAt(static_cast<int>(i))) << name << " left " << i;
+        ASSERT_EQ(out.right[i], noiseAt(static_cast<int>(i))) << name << " right " << i;
     }
 }
 

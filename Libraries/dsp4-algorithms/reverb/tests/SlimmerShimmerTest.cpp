@@ -153,6 +153,7 @@ TEST(SlimmerShimmer, TheMixGlidesOneStepOfEightMillisecondsPerBlock) {
     std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
     for (int k = 1; k <= 40; ++k) {
         shimmer.process(in.data(), in.data(), outL.data(), outR.data());
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(shimmer.getMixCurrent(), 0.5 * std::pow(b, k), 1e-5) << "after block " << k;
     }
     shimmer.setMix(0.8f, true);
@@ -171,6 +172,7 @@ TEST(SlimmerShimmer, TheMixGlidesOneStepOfEightMillisecondsPerBlock) {
         }
         rising.process(inL.data(), inR.data(), outL.data(), outR.data());
         const double m = 1.0 - 0.5 * std::pow(b, k);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(rising.getMixCurrent(), m, 1e-5) << "after block " << k;
         float dry = 0.0f, wet = 0.0f;
         rising.mixGains(rising.getMixCurrent(), dry, wet);
@@ -413,7 +415,7 @@ TEST(SlimmerShimmer, AnImpulseDecaysAndMixZeroPassesTheScaledDrySignal) {
     dry.setMix(0.0f, true);
     const Stereo out = run(dry, 4, noiseAt);
     for (std::size_t i = 0; i < out.left.size(); ++i) {
-        ASSERT_NEAR(out.left[i], 0.9f * noiseAt(static_cast<int>(i)), 1e-5f) << i;
+        ASSERT_EQ(out.left[i], 0.9f * noiseAt(static_cast<int>(i))) << i;
     }
 }
 

@@ -140,10 +140,10 @@ TEST(SpectralReverb, TheChainStagesGains) {
     for (int k = 0; k < 3; ++k) {
         const DelayBankVoice& stage = s.getChain().getVoice(k);
         EXPECT_EQ(stage.baseDelaySec, delaysSec[k]) << k;
-        EXPECT_FLOAT_EQ(stage.baseDelaySamples, delaysSec[k] * kRate) << k;
-        EXPECT_FLOAT_EQ(stage.maxDepthSec, 3.0f * delaysSec[k]) << k;
-        EXPECT_FLOAT_EQ(stage.delaySmoother.getTarget(), 0.5f * delaysSec[k] * kRate) << k;
-        EXPECT_FLOAT_EQ(stage.delaySmoother.getCurrent(), delaysSec[k] * kRate) << k;
+        EXPECT_EQ(stage.baseDelaySamples, delaysSec[k] * kRate) << k;
+        EXPECT_EQ(stage.maxDepthSec, 3.0f * delaysSec[k]) << k;
+        EXPECT_EQ(stage.delaySmoother.getTarget(), 0.5f * delaysSec[k] * kRate) << k;
+        EXPECT_EQ(stage.delaySmoother.getCurrent(), delaysSec[k] * kRate) << k;
         EXPECT_EQ(stage.delaySmoother.getInputWeight(), weight(0.05f)) << k;
         EXPECT_NE(stage.delaySmoother.getInputWeight(), weight(0.045f)) << k;
         EXPECT_NE(stage.delaySmoother.getInputWeight(), weight(0.055f)) << k;
@@ -434,8 +434,8 @@ TEST(SpectralReverb, TheBandSumIsHeardAt1Point7AndTheWetTrim0Point85) {
         doubler.processSampleBlock(sum.data(), sum.data(), kBlock, wideL.data(), wideR.data());
         for (std::size_t i = 0; i < in.size(); ++i) {
             const float wet = 1.0f * 1.5f * 0.85f;
-            ASSERT_NEAR(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
-            ASSERT_NEAR(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
+            ASSERT_EQ(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i]) << b << " " << i;
+            ASSERT_EQ(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i]) << b << " " << i;
             largest = std::max(largest, static_cast<double>(std::fabs(wideL[i])));
         }
     }
@@ -488,8 +488,8 @@ TEST(SpectralReverb, TheBandSumRunsVoicesFourUpToTheToneCut) {
             doubler.processSampleBlock(sum.data(), sum.data(), kBlock, wideL.data(), wideR.data());
             for (std::size_t i = 0; i < in.size(); ++i) {
                 const float wet = 1.0f * 1.5f * 0.85f;
-                ASSERT_NEAR(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
-                ASSERT_NEAR(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i], 1e-6f) << b << " " << i;
+                ASSERT_EQ(outL[i], (1.25f * (1.7f * wideL[i])) * wet + dry * in[i]) << b << " " << i;
+                ASSERT_EQ(outR[i], (1.25f * (1.7f * wideR[i])) * wet + dry * in[i]) << b << " " << i;
             }
         }
     }
@@ -561,7 +561,7 @@ TEST(SpectralReverb, AnImpulseDecaysAndMixZeroPassesTheDrySignal) {
     reverb.setMix(1.0f, true);
     reverb.setDecay(0.0f);
     expectDecayingEnergy(impulseResponse(reverb, 200), "SpectralReverb");
-    expectMixZeroPassesDry<SpectralReverb>("SpectralReverb", 40, 1e-4f);
+    expectMixZeroPassesDry<SpectralReverb>("SpectralReverb", 40);
 }
 
 // The four lowest bands are never run and the rest are narrow: a 30 Hz sine leaves the band sum

@@ -606,6 +606,7 @@ TEST(SpringReverb, OneWetSignalReachesBothSidesAndTheDryStaysOnItsOwn) {
         reverb.process(silent.data() + at, right.data() + at, outL.data() + at, outR.data() + at);
     }
     for (std::size_t i = 0; i < length; ++i) {
+        // The output less the other side: the dry input joins the wet signal in a sum that rounds.
         ASSERT_NEAR(outR[i] - outL[i], right[i], 1e-6f) << i;
     }
     EXPECT_GT(reverbtest::energy(outL, 100, length), 1e-4);
@@ -645,6 +646,7 @@ TEST(SpringReverb, EachBaseStoresItsOwnLevelsAndResetMixersReturnsToTheRecordsGa
         ga15.process(silent.data() + at, right.data() + at, outL.data() + at, outR.data() + at);
     }
     for (std::size_t i = 0; i < length; ++i) {
+        // The output less the other side: the dry input joins the wet signal in a sum that rounds.
         ASSERT_NEAR(outR[i] - outL[i], 0.9999f * right[i], 1e-6f) << i;
     }
     for (std::size_t at = 0; at < length; at += kBlock) {

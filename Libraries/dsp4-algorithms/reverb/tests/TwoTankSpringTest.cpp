@@ -161,6 +161,7 @@ TEST(TwoTankSpring, ANewSpringStoresDryMinus12AndWetMinus75Decibels) {
     }
     spring.process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
     for (std::size_t i = 0; i < in.size(); ++i) {
+        // The -12 dB gain as printed to seven digits, against the reverb's own conversion of it.
         ASSERT_NEAR(outL[i], 0.2511886f * in[i], 5e-8f) << i;
         ASSERT_EQ(outR[i], outL[i]) << i;
     }

@@ -267,6 +267,7 @@ TEST(VelmarHall, EachRecordsShelvesAreBuiltAsFlatGainsOfTheirNyquistLevels) {
             float out[4] = {};
             shelf.process(in, out, 1.0f, 4);
             for (int i = 0; i < 4; ++i) {
+                // The gain as printed to seven digits; the shelf's own coefficients round its last bit apart.
                 EXPECT_NEAR(out[i], s.gain * in[i], 5e-8f) << what << ", " << s.which << " shelf, sample " << i;
             }
         }
@@ -535,6 +536,7 @@ TEST(VelmarHall, ALevelGlidesThereSampleBySampleOverTheRecordsSmoothingTime) {
         double dry = c.startDry;
         for (int n = 0; n < kBlock; ++n) {
             dry = 0.1 + (dry - 0.1) * keep;
+            // The glide's closed form in double, against the float smoother that steps it.
             EXPECT_NEAR(out[static_cast<std::size_t>(n)], dry, 2e-6) << c.what << ", sample " << n;
         }
     }
@@ -800,7 +802,7 @@ TEST(VelmarHall, TheFirstEarlyReflectionArrivesOneSampleBeforeItsTap) {
     in[0] = 1.0f;
     const Stereo out = run(hall, in);
     for (std::size_t i = 1; i < 85; ++i) {
-        ASSERT_NEAR(out.left[i], 0.0f, 1e-7f) << i;
+        ASSERT_EQ(out.left[i], 0.0f) << i;
     }
     EXPECT_GT(std::fabs(out.left[85]), 0.01f);
 }

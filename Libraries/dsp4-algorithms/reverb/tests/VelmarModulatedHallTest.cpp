@@ -173,6 +173,7 @@ TEST(VelmarModulatedHall, DepthAndRateGlideIntoTheChorus) {
     for (int block = 1; block <= 3; ++block) {
         run(hall, silence, silence);
         depthMs += (10.0 * hall.getChorusDepth() - depthMs) * step(5.0);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(chorus.getDepthSmoother().getCurrent(), depthMs, 1e-4) << "block " << block;
     }
 
@@ -183,6 +184,7 @@ TEST(VelmarModulatedHall, DepthAndRateGlideIntoTheChorus) {
         run(hall, silence, silence);
         rateHz += (8.0 - rateHz) * step(20.0);
         depthMs += (10.0 * hall.getChorusDepth() - depthMs) * step(5.0);
+        // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(chorus.getGlidedRate(), rateHz, 1e-4) << "block " << block;
         EXPECT_NEAR(chorus.getDepthSmoother().getCurrent(), depthMs, 1e-4) << "block " << block;
     }
@@ -344,6 +346,7 @@ TEST(VelmarModulatedHall, TheNetworkHearsTheInputsMeanAndEachSideKeepsItsOwnDry)
         const Stereo same = run(twin, mean, mean);
         EXPECT_GT(reverbtest::energy(same.left, 0, inL.size()), 1.0) << name;
         for (std::size_t i = 0; i < inL.size(); ++i) {
+            // A difference of two outputs: each side's sum rounds before the subtraction.
             ASSERT_NEAR(apart.left[i] - same.left[i], dry * (inL[i] - mean[i]), 2e-6f) << name << ", sample " << i;
             ASSERT_NEAR(apart.right[i] - same.right[i], dry * (inR[i] - mean[i]), 2e-6f) << name << ", sample " << i;
         }
@@ -400,7 +403,7 @@ TEST(VelmarModulatedHall, TheLowCutActsOnTheLateReverbOnly) {
         late[setting] = reverbtest::energy(out.left, tone.size() / 2, tone.size());
     }
     for (std::size_t i = 0; i < 1100; ++i) {
-        ASSERT_FLOAT_EQ(early[1].left[i], early[0].left[i]) << i;
+        ASSERT_EQ(early[1].left[i], early[0].left[i]) << i;
     }
     EXPECT_GT(reverbtest::energy(early[0].left, 80, 1100), 1e-4);
     EXPECT_LT(late[1], 0.1 * late[0]);

@@ -63,10 +63,10 @@ std::vector<float> expectedChain(std::vector<float> x, const std::string& sicid)
     return x;
 }
 
-void expectNear(const std::vector<float>& actual, const std::vector<float>& expected, const char* what) {
+void expectSameSamples(const std::vector<float>& actual, const std::vector<float>& expected, const char* what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " at " << i;
+        EXPECT_EQ(actual[i], expected[i]) << what << " at " << i;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(ExternalCab, FiltersLevelsAndVoicesTheMonoMixIntoBothSides) {
         std::vector<float> l = left;
         std::vector<float> r = right;
         cab.process(l.data(), r.data());
-        expectNear(l, expectedChain(mono, sicid), sicid);
+        expectSameSamples(l, expectedChain(mono, sicid), sicid);
         EXPECT_EQ(r, l) << sicid;
     }
 
@@ -162,6 +162,7 @@ TEST(ExternalCab, TheOutputLevelScalesTheFilteredMixByItsDecibels) {
             unity.process(ul.data(), ur.data());
             for (int i = 0; i < kBlock; ++i) {
                 if (std::fabs(ul[i]) > 0.05f) {
+                    // A quotient of two outputs against the printed gain, held to its digits.
                     EXPECT_NEAR(l[i] / ul[i], c.gain, 5e-5f) << c.db << " dB, block " << block << " sample " << i;
                 }
             }
@@ -235,7 +236,7 @@ TEST(UserIRBVS, ConvolvesALoadedFileAndGivesItsProcessorBack) {
         std::vector<float> outL(kBlock);
         std::vector<float> outR(kBlock);
         stage.process(left.data(), right.data(), outL.data(), outR.data());
-        expectNear(outL, expectedChain(mono, "None"), "convolved");
+        expectSameSamples(outL, expectedChain(mono, "None"), "convolved");
         EXPECT_EQ(outR, outL);
 
         EXPECT_FALSE(stage.setFile("Missing")); // back to pass-through

@@ -358,12 +358,17 @@ TEST(UserImpedance, InitJumpsAndOtherwiseTheValuesGlidePerBlock) {
         model.setCabinetResonance(12.0f, c.init);
         model.setHighFreqQ(2.0f, c.init);
         const Block response = modelImpulse(model, c.silentBlocks);
-        EXPECT_LT(largestDifference(response, shapeImpulse(c.expected)), kMatch) << c.name;
-        if (!c.init) {
+        if (c.init) {
+            // A value set with init is there exactly: the shape built at the targets, bit for bit.
+            EXPECT_EQ(response, shapeImpulse(c.expected)) << c.name;
+        } else {
+            // The glide's closed form, against the smoothers the model steps: they round apart.
+            EXPECT_LT(largestDifference(response, shapeImpulse(c.expected)), kMatch) << c.name;
             EXPECT_GT(largestDifference(response, shapeImpulse(cases[0].expected)), 5 * kMatch) << c.name << " early";
         }
     }
     UserImpedance untouched(kBlock, kRate);
+    // The built values reach the filters through the smoothers rather than with init: held to the match.
     EXPECT_LT(largestDifference(modelImpulse(untouched, 0), shapeImpulse(kInitialShape)), kMatch);
 }
 
