@@ -440,6 +440,19 @@ TEST(ConstFractDelay, TheOneSampleStepIsTheAllpassOfTheRingItReads) {
     }
 }
 
+// The ring holds n + 3 samples for n = ceil(max ms x fs x 0.001), raised to the next whole sample
+// even where the nearest one is below (5.3 samples gives 6, not 5).
+TEST(ConstFractDelay, TheRingHoldsTheLongestDelayRaisedToAWholeSamplePlusThree) {
+    const struct {
+        float maxMs, sampleRate;
+        int bufferSize;
+    } rows[] = {{5.5f, 1000.0f, 9}, {5.3f, 1000.0f, 9}, {0.1f, 48000.0f, 8}, {2.0f, 22050.0f, 48}};
+    for (const auto& row : rows) {
+        const ConstFractDelay line({0.0f}, {1.0f}, row.maxMs, 0.0f, row.sampleRate);
+        EXPECT_EQ(line.getBufferSize(), row.bufferSize) << row.maxMs << " ms at " << row.sampleRate;
+    }
+}
+
 TEST(ConstFractDelay, TapsOutsideTheLineAreHeldInsideIt) {
     const float sampleRate = 1000.0f;
     struct Case {
