@@ -587,6 +587,19 @@ TEST_F(XFadeDelayTest, ImmediateDelaysAreExact) {
     EXPECT_FLOAT_EQ(effectiveDelay(), 1.0f);
 }
 
+// A cross-fade lasts floor(fs x crossfadeSec) samples, at least one: 50.5 samples is 50, 1468.53
+// is 1468, and 0.48 is held at one.
+TEST(XFadeDelay, TheCrossFadeLastsTheWholeSamplesOfItsTime) {
+    const struct {
+        float sampleRate, crossfadeSec;
+        int length;
+    } rows[] = {{1000.0f, 0.05f, 50}, {1000.0f, 0.0505f, 50}, {44100.0f, 0.0333f, 1468}, {48000.0f, 0.00001f, 1}};
+    for (const auto& row : rows) {
+        const XFadeDelay line(64, row.sampleRate, 200, row.crossfadeSec, 0.02f, 0.01f, 0.5f, 5.0f);
+        EXPECT_EQ(line.getCrossfadeLength(), row.length) << row.crossfadeSec << " s at " << row.sampleRate;
+    }
+}
+
 TEST_F(XFadeDelayTest, NonPositiveDelayBehavesAsOneSample) {
     delay.setDelay(-3.0f, false);
     const auto h = impulseResponse(10, [&](float x) { return delay.process(x); });
