@@ -29,9 +29,7 @@ StepTremolo::StepTremolo(int blockSize, float sampleRate)
       panGain(sampleRate), smoothTaper("t10"), depthTaperInner("t30"), depthTaperOuter("t30r"), glitchTaper("t40r"),
       mixTaper("t35", 0.5f), dry(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       wet(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
-    // A quarter of a second as it stands: only the synced step time is cut to whole samples, so at
-    // a rate where fs / 4 is not whole (22.05 kHz) the built length glides to 5512.5, not 5512.
-    stepLength.setTarget(sampleRate * 0.25f);
+    stepLength.setTarget(static_cast<float>(static_cast<int>(sampleRate * 0.25f)));
     stereo = 0.5f;
     panGain.setSmoothing(glideTimeSec(smoothTaper, 0.1f));
     numSteps = std::max(std::min(maxSteps, 4), 1);

@@ -254,15 +254,15 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
     EXPECT_LT(shortAt.front(), 120);
 }
 
-// As built, the step length glides from 0 towards a quarter of the sample rate as it stands, not
-// its whole samples: at 22.05 kHz towards 5512.5, so that once settled each step runs 5513 samples
-// (trunc(5512.4...) + 1); towards 5512 they would run 5512. Where fs / 4 is whole the two agree.
-TEST(StepTremolo, TheBuiltStepLengthIsAQuarterOfTheSampleRate) {
+// As built, the step length glides from 0 towards (int)(fs x 0.25) samples: at 22.05 kHz towards
+// 5512, not 5512.5, so that once settled each step runs 5512 samples (trunc(5511.9...) + 1);
+// towards 5512.5 they would run 5513. Where fs / 4 is whole the two agree.
+TEST(StepTremolo, TheBuiltStepLengthIsAQuarterOfTheSampleRateInWholeSamples) {
     const struct {
         float rate;
         float quarter;
         int settledStep;
-    } rows[] = {{22050.0f, 5512.5f, 5513}, {kRate, 11025.0f, 11025}, {48000.0f, 12000.0f, 12000}};
+    } rows[] = {{22050.0f, 5512.0f, 5512}, {kRate, 11025.0f, 11025}, {48000.0f, 12000.0f, 12000}};
     for (const auto& row : rows) {
         StepTremolo tremolo(64, row.rate);
         SmoothedValue length(0.0f, TimeConstantSec{0.01f}, row.rate);
