@@ -14,6 +14,8 @@ constexpr float kBankSmoothingSec = 0.01f;
 // The default state words of the random sources, used where a seed list is too short.
 constexpr std::uint32_t kDefaultSeeds[3] = {123456789u, 362436069u, 521288629u};
 
+// Raised to the next whole sample: the line has room for the whole factor x delay, where a cut
+// length would clamp the longest delay the factor allows by its fraction of a sample.
 std::size_t lineLength(float samples) {
     return samples > 0.0f ? static_cast<std::size_t>(std::ceil(samples)) : 0;
 }

@@ -440,6 +440,19 @@ TEST(ConstFractDelay, TheOneSampleStepIsTheAllpassOfTheRingItReads) {
     }
 }
 
+// The ring holds n + 3 samples for n = ceil(max ms x fs x 0.001), raised to the next whole sample
+// even where the nearest one is below (5.3 samples gives 6, not 5).
+TEST(ConstFractDelay, TheRingHoldsTheLongestDelayRaisedToAWholeSamplePlusThree) {
+    const struct {
+        float maxMs, sampleRate;
+        int bufferSize;
+    } rows[] = {{5.5f, 1000.0f, 9}, {5.3f, 1000.0f, 9}, {0.1f, 48000.0f, 8}, {2.0f, 22050.0f, 48}};
+    for (const auto& row : rows) {
+        const ConstFractDelay line({0.0f}, {1.0f}, row.maxMs, 0.0f, row.sampleRate);
+        EXPECT_EQ(line.getBufferSize(), row.bufferSize) << row.maxMs << " ms at " << row.sampleRate;
+    }
+}
+
 TEST(ConstFractDelay, TapsOutsideTheLineAreHeldInsideIt) {
     const float sampleRate = 1000.0f;
     struct Case {
@@ -572,6 +585,19 @@ TEST_F(XFadeDelayTest, ImmediateDelaysAreExact) {
     delay.setDelay(-3.0f, true);
     run(5);
     EXPECT_FLOAT_EQ(effectiveDelay(), 1.0f);
+}
+
+// A cross-fade lasts floor(fs x crossfadeSec) samples, at least one: 50.5 samples is 50, 1468.53
+// is 1468, and 0.48 is held at one.
+TEST(XFadeDelay, TheCrossFadeLastsTheWholeSamplesOfItsTime) {
+    const struct {
+        float sampleRate, crossfadeSec;
+        int length;
+    } rows[] = {{1000.0f, 0.05f, 50}, {1000.0f, 0.0505f, 50}, {44100.0f, 0.0333f, 1468}, {48000.0f, 0.00001f, 1}};
+    for (const auto& row : rows) {
+        const XFadeDelay line(64, row.sampleRate, 200, row.crossfadeSec, 0.02f, 0.01f, 0.5f, 5.0f);
+        EXPECT_EQ(line.getCrossfadeLength(), row.length) << row.crossfadeSec << " s at " << row.sampleRate;
+    }
 }
 
 TEST_F(XFadeDelayTest, NonPositiveDelayBehavesAsOneSample) {

@@ -481,6 +481,34 @@ TEST(LfoTransform, MorphsFromTriangleThroughSineToSquare) {
     }
 }
 
+// Each glide takes N = floor(fs / rate) steps, then the old end is given once more as the next
+// begins, so the value stands still once every N + 1 samples. With no width the rate is the
+// centre: at 44.1 kHz and 3000 Hz (14.7 samples) every 15 samples (16 were N rounded), at 48 kHz
+// and 7000 Hz (6.86) every 7.
+TEST(RandomGlide, EachGlideTakesTheWholeSamplesOfOnePeriod) {
+    const struct {
+        float rate, hz;
+        int length;
+    } rows[] = {{44100.0f, 3000.0f, 14}, {48000.0f, 7000.0f, 6}, {1000.0f, 100.0f, 10}};
+    for (const auto& row : rows) {
+        RandomGlide glide(row.rate, row.hz, 0.0f, 123456789u, 362436069u, 521288629u);
+        std::vector<float> v(400);
+        for (float& x : v) {
+            x = glide.next();
+        }
+        std::vector<int> still;
+        for (std::size_t n = 1; n < v.size(); ++n) {
+            if (v[n] == v[n - 1]) {
+                still.push_back(static_cast<int>(n));
+            }
+        }
+        ASSERT_GE(still.size(), 10u) << row.rate;
+        for (std::size_t k = 1; k < still.size(); ++k) {
+            EXPECT_EQ(still[k] - still[k - 1], row.length + 1) << row.rate << " glide " << k;
+        }
+    }
+}
+
 TEST(RandomGlide, GlidesBetweenRandomValuesAtBoundedRates) {
     RandomGlide glide(kFs, 1.55f, 2.9f, 123456789u, 362436069u, 521288629u);
     RandomGlide twin(kFs, 1.55f, 2.9f, 123456789u, 362436069u, 521288629u);

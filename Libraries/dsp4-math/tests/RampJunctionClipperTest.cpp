@@ -62,7 +62,9 @@ TEST(RandomRamp, StaysInRangeAndNeverMovesFasterThanTheSlopeLimit) {
 
 TEST(RandomRamp, SegmentTimeSetsTheBaseLengthWithinItsLimits) {
     RandomRamp ramp(kFs, 1000, 0.0f, 1.0f, 0.0f, 1.0f);
-    const std::pair<float, int> cases[] = {{0.5f, 22050}, {0.0f, 16}, {-1.0f, 16}, {10.0f, 100000}, {0.01f, 441}};
+    // 0.001 s is 44.1 samples and 0.0333 s 1468.53: the nearest whole, neither cut nor raised.
+    const std::pair<float, int> cases[] = {{0.5f, 22050},    {0.0f, 16},   {-1.0f, 16},      {10.0f, 100000},
+                                           {0.01f, 441},     {0.001f, 44}, {0.0333f, 1469}};
     for (const auto& [sec, length] : cases) {
         ramp.setSegmentTime(sec);
         EXPECT_EQ(ramp.getBaseLength(), length) << sec;
@@ -209,14 +211,16 @@ TEST(DampedDelaySet, StoresTapsAndConvertsCutoffs) {
                                         {22.7f, 2000.0f, -0.3f},
                                         {1.0f, 12000.0f, 1.0f},
                                         {0.0f, 100.0f, 0.1f},
-                                        {33.0f, 8000.0f, 0.7f}};
-    DampedDelaySet set(taps, 5, kFs);
-    EXPECT_EQ(set.getCount(), 5);
+                                        {33.0f, 8000.0f, 0.7f},
+                                        {33.3f, 3000.0f, 0.2f}};
+    DampedDelaySet set(taps, 6, kFs);
+    EXPECT_EQ(set.getCount(), 6);
     EXPECT_EQ(set.getPaddedCount(), 8);
     EXPECT_EQ(set.getStates().size(), 8u);
     EXPECT_EQ(set.getValues(), std::vector<float>(8, 1.0f));
-    const int expectedSamples[] = {441, 1001, 44, 0, 1455};
-    for (int i = 0; i < 5; ++i) {
+    // int(ms x 0.001 x fs): 22.7 ms is 1001.07 samples, 33 ms 1455.3 and 33.3 ms 1468.53, all cut.
+    const int expectedSamples[] = {441, 1001, 44, 0, 1455, 1468};
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(set.getDelaySamples(i), expectedSamples[i]) << i;
         EXPECT_NEAR(set.getCutoff(i), taps[i].cutoffHz, 1e-3f * taps[i].cutoffHz) << i;
         EXPECT_FLOAT_EQ(set.getCoefficient(i), 1.0f - std::exp(-6.2831855f * taps[i].cutoffHz / kFs)) << i;
@@ -237,7 +241,7 @@ TEST(DampedDelaySet, StoresTapsAndConvertsCutoffs) {
     EXPECT_EQ(set.getStates()[1], 0.0f);
 
     // Indices outside the set are ignored.
-    for (int i : {-1, 5, 8, 1000}) {
+    for (int i : {-1, 6, 8, 1000}) {
         set.setGain(i, 3.0f);
         set.setCutoff(i, 3.0f);
         set.setCoefficient(i, 3.0f);

@@ -194,6 +194,11 @@ TEST(SimpleDelayLine, LengthSettersClampToTheBuffer) {
     EXPECT_EQ(delay->getMaxLength(), 22051);
     EXPECT_EQ(delay->capacity(), 22052);
     EXPECT_EQ(delay->getLength(), 0);
+    // trunc(max x fs + 1): 0.0333 s is 1468.53 samples, a longest length of 1469 and a ring of 1470
+    // (1470 and 1471 were it rounded).
+    SimpleDelayLine odd(kFs, 0.0333f);
+    EXPECT_EQ(odd.getDelay()->getMaxLength(), 1469);
+    EXPECT_EQ(odd.getDelay()->capacity(), 1470);
 
     struct Case {
         const char* name;

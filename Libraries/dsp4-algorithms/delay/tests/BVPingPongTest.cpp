@@ -370,15 +370,19 @@ TEST(BVPingPong, ASeamlessChangeLeavesNothingOfTheRepeatsInTheHighCuts) {
 }
 
 // The fades follow their laws: 1 - k/441 out, (k/441)^4 in; the left echo at half the time and a
-// spread of 0.6 put both lines and the mono part in what is faded.
+// spread of 0.6 put both lines and the mono part in what is faded. The fade steps by
+// 1/floor(0.01 fs): at 22.05 kHz, where 0.01 fs is 220.5, 1 - k/220 and (k/220)^4.
 TEST(BVPingPong, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
-    delaytest::expectSeamlessFadeLaws<BVPingPong>(
-        [](BVPingPong& d) {
-            openRepeats(d, 0.1f, 0.0f, 0.5f);
-            d.setStereoSpread(0.6f, true);
-        },
-        [](BVPingPong& d, float seconds) { d.setDelayTimeSeamless(seconds); },
-        [](BVPingPong& d, float seconds) { d.setDelayTime(seconds, true); });
+    for (const float rate : {kRate, 22050.0f}) {
+        SCOPED_TRACE(rate);
+        delaytest::expectSeamlessFadeLaws<BVPingPong>(
+            [](BVPingPong& d) {
+                openRepeats(d, 0.1f, 0.0f, 0.5f);
+                d.setStereoSpread(0.6f, true);
+            },
+            [](BVPingPong& d, float seconds) { d.setDelayTimeSeamless(seconds); },
+            [](BVPingPong& d, float seconds) { d.setDelayTime(seconds, true); }, rate);
+    }
 }
 
 // The controls glide per sample, so a 13-sample block gives what 13 single samples give.

@@ -379,11 +379,16 @@ TEST(BVReverse, SeamlessChangeFadesClearsAndFadesIn) {
 }
 
 // The fades follow their laws on the reversed segments and the forward tap alike: 1 - k/441 out,
-// (k/441)^4 in.
+// (k/441)^4 in. The fade steps by 1/floor(0.01 fs): at 22.05 kHz, where 0.01 fs is 220.5,
+// 1 - k/220 and (k/220)^4.
 TEST(BVReverse, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
-    delaytest::expectSeamlessFadeLaws<BVReverse>([](BVReverse& d) { wetOnly(d, 0.1f, 0.5f); },
-                                                 [](BVReverse& d, float seconds) { d.setDelayTimeSeamless(seconds); },
-                                                 [](BVReverse& d, float seconds) { d.setDelayTime(seconds, true); });
+    for (const float rate : {kRate, 22050.0f}) {
+        SCOPED_TRACE(rate);
+        delaytest::expectSeamlessFadeLaws<BVReverse>(
+            [](BVReverse& d) { wetOnly(d, 0.1f, 0.5f); },
+            [](BVReverse& d, float seconds) { d.setDelayTimeSeamless(seconds); },
+            [](BVReverse& d, float seconds) { d.setDelayTime(seconds, true); }, rate);
+    }
 }
 
 TEST(BVReverse, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

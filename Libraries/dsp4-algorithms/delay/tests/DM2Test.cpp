@@ -360,35 +360,55 @@ TEST(DM2, EchoesDecayWithFeedbackBelowOne) {
     }
 }
 
+// The fades step by 1/floor(0.01 fs) and the clear empties the line's 2 fs + 1 cells 1024 a sample:
+// 441 and 87 samples at 44.1 kHz; at 22.05 kHz, where 0.01 fs is 220.5, steps of 1/220 (a rounded
+// 221 would stand 0.002 apart half-way) over as many samples as their float sum takes to reach 1,
+// and 44 clearing samples for 44101 cells.
 TEST(DM2, SeamlessChangeFadesClearsAndFadesIn) {
-    DM2 dm2(kBlock, kRate);
-    dm2.setDelayTime(0.5f, true);
-    dm2.setMix(0.5f, true);
-    for (int i = 0; i < 4410; ++i) {
-        dm2.process(std::sin(0.05f * static_cast<float>(i)));
+    const struct {
+        float rate;
+        int fade, clear;
+    } rows[] = {{kRate, 441, 87}, {22050.0f, 220, 44}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rate);
+        const int fadeSamples = [&row] {
+            const float step = 1.0f / static_cast<float>(row.fade);
+            int n = 0;
+            for (float ramp = 0.0f; ramp < 1.0f; ramp += step) {
+                ++n;
+            }
+            return n;
+        }();
+        DM2 dm2(kBlock, row.rate);
+        dm2.setDelayTime(0.5f, true);
+        dm2.setMix(0.5f, true);
+        for (int i = 0; i < 4410; ++i) {
+            dm2.process(std::sin(0.05f * static_cast<float>(i)));
+        }
+        dm2.setDelayTimeSeamless(0.1f);
+        int counts[4] = {0, 0, 0, 0};
+        AllocationCounter allocations;
+        // Sample k of a fade (steps of 1/F) takes the line at 1 - k/F out and (k/F)^4 back in; the
+        // clear at 0 (the ramp's float sum stays within 1e-5 of the exact fraction, four times that
+        // raised to the fourth power).
+        EXPECT_EQ(dm2.getFadeGain(), 1.0f);
+        while (dm2.getSeamlessState() != 0) {
+            const int state = dm2.getSeamlessState();
+            const double k = counts[state] / static_cast<double>(row.fade);
+            const double gain = state == 1 ? 1.0 - k : (state == 3 ? k * k * k * k : 0.0);
+            ASSERT_NEAR(dm2.getFadeGain(), gain, state == 3 ? 4e-5 : 1e-5)
+                << "state " << state << ", sample " << counts[state];
+            dm2.process(0.1f);
+            ++counts[state];
+            ASSERT_LT(counts[state], 10000);
+        }
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_EQ(counts[1], fadeSamples);
+        EXPECT_EQ(counts[2], row.clear); // ceil((2 fs + 1) / 1024)
+        EXPECT_EQ(counts[3], fadeSamples);
+        EXPECT_EQ(dm2.getFadeGain(), 1.0f);
+        EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.2f, 1.0f);
     }
-    dm2.setDelayTimeSeamless(0.1f);
-    int counts[4] = {0, 0, 0, 0};
-    AllocationCounter allocations;
-    // Sample k of a fade (steps of 1/441) takes the line at 1 - k/441 out and (k/441)^4 back in; the
-    // clear at 0 (the ramp's float sum stays within 1e-5 of the exact fraction, four times that
-    // raised to the fourth power).
-    EXPECT_EQ(dm2.getFadeGain(), 1.0f);
-    while (dm2.getSeamlessState() != 0) {
-        const int state = dm2.getSeamlessState();
-        const double k = counts[state] / 441.0;
-        const double gain = state == 1 ? 1.0 - k : (state == 3 ? k * k * k * k : 0.0);
-        ASSERT_NEAR(dm2.getFadeGain(), gain, state == 3 ? 4e-5 : 1e-5) << "state " << state << ", sample " << counts[state];
-        dm2.process(0.1f);
-        ++counts[state];
-        ASSERT_LT(counts[state], 10000);
-    }
-    EXPECT_EQ(allocations.count(), 0u);
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], 87); // ceil(88201 / 1024)
-    EXPECT_EQ(counts[3], 441);
-    EXPECT_EQ(dm2.getFadeGain(), 1.0f);
-    EXPECT_NEAR(dm2.getClockTarget(), 4096.0f / 0.2f, 1.0f);
 }
 
 TEST(DM2, SeamlessRequestRestartsTheFade) {

@@ -610,6 +610,9 @@ TEST(Doubler, TheDriftAndTheGlidesAreBuiltWithTheirTimes) {
     const Doubler doubler(kBlock, kRate, 0.02f);
     const RandomRamp& drift = doubler.getDrift();
     EXPECT_EQ(drift.getBaseLength(), static_cast<int>(std::lround(1.8 * kRate)));
+    // The segment is 1.8 fs to the nearest sample, whole at the usual rates; at 44101 Hz 1.8 fs is
+    // 79381.8, taken as 79382 (79381 were it cut).
+    EXPECT_EQ(Doubler(kBlock, 44101.0f, 0.02f).getDrift().getBaseLength(), 79382);
     EXPECT_EQ(drift.getSpread(), 0.29f);
     EXPECT_EQ(drift.getSlopeLimit(), 0.25f);
     EXPECT_EQ(drift.getMin(), 0.0f);

@@ -318,9 +318,15 @@ TEST(EchoMachine, AMixPastItsEndsPlaysAsThatEnd) {
 }
 
 // Each fade steps its ramp by 1 / floor(fs x 0.01): 441 samples at 44100 Hz, and 441 too at 44101 Hz,
-// where a step of 1 / 441.01 would take 442; the line is cleared 1024 samples a sample.
+// where a step of 1 / 441.01 would take 442; at 32075 Hz 320 samples, where a rounded 321 would take
+// 322; the line is cleared 1024 samples a sample.
 TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
-    for (const float rate : {kRate, 44101.0f}) {
+    const struct {
+        float rate;
+        int fade, clear;
+    } rows[] = {{kRate, 441, 69}, {44101.0f, 441, 69}, {32075.0f, 320, 51}};
+    for (const auto& row : rows) {
+        const float rate = row.rate;
         EchoMachine echo(kBlock, rate);
         echo.setDelayTime(0.5f, true);
         echo.setMix(1.0f, true);
@@ -337,9 +343,9 @@ TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
             ASSERT_LT(counts[state], 10000);
         }
         EXPECT_EQ(allocations.count(), 0u);
-        EXPECT_EQ(counts[1], 441) << rate;
-        EXPECT_EQ(counts[2], 69) << rate; // ceil(70561 / 1024), ceil(70562 / 1024)
-        EXPECT_EQ(counts[3], 441) << rate;
+        EXPECT_EQ(counts[1], row.fade) << rate;
+        EXPECT_EQ(counts[2], row.clear) << rate; // ceil(70561 / 1024), ceil(70562 / 1024), ceil(51321 / 1024)
+        EXPECT_EQ(counts[3], row.fade) << rate;
         EXPECT_FLOAT_EQ(echo.getDelayTarget(), 0.1f * rate);
     }
 }

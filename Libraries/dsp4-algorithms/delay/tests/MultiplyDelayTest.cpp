@@ -566,6 +566,13 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
         EXPECT_NE(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.099f}, kRate).getInputWeight());
         EXPECT_NE(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.101f}, kRate).getInputWeight());
     }
+    // The length is cut to whole samples: at 44105 Hz 705680 + 5292.6 + 1 is 710973 (710974 were it
+    // rounded). At the usual rates 0.12 fs is whole.
+    const MultiplyDelay uneven(kBlock, 44105.0f);
+    const MultiplyDelayMono unevenMono(kBlock, 44105.0f);
+    for (const XFadeDelay* line : {&uneven.getLine(0), &uneven.getLine(1), &unevenMono.getLine(0)}) {
+        EXPECT_EQ(line->getMaxDelay(), 710973.0f);
+    }
     // The output low-passes are built at 21000 Hz with a Q of 0.7 (the cutoff takes its target,
     // 0 until set, once a block runs; the Q stays).
     for (const SVLpf* filter : {&stereo.getOutputFilter(0), &stereo.getOutputFilter(1), &mono.getOutputFilter(0)}) {

@@ -254,6 +254,38 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
     EXPECT_LT(shortAt.front(), 120);
 }
 
+// As built, the step length glides from 0 towards (int)(fs x 0.25) samples: at 22.05 kHz towards
+// 5512, not 5512.5, so that once settled each step runs 5512 samples (trunc(5511.9...) + 1);
+// towards 5512.5 they would run 5513. Where fs / 4 is whole the two agree.
+TEST(StepTremolo, TheBuiltStepLengthIsAQuarterOfTheSampleRateInWholeSamples) {
+    const struct {
+        float rate;
+        float quarter;
+        int settledStep;
+    } rows[] = {{22050.0f, 5512.0f, 5512}, {kRate, 11025.0f, 11025}, {48000.0f, 12000.0f, 12000}};
+    for (const auto& row : rows) {
+        StepTremolo tremolo(64, row.rate);
+        SmoothedValue length(0.0f, TimeConstantSec{0.01f}, row.rate);
+        length.setTarget(row.quarter);
+        std::vector<int> at, expected;
+        for (int n = 0, counter = 0; n < 6 * static_cast<int>(row.quarter); ++n) {
+            const int before = tremolo.getCurrentStep();
+            float l = 0.0f, r = 0.0f;
+            tremolo.process(0.0f, 0.0f, l, r);
+            if (tremolo.getCurrentStep() != before) {
+                at.push_back(n);
+            }
+            if (counter++ >= static_cast<int>(length.process())) {
+                counter = 0;
+                expected.push_back(n);
+            }
+        }
+        EXPECT_EQ(at, expected) << row.rate;
+        ASSERT_GE(at.size(), 4u) << row.rate;
+        EXPECT_EQ(at[3] - at[2], row.settledStep) << row.rate;
+    }
+}
+
 TEST(StepTremolo, StepsPlayTheirLevelsInTurnForTheSyncedTime) {
     StepTremolo tremolo(64, kRate);
     tremolo.setStereo(0.0f);

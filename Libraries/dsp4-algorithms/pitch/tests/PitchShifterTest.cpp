@@ -493,6 +493,38 @@ TEST(CorrelationRing, AddsTheProductsInTurnBitForBit) {
     }
 }
 
+// A change fades out and back in over floor(0.01 fs) samples each and clears the line's
+// ceil(0.5 fs) + 1 samples 1024 a call: at 22.05 kHz, where 0.01 fs is 220.5, 220 samples whose
+// fade-out gain is 1 - k/220, then 11 clearing calls. The gain scales the sample written and the
+// one read alike, so at a delay of 0 the output is (1 - k/220)^2.
+TEST(FadeDelayLine, TheFadesLastTheWholeSamplesOfTenMilliseconds) {
+    const struct {
+        float rate;
+        int fade, clearCalls;
+    } rows[] = {{22050.0f, 220, 11}, {kRate, 441, 22}, {48000.0f, 480, 24}};
+    for (const auto& row : rows) {
+        FadeDelayLine line(0.5f, row.rate);
+        line.setDelay(0.0f, true);
+        for (int n = 0; n < 1000; ++n) {
+            line.process(1.0f);
+        }
+        line.changeDelay(0.01f);
+        int counts[4] = {0, 0, 0, 0};
+        for (int n = 0; n < 100000 && (n == 0 || line.getState() != FadeDelayLine::running); ++n) {
+            const int state = line.getState();
+            const float y = line.process(1.0f);
+            if (state == FadeDelayLine::fadingOut) {
+                EXPECT_NEAR(y, std::pow(1.0 - counts[state] / static_cast<double>(row.fade), 2.0), 1e-5)
+                    << row.rate << " fade-out sample " << counts[state];
+            }
+            ++counts[state];
+        }
+        EXPECT_EQ(counts[FadeDelayLine::fadingOut], row.fade) << row.rate;
+        EXPECT_EQ(counts[FadeDelayLine::clearing], row.clearCalls) << row.rate;
+        EXPECT_EQ(counts[FadeDelayLine::fadingIn], row.fade) << row.rate;
+    }
+}
+
 TEST(FadeDelayLine, LimitsTheDelayAndChangesItByFadingAndClearing) {
     FadeDelayLine line(0.5f, kRate);
     line.setDelay(0.7f, true);

@@ -287,6 +287,11 @@ TEST(NebulaReverb, BothStartAtTheCoresBuiltSettings) {
         ASSERT_EQ(lowCut.process(x), lowCutReference.process(x)) << n;
         ASSERT_EQ(highCut.process(x), highCutReference.process(x)) << n;
     }
+    // The shifter's line is built with a half length of ceil(0.2 fs) samples (its second tap starts
+    // there) and its grain is floor(0.2 fs): at 44101 Hz, 8820.2 samples, 8821 and 8820.
+    NebulaReverse between(kBlock, 44101.0f, 1.0f, 1.0f, 50, 50);
+    EXPECT_EQ(between.getCore().getShifter().getDelayB(), 8821.0f);
+    EXPECT_EQ(between.getCore().getGrainTarget(), 8820.0f);
 }
 
 // The dry, wet and feedback smoothers glide per sample at the rate with the default 3.2 ms time

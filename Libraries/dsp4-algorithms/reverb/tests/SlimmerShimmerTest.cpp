@@ -199,6 +199,11 @@ TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
     SlimmerShimmer at48k(kBlock, 48000.0f);
     EXPECT_EQ(at48k.getDelayLengthA(), 3651);
     EXPECT_EQ(at48k.getDelayLengthB(), 3967);
+    // The two ramps' segments are 1.02 fs and 0.81 fs to the nearest sample: at 22.05 kHz 0.81 fs
+    // is 17860.5, taken as 17861 (17860 were it cut).
+    SlimmerShimmer at22k(kBlock, 22050.0f);
+    EXPECT_EQ(at22k.getRamp(0).getBaseLength(), 22491);
+    EXPECT_EQ(at22k.getRamp(1).getBaseLength(), 17861);
     const struct {
         const char* chain;
         const AllpassDiffuserChain& diffusers;
