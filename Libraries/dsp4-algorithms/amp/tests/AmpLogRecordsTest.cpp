@@ -130,6 +130,10 @@ TEST(AmpLogRecords, OperationsLogTheirRecords) {
              static_cast<IStandardAmpAlgorithmInterface&>(amp).setBrightSw(true, false);
          },
          "Warn", kInterface, "setBrightSw not implemented"},
+        // The middle frequency reaches the tone stack as given: below 20 Hz it reports it there.
+        {"MonsterLite middle frequency below 20 Hz",
+         [] { MonsterLite(kBlock, kRate, 1.0f).setMidfreq(10.0f, true); },
+         "Error", "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ", "unexpected valueHz == 10.000000"},
         {"Plexi87 master volume", through<Plexi87>(&I::setMasterVolume), "Warn", kInterface, "setMasterVolume not implemented"},
         {"Plexi87 low middle", through<Plexi87>(&I::setMidLo), "Warn", kInterface, "setMidLo not implemented"},
         {"Plexi87 high middle", through<Plexi87>(&I::setMidHi), "Warn", kInterface, "setMidHi not implemented"},

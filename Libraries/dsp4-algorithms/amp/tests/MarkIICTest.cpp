@@ -707,13 +707,14 @@ TEST(MarkIICPowerSupply, RowsHoldTheirAttackReleaseThresholdAndRatio) {
 // phase-splitter curves into the output tubes' bias shift (attack 3.2 ms, release 12.6 ms,
 // threshold 54.64362) and curves, their sum (+0.21962811 on class A; class AB drives its tubes with
 // 0.76 x the splitter and reads them in double), the down filter; the third output through the 15 Hz
-// DC blocker. The block form gives these bits.
-template <bool ClassAB> void expectThePowerAmpLoopSampleBySample() {
+// DC blocker. The block form gives these bits. The presence knob reaches its network as
+// 0.7 x knob + 0.3 at every position, its ends and one past the top included.
+template <bool ClassAB> void expectThePowerAmpLoopSampleBySample(float presenceKnob) {
     using Amp = std::conditional_t<ClassAB, MarkIICClassABPowerAmp, MarkIICClassAPowerAmp>;
     constexpr int kOver = 3;
     const float overRate = kOver * kRate;
     Amp amp(kBlock, kRate);
-    amp.setPresence(0.8f, true);
+    amp.setPresence(presenceKnob, true);
 
     const auto curve = [](const tables::FittedPiecewiseCubic<8>& c) {
         return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
@@ -728,7 +729,7 @@ template <bool ClassAB> void expectThePowerAmpLoopSampleBySample() {
     CurveStageSettings shiftD = shiftC;
     UpDownSampler::UpSampleFilter36 up, down;
     OneDli presence(tables::kMarkIICPresenceTable, kBlock, overRate);
-    setOneDliControl(presence, 0.7f * 0.8f + 0.3f, overRate, true);
+    setOneDliControl(presence, 0.7f * presenceKnob + 0.3f, overRate, true);
     OnePoleLag dcBlocker(15.0f, kRate, 0.0f);
 
     std::vector<float> in = noise(kBlock * 60, 21u);
@@ -755,14 +756,17 @@ template <bool ClassAB> void expectThePowerAmpLoopSampleBySample() {
             }
             const float expected = y - dcBlocker.process(y);
             ASSERT_EQ(out[static_cast<std::size_t>(i)], expected)
-                << (ClassAB ? "class AB" : "class A") << " sample " << blockStart + static_cast<std::size_t>(i);
+                << (ClassAB ? "class AB" : "class A") << " presence " << presenceKnob << " sample "
+                << blockStart + static_cast<std::size_t>(i);
         }
     }
 }
 
 TEST(MarkIICPowerAmp, RunsItsLoopThreeTimesPerSampleAsDrawn) {
-    expectThePowerAmpLoopSampleBySample<false>();
-    expectThePowerAmpLoopSampleBySample<true>();
+    for (const float presence : {0.0f, 0.35f, 0.8f, 1.0f, 1.4f}) {
+        expectThePowerAmpLoopSampleBySample<false>(presence);
+        expectThePowerAmpLoopSampleBySample<true>(presence);
+    }
 }
 
 // The tone stack cross-fades its two voicings and scales the result by 1.5 with the treble shift

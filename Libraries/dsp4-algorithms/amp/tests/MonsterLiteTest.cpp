@@ -340,6 +340,8 @@ TEST(MonsterLite, MidFrequencyOutsideTheKnobRangeIsUsed) {
     };
     EXPECT_NE(boostedAt(100.0f), boostedAt(150.0f));
     EXPECT_NE(boostedAt(6000.0f), boostedAt(3000.0f));
+    // 10 Hz, below what the tone stack reports as unexpected (20 Hz), is still the band's centre.
+    EXPECT_NE(boostedAt(10.0f), boostedAt(20.0f));
 }
 
 // Any middle frequency reaches the tone stack, which designs within 10 Hz .. 0.49 fs (NaN ignored):

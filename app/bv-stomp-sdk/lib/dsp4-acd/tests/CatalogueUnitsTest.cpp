@@ -3575,6 +3575,8 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {jubilees, "bass", {"Bass", "Bass"}, "knob"},
         {jubilees, "presence", {"Presence", "Presence"}, "knob"},
         {jubilees, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {jubilees, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
+        {jubilees, "bypass", {"Bypass", "Bypass"}, "2PositionToggle"},
         {{"ACD_MarkIICClassA", "ACD_MarkIICClassACabIR"}, "gain", {"Volume", "Volume"}, "knob"},
         {{"ACD_MarkIICClassAB", "ACD_MarkIICClassABCabIR"}, "gain", {"Gain", "Gain"}, "knob"},
         {gks, "volume", {"Volume", "Volume"}, "knob"},
@@ -3688,7 +3690,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         EXPECT_EQ(bypass->displayListItems, offOnBoth) << id;
     }
     // The gate's five choices: named twice on the Pellum ZUV, upper case with no short names on the
-    // Petrol, the Kdz, the Rectifier, the JC, the Hiway, the B-15 and the Harwick.
+    // Petrol, the Kdz, the Rectifier, the JC, the Hiway, the B-15, the Harwick and the Jubilee.
     const std::vector<DisplayNames> gateBoth{
         {"Off", "Off"}, {"Low", "Low"}, {"Med", "Med"}, {"High", "High"}, {"Max", "Max"}};
     const std::vector<DisplayNames> gateShort{{"OFF", ""}, {"LOW", ""}, {"MED", ""}, {"HIGH", ""}, {"MAX", ""}};
@@ -3715,7 +3717,13 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                                                         {"ACD_Ampeg66B15", gateShort},
                                                                         {"ACD_Ampeg66B15CabIR", gateShort},
                                                                         {"ACD_HarwickDrive", gateShort},
-                                                                        {"ACD_HarwickDriveCabIR", gateShort}}) {
+                                                                        {"ACD_HarwickDriveCabIR", gateShort},
+                                                                        {"ACD_Jubilee", gateShort},
+                                                                        {"ACD_JubileeCabIR", gateShort},
+                                                                        {"ACD_JubileeClip", gateShort},
+                                                                        {"ACD_JubileeClipCabIR", gateShort},
+                                                                        {"ACD_JubileeLead", gateShort},
+                                                                        {"ACD_JubileeLeadCabIR", gateShort}}) {
         const std::vector<UiElement>& ui = uiOf(id);
         const auto gate =
             std::find_if(ui.begin(), ui.end(), [](const UiElement& e) { return e.controlId == "gatePreset"; });
