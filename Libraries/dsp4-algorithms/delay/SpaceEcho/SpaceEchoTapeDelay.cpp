@@ -73,6 +73,16 @@ void SpaceEchoTapeDelay::setNoiseEnable(float x) {
     hissGate = delaylevel::knob(x);
 }
 
+void SpaceEchoTapeDelay::reset() {
+    TapeDelay::reset();
+    dcBlocker.reset();
+    trebleLift.reset();
+    recordLowPass.reset();
+    beforeCurve.reset();
+    afterCurve.reset();
+    recordHighPass.reset();
+}
+
 void SpaceEchoTapeDelay::resetFilters() {
     dcBlocker.reset();
     trebleLift.reset();

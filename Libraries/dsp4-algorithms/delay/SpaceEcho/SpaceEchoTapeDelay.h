@@ -28,6 +28,9 @@ public:
     void setHeadFeedback(int head, float value) override;
     float record(float x) override;
     float playback(int head, float x, std::uint32_t position) override;
+    // Zeroes the tape and clears the record filters (DC blocker, treble lift, record low-pass, the
+    // two curve filters, 250 Hz high-pass); the heads' low-passes and the hiss filters keep theirs.
+    void reset() override;
 
     // One transport step with input recorded: each head's contribution (its playback times its gain)
     // into contributions, one per head; returns their sum.

@@ -419,6 +419,26 @@ TEST(SpaceEchoTapeDelay, TheRecordPathRunsItsStagesInOrder) {
     }
 }
 
+// reset zeroes the tape and clears the record filters: a tape that recorded a loud, varied signal
+// records after its reset as a fresh one does, bit for bit (hiss off, whose draws run on).
+TEST(SpaceEchoTapeDelay, ResetClearsTheRecordFiltersAsAFreshTape) {
+    SpaceEchoTapeDelay used(kRate), fresh(kRate);
+    used.setNoiseLevel(0.0f);
+    fresh.setNoiseLevel(0.0f);
+    used.setMode(6);
+    float contributions[SpaceEchoTapeDelay::kHeads];
+    for (int n = 0; n < 5000; ++n) {
+        const float t = static_cast<float>(n);
+        used.tickHeads(0.9f * std::sin(0.013f * t * (1.0f + 1e-4f * t)) + 0.4f * std::sin(1.7f * t) + 0.3f,
+                       contributions);
+    }
+    used.reset();
+    for (int n = 0; n < 3000; ++n) {
+        const float x = 0.7f * std::sin(0.05f * static_cast<float>(n)) - 0.2f;
+        ASSERT_EQ(used.record(x), fresh.record(x)) << "sample " << n;
+    }
+}
+
 // The three playback heads sit 0.33, 0.6667 and 1 of a loop (2^30 tape positions) behind the record
 // head (to 1e-7 of a loop, well inside half a unit of each figure's last digit).
 TEST(SpaceEchoTapeDelay, TheHeadsSitAtTheirSharesOfTheLoop) {

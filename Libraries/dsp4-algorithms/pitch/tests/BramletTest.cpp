@@ -232,6 +232,47 @@ TEST(Bramlet, ResetRestartsTheComparatorAndTheFlipFlop) {
     }
 }
 
+// reset clears the three followers too: after a loud passage leaves them high, a used octaver
+// reset under a quiet tone plays the sub octave as a fresh one once the square's one-pole (which
+// keeps its state) has let go, from a sixth of a second on. A follower left high holds the
+// comparator off the quiet tone's peaks (the flip-flop then misses a step for good) or lifts the
+// square's level past that time.
+TEST(Bramlet, ResetClearsTheFollowersAfterALoudPassage) {
+    for (const double hz : {110.0, 196.0, 330.0}) {
+        Bramlet used(kBlock, kRate), fresh(kBlock, kRate);
+        for (Bramlet* octaver : {&used, &fresh}) {
+            octaver->setLevel(0.0f, true);
+            octaver->setOctdown(1.0f, true);
+            octaver->setOctup(0.0f, true);
+        }
+        for (int b = 0; b < 300; ++b) {
+            float* block = used.getMonoBuffer();
+            for (int i = 0; i < kBlock; ++i) {
+                const double t = (b * kBlock + i) / kRate;
+                block[i] = static_cast<float>(1.8 * std::sin(2.0 * kPi * 97.0 * t) + 0.9 * std::sin(2.0 * kPi * 613.0 * t));
+            }
+            used.process(block);
+        }
+        used.reset();
+        double worst = 0.0;
+        for (int b = 0; b < 400; ++b) {
+            float* a = used.getMonoBuffer();
+            float* c = fresh.getMonoBuffer();
+            for (int i = 0; i < kBlock; ++i) {
+                a[i] = c[i] = static_cast<float>(0.1 * std::sin(2.0 * kPi * hz * (b * kBlock + i) / kRate));
+            }
+            used.process(a);
+            fresh.process(c);
+            if (b >= 115) {
+                for (int i = 0; i < kBlock; ++i) {
+                    worst = std::max(worst, static_cast<double>(std::fabs(a[i] - c[i])));
+                }
+            }
+        }
+        EXPECT_LT(worst, 1e-5) << hz << " Hz";
+    }
+}
+
 TEST(Bramlet, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {
         0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};

@@ -1178,6 +1178,33 @@ TEST(DiatonicPitchShifter, ResetSilencesTheLinesAndKeepsTheSettings) {
     }
 }
 
+// reset clears the detection pre-filter and resets the detector (its anti-alias filter, sweep and
+// peak search; its samples, period and level stay): after a loud glide, the used core's detector
+// reads, sample by sample and bit for bit, as a copy of its detector reset by hand and fed through a
+// fresh core's pre-filter.
+TEST(DiatonicPitchShifter, ResetClearsThePreFilterAndRestartsTheDetector) {
+    DiatonicPitchShifter used(kBlock, kRate, 0.5f), fresh(kBlock, kRate, 0.5f);
+    used.setSyncTime(0.03f, true);
+    used.setFeedback(0.7f);
+    double phase = 0.0;
+    for (int n = 0; n < 30000; ++n) {
+        phase += 2.0 * kPi * (110.0 + 500.0 * n / 30000.0) / kRate;
+        const float x = static_cast<float>(0.9 * std::sin(phase) + 0.3 * std::sin(3.1 * phase));
+        used.process(x, x);
+    }
+    AutoCorrelator expected = used.getDetector();
+    expected.reset();
+    BqLpf preFilter = fresh.getDetectionFilter();
+    used.reset();
+    for (int n = 0; n < 6000; ++n) {
+        const float x = static_cast<float>(0.6 * std::sin(2.0 * kPi * 233.0 * n / kRate));
+        used.process(x, x);
+        expected.process(preFilter.processSample(x));
+        ASSERT_EQ(used.getDetector().getLevelDb(), expected.getLevelDb()) << "sample " << n;
+        ASSERT_EQ(used.getDetector().getPeriod(), expected.getPeriod()) << "sample " << n;
+    }
+}
+
 // One sample of the core against its steps run here on parts built alike, bit for bit, in both
 // modes: the delay line takes the input plus the last feedback sample; the detection input passes
 // the 5 kHz low-pass into the detector; a period inside fs / 1016.71 Hz .. P - 1 is taken; the grain
