@@ -71,6 +71,8 @@ void MicroPitch::setDlyRight(float seconds, bool immediate) {
     }
 }
 
+// The feedback's own limit is 0.95 at the top and none below; a feedback past -1 would make each
+// delay loop grow without bound, so it is held at -1 as a guard against that runaway.
 void MicroPitch::setFeedback(float amount, bool immediate) {
     // At most 0.95, the feedback's own limit; a negative amount is taken as it comes down to -1,
     // held there as every delay loop is, a mend: a loop gain beyond -1 would grow without bound.

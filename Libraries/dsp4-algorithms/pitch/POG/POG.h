@@ -29,6 +29,8 @@ public:
     void setUp1Level(float value, bool immediate);
     void setUp2Level(float value, bool immediate);
     void setHiCut(float value, bool immediate);
+    // No immediate flag: the bank's attack is set at once whatever a flag would say, so the unit's
+    // handlers call this alike from init and set.
     void setAttack(float value);
 
     float getCutoffTargetHz() const { return cutoff.getTarget(); }
