@@ -75,6 +75,10 @@ void SpaceEchoTapeDelay::setNoiseEnable(float x) {
 
 void SpaceEchoTapeDelay::reset() {
     TapeDelay::reset();
+    resetRecordFilters();
+}
+
+void SpaceEchoTapeDelay::resetRecordFilters() {
     dcBlocker.reset();
     trebleLift.reset();
     recordLowPass.reset();
@@ -84,12 +88,7 @@ void SpaceEchoTapeDelay::reset() {
 }
 
 void SpaceEchoTapeDelay::resetFilters() {
-    dcBlocker.reset();
-    trebleLift.reset();
-    recordLowPass.reset();
-    beforeCurve.reset();
-    afterCurve.reset();
-    recordHighPass.reset();
+    resetRecordFilters();
     for (OnePoleLpf& lowPass : headLowPass) {
         lowPass.reset();
     }

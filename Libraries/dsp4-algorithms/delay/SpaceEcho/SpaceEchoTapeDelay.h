@@ -50,6 +50,8 @@ public:
     static float hissLevel();
 
 private:
+    void resetRecordFilters();
+
     OnePoleLag dcBlocker;
     SVBell trebleLift;
     OnePoleLpf recordLowPass;
