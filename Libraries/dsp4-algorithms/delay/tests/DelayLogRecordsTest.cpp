@@ -395,6 +395,29 @@ TEST(DelayLogRecords, TapeEchoesTraceTheirSettings) {
     }
 }
 
+// Each swept-filter delay's clamping setter, in both forms, flushes standard output after its record
+// and goes on; a value inside its range writes nothing and so flushes nothing.
+TEST(DelayLogRecords, TheSweptFilterDelaysFlushStandardOutputAfterEachClamp) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"BVDelayFilter time below", on<BVDelayFilter>(&BVDelayFilter::setDelayTime, 0.0005f)},
+        {"BVDelayFilter feedback above", on<BVDelayFilter>(&BVDelayFilter::setFeedback, 2.0f)},
+        {"BVDelayFilter mix below", on<BVDelayFilter>(&BVDelayFilter::setMixLevel, -1.0f)},
+        {"BVDelayFilter speed above", on<BVDelayFilter>(&BVDelayFilter::setSweepSpeed, 2.0f)},
+        {"BVDelayFilter depth below", on<BVDelayFilter>(&BVDelayFilter::setSweepDepth, -1.0f)},
+        {"BVDelayFilter resonance above", on<BVDelayFilter>(&BVDelayFilter::setResonance, 2.0f)},
+        {"BVDelayFilter filter mix below", on<BVDelayFilter>(&BVDelayFilter::setFilterMix, -1.0f)},
+        {"BVDelayFilterStereo time above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setDelayTime, 3.0f)},
+        {"BVDelayFilterStereo filter mix above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setFilterMix, 2.0f)},
+        {"BVDelayFilterStereo offset below", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setOffset, -1.0f)},
+        {"BVDelayFilterStereo spread above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setStereoSpread, 2.0f)},
+    };
+    for (const auto& [name, call] : cases) {
+        EXPECT_TRUE(flushesStandardOutput(call)) << name;
+    }
+    EXPECT_FALSE(flushesStandardOutput(on<BVDelayFilter>(&BVDelayFilter::setDelayTime, 1.0f)));
+    EXPECT_FALSE(flushesStandardOutput(on<BVDelayFilterStereo>(&BVDelayFilterStereo::setStereoSpread, 0.5f)));
+}
+
 // The modulated delays, the reverse delay and the rack delay's converter colour hold every setting
 // without a word: each setter past its range at both ends (and a selector outside its choices), a
 // seamless change past the longest time run through its fade, clear and fade-in, and blocks run on
