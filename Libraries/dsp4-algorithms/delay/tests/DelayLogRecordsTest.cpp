@@ -14,15 +14,19 @@
 #include "delay/BVDelayFilter/BVDelayFilter.h"
 #include "delay/BVDelayFilter/BVDelayFilterStereo.h"
 #include "delay/BVPingPong/BVPingPong.h"
+#include "delay/BVReverse/BVReverse.h"
 #include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Ducking/Ducking.h"
 #include "delay/EchoMachine/EchoMachine.h"
 #include "delay/EchoplexEP3/EchoplexEP3.h"
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
+#include "delay/ModDelay/ModDelay.h"
+#include "delay/ModDelay/ModDelayJUX.h"
 #include "delay/Mono/Mono.h"
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
 #include "delay/MultiTap/MultiTap.h"
 #include "delay/PingPong/PingPong.h"
+#include "delay/RackDelay/RackDelayColour.h"
 #include "delay/Reverse/Reverse.h"
 #include "delay/SpaceEcho/SpaceEcho.h"
 #include "delay/SpaceEcho/SpaceEchoStereo.h"
@@ -388,6 +392,123 @@ TEST(DelayLogRecords, TapeEchoesTraceTheirSettings) {
             }
         }
         EXPECT_EQ(texts, c.texts) << c.name;
+    }
+}
+
+// Each swept-filter delay's clamping setter, in both forms, flushes standard output after its record
+// and goes on; a value inside its range writes nothing and so flushes nothing.
+TEST(DelayLogRecords, TheSweptFilterDelaysFlushStandardOutputAfterEachClamp) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"BVDelayFilter time below", on<BVDelayFilter>(&BVDelayFilter::setDelayTime, 0.0005f)},
+        {"BVDelayFilter feedback above", on<BVDelayFilter>(&BVDelayFilter::setFeedback, 2.0f)},
+        {"BVDelayFilter mix below", on<BVDelayFilter>(&BVDelayFilter::setMixLevel, -1.0f)},
+        {"BVDelayFilter speed above", on<BVDelayFilter>(&BVDelayFilter::setSweepSpeed, 2.0f)},
+        {"BVDelayFilter depth below", on<BVDelayFilter>(&BVDelayFilter::setSweepDepth, -1.0f)},
+        {"BVDelayFilter resonance above", on<BVDelayFilter>(&BVDelayFilter::setResonance, 2.0f)},
+        {"BVDelayFilter filter mix below", on<BVDelayFilter>(&BVDelayFilter::setFilterMix, -1.0f)},
+        {"BVDelayFilterStereo time above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setDelayTime, 3.0f)},
+        {"BVDelayFilterStereo filter mix above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setFilterMix, 2.0f)},
+        {"BVDelayFilterStereo offset below", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setOffset, -1.0f)},
+        {"BVDelayFilterStereo spread above", on<BVDelayFilterStereo>(&BVDelayFilterStereo::setStereoSpread, 2.0f)},
+    };
+    for (const auto& [name, call] : cases) {
+        EXPECT_TRUE(flushesStandardOutput(call)) << name;
+    }
+    EXPECT_FALSE(flushesStandardOutput(on<BVDelayFilter>(&BVDelayFilter::setDelayTime, 1.0f)));
+    EXPECT_FALSE(flushesStandardOutput(on<BVDelayFilterStereo>(&BVDelayFilterStereo::setStereoSpread, 0.5f)));
+}
+
+// The modulated delays, the reverse delay and the rack delay's converter colour hold every setting
+// without a word: each setter past its range at both ends (and a selector outside its choices), a
+// seamless change past the longest time run through its fade, clear and fade-in, and blocks run on
+// the result, leave no record.
+template <typename Delay> void runStereo(Delay& delay, int blocks) {
+    std::vector<float> left(kBlock, 0.3f), right(kBlock, -0.2f), outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        delay.process(left.data(), right.data(), outL.data(), outR.data());
+    }
+}
+
+template <typename Delay> void modDelayPastEveryRange() {
+    Delay delay(kBlock, kRate);
+    for (const float x : {-5.0f, 5.0f}) {
+        for (const bool immediate : {true, false}) {
+            delay.setDelayTime(x < 0.0f ? 0.001f : 2.5f, immediate);
+            delay.setMix(x, immediate);
+            delay.setFeedback(x, immediate);
+            delay.setFBLowCut(x, immediate);
+            delay.setFBHighCut(x, immediate);
+            delay.setModRateHz(x < 0.0f ? 0.01f : 20.0f, immediate);
+            delay.setModDepth(x, immediate);
+            delay.setPanRateHz(x < 0.0f ? 0.01f : 20.0f, immediate);
+            delay.setPanDepth(x, immediate);
+        }
+    }
+    delay.setDlyModType(5);
+    delay.setDlyModType(-1);
+    delay.setPanModType(2);
+    delay.setPanModType(7);
+    std::vector<float> left(kBlock, 0.3f), outL(kBlock), outR(kBlock);
+    const auto run = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            delay.process(left.data(), left.data() + kBlock, left.data(), outL.data(), outR.data());
+        }
+    };
+    run(4);
+    if constexpr (std::is_same_v<Delay, ModDelay>) {
+        delay.setDelayTimeSeamless(9.0f);
+        run(40); // 441 samples out, 2.25 s of line cleared 512 cells a sample, 441 in
+        EXPECT_EQ(delay.getTransitionPhase(), SeamlessTimeChange::Phase::running);
+    }
+    delay.reset();
+    run(2);
+}
+
+TEST(DelayLogRecords, TheModulatedReverseAndRackColourStagesHoldTheirSettingsWithoutARecord) {
+    const std::pair<const char*, std::function<void()>> quiet[] = {
+        {"ModDelay", modDelayPastEveryRange<ModDelay>},
+        {"ModDelayJUX", modDelayPastEveryRange<ModDelayJUX>},
+        {"BVReverse",
+         [] {
+             BVReverse delay(kBlock, kRate);
+             for (const float x : {-5.0f, 5.0f}) {
+                 for (const bool immediate : {true, false}) {
+                     delay.setDelayTime(x < 0.0f ? 0.0005f : 3.0f, immediate);
+                     delay.setFeedback(x, immediate);
+                     delay.setWetDryMix(x, immediate);
+                     delay.setFwdLevel(x < 0.0f ? -1.0f : 1.5f, immediate);
+                     delay.setInputLevel(x, immediate);
+                 }
+                 delay.setLowShelfGain(x < 0.0f ? -60.0f : 12.0f);
+                 delay.setHighShelfGain(x < 0.0f ? -60.0f : 12.0f);
+             }
+             runStereo(delay, 4);
+             delay.setDelayTimeSeamless(9.0f);
+             runStereo(delay, 24); // 441 samples out, the 1.5 s line cleared 1024 cells a sample, 441 in
+             EXPECT_EQ(delay.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
+             delay.setDelayTimeSeamless(0.001f);
+             runStereo(delay, 24);
+         }},
+        {"RackDelayColour",
+         [] {
+             RackDelayColour colour(kBlock, kRate);
+             std::vector<float> in(kBlock, 0.4f), out(kBlock);
+             for (const int mode : {1, 0, 3, -1}) {
+                 colour.setMultiplyMode(mode);
+                 for (const int hiCut : {1, 0, 7, -2}) {
+                     colour.setHiCut(hiCut);
+                     colour.process(in.data(), out.data());
+                     colour.filterFeedback(out.data());
+                 }
+             }
+         }},
+    };
+    for (const auto& [name, trigger] : quiet) {
+        vlx::testing::LogCapture capture;
+        trigger();
+        for (const auto& record : capture.records()) {
+            ADD_FAILURE() << name << ": " << vlx::testing::describe(record);
+        }
     }
 }
 

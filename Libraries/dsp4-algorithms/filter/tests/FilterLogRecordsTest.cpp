@@ -1,9 +1,12 @@
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+
+#include "common/StepFilter.h"
 
 #include "filter/CryBaby/CryBabyGCB95.h"
 #include "filter/CryBaby/CryBabyQ535.h"
@@ -292,6 +295,41 @@ TEST(FilterLogRecords, KestrilMiddleInRangeLogsNothing) {
         eqDouble.setMidFreq(hz);
     }
     EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+}
+
+// The step filter holds every setting without a word: it is built, each knob is set past both ends
+// of its travel (and as no number), the type, step count, resonance and step cutoffs outside their
+// ranges, a restart, glitches and random jumps at full chance, and samples run through many steps.
+TEST(FilterLogRecords, TheStepFilterLogsNothing) {
+    vlx::testing::LogCapture capture;
+    StepFilter filter(kBlock, kRate);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    float outL = 0.0f;
+    float outR = 0.0f;
+    for (const float x : {-3.0f, 0.0f, 0.5f, 1.0f, 4.0f, nan}) {
+        for (const int type : {0, 1, 2, 5, -1}) {
+            filter.setFilterType(type);
+            filter.setDepth(x);
+            filter.setMix(x);
+            filter.setStereo(x);
+            filter.setRandomizeOrder(x < 0.0f ? x : 1.0f);
+            filter.setSpeedGlitch(x < 0.0f ? x : 1.0f);
+            filter.setStepSmoothness(x);
+            filter.setResonance(x * 40.0f);
+            filter.setNumSteps(type * 9);
+            filter.setStepTime(x * 0.001f, type == 0);
+            for (int step = -1; step <= StepFilter::kMaxSteps; ++step) {
+                filter.setStepFc(step, x * 30000.0f);
+            }
+            filter.setRestartSequence(type == 2);
+            for (int i = 0; i < 200; ++i) {
+                filter.processSample(0.3f * static_cast<float>(i % 7) - 0.9f, 0.2f, &outL, &outR);
+            }
+        }
+    }
+    for (const auto& record : capture.records()) {
+        ADD_FAILURE() << vlx::testing::describe(record);
+    }
 }
 
 } // namespace
