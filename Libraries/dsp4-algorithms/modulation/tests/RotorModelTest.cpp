@@ -165,6 +165,33 @@ TEST(RotorModel, ItIsBuiltWithItsLineTapsAndControlStarts) {
     }
 }
 
+// The line's length is ceil(51 ms x fs) + 3 at every rate, also where 51 ms is a whole number of
+// samples (48 and 96 kHz) and the ceiling must not add one; the taps start 50 ms behind the write
+// position there too: a stopped rotor gives an impulse back exactly 50 ms later.
+TEST(RotorModel, TheLineIsFiftyOneMillisecondsAtEveryRate) {
+    struct Case {
+        float rate;
+        int size;
+        int delay;
+    };
+    constexpr int kBlock = 64;
+    for (const Case c : {Case{44100.0f, 2253, 2205}, Case{48000.0f, 2451, 2400}, Case{96000.0f, 4899, 4800}}) {
+        RotorModel rotor(c.rate, kBlock);
+        EXPECT_EQ(rotor.getLine().getBufferSize(), c.size) << c.rate;
+        const int blocks = c.delay / kBlock + 2;
+        std::vector<float> in(static_cast<std::size_t>(blocks * kBlock), 0.0f);
+        in[0] = 1.0f;
+        std::vector<float> outL(in.size()), outR(in.size());
+        const std::vector<float> stopped(kBlock, 0.0f);
+        for (int b = 0; b < blocks; ++b) {
+            const std::size_t at = static_cast<std::size_t>(b * kBlock);
+            rotor.processRotary(in.data() + at, in.data() + at, outL.data() + at, outR.data() + at, stopped.data());
+        }
+        const auto first = std::find_if(outL.begin() + 1, outL.end(), [](float v) { return v != 0.0f; });
+        EXPECT_EQ(first - outL.begin(), c.delay) << c.rate;
+    }
+}
+
 // The tone cutoffs follow their own sines at the block rate (fs / block size), one step at each
 // block's start, 4200 +- 3500 Hz (700 to 7700 Hz) at the rotor's rate, tone B at the tap-B phase:
 // block by block the tone filters take the weights of one-poles set to what such sines give.
