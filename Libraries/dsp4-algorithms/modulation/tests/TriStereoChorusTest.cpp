@@ -400,6 +400,25 @@ template <typename Chorus> void expectControlLawsAndRanges(const char* name) {
     }
 }
 
+// The delay ranges are those of a 1024-stage line at their clocks at the chorus's own rate:
+// at 48 and 96 kHz they are longer in samples than at 44.1 kHz, by the ratio of the rates.
+TEST(TriStereoChorus, TheLiteDelayRangesFollowTheSampleRate) {
+    using Sweep = TriStereoChorusVoices::Sweep;
+    const struct {
+        float rate;
+        Sweep sweep;
+        float shortest;
+        float longest;
+    } rows[] = {{48000.0f, Sweep::preset, 327.68f, 768.0f},   {48000.0f, Sweep::manual, 234.05714f, 702.17143f},
+                {48000.0f, Sweep::both, 208.27119f, 1228.8f},  {96000.0f, Sweep::preset, 655.36f, 1536.0f},
+                {96000.0f, Sweep::manual, 468.11429f, 1404.3429f}, {96000.0f, Sweep::both, 416.54237f, 2457.6f}};
+    for (const auto& row : rows) {
+        const TriStereoChorusLite lite(64, row.rate);
+        EXPECT_NEAR(lite.getDelayRange(row.sweep).first, row.shortest, 1e-3f) << row.rate;
+        EXPECT_NEAR(lite.getDelayRange(row.sweep).second, row.longest, 1e-3f) << row.rate;
+    }
+}
+
 TEST(TriStereoChorus, TheRateDepthAndFeedbackFollowTheirLawsWithinTheirRanges) {
     expectControlLawsAndRanges<TriStereoChorus>("bucket-brigade");
     expectControlLawsAndRanges<TriStereoChorusLite>("lite");
