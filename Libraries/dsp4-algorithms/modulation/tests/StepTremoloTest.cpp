@@ -450,6 +450,25 @@ TEST(StepTremolo, AnImmediateSyncTimeMovesTheNextBoundaryAndTheGlitchCutsSingleS
     EXPECT_NE(std::count(lengths.begin(), lengths.end(), 177), static_cast<long>(lengths.size()));
 }
 
+// The step time is cut to whole samples, not rounded: at 48 and 96 kHz these times fall 0.8 of a
+// sample past a whole length (484.8 samples), which steps of 484 samples play, a new step starting
+// every 485 samples (the step ends once its counter has passed the length).
+TEST(StepTremolo, ASyncTimeIsCutToWholeSamplesAtEveryRate) {
+    const struct {
+        float rate;
+        float seconds;
+    } rows[] = {{48000.0f, 0.0101f}, {96000.0f, 0.00505f}};
+    for (const auto& row : rows) {
+        StepTremolo tremolo(64, row.rate);
+        tremolo.setSyncTime(row.seconds, true);
+        run(tremolo, 1);
+        const std::vector<int> at = boundaries(run(tremolo, 2000));
+        ASSERT_GE(at.size(), 3u) << row.rate;
+        EXPECT_EQ(at[1] - at[0], 485) << row.rate;
+        EXPECT_EQ(at[2] - at[1], 485) << row.rate;
+    }
+}
+
 // The glitch's draws in their order, mirrored from the seed: at each step start the pan's draw,
 // then the chance's draw u, which a glitch chance above it passes; only then a third draw picks the
 // factor (0.125 up to 0.25, 0.25 below 0.5, 0.5 below 0.75, else 2), and a step whose chance fails

@@ -38,8 +38,12 @@ namespace {
 constexpr float kRate = 44100.0f;
 
 // The delay of a 1024-stage line at a clock, in samples.
+float bucketDelayAt(float rate, float clockHz) {
+    return rate * 1024.0f / (2.0f * clockHz);
+}
+
 float bucketDelay(float clockHz) {
-    return kRate * 1024.0f / (2.0f * clockHz);
+    return bucketDelayAt(kRate, clockHz);
 }
 
 // The bucket-brigade form as built: three lines of 1024 stages (512 buckets) clocked at 50,000,
@@ -66,69 +70,72 @@ TEST(TriStereoChorus, TheBucketLinesStartAtTheirClocksWithoutHiss) {
 // stay at their 12,500 Hz start.
 TEST(TriStereoChorus, TheLiteVoicesRunTheirStepsFromTheirFigures) {
     constexpr int kBlock = 64;
-    for (const auto& [presetOn, manualOn] :
-         {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
-        TriStereoChorusLite lite(kBlock, kRate);
-        lite.setPresetMode(presetOn);
-        lite.setManualMode(manualOn);
-        lite.setFeedback(0.3f, false);
-        SmoothedValue feedback(kRate);
-        feedback.setTarget(0.3f);
-        const float weight = presetOn && manualOn ? 0.88f : 1.0f;
-        std::vector<LfoSine> slow, fast, manual;
-        std::vector<OnePoleLpfWithZero> presetSmooth, manualSmooth;
-        std::vector<FractionalDelay> lines;
-        std::vector<SVLowShelf> shelves;
-        std::vector<SVLpf> lowPasses;
-        std::vector<OnePoleLpf> clocks;
-        for (int v = 0; v < 3; ++v) {
-            const float phase = 120.0f * static_cast<float>(v);
-            slow.emplace_back(0.23f, phase, kRate, 1.0f, 0.0f);
-            fast.emplace_back(5.1f, phase, kRate, 0.18f, 0.0f);
-            manual.emplace_back(0.4f, phase, kRate, 0.5f, 0.0f);
-            presetSmooth.emplace_back(0.5f, kRate, kBlock);
-            manualSmooth.emplace_back(1.0f, kRate, kBlock);
-            lines.emplace_back(1200, FractionalDelay::kAllpass);
-            shelves.emplace_back(-2.0f, 3000.0f, 0.6f, kRate);
-            lowPasses.emplace_back(0.0f, 13000.0f, 0.707f, kRate);
-            clocks.emplace_back(12500.0f, kRate);
-        }
-        SVHighShelf sparkleLeft(-9.6f, 7200.0f, 0.707f, kRate), sparkleRight(-9.6f, 7200.0f, 0.707f, kRate);
-        const float bothMin = bucketDelay(118000.0f), bothMax = bucketDelay(20000.0f);
-        const float presetMin = bucketDelay(75000.0f), presetMax = bucketDelay(32000.0f);
-        const float manualMin = bucketDelay(105000.0f), manualMax = bucketDelay(35000.0f);
-        float state[3] = {};
-        for (int n = 0; n < 30000; ++n) {
-            const float x = 0.4f * std::sin(0.021f * static_cast<float>(n)) + 0.1f * std::sin(0.43f * static_cast<float>(n));
-            float out[2];
-            lite.process(x, out);
-            const float f = feedback.process();
-            float y[3];
-            for (std::size_t v = 0; v < 3; ++v) {
-                const float s0 = slow[v].process();
-                const float f0 = fast[v].process();
-                const float p = presetSmooth[v].process(f0 + weight * s0);
-                const float m = manualSmooth[v].process(manual[v].process());
-                const float delay = presetOn && manualOn ? (m + p + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin
-                                    : presetOn           ? (p + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin
-                                    : manualOn           ? (m + 1.0f) * (manualMax - manualMin) * 0.5f + manualMin
-                                                         : 0.0f;
-                if (presetOn || manualOn) {
-                    clocks[v].setFreqFast(kRate * 128.0f / delay);
-                }
-                float w = lines[v].process(x + f * state[v], delay);
-                shelves[v].processInPlace(&w, 1);
-                lowPasses[v].processInPlace(&w, 1);
-                w = clocks[v].process(w);
-                y[v] = w;
-                state[v] = w;
+    // At 48 kHz too, where the delay ranges and the clock filters' fs x 128 differ from 44.1 kHz's.
+    for (const float rate : {kRate, 48000.0f}) {
+        for (const auto& [presetOn, manualOn] :
+             {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
+            TriStereoChorusLite lite(kBlock, rate);
+            lite.setPresetMode(presetOn);
+            lite.setManualMode(manualOn);
+            lite.setFeedback(0.3f, false);
+            SmoothedValue feedback(rate);
+            feedback.setTarget(0.3f);
+            const float weight = presetOn && manualOn ? 0.88f : 1.0f;
+            std::vector<LfoSine> slow, fast, manual;
+            std::vector<OnePoleLpfWithZero> presetSmooth, manualSmooth;
+            std::vector<FractionalDelay> lines;
+            std::vector<SVLowShelf> shelves;
+            std::vector<SVLpf> lowPasses;
+            std::vector<OnePoleLpf> clocks;
+            for (int v = 0; v < 3; ++v) {
+                const float phase = 120.0f * static_cast<float>(v);
+                slow.emplace_back(0.23f, phase, rate, 1.0f, 0.0f);
+                fast.emplace_back(5.1f, phase, rate, 0.18f, 0.0f);
+                manual.emplace_back(0.4f, phase, rate, 0.5f, 0.0f);
+                presetSmooth.emplace_back(0.5f, rate, kBlock);
+                manualSmooth.emplace_back(1.0f, rate, kBlock);
+                lines.emplace_back(1200, FractionalDelay::kAllpass);
+                shelves.emplace_back(-2.0f, 3000.0f, 0.6f, rate);
+                lowPasses.emplace_back(0.0f, 13000.0f, 0.707f, rate);
+                clocks.emplace_back(12500.0f, rate);
             }
-            float left = y[1] + y[2];
-            float right = y[0] + y[1];
-            sparkleLeft.processInPlace(&left, 1);
-            sparkleRight.processInPlace(&right, 1);
-            ASSERT_EQ(out[0], left) << presetOn << manualOn << " sample " << n;
-            ASSERT_EQ(out[1], right) << presetOn << manualOn << " sample " << n;
+            SVHighShelf sparkleLeft(-9.6f, 7200.0f, 0.707f, rate), sparkleRight(-9.6f, 7200.0f, 0.707f, rate);
+            const float bothMin = bucketDelayAt(rate, 118000.0f), bothMax = bucketDelayAt(rate, 20000.0f);
+            const float presetMin = bucketDelayAt(rate, 75000.0f), presetMax = bucketDelayAt(rate, 32000.0f);
+            const float manualMin = bucketDelayAt(rate, 105000.0f), manualMax = bucketDelayAt(rate, 35000.0f);
+            float state[3] = {};
+            for (int n = 0; n < 30000; ++n) {
+                const float x = 0.4f * std::sin(0.021f * static_cast<float>(n)) + 0.1f * std::sin(0.43f * static_cast<float>(n));
+                float out[2];
+                lite.process(x, out);
+                const float f = feedback.process();
+                float y[3];
+                for (std::size_t v = 0; v < 3; ++v) {
+                    const float s0 = slow[v].process();
+                    const float f0 = fast[v].process();
+                    const float p = presetSmooth[v].process(f0 + weight * s0);
+                    const float m = manualSmooth[v].process(manual[v].process());
+                    const float delay = presetOn && manualOn ? (m + p + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin
+                                        : presetOn           ? (p + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin
+                                        : manualOn           ? (m + 1.0f) * (manualMax - manualMin) * 0.5f + manualMin
+                                                             : 0.0f;
+                    if (presetOn || manualOn) {
+                        clocks[v].setFreqFast(rate * 128.0f / delay);
+                    }
+                    float w = lines[v].process(x + f * state[v], delay);
+                    shelves[v].processInPlace(&w, 1);
+                    lowPasses[v].processInPlace(&w, 1);
+                    w = clocks[v].process(w);
+                    y[v] = w;
+                    state[v] = w;
+                }
+                float left = y[1] + y[2];
+                float right = y[0] + y[1];
+                sparkleLeft.processInPlace(&left, 1);
+                sparkleRight.processInPlace(&right, 1);
+                ASSERT_EQ(out[0], left) << rate << " " << presetOn << manualOn << " sample " << n;
+                ASSERT_EQ(out[1], right) << rate << " " << presetOn << manualOn << " sample " << n;
+            }
         }
     }
 }
@@ -397,6 +404,25 @@ template <typename Chorus> void expectControlLawsAndRanges(const char* name) {
         chorus.setFeedback(knob, true);
         EXPECT_EQ(chorus.getFeedbackSmoother().getTarget(), held) << knob;
         EXPECT_EQ(chorus.getFeedbackSmoother().getCurrent(), held) << knob;
+    }
+}
+
+// The delay ranges are those of a 1024-stage line at their clocks at the chorus's own rate:
+// at 48 and 96 kHz they are longer in samples than at 44.1 kHz, by the ratio of the rates.
+TEST(TriStereoChorus, TheLiteDelayRangesFollowTheSampleRate) {
+    using Sweep = TriStereoChorusVoices::Sweep;
+    const struct {
+        float rate;
+        Sweep sweep;
+        float shortest;
+        float longest;
+    } rows[] = {{48000.0f, Sweep::preset, 327.68f, 768.0f},   {48000.0f, Sweep::manual, 234.05714f, 702.17143f},
+                {48000.0f, Sweep::both, 208.27119f, 1228.8f},  {96000.0f, Sweep::preset, 655.36f, 1536.0f},
+                {96000.0f, Sweep::manual, 468.11429f, 1404.3429f}, {96000.0f, Sweep::both, 416.54237f, 2457.6f}};
+    for (const auto& row : rows) {
+        const TriStereoChorusLite lite(64, row.rate);
+        EXPECT_NEAR(lite.getDelayRange(row.sweep).first, row.shortest, 1e-3f) << row.rate;
+        EXPECT_NEAR(lite.getDelayRange(row.sweep).second, row.longest, 1e-3f) << row.rate;
     }
 }
 
