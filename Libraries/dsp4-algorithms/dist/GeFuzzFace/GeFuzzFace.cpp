@@ -17,10 +17,12 @@ constexpr float kLevelScale = 0.02f;
 
 } // namespace
 
-// The settings read the knob within its travel 0..1: past it the fourth and twelfth powers run away
-// (at 2 the shelves would gain 150 and 361 dB and the input Q pass 6000), and the fuzz only overflows.
+// The laws are even in the knob, and any knob of magnitude up to 1 takes them as they stand (a
+// negative one as its mirror). The magnitude is held at 1, a mend: past it the fourth and twelfth
+// powers run away (at 2 the shelves would gain 150 and 361 dB and the input Q pass 6000), and the
+// fuzz only overflows.
 GeFuzzFace::KnobFilters GeFuzzFace::knobFilters(float knob) {
-    const float k = std::clamp(knob, 0.0f, 1.0f);
+    const float k = std::clamp(knob, -1.0f, 1.0f);
     const float k4 = k * k * k * k;
     return {1.65f * (k4 * k4 * k4) + 0.24f, 10.0f * k4 - 10.0f, 23.0f * k4 - 7.1f};
 }

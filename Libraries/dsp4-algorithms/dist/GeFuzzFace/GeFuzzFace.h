@@ -51,7 +51,8 @@ public:
     void setLevel(const float& knob, bool immediate);
 
     // The settings the fuzz knob gives the filters: the input high-pass's Q, the oversampled shelf's
-    // gain at Nyquist and the second shelf's gain at DC (dB), read within the knob's travel 0..1.
+    // gain at Nyquist and the second shelf's gain at DC (dB), from the knob's fourth power with the
+    // knob's magnitude held at 1.
     struct KnobFilters {
         float q;
         float shelfNyquistDb;

@@ -173,8 +173,9 @@ TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
 }
 
 // The fuzz knob's filter settings at its ends and its middle: input Q 1.65 k^12 + 0.24, the oversampled
-// shelf's Nyquist gain 10 k^4 - 10 dB and the second shelf's DC gain 23 k^4 - 7.1 dB. Past the travel
-// they stay at the ends' settings.
+// shelf's Nyquist gain 10 k^4 - 10 dB and the second shelf's DC gain 23 k^4 - 7.1 dB. The laws are even
+// in the knob, a negative one of magnitude up to 1 included; past a magnitude of 1 they stay at the
+// ends' settings. setGain hands the same three to its glides.
 TEST(GeFuzzFace, FuzzKnobSetsTheFilters) {
     struct Case {
         float knob;
@@ -184,9 +185,10 @@ TEST(GeFuzzFace, FuzzKnobSetsTheFilters) {
         float shelf2DcDb;
     };
     const Case cases[] = {
-        {0.0f, 0.24, 5e-3, -10.0f, -7.1f}, {0.5f, 0.240402833, 5e-10, -9.375f, -5.6625f},
-        {1.0f, 1.89, 5e-3, 0.0f, 15.9f},   {-0.5f, 0.24, 5e-3, -10.0f, -7.1f},
-        {2.0f, 1.89, 5e-3, 0.0f, 15.9f},
+        {0.0f, 0.24, 5e-3, -10.0f, -7.1f},  {0.5f, 0.240402833, 5e-10, -9.375f, -5.6625f},
+        {1.0f, 1.89, 5e-3, 0.0f, 15.9f},    {-0.5f, 0.240402833, 5e-10, -9.375f, -5.6625f},
+        {-1.0f, 1.89, 5e-3, 0.0f, 15.9f},   {2.0f, 1.89, 5e-3, 0.0f, 15.9f},
+        {-2.0f, 1.89, 5e-3, 0.0f, 15.9f},
     };
     for (const Case& c : cases) {
         const GeFuzzFace::KnobFilters f = GeFuzzFace::knobFilters(c.knob);
@@ -194,6 +196,11 @@ TEST(GeFuzzFace, FuzzKnobSetsTheFilters) {
         EXPECT_FLOAT_EQ(f.q, static_cast<float>(c.q)) << c.knob;
         EXPECT_FLOAT_EQ(f.shelfNyquistDb, c.shelfNyquistDb) << c.knob;
         EXPECT_FLOAT_EQ(f.shelf2DcDb, c.shelf2DcDb) << c.knob;
+        GeFuzzFace fuzz(kBlock, kRate);
+        fuzz.setGain(c.knob, false);
+        EXPECT_EQ(fuzz.getHighPassQSmoother().getTarget(), f.q) << c.knob;
+        EXPECT_EQ(fuzz.getOversampledShelfSmoother().getTarget(), f.shelfNyquistDb) << c.knob;
+        EXPECT_EQ(fuzz.getShelf2DcSmoother().getTarget(), f.shelf2DcDb) << c.knob;
     }
 }
 

@@ -753,10 +753,10 @@ TEST(JRockettDude, TheDeepStageRunsItsShelvesAndGainsAroundTheCore) {
 // The clipping core's steps one after another: both copies repeated five times through their
 // oversampler's up filter and their extra cascade; each filtered sample replaced by the dry one less
 // the feedback piece its value selects (lower at or below -25.01, upper at or above 9.98, middle
-// between; in double); the 0.05/0.22 s follower of the result; the result less 0.4 x the follower;
-// the output curve; the third cascade, the down filter and every fifth sample. (The core runs its
-// filters and pieces in vector lanes, a few parts in a million from these plain steps, which the
-// tolerance allows; a shift of 0.39 in place of 0.4 falls outside it.)
+// between; the piece and the difference in double, stored as float); the 0.05/0.22 s follower of
+// the result; the result less 0.4 x the follower; the output curve; the third cascade, the down
+// filter and every fifth sample. The core runs its filters and pieces in vector lanes that keep the
+// plain steps' operations and order, so it gives these steps' bits.
 TEST(JRockettDude, TheClippingCoreRunsItsStepsAsWritten) {
     CoreParts core(kBlock), reference(kBlock);
     CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
@@ -781,7 +781,7 @@ TEST(JRockettDude, TheClippingCoreRunsItsStepsAsWritten) {
         for (int i = 0; i < size; ++i) {
             const float u = v[i];
             const double piece = u <= -25.01f ? lower.calc(u) : (u >= 9.98f ? upper.calc(u) : middle.calc(u));
-            v[i] = d[i] - static_cast<float>(piece);
+            v[i] = static_cast<float>(static_cast<double>(d[i]) - piece);
         }
         for (int i = 0; i < size; ++i) {
             v[i] = v[i] - 0.4f * reference.envelope.process(v[i]);
@@ -793,7 +793,7 @@ TEST(JRockettDude, TheClippingCoreRunsItsStepsAsWritten) {
         reference.filteredOversampler.getDownFilter()->process(v, v + size, v);
         reference.filteredOversampler.getDownsampler().downsample(v, expected.data(), kBlock, 5);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(filtered[i], expected[i], 2e-5f * (1.0f + std::fabs(expected[i]))) << "block " << b << ", sample " << i;
+            ASSERT_EQ(filtered[i], expected[i]) << "block " << b << ", sample " << i;
         }
     }
 }

@@ -422,17 +422,21 @@ TEST(CompressorSimple, AnInvalidPresetActsAsPresetZeroAndAResetStartsAfresh) {
             ASSERT_EQ(invalid.process(x), reference.process(x)) << "index " << index << ", sample " << i;
         }
     }
-    CompressorSimple invalid(kBlock, kRate, 1.0f);
-    invalid.setCompPreset(7);
-    for (int i = 0; i < 2000; ++i) {
-        invalid.process(0.5f * std::sin(0.01f * static_cast<float>(i)));
-    }
-    // A reset clears the detector and both followers: from there it runs as one just built.
-    invalid.reset();
-    CompressorSimple fresh(kBlock, kRate, 1.0f);
-    for (int i = 0; i < 2000; ++i) {
-        const float x = 0.3f * std::sin(0.02f * static_cast<float>(i));
-        ASSERT_EQ(invalid.process(x), fresh.process(x)) << "after reset, " << i;
+    // A reset clears the detector and both followers and keeps the preset with its follower cutoffs:
+    // a running compressor reset mid-signal runs on as one just built and given the same preset.
+    for (const int index : {7, 2}) {
+        CompressorSimple running(kBlock, kRate, 1.0f);
+        running.setCompPreset(index);
+        for (int i = 0; i < 2000; ++i) {
+            running.process(0.5f * std::sin(0.01f * static_cast<float>(i)));
+        }
+        running.reset();
+        CompressorSimple fresh(kBlock, kRate, 1.0f);
+        fresh.setCompPreset(index);
+        for (int i = 0; i < 2000; ++i) {
+            const float x = 0.3f * std::sin(0.02f * static_cast<float>(i));
+            ASSERT_EQ(running.process(x), fresh.process(x)) << "preset " << index << ", after reset, " << i;
+        }
     }
 }
 
