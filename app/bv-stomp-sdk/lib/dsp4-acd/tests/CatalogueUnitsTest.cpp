@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <utility>
 #include <variant>
@@ -1806,6 +1807,74 @@ TEST(CryBabyUnits, TheQ535SendsItsHeldRangeAndInductorForKeysAnArchiveLacks) {
     EXPECT_EQ(log->lastCallOf("setFreqRange")->value, amp::SetterValue(std::string("High Mid")));
     EXPECT_EQ(log->lastCallOf("setInductor")->value, amp::SetterValue(std::string("Purple")));
     EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter("inductor")).get(), "Purple");
+}
+
+// A big-fuzz preset loads into every unit of the family: each control the reader shares with the
+// writer takes the stored value, and the reader's own control that the preset lacks (the Green
+// Russian's mids knob) keeps the value it held and is sent to its setter again with it, with
+// the flag its setter takes. The reduced unit takes the stored level as it stands, outside its
+// -80..0 dB travel.
+TEST(BigFuzzUnits, APresetOfOneLoadsIntoTheOthersKeepingWhatItLacks) {
+    const std::unique_ptr<IDspUnit> writer = create("ACD_BigFuzz");
+    const std::vector<std::pair<const char*, Value>> stored{
+        {"outputlevel", 0.125f}, {"gain", 0.25f}, {"tone", 0.375f}, {"blend", 0.625f}, {"midsswitchstate", 2}};
+    for (const auto& [id, value] : stored) {
+        apply(*writer->getParameter(id), value, false);
+    }
+    DspArchive written;
+    writer->getArchive(written);
+    const std::string text = written.toString();
+    struct Reader {
+        const char* modelId;
+        std::vector<std::tuple<const char*, const char*, Value, amp::SetterFlag>> calls;
+    };
+    const std::vector<Reader> readers{
+        {"ACD_GreenRussianBmp",
+         {{"outputlevel", "setOutputLevel", 0.125f, amp::SetterFlag::set},
+          {"gain", "setGain", 0.25f, amp::SetterFlag::set},
+          {"tone", "setTone", 0.375f, amp::SetterFlag::set},
+          {"blend", "setBlend", 0.625f, amp::SetterFlag::set},
+          {"midsknob", "setMidsKnob", 0.875f, amp::SetterFlag::none}}},
+        {"ACD_RamsHeadBmp",
+         {{"outputlevel", "setOutputLevel", 0.125f, amp::SetterFlag::set},
+          {"gain", "setGain", 0.25f, amp::SetterFlag::set},
+          {"tone", "setTone", 0.375f, amp::SetterFlag::set},
+          {"blend", "setBlend", 0.625f, amp::SetterFlag::set},
+          {"midsswitchstate", "setMidsSwitchState", 2, amp::SetterFlag::none}}},
+        {"ACD_BigFuzzKV",
+         {{"outputlevel", "setOutputLevel", 0.125f, amp::SetterFlag::set},
+          {"gain", "setGain", 0.25f, amp::SetterFlag::set},
+          {"tone", "setTone", 0.375f, amp::SetterFlag::set}}},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.modelId);
+        const std::unique_ptr<IDspUnit> unit = createTwin(reader.modelId);
+        ASSERT_EQ(unit->getName(), reader.modelId);
+        if (std::string(reader.modelId) == "ACD_GreenRussianBmp") {
+            apply(*unit->getParameter("midsknob"), 0.875f, false);
+        }
+        const amp::SetterLog* log = setterLogOf(*unit);
+        ASSERT_NE(log, nullptr);
+        DspArchive read{text};
+        unit->setArchive(read);
+        // The load's own calls close the log, one a control in member order.
+        const std::vector<std::string>& recent = log->recentCalls();
+        ASSERT_GE(recent.size(), reader.calls.size());
+        std::vector<std::string> loaded(recent.end() - static_cast<std::ptrdiff_t>(reader.calls.size()), recent.end());
+        std::vector<std::string> expected;
+        for (const auto& call : reader.calls) {
+            expected.emplace_back(std::get<1>(call));
+        }
+        EXPECT_EQ(loaded, expected);
+        for (const auto& [id, setter, value, flag] : reader.calls) {
+            SCOPED_TRACE(id);
+            EXPECT_TRUE(valueOf(*unit->getParameter(id)) == value);
+            const amp::SetterCall* call = log->lastCallOf(setter);
+            ASSERT_NE(call, nullptr);
+            EXPECT_TRUE(sameValue(call->value, value));
+            EXPECT_EQ(call->flag, flag);
+        }
+    }
 }
 
 // The mono form: the inputs' average runs through the algorithm into the left output and is
