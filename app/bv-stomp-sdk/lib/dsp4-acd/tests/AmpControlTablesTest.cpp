@@ -871,6 +871,23 @@ TEST(AmpControlTables, Rect2ArchivesRestoreAcrossTheThreeUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 5, "5"});
 }
 
+// The Quenby units alike over their eight controls, the sag written above its three steps: a 5 is
+// written, read back and traced as it stands (the amp takes it as step 2); a preset without "sag"
+// sends the reader's own -1 again in its place.
+TEST(AmpControlTables, QuenbyArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 5, "5"},
+                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+                                               {"gain2", "Gain2", 0.0625f, "0.062500"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", -1, "-1"});
+}
+
 // The LinearGain units alike over their four controls; a preset without "mid" leaves the reader's
 // own middle, sent again with the others.
 TEST(AmpControlTables, LinearGainArchivesRestoreAcrossTheThreeUnits) {
