@@ -117,6 +117,40 @@ TEST(OchrelKV, TheBuiltLevelScalesTheInput) {
     stereoamp::expectTwiceTheLevelPlaysHalfTheInput<OchrelKV>([](OchrelKV& a) { stereoamp::turnUp(a); });
 }
 
+// The power amp stays at full master: the amp plays as the KV bass chain of its preamp and tone
+// stack whose power amp is set to a master of 1 at once, bit for bit, and the interface's master
+// volume, which the amp does not implement, leaves it there.
+TEST(OchrelKV, ThePowerAmpStaysAtFullMaster) {
+    using Chain = KVBassChain<OchrelKVPreamp, OchrelKVTonestack>;
+    OchrelKV amp(kBlock, kRate, 1.0f), turned(kBlock, kRate, 1.0f);
+    Chain chain(kBlock, kRate, 1.0f, OchrelKV::kOutputGain);
+    initialise(amp);
+    initialise(turned);
+    chain.preamp().setGain(0.5f, true);
+    chain.preamp().setAuralEnhancer(0.5f, true);
+    chain.tonestack().setBass(0.5f);
+    chain.tonestack().setMid(0.5f);
+    chain.tonestack().setTreble(0.5f);
+    chain.tonestack().setMidFreq(700.0f);
+    chain.powerAmp().setBias(0.5f);
+    chain.powerAmp().setMasterVolume(1.0f, true);
+    static_cast<IStandardAmpAlgorithmInterface&>(turned).setMasterVolume(0.2f, true);
+    std::vector<float> outL(kBlock), outR(kBlock), chainL(kBlock), chainR(kBlock), turnedL(kBlock), turnedR(kBlock);
+    float loudest = 0.0f;
+    for (int b = 0; b < 40; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b);
+        amp.process(in.data(), in.data(), outL.data(), outR.data());
+        chain.process(in.data(), in.data(), chainL.data(), chainR.data());
+        turned.process(in.data(), in.data(), turnedL.data(), turnedR.data());
+        ASSERT_EQ(outL, chainL) << "block " << b;
+        ASSERT_EQ(outL, turnedL) << "block " << b;
+        for (const float y : outL) {
+            loudest = std::max(loudest, std::fabs(y));
+        }
+    }
+    EXPECT_GT(loudest, 1e-3f) << "the amp is heard";
+}
+
 // The two inputs apart: the amp plays their mean (one input alone plays as half of it on both).
 TEST(OchrelKV, ThePreampPlaysTheInputsMean) {
     stereoamp::expectOneInputPlaysAsHalfOnBoth<OchrelKV>(initialise);

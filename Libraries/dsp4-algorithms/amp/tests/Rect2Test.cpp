@@ -15,6 +15,7 @@
 #include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLag.h"
+#include "dsp4-math/StandardTaper.h"
 #include "tables/Rect2Tables.h"
 
 namespace {
@@ -192,6 +193,22 @@ TEST(Rect2, WorkedValuesOfItsControls) {
     EXPECT_EQ(fresh.supply().threshold(), middle.supply().threshold());
     EXPECT_EQ(fresh.supply().knee(), middle.supply().knee());
     EXPECT_NE(fresh.supply().threshold(), bottom.supply().threshold());
+}
+
+// The master volume reaches the power amp through the "t30" taper over the knob's whole travel, not
+// at its middle alone: the master gain's target is the taper's value at the knob, set or initialised.
+TEST(Rect2, TheMasterVolumeFollowsTheT30TaperAcrossItsTravel) {
+    const StandardTaper t30("t30");
+    for (const float knob : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f}) {
+        for (const bool init : {true, false}) {
+            Rect2 amp(kBlock, kRate, 1.0f);
+            amp.setMasterVolume(knob, init);
+            EXPECT_EQ(amp.powerAmp().masterTarget(), t30.calc(knob)) << knob << (init ? " init" : " set");
+        }
+    }
+    EXPECT_NEAR(t30.calc(0.5f), 0.3f, 1e-6f);
+    EXPECT_EQ(t30.calc(0.0f), 0.0f);
+    EXPECT_NEAR(t30.calc(1.0f), 1.0f, 1e-6f);
 }
 
 TEST(Rect2, TheControlsMoveTheSound) {

@@ -871,6 +871,23 @@ TEST(AmpControlTables, Rect2ArchivesRestoreAcrossTheThreeUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 5, "5"});
 }
 
+// The Quenby units alike over their eight controls, the sag written above its three steps: a 5 is
+// written, read back and traced as it stands (the amp takes it as step 2); a preset without "sag"
+// sends the reader's own -1 again in its place.
+TEST(AmpControlTables, QuenbyArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 5, "5"},
+                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+                                               {"gain2", "Gain2", 0.0625f, "0.062500"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", -1, "-1"});
+}
+
 // The LinearGain units alike over their four controls; a preset without "mid" leaves the reader's
 // own middle, sent again with the others.
 TEST(AmpControlTables, LinearGainArchivesRestoreAcrossTheThreeUnits) {
@@ -1009,6 +1026,96 @@ TEST(AmpControlTables, DrovinUnits) {
                    knob("bass", "Bass", "setBass"), knob("mid", "Mid", "setMid"), knob("midhi", "MidHi", "setMidHi"),
                    knob("treb", "Treb", "setTreb"), toggle("bright", "Bright", "setBright"),
                    toggle("contour", "Contour", "setContour")}});
+}
+
+// Every parameter of a unit, watched for the notification its init (or set) sends: the names in the
+// order they are told. A parameter linked to another is told again when that one is.
+class NotifiedOrder {
+public:
+    explicit NotifiedOrder(IDspUnit& unit) {
+        for (const std::string& name : unit.getParameterList()) {
+            IParameter& parameter = *unit.getParameter(name);
+            if (dynamic_cast<Parameter<float>*>(&parameter) != nullptr) {
+                watch<float>(parameter, name);
+            } else if (dynamic_cast<Parameter<int>*>(&parameter) != nullptr) {
+                watch<int>(parameter, name);
+            } else if (dynamic_cast<Parameter<bool>*>(&parameter) != nullptr) {
+                watch<bool>(parameter, name);
+            } else {
+                watch<std::string>(parameter, name);
+            }
+        }
+        names.clear(); // an observer is told the value once as it is added
+    }
+    std::vector<std::string> names;
+
+private:
+    template <typename T> class Named : public Observer<T> {
+    public:
+        Named(std::string name, std::vector<std::string>& names) : name(std::move(name)), names(names) {}
+        void update(T) override { names.push_back(name); }
+
+    private:
+        std::string name;
+        std::vector<std::string>& names;
+    };
+    template <typename T> void watch(IParameter& parameter, const std::string& name) {
+        auto observer = std::make_unique<Named<T>>(name, names);
+        parameter.addObserver(observer.get());
+        observers.push_back(std::move(observer));
+    }
+    std::vector<std::unique_ptr<IObserver>> observers;
+};
+
+// A restore reads the base's controls first, in the base's order, and the unit's own last, in
+// their declaration order: the bass amp with its cabinet (the bypass pair, the level and gate, the
+// eighteen cabinet controls, then gain to master) and the V3 Lite (the list base's three, then its
+// master before its gain).
+TEST(AmpControlTables, ARestoreReadsTheBaseThenTheOwnControlsInOrder) {
+    const std::vector<std::string> cabinet{"cabsimid", "mic", "micposition", "micdistance", "micaxis", "hpf",
+                                           "lpf", "cab2simid", "miccab2", "micpositioncab2", "micdistancecab2",
+                                           "micaxiscab2", "hpfcab2", "lpfcab2", "cabsim2enabled", "pancab1",
+                                           "pancab2", "dualcabblend"};
+    const struct {
+        const char* id;
+        std::vector<std::string> base; // the base's first reads, in order
+        bool cabinetNext;              // then the cabinet controls
+        std::vector<std::string> own;
+    } cases[] = {
+        {"ACD_OchrelCabIR",
+         {"bypass", "bypassType", "outputLevel", "gatePreset"},
+         true,
+         {"gain", "bass", "mid", "midfreq", "treb", "auralenhancer", "transparency", "turbo", "compression",
+          "mastervolume"}},
+        {"ACD_DrovinV3Lite",
+         {"volume", "gatePreset", "cabsimType"},
+         false,
+         {"mastervolume", "gain", "bass", "mid", "midhi", "treb", "bright", "contour"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<IDspUnit> unit(database().create(c.id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        DspArchive written;
+        unit->getArchive(written);
+        NotifiedOrder order(*unit);
+        DspArchive read{written.toString()};
+        unit->setArchive(read);
+        const std::vector<std::string>& told = order.names;
+        ASSERT_GE(told.size(), c.base.size() + c.own.size());
+        EXPECT_EQ(std::vector<std::string>(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(c.base.size())),
+                  c.base);
+        EXPECT_EQ(std::vector<std::string>(told.end() - static_cast<std::ptrdiff_t>(c.own.size()), told.end()), c.own);
+        // Between the two: the eighteen cabinet controls and nothing else (the second cabinet, its
+        // pans and the blend are told again through their link to the cabinet switch).
+        std::vector<std::string> middle(told.begin() + static_cast<std::ptrdiff_t>(c.base.size()),
+                                        told.end() - static_cast<std::ptrdiff_t>(c.own.size()));
+        std::sort(middle.begin(), middle.end());
+        middle.erase(std::unique(middle.begin(), middle.end()), middle.end());
+        std::vector<std::string> expected = c.cabinetNext ? cabinet : std::vector<std::string>{};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(middle, expected);
+    }
 }
 
 TEST(AmpControlTables, Slo100Units) {
