@@ -981,6 +981,29 @@ TEST(AmpControlTables, MarshallPlexiArchivesRestoreAcrossTheThreeUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"bass", "Bass", 0.625f, "0.625000"});
 }
 
+// Harwick Drive: a preset of either unit restores all fourteen controls into a new unit of either
+// class, the toggles as well as the knobs and a knob past its travel as it stands; a preset without a
+// toggle sends the reader's own setting of it again in its place.
+TEST(AmpControlTables, HarwickDriveArchivesRestoreAcrossBothUnits) {
+    const std::vector<const char*> ids{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"treble", "Treble", 0.75f, "0.750000"},
+                                               {"middle", "Middle", 0.125f, "0.125000"},
+                                               {"bass", "Bass", 0.875f, "0.875000"},
+                                               {"leadgain", "LeadGain", 0.375f, "0.375000"},
+                                               {"leadmaster", "LeadMaster", 0.625f, "0.625000"},
+                                               {"master", "Master", 2.0f, "2.000000"},
+                                               {"presence", "Presence", 0.0625f, "0.062500"},
+                                               {"eq", "Eq", true, "1"},
+                                               {"bright", "Bright", true, "1"},
+                                               {"midswitch", "MidSwitch", false, "0"},
+                                               {"deep", "Deep", true, "1"},
+                                               {"tonestackbypass", "TonestackBypass", true, "1"},
+                                               {"leadswitch", "LeadSwitch", true, "1"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"midswitch", "MidSwitch", true, "1"});
+}
+
 // The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet
 // units, the mid frequency in hertz and the bias on the KV unit, which has no panel.
 TEST(AmpControlTables, OchrelUnits) {
