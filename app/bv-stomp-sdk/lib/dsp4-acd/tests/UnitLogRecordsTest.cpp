@@ -1180,6 +1180,14 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
         EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "ReverbConvolver pointer not available")) << c.unit;
         EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "Failed to create ReverbConvolver object")) << c.unit;
         EXPECT_TRUE(vlx::testing::holdsRecord(destroyed, "Debug", c.tag, "Tried to release null reverbProc object")) << c.unit;
+        // Only the base hands the missing convolver back, once: the algorithm's empty share is not
+        // a second release.
+        EXPECT_EQ(std::count_if(destroyed.begin(), destroyed.end(),
+                                [](const vlx::testing::LogRecord& r) {
+                                    return r.text == "Tried to release null reverbProc object";
+                                }),
+                  1)
+            << c.unit;
         EXPECT_EQ(reverbConvolverPool().size(), 0u) << c.unit;
         if (std::string(c.tag) == "DspUnitACDConvolutionEffectWarn") {
             // The empty pool first, then the missing convolver.
