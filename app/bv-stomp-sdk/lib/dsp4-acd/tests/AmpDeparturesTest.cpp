@@ -755,6 +755,44 @@ TEST(AmpReverbConvolver, TheVibratoChannelsShareTheBasesPooledConvolverAndGiveIt
     expectSharesThePooledConvolver<ACD_SablinReverb68CustomCabIRConvRvb>(2);
 }
 
+// With the pool empty the spring reverb has no convolver and its return is silent: a unit with the
+// reverb full up and one with it off and muted give the same samples, block after block.
+template <typename Unit> void expectNoReturnWithoutAConvolver() {
+    SCOPED_TRACE(Unit::definition().modelId);
+    ASSERT_EQ(reverbConvolverPool().size(), 0u);
+    Probe<Unit> full;
+    full.template init<float>("reverb", 1.0f);
+    full.template init<bool>("reverbmute", false);
+    Probe<Unit> off;
+    off.template init<float>("reverb", 0.0f);
+    off.template init<bool>("reverbmute", true);
+    float peak = 0.0f;
+    for (int b = 0; b < 200; ++b) {
+        std::vector<float> in(kFrames, 0.0f);
+        in[0] = b % 25 == 0 ? 0.5f : 0.0f;
+        in[3] = 0.01f * static_cast<float>(b % 7);
+        std::vector<float> inR = in;
+        std::vector<float> fullL(kFrames), fullR(kFrames), offL(kFrames), offR(kFrames);
+        std::vector<float> inL = in;
+        full.block(inL, inR, fullL, fullR);
+        inL = in;
+        inR = in;
+        off.block(inL, inR, offL, offR);
+        ASSERT_EQ(fullL, offL) << "block " << b;
+        ASSERT_EQ(fullR, offR) << "block " << b;
+        for (float x : fullL) {
+            peak = std::max(peak, std::fabs(x));
+        }
+    }
+    EXPECT_GT(peak, 0.0f); // the amp itself still plays
+}
+
+TEST(AmpReverbConvolver, WithThePoolEmptyTheVibratoChannelsCarryNoReverbReturn) {
+    expectNoReturnWithoutAConvolver<ACD_MorvelReverb65VibratoCabIRConvRvb>();
+    expectNoReturnWithoutAConvolver<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>();
+    expectNoReturnWithoutAConvolver<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>();
+}
+
 // Every descriptor carries the model id; the twelve Corvint amps' model descriptors name it in both
 // spellings the device reads.
 TEST(AmpDescriptors, CorvintDescriptorsCarryTheModelIdUnderBothKeys) {
