@@ -51,9 +51,12 @@ float PhaseShiftStage::process(float x) {
     // halfRate·π/fs (π/2 up to rounding: a float below it at 44.1 kHz) and the shared fastTan,
     // whose fit is (1 - e²)(0.54641336 e) + e.
     const float t = fastTan(angle);
-    // At half the sample rate the tangent is unbounded (its approximation divides by zero or by
-    // about 1e-7): the coefficient takes its limit.
-    const float coefficient = angle >= halfRateAngle || !std::isfinite(t) ? 1.0f : -(1.0f - t) / (1.0f + t);
+    // At half the sample rate the tangent's approximation divides by about 1e-7 (44.1 kHz: the
+    // coefficient 0.99999964, kept as it comes) or by zero (48 and 96 kHz: an infinite tangent, and
+    // the coefficient inf/inf would hold the all-pass at NaN for good); only then does the
+    // coefficient take its limit +1.
+    const float law = -(1.0f - t) / (1.0f + t);
+    const float coefficient = std::isfinite(law) ? law : 1.0f;
     allpass.setCoefficient(coefficient);
     const float y = allpass.process((x + feedbackTerm) * inputGain);
     if (writesFeedback) {

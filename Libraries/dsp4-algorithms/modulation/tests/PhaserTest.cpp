@@ -58,7 +58,29 @@ constexpr float kRate = 44100.0f;
 constexpr double kPi = 3.141592653589793;
 
 // The stage's break frequency follows tau = 1/(2 pi f_centre) - m x depth x span/2, held between
-// 50 Hz and half the sample rate, where the coefficient is the limit +1.
+// 50 Hz and half the sample rate, where the coefficient is the law's (1e-7 from +1 at 44.1 kHz)
+// and the limit +1 only where the fast tangent is infinite (48 and 96 kHz).
+TEST(PhaseShiftStage, AtHalfTheSampleRateTheCoefficientIsTheLawsOrItsLimit) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        for (const auto& [centreHz, mod] : {std::pair{375.0f, 1.0f}, std::pair{rate * 0.5f, 0.0f}}) {
+            float m = mod;
+            PhaseShiftStage stage(rate, &m, 50.0f, 1.0f, centreHz, 1.0f, nullptr, nullptr, nullptr);
+            const float y = stage.process(1.0f);
+            const float t = fastTan(rate * 0.5f * math_constants::kPi / rate);
+            const float law = -(1.0f - t) / (1.0f + t);
+            EXPECT_EQ(stage.getCoefficient(), std::isfinite(law) ? law : 1.0f) << rate << " " << centreHz;
+            EXPECT_TRUE(std::isfinite(y)) << rate;
+        }
+    }
+    float m = 0.0f;
+    PhaseShiftStage at44(44100.0f, &m, 50.0f, 1.0f, 22050.0f, 1.0f, nullptr, nullptr, nullptr);
+    at44.process(0.0f);
+    EXPECT_EQ(at44.getCoefficient(), 0.999999642f);
+    PhaseShiftStage at48(48000.0f, &m, 50.0f, 1.0f, 24000.0f, 1.0f, nullptr, nullptr, nullptr);
+    at48.process(0.0f);
+    EXPECT_EQ(at48.getCoefficient(), 1.0f);
+}
+
 TEST(PhaseShiftStage, TheBreakFrequencyFollowsTheModulationBetweenItsLimits) {
     const double tauMin = 1.0 / (2.0 * kPi * 50.0), tauHalf = 1.0 / (2.0 * kPi * 22050.0);
     const double halfSpan = (tauMin - tauHalf) * 0.5;
@@ -85,7 +107,7 @@ TEST(PhaseShiftStage, TheBreakFrequencyFollowsTheModulationBetweenItsLimits) {
         EXPECT_EQ(stage.getCoefficient(), FirstOrderAllpass(kRate, 4000.0f).getCoefficient());
         stage.process(0.0f);
         if (c.expectedHz == 0.0) {
-            EXPECT_EQ(stage.getCoefficient(), 1.0f) << c.centreHz << " " << c.m;
+            EXPECT_EQ(stage.getCoefficient(), 0.999999642f) << c.centreHz << " " << c.m;
         } else {
             // The rational tangent is within 1.6 % of tan, 0.001 <= theta <= 1.55.
             const double t = std::tan(kPi * c.expectedHz / kRate);
@@ -254,10 +276,10 @@ TEST(PhaseShiftStage, ItsArgumentsAndSettersAreTakenAsTheyComeWithoutARecord) {
     set.setDepth(0.0f);
     set.setCenterFreqHz(30000.0f);
     set.process(0.0f);
-    EXPECT_EQ(set.getCoefficient(), 1.0f);
+    EXPECT_EQ(set.getCoefficient(), 0.999999642f); // the half rate's, 1e-7 from +1 at 44.1 kHz
     set.setCenterFreqHz(-100.0f);
     set.process(0.0f);
-    EXPECT_EQ(set.getCoefficient(), 1.0f); // a negative time constant lies below half the rate's
+    EXPECT_EQ(set.getCoefficient(), 0.999999642f); // a negative time constant lies below half the rate's
     set.setCenterFreqHz(10.0f);
     set.process(0.0f);
     const float tMin = fastTan(50.0f * pi / kRate);
