@@ -128,11 +128,10 @@ void DeepFreeze::captureGlide() {
     bank.capture(true);
 }
 
-// The state machine reads a trigger as any value up to 1 and "Off" as 2, the algorithm's own
-// machine. The unit alone would have a value outside 0..2 do nothing in the standard mode and
-// "Off" again clear the layered sound; the machine is the algorithm's and is followed: in the
-// standard and layer modes a negative value counts as a trigger, and "Off"
-// again (no change, no pending mark) leaves the bank as it is. The toggle sends only 0, 1 and 2.
+// A trigger is 0 or 1 and "Off" is 2: in the standard and layer modes any other value (a negative
+// one as well as one above 2) does nothing, and in the standard mode its change stays marked for
+// the next call. "Off" again with no change and no pending mark runs nothing, as every unchanged
+// value does. The toggle sends only 0, 1 and 2.
 void DeepFreeze::setFreeze(int v) {
     if (v != freezeValue) {
         previousFreeze = freezeValue;
@@ -144,8 +143,10 @@ void DeepFreeze::setFreeze(int v) {
     }
     bool handled = true;
     const int p = previousFreeze;
+    const bool trigger = v == 0 || v == 1;
+    const bool wasTrigger = p == 0 || p == 1;
     if (freezeMode == 0) {
-        if (v <= 1 && p == 2) {
+        if (trigger && p == 2) {
             hold = true;
             if (!frozen) {
                 capturePending = true;
@@ -155,11 +156,11 @@ void DeepFreeze::setFreeze(int v) {
                 capturePending = false;
             }
             choosePath(true, false, false);
-        } else if (v == 2 && p <= 1) {
+        } else if (v == 2 && wasTrigger) {
             hold = false;
             frozen = true;
             choosePath(true, false, false);
-        } else if (v <= 1 && p <= 1) {
+        } else if (trigger && wasTrigger) {
             choosePath(false, true, false);
             capturePending = true;
         } else {
@@ -168,7 +169,7 @@ void DeepFreeze::setFreeze(int v) {
     } else if (freezeMode == 1) {
         if (v == 2) {
             bank.clearHeld();
-        } else if (v <= 1) {
+        } else if (trigger) {
             choosePath(false, true, false);
             capturePending = true;
         }

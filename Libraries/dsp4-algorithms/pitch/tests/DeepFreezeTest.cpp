@@ -387,18 +387,23 @@ TEST(DeepFreeze, LayerModeCapturesOnEveryTriggerChangeAndOffClearsAtOnce) {
     }
 }
 
-// In the standard mode a Freeze value above 2 does nothing: the unit plays on as one that was never
-// given it (a negative value is a trigger to the machine, as any value up to 1 is).
-TEST(DeepFreeze, AStandardFreezeAboveItsThreeValuesDoesNothing) {
-    for (const int outside : {3, 7}) {
-        DeepFreeze given = makeFreeze(0);
-        DeepFreeze untouched = makeFreeze(0);
-        for (DeepFreeze* f : {&given, &untouched}) {
-            f->setFreeze(2);
-            run(*f, 11025, 220.0);
+// In the standard and layer modes a Freeze value outside 0..2, above or below, does nothing: the
+// unit plays on as one that was never given it, after "Off" and after a trigger alike.
+TEST(DeepFreeze, AStandardOrLayerFreezeOutsideItsThreeValuesDoesNothing) {
+    for (const int mode : {0, 1}) {
+        for (const int before : {2, 1}) {
+            for (const int outside : {3, 7, -1, -5}) {
+                DeepFreeze given = makeFreeze(mode);
+                DeepFreeze untouched = makeFreeze(mode);
+                for (DeepFreeze* f : {&given, &untouched}) {
+                    f->setFreeze(before);
+                    run(*f, 11025, 220.0);
+                }
+                given.setFreeze(outside);
+                EXPECT_EQ(run(given, 22050, 330.0), run(untouched, 22050, 330.0))
+                    << mode << ", " << before << ", " << outside;
+            }
         }
-        given.setFreeze(outside);
-        EXPECT_EQ(run(given, 22050, 330.0), run(untouched, 22050, 330.0)) << outside;
     }
 }
 
