@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LogCapture.h"
+#include "NotifiedOrder.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -1050,45 +1051,6 @@ TEST(AmpControlTables, DrovinUnits) {
                    knob("treb", "Treb", "setTreb"), toggle("bright", "Bright", "setBright"),
                    toggle("contour", "Contour", "setContour")}});
 }
-
-// Every parameter of a unit, watched for the notification its init (or set) sends: the names in the
-// order they are told. A parameter linked to another is told again when that one is.
-class NotifiedOrder {
-public:
-    explicit NotifiedOrder(IDspUnit& unit) {
-        for (const std::string& name : unit.getParameterList()) {
-            IParameter& parameter = *unit.getParameter(name);
-            if (dynamic_cast<Parameter<float>*>(&parameter) != nullptr) {
-                watch<float>(parameter, name);
-            } else if (dynamic_cast<Parameter<int>*>(&parameter) != nullptr) {
-                watch<int>(parameter, name);
-            } else if (dynamic_cast<Parameter<bool>*>(&parameter) != nullptr) {
-                watch<bool>(parameter, name);
-            } else {
-                watch<std::string>(parameter, name);
-            }
-        }
-        names.clear(); // an observer is told the value once as it is added
-    }
-    std::vector<std::string> names;
-
-private:
-    template <typename T> class Named : public Observer<T> {
-    public:
-        Named(std::string name, std::vector<std::string>& names) : name(std::move(name)), names(names) {}
-        void update(T) override { names.push_back(name); }
-
-    private:
-        std::string name;
-        std::vector<std::string>& names;
-    };
-    template <typename T> void watch(IParameter& parameter, const std::string& name) {
-        auto observer = std::make_unique<Named<T>>(name, names);
-        parameter.addObserver(observer.get());
-        observers.push_back(std::move(observer));
-    }
-    std::vector<std::unique_ptr<IObserver>> observers;
-};
 
 // A restore reads the base's controls first, in the base's order, and the unit's own last, in
 // their declaration order: the bass amp with its cabinet (the bypass pair, the level and gate, the

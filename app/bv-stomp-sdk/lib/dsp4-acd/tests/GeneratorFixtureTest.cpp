@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "NotifiedOrder.h"
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -151,35 +152,12 @@ TEST(GeneratorFixture, TheUnitsMembersHoldTheDefaultsAndPassValuesOnAsReceived) 
     EXPECT_EQ(topBoost.getGain(), -0.25f);
 }
 
-// Records the order in which parameters are initialised (each init notifies its observers).
-class InitOrder {
-public:
-    template <typename T> void watch(IParameter& parameter) {
-        auto observer = std::make_unique<Named<T>>(parameter.getName(), names);
-        parameter.addObserver(observer.get());
-        observers.push_back(std::move(observer));
-    }
-    std::vector<std::string> names;
-
-private:
-    template <typename T> class Named : public Observer<T> {
-    public:
-        Named(std::string name, std::vector<std::string>& names) : name(std::move(name)), names(names) {}
-        void update(T) override { names.push_back(name); }
-
-    private:
-        std::string name;
-        std::vector<std::string>& names;
-    };
-    std::vector<std::unique_ptr<IObserver>> observers;
-};
-
 // A restore runs every own control's init handler, in table order after the base's controls,
 // also for a control whose key the archive lacks: the algorithm receives the kept value again.
 TEST(GeneratorFixture, ARestoreInitialisesTheBaseFirstThenEveryOwnControlInOrder) {
     ACD_FixtureTopBoost unit("topBoost", kBlockSize, kSampleRate);
     unit.setGain(0.3f);
-    InitOrder order;
+    NotifiedOrder order;
     order.watch<float>(*unit.getParameter("outputLevel"));
     order.watch<std::string>(*unit.getParameter("gatePreset"));
     order.watch<float>(*unit.getParameter("gain"));
