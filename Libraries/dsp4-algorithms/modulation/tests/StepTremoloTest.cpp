@@ -28,6 +28,19 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 
+// The tremolo's random source mirrored from its seed: one xorshift word a draw, or that word as a
+// fraction of 2^32.
+struct XorShiftMirror {
+    std::uint32_t word = 0x12345678u;
+    std::uint32_t next() {
+        word ^= word << 13;
+        word ^= word >> 17;
+        word ^= word << 5;
+        return word;
+    }
+    double unit() { return static_cast<double>(next()) * (1.0 / 4294967296.0); }
+};
+
 // The setters' forms: the step time and the depth take the init flag (the depth ignores it), the
 // other controls take the value alone. A flag coming back, or going, fails to build here.
 static_assert(std::is_same_v<decltype(&StepTremolo::setSyncTime), void (StepTremolo::*)(float, bool)>,
@@ -179,13 +192,8 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
     SmoothedValue dry(SmoothedValue::kDefaultCutoffHz, kRate);
     wet.setTarget(1.0f);
     dry.setTarget(StandardTaper("t35").calc(0.6f));
-    std::uint32_t word = 0x12345678u;
-    const auto draw = [&word] {
-        word ^= word << 13;
-        word ^= word >> 17;
-        word ^= word << 5;
-        return static_cast<double>(word) * (1.0 / 4294967296.0);
-    };
+    XorShiftMirror mirror;
+    const auto draw = [&mirror] { return mirror.unit(); };
     std::vector<int> at;
     for (int n = 0; n < 60000; ++n) {
         const float inL = 0.5f * std::sin(0.01f * static_cast<float>(n));
@@ -399,13 +407,8 @@ TEST(StepTremolo, TheStepCountIsLimitedAndARandomOrderNeverRepeatsTheStepJustPla
     // glitch's chance, the order's chance, which a chance of 1 always passes, and the integer draw
     // k); the index moves on by one, then becomes k mod 4, or moves on once more where k is the
     // step just played.
-    std::uint32_t word = 0x12345678u;
-    const auto draw = [&word] {
-        word ^= word << 13;
-        word ^= word >> 17;
-        word ^= word << 5;
-        return word;
-    };
+    XorShiftMirror mirror;
+    const auto draw = [&mirror] { return mirror.next(); };
     int current = 0;
     int movedOnTwice = 0;
     for (std::size_t k = 0; k < at.size(); ++k) {
@@ -483,13 +486,8 @@ TEST(StepTremolo, TheGlitchDrawsItsChanceThenItsFactorAtEachStepStart) {
     ASSERT_LT(chance, 0.9);
     SmoothedValue length(0.0f, TimeConstantSec{0.01f}, kRate);
     length.setImmediate(176.0f);
-    std::uint32_t word = 0x12345678u;
-    const auto draw = [&word] {
-        word ^= word << 13;
-        word ^= word >> 17;
-        word ^= word << 5;
-        return static_cast<double>(word) * (1.0 / 4294967296.0);
-    };
+    XorShiftMirror mirror;
+    const auto draw = [&mirror] { return mirror.unit(); };
     float factor = 1.0f;
     int counter = 0;
     int starts = 0;
