@@ -23,11 +23,17 @@ constexpr Phaser4StageConfig kConfig{&kSettings, {&kStage1, &kStage2, &kStage3, 
 // The line the records of a knob outside 0..1 name: the device's own source reports them there.
 constexpr int kInvalidKnobLine = 190;
 
+// What follows a knob's record: a setter's flushes standard output, the block's does not.
+enum class AfterRecord { keep, flush };
+
 // A value outside 0..1 (or NaN) is logged and taken as 0.
-float checkedKnob(float value) {
+float checkedKnob(float value, AfterRecord after) {
     if (!(value >= 0.0f && value <= 1.0f)) {
         vlx::VelmarLogger::logAt("Warn", VLX_SOURCE_PATH, kInvalidKnobLine, "invalid knob value, %f",
                                  static_cast<double>(value));
+        if (after == AfterRecord::flush) {
+            vlx::VelmarLogger::flushAfterError();
+        }
         return 0.0f;
     }
     return value;
@@ -44,7 +50,7 @@ PhaserP90::PhaserP90(int blockSize, float sampleRate)
 void PhaserP90::updateModulation() {
     const float r = rateSmoother.process();
     Phaser4StageCore::setRate(r);
-    const float t = checkedKnob(taper.calc(1.0f - (r - minRate) / rateRange));
+    const float t = checkedKnob(taper.calc(1.0f - (r - minRate) / rateRange), AfterRecord::keep);
     setDepth(depthRange * t + minDepth);
 }
 
@@ -73,11 +79,7 @@ void PhaserP90::setRateFromPeriod(float periodMs) {
 // process on the audio thread and keeps its plain record: a flush there would put a stream flush
 // in the block.
 void PhaserP90::setDepthKnob(float value) {
-    const float knob = checkedKnob(value);
-    if (knob != value) { // checkedKnob changes only a value it has logged (NaN included)
-        vlx::VelmarLogger::flushAfterError();
-    }
-    setDepth(depthRange * knob + minDepth);
+    setDepth(depthRange * checkedKnob(value, AfterRecord::flush) + minDepth);
 }
 
 void PhaserP90::reset() {
