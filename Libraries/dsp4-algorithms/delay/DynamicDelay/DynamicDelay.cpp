@@ -68,9 +68,6 @@ void DynamicDelay::setAttenuationDB(float dB) {
     duckerRight.setAttenuation(dB);
 }
 
-// A NaN is refused (its coefficient would leave the duckers' gain not a number for good); a time
-// below 0 would make the coefficient negative and drive the gain away from its target without
-// end, so it is taken as 0 (the gain then follows at once).
 // The release coefficient is 1 - exp(-1 / (x fs)). A time below 0 would make it negative, so the
 // gain would move away from its target and grow without bound: such a time is held at 0 (the gain
 // follows at once) as a guard against that runaway. A NaN would poison the gain for good, so it is

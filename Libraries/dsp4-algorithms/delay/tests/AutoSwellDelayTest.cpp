@@ -739,11 +739,12 @@ TEST(AutoSwellDelay, TheFadesScaleTheEchoByOneLessThePositionAndTheWritesByItsFo
 }
 
 // A second seamless change during a change restarts the fade-out from position 0: asked again 200
-// samples into the fade-out, or while the lines are cleared, the fade-out runs its whole 441 samples
-// from there, and the later time is the one applied.
+// samples into the fade-out or the fade-in, or while the lines are cleared, the fade-out runs its
+// whole 441 samples from there, and the later time is the one applied.
 TEST(AutoSwellDelay, ASecondSeamlessChangeRestartsTheFadeOut) {
     using Phase = SeamlessTimeChange::Phase;
-    for (const Phase restartIn : {Phase::fadingOut, Phase::clearing}) {
+    // Each fade is caught 200 samples in, the clear at its first sample.
+    for (const Phase restartIn : {Phase::fadingOut, Phase::clearing, Phase::fadingIn}) {
         SCOPED_TRACE(static_cast<int>(restartIn));
         AutoSwellDelay delay(1, kRate);
         delay.setMix(1.0f, true);
@@ -751,8 +752,10 @@ TEST(AutoSwellDelay, ASecondSeamlessChangeRestartsTheFadeOut) {
         float x = 0.0f, y = 0.0f, outL = 0.0f, outR = 0.0f;
         delay.setDelayTimeSeamless(0.5f);
         int steps = 0;
-        while (delay.getTransitionPhase() != restartIn || (restartIn == Phase::fadingOut && steps < 200)) {
+        int inPhase = 0;
+        while (delay.getTransitionPhase() != restartIn || (restartIn != Phase::clearing && inPhase < 200)) {
             delay.process(&x, &y, &outL, &outR);
+            inPhase = delay.getTransitionPhase() == restartIn ? inPhase + 1 : 0;
             ASSERT_LT(++steps, 5000);
         }
         delay.setDelayTimeSeamless(0.8f);
