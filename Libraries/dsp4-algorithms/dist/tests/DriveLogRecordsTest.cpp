@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -479,6 +480,45 @@ TEST(DriveLogRecords, TheBassOverdrivesLevelLogsNothing) {
     EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
     drive.setBlend(0.5f, false);
     EXPECT_EQ(capture.records().size(), 1u);
+}
+
+// The JRockettDude's four setters each trace the knob as passed, once, and report nothing: a knob past
+// either end is held to 0..1 without an error or a warning, at once or gliding, and a block writes
+// none either (the tapers' own traces of the segment they read aside).
+TEST(DriveLogRecords, TheJRockettDudeTracesEachKnobAndReportsNoError) {
+    const struct {
+        void (JRockettDude::*setter)(float, bool);
+        const char* format;
+    } setters[] = {{&JRockettDude::setDrive, "setDrive: %f"},
+                   {&JRockettDude::setTreble, "setTreble: %f"},
+                   {&JRockettDude::setDeep, "setDeep: %f"},
+                   {&JRockettDude::setLevel, "setLevel: %f"}};
+    JRockettDude drive(kBlock, kRate);
+    for (const auto& s : setters) {
+        for (const float knob : {-1.0f, 0.5f, 2.0f}) {
+            for (const bool immediate : {true, false}) {
+                vlx::testing::LogCapture capture;
+                (drive.*s.setter)(knob, immediate);
+                char text[64];
+                std::snprintf(text, sizeof text, s.format, static_cast<double>(knob));
+                int own = 0;
+                for (const auto& record : capture.records()) {
+                    EXPECT_EQ(record.level, "Debug") << text << (immediate ? ", at once: " : ", gliding: ")
+                                                     << vlx::testing::describe(record);
+                    own += record.source == "JRockettDude" ? 1 : 0;
+                }
+                EXPECT_EQ(own, 1) << text;
+                EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", "JRockettDude", text)) << text;
+            }
+        }
+    }
+    vlx::testing::LogCapture capture;
+    std::vector<float> left(kBlock, 0.6f), right(kBlock, -0.1f);
+    drive.process(left.data(), right.data(), left.data(), right.data());
+    for (const auto& record : capture.records()) {
+        EXPECT_TRUE(record.level == "Debug" && record.source == "TaperPiecewiseLinear")
+            << "block: " << vlx::testing::describe(record);
+    }
 }
 
 // The Ram's head logs the linear gain its knob gives: 0.08913 at 0 and 7.328 at 1, along the "t10" law.
