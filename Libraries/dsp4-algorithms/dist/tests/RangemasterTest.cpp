@@ -243,6 +243,26 @@ TEST(Rangemaster, TheBlockIsItsSteps) {
     EXPECT_LT(lastBias, 0.5f * loudBias) << "ten silent blocks shrink it";
 }
 
+// The curve's row at its ends: an input exactly at the upper limit computes its segment (126, held
+// to the last interior row 125) rather than taking the row above the range; one float above takes
+// that row (127), one below the lower limit the row below it (126).
+TEST(Rangemaster, TheCurvesRowAtItsLimits) {
+    const auto& table = tables::kRangemasterTransferCurve;
+    const splinetermsinorder::Spline curve{table.rows, CubicSpline<127, float>::kInteriorSegments, table.lo, table.hi,
+                                           table.scale};
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, int> cases[] = {
+        {table.hi, 125},
+        {std::nextafter(table.hi, inf), 127},
+        {std::nextafter(table.hi, -inf), 125},
+        {table.lo, 0},
+        {std::nextafter(table.lo, -inf), 126},
+    };
+    for (const auto& [f, row] : cases) {
+        EXPECT_EQ(splinetermsinorder::rowFor(curve, f), row) << f;
+    }
+}
+
 TEST(Rangemaster, BlockSplitsGiveThePerSampleResult) {
     std::vector<float> in = drivetest::noise(13 * 40, 4u);
     for (float& x : in) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -1241,6 +1242,49 @@ TEST(UnitLogRecords, ConvolutionUnitsHandThePooledConvolverToTheirAlgorithm) {
         EXPECT_EQ(convolver.use_count(), 2); // the test and the pool
         EXPECT_EQ(pool.take(), convolver);
     }
+}
+
+// A pool of one convolver and two drive reverbs: the first takes it, the one more finds the pool
+// empty, logs the empty pool and the missing convolver, and is built all the same; it plays (its
+// pre-delayed signal through the EQ and mix) while the first keeps its two shares of the convolver.
+TEST(UnitLogRecords, TheDriveReverbBuiltPastThePoolHasNoConvolverAndPlays) {
+    ReverbConvolverPool& pool = reverbConvolverPool();
+    ASSERT_EQ(pool.size(), 0u);
+    const auto convolver = std::make_shared<BVReverbConvolver>(kBlockSize, kSampleRate, 0, "test",
+                                                               BVReverbConvolver::Worker::CallerDriven);
+    pool.giveBack(convolver);
+    {
+        unitrig::UnitRig first(database(), "ACD_HarwickDriveConv", kBlockSize, kSampleRate);
+        EXPECT_EQ(convolver.use_count(), 3); // the test, the base and the algorithm
+        vlx::testing::LogCapture capture;
+        unitrig::UnitRig oneMore(database(), "ACD_HarwickDriveConv", kBlockSize, kSampleRate);
+        ASSERT_EQ(oneMore->getName(), "ACD_HarwickDriveConv");
+        EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", "DspUnitACDConvolutionEffectWarn",
+                                              "ReverbConvolver pointer not available"));
+        EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Debug", "DspUnitACDConvolutionEffectWarn",
+                                              "Failed to create ReverbConvolver object"));
+        EXPECT_EQ(convolver.use_count(), 3);
+        EXPECT_EQ(pool.size(), 0u);
+        oneMore.loadOwnArchive();
+        float peak = 0.0f;
+        for (int block = 0; block < 200; ++block) {
+            for (int channel = 0; channel < 2; ++channel) {
+                std::fill(oneMore.input(channel), oneMore.input(channel) + kBlockSize, 0.0f);
+                oneMore.input(channel)[0] = block % 20 == 0 ? 0.5f : 0.0f;
+            }
+            oneMore.process();
+            for (int channel = 0; channel < oneMore->getNumOutputs(); ++channel) {
+                const float* out = oneMore->getOutputBuffer(channel);
+                for (int i = 0; i < kBlockSize; ++i) {
+                    ASSERT_TRUE(std::isfinite(out[i])) << "block " << block;
+                    peak = std::max(peak, std::fabs(out[i]));
+                }
+            }
+        }
+        EXPECT_GT(peak, 0.0f);
+    }
+    EXPECT_EQ(pool.size(), 1u);
+    EXPECT_EQ(pool.take(), convolver);
 }
 
 TEST(UnitLogRecords, DatabaseWarnsOfAnUnknownModel) {
