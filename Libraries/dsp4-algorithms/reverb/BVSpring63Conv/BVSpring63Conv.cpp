@@ -234,12 +234,12 @@ float BVSpring63ConvDryToneMixer::process(float x) {
 }
 
 BVSpring63ConvReturnFilter::BVSpring63ConvReturnFilter(int blockSize, float rate)
-    : blockSize(blockSize), rate(rate), k(2.0 * static_cast<double>(rate)) {
-    design<2>({-1.88936e-7, -8.24448e-11}, {1.1e-7, 8.6e-11}, {1.0, k}, b, a);
+    : blockSize(blockSize), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k) {
+    design<3>({0.0, -1.88936e-7, -8.24448e-11}, {0.0, 1.1e-7, 8.6e-11}, {1.0, k, k2}, b, a);
 }
 
 float BVSpring63ConvReturnFilter::process(float x) {
-    return step<1>(x, b, a, input, pastInputs, pastOutputs);
+    return step<2>(x, b, a, input, pastInputs, pastOutputs);
 }
 
 void BVSpring63ConvReturnFilter::reset() {

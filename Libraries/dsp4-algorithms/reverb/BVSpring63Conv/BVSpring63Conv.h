@@ -121,9 +121,11 @@ private:
     TaperPiecewiseLinear trebleTaper;
 };
 
-// The tank's fixed return network. Its N(s)/D(s) = s(-8.24448e-11 s - 1.88936e-7) / s(8.6e-11 s +
-// 1.1e-7) runs with the common s cancelled, as a first-order section (two coefficients a side, one
-// past input and output): kept, it would put a pole on z = 1 that rounding walks away from.
+// The tank's fixed return network, an inverting first-order shelf written as the second-order
+// section N(s)/D(s) = (-8.24448e-11 s^2 - 1.88936e-7 s) / (8.6e-11 s^2 + 1.1e-7 s), designed once.
+// The common factor s gives the section a pole and a zero on z = 1 that cancel; rounding can part
+// them by an ulp, which over any run of the unit moves nothing audible, so the section is run as it
+// is written (its tail starts on a 250 Hz low cut, which leaves it no DC to gather).
 class BVSpring63ConvReturnFilter {
 public:
     BVSpring63ConvReturnFilter(int blockSize, float rate);
@@ -137,11 +139,14 @@ private:
     [[maybe_unused]] int blockSize;
     [[maybe_unused]] float rate;
     double k;
-    std::array<double, 2> b{};
-    std::array<double, 2> a{};
+    double k2;
+    // b0, b1, b2 and a0 (1), a1, a2.
+    std::array<double, 3> b{};
+    std::array<double, 3> a{};
+    // The input, the two past inputs and the two past outputs.
     double input = 0.0;
-    std::array<double, 1> pastInputs{};
-    std::array<double, 1> pastOutputs{};
+    std::array<double, 2> pastInputs{};
+    std::array<double, 2> pastOutputs{};
 };
 
 // A standalone tube spring reverb with three knobs (Dwell, Mixer, Tone):

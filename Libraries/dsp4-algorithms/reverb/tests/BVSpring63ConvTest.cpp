@@ -343,11 +343,12 @@ TEST(BVSpring63Conv, TheKnobNetworksDesignTheirPolynomials) {
                          {1.0, a1, a2, a3, a4}, 2.0 * kRate, "tone mixer");
         }
     }
-    // The fixed return network, its common factor s cancelled: (-8.24448e-11 s - 1.88936e-7) /
-    // (8.6e-11 s + 1.1e-7) at fs.
+    // The fixed return network as the second-order section it is written as, its common factor s
+    // kept: (-8.24448e-11 s^2 - 1.88936e-7 s) / (8.6e-11 s^2 + 1.1e-7 s) at fs, six coefficients.
     const BVSpring63ConvReturnFilter ret(kBlock, kRate);
-    expectDesign(ret.numerator(), ret.denominator(), {-1.88936e-7, -8.24448e-11}, {1.1e-7, 8.6e-11}, 2.0 * kRate,
-                 "return");
+    ASSERT_EQ(ret.numerator().size(), 3u);
+    expectDesign(ret.numerator(), ret.denominator(), {0.0, -1.88936e-7, -8.24448e-11}, {0.0, 1.1e-7, 8.6e-11},
+                 2.0 * kRate, "return");
 }
 
 // A knob set without the flag glides, and each network designs from its smoother's value after that

@@ -517,6 +517,13 @@ TEST(BVReverbConvolver, LogsItsRecords) {
     built->process(x.data() + 2 * kFrame - 1, y.data() + 2 * kFrame - 1, 1);
     EXPECT_TRUE(holdsRecord(capture.records(), "Warn", "Libraries/dsp4-algorithms/reverb/BVReverbConvolver/BVReverbConvolver",
                             "Convolution background thread overruning"));
+    // Once, at that second boundary alone.
+    const std::vector<vlx::testing::LogRecord> late = capture.records();
+    EXPECT_EQ(std::count_if(late.begin(), late.end(),
+                            [](const vlx::testing::LogRecord& r) {
+                                return r.text == "Convolution background thread overruning";
+                            }),
+              1);
 
     capture.clear();
     built.reset();
