@@ -89,9 +89,10 @@ void RoundFuzz::run(const float* in, float* out, int count) {
     // The follower, the curves and the inter-stage low-pass treat their samples one after another,
     // so they run chunk by chunk between the two cascades' shared pass, each stage over the whole
     // chunk in turn: every stage sees its samples in order, as over the whole block. Each curve
-    // stage copies the chunk into its work buffer first, so it may run in place. The two cascades
-    // as passes of their own over the whole block give the same bits at 11 % more instructions a
-    // block (155,200 against 139,700 at 512 samples, callgrind), so the shared pass stays.
+    // stage copies the chunk into its scratch buffer first (processCopy), so it may run in place.
+    // The two cascades as passes of their own over the whole block give the same bits at 11 % more
+    // instructions a block (155,200 against 139,700 at 512 samples, callgrind), so the shared pass
+    // stays.
     UpDownSampler::filterAround(antiImaging, antiAliasing, os, length, [this, g, attack, release](float* chunk, int samples) {
         float* const end = chunk + samples;
         float e = envelope;
@@ -104,7 +105,7 @@ void RoundFuzz::run(const float* in, float* out, int count) {
             chunk[i] = x + firstStageBias - e * kBiasDepth;
         }
         envelope = e;
-        stage1.process(chunk, end, chunk);
+        stage1.processCopy(chunk, end, chunk);
         interStageLowPass.processBlock(chunk, end, chunk);
         for (int i = 0; i < samples; ++i) {
             chunk[i] *= g;
@@ -112,7 +113,7 @@ void RoundFuzz::run(const float* in, float* out, int count) {
         for (int i = 0; i < samples; ++i) {
             chunk[i] += secondStageOffset;
         }
-        stage2.process(chunk, end, chunk);
+        stage2.processCopy(chunk, end, chunk);
     });
     downsample3x(os, os + length, w);
     outputHighPass.processHighPass(w, w + n, w);

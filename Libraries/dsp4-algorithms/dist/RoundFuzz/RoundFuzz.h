@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "dist/common/CubicCurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 
@@ -29,8 +29,10 @@ public:
     static constexpr float kBiasAttackSeconds = 0.002f;
     static constexpr float kBiasReleaseSeconds = 0.0021f;
     static constexpr float kBiasDepth = 0.01f;
-    // After the output high-pass, the block is scaled to line level by 10^-0.3 x 0.054209918.
-    static constexpr float kOutputScale = 0.501187234f * 0.054209918f;
+    // After the output high-pass, the block is scaled to line level by 10^-0.3 x 0.054209918: the
+    // product taken in double and rounded once. The product of the two factors each rounded to
+    // float first lands one step (about 7 parts in 10^8) below it.
+    static constexpr float kOutputScale = static_cast<float>(0.50118723362727224 * 0.054209918);
 
     RoundFuzz(int blockSize, float sampleRate);
 
@@ -66,12 +68,11 @@ private:
     OnePoleLpf outputLowPass;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
-    // The two transistor curve stages, each with its work buffer of one oversampled block (three
-    // blocks), which the block runs over each chunk of the cascades' shared pass. The fuzz's block
-    // steps name this step the double-row shaper's processCopy; the stage class is this fuzz's own
-    // and its name holds: its process is that same copy into its work buffer and curve over it.
-    CubicCurveStage stage1;
-    CubicCurveStage stage2;
+    // The two transistor curve stages: double-row shapers, each with its scratch buffer of one
+    // oversampled block (three blocks), through which processCopy runs the curve in place over each
+    // chunk of the cascades' shared pass.
+    PiecewiseCubicShaper<double> stage1;
+    PiecewiseCubicShaper<double> stage2;
     float firstStageBias = 0.938069f;
     float secondStageOffset = 2.103511f;
     float envelope = 0.0f;

@@ -42,8 +42,10 @@ constexpr float kStage2Lower = 2.4650868e-2f;
 constexpr float kStage2Upper = 2.1558979f;
 // The treble roll-off between the two stages, at three times the sample rate.
 constexpr float kTrebleCutHz = 1810.0f;
-// The line-level scale after the output high-pass: 10^-0.3 x 5.4209918e-2, about 0.027169.
-constexpr float kOutputScale = 0.501187234f * 0.054209918f;
+// The line-level scale after the output high-pass: 10^-0.3 x 5.4209918e-2, about 0.027169, the
+// product taken in double and rounded once (the two factors rounded to float first would give a
+// product one step below it).
+constexpr float kOutputScale = static_cast<float>(0.50118723362727224 * 0.054209918);
 } // namespace varifuzz
 
 class VariFuzz {

@@ -101,7 +101,8 @@ TEST(VariFuzz, TheTrebleCutAndTheOutputScale) {
     const VariFuzz fuzz(kBlock, kRate);
     const double pole = std::exp(-2.0 * 3.141592653589793 * 1810.0 / (3.0 * kRate));
     EXPECT_NEAR(fuzz.getTrebleCut().getFeedbackWeight(), pole, 1e-6);
-    EXPECT_FLOAT_EQ(varifuzz::kOutputScale, static_cast<float>(std::pow(10.0, -0.3) * 5.4209918e-2));
+    // The nearest float of the product, bit for bit (not the product of the two rounded factors).
+    EXPECT_EQ(varifuzz::kOutputScale, static_cast<float>(std::pow(10.0, -0.3) * 5.4209918e-2));
     EXPECT_NEAR(varifuzz::kOutputScale, 0.027169, 5e-7);
 }
 
@@ -213,7 +214,7 @@ TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
     const float sourceGain = 1.0f / (std::pow(0.1f, 0.8293268f) * 2.0572581f + 0.9062141f);
     const float attack = std::exp(-1.0f / (kRate * 0.002f));
     const float release = std::exp(-1.0f / (kRate * 0.0021f));
-    const float lineLevel = std::pow(10.0f, -0.3f) * 0.054209918f;
+    const float lineLevel = static_cast<float>(std::pow(10.0, -0.3) * 0.054209918);
     float envelope = 0.0f;
     const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 200);
     std::vector<float> w(kBlock), os(3 * kBlock), out(kBlock);
