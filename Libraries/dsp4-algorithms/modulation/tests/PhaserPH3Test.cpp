@@ -508,6 +508,10 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
     };
     const Case cases[] = {{0, 0.1f, 1.0f, 0.85f},
                           {0, 22.0f, 1.0f, 0.425f},
+                          // Between the ends the rate factor is read at the rate's position (11.05 Hz
+                          // is 0.5 of the travel, still 1; 16.525 Hz is 0.75, halfway down to 0.5).
+                          {0, 11.05f, 1.0f, 0.85f},
+                          {3, 16.525f, 1.0f, 0.85f * 0.75f},
                           {0, 0.1f, 0.5f, 0.425f},
                           {1, 0.1f, 0.5f, 0.85f * 0.75f},
                           {2, 0.1f, 0.25f, 0.85f * 0.375f},
