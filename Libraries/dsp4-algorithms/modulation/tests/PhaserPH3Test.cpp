@@ -104,7 +104,7 @@ TEST(PhaserPH3, AtDepthZeroTheOutputIsTheLiftedRestingChain) {
 // The sine mode of the first setting against its parts built from the figures, sample for sample,
 // while the depth glides (four one-poles of 35 Hz at the block rate) and the rate glides (one of
 // 49.73592 Hz): the sine from 0.0001 Hz between 0 and 1 at the rate map's rate, through "t30"; the
-// depth scaled by the rate factor; each section's Q 0.45 + (0.5 - 0.45) v D and frequency between
+// depth scaled by the rate factor (below 1 once the rate passes 11.05 Hz); each section's Q 0.45 + (0.5 - 0.45) v D and frequency between
 // 375 + (80 - 375) D and 375 + (4200 - 375) D at v; the chain (mix 0.5) lifted by 1.2.
 // Also from a fresh phaser whose depth is only given a target: the depth glides up from 0 (all four
 // states) at 35 Hz a block.
@@ -137,6 +137,11 @@ TEST(PhaserPH3, TheSineSweepFollowsItsLawWhileDepthAndRateGlide) {
             } else if (b == 300) {
                 phaser.setRate(8.0f, false);
                 rate.setTarget((8.0f - 0.1f) / 21.9f);
+            } else if (b == 450) {
+                // Past half the rate's travel, where the rate factor falls below 1 and takes the
+                // depth down with it.
+                phaser.setRate(18.0f, false);
+                rate.setTarget((18.0f - 0.1f) / 21.9f);
             }
             for (float& v : block) {
                 seed = seed * 1664525u + 1013904223u;
