@@ -420,6 +420,14 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
              std::floor(0.25f * 0.98f * kRate)},
             {"small early delay 100 ms, left", [&] { small.setEarlyDelay(100.0f); },
              [&] { return small.getEarlyDelayTargetLeft(); }, std::floor(0.1f * 0.96f * kRate)},
+            // Below the caps both sides take the whole samples under the delay, the right one too
+            // (441.88 and 339.57 samples at 44.1 kHz; the left 433.04 and 325.99).
+            {"large early delay 10.02 ms, right", [&] { large.setEarlyDelay(10.02f); },
+             [&] { return large.getEarlyDelayTargetRight(); }, 441.0f},
+            {"large early delay 10.02 ms, left", [] {}, [&] { return large.getEarlyDelayTargetLeft(); }, 433.0f},
+            {"small early delay 7.7 ms, right", [&] { small.setEarlyDelay(7.7f); },
+             [&] { return small.getEarlyDelayTargetRight(); }, 339.0f},
+            {"small early delay 7.7 ms, left", [] {}, [&] { return small.getEarlyDelayTargetLeft(); }, 325.0f},
             {"WetDryMix +inf held at 1, dry", [&] { large.setWetDryMix(INFINITY); },
              [&] { return large.getDryTarget(); }, 0.0f},
             {"WetDryMix +inf held at 1, wet", [] {}, [&] { return large.getWetTarget(); }, 0.1f},
