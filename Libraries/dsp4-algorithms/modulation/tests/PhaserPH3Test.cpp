@@ -222,11 +222,16 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
         double worst = 0.0;
         double loudest = 0.0;
         std::uint32_t seed = 11;
-        for (int b = 0; b < 420; ++b) { // out and back in, 2 x 0.275 s
+        // Out and back in (2 x 0.275 s), then the depth knob turned in the sweep mode: 0.25, which
+        // the sweep curve takes to 0.375.
+        for (int b = 0; b < 480; ++b) {
+            if (b == 420) {
+                phaser.setDepth(0.25f, false);
+            }
             const float r = rate.process();
             saw.setFreq((b * kBlock >= fadeOut ? sweepMap : sineMap).calc(r));
             if (b * kBlock >= fadeOut) {
-                depth.setTarget(curved);
+                depth.setTarget(b >= 420 ? 0.375f : curved);
             }
             const float D = depth.process();
             for (int i = 0; i < kBlock; ++i) {
