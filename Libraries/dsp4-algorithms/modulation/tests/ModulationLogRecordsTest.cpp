@@ -14,6 +14,8 @@
 #include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
 #include "modulation/Chorus_CE5/Chorus_CE5Stereo.h"
 #include "modulation/Flanger/FlangerSine.h"
+#include "modulation/Flanger2p0/Flanger2p0Mono.h"
+#include "modulation/Flanger2p0/Flanger2p0Stereo.h"
 #include "modulation/JC120VibratoEffect/JC120VibratoEffect.h"
 #include "modulation/KdzFlanger/KdzFlanger.h"
 #include "modulation/Phaser4Stage/PhaseShiftStage.h"
@@ -287,6 +289,51 @@ TEST(ModulationLogRecords, ChorusFlangerRingAndVibratoSettersTakeAnyValueSilentl
                                              << vlx::testing::describe(records.front());
             }
         }
+    }
+}
+
+// The manual-sweep flangers take every setting as it comes, and the read delay is held to 23..L
+// samples before the line is read: whatever the settings, from the shortest and longest windows to
+// a manual knob past either end and a depth past 1, neither form reports a thing over a second of
+// sound, from its setters or from its line.
+TEST(ModulationLogRecords, ManualSweepFlangersReadInsideTheirLinesSilently) {
+    const struct {
+        const char* name;
+        float rateHz, depth, manual;
+    } settings[] = {
+        {"shortest window", 0.1f, 1.0f, 1.0f},       {"longest window", 0.1f, 1.0f, 0.0f},
+        {"manual past 1", 0.3f, 1.0f, 3.0f},         {"manual below 0", 0.3f, 1.0f, -2.0f},
+        {"depth past 1", 0.1f, 2.0f, 0.5f},          {"rate past 12 Hz", 40.0f, 1.0f, 0.5f},
+        {"rate 0, depth below 0", 0.0f, -1.0f, 0.5f},
+    };
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (const auto& s : settings) {
+        vlx::testing::LogCapture capture;
+        Flanger2p0Mono mono(kBlock, kRate);
+        Flanger2p0Stereo stereo(kBlock, kRate);
+        for (const bool immediate : {true, false}) {
+            mono.setRate(s.rateHz, immediate);
+            mono.setDepth(s.depth, immediate);
+            mono.setManual(s.manual, immediate);
+            mono.setFeedback(1.0f, immediate);
+            mono.setMix(2.0f, immediate);
+            stereo.setRate(s.rateHz, immediate);
+            stereo.setDepth(s.depth, immediate);
+            stereo.setManual(s.manual, immediate);
+            stereo.setFeedback(-1.0f, immediate);
+            stereo.setLRPhase(180.0f, immediate);
+            stereo.setMix(-1.0f, immediate);
+        }
+        for (int block = 0; block < static_cast<int>(kRate) / kBlock; ++block) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float t = static_cast<float>(block * kBlock + i);
+                inL[static_cast<std::size_t>(i)] = std::sin(0.05f * t);
+                inR[static_cast<std::size_t>(i)] = std::sin(0.021f * t);
+            }
+            mono.process(inL.data(), outL.data());
+            stereo.process(inL.data(), inR.data(), outL.data(), outR.data());
+        }
+        EXPECT_TRUE(capture.records().empty()) << s.name << ": " << vlx::testing::describe(capture.records().front());
     }
 }
 

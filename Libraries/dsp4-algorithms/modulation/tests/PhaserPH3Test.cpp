@@ -104,7 +104,7 @@ TEST(PhaserPH3, AtDepthZeroTheOutputIsTheLiftedRestingChain) {
 // The sine mode of the first setting against its parts built from the figures, sample for sample,
 // while the depth glides (four one-poles of 35 Hz at the block rate) and the rate glides (one of
 // 49.73592 Hz): the sine from 0.0001 Hz between 0 and 1 at the rate map's rate, through "t30"; the
-// depth scaled by the rate factor; each section's Q 0.45 + (0.5 - 0.45) v D and frequency between
+// depth scaled by the rate factor (below 1 once the rate passes 11.05 Hz); each section's Q 0.45 + (0.5 - 0.45) v D and frequency between
 // 375 + (80 - 375) D and 375 + (4200 - 375) D at v; the chain (mix 0.5) lifted by 1.2.
 // Also from a fresh phaser whose depth is only given a target: the depth glides up from 0 (all four
 // states) at 35 Hz a block.
@@ -137,6 +137,11 @@ TEST(PhaserPH3, TheSineSweepFollowsItsLawWhileDepthAndRateGlide) {
             } else if (b == 300) {
                 phaser.setRate(8.0f, false);
                 rate.setTarget((8.0f - 0.1f) / 21.9f);
+            } else if (b == 450) {
+                // Past half the rate's travel, where the rate factor falls below 1 and takes the
+                // depth down with it.
+                phaser.setRate(18.0f, false);
+                rate.setTarget((18.0f - 0.1f) / 21.9f);
             }
             for (float& v : block) {
                 seed = seed * 1664525u + 1013904223u;
@@ -217,11 +222,16 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
         double worst = 0.0;
         double loudest = 0.0;
         std::uint32_t seed = 11;
-        for (int b = 0; b < 420; ++b) { // out and back in, 2 x 0.275 s
+        // Out and back in (2 x 0.275 s), then the depth knob turned in the sweep mode: 0.25, which
+        // the sweep curve takes to 0.375.
+        for (int b = 0; b < 480; ++b) {
+            if (b == 420) {
+                phaser.setDepth(0.25f, false);
+            }
             const float r = rate.process();
             saw.setFreq((b * kBlock >= fadeOut ? sweepMap : sineMap).calc(r));
             if (b * kBlock >= fadeOut) {
-                depth.setTarget(curved);
+                depth.setTarget(b >= 420 ? 0.375f : curved);
             }
             const float D = depth.process();
             for (int i = 0; i < kBlock; ++i) {
@@ -508,6 +518,10 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
     };
     const Case cases[] = {{0, 0.1f, 1.0f, 0.85f},
                           {0, 22.0f, 1.0f, 0.425f},
+                          // Between the ends the rate factor is read at the rate's position (11.05 Hz
+                          // is 0.5 of the travel, still 1; 16.525 Hz is 0.75, halfway down to 0.5).
+                          {0, 11.05f, 1.0f, 0.85f},
+                          {3, 16.525f, 1.0f, 0.85f * 0.75f},
                           {0, 0.1f, 0.5f, 0.425f},
                           {1, 0.1f, 0.5f, 0.85f * 0.75f},
                           {2, 0.1f, 0.25f, 0.85f * 0.375f},

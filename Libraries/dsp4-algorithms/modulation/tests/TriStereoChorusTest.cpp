@@ -508,6 +508,43 @@ TEST(TriStereoChorus, BothModesTakeTheSlowPresetSineAt088) {
     EXPECT_EQ(weighed, 2);
 }
 
+// Each switch sets the slow weight anew from both switches: turned off and on again, either one
+// brings the 0.88 of both back; with the other switch off, either one turned on again keeps the
+// whole slow sine. The preset sweeps (worked out whichever switches are on) match those of a chorus
+// set so from the start, sample for sample.
+TEST(TriStereoChorus, EachSwitchSetsTheSlowWeightFromBoth) {
+    const struct {
+        const char* name;
+        void (*toggle)(SweepProbe&);
+        void (*reference)(SweepProbe&);
+    } rows[] = {
+        {"preset off and on", [](SweepProbe& c) { c.setPresetMode(false); c.setPresetMode(true); },
+         [](SweepProbe&) {}},
+        {"manual off and on", [](SweepProbe& c) { c.setManualMode(false); c.setManualMode(true); },
+         [](SweepProbe&) {}},
+        {"manual off, preset off and on",
+         [](SweepProbe& c) { c.setManualMode(false); c.setPresetMode(false); c.setPresetMode(true); },
+         [](SweepProbe& c) { c.setManualMode(false); }},
+        {"preset off, manual off and on",
+         [](SweepProbe& c) { c.setPresetMode(false); c.setManualMode(false); c.setManualMode(true); },
+         [](SweepProbe& c) { c.setPresetMode(false); }},
+    };
+    for (const auto& row : rows) {
+        SweepProbe toggled(64, kRate);
+        SweepProbe reference(64, kRate);
+        row.toggle(toggled);
+        row.reference(reference);
+        for (int n = 0; n < 2000; ++n) {
+            float got[3], want[3], manual[3];
+            toggled.step(got, manual);
+            reference.step(want, manual);
+            for (int v = 0; v < 3; ++v) {
+                ASSERT_EQ(got[v], want[v]) << row.name << ", voice " << v + 1 << ", sample " << n;
+            }
+        }
+    }
+}
+
 // Each voice's depth reaches only the sides that hear it, on both choruses: voice 1 (the left
 // intensity) the right output alone, voice 3 (the right intensity) the left output alone, voice 2
 // (the centre) both.

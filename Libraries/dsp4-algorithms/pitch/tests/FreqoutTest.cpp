@@ -1187,6 +1187,15 @@ TEST(FreqoutHarmonicSelector, AFixedTypeBetweenSequenceNotesKeepsThePlace) {
     EXPECT_EQ(selector.select(6, 100.0f, 0.003f, true, direction), 300.0f); // its weak 3
     EXPECT_EQ(note(6), 200.0f); // entry 3: strong 2
     EXPECT_EQ(selector.select(6, 100.0f, 0.003f, true, direction), 100.0f); // its weak 1
+
+    // Every call keeps the active flag, a fixed type's too: a note that begins under a fixed type is
+    // no new note for a sequence type taken up while it sounds, which waits for the next onset.
+    FreqoutHarmonicSelector fresh(kRate);
+    EXPECT_EQ(fresh.select(6, 100.0f, 0.03f, false, direction), 100.0f);
+    EXPECT_EQ(fresh.select(2, 100.0f, 0.03f, true, direction), 200.0f); // the onset, under "2nd"
+    EXPECT_EQ(fresh.select(6, 100.0f, 0.03f, true, direction), 100.0f); // no onset: still the built 1
+    EXPECT_EQ(fresh.select(6, 100.0f, 0.03f, false, direction), 100.0f);
+    EXPECT_EQ(fresh.select(6, 100.0f, 0.03f, true, direction), 500.0f); // the next onset: entry 0
 }
 
 } // namespace

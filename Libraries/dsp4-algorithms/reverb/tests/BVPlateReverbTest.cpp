@@ -420,6 +420,14 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
              std::floor(0.25f * 0.98f * kRate)},
             {"small early delay 100 ms, left", [&] { small.setEarlyDelay(100.0f); },
              [&] { return small.getEarlyDelayTargetLeft(); }, std::floor(0.1f * 0.96f * kRate)},
+            // Below the caps both sides take the whole samples under the delay, the right one too
+            // (441.88 and 339.57 samples at 44.1 kHz; the left 433.04 and 325.99).
+            {"large early delay 10.02 ms, right", [&] { large.setEarlyDelay(10.02f); },
+             [&] { return large.getEarlyDelayTargetRight(); }, 441.0f},
+            {"large early delay 10.02 ms, left", [] {}, [&] { return large.getEarlyDelayTargetLeft(); }, 433.0f},
+            {"small early delay 7.7 ms, right", [&] { small.setEarlyDelay(7.7f); },
+             [&] { return small.getEarlyDelayTargetRight(); }, 339.0f},
+            {"small early delay 7.7 ms, left", [] {}, [&] { return small.getEarlyDelayTargetLeft(); }, 325.0f},
             {"WetDryMix +inf held at 1, dry", [&] { large.setWetDryMix(INFINITY); },
              [&] { return large.getDryTarget(); }, 0.0f},
             {"WetDryMix +inf held at 1, wet", [] {}, [&] { return large.getWetTarget(); }, 0.1f},
@@ -527,23 +535,38 @@ TEST(BVPlateReverbs, TheLinearLawsHoldTheirSlopesAndTheSmallPlatesEarlyDelayCap)
     EXPECT_EQ(small.getEarlyDelayTargetLeft(), 5080.0f);
 }
 
-// Each plate's early lines and starting early delays at 44.1 kHz, and the stage cut corners: the
-// small plate narrows them to 3000 Hz and 300 Hz, the large one keeps 8000 Hz and 80 Hz.
+// Each plate's early lines and starting early delays, every one a rounding up of its seconds: at
+// 44.1 kHz most come out between samples, at 48 and 96 kHz the starting delays come out whole
+// (0.0245 s is 1176 samples at 48 kHz), where a count taken one past the truncation would show. And
+// the stage cut corners: the small plate narrows them to 3000 Hz and 300 Hz, the large one keeps
+// 8000 Hz and 80 Hz.
 TEST(BVPlateReverbs, TheEarlyLinesDelaysAndCutCornersAreEachPlatesOwn) {
-    BVLargePlate large(kBlock, kRate);
-    BVSmallPlate small(kBlock, kRate);
-    EXPECT_EQ(large.getEarlyLineLengthLeft(), 11025u);
-    EXPECT_EQ(large.getEarlyLineLengthRight(), 10805u);
-    EXPECT_EQ(small.getEarlyLineLengthLeft(), 5292u);
-    EXPECT_EQ(small.getEarlyLineLengthRight(), 5081u);
-    EXPECT_EQ(large.getEarlyDelayTargetLeft(), 1081.0f);
-    EXPECT_EQ(large.getEarlyDelayTargetRight(), 1103.0f);
-    EXPECT_EQ(small.getEarlyDelayTargetLeft(), 509.0f);
-    EXPECT_EQ(small.getEarlyDelayTargetRight(), 530.0f);
-    EXPECT_EQ(large.getEngine().getHighCutFreq(), 8000.0f);
-    EXPECT_EQ(large.getEngine().getLowCutFreq(), 80.0f);
-    EXPECT_EQ(small.getEngine().getHighCutFreq(), 3000.0f);
-    EXPECT_EQ(small.getEngine().getLowCutFreq(), 300.0f);
+    const struct {
+        float rate;
+        std::uint32_t largeLineL, largeLineR, smallLineL, smallLineR;
+        float largeInitL, largeInitR, smallInitL, smallInitR;
+    } rows[] = {
+        {kRate, 11025u, 10805u, 5292u, 5081u, 1081.0f, 1103.0f, 509.0f, 530.0f},
+        {48000.0f, 12000u, 11760u, 5760u, 5530u, 1176.0f, 1200.0f, 553.0f, 576.0f},
+        {96000.0f, 24000u, 23520u, 11520u, 11060u, 2352.0f, 2400.0f, 1106.0f, 1152.0f},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.rate);
+        BVLargePlate large(kBlock, r.rate);
+        BVSmallPlate small(kBlock, r.rate);
+        EXPECT_EQ(large.getEarlyLineLengthLeft(), r.largeLineL);
+        EXPECT_EQ(large.getEarlyLineLengthRight(), r.largeLineR);
+        EXPECT_EQ(small.getEarlyLineLengthLeft(), r.smallLineL);
+        EXPECT_EQ(small.getEarlyLineLengthRight(), r.smallLineR);
+        EXPECT_EQ(large.getEarlyDelayTargetLeft(), r.largeInitL);
+        EXPECT_EQ(large.getEarlyDelayTargetRight(), r.largeInitR);
+        EXPECT_EQ(small.getEarlyDelayTargetLeft(), r.smallInitL);
+        EXPECT_EQ(small.getEarlyDelayTargetRight(), r.smallInitR);
+        EXPECT_EQ(large.getEngine().getHighCutFreq(), 8000.0f);
+        EXPECT_EQ(large.getEngine().getLowCutFreq(), 80.0f);
+        EXPECT_EQ(small.getEngine().getHighCutFreq(), 3000.0f);
+        EXPECT_EQ(small.getEngine().getLowCutFreq(), 300.0f);
+    }
 }
 
 // LowEq sets the output low shelves to 18 x value - 9 dB; the change reaches the engine in the next

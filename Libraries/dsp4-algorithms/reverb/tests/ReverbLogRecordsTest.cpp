@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -37,6 +38,19 @@ rvb::VelmarBaseReverb hall() {
 }
 AcdVelmarBaseReverb legacyHall() {
     return AcdVelmarBaseReverb(tables::kAcdVelmarLargeHallConfig, kBlock, kRate);
+}
+
+// A second of a loud two-sided tone through a plate.
+template <typename Plate> void playPlate(Plate& plate) {
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    for (int block = 0; block < static_cast<int>(kRate) / kBlock; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            const float t = static_cast<float>(block * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = std::sin(0.031f * t);
+            inR[static_cast<std::size_t>(i)] = std::sin(0.017f * t);
+        }
+        plate.process(inL.data(), inR.data(), outL.data(), outR.data());
+    }
 }
 
 // The reverbs' knob and level errors, each at its file and the line it names.
@@ -116,6 +130,28 @@ TEST(ReverbLogRecords, InRangeKnobsAndClampedValuesReportNothing) {
          [] { AcdSpring65New s(kBlock, kRate); s.setDwell(5.0f); s.setDwell(-2.0f); s.setDiffuse(1.0f); }},
         {"newer 1965 spring knobs past 0..1",
          [] { AcdSpring65New s(kBlock, kRate); s.setDecay(2.0f); s.setTone(-1.0f); s.setWetLvl(3.0f, 1); s.setLevelDb(-200.0f, 0); }},
+        // The plates report nothing of their own: built, every control at its ends and past them,
+        // an early delay the lines hold, and a second of sound through the whole network.
+        {"large plate controls at and past their ends, with sound",
+         [] {
+             BVLargePlate p(kBlock, kRate);
+             for (const float v : {-1.0f, 0.0f, 1.0f, 2.0f}) {
+                 p.setWetDryMix(v); p.setDecay(v); p.setDiffusion(v); p.setEarlyLateBalance(v); p.setHighEq(v); p.setLowEq(v);
+             }
+             for (const float db : {-30.0f, -20.0f, 0.0f, 6.0f}) { p.setHighDampGaindB(db); p.setLowDampGaindB(db); }
+             p.setEarlyDelay(0.0f); p.setEarlyDelay(100.0f); p.setWetDryMix(0.5f); p.setDecay(0.5f);
+             playPlate(p);
+         }},
+        {"small plate controls at and past their ends, with sound",
+         [] {
+             BVSmallPlate p(kBlock, kRate);
+             for (const float v : {-1.0f, 0.0f, 1.0f, 2.0f}) {
+                 p.setWetDryMix(v); p.setDecay(v); p.setDiffusion(v); p.setEarlyLateBalance(v); p.setHighEq(v); p.setLowEq(v);
+                 p.setHighDamping(v); p.setLowDamping(v);
+             }
+             p.setEarlyDelay(0.0f); p.setEarlyDelay(50.0f); p.setWetDryMix(0.5f); p.setDecay(0.5f);
+             playPlate(p);
+         }},
     };
     for (const auto& row : silent) {
         vlx::testing::LogCapture capture;
