@@ -367,6 +367,55 @@ TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
               std::vector<float>(out.left.begin() + 8 * kBlock, out.left.end()));
 }
 
+// The stereo offset is 0.02 fs samples, kept as it comes, and the pre-delay line holds fs whole
+// samples, at every rate: at 48 and 96 kHz the left wet signal lags by 960 and 1920 samples and a
+// PreDelay of 0.2 s is 9600 and 19200; at 44101 Hz the offset is 882.02 samples, read between 882
+// (weight 0.98) and 883 (0.02), and 0.2 s is 8820.2, between 8820 (0.8) and 8821 (0.2). A
+// pre-delay past one second is read at the line's length, fs samples.
+TEST(ConvolutionReverb, TheOffsetAndPreDelayFollowTheSampleRate) {
+    struct Case {
+        float rate;
+        std::size_t offset;   // 0.02 fs, whole part
+        float offsetFraction; // and its fraction
+        std::size_t preDelay; // 0.2 s
+        float preDelayFraction;
+        std::size_t capacity; // fs whole samples
+    };
+    const Case cases[] = {{48000.0f, 960, 0.0f, 9600, 0.0f, 48000},
+                          {96000.0f, 1920, 0.0f, 19200, 0.0f, 96000},
+                          {44101.0f, 882, 0.02f, 8820, 0.2f, 44101}};
+    const auto blocksFor = [](std::size_t samples) { return (samples / kBlock + 2) * kBlock; };
+    const auto expectArrival = [](const std::vector<float>& side, std::size_t at, float fraction, const char* what,
+                                  float rate) {
+        EXPECT_LT(dspmeasure::peakOf(side, 0, at), 1e-5f) << what << " at " << rate;
+        EXPECT_NEAR(side[at], 1.0f - fraction, 2e-3f) << what << " at " << rate;
+        EXPECT_NEAR(side[at + 1], fraction, 2e-3f) << what << " at " << rate;
+        EXPECT_LT(dspmeasure::peakOf(side, at + 2), 1e-5f) << what << " at " << rate;
+    };
+    for (const Case& c : cases) {
+        BVRichPlateConv offset(kBlock, c.rate, nullptr);
+        setFlat(offset, 1.0f);
+        offset.setStereo(true);
+        const std::vector<float> in = impulse(blocksFor(c.offset), 1.0f);
+        const Stereo spread = run(offset, in, in);
+        expectArrival(spread.right, 0, 0.0f, "right wet", c.rate);
+        expectArrival(spread.left, c.offset, c.offsetFraction, "left wet", c.rate);
+
+        BVRichPlateConv delayed(kBlock, c.rate, nullptr);
+        setFlat(delayed, 1.0f);
+        delayed.setPreDelay(0.2f, true);
+        const Stereo late = run(delayed, impulse(blocksFor(c.preDelay), 1.0f), impulse(blocksFor(c.preDelay), 1.0f));
+        expectArrival(late.right, c.preDelay, c.preDelayFraction, "pre-delay 0.2 s", c.rate);
+
+        BVRichPlateConv longest(kBlock, c.rate, nullptr);
+        setFlat(longest, 1.0f);
+        longest.setPreDelay(1.5f, true);
+        const std::vector<float> pulse = impulse(blocksFor(c.capacity), 1.0f);
+        const Stereo held = run(longest, pulse, pulse);
+        expectArrival(held.right, c.capacity, 0.0f, "pre-delay 1.5 s", c.rate);
+    }
+}
+
 // HighEqGain spans -9..+9 dB on the 3.2 kHz shelf (well above it the full shelf gain shows);
 // LowEqFc 1 puts the low cut at 500 Hz, where a one-pole high-pass is 3 dB down, and far below it
 // the low cut removes almost everything.

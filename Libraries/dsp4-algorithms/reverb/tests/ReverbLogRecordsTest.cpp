@@ -87,6 +87,36 @@ TEST(ReverbLogRecords, SettersReportAtTheirLines) {
     });
 }
 
+// Each hall and spring report is its call's only record: one "Error" for one knob or level out of
+// its range (the reverb built in the call logs nothing of its own).
+TEST(ReverbLogRecords, EachHallAndSpringReportIsItsCallsOnlyRecord) {
+    const struct {
+        const char* name;
+        std::function<void()> trigger;
+    } reports[] = {
+        {"hall dwell", [] { hall().setDwell(1.5f); }},
+        {"hall diffuse", [] { hall().setDiffuse(-0.5f); }},
+        {"hall level below", [] { hall().setLevelDb(-200.0f, true); }},
+        {"hall level above", [] { hall().setLevelDb(100.0f, false); }},
+        {"legacy hall dwell", [] { legacyHall().setDwell(2.0f); }},
+        {"legacy hall diffuse", [] { legacyHall().setDiffuse(-1.0f); }},
+        {"legacy hall level below", [] { legacyHall().setLevelDb(-200.0f, false); }},
+        {"legacy hall level above", [] { legacyHall().setLevelDb(100.0f, true); }},
+        {"spring dwell", [] { spring().setDwell(2.0f); }},
+        {"spring diffuse", [] { spring().setDiffuse(-1.0f); }},
+        {"1965 spring dwell", [] { AcdSpring65(kBlock, kRate).setDwell(-0.5f); }},
+        {"1965 spring diffuse", [] { AcdSpring65(kBlock, kRate).setDiffuse(1.5f); }},
+    };
+    for (const auto& report : reports) {
+        vlx::testing::LogCapture capture;
+        report.trigger();
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        ASSERT_FALSE(records.empty()) << report.name;
+        EXPECT_EQ(records.size(), 1u) << report.name << ": " << vlx::testing::describe(records.back());
+        EXPECT_EQ(records.front().level, "Error") << report.name;
+    }
+}
+
 // The feedback-delay-network reverbs trace their construction under one tag.
 TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
     vlx::testing::expectRecords({

@@ -807,6 +807,56 @@ TEST(VelmarHall, TheFirstEarlyReflectionArrivesOneSampleBeforeItsTap) {
     EXPECT_GT(std::fabs(out.left[85]), 0.01f);
 }
 
+// The wet level's flag on either line (the legacy knob 0.5, the newer line's -6.0206 dB, both a
+// gain of 0.5): 0 glides there from the mixers' start (the legacy wet 0, the newer line's record
+// 0.99), 1 jumps, any other value only stores it, and the next dry level set at once then brings
+// it in. Heard at sample 85, where the first early reflection meets the wet gain after its 86th
+// step; the same impulse with the wet gain at 1 gives the reflection itself.
+TEST(VelmarHall, EachLinesWetLevelFlagGlidesJumpsOrOnlyStores) {
+    std::vector<float> in(2 * kBlock, 0.0f);
+    in[0] = 1.0f;
+    const double keep = std::exp(-2.0 * 3.141592653589793 / (0.02 * kRate));
+    const double glide = std::pow(keep, 86.0);
+    struct Case {
+        const char* what;
+        bool legacy;
+        int flag;
+        bool thenDryAtOnce;
+        double wetAt85; // the wet gain at sample 85, against the reflection's own height
+    };
+    const Case cases[] = {
+        {"legacy, flag 0", true, 0, false, 0.5 * (1.0 - glide)},
+        {"legacy, flag 1", true, 1, false, 0.5},
+        {"legacy, flag 2", true, 2, false, 0.0},
+        {"legacy, flag 2 then the dry level", true, 2, true, 0.5},
+        {"newer, flag 0", false, 0, false, 0.5 + (0.99 - 0.5) * glide},
+        {"newer, flag 1", false, 1, false, 0.5},
+        {"newer, flag 2", false, 2, false, 0.99},
+        {"newer, flag 2 then the dry level", false, 2, true, 0.5},
+    };
+    const auto play = [&](bool legacy, float wetKnob, int flag, bool thenDryAtOnce) {
+        AcdVelmarLargeHall hall(kBlock, kRate);
+        rvb::VelmarBaseReverb base(tables::kVelmarLargeModulatedHallConfig, kBlock, kRate);
+        if (legacy) {
+            hall.setWetLvl(wetKnob, flag);
+        } else {
+            base.setWetLevelDb(20.0f * std::log10(wetKnob), flag);
+        }
+        if (thenDryAtOnce) {
+            legacy ? hall.setLevelDb(0.0f, true) : base.setLevelDb(0.0f, true);
+        }
+        EXPECT_NEAR(legacy ? hall.getWetGain() : base.getWetGain(), wetKnob, 1e-6f);
+        return legacy ? run(hall, in) : run(base, in);
+    };
+    for (const Case& c : cases) {
+        const float reflection = play(c.legacy, 1.0f, 1, false).left[85];
+        ASSERT_GT(std::fabs(reflection), 0.01f) << c.what;
+        const Stereo out = play(c.legacy, 0.5f, c.flag, c.thenDryAtOnce);
+        EXPECT_NEAR(out.left[85] / reflection, c.wetAt85, 1e-5) << c.what;
+        EXPECT_EQ(out.right[85], out.left[85]) << c.what;
+    }
+}
+
 // The sweep's settings table: every control at its ends, out of range and NaN, between blocks of
 // loud noise; the output stays bounded and finite, and process allocates nothing.
 TEST(VelmarHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) {
