@@ -609,10 +609,16 @@ TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
         detune.process(inL.data(), inR.data(), aL.data(), aR.data());
     }
     ASSERT_GT(std::fabs(aL[kBlock - 1]) + std::fabs(aL[kBlock / 2]), 0.0f);
+    // A new pedal left gliding on the running object: the reset lands the level on it.
+    detune.setPedal(0.2f, false);
+    fill(50);
+    detune.process(inL.data(), inR.data(), aL.data(), aR.data());
+    ASSERT_GT(detune.getGain(), 1.4f);
     detune.reset();
+    EXPECT_EQ(detune.getGain(), 1.4f);
     EXPECT_EQ(detune.getPitchInterval(), "Deep");
-    EXPECT_EQ(detune.getPedal(), 0.5f);
-    EXPECT_EQ(detune.getMix(), 0.5f);
+    EXPECT_EQ(detune.getPedal(), 0.2f);
+    EXPECT_EQ(detune.getMix(), 0.2f);
     for (int b = 0; b < 4; ++b) {
         detune.process(silence.data(), silence.data(), aL.data(), aR.data());
         for (int i = 0; i < kBlock; ++i) {
