@@ -255,9 +255,29 @@ TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
         EXPECT_EQ(picker.getLagZeroValue(), 10.0f);
         ASSERT_EQ(picker.getPeakCount(), c.peaks) << c.sweep.back();
         if (c.peaks > 0) {
-            EXPECT_FLOAT_EQ(picker.getInterpolatedLag(), c.lag);
+            // The parabola's own arithmetic: equal neighbours give the lag itself, bit for bit.
+            EXPECT_EQ(picker.getInterpolatedLag(), c.lag) << c.sweep.back();
         }
     }
+
+    // A reset clears the sweep's line, its energy and its count, and keeps the confirmed peak: the
+    // refined lag reads as before, and with the line back at 0 the picker waits until a value falls
+    // below 0, so a lobe the old line would have confirmed is not seen.
+    PeakPicker picker(1388, 0.9f);
+    for (const auto& [value, lag] : std::vector<std::pair<float, int>>{{10.0f, 0}, {8.0f, 1}, {9.8f, 2}, {9.5f, 3}, {8.5f, 4}}) {
+        picker.update(value, lag);
+    }
+    ASSERT_EQ(picker.getPeakCount(), 1);
+    const float confirmed = picker.getInterpolatedLag();
+    picker.reset();
+    EXPECT_EQ(picker.getPeakCount(), 0);
+    EXPECT_EQ(picker.getLagZeroValue(), 0.0f);
+    EXPECT_EQ(picker.getInterpolatedLag(), confirmed);
+    for (const auto& [value, lag] : std::vector<std::pair<float, int>>{{5.0f, 5}, {9.8f, 6}, {8.5f, 7}, {9.7f, 8}, {8.0f, 9}}) {
+        picker.update(value, lag);
+    }
+    EXPECT_EQ(picker.getPeakCount(), 0) << "still waiting below a line of 0";
+    EXPECT_EQ(picker.getInterpolatedLag(), confirmed);
 }
 
 // A sustained tone of a known note: the detected note number, pitch class, nearest semitone and
@@ -307,6 +327,27 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     EXPECT_EQ(quiet.getPeriod(), 0.0f);
     EXPECT_EQ(quiet.getNote(), -1.0f);
+    EXPECT_FALSE(std::isfinite(quiet.getFrequency())) << "no frequency from a period of 0";
+
+    // A quiet passage after a tone keeps the last period: once the window the ring holds has gone
+    // quiet (the tone's last window still detects), every sample is a lag 0 under the line and the
+    // period stays; the level follows the passage down.
+    AutoCorrelator held(kRate, 1389, 0, 4, -66.32f);
+    for (int i = 0; i < 22050; ++i) {
+        held.process(sine(i, 330.0f));
+    }
+    const float toneDb = held.getLevelDb();
+    for (int i = 0; i < 3000; ++i) {
+        held.process(0.0f);
+    }
+    const float heldPeriod = held.getPeriod();
+    ASSERT_NEAR(heldPeriod, kRate / 330.0f, 0.01f * kRate / 330.0f);
+    for (int i = 0; i < 10000; ++i) {
+        held.process(0.0f);
+        ASSERT_EQ(held.getPeriod(), heldPeriod) << i;
+    }
+    EXPECT_LT(held.getLevelDb(), toneDb - 60.0f);
+    EXPECT_NEAR(held.getFrequency(), 330.0f, 3.3f);
 
     // The note is 12 log2(f / 8.175799); reset restarts the sweep and keeps the period and the
     // level.
