@@ -364,6 +364,29 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     EXPECT_EQ(tone.getLevelDb(), levelDb);
 }
 
+// A block is the samples one by one: a detector fed blocks of odd sizes (an empty one among them)
+// keeps the twin's level, period and frequency fed sample by sample, bit for bit.
+TEST(AutoCorrelator, ABlockIsItsSamplesInTurn) {
+    AutoCorrelator blocks(kRate, 1389, 0, 4, -66.32f);
+    AutoCorrelator samples(kRate, 1389, 0, 4, -66.32f);
+    std::vector<float> in(9000);
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        in[n] = sine(static_cast<int>(n), 262.0);
+    }
+    std::size_t start = 0;
+    for (const int count : {0, 1, 37, 500, 1389, 0, 2048, 5000}) {
+        blocks.processBlock(in.data() + start, count);
+        for (int i = 0; i < count; ++i) {
+            samples.process(in[start + static_cast<std::size_t>(i)]);
+        }
+        start += static_cast<std::size_t>(count);
+        EXPECT_EQ(blocks.getLevelDb(), samples.getLevelDb()) << start;
+        EXPECT_EQ(blocks.getPeriod(), samples.getPeriod()) << start;
+    }
+    ASSERT_EQ(start, 8975u);
+    EXPECT_NEAR(blocks.getFrequency(), 262.0f, 2.62f);
+}
+
 // A reset part way through a tone's sweep: the next sample measures lag 0 again, so its level is
 // the lag-0 sum of the window the ring still holds. The twin's threshold lies far above any
 // signal, so it restarts its sweep on every sample and its level is always that sum; reset with
