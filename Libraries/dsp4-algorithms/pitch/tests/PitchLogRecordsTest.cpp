@@ -70,6 +70,7 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
         {"harmony mix not a number", [] { WhammyV5Harmony(kBlock, kRate).setMix(std::numeric_limits<float>::quiet_NaN(), false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = nan, out of range"},
         {"detune mix below 0", [] { WhammyV5Detune(kBlock, kRate).setMix(-0.3f, true); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = -0.300000, out of range"},
+        {"detune mix not a number", [] { WhammyV5Detune(kBlock, kRate).setMix(std::numeric_limits<float>::quiet_NaN(), false); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = nan, out of range"},
         {"harmony index below 0", [] { WhammyV5Harmony(kBlock, kRate).setPitch(-1, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = -1, out of range"},
         {"detune pedal", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.25f, false); }, "Debug", "Detune", "Pedal = 0.250000"},
         {"detune pedal sets the mix", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.8f, false); }, "Debug", "Detune", "Mix = 0.500000"},

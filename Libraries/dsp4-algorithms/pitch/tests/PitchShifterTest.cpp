@@ -245,6 +245,11 @@ TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
         // A lobe whose first value above the line is its maximum has no value before it: 0 there.
         {{10.0f, 9.5f, 8.0f, 9.8f, 9.5f, line}, 1, 3.0f + (9.5f - 0.0f) / (2.0f * (2.0f * 9.8f - 9.5f - 0.0f))},
         {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, std::nextafter(line, 20.0f)}, 0, 0.0f},
+        // A lobe that rises again after a dip: the new maximum's previous value is the maximum it
+        // replaced (9.8), not the dip just before it (9.6); its next value the one after it.
+        {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, 9.9f, 9.7f, line}, 1, 6.0f + (9.7f - 9.8f) / (2.0f * (2.0f * 9.9f - 9.7f - 9.8f))},
+        // The value that ends the lobe is also its maximum's next value.
+        {{10.0f, 9.5f, 8.0f, 9.8f, line}, 1, 3.0f + (line - 0.0f) / (2.0f * (2.0f * 9.8f - line - 0.0f))},
         {{10.0f, 9.5f, 9.6f, 9.8f, 9.6f, 8.0f}, 0, 0.0f}, // never below the line: still waiting
     };
     for (const Case& c : cases) {

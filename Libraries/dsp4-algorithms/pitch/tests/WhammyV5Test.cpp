@@ -313,6 +313,9 @@ TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {
     detune.setMix(0.6f, true);
     detune.setMix(-0.3f, true); // below 0 as well: 0, not the last mix
     EXPECT_EQ(detune.getMix(), 0.0f);
+    detune.setMix(0.6f, true);
+    detune.setMix(std::numeric_limits<float>::quiet_NaN(), true); // no number: out of range too
+    EXPECT_EQ(detune.getMix(), 0.0f);
 
     // The initialisers are the setters applied at once: the first block already runs on the
     // targets (a mix of 0.25 keeps 0.75 of the dry left impulse).
