@@ -139,6 +139,13 @@ TEST(GranularArp, ControlsAreClampedOnTheirWayToTheEngine) {
         arp.setSpeed(c.speed);
         EXPECT_EQ(arp.engine().voice(0).getSpeedFactor(), c.factor) << c.speed;
     }
+    // Reverse reaches every voice, on and off again.
+    for (const bool reverse : {true, false}) {
+        arp.setReverse(reverse);
+        for (int layer = 0; layer < GranularArp::kLayers; ++layer) {
+            EXPECT_EQ(arp.engine().voice(layer).isReverseRequested(), reverse) << layer;
+        }
+    }
 }
 
 // Each control past its range plays as its end: a scale past 35 as 35 and below 0 as 0, a direction

@@ -59,6 +59,8 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"whammy interval", [] { WhammyV5Classic(kBlock, kRate).setPitch(7); }, "Debug", "Whammy", "Pitch Interval = +5th"},
         {"detune interval unknown", [] { WhammyV5Detune(kBlock, kRate).setPitch("Wide"); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Ignoring Pitch Interval = Wide, out of range"},
         {"detune interval", [] { WhammyV5Detune(kBlock, kRate).setPitch("Deep"); }, "Debug", "Detune", "Pitch Interval = Deep"},
+        {"detune interval empty", [] { WhammyV5Detune(kBlock, kRate).setPitch(""); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Ignoring Pitch Interval = , out of range"},
+        {"detune interval unknown takes the shallow range", [] { WhammyV5Detune(kBlock, kRate).setPitch("Wide"); }, "Debug", "Detune", "Pitch Interval = Shallow"},
         {"detune mix above 1", [] { WhammyV5Detune(kBlock, kRate).setMix(2.0f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = 2.000000, out of range"},
         {"harmony mix below 0", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = -1.000000, out of range"},
         {"harmony mix above 1", [] { WhammyV5Harmony(kBlock, kRate).setMix(1.5f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = 1.500000, out of range"},
@@ -68,6 +70,7 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
         {"harmony mix not a number", [] { WhammyV5Harmony(kBlock, kRate).setMix(std::numeric_limits<float>::quiet_NaN(), false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = nan, out of range"},
         {"detune mix below 0", [] { WhammyV5Detune(kBlock, kRate).setMix(-0.3f, true); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = -0.300000, out of range"},
+        {"detune mix not a number", [] { WhammyV5Detune(kBlock, kRate).setMix(std::numeric_limits<float>::quiet_NaN(), false); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Detune: Ignoring Mix = nan, out of range"},
         {"harmony index below 0", [] { WhammyV5Harmony(kBlock, kRate).setPitch(-1, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = -1, out of range"},
         {"detune pedal", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.25f, false); }, "Debug", "Detune", "Pedal = 0.250000"},
         {"detune pedal sets the mix", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.8f, false); }, "Debug", "Detune", "Mix = 0.500000"},
@@ -129,6 +132,10 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
          {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
         {"detune pedal 1.5", [] { WhammyV5Detune(kBlock, kRate).setPedal(1.5f, false); },
          {{"Detune", "Mix = 0.000000"}, {"Detune", "Pedal = 0.000000"}}},
+        // At once: the mix heads for the pedal's share, the pedal is traced, then the mix is set
+        // again, at once.
+        {"detune pedal at once", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.8f, true); },
+         {{"Detune", "Mix = 0.500000"}, {"Detune", "Pedal = 0.800000"}, {"Detune", "Mix = 0.500000"}}},
         {"harmony pedal -0.5", [] { WhammyV5Harmony(kBlock, kRate).setPedal(-0.5f, false); },
          {{"Harmony", "Pedal = 0.000000"}}},
         {"harmony pedal not a number", [] { WhammyV5Harmony(kBlock, kRate).setPedal(std::numeric_limits<float>::quiet_NaN(), false); },

@@ -168,6 +168,42 @@ TEST(PitchSequencer, AFreshSequencerIsBuiltUnfrozenInTheLayerMode) {
     EXPECT_EQ(play(1, -1), play(1, 2));
 }
 
+// Each boundary pans its step to pan minimum + (pan maximum - pan minimum) x u with u the boundary's
+// first draw: at Stereo 0.5 from 0.25 to 0.75, and at 1.5 from -0.25 to 1.25, never the range's ends
+// alone. With no glitch and no randomizing each boundary draws four words, the pan's first.
+TEST(PitchSequencer, EachStepPansAcrossTheRangeTheStereoSets) {
+    for (const float stereo : {0.5f, 1.5f}) {
+        PitchSequencer seq = plainSequencer(0.001f, 8);
+        seq.setStereo(stereo);
+        const float low = 0.5f * (1.0f - stereo);
+        const float high = 0.5f + 0.5f * stereo;
+        std::uint32_t word = 0x12345678u;
+        const auto next = [&word] {
+            word ^= word << 13;
+            word ^= word >> 17;
+            word ^= word << 5;
+            return word;
+        };
+        float l = 0.0f;
+        float r = 0.0f;
+        int boundaries = 0;
+        for (int n = 0; n < 45 * 20; ++n) {
+            const int before = seq.getCurrentStep();
+            seq.process(0.0f, 0.0f, l, r);
+            if (seq.getCurrentStep() == before) {
+                continue;
+            }
+            const float u = static_cast<float>(static_cast<double>(next()) * (1.0 / 4294967296.0));
+            next();
+            next();
+            next();
+            ASSERT_EQ(seq.getVoice().getPanTarget(), low + (high - low) * u) << stereo << " boundary " << boundaries;
+            ++boundaries;
+        }
+        EXPECT_EQ(boundaries, 20) << stereo;
+    }
+}
+
 // The chances the knobs set: each glitch t40r(x)^2, the randomize x^2 (not x: 0.5 gives 0.25);
 // Stereo x pans the steps between 0.5 (1 - x) and 0.5 + 0.5 x.
 TEST(PitchSequencer, TheGlitchAndRandomizeKnobsSetTheirChances) {

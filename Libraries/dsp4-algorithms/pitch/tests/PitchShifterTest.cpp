@@ -245,6 +245,11 @@ TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
         // A lobe whose first value above the line is its maximum has no value before it: 0 there.
         {{10.0f, 9.5f, 8.0f, 9.8f, 9.5f, line}, 1, 3.0f + (9.5f - 0.0f) / (2.0f * (2.0f * 9.8f - 9.5f - 0.0f))},
         {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, std::nextafter(line, 20.0f)}, 0, 0.0f},
+        // A lobe that rises again after a dip: the new maximum's previous value is the maximum it
+        // replaced (9.8), not the dip just before it (9.6); its next value the one after it.
+        {{10.0f, 9.5f, 8.0f, 9.5f, 9.8f, 9.6f, 9.9f, 9.7f, line}, 1, 6.0f + (9.7f - 9.8f) / (2.0f * (2.0f * 9.9f - 9.7f - 9.8f))},
+        // The value that ends the lobe is also its maximum's next value.
+        {{10.0f, 9.5f, 8.0f, 9.8f, line}, 1, 3.0f + (line - 0.0f) / (2.0f * (2.0f * 9.8f - line - 0.0f))},
         {{10.0f, 9.5f, 9.6f, 9.8f, 9.6f, 8.0f}, 0, 0.0f}, // never below the line: still waiting
     };
     for (const Case& c : cases) {
@@ -255,9 +260,29 @@ TEST(PeakPicker, ConfirmsTheFirstLobeAboveTheLineAndRefinesItsLag) {
         EXPECT_EQ(picker.getLagZeroValue(), 10.0f);
         ASSERT_EQ(picker.getPeakCount(), c.peaks) << c.sweep.back();
         if (c.peaks > 0) {
-            EXPECT_FLOAT_EQ(picker.getInterpolatedLag(), c.lag);
+            // The parabola's own arithmetic: equal neighbours give the lag itself, bit for bit.
+            EXPECT_EQ(picker.getInterpolatedLag(), c.lag) << c.sweep.back();
         }
     }
+
+    // A reset clears the sweep's line, its energy and its count, and keeps the confirmed peak: the
+    // refined lag reads as before, and with the line back at 0 the picker waits until a value falls
+    // below 0, so a lobe the old line would have confirmed is not seen.
+    PeakPicker picker(1388, 0.9f);
+    for (const auto& [value, lag] : std::vector<std::pair<float, int>>{{10.0f, 0}, {8.0f, 1}, {9.8f, 2}, {9.5f, 3}, {8.5f, 4}}) {
+        picker.update(value, lag);
+    }
+    ASSERT_EQ(picker.getPeakCount(), 1);
+    const float confirmed = picker.getInterpolatedLag();
+    picker.reset();
+    EXPECT_EQ(picker.getPeakCount(), 0);
+    EXPECT_EQ(picker.getLagZeroValue(), 0.0f);
+    EXPECT_EQ(picker.getInterpolatedLag(), confirmed);
+    for (const auto& [value, lag] : std::vector<std::pair<float, int>>{{5.0f, 5}, {9.8f, 6}, {8.5f, 7}, {9.7f, 8}, {8.0f, 9}}) {
+        picker.update(value, lag);
+    }
+    EXPECT_EQ(picker.getPeakCount(), 0) << "still waiting below a line of 0";
+    EXPECT_EQ(picker.getInterpolatedLag(), confirmed);
 }
 
 // A sustained tone of a known note: the detected note number, pitch class, nearest semitone and
@@ -307,6 +332,27 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     }
     EXPECT_EQ(quiet.getPeriod(), 0.0f);
     EXPECT_EQ(quiet.getNote(), -1.0f);
+    EXPECT_FALSE(std::isfinite(quiet.getFrequency())) << "no frequency from a period of 0";
+
+    // A quiet passage after a tone keeps the last period: once the window the ring holds has gone
+    // quiet (the tone's last window still detects), every sample is a lag 0 under the line and the
+    // period stays; the level follows the passage down.
+    AutoCorrelator held(kRate, 1389, 0, 4, -66.32f);
+    for (int i = 0; i < 22050; ++i) {
+        held.process(sine(i, 330.0f));
+    }
+    const float toneDb = held.getLevelDb();
+    for (int i = 0; i < 3000; ++i) {
+        held.process(0.0f);
+    }
+    const float heldPeriod = held.getPeriod();
+    ASSERT_NEAR(heldPeriod, kRate / 330.0f, 0.01f * kRate / 330.0f);
+    for (int i = 0; i < 10000; ++i) {
+        held.process(0.0f);
+        ASSERT_EQ(held.getPeriod(), heldPeriod) << i;
+    }
+    EXPECT_LT(held.getLevelDb(), toneDb - 60.0f);
+    EXPECT_NEAR(held.getFrequency(), 330.0f, 3.3f);
 
     // The note is 12 log2(f / 8.175799); reset restarts the sweep and keeps the period and the
     // level.
@@ -321,6 +367,29 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     tone.reset();
     EXPECT_EQ(tone.getPeriod(), period);
     EXPECT_EQ(tone.getLevelDb(), levelDb);
+}
+
+// A block is the samples one by one: a detector fed blocks of odd sizes (an empty one among them)
+// keeps the twin's level, period and frequency fed sample by sample, bit for bit.
+TEST(AutoCorrelator, ABlockIsItsSamplesInTurn) {
+    AutoCorrelator blocks(kRate, 1389, 0, 4, -66.32f);
+    AutoCorrelator samples(kRate, 1389, 0, 4, -66.32f);
+    std::vector<float> in(9000);
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        in[n] = sine(static_cast<int>(n), 262.0);
+    }
+    std::size_t start = 0;
+    for (const int count : {0, 1, 37, 500, 1389, 0, 2048, 5000}) {
+        blocks.processBlock(in.data() + start, count);
+        for (int i = 0; i < count; ++i) {
+            samples.process(in[start + static_cast<std::size_t>(i)]);
+        }
+        start += static_cast<std::size_t>(count);
+        EXPECT_EQ(blocks.getLevelDb(), samples.getLevelDb()) << start;
+        EXPECT_EQ(blocks.getPeriod(), samples.getPeriod()) << start;
+    }
+    ASSERT_EQ(start, 8975u);
+    EXPECT_NEAR(blocks.getFrequency(), 262.0f, 2.62f);
 }
 
 // A reset part way through a tone's sweep: the next sample measures lag 0 again, so its level is

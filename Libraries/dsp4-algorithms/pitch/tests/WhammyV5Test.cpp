@@ -313,6 +313,9 @@ TEST(WhammyV5Detune, ThePedalsFirstHalfSetsTheMixAndTheShiftersLevel) {
     detune.setMix(0.6f, true);
     detune.setMix(-0.3f, true); // below 0 as well: 0, not the last mix
     EXPECT_EQ(detune.getMix(), 0.0f);
+    detune.setMix(0.6f, true);
+    detune.setMix(std::numeric_limits<float>::quiet_NaN(), true); // no number: out of range too
+    EXPECT_EQ(detune.getMix(), 0.0f);
 
     // The initialisers are the setters applied at once: the first block already runs on the
     // targets (a mix of 0.25 keeps 0.75 of the dry left impulse).
@@ -609,10 +612,16 @@ TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
         detune.process(inL.data(), inR.data(), aL.data(), aR.data());
     }
     ASSERT_GT(std::fabs(aL[kBlock - 1]) + std::fabs(aL[kBlock / 2]), 0.0f);
+    // A new pedal left gliding on the running object: the reset lands the level on it.
+    detune.setPedal(0.2f, false);
+    fill(50);
+    detune.process(inL.data(), inR.data(), aL.data(), aR.data());
+    ASSERT_GT(detune.getGain(), 1.4f);
     detune.reset();
+    EXPECT_EQ(detune.getGain(), 1.4f);
     EXPECT_EQ(detune.getPitchInterval(), "Deep");
-    EXPECT_EQ(detune.getPedal(), 0.5f);
-    EXPECT_EQ(detune.getMix(), 0.5f);
+    EXPECT_EQ(detune.getPedal(), 0.2f);
+    EXPECT_EQ(detune.getMix(), 0.2f);
     for (int b = 0; b < 4; ++b) {
         detune.process(silence.data(), silence.data(), aL.data(), aR.data());
         for (int i = 0; i < kBlock; ++i) {
