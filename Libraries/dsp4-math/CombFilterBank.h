@@ -5,7 +5,7 @@
 // A bank of parallel feedback combs with one-pole damping in the loop, summed into one output:
 // per comb j and sample x, d = line_j[pos], out += g_j·d, s_j = (1 - c_j)·s_j + c_j·g_j·d,
 // line_j[pos] = x + feedback_j·s_j, with c_j = 1 - exp(-2π·dampingHz/fs) and g_j the output gain
-// (1). Each line is trunc(ms·fs/1000) samples long, at least one.
+// (1). Each line is trunc(ms·0.001·fs) samples long, at least one.
 //
 // The per-comb values sit in parallel arrays sized to the count rounded up to four, the extra
 // entries zero, and the block runs four combs at a time. A feedback gain is held inside

@@ -12,8 +12,8 @@ namespace {
 
 // The largest sweep depth or centre delay taken, in ms: with both within a quarter of the largest
 // float, the oscillators' output (centre + depth x waveform), the glides between two such values
-// and the tap smoothers' steps all stay finite numbers. The taps are held inside the line long
-// before that in any case.
+// and the tap smoothers' steps all stay finite numbers; the line reads any tap past its length at
+// its end (and says so).
 constexpr float kLargestSweepMs = std::numeric_limits<float>::max() / 4.0f;
 
 // A depth or centre beyond that (or no number) would leave the taps not a number for good: it
@@ -54,9 +54,7 @@ void ChorusBase::process(const float* inL, const float* inR, float* outL, float*
     rightLfo->setAmplitude(amplitude);
     leftLfo->setOffset(centreMs);
     rightLfo->setOffset(centreMs);
-    // The longest tap the line takes is worked out from its length here, once a block, as the
-    // flanger does, rather than kept in a field of its own beside the chorus's settings.
-    runLine(rateHz, phaseDeg, wet, longestTapFor(kMaxDelayMs, sampleRate), inL, inR, outL, outR);
+    runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
 }
 
 void ChorusBase::reset() {

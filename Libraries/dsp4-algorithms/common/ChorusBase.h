@@ -17,15 +17,15 @@
 // once per sample. The sweep amplitude is the depth, but never more than the centre delay less
 // three blocks, so the shortest delay keeps that margin (a centre below the margin turns the
 // sweep round with the width of the shortfall; a tap that would go below 0 ms reads the input,
-// one beyond the line reads its end).
+// one beyond the line reads its end, and the line reports it).
 //
 // What the chorus shares with the flanger (the rate, phase and wet setters and the swept line's
 // block) is written once in SweptStereoEffect over the chorus's own fields. reset is the one
 // virtual operation; the destructor is not virtual but protected, so that no chorus can be deleted
 // through this base (which would skip the derived destructor) and owners hold the derived class.
 //
-// Built for one block size and sample rate; one owner thread; process allocates, locks and
-// logs nothing.
+// Built for one block size and sample rate; one owner thread; process allocates and locks
+// nothing, and logs only the line's record of a tap past its end.
 class ChorusBase : public SweptStereoEffect<ChorusBase> {
 public:
     static constexpr float kMaxDelayMs = 100.0f;

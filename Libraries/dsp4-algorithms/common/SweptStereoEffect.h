@@ -25,10 +25,11 @@
 // The line: the two inputs are summed to mono into one fractional delay line, the left and right
 // taps follow their own oscillators (in ms) through 100 Hz smoothers, the line feeds back its
 // feedback times the sum of the taps, and each tap is added to its own input scaled by the wet gain
-// (the dry path stays at unity). A tap delay is held inside the line before the line is told it
-// (below 0 ms it reads the input), so the line never refuses it and logs from the audio thread.
+// (the dry path stays at unity). Each tap delay goes to the line as the smoothers give it: the line
+// reads a delay below 0 ms (or no number) at the input, and one past its length at its end, which it
+// reports (its "dlyTime=..." record). Within the effects' knob ranges no tap reaches either end.
 //
-// One owner thread; nothing per block allocates, locks or logs.
+// One owner thread; nothing per block allocates or locks; nothing logs but the line, as above.
 template <class Effect>
 class SweptStereoEffect {
 public:
@@ -68,8 +69,7 @@ public:
     }
 
     float getRate() const { return self().rate; }
-    // The tap delays of the last sample, in ms, as the smoothers gave them (the line takes each held
-    // to its length).
+    // The tap delays of the last sample, in ms, as the smoothers gave them and the line was told.
     float getDelayL() const { return self().currentDelayL; }
     float getDelayR() const { return self().currentDelayR; }
     int getBlockSize() const { return self().blockSize; }
@@ -83,24 +83,12 @@ protected:
     static ConstFractDelay twoTapLine(float maxDelayMs, float initialDelayMs, float feedback, float sampleRate) {
         return ConstFractDelay({initialDelayMs, initialDelayMs}, {1.0f, 1.0f}, maxDelayMs, feedback, sampleRate);
     }
-    // The longest tap delay in ms the line takes as it is: its length, whole samples of its maximum
-    // in ms rounded up as the line sizes itself, can come out a fraction of a sample short of the
-    // maximum turned back into samples, which the line would refuse and log.
-    static float longestTapFor(float maxDelayMs, float sampleRate) {
-        const float samples = std::ceil(maxDelayMs * sampleRate * 0.001f);
-        float ms = maxDelayMs;
-        while (ms > 0.0f && ms * 0.001f * sampleRate > samples) {
-            ms = std::nextafter(ms, 0.0f);
-        }
-        return ms;
-    }
     bool hasOscillators() const { return self().leftLfo != nullptr && self().rightLfo != nullptr; }
 
     // The block's oscillator rate and right phase, then the line over the block. The current delays
-    // are the smoothers' values as they come; the line is told each held to [0, longestTapMs]
-    // (longestTapFor the line).
-    void runLine(float rateHz, float phaseDeg, float wet, float longestTapMs, const float* inL, const float* inR,
-                 float* outL, float* outR) {
+    // are the smoothers' values as they come, and the line is told them so.
+    void runLine(float rateHz, float phaseDeg, float wet, const float* inL, const float* inR, float* outL,
+                 float* outR) {
         Effect& e = effect();
         e.leftLfo->setFreq(rateHz);
         e.rightLfo->setFreq(rateHz);
@@ -110,8 +98,8 @@ protected:
             e.rightDelaySmoother.setTarget(e.rightLfo->process());
             e.currentDelayL = e.leftDelaySmoother.process();
             e.currentDelayR = e.rightDelaySmoother.process();
-            e.line.setTapDelay(std::min(std::max(e.currentDelayL, 0.0f), longestTapMs), 0, e.sampleRate);
-            e.line.setTapDelay(std::min(std::max(e.currentDelayR, 0.0f), longestTapMs), 1, e.sampleRate);
+            e.line.setTapDelay(e.currentDelayL, 0, e.sampleRate);
+            e.line.setTapDelay(e.currentDelayR, 1, e.sampleRate);
             const float mono = (inL[n] + inR[n]) * 0.5f * e.inputGain;
             float taps[2];
             e.line.processSample(mono, taps);

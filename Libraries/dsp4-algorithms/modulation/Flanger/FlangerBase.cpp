@@ -33,7 +33,7 @@ void FlangerBase::process(const float* inL, const float* inR, float* outL, float
     leftLfo->setAmplitude(depthMs);
     rightLfo->setAmplitude(depthMs);
     line.setFeedback(static_cast<float>(static_cast<double>(feedback) * 0.5));
-    runLine(rateHz, phaseDeg, wet, longestTapFor(kMaxDelayMs, sampleRate), inL, inR, outL, outR);
+    runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
 }
 
 void FlangerBase::reset() {

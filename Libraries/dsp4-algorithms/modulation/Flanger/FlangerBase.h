@@ -11,13 +11,13 @@
 // Controls (knobs 0..1): depth x 4.2 ms of sweep (0.2..8.6 ms at full depth), feedback
 // 0.02 + 0.83 x knob, right oscillator phase x 360 degrees, wet level through the "t30r"
 // taper; the rate in Hz (the units give 0.08..10). A NaN control is taken as 0; the controls
-// then go on as they come (the taps hold their reads inside the line), the feedback gain held at
+// then go on as they come (a tap past the line reads at its end, which the line reports), the feedback gain held at
 // +-1, past which the loop would grow without bound. The controls glide once per block (the rate
 // with a 20 Hz cutoff, the others 5 Hz) unless set immediately; the tap delays follow the
 // oscillators through 100 Hz smoothers.
 //
-// Built for one block size and sample rate; one owner thread; process allocates, locks and
-// logs nothing.
+// Built for one block size and sample rate; one owner thread; process allocates and locks
+// nothing, and logs only the line's record of a tap past its end.
 //
 // The rate, phase and wet setters and the swept line's block are written once in
 // SweptStereoEffect over the flanger's own fields. reset is the one virtual operation; the

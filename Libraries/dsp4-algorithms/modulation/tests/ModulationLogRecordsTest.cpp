@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include "StandardOutputFlush.h"
 #include "dsp4-math/StandardTaper.h"
 
+#include "modulation/Chorus/ChorusSine.h"
+#include "modulation/Chorus/ChorusTriangle.h"
 #include "modulation/Chorus_CE5/Chorus_CE5Mono.h"
 #include "modulation/Chorus_CE5/Chorus_CE5Stereo.h"
 #include "modulation/Flanger/FlangerSine.h"
+#include "modulation/Flanger/FlangerTriangle.h"
 #include "modulation/Flanger2p0/Flanger2p0Mono.h"
 #include "modulation/Flanger2p0/Flanger2p0Stereo.h"
 #include "modulation/JC120VibratoEffect/JC120VibratoEffect.h"
@@ -335,6 +339,72 @@ TEST(ModulationLogRecords, ManualSweepFlangersReadInsideTheirLinesSilently) {
         }
         EXPECT_TRUE(capture.records().empty()) << s.name << ": " << vlx::testing::describe(capture.records().front());
     }
+}
+
+// The swept chorus and flanger hand their tap delays to the line as the smoothers give them: within
+// the knobs' ranges no tap leaves the line and nothing is reported; a centre or depth that takes a
+// tap past the line's end is read there and reported by the line, one record for each tap and
+// sample past it, with the delay asked for in samples (one sample a block, so every tap is seen).
+template <typename Effect>
+void expectTheLineReportsEachTapPastItsEnd(const char* name, float depthKnob, float thirdKnob, int lineSamples) {
+    const auto set = [](Effect& effect, float depth, float third) {
+        effect.setRate(10.0f, true);
+        effect.setDepth(depth, true);
+        if constexpr (std::is_same_v<Effect, ChorusSine> || std::is_same_v<Effect, ChorusTriangle>) {
+            effect.setDelay(third, true);
+        } else {
+            effect.setFdbkLvl(third, true);
+        }
+        effect.setLRPhase(0.5f, true);
+        effect.setWetLvl(1.0f, true);
+    };
+    float in = 0.25f, outL = 0.0f, outR = 0.0f;
+    {
+        Effect inRange(1, kRate);
+        set(inRange, 1.0f, 1.0f);
+        vlx::testing::LogCapture capture;
+        for (int n = 0; n < static_cast<int>(kRate) / 2; ++n)
+            inRange.process(&in, &in, &outL, &outR);
+        EXPECT_TRUE(capture.records().empty()) << name << ": " << vlx::testing::describe(capture.records().front());
+    }
+    Effect past(1, kRate);
+    set(past, depthKnob, thirdKnob);
+    int reported = 0;
+    for (int n = 0; n < static_cast<int>(kRate) / 2; ++n) {
+        vlx::testing::LogCapture capture;
+        past.process(&in, &in, &outL, &outR);
+        std::vector<std::string> expected;
+        for (const float ms : {past.getDelayL(), past.getDelayR()}) {
+            const float samples = ms * 0.001f * kRate;
+            if (samples > static_cast<float>(lineSamples)) {
+                char text[160];
+                std::snprintf(text, sizeof text, "dlyTime=%f, dlyLine.size()=%d, numExtraInterpSamples=3",
+                              static_cast<double>(samples), lineSamples);
+                expected.emplace_back(text);
+            }
+        }
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        ASSERT_EQ(records.size(), expected.size()) << name << " sample " << n;
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            EXPECT_EQ(records[r].level, "Error") << name;
+            EXPECT_EQ(records[r].source, "Libraries/dsp4-math/ConstFractDelay") << name;
+            EXPECT_EQ(records[r].text, expected[r]) << name << " sample " << n;
+        }
+        reported += static_cast<int>(records.size());
+        ASSERT_TRUE(std::isfinite(outL) && std::isfinite(outR)) << name;
+    }
+    EXPECT_GT(reported, 0) << name;
+}
+
+TEST(ModulationLogRecords, TheSweptChorusAndFlangerLinesReportATapPastTheirEnd) {
+    // A centre of 8.5 + 41.5 x 3 = 133 ms against the chorus's 100 ms line; a sweep of 4.4 +- 21 ms
+    // against the flanger's 20 ms line (its far side below 0 ms reads the input, unreported). The
+    // lines hold ceil(ms x fs x 0.001) samples: 4410, and 883 (0.001 is no float, so 20 ms come to
+    // 882.00004 samples).
+    expectTheLineReportsEachTapPastItsEnd<ChorusSine>("sine chorus", 1.0f, 3.0f, 4410);
+    expectTheLineReportsEachTapPastItsEnd<ChorusTriangle>("triangle chorus", 1.0f, 3.0f, 4410);
+    expectTheLineReportsEachTapPastItsEnd<FlangerSine>("sine flanger", 5.0f, 1.0f, 883);
+    expectTheLineReportsEachTapPastItsEnd<FlangerTriangle>("triangle flanger", 5.0f, 1.0f, 883);
 }
 
 // The P90's depth knob outside 0..1 (NaN too) is followed by a flush of standard output once logged;
