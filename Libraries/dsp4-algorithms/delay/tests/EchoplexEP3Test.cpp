@@ -903,6 +903,49 @@ TEST(EchoplexEP3, TheSeamlessChangeTakesEachPendingTimeAtOnceOnItsOwnSide) {
     }
 }
 
+// The stereo form's one set of modulation sources restarts as the mono form's does when the fade-out
+// ends: both oscillators from their start phases and the drift's low-pass and lag from 0. The two
+// forms, built alike and changed at the same sample, so keep the same modulation throughout (their
+// clears take different chunks, but the modulation steps on every sample regardless).
+TEST(EchoplexEP3, TheStereoFormRestartsItsModulationAsTheMonoFormDoes) {
+    using Phase = SeamlessTimeChange::Phase;
+    EchoplexEP3 mono(1, kRate);
+    EchoplexEP3Stereo stereo(1, kRate);
+    mono.setWowFlutter(1.0f, true);
+    stereo.setWowFlutter(1.0f, true);
+    mono.setDelayTime(0.4f, true);
+    stereo.setDelayTimeLeft(0.4f, true);
+    stereo.setDelayTimeRight(0.4f, true);
+    float x = 0.0f;
+    float y = 0.0f;
+    int restarts = 0;
+    for (int n = 0; n < 20000; ++n) {
+        if (n == 5000) {
+            mono.setDelayTimeSeamless(0.3f);
+            stereo.setDelayTimeSeamless(0.3f, 0.6f);
+        }
+        const Phase before = stereo.getSeamlessPhase();
+        mono.process(&x, &x + 1, &y);
+        float l = 0.0f;
+        float r = 0.0f;
+        stereo.process(&l, &r, &l, &r);
+        if (before == Phase::fadingOut && stereo.getSeamlessPhase() == Phase::clearing) {
+            ++restarts;
+            EXPECT_EQ(stereo.getDrift().getState(), 0.0f) << n;
+            EXPECT_EQ(stereo.getSlowDrift().state(), 0.0f) << n;
+        }
+        ASSERT_EQ(stereo.getDrift().getState(), mono.getDrift().getState()) << "sample " << n;
+        ASSERT_EQ(stereo.getSlowDrift().state(), mono.getSlowDrift().state()) << "sample " << n;
+        LfoSine stereoFlutter = stereo.getFlutter();
+        LfoSine monoFlutter = mono.getFlutter();
+        ASSERT_EQ(stereoFlutter.process(), monoFlutter.process()) << "sample " << n;
+        LfoTriangle stereoSwing = stereo.getFlutterSwing();
+        LfoTriangle monoSwing = mono.getFlutterSwing();
+        ASSERT_EQ(stereoSwing.process(), monoSwing.process()) << "sample " << n;
+    }
+    EXPECT_EQ(restarts, 1);
+}
+
 // A seamless change worked sample for sample from preamps and tapes of our own, mono and stereo:
 // fading out, the tape is fed x (1 - h) and its playback taken times 1 - h; at h = 1 the tape's
 // filters are cleared and the new time taken at once; then the tape is emptied 1024 slots a sample
