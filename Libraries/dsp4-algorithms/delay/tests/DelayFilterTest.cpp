@@ -263,7 +263,8 @@ TEST(StereoFilter, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     }
 }
 
-// reset jumps every glide to its target, returns both triangles to their start phases (the right
+// reset jumps every glide to its target (both delays, the wet and dry levels, the feedback and the
+// input gain, each left gliding before it), returns both triangles to their start phases (the right
 // one 90 degrees ahead) and clears the band-passes, the interpolators and the lines: a core played
 // for a while and then reset sounds, on both sides, as a fresh one set at once.
 TEST(StereoFilter, ResetPlaysAsAFreshCore) {
@@ -274,11 +275,15 @@ TEST(StereoFilter, ResetPlaysAsAFreshCore) {
     used.setDelayTimeRight(0.3f, false);
     used.setFeedback(0.5f, false);
     used.setWetLevel(-6.0f, false);
+    used.setDryLevel(-9.0f, false);
+    used.setInputGain(0.6f, false);
     used.reset();
 
     StereoFilter fresh = echoesOnly(0.25f, 0.5f, kBlock, 90.0f);
     fresh.setDelayTimeRight(0.3f, true);
     fresh.setWetLevel(-6.0f, true);
+    fresh.setDryLevel(-9.0f, true);
+    fresh.setInputGain(0.6f, true);
     const std::vector<float> in = noise(static_cast<std::size_t>(kBlock * 300), 4);
     std::vector<float> usedL(in.size()), usedR(in.size()), freshL(in.size()), freshR(in.size());
     for (std::size_t i = 0; i < in.size(); i += kBlock) {
