@@ -167,8 +167,9 @@ TEST(PhaseShiftStage, TheQuarterRateTheMinimumAngleAndResetKeepTheirFigures) {
 }
 
 // The feedback pointers: with either the input or the amount missing nothing is added to the input;
-// once both are set (at construction or later) slot x amount is; a stage with an output writes its
-// result there on every sample, whether or not it also reads feedback.
+// once both are set (at construction or later) slot x amount is, and once either is taken away again
+// nothing is; a stage with an output writes its result there on every sample, whether or not it also
+// reads feedback.
 TEST(PhaseShiftStage, FeedbackIsAddedOnlyWithBothPointersAndWrittenOnEverySample) {
     float m = 0.2f;
     float slot = 0.4f;
@@ -195,6 +196,24 @@ TEST(PhaseShiftStage, FeedbackIsAddedOnlyWithBothPointersAndWrittenOnEverySample
     later.setFeedbackAmount(&amount);
     for (float v : x) {
         EXPECT_EQ(later.process(v), shifted.process(v + slot * amount));
+    }
+
+    // Once either pointer is taken away nothing more is added: the last sample's term does not stay.
+    for (const bool dropInput : {true, false}) {
+        PhaseShiftStage dropped(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, &amount, &slot, nullptr);
+        PhaseShiftStage fedBy(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+        for (float v : x) {
+            EXPECT_EQ(dropped.process(v), fedBy.process(v + slot * amount));
+        }
+        if (dropInput) {
+            dropped.setFeedbackInput(nullptr);
+        } else {
+            dropped.setFeedbackAmount(nullptr);
+        }
+        for (float v : x) {
+            EXPECT_EQ(dropped.process(v), fedBy.process(v)) << (dropInput ? "input" : "amount") << " dropped";
+            EXPECT_EQ(dropped.getFeedbackTerm(), 0.0f);
+        }
     }
 
     float sink = -9.0f;
