@@ -61,6 +61,39 @@ TEST(TapeDelay, TapeLengthSpeedAndHeads) {
     EXPECT_EQ(tape.playback(0, -0.4f, 0u), -0.4f);
 }
 
+// reset silences the tape and nothing else: every slot keeps the position it was written with, and
+// the write index, the speed and the heads' gains and feedbacks stay, so the heads play silence
+// until new input reaches them (a tape left as it was would still play its echoes).
+TEST(TapeDelay, ResetSilencesTheTapeAndKeepsItsPositions) {
+    TapeDelay tape(0.1f, 0.01f, {1.0f}, kFs);
+    tape.setHeadGain(0, 1.0f);
+    tape.setHeadFeedback(0, 0.9f);
+    tape.setDelayTime(0.02f);
+    for (int n = 0; n < 3000; ++n) {
+        tape.tick(std::sin(0.1f * static_cast<float>(n)));
+    }
+    TapeDelay untouched = tape;
+    const auto slots = static_cast<std::size_t>(tape.getBufferSize());
+    std::vector<std::uint32_t> positions(slots);
+    for (std::size_t i = 0; i < slots; ++i) {
+        positions[i] = tape.getTapePosition(i);
+    }
+    const std::int64_t index = tape.getWriteIndex();
+    const std::int64_t speed = tape.getSpeedIncrement();
+    tape.reset();
+    EXPECT_EQ(tape.getWriteIndex(), index);
+    EXPECT_EQ(tape.getSpeedIncrement(), speed);
+    EXPECT_EQ(tape.getHeadGain(0), 1.0f);
+    EXPECT_EQ(tape.getHeadFeedback(0), 0.9f);
+    for (std::size_t i = 0; i < slots; ++i) {
+        ASSERT_EQ(tape.getTapePosition(i), positions[i]) << "slot " << i;
+    }
+    EXPECT_NE(untouched.tick(0.0f), 0.0f);
+    for (std::size_t n = 0; n < 2 * slots; ++n) {
+        ASSERT_EQ(tape.tick(0.0f), 0.0f) << "sample " << n;
+    }
+}
+
 TEST(BbdDelay, ClockRateIsClampedAndSetsTheHiss) {
     // top: the upper limit asked for (0: the full one). The hiss falls to 0 at the line's own top.
     struct Case {

@@ -111,9 +111,10 @@ void SpectralDelay::setDelayTime(float seconds) {
     }
 }
 
-// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback, a NaN as 0): each band's
-// line is fed back through a band-pass that passes its centre at unit gain, so past 1 either way
-// its loop would grow without bound.
+// Taken as it comes within -1..1 and held past it (delaylevel::loopFeedback, a NaN as 0). The hold is a
+// mend, the feedback being otherwise passed on unchanged: each band's line takes its own delayed
+// sample straight back (a comb with nothing in the loop to lose level), so past 1 either way its
+// loop would grow without bound until the line holds no number.
 void SpectralDelay::setFeedback(float amount) {
     const float held = delaylevel::loopFeedback(amount);
     for (SimpleDelayLine& band : bands) {

@@ -263,7 +263,8 @@ TEST(StereoFilter, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     }
 }
 
-// reset jumps every glide to its target, returns both triangles to their start phases (the right
+// reset jumps every glide to its target (both delays, the wet and dry levels, the feedback and the
+// input gain, each left gliding before it), returns both triangles to their start phases (the right
 // one 90 degrees ahead) and clears the band-passes, the interpolators and the lines: a core played
 // for a while and then reset sounds, on both sides, as a fresh one set at once.
 TEST(StereoFilter, ResetPlaysAsAFreshCore) {
@@ -274,11 +275,15 @@ TEST(StereoFilter, ResetPlaysAsAFreshCore) {
     used.setDelayTimeRight(0.3f, false);
     used.setFeedback(0.5f, false);
     used.setWetLevel(-6.0f, false);
+    used.setDryLevel(-9.0f, false);
+    used.setInputGain(0.6f, false);
     used.reset();
 
     StereoFilter fresh = echoesOnly(0.25f, 0.5f, kBlock, 90.0f);
     fresh.setDelayTimeRight(0.3f, true);
     fresh.setWetLevel(-6.0f, true);
+    fresh.setDryLevel(-9.0f, true);
+    fresh.setInputGain(0.6f, true);
     const std::vector<float> in = noise(static_cast<std::size_t>(kBlock * 300), 4);
     std::vector<float> usedL(in.size()), usedR(in.size()), freshL(in.size()), freshR(in.size());
     for (std::size_t i = 0; i < in.size(); i += kBlock) {
@@ -287,6 +292,61 @@ TEST(StereoFilter, ResetPlaysAsAFreshCore) {
     }
     EXPECT_EQ(usedL, freshL);
     EXPECT_EQ(usedR, freshR);
+}
+
+// Past the delays the core bounds nothing (its wrappers limit the controls): feedback, input gain and
+// sweep bounds are taken as they come, beyond 1 and below 0 alike, and so is a level above 0 dB. An
+// input gain of 2 puts twice the signal into both lines, so every echo on both sides comes out
+// doubled, bit for bit.
+TEST(StereoFilter, EverythingButTheDelaysIsTakenAsItComes) {
+    struct Row {
+        const char* name;
+        void (*set)(StereoFilter&);
+        float (*read)(const StereoFilter&);
+        float expected;
+    };
+    const Row rows[] = {
+        {"feedback 1.5", [](StereoFilter& c) { c.setFeedback(1.5f, true); },
+         [](const StereoFilter& c) { return c.getFeedback(); }, 1.5f},
+        {"feedback -0.7", [](StereoFilter& c) { c.setFeedback(-0.7f, true); },
+         [](const StereoFilter& c) { return c.getFeedback(); }, -0.7f},
+        {"input gain 2.5", [](StereoFilter& c) { c.setInputGain(2.5f, true); },
+         [](const StereoFilter& c) { return c.getInputGain(); }, 2.5f},
+        {"input gain -0.5", [](StereoFilter& c) { c.setInputGain(-0.5f, true); },
+         [](const StereoFilter& c) { return c.getInputGain(); }, -0.5f},
+        {"sweep min 5 Hz", [](StereoFilter& c) { c.setSweepMin(5.0f); },
+         [](const StereoFilter& c) { return c.getSweepMin(); }, 5.0f},
+        {"sweep min -40 Hz", [](StereoFilter& c) { c.setSweepMin(-40.0f); },
+         [](const StereoFilter& c) { return c.getSweepMin(); }, -40.0f},
+        {"sweep max 30 kHz", [](StereoFilter& c) { c.setSweepMax(30000.0f); },
+         [](const StereoFilter& c) { return c.getSweepMax(); }, 30000.0f},
+    };
+    for (const Row& row : rows) {
+        StereoFilter core(0.1f, 0.1f, 1.11f, kBlock, kRate, 90.0f);
+        row.set(core);
+        EXPECT_EQ(row.read(core), row.expected) << row.name;
+    }
+    StereoFilter loud(0.1f, 0.1f, 1.11f, kBlock, kRate, 90.0f);
+    EXPECT_FLOAT_EQ(loud.setWetLevel(12.0f, true), std::pow(10.0f, 12.0f / 20.0f));
+    EXPECT_NEAR(loud.getWetLevel(), 12.0f, 1e-5f);
+
+    StereoFilter single = echoesOnly(0.05f, 0.4f, kBlock, 90.0f);
+    StereoFilter twice = echoesOnly(0.05f, 0.4f, kBlock, 90.0f);
+    twice.setInputGain(2.0f, true);
+    const std::vector<float> inL = noise(static_cast<std::size_t>(kBlock) * 200, 21);
+    const std::vector<float> inR = noise(inL.size(), 22);
+    std::vector<float> singleL(kBlock), singleR(kBlock), twiceL(kBlock), twiceR(kBlock);
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i < inL.size(); i += kBlock) {
+        single.process(&inL[i], &inL[i] + kBlock, &inR[i], singleL.data(), singleR.data());
+        twice.process(&inL[i], &inL[i] + kBlock, &inR[i], twiceL.data(), twiceR.data());
+        for (int k = 0; k < kBlock; ++k) {
+            ASSERT_EQ(twiceL[k], 2.0f * singleL[k]) << "left " << i + static_cast<std::size_t>(k);
+            ASSERT_EQ(twiceR[k], 2.0f * singleR[k]) << "right " << i + static_cast<std::size_t>(k);
+            loudest = std::max(loudest, std::fabs(singleR[k]));
+        }
+    }
+    EXPECT_GT(loudest, 0.01f);
 }
 
 TEST(StereoFilter, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {

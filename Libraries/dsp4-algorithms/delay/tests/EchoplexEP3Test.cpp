@@ -863,6 +863,89 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
                                     320);
 }
 
+// When the fade-out ends each form takes its pending time at once, held to 30 ms..1.5 s as a plain
+// time setting is; the stereo form puts the left time on its left tape and the right one on its
+// right. Until then the time in force stays.
+TEST(EchoplexEP3, TheSeamlessChangeTakesEachPendingTimeAtOnceOnItsOwnSide) {
+    struct Case {
+        float left, right, heldLeft, heldRight;
+    };
+    for (const Case& c : {Case{0.2f, 0.7f, 0.2f, 0.7f}, Case{5.0f, 0.01f, 1.5f, 0.03f}}) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right));
+        EchoplexEP3 mono(1, kRate);
+        EchoplexEP3Stereo stereo(1, kRate);
+        mono.setDelayTime(0.5f, true);
+        stereo.setDelayTimeLeft(0.5f, true);
+        stereo.setDelayTimeRight(0.5f, true);
+        mono.setDelayTimeSeamless(c.left);
+        stereo.setDelayTimeSeamless(c.left, c.right);
+        float x = 0.1f;
+        float y = 0.0f;
+        while (mono.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            ASSERT_EQ(mono.getSmoother(0).getCurrent(), 0.5f);
+            mono.process(&x, &x + 1, &y);
+        }
+        EXPECT_EQ(mono.getSeamlessPhase(), SeamlessTimeChange::Phase::clearing);
+        EXPECT_EQ(mono.getSmoother(0).getCurrent(), c.heldLeft);
+        EXPECT_EQ(mono.getSmoother(0).getTarget(), c.heldLeft);
+        float l = 0.1f;
+        float r = 0.1f;
+        while (stereo.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut) {
+            ASSERT_EQ(stereo.getSmoother(0).getCurrent(), 0.5f);
+            ASSERT_EQ(stereo.getSmoother(9).getCurrent(), 0.5f);
+            stereo.process(&l, &r, &l, &r);
+        }
+        EXPECT_EQ(stereo.getSeamlessPhase(), SeamlessTimeChange::Phase::clearing);
+        EXPECT_EQ(stereo.getSmoother(0).getCurrent(), c.heldLeft);
+        EXPECT_EQ(stereo.getSmoother(0).getTarget(), c.heldLeft);
+        EXPECT_EQ(stereo.getSmoother(9).getCurrent(), c.heldRight);
+        EXPECT_EQ(stereo.getSmoother(9).getTarget(), c.heldRight);
+    }
+}
+
+// The stereo form's one set of modulation sources restarts as the mono form's does when the fade-out
+// ends: both oscillators from their start phases and the drift's low-pass and lag from 0. The two
+// forms, built alike and changed at the same sample, so keep the same modulation throughout (their
+// clears take different chunks, but the modulation steps on every sample regardless).
+TEST(EchoplexEP3, TheStereoFormRestartsItsModulationAsTheMonoFormDoes) {
+    using Phase = SeamlessTimeChange::Phase;
+    EchoplexEP3 mono(1, kRate);
+    EchoplexEP3Stereo stereo(1, kRate);
+    mono.setWowFlutter(1.0f, true);
+    stereo.setWowFlutter(1.0f, true);
+    mono.setDelayTime(0.4f, true);
+    stereo.setDelayTimeLeft(0.4f, true);
+    stereo.setDelayTimeRight(0.4f, true);
+    float x = 0.0f;
+    float y = 0.0f;
+    int restarts = 0;
+    for (int n = 0; n < 20000; ++n) {
+        if (n == 5000) {
+            mono.setDelayTimeSeamless(0.3f);
+            stereo.setDelayTimeSeamless(0.3f, 0.6f);
+        }
+        const Phase before = stereo.getSeamlessPhase();
+        mono.process(&x, &x + 1, &y);
+        float l = 0.0f;
+        float r = 0.0f;
+        stereo.process(&l, &r, &l, &r);
+        if (before == Phase::fadingOut && stereo.getSeamlessPhase() == Phase::clearing) {
+            ++restarts;
+            EXPECT_EQ(stereo.getDrift().getState(), 0.0f) << n;
+            EXPECT_EQ(stereo.getSlowDrift().state(), 0.0f) << n;
+        }
+        ASSERT_EQ(stereo.getDrift().getState(), mono.getDrift().getState()) << "sample " << n;
+        ASSERT_EQ(stereo.getSlowDrift().state(), mono.getSlowDrift().state()) << "sample " << n;
+        LfoSine stereoFlutter = stereo.getFlutter();
+        LfoSine monoFlutter = mono.getFlutter();
+        ASSERT_EQ(stereoFlutter.process(), monoFlutter.process()) << "sample " << n;
+        LfoTriangle stereoSwing = stereo.getFlutterSwing();
+        LfoTriangle monoSwing = mono.getFlutterSwing();
+        ASSERT_EQ(stereoSwing.process(), monoSwing.process()) << "sample " << n;
+    }
+    EXPECT_EQ(restarts, 1);
+}
+
 // A seamless change worked sample for sample from preamps and tapes of our own, mono and stereo:
 // fading out, the tape is fed x (1 - h) and its playback taken times 1 - h; at h = 1 the tape's
 // filters are cleared and the new time taken at once; then the tape is emptied 1024 slots a sample

@@ -536,6 +536,30 @@ TEST(SpectralDelay, PitchMovesTheResynthesisFrequency) {
     }
 }
 
+// Pitch and attack have no upper bound here: a pitch past an octave either way gives every band the
+// ratio 2^(n/12) (two octaves up, 4), and an attack past 1 s is every band's rise time with a make-up
+// of 1 + 2.7 x attack.
+TEST(SpectralDelay, PitchAndAttackPastTheirKnobsAreTakenAsTheyCome) {
+    for (const auto& [semitones, ratio] :
+         {std::pair{24, 4.0f}, std::pair{-24, 0.25f}, std::pair{19, std::exp2(19.0f / 12.0f)},
+          std::pair{-31, std::exp2(-31.0f / 12.0f)}}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setPitch(semitones);
+        for (int j = 0; j < delay.getBandCount(); ++j) {
+            ASSERT_EQ(delay.getBand(j).getRatio(), ratio) << semitones << " semitones, band " << j;
+        }
+    }
+    for (const auto& [attack, makeUp] : {std::pair{2.0f, 6.4f}, std::pair{10.0f, 28.0f}}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setAttack(attack);
+        EXPECT_NEAR(delay.getMakeUpTarget(), makeUp, 1e-5f * makeUp) << attack;
+        for (int j = 0; j < delay.getBandCount(); ++j) {
+            ASSERT_EQ(delay.getBand(j).getEnvelope().getAttackCoefficient(), attackReleaseCoefficient(attack, kRate))
+                << attack << " s, band " << j;
+        }
+    }
+}
+
 TEST(SpectralDelay, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {
         0.0f, 1.0f, 0.5f, -3.0f, 4.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};

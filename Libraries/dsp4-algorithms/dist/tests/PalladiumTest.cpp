@@ -1076,6 +1076,7 @@ TEST(PalladiumToneStack, BassTrebleAndPresenceNetworksRunTheirStatedTransferFunc
 // Each network's two pot glides start at 0 and step every sample at the rate through 49.73592 Hz. A
 // setting applied at once clears the network's history for treble, mid frequency, presence and level,
 // while bass and mid gain only jump their pot: after loud input, silence in then rings on only there.
+// A gliding setting clears no history: every network rings on.
 TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
     const float perSample = SmoothedValue(0.0f, 49.73592f, kRate).getInputWeight();
     const PalladiumBassTreble bassTreble(kBlock, kRate);
@@ -1115,13 +1116,13 @@ TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
         }
     }
     const std::vector<float> loud = noise(kBlock * 8, 5, 0.9f);
-    const auto ringsOn = [&](auto& network, auto setter) {
+    const auto ringsOn = [&](auto& network, auto setter, bool immediate) {
         std::vector<float> block(static_cast<std::size_t>(kBlock));
         for (int b = 0; b < 8; ++b) {
             std::copy(loud.begin() + b * kBlock, loud.begin() + (b + 1) * kBlock, block.begin());
             network.process(block.data(), kBlock);
         }
-        (network.*setter)(0.7f, true);
+        (network.*setter)(0.7f, immediate);
         std::fill(block.begin(), block.end(), 0.0f);
         network.process(block.data(), kBlock);
         return peakOf(block) > 0.0f;
@@ -1131,45 +1132,48 @@ TEST(PalladiumToneStack, PotGlidesAndWhichImmediateSetsClearTheHistory) {
         bool rings;
     } expected[] = {{"bass", true}, {"treble", false}, {"mid gain", true}, {"mid frequency", false},
                     {"presence", false}, {"level", false}};
-    std::array<bool, 6> rang{};
-    {
-        PalladiumBassTreble n(kBlock, kRate);
-        n.setBass(0.3f, true);
-        n.setTreble(0.3f, true);
-        rang[0] = ringsOn(n, &PalladiumBassTreble::setBass);
-    }
-    {
-        PalladiumBassTreble n(kBlock, kRate);
-        n.setBass(0.3f, true);
-        n.setTreble(0.3f, true);
-        rang[1] = ringsOn(n, &PalladiumBassTreble::setTreble);
-    }
-    {
-        PalladiumMid n(kBlock, kRate);
-        n.setMidGain(0.3f, true);
-        n.setMidFreq(0.3f, true);
-        rang[2] = ringsOn(n, &PalladiumMid::setMidGain);
-    }
-    {
-        PalladiumMid n(kBlock, kRate);
-        n.setMidGain(0.3f, true);
-        n.setMidFreq(0.3f, true);
-        rang[3] = ringsOn(n, &PalladiumMid::setMidFreq);
-    }
-    {
-        PalladiumPresenceLevel n(kBlock, kRate);
-        n.setPresence(0.3f, true);
-        n.setLevel(0.3f, true);
-        rang[4] = ringsOn(n, &PalladiumPresenceLevel::setPresence);
-    }
-    {
-        PalladiumPresenceLevel n(kBlock, kRate);
-        n.setPresence(0.3f, true);
-        n.setLevel(0.3f, true);
-        rang[5] = ringsOn(n, &PalladiumPresenceLevel::setLevel);
-    }
-    for (std::size_t i = 0; i < rang.size(); ++i) {
-        EXPECT_EQ(rang[i], expected[i].rings) << expected[i].name;
+    for (const bool immediate : {true, false}) {
+        std::array<bool, 6> rang{};
+        {
+            PalladiumBassTreble n(kBlock, kRate);
+            n.setBass(0.3f, true);
+            n.setTreble(0.3f, true);
+            rang[0] = ringsOn(n, &PalladiumBassTreble::setBass, immediate);
+        }
+        {
+            PalladiumBassTreble n(kBlock, kRate);
+            n.setBass(0.3f, true);
+            n.setTreble(0.3f, true);
+            rang[1] = ringsOn(n, &PalladiumBassTreble::setTreble, immediate);
+        }
+        {
+            PalladiumMid n(kBlock, kRate);
+            n.setMidGain(0.3f, true);
+            n.setMidFreq(0.3f, true);
+            rang[2] = ringsOn(n, &PalladiumMid::setMidGain, immediate);
+        }
+        {
+            PalladiumMid n(kBlock, kRate);
+            n.setMidGain(0.3f, true);
+            n.setMidFreq(0.3f, true);
+            rang[3] = ringsOn(n, &PalladiumMid::setMidFreq, immediate);
+        }
+        {
+            PalladiumPresenceLevel n(kBlock, kRate);
+            n.setPresence(0.3f, true);
+            n.setLevel(0.3f, true);
+            rang[4] = ringsOn(n, &PalladiumPresenceLevel::setPresence, immediate);
+        }
+        {
+            PalladiumPresenceLevel n(kBlock, kRate);
+            n.setPresence(0.3f, true);
+            n.setLevel(0.3f, true);
+            rang[5] = ringsOn(n, &PalladiumPresenceLevel::setLevel, immediate);
+        }
+        for (std::size_t i = 0; i < rang.size(); ++i) {
+            EXPECT_EQ(rang[i], !immediate || expected[i].rings)
+                << expected[i].name << (immediate ? ", at once" : ", gliding");
+        }
     }
 }
 

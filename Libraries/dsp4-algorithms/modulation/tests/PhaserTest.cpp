@@ -167,8 +167,9 @@ TEST(PhaseShiftStage, TheQuarterRateTheMinimumAngleAndResetKeepTheirFigures) {
 }
 
 // The feedback pointers: with either the input or the amount missing nothing is added to the input;
-// once both are set (at construction or later) slot x amount is; a stage with an output writes its
-// result there on every sample, whether or not it also reads feedback.
+// once both are set (at construction or later) slot x amount is, and once either is taken away again
+// nothing is; a stage with an output (at construction or later) writes its result there on every
+// sample, whether or not it also reads feedback, from the same slot or another.
 TEST(PhaseShiftStage, FeedbackIsAddedOnlyWithBothPointersAndWrittenOnEverySample) {
     float m = 0.2f;
     float slot = 0.4f;
@@ -197,6 +198,24 @@ TEST(PhaseShiftStage, FeedbackIsAddedOnlyWithBothPointersAndWrittenOnEverySample
         EXPECT_EQ(later.process(v), shifted.process(v + slot * amount));
     }
 
+    // Once either pointer is taken away nothing more is added: the last sample's term does not stay.
+    for (const bool dropInput : {true, false}) {
+        PhaseShiftStage dropped(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, &amount, &slot, nullptr);
+        PhaseShiftStage fedBy(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+        for (float v : x) {
+            EXPECT_EQ(dropped.process(v), fedBy.process(v + slot * amount));
+        }
+        if (dropInput) {
+            dropped.setFeedbackInput(nullptr);
+        } else {
+            dropped.setFeedbackAmount(nullptr);
+        }
+        for (float v : x) {
+            EXPECT_EQ(dropped.process(v), fedBy.process(v)) << (dropInput ? "input" : "amount") << " dropped";
+            EXPECT_EQ(dropped.getFeedbackTerm(), 0.0f);
+        }
+    }
+
     float sink = -9.0f;
     PhaseShiftStage writer(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, &sink);
     PhaseShiftStage reference(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
@@ -209,6 +228,28 @@ TEST(PhaseShiftStage, FeedbackIsAddedOnlyWithBothPointersAndWrittenOnEverySample
     sink = -9.0f;
     writer.process(0.5f);
     EXPECT_EQ(sink, -9.0f) << "no output pointer, nothing written";
+
+    // An output pointer given later is written from the next sample on.
+    float laterSink = -9.0f;
+    PhaseShiftStage quiet(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    quiet.setFeedbackOutput(&laterSink);
+    for (float v : x) {
+        const float y = quiet.process(v);
+        EXPECT_EQ(laterSink, y);
+    }
+
+    // A stage that reads and writes one slot closes a loop through it: every result is written there,
+    // and the next sample adds it times the amount.
+    float loop = 0.25f;
+    PhaseShiftStage looped(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, &amount, &loop, &loop);
+    PhaseShiftStage open(kRate, &m, 50.0f, 0.8f, 700.0f, 0.9f, nullptr, nullptr, nullptr);
+    float previous = loop;
+    for (float v : x) {
+        const float y = looped.process(v);
+        EXPECT_EQ(y, open.process(v + previous * amount));
+        EXPECT_EQ(loop, y);
+        previous = y;
+    }
 }
 
 // The input gain a stage is built with scales what its all-pass hears: built with 0.8, x plays as
