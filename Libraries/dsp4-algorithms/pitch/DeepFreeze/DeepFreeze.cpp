@@ -24,9 +24,8 @@ DeepFreeze::DeepFreeze(int blockSize, float sampleRate, float bandsPerStep)
       liveOnsets(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
       ring(static_cast<int>(0.25f * sampleRate), 1), envelopeC(0.0f, 0.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       fadeD(0.005f, 0.0f, sampleRate, 0.0f, 1.0f, 0.0f), attackTaper("t30"), glideTaper("t20"), envelopeTaper("t20") {
-    // The stored mode's capture flags (mode 2, automatic).
-    bank.setHoldEnabled(true);
-    bank.setDecayMode(false);
+    // The engine keeps its own capture flags as built (neither automatic nor decaying) although the
+    // stored mode is the automatic one: only setFreezeMode hands a mode to the engine.
 }
 
 // Not limited; non-finite levels are ignored: they would stay in the gain smoothers for good and

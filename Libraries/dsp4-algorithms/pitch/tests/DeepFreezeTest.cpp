@@ -615,6 +615,32 @@ TEST(DeepFreeze, AFreshFreezeInitialisedFreezeFirstStaysOnTheAutomaticPath) {
     EXPECT_FALSE(modeFirst.isArmed());
 }
 
+// As built the engine's capture is neither automatic nor decaying, whatever the stored mode: a fresh
+// freeze taken onto the automatic path by its first Freeze plays, note for note, as one whose mode
+// was then set to the standard one (the path stays), and not as one set to the automatic mode, whose
+// engine captures automatically.
+TEST(DeepFreeze, AFreshEngineCapturesNeitherAutomaticallyNorDecaying) {
+    DeepFreeze fresh(kBlock, kRate, 8.0f), standard(kBlock, kRate, 8.0f), automatic(kBlock, kRate, 8.0f);
+    for (DeepFreeze* f : {&fresh, &standard, &automatic}) {
+        f->setAttackTime(0.3f);
+        f->setDecayTime(1.0f);
+        f->setFreeze(0);
+    }
+    standard.setFreezeMode(0);
+    automatic.setFreezeMode(2);
+    ASSERT_TRUE(fresh.isOnAutomaticPath() && standard.isOnAutomaticPath() && automatic.isOnAutomaticPath());
+    std::vector<float> heard, plain, held;
+    for (int n = 0; n < 4 * 22050; ++n) {
+        const int note = (n / 22050) % 2;
+        const float x = note == 0 ? 0.5f * sine(n, 220.0) : 0.0f;
+        heard.push_back(fresh.process(x));
+        plain.push_back(standard.process(x));
+        held.push_back(automatic.process(x));
+    }
+    EXPECT_EQ(heard, plain);
+    EXPECT_NE(heard, held);
+}
+
 // The unit's dry and wet gains stand at 0 as built and glide a step a sample on the default
 // 49.73592 Hz (3.2 ms) one-pole: a step for step twin of that smoother, while 3.15 ms and 3.25 ms
 // read apart. With the init flag each jumps to its level.
