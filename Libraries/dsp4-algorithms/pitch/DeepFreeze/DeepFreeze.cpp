@@ -24,9 +24,8 @@ DeepFreeze::DeepFreeze(int blockSize, float sampleRate, float bandsPerStep)
       liveOnsets(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 4.0f, -55.0f, 3.0f, 0.0f),
       ring(static_cast<int>(0.25f * sampleRate), 1), envelopeC(0.0f, 0.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       fadeD(0.005f, 0.0f, sampleRate, 0.0f, 1.0f, 0.0f), attackTaper("t30"), glideTaper("t20"), envelopeTaper("t20") {
-    // The stored mode's capture flags (mode 2, automatic).
-    bank.setHoldEnabled(true);
-    bank.setDecayMode(false);
+    // The engine keeps its own capture flags as built (neither automatic nor decaying) although the
+    // stored mode is the automatic one: only setFreezeMode hands a mode to the engine.
 }
 
 // Not limited; non-finite levels are ignored: they would stay in the gain smoothers for good and
@@ -128,9 +127,12 @@ void DeepFreeze::captureGlide() {
     bank.capture(true);
 }
 
-// A trigger is 0 or 1 and "Off" is 2: in the standard and layer modes any other value (a negative
-// one as well as one above 2) does nothing, and in the standard mode its change stays marked for
-// the next call. "Off" again with no change and no pending mark runs nothing, as every unchanged
+// The machine reads a trigger as any value up to 1 and "Off" as 2, the algorithm's own definition
+// of it: in the standard and layer modes a value below 0 is a trigger, and one above 2 does nothing
+// (in the standard mode its change stays marked for the next call). The unit's account of the
+// machine has a value below 0 do nothing as well; the machine is the algorithm's, defined here, and
+// its reading holds. The automatic mode arms on 0 and disarms on 1 and 2; any other value leaves the
+// arming as it is. "Off" again with no change and no pending mark runs nothing, as every unchanged
 // value does. The toggle sends only 0, 1 and 2.
 void DeepFreeze::setFreeze(int v) {
     if (v != freezeValue) {
@@ -143,8 +145,8 @@ void DeepFreeze::setFreeze(int v) {
     }
     bool handled = true;
     const int p = previousFreeze;
-    const bool trigger = v == 0 || v == 1;
-    const bool wasTrigger = p == 0 || p == 1;
+    const bool trigger = v <= 1;
+    const bool wasTrigger = p <= 1;
     if (freezeMode == 0) {
         if (trigger && p == 2) {
             hold = true;
@@ -174,7 +176,11 @@ void DeepFreeze::setFreeze(int v) {
             capturePending = true;
         }
     } else if (freezeMode == 2) {
-        armed = v == 0;
+        if (v == 0) {
+            armed = true;
+        } else if (v == 1 || v == 2) {
+            armed = false;
+        }
         if (v == 2) {
             bank.clearHeld();
         }

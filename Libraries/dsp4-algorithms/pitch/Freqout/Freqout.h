@@ -22,7 +22,8 @@
 // the tone FreqoutLFO (the whole algorithm calls the first two FreqoutAnalyzer and
 // FreqoutNoteTracker and the third's step process).
 // Everything, the FFT included, is built by the constructor on a control thread (the FFT's
-// planner runs under a process-wide lock); process allocates, locks and logs nothing.
+// planner runs under a process-wide lock); process allocates and locks nothing, and logs only at
+// a rate outside about 3 kHz to 143 kHz, where the peak search's bounds pass the finder's limits.
 class Freqout {
 public:
     static constexpr int kFftSize = 2048;

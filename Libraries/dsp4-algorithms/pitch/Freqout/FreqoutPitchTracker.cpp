@@ -19,12 +19,12 @@ FreqoutPitchTracker::FreqoutPitchTracker(int hopSize, int fftSize, float sampleR
       hopPeriod(static_cast<float>(this->hopSize) / sampleRate),
       lowerBin(static_cast<int>(std::ceil(70.0f * static_cast<float>(fftSize) / sampleRate))),
       upperBin(static_cast<int>(std::floor(1500.0f * static_cast<float>(fftSize) / sampleRate))) {
-    // The bins searched index the vote arrays and the magnitudes. The peak finder would raise a
-    // lower bound below 2 (above about 72 kHz) and lower an upper one past its limit itself, with
-    // an error record on every frame; raised here once, the search is the same and the audio path
-    // logs nothing.
-    upperBin = std::min({upperBin, kVoteBins - 1, fftSize / 2 - 2});
-    lowerBin = std::max(lowerBin, 2);
+    // The bins searched index the vote arrays, so the upper bound is kept inside them (a bound the
+    // peak finder's own limit, binLimit - 2, already lies under for the 2,048-point frame). The
+    // bounds are otherwise handed on as they are: the peak finder raises a lower one below 2 (above
+    // about 143 kHz) and lowers an upper one past its limit (below about 3 kHz) itself, with its
+    // error record, on every frame.
+    upperBin = std::min(upperBin, kVoteBins - 1);
 }
 
 void FreqoutPitchTracker::clearVotes() {

@@ -11,8 +11,10 @@
 // that a fundamental counted often enough wins over a stronger harmonic. The chosen bin's
 // frequency is refined from its phase advance over one hop.
 //
-// Built on a control thread with its frame; analyze allocates, locks and logs nothing (the peak
-// search's bounds are fixed at construction, within the vote arrays).
+// Built on a control thread with its frame; analyze allocates and locks nothing (the peak
+// search's bounds are fixed at construction, within the vote arrays). It logs nothing either,
+// except at a rate whose 70 Hz bin lies below bin 2 or whose 1.5 kHz bin lies past the peak
+// finder's limit, where each frame's search logs the finder's record.
 class FreqoutPitchTracker {
 public:
     static constexpr int kVoteBins = 1024;

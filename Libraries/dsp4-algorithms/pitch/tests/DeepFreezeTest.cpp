@@ -387,22 +387,47 @@ TEST(DeepFreeze, LayerModeCapturesOnEveryTriggerChangeAndOffClearsAtOnce) {
     }
 }
 
-// In the standard and layer modes a Freeze value outside 0..2, above or below, does nothing: the
-// unit plays on as one that was never given it, after "Off" and after a trigger alike.
-TEST(DeepFreeze, AStandardOrLayerFreezeOutsideItsThreeValuesDoesNothing) {
+// In the standard and layer modes any Freeze value up to 1 is a trigger: one below 0 plays as 0
+// does, after "Off" and after a trigger alike, where the unit given nothing plays otherwise; one
+// above 2 does nothing, the unit playing on as one never given it. In the automatic mode 0 arms,
+// 1 and 2 disarm, and a value outside 0..2 leaves the arming as it is.
+TEST(DeepFreeze, AFreezeBelow0IsATriggerAndOneAbove2DoesNothing) {
     for (const int mode : {0, 1}) {
         for (const int before : {2, 1}) {
             for (const int outside : {3, 7, -1, -5}) {
                 DeepFreeze given = makeFreeze(mode);
+                DeepFreeze twin = makeFreeze(mode);
                 DeepFreeze untouched = makeFreeze(mode);
-                for (DeepFreeze* f : {&given, &untouched}) {
+                for (DeepFreeze* f : {&given, &twin, &untouched}) {
+                    f->setDecayTime(1.0f); // the layered sound holds
                     f->setFreeze(before);
                     run(*f, 11025, 220.0);
                 }
                 given.setFreeze(outside);
-                EXPECT_EQ(run(given, 22050, 330.0), run(untouched, 22050, 330.0))
-                    << mode << ", " << before << ", " << outside;
+                twin.setFreeze(0);
+                const std::vector<float> heard = run(given, 22050, 330.0);
+                const std::vector<float> triggered = run(twin, 22050, 330.0);
+                const std::vector<float> plain = run(untouched, 22050, 330.0);
+                if (outside < 0) {
+                    EXPECT_EQ(heard, triggered) << mode << ", " << before << ", " << outside;
+                    EXPECT_NE(heard, plain) << mode << ", " << before << ", " << outside;
+                } else {
+                    EXPECT_EQ(heard, plain) << mode << ", " << before << ", " << outside;
+                }
             }
+        }
+    }
+    for (const int outside : {3, -1}) {
+        for (const bool armedBefore : {true, false}) {
+            DeepFreeze freeze = makeFreeze(2);
+            freeze.setFreeze(armedBefore ? 1 : 2);
+            if (armedBefore) {
+                freeze.setFreeze(0);
+            }
+            ASSERT_EQ(freeze.isArmed(), armedBefore);
+            freeze.setFreeze(outside);
+            EXPECT_EQ(freeze.isArmed(), armedBefore) << outside;
+            EXPECT_TRUE(freeze.isOnAutomaticPath()) << outside;
         }
     }
 }
@@ -588,6 +613,32 @@ TEST(DeepFreeze, AFreshFreezeInitialisedFreezeFirstStaysOnTheAutomaticPath) {
     modeFirst.setFreeze(0);
     EXPECT_FALSE(modeFirst.isOnAutomaticPath());
     EXPECT_FALSE(modeFirst.isArmed());
+}
+
+// As built the engine's capture is neither automatic nor decaying, whatever the stored mode: a fresh
+// freeze taken onto the automatic path by its first Freeze plays, note for note, as one whose mode
+// was then set to the standard one (the path stays), and not as one set to the automatic mode, whose
+// engine captures automatically.
+TEST(DeepFreeze, AFreshEngineCapturesNeitherAutomaticallyNorDecaying) {
+    DeepFreeze fresh(kBlock, kRate, 8.0f), standard(kBlock, kRate, 8.0f), automatic(kBlock, kRate, 8.0f);
+    for (DeepFreeze* f : {&fresh, &standard, &automatic}) {
+        f->setAttackTime(0.3f);
+        f->setDecayTime(1.0f);
+        f->setFreeze(0);
+    }
+    standard.setFreezeMode(0);
+    automatic.setFreezeMode(2);
+    ASSERT_TRUE(fresh.isOnAutomaticPath() && standard.isOnAutomaticPath() && automatic.isOnAutomaticPath());
+    std::vector<float> heard, plain, held;
+    for (int n = 0; n < 4 * 22050; ++n) {
+        const int note = (n / 22050) % 2;
+        const float x = note == 0 ? 0.5f * sine(n, 220.0) : 0.0f;
+        heard.push_back(fresh.process(x));
+        plain.push_back(standard.process(x));
+        held.push_back(automatic.process(x));
+    }
+    EXPECT_EQ(heard, plain);
+    EXPECT_NE(heard, held);
 }
 
 // The unit's dry and wet gains stand at 0 as built and glide a step a sample on the default

@@ -83,6 +83,13 @@ template <class Effect> void expectDryAndWetGlides(const char* name) {
     EXPECT_EQ(freeze.stepDrySmoother(), 0.25f) << name;
     freeze.setWet(0.75f, true);
     EXPECT_EQ(freeze.stepWetSmoother(), 0.75f) << name;
+    // The levels are not limited: past either end of the knob they are taken as they come.
+    for (const float level : {1.5f, -0.25f, 4.0f}) {
+        freeze.setDry(level, true);
+        freeze.setWet(-level, true);
+        EXPECT_EQ(freeze.stepDrySmoother(), level) << name;
+        EXPECT_EQ(freeze.stepWetSmoother(), -level) << name;
+    }
 }
 
 TEST(Freeze, DryAndWetGlideWithAThreePointTwoMillisecondOnePole) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <cstdint>
@@ -110,6 +111,50 @@ TEST(PitchLogRecords, FeedbackGeneratorLogsItsRecords) {
         {"peaks below bin 2", [] { searchPeaks(1, 20); }, "Error", peaks, "Lower Bin Bound violates basic function of findpeaks."},
         {"peaks above the last bin but two", [] { searchPeaks(2, 63); }, "Error", peaks, "Upper Bin Bound violates basic function of findpeaks."},
     });
+}
+
+// The generator's analysis hands the peak search its bounds as the rate gives them, ceil(70 M / fs)
+// and floor(1500 M / fs): at 192 kHz the lower one is bin 1 and at 2 kHz the upper one lies past
+// bin 1022, so every analysis (one each 512-sample block) logs the finder's record once, while at
+// 44.1 and 96 kHz the bounds lie inside and nothing is logged.
+TEST(PitchLogRecords, TheGeneratorsAnalysisLogsAPeakBoundPastTheFindersLimits) {
+    const std::string peaks = kPitch + "Freqout/FindPeaks";
+    const struct {
+        float rate;
+        const char* lower;
+        const char* upper;
+    } rows[] = {{192000.0f, "Lower Bin Bound violates basic function of findpeaks.", nullptr},
+                {2000.0f, nullptr, "Upper Bin Bound violates basic function of findpeaks."},
+                {96000.0f, nullptr, nullptr},
+                {kRate, nullptr, nullptr}};
+    constexpr int kBlocks = 3;
+    for (const auto& row : rows) {
+        Freqout generator(512, row.rate);
+        std::vector<float> in(512, 0.0f), out(512);
+        vlx::testing::LogCapture capture;
+        for (int b = 0; b < kBlocks; ++b) {
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                in[i] = 0.3f * std::sin(0.05f * static_cast<float>(b * 512 + static_cast<int>(i)));
+            }
+            generator.process(in.data(), in.data(), out.data(), out.data());
+        }
+        EXPECT_EQ(generator.getAnalysisCount(), kBlocks) << row.rate;
+        int lower = 0, upper = 0, others = 0;
+        for (const vlx::testing::LogRecord& r : capture.records()) {
+            const bool finder = r.level == "Error" && r.source == peaks;
+            if (finder && row.lower != nullptr && r.text == row.lower) {
+                ++lower;
+            } else if (finder && row.upper != nullptr && r.text == row.upper) {
+                ++upper;
+            } else {
+                ++others;
+                ADD_FAILURE() << row.rate << " Hz: " << vlx::testing::describe(r);
+            }
+        }
+        EXPECT_EQ(lower, row.lower != nullptr ? kBlocks : 0) << row.rate;
+        EXPECT_EQ(upper, row.upper != nullptr ? kBlocks : 0) << row.rate;
+        EXPECT_EQ(others, 0) << row.rate;
+    }
 }
 
 // The settings the pedal effects take silently: a pitch position outside 0..9 is "+Oct", and a
