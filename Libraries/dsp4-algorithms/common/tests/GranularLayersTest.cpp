@@ -21,14 +21,14 @@
 // The voice's setter forms: the blend, the loop length and the pre-delay take the init flag, the
 // others the value alone; the pitch shift returns the rate it sets, the window gain is a read.
 static_assert(std::is_same_v<decltype(&GranularVoice::setBlend), void (GranularVoice::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&GranularVoice::setLoopLength), void (GranularVoice::*)(int, bool)>);
-static_assert(std::is_same_v<decltype(&GranularVoice::setPreDelay), void (GranularVoice::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setLength), void (GranularVoice::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setInputDelay), void (GranularVoice::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setSpeed), void (GranularVoice::*)(float)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setPitchShift), float (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (GranularVoice::*)(bool)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setNumLoops), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setSteps), void (GranularVoice::*)(int)>);
-static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedMode), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setWindowType), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::windowGain), float (GranularVoice::*)(float, int, float) const>);
 // The step generator's setters take their value alone; its two operations take nothing.
@@ -83,14 +83,14 @@ static_assert(std::is_same_v<decltype(&GranularLayers::setDivision), void (Granu
               "GranularLayers::setDivision takes the init flag");
 static_assert(std::is_same_v<decltype(&GranularVoice::setBlend), void (GranularVoice::*)(float, bool)>,
               "GranularVoice::setBlend takes the init flag");
-static_assert(std::is_same_v<decltype(&GranularVoice::setLoopLength), void (GranularVoice::*)(int, bool)>,
-              "GranularVoice::setLoopLength takes the init flag");
-static_assert(std::is_same_v<decltype(&GranularVoice::setPreDelay), void (GranularVoice::*)(float, bool)>,
-              "GranularVoice::setPreDelay takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setLength), void (GranularVoice::*)(int, bool)>,
+              "GranularVoice::setLength takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setInputDelay), void (GranularVoice::*)(float, bool)>,
+              "GranularVoice::setInputDelay takes the init flag");
 static_assert(std::is_same_v<decltype(&GranularVoice::setNumLoops), void (GranularVoice::*)(int)>,
               "GranularVoice::setNumLoops takes the value alone");
-static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>,
-              "GranularVoice::setSpeedCode takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedMode), void (GranularVoice::*)(int)>,
+              "GranularVoice::setSpeedMode takes the value alone");
 static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedLock), void (GranularVoice::*)(bool)>,
               "GranularVoice::setSpeedLock takes the value alone");
 static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (GranularVoice::*)(bool)>,
@@ -324,7 +324,7 @@ TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
 // start detector hears the input too.
 TEST(GranularVoice, TheStartDetectorListensOnlyWhileTheVoiceWaits) {
     GranularVoice v(kBlock, kRate, 0.1f);
-    v.setLoopLength(100, true);
+    v.setLength(100, true);
     ASSERT_EQ(v.getNumLoops(), 4);
     for (int n = 0; n < 499; ++n) {
         v.processArp(0.5f);
@@ -557,7 +557,7 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getStepCount(), 5);
     // The same count again leaves a counter that grains have moved on where it is.
     GranularVoice counting(kBlock, kRate, 0.1f);
-    counting.setLoopLength(100, true);
+    counting.setLength(100, true);
     counting.setSteps(3);
     for (int n = 0; n < 350; ++n) {
         counting.processArp(0.5f);
@@ -572,7 +572,7 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     // grain end.
     GranularVoice oneStep(kBlock, kRate, 0.1f);
     oneStep.setBlend(0.5f, true);
-    oneStep.setLoopLength(100, true);
+    oneStep.setLength(100, true);
     oneStep.setSteps(1);
     for (int n = 0; n < 498; ++n) {
         const float y = oneStep.processArp(0.5f);
@@ -586,8 +586,40 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     }
 
     v.setSpeedLock(true);
-    v.setSpeedCode(3);
+    v.setSpeedMode(3);
     EXPECT_EQ(v.getSpeedMode(), 1);
+}
+
+// The length is used as given, even outside the buffer (the owners keep it inside): its glide
+// takes the very value, and both sample processes, forwards and reversed, run over it within the
+// buffer with a finite output. Below 0 (under the shortest loop) the voice passes its dry part.
+TEST(GranularVoice, ALengthOutsideTheBufferIsUsedAsGiven) {
+    for (const int length : {4410 + 1500, -20}) {
+        for (const bool reversed : {false, true}) {
+            GranularVoice arp(kBlock, kRate, 0.1f), looper(kBlock, kRate, 0.1f);
+            ASSERT_EQ(arp.getBufferLength(), 4410);
+            for (GranularVoice* v : {&arp, &looper}) {
+                v->setBlend(0.5f, true);
+                v->setLength(length, true);
+                v->setReverse(reversed);
+                EXPECT_EQ(v->getLengthTarget(), static_cast<float>(length)) << length;
+            }
+            arp.setFreeze(true);
+            const std::vector<float> in = noise(6 * 4410, 29u);
+            for (std::size_t n = 0; n < in.size(); ++n) {
+                const float a = arp.processArp(in[n]);
+                const float l = looper.process(in[n]);
+                ASSERT_TRUE(std::isfinite(a) && std::isfinite(l)) << length << " " << n;
+                if (length < 0) {
+                    ASSERT_EQ(a, 0.5f * in[n]) << n;
+                    ASSERT_EQ(l, 0.5f * in[n]) << n;
+                }
+            }
+            if (length > 0) {
+                EXPECT_EQ(arp.getLoopLength(), length);
+            }
+        }
+    }
 }
 
 // As built: every voice at blend 1 (dry 0, wet 1), four repeats, speed code 1 and pitch step 0,
@@ -645,7 +677,7 @@ TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
         GranularVoice voice(kBlock, 200000.0f, 0.1f);
         ASSERT_EQ(voice.getMinLength(), 2);
         voice.setBlend(0.25f, true);
-        voice.setLoopLength(length, true);
+        voice.setLength(length, true);
         const GranularVoice fresh(kBlock, 200000.0f, 0.1f);
         for (int n = 0; n < 64; ++n) {
             const float x = (n % 2 == 0) ? 0.5f : -0.25f;
@@ -665,7 +697,7 @@ TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
     for (const auto& [length, passes] : {std::pair{1, true}, {2, false}}) {
         GranularVoice voice(kBlock, 200000.0f, 0.1f);
         voice.setBlend(0.25f, true);
-        voice.setLoopLength(length, true);
+        voice.setLength(length, true);
         for (int n = 0; n < 64; ++n) {
             const float x = (n % 2 == 0) ? 0.5f : -0.25f;
             const float y = voice.process(x);
@@ -685,7 +717,7 @@ TEST(GranularVoice, TheDryAndWetGainsGlideASampleAtATime) {
     GranularVoice gliding(kBlock, kRate, 0.1f);
     GranularVoice wetOnly(kBlock, kRate, 0.1f);
     for (GranularVoice* v : {&gliding, &wetOnly}) {
-        v->setLoopLength(100, true);
+        v->setLength(100, true);
     }
     gliding.setBlend(0.0f, true);
     gliding.setBlend(1.0f, false);
@@ -795,10 +827,10 @@ TEST(GranularVoice, SpeedCodesAndTheLengthAndPreDelayGlides) {
         EXPECT_EQ(GranularVoice::speedFactorOf(code), factor) << code;
     }
     GranularVoice v(kBlock, kRate, 3.0f);
-    v.setLoopLength(22050, true);
-    v.setLoopLength(44100, false);
-    v.setPreDelay(0.0f, true);
-    v.setPreDelay(10000.0f, false);
+    v.setLength(22050, true);
+    v.setLength(44100, false);
+    v.setInputDelay(0.0f, true);
+    v.setInputDelay(10000.0f, false);
     const int n = static_cast<int>(0.32f * kRate);
     for (int i = 0; i < n; ++i) {
         v.process(0.0f);
@@ -1035,7 +1067,7 @@ struct TriggeredRun {
 TriggeredRun runTriggered(int loops, const std::vector<float>& in) {
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(1000, true);
+    v.setLength(1000, true);
     v.setNumLoops(loops);
     TriggeredRun run;
     for (float x : in) {
@@ -1132,7 +1164,7 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
         SCOPED_TRACE(second);
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLoopLength(kLength, true);
+        v.setLength(kLength, true);
         v.setArpScale(7);
         v.setArpDirection(0);
         v.setSpeedRandomization(0.0f);
@@ -1202,7 +1234,7 @@ TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWait
     constexpr int kLength = 1000;
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(kLength, true); // set before any sample: the length at the setting is 0
+    v.setLength(kLength, true); // set before any sample: the length at the setting is 0
     v.processArp(0.0f);             // the recording's first sample
     v.setFreeze(true);
     ASSERT_EQ(v.getFrozenLength(), kLength);
@@ -1251,7 +1283,7 @@ TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit)
     for (const float speed : {1.0f, 2.0f}) {
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLoopLength(kLength, true);
+        v.setLength(kLength, true);
         v.setArpScale(6);
         v.setArpRange(0);
         v.setArpDirection(0);
@@ -1288,7 +1320,7 @@ TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsL
     constexpr int kLength = 1000, kNote = 2000, kTotal = 12000;
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(kLength, true);
+    v.setLength(kLength, true);
     v.setArpScale(6);
     v.setArpRange(0);
     v.setArpDirection(0);
@@ -1331,7 +1363,7 @@ TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
     constexpr int kLength = 1000, kNote = 2000, kTotal = 9000;
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(kLength, true);
+    v.setLength(kLength, true);
     v.setSteps(GranularVoice::kUnlimited);
     v.setReverse(true);
     v.setFreeze(true);
@@ -1357,7 +1389,7 @@ TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     constexpr int kLength = 2000;
     GranularVoice v(kBlock, kRate, 0.1f);
-    v.setLoopLength(kLength, true);
+    v.setLength(kLength, true);
     const std::vector<float> in = noise(kLength, 9u);
     for (int n = 0; n < kLength; ++n) {
         v.process(in[static_cast<std::size_t>(n)]);
@@ -1402,13 +1434,13 @@ TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
         for (const bool frozen : {false, true}) {
             GranularVoice v(kBlock, kRate, 0.1f);
             const auto step = [&](float x) { return arp ? v.processArp(x) : v.process(x); };
-            v.setLoopLength(2000, true);
+            v.setLength(2000, true);
             const std::vector<float> in = noise(2000, 4u);
             for (float x : in) {
                 step(x);
             }
             v.setFreeze(frozen);
-            v.setLoopLength(1000, true);
+            v.setLength(1000, true);
             step(0.0f);
             int nonZeroTail = 0;
             for (int i = 1000; i < 2000; ++i) {
@@ -1467,9 +1499,9 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLoopLength(kLength, true);
+        v.setLength(kLength, true);
         v.setNumLoops(100);
-        v.setSpeedCode(c.code);
+        v.setSpeedMode(c.code);
         const int grain = static_cast<int>(kLength / c.factor);
         const int second = 2 * kLength - 1;
         std::vector<float> out;
@@ -1491,10 +1523,10 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
     // the grain ends, where a new code replaces it with its own factor.
     for (const auto& [code, factor] : {std::pair{1, 2.0f}, std::pair{0, 0.5f}}) {
         GranularVoice v(kBlock, kRate, 0.1f);
-        v.setLoopLength(kLength, true);
+        v.setLength(kLength, true);
         v.setNumLoops(100);
         v.setSpeed(2.0f);
-        v.setSpeedCode(code);
+        v.setSpeedMode(code);
         for (int n = 0; n < 3 * kLength; ++n) {
             v.process(0.0f);
         }
@@ -1559,14 +1591,14 @@ TEST(GranularVoice, AFrozenVoicePicksItsWindowByTheFrozenAndLoopLengths) {
                                         << (c.reversed ? ", reversed" : ""));
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLoopLength(c.frozen, true);
+        v.setLength(c.frozen, true);
         for (float x : noise(c.frozen, 61u)) {
             v.process(x);
         }
         v.setFreeze(true);
         v.process(0.0f);
         ASSERT_EQ(v.getFrozenLength(), c.frozen);
-        v.setLoopLength(c.length, true);
+        v.setLength(c.length, true);
         const float rate = v.setPitchShift(c.semitones);
         v.setReverse(c.reversed);
         for (int n = 0; n < 4 * c.length && v.getCurrentRate() != rate; ++n) {
@@ -1652,7 +1684,7 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
     };
     for (const Case c : {Case{4000, 1, kFrozen}, Case{700, 0, 700}}) {
         GranularVoice v(kBlock, kRate, 0.1f);
-        v.setLoopLength(kFrozen, true);
+        v.setLength(kFrozen, true);
         for (float x : noise(kFrozen, 9u)) {
             v.process(x);
         }

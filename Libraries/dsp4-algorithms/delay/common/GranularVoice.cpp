@@ -82,9 +82,9 @@ GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSecond
       scaleTable_(tables::kArpScaleSteps), random_(seed) {
     setBlend(1.0f, false);
     setNumLoops(4);
-    setLoopLength(static_cast<int>(sampleRate_), false);
-    setSpeedCode(1);
-    setPreDelay(0.0f, false);
+    setLength(static_cast<int>(sampleRate_), false);
+    setSpeedMode(1);
+    setInputDelay(0.0f, false);
     windowType_ = 1;
 }
 
@@ -150,13 +150,12 @@ void GranularVoice::setBlend(float x, bool immediate) {
     wetGain_.setTarget(x, immediate);
 }
 
-// Held to the buffer, which every grain position indexes.
-void GranularVoice::setLoopLength(int samples, bool immediate) {
-    grainLength_.setTarget(static_cast<float>(std::clamp(samples, 0, bufferLength_)), immediate);
+void GranularVoice::setLength(int samples, bool immediate) {
+    grainLength_.setTarget(static_cast<float>(samples), immediate);
     lengthAtSet_ = currentLength_;
 }
 
-void GranularVoice::setPreDelay(float samples, bool immediate) {
+void GranularVoice::setInputDelay(float samples, bool immediate) {
     inputDelay_.setTarget(samples, immediate);
 }
 
@@ -238,7 +237,7 @@ void GranularVoice::setSteps(int n) {
     numSteps_ = n;
 }
 
-void GranularVoice::setSpeedCode(int mode) {
+void GranularVoice::setSpeedMode(int mode) {
     if (speedModeLocked_) {
         return;
     }
