@@ -588,6 +588,9 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     v.setSpeedLock(true);
     v.setSpeedMode(3);
     EXPECT_EQ(v.getSpeedMode(), 1);
+    // Nor is the code kept for later: the unlock takes up the code last set while unlocked.
+    v.setSpeedLock(false);
+    EXPECT_EQ(v.getSpeedMode(), 1);
 }
 
 // The length is used as given, even outside the buffer (the owners keep it inside): its glide
@@ -1353,6 +1356,69 @@ TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsL
     EXPECT_GE(octaveGrains, 2);
     EXPECT_GE(plainGrains, 2);
     EXPECT_NE(windowed[kLength - 2], 0.0f);
+}
+
+// A held arpeggio voice whose length was shortened under the hold (frozen length F = 1000, length
+// L = 600; the recording past L is kept) plays its reversed grains an octave down (rate 0.5, below
+// the base speed) from F backwards, not from L: each grain lasts L / rate - L / speed = 600 samples,
+// and each sample is the raw read windowed over L / speed. The note is recorded as the arpeggiator
+// does it: its onset lets the hold go, and the restart holds again and records it.
+TEST(GranularVoice, AReversedHeldGrainBelowTheBaseSpeedStartsAtTheFrozenLength) {
+    constexpr int kFrozen = 1000, kLength = 600, kNote = 2000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLength(kFrozen, true);
+    v.setSteps(GranularVoice::kUnlimited);
+    v.setSpeedRandomization(0.0f);
+    v.setArpPitchShift(-12); // scale 0 steps 0: every grain from the first grain end on at rate 0.5
+    v.setFreeze(true);
+    const std::vector<float> in = sineFrom(kNote, kNote + 2500, 0.3f);
+    const HeldRun run = runHeldVoice(v, in, kNote);
+    ASSERT_GT(run.start, run.released);
+    ASSERT_TRUE(v.isFrozen());
+    ASSERT_TRUE(v.isComplete());
+    ASSERT_EQ(v.getFrozenLength(), kFrozen);
+    v.setLength(kLength, true);
+    v.setReverse(true);
+    // The grain sounding ends forwards and leaves its counters at 0, so the first reversed grain ends
+    // at once; the one after it is the first whole reversed grain.
+    int ends = 0;
+    for (int n = 0; n < 4 * kFrozen && ends < 2; ++n) {
+        const int before = v.getStepCount();
+        v.processArp(0.0f);
+        ends += v.getStepCount() != before ? 1 : 0;
+    }
+    ASSERT_EQ(ends, 2);
+    ASSERT_EQ(v.getCurrentRate(), 0.5f);
+    const float* raw = v.getRawBuffer();
+    ASSERT_NE(raw[kFrozen - 1], 0.0f);
+    ASSERT_NE(raw[kLength - 1], 0.0f);
+    const auto grainFrom = [&](float start) {
+        std::vector<float> out;
+        float p = start;
+        for (int j = 0; j < kLength; ++j) {
+            const float whole = std::floor(p);
+            const float f = p - whole;
+            const auto here = static_cast<std::size_t>(whole);
+            const std::size_t previous = whole - 1.0f < 0.0f ? here : here - 1;
+            const float r = (1.0f - f) * raw[previous] + f * raw[here];
+            out.push_back(v.windowGain(r, j, static_cast<float>(kLength)));
+            p -= 0.5f;
+        }
+        return out;
+    };
+    const std::vector<float> fromFrozen = grainFrom(static_cast<float>(kFrozen));
+    const std::vector<float> fromLength = grainFrom(static_cast<float>(kLength));
+    for (int grain = 0; grain < 3; ++grain) {
+        int apart = 0;
+        for (int j = 0; j < kLength; ++j) {
+            const float y = v.processArp(0.0f);
+            ASSERT_EQ(y, fromFrozen[static_cast<std::size_t>(j)]) << "grain " << grain << " sample " << j;
+            apart += y != fromLength[static_cast<std::size_t>(j)] ? 1 : 0;
+        }
+        EXPECT_GT(apart, kLength / 2) << grain;
+    }
+    EXPECT_TRUE(v.isFrozen());
 }
 
 // Reversed, a held voice's grains read the recording backwards, each the length: asked for before
