@@ -3,6 +3,7 @@
 #include <memory>
 #include <cstdint>
 #include <cstddef>
+#include <limits>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -133,6 +134,9 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
         {0, 0, 1000.0f, 0.0f},   {2, 250, 1000.0f, 1.0f},     {1, 1500, 1000.0f, 0.0049f}, // past the length: index 0
         {1, 3, 0.0f, 0.0f},      {0, 0, 0.0f, 0.0f}, // an empty grain is silent, never a NaN
         {2, 3, 0.0f, 1.0f},      {-1, 0, 0.0f, 1.0f}, // no window passes the sample whatever the length
+        {1, 3, std::numeric_limits<float>::quiet_NaN(), 0.0f}, // nor a NaN one
+        // A negative length is no empty grain: every index lies past it, so the phase is 0.
+        {1, 3, -100.0f, 0.0049f}, {0, 3, -100.0f, 0.0f},
         // An eighth of the way, where the fast cosine's cubic term shows: c = 0.5 + 0.5 x 0.54641336 x
         // 0.75 at pi/4 and 0 at pi/2.
         {0, 125, 1000.0f, 0.5f * (1.0f - (0.5f + 0.5f * 0.54641336f * 0.75f))},

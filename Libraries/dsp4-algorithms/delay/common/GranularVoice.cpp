@@ -118,8 +118,10 @@ float GranularVoice::windowOfType(int type, float x, int index, float length) {
     if (type != 0 && type != 1) {
         return x; // no window
     }
-    if (!(length > 0.0f)) {
-        return 0.0f; // an empty grain has no window (and 0/0 would be a NaN phase)
+    // An empty grain has no window: a length of 0 (or a NaN) would make the phase a NaN, which the
+    // recording would keep. Any other length, a negative one too, takes the window's own law.
+    if (!(std::fabs(length) > 0.0f)) {
+        return 0.0f;
     }
     if (static_cast<float>(index) > length) {
         index = 0;

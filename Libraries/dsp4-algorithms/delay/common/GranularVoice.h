@@ -107,7 +107,7 @@ public:
     void startUndo();
 
     // x times the grain window of the given length at index (an index past the length counts
-    // as 0; a length of 0 or less gives 0).
+    // as 0; a length of 0 or NaN, whose phase would be a NaN, gives 0).
     float windowGain(float x, int index, float length) const { return windowOfType(windowType_, x, index, length); }
 
     // The step generator: the next grain's step, random speed factor and rate.
