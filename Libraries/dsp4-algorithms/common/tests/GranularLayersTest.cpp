@@ -3,6 +3,7 @@
 #include <memory>
 #include <cstdint>
 #include <cstddef>
+#include <limits>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -21,14 +22,14 @@
 // The voice's setter forms: the blend, the loop length and the pre-delay take the init flag, the
 // others the value alone; the pitch shift returns the rate it sets, the window gain is a read.
 static_assert(std::is_same_v<decltype(&GranularVoice::setBlend), void (GranularVoice::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&GranularVoice::setLoopLength), void (GranularVoice::*)(int, bool)>);
-static_assert(std::is_same_v<decltype(&GranularVoice::setPreDelay), void (GranularVoice::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setLength), void (GranularVoice::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setInputDelay), void (GranularVoice::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setSpeed), void (GranularVoice::*)(float)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setPitchShift), float (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (GranularVoice::*)(bool)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setNumLoops), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setSteps), void (GranularVoice::*)(int)>);
-static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>);
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedMode), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setWindowType), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::windowGain), float (GranularVoice::*)(float, int, float) const>);
 // The step generator's setters take their value alone; its two operations take nothing.
@@ -83,14 +84,14 @@ static_assert(std::is_same_v<decltype(&GranularLayers::setDivision), void (Granu
               "GranularLayers::setDivision takes the init flag");
 static_assert(std::is_same_v<decltype(&GranularVoice::setBlend), void (GranularVoice::*)(float, bool)>,
               "GranularVoice::setBlend takes the init flag");
-static_assert(std::is_same_v<decltype(&GranularVoice::setLoopLength), void (GranularVoice::*)(int, bool)>,
-              "GranularVoice::setLoopLength takes the init flag");
-static_assert(std::is_same_v<decltype(&GranularVoice::setPreDelay), void (GranularVoice::*)(float, bool)>,
-              "GranularVoice::setPreDelay takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setLength), void (GranularVoice::*)(int, bool)>,
+              "GranularVoice::setLength takes the init flag");
+static_assert(std::is_same_v<decltype(&GranularVoice::setInputDelay), void (GranularVoice::*)(float, bool)>,
+              "GranularVoice::setInputDelay takes the init flag");
 static_assert(std::is_same_v<decltype(&GranularVoice::setNumLoops), void (GranularVoice::*)(int)>,
               "GranularVoice::setNumLoops takes the value alone");
-static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedCode), void (GranularVoice::*)(int)>,
-              "GranularVoice::setSpeedCode takes the value alone");
+static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedMode), void (GranularVoice::*)(int)>,
+              "GranularVoice::setSpeedMode takes the value alone");
 static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedLock), void (GranularVoice::*)(bool)>,
               "GranularVoice::setSpeedLock takes the value alone");
 static_assert(std::is_same_v<decltype(&GranularVoice::setFreeze), void (GranularVoice::*)(bool)>,
@@ -133,6 +134,9 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
         {0, 0, 1000.0f, 0.0f},   {2, 250, 1000.0f, 1.0f},     {1, 1500, 1000.0f, 0.0049f}, // past the length: index 0
         {1, 3, 0.0f, 0.0f},      {0, 0, 0.0f, 0.0f}, // an empty grain is silent, never a NaN
         {2, 3, 0.0f, 1.0f},      {-1, 0, 0.0f, 1.0f}, // no window passes the sample whatever the length
+        {1, 3, std::numeric_limits<float>::quiet_NaN(), 0.0f}, // nor a NaN one
+        // A negative length is no empty grain: every index lies past it, so the phase is 0.
+        {1, 3, -100.0f, 0.0049f}, {0, 3, -100.0f, 0.0f},
         // An eighth of the way, where the fast cosine's cubic term shows: c = 0.5 + 0.5 x 0.54641336 x
         // 0.75 at pi/4 and 0 at pi/2.
         {0, 125, 1000.0f, 0.5f * (1.0f - (0.5f + 0.5f * 0.54641336f * 0.75f))},
@@ -324,7 +328,7 @@ TEST(GranularVoice, TheOnsetDetectorsAndTheLengthGlideAsBuilt) {
 // start detector hears the input too.
 TEST(GranularVoice, TheStartDetectorListensOnlyWhileTheVoiceWaits) {
     GranularVoice v(kBlock, kRate, 0.1f);
-    v.setLoopLength(100, true);
+    v.setLength(100, true);
     ASSERT_EQ(v.getNumLoops(), 4);
     for (int n = 0; n < 499; ++n) {
         v.processArp(0.5f);
@@ -557,7 +561,7 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getStepCount(), 5);
     // The same count again leaves a counter that grains have moved on where it is.
     GranularVoice counting(kBlock, kRate, 0.1f);
-    counting.setLoopLength(100, true);
+    counting.setLength(100, true);
     counting.setSteps(3);
     for (int n = 0; n < 350; ++n) {
         counting.processArp(0.5f);
@@ -572,7 +576,7 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     // grain end.
     GranularVoice oneStep(kBlock, kRate, 0.1f);
     oneStep.setBlend(0.5f, true);
-    oneStep.setLoopLength(100, true);
+    oneStep.setLength(100, true);
     oneStep.setSteps(1);
     for (int n = 0; n < 498; ++n) {
         const float y = oneStep.processArp(0.5f);
@@ -586,8 +590,43 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     }
 
     v.setSpeedLock(true);
-    v.setSpeedCode(3);
+    v.setSpeedMode(3);
     EXPECT_EQ(v.getSpeedMode(), 1);
+    // Nor is the code kept for later: the unlock takes up the code last set while unlocked.
+    v.setSpeedLock(false);
+    EXPECT_EQ(v.getSpeedMode(), 1);
+}
+
+// The length is used as given, even outside the buffer (the owners keep it inside): its glide
+// takes the very value, and both sample processes, forwards and reversed, run over it within the
+// buffer with a finite output. Below 0 (under the shortest loop) the voice passes its dry part.
+TEST(GranularVoice, ALengthOutsideTheBufferIsUsedAsGiven) {
+    for (const int length : {4410 + 1500, -20}) {
+        for (const bool reversed : {false, true}) {
+            GranularVoice arp(kBlock, kRate, 0.1f), looper(kBlock, kRate, 0.1f);
+            ASSERT_EQ(arp.getBufferLength(), 4410);
+            for (GranularVoice* v : {&arp, &looper}) {
+                v->setBlend(0.5f, true);
+                v->setLength(length, true);
+                v->setReverse(reversed);
+                EXPECT_EQ(v->getLengthTarget(), static_cast<float>(length)) << length;
+            }
+            arp.setFreeze(true);
+            const std::vector<float> in = noise(6 * 4410, 29u);
+            for (std::size_t n = 0; n < in.size(); ++n) {
+                const float a = arp.processArp(in[n]);
+                const float l = looper.process(in[n]);
+                ASSERT_TRUE(std::isfinite(a) && std::isfinite(l)) << length << " " << n;
+                if (length < 0) {
+                    ASSERT_EQ(a, 0.5f * in[n]) << n;
+                    ASSERT_EQ(l, 0.5f * in[n]) << n;
+                }
+            }
+            if (length > 0) {
+                EXPECT_EQ(arp.getLoopLength(), length);
+            }
+        }
+    }
 }
 
 // As built: every voice at blend 1 (dry 0, wet 1), four repeats, speed code 1 and pitch step 0,
@@ -645,7 +684,7 @@ TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
         GranularVoice voice(kBlock, 200000.0f, 0.1f);
         ASSERT_EQ(voice.getMinLength(), 2);
         voice.setBlend(0.25f, true);
-        voice.setLoopLength(length, true);
+        voice.setLength(length, true);
         const GranularVoice fresh(kBlock, 200000.0f, 0.1f);
         for (int n = 0; n < 64; ++n) {
             const float x = (n % 2 == 0) ? 0.5f : -0.25f;
@@ -665,7 +704,7 @@ TEST(GranularLayers, TheWidthGlidesEverySampleAndTheShortestLoopIsItsFigure) {
     for (const auto& [length, passes] : {std::pair{1, true}, {2, false}}) {
         GranularVoice voice(kBlock, 200000.0f, 0.1f);
         voice.setBlend(0.25f, true);
-        voice.setLoopLength(length, true);
+        voice.setLength(length, true);
         for (int n = 0; n < 64; ++n) {
             const float x = (n % 2 == 0) ? 0.5f : -0.25f;
             const float y = voice.process(x);
@@ -685,7 +724,7 @@ TEST(GranularVoice, TheDryAndWetGainsGlideASampleAtATime) {
     GranularVoice gliding(kBlock, kRate, 0.1f);
     GranularVoice wetOnly(kBlock, kRate, 0.1f);
     for (GranularVoice* v : {&gliding, &wetOnly}) {
-        v->setLoopLength(100, true);
+        v->setLength(100, true);
     }
     gliding.setBlend(0.0f, true);
     gliding.setBlend(1.0f, false);
@@ -795,10 +834,10 @@ TEST(GranularVoice, SpeedCodesAndTheLengthAndPreDelayGlides) {
         EXPECT_EQ(GranularVoice::speedFactorOf(code), factor) << code;
     }
     GranularVoice v(kBlock, kRate, 3.0f);
-    v.setLoopLength(22050, true);
-    v.setLoopLength(44100, false);
-    v.setPreDelay(0.0f, true);
-    v.setPreDelay(10000.0f, false);
+    v.setLength(22050, true);
+    v.setLength(44100, false);
+    v.setInputDelay(0.0f, true);
+    v.setInputDelay(10000.0f, false);
     const int n = static_cast<int>(0.32f * kRate);
     for (int i = 0; i < n; ++i) {
         v.process(0.0f);
@@ -1035,7 +1074,7 @@ struct TriggeredRun {
 TriggeredRun runTriggered(int loops, const std::vector<float>& in) {
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(1000, true);
+    v.setLength(1000, true);
     v.setNumLoops(loops);
     TriggeredRun run;
     for (float x : in) {
@@ -1132,7 +1171,7 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
         SCOPED_TRACE(second);
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLoopLength(kLength, true);
+        v.setLength(kLength, true);
         v.setArpScale(7);
         v.setArpDirection(0);
         v.setSpeedRandomization(0.0f);
@@ -1202,7 +1241,7 @@ TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWait
     constexpr int kLength = 1000;
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(kLength, true); // set before any sample: the length at the setting is 0
+    v.setLength(kLength, true); // set before any sample: the length at the setting is 0
     v.processArp(0.0f);             // the recording's first sample
     v.setFreeze(true);
     ASSERT_EQ(v.getFrozenLength(), kLength);
@@ -1251,7 +1290,7 @@ TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit)
     for (const float speed : {1.0f, 2.0f}) {
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLoopLength(kLength, true);
+        v.setLength(kLength, true);
         v.setArpScale(6);
         v.setArpRange(0);
         v.setArpDirection(0);
@@ -1288,7 +1327,7 @@ TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsL
     constexpr int kLength = 1000, kNote = 2000, kTotal = 12000;
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(kLength, true);
+    v.setLength(kLength, true);
     v.setArpScale(6);
     v.setArpRange(0);
     v.setArpDirection(0);
@@ -1323,6 +1362,69 @@ TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsL
     EXPECT_NE(windowed[kLength - 2], 0.0f);
 }
 
+// A held arpeggio voice whose length was shortened under the hold (frozen length F = 1000, length
+// L = 600; the recording past L is kept) plays its reversed grains an octave down (rate 0.5, below
+// the base speed) from F backwards, not from L: each grain lasts L / rate - L / speed = 600 samples,
+// and each sample is the raw read windowed over L / speed. The note is recorded as the arpeggiator
+// does it: its onset lets the hold go, and the restart holds again and records it.
+TEST(GranularVoice, AReversedHeldGrainBelowTheBaseSpeedStartsAtTheFrozenLength) {
+    constexpr int kFrozen = 1000, kLength = 600, kNote = 2000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLength(kFrozen, true);
+    v.setSteps(GranularVoice::kUnlimited);
+    v.setSpeedRandomization(0.0f);
+    v.setArpPitchShift(-12); // scale 0 steps 0: every grain from the first grain end on at rate 0.5
+    v.setFreeze(true);
+    const std::vector<float> in = sineFrom(kNote, kNote + 2500, 0.3f);
+    const HeldRun run = runHeldVoice(v, in, kNote);
+    ASSERT_GT(run.start, run.released);
+    ASSERT_TRUE(v.isFrozen());
+    ASSERT_TRUE(v.isComplete());
+    ASSERT_EQ(v.getFrozenLength(), kFrozen);
+    v.setLength(kLength, true);
+    v.setReverse(true);
+    // The grain sounding ends forwards and leaves its counters at 0, so the first reversed grain ends
+    // at once; the one after it is the first whole reversed grain.
+    int ends = 0;
+    for (int n = 0; n < 4 * kFrozen && ends < 2; ++n) {
+        const int before = v.getStepCount();
+        v.processArp(0.0f);
+        ends += v.getStepCount() != before ? 1 : 0;
+    }
+    ASSERT_EQ(ends, 2);
+    ASSERT_EQ(v.getCurrentRate(), 0.5f);
+    const float* raw = v.getRawBuffer();
+    ASSERT_NE(raw[kFrozen - 1], 0.0f);
+    ASSERT_NE(raw[kLength - 1], 0.0f);
+    const auto grainFrom = [&](float start) {
+        std::vector<float> out;
+        float p = start;
+        for (int j = 0; j < kLength; ++j) {
+            const float whole = std::floor(p);
+            const float f = p - whole;
+            const auto here = static_cast<std::size_t>(whole);
+            const std::size_t previous = whole - 1.0f < 0.0f ? here : here - 1;
+            const float r = (1.0f - f) * raw[previous] + f * raw[here];
+            out.push_back(v.windowGain(r, j, static_cast<float>(kLength)));
+            p -= 0.5f;
+        }
+        return out;
+    };
+    const std::vector<float> fromFrozen = grainFrom(static_cast<float>(kFrozen));
+    const std::vector<float> fromLength = grainFrom(static_cast<float>(kLength));
+    for (int grain = 0; grain < 3; ++grain) {
+        int apart = 0;
+        for (int j = 0; j < kLength; ++j) {
+            const float y = v.processArp(0.0f);
+            ASSERT_EQ(y, fromFrozen[static_cast<std::size_t>(j)]) << "grain " << grain << " sample " << j;
+            apart += y != fromLength[static_cast<std::size_t>(j)] ? 1 : 0;
+        }
+        EXPECT_GT(apart, kLength / 2) << grain;
+    }
+    EXPECT_TRUE(v.isFrozen());
+}
+
 // Reversed, a held voice's grains read the recording backwards, each the length: asked for before
 // the first sample, the reverse is taken up at the first grain end, and after the note's onset the
 // new recording's grains play windowed[999], windowed[998], ... windowed[0] (the read position
@@ -1331,7 +1433,7 @@ TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
     constexpr int kLength = 1000, kNote = 2000, kTotal = 9000;
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
-    v.setLoopLength(kLength, true);
+    v.setLength(kLength, true);
     v.setSteps(GranularVoice::kUnlimited);
     v.setReverse(true);
     v.setFreeze(true);
@@ -1357,7 +1459,7 @@ TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
     constexpr int kLength = 2000;
     GranularVoice v(kBlock, kRate, 0.1f);
-    v.setLoopLength(kLength, true);
+    v.setLength(kLength, true);
     const std::vector<float> in = noise(kLength, 9u);
     for (int n = 0; n < kLength; ++n) {
         v.process(in[static_cast<std::size_t>(n)]);
@@ -1402,13 +1504,13 @@ TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
         for (const bool frozen : {false, true}) {
             GranularVoice v(kBlock, kRate, 0.1f);
             const auto step = [&](float x) { return arp ? v.processArp(x) : v.process(x); };
-            v.setLoopLength(2000, true);
+            v.setLength(2000, true);
             const std::vector<float> in = noise(2000, 4u);
             for (float x : in) {
                 step(x);
             }
             v.setFreeze(frozen);
-            v.setLoopLength(1000, true);
+            v.setLength(1000, true);
             step(0.0f);
             int nonZeroTail = 0;
             for (int i = 1000; i < 2000; ++i) {
@@ -1467,9 +1569,9 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
     for (const Case& c : cases) {
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLoopLength(kLength, true);
+        v.setLength(kLength, true);
         v.setNumLoops(100);
-        v.setSpeedCode(c.code);
+        v.setSpeedMode(c.code);
         const int grain = static_cast<int>(kLength / c.factor);
         const int second = 2 * kLength - 1;
         std::vector<float> out;
@@ -1491,10 +1593,10 @@ TEST(GranularVoice, TheLooperSpeedCodeSetsTheGrainRateAndLength) {
     // the grain ends, where a new code replaces it with its own factor.
     for (const auto& [code, factor] : {std::pair{1, 2.0f}, std::pair{0, 0.5f}}) {
         GranularVoice v(kBlock, kRate, 0.1f);
-        v.setLoopLength(kLength, true);
+        v.setLength(kLength, true);
         v.setNumLoops(100);
         v.setSpeed(2.0f);
-        v.setSpeedCode(code);
+        v.setSpeedMode(code);
         for (int n = 0; n < 3 * kLength; ++n) {
             v.process(0.0f);
         }
@@ -1559,14 +1661,14 @@ TEST(GranularVoice, AFrozenVoicePicksItsWindowByTheFrozenAndLoopLengths) {
                                         << (c.reversed ? ", reversed" : ""));
         GranularVoice v(kBlock, kRate, 0.1f);
         v.setBlend(1.0f, true);
-        v.setLoopLength(c.frozen, true);
+        v.setLength(c.frozen, true);
         for (float x : noise(c.frozen, 61u)) {
             v.process(x);
         }
         v.setFreeze(true);
         v.process(0.0f);
         ASSERT_EQ(v.getFrozenLength(), c.frozen);
-        v.setLoopLength(c.length, true);
+        v.setLength(c.length, true);
         const float rate = v.setPitchShift(c.semitones);
         v.setReverse(c.reversed);
         for (int n = 0; n < 4 * c.length && v.getCurrentRate() != rate; ++n) {
@@ -1652,7 +1754,7 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
     };
     for (const Case c : {Case{4000, 1, kFrozen}, Case{700, 0, 700}}) {
         GranularVoice v(kBlock, kRate, 0.1f);
-        v.setLoopLength(kFrozen, true);
+        v.setLength(kFrozen, true);
         for (float x : noise(kFrozen, 9u)) {
             v.process(x);
         }

@@ -36,7 +36,7 @@ GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeco
     for (int i = 0; i < activeLayers_; ++i) {
         auto& v = voices_[static_cast<std::size_t>(i)];
         v.setSpeedLock(false);
-        v.setSpeedCode(1);
+        v.setSpeedMode(1);
     }
     for (auto& v : voices_) {
         v.setPitchShift(0);
@@ -78,8 +78,8 @@ void GranularLayers::spreadLayers(bool immediate) {
     int length = loopTime_;
     for (int i = 0; i < activeLayers_; ++i) {
         auto& v = voices_[static_cast<std::size_t>(i)];
-        v.setLoopLength(length, immediate);
-        v.setPreDelay(i == activeLayers_ - 1 ? 0.0f : static_cast<float>(length), immediate);
+        v.setLength(length, immediate);
+        v.setInputDelay(i == activeLayers_ - 1 ? 0.0f : static_cast<float>(length), immediate);
         length = static_cast<int>(static_cast<float>(length) / divisor_);
     }
 }
@@ -148,34 +148,34 @@ void GranularLayers::setSpeedMode(int code) {
         case 1:
         case 2:
         case 3:
-            v.setSpeedCode(code);
+            v.setSpeedMode(code);
             break;
         case 4:
-            v.setSpeedCode(first ? 1 : 0);
+            v.setSpeedMode(first ? 1 : 0);
             break;
         case 5:
-            v.setSpeedCode(first ? 2 : 0);
+            v.setSpeedMode(first ? 2 : 0);
             break;
         case 6:
-            v.setSpeedCode(first ? 3 : 0);
+            v.setSpeedMode(first ? 3 : 0);
             break;
         case 7:
-            v.setSpeedCode(first ? 2 : 1);
+            v.setSpeedMode(first ? 2 : 1);
             break;
         case 8:
-            v.setSpeedCode(first ? 3 : 1);
+            v.setSpeedMode(first ? 3 : 1);
             break;
         case 9:
-            v.setSpeedCode(first ? 3 : 2);
+            v.setSpeedMode(first ? 3 : 2);
             break;
         case 10:
-            v.setSpeedCode(3 - i);
+            v.setSpeedMode(3 - i);
             break;
         case 11:
             v.setSpeedLock(true);
             break;
         default:
-            v.setSpeedCode(1);
+            v.setSpeedMode(1);
             break;
         }
     }

@@ -82,9 +82,9 @@ GranularVoice::GranularVoice(int blockSize, float sampleRate, float bufferSecond
       scaleTable_(tables::kArpScaleSteps), random_(seed) {
     setBlend(1.0f, false);
     setNumLoops(4);
-    setLoopLength(static_cast<int>(sampleRate_), false);
-    setSpeedCode(1);
-    setPreDelay(0.0f, false);
+    setLength(static_cast<int>(sampleRate_), false);
+    setSpeedMode(1);
+    setInputDelay(0.0f, false);
     windowType_ = 1;
 }
 
@@ -118,8 +118,10 @@ float GranularVoice::windowOfType(int type, float x, int index, float length) {
     if (type != 0 && type != 1) {
         return x; // no window
     }
-    if (!(length > 0.0f)) {
-        return 0.0f; // an empty grain has no window (and 0/0 would be a NaN phase)
+    // An empty grain has no window: a length of 0 (or a NaN) would make the phase a NaN, which the
+    // recording would keep. Any other length, a negative one too, takes the window's own law.
+    if (!(std::fabs(length) > 0.0f)) {
+        return 0.0f;
     }
     if (static_cast<float>(index) > length) {
         index = 0;
@@ -150,13 +152,12 @@ void GranularVoice::setBlend(float x, bool immediate) {
     wetGain_.setTarget(x, immediate);
 }
 
-// Held to the buffer, which every grain position indexes.
-void GranularVoice::setLoopLength(int samples, bool immediate) {
-    grainLength_.setTarget(static_cast<float>(std::clamp(samples, 0, bufferLength_)), immediate);
+void GranularVoice::setLength(int samples, bool immediate) {
+    grainLength_.setTarget(static_cast<float>(samples), immediate);
     lengthAtSet_ = currentLength_;
 }
 
-void GranularVoice::setPreDelay(float samples, bool immediate) {
+void GranularVoice::setInputDelay(float samples, bool immediate) {
     inputDelay_.setTarget(samples, immediate);
 }
 
@@ -238,7 +239,7 @@ void GranularVoice::setSteps(int n) {
     numSteps_ = n;
 }
 
-void GranularVoice::setSpeedCode(int mode) {
+void GranularVoice::setSpeedMode(int mode) {
     if (speedModeLocked_) {
         return;
     }

@@ -34,15 +34,17 @@
 // same sequence. The draws are made for a C library generator of that range shared by the process
 // and reseeded by each voice as it is built; this platform's rand spans 0 to 2147483647 (the speed
 // draw, rand / 32767, would leave 0..1), and a shared one would make a voice's draws depend on every
-// other unit and thread that draws from it (see GranularLayers, which seeds each voice). Lengths are taken within the buffer and a zero-length window is silent.
+// other unit and thread that draws from it (see GranularLayers, which seeds each voice). A
+// zero-length window is silent.
 // Construction allocates the four buffers and the delay line (a control thread); afterwards one
 // owner thread, and the setters and processes allocate, lock and log nothing.
 //
-// The looper operations carry the voice's own interface names: process (the looper step, the
-// voice's main form), setLoopLength, setPreDelay and setSpeedCode. The names processLooper,
-// setLength and setSpeedMode, used for them elsewhere in the engine's notes, give way: the voice
-// owns these operations and the layered looper forwards its loop length, pre-delay, speed code and
-// process to them under the voice's names.
+// The setters carry the voice's own names: setLength (the grain and loop length), setInputDelay
+// (the looper's pre-delay) and setSpeedMode (the looper's speed code). The layered engine's notes
+// of what it calls name them setLoopLength, setPreDelay and setSpeedCode; those give way to the
+// class that owns the operations, and the engine forwards its loop length, pre-delay and speed
+// code under the voice's names. The looper step is process, the voice's main form, beside
+// processArp.
 class GranularVoice {
 public:
     static constexpr int kUnlimited = 2147483647;
@@ -68,10 +70,11 @@ public:
 
     // dry 1 - x, wet x.
     void setBlend(float x, bool immediate);
-    // Grain (and recording) length in samples, taken within [0, buffer length]: the recording, the
-    // clearing of a shortened recording and the grain reads index the buffers up to the length.
-    void setLoopLength(int samples, bool immediate);
-    void setPreDelay(float samples, bool immediate);
+    // Grain (and recording) length in samples, used as given: the owners keep it within [0, buffer
+    // length]. A length outside that range is still played safely (the recording wraps at the
+    // buffer's end and every clearing and read is held to the buffer).
+    void setLength(int samples, bool immediate);
+    void setInputDelay(float samples, bool immediate);
     // The base playback speed; the next step or pitch shift computes the rate from it.
     void setSpeed(float factor);
     // The rate of the next grain becomes 2^(semitones/12) x the base speed; returns it.
@@ -82,7 +85,7 @@ public:
     // A new count also sets the step counter to it: the voice is silent until its cycle restarts.
     void setSteps(int n);
     // Looper speed code -1 to 3; ignored while the speed is locked.
-    void setSpeedCode(int mode);
+    void setSpeedMode(int mode);
     // While locked the speed code advances by two at every grain end (0.5x, 2x, 0.5x, ...).
     void setSpeedLock(bool locked);
     void setWindowType(int type) { windowType_ = type; }
@@ -104,7 +107,7 @@ public:
     void startUndo();
 
     // x times the grain window of the given length at index (an index past the length counts
-    // as 0; a length of 0 or less gives 0).
+    // as 0; a length of 0 or NaN, whose phase would be a NaN, gives 0).
     float windowGain(float x, int index, float length) const { return windowOfType(windowType_, x, index, length); }
 
     // The step generator: the next grain's step, random speed factor and rate.

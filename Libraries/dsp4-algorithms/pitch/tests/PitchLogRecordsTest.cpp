@@ -246,6 +246,31 @@ TEST(PitchLogRecords, TheShiftersPedalOutOfRangeWarnsThenTakesTheHeel) {
     }
 }
 
+// A frame of a rejected length logs each of its records once: below 32 points the short length,
+// then the missing set-up; a length of 32 or more that the transform does not take (48, not a
+// multiple of 32; 224, a factor 7) the missing set-up alone.
+TEST(PitchLogRecords, AFrameOfARejectedLengthLogsEachRecordOnce) {
+    const std::string source = kPitch + "Freqout/FrequencyDomainDataClass";
+    const vlx::testing::LogRecord shortLength{"Error", source, 65, "Error: minimum FFT transformation length is 32.000000"};
+    const vlx::testing::LogRecord noSetUp{"Error", source, 70, "Error: fft length is not decomposable into small prime factors."};
+    const struct {
+        int length;
+        std::vector<vlx::testing::LogRecord> records;
+    } cases[] = {{16, {shortLength, noSetUp}}, {31, {shortLength, noSetUp}}, {48, {noSetUp}}, {224, {noSetUp}}};
+    for (const auto& c : cases) {
+        std::vector<vlx::testing::LogRecord> records;
+        {
+            vlx::testing::LogCapture capture;
+            const FrequencyDomainDataClass frame(c.length, kRate);
+            records = capture.records();
+        }
+        ASSERT_EQ(records.size(), c.records.size()) << c.length;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            EXPECT_EQ(vlx::testing::describe(records[k]), vlx::testing::describe(c.records[k])) << c.length;
+        }
+    }
+}
+
 // A frame of an accepted length, the feedback generator's 2048 points or 8192, builds without a
 // record.
 TEST(PitchLogRecords, AFrameOfAnAcceptedLengthLogsNothing) {
