@@ -371,6 +371,41 @@ TEST(BluesDriver, AnImmediateToneOrLevelClearsTheNetworksHistory) {
     }
 }
 
+// Only the tone and level network clears its history when a knob is set at once: after a loud run a
+// drive sent its gain again at once (where it already stands) plays on exactly as its twin left
+// alone, the input shelves, the oversampled stages and the output filters ringing on; one sent its
+// tone or its level again at once plays otherwise, its network started afresh.
+TEST(BluesDriver, OnlyTheToneAndLevelNetworkClearsItsHistoryAtOnce) {
+    const Knobs knobs{0.6f, 0.4f, 0.7f};
+    const std::vector<float> loud = noise(kBlock * 20, 93, 0.8f), quiet = noise(kBlock * 4, 94, 0.1f);
+    const auto play = [](BluesDriver& d, const std::vector<float>& in) {
+        std::vector<float> out(in.size()), right(kBlock);
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            d.process(block.data(), block.data(), out.data() + at, right.data());
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        void (BluesDriver::*setter)(float, bool);
+        float value;
+        bool keeps;
+    } cases[] = {{"gain", &BluesDriver::setGain, knobs.gain, true},
+                 {"tone", &BluesDriver::setTone, knobs.tone, false},
+                 {"level", &BluesDriver::setLevel, knobs.level, false}};
+    for (const auto& c : cases) {
+        BluesDriver touched(kBlock, kRate), twin(kBlock, kRate);
+        for (BluesDriver* d : {&touched, &twin}) {
+            apply(*d, knobs, true);
+            play(*d, loud);
+        }
+        (touched.*c.setter)(c.value, true);
+        EXPECT_EQ(play(touched, quiet) == play(twin, quiet), c.keeps) << c.what;
+    }
+}
+
 // The level knob goes through the level taper before its smoother: sent knob 0.7 (tapered 0.475)
 // without immediate, the network's level glides from 0 toward 0.475 once a block at the default
 // rate, each block's section designed at the tone and that level and run on the carried history,

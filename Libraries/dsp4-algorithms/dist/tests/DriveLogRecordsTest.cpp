@@ -445,6 +445,37 @@ TEST(DriveLogRecords, TheOrangeboxLimitsItsKnobsBeforeUsingThem) {
     }
 }
 
+// The boost writes exactly one "Error" record for a gain past either end of 0..10 dB, at once or
+// gliding, and none for a gain inside, its two ends included; its blocks write none.
+TEST(DriveLogRecords, TheBoostRecordsEachGainPastItsEndsOnce) {
+    const struct {
+        float db;
+        const char* text; // nullptr: no record
+    } cases[] = {{-3.0f, "Knob value received for gain is below 0.000000"},
+                 {-0.001f, "Knob value received for gain is below 0.000000"},
+                 {12.0f, "Knob value received for gain is above 10.000000"},
+                 {10.001f, "Knob value received for gain is above 10.000000"},
+                 {0.0f, nullptr},
+                 {10.0f, nullptr},
+                 {4.5f, nullptr}};
+    for (const auto& c : cases) {
+        Boost boost(kBlock, kRate);
+        for (const bool immediate : {true, false}) {
+            vlx::testing::LogCapture capture;
+            boost.setGain(c.db, immediate);
+            std::vector<float> left(kBlock, 0.5f), right(kBlock, -0.5f);
+            boost.process(left.data(), right.data(), left.data(), right.data());
+            const std::vector<vlx::testing::LogRecord> records = capture.records();
+            if (c.text == nullptr) {
+                EXPECT_TRUE(records.empty()) << c.db << ": " << vlx::testing::describe(records.front());
+                continue;
+            }
+            ASSERT_EQ(records.size(), 1u) << c.db;
+            EXPECT_TRUE(vlx::testing::holdsRecord(records, "Error", "Boost", c.text)) << c.db;
+        }
+    }
+}
+
 // The Ram's head's mids switch writes no record, whichever position it takes; the Rangemaster writes
 // none at all: its level past either end of 0..1, and its blocks, quiet and loud enough to drive the
 // bias to its limit.
