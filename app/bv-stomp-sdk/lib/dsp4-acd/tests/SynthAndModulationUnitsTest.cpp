@@ -497,6 +497,37 @@ TEST(GuitarSynthUnit, AnArchiveOfAFewKeysIsItsPresetsSoundWithItsOwnCutoff) {
     }
 }
 
+// Shark Tooth (8) locks the filter and pitch LFOs to a dotted sixteenth and leaves the volume LFO
+// free at 7 Hz. At the unit's 120 bpm the two divided rates are the division's (187.5 ms, 16/3
+// Hz); a later tempo of 90 bpm moves both to 4 Hz (250 ms) and sends the volume LFO's 7 Hz again.
+TEST(GuitarSynthUnit, SharkToothsDividedLfosFollowTheTempoAndItsFreeLfoKeepsItsRate) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
+    ASSERT_NE(unit, nullptr);
+    const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*unit).algorithmSetterLog();
+    const char* const rates[] = {"ratehz1", "ratehz2", "ratehz3"};
+    const char* const divisions[] = {"noteDivision1", "noteDivision2", "noteDivision3"};
+    const char* const setters[] = {"setRateHz1", "setRateHz2", "setRateHz3"};
+    const std::string locked[] = {"dottedSixteenthNote", "dottedSixteenthNote", "off"};
+    const auto expectRates = [&](const float (&hz)[3], const std::string& when) {
+        for (int n = 0; n < 3; ++n) {
+            SCOPED_TRACE(when + ": " + rates[n]);
+            EXPECT_EQ(parameter<std::string>(*unit, divisions[n]).get(), locked[n]);
+            EXPECT_NEAR(parameter<float>(*unit, rates[n]).get(), hz[n], 1e-4f);
+            const amp::SetterCall* call = log.lastCallOf(setters[n]);
+            ASSERT_NE(call, nullptr);
+            EXPECT_NEAR(std::get<float>(call->value), hz[n], 1e-4f);
+            EXPECT_EQ(call->flag, amp::SetterFlag::cleared);
+        }
+    };
+    parameter<int>(*unit, "preset").set(8);
+    expectRates({16.0f / 3.0f, 16.0f / 3.0f, 7.0f}, "Shark Tooth at 120 bpm");
+    const long before = log.callCount();
+    parameter<float>(*unit, "tapTimeBPM").set(90.0f);
+    EXPECT_EQ(log.callCount() - before, 3) << "one call a rate setter";
+    expectRates({4.0f, 4.0f, 7.0f}, "at 90 bpm");
+    EXPECT_EQ(parameter<int>(*unit, "preset").get(), 8) << "a tempo change keeps the sound";
+}
+
 // The stereo mode has no setter: set and init write the algorithm's flag directly, and the
 // stored value follows.
 TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
