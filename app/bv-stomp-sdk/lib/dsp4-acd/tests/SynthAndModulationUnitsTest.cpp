@@ -528,6 +528,62 @@ TEST(GuitarSynthUnit, SharkToothsDividedLfosFollowTheTempoAndItsFreeLfoKeepsItsR
     EXPECT_EQ(parameter<int>(*unit, "preset").get(), 8) << "a tempo change keeps the sound";
 }
 
+// A load reads preset (its sound), then the 31 sound controls in table order, then the tempo (the
+// three rates again) and last the three divisions, each sending its LFO's rate. The archive is of
+// Shark Tooth (8) at 90 bpm, read into a unit at 120 bpm: a division read before the tempo would
+// show the pitch LFO's observers its dotted sixteenth at 120 bpm (16/3 Hz) after its archived 4 Hz.
+TEST(GuitarSynthUnit, AnArchiveIsReadInTheUnitsOrderAfterItsPresetsSound) {
+    const std::unique_ptr<IDspUnit> writer = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
+    ASSERT_NE(writer, nullptr);
+    parameter<int>(*writer, "preset").set(8);
+    parameter<float>(*writer, "tapTimeBPM").set(90.0f);
+    DspArchive written;
+    writer->getArchive(written);
+
+    const std::unique_ptr<IDspUnit> reader = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
+    const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*reader).algorithmSetterLog();
+    struct Rates : Observer<float> {
+        void update(float hz) override { seen.push_back(hz); }
+        std::vector<float> seen;
+    };
+    auto* pitchRate = new Rates();
+    parameter<float>(*reader, "ratehz2").addOwnedObserver(pitchRate);
+    pitchRate->seen.clear();
+    DspArchive read{written.toString()};
+    reader->setArchive(read);
+
+    const std::vector<std::string> expected{
+        "setMasterVolume", "setMix", "setSpread", "setAttack", "setLpfFc", "setLpfQ", "setLpfEnvAmount",
+        "setLpfEnvSensitivity", "setOsc1Waveform", "setOsc2Waveform", "setOsc3Waveform", "setOsc1Level",
+        "setOsc2Level", "setOsc3Level", "setOsc1Pitch", "setOsc2Pitch", "setOsc3Pitch", "setDetune",
+        "setPitchWheel", "setFilterLfoShape", "setFilterLfoDepth", "setRateHz1", "setPitchLfoShape",
+        "setPitchLfoDepth", "setRateHz2", "setVolumeLfoShape", "setVolumeLfoDepth", "setRateHz3", "setSynthFreeze",
+        "setSynthFreezeGlissando", "setSynthFreezeMode",
+        // the tempo, then the divisions
+        "setRateHz1", "setRateHz2", "setRateHz3", "setRateHz1", "setRateHz2", "setRateHz3"};
+    const std::vector<std::string>& recent = log.recentCalls();
+    ASSERT_GT(recent.size(), expected.size() + 1);
+    const auto tail = recent.end() - static_cast<std::ptrdiff_t>(expected.size());
+    EXPECT_EQ(std::vector<std::string>(tail, recent.end()), expected);
+    // Before them, the end of the preset's sound: the volume LFO's rate, then the master volume.
+    EXPECT_EQ(*(tail - 2), "setRateHz3");
+    EXPECT_EQ(*(tail - 1), "setMasterVolume");
+
+    // The pitch LFO's observers: the sound's rate at the unit's 120 bpm, then from the archived
+    // 4 Hz on nothing else.
+    ASSERT_FALSE(pitchRate->seen.empty());
+    EXPECT_NEAR(pitchRate->seen.front(), 16.0f / 3.0f, 1e-4f);
+    const auto archived = std::find_if(pitchRate->seen.begin(), pitchRate->seen.end(),
+                                       [](float hz) { return std::fabs(hz - 4.0f) < 1e-4f; });
+    ASSERT_NE(archived, pitchRate->seen.end());
+    for (auto hz = archived; hz != pitchRate->seen.end(); ++hz) {
+        EXPECT_NEAR(*hz, 4.0f, 1e-4f) << "notification " << (hz - pitchRate->seen.begin());
+    }
+    EXPECT_EQ(parameter<int>(*reader, "preset").get(), 8);
+    EXPECT_EQ(parameter<std::string>(*reader, "noteDivision2").get(), "dottedSixteenthNote");
+    EXPECT_FLOAT_EQ(parameter<float>(*reader, "tapTimeBPM").get(), 90.0f);
+}
+
 // The stereo mode has no setter: set and init write the algorithm's flag directly, and the
 // stored value follows.
 TEST(ChorusCE3, StereoModeWritesTheAlgorithmsFlag) {
