@@ -275,6 +275,26 @@ TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
               std::string(GetParam().id) == "ACD_WaveMorphSynth" ? amp::SetterFlag::set : amp::SetterFlag::cleared);
 }
 
+// An edit after a built-in sound moves preset to 0 and changes that control alone; "Custom" then
+// brings back the snapshot, not the sound the edit was made on (an edit never writes the snapshot).
+TEST_P(SynthPreset, CustomAfterAnEditedSoundIsTheSnapshot) {
+    const acd::SynthSound& first = table().builtInSounds.front();
+    preset->set(1);
+    ASSERT_EQ(preset->get(), 1);
+    parameter<float>(*unit, "lpfq").set(3.0f);
+    EXPECT_EQ(preset->get(), 0);
+    for (std::size_t i = 0; i < table().soundControls.size(); ++i) {
+        const std::string& id = table().soundControls[i];
+        EXPECT_FLOAT_EQ(numberOf(*unit, id), id == "lpfq" ? 3.0f : first.values[i]) << "after the edit: " << id;
+    }
+    for (std::size_t n = 0; n < first.rates.size(); ++n) {
+        EXPECT_EQ(parameter<std::string>(*unit, GetParam().lfos[n].division).get(), first.rates[n].division);
+    }
+    preset->set(0);
+    EXPECT_EQ(preset->get(), 0);
+    expectSound(*unit, table().initialSnapshot, "custom after an edit", true);
+}
+
 // The archive holds preset first, so a load applies the preset's sound before the stored
 // values, which win; the tempo stands in for the tap time. A save right after a built-in sound
 // writes its index with every value of its row (a division where the row gives one).
