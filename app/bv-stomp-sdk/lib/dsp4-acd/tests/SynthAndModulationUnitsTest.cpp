@@ -275,6 +275,26 @@ TEST_P(SynthPreset, TheLoadedSoundIsTheCustomSnapshot) {
               std::string(GetParam().id) == "ACD_WaveMorphSynth" ? amp::SetterFlag::set : amp::SetterFlag::cleared);
 }
 
+// An edit after a built-in sound moves preset to 0 and changes that control alone; "Custom" then
+// brings back the snapshot, not the sound the edit was made on (an edit never writes the snapshot).
+TEST_P(SynthPreset, CustomAfterAnEditedSoundIsTheSnapshot) {
+    const acd::SynthSound& first = table().builtInSounds.front();
+    preset->set(1);
+    ASSERT_EQ(preset->get(), 1);
+    parameter<float>(*unit, "lpfq").set(3.0f);
+    EXPECT_EQ(preset->get(), 0);
+    for (std::size_t i = 0; i < table().soundControls.size(); ++i) {
+        const std::string& id = table().soundControls[i];
+        EXPECT_FLOAT_EQ(numberOf(*unit, id), id == "lpfq" ? 3.0f : first.values[i]) << "after the edit: " << id;
+    }
+    for (std::size_t n = 0; n < first.rates.size(); ++n) {
+        EXPECT_EQ(parameter<std::string>(*unit, GetParam().lfos[n].division).get(), first.rates[n].division);
+    }
+    preset->set(0);
+    EXPECT_EQ(preset->get(), 0);
+    expectSound(*unit, table().initialSnapshot, "custom after an edit", true);
+}
+
 // The archive holds preset first, so a load applies the preset's sound before the stored
 // values, which win; the tempo stands in for the tap time. A save right after a built-in sound
 // writes its index with every value of its row (a division where the row gives one).
@@ -495,6 +515,93 @@ TEST(GuitarSynthUnit, AnArchiveOfAFewKeysIsItsPresetsSoundWithItsOwnCutoff) {
         parameter<int>(*unit, "preset").set(1);
         parameter<int>(*unit, "preset").set(0);
     }
+}
+
+// Shark Tooth (8) locks the filter and pitch LFOs to a dotted sixteenth and leaves the volume LFO
+// free at 7 Hz. At the unit's 120 bpm the two divided rates are the division's (187.5 ms, 16/3
+// Hz); a later tempo of 90 bpm moves both to 4 Hz (250 ms) and sends the volume LFO's 7 Hz again.
+TEST(GuitarSynthUnit, SharkToothsDividedLfosFollowTheTempoAndItsFreeLfoKeepsItsRate) {
+    const std::unique_ptr<IDspUnit> unit = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
+    ASSERT_NE(unit, nullptr);
+    const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*unit).algorithmSetterLog();
+    const char* const rates[] = {"ratehz1", "ratehz2", "ratehz3"};
+    const char* const divisions[] = {"noteDivision1", "noteDivision2", "noteDivision3"};
+    const char* const setters[] = {"setRateHz1", "setRateHz2", "setRateHz3"};
+    const std::string locked[] = {"dottedSixteenthNote", "dottedSixteenthNote", "off"};
+    const auto expectRates = [&](const float (&hz)[3], const std::string& when) {
+        for (int n = 0; n < 3; ++n) {
+            SCOPED_TRACE(when + ": " + rates[n]);
+            EXPECT_EQ(parameter<std::string>(*unit, divisions[n]).get(), locked[n]);
+            EXPECT_NEAR(parameter<float>(*unit, rates[n]).get(), hz[n], 1e-4f);
+            const amp::SetterCall* call = log.lastCallOf(setters[n]);
+            ASSERT_NE(call, nullptr);
+            EXPECT_NEAR(std::get<float>(call->value), hz[n], 1e-4f);
+            EXPECT_EQ(call->flag, amp::SetterFlag::cleared);
+        }
+    };
+    parameter<int>(*unit, "preset").set(8);
+    expectRates({16.0f / 3.0f, 16.0f / 3.0f, 7.0f}, "Shark Tooth at 120 bpm");
+    const long before = log.callCount();
+    parameter<float>(*unit, "tapTimeBPM").set(90.0f);
+    EXPECT_EQ(log.callCount() - before, 3) << "one call a rate setter";
+    expectRates({4.0f, 4.0f, 7.0f}, "at 90 bpm");
+    EXPECT_EQ(parameter<int>(*unit, "preset").get(), 8) << "a tempo change keeps the sound";
+}
+
+// A load reads preset (its sound), then the 31 sound controls in table order, then the tempo (the
+// three rates again) and last the three divisions, each sending its LFO's rate. The archive is of
+// Shark Tooth (8) at 90 bpm, read into a unit at 120 bpm: a division read before the tempo would
+// show the pitch LFO's observers its dotted sixteenth at 120 bpm (16/3 Hz) after its archived 4 Hz.
+TEST(GuitarSynthUnit, AnArchiveIsReadInTheUnitsOrderAfterItsPresetsSound) {
+    const std::unique_ptr<IDspUnit> writer = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
+    ASSERT_NE(writer, nullptr);
+    parameter<int>(*writer, "preset").set(8);
+    parameter<float>(*writer, "tapTimeBPM").set(90.0f);
+    DspArchive written;
+    writer->getArchive(written);
+
+    const std::unique_ptr<IDspUnit> reader = acd::twins::create("ACD_GuitarSynth", kBlockSize, kSampleRate);
+    const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*reader).algorithmSetterLog();
+    struct Rates : Observer<float> {
+        void update(float hz) override { seen.push_back(hz); }
+        std::vector<float> seen;
+    };
+    auto* pitchRate = new Rates();
+    parameter<float>(*reader, "ratehz2").addOwnedObserver(pitchRate);
+    pitchRate->seen.clear();
+    DspArchive read{written.toString()};
+    reader->setArchive(read);
+
+    const std::vector<std::string> expected{
+        "setMasterVolume", "setMix", "setSpread", "setAttack", "setLpfFc", "setLpfQ", "setLpfEnvAmount",
+        "setLpfEnvSensitivity", "setOsc1Waveform", "setOsc2Waveform", "setOsc3Waveform", "setOsc1Level",
+        "setOsc2Level", "setOsc3Level", "setOsc1Pitch", "setOsc2Pitch", "setOsc3Pitch", "setDetune",
+        "setPitchWheel", "setFilterLfoShape", "setFilterLfoDepth", "setRateHz1", "setPitchLfoShape",
+        "setPitchLfoDepth", "setRateHz2", "setVolumeLfoShape", "setVolumeLfoDepth", "setRateHz3", "setSynthFreeze",
+        "setSynthFreezeGlissando", "setSynthFreezeMode",
+        // the tempo, then the divisions
+        "setRateHz1", "setRateHz2", "setRateHz3", "setRateHz1", "setRateHz2", "setRateHz3"};
+    const std::vector<std::string>& recent = log.recentCalls();
+    ASSERT_GT(recent.size(), expected.size() + 1);
+    const auto tail = recent.end() - static_cast<std::ptrdiff_t>(expected.size());
+    EXPECT_EQ(std::vector<std::string>(tail, recent.end()), expected);
+    // Before them, the end of the preset's sound: the volume LFO's rate, then the master volume.
+    EXPECT_EQ(*(tail - 2), "setRateHz3");
+    EXPECT_EQ(*(tail - 1), "setMasterVolume");
+
+    // The pitch LFO's observers: the sound's rate at the unit's 120 bpm, then from the archived
+    // 4 Hz on nothing else.
+    ASSERT_FALSE(pitchRate->seen.empty());
+    EXPECT_NEAR(pitchRate->seen.front(), 16.0f / 3.0f, 1e-4f);
+    const auto archived = std::find_if(pitchRate->seen.begin(), pitchRate->seen.end(),
+                                       [](float hz) { return std::fabs(hz - 4.0f) < 1e-4f; });
+    ASSERT_NE(archived, pitchRate->seen.end());
+    for (auto hz = archived; hz != pitchRate->seen.end(); ++hz) {
+        EXPECT_NEAR(*hz, 4.0f, 1e-4f) << "notification " << (hz - pitchRate->seen.begin());
+    }
+    EXPECT_EQ(parameter<int>(*reader, "preset").get(), 8);
+    EXPECT_EQ(parameter<std::string>(*reader, "noteDivision2").get(), "dottedSixteenthNote");
+    EXPECT_FLOAT_EQ(parameter<float>(*reader, "tapTimeBPM").get(), 90.0f);
 }
 
 // The stereo mode has no setter: set and init write the algorithm's flag directly, and the

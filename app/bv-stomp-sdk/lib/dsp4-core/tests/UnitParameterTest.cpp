@@ -325,6 +325,26 @@ TEST(Parameter, SignalDisconnectKeepsTheOtherConnectorsInOrder) {
     signal.emit(0.5f);
     EXPECT_EQ(a.sets, 0);
     EXPECT_EQ(b.sets, 1);
+
+    // Several kept connectors, around and between the removed ones, still deliver in the order they
+    // were connected.
+    Knob c, d;
+    Parameter<float> pc("c", c.property());
+    Parameter<float> pd("d", d.property());
+    std::vector<std::string> heard;
+    Recorder<float> rb("b", heard), rc("c", heard), rd("d", heard);
+    pb.addObserver(&rb);
+    pc.addObserver(&rc);
+    pd.addObserver(&rd);
+    Signal<float> several;
+    for (Parameter<float>* each : {&pd, &pa, &pb, &pa, &pc}) {
+        several.connect(each, &Parameter<float>::set);
+    }
+    several.disconnect(&pa, &Parameter<float>::set);
+    heard.clear();
+    several.emit(0.25f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"d", "b", "c"}));
+    EXPECT_EQ(a.sets, 0);
 }
 
 TEST(ParameterArchive, ReadingInitialisesAlsoWhenTheKeyIsMissing) {
