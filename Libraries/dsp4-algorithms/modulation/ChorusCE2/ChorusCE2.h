@@ -36,8 +36,8 @@ private:
     SmoothedValue depth;
     BbdLine line;
     SVHighShelf shelf;
-    CePreEmphasis preEmphasis;
-    CeBbdInputFilter preDelayFilter;
-    CeBbdOutputFilter postDelayFilter;
-    CeDeEmphasis deEmphasis;
+    ChorusCEPreEmphasis preEmphasis;
+    ChorusCEPreDelayFilter preDelayFilter;
+    ChorusCEPostDelayFilter postDelayFilter;
+    ChorusCEDeEmphasis deEmphasis;
 };

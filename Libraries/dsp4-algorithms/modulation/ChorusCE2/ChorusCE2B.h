@@ -41,8 +41,8 @@ private:
     StandardTaper levelTaper; // "t15r", for the effect level
     BbdLine line;
     SVHighShelf shelf;
-    CePreEmphasis preEmphasis;
-    CeBbdInputFilter preDelayFilter;
-    CeLevelOutputFilter levelFilter; // the post-delay band limit, following the effect level
-    CeDeEmphasis deEmphasis;
+    ChorusCEPreEmphasis preEmphasis;
+    ChorusCEPreDelayFilter preDelayFilter;
+    ChorusCE2BLevelFilter levelFilter; // the post-delay band limit, following the effect level
+    ChorusCEDeEmphasis deEmphasis;
 };

@@ -46,9 +46,9 @@ private:
     SmoothedValue depth;
     BbdLine line;
     SVHighShelf shelf;
-    CePreEmphasis preEmphasis;
-    CeBbdInputFilter preDelayFilter;
-    CeBbdOutputFilter postDelayFilter;
-    CeDeEmphasis firstDeEmphasis;
-    CeDeEmphasis secondDeEmphasis;
+    ChorusCEPreEmphasis preEmphasis;
+    ChorusCEPreDelayFilter preDelayFilter;
+    ChorusCEPostDelayFilter postDelayFilter;
+    ChorusCEDeEmphasis firstDeEmphasis;
+    ChorusCEDeEmphasis secondDeEmphasis;
 };

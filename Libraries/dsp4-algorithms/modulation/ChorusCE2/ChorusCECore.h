@@ -161,29 +161,27 @@ private:
 // known sound; the -28 dB is the analog figure and holds for the polynomials alone, as a very high
 // rate shows.
 //
-// The five filters keep the short names the modulation library's services give them
-// (CePreEmphasis, CeBbdInputFilter, CeBbdOutputFilter, CeDeEmphasis, CeLevelOutputFilter), by which
-// the three choruses and the library's other users build them; ChorusCEPreEmphasis,
-// ChorusCEPreDelayFilter, ChorusCEPostDelayFilter, ChorusCEDeEmphasis and ChorusCE2BLevelFilter
-// are other names of the same five filters.
-class CePreEmphasis : public ChorusCEFilter<4> {
+// The five filters carry the names of the chorus circuit they belong to; the short names the
+// model units' side knows them by (CePreEmphasis, CeBbdInputFilter, CeBbdOutputFilter,
+// CeDeEmphasis, CeLevelOutputFilter) are kept below as aliases of the same classes.
+class ChorusCEPreEmphasis : public ChorusCEFilter<4> {
 public:
-    CePreEmphasis(int length, float rate);
+    ChorusCEPreEmphasis(int length, float rate);
 };
 
-class CeBbdInputFilter : public ChorusCEFilter<4> {
+class ChorusCEPreDelayFilter : public ChorusCEFilter<4> {
 public:
-    CeBbdInputFilter(int length, float rate);
+    ChorusCEPreDelayFilter(int length, float rate);
 };
 
-class CeBbdOutputFilter : public ChorusCEFilter<5> {
+class ChorusCEPostDelayFilter : public ChorusCEFilter<5> {
 public:
-    CeBbdOutputFilter(int length, float rate);
+    ChorusCEPostDelayFilter(int length, float rate);
 };
 
-class CeDeEmphasis : public ChorusCEFilter<3> {
+class ChorusCEDeEmphasis : public ChorusCEFilter<3> {
 public:
-    CeDeEmphasis(int length, float rate);
+    ChorusCEDeEmphasis(int length, float rate);
 };
 
 // The post-delay band limit whose denominator follows an effect level v (0..1): close to the
@@ -191,11 +189,11 @@ public:
 // once per block step (a 0.01 s time constant built for the oversampled rate). Its coefficients
 // are divided through by A0 (A0 = 1) and it runs in transposed direct form II on five double
 // states, reading float and writing float, over length samples a block step.
-class CeLevelOutputFilter {
+class ChorusCE2BLevelFilter {
 public:
     using Polynomial = std::array<double, 6>;
 
-    CeLevelOutputFilter(int length, float fo);
+    ChorusCE2BLevelFilter(int length, float fo);
 
     // Steps the level once and redesigns for it (updateCoefficients): the first half of a block
     // step, for an owner that runs the filter through Steps in a loop of its own. The
@@ -218,7 +216,7 @@ public:
     // y = B0 x + s1, s_i = B_i x - A_i y + s_(i+1), s5 = B5 x - A5 y.
     class Steps {
     public:
-        explicit Steps(const CeLevelOutputFilter& filter) : b(filter.b), a(filter.a), s(filter.states) {}
+        explicit Steps(const ChorusCE2BLevelFilter& filter) : b(filter.b), a(filter.a), s(filter.states) {}
 
         float operator()(float input) {
             const double x = input;
@@ -230,7 +228,7 @@ public:
             return static_cast<float>(y);
         }
 
-        void store(CeLevelOutputFilter& filter) const { filter.states = s; }
+        void store(ChorusCE2BLevelFilter& filter) const { filter.states = s; }
 
     private:
         Polynomial b;
@@ -251,6 +249,12 @@ private:
     std::array<double, 5> states{};
     SmoothedValue level;
 };
+
+using CePreEmphasis = ChorusCEPreEmphasis;
+using CeBbdInputFilter = ChorusCEPreDelayFilter;
+using CeBbdOutputFilter = ChorusCEPostDelayFilter;
+using CeDeEmphasis = ChorusCEDeEmphasis;
+using CeLevelOutputFilter = ChorusCE2BLevelFilter;
 
 namespace chorusce {
 

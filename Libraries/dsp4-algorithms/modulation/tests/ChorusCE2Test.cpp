@@ -38,6 +38,16 @@ static_assert(takes<decltype(&ChorusCE2B::setEffectLevel), float, bool>);
 static_assert(takes<decltype(&ChorusCE3::setRate), float, bool>);
 static_assert(takes<decltype(&ChorusCE3::setDepth), float, bool>);
 
+// The circuit's filters under their own names, the units' short names the same classes; the
+// effect level reaches the level filter with the init flag.
+static_assert(std::is_same_v<CePreEmphasis, ChorusCEPreEmphasis>);
+static_assert(std::is_same_v<CeBbdInputFilter, ChorusCEPreDelayFilter>);
+static_assert(std::is_same_v<CeBbdOutputFilter, ChorusCEPostDelayFilter>);
+static_assert(std::is_same_v<CeDeEmphasis, ChorusCEDeEmphasis>);
+static_assert(std::is_same_v<CeLevelOutputFilter, ChorusCE2BLevelFilter>);
+static_assert(takes<decltype(&ChorusCE2BLevelFilter::setLevel), float, bool>);
+static_assert(takes<decltype(&ChorusCE2BLevelFilter::updateCoefficients), float>);
+
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
@@ -60,10 +70,10 @@ float tone(int n) {
 // limits around the line (the level filter at level 1 close to the fixed one, 16 dB lower at 0).
 TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     const float rate = 2.0f * kRate;
-    const CePreEmphasis pre(2 * kBlock, rate);
-    const CeDeEmphasis de(2 * kBlock, rate);
-    const CeBbdInputFilter before(2 * kBlock, rate);
-    const CeBbdOutputFilter after(2 * kBlock, rate);
+    const ChorusCEPreEmphasis pre(2 * kBlock, rate);
+    const ChorusCEDeEmphasis de(2 * kBlock, rate);
+    const ChorusCEPreDelayFilter before(2 * kBlock, rate);
+    const ChorusCEPostDelayFilter after(2 * kBlock, rate);
     EXPECT_NEAR(gainDb(pre, 15000.0) - gainDb(pre, 100.0), 14.0, 0.5);
     EXPECT_NEAR(gainDb(de, 15000.0) - gainDb(de, 100.0), -15.0, 0.5);
     // The lift is +7.5 dB at 1 kHz and about +14 dB above 5 kHz, the cut about -15 dB above it; the
@@ -93,7 +103,7 @@ TEST(ChorusCE2, TheCircuitFiltersLiftCutAndBandLimitAsTheCircuitDoes) {
     EXPECT_NEAR(gainDb(before, 8000.0), -6.5, 1.5);
     EXPECT_NEAR(gainDb(before, 10000.0), -12.0, 0.5);
     EXPECT_NEAR(gainDb(before, 20000.0), -33.0, 0.5);
-    CeLevelOutputFilter level(2 * kBlock, rate);
+    ChorusCE2BLevelFilter level(2 * kBlock, rate);
     level.updateCoefficients(1.0f);
     EXPECT_NEAR(gainDb(level, 1000.0), gainDb(after, 1000.0), 1.0);
     const double full = gainDb(level, 1000.0);
@@ -127,24 +137,24 @@ void expectDesign(const Filter& filter, const std::vector<double>& numerator, co
 // across its travel (each denominator coefficient p v - q).
 TEST(ChorusCE2, TheCircuitFiltersDesignTheirPolynomials) {
     const float rate = 2.0f * kRate;
-    expectDesign(CePreEmphasis(2 * kBlock, rate), {0.0, 0.0, 492.847781, 0.1910277999156, 0.0},
+    expectDesign(ChorusCEPreEmphasis(2 * kBlock, rate), {0.0, 0.0, 492.847781, 0.1910277999156, 0.0},
                  {-1494827.0, -58218.0653611, -507.020567522111, -0.0361055865429814, -1.58502216060221e-7},
                  "pre-emphasis");
-    expectDesign(CeBbdInputFilter(2 * kBlock, rate), {0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0},
+    expectDesign(ChorusCEPreDelayFilter(2 * kBlock, rate), {0.0, -3333.0, -0.0029766, -1.27182e-9, 0.0},
                  {-1144627.0, -3885.2517407, -0.177070641689, -3.9477860909454e-6, -4.250421295362e-11},
                  "pre-delay filter");
-    expectDesign(CeBbdOutputFilter(2 * kBlock, rate), {0.0, 0.0, -9.553204584e11, -853167.37968, -0.364535153136, 0.0},
+    expectDesign(ChorusCEPostDelayFilter(2 * kBlock, rate), {0.0, 0.0, -9.553204584e11, -853167.37968, -0.364535153136, 0.0},
                  {-8.1001691064e16, -871842014451677.0, -1145129063902.02, -51833683.7347983, -1143.69232593179,
                   -0.0121854413357283},
                  "post-delay filter");
-    expectDesign(CeDeEmphasis(2 * kBlock, rate), {0.0, -4700.0, -0.3196, 0.0},
+    expectDesign(ChorusCEDeEmphasis(2 * kBlock, rate), {0.0, -4700.0, -0.3196, 0.0},
                  {47000.0, 4740.5281, 1.8524909282, 1.509179964e-6}, "de-emphasis");
     const double p[6] = {1.9341378e16,     4.105595764536e14, 2143082307943.64,
                          97951958.0833205, 2186.20452502164,  0.0235645683434996};
     const double q[6] = {1.00343069064e17, 1201596938641280.0, 2581196111838.78,
                          117285544.883416, 2607.32606827147,   0.0279956379201281};
     for (const float v : {0.0f, 0.4f, 1.0f}) {
-        CeLevelOutputFilter level(2 * kBlock, rate);
+        ChorusCE2BLevelFilter level(2 * kBlock, rate);
         level.updateCoefficients(v);
         std::vector<double> denominator(6);
         for (int i = 0; i < 6; ++i) {
@@ -160,8 +170,8 @@ TEST(ChorusCE2, TheCircuitFiltersDesignTheirPolynomials) {
 // before and after the line. At the chorus's own rate 20 kHz sits lower (-33 dB above).
 TEST(ChorusCE2, TheBandLimitsPolynomialsFallToTheCircuitsFiguresAt8And20Kilohertz) {
     constexpr float rate = 2.0e6f;
-    const CeBbdInputFilter before(kBlock, rate);
-    const CeBbdOutputFilter after(kBlock, rate);
+    const ChorusCEPreDelayFilter before(kBlock, rate);
+    const ChorusCEPostDelayFilter after(kBlock, rate);
     EXPECT_NEAR(gainDb(before, 8000.0, rate), -6.5, 0.05);
     EXPECT_NEAR(gainDb(before, 8000.0, rate), -6.46, 0.005);
     // After the line the polynomial gives -6.55 dB, a hair past "about -6.5": its coefficients hold.
@@ -217,11 +227,11 @@ template <typename Filter> void expectTheDirectFormIStep(Filter filter, const ch
 
 TEST(ChorusCE2, TheCircuitFiltersStepTheirDirectFormOverTheirLength) {
     const float rate = 2.0f * kRate;
-    expectTheDirectFormIStep(CePreEmphasis(2 * kBlock, rate), "pre-emphasis");
-    expectTheDirectFormIStep(CeBbdInputFilter(2 * kBlock, rate), "pre-delay filter");
-    expectTheDirectFormIStep(CeBbdOutputFilter(2 * kBlock, rate), "post-delay filter");
-    expectTheDirectFormIStep(CeDeEmphasis(2 * kBlock, rate), "de-emphasis");
-    expectTheDirectFormIStep(CeDeEmphasis(5, rate), "de-emphasis of 5");
+    expectTheDirectFormIStep(ChorusCEPreEmphasis(2 * kBlock, rate), "pre-emphasis");
+    expectTheDirectFormIStep(ChorusCEPreDelayFilter(2 * kBlock, rate), "pre-delay filter");
+    expectTheDirectFormIStep(ChorusCEPostDelayFilter(2 * kBlock, rate), "post-delay filter");
+    expectTheDirectFormIStep(ChorusCEDeEmphasis(2 * kBlock, rate), "de-emphasis");
+    expectTheDirectFormIStep(ChorusCEDeEmphasis(5, rate), "de-emphasis of 5");
 }
 
 // The level filter's block step first takes its level and designs for it (a fresh filter is not
@@ -232,7 +242,7 @@ TEST(ChorusCE2, TheCircuitFiltersStepTheirDirectFormOverTheirLength) {
 TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
     EXPECT_NEAR(StandardTaper("t15r").calc(0.5f), 0.85f, 0.005f);
     for (float v : {0.0f, 0.3f, 1.0f}) {
-        CeLevelOutputFilter level(256, 2.0f * kRate);
+        ChorusCE2BLevelFilter level(256, 2.0f * kRate);
         level.setLevel(v, true);
         std::vector<float> block(256, 0.0f);
         block[0] = 0.5f;
@@ -241,7 +251,7 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
         const auto& b = level.numerator();
         const auto& a = level.denominator();
         ASSERT_EQ(a[0], 1.0) << "level " << v;
-        CeLevelOutputFilter designed(256, 2.0f * kRate);
+        ChorusCE2BLevelFilter designed(256, 2.0f * kRate);
         designed.updateCoefficients(v);
         EXPECT_EQ(b, designed.numerator()) << "level " << v;
         EXPECT_EQ(a, designed.denominator()) << "level " << v;
@@ -261,7 +271,7 @@ TEST(ChorusCE2, TheLevelFilterRunsItsNormalisedTransferFunction) {
 // stepped once a block: each block closes 1 - exp(-1 / (0.01 fo)) of the way, about 0.00113 at
 // 44.1 kHz.
 TEST(ChorusCE2, TheEffectLevelGlidesOneOversampledStepABlock) {
-    CeLevelOutputFilter level(256, 2.0f * kRate);
+    ChorusCE2BLevelFilter level(256, 2.0f * kRate);
     EXPECT_EQ(level.getLevel(), 0.5f);
     level.setLevel(1.0f, false);
     std::vector<float> block(256, 0.0f);
@@ -572,11 +582,11 @@ struct CeFrontSteps {
     SmoothedValue depth{0.0f, TimeConstantSec{0.0032f}, kRate / kBlock};
     LfoTriangle triangle{0.3f, 0.0f, kOversampledRate, 1.0f, 0.0f};
     UpDownSampler resampler{kBlock, 2, 12};
-    CePreEmphasis pre{kOversampled, kOversampledRate};
-    CeBbdInputFilter before{kOversampled, kOversampledRate};
+    ChorusCEPreEmphasis pre{kOversampled, kOversampledRate};
+    ChorusCEPreDelayFilter before{kOversampled, kOversampledRate};
     BbdLine line{1024, 131282.06f, kOversampled, kOversampledRate};
     SVHighShelf shelf{-6.0f, 2700.0f, 0.54f, kOversampledRate};
-    CeBbdOutputFilter after{kOversampled, kOversampledRate};
+    ChorusCEPostDelayFilter after{kOversampled, kOversampledRate};
     std::vector<float> dry = std::vector<float>(static_cast<std::size_t>(kOversampled));
     std::vector<float> wet = dry;
     std::vector<float> clock = dry;
@@ -601,9 +611,9 @@ TEST(ChorusCE2, TheBlockIsItsTwelveStepsInOrder) {
         level.setDepth(0.8f, false);
         level.setEffectLevel(0.7f, false);
         CeFrontSteps steps(2.5f, 0.8f);
-        CeLevelOutputFilter levelFilter(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        ChorusCE2BLevelFilter levelFilter(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
         levelFilter.setLevel(StandardTaper("t15r").calc(0.7f), false);
-        CeDeEmphasis de(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        ChorusCEDeEmphasis de(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
         std::vector<float> block(kBlock), expected(kBlock);
         for (int b = 0; b < 120; ++b) {
             for (int i = 0; i < kBlock; ++i) {
@@ -644,8 +654,8 @@ TEST(ChorusCE3, TheBlockIsItsStepsInEitherRouting) {
         chorus.setRate(1.5f, false);
         chorus.setDepth(0.6f, false);
         CeFrontSteps steps(1.5f, 0.6f);
-        CeDeEmphasis firstDe(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
-        CeDeEmphasis secondDe(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        ChorusCEDeEmphasis firstDe(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
+        ChorusCEDeEmphasis secondDe(CeFrontSteps::kOversampled, CeFrontSteps::kOversampledRate);
         UpDownSampler second(kBlock, 2, 12);
         std::vector<float> third(steps.wet.size());
         std::vector<float> inL(kBlock), inR(kBlock), mono(kBlock), outL(kBlock), outR(kBlock), expectedL(kBlock),

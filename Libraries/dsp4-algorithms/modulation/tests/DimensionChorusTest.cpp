@@ -344,6 +344,30 @@ TEST(DimensionChorus, TheMixPassesItsRangeAndANaNKeepsTheLastMix) {
     }
 }
 
+// Under a constant input the cross-feed values die away, as the 13,450 Hz high-pass blocks a
+// constant: at mix 1 (the wet path's 260 Hz high-pass blocking it too) each side settles to 0, and
+// elsewhere to the dry path's constant alone, (x + x) x dry gain x (1 - mix), the shelves passing
+// 0 Hz at unit gain.
+TEST(DimensionChorus, UnderAConstantInputTheCrossFeedDiesAway) {
+    const struct {
+        float mix;
+        float settled;
+    } cases[] = {{1.0f, 0.0f},
+                 {0.5f, 0.4f},
+                 {0.8f, 0.8f * 0.2f},
+                 {0.25f, 0.8f * 0.75f * std::pow(10.0f, -0.35f / 20.0f)}};
+    for (const auto& c : cases) {
+        DimensionChorus chorus(64, kRate);
+        chorus.setMix(c.mix, true);
+        float out[2] = {};
+        for (int n = 0; n < static_cast<int>(kRate); ++n) {
+            chorus.process(0.4f, 0.4f, out);
+        }
+        EXPECT_NEAR(out[0], c.settled, 1e-5f) << c.mix;
+        EXPECT_NEAR(out[1], c.settled, 1e-5f) << c.mix;
+    }
+}
+
 TEST(DimensionChorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     const float values[] = {
         std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, 0.5f, 1.0f, 2.0f,

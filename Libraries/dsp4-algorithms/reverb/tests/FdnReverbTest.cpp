@@ -456,6 +456,59 @@ TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
     EXPECT_NEAR(freshArena.getLoopGain(), 0.99885f, 5e-6f);
 }
 
+// reset on a running network against a twin given the same settings and never run: every line,
+// absorption and low-pass state, the early taps, both shelves and the tone go quiet and the four
+// gains settle on their targets, so the two play the same noise alike, bit for bit, once the
+// lines have come round. At 48 kHz and 96 kHz, too, where each line is trunc(delay x fs) samples
+// (1274 where rounding would give 1275 at 48 kHz).
+template <typename Reverb> void expectResetPlaysAsAFreshTwin(const char* name, float rate) {
+    const auto settle = [](Reverb& reverb) {
+        reverb.setLevel(-6.0f, false);
+        reverb.setDryLevel(-3.0f, false);
+        reverb.setDwell(0.7f);
+        reverb.setDiffuse(0.6f);
+        if constexpr (std::is_same_v<Reverb, Arena>) {
+            reverb.setDecay(0.4f);
+            reverb.setTone(0.7f);
+        } else {
+            reverb.setDecay(3000.0f);
+            reverb.setTone(5000.0f);
+        }
+    };
+    Reverb running(kBlock, rate);
+    settle(running);
+    run(running, 20, noiseAt);
+    running.reset();
+    Reverb twin(kBlock, rate);
+    settle(twin);
+    twin.reset();
+    const Stereo a = run(running, 30, noiseAt);
+    const Stereo b = run(twin, 30, noiseAt);
+    for (std::size_t n = 0; n < a.left.size(); ++n) {
+        ASSERT_EQ(a.left[n], b.left[n]) << name << " at " << rate << " Hz, sample " << n;
+        ASSERT_EQ(a.right[n], b.right[n]) << name << " at " << rate << " Hz, sample " << n;
+    }
+}
+
+TEST(FdnBase, AResetRunningNetworkPlaysAsAFreshTwinAtEachRate) {
+    const struct {
+        float rate;
+        std::array<int, fdn::kLines> lengths;
+    } rates[] = {
+        {48000.0f, {1207, 1274, 1422, 1611, 1666, 1718, 1723, 1764, 1781, 1847, 1914, 2169, 2245, 2273, 2822, 3037}},
+        {96000.0f, {2414, 2549, 2845, 3223, 3332, 3437, 3446, 3528, 3563, 3694, 3829, 4338, 4490, 4547, 5644, 6075}},
+    };
+    for (const auto& r : rates) {
+        const Ambient ambient(kBlock, r.rate);
+        for (int j = 0; j < fdn::kLines; ++j) {
+            EXPECT_EQ(ambient.getLineLength(j), r.lengths[static_cast<std::size_t>(j)]) << r.rate << ", line " << j;
+        }
+        expectResetPlaysAsAFreshTwin<Ambient>("Ambient", r.rate);
+        expectResetPlaysAsAFreshTwin<Arena>("Arena", r.rate);
+    }
+    expectResetPlaysAsAFreshTwin<Arena>("Arena", kRate);
+}
+
 // Decay and Tone reach the filters themselves: the sixteen line low-passes and the tone low-pass
 // stand at the held frequency, from 8000 Hz and 1000 Hz as built.
 TEST(FdnBase, DecayAndToneSetTheLineLowPassesAndTheToneFilter) {

@@ -308,6 +308,37 @@ TEST(NebulaReverb, TheMixAndFeedbackSmoothersGlideOver3_2MsAtTheRate) {
     }
 }
 
+// A core depth outside 0..1 is kept and handed on by the next size and voice-count changes, which
+// then leave each voice's sweep where it stood (in ms) although its delay moved; a depth back inside
+// sweeps each voice over that share of its new delay.
+TEST(NebulaReverb, ADepthPastItsRangeIsUsedByTheNextSizeAndVoiceCountChange) {
+    NebulaReverse reverse(kBlock, kRate, 1.0f, 1.0f, 50, 50);
+    NebulaReverb& core = reverse.getCore();
+    const int voices[] = {0, 20, 24};
+    float builtMs[3];
+    for (int k = 0; k < 3; ++k) {
+        builtMs[k] = core.getVoiceDepthMs(voices[k]);
+    }
+    core.setModDepth(2.0f, true);
+    reverse.setSize(0.5f, false);
+    ASSERT_EQ(core.getDelaySize(), 2060);
+    EXPECT_EQ(core.getModDepth(), 2.0f);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(core.getVoiceDelay(voices[k]), 2060.0f * NebulaReverb::primeShare(voices[k], 50));
+        EXPECT_EQ(core.getVoiceDepthMs(voices[k]), builtMs[k]) << "size, voice " << voices[k];
+    }
+    core.setVoiceCount(25, true);
+    EXPECT_EQ(core.getModDepth(), 2.0f);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(core.getVoiceDepthMs(voices[k]), builtMs[k]) << "count, voice " << voices[k];
+    }
+    core.setModDepth(0.2f, true);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(core.getVoiceDepthMs(voices[k]), core.getVoiceDelay(voices[k]) * 0.2f * 1000.0f / kRate)
+            << voices[k];
+    }
+}
+
 // The two algorithms' diffusion laws apart: Reverse's offset 0.4 and slope 0.42, Tamed's offset
 // 0.84 and slope 0.14, each applied negated to the stages.
 // The base stage delay is trunc(0.090703 fs) samples: 4000 at 44.1 kHz and 17414 at 192 kHz,

@@ -133,6 +133,34 @@ TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
     });
 }
 
+// The whole trace, each record once and in order: the start, each line's length twice (the line
+// and its buffer), the end; here at 48 kHz, where the lines are 1207 to 3037 samples.
+TEST(ReverbLogRecords, ANetworkReverbsTraceIsItsStartEachLineAndItsEndInOrder) {
+    const int lengths[] = {1207, 1274, 1422, 1611, 1666, 1718, 1723, 1764,
+                           1781, 1847, 1914, 2169, 2245, 2273, 2822, 3037};
+    std::vector<std::string> expected{"FDN Constructor Started..."};
+    for (int j = 0; j < 16; ++j) {
+        expected.push_back("delaySamples[" + std::to_string(j) + "] =  = " + std::to_string(lengths[j]));
+        expected.push_back("size(fdnDelay[" + std::to_string(j) + "]) = " + std::to_string(lengths[j]));
+    }
+    expected.emplace_back("FDN Constructor Ended...");
+    const struct {
+        const char* name;
+        std::function<void()> build;
+    } reverbs[] = {{"Ambient", [] { Ambient(kBlock, 48000.0f); }}, {"Arena", [] { Arena(kBlock, 48000.0f); }}};
+    for (const auto& reverb : reverbs) {
+        vlx::testing::LogCapture capture;
+        reverb.build();
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        ASSERT_EQ(records.size(), expected.size()) << reverb.name;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].level, "Debug") << reverb.name << ", record " << i;
+            EXPECT_EQ(records[i].source, "RUVO_LargePlate") << reverb.name << ", record " << i;
+            EXPECT_EQ(records[i].text, expected[i]) << reverb.name << ", record " << i;
+        }
+    }
+}
+
 // What the hall and spring setters take without a word: Dwell and Diffuse at the ends of 0..1
 // (those are in range), the legacy hall's own 0 dB level at construction, and every level, decay
 // and tone value past its range (clamped or limited by a frequency clamp, not reported); the
