@@ -63,22 +63,27 @@ static_assert(std::is_same_v<decltype(&MultiTap::setTapGain), void (MultiTap::*)
 
 TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks) {
     struct Case {
-        int mode;
+        int from, mode;
         float tap1, tap2, tap3;
     };
-    for (const Case& c : {Case{0, 0.99f, 0.99f, 0.0f}, Case{1, 0.0f, 0.99f, 0.99f}, Case{2, 0.99f, 0.0f, 0.99f},
-                          Case{3, 0.99f, 0.99f, 0.99f}, Case{7, 0.99f, 0.99f, 0.99f}}) {
-        BoilerPlateMultiTap delay = echoesOnly(0.1f, 3, 0.0f);
+    // Each mode set over another, and a mode outside 0..3 over two others: those keep what was set.
+    for (const Case& c : {Case{3, 0, 0.99f, 0.99f, 0.0f}, Case{3, 1, 0.0f, 0.99f, 0.99f}, Case{3, 2, 0.99f, 0.0f, 0.99f},
+                          Case{0, 3, 0.99f, 0.99f, 0.99f}, Case{3, 7, 0.99f, 0.99f, 0.99f},
+                          Case{1, 4, 0.0f, 0.99f, 0.99f}, Case{2, -1, 0.99f, 0.0f, 0.99f}}) {
+        BoilerPlateMultiTap delay = echoesOnly(0.1f, c.from, 0.0f);
         delay.setMode(c.mode);
-        std::vector<float> in(4 * 4410, 0.0f);
-        in[0] = 1.0f;
-        const std::vector<float> out = delaytest::runStereoLeft(delay, in);
+        // Both sides: the mode sets the left and the right gain of each tap.
+        std::vector<float> outL, outR;
+        delaytest::clickResponse(delay, true, true, 4 * 4410, outL, outR);
         const float expected[3] = {c.tap1, c.tap2, c.tap3};
-        for (std::size_t k = 1; k <= 3; ++k) {
-            const std::size_t at = 4410 * k;
-            EXPECT_NEAR(sum(out, at - 100, at + 100), expected[k - 1], 1e-3f) << c.mode << " tap " << k;
-            if (expected[k - 1] > 0.0f) {
-                EXPECT_NEAR(out[at], expected[k - 1], 2e-3f) << c.mode << " tap " << k;
+        for (const auto& [out, side] : {std::pair{&outL, "left"}, std::pair{&outR, "right"}}) {
+            for (std::size_t k = 1; k <= 3; ++k) {
+                const std::size_t at = 4410 * k;
+                EXPECT_NEAR(sum(*out, at - 100, at + 100), expected[k - 1], 1e-3f)
+                    << c.from << " then " << c.mode << ", " << side << " tap " << k;
+                if (expected[k - 1] > 0.0f) {
+                    EXPECT_NEAR((*out)[at], expected[k - 1], 2e-3f) << c.mode << ", " << side << " tap " << k;
+                }
             }
         }
     }
