@@ -298,6 +298,44 @@ TEST(MultiTap, TheControlsGlideWithTheBuiltTimeAndResetJumpsThemToTheirTargets) 
     EXPECT_EQ(reset.getInputGain(), 0.25f);
 }
 
+// Reset clears the feedback low-pass, the interpolators and the line and lands every glide on its
+// target, whatever the core was doing: one played with taps between samples, its levels, feedback
+// and input gain still gliding, plays after reset as a fresh core given the same settings at once.
+TEST(MultiTap, ResetOnAPlayingCorePlaysAsAFreshOne) {
+    const auto settle = [](MultiTap& core, bool immediate) {
+        core.setDelayTime(0, 0.0123456f, true);
+        core.setDelayTime(1, 0.0271234f, true);
+        core.setDelayTime(2, 0.0433321f, true);
+        core.setWetLevel(-3.0f, immediate);
+        core.setDryLevel(-6.0f, immediate);
+        core.setFeedback(1.7f, immediate);
+        core.setInputGain(0.8f, immediate);
+        core.setFeedbackCutoff(2500.0f);
+    };
+    const auto build = [] {
+        return MultiTap({0.2f, 0.4f, 0.6f}, {0.99f, 0.7f, 0.5f, 0.3f, 0.8f, 0.99f}, 2.0f, kBlock, 0.02f, kRate);
+    };
+    const auto run = [](MultiTap& core, const std::vector<float>& in) {
+        std::vector<float> right(in), outL(in.size()), outR(in.size());
+        for (float& x : right) {
+            x *= -0.5f;
+        }
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            core.process(in.data() + i, in.data() + i + kBlock, right.data() + i, outL.data() + i, outR.data() + i);
+        }
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    MultiTap used = build();
+    settle(used, false);
+    run(used, delaytest::noise(kBlock * 30, 81u));
+    used.reset();
+    MultiTap fresh = build();
+    settle(fresh, true);
+    const std::vector<float> after = delaytest::noise(kBlock * 60, 82u);
+    EXPECT_EQ(run(used, after), run(fresh, after));
+}
+
 // The core's block against its steps written out, bit for bit, with three taps of their own left and
 // right gains and the two inputs apart: once a block the wet, dry, feedback (a sixth of the control)
 // and input-gain glides; per sample every tap's 0.5 Hz glide and read position, then every tap's
