@@ -584,6 +584,62 @@ TEST(DelayCores, ASeamlessChangeFadesOutClearsSilentlyAndFadesBackInAtTheNewTime
     }
 }
 
+// The end of a seamless fade-out empties what the echoes pass through: Mono's two wet low-passes
+// and Stereo's two all-pass interpolators. On a line of 1 ms (47 samples, so one sample of clearing)
+// without feedback, silence through the fade-out leaves the line empty, and silence after it plays
+// silence on both sides from the clearing on; only a tail kept past the fade-out's end would sound in
+// the fade-in. Tails that outlast the 441-sample fade: Mono's low-passes at 20 Hz, and Stereo's
+// interpolators at times just past a whole sample (fractions 0.999 and 0.998, each memory falling
+// by that factor a sample). Mono's feedback is off, since it runs on through the fade-out, and the
+// clearing sample reads the line before it is cleared.
+TEST(DelayCores, TheFadeOutsEndEmptiesTheFiltersAndInterpolators) {
+    Mono mono(0.0005f, 1.0f, 0.001f, 20.0f, kSmoothing, kBlock, kRate);
+    mono.setDelayTime(0.000513f, true);
+    mono.setFeedback(0.0f, true);
+    Stereo stereo(0.0005f, 0.0006f, 0.001f, 3000.0f, kBlock, kRate);
+    stereo.setDelayTimeLeft(22.001f / kRate, true);
+    stereo.setDelayTimeRight(27.002f / kRate, true);
+    stereo.setFeedback(0.0f, true);
+    const std::vector<float> music = noise(4096, 9);
+    std::vector<float> outL(music.size()), outR(music.size());
+    const auto play = [&](auto& core, const char* name) {
+        core.setWetLevel(0.0f, true);
+        core.setDryLevel(kNoDry, true);
+        core.setInputGain(1.0f, true);
+        core.process(music.data(), music.data() + music.size(), music.data(), outL.data(), outR.data());
+        ASSERT_GT(std::fabs(outL.back()) + std::fabs(outR.back()), 1e-3f) << name << ": the echoes sound";
+        if constexpr (std::is_same_v<std::decay_t<decltype(core)>, Mono>) {
+            core.setDelayTimeSeamless(0.000711f);
+        } else {
+            core.setDelayTimeSeamless(0.000711f, 0.000533f);
+        }
+        const float zero = 0.0f;
+        float l = 0.0f, r = 0.0f;
+        int clearedFor = -1; // samples since the clearing began
+        int firstHeard[2] = {-1, -1}; // left, right: the first sample from the clearing on that is not 0
+        for (int i = 0; i < 2000; ++i) {
+            if (clearedFor < 0 && core.getTransitionPhase() == Phase::clearing) {
+                clearedFor = 0;
+            }
+            core.process(&zero, &zero + 1, &zero, &l, &r);
+            if (clearedFor >= 0) {
+                for (const auto& [side, y] : {std::pair{0, l}, std::pair{1, r}}) {
+                    if (y != 0.0f && firstHeard[side] < 0) {
+                        firstHeard[side] = clearedFor;
+                    }
+                }
+                ++clearedFor;
+            }
+        }
+        EXPECT_GT(clearedFor, 1000) << name;
+        EXPECT_EQ(firstHeard[0], -1) << name << ", left: samples from the clearing to the first one heard";
+        EXPECT_EQ(firstHeard[1], -1) << name << ", right: samples from the clearing to the first one heard";
+        EXPECT_EQ(core.getTransitionPhase(), Phase::running) << name;
+    };
+    play(mono, "Mono");
+    play(stereo, "Stereo");
+}
+
 // A second seamless change during a transition starts it over at the fade-out from position 0:
 // asked again 200 samples into the fade-out, or while the line is being cleared, the fade-out runs
 // its whole 441 samples from there, and the later time is the one applied.
