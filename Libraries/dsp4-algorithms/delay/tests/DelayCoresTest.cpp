@@ -641,8 +641,10 @@ TEST(DelayCores, TheFadeOutsEndEmptiesTheFiltersAndInterpolators) {
 }
 
 // A second seamless change during a transition starts it over at the fade-out from position 0:
-// asked again 200 samples into the fade-out, or while the line is being cleared, the fade-out runs
-// its whole 441 samples from there, and the later time is the one applied.
+// asked again 200 samples into the fade-out, or 20 samples into the clearing of the line, the
+// fade-out runs its whole 441 samples from there, the clearing then starts again from the line's
+// first element (its whole ceil(length / chunk) samples, the line empty when the fade-in starts), and
+// the later time is the one applied.
 TEST(DelayCores, ASecondSeamlessChangeRestartsTheFadeOut) {
     for (const Phase restartIn : {Phase::fadingOut, Phase::clearing}) {
         for (auto& core : bothCores(0.05f, 0.7f)) {
@@ -651,10 +653,14 @@ TEST(DelayCores, ASecondSeamlessChangeRestartsTheFadeOut) {
             std::vector<float> zero(1, 0.0f), out(1);
             float l = 0.0f;
             int steps = 0;
-            while (core->phase() != restartIn || (restartIn == Phase::fadingOut && steps < 200)) {
+            int into = 0; // samples run in the phase of the restart
+            while (into < (restartIn == Phase::fadingOut ? 200 : 20)) {
+                const bool in = core->phase() == restartIn;
                 core->run(zero.data(), zero.data(), out.data(), &l, 1);
+                into += in ? 1 : 0;
                 ASSERT_LT(++steps, 20000) << core->name();
             }
+            ASSERT_EQ(core->phase(), restartIn) << core->name();
             core->seamless(0.3f);
             int fadingOut = 0;
             while (core->phase() == Phase::fadingOut) {
@@ -664,6 +670,14 @@ TEST(DelayCores, ASecondSeamlessChangeRestartsTheFadeOut) {
             }
             EXPECT_NEAR(fadingOut, 441, 1) << core->name() << " restarted in phase " << static_cast<int>(restartIn);
             EXPECT_FLOAT_EQ(core->delay(), 0.3f) << core->name();
+            int clearing = 0;
+            while (core->phase() == Phase::clearing) {
+                core->run(zero.data(), zero.data(), out.data(), &l, 1);
+                ASSERT_LT(++clearing, 20000) << core->name();
+            }
+            EXPECT_EQ(clearing, (core->lineLength() + core->clearChunk() - 1) / core->clearChunk())
+                << core->name() << " restarted in phase " << static_cast<int>(restartIn);
+            EXPECT_TRUE(core->silent()) << core->name() << " restarted in phase " << static_cast<int>(restartIn);
         }
     }
 }
@@ -698,6 +712,20 @@ TEST(DelayCores, DelaysGlideUpFromZeroAndMonoHoldsItsFractionWithinASample) {
     const std::vector<float> held = played(false);
     ASSERT_GT(*std::max_element(held.begin(), held.end()), 0.1f);
     EXPECT_EQ(played(true), held);
+
+    // The constructor places the read position for the initial delay: built at one sample, whose
+    // glide from 0 keeps its integer part at 0 (so no crossing places it again), Mono echoes an
+    // impulse one sample later from its first block, not from wherever the read position began.
+    Mono oneSample(1.0f / kRate, 1.0f, 0.01f, 3000.0f, kSmoothing, kBlock, kRate);
+    oneSample.setWetLevel(0.0f, true);
+    oneSample.setDryLevel(kNoDry, true);
+    oneSample.setCutoff(20000.0f);
+    std::vector<float> impulse(kBlock * 8, 0.0f), echoL(impulse.size()), echoR(impulse.size());
+    impulse[0] = 1.0f;
+    oneSample.process(impulse.data(), impulse.data() + impulse.size(), impulse.data(), echoL.data(), echoR.data());
+    EXPECT_LT(oneSample.getDelayTime() * kRate, 1.0f);
+    EXPECT_EQ(peakIndex(echoL, 0, echoL.size()), 1u);
+    EXPECT_GT(echoL[1], 0.8f);
 }
 
 // Each line holds (int)(longest delay x rate) + 3 samples: 88203 for 2 s and 66153 for 1.5 s at
