@@ -1349,6 +1349,13 @@ TEST(BoilerPlateDelays, MixGlidesToTheFlatMiddleTaperLaw) {
         EXPECT_LT(std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "glides";
         EXPECT_LT(std::pow(10.0f, jux.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "JUX glides";
         EXPECT_LT(std::pow(10.0f, stereo.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "stereo glides";
+        // The dry side as well, from its whole 0 dB down to the taper's gain.
+        if (c.dry < 1.0f) {
+            EXPECT_GT(std::pow(10.0f, mono.getCore().getDryLevel() / 20.0f), c.dry + 1e-3f) << "dry glides " << c.mix;
+            EXPECT_GT(std::pow(10.0f, jux.getCore().getDryLevel() / 20.0f), c.dry + 1e-3f) << "JUX dry glides " << c.mix;
+            EXPECT_GT(std::pow(10.0f, stereo.getCore().getDryLevel() / 20.0f), c.dry + 1e-3f)
+                << "stereo dry glides " << c.mix;
+        }
         for (int b = 0; b < 3000; ++b) {
             mono.process(l.data(), r.data(), l.data(), r.data());
             jux.process(l.data(), r.data(), l.data(), r.data());
