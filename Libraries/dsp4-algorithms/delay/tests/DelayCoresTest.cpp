@@ -1043,6 +1043,7 @@ TEST(BoilerPlateFamily, EachDelayStartsAtItsBuiltSettings) {
     EXPECT_EQ(linear(tape.getCore().getDryLevel()), 1.0f);
     EXPECT_EQ(tape.getCore().getInputGain(), 1.0f);
     EXPECT_EQ(linear(reverse.getCore().getDryLevel()), 1.0f) << "the base's 0 dB at once, before the glide to 0.7";
+    EXPECT_EQ(reverse.getCore().getDelayTime(), 0.0f) << "the time glides from 0 toward its 0.15 s, not set at once";
     std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
     for (int b = 0; b < static_cast<int>(2.0f * kRate) / kBlock; ++b) {
         filter.process(l.data(), r.data(), l.data(), r.data());
