@@ -153,13 +153,26 @@ TEST(BoilerPlateMultiTap, TheLineIsHeldToTenEitherWay) {
     }
 }
 
-// As built the taps sit at 0.2, 0.4 and 0.6 s, the wet gain at 0 (only the dry signal passes) and
-// the feedback smoother at 0.3 (1.8 read back, six times it with three taps).
+// As built the taps sit at 0.2, 0.4 and 0.6 s on a 2 s line (a single tap's time past it is held
+// there), the wet gain at 0 (only the dry signal passes) and the feedback smoother at 0.3 (1.8 read
+// back, six times it with three taps).
 TEST(BoilerPlateMultiTap, TheBuiltTapsLevelsAndFeedback) {
     BoilerPlateMultiTap delay(kBlock, kRate);
     EXPECT_FLOAT_EQ(delay.getDelayTime(0), 0.2f);
     EXPECT_FLOAT_EQ(delay.getDelayTime(1), 0.4f);
     EXPECT_FLOAT_EQ(delay.getDelayTime(2), 0.6f);
+    {
+        BoilerPlateMultiTap longest(kBlock, kRate);
+        longest.setTapDelayTime(2, 2.5f);
+        EXPECT_FLOAT_EQ(longest.getCore().getDelayTime(2), 0.6f) << "it glides there";
+        std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 8000; ++b) { // 11.6 s, 36 time constants of the 0.5 Hz glide
+            longest.process(silence.data(), silence.data(), outL.data(), outR.data());
+        }
+        // The per-sample glide stalls some 55 samples short, where its step falls below half a float
+        // step of the delay; a longer line would let it go on past 2 s.
+        EXPECT_NEAR(longest.getCore().getDelayTime(2), 2.0f, 2e-3f);
+    }
     EXPECT_EQ(std::pow(10.0f, delay.getWetLevel() / 20.0f), 0.0f);
     EXPECT_FLOAT_EQ(std::pow(10.0f, delay.getDryLevel() / 20.0f), 1.0f);
     EXPECT_FLOAT_EQ(delay.getFeedback(), 1.8f);
