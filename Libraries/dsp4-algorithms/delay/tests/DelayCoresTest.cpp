@@ -584,9 +584,67 @@ TEST(DelayCores, ASeamlessChangeFadesOutClearsSilentlyAndFadesBackInAtTheNewTime
     }
 }
 
+// The end of a seamless fade-out empties what the echoes pass through: Mono's two wet low-passes
+// and Stereo's two all-pass interpolators. On a line of 1 ms (47 samples, so one sample of clearing)
+// without feedback, silence through the fade-out leaves the line empty, and silence after it plays
+// silence on both sides from the clearing on; only a tail kept past the fade-out's end would sound in
+// the fade-in. Tails that outlast the 441-sample fade: Mono's low-passes at 20 Hz, and Stereo's
+// interpolators at times just past a whole sample (fractions 0.999 and 0.998, each memory falling
+// by that factor a sample). Mono's feedback is off, since it runs on through the fade-out, and the
+// clearing sample reads the line before it is cleared.
+TEST(DelayCores, TheFadeOutsEndEmptiesTheFiltersAndInterpolators) {
+    Mono mono(0.0005f, 1.0f, 0.001f, 20.0f, kSmoothing, kBlock, kRate);
+    mono.setDelayTime(0.000513f, true);
+    mono.setFeedback(0.0f, true);
+    Stereo stereo(0.0005f, 0.0006f, 0.001f, 3000.0f, kBlock, kRate);
+    stereo.setDelayTimeLeft(22.001f / kRate, true);
+    stereo.setDelayTimeRight(27.002f / kRate, true);
+    stereo.setFeedback(0.0f, true);
+    const std::vector<float> music = noise(4096, 9);
+    std::vector<float> outL(music.size()), outR(music.size());
+    const auto play = [&](auto& core, const char* name) {
+        core.setWetLevel(0.0f, true);
+        core.setDryLevel(kNoDry, true);
+        core.setInputGain(1.0f, true);
+        core.process(music.data(), music.data() + music.size(), music.data(), outL.data(), outR.data());
+        ASSERT_GT(std::fabs(outL.back()) + std::fabs(outR.back()), 1e-3f) << name << ": the echoes sound";
+        if constexpr (std::is_same_v<std::decay_t<decltype(core)>, Mono>) {
+            core.setDelayTimeSeamless(0.000711f);
+        } else {
+            core.setDelayTimeSeamless(0.000711f, 0.000533f);
+        }
+        const float zero = 0.0f;
+        float l = 0.0f, r = 0.0f;
+        int clearedFor = -1; // samples since the clearing began
+        int firstHeard[2] = {-1, -1}; // left, right: the first sample from the clearing on that is not 0
+        for (int i = 0; i < 2000; ++i) {
+            if (clearedFor < 0 && core.getTransitionPhase() == Phase::clearing) {
+                clearedFor = 0;
+            }
+            core.process(&zero, &zero + 1, &zero, &l, &r);
+            if (clearedFor >= 0) {
+                for (const auto& [side, y] : {std::pair{0, l}, std::pair{1, r}}) {
+                    if (y != 0.0f && firstHeard[side] < 0) {
+                        firstHeard[side] = clearedFor;
+                    }
+                }
+                ++clearedFor;
+            }
+        }
+        EXPECT_GT(clearedFor, 1000) << name;
+        EXPECT_EQ(firstHeard[0], -1) << name << ", left: samples from the clearing to the first one heard";
+        EXPECT_EQ(firstHeard[1], -1) << name << ", right: samples from the clearing to the first one heard";
+        EXPECT_EQ(core.getTransitionPhase(), Phase::running) << name;
+    };
+    play(mono, "Mono");
+    play(stereo, "Stereo");
+}
+
 // A second seamless change during a transition starts it over at the fade-out from position 0:
-// asked again 200 samples into the fade-out, or while the line is being cleared, the fade-out runs
-// its whole 441 samples from there, and the later time is the one applied.
+// asked again 200 samples into the fade-out, or 20 samples into the clearing of the line, the
+// fade-out runs its whole 441 samples from there, the clearing then starts again from the line's
+// first element (its whole ceil(length / chunk) samples, the line empty when the fade-in starts), and
+// the later time is the one applied.
 TEST(DelayCores, ASecondSeamlessChangeRestartsTheFadeOut) {
     for (const Phase restartIn : {Phase::fadingOut, Phase::clearing}) {
         for (auto& core : bothCores(0.05f, 0.7f)) {
@@ -595,10 +653,14 @@ TEST(DelayCores, ASecondSeamlessChangeRestartsTheFadeOut) {
             std::vector<float> zero(1, 0.0f), out(1);
             float l = 0.0f;
             int steps = 0;
-            while (core->phase() != restartIn || (restartIn == Phase::fadingOut && steps < 200)) {
+            int into = 0; // samples run in the phase of the restart
+            while (into < (restartIn == Phase::fadingOut ? 200 : 20)) {
+                const bool in = core->phase() == restartIn;
                 core->run(zero.data(), zero.data(), out.data(), &l, 1);
+                into += in ? 1 : 0;
                 ASSERT_LT(++steps, 20000) << core->name();
             }
+            ASSERT_EQ(core->phase(), restartIn) << core->name();
             core->seamless(0.3f);
             int fadingOut = 0;
             while (core->phase() == Phase::fadingOut) {
@@ -608,6 +670,14 @@ TEST(DelayCores, ASecondSeamlessChangeRestartsTheFadeOut) {
             }
             EXPECT_NEAR(fadingOut, 441, 1) << core->name() << " restarted in phase " << static_cast<int>(restartIn);
             EXPECT_FLOAT_EQ(core->delay(), 0.3f) << core->name();
+            int clearing = 0;
+            while (core->phase() == Phase::clearing) {
+                core->run(zero.data(), zero.data(), out.data(), &l, 1);
+                ASSERT_LT(++clearing, 20000) << core->name();
+            }
+            EXPECT_EQ(clearing, (core->lineLength() + core->clearChunk() - 1) / core->clearChunk())
+                << core->name() << " restarted in phase " << static_cast<int>(restartIn);
+            EXPECT_TRUE(core->silent()) << core->name() << " restarted in phase " << static_cast<int>(restartIn);
         }
     }
 }
@@ -642,6 +712,20 @@ TEST(DelayCores, DelaysGlideUpFromZeroAndMonoHoldsItsFractionWithinASample) {
     const std::vector<float> held = played(false);
     ASSERT_GT(*std::max_element(held.begin(), held.end()), 0.1f);
     EXPECT_EQ(played(true), held);
+
+    // The constructor places the read position for the initial delay: built at one sample, whose
+    // glide from 0 keeps its integer part at 0 (so no crossing places it again), Mono echoes an
+    // impulse one sample later from its first block, not from wherever the read position began.
+    Mono oneSample(1.0f / kRate, 1.0f, 0.01f, 3000.0f, kSmoothing, kBlock, kRate);
+    oneSample.setWetLevel(0.0f, true);
+    oneSample.setDryLevel(kNoDry, true);
+    oneSample.setCutoff(20000.0f);
+    std::vector<float> impulse(kBlock * 8, 0.0f), echoL(impulse.size()), echoR(impulse.size());
+    impulse[0] = 1.0f;
+    oneSample.process(impulse.data(), impulse.data() + impulse.size(), impulse.data(), echoL.data(), echoR.data());
+    EXPECT_LT(oneSample.getDelayTime() * kRate, 1.0f);
+    EXPECT_EQ(peakIndex(echoL, 0, echoL.size()), 1u);
+    EXPECT_GT(echoL[1], 0.8f);
 }
 
 // Each line holds (int)(longest delay x rate) + 3 samples: 88203 for 2 s and 66153 for 1.5 s at
@@ -959,6 +1043,7 @@ TEST(BoilerPlateFamily, EachDelayStartsAtItsBuiltSettings) {
     EXPECT_EQ(linear(tape.getCore().getDryLevel()), 1.0f);
     EXPECT_EQ(tape.getCore().getInputGain(), 1.0f);
     EXPECT_EQ(linear(reverse.getCore().getDryLevel()), 1.0f) << "the base's 0 dB at once, before the glide to 0.7";
+    EXPECT_EQ(reverse.getCore().getDelayTime(), 0.0f) << "the time glides from 0 toward its 0.15 s, not set at once";
     std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
     for (int b = 0; b < static_cast<int>(2.0f * kRate) / kBlock; ++b) {
         filter.process(l.data(), r.data(), l.data(), r.data());
@@ -1265,6 +1350,13 @@ TEST(BoilerPlateDelays, MixGlidesToTheFlatMiddleTaperLaw) {
         EXPECT_LT(std::pow(10.0f, mono.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "glides";
         EXPECT_LT(std::pow(10.0f, jux.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "JUX glides";
         EXPECT_LT(std::pow(10.0f, stereo.getCore().getWetLevel() / 20.0f), std::max(c.wet, 1e-3f)) << "stereo glides";
+        // The dry side as well, from its whole 0 dB down to the taper's gain.
+        if (c.dry < 1.0f) {
+            EXPECT_GT(std::pow(10.0f, mono.getCore().getDryLevel() / 20.0f), c.dry + 1e-3f) << "dry glides " << c.mix;
+            EXPECT_GT(std::pow(10.0f, jux.getCore().getDryLevel() / 20.0f), c.dry + 1e-3f) << "JUX dry glides " << c.mix;
+            EXPECT_GT(std::pow(10.0f, stereo.getCore().getDryLevel() / 20.0f), c.dry + 1e-3f)
+                << "stereo dry glides " << c.mix;
+        }
         for (int b = 0; b < 3000; ++b) {
             mono.process(l.data(), r.data(), l.data(), r.data());
             jux.process(l.data(), r.data(), l.data(), r.data());

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -22,14 +23,18 @@
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "delay/ModDelay/ModDelay.h"
 #include "delay/ModDelay/ModDelayJUX.h"
+#include "delay/Mono/BoilerPlateMono.h"
+#include "delay/Mono/BoilerPlateMonoJUX.h"
 #include "delay/Mono/Mono.h"
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
 #include "delay/MultiTap/MultiTap.h"
 #include "delay/PingPong/PingPong.h"
 #include "delay/RackDelay/RackDelayColour.h"
+#include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Reverse/Reverse.h"
 #include "delay/SpaceEcho/SpaceEcho.h"
 #include "delay/SpaceEcho/SpaceEchoStereo.h"
+#include "delay/Stereo/BoilerPlateStereo.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/TapeLite.h"
 
@@ -509,6 +514,46 @@ TEST(DelayLogRecords, TheModulatedReverseAndRackColourStagesHoldTheirSettingsWit
         for (const auto& record : capture.records()) {
             ADD_FAILURE() << name << ": " << vlx::testing::describe(record);
         }
+    }
+}
+
+// The digital-delay wrappers hold their own ranges without a word: the mono, compact mono and
+// stereo delays' times past either end of their ranges (and NaN) reach their cores already held, so
+// the cores' own limits log nothing either; the reverse delay's level past 0..1 and the mixes past
+// their ends alike. Blocks run on the result leave no record.
+TEST(DelayLogRecords, TheDigitalDelayWrappersHoldTheirRangesWithoutARecord) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Built on a line shorter than its 1 s start, the core logs that start (its own record); the
+    // settings after it log nothing.
+    BoilerPlateMono shortMono(kBlock, kRate, 0.5f);
+    vlx::testing::LogCapture capture;
+    BoilerPlateMono mono(kBlock, kRate);
+    BoilerPlateMonoJUX jux(kBlock, kRate);
+    BoilerPlateStereo stereo(kBlock, kRate);
+    AcdBoilerPlateReverse reverse(kBlock, kRate);
+    for (const float seconds : {0.0f, -1.0f, 2.0f, 2.5f, 100.0f, nan}) {
+        for (const bool immediate : {true, false}) {
+            mono.setDelayTime(seconds, immediate);
+            jux.setDelayTime(seconds, immediate);
+            stereo.setDelayTimeLeft(seconds, immediate);
+            stereo.setDelayTimeRight(seconds, immediate);
+            shortMono.setDelayTime(seconds, immediate);
+        }
+    }
+    for (const float x : {-1.0f, 2.0f, nan}) {
+        mono.setMix(x, false);
+        jux.setMix(x, false);
+        stereo.setMix(x, false);
+        reverse.setLevel(x, true);
+        reverse.setLevel(x, false);
+    }
+    runStereo(mono, 4);
+    runStereo(jux, 4);
+    runStereo(stereo, 4);
+    runStereo(shortMono, 4);
+    runStereo(reverse, 4);
+    for (const auto& record : capture.records()) {
+        ADD_FAILURE() << vlx::testing::describe(record);
     }
 }
 

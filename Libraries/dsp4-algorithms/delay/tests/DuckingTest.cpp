@@ -395,15 +395,16 @@ TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {
     }
 }
 
-// As built the dry signal is whole at once, the wet one silent and the tap at 0.5 s; the unit's
-// level, time, release and sensitivity reach the core as they come, and the core is keyed by the
-// mean of the two inputs: the delay plays sample for sample as its core keyed so, and apart from
-// one keyed by the left input alone.
+// As built the dry signal is whole at once, the wet one silent, the tap at 0.5 s and the detector
+// gain at 0 dB; the unit's level, time, release and sensitivity reach the core as they come, and the
+// core is keyed by the mean of the two inputs: the delay plays sample for sample as its core keyed
+// so, and apart from one keyed by the left input alone.
 TEST(BoilerPlateDucking, TheControlsReachTheCoreAndTheKeyIsTheInputsMean) {
     BoilerPlateDucking delay(kBlock, kRate, 2.0f);
     EXPECT_EQ(std::pow(10.0f, delay.getCore().getDryLevel() / 20.0f), 1.0f);
     EXPECT_EQ(std::pow(10.0f, delay.getCore().getWetLevel() / 20.0f), 0.0f);
     EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(0), 0.5f);
+    EXPECT_EQ(delay.getCore().getDetectorGain(), 0.0f) << "the key's detector gain is built at 0 dB";
     // The last argument is the line's storage in seconds: a longer time is held to it.
     for (const float storage : {2.0f, 1.25f}) {
         BoilerPlateDucking held(kBlock, kRate, storage);

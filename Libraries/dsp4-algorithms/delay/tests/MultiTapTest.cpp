@@ -63,22 +63,27 @@ static_assert(std::is_same_v<decltype(&MultiTap::setTapGain), void (MultiTap::*)
 
 TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks) {
     struct Case {
-        int mode;
+        int from, mode;
         float tap1, tap2, tap3;
     };
-    for (const Case& c : {Case{0, 0.99f, 0.99f, 0.0f}, Case{1, 0.0f, 0.99f, 0.99f}, Case{2, 0.99f, 0.0f, 0.99f},
-                          Case{3, 0.99f, 0.99f, 0.99f}, Case{7, 0.99f, 0.99f, 0.99f}}) {
-        BoilerPlateMultiTap delay = echoesOnly(0.1f, 3, 0.0f);
+    // Each mode set over another, and a mode outside 0..3 over two others: those keep what was set.
+    for (const Case& c : {Case{3, 0, 0.99f, 0.99f, 0.0f}, Case{3, 1, 0.0f, 0.99f, 0.99f}, Case{3, 2, 0.99f, 0.0f, 0.99f},
+                          Case{0, 3, 0.99f, 0.99f, 0.99f}, Case{3, 7, 0.99f, 0.99f, 0.99f},
+                          Case{1, 4, 0.0f, 0.99f, 0.99f}, Case{2, -1, 0.99f, 0.0f, 0.99f}}) {
+        BoilerPlateMultiTap delay = echoesOnly(0.1f, c.from, 0.0f);
         delay.setMode(c.mode);
-        std::vector<float> in(4 * 4410, 0.0f);
-        in[0] = 1.0f;
-        const std::vector<float> out = delaytest::runStereoLeft(delay, in);
+        // Both sides: the mode sets the left and the right gain of each tap.
+        std::vector<float> outL, outR;
+        delaytest::clickResponse(delay, true, true, 4 * 4410, outL, outR);
         const float expected[3] = {c.tap1, c.tap2, c.tap3};
-        for (std::size_t k = 1; k <= 3; ++k) {
-            const std::size_t at = 4410 * k;
-            EXPECT_NEAR(sum(out, at - 100, at + 100), expected[k - 1], 1e-3f) << c.mode << " tap " << k;
-            if (expected[k - 1] > 0.0f) {
-                EXPECT_NEAR(out[at], expected[k - 1], 2e-3f) << c.mode << " tap " << k;
+        for (const auto& [out, side] : {std::pair{&outL, "left"}, std::pair{&outR, "right"}}) {
+            for (std::size_t k = 1; k <= 3; ++k) {
+                const std::size_t at = 4410 * k;
+                EXPECT_NEAR(sum(*out, at - 100, at + 100), expected[k - 1], 1e-3f)
+                    << c.from << " then " << c.mode << ", " << side << " tap " << k;
+                if (expected[k - 1] > 0.0f) {
+                    EXPECT_NEAR((*out)[at], expected[k - 1], 2e-3f) << c.mode << ", " << side << " tap " << k;
+                }
             }
         }
     }
@@ -148,13 +153,26 @@ TEST(BoilerPlateMultiTap, TheLineIsHeldToTenEitherWay) {
     }
 }
 
-// As built the taps sit at 0.2, 0.4 and 0.6 s, the wet gain at 0 (only the dry signal passes) and
-// the feedback smoother at 0.3 (1.8 read back, six times it with three taps).
+// As built the taps sit at 0.2, 0.4 and 0.6 s on a 2 s line (a single tap's time past it is held
+// there), the wet gain at 0 (only the dry signal passes) and the feedback smoother at 0.3 (1.8 read
+// back, six times it with three taps).
 TEST(BoilerPlateMultiTap, TheBuiltTapsLevelsAndFeedback) {
     BoilerPlateMultiTap delay(kBlock, kRate);
     EXPECT_FLOAT_EQ(delay.getDelayTime(0), 0.2f);
     EXPECT_FLOAT_EQ(delay.getDelayTime(1), 0.4f);
     EXPECT_FLOAT_EQ(delay.getDelayTime(2), 0.6f);
+    {
+        BoilerPlateMultiTap longest(kBlock, kRate);
+        longest.setTapDelayTime(2, 2.5f);
+        EXPECT_FLOAT_EQ(longest.getCore().getDelayTime(2), 0.6f) << "it glides there";
+        std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 8000; ++b) { // 11.6 s, 36 time constants of the 0.5 Hz glide
+            longest.process(silence.data(), silence.data(), outL.data(), outR.data());
+        }
+        // The per-sample glide stalls some 55 samples short, where its step falls below half a float
+        // step of the delay; a longer line would let it go on past 2 s.
+        EXPECT_NEAR(longest.getCore().getDelayTime(2), 2.0f, 2e-3f);
+    }
     EXPECT_EQ(std::pow(10.0f, delay.getWetLevel() / 20.0f), 0.0f);
     EXPECT_FLOAT_EQ(std::pow(10.0f, delay.getDryLevel() / 20.0f), 1.0f);
     EXPECT_FLOAT_EQ(delay.getFeedback(), 1.8f);
@@ -291,6 +309,44 @@ TEST(MultiTap, TheControlsGlideWithTheBuiltTimeAndResetJumpsThemToTheirTargets) 
     EXPECT_NEAR(reset.getDryLevel(), -12.0f, 1e-4f);
     EXPECT_FLOAT_EQ(reset.getFeedback(), 0.6f);
     EXPECT_EQ(reset.getInputGain(), 0.25f);
+}
+
+// Reset clears the feedback low-pass, the interpolators and the line and lands every glide on its
+// target, whatever the core was doing: one played with taps between samples, its levels, feedback
+// and input gain still gliding, plays after reset as a fresh core given the same settings at once.
+TEST(MultiTap, ResetOnAPlayingCorePlaysAsAFreshOne) {
+    const auto settle = [](MultiTap& core, bool immediate) {
+        core.setDelayTime(0, 0.0123456f, true);
+        core.setDelayTime(1, 0.0271234f, true);
+        core.setDelayTime(2, 0.0433321f, true);
+        core.setWetLevel(-3.0f, immediate);
+        core.setDryLevel(-6.0f, immediate);
+        core.setFeedback(1.7f, immediate);
+        core.setInputGain(0.8f, immediate);
+        core.setFeedbackCutoff(2500.0f);
+    };
+    const auto build = [] {
+        return MultiTap({0.2f, 0.4f, 0.6f}, {0.99f, 0.7f, 0.5f, 0.3f, 0.8f, 0.99f}, 2.0f, kBlock, 0.02f, kRate);
+    };
+    const auto run = [](MultiTap& core, const std::vector<float>& in) {
+        std::vector<float> right(in), outL(in.size()), outR(in.size());
+        for (float& x : right) {
+            x *= -0.5f;
+        }
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            core.process(in.data() + i, in.data() + i + kBlock, right.data() + i, outL.data() + i, outR.data() + i);
+        }
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    MultiTap used = build();
+    settle(used, false);
+    run(used, delaytest::noise(kBlock * 30, 81u));
+    used.reset();
+    MultiTap fresh = build();
+    settle(fresh, true);
+    const std::vector<float> after = delaytest::noise(kBlock * 60, 82u);
+    EXPECT_EQ(run(used, after), run(fresh, after));
 }
 
 // The core's block against its steps written out, bit for bit, with three taps of their own left and

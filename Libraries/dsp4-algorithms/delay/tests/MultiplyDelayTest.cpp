@@ -676,6 +676,55 @@ TEST(MultiplyDelay, MultiplySetsTheCutoffAndScalesTheModulation) {
     }
 }
 
+// The two re-sends put the current depth x depth scale and rate x rate scale back as the targets,
+// on both forms: at "X8" (scales 1/8 and 1) after the glides were aimed elsewhere by hand-set
+// targets, they are the scaled values again, still gliding there. "StereoMode" stores 1 to 4 and 0 for
+// anything else, whatever was stored before; "Hold" stores its value as the hold flag.
+TEST(MultiplyDelay, TheReSendsScaleTheModulationAgainAndOtherModesAreParallel) {
+    MultiplyDelay stereo(kBlock, kRate);
+    MultiplyDelayMono mono(kBlock, kRate);
+    const auto check = [](auto& delay, const char* name) {
+        delay.setMultiply(0); // "X8": rate scale 1, depth scale 1/8
+        delay.setRate(0.5f, true);
+        delay.setDepth(0.8f, true);
+        const std::vector<float> silence(kBlock, 0.0f);
+        if constexpr (std::is_same_v<std::decay_t<decltype(delay)>, MultiplyDelay>) {
+            run(delay, silence, silence);
+        } else {
+            run(delay, silence);
+        }
+        const float rateNow = delay.getRateNow();
+        const float depthNow = delay.getDepthNow();
+        delay.setMultiply(3); // "X1": rate scale 1/8, depth scale 1, gliding there
+        delay.setMultiply(0); // and back
+        delay.updateRate();
+        delay.updateDepth();
+        EXPECT_FLOAT_EQ(delay.getRateTarget(), 5.05f) << name;
+        EXPECT_FLOAT_EQ(delay.getDepthTarget(), 0.8f / 8.0f) << name;
+        EXPECT_EQ(delay.getRateNow(), rateNow) << name << ": the re-send glides";
+        EXPECT_EQ(delay.getDepthNow(), depthNow) << name << ": the re-send glides";
+        delay.setMultiply(2); // "X4": rate scale 1/4, depth scale 1/2
+        delay.updateRate();
+        delay.updateDepth();
+        EXPECT_FLOAT_EQ(delay.getRateTarget(), 5.05f / 4.0f) << name;
+        EXPECT_FLOAT_EQ(delay.getDepthTarget(), 0.8f / 2.0f) << name;
+        for (const int hold : {1, 0}) {
+            delay.setHold(hold);
+            EXPECT_EQ(delay.getHold(), hold) << name;
+        }
+    };
+    check(stereo, "stereo");
+    check(mono, "mono");
+    for (const int mode : {5, -1, 7}) {
+        for (const int before : {1, 2, 3, 4}) {
+            stereo.setStereoMode(before);
+            ASSERT_EQ(stereo.getStereoMode(), before);
+            stereo.setStereoMode(mode);
+            EXPECT_EQ(stereo.getStereoMode(), 0) << before << " then " << mode;
+        }
+    }
+}
+
 // The lines take rates of 0.1..80 Hz and step once per working-rate sample, so the slowest real
 // rate is 0.1 x F Hz: 0.8 at "X1", 0.4 at "X2", 0.2 at "X4", 0.1 at "X8" (the Rate knob's 0.1 Hz
 // times the rate scale 1/F lies below the lines' floor). Full depth reaches a line as 0.015 x fs

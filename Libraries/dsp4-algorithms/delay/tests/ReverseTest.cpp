@@ -346,6 +346,7 @@ TEST(AcdBoilerPlateReverse, LevelSplitsWetAndDryAndTheInputGainGlidesToZeroUntil
 // The delay's core is built at 0.1 s, and the first segment lasts that long before the glide toward
 // the unit's 0.15 s starts the next: the reversed signal (left alone at chase 0) stays silent, reading
 // back through the empty line, for 4410 samples, and the first restart plays the newest recording.
+// The line is the unit's 0.8 s one.
 TEST(AcdBoilerPlateReverse, TheFirstSegmentLastsTheCoresBuiltDelay) {
     AcdBoilerPlateReverse delay(kBlock, kRate);
     delay.setLevel(1.0f, true);
@@ -356,6 +357,10 @@ TEST(AcdBoilerPlateReverse, TheFirstSegmentLastsTheCoresBuiltDelay) {
     const auto first = static_cast<std::size_t>(
         std::find_if(outL.begin(), outL.end(), [](float y) { return y != 0.0f; }) - outL.begin());
     EXPECT_EQ(first, 4410u);
+    // Its line is built for 0.8 s: twice that and the fade, and a time past it held there.
+    EXPECT_EQ(delay.getCore().getLineLength(), 70816);
+    delay.setDelayTime(0.9f, true);
+    EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(), 0.8f);
 }
 
 TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {

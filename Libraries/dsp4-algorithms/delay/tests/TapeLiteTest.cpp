@@ -113,6 +113,27 @@ TEST(TapeLite, ResetPlaysAsAFreshCore) {
     EXPECT_EQ(runCore(used, in), runCore(fresh, in));
 }
 
+// With wow depth 0 both wow sources still run: a core held at wow 0 over a silent lead-in and then
+// turned to full wow plays on as one at full wow all along, the sources as far on; turned up on sources
+// restarted instead (a fresh core), it plays apart.
+TEST(TapeLite, AtWowZeroTheWowSourcesRunOn) {
+    const std::vector<float> leadIn(kBlock * 200, 0.0f);
+    const std::vector<float> music = delaytest::noise(kBlock * 300, 7);
+    TapeLite still(kBlock, kRate, 1.0f);
+    setAtOnce(still, 0.1f);
+    still.setWowLevel(0.0f, true);
+    runCore(still, leadIn);
+    still.setWowLevel(1.0f, true);
+    TapeLite wobbling(kBlock, kRate, 1.0f);
+    setAtOnce(wobbling, 0.1f);
+    runCore(wobbling, leadIn);
+    TapeLite restarted(kBlock, kRate, 1.0f);
+    setAtOnce(restarted, 0.1f);
+    const auto heard = runCore(still, music);
+    EXPECT_EQ(heard, runCore(wobbling, music));
+    EXPECT_NE(heard, runCore(restarted, music));
+}
+
 // Only the left tap feeds back: at spread 1 the right tap reads the line at half the delay, so the
 // right output echoes an impulse at D/2 and then at D + D/2, 2D + D/2 (never at 2 x D/2 = D).
 TEST(TapeLite, OnlyTheLeftTapFeedsBack) {
