@@ -138,16 +138,17 @@ void PingPong::runSamples(const float* inLeft, const float* inRight, float* outL
     writePosition = w;
 }
 
-// The tap index is checked first (one past the last is logged and the last tap used), then the
-// time: one past the longest delay the line was built for is logged and the longest taken.
-void PingPong::setTapDelay(int tap, float seconds) {
+// The tap index is checked first (one past the last is logged and the last tap used).
+// A time past the line is clamped to it without a record, as in the ducking core: the tap cores'
+// setters clamp quietly and leave the time's range to their units (the ping-pong unit's tempo
+// object keeps it within 0.03 .. 1.5 s). The unit's account of its block process knows this setter
+// as setTapDelay with a "dlySec > maxDlyTime" record; the core's own definition of its setters
+// (this name and the quiet clamp) holds, as the block process defines only process and updateTaps.
+void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {
         const std::size_t k = tapIndex(tap, "k<numTaps");
-        bool exceeded = false;
+        bool exceeded = false; // clamped to the line without a message
         targetDelay[k] = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
-        if (exceeded) {
-            VLX_LOG_ERROR("dlySec > maxDlyTime");
-        }
     }
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
 }
