@@ -102,10 +102,12 @@ float DM2::runLine(float u, float g) {
 }
 
 // One step of the fade ramp. The fade-out's end resets the voice and applies the pending time at
-// once, and the clear begins; the fade-in's end returns to normal running.
+// once, and the clear begins; the fade-in's end returns to normal running. A fade lasts
+// floor(0.01 fs) samples: the float sum of that many steps of 1/floor(0.01 fs) can stop a rounding
+// short of 1 (at 96000 Hz and 22050 Hz, one sample more), so the fade ends within half a step of 1.
 void DM2::stepFade() {
     ramp += rampStep;
-    if (ramp < 1.0f) {
+    if (ramp < 1.0f - 0.5f * rampStep) {
         return;
     }
     ramp = 0.0f;
