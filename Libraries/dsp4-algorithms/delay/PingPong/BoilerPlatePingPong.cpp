@@ -13,7 +13,7 @@ BoilerPlatePingPong::BoilerPlatePingPong(int blockSize, float sampleRate, float 
 }
 
 void BoilerPlatePingPong::setDelayTime(float seconds, bool, int tap) {
-    core.setTapDelay(tap, seconds);
+    core.setDelayTime(tap, seconds);
 }
 
 // A level that gives no finite gain (NaN, an infinity, or above about 770 dB) is ignored: it would

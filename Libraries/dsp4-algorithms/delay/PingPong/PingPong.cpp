@@ -139,15 +139,13 @@ void PingPong::runSamples(const float* inLeft, const float* inRight, float* outL
 }
 
 // The tap index is checked first (one past the last is logged and the last tap used), then the
-// time: one past the longest delay the line was built for is logged and the longest taken.
-void PingPong::setTapDelay(int tap, float seconds) {
+// time: one past the longest delay the line was built for is clamped to the longest without a
+// record (only the constructor's too-long tap and a tap index past the last are logged).
+void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {
         const std::size_t k = tapIndex(tap, "k<numTaps");
         bool exceeded = false;
         targetDelay[k] = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
-        if (exceeded) {
-            VLX_LOG_ERROR("dlySec > maxDlyTime");
-        }
     }
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
 }

@@ -15,7 +15,7 @@
 //
 // Levels, feedback, input gain and stereo depth glide once per block (0.02 s); each tap's delay
 // glides per sample (a 2 Hz one-pole). The line holds the longest delay given at construction and
-// is never resized: a longer setter time is logged and clamped to it, a NaN one or one shorter
+// is never resized: a longer setter time is clamped to it without a record, a NaN one or one shorter
 // than a sample (zero and negative included) gives one sample. The gain list holds the left gain
 // of tap i at i and its right gain at i + 1 (right for the single tap in use). One owner thread;
 // process allocates, locks and logs nothing.
@@ -27,7 +27,7 @@ public:
     // [inLeft, inLeftEnd) with the other buffers as start pointers; outputs may be the inputs.
     void process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
 
-    void setTapDelay(int tap, float seconds);
+    void setDelayTime(int tap, float seconds);
     float setDryLevel(float dB, bool immediate); // returns the linear gain
     float setWetLevel(float dB, bool immediate);
     void setFeedback(float x, bool immediate); // shared by the taps: x / number of taps each

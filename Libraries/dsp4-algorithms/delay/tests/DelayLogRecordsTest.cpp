@@ -163,9 +163,10 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     StereoFilter filterAtMax(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
     filterAtMax.setDelayTimeLeft(1.0f, true);
     TapeLite(kBlock, kRate, 1.0f).setDelayTime(1.0f, false);
-    // The ping-pong core takes its line's own 1 s without a record; the other tap cores clamp a
-    // setter time past the line without one.
-    pingPong().setTapDelay(0, 1.0f);
+    // The ping-pong core takes its line's own 1 s without a record; the tap cores, the ping-pong
+    // core among them, clamp a setter time past the line without one.
+    pingPong().setDelayTime(0, 1.0f);
+    pingPong().setDelayTime(0, 1.6f);
     ducking().setDelayTime(0, 1.6f, false);
     ducking().setDelayTime(0, 1.6f, true);
     multiTap().setDelayTime(0, 1.6f, false);
@@ -230,8 +231,7 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"Reverse built past its line", [] { Reverse(3.0f, 1.0f, kBlock, kRate); }, "Error", kDelay + "Reverse/Reverse", "sampleTime<=maxDlyTime"},
         {"Reverse set past its line", [] { Reverse(0.1f, 1.0f, kBlock, kRate).setDelayTime(2.0f, true); }, "Error", kDelay + "Reverse/Reverse", "newDelayTime greater than max"},
         {"PingPong built past its line", [] { pingPong(3.0f); }, "Error", kDelay + "PingPong/PingPong", "delay time exceeds max"},
-        {"PingPong tap beyond the last", [] { pingPong().setTapDelay(1, 0.2f); }, "Error", kDelay + "PingPong/PingPong", "k<numTaps"},
-        {"PingPong set past its line", [] { pingPong().setTapDelay(0, 1.6f); }, "Error", kDelay + "PingPong/PingPong", "dlySec > maxDlyTime"},
+        {"PingPong tap beyond the last", [] { pingPong().setDelayTime(1, 0.2f); }, "Error", kDelay + "PingPong/PingPong", "k<numTaps"},
         {"Ducking built past its line", [] { ducking(3.0f); }, "Error", kDelay + "Ducking/Ducking", "delay time exceeds max"},
         {"Ducking tap beyond the last", [] { ducking().setDelayTime(1, 0.2f, false); }, "Error", kDelay + "Ducking/Ducking", "k<numTaps"},
         {"Ducking channel above 1", [] { ducking().setTapGain(2, 0, 0.5f); }, "Error", kDelay + "Ducking/Ducking", "channel<numChan"},

@@ -27,7 +27,7 @@ const float kNan = std::numeric_limits<float>::quiet_NaN();
 // The core's setter forms: the levels, feedback and input gain take the init flag (the dB setters
 // return the linear gain they set); a tap's time (tap first), the stereo depth and the feedback
 // corner the value alone.
-static_assert(std::is_same_v<decltype(&PingPong::setTapDelay), void (PingPong::*)(int, float)>);
+static_assert(std::is_same_v<decltype(&PingPong::setDelayTime), void (PingPong::*)(int, float)>);
 static_assert(std::is_same_v<decltype(&PingPong::setDryLevel), float (PingPong::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&PingPong::setWetLevel), float (PingPong::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&PingPong::setFeedback), void (PingPong::*)(float, bool)>);
@@ -336,10 +336,10 @@ TEST(PingPong, ARunInPlacePlaysAsARunIntoOtherBuffers) {
 // the line's maximum (int(fs) + 3 = 44,103 samples for a 1 s line).
 TEST(PingPong, OutOfRangeTapsAndTimesTakeTheirReplacements) {
     PingPong two({0.01f, 0.02f}, {1.0f, 1.0f, 0.0f}, 1.0f, kBlock, kRate);
-    two.setTapDelay(5, 0.03f);
+    two.setDelayTime(5, 0.03f);
     EXPECT_FLOAT_EQ(two.getDelayTime(1), 0.03f);
     EXPECT_FLOAT_EQ(two.getDelayTime(0), 0.01f);
-    two.setTapDelay(0, 5.0f);
+    two.setDelayTime(0, 5.0f);
     EXPECT_FLOAT_EQ(two.getDelayTime(0), 1.0f);
 
     const PingPong tooLong({3.0f}, {0.5f, 0.5f}, 1.0f, kBlock, kRate);
@@ -363,13 +363,13 @@ TEST(PingPong, ResetPlaysAsAFreshCore) {
     for (std::size_t i = 0; i < loud.size(); i += kBlock) {
         used.process(loud.data() + i, loud.data() + i + kBlock, loud.data() + i, outL.data() + i, outR.data() + i);
     }
-    used.setTapDelay(0, 0.3f);
+    used.setDelayTime(0, 0.3f);
     used.setWetLevel(-6.0f, false);
     used.reset();
 
     PingPong fresh({0.3f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
     setAtOnce(fresh);
-    fresh.setTapDelay(0, 0.3f);
+    fresh.setDelayTime(0, 0.3f);
     fresh.setWetLevel(-6.0f, true);
     std::vector<float> in(kBlock * 400);
     for (std::size_t i = 0; i < in.size(); ++i) {
