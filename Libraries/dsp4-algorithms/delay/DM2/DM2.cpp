@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "delay/common/Levels.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
 
@@ -81,8 +80,14 @@ void DM2::setFeedback(float value, bool immediate) {
     feedback.setTarget(value, immediate);
 }
 
+// A NaN mix is refused and both gains kept, as the taper would make them no number.
 void DM2::setMix(float mix, bool immediate) {
-    delaylevel::setMix(mixTaper, dry, wet, mix, immediate);
+    if (std::isnan(mix)) {
+        return;
+    }
+    mixTaper.calc(mix, mixDry, mixWet);
+    dry.setTarget(mixDry, immediate);
+    wet.setTarget(mixWet, immediate);
 }
 
 void DM2::resetVoice() {
