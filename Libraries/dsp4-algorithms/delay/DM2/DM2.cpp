@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "delay/common/Levels.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
 
@@ -81,8 +80,14 @@ void DM2::setFeedback(float value, bool immediate) {
     feedback.setTarget(value, immediate);
 }
 
+// A NaN mix is refused and both gains kept, as the taper would make them no number.
 void DM2::setMix(float mix, bool immediate) {
-    delaylevel::setMix(mixTaper, dry, wet, mix, immediate);
+    if (std::isnan(mix)) {
+        return;
+    }
+    mixTaper.calc(mix, mixDry, mixWet);
+    dry.setTarget(mixDry, immediate);
+    wet.setTarget(mixWet, immediate);
 }
 
 void DM2::resetVoice() {
@@ -102,10 +107,12 @@ float DM2::runLine(float u, float g) {
 }
 
 // One step of the fade ramp. The fade-out's end resets the voice and applies the pending time at
-// once, and the clear begins; the fade-in's end returns to normal running.
+// once, and the clear begins; the fade-in's end returns to normal running. A fade lasts
+// floor(0.01 fs) samples: the float sum of that many steps of 1/floor(0.01 fs) can stop a rounding
+// short of 1 (at 96000 Hz and 22050 Hz, one sample more), so the fade ends within half a step of 1.
 void DM2::stepFade() {
     ramp += rampStep;
-    if (ramp < 1.0f) {
+    if (ramp < 1.0f - 0.5f * rampStep) {
         return;
     }
     ramp = 0.0f;

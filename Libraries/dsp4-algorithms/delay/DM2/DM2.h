@@ -116,6 +116,9 @@ private:
     TaperPiecewiseLinear shelfTaper;
     TaperPiecewiseLinear cutoffTaper;
     MNTaper mixTaper;
+    // The dry and wet gains the mix taper gave last (0.5 each until the first mix).
+    float mixDry = 0.5f;
+    float mixWet = 0.5f;
     SmoothedValue dry;
     SmoothedValue wet;
     SmoothedValue feedback;

@@ -115,8 +115,10 @@ float EchoMachine::process(float x) {
         const float squared = ramp * ramp;
         const float g = changeState == 1 ? 1.0f - ramp : squared * squared;
         y = line.process(g * u, d) * g;
+        // A fade lasts floor(0.01 fs) samples: the float sum of that many steps can stop a rounding
+        // short of 1 (at 96000 Hz, one sample more), so the fade ends within half a step of 1.
         ramp += rampStep;
-        if (ramp >= 1.0f) {
+        if (ramp >= 1.0f - 0.5f * rampStep) {
             ramp = 0.0f;
             if (changeState == 1) {
                 // Only the time moves at the end of the fade-out; the filters keep their state.

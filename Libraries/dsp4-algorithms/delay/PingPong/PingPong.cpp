@@ -10,8 +10,7 @@
 
 namespace {
 
-// Single-precision pi, the float nearest it.
-constexpr float kPi = 3.1415927f;
+constexpr double kPiD = 3.14159265358979323846;
 
 constexpr TimeConstantSec kSmoothing{0.02f};
 
@@ -35,7 +34,9 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
       // delay setter does for such a time.
       panLfo(tapDelaysSec.empty() || !(tapDelaysSec[0] > 0.0f) ? 1e-6f : 1.0f / tapDelaysSec[0], 0.0f, sampleRate, 0.5f,
              0.5f),
-      delayGlide(1.0f - std::exp(-4.0f * kPi / sampleRate)) {
+      // 1 - exp(-4 pi / fs) in double, rounded once: in float the difference from 1 keeps only a few
+      // bits of the exponential (at 48000 Hz it stood 7e-5 of itself off, at 176400 Hz 1.1e-4).
+      delayGlide(static_cast<float>(-std::expm1(-4.0 * kPiD / static_cast<double>(sampleRate)))) {
     for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
         float g = sampleRate * tapDelaysSec[i];
         // A NaN, zero or negative delay reads one sample back: a zero delay would read the oldest

@@ -360,25 +360,19 @@ TEST(DM2, EchoesDecayWithFeedbackBelowOne) {
     }
 }
 
-// The fades step by 1/floor(0.01 fs) and the clear empties the line's 2 fs + 1 cells 1024 a sample:
-// 441 and 87 samples at 44.1 kHz; at 22.05 kHz, where 0.01 fs is 220.5, steps of 1/220 (a rounded
-// 221 would stand 0.002 apart half-way) over as many samples as their float sum takes to reach 1,
-// and 44 clearing samples for 44101 cells.
+// The fades step by 1/floor(0.01 fs) over floor(0.01 fs) samples and the clear empties the line's
+// 2 fs + 1 cells 1024 a sample: 441 and 87 samples at 44.1 kHz; at 22.05 kHz, where 0.01 fs is
+// 220.5, 220 steps of 1/220 (a rounded 221 would stand 0.002 apart half-way) and 44 clearing samples
+// for 44101 cells; 960 and 188 at 96 kHz. At 22.05 and 96 kHz the float sum of the steps stops a
+// rounding short of 1: a fade run until the sum reaches 1 takes one sample more.
 TEST(DM2, SeamlessChangeFadesClearsAndFadesIn) {
     const struct {
         float rate;
         int fade, clear;
-    } rows[] = {{kRate, 441, 87}, {22050.0f, 220, 44}};
+    } rows[] = {{kRate, 441, 87}, {22050.0f, 220, 44}, {96000.0f, 960, 188}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rate);
-        const int fadeSamples = [&row] {
-            const float step = 1.0f / static_cast<float>(row.fade);
-            int n = 0;
-            for (float ramp = 0.0f; ramp < 1.0f; ramp += step) {
-                ++n;
-            }
-            return n;
-        }();
+        const int fadeSamples = row.fade;
         DM2 dm2(kBlock, row.rate);
         dm2.setDelayTime(0.5f, true);
         dm2.setMix(0.5f, true);

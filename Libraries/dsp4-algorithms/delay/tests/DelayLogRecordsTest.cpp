@@ -168,7 +168,9 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     StereoFilter filterAtMax(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
     filterAtMax.setDelayTimeLeft(1.0f, true);
     TapeLite(kBlock, kRate, 1.0f).setDelayTime(1.0f, false);
-    // The tap cores clamp a setter time past the line without a record.
+    // The ping-pong core takes its line's own 1 s without a record; the tap cores, the ping-pong
+    // core among them, clamp a setter time past the line without one.
+    pingPong().setDelayTime(0, 1.0f);
     pingPong().setDelayTime(0, 1.6f);
     ducking().setDelayTime(0, 1.6f, false);
     ducking().setDelayTime(0, 1.6f, true);

@@ -319,12 +319,14 @@ TEST(EchoMachine, AMixPastItsEndsPlaysAsThatEnd) {
 
 // Each fade steps its ramp by 1 / floor(fs x 0.01): 441 samples at 44100 Hz, and 441 too at 44101 Hz,
 // where a step of 1 / 441.01 would take 442; at 32075 Hz 320 samples, where a rounded 321 would take
-// 322; the line is cleared 1024 samples a sample.
+// 322; 960 at 96000 Hz and 220 at 22050 Hz, where the float sum of the steps stops a rounding short
+// of 1 (a fade run until it reaches 1 takes one sample more); the line is cleared 1024 samples a
+// sample.
 TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
     const struct {
         float rate;
         int fade, clear;
-    } rows[] = {{kRate, 441, 69}, {44101.0f, 441, 69}, {32075.0f, 320, 51}};
+    } rows[] = {{kRate, 441, 69}, {44101.0f, 441, 69}, {32075.0f, 320, 51}, {96000.0f, 960, 151}, {22050.0f, 220, 35}};
     for (const auto& row : rows) {
         const float rate = row.rate;
         EchoMachine echo(kBlock, rate);
@@ -344,7 +346,7 @@ TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
         }
         EXPECT_EQ(allocations.count(), 0u);
         EXPECT_EQ(counts[1], row.fade) << rate;
-        EXPECT_EQ(counts[2], row.clear) << rate; // ceil(70561 / 1024), ceil(70562 / 1024), ceil(51321 / 1024)
+        EXPECT_EQ(counts[2], row.clear) << rate; // ceil((floor(1.6 fs) + 1) / 1024)
         EXPECT_EQ(counts[3], row.fade) << rate;
         EXPECT_FLOAT_EQ(echo.getDelayTarget(), 0.1f * rate);
     }

@@ -172,6 +172,27 @@ TEST(PingPong, TheLineTheFeedbackLowPassAndTheTwoHertzDelayGlideAreAsBuilt) {
     }
 }
 
+// The glide's coefficient is 1 - exp(-4 pi / fs) itself at every rate: a 1 s tap sent to its
+// shortest delay (one sample) stands, after 1/g samples, where the exact coefficient's steps take it
+// (within the float steps' own rounding). Formed in float the coefficient was 7e-5 of itself off at
+// 48000 Hz and 1.1e-4 at 176400 Hz, 1.2 and 7.2 samples away there.
+TEST(PingPong, TheDelayGlideIsTwoHertzToTheLastDigitAtEveryRate) {
+    for (const float rate : {44100.0f, 48000.0f, 176400.0f}) {
+        SCOPED_TRACE(rate);
+        PingPong core({1.0f}, {0.5f, 0.5f}, 1.5f, kBlock, rate);
+        core.setDelayTime(0, 0.0f);
+        const double g = -std::expm1(-4.0 * 3.141592653589793 / rate);
+        const int n = static_cast<int>(1.0 / g);
+        std::vector<float> silence(static_cast<std::size_t>(n), 0.0f), outL(silence), outR(silence);
+        core.process(silence.data(), silence.data() + n, silence.data(), outL.data(), outR.data());
+        double expected = rate;
+        for (int i = 0; i < n; ++i) {
+            expected += (1.0 - expected) * g;
+        }
+        EXPECT_NEAR(core.getCurrentDelaySamples(0), expected, 0.2);
+    }
+}
+
 // The five block-rate values (wet, dry, feedback, input gain, stereo depth) step with a 0.02 s time
 // constant at fs / B; a delay time not above 0 has no period, and the pan then runs at 1e-6 Hz.
 TEST(PingPong, TheBlockValuesSmoothIn20MillisecondsAndATimelessPanCrawls) {
@@ -239,7 +260,7 @@ TEST(PingPong, RunsItsStepsInTheirOrderOverTheBlock) {
     std::vector<float> line(static_cast<std::size_t>(length), 0.0f);
     int w = length - 1;
     float d = 0.5f * kRate, target = d, state = 0.0f;
-    const float step = 1.0f - std::exp(-4.0f * 3.1415927f / kRate);
+    const float step = static_cast<float>(-std::expm1(-4.0 * 3.141592653589793 / kRate));
     const auto retime = [&](float seconds) {
         delay.setDelayTime(seconds, false, 0);
         target = seconds * kRate;
