@@ -25,6 +25,10 @@
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
+#include "amp/Jcm800/Jcm800.h"
+#include "amp/Morvel57/Morvel57.h"
+#include "amp/Morvel65/Morvel65.h"
+#include "amp/Sablin65/Sablin65.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
 
 namespace {
@@ -102,6 +106,17 @@ struct Row {
     std::string name;
     std::function<void()> check;
 };
+
+// A power amp's block from in into out, its input `gain` times as loud.
+template <typename Amp> Play<Amp> loudInto(float gain) {
+    return [gain](Amp& amp, const std::vector<float>& in, std::vector<float>& out) {
+        std::vector<float> loud = in;
+        for (float& x : loud) {
+            x *= gain;
+        }
+        amp.process(loud.data(), out.data());
+    };
+}
 
 // The Grindel15 preamp at one gain structure, in place, with the gain and the bright switch set.
 std::function<void()> grindelPreampCase(int structure) {
@@ -382,6 +397,27 @@ TEST(AmpStageReset, AResetThatKeepsAStateLeavesItAsItWas) {
                                     }
                                     amp.process(hard.data(), hard.data() + hard.size(), out.data());
                                 })},
+        // The push-pull core's full reset, its high-pass and cascades and the four stages' couplings;
+        // the output tubes' grid-bias shifts (an envelope of the drive) carry on.
+        {"Sablin65PowerAmp", keptStateCase<Sablin65PowerAmp>(
+                                 [] { return std::make_unique<Sablin65PowerAmp>(kBlock, kRate); },
+                                 [](Sablin65PowerAmp& amp) { amp.setBias(0.3f); }, loudInto<Sablin65PowerAmp>(8.0f))},
+        // The push-pull core's filters only: its four tube stages' couplings carry on.
+        {"Morvel57PowerAmp", keptStateCase<Morvel57PowerAmp>(
+                                 [] { return std::make_unique<Morvel57PowerAmp>(kBlock, kRate); },
+                                 [](Morvel57PowerAmp& amp) { amp.setBias(0.3f); }, loudInto<Morvel57PowerAmp>(8.0f))},
+        {"Morvel65PowerAmp", keptStateCase<Morvel65PowerAmp>(
+                                 [] { return std::make_unique<Morvel65PowerAmp>(kBlock, kRate); },
+                                 [](Morvel65PowerAmp& amp) { amp.setBias(0.3f); }, loudInto<Morvel65PowerAmp>(8.0f))},
+        // The output coupling and the two cascades, the master landed; the two halves' couplings and
+        // bias shifts carry on.
+        {"Jcm800PowerAmp", keptStateCase<Jcm800PowerAmp>(
+                               [] { return std::make_unique<Jcm800PowerAmp>(kBlock, kRate); },
+                               [](Jcm800PowerAmp& amp) {
+                                   amp.setMasterVolume(0.8f, true);
+                                   amp.setBias(0.3f);
+                               },
+                               loudInto<Jcm800PowerAmp>(8.0f))},
         // Its reset clears what its code names; the preamp's driven shelf and low-passes and the
         // bright shelf's state stay.
         {"SuperDorrick", keptStateCase<SuperDorrick>(
