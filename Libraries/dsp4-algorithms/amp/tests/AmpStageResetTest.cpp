@@ -21,13 +21,16 @@
 #include "amp/common/Grindel15Core.h"
 #include "amp/common/JTM45Stages.h"
 #include "amp/common/JubileeStages.h"
+#include "amp/common/KelderanReverbStages.h"
 #include "amp/common/SuperDorrickChain.h"
+#include "amp/DrovinV2KV/DrovinV2KV.h"
 #include "amp/Grindel15/Grindel15.h"
 #include "amp/Grindel15High/Grindel15High.h"
 #include "amp/Grindel15Med/Grindel15Med.h"
 #include "amp/Jcm800/Jcm800.h"
 #include "amp/Morvel57/Morvel57.h"
 #include "amp/Morvel65/Morvel65.h"
+#include "amp/OchrelKV/OchrelKV.h"
 #include "amp/Sablin65/Sablin65.h"
 #include "amp/SuperDorrick/SuperDorrick.h"
 
@@ -106,6 +109,12 @@ struct Row {
     std::string name;
     std::function<void()> check;
 };
+
+// A stage that filters its block in place.
+template <typename Stage> void inPlace(Stage& stage, const std::vector<float>& in, std::vector<float>& out) {
+    out = in;
+    stage.process(out.data());
+}
 
 // A power amp's block from in into out, its input `gain` times as loud.
 template <typename Amp> Play<Amp> loudInto(float gain) {
@@ -220,6 +229,29 @@ TEST(AmpStageReset, AResetStagePlaysAsAFreshTwinGivenItsSettingsAtOnce) {
                                 [](JubileeOutputEq& eq, const std::vector<float>& in, std::vector<float>& out) {
                                     eq.process(in.data(), in.data() + in.size(), out.data());
                                 })},
+        // The tone stacks' and the reverb-pot network's histories; their settings are given at once,
+        // as their resets leave the smoothers where they stand.
+        {"KelderanReverb65TonestackBright",
+         freshTwinCase<KelderanReverb65TonestackBright>(
+             [] { return std::make_unique<KelderanReverb65TonestackBright>(kBlock, kRate); },
+             [](KelderanReverb65TonestackBright& stack) {
+                 stack.setBass(0.3f, true);
+                 stack.setTreble(0.8f, true);
+                 stack.setVolume(0.6f, true);
+             },
+             inPlace<KelderanReverb65TonestackBright>)},
+        {"KelderanReverb68Tonestack", freshTwinCase<KelderanReverb68Tonestack>(
+                                          [] { return std::make_unique<KelderanReverb68Tonestack>(kBlock, kRate); },
+                                          [](KelderanReverb68Tonestack& stack) {
+                                              stack.setBass(0.7f, true);
+                                              stack.setTreble(0.2f, true);
+                                              stack.setVolume(0.9f, true);
+                                          },
+                                          inPlace<KelderanReverb68Tonestack>)},
+        {"KelderanReverb65Stage23", freshTwinCase<KelderanReverb65Stage23>(
+                                        [] { return std::make_unique<KelderanReverb65Stage23>(kBlock, kRate); },
+                                        [](KelderanReverb65Stage23& stage) { stage.setReverb(0.8f, true); },
+                                        inPlace<KelderanReverb65Stage23>)},
         {"SuperDorrickPowerAmp",
          freshTwinCase<SuperDorrickPowerAmp>(
              [] { return std::make_unique<SuperDorrickPowerAmp>(kBlock, kRate); }, [](SuperDorrickPowerAmp&) {},
@@ -340,6 +372,22 @@ template <typename Amp> std::function<void()> grindelCase() {
         playAmpBlock<Amp>, [](Amp& amp) { return amp.powerAmp().biasShift(1); });
 }
 
+template <typename Amp> std::function<void()> bassChainCase() {
+    return keptStateCase<Amp>(
+        [] { return std::make_unique<Amp>(kBlock, kRate, 1.0f); },
+        [](Amp& amp) {
+            amp.setGain(0.8f, true);
+            amp.setBass(0.3f, true);
+            amp.setMid(0.6f, true);
+            amp.setTreb(0.7f, true);
+            amp.setMasterVolume(0.9f, true);
+        },
+        [](Amp& amp, const std::vector<float>& in, std::vector<float>& out) {
+            std::vector<float> right(in.size());
+            amp.process(in.data(), in.data(), out.data(), right.data());
+        });
+}
+
 TEST(AmpStageReset, AResetThatKeepsAStateLeavesItAsItWas) {
     const std::vector<Row> rows{
         // The filters ahead of the tubes and the buffers are cleared; the smoothed knob values, the
@@ -418,6 +466,11 @@ TEST(AmpStageReset, AResetThatKeepsAStateLeavesItAsItWas) {
                                    amp.setBias(0.3f);
                                },
                                loudInto<Jcm800PowerAmp>(8.0f))},
+        // The bass chains: preamp, tone stack and the power amp's filters and master, the power amp's
+        // tube couplings carrying on (OchrelKV's triodes, inter-stage low-pass and switch filters as
+        // well).
+        {"DrovinV2KV", bassChainCase<DrovinV2KV>()},
+        {"OchrelKV", bassChainCase<OchrelKV>()},
         // Its reset clears what its code names; the preamp's driven shelf and low-passes and the
         // bright shelf's state stay.
         {"SuperDorrick", keptStateCase<SuperDorrick>(
