@@ -17,6 +17,8 @@
 #include "common/DrovinV2PowerAmp.h"
 #include "common/LowPass.h"
 #include "common/PalomarGraphicEqChannel.h"
+#include "common/SpeakerImpedanceModels.h"
+#include "common/VoicedCabSims.h"
 
 namespace {
 
@@ -106,6 +108,22 @@ TEST(CommonStageReset, AResetStagePlaysAsAFreshTwinGivenItsSettingsAtOnce) {
                                                 out.insert(out.end(), right.begin(), right.end());
                                                 out.insert(out.end(), mono.begin(), mono.end());
                                             }})},
+        // Every section's state; levels and coefficients stay.
+        {"CabSimJubilee", freshTwinCase<CabSimJubilee>(
+                              {[] { return std::make_unique<CabSimJubilee>(-8.0f, kRate); },
+                               [](CabSimJubilee&, bool, bool) {},
+                               [](CabSimJubilee& cab, const std::vector<float>& in, std::vector<float>& out) {
+                                   cab.process(in.data(), out.data(), kBlock);
+                               }})},
+        // The impedance curve's seven sections (the three knob-driven ones are the power amps').
+        {"Corvint112SpeakerModel", freshTwinCase<Corvint112SpeakerModel>(
+                                       {[] { return std::make_unique<Corvint112SpeakerModel>(kBlock, kRate); },
+                                        [](Corvint112SpeakerModel& model, bool final, bool) {
+                                            model.setPresence(final ? 0.8f : 0.2f, true);
+                                            model.setResonance(final ? 0.3f : 0.9f, true);
+                                        },
+                                        [](Corvint112SpeakerModel& model, const std::vector<float>& in,
+                                           std::vector<float>& out) { model.process(in.data(), out.data()); }})},
         // The bands cleared, every amplitude and the gain landed on its target.
         {"PalomarFiveBandEq",
          freshTwinCase<PalomarFiveBandEq>(
