@@ -399,6 +399,25 @@ TEST(AmpStageReset, AResetThatKeepsAStateLeavesItAsItWas) {
                                     amp.setResonance(0.3f, true);
                                 },
                                 playPreamp<CorvintPowerAmp>, [](CorvintPowerAmp& amp) { return amp.sagEnvelope(); })},
+        // The knob glides stay: a Presence change sent just before the reset goes on gliding after it
+        // (the speaker model's presence-bell gain read where it stands).
+        {"CorvintPowerAmp glide",
+         keptStateCase<CorvintPowerAmp>(
+             [] { return std::make_unique<CorvintPowerAmp>(kBlock, kRate); },
+             [](CorvintPowerAmp& amp) {
+                 amp.setPresence(0.2f, true);
+                 amp.setResonance(0.3f, true);
+             },
+             playPreamp<CorvintPowerAmp>,
+             [](CorvintPowerAmp& amp) {
+                 const SmoothedValue& gain = amp.speakerModel().smoothed(Corvint112SpeakerModel::S9Gain);
+                 if (gain.getTarget() == gain.getCurrent()) {
+                     amp.setPresence(0.9f, false);
+                     std::vector<float> out(kBlock);
+                     amp.process(noiseBlock(5u, false).data(), out.data());
+                 }
+                 return gain.getTarget() - gain.getCurrent();
+             })},
         // The bank and the DC blocker are cleared; the tubes' bias shifts, the resamplers and the six
         // smoothers stay (the presence glide sent before the reset is still under way after it).
         {"DiezelVh4Ch3PowerAmp",
