@@ -450,6 +450,24 @@ TEST(AmpStageReset, AResetThatKeepsAStateLeavesItAsItWas) {
                                   },
                                   [](Grindel15PowerAmp& amp) { return amp.biasShift(0); })},
         {"Grindel15", grindelCase<Grindel15>()},
+        // The master smoother is left where it stands: a master change sent just before the reset
+        // goes on gliding after it.
+        {"Grindel15 master glide", keptStateCase<Grindel15>(
+                                       [] { return std::make_unique<Grindel15>(kBlock, kRate, 1.0f); },
+                                       [](Grindel15& amp) {
+                                           amp.setGain(0.8f, true);
+                                           amp.setMasterVolume(0.2f, true);
+                                       },
+                                       playAmpBlock<Grindel15>,
+                                       [](Grindel15& amp) {
+                                           if (amp.masterGain().getTarget() == amp.masterGain().getCurrent()) {
+                                               amp.setMasterVolume(0.9f, false);
+                                               std::vector<float> out(kBlock);
+                                               const std::vector<float> in = noiseBlock(5u, false);
+                                               amp.process(in.data(), in.data() + in.size(), out.data());
+                                           }
+                                           return amp.masterGain().getTarget() - amp.masterGain().getCurrent();
+                                       })},
         {"Grindel15Med", grindelCase<Grindel15Med>()},
         {"Grindel15High", grindelCase<Grindel15High>()},
         // The DC blocker, the resamplers and the presence network are cleared; the four curve stages'
