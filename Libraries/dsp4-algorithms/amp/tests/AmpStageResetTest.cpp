@@ -13,6 +13,7 @@
 
 #include "TestSignals.h"
 #include "amp/common/BV59DorrickNetworks.h"
+#include "amp/common/BVAlcornStages.h"
 #include "amp/common/BVDorrickTVToneNetwork.h"
 #include "amp/common/CorvintPowerAmp.h"
 #include "amp/common/CorvintPreampBlocks.h"
@@ -190,6 +191,16 @@ TEST(AmpStageReset, AResetStagePlaysAsAFreshTwinGivenItsSettingsAtOnce) {
         {"CorvintGreenPreamp", freshTwinCase<CorvintGreenPreamp>(
                                    [] { return std::make_unique<CorvintGreenPreamp>(kBlock, kRate); },
                                    corvintKnobs<CorvintGreenPreamp>, playPreamp<CorvintGreenPreamp>)},
+        // Its resampling filters and DC blocker; the curve holds no running state.
+        {"BVAlcornTriodeStage",
+         freshTwinCase<BVAlcornTriodeStage>(
+             [] { return std::make_unique<BVAlcornTriodeStage>(kBlock, kRate, tables::kBVAlcornTriode2); },
+             [](BVAlcornTriodeStage&) {},
+             [](BVAlcornTriodeStage& stage, const std::vector<float>& in, std::vector<float>& out) {
+                 std::vector<float> work(3 * kBlock);
+                 out = in;
+                 stage.process(out.data(), work.data());
+             })},
         // The Red preamp's chain and tone stack, which its reset clears (its post filters it keeps).
         {"CorvintRedTubeStages", freshTwinCase<CorvintRedTubeStages>(
                                      [] { return std::make_unique<CorvintRedTubeStages>(kBlock, kRate); },
