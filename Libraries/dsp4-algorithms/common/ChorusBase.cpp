@@ -57,6 +57,8 @@ void ChorusBase::process(const float* inL, const float* inR, float* outL, float*
     runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
 }
 
+// Every smoother lands on its target, the two tap smoothers on the delays the oscillators last gave
+// them: the restarted oscillators then draw the taps on from there, as they do between any blocks.
 void ChorusBase::reset() {
     line.clear();
     if (leftLfo != nullptr) {

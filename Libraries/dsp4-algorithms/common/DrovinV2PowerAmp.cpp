@@ -110,6 +110,7 @@ void DrovinV2PowerAmp::setBias(float knob) {
     outputStageB_.params().setBiasKnob(knob);
 }
 
+// The tube stages' coupling states carry on; the filters start again and the master lands.
 void DrovinV2PowerAmp::reset() {
     dcBlocker_.reset();
     for (auto& filter : antiAlias_) {

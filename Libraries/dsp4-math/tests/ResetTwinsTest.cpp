@@ -10,6 +10,7 @@
 #include "dsp4-math/CombFilterBank.h"
 #include "dsp4-math/FFTConv2.h"
 #include "dsp4-math/ReverbShelf.h"
+#include "dsp4-math/SVBell.h"
 
 // Each block here reset while it runs (after a loud, varied passage under gliding settings) plays
 // the following input as a fresh twin built with the final settings does, bit for bit: a reset
@@ -141,11 +142,35 @@ std::vector<float> fftConv2(bool used) {
     return y;
 }
 
+// The state-variable core under a bell's coefficients: its reset zeroes the two integrators and
+// keeps the coefficients, so it plays as one built and given the same coefficients.
+std::vector<float> stateVariableFilter(bool used) {
+    SVBell bell(6.0f, 400.0f, 0.8f, kRate);
+    if (used) {
+        const auto x = loud(4800);
+        std::vector<float> y(x.size());
+        for (std::size_t b = 0; b < x.size(); b += 480) {
+            const float k = static_cast<float>(b) / 4800.0f;
+            bell.setAllParameters(12.0f - 20.0f * k, 120.0f + 3000.0f * k, 4.0f - 3.0f * k);
+            bell.process(x.data() + b, x.data() + b + 480, y.data() + b);
+        }
+    }
+    bell.setAllParameters(-9.0f, 1700.0f, 2.5f);
+    if (used) {
+        bell.reset();
+    }
+    const auto x = probe(2000);
+    std::vector<float> y(x.size());
+    bell.process(x.data(), x.data() + x.size(), y.data());
+    return y;
+}
+
 TEST(ResetTwins, AResetRunningBlockPlaysAsAFreshTwinBitForBit) {
     const Case cases[] = {{"BiasStage", biasStage},
                           {"ReverbShelf", reverbShelf},
                           {"CombFilterBank", combFilterBank},
-                          {"FFTConv2", fftConv2}};
+                          {"FFTConv2", fftConv2},
+                          {"StateVariableFilter", stateVariableFilter}};
     for (const Case& c : cases) {
         const std::vector<float> fresh = c.run(false);
         const std::vector<float> reset = c.run(true);

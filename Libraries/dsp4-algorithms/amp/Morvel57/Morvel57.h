@@ -56,6 +56,7 @@ public:
     void process(const float* in, float* out) { core_.process(in, out); }
     // Knob 0..1, not clamped (it extrapolates); NaN and infinities are ignored.
     void setBias(float knob);
+    // The high-pass and the cascades; the tube stages' couplings carry on.
     void reset() { core_.resetFilters(); }
 
     // The output tubes' resting input on their curve.

@@ -67,6 +67,7 @@ public:
     void process(const float* in, float* out) { core_.process(in, out); }
     // Knob 0..1, not clamped (it extrapolates); NaN and infinities are ignored.
     void setBias(float knob);
+    // The high-pass and the cascades; the tube stages' couplings carry on.
     void reset() { core_.resetFilters(); }
 
     static constexpr int kOversampling = 3;

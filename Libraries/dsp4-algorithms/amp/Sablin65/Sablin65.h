@@ -56,6 +56,8 @@ public:
     void setBias(float knob);
     float biasC() const { return core_.outputA().params().bias; }
     float biasD() const { return core_.outputB().params().bias; }
+    // The filters and the four couplings; the output tubes' grid-bias shifts follow the drive and
+    // carry on.
     void reset() { core_.reset(); }
 
     static constexpr int kOversampling = 3;

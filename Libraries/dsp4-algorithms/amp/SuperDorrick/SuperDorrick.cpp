@@ -285,7 +285,7 @@ void SuperDorrick::process(const float* inL, const float* inR, float* outL, floa
 // tone stack's bass, middle, treble and deep filters cleared and the bright switch's fade ended; the
 // output chain reset. It keeps the preamp's driven shelf and low-pass and its 3 kHz and 10 kHz
 // low-passes, the bright shelf's state, the tone smoothers' glides and the deep fade: it clears no
-// more.
+// more. No unit calls it and no caller asks it for more, so it keeps what it has always cleared.
 void SuperDorrick::reset() {
     preamp_.reset();
     tonestack_.reset();

@@ -232,6 +232,8 @@ void CorvintPowerAmp::processStereo(const float* inL, const float* inR, float* o
     ampblocks::processMean(inL, inR, inputCopy_, out, dst, [this](const float* in, float* o) { process(in, o); });
 }
 
+// The sag envelope, the resamplers, the DC blocker and the knob glides are left running: only the
+// filters ahead of the tubes and the buffers start again.
 void CorvintPowerAmp::reset() {
     stage_.reset();
     filterSet_.reset();

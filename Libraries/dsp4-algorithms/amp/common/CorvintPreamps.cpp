@@ -354,6 +354,8 @@ float CorvintRedPreamp::probe(int index) {
     return value;
 }
 
+// post1 and post2 are not cleared: the two fixed voicing filters after the tone stack carry their
+// states over a reset.
 void CorvintRedPreamp::reset() {
     chain_.reset();
     tonestack_.reset();

@@ -187,6 +187,8 @@ void DiezelVh4Ch3PowerAmp::process(const float* input, float* output) {
     dcBlocker_.processHighPass(buffer, buffer + n, output);
 }
 
+// The tubes' bias shifts, the resamplers and the six smoothers carry on: a reset clears the filter
+// bank and the DC blocker only.
 void DiezelVh4Ch3PowerAmp::reset() {
     for (SVCore* filter :
          {static_cast<SVCore*>(&inputShelf_), static_cast<SVCore*>(&upperShelf_), static_cast<SVCore*>(&midDip_),

@@ -197,9 +197,8 @@ void Grindel15PowerAmp::reset() {
     inFilter_.reset();
     outFilter_.reset();
     inputShelf_.reset();
-    // The bias shifts start again from rest.
-    halfA_.setOffset(0.0f);
-    halfB_.setOffset(0.0f);
+    // Only the filters: the halves' bias shifts are the tubes' grid charge, not a filter state, and
+    // carry on from where the passage left them.
 }
 
 Grindel15Core::Grindel15Core(int blockSize, float sampleRate, float inputLevel, int structure, float trim,
@@ -302,6 +301,8 @@ void Grindel15Core::process(const float* first, const float* /*last: blockSize s
     }
 }
 
+// The amp has no output equaliser to clear (its block ends with the sag and the trim), and the
+// master smoother is left where it stands.
 void Grindel15Core::reset() {
     preamp_.reset();
     powerAmp_.reset();

@@ -26,7 +26,11 @@ public:
         return block;
     }
     void setGain(float gain) { network_.calc(gain, sampleRate_); }
-    void reset() { network_.snapGains(); }
+    // The band splitters are filters of the preamp and start again; the gains land on their targets.
+    void reset() {
+        network_.reset();
+        network_.snapGains();
+    }
 
 private:
     int blockSize_;
@@ -128,6 +132,7 @@ public:
     // Each half's bias shift to its level at bias 0 plus v times the way to its level at bias 1 (a
     // non-finite v is ignored); both levels are 0 here.
     void setBias(float v);
+    // The two resampling records and the input shelf; the halves' bias shifts carry on.
     void reset();
 
     // The running bias shift of half A (0) or B (1).

@@ -366,6 +366,7 @@ void JubileePowerAmp::process(const float* first, const float* /*last*/, float* 
     process(out);
 }
 
+// The four curve stages keep their grid charges: the tubes are not filters, and carry on.
 void JubileePowerAmp::reset() {
     dcBlocker_.reset();
     up_.reset();

@@ -106,6 +106,8 @@ void PushPullPowerAmp4x::process(const float* in, float* out) {
     outputCoupling_.processHighPass(base, base + n, out);
 }
 
+// The two halves' couplings and bias shifts carry on: the coupling, the cascades and the master
+// glide start again.
 void PushPullPowerAmp4x::reset() {
     outputCoupling_.reset();
     antiImaging_.reset();

@@ -18,6 +18,9 @@
 #include "amp/Ampeg66B15KV/Ampeg66B15KVACD.h"
 #include "amp/Dorrick59/Dorrick59.h"
 #include "amp/JC120/JC120.h"
+#include "amp/Jubilee/Jubilee.h"
+#include "amp/Jubilee/JubileeClip.h"
+#include "amp/Jubilee/JubileeLead.h"
 #include "amp/Lirrow/Lirrow.h"
 #include "amp/PellumIV/PellumIV.h"
 #include "amp/PellumIVZUV/PellumIVZUV.h"
@@ -135,6 +138,23 @@ TEST(AmpReset, AResetAmpPlaysAsAFreshOneGivenItsKnobsAtOnce) {
         {"Ampeg66B15KVACD", resetCase<Ampeg66B15KVACD>(kAll & ~(kMid | kTreb))},
         {"Dorrick59", resetCase<Dorrick59>()},
         {"JC120", resetCase<JC120>()},
+        // The power amp's grid charges, which the reset keeps, stay at rest at the level the
+        // channels' saturated preamps give it.
+        {"Jubilee", resetCase<Jubilee>()},
+        {"JubileeClip rhythm clip on", resetCase<JubileeClip>(
+                                           [] {
+                                               auto amp = std::make_unique<JubileeClip>(kBlock, kRate, 1.0f);
+                                               amp->setRhythmClip(true);
+                                               return amp;
+                                           },
+                                           playAmp<JubileeClip>)},
+        {"JubileeLead", resetCase<JubileeLead>(
+                            [] {
+                                auto amp = std::make_unique<JubileeLead>(kBlock, kRate, 1.0f);
+                                amp->setMasterVolumeLead(0.7f, true);
+                                return amp;
+                            },
+                            playAmp<JubileeLead>)},
         {"Lirrow", resetCase<Lirrow>([] { return std::make_unique<Lirrow>(kBlock, kRate, 1.0f); },
                                      [](Lirrow& amp, std::vector<float>& in, std::vector<float>& out) {
                                          const std::vector<float> detector = in;
