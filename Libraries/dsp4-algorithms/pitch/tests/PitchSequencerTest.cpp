@@ -747,6 +747,11 @@ TEST(PitchSequencer, MixLawGivesDryAndWet) {
         } else if (std::isnan(c.mix)) {
             EXPECT_LT(wet, 1.0f);
         } else {
+            // Set at once, the smoother's first step a x v + b x v may round a float step beside v:
+            // bit for bit, that of a smoother built alike and set the same way.
+            SmoothedValue model(SmoothedValue::kDefaultCutoffHz, kRate / static_cast<float>(kBlock));
+            model.setImmediate(t35.calc(2.0f * c.mix));
+            EXPECT_EQ(wet, model.process()) << c.mix;
             EXPECT_FLOAT_EQ(wet, t35.calc(2.0f * c.mix)) << c.mix;
             EXPECT_LT(wet, 1.0f) << c.mix;
         }
