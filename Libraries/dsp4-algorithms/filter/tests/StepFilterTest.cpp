@@ -366,7 +366,7 @@ TEST(StepFilter, TheLowPassDepthAndTheStereoSpreadReadTheirTapers) {
     filter.setDepth(0.4f);
     filter.setStereo(0.6f);
     const float d = StandardTaper("t10r").calc(0.4f);
-    EXPECT_NEAR(filter.getStepCutoff(0), 1000.0f + (1.0f - d) * (kRate / 2.2f - 1000.0f), 0.01f);
+    EXPECT_EQ(filter.getStepCutoff(0), 1000.0f + (1.0f - d) * (kRate / 2.2f - 1000.0f));
     const float e = 0.6f * StandardTaper("t30r").calc(0.4f);
     EXPECT_EQ(filter.getPanMin(), (1.0f - e) / 2.0f);
     EXPECT_EQ(filter.getPanMax(), 0.5f + e / 2.0f);
@@ -382,8 +382,8 @@ TEST(StepFilter, TheTypeAndTheDepthReapplyTheKnobsAlreadyStored) {
     depthFirst.setDepth(knob);
     depthFirst.setFilterType(2);
     const float high = StandardTaper("t20").calc(knob);
-    EXPECT_NEAR(depthFirst.getStepCutoff(0), 10.0f + high * (1000.0f - 10.0f), 0.005f);
-    EXPECT_NEAR(depthFirst.getStepCutoff(2), 10.0f + high * (4000.0f - 10.0f), 0.005f);
+    EXPECT_EQ(depthFirst.getStepCutoff(0), 10.0f + high * (1000.0f - 10.0f));
+    EXPECT_EQ(depthFirst.getStepCutoff(2), 10.0f + high * (4000.0f - 10.0f));
     const float e = 0.6f * StandardTaper("t30r").calc(knob);
     EXPECT_EQ(depthFirst.getPanMin(), (1.0f - e) / 2.0f);
     EXPECT_EQ(depthFirst.getPanMax(), 0.5f + e / 2.0f);
@@ -398,7 +398,7 @@ TEST(StepFilter, TheTypeAndTheDepthReapplyTheKnobsAlreadyStored) {
     // Back to low-pass, the same knob opens each step by 1 - "t10r"(0.4) toward fs / 2.2.
     depthFirst.setFilterType(0);
     const float low = StandardTaper("t10r").calc(knob);
-    EXPECT_NEAR(depthFirst.getStepCutoff(1), 500.0f + (1.0f - low) * (kRate / 2.2f - 500.0f), 0.01f);
+    EXPECT_EQ(depthFirst.getStepCutoff(1), 500.0f + (1.0f - low) * (kRate / 2.2f - 500.0f));
 }
 
 // Speed glitch 1 gives every step a length factor of 1/8, 1/4, 1/2 or 2; glitch 0 never.
