@@ -160,10 +160,10 @@ TEST(TorvaneLeslie122, TheToneLawAndTheDrumPositionOverATurn) {
     for (const auto& [x, hz] : {std::pair{0.0f, 500.0f}, std::pair{0.5f, 5250.0f}, std::pair{1.0f, 10000.0f}}) {
         Rotary r;
         r.leslie.setTone(x, false);
-        EXPECT_NEAR(r.leslie.getToneTarget(), hz, 0.01f) << "122 " << x;
+        EXPECT_EQ(r.leslie.getToneTarget(), hz) << "122 " << x;
         TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
         leslie147.setTone(x, true);
-        EXPECT_NEAR(leslie147.getToneTarget(), hz, 0.01f) << "147 " << x;
+        EXPECT_EQ(leslie147.getToneTarget(), hz) << "147 " << x;
     }
     Rotary r;
     float lowest = 100.0f, highest = -100.0f;

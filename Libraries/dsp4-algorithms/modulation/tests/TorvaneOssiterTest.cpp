@@ -215,10 +215,10 @@ TEST(TorvaneOssiter, TheToneAndHighCutLawsAndThePositionOverATurn) {
           std::tuple{1.0f, 10000.0f, 500.0f}}) {
         Ossiter o;
         o.rotary.setTone(x, false);
-        EXPECT_NEAR(o.rotary.getTrebleTarget(), tone, 0.01f) << "tone " << x;
+        EXPECT_EQ(o.rotary.getTrebleTarget(), tone) << "tone " << x;
         BVTorvaneOssiter bv(kBlock, kRate);
         bv.setHighCut(x, false);
-        EXPECT_NEAR(bv.getTrebleTarget(), highCut, 0.01f) << "high cut " << x;
+        EXPECT_EQ(bv.getTrebleTarget(), highCut) << "high cut " << x;
     }
     Ossiter o;
     float lowest = 100.0f, highest = -100.0f;
@@ -294,7 +294,7 @@ TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKn
         rotary.setSlowTarget(c.x);
         rotary.setFastTarget(c.x);
         rotary.setHighCut(c.x, true);
-        EXPECT_NEAR(rotary.getTrebleTarget(), c.highCut, 0.01f) << "high cut " << c.x;
+        EXPECT_EQ(rotary.getTrebleTarget(), c.highCut) << "high cut " << c.x;
         rotary.process(in.data(), in.data(), outL.data(), outR.data());
         EXPECT_NEAR(rotary.getSpeed(), c.slow, 2e-6f) << "slow " << c.x;
         rotary.setSlowFast(true, true);
