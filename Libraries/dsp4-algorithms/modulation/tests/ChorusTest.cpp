@@ -753,7 +753,9 @@ TEST(Chorus, KnobsBeyondTheirRangeAreScaledAsGiven) {
     for (int b = 0; b < 100; ++b) {
         quarter->process(zero.data(), zero.data(), out.data(), out.data());
         fiveQuarters->process(zero.data(), zero.data(), out.data(), out.data());
-        ASSERT_NEAR(fiveQuarters->getDelayR(), quarter->getDelayR(), 1e-2f) << b;
+        // 450 degrees turn into radians on a coarser float step than 90 do, and the sine's phase
+        // carries that: the taps come within 1.2e-5 ms of each other over these blocks, not bit for bit.
+        ASSERT_NEAR(fiveQuarters->getDelayR(), quarter->getDelayR(), 5e-5f) << b;
     }
 }
 
