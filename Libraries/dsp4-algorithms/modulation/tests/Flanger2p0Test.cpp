@@ -246,6 +246,8 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
         for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
             flanger.process(in.data(), out.data());
         }
+        // The loop's settled DC gain against its law in double: the float shelf's large states at DC
+        // leave it within 7e-5 of the law.
         EXPECT_NEAR(out.back(), 1.0 + g / (1.0 - g * c.feedback), 1e-4) << c.feedback;
     }
     // Past a knob of about +-1.43 the gain 0.7 x knob is held at +-1: beyond it the loop, whose shelf
