@@ -741,7 +741,8 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
             // 2.1e-7 of 1 + the target, and the P90's rate within 5e-7 Hz.
             for (int which = 0; which < 6; ++which) {
                 const double expected = targets[which] + (starts[which] - targets[which]) * left;
-                EXPECT_NEAR(gliding.getBlockSmoother(which).getCurrent(), expected, 1e-6 * (1.0 + std::fabs(targets[which])))
+                EXPECT_NEAR(gliding.getBlockSmoother(which).getCurrent(), expected,
+                            1e-6 * (1.0 + std::fabs(targets[which])))
                     << which << " block " << b;
             }
             EXPECT_NEAR(p90Gliding.getRateSmoother().getCurrent(), 3.0 + (0.1 - 3.0) * left, 2e-6) << "P90 block " << b;

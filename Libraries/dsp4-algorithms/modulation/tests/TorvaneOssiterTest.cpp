@@ -1034,8 +1034,8 @@ TEST(BVTorvaneRotor, ItsSmoothedSettersJumpWithTheFlagAndGlideWithout) {
     // and mix carry on: the twins end about 1.2e-6 apart at most.
     for (const Row& row : rows) {
         initflag::expectJumpsAndGlideArrives(
-            row.name, make, [&row](BVTorvaneRotor& d, bool flag) { (d.*row.set)(row.value, flag); }, runBlock, 20,
-            600, 5e-6);
+            row.name, make, [&row](BVTorvaneRotor& d, bool flag) { (d.*row.set)(row.value, flag); }, runBlock, 20, 600,
+            5e-6);
     }
 }
 

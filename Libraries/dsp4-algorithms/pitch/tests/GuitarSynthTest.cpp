@@ -294,9 +294,10 @@ TEST(GuitarSynth, DetuneAndSensitivityGiveTheirWorkedFactors) {
         }
     }
     GuitarSynthLite lite(kBlock, kRate);
-    for (const auto& [sensitivity, threshold] :
-         {std::pair{0.0f, 0.5f}, {0.8f, 0.5f - 0.8f * 0.4999999f}, {0.999f, 0.5f - 0.999f * 0.4999999f},
-          {1.0f, 0.5f - 0.999f * 0.4999999f}}) {
+    for (const auto& [sensitivity, threshold] : {std::pair{0.0f, 0.5f},
+                                                 {0.8f, 0.5f - 0.8f * 0.4999999f},
+                                                 {0.999f, 0.5f - 0.999f * 0.4999999f},
+                                                 {1.0f, 0.5f - 0.999f * 0.4999999f}}) {
         lite.setLpfEnvSensitivity(sensitivity);
         EXPECT_EQ(lite.getEngine().getEnvThreshold(), threshold) << sensitivity;
     }
