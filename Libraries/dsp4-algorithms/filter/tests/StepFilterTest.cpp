@@ -819,14 +819,19 @@ TEST(StepFilterVoice, ATypeChangeFadesWithTheTypeFadeTime) {
 // pole of a 0.0032 s time constant (to half a unit of its last digit), the last blended sample is
 // the first at 0.99 or more, and the sample after it is the low-pass alone.
 TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
-    StepFilterVoice voice(kRate);
-    voice.setPan(0.0f);
-    voice.setSmoothing(0.001f);
+    // The low-pass alone: a voice left at type 0 and fed alike (all six filters run whatever the type).
+    StepFilterVoice voice(kRate), low(kRate);
+    for (StepFilterVoice* v : {&voice, &low}) {
+        v->setPan(0.0f);
+        v->setSmoothing(0.001f);
+    }
     voice.setFilterType(2);
     float l = 0.0f;
     float r = 0.0f;
+    float lo = 0.0f, other = 0.0f;
     for (int i = 0; i < 8820; ++i) {
         voice.processSample(1.0f, 1.0f, &l, &r);
+        low.processSample(1.0f, 1.0f, &lo, &other);
     }
     ASSERT_NEAR(l, 0.0f, 1e-6f);
     voice.setFilterType(0);
@@ -834,9 +839,12 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     StepFilterVoice twin = voice;
     twin.setFilterType(0);
     std::vector<double> blend;
+    std::vector<float> lowPass;
     for (int i = 0; i < 2000; ++i) {
         voice.processSample(1.0f, 1.0f, &l, &r);
         blend.push_back(l);
+        low.processSample(1.0f, 1.0f, &lo, &other);
+        lowPass.push_back(lo);
         if (i == 20 || i == 1500) {
             twin.setFilterType(0);
         }
@@ -854,7 +862,11 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     }
     ASSERT_LT(last + 1, blend.size());
     EXPECT_LT(blend[last], 0.9999);
-    EXPECT_NEAR(blend[last + 1], 1.0, 1e-6);
+    EXPECT_NE(blend[last], lowPass[last]);
+    for (std::size_t i = last + 1; i < blend.size(); ++i) {
+        ASSERT_EQ(blend[i], lowPass[i]) << i;
+    }
+    EXPECT_NEAR(blend[last + 1], 1.0, 1e-6); // the low-pass settled at DC, within 1e-6 of 1
 }
 
 // The Q glides through one one-pole of 0.01 s as built and of the smoothing time once set; the
