@@ -304,7 +304,7 @@ TEST(StepFilter, TheBuiltPanRangeAndTheSeedOfItsRandomOrder) {
     draw(); // level
     const double u2 = static_cast<double>(draw()) / 4294967296.0;
     EXPECT_EQ(fresh.getVoice().getLevelTarget(), 1.0f);
-    EXPECT_NEAR(fresh.getVoice().getPanTarget(), 0.25 + 0.5 * u2, 1e-6);
+    EXPECT_EQ(fresh.getVoice().getPanTarget(), 0.25f + (0.75f - 0.25f) * static_cast<float>(u2));
 }
 
 // Half-way knobs: random order 0.5 is a chance of 0.25 (the knob squared), speed glitch 0.5 one of
@@ -366,7 +366,7 @@ TEST(StepFilter, TheLowPassDepthAndTheStereoSpreadReadTheirTapers) {
     filter.setDepth(0.4f);
     filter.setStereo(0.6f);
     const float d = StandardTaper("t10r").calc(0.4f);
-    EXPECT_NEAR(filter.getStepCutoff(0), 1000.0f + (1.0f - d) * (kRate / 2.2f - 1000.0f), 0.01f);
+    EXPECT_EQ(filter.getStepCutoff(0), 1000.0f + (1.0f - d) * (kRate / 2.2f - 1000.0f));
     const float e = 0.6f * StandardTaper("t30r").calc(0.4f);
     EXPECT_EQ(filter.getPanMin(), (1.0f - e) / 2.0f);
     EXPECT_EQ(filter.getPanMax(), 0.5f + e / 2.0f);
@@ -382,8 +382,8 @@ TEST(StepFilter, TheTypeAndTheDepthReapplyTheKnobsAlreadyStored) {
     depthFirst.setDepth(knob);
     depthFirst.setFilterType(2);
     const float high = StandardTaper("t20").calc(knob);
-    EXPECT_NEAR(depthFirst.getStepCutoff(0), 10.0f + high * (1000.0f - 10.0f), 0.005f);
-    EXPECT_NEAR(depthFirst.getStepCutoff(2), 10.0f + high * (4000.0f - 10.0f), 0.005f);
+    EXPECT_EQ(depthFirst.getStepCutoff(0), 10.0f + high * (1000.0f - 10.0f));
+    EXPECT_EQ(depthFirst.getStepCutoff(2), 10.0f + high * (4000.0f - 10.0f));
     const float e = 0.6f * StandardTaper("t30r").calc(knob);
     EXPECT_EQ(depthFirst.getPanMin(), (1.0f - e) / 2.0f);
     EXPECT_EQ(depthFirst.getPanMax(), 0.5f + e / 2.0f);
@@ -398,7 +398,7 @@ TEST(StepFilter, TheTypeAndTheDepthReapplyTheKnobsAlreadyStored) {
     // Back to low-pass, the same knob opens each step by 1 - "t10r"(0.4) toward fs / 2.2.
     depthFirst.setFilterType(0);
     const float low = StandardTaper("t10r").calc(knob);
-    EXPECT_NEAR(depthFirst.getStepCutoff(1), 500.0f + (1.0f - low) * (kRate / 2.2f - 500.0f), 0.01f);
+    EXPECT_EQ(depthFirst.getStepCutoff(1), 500.0f + (1.0f - low) * (kRate / 2.2f - 500.0f));
 }
 
 // Speed glitch 1 gives every step a length factor of 1/8, 1/4, 1/2 or 2; glitch 0 never.
@@ -609,7 +609,9 @@ TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASe
     for (int i = 0; i < n; ++i) {
         filter.processSample(0.0f, 0.0f, &l, &r);
     }
-    EXPECT_NEAR(filter.getBandPassDepth(), to + (from - to) * std::exp(-1.0f), 2e-3f * std::fabs(from - to));
+    // The glide's closed form, against the float smoother that steps it 4410 times: their roundings
+    // add up to about 4e-4 of the way.
+    EXPECT_NEAR(filter.getBandPassDepth(), to + (from - to) * std::exp(-1.0f), 1e-3f * std::fabs(from - to));
 
     // The band-pass depth starts at 0 and takes its step every sample whatever the type: set to
     // band-pass at depth 1 and then to low-pass and high-pass, where no blend is heard, it moves on
@@ -657,7 +659,7 @@ TEST(StepFilter, StepSmoothnessFollowsItsLawAndTheStepCountIsHeldToOneToEight) {
                   {3.0f, 0.150f}};
     for (const auto& c : smooth) {
         filter.setStepSmoothness(c.knob);
-        EXPECT_NEAR(filter.getSmoothingSec(), c.seconds, 5e-7f) << c.knob;
+        EXPECT_EQ(filter.getSmoothingSec(), c.seconds) << c.knob;
     }
     const struct {
         int count;
@@ -688,14 +690,20 @@ TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
     dry.setMix(0.0f);
     float l = 0.0f;
     float r = 0.0f;
+    // The wet gain glides from 0 to 0 and the dry one from 0 towards 1, where its float step stalls
+    // a few steps short: each side is that dry gain times its own input, bit for bit.
+    SmoothedValue dryGain(kRate);
+    dryGain.setTarget(1.0f);
     for (int i = 0; i < 4410; ++i) {
         dry.processSample(0.1f, -0.2f, &l, &r);
+        dryGain.process();
     }
     for (int i = 0; i < 100; ++i) {
         const float x = std::sin(0.1f * static_cast<float>(i));
         const float returned = dry.processSample(x, -x, &l, &r);
-        EXPECT_NEAR(l, x, 1e-5f) << i;
-        EXPECT_NEAR(r, -x, 1e-5f) << i;
+        const float d = dryGain.process();
+        EXPECT_EQ(l, d * x) << i;
+        EXPECT_EQ(r, d * -x) << i;
         EXPECT_EQ(returned, r) << i; // the call returns its right output
     }
 }
@@ -811,14 +819,19 @@ TEST(StepFilterVoice, ATypeChangeFadesWithTheTypeFadeTime) {
 // pole of a 0.0032 s time constant (to half a unit of its last digit), the last blended sample is
 // the first at 0.99 or more, and the sample after it is the low-pass alone.
 TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
-    StepFilterVoice voice(kRate);
-    voice.setPan(0.0f);
-    voice.setSmoothing(0.001f);
+    // The low-pass alone: a voice left at type 0 and fed alike (all six filters run whatever the type).
+    StepFilterVoice voice(kRate), low(kRate);
+    for (StepFilterVoice* v : {&voice, &low}) {
+        v->setPan(0.0f);
+        v->setSmoothing(0.001f);
+    }
     voice.setFilterType(2);
     float l = 0.0f;
     float r = 0.0f;
+    float lo = 0.0f, other = 0.0f;
     for (int i = 0; i < 8820; ++i) {
         voice.processSample(1.0f, 1.0f, &l, &r);
+        low.processSample(1.0f, 1.0f, &lo, &other);
     }
     ASSERT_NEAR(l, 0.0f, 1e-6f);
     voice.setFilterType(0);
@@ -826,9 +839,12 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     StepFilterVoice twin = voice;
     twin.setFilterType(0);
     std::vector<double> blend;
+    std::vector<float> lowPass;
     for (int i = 0; i < 2000; ++i) {
         voice.processSample(1.0f, 1.0f, &l, &r);
         blend.push_back(l);
+        low.processSample(1.0f, 1.0f, &lo, &other);
+        lowPass.push_back(lo);
         if (i == 20 || i == 1500) {
             twin.setFilterType(0);
         }
@@ -846,7 +862,11 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     }
     ASSERT_LT(last + 1, blend.size());
     EXPECT_LT(blend[last], 0.9999);
-    EXPECT_NEAR(blend[last + 1], 1.0, 1e-6);
+    EXPECT_NE(blend[last], lowPass[last]);
+    for (std::size_t i = last + 1; i < blend.size(); ++i) {
+        ASSERT_EQ(blend[i], lowPass[i]) << i;
+    }
+    EXPECT_NEAR(blend[last + 1], 1.0, 1e-6); // the low-pass settled at DC, within 1e-6 of 1
 }
 
 // The Q glides through one one-pole of 0.01 s as built and of the smoothing time once set; the
@@ -880,38 +900,62 @@ TEST(StepFilterVoice, TheQAndTheCutoffGlideWithTheirTimes) {
 // A type change while a fade runs keeps the fade going from where it is, from the same previous
 // pair: settled on the low-pass (1 at DC, pan 0 so the left output is the blend), a fade towards
 // the high-pass (0 at DC) turned towards the band-pass (0 at DC as well) 20 samples in goes on as
-// 1 - r, sample for sample with a twin that keeps the high-pass. Each call returns its right output.
+// (1 - r) x low-pass + r x the new pair, bit for bit, r the 3.2 ms fade going on from where it
+// was. All six filters run whatever the type, so voices fed the same input that keep one type each
+// give the three pairs' outputs. Each call returns its right output.
 TEST(StepFilterVoice, ATypeChangeDuringAFadeFadesOnFromThePreviousPair) {
-    StepFilterVoice voice(kRate);
-    voice.setPan(0.0f);
-    voice.setSmoothing(0.001f);
+    StepFilterVoice voice(kRate), low(kRate), band(kRate), high(kRate);
+    for (StepFilterVoice* v : {&voice, &low, &band, &high}) {
+        v->setPan(0.0f);
+        v->setSmoothing(0.001f);
+    }
+    band.setFilterType(1); // the first change completes at once
+    high.setFilterType(2);
     float l = 0.0f;
     float r = 0.0f;
+    float lo = 0.0f, bp = 0.0f, hi = 0.0f, other = 0.0f;
+    const auto step = [&] {
+        low.processSample(1.0f, 1.0f, &lo, &other);
+        band.processSample(1.0f, 1.0f, &bp, &other);
+        high.processSample(1.0f, 1.0f, &hi, &other);
+        return voice.processSample(1.0f, 1.0f, &l, &r);
+    };
     const auto settle = [&] {
         for (int i = 0; i < 8820; ++i) {
-            ASSERT_EQ(voice.processSample(1.0f, 1.0f, &l, &r), r);
+            ASSERT_EQ(step(), r);
         }
     };
     voice.setFilterType(2); // the first change completes at once
     settle();
     voice.setFilterType(0);
     settle();
+    ASSERT_EQ(l, lo);
     ASSERT_NEAR(l, 1.0f, 1e-6f);
     voice.setFilterType(2);
-    StepFilterVoice twin = voice;
-    float tl = 0.0f, tr = 0.0f;
+    // The fade as the last one left it: ended at 0 and sent towards 1.
+    SmoothedValue fade(1.0f, TimeConstantSec{0.0032f}, kRate);
+    fade.setImmediate(0.0f);
+    fade.setTarget(1.0f);
+    bool fading = true;
     for (int i = 0; i < 1000; ++i) {
         if (i == 20) {
             voice.setFilterType(1);
         }
-        ASSERT_EQ(voice.processSample(1.0f, 1.0f, &l, &r), r) << i;
-        twin.processSample(1.0f, 1.0f, &tl, &tr);
-        ASSERT_NEAR(l, tl, 1e-5f) << i;
+        ASSERT_EQ(step(), r) << i;
+        const float to = i < 20 ? hi : bp;
+        float want = to;
+        if (fading) {
+            const float f = fade.process();
+            want = (1.0f - f) * lo + f * to;
+            fading = f < 0.99f;
+        }
+        ASSERT_EQ(l, want) << i;
         if (i == 20) {
             ASSERT_GT(l, 0.5f) << "the fade is under way, not started again or ended";
             ASSERT_LT(l, 0.99f);
         }
     }
+    EXPECT_FALSE(fading);
     EXPECT_NEAR(l, 0.0f, 1e-5f);
 }
 
@@ -966,7 +1010,7 @@ TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
 // Each side has its own filters: fed two different signals, the voice's left output is that of a
 // twin fed the left signal on both sides and its right output that of a twin fed the right signal,
 // for each type and across a type fade. A fresh voice stands at its centre pan from its first
-// sample: with one signal on both sides the left output is the right one times C / S of pan 0.5.
+// sample: with one signal y on both sides the outputs are y x C and y x S of pan 0.5, bit for bit.
 TEST(StepFilterVoice, EachSideFiltersItsOwnInput) {
     for (const int type : {0, 1, 2}) {
         StepFilterVoice apart(kRate), leftTwin(kRate), rightTwin(kRate);
@@ -996,12 +1040,25 @@ TEST(StepFilterVoice, EachSideFiltersItsOwnInput) {
     const float cosPart = c + 0.54641336f * c * (1.0f - c * c);
     const float sp = theta * 1.2732395f - theta * theta * 0.40528473f;
     const float sinPart = sp * (0.77633023f + 0.2230851f * sp);
+    // Whether one float y gives both outputs, l = y x gL and r = y x gR, each product rounded once.
+    const auto oneSignal = [](float l, float r, float gL, float gR) {
+        float y = static_cast<float>(static_cast<double>(l) / gL);
+        for (int k = 0; k < 4; ++k) {
+            y = std::nextafter(y, -std::numeric_limits<float>::infinity());
+        }
+        for (int k = 0; k < 9; ++k, y = std::nextafter(y, std::numeric_limits<float>::infinity())) {
+            if (y * gL == l && y * gR == r) {
+                return true;
+            }
+        }
+        return false;
+    };
     StepFilterVoice fresh(kRate);
     for (int n = 0; n < 200; ++n) {
         const float x = std::sin(0.2f * static_cast<float>(n)) + 0.1f;
         float l = 0.0f, r = 0.0f;
         fresh.processSample(x, x, &l, &r);
-        ASSERT_NEAR(l * sinPart, r * cosPart, 1e-6f * std::fabs(r)) << n;
+        ASSERT_TRUE(oneSignal(l, r, cosPart, sinPart)) << n << ": " << l << " " << r;
     }
 }
 

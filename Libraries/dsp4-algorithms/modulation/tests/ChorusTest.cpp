@@ -429,10 +429,16 @@ TEST(Chorus, TheRateGlidesAtTwentyHertz) {
     EXPECT_EQ(chorus->getRate(), 5.0f);
     const double step = 1.0 - std::exp(-2.0 * 3.141592653589793 * 20.0 * kSmallBlock / kRate);
     double expected = 1.0;
+    // Bit for bit, a 20 Hz smoother at the block rate from 1 Hz towards 5 Hz.
+    SmoothedValue model(1.0f, 20.0f, kRate / static_cast<float>(kSmallBlock));
+    model.setTarget(5.0f);
     for (int block = 1; block <= 20; ++block) {
         run(*chorus, silence, silence, 1);
+        EXPECT_EQ(chorus->getGlidedRate(), model.process()) << "block " << block;
+        // The glide's closed form in double, against the float smoother that steps it: 4.1e-7 Hz
+        // apart at most.
         expected += (5.0 - expected) * step;
-        EXPECT_NEAR(chorus->getGlidedRate(), expected, 1e-5) << "block " << block;
+        EXPECT_NEAR(chorus->getGlidedRate(), expected, 2e-6) << "block " << block;
     }
     chorus->setRate(0.5f, true);
     run(*chorus, silence, silence, 1);
@@ -474,8 +480,11 @@ TEST(Chorus, TheDepthPhaseAndWetGlideAtFiveHertz) {
             run(*chorus, silence, silence, 1);
             left *= keep;
             for (const auto& g : glides) {
+                // The glide's closed form in double, against the float smoother that steps it: within
+                // 2.5e-7 of 1 + the target.
                 const double expected = g.target + (g.start - g.target) * left;
-                EXPECT_NEAR(g.smoother.getCurrent(), expected, 2e-5 * (1.0 + std::fabs(g.target))) << g.what << " block " << b;
+                EXPECT_NEAR(g.smoother.getCurrent(), expected, 1e-6 * (1.0 + std::fabs(g.target)))
+                    << g.what << " block " << b;
             }
         }
     }
@@ -489,21 +498,23 @@ TEST(Chorus, TheCentreGlidesAtFiveHertzAndTheTapsFollowAtAHundred) {
     setAll(*chorus, 1.0f, 0.0f, 0.5f, 0.0f, 1.0f);
     const std::vector<float> silence;
     run(*chorus, silence, silence, 40);
-    double tap = chorus->getDelayL();
-    ASSERT_NEAR(tap, 29.25, 1e-4);
-    double centre = 29.25;
-    const double twoPi = 2.0 * 3.141592653589793;
-    const double centreStep = 1.0 - std::exp(-twoPi * 5.0 * kSmallBlock / kRate);
-    const double tapStep = 1.0 - std::exp(-twoPi * 100.0 / kRate);
+    ASSERT_NEAR(chorus->getDelayL(), 29.25, 1e-4);
+    ASSERT_EQ(chorus->getDelayR(), chorus->getDelayL());
+    // The two one-poles built alike, bit for bit: the centre's from 29.25 ms, the tap's from where
+    // the taps stand; with no depth each tap's target is the centre itself.
+    SmoothedValue centre(29.25f, 5.0f, kRate / static_cast<float>(kSmallBlock));
+    centre.setTarget(50.0f);
+    SmoothedValue tap(100.0f, kRate);
+    tap.setCurrent(chorus->getDelayL());
     chorus->setDelay(1.0f, false);
     for (int block = 1; block <= 12; ++block) {
         run(*chorus, silence, silence, 1);
-        centre += (50.0 - centre) * centreStep;
+        tap.setTarget(centre.process());
         for (int i = 0; i < kSmallBlock; ++i) {
-            tap += (centre - tap) * tapStep;
+            tap.process();
         }
-        EXPECT_NEAR(chorus->getDelayL(), tap, 2e-3) << "block " << block;
-        EXPECT_NEAR(chorus->getDelayR(), tap, 2e-3) << "block " << block;
+        EXPECT_EQ(chorus->getDelayL(), tap.getCurrent()) << "block " << block;
+        EXPECT_EQ(chorus->getDelayR(), tap.getCurrent()) << "block " << block;
     }
 }
 
@@ -742,7 +753,9 @@ TEST(Chorus, KnobsBeyondTheirRangeAreScaledAsGiven) {
     for (int b = 0; b < 100; ++b) {
         quarter->process(zero.data(), zero.data(), out.data(), out.data());
         fiveQuarters->process(zero.data(), zero.data(), out.data(), out.data());
-        ASSERT_NEAR(fiveQuarters->getDelayR(), quarter->getDelayR(), 1e-2f) << b;
+        // 450 degrees turn into radians on a coarser float step than 90 do, and the sine's phase
+        // carries that: the taps come within 1.2e-5 ms of each other over these blocks, not bit for bit.
+        ASSERT_NEAR(fiveQuarters->getDelayR(), quarter->getDelayR(), 5e-5f) << b;
     }
 }
 

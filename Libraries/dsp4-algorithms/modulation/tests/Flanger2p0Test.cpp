@@ -214,6 +214,8 @@ TEST(Flanger2p0, FeedbackRecirculatesTheShelvedEcho) {
     for (const float knob : {-1.0f, 1.2f}) {
         const std::vector<float> other = response(knob);
         for (std::size_t i = 46; i < 69; ++i) {
+            // Each echo passes the shelf's float steps and the knob's product apart, so the
+            // differences scale to within their roundings (3.3e-6 at most), not bit for bit.
             EXPECT_NEAR(other[i] - none[i], knob * (full[i] - none[i]), 1e-5f) << knob << " sample " << i;
         }
     }
@@ -244,6 +246,8 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
         for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
             flanger.process(in.data(), out.data());
         }
+        // The loop's settled DC gain against its law in double: the float shelf's large states at DC
+        // leave it within 7e-5 of the law.
         EXPECT_NEAR(out.back(), 1.0 + g / (1.0 - g * c.feedback), 1e-4) << c.feedback;
     }
     // Past a knob of about +-1.43 the gain 0.7 x knob is held at +-1: beyond it the loop, whose shelf
@@ -277,14 +281,21 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
     }
     // The line's read of a 23-sample delay returns the sample written 23 writes before this
     // sample's own write, which comes after the read: 24 samples back.
+    // The shelf runs in direct form II, its output summed b0 w + b1 w1 + b2 w2: bit for bit.
     const std::size_t onset = 24;
-    BqLowShelf shelf(-10.0f, 200.0f, 0.8f, kRate);
+    const BqLowShelf shelf(-10.0f, 200.0f, 0.8f, kRate);
+    float c[BiQuad::kNumCoefficients];
+    shelf.getCoefficients(c); // a1, a2, b2, b1, b0
+    float w1 = 0.0f, w2 = 0.0f;
     for (std::size_t k = 0; k < echo.size(); ++k) {
-        float h = k == onset ? 1.0f : 0.0f;
+        float h = 0.0f;
         if (k >= onset) {
-            shelf.process(&h, &h + 1, &h);
+            const float w = (k == onset ? 1.0f : 0.0f) - c[0] * w1 - c[1] * w2;
+            h = c[4] * w + c[3] * w1 + c[2] * w2;
+            w2 = w1;
+            w1 = w;
         }
-        ASSERT_NEAR(echo[k], h, 1e-6f) << k;
+        ASSERT_EQ(echo[k], h) << k;
     }
 }
 

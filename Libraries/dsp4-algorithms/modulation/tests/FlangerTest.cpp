@@ -342,9 +342,11 @@ TEST(Flanger, TheControlsStartAtTheirBuiltValuesGlideOnceABlockAndResetEndsTheGl
             flanger->process(zero.data(), zero.data(), out.data(), out.data());
         }
         for (int k = 0; k < 5; ++k) {
+            // The glide's closed form in double, against the float smoother that steps it: 2.5e-7 apart
+            // at most.
             const double keep = std::pow(1.0 - flanger->getControlSmoother(k).getInputWeight(), 10.0);
             EXPECT_NEAR(flanger->getControlSmoother(k).getCurrent(), targets[k] + (starts[k] - targets[k]) * keep,
-                        1e-5 * (1.0 + std::fabs(targets[k])))
+                        1e-6 * (1.0 + std::fabs(targets[k])))
                 << k;
         }
         flanger->reset();
@@ -471,7 +473,9 @@ TEST(Flanger, AWetKnobBeyondItsRangeGoesThroughItsTaperAsItComes) {
     for (const Case& c : cases) {
         const std::vector<float> delayed = wetPart(c.wet);
         for (std::size_t i = 0; i < delayed.size(); i += 97) {
-            ASSERT_NEAR(delayed[i], c.gain * unity[i], 1e-4f + 1e-4f * std::fabs(unity[i])) << c.wet << " " << i;
+            // The taper's law worked here in float logs, against the taper's own steps, read through
+            // two outputs less their input: 1.5e-7 apart at most.
+            ASSERT_NEAR(delayed[i], c.gain * unity[i], 1e-6f + 1e-6f * std::fabs(unity[i])) << c.wet << " " << i;
         }
     }
 }

@@ -209,10 +209,19 @@ TEST(Ossiter, TheRateGlidesFromAQuarterHertzThroughAHalfHertzOnePolePerSample) {
     const double weight = o.getRateGlideWeight();
     EXPECT_NEAR(-std::log(1.0 - weight) * kRate / (2.0 * 3.141592653589793), 0.5, 5e-4);
     o.setRate(5.0f, false);
+    // Bit for bit, a 0.5 Hz smoother at the sample rate from 0.25 Hz towards 5 Hz, stepped each sample.
+    SmoothedValue model(0.25f, 0.5f, kRate);
+    model.setTarget(5.0f);
     std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
     for (int b = 1; b <= 690; ++b) { // 1 s
         o.process(zero.data(), zero.data(), l.data(), r.data());
+        for (int i = 0; i < kBlock; ++i) {
+            model.process();
+        }
+        ASSERT_EQ(o.getGlidedRate(), model.getCurrent()) << "block " << b;
         if (b % 115 == 0) {
+            // The glide's closed form in double, against the float smoother that steps it: its 44100
+            // roundings of a rate of a few Hz add up to 7e-4 Hz in the second.
             const double n = static_cast<double>(b * kBlock);
             EXPECT_NEAR(o.getGlidedRate(), 5.0 - 4.75 * std::exp(-2.0 * 3.141592653589793 * 0.5 * n / kRate), 1e-3)
                 << "block " << b;
@@ -320,8 +329,9 @@ TEST(Ossiter, TheBlockControlsGlideThroughAFiveTimesBlockSizeHertzOnePole) {
         o.setWetLvl(0.0f, false);
         for (int b = 1; b <= 8; ++b) {
             o.process(in.data(), in.data(), l.data(), r.data());
-            EXPECT_NEAR((o.getLfoOutR() - 3.2) / top, std::pow(decay, b), 2e-4) << block << " block " << b;
-            EXPECT_NEAR((l.back() - 1.0) / 0.2, std::pow(decay, b), 2e-3) << block << " block " << b;
+            // Quotients of outputs, against the glide's law in double: 2.2e-7 and 1.4e-6 apart at most.
+            EXPECT_NEAR((o.getLfoOutR() - 3.2) / top, std::pow(decay, b), 1e-6) << block << " block " << b;
+            EXPECT_NEAR((l.back() - 1.0) / 0.2, std::pow(decay, b), 5e-6) << block << " block " << b;
         }
         // All four, the feedback and the LR phase among them, as read back: from the built depth
         // 3.75, feedback 0.49, phase 0 and wet 1, each block is one step of the 5 x blockSize Hz
@@ -348,8 +358,9 @@ TEST(Ossiter, TheBlockControlsGlideThroughAFiveTimesBlockSizeHertzOnePole) {
                 references[k].process();
                 EXPECT_EQ(fresh.getBlockGlides()[k]->getCurrent(), references[k].getCurrent())
                     << block << " glide " << k << " block " << b;
+                // The share of the way still to go, against the glide's law in double: 2e-7 apart at most.
                 EXPECT_NEAR((fresh.getBlockGlides()[k]->getCurrent() - targets[k]) / (start[k] - targets[k]),
-                            std::pow(decay, b), 2e-4)
+                            std::pow(decay, b), 1e-6)
                     << block << " glide " << k << " block " << b;
             }
         }

@@ -432,10 +432,11 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
         {kRate, &m, 50.0f, 1.0f, 342.0f, 0.89f, &feedbackGain, nullptr, nullptr},
         {kRate, &m, 50.0f, 1.0f, 335.0f, 0.99f, &feedbackGain, nullptr, &feedbackSample},
     };
-    // The same sweep from plain sines: the modulator at amplitude 0.752 and phase 15.39 degrees
-    // turns the main sine's phase, and a quarter of the sine at -90 degrees is blended in.
+    // The same sweep from plain sines, bit for bit: the modulator at amplitude 2 x 0.876 - 1 (0.752)
+    // and phase 90 x 0.671 - 45 degrees (15.39) turns the main sine's phase, and a quarter of the
+    // sine at -90 degrees is blended in.
     LfoSine mainSine(0.33f, 0.0f, kRate, 1.0f, 0.0f);
-    LfoSine modulator(0.33f, 15.39f, kRate, 0.752f, 0.0f);
+    LfoSine modulator(0.33f, 90.0f * 0.671f - 45.0f, kRate, 2.0f * 0.876f - 1.0f, 0.0f);
     LfoSine quarterBack(0.33f, -90.0f, kRate, 1.0f, 0.0f);
     for (int n = 0; n < 3 * static_cast<int>(kRate); ++n) {
         const float x = 0.4f * std::sin(0.03f * static_cast<float>(n)) + 0.2f * std::sin(0.45f * static_cast<float>(n));
@@ -445,8 +446,7 @@ TEST(PhaserP90, EachSampleIsTheCoreBuiltFromItsFigures) {
         ASSERT_EQ(phaser.getModulation(), m) << n;
         const float back = quarterBack.process();
         mainSine.setPhase(modulator.process() * 60.0f - 90.0f);
-        // The blend is read back from the modulation by a quotient, which rounds apart.
-        ASSERT_NEAR(phaser.getModulation() / 0.2f, 0.25f * back + 0.75f * mainSine.process(), 2e-6f) << n;
+        ASSERT_EQ(phaser.getModulation(), (0.25f * back + 0.75f * mainSine.process()) * 0.2f) << n;
         float y = x * 1.2f;
         for (PhaseShiftStage& stage : stages) {
             y = stage.process(y);
@@ -686,13 +686,14 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     phaser.setDepthKnob(0.25f);
     EXPECT_EQ(phaser.getDepth(), 0.18f * 0.25f + 0.1f);
 
-    // Between the ends the depth is 0.18 t + 0.1 of the "t30" taper t at 1 - (rate - 0.1) / 9.9: at
-    // 5.05 Hz t is "t30"(0.5). The ranges the accessors give are the record's.
+    // Between the ends the depth is 0.18 t + 0.1 of the "t30" taper t at 1 - (rate - 0.1) / 9.9, bit
+    // for bit in float: at 5.05 Hz t is "t30" a float step below 0.5 (0.49999994). The ranges the
+    // accessors give are the record's.
     PhaserP90 middle(64, kRate);
     middle.setRate(5.05f, true);
     std::vector<float> in(64, 0.0f), out(64);
     middle.process(in.data(), out.data());
-    EXPECT_NEAR(middle.getDepth(), 0.18f * StandardTaper("t30").calc(0.5f) + 0.1f, 1e-6f);
+    EXPECT_EQ(middle.getDepth(), 0.18f * StandardTaper("t30").calc(1.0f - (5.05f - 0.1f) / 9.9f) + 0.1f);
     // On both sides of the core's 0.2 hold (near 2.73 Hz) and of the taper's middle: held at 0.2
     // at 1 and 2.5 Hz, below it from 3 Hz.
     const StandardTaper t30("t30");
@@ -777,12 +778,15 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
             gliding.process(in.data(), out.data());
             p90Gliding.process(in.data(), out.data());
             left *= keep;
+            // The glides' closed form in double, against the float smoothers that step them: within
+            // 2.1e-7 of 1 + the target, and the P90's rate within 5e-7 Hz.
             for (int which = 0; which < 6; ++which) {
                 const double expected = targets[which] + (starts[which] - targets[which]) * left;
-                EXPECT_NEAR(gliding.getBlockSmoother(which).getCurrent(), expected, 2e-6 * (1.0 + std::fabs(targets[which])))
+                EXPECT_NEAR(gliding.getBlockSmoother(which).getCurrent(), expected,
+                            1e-6 * (1.0 + std::fabs(targets[which])))
                     << which << " block " << b;
             }
-            EXPECT_NEAR(p90Gliding.getRateSmoother().getCurrent(), 3.0 + (0.1 - 3.0) * left, 1e-5) << "P90 block " << b;
+            EXPECT_NEAR(p90Gliding.getRateSmoother().getCurrent(), 3.0 + (0.1 - 3.0) * left, 2e-6) << "P90 block " << b;
         }
     }
 }

@@ -324,7 +324,7 @@ TEST(RotorModel, ProcessDelaysTheMonoSumByThreePointTwoMilliseconds) {
         sum += outL[i];
     }
     for (int i = 0; i < 140; ++i) {
-        ASSERT_NEAR(outL[i], 0.0f, 1e-6f) << i;
+        ASSERT_EQ(outL[i], 0.0f) << i; // nothing has left the line yet
     }
     EXPECT_NEAR(peak, 141.5, 1.5);
     EXPECT_NEAR(sum, 0.6, 5e-5); // the tone filters pass DC: half the sum times the input gain 1.2
@@ -624,7 +624,9 @@ TEST(RotorModel, StoppedTheLevelModulatorsStillTurnAtTheirBuiltRate) {
     EXPECT_GT(highestLevel - lowestLevel, 0.03f); // the level moved while nothing else turned
     for (const int tap : {0, 1}) {
         EXPECT_EQ(rotor.getCutoffModulator(tap).getFreq(), 0.25f) << tap;
-        EXPECT_NEAR(rotor.getLine().getTapDelay(tap, kRate), 50.0f, 1e-3f) << tap;
+        EXPECT_EQ(rotor.getLine().getTapDelay(tap, kRate), line.getTapDelay(tap, kRate)) << tap;
+        // The line keeps the delay in samples: read back in ms it comes within a float step of 50.
+        EXPECT_NEAR(rotor.getLine().getTapDelay(tap, kRate), 50.0f, 1e-5f) << tap;
     }
 }
 

@@ -113,7 +113,9 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
             // In phase, so left^2 + right^2 stays 1.413^2 = 1.99657, 1.997 to its three places.
             const float power = g.left[i] * g.left[i] + g.right[i] * g.right[i];
             ASSERT_NEAR(power, 1.997f, 5e-4f) << mode << " " << i;
-            ASSERT_NEAR(power, 1.413f * 1.413f, 1e-5f) << mode << " " << i;
+            // Each gain is the law's square root in double rounded to float: the squares' sum comes
+            // within two float steps of 1.413^2 (2.4e-7 at most).
+            ASSERT_NEAR(power, 1.413f * 1.413f, 1e-6f) << mode << " " << i;
             lowest = std::min(lowest, g.left[i]);
             highest = std::max(highest, g.left[i]);
         }
@@ -445,7 +447,7 @@ TEST(StereoPanner, OnlyTheDepthUsesTheInitFlag) {
     }
     initflag::expectJumpsAndGlideArrives(
         "depth", [] { return std::make_unique<StereoPanner>(kBlock, kRate); },
-        [](StereoPanner& p, bool flag) { p.setDepth(1.0f, flag); }, runBlock, 10, 400, 1e-5);
+        [](StereoPanner& p, bool flag) { p.setDepth(1.0f, flag); }, runBlock, 10, 400, 0.0); // arrives bit for bit
 }
 
 } // namespace

@@ -160,10 +160,10 @@ TEST(TorvaneLeslie122, TheToneLawAndTheDrumPositionOverATurn) {
     for (const auto& [x, hz] : {std::pair{0.0f, 500.0f}, std::pair{0.5f, 5250.0f}, std::pair{1.0f, 10000.0f}}) {
         Rotary r;
         r.leslie.setTone(x, false);
-        EXPECT_NEAR(r.leslie.getToneTarget(), hz, 0.01f) << "122 " << x;
+        EXPECT_EQ(r.leslie.getToneTarget(), hz) << "122 " << x;
         TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
         leslie147.setTone(x, true);
-        EXPECT_NEAR(leslie147.getToneTarget(), hz, 0.01f) << "147 " << x;
+        EXPECT_EQ(leslie147.getToneTarget(), hz) << "147 " << x;
     }
     Rotary r;
     float lowest = 100.0f, highest = -100.0f;
@@ -478,11 +478,17 @@ TEST(TorvaneLeslie122, TheRampKnobScalesEveryRampTimeAlongItsCurve) {
     const struct {
         float knob;
         float r;
-    } rows[] = {{0.0f, 1.0f / 3.0f}, {0.25f, 2.0f / 3.0f}, {1.0f, 3.0f}, {0.75f, 2.0f}, {2.0f, 3.0f}, {-1.0f, 1.0f / 3.0f}};
+    } rows[] = {{0.0f, 1.0f / 3.0f},
+                // half way along the curve's first line, in float as the curve steps it
+                {0.25f, (1.0f - 1.0f / 3.0f) * 0.5f + 1.0f / 3.0f},
+                {1.0f, 3.0f},
+                {0.75f, 2.0f},
+                {2.0f, 3.0f},
+                {-1.0f, 1.0f / 3.0f}};
     const auto expectRamp = [](const LinearRamp& got, float rise, float fall, const std::string& what) {
         const LinearRamp want(rise, fall, kRate, 0.0f, 1.0f, 0.0f);
-        EXPECT_NEAR(got.getRiseStep(), want.getRiseStep(), 2e-6f * want.getRiseStep()) << what;
-        EXPECT_NEAR(got.getFallStep(), want.getFallStep(), 2e-6f * want.getFallStep()) << what;
+        EXPECT_EQ(got.getRiseStep(), want.getRiseStep()) << what;
+        EXPECT_EQ(got.getFallStep(), want.getFallStep()) << what;
     };
     for (const auto& row : rows) {
         const std::string at = " at ramp " + std::to_string(row.knob);
@@ -608,16 +614,29 @@ TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
 // cabinet 0) and play the 4000 Hz low-passed rotor copies; on, back to (0, 1) as built.
 TEST(TorvaneLeslie122, TheCabinetSwitchMovesTheFourPathPairs) {
     Rotary r;
+    // Each pair against one built alike and advanced once a sample, bit for bit: ten blocks on, the
+    // float glide stalls a step short of its 1 (and its 0 at a denormal), within 1e-6 of the ends.
+    SmoothedPair model(0.0f, 1.0f, 0.0032f, kRate);
+    model.snap();
+    const auto run = [&](int blocks) {
+        r.run(blocks);
+        for (int i = 0; i < blocks * kBlock; ++i) {
+            model.advance();
+        }
+    };
     const auto expectPairs = [&](float copy, float cabinet, const char* when) {
         for (int path = 0; path < 4; ++path) {
+            EXPECT_EQ(r.leslie.getPathSelector(path).getA(), model.getA()) << when << " " << path;
+            EXPECT_EQ(r.leslie.getPathSelector(path).getB(), model.getB()) << when << " " << path;
             EXPECT_NEAR(r.leslie.getPathSelector(path).getA(), copy, 1e-6f) << when << " " << path;
             EXPECT_NEAR(r.leslie.getPathSelector(path).getB(), cabinet, 1e-6f) << when << " " << path;
         }
     };
-    r.run(1);
+    run(1);
     expectPairs(0.0f, 1.0f, "as built");
     r.leslie.setCabinetEnabled(false);
-    r.run(10);
+    model.setTargets(1.0f, 0.0f);
+    run(10);
     expectPairs(1.0f, 0.0f, "off");
     // The pairs glide one step a sample with the 0.0032 s pair's coefficient (a cutoff of 1 / 0.0032 s):
     // a block of 16 samples takes them 1 - e^(-16 x 2 pi / 141.12) = 0.50952 of the way, as a pair
@@ -628,19 +647,20 @@ TEST(TorvaneLeslie122, TheCabinetSwitchMovesTheFourPathPairs) {
     small.process(quiet.data(), quiet.data(), smallL.data(), smallR.data());
     small.setCabinetEnabled(false);
     small.process(quiet.data(), quiet.data(), smallL.data(), smallR.data());
-    SmoothedPair model(0.0f, 1.0f, 0.0032f, kRate);
-    model.snap();
-    model.setTargets(1.0f, 0.0f);
+    SmoothedPair smallModel(0.0f, 1.0f, 0.0032f, kRate);
+    smallModel.snap();
+    smallModel.setTargets(1.0f, 0.0f);
     for (int i = 0; i < 16; ++i) {
-        model.advance();
+        smallModel.advance();
     }
     for (int path = 0; path < 4; ++path) {
-        EXPECT_EQ(small.getPathSelector(path).getA(), model.getA()) << path;
-        EXPECT_EQ(small.getPathSelector(path).getB(), model.getB()) << path;
+        EXPECT_EQ(small.getPathSelector(path).getA(), smallModel.getA()) << path;
+        EXPECT_EQ(small.getPathSelector(path).getB(), smallModel.getB()) << path;
         EXPECT_NEAR(small.getPathSelector(path).getA(), 0.50952f, 5e-6f) << path;
     }
     r.leslie.setCabinetEnabled(true);
-    r.run(10);
+    model.setTargets(0.0f, 1.0f);
+    run(10);
     expectPairs(0.0f, 1.0f, "on");
 }
 
@@ -772,7 +792,7 @@ TEST(TorvaneShared, TheOutputRotationWeighsTheSidesOppositely) {
     for (int turn = 0; turn < 2; ++turn) {
         torvane::rotateSides(rotation, ones.data(), ones.data(), speeds.data(), 0.5f, outL.data(), outR.data(), kTurn);
         for (int i = 0; i < kTurn; ++i) {
-            ASSERT_NEAR((outL[i] + outR[i]) / 0.5f, 1.7079f, 1e-6f) << i;
+            ASSERT_EQ((outL[i] + outR[i]) / 0.5f, 1.7079f) << i;
             lowest = std::min(lowest, outL[i] / 0.5f);
             highest = std::max(highest, outL[i] / 0.5f);
         }
@@ -821,22 +841,25 @@ TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
 // (0.7 at g = 0.5), the level smoother's target; the flag sets it at once.
 TEST(TorvaneLeslie, TheLevelIsTheDecibelGainThroughTheT30rTaper) {
     const StandardTaper t30r("t30r");
+    // The taper's own rows are its float steps of the gain, bit for bit; the printed 0.7 at half the
+    // gain is held to its five places.
     const struct {
         float db;
         double expected;
-    } rows[] = {{0.0f, 1.0},
-                {-6.0205999f, 0.7},
-                {-20.0f, t30r.calc(0.1f)},
-                {-60.0f, t30r.calc(0.001f)},
-                {-80.0f, t30r.calc(0.001f)},
-                {6.0f, 1.0}};
+        double tolerance;
+    } rows[] = {{0.0f, 1.0, 0.0},
+                {-6.0205999f, 0.7, 5e-6},
+                {-20.0f, t30r.calc(0.1f), 0.0},
+                {-60.0f, t30r.calc(0.001f), 0.0},
+                {-80.0f, t30r.calc(0.001f), 0.0},
+                {6.0f, 1.0, 0.0}};
     for (const auto& r : rows) {
         TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
         TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
         leslie122.setLevel(r.db, false);
         leslie147.setLevel(r.db, true);
-        EXPECT_NEAR(leslie122.getSmoother(3).getTarget(), r.expected, 5e-6) << "122 at " << r.db << " dB";
-        EXPECT_NEAR(leslie147.getSmoother(3).getCurrent(), r.expected, 5e-6) << "147 at " << r.db << " dB";
+        EXPECT_NEAR(leslie122.getSmoother(3).getTarget(), r.expected, r.tolerance) << "122 at " << r.db << " dB";
+        EXPECT_NEAR(leslie147.getSmoother(3).getCurrent(), r.expected, r.tolerance) << "147 at " << r.db << " dB";
     }
 }
 

@@ -215,10 +215,10 @@ TEST(TorvaneOssiter, TheToneAndHighCutLawsAndThePositionOverATurn) {
           std::tuple{1.0f, 10000.0f, 500.0f}}) {
         Ossiter o;
         o.rotary.setTone(x, false);
-        EXPECT_NEAR(o.rotary.getTrebleTarget(), tone, 0.01f) << "tone " << x;
+        EXPECT_EQ(o.rotary.getTrebleTarget(), tone) << "tone " << x;
         BVTorvaneOssiter bv(kBlock, kRate);
         bv.setHighCut(x, false);
-        EXPECT_NEAR(bv.getTrebleTarget(), highCut, 0.01f) << "high cut " << x;
+        EXPECT_EQ(bv.getTrebleTarget(), highCut) << "high cut " << x;
     }
     Ossiter o;
     float lowest = 100.0f, highest = -100.0f;
@@ -294,7 +294,7 @@ TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKn
         rotary.setSlowTarget(c.x);
         rotary.setFastTarget(c.x);
         rotary.setHighCut(c.x, true);
-        EXPECT_NEAR(rotary.getTrebleTarget(), c.highCut, 0.01f) << "high cut " << c.x;
+        EXPECT_EQ(rotary.getTrebleTarget(), c.highCut) << "high cut " << c.x;
         rotary.process(in.data(), in.data(), outL.data(), outR.data());
         EXPECT_NEAR(rotary.getSpeed(), c.slow, 2e-6f) << "slow " << c.x;
         rotary.setSlowFast(true, true);
@@ -351,8 +351,9 @@ TEST(TorvaneOssiter, TheDriveAndLevelJumpWithTheFlagAndTheToneIgnoresIt) {
     // large after 12 s as after 3 s).
     initflag::expectJumpsAndGlideArrives(
         "drive", make, [](TorvaneOssiter& o, bool flag) { o.setDrive(0.9f, flag); }, runBlock, 20, 300, 5e-3);
+    // The level's glide comes to rest on its target: the gliding twin ends as the jumped one, bit for bit.
     initflag::expectJumpsAndGlideArrives(
-        "level", make, [](TorvaneOssiter& o, bool flag) { o.setLevel(-20.0f, flag); }, runBlock, 20, 300, 1e-4);
+        "level", make, [](TorvaneOssiter& o, bool flag) { o.setLevel(-20.0f, flag); }, runBlock, 20, 300, 0.0);
     initflag::expectFlagIgnored(
         "tone", make, [](TorvaneOssiter& o, bool flag) { o.setTone(0.9f, flag); }, runBlock, 20, 30);
 
@@ -1029,10 +1030,12 @@ TEST(BVTorvaneRotor, ItsSmoothedSettersJumpWithTheFlagAndGlideWithout) {
         outA.insert(outA.end(), outB.begin(), outB.end());
         return outA;
     };
+    // A glided setting comes to rest a float step or so from the jumped one, which the rotor's line
+    // and mix carry on: the twins end about 1.2e-6 apart at most.
     for (const Row& row : rows) {
         initflag::expectJumpsAndGlideArrives(
-            row.name, make, [&row](BVTorvaneRotor& d, bool flag) { (d.*row.set)(row.value, flag); }, runBlock, 20,
-            600, 1e-4);
+            row.name, make, [&row](BVTorvaneRotor& d, bool flag) { (d.*row.set)(row.value, flag); }, runBlock, 20, 600,
+            5e-6);
     }
 }
 
@@ -1085,14 +1088,15 @@ template <class Rotary> bool fastAt(float sensitivity, float level) {
 // The BV baffle's Ramp runs the curve 1/3, 1, 3 as the Ossiter's does: rise 0.9 r, fall 3 r, brake
 // fall r, the knob held to 0..1.
 TEST(TorvaneBaffles, TheBvRampKnobScalesItsRampTimes) {
-    for (const auto& [knob, r] : {std::pair{0.0f, 1.0f / 3.0f}, std::pair{1.0f, 3.0f}, std::pair{0.25f, 2.0f / 3.0f},
-                                  std::pair{4.0f, 3.0f}}) {
+    // 0.25 lies half way along the curve's first line, in float as the curve steps it.
+    for (const auto& [knob, r] : {std::pair{0.0f, 1.0f / 3.0f}, std::pair{1.0f, 3.0f},
+                                  std::pair{0.25f, (1.0f - 1.0f / 3.0f) * 0.5f + 1.0f / 3.0f}, std::pair{4.0f, 3.0f}}) {
         BVTorvaneOssiter rotary(kBlock, kRate);
         rotary.setRamp(knob);
         const LinearRamp speed(0.9f * r, 3.0f * r, kRate, 0.0f, 1.0f, 0.0f);
         const LinearRamp brake(0.01f, r, kRate, 0.0f, 1.0f, 0.0f);
-        EXPECT_NEAR(rotary.getSpeedRamp(0).getRiseStep(), speed.getRiseStep(), 2e-6f * speed.getRiseStep()) << knob;
-        EXPECT_NEAR(rotary.getSpeedRamp(0).getFallStep(), speed.getFallStep(), 2e-6f * speed.getFallStep()) << knob;
+        EXPECT_EQ(rotary.getSpeedRamp(0).getRiseStep(), speed.getRiseStep()) << knob;
+        EXPECT_EQ(rotary.getSpeedRamp(0).getFallStep(), speed.getFallStep()) << knob;
         EXPECT_EQ(rotary.getSpeedRamp(1).getRiseStep(), brake.getRiseStep()) << knob;
         EXPECT_EQ(rotary.getSpeedRamp(1).getFallStep(), brake.getFallStep()) << knob;
     }

@@ -266,7 +266,9 @@ TEST(UniVibe, ThePhaseRunsAtTheBlendedGridRate) {
         std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
         vibe.process(zero.data(), zero.data(), l.data(), r.data());
         const double perBlock = kBlock * c.rateHz * 64.0 / kRate;
-        EXPECT_NEAR(vibe.getPhase(), perBlock, 2e-5 * perBlock + 1e-6) << c.intensity << " " << c.speed;
+        // The grid's rate in double, against the float increment the block adds up 64 times: they
+        // come within 8e-7 of a block's advance.
+        EXPECT_NEAR(vibe.getPhase(), perBlock, 3e-6 * perBlock) << c.intensity << " " << c.speed;
     }
 }
 
@@ -297,8 +299,16 @@ TEST(UniVibe, TheStageCornersBlendTheirGridCellsAndSkipRowFourMidSpeed) {
         for (int n = 0; n < 700; ++n) {
             vibe.process(&in, &in, &l, &r);
         }
-        const int j = static_cast<int>(c.b);
-        const float fb = c.b - static_cast<float>(j);
+        // The blend bit for bit, from the positions the glides hold (the knobs' figures, to five
+        // places) and the row weight the positions give.
+        const float a = vibe.getGlide(0).getCurrent();
+        const float b = vibe.getGlide(1).getCurrent();
+        EXPECT_NEAR(a, c.a, 1e-5f);
+        EXPECT_NEAR(b, c.b, 1e-5f);
+        const float rowWeight = c.row1 == 5 ? 1.0f - (5.0f - a) * 0.5f : a - static_cast<float>(c.row0);
+        EXPECT_NEAR(rowWeight, c.rowWeight, 1e-5f);
+        const int j = static_cast<int>(b);
+        const float fb = b - static_cast<float>(j);
         for (int n = 0; n < 200; ++n) {
             const float phase = vibe.getPhase();
             vibe.process(&in, &in, &l, &r);
@@ -308,9 +318,9 @@ TEST(UniVibe, TheStageCornersBlendTheirGridCellsAndSkipRowFourMidSpeed) {
             tables::uniVibeCellAt(c.row1 * tables::kUniVibeColumns + j, phase, c10);
             tables::uniVibeCellAt(c.row1 * tables::kUniVibeColumns + j + 1, phase, c11);
             for (int k = 0; k < 4; ++k) {
-                const float expected = (1.0f - c.rowWeight) * ((1.0f - fb) * c00[k] + fb * c01[k]) +
-                                       c.rowWeight * ((1.0f - fb) * c10[k] + fb * c11[k]);
-                ASSERT_NEAR(vibe.getStageFrequency(k), expected, 1e-3f * expected + 1e-3f)
+                const float expected = (1.0f - rowWeight) * ((1.0f - fb) * c00[k] + fb * c01[k]) +
+                                       rowWeight * ((1.0f - fb) * c10[k] + fb * c11[k]);
+                ASSERT_EQ(vibe.getStageFrequency(k), expected)
                     << c.intensityKnob << " " << c.speedKnob << " stage " << k << " at " << n;
             }
         }

@@ -10,6 +10,7 @@
 
 #include "AllocationCounter.h"
 
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/GranularArp/GranularArp.h"
 
@@ -278,10 +279,17 @@ TEST(GranularArp, DryAndWetStartSilentAndGlideOnceABlockAt3Point2Ms) {
     arp.setMix(0.5f, false);
     const std::vector<float> out = run(arp, std::vector<float>(8 * kBlock, 0.5f));
     const double keep = std::exp(-kBlock / (0.0032 * kRate));
+    // Bit for bit, a 3.2 ms smoother at the block rate from 0 towards the mix's dry gain of 1.
+    SmoothedValue model(SmoothedValue::kDefaultCutoffHz, static_cast<float>(kRate) / kBlock);
+    model.setTarget(1.0f);
     for (int b = 0; b < 8; ++b) {
+        const float gain = model.process();
         const double dry = 1.0 - std::pow(keep, b + 1);
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_NEAR(out[static_cast<std::size_t>(b * kBlock + i)], 0.5 * dry, 2e-6) << b << " " << i;
+            ASSERT_EQ(out[static_cast<std::size_t>(b * kBlock + i)], gain * 0.5f) << b << " " << i;
+            // The glide's closed form in double, against the float smoother that steps it: 2.6e-8
+            // apart at most.
+            ASSERT_NEAR(out[static_cast<std::size_t>(b * kBlock + i)], 0.5 * dry, 2e-7) << b << " " << i;
         }
     }
 }
@@ -391,13 +399,20 @@ TEST(GranularArp, TheWetGainGlidesOnceABlockAtTheBlockRate) {
     const std::vector<float> whole = run(at, silence);
     const std::vector<float> gliding = run(glider, silence);
     const double keep = std::exp(-kBlock / (0.0032 * kRate));
+    // Bit for bit, the glider's wet gain is a 3.2 ms smoother at the block rate from 0 towards 1,
+    // times the loop the other plays at a gain of 1.
+    SmoothedValue model(SmoothedValue::kDefaultCutoffHz, static_cast<float>(kRate) / kBlock);
+    model.setTarget(1.0f);
     int checked = 0;
     for (int b = 0; b < 16; ++b) {
+        const float gain = model.process();
         const double wet = 1.0 - std::pow(keep, b + 1);
         for (int i = 0; i < kBlock; ++i) {
             const std::size_t n = static_cast<std::size_t>(b * kBlock + i);
+            ASSERT_EQ(gliding[n], gain * whole[n]) << b << " " << i;
             if (std::fabs(whole[n]) > 1e-3f) {
-                ASSERT_NEAR(gliding[n] / whole[n], wet, 1e-5) << b << " " << i;
+                // A quotient of two outputs, against the glide's law in double: 1.1e-7 apart at most.
+                ASSERT_NEAR(gliding[n] / whole[n], wet, 5e-7) << b << " " << i;
                 ++checked;
             }
         }

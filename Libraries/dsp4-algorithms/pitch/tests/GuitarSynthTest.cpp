@@ -280,12 +280,13 @@ TEST(GuitarSynth, DetuneAndSensitivityGiveTheirWorkedFactors) {
     GuitarSynth synth(kBlock, kRate);
     const GuitarSynthEngine& engine = synth.getEngine();
     const double cents[3] = {10.0, 40.0, -40.0};
+    const float octaves[3] = {1.0f / 120.0f, 1.0f / 30.0f, -1.0f / 30.0f};
     for (const float x : {0.0f, 0.5f, 1.0f}) {
         synth.setDetune(x);
         for (int k = 0; k < 3; ++k) {
-            const double full = std::exp2(cents[k] / 1200.0);
+            const float full = std::exp2(octaves[k]); // in float, bit for bit
             for (const int voice : {0, 17, 36}) {
-                EXPECT_NEAR(engine.getVoice(voice).getFineTune(k), 1.0 + (full - 1.0) * x, 1e-7) << x << " " << k;
+                EXPECT_EQ(engine.getVoice(voice).getFineTune(k), 1.0f + (full - 1.0f) * x) << x << " " << k;
             }
             if (x == 1.0f) {
                 EXPECT_NEAR(1200.0 * std::log2(engine.getVoice(3).getFineTune(k)), cents[k], 5e-4) << k;
@@ -293,11 +294,12 @@ TEST(GuitarSynth, DetuneAndSensitivityGiveTheirWorkedFactors) {
         }
     }
     GuitarSynthLite lite(kBlock, kRate);
-    for (const auto& [sensitivity, threshold] :
-         {std::pair{0.0f, 0.5}, {0.8f, 0.5 - 0.8 * 0.4999999}, {0.999f, 0.5 - 0.999 * 0.4999999},
-          {1.0f, 0.5 - 0.999 * 0.4999999}}) {
+    for (const auto& [sensitivity, threshold] : {std::pair{0.0f, 0.5f},
+                                                 {0.8f, 0.5f - 0.8f * 0.4999999f},
+                                                 {0.999f, 0.5f - 0.999f * 0.4999999f},
+                                                 {1.0f, 0.5f - 0.999f * 0.4999999f}}) {
         lite.setLpfEnvSensitivity(sensitivity);
-        EXPECT_NEAR(lite.getEngine().getEnvThreshold(), threshold, 1e-7) << sensitivity;
+        EXPECT_EQ(lite.getEngine().getEnvThreshold(), threshold) << sensitivity;
     }
 }
 
@@ -361,9 +363,10 @@ TEST(GuitarSynth, TheLiteEnvelopeSweepsTheCutoffByItsLaw) {
     lite.setLpfFc(1000.0f);
     lite.setLpfEnvAmount(0.5f);
     lite.setLpfEnvSensitivity(0.95f);
-    const double bottom = 1000.0;
-    const double top = 1000.0 + (20000.0 - 1000.0) * 0.5;
-    const double threshold = 0.5 - 0.95 * 0.4999999;
+    // The law in float, in the order it is written: bit for bit.
+    const float bottom = 1000.0f;
+    const float top = 1000.0f + (20000.0f - 1000.0f) * 0.5f;
+    const float threshold = 0.5f - 0.95f * 0.4999999f;
     std::vector<float> inL(kBlock);
     std::vector<float> outL(kBlock);
     std::vector<float> outR(kBlock);
@@ -376,9 +379,9 @@ TEST(GuitarSynth, TheLiteEnvelopeSweepsTheCutoffByItsLaw) {
         }
         std::vector<float> inR = inL;
         lite.process(inL.data(), inR.data(), outL.data(), outR.data());
-        const double e = lite.getEngine().getLiteEnvelope();
-        const double c = std::min(threshold, e) * (top - bottom) / threshold + bottom;
-        EXPECT_NEAR(lite.getEngine().getLiteCutoffHz(), c, 2e-6 * c) << "block " << b << " envelope " << e;
+        const float e = lite.getEngine().getLiteEnvelope();
+        const float c = (std::min(threshold, e) - 0.0f) * (top - bottom) / (threshold - 0.0f) + bottom;
+        EXPECT_EQ(lite.getEngine().getLiteCutoffHz(), c) << "block " << b << " envelope " << e;
         between += e > 0.01 * threshold && e < 0.99 * threshold ? 1 : 0;
         atTop += e > threshold ? 1 : 0;
     }

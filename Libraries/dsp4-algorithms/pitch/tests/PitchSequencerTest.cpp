@@ -522,12 +522,13 @@ TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
         float b;
     };
     // The polynomial forms of cos and sin: pan 0 and 1 land exactly on their ends, the centre and
-    // the positions past the sides within 0.3 % of the true law.
+    // the positions past the sides within 0.3 % of the true law (each figure to half a unit of its
+    // sixth place).
     for (const Gains& g : {Gains{0.0f, 1.0f, 0.0f}, Gains{0.5f, 0.704905f, 0.707733f}, Gains{1.0f, 0.0f, 0.99941533f},
                            Gains{1.5f, -0.704905f, 0.707733f}, Gains{-0.5f, 0.704905f, -0.707733f}}) {
         const auto [a, b] = PitchSequencerVoice::panGains(g.pan);
-        EXPECT_NEAR(a, g.a, 1e-6f) << g.pan;
-        EXPECT_NEAR(b, g.b, 1e-6f) << g.pan;
+        EXPECT_NEAR(a, g.a, 5e-7f) << g.pan;
+        EXPECT_NEAR(b, g.b, 5e-7f) << g.pan;
     }
     // At the two ends exactly: pan 0 gives s = 0 (out B silent) and gc = 1; pan 1 gives d = 0 (out A
     // silent) and s = 1, so gs = 0.77633023 + 0.2230851.
@@ -573,44 +574,46 @@ TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
 }
 
 // The voice's pan glides from the centre with a 0.01 s time constant a sample: each sample's two
-// outputs stand in the ratio of the pan law at that smoother's value.
+// outputs are the voice's signal times the pan law at that smoother's value, bit for bit. The signal
+// is a twin's at pan 0 (gains 1 and 0) whose pan jumps there at once: the pan moves nothing else.
 TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother) {
+    const auto leftAlone = [] {
+        PitchSequencerVoice plain(kBlock, kRate);
+        plain.setPanTime(1e-9f);
+        plain.setPan(0.0f);
+        return plain;
+    };
     PitchSequencerVoice voice(kBlock, kRate);
+    PitchSequencerVoice plain = leftAlone();
     voice.setPan(1.0f);
     SmoothedValue pan(0.5f, TimeConstantSec{0.01f}, kRate);
     pan.setTarget(1.0f);
-    int compared = 0;
     for (int n = 0; n < 2205; ++n) {
-        float a = 0.0f;
-        float b = 0.0f;
+        float a = 0.0f, b = 0.0f, y = 0.0f, silent = 0.0f;
         voice.process(static_cast<float>(sine(n, 330.0)), a, b);
+        plain.process(static_cast<float>(sine(n, 330.0)), y, silent);
+        ASSERT_EQ(silent, 0.0f) << n;
         const auto [gc, gs] = PitchSequencerVoice::panGains(pan.process());
-        if (std::fabs(b) > 1e-4f) {
-            ASSERT_NEAR(a / b, gc / gs, 1e-5f * (gc / gs) + 1e-7f) << n;
-            ++compared;
-        }
+        ASSERT_EQ(a, y * gc) << n;
+        ASSERT_EQ(b, y * gs) << n;
     }
-    EXPECT_GT(compared, 1000);
 
     // setPanTime sets the pan's time constant.
     PitchSequencerVoice slow(kBlock, kRate);
+    plain = leftAlone();
     slow.setPanTime(0.03f);
     slow.setPan(0.0f);
     SmoothedValue slowPan(0.5f, TimeConstantSec{0.01f}, kRate);
     slowPan.setTimeConstant(0.03f); // retuned as the voice's is
     slowPan.setTarget(0.0f);
-    compared = 0;
     for (int n = 0; n < 2205; ++n) {
-        float a = 0.0f;
-        float b = 0.0f;
+        float a = 0.0f, b = 0.0f, y = 0.0f, silent = 0.0f;
         slow.process(static_cast<float>(sine(n, 330.0)), a, b);
+        plain.process(static_cast<float>(sine(n, 330.0)), y, silent);
         const auto [gc, gs] = PitchSequencerVoice::panGains(slowPan.process());
-        if (std::fabs(a) > 1e-4f && gs > 0.05f) {
-            ASSERT_NEAR(b / a, gs / gc, 1e-5f * (gs / gc) + 1e-7f) << n;
-            ++compared;
-        }
+        ASSERT_EQ(a, y * gc) << n;
+        ASSERT_EQ(b, y * gs) << n;
     }
-    EXPECT_GT(compared, 1000);
 }
 
 // The voice's ratio glides from 1 with a 0.01 s time constant a sample, and with the glide time once
@@ -744,6 +747,11 @@ TEST(PitchSequencer, MixLawGivesDryAndWet) {
         } else if (std::isnan(c.mix)) {
             EXPECT_LT(wet, 1.0f);
         } else {
+            // Set at once, the smoother's first step a x v + b x v may round a float step beside v:
+            // bit for bit, that of a smoother built alike and set the same way.
+            SmoothedValue model(SmoothedValue::kDefaultCutoffHz, kRate / static_cast<float>(kBlock));
+            model.setImmediate(t35.calc(2.0f * c.mix));
+            EXPECT_EQ(wet, model.process()) << c.mix;
             EXPECT_FLOAT_EQ(wet, t35.calc(2.0f * c.mix)) << c.mix;
             EXPECT_LT(wet, 1.0f) << c.mix;
         }
