@@ -389,6 +389,34 @@ TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
     });
 }
 
+// A stored restart restarts the running sequence on every preset load; a stored false leaves it
+// where it stands, although the load re-sends every other control too.
+TEST(EffectBlockHooks, TheStepFilterRestartsItsSequenceOnEveryLoadThatStoresARestart) {
+    Probe<ACD_StepFilter> unit;
+    const auto load = [&unit](bool restart) {
+        DspArchive archive{std::string(R"({"delaytime": 0.02, "numsteps": 8, "restartsequence": )") +
+                           (restart ? "true" : "false") + "}"};
+        unit.setArchive(archive);
+    };
+    const auto runUntilPastTheFirstStep = [&unit] {
+        for (int block = 0; block < 4000 && unit.getAlgorithm().getCurrentStep() == 0; ++block) {
+            std::vector<float> inL = kInL, inR = kInR, outL(kFrames), outR(kFrames);
+            unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        }
+        ASSERT_NE(unit.getAlgorithm().getCurrentStep(), 0);
+    };
+    load(false);
+    runUntilPastTheFirstStep();
+    const int running = unit.getAlgorithm().getCurrentStep();
+    load(false);
+    EXPECT_EQ(unit.getAlgorithm().getCurrentStep(), running);
+    for (int load_ = 0; load_ < 2; ++load_) {
+        runUntilPastTheFirstStep();
+        load(true);
+        EXPECT_EQ(unit.getAlgorithm().getCurrentStep(), 0) << load_;
+    }
+}
+
 // The sustainer, the soft-knee compressor and the mono compact chorus take one block from their
 // own input buffer, which the hook fills with the inputs' average, into the left output, and the
 // hook copies the left output to the right.
