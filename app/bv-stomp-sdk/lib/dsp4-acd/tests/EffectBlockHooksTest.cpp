@@ -389,6 +389,63 @@ TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
     });
 }
 
+// A stored restart restarts the running sequence on every preset load; a stored false leaves it
+// where it stands, although the load re-sends every other control too.
+TEST(EffectBlockHooks, TheStepFilterRestartsItsSequenceOnEveryLoadThatStoresARestart) {
+    Probe<ACD_StepFilter> unit;
+    const auto load = [&unit](bool restart) {
+        DspArchive archive{std::string(R"({"delaytime": 0.02, "numsteps": 8, "restartsequence": )") +
+                           (restart ? "true" : "false") + "}"};
+        unit.setArchive(archive);
+    };
+    const auto runUntilPastTheFirstStep = [&unit] {
+        for (int block = 0; block < 4000 && unit.getAlgorithm().getCurrentStep() == 0; ++block) {
+            std::vector<float> inL = kInL, inR = kInR, outL(kFrames), outR(kFrames);
+            unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        }
+        ASSERT_NE(unit.getAlgorithm().getCurrentStep(), 0);
+    };
+    load(false);
+    runUntilPastTheFirstStep();
+    const int running = unit.getAlgorithm().getCurrentStep();
+    load(false);
+    EXPECT_EQ(unit.getAlgorithm().getCurrentStep(), running);
+    for (int load_ = 0; load_ < 2; ++load_) {
+        runUntilPastTheFirstStep();
+        load(true);
+        EXPECT_EQ(unit.getAlgorithm().getCurrentStep(), 0) << load_;
+    }
+}
+
+// After a load a stored division decides the step time and the stored time stands only when the
+// division is "off"; the division's load glides (the length stays at the stored time's until the
+// blocks move it), the "off" load jumps. The engine counts whole samples of the unit's rate, here
+// 48 kHz. A tap reaches it the same way, the tempo object holding it to 2 s.
+TEST(EffectBlockHooks, TheStepFilterLoadsItsStepTimeFromTheDivisionOrElseTheStoredTime) {
+    constexpr float kRate = 48000.0f;
+    const struct {
+        const char* division;
+        float seconds;
+        float target;
+        float current;
+    } rows[] = {{"eighth", 0.25f, 12000.0f, 14400.0f}, {"off", 0.3f, 14400.0f, 14400.0f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.division);
+        ACD_StepFilter unit("ACD_StepFilter", kFrames, kRate);
+        DspArchive archive{std::string(R"({"delaytime": 0.3, "tapTimeBPM": 120, "noteDivision": ")") + row.division +
+                           "\"}"};
+        unit.setArchive(archive);
+        EXPECT_FLOAT_EQ(dynamic_cast<Parameter<float>&>(*unit.getParameter("delaytime")).get(), row.seconds);
+        EXPECT_EQ(unit.getAlgorithm().getStepLengthTarget(), row.target);
+        EXPECT_EQ(unit.getAlgorithm().getStepLength(), row.current);
+    }
+    ACD_StepFilter unit("ACD_StepFilter", kFrames, kRate);
+    for (const auto& [tap, samples] : {std::pair{0.5f, 24000.0f}, std::pair{5.0f, 96000.0f}}) {
+        unit.setTapTime(tap);
+        EXPECT_EQ(unit.getAlgorithm().getStepLengthTarget(), samples) << tap;
+    }
+}
+
 // The sustainer, the soft-knee compressor and the mono compact chorus take one block from their
 // own input buffer, which the hook fills with the inputs' average, into the left output, and the
 // hook copies the left output to the right.
