@@ -24,7 +24,14 @@ void KorgA2Compressor::setRelease(float seconds) {
 
 float KorgA2Compressor::process(float x) {
     const float over = 20.0f * std::log10(std::fabs(x)) - thresholdDb;
-    const float amount = over > 0.0f ? over : 0.0f; // also for silence (-inf) and NaN
+    float amount = over > 0.0f ? over : 0.0f; // also for silence (-inf) and NaN
+    // A knee wider than 0 dB bends the onset over the width centred on the threshold: the amount
+    // rises as (over + width / 2)^2 / (2 width), meeting 0 below the knee and the hard law above it
+    // in value and slope. The auto-wah runs the hard knee, which keeps the line above unchanged.
+    if (kneeWidthDb > 0.0f && 2.0f * std::fabs(over) <= kneeWidthDb) {
+        const float into = over + 0.5f * kneeWidthDb;
+        amount = into * into / (2.0f * kneeWidthDb);
+    }
     const float target = targetSmoother.process(amount * (1.0f - 1.0f / ratio));
     const float coefficient = target > reductionDb ? attackCoefficient : releaseCoefficient;
     reductionDb = (1.0f - coefficient) * target + coefficient * reductionDb;

@@ -5,8 +5,9 @@
 // The fast hard-knee compressor in KorgA2AutoWah's detector path: the level over the threshold
 // (in dB) times 1 - 1/ratio, smoothed at 10 Hz, is the target of a gain reduction that follows it
 // with the attack coefficient while it rises and the release coefficient while it falls. Silence
-// (minus infinity dB) counts as below the threshold. The knee is stored and not used: its owner
-// runs it hard. One owner thread; process allocates, locks and logs nothing.
+// (minus infinity dB) counts as below the threshold. A knee of 0 dB (its owner's) is hard; a wider
+// one rounds the onset quadratically over the width centred on the threshold. One owner thread;
+// process allocates, locks and logs nothing.
 class KorgA2Compressor {
 public:
     KorgA2Compressor(int blockSize, float sampleRate);

@@ -1028,6 +1028,39 @@ TEST(KorgA2AutoWah, TheCompressorRisesWithItsAttackAndFallsWithItsRelease) {
     EXPECT_TRUE(rose && fell);
 }
 
+// A knee wider than 0 dB rounds the onset over the width centred on the threshold: the excess
+// (over + width / 2)^2 / (2 width) inside it, 0 below and the excess itself above, times 1 - 1/ratio.
+// A knee of 0 dB (the auto-wah's) stays hard: right at the threshold nothing is taken off. Steady
+// levels, each settled over two seconds.
+TEST(KorgA2AutoWah, TheCompressorsKneeRoundsTheOnsetOverItsWidth) {
+    const struct {
+        float kneeDb;
+        float levelDb;
+        double reductionDb;
+    } cases[] = {
+        {12.0f, -30.0f, 0.0},                          // below the knee
+        {12.0f, -24.0f, 2.0 * 2.0 / 24.0 * 0.5},       // 2 dB into it
+        {12.0f, -20.0f, 6.0 * 6.0 / 24.0 * 0.5},       // at the threshold
+        {12.0f, -17.0f, 9.0 * 9.0 / 24.0 * 0.5},       // above the threshold, inside the knee
+        {12.0f, -10.0f, 10.0 * 0.5},                   // above the knee: the hard law
+        {0.0f, -20.0f, 0.0},                           // hard: nothing at the threshold itself
+        {0.0f, -17.0f, 3.0 * 0.5},
+    };
+    for (const auto& c : cases) {
+        KorgA2Compressor compressor(kBlock, kRate);
+        compressor.setThreshold(-20.0f);
+        compressor.setRatio(2.0f);
+        compressor.setKnee(c.kneeDb);
+        compressor.setAttack(0.001f);
+        compressor.setRelease(0.001f);
+        const float x = std::pow(10.0f, c.levelDb / 20.0f);
+        for (int i = 0; i < 2 * static_cast<int>(kRate); ++i) {
+            (void)compressor.process(x);
+        }
+        EXPECT_NEAR(compressor.getReductionDb(), c.reductionDb, 2e-3) << c.kneeDb << " dB knee, " << c.levelDb << " dB";
+    }
+}
+
 // A quiet tone at the resting centre meets the main bell (9 dB at resonance 0.5) and the level.
 TEST(KorgA2AutoWah, AQuietToneAtTheCentreIsLiftedByTheBellAndTheLevel) {
     KorgA2AutoWah wah = makeAutoWah();

@@ -232,17 +232,23 @@ TEST(LoFi, TheMixGlidesOnceABlockThroughA49Point73592HzSmootherAtTheBlockRate) {
     }
 }
 
-// The profile knob: 0 is the flat profile, k/6 is profile k exactly, between them the frequencies
-// morph geometrically and the gains linearly.
+// The profile knob: 0 is the flat profile, k/6 is profile k exactly (every value as stored, bit for
+// bit, as the EQ's bands take it), between them the frequencies morph geometrically and the gains
+// linearly.
 TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {
     LoFi lofi(kBlock, kRate);
     for (int k = 0; k <= 6; ++k) {
         lofi.setProfile(static_cast<float>(k) / 6.0f, true);
+        const tables::LoFiProfile& stored = tables::kLoFiProfiles[static_cast<std::size_t>(k)];
         for (std::size_t i = 0; i < 13; ++i) {
-            EXPECT_NEAR(lofi.getCurrentProfile()[i], tables::kLoFiProfiles[static_cast<std::size_t>(k)][i],
-                        1e-4f * std::fabs(tables::kLoFiProfiles[static_cast<std::size_t>(k)][i]) + 1e-5f)
-                << k << " " << i;
+            EXPECT_EQ(lofi.getCurrentProfile()[i], stored[i]) << k << " " << i;
         }
+        const FiveBandParamEQ& eq = lofi.getProfileEq();
+        EXPECT_EQ(eq.getFilter1Frequency(), stored[0]) << k;
+        EXPECT_EQ(eq.getFilter2GainDB(), stored[3]) << k;
+        EXPECT_EQ(eq.getFilter3Frequency(), stored[5]) << k;
+        EXPECT_EQ(eq.getFilter4GainDB(), stored[9]) << k;
+        EXPECT_EQ(eq.getFilter5Frequency(), stored[11]) << k;
     }
     lofi.setProfile(0.25f, true); // halfway between profiles 1 and 2
     EXPECT_NEAR(lofi.getCurrentProfile()[0], std::sqrt(303.0f * 1780.0f), 0.05f);
