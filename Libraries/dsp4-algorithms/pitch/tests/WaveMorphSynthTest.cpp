@@ -532,6 +532,38 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
     }
 }
 
+// The resonance reaches both low-passes as it comes, past the control's 0.1..10 either way; the
+// low-passes take a Q at or below 0 as 1, and a NaN or +inf leaves the last Q. Each stage
+// answers an impulse as a low-pass of that Q at the built 440 Hz does.
+TEST(WaveMorphSynth, TheResonanceReachesBothLowPassesAsItComes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float q;
+        float taken;
+    } rows[] = {{0.05f, 0.05f}, {10.0f, 10.0f}, {25.0f, 25.0f}, {4000.0f, 4000.0f}, {0.0f, 1.0f},
+                {-2.0f, 1.0f},  {nan, 1.1f},    {inf, 1.1f},    {-inf, 1.0f}};
+    for (const auto& row : rows) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfQ(row.q);
+        const SVLpf wanted(0.0f, 440.0f, row.taken, kRate);
+        const struct {
+            const char* name;
+            const SVLpf& stage;
+        } stages[] = {{"A", synth.getEngine().getFilterA()}, {"B", synth.getEngine().getFilterB()}};
+        for (const auto& stage : stages) {
+            EXPECT_EQ(stage.stage.getQ(), row.taken) << row.q << ", stage " << stage.name;
+            SVLpf held = stage.stage;
+            SVLpf reference = wanted;
+            std::vector<float> a(256, 0.0f), b(256, 0.0f);
+            a[0] = b[0] = 1.0f;
+            held.processInPlace(a.data(), 256);
+            reference.processInPlace(b.data(), 256);
+            EXPECT_EQ(a, b) << row.q << ", stage " << stage.name;
+        }
+    }
+}
+
 // The cutoff: exactly LpfFc with no destination, and with the envelope at the cutoff but no
 // amount; the cutoff LFO at full depth drives it down to the 100 Hz floor.
 TEST(WaveMorphSynth, CutoffFollowsItsDestinations) {
