@@ -254,12 +254,10 @@ void WaveMorphSynthEngine::setEnvAmount(float value) {
     envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
-// Taken as it comes: the threshold law holds its own top at 0.999. A NaN passes that min() and
-// would leave the threshold, and so the cutoff, not a number: it counts as 0.
+// Taken as it comes, infinities too: the threshold law holds its own top at 0.999, and -inf gives
+// an infinite threshold, under which the envelope sweeps nothing (h / inf is 0). A NaN passes that
+// min() and would leave the threshold, and so the cutoff, not a number: it counts as 0.
 void WaveMorphSynthEngine::setEnvSensitivity(float value) {
-    if (std::isinf(value)) {
-        return;
-    }
     const float s = std::isnan(value) ? 0.0f : value;
     forBands([s](WaveMorphVoice& band) { band.setEnvSensitivity(s); });
     envThreshold_ = 0.5f - 0.4999999f * std::min(s, 0.999f);

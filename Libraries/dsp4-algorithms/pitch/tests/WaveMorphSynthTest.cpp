@@ -505,8 +505,13 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
     WaveMorphSynth synth(kBlock, kRate);
     const WaveMorphSynthEngine& engine = synth.getEngine();
     EXPECT_EQ(engine.getEnvThreshold(), 0.5f - 0.4999999f * 0.8f);
-    for (const auto& [x, threshold] : {std::pair{0.0f, 0.5f}, {0.5f, 0.5f - 0.4999999f * 0.5f},
-                                       {1.0f, 0.5f - 0.4999999f * 0.999f}, {3.0f, 0.5f - 0.4999999f * 0.999f}}) {
+    // Past the knob's travel the law goes on as it comes: below 0 the threshold rises past 0.5, and
+    // -inf gives an infinite one; +inf is at the law's top.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [x, threshold] :
+         {std::pair{0.0f, 0.5f}, {0.5f, 0.5f - 0.4999999f * 0.5f}, {inf, 0.5f - 0.4999999f * 0.999f},
+          {-1.0f, 0.5f + 0.4999999f}, {-inf, inf}, {1.0f, 0.5f - 0.4999999f * 0.999f},
+          {3.0f, 0.5f - 0.4999999f * 0.999f}}) {
         synth.setEnvSensitivity(x);
         EXPECT_EQ(engine.getEnvThreshold(), threshold) << x;
         // Every band takes the sensitivity too, as a band of its centre given it alone does.
@@ -517,6 +522,16 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
             EXPECT_EQ(engine.getBand(band).getEnvThreshold(), lone.getEnvThreshold()) << x << " band " << band;
         }
     }
+    // Under the infinite threshold a loud note sweeps the cutoff nowhere: it stays at LpfFc.
+    WaveMorphSynth unswept(kBlock, kRate);
+    unswept.setLpfFc(2500.0f);
+    unswept.setEnvAmount(1.0f);
+    unswept.setEnvDestination(1);
+    unswept.setEnvSensitivity(-inf);
+    const std::vector<float> played = runSine(unswept, 220.0, 100);
+    EXPECT_EQ(unswept.getEngine().getCutoffHz(), 2500.0f);
+    EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](float v) { return std::isfinite(v); }));
+    EXPECT_GT(meanSquare(played), 1e-6);
     for (const auto& [x, ratio] : {std::pair{0.0f, 0.5f}, {0.25f, 0.75f}, {0.5f, 1.0f}, {0.75f, 1.5f}, {1.0f, 2.0f}}) {
         synth.setPitchWheel(x, true);
         EXPECT_EQ(engine.getOutput().getPitchWheelTarget(), ratio) << x;
