@@ -899,8 +899,12 @@ TEST(WaveMorphSynth, TheOnsetDetectorHoldsItsSettings) {
     EXPECT_EQ(d.getFloorDb(), -55.0f);
     EXPECT_EQ(d.getHysteresisDb(), 3.0f);
     EXPECT_EQ(d.getInputGain(), 1.0f);
-    // The detector hears the input int(0.25 fs) + 1 samples late: a ring of 11026 at 44.1 kHz.
-    EXPECT_EQ(synth.getEngine().getOnsetDelay().size(), 11026u);
+    // The detector hears the input int(0.25 fs) + 1 samples late: a ring of 11026 at 44.1 kHz. Where
+    // a quarter of the rate is not whole (22.05 and 11.025 kHz) the quarter is cut, not rounded.
+    for (const auto& [rate, ring] : {std::pair{kRate, 11026u}, {48000.0f, 12001u}, {96000.0f, 24001u},
+                                     {22050.0f, 5513u}, {11025.0f, 2757u}}) {
+        EXPECT_EQ(WaveMorphSynth(kBlock, rate).getEngine().getOnsetDelay().size(), ring) << rate;
+    }
 }
 
 // The pick detector and its quarter-second delay step only in Auto with a freeze on; otherwise both
