@@ -40,6 +40,8 @@ public:
 
     float getDelayA() const { return delayA; }
     float getDelayB() const { return delayB; }
+    // The window length at the last tap jump (or re-anchoring).
+    float getLastWindow() const { return lastWindow; }
     float getWindow() const { return window.getCurrent(); }
     // The window length the smoother is heading for (samples).
     float getWindowTarget() const { return window.getTarget(); }

@@ -411,6 +411,45 @@ TEST(ShimmerPitchShifter, ATapAtTwiceTheWindowJumpsBackByTheWindow) {
     }
 }
 
+// reset silences the line alone: the tap geometry (both delays and the window of the last jump,
+// 20 samples, not the built half length) goes on as in a twin that was never reset. Both voices start settled (window 20, ratio 0.5) and
+// run until their taps have jumped; then one is reset, and from there on both taps of the two move
+// and jump alike, sample for sample, over several jumps, while the reset one's emptied line gives
+// silence where the twin still plays its past input.
+TEST(ShimmerPitchShifter, ResetKeepsTheTapGeometryOfARunningVoice) {
+    ShimmerPitchShifter voice(kRate, 64, 10000.0f);
+    ShimmerPitchShifter twin(kRate, 64, 10000.0f);
+    for (ShimmerPitchShifter* v : {&voice, &twin}) {
+        v->setPitch(-12.0f);
+        v->setWindowLength(20.0f);
+        v->reset();
+    }
+    for (int n = 0; n < 57; ++n) {
+        const float x = std::sin(0.07f * static_cast<float>(n));
+        voice.process(x);
+        twin.process(x);
+    }
+    ASSERT_NE(voice.getDelayB(), 64.0f + 57 * 0.5f) << "the taps have jumped";
+    const float delayA = voice.getDelayA();
+    const float delayB = voice.getDelayB();
+    voice.reset();
+    EXPECT_EQ(voice.getDelayA(), delayA);
+    EXPECT_EQ(voice.getDelayB(), delayB);
+    EXPECT_EQ(voice.getLastWindow(), 20.0f) << "the window of the last jump, not the half length";
+    int jumps = 0;
+    float twinPeak = 0.0f;
+    for (int n = 0; n < 400; ++n) {
+        const float before = twin.getDelayA();
+        EXPECT_EQ(voice.process(0.0f), 0.0f) << n;
+        twinPeak = std::max(twinPeak, std::fabs(twin.process(0.0f)));
+        ASSERT_EQ(voice.getDelayA(), twin.getDelayA()) << n;
+        ASSERT_EQ(voice.getDelayB(), twin.getDelayB()) << n;
+        jumps += std::fabs(twin.getDelayA() - before) > 1.0f ? 1 : 0;
+    }
+    EXPECT_GE(jumps, 4);
+    EXPECT_GT(twinPeak, 0.1f);
+}
+
 // Each output sample against the voice's read written out, bit for bit: after the write the taps
 // read at their delays counted from the advanced write index, i = trunc(d) and f = d - i giving
 // (1 - f) x line[w - i] + f x line[w - i - 1] (a delay below 1 reads between the oldest sample and

@@ -229,16 +229,16 @@ void WaveMorphSynthEngine::setLpfFc(float hz) {
     envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
-// Passed on below the control's range (the low-pass takes a Q at or below 0 as 1); held at the
-// control's top of 10: a Q far past it leaves the two cascaded sections ringing for minutes after
-// it is set back (about 50 minutes at Q 1e6 and 100 Hz), their gain at the corner growing with it.
+// Passed on as it comes, past the control's range either way (the low-passes take a Q at or below
+// 0, -inf too, as 1). A NaN or +inf is refused and the last Q stays: a NaN would leave both
+// sections' states not a number for good, and an infinite Q leaves them lossless (their poles on
+// the unit circle), so a tone at the cutoff would grow without bound.
 void WaveMorphSynthEngine::setLpfQ(float q) {
-    if (std::isnan(q)) {
+    if (std::isnan(q) || q == std::numeric_limits<float>::infinity()) {
         return;
     }
-    const float held = std::min(q, 10.0f);
-    filterA_.setQ(held);
-    filterB_.setQ(held);
+    filterA_.setQ(q);
+    filterB_.setQ(q);
 }
 
 // Taken as it comes (a non-finite amount refused: the envelope's cutoff span would be infinite, and
@@ -254,12 +254,10 @@ void WaveMorphSynthEngine::setEnvAmount(float value) {
     envCutoffMax_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
-// Taken as it comes: the threshold law holds its own top at 0.999. A NaN passes that min() and
-// would leave the threshold, and so the cutoff, not a number: it counts as 0.
+// Taken as it comes, infinities too: the threshold law holds its own top at 0.999, and -inf gives
+// an infinite threshold, under which the envelope sweeps nothing (h / inf is 0). A NaN passes that
+// min() and would leave the threshold, and so the cutoff, not a number: it counts as 0.
 void WaveMorphSynthEngine::setEnvSensitivity(float value) {
-    if (std::isinf(value)) {
-        return;
-    }
     const float s = std::isnan(value) ? 0.0f : value;
     forBands([s](WaveMorphVoice& band) { band.setEnvSensitivity(s); });
     envThreshold_ = 0.5f - 0.4999999f * std::min(s, 0.999f);

@@ -22,7 +22,7 @@
 // Gains, the pitch multiplier, the LFOs and the filter coefficients move once per block; morph
 // glides per sample (32 ms). The setters take their values as they come (a value that would leave
 // a gain, a cutoff or a smoother not a number refused or, where the law has a floor, taken as it)
-// except: the morph frame 0..31, the attack at least 1 ms, the resonance at most 10, the glissando
+// except: the morph frame 0..31, the attack at least 1 ms, a resonance below +inf, the glissando
 // at least 15 ms, the LFO rate above 0 and its depth within +-1e30; the LFO-swept cutoff is held to
 // 100..20000 Hz, and any other cutoff the filters cannot take (at or below 0 Hz, from half the
 // sample rate) to those ends.
@@ -67,10 +67,11 @@ public:
     // The envelope level that gives the full cutoff sweep.
     float getEnvThreshold() const { return envThreshold_; }
     // The pitch-wheel ratio (times the pitch LFO's factor) of the last block, the cutoff LFO, the
-    // first low-pass and the doubler.
+    // two low-passes and the doubler.
     float getPitchMultiplier() const { return pitchMultiplier_; }
     const ModLfoSet& getLfo() const { return lfo_; }
     const SVLpf& getFilterA() const { return filterA_; }
+    const SVLpf& getFilterB() const { return filterB_; }
     const Doubler& getDoubler() const { return doubler_; }
     const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
     const DelayRing& getOnsetDelay() const { return onsetDelay_; }

@@ -246,6 +246,48 @@ TEST(PitchLogRecords, TheShiftersPedalOutOfRangeWarnsThenTakesTheHeel) {
     }
 }
 
+// The harmony's settings, each with every record it logs, in order: a mix or pair outside its range
+// warns once with the rejected value, then the stand-in is taken and traced (a pair re-applies the
+// stored pedal, traced before the pair); one inside traces alone.
+TEST(PitchLogRecords, TheHarmonysSettingsLogEachRecordOnceInOrder) {
+    const std::string source = kPitch + "WhammyV5/WhammyV5Harmony";
+    const vlx::testing::LogRecord pedal{"Debug", "Harmony", 0, "Pedal = 0.700000"};
+    const struct {
+        const char* name;
+        std::function<void(WhammyV5Harmony&)> set;
+        std::vector<vlx::testing::LogRecord> records;
+    } cases[] = {
+        {"mix below 0", [](WhammyV5Harmony& h) { h.setMix(-0.2f, false); },
+         {{"Warn", source, 0, "Harmony Ignoring Mix = -0.200000, out of range"}, {"Debug", "Harmony", 0, "Mix = 0.500000"}}},
+        {"mix not a number", [](WhammyV5Harmony& h) { h.setMix(std::numeric_limits<float>::quiet_NaN(), true); },
+         {{"Warn", source, 0, "Harmony Ignoring Mix = nan, out of range"}, {"Debug", "Harmony", 0, "Mix = 0.500000"}}},
+        {"mix inside", [](WhammyV5Harmony& h) { h.setMix(0.3f, false); }, {{"Debug", "Harmony", 0, "Mix = 0.300000"}}},
+        {"pair above 8", [](WhammyV5Harmony& h) { h.setPitch(9, false); },
+         {{"Warn", source, 0, "Harmony: Ignoring Pitch Index = 9, out of range"}, pedal, {"Debug", "Harmony", 0, "Pitch Index = 0"}}},
+        {"pair below 0", [](WhammyV5Harmony& h) { h.setPitch(-1, true); },
+         {{"Warn", source, 0, "Harmony: Ignoring Pitch Index = -1, out of range"}, pedal, {"Debug", "Harmony", 0, "Pitch Index = 0"}}},
+        {"pair inside", [](WhammyV5Harmony& h) { h.setPitch(4, false); }, {pedal, {"Debug", "Harmony", 0, "Pitch Index = 4"}}},
+        {"pedal inside", [](WhammyV5Harmony& h) { h.setPedal(0.2f, true); }, {{"Debug", "Harmony", 0, "Pedal = 0.200000"}}},
+    };
+    for (const auto& c : cases) {
+        WhammyV5Harmony harmony(kBlock, kRate);
+        harmony.setPitch(3, false);
+        harmony.setPedal(0.7f, false);
+        std::vector<vlx::testing::LogRecord> records;
+        {
+            vlx::testing::LogCapture capture;
+            c.set(harmony);
+            records = capture.records();
+        }
+        ASSERT_EQ(records.size(), c.records.size()) << c.name;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            vlx::testing::LogRecord got = records[k];
+            got.line = 0; // the warning's line is the source's own
+            EXPECT_EQ(vlx::testing::describe(got), vlx::testing::describe(c.records[k])) << c.name;
+        }
+    }
+}
+
 // A frame of a rejected length logs each of its records once: below 32 points the short length,
 // then the missing set-up; a length of 32 or more that the transform does not take (48, not a
 // multiple of 32; 224, a factor 7) the missing set-up alone.

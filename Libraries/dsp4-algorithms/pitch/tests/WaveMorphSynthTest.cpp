@@ -505,8 +505,13 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
     WaveMorphSynth synth(kBlock, kRate);
     const WaveMorphSynthEngine& engine = synth.getEngine();
     EXPECT_EQ(engine.getEnvThreshold(), 0.5f - 0.4999999f * 0.8f);
-    for (const auto& [x, threshold] : {std::pair{0.0f, 0.5f}, {0.5f, 0.5f - 0.4999999f * 0.5f},
-                                       {1.0f, 0.5f - 0.4999999f * 0.999f}, {3.0f, 0.5f - 0.4999999f * 0.999f}}) {
+    // Past the knob's travel the law goes on as it comes: below 0 the threshold rises past 0.5, and
+    // -inf gives an infinite one; +inf is at the law's top.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [x, threshold] :
+         {std::pair{0.0f, 0.5f}, {0.5f, 0.5f - 0.4999999f * 0.5f}, {inf, 0.5f - 0.4999999f * 0.999f},
+          {-1.0f, 0.5f + 0.4999999f}, {-inf, inf}, {1.0f, 0.5f - 0.4999999f * 0.999f},
+          {3.0f, 0.5f - 0.4999999f * 0.999f}}) {
         synth.setEnvSensitivity(x);
         EXPECT_EQ(engine.getEnvThreshold(), threshold) << x;
         // Every band takes the sensitivity too, as a band of its centre given it alone does.
@@ -517,6 +522,16 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
             EXPECT_EQ(engine.getBand(band).getEnvThreshold(), lone.getEnvThreshold()) << x << " band " << band;
         }
     }
+    // Under the infinite threshold a loud note sweeps the cutoff nowhere: it stays at LpfFc.
+    WaveMorphSynth unswept(kBlock, kRate);
+    unswept.setLpfFc(2500.0f);
+    unswept.setEnvAmount(1.0f);
+    unswept.setEnvDestination(1);
+    unswept.setEnvSensitivity(-inf);
+    const std::vector<float> played = runSine(unswept, 220.0, 100);
+    EXPECT_EQ(unswept.getEngine().getCutoffHz(), 2500.0f);
+    EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](float v) { return std::isfinite(v); }));
+    EXPECT_GT(meanSquare(played), 1e-6);
     for (const auto& [x, ratio] : {std::pair{0.0f, 0.5f}, {0.25f, 0.75f}, {0.5f, 1.0f}, {0.75f, 1.5f}, {1.0f, 2.0f}}) {
         synth.setPitchWheel(x, true);
         EXPECT_EQ(engine.getOutput().getPitchWheelTarget(), ratio) << x;
@@ -528,6 +543,38 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
         glide.setFreqFast(1.0f / (onepole::kTwoPi * (0.015f + 0.985f * t20.calc(x))));
         for (const int band : {0, 33}) {
             EXPECT_EQ(engine.getBand(band).getGlideWeight(), glide.getInputWeight()) << x << " band " << band;
+        }
+    }
+}
+
+// The resonance reaches both low-passes as it comes, past the control's 0.1..10 either way; the
+// low-passes take a Q at or below 0 as 1, and a NaN or +inf leaves the last Q. Each stage
+// answers an impulse as a low-pass of that Q at the built 440 Hz does.
+TEST(WaveMorphSynth, TheResonanceReachesBothLowPassesAsItComes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float q;
+        float taken;
+    } rows[] = {{0.05f, 0.05f}, {10.0f, 10.0f}, {25.0f, 25.0f}, {4000.0f, 4000.0f}, {0.0f, 1.0f},
+                {-2.0f, 1.0f},  {nan, 1.1f},    {inf, 1.1f},    {-inf, 1.0f}};
+    for (const auto& row : rows) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfQ(row.q);
+        const SVLpf wanted(0.0f, 440.0f, row.taken, kRate);
+        const struct {
+            const char* name;
+            const SVLpf& stage;
+        } stages[] = {{"A", synth.getEngine().getFilterA()}, {"B", synth.getEngine().getFilterB()}};
+        for (const auto& stage : stages) {
+            EXPECT_EQ(stage.stage.getQ(), row.taken) << row.q << ", stage " << stage.name;
+            SVLpf held = stage.stage;
+            SVLpf reference = wanted;
+            std::vector<float> a(256, 0.0f), b(256, 0.0f);
+            a[0] = b[0] = 1.0f;
+            held.processInPlace(a.data(), 256);
+            reference.processInPlace(b.data(), 256);
+            EXPECT_EQ(a, b) << row.q << ", stage " << stage.name;
         }
     }
 }
@@ -852,8 +899,12 @@ TEST(WaveMorphSynth, TheOnsetDetectorHoldsItsSettings) {
     EXPECT_EQ(d.getFloorDb(), -55.0f);
     EXPECT_EQ(d.getHysteresisDb(), 3.0f);
     EXPECT_EQ(d.getInputGain(), 1.0f);
-    // The detector hears the input int(0.25 fs) + 1 samples late: a ring of 11026 at 44.1 kHz.
-    EXPECT_EQ(synth.getEngine().getOnsetDelay().size(), 11026u);
+    // The detector hears the input int(0.25 fs) + 1 samples late: a ring of 11026 at 44.1 kHz. Where
+    // a quarter of the rate is not whole (22.05 and 11.025 kHz) the quarter is cut, not rounded.
+    for (const auto& [rate, ring] : {std::pair{kRate, 11026u}, {48000.0f, 12001u}, {96000.0f, 24001u},
+                                     {22050.0f, 5513u}, {11025.0f, 2757u}}) {
+        EXPECT_EQ(WaveMorphSynth(kBlock, rate).getEngine().getOnsetDelay().size(), ring) << rate;
+    }
 }
 
 // The pick detector and its quarter-second delay step only in Auto with a freeze on; otherwise both
