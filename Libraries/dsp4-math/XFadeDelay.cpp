@@ -133,11 +133,11 @@ void XFadeDelay::setHold(int mode) {
     loopGain_ = 1.0f;
 }
 
-void XFadeDelay::setSmoothMode(int mode) {
-    if (mode_ == kHeld || (mode != kCrossfade && mode != kGlide)) {
+void XFadeDelay::setGlide(bool glide) {
+    if (mode_ == kHeld) {
         return;
     }
-    if (mode == kGlide) {
+    if (glide) {
         // The glide continues from where the read position is, toward the last requested delay.
         mode_ = kGlide;
         crossfading_ = false;
@@ -152,7 +152,7 @@ void XFadeDelay::setSmoothMode(int mode) {
     }
 }
 
-void XFadeDelay::setModulationShape(int shape) {
+void XFadeDelay::setModShape(int shape) {
     if (shape >= kModSine && shape <= kModRandom) {
         modShape_ = shape;
     }

@@ -34,16 +34,17 @@ public:
     void setDelay(float samples, bool immediate);
     // 1 holds, 0 releases; anything else logs "Invalid hold set" and changes nothing.
     void setHold(int mode);
-    // 0 cross-fade mode, 1 glide mode; ignored while held. Another value names no mode and changes
-    // nothing (2, the held mode, is reached through setHold alone).
-    void setSmoothMode(int mode);
+    // true: glide mode; false: cross-fade mode, with a cross-fade pending when target and current
+    // differ; ignored while held. The line's own names for its mode and shape setters (setGlide,
+    // setModShape) hold over the delay summaries' setSmoothMode(0/1) and setModulationShape.
+    void setGlide(bool glide);
     void setReleaseStyle(float style) { releaseStyle_ = style; }
     // The owner's feedback amount, which is the release style: with feedback above 0 a released
     // loop finishes its pass, without it the loop cross-fades out in 10 ms. The owner still
     // feeds its own feedback into the input.
     void setFeedback(float amount) { setReleaseStyle(amount); }
     // 0 sine, 1 triangle, 2 smoothed square, 3 random glide; other values are ignored.
-    void setModulationShape(int shape);
+    void setModShape(int shape);
     void setModRate(float knob);
     void setModRateHz(float hz);
     void setModDepth(float amount) { depth_ = maxDepthSamples_ * amount; }

@@ -131,8 +131,8 @@ void HoldDelayStereo::setMix(float mix, bool immediate) {
 }
 
 void HoldDelayStereo::setGlide(bool glide) {
-    lineLeft.setSmoothMode(glide ? 1 : 0);
-    lineRight.setSmoothMode(glide ? 1 : 0);
+    lineLeft.setGlide(glide);
+    lineRight.setGlide(glide);
 }
 
 void HoldDelayStereo::setHold(int value) {

@@ -25,7 +25,7 @@ public:
     void setDelayTime(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
     void setMix(float mix, bool immediate);
-    void setGlide(bool glide) { line.setSmoothMode(glide ? 1 : 0); }
+    void setGlide(bool glide) { line.setGlide(glide); }
     void setHold(int hold);
     void setQuality(bool quality);
 

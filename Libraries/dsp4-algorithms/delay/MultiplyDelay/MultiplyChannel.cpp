@@ -305,7 +305,7 @@ Core<L>::Core(int blockSize, float sampleRate)
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
       cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, static_cast<float>(blockSize) / sampleRate) {
     for (XFadeDelay& line : lines) {
-        line.setSmoothMode(0);
+        line.setGlide(false);
     }
     cutoff.setTarget(0.0f);
 }
@@ -377,7 +377,7 @@ template <int L> void Core<L>::setQuality(int value) {
 
 template <int L> void Core<L>::setModType(int shape) {
     for (XFadeDelay& line : lines) {
-        line.setModulationShape(shape);
+        line.setModShape(shape);
     }
 }
 
@@ -436,9 +436,10 @@ template <int L> typename Core<L>::Gains Core<L>::advance() {
     cutoff.process();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         outputFilters[k].setFreq(cutoff.getCurrent());
-        // The line holds its delay modulator itself: setModRateHz and setModDepth are that
-        // modulator's rate setter (held to the line's 0.1..80 Hz) and depth setter (a fraction of
-        // the line's 0.015 s in its samples); there is no modulator object apart to call.
+        // The line holds its delay modulator itself: setModRateHz and setModDepth, the line's own
+        // names for them, are that modulator's rate setter (held to the line's 0.1..80 Hz) and depth
+        // setter (a fraction of the line's 0.015 s in its samples); the delay pieces' summaries call
+        // them DelayModulator::setRateHz and setDepth, but the line's own definition holds.
         lines[k].setModRateHz(rateSmoother.getCurrent());
         lines[k].setModDepth(depthSmoother.getCurrent());
         // The lines take the feedback amount before each of their steps; it only stores the

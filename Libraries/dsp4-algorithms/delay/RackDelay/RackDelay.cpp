@@ -95,25 +95,28 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
       discardWet_(samples(blockSize, 1)), discardFeedback_(samples(blockSize, 1)),
       feedbackSign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)),
       delaySign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)) {
-    delayA_.setSmoothMode(0);
+    delayA_.setGlide(false);
     feedbackSign_.setImmediate(1.0f);
     delaySign_.setImmediate(1.0f);
     diffuser_.setAllDouble(kDiffuserRateHz);
     diffuser_.setAll(kDiffuserDepth);
     diffusionTaper_.init(tables::endpoints(tables::kRackDelayDiffusionTaper));
     feedbackTaper_.init(tables::endpoints(tables::kRackDelayFeedbackTaper));
-    delayB_.setSmoothMode(0);
+    delayB_.setGlide(false);
 }
 
 // Time and time scale are taken as they come; only the delay length they give is held to the line
 // (updateLengths). A value that is no finite number is refused: it would leave no number in the
 // lengths.
+// The lines' mode and shape setters carry the line class's own names: setGlide(false) is the
+// cross-fade mode and setGlide(true) the glide mode (the "smooth mode" 0 and 1), and setModShape is
+// the modulation shape setter.
 void RackDelay::setDelayTime(float seconds, bool immediate) {
     if (!std::isfinite(seconds)) {
         return;
     }
-    delayA_.setSmoothMode(0);
-    delayB_.setSmoothMode(0);
+    delayA_.setGlide(false);
+    delayB_.setGlide(false);
     doubledTime_ = 2.0f * seconds;
     updateLengths(immediate);
 }
@@ -123,8 +126,8 @@ void RackDelay::setTimeScale(float factor, bool immediate) {
         return;
     }
     timeScale_ = factor;
-    delayA_.setSmoothMode(1);
-    delayB_.setSmoothMode(1);
+    delayA_.setGlide(true);
+    delayB_.setGlide(true);
     updateLengths(immediate);
 }
 
@@ -165,8 +168,8 @@ void RackDelay::setDepth(float x, bool immediate) {
 
 void RackDelay::setModType(int type) {
     if (type >= XFadeDelay::kModSine && type <= XFadeDelay::kModRandom) {
-        delayA_.setModulationShape(type);
-        delayB_.setModulationShape(type);
+        delayA_.setModShape(type);
+        delayB_.setModShape(type);
     }
 }
 
@@ -223,8 +226,8 @@ void RackDelay::setDiffusion(float x, bool immediate) {
         holdState_ = diffusionTarget_ == 0 ? 1 : 4;
         crossfade_ = 0.0f;
     }
-    delayA_.setSmoothMode(0);
-    delayB_.setSmoothMode(0);
+    delayA_.setGlide(false);
+    delayB_.setGlide(false);
     updateLengths(immediate);
 }
 

@@ -993,8 +993,8 @@ TEST(MultiplyDelay, TheBlockAtX8IsItsStepsInEveryRoutingWithTheInputsApart) {
     XFadeDelay lineA(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f),
         lineB(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
     EXPECT_EQ(delay.getLine(0).getMaxDelay(), lineA.getMaxDelay());
-    lineA.setSmoothMode(0);
-    lineB.setSmoothMode(0);
+    lineA.setGlide(false);
+    lineB.setGlide(false);
     lineA.setDelay(0.011f * kRate * 8.0f, true);
     lineB.setDelay(0.0173f * kRate * 8.0f, true);
     SVLpf filterA = delay.getOutputFilter(0), filterB = delay.getOutputFilter(1);
@@ -1113,7 +1113,7 @@ TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
     delay.setDelayTime(0.011f, true);
     const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
     XFadeDelay line(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
-    line.setSmoothMode(0);
+    line.setGlide(false);
     line.setDelay(0.011f * kRate * 8.0f, true);
     SVLpf filter = delay.getOutputFilter(0);
     delay.setFeedback(0.8f, false);
@@ -1180,8 +1180,8 @@ TEST(MultiplyDelay, TheBlockAtX4IsItsStepsThroughEachPathsConverters) {
     const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
     XFadeDelay lineA(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f),
         lineB(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
-    lineA.setSmoothMode(0);
-    lineB.setSmoothMode(0);
+    lineA.setGlide(false);
+    lineB.setGlide(false);
     lineA.setDelay(0.003f * kRate * 8.0f, true);
     lineB.setDelay(0.0047f * kRate * 8.0f, true);
     SVLpf filterA = delay.getOutputFilter(0), filterB = delay.getOutputFilter(1);
@@ -1280,7 +1280,7 @@ TEST(MultiplyDelayMono, TheBlockAtX2IsItsStepsThroughTheFactorsConverters) {
     delay.setDelayTime(0.004f, true);
     const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
     XFadeDelay line(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
-    line.setSmoothMode(0);
+    line.setGlide(false);
     line.setDelay(0.004f * kRate * 8.0f, true);
     SVLpf filter = delay.getOutputFilter(0);
     delay.setFeedback(0.8f, false);

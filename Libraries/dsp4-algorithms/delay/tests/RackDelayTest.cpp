@@ -1473,8 +1473,8 @@ TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
         const int lineSamples = static_cast<int>(20.0f * kRate + 2.0f * 0.015f * kRate + 1.0f);
         XFadeDelay a(kBlock, kRate, lineSamples, 0.5f, 0.2f, 0.015f, 0.1f, 10.0f);
         XFadeDelay b(kBlock, kRate, lineSamples, 0.5f, 0.2f, 0.015f, 0.1f, 10.0f);
-        a.setSmoothMode(0);
-        b.setSmoothMode(0);
+        a.setGlide(false);
+        b.setGlide(false);
         // The diffuser's fourteen stages with the same three seed words each.
         std::vector<float> times;
         for (int i = 0; i < delay.getDiffuser().getVoiceCount(); ++i) {
@@ -1518,8 +1518,8 @@ TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
                 loop = wanted == 0 ? 1 : 4;
                 xf = 0.0f;
             }
-            a.setSmoothMode(0);
-            b.setSmoothMode(0);
+            a.setGlide(false);
+            b.setGlide(false);
             lengths(immediate);
         };
         const auto setHold = [&](int h) {
@@ -1552,12 +1552,12 @@ TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
         delay.setDepth(0.5f, true);
         delay.setFeedback(0.7f, true);
         delay.setTimeScale(1.0f, true);
-        a.setSmoothMode(1);
-        b.setSmoothMode(1);
+        a.setGlide(true);
+        b.setGlide(true);
         lengths(true);
         delay.setDelayTime(0.005f, true); // D = 441 samples
-        a.setSmoothMode(0);
-        b.setSmoothMode(0);
+        a.setGlide(false);
+        b.setGlide(false);
         lengths(true);
         delay.setFBInv(1);
         delay.setDlyInv(1);
