@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,12 +10,14 @@
 
 #include "LogCapture.h"
 
+#include "dynamicRange/CS3/CS3.h"
 #include "dynamicRange/ChromeGate/ChromeGate.h"
 #include "dynamicRange/Compressor/Compressor.h"
 #include "dynamicRange/CompressorSimple/CompressorSimple.h"
 #include "dynamicRange/CompressorSimpleSoftKnee/CompressorSimpleSoftKnee.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
 #include "dynamicRange/NoiseGate/NoiseGate.h"
+#include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 #include "dynamicRange/SlowAttack/SlowAttack.h"
 #include "dynamicRange/UA1176/UA1176.h"
 #include "dynamicRange/VolumeSwell/VolumeSwell.h"
@@ -199,6 +202,111 @@ TEST(DynamicsLogRecords, CompressorRatioUpToAThousandWritesNoWarning) {
         ASSERT_EQ(records.size(), 2u) << c.ratio << (c.knob ? " (knob)" : "");
         EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", c.coefficient)) << c.ratio;
         EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "Compressor", c.multiplier)) << c.ratio;
+    }
+}
+
+// A setting out of its range writes its record once, not once per check it fails, and nothing else
+// beside the traces its setter always writes (the embedded compressor's two ratio traces).
+TEST(DynamicsLogRecords, EachOutOfRangeSettingWritesItsRecordOnce) {
+    const std::string gate = kDynamics + "NoiseGate/NoiseGate";
+    const std::string compressor = kDynamics + "Compressor/Compressor";
+    const std::string swell = kDynamics + "VolumeSwell/VolumeSwell";
+    const struct {
+        const char* name;
+        std::function<void()> trigger;
+        const char* level;
+        std::string source;
+        const char* text;
+        std::size_t records;
+    } cases[] = {
+        {"gate threshold +3 dB", [] { NoiseGateCore(kBlock, kRate).setThresholdDB(3.0f); }, "Warn", gate, "invalid value- thresh must be under 0dB: 3.000000", 1},
+        {"gate threshold -250 dB", [] { NoiseGateCore(kRate).setThresholdDB(-250.0f); }, "Warn", gate, "invalid value- thresh must be over -200.000000dB: -250.000000", 1},
+        {"Palomar threshold +3 dB", [] { NoiseGatePalomar(kBlock, kRate).setThresholdDB(3.0f); }, "Warn", gate, "invalid value- thresh must be under 0dB: 3.000000", 1},
+        {"compressor ratio 5000", [] { Compressor(kBlock, kRate).setRatio(5000.0f); }, "Warn", compressor, "max ratio exceeded", 3},
+        {"compressor ratio knob 2", [] { Compressor(kBlock, kRate).setRatioKnob(2.0f); }, "Warn", compressor, "max ratio exceeded", 3},
+        {"compressor preset unknown", [] { Compressor(kBlock, kRate).setPreset("nope"); }, "Warn", compressor, "invalid presetId=nope", 1},
+        {"swell sensitivity -1", [] { VolumeSwell(kBlock, kRate).setSensitivity(-1.0f); }, "Error", swell, "VolumeSwell", 1},
+        {"swell sensitivity 1.5", [] { VolumeSwell(kBlock, kRate).setSensitivity(1.5f); }, "Error", swell, "VolumeSwell", 1},
+        {"swell time 0.05", [] { VolumeSwell(kBlock, kRate).setSwellTime(0.05f); }, "Error", swell, "VolumeSwell", 1},
+        {"swell time 10", [] { VolumeSwell(kBlock, kRate).setSwellTime(10.0f); }, "Error", swell, "VolumeSwell", 1},
+        {"swell taper -1", [] { VolumeSwell(kBlock, kRate).setSwellTaper(-1); }, "Error", swell, "VolumeSwell", 1},
+        {"swell taper 3", [] { VolumeSwell(kBlock, kRate).setSwellTaper(3); }, "Error", swell, "VolumeSwell", 1},
+    };
+    for (const auto& c : cases) {
+        vlx::testing::LogCapture capture;
+        c.trigger();
+        const auto records = capture.records();
+        EXPECT_EQ(records.size(), c.records) << c.name;
+        std::size_t matching = 0;
+        for (const vlx::testing::LogRecord& r : records) {
+            matching += r.level == c.level && r.source == c.source && r.text == c.text ? 1u : 0u;
+        }
+        EXPECT_EQ(matching, 1u) << c.name;
+    }
+}
+
+// What is taken without a record: the gate's depth knob, clamped silently at either end and past
+// it, and its presets (the "off" row's -200 dB is the range's end); the swell's settings at their
+// limits; and the CS3's knobs outside 0..1 or not numbers, which it leaves as they were, with its
+// blocks after them. Each object is built before the capture starts (the CS3's compressor traces
+// the settings it is built with).
+TEST(DynamicsLogRecords, SilentSettingsWriteNoRecord) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::pair<const char*, std::function<std::function<void()>()>>> cases = {
+        {"gate depth",
+         [] {
+             auto gate = std::make_shared<NoiseGateCore>(kBlock, kRate);
+             return [gate] {
+                 for (const float knob : {-1.0f, 0.0f, 0.5f, 1.0f, 2.5f}) {
+                     gate->setDepth(knob);
+                 }
+             };
+         }},
+        {"Palomar depth and presets",
+         [] {
+             auto gate = std::make_shared<NoiseGatePalomar>(kBlock, kRate);
+             return [gate] {
+                 for (const float knob : {-1.0f, 3.0f}) {
+                     gate->setDepthKnob(knob);
+                 }
+                 for (const int preset : {1, 2, 3, 4, 0, 5}) {
+                     gate->setPreset(preset);
+                 }
+             };
+         }},
+        {"swell at its limits",
+         [] {
+             auto swell = std::make_shared<VolumeSwell>(kBlock, kRate);
+             return [swell] {
+                 swell->setSensitivity(0.0f);
+                 swell->setSensitivity(1.0f);
+                 swell->setSwellTime(0.1f);
+                 swell->setSwellTime(4.0f);
+                 swell->setSwellTaper(0);
+                 swell->setSwellTaper(2);
+             };
+         }},
+        {"CS3 knobs outside 0..1",
+         [nan] {
+             auto cs3 = std::make_shared<CS3>(kBlock, kRate);
+             return [cs3, nan] {
+                 std::vector<float> left(kBlock, 0.3f), right(kBlock, -0.2f);
+                 for (const float knob : {-0.1f, 1.2f, nan}) {
+                     cs3->setAttack(knob);
+                     cs3->setSustain(knob);
+                     cs3->setTone(knob);
+                     cs3->setLevel(knob, true);
+                     cs3->setLevel(knob, false);
+                     cs3->process(left.data(), right.data(), left.data(), right.data());
+                 }
+             };
+         }},
+    };
+    for (const auto& [name, build] : cases) {
+        const std::function<void()> run = build();
+        vlx::testing::LogCapture capture;
+        run();
+        EXPECT_TRUE(capture.records().empty()) << name << ": " << vlx::testing::describe(capture.records().front());
     }
 }
 
