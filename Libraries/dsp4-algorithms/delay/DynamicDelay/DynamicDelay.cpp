@@ -51,9 +51,11 @@ void DynamicDelay::setMix(float value, bool immediate) {
     mix.setTarget(std::isfinite(value) ? value : (value > 0.0f ? 1.0f : 0.0f), immediate);
 }
 
-// As it comes, past 0..1 too; a NaN threshold is never reached, so the echoes are not ducked.
+// A knob, held to 0..1 before its law like every knob (the mix alone is said to pass unlimited), so
+// the threshold stays within -9..-60 dB; a NaN threshold is never reached, so the echoes are not
+// ducked.
 void DynamicDelay::setThreshold(float x) {
-    const float dB = -9.0f - 51.0f * x;
+    const float dB = -9.0f - 51.0f * std::clamp(x, 0.0f, 1.0f);
     duckerLeft.setThreshold(dB);
     duckerRight.setThreshold(dB);
 }

@@ -55,10 +55,16 @@ void Polyhedron::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
     changeState = 1;
 }
 
-// The blend reaches its taper as it comes: past either end the far gain goes on along "t35" below
-// 0 (at most 0.408 inverted), a finite gain either way. A NaN is refused.
+// Blend, lo-fi and stereo are knobs: each is held to 0..1 before its law, as every knob is unless
+// its own description lets it run past an end (the attack says so outright, these three by the
+// knob rule). A NaN is refused and the last setting kept; an infinity is held to its end.
+float Polyhedron::heldKnob(float value) {
+    return std::isnan(value) ? value : std::clamp(value, 0.0f, 1.0f);
+}
+
+// A NaN is refused (setMix keeps both gains).
 void Polyhedron::setBlend(float value, bool immediate) {
-    delaylevel::setMix(blendTaper, dry, wet, value, immediate);
+    delaylevel::setMix(blendTaper, dry, wet, heldKnob(value), immediate);
 }
 
 void Polyhedron::updateFeedbackTarget() {
@@ -110,23 +116,21 @@ void Polyhedron::setAttack(float value) {
     attackMakeup.setTarget(1.2f * x + 1.0f);
 }
 
-// Lo-fi and stereo go on along their laws past 0..1 (the bank leaves out at most its bands, and
-// the makeup and spread gains act on the output only). A value that is no finite number is
-// refused: it would stay in the gain smoothers for good.
+// A NaN would stay in the gain smoothers for good, so it is refused.
 void Polyhedron::setLoFi(float value) {
-    if (!std::isfinite(value)) {
+    if (std::isnan(value)) {
         return;
     }
-    const float x = value;
+    const float x = heldKnob(value);
     shifter.setDualReduction(x);
     loFiMakeup.setTarget(0.67f * x + 1.0f);
 }
 
 void Polyhedron::setStereo(float value, bool immediate) {
-    if (!std::isfinite(value)) {
+    if (std::isnan(value)) {
         return;
     }
-    const float x = value;
+    const float x = heldKnob(value);
     const float a = 0.5f - 0.5f * x;
     const float b = 0.5f + 0.5f * x;
     leftToLeft.setTarget(1.0f - a, immediate);
@@ -135,7 +139,7 @@ void Polyhedron::setStereo(float value, bool immediate) {
     rightToRight.setTarget(b, immediate);
 }
 
-// A pan goes on along its law past 0..1, as the stereo spread does; a value that is no finite
+// A pan is a place, not a knob: it goes on along its law past 0..1; a value that is no finite
 // number is refused.
 void Polyhedron::setPanLeft(float value) {
     if (!std::isfinite(value)) {

@@ -20,9 +20,9 @@
 // 0.69 with crystallize on (0.4 when both intervals are 0, where the repeats would not move away
 // from the input). Attack (0..1) slows the bands'
 // followers along "t20" and raises the wet level up to 2.2 times; lo-fi (0..1) leaves out up to
-// the top 15 bands and raises the wet level up to 1.67 times. Attack is held to 0..1 (a NaN
-// is 0); blend, lo-fi, stereo and the two unused pans go on along their laws (a NaN blend and a
-// non-finite lo-fi, stereo or pan are ignored); the delay times are held to 0..2 s.
+// the top 15 bands and raises the wet level up to 1.67 times. Attack, blend, lo-fi and stereo are
+// held to 0..1 (a NaN attack is 0; a NaN blend, lo-fi or stereo is ignored); the two unused pans go
+// on along their laws (a non-finite pan is ignored); the delay times are held to 0..2 s.
 //
 // The controls glide once per block, the delay times per sample over 20 ms. A seamless time change
 // fades the repeats out over 10 ms, empties both lines 512 cells a sample, moves both delays at
@@ -91,6 +91,7 @@ private:
     void runLines(const std::array<float, 2>& in, float dL, float dR);
     void updateFeedbackTarget();
     float delaySamples(float seconds) const;
+    static float heldKnob(float value);
 
     int blockSize;
     float sampleRate;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -11,6 +13,8 @@
 
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
+#include "LogCapture.h"
+#include "StandardOutputFlush.h"
 
 #include "delay/AutoSwellDelay/AutoSwellDelay.h"
 #include "dsp4-math/BqHighShelf.h"
@@ -1054,3 +1058,86 @@ TEST(AutoSwellDelay, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessChange)
 }
 
 } // namespace
+
+// Each clamp writes exactly one "Error" record under the delay's source and flushes standard output;
+// every value inside its range (the taper choices 0, 1 and 2, the ends themselves) writes nothing and
+// flushes nothing. A seamless time past the range writes nothing when asked for and its one record
+// when the fade-out ends and the time is applied.
+TEST(AutoSwellDelay, EachClampLogsItsOneRecordAndFlushesAndNothingInRangeLogs) {
+    const std::string source = "Libraries/dsp4-algorithms/delay/AutoSwellDelay/AutoSwellDelay";
+    const auto one = [](std::function<void(AutoSwellDelay&)> set) {
+        return [set] {
+            AutoSwellDelay delay(kBlock, kRate);
+            set(delay);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        const char* text; // nullptr: no record
+    } cases[] = {
+        {"time 0.01", one([](AutoSwellDelay& d) { d.setDelayTime(0.01f, true); }), "Knob value received for delay time is below MINDELAY"},
+        {"time 2", one([](AutoSwellDelay& d) { d.setDelayTime(2.0f, false); }), "Knob value received for delay time is above MAXDELAY"},
+        {"taper 5", one([](AutoSwellDelay& d) { d.setSwellTaper(5); }), "Knob value received for taper choice is above setSwellTaperMax"},
+        {"taper -1", one([](AutoSwellDelay& d) { d.setSwellTaper(-1); }), "Knob value received for taper choice is below setSwellTaperMin"},
+        {"feedback 1.5", one([](AutoSwellDelay& d) { d.setFeedback(1.5f, true); }), "Knob value received for feedback is above 1"},
+        {"swell 0.05", one([](AutoSwellDelay& d) { d.setSwell(0.05f); }), "Knob value received for swell time is below setSwellMin"},
+        {"tone -0.5", one([](AutoSwellDelay& d) { d.setTone(-0.5f); }), "Knob value received for tone is below 0"},
+        {"in range", one([](AutoSwellDelay& d) {
+             for (const int choice : {0, 1, 2}) {
+                 d.setSwellTaper(choice);
+             }
+             for (const float x : {0.0f, 0.5f, 1.0f}) {
+                 d.setFeedback(x, true);
+                 d.setMix(x, false);
+                 d.setSensitivity(x);
+                 d.setTone(x);
+                 d.setWowFlutter(x, true);
+             }
+             d.setDelayTime(0.03f, true);
+             d.setDelayTime(1.5f, false);
+             d.setSwell(0.1f);
+             d.setSwell(4.0f);
+             d.setDrySwell(false);
+             d.setLowShelfFreq(500.0f);
+             d.setHighShelfFreq(5000.0f);
+             d.setDelayTimeSeamless(2.0f); // applied only at the end of the fade-out
+         }), nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<vlx::testing::LogRecord> records;
+        {
+            vlx::testing::LogCapture capture;
+            c.call();
+            records = capture.records();
+        }
+        if (c.text == nullptr) {
+            for (const auto& record : records) {
+                ADD_FAILURE() << c.name << ": " << vlx::testing::describe(record);
+            }
+            EXPECT_FALSE(vlx::testing::flushesStandardOutput(c.call)) << c.name;
+            continue;
+        }
+        ASSERT_EQ(records.size(), 1u) << c.name;
+        EXPECT_EQ(records[0].level, "Error") << c.name;
+        EXPECT_EQ(records[0].source, source) << c.name;
+        EXPECT_EQ(records[0].text, c.text) << c.name;
+        EXPECT_TRUE(vlx::testing::flushesStandardOutput(c.call)) << c.name;
+    }
+
+    AutoSwellDelay delay(1, kRate);
+    float x = 0.0f, y = 0.0f, outL = 0.0f, outR = 0.0f;
+    delay.setDelayTimeSeamless(2.0f);
+    vlx::testing::LogCapture capture;
+    for (int n = 0; n < 441; ++n) { // the 441-sample fade-out, at whose last sample the time is applied
+        ASSERT_TRUE(capture.records().empty()) << "sample " << n;
+        delay.process(&x, &y, &outL, &outR);
+    }
+    ASSERT_EQ(capture.records().size(), 1u);
+    EXPECT_EQ(capture.records()[0].text, "Knob value received for delay time is above MAXDELAY");
+    EXPECT_EQ(delay.getDelayTime(), 1.5f);
+    for (int n = 0; n < 1000; ++n) {
+        delay.process(&x, &y, &outL, &outR);
+    }
+    EXPECT_EQ(capture.records().size(), 1u);
+}

@@ -354,20 +354,35 @@ TEST(Polyhedron, TheFadeStepTakesTheWholeSamplesOfTenMilliseconds) {
     EXPECT_GT(checked, 150);
 }
 
-// Lo-fi and stereo go on along their laws past 0..1: a lo-fi of 2 raises the wet by 2.34 and a
-// stereo of 2 sends 1.5 of each voice to its side and -0.5 to the other.
-TEST(Polyhedron, LoFiStereoAndPansGoOnAlongTheirLaws) {
+// Lo-fi and stereo are knobs held to 0..1: a lo-fi of 2 leaves out the top 15 bands and raises the
+// wet by 1.67 as lo-fi 1 does, a stereo of 2 or of infinity is hard left and right, one of -1 the
+// centre; a NaN leaves the last setting. The unused pans are places and go on past 0..1.
+TEST(Polyhedron, LoFiAndStereoAreHeldToTheKnobAndPansGoOnAlongTheirLaws) {
+    const float kNan = std::numeric_limits<float>::quiet_NaN();
     Polyhedron poly(kBlock, kRate);
     poly.setAttack(0.0f);
-    poly.setLoFi(2.0f);
-    poly.setStereo(2.0f, true);
-    EXPECT_NEAR(poly.getWetMakeupTarget(), 2.34f, 1e-5f);
-    EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), 1.5f);
-    EXPECT_FLOAT_EQ(poly.getLeftVoiceToRightTarget(), -0.5f);
-    EXPECT_FLOAT_EQ(poly.getRightVoiceToLeftTarget(), -0.5f);
-    EXPECT_FLOAT_EQ(poly.getRightVoiceToRightTarget(), 1.5f);
-    poly.setStereo(std::numeric_limits<float>::infinity(), true);
-    EXPECT_FLOAT_EQ(poly.getLeftVoiceToLeftTarget(), 1.5f);
+    for (const float x : {2.0f, 1.0f}) {
+        poly.setLoFi(x);
+        EXPECT_NEAR(poly.getWetMakeupTarget(), 1.67f, 1e-6f) << x;
+        EXPECT_EQ(poly.getShifter().getDualReduction(), 15) << x;
+    }
+    poly.setLoFi(-1.0f);
+    EXPECT_EQ(poly.getWetMakeupTarget(), 1.0f);
+    EXPECT_EQ(poly.getShifter().getDualReduction(), 0);
+    poly.setLoFi(kNan);
+    EXPECT_EQ(poly.getWetMakeupTarget(), 1.0f);
+    struct Case {
+        float stereo, ll, lr, rl, rr;
+    };
+    for (const Case c : {Case{2.0f, 1.0f, 0.0f, 0.0f, 1.0f}, Case{std::numeric_limits<float>::infinity(), 1.0f, 0.0f, 0.0f, 1.0f},
+                         Case{-1.0f, 0.5f, 0.5f, 0.5f, 0.5f}, Case{kNan, 0.5f, 0.5f, 0.5f, 0.5f},
+                         Case{0.5f, 0.75f, 0.25f, 0.25f, 0.75f}}) {
+        poly.setStereo(c.stereo, true);
+        EXPECT_EQ(poly.getLeftVoiceToLeftTarget(), c.ll) << c.stereo;
+        EXPECT_EQ(poly.getLeftVoiceToRightTarget(), c.lr) << c.stereo;
+        EXPECT_EQ(poly.getRightVoiceToLeftTarget(), c.rl) << c.stereo;
+        EXPECT_EQ(poly.getRightVoiceToRightTarget(), c.rr) << c.stereo;
+    }
 
     // The single-voice pans likewise: c to the right, 1 - c to the left, past 0..1 too.
     poly.setPanLeft(1.25f);
@@ -381,15 +396,14 @@ TEST(Polyhedron, LoFiStereoAndPansGoOnAlongTheirLaws) {
 }
 
 // The blend goes through its "t35" taper with its knee at 0.5 (the near gain 1, the far one "t35" of
-// twice the distance to the far end) as it comes: past an end the far gain goes on below 0.
-TEST(Polyhedron, TheBlendGoesOnAlongItsTaperPastTheKnobsEnds) {
+// twice the distance to the far end), held to the knob's 0..1 first: past an end it is that end.
+TEST(Polyhedron, TheBlendIsHeldToTheKnobThenFollowsItsTaper) {
     struct Case {
         float blend, dry, wet;
     };
-    const float beyond = (std::pow(3.44899f, -2.0f) - 1.0f) / (3.44899f - 1.0f); // "t35" at -2: -0.374
     const StandardTaper t35("t35");
     for (const Case c :
-         {Case{0.5f, 1.0f, 1.0f}, Case{1.0f, 0.0f, 1.0f}, Case{2.0f, beyond, 1.0f}, Case{-1.0f, 1.0f, beyond},
+         {Case{0.5f, 1.0f, 1.0f}, Case{1.0f, 0.0f, 1.0f}, Case{2.0f, 0.0f, 1.0f}, Case{-1.0f, 1.0f, t35.calc(0.0f)},
           Case{0.0f, 1.0f, t35.calc(0.0f)}, Case{0.25f, 1.0f, t35.calc(0.5f)}, Case{0.4f, 1.0f, t35.calc(0.8f)},
           Case{0.6f, t35.calc(0.8f), 1.0f}, Case{0.75f, t35.calc(0.5f), 1.0f}}) {
         Polyhedron poly(kBlock, kRate);
