@@ -950,10 +950,10 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "dryswell DrySwell setDrySwell none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
         {"ACD_TorvaneLeslie122",
          "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
-         "tone Tone setTone initTrue, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "tone Tone setTone none, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
          "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
          "brake Brake setBrake none, expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
-         "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue"},
+         "expressionpedal ExpressionPedal setExpressionPedal none, level Level setLevel initTrue"},
         {"ACD_TorvaneLeslie147",
          "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
          "tone Tone setTone initTrue, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
@@ -962,15 +962,15 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue"},
         {"ACD_TorvaneOssiter",
          "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
-         "tone Tone setTone initTrue, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
-         "slowfast SlowFast setSlowFast initTrue, brake Brake setBrake none,"
+         "tone Tone setTone none, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "slowfast SlowFast setSlowFast none, brake Brake setBrake none,"
          "expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
          "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue,"
          "voicing Voicing setVoicing none"},
         {"ACD_BVTorvaneOssiter",
-         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none,"
-         "fasttarget FastTarget setFastTarget none, highcut HighCut setHighCut initTrue,"
-         "sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget initTrue,"
+         "fasttarget FastTarget setFastTarget initTrue, highcut HighCut setHighCut initTrue,"
+         "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue,"
          "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
          "brake Brake setBrake none, level Level setLevel initTrue"},
         {"ACD_RingModulator",
