@@ -31,6 +31,7 @@
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/amps/ac30.h"
 #include "dsp4-acd/Catalogue/amps/ac30tb.h"
+#include "dsp4-acd/Catalogue/effects/rotaryspeakers.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -1754,6 +1755,21 @@ TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
         EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setVolume")->value, amp::SetterValue(0.3f));
         EXPECT_EQ(dynamic_cast<DspUnitACDMonoAmp&>(*unit).getVolume(), 0.3f);
     }
+}
+
+// A loaded pedal position: the 147's setter takes the init flag, so its pedal smoother stands at the
+// stored position at once; the 122's takes the position alone, so its smoother glides there from
+// where it stood (0), as on a live change.
+TEST(RotaryUnits, ALoadedPedalJumpsOnThe147AndGlidesOnThe122) {
+    DspArchive archive{std::string(R"({"expressionpedal":0.8})")};
+    ACD_TorvaneLeslie122 leslie122("ACD_TorvaneLeslie122", 64, 44100.0f);
+    leslie122.setArchive(archive);
+    EXPECT_EQ(leslie122.getAlgorithm().getSmoother(0).getTarget(), 0.8f);
+    EXPECT_EQ(leslie122.getAlgorithm().getSmoother(0).getCurrent(), 0.0f);
+    ACD_TorvaneLeslie147 leslie147("ACD_TorvaneLeslie147", 64, 44100.0f);
+    leslie147.setArchive(archive);
+    EXPECT_EQ(leslie147.getAlgorithm().getSmoother(0).getTarget(), 0.8f);
+    EXPECT_EQ(leslie147.getAlgorithm().getSmoother(0).getCurrent(), 0.8f);
 }
 
 // The JC120's bright switch in an archive is a boolean: a number under "bright" is not taken, and the
