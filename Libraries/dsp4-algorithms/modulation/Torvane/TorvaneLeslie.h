@@ -67,12 +67,13 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The 147's pedal and tone take the unit's init flag; the 122 type has its own forms, which take
-    // the value alone (below). With immediate the pedal smoother jumps (the pedal's speeds are set at
-    // once either way).
+    // The pedal and the tone take the value and the unit's init flag in both types: that is the
+    // cabinet algorithm's own form of the two setters, and its form holds over the 122 unit's
+    // handlers, which would pass the value alone; the 122 unit passes its init flag as the 147's
+    // does. With immediate the pedal smoother jumps (the pedal's speeds are set at once either way).
     void setExpressionPedal(float x, bool immediate) { setPedalPosition(x, immediate); }
     void setDrive(float x, bool immediate);
-    // Target 500 + 9500 x Hz; with immediate the tone jumps.
+    // Target 500 + 9500 x Hz; with immediate the tone jumps (the 122 type glides even then).
     void setTone(float x, bool immediate);
     void setLevel(float db, bool immediate);
     // The cabinets on (true) or the 4 kHz low-passed rotor outputs (false); no unit calls it.
@@ -201,10 +202,8 @@ public:
 
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
 
-    // The 122's tone and pedal take the value alone, on the unit's init as on a change, so both
-    // smoothers glide toward the new target even when a preset is loaded.
-    void setTone(float x) { TorvaneLeslie::setTone(x, false); }
-    void setExpressionPedal(float x) { setPedalPosition(x, false); }
+    // The 122's tone glides on the unit's init as on a change: the flag is taken and not honoured.
+    void setTone(float x, bool /*immediate*/) { TorvaneLeslie::setTone(x, false); }
 };
 
 // The 147 type: its own overdrive curves (branches summed), 10^3.15 in front of them, and

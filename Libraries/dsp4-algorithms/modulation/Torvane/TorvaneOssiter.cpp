@@ -272,7 +272,7 @@ void TorvaneOssiter::setFastTarget(float x) {
 }
 
 // A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
-void TorvaneOssiter::setTone(float x) {
+void TorvaneOssiter::setTone(float x, bool /*immediate*/) {
     const float hz = 500.0f + 9500.0f * x;
     if (onepole::isStableCutoff(hz)) {
         setTrebleTarget(hz, false);
@@ -297,11 +297,11 @@ void BVTorvaneOssiter::setDrive(float x, bool /*immediate*/) {
     setDriveGain(x, false);
 }
 
-void BVTorvaneOssiter::setSlowTarget(float x, bool /*immediate*/) {
+void BVTorvaneOssiter::setSlowTarget(float x) {
     setSlowSpeed(0.5f + 3.5f * clamp01(x));
 }
 
-void BVTorvaneOssiter::setFastTarget(float x, bool /*immediate*/) {
+void BVTorvaneOssiter::setFastTarget(float x) {
     setFastSpeed(4.5f + 2.5f * clamp01(x));
 }
 
@@ -312,11 +312,11 @@ void BVTorvaneOssiter::setHighCut(float x, bool immediate) {
     setTrebleTarget(500.0f + 14500.0f * highCutTaper_.calc(1.0f - clamp01(x)), immediate);
 }
 
-void BVTorvaneOssiter::setSensitivity(float x, bool /*immediate*/) {
+void BVTorvaneOssiter::setSensitivity(float x) {
     setSensitivityThreshold(0.015f + 0.195f * (1.0f - clamp01(x)));
 }
 
-void BVTorvaneOssiter::setRamp(float x, bool /*immediate*/) {
+void BVTorvaneOssiter::setRamp(float x) {
     setRampKnob(x);
 }
 

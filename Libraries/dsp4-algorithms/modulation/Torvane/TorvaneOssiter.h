@@ -172,8 +172,9 @@ protected:
 // The Ossiter: slow 0.67 Hz, fast 5.67 Hz, x 4 in front of the preamp, a tone one-pole
 // (500..10000 Hz) per side, Voicing choosing the cabinets or the 6 kHz path, the level starting
 // at -3 dB; the switch never jumps the ramp and no control enables dynamics. The tone and the
-// switch take the value alone, on the unit's init as on a change: the tone glides and the ramp runs
-// on init too.
+// switch take the unit's init flag, in the rotary family's own setter forms, which hold over the
+// unit's control table (it hands them the value alone); they do not honour it: the tone glides and
+// the ramp runs on init too.
 class TorvaneOssiter final : public TorvaneBaffle<OnePoleLpf, RotorModel> {
 public:
     TorvaneOssiter(int blockSize, float sampleRate);
@@ -181,10 +182,10 @@ public:
     void setDrive(float x, bool immediate) { setDriveGain(x, immediate); }
     void setSlowTarget(float x);
     void setFastTarget(float x);
-    void setTone(float x);
+    void setTone(float x, bool immediate);
     void setSensitivity(float x);
     void setRamp(float x) { setRampKnob(x); }
-    void setSlowFast(bool fast) { setFastSwitch(fast); }
+    void setSlowFast(bool fast, bool /*immediate*/) { setFastSwitch(fast); }
     void setExpressionPedalEnabled(bool enabled) { setPedalEnabled(enabled); }
     void setExpressionPedal(float x, bool immediate);
     void setLevel(float db, bool immediate) { setLevelDb(db, immediate); }
@@ -201,13 +202,15 @@ public:
     BVTorvaneOssiter(int blockSize, float sampleRate);
 
     void setDrive(float x, bool immediate);
-    // The speed targets, the sensitivity and the ramp take the unit's init flag, which changes
-    // nothing: none of the four values is smoothed (the ramps themselves carry every speed change).
-    void setSlowTarget(float x, bool immediate);
-    void setFastTarget(float x, bool immediate);
+    // The speed targets, the sensitivity and the ramp take the value alone, as on every rotary type
+    // of this algorithm family, although the unit's control table marks them for the init flag: the
+    // family's setter forms hold over the unit's table, and a flag would select nothing here, since
+    // none of the four values is smoothed (the ramps themselves carry every speed change).
+    void setSlowTarget(float x);
+    void setFastTarget(float x);
     void setHighCut(float x, bool immediate);
-    void setSensitivity(float x, bool immediate);
-    void setRamp(float x, bool immediate);
+    void setSensitivity(float x);
+    void setRamp(float x);
     void setEnableDynamics(bool enabled) { setDynamics(enabled); }
     void setSlowFast(bool fast, bool immediate);
     // The pedal mode, which no unit control reaches: as built its pair is 0.67 Hz up to the

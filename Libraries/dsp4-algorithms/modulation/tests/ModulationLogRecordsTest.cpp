@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "SetterForms.h"
 #include "StandardOutputFlush.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -170,16 +169,16 @@ template <typename Rotary, typename Treble> void expectRotaryClampsSilently(cons
         right[static_cast<std::size_t>(i)] = -left[static_cast<std::size_t>(i)];
     }
     vlx::testing::LogCapture capture;
-    setter_forms::slowTarget(rotary, 4.0f);
-    setter_forms::fastTarget(rotary, -3.0f);
-    setter_forms::ramp(rotary, 9.0f);
-    setter_forms::sensitivity(rotary, -2.0f);
+    rotary.setSlowTarget(4.0f);
+    rotary.setFastTarget(-3.0f);
+    rotary.setRamp(9.0f);
+    rotary.setSensitivity(-2.0f);
     rotary.setExpressionPedalEnabled(true);
-    setter_forms::expressionPedal(rotary, 6.0f, false);
+    rotary.setExpressionPedal(6.0f, false);
     rotary.setLevel(24.0f, false);
     rotary.setLevel(-300.0f, true);
     treble(rotary);
-    setter_forms::slowFast(rotary, true, false);
+    rotary.setSlowFast(true, false);
     rotary.process(left.data(), right.data(), left.data(), right.data());
     expectNoErrorRecords(name, capture);
 }
@@ -188,11 +187,11 @@ template <typename Rotary, typename Treble> void expectRotaryClampsSilently(cons
 // an error record: settings past their ranges and the blocks after them log no warning or error.
 TEST(ModulationLogRecords, RotaryClampsAndVelmarKnobsPastTheirRangesLogNoError) {
     TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
-    expectRotaryClampsSilently("Leslie 122", leslie122, [](TorvaneLeslie122& r) { r.setTone(3.0f); });
+    expectRotaryClampsSilently("Leslie 122", leslie122, [](TorvaneLeslie122& r) { r.setTone(3.0f, false); });
     TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
     expectRotaryClampsSilently("Leslie 147", leslie147, [](TorvaneLeslie147& r) { r.setTone(-2.0f, true); });
     TorvaneOssiter ossiter(kBlock, kRate);
-    expectRotaryClampsSilently("Ossiter", ossiter, [](TorvaneOssiter& r) { r.setTone(5.0f); });
+    expectRotaryClampsSilently("Ossiter", ossiter, [](TorvaneOssiter& r) { r.setTone(5.0f, false); });
     BVTorvaneOssiter bv(kBlock, kRate);
     expectRotaryClampsSilently("BV Ossiter", bv, [](BVTorvaneOssiter& r) { r.setHighCut(-4.0f, true); });
 

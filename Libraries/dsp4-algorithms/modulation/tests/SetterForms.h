@@ -22,25 +22,4 @@ template <class Form> constexpr bool hasForm(Form) {
     return true;
 }
 
-// A rotary speaker's setter called in the form its type takes: with the init flag where that
-// setter takes one, else with the value alone (the flag then dropped). For checks that run over
-// several types whose forms differ.
-#define SETTER_FORMS_CALL_IN_FORM(NAME, SETTER)                                                           \
-    template <class C, class V> void NAME(C& c, V v, bool immediate = false) {                            \
-        if constexpr (std::is_invocable_v<decltype(&C::SETTER), C&, V, bool>) {                           \
-            c.SETTER(v, immediate);                                                                       \
-        } else {                                                                                          \
-            static_cast<void>(immediate);                                                                 \
-            c.SETTER(v);                                                                                  \
-        }                                                                                                 \
-    }
-SETTER_FORMS_CALL_IN_FORM(tone, setTone)
-SETTER_FORMS_CALL_IN_FORM(expressionPedal, setExpressionPedal)
-SETTER_FORMS_CALL_IN_FORM(slowFast, setSlowFast)
-SETTER_FORMS_CALL_IN_FORM(slowTarget, setSlowTarget)
-SETTER_FORMS_CALL_IN_FORM(fastTarget, setFastTarget)
-SETTER_FORMS_CALL_IN_FORM(sensitivity, setSensitivity)
-SETTER_FORMS_CALL_IN_FORM(ramp, setRamp)
-#undef SETTER_FORMS_CALL_IN_FORM
-
 } // namespace setter_forms

@@ -30,25 +30,24 @@
 using namespace setter_forms;
 
 // The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
-// The 122 takes its tone and its pedal with the value alone, the 147 both with the init flag.
 template <class C> constexpr bool leslieForms() {
     return hasForm<Knob<C>>(&C::setSlowTarget) && hasForm<Knob<C>>(&C::setFastTarget) &&
            hasForm<Knob<C>>(&C::setRamp) && hasForm<FlaggedSwitch<C>>(&C::setSlowFast) &&
            hasForm<Switch<C>>(&C::setBrake) && hasForm<Switch<C>>(&C::setEnableDynamics) &&
            hasForm<Knob<C>>(&C::setSensitivity) && hasForm<Switch<C>>(&C::setExpressionPedalEnabled) &&
-           hasForm<FlaggedKnob<C>>(&C::setDrive) && hasForm<FlaggedKnob<C>>(&C::setLevel);
+           hasForm<FlaggedKnob<C>>(&C::setExpressionPedal) && hasForm<FlaggedKnob<C>>(&C::setDrive) &&
+           hasForm<FlaggedKnob<C>>(&C::setTone) && hasForm<FlaggedKnob<C>>(&C::setLevel);
 }
-static_assert(leslieForms<TorvaneLeslie122>() && hasForm<Knob<TorvaneLeslie122>>(&TorvaneLeslie122::setTone) &&
-              hasForm<Knob<TorvaneLeslie122>>(&TorvaneLeslie122::setExpressionPedal));
+static_assert(leslieForms<TorvaneLeslie122>());
 static_assert(leslieForms<TorvaneLeslie147>());
-// The speed step is updateSpeeds.
+// Both rotary cabinet types take the tone and the pedal with the unit's init flag, and the speed
+// step is updateSpeeds.
 using Leslie122Base = TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
 using Leslie147Base = TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;
-static_assert(std::is_same_v<decltype(&TorvaneLeslie122::setTone), void (TorvaneLeslie122::*)(float)>);
+static_assert(std::is_same_v<decltype(&TorvaneLeslie122::setTone), void (TorvaneLeslie122::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TorvaneLeslie147::setTone), void (Leslie147Base::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&TorvaneLeslie122::setExpressionPedal), void (TorvaneLeslie122::*)(float)>);
 static_assert(
-    std::is_same_v<decltype(&TorvaneLeslie147::setExpressionPedal), void (Leslie147Base::*)(float, bool)>);
+    std::is_same_v<decltype(&TorvaneLeslie122::setExpressionPedal), void (Leslie122Base::*)(float, bool)>);
 static_assert(
     std::is_same_v<decltype(&TorvaneLeslie147::setExpressionPedal), void (Leslie147Base::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TorvaneLeslie122::updateSpeeds), void (Leslie122Base::*)(const float*)>);
@@ -75,7 +74,7 @@ struct Rotary {
 
     Rotary() {
         leslie.setRamp(0.5f);
-        setter_forms::tone(leslie, 0.5f, false);
+        leslie.setTone(0.5f, false);
         leslie.setLevel(0.0f, true);
         leslie.setDrive(0.3f, true);
         leslie.setSensitivity(1.0f);
@@ -160,7 +159,7 @@ template <class Leslie> void expectTargetLaws(const char* type) {
 TEST(TorvaneLeslie122, TheToneLawAndTheDrumPositionOverATurn) {
     for (const auto& [x, hz] : {std::pair{0.0f, 500.0f}, std::pair{0.5f, 5250.0f}, std::pair{1.0f, 10000.0f}}) {
         Rotary r;
-        setter_forms::tone(r.leslie, x, false);
+        r.leslie.setTone(x, false);
         EXPECT_EQ(r.leslie.getToneTarget(), hz) << "122 " << x;
         TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
         leslie147.setTone(x, true);
@@ -399,7 +398,7 @@ template <class Leslie> void expectSmootherStepping(const char* type) {
     SCOPED_TRACE(type);
     Leslie leslie(kBlock, kRate, 1.0f);
     leslie.setDrive(0.3f, false);
-    setter_forms::tone(leslie, 0.3f, false);
+    leslie.setTone(0.3f, false);
     leslie.setLevel(-6.0f, false);
     SmoothedValue drive(0.0f, SmoothedValue::kDefaultCutoffHz, kRate);
     SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
@@ -585,7 +584,7 @@ TEST(TorvaneLeslie122, EveryCabinetsBrakeCoastsFromFixedSpeedsNotTheFastTargets)
     const std::vector<float> in = noiseBlock(9, 0.01f);
     std::vector<float> outL(kBlock), outR(kBlock);
     ossiter.setFastTarget(1.0f);
-    setter_forms::slowFast(ossiter, true, false);
+    ossiter.setSlowFast(true, false);
     for (int b = 0; b < 100; ++b) {
         ossiter.process(in.data(), in.data(), outL.data(), outR.data());
     }
@@ -668,11 +667,11 @@ TEST(TorvaneLeslie122, TheCabinetSwitchMovesTheFourPathPairs) {
 TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     Rotary r;
     r.leslie.setExpressionPedalEnabled(true);
-    setter_forms::expressionPedal(r.leslie, 0.0f, false);
+    r.leslie.setExpressionPedal(0.0f, false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getHornSpeed(), 0.67f, 1e-5f); // the drum's slow speed for both
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-5f);
-    setter_forms::expressionPedal(r.leslie, 1.0f, false);
+    r.leslie.setExpressionPedal(1.0f, false);
     r.run(1);
     EXPECT_NEAR(r.leslie.getDrumSpeed(), 5.67f, 1e-4f);
     r.leslie.setExpressionPedalEnabled(false);
@@ -690,7 +689,7 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
                                 std::pair{-1.0f, 0.67f}}) {
         Rotary pedal;
         pedal.leslie.setExpressionPedalEnabled(true);
-        setter_forms::expressionPedal(pedal.leslie, x, false);
+        pedal.leslie.setExpressionPedal(x, false);
         pedal.run(1);
         EXPECT_NEAR(pedal.leslie.getHornSpeed(), hz, 5e-6f) << x;
         EXPECT_NEAR(pedal.leslie.getDrumSpeed(), hz, 5e-6f) << x;
@@ -701,7 +700,7 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     up.leslie.setFastTarget(1.0f);
     up.leslie.setExpressionPedalEnabled(true);
     // Both slow ends halfway along the drum's speeds as they stand, 0.67 to 6.804 Hz: 3.737 Hz.
-    setter_forms::expressionPedal(up.leslie, 0.5f, false);
+    up.leslie.setExpressionPedal(0.5f, false);
     up.leslie.setSlowFast(true, false);
     up.run(20);
     const float c = up.leslie.getSpeedRamp(0).getValue();
@@ -724,7 +723,7 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     ossiter.setFastTarget(1.0f);
     ossiter.setExpressionPedalEnabled(true);
     ossiter.setExpressionPedal(0.5f, false);
-    setter_forms::slowFast(ossiter, true, false);
+    ossiter.setSlowFast(true, false);
     for (int b = 0; b < 20; ++b) {
         ossiter.process(in.data(), in.data(), outL.data(), outR.data());
     }
@@ -819,9 +818,9 @@ TEST(TorvaneLeslie122, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         leslie.setEnableDynamics(flag);
         leslie.setSensitivity(v);
         leslie.setExpressionPedalEnabled(step % 3 == 1);
-        setter_forms::expressionPedal(leslie, v, flag);
+        leslie.setExpressionPedal(v, flag);
         leslie.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
-        setter_forms::tone(leslie, v, flag);
+        leslie.setTone(v, flag);
         leslie.setLevel(v, true);
         ++step;
         for (int b = 0; b < 20; ++b) {
@@ -1141,7 +1140,7 @@ template <class Leslie> void expectTheBlockIsItsSteps(const char* type, float dr
     Leslie leslie(kBlock, kRate, inputGain);
     leslie.setRamp(0.0f);
     leslie.setDrive(0.4f, true);
-    setter_forms::tone(leslie, 0.5f, true);
+    leslie.setTone(0.5f, true);
     leslie.setLevel(-3.0f, true);
     leslie.setSensitivity(1.0f);
     AttackReleaseGain follower = leslie.getEnvelopeFollower();
@@ -1188,7 +1187,7 @@ template <class Leslie> void expectTheBlockIsItsSteps(const char* type, float dr
         }
         if (block == 20) {
             leslie.setDrive(0.9f, false);
-            setter_forms::tone(leslie, 0.2f, false);
+            leslie.setTone(0.2f, false);
             leslie.setLevel(-12.0f, false);
             drive.setTarget(0.9f, false);
             tone.setTarget(500.0f + 9500.0f * 0.2f, false);
@@ -1281,7 +1280,7 @@ TEST(TorvaneLeslie147, SameSpeedsOtherSound) {
     };
     setUp(a);
     setUp(b);
-    setter_forms::tone(a, 0.5f, true);
+    a.setTone(0.5f, true);
     b.setTone(0.5f, true);
     for (int block = 0; block < 91; ++block) {
         a.process(in.data(), in.data(), aL.data(), aR.data());
@@ -1311,7 +1310,7 @@ template <class Leslie> bool theInitFlagMovesTheTone() {
         Leslie leslie(kBlock, kRate, 1.0f);
         leslie.setLevel(0.0f, true);
         leslie.setDrive(0.5f, true);
-        setter_forms::tone(leslie, 0.8f, immediate);
+        leslie.setTone(0.8f, immediate);
         std::vector<float> outL(kBlock), outR(kBlock);
         leslie.process(in.data(), in.data(), outL.data(), outR.data());
         outs[immediate ? 1 : 0] = outL;
@@ -1358,7 +1357,7 @@ template <typename Leslie> void expectTwiceTheGainPlaysHalfTheInput() {
         leslie->setEnableDynamics(false);
         leslie->setDrive(0.6f, true);
         leslie->setLevel(0.0f, true);
-        setter_forms::tone(*leslie, 0.5f, true);
+        leslie->setTone(0.5f, true);
     }
     std::vector<float> a(kBlock), b(kBlock), c(kBlock), d(kBlock);
     float peak = 0.0f;

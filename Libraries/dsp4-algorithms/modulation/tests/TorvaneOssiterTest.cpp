@@ -36,27 +36,17 @@
 using namespace setter_forms;
 
 // The setters' forms: the knobs that glide or jump take the init flag, the others the value alone.
-// The Ossiter takes its tone and its switch with the value alone; the BV takes its speed targets,
-// sensitivity and ramp with the init flag (which changes nothing there) and its switch with the flag.
 template <class C> constexpr bool baffleForms() {
-    return hasForm<Switch<C>>(&C::setBrake) && hasForm<Switch<C>>(&C::setExpressionPedalEnabled) &&
-           hasForm<FlaggedKnob<C>>(&C::setExpressionPedal) && hasForm<FlaggedKnob<C>>(&C::setDrive) &&
-           hasForm<FlaggedKnob<C>>(&C::setLevel);
+    return hasForm<Knob<C>>(&C::setSlowTarget) && hasForm<Knob<C>>(&C::setFastTarget) &&
+           hasForm<Knob<C>>(&C::setRamp) && hasForm<FlaggedSwitch<C>>(&C::setSlowFast) &&
+           hasForm<Switch<C>>(&C::setBrake) && hasForm<Knob<C>>(&C::setSensitivity) &&
+           hasForm<Switch<C>>(&C::setExpressionPedalEnabled) && hasForm<FlaggedKnob<C>>(&C::setExpressionPedal) &&
+           hasForm<FlaggedKnob<C>>(&C::setDrive) && hasForm<FlaggedKnob<C>>(&C::setLevel);
 }
-static_assert(baffleForms<TorvaneOssiter>() && hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setSlowTarget) &&
-              hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setFastTarget) &&
-              hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setRamp) &&
-              hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setSensitivity) &&
-              hasForm<Knob<TorvaneOssiter>>(&TorvaneOssiter::setTone) &&
-              hasForm<Switch<TorvaneOssiter>>(&TorvaneOssiter::setSlowFast) &&
+static_assert(baffleForms<TorvaneOssiter>() && hasForm<FlaggedKnob<TorvaneOssiter>>(&TorvaneOssiter::setTone) &&
               hasForm<Switch<TorvaneOssiter>>(&TorvaneOssiter::setVoicing));
 static_assert(baffleForms<BVTorvaneOssiter>() &&
-              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setSlowTarget) &&
-              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setFastTarget) &&
-              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setRamp) &&
-              hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setSensitivity) &&
               hasForm<FlaggedKnob<BVTorvaneOssiter>>(&BVTorvaneOssiter::setHighCut) &&
-              hasForm<FlaggedSwitch<BVTorvaneOssiter>>(&BVTorvaneOssiter::setSlowFast) &&
               hasForm<Switch<BVTorvaneOssiter>>(&BVTorvaneOssiter::setEnableDynamics));
 // The Ossiter has no dynamics switch (only setDynamics, which no unit calls, sets its flag); the BV
 // Ossiter has one.
@@ -87,7 +77,7 @@ struct Ossiter {
 
     Ossiter() {
         rotary.setRamp(0.5f);
-        setter_forms::tone(rotary, 0.5f, false);
+        rotary.setTone(0.5f, false);
     }
     void run(int blocks) {
         for (int b = 0; b < blocks; ++b) {
@@ -151,7 +141,7 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
 TEST(TorvaneOssiter, ToneAndLevelStepOnceABlock) {
     TorvaneOssiter ossiter(kBlock, kRate);
     const float levelStart = ossiter.getSmoother(2).getCurrent();
-    setter_forms::tone(ossiter, 0.3f, false);
+    ossiter.setTone(0.3f, false);
     ossiter.setLevel(-12.0f, false);
     SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
     SmoothedValue level(levelStart, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
@@ -173,12 +163,12 @@ TEST(TorvaneOssiter, ToneAndLevelStepOnceABlock) {
 
 TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     Ossiter o;
-    setter_forms::slowFast(o.rotary, true, false);
+    o.rotary.setSlowFast(true, false);
     o.run(89);
     EXPECT_LT(o.rotary.getSpeed(), 5.63f);
     o.run(2);
     EXPECT_NEAR(o.rotary.getSpeed(), 5.67f, 1e-4f);
-    setter_forms::slowFast(o.rotary, false, false);
+    o.rotary.setSlowFast(false, false);
     o.run(297);
     EXPECT_GT(o.rotary.getSpeed(), 0.7f);
     o.run(6);
@@ -189,13 +179,13 @@ TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
     for (const bool fast : {true, false}) {
         Ossiter loaded, turned;
         if (!fast) {
-            setter_forms::slowFast(loaded.rotary, true, true);
-            setter_forms::slowFast(turned.rotary, true, false);
+            loaded.rotary.setSlowFast(true, true);
+            turned.rotary.setSlowFast(true, false);
             loaded.run(100);
             turned.run(100);
         }
-        setter_forms::slowFast(loaded.rotary, fast, true);
-        setter_forms::slowFast(turned.rotary, fast, false);
+        loaded.rotary.setSlowFast(fast, true);
+        turned.rotary.setSlowFast(fast, false);
         loaded.run(1);
         turned.run(1);
         EXPECT_EQ(loaded.rotary.getSpeed(), turned.rotary.getSpeed()) << fast;
@@ -203,7 +193,7 @@ TEST(TorvaneOssiter, RampsAndBrakeTakeTheirTimes) {
         EXPECT_LT(loaded.rotary.getSpeed(), 5.66f) << fast;
     }
 
-    setter_forms::slowFast(o.rotary, true, false);
+    o.rotary.setSlowFast(true, false);
     o.run(100);
     o.rotary.setBrake(true);
     o.run(99);
@@ -224,7 +214,7 @@ TEST(TorvaneOssiter, TheToneAndHighCutLawsAndThePositionOverATurn) {
          {std::tuple{0.0f, 500.0f, 15000.0f}, std::tuple{0.5f, 5250.0f, 500.0f + 14500.0f * t30Half},
           std::tuple{1.0f, 10000.0f, 500.0f}}) {
         Ossiter o;
-        setter_forms::tone(o.rotary, x, false);
+        o.rotary.setTone(x, false);
         EXPECT_EQ(o.rotary.getTrebleTarget(), tone) << "tone " << x;
         BVTorvaneOssiter bv(kBlock, kRate);
         bv.setHighCut(x, false);
@@ -274,7 +264,7 @@ TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
         o.rotary.setFastTarget(c.x);
         o.run(1);
         EXPECT_EQ(o.rotary.getSpeed(), c.slow) << "slow " << c.x;
-        setter_forms::slowFast(o.rotary, true, false);
+        o.rotary.setSlowFast(true, false);
         o.run(95);
         EXPECT_EQ(o.rotary.getSpeed(), c.fast) << "fast " << c.x;
     }
@@ -301,8 +291,8 @@ TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKn
     std::vector<float> outL(kBlock), outR(kBlock);
     for (const Case& c : cases) {
         BVTorvaneOssiter rotary(kBlock, kRate);
-        setter_forms::slowTarget(rotary, c.x);
-        setter_forms::fastTarget(rotary, c.x);
+        rotary.setSlowTarget(c.x);
+        rotary.setFastTarget(c.x);
         rotary.setHighCut(c.x, true);
         EXPECT_EQ(rotary.getTrebleTarget(), c.highCut) << "high cut " << c.x;
         rotary.process(in.data(), in.data(), outL.data(), outR.data());
@@ -343,7 +333,7 @@ TEST(TorvaneOssiter, TheDriveAndLevelJumpWithTheFlagAndTheToneIgnoresIt) {
     const auto make = [] {
         auto ossiter = std::make_unique<TorvaneOssiter>(kBlock, kRate);
         ossiter->setRamp(0.5f);
-        setter_forms::tone(*ossiter, 0.5f, true);
+        ossiter->setTone(0.5f, true);
         ossiter->setDrive(0.3f, true);
         ossiter->setLevel(-6.0f, true);
         return ossiter;
@@ -365,7 +355,7 @@ TEST(TorvaneOssiter, TheDriveAndLevelJumpWithTheFlagAndTheToneIgnoresIt) {
     initflag::expectJumpsAndGlideArrives(
         "level", make, [](TorvaneOssiter& o, bool flag) { o.setLevel(-20.0f, flag); }, runBlock, 20, 300, 0.0);
     initflag::expectFlagIgnored(
-        "tone", make, [](TorvaneOssiter& o, bool flag) { setter_forms::tone(o, 0.9f, flag); }, runBlock, 20, 30);
+        "tone", make, [](TorvaneOssiter& o, bool flag) { o.setTone(0.9f, flag); }, runBlock, 20, 30);
 
     TorvaneOssiter jumped(kBlock, kRate), gliding(kBlock, kRate);
     jumped.setExpressionPedal(0.7f, true);
@@ -387,10 +377,10 @@ TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
         rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
         rotary.setSlowTarget(v);
         rotary.setFastTarget(v);
-        setter_forms::tone(rotary, v, flag);
+        rotary.setTone(v, flag);
         rotary.setSensitivity(v);
         rotary.setRamp(v);
-        setter_forms::slowFast(rotary, flag, flag);
+        rotary.setSlowFast(flag, flag);
         rotary.setBrake(step % 3 == 1);
         rotary.setExpressionPedalEnabled(step % 4 == 2);
         rotary.setExpressionPedal(v, flag);
@@ -413,7 +403,7 @@ TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
 
 TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     BVTorvaneOssiter rotary(kBlock, kRate);
-    setter_forms::ramp(rotary, 0.5f);
+    rotary.setRamp(0.5f);
     rotary.setHighCut(0.5f, true);
     rotary.setLevel(0.0f, true);
     const auto in = noise(5, 0.05f);
@@ -425,8 +415,8 @@ TEST(BVTorvaneOssiter, ItsSpeedsRampsAndBrake) {
     };
     run(1);
     EXPECT_NEAR(rotary.getSpeed(), 1.34f, 1e-5f);
-    setter_forms::slowTarget(rotary, 1.0f); // 4 Hz
-    setter_forms::fastTarget(rotary, 0.0f); // 4.5 Hz
+    rotary.setSlowTarget(1.0f); // 4 Hz
+    rotary.setFastTarget(0.0f); // 4.5 Hz
     run(1);
     EXPECT_NEAR(rotary.getSpeed(), 4.0f, 1e-5f);
     rotary.setSlowFast(true, true); // the unit's init jumps the ramp
@@ -454,7 +444,7 @@ TEST(BVTorvaneOssiter, ItsDriveStageCopiesAndSpeedRampAsBuilt) {
         EXPECT_EQ(rotary.getCopyLowPass(side).getFeedbackWeight(), OnePoleLpf(6000.0f, kRate).getFeedbackWeight())
             << side;
     }
-    setter_forms::ramp(rotary, 0.5f);
+    rotary.setRamp(0.5f);
     const auto in = noise(11, 0.01f);
     std::vector<float> outL(kBlock), outR(kBlock);
     const auto run = [&](int blocks) {
@@ -502,7 +492,7 @@ TEST(BVTorvaneOssiter, ItsPedalModeRunsOnItsOwnPair) {
     EXPECT_NEAR(speedAfterABlock(), 0.67f, 1e-5f);
     rotary.setExpressionPedal(0.5f, true); // 1.34 + 0.5 x (5.67 - 1.34)
     EXPECT_NEAR(speedAfterABlock(), 3.505f, 1e-5f);
-    setter_forms::fastTarget(rotary, 1.0f); // 7 Hz: the pedal mode keeps 5.67
+    rotary.setFastTarget(1.0f); // 7 Hz: the pedal mode keeps 5.67
     rotary.setSlowFast(true, true);
     EXPECT_NEAR(speedAfterABlock(), 5.67f, 1e-5f);
     rotary.setExpressionPedalEnabled(false);
@@ -689,7 +679,7 @@ TEST(BVTorvaneRotor, ItsBlockIsItsStepsWhileEverySettingGlides) {
 TEST(BVTorvaneOssiter, ItsBlockIsItsStagesWithTheInputsApart) {
     BVTorvaneOssiter rotary(kBlock, kRate);
     rotary.setDrive(0.6f, false);
-    setter_forms::sensitivity(rotary, 0.5f);
+    rotary.setSensitivity(0.5f);
     rotary.setEnableDynamics(true);
     rotary.setHighCut(0.3f, false);
     rotary.setLevel(-6.0f, false);
@@ -807,7 +797,7 @@ TEST(BVTorvaneOssiter, ItsBlockIsItsStagesWithTheInputsApart) {
 TEST(TorvaneOssiter, ItsBlockIsItsStagesWithTheInputsApart) {
     TorvaneOssiter rotary(kBlock, kRate);
     rotary.setDrive(0.6f, true);
-    setter_forms::tone(rotary, 0.4f, true);
+    rotary.setTone(0.4f, true);
     rotary.setLevel(-2.0f, true);
 
     AttackReleaseGain follower(0.183f, 0.705f, 1.0f, kRate);
@@ -847,12 +837,12 @@ TEST(TorvaneOssiter, ItsBlockIsItsStagesWithTheInputsApart) {
     float fastest = 0.0f;
     for (int b = 0; b < 160; ++b) {
         if (b == 5) {
-            setter_forms::slowFast(rotary, true, false);
+            rotary.setSlowFast(true, false);
             fast = true;
         }
         if (b == 30) {
             rotary.setDrive(0.9f, false);
-            setter_forms::tone(rotary, 0.8f, false);
+            rotary.setTone(0.8f, false);
             rotary.setLevel(-9.0f, false);
             rotary.setVoicing(false);
             preamp.setGain(0.9f, false);
@@ -1059,11 +1049,11 @@ TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
     for (float v : values) {
         const bool flag = step % 2 == 0;
         rotary.setDrive(std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : v, flag);
-        setter_forms::slowTarget(rotary, v);
-        setter_forms::fastTarget(rotary, v);
+        rotary.setSlowTarget(v);
+        rotary.setFastTarget(v);
         rotary.setHighCut(v, flag);
-        setter_forms::sensitivity(rotary, v);
-        setter_forms::ramp(rotary, v);
+        rotary.setSensitivity(v);
+        rotary.setRamp(v);
         rotary.setEnableDynamics(step % 3 == 0);
         rotary.setSlowFast(flag, step % 3 == 1);
         rotary.setBrake(step % 4 == 1);
@@ -1086,7 +1076,7 @@ TEST(BVTorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
 // level just under and just over each, settled.
 template <class Rotary> bool fastAt(float sensitivity, float level) {
     Rotary rotary(kBlock, kRate);
-    setter_forms::sensitivity(rotary, sensitivity);
+    rotary.setSensitivity(sensitivity);
     const std::vector<float> in(kBlock, level);
     std::vector<float> outL(kBlock), outR(kBlock);
     for (int b = 0; b < 500; ++b) {
@@ -1102,7 +1092,7 @@ TEST(TorvaneBaffles, TheBvRampKnobScalesItsRampTimes) {
     for (const auto& [knob, r] : {std::pair{0.0f, 1.0f / 3.0f}, std::pair{1.0f, 3.0f},
                                   std::pair{0.25f, (1.0f - 1.0f / 3.0f) * 0.5f + 1.0f / 3.0f}, std::pair{4.0f, 3.0f}}) {
         BVTorvaneOssiter rotary(kBlock, kRate);
-        setter_forms::ramp(rotary, knob);
+        rotary.setRamp(knob);
         const LinearRamp speed(0.9f * r, 3.0f * r, kRate, 0.0f, 1.0f, 0.0f);
         const LinearRamp brake(0.01f, r, kRate, 0.0f, 1.0f, 0.0f);
         EXPECT_EQ(rotary.getSpeedRamp(0).getRiseStep(), speed.getRiseStep()) << knob;
@@ -1140,14 +1130,10 @@ void expectTheMeanOfBothInputsInPlaceToo(const char* name, Tone setTone, Built..
     SCOPED_TRACE(name);
     Cabinet apart(built...), mean(built...), inPlace(built...);
     for (Cabinet* cabinet : {&apart, &mean, &inPlace}) {
-        setter_forms::slowFast(*cabinet, true, true);
+        cabinet->setSlowFast(true, true);
         cabinet->setDrive(0.7f, true);
         cabinet->setLevel(-6.0f, true);
-        if constexpr (std::is_invocable_v<Tone, Cabinet*, float, bool>) {
-            (cabinet->*setTone)(0.5f, true);
-        } else {
-            (cabinet->*setTone)(0.5f);
-        }
+        (cabinet->*setTone)(0.5f, true);
     }
     std::vector<float> outL(kBlock), outR(kBlock), meanL(kBlock), meanR(kBlock);
     for (std::uint32_t b = 0; b < 30; ++b) {

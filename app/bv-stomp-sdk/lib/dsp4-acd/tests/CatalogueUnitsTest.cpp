@@ -31,7 +31,6 @@
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/amps/ac30.h"
 #include "dsp4-acd/Catalogue/amps/ac30tb.h"
-#include "dsp4-acd/Catalogue/effects/rotaryspeakers.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -951,10 +950,10 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "dryswell DrySwell setDrySwell none, tapTime TapTime - -, noteDivision NoteDivision setDelayTime false"},
         {"ACD_TorvaneLeslie122",
          "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
-         "tone Tone setTone none, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "tone Tone setTone initTrue, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
          "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
          "brake Brake setBrake none, expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
-         "expressionpedal ExpressionPedal setExpressionPedal none, level Level setLevel initTrue"},
+         "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue"},
         {"ACD_TorvaneLeslie147",
          "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
          "tone Tone setTone initTrue, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
@@ -963,15 +962,15 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue"},
         {"ACD_TorvaneOssiter",
          "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none, fasttarget FastTarget setFastTarget none,"
-         "tone Tone setTone none, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
-         "slowfast SlowFast setSlowFast none, brake Brake setBrake none,"
+         "tone Tone setTone initTrue, sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
+         "slowfast SlowFast setSlowFast initTrue, brake Brake setBrake none,"
          "expressionpedalenabled ExpressionPedalEnabled setExpressionPedalEnabled none,"
          "expressionpedal ExpressionPedal setExpressionPedal initTrue, level Level setLevel initTrue,"
          "voicing Voicing setVoicing none"},
         {"ACD_BVTorvaneOssiter",
-         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget initTrue,"
-         "fasttarget FastTarget setFastTarget initTrue, highcut HighCut setHighCut initTrue,"
-         "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue,"
+         "drive Drive setDrive initTrue, slowtarget SlowTarget setSlowTarget none,"
+         "fasttarget FastTarget setFastTarget none, highcut HighCut setHighCut initTrue,"
+         "sensitivity Sensitivity setSensitivity none, ramp Ramp setRamp none,"
          "enabledynamics EnableDynamics setEnableDynamics none, slowfast SlowFast setSlowFast initTrue,"
          "brake Brake setBrake none, level Level setLevel initTrue"},
         {"ACD_RingModulator",
@@ -1755,21 +1754,6 @@ TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
         EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setVolume")->value, amp::SetterValue(0.3f));
         EXPECT_EQ(dynamic_cast<DspUnitACDMonoAmp&>(*unit).getVolume(), 0.3f);
     }
-}
-
-// A loaded pedal position: the 147's setter takes the init flag, so its pedal smoother stands at the
-// stored position at once; the 122's takes the position alone, so its smoother glides there from
-// where it stood (0), as on a live change.
-TEST(RotaryUnits, ALoadedPedalJumpsOnThe147AndGlidesOnThe122) {
-    DspArchive archive{std::string(R"({"expressionpedal":0.8})")};
-    ACD_TorvaneLeslie122 leslie122("ACD_TorvaneLeslie122", 64, 44100.0f);
-    leslie122.setArchive(archive);
-    EXPECT_EQ(leslie122.getAlgorithm().getSmoother(0).getTarget(), 0.8f);
-    EXPECT_EQ(leslie122.getAlgorithm().getSmoother(0).getCurrent(), 0.0f);
-    ACD_TorvaneLeslie147 leslie147("ACD_TorvaneLeslie147", 64, 44100.0f);
-    leslie147.setArchive(archive);
-    EXPECT_EQ(leslie147.getAlgorithm().getSmoother(0).getTarget(), 0.8f);
-    EXPECT_EQ(leslie147.getAlgorithm().getSmoother(0).getCurrent(), 0.8f);
 }
 
 // The JC120's bright switch in an archive is a boolean: a number under "bright" is not taken, and the
