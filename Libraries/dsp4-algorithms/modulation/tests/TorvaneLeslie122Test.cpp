@@ -535,7 +535,8 @@ TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
 }
 
 // The brake at the slow position stops both rotors at once: both speeds are 0 from the first braked
-// block, and the rotors keep their oscillators' slow frequencies and their tap delays.
+// block, and the rotors keep their oscillators' slow frequencies and their tap delays, and the output
+// rotation its last rate, the drum's 0.67 Hz (the single-rotor cabinet's likewise).
 TEST(TorvaneLeslie122, TheBrakeAtTheSlowPositionStopsBothRotorsAtOnce) {
     Rotary r;
     r.run(5);
@@ -550,6 +551,16 @@ TEST(TorvaneLeslie122, TheBrakeAtTheSlowPositionStopsBothRotorsAtOnce) {
     EXPECT_EQ(r.leslie.getDrumRotor().getTapDelayA(), drumDelay);
     EXPECT_NEAR(r.leslie.getHornRotor().getCutoffModulator(0).getFreq(), 0.74627f, 5e-6f);
     EXPECT_NEAR(r.leslie.getDrumRotor().getCutoffModulator(0).getFreq(), 0.67f, 5e-6f);
+    EXPECT_EQ(r.leslie.getOutputRotation().getFreq(), 0.67f);
+
+    TorvaneOssiter ossiter(kBlock, kRate);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 6; ++b) {
+        ossiter.setBrake(b == 5);
+        ossiter.process(r.in.data(), r.in.data(), outL.data(), outR.data());
+    }
+    EXPECT_EQ(ossiter.getSpeed(), 0.0f);
+    EXPECT_EQ(ossiter.getOutputRotation().getFreq(), 0.67f);
 }
 
 // The brake coasts each rotor down from its position times its own fixed brake speed, the horn's
