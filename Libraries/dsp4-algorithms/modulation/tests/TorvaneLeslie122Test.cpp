@@ -615,10 +615,15 @@ TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
     r.run(100);
     EXPECT_TRUE(r.leslie.isFast());
     EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f, 1e-4f);
+    // The drum ramp rises too, over its 3 s: a third of the way to 5.67 Hz after the loud second.
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f + 5.0f / 3.0f, 0.01f);
     r.in.assign(kBlock, 0.0f);
     r.run(1000);
     EXPECT_FALSE(r.leslie.isFast());
     EXPECT_NEAR(r.leslie.getHornSpeed(), 0.74627f, 1e-4f);
+    // The drum, which kept rising while the envelope released (about 4 s), falls back along its 9 s.
+    r.run(700);
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-4f);
 }
 
 // The cabinet switch no unit calls: off, the four channels' gain pairs go to (no-cabinet 1,
