@@ -611,6 +611,12 @@ TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
     Rotary r;
     r.leslie.setEnableDynamics(true);
     r.leslie.setSensitivity(0.0f); // threshold 0.001
+    // Silence with the switch at slow: the rotors stay at their slow speeds.
+    r.in.assign(kBlock, 0.0f);
+    r.run(100);
+    EXPECT_FALSE(r.leslie.isFast());
+    EXPECT_EQ(r.leslie.getHornSpeed(), 0.74627f);
+    EXPECT_EQ(r.leslie.getDrumSpeed(), 0.67f);
     r.in = noiseBlock(2, 0.5f);
     r.run(100);
     EXPECT_TRUE(r.leslie.isFast());
