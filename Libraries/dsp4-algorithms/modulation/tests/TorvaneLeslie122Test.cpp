@@ -535,7 +535,8 @@ TEST(TorvaneLeslie122, TheBrakeStopsTheHornInOneSecondAndTheDrumInEight) {
 }
 
 // The brake at the slow position stops both rotors at once: both speeds are 0 from the first braked
-// block, and the rotors keep their oscillators' slow frequencies and their tap delays.
+// block, and the rotors keep their oscillators' slow frequencies and their tap delays, and the output
+// rotation its last rate, the drum's 0.67 Hz (the single-rotor cabinet's likewise).
 TEST(TorvaneLeslie122, TheBrakeAtTheSlowPositionStopsBothRotorsAtOnce) {
     Rotary r;
     r.run(5);
@@ -550,6 +551,16 @@ TEST(TorvaneLeslie122, TheBrakeAtTheSlowPositionStopsBothRotorsAtOnce) {
     EXPECT_EQ(r.leslie.getDrumRotor().getTapDelayA(), drumDelay);
     EXPECT_NEAR(r.leslie.getHornRotor().getCutoffModulator(0).getFreq(), 0.74627f, 5e-6f);
     EXPECT_NEAR(r.leslie.getDrumRotor().getCutoffModulator(0).getFreq(), 0.67f, 5e-6f);
+    EXPECT_EQ(r.leslie.getOutputRotation().getFreq(), 0.67f);
+
+    TorvaneOssiter ossiter(kBlock, kRate);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < 6; ++b) {
+        ossiter.setBrake(b == 5);
+        ossiter.process(r.in.data(), r.in.data(), outL.data(), outR.data());
+    }
+    EXPECT_EQ(ossiter.getSpeed(), 0.0f);
+    EXPECT_EQ(ossiter.getOutputRotation().getFreq(), 0.67f);
 }
 
 // The brake coasts each rotor down from its position times its own fixed brake speed, the horn's
@@ -600,14 +611,25 @@ TEST(TorvaneLeslie122, DynamicsSpeedTheRotorsUpWhileTheInputIsLoud) {
     Rotary r;
     r.leslie.setEnableDynamics(true);
     r.leslie.setSensitivity(0.0f); // threshold 0.001
+    // Silence with the switch at slow: the rotors stay at their slow speeds.
+    r.in.assign(kBlock, 0.0f);
+    r.run(100);
+    EXPECT_FALSE(r.leslie.isFast());
+    EXPECT_EQ(r.leslie.getHornSpeed(), 0.74627f);
+    EXPECT_EQ(r.leslie.getDrumSpeed(), 0.67f);
     r.in = noiseBlock(2, 0.5f);
     r.run(100);
     EXPECT_TRUE(r.leslie.isFast());
     EXPECT_NEAR(r.leslie.getHornSpeed(), 6.67f, 1e-4f);
+    // The drum ramp rises too, over its 3 s: a third of the way to 5.67 Hz after the loud second.
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f + 5.0f / 3.0f, 0.01f);
     r.in.assign(kBlock, 0.0f);
     r.run(1000);
     EXPECT_FALSE(r.leslie.isFast());
     EXPECT_NEAR(r.leslie.getHornSpeed(), 0.74627f, 1e-4f);
+    // The drum, which kept rising while the envelope released (about 4 s), falls back along its 9 s.
+    r.run(700);
+    EXPECT_NEAR(r.leslie.getDrumSpeed(), 0.67f, 1e-4f);
 }
 
 // The cabinet switch no unit calls: off, the four channels' gain pairs go to (no-cabinet 1,
