@@ -40,11 +40,6 @@ constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
 constexpr int kSounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
 
-// A knob in [0, 1]; NaN as 0.
-float unitKnob(float value) {
-    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
-}
-
 float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
@@ -276,10 +271,16 @@ void GuitarSynthEngine::setLpfEnvSensitivity(float value) {
     envThreshold_ = 0.5f - (s < 0.999f ? s : 0.999f) * 0.4999999f;
 }
 
-// Held to 0..1 (a NaN as 0): far past it the oscillators' sum overflows the voices' filter states,
-// which then stay silent for good.
+// Taken as it comes, below 0 too (a NaN as 0, which would stay in the voices' filter states for
+// good). Held at +-1e30, a mend: near the float's limits the oscillators' sum would overflow the
+// voices' filter states, which then stay silent for good; an infinite level, which would do so at
+// once, is refused and the last one kept.
 void GuitarSynthEngine::setOscLevel(int k, float value) {
-    const float a = unitKnob(value);
+    constexpr float kLoudestOscillator = 1e30f;
+    if (std::isinf(value)) {
+        return;
+    }
+    const float a = std::isnan(value) ? 0.0f : std::max(std::min(value, kLoudestOscillator), -kLoudestOscillator);
     forActive([k, a](SynthVoice& voice) {
         if (k == 0) {
             voice.setOscAmplitude1(a);

@@ -273,6 +273,36 @@ TEST(GuitarSynth, TheBandsAreTunedAndTheSettersReachTheActiveVoices) {
     EXPECT_FALSE(reached(engine, 27, 0.3f));
 }
 
+// Each oscillator's level reaches that oscillator of every active voice as it comes, past 0..1 on
+// either side too (a NaN as 0, the far values held at +-1e30, an infinite one refused); the other
+// two keep theirs.
+TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    GuitarSynth synth(kBlock, kRate);
+    const GuitarSynthEngine& engine = synth.getEngine();
+    const auto set = [&](int k, float v) {
+        k == 0 ? synth.setOsc1Level(v) : (k == 1 ? synth.setOsc2Level(v) : synth.setOsc3Level(v));
+    };
+    for (int k = 0; k < 3; ++k) {
+        for (const auto& [level, amplitude] : {std::pair{0.3f, 0.3f}, {1.0f, 1.0f}, {2.5f, 2.5f}, {-0.5f, -0.5f},
+                                               {1e6f, 1e6f}, {nan, 0.0f}, {3e38f, 1e30f}, {inf, 1e30f},
+                                               {-3e38f, -1e30f}, {-inf, -1e30f}}) {
+            set(k, level);
+            for (const int voice : {0, 20, 36}) {
+                EXPECT_EQ(engine.getVoice(voice).getOsc(k).getAmplitude(), amplitude) << k << " " << level;
+            }
+        }
+        set(k, 0.25f);
+        for (int other = 0; other < 3; ++other) {
+            if (other != k) {
+                EXPECT_NE(engine.getVoice(3).getOsc(other).getAmplitude(), 0.25f) << k << " " << other;
+            }
+        }
+        set(k, 0.75f);
+    }
+}
+
 // The detune spreads the three oscillators of every active voice linearly towards +10, +40 and
 // -40 cents (2^(1/120), 2^(1/30) and 2^(-1/30) at 1); the lite form's envelope threshold falls from
 // 0.5 at sensitivity 0 to about 0.0005 at 0.999 and stays there above it.
@@ -797,8 +827,9 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreezeGlissando(v);
             // The attack's make-up (about 1.3e5 at 1e6 s), the volume LFO's gain (up to 1 + its
             // depth, held at 1000) and the doubler's pan law (up to the spread, 1e6) multiply.
+            // The oscillator level (1e6 at the far value) multiplies them too.
         },
-        1.4e5f * 1000.0f * 1e6f * 100.0f);
+        1.4e5f * 1000.0f * 1e6f * 1e6f * 100.0f);
     GuitarSynthLite lite(kBlock, kRate);
     synth_checks::expectBoundedUnderHostileSettings(
         lite,
