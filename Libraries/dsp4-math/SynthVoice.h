@@ -73,6 +73,7 @@ public:
     void setTremoloRate(float hz) { tremoloLfo_.setFreq(hz); }
     void setTremoloShape(int type) { tremoloLfo_.setWaveform(type); }
 
+    float getTremoloDepth() const { return tremoloDepth_; }
     float getSweptCutoff() const { return sweptCutoff_; }
     float getSweepLow() const { return sweepLow_; }
     float getCutoff() const { return cutoffHz_; }

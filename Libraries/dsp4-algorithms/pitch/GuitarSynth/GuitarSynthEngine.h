@@ -23,8 +23,8 @@
 // by 0.25 s releases them to catch the new note.
 //
 // Setters reach voices 0 to 36 and take their values as they come, except: the attack at least
-// 1 ms, the resonance at most 10, the oscillator levels within +-1e30, the LFO rates above 0 and depths
-// within +-1e30 (the volume LFO's +-1000), the glissando at least 15 ms, and the cutoff the
+// 1 ms, the resonance at most 10, the oscillator levels and the LFO depths within +-1e30, the LFO
+// rates above 0, the glissando at least 15 ms, and the cutoff the
 // low-passes get, held to 100..20000 Hz; a NaN or infinite value is refused where it would stay in
 // a smoother, a filter or an oscillator for good (each setter says which). The selectors (waveforms, LFO
 // shapes and destination, freeze and freeze mode) are passed on as they come. Everything is
