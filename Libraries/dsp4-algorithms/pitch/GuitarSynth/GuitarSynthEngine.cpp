@@ -237,18 +237,17 @@ void GuitarSynthEngine::setLpfFc(float hz) {
     envTop_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
-// Passed on below the control's range (the low-passes take a Q at or below 0 as 1); held at the
-// control's top of 10: a Q far past it leaves the voices' and the shared low-passes ringing for
-// minutes after it is set back, their gain at the corner growing with it. A NaN is refused: it
-// would make the low-passes' states NaN for good.
+// Passed on as it comes (the low-passes take a Q at or below 0 as 1; a large one rings at its
+// corner with a gain that grows with it, as the law has it). A NaN is refused: it would make the
+// low-passes' states NaN for good. So is an infinite Q, a mend: it leaves the low-passes with no
+// damping at all, and a partial at their corner then grows without bound.
 void GuitarSynthEngine::setLpfQ(float q) {
-    if (std::isnan(q)) {
+    if (std::isnan(q) || std::isinf(q)) {
         return;
     }
-    const float held = std::min(q, 10.0f);
-    forActive([held](SynthVoice& voice) { voice.setFilterQ(held); });
-    lowPassA_.setQ(held);
-    lowPassB_.setQ(held);
+    forActive([q](SynthVoice& voice) { voice.setFilterQ(q); });
+    lowPassA_.setQ(q);
+    lowPassB_.setQ(q);
 }
 
 // Taken as it comes, a NaN or infinite amount too: the swept cutoff is held where it reaches the

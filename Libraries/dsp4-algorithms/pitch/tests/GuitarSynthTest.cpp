@@ -273,6 +273,28 @@ TEST(GuitarSynth, TheBandsAreTunedAndTheSettersReachTheActiveVoices) {
     EXPECT_FALSE(reached(engine, 27, 0.3f));
 }
 
+// The resonance reaches both low-passes of every active voice and the lite form's shared pair as
+// it comes, past the control's 10 too; a NaN or infinite one is refused, the last one kept.
+TEST(GuitarSynth, TheResonancePassesOnAsItComes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const bool lite : {false, true}) {
+        GuitarSynth full(kBlock, kRate);
+        GuitarSynthLite liteSynth(kBlock, kRate);
+        const GuitarSynthEngine& engine = lite ? liteSynth.getEngine() : full.getEngine();
+        for (const auto& [q, held] : {std::pair{4.0f, 4.0f}, {25.0f, 25.0f}, {1e6f, 1e6f}, {nan, 1e6f}, {inf, 1e6f},
+                                      {0.3f, 0.3f}}) {
+            lite ? liteSynth.setLpfQ(q) : full.setLpfQ(q);
+            for (const int side : {0, 1}) {
+                for (const int voice : {0, 20, 36}) {
+                    EXPECT_EQ(engine.getVoice(voice).getLowPass(side).getQ(), held) << lite << " " << q << " " << voice;
+                }
+                EXPECT_EQ(engine.getLiteLowPass(side).getQ(), held) << lite << " " << q << " shared " << side;
+            }
+        }
+    }
+}
+
 // The full form's volume LFO depth reaches every active voice as it comes, far past 0..1 too (held
 // at +-1e30, an infinite one refused).
 TEST(GuitarSynth, TheVolumeLfoDepthPassesOnAsItComes) {
@@ -867,7 +889,9 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreeze(k);
             s.setSynthFreezeGlissando(v);
         },
-        1.4e5f * 1000.0f * 100.0f);
+        // The lite form's two low-passes in series ring at their corner with up to Q^2 (1e12 at
+        // the far Q of 1e6).
+        1.4e5f * 1000.0f * 1e12f * 100.0f);
 }
 
 // The freeze glissando: "t20" of the knob, times 0.985, plus 0.015 s, on every active voice (0.015 s
