@@ -38,6 +38,9 @@ constexpr BandTuning kCoarseBandTable[kCoarseVoices] = {
 
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
+// The span of the lite low-passes' stable design: above 0 Hz and below half the sample rate.
+constexpr float kLowestDesignHz = 1.0f;
+constexpr float kHighestDesignShare = 0.49f;
 constexpr int kSounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
 
 float blockRate(int blockSize, float sampleRate) {
@@ -196,11 +199,14 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
                      kMinCutoffHz);
         pitchModulation_ = 1.0f;
     }
-    // The set cutoff and the envelope's span are taken as they come; the low-passes have no stable
-    // design at or below 0 Hz or past half the sample rate, so what reaches them is held to
-    // 100..20000 Hz (a NaN as 20000), the span the LFO-swept cutoff keeps.
-    c = c < kMaxCutoffHz ? c : kMaxCutoffHz;
-    c = c > kMinCutoffHz ? c : kMinCutoffHz;
+    // The set cutoff and the envelope's span are taken as they come, and off the filter
+    // destination the cutoff has no limit of its own. The low-passes have no stable design at or
+    // below 0 Hz or from half the sample rate on, so what reaches them is held to 1 Hz ..
+    // 0.49 fs there (a NaN as 20000 Hz), a safe form.
+    if (std::isnan(c)) {
+        c = kMaxCutoffHz;
+    }
+    c = std::max(std::min(c, kHighestDesignShare * sampleRate_), kLowestDesignHz);
     volumeModulation_ = volume;
     liteCutoffHz_ = c;
     lowPassA_.setFreq(c);
