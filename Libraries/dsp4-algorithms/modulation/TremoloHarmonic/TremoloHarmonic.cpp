@@ -13,11 +13,12 @@ constexpr float kLfoDelayMs = 5.0f;
 constexpr float kLfoDelayMaxMs = 50.0f;
 constexpr float kMakeUp0 = 2.018f;
 constexpr float kMakeUp1 = 2.7662f;
-// The intensity takes any value along its law; a knob beyond +-1e30, which no control sends, is
-// held there, a mend: near the float's limits the LFO values (the depth times the wave) that the
-// LFO delay's all-pass interpolation takes differences of would overflow its state to infinity,
-// and from there to NaN for good. Its smoother cannot overflow (each step is a weighted mean).
-constexpr float kKnobHold = 1e30f;
+// A knob beyond +-1000, far past anything the controls send (a document or a device can send any
+// float), is held there, a mend of a unit left stuck: the depth glides back at 2 Hz a block, so
+// from +-1000 a knob set back is heard at its setting again within about a second, where from near
+// the float's limits the output would stay some 10^14 times too loud long after it (and a target
+// there against a depth of the other sign would overflow the smoother's step for good).
+constexpr float kKnobHold = 1000.0f;
 
 } // namespace
 
