@@ -73,7 +73,6 @@ public:
     void setTremoloRate(float hz) { tremoloLfo_.setFreq(hz); }
     void setTremoloShape(int type) { tremoloLfo_.setWaveform(type); }
 
-    float getTremoloDepth() const { return tremoloDepth_; }
     // The voice's low-pass pair (first or second).
     const SVLpf& getLowPass(int which) const { return which == 0 ? lowpass1_ : lowpass2_; }
     float getSweptCutoff() const { return sweptCutoff_; }

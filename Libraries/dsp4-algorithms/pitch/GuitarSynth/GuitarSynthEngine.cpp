@@ -63,19 +63,21 @@ bool lfoRate(float hz, float& rate) {
     return true;
 }
 
-// An LFO depth as it comes up to +-1e30; a non-finite one is refused (false). The bound, a mend,
-// keeps the lite form's 10 Hz and 20 Hz smoothers of value x depth and the voices' volume LFO
-// smoothers clear of overflow: an infinite state there never decays, and would hold the cutoff at
-// 100 Hz or the sound at no number for good after the depth is set back.
-bool lfoDepth(float value, float& depth) {
-    constexpr float kDeepest = 1e30f;
+// An LFO depth as it comes up to +-deepest; a non-finite one is refused (false). The 1e30 bound
+// keeps the lite form's 20 Hz smoother of value x depth clear of overflow: an infinite state there
+// never decays, and would hold the cutoff at 100 Hz for good after the depth is set back.
+bool lfoDepth(float value, float& depth, float deepest = 1e30f) {
     if (!std::isfinite(value)) {
         return false;
     }
-    depth = std::max(std::min(value, kDeepest), -kDeepest);
+    depth = std::max(std::min(value, deepest), -deepest);
     return true;
 }
 
+// The deepest volume LFO. It scales each voice by the smoothed 1 - depth x its value: a deeper one
+// leaves that smoother so far out that the sound takes seconds to come back once the depth is set
+// back (and near 1e38 the voices' sum overflows).
+constexpr float kDeepestVolumeLfo = 1000.0f;
 
 // The shortest freeze glide: the glides are one-poles whose pole passes 1 at a time constant of 0
 // or below (the held pitch and level would run away). The knob's 0..1 give 15 ms or more.
@@ -391,7 +393,7 @@ void GuitarSynthEngine::setVolumeLfoShape(int value) {
 
 void GuitarSynthEngine::setVolumeLfoDepth(float value) {
     float d = 0.0f;
-    if (!lfoDepth(value, d)) {
+    if (!lfoDepth(value, d, kDeepestVolumeLfo)) {
         return;
     }
     forActive([d](SynthVoice& voice) { voice.setTremoloDepth(d); });
@@ -407,7 +409,7 @@ void GuitarSynthEngine::setVolumeLfoRate(float hz) {
 
 void GuitarSynthEngine::applyLiteLfo() {
     filterLfoDepth_ = storedLfoDepth_;
-    volumeLfoDepth_ = storedLfoDepth_;
+    volumeLfoDepth_ = std::max(std::min(storedLfoDepth_, kDeepestVolumeLfo), -kDeepestVolumeLfo);
     if (lfoDestination_ == 1) {
         liteLfo_.setAmplitude(pitchLfoTaper_.calc(storedLfoDepth_));
         liteLfo_.setOffset(0.0f);

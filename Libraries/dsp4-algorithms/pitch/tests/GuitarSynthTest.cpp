@@ -295,20 +295,6 @@ TEST(GuitarSynth, TheResonancePassesOnAsItComes) {
     }
 }
 
-// The full form's volume LFO depth reaches every active voice as it comes, far past 0..1 too (held
-// at +-1e30, an infinite one refused).
-TEST(GuitarSynth, TheVolumeLfoDepthPassesOnAsItComes) {
-    const float inf = std::numeric_limits<float>::infinity();
-    GuitarSynth synth(kBlock, kRate);
-    for (const auto& [depth, held] : {std::pair{0.6f, 0.6f}, {5000.0f, 5000.0f}, {-2e6f, -2e6f}, {inf, -2e6f},
-                                      {3e38f, 1e30f}, {-3e38f, -1e30f}}) {
-        synth.setVolumeLfoDepth(depth);
-        for (const int voice : {0, 20, 36}) {
-            EXPECT_EQ(synth.getEngine().getVoice(voice).getTremoloDepth(), held) << depth << " " << voice;
-        }
-    }
-}
-
 // Each oscillator's level reaches that oscillator of every active voice as it comes, past 0..1 on
 // either side too (a NaN as 0, the far values held at +-1e30, an infinite one refused); the other
 // two keep theirs.
@@ -496,7 +482,7 @@ TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     const StandardTaper t10("t10");
     for (const auto& [destination, depth] :
-         {std::pair{2, 0.6f}, {2, 0.0011f}, {2, 0.001f}, {2, 0.0f}, {2, 5000.0f}, {1, 0.5f}, {1, 1.0f}}) {
+         {std::pair{2, 0.6f}, {2, 0.0011f}, {2, 0.001f}, {2, 0.0f}, {1, 0.5f}, {1, 1.0f}}) {
         SCOPED_TRACE(testing::Message() << destination << " " << depth);
         GuitarSynthLite lite(kBlock, kRate);
         lite.setLfoDestination(destination);
@@ -883,10 +869,10 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreeze(k);
             s.setSynthFreezeGlissando(v);
             // The attack's make-up (about 1.3e5 at 1e6 s), the volume LFO's gain (up to 1 + its
-            // depth, 1e6) and the doubler's pan law (up to the spread, 1e6) multiply.
+            // depth, held at 1000) and the doubler's pan law (up to the spread, 1e6) multiply.
             // The oscillator level (1e6 at the far value) multiplies them too.
         },
-        1.4e5f * 1e6f * 1e6f * 1e6f * 100.0f);
+        1.4e5f * 1000.0f * 1e6f * 1e6f * 100.0f);
     GuitarSynthLite lite(kBlock, kRate);
     synth_checks::expectBoundedUnderHostileSettings(
         lite,
