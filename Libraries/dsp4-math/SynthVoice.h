@@ -73,6 +73,8 @@ public:
     void setTremoloRate(float hz) { tremoloLfo_.setFreq(hz); }
     void setTremoloShape(int type) { tremoloLfo_.setWaveform(type); }
 
+    // The voice's low-pass pair (first or second).
+    const SVLpf& getLowPass(int which) const { return which == 0 ? lowpass1_ : lowpass2_; }
     float getSweptCutoff() const { return sweptCutoff_; }
     float getSweepLow() const { return sweepLow_; }
     float getCutoff() const { return cutoffHz_; }

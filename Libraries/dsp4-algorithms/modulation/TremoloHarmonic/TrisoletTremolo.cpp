@@ -16,9 +16,14 @@ std::vector<float> zeroedBlock(int blockSize) {
     return std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f);
 }
 
+// Past |m| = 1e5 the rational tanh is above 1 for good (it is already 1 from about 4.98 on), so
+// holding m² to 1e10 changes no gain; it keeps the denominator finite, where from about 1.2e6 both
+// polynomials would be infinite in float and their quotient a NaN instead of a saturated gain.
+constexpr float kSquashSquareLimit = 1.0e10f;
+
 // A rational tanh, then 0..1.
 float squash(float m) {
-    const float m2 = m * m;
+    const float m2 = std::min(m * m, kSquashSquareLimit);
     const float m4 = m2 * m2;
     const float m6 = m4 * m2;
     float t =

@@ -437,8 +437,14 @@ TEST(TrisoletTremolo, ABandGainIsTheRationalTanhHeldToItsRange) {
     for (float m : {0.0f, 0.25f, -0.5f, 1.0f, -2.0f, 3.0f, 4.0f, -4.0f}) {
         EXPECT_NEAR(TrisoletTremolo::bandGain(m), expected(m), 1e-6) << m;
     }
-    EXPECT_EQ(TrisoletTremolo::bandGain(10.0f), 1.0f);
-    EXPECT_EQ(TrisoletTremolo::bandGain(-10.0f), 0.0f);
+    // However large, a modulation value saturates: past about 1.2e6 both polynomials would be
+    // infinite in float and their quotient no number.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [m, gain] : {std::pair{10.0f, 1.0f}, std::pair{-10.0f, 0.0f}, std::pair{3.0e5f, 1.0f},
+                                  std::pair{2.0e6f, 1.0f}, std::pair{-2.0e6f, 0.0f}, std::pair{1.0e30f, 1.0f},
+                                  std::pair{-1.0e30f, 0.0f}, std::pair{inf, 1.0f}, std::pair{-inf, 0.0f}}) {
+        EXPECT_EQ(TrisoletTremolo::bandGain(m), gain) << m;
+    }
 }
 
 // The three LFOs run at 0.975 Hz with amplitude 4 and no offset; shape 1 is the square, 2 the

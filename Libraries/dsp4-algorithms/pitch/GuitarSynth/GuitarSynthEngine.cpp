@@ -38,12 +38,10 @@ constexpr BandTuning kCoarseBandTable[kCoarseVoices] = {
 
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
+// The span of the lite low-passes' stable design: above 0 Hz and below half the sample rate.
+constexpr float kLowestDesignHz = 1.0f;
+constexpr float kHighestDesignShare = 0.49f;
 constexpr int kSounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
-
-// A knob in [0, 1]; NaN as 0.
-float unitKnob(float value) {
-    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
-}
 
 float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
@@ -203,11 +201,14 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
                      kMinCutoffHz);
         pitchModulation_ = 1.0f;
     }
-    // The set cutoff and the envelope's span are taken as they come; the low-passes have no stable
-    // design at or below 0 Hz or past half the sample rate, so what reaches them is held to
-    // 100..20000 Hz (a NaN as 20000), the span the LFO-swept cutoff keeps.
-    c = c < kMaxCutoffHz ? c : kMaxCutoffHz;
-    c = c > kMinCutoffHz ? c : kMinCutoffHz;
+    // The set cutoff and the envelope's span are taken as they come, and off the filter
+    // destination the cutoff has no limit of its own. The low-passes have no stable design at or
+    // below 0 Hz or from half the sample rate on, so what reaches them is held to 1 Hz ..
+    // 0.49 fs there (a NaN as 20000 Hz), a safe form.
+    if (std::isnan(c)) {
+        c = kMaxCutoffHz;
+    }
+    c = std::max(std::min(c, kHighestDesignShare * sampleRate_), kLowestDesignHz);
     volumeModulation_ = volume;
     liteCutoffHz_ = c;
     lowPassA_.setFreq(c);
@@ -244,18 +245,17 @@ void GuitarSynthEngine::setLpfFc(float hz) {
     envTop_ = cutoffHz_ + (kMaxCutoffHz - cutoffHz_) * envAmount_;
 }
 
-// Passed on below the control's range (the low-passes take a Q at or below 0 as 1); held at the
-// control's top of 10: a Q far past it leaves the voices' and the shared low-passes ringing for
-// minutes after it is set back, their gain at the corner growing with it. A NaN is refused: it
-// would make the low-passes' states NaN for good.
+// Passed on as it comes (the low-passes take a Q at or below 0 as 1; a large one rings at its
+// corner with a gain that grows with it, as the law has it). A NaN is refused: it would make the
+// low-passes' states NaN for good. So is an infinite Q, a mend: it leaves the low-passes with no
+// damping at all, and a partial at their corner then grows without bound.
 void GuitarSynthEngine::setLpfQ(float q) {
-    if (std::isnan(q)) {
+    if (std::isnan(q) || std::isinf(q)) {
         return;
     }
-    const float held = std::min(q, 10.0f);
-    forActive([held](SynthVoice& voice) { voice.setFilterQ(held); });
-    lowPassA_.setQ(held);
-    lowPassB_.setQ(held);
+    forActive([q](SynthVoice& voice) { voice.setFilterQ(q); });
+    lowPassA_.setQ(q);
+    lowPassB_.setQ(q);
 }
 
 // Taken as it comes, a NaN or infinite amount too: the swept cutoff is held where it reaches the
@@ -276,10 +276,16 @@ void GuitarSynthEngine::setLpfEnvSensitivity(float value) {
     envThreshold_ = 0.5f - (s < 0.999f ? s : 0.999f) * 0.4999999f;
 }
 
-// Held to 0..1 (a NaN as 0): far past it the oscillators' sum overflows the voices' filter states,
-// which then stay silent for good.
+// Taken as it comes, below 0 too (a NaN as 0, which would stay in the voices' filter states for
+// good). Held at +-1e30, a mend: near the float's limits the oscillators' sum would overflow the
+// voices' filter states, which then stay silent for good; an infinite level, which would do so at
+// once, is refused and the last one kept.
 void GuitarSynthEngine::setOscLevel(int k, float value) {
-    const float a = unitKnob(value);
+    constexpr float kLoudestOscillator = 1e30f;
+    if (std::isinf(value)) {
+        return;
+    }
+    const float a = std::isnan(value) ? 0.0f : std::max(std::min(value, kLoudestOscillator), -kLoudestOscillator);
     forActive([k, a](SynthVoice& voice) {
         if (k == 0) {
             voice.setOscAmplitude1(a);

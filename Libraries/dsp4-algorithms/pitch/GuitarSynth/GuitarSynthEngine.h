@@ -23,13 +23,13 @@
 // by 0.25 s releases them to catch the new note.
 //
 // Setters reach voices 0 to 36 and take their values as they come, except: the attack at least
-// 1 ms, the resonance at most 10, the oscillator levels 0..1, the LFO rates above 0 and depths
-// within +-1e30 (the volume LFO's +-1000), the glissando at least 15 ms, and the cutoff the
-// low-passes get, held to 100..20000 Hz; a NaN or infinite value is refused where it would stay in
-// a smoother, a filter or an oscillator for good (each setter says which). The selectors (waveforms, LFO
-// shapes and destination, freeze and freeze mode) are passed on as they come. Everything is
-// allocated by the constructor (a control thread); one owner thread afterwards, and the block
-// forms allocate, lock and log nothing.
+// 1 ms, the oscillator levels and the LFO depths within +-1e30 (the volume LFO's +-1000), the LFO
+// rates above 0, the glissando at least 15 ms, and the cutoff the lite low-passes get, held to
+// 100..20000 Hz by the filter LFO's law and otherwise to 1 Hz..0.49 fs; a NaN or infinite value
+// is refused where it would stay in a smoother, a filter or an oscillator for good (each setter
+// says which). The selectors (waveforms, LFO shapes and destination, freeze and freeze mode) are
+// passed on as they come. Everything is allocated by the constructor (a control thread); one
+// owner thread afterwards, and the block forms allocate, lock and log nothing.
 class GuitarSynthEngine : public SynthOutputSteps<GuitarSynthEngine> {
 public:
     static constexpr int kVoices = 38;
@@ -124,7 +124,7 @@ private:
     }
 
     int blockSize_;
-    [[maybe_unused]] float sampleRate_;
+    float sampleRate_;
     // The voices in one array aligned to 32 bytes (an AVX vector), held in the engine itself.
     alignas(32) std::array<SynthVoice, kVoices> voices_;
     int activeVoices_ = 37;

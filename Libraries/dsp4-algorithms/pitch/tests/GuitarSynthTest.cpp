@@ -273,6 +273,58 @@ TEST(GuitarSynth, TheBandsAreTunedAndTheSettersReachTheActiveVoices) {
     EXPECT_FALSE(reached(engine, 27, 0.3f));
 }
 
+// The resonance reaches both low-passes of every active voice and the lite form's shared pair as
+// it comes, past the control's 10 too; a NaN or infinite one is refused, the last one kept.
+TEST(GuitarSynth, TheResonancePassesOnAsItComes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const bool lite : {false, true}) {
+        GuitarSynth full(kBlock, kRate);
+        GuitarSynthLite liteSynth(kBlock, kRate);
+        const GuitarSynthEngine& engine = lite ? liteSynth.getEngine() : full.getEngine();
+        for (const auto& [q, held] : {std::pair{4.0f, 4.0f}, {25.0f, 25.0f}, {1e6f, 1e6f}, {nan, 1e6f}, {inf, 1e6f},
+                                      {0.3f, 0.3f}}) {
+            lite ? liteSynth.setLpfQ(q) : full.setLpfQ(q);
+            for (const int side : {0, 1}) {
+                for (const int voice : {0, 20, 36}) {
+                    EXPECT_EQ(engine.getVoice(voice).getLowPass(side).getQ(), held) << lite << " " << q << " " << voice;
+                }
+                EXPECT_EQ(engine.getLiteLowPass(side).getQ(), held) << lite << " " << q << " shared " << side;
+            }
+        }
+    }
+}
+
+// Each oscillator's level reaches that oscillator of every active voice as it comes, past 0..1 on
+// either side too (a NaN as 0, the far values held at +-1e30, an infinite one refused); the other
+// two keep theirs.
+TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    GuitarSynth synth(kBlock, kRate);
+    const GuitarSynthEngine& engine = synth.getEngine();
+    const auto set = [&](int k, float v) {
+        k == 0 ? synth.setOsc1Level(v) : (k == 1 ? synth.setOsc2Level(v) : synth.setOsc3Level(v));
+    };
+    for (int k = 0; k < 3; ++k) {
+        for (const auto& [level, amplitude] : {std::pair{0.3f, 0.3f}, {1.0f, 1.0f}, {2.5f, 2.5f}, {-0.5f, -0.5f},
+                                               {1e6f, 1e6f}, {nan, 0.0f}, {3e38f, 1e30f}, {inf, 1e30f},
+                                               {-3e38f, -1e30f}, {-inf, -1e30f}}) {
+            set(k, level);
+            for (const int voice : {0, 20, 36}) {
+                EXPECT_EQ(engine.getVoice(voice).getOsc(k).getAmplitude(), amplitude) << k << " " << level;
+            }
+        }
+        set(k, 0.25f);
+        for (int other = 0; other < 3; ++other) {
+            if (other != k) {
+                EXPECT_NE(engine.getVoice(3).getOsc(other).getAmplitude(), 0.25f) << k << " " << other;
+            }
+        }
+        set(k, 0.75f);
+    }
+}
+
 // The detune spreads the three oscillators of every active voice linearly towards +10, +40 and
 // -40 cents (2^(1/120), 2^(1/30) and 2^(-1/30) at 1); the lite form's envelope threshold falls from
 // 0.5 at sensitivity 0 to about 0.0005 at 0.999 and stays there above it.
@@ -482,6 +534,27 @@ TEST(GuitarSynth, CutoffAmountAndSensitivityPassOnAsTheyCome) {
         EXPECT_EQ(voice.getEnvThreshold(), v < 0.0f ? inf : top) << v;
         runSine(lite, 220.0, 20);
         EXPECT_EQ(lite.getEngine().getLiteCutoffHz(), 800.0f) << v;
+    }
+}
+
+// Off the filter destination the lite form's cutoff has no limit of its own: with no envelope
+// amount it is LpfFc, below 100 Hz and above 20000 Hz too, held only to the low-passes' stable
+// design, 1 Hz..0.49 fs. On the filter destination the LFO's law holds it to 100..20000 Hz.
+TEST(GuitarSynth, TheLiteCutoffIsLimitedOnlyOnTheFilterDestination) {
+    for (const int destination : {2, 1, 0}) {
+        for (const auto& [fc, free] : {std::pair{50.0f, 50.0f}, {21000.0f, 21000.0f}, {30000.0f, 0.49f * kRate},
+                                       {-10.0f, 1.0f}, {800.0f, 800.0f}}) {
+            GuitarSynthLite lite(kBlock, kRate);
+            lite.setLfoDestination(destination);
+            lite.setLpfEnvAmount(0.0f);
+            lite.setLpfFc(fc);
+            runSine(lite, 220.0, 4);
+            const float want = destination == 0 ? std::max(std::min(fc, 20000.0f), 100.0f) : free;
+            EXPECT_EQ(lite.getEngine().getLiteCutoffHz(), want) << destination << " " << fc;
+            for (const int side : {0, 1}) {
+                EXPECT_EQ(lite.getEngine().getLiteLowPass(side).getFreq(), want) << destination << " " << fc;
+            }
+        }
     }
 }
 
@@ -797,8 +870,9 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreezeGlissando(v);
             // The attack's make-up (about 1.3e5 at 1e6 s), the volume LFO's gain (up to 1 + its
             // depth, held at 1000) and the doubler's pan law (up to the spread, 1e6) multiply.
+            // The oscillator level (1e6 at the far value) multiplies them too.
         },
-        1.4e5f * 1000.0f * 1e6f * 100.0f);
+        1.4e5f * 1000.0f * 1e6f * 1e6f * 100.0f);
     GuitarSynthLite lite(kBlock, kRate);
     synth_checks::expectBoundedUnderHostileSettings(
         lite,
@@ -822,7 +896,9 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreeze(k);
             s.setSynthFreezeGlissando(v);
         },
-        1.4e5f * 1000.0f * 100.0f);
+        // The lite form's two low-passes in series ring at their corner with up to Q^2 (1e12 at
+        // the far Q of 1e6).
+        1.4e5f * 1000.0f * 1e12f * 100.0f);
 }
 
 // The freeze glissando: "t20" of the knob, times 0.985, plus 0.015 s, on every active voice (0.015 s
