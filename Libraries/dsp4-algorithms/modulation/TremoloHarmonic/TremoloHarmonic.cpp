@@ -55,9 +55,10 @@ void TremoloHarmonic::processMono(float* x) {
     if (mode == 0) {
         lowGain = 1.0f - 0.511f * r;
         highGain = 0.55f - 0.11f * r;
-        // The rate is taken as it comes, so its position can lie past 0..1: the tap stays within
-        // the LFO's line (0..50 ms, reached at 62.5 Hz).
-        lfoDelay.setTapDelay(std::clamp(kLfoDelayMs + kLfoDelayMs * r, 0.0f, kLfoDelayMaxMs), 0, sampleRate);
+        // The rate is taken as it comes, so its position can lie past 0..1 and the tap past the
+        // LFO's 50 ms line (from 62.5 Hz): the line then reads at its end and says so; a tap below
+        // 0 ms reads the newest sample.
+        lfoDelay.setTapDelay(kLfoDelayMs + kLfoDelayMs * r, 0, sampleRate);
     } else {
         lowGain = 1.0f - 0.6f * r;
         highGain = 0.99f - 0.59f * r;

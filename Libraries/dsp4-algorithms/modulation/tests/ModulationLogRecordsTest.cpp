@@ -407,6 +407,37 @@ TEST(ModulationLogRecords, TheSweptChorusAndFlangerLinesReportATapPastTheirEnd) 
     expectTheLineReportsEachTapPastItsEnd<FlangerTriangle>("triangle flanger", 5.0f, 1.0f, 883);
 }
 
+// The harmonic tremolo's LFO delay tap follows the rate as it comes: at 10 Hz it stays inside the
+// 50 ms line and nothing is reported; at 100 Hz its position passes 9 and the tap the line's end,
+// which the line reports once a block (the tap is set once a block), with the delay asked for.
+TEST(ModulationLogRecords, TheHarmonicTremolosLfoTapPastItsLineIsReportedByTheLine) {
+    const std::string line = "Libraries/dsp4-math/ConstFractDelay";
+    std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
+    for (const float hz : {10.0f, 100.0f}) {
+        TremoloHarmonic tremolo(kBlock, kRate);
+        tremolo.setRate(hz, true);
+        vlx::testing::LogCapture capture;
+        const int blocks = static_cast<int>(kRate) / kBlock;
+        for (int b = 0; b < blocks; ++b)
+            tremolo.process(in.data(), in.data(), outL.data(), outR.data());
+        int reported = 0;
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            if (record.source != line)
+                continue;
+            ++reported;
+            EXPECT_EQ(record.level, "Error");
+            EXPECT_EQ(record.text.rfind("dlyTime=", 0), 0u) << record.text;
+        }
+        if (hz < 62.5f) {
+            EXPECT_EQ(reported, 0) << hz;
+        } else {
+            // Once the rate position has glided past 9 every block reports its tap.
+            EXPECT_GT(reported, blocks / 2) << hz;
+            EXPECT_LE(reported, blocks) << hz;
+        }
+    }
+}
+
 // The P90's depth knob outside 0..1 (NaN too) is followed by a flush of standard output once logged;
 // a knob within the range, its ends included, logs and flushes nothing.
 TEST(ModulationLogRecords, PhaserP90DepthKnobWarningFlushesStandardOutput) {
