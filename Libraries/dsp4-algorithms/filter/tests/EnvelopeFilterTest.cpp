@@ -702,10 +702,12 @@ TEST(EcFilter, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         }
         return out;
     };
+    // The twins stay apart by the rounding the glide left in the filter's states (3.7e-8 at most seen
+    // on the 0.005 tone, and no nearer 2000 blocks on).
     for (const Row& row : rows) {
         initflag::expectJumpsAndGlideArrives(
             row.name, make, [&row](EcFilter& filter, bool immediate) { (filter.*row.set)(row.to, immediate); }, run,
-            40, 200, 1e-4);
+            40, 200, 2e-7);
     }
 }
 

@@ -615,13 +615,15 @@ TEST(LoFi, EachFlaggedKnobJumpsWithTheFlagAndGlidesWithout) {
         double arrived; // negative: the wobble's glide leaves the line's read point behind for good
     };
     // The drive is heard only once the line's delay has come round, and its glide leaves a
-    // trace in the slow filters after it that is still fading 300 blocks on.
-    static constexpr Row rows[] = {{"mix", &LoFi::setMix, 1.0f, 1, 1e-4},
+    // trace in the slow filters after it that is still fading 300 blocks on (3.4e-3 seen). The mix's
+    // and the dropout depth's glides land on the jumped values' bits; the noise level's and the
+    // profile's twins stay apart by the rounding the glide left in the states (1.2e-7 at most seen).
+    static constexpr Row rows[] = {{"mix", &LoFi::setMix, 1.0f, 1, 0.0},
                                    {"wobble depth", &LoFi::setWobbleDepth, 1.0f, 1, -1.0},
-                                   {"dropout depth", &LoFi::setDropoutDepth, 1.0f, 1, 1e-4},
-                                   {"noise level", &LoFi::setNoiseLevel, 1.0f, 1, 1e-4},
+                                   {"dropout depth", &LoFi::setDropoutDepth, 1.0f, 1, 0.0},
+                                   {"noise level", &LoFi::setNoiseLevel, 1.0f, 1, 5e-7},
                                    {"drive", &LoFi::setDrive, 1.0f, 40, 1e-2},
-                                   {"profile", &LoFi::setProfile, 1.0f, 1, 1e-4}};
+                                   {"profile", &LoFi::setProfile, 1.0f, 1, 5e-7}};
     const auto make = [] {
         auto lofi = std::make_unique<LoFi>(kBlock, kRate);
         initialise(*lofi);

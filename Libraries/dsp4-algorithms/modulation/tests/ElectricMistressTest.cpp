@@ -545,9 +545,11 @@ TEST(ElectricMistress, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         float to;
         double arrived;
     };
+    // The depth's 0.1 s smoothers are still e^-5.8 short after 400 blocks of 64 (2.2e-3 seen, 4.3e-4
+    // 4000 blocks on); the feedback's twins stay apart by the rounding in the loop (4.4e-6 seen).
     static constexpr Row rows[] = {{"rate", &ElectricMistress::setRate, 2.0f, -1.0},
-                                   {"depth", &ElectricMistress::setDepth, 0.9f, 1e-2},
-                                   {"feedback", &ElectricMistress::setFeedback, 0.9f, 1e-3}};
+                                   {"depth", &ElectricMistress::setDepth, 0.9f, 5e-3},
+                                   {"feedback", &ElectricMistress::setFeedback, 0.9f, 2e-5}};
     const auto make = [] {
         auto flanger = std::make_unique<ElectricMistress>(kChunk, kRate);
         flanger->setRate(0.5f, true);

@@ -1378,9 +1378,11 @@ TEST(Tremolo, TheSineAndBiasKnobsJumpWithTheFlagAndGlideWithout) {
         float to;
         double arrived;
     };
+    // The duty cycle's and the clip's glides land on the jumped values' bits; the wet level's smoother
+    // stops a few ulps short of the jumped one's, which the gain carries to 8.8e-6 of the output.
     static constexpr SineRow sineRows[] = {{"sine rate", &TremoloSine::setRate, 9.0f, -1.0},
-                                           {"sine duty cycle", &TremoloSine::setDutyCycle, 0.8f, 1e-5},
-                                           {"sine clip", &TremoloSine::setLfoClip, 0.9f, 1e-5},
+                                           {"sine duty cycle", &TremoloSine::setDutyCycle, 0.8f, 0.0},
+                                           {"sine clip", &TremoloSine::setLfoClip, 0.9f, 0.0},
                                            {"sine wet level", &TremoloSine::setWetLvl, 1.0f, 1e-5}};
     for (const SineRow& row : sineRows) {
         initflag::expectJumpsAndGlideArrives(
@@ -1400,9 +1402,11 @@ TEST(Tremolo, TheSineAndBiasKnobsJumpWithTheFlagAndGlideWithout) {
         float to;
         double arrived;
     };
+    // The bias twins stay apart by the rounding their glides left (1.2e-7 at most seen, 2000 blocks
+    // on as well).
     static constexpr BiasRow biasRows[] = {{"bias rate", &TremoloBias::setRate, 9.0f, -1.0},
-                                           {"bias intensity", &TremoloBias::setIntensity, 0.9f, 1e-5},
-                                           {"bias level", &TremoloBias::setLevel, 0.9f, 1e-5}};
+                                           {"bias intensity", &TremoloBias::setIntensity, 0.9f, 5e-7},
+                                           {"bias level", &TremoloBias::setLevel, 0.9f, 5e-7}};
     for (const BiasRow& row : biasRows) {
         initflag::expectJumpsAndGlideArrives(
             row.name, makeBias, [&row](TremoloBias& t, bool immediate) { (t.*row.set)(row.to, immediate); }, run, 20,

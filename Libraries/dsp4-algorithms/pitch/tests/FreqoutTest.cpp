@@ -451,7 +451,8 @@ TEST(FreqoutLFO, TheOnsetAndTheLevelJumpWithTheFlagAndGlideWithout) {
         void (*set)(FreqoutLFO&, bool);
         double arrived;
     } rows[] = {{"onset", [](FreqoutLFO& v, bool f) { v.setOnset(0.9f, f); }, -1.0},
-                {"level", [](FreqoutLFO& v, bool f) { v.setLevel(0.8f, f); }, 1e-6}};
+                // the level's glide lands on the jumped value's bits
+                {"level", [](FreqoutLFO& v, bool f) { v.setLevel(0.8f, f); }, 0.0}};
     for (const auto& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 400, 100, row.arrived);
     }

@@ -516,8 +516,10 @@ TEST(MicroPitch, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     } rows[] = {{"left delay", [](MicroPitch& m, bool f) { m.setDlyLeft(0.0173f, f); }, -1.0},
                 {"right delay", [](MicroPitch& m, bool f) { m.setDlyRight(0.0437f, f); }, -1.0},
                 {"feedback", [](MicroPitch& m, bool f) { m.setFeedback(0.8f, f); }, -1.0},
-                {"mix", [](MicroPitch& m, bool f) { m.setMix(0.9f, f); }, 1e-4},
-                {"spread", [](MicroPitch& m, bool f) { m.setSpread(1.0f, f); }, 1e-4}};
+                // the mix's smoother ends an ulp from the jumped one's (6e-8 seen); the spread's
+                // glide lands on the jumped bits
+                {"mix", [](MicroPitch& m, bool f) { m.setMix(0.9f, f); }, 5e-7},
+                {"spread", [](MicroPitch& m, bool f) { m.setSpread(1.0f, f); }, 0.0}};
     for (const auto& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 200, 200, row.arrived, 80);
     }

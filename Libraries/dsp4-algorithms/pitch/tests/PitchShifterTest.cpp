@@ -1054,7 +1054,9 @@ TEST(DiatonicPitchShifter, TheMixAndTheTimeJumpWithTheFlagAndGlideWithout) {
         const char* what;
         void (*set)(DiatonicPitchShifter&, bool);
         double arrived;
-    } rows[] = {{"mix", [](DiatonicPitchShifter& s, bool f) { s.setWetDry(0.9f, f); }, 1e-4},
+    } rows[] = {// the mix's smoother ends an ulp from the jumped one's, and the feedback loop carries
+                // it round (1.1e-6 seen, 1.5e-6 4000 blocks on)
+                {"mix", [](DiatonicPitchShifter& s, bool f) { s.setWetDry(0.9f, f); }, 5e-6},
                 // the glide leaves the grains' phase behind for good
                 {"time", [](DiatonicPitchShifter& s, bool f) { s.setSyncTime(0.213f, f); }, -1.0}};
     for (const auto& row : rows) {

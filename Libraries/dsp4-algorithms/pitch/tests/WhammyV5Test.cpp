@@ -697,7 +697,8 @@ TEST(WhammyV5Detune, ThePedalAndTheMixJumpWithTheFlagAndGlideWithout) {
         double arrived;
     } rows[] = {// the pedal's glide leaves the copy's grains where they were for good
                 {"pedal", [](WhammyV5Detune& d, bool f) { d.setPedal(0.4f, f); }, -1.0},
-                {"mix", [](WhammyV5Detune& d, bool f) { d.setMix(0.8f, f); }, 1e-4}};
+                // the mix's smoother ends an ulp from the jumped one's (1.8e-7 seen)
+                {"mix", [](WhammyV5Detune& d, bool f) { d.setMix(0.8f, f); }, 1e-6}};
     for (const auto& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.what, make, row.set, runWhammyBlock<WhammyV5Detune>, 200, 400,
                                              row.arrived, 40);
