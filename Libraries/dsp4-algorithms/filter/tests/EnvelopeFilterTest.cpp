@@ -287,8 +287,7 @@ TEST(MicroTronIV, GainAndLevelKnobsGiveTheirLaws) {
     level.setTarget(1.0f, false);
     for (int i = 0; i < 200; ++i) {
         (void)gliding.process(0.0f);
-        const float g = gain.process();
-        ASSERT_NEAR(gliding.getCurrentGain(), g, 2e-3f) << i;
+        ASSERT_EQ(gliding.getCurrentGain(), gain.process()) << i;
         ASSERT_EQ(gliding.getCurrentLevel(), level.process()) << i;
     }
 }

@@ -224,7 +224,8 @@ TEST(FiveBandParamEQ, BandsStartAt1kHzAndControlsGlideWithATenMillisecondTimeCon
         std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
         eq.process(left.data(), right.data(), left.data(), right.data());
         const double expected = 1.0 - 0.9 * std::exp(-k * kBlock / (0.01 * kRate));
-        EXPECT_NEAR(left.back(), expected, 1e-5) << "block " << k;
+        // The law in double against the float glide, stepped once a block (1e-7 seen).
+        EXPECT_NEAR(left.back(), expected, 5e-7) << "block " << k;
         EXPECT_EQ(right.back(), left.back()) << "block " << k;
     }
 }

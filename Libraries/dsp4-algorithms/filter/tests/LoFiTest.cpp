@@ -393,7 +393,9 @@ TEST(LoFi, InPlaceEqualsSeparateBuffersAndTheDriveGlidesInBlockSteps) {
     // 25, and the output gain as far from -14.5 dB towards -16 dB (as factors).
     const double step = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 / kRate);
     const double reached = 1.0 - std::pow(1.0 - step, 50.0);
-    EXPECT_NEAR(inPlace.getDriveGain(), 12.5 + 12.5 * reached, 2e-4);
+    // Both laws in double against the float smoothers' 50 steps: apart by their rounding (1.0e-6 and
+    // 2.4e-7 seen).
+    EXPECT_NEAR(inPlace.getDriveGain(), 12.5 + 12.5 * reached, 5e-6);
     const double outputFrom = std::pow(10.0, -14.5 / 20.0), outputTo = std::pow(10.0, -16.0 / 20.0);
     EXPECT_NEAR(inPlace.getDriveOutput(), outputFrom + (outputTo - outputFrom) * reached, 1e-6);
 }

@@ -369,7 +369,8 @@ TEST(ElectricMistress, LeavingFilterMatrixModeResumesTheSweepWhereItStopped) {
     flanger->setDepth(0.0f, true);
     for (int n = 0; n < 5000; ++n) {
         flanger->process(0.0f);
-        ASSERT_NEAR(flanger->getDelaySamples(), 0.00087f * kRate, 1e-3f) << n;
+        // The curve's first point times fs, snapped into its smoother, which holds it bit for bit.
+        ASSERT_EQ(flanger->getDelaySamples(), 0.00087f * kRate) << n;
     }
     flanger->setFilterMatrixMode(false);
     for (int n = 0; n < 2000; ++n) {
@@ -399,8 +400,9 @@ TEST(ElectricMistress, TheSweepsLongEndGlidesWithATenthOfASecond) {
         jumped.process(0.0f);
         gliding.process(0.0f);
         const float w = (jumped.getDelaySamples() - shortest) / (0.0085f * kRate - shortest);
-        // The sweep's share w is read back from the twin by a quotient, which rounds apart.
-        ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 0.01f) << n;
+        // The sweep's share w is read back from the twin by a quotient, which rounds apart (6.1e-5
+        // samples at most seen).
+        ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 2e-4f) << n;
     }
 }
 

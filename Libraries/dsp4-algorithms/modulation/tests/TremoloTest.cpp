@@ -1274,7 +1274,9 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     for (int b = 0; b < 4000; ++b) {
         gliding.process(in.data(), in.data(), outL.data(), outR.data());
     }
-    EXPECT_NEAR(gliding.getRate(), 1.75f + 6.75f * 0.4f, 1e-4f);
+    // The position's float glide rests a float step or so from 0.4, which the 6.75 Hz span carries
+    // (9.5e-7 Hz seen).
+    EXPECT_NEAR(gliding.getRate(), 1.75f + 6.75f * 0.4f, 5e-6f);
 
     TremoloVintage vintage(kBlock, kRate);
     vintage.setPeriodMs(250.0f);

@@ -425,7 +425,8 @@ TEST(FreqoutLFO, ALevelSetToGlideMovesOnceABlock) {
         for (int i = 0; i < kBlock; ++i) {
             const auto k = static_cast<std::size_t>(i);
             if (std::fabs(held[k]) > 0.1f) {
-                ASSERT_NEAR(out[k] / held[k], expected, 2e-6f) << "block " << b << " sample " << i;
+                // A quotient of two rounded outputs: a few float steps of 1 (6e-8 seen).
+                ASSERT_NEAR(out[k] / held[k], expected, 5e-7f) << "block " << b << " sample " << i;
             }
         }
     }

@@ -422,9 +422,10 @@ TEST(MicroPitch, AMixPastItsEndsGoesOnAlongTheLaw) {
         atOne.process(in.data(), in.data(), oneL.data(), oneR.data());
         past.process(in.data(), in.data(), pastL.data(), pastR.data());
         for (int i = 0; i < kBlock; ++i) {
-            // A difference of two rounded outputs, not the unit's own sum: it holds to rounding only.
-            ASSERT_NEAR(pastL[i] - oneL[i], dryPast * in[i], 1e-5f) << b << " " << i;
-            ASSERT_NEAR(pastR[i] - oneR[i], dryPast * in[i], 1e-5f) << b << " " << i;
+            // A difference of two rounded outputs, not the unit's own sum: it holds to the rounding of
+            // the sum, half a float step of an output under 2.
+            ASSERT_NEAR(pastL[i] - oneL[i], dryPast * in[i], 2.4e-7f) << b << " " << i;
+            ASSERT_NEAR(pastR[i] - oneR[i], dryPast * in[i], 2.4e-7f) << b << " " << i;
         }
     }
 }

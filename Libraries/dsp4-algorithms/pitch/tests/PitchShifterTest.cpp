@@ -583,7 +583,8 @@ TEST(FadeDelayLine, TheFadesLastTheWholeSamplesOfTenMilliseconds) {
             const int state = line.getState();
             const float y = line.process(1.0f);
             if (state == FadeDelayLine::fadingOut) {
-                EXPECT_NEAR(y, std::pow(1.0 - counts[state] / static_cast<double>(row.fade), 2.0), 1e-5)
+                // The line sums its float step 1 / fade a sample, whose rounding gathers (1.5e-6 seen).
+                EXPECT_NEAR(y, std::pow(1.0 - counts[state] / static_cast<double>(row.fade), 2.0), 5e-6)
                     << row.rate << " fade-out sample " << counts[state];
             }
             ++counts[state];

@@ -342,7 +342,8 @@ TEST(WhammyV5Detune, TheShiftersLevelGlidesWithAOneHertzCutoff) {
         detune.process(in.data(), in.data(), outL.data(), outR.data());
         if (block % 100 == 0) {
             const double t = static_cast<double>(block) * kBlock / kRate;
-            EXPECT_NEAR(detune.getGain(), 2.0 * (1.0 - std::exp(-2.0 * 3.141592653589793 * t)), 1e-3) << block;
+            // The law in double against the float glide's block steps (6.2e-7 seen).
+            EXPECT_NEAR(detune.getGain(), 2.0 * (1.0 - std::exp(-2.0 * 3.141592653589793 * t)), 5e-6) << block;
         }
     }
 }
