@@ -213,6 +213,7 @@ TEST(Tremolo, TheSineTremolosGainIsARaisedCosineAndClipFlattensItsTop) {
             // The oscillator steps before its first output sample.
             const float cosine = 0.5f - 0.5f * std::cos(2.0f * kPi * 5.0f * static_cast<float>(n + 1) / kRate);
             const float expected = std::min(cosine * (1.0f + clip), 1.0f);
+            // The oscillator's parabolic sine against std::cos: apart by its approximation (4.5e-4 seen).
             ASSERT_NEAR(out[static_cast<std::size_t>(n)], 0.5f * expected, 2e-3f) << clip << " at " << n;
         }
         EXPECT_LT(out[0], 1e-3f); // the parabolic sine is within 0.1 % of the cosine
@@ -999,8 +1000,9 @@ TEST(Tremolo, TheHarmonicBandDepthsFollowTheRatePosition) {
             }
             const float low = voicing == 0 ? 1.0f - 0.511f * r : 1.0f - 0.6f * r;
             const float high = voicing == 0 ? 0.55f - 0.11f * r : 0.99f - 0.59f * r;
-            EXPECT_NEAR(harmonic.getLowGain(), low, 1e-5f) << voicing << " " << r;
-            EXPECT_NEAR(harmonic.getHighGain(), high, 1e-5f) << voicing << " " << r;
+            // The position's float glide rests a float step or so from r (9.5e-7 seen in the gains).
+            EXPECT_NEAR(harmonic.getLowGain(), low, 5e-6f) << voicing << " " << r;
+            EXPECT_NEAR(harmonic.getHighGain(), high, 5e-6f) << voicing << " " << r;
         }
     }
 }
