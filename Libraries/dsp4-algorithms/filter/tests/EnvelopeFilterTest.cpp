@@ -287,8 +287,7 @@ TEST(MicroTronIV, GainAndLevelKnobsGiveTheirLaws) {
     level.setTarget(1.0f, false);
     for (int i = 0; i < 200; ++i) {
         (void)gliding.process(0.0f);
-        const float g = gain.process();
-        ASSERT_NEAR(gliding.getCurrentGain(), g, 2e-3f) << i;
+        ASSERT_EQ(gliding.getCurrentGain(), gain.process()) << i;
         ASSERT_EQ(gliding.getCurrentLevel(), level.process()) << i;
     }
 }
@@ -702,10 +701,12 @@ TEST(EcFilter, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         }
         return out;
     };
+    // The twins stay apart by the rounding the glide left in the filter's states (3.7e-8 at most seen
+    // on the 0.005 tone, and no nearer 2000 blocks on).
     for (const Row& row : rows) {
         initflag::expectJumpsAndGlideArrives(
             row.name, make, [&row](EcFilter& filter, bool immediate) { (filter.*row.set)(row.to, immediate); }, run,
-            40, 200, 1e-4);
+            40, 200, 2e-7);
     }
 }
 

@@ -224,7 +224,8 @@ TEST(FiveBandParamEQ, BandsStartAt1kHzAndControlsGlideWithATenMillisecondTimeCon
         std::vector<float> left(kBlock, 1.0f), right(kBlock, 1.0f);
         eq.process(left.data(), right.data(), left.data(), right.data());
         const double expected = 1.0 - 0.9 * std::exp(-k * kBlock / (0.01 * kRate));
-        EXPECT_NEAR(left.back(), expected, 1e-5) << "block " << k;
+        // The law in double against the float glide, stepped once a block (1e-7 seen).
+        EXPECT_NEAR(left.back(), expected, 5e-7) << "block " << k;
         EXPECT_EQ(right.back(), left.back()) << "block " << k;
     }
 }
@@ -495,26 +496,28 @@ TEST(FiveBandParamEQ, EveryFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
             eq.process(left.data(), right.data(), left.data(), right.data());
             return side == 0 ? left : right;
         };
+        // The frequency's, Q's, gain's and level's twins stay apart by the rounding their glides left
+        // in the sections' states (2.4e-7 at most seen); the bypass's glide lands on the jumped bits.
         for (const Band& band : bands) {
             const std::string name = std::string(side == 0 ? "left, " : "right, ") + band.name;
             const Band each = band;
             initflag::expectJumpsAndGlideArrives(
                 name + "frequency", make,
                 [each](FiveBandParamEQ& eq, bool f) { (eq.*each.frequency)(each.hz * 1.5f, f); }, runBlock, 10, 150,
-                1e-4);
+                1e-6);
             initflag::expectJumpsAndGlideArrives(
                 name + "Q", make, [each](FiveBandParamEQ& eq, bool f) { (eq.*each.q)(4.0f, f); }, runBlock, 10, 150,
-                1e-4);
+                1e-6);
             initflag::expectJumpsAndGlideArrives(
                 name + "gain", make, [each](FiveBandParamEQ& eq, bool f) { (eq.*each.gain)(-9.0f, f); }, runBlock, 10,
-                150, 1e-4);
+                150, 1e-6);
             initflag::expectJumpsAndGlideArrives(
                 name + "bypass", make, [each](FiveBandParamEQ& eq, bool f) { (eq.*each.bypass)(true, f); }, runBlock,
-                10, 150, 1e-4);
+                10, 150, 0.0);
         }
         initflag::expectJumpsAndGlideArrives(
             side == 0 ? "left level" : "right level", make,
-            [](FiveBandParamEQ& eq, bool f) { eq.setLevelDB(-6.0f, f); }, runBlock, 10, 150, 1e-5);
+            [](FiveBandParamEQ& eq, bool f) { eq.setLevelDB(-6.0f, f); }, runBlock, 10, 150, 1e-6);
     }
 }
 

@@ -399,7 +399,9 @@ TEST(LoFi, InPlaceEqualsSeparateBuffersAndTheDriveGlidesInBlockSteps) {
     // 25, and the output gain as far from -14.5 dB towards -16 dB (as factors).
     const double step = 1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 / kRate);
     const double reached = 1.0 - std::pow(1.0 - step, 50.0);
-    EXPECT_NEAR(inPlace.getDriveGain(), 12.5 + 12.5 * reached, 2e-4);
+    // Both laws in double against the float smoothers' 50 steps: apart by their rounding (1.0e-6 and
+    // 2.4e-7 seen).
+    EXPECT_NEAR(inPlace.getDriveGain(), 12.5 + 12.5 * reached, 5e-6);
     const double outputFrom = std::pow(10.0, -14.5 / 20.0), outputTo = std::pow(10.0, -16.0 / 20.0);
     EXPECT_NEAR(inPlace.getDriveOutput(), outputFrom + (outputTo - outputFrom) * reached, 1e-6);
 }
@@ -621,13 +623,15 @@ TEST(LoFi, EachFlaggedKnobJumpsWithTheFlagAndGlidesWithout) {
         double arrived; // negative: the wobble's glide leaves the line's read point behind for good
     };
     // The drive is heard only once the line's delay has come round, and its glide leaves a
-    // trace in the slow filters after it that is still fading 300 blocks on.
-    static constexpr Row rows[] = {{"mix", &LoFi::setMix, 1.0f, 1, 1e-4},
+    // trace in the slow filters after it that is still fading 300 blocks on (3.4e-3 seen). The mix's
+    // and the dropout depth's glides land on the jumped values' bits; the noise level's and the
+    // profile's twins stay apart by the rounding the glide left in the states (1.2e-7 at most seen).
+    static constexpr Row rows[] = {{"mix", &LoFi::setMix, 1.0f, 1, 0.0},
                                    {"wobble depth", &LoFi::setWobbleDepth, 1.0f, 1, -1.0},
-                                   {"dropout depth", &LoFi::setDropoutDepth, 1.0f, 1, 1e-4},
-                                   {"noise level", &LoFi::setNoiseLevel, 1.0f, 1, 1e-4},
+                                   {"dropout depth", &LoFi::setDropoutDepth, 1.0f, 1, 0.0},
+                                   {"noise level", &LoFi::setNoiseLevel, 1.0f, 1, 5e-7},
                                    {"drive", &LoFi::setDrive, 1.0f, 40, 1e-2},
-                                   {"profile", &LoFi::setProfile, 1.0f, 1, 1e-4}};
+                                   {"profile", &LoFi::setProfile, 1.0f, 1, 5e-7}};
     const auto make = [] {
         auto lofi = std::make_unique<LoFi>(kBlock, kRate);
         initialise(*lofi);

@@ -472,7 +472,8 @@ TEST(BVWL65Tremolo, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         void (BVWL65Tremolo::*set)(float, bool);
         double arrived;
     };
-    static constexpr Row rows[] = {{"intensity", &BVWL65Tremolo::setIntensity, 1e-5},
+    // The intensity's glide lands on the jumped value's bits: the twins then play the same blocks.
+    static constexpr Row rows[] = {{"intensity", &BVWL65Tremolo::setIntensity, 0.0},
                                    {"speed", &BVWL65Tremolo::setSpeed, -1.0}};
     const auto make = [] { return std::make_unique<BVWL65Tremolo>(kBlock, kRate); };
     const auto run = [](BVWL65Tremolo& tremolo, int) {

@@ -369,7 +369,8 @@ TEST(ElectricMistress, LeavingFilterMatrixModeResumesTheSweepWhereItStopped) {
     flanger->setDepth(0.0f, true);
     for (int n = 0; n < 5000; ++n) {
         flanger->process(0.0f);
-        ASSERT_NEAR(flanger->getDelaySamples(), 0.00087f * kRate, 1e-3f) << n;
+        // The curve's first point times fs, snapped into its smoother, which holds it bit for bit.
+        ASSERT_EQ(flanger->getDelaySamples(), 0.00087f * kRate) << n;
     }
     flanger->setFilterMatrixMode(false);
     for (int n = 0; n < 2000; ++n) {
@@ -399,8 +400,9 @@ TEST(ElectricMistress, TheSweepsLongEndGlidesWithATenthOfASecond) {
         jumped.process(0.0f);
         gliding.process(0.0f);
         const float w = (jumped.getDelaySamples() - shortest) / (0.0085f * kRate - shortest);
-        // The sweep's share w is read back from the twin by a quotient, which rounds apart.
-        ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 0.01f) << n;
+        // The sweep's share w is read back from the twin by a quotient, which rounds apart (6.1e-5
+        // samples at most seen).
+        ASSERT_NEAR(gliding.getDelaySamples(), shortest + (longEnd.process() * kRate - shortest) * w, 2e-4f) << n;
     }
 }
 
@@ -545,9 +547,11 @@ TEST(ElectricMistress, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         float to;
         double arrived;
     };
+    // The depth's 0.1 s smoothers are still e^-5.8 short after 400 blocks of 64 (2.2e-3 seen, 4.3e-4
+    // 4000 blocks on); the feedback's twins stay apart by the rounding in the loop (4.4e-6 seen).
     static constexpr Row rows[] = {{"rate", &ElectricMistress::setRate, 2.0f, -1.0},
-                                   {"depth", &ElectricMistress::setDepth, 0.9f, 1e-2},
-                                   {"feedback", &ElectricMistress::setFeedback, 0.9f, 1e-3}};
+                                   {"depth", &ElectricMistress::setDepth, 0.9f, 5e-3},
+                                   {"feedback", &ElectricMistress::setFeedback, 0.9f, 2e-5}};
     const auto make = [] {
         auto flanger = std::make_unique<ElectricMistress>(kChunk, kRate);
         flanger->setRate(0.5f, true);

@@ -544,11 +544,13 @@ TEST(KdzFlanger, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         double arrived;
         int lookBlocks; // the regen is heard once the line has come round
     };
-    // The width's glide moves the sweep, so its arrival is held a little wider.
+    // The smoothers end an ulp or so from the jumped twin's, and the line's read point and the
+    // regen's loop carry that into the sound: 4.6e-5 (manual), 1.4e-4 (width, which moves the sweep)
+    // and 2.2e-6 (regen) at most seen, over 400 blocks and 4000.
     static constexpr Row rows[] = {{"manual", &KdzFlanger::setManual, 0.9f, 1e-4, 1},
-                                   {"width", &KdzFlanger::setWidth, 0.9f, 1e-3, 1},
+                                   {"width", &KdzFlanger::setWidth, 0.9f, 5e-4, 1},
                                    {"rate", &KdzFlanger::setRate, 3.0f, -1.0, 1},
-                                   {"regen", &KdzFlanger::setRegen, 0.9f, 1e-4, 4}};
+                                   {"regen", &KdzFlanger::setRegen, 0.9f, 1e-5, 4}};
     const auto make = [] {
         auto flanger = std::make_unique<KdzFlanger>(kBlock, kRate, 1.0f);
         flanger->setManual(0.3f, true);

@@ -655,9 +655,11 @@ TEST(PhaserPH3, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         float to;
         double arrived;
     };
+    // The depth's and the resonance's twins stay apart by the rounding their glides left in the
+    // stages' states (8.6e-7 and 2.0e-6 seen after 400 blocks; the resonance's meets 4000 blocks on).
     static constexpr Row rows[] = {{"rate", &PhaserPH3::setRate, 6.0f, -1.0},
-                                   {"depth", &PhaserPH3::setDepth, 0.9f, 1e-4},
-                                   {"resonance", &PhaserPH3::setResonance, 0.9f, 1e-4}};
+                                   {"depth", &PhaserPH3::setDepth, 0.9f, 5e-6},
+                                   {"resonance", &PhaserPH3::setResonance, 0.9f, 1e-5}};
     const auto make = [] {
         auto phaser = std::make_unique<PhaserPH3>(kBlock, kRate);
         phaser->setRate(1.0f, true);

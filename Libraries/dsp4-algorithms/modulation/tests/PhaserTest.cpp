@@ -1097,13 +1097,16 @@ TEST(PhaserVelmar, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         void (*set)(PhaserVelmar&, bool);
         double arrived;
     };
+    // The shape's glide lands on the jumped twin's bits. The others' twins stay apart by the rounding
+    // their glides left in the stages' states and the smoothers' last ulps (4.6e-7 at most seen, and
+    // no nearer 4000 blocks on).
     static constexpr Row rows[] = {
         {"rate", [](PhaserVelmar& p, bool immediate) { p.setRate(4.0f, immediate); }, -1.0},
-        {"depth", [](PhaserVelmar& p, bool immediate) { p.setDepth(0.9f, immediate); }, 1e-3},
-        {"feedback", [](PhaserVelmar& p, bool immediate) { p.setFeedbackLvl(0.9f, immediate); }, 1e-3},
-        {"duty cycle", [](PhaserVelmar& p, bool immediate) { p.setDutyCycle(0.8f, immediate); }, 1e-3},
-        {"shape", [](PhaserVelmar& p, bool immediate) { p.setModShape(1, immediate); }, 1e-3},
-        {"wet level", [](PhaserVelmar& p, bool immediate) { p.setWetLvl(1.0f, immediate); }, 1e-3}};
+        {"depth", [](PhaserVelmar& p, bool immediate) { p.setDepth(0.9f, immediate); }, 2e-6},
+        {"feedback", [](PhaserVelmar& p, bool immediate) { p.setFeedbackLvl(0.9f, immediate); }, 2e-6},
+        {"duty cycle", [](PhaserVelmar& p, bool immediate) { p.setDutyCycle(0.8f, immediate); }, 2e-6},
+        {"shape", [](PhaserVelmar& p, bool immediate) { p.setModShape(1, immediate); }, 0.0},
+        {"wet level", [](PhaserVelmar& p, bool immediate) { p.setWetLvl(1.0f, immediate); }, 2e-6}};
     for (const Row& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.name, make, row.set, run, 20, 400, row.arrived);
     }

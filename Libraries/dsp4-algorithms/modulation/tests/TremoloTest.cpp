@@ -213,6 +213,7 @@ TEST(Tremolo, TheSineTremolosGainIsARaisedCosineAndClipFlattensItsTop) {
             // The oscillator steps before its first output sample.
             const float cosine = 0.5f - 0.5f * std::cos(2.0f * kPi * 5.0f * static_cast<float>(n + 1) / kRate);
             const float expected = std::min(cosine * (1.0f + clip), 1.0f);
+            // The oscillator's parabolic sine against std::cos: apart by its approximation (4.5e-4 seen).
             ASSERT_NEAR(out[static_cast<std::size_t>(n)], 0.5f * expected, 2e-3f) << clip << " at " << n;
         }
         EXPECT_LT(out[0], 1e-3f); // the parabolic sine is within 0.1 % of the cosine
@@ -999,8 +1000,9 @@ TEST(Tremolo, TheHarmonicBandDepthsFollowTheRatePosition) {
             }
             const float low = voicing == 0 ? 1.0f - 0.511f * r : 1.0f - 0.6f * r;
             const float high = voicing == 0 ? 0.55f - 0.11f * r : 0.99f - 0.59f * r;
-            EXPECT_NEAR(harmonic.getLowGain(), low, 1e-5f) << voicing << " " << r;
-            EXPECT_NEAR(harmonic.getHighGain(), high, 1e-5f) << voicing << " " << r;
+            // The position's float glide rests a float step or so from r (9.5e-7 seen in the gains).
+            EXPECT_NEAR(harmonic.getLowGain(), low, 5e-6f) << voicing << " " << r;
+            EXPECT_NEAR(harmonic.getHighGain(), high, 5e-6f) << voicing << " " << r;
         }
     }
 }
@@ -1274,7 +1276,9 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     for (int b = 0; b < 4000; ++b) {
         gliding.process(in.data(), in.data(), outL.data(), outR.data());
     }
-    EXPECT_NEAR(gliding.getRate(), 1.75f + 6.75f * 0.4f, 1e-4f);
+    // The position's float glide rests a float step or so from 0.4, which the 6.75 Hz span carries
+    // (9.5e-7 Hz seen).
+    EXPECT_NEAR(gliding.getRate(), 1.75f + 6.75f * 0.4f, 5e-6f);
 
     TremoloVintage vintage(kBlock, kRate);
     vintage.setPeriodMs(250.0f);
@@ -1378,9 +1382,11 @@ TEST(Tremolo, TheSineAndBiasKnobsJumpWithTheFlagAndGlideWithout) {
         float to;
         double arrived;
     };
+    // The duty cycle's and the clip's glides land on the jumped values' bits; the wet level's smoother
+    // stops a few ulps short of the jumped one's, which the gain carries to 8.8e-6 of the output.
     static constexpr SineRow sineRows[] = {{"sine rate", &TremoloSine::setRate, 9.0f, -1.0},
-                                           {"sine duty cycle", &TremoloSine::setDutyCycle, 0.8f, 1e-5},
-                                           {"sine clip", &TremoloSine::setLfoClip, 0.9f, 1e-5},
+                                           {"sine duty cycle", &TremoloSine::setDutyCycle, 0.8f, 0.0},
+                                           {"sine clip", &TremoloSine::setLfoClip, 0.9f, 0.0},
                                            {"sine wet level", &TremoloSine::setWetLvl, 1.0f, 1e-5}};
     for (const SineRow& row : sineRows) {
         initflag::expectJumpsAndGlideArrives(
@@ -1400,9 +1406,11 @@ TEST(Tremolo, TheSineAndBiasKnobsJumpWithTheFlagAndGlideWithout) {
         float to;
         double arrived;
     };
+    // The bias twins stay apart by the rounding their glides left (1.2e-7 at most seen, 2000 blocks
+    // on as well).
     static constexpr BiasRow biasRows[] = {{"bias rate", &TremoloBias::setRate, 9.0f, -1.0},
-                                           {"bias intensity", &TremoloBias::setIntensity, 0.9f, 1e-5},
-                                           {"bias level", &TremoloBias::setLevel, 0.9f, 1e-5}};
+                                           {"bias intensity", &TremoloBias::setIntensity, 0.9f, 5e-7},
+                                           {"bias level", &TremoloBias::setLevel, 0.9f, 5e-7}};
     for (const BiasRow& row : biasRows) {
         initflag::expectJumpsAndGlideArrives(
             row.name, makeBias, [&row](TremoloBias& t, bool immediate) { (t.*row.set)(row.to, immediate); }, run, 20,

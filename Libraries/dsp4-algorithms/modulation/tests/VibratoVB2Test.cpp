@@ -472,8 +472,10 @@ TEST(VibratoVB2, ItsRateAndDepthJumpWithTheFlagAndGlideWithout) {
         float to;
         double arrived;
     };
+    // The depth's smoother ends an ulp or so from the jumped one's, and the line's read point carries
+    // that into the sound: 1.0e-4 seen after 400 blocks, and no nearer 4000 blocks on.
     static constexpr Row rows[] = {{"rate", &VibratoVB2::setRate, 8.0f, -1.0},
-                                   {"depth", &VibratoVB2::setDepth, 0.9f, 1e-3}};
+                                   {"depth", &VibratoVB2::setDepth, 0.9f, 5e-4}};
     const auto make = [] {
         auto vibrato = std::make_unique<VibratoVB2>(kBlock, kRate);
         vibrato->setRate(2.0f, true);

@@ -425,7 +425,8 @@ TEST(FreqoutLFO, ALevelSetToGlideMovesOnceABlock) {
         for (int i = 0; i < kBlock; ++i) {
             const auto k = static_cast<std::size_t>(i);
             if (std::fabs(held[k]) > 0.1f) {
-                ASSERT_NEAR(out[k] / held[k], expected, 2e-6f) << "block " << b << " sample " << i;
+                // A quotient of two rounded outputs: a few float steps of 1 (6e-8 seen).
+                ASSERT_NEAR(out[k] / held[k], expected, 5e-7f) << "block " << b << " sample " << i;
             }
         }
     }
@@ -451,7 +452,8 @@ TEST(FreqoutLFO, TheOnsetAndTheLevelJumpWithTheFlagAndGlideWithout) {
         void (*set)(FreqoutLFO&, bool);
         double arrived;
     } rows[] = {{"onset", [](FreqoutLFO& v, bool f) { v.setOnset(0.9f, f); }, -1.0},
-                {"level", [](FreqoutLFO& v, bool f) { v.setLevel(0.8f, f); }, 1e-6}};
+                // the level's glide lands on the jumped value's bits
+                {"level", [](FreqoutLFO& v, bool f) { v.setLevel(0.8f, f); }, 0.0}};
     for (const auto& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 400, 100, row.arrived);
     }

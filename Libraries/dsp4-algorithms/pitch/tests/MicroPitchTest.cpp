@@ -422,9 +422,10 @@ TEST(MicroPitch, AMixPastItsEndsGoesOnAlongTheLaw) {
         atOne.process(in.data(), in.data(), oneL.data(), oneR.data());
         past.process(in.data(), in.data(), pastL.data(), pastR.data());
         for (int i = 0; i < kBlock; ++i) {
-            // A difference of two rounded outputs, not the unit's own sum: it holds to rounding only.
-            ASSERT_NEAR(pastL[i] - oneL[i], dryPast * in[i], 1e-5f) << b << " " << i;
-            ASSERT_NEAR(pastR[i] - oneR[i], dryPast * in[i], 1e-5f) << b << " " << i;
+            // A difference of two rounded outputs, not the unit's own sum: it holds to the rounding of
+            // the sum, half a float step of an output under 2.
+            ASSERT_NEAR(pastL[i] - oneL[i], dryPast * in[i], 2.4e-7f) << b << " " << i;
+            ASSERT_NEAR(pastR[i] - oneR[i], dryPast * in[i], 2.4e-7f) << b << " " << i;
         }
     }
 }
@@ -516,8 +517,10 @@ TEST(MicroPitch, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
     } rows[] = {{"left delay", [](MicroPitch& m, bool f) { m.setDlyLeft(0.0173f, f); }, -1.0},
                 {"right delay", [](MicroPitch& m, bool f) { m.setDlyRight(0.0437f, f); }, -1.0},
                 {"feedback", [](MicroPitch& m, bool f) { m.setFeedback(0.8f, f); }, -1.0},
-                {"mix", [](MicroPitch& m, bool f) { m.setMix(0.9f, f); }, 1e-4},
-                {"spread", [](MicroPitch& m, bool f) { m.setSpread(1.0f, f); }, 1e-4}};
+                // the mix's smoother ends an ulp from the jumped one's (6e-8 seen); the spread's
+                // glide lands on the jumped bits
+                {"mix", [](MicroPitch& m, bool f) { m.setMix(0.9f, f); }, 5e-7},
+                {"spread", [](MicroPitch& m, bool f) { m.setSpread(1.0f, f); }, 0.0}};
     for (const auto& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 200, 200, row.arrived, 80);
     }

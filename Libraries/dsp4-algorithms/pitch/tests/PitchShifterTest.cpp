@@ -583,7 +583,8 @@ TEST(FadeDelayLine, TheFadesLastTheWholeSamplesOfTenMilliseconds) {
             const int state = line.getState();
             const float y = line.process(1.0f);
             if (state == FadeDelayLine::fadingOut) {
-                EXPECT_NEAR(y, std::pow(1.0 - counts[state] / static_cast<double>(row.fade), 2.0), 1e-5)
+                // The line sums its float step 1 / fade a sample, whose rounding gathers (1.5e-6 seen).
+                EXPECT_NEAR(y, std::pow(1.0 - counts[state] / static_cast<double>(row.fade), 2.0), 5e-6)
                     << row.rate << " fade-out sample " << counts[state];
             }
             ++counts[state];
@@ -1054,7 +1055,9 @@ TEST(DiatonicPitchShifter, TheMixAndTheTimeJumpWithTheFlagAndGlideWithout) {
         const char* what;
         void (*set)(DiatonicPitchShifter&, bool);
         double arrived;
-    } rows[] = {{"mix", [](DiatonicPitchShifter& s, bool f) { s.setWetDry(0.9f, f); }, 1e-4},
+    } rows[] = {// the mix's smoother ends an ulp from the jumped one's, and the feedback loop carries
+                // it round (1.1e-6 seen, 1.5e-6 4000 blocks on)
+                {"mix", [](DiatonicPitchShifter& s, bool f) { s.setWetDry(0.9f, f); }, 5e-6},
                 // the glide leaves the grains' phase behind for good
                 {"time", [](DiatonicPitchShifter& s, bool f) { s.setSyncTime(0.213f, f); }, -1.0}};
     for (const auto& row : rows) {

@@ -342,7 +342,8 @@ TEST(WhammyV5Detune, TheShiftersLevelGlidesWithAOneHertzCutoff) {
         detune.process(in.data(), in.data(), outL.data(), outR.data());
         if (block % 100 == 0) {
             const double t = static_cast<double>(block) * kBlock / kRate;
-            EXPECT_NEAR(detune.getGain(), 2.0 * (1.0 - std::exp(-2.0 * 3.141592653589793 * t)), 1e-3) << block;
+            // The law in double against the float glide's block steps (6.2e-7 seen).
+            EXPECT_NEAR(detune.getGain(), 2.0 * (1.0 - std::exp(-2.0 * 3.141592653589793 * t)), 5e-6) << block;
         }
     }
 }
@@ -697,7 +698,8 @@ TEST(WhammyV5Detune, ThePedalAndTheMixJumpWithTheFlagAndGlideWithout) {
         double arrived;
     } rows[] = {// the pedal's glide leaves the copy's grains where they were for good
                 {"pedal", [](WhammyV5Detune& d, bool f) { d.setPedal(0.4f, f); }, -1.0},
-                {"mix", [](WhammyV5Detune& d, bool f) { d.setMix(0.8f, f); }, 1e-4}};
+                // the mix's smoother ends an ulp from the jumped one's (1.8e-7 seen)
+                {"mix", [](WhammyV5Detune& d, bool f) { d.setMix(0.8f, f); }, 1e-6}};
     for (const auto& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.what, make, row.set, runWhammyBlock<WhammyV5Detune>, 200, 400,
                                              row.arrived, 40);

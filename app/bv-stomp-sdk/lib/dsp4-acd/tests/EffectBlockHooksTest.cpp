@@ -1753,7 +1753,8 @@ TEST(EffectBlockHooks, TheDiatonicShifterCrossfadesTheAverageWithItsVoice) {
         const float x = (kInL[i] + kInR[i]) * 0.5f;
         const float w = voice.process(x);
         ASSERT_EQ(voice.stepMixSmoother(), 0.36f);
-        EXPECT_NEAR(outL[i], 0.8f * x + 0.6f * w, 1e-6f) << i;
+        // sqrt(0.64f) and sqrt(0.36f) round to 0.8f and 0.6f, so the unit's sum is this one's bits.
+        EXPECT_EQ(outL[i], 0.6f * w + 0.8f * x) << i;
         EXPECT_EQ(outR[i], outL[i]) << i;
     }
     // A gliding mix moves every sample: the hook steps the shifter's 50 Hz mix smoother once per
