@@ -249,6 +249,7 @@ TEST(ModulationLogRecords, ChorusFlangerRingAndVibratoSettersTakeAnyValueSilentl
         {"CE5 mono low-pass", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setLowpassFilter)},
         {"CE5 stereo mix", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setMix)},
         {"CE5 stereo rate", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setRate)},
+        {"CE5 stereo normalised rate", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setRateNormalized)},
         {"CE5 stereo depth", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setDepth)},
         {"CE5 stereo high-pass", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setHighpassFilter)},
         {"CE5 stereo low-pass", afterBuild<Chorus_CE5Stereo>(&Chorus_CE5Stereo::setLowpassFilter)},
@@ -292,6 +293,30 @@ TEST(ModulationLogRecords, ChorusFlangerRingAndVibratoSettersTakeAnyValueSilentl
                 EXPECT_TRUE(records.empty()) << setter.name << " " << value << " " << immediate << ": "
                                              << vlx::testing::describe(records.front());
             }
+        }
+    }
+}
+
+// The bucket-brigade flanger's regeneration setter traces its mapped value, 0.01 + 0.99 x the knob
+// held to 0..1, in one record under its tag, from "init" and from "set" alike.
+TEST(ModulationLogRecords, KdzFlangerRegenTracesItsMappedValueOnceFromInitAndSet) {
+    const struct {
+        float knob;
+        const char* text;
+    } cases[] = {{-1.0f, "Regen internal, 0.010000"},
+                 {0.0f, "Regen internal, 0.010000"},
+                 {0.5f, "Regen internal, 0.505000"},
+                 {1.0f, "Regen internal, 1.000000"},
+                 {2.0f, "Regen internal, 1.000000"}};
+    for (const auto& c : cases) {
+        for (const bool immediate : {true, false}) {
+            KdzFlanger flanger(kBlock, kRate, 1.0f);
+            vlx::testing::LogCapture capture;
+            flanger.setRegen(c.knob, immediate);
+            const std::vector<vlx::testing::LogRecord> records = capture.records();
+            ASSERT_EQ(records.size(), 1u) << c.knob << " " << immediate;
+            EXPECT_TRUE(vlx::testing::holdsRecord(records, "Debug", "RUVO_KdzFlanger", c.text))
+                << c.knob << " " << immediate << ": " << vlx::testing::describe(records.front());
         }
     }
 }
