@@ -378,15 +378,7 @@ TEST(BluesDriver, AnImmediateToneOrLevelClearsTheNetworksHistory) {
 TEST(BluesDriver, OnlyTheToneAndLevelNetworkClearsItsHistoryAtOnce) {
     const Knobs knobs{0.6f, 0.4f, 0.7f};
     const std::vector<float> loud = noise(kBlock * 20, 93, 0.8f), quiet = noise(kBlock * 4, 94, 0.1f);
-    const auto play = [](BluesDriver& d, const std::vector<float>& in) {
-        std::vector<float> out(in.size()), right(kBlock);
-        for (std::size_t at = 0; at < in.size(); at += kBlock) {
-            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
-                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
-            d.process(block.data(), block.data(), out.data() + at, right.data());
-        }
-        return out;
-    };
+    const auto play = [](BluesDriver& d, const std::vector<float>& in) { return playBothInputsLeft(d, in, kBlock); };
     const struct {
         const char* what;
         void (BluesDriver::*setter)(float, bool);

@@ -459,15 +459,7 @@ TEST(DS1, AKnobSetAtOnceKeepsEveryHistory) {
         apply(*d, {0.6f, 0.5f, 0.7f}, true);
     }
     const std::vector<float> loud = noise(kBlock * 20, 91, 0.8f), quiet = noise(kBlock * 4, 92, 0.1f);
-    const auto play = [](DS1& d, const std::vector<float>& in) {
-        std::vector<float> out(in.size()), right(kBlock);
-        for (std::size_t at = 0; at < in.size(); at += kBlock) {
-            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
-                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
-            d.process(block.data(), block.data(), out.data() + at, right.data());
-        }
-        return out;
-    };
+    const auto play = [](DS1& d, const std::vector<float>& in) { return playBothInputsLeft(d, in, kBlock); };
     play(touched, loud);
     play(twin, loud);
     apply(touched, {0.6f, 0.5f, 0.7f}, true);

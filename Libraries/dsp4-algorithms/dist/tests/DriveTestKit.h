@@ -39,6 +39,19 @@ inline std::vector<float> runBlocks(const BlockRun& run, const std::vector<float
     return out;
 }
 
+// Plays `in` (a whole number of blocks) through a stereo drive, each block given as both of its
+// inputs, and returns the left output (the right one is discarded).
+template <typename Algorithm>
+std::vector<float> playBothInputsLeft(Algorithm& drive, const std::vector<float>& in, int blockSize) {
+    std::vector<float> out(in.size()), right(static_cast<std::size_t>(blockSize));
+    for (std::size_t at = 0; at < in.size(); at += static_cast<std::size_t>(blockSize)) {
+        std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                 in.begin() + static_cast<std::ptrdiff_t>(at) + blockSize);
+        drive.process(block.data(), block.data(), out.data() + at, right.data());
+    }
+    return out;
+}
+
 using dspmeasure::peakOf;
 using dspmeasure::toDb;
 

@@ -495,15 +495,7 @@ TEST(Greenbox10, TheStagesHoldTheirPotPositionsWithin0point001And0point999) {
 TEST(Greenbox10, OnlyAnImmediateDriveToneOrLevelClearsTheHistories) {
     const Knobs k{0.6f, 0.4f, 0.7f, 0.5f, 1};
     const std::vector<float> loud = noise(kBlock * 20, 93, 0.8f), quiet = noise(kBlock * 4, 94, 0.1f);
-    const auto play = [](Greenbox10& d, const std::vector<float>& in) {
-        std::vector<float> out(in.size()), right(kBlock);
-        for (std::size_t at = 0; at < in.size(); at += kBlock) {
-            std::vector<float> block(in.begin() + static_cast<std::ptrdiff_t>(at),
-                                     in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
-            d.process(block.data(), block.data(), out.data() + at, right.data());
-        }
-        return out;
-    };
+    const auto play = [](Greenbox10& d, const std::vector<float>& in) { return playBothInputsLeft(d, in, kBlock); };
     const struct {
         const char* what;
         void (*set)(Greenbox10&);
