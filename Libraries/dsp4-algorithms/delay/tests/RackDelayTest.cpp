@@ -17,6 +17,7 @@
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
 #include "InitFlagChecks.h"
+#include "XorShift32.h"
 
 #include "delay/RackDelay/RackDelay.h"
 #include "delay/RackDelay/RackDelayColour.h"
@@ -1481,12 +1482,9 @@ TEST(RackDelay, EachBlockIsItsStagesAndEachLoopSampleItsStatesSteps) {
             times.push_back(delay.getDiffuser().getVoice(i).baseDelaySec);
         }
         std::vector<std::uint32_t> seeds;
-        std::uint32_t word = 0x2545F491u;
+        XorShift32 mirror(0x2545F491u);
         for (std::size_t i = 0; i < 3 * times.size(); ++i) {
-            word ^= word << 13;
-            word ^= word >> 17;
-            word ^= word << 5;
-            seeds.push_back((word & 0x1FFFFFFFu) | 1u);
+            seeds.push_back((mirror.next() & 0x1FFFFFFFu) | 1u);
         }
         DelayBank diffuser(kBlock, kRate, times, 3.0f, seeds);
         diffuser.setAllDouble(0.02f);

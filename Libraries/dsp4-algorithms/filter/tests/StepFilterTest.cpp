@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "XorShift32.h"
 #include "common/StepFilterVoice.h"
 #include "common/tests/GlideTimeConstant.h"
 #include "common/tests/StepDraws.h"
@@ -322,13 +323,8 @@ TEST(StepFilter, HalfWayRandomOrderAndGlitchDrawTheirSquaredChances) {
     const float glitchTaper = StandardTaper("t40r").calc(0.5f);
     const float glitchChance = glitchTaper * glitchTaper;
     const float orderChance = 0.25f;
-    std::uint32_t x = 0x12345678u;
-    const auto word = [&x] {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        return x;
-    };
+    XorShift32 mirror(0x12345678u);
+    const auto word = [&mirror] { return mirror.next(); };
     int current = 0;
     long length = 0;
     int glitches = 0;

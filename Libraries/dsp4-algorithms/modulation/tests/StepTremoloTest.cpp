@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "XorShift32.h"
 #include "common/tests/GlideTimeConstant.h"
 #include "common/tests/StepDraws.h"
 
@@ -28,17 +29,9 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 
-// The tremolo's random source mirrored from its seed: one xorshift word a draw, or that word as a
-// fraction of 2^32.
-struct XorShiftMirror {
-    std::uint32_t word = 0x12345678u;
-    std::uint32_t next() {
-        word ^= word << 13;
-        word ^= word >> 17;
-        word ^= word << 5;
-        return word;
-    }
-    double unit() { return static_cast<double>(next()) * (1.0 / 4294967296.0); }
+// The tremolo's random source mirrored from its seed.
+struct XorShiftMirror : XorShift32 {
+    XorShiftMirror() : XorShift32(0x12345678u) {}
 };
 
 // The setters' forms: the step time and the depth take the init flag (the depth ignores it), the

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ToneAnalysis.h"
+#include "XorShift32.h"
 
 #include "AllocationCounter.h"
 
@@ -177,13 +178,8 @@ TEST(PitchSequencer, EachStepPansAcrossTheRangeTheStereoSets) {
         seq.setStereo(stereo);
         const float low = 0.5f * (1.0f - stereo);
         const float high = 0.5f + 0.5f * stereo;
-        std::uint32_t word = 0x12345678u;
-        const auto next = [&word] {
-            word ^= word << 13;
-            word ^= word >> 17;
-            word ^= word << 5;
-            return word;
-        };
+        XorShift32 mirror(0x12345678u);
+        const auto next = [&mirror] { return mirror.next(); };
         float l = 0.0f;
         float r = 0.0f;
         int boundaries = 0;
@@ -271,13 +267,8 @@ TEST(PitchSequencer, TheGeneratorIsTheSeededXorshift) {
 TEST(PitchSequencer, AFreshSequencerDrawsFromItsSeed) {
     PitchSequencer seq(kBlock, kRate);
     seq.setSyncTime(0.01f, true);
-    std::uint32_t word = 0x12345678u;
-    const auto next = [&word] {
-        word ^= word << 13;
-        word ^= word >> 17;
-        word ^= word << 5;
-        return word;
-    };
+    XorShift32 mirror(0x12345678u);
+    const auto next = [&mirror] { return mirror.next(); };
     const auto uniform = [&next] { return static_cast<double>(next()) * (1.0 / 4294967296.0); };
     const double speedChance = seq.getSpeedGlitchChance();
     const double pitchChance = seq.getPitchGlitchChance();
