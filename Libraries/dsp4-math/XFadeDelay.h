@@ -35,8 +35,8 @@ public:
     // 1 holds, 0 releases; anything else logs "Invalid hold set" and changes nothing.
     void setHold(int mode);
     // true: glide mode; false: cross-fade mode, with a cross-fade pending when target and current
-    // differ; ignored while held. The line's own names for its mode and shape setters (setGlide,
-    // setModShape) hold over the delay summaries' setSmoothMode(0/1) and setModulationShape.
+    // differ; ignored while held. The mode and shape setters keep the line's own names (setGlide,
+    // setModShape), which some of its owners know as setSmoothMode(0/1) and setModulationShape.
     void setGlide(bool glide);
     void setReleaseStyle(float style) { releaseStyle_ = style; }
     // The owner's feedback amount, which is the release style: with feedback above 0 a released

@@ -438,8 +438,8 @@ template <int L> typename Core<L>::Gains Core<L>::advance() {
         outputFilters[k].setFreq(cutoff.getCurrent());
         // The line holds its delay modulator itself: setModRateHz and setModDepth, the line's own
         // names for them, are that modulator's rate setter (held to the line's 0.1..80 Hz) and depth
-        // setter (a fraction of the line's 0.015 s in its samples); the delay pieces' summaries call
-        // them DelayModulator::setRateHz and setDepth, but the line's own definition holds.
+        // setter (a fraction of the line's 0.015 s in its samples); there is no DelayModulator
+        // object apart to call.
         lines[k].setModRateHz(rateSmoother.getCurrent());
         lines[k].setModDepth(depthSmoother.getCurrent());
         // The lines take the feedback amount before each of their steps; it only stores the

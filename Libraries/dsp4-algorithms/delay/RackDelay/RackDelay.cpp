@@ -452,8 +452,8 @@ RackDelay::LoopSigns RackDelay::glideLines(float feedbackGain) {
     const float depth = depth_.process();
     currentFeedbackSign_ = feedbackSign_.process();
     currentDelaySign_ = delaySign_.process();
-    // Each line's own modulator setters (setModRateHz, setModDepth: the line's own names, which
-    // hold over the summaries' DelayModulator::setRateHz and setDepth), line A first.
+    // Each line's own modulator setters (setModRateHz, setModDepth: the line holds its modulator,
+    // there is no DelayModulator object apart), line A first.
     delayA_.setModRateHz(rate);
     delayA_.setModDepth(depth);
     delayB_.setModRateHz(rate);
