@@ -142,9 +142,9 @@ void PingPong::runSamples(const float* inLeft, const float* inRight, float* outL
 // The tap index is checked first (one past the last is logged and the last tap used).
 // A time past the line is clamped to it without a record, as in the ducking core: the tap cores'
 // setters clamp quietly and leave the time's range to their units (the ping-pong unit's tempo
-// object keeps it within 0.03 .. 1.5 s). The unit's account of its block process knows this setter
-// as setTapDelay with a "dlySec > maxDlyTime" record; the core's own definition of its setters
-// (this name and the quiet clamp) holds, as the block process defines only process and updateTaps.
+// object keeps it within 0.03 .. 1.5 s). The unit reaches it through
+// BoilerPlatePingPong::setDelayTime; the ping-pong core has no setTapDelay and no record for a
+// time past the line.
 void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {
         const std::size_t k = tapIndex(tap, "k<numTaps");

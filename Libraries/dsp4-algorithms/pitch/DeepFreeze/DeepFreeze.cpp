@@ -127,13 +127,12 @@ void DeepFreeze::captureGlide() {
     bank.capture(true);
 }
 
-// The machine reads a trigger as any value up to 1 and "Off" as 2, the algorithm's own definition
-// of it: in the standard and layer modes a value below 0 is a trigger, and one above 2 does nothing
-// (in the standard mode its change stays marked for the next call). The unit's account of the
-// machine has a value below 0 do nothing as well; the machine is the algorithm's, defined here, and
-// its reading holds. The automatic mode arms on 0 and disarms on 1 and 2; any other value leaves the
-// arming as it is. "Off" again with no change and no pending mark runs nothing, as every unchanged
-// value does. The toggle sends only 0, 1 and 2.
+// The machine reads a trigger as any value up to 1 and "Off" as 2: in the standard and layer modes
+// a value below 0 is a trigger, and one above 2 does nothing (in the standard mode its change stays
+// marked for the next call). The machine is the algorithm's own, so a value below 0 counts as a
+// trigger here even though the unit never sends one. The automatic mode arms on 0 and disarms on 1
+// and 2; any other value leaves the arming as it is. "Off" again with no change and no pending mark
+// runs nothing, as every unchanged value does. The toggle sends only 0, 1 and 2.
 void DeepFreeze::setFreeze(int v) {
     if (v != freezeValue) {
         previousFreeze = freezeValue;
