@@ -884,6 +884,25 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     EXPECT_EQ(layers.getNumLayers(), 4);
 }
 
+// The arpeggiator's speed code reaches every voice, the inactive ones too, as its factor: -2..3 give
+// 0.125 .. 4 and any other code, past either end too, 1 (the bank itself holds no code to its ends).
+TEST(GranularLayers, TheSpeedCodeGivesEveryVoiceItsFactorAndOtherCodesOne) {
+    GranularLayers layers(kBlock, kRate, 1.0f, 4);
+    layers.setNumLayers(2, true);
+    struct Speed {
+        int code;
+        float factor;
+    };
+    for (const Speed c : {Speed{-2, 0.125f}, Speed{-1, 0.25f}, Speed{0, 0.5f}, Speed{2, 2.0f}, Speed{3, 4.0f},
+                          Speed{1, 1.0f}, Speed{3, 4.0f}, Speed{4, 1.0f}, Speed{-2, 0.125f}, Speed{-3, 1.0f},
+                          Speed{3, 4.0f}, Speed{99, 1.0f}}) {
+        layers.setSpeed(c.code);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(layers.voice(i).getSpeedFactor(), c.factor) << c.code << " voice " << i;
+        }
+    }
+}
+
 // A new division spreads the layers again with the init flag it is given: the voices' lengths and
 // pre-delays stand at their new values at once with it and glide there without it.
 TEST(GranularLayers, ADivisionRespreadsTheLayersAtOnceWithTheFlagAndGlidingWithout) {
