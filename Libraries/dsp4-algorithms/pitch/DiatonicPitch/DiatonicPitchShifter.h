@@ -78,7 +78,11 @@ public:
     float getMidiNote() const { return detector.getNote(); }
     float getPitchClass() { return detector.getPitchClass(); }
     float getFrequency() const { return detector.getFrequency(); }
-    float getPeriod() const { return detectedPeriod; }
+    // The detector's own period (lag x decimation): 0 while it finds no pitch, and any period it
+    // finds, taken or not. The period the grain follows (the last one inside the tracked range)
+    // is getDetectedPeriod.
+    float getPeriod() const { return detector.getPeriod(); }
+    float getDetectedPeriod() const { return detectedPeriod; }
     float getGrainLength() const { return grainLength; }
     // The grain's bounds in samples: fs / fmin, the period of the lowest tracked frequency, and
     // fs / (2^(23/24) fmin), that of a semitone short of an octave above it: 1,388.0 and 714.3 at

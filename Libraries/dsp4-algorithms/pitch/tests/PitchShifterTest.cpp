@@ -897,7 +897,7 @@ TEST(DiatonicPitchShifter, ADetectedNoteIsRaisedByTheScaleStep) {
         const float grain = shifter.getGrainLength();
         EXPECT_GE(grain, 0.0162f * kRate) << c.midiNote;
         EXPECT_LE(grain, 0.0315f * kRate) << c.midiNote;
-        EXPECT_NEAR(grain / shifter.getPeriod(), std::round(grain / shifter.getPeriod()), 1e-3f) << c.midiNote;
+        EXPECT_NEAR(grain / shifter.getDetectedPeriod(), std::round(grain / shifter.getDetectedPeriod()), 1e-3f) << c.midiNote;
     }
 }
 
@@ -932,10 +932,24 @@ TEST(DiatonicPitchShifter, WithoutADetectedNoteTheShiftKeepsItsLastValue) {
 // longest accepted period, 1388 samples, as its period and its grain.
 TEST(DiatonicPitchShifter, AFreshShifterStartsAtTheLongestAcceptedPeriod) {
     DiatonicPitchShifter shifter(64, kRate, 0.5f);
-    EXPECT_EQ(shifter.getPeriod(), 1388.0f);
+    EXPECT_EQ(shifter.getDetectedPeriod(), 1388.0f);
     EXPECT_EQ(shifter.getGrainLength(), 1388.0f);
     DiatonicPitchShifter at48k(64, 48000.0f, 0.5f); // ceil(48000 / 31.772007) = 1511
-    EXPECT_EQ(at48k.getPeriod(), 1510.0f);
+    EXPECT_EQ(at48k.getDetectedPeriod(), 1510.0f);
+}
+
+// The period getter is the detector's, as the level, note, pitch class and frequency getters are:
+// 0 while nothing is detected (the grain's period stays at its longest), and on a tone above the
+// tracked range (1,500 Hz) the detector's short period, which the grain does not take.
+TEST(DiatonicPitchShifter, ThePeriodGetterIsTheDetectorsPeriod) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    EXPECT_EQ(shifter.getPeriod(), 0.0f);
+    for (int n = 0; n < 20000; ++n) {
+        shifter.process(sine(n, 1500.0));
+        ASSERT_EQ(shifter.getPeriod(), shifter.getDetector().getPeriod()) << n;
+    }
+    EXPECT_NEAR(shifter.getPeriod(), kRate / 1500.0f, 0.5f);
+    EXPECT_EQ(shifter.getDetectedPeriod(), 1388.0f);
 }
 
 // The detection input passes a 5,000 Hz low-pass (Q 0.707, 0 dB) on its way to the detector, and
@@ -956,31 +970,31 @@ TEST(DiatonicPitchShifter, TheDetectionFilterTheDelayGlideAndTheHighestTrackedNo
     for (int i = 0; i < 44100; ++i) {
         shifter.process(sine(i, 1500.0f));
     }
-    EXPECT_EQ(shifter.getPeriod(), 1388.0f);
+    EXPECT_EQ(shifter.getDetectedPeriod(), 1388.0f);
     const float shortest = kRate / 1016.71f;
     for (const float hz : {1025.0f, 1015.0f, 1025.0f}) {
         int refused = 0;
         int taken = 0;
         for (int i = 0; i < 44100; ++i) {
-            const float before = shifter.getPeriod();
+            const float before = shifter.getDetectedPeriod();
             shifter.process(sine(i, hz));
             const float p = shifter.getDetector().getPeriod();
             if (p > 0.0f && p < shortest) {
-                ASSERT_EQ(shifter.getPeriod(), before) << hz << " Hz, sample " << i;
+                ASSERT_EQ(shifter.getDetectedPeriod(), before) << hz << " Hz, sample " << i;
                 ++refused;
             } else if (p >= shortest && p <= 1388.0f) {
-                ASSERT_EQ(shifter.getPeriod(), p) << hz << " Hz, sample " << i;
+                ASSERT_EQ(shifter.getDetectedPeriod(), p) << hz << " Hz, sample " << i;
                 ++taken;
             }
         }
         EXPECT_GT(hz > 1016.71f ? refused : taken, 40000) << hz;
     }
-    EXPECT_GT(shifter.getPeriod(), shortest);
-    EXPECT_LT(shifter.getPeriod(), kRate / 1014.0f);
+    EXPECT_GT(shifter.getDetectedPeriod(), shortest);
+    EXPECT_LT(shifter.getDetectedPeriod(), kRate / 1014.0f);
     for (int i = 0; i < 44100; ++i) {
         shifter.process(sine(i, 900.0f));
     }
-    EXPECT_NEAR(shifter.getPeriod(), kRate / 900.0f, 0.5f);
+    EXPECT_NEAR(shifter.getDetectedPeriod(), kRate / 900.0f, 0.5f);
 }
 
 // A time change with the flag clear glides: the line keeps running (no fade, no clearing), the new
@@ -1127,9 +1141,9 @@ TEST(DiatonicPitchShifter, ASteadyPeriodTakesItsGrainMultiple) {
         for (int i = 0; i < 44100; ++i) {
             shifter.process(sine(i, kRate / c.period));
         }
-        EXPECT_NEAR(shifter.getPeriod(), c.period, 0.01 * c.period) << c.period;
+        EXPECT_NEAR(shifter.getDetectedPeriod(), c.period, 0.01 * c.period) << c.period;
         EXPECT_EQ(shifter.getGrainMultiple(), c.multiple) << c.period;
-        EXPECT_EQ(shifter.getGrainLength(), static_cast<float>(c.multiple) * shifter.getPeriod()) << c.period;
+        EXPECT_EQ(shifter.getGrainLength(), static_cast<float>(c.multiple) * shifter.getDetectedPeriod()) << c.period;
     }
 }
 
