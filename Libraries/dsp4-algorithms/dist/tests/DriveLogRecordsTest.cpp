@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "dist/Plumes/Blumes.h"
 #include "dist/Palladium/PalladiumToneStack.h"
 #include "dist/Plumes/Plumes.h"
+#include "dist/RackPreamp/RackPreamp.h"
 #include "dist/RamsHeadBmp/RamsHeadBmp.h"
 #include "dist/Rat/Rat.h"
 #include "dist/Rangemaster/Rangemaster.h"
@@ -41,6 +43,7 @@
 #include "dist/TubeScreamer/TubeScreamer.h"
 #include "dist/VariFuzz/VariFuzz.h"
 #include "dist/Yellowbox/Yellowbox.h"
+#include "dist/ZenDrive/ZenDrive.h"
 
 namespace {
 
@@ -323,6 +326,32 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
                  drive.setBassBoostMode(k > 1.0f);
              }
              drive.process(left.data(), outL.data());
+         }},
+        {"RackPreamp",
+         [&] {
+             RackPreamp pre(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     pre.setPre(k, now);
+                     pre.setLevel(k, now);
+                     pre.setPost(k, now);
+                 }
+             }
+             pre.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"ZenDrive",
+         [&] {
+             ZenDrive drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setGain(k, now);
+                     drive.setVoice(k, now);
+                     drive.setTone(k, now);
+                     drive.setVolume(k, now);
+                 }
+             }
+             std::copy(left.begin(), left.end(), drive.getMonoBuffer());
+             drive.process(drive.getMonoBuffer());
          }},
         {"Ranger within its knobs' range, its level in dB as it comes",
          [&] {

@@ -298,6 +298,22 @@ TEST(Yellowbox, ResetJumpsTheSmoothersAndClearsTheFilters) {
     drivetest::expectBuiltAs(loud.getOutputLowPass(), OnePoleLpf(15990.0f, kRate), "output low-pass after reset");
 }
 
+// reset on a pedal that ran loud, its clipper bending and every filter ringing (the anti-aliasing
+// filter and the output low-pass too, which the gain-0 run above leaves silent), with gain and level
+// gliding: it plays bit for bit as a new pedal set there at once.
+TEST(Yellowbox, ResetOnALoudRunningPedalPlaysAsAFreshOne) {
+    Yellowbox used(kBlock, kRate, 1.0f);
+    apply(used, 1.0f, 0.0f);
+    run(used, drivetest::noise(kBlock * 20, 27u));
+    used.setGain(0.3f, false);
+    used.setOutputLevel(-12.0f, false);
+    used.reset();
+    Yellowbox fresh(kBlock, kRate, 1.0f);
+    apply(fresh, 0.3f, -12.0f);
+    const std::vector<float> in = drivetest::noise(kBlock * 20, 28u);
+    EXPECT_EQ(run(used, in), run(fresh, in));
+}
+
 TEST(Yellowbox, BlockSplitsGiveThePerSampleResult) {
     const std::vector<float> noise = drivetest::noise(13 * 40, 8u);
     Yellowbox whole(13, kRate, 1.0f);

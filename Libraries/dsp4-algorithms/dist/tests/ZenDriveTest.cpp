@@ -591,6 +591,23 @@ TEST(ZenDrive, KnobEndsAgree) {
     EXPECT_EQ(runOf({nan, -1.0f, nan, -3.0f}, in), runOf({0.0f, 0.0f, 0.0f, 0.0f}, in));
 }
 
+// Each knob on its own, the others in the middle: a NaN acts as 0 and 1.5 as 1 (the all-knobs rows
+// above give the gain and the voice only negatives).
+TEST(ZenDrive, EachKnobTakesNaNAsZeroAndOnePointFiveAsOne) {
+    const std::vector<float> in = noise(kBlock * 40, 4, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto with = [](int control, float v) {
+        Knobs k{0.5f, 0.5f, 0.5f, 0.5f};
+        float* knobs[] = {&k.volume, &k.gain, &k.tone, &k.voice};
+        *knobs[control] = v;
+        return k;
+    };
+    for (int control = 0; control < 4; ++control) {
+        EXPECT_EQ(runOf(with(control, nan), in), runOf(with(control, 0.0f), in)) << "control " << control;
+        EXPECT_EQ(runOf(with(control, 1.5f), in), runOf(with(control, 1.0f), in)) << "control " << control;
+    }
+}
+
 // The networks' controls glide over a few blocks, the dry share over 3.2 ms counted in blocks.
 TEST(ZenDrive, GlidingSettingsSettleWhereImmediateOnesStart) {
     const Knobs k{0.1f, 0.9f, 0.8f, 0.2f};
