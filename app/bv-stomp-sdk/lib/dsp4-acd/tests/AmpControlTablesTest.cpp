@@ -982,6 +982,52 @@ TEST(AmpControlTables, MarshallPlexiArchivesRestoreAcrossTheThreeUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"bass", "Bass", 0.625f, "0.625000"});
 }
 
+// The JTM45 head units alike over their six controls, bass before middle, a bass past its travel
+// as it stands; a preset without "middle" sends the reader's own middle again in its place.
+TEST(AmpControlTables, JTM45HeadArchivesRestoreAcrossBothUnits) {
+    const std::vector<const char*> ids{"ACD_JTM45Head", "ACD_JTM45HeadCabIR"};
+    const std::vector<ArchivedControl> written{{"brightvolume", "BrightVolume", 0.25f, "0.250000"},
+                                               {"normalvolume", "NormalVolume", 0.75f, "0.750000"},
+                                               {"treble", "Treble", 0.125f, "0.125000"},
+                                               {"bass", "Bass", 1.5f, "1.500000"},
+                                               {"middle", "Middle", 0.8f, "0.800000"},
+                                               {"presence", "Presence", 0.0625f, "0.062500"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"middle", "Middle", 0.375f, "0.375000"});
+}
+
+// The JTM45 combo units alike over their eight controls, middle before bass and the tremolo last, an
+// intensity below its travel as it stands; a preset without "tremspeed" sends the reader's own speed
+// again in its place.
+TEST(AmpControlTables, JTM45TremComboArchivesRestoreAcrossBothUnits) {
+    const std::vector<const char*> ids{"ACD_JTM45TremCombo", "ACD_JTM45TremComboCabIR"};
+    const std::vector<ArchivedControl> written{{"brightvolume", "BrightVolume", 0.25f, "0.250000"},
+                                               {"normalvolume", "NormalVolume", 0.75f, "0.750000"},
+                                               {"treble", "Treble", 0.125f, "0.125000"},
+                                               {"middle", "Middle", 0.875f, "0.875000"},
+                                               {"bass", "Bass", 0.375f, "0.375000"},
+                                               {"presence", "Presence", 0.0625f, "0.062500"},
+                                               {"tremintensity", "TremIntensity", -0.2f, "-0.200000"},
+                                               {"tremspeed", "TremSpeed", 1.0f, "1.000000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"tremspeed", "TremSpeed", 0.0f, "0.000000"});
+}
+
+// The JC120's two cabinet-list units alike over their five controls, the bright switch on; a preset
+// without "bright" (written with the switch off) sends the reader's own switch, on, again in its place.
+TEST(AmpControlTables, JC120ArchivesRestoreAcrossTheKvAndRwUnits) {
+    const std::vector<const char*> ids{"ACD_JC120KV", "ACD_JC120RW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bright", "Bright", true, "1"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"}};
+    expectArchivesRestoreAcross(ids, written);
+    std::vector<ArchivedControl> off = written;
+    off[1] = {"bright", "Bright", false, "0"};
+    expectArchivesRestoreAcross(ids, off, ArchivedControl{"bright", "Bright", true, "1"});
+}
+
 // Harwick Drive: a preset of either unit restores all fourteen controls into a new unit of either
 // class, the toggles as well as the knobs and a knob past its travel as it stands; a preset without a
 // toggle sends the reader's own setting of it again in its place.
