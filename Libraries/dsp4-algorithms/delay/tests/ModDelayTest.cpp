@@ -180,13 +180,15 @@ TEST(ModDelay, TheStandardLinesHoldTheirLengthsAtFortyFourPointOneKilohertz) {
     EXPECT_EQ(ModDelayJUX(kBlock, kRate).getLineLength(), 77175);
 }
 
-// Where 0.01 fs and 2.25 fs are not whole, both are cut to their integer parts: at 44170 Hz the
+// Where 0.01 fs, 2.25 fs and 1.75 fs are not whole, each is cut to its integer part: at 44170 Hz the
 // line holds int(99382.5) = 99382 cells, and each fade takes floor(441.7) = 441 samples (442 were
 // it rounded), around a clear of ceil(99382 / 512) = 195 samples.
 TEST(ModDelay, AtARateOfNoWholeHundredthTheLineAndTheFadesTakeTheIntegerParts) {
     const float rate = 44170.0f;
     ModDelay delay(kBlock, rate);
     EXPECT_EQ(delay.getLineLength(), 99382);
+    // The compact line is cut the same way: int(77297.5) = 77297 cells (77298 were it rounded).
+    EXPECT_EQ(ModDelayJUX(kBlock, rate).getLineLength(), 77297);
     delay.setDelayTime(0.1f, true);
     delay.setDelayTimeSeamless(0.2f);
     int counts[4] = {0, 0, 0, 0};

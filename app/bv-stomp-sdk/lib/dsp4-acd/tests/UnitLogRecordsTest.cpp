@@ -857,6 +857,7 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
         {"ACD_HaloDelay", "tapTime", 0.5f},
         {"ACD_HaloDelay", "noteDivision", std::string("quarter")},
         {"ACD_HaloDelayStereo", "time", 0.5f},
+        {"ACD_HaloDelayStereo", "tapTime", 0.5f},
         {"ACD_HaloDelayStereo", "noteDivision", std::string("quarter")},
         {"ACD_HoldDelay", "time", 0.5f},
         {"ACD_HoldDelay", "tapTime", 0.5f},
