@@ -610,6 +610,11 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
 TEST(CatalogueUnits, AnArchiveLoadsIntoEveryVariantSharingItsControls) {
     const std::vector<std::vector<std::string>> groups{
         {"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"},
+        {"ACD_AC30Brilliant", "ACD_AC30BrilliantCabIR", "ACD_AC30BrilliantKV"},
+        {"ACD_AC30Normal", "ACD_AC30NormalCabIR", "ACD_AC30NormalKV"},
+        {"ACD_Ac30Tb", "ACD_Ac30TbKV", "ACD_Ac30TbRW"},
+        {"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"},
+        {"ACD_Dorrick59", "ACD_Dorrick59KV", "ACD_Dorrick59RW"},
         {"ACD_Sablin57", "ACD_Sablin57KV", "ACD_Sablin57RW", "ACD_Sablin65", "ACD_Sablin65KV", "ACD_Sablin65RW"},
         {"ACD_Lirrow", "ACD_LirrowKV", "ACD_LirrowRW"},
         {"ACD_AcousticSim", "ACD_AcousticSimKV", "ACD_AcousticSimRW"},
@@ -644,9 +649,16 @@ TEST(CatalogueUnits, AnArchiveLoadsIntoEveryVariantSharingItsControls) {
             for (const auto& entry : archived.items()) {
                 keys.push_back(entry.key());
             }
-            ASSERT_GT(keys.size(), ownIds.size()) << text;
-            EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<std::ptrdiff_t>(ownIds.size()), keys.end()),
-                      ownIds)
+            // A KV model knob that shadows the base's decibel "volume" (the AC30 channels') keeps the
+            // base's place in the archive, as in the round trip above; the other own controls close it.
+            const std::string category = docs.descriptorInfo.at("acdCategory").get<std::string>();
+            std::vector<std::string> closing = ownIds;
+            if (category == "DspUnitACDAmpKV" || category == "DspUnitACDAmpRW") {
+                closing.erase(std::remove(closing.begin(), closing.end(), "volume"), closing.end());
+            }
+            ASSERT_GT(keys.size(), closing.size()) << text;
+            EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<std::ptrdiff_t>(closing.size()), keys.end()),
+                      closing)
                 << "the own controls close the archive, in registration order: " << text;
             for (const std::string& readerId : group) {
                 SCOPED_TRACE("read into " + readerId);
