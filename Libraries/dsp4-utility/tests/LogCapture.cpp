@@ -76,7 +76,17 @@ void expectRecords(const std::vector<ExpectedRecord>& cases) {
     for (const ExpectedRecord& c : cases) {
         LogCapture capture;
         c.trigger();
-        EXPECT_TRUE(holdsRecord(capture.records(), c.level, c.source, c.text, c.line)) << c.name;
+        const std::vector<LogRecord> records = capture.records();
+        const ::testing::AssertionResult held = holdsRecord(records, c.level, c.source, c.text, c.line);
+        EXPECT_TRUE(held) << c.name;
+        if (!held || c.times == 0) {
+            continue;
+        }
+        const auto matches = std::count_if(records.begin(), records.end(), [&c](const LogRecord& r) {
+            return r.level == c.level && r.source == c.source && r.text == c.text && (c.line == 0 || r.line == c.line);
+        });
+        EXPECT_EQ(matches, c.times) << c.name << ": " << describe({c.level, c.source, c.line, c.text})
+                                    << " logged " << matches << " times, not " << c.times;
     }
 }
 

@@ -48,8 +48,10 @@ std::string describe(const LogRecord& record);
 ::testing::AssertionResult holdsRecord(const std::vector<LogRecord>& records, const std::string& level,
                                        const std::string& source, const std::string& text, int line = 0);
 
-// One record a trigger must log, with its level, source (tag or file) and text, and its line where
-// the record names a fixed one (0: any line).
+// One record a trigger must log, with its level, source (tag or file) and text, its line where the
+// record names a fixed one (0: any line), and how many times the trigger logs it: once unless the
+// case says otherwise (a constructor and then the setter it runs, say), and 0 for a record repeated
+// for as long as its cause lasts (one a sample, say), which must then be logged at least once.
 struct ExpectedRecord {
     const char* name;
     std::function<void()> trigger;
@@ -57,9 +59,11 @@ struct ExpectedRecord {
     std::string source;
     std::string text;
     int line = 0;
+    int times = 1;
 };
 
-// Runs each case's trigger under a capture of its own and holds the records to the case's.
+// Runs each case's trigger under a capture of its own and holds the records to the case's: a record
+// logged twice where once is due fails as surely as one not logged.
 void expectRecords(const std::vector<ExpectedRecord>& cases);
 
 } // namespace vlx::testing

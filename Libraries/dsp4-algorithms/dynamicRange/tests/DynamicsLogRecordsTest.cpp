@@ -74,7 +74,8 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
         {"simple soft knee attack", [] { simpleSoftKnee().setAttackTime(0.25f); }, "Debug", "CompressorSimpleSoftKnee", "attackTime=0.250"},
         {"simple soft knee release", [] { simpleSoftKnee().setReleaseTime(0.125f); }, "Debug", "CompressorSimpleSoftKnee", "releaseTime=0.125"},
         {"simple soft knee threshold", [] { simpleSoftKnee().setThresholdDB(-20.0f); }, "Debug", "CompressorSimpleSoftKnee", "threshDB=-20.000"},
-        {"simple soft knee knee", [] { simpleSoftKnee().setKneeWidthDB(6.0f); }, "Debug", "CompressorSimpleSoftKnee", "kneeWidthDB=6.000"},
+        // Built with the knee this sets: the constructor's record, then the setter's.
+        {"simple soft knee knee", [] { simpleSoftKnee().setKneeWidthDB(6.0f); }, "Debug", "CompressorSimpleSoftKnee", "kneeWidthDB=6.000", 0, 2},
         {"simple soft knee ratio", [] { simpleSoftKnee().setRatioDB("inf"); }, "Debug", "CompressorSimpleSoftKnee", "ratioDB=inf"},
         {"simple soft knee ratio unknown", [] { simpleSoftKnee().setRatioDB("3:1"); }, "Error", kDynamics + "CompressorSimpleSoftKnee/CompressorSimpleSoftKnee", "Invalid ratioDB setting, 3:1"},
         {"simple soft knee ratio unknown traced", [] { simpleSoftKnee().setRatioDB("3:1"); }, "Debug", "CompressorSimpleSoftKnee", "ratioDB=3:1"},

@@ -56,7 +56,8 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"whammy pedal above 1", [] { WhammyV5Classic(kBlock, kRate).setPedal(1.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = 1.500000, out of range"},
         {"whammy pedal below 0", [] { WhammyV5Classic(kBlock, kRate).setPedal(-0.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = -0.500000, out of range"},
         {"whammy pedal", [] { WhammyV5Classic(kBlock, kRate).setPedal(0.5f); }, "Debug", "Whammy", "Pedal = 0.500000"},
-        {"whammy interval re-applies the pedal", [] { WhammyV5Classic(kBlock, kRate).setPitch(2); }, "Debug", "Whammy", "Pedal = 0.000000"},
+        // The constructor sets the pedal and then the interval, which re-applies it; the setter re-applies it once more.
+        {"whammy interval re-applies the pedal", [] { WhammyV5Classic(kBlock, kRate).setPitch(2); }, "Debug", "Whammy", "Pedal = 0.000000", 0, 3},
         {"whammy interval", [] { WhammyV5Classic(kBlock, kRate).setPitch(7); }, "Debug", "Whammy", "Pitch Interval = +5th"},
         {"detune interval unknown", [] { WhammyV5Detune(kBlock, kRate).setPitch("Wide"); }, "Warn", kPitch + "WhammyV5/WhammyV5Detune", "Ignoring Pitch Interval = Wide, out of range"},
         {"detune interval", [] { WhammyV5Detune(kBlock, kRate).setPitch("Deep"); }, "Debug", "Detune", "Pitch Interval = Deep"},
@@ -66,7 +67,8 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"harmony mix below 0", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = -1.000000, out of range"},
         {"harmony mix above 1", [] { WhammyV5Harmony(kBlock, kRate).setMix(1.5f, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = 1.500000, out of range"},
         {"harmony index below 0", [] { WhammyV5Harmony(kBlock, kRate).setPitch(-2, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = -2, out of range"},
-        {"harmony mix out of range uses one half", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Debug", "Harmony", "Mix = 0.500000"},
+        // The constructor's one half, then the setter's.
+        {"harmony mix out of range uses one half", [] { WhammyV5Harmony(kBlock, kRate).setMix(-1.0f, false); }, "Debug", "Harmony", "Mix = 0.500000", 0, 2},
         {"harmony mix", [] { WhammyV5Harmony(kBlock, kRate).setMix(0.25f, true); }, "Debug", "Harmony", "Mix = 0.250000"},
         {"harmony index above 8", [] { WhammyV5Harmony(kBlock, kRate).setPitch(9, false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony: Ignoring Pitch Index = 9, out of range"},
         {"harmony mix not a number", [] { WhammyV5Harmony(kBlock, kRate).setMix(std::numeric_limits<float>::quiet_NaN(), false); }, "Warn", kPitch + "WhammyV5/WhammyV5Harmony", "Harmony Ignoring Mix = nan, out of range"},

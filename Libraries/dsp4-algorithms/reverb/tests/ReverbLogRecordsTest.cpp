@@ -236,8 +236,9 @@ TEST(ReverbLogRecords, PlateEarlyDelayAtItsCapReportsTheLine) {
     const std::string line = "Libraries/dsp4-math/FractionalDelay";
     const std::string text = "Delay out of bounds, increase the size of the delay buffer";
     vlx::testing::expectRecords({
-        {"large plate", [] { runEarlyDelayToItsCap<BVLargePlate>(); }, "Error", line, text},
-        {"small plate", [] { runEarlyDelayToItsCap<BVSmallPlate>(); }, "Error", line, text},
+        // Reported for every sample read at the cap.
+        {"large plate", [] { runEarlyDelayToItsCap<BVLargePlate>(); }, "Error", line, text, 0, 0},
+        {"small plate", [] { runEarlyDelayToItsCap<BVSmallPlate>(); }, "Error", line, text, 0, 0},
     });
 }
 
