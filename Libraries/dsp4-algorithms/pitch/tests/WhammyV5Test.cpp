@@ -198,7 +198,8 @@ TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
 // The pitch shifter's block against its steps written out, bit for bit while the shift glides: per
 // sample the mean of the two inputs, 0.5 x (inL + inR), through a chromatic core that is both the
 // signal and the detector input, the one result on both outputs. The sides carry different tones,
-// so a plain sum or one side alone reads apart.
+// so a plain sum or one side alone reads apart. A reset while running, mid-glide, is the core's own
+// reset and nothing more: the shift it is gliding to, the interval and the pedal stay.
 TEST(WhammyV5Classic, RunsItsStepsOverTheBlock) {
     WhammyV5Classic whammy(kBlock, kRate);
     std::vector<float> detection(kBlock, 0.0f);
@@ -215,6 +216,11 @@ TEST(WhammyV5Classic, RunsItsStepsOverTheBlock) {
     for (int b = 0; b < 1500; ++b) {
         if (b == 700) {
             pedalTo(0.2f);
+        } else if (b == 710) {
+            whammy.reset();
+            shifter.reset();
+            EXPECT_EQ(whammy.getPedal(), 0.2f);
+            EXPECT_EQ(whammy.getPitchInterval(), "+Oct");
         }
         for (int i = 0; i < kBlock; ++i) {
             const double t = static_cast<double>(b * kBlock + i) / kRate;
