@@ -71,6 +71,9 @@ public:
     template <typename T> void init(const std::string& id, T value) {
         dynamic_cast<Parameter<T>&>(*this->getParameter(id)).init(value);
     }
+    template <typename T> void set(const std::string& id, T value) {
+        dynamic_cast<Parameter<T>&>(*this->getParameter(id)).set(value);
+    }
 };
 
 struct Block {
@@ -414,6 +417,9 @@ template <typename Unit> void expectWorkBufferHook(const char* name) {
     EXPECT_EQ(b.outL, std::vector<float>(work, work + kFrames));
     EXPECT_EQ(b.outR, b.outL);
     EXPECT_NE(b.outL, kAverage) << "the finished algorithm shapes the mix";
+    // The preamp's gain starts at 0 and the constructor sends none: a fresh unit is silent,
+    // whatever it is fed, until its gain comes in.
+    EXPECT_EQ(b.outL, std::vector<float>(kFrames, 0.0f)) << "a fresh unit plays before its gain";
     Probe<Unit> fresh;
     std::vector<float> negated(kFrames);
     for (int i = 0; i < kFrames; ++i) {
@@ -444,6 +450,21 @@ template <typename Unit> void expectWorkBufferHook(const char* name) {
         EXPECT_EQ(p.outR, expected) << "block " << pass;
     }
     EXPECT_GT(std::abs(p.outL[1]), 1e-4f) << "the gain brings the preamp in";
+
+    // A set of the gain glides in from 0 where the init above brought it in at once: the unit's
+    // block is the algorithm's run with the flag cleared, and not the one with it set.
+    Probe<Unit> gliding;
+    gliding.set("gain", 0.5f);
+    StudioTubePreamp glide(kFrames, kSampleRate, 1.0f), jump(kFrames, kSampleRate, 1.0f);
+    glide.setGain(0.5f, false);
+    jump.setGain(0.5f, true);
+    std::vector<float> glided(mean), jumped(mean);
+    glide.process(glided.data());
+    jump.process(jumped.data());
+    gliding.block(p.inL, p.inR, p.outL, p.outR);
+    EXPECT_EQ(p.outL, glided) << "a set glides";
+    EXPECT_EQ(p.outR, glided) << "a set glides";
+    EXPECT_NE(p.outL, jumped) << "a set does not jump";
 }
 
 TEST(AmpBlockHooks, StudioTubePreampProcessesTheMixInItsWorkBuffer) {
