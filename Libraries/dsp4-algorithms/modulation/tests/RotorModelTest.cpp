@@ -416,6 +416,48 @@ TEST(RotorModel, NoWetPassesTheInputsAndAnEmptyBlockTouchesNothing) {
     EXPECT_NE(empty.getToneWeight(1), OnePoleLpf(4200.0f, kRate).getInputWeight());
 }
 
+// The speed-driven process mixes each side's own dry input with its own tap, (1 - m) x in + m x tap,
+// and may write over its inputs. Turning, in place, on unequal sides: a wet position of 0 gives each
+// input back exactly; a position of 0.5 gives, bit for bit, the mix of each input with the tap that a
+// fully wet twin, run apart on the same inputs and speeds, puts out (the taps do not depend on the
+// mix).
+TEST(RotorModel, TheRotaryProcessMixesEachSideWithItsOwnTapInPlace) {
+    constexpr int kN = 64;
+    const StandardTaper t30("t30");
+    ASSERT_EQ(t30.calc(1.0f), 1.0f); // so the twin's outputs are the taps themselves
+    for (const float position : {0.0f, 0.5f}) {
+        SCOPED_TRACE(position);
+        RotorModel rotor(kRate, kN), twin(kRate, kN);
+        for (RotorModel* r : {&rotor, &twin}) {
+            r->setDepth(0.25f, 1);
+            r->setFdbkLvl(0.68f, 1);
+            r->setLRPhase(1.0f, 1);
+        }
+        rotor.setWetLvl(position, 1);
+        twin.setWetLvl(1.0f, 1);
+        const float m = t30.calc(position);
+        ASSERT_TRUE(position == 0.0f ? m == 0.0f : m > 0.1f && m < 0.9f) << m;
+        std::vector<float> l(kN), r(kN), tapL(kN), tapR(kN), speeds(kN);
+        for (int block = 0; block < 40; ++block) {
+            for (int i = 0; i < kN; ++i) {
+                const float t = static_cast<float>(block * kN + i);
+                l[static_cast<std::size_t>(i)] = std::sin(0.031f * t);
+                r[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.017f * t) - 0.2f;
+                speeds[static_cast<std::size_t>(i)] = 0.8f + 0.001f * t;
+            }
+            const std::vector<float> inL = l, inR = r;
+            twin.processRotary(inL.data(), inR.data(), tapL.data(), tapR.data(), speeds.data());
+            rotor.processRotary(l.data(), r.data(), l.data(), r.data(), speeds.data());
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kN); ++i) {
+                const float wantL = position == 0.0f ? inL[i] : inL[i] * (1.0f - m) + tapL[i] * m;
+                const float wantR = position == 0.0f ? inR[i] : inR[i] * (1.0f - m) + tapR[i] * m;
+                ASSERT_EQ(l[i], wantL) << block << " " << i;
+                ASSERT_EQ(r[i], wantR) << block << " " << i;
+            }
+        }
+    }
+}
+
 // The rotor's own process leaves the two level modulators alone: after two seconds of it, a
 // stopped rotary block meets them where they were built (0.25 Hz, phase 0 and 90 degrees), while
 // the cutoff sines have stepped once a block all along.
