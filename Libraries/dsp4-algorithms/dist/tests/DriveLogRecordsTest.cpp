@@ -18,6 +18,7 @@
 #include "dist/GreenRussianBmp/GreenRussianBmp.h"
 #include "dist/Greenbox/Greenbox.h"
 #include "dist/JRockettDude/JRockettDude.h"
+#include "dist/JRockettDude/JRockettDudeStages.h"
 #include "dist/KingOfTone/KingOfTone.h"
 #include "dist/KlonCentaur/KlonCentaur.h"
 #include "dist/LargeOverdrive/LargeOverdrive.h"
@@ -578,6 +579,34 @@ TEST(DriveLogRecords, TheJRockettDudeTracesEachKnobAndReportsNoError) {
     for (const auto& record : capture.records()) {
         EXPECT_TRUE(record.level == "Debug" && record.source == "TaperPiecewiseLinear")
             << "block: " << vlx::testing::describe(record);
+    }
+}
+
+// The JRockettDude's clipping stages report nothing when their feedback pieces and output curve are
+// read past their intervals (the outer rows take over): blocks far louder than the pieces' +-3000 and
+// the output curve's +-3.294, at both ends of the drive and deep knobs. The only records are the
+// tapers' traces of the segments they read once a block.
+TEST(DriveLogRecords, TheJRockettDudeClippingStagesReportNothingPastTheirCurves) {
+    std::vector<float> loud(kBlock), out(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        loud[static_cast<std::size_t>(i)] = (i % 2 == 0 ? 2e4f : -2e4f) * static_cast<float>(1 + i % 5);
+    }
+    for (const float knob : {0.0f, 1.0f}) {
+        JRockettDudeDriveStage drive(kBlock, kRate);
+        JRockettDudeDeepStage deep(kBlock, kRate);
+        drive.setDrive(knob, true);
+        deep.setDeep(knob, true);
+        vlx::testing::LogCapture capture;
+        for (int b = 0; b < 8; ++b) {
+            std::vector<float> in = loud;
+            drive.process(in.data(), out.data());
+            deep.process(in.data(), out.data());
+        }
+        ASSERT_FALSE(capture.records().empty()) << "the tapers' readings are captured";
+        for (const auto& record : capture.records()) {
+            EXPECT_TRUE(record.level == "Debug" && record.source == "TaperPiecewiseLinear")
+                << "knob " << knob << ": " << vlx::testing::describe(record);
+        }
     }
 }
 

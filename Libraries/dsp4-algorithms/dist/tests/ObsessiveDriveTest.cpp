@@ -336,7 +336,7 @@ TEST(ObsessiveDrive, FamilyProperties) {
     }
 }
 
-// Blend 0 is the 25 Hz high-passed input at the raw volume knob.
+// Blend 0 is the 25 Hz high-passed input at the raw volume knob, bit for bit.
 TEST(ObsessiveDrive, BlendZeroIsTheHighPassedInputAtTheVolume) {
     const std::vector<float> in = noise(kBlock * 100, 5, 0.3f);
     for (float volume : {0.3f, 1.0f}) {
@@ -350,7 +350,7 @@ TEST(ObsessiveDrive, BlendZeroIsTheHighPassedInputAtTheVolume) {
         std::vector<float> expected(in);
         highPass.process(expected.data(), expected.data() + expected.size(), expected.data());
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_NEAR(out[i], volume * expected[i], 1e-5f) << volume << " " << i;
+            ASSERT_EQ(out[i], volume * expected[i]) << volume << " " << i;
         }
     }
 }
@@ -775,7 +775,8 @@ TEST(ObsessiveDrive, KnobEndsAgree) {
 }
 
 // The blend is not held to 0..1: outside it the same line goes on, 3 taking 3 of the processed
-// signal and -2 of the dry one, -1 twice the dry one less the processed.
+// signal and -2 of the dry one, -1 twice the dry one less the processed, bit for bit (the mix is the
+// last step, so the two paths it mixes are those of the runs at 0 and 1).
 TEST(ObsessiveDrive, BlendGoesOnAlongItsLineOutsideZeroToOne) {
     const std::vector<float> in = noise(kBlock * 40, 7, 0.3f);
     const std::vector<float> dry = runOf({0.6f, 0.5f, 0.8f, 1, 0.0f}, in);
@@ -783,7 +784,7 @@ TEST(ObsessiveDrive, BlendGoesOnAlongItsLineOutsideZeroToOne) {
     for (const float blend : {3.0f, -1.0f}) {
         const std::vector<float> out = runOf({0.6f, 0.5f, 0.8f, 1, blend}, in);
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ASSERT_NEAR(out[i], (1.0f - blend) * dry[i] + blend * wet[i], 1e-4f) << blend << " " << i;
+            ASSERT_EQ(out[i], (1.0f - blend) * dry[i] + blend * wet[i]) << blend << " " << i;
         }
     }
 }

@@ -512,4 +512,38 @@ TEST(SlowAttack, IsTheTrackSumOfAnErbBankWithTheKnobsAttack) {
     }
 }
 
+// Each band follows its own envelope: a 200 Hz note held until it has swelled in keeps its level when
+// a 1 kHz note starts beside it, while the new note swells in with the knob's attack, 1 s at knob 1
+// (its first 50 ms far below its level a few seconds on), and almost at once at knob 0 (1 ms).
+TEST(SlowAttack, ASecondNoteInAnotherBandSwellsInWhileTheFirstKeepsItsLevel) {
+    const int onset = 4 * static_cast<int>(kRate);
+    const int length = onset + 4 * static_cast<int>(kRate);
+    const auto window = [](const std::vector<float>& v, int from, float seconds) {
+        const auto first = v.begin() + from;
+        return std::vector<float>(first, first + static_cast<int>(seconds * kRate));
+    };
+    for (const float knob : {1.0f, 0.0f}) {
+        SlowAttack attack(kBlock, kRate);
+        attack.setAttack(knob);
+        std::vector<float> out(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const float second = i < onset ? 0.0f : 0.3f * std::sin(2.0f * kPi * 1000.0f * t);
+            out[static_cast<std::size_t>(i)] = attack.process(0.3f * std::sin(2.0f * kPi * 200.0f * t) + second);
+        }
+        const double firstBefore = dspmeasure::amplitudeAt(window(out, onset - 8820, 0.2f), 200.0, kRate);
+        const double firstAfter = dspmeasure::amplitudeAt(window(out, onset + 2205, 0.2f), 200.0, kRate);
+        const double secondEarly = dspmeasure::amplitudeAt(window(out, onset, 0.05f), 1000.0, kRate);
+        const double secondLate = dspmeasure::amplitudeAt(window(out, length - 8820, 0.2f), 1000.0, kRate);
+        EXPECT_GT(firstBefore, 0.05) << knob;
+        EXPECT_NEAR(dspmeasure::toDb(firstAfter / firstBefore), 0.0, 0.5) << knob;
+        EXPECT_GT(secondLate, 0.05) << knob;
+        if (knob == 1.0f) {
+            EXPECT_LT(secondEarly, 0.25 * secondLate) << "swells in";
+        } else {
+            EXPECT_GT(secondEarly, 0.7 * secondLate) << "starts at once";
+        }
+    }
+}
+
 } // namespace

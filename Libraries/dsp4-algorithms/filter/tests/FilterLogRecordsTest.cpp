@@ -15,6 +15,7 @@
 #include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
+#include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
 #include "filter/KestrilPEQ/KestrilPEQDouble.h"
 #include "filter/LowPass/LowPass.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
@@ -331,6 +332,33 @@ TEST(FilterLogRecords, TheStepFilterLogsNothing) {
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
     }
+}
+
+// The auto-wah writes no record of its own, nor does a silent input (minus infinity dB in its
+// detector's compressor): built, every knob set inside, at and past both ends and as no number, then
+// silence and loud blocks. The only records are its members', the knob tapers' readings as they are
+// set (the tapers' segments and the follower's settings as they are built); the samples write none.
+TEST(FilterLogRecords, TheAutoWahLogsNothingOfItsOwn) {
+    vlx::testing::LogCapture capture;
+    KorgA2AutoWah wah(kBlock, kRate);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float knob : {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f, nan}) {
+        wah.setSensitivity(knob);
+        wah.setFc(knob);
+        wah.setResonance(knob);
+        wah.setAttack(knob);
+        wah.setRelease(knob);
+    }
+    for (const auto& record : capture.records()) {
+        EXPECT_TRUE(record.level == "Debug" &&
+                    (record.source == "TaperPiecewiseLinear" || record.source == "AttackReleaseFilter"))
+            << vlx::testing::describe(record);
+    }
+    capture.clear();
+    for (int i = 0; i < 4000; ++i) {
+        (void)wah.process(i < 2000 ? 0.0f : (i % 40 < 20 ? 0.9f : -0.9f));
+    }
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
 }
 
 } // namespace
