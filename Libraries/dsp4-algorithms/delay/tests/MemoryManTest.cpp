@@ -648,7 +648,7 @@ TEST(MemoryMan, SeamlessChangeFadesOutAndInWithoutAClearPhase) {
 // Where 0.01 fs is not whole the fades take its integer part: at 44170 Hz floor(441.7) = 441
 // samples each way (442 were it rounded), in both forms. At 96000 Hz and 22050 Hz the float sum of
 // the ramp's steps stops a rounding short of 1 after floor(0.01 fs) of them: the fade still ends there.
-TEST(MemoryMan, AtARateOfNoWholeHundredthEachFadeTakesItsIntegerPart) {
+TEST(MemoryMan, EachFadeTakesTheIntegerPartOfAHundredthOfTheRate) {
     const struct {
         float rate;
         int fade;
