@@ -127,9 +127,12 @@ void BVPingPong::process(const float* inL, const float* inR, float* outL, float*
         right.write((fR * fb + xR) * g);
         leftRepeats.write(eL * g);
 
+        // A fade lasts floor(0.01 fs) samples: the float sum of that many steps of 1/floor(0.01 fs)
+        // can stop a rounding short of 1 (at 96000 Hz and 22050 Hz, one sample more), so a fade ends
+        // within half a step of 1.
         if (changeState == 1 || changeState == 3) {
             fadePosition += fadeStep;
-            if (fadePosition >= 1.0f) {
+            if (fadePosition >= 1.0f - 0.5f * fadeStep) {
                 fadePosition = 0.0f;
                 if (changeState == 1) {
                     changeState = 2;

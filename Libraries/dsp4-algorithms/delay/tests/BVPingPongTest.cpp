@@ -264,7 +264,7 @@ TEST(BVPingPong, ASeamlessChangeIsItsStepsSampleForSample) {
             repeats.write(eL * g);
             if (state == 1 || state == 3) {
                 position += step;
-                if (position >= 1.0f) {
+                if (position >= 1.0f - 0.5f * step) {
                     position = 0.0f;
                     if (state == 1) {
                         state = 2;
@@ -371,9 +371,11 @@ TEST(BVPingPong, ASeamlessChangeLeavesNothingOfTheRepeatsInTheHighCuts) {
 
 // The fades follow their laws: 1 - k/441 out, (k/441)^4 in; the left echo at half the time and a
 // spread of 0.6 put both lines and the mono part in what is faded. The fade steps by
-// 1/floor(0.01 fs): at 22.05 kHz, where 0.01 fs is 220.5, 1 - k/220 and (k/220)^4.
+// 1/floor(0.01 fs): at 22.05 kHz, where 0.01 fs is 220.5, 1 - k/220 and (k/220)^4. Each fade lasts
+// floor(0.01 fs) samples, also at 22.05 kHz and 96 kHz, where the float sum of its steps stops a
+// rounding short of 1.
 TEST(BVPingPong, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
-    for (const float rate : {kRate, 22050.0f}) {
+    for (const float rate : {kRate, 22050.0f, 96000.0f}) {
         SCOPED_TRACE(rate);
         delaytest::expectSeamlessFadeLaws<BVPingPong>(
             [](BVPingPong& d) {
@@ -381,7 +383,7 @@ TEST(BVPingPong, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
                 d.setStereoSpread(0.6f, true);
             },
             [](BVPingPong& d, float seconds) { d.setDelayTimeSeamless(seconds); },
-            [](BVPingPong& d, float seconds) { d.setDelayTime(seconds, true); }, rate);
+            [](BVPingPong& d, float seconds) { d.setDelayTime(seconds, true); }, rate, true);
     }
 }
 

@@ -164,12 +164,17 @@ void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t
 // the fade is 1 - k/F of the twin's, F = floor(0.01 rate): 441 at 44.1 kHz, 220 at 22.05 kHz (where
 // 0.01 rate is 220.5). Then, one run a sampled k, a click put in k samples into the fade-in comes
 // back, wherever the delay's taps meet it, at (k/F)^4 of the twin's echo of it.
+//
+// wholeFade: each fade is expected to last F samples at every rate; without it, until its position,
+// stepped by 1/F in floats, reaches 1.
 template <typename Delay, typename SetUp, typename Seamless, typename SetTimeAtOnce>
-void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTimeAtOnce, float rate = kFuzzRate) {
+void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTimeAtOnce, float rate = kFuzzRate,
+                            bool wholeFade = false) {
     const int fadeLength = static_cast<int>(std::floor(0.01 * static_cast<double>(rate)));
     // Each fade lasts until its position, stepped by 1/F in floats, reaches 1: F samples, or one
-    // more where the float sum falls just short (at 22.05 kHz 220 steps of 1/220 leave 0.9999999).
-    const int fadeSamples = [fadeLength] {
+    // more where the float sum falls just short (at 22.05 kHz 220 steps of 1/220 leave 0.9999999),
+    // unless the delay ends its fades at F samples.
+    const int fadeSamples = wholeFade ? fadeLength : [fadeLength] {
         const float step = 1.0f / static_cast<float>(fadeLength);
         int n = 0;
         for (float position = 0.0f; position < 1.0f; position += step) {

@@ -646,28 +646,34 @@ TEST(MemoryMan, SeamlessChangeFadesOutAndInWithoutAClearPhase) {
 }
 
 // Where 0.01 fs is not whole the fades take its integer part: at 44170 Hz floor(441.7) = 441
-// samples each way (442 were it rounded), in both forms.
-TEST(MemoryMan, AtARateOfNoWholeHundredthEachFadeTakesItsIntegerPart) {
-    const float rate = 44170.0f;
-    MemoryMan mono(1, rate);
-    MemoryManStereo stereo(1, rate);
-    mono.setDelayTimeSeamless(0.2f);
-    stereo.setDelayTimeSeamless(0.2f, 0.3f);
-    int counts[3] = {0, 0, 0};
-    int stereoCounts[4] = {0, 0, 0, 0};
-    float x = 0.0f, y = 0.0f, l = 0.0f, r = 0.0f;
-    while (mono.getSeamlessState() != 0) {
-        ++counts[mono.getSeamlessState()];
-        ++stereoCounts[static_cast<int>(stereo.getSeamlessPhase())];
-        mono.process(&x, &x + 1, &y);
-        stereo.process(&l, &r, &l, &r);
-        ASSERT_LT(counts[1] + counts[2], 5000);
+// samples each way (442 were it rounded), in both forms. At 96000 Hz and 22050 Hz the float sum of
+// the ramp's steps stops a rounding short of 1 after floor(0.01 fs) of them: the fade still ends there.
+TEST(MemoryMan, EachFadeTakesTheIntegerPartOfAHundredthOfTheRate) {
+    const struct {
+        float rate;
+        int fade;
+    } rows[] = {{44170.0f, 441}, {96000.0f, 960}, {22050.0f, 220}};
+    for (const auto& row : rows) {
+        MemoryMan mono(1, row.rate);
+        MemoryManStereo stereo(1, row.rate);
+        mono.setDelayTimeSeamless(0.2f);
+        stereo.setDelayTimeSeamless(0.2f, 0.3f);
+        int counts[3] = {0, 0, 0};
+        int stereoCounts[4] = {0, 0, 0, 0};
+        float x = 0.0f, y = 0.0f, l = 0.0f, r = 0.0f;
+        while (mono.getSeamlessState() != 0) {
+            ++counts[mono.getSeamlessState()];
+            ++stereoCounts[static_cast<int>(stereo.getSeamlessPhase())];
+            mono.process(&x, &x + 1, &y);
+            stereo.process(&l, &r, &l, &r);
+            ASSERT_LT(counts[1] + counts[2], 5000) << row.rate;
+        }
+        EXPECT_EQ(counts[1], row.fade) << row.rate;
+        EXPECT_EQ(counts[2], row.fade) << row.rate;
+        EXPECT_EQ(stereoCounts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], row.fade) << row.rate;
+        EXPECT_EQ(stereoCounts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], row.fade) << row.rate;
+        EXPECT_EQ(stereo.getSeamlessPhase(), SeamlessTimeChange::Phase::running) << row.rate;
     }
-    EXPECT_EQ(counts[1], 441);
-    EXPECT_EQ(counts[2], 441);
-    EXPECT_EQ(stereoCounts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
-    EXPECT_EQ(stereoCounts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
-    EXPECT_EQ(stereo.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
 }
 
 // A second seamless change during a fade starts the fade-out again from its beginning with the
