@@ -393,6 +393,8 @@ TEST(JC120, TheToneStackAndVolumeNetworkRunTheirDirectForms) {
     }
 }
 
+// Every state the chain carries from one block to the next is the state it carries from one sample
+// to the next, and the volume stands still, so a block of 13 and single samples give the same bits.
 TEST(JC120, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     constexpr int n = 13;
     const std::vector<float> in = noise(n * 10, 9u);
@@ -411,7 +413,7 @@ TEST(JC120, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
         samples.process(in.data() + i, in.data() + i + 1, b.data() + i);
     }
     for (std::size_t i = 0; i < in.size(); ++i) {
-        EXPECT_NEAR(a[i], b[i], 1e-5f) << i;
+        EXPECT_EQ(a[i], b[i]) << i;
     }
 }
 
