@@ -152,6 +152,40 @@ TEST(JC120, SilenceAndSteadyInputSettleToSilence) {
     EXPECT_EQ(out, silence);
 }
 
+// Every stage of the chain is linear, so twice the input gives twice the output, sample for sample
+// (a power of two scales each float and double of the chain exactly): from an amp as built, and from
+// one whose knobs glide with the bright switch on.
+TEST(JC120, TwiceTheInputGivesTwiceTheOutput) {
+    const std::vector<float> in = noise(kBlock * 20, 17u);
+    std::vector<float> twice(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        twice[i] = 2.0f * in[i];
+    }
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "knobs gliding, bright on" : "as built");
+        const auto play = [&](const std::vector<float>& x) {
+            JC120 amp(kBlock, kRate, 1.0f);
+            if (turned) {
+                amp.setGain(0.9f, false);
+                amp.setBass(0.2f, false);
+                amp.setMid(0.7f, false);
+                amp.setTreb(0.8f, false);
+                amp.setBright(true);
+            }
+            std::vector<float> out(x.size());
+            for (std::size_t at = 0; at < x.size(); at += kBlock) {
+                amp.process(x.data() + at, out.data() + at);
+            }
+            return out;
+        };
+        const std::vector<float> once = play(in), doubled = play(twice);
+        ASSERT_GT(peakOf(once), 1e-3f);
+        for (std::size_t i = 0; i < once.size(); ++i) {
+            ASSERT_EQ(doubled[i], 2.0f * once[i]) << "sample " << i;
+        }
+    }
+}
+
 // A new amp plays at volume 0.1 with its tone knobs at 0.5 and bright off, whatever its unit
 // reports until it first initialises the knobs.
 TEST(JC120, ANewAmpPlaysAtVolumeOneTenthWithItsKnobsCentred) {
@@ -359,6 +393,8 @@ TEST(JC120, TheToneStackAndVolumeNetworkRunTheirDirectForms) {
     }
 }
 
+// Every state the chain carries from one block to the next is the state it carries from one sample
+// to the next, and the volume stands still, so a block of 13 and single samples give the same bits.
 TEST(JC120, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     constexpr int n = 13;
     const std::vector<float> in = noise(n * 10, 9u);
@@ -377,7 +413,7 @@ TEST(JC120, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
         samples.process(in.data() + i, in.data() + i + 1, b.data() + i);
     }
     for (std::size_t i = 0; i < in.size(); ++i) {
-        EXPECT_NEAR(a[i], b[i], 1e-5f) << i;
+        EXPECT_EQ(a[i], b[i]) << i;
     }
 }
 
