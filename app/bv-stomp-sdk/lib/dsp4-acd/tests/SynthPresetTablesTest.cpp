@@ -1,4 +1,5 @@
-// The built-in sounds of the synths hold the values their sound sheets give, cell by cell.
+// The built-in sounds of the synths hold the values their sound sheets give, cell by cell, and the
+// guitar synths hand each cell to the control and to the algorithm alike.
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,18 @@
 #include <cctype>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/Catalogue/effects/guitarsynth.h"
 #include "dsp4-acd/Catalogue/effects/guitarsynthlite.h"
 #include "dsp4-acd/Catalogue/effects/wavemorphsynth.h"
+#include "dsp4-acd/Catalogue/twins/TwinUnits.h"
+#include "dsp4-core/DspUnit/IDspUnit.h"
+#include "dsp4-core/Parameter/Parameter.h"
 
 namespace {
 
@@ -159,6 +166,120 @@ TEST(SynthPresetTables, BothGuitarSynthsHoldEveryCellOfTheirSheets) {
                                           sheet.rows[r].control;
                 expectCell(sheet.table, sheet.table.builtInSounds[p], sheet.rates, sheet.rows[r].control,
                            sheet.rows[r].cells[p], where);
+            }
+        }
+    }
+}
+
+// A guitar synth's sheet with its LFOs, rate control and division, in tempo-object order.
+struct GuitarSynthSheet {
+    const char* unit;
+    const SheetRow* rows;
+    std::size_t count;
+    std::vector<std::string> rates;
+    std::vector<std::string> divisions;
+};
+
+const GuitarSynthSheet kGuitarSynthSheets[] = {
+    {"ACD_GuitarSynth", kGuitarSynthSheet, std::size(kGuitarSynthSheet), {"ratehz1", "ratehz2", "ratehz3"},
+     {"noteDivision1", "noteDivision2", "noteDivision3"}},
+    {"ACD_GuitarSynthLite", kGuitarSynthLiteSheet, std::size(kGuitarSynthLiteSheet), {"ratehz"}, {"noteDivision"}},
+};
+
+// A control's value as a number, whatever its value type.
+float numberOf(IDspUnit& unit, const std::string& id) {
+    IParameter* found = unit.getParameter(id);
+    if (auto* whole = dynamic_cast<Parameter<int>*>(found)) {
+        return static_cast<float>(whole->get());
+    }
+    return dynamic_cast<Parameter<float>&>(*found).get();
+}
+
+float numberOf(const amp::SetterValue& value) {
+    if (const int* whole = std::get_if<int>(&value)) {
+        return static_cast<float>(*whole);
+    }
+    return std::get<float>(value);
+}
+
+// The rate of a division at 120 bpm (a 0.5 s beat) and at 90 bpm (a 2/3 s beat): a dotted
+// sixteenth lasts 3/8 of a beat, an eighth-note triplet a third of one.
+float divisionHz(const std::string& division, float bpm) {
+    const float beats = division == "dottedSixteenthNote" ? 0.375f : 1.0f / 3.0f;
+    EXPECT_TRUE(division == "dottedSixteenthNote" || division == "eighthNoteTriplet") << division;
+    return bpm / 60.0f / beats;
+}
+
+// Each sound, set or loaded, reaches the unit as its sheet gives it: every control's getter
+// reads its cell, and the algorithm's setter of that control, called in the sheet's order,
+// receives the very same value (the cells left open between two values too). A free rate goes to
+// the rate setter as given, with the division "off"; a division at the unit's 120 bpm.
+TEST(SynthPresetTables, EachCellReachesTheGetterAndTheAlgorithmAlike) {
+    for (const GuitarSynthSheet& sheet : kGuitarSynthSheets) {
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(sheet.unit, 512, 44100.0f);
+        ASSERT_NE(unit, nullptr) << sheet.unit;
+        const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*unit).algorithmSetterLog();
+        auto& preset = dynamic_cast<Parameter<int>&>(*unit->getParameter("preset"));
+        for (int index = 1; index <= 15; ++index) {
+            for (const bool init : {false, true}) {
+                init ? preset.init(index) : preset.set(index);
+                const std::vector<std::string>& recent = log.recentCalls();
+                ASSERT_GE(recent.size(), sheet.count) << sheet.unit;
+                const auto first = recent.end() - static_cast<std::ptrdiff_t>(sheet.count);
+                for (std::size_t r = 0; r < sheet.count; ++r) {
+                    const std::string control = sheet.rows[r].control;
+                    const std::string cell = sheet.rows[r].cells[static_cast<std::size_t>(index - 1)];
+                    SCOPED_TRACE(std::string(sheet.unit) + " preset " + std::to_string(index) +
+                                 (init ? " init " : " set ") + control);
+                    const amp::SetterCall& call = *log.lastCallOf(*(first + static_cast<std::ptrdiff_t>(r)));
+                    const auto rate = std::find(sheet.rates.begin(), sheet.rates.end(), control);
+                    if (rate == sheet.rates.end()) {
+                        EXPECT_EQ(numberOf(*unit, control), std::stof(cell));
+                        EXPECT_EQ(numberOf(call.value), std::stof(cell)) << call.setter;
+                        continue;
+                    }
+                    const std::string& division = sheet.divisions[static_cast<std::size_t>(rate - sheet.rates.begin())];
+                    const bool free = isNumber(cell);
+                    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter(division)).get(),
+                              free ? "off" : cell);
+                    const float hz = free ? std::stof(cell) : divisionHz(cell, 120.0f);
+                    EXPECT_NEAR(numberOf(*unit, control), hz, 1e-4f);
+                    if (free) {
+                        EXPECT_EQ(numberOf(call.value), hz) << call.setter;
+                    } else {
+                        EXPECT_NEAR(numberOf(call.value), hz, 1e-4f) << call.setter;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A later tempo moves the LFOs a sound locks to a division (Shark Tooth's dotted sixteenth and
+// Marble Spill's eighth-note triplet, on the lite synth's one LFO as on the full synth's filter
+// and pitch LFOs) and leaves every free rate as the sound gave it; the sound stays selected.
+TEST(SynthPresetTables, ALaterTempoMovesTheDividedRatesAndLeavesTheFreeOnes) {
+    for (const GuitarSynthSheet& sheet : kGuitarSynthSheets) {
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(sheet.unit, 512, 44100.0f);
+        ASSERT_NE(unit, nullptr) << sheet.unit;
+        auto& preset = dynamic_cast<Parameter<int>&>(*unit->getParameter("preset"));
+        auto& bpm = dynamic_cast<Parameter<float>&>(*unit->getParameter("tapTimeBPM"));
+        for (int index = 1; index <= 15; ++index) {
+            bpm.set(120.0f);
+            preset.set(index);
+            bpm.set(90.0f);
+            EXPECT_EQ(preset.get(), index) << sheet.unit;
+            for (std::size_t r = 0; r < sheet.count; ++r) {
+                const auto rate = std::find(sheet.rates.begin(), sheet.rates.end(), sheet.rows[r].control);
+                if (rate == sheet.rates.end()) {
+                    continue;
+                }
+                const std::string cell = sheet.rows[r].cells[static_cast<std::size_t>(index - 1)];
+                const std::string& division = sheet.divisions[static_cast<std::size_t>(rate - sheet.rates.begin())];
+                SCOPED_TRACE(std::string(sheet.unit) + " preset " + std::to_string(index) + " " + *rate);
+                EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit->getParameter(division)).get(),
+                          isNumber(cell) ? "off" : cell);
+                EXPECT_NEAR(numberOf(*unit, *rate), isNumber(cell) ? std::stof(cell) : divisionHz(cell, 90.0f), 1e-4f);
             }
         }
     }
