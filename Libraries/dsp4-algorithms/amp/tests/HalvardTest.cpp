@@ -733,3 +733,20 @@ TEST(Halvard, PowerAmpIsItsStatedStagesBitForBit) {
 }
 
 } // namespace
+
+// Each call takes one block of its input buffer and writes one block of its output.
+TEST(Halvard, EachCallIsOneBlockInAndOut) {
+    expectOneBlockInAndOut<Halvard>([](Halvard& amp) { amp.setGain(0.6f, true); });
+}
+
+// The preamp and the power amp each end in a 10 Hz high-pass: a constant input dies away through
+// either stage alone and through the whole amp.
+TEST(Halvard, AConstantInputDiesAway) {
+    HalvardPreamp preamp(kBlock, kRate);
+    expectConstantDiesAway(preamp, 0.5f, "preamp", 1e-4f);
+    HalvardPowerAmp powerAmp(kBlock, kRate);
+    expectConstantDiesAway(powerAmp, 0.5f, "power amp", 1e-4f);
+    Halvard amp(kBlock, kRate, 1.0f);
+    amp.setGain(0.6f, true);
+    expectConstantDiesAway(amp, 0.5f, "Halvard", 1e-4f);
+}

@@ -154,6 +154,50 @@ template <typename Amp> void expectSilenceSettles(const std::function<void(Amp&)
     EXPECT_LT(peakOf(runSilence(amp, 2000)), floor);
 }
 
+// A mono amp's one-block call process(input, output) reads exactly its block of input and writes
+// exactly its block of output: what lies past the block in the input changes nothing, and what lies
+// past it in the output stays as it was.
+template <typename Amp> void expectOneBlockInAndOut(const std::function<void(Amp&)>& settings) {
+    constexpr int kPast = 16;
+    constexpr float kUntouched = 123.0f;
+    Amp plain(kBlock, kRate, 1.0f), cluttered(kBlock, kRate, 1.0f);
+    settings(plain);
+    settings(cluttered);
+    std::vector<float> out, other;
+    for (int b = 0; b < 8; ++b) {
+        std::vector<float> in = noiseBlock(b), clutter = noiseBlock(b);
+        in.resize(kBlock + kPast, 0.0f);
+        clutter.resize(kBlock + kPast, 9.0f);
+        out.assign(kBlock + kPast, kUntouched);
+        other.assign(kBlock + kPast, -kUntouched);
+        plain.process(in.data(), out.data());
+        cluttered.process(clutter.data(), other.data());
+        ASSERT_TRUE(std::equal(out.begin(), out.begin() + kBlock, other.begin())) << "block " << b;
+        for (int i = kBlock; i < kBlock + kPast; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], kUntouched) << "block " << b << ", sample " << i;
+            ASSERT_EQ(other[static_cast<std::size_t>(i)], -kUntouched) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_GT(peakOf(std::vector<float>(out.begin(), out.begin() + kBlock)), 0.0f);
+}
+
+// A constant fed block after block to `stage` (process(first, last, out) over one block): the step is
+// heard in the first block, and two seconds later what is left lies below `relative` of that step.
+// (A float one-pole lag settles within some hundreds of units in the last place of a constant, where
+// its step no longer moves it: a 10 Hz high-pass leaves that much of a loud stage's level.)
+template <typename Stage> void expectConstantDiesAway(Stage& stage, float level, const char* what, float relative) {
+    SCOPED_TRACE(what);
+    const std::vector<float> in(kBlock, level);
+    std::vector<float> out(kBlock);
+    stage.process(in.data(), in.data() + kBlock, out.data());
+    const float step = peakOf(out);
+    EXPECT_GT(step, 1e-3f) << "the step is heard";
+    for (int b = 1; b < static_cast<int>(2.0f * kRate) / kBlock; ++b) {
+        stage.process(in.data(), in.data() + kBlock, out.data());
+    }
+    EXPECT_LT(peakOf(out), relative * step) << "step " << step;
+}
+
 // A block of 13 samples gives what 13 blocks of one sample give, to within `relative` of each
 // sample's magnitude (at least 1) and never closer than 1e-5: the default for amps whose every
 // step is per sample, more for amps whose grid-bias shift steps once per block.

@@ -588,3 +588,33 @@ TEST(UberschallPowerAmp, RunsItsStepsPerInputSample) {
                          presence == 0.6f ? "presence 0.6" : (presence < 0.5f ? "presence 0.2" : "presence 0.9"));
     }
 }
+
+// Each call of either amp takes one block of its input buffer and writes one block of its output.
+TEST(Uberschall, EachCallIsOneBlockInAndOut) {
+    expectOneBlockInAndOut<Uberschall>([](Uberschall& amp) {
+        amp.setGain(0.7f, true);
+        amp.setMasterVolume(0.8f, true);
+    });
+    expectOneBlockInAndOut<UberschallKV>([](UberschallKV& amp) {
+        amp.setGain(0.7f, true);
+        amp.setMasterVolume(0.8f, true);
+    });
+}
+
+// The preamp and the power amp each end in a 10 Hz high-pass: a constant input dies away through
+// either stage alone and through both amps.
+TEST(Uberschall, AConstantInputDiesAway) {
+    UberschallPreamp preamp(kBlock, kRate);
+    expectConstantDiesAway(preamp, 0.5f, "preamp", 1e-4f);
+    UberschallPowerAmp powerAmp(kBlock, kRate);
+    expectConstantDiesAway(powerAmp, 0.5f, "power amp", 1e-4f);
+    Uberschall full(kBlock, kRate, 1.0f);
+    UberschallKV kv(kBlock, kRate, 1.0f);
+    for (IStandardAmpAlgorithmInterface* amp : {static_cast<IStandardAmpAlgorithmInterface*>(&full),
+                                                static_cast<IStandardAmpAlgorithmInterface*>(&kv)}) {
+        amp->setGain(0.7f, true);
+        amp->setMasterVolume(0.8f, true);
+    }
+    expectConstantDiesAway(full, 0.5f, "Uberschall", 1e-4f);
+    expectConstantDiesAway(kv, 0.5f, "UberschallKV", 1e-4f);
+}

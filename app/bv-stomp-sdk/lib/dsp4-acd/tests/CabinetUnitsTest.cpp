@@ -800,6 +800,16 @@ TEST(SpeakerImpedanceUnit, TheSicidPicksTheModelItsSetRuns) {
     unlistedId.set("No such curve");
     EXPECT_EQ(unlistedId.get(), "No such curve");
     EXPECT_EQ(unlisted.run().first, modelL);
+    // and saved as given: the unit's one key, after the base's.
+    DspArchive saved;
+    unlisted.getArchive(saved);
+    const nlohmann::ordered_json archived = nlohmann::ordered_json::parse(saved.toString());
+    std::vector<std::string> keys;
+    for (const auto& entry : archived.items()) {
+        keys.push_back(entry.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"bypass", "bypassType", "sicid"})) << saved.toString();
+    EXPECT_EQ(archived.value("sicid", std::string()), "No such curve");
 
     // "User" runs the user-defined model at the set's own starting settings: the unit has no
     // controls for them.
