@@ -626,6 +626,13 @@ TEST(CatalogueUnits, AnArchiveLoadsIntoEveryVariantSharingItsControls) {
          "ACD_Grindel15HighCabIR", "ACD_Grindel15HighKV", "ACD_Grindel15HighRW"},
         {"ACD_SablinReverb65VibratoCabIRConvRvb", "ACD_SablinReverb65IvrelVibratoCabIRConvRvb",
          "ACD_SablinReverb68CustomCabIRConvRvb"},
+        // The effect families that share one control table: the two switched overdrives, the legacy
+        // hall and room, the two modulated halls, the two BV halls and the two BV rooms.
+        {"ACD_Blumes", "ACD_Plumes"},
+        {"ACD_VelmarLargeHall", "ACD_VelmarSmallRoom"},
+        {"ACD_VelmarLargeModulatedHall", "ACD_VelmarSmallModulatedHall"},
+        {"ACD_BVLargeHall", "ACD_BVSmallHall"},
+        {"ACD_BVLargeRoom", "ACD_BVSmallRoom"},
     };
     for (const std::vector<std::string>& group : groups) {
         for (const std::string& writerId : group) {
@@ -1887,6 +1894,88 @@ TEST(BigFuzzUnits, APresetOfOneLoadsIntoTheOthersKeepingWhatItLacks) {
             const amp::SetterCall* call = log->lastCallOf(setter);
             ASSERT_NE(call, nullptr);
             EXPECT_TRUE(sameValue(call->value, value));
+            EXPECT_EQ(call->flag, flag);
+        }
+    }
+}
+
+// A reverb or flanger preset loads into the family member whose controls differ: each control the
+// two share takes the stored value, a key the reader does not know is passed over, and the
+// reader's own control that the preset lacks keeps its value and is still handed to its setter once
+// by the load (the plates' damping in dB and as a position, the halls' size and modulation depth
+// against the rooms' size, the stereo flanger's phase).
+TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
+    using Kept = std::tuple<const char*, const char*, Value, amp::SetterFlag>;
+    const std::vector<std::pair<const char*, Value>> plateShared{{"wetdrymix", 0.125f}, {"decay", 0.25f},
+                                                                 {"diffusion", 0.375f}, {"earlylatebalance", 0.625f},
+                                                                 {"higheq", 0.75f},     {"loweq", 0.875f}};
+    const std::vector<std::pair<const char*, Value>> tankShared{
+        {"predelay", 120.0f}, {"damping", 0.25f}, {"decay", 0.375f}, {"highshelfgaindb", -3.0f},
+        {"lowshelfgaindb", 6.0f}, {"diffusion", 0.625f}, {"earlydispersion", true}, {"mix", 0.75f}};
+    const auto with = [](std::vector<std::pair<const char*, Value>> shared,
+                         std::vector<std::pair<const char*, Value>> own) {
+        shared.insert(shared.end(), own.begin(), own.end());
+        return shared;
+    };
+    const struct {
+        const char* writer;
+        const char* reader;
+        std::vector<std::pair<const char*, Value>> stored; // the writer's, shared ones first
+        std::size_t shared;                                 // how many of them the reader has
+        std::vector<Kept> kept;                             // the reader's own, with their starts
+    } rows[] = {
+        {"ACD_BVLargePlate", "ACD_BVSmallPlate",
+         with(plateShared, {{"highdampgaindb", -4.0f}, {"lowdampgaindb", -16.0f}}), plateShared.size(),
+         {Kept{"highdamping", "setHighDamping", 0.5f, amp::SetterFlag::none},
+          Kept{"lowdamping", "setLowDamping", 0.5f, amp::SetterFlag::none}}},
+        {"ACD_BVSmallPlate", "ACD_BVLargePlate", with(plateShared, {{"highdamping", 0.25f}, {"lowdamping", 0.75f}}),
+         plateShared.size(),
+         {Kept{"highdampgaindb", "setHighDampGaindB", -10.0f, amp::SetterFlag::none},
+          Kept{"lowdampgaindb", "setLowDampGaindB", -10.0f, amp::SetterFlag::none}}},
+        {"ACD_BVLargeHall", "ACD_BVLargeRoom", with(tankShared, {{"hallsize", 80.0f}, {"modulationdepth", 20.0f}}),
+         tankShared.size(), {Kept{"roomsize", "setRoomSize", 50.0f, amp::SetterFlag::none}}},
+        {"ACD_BVSmallRoom", "ACD_BVSmallHall", with(tankShared, {{"roomsize", 20.0f}}), tankShared.size(),
+         {Kept{"hallsize", "setHallSize", 50.0f, amp::SetterFlag::none},
+          Kept{"modulationdepth", "setModulationDepth", 50.0f, amp::SetterFlag::none}}},
+        {"ACD_Flanger2p0Mono", "ACD_Flanger2p0Stereo", {{"depth", 0.25f}, {"feedback", 0.75f}, {"manual", 0.125f}}, 3,
+         {Kept{"lrphase", "setLRPhase", 90.0f, amp::SetterFlag::set}}},
+        {"ACD_Flanger2p0Stereo", "ACD_Flanger2p0Mono",
+         {{"depth", 0.25f}, {"feedback", 0.75f}, {"manual", 0.125f}, {"lrphase", 45.0f}}, 3, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.writer) + " into " + row.reader);
+        const std::unique_ptr<IDspUnit> writer = create(row.writer);
+        ASSERT_EQ(writer->getName(), row.writer);
+        for (const auto& [id, value] : row.stored) {
+            apply(*writer->getParameter(id), value, false);
+        }
+        DspArchive written;
+        writer->getArchive(written);
+
+        const std::unique_ptr<IDspUnit> reader = createTwin(row.reader);
+        ASSERT_EQ(reader->getName(), row.reader);
+        const amp::SetterLog* log = setterLogOf(*reader);
+        ASSERT_NE(log, nullptr);
+        const std::vector<std::string> names = reader->getParameterList();
+        for (std::size_t i = row.shared; i < row.stored.size(); ++i) {
+            ASSERT_EQ(std::count(names.begin(), names.end(), row.stored[i].first), 0) << row.stored[i].first;
+        }
+        const long before = log->callCount();
+        DspArchive read{written.toString()};
+        reader->setArchive(read);
+        for (std::size_t i = 0; i < row.shared; ++i) {
+            EXPECT_TRUE(valueOf(*reader->getParameter(row.stored[i].first)) == row.stored[i].second)
+                << row.stored[i].first;
+        }
+        for (const auto& [id, setter, start, flag] : row.kept) {
+            SCOPED_TRACE(id);
+            EXPECT_TRUE(valueOf(*reader->getParameter(id)) == start);
+            const std::vector<std::string>& recent = log->recentCalls();
+            ASSERT_GE(static_cast<long>(recent.size()), log->callCount() - before);
+            EXPECT_EQ(std::count(recent.end() - (log->callCount() - before), recent.end(), setter), 1);
+            const amp::SetterCall* call = log->lastCallOf(setter);
+            ASSERT_NE(call, nullptr);
+            EXPECT_TRUE(sameValue(call->value, start));
             EXPECT_EQ(call->flag, flag);
         }
     }

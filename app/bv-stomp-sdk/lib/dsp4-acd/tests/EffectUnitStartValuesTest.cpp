@@ -429,6 +429,9 @@ const Model kModels[] = {
     {"ACD_TCIntegratedPreStatic", "level 0 1 0.5"},
     {"ACD_RoundFuzz", "gain 0 1 0.5, level 0 1 0.5"},
     {"ACD_TimmyV3", "gain 0 1 0.5, bass 0 1 0.5, treble 0 1 0.5, volume 0 1 0.5, boost - - off"},
+    // The other voicing switches: a three-position mode that starts at 0.
+    {"ACD_KingOfTone", "gain 0 1 0.5, tone 0 1 0.5, pres 0 1 0.5, volume 0 1 0.5, mode 0 2 0"},
+    {"ACD_Blumes ACD_Plumes", "level 0 1 0.5, gain 0 1 0.5, tone 0 1 0.5, mode 0 2 0"},
     {"ACD_TubeScreamer", "level 0 1 0.5, overdrive 0 1 0.5, tone 0 1 0.5, blend 0 1 0.5"},
     // The polyphonic pitch units: the shifts start at the lowest item of their lists.
     {"ACD_PolyPitchShifter", "pitchshiftcoarse -12 12 -12, resolution 0 2 0, tracking 0 1 0, mix 0 1 0.5"},
