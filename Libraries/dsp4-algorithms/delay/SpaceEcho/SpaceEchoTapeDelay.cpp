@@ -75,25 +75,16 @@ void SpaceEchoTapeDelay::setNoiseEnable(float x) {
 
 void SpaceEchoTapeDelay::reset() {
     TapeDelay::reset();
-    resetRecordFilters();
+    resetFilters();
 }
 
-void SpaceEchoTapeDelay::resetRecordFilters() {
+void SpaceEchoTapeDelay::resetFilters() {
     dcBlocker.reset();
     trebleLift.reset();
     recordLowPass.reset();
     beforeCurve.reset();
     afterCurve.reset();
     recordHighPass.reset();
-}
-
-void SpaceEchoTapeDelay::resetFilters() {
-    resetRecordFilters();
-    for (OnePoleLpf& lowPass : headLowPass) {
-        lowPass.reset();
-    }
-    hissLowPass.reset();
-    hissHighPass.reset();
 }
 
 float SpaceEchoTapeDelay::playback(int head, float x, std::uint32_t /*position*/) {

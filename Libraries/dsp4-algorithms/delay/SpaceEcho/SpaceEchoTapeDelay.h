@@ -42,6 +42,8 @@ public:
     void setMode(int mode);
     void setNoiseLevel(float x);
     void setNoiseEnable(float x);
+    // Clears the record filters only, as a seamless time change does when its fade-out ends: the
+    // heads' low-passes and the hiss filters run on from where they stood.
     void resetFilters();
 
     // A head's playback low-pass, for reading its coefficients back.
@@ -50,8 +52,6 @@ public:
     static float hissLevel();
 
 private:
-    void resetRecordFilters();
-
     OnePoleLag dcBlocker;
     SVBell trebleLift;
     OnePoleLpf recordLowPass;

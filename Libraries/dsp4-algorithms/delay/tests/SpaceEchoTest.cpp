@@ -439,6 +439,34 @@ TEST(SpaceEchoTapeDelay, ResetClearsTheRecordFiltersAsAFreshTape) {
     }
 }
 
+// The end of a seamless change's fade-out clears the record filters only: the heads' low-passes and
+// the hiss filters run on from where they stood. Three tapes with one history: after resetFilters
+// one records as one through reset (which also zeroes the tape) does, the hiss on, and plays back
+// as one left alone does, bit for bit.
+TEST(SpaceEchoTapeDelay, ResetFiltersClearsTheRecordFiltersOnly) {
+    SpaceEchoTapeDelay filtersCleared(kRate), tapeCleared(kRate), untouched(kRate);
+    float contributions[SpaceEchoTapeDelay::kHeads];
+    for (SpaceEchoTapeDelay* tape : {&filtersCleared, &tapeCleared, &untouched}) {
+        tape->setNoiseLevel(1.0f);
+        tape->setMode(6);
+        tape->setDelayTime(0.05f);
+        for (int n = 0; n < 5000; ++n) {
+            const float t = static_cast<float>(n);
+            tape->tickHeads(0.9f * std::sin(0.013f * t) + 0.4f * std::sin(1.7f * t) + 0.3f, contributions);
+        }
+    }
+    filtersCleared.resetFilters();
+    tapeCleared.reset();
+    for (int n = 0; n < 2000; ++n) {
+        const float x = 0.7f * std::sin(0.05f * static_cast<float>(n)) - 0.2f;
+        ASSERT_EQ(filtersCleared.record(x), tapeCleared.record(x)) << "sample " << n;
+        for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+            ASSERT_EQ(filtersCleared.playback(j, x, 0u), untouched.playback(j, x, 0u))
+                << "sample " << n << ", head " << j;
+        }
+    }
+}
+
 // The three playback heads sit 0.33, 0.6667 and 1 of a loop (2^30 tape positions) behind the record
 // head (to 1e-7 of a loop, well inside half a unit of each figure's last digit).
 TEST(SpaceEchoTapeDelay, TheHeadsSitAtTheirSharesOfTheLoop) {
