@@ -79,8 +79,13 @@ template <typename Kind> void CutFilter<Kind>::sendResonance(float resonance, bo
 }
 
 // A NaN resonance is taken as 0 (and so as 1 by the stereo sections): kept, it would stay in the Q
-// smoother for good.
+// smoother for good. An infinite one is refused and the resonance kept, as an infinite cutoff is:
+// the smoother would not come back from it on a later gliding setting, and at an infinite Q the
+// sections lose their damping and ring on at the cutoff.
 template <typename Kind> void CutFilter<Kind>::setQ(float newQ, bool immediate) {
+    if (std::isinf(newQ)) {
+        return;
+    }
     q = finiteOrZero(newQ);
     sendResonance(resonanceFor(order), immediate);
 }

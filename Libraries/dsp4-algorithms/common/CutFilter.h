@@ -51,6 +51,7 @@ public:
     // A NaN counts as 0 Hz; an infinity is refused.
     void setCutoff(float hz, bool immediate);
     // Stored; at order 1 the smoother gets the taper of (q - 0.1)/9.9, at other orders q itself.
+    // A NaN counts as 0; an infinity is refused.
     void setQ(float q, bool immediate);
     // Stored; re-sends the stored Q (mapped as setQ maps it) and cutoff to the smoothers and retunes
     // the mono chain as applyCutoff does.

@@ -21,13 +21,20 @@ HighLowPass::HighLowPass(int blockSize, float sampleRate)
       lowPassRight(blockSize, sampleRate) {}
 
 // A NaN cutoff is taken as 0 Hz (the chains then hold their 20 Hz floor): kept as a target it would
-// stay in the smoother for good, and the cutoff would never follow a later setting.
+// stay in the smoother for good, and the cutoff would never follow a later setting. An infinite one
+// is refused and the cutoff kept, for the same reason: the smoother would not come back from it.
 void HighLowPass::setHpfFc(float hz, bool immediate) {
+    if (std::isinf(hz)) {
+        return;
+    }
     hpfCutoffSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 
-// A NaN as for the high-pass cutoff.
+// A NaN or an infinity as for the high-pass cutoff.
 void HighLowPass::setLpfFc(float hz, bool immediate) {
+    if (std::isinf(hz)) {
+        return;
+    }
     lpfCutoffSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 

@@ -7,8 +7,8 @@
 // The stereo low-cut plus high-cut effect ("Low/High Cut Filter"): per channel a HighPass then a
 // LowPass on their mono chains (6 to 48 dB/octave each, by order 0 to 4), each with its own bypass.
 // The two cutoffs glide with 10 ms time constants in block steps; a changed order or bypass takes
-// effect at the next sample. A NaN cutoff acts as 0 (the chains hold 20 Hz at least). One owner
-// thread; process allocates, locks and logs nothing.
+// effect at the next sample. A NaN cutoff acts as 0 (the chains hold 20 Hz at least); an infinite
+// one is refused. One owner thread; process allocates, locks and logs nothing.
 class HighLowPass {
 public:
     HighLowPass(int blockSize, float sampleRate);

@@ -47,7 +47,12 @@ void NotchFilter::setFc(float hz, bool immediate) {
     fcSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 
+// An infinite Q is refused and the setting kept, as an infinite cut or centre is: its smoother would
+// not come back from it on a later gliding setting, and an infinite Q takes the cut out of the bells.
 void NotchFilter::setQ(float q, bool immediate) {
+    if (std::isinf(q)) {
+        return;
+    }
     qSmoother.setTarget(finiteOrZero(q), immediate);
 }
 

@@ -13,8 +13,8 @@ class NotchFilter {
 public:
     NotchFilter(int blockSize, float sampleRate);
 
-    // The smoother's new target; immediate jumps to it. A NaN counts as 0, an infinite cut or centre
-    // is refused, and a cut beyond +-240 dB is held there; otherwise cut, centre and Q are taken as
+    // The smoother's new target; immediate jumps to it. A NaN counts as 0, an infinite cut, centre or
+    // Q is refused, and a cut beyond +-240 dB is held there; otherwise cut, centre and Q are taken as
     // they come.
     void setCutDB(float db, bool immediate);
     void setFc(float hz, bool immediate);

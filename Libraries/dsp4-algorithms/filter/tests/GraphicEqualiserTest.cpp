@@ -320,6 +320,25 @@ TEST(TenBandEQ, EachBandAtItsCentreGivesItsGainLimitedToTwelveDecibels) {
     for (float hz : {20.0f, 440.0f, 10000.0f}) {
         EXPECT_NEAR(gainDbAt(flat, hz), 0.0f, 1e-3f) << hz;
     }
+    // Every band and the overall gain at 0 dB pass the signal unchanged, sample for sample, through
+    // either block form (a gain a few parts in a hundred thousand off unity passes the reading above).
+    {
+        TenBandEQ inPlace(kBlock, kRate, TenBandEQ::kOctaveBands);
+        TenBandEQ apart(kBlock, kRate, TenBandEQ::kOctaveBands);
+        std::uint32_t seed = 3;
+        for (int b = 0; b < 40; ++b) {
+            std::vector<float> in(kBlock);
+            for (float& v : in) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            }
+            std::vector<float> block(in), source(in), out(kBlock);
+            inPlace.process(block.data());
+            apart.process(source.data(), source.data() + kBlock, out.data());
+            ASSERT_EQ(block, in) << "in place, block " << b;
+            ASSERT_EQ(out, in) << "into the output, block " << b;
+        }
+    }
     TenBandEQ knob(kBlock, kRate, TenBandEQ::kOctaveBands);
     knob.setBandKnob(12, 1.0f, true); // index above 9 is band 9; knob 1 is +12 dB
     knob.setOverallKnob(0.25f, true); // -6 dB

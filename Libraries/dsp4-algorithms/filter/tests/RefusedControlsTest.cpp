@@ -1,6 +1,6 @@
 // Control values a filter's setter refuses (a level whose gain is no finite number, an infinite
-// cut or dropout depth, a rate whose hundredths are no int): the filter keeps its setting and
-// plays sample for sample as its twin that never saw the value.
+// cut, centre, resonance, cutoff or dropout depth, a rate whose hundredths are no int): the filter
+// keeps its setting and plays sample for sample as its twin that never saw the value.
 
 #include <cmath>
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "FilterTestSignals.h"
 
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/LoFi/LoFi.h"
 #include "filter/LowPass/LowPass.h"
@@ -79,6 +80,62 @@ std::vector<Case> cases() {
                     for (bool immediate : {true, false}) {
                         notch.setCutDB(x, immediate);
                         notch.setFc(x, immediate);
+                    }
+                }
+            }),
+        // An infinite Q, refused with and without the flag: taken, it stays in the smoother through
+        // the later gliding settings (the bells then lose their cut, the cut filters' sections their
+        // damping).
+        stereoCase<NotchFilter>(
+            "NotchFilter Q",
+            [](NotchFilter& notch) {
+                notch.setCutDB(-18.0f, true);
+                notch.setFc(1200.0f, true);
+                notch.setQ(2.0f, true);
+            },
+            [](NotchFilter& notch) {
+                for (float q : {kInf, -kInf}) {
+                    notch.setQ(q, true);
+                    notch.setQ(q, false);
+                }
+            }),
+        stereoCase<HighPass>(
+            "HighPass Q at 12 dB/octave",
+            [](HighPass& filter) {
+                filter.setOrder(0, true);
+                filter.setCutoff(800.0f, true);
+                filter.setQ(3.0f, true);
+            },
+            [](HighPass& filter) {
+                for (float q : {kInf, -kInf}) {
+                    filter.setQ(q, true);
+                    filter.setQ(q, false);
+                }
+            }),
+        stereoCase<LowPass>(
+            "LowPass Q at 24 dB/octave",
+            [](LowPass& filter) {
+                filter.setOrder(1, true);
+                filter.setCutoff(800.0f, true);
+                filter.setQ(3.0f, true);
+            },
+            [](LowPass& filter) {
+                for (float q : {kInf, -kInf}) {
+                    filter.setQ(q, true);
+                    filter.setQ(q, false);
+                }
+            }),
+        stereoCase<HighLowPass>(
+            "HighLowPass cutoffs",
+            [](HighLowPass& pair) {
+                pair.setHpfFc(300.0f, true);
+                pair.setLpfFc(3000.0f, true);
+            },
+            [](HighLowPass& pair) {
+                for (float hz : {kInf, -kInf}) {
+                    for (bool immediate : {true, false}) {
+                        pair.setHpfFc(hz, immediate);
+                        pair.setLpfFc(hz, immediate);
                     }
                 }
             }),
