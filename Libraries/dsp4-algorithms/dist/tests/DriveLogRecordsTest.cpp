@@ -35,12 +35,14 @@
 #include "dist/Rat/Rat.h"
 #include "dist/Rangemaster/Rangemaster.h"
 #include "dist/Ranger/Ranger.h"
+#include "dist/Rockman/Rockman.h"
 #include "dist/RoundFuzz/RoundFuzz.h"
 #include "dist/SD1/SD1.h"
 #include "dist/SwordFuzz/SwordFuzz.h"
 #include "dist/TCIntegratedPre/TCIntegratedPre.h"
 #include "dist/TCIntegratedPre/TCIntegratedPreStatic.h"
 #include "dist/TimmyV3/TimmyV3.h"
+#include "dist/TubeDriver/TubeDriver.h"
 #include "dist/TubeScreamer/TubeScreamer.h"
 #include "dist/VariFuzz/VariFuzz.h"
 #include "dist/Yellowbox/Yellowbox.h"
@@ -197,7 +199,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
 // nothing of their own (their tapers log their segments as they are built, the Rat's level follower
 // its settings): built, each knob set past both ends and inside, at once and gliding, each switch past
 // its positions, and a block. Palladium's tone stack, which holds its six knobs to 0..1, is among them,
-// and so is the Ranger with its knobs inside 0..1 and its level in dB taken as it comes.
+// and so is the Ranger with its knobs inside 0..1 and its level in dB taken as it comes; the Rockman
+// with every mode and effects selection, in and out of range, a block in each mode (its first-order
+// shelves trace their designs as they are set); and the TubeDriver with both tube types and a reset.
 TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
     std::vector<float> left(kBlock, 0.4f), right(kBlock, -0.2f), outL(kBlock), outR(kBlock);
     const float knobs[] = {-1.0f, 0.3f, 2.0f};
@@ -419,15 +423,49 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
              }
              drive.process(left.data(), right.data(), outL.data(), outR.data());
          }},
+        {"Rockman",
+         [&] {
+             Rockman amp(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     amp.setVolume(k, now);
+                     amp.setInputGain(k, now);
+                     amp.setMode(static_cast<int>(k * 3.0f), now);
+                 }
+                 amp.setEffects(static_cast<int>(k * 3.0f));
+             }
+             for (int mode = -1; mode <= 4; ++mode) {
+                 amp.setMode(mode, true);
+                 amp.process(left.data(), right.data(), outL.data(), outR.data());
+             }
+         }},
+        {"TubeDriver",
+         [&] {
+             TubeDriver drive(kBlock, kRate, 1.0f);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setOutLevel(k, now);
+                     drive.setBias(k, now);
+                     drive.setTubeDrive(k, now);
+                     drive.setLoLevel(k, now);
+                     drive.setHiLevel(k, now);
+                 }
+                 drive.setTubeType(k > 0.0f);
+             }
+             drive.process(left.data(), outL.data());
+             drive.reset();
+             drive.process(left.data(), outL.data());
+         }},
     };
     for (const auto& d : drives) {
         vlx::testing::LogCapture capture;
         d.run();
         for (const auto& record : capture.records()) {
-            // The only records are the shared stages' own as they are built: the tapers' segments and
-            // the Rat's level follower's settings.
+            // The only records are the shared stages' own as they are built: the tapers' segments,
+            // the Rat's level follower's settings and the Rockman's first-order shelves' designs.
             EXPECT_TRUE(record.source == "TaperPiecewiseLinear" ||
-                        (record.source == "AttackReleaseFilter" && std::string(d.drive) == "Rat"))
+                        (record.source == "AttackReleaseFilter" && std::string(d.drive) == "Rat") ||
+                        (record.source == "FirstOrderShelf" && std::string(d.drive) == "Rockman"))
                 << d.drive << ": " << vlx::testing::describe(record);
         }
     }

@@ -436,7 +436,8 @@ TEST(TubeDriver, SetterFuzzStaysFinite) {
 
 // reset jumps the level and bias glides to their targets and clears the drive stage, the low-pass,
 // both oversampling filters, the high-pass and the level network: after a loud tone and a gliding
-// change, a reset pedal plays as a fresh one set at once.
+// change, a reset pedal plays as a fresh one set at once, bit for bit (nothing it keeps holds a
+// state that the fresh one lacks).
 TEST(TubeDriver, ResetPlaysAsAFreshPedal) {
     const Knobs k{0.8f, 0.3f, 0.7f, 0.9f, 0.2f, true};
     auto used = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
@@ -448,7 +449,7 @@ TEST(TubeDriver, ResetPlaysAsAFreshPedal) {
     const std::vector<float> after = runBlocks(monoRun(used, kBlock), in, kBlock);
     const std::vector<float> fresh = runOf(k, in);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(after[i], fresh[i], 1e-6f) << i;
+        ASSERT_EQ(after[i], fresh[i]) << i;
     }
 }
 
