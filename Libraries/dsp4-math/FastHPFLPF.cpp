@@ -139,7 +139,8 @@ void FastHPFLPF::process(const float* first, const float* last, float* out) {
             // Each one-pole steps as s (1 - c) + c x, the bank's own form of the step.
             // The reverbs' form of this loop, s + (x - s) c, is the same filter, but once
             // the low-cut state's step rounds away it stops following, the band it feeds back no
-            // longer dies out, and a tail hangs at about -115 dB for good; so this form holds.
+            // longer dies out, and a tail hangs on for good where this form decays to silence;
+            // so this form holds.
             lp = lp * (1.0f - cLp) + cLp * d;
             hp = hp * (1.0f - cHp) + cHp * lp;
             buffer[pos] = (lp - hp) * feedbacks_[j] + input;
