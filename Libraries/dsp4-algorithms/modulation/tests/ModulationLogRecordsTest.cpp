@@ -475,4 +475,14 @@ TEST(ModulationLogRecords, PhaserP90DepthKnobWarningFlushesStandardOutput) {
     }
 }
 
+// The four-stage core's report of a stage record whose modulation selector is not 1 is followed by a
+// flush of standard output; a record that selects the modulation value logs and flushes nothing.
+TEST(ModulationLogRecords, PhaserCoreSelectorReportFlushesStandardOutput) {
+    for (const auto& [selector, flushes] : {std::pair{0, true}, std::pair{2, true}, std::pair{1, false}}) {
+        EXPECT_EQ(vlx::testing::flushesStandardOutput([selector = selector] { buildPhaserWithSelector(selector); }),
+                  flushes)
+            << selector;
+    }
+}
+
 } // namespace

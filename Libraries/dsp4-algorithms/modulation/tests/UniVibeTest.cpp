@@ -94,33 +94,36 @@ TEST(UniVibePhaseStage, PassesItsLowGainAtDcAndItsHighGainAtNyquist) {
 // A stage as built sits at its 1000 Hz corner; a corner change between samples changes only the
 // coefficients, so the two history values carry on. Against the stage's sample built here from its
 // figures: t = tan(fc x 6.2831855 x 1 / (2 fs)), a0 = t + 1, a1 = t - 1, b0 = (t beta + 1) hg + t alpha lg,
-// b1 = (t beta - 1) hg + t alpha lg, y = (x b0 + b1 x' - a1 y') / a0.
+// b1 = (t beta - 1) hg + t alpha lg, y = (x b0 + b1 x' - a1 y') / a0, at the stage's own rate fs
+// (44.1, 48 and 96 kHz).
 TEST(UniVibePhaseStage, StartsAtItsThousandHertzCornerAndKeepsItsHistoryAcrossCornerChanges) {
     const float weight = 4.7e-10f, lowGain = 1.08f, highGain = -1.29f;
     const float alpha = 1e-7f / (weight + 1e-7f), beta = weight / (weight + 1e-7f);
-    const float halfPeriod = 1.0f / (2.0f * kRate);
-    float b0 = 0.0f, b1 = 0.0f, a0 = 0.0f, a1 = 0.0f;
-    const auto tune = [&](float hz) {
-        const float t = std::tan(hz * 6.2831855f * halfPeriod);
-        a0 = t + 1.0f;
-        a1 = t - 1.0f;
-        b0 = (t * beta + 1.0f) * highGain + t * alpha * lowGain;
-        b1 = (t * beta - 1.0f) * highGain + t * alpha * lowGain;
-    };
-    tune(1000.0f);
-    UniVibePhaseStage stage(kBlock, kRate, weight, lowGain, highGain);
-    float previousInput = 0.0f, previousOutput = 0.0f;
-    for (int n = 0; n < 600; ++n) {
-        if (n == 200 || n == 400) {
-            const float hz = n == 200 ? 3000.0f : 250.0f;
-            stage.setFrequency(hz);
-            tune(hz);
+    for (const float fs : {kRate, 48000.0f, 96000.0f}) {
+        const float halfPeriod = 1.0f / (2.0f * fs);
+        float b0 = 0.0f, b1 = 0.0f, a0 = 0.0f, a1 = 0.0f;
+        const auto tune = [&](float hz) {
+            const float t = std::tan(hz * 6.2831855f * halfPeriod);
+            a0 = t + 1.0f;
+            a1 = t - 1.0f;
+            b0 = (t * beta + 1.0f) * highGain + t * alpha * lowGain;
+            b1 = (t * beta - 1.0f) * highGain + t * alpha * lowGain;
+        };
+        tune(1000.0f);
+        UniVibePhaseStage stage(kBlock, fs, weight, lowGain, highGain);
+        float previousInput = 0.0f, previousOutput = 0.0f;
+        for (int n = 0; n < 600; ++n) {
+            if (n == 200 || n == 400) {
+                const float hz = n == 200 ? 3000.0f : 250.0f;
+                stage.setFrequency(hz);
+                tune(hz);
+            }
+            const float x = std::sin(0.05f * static_cast<float>(n)) + (n % 7 == 0 ? 0.3f : 0.0f);
+            const float y = (x * b0 + b1 * previousInput - a1 * previousOutput) / a0;
+            previousInput = x;
+            previousOutput = y;
+            ASSERT_EQ(stage.processSample(x), y) << fs << " " << n;
         }
-        const float x = std::sin(0.05f * static_cast<float>(n)) + (n % 7 == 0 ? 0.3f : 0.0f);
-        const float y = (x * b0 + b1 * previousInput - a1 * previousOutput) / a0;
-        previousInput = x;
-        previousOutput = y;
-        ASSERT_EQ(stage.processSample(x), y) << n;
     }
     // The block form is the sample form over blockSize samples, its history carried on.
     UniVibePhaseStage blocks(kBlock, kRate, weight, lowGain, highGain);

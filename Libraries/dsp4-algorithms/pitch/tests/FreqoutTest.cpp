@@ -153,23 +153,30 @@ TEST(FreqoutNoteDetector, AStablePitchStartsANoteOnItsSeventeenthFrame) {
 
 TEST(FreqoutNoteDetector, AFadedNoteHoldsItsFrequencyForTheHoldFrames) {
     struct OnsetCase {
+        float sampleRate;
         float onset;
         int expectedHoldFrames;
     };
     // Built, before any onset, the detector holds a released note's frequency for 28 frames.
     EXPECT_EQ(FreqoutNoteDetector(0.5f, kRate).getHoldFrames(), 28);
-    for (const OnsetCase& c : {OnsetCase{0.0f, 12}, OnsetCase{0.6f, 33}, OnsetCase{1.0f, 48}}) {
-        FreqoutNoteDetector detector(0.5f, kRate);
+    // 5 plus the whole 512-sample hops in the fall time 0.41 onset + 0.09 s at the detector's own
+    // rate, the fraction dropped: at 48 kHz 8.44, 31.5 and 46.88 hops, at 96 kHz 16.88, 63.0 and 93.75.
+    const OnsetCase onsets[] = {{kRate, 0.0f, 12},   {kRate, 0.6f, 33},   {kRate, 1.0f, 48},
+                                {48000.0f, 0.0f, 13}, {48000.0f, 0.6f, 36}, {48000.0f, 1.0f, 51},
+                                {96000.0f, 0.0f, 21}, {96000.0f, 0.6f, 68}, {96000.0f, 1.0f, 98}};
+    for (const OnsetCase& c : onsets) {
+        FreqoutNoteDetector detector(0.5f, c.sampleRate);
         detector.setOnset(c.onset);
-        EXPECT_EQ(detector.getHoldFrames(), c.expectedHoldFrames) << c.onset;
+        EXPECT_EQ(detector.getHoldFrames(), c.expectedHoldFrames) << c.sampleRate << " " << c.onset;
     }
-    // The generator's own detector: half a semitone wide, built at onset 0.6 (33 frames), and every
-    // later onset reaches it.
+    // The generator's own detector: half a semitone wide, built at onset 0.6 (33 frames) at the
+    // generator's sample rate, and every later onset reaches it.
     Freqout freqout(64, kRate);
     EXPECT_EQ(freqout.getNoteDetector().getToleranceSemitones(), 0.5f);
     EXPECT_EQ(freqout.getNoteDetector().getHoldFrames(), 33);
     freqout.setOnset(1.0f, false);
     EXPECT_EQ(freqout.getNoteDetector().getHoldFrames(), 48);
+    EXPECT_EQ(Freqout(64, 48000.0f).getNoteDetector().getHoldFrames(), 36);
     FreqoutNoteDetector detector(0.5f, kRate);
     detector.setOnset(0.0f);
     bool active = false;

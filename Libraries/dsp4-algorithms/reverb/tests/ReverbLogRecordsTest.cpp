@@ -18,6 +18,8 @@
 #include "reverb/BVShimmer/BVShimmer.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
 #include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
+#include "reverb/common/BVReverbEngine.h"
+#include "reverb/common/BVReverbVoicings.h"
 #include "reverb/common/SpringBase/SpringBase.h"
 #include "reverb/common/VelmarBaseReverb/VelmarBaseReverb.h"
 #include "tables/SpringReverbConfigs.h"
@@ -209,6 +211,35 @@ TEST(ReverbLogRecords, InRangeKnobsAndClampedValuesReportNothing) {
              }
              p.setEarlyDelay(0.0f); p.setEarlyDelay(50.0f); p.setWetDryMix(0.5f); p.setDecay(0.5f);
              playPlate(p);
+         }},
+        // The BV engine ignores a ranged setter's value outside its range without a word, and passes
+        // the unranged ones to stages that hold them; a second of sound follows.
+        {"BV engine setters past their ranges, with sound",
+         [] {
+             BVReverbEngine e(kRate, static_cast<float>(kBlock), bvvoicing::largeHall());
+             const float nan = std::numeric_limits<float>::quiet_NaN();
+             for (const float v : {-1.0f, 1.2f, nan}) { e.setDecay(v); e.setDamping(v); }
+             for (const float ms : {0.0f, -3.0f, 600.0f, nan}) { e.setTankSizeMs(ms); e.setLineSizeMs(ms); }
+             for (const float percent : {0.0f, 150.0f, -10.0f}) { e.setTankSizePercent(percent); e.setLineSizePercent(percent); }
+             for (const float percent : {-1.0f, 250.0f}) { e.setOuterRateScale(percent); e.setInnerRateScale(percent); }
+             e.setPreDelay(600.0f);
+             e.setMix(3.0f);
+             e.setMix(-1.0f);
+             e.setDiffusion(2.0f);
+             e.setOuterModDepth(2.0f);
+             e.setInnerModDepth(-1.0f);
+             e.setHighCutGaindB(6.0f);
+             e.setLowCutGaindB(6.0f);
+             e.setMix(0.5f);
+             std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+             for (int block = 0; block < static_cast<int>(kRate) / kBlock; ++block) {
+                 for (int i = 0; i < kBlock; ++i) {
+                     const float t = static_cast<float>(block * kBlock + i);
+                     inL[static_cast<std::size_t>(i)] = std::sin(0.031f * t);
+                     inR[static_cast<std::size_t>(i)] = std::sin(0.017f * t);
+                 }
+                 e.processStereoBlock(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
+             }
          }},
     };
     for (const auto& row : silent) {
