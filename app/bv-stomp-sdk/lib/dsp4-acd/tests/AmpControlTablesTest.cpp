@@ -916,6 +916,22 @@ TEST(AmpControlTables, Or120ArchivesRestoreAcrossTheThreeUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
 }
 
+// The Plexi87 units alike over their eight controls, the blend (read after the sag) past its travel
+// as it stands; a preset without "sag" leaves the reader's own sag, sent again in its place.
+TEST(AmpControlTables, Plexi87ArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 2, "2"},
+                                               {"presence", "Presence", 0.0625f, "0.062500"},
+                                               {"blend", "Blend", 1.5f, "1.500000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
+}
+
 // The Jcm800 units alike over their eight controls, the sag stored above its three steps: a 5 is
 // written, read back and traced as it stands (the amp takes it as step 2); a preset without "sag"
 // sends the reader's own -1 again in its place.
@@ -2102,10 +2118,10 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
     EXPECT_EQ(ownControls, 468u);
 }
 
-// Every own control of those units, and of the Rect2's and the Plexi87's three, reaches a setter
-// that the unit's algorithm implements: an init and a set of each on a built unit leave no
+// Every own control of those units, and of the Rect2's, the Plexi87's and the Or120's three, reaches
+// a setter that the unit's algorithm implements: an init and a set of each on a built unit leave no
 // "<setter> not implemented" record of the amp interface's default bodies (the Plexi87 has no
-// master volume, and its units never ask for one).
+// master volume, the Or120 no presence or blend, and their units never ask for one).
 TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
     const std::map<std::string, std::size_t> tailLength{{"DspUnitACDAmp", 7u},
                                                         {"DspUnitACDAmpCabsim", 25u},
@@ -2115,7 +2131,8 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
     std::vector<const char*> units(std::begin(kFourthRangeUnits), std::end(kFourthRangeUnits));
     std::vector<std::string> jubilees;
     jubilees.reserve(12);
-    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"});
+    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW",
+                               "ACD_Or120", "ACD_Or120KV", "ACD_Or120RW"});
     // The MonsterLite's eight controls and the Jubilee channels' interface setters, which their
     // algorithms override (the rhythm clip and the lead master are the classes' own operations).
     units.push_back("ACD_MonsterLite");
@@ -2160,7 +2177,7 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
             ++reached;
         }
     }
-    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 8u + 4u * (7u + 8u + 8u));
+    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 3u * 7u + 8u + 4u * (7u + 8u + 8u));
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
