@@ -2118,10 +2118,12 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
     EXPECT_EQ(ownControls, 468u);
 }
 
-// Every own control of those units, and of the Rect2's, the Plexi87's and the Or120's three, reaches
-// a setter that the unit's algorithm implements: an init and a set of each on a built unit leave no
-// "<setter> not implemented" record of the amp interface's default bodies (the Plexi87 has no
-// master volume, the Or120 no presence or blend, and their units never ask for one).
+// Every own control of those units, of the Rect2's, the Plexi87's and the Or120's three, of the
+// Rock-Bottom's three and of the eight Mark IIC units, reaches a setter that the unit's algorithm
+// implements: an init and a set of each on a built unit leave no "<setter> not implemented" record
+// of the amp interface's default bodies (the Plexi87 has no master volume, the Or120 no presence or
+// blend, the Rock-Bottom heads no gain or middle, the Mark IICs no bias, and their units never ask
+// for one).
 TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
     const std::map<std::string, std::size_t> tailLength{{"DspUnitACDAmp", 7u},
                                                         {"DspUnitACDAmpCabsim", 25u},
@@ -2129,19 +2131,22 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
                                                         {"DspUnitACDAmpKV", 6u},
                                                         {"DspUnitACDAmpRW", 6u}};
     std::vector<const char*> units(std::begin(kFourthRangeUnits), std::end(kFourthRangeUnits));
-    std::vector<std::string> jubilees;
-    jubilees.reserve(12);
+    std::vector<std::string> channelIds;
+    channelIds.reserve(20);
     units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW",
-                               "ACD_Or120", "ACD_Or120KV", "ACD_Or120RW"});
-    // The MonsterLite's eight controls and the Jubilee channels' interface setters, which their
-    // algorithms override (the rhythm clip and the lead master are the classes' own operations).
+                               "ACD_Or120", "ACD_Or120KV", "ACD_Or120RW", "ACD_GK800RB", "ACD_GK800RBCabIR",
+                               "ACD_GK800RBKV"});
+    // The MonsterLite's eight controls and the Jubilee and Mark IIC channels' interface setters,
+    // which their algorithms override (the rhythm clip, the lead master, the Mark IIC switches and
+    // graphic-EQ bands are the classes' own operations).
     units.push_back("ACD_MonsterLite");
-    for (const char* channel : {"ACD_Jubilee", "ACD_JubileeClip", "ACD_JubileeLead"}) {
+    for (const char* channel :
+         {"ACD_Jubilee", "ACD_JubileeClip", "ACD_JubileeLead", "ACD_MarkIICClassA", "ACD_MarkIICClassAB"}) {
         for (const char* variant : {"", "CabIR", "KV", "RW"}) {
-            jubilees.push_back(std::string(channel) + variant);
+            channelIds.push_back(std::string(channel) + variant);
         }
     }
-    for (const std::string& id : jubilees) {
+    for (const std::string& id : channelIds) {
         units.push_back(id.c_str());
     }
     std::size_t reached = 0;
@@ -2177,7 +2182,7 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
             ++reached;
         }
     }
-    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 3u * 7u + 8u + 4u * (7u + 8u + 8u));
+    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 3u * 7u + 2u * 11u + 10u + 8u + 4u * (7u + 8u + 8u) + 4u * (17u + 18u));
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
