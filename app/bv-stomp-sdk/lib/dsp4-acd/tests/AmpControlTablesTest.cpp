@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -2183,6 +2184,83 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
         }
     }
     EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 3u * 7u + 2u * 11u + 10u + 8u + 4u * (7u + 8u + 8u) + 4u * (17u + 18u));
+}
+
+// The amp units of the second and third amp ranges (the Harwick Drive to the JC120, the JC120 KV to
+// the Rect2 RW: 134 units, the JC120 KV in both) keep their handlers to a record, a store and one
+// call: an init and a set of each own control, past either end of its range as well, cost exactly
+// what the parameter's own notification of its observers costs, so the handler and the algorithm
+// operation it reaches allocate nothing. The reverb knobs of the five amps with the built-in spring
+// tank are left out: the tank builds its "t20" taper for each call and drops it again.
+TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
+    const char* const families[] = {
+        "HarwickDrive", "PellumIV",    "SeprenSablin61", "Wrennet57",      "DR103",     "Sablin57",
+        "Sablin65",     "SablinReverb", "DiezelVh4Ch3",  "DualRectifier",  "DualPeregalBass", "Kdz100S",
+        "Kdz3",         "Umbrin",       "GK800RB",       "Ga15Rvt",        "HiwattDR103CanMod", "CorvintAmp6L6",
+        "JC120",        "JCM800BVS",    "JTM45",         "Jcm800",         "Jubilee",   "LinearGain",
+        "MarkIIC",      "MarshallPlexi", "MonsterLite",  "Or120",          "OrangeRockerverb50MKIII", "Plexi87",
+        "Kelderan65",   "Kelderan7W3",  "KelderanReverb", "Rect2"};
+    const std::set<std::string> tankKnobs{"ACD_SablinReverb65VibratoCabIRConvRvb.reverb",
+                                          "ACD_SablinReverb65IvrelVibratoCabIRConvRvb.reverb",
+                                          "ACD_SablinReverb68CustomCabIRConvRvb.reverb",
+                                          "ACD_KelderanReverb65CabIRConvRvb.reverb",
+                                          "ACD_KelderanReverb68CabIRConvRvb.reverb"};
+    std::size_t units = 0, tank = 0;
+    for (const acd::ModelDefinition* model : acd::builtInModelDefinitions()) {
+        const std::string& id = model->modelId;
+        const bool inRange = model->acdCategory.rfind("DspUnitACDAmp", 0) == 0 &&
+                             std::any_of(std::begin(families), std::end(families), [&](const char* family) {
+                                 return id.rfind(std::string("ACD_") + family, 0) == 0;
+                             });
+        if (!inRange) {
+            continue;
+        }
+        ++units;
+        SCOPED_TRACE(id);
+        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        for (const acd::ControlDefinition& control : model->controls) {
+            if (control.ownedByBase) {
+                continue;
+            }
+            IParameter& parameter = *unit->getParameter(control.controlId);
+            std::size_t notification = 0;
+            {
+                const AllocationCounter allocations;
+                parameter.notify();
+                notification = allocations.count();
+            }
+            const bool tankKnob = tankKnobs.count(id + "." + control.controlId) != 0;
+            if (tankKnob) {
+                ++tank;
+                continue;
+            }
+            std::vector<vlx::WireValueVariant> values{control.defaultValue};
+            if (const bool* on = std::get_if<bool>(&control.defaultValue)) {
+                values.emplace_back(!*on);
+            }
+            if (control.min && control.max) {
+                const double below = *control.min - 1.0, above = *control.max + 1.0;
+                if (control.controlType == "discrete") {
+                    values.emplace_back(static_cast<int>(below));
+                    values.emplace_back(static_cast<int>(above));
+                } else {
+                    values.emplace_back(static_cast<float>(below));
+                    values.emplace_back(static_cast<float>(above));
+                }
+            }
+            for (const vlx::WireValueVariant& value : values) {
+                for (const bool init : {true, false}) {
+                    const AllocationCounter allocations;
+                    ASSERT_TRUE(unitrig::applyTo(parameter, value, init)) << control.controlId;
+                    EXPECT_EQ(allocations.count(), notification)
+                        << control.controlId << (init ? " init " : " set ") << unitrig::text(value);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(units, 134u);
+    EXPECT_EQ(tank, tankKnobs.size());
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
