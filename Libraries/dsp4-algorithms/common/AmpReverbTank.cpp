@@ -98,6 +98,9 @@ void AmpReverbTank::process(const float* input, float* output) {
 
 void AmpReverbTank::setLevel(float value, bool immediate) {
     const float position = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; // NaN to 0
+    // The taper is built for this call and dropped with it, as the tank keeps no taper among its
+    // fields; its curve is a small heap object, so the amps' reverb knob is the one amp control
+    // whose change allocates.
     const StandardTaper taper("t20");
     level_.setTarget(taper.calc(position), immediate);
 }

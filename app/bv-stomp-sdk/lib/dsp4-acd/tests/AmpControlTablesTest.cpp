@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -912,6 +913,22 @@ TEST(AmpControlTables, Or120ArchivesRestoreAcrossTheThreeUnits) {
                                                {"bias", "Bias", 0.375f, "0.375000"},
                                                {"sag", "Sag", 2, "2"},
                                                {"mastervolume", "MasterVolume", 0.625f, "0.625000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
+}
+
+// The Plexi87 units alike over their eight controls, the blend (read after the sag) past its travel
+// as it stands; a preset without "sag" leaves the reader's own sag, sent again in its place.
+TEST(AmpControlTables, Plexi87ArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 2, "2"},
+                                               {"presence", "Presence", 0.0625f, "0.062500"},
+                                               {"blend", "Blend", 1.5f, "1.500000"}};
     expectArchivesRestoreAcross(ids, written);
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
 }
@@ -2102,10 +2119,12 @@ TEST(AmpControlTables, TheFourthRangesDescriptorsFollowTheCommonRule) {
     EXPECT_EQ(ownControls, 468u);
 }
 
-// Every own control of those units, and of the Rect2's and the Plexi87's three, reaches a setter
-// that the unit's algorithm implements: an init and a set of each on a built unit leave no
-// "<setter> not implemented" record of the amp interface's default bodies (the Plexi87 has no
-// master volume, and its units never ask for one).
+// Every own control of those units, of the Rect2's, the Plexi87's and the Or120's three, of the
+// Rock-Bottom's three and of the eight Mark IIC units, reaches a setter that the unit's algorithm
+// implements: an init and a set of each on a built unit leave no "<setter> not implemented" record
+// of the amp interface's default bodies (the Plexi87 has no master volume, the Or120 no presence or
+// blend, the Rock-Bottom heads no gain or middle, the Mark IICs no bias, and their units never ask
+// for one).
 TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
     const std::map<std::string, std::size_t> tailLength{{"DspUnitACDAmp", 7u},
                                                         {"DspUnitACDAmpCabsim", 25u},
@@ -2113,18 +2132,22 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
                                                         {"DspUnitACDAmpKV", 6u},
                                                         {"DspUnitACDAmpRW", 6u}};
     std::vector<const char*> units(std::begin(kFourthRangeUnits), std::end(kFourthRangeUnits));
-    std::vector<std::string> jubilees;
-    jubilees.reserve(12);
-    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"});
-    // The MonsterLite's eight controls and the Jubilee channels' interface setters, which their
-    // algorithms override (the rhythm clip and the lead master are the classes' own operations).
+    std::vector<std::string> channelIds;
+    channelIds.reserve(20);
+    units.insert(units.end(), {"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW", "ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW",
+                               "ACD_Or120", "ACD_Or120KV", "ACD_Or120RW", "ACD_GK800RB", "ACD_GK800RBCabIR",
+                               "ACD_GK800RBKV"});
+    // The MonsterLite's eight controls and the Jubilee and Mark IIC channels' interface setters,
+    // which their algorithms override (the rhythm clip, the lead master, the Mark IIC switches and
+    // graphic-EQ bands are the classes' own operations).
     units.push_back("ACD_MonsterLite");
-    for (const char* channel : {"ACD_Jubilee", "ACD_JubileeClip", "ACD_JubileeLead"}) {
+    for (const char* channel :
+         {"ACD_Jubilee", "ACD_JubileeClip", "ACD_JubileeLead", "ACD_MarkIICClassA", "ACD_MarkIICClassAB"}) {
         for (const char* variant : {"", "CabIR", "KV", "RW"}) {
-            jubilees.push_back(std::string(channel) + variant);
+            channelIds.push_back(std::string(channel) + variant);
         }
     }
-    for (const std::string& id : jubilees) {
+    for (const std::string& id : channelIds) {
         units.push_back(id.c_str());
     }
     std::size_t reached = 0;
@@ -2160,7 +2183,84 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
             ++reached;
         }
     }
-    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 8u + 4u * (7u + 8u + 8u));
+    EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 3u * 7u + 2u * 11u + 10u + 8u + 4u * (7u + 8u + 8u) + 4u * (17u + 18u));
+}
+
+// The amp units of the second and third amp ranges (the Harwick Drive to the JC120, the JC120 KV to
+// the Rect2 RW: 134 units, the JC120 KV in both) keep their handlers to a record, a store and one
+// call: an init and a set of each own control, past either end of its range as well, cost exactly
+// what the parameter's own notification of its observers costs, so the handler and the algorithm
+// operation it reaches allocate nothing. The reverb knobs of the five amps with the built-in spring
+// tank are left out: the tank builds its "t20" taper for each call and drops it again.
+TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
+    const char* const families[] = {
+        "HarwickDrive", "PellumIV",    "SeprenSablin61", "Wrennet57",      "DR103",     "Sablin57",
+        "Sablin65",     "SablinReverb", "DiezelVh4Ch3",  "DualRectifier",  "DualPeregalBass", "Kdz100S",
+        "Kdz3",         "Umbrin",       "GK800RB",       "Ga15Rvt",        "HiwattDR103CanMod", "CorvintAmp6L6",
+        "JC120",        "JCM800BVS",    "JTM45",         "Jcm800",         "Jubilee",   "LinearGain",
+        "MarkIIC",      "MarshallPlexi", "MonsterLite",  "Or120",          "OrangeRockerverb50MKIII", "Plexi87",
+        "Kelderan65",   "Kelderan7W3",  "KelderanReverb", "Rect2"};
+    const std::set<std::string> tankKnobs{"ACD_SablinReverb65VibratoCabIRConvRvb.reverb",
+                                          "ACD_SablinReverb65IvrelVibratoCabIRConvRvb.reverb",
+                                          "ACD_SablinReverb68CustomCabIRConvRvb.reverb",
+                                          "ACD_KelderanReverb65CabIRConvRvb.reverb",
+                                          "ACD_KelderanReverb68CabIRConvRvb.reverb"};
+    std::size_t units = 0, tank = 0;
+    for (const acd::ModelDefinition* model : acd::builtInModelDefinitions()) {
+        const std::string& id = model->modelId;
+        const bool inRange = model->acdCategory.rfind("DspUnitACDAmp", 0) == 0 &&
+                             std::any_of(std::begin(families), std::end(families), [&](const char* family) {
+                                 return id.rfind(std::string("ACD_") + family, 0) == 0;
+                             });
+        if (!inRange) {
+            continue;
+        }
+        ++units;
+        SCOPED_TRACE(id);
+        std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        for (const acd::ControlDefinition& control : model->controls) {
+            if (control.ownedByBase) {
+                continue;
+            }
+            IParameter& parameter = *unit->getParameter(control.controlId);
+            std::size_t notification = 0;
+            {
+                const AllocationCounter allocations;
+                parameter.notify();
+                notification = allocations.count();
+            }
+            const bool tankKnob = tankKnobs.count(id + "." + control.controlId) != 0;
+            if (tankKnob) {
+                ++tank;
+                continue;
+            }
+            std::vector<vlx::WireValueVariant> values{control.defaultValue};
+            if (const bool* on = std::get_if<bool>(&control.defaultValue)) {
+                values.emplace_back(!*on);
+            }
+            if (control.min && control.max) {
+                const double below = *control.min - 1.0, above = *control.max + 1.0;
+                if (control.controlType == "discrete") {
+                    values.emplace_back(static_cast<int>(below));
+                    values.emplace_back(static_cast<int>(above));
+                } else {
+                    values.emplace_back(static_cast<float>(below));
+                    values.emplace_back(static_cast<float>(above));
+                }
+            }
+            for (const vlx::WireValueVariant& value : values) {
+                for (const bool init : {true, false}) {
+                    const AllocationCounter allocations;
+                    ASSERT_TRUE(unitrig::applyTo(parameter, value, init)) << control.controlId;
+                    EXPECT_EQ(allocations.count(), notification)
+                        << control.controlId << (init ? " init " : " set ") << unitrig::text(value);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(units, 134u);
+    EXPECT_EQ(tank, tankKnobs.size());
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and

@@ -2268,7 +2268,7 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
     }
 
     // Own controls with a display map (the Ochrel, Blueline and tube preamp panels are in
-    // AmpControlTablesTest).
+    // AmpControlTablesTest): the Mark IIC's graphic-EQ bands are sliders in dB.
     const DisplayMap bandDb{-12, 12, 0.1f, "t50", "dB", 1};
     const std::pair<const char*, const char*> bands[] = {
         {"lowgeq", "80"}, {"lowmidgeq", "240"}, {"midgeq", "750"}, {"highmidgeq", "2.2K"}, {"highgeq", "6.6K"}};
@@ -2277,6 +2277,7 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
         for (const auto& [control, name] : bands) {
             const UiElement& band = elementOf(id, control);
             EXPECT_EQ(band.displayNames, (DisplayNames{name, name})) << id << "." << control;
+            EXPECT_EQ(band.displayType, "slider") << id << "." << control;
             EXPECT_EQ(band.displayMap, bandDb) << id << "." << control;
         }
         EXPECT_EQ(elementOf(id, "enablegeq").displayNames, (DisplayNames{"GEQ", "GEQ"})) << id;
