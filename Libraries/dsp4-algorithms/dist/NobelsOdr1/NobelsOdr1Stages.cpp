@@ -169,7 +169,7 @@ void NobelsOdr1ClipStage::process(const float* input, float* output) {
 NobelsOdr1DiodeStage::NobelsOdr1DiodeStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), diode(0.8622f, 2.7e-7f, 0.012f, 5.57f, this->sampleRate, 0.0253f),
       lowShelf(-0.5f, 81.0f, 0.9f, sampleRate), highShelf(-9.6f, 8700.0f, 3.1f, sampleRate),
-      buffer(lengthOf(blockSize)), outputGain(static_cast<float>(20.0 * std::pow(10.0, -1.395))) {}
+      buffer(lengthOf(blockSize)), outputGain(20.0 * std::pow(10.0, -1.395)) {}
 
 void NobelsOdr1DiodeStage::process(const float* input, float* output) {
     const int n = std::max(blockSize, 0);
@@ -177,7 +177,7 @@ void NobelsOdr1DiodeStage::process(const float* input, float* output) {
     diode.processBlock(input, b, n);
     processBiQuadSeries<2>({&lowShelf, &highShelf}, b, n);
     for (int i = 0; i < n; ++i) {
-        output[i] = b[i] * outputGain;
+        output[i] = static_cast<float>(static_cast<double>(b[i]) * outputGain);
     }
 }
 

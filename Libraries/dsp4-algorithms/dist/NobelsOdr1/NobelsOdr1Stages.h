@@ -121,7 +121,10 @@ private:
     BqLowShelf lowShelf;
     BqHighShelf highShelf;
     std::vector<float> buffer;
-    float outputGain;
+    // 20 x 10^-1.395 = 0.80543407, worked and kept in double: its nearest float, 0.80543405, is a unit
+    // below the stage's voiced 0.8054341 in the seventh digit. Each sample is scaled in double and
+    // rounded to float once.
+    double outputGain;
 };
 
 // Five filters and an output gain, every setting looked up from the smoothed spectrum knob.

@@ -447,13 +447,20 @@ TEST(ModernBassOverdrive, ResetClearsEveryFilterAndPutsTheSmoothersAtTheirTarget
     ModernBassOverdrive fresh(kBlock, kRate, 1.0f);
     apply(fresh, settled, true);
     fresh.reset();
-    std::vector<float> freshL(kBlock), freshR(kBlock);
+    // A twin never reset: a reset that moved anything beyond the filters and the three smoothers (the
+    // tone stack's or the presence's band gains, say) would show here, where the reset twin above
+    // would move with it.
+    ModernBassOverdrive built(kBlock, kRate, 1.0f);
+    apply(built, settled, true);
+    std::vector<float> freshL(kBlock), freshR(kBlock), builtL(kBlock), builtR(kBlock);
     for (int b = 0; b < 30; ++b) {
         std::vector<float> inL = noise(kBlock, 400 + b, 0.3f), inR = noise(kBlock, 440 + b, 0.3f);
         used.process(inL.data(), inR.data(), outL.data(), outR.data());
         fresh.process(inL.data(), inR.data(), freshL.data(), freshR.data());
+        built.process(inL.data(), inR.data(), builtL.data(), builtR.data());
         ASSERT_EQ(outL, freshL) << "block " << b;
         ASSERT_EQ(outR, freshR) << "block " << b;
+        ASSERT_EQ(outL, builtL) << "against a twin never reset, block " << b;
     }
 }
 

@@ -592,14 +592,15 @@ TEST(NobelsOdr1, ClipStageRunsFromInputIntoOutput) {
 
 // The diode stage with its own parts, block for block: a diode clipper (0.8622 ohm, 2.7e-7 F,
 // 0.012 A, emission 5.57, 0.0253 V) into a -0.5 dB 81 Hz Q 0.9 low shelf and a -9.6 dB 8700 Hz Q 3.1
-// high shelf, x 20 x 10^-1.395 = 0.8054341.
+// high shelf, x 20 x 10^-1.395 = 0.8054341, worked in double and applied in double (its nearest
+// float, 0.80543405, reads 0.8054340 to those places), each sample rounded to float once.
 TEST(NobelsOdr1, TheDiodeStageRunsItsClipperAndShelves) {
-    EXPECT_NEAR(20.0 * std::pow(10.0, -1.395), 0.8054341, 5e-8);
+    const double gain = 20.0 * std::pow(10.0, -1.395);
+    EXPECT_NEAR(gain, 0.8054341, 5e-8);
     NobelsOdr1DiodeStage stage(kBlock, kRate);
     DiodeClipper diode(0.8622f, 2.7e-7f, 0.012f, 5.57f, kRate, 0.0253f);
     BqLowShelf lowShelf(-0.5f, 81.0f, 0.9f, kRate);
     BqHighShelf highShelf(-9.6f, 8700.0f, 3.1f, kRate);
-    const float gain = static_cast<float>(20.0 * std::pow(10.0, -1.395));
     for (int b = 0; b < 20; ++b) {
         const std::vector<float> in = noise(kBlock, 70 + b, 3.0f);
         std::vector<float> out(kBlock), expected(kBlock);
@@ -608,7 +609,8 @@ TEST(NobelsOdr1, TheDiodeStageRunsItsClipperAndShelves) {
         lowShelf.process(expected.data(), expected.data() + kBlock, expected.data());
         highShelf.process(expected.data(), expected.data() + kBlock, expected.data());
         for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(out[i], expected[i] * gain) << "block " << b << " sample " << i;
+            ASSERT_EQ(out[i], static_cast<float>(static_cast<double>(expected[i]) * gain))
+                << "block " << b << " sample " << i;
         }
     }
 }
