@@ -1381,6 +1381,42 @@ TEST(GranularVoice, AnOctaveUpGrainReadsTheRecordingInHalfItsLengthThenHoldsItsL
     EXPECT_NE(windowed[kLength - 2], 0.0f);
 }
 
+// At twice the base speed a grain lasts half the length whatever its step: the step-0 grain (rate
+// 2, an octave up) reads the whole windowed recording, every second sample, over its length / 2
+// samples, and the grain an octave above it (rate 4) reads all of it in half of those and holds the
+// last windowed sample read (index length - 4) for the rest.
+TEST(GranularVoice, AtTwiceTheSpeedAStepZeroGrainPlaysTheWholeRecordingAtRateTwo) {
+    constexpr int kLength = 1000, kNote = 2000, kTotal = 9000, kGrain = kLength / 2;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLength(kLength, true);
+    v.setArpScale(6);
+    v.setArpRange(0);
+    v.setArpDirection(0);
+    v.setSpeedRandomization(0.0f);
+    v.setSteps(GranularVoice::kUnlimited);
+    v.setSpeed(2.0f);
+    v.setFreeze(true);
+    const HeldRun run = runHeldVoice(v, sineFrom(kNote, kTotal, 0.3f), kNote);
+    ASSERT_GT(run.start, run.released);
+    ASSERT_TRUE(v.isFrozen());
+    const float* windowed = v.getWindowedBuffer();
+    int grains[2] = {0, 0};
+    for (auto at = static_cast<std::size_t>(run.start); at + kGrain <= run.out.size(); at += kGrain) {
+        const float rate = run.rates[at];
+        ASSERT_TRUE(rate == 2.0f || rate == 4.0f) << at;
+        const auto step = static_cast<std::size_t>(rate);
+        for (std::size_t k = 0; k < kGrain; ++k) {
+            ASSERT_EQ(run.rates[at + k], rate) << "the grain lasts half the length, " << at << " + " << k;
+            ASSERT_EQ(run.out[at + k], windowed[std::min(step * k, kLength - step)]) << "rate " << rate << ", " << k;
+        }
+        ++grains[rate == 2.0f ? 0 : 1];
+    }
+    EXPECT_GE(grains[0], 2);
+    EXPECT_GE(grains[1], 2);
+    EXPECT_NE(windowed[kLength - 2], 0.0f);
+}
+
 // A held arpeggio voice whose length was shortened under the hold (frozen length F = 1000, length
 // L = 600; the recording past L is kept) plays its reversed grains an octave down (rate 0.5, below
 // the base speed) from F backwards, not from L: each grain lasts L / rate - L / speed = 600 samples,
@@ -1473,6 +1509,37 @@ TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
     }
     EXPECT_GE(grains, 3);
     EXPECT_NE(windowed[kLength / 2], 0.0f);
+}
+
+// A voice that loops (not held) counts every grain end towards its limit in either direction, and a
+// new direction starts from the counters the ending grain leaves: over a 100-sample recording with
+// a limit of 6, the first grain (forwards, asked to reverse before the first sample) ends at 198 and
+// leaves its position at 0, so the first reversed grain ends at once (199); the reversed grains then
+// last 100 samples (299, 399); asked forwards again, the reversed grain sounding ends at 499 and
+// leaves its position at 100, so the first forward grain ends at once (500); the sixth end restarts
+// the cycle at the next sample.
+TEST(GranularVoice, ALoopingVoiceCountsGrainsOfBothDirectionsAndANewDirectionStartsFromTheOldCounters) {
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setLength(100, true);
+    v.setNumLoops(6);
+    v.setReverse(true);
+    std::vector<int> ends;
+    int restart = -1;
+    for (int n = 0; n < 700 && restart < 0; ++n) {
+        const int before = v.getLoopCount();
+        v.processArp(0.5f);
+        if (v.getLoopCount() > before) {
+            ends.push_back(n);
+        } else if (v.getLoopCount() < before) {
+            restart = n;
+        }
+        if (n == 399) {
+            v.setReverse(false);
+        }
+    }
+    EXPECT_EQ(ends, (std::vector<int>{198, 199, 299, 399, 499, 500}));
+    EXPECT_EQ(restart, 501);
+    EXPECT_FALSE(v.isFrozen());
 }
 
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {

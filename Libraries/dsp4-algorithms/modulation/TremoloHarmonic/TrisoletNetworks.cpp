@@ -111,11 +111,10 @@ void TrisoletIntensityFilter::design() {
 void TrisoletIntensityFilter::setIntensity(float knob, bool immediate) {
     // A NaN knob is taken as 0: in the smoother it would leave the gain controls no number for good.
     const float v = modulation::guardedControl(knob, 0.0f, 1.0f);
-    // The record's value is the tapered intensity the filter is given, as the other panel knobs
-    // report their mapped values.
-    const float value = taper.calc(v);
-    intensity.setTarget(value, immediate);
+    intensity.setTarget(taper.calc(v), immediate);
+    // The record gives the knob as it came, as limited to 0..1 (before the taper) and as the panel
+    // reads it.
     vlx::VelmarLogger::log("TrisoletIntensityFilter", "Intensity: knob=%0.3f, value=%0.3f, panel=%0.2f",
-                           static_cast<double>(knob), static_cast<double>(value),
+                           static_cast<double>(knob), static_cast<double>(v),
                            static_cast<double>(knob * 9.0f + 1.0f));
 }

@@ -132,7 +132,7 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"phaser depth infinite, UniVibe", setInfiniteDepth, "Debug", "RUVO_UniVibe", "Depth Value set to INF"},
         {"phaser depth minus infinite, P90", setMinusInfiniteDepth, "Debug", "RUVO_PhaserP90", "Depth Value set to INF"},
         {"phaser depth minus infinite, UniVibe", setMinusInfiniteDepth, "Debug", "RUVO_UniVibe", "Depth Value set to INF"},
-        {"Trisolet intensity", on(&TrisoletTremolo::setIntensity, 0.25f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=0.250, value=0.454, panel=3.25"},
+        {"Trisolet intensity", on(&TrisoletTremolo::setIntensity, 0.25f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=0.250, value=0.250, panel=3.25"},
         {"Trisolet intensity above 1", on(&TrisoletTremolo::setIntensity, 1.5f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=1.500, value=1.000, panel=14.50"},
         {"Trisolet intensity below 0", on(&TrisoletTremolo::setIntensity, -0.5f), "Debug", "TrisoletIntensityFilter", "Intensity: knob=-0.500, value=0.000, panel=-3.50"},
         {"KdzFlanger built", [] { KdzFlanger(kBlock, kRate, 2.0f); }, "Debug", "RUVO_KdzFlanger", "I BOOTED with inputScale = 2.000000"},
