@@ -22,6 +22,8 @@
 // 0.7 x knob held at +-1 (past it the loop grows without bound); rate, depth, manual and phase glide per sample (0.35 s,
 // 0.15 s), feedback and the mix gains once per block; the manual setter always glides. Built for
 // one block size and sample rate; one owner thread; processing allocates, locks and logs nothing.
+// The setters read their flag the way the other algorithms do, not the other way round: true (the
+// units' init handlers) jumps, false (their set handlers) glides.
 //
 // Channels is 1 (the mono form) or 2 (the stereo form): the forms derive from this class, whose
 // fields are theirs in their order, a shelf, a line and an oscillator for each channel.
