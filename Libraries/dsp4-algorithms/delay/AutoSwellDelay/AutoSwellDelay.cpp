@@ -84,7 +84,7 @@ DSP4_ALWAYS_INLINE inline float AutoSwellDelay::readSamples(float delaySec, floa
 // clear silently.
 DSP4_ALWAYS_INLINE inline void AutoSwellDelay::stepFade() {
     fadePosition += fadeStep;
-    if (fadePosition < 1.0f) {
+    if (!SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
         return;
     }
     fadePosition = 0.0f;

@@ -161,7 +161,7 @@ protected:
         if (f.changeState == 1) {
             const float g = 1.0f - f.fadePosition;
             f.fadePosition += f.fadeStep;
-            if (f.fadePosition >= 1.0f) {
+            if (SeamlessTimeChange::fadeEnds(f.fadePosition, f.fadeStep)) {
                 f.fadePosition = 0.0f;
                 f.changeState = 2;
                 f.filterLeft.reset();
@@ -176,7 +176,7 @@ protected:
         const float squared = f.fadePosition * f.fadePosition;
         const float g = squared * squared;
         f.fadePosition += f.fadeStep;
-        if (f.fadePosition >= 1.0f) {
+        if (SeamlessTimeChange::fadeEnds(f.fadePosition, f.fadeStep)) {
             f.fadePosition = 0.0f;
             f.changeState = 0;
         }

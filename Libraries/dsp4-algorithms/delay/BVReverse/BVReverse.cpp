@@ -137,7 +137,7 @@ void BVReverse::process(const float* inL, const float* inR, float* outL, float* 
         if (changeState == 1) {
             g = 1.0f - fadePosition;
             fadePosition += fadeStep;
-            if (fadePosition >= 1.0f) {
+            if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
                 changeState = 2;
                 applyLength(pendingSec, true);
@@ -157,7 +157,7 @@ void BVReverse::process(const float* inL, const float* inR, float* outL, float* 
             const float squared = fadePosition * fadePosition;
             g = squared * squared;
             fadePosition += fadeStep;
-            if (fadePosition >= 1.0f) {
+            if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
                 changeState = 0;
             }

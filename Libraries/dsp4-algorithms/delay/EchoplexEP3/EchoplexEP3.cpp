@@ -69,7 +69,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             const float g = 1.0f - fadePosition;
             wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
             fadePosition += fadeStep;
-            if (fadePosition >= 1.0f) {
+            if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
                 changeState = 2;
                 tape.resetFilters();
@@ -89,7 +89,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             const float g = squared * squared;
             wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
             fadePosition += fadeStep;
-            if (fadePosition >= 1.0f) {
+            if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
                 changeState = 0;
             }

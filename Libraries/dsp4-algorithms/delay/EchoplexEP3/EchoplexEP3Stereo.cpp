@@ -86,7 +86,7 @@ DSP4_ALWAYS_INLINE inline float EchoplexEP3Stereo::stepEchoGain() {
     const float squared = fadePosition * fadePosition;
     const float g = squared * squared;
     fadePosition += fadeStep;
-    if (fadePosition >= 1.0f) {
+    if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
         fadePosition = 0.0f;
         changeState = 0;
     }
@@ -112,7 +112,7 @@ DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::finishFadeOut(EchoplexTapeDela
         return;
     }
     fadePosition += fadeStep;
-    if (fadePosition >= 1.0f) {
+    if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
         fadePosition = 0.0f;
         changeState = 2;
         leftTape.resetFilters();

@@ -246,7 +246,7 @@ DSP4_ALWAYS_INLINE inline void HaloDelay::runLines(const float* inputs, const fl
         const float squared = fadePosition * fadePosition;
         fadeLines(inputs, delays, level, changeState == 1 ? 1.0f - fadePosition : squared * squared, z);
         fadePosition += fadeStep;
-        if (fadePosition >= 1.0f) {
+        if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
             fadePosition = 0.0f;
             if (changeState == 1) {
                 changeState = 2;

@@ -100,7 +100,7 @@ DSP4_ALWAYS_INLINE inline void ModDelayCore::writeFeedback(float echo, float inp
 DSP4_ALWAYS_INLINE inline void ModDelayCore::stepFade() {
     if (changeState == 1 || changeState == 3) {
         fadePosition += fadeStep;
-        if (fadePosition >= 1.0f) {
+        if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
             fadePosition = 0.0f;
             if (changeState == 1) {
                 changeState = 2;

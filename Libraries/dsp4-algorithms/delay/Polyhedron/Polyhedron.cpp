@@ -196,7 +196,7 @@ DSP4_ALWAYS_INLINE inline void Polyhedron::runLines(const std::array<float, 2>& 
         l = left.process(g * in[0], dL) * g;
         r = right.process(g * in[1], dR) * g;
         fadePosition += fadeStep;
-        if (fadePosition >= 1.0f) {
+        if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
             fadePosition = 0.0f;
             if (changeState == 1) {
                 changeState = 2;

@@ -148,7 +148,7 @@ protected:
             const float squared = e.fadePosition * e.fadePosition;
             g = squared * squared;
             e.fadePosition += e.fadeStep;
-            if (e.fadePosition >= 1.0f) {
+            if (SeamlessTimeChange::fadeEnds(e.fadePosition, e.fadeStep)) {
                 e.fadePosition = 0.0f;
                 e.changeState = 0;
             }
@@ -165,7 +165,7 @@ protected:
         }
         if (e.changeState == 1) {
             e.fadePosition += e.fadeStep;
-            if (e.fadePosition >= 1.0f) {
+            if (SeamlessTimeChange::fadeEnds(e.fadePosition, e.fadeStep)) {
                 e.fadePosition = 0.0f;
                 e.changeState = 2;
                 e.tape.resetFilters();

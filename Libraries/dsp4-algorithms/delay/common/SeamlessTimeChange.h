@@ -38,11 +38,16 @@ public:
         return squared * squared;
     }
 
+    // A fade lasts floor(fs x 10 ms) samples: the float sum of that many steps of 1/floor(fs x 10 ms)
+    // can stop a rounding short of 1 (at 96000 Hz and 22050 Hz, one sample more), so a fade ends
+    // within half a step of 1.
+    static bool fadeEnds(float position, float step) { return position >= 1.0f - 0.5f * step; }
+
     // One fade step. Returns true when the fade-out has ended: the owner applies the new time
     // and clears its filters, and the clearing phase begins.
     bool stepFadeOut() {
         fadePosition += fadeIncrement;
-        if (fadePosition < 1.0f) {
+        if (!fadeEnds(fadePosition, fadeIncrement)) {
             return false;
         }
         fadePosition = 0.0f;
@@ -52,7 +57,7 @@ public:
 
     void stepFadeIn() {
         fadePosition += fadeIncrement;
-        if (fadePosition >= 1.0f) {
+        if (fadeEnds(fadePosition, fadeIncrement)) {
             fadePosition = 0.0f;
             phase = Phase::running;
         }

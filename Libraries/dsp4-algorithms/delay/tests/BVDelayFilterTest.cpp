@@ -429,6 +429,8 @@ TEST(BVDelayFilter, SeamlessChangeFadesClearsAndFadesIn) {
 // The fades follow their laws in both forms: 1 - k/441 out, (k/441)^4 in, on the swept and the plain
 // echo alike (filter mix 0.5); the stereo form's spread of 0.6 fades the mono part's echoes too. The
 // fade steps by 1/floor(0.01 fs): at 22.05 kHz, where 0.01 fs is 220.5, 1 - k/220 and (k/220)^4.
+// Each fade lasts floor(0.01 fs) samples, also at 22.05 kHz and 96 kHz, where the float sum of its
+// steps stops a rounding short of 1.
 template <typename Delay> void expectFadeLaws(float rate) {
     delaytest::expectSeamlessFadeLaws<Delay>(
         [](Delay& d) {
@@ -445,7 +447,7 @@ template <typename Delay> void expectFadeLaws(float rate) {
 }
 
 TEST(BVDelayFilter, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
-    for (const float rate : {kRate, 22050.0f}) {
+    for (const float rate : {kRate, 22050.0f, 96000.0f}) {
         SCOPED_TRACE(rate);
         expectFadeLaws<BVDelayFilter>(rate);
         expectFadeLaws<BVDelayFilterStereo>(rate);

@@ -383,7 +383,7 @@ TEST(BVPingPong, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
                 d.setStereoSpread(0.6f, true);
             },
             [](BVPingPong& d, float seconds) { d.setDelayTimeSeamless(seconds); },
-            [](BVPingPong& d, float seconds) { d.setDelayTime(seconds, true); }, rate, true);
+            [](BVPingPong& d, float seconds) { d.setDelayTime(seconds, true); }, rate);
     }
 }
 

@@ -380,9 +380,10 @@ TEST(BVReverse, SeamlessChangeFadesClearsAndFadesIn) {
 
 // The fades follow their laws on the reversed segments and the forward tap alike: 1 - k/441 out,
 // (k/441)^4 in. The fade steps by 1/floor(0.01 fs): at 22.05 kHz, where 0.01 fs is 220.5,
-// 1 - k/220 and (k/220)^4.
+// 1 - k/220 and (k/220)^4. Each fade lasts floor(0.01 fs) samples, also at 22.05 kHz and 96 kHz,
+// where the float sum of its steps stops a rounding short of 1.
 TEST(BVReverse, TheSeamlessFadeOutIsLinearAndTheFadeInFollowsTheFourthPower) {
-    for (const float rate : {kRate, 22050.0f}) {
+    for (const float rate : {kRate, 22050.0f, 96000.0f}) {
         SCOPED_TRACE(rate);
         delaytest::expectSeamlessFadeLaws<BVReverse>(
             [](BVReverse& d) { wetOnly(d, 0.1f, 0.5f); },

@@ -163,25 +163,12 @@ void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t
 // clearing begins. While the echoes of an early burst fade out, each output sample k samples into
 // the fade is 1 - k/F of the twin's, F = floor(0.01 rate): 441 at 44.1 kHz, 220 at 22.05 kHz (where
 // 0.01 rate is 220.5). Then, one run a sampled k, a click put in k samples into the fade-in comes
-// back, wherever the delay's taps meet it, at (k/F)^4 of the twin's echo of it.
-//
-// wholeFade: each fade is expected to last F samples at every rate; without it, until its position,
-// stepped by 1/F in floats, reaches 1.
+// back, wherever the delay's taps meet it, at (k/F)^4 of the twin's echo of it. Each fade lasts F
+// samples at every rate, also where the float sum of its F steps stops a rounding short of 1 (at
+// 22.05 kHz 220 steps of 1/220 leave 0.9999999).
 template <typename Delay, typename SetUp, typename Seamless, typename SetTimeAtOnce>
-void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTimeAtOnce, float rate = kFuzzRate,
-                            bool wholeFade = false) {
+void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTimeAtOnce, float rate = kFuzzRate) {
     const int fadeLength = static_cast<int>(std::floor(0.01 * static_cast<double>(rate)));
-    // Each fade lasts until its position, stepped by 1/F in floats, reaches 1: F samples, or one
-    // more where the float sum falls just short (at 22.05 kHz 220 steps of 1/220 leave 0.9999999),
-    // unless the delay ends its fades at F samples.
-    const int fadeSamples = wholeFade ? fadeLength : [fadeLength] {
-        const float step = 1.0f / static_cast<float>(fadeLength);
-        int n = 0;
-        for (float position = 0.0f; position < 1.0f; position += step) {
-            ++n;
-        }
-        return n;
-    }();
     // The burst's 0.05 s and the change 0.113 s in (5000 samples at 44.1 kHz), while its echo sounds.
     const int burstLength = static_cast<int>(0.05f * rate);
     const int changeAt = static_cast<int>(5000.0 * static_cast<double>(rate) / 44100.0);
@@ -216,7 +203,7 @@ void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTim
             }
             ++k;
         }
-        EXPECT_EQ(k, fadeSamples);
+        EXPECT_EQ(k, fadeLength);
         EXPECT_GT(checked, fadeLength * 300 / 441);
     }
     for (int k = 0; k < fadeLength; k += 11) {
@@ -228,7 +215,9 @@ void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTim
         bool twinMoved = false;
         int fadingIn = 0;
         int checked = 0;
-        for (int n = 0; n < 20000; ++n) {
+        // Long enough at every rate for the change and the 0.2 s echo of a click late in the fade-in.
+        const int runLength = static_cast<int>(20000.0 * static_cast<double>(rate) / 44100.0);
+        for (int n = 0; n < runLength; ++n) {
             const SeamlessTimeChange::Phase phase = delay.getSeamlessPhase();
             if (phase == SeamlessTimeChange::Phase::clearing && !twinMoved) {
                 setTimeAtOnce(twin, 0.2f);
@@ -238,7 +227,7 @@ void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTim
             float l = click ? 0.5f : 0.0f, r = click ? -0.25f : 0.0f, tl = l, tr = r;
             delay.process(&l, &r, &l, &r);
             twin.process(&tl, &tr, &tl, &tr);
-            if (fadingIn < fadeSamples || delay.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
+            if (fadingIn < fadeLength || delay.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
                 continue; // the click's own sample and the fade-in's reads are not its echoes
             }
             for (const auto& [out, twinOut] : {std::pair{l, tl}, std::pair{r, tr}}) {
@@ -250,7 +239,7 @@ void expectSeamlessFadeLaws(SetUp setUp, Seamless seamless, SetTimeAtOnce setTim
                 }
             }
         }
-        EXPECT_EQ(fadingIn, fadeSamples);
+        EXPECT_EQ(fadingIn, fadeLength);
         EXPECT_GT(checked, 0) << "fade-in sample " << k;
     }
 }

@@ -849,18 +849,28 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
                                     [&](SeamlessTimeChange::Phase) { stereo.process(&l, &r, &l, &r); }, 131072, 512);
 
     // At 32075 Hz the fades step by 1/floor(320.75) = 1/320 and take 320 samples (a step of 1/320.75
-    // would take 321, one of 1/321 takes 322); the tape is 65,536 slots.
-    const float rate = 32075.0f;
-    EchoplexEP3 slow(1, rate);
-    slow.setDelayTimeSeamless(0.2f);
-    EXPECT_EQ(slow.getBufferSize(), 65536);
-    delaytest::expectSeamlessChange([&] { return slow.getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { slow.process(&x, &x + 1, &y); }, 65536, 1024, 320);
-    EchoplexEP3Stereo slowStereo(1, rate);
-    slowStereo.setDelayTimeSeamless(0.2f, 0.3f);
-    delaytest::expectSeamlessChange([&] { return slowStereo.getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { slowStereo.process(&l, &r, &l, &r); }, 65536, 512,
-                                    320);
+    // would take 321, one of 1/321 takes 322); the tape is 65,536 slots. At 22.05 kHz and 96 kHz they
+    // take floor(0.01 fs) = 220 and 960 samples, where the float sum of that many steps stops a
+    // rounding short of 1.
+    struct Case {
+        float rate;
+        int tape, fade;
+    };
+    for (const Case& c : {Case{32075.0f, 65536, 320}, Case{22050.0f, 65536, 220}, Case{96000.0f, 262144, 960}}) {
+        SCOPED_TRACE(c.rate);
+        EchoplexEP3 slow(1, c.rate);
+        slow.setDelayTimeSeamless(0.2f);
+        EXPECT_EQ(slow.getBufferSize(), c.tape);
+        const auto cells = static_cast<std::size_t>(c.tape);
+        delaytest::expectSeamlessChange([&] { return slow.getSeamlessPhase(); },
+                                        [&](SeamlessTimeChange::Phase) { slow.process(&x, &x + 1, &y); }, cells, 1024,
+                                        c.fade);
+        EchoplexEP3Stereo slowStereo(1, c.rate);
+        slowStereo.setDelayTimeSeamless(0.2f, 0.3f);
+        delaytest::expectSeamlessChange([&] { return slowStereo.getSeamlessPhase(); },
+                                        [&](SeamlessTimeChange::Phase) { slowStereo.process(&l, &r, &l, &r); }, cells,
+                                        512, c.fade);
+    }
 }
 
 // When the fade-out ends each form takes its pending time at once, held to 30 ms..1.5 s as a plain

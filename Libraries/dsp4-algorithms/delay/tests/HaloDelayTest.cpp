@@ -576,24 +576,40 @@ TEST(HaloDelay, SeamlessChangeFadesClearsAndFadesInAtTheNewTime) {
 }
 
 // Where 0.01 fs is not whole the fades take its integer part: at 44170 Hz floor(441.7) = 441
-// samples each way (442 were it rounded), around a clear of the four lines 256 cells a sample.
+// samples each way (442 were it rounded), around a clear of the four lines 256 cells a sample. At
+// 22050 Hz and 96000 Hz they take floor(0.01 fs) = 220 and 960 samples, where the float sum of that
+// many steps stops a rounding short of 1; in the stereo form both cores alike (32 cells a sample).
 TEST(HaloDelay, AtARateOfNoWholeHundredthEachFadeTakesItsIntegerPart) {
-    const float rate = 44170.0f;
-    HaloDelay halo(1, rate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
-    halo.setDelayTime(0.1f, true);
-    halo.setDelayTimeSeamless(0.05f);
-    int counts[4] = {0, 0, 0, 0};
-    float in = 0.0f, out = 0.0f;
-    while (halo.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
-        ++counts[static_cast<int>(halo.getSeamlessPhase())];
-        halo.processMono(&in, &out);
-        ASSERT_LT(counts[1] + counts[2] + counts[3], 5000);
+    for (const auto& [rate, fade] : {std::pair{44170.0f, 441}, std::pair{22050.0f, 220}, std::pair{96000.0f, 960}}) {
+        SCOPED_TRACE(rate);
+        HaloDelay halo(1, rate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+        halo.setDelayTime(0.1f, true);
+        halo.setDelayTimeSeamless(0.05f);
+        int counts[4] = {0, 0, 0, 0};
+        float in = 0.0f, out = 0.0f;
+        while (halo.getSeamlessPhase() != SeamlessTimeChange::Phase::running) {
+            ++counts[static_cast<int>(halo.getSeamlessPhase())];
+            halo.processMono(&in, &out);
+            ASSERT_LT(counts[1] + counts[2] + counts[3], 5000);
+        }
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], fade);
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)],
+                  static_cast<int>((halo.getLineBufferSize() + 255) / 256));
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], fade);
+        EXPECT_FLOAT_EQ(halo.getCurrentDelaySamples(), 0.05f * rate);
+
+        HaloDelayStereo stereo(1, rate);
+        stereo.setDelayTime(0.1f, true);
+        stereo.setDelayTimeSeamless(0.05f);
+        float l = 0.0f, r = 0.0f;
+        delaytest::expectSeamlessChange([&] { return stereo.getLeft().getSeamlessPhase(); },
+                                        [&](SeamlessTimeChange::Phase at) {
+                                            ASSERT_EQ(stereo.getRight().getSeamlessPhase(), at);
+                                            stereo.process(&l, &r, &l, &r);
+                                        },
+                                        stereo.getLeft().getLineBufferSize(), 32, fade);
+        EXPECT_EQ(stereo.getRight().getSeamlessPhase(), SeamlessTimeChange::Phase::running);
     }
-    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
-    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)],
-              static_cast<int>((halo.getLineBufferSize() + 255) / 256));
-    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
-    EXPECT_FLOAT_EQ(halo.getCurrentDelaySamples(), 0.05f * rate);
 }
 
 // The stereo form runs a core a side: what enters on the left stays on the left, and the right

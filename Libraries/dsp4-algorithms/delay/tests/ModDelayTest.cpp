@@ -182,26 +182,35 @@ TEST(ModDelay, TheStandardLinesHoldTheirLengthsAtFortyFourPointOneKilohertz) {
 
 // Where 0.01 fs, 2.25 fs and 1.75 fs are not whole, each is cut to its integer part: at 44170 Hz the
 // line holds int(99382.5) = 99382 cells, and each fade takes floor(441.7) = 441 samples (442 were
-// it rounded), around a clear of ceil(99382 / 512) = 195 samples.
+// it rounded), around a clear of ceil(99382 / 512) = 195 samples. At 22050 Hz (int(49612.5) = 49612
+// cells) and 96000 Hz (216000 cells) the fades take floor(0.01 fs) = 220 and 960 samples, where the
+// float sum of that many steps stops a rounding short of 1.
 TEST(ModDelay, AtARateOfNoWholeHundredthTheLineAndTheFadesTakeTheIntegerParts) {
-    const float rate = 44170.0f;
-    ModDelay delay(kBlock, rate);
-    EXPECT_EQ(delay.getLineLength(), 99382);
     // The compact line is cut the same way: int(77297.5) = 77297 cells (77298 were it rounded).
-    EXPECT_EQ(ModDelayJUX(kBlock, rate).getLineLength(), 77297);
-    delay.setDelayTime(0.1f, true);
-    delay.setDelayTimeSeamless(0.2f);
-    int counts[4] = {0, 0, 0, 0};
-    const float zero = 0.0f;
-    float outL = 0.0f, outR = 0.0f;
-    while (delay.getTransitionPhase() != SeamlessTimeChange::Phase::running) {
-        ++counts[static_cast<int>(delay.getTransitionPhase())];
-        delay.process(&zero, &zero + 1, &zero, &outL, &outR);
-        ASSERT_LT(counts[1] + counts[2] + counts[3], 5000);
+    EXPECT_EQ(ModDelayJUX(kBlock, 44170.0f).getLineLength(), 77297);
+    struct Case {
+        float rate;
+        int line, fade, clear;
+    };
+    for (const Case& c :
+         {Case{44170.0f, 99382, 441, 195}, Case{22050.0f, 49612, 220, 97}, Case{96000.0f, 216000, 960, 422}}) {
+        SCOPED_TRACE(c.rate);
+        ModDelay delay(kBlock, c.rate);
+        EXPECT_EQ(delay.getLineLength(), c.line);
+        delay.setDelayTime(0.1f, true);
+        delay.setDelayTimeSeamless(0.2f);
+        int counts[4] = {0, 0, 0, 0};
+        const float zero = 0.0f;
+        float outL = 0.0f, outR = 0.0f;
+        while (delay.getTransitionPhase() != SeamlessTimeChange::Phase::running) {
+            ++counts[static_cast<int>(delay.getTransitionPhase())];
+            delay.process(&zero, &zero + 1, &zero, &outL, &outR);
+            ASSERT_LT(counts[1] + counts[2] + counts[3], 5000);
+        }
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], c.fade);
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)], c.clear);
+        EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], c.fade);
     }
-    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingOut)], 441);
-    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::clearing)], 195);
-    EXPECT_EQ(counts[static_cast<int>(SeamlessTimeChange::Phase::fadingIn)], 441);
 }
 
 // Built for a longest delay: the line holds it plus 0.1 s, and the time reads as it and the envelope

@@ -233,18 +233,23 @@ TEST(Polyhedron, TheBuiltVoicesAreAFifthUpAndDownAndTheDelaysGlide) {
     }
 }
 
+// Each fade takes floor(0.01 fs) samples: 441 at 44.1 kHz, and 220 and 960 at 22.05 kHz and 96 kHz,
+// where the float sum of that many steps of 1 / floor(0.01 fs) stops a rounding short of 1.
 TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
-    Polyhedron poly(1, kRate);
     // Each line holds 2 fs + 1 samples: a ring of 88,202 cells at 44.1 kHz, all of them cleared.
-    EXPECT_EQ(poly.getLineBufferSize(), 88202u);
-    poly.setBlend(0.5f, true);
-    poly.setDelayTimeLeft(0.3f, true);
-    poly.setDelayTimeRight(0.4f, true);
-    poly.setDelayTimeSeamless(0.1f, 0.2f);
-    float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
-    delaytest::expectSeamlessChange([&] { return poly.getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { poly.process(&inL, &inR, &outL, &outR); },
-                                    poly.getLineBufferSize(), 512);
+    EXPECT_EQ(Polyhedron(1, kRate).getLineBufferSize(), 88202u);
+    for (const auto& [rate, fade] : {std::pair{kRate, 441}, std::pair{22050.0f, 220}, std::pair{96000.0f, 960}}) {
+        SCOPED_TRACE(rate);
+        Polyhedron poly(1, rate);
+        poly.setBlend(0.5f, true);
+        poly.setDelayTimeLeft(0.3f, true);
+        poly.setDelayTimeRight(0.4f, true);
+        poly.setDelayTimeSeamless(0.1f, 0.2f);
+        float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
+        delaytest::expectSeamlessChange([&] { return poly.getSeamlessPhase(); },
+                                        [&](SeamlessTimeChange::Phase) { poly.process(&inL, &inR, &outL, &outR); },
+                                        poly.getLineBufferSize(), 512, fade);
+    }
 }
 
 // The fade laws, against a twin that takes no seamless change: while the repeats fade out each

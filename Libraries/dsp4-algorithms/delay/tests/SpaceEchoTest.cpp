@@ -688,8 +688,9 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
 // (at its target), the tone stack and the drop-out bell start afresh and the new time applies at
 // once; the tape is then emptied 1024 samples a sample with the echoes silent and nothing
 // recorded; then the fade-in takes f^4 on both. Bit for bit.
-// At 22.05 kHz, where 0.01 fs is 220.5, the fades step by 1/floor(220.5) = 1/220 (221 samples each,
-// the float sum of 220 steps falling just short of 1) and the 65536-sample tape clears in 64.
+// At 22.05 kHz, where 0.01 fs is 220.5, the fades step by 1/floor(220.5) = 1/220 and take 220
+// samples each (the float sum of 220 steps falls just short of 1; a fade ends within half a step of
+// it) and the 65536-sample tape clears in 64; at 96 kHz 960 samples each and 256 to clear.
 TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
     struct Case {
         float rate;
@@ -697,8 +698,8 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
         unsigned length;
         int fadeSamples, clearSamples;
     };
-    for (const Case& c :
-         {Case{kRate, 1.0f / 441.0f, 131072u, 441, 128}, Case{22050.0f, 1.0f / 220.0f, 65536u, 221, 64}}) {
+    for (const Case& c : {Case{kRate, 1.0f / 441.0f, 131072u, 441, 128}, Case{22050.0f, 1.0f / 220.0f, 65536u, 220, 64},
+                          Case{96000.0f, 1.0f / 960.0f, 262144u, 960, 256}}) {
         SCOPED_TRACE(c.rate);
         float t = SpaceEchoSteps::kTime;
         SpaceEchoSteps steps(c.rate);
@@ -752,7 +753,7 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                     } else if (state == 3) {
                         g = (fade * fade) * (fade * fade);
                         fade += step;
-                        if (fade >= 1.0f) {
+                        if (fade >= 1.0f - 0.5f * step) {
                             fade = 0.0f;
                             state = 0;
                         }
@@ -760,7 +761,7 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                     tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)] * g, heads);
                     if (state == 1) {
                         fade += step;
-                        if (fade >= 1.0f) {
+                        if (fade >= 1.0f - 0.5f * step) {
                             fade = 0.0f;
                             state = 2;
                             tape.resetFilters();
@@ -990,12 +991,29 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
     // At 32075 Hz the fades step by 1/floor(320.75) = 1/320 and take 320 samples (a step of 1/320.75
-    // would take 321, one of 1/321 takes 322); the ring is 65,536 samples.
-    SpaceEcho slow(1, 32075.0f);
-    slow.setDelayTimeSeamless(0.2f);
-    EXPECT_EQ(slow.getBufferSize(), 65536);
-    delaytest::expectSeamlessChange([&] { return slow.getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { slow.process(&x, &y); }, 65536, 1024, 320);
+    // would take 321, one of 1/321 takes 322); the ring is 65,536 samples. At 22.05 kHz and 96 kHz
+    // they take floor(0.01 fs) = 220 and 960 samples, where the float sum of that many steps stops a
+    // rounding short of 1; the stereo form's fades alike.
+    struct Case {
+        float rate;
+        int ring, fade;
+    };
+    for (const Case& c : {Case{32075.0f, 65536, 320}, Case{22050.0f, 65536, 220}, Case{96000.0f, 262144, 960}}) {
+        SCOPED_TRACE(c.rate);
+        SpaceEcho slow(1, c.rate);
+        slow.setDelayTimeSeamless(0.2f);
+        EXPECT_EQ(slow.getBufferSize(), c.ring);
+        const auto cells = static_cast<std::size_t>(c.ring);
+        delaytest::expectSeamlessChange([&] { return slow.getSeamlessPhase(); },
+                                        [&](SeamlessTimeChange::Phase) { slow.process(&x, &y); }, cells, 1024, c.fade);
+        SpaceEchoStereo slowStereo(1, c.rate);
+        slowStereo.setDelayTimeSeamless(0.2f);
+        EXPECT_EQ(slowStereo.getBufferSize(), c.ring);
+        float yR = 0.0f;
+        delaytest::expectSeamlessChange([&] { return slowStereo.getSeamlessPhase(); },
+                                        [&](SeamlessTimeChange::Phase) { slowStereo.process(&x, &y, &yR); }, cells,
+                                        1024, c.fade);
+    }
 }
 
 // The tape step against its steps written out, over the Space Echo's loop (1.5 s, heads 0.33,
@@ -1122,24 +1140,29 @@ TEST(SpaceEcho, ASeamlessChangeUnderWayStartsOverWithTheFadeOut) {
 }
 
 // The echo's gain through a seamless change: 1 - f over the 10 ms fade-out, then f^4 over the
-// 10 ms fade-in, f stepping by 1/441 at 44.1 kHz.
+// 10 ms fade-in, f stepping by 1/F, F = floor(0.01 fs): 441 at 44.1 kHz. Each fade lasts F samples,
+// also at 22.05 kHz (F = 220) and 96 kHz (F = 960), where the float sum of F steps stops a rounding
+// short of 1.
 TEST(SpaceEcho, TheSeamlessFadesFollowTheirLaws) {
-    SeamlessTimeChange change(kRate, 1024);
-    change.start();
-    for (int k = 0; k < 441; ++k) {
-        ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::fadingOut) << k;
-        EXPECT_NEAR(change.echoGain(), 1.0 - k / 441.0, 2e-5) << k;
-        EXPECT_EQ(change.stepFadeOut(), k == 440) << k;
+    for (const auto& [rate, fade] : {std::pair{kRate, 441}, std::pair{22050.0f, 220}, std::pair{96000.0f, 960}}) {
+        SCOPED_TRACE(rate);
+        SeamlessTimeChange change(rate, 1024);
+        change.start();
+        for (int k = 0; k < fade; ++k) {
+            ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::fadingOut) << k;
+            EXPECT_NEAR(change.echoGain(), 1.0 - k / static_cast<double>(fade), 2e-5) << k;
+            EXPECT_EQ(change.stepFadeOut(), k == fade - 1) << k;
+        }
+        ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::clearing);
+        std::vector<float> ring(1024, 1.0f);
+        EXPECT_TRUE(change.stepClear(ring));
+        for (int k = 0; k < fade; ++k) {
+            ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::fadingIn) << k;
+            // The fade's law in double, against the float position that steps it.
+            EXPECT_NEAR(change.stepEchoGain(), std::pow(k / static_cast<double>(fade), 4.0), 2e-5) << k;
+        }
+        EXPECT_EQ(change.getPhase(), SeamlessTimeChange::Phase::running);
     }
-    ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::clearing);
-    std::vector<float> ring(1024, 1.0f);
-    EXPECT_TRUE(change.stepClear(ring));
-    for (int k = 0; k < 441; ++k) {
-        ASSERT_EQ(change.getPhase(), SeamlessTimeChange::Phase::fadingIn) << k;
-        // The fade's law in double, against the float position that steps it.
-        EXPECT_NEAR(change.stepEchoGain(), std::pow(k / 441.0, 4.0), 2e-5) << k;
-    }
-    EXPECT_EQ(change.getPhase(), SeamlessTimeChange::Phase::running);
 }
 
 TEST(SpaceEcho, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
