@@ -5,6 +5,7 @@
 
 #include "delay/common/Levels.h"
 #include "delay/common/LoggedLimit.h"
+#include "delay/common/SeamlessTimeChange.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -132,7 +133,7 @@ void BVPingPong::process(const float* inL, const float* inR, float* outL, float*
         // within half a step of 1.
         if (changeState == 1 || changeState == 3) {
             fadePosition += fadeStep;
-            if (fadePosition >= 1.0f - 0.5f * fadeStep) {
+            if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
                 if (changeState == 1) {
                     changeState = 2;

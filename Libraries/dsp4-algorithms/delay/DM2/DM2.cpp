@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/SeamlessTimeChange.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
 
@@ -112,7 +113,7 @@ float DM2::runLine(float u, float g) {
 // short of 1 (at 96000 Hz and 22050 Hz, one sample more), so the fade ends within half a step of 1.
 void DM2::stepFade() {
     ramp += rampStep;
-    if (ramp < 1.0f - 0.5f * rampStep) {
+    if (!SeamlessTimeChange::fadeEnds(ramp, rampStep)) {
         return;
     }
     ramp = 0.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "delay/common/SeamlessTimeChange.h"
 #include "dsp4-math/UpDownSamplerEngines.h"
 #include "tables/DelayReverbTables.h"
 #include "tables/EndpointList.h"
@@ -118,7 +119,7 @@ float EchoMachine::process(float x) {
         // A fade lasts floor(0.01 fs) samples: the float sum of that many steps can stop a rounding
         // short of 1 (at 96000 Hz, one sample more), so the fade ends within half a step of 1.
         ramp += rampStep;
-        if (ramp >= 1.0f - 0.5f * rampStep) {
+        if (SeamlessTimeChange::fadeEnds(ramp, rampStep)) {
             ramp = 0.0f;
             if (changeState == 1) {
                 // Only the time moves at the end of the fade-out; the filters keep their state.

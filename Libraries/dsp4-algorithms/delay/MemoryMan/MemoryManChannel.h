@@ -145,10 +145,6 @@ protected:
         ch.lastCompressed = 0.0f;
     }
 
-    // A fade lasts floor(0.01 fs) samples: the float sum of that many steps of 1/floor(0.01 fs) can
-    // stop a rounding short of 1 (at 96000 Hz and 22050 Hz, one sample more), so a fade ends within
-    // half a step of 1.
-    static bool fadeEnds(float ramp, float step) { return ramp >= 1.0f - 0.5f * step; }
 
     // The wet path's gain for this sample: 1 - ramp fading out, ramp^4 fading in (the fade-in
     // takes its step here), else 1.
@@ -163,7 +159,7 @@ protected:
         const float squared = f.ramp * f.ramp;
         const float g = squared * squared;
         f.ramp += f.rampStep;
-        if (fadeEnds(f.ramp, f.rampStep)) {
+        if (SeamlessTimeChange::fadeEnds(f.ramp, f.rampStep)) {
             f.ramp = 0.0f;
             f.changeState = 0;
         }
@@ -179,7 +175,7 @@ protected:
             return false;
         }
         f.ramp += f.rampStep;
-        if (!fadeEnds(f.ramp, f.rampStep)) {
+        if (!SeamlessTimeChange::fadeEnds(f.ramp, f.rampStep)) {
             return false;
         }
         f.ramp = 0.0f;
