@@ -1105,6 +1105,60 @@ TEST(FreqoutNoteDetector, AnActiveNotesWindowFollowsItsPitchAtTheBuiltTolerance)
     }
 }
 
+// Only a frame inside the window clears the count of frames outside it; a release does not. A note
+// let go by two frames outside its window (state 5) and one let go by its level in a frame outside
+// the window (state 4, the frame counted) each pass the count on: after the hold and 16 fresh votes
+// the next note is let go by its first frame outside (state 5 at once), where a note that follows
+// no such release stays on through it (state 4).
+TEST(FreqoutNoteDetector, TheCountOfFramesOutsideTheWindowOutlivesARelease) {
+    bool active = false;
+    float direction = 0.0f;
+    float frequency = 0.0f;
+    bool use = false;
+    const struct {
+        const char* release;
+        float f, m;
+        float releaseState;
+        float nextNoteState;
+    } cases[] = {{"none", 220.0f, 0.002f, 2.0f, 4.0f},
+                 {"two frames outside the window", 300.0f, 0.002f, 5.0f, 5.0f},
+                 {"the level, outside the window", 300.0f, 0.0001f, 4.0f, 5.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.release);
+        FreqoutNoteDetector detector(0.5f, kRate);
+        detector.setOnset(0.0f); // a hold of 12 frames
+        // The note starts on the 17th frame; the 18th, inside its window, gives it its 220 Hz.
+        for (int frame = 0; frame < 18; ++frame) {
+            detector.process(220.0f, 0.002f, active, direction, frequency, use);
+        }
+        ASSERT_TRUE(active);
+        const int releaseFrames = c.m < 0.0002f ? 1 : 2;
+        for (int frame = 0; frame < releaseFrames; ++frame) {
+            detector.process(c.f, c.m, active, direction, frequency, use);
+        }
+        EXPECT_EQ(detector.getStateCode(), c.releaseState);
+        EXPECT_EQ(frequency, 220.0f);
+        if (c.releaseState == 2.0f) {
+            ASSERT_TRUE(active);
+        } else {
+            ASSERT_FALSE(active);
+            for (int frame = 0; frame < 12; ++frame) {
+                detector.process(220.0f, 0.002f, active, direction, frequency, use);
+                ASSERT_TRUE(use) << "hold frame " << frame;
+            }
+            // The votes were cleared: the window, around the held 220 Hz, takes 16 fresh ones.
+            for (int frame = 1; frame <= 16; ++frame) {
+                detector.process(220.0f, 0.002f, active, direction, frequency, use);
+                ASSERT_EQ(active, frame == 16) << "vote " << frame;
+            }
+        }
+        detector.process(300.0f, 0.002f, active, direction, frequency, use);
+        EXPECT_EQ(detector.getStateCode(), c.nextNoteState);
+        EXPECT_EQ(active, c.nextNoteState == 4.0f);
+        EXPECT_EQ(frequency, 220.0f);
+    }
+}
+
 // The two sequences, note by note: each loud note (0.03) takes the next of the 20 entries, sounding
 // its strong multiple at 0.004 and above and its weak one below.
 TEST(FreqoutHarmonicSelector, EachNoteTakesTheNextEntryOfItsSequence) {
