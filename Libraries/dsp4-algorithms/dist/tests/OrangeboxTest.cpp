@@ -298,6 +298,25 @@ TEST(Orangebox, ResetJumpsTheSmoothersAndClearsTheFilters) {
     EXPECT_GT(largest, 0.0f);
 }
 
+// reset snaps the tone gains to the targets a gliding tone change gave them: two pedals with the
+// same history, the one's last tone change gliding and the other's at once, play alike once reset
+// (the tone network's splitters, which reset leaves, ran alike in both).
+TEST(Orangebox, ResetSnapsAGlidingToneToItsTarget) {
+    Orangebox glided(kBlock, kRate, 1.0f);
+    Orangebox jumped(kBlock, kRate, 1.0f);
+    const std::vector<float> before = drivetest::noise(kBlock * 10, 31u);
+    for (Orangebox* pedal : {&glided, &jumped}) {
+        apply(*pedal, 0.6f, 0.1f, 0.0f);
+        run(*pedal, before);
+    }
+    glided.setTone(0.9f, false);
+    jumped.setTone(0.9f, true);
+    glided.reset();
+    jumped.reset();
+    const std::vector<float> after = drivetest::noise(kBlock * 10, 32u);
+    EXPECT_EQ(run(glided, after), run(jumped, after));
+}
+
 // The block is its eleven steps, rebuilt from fresh parts built as the pedal builds them, with the
 // gain and level the pedal's smoothers stand at in each block: the mono mix, the input high-pass
 // (retuned as each gain sets it), three times up (each sample three times, then the anti-imaging

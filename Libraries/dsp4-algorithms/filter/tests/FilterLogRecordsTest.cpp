@@ -20,7 +20,9 @@
 #include "filter/LowPass/LowPass.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
 #include "filter/NotchFilter/NotchFilter.h"
+#include "filter/PalomarFiveBandEq1/PalomarFiveBandEq1.h"
 #include "filter/PalomarPEQ/PalomarPEQ.h"
+#include "filter/PalomarSevenBandEq/PalomarSevenBandEq.h"
 
 namespace {
 
@@ -332,6 +334,59 @@ TEST(FilterLogRecords, TheStepFilterLogsNothing) {
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
     }
+}
+
+// The modelling-line equalisers hold their decibels to +-12 dB and the middle frequency to
+// 200..2000 Hz without a word: every control set inside, at and past its range (and as no number),
+// blocks and a reset. The only records are the parametric's middle Q traces, one a side as each Q is
+// set (its built 1.0377753 and the Q law's 3.68 at 0.6 and 6 at 1).
+TEST(FilterLogRecords, TheModellingLineEqualisersHoldTheirRangesWithoutARecord) {
+    vlx::testing::LogCapture capture;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> left(kBlock, 0.25f), right(kBlock, -0.25f);
+    PalomarFiveBandEq1 five(kBlock, kRate);
+    PalomarSevenBandEq seven(kBlock, kRate);
+    PalomarPEQ parametric(kBlock, kRate);
+    for (const float db : {-40.0f, -12.0f, 0.0f, 12.0f, 20.0f, nan}) {
+        for (auto setter : {&PalomarFiveBandEq1::setLow, &PalomarFiveBandEq1::setLowMid, &PalomarFiveBandEq1::setMid,
+                            &PalomarFiveBandEq1::setHighMid, &PalomarFiveBandEq1::setHigh, &PalomarFiveBandEq1::setGain}) {
+            (five.*setter)(db);
+        }
+        for (const bool immediate : {true, false}) {
+            for (auto setter : {&PalomarSevenBandEq::setBand1, &PalomarSevenBandEq::setBand2,
+                                &PalomarSevenBandEq::setBand3, &PalomarSevenBandEq::setBand4,
+                                &PalomarSevenBandEq::setBand5, &PalomarSevenBandEq::setBand6,
+                                &PalomarSevenBandEq::setBand7}) {
+                (seven.*setter)(db, immediate);
+            }
+        }
+        seven.setGain(db);
+        parametric.setBass(db);
+        parametric.setMid(db);
+        parametric.setTreb(db);
+        parametric.setGain(db);
+        for (const float hz : {50.0f, 200.0f, 700.0f, 2000.0f, 5000.0f, nan}) {
+            parametric.setMidFreq(hz);
+        }
+        five.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
+        seven.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
+        parametric.process(left.data(), right.data(), left.data(), right.data());
+    }
+    parametric.setMidQ(0.6f);
+    parametric.setMidQ(1.0f);
+    five.reset();
+    seven.reset();
+    parametric.reset();
+    std::vector<std::string> traces;
+    for (const auto& record : capture.records()) {
+        traces.push_back(record.level + " " + record.source + " " + record.text);
+    }
+    EXPECT_EQ(traces, (std::vector<std::string>{"Debug RUVO_PalomarPEQ Mid Q internal, 1.037775",
+                                                "Debug RUVO_PalomarPEQ Mid Q internal, 1.037775",
+                                                "Debug RUVO_PalomarPEQ Mid Q internal, 3.680000",
+                                                "Debug RUVO_PalomarPEQ Mid Q internal, 3.680000",
+                                                "Debug RUVO_PalomarPEQ Mid Q internal, 6.000000",
+                                                "Debug RUVO_PalomarPEQ Mid Q internal, 6.000000"}));
 }
 
 // The auto-wah writes no record of its own, nor does a silent input (minus infinity dB in its

@@ -318,6 +318,46 @@ TEST(PalomarPEQ, TheMiddleBandSweepsWithinItsLimitsAndItsQWidensOrNarrowsIt) {
     }
 }
 
+// Every control reaches both channels: each set alone (gliding, from an equaliser reset at its
+// built values), the same noise into both inputs comes out of both sides alike, sample for sample,
+// and unlike the equaliser without that setting.
+TEST(PalomarPEQ, EveryControlReachesBothSides) {
+    const struct {
+        const char* name;
+        void (*set)(PalomarPEQ&);
+    } cases[] = {
+        {"bass", [](PalomarPEQ& eq) { eq.setBass(9.0f); }},
+        {"mid", [](PalomarPEQ& eq) { eq.setMid(-9.0f); }},
+        {"treble", [](PalomarPEQ& eq) { eq.setTreb(6.0f); }},
+        {"mid frequency", [](PalomarPEQ& eq) { eq.setMidFreq(1800.0f); }},
+        {"mid Q", [](PalomarPEQ& eq) { eq.setMidQ(0.6f); }},
+        {"gain", [](PalomarPEQ& eq) { eq.setGain(-6.0f); }},
+    };
+    for (const auto& c : cases) {
+        PalomarPEQ eq(kBlock, kRate), plain(kBlock, kRate);
+        for (PalomarPEQ* e : {&eq, &plain}) {
+            e->setMid(3.0f); // a middle band to move and to widen
+            e->setGain(0.0f);
+            e->reset();
+        }
+        c.set(eq);
+        unsigned seed = 7u;
+        bool changed = false;
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), plainL(kBlock), plainR(kBlock);
+        for (int b = 0; b < 20; ++b) {
+            for (float& x : in) {
+                seed = seed * 1664525u + 1013904223u;
+                x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+            }
+            eq.process(in.data(), in.data(), outL.data(), outR.data());
+            plain.process(in.data(), in.data(), plainL.data(), plainR.data());
+            ASSERT_EQ(outL, outR) << c.name << ", block " << b;
+            changed = changed || outL != plainL;
+        }
+        EXPECT_TRUE(changed) << c.name;
+    }
+}
+
 // Before its frequency and width are first set the middle band runs at 700 Hz and Q 1.0377753: its
 // response is that one peak's.
 TEST(PalomarPEQ, TheMiddleBandIsBuiltAtSevenHundredHertzAndItsOwnQ) {

@@ -626,6 +626,35 @@ TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASe
     }
 }
 
+// Only a band-pass depth setting moves the band-pass blend: a depth set in low-pass or high-pass
+// leaves its glide on the target the band-pass last gave it (their tapers differ from the band-pass's
+// away from the ends), and back in band-pass the stored knob gives it its "t10r" target again. Sample
+// for sample against a 0.1 s smoother given those targets.
+TEST(StepFilter, OnlyABandPassDepthMovesTheBandPassBlend) {
+    StepFilter filter(kBlock, kRate);
+    SmoothedValue reference(TimeConstantSec{0.1f}, kRate);
+    const StandardTaper bandPass("t10r");
+    filter.setFilterType(1);
+    filter.setDepth(0.8f);
+    reference.setTarget(bandPass.calc(0.8f));
+    float l = 0.0f;
+    float r = 0.0f;
+    for (int i = 0; i < 4000; ++i) {
+        if (i == 1000) {
+            filter.setFilterType(0);
+            filter.setDepth(0.3f);
+        } else if (i == 2000) {
+            filter.setFilterType(2);
+            filter.setDepth(0.6f);
+        } else if (i == 3000) {
+            filter.setFilterType(1);
+            reference.setTarget(bandPass.calc(0.6f));
+        }
+        filter.processSample(0.1f, -0.1f, &l, &r);
+        ASSERT_EQ(filter.getBandPassDepth(), reference.process()) << i;
+    }
+}
+
 // Resonance reaches only the steps active when it is set; later-activated steps keep theirs.
 TEST(StepFilter, ResonanceSetsTheActiveStepsOnly) {
     StepFilter filter(kBlock, kRate);
