@@ -70,7 +70,8 @@ private:
     UpDownSampler::UpSampleFilter36 antiAliasing;
     // The two transistor curve stages: double-row shapers, each with its scratch buffer of one
     // oversampled block (three blocks), through which processCopy runs the curve in place over each
-    // chunk of the cascades' shared pass.
+    // chunk of the cascades' shared pass. They are the stage type the fuzz units set out for all
+    // three oversampled fuzzes, so there is no curve-stage class of RoundFuzz's own.
     PiecewiseCubicShaper<double> stage1;
     PiecewiseCubicShaper<double> stage2;
     float firstStageBias = 0.938069f;
