@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -779,6 +780,44 @@ TEST(Marrek, TheBlockCallMatchesTheSpanCall) {
     apply(byBlock, Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 1.0f, false, true}, true);
     apply(bySpan, Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 1.0f, false, true}, true);
     expectBlockCallMatchesSpanCall(byBlock, bySpan, kBlock);
+}
+
+// A channel whose curve list holds an empty entry between two curves: destroying it deletes the two
+// curves through their own destructors, first to last, and passes the empty entry over.
+class CountedCurve : public ICubicSpline<float> {
+public:
+    CountedCurve(std::vector<int>& deleted, int id) : deleted_(deleted), id_(id) {}
+    ~CountedCurve() override { deleted_.push_back(id_); }
+    void processBlock(const float* src, float* dst, int count) override { std::copy(src, src + count, dst); }
+    float calc(float x) override { return x; }
+
+private:
+    std::vector<int>& deleted_;
+    int id_;
+};
+
+class ChannelWithAGap : public MarrekDistortionStage {
+public:
+    explicit ChannelWithAGap(std::vector<int>& deleted) : MarrekDistortionStage(kBlock, kRate, 4, 6) {
+        std::vector<std::unique_ptr<ICubicSpline<float>>> curves;
+        curves.push_back(std::make_unique<CountedCurve>(deleted, 1));
+        curves.push_back(nullptr);
+        curves.push_back(std::make_unique<CountedCurve>(deleted, 2));
+        load({tables::kMarrekStageAGainTaper, tables::kMarrekStageAPreShaperGainTaper, 0.15f,
+              tables::kMarrekStageACurveTaper, 3.5f, -3.25f, tables::kMarrekStageAOutputGainTaper, 3000.0, 3000.0,
+              100000.0, 100e-9, 470e-12},
+             std::move(curves));
+    }
+};
+
+TEST(MarrekStages, DestructionDeletesEachCurveInOrderAndSkipsAnEmptyEntry) {
+    std::vector<int> deleted;
+    {
+        const std::unique_ptr<MarrekDistortionStage> channel = std::make_unique<ChannelWithAGap>(deleted);
+        EXPECT_EQ(channel->getCurveCount(), 3);
+        EXPECT_TRUE(deleted.empty());
+    }
+    EXPECT_EQ(deleted, (std::vector<int>{1, 2}));
 }
 
 // Every knob jumps with the init flag and glides without it.
