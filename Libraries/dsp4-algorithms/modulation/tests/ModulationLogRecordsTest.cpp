@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -206,6 +207,64 @@ TEST(ModulationLogRecords, RotaryClampsAndVelmarKnobsPastTheirRangesLogNoError) 
     velmar.setWetLvl(-1.5f, true);
     velmar.process(block.data(), block.data());
     expectNoErrorRecords("PhaserVelmar", capture);
+}
+
+// The rotary cabinets' blocks leave no record of any level, in every speed mode: the switch at
+// fast, dynamics speeding the rotors up under a loud input, the brake from fast and at the slow
+// position (the rotors stopped), the pedal, and a drive far past the largest float; each mode with
+// a loud, a quiet and a silent stretch. The setters' own traces are set aside before the blocks.
+template <typename Rotary, typename Dynamics>
+void expectTheBlocksLogNothing(const char* name, Rotary& rotary, Dynamics dynamics) {
+    std::vector<float> left(kBlock), right(kBlock), outL(kBlock), outR(kBlock);
+    vlx::testing::LogCapture capture;
+    const std::function<void()> modes[] = {
+        [&] { rotary.setSlowFast(true, false); },
+        [&] {
+            rotary.setSlowFast(false, false);
+            rotary.setSensitivity(0.0f);
+            dynamics(rotary, true);
+        },
+        [&] {
+            rotary.setSlowFast(true, true);
+            rotary.setBrake(true);
+        },
+        [&] {
+            rotary.setBrake(false);
+            rotary.setSlowFast(false, true);
+            rotary.setBrake(true);
+        },
+        [&] {
+            rotary.setBrake(false);
+            rotary.setExpressionPedalEnabled(true);
+            rotary.setExpressionPedal(0.7f, false);
+        },
+        [&] { rotary.setDrive(1e38f, true); },
+    };
+    int sample = 0;
+    for (std::size_t m = 0; m < std::size(modes); ++m) {
+        modes[m]();
+        capture.clear();
+        for (int b = 0; b < 200; ++b) {
+            const float level = b < 100 ? 0.8f : b < 150 ? 0.001f : 0.0f;
+            for (int i = 0; i < kBlock; ++i, ++sample) {
+                left[static_cast<std::size_t>(i)] = level * std::sin(0.07f * static_cast<float>(sample % 10000));
+                right[static_cast<std::size_t>(i)] = level * std::cos(0.05f * static_cast<float>(sample % 10000));
+            }
+            rotary.process(left.data(), right.data(), outL.data(), outR.data());
+        }
+        EXPECT_TRUE(capture.records().empty())
+            << name << " mode " << m << ": " << vlx::testing::describe(capture.records().front());
+    }
+}
+
+TEST(ModulationLogRecords, TheRotaryBlocksLogNothingInAnySpeedMode) {
+    const auto leslieDynamics = [](auto& rotary, bool on) { rotary.setEnableDynamics(on); };
+    TorvaneLeslie122 leslie122(kBlock, kRate, 1.0f);
+    expectTheBlocksLogNothing("Leslie 122", leslie122, leslieDynamics);
+    TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
+    expectTheBlocksLogNothing("Leslie 147", leslie147, leslieDynamics);
+    TorvaneOssiter ossiter(kBlock, kRate);
+    expectTheBlocksLogNothing("Ossiter", ossiter, [](TorvaneOssiter& rotary, bool on) { rotary.setDynamics(on); });
 }
 
 // A stage's modulation source is swapped without a check or a record, even for none: only the

@@ -1010,6 +1010,34 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
     }
 }
 
+// The echo filters' tempo object holds the delay time to their algorithms' own 1 ms .. 2 s, so no
+// way of setting a time makes the algorithm report one out of range: the time and a tap past both
+// ends and at them, a division at a tempo of 0 (an endless time, held at 2 s) and a seamless tempo
+// change, from init and from set, then the blocks that carry the seamless change through its fades
+// and its clearing, log no error.
+TEST(UnitLogRecords, TheEchoFiltersHandTheirAlgorithmsNoTimeItWouldReport) {
+    for (const char* id : {"ACD_BVDelayFilter", "ACD_BVDelayFilterStereo"}) {
+        SCOPED_TRACE(id);
+        unitrig::UnitRig rig(database(), id, kBlockSize, kSampleRate);
+        vlx::testing::LogCapture capture;
+        for (const bool byInit : {true, false}) {
+            for (const float seconds : {3.0f, 0.0005f, -1.0f, kNaN, 2.0f, 0.001f}) {
+                ASSERT_TRUE(unitrig::applyTo(*rig->getParameter("delaytime"), seconds, byInit));
+                ASSERT_TRUE(unitrig::applyTo(*rig->getParameter("tapTime"), seconds, byInit));
+            }
+            ASSERT_TRUE(unitrig::applyTo(*rig->getParameter("noteDivision"), std::string("whole"), byInit));
+            ASSERT_TRUE(unitrig::applyTo(*rig->getParameter("tapTimeBPM"), 0.0f, byInit));
+            ASSERT_TRUE(unitrig::applyTo(*rig->getParameter("tapTimeBPMSeamless"), 0.0f, byInit));
+        }
+        for (int b = 0; b < static_cast<int>(3.0f * kSampleRate) / kBlockSize; ++b) {
+            rig.process();
+        }
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            EXPECT_NE(record.level, "Error") << vlx::testing::describe(record);
+        }
+    }
+}
+
 // Every rate unit's tempo handlers (its rate controls, divisions, tap time and tempo), from either
 // handler, trace nothing of their own either; a tap of a positive period is taken without a word.
 TEST(UnitLogRecords, TheTempoHandlersOfTheRateUnitsWriteNoRecordOfTheirOwn) {
