@@ -258,7 +258,7 @@ void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& f
     DspArchive read{text.dump()};
     reader->setArchive(read);
     const std::size_t count = family.controls.size();
-    ASSERT_GE(log->callCount() - before, static_cast<long>(count));
+    EXPECT_EQ(log->callCount() - before, static_cast<long>(count)) << "each own control once";
     ASSERT_GE(log->recentCalls().size(), count);
     const std::vector<std::string> tail(log->recentCalls().end() - static_cast<std::ptrdiff_t>(count),
                                         log->recentCalls().end());
