@@ -186,8 +186,11 @@ std::vector<std::pair<Value, std::string>> probesOf(const ControlRow& row) {
         }
         return probes;
     }
+    // A switch both ways: thrown from its start, then back, so that a handler that passes on a fixed
+    // state rather than its value is seen.
     if (std::holds_alternative<bool>(row.start)) {
-        return {{!std::get<bool>(row.start), std::get<bool>(row.start) ? "0" : "1"}};
+        const bool start = std::get<bool>(row.start);
+        return {{!start, start ? "0" : "1"}, {start, start ? "1" : "0"}};
     }
     // A free text (a file name) takes any text; a list its second item, and also an empty text and
     // one not among its items, which it stores and passes on as they come.
@@ -241,10 +244,15 @@ void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& f
         // probe, the top of its range, would not show a writer or reader that limits it.
         const Value& archived = std::holds_alternative<int>(row.start) ? probes.at(1).first : probes.front().first;
         ASSERT_TRUE(unitrig::applyTo(*source->getParameter(row.id), wireOf(archived), false));
+        // A dropped control holds a value other than its start in the reader, so that its
+        // re-initialisation is told from a reset.
+        const auto held = std::find_if(probes.rbegin(), probes.rend(),
+                                       [&](const std::pair<Value, std::string>& p) { return p.first != row.start; });
+        ASSERT_NE(held, probes.rend());
         if (dropped(row)) {
-            ASSERT_TRUE(unitrig::applyTo(*reader->getParameter(row.id), wireOf(probes.back().first), false));
+            ASSERT_TRUE(unitrig::applyTo(*reader->getParameter(row.id), wireOf(held->first), false));
         }
-        expected.push_back(dropped(row) ? probes.back().first : archived);
+        expected.push_back(dropped(row) ? held->first : archived);
     }
     DspArchive written;
     source->getArchive(written);
@@ -258,7 +266,7 @@ void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& f
     DspArchive read{text.dump()};
     reader->setArchive(read);
     const std::size_t count = family.controls.size();
-    ASSERT_GE(log->callCount() - before, static_cast<long>(count));
+    EXPECT_EQ(log->callCount() - before, static_cast<long>(count)) << "each own control once";
     ASSERT_GE(log->recentCalls().size(), count);
     const std::vector<std::string> tail(log->recentCalls().end() - static_cast<std::ptrdiff_t>(count),
                                         log->recentCalls().end());
