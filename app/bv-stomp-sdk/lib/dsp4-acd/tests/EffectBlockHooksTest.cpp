@@ -271,6 +271,53 @@ TEST(EffectBlockHooks, GraphicEqualisersRunEachSideFromItsOwnInput) {
     expectChannelsApart<ACD_TenBandEQStereo>();
 }
 
+// With a band lifted, both sides playing and their sections ringing from block to block, the hook
+// runs the left channel object over the left input and the right one over the right input: each
+// output is, bit for bit, what that channel of a twin algorithm gives from its own input alone, in
+// place too. A hook that ran one channel object for both sides would mix their states.
+template <typename Unit, typename Algorithm, typename Lift> void expectEachChannelObjectOnItsSide(Lift lift) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Probe<Unit> unit;
+        Algorithm twin(kFrames, kSampleRate);
+        lift(unit.getAlgorithm());
+        lift(twin);
+        for (int block = 0; block < 6; ++block) {
+            std::vector<float> inL(kFrames), inR(kFrames);
+            for (int i = 0; i < kFrames; ++i) {
+                const float t = static_cast<float>(block * kFrames + i);
+                inL[static_cast<std::size_t>(i)] = std::sin(0.21f * t);
+                inR[static_cast<std::size_t>(i)] = 0.7f * std::cos(0.05f * t) - 0.2f;
+            }
+            std::vector<float> wantL = inL, wantR = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
+            twin.getLeftChannel().process(wantL.data(), wantL.data() + kFrames, wantL.data());
+            twin.getRightChannel().process(wantR.data(), wantR.data() + kFrames, wantR.data());
+            if (inPlace) {
+                unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
+                outL = inL;
+                outR = inR;
+            } else {
+                unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+            }
+            ASSERT_EQ(outL, wantL) << "block " << block;
+            ASSERT_EQ(outR, wantR) << "block " << block;
+        }
+    }
+}
+
+TEST(EffectBlockHooks, GraphicEqualisersRunEachChannelObjectOnItsOwnSide) {
+    const auto sevenBand = [](auto& eq) {
+        eq.setBand2(9.0f, true);
+        eq.setBand6(-6.0f, true);
+    };
+    expectEachChannelObjectOnItsSide<ACD_BVBassGraphicEQ7, BVBassGraphicEQ7>(sevenBand);
+    expectEachChannelObjectOnItsSide<ACD_BVGraphicEQ7Wide, BVGraphicEQ7Wide>(sevenBand);
+    expectEachChannelObjectOnItsSide<ACD_TenBandEQStereo, TenBandEQStereo>([](TenBandEQStereo& eq) {
+        eq.setGain250Hz(9.0f, true);
+        eq.setGain4kHz(-6.0f, true);
+    });
+}
+
 const HookCase kFormCases[] = {
     {"inPlaceMono", &run<ACD_FixtureInPlaceMono>, own, both},
     {"bufferedMono", &run<ACD_FixtureBufferedMono>, own, both},

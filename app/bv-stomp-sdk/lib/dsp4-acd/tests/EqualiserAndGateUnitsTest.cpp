@@ -217,6 +217,36 @@ TEST(FiveBandParamEQ, EveryBandLinksItsTypeToItsGainThenItsQ) {
     }
 }
 
+// A band whose bypass is initialised off plays from the first sample as the band it was built as (a
+// first-order high cut at 1000 Hz, Q 0.707, 0 dB) on both sides, while the four bands not yet set
+// still pass the signal as it came.
+TEST(FiveBandParamEQ, ABandInitialisedOnFiltersAtOnceWhileTheOthersPass) {
+    for (int band = 1; band <= 5; ++band) {
+        SCOPED_TRACE(band);
+        const auto unit = createEq();
+        parameter<bool>(*unit, "filter" + std::to_string(band) + "bypass").init(false);
+        FiveBandParamEQBand twins[2] = {{kBlockSize, kSampleRate}, {kBlockSize, kSampleRate}};
+        for (FiveBandParamEQBand& twin : twins) {
+            twin.setAll(0.0f, 1000.0f, 0.707f);
+            twin.setBypass(false, true);
+        }
+        for (int block = 0; block < 3; ++block) {
+            std::vector<float> left(kBlockSize), right(kBlockSize);
+            for (int i = 0; i < kBlockSize; ++i) {
+                const float t = static_cast<float>(block * kBlockSize + i);
+                left[i] = std::sin(0.9f * t);
+                right[i] = 0.5f * std::cos(2.3f * t);
+            }
+            const std::vector<float> inL = left, inR = right;
+            BlockOpener::run(*unit, left.data(), right.data());
+            for (int i = 0; i < kBlockSize; ++i) {
+                ASSERT_EQ(left[i], twins[0].processSample(inL[i])) << "block " << block << " left " << i;
+                ASSERT_EQ(right[i], twins[1].processSample(inR[i])) << "block " << block << " right " << i;
+            }
+        }
+    }
+}
+
 // With every band bypassed the block is the input times the level, 10^(dB/20).
 TEST(FiveBandParamEQ, LevelReadsBackInDecibelsAndReachesTheAlgorithmAsAFactor) {
     for (const float db : {-6.0f, 6.0f, 0.0f, -1.5f}) {
