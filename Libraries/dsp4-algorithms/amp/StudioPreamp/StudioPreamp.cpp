@@ -42,7 +42,7 @@ void StudioPreamp::setTreb(float value, bool /*immediate*/) {
     toneStack_.setControl3(value);
 }
 
-void StudioPreamp::processMono(const float* first, const float* last, float* out) {
+void StudioPreamp::process(const float* first, const float* last, float* out) {
     // A range longer than the block is cut to it: the work buffer holds one block, and copying
     // more would write past it.
     const int n = std::min(blockSize_, static_cast<int>(last - first));

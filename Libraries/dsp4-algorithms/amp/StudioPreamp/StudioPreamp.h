@@ -16,8 +16,8 @@
 // unit it builds (the preset's value, or the stored default where the preset has none). Gain, bass,
 // mid and treble come through the amp interface; the rest of it logs "<setter> not implemented".
 //
-// Its units mix the stereo input to mono into getMixBuffer() and run processMono on it. Setters on
-// the unit's control path; processMono() on its audio thread, on at most blockSize samples. Nothing
+// Its units mix the stereo input to mono into getMixBuffer() and run process on it. Setters on
+// the unit's control path; process() on its audio thread, on at most blockSize samples. Nothing
 // is allocated after construction.
 class StudioPreamp : public StandardAmpAlgorithmInterface {
 public:
@@ -40,10 +40,10 @@ public:
     // silent until then).
     float getGain() const { return gain_; }
 
-    // blockSize samples the unit writes before processMono.
+    // blockSize samples the unit writes before process.
     float* getMixBuffer() { return mix_.data(); }
     // One block [first, last) into out; out may be the input.
-    void processMono(const float* first, const float* last, float* out);
+    void process(const float* first, const float* last, float* out);
 
     static constexpr float kLevelForUnitScale = 4.2426f;
     // 10^1.2 (+24 dB): 15.848932, the float nearest 10^1.2. The model units' chain describes this

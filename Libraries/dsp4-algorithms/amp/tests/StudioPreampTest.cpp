@@ -22,7 +22,7 @@ using stereoamp::kRate;
 
 constexpr float kTwoPi = 6.2831853f;
 // The block operation takes the mono range [first, last) and the output.
-static_assert(std::is_same_v<decltype(&StudioPreamp::processMono),
+static_assert(std::is_same_v<decltype(&StudioPreamp::process),
                              void (StudioPreamp::*)(const float*, const float*, float*)>);
 
 // +24 dB x the centred stack's band weight x the output trim.
@@ -39,7 +39,7 @@ struct StudioPreampUnit {
         for (int i = 0; i < size; ++i) {
             mix[i] = (inL[i] + inR[i]) * 0.5f;
         }
-        amp.processMono(mix, mix + size, outL);
+        amp.process(mix, mix + size, outL);
         std::copy(outL, outL + size, outR);
     }
     void setGain(float v, bool immediate) { amp.setGain(v, immediate); }
@@ -108,7 +108,7 @@ TEST(StudioPreamp, TheMonoBlockIsItsStepsBitForBit) {
                                               0.1f * std::sin(0.41f * static_cast<float>(b * kBlock + i));
         }
         std::vector<float> out(kBlock), w = in;
-        amp.processMono(in.data(), in.data() + kBlock, out.data());
+        amp.process(in.data(), in.data() + kBlock, out.data());
         for (float& v : w) {
             v = gain.process() * (level / 4.2426f) * v * 15.848932f;
         }
@@ -360,7 +360,7 @@ struct StudioPreampAtLevel {
         for (int i = 0; i < size; ++i) {
             mix[i] = (inL[i] + inR[i]) * 0.5f;
         }
-        amp.processMono(mix, mix + size, outL);
+        amp.process(mix, mix + size, outL);
         std::copy(outL, outL + size, outR);
     }
 

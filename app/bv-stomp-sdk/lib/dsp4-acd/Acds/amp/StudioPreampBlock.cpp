@@ -1,5 +1,5 @@
 // The block hook of the studio preamp units (declared by their generated classes): the mono mix
-// goes through the algorithm's processMono into the left output, copied right.
+// goes through the algorithm's process into the left output, copied right.
 #include <algorithm>
 
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
@@ -10,7 +10,7 @@ namespace {
 void runStudioPreamp(StudioPreamp& preamp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* mix = preamp.getMixBuffer();
     averageToMono(mix, inLeft, inRight, frames);
-    preamp.processMono(mix, mix + frames, outLeft);
+    preamp.process(mix, mix + frames, outLeft);
     std::copy(outLeft, outLeft + frames, outRight);
 }
 
