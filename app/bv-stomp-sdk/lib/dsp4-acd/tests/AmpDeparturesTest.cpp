@@ -777,7 +777,8 @@ TEST(AmpReverbConvolver, TheVibratoChannelsShareTheBasesPooledConvolverAndGiveIt
 }
 
 // With the pool empty the spring reverb has no convolver and its return is silent: a unit with the
-// reverb full up and one with it off and muted give the same samples, block after block.
+// reverb full up and one with it off and muted give the same samples, block after block, while each
+// keeps the level it was given.
 template <typename Unit> void expectNoReturnWithoutAConvolver() {
     SCOPED_TRACE(Unit::definition().modelId);
     ASSERT_EQ(reverbConvolverPool().size(), 0u);
@@ -806,9 +807,12 @@ template <typename Unit> void expectNoReturnWithoutAConvolver() {
         }
     }
     EXPECT_GT(peak, 0.0f); // the amp itself still plays
+    EXPECT_EQ(dynamic_cast<Parameter<float>&>(*full.getParameter("reverb")).get(), 1.0f);
+    EXPECT_EQ(dynamic_cast<Parameter<float>&>(*off.getParameter("reverb")).get(), 0.0f);
 }
 
 TEST(AmpReverbConvolver, WithThePoolEmptyTheVibratoChannelsCarryNoReverbReturn) {
+    expectNoReturnWithoutAConvolver<ACD_BVAlcornVibratoCabIRConRvb>();
     expectNoReturnWithoutAConvolver<ACD_MorvelReverb65VibratoCabIRConvRvb>();
     expectNoReturnWithoutAConvolver<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>();
     expectNoReturnWithoutAConvolver<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>();
