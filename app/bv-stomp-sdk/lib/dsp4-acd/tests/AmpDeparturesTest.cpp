@@ -729,6 +729,23 @@ TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
         EXPECT_EQ(convolver.use_count(), 3);
     }
     EXPECT_EQ(pool.size(), 1u);
+    // The convolution effects draw from the same pool: while one holds the convolver an amp built
+    // gets none, and the amp built after the effect is gone takes the one it gave back.
+    {
+        AcdDspUnitDatabase database;
+        std::unique_ptr<IDspUnit> effect(database.create("ACD_BVSpring65Conv", kFrames, kSampleRate));
+        ASSERT_EQ(effect->getName(), "ACD_BVSpring65Conv");
+        EXPECT_EQ(pool.size(), 0u);
+        Probe<ACD_KelderanReverb68CabIRConvRvb> none;
+        EXPECT_EQ(convolver.use_count(), 3); // this test, the effect's base and its algorithm
+    }
+    EXPECT_EQ(pool.size(), 1u);
+    {
+        Probe<ACD_KelderanReverb68CabIRConvRvb> unit;
+        EXPECT_EQ(pool.size(), 0u);
+        EXPECT_EQ(convolver.use_count(), 3);
+    }
+    EXPECT_EQ(pool.size(), 1u);
     pool.take();
 }
 
