@@ -729,6 +729,23 @@ TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
         EXPECT_EQ(convolver.use_count(), 3);
     }
     EXPECT_EQ(pool.size(), 1u);
+    // The convolution effects draw from the same pool: while one holds the convolver an amp built
+    // gets none, and the amp built after the effect is gone takes the one it gave back.
+    {
+        AcdDspUnitDatabase database;
+        std::unique_ptr<IDspUnit> effect(database.create("ACD_BVSpring65Conv", kFrames, kSampleRate));
+        ASSERT_EQ(effect->getName(), "ACD_BVSpring65Conv");
+        EXPECT_EQ(pool.size(), 0u);
+        Probe<ACD_KelderanReverb68CabIRConvRvb> none;
+        EXPECT_EQ(convolver.use_count(), 3); // this test, the effect's base and its algorithm
+    }
+    EXPECT_EQ(pool.size(), 1u);
+    {
+        Probe<ACD_KelderanReverb68CabIRConvRvb> unit;
+        EXPECT_EQ(pool.size(), 0u);
+        EXPECT_EQ(convolver.use_count(), 3);
+    }
+    EXPECT_EQ(pool.size(), 1u);
     pool.take();
 }
 
@@ -777,7 +794,8 @@ TEST(AmpReverbConvolver, TheVibratoChannelsShareTheBasesPooledConvolverAndGiveIt
 }
 
 // With the pool empty the spring reverb has no convolver and its return is silent: a unit with the
-// reverb full up and one with it off and muted give the same samples, block after block.
+// reverb full up and one with it off and muted give the same samples, block after block, while each
+// keeps the level it was given.
 template <typename Unit> void expectNoReturnWithoutAConvolver() {
     SCOPED_TRACE(Unit::definition().modelId);
     ASSERT_EQ(reverbConvolverPool().size(), 0u);
@@ -806,9 +824,12 @@ template <typename Unit> void expectNoReturnWithoutAConvolver() {
         }
     }
     EXPECT_GT(peak, 0.0f); // the amp itself still plays
+    EXPECT_EQ(dynamic_cast<Parameter<float>&>(*full.getParameter("reverb")).get(), 1.0f);
+    EXPECT_EQ(dynamic_cast<Parameter<float>&>(*off.getParameter("reverb")).get(), 0.0f);
 }
 
 TEST(AmpReverbConvolver, WithThePoolEmptyTheVibratoChannelsCarryNoReverbReturn) {
+    expectNoReturnWithoutAConvolver<ACD_BVAlcornVibratoCabIRConRvb>();
     expectNoReturnWithoutAConvolver<ACD_MorvelReverb65VibratoCabIRConvRvb>();
     expectNoReturnWithoutAConvolver<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>();
     expectNoReturnWithoutAConvolver<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>();

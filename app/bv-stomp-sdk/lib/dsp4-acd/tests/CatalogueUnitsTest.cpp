@@ -635,6 +635,22 @@ TEST(CatalogueUnits, AnArchiveLoadsIntoEveryVariantSharingItsControls) {
          "ACD_Grindel15HighCabIR", "ACD_Grindel15HighKV", "ACD_Grindel15HighRW"},
         {"ACD_SablinReverb65VibratoCabIRConvRvb", "ACD_SablinReverb65IvrelVibratoCabIRConvRvb",
          "ACD_SablinReverb68CustomCabIRConvRvb"},
+        // The '65 and '68 KelderanReverb models share their tables, variant for variant.
+        {"ACD_KelderanReverb65CabIRConvRvb", "ACD_KelderanReverb68CabIRConvRvb"},
+        {"ACD_KelderanReverb65NoFx", "ACD_KelderanReverb65NoFxCabIR", "ACD_KelderanReverb68NoFx",
+         "ACD_KelderanReverb68NoFxCabIR"},
+        {"ACD_Ochrel", "ACD_OchrelCabIR"},
+        {"ACD_StudioPreamp", "ACD_StudioPreampKV"},
+        {"ACD_SuperDorrick", "ACD_SuperDorrickCabIR"},
+        {"ACD_BVWrennet57", "ACD_BVWrennet57CabIR"},
+        {"ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR"},
+        {"ACD_BVAlcornNoFx", "ACD_BVAlcornNoFxCabIR", "ACD_BVAlcornNoFxKV"},
+        {"ACD_BVAlcornNormal", "ACD_BVAlcornNormalCabIR"},
+        {"ACD_MorvelReverb65NoFx", "ACD_MorvelReverb65NoFxCabIR", "ACD_MorvelReverb65NoFxKV",
+         "ACD_MorvelReverb65IvrelNoFx", "ACD_MorvelReverb65IvrelNoFxCabIR", "ACD_MorvelReverbCustom15NoFxCabIR"},
+        {"ACD_MorvelReverb65VibratoCabIRConvRvb", "ACD_MorvelReverb65IvrelVibratoCabIRConvRvb",
+         "ACD_MorvelReverbCustom15VibratoCabIRConvRvb"},
+        {"ACD_Halvard", "ACD_HalvardCabIR", "ACD_HalvardKV", "ACD_HalvardRW"},
         // The effect families that share one control table: the two switched overdrives, the legacy
         // hall and room, the two modulated halls, the two BV halls and the two BV rooms.
         {"ACD_Blumes", "ACD_Plumes"},

@@ -1172,8 +1172,9 @@ TEST(UnitLogRecords, BuildingAnAmpUnitTracesNoneOfItsControls) {
     }
 }
 
-// Nothing fills the convolver pool here: a unit over a convolution reverb logs the empty pool when
-// it is built, and the missing convolver when it is destroyed, under its base's tag.
+// Nothing fills the convolver pool here: a unit over a convolution reverb logs the empty pool and
+// then the missing convolver, once each, when it is built, and the missing convolver when it is
+// destroyed, under its base's tag.
 TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
     struct Case {
         const char* unit;
@@ -1186,6 +1187,9 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
         {"ACD_KelderanReverb65CabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
         {"ACD_KelderanReverb68CabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
         {"ACD_MorvelReverb65VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_MorvelReverb65IvrelVibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "DspUnitACDAmpCabsimReverbWarn"},
+        {"ACD_BVAlcornVibratoCabIRConRvb", "DspUnitACDAmpCabsimReverbWarn"},
         {"ACD_HarwickDriveConv", "DspUnitACDConvolutionEffectWarn"},
         {"ACD_BVSpring63Conv", "DspUnitACDConvolutionEffectWarn"},
         {"ACD_BVSpring65Conv", "DspUnitACDConvolutionEffectWarn"},
@@ -1213,6 +1217,12 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
         }
         EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "ReverbConvolver pointer not available")) << c.unit;
         EXPECT_TRUE(vlx::testing::holdsRecord(built, "Debug", c.tag, "Failed to create ReverbConvolver object")) << c.unit;
+        for (const char* text : {"ReverbConvolver pointer not available", "Failed to create ReverbConvolver object"}) {
+            EXPECT_EQ(std::count_if(built.begin(), built.end(),
+                                    [&](const vlx::testing::LogRecord& r) { return r.text == text; }),
+                      1)
+                << c.unit << ": " << text;
+        }
         EXPECT_TRUE(vlx::testing::holdsRecord(destroyed, "Debug", c.tag, "Tried to release null reverbProc object")) << c.unit;
         // Only the base hands the missing convolver back, once: the algorithm's empty share is not
         // a second release.
@@ -1223,16 +1233,13 @@ TEST(UnitLogRecords, ConvolutionUnitsLogTheEmptyPool) {
                   1)
             << c.unit;
         EXPECT_EQ(reverbConvolverPool().size(), 0u) << c.unit;
-        if (std::string(c.tag) == "DspUnitACDConvolutionEffectWarn") {
-            // The empty pool first, then the missing convolver.
-            const auto at = [&](const char* text) {
-                return std::find_if(built.begin(), built.end(), [&](const vlx::testing::LogRecord& r) {
-                    return r.source == c.tag && r.text == text;
-                });
-            };
-            EXPECT_LT(at("ReverbConvolver pointer not available"), at("Failed to create ReverbConvolver object"))
-                << c.unit;
-        }
+        // The empty pool first, then the missing convolver, on the amp base as on the effect base.
+        const auto at = [&](const char* text) {
+            return std::find_if(built.begin(), built.end(), [&](const vlx::testing::LogRecord& r) {
+                return r.source == c.tag && r.text == text;
+            });
+        };
+        EXPECT_LT(at("ReverbConvolver pointer not available"), at("Failed to create ReverbConvolver object")) << c.unit;
     }
 }
 
