@@ -122,7 +122,8 @@ TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
 }
 
 // The stereo times are held to 5 ms and 2 s (a NaN to 5 ms) before they reach the lines; the mono
-// time is not limited here, and a time of 0 or less reaches its line as one sample.
+// time is not limited here (3 s reaches its 2 s line as 3 s of samples), and a time of 0 or less
+// reaches its line as one sample.
 TEST(HoldDelay, TheStereoTimesAreHeldAndTheMonoTimeIsNot) {
     struct Case {
         float seconds, stereoSamples;
@@ -138,7 +139,7 @@ TEST(HoldDelay, TheStereoTimesAreHeldAndTheMonoTimeIsNot) {
         float seconds, samples;
     };
     for (const MonoCase& c : {MonoCase{0.0f, 1.0f}, MonoCase{-0.5f, 1.0f}, MonoCase{0.001f, 44.1f},
-                              MonoCase{1.5f, 66150.0f}}) {
+                              MonoCase{1.5f, 66150.0f}, MonoCase{3.0f, 132300.0f}}) {
         HoldDelay mono(kBlock, kRate);
         mono.setDelayTime(c.seconds, true);
         EXPECT_FLOAT_EQ(mono.getLine().getCurrentDelay(), c.samples) << c.seconds;
