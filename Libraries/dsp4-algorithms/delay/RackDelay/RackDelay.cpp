@@ -105,9 +105,8 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
     delayB_.setGlide(false);
 }
 
-// Time and time scale are taken as they come; only the delay length they give is held to the line
-// (updateLengths). A value that is no finite number is refused: it would leave no number in the
-// lengths.
+// Time and time scale are taken as they come, and so is the delay length they give (updateLengths).
+// A value that is no finite number is refused: it would leave no number in the lengths.
 // The lines' mode and shape setters carry the line class's own names: setGlide(false) is the
 // cross-fade mode and setGlide(true) the glide mode (the "smooth mode" 0 and 1), and setModShape is
 // the modulation shape setter.
@@ -258,11 +257,17 @@ void RackDelay::setHold(int hold) {
 
 void RackDelay::updateLengths(bool immediate) {
     scaledTime_ = timeScale_ * doubledTime_;
-    // The line holds bufferFactor_ seconds at the sample rate (and the modulation's headroom beyond):
-    // a longer length would have every read stop at the line's end and report it, so D is held there.
+    // D is the scaled time in samples as it comes, also past the bufferFactor_ seconds the lines
+    // hold: they read such a delay at their end (and report it), while delay A's share of it may
+    // still lie within them. Only a length that is no finite number (a time and scale whose product
+    // overflows) is held, at the lines' own bufferFactor_ seconds: the lines would carry it into
+    // their glides and hold loops as no number, and the hold fade would never end.
+    delaySamples_ = scaledTime_ * sampleRate_;
+    if (!std::isfinite(delaySamples_)) {
+        delaySamples_ = static_cast<float>(bufferFactor_) * sampleRate_;
+    }
     // A length of 0 or less the delays take as 1 sample; the hold fade then steps by 1 (the step
     // 1/floor(D) would be infinite or negative and the fade never end).
-    delaySamples_ = std::min(scaledTime_ * sampleRate_, static_cast<float>(bufferFactor_) * sampleRate_);
     holdFadeStep_ = 1.0f / std::max(1.0f, std::floor(delaySamples_));
     // The diffuser's part of the delay is formed from its ratio r = min(S / total, 1), the same
     // ratio that scales the diffuser's own stages, so the length it carries is r x total seconds
