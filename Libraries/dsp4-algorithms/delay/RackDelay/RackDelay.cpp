@@ -201,19 +201,25 @@ void RackDelay::setDlyInv(int on) {
     }
 }
 
-// Diffusion is held to 0..1 (a NaN is 0). Past 1/0.9 the all-pass gain 0.9 x would reach 1, where
-// k = sqrt(1 - g^2) is no number and the diffuser's output with it; the hold is at 1, where the
-// diffusion taper ends and beyond which a value would only take the gain on toward that point. Below 0 the diffuser is off
-// but the length it would carry (H, taken wherever the value is not 0) still comes off delay A,
-// so the echo would come up to 0.5964 s early with nothing to carry the rest.
+// Diffusion is taken as it comes above 0 (a NaN is 0). From about 1/0.9 on the all-pass gain
+// g = 0.9 x reaches 1, where k = sqrt(1 - g^2) is 0 or no number and the diffuser's output with
+// it: such a value is refused, the diffusion and the diffuser as they were. Below 0 it is held at
+// 0: the diffuser would be off but the length it would carry (H, taken wherever the value is not
+// 0) would still come off delay A, so the echo would come up to 0.5964 s early with nothing to
+// carry the rest.
 void RackDelay::setDiffusion(float x, bool immediate) {
-    const float value = std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
+    const float value = std::isnan(x) ? 0.0f : std::max(x, 0.0f);
     if (value == diffusion_) {
         return;
     }
+    const float gain = 0.9f * value;
+    const float kSquared = 1.0f - gain * gain;
+    if (!(kSquared > 0.0f)) {
+        return;
+    }
     diffusion_ = value;
-    allpassGain_ = 0.9f * value;
-    const float k = std::sqrt(1.0f - allpassGain_ * allpassGain_);
+    allpassGain_ = gain;
+    const float k = std::sqrt(kSquared);
     diffuser_.updateAll(allpassGain_, k, 1.0f / k);
     diffusionActive_ = value > 0.0f;
     diffusionTarget_ = diffusionActive_ ? 0 : 1;

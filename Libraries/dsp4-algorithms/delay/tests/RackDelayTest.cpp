@@ -669,10 +669,15 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(delay.getDiffusionTaper(), 1.0f, 1e-6f);
     EXPECT_LE(delay.getDelayALength(), 1.0f);
     EXPECT_FLOAT_EQ(delay.getDelayLength(), 2.0f * kRate);
-    // Diffusion is taken up to 1 (gain 0.9) and held there: past 1/0.9 the all-pass gain would reach 1.
-    for (const float x : {0.95f, 1.0f, 5.0f}) {
+    // Diffusion is taken as it comes past 1 while its all-pass gain 0.9 x stays below 1 (1.1 gives
+    // 0.99); from 1/0.9 on (1.1111112 in float) the gain would reach 1, and the value is refused, the
+    // last gain kept. Below 0 it is 0.
+    for (const auto& [x, gain] : {std::pair{0.95f, 0.855f}, std::pair{1.0f, 0.9f}, std::pair{1.1f, 0.99f},
+                                  std::pair{1.1111112f, 0.99f}, std::pair{5.0f, 0.99f},
+                                  std::pair{std::numeric_limits<float>::infinity(), 0.99f}, std::pair{1.111f, 0.9999f},
+                                  std::pair{-0.3f, 0.0f}}) {
         delay.setDiffusion(x, true);
-        EXPECT_NEAR(delay.getAllpassGain(), 0.9f * std::min(x, 1.0f), 1e-6f) << x;
+        EXPECT_NEAR(delay.getAllpassGain(), gain, 1e-6f) << x;
     }
 
     // X1 halves the rate target (0.1 Hz at the bottom of the knob becomes 0.05); switching the
