@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
 #include "InitFlagChecks.h"
+#include "LogCapture.h"
 
 #include "delay/HoldDelay/HoldDelay.h"
 #include "delay/HoldDelay/HoldDelayChannel.h"
@@ -509,6 +510,51 @@ TEST(HoldDelay, ReleasingHoldReturnsToTheGlideStateHoldBeganWith) {
     stereo.setHold(-1);
     for (const XFadeDelay* line : {&stereo.getLeftLine(), &stereo.getRightLine()}) {
         EXPECT_EQ(line->getMode(), XFadeDelay::kGlide);
+    }
+}
+
+// The setters log nothing, whatever they are given (times of 0, below 0, past the line and NaN,
+// feedback and mix past their ends and NaN, every switch both ways); the one record is the line's
+// refusal of a hold other than 0 or 1, one a line: one for the mono form, two for the stereo one.
+TEST(HoldDelay, TheSettersLogNothingButEachLinesRefusalOfAHold) {
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
+    {
+        vlx::testing::LogCapture capture;
+        for (const float x : {0.0f, -1.0f, 3.0f, kNan, 0.5f}) {
+            for (const bool flag : {true, false}) {
+                mono.setDelayTime(x, flag);
+                mono.setFeedback(x, flag);
+                mono.setMix(x, flag);
+                stereo.setDelayTimeLeft(x, flag);
+                stereo.setDelayTimeRight(x, flag);
+                stereo.setFeedback(x, flag);
+                stereo.setMix(x, flag);
+            }
+        }
+        for (const int on : {1, 0}) {
+            mono.setGlide(on == 1);
+            mono.setQuality(on == 1);
+            mono.setHold(on);
+            stereo.setGlide(on == 1);
+            stereo.setQuality(on == 1);
+            stereo.setHold(on);
+        }
+        EXPECT_TRUE(capture.records().empty());
+    }
+    for (const int bad : {2, -1}) {
+        for (const auto& [form, lines] : {std::pair{0, 1}, std::pair{1, 2}}) {
+            vlx::testing::LogCapture capture;
+            form == 0 ? mono.setHold(bad) : stereo.setHold(bad);
+            int refusals = 0;
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                EXPECT_EQ(record.level, "Error");
+                EXPECT_EQ(record.source, "Libraries/dsp4-math/XFadeDelay");
+                EXPECT_EQ(record.text, "Invalid hold set");
+                ++refusals;
+            }
+            EXPECT_EQ(refusals, lines) << "hold " << bad << ", form " << form;
+        }
     }
 }
 
