@@ -22,6 +22,8 @@ constexpr float kDiffuserDepth = 0.05f;
 constexpr float kScaledDiffusion = 0.7f;
 constexpr int kOversampling = 2;
 constexpr int kResamplerOrder = 8;
+// The longest delay length, in samples, that an int counts: the largest float below 2^31.
+constexpr float kLongestCount = 2147483520.0f;
 
 // Three distinct non-zero words below 2^29 per diffuser stage, from a fixed integer hash.
 std::vector<std::uint32_t> diffuserSeeds(std::size_t stages) {
@@ -265,12 +267,13 @@ void RackDelay::updateLengths(bool immediate) {
     scaledTime_ = timeScale_ * doubledTime_;
     // D is the scaled time in samples as it comes, also past the bufferFactor_ seconds the lines
     // hold: they read such a delay at their end (and report it), while delay A's share of it may
-    // still lie within them. Only a length that is no finite number (a time and scale whose product
-    // overflows) is held, at the lines' own bufferFactor_ seconds: the lines would carry it into
-    // their glides and hold loops as no number, and the hold fade would never end.
+    // still lie within them. Only a length past what an int counts (some 13 hours at 44.1 kHz, or
+    // no number at all where a time and scale overflow) is held, at the longest length an int
+    // holds: a line takes the length a hold begins with as an int count of its loop, and a length
+    // that is no number would stay in its glide and leave the hold fade without an end.
     delaySamples_ = scaledTime_ * sampleRate_;
-    if (!std::isfinite(delaySamples_)) {
-        delaySamples_ = static_cast<float>(bufferFactor_) * sampleRate_;
+    if (!(delaySamples_ <= kLongestCount)) {
+        delaySamples_ = kLongestCount;
     }
     // A length of 0 or less the delays take as 1 sample; the hold fade then steps by 1 (the step
     // 1/floor(D) would be infinite or negative and the fade never end).

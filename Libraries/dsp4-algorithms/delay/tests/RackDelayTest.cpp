@@ -748,16 +748,17 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         EXPECT_FLOAT_EQ(knobs.getDepthTarget(), 0.5f * k.depth) << k.x; // half the knob outside X1
     }
 
-    // Time and time scale pass on (D = scale x 2 x time x fs), also past the 20 s line; only a D that
-    // overflows to no finite number is held at the line's 20 s. A time or scale that is no finite
-    // number is refused.
+    // Time and time scale pass on (D = scale x 2 x time x fs), also past the 20 s line; only a D past
+    // what an int counts (here one that overflows to no finite number) is held, at the largest float
+    // below 2^31. A time or scale that is no finite number is refused.
     struct Length {
         float time, scale, samples;
     };
     for (const Length l : {Length{6.0f, 1.0f, 12.0f * kRate}, Length{1.0f, 3.0f, 6.0f * kRate},
                            Length{1.0f, 0.25f, 0.5f * kRate}, Length{0.001f, 1.0f, 0.002f * kRate},
                            Length{8.0f, 2.0f, 32.0f * kRate}, Length{100.0f, 1.0f, 200.0f * kRate},
-                           Length{2e38f, 1.0f, 20.0f * kRate}}) {
+                           Length{20000.0f, 1.0f, 40000.0f * kRate}, Length{30000.0f, 1.0f, 2147483520.0f},
+                           Length{2e38f, 1.0f, 2147483520.0f}}) {
         RackDelay lengths(kBlock, kRate);
         lengths.setDelayTime(l.time, true);
         lengths.setTimeScale(l.scale, true);
