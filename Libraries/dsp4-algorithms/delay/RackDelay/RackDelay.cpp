@@ -22,8 +22,6 @@ constexpr float kDiffuserDepth = 0.05f;
 constexpr float kScaledDiffusion = 0.7f;
 constexpr int kOversampling = 2;
 constexpr int kResamplerOrder = 8;
-// The longest delay length, in samples, that an int counts: the largest float below 2^31.
-constexpr float kLongestCount = 2147483520.0f;
 
 // Three distinct non-zero words below 2^29 per diffuser stage, from a fixed integer hash.
 std::vector<std::uint32_t> diffuserSeeds(std::size_t stages) {
@@ -107,8 +105,9 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
     delayB_.setGlide(false);
 }
 
-// Time and time scale are taken as they come, and so is the delay length they give (updateLengths).
-// A value that is no finite number is refused: it would leave no number in the lengths.
+// Time and time scale are taken as they come; only the delay length they give is held to the line
+// (updateLengths). A value that is no finite number is refused: it would leave no number in the
+// lengths.
 // The lines' mode and shape setters carry the line class's own names: setGlide(false) is the
 // cross-fade mode and setGlide(true) the glide mode (the "smooth mode" 0 and 1), and setModShape is
 // the modulation shape setter.
@@ -265,16 +264,13 @@ void RackDelay::setHold(int hold) {
 
 void RackDelay::updateLengths(bool immediate) {
     scaledTime_ = timeScale_ * doubledTime_;
-    // D is the scaled time in samples as it comes, also past the bufferFactor_ seconds the lines
-    // hold: they read such a delay at their end (and report it), while delay A's share of it may
-    // still lie within them. Only a length past what an int counts (some 13 hours at 44.1 kHz, or
-    // no number at all where a time and scale overflow) is held, at the longest length an int
-    // holds: a line takes the length a hold begins with as an int count of its loop, and a length
-    // that is no number would stay in its glide and leave the hold fade without an end.
-    delaySamples_ = scaledTime_ * sampleRate_;
-    if (!(delaySamples_ <= kLongestCount)) {
-        delaySamples_ = kLongestCount;
-    }
+    // D is held to the bufferFactor_ seconds the lines hold at the sample rate (the longest the
+    // units ask for: 5 s at a time scale of 2 in X2): past them a line only reads at its end and
+    // reports every such read, and a longer length is not safe to carry on: a hold's loop takes it
+    // as an int count (out of range past 2^31 samples), the hold fade's step 1/floor(D) falls below
+    // what a float fade position can add (it would stall short of 1 past some 3.4e7 samples), and
+    // an infinite one (a time and scale whose product overflows) would stay in the lines' glides.
+    delaySamples_ = std::min(scaledTime_ * sampleRate_, static_cast<float>(bufferFactor_) * sampleRate_);
     // A length of 0 or less the delays take as 1 sample; the hold fade then steps by 1 (the step
     // 1/floor(D) would be infinite or negative and the fade never end).
     holdFadeStep_ = 1.0f / std::max(1.0f, std::floor(delaySamples_));

@@ -748,17 +748,14 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         EXPECT_FLOAT_EQ(knobs.getDepthTarget(), 0.5f * k.depth) << k.x; // half the knob outside X1
     }
 
-    // Time and time scale pass on (D = scale x 2 x time x fs), also past the 20 s line; only a D past
-    // what an int counts (here one that overflows to no finite number) is held, at the largest float
-    // below 2^31. A time or scale that is no finite number is refused.
+    // Time and time scale pass on (D = scale x 2 x time x fs); only D is held to the 20 s line. A
+    // time or scale that is no finite number is refused.
     struct Length {
         float time, scale, samples;
     };
     for (const Length l : {Length{6.0f, 1.0f, 12.0f * kRate}, Length{1.0f, 3.0f, 6.0f * kRate},
                            Length{1.0f, 0.25f, 0.5f * kRate}, Length{0.001f, 1.0f, 0.002f * kRate},
-                           Length{8.0f, 2.0f, 32.0f * kRate}, Length{100.0f, 1.0f, 200.0f * kRate},
-                           Length{20000.0f, 1.0f, 40000.0f * kRate}, Length{30000.0f, 1.0f, 2147483520.0f},
-                           Length{2e38f, 1.0f, 2147483520.0f}}) {
+                           Length{8.0f, 2.0f, 20.0f * kRate}, Length{100.0f, 1.0f, 20.0f * kRate}}) {
         RackDelay lengths(kBlock, kRate);
         lengths.setDelayTime(l.time, true);
         lengths.setTimeScale(l.scale, true);
@@ -783,8 +780,6 @@ TEST(RackDelay, TheDiffuserCarriesItsShareAndLineBTheWholeLength) {
         {1.0f, 1.5f, 0.7f, 1.5, true},         {0.1f, 1.0f, 0.5f, 0.33534541, true},
         {0.1f, 2.0f, 0.8f, 1.34138162, true}, {0.1f, 2.0f, 0.6f, 0.67069081, true},
         {0.2f, 1.0f, 0.0f, 0.67069081, false},
-        // D = 30 s at fs, past line B's 20 s; delay A's share, 0.58 of the rest, lies within its line.
-        {7.5f, 2.0f, 0.55f, 1.0, true},
     };
     const double baseSec[] = {0.001519, 0.181995};
     for (const auto& c : cases) {
