@@ -111,13 +111,16 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
 // The lines' mode and shape setters carry the line class's own names: setGlide(false) is the
 // cross-fade mode and setGlide(true) the glide mode (the "smooth mode" 0 and 1), and setModShape is
 // the modulation shape setter.
+// A time whose double is no finite number (past half the largest float) is refused alike: at a
+// time scale of 0 the scaled time would be 0 times infinity, no number, in the diffuser's stages.
 void RackDelay::setDelayTime(float seconds, bool immediate) {
-    if (!std::isfinite(seconds)) {
+    const float doubled = 2.0f * seconds;
+    if (!std::isfinite(doubled)) {
         return;
     }
     delayA_.setGlide(false);
     delayB_.setGlide(false);
-    doubledTime_ = 2.0f * seconds;
+    doubledTime_ = doubled;
     updateLengths(immediate);
 }
 

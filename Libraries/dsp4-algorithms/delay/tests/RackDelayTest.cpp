@@ -764,6 +764,15 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         lengths.setTimeScale(std::numeric_limits<float>::infinity(), true);
         EXPECT_FLOAT_EQ(lengths.getDelayLength(), l.samples) << l.time << " s x " << l.scale;
     }
+    // A time whose double overflows is refused too: at a time scale of 0 it would give the scaled
+    // time 0 x infinity, no number, in the lengths and the diffuser's stages.
+    RackDelay overflow(kBlock, kRate);
+    overflow.setDiffusion(0.5f, true);
+    overflow.setDelayTime(0.25f, true);
+    overflow.setTimeScale(0.0f, true);
+    overflow.setDelayTime(2e38f, true);
+    EXPECT_EQ(overflow.getDelayLength(), 0.0f);
+    EXPECT_EQ(overflow.getDiffuserScale(), 0.0f);
 }
 
 // The lengths: S = time scale x 2 x time, D = S fs; the diffuser's ratio r = min(S / 0.5964, 1)
