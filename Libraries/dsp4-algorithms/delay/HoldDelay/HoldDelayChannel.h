@@ -28,7 +28,8 @@ inline float feedbackOf(float value) {
 // Once a block, after the block's samples: a feedback past 1 either way makes the echoes grow
 // until they are no number. Where the last line output is no finite number, the channel's line,
 // low-pass and last output are cleared, so that the channel sounds again from silence (the
-// unit mutes the block's samples that are no number).
+// unit mutes the block's samples that are no number). This recovery is a mend of that runaway,
+// which the feedback taken as it comes allows; the feedback itself is not held.
 inline void recoverIfOverflowed(float& lastOutput, SVLpf& lowPass, XFadeDelay& line) {
     if (!std::isfinite(lastOutput)) {
         lastOutput = 0.0f;

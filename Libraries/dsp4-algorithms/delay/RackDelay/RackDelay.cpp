@@ -111,13 +111,16 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
 // The lines' mode and shape setters carry the line class's own names: setGlide(false) is the
 // cross-fade mode and setGlide(true) the glide mode (the "smooth mode" 0 and 1), and setModShape is
 // the modulation shape setter.
+// A time whose double is no finite number (past half the largest float) is refused alike: at a
+// time scale of 0 the scaled time would be 0 times infinity, no number, in the diffuser's stages.
 void RackDelay::setDelayTime(float seconds, bool immediate) {
-    if (!std::isfinite(seconds)) {
+    const float doubled = 2.0f * seconds;
+    if (!std::isfinite(doubled)) {
         return;
     }
     delayA_.setGlide(false);
     delayB_.setGlide(false);
-    doubledTime_ = 2.0f * seconds;
+    doubledTime_ = doubled;
     updateLengths(immediate);
 }
 
@@ -202,19 +205,25 @@ void RackDelay::setDlyInv(int on) {
     }
 }
 
-// Diffusion is held to 0..1 (a NaN is 0). Past 1/0.9 the all-pass gain 0.9 x would reach 1, where
-// k = sqrt(1 - g^2) is no number and the diffuser's output with it; the hold is at 1, where the
-// diffusion taper ends and beyond which a value would only take the gain on toward that point. Below 0 the diffuser is off
-// but the length it would carry (H, taken wherever the value is not 0) still comes off delay A,
-// so the echo would come up to 0.5964 s early with nothing to carry the rest.
+// Diffusion is taken as it comes above 0 (a NaN is 0). From about 1/0.9 on the all-pass gain
+// g = 0.9 x reaches 1, where k = sqrt(1 - g^2) is 0 or no number and the diffuser's output with
+// it: such a value is refused, the diffusion and the diffuser as they were. Below 0 it is held at
+// 0: the diffuser would be off but the length it would carry (H, taken wherever the value is not
+// 0) would still come off delay A, so the echo would come up to 0.5964 s early with nothing to
+// carry the rest.
 void RackDelay::setDiffusion(float x, bool immediate) {
-    const float value = std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
+    const float value = std::isnan(x) ? 0.0f : std::max(x, 0.0f);
     if (value == diffusion_) {
         return;
     }
+    const float gain = 0.9f * value;
+    const float kSquared = 1.0f - gain * gain;
+    if (!(kSquared > 0.0f)) {
+        return;
+    }
     diffusion_ = value;
-    allpassGain_ = 0.9f * value;
-    const float k = std::sqrt(1.0f - allpassGain_ * allpassGain_);
+    allpassGain_ = gain;
+    const float k = std::sqrt(kSquared);
     diffuser_.updateAll(allpassGain_, k, 1.0f / k);
     diffusionActive_ = value > 0.0f;
     diffusionTarget_ = diffusionActive_ ? 0 : 1;
@@ -258,11 +267,15 @@ void RackDelay::setHold(int hold) {
 
 void RackDelay::updateLengths(bool immediate) {
     scaledTime_ = timeScale_ * doubledTime_;
-    // The line holds bufferFactor_ seconds at the sample rate (and the modulation's headroom beyond):
-    // a longer length would have every read stop at the line's end and report it, so D is held there.
+    // D is held to the bufferFactor_ seconds the lines hold at the sample rate (the longest the
+    // units ask for: 5 s at a time scale of 2 in X2): past them a line only reads at its end and
+    // reports every such read, and a longer length is not safe to carry on: a hold's loop takes it
+    // as an int count (out of range past 2^31 samples), the hold fade's step 1/floor(D) falls below
+    // what a float fade position can add (it would stall short of 1 past some 3.4e7 samples), and
+    // an infinite one (a time and scale whose product overflows) would stay in the lines' glides.
+    delaySamples_ = std::min(scaledTime_ * sampleRate_, static_cast<float>(bufferFactor_) * sampleRate_);
     // A length of 0 or less the delays take as 1 sample; the hold fade then steps by 1 (the step
     // 1/floor(D) would be infinite or negative and the fade never end).
-    delaySamples_ = std::min(scaledTime_ * sampleRate_, static_cast<float>(bufferFactor_) * sampleRate_);
     holdFadeStep_ = 1.0f / std::max(1.0f, std::floor(delaySamples_));
     // The diffuser's part of the delay is formed from its ratio r = min(S / total, 1), the same
     // ratio that scales the diffuser's own stages, so the length it carries is r x total seconds

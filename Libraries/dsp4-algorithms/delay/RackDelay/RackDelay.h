@@ -24,7 +24,8 @@
 // that in X2 (the controls' ends, 5 s × 2 × 2 = 20 s, fill the line). Feedback follows a taper whose top is
 // 0.96; FBInv inverts the fed-back signal, DlyInv the delayed output (both glide over 0.5 s).
 // Time, TimeScale, Rate and Depth are taken as they come (the delay length they give is held to the
-// 20 s line, the rate to the lines' 0.1..10 Hz), Diffusion is held to 0..1.
+// 20 s line, the rate to the lines' 0.1..10 Hz); so is Diffusion above 0, up to where its all-pass
+// gain 0.9 x would reach 1 (such a value is refused), and a Diffusion below 0 is 0.
 //
 // Built by the owning unit on its worker thread (it allocates the 20 s lines there); setters and
 // process run on the audio thread and allocate and lock nothing. Nothing is logged but the lines'

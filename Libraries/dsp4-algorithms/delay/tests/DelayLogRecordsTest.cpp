@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -29,7 +30,9 @@
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
 #include "delay/MultiTap/MultiTap.h"
 #include "delay/PingPong/PingPong.h"
+#include "delay/RackDelay/RackDelay.h"
 #include "delay/RackDelay/RackDelayColour.h"
+#include "delay/RackDelay/RackDelayStereo.h"
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Reverse/Reverse.h"
 #include "delay/SpaceEcho/SpaceEcho.h"
@@ -513,6 +516,65 @@ TEST(DelayLogRecords, TheModulatedReverseAndRackColourStagesHoldTheirSettingsWit
         trigger();
         for (const auto& record : capture.records()) {
             ADD_FAILURE() << name << ": " << vlx::testing::describe(record);
+        }
+    }
+}
+
+// The rack delays log nothing of their own: every control past its ends and as no number (the
+// times and the sweep within the lines, whose own records would tell of a read past their ends),
+// every switch both ways and past its values and every stereo mode, with blocks run between. The
+// one kind of record there is the knob tapers' own trace of each value they map.
+TEST(DelayLogRecords, TheRackDelaysLogNothingOfTheirOwn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RackDelay mono(kBlock, kRate);
+    RackDelayStereo stereo(kBlock, kRate);
+    std::vector<float> in(kBlock, 0.4f), out(kBlock), right(kBlock, -0.3f), outR(kBlock);
+    vlx::testing::LogCapture capture;
+    for (const float x : {-2.0f, 0.0f, 0.5f, 1.0f, 3.0f, nan}) {
+        for (const bool immediate : {true, false}) {
+            // Up to 4.5 s at a scale of 2: 18 s of the 20 s lines.
+            const float seconds = x == x ? 0.005f + 1.5f * std::fabs(x) : nan;
+            const float scale = x == x ? 0.5f + 0.5f * std::fabs(x) : nan;
+            mono.setDelayTime(seconds, immediate);
+            mono.setTimeScale(scale, immediate);
+            mono.setFeedback(x, immediate);
+            mono.setChannelFeedback(x, immediate);
+            mono.setMix(x, immediate);
+            mono.setRate(x, immediate);
+            mono.setDepth(std::fmin(x, 1.0f), immediate);
+            mono.setDiffusion(x, immediate);
+            stereo.setDelayTimeLeft(seconds, immediate);
+            stereo.setDelayTimeRight(seconds, immediate);
+            stereo.setTimeScale(scale, immediate);
+            stereo.setFeedback(x, immediate);
+            stereo.setMix(x, immediate);
+            stereo.setRate(x, immediate);
+            stereo.setDepth(std::fmin(x, 1.0f), immediate);
+            stereo.setDiffusion(x, immediate);
+            for (const int on : {1, 0, 2, -1}) {
+                mono.setModType(on);
+                mono.setMultiply(on);
+                mono.setHiCut(on);
+                mono.setFBInv(on);
+                mono.setDlyInv(on);
+                stereo.setModType(on);
+                stereo.setMultiply(on);
+                stereo.setHiCut(on);
+                stereo.setFBInv(on);
+                stereo.setDlyInv(on);
+                stereo.setStereoMode(on + 2);
+                for (const int hold : {1, 0}) {
+                    mono.setHold(hold);
+                    stereo.setHold(hold);
+                    mono.process(in.data(), out.data());
+                    stereo.process(in.data(), right.data(), out.data(), outR.data());
+                }
+            }
+        }
+    }
+    for (const auto& record : capture.records()) {
+        if (record.level != "Debug" || record.source != "TaperPiecewiseLinear") {
+            ADD_FAILURE() << vlx::testing::describe(record);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "DelayTestSupport.h"
 #include "InitFlagChecks.h"
+#include "LogCapture.h"
 
 #include "delay/HoldDelay/HoldDelay.h"
 #include "delay/HoldDelay/HoldDelayChannel.h"
@@ -122,7 +123,8 @@ TEST(HoldDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedbackInBothForms) {
 }
 
 // The stereo times are held to 5 ms and 2 s (a NaN to 5 ms) before they reach the lines; the mono
-// time is not limited here, and a time of 0 or less reaches its line as one sample.
+// time is not limited here (3 s reaches its 2 s line as 3 s of samples), and a time of 0 or less
+// reaches its line as one sample.
 TEST(HoldDelay, TheStereoTimesAreHeldAndTheMonoTimeIsNot) {
     struct Case {
         float seconds, stereoSamples;
@@ -138,7 +140,7 @@ TEST(HoldDelay, TheStereoTimesAreHeldAndTheMonoTimeIsNot) {
         float seconds, samples;
     };
     for (const MonoCase& c : {MonoCase{0.0f, 1.0f}, MonoCase{-0.5f, 1.0f}, MonoCase{0.001f, 44.1f},
-                              MonoCase{1.5f, 66150.0f}}) {
+                              MonoCase{1.5f, 66150.0f}, MonoCase{3.0f, 132300.0f}}) {
         HoldDelay mono(kBlock, kRate);
         mono.setDelayTime(c.seconds, true);
         EXPECT_FLOAT_EQ(mono.getLine().getCurrentDelay(), c.samples) << c.seconds;
@@ -508,6 +510,51 @@ TEST(HoldDelay, ReleasingHoldReturnsToTheGlideStateHoldBeganWith) {
     stereo.setHold(-1);
     for (const XFadeDelay* line : {&stereo.getLeftLine(), &stereo.getRightLine()}) {
         EXPECT_EQ(line->getMode(), XFadeDelay::kGlide);
+    }
+}
+
+// The setters log nothing, whatever they are given (times of 0, below 0, past the line and NaN,
+// feedback and mix past their ends and NaN, every switch both ways); the one record is the line's
+// refusal of a hold other than 0 or 1, one a line: one for the mono form, two for the stereo one.
+TEST(HoldDelay, TheSettersLogNothingButEachLinesRefusalOfAHold) {
+    HoldDelay mono(kBlock, kRate);
+    HoldDelayStereo stereo(kBlock, kRate);
+    {
+        vlx::testing::LogCapture capture;
+        for (const float x : {0.0f, -1.0f, 3.0f, kNan, 0.5f}) {
+            for (const bool flag : {true, false}) {
+                mono.setDelayTime(x, flag);
+                mono.setFeedback(x, flag);
+                mono.setMix(x, flag);
+                stereo.setDelayTimeLeft(x, flag);
+                stereo.setDelayTimeRight(x, flag);
+                stereo.setFeedback(x, flag);
+                stereo.setMix(x, flag);
+            }
+        }
+        for (const int on : {1, 0}) {
+            mono.setGlide(on == 1);
+            mono.setQuality(on == 1);
+            mono.setHold(on);
+            stereo.setGlide(on == 1);
+            stereo.setQuality(on == 1);
+            stereo.setHold(on);
+        }
+        EXPECT_TRUE(capture.records().empty());
+    }
+    for (const int bad : {2, -1}) {
+        for (const auto& [form, lines] : {std::pair{0, 1}, std::pair{1, 2}}) {
+            vlx::testing::LogCapture capture;
+            form == 0 ? mono.setHold(bad) : stereo.setHold(bad);
+            int refusals = 0;
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                EXPECT_EQ(record.level, "Error");
+                EXPECT_EQ(record.source, "Libraries/dsp4-math/XFadeDelay");
+                EXPECT_EQ(record.text, "Invalid hold set");
+                ++refusals;
+            }
+            EXPECT_EQ(refusals, lines) << "hold " << bad << ", form " << form;
+        }
     }
 }
 

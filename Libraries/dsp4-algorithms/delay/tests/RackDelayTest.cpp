@@ -669,10 +669,15 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(delay.getDiffusionTaper(), 1.0f, 1e-6f);
     EXPECT_LE(delay.getDelayALength(), 1.0f);
     EXPECT_FLOAT_EQ(delay.getDelayLength(), 2.0f * kRate);
-    // Diffusion is taken up to 1 (gain 0.9) and held there: past 1/0.9 the all-pass gain would reach 1.
-    for (const float x : {0.95f, 1.0f, 5.0f}) {
+    // Diffusion is taken as it comes past 1 while its all-pass gain 0.9 x stays below 1 (1.1 gives
+    // 0.99); from 1/0.9 on (1.1111112 in float) the gain would reach 1, and the value is refused, the
+    // last gain kept. Below 0 it is 0.
+    for (const auto& [x, gain] : {std::pair{0.95f, 0.855f}, std::pair{1.0f, 0.9f}, std::pair{1.1f, 0.99f},
+                                  std::pair{1.1111112f, 0.99f}, std::pair{5.0f, 0.99f},
+                                  std::pair{std::numeric_limits<float>::infinity(), 0.99f}, std::pair{1.111f, 0.9999f},
+                                  std::pair{-0.3f, 0.0f}}) {
         delay.setDiffusion(x, true);
-        EXPECT_NEAR(delay.getAllpassGain(), 0.9f * std::min(x, 1.0f), 1e-6f) << x;
+        EXPECT_NEAR(delay.getAllpassGain(), gain, 1e-6f) << x;
     }
 
     // X1 halves the rate target (0.1 Hz at the bottom of the knob becomes 0.05); switching the
@@ -759,6 +764,15 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         lengths.setTimeScale(std::numeric_limits<float>::infinity(), true);
         EXPECT_FLOAT_EQ(lengths.getDelayLength(), l.samples) << l.time << " s x " << l.scale;
     }
+    // A time whose double overflows is refused too: at a time scale of 0 it would give the scaled
+    // time 0 x infinity, no number, in the lengths and the diffuser's stages.
+    RackDelay overflow(kBlock, kRate);
+    overflow.setDiffusion(0.5f, true);
+    overflow.setDelayTime(0.25f, true);
+    overflow.setTimeScale(0.0f, true);
+    overflow.setDelayTime(2e38f, true);
+    EXPECT_EQ(overflow.getDelayLength(), 0.0f);
+    EXPECT_EQ(overflow.getDiffuserScale(), 0.0f);
 }
 
 // The lengths: S = time scale x 2 x time, D = S fs; the diffuser's ratio r = min(S / 0.5964, 1)

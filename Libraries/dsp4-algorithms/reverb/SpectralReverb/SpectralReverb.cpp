@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "common/ControlSmoothing.h"
 #include "dsp4-math/PitchRatio.h"
@@ -230,9 +231,9 @@ void SpectralReverb::setPitch(int semitones) {
 }
 
 // Tone goes on along its laws past 0..1 (a NaN acts as 0, an infinity is refused). Below 0 more
-// bands are left out, at most every band that runs: more would leave none either, and a count far
-// past the int range would make no int. The shelf takes any gain its design has a value for, and
-// keeps its last one otherwise.
+// bands are left out; from about -0.6 on the count passes the bands that run and none is left. A
+// count past the int range, which no int holds, stands at the largest int. The shelf takes any gain
+// its design has a value for, and keeps its last one otherwise.
 void SpectralReverb::setTone(float value) {
     // An infinite tone gives no band count (-infinity's conversion to int is undefined) and an
     // infinite shelf gain; it is refused. A NaN is 0.
@@ -241,7 +242,8 @@ void SpectralReverb::setTone(float value) {
     }
     const float x = std::isnan(value) ? 0.0f : value;
     const float cut = x < 0.5f ? 16.0f - 32.0f * x : 0.0f;
-    bandsCut = static_cast<int>(std::min(cut, static_cast<float>(std::max(bandCount - kFirstRunBand, 0))));
+    // 2^31, the first float past the int range.
+    bandsCut = cut < 2147483648.0f ? static_cast<int>(cut) : std::numeric_limits<int>::max();
     const float gainDb = x < 0.5f ? 38.0f * x - 9.0f : 28.0f * (x - 0.5f) + 10.0f;
     if (reverb_parts::isFiniteGainDb(gainDb)) {
         shelfGainDb = gainDb;

@@ -17,6 +17,8 @@
 #include "reverb/BVLargeHall/BVLargeHall.h"
 #include "reverb/BVShimmer/BVShimmer.h"
 #include "reverb/BVSpring63Conv/BVSpring63Conv.h"
+#include "reverb/VelmarLargeHall/VelmarLargeModulatedHall.h"
+#include "reverb/VelmarSmallHall/VelmarSmallModulatedHall.h"
 #include "reverb/acdLegacy/common/AcdVelmarBaseReverb.h"
 #include "reverb/common/BVReverbEngine.h"
 #include "reverb/common/BVReverbVoicings.h"
@@ -326,6 +328,37 @@ TEST(ReverbLogRecords, TheShimmerReportsNothing) {
                 shimmer.process(in.data(), in.data(), outL.data(), outR.data());
                 const std::vector<vlx::testing::LogRecord> records = capture.records();
                 EXPECT_TRUE(records.empty()) << setter.name << " " << value << " " << immediate << ": "
+                                             << vlx::testing::describe(records.front());
+            }
+        }
+    }
+}
+
+// The modulated halls' own setters validate nothing and say nothing: Depth, RateHz and LowCut past
+// their ranges or as no number, and the wet level at and below its -60 dB mute with every flag, each
+// with a block run on it, leave no record in either hall.
+TEST(ReverbLogRecords, TheModulatedHallsOwnSettersReportNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::function<void(rvb::VelmarModulatedReverb&, float)> setters[] = {
+        [](rvb::VelmarModulatedReverb& h, float v) { h.setDepth(v); },
+        [](rvb::VelmarModulatedReverb& h, float v) { h.setRateHz(v); },
+        [](rvb::VelmarModulatedReverb& h, float v) { h.setLowCut(v); },
+        [](rvb::VelmarModulatedReverb& h, float v) { h.setWetLevelDb(v - 60.0f, 0); },
+        [](rvb::VelmarModulatedReverb& h, float v) { h.setWetLevelDb(v - 60.0f, 1); },
+        [](rvb::VelmarModulatedReverb& h, float v) { h.setWetLevelDb(v - 60.0f, 2); },
+    };
+    std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
+    VelmarLargeModulatedHall large(kBlock, kRate);
+    VelmarSmallModulatedHall small(kBlock, kRate);
+    for (rvb::VelmarModulatedReverb* hall :
+         {static_cast<rvb::VelmarModulatedReverb*>(&large), static_cast<rvb::VelmarModulatedReverb*>(&small)}) {
+        for (std::size_t s = 0; s < std::size(setters); ++s) {
+            for (const float value : {-40.0f, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f, 20.0f, nan}) {
+                vlx::testing::LogCapture capture;
+                setters[s](*hall, value);
+                hall->process(in.data(), in.data(), outL.data(), outR.data(), kBlock);
+                const std::vector<vlx::testing::LogRecord> records = capture.records();
+                EXPECT_TRUE(records.empty()) << "setter " << s << ", " << value << ": "
                                              << vlx::testing::describe(records.front());
             }
         }

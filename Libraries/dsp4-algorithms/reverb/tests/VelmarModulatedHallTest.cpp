@@ -425,6 +425,51 @@ TEST(VelmarModulatedHall, ResetSilencesTheTail) {
     EXPECT_EQ(out.right, silence);
 }
 
+// A hall reset in the middle of a loud run plays on, bit for bit, as a twin given the same settings
+// that ran as long on silence and was reset alike, then given its network's settings again: the
+// reset clears what the run left in the chorus's line, the low-cut's lag and every line and filter
+// of the network, and keeps every gain, coefficient and setting (a reset that lost one would still
+// give silence for silence). The chorus's sweep and glides owe nothing to the signal, so the twin's
+// stand where the hall's do. The two inputs apart, so each side's own states are heard.
+TEST(VelmarModulatedHall, AResetHallPlaysOnAsATwinThatRanOnSilence) {
+    for (const tables::VelmarReverbConfig* config :
+         {&tables::kVelmarLargeModulatedHallConfig, &tables::kVelmarSmallModulatedHallConfig}) {
+        const auto setNetwork = [](rvb::VelmarModulatedReverb& hall) {
+            hall.setLevelDb(-3.0f, true);
+            hall.setWetLevelDb(-1.0f, 1);
+            hall.setDecay(0.7f);
+            hall.setDiffuse(0.6f);
+            hall.setDwell(0.8f);
+            hall.setTone(0.6f);
+            hall.setLowCut(0.4f);
+        };
+        std::vector<float> left(200 * kBlock), right(left.size());
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            left[i] = reverbtest::noiseAt(static_cast<int>(i));
+            right[i] = 0.7f * std::sin(0.021f * static_cast<float>(i)) + (i % 613 == 0 ? 0.9f : 0.0f);
+        }
+        rvb::VelmarModulatedReverb running(*config, kBlock, kRate);
+        rvb::VelmarModulatedReverb twin(*config, kBlock, kRate);
+        for (rvb::VelmarModulatedReverb* hall : {&running, &twin}) {
+            setNetwork(*hall);
+            hall->setDepth(0.7f);
+            hall->setRateHz(2.5f);
+        }
+        const Stereo loud = run(running, left, right);
+        ASSERT_GT(reverbtest::energy(loud.left, left.size() - kBlock, left.size()), 1e-6);
+        ASSERT_NE(running.getLowCut().state(), 0.0f);
+        const std::vector<float> silence(left.size(), 0.0f);
+        run(twin, silence, silence);
+        running.reset();
+        twin.reset();
+        setNetwork(twin);
+        const Stereo heard = run(running, left, right);
+        const Stereo expected = run(twin, left, right);
+        ASSERT_EQ(heard.left, expected.left);
+        ASSERT_EQ(heard.right, expected.right);
+    }
+}
+
 // The sweep's settings table: every control at its ends, out of range and NaN, between blocks of
 // loud noise; the output stays bounded and finite, and process allocates nothing.
 TEST(VelmarModulatedHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNothing) {
