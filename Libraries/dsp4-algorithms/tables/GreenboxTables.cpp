@@ -3,7 +3,7 @@
 namespace tables {
 
 constexpr float kGreenboxPreClipGain = 3.1622777f;
-constexpr float kGreenboxPostClipGain = 0.089125097f;
+constexpr float kGreenboxPostClipGain = 0.089125104f;
 
 constexpr std::array<float, 11> kGreenbox10LowShelfGain{-6.0f, -6.0f, -4.0f, -4.0f, -4.0f, -3.0f,
                                                         -1.0f, 0.0f,  0.0f,  0.0f,  0.0f};

@@ -10,9 +10,9 @@
 namespace tables {
 
 // Greenbox: linear gain ahead of the clipper, 10^0.5 (+10 dB, 3.1622777), and after it, 10^-1.05
-// (-21 dB), each the float nearest the exact power: 0.089125097 for the latter, the value the fuzz
-// family's -21 dB floor (GreenRussianBmp's gainMin) holds too. std::pow(10.0f, -1.05f) lands one ulp
-// above it (0.089125104), as -1.05f is not -1.05, so the constant is written out, not computed.
+// (-21 dB), each the power taken in single precision. 10^-1.05f is 0.089125104, one ulp above the
+// float nearest 10^-1.05 (0.089125097): the clipper's level is set by the single-precision power,
+// so 0.089125104 is the gain it reads.
 extern const float kGreenboxPreClipGain;
 extern const float kGreenboxPostClipGain;
 

@@ -115,7 +115,7 @@ TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
         shaper.process(os.data(), os.data(), 3 * kBlock);
         for (std::size_t i = 0; i < os.size(); ++i) {
             sum.advance();
-            os[i] = sum.getA() * (os[i] * 0.089125097f) + sum.getB() * clean[i];
+            os[i] = sum.getA() * (os[i] * 0.089125104f) + sum.getB() * clean[i];
         }
         sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
         sampler.getDownsampler().downsample(os.data(), x.data(), kBlock, 3);

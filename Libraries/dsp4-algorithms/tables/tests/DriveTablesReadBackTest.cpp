@@ -455,11 +455,11 @@ TEST(DriveTablesReadBack, TheLoFiProfilesAreTheListedVoicings) {
 
 TEST(DriveTablesReadBack, TheGreenboxClipGainsAreTheirPowersOfTen) {
     EXPECT_EQ(tables::kGreenboxPreClipGain, 3.1622777f);
-    EXPECT_EQ(tables::kGreenboxPostClipGain, 0.089125097f);
-    EXPECT_EQ(tables::kGreenboxPreClipGain, static_cast<float>(std::pow(10.0, 0.5)));
-    // The float nearest 10^-1.05, not the single-precision power, which lands one ulp above it.
-    EXPECT_EQ(tables::kGreenboxPostClipGain, static_cast<float>(std::pow(10.0, -1.05)));
-    EXPECT_NE(tables::kGreenboxPostClipGain, std::pow(10.0f, -1.05f));
+    EXPECT_EQ(tables::kGreenboxPostClipGain, 0.089125104f);
+    EXPECT_EQ(tables::kGreenboxPreClipGain, std::pow(10.0f, 0.5f));
+    // The power taken in single precision: one ulp above the float nearest 10^-1.05, 0.089125097.
+    EXPECT_EQ(tables::kGreenboxPostClipGain, std::pow(10.0f, -1.05f));
+    EXPECT_NE(tables::kGreenboxPostClipGain, static_cast<float>(std::pow(10.0, -1.05)));
 }
 
 // A wah row as a listing holds it: the field, the Q weight it holds (0 or 1), the inductors whose set
