@@ -163,6 +163,10 @@ TEST(StepFilterDelay, TheFilterControlsReachTheStepFilterAndTheFeedbackTheDelay)
         delay.setNumSteps(count);
         EXPECT_EQ(filter.getActiveSteps(), active) << count;
     }
+    // Raising the count to 8 gives the steps it adds no resonance: steps 7 and 8 keep theirs.
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_EQ(filter.getStepQ(s), s < 6 ? 5.0f : 0.7f) << "step " << s << " at 8 steps";
+    }
     // A step time of 5 ms, below the knob's 20 ms, is taken: trunc(0.005 fs) samples a step.
     delay.setDelayTimeRight(0.005f, false);
     EXPECT_EQ(filter.getStepLengthTarget(), std::trunc(0.005f * kRate));

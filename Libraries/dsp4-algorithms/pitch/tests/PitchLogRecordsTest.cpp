@@ -10,6 +10,7 @@
 
 #include "LogCapture.h"
 
+#include "pitch/Bramlet/Bramlet.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
 #include "pitch/DiatonicPitch/FadeDelayLine.h"
@@ -17,6 +18,8 @@
 #include "pitch/Freqout/Freqout.h"
 #include "pitch/Freqout/FreqoutLFO.h"
 #include "pitch/Freqout/FrequencyDomainDataClass.h"
+#include "pitch/MicroPitch/MicroPitch.h"
+#include "pitch/POG/POG.h"
 #include "pitch/WhammyV5/WhammyV5Classic.h"
 #include "pitch/WhammyV5/WhammyV5Detune.h"
 #include "pitch/WhammyV5/WhammyV5Harmony.h"
@@ -324,6 +327,51 @@ TEST(PitchLogRecords, AFrameOfAnAcceptedLengthLogsNothing) {
         EXPECT_EQ(frame.getPreparedLength(), length);
         for (const auto& record : capture.records()) {
             ADD_FAILURE() << length << ": " << vlx::testing::describe(record);
+        }
+    }
+}
+
+// The micro-pitch doubler, the octaver and the polyphonic octave generator reject no value and log
+// nothing of their own, from any setter or block, past their controls' ranges too: the doubler's
+// feedback above 0.95 and the generator's attack outside 0..1 are held without a word, and every
+// other value is used as it comes (a delay of 0.6 s too; only a negative delay, which the delay
+// line refuses with its own error, is left out here).
+TEST(PitchLogRecords, TheMicroPitchOctaveAndPogLogNothing) {
+    const std::vector<float> in(kBlock, 0.25f);
+    for (const float value : {0.5f, 1.0f, 1.5f, -0.5f, 0.0f}) {
+        MicroPitch micro(kBlock, kRate);
+        Bramlet octave(kBlock, kRate);
+        POG pog(kBlock, kRate);
+        vlx::testing::LogCapture capture;
+        micro.setMix(value, true);
+        micro.setPitchL(60.0f * value, true);
+        micro.setPitchR(-60.0f * value, false);
+        micro.setDlyLeft(0.4f * std::fabs(value), true);
+        micro.setDlyRight(0.4f * std::fabs(value), false);
+        micro.setFeedback(value, false);
+        micro.setSpread(value, true);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        micro.process(in.data(), in.data(), outL.data(), outR.data());
+
+        octave.setLevel(value, true);
+        octave.setOctdown(value, false);
+        octave.setOctup(value, true);
+        std::vector<float> block(in);
+        octave.process(block.data());
+
+        pog.setOriginalLevel(value, true);
+        pog.setDown2Level(value, false);
+        pog.setDown1Level(value, true);
+        pog.setFifthLevel(value, false);
+        pog.setUp1Level(value, true);
+        pog.setUp2Level(value, false);
+        pog.setAttack(value);
+        pog.setHiCut(value, true);
+        for (const float x : in) {
+            pog.process(x);
+        }
+        for (const auto& record : capture.records()) {
+            ADD_FAILURE() << value << ": " << vlx::testing::describe(record);
         }
     }
 }
