@@ -1042,6 +1042,38 @@ TEST(WaveMorphVoice, ModeChangeAndUnfreeze) {
     EXPECT_FALSE(silent.isFrozen());
 }
 
+// A mode set again is no change: an armed band stays armed. Only a change into "Layer" can
+// unfreeze: a band latched at silence (level 0, below the 0.00005 floor) keeps its latch and its
+// freeze through a change into "Standard" (which only disarms it) and loses both into "Layer".
+TEST(WaveMorphVoice, OnlyAChangeIntoLayerModeCanUnfreeze) {
+    WaveMorphVoice armedBand = makeMorphVoice(440.0f);
+    armedBand.setFreezeMode(1);
+    armedBand.setFreeze(1);
+    ASSERT_TRUE(armedBand.isArmed());
+    armedBand.setFreezeMode(1);
+    EXPECT_TRUE(armedBand.isArmed());
+
+    const struct {
+        int mode;
+        bool latched, frozen;
+    } changes[] = {{0, true, true}, {2, false, false}};
+    for (const auto& c : changes) {
+        WaveMorphVoice voice = makeMorphVoice(440.0f);
+        voice.setFreezeMode(1);
+        voice.setFreeze(1);
+        float env = 0.0f;
+        for (int k = 0; k < 13; ++k) {
+            voice.process(0.0f, env, 1.0f);
+        }
+        ASSERT_TRUE(voice.isFrozen());
+        ASSERT_LE(voice.getLevel(), WaveMorphVoice::kLayerThreshold);
+        voice.setFreezeMode(c.mode);
+        EXPECT_FALSE(voice.isArmed()) << c.mode;
+        EXPECT_EQ(voice.isLatched(), c.latched) << c.mode;
+        EXPECT_EQ(voice.isFrozen(), c.frozen) << c.mode;
+    }
+}
+
 TEST(WaveMorphVoice, EnvSensitivityAtTheTopBand) {
     WaveMorphVoice voice(kFs);
     voice.setBandFreq(1472.97f);

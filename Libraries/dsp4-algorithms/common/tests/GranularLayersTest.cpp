@@ -190,6 +190,21 @@ TEST(GranularVoice, ArpeggioWalksOverTheScaleAndRange) {
         held.nextArpStep();
         EXPECT_EQ(held.getStep(), 5) << n;
     }
+    // A table scale with such a direction repeats the entry where the walk stands, away from the
+    // root too: "Major" "+OCT" walked up twice stands at index 16 (4 semitones) and stays there.
+    GranularVoice standing(kBlock, kRate, 0.1f);
+    standing.setArpScale(2);
+    standing.setArpRange(0);
+    standing.setArpDirection(0);
+    standing.resetArpIndex();
+    standing.nextArpStep();
+    standing.nextArpStep();
+    standing.setArpDirection(3);
+    for (int n = 0; n < 3; ++n) {
+        standing.nextArpStep();
+        EXPECT_EQ(standing.getStep(), 4) << n;
+        EXPECT_EQ(standing.getArpIndex(), 16) << n;
+    }
 }
 
 // A scale change moves no index: "Major" walked up "+2OCT" from its reset to index 20, then

@@ -310,6 +310,41 @@ TEST(Ossiter, ResetStartsTheSweepAfreshAndSilencesTheLine) {
     }
 }
 
+// After a reset a running vibrato plays as a fresh one given the same settings at once, bit for
+// bit on a tone: its sines (the tone sweeps' too), line, tap filters, fed-back taps and all five
+// glides start over (silence alone would hide the tap filters' sweep, the feedback and the wet).
+// A reset restarts the sines' phases, not their rates: the block-rate tone sines step once before
+// the block's first rate reaches them, so the running one turns at the built 0.25 Hz, as the fresh
+// one does, until its reset.
+TEST(Ossiter, AfterAResetItPlaysAToneAsAFreshOneGivenTheSameSettings) {
+    Ossiter used(kBlock, kRate), fresh(kBlock, kRate);
+    std::vector<float> in(kBlock), l(kBlock), r(kBlock), freshL(kBlock), freshR(kBlock);
+    const auto fill = [&in](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.6f * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+        }
+    };
+    setAll(used, 0.25f, 0.9f, 0.8f, 1.0f, 0.3f);
+    for (int b = 0; b < 100; ++b) {
+        fill(b);
+        used.process(in.data(), in.data(), l.data(), r.data());
+    }
+    used.setRate(2.5f, false);
+    used.setDepth(0.5f, false);
+    used.setFdbkLvl(0.6f, false);
+    used.setLRPhase(0.4f, false);
+    used.setWetLvl(0.7f, false);
+    used.reset();
+    setAll(fresh, 2.5f, 0.5f, 0.6f, 0.4f, 0.7f);
+    for (int b = 0; b < 100; ++b) {
+        fill(b);
+        used.process(in.data(), in.data(), l.data(), r.data());
+        fresh.process(in.data(), in.data(), freshL.data(), freshR.data());
+        ASSERT_EQ(l, freshL) << b;
+        ASSERT_EQ(r, freshR) << b;
+    }
+}
+
 // Depth, feedback, phase and wet glide once per block through a one-pole of 5 x blockSize Hz at the
 // sample rate: each block closes the gap to the target by the factor exp(-2 pi 5 blockSize / fs).
 // Wet is read from the mix of a steady input (1) and its steady tap (1.2), depth from the right tap
