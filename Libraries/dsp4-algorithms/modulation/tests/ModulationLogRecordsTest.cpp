@@ -544,4 +544,27 @@ TEST(ModulationLogRecords, PhaserCoreSelectorReportFlushesStandardOutput) {
     }
 }
 
+// The tremolos' knob reports are each followed by a flush of standard output; a knob inside 0..1
+// logs and flushes nothing.
+TEST(ModulationLogRecords, TremoloKnobReportsFlushStandardOutput) {
+    const struct {
+        const char* name;
+        std::function<void(float)> set;
+    } setters[] = {
+        {"harmonic shape", [](float v) { TremoloHarmonic(kBlock, kRate).setLfoShape(v, false); }},
+        {"sine duty", [](float v) { TremoloSine(kBlock, kRate).setDutyCycle(v, false); }},
+        {"sine clip", [](float v) { TremoloSine(kBlock, kRate).setLfoClip(v, false); }},
+        {"sine shape", [](float v) { TremoloSine(kBlock, kRate).setShape(v, false); }},
+        {"vintage duty", [](float v) { TremoloVintage(kBlock, kRate).setDutyCycle(v, false); }},
+        {"vintage attack", [](float v) { TremoloVintage(kBlock, kRate).setAttackRatio(v, false); }},
+        {"vintage release", [](float v) { TremoloVintage(kBlock, kRate).setReleaseRatio(v, false); }},
+    };
+    for (const auto& s : setters) {
+        for (const auto& [knob, flushes] : {std::pair{1.5f, true}, std::pair{-0.5f, true}, std::pair{0.5f, false}}) {
+            EXPECT_EQ(vlx::testing::flushesStandardOutput([&s, knob = knob] { s.set(knob); }), flushes)
+                << s.name << " " << knob;
+        }
+    }
+}
+
 } // namespace

@@ -1180,6 +1180,24 @@ TEST(Tremolo, ResetStartsTheHarmonicAndOnOffTremolosAfresh) {
         ASSERT_EQ(outA, outB) << "gliding, block " << b;
     }
 
+    // Voicing 1 runs its own band filters (189 Hz low-pass, 916 Hz lag): the reset clears those too.
+    TremoloHarmonic usedOne(kBlock, kRate), freshOne(kBlock, kRate);
+    for (TremoloHarmonic* t : {&usedOne, &freshOne}) {
+        setUp(*t, 0.8f);
+        t->setMode(1.0f, true);
+    }
+    for (int b = 0; b < 300; ++b) {
+        fill(b);
+        usedOne.process(in.data(), in.data(), outA.data(), outA.data());
+    }
+    usedOne.reset();
+    for (int b = 0; b < 200; ++b) {
+        fill(b);
+        usedOne.process(in.data(), in.data(), outA.data(), outA.data());
+        freshOne.process(in.data(), in.data(), outB.data(), outB.data());
+        ASSERT_EQ(outA, outB) << "voicing 1, block " << b;
+    }
+
     TremoloVintage vintage(kBlock, kRate);
     TremoloVintage built(kBlock, kRate);
     for (TremoloVintage* t : {&vintage, &built}) {
