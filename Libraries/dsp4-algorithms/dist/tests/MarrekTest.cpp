@@ -603,7 +603,9 @@ TEST(Marrek, TheBlendModeSetsTheInnerGainsAndTheLowMidPeak) {
     expectMode(drive, 1.0f, 1.0f, 0.0f, "side by side again");
 }
 
-// The level taper scales the output: 0.07079 at 0.5, 0.0001 at 0; before it is set, silence.
+// The level taper scales the output: 0.07079 at 0.5, 0.0001 at 0; before it is set, silence. The
+// level is the last factor of each sample, so a set level gives the full output times its taper
+// value, bit for bit.
 TEST(Marrek, LevelScalesTheOutputAndStartsSilent) {
     const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 50);
     Knobs k;
@@ -613,8 +615,8 @@ TEST(Marrek, LevelScalesTheOutputAndStartsSilent) {
     k.level = 0.0f;
     const std::vector<float> least = runOf(k, in);
     for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(half[i], 0.07079f * full[i], 1e-6f) << i;
-        ASSERT_NEAR(least[i], 0.0001f * full[i], 1e-7f) << i;
+        ASSERT_EQ(half[i], 0.07079f * full[i]) << i;
+        ASSERT_EQ(least[i], 0.0001f * full[i]) << i;
     }
     auto unset = std::make_shared<Marrek>(kBlock, kRate);
     EXPECT_EQ(peakOf(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);

@@ -19,6 +19,7 @@
 #include "dynamicRange/NoiseGate/NoiseGate.h"
 #include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 #include "dynamicRange/SlowAttack/SlowAttack.h"
+#include "dynamicRange/Sustain/Sustain.h"
 #include "dynamicRange/UA1176/UA1176.h"
 #include "dynamicRange/VolumeSwell/VolumeSwell.h"
 
@@ -300,6 +301,22 @@ TEST(DynamicsLogRecords, SilentSettingsWriteNoRecord) {
                      cs3->setLevel(knob, false);
                      cs3->process(left.data(), right.data(), left.data(), right.data());
                  }
+             };
+         }},
+        {"Sustain knobs outside their ranges",
+         [] {
+             auto sustain = std::make_shared<Sustain>(kBlock, kRate, 1.0f);
+             return [sustain] {
+                 std::vector<float> block(kBlock, 0.3f);
+                 for (const float knob : {-0.5f, 0.0f, 0.999f, 1.0f, 1.5f}) {
+                     for (const bool immediate : {true, false}) {
+                         sustain->setSensitivity(knob, immediate);
+                         sustain->setOutput(knob, immediate);
+                         sustain->process(block.data(), block.data());
+                     }
+                 }
+                 sustain->reset();
+                 sustain->process(block.data(), block.data());
              };
          }},
     };

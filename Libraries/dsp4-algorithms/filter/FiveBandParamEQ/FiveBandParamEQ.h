@@ -19,7 +19,8 @@
 // A level whose gain is no finite float is refused (an infinite level would make every later
 // output infinite or not a number). Nothing else is limited here. Built with every band a fully bypassed high
 // cut at 1000 Hz, so the equaliser passes its input until the bypasses are first set. One owner
-// thread; process allocates, locks and logs nothing.
+// thread; process allocates and locks nothing; it logs only the shelves' and bells' "Invalid Q
+// Argument" records of a band whose Q is at or below 0, on the blocks that re-tune it.
 class FiveBandParamEQ {
 public:
     FiveBandParamEQ(int blockSize, float sampleRate);

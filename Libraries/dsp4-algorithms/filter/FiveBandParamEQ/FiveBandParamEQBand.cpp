@@ -17,13 +17,6 @@ float sectionFrequency(float freqHz, float sampleRate) {
     return std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
 }
 
-// The Q the sections are given: they would take a Q at or below 0 as 1 themselves, but with a log
-// record; a re-tune runs in the block step on every block of a glide, so their record would flood
-// the log from the audio thread. The Q given to them is the one they would use.
-float sectionQuality(float q) {
-    return q > 0.0f ? q : 1.0f;
-}
-
 // The filter a type selects: 0 low cut, 1 low shelf, 3 high shelf, 4 high cut, any other the bell.
 int filterOf(int type) {
     return type == 0 || type == 1 || type == 3 || type == 4 ? type : 2;
@@ -43,10 +36,10 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     highCut.applyCutoff(freqHz);
     highCut.setQ(q, false);
     const float sectionHz = sectionFrequency(freqHz, sampleRate);
-    const float sectionQ = sectionQuality(q);
-    lowShelf.setAllParameters(gainDb, sectionHz, sectionQ);
-    bell.setAllParameters(gainDb, sectionHz, sectionQ);
-    highShelf.setAllParameters(gainDb, sectionHz, sectionQ);
+    // The Q as it comes: a Q at or below 0 each section takes as 1 itself, with its own record.
+    lowShelf.setAllParameters(gainDb, sectionHz, q);
+    bell.setAllParameters(gainDb, sectionHz, q);
+    highShelf.setAllParameters(gainDb, sectionHz, q);
 }
 
 void FiveBandParamEQBand::setFreq(float freqHz) {
@@ -67,10 +60,9 @@ void FiveBandParamEQBand::setGainDB(float gainDb) {
 void FiveBandParamEQBand::setQ(float q) {
     lowCut.setQ(q, false);
     highCut.setQ(q, false);
-    const float sectionQ = sectionQuality(q);
-    lowShelf.setQ(sectionQ);
-    bell.setQ(sectionQ);
-    highShelf.setQ(sectionQ);
+    lowShelf.setQ(q);
+    bell.setQ(q);
+    highShelf.setQ(q);
 }
 
 void FiveBandParamEQBand::setOrder(int newOrder) {

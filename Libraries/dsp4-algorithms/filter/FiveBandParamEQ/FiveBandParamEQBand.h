@@ -15,9 +15,10 @@
 //
 // Built as a high cut at 1000 Hz, fully bypassed (the band passes its input until its bypass is
 // first cleared). Frequencies reach the shelves and the bell below 0.49 of the sample rate (their
-// state-variable design's tan(pi f / fs) grows without bound towards half the rate) and a Q at or
-// below 0 as 1 (what the sections would make of it themselves, without their log record: the
-// tuning runs in the block routine, which logs nothing). One owner thread; process allocates, locks and logs nothing.
+// state-variable design's tan(pi f / fs) grows without bound towards half the rate); a Q reaches
+// them as it comes, and one at or below 0 each of them takes as 1 with its "Invalid Q Argument"
+// record, on each re-tune that hands it over. One owner thread; process allocates and locks
+// nothing, and logs only those records.
 //
 // The unit's block routine would call this class ParamEQBand and its re-tune setParameters; the
 // band's own names hold (FiveBandParamEQBand, setAll), as the band class names itself and its

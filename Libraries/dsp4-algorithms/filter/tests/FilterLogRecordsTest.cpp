@@ -12,6 +12,8 @@
 #include "filter/CryBaby/CryBabyQ535.h"
 #include "filter/CryBaby/CryBabyV847.h"
 #include "filter/EcFilter/EcFilter.h"
+#include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
+#include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
 #include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"
@@ -44,6 +46,16 @@ void runNotchWithoutQ() {
     notch.setQ(0.0f, true);
     std::vector<float> left(kBlock, 0.1f), right(kBlock, 0.1f);
     notch.process(left.data(), right.data(), left.data(), right.data());
+}
+
+// One block of the five-band equaliser with band 3 a bell at Q 0: the block's re-tune hands the Q as
+// it is to the band's shelves and bell on both sides, each of which takes 1 instead.
+void runFiveBandWithoutQ() {
+    FiveBandParamEQ eq(kBlock, kRate);
+    eq.setFilter3Type(2);
+    eq.setFilter3Q(0.0f, true);
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, 0.1f);
+    eq.process(left.data(), right.data(), left.data(), right.data());
 }
 
 // One stereo block of a cut filter whose resonance is at 0: each section it reaches takes 1 instead.
@@ -115,6 +127,10 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
         {"high-pass without resonance", runWithoutResonance<HighPass>, "Error", "Libraries/dsp4-math/SVHpf", "SVHpf Invalid Q Argument: 0.000000\n", 0, 2},
         {"low-pass without resonance", runWithoutResonance<LowPass>, "Error", "Libraries/dsp4-math/SVLpf", "SVLpf Invalid Q Argument: 0.000000\n", 0, 2},
         {"notch without Q", runNotchWithoutQ, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: 0.000000\n", 0, 2},
+        {"five-band bell without Q: its bells", runFiveBandWithoutQ, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: 0.000000\n", 0, 2},
+        {"five-band bell without Q: its low shelves", runFiveBandWithoutQ, "Error", "Libraries/dsp4-math/SVLowShelf", "SVLowShelf Invalid Q Argument: 0.000000\n", 0, 2},
+        {"five-band bell without Q: its high shelves", runFiveBandWithoutQ, "Error", "Libraries/dsp4-math/SVHighShelf", "SVHighShelf Invalid Q Argument: 0.000000\n", 0, 2},
+        {"five-band band Q below 0", [] { FiveBandParamEQBand(kBlock, kRate).setQ(-1.0f); }, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: -1.000000\n"},
         {"envelope filter level above 1", [] { EcFilter(kBlock, kRate).setLevel(1.5f, false); }, "Warn", kEcFilter, "level out of bounds, 1.500000"},
         {"envelope filter level below 0", [] { EcFilter(kBlock, kRate).setLevel(-0.25f, true); }, "Warn", kEcFilter, "level out of bounds, -0.250000"},
         {"envelope filter damping below 0", [] { EcFilter(kBlock, kRate).setDampingCoef(-0.5f, true); }, "Warn", kEcFilter, "damping out of bounds, -0.500000"},
