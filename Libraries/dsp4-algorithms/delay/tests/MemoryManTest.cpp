@@ -943,6 +943,10 @@ TEST(MemoryManStereo, SeamlessChangeMovesBothTimesWithoutAClearPhase) {
     EXPECT_EQ(counts[3], 441);
     EXPECT_NEAR(single.getLeftClockTarget(), 81920.0f, 0.5f);
     EXPECT_NEAR(single.getRightClockTarget(), 40960.0f, 0.5f);
+    // Both pending times were applied at once where the fade-out ended: each side's clock stands at
+    // its target, where a glide from 16384 Hz would still be under way 441 one-sample blocks later.
+    EXPECT_EQ(single.getLeftClockNow(), single.getLeftClockTarget());
+    EXPECT_EQ(single.getRightClockNow(), single.getRightClockTarget());
 }
 
 TEST(MemoryManStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
