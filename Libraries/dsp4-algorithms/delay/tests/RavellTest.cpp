@@ -354,8 +354,14 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
         const auto k = static_cast<std::size_t>(i);
         ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k]) << i;
     }
-    // A second press with no new overdub takes the same overdub out once more.
+    // Letting undo go takes nothing out: undo acts as it turns on, not as it turns off.
     looper.setUndoOverdub(false);
+    run(looper, size / kBlock + 2, true, seed);
+    for (int i = 0; i < size; i += 17) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k]) << i;
+    }
+    // A second press with no new overdub takes the same overdub out once more.
     looper.setUndoOverdub(true);
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {
