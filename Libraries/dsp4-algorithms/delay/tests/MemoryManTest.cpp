@@ -18,6 +18,7 @@
 #include "delay/MemoryMan/MemoryManBandPass.h"
 #include "delay/MemoryMan/MemoryManStereo.h"
 #include "dsp4-math/BbdDelay.h"
+#include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -304,6 +305,31 @@ TEST(MemoryMan, LevelFeedbackAndDepthFollowTheirTapers) {
     held.setDepth(-1.0f, false);
     EXPECT_EQ(held.getFeedbackTarget(), t20.calc(1.0f));
     EXPECT_EQ(held.getDepthTarget(), t30.calc(0.0f));
+}
+
+// ChrVib switched on without the flag glides the sweep rate from 0.75 Hz towards 4.4 Hz (0.1 s time
+// constant), and the sweep takes every block's rate on its way: the line's clock, sample by sample in
+// one-sample blocks, is a triangle given the glide's rate, the clock and the swing of each block
+// (a sweep that kept to either end of the glide until it arrived would part from it).
+TEST(MemoryMan, TheSweepTakesTheGlidingRateOfEachBlock) {
+    MemoryMan mm(1, kRate);
+    mm.setDelayTime(0.5f, true);
+    mm.setDepth(1.0f, true);
+    mm.setChrVib(false, true);
+    LfoTriangle sweep(0.75f, 0.0f, kRate, 1.0f, 0.0f);
+    float x = 0.0f, y = 0.0f;
+    for (int n = 0; n < 4410; ++n) {
+        if (n == 100) {
+            mm.setChrVib(true, false);
+        }
+        mm.process(&x, &x + 1, &y);
+        sweep.setFreq(mm.getLfoRateNow());
+        sweep.setOffset(16384.0f);
+        sweep.setAmplitude(mm.getSweepAmplitude());
+        ASSERT_EQ(mm.getLineClockRate(), sweep.process()) << n;
+    }
+    EXPECT_GT(mm.getLfoRateNow(), 2.5f); // well on its way, not yet there
+    EXPECT_LT(mm.getLfoRateNow(), 4.0f);
 }
 
 // The sweep runs at 0.75 Hz as built and with ChrVib off, at 4.4 Hz with it on: read from the
@@ -943,6 +969,10 @@ TEST(MemoryManStereo, SeamlessChangeMovesBothTimesWithoutAClearPhase) {
     EXPECT_EQ(counts[3], 441);
     EXPECT_NEAR(single.getLeftClockTarget(), 81920.0f, 0.5f);
     EXPECT_NEAR(single.getRightClockTarget(), 40960.0f, 0.5f);
+    // Both pending times were applied at once where the fade-out ended: each side's clock stands at
+    // its target, where a glide from 16384 Hz would still be under way 441 one-sample blocks later.
+    EXPECT_EQ(single.getLeftClockNow(), single.getLeftClockTarget());
+    EXPECT_EQ(single.getRightClockNow(), single.getRightClockTarget());
 }
 
 TEST(MemoryManStereo, OutputStaysBoundedAndFiniteUnderSetterFuzz) {

@@ -646,6 +646,25 @@ TEST(ModDelay, TheSeamlessFadesScaleTheEchoesAndTheWritesAndARestartFadesOutAfre
         EXPECT_EQ(sample(*delay), 0.25f) << "after the fade";
     }
 
+    // Between two samples (about 11025.5 of them, an interpolator fraction f near 0.5) the fade-out
+    // scales what the interpolator gives, and the interpolator goes on from that faded echo: each
+    // echo is (x + f x - f y)(1 - A), x the line's 0.5 and y the echo before it as it sounded.
+    {
+        std::unique_ptr<ModDelay> delay = filled(11025.5f / kRate);
+        const float d = delay->getDelayTime() * kRate;
+        const float f = std::ceil(d) - d;
+        ASSERT_NEAR(f, 0.5f, 0.01f);
+        delay->setDelayTimeSeamless(0.25f);
+        float a = 0.0f;
+        float previous = 0.5f; // the settled echo of the line
+        for (int k = 0; k < 441; ++k) {
+            const float echo = (0.5f + f * 0.5f - f * previous) * (1.0f - a);
+            ASSERT_EQ(sample(*delay), echo * 1.0f * (1.0f - 0.5f)) << "fade-out between samples " << k;
+            previous = echo;
+            a += step;
+        }
+    }
+
     struct Restart {
         SeamlessTimeChange::Phase phase;
         int samplesInto;

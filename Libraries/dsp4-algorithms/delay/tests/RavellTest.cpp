@@ -108,6 +108,12 @@ TEST(Ravell, ConstructionAndTheClampedControls) {
     EXPECT_EQ(looper.mainBank().voice(0).getNumLoops(), 8);
     looper.setPitchShift(30);
     EXPECT_EQ(looper.mainBank().voice(0).getStep(), 12);
+    // Held to 12 on every voice of both banks: the overdub bank's are built at -12 and move too.
+    for (const GranularLayers* bank : {&looper.mainBank(), &looper.overdubBank()}) {
+        for (int i = 0; i < Ravell::kLayers; ++i) {
+            EXPECT_EQ(bank->voice(i).getStep(), 12) << i;
+        }
+    }
     looper.setMix(1.0f, true);
     EXPECT_NEAR(looper.getDryTarget(), 0.0f, 1e-6f);
     EXPECT_EQ(looper.getWetTarget(), 1.0f);
@@ -354,8 +360,14 @@ TEST(Ravell, OverdubMergesIntoTheFrozenSlicesAndUndoTakesItOut) {
         const auto k = static_cast<std::size_t>(i);
         ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k]) << i;
     }
-    // A second press with no new overdub takes the same overdub out once more.
+    // Letting undo go takes nothing out: undo acts as it turns on, not as it turns off.
     looper.setUndoOverdub(false);
+    run(looper, size / kBlock + 2, true, seed);
+    for (int i = 0; i < size; i += 17) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_EQ(main.voiceRawBuffer(0)[k], before[k]) << i;
+    }
+    // A second press with no new overdub takes the same overdub out once more.
     looper.setUndoOverdub(true);
     run(looper, size / kBlock + 2, true, seed);
     for (int i = 0; i < size; i += 17) {

@@ -35,6 +35,8 @@ public:
     void reset();
 
     float* getInputBuffer() { return input.data(); }
+    // The block size it was built for: the samples of the input buffer the owner fills.
+    int getBlockSize() const { return blockSize; }
     float getRate() const { return rate; }
     float getMinRate() const { return minRate; }
     float getRateRange() const { return rateRange; }

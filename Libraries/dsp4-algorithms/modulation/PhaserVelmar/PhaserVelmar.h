@@ -44,6 +44,8 @@ public:
     void setWetLvl(float knob, bool immediate);
 
     float* getInputBuffer() { return input.data(); }
+    // The block size it was built for: the samples of the input buffer the owner fills.
+    int getBlockSize() const { return blockSize; }
     float getLfoValue() const { return modulationValue; }
     float getRate() const { return rate; }
     // The block-rate smoothers: 0 rate, 1 sweep amplitude, 2 feedback, 3 duty cycle, 4 wave shape,

@@ -729,9 +729,9 @@ double cutoffOfWeight(float weight, double stepRate) {
     return -std::log(1.0 - static_cast<double>(weight)) * stepRate / (2.0 * kPi);
 }
 
-// Both phasers glide their controls once a block through 5 Hz smoothers at the block rate. A new
-// PhaserVelmar starts rate 0.2 Hz, sweep amplitude -0.1, feedback 0.55, duty cycle 0.5, shape 0 and
-// wet 1; the P90's rate smoother starts at 0.1 Hz.
+// Both phasers glide their controls once a block through 5 Hz smoothers at the block rate, and
+// tell the block size they were built for. A new PhaserVelmar starts rate 0.2 Hz, sweep amplitude
+// -0.1, feedback 0.55, duty cycle 0.5, shape 0 and wet 1; the P90's rate smoother starts at 0.1 Hz.
 TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
     for (const int block : {64, 256}) {
         SCOPED_TRACE(block);
@@ -746,6 +746,7 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
         }
         EXPECT_EQ(phaser.getRate(), 0.2f);
         EXPECT_EQ(phaser.getLfoValue(), -0.6f); // the sections' shared coefficient before a block
+        EXPECT_EQ(phaser.getBlockSize(), block); // the samples its owner folds into the input buffer
         // The wave shape's target is 1 for any shape but 0, not the shape itself.
         for (const auto& [shape, target] : {std::pair{0, 0.0f}, std::pair{1, 1.0f}, std::pair{2, 1.0f},
                                             std::pair{-1, 1.0f}, std::pair{7, 1.0f}}) {
@@ -755,6 +756,7 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
             EXPECT_EQ(shaped.getBlockSmoother(4).getTarget(), target) << shape;
         }
         const PhaserP90 p90(block, kRate);
+        EXPECT_EQ(p90.getBlockSize(), block);
         EXPECT_EQ(p90.getRateSmoother().getCurrent(), 0.1f);
         EXPECT_NEAR(cutoffOfWeight(p90.getRateSmoother().getInputWeight(), blockRate), 5.0, 0.05);
 
