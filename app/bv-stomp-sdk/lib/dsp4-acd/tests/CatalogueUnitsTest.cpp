@@ -651,6 +651,14 @@ TEST(CatalogueUnits, AnArchiveLoadsIntoEveryVariantSharingItsControls) {
         {"ACD_MorvelReverb65VibratoCabIRConvRvb", "ACD_MorvelReverb65IvrelVibratoCabIRConvRvb",
          "ACD_MorvelReverbCustom15VibratoCabIRConvRvb"},
         {"ACD_Halvard", "ACD_HalvardCabIR", "ACD_HalvardKV", "ACD_HalvardRW"},
+        {"ACD_Kdz3", "ACD_Kdz3KV", "ACD_Kdz3RW"},
+        {"ACD_HiwattDR103CanMod", "ACD_HiwattDR103CanModCabIR"},
+        {"ACD_Silvertone", "ACD_SilvertoneKV", "ACD_SilvertoneRW"},
+        // The KV Blueline's own volume is "vol", beside its base's "volume": its presets are its own.
+        {"ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR"},
+        {"ACD_BVDrovinV3", "ACD_BVDrovinV3CabIR"},
+        // The KV unit runs its own class over the same seven controls.
+        {"ACD_Uberschall", "ACD_UberschallCabIR", "ACD_UberschallKV", "ACD_UberschallRW"},
         // The effect families that share one control table: the two switched overdrives, the legacy
         // hall and room, the two modulated halls, the two BV halls and the two BV rooms.
         {"ACD_Blumes", "ACD_Plumes"},
