@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -188,6 +189,69 @@ TEST(GraphicEQ7, EveryBandIsLimitedToFifteenDecibels) {
             EXPECT_EQ(run(-20.0f), run(-15.0f)) << "band " << band + 1;
             EXPECT_NE(run(14.9f), run(15.0f)) << "band " << band + 1;
             EXPECT_NE(run(-14.9f), run(-15.0f)) << "band " << band + 1;
+        }
+    }
+}
+
+// Every setter of a seven-band pair reaches both cores with its flag: with the two inputs apart, each
+// side plays bit for bit as a lone core of the voicing given the same call and fed that side's input
+// alone, whether the value jumps or glides (the first blocks are on the glide).
+TEST(GraphicEQ7, EverySetterReachesBothCoresWithItsFlag) {
+    using PairSetter = void (GraphicEQ7Pair::*)(float, bool);
+    using CoreSetter = void (GraphicEQ7::*)(float, bool);
+    const struct {
+        const char* name;
+        PairSetter pair;
+        CoreSetter core;
+        float db;
+    } setters[] = {
+        {"band 1", &GraphicEQ7Pair::setBand1, &GraphicEQ7::setBand1, 9.0f},
+        {"band 2", &GraphicEQ7Pair::setBand2, &GraphicEQ7::setBand2, -9.0f},
+        {"band 3", &GraphicEQ7Pair::setBand3, &GraphicEQ7::setBand3, 9.0f},
+        {"band 4", &GraphicEQ7Pair::setBand4, &GraphicEQ7::setBand4, -9.0f},
+        {"band 5", &GraphicEQ7Pair::setBand5, &GraphicEQ7::setBand5, 9.0f},
+        {"band 6", &GraphicEQ7Pair::setBand6, &GraphicEQ7::setBand6, -9.0f},
+        {"band 7", &GraphicEQ7Pair::setBand7, &GraphicEQ7::setBand7, 9.0f},
+        {"gain", &GraphicEQ7Pair::setGain, &GraphicEQ7::setGain, -9.0f},
+    };
+    const struct {
+        const char* name;
+        std::function<GraphicEQ7Pair*()> make;
+        const GraphicEQ7::BandTable& bands;
+    } voicings[] = {{"bass", [] { return new BVBassGraphicEQ7(kBlock, kRate); }, BVBassGraphicEQ7::kBands},
+                    {"wide", [] { return new BVGraphicEQ7Wide(kBlock, kRate); }, BVGraphicEQ7Wide::kBands}};
+    for (const auto& voicing : voicings) {
+        for (const auto& setter : setters) {
+            for (const bool immediate : {true, false}) {
+                SCOPED_TRACE(std::string(voicing.name) + " " + setter.name + (immediate ? ", at once" : ", gliding"));
+                std::unique_ptr<GraphicEQ7Pair> eq(voicing.make());
+                GraphicEQ7 loneLeft(kBlock, kRate, voicing.bands, 15.0f), loneRight(kBlock, kRate, voicing.bands, 15.0f),
+                    plain(kBlock, kRate, voicing.bands, 15.0f);
+                (eq.get()->*setter.pair)(setter.db, immediate);
+                (loneLeft.*setter.core)(setter.db, immediate);
+                (loneRight.*setter.core)(setter.db, immediate);
+                std::uint32_t seed = 11;
+                bool heard = false;
+                for (int b = 0; b < 8; ++b) {
+                    std::vector<float> inL(kBlock), inR(kBlock);
+                    for (int i = 0; i < kBlock; ++i) {
+                        seed = seed * 1664525u + 1013904223u;
+                        inL[static_cast<std::size_t>(i)] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                        inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+                    }
+                    std::vector<float> outL(kBlock), outR(kBlock), wantL(kBlock), wantR(kBlock), plainR(kBlock);
+                    std::vector<float> l = inL, r = inR, lonelyL = inL, lonelyR = inR, plainIn = inR;
+                    eq->getLeftChannel().process(l.data(), l.data() + kBlock, outL.data());
+                    eq->getRightChannel().process(r.data(), r.data() + kBlock, outR.data());
+                    loneLeft.process(lonelyL.data(), lonelyL.data() + kBlock, wantL.data());
+                    loneRight.process(lonelyR.data(), lonelyR.data() + kBlock, wantR.data());
+                    plain.process(plainIn.data(), plainIn.data() + kBlock, plainR.data());
+                    ASSERT_EQ(outL, wantL) << "left, block " << b;
+                    ASSERT_EQ(outR, wantR) << "right, block " << b;
+                    heard = heard || outR != plainR;
+                }
+                EXPECT_TRUE(heard);
+            }
         }
     }
 }
