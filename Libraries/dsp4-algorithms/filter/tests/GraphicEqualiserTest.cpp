@@ -266,11 +266,11 @@ TEST(GraphicEqualisers, EverySetterReachesBothCoresWithItsFlag) {
 
     using Ten = SideSetter<TenBandEQStereo, TenBandEQ>;
     using Named = void (StereoSetters::*)(float, bool);
-    const Named named[TenBandEQ::kBands] = {
-        &TenBandEQStereo::setGain31Hz, &TenBandEQStereo::setGain62Hz, &TenBandEQStereo::setGain125Hz,
-        &TenBandEQStereo::setGain250Hz, &TenBandEQStereo::setGain500Hz, &TenBandEQStereo::setGain1kHz,
-        &TenBandEQStereo::setGain2kHz, &TenBandEQStereo::setGain4kHz, &TenBandEQStereo::setGain8kHz,
-        &TenBandEQStereo::setGain16kHz};
+    const Named named[TenBandEQ::kBands] = {&TenBandEQStereo::setGain31Hz,  &TenBandEQStereo::setGain62Hz,
+                                            &TenBandEQStereo::setGain125Hz, &TenBandEQStereo::setGain250Hz,
+                                            &TenBandEQStereo::setGain500Hz, &TenBandEQStereo::setGain1kHz,
+                                            &TenBandEQStereo::setGain2kHz,  &TenBandEQStereo::setGain4kHz,
+                                            &TenBandEQStereo::setGain8kHz,  &TenBandEQStereo::setGain16kHz};
     const char* const names[TenBandEQ::kBands] = {"31 Hz", "62 Hz", "125 Hz", "250 Hz", "500 Hz",
                                                   "1 kHz", "2 kHz", "4 kHz",  "8 kHz",  "16 kHz"};
     std::vector<Ten> tenBand;
