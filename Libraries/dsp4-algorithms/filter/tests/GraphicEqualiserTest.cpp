@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -190,6 +191,100 @@ TEST(GraphicEQ7, EveryBandIsLimitedToFifteenDecibels) {
             EXPECT_NE(run(-14.9f), run(-15.0f)) << "band " << band + 1;
         }
     }
+}
+
+// One setter of a stereo equaliser and the same call on one of its cores.
+template <typename Pair, typename Core> struct SideSetter {
+    const char* name;
+    std::function<void(Pair&, bool)> onPair;
+    std::function<void(Core&, bool)> onCore;
+};
+
+// Every setter reaches both cores with its flag: with the two inputs apart, each side plays bit for
+// bit as a lone core given the same call and fed that side's input alone, whether the value jumps
+// or glides (the first blocks are on the glide), and the setting is heard on the right.
+template <typename Pair, typename Core>
+void expectEachSideAsALoneCore(const char* name, const std::function<Pair*()>& make,
+                               const std::function<Core*()>& makeCore,
+                               const std::vector<SideSetter<Pair, Core>>& setters) {
+    for (const auto& setter : setters) {
+        for (const bool immediate : {true, false}) {
+            SCOPED_TRACE(std::string(name) + " " + setter.name + (immediate ? ", at once" : ", gliding"));
+            std::unique_ptr<Pair> eq(make());
+            std::unique_ptr<Core> loneLeft(makeCore()), loneRight(makeCore()), plain(makeCore());
+            setter.onPair(*eq, immediate);
+            setter.onCore(*loneLeft, immediate);
+            setter.onCore(*loneRight, immediate);
+            std::uint32_t seed = 11;
+            bool heard = false;
+            for (int b = 0; b < 8; ++b) {
+                std::vector<float> inL(kBlock), inR(kBlock);
+                for (int i = 0; i < kBlock; ++i) {
+                    seed = seed * 1664525u + 1013904223u;
+                    inL[static_cast<std::size_t>(i)] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                    inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+                }
+                std::vector<float> outL(kBlock), outR(kBlock), wantL(kBlock), wantR(kBlock), plainR(kBlock);
+                std::vector<float> l = inL, r = inR, loneL = inL, loneR = inR, plainIn = inR;
+                eq->getLeftChannel().process(l.data(), l.data() + kBlock, outL.data());
+                eq->getRightChannel().process(r.data(), r.data() + kBlock, outR.data());
+                loneLeft->process(loneL.data(), loneL.data() + kBlock, wantL.data());
+                loneRight->process(loneR.data(), loneR.data() + kBlock, wantR.data());
+                plain->process(plainIn.data(), plainIn.data() + kBlock, plainR.data());
+                ASSERT_EQ(outL, wantL) << "left, block " << b;
+                ASSERT_EQ(outR, wantR) << "right, block " << b;
+                heard = heard || outR != plainR;
+            }
+            EXPECT_TRUE(heard);
+        }
+    }
+}
+
+TEST(GraphicEqualisers, EverySetterReachesBothCoresWithItsFlag) {
+    using Seven = SideSetter<GraphicEQ7Pair, GraphicEQ7>;
+    const auto seven = [](void (GraphicEQ7Pair::*onPair)(float, bool), void (GraphicEQ7::*onCore)(float, bool),
+                          const char* name, float db) {
+        return Seven{name, [=](GraphicEQ7Pair& eq, bool i) { (eq.*onPair)(db, i); },
+                     [=](GraphicEQ7& core, bool i) { (core.*onCore)(db, i); }};
+    };
+    const std::vector<Seven> sevenBand = {
+        seven(&GraphicEQ7Pair::setBand1, &GraphicEQ7::setBand1, "band 1", 9.0f),
+        seven(&GraphicEQ7Pair::setBand2, &GraphicEQ7::setBand2, "band 2", -9.0f),
+        seven(&GraphicEQ7Pair::setBand3, &GraphicEQ7::setBand3, "band 3", 9.0f),
+        seven(&GraphicEQ7Pair::setBand4, &GraphicEQ7::setBand4, "band 4", -9.0f),
+        seven(&GraphicEQ7Pair::setBand5, &GraphicEQ7::setBand5, "band 5", 9.0f),
+        seven(&GraphicEQ7Pair::setBand6, &GraphicEQ7::setBand6, "band 6", -9.0f),
+        seven(&GraphicEQ7Pair::setBand7, &GraphicEQ7::setBand7, "band 7", 9.0f),
+        seven(&GraphicEQ7Pair::setGain, &GraphicEQ7::setGain, "gain", -9.0f),
+    };
+    expectEachSideAsALoneCore<GraphicEQ7Pair, GraphicEQ7>(
+        "BVBassGraphicEQ7", [] { return new BVBassGraphicEQ7(kBlock, kRate); },
+        [] { return new GraphicEQ7(kBlock, kRate, BVBassGraphicEQ7::kBands, 15.0f); }, sevenBand);
+    expectEachSideAsALoneCore<GraphicEQ7Pair, GraphicEQ7>(
+        "BVGraphicEQ7Wide", [] { return new BVGraphicEQ7Wide(kBlock, kRate); },
+        [] { return new GraphicEQ7(kBlock, kRate, BVGraphicEQ7Wide::kBands, 15.0f); }, sevenBand);
+
+    using Ten = SideSetter<TenBandEQStereo, TenBandEQ>;
+    using Named = void (StereoSetters::*)(float, bool);
+    const Named named[TenBandEQ::kBands] = {&TenBandEQStereo::setGain31Hz,  &TenBandEQStereo::setGain62Hz,
+                                            &TenBandEQStereo::setGain125Hz, &TenBandEQStereo::setGain250Hz,
+                                            &TenBandEQStereo::setGain500Hz, &TenBandEQStereo::setGain1kHz,
+                                            &TenBandEQStereo::setGain2kHz,  &TenBandEQStereo::setGain4kHz,
+                                            &TenBandEQStereo::setGain8kHz,  &TenBandEQStereo::setGain16kHz};
+    const char* const names[TenBandEQ::kBands] = {"31 Hz", "62 Hz", "125 Hz", "250 Hz", "500 Hz",
+                                                  "1 kHz", "2 kHz", "4 kHz",  "8 kHz",  "16 kHz"};
+    std::vector<Ten> tenBand;
+    for (int band = 0; band < TenBandEQ::kBands; ++band) {
+        const float db = band % 2 == 0 ? 9.0f : -9.0f;
+        const Named set = named[band];
+        tenBand.push_back({names[band], [=](TenBandEQStereo& eq, bool i) { (eq.*set)(db, i); },
+                           [=](TenBandEQ& core, bool i) { core.setBandGain(band, db, i); }});
+    }
+    tenBand.push_back({"overall", [](TenBandEQStereo& eq, bool i) { eq.setOverallGain(-9.0f, i); },
+                       [](TenBandEQ& core, bool i) { core.setOverallGain(-9.0f, i); }});
+    expectEachSideAsALoneCore<TenBandEQStereo, TenBandEQ>(
+        "TenBandEQStereo", [] { return new TenBandEQStereo(kBlock, kRate); },
+        [] { return new TenBandEQ(kBlock, kRate, TenBandEQ::kOctaveBands); }, tenBand);
 }
 
 // A chain of reference sections built from the equaliser's band rows (frequency, Q), each at the

@@ -823,13 +823,15 @@ TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {
     std::vector<float> in = noise(kBlock, 5u), left(in), right(in);
     flat.process(left.data(), right.data(), left.data(), right.data());
     EXPECT_EQ(left, in);
-    // A Q of 0 (or below) cuts as a Q of 1 does.
-    const auto cutWithQ = [&in](float q) {
+    // A Q of 0 (or below) cuts as a Q of 1 does, on both sides (the right fed a signal of its own).
+    const std::vector<float> inRight = noise(kBlock, 6u);
+    const auto cutWithQ = [&in, &inRight](float q) {
         NotchFilter notch(kBlock, kRate);
         notch.setCutDB(-12.0f, true);
         notch.setQ(q, true);
-        std::vector<float> l(in), r(in);
+        std::vector<float> l(in), r(inRight);
         notch.process(l.data(), r.data(), l.data(), r.data());
+        l.insert(l.end(), r.begin(), r.end());
         return l;
     };
     EXPECT_EQ(cutWithQ(0.0f), cutWithQ(1.0f));
@@ -870,10 +872,11 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
         at.setCutDB(-12.0f, true);
         at.setQ(2.0f, true);
         at.setFc(hz, true);
-        std::vector<float> l = noise(kBlock * 4, 7u), r(l);
+        std::vector<float> l = noise(kBlock * 4, 7u), r = noise(kBlock * 4, 8u);
         for (std::size_t i = 0; i < l.size(); i += kBlock) {
             at.process(l.data() + i, r.data() + i, l.data() + i, r.data() + i);
         }
+        l.insert(l.end(), r.begin(), r.end()); // both sides designed at the held centre
         return l;
     };
     const std::vector<float> atHold = cutAt(0.49f * kRate);
