@@ -604,6 +604,57 @@ TEST_P(CatalogueUnit, ArchiveRoundTripIntoAFreshUnit) {
     }
 }
 
+// Each unit of the group writes its archive with every own control moved off its start; the own
+// controls close the archive in registration order, and every unit of the group reads them back.
+void expectArchivesLoadAcross(const std::vector<std::string>& group) {
+    for (const std::string& writerId : group) {
+        SCOPED_TRACE(writerId);
+        const Documents& docs = documents().at(writerId);
+        std::string failure;
+        const std::vector<AcdParameter> own =
+            ownControls(docs.descriptor, docs.descriptorInfo.at("acdCategory").get<std::string>(), failure);
+        ASSERT_EQ(failure, "");
+        ASSERT_FALSE(own.empty());
+        const std::unique_ptr<IDspUnit> writer = create(writerId);
+        ASSERT_EQ(writer->getName(), writerId);
+        std::vector<std::string> ownIds;
+        for (const AcdParameter& control : own) {
+            IParameter& parameter = *writer->getParameter(control.controlId);
+            apply(parameter, otherValue(control, valueOf(parameter)), false);
+            ownIds.push_back(control.controlId);
+        }
+        DspArchive written;
+        writer->getArchive(written);
+        const std::string text = written.toString();
+        std::vector<std::string> keys;
+        const nlohmann::ordered_json archived = nlohmann::ordered_json::parse(text);
+        for (const auto& entry : archived.items()) {
+            keys.push_back(entry.key());
+        }
+        // A KV model knob that shadows the base's decibel "volume" (the AC30 channels') keeps the
+        // base's place in the archive, as in the round trip above; the other own controls close it.
+        const std::string category = docs.descriptorInfo.at("acdCategory").get<std::string>();
+        std::vector<std::string> closing = ownIds;
+        if (category == "DspUnitACDAmpKV" || category == "DspUnitACDAmpRW") {
+            closing.erase(std::remove(closing.begin(), closing.end(), "volume"), closing.end());
+        }
+        ASSERT_GT(keys.size(), closing.size()) << text;
+        EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<std::ptrdiff_t>(closing.size()), keys.end()),
+                  closing)
+            << "the own controls close the archive, in registration order: " << text;
+        for (const std::string& readerId : group) {
+            SCOPED_TRACE("read into " + readerId);
+            const std::unique_ptr<IDspUnit> reader = create(readerId);
+            ASSERT_EQ(reader->getName(), readerId);
+            DspArchive read{text};
+            reader->setArchive(read);
+            for (const std::string& id : ownIds) {
+                EXPECT_EQ(valueOf(*reader->getParameter(id)), valueOf(*writer->getParameter(id))) << id;
+            }
+        }
+    }
+}
+
 // The variants of one model (and the models of a family that share one control table) keep their
 // own controls under the same keys, after their base's: a preset stored from one variant loads into
 // every other, each own control taking the stored value.
@@ -668,53 +719,54 @@ TEST(CatalogueUnits, AnArchiveLoadsIntoEveryVariantSharingItsControls) {
         {"ACD_BVLargeRoom", "ACD_BVSmallRoom"},
     };
     for (const std::vector<std::string>& group : groups) {
-        for (const std::string& writerId : group) {
-            SCOPED_TRACE(writerId);
-            const Documents& docs = documents().at(writerId);
-            std::string failure;
-            const std::vector<AcdParameter> own =
-                ownControls(docs.descriptor, docs.descriptorInfo.at("acdCategory").get<std::string>(), failure);
-            ASSERT_EQ(failure, "");
-            ASSERT_FALSE(own.empty());
-            const std::unique_ptr<IDspUnit> writer = create(writerId);
-            ASSERT_EQ(writer->getName(), writerId);
-            std::vector<std::string> ownIds;
-            for (const AcdParameter& control : own) {
-                IParameter& parameter = *writer->getParameter(control.controlId);
-                apply(parameter, otherValue(control, valueOf(parameter)), false);
-                ownIds.push_back(control.controlId);
+        expectArchivesLoadAcross(group);
+    }
+}
+
+// Every set of units whose own controls are alike (the same ids, kinds, ranges and lists, in the
+// same order) reads each other's archives as the families above do, so a family that list leaves
+// out is held all the same. The preset-first synths, whose archive rewrites their sound controls
+// from the preset as it loads, are their own, and so are the tap-tempo units, whose archives carry
+// the tap time where the tempo control stands (their archives are held by the tempo units' tests).
+TEST(CatalogueUnits, UnitsWithAlikeOwnControlsReadEachOthersArchives) {
+    // A family's key: each own control's id, kind, range and list, in order.
+    const auto keyOf = [](const std::vector<AcdParameter>& controls) {
+        std::ostringstream key;
+        for (const AcdParameter& c : controls) {
+            key << c.controlId << '|' << c.controlType << '|' << (c.min ? std::to_string(*c.min) : "-") << '|'
+                << (c.max ? std::to_string(*c.max) : "-");
+            for (const std::string& item : c.listItems) {
+                key << '|' << item;
             }
-            DspArchive written;
-            writer->getArchive(written);
-            const std::string text = written.toString();
-            std::vector<std::string> keys;
-            const nlohmann::ordered_json archived = nlohmann::ordered_json::parse(text);
-            for (const auto& entry : archived.items()) {
-                keys.push_back(entry.key());
-            }
-            // A KV model knob that shadows the base's decibel "volume" (the AC30 channels') keeps the
-            // base's place in the archive, as in the round trip above; the other own controls close it.
-            const std::string category = docs.descriptorInfo.at("acdCategory").get<std::string>();
-            std::vector<std::string> closing = ownIds;
-            if (category == "DspUnitACDAmpKV" || category == "DspUnitACDAmpRW") {
-                closing.erase(std::remove(closing.begin(), closing.end(), "volume"), closing.end());
-            }
-            ASSERT_GT(keys.size(), closing.size()) << text;
-            EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<std::ptrdiff_t>(closing.size()), keys.end()),
-                      closing)
-                << "the own controls close the archive, in registration order: " << text;
-            for (const std::string& readerId : group) {
-                SCOPED_TRACE("read into " + readerId);
-                const std::unique_ptr<IDspUnit> reader = create(readerId);
-                ASSERT_EQ(reader->getName(), readerId);
-                DspArchive read{text};
-                reader->setArchive(read);
-                for (const std::string& id : ownIds) {
-                    EXPECT_EQ(valueOf(*reader->getParameter(id)), valueOf(*writer->getParameter(id))) << id;
-                }
-            }
+            key << '\n';
+        }
+        return key.str();
+    };
+    std::map<std::string, std::vector<std::string>> families;
+    for (const auto& [id, docs] : documents()) {
+        if (kPresetFirstArchives.count(id) != 0) {
+            continue;
+        }
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        if (model != nullptr && model->tempo) {
+            continue;
+        }
+        std::string failure;
+        const std::vector<AcdParameter> own =
+            ownControls(docs.descriptor, docs.descriptorInfo.at("acdCategory").get<std::string>(), failure);
+        ASSERT_EQ(failure, "") << id;
+        if (!own.empty()) {
+            families[keyOf(own)].push_back(id);
         }
     }
+    int held = 0;
+    for (const auto& [controls, group] : families) {
+        if (group.size() > 1) {
+            expectArchivesLoadAcross(group);
+            ++held;
+        }
+    }
+    EXPECT_GT(held, 0);
 }
 
 // A preset without any of the unit's keys still initialises every own control, each with the
