@@ -102,7 +102,10 @@ void XFadeDelay::setHold(int mode) {
         if (mode_ == kHeld) {
             return;
         }
-        loopLength_ = std::clamp(static_cast<int>(std::floor(currentDelay_)), 1, ringSize);
+        // Held to the ring before the conversion: a delay past the int range (a time of hours at
+        // the highest rates) would make no int. (At such a delay the loop's step all but stops,
+        // so the held output is the same either way; only the conversion is at stake.)
+        loopLength_ = static_cast<int>(std::clamp(std::floor(currentDelay_), 1.0f, static_cast<float>(ringSize)));
         loopStart_ = wrapRing(static_cast<long long>(ringIndex_) - loopLength_);
         loopPosition_ = 0.0f;
         loopStep_ = static_cast<float>(loopLength_) / std::max(1.0f, std::floor(targetDelay_));
