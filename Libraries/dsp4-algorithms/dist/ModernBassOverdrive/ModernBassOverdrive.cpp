@@ -80,8 +80,9 @@ void ModernBassOverdrive::setLevel(float knob, bool immediate) {
     }
 }
 
-// Drive, blend and presence: a non-finite knob would stay in the smoother (or the presence
-// interpolator's gains) for good and make every later block NaN; the last setting stays.
+// Drive and blend: a non-finite knob would stay in the smoother for good and make every later block
+// NaN; the last setting stays. The presence knob goes to its interpolator as it comes, which holds it
+// to 0..1 with a record (a NaN reads as 0), so no NaN reaches its gains.
 void ModernBassOverdrive::setDrive(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setDrive(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
     if (std::isfinite(knob)) {
@@ -114,9 +115,6 @@ void ModernBassOverdrive::setTreb(float knob, bool immediate) {
 
 void ModernBassOverdrive::setPres(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setPres(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
-    if (std::isnan(knob)) {
-        return;
-    }
     presence.calc(knob, oversampledRate);
     if (immediate) {
         presence.snapGains();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -102,6 +103,10 @@ TEST(ModernBassOverdrive, ToneAndPresenceKnobsPastTheirEndsActAsTheEnds) {
     EXPECT_EQ(run(-0.5f, 1.5f, -0.5f), run(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(run(1.5f, -0.5f, 1.5f), run(1.0f, 0.0f, 1.0f));
     EXPECT_NE(run(1.0f, 0.0f, 1.0f), run(0.0f, 1.0f, 0.0f));
+    // A NaN knob is held like one below the travel: each interpolator reads it as 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(run(nan, nan, nan), run(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(run(0.3f, 0.8f, nan), run(0.3f, 0.8f, 0.0f));
 }
 
 // Drive 0 keeps a 28 dB step in level nearly whole; drive 1 compresses it.
