@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -159,6 +160,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Plumes tone as received", on(&Plumes::setTone, -0.2f), "Debug", "Plumes", "setTone: knob=-0.200, value=0.000, panel=-0.80"},
         {"Octavia built", [] { Octavia(kBlock, kRate); }, "Debug", "RUVO_Octavia", "made it to constructor...."},
         {"Octavia mid gain", on(&Octavia::setMidEqGaindB, 3.0f), "Debug", "RUVO_Octavia", "mid gain is = 3.000000 dB"},
+        {"Octavia mid gain NaN, as passed", on(&Octavia::setMidEqGaindB, std::nanf("")), "Debug", "RUVO_Octavia", "mid gain is = nan dB"},
         {"Octavia fuzz", on(&Octavia::setFuzz, 1.0f), "Debug", "RUVO_Octavia", "fuzz is = 1.000000"},
         {"Octavia fuzz tapered", on(&Octavia::setFuzz, 0.5f), "Debug", "RUVO_Octavia", "fuzz is = 0.300000"},
         {"Octavia level", on(&Octavia::setLevel, 1.0f), "Debug", "RUVO_Octavia", "volume is = 0.100000"},
