@@ -144,14 +144,15 @@ template <typename Unit> void expectProcessMonoHook(const char* name) {
 // (the sum in float, halved in double and rounded to float) into the algorithm's input buffer, the
 // algorithm from there into the left output, copied to the right. Only the sum of the inputs counts: swapped inputs, or the
 // sum on one input alone, give the same block, and it is the algorithm's own run over the average.
+// A right input that is the negated left one leaves the algorithm's input buffer all zeros.
 template <typename Unit, typename Algorithm>
 void expectAverageIntoLeftHook(const char* name, const std::vector<const char*>& knobs,
                                const std::function<void(Algorithm&)>& initialise) {
     SCOPED_TRACE(name);
     constexpr int frames = 64;
-    Probe<Unit> unit(frames), swapped(frames), oneSided(frames);
+    Probe<Unit> unit(frames), swapped(frames), oneSided(frames), cancelled(frames);
     Algorithm reference(frames, kSampleRate, 1.0f);
-    for (Probe<Unit>* u : {&unit, &swapped, &oneSided}) {
+    for (Probe<Unit>* u : {&unit, &swapped, &oneSided, &cancelled}) {
         for (const char* id : knobs) {
             u->template init<float>(id, 0.7f);
         }
@@ -179,6 +180,14 @@ void expectAverageIntoLeftHook(const char* name, const std::vector<const char*>&
         oneSided.block(sum, zero, otherL, otherR);
         EXPECT_EQ(otherL, outL) << "block " << b;
         EXPECT_EQ(otherR, outL) << "block " << b;
+        std::vector<float> negated(frames);
+        for (int i = 0; i < frames; ++i) {
+            negated[i] = -inL[i];
+        }
+        cancelled.block(inL, negated, otherL, otherR);
+        const float* fed = cancelled.getAlgorithm().getInputBuffer();
+        EXPECT_EQ(std::vector<float>(fed, fed + frames), zero) << "inputs that cancel, block " << b;
+        EXPECT_EQ(otherR, otherL) << "inputs that cancel, block " << b;
     }
 }
 
