@@ -16,6 +16,12 @@ std::mutex gCapturesMutex;
 std::vector<LogCapture*> gCaptures; // the live captures, under gCapturesMutex
 std::atomic<int> gLiveCaptures{0};
 
+// Whether the record has this level, source and text, and this line unless it is 0.
+bool matches(const LogRecord& r, const std::string& level, const std::string& source, const std::string& text,
+             int line) {
+    return r.level == level && r.source == source && r.text == text && (line == 0 || r.line == line);
+}
+
 void keepEverywhere(LogRecord record) {
     const std::lock_guard<std::mutex> lock(gCapturesMutex);
     for (LogCapture* capture : gCaptures) {
@@ -59,7 +65,7 @@ std::string describe(const LogRecord& record) {
 ::testing::AssertionResult holdsRecord(const std::vector<LogRecord>& records, const std::string& level,
                                        const std::string& source, const std::string& text, int line) {
     for (const LogRecord& r : records) {
-        if (r.level == level && r.source == source && r.text == text && (line == 0 || r.line == line)) {
+        if (matches(r, level, source, text, line)) {
             return ::testing::AssertionSuccess();
         }
     }
@@ -82,11 +88,11 @@ void expectRecords(const std::vector<ExpectedRecord>& cases) {
         if (!held || c.times == 0) {
             continue;
         }
-        const auto matches = std::count_if(records.begin(), records.end(), [&c](const LogRecord& r) {
-            return r.level == c.level && r.source == c.source && r.text == c.text && (c.line == 0 || r.line == c.line);
+        const auto count = std::count_if(records.begin(), records.end(), [&c](const LogRecord& r) {
+            return matches(r, c.level, c.source, c.text, c.line);
         });
-        EXPECT_EQ(matches, c.times) << c.name << ": " << describe({c.level, c.source, c.line, c.text})
-                                    << " logged " << matches << " times, not " << c.times;
+        EXPECT_EQ(count, c.times) << c.name << ": " << describe({c.level, c.source, c.line, c.text}) << " logged "
+                                  << count << " times, not " << c.times;
     }
 }
 
