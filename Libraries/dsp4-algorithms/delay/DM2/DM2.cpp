@@ -43,10 +43,10 @@ void DM2::applyDelayTime(float seconds, bool immediate) {
     // The time is taken as it comes and its clock goes to the smoother as the law gives it; the line
     // holds the smoothed clock to 5000..475000 Hz. Only a clock that is no finite number, which the
     // smoother would never leave, is held: a NaN time, and 0, whose clock 4096/(2t) has no bound,
-    // take the fastest clock the line accepts, a tiny negative one the slowest. The extra delay
-    // never exceeds the fractional line: held here, once, rather than clamped and logged by the
-    // fractional line on every sample from the audio thread (the unit's 1.5 s limit never reaches
-    // it).
+    // take the fastest clock the line accepts, a tiny negative one the slowest. The extra delay goes
+    // on as it comes: past 2.31 s the fractional line holds its read to its 2 fs samples and reports
+    // it (the unit's 1.5 s limit never reaches it). Only an infinite time, whose extra delay the
+    // smoother would never leave, is held to the fractional line's longest.
     const float t = std::isnan(seconds) ? 0.0f : seconds;
     const float ms = 1000.0f * t;
     float position = 1.0f;
@@ -59,8 +59,10 @@ void DM2::applyDelayTime(float seconds, bool immediate) {
             clockHz = t < 0.0f ? BbdDelay::kMinClockHz : BbdDelay::kMaxClockHz;
         }
     } else {
-        extra = std::min((ms - 1000.0f * kLineLimitSec) / 1000.0f * sampleRate,
-                         static_cast<float>(extension.getMaxDelay()));
+        extra = (ms - 1000.0f * kLineLimitSec) / 1000.0f * sampleRate;
+        if (!std::isfinite(extra)) {
+            extra = static_cast<float>(extension.getMaxDelay());
+        }
     }
     shelfGainDb = shelfTaper.calc(position);
     outputCutoffHz = cutoffTaper.calc(position);

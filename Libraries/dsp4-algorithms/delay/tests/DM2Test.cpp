@@ -80,6 +80,8 @@ TEST(DM2, DelayTimeMapsOntoClockExtraDelayShelfAndCutoff) {
         {0.5f, 6606.4517f, 6606.4517f, 0.19f * kRate, -15.0f, 20000.0f},
         {1.0f, 6606.4517f, 6606.4517f, 0.69f * kRate, -15.0f, 20000.0f},
         {2.0f, 6606.4517f, 6606.4517f, 1.69f * kRate, -15.0f, 20000.0f},
+        // Past 2.31 s the extra delay is asked of the fractional line as it comes; the line holds it.
+        {3.0f, 6606.4517f, 6606.4517f, 2.69f * kRate, -15.0f, 20000.0f},
         {0.002f, 1024000.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},          // the line holds the request at its limit
         {-0.5f, -4096.0f, 5000.0f, 0.0f, -2.0f, 4000.0f},               // and a negative one at its floor
         {kNaN, 475000.0f, 475000.0f, 0.0f, -2.0f, 4000.0f},             // no time is the shortest delay

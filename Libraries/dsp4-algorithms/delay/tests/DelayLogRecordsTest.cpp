@@ -17,6 +17,7 @@
 #include "delay/BVDelayFilter/BVDelayFilterStereo.h"
 #include "delay/BVPingPong/BVPingPong.h"
 #include "delay/BVReverse/BVReverse.h"
+#include "delay/DM2/DM2.h"
 #include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Ducking/Ducking.h"
 #include "delay/EchoMachine/EchoMachine.h"
@@ -77,6 +78,12 @@ template <typename Delay> void filterSeamlessTo(float seconds) {
 }
 
 // One sample of an echo machine whose time has jumped to the given seconds.
+void dm2At(float seconds) {
+    DM2 dm2(kBlock, kRate);
+    dm2.setDelayTime(seconds, true);
+    dm2.process(0.0f);
+}
+
 void echoMachineAt(float seconds) {
     EchoMachine echo(kBlock, kRate);
     echo.setDelayTime(seconds, true);
@@ -230,6 +237,8 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
         {"StereoFilter left set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f).setDelayTimeLeft(2.0f, true); }, "Error", kDelay + "DelayFilter/StereoFilter", "newDelayTime<=maxDlyTime"},
         // The echo machine takes its time unclamped: its 1.6 s line reports a read past either end.
         {"EchoMachine time past its line", [] { echoMachineAt(2.0f); }, "Error", "Libraries/dsp4-math/FractionalDelay", "Delay out of bounds, increase the size of the delay buffer"},
+        // So does the DM2 its extra delay: past 2.31 s its 2 fs fractional line reports the read.
+        {"DM2 time past its line", [] { dm2At(3.0f); }, "Error", "Libraries/dsp4-math/FractionalDelay", "Delay out of bounds, increase the size of the delay buffer"},
         {"EchoMachine time below 0", [] { echoMachineAt(-0.5f); }, "Error", "Libraries/dsp4-math/FractionalDelay", "Attempted to use a delay less than 0 samples"},
         {"TapeLite time past its line", [] { TapeLite(kBlock, kRate, 1.0f).setDelayTime(2.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "req delay time larger than max"},
         {"TapeLite spread below 0", [] { TapeLite(kBlock, kRate, 1.0f).setStereoSpread(-1.0f, false); }, "Error", kDelay + "TapeLite/TapeLite", "spread>=0.0f"},
