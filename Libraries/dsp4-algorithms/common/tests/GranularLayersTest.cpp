@@ -1888,9 +1888,13 @@ TEST(GranularVoice, AnOverdubOfAnotherLengthIsWindowedBeforeItIsAdded) {
         }
         for (int i = 0; i < size; i += 11) {
             const auto k = static_cast<std::size_t>(i);
-            // Undo subtracts the overdub back out of the sums, which rounds: (a + b) - b is a only to rounding.
-            ASSERT_NEAR(v.getRawBuffer()[k], raw[k], 1e-6f) << "length " << c.length << " index " << i;
-            ASSERT_NEAR(v.getWindowedBuffer()[k], windowed[k], 1e-6f) << "length " << c.length << " index " << i;
+            // Undo subtracts the very windowed overdub the add pass added, bit for bit: (a + b) - b,
+            // which is a only to rounding.
+            const float added =
+                i < c.windowLength ? window.windowGain(overdubRaw[k], i, static_cast<float>(c.windowLength)) : 0.0f;
+            ASSERT_EQ(v.getRawBuffer()[k], (raw[k] + added) - added) << "length " << c.length << " index " << i;
+            ASSERT_EQ(v.getWindowedBuffer()[k], (windowed[k] + added) - added)
+                << "length " << c.length << " index " << i;
         }
     }
 }
