@@ -16,7 +16,8 @@
 // as the delay grows, between a compressor and an expander, a fixed voicing (15 Hz high-pass,
 // +7 dB bell at 1500 Hz, 2 kHz low-pass, a high shelf), a soft clipper and a feedback loop with a
 // 10 Hz DC blocker. The line covers up to 310 ms (clock 6606.45 Hz); a linear fractional delay of
-// 2·fs samples adds the rest, so times up to 2.31 s are heard. Shorter times brighten the echo:
+// 2·fs samples adds the rest, so times up to 2.31 s are heard (a longer one the fractional delay
+// holds there and reports, each sample it is read). Shorter times brighten the echo:
 // the shelf goes from -15 dB at 310 ms to -2 dB at 30 ms and the output low-pass from 20 kHz to
 // 4 kHz.
 //
@@ -26,7 +27,8 @@
 // (its 5000 Hz floor), an infinite one the longest in all.
 //
 // Built by the owning unit on its worker thread (the lines are allocated there); setters and
-// process run on the audio thread and allocate, lock and log nothing.
+// process run on the audio thread and allocate and lock nothing; only a time past 2.31 s, which the
+// unit never asks for, is logged by the fractional delay.
 class DM2 {
 public:
     static constexpr int kStages = 4096;
