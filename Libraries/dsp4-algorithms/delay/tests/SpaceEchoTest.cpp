@@ -682,6 +682,109 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
     EXPECT_GE(dropOuts, 2);
 }
 
+// Wow and flutter at 0: the tape runs at the smoothed delay time exactly, the flutter and the
+// drop-out bump weighed away, and no drop-out reaches the echoes (the share e x wf is 0), though the
+// draw still flips the drop-out several times over the run. Bit for bit against the tape stepped at
+// the time itself, with the heads' sum going to the tone stack uncoloured.
+TEST(SpaceEcho, WithoutWowAndFlutterTheTapeRunsAtTheDelayTimeAndNoDropOutSounds) {
+    constexpr float kTime = 0.3f;
+    SpaceEcho echo(kBlock, kRate);
+    echo.setMode(6);
+    echo.setSustain(0.6f, true);
+    echo.setRecordLevel(0.9f, true);
+    echo.setMix(0.7f, true);
+    echo.setNoiseLevel(0.0f, true);
+    echo.setWowFlutter(0.0f, true);
+    echo.setDelayTime(kTime, true);
+    echo.setBass(0.3f, true);
+    echo.setTreble(0.6f, true);
+    SpaceEchoTapeDelay tape(kRate);
+    tape.setMode(6);
+    tape.setNoiseLevel(0.0f);
+    tape.setNoiseEnable(1.0f);
+    SpaceEchoToneStack tone(kBlock, kRate);
+    tone.setBass(0.3f, true);
+    tone.setTreble(0.6f, true);
+    MNTaper mix("t35", 0.5f);
+    float dry = 0.0f;
+    float wet = 0.0f;
+    mix.calc(0.7f, dry, wet);
+    RandomUniform draws(-4.0f, 4.0f);
+
+    std::uint32_t seed = 777u;
+    std::vector<float> in(kBlock), out(kBlock), wetBlock(kBlock);
+    int dropOuts = 0;
+    for (int b = 0; b < 8000; ++b) {
+        for (float& x : in) {
+            seed = seed * 1664525u + 1013904223u;
+            x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+        echo.process(in.data(), out.data());
+        for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+            tape.setHeadFeedback(j, 0.6f);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            dropOuts += draws.next() > 3.9999f ? 1 : 0;
+            ASSERT_EQ(echo.getCurrentDelaySec(), kTime);
+            tape.setDelayTime(kTime);
+            float heads[SpaceEchoTapeDelay::kHeads] = {};
+            tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)], heads);
+            wetBlock[static_cast<std::size_t>(i)] = heads[0] + heads[1] + heads[2];
+        }
+        tone.process(wetBlock.data(), wetBlock.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(out[k], wet * wetBlock[k] + dry * in[k]) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_GE(dropOuts, 2);
+}
+
+// A record level of 0 with sustain above 0: what is on the tape goes on circulating, and nothing
+// new is recorded, so from the switch on the echo plays exactly as a twin whose input fell silent
+// there (all wet, so the dry input does not sound either).
+TEST(SpaceEcho, ARecordLevelOfZeroKeepsTheEchoCirculatingAndRecordsNothingNew) {
+    const auto make = [] {
+        auto echo = std::make_unique<SpaceEcho>(kBlock, kRate);
+        echo->setMode(2);
+        echo->setSustain(0.7f, true);
+        echo->setRecordLevel(1.0f, true);
+        echo->setMix(1.0f, true);
+        echo->setNoiseLevel(0.0f, true);
+        echo->setWowFlutter(0.5f, true);
+        echo->setDelayTime(0.1f, true);
+        echo->setBass(0.5f, true);
+        echo->setTreble(0.5f, true);
+        return echo;
+    };
+    const std::unique_ptr<SpaceEcho> muted = make();
+    const std::unique_ptr<SpaceEcho> silenced = make();
+    const std::vector<float> loud = delaytest::noise(kBlock * 1000, 41u);
+    const std::vector<float> silence(kBlock, 0.0f);
+    std::vector<float> a(kBlock), b(kBlock);
+    constexpr int kSwitch = 20;
+    float late = 0.0f;
+    for (int block = 0; block < 1000; ++block) {
+        if (block == kSwitch) {
+            muted->setRecordLevel(0.0f, true);
+        }
+        const float* in = loud.data() + static_cast<std::ptrdiff_t>(block) * kBlock;
+        muted->process(in, a.data());
+        silenced->process(block < kSwitch ? in : silence.data(), b.data());
+        ASSERT_EQ(muted->getDryGlide().getCurrent(), 0.0f);
+        if (block >= kSwitch) {
+            ASSERT_EQ(a, b) << "block " << block;
+        }
+        // Nine tenths of a second after the switch the echoes still sound.
+        if (block >= kSwitch + 620 && block < kSwitch + 690) {
+            for (const float y : a) {
+                late = std::max(late, std::fabs(y));
+            }
+        }
+    }
+    EXPECT_GT(late, 1e-3f);
+}
+
 // A seamless change against its steps written out: over 441 samples the tape takes the recorded
 // input times 1 - f and the echoes sound times 1 - f, f stepping by 1/441; at the end of the
 // fade-out the record and playback filters, the flutter sine, its wander, the drop-out envelope
