@@ -421,19 +421,34 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
 // One sample at a time, bit for bit against the chain built from its figures: x the mean of the two inputs,
 // the four stages at the corners the vibrato reports, vibrato y or chorus 0.58 x + 0.42 y, then
 // the +2 dB shelves at 150 and 170 Hz and the bells at 2350, 3440, 250, 860 and 6250 Hz, their
-// gains 2c, 1.6c, 0.6c, 0.5c, 2c and c with the built voicing c = 0.5 (the 170 Hz shelf keeps +2 dB), the 10 Hz DC blocker, the 6 kHz
+// gains 2c, 1.6c, 0.6c, 0.5c, 2c and c with the voicing c (the 170 Hz shelf keeps +2 dB), the 10 Hz DC blocker, the 6 kHz
 // high-cut (input buffer mode 1, as built; mode 0 leaves it out) and the gain: volume -5 dB x mode
 // gain (1.995 chorus, 1.139 vibrato) x 10^(-c/20). A buffer mode past 1 leaves the switch as it is.
+// The voicing as built (both knobs 0.5: c = 0.5) in every mode, and at two more points of its law, where
+// a gain fixed at its c = 0.5 figure would show: intensity 0 above half speed (c = 0, every bell and the
+// 150 Hz shelf at 0 dB) and both knobs full (c = 1).
 TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
-    for (const auto& [mode, bufferMode] : {std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}}) {
+    struct Case {
+        int mode;
+        int bufferMode;
+        float intensity; // below 0: the knobs as built
+        float speed;
+        float c;
+    };
+    for (const auto& [mode, bufferMode, intensity, speed, c] :
+         {Case{1, 1, -1.0f, -1.0f, 0.5f}, Case{0, 1, -1.0f, -1.0f, 0.5f}, Case{1, 0, -1.0f, -1.0f, 0.5f},
+          Case{0, 0, -1.0f, -1.0f, 0.5f}, Case{1, 1, 0.0f, 0.8f, 0.0f}, Case{0, 1, 1.0f, 1.0f, 1.0f}}) {
         UniVibe vibe(1, kRate);
         vibe.setMode(mode);
+        if (intensity >= 0.0f) {
+            vibe.setIntensity(intensity, true);
+            vibe.setSpeed(speed, true);
+        }
         if (bufferMode == 0) {
             vibe.setInputBufferMode(0);
         }
         vibe.setInputBufferMode(2);
         vibe.setInputBufferMode(-1);
-        const float c = 0.5f;
         const struct {
             float lowGain;
             float highGain;
@@ -478,7 +493,7 @@ TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
             }
             dcBlocker.processHighPass(&z, &z + 1, &z);
             z = (bufferMode == 1 ? highCut.process(z) : z) * gain;
-            ASSERT_EQ(l, z) << "mode " << mode << " buffer mode " << bufferMode << " at " << n;
+            ASSERT_EQ(l, z) << "mode " << mode << " buffer mode " << bufferMode << " voicing " << c << " at " << n;
             ASSERT_EQ(l, r);
         }
     }
