@@ -93,7 +93,7 @@ TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay)
     core.prepare(96000.0f);
     EXPECT_NEAR(core.baseDelay[0], 9600.0f, 0.01f);
     EXPECT_NEAR(core.baseDelay[7], std::pow(2.0f, 7.0f / 8.0f) * 9600.0f, 0.01f);
-    EXPECT_EQ(core.lines[7].size(), 65536u); // at least 2 x 16,898 + 4
+    EXPECT_EQ(core.lines[7].size(), 65536u); // at least int(2 x 17,606.5) + 4
     // The base delay and the feedback as given: at 50 ms line 0 sits at 2205 samples, line 7 at
     // 2^(7/8) x 2205 = 4044.0, in lines of 8192 (at least 2 x 4044.0 + 4).
     const diffusefdn::DiffuseFdnReverb shorter(kRate, 50.0f, 0.5f);
