@@ -81,10 +81,13 @@ DSP4_ALWAYS_INLINE inline float AutoSwellDelay::readSamples(float delaySec, floa
 }
 
 // The new time is applied at the end of the fade-out, with the filters emptied, so the lines
-// clear silently.
+// clear silently. A fade ends when the float sum of its steps is at least 1, not within half a
+// step of 1 as SeamlessTimeChange::fadeEnds has it for other delays: 441 samples at 44,100 Hz and
+// 480 at 48,000 Hz alike, but one more than floor(0.01 fs) where the sum stops a rounding short
+// of 1 (221 at 22,050 Hz, 961 at 96,000 Hz).
 DSP4_ALWAYS_INLINE inline void AutoSwellDelay::stepFade() {
     fadePosition += fadeStep;
-    if (!SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
+    if (fadePosition < 1.0f) {
         return;
     }
     fadePosition = 0.0f;

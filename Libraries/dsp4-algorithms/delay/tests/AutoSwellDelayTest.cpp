@@ -626,9 +626,9 @@ TEST(AutoSwellDelay, ControlsPastTheirEndsTakeTheirEndsValues) {
     EXPECT_NE(shelves(1.0f), shelves(0.5f));
 }
 
-// Each fade takes floor(0.01 fs) steps of 1 / floor(0.01 fs) (441 samples at 44,100 Hz, 480 at
-// 48,000 Hz, 441 at 44,171 Hz where 0.01 fs is 441.71; 220 at 22,050 Hz and 960 at 96,000 Hz, where
-// the float sum of the steps stops a rounding short of 1); the clear empties a line of
+// Each fade steps by 1 / floor(0.01 fs) until the float sum of the steps is at least 1 (441 samples
+// at 44,100 Hz, 480 at 48,000 Hz, 441 at 44,171 Hz where 0.01 fs is 441.71; 221 at 22,050 Hz and 961
+// at 96,000 Hz, where floor(0.01 fs) steps stop a rounding short of 1); the clear empties a line of
 // int(1.6 fs) + 1 cells 512 a sample (138 samples at 44,100 Hz, 151 at 48,000 Hz, 139 at 44,171 Hz,
 // whose 70673.6 is cut to 70673, 69 at 22,050 Hz and 301 at 96,000 Hz).
 TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
@@ -636,7 +636,7 @@ TEST(AutoSwellDelay, ASeamlessChangeClearsSilentlyBetweenTheFades) {
         float rate;
         int fade, clear;
     } rates[] = {
-        {kRate, 441, 138}, {48000.0f, 480, 151}, {44171.0f, 441, 139}, {22050.0f, 220, 69}, {96000.0f, 960, 301}};
+        {kRate, 441, 138}, {48000.0f, 480, 151}, {44171.0f, 441, 139}, {22050.0f, 221, 69}, {96000.0f, 961, 301}};
     for (const auto& r : rates) {
     SCOPED_TRACE(r.rate);
     AutoSwellDelay delay(1, r.rate); // one sample a call, to watch the phases
