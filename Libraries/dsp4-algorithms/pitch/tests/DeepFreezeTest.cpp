@@ -495,18 +495,27 @@ TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {
 
 // Mode 2, armed, with an endless decay: each new note is captured a quarter second after its
 // attack and held over the silence that follows.
-// FreezePitch transposes the held sound: a 220 Hz note captured at +12 holds at 440 Hz. In the
-// automatic mode a disarmed freeze (1) lets onsets change nothing: a note played then is not held.
+// FreezePitch transposes the held sound by 2^(n / 12): a 220 Hz note captured at +12 holds at
+// 440 Hz, and an 880 Hz note captured at -24 (the unit's default) at 220 Hz. In the automatic mode
+// a disarmed freeze (1) lets onsets change nothing: a note played then is not held.
 TEST(DeepFreeze, TheFreezePitchTransposesTheHeldSoundAndADisarmedAutoModeHoldsNothing) {
-    DeepFreeze up = makeFreeze(0);
-    up.setFreezePitch(12);
-    run(up, 22050, 220.0);
-    up.setFreeze(1); // 0 -> 1: captured at the next sample
-    const std::vector<float> held = run(up, 44100, 0.0);
-    const std::vector<float> late(held.begin() + 22050, held.end());
-    EXPECT_GT(powerAt(late, 440.0), 1e-4);
-    EXPECT_GT(powerAt(late, 440.0), 20.0 * powerAt(late, 220.0));
-    EXPECT_LT(std::fabs(strongestCentsFrom(late, 440.0)), 20.0);
+    struct Transposition {
+        int semitones;
+        double playedHz;
+        double heldHz;
+    };
+    for (const Transposition& t : {Transposition{12, 220.0, 440.0}, Transposition{-24, 880.0, 220.0}}) {
+        SCOPED_TRACE(t.semitones);
+        DeepFreeze shifted = makeFreeze(0);
+        shifted.setFreezePitch(t.semitones);
+        run(shifted, 22050, t.playedHz);
+        shifted.setFreeze(1); // 0 -> 1: captured at the next sample
+        const std::vector<float> held = run(shifted, 44100, 0.0);
+        const std::vector<float> late(held.begin() + 22050, held.end());
+        EXPECT_GT(powerAt(late, t.heldHz), 1e-4);
+        EXPECT_GT(powerAt(late, t.heldHz), 20.0 * powerAt(late, t.playedHz));
+        EXPECT_LT(std::fabs(strongestCentsFrom(late, t.heldHz)), 20.0);
+    }
 
     DeepFreeze disarmed = makeFreeze(2);
     disarmed.setDecayTime(1.0f);
