@@ -937,11 +937,13 @@ template <typename Unit> void expectSidesApart(const char* name) {
 // keeps its sides apart plays swapped inputs otherwise, so a hook that swapped them fails; one that
 // makes the inputs' average itself plays what that average on both sides plays, not a 0.6/0.4 mix
 // or the plain sum, so a hook that fed one input twice or summed them fails. An algorithm that
-// works the average in double hears the float average to within its rounding.
+// works the average in double hears the float average to within its rounding. A unit that is silent
+// until its switches are set is readied by `ready` as well.
 enum class Feed { inputs, swapped, average, unevenMix, sum };
 enum class Sides { apart, averaged, averagedInDouble };
 
-template <typename Unit, Sides sides> void expectTheHookHandsItsAlgorithmTheFourPointers(const char* name) {
+template <typename Unit, Sides sides, void (*ready)(Probe<Unit>&) = nullptr>
+void expectTheHookHandsItsAlgorithmTheFourPointers(const char* name) {
     SCOPED_TRACE(name);
     constexpr int kBlocks = 300;
     const auto inputAt = [](Feed feed, int side, int n) {
@@ -966,6 +968,9 @@ template <typename Unit, Sides sides> void expectTheHookHandsItsAlgorithmTheFour
     const auto run = [&](Call call, Feed feed) {
         Probe<Unit> unit;
         setKnobsToSevenTenths(unit);
+        if constexpr (ready != nullptr) {
+            ready(unit);
+        }
         std::vector<float> out;
         for (int block = 0; block < kBlocks; ++block) {
             std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames, 99.0f), outR(kFrames, 99.0f);
@@ -1011,6 +1016,12 @@ template <typename Unit, Sides sides> void expectTheHookHandsItsAlgorithmTheFour
     }
 }
 
+// The EPBooster's boost and bright stages are silent until their switches are first set.
+void switchesThrown(Probe<ACD_EPBooster>& unit) {
+    dynamic_cast<Parameter<int>&>(*unit.getParameter("boost")).init(1);
+    dynamic_cast<Parameter<int>&>(*unit.getParameter("bright")).init(1);
+}
+
 TEST(EffectBlockHooks, TheStereoFormHooksHandTheirAlgorithmsTheFourPointers) {
     const struct {
         const char* unit;
@@ -1024,6 +1035,7 @@ TEST(EffectBlockHooks, TheStereoFormHooksHandTheirAlgorithmsTheFourPointers) {
     {"ACD_BoilerPlateStereoFilter", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateStereoFilter, Sides::apart>},
     {"ACD_BoilerPlateTapeLite", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BoilerPlateTapeLite, Sides::apart>},
     {"ACD_Boost", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Boost, Sides::apart>},
+    {"ACD_EPBooster", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_EPBooster, Sides::averaged, &switchesThrown>},
     {"ACD_Cirrostratus", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Cirrostratus, Sides::apart>},
     {"ACD_CirrostratusLite", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CirrostratusLite, Sides::apart>},
     {"ACD_CloudReverb", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CloudReverb, Sides::apart>},
