@@ -1352,7 +1352,7 @@ TEST(TempoUnits, AFreeTimeOrRateComesBackFromTheArchive) {
 
 // The tempo units of a family that list the same controls and tempo bounds keep one preset form:
 // a preset saved from either loads into the other with every control, the tempo and the division
-// as stored, so the reader writes the writer's archive back. The times sit near the top of their
+// as stored, so the reader writes the writer's archive back, bit for bit. The times sit near the top of their
 // range, where bounds of their own would show; with a division the time is the division's.
 TEST(TempoUnits, APresetLoadsIntoTheFamilyMemberListingTheSameControls) {
     const std::vector<std::pair<std::string, std::string>> families{
@@ -1395,17 +1395,8 @@ TEST(TempoUnits, APresetLoadsIntoTheFamilyMemberListingTheSameControls) {
                 ASSERT_NE(reader, nullptr);
                 DspArchive read{text};
                 reader->setArchive(read);
-                const nlohmann::json written = nlohmann::json::parse(text);
-                const nlohmann::json reread = nlohmann::json::parse(archiveOf(*reader));
-                ASSERT_EQ(reread.size(), written.size()) << reread.dump();
-                for (const auto& [key, value] : written.items()) {
-                    ASSERT_TRUE(reread.contains(key)) << key;
-                    if (value.is_number_float()) {
-                        EXPECT_FLOAT_EQ(reread.at(key).get<float>(), value.get<float>()) << key;
-                    } else {
-                        EXPECT_EQ(reread.at(key), value) << key;
-                    }
-                }
+                // Bit for bit: each value goes through the same tempo object and stored fields.
+                EXPECT_EQ(nlohmann::json::parse(archiveOf(*reader)), nlohmann::json::parse(text));
             }
         }
     }
