@@ -1350,6 +1350,58 @@ TEST(TempoUnits, AFreeTimeOrRateComesBackFromTheArchive) {
     }
 }
 
+// The tempo units of a family that list the same controls and tempo bounds keep one preset form:
+// a preset saved from either loads into the other with every control, the tempo and the division
+// as stored, so the reader writes the writer's archive back, bit for bit. The times sit near the top of their
+// range, where bounds of their own would show; with a division the time is the division's.
+TEST(TempoUnits, APresetLoadsIntoTheFamilyMemberListingTheSameControls) {
+    const std::vector<std::pair<std::string, std::string>> families{
+        {"ACD_HaloDelay", "ACD_HaloDelayStereo"},
+        {"ACD_BoilerPlateDelayFilter", "ACD_BoilerPlateStereoFilter"},
+        {"ACD_ChorusSine", "ACD_ChorusTriangle"},
+        {"ACD_FlangerSine", "ACD_FlangerTriangle"},
+    };
+    const auto archiveOf = [](IDspUnit& unit) {
+        DspArchive written;
+        unit.getArchive(written);
+        return written.toString();
+    };
+    for (const auto& [first, second] : families) {
+        for (const auto& [writerId, readerId] : {std::pair{first, second}, std::pair{second, first}}) {
+            for (const char* division : {"off", "dottedEighth"}) {
+                SCOPED_TRACE(writerId + " into " + readerId + ", division " + division);
+                const std::unique_ptr<IDspUnit> writer = acd::twins::create(writerId, kBlockSize, kSampleRate);
+                ASSERT_NE(writer, nullptr);
+                for (const acd::ControlDefinition& c : acd::findModelDefinition(writerId)->controls) {
+                    IParameter* parameter = writer->getParameter(c.controlId);
+                    if (c.ownedByBase || c.controlId == "tapTime" || parameter == nullptr) {
+                        continue;
+                    }
+                    if (c.controlType == "continuous") {
+                        dynamic_cast<Parameter<float>&>(*parameter).set(
+                            static_cast<float>(*c.min + 0.9 * (*c.max - *c.min)));
+                    } else if (c.controlType == "discrete") {
+                        dynamic_cast<Parameter<int>&>(*parameter).set(static_cast<int>(*c.max));
+                    } else if (c.controlType == "bool") {
+                        auto& flag = dynamic_cast<Parameter<bool>&>(*parameter);
+                        flag.set(!flag.get());
+                    }
+                }
+                dynamic_cast<Parameter<float>&>(*writer->getParameter("tapTimeBPM")).set(100.0f);
+                dynamic_cast<Parameter<std::string>&>(*writer->getParameter("noteDivision")).set(division);
+                const std::string text = archiveOf(*writer);
+
+                const std::unique_ptr<IDspUnit> reader = acd::twins::create(readerId, kBlockSize, kSampleRate);
+                ASSERT_NE(reader, nullptr);
+                DspArchive read{text};
+                reader->setArchive(read);
+                // Bit for bit: each value goes through the same tempo object and stored fields.
+                EXPECT_EQ(nlohmann::json::parse(archiveOf(*reader)), nlohmann::json::parse(text));
+            }
+        }
+    }
+}
+
 // A modulation, reverb or delay unit without tap tempo keeps the base's tempo operations: a tap,
 // a tempo or a seamless tempo, set or loaded, reaches none of its algorithm's setters (the optical
 // tremolo's sound ignores them, as do the rotary speakers', the JC chorus's and the reverbs').

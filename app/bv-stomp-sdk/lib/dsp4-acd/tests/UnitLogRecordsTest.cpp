@@ -991,6 +991,30 @@ TEST(UnitLogRecords, TheTempoHandlersOfTheDelayAndPitchUnitsWriteNoRecordOfTheir
         {"ACD_StepTremolo", "delaytime", 0.5f},
         {"ACD_StepTremolo", "tapTime", 0.5f},
         {"ACD_StepTremolo", "noteDivision", std::string("quarter")},
+        // The delays' tempo operations, plain and seamless (a fade where the unit has one), are
+        // as quiet as their time handlers.
+        {"ACD_DuckingDelay", "tapTimeBPM", 100.0f},
+        {"ACD_DuckingDelay", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_DynamicDelay", "tapTimeBPM", 100.0f},
+        {"ACD_DynamicDelay", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_HaloDelay", "tapTimeBPM", 100.0f},
+        {"ACD_HaloDelay", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_HaloDelayStereo", "tapTimeBPM", 100.0f},
+        {"ACD_HaloDelayStereo", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_HoldDelay", "tapTimeBPM", 100.0f},
+        {"ACD_HoldDelay", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_HoldDelayStereo", "tapTimeBPM", 100.0f},
+        {"ACD_HoldDelayStereo", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_MultitapDelay", "tapTimeBPM", 100.0f},
+        {"ACD_MultitapDelay", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_SpectralDelay", "tapTimeBPM", 100.0f},
+        {"ACD_SpectralDelay", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_MultiplyDelay", "tapTimeBPM", 100.0f},
+        {"ACD_MultiplyDelay", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_MultiplyDelayMono", "tapTimeBPM", 100.0f},
+        {"ACD_MultiplyDelayMono", "tapTimeBPMSeamless", 100.0f},
+        {"ACD_StepFilterDelay", "tapTimeBPM", 100.0f},
+        {"ACD_StepFilterDelay", "tapTimeBPMSeamless", 100.0f},
     };
     for (const auto& c : cases) {
         for (const bool byInit : {true, false}) {
