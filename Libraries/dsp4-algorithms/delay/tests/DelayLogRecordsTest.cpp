@@ -38,6 +38,7 @@
 #include "delay/Reverse/Reverse.h"
 #include "delay/SpaceEcho/SpaceEcho.h"
 #include "delay/SpaceEcho/SpaceEchoStereo.h"
+#include "delay/StepFilterDelay/StepFilterDelay.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/TapeLite.h"
@@ -623,6 +624,44 @@ TEST(DelayLogRecords, TheDigitalDelayWrappersHoldTheirRangesWithoutARecord) {
     runStereo(stereo, 4);
     runStereo(shortMono, 4);
     runStereo(reverse, 4);
+    for (const auto& record : capture.records()) {
+        ADD_FAILURE() << vlx::testing::describe(record);
+    }
+}
+
+// The step-filter delay logs nothing: built, every control at its ends, past them and as no number,
+// every filter type, step count and pattern (the unlisted ones too), a seamless change within its
+// delay's line, with blocks run between. Its delay holds the plain times to the line, so that
+// delay's own record of a time past it never comes either.
+TEST(DelayLogRecords, TheStepFilterDelayLogsNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    vlx::testing::LogCapture capture;
+    StepFilterDelay delay(kBlock, kRate);
+    int k = 0;
+    for (const float x : {0.0f, 1.0f, 0.5f, -1.0f, 3.0f, nan}) {
+        for (const bool immediate : {true, false}) {
+            delay.setDelayTimeLeft(x, immediate);
+            delay.setDelayTimeRight(x, immediate);
+        }
+        delay.setFeedback(x);
+        delay.setMix(x);
+        delay.setDepth(x);
+        delay.setStepSmoothness(x);
+        delay.setStereo(x);
+        delay.setResonance(x == x ? 0.1f + 20.0f * std::fabs(x) : nan);
+        delay.setFilterType(k % 4 - 1);
+        delay.setNumSteps(3 * k - 2);
+        delay.setPattern(2 * k - 1);
+        ++k;
+        runStereo(delay, 2);
+    }
+    delay.setDelayTimeSeamless(0.3f, 1.5f);
+    const Stereo& core = delay.delay().getCore();
+    for (int b = 0; b < 4000 && core.getTransitionPhase() != SeamlessTimeChange::Phase::running; ++b) {
+        runStereo(delay, 1);
+    }
+    EXPECT_EQ(core.getTransitionPhase(), SeamlessTimeChange::Phase::running);
+    EXPECT_NEAR(core.getDelayTimeLeft(), 0.3f, 1e-6f);
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
     }
