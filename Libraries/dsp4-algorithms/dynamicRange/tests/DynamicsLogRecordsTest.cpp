@@ -21,6 +21,7 @@
 #include "dynamicRange/SlowAttack/SlowAttack.h"
 #include "dynamicRange/Sustain/Sustain.h"
 #include "dynamicRange/UA1176/UA1176.h"
+#include "dynamicRange/VolumePedal/VolumePedal.h"
 #include "dynamicRange/VolumeSwell/VolumeSwell.h"
 
 namespace {
@@ -249,9 +250,10 @@ TEST(DynamicsLogRecords, EachOutOfRangeSettingWritesItsRecordOnce) {
 
 // What is taken without a record: the gate's depth knob, clamped silently at either end and past
 // it, and its presets (the "off" row's -200 dB is the range's end); the swell's settings at their
-// limits; and the CS3's knobs outside 0..1 or not numbers, which it leaves as they were, with its
-// blocks after them. Each object is built before the capture starts (the CS3's compressor traces
-// the settings it is built with).
+// limits; the CS3's knobs outside 0..1 or not numbers, which it leaves as they were, with its
+// blocks after them; and the volume pedal's positions past its travel (taken, or refused where a
+// taper's gain would overflow) and taper names outside its list (read as "t10"). Each object is
+// built before the capture starts (the CS3's compressor traces the settings it is built with).
 TEST(DynamicsLogRecords, SilentSettingsWriteNoRecord) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<std::pair<const char*, std::function<std::function<void()>()>>> cases = {
@@ -300,6 +302,21 @@ TEST(DynamicsLogRecords, SilentSettingsWriteNoRecord) {
                      cs3->setLevel(knob, true);
                      cs3->setLevel(knob, false);
                      cs3->process(left.data(), right.data(), left.data(), right.data());
+                 }
+             };
+         }},
+        {"volume pedal positions and taper names",
+         [nan] {
+             auto pedal = std::make_shared<VolumePedal>(kBlock, kRate);
+             return [pedal, nan] {
+                 std::vector<float> left(kBlock, 0.3f), right(kBlock, -0.2f);
+                 for (const char* name : {"t35", "T35", "", "t50"}) {
+                     pedal->setTaperType(name);
+                     for (const float position : {-1.0f, 0.5f, 5.0f, 1e9f, nan}) {
+                         pedal->setPedal(position, true);
+                         pedal->setPedal(position, false);
+                         pedal->process(left.data(), right.data(), left.data(), right.data());
+                     }
                  }
              };
          }},

@@ -187,44 +187,51 @@ TEST(CryBaby, FixedVoicingsHoldTheirTiltAndLowCutEnds) {
 
 // The core's signal path block for block, re-tuned from the smoothed voicing: the peak (taps newest
 // first), the tilt, the low cut (the input less its lag), plus 0.01 x a 0.01/0.01 s follower of the
-// result's magnitude; then at 2x (order 8) the transfer curve, and x -0.5.
+// result's magnitude; then at 2x (order 8) each sample twice, the anti-imaging filter over the whole
+// oversampled block, the transfer curve, the anti-aliasing filter, every second sample, and x -0.5.
+// At 512 samples a block the oversampled block spans several of the chunks in which the core runs
+// the two filters side by side; the result is still these steps' bits.
 TEST(CryBaby, TheCoreRunsItsFiltersEnvelopeBiasAndCurve) {
-    CryBabyV847 wah(kBlock, kRate);
-    wah.setPosition(0.3f, true);
-    BqPeak peak(0.0f, 520.685f, 0.74f, kRate);
-    FirstOrderShelf tilt(kBlock, kRate, -21.5f, 0.0f, 520.685f);
-    OnePoleLag lowCut(22.0f, kRate, 0.0f);
-    AttackReleaseFilter envelope(0.01f, 0.01f, kRate);
-    UpDownSampler oversampler(kBlock, 2, 8);
-    CubicSpline<40, float> curve(tables::kCryBabyTransferCurve.rows, tables::kCryBabyTransferCurve.scale,
-                                 tables::kCryBabyTransferCurve.lo, tables::kCryBabyTransferCurve.hi);
-    std::vector<float> work(2 * kBlock);
-    for (int b = 0; b < 40; ++b) {
-        if (b == 20) {
-            wah.setPosition(0.9f, false);
-        }
-        std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
-        for (int i = 0; i < kBlock; ++i) {
-            in[i] = (b < 10 ? 0.4f : 0.05f) * std::sin(2.0f * kPi * 700.0f * static_cast<float>(b * kBlock + i) / kRate);
-        }
-        wah.process(in.data(), out.data());
-        peak.setAllParameters(wah.getPeakAmplitude(), wah.getCentreHz(), wah.getPeakQ());
-        tilt.setAllParameters(wah.getGainDcDb(), wah.getGainPiDb(), wah.getCentreHz());
-        lowCut.setFreq(wah.getHighPassHz());
-        for (int i = 0; i < kBlock; ++i) {
-            const float tilted = tilt.process(peak.processSampleNewestFirst(in[i]));
-            const float h = tilted - lowCut.process(tilted);
-            expected[i] = h + 0.01f * envelope.process(std::fabs(h));
-        }
-        oversampler.getUpsampler().upsample(expected.data(), work.data(), kBlock, 2);
-        oversampler.filterAround(work.data(), 2 * kBlock, [&](float* chunk, int count) {
-            for (int i = 0; i < count; ++i) {
-                chunk[i] = curve.calc(chunk[i]);
+    for (const int block : {kBlock, 512}) {
+        CryBabyV847 wah(block, kRate);
+        wah.setPosition(0.3f, true);
+        BqPeak peak(0.0f, 520.685f, 0.74f, kRate);
+        FirstOrderShelf tilt(block, kRate, -21.5f, 0.0f, 520.685f);
+        OnePoleLag lowCut(22.0f, kRate, 0.0f);
+        AttackReleaseFilter envelope(0.01f, 0.01f, kRate);
+        UpDownSampler oversampler(block, 2, 8);
+        CubicSpline<40, float> curve(tables::kCryBabyTransferCurve.rows, tables::kCryBabyTransferCurve.scale,
+                                     tables::kCryBabyTransferCurve.lo, tables::kCryBabyTransferCurve.hi);
+        std::vector<float> work(2 * static_cast<std::size_t>(block));
+        const int blocks = 40 * kBlock / block;
+        for (int b = 0; b < blocks; ++b) {
+            if (b == blocks / 2) {
+                wah.setPosition(0.9f, false);
             }
-        });
-        oversampler.getDownsampler().downsample(work.data(), expected.data(), kBlock, 2);
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(out[i], expected[i] * -0.5f) << "block " << b << ", sample " << i;
+            std::vector<float> in(static_cast<std::size_t>(block)), out(in.size()), expected(in.size());
+            for (int i = 0; i < block; ++i) {
+                in[i] = (b < blocks / 4 ? 0.4f : 0.05f) *
+                        std::sin(2.0f * kPi * 700.0f * static_cast<float>(b * block + i) / kRate);
+            }
+            wah.process(in.data(), out.data());
+            peak.setAllParameters(wah.getPeakAmplitude(), wah.getCentreHz(), wah.getPeakQ());
+            tilt.setAllParameters(wah.getGainDcDb(), wah.getGainPiDb(), wah.getCentreHz());
+            lowCut.setFreq(wah.getHighPassHz());
+            for (int i = 0; i < block; ++i) {
+                const float tilted = tilt.process(peak.processSampleNewestFirst(in[i]));
+                const float h = tilted - lowCut.process(tilted);
+                expected[i] = h + 0.01f * envelope.process(std::fabs(h));
+            }
+            oversampler.getUpsampler().upsample(expected.data(), work.data(), block, 2);
+            oversampler.getUpFilter()->process(work.data(), work.data() + work.size(), work.data());
+            for (float& x : work) {
+                x = curve.calc(x);
+            }
+            oversampler.getDownFilter()->process(work.data(), work.data() + work.size(), work.data());
+            oversampler.getDownsampler().downsample(work.data(), expected.data(), block, 2);
+            for (int i = 0; i < block; ++i) {
+                ASSERT_EQ(out[i], expected[i] * -0.5f) << block << " a block: block " << b << ", sample " << i;
+            }
         }
     }
 }

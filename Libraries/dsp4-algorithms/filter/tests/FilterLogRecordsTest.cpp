@@ -19,6 +19,7 @@
 #include "filter/KestrilPEQ/KestrilPEQ.h"
 #include "filter/KorgA2AutoWah/KorgA2AutoWah.h"
 #include "filter/KestrilPEQ/KestrilPEQDouble.h"
+#include "filter/LoFi/LoFi.h"
 #include "filter/LowPass/LowPass.h"
 #include "filter/MicroTronIV/MicroTronIV.h"
 #include "filter/NotchFilter/NotchFilter.h"
@@ -430,6 +431,40 @@ TEST(FilterLogRecords, TheAutoWahLogsNothingOfItsOwn) {
         (void)wah.process(i < 2000 ? 0.0f : (i % 40 < 20 ? 0.9f : -0.9f));
     }
     EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+}
+
+// The lo-fi processor reports nothing: every knob inside, at and past both ends of its travel and as
+// no number, with loud blocks after each. A wobble depth far past its travel asks for a wow of many
+// seconds and one below it for a negative delay; the processor holds each side's delay inside its
+// line (0 to 0.49 x the rate), so the lines' own clamp, which writes an error record, never acts. The
+// only records are the knob tapers' traces of their readings.
+TEST(FilterLogRecords, TheLoFiReportsNothing) {
+    LoFi lofi(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> left(kBlock), right(kBlock);
+    for (const float knob : {0.5f, -10.0f, 0.0f, 1.0f, 10.0f, nan, -1.0f, 2.0f}) {
+        lofi.setMix(knob, true);
+        lofi.setWobbleDepth(knob, true);
+        lofi.setWobbleRate(knob);
+        lofi.setDropoutDepth(knob, true);
+        lofi.setDropoutRate(knob);
+        lofi.setProfile(knob, true);
+        lofi.setNoiseLevel(knob, true);
+        lofi.setDrive(knob, true);
+        lofi.setDriveType(knob > 0.5f);
+        for (int b = 0; b < 200; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                left[static_cast<std::size_t>(i)] = i % 16 < 8 ? 0.9f : -0.9f;
+                right[static_cast<std::size_t>(i)] = -left[static_cast<std::size_t>(i)];
+            }
+            lofi.process(left.data(), right.data(), left.data(), right.data());
+        }
+    }
+    for (const auto& record : capture.records()) {
+        EXPECT_TRUE(record.level == "Debug" && record.source == "TaperPiecewiseLinear")
+            << vlx::testing::describe(record);
+    }
 }
 
 } // namespace

@@ -450,7 +450,9 @@ TEST(LoFi, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
 // noise gain, the profile equaliser and the wet share.
 TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
     // The sine pass runs in blocks of 64: the wobble depth, the dropout floor and the noise gain
-    // still step once a sample (the drive and the mix stand still here).
+    // still step once a sample (the drive and the mix stand still here), and the reference's
+    // equaliser, of the same block size, takes each block's tape samples at once, so both passes
+    // hold the unit to the reference's bits.
     for (const auto& pass : {std::pair{false, 1}, std::pair{true, kBlock}}) {
         const bool sine = pass.first;
         const int block = pass.second;
@@ -459,7 +461,7 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
         initialise(lofi);
         lofi.setDriveType(sine);
         lofi.setMix(1.0f, true);
-        FiveBandParamEQ eq(1, kRate);
+        FiveBandParamEQ eq(block, kRate);
         eq.setLevelDB(0.0f, true);
         eq.setFilter1Type(0);
         eq.setFilter1Order(1);
@@ -532,6 +534,7 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
         const float shortest = 4.73f * kRate / 1000.0f, longest = 7.65f * kRate / 1000.0f, span = 40.2f * kRate / 1000.0f;
         const int total = 3 * static_cast<int>(kRate) / block * block;
         std::vector<float> inLeft(static_cast<std::size_t>(block)), inRight(inLeft), left(inLeft), right(inLeft);
+        std::vector<float> tapeLeft(inLeft), tapeRight(inLeft), eqLeft(inLeft), eqRight(inLeft);
         for (int i0 = 0; i0 < total; i0 += block) {
             // A knob moves at the start of the block that holds its sample.
             const auto due = [i0, block](int at) { return at >= i0 && at < i0 + block; };
@@ -594,17 +597,14 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
                 const float n = noiseGain.process();
                 const float hissLeft = n * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
                 const float hissRight = n * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
-                float tapeLeft = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
-                float tapeRight = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
-                float eqLeft = 0.0f, eqRight = 0.0f;
-                eq.process(&tapeLeft, &tapeRight, &eqLeft, &eqRight);
-                if (block == 1) { // one sample a call: the unit's steps are the reference's, bit for bit
-                    ASSERT_EQ(left[at], eqLeft) << i;
-                    ASSERT_EQ(right[at], eqRight) << i;
-                } else { // the unit's equaliser runs its 64-sample block form, the reference a sample a call
-                    ASSERT_NEAR(left[at], eqLeft, 1e-6f) << i;
-                    ASSERT_NEAR(right[at], eqRight, 1e-6f) << i;
-                }
+                tapeLeft[at] = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
+                tapeRight[at] = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
+            }
+            // The equaliser of the unit's block size over the block: the unit's steps, bit for bit.
+            eq.process(tapeLeft.data(), tapeRight.data(), eqLeft.data(), eqRight.data());
+            for (std::size_t at = 0; at < left.size(); ++at) {
+                ASSERT_EQ(left[at], eqLeft[at]) << i0 + static_cast<int>(at);
+                ASSERT_EQ(right[at], eqRight[at]) << i0 + static_cast<int>(at);
             }
         }
     }
