@@ -290,10 +290,11 @@ std::function<void(float, bool, vlx::testing::LogCapture&)> afterBuild(Setter se
     };
 }
 
-// The curve-mapped chorus, the flangers, the ring modulator and the JC120 vibrato take a knob or a
-// rate from anywhere without a record, beyond their ranges and as no number, from "init" and from
-// "set" alike (they limit, map or pass the value on): no out-of-range report and no trace of their
-// own; the bucket-brigade flanger's regeneration trace is its only setter record.
+// The curve-mapped chorus, the flangers, the ring modulator, the JC120 vibrato and the harmonic
+// tremolo's rate take a knob or a rate from anywhere without a record, beyond their ranges and as no
+// number, from "init" and from "set" alike (they limit, map or pass the value on): no out-of-range
+// report and no trace of their own; the bucket-brigade flanger's regeneration trace is its only
+// setter record.
 TEST(ModulationLogRecords, ChorusFlangerRingAndVibratoSettersTakeAnyValueSilently) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
@@ -335,6 +336,7 @@ TEST(ModulationLogRecords, ChorusFlangerRingAndVibratoSettersTakeAnyValueSilentl
          }},
         {"JC120 vibrato rate", afterBuild<JC120VibratoEffect>(&JC120VibratoEffect::setRate)},
         {"JC120 vibrato depth", afterBuild<JC120VibratoEffect>(&JC120VibratoEffect::setDepth)},
+        {"harmonic tremolo rate", afterBuild<TrisoletTremolo>(&TrisoletTremolo::setRate)},
     };
     for (const auto& setter : setters) {
         for (const float value : {-1.0f, 0.5f, 2.0f, 2000.0f, nan}) {

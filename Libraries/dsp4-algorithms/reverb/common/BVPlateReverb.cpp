@@ -116,8 +116,11 @@ void BVPlateReverb::setDiffusion(const float& value) {
     engine.setDiffusion(voicing.diffusionOffset + voicing.diffusionScale * value);
 }
 
+// The balance runs on past 0..1 as it comes, infinities too: the mix law holds a past its knee at 1
+// and gives "t20" of minus infinity, -1/15, below it, so both gains stay numbers. Only a NaN, which
+// the law would pass on into the gain smoothers for good, counts as 0.
 void BVPlateReverb::setEarlyLateBalance(const float& value) {
-    const float a = 0.6f * finiteOrZero(value) + 0.2f;
+    const float a = 0.6f * orZero(value) + 0.2f;
     lateGain.setTarget(mixGain(a));
     earlyGain.setTarget(mixGain(1.0f - a) * earlyLevel);
 }

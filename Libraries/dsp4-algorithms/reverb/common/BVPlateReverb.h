@@ -55,8 +55,8 @@ struct BVPlateVoicing {
 // mix law, combine them. Mix, balance and the early delays change once per block; engine
 // controls take effect at the next sample.
 //
-// A NaN control is taken as 0, and so is an infinite one where no hold or cap bounds it (it would
-// reach a smoothed gain and stay there). Built on a control thread; one owner thread afterwards; process
+// A NaN control is taken as 0, and so is an infinite one where no hold, cap or law bounds it (it
+// would reach a smoothed gain and stay there). Built on a control thread; one owner thread afterwards; process
 // allocates, locks and logs nothing.
 class BVPlateReverb {
 public:

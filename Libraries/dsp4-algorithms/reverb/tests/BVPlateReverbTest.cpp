@@ -452,6 +452,17 @@ TEST(BVPlateReverbs, ControlsMapOntoTheEngineAndTheMixers) {
             {"balance 1.5, early", [&] { small.setEarlyLateBalance(1.5f); }, [&] { return small.getEarlyTarget(); },
              small.getEngine().mixGain(-0.1f)},
             {"balance 1.5, late", [] {}, [&] { return small.getLateTarget(); }, 1.0f},
+            // Infinities run on through the law as well: a past the knee keeps the late gain whole,
+            // and "t20" of minus infinity is -1/15; a NaN counts as 0.
+            {"balance +inf, late", [&] { large.setEarlyLateBalance(INFINITY); },
+             [&] { return large.getLateTarget(); }, 1.0f},
+            {"balance +inf, early", [] {}, [&] { return large.getEarlyTarget(); }, -0.891250908f / 15.0f},
+            {"balance -inf, late", [&] { small.setEarlyLateBalance(-INFINITY); },
+             [&] { return small.getLateTarget(); }, -1.0f / 15.0f},
+            {"balance -inf, early", [] {}, [&] { return small.getEarlyTarget(); }, 1.0f},
+            {"balance NaN as 0, early", [&] { large.setEarlyLateBalance(NAN); },
+             [&] { return large.getEarlyTarget(); }, 0.891250908f},
+            {"balance NaN as 0, late", [] {}, [&] { return large.getLateTarget(); }, law02},
         },
         2e-4f);
 }
