@@ -135,7 +135,9 @@ void Mono::processSamples(const float* inLeft, const float* inRight, float* outL
     clearIfOverflowed();
 }
 
-// An input gain far past any the knob gives overflows the line (delaylevel::lineOverflowed).
+// An input gain far past any the knob gives overflows the line (delaylevel::lineOverflowed), and so
+// does a feedback above 1 given to the core itself, which takes it as it comes: its loop then grows
+// without bound, and this clear is the mend for that too (the wrappers hold the feedback to 1).
 // Checked once per block on the newest sample and on the wet low-passes, whose state every echo
 // read passes through (and keeps, once it is no number); the unit's output guard has already
 // made the block's samples that are no number 0.

@@ -20,7 +20,8 @@
 // period, and fades back in; the read position runs on during the clear while the write position
 // stands, so the echoes then come early by the clearing time until the integer delay next changes.
 // One owner thread; process allocates, locks and logs nothing. A line overflowed by an input gain
-// far past 1 is cleared, with its filters, at the end of the block that shows it.
+// far past 1, or by a feedback above 1 (taken as it comes), is cleared, with its filters, at the end
+// of the block that shows it.
 class Mono {
 public:
     Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutoffHz, float smoothingTimeSec,

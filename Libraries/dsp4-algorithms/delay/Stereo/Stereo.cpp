@@ -107,7 +107,9 @@ void Stereo::processSamples(const float* inLeft, const float* inRight, float* ou
     clearIfOverflowed();
 }
 
-// An input gain far past any the knob gives overflows the lines (delaylevel::lineOverflowed).
+// An input gain far past any the knob gives overflows the lines (delaylevel::lineOverflowed), and so
+// does a feedback above 1 given to the core itself, which takes it as it comes: its loops then grow
+// without bound, and this clear is the mend for that too (the wrappers hold the feedback to 1).
 // Checked once per block on each line's newest sample and on the read interpolators and feedback
 // low-passes, whose state every read passes through (and keeps, once it is no number); both lines
 // and their filters are cleared together. The unit's output guard has already made the block's

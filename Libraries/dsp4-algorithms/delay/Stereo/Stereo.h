@@ -18,7 +18,8 @@
 // resized; a longer time is logged and clamped, a NaN one or one shorter than a sample (zero and
 // negative included) gives one sample. setDelayTimeSeamless fades everything written into the lines
 // out, clears both lines 512 samples per sample period, and fades back in. Lines overflowed by an
-// input gain far past 1 are cleared, with their filters, at the end of the block that shows it. One
+// input gain far past 1, or by a feedback above 1 (taken as it comes), are cleared, with their
+// filters, at the end of the block that shows it. One
 // owner thread; process allocates, locks and logs nothing.
 class Stereo {
 public:

@@ -880,6 +880,28 @@ TEST(DelayCores, TheFadeStepsByOneOverTheWholeSamplesOfTenMilliseconds) {
     EXPECT_NEAR(stereoFade, 220, 1);
 }
 
+// A feedback above 1 given to a core is taken as it comes: an impulse's echoes grow by it pass after
+// pass. Once the line passes its headroom it is cleared with its filters at the end of that block, so
+// the outputs stay numbers all along and, with the input silent, fall to 0 from the next block on
+// (left alone the loop would run to an infinity and then to no number, for good).
+TEST(DelayCores, AFeedbackAboveOneGrowsTheEchoesUntilTheLineIsCleared) {
+    for (auto& core : bothCores(0.01f, 1.5f, 0.1f)) {
+        std::vector<float> in(static_cast<std::size_t>(2 * kRate), 0.0f);
+        in[0] = 1.0f;
+        const std::vector<float> out = core->runAll(in, kBlock);
+        float loudest = 0.0f;
+        std::size_t lastHeard = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(out[i])) << core->name() << " sample " << i;
+            loudest = std::max(loudest, std::fabs(out[i]));
+            lastHeard = out[i] != 0.0f ? i : lastHeard;
+        }
+        EXPECT_GT(loudest, 1e5f) << core->name() << ": the echoes grow by the feedback";
+        EXPECT_LT(lastHeard, out.size() / 2) << core->name() << ": silent once the line is cleared";
+        EXPECT_TRUE(core->silent()) << core->name();
+    }
+}
+
 // With every control applied at once, a 13-sample block gives what 13 one-sample calls give.
 TEST(DelayCores, ABlockOfThirteenEqualsThirteenSingleSamples) {
     const std::vector<float> in = noise(13 * 400, 9);

@@ -5,9 +5,10 @@
 // One modelled phase-shift section of the four-stage phaser: a first-order all-pass whose time
 // constant tau = 1/(2 pi f) moves linearly with a modulation value m, as a swept resistance moves
 // the RC product of the network: tau = tau_centre - m x depth x (tau_min - tau_half) / 2. The
-// break frequency is held between the minimum frequency and half the sample rate; at half the
-// sample rate the coefficient is the limit +1 of -(1 - t)/(1 + t), so no sweep position divides
-// by a vanishing tangent denominator.
+// break frequency is held between the minimum frequency and half the sample rate. There the
+// coefficient is -(1 - t)/(1 + t) as it comes (0.99999964 at 44.1 kHz), and its limit +1 only where
+// the fast tangent's denominator is zero (48 and 96 kHz), so no sweep position leaves the all-pass
+// not a number.
 //
 // The stage reads its modulation and, optionally, a feedback gain and a feedback sample through
 // pointers into its owner, and may write its output to a feedback sample; the owner keeps those
