@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <set>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -524,6 +525,16 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getStepCount(), 0);
     EXPECT_EQ(v.getFrozenLength(), 0);
     EXPECT_EQ(v.getInputDelayTarget(), 0.0f);
+    // At other rates the buffer is int(fs x seconds) and the length glides towards int(fs) samples,
+    // whole samples cut off.
+    for (const auto& [rate, buffer, length] : {std::tuple{48000.0f, 144000, 48000.0f},
+                                               std::tuple{96000.0f, 288000, 96000.0f},
+                                               std::tuple{22050.5f, 66151, 22050.0f}}) {
+        const GranularVoice other(kBlock, rate, 3.0f);
+        EXPECT_EQ(other.getBufferLength(), buffer) << rate;
+        EXPECT_EQ(other.getLengthTarget(), length) << rate;
+        EXPECT_EQ(other.getLength(), 0.0f) << rate;
+    }
     {
         // The generator's settings as built: scale 0 ("None"), no transposition and no speed
         // randomisation, so every step is 0 at rate 1 and the index stays 0; range 0 ("+OCT"),
