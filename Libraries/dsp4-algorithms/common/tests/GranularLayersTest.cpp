@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <set>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -154,6 +155,20 @@ TEST(GranularVoice, WindowGainAtItsQuarterHalfAndStartAndWithoutALength) {
         }
         EXPECT_NEAR(v.windowGain(1.0f, c.index, c.length), c.expected, 5e-6f)
             << "type " << c.type << " index " << c.index << " length " << c.length;
+    }
+
+    // The window scales the sample it is given, its products and coefficient sums in double and
+    // rounded once: at index 0 both cosines are exactly 1, so the Blackman-Harris gain is the float
+    // of 0.0049 x (a single-precision sum, 0.42323f - 0.49755f + 0.07922f, lies about 3e-6 off it).
+    for (const float x : {0.3f, -0.7f, 1.9f, 1e-3f, -2.5e-4f}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        EXPECT_EQ(v.windowGain(x, 0, 1000.0f), static_cast<float>(0.0049 * static_cast<double>(x))) << x;
+        EXPECT_EQ(v.windowGain(x, 1500, 1000.0f), static_cast<float>(0.0049 * static_cast<double>(x))) << x;
+        EXPECT_NEAR(v.windowGain(x, 500, 1000.0f), x, 5e-6f * std::fabs(x)) << x;
+        v.setWindowType(0);
+        EXPECT_NEAR(v.windowGain(x, 250, 1000.0f), 0.5f * x, 5e-6f * std::fabs(x)) << x;
+        v.setWindowType(2);
+        EXPECT_EQ(v.windowGain(x, 250, 1000.0f), x) << x;
     }
 }
 
@@ -510,6 +525,16 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     EXPECT_EQ(v.getStepCount(), 0);
     EXPECT_EQ(v.getFrozenLength(), 0);
     EXPECT_EQ(v.getInputDelayTarget(), 0.0f);
+    // At other rates the buffer is int(fs x seconds) and the length glides towards int(fs) samples,
+    // whole samples cut off.
+    for (const auto& [rate, buffer, length] : {std::tuple{48000.0f, 144000, 48000.0f},
+                                               std::tuple{96000.0f, 288000, 96000.0f},
+                                               std::tuple{22050.5f, 66151, 22050.0f}}) {
+        const GranularVoice other(kBlock, rate, 3.0f);
+        EXPECT_EQ(other.getBufferLength(), buffer) << rate;
+        EXPECT_EQ(other.getLengthTarget(), length) << rate;
+        EXPECT_EQ(other.getLength(), 0.0f) << rate;
+    }
     {
         // The generator's settings as built: scale 0 ("None"), no transposition and no speed
         // randomisation, so every step is 0 at rate 1 and the index stays 0; range 0 ("+OCT"),
@@ -1312,6 +1337,48 @@ TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWait
         sounding += out[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
     }
     EXPECT_GT(sounding, kLength / 2) << "the one grain sounds";
+}
+
+// The length a release keeps is the voice's length at the sample before the last setLength, in
+// whole samples: neither the length that setLength asks for nor the one frozen at the hold. Held
+// from the start, the voice is given 600 samples at once and, one sample later, 1000 (kept: 600);
+// or it glides from 0 towards 1000 for 100 samples before 1000 is set again (kept: the glide's
+// whole samples then, about 7). A note onset then lets the hold go.
+TEST(GranularVoice, AReleaseKeepsTheLengthTheVoiceHadAtTheLastSetting) {
+    SmoothedValue glide(TimeConstantSec{0.32f}, kRate);
+    glide.setTarget(1000.0f);
+    float glided = 0.0f;
+    for (int n = 0; n < 100; ++n) {
+        glided = glide.process();
+    }
+    ASSERT_GT(glided, 5.0f);
+    const struct {
+        const char* name;
+        bool immediate;
+        int firstLength;
+        int samplesBetween;
+        int kept;
+    } cases[] = {{"at once", true, 600, 1, 600}, {"gliding", false, 1000, 100, static_cast<int>(glided)}};
+    for (const auto& c : cases) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setFreeze(true);
+        ASSERT_EQ(v.getFrozenLength(), 0) << c.name;
+        v.setLength(c.firstLength, c.immediate);
+        for (int n = 0; n < c.samplesBetween; ++n) {
+            v.processArp(0.0f);
+        }
+        v.setLength(1000, c.immediate);
+        const std::vector<float> in = sineFrom(100, 2000, 0.3f);
+        int released = -1;
+        for (int i = 0; i < static_cast<int>(in.size()) && released < 0; ++i) {
+            v.processArp(in[static_cast<std::size_t>(i)]);
+            if (!v.isFrozen()) {
+                released = i;
+            }
+        }
+        ASSERT_GE(released, 100) << c.name;
+        EXPECT_EQ(v.getFrozenLength(), c.kept) << c.name;
+    }
 }
 
 // A held voice plays grains of len / speedFactor output samples, one after another, however many

@@ -1083,8 +1083,10 @@ TEST(TorvaneStages, EachDriveJoinsItsBranchesItsOwnWay) {
 // combine into the decimation filter, then the third pass's v less its lag (10 Hz or 180 Hz). Each
 // curve limits its input to its range and takes the segment of the breakpoints it exceeds. The
 // input reaches past every curve's limit. The same float steps in the same order give the drive's
-// output bit for bit, so a stage swapped between the branches or a curve run out of turn shows.
-template <typename Drive> void expectDriveStepOfItsCurves(const tables::TorvaneDriveCurve* const (&stages)[4], float lagHz) {
+// output bit for bit, so a stage swapped between the branches or a curve run out of turn shows; at
+// 48 and 96 kHz too, where the lag is built at that rate.
+template <typename Drive>
+void expectDriveStepOfItsCurves(const tables::TorvaneDriveCurve* const (&stages)[4], float lagHz, float rate) {
     const auto curve = [](const tables::TorvaneDriveCurve& c, float x) {
         x = std::min(std::max(x, -c.limit), c.limit);
         int segment = 0;
@@ -1096,8 +1098,8 @@ template <typename Drive> void expectDriveStepOfItsCurves(const tables::TorvaneD
     };
     UpDownSampler::UpSampleFilter36 upsampler;
     UpDownSampler::UpSampleFilter36 decimator;
-    OnePoleLag lag(lagHz, kRate, 0.0f);
-    Drive drive(kBlock, kRate);
+    OnePoleLag lag(lagHz, rate, 0.0f);
+    Drive drive(kBlock, rate);
     for (std::uint32_t block = 0; block < 6; ++block) {
         const std::vector<float> in = noiseBlock(40 + block, 180.0f);
         for (int i = 0; i < kBlock; ++i) {
@@ -1110,18 +1112,20 @@ template <typename Drive> void expectDriveStepOfItsCurves(const tables::TorvaneD
                 v = decimator.process(Drive::combine(positive, negative));
             }
             const float want = v - lag.process(v);
-            ASSERT_EQ(bitsOf(drive.process(x)), bitsOf(want)) << "block " << block << ", sample " << i;
+            ASSERT_EQ(bitsOf(drive.process(x)), bitsOf(want)) << rate << " Hz, block " << block << ", sample " << i;
         }
     }
 }
 
 TEST(TorvaneStages, EachDriveRunsItsCurvesInTheirChains) {
-    expectDriveStepOfItsCurves<TorvaneDrive122>({&tables::kTorvaneDrive122Stage1, &tables::kTorvaneDrive122Stage2,
-                                                 &tables::kTorvaneDrive122Stage3, &tables::kTorvaneDrive122Stage4},
-                                                10.0f);
-    expectDriveStepOfItsCurves<TorvaneDrive147>({&tables::kTorvaneDrive147Stage1, &tables::kTorvaneDrive147Stage2,
-                                                 &tables::kTorvaneDrive147Stage3, &tables::kTorvaneDrive147Stage4},
-                                                180.0f);
+    for (const float rate : {kRate, 48000.0f, 96000.0f}) {
+        expectDriveStepOfItsCurves<TorvaneDrive122>({&tables::kTorvaneDrive122Stage1, &tables::kTorvaneDrive122Stage2,
+                                                     &tables::kTorvaneDrive122Stage3, &tables::kTorvaneDrive122Stage4},
+                                                    10.0f, rate);
+        expectDriveStepOfItsCurves<TorvaneDrive147>({&tables::kTorvaneDrive147Stage1, &tables::kTorvaneDrive147Stage2,
+                                                     &tables::kTorvaneDrive147Stage3, &tables::kTorvaneDrive147Stage4},
+                                                    180.0f, rate);
+    }
 }
 
 TEST(TorvaneStages, TheDriveBlockFormIsTheSampleFormBitForBit) {

@@ -1179,8 +1179,11 @@ TEST(FreqoutHarmonicSelector, EachNoteTakesTheNextEntryOfItsSequence) {
             const int* weak = sequences[type - 5][1];
             EXPECT_EQ(selector.select(type, 100.0f, 0.01f, true, direction), 100.0f * multipliers[strong[note]])
                 << type << " note " << note;
+            // The display reads the multiple each call chose, the strong one and then the weak one.
+            EXPECT_EQ(selector.getMultiplier(), multipliers[strong[note]]) << type << " note " << note;
             EXPECT_EQ(selector.select(type, 100.0f, 0.003f, true, direction), 100.0f * multipliers[weak[note]])
                 << type << " note " << note;
+            EXPECT_EQ(selector.getMultiplier(), multipliers[weak[note]]) << type << " note " << note;
         }
     }
 }

@@ -446,17 +446,27 @@ TEST(AutoCorrelator, PowerOneDecimatesByTwo) {
 // With power p the low-pass runs every sample at a cutoff of fs / 2^p / 2.1 and only every 2^p-th
 // low-passed sample goes on, the first one included; the level stays between them. A reset
 // half way (on a sample that does not go on) clears the low-pass alone: the ring's samples and the
-// decimation's count carry on.
+// decimation's count carry on. At 48 and 96 kHz the low-pass and the limits follow the rate.
 TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
     constexpr int kStride = 4;
     const struct {
+        float rate;
         int power;
         int window;
-    } cases[] = {{0, 1389}, {1, 700}, {2, 350}};
+        float maxHz, minHz; // fs / 2^p / 2.1 and fs / 2^p / N
+    } cases[] = {
+        {kRate, 0, 1389, 21000.0f, 31.74946f},
+        {kRate, 1, 700, 10500.0f, 31.5f},
+        {kRate, 2, 350, 5250.0f, 31.5f},
+        {48000.0f, 0, 1512, 22857.143f, 31.746032f},
+        {96000.0f, 1, 1512, 22857.143f, 31.746032f},
+    };
     for (const auto& c : cases) {
         const int decimation = 1 << c.power;
-        AutoCorrelator detector(kRate, c.window, c.power, kStride, -66.32f);
-        const BqLpf lowPass(0.0f, kRate / static_cast<float>(decimation) / 2.1f, 0.707f, kRate);
+        AutoCorrelator detector(c.rate, c.window, c.power, kStride, -66.32f);
+        EXPECT_NEAR(detector.getMaxFrequency(), c.maxHz, 1e-6f * c.maxHz) << c.rate << " " << c.power;
+        EXPECT_NEAR(detector.getMinFrequency(), c.minHz, 1e-6f * c.minHz) << c.rate << " " << c.power;
+        const BqLpf lowPass(0.0f, c.rate / static_cast<float>(decimation) / 2.1f, 0.707f, c.rate);
         float k[5]; // a1, a2, b2, b1, b0
         lowPass.getCoefficients(k);
         float w1 = 0.0f;
@@ -488,7 +498,7 @@ TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
             }
             detector.process(x);
             ASSERT_EQ(detector.getLevelDb(), 10.0f * std::log10(level / static_cast<float>(c.window / kStride)))
-                << "power " << c.power << ", sample " << n;
+                << c.rate << " Hz, power " << c.power << ", sample " << n;
         }
         EXPECT_EQ(detector.getPeriod(), 0.0f) << "too quiet for a detection";
     }
