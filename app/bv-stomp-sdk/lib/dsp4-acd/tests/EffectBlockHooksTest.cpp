@@ -493,6 +493,39 @@ TEST(EffectBlockHooks, TheStepFilterLoadsItsStepTimeFromTheDivisionOrElseTheStor
     }
 }
 
+// The step filter delay, here at 48 kHz. A load reads Num Steps before Resonance, so the loaded
+// Resonance lands on the loaded count of steps and the others keep the 0.7 they were built with;
+// a step time of 5 ms, below the knob's 20 ms, is taken as whole samples of the unit's rate. With
+// divisions on both times, the seamless tempo moves the delay alone: the step keeps its length
+// although the step time now reads the new tempo's eighth, and the next plain tempo brings the
+// step to its division (an eighth at 80 bpm, 0.375 s, 18000 samples).
+TEST(EffectBlockHooks, TheStepFilterDelayLoadsResonanceOntoItsStepsAndKeepsItsStepThroughASeamlessTempo) {
+    constexpr float kRate = 48000.0f;
+    ACD_StepFilterDelay unit("ACD_StepFilterDelay", kFrames, kRate);
+    const StepFilter& filter = unit.getAlgorithm().stepFilter();
+    DspArchive archive{R"({"resonance": 4, "numsteps": 3, "delaytimeright": 0.005, "tapTimeBPM": 120})"};
+    unit.setArchive(archive);
+    EXPECT_EQ(filter.getActiveSteps(), 3);
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_EQ(filter.getStepQ(s), s < 3 ? 4.0f : 0.7f) << "step " << s + 1;
+    }
+    EXPECT_EQ(filter.getStepLengthTarget(), std::trunc(0.005f * kRate));
+
+    auto& stepTime = dynamic_cast<Parameter<float>&>(*unit.getParameter("delaytimeright"));
+    dynamic_cast<Parameter<std::string>&>(*unit.getParameter("noteDivisionLeft")).set("quarter");
+    dynamic_cast<Parameter<std::string>&>(*unit.getParameter("noteDivisionRight")).set("eighth");
+    EXPECT_EQ(filter.getStepLengthTarget(), 12000.0f);
+    const auto& core = unit.getAlgorithm().delay().getCore();
+    ASSERT_EQ(core.getTransitionPhase(), SeamlessTimeChange::Phase::running);
+    dynamic_cast<Parameter<float>&>(*unit.getParameter("tapTimeBPMSeamless")).set(60.0f);
+    EXPECT_NE(core.getTransitionPhase(), SeamlessTimeChange::Phase::running) << "the delay changes seamlessly";
+    EXPECT_FLOAT_EQ(stepTime.get(), 0.5f);
+    EXPECT_EQ(filter.getStepLengthTarget(), 12000.0f);
+    dynamic_cast<Parameter<float>&>(*unit.getParameter("tapTimeBPM")).set(80.0f);
+    EXPECT_FLOAT_EQ(stepTime.get(), 0.375f);
+    EXPECT_EQ(filter.getStepLengthTarget(), 18000.0f);
+}
+
 // The sustainer, the soft-knee compressor and the mono compact chorus take one block from their
 // own input buffer, which the hook fills with the inputs' average, into the left output, and the
 // hook copies the left output to the right.
