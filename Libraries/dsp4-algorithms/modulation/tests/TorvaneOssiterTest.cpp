@@ -275,7 +275,7 @@ TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
 // 1 by the init flag; and its high cut 500 + 14500 "t30"(1 - x) Hz along the law past 0..1 as well
 // (1.05 gives about 235 Hz, -0.1 about 18,300 Hz), where only a cutoff below 0 Hz (2), from half the
 // sample rate up (-1) or none (NaN) is refused and the built 1000 Hz stays.
-TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKnobsRange) {
+TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLaws) {
     struct Case {
         float x;
         float slow, fast, highCut;
