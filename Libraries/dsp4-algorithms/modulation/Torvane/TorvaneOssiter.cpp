@@ -305,11 +305,17 @@ void BVTorvaneOssiter::setFastTarget(float x) {
     setFastSpeed(4.5f + 2.5f * clamp01(x));
 }
 
-// The knob is held to 0..1 (a NaN as 0): beyond it the "t30" taper leaves 0..1, so the cutoff would
-// fall below 0 Hz (knob above about 1.1) or pass half the sample rate (knob below about -0.2), and the high
-// cuts would run away.
+// The knob goes along its law as it comes, past 0..1 too, where the "t30" taper leaves 0..1. Only a
+// cutoff outside 0 Hz up to half the sample rate is refused, the last target kept: below 0 Hz (a
+// knob above about 1.1) and from half the sample rate up to the sample rate (below about -0.2 at
+// 44.1 kHz) the low-passes' integrator gain is negative and they run away, and a glide toward a
+// cutoff still further up would pass through that band on its way; a NaN knob gives no cutoff at
+// all. The glide between two cutoffs within the range stays within it.
 void BVTorvaneOssiter::setHighCut(float x, bool immediate) {
-    setTrebleTarget(500.0f + 14500.0f * highCutTaper_.calc(1.0f - clamp01(x)), immediate);
+    const float hz = 500.0f + 14500.0f * highCutTaper_.calc(1.0f - x);
+    if (hz >= 0.0f && hz < 0.5f * sampleRate()) {
+        setTrebleTarget(hz, immediate);
+    }
 }
 
 void BVTorvaneOssiter::setSensitivity(float x) {

@@ -25,10 +25,12 @@
 // times the level.
 //
 // Speed: ramps 0.9 s up and 3 s down and a 1 s brake (scaled 1/3..3 by Ramp); the switch
-// selects fast; with dynamics on, an envelope above the sensitivity threshold also does. Controls
-// are clamped (0..1, Level -60..0 dB, a NaN of the 0..1 ones as 0). Refused, the last setting
-// kept: a NaN drive or level, and an Ossiter tone below 0 Hz or NaN (see the setters). One owner
-// thread; process allocates, locks, logs and throws nothing.
+// selects fast; with dynamics on, an envelope above the sensitivity threshold also does. The speed,
+// ramp, sensitivity and pedal controls are clamped (0..1, a NaN as 0), and so is Level (-60..0 dB);
+// the drive, the tone and the high cut go on along their laws. Refused, the last setting kept: a NaN
+// drive or level, an Ossiter tone below 0 Hz or NaN, and a BV high cut below 0 Hz, from half the
+// sample rate up or NaN (see the setters). One owner thread; process allocates, locks, logs and
+// throws nothing.
 template <class TrebleFilter, class Rotor> class TorvaneBaffle {
 public:
     TorvaneBaffle(const TorvaneBaffle&) = delete;
@@ -108,13 +110,14 @@ protected:
     // The treble filters' cutoff target (Hz).
     void setTrebleTarget(float hz, bool immediate) { trebleHz_.setTarget(hz, immediate); }
     void setPreGainValue(float gain) { preGain_ = gain; }
+    float sampleRate() const { return sampleRate_; }
 
 private:
     // Fields in the order of the single-rotor cabinet's members: the two-rotor cabinets' order with
     // one rotor. The BV cabinet's block process uses the same members and fixes no order of its
     // own, so this one serves both types.
     int blockSize_;
-    [[maybe_unused]] float sampleRate_;
+    float sampleRate_;
     float inputGain_ = 1.0f;
     // The rotor's two channels, their two low-passed copies, the mono input, the envelope and the
     // speeds: the single-rotor cabinet's seven. The BV cabinet's block process reads six of them
@@ -208,6 +211,8 @@ public:
     // none of the four values is smoothed (the ramps themselves carry every speed change).
     void setSlowTarget(float x);
     void setFastTarget(float x);
+    // 500 + 14500 x "t30"(1 - x) Hz along the law as given, past 0..1 too; a cutoff the high cuts
+    // cannot hold (see the setter) is refused and the last target kept.
     void setHighCut(float x, bool immediate);
     void setSensitivity(float x);
     void setRamp(float x);

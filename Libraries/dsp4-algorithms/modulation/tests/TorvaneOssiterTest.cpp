@@ -272,8 +272,10 @@ TEST(TorvaneOssiter, SlowAndFastTargetsFollowTheirLaws) {
 
 // The BV cabinet's target laws, slow 0.5 + 3.5 x (0.5 .. 4 Hz) and fast 4.5 + 2.5 x (4.5 .. 7 Hz),
 // x held to 0..1: the slow speed read while the ramp rests at 0, the fast one with the ramp jumped to
-// 1 by the init flag; and its high cut 500 + 14500 "t30"(1 - x) Hz held at its ends past 0..1.
-TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKnobsRange) {
+// 1 by the init flag; and its high cut 500 + 14500 "t30"(1 - x) Hz along the law past 0..1 as well
+// (1.05 gives about 235 Hz, -0.1 about 18,300 Hz), where only a cutoff below 0 Hz (2), from half the
+// sample rate up (-1) or none (NaN) is refused and the built 1000 Hz stays.
+TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLaws) {
     struct Case {
         float x;
         float slow, fast, highCut;
@@ -284,8 +286,11 @@ TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKn
         {0.2f, 1.2f, 5.0f, 500.0f + 14500.0f * t30.calc(0.8f)},
         {0.5f, 2.25f, 5.75f, 500.0f + 14500.0f * t30.calc(0.5f)},
         {1.0f, 4.0f, 7.0f, 500.0f},
-        {2.0f, 4.0f, 7.0f, 500.0f},
-        {-1.0f, 0.5f, 4.5f, 15000.0f},
+        {1.05f, 4.0f, 7.0f, 500.0f + 14500.0f * t30.calc(1.0f - 1.05f)},
+        {-0.1f, 0.5f, 4.5f, 500.0f + 14500.0f * t30.calc(1.1f)},
+        {2.0f, 4.0f, 7.0f, 1000.0f},
+        {-1.0f, 0.5f, 4.5f, 1000.0f},
+        {std::nanf(""), 0.5f, 4.5f, 1000.0f},
     };
     const auto in = noise(8, 0.01f);
     std::vector<float> outL(kBlock), outR(kBlock);
@@ -300,6 +305,22 @@ TEST(BVTorvaneOssiter, ItsSlowAndFastTargetsAndHighCutFollowTheirLawsWithinTheKn
         rotary.setSlowFast(true, true);
         rotary.process(in.data(), in.data(), outL.data(), outR.data());
         EXPECT_NEAR(rotary.getSpeed(), c.fast, 2e-6f) << "fast " << c.x;
+        // Whatever cutoff the high cuts were given, they hold it: the sound stays bounded.
+        for (int b = 0; b < 30; ++b) {
+            rotary.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_LT(std::fabs(outL[static_cast<std::size_t>(i)]) + std::fabs(outR[static_cast<std::size_t>(i)]), 64.0f)
+                << "high cut " << c.x << " at " << i;
+        }
+    }
+    // The upper limit is half the sample rate the cabinet runs at: -0.2 gives about 22,170 Hz,
+    // refused at 44.1 kHz and taken at 48 kHz.
+    for (const auto& [rate, want] :
+         {std::pair{44100.0f, 1000.0f}, std::pair{48000.0f, 500.0f + 14500.0f * t30.calc(1.2f)}}) {
+        BVTorvaneOssiter rotary(kBlock, rate);
+        rotary.setHighCut(-0.2f, false);
+        EXPECT_EQ(rotary.getTrebleTarget(), want) << rate;
     }
 }
 
