@@ -649,6 +649,48 @@ TEST(FadeDelayLine, LimitsTheDelayAndChangesItByFadingAndClearing) {
     EXPECT_NEAR(changing.process(1.0f), 1.0f, 1e-6f);
 }
 
+// A change that comes while the line is part-way through clearing starts again from the top: a
+// fresh fade-out, then the whole line cleared anew (22 calls, not the 17 left of the first
+// clearing), and at the end of the fade-out the delay jumps to the new time, so once faded in the
+// line delays by trunc(0.03 fs) samples at once instead of gliding there from the first change's.
+TEST(FadeDelayLine, AChangeWhileClearingClearsTheWholeLineAgainAndJumpsToItsDelay) {
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.01f, true);
+    for (int i = 0; i < 1000; ++i) {
+        line.process(1.0f);
+    }
+    line.changeDelay(0.05f);
+    for (int i = 0; i < 441; ++i) {
+        line.process(1.0f);
+    }
+    ASSERT_EQ(line.getState(), FadeDelayLine::clearing);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(line.process(1.0f), 0.0f);
+    }
+    ASSERT_EQ(line.getState(), FadeDelayLine::clearing);
+    line.changeDelay(0.03f);
+    EXPECT_EQ(line.getState(), FadeDelayLine::fadingOut);
+    for (int i = 0; i < 441; ++i) {
+        EXPECT_EQ(line.process(0.0f), 0.0f) << "the new fade-out starts from the silent output, " << i;
+    }
+    int clearingCalls = 0;
+    while (line.getState() == FadeDelayLine::clearing && clearingCalls < 100) {
+        line.process(0.0f);
+        ++clearingCalls;
+    }
+    EXPECT_EQ(clearingCalls, 22);
+    EXPECT_EQ(line.getDelaySeconds(), 0.03f);
+    for (int i = 0; i < 441; ++i) {
+        line.process(0.0f);
+    }
+    ASSERT_EQ(line.getState(), FadeDelayLine::running);
+    const int delay = static_cast<int>(0.03f * kRate); // 1,323 samples
+    for (int i = 0; i < 3000; ++i) {
+        const float y = line.process(i == 10 ? 1.0f : 0.0f);
+        ASSERT_EQ(y, i == 10 + delay ? 1.0f : 0.0f) << i;
+    }
+}
+
 // The tone low-passes sit at 500 Hz + (fs / 2.1 - 500 Hz) x "t10"(HighTrim): 500 Hz at 0, fs / 2.1
 // at 1. The chromatic shift glides with a 5 Hz one-pole, the diatonic one with 10000 Hz, and the
 // mix with 50 Hz (the cutoffs read back from the per-sample weights).
