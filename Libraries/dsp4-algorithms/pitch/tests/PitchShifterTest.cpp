@@ -1145,6 +1145,25 @@ TEST(DiatonicPitchShifter, AnOctaveJumpRecomputesTheGrainMultiple) {
     EXPECT_EQ(high, 4);
 }
 
+// The multiple is judged against the period last taken: a note of about 300 samples takes three
+// periods (about 900 samples), and a move to about 400 samples, within an octave of it and with
+// three periods (1,200) still inside the bounds, keeps three, where a multiple counted afresh would
+// be two (800).
+TEST(DiatonicPitchShifter, AMultipleStandsWhileThePeriodStaysWithinAnOctaveAndTheBounds) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    for (int i = 0; i < 22050; ++i) {
+        shifter.process(sine(i, 147.0f));
+    }
+    EXPECT_NEAR(shifter.getDetectedPeriod(), 300.0f, 3.0f);
+    EXPECT_EQ(shifter.getGrainMultiple(), 3);
+    for (int i = 0; i < 22050; ++i) {
+        shifter.process(sine(i, 110.25f));
+    }
+    EXPECT_NEAR(shifter.getDetectedPeriod(), 400.0f, 3.0f);
+    EXPECT_EQ(shifter.getGrainMultiple(), 3);
+    EXPECT_EQ(shifter.getGrainLength(), 3.0f * shifter.getDetectedPeriod());
+}
+
 // The high trim: both sections built at fs / 2.1 (21,000 Hz), then at 500 + (fs / 2.1 - 500) x
 // t10(position) Hz; the feedback gain is 0.5 x the amount.
 TEST(DiatonicPitchShifter, TheHighTrimAndTheFeedbackGainFollowTheirLaws) {
