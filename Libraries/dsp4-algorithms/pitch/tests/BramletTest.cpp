@@ -415,27 +415,32 @@ TEST(Bramlet, TheLevelsStartAtZeroAndGlideOnceABlockAt3Point2Ms) {
     }
 }
 
+// Both ways up: a rising start first steps the comparator from its rest of 0 to +1, a falling start
+// to -1, which is no step from +1 and so leaves the flip-flop at +1.
 TEST(Bramlet, TheBlockFollowsItsCornersSampleForSample) {
-    Bramlet octaver(kBlock, kRate);
-    const float dry = octaver.setLevel(1.0f, true);
-    const float down = octaver.setOctdown(1.0f, true);
-    const float up = octaver.setOctup(1.0f, true);
-    OctaverModel model(kRate);
-    float expected[kBlock];
-    for (int b = 0; b < 44100 / kBlock; ++b) {
-        float* block = octaver.getMonoBuffer();
-        for (int i = 0; i < kBlock; ++i) {
-            const double n = b * kBlock + i;
-            const double swell = 0.2 + 0.6 * std::fabs(std::sin(2.0 * kPi * 1.3 * n / kRate));
-            const double t = n / kRate;
-            block[i] = static_cast<float>(swell * (0.6 * std::sin(2.0 * kPi * (40.0 * t + 150.0 * t * t)) +
-                                                   0.3 * std::sin(2.0 * kPi * 441.0 * t)));
-            expected[i] = block[i];
-        }
-        octaver.process(block);
-        model.process(expected, dry, down, up);
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(block[i], expected[i]) << b << " " << i;
+    for (const double sign : {1.0, -1.0}) {
+        Bramlet octaver(kBlock, kRate);
+        const float dry = octaver.setLevel(1.0f, true);
+        const float down = octaver.setOctdown(1.0f, true);
+        const float up = octaver.setOctup(1.0f, true);
+        OctaverModel model(kRate);
+        float expected[kBlock];
+        for (int b = 0; b < 44100 / kBlock; ++b) {
+            float* block = octaver.getMonoBuffer();
+            for (int i = 0; i < kBlock; ++i) {
+                const double n = b * kBlock + i;
+                const double swell = 0.2 + 0.6 * std::fabs(std::sin(2.0 * kPi * 1.3 * n / kRate));
+                const double t = n / kRate;
+                block[i] = static_cast<float>(sign * swell *
+                                              (0.6 * std::sin(2.0 * kPi * (40.0 * t + 150.0 * t * t)) +
+                                               0.3 * std::sin(2.0 * kPi * 441.0 * t)));
+                expected[i] = block[i];
+            }
+            octaver.process(block);
+            model.process(expected, dry, down, up);
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(block[i], expected[i]) << sign << " " << b << " " << i;
+            }
         }
     }
 }

@@ -270,7 +270,11 @@ TEST(DeepFreeze, TheAutomaticPathIsItsStepsOverItsOwnStages) {
         int settling = 0, onsets = 0;
         for (int n = 0; n < 6 * 22050; ++n) {
             const int note = (n / 22050) % 3; // a note, a second one, silence, in turn
-            const float x = note == 2 ? 0.0f : (note == 0 ? 0.5f * sine(n, 220.0) : 0.4f * sine(n, 330.0));
+            // Each note with a partial at three times its pitch, so the captures' frequency locking
+            // (which acts on the bands above about 500 Hz) has levels to act on.
+            const float x = note == 2 ? 0.0f
+                                      : (note == 0 ? 0.5f * sine(n, 220.0) + 0.25f * sine(n, 660.0)
+                                                   : 0.4f * sine(n, 330.0) + 0.2f * sine(n, 990.0));
             const float y = freeze.process(x);
             const float a = t20.calc(swell.step(cRising));
             const float c = t20.calc(fade.step(dRising));
@@ -384,6 +388,49 @@ TEST(DeepFreeze, LayerModeCapturesOnEveryTriggerChangeAndOffClearsAtOnce) {
         DeepFreeze clamped(kBlock, kRate, 8.0f);
         clamped.setFreezeMode(mode);
         EXPECT_EQ(clamped.getFreezeMode(), held) << mode;
+    }
+}
+
+// The layer mode against an engine of its own, bit for bit: the engine captures decaying (each held
+// level first decays by the decay setting, 0.6 here, and is replaced only once it has fallen low),
+// with the frequencies locked, at the first sample after each trigger change, and "Off" clears the
+// held levels at once. The notes carry a partial at three times their pitch, so the bands above
+// about 500 Hz that the locking acts on hold levels too.
+TEST(DeepFreeze, TheLayerModeIsItsEngineCapturingDecayingAtEachTrigger) {
+    DeepFreeze freeze = makeFreeze(1); // its first call leaves a capture pending
+    freeze.setDecayTime(0.6f);
+    ComplexFilterBank bank(kBlock, kRate, 8.0f, 4.0f, 5000.0f);
+    bank.setHoldEnabled(false);
+    bank.setDecayMode(true);
+    bank.setDecayFactor(0.6f);
+    bank.setOutputBank(freeze.getGlideSec());
+    bank.setTranspose(0);
+    struct Change {
+        int at;
+        int value;
+    };
+    const Change changes[] = {{11025, 1}, {22050, 0}, {33075, 2}, {38000, 1}};
+    const double notes[] = {220.0, 330.0, 440.0, 262.0, 196.0};
+    std::size_t next = 0;
+    bool capture = true;
+    for (int n = 0; n < 44100; ++n) {
+        if (next < std::size(changes) && n == changes[next].at) {
+            freeze.setFreeze(changes[next].value);
+            if (changes[next].value == 2) {
+                bank.clearHeld();
+            } else {
+                capture = true;
+            }
+            ++next;
+        }
+        const double hz = notes[n / 11025];
+        const float x = 0.4f * sine(n, hz) + 0.25f * sine(n, 3.0 * hz);
+        const float y = freeze.process(x);
+        if (capture) {
+            bank.update(true);
+            capture = false;
+        }
+        ASSERT_EQ(y, bank.processDeepFreeze(x)) << n;
     }
 }
 
@@ -540,6 +587,28 @@ TEST(DeepFreeze, ADecayFrom099HoldsTheAutomaticSoundAndBelowItFades) {
             EXPECT_EQ(freeze.getFadeD().getValue(), 1.0f) << decay;
         } else {
             EXPECT_LT(freeze.getFadeD().getValue(), 0.95f) << decay;
+        }
+    }
+}
+
+// In the automatic mode "Off" disarms and clears: a sound held for good (decay at its top) falls
+// silent, where "Trigger B" (1) disarms alone and the sound holds on.
+TEST(DeepFreeze, OffClearsTheAutomaticModesHeldSoundAndTriggerBKeepsIt) {
+    for (const int value : {2, 1}) {
+        DeepFreeze freeze = makeFreeze(2);
+        freeze.setDecayTime(1.0f);
+        run(freeze, 11025, 0.0);
+        run(freeze, 22050, 220.0);
+        const std::vector<float> held = run(freeze, 22050, 0.0);
+        ASSERT_GT(powerAt(std::vector<float>(held.begin() + 11025, held.end()), 220.0), 1e-4) << value;
+        freeze.setFreeze(value);
+        EXPECT_FALSE(freeze.isArmed()) << value;
+        const std::vector<float> after = run(freeze, 22050, 0.0);
+        const double tail = powerAt(std::vector<float>(after.begin() + 11025, after.end()), 220.0);
+        if (value == 2) {
+            EXPECT_LT(tail, 1e-9) << value;
+        } else {
+            EXPECT_GT(tail, 1e-4) << value;
         }
     }
 }

@@ -147,7 +147,7 @@ TEST(Freeze, OnlyAChangeOfTheFreezeValueCaptures) {
 // Each sample is the held sum of an engine of its own (8 bands a step of four, up to 5 kHz) fed
 // the captures the freeze value asks for, bit for bit: a change to a trigger value captures with the
 // frequencies locked, a repeat does nothing, "Off" clears the held levels, and a trigger after it
-// captures again.
+// captures again, the trigger that came before it too.
 TEST(Freeze, EachSampleIsTheHeldSumOfItsEngineUnderTheFreezeValue) {
     Freeze freeze(kBlock, kRate, 8);
     ComplexFilterBank bank(kBlock, kRate, 8.0f, 4.0f, 5000.0f);
@@ -160,9 +160,12 @@ TEST(Freeze, EachSampleIsTheHeldSumOfItsEngineUnderTheFreezeValue) {
                               {16000, 1, [](ComplexFilterBank&) {}},
                               {24000, 2, [](ComplexFilterBank& b) { b.clearHeld(); }},
                               {32000, 0, [](ComplexFilterBank& b) { b.update(true); }},
-                              {40000, 5, [](ComplexFilterBank& b) { b.update(true); }}};
+                              {40000, 5, [](ComplexFilterBank& b) { b.update(true); }},
+                              // "Off" is stored too: the trigger held before it captures again after it.
+                              {44000, 2, [](ComplexFilterBank& b) { b.clearHeld(); }},
+                              {48000, 5, [](ComplexFilterBank& b) { b.update(true); }}};
     std::size_t next = 0;
-    for (int n = 0; n < 48000; ++n) {
+    for (int n = 0; n < 56000; ++n) {
         if (next < std::size(changes) && n == changes[next].at) {
             freeze.setFreeze(changes[next].value);
             changes[next].engine(bank);

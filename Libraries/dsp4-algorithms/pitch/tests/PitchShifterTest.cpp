@@ -659,6 +659,48 @@ TEST(FadeDelayLine, LimitsTheDelayAndChangesItByFadingAndClearing) {
     EXPECT_NEAR(changing.process(1.0f), 1.0f, 1e-6f);
 }
 
+// A change that comes while the line is part-way through clearing starts again from the top: a
+// fresh fade-out, then the whole line cleared anew (22 calls, not the 17 left of the first
+// clearing), and at the end of the fade-out the delay jumps to the new time, so once faded in the
+// line delays by trunc(0.03 fs) samples at once instead of gliding there from the first change's.
+TEST(FadeDelayLine, AChangeWhileClearingClearsTheWholeLineAgainAndJumpsToItsDelay) {
+    FadeDelayLine line(0.5f, kRate);
+    line.setDelay(0.01f, true);
+    for (int i = 0; i < 1000; ++i) {
+        line.process(1.0f);
+    }
+    line.changeDelay(0.05f);
+    for (int i = 0; i < 441; ++i) {
+        line.process(1.0f);
+    }
+    ASSERT_EQ(line.getState(), FadeDelayLine::clearing);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(line.process(1.0f), 0.0f);
+    }
+    ASSERT_EQ(line.getState(), FadeDelayLine::clearing);
+    line.changeDelay(0.03f);
+    EXPECT_EQ(line.getState(), FadeDelayLine::fadingOut);
+    for (int i = 0; i < 441; ++i) {
+        EXPECT_EQ(line.process(0.0f), 0.0f) << "the new fade-out starts from the silent output, " << i;
+    }
+    int clearingCalls = 0;
+    while (line.getState() == FadeDelayLine::clearing && clearingCalls < 100) {
+        line.process(0.0f);
+        ++clearingCalls;
+    }
+    EXPECT_EQ(clearingCalls, 22);
+    EXPECT_EQ(line.getDelaySeconds(), 0.03f);
+    for (int i = 0; i < 441; ++i) {
+        line.process(0.0f);
+    }
+    ASSERT_EQ(line.getState(), FadeDelayLine::running);
+    const int delay = static_cast<int>(0.03f * kRate); // 1,323 samples
+    for (int i = 0; i < 3000; ++i) {
+        const float y = line.process(i == 10 ? 1.0f : 0.0f);
+        ASSERT_EQ(y, i == 10 + delay ? 1.0f : 0.0f) << i;
+    }
+}
+
 // The tone low-passes sit at 500 Hz + (fs / 2.1 - 500 Hz) x "t10"(HighTrim): 500 Hz at 0, fs / 2.1
 // at 1. The chromatic shift glides with a 5 Hz one-pole, the diatonic one with 10000 Hz, and the
 // mix with 50 Hz (the cutoffs read back from the per-sample weights).
@@ -1111,6 +1153,25 @@ TEST(DiatonicPitchShifter, AnOctaveJumpRecomputesTheGrainMultiple) {
     const int high = shifter.getGrainMultiple();
     EXPECT_EQ(low, 2); // 400.9 samples: two periods, 802 samples (18 ms)
     EXPECT_EQ(high, 4);
+}
+
+// The multiple is judged against the period last taken: a note of about 300 samples takes three
+// periods (about 900 samples), and a move to about 400 samples, within an octave of it and with
+// three periods (1,200) still inside the bounds, keeps three, where a multiple counted afresh would
+// be two (800).
+TEST(DiatonicPitchShifter, AMultipleStandsWhileThePeriodStaysWithinAnOctaveAndTheBounds) {
+    DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
+    for (int i = 0; i < 22050; ++i) {
+        shifter.process(sine(i, 147.0f));
+    }
+    EXPECT_NEAR(shifter.getDetectedPeriod(), 300.0f, 3.0f);
+    EXPECT_EQ(shifter.getGrainMultiple(), 3);
+    for (int i = 0; i < 22050; ++i) {
+        shifter.process(sine(i, 110.25f));
+    }
+    EXPECT_NEAR(shifter.getDetectedPeriod(), 400.0f, 3.0f);
+    EXPECT_EQ(shifter.getGrainMultiple(), 3);
+    EXPECT_EQ(shifter.getGrainLength(), 3.0f * shifter.getDetectedPeriod());
 }
 
 // The high trim: both sections built at fs / 2.1 (21,000 Hz), then at 500 + (fs / 2.1 - 500) x

@@ -792,6 +792,29 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
             ASSERT_EQ(synth.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f) << b;
         }
     }
+    // The cutoff LFO and its smoother run every block whatever the destination: routed to the
+    // morph, the pitch or the volume the cutoff stays at LpfFc, and once routed to the cutoff the
+    // sweep goes on from where the LFO has got to, not from its phase 0.
+    {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLpfFc(5000.0f);
+        synth.setLfoShape(0);
+        synth.setRateHz(2.0f, false);
+        synth.setLfoDepth(0.5f);
+        ModLfoSet cutoffLfo(1.0f, 0.0f, blockRate, 0.5f, 0.5f);
+        cutoffLfo.setWaveform(0);
+        cutoffLfo.setFreq(2.0f);
+        OnePoleLpfWithZero smoother(20.0f, blockRate, kBlock);
+        for (const int destination : {0, 3, 4, 1}) {
+            synth.setLfoDestination(destination);
+            for (int b = 0; b < 60; ++b) {
+                synth.process(in.data(), in.data(), outL.data(), outR.data());
+                const float v = smoother.process(cutoffLfo.processSelected() * 0.5f);
+                ASSERT_EQ(synth.getEngine().getCutoffHz(), destination == 1 ? (1.0f - v) * 5000.0f : 5000.0f)
+                    << "destination " << destination << ", block " << b;
+            }
+        }
+    }
 }
 
 // The LFO shape reaches the bands' own LFOs, which alone sweep the volume: at full depth on the
