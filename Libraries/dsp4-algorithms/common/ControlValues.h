@@ -32,11 +32,12 @@ inline float finiteOrZero(float value) {
     return std::isnan(value) ? 0.0f : value;
 }
 
-// Whether a level in dB can be taken by a setter that takes it as it comes: a NaN, an infinity or a
-// level whose gain 10^(dB/20) is not a finite number (above about 770 dB) is refused, as it would
-// leave the level's smoother not a number for good.
+// Whether a level in dB can be taken by a setter that takes it as it comes: one whose gain
+// 10^(dB/20) is not a finite number (a NaN, +infinity, or above about 770 dB) is refused, as it would
+// leave the level's smoother not a number for good. -infinity dB is a gain of exactly 0, a number
+// like any other: it is taken.
 inline bool isFiniteLevelDb(float db) {
-    return std::isfinite(db) && std::isfinite(std::pow(10.0f, db / 20.0f));
+    return std::isfinite(std::pow(10.0f, db / 20.0f));
 }
 
 // A control counted in whole hundredths (truncated), a NaN as 0. A value whose hundredths are not

@@ -15,8 +15,9 @@ BoilerPlateDelayFilter::BoilerPlateDelayFilter(int blockSize, float sampleRate, 
     core.setInputGain(1.0f, true);
 }
 
-// A level that gives no finite gain (NaN, an infinity, or above about 770 dB) is ignored: it would
-// leave the wet gain's smoother not a number for good (delaylevel::isFiniteLevelDb).
+// A level that gives no finite gain (NaN, +infinity, or above about 770 dB) is ignored: it would
+// leave the wet gain's smoother not a number for good (delaylevel::isFiniteLevelDb). -infinity dB
+// is a wet gain of 0.
 void BoilerPlateDelayFilter::setLevel(float dB, bool immediate) {
     if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);

@@ -18,8 +18,9 @@ void BoilerPlateDucking::process(float* inL, float* inR, float* outL, float* out
     core.process(inL, inL + blockSize, inR, sideChain.data(), outL, outR);
 }
 
-// A level whose gain is no finite number, a NaN sensitivity or release would leave the gain or the
-// envelope no number for good: each is ignored.
+// A level whose gain is no finite number (a NaN, +infinity), a NaN sensitivity or release would
+// leave the gain or the envelope no number for good: each is ignored. -infinity dB is a wet gain of
+// 0: only the dry input is heard.
 void BoilerPlateDucking::setLevel(float dB, bool immediate) {
     if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);

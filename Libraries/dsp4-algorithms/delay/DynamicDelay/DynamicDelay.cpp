@@ -61,9 +61,12 @@ void DynamicDelay::setThreshold(float x) {
 }
 
 // An attenuation that is not a finite level is refused and the duckers keep theirs: their gain
-// glides in dB and would stay not a number.
+// glides in dB and would stay not a number. -infinity dB is refused too, though its gain is 0: the
+// glide's step (target - gain) x coefficient is -inf x 0 where the coefficient is 0, and once the
+// gain has reached -infinity the next step is -inf - -inf (or, back toward 0 dB, -inf + inf): the
+// ducker's gain would be not a number for good.
 void DynamicDelay::setAttenuationDB(float dB) {
-    if (!delaylevel::isFiniteLevelDb(dB)) {
+    if (!std::isfinite(dB) || !delaylevel::isFiniteLevelDb(dB)) {
         return;
     }
     duckerLeft.setAttenuation(dB);

@@ -29,7 +29,7 @@ public:
     void setModSpeedHz(float hz, bool immediate) { core.setModRateHz(hz, immediate); }
     void setMix(float mix, bool immediate);
     void setThreshold(float x);      // -9 dB at 0 down to -60 dB at 1
-    void setAttenuationDB(float dB); // as given
+    void setAttenuationDB(float dB); // as given; a NaN or an infinity is ignored
     void setReleaseSeconds(float seconds);
 
     const ModDelay& getCore() const { return core; }

@@ -16,8 +16,8 @@ BoilerPlateMultiTap::BoilerPlateMultiTap(int blockSize, float sampleRate, float)
     core.setDryLevel(0.0f, true);
 }
 
-// A NaN, an infinite level or one whose gain is not a finite number is ignored: it would leave the
-// wet gain's smoother not a number for good.
+// A level whose gain is not a finite number (a NaN, +infinity, or above about 770 dB) is ignored: it
+// would leave the wet gain's smoother not a number for good. -infinity dB is a wet gain of 0.
 void BoilerPlateMultiTap::setLevel(float dB, bool immediate) {
     if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);

@@ -16,8 +16,9 @@ void BoilerPlatePingPong::setDelayTime(float seconds, bool, int tap) {
     core.setDelayTime(tap, seconds);
 }
 
-// A level that gives no finite gain (NaN, an infinity, or above about 770 dB) is ignored: it would
-// leave the wet gain's smoother not a number for good (delaylevel::isFiniteLevelDb).
+// A level that gives no finite gain (NaN, +infinity, or above about 770 dB) is ignored: it would
+// leave the wet gain's smoother not a number for good (delaylevel::isFiniteLevelDb). -infinity dB
+// is a wet gain of 0.
 void BoilerPlatePingPong::setWetLvl(float dB, bool immediate) {
     if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);

@@ -6,7 +6,7 @@
 // evenly (left and right gain 0.5), on a line of the given maximum; dry signal and input at full
 // level from the start. The unit hands "WetLvl" over as dB and "FdbkFc" as Hz. Feedback is
 // held to -1..1 (NaN gives 0); stereo depth and the feedback corner are taken as they come (a
-// non-finite depth, a negative or NaN corner and a NaN wet level are ignored).
+// non-finite depth, a negative or NaN corner and a wet level with no finite gain are ignored).
 // One owner thread; process allocates, locks and logs nothing.
 class BoilerPlatePingPong {
 public:

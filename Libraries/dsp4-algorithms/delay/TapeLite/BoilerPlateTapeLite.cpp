@@ -12,8 +12,9 @@ BoilerPlateTapeLite::BoilerPlateTapeLite(int blockSize, float sampleRate, float 
     core.setInputGain(1.0f, true);
 }
 
-// A level that gives no finite gain (NaN, an infinity, or above about 770 dB) is ignored: it would
-// leave the wet gain's smoother not a number for good (delaylevel::isFiniteLevelDb).
+// A level that gives no finite gain (NaN, +infinity, or above about 770 dB) is ignored: it would
+// leave the wet gain's smoother not a number for good (delaylevel::isFiniteLevelDb). -infinity dB
+// is a wet gain of 0.
 void BoilerPlateTapeLite::setWetLvl(float dB, bool immediate) {
     if (delaylevel::isFiniteLevelDb(dB)) {
         core.setWetLevel(dB, immediate);

@@ -65,11 +65,11 @@ inline float pulseExpanded(float a) {
     return 16.0f * a4 - 32.0f * a3 + 16.0f * a2;
 }
 
-// Whether a level in dB can be taken: a NaN, an infinity or a level whose gain 10^(dB/20) is not a
-// finite number (above about 770 dB) would leave a gain smoother not a number for good. Any other
-// value is taken as it comes.
+// Whether a level in dB can be taken: one whose gain 10^(dB/20) is not a finite number (a NaN,
+// +infinity, or above about 770 dB) would leave a gain smoother not a number for good. Any other
+// value is taken as it comes, -infinity dB too: its gain is exactly 0.
 inline bool isFiniteLevelDb(float dB) {
-    return std::isfinite(dB) && std::isfinite(std::pow(10.0f, dB / 20.0f));
+    return std::isfinite(std::pow(10.0f, dB / 20.0f));
 }
 
 // A level in dB into a smoother of linear gain; returns the gain.

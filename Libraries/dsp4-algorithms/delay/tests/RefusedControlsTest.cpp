@@ -1,6 +1,7 @@
 // Control values a delay's setter refuses (a level whose gain is no finite number, an infinite
 // attenuation or pan, a NaN mix, an interval without a finite pitch ratio): the delay keeps its
-// setting and plays sample for sample as its twin that never saw the value.
+// setting and plays sample for sample as its twin that never saw the value. A wet level of
+// -infinity dB is a gain of 0 and is taken: only the dry input is heard.
 
 #include <cmath>
 #include <cstddef>
@@ -78,10 +79,11 @@ Case makeCase(const char* name, Make make, Refuse refuse, Play play) {
             }};
 }
 
-// The refused values for a level in dB, with both flags, after a level of -6 dB.
+// The refused values for a level in dB, with both flags, after a level of -6 dB (-infinity dB, a
+// wet gain of 0, is taken: see below).
 template <typename Delay> auto refusedLevels(void (Delay::*setLevel)(float, bool)) {
     return [setLevel](Delay& delay) {
-        for (float dB : {1e9f, kInf, -kInf, kNan}) {
+        for (float dB : {1e9f, kInf, kNan}) {
             (delay.*setLevel)(dB, true);
             (delay.*setLevel)(dB, false);
         }
@@ -244,6 +246,43 @@ TEST(RefusedControls, ADelayKeepsItsSettingAndPlaysAsItsTwinThatNeverSawTheValue
         }
         EXPECT_GT(loudest, 0.01f) << c.name << " plays nothing";
     }
+}
+
+// A wet level of -infinity dB after -6 dB: with the flag the wet gain is 0 at once and both outputs
+// are the dry input (at its 0 dB) sample for sample; the echoes the -6 dB would give are gone.
+template <typename Delay, typename SetLevel, typename Play>
+void expectDryOnly(const char* name, std::unique_ptr<Delay> delay, SetLevel setLevel, Play play) {
+    ((*delay).*setLevel)(-6.0f, true);
+    ((*delay).*setLevel)(-kInf, true);
+    const std::vector<float> out = play(*delay);
+    const std::vector<float>& in = input();
+    ASSERT_EQ(out.size(), 2 * in.size()) << name;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_EQ(out[i], in[i % in.size()]) << name << " sample " << i;
+    }
+}
+
+TEST(RefusedControls, AWetLevelOfMinusInfinityDbLeavesTheDryInputAlone) {
+    const auto stereo = [](auto& d) { return playStereo(d); };
+    expectDryOnly("BoilerPlateDelayFilter", std::make_unique<BoilerPlateDelayFilter>(kBlock, kRate, 1.11f),
+                  &BoilerPlateDelayFilter::setLevel, stereo);
+    expectDryOnly("BoilerPlateStereoFilter", std::make_unique<BoilerPlateStereoFilter>(kBlock, kRate, 1.11f),
+                  &BoilerPlateStereoFilter::setLevel, stereo);
+    expectDryOnly("BoilerPlateDucking", std::make_unique<BoilerPlateDucking>(kBlock, kRate, 1.5f),
+                  &BoilerPlateDucking::setLevel, stereo);
+    expectDryOnly("BoilerPlateTapeLite", std::make_unique<BoilerPlateTapeLite>(kBlock, kRate, 1.5f),
+                  &BoilerPlateTapeLite::setWetLvl, stereo);
+    expectDryOnly("BoilerPlateMultiTap", std::make_unique<BoilerPlateMultiTap>(kBlock, kRate),
+                  &BoilerPlateMultiTap::setLevel, stereo);
+    expectDryOnly("BoilerPlatePingPong", std::make_unique<BoilerPlatePingPong>(kBlock, kRate, 1.5f),
+                  &BoilerPlatePingPong::setWetLvl, [](BoilerPlatePingPong& delay) {
+                      const std::vector<float>& in = input();
+                      std::vector<float> out(2 * in.size());
+                      for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                          delay.process(&in[at], &in[at] + kBlock, &in[at], &out[at], &out[in.size() + at]);
+                      }
+                      return out;
+                  });
 }
 
 } // namespace

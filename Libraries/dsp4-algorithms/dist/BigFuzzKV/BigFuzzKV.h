@@ -49,7 +49,8 @@ public:
     // same either way).
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
-    // dB, no range limit; a value that is not finite, or whose gain is not, is ignored.
+    // dB, no range limit; a level whose gain is not a finite number (a NaN, +infinity) is ignored;
+    // -infinity dB is a gain of 0.
     void setOutputLevel(float db, bool immediate);
 
     // One block per buffer; one result on both outputs.

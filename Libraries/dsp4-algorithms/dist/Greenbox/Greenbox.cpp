@@ -84,10 +84,11 @@ void Greenbox::setTone(float knob, bool immediate) {
 }
 
 void Greenbox::setOutputLevel(float db, bool immediate) {
-    // A level whose trimmed gain is not a finite number is refused and the level kept: an infinite
-    // or NaN level would glide into levelCurrent and leave every later output non-finite.
+    // A level whose trimmed gain is not a finite number is refused and the level kept: a NaN,
+    // +infinity or a gain past the largest float would glide into levelCurrent and leave every later
+    // output non-finite. -infinity dB is a gain of 0, taken: the pedal falls silent.
     const float target = std::pow(10.0f, db / 20.0f) * kLevelTrim;
-    if (!std::isfinite(db) || !std::isfinite(target)) {
+    if (!std::isfinite(target)) {
         return;
     }
     levelTarget = target;

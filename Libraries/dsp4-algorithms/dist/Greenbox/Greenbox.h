@@ -31,7 +31,8 @@ public:
     void setGain(float knob, bool immediate);
     void setMix(float knob, bool immediate);
     void setTone(float knob, bool immediate);
-    // dB, no range limit (x 1.9953); a value that is not finite, or whose gain is not, is ignored.
+    // dB, no range limit (x 1.9953); a level whose gain is not a finite number (a NaN, +infinity)
+    // is ignored; -infinity dB is a gain of 0.
     void setOutputLevel(float db, bool immediate);
 
     float* getInputBuffer() { return input.data(); }

@@ -70,9 +70,10 @@ ModernBassOverdrive::ModernBassOverdrive(int blockSize, float sampleRate, float 
     buildModernBassOverdriveTonestack(toneStack, blockSize, sampleRate);
 }
 
-// The level knob is taken as it comes, but a NaN, an infinity or a knob whose gain overflows to an
+// The level knob is taken as it comes, but a NaN, +infinity or a knob whose gain overflows to an
 // infinity would stay in the level smoother for good and make every later block no number: such a
-// value is ignored and the last level stays.
+// value is ignored and the last level stays. A knob of -infinity is -infinity dB, a gain of 0: the
+// pedal falls silent.
 void ModernBassOverdrive::setLevel(float knob, bool immediate) {
     const float db = 24.0f * knob - 12.0f;
     if (drive_controls::isFiniteLevelDb(db)) {

@@ -40,7 +40,8 @@ void Orangebox::setGain(float knob, bool immediate) {
 }
 
 void Orangebox::setOutputLevel(float db, bool immediate) {
-    // A NaN (as 0 dB) or a level whose gain is not finite would stay in the level smoother for good.
+    // A NaN (as 0 dB) or a level whose gain is not finite would stay in the level smoother for good;
+    // -infinity dB is a gain of 0, taken.
     const float clean = db == db ? db : 0.0f;
     if (drive_controls::isFiniteLevelDb(clean)) {
         levelSmoother.setTarget(std::pow(10.0f, clean / 20.0f), immediate);

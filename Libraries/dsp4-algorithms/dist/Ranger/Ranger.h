@@ -18,8 +18,8 @@
 // trims keep 10 Hz and 15000 Hz until theirs run. A knob above 1 or below 0 is logged and replaced
 // by the nearest end; a NaN knob acts as 0 (it would pass the hold and stay in the gain smoother or
 // the trims' filters for good). The level is taken as it comes; one whose gain is not a
-// finite number (a NaN, an infinity, above about 770 dB) is refused. One owner thread; process
-// allocates nothing.
+// finite number (a NaN, +infinity, above about 770 dB) is refused, and -infinity dB is a gain of 0.
+// One owner thread; process allocates nothing.
 class Ranger {
 public:
     Ranger(int blockSize, float sampleRate, float inputScale);

@@ -44,7 +44,7 @@ void Yellowbox::setGain(float knob, bool init) {
 
 void Yellowbox::setOutputLevel(float db, bool init) {
     // Taken as it comes, unless its gain is not a finite number: that level is refused and the
-    // last kept, as it would stay in the level's smoother for good.
+    // last kept, as it would stay in the level's smoother for good. -infinity dB is a gain of 0.
     if (!drive_controls::isFiniteLevelDb(db)) {
         return;
     }

@@ -16,8 +16,9 @@
 //
 // Gain and level are smoothed once per block from 0, so the pedal is silent until they are set. A
 // gain knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts as 0. The
-// level is taken as it comes; one whose gain is not a finite number (a NaN, an infinity, above
-// about 770 dB) is refused. One owner thread; process allocates nothing.
+// level is taken as it comes; one whose gain is not a finite number (a NaN, +infinity, above
+// about 770 dB) is refused, and -infinity dB is a gain of 0. One owner thread; process allocates
+// nothing.
 class Yellowbox {
 public:
     Yellowbox(int blockSize, float sampleRate, float drive);

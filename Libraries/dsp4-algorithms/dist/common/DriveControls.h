@@ -73,11 +73,12 @@ inline float checkedKnob(float knob, const char* source) {
     return knob;
 }
 
-// Whether an output level in dB that a pedal takes as it comes can be taken: a NaN, an infinity or
-// a level whose gain 10^(dB/20) is not a finite number (above about 770 dB) is refused, as it would
-// leave the level's smoother not a number for good.
+// Whether an output level in dB that a pedal takes as it comes can be taken: one whose gain
+// 10^(dB/20) is not a finite number (a NaN, +infinity, or above about 770 dB) is refused, as it would
+// leave the level's smoother not a number for good. -infinity dB is a gain of exactly 0, a number
+// like any other: it is taken, and the pedal falls silent.
 inline bool isFiniteLevelDb(float db) {
-    return std::isfinite(db) && std::isfinite(std::pow(10.0f, db / 20.0f));
+    return std::isfinite(std::pow(10.0f, db / 20.0f));
 }
 
 // Runs [first, last) through block(in, out, count) in pieces of at most blockSize samples.

@@ -65,7 +65,7 @@ void MicroTronIV::setGain(float x, bool immediate) {
 void MicroTronIV::setLevel(float x, bool immediate) {
     const float db = 60.0f * finiteOrZero(x) - 60.0f;
     if (!filtercontrols::isFiniteLevelDb(db)) {
-        return; // a gain that is no finite number; the level is kept
+        return; // a gain that is no finite number; the level is kept (-infinity dB, a gain of 0, is taken)
     }
     levelSmoother.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }

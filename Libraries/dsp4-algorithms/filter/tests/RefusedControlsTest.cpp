@@ -1,6 +1,7 @@
 // Control values a filter's setter refuses (a level whose gain is no finite number, an infinite
 // cut, centre, resonance, cutoff or dropout depth, a rate whose hundredths are no int): the filter
-// keeps its setting and plays sample for sample as its twin that never saw the value.
+// keeps its setting and plays sample for sample as its twin that never saw the value. A level of
+// -infinity dB is a gain of 0 and is taken.
 
 #include <cmath>
 #include <cstddef>
@@ -207,6 +208,32 @@ TEST(RefusedControls, AFilterKeepsItsSettingAndPlaysAsItsTwinThatNeverSawTheValu
             loudest = std::fmax(loudest, std::fabs(twin[i]));
         }
         EXPECT_GT(loudest, 0.01f) << c.name << " plays nothing";
+    }
+}
+
+// The MicroTronIV's level knob of -infinity is -infinity dB, a gain of 0: with the flag the level
+// is 0 at once and every sample is 0; without it the level glides down from the one set, every
+// sample a number, until the filter is silent.
+TEST(RefusedControls, AMicroTronIVLevelKnobOfMinusInfinityIsAGainOfZero) {
+    for (bool immediate : {true, false}) {
+        MicroTronIV filter(kBlock, kRate);
+        filter.setLevel(0.7f, true);
+        filter.setLevel(-kInf, immediate);
+        const std::vector<float>& in = input();
+        float first = 0.0f;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float y = filter.process(in[i]);
+            ASSERT_TRUE(immediate ? y == 0.0f : std::isfinite(y)) << immediate << " sample " << i;
+            if (i < 64) {
+                first = std::fmax(first, std::fabs(y));
+            }
+        }
+        if (immediate) {
+            EXPECT_EQ(filter.getCurrentLevel(), 0.0f);
+        } else {
+            EXPECT_GT(first, 0.0f) << "no glide from the level set";
+            EXPECT_LT(filter.getCurrentLevel(), 1e-6f);
+        }
     }
 }
 
