@@ -373,6 +373,21 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
              }
              drive.process(left.data(), right.data(), outL.data(), outR.data());
          }},
+        // Only a gain knob past 1 or below 0 is reported: the knob's own ends are not, and the
+        // level takes any dB without a check, far past the control's -40 .. -8.5 dB.
+        {"Yellowbox at its gain knob's ends and inside, its level in dB as it comes",
+         [&] {
+             Yellowbox drive(kBlock, kRate, 1.0f);
+             for (const float k : {0.0f, 0.3f, 1.0f}) {
+                 for (const bool now : {true, false}) {
+                     drive.setGain(k, now);
+                     drive.setOutputLevel(-120.0f + 160.0f * k, now);
+                 }
+             }
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
+             drive.reset();
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
         {"TCIntegratedPre",
          [&] {
              TCIntegratedPre pre(kBlock, kRate);
