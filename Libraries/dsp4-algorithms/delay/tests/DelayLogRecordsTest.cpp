@@ -23,6 +23,8 @@
 #include "delay/EchoMachine/EchoMachine.h"
 #include "delay/EchoplexEP3/EchoplexEP3.h"
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
+#include "delay/MemoryMan/MemoryMan.h"
+#include "delay/MemoryMan/MemoryManStereo.h"
 #include "delay/ModDelay/ModDelay.h"
 #include "delay/ModDelay/ModDelayJUX.h"
 #include "delay/Mono/BoilerPlateMono.h"
@@ -662,6 +664,53 @@ TEST(DelayLogRecords, TheStepFilterDelayLogsNothing) {
     }
     EXPECT_EQ(core.getTransitionPhase(), SeamlessTimeChange::Phase::running);
     EXPECT_NEAR(core.getDelayTimeLeft(), 0.3f, 1e-6f);
+    for (const auto& record : capture.records()) {
+        ADD_FAILURE() << vlx::testing::describe(record);
+    }
+}
+
+// Both Memory Man forms hold every control without a word: each knob past both ends and as no
+// number, ChrVib both ways, the delay times past 30 ms .. 1 s and as no number (the clock past the
+// line's 5000 .. 475000 Hz included, held by the line), each at once and gliding, and a seamless
+// change to a time past the longest run through its fade-out and fade-in, with blocks run between.
+TEST(DelayLogRecords, TheMemoryMansHoldTheirControlsWithoutARecord) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    vlx::testing::LogCapture capture;
+    MemoryMan mono(kBlock, kRate);
+    MemoryManStereo stereo(kBlock, kRate);
+    std::vector<float> in(kBlock, 0.3f), out(kBlock);
+    const auto runBoth = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            mono.process(in.data(), out.data());
+        }
+        runStereo(stereo, blocks);
+    };
+    for (const float x : {-1.0f, 0.0f, 0.5f, 1.0f, 3.0f, nan}) {
+        const float seconds = x == x ? 0.001f + 1.5f * std::fabs(x) : nan;
+        for (const bool immediate : {true, false}) {
+            mono.setBlend(x, immediate);
+            mono.setLevel(x, immediate);
+            mono.setFeedback(x, immediate);
+            mono.setDepth(x, immediate);
+            mono.setNoiseLvl(x, immediate);
+            mono.setChrVib(x > 0.5f, immediate);
+            mono.setDelayTime(seconds, immediate);
+            stereo.setBlend(x, immediate);
+            stereo.setLevel(x, immediate);
+            stereo.setFeedback(x, immediate);
+            stereo.setDepth(x, immediate);
+            stereo.setNoiseLvl(x, immediate);
+            stereo.setChrVib(x > 0.5f, immediate);
+            stereo.setDelayTimeLeft(seconds, immediate);
+            stereo.setDelayTimeRight(seconds, immediate);
+        }
+        runBoth(2);
+    }
+    mono.setDelayTimeSeamless(5.0f);
+    stereo.setDelayTimeSeamless(5.0f, 0.001f);
+    runBoth(16); // 441 samples out, 441 in
+    EXPECT_EQ(mono.getSeamlessState(), 0);
+    EXPECT_EQ(stereo.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "StandardOutputFlush.h"
 
 #include "dist/BigFuzz/BigFuzz.h"
 #include "dist/BigFuzzKV/BigFuzzKV.h"
@@ -52,6 +53,7 @@
 namespace {
 
 using vlx::testing::ExpectedRecord;
+using vlx::testing::flushesStandardOutput;
 
 constexpr int kBlock = 64;
 constexpr float kRate = 44100.0f;
@@ -195,6 +197,15 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
          "Error", "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended",
          "Attempted to modify denominator coefficient beyond order of polynomial.", 88},
     });
+}
+
+// The Yellowbox flushes standard output after each of its knob records, and a knob inside its range,
+// which logs nothing, flushes nothing.
+TEST(DriveLogRecords, TheYellowboxFlushesStandardOutputAfterEachKnobRecord) {
+    for (const float knob : {1.2f, -0.1f}) {
+        EXPECT_TRUE(flushesStandardOutput(on(&Yellowbox::setGain, knob, 1.0f))) << knob;
+    }
+    EXPECT_FALSE(flushesStandardOutput(on(&Yellowbox::setGain, 1.0f, 1.0f)));
 }
 
 // The drives that hold their knobs to their ends without a word, or take them as they come, log
@@ -371,6 +382,21 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
                  drive.setHighTrim(k);
                  drive.setLowTrim(k);
              }
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        // Only a gain knob past 1 or below 0 is reported: the knob's own ends are not, and the
+        // level takes any dB without a check, far past the control's -40 .. -8.5 dB.
+        {"Yellowbox at its gain knob's ends and inside, its level in dB as it comes",
+         [&] {
+             Yellowbox drive(kBlock, kRate, 1.0f);
+             for (const float k : {0.0f, 0.3f, 1.0f}) {
+                 for (const bool now : {true, false}) {
+                     drive.setGain(k, now);
+                     drive.setOutputLevel(-120.0f + 160.0f * k, now);
+                 }
+             }
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
+             drive.reset();
              drive.process(left.data(), right.data(), outL.data(), outR.data());
          }},
         {"TCIntegratedPre",

@@ -42,7 +42,10 @@ void filterSides(std::array<SVLpf, 2>& filters, float* left, float* right, int c
 // The rotor's settings at construction, all at once: wet 1, rate 0.67 Hz, depth 0.125, feedback 0,
 // phase 0.52, each jumped to (mode 1). The rate is that of the rotor's own-rate process, which the
 // cabinets never run. The BV cabinet's drum rotor holds no rate of its own (its speed comes with
-// every sample), so no rate is set there; its setters take a yes/no.
+// every sample), so no rate is set there; its setters take a yes/no. Depth 0.125 swings the BV drum's
+// taps 3.2 +- 0.1875 ms from the first block on, so the cabinet never sweeps them over the drum
+// rotor's built 0.7 to 5.7 ms (a 2.5 ms swing): the rotor's first block replaces that swing with the
+// depth set here. These construction settings are the cabinet's own voicing, so they hold.
 void setUpRotor(RotorModel& rotor) {
     rotor.setWetLvl(1.0f, 1);
     rotor.setRate(0.67f, 1);
