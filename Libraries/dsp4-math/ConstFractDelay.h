@@ -90,10 +90,12 @@ inline float ConstFractDelay::processSample(float x, float* tapOutputs) {
         if (next == size) {
             next = 0;
         }
-        // A tap's two samples may be the cell about to be written (a delay below one sample). That
-        // cell still holds the sample of a whole ring ago, which would sound a stale sample, so
-        // the tap reads the new input there instead, as the chorus, flanger and rotary taps
-        // need. The block form, which reads every tap before it writes, reads the ring.
+        // A tap's two samples may be the cell about to be written: the newer one for a delay below
+        // one sample, the older one too for a tap of no delay (its read index is the write index).
+        // That cell still holds the sample of a whole ring ago: read there, a 0 ms tap would sound
+        // the ring's whole length late instead of at once. So the tap reads the new input in its
+        // place for either sample. The block form, which reads every tap before it writes, reads
+        // the ring.
         const float newer = next == writeIndex ? x : buffer[next];
         const float older = j == writeIndex ? x : buffer[j];
         const float e = 1.0f - frac[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace {
 
@@ -100,7 +101,13 @@ void StepFilter::updateCutoffs() {
         } else if (filterType_ == 2) {
             hz = minCutoffHz_ + depth_ * (fc - minCutoffHz_);
         }
-        steps_[i].cutoffHz = std::clamp(hz, minCutoffHz_, maxCutoffHz_);
+        // Only what the voice's filter cannot run is held: a negative cutoff (from a negative
+        // frequency, or one the high-pass law takes below 0) turns its integrators into a growing
+        // pair and is held at 0, where the filter keeps its state; a cutoff at half the rate or above
+        // runs it away too, and the top is held at fs/2.2, the low-pass law's own open end. A cutoff
+        // from 0 up to the 10 Hz of the high-pass law is a filter like any other and is used as
+        // given (the 10 Hz is that law's rest value, not a limit of the steps).
+        steps_[i].cutoffHz = std::clamp(hz, 0.0f, maxCutoffHz_);
     }
 }
 
@@ -168,29 +175,32 @@ void StepFilter::setStereo(float knob) {
     updatePanRange();
 }
 
-// A NaN frequency counts as 0 (held up to the 10 Hz floor): held as it is, it would pass the
-// cutoff hold as no number and leave the voice's filter states not a number for good.
+// A NaN frequency counts as 0, and an infinite one is held at the largest finite float: either
+// would otherwise reach the cutoff hold as no number (infinity times the law's zero weight at depth
+// 1 or 0 is NaN) and leave the voice's filter states not a number for good.
 void StepFilter::setStepFc(int step, float hz) {
     if (step < 0 || step >= maxSteps_) {
         return;
     }
-    baseHz_[static_cast<std::size_t>(step)] = orZero(hz);
+    const float largest = std::numeric_limits<float>::max();
+    baseHz_[static_cast<std::size_t>(step)] = std::clamp(orZero(hz), -largest, largest);
     updateCutoffs();
 }
 
 void StepFilter::startStep(int limit) {
-    // The level and pan are float settings and take their draws as floats (within a float's
-    // rounding of the draw); the chances and the glitch's edges compare the exact draws.
-    const auto u1 = static_cast<float>(draw());
-    const auto u2 = static_cast<float>(draw());
+    // The level and pan take the exact draws, in [0, 1), and are rounded to float once: a draw
+    // rounded to float first would be 1 for the words within 128 of 2^32 and would round each
+    // setting twice more on the way.
+    const double u1 = draw();
+    const double u2 = draw();
     const Step& step = steps_[static_cast<std::size_t>(currentStep_)];
     // The cutoff and level go to the voice's own setCutoff and setLevel (not a setFreq for the
     // cutoff or a setGain for the level); the voice's own interface names its setters, so its
     // names are kept.
     voice_.setCutoff(step.cutoffHz);
     voice_.setQ(step.q);
-    voice_.setLevel(levelMin_ + (levelMax_ - levelMin_) * u1);
-    voice_.setPan(panMin_ + (panMax_ - panMin_) * u2);
+    voice_.setLevel(static_cast<float>(levelMin_ + (levelMax_ - levelMin_) * u1));
+    voice_.setPan(static_cast<float>(panMin_ + (panMax_ - panMin_) * u2));
 
     const double u3 = draw();
     lengthMultiplier_ = 1.0f;

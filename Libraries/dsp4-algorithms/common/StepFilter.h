@@ -30,9 +30,10 @@
 // starts once a whole length has run, not at the first sample: the length smoother starts at 0, but
 // its first glided value is already a whole sample for any step longer than 10 ms (where the
 // filter's edge cases have the first sample start a step, the filter's own steps, which start none,
-// hold). A step cutoff is held in 10 Hz .. fs/2.2 (a step frequency is taken as it comes, and the
-// voice's filter runs away at half the rate and beyond), the knobs in 0..1 before they are used; a
-// resonance is taken as it comes above 0 (another is refused); a NaN control counts as 0. Built
+// hold). A step cutoff is held in 0 .. fs/2.2 (a step frequency is taken as it comes, and the
+// voice's filter runs away below 0 Hz and at half the rate and beyond; a cutoff under 10 Hz is used
+// as given), the knobs in 0..1 before they are used; a resonance is taken as it comes above 0
+// (another is refused); a NaN control counts as 0. Built
 // for one block size and sample rate; one owner thread; processSample allocates, locks and logs
 // nothing.
 class StepFilter {

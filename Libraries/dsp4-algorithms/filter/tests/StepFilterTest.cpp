@@ -292,20 +292,30 @@ TEST(StepFilter, TheBuiltPanRangeAndTheSeedOfItsRandomOrder) {
         current = pick == previous ? (current + 1) % 8 : pick;
     }
 
-    // The first step start hands the voice the built level range's 1 and a pan from the second
-    // draw, 0.25 + 0.5 u2 with u2 the word over 2^32.
+    // Each step start hands the voice the built level range's 1 and a pan from the second draw,
+    // 0.25 + 0.5 u2 with u2 the word over 2^32, exact and rounded to float once (a draw rounded to
+    // float first is a float step apart from it at about one step start in five). Four steps in
+    // order, no glitch: each start draws level, pan, glitch and order.
     StepFilter fresh(kBlock, kRate);
     fresh.setStepTime(0.001f, true);
-    float l = 0.0f, r = 0.0f;
-    for (int n = 0; n < 100 && fresh.getCurrentStep() == 0; ++n) {
-        fresh.processSample(0.0f, 0.0f, &l, &r);
-    }
-    ASSERT_EQ(fresh.getCurrentStep(), 1);
     x = 0x12345678u;
-    draw(); // level
-    const double u2 = static_cast<double>(draw()) / 4294967296.0;
-    EXPECT_EQ(fresh.getVoice().getLevelTarget(), 1.0f);
-    EXPECT_EQ(fresh.getVoice().getPanTarget(), 0.25f + (0.75f - 0.25f) * static_cast<float>(u2));
+    float l = 0.0f, r = 0.0f;
+    int starts = 0;
+    for (int n = 0; n < 45 * 60; ++n) {
+        const int before = fresh.getCurrentStep();
+        fresh.processSample(0.0f, 0.0f, &l, &r);
+        if (fresh.getCurrentStep() == before) {
+            continue;
+        }
+        draw(); // level
+        const double u2 = static_cast<double>(draw()) / 4294967296.0;
+        draw(); // glitch
+        draw(); // order
+        ASSERT_EQ(fresh.getVoice().getLevelTarget(), 1.0f) << "start " << starts;
+        ASSERT_EQ(fresh.getVoice().getPanTarget(), static_cast<float>(0.25 + 0.5 * u2)) << "start " << starts;
+        ++starts;
+    }
+    EXPECT_GE(starts, 50);
 }
 
 // Half-way knobs: random order 0.5 is a chance of 0.25 (the knob squared), speed glitch 0.5 one of
@@ -471,6 +481,7 @@ TEST(StepFilter, ADrawStaysBelowOneAndTheGlitchEdgesReadTheExactDraw) {
 // The worked depth values: the effective cutoff of each step by filter type and depth.
 TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
     const float open = kRate / 2.2f;
+    const float kInf = std::numeric_limits<float>::infinity();
     const float highPassHalf = std::log(8.5f) / std::log(16.0f); // "t20" gives 0.5 here
     struct Case {
         const char* what;
@@ -490,6 +501,16 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         {"band-pass step 7 is its own", 1, 0.3f, 6, 2000.0f, 2000.0f},
         {"band-pass step 8 is its own", 1, 1.0f, 7, 200.0f, 200.0f},
         {"a cutoff is held below fs / 2.2", 0, 1.0f, 1, 1e9f, open},
+        // Below 10 Hz a low-pass step keeps its own cutoff; only a negative one, which the voice's
+        // filter cannot run, is held at 0, in either law; an infinite one ends at a held end.
+        {"low-pass 5 Hz is used as given", 0, 1.0f, 4, 5.0f, 5.0f},
+        {"low-pass 0 Hz is used as given", 0, 1.0f, 4, 0.0f, 0.0f},
+        {"a negative low-pass cutoff is held at 0", 0, 1.0f, 4, -5.0f, 0.0f},
+        {"a high-pass law below 0 is held at 0", 2, 1.0f, 2, -100.0f, 0.0f},
+        {"high-pass 4 Hz is used as given", 2, 1.0f, 2, 4.0f, 4.0f},
+        {"an infinite low-pass cutoff is held at fs / 2.2", 0, 1.0f, 1, kInf, open},
+        {"an infinite high-pass cutoff at depth 0 is the rest", 2, 0.0f, 1, kInf, 10.0f},
+        {"minus infinity is held at 0", 0, 1.0f, 1, -kInf, 0.0f},
     };
     for (const Case& c : cases) {
         StepFilter filter(kBlock, kRate);
@@ -517,6 +538,35 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
             const float expected = rest + e.depth * (built[s] - rest);
             EXPECT_EQ(filter.getStepCutoff(s), expected)
                 << "type " << e.type << ", depth knob " << e.depthKnob << ", step " << s + 1;
+        }
+    }
+}
+
+// A step cutoff of 0 Hz leaves each filter holding its state, and one below 0 (held there) would
+// otherwise grow without bound: every type stays finite and bounded on noise at either, the step
+// gliding to it within a millisecond.
+TEST(StepFilter, ACutoffOfNoHertzOrBelowKeepsEveryTypeBounded) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const int type : {0, 1, 2}) {
+        for (const float hz : {0.0f, -50.0f, -1e9f, -inf}) {
+            StepFilter filter(kBlock, kRate);
+            filter.setNumSteps(1);
+            filter.setStepTime(0.005f, true);
+            filter.setStepSmoothness(0.0f);
+            filter.setFilterType(type);
+            filter.setStepFc(0, hz);
+            unsigned seed = 11;
+            float peak = 0.0f;
+            for (int i = 0; i < 8820; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                const float x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+                float l = 0.0f, r = 0.0f;
+                filter.processSample(x, -x, &l, &r);
+                ASSERT_TRUE(std::isfinite(l) && std::isfinite(r))
+                    << "type " << type << ", " << hz << " Hz, sample " << i;
+                peak = std::max({peak, std::fabs(l), std::fabs(r)});
+            }
+            EXPECT_LT(peak, 4.0f) << "type " << type << ", " << hz << " Hz";
         }
     }
 }
@@ -772,12 +822,12 @@ TEST(StepFilter, EachSampleIsItsVoiceAndTheMixOfItsOwnInputs) {
             filter.processSample(inL, inR, &l, &r);
             if (filter.getCurrentStep() != before) {
                 ++starts;
-                const auto u1 = static_cast<float>(draw());
-                const auto u2 = static_cast<float>(draw());
+                const double u1 = draw();
+                const double u2 = draw();
                 voice.setCutoff(filter.getStepCutoff(before));
                 voice.setQ(filter.getStepQ(before));
-                voice.setLevel(1.0f + (1.0f - 1.0f) * u1);
-                voice.setPan(0.25f + (0.75f - 0.25f) * u2);
+                voice.setLevel(static_cast<float>(1.0 + (1.0 - 1.0) * u1));
+                voice.setPan(static_cast<float>(0.25 + (0.75 - 0.25) * u2));
                 draw(); // the speed glitch's chance
                 draw(); // the random order's chance
             }
@@ -1185,7 +1235,8 @@ TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {
 // at its ends, out of range and NaN keeps the output bounded and finite; no allocation.
 TEST(StepFilter, TheSequenceRepeatsAndEverySettingStaysBoundedWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 20.0f, 20000.0f, 1e9f, -1e9f};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, 1.0f, -1.0f, 2.0f, 0.5f, nan, 20.0f, 20000.0f, 1e9f, -1e9f, inf, -inf};
     StepFilter a(kBlock, kRate);
     StepFilter b(kBlock, kRate);
     unsigned seed = 3;
