@@ -30,6 +30,14 @@ float knob(float position) {
     return std::min(std::max(position, kKnobLow), kKnobHigh);
 }
 
+// The samples of [first, last) that a block form runs: the range as given, at most one block, since
+// the preamp's scratch and the amp's work buffer hold one block each. A range read as a whole block
+// whatever its length would read past a shorter input and write past its output.
+int rangeFrames(const float* first, const float* last, int blockSize) {
+    const std::ptrdiff_t frames = last - first;
+    return frames < 0 ? 0 : static_cast<int>(std::min<std::ptrdiff_t>(frames, blockSize));
+}
+
 } // namespace
 
 JC120Tonestack::JC120Tonestack(float sampleRate)
@@ -179,8 +187,8 @@ JC120Preamp::JC120Preamp(int blockSize, float sampleRate)
       tonestack_(sampleRate), volume_(blockSize_, sampleRate), lowPass2_(11650.0f, sampleRate),
       scratch_(static_cast<std::size_t>(blockSize_), 0.0f) {}
 
-void JC120Preamp::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
-    const int n = blockSize_;
+void JC120Preamp::process(const float* first, const float* last, float* out) {
+    const int n = rangeFrames(first, last, blockSize_);
     float* w = scratch_.data();
     highPass1_.processHighPass(first, first + n, w);
     lowPass1_.processBlock(w, w + n, w);
@@ -231,12 +239,12 @@ void JC120::setBright(bool on) {
     preamp_.volume().setBright(on);
 }
 
-void JC120::process(const float* first, const float* /*last: blockSize samples*/, float* out) {
-    if (blockSize_ < 1) {
+void JC120::process(const float* first, const float* last, float* out) {
+    const int n = rangeFrames(first, last, blockSize_);
+    if (n < 1) {
         return;
     }
     float* w = work_.data();
-    const int n = blockSize_;
     for (int i = 0; i < n; ++i) {
         w[i] = first[i] * inputLevel_;
     }

@@ -119,7 +119,8 @@ using JC120VolumeNetwork = JC120VolumeStage;
 class JC120Preamp {
 public:
     JC120Preamp(int blockSize, float sampleRate);
-    // [first, last) (blockSize samples) into out; out may equal first.
+    // [first, last) into out, at most blockSize samples (the scratch holds one block); out may
+    // equal first.
     void process(const float* first, const float* last, float* out);
     void reset();
     JC120Tonestack& tonestack() { return tonestack_; }
@@ -168,8 +169,8 @@ public:
 
     // The unit writes the mono input of one block here before process.
     float* getInputBuffer() { return input_.data(); }
-    // One block: [first, last) (blockSize samples) into out; out may equal first. The units' mono
-    // block form passes the range.
+    // [first, last) into out, at most blockSize samples (the work buffer holds one block); out may
+    // equal first. The units' mono block form passes one whole block.
     void process(const float* first, const float* last, float* out);
     // One block of blockSize samples from input into output.
     void process(const float* input, float* output) { process(input, input + blockSize_, output); }

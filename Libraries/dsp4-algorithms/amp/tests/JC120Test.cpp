@@ -134,6 +134,39 @@ TEST(JC120, StagesRunFromARangeIntoAnOutput) {
     EXPECT_EQ(in, kept);
 }
 
+// The preamp and the amp run the range they are given: a range shorter than the block writes its
+// own samples and nothing past them, the same samples a whole block beginning with that range gives
+// (every stage runs forward sample by sample, the volume stepping once per call in both).
+TEST(JC120, AShortRangeRunsItsOwnSamplesOnly) {
+    constexpr int kShort = 20;
+    constexpr float kUntouched = 7.0f;
+    const std::vector<float> whole = noise(kBlock, 23u);
+    const std::vector<float> part(whole.begin(), whole.begin() + kShort);
+    const auto expectShortRange = [&](const char* what, auto run) {
+        SCOPED_TRACE(what);
+        std::vector<float> full(kBlock), shortOut(kBlock, kUntouched);
+        run(true, whole.data(), whole.data() + kBlock, full.data());
+        run(false, part.data(), part.data() + kShort, shortOut.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(shortOut[static_cast<std::size_t>(i)], i < kShort ? full[static_cast<std::size_t>(i)] : kUntouched)
+                << "sample " << i;
+        }
+    };
+    JC120Preamp preampWhole(kBlock, kRate), preampShort(kBlock, kRate);
+    expectShortRange("preamp", [&](bool isWhole, const float* first, const float* last, float* out) {
+        (isWhole ? preampWhole : preampShort).process(first, last, out);
+    });
+    JC120 ampWhole(kBlock, kRate, 1.0f), ampShort(kBlock, kRate, 1.0f);
+    for (JC120* amp : {&ampWhole, &ampShort}) {
+        amp->setGain(0.7f, false);
+        amp->setTreb(0.8f, false);
+        amp->setBright(true);
+    }
+    expectShortRange("amp", [&](bool isWhole, const float* first, const float* last, float* out) {
+        (isWhole ? ampWhole : ampShort).process(first, last, out);
+    });
+}
+
 TEST(JC120, SilenceAndSteadyInputSettleToSilence) {
     JC120 amp(kBlock, kRate, 1.0f);
     amp.setGain(0.999f, true);

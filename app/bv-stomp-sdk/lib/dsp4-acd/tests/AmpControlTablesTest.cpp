@@ -1038,6 +1038,93 @@ TEST(AmpControlTables, JTM45TremComboArchivesRestoreAcrossBothUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"tremspeed", "TremSpeed", 0.0f, "0.000000"});
 }
 
+// The Sablin 57 and 65 units alike over their six controls, on all three bases and across the two
+// models: the sag at 5 is written, read back and traced as it stands (the amp takes it as its last
+// row); a preset without "treb" sends the reader's own treble, past its travel, again in its place.
+TEST(AmpControlTables, Sablin57And65ArchivesRestoreAcrossTheSixUnits) {
+    const std::vector<const char*> ids{"ACD_Sablin57", "ACD_Sablin57KV", "ACD_Sablin57RW",
+                                       "ACD_Sablin65", "ACD_Sablin65KV", "ACD_Sablin65RW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 1.5f, "1.500000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 5, "5"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"treb", "Treb", 1.25f, "1.250000"});
+}
+
+// The DR103 units alike over their eight controls, the sag between the bias and the presence: a sag
+// of 3 and a presence of 1.25 are written, read back and traced as they stand; a preset without
+// "mastervolume" sends the reader's own master again in its place, second in the order.
+TEST(AmpControlTables, DR103ArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_DR103", "ACD_DR103KV", "ACD_DR103RW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 3, "3"},
+                                               {"presence", "Presence", 1.25f, "1.250000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"mastervolume", "MasterVolume", 0.0625f, "0.062500"});
+}
+
+// The top-boost units alike over their nine controls, the bright switch on and the sag below its
+// steps as it stands; a preset without "brightsw" sends the reader's own switch again in its place.
+TEST(AmpControlTables, Ac30TbArchivesRestoreAcrossTheThreeUnits) {
+    const std::vector<const char*> ids{"ACD_Ac30Tb", "ACD_Ac30TbKV", "ACD_Ac30TbRW"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", -1, "-1"},
+                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+                                               {"brightsw", "BrightSw", false, "0"},
+                                               {"cut", "Cut", 0.0625f, "0.062500"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"brightsw", "BrightSw", true, "1"});
+}
+
+// On the KV and RW top-boost units "volume" is the base's output level in dB and "mastervolume" the
+// amp's own master: the descriptor lists each once with its own range, the base's control makes no
+// call into the amp, and the amp's master leaves the base's level where it was.
+TEST(AmpControlTables, Ac30TbKvAndRwVolumeIsNotTheMasterVolume) {
+    for (const char* id : {"ACD_Ac30TbKV", "ACD_Ac30TbRW"}) {
+        SCOPED_TRACE(id);
+        const acd::ModelDefinition* model = acd::findModelDefinition(id);
+        ASSERT_NE(model, nullptr);
+        const json parameters = json::parse(acd::descriptorText(*model)).at("parameters");
+        const auto rangeOf = [&](const char* controlId) {
+            std::vector<std::pair<double, double>> ranges;
+            for (const json& p : parameters) {
+                if (p.at("controlId") == controlId) {
+                    ranges.emplace_back(p.at("min").get<double>(), p.at("max").get<double>());
+                }
+            }
+            return ranges;
+        };
+        EXPECT_EQ(rangeOf("volume"), (std::vector<std::pair<double, double>>{{-60.0, 0.0}}));
+        EXPECT_EQ(rangeOf("mastervolume"), (std::vector<std::pair<double, double>>{{0.0, 1.0}}));
+
+        std::unique_ptr<IDspUnit> twin = acd::twins::create(id, kBlockSize, kSampleRate);
+        ASSERT_NE(twin, nullptr);
+        const amp::SetterLog* log = dynamic_cast<const acd::AlgorithmSetterLogSource&>(*twin).algorithmSetterLog();
+        ASSERT_NE(log, nullptr);
+        const long before = log->callCount();
+        ASSERT_TRUE(unitrig::applyTo(*twin->getParameter("volume"), vlx::WireValueVariant(-20.0f), false));
+        EXPECT_EQ(log->callCount(), before) << "the base's level is not the amp's master";
+        EXPECT_EQ(valueOf(*twin->getParameter("mastervolume")), Value(0.5f));
+        ASSERT_TRUE(unitrig::applyTo(*twin->getParameter("mastervolume"), vlx::WireValueVariant(0.25f), false));
+        ASSERT_NE(log->lastCall(), nullptr);
+        EXPECT_EQ(log->lastCall()->setter, "setMasterVolume");
+        EXPECT_EQ(log->lastCall()->value, amp::SetterValue(0.25f));
+        EXPECT_EQ(valueOf(*twin->getParameter("volume")), Value(-20.0f));
+    }
+}
+
 // The JC120's two cabinet-list units alike over their five controls, the bright switch on; a preset
 // without "bright" (written with the switch off) sends the reader's own switch, on, again in its place.
 TEST(AmpControlTables, JC120ArchivesRestoreAcrossTheKvAndRwUnits) {

@@ -3729,10 +3729,11 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                   expected)
             << id;
     }
-    // The Harwick, Grindel and BE100 panels end with the gate or with the cabinets' blend: nothing follows.
+    // The Harwick, Grindel, BE100 and JC Clean panels end with the gate or with the cabinets' blend:
+    // nothing follows.
     for (const auto& [id, expected] : panels) {
         if (std::string(id).rfind("ACD_HarwickDrive", 0) == 0 || std::string(id).rfind("ACD_Grindel15", 0) == 0 ||
-            std::string(id).rfind("ACD_BE100", 0) == 0) {
+            std::string(id).rfind("ACD_BE100", 0) == 0 || std::string(id).rfind("ACD_JC120", 0) == 0) {
             EXPECT_EQ(idsOf(uiOf(id)), expected) << id;
         }
     }
@@ -3892,6 +3893,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {jcs, "treb", {"Treble", "Treble"}, "knob"},
         {jcs, "mid", {"Middle", "Middle"}, "knob"},
         {jcs, "bright", {"Bright", "Bright"}, "2PositionToggle"},
+        {jcs, "bypass", {"Bypass", "Bypass"}, "2PositionToggle"},
+        {jcs, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {jcs, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {cust59s, "normalvolume", {"Vol Normal", "Vol Normal"}, "knob"},
         {cust59s, "brightvolume", {"Vol Bright", "Vol Bright"}, "knob"},
         {cust59s, "treble", {"Treble", "Treble"}, "knob"},
@@ -3971,6 +3975,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                                                                         {"ACD_DiezelVh4Ch3", gateShort},
                                                                         {"ACD_DiezelVh4Ch3CabIR", gateShort},
                                                                         {"ACD_JC120", gateShort},
+                                                                        {"ACD_JC120CabIR", gateShort},
                                                                         {"ACD_HiwattDR103CanMod", gateShort},
                                                                         {"ACD_HiwattDR103CanModCabIR", gateShort},
                                                                         {"ACD_Ampeg66B15", gateShort},
