@@ -565,6 +565,47 @@ TEST(SpaceEcho, HeadsEchoAtTheirShareOfTheDelay) {
     EXPECT_NEAR(longHead / middle, 1.0f, 0.3f);
 }
 
+// Delay 1.2 s in mode 0: the short head alone sounds and feeds back, so the loop is 0.33 of the
+// delay: echoes at 0.396 s and, with sustain, again at 0.792 s; the 0.8 s and 1.2 s heads stay
+// silent, and without sustain the first echo is the only one.
+TEST(SpaceEcho, InModeZeroTheLoopIsAThirdOfTheDelay) {
+    const auto run = [](float sustain) {
+        SpaceEcho echo(kBlock, kRate);
+        echo.setMode(0);
+        echo.setSustain(sustain, true);
+        echo.setWowFlutter(0.0f, true);
+        echo.setDelayTime(1.2f, true);
+        echo.setRecordLevel(1.0f, true);
+        echo.setMix(1.0f, true);
+        echo.setNoiseLevel(0.0f, true);
+        echo.setBass(0.5f, true);
+        echo.setTreble(0.5f, true);
+        std::vector<float> in(static_cast<std::size_t>(kBlock) * (60000 / kBlock), 0.0f), out(in.size());
+        std::fill(in.begin(), in.begin() + 64, 0.3f);
+        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+            echo.process(&in[i], &out[i]);
+        }
+        return out;
+    };
+    const auto energy = [](const std::vector<float>& out, float seconds) {
+        const auto at = static_cast<std::size_t>(seconds * kRate);
+        float e = 0.0f;
+        for (std::size_t i = at - 200; i < at + 400; ++i) {
+            e += out[i] * out[i];
+        }
+        return e;
+    };
+    const std::vector<float> held = run(0.8f);
+    const float first = energy(held, 0.396f);
+    EXPECT_GT(first, 1e-3f);
+    EXPECT_GT(energy(held, 0.792f), 1e-2f * first) << "the short head's echo goes round again";
+    EXPECT_LT(energy(held, 0.6f), 1e-4f * first) << "nothing between the repeats";
+    const std::vector<float> once = run(0.0f);
+    EXPECT_NEAR(energy(once, 0.396f), first, 1e-3f * first);
+    EXPECT_LT(energy(once, 0.792f), 1e-4f * first) << "no sustain, no repeat";
+    EXPECT_LT(energy(once, 1.2f), 1e-4f * first) << "the long head is off";
+}
+
 // The echo both step tests run (mode 6, sustain 0.6, record 0.9, mix 0.7, no hiss, wow and flutter
 // 0.8, 0.3 s, bass 0.3, treble 0.6) beside its parts written out: the tape, the tone stack, the
 // mix taper's gains, the flutter sine, its draw and wander, the drop-out ramp, envelope and bell.
