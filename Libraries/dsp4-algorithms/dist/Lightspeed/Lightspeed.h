@@ -87,9 +87,12 @@ public:
     // The joined transfer curve, for the tests of its segments.
     double curve(float a);
     // One sample at four times the rate: the driven sample x 0.8912 through the curve plus the clean
-    // sample x the blend (summed in double), x 1.122, then x 1.2589 held to -2.7..2.7 and x 0.7079.
+    // sample x the blend, x 1.122, then x 1.2589 held to -2.7..2.7 and x 0.7079. The clean share is a
+    // float product; only its sum with the curve's double value is taken in double, then stored as a
+    // float before the x 1.122.
     float shape(float blend, float clean, float driven) {
-        const float y = static_cast<float>(static_cast<double>(blend) * clean + curve(0.8912f * driven)) * 1.122f;
+        const float share = blend * clean;
+        const float y = static_cast<float>(static_cast<double>(share) + curve(0.8912f * driven)) * 1.122f;
         return std::clamp(y * 1.2589f, -2.7f, 2.7f) * 0.7079f;
     }
     float getSampleRate() const { return sampleRate; }

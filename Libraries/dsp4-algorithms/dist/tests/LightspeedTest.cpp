@@ -148,10 +148,11 @@ TEST(Lightspeed, TheCurvePicksItsSegmentByTheJoinsInDouble) {
 // The curve's own value comes from curve(); the rest is held here to the step's printed figures.
 TEST(Lightspeed, TheFourTimesStepScalesClipsAndScalesAgain) {
     Lightspeed drive(kBlock, kRate);
-    // In the step's own precisions: the sum in double, stored as a float, then each product a float.
+    // In the step's own precisions: the clean share a float product, its sum with the curve's value
+    // in double, stored as a float, then each product a float.
     const auto expected = [&](float blend, float clean, float driven) {
-        const float sum = static_cast<float>(static_cast<double>(blend) * static_cast<double>(clean) +
-                                             drive.curve(driven * 0.8912f));
+        const float share = blend * clean;
+        const float sum = static_cast<float>(static_cast<double>(share) + drive.curve(driven * 0.8912f));
         const float scaled = sum * 1.122f;
         return std::clamp(scaled * 1.2589f, -2.7f, 2.7f) * 0.7079f;
     };
@@ -177,6 +178,21 @@ TEST(Lightspeed, TheFourTimesStepScalesClipsAndScalesAgain) {
         EXPECT_EQ(drive.shape(blend, clean, driven), expected(blend, clean, driven)) << clean;
     }
     EXPECT_GT(apart, 0) << "some float sums round apart";
+    // The clean share is rounded to a float before the sum: where the exact (double) product would
+    // round the sum's float apart, the step keeps the float product's.
+    int exact = 0;
+    for (int k = 1; k <= 400; ++k) {
+        const float blend = 0.37f, clean = 0.0137f * static_cast<float>(k), driven = 0.7f;
+        const double y = drive.curve(driven * 0.8912f);
+        const float viaFloat = static_cast<float>(static_cast<double>(blend * clean) + y);
+        const float viaDouble = static_cast<float>(static_cast<double>(blend) * static_cast<double>(clean) + y);
+        if (viaFloat == viaDouble) {
+            continue;
+        }
+        ++exact;
+        EXPECT_EQ(drive.shape(blend, clean, driven), expected(blend, clean, driven)) << clean;
+    }
+    EXPECT_GT(exact, 0) << "some exact products round the sum apart";
     // Past the hard clip every sample leaves at 2.7 x 0.7079 in size.
     EXPECT_NEAR(drive.shape(1.0f, 10.0f, 0.0f), 1.91133, 5e-6);
     EXPECT_NEAR(drive.shape(1.0f, -10.0f, 0.0f), -1.91133, 5e-6);
