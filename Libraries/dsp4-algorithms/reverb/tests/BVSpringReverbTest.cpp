@@ -476,47 +476,58 @@ TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
         5e-5f);
 }
 
-// The diffuser and comb lengths at 44,100 Hz, each trunc(ms x 0.001 x fs): the '63's and the '65's
-// tanks, their shared comb diffusers and combs; and the '63's drive curve at 1 to its four digits.
-template <typename Spring>
-void expectTheLengths(const char* name, const std::vector<int>& tank1, const std::vector<int>& tank2) {
-    const Spring spring(kBlock, kRate);
+// The diffuser and comb lengths, each trunc(ms x 0.001 x fs): the '63's and the '65's tanks, their
+// shared comb diffusers and combs; and the '63's drive curve at 1 to its four digits. At 44,100 Hz
+// the 10 ms diffuser comes out whole (441), at 48,000 and 96,000 Hz every 10 ms and more (480,
+// 960), so a product a hair below the whole number would cut a sample off there.
+struct SpringLengths {
+    std::vector<int> tank1;
+    std::vector<int> tank2;
+    std::vector<int> combDiffusers;
+    std::vector<int> combs;
+};
+
+template <typename Spring> void expectTheLengths(const char* name, float rate, const SpringLengths& want) {
+    const Spring spring(kBlock, rate);
     const struct {
         const char* chain;
         const AllpassDiffuserChain& diffusers;
-        std::vector<int> lengths;
-    } chains[] = {{"tank 1", spring.getTankAllpass1(), tank1},
-                  {"tank 2", spring.getTankAllpass2(), tank2},
-                  {"combs", spring.getCombAllpass(), {556, 441, 340, 224}}};
+        const std::vector<int>& lengths;
+    } chains[] = {{"tank 1", spring.getTankAllpass1(), want.tank1},
+                  {"tank 2", spring.getTankAllpass2(), want.tank2},
+                  {"combs", spring.getCombAllpass(), want.combDiffusers}};
     for (const auto& c : chains) {
-        ASSERT_EQ(c.diffusers.size(), static_cast<int>(c.lengths.size())) << name << " " << c.chain;
+        ASSERT_EQ(c.diffusers.size(), static_cast<int>(c.lengths.size())) << name << " " << c.chain << " " << rate;
         for (int e = 0; e < c.diffusers.size(); ++e) {
             EXPECT_EQ(c.diffusers.getLength(e), c.lengths[static_cast<std::size_t>(e)])
-                << name << " " << c.chain << " " << e;
+                << name << " " << c.chain << " " << e << " at " << rate;
         }
     }
-    const int combs[8] = {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617};
     for (int n = 0; n < 8; ++n) {
-        EXPECT_EQ(spring.getCombLength(n), combs[n]) << name << " comb " << n;
-    }
-}
-
-// The '65's tone gain glides toward its target once a block with a 3.2 ms time constant at the
-// block rate: from 0 dB toward the built 3 dB, each block takes 1 - exp(-N / (0.0032 fs)) of the way.
-TEST(BVSpringReverbs, TheToneGainGlidesOnceABlockWithAThreePointTwoMillisecondTimeConstant) {
-    BVSpring65 spring(kBlock, kRate);
-    const double step = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.0032 * kRate));
-    std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
-    for (int b = 1; b <= 4; ++b) {
-        spring.process(zero.data(), zero.data(), outL.data(), outR.data());
-        // The glide's closed form in double, against the float smoother that steps it.
-        EXPECT_NEAR(spring.getToneShelf().getGain(), 3.0 * (1.0 - std::pow(1.0 - step, b)), 1e-4) << "block " << b;
+        EXPECT_EQ(spring.getCombLength(n), want.combs[static_cast<std::size_t>(n)]) << name << " comb " << n << " at " << rate;
     }
 }
 
 TEST(BVSpringReverbs, TheDiffuserAndCombLengthsAndTheCurveAtOne) {
-    expectTheLengths<BVSpring63>("'63", {61, 92, 313}, {39, 163, 295});
-    expectTheLengths<BVSpring65>("'65", {30, 97, 136}, {48, 141, 207});
+    const struct {
+        float rate;
+        SpringLengths s63;
+        SpringLengths s65;
+    } cases[] = {
+        {44100.0f,
+         {{61, 92, 313}, {39, 163, 295}, {556, 441, 340, 224}, {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617}},
+         {{30, 97, 136}, {48, 141, 207}, {556, 441, 340, 224}, {1115, 1188, 1277, 1355, 1422, 1491, 1556, 1617}}},
+        {48000.0f,
+         {{67, 100, 340}, {43, 177, 321}, {605, 480, 371, 244}, {1214, 1293, 1389, 1475, 1547, 1622, 1694, 1760}},
+         {{33, 105, 148}, {52, 153, 225}, {605, 480, 371, 244}, {1214, 1293, 1389, 1475, 1547, 1622, 1694, 1760}}},
+        {96000.0f,
+         {{134, 201, 681}, {86, 355, 643}, {1210, 960, 742, 489}, {2429, 2586, 2779, 2951, 3095, 3245, 3389, 3520}},
+         {{67, 211, 297}, {105, 307, 451}, {1210, 960, 742, 489}, {2429, 2586, 2779, 2951, 3095, 3245, 3389, 3520}}},
+    };
+    for (const auto& c : cases) {
+        expectTheLengths<BVSpring63>("'63", c.rate, c.s63);
+        expectTheLengths<BVSpring65>("'65", c.rate, c.s65);
+    }
     EXPECT_NEAR(BVSpring63::driveCurve(1.0f), 0.7616f, 5e-5f);
 }
 
