@@ -873,14 +873,19 @@ TEST(Tremolo, TheBiasTremolosBlockIsItsStepsWhileItsControlsGlide) {
 // like its rate: the output is the band split of the mono sum of two inputs apart, under an LFO twin
 // whose balance, shape mix and amplitude take one step of those glides a block. In voicing 1 both
 // bands follow the LFO; in voicing 0 the high band follows it through the LFO delay, whose tap moves
-// to 5 + 5 r ms each block.
+// to 5 + 5 r ms each block. The delay line takes the LFO in voicing 1 too: switched to voicing 0
+// after 20 blocks of voicing 1 (the DC tracker cleared, voicing 0's filters fresh), the high band's
+// first 5 to 10 ms follow the LFO values voicing 1 fed the line, not silence.
 TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
     constexpr int kBlock = 64;
-    for (const float voicing : {1.0f, 0.0f}) {
-        SCOPED_TRACE(voicing);
-        const bool first = voicing == 0.0f;
+    struct Row {
+        float voicing;
+        float switchedTo; // from block 20 on; the same voicing for no switch
+    };
+    for (const Row row : {Row{1.0f, 1.0f}, Row{0.0f, 0.0f}, Row{1.0f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << row.voicing << " then " << row.switchedTo);
         TremoloHarmonic harmonic(kBlock, kRate);
-        harmonic.setMode(voicing, true);
+        harmonic.setMode(row.voicing, true);
         harmonic.setRate(4.0f, false);
         harmonic.setIntensity(0.8f, false);
         harmonic.setLfoShape(0.6f, false);
@@ -897,7 +902,13 @@ TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
         OnePoleLag lag916(916.0f, kRate, 0.0f), lag760(760.0f, kRate, 0.0f);
         ConstFractDelay lfoDelay({5.0f}, {1.0f}, 50.0f, 0.0f, kRate);
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        bool first = row.voicing == 0.0f;
         for (int b = 0; b < 40; ++b) {
+            if (b == 20 && row.switchedTo != row.voicing) {
+                harmonic.setMode(row.switchedTo, false);
+                first = row.switchedTo == 0.0f;
+                dcTracker = OnePoleLag(11.0f, kRate, 0.0f);
+            }
             for (int i = 0; i < kBlock; ++i) {
                 const int n = b * kBlock + i;
                 inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n);
