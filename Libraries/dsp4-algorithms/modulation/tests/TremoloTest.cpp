@@ -1328,12 +1328,20 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
         ASSERT_EQ(single.getLfoValue(), stereo.getLfoValue()) << b;
     }
 
+    // The last LFO value is the wave before the clip: a twin clipped at 1 (its gain min(2 g, 1))
+    // reports the unclipped one's value.
     const std::vector<float> dc(kBlock, 1.0f);
-    TremoloSine unclipped(kBlock, kRate);
+    TremoloSine unclipped(kBlock, kRate), clipped(kBlock, kRate);
     unclipped.setWetLvl(1.0f, true);
+    clipped.setWetLvl(1.0f, true);
+    clipped.setLfoClip(1.0f, true);
+    std::vector<float> clippedOut(kBlock);
     for (int b = 0; b < 40; ++b) {
         unclipped.process(dc.data(), dc.data(), outL.data(), outR.data());
+        clipped.process(dc.data(), dc.data(), clippedOut.data(), outR.data());
         ASSERT_EQ(unclipped.getLfoValue(), outL.back()) << b;
+        ASSERT_EQ(clipped.getLfoValue(), outL.back()) << b;
+        ASSERT_EQ(clippedOut.back(), std::min(2.0f * outL.back(), 1.0f)) << b;
     }
 
     TremoloVintage onOff(kBlock, kRate), onOffSingle(kBlock, kRate);
