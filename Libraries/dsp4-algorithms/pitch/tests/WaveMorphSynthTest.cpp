@@ -775,21 +775,27 @@ TEST(WaveMorphSynth, ThePitchAndCutoffLfosFollowTheirLaws) {
         }
         EXPECT_GT(swing, 0.01);
     }
+    // Unlike the pitch LFO, the cutoff LFO and its smoother run in every block, whatever the
+    // destination: on the morph for the first 40 blocks the cutoff stays at LpfFc, and turned to the
+    // cutoff the sweep goes on from where those blocks took it.
     {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setLpfFc(5000.0f);
         synth.setLfoShape(0);
         synth.setRateHz(2.0f, false);
         synth.setLfoDepth(0.5f);
-        synth.setLfoDestination(1);
+        synth.setLfoDestination(0);
         ModLfoSet cutoffLfo(1.0f, 0.0f, blockRate, 0.5f, 0.5f);
         cutoffLfo.setWaveform(0);
         cutoffLfo.setFreq(2.0f);
         OnePoleLpfWithZero smoother(20.0f, blockRate, kBlock);
         for (int b = 0; b < 300; ++b) {
+            if (b == 40) {
+                synth.setLfoDestination(1);
+            }
             synth.process(in.data(), in.data(), outL.data(), outR.data());
             const float v = smoother.process(cutoffLfo.processSelected() * 0.5f);
-            ASSERT_EQ(synth.getEngine().getCutoffHz(), (1.0f - v) * 5000.0f) << b;
+            ASSERT_EQ(synth.getEngine().getCutoffHz(), b < 40 ? 5000.0f : (1.0f - v) * 5000.0f) << b;
         }
     }
 }
