@@ -1099,6 +1099,10 @@ TEST(Tremolo, TheHarmonicVoicingChangeClearsTheFiltersAndARepeatClearsNothing) {
     drive(*t, 40);
     t->setMode(0.0f, false);
     EXPECT_EQ(probeOf(*t), probeOf(*make(0.0f)));
+    // And to 1 again: voicing 1's filters, charged before, were cleared on the change to 0.
+    drive(*t, 40);
+    t->setMode(1.0f, false);
+    EXPECT_EQ(probeOf(*t), probeOf(*make(1.0f)));
 
     // A repeat of the side (0.5 is voicing 0) keeps every filter.
     for (const float voicing : {0.0f, 1.0f}) {
@@ -1366,6 +1370,35 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     }
     EXPECT_TRUE(rose);
     EXPECT_TRUE(fell);
+
+    // A period sets the rate's target alone: the rate glides there, as setRate without the flag
+    // does (125 ms is 8 Hz exactly), and unlike a rate set with it.
+    {
+        TremoloSine byPeriod(kBlock, kRate), gliding(kBlock, kRate), jumped(kBlock, kRate);
+        TremoloVintage onOffByPeriod(kBlock, kRate), onOffGliding(kBlock, kRate), onOffJumped(kBlock, kRate);
+        byPeriod.setPeriodMs(125.0f);
+        gliding.setRate(8.0f, false);
+        jumped.setRate(8.0f, true);
+        onOffByPeriod.setPeriodMs(125.0f);
+        onOffGliding.setRate(8.0f, false);
+        onOffJumped.setRate(8.0f, true);
+        std::vector<float> a(kBlock), b(kBlock), c(kBlock), scratch(kBlock);
+        bool apartFromJumped = false, onOffApartFromJumped = false;
+        for (int block = 0; block < 100; ++block) {
+            byPeriod.process(dc.data(), dc.data(), a.data(), scratch.data());
+            gliding.process(dc.data(), dc.data(), b.data(), scratch.data());
+            jumped.process(dc.data(), dc.data(), c.data(), scratch.data());
+            ASSERT_EQ(a, b) << "sine, block " << block;
+            apartFromJumped = apartFromJumped || a != c;
+            onOffByPeriod.process(dc.data(), dc.data(), a.data(), scratch.data());
+            onOffGliding.process(dc.data(), dc.data(), b.data(), scratch.data());
+            onOffJumped.process(dc.data(), dc.data(), c.data(), scratch.data());
+            ASSERT_EQ(a, b) << "on/off, block " << block;
+            onOffApartFromJumped = onOffApartFromJumped || a != c;
+        }
+        EXPECT_TRUE(apartFromJumped);
+        EXPECT_TRUE(onOffApartFromJumped);
+    }
 
     TremoloSine snapped(kBlock, kRate), setAtOnce(kBlock, kRate);
     for (int b = 0; b < 10; ++b) {
