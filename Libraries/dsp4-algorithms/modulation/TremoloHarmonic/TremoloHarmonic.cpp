@@ -5,12 +5,20 @@
 #include "common/ControlSmoothing.h"
 #include "dsp4-utility/SourcePath.h"
 
+using modulation::guardedControl;
+
 namespace {
 
 constexpr float kLfoDelayMs = 5.0f;
 constexpr float kLfoDelayMaxMs = 50.0f;
 constexpr float kMakeUp0 = 2.018f;
 constexpr float kMakeUp1 = 2.7662f;
+// A knob beyond +-1000, far past anything the controls send (a document or a device can send any
+// float), is held there, a mend of a unit left stuck: the depth glides back at 2 Hz a block, so
+// from +-1000 a knob set back is heard at its setting again within about a second, where from near
+// the float's limits the output would stay some 10^14 times too loud long after it (and a target
+// there against a depth of the other sign would overflow the smoother's step for good).
+constexpr float kKnobHold = 1000.0f;
 
 } // namespace
 
@@ -109,12 +117,8 @@ void TremoloHarmonic::setRateNormalized(float position, bool immediate) {
     ratePosition.setTarget(position);
 }
 
-// Half the knob, taken as it comes past 0..1 either way: the depth's glide mixes the old depth and
-// the target with weights that add up to 1, so even a knob at the float's limits leaves it finite
-// and it glides back when the knob is set back. Only a knob that is no number is kept out, since
-// it would stay in the glide for good: a NaN counts as 0, an infinite knob keeps the last depth.
 void TremoloHarmonic::setIntensity(float knob, bool immediate) {
-    modulation::setFiniteTarget(intensity, (std::isnan(knob) ? 0.0f : knob) * 0.5f, immediate);
+    intensity.setTarget(guardedControl(knob, -kKnobHold, kKnobHold) * 0.5f, immediate);
 }
 
 void TremoloHarmonic::setLfoShape(float knob, bool immediate) {

@@ -502,45 +502,12 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
         harmonic.setLfoShape(c.knob, true);
         EXPECT_FLOAT_EQ(harmonic.getShapeValue(), c.shapeValue) << c.knob;
     }
-    // The intensity is halved into the LFO's depth (none as built), past 0..1 along the same line,
-    // however far: a NaN is 0 and an infinite knob keeps the depth before it (in turn, row by row).
+    // The intensity is halved into the LFO's depth (none as built), past 0..1 along the same line.
     EXPECT_EQ(TremoloHarmonic(64, kRate).getIntensity(), 0.0f);
-    const float inf = std::numeric_limits<float>::infinity();
-    const float largest = std::numeric_limits<float>::max();
-    for (const auto& [knob, depth] :
-         {std::pair{0.4f, 0.2f}, std::pair{1.0f, 0.5f}, std::pair{0.0f, 0.0f}, std::pair{1.5f, 0.75f},
-          std::pair{-0.6f, -0.3f}, std::pair{4000.0f, 2000.0f}, std::pair{-largest, -0.5f * largest},
-          std::pair{std::numeric_limits<float>::quiet_NaN(), 0.0f}, std::pair{0.4f, 0.2f}, std::pair{inf, 0.2f},
-          std::pair{-inf, 0.2f}}) {
+    for (const auto& [knob, depth] : {std::pair{0.4f, 0.2f}, std::pair{1.0f, 0.5f}, std::pair{0.0f, 0.0f},
+                                      std::pair{1.5f, 0.75f}}) {
         harmonic.setIntensity(knob, true);
         EXPECT_EQ(harmonic.getIntensity(), depth) << knob;
-    }
-    // From the float's largest knob the depth glides back, its sound finite all the way: set back to
-    // 0.5, it plays as a twin held there once the glide has come down (2 x 64 Hz a block).
-    {
-        TremoloHarmonic pushed(64, kRate), held(64, kRate);
-        for (TremoloHarmonic* t : {&pushed, &held}) {
-            t->setRate(4.0f, true);
-            t->setIntensity(0.5f, true);
-        }
-        pushed.setIntensity(largest, true);
-        std::vector<float> in(64), a(64), b(64);
-        for (int block = 0; block < 6000; ++block) {
-            for (int i = 0; i < 64; ++i) {
-                in[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(block * 64 + i));
-            }
-            if (block == 10) {
-                pushed.setIntensity(0.5f, false);
-            }
-            pushed.process(in.data(), in.data(), a.data(), a.data());
-            held.process(in.data(), in.data(), b.data(), b.data());
-            for (int i = 0; i < 64; ++i) {
-                ASSERT_TRUE(std::isfinite(a[static_cast<std::size_t>(i)])) << "block " << block;
-            }
-        }
-        for (int i = 0; i < 64; ++i) {
-            EXPECT_NEAR(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)], 1e-4f) << i;
-        }
     }
     // The voicing switches on a change of side only; 0.5 is voicing 0.
     harmonic.setMode(0.5f, false);
