@@ -16,8 +16,9 @@ constexpr float kMakeUp1 = 2.7662f;
 // A knob beyond +-1000, far past anything the controls send (a document or a device can send any
 // float), is held there, a mend of a unit left stuck: the depth glides back at 2 Hz a block, so
 // from +-1000 a knob set back is heard at its setting again within about a second, where from near
-// the float's limits the output would stay some 10^14 times too loud long after it (and a target
-// there against a depth of the other sign would overflow the smoother's step for good).
+// the float's limits the output would stay some 10^14 times too loud for some 600 blocks of 512
+// samples (finite all the while: the glide weighs the old depth and the target by weights that add
+// up to 1, so it cannot overflow).
 constexpr float kKnobHold = 1000.0f;
 
 } // namespace

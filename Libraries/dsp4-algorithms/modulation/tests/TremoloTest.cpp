@@ -873,14 +873,19 @@ TEST(Tremolo, TheBiasTremolosBlockIsItsStepsWhileItsControlsGlide) {
 // like its rate: the output is the band split of the mono sum of two inputs apart, under an LFO twin
 // whose balance, shape mix and amplitude take one step of those glides a block. In voicing 1 both
 // bands follow the LFO; in voicing 0 the high band follows it through the LFO delay, whose tap moves
-// to 5 + 5 r ms each block.
+// to 5 + 5 r ms each block. The delay line takes the LFO in voicing 1 too: switched to voicing 0
+// after 20 blocks of voicing 1 (the DC tracker cleared, voicing 0's filters fresh), the high band's
+// first 5 to 10 ms follow the LFO values voicing 1 fed the line, not silence.
 TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
     constexpr int kBlock = 64;
-    for (const float voicing : {1.0f, 0.0f}) {
-        SCOPED_TRACE(voicing);
-        const bool first = voicing == 0.0f;
+    struct Row {
+        float voicing;
+        float switchedTo; // from block 20 on; the same voicing for no switch
+    };
+    for (const Row row : {Row{1.0f, 1.0f}, Row{0.0f, 0.0f}, Row{1.0f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << row.voicing << " then " << row.switchedTo);
         TremoloHarmonic harmonic(kBlock, kRate);
-        harmonic.setMode(voicing, true);
+        harmonic.setMode(row.voicing, true);
         harmonic.setRate(4.0f, false);
         harmonic.setIntensity(0.8f, false);
         harmonic.setLfoShape(0.6f, false);
@@ -897,7 +902,13 @@ TEST(Tremolo, TheHarmonicShapeAndIntensityStepOnceABlockFromZero) {
         OnePoleLag lag916(916.0f, kRate, 0.0f), lag760(760.0f, kRate, 0.0f);
         ConstFractDelay lfoDelay({5.0f}, {1.0f}, 50.0f, 0.0f, kRate);
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        bool first = row.voicing == 0.0f;
         for (int b = 0; b < 40; ++b) {
+            if (b == 20 && row.switchedTo != row.voicing) {
+                harmonic.setMode(row.switchedTo, false);
+                first = row.switchedTo == 0.0f;
+                dcTracker = OnePoleLag(11.0f, kRate, 0.0f);
+            }
             for (int i = 0; i < kBlock; ++i) {
                 const int n = b * kBlock + i;
                 inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.013f * n) + 0.3f * std::sin(0.41f * n);
@@ -1088,6 +1099,10 @@ TEST(Tremolo, TheHarmonicVoicingChangeClearsTheFiltersAndARepeatClearsNothing) {
     drive(*t, 40);
     t->setMode(0.0f, false);
     EXPECT_EQ(probeOf(*t), probeOf(*make(0.0f)));
+    // And to 1 again: voicing 1's filters, charged before, were cleared on the change to 0.
+    drive(*t, 40);
+    t->setMode(1.0f, false);
+    EXPECT_EQ(probeOf(*t), probeOf(*make(1.0f)));
 
     // A repeat of the side (0.5 is voicing 0) keeps every filter.
     for (const float voicing : {0.0f, 1.0f}) {
@@ -1317,12 +1332,20 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
         ASSERT_EQ(single.getLfoValue(), stereo.getLfoValue()) << b;
     }
 
+    // The last LFO value is the wave before the clip: a twin clipped at 1 (its gain min(2 g, 1))
+    // reports the unclipped one's value.
     const std::vector<float> dc(kBlock, 1.0f);
-    TremoloSine unclipped(kBlock, kRate);
+    TremoloSine unclipped(kBlock, kRate), clipped(kBlock, kRate);
     unclipped.setWetLvl(1.0f, true);
+    clipped.setWetLvl(1.0f, true);
+    clipped.setLfoClip(1.0f, true);
+    std::vector<float> clippedOut(kBlock);
     for (int b = 0; b < 40; ++b) {
         unclipped.process(dc.data(), dc.data(), outL.data(), outR.data());
+        clipped.process(dc.data(), dc.data(), clippedOut.data(), outR.data());
         ASSERT_EQ(unclipped.getLfoValue(), outL.back()) << b;
+        ASSERT_EQ(clipped.getLfoValue(), outL.back()) << b;
+        ASSERT_EQ(clippedOut.back(), std::min(2.0f * outL.back(), 1.0f)) << b;
     }
 
     TremoloVintage onOff(kBlock, kRate), onOffSingle(kBlock, kRate);
@@ -1347,6 +1370,35 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
     }
     EXPECT_TRUE(rose);
     EXPECT_TRUE(fell);
+
+    // A period sets the rate's target alone: the rate glides there, as setRate without the flag
+    // does (125 ms is 8 Hz exactly), and unlike a rate set with it.
+    {
+        TremoloSine byPeriod(kBlock, kRate), gliding(kBlock, kRate), jumped(kBlock, kRate);
+        TremoloVintage onOffByPeriod(kBlock, kRate), onOffGliding(kBlock, kRate), onOffJumped(kBlock, kRate);
+        byPeriod.setPeriodMs(125.0f);
+        gliding.setRate(8.0f, false);
+        jumped.setRate(8.0f, true);
+        onOffByPeriod.setPeriodMs(125.0f);
+        onOffGliding.setRate(8.0f, false);
+        onOffJumped.setRate(8.0f, true);
+        std::vector<float> a(kBlock), b(kBlock), c(kBlock), scratch(kBlock);
+        bool apartFromJumped = false, onOffApartFromJumped = false;
+        for (int block = 0; block < 100; ++block) {
+            byPeriod.process(dc.data(), dc.data(), a.data(), scratch.data());
+            gliding.process(dc.data(), dc.data(), b.data(), scratch.data());
+            jumped.process(dc.data(), dc.data(), c.data(), scratch.data());
+            ASSERT_EQ(a, b) << "sine, block " << block;
+            apartFromJumped = apartFromJumped || a != c;
+            onOffByPeriod.process(dc.data(), dc.data(), a.data(), scratch.data());
+            onOffGliding.process(dc.data(), dc.data(), b.data(), scratch.data());
+            onOffJumped.process(dc.data(), dc.data(), c.data(), scratch.data());
+            ASSERT_EQ(a, b) << "on/off, block " << block;
+            onOffApartFromJumped = onOffApartFromJumped || a != c;
+        }
+        EXPECT_TRUE(apartFromJumped);
+        EXPECT_TRUE(onOffApartFromJumped);
+    }
 
     TremoloSine snapped(kBlock, kRate), setAtOnce(kBlock, kRate);
     for (int b = 0; b < 10; ++b) {

@@ -20,6 +20,7 @@
 #include "pitch/Freqout/FrequencyDomainDataClass.h"
 #include "pitch/MicroPitch/MicroPitch.h"
 #include "pitch/POG/POG.h"
+#include "pitch/WaveMorphSynth/WaveMorphSynth.h"
 #include "pitch/WhammyV5/WhammyV5Classic.h"
 #include "pitch/WhammyV5/WhammyV5Detune.h"
 #include "pitch/WhammyV5/WhammyV5Harmony.h"
@@ -372,6 +373,61 @@ TEST(PitchLogRecords, TheMicroPitchOctaveAndPogLogNothing) {
         }
         for (const auto& record : capture.records()) {
             ADD_FAILURE() << value << ": " << vlx::testing::describe(record);
+        }
+    }
+}
+
+// The wave-morphing synthesiser reports nothing: its construction, every setter with values inside
+// and past the controls' ranges (a NaN too) and its blocks, in each freeze mode with the freeze on
+// (Auto's onset detector running on a loud note), leave no record of its own. The parts it is built
+// from keep theirs: the followers' and the pitch wheel's taper traces, and the low-passes' report of
+// a resonance at or below 0, which they take as 1.
+TEST(PitchLogRecords, TheWaveMorphSynthLogsNothing) {
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.063f * static_cast<float>(i));
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float value : {0.5f, 0.0f, 1.0f, -3.0f, 300.0f, nan}) {
+        vlx::testing::LogCapture capture;
+        WaveMorphSynth synth(kBlock, kRate);
+        const int choice = std::isnan(value) ? 9 : static_cast<int>(value);
+        for (const bool immediate : {true, false}) {
+            synth.setWaveMorph(value, immediate);
+            synth.setSpread(value, immediate);
+            synth.setAttack(value);
+            synth.setLpfFc(20000.0f * value);
+            synth.setLpfQ(10.0f * value);
+            synth.setEnvAmount(value);
+            synth.setEnvSensitivity(value);
+            synth.setEnvDestination(choice);
+            synth.setOsc1Waveform(choice);
+            synth.setOsc1Pitch(-24.0f * value);
+            synth.setPitchWheel(value, immediate);
+            synth.setLfoShape(choice);
+            synth.setLfoDepth(value);
+            synth.setRateHz(20.0f * value, immediate);
+            synth.setLfoDestination(choice);
+            synth.setSynthFreezeGlissando(value);
+            synth.setMasterVolume(value, immediate);
+            synth.setMix(value, immediate);
+            synth.setPreset(choice);
+            for (const int mode : {0, 1, 2, choice}) {
+                synth.setSynthFreezeMode(mode);
+                for (const int freeze : {1, 2, 0, choice}) {
+                    synth.setSynthFreeze(freeze);
+                    for (int block = 0; block < 4; ++block) {
+                        synth.process(in.data(), in.data(), outL.data(), outR.data());
+                    }
+                }
+            }
+        }
+        for (const auto& record : capture.records()) {
+            const bool theParts = record.source == "AttackReleaseFilter" || record.source == "TaperPiecewiseLinear" ||
+                                  (record.source == "Libraries/dsp4-math/SVLpf" && !(10.0f * value > 0.0f));
+            if (!theParts) {
+                ADD_FAILURE() << value << ": " << vlx::testing::describe(record);
+            }
         }
     }
 }

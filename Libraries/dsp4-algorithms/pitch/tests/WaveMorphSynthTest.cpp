@@ -299,6 +299,81 @@ TEST(WaveMorphSynth, TheWetPathIsTheFilteredBandSumAtTwiceTheWetGain) {
     EXPECT_GT(peak, 0.01) << "the bands sound";
 }
 
+// Auto mode with Trigger A, bit for bit against copies of the synth's parts: every sample the mono
+// input goes into the quarter-second delay, the sample leaving it into the onset detector, and an
+// onset releases every band before that sample's band step (so the sample is already played free).
+// Notes of 45 ms, quiet and loud in turn, stepping through three pitches, give an onset at every
+// loud one, at samples anywhere within the blocks.
+TEST(WaveMorphSynth, AnAutoOnsetReleasesEveryBandBeforeItsSamplesStep) {
+    WaveMorphSynth synth(kBlock, kRate);
+    synth.setMix(1.0f, true);
+    synth.setMasterVolume(1.0f, true);
+    synth.setSynthFreeze(1); // Auto, as built: the bands arm and an onset releases them
+    const WaveMorphSynthEngine& engine = synth.getEngine();
+    ASSERT_TRUE(engine.getRetrigger());
+    std::vector<WaveMorphVoice> bands;
+    for (int b = 0; b < WaveMorphSynthEngine::kBands; ++b) {
+        bands.push_back(engine.getBand(b));
+    }
+    OnsetDetector detector = engine.getOnsetDetector();
+    DelayRing delay = engine.getOnsetDelay();
+    SVLpf lowA = engine.getFilterA();
+    SVLpf lowB = engine.getFilterA();
+    Doubler doubler = ownDoubler(0.7f);
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    const auto glide = [blockRate](float seconds, float target) {
+        SmoothedValue s(TimeConstantSec{seconds}, blockRate);
+        s.setTarget(target);
+        return s;
+    };
+    SmoothedValue attack = glide(0.0032f, engine.getOutput().getAttackTarget());
+    SmoothedValue spread = glide(0.0032f, 1.0f), wheel = glide(0.032f, 1.0f);
+    const auto note = [](int n) {
+        const int segment = n / 2000;
+        const double hz = segment % 3 == 0 ? 220.0 : (segment % 3 == 1 ? 330.0 : 165.0);
+        return (segment % 2 == 0 ? 0.05f : 0.5f) * static_cast<float>(sine(n, hz));
+    };
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), y(kBlock), l(kBlock), r(kBlock);
+    int onsets = 0;
+    for (int block = 0; block < 600; ++block) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = note(block * kBlock + i);
+        }
+        synth.process(in.data(), in.data(), outL.data(), outR.data());
+        const float c = attack.process(), d = spread.process(), pitch = wheel.process();
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = in[static_cast<std::size_t>(i)];
+            if (detector.process(std::fabs(delay.step(x)))) {
+                ++onsets;
+                for (WaveMorphVoice& band : bands) {
+                    band.unfreeze();
+                }
+            }
+            float sum = 0.0f;
+            for (WaveMorphVoice& band : bands) {
+                float env = 0.0f;
+                band.setMorphBase(0.0f);
+                sum += band.process(x, env, pitch);
+            }
+            y[static_cast<std::size_t>(i)] = sum;
+        }
+        lowA.setFreq(20000.0f);
+        lowB.setFreq(20000.0f);
+        lowA.processInPlace(y.data(), kBlock);
+        lowB.processInPlace(y.data(), kBlock);
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            y[i] = c * 2.0f * y[i]; // the wet gain stands at 1
+            doubler.processSample(y[i], y[i], l[i], r[i]);
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(outL[k], d * l[k]) << "block " << block << " sample " << i;
+            ASSERT_EQ(outR[k], d * r[k]) << "block " << block << " sample " << i;
+        }
+    }
+    EXPECT_GE(onsets, 5) << "the gated note's onsets, heard a quarter second late";
+}
+
 // The init flag jumps each control's glide: on a fresh synth the morph, the pitch wheel, the master
 // volume and the mix given it stand at their new values from the first block.
 TEST(WaveMorphSynth, TheInitFlagJumpsTheMorphWheelVolumeAndMix) {
