@@ -89,12 +89,16 @@ HaloDelay::HaloDelay(int blockSize, float sampleRate, float phase1Deg, float pha
 }
 
 void HaloDelay::setDelayTime(float seconds, bool immediate) {
-    // The time as it comes, down to 0 and below (every read at 0 samples or less is one sample),
-    // up to the lines' 2 s: past it each line would clamp every read to its end anyway and log an
-    // error for each sample from the audio thread, so the time is held there. A count that is no
-    // finite number, which the smoother would never leave, is held too: a NaN or -infinity at 0.
-    const float samples = std::min(seconds, kMaxDelaySec) * sampleRate;
-    currentDelay = std::isfinite(samples) ? samples : 0.0f;
+    // The time as it comes, down to 0 and below (every read at 0 samples or less is one sample) and
+    // past the unit's 2 s: a line holds 2.015 s, and a read past its end is held there by the line
+    // itself. A count that is no finite number, which the smoother would never leave, is held:
+    // +infinity at the lines' 2 s, a NaN or -infinity at 0.
+    const float samples = seconds * sampleRate;
+    if (std::isfinite(samples)) {
+        currentDelay = samples;
+    } else {
+        currentDelay = samples > 0.0f ? kMaxDelaySec * sampleRate : 0.0f;
+    }
     delayTime.setTarget(currentDelay, immediate);
 }
 

@@ -35,8 +35,9 @@
 //
 // The knob setters pass their value on: the breakpoint tapers read their tables within 0..1, and
 // the high-pass and damping corners go on along their laws down to 0 Hz, not below (a NaN is 0).
-// The mix is held to 0..1, the feedback to -1..1 (past it the echoes grow without bound), and the delay time to at
-// most 2 s, what the lines hold (a NaN is no delay; a read at 0 samples or less is one sample).
+// The mix is held to 0..1 and the feedback to -1..1 (past it the echoes grow without bound); the delay
+// time goes on past the unit's 2 s (a line holds a read past its 2.015 s at its end; a NaN is no
+// delay, +infinity 2 s; a read at 0 samples or less is one sample).
 //
 // process sums both inputs and gives the same signal to both outputs; processMono runs one
 // buffer. The four lines (2.015 s each) are allocated by the constructor, on the owning unit's

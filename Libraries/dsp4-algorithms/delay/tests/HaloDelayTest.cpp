@@ -195,6 +195,10 @@ TEST(HaloDelay, ControlsMapOntoTheirRanges) {
          [](const HaloDelay& h) { return h.getCurrentDelaySamples(); }, 0.0f},
         {"a negative delay goes on along its law", [](HaloDelay& h, float v) { h.setDelayTime(v, true); }, -0.01f,
          [](const HaloDelay& h) { return h.getCurrentDelaySamples(); }, -0.01f * kRate},
+        {"a delay past the unit's 2 s goes on along its law", [](HaloDelay& h, float v) { h.setDelayTime(v, true); },
+         2.01f, [](const HaloDelay& h) { return h.getCurrentDelaySamples(); }, 2.01f * kRate},
+        {"a delay past the lines' length goes on too", [](HaloDelay& h, float v) { h.setDelayTime(v, true); }, 5.0f,
+         [](const HaloDelay& h) { return h.getCurrentDelaySamples(); }, 5.0f * kRate},
         {"an infinite delay is the lines' 2 s", [](HaloDelay& h, float v) { h.setDelayTime(v, true); },
          std::numeric_limits<float>::infinity(), [](const HaloDelay& h) { return h.getCurrentDelaySamples(); },
          2.0f * kRate},
@@ -326,6 +330,16 @@ TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
         }
         EXPECT_NEAR(total, heard, 0.05f * total) << "mode " << c.mode << ": an echo where none belongs";
     }
+}
+
+// A time past the unit's 2 s is heard where the lines still hold it: at 2.01 s the echo arrives
+// 88641 samples on, not at 2 s (88200).
+TEST(HaloDelay, ATimePastTwoSecondsEchoesWhereTheLinesHoldIt) {
+    HaloDelay halo = makeCore();
+    cleanVoice(halo, 0, 2.01f, 0.0f);
+    const std::vector<float> out = impulseResponse(halo, 88704);
+    EXPECT_NEAR(echoAt(out, 2.01f * kRate), 1.0f, 0.005f);
+    EXPECT_NEAR(delaytest::sum(out, 88100, 88300), 0.0f, 1e-6f);
 }
 
 // A new core holds a current delay of one sample, and a read at 0 samples or less reads one sample:

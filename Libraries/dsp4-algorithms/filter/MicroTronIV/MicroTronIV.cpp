@@ -70,12 +70,15 @@ void MicroTronIV::setLevel(float x, bool immediate) {
     levelSmoother.setTarget(std::pow(10.0f, db / 20.0f), immediate);
 }
 
-// The make-up is no taper's: it takes the peak as it comes (1.68 at 2, 0.66 at -1) up to +-1000
-// and holds it there, where a make-up of 1 + 0.34 x times a loud filter output would overflow. The
-// Q's piecewise taper holds the knob to 0..1 itself.
+// The make-up is no taper's: it takes the peak as it comes (1.68 at 2, 0.66 at -1, 341 at 1000), a
+// NaN as 0. Only a make-up that is no finite number (an infinite peak, or one past about 1e38 where
+// the law overflows) keeps the last one: an infinite make-up times a silent filter output would send
+// out NaN. The Q's piecewise taper holds the knob to 0..1 itself.
 void MicroTronIV::setPeak(float x) {
-    constexpr float kLargestPeak = 1000.0f;
-    peakMakeup = 1.0f + 0.34f * std::clamp(finiteOrZero(x), -kLargestPeak, kLargestPeak);
+    const float makeup = 1.0f + 0.34f * finiteOrZero(x);
+    if (std::isfinite(makeup)) {
+        peakMakeup = makeup;
+    }
     q = peakTaper.calc(finiteOrZero(x)) * 19.1f + 1.9f;
     lowPass.setQ(q);
     highPass.setQ(q);

@@ -18,10 +18,11 @@
 // knob sets the filters' Q (1.9 to 21) and a make-up of 1 + 0.34·peak; the level knob -60..0 dB.
 //
 // A NaN knob acts as 0 (a NaN passes a clamp unchanged and would stay in the smoothers and the
-// filter states for good); a peak outside 0..1 is held by its piecewise taper, a gain knob goes to the
-// "t30" taper as it comes (see setGain); a cutoff is held below 0.49 of
-// the sample rate (the state-variable design's tan(pi f / fs) grows without bound towards half the
-// rate; at 44.1 kHz the sweep's top, about 7.9 kHz, stays far below it). One owner thread; process allocates, locks and logs nothing.
+// filter states for good); a peak outside 0..1 is held by the Q's piecewise taper (the make-up takes
+// it as it comes), a gain knob goes to the "t30" taper as it comes (see setGain); a cutoff is held
+// below 0.49 of the sample rate (the state-variable design's tan(pi f / fs) grows without bound
+// towards half the rate; at 44.1 kHz the sweep's top, about 7.9 kHz, stays far below it). One owner
+// thread; process allocates, locks and logs nothing.
 class MicroTronIV {
 public:
     MicroTronIV(int blockSize, float sampleRate);
@@ -30,10 +31,10 @@ public:
     void setGain(float x, bool immediate);
     // Output level 10^((60·x - 60)/20).
     void setLevel(float x, bool immediate);
-    // Q = peak taper(x)·19.1 + 1.9 on all three filters and make-up 1 + 0.34·x (x held to +-1000),
-    // at once. The knob alone: the envelope filter's own setter list gives the peak no flag, and that
-    // form holds over the unit's handler table, which hands it the init flag; the unit passes the
-    // knob alone from init and set.
+    // Q = peak taper(x)·19.1 + 1.9 on all three filters and make-up 1 + 0.34·x (as it comes while
+    // it is a finite number), at once. The knob alone: the envelope filter's own setter list gives
+    // the peak no flag, and that form holds over the unit's handler table, which hands it the init
+    // flag; the unit passes the knob alone from init and set.
     void setPeak(float x);
     // 0 low-pass, 1 high-pass, 2 band-pass; other values change nothing.
     void setLpHpBp(int mode);

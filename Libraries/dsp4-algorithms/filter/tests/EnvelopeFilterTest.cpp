@@ -316,13 +316,18 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     filter.setPeak(-1.0f);
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 0.66f);
-    // Held at +-1000 beyond that, where the make-up times a loud output would overflow: 341 and -339.
-    filter.setPeak(1000.0f);
-    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 341.0f);
-    filter.setPeak(1e30f);
-    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), 341.0f);
-    filter.setPeak(-1e30f);
-    EXPECT_FLOAT_EQ(filter.getPeakMakeup(), -339.0f);
+    // And on, with no limit, as long as the law gives a number; an infinite peak (a make-up that is
+    // no number) keeps the last make-up, while the Q's taper still reads its end.
+    struct PeakRow {
+        float peak, makeup;
+    };
+    for (const PeakRow& row : {PeakRow{1000.0f, 341.0f}, PeakRow{1e4f, 3401.0f}, PeakRow{-1e4f, -3399.0f},
+                               PeakRow{1e30f, 3.4e29f}, PeakRow{-1e30f, -3.4e29f},
+                               PeakRow{std::numeric_limits<float>::infinity(), -3.4e29f}, PeakRow{2.0f, 1.68f},
+                               PeakRow{-std::numeric_limits<float>::infinity(), 1.68f}}) {
+        filter.setPeak(row.peak);
+        EXPECT_FLOAT_EQ(filter.getPeakMakeup(), row.makeup) << row.peak;
+    }
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
     const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
     EXPECT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
@@ -333,6 +338,27 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
     filter.setUpDown(false); // and back up
     EXPECT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
     EXPECT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
+}
+
+// The make-up scales the output as its law gives it far past the knob's travel: at peak 1e4 (Q 21 as
+// at peak 1) the output is 3401 / 1.34 times the one at peak 1, sample for sample. An infinite peak
+// keeps the make-up before it, so silence stays silent rather than infinity times 0.
+TEST(MicroTronIV, APeakFarPastItsTravelScalesTheOutputByItsMakeUp) {
+    MicroTronIV atOne(kBlock, kRate), farPast(kBlock, kRate), infinite(kBlock, kRate);
+    atOne.setPeak(1.0f);
+    farPast.setPeak(1e4f);
+    infinite.setPeak(1.0f);
+    infinite.setPeak(std::numeric_limits<float>::infinity());
+    for (MicroTronIV* f : {&atOne, &farPast, &infinite}) {
+        f->setLevel(1.0f, true);
+    }
+    for (int i = 0; i < 4000; ++i) {
+        const float x = i < 2000 ? 0.3f * std::sin(2.0f * kPi * 440.0f * static_cast<float>(i) / kRate) : 0.0f;
+        const float one = atOne.process(x);
+        const float far = farPast.process(x);
+        ASSERT_NEAR(far, one * (3401.0f / 1.34f), 1e-5f * std::fabs(far) + 1e-30f) << i;
+        ASSERT_EQ(infinite.process(x), one) << i;
+    }
 }
 
 // The cutoff is held at 0.49 of the rate: at 8 kHz the high range's loud 7260 Hz would pass half the
