@@ -118,9 +118,16 @@ BV59Dorrick::BV59Dorrick(int blockSize, float sampleRate)
       output_(static_cast<std::size_t>(blockSize_), 0.0f), preampTrim_(kPreampTrim) {}
 
 void BV59Dorrick::setPreampTrim(float dB) {
-    // A NaN or +infinite trim would make every later sample NaN or infinite; the last trim stays.
-    if (std::isfinite(dB)) {
-        preampTrim_ = std::exp2(std::fmax(dB * 0.05f * 3.3218646f, -126.0f));
+    // The exponent is held at -126 from below, so -infinity dB is the floor's 2^-126 like any trim
+    // far below it. A NaN (which the floor's fmax would turn into that floor) and a trim whose gain
+    // is no finite number (+infinity, or above about 770 dB) are refused and the last trim stays:
+    // they would make every later sample NaN or infinite.
+    if (std::isnan(dB)) {
+        return;
+    }
+    const float trim = std::exp2(std::fmax(dB * 0.05f * 3.3218646f, -126.0f));
+    if (std::isfinite(trim)) {
+        preampTrim_ = trim;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,46 @@ TEST(BV59Dorrick, TheBlockIsItsStepsBitForBit) {
         ASSERT_EQ(outL, w) << "block " << b;
         ASSERT_EQ(outR, w) << "block " << b;
     }
+}
+
+// The preamp trim's exponent is held at -126 from below: -infinity dB plays as any trim far below it
+// (the floor 2^-126). A NaN and a trim whose gain is no finite number (+infinity, 1000 dB) are
+// refused: the amp plays on at its last trim, here the built 10^-0.59.
+TEST(BV59Dorrick, APreampTrimIsHeldAtItsFloorAndOneWithNoFiniteGainRefused) {
+    const auto play = [](const std::vector<float>& trims) {
+        BV59Dorrick amp(kBlock, kRate);
+        initialise(amp);
+        for (const float dB : trims) {
+            amp.setPreampTrim(dB);
+        }
+        std::vector<float> out, outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 20; ++b) {
+            std::vector<float> in = stereoamp::noiseBlock(b);
+            amp.process(in.data(), in.data(), outL.data(), outR.data());
+            out.insert(out.end(), outL.begin(), outL.end());
+        }
+        return out;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<float> trims, twin;
+    };
+    const Case cases[] = {
+        {"-infinity dB is the floor", {-inf}, {-3000.0f}},
+        {"-infinity dB after another trim is the floor", {6.0f, -inf}, {-3000.0f}},
+        {"NaN keeps the last trim", {nan}, {}},
+        {"+infinity keeps the last trim", {-6.0f, inf}, {-6.0f}},
+        {"1000 dB (an infinite gain) keeps the last trim", {1000.0f}, {}},
+    };
+    const std::vector<float> built = play({});
+    for (const Case& c : cases) {
+        const std::vector<float> out = play(c.trims);
+        EXPECT_EQ(out, play(c.twin)) << c.what;
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return std::isfinite(v); })) << c.what;
+    }
+    EXPECT_NE(play({-3000.0f}), built) << "the floor is a trim of its own";
 }
 
 TEST(BV59DorrickNetworks, KnobRangeAndTapers) {

@@ -13,8 +13,11 @@
 // the outputs, down to 0.005995 (−44.4 dB) at full level; the repeats in the line stay at full
 // level. The gain list holds the left gain of tap i at i and its right gain at i + 1.
 //
-// Levels, feedback and input gain glide once per block (0.02 s); the taps glide per sample (a
-// 2 Hz one-pole). The line holds the longest delay given at construction and is never resized:
+// Levels, feedback and input gain glide once per block (0.02 s, at the block rate
+// sampleRate/blockSize); the taps glide per sample (a 2 Hz one-pole). process runs as many samples
+// as it is given, whatever the block size, so a block size below 1 is taken as 1 for that rate: 0
+// would hold the smoothers at their first values for good and a negative one make them grow
+// without bound. The line holds the longest delay given at construction and is never resized:
 // a longer setter time is clamped to it, a NaN, zero or negative one gives one sample. One
 // owner thread; process allocates, locks and logs nothing.
 class Ducking {

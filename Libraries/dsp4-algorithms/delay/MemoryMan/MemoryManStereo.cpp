@@ -10,6 +10,9 @@ MemoryManStereo::Side::Side(int blockSize, float sampleRate)
       expanderEnvelope(OnePoleLpf::initFromTimeConstant(kEnvelopeSec, sampleRate)),
       feedbackLowPass(2820.0f, sampleRate) {}
 
+// The block size is kept as given. The block-rate smoothers already take a size below 1 as 1 (their
+// shared rate does), and the stereo form holds no block buffer of its own that would need a sample:
+// a block of 0 or fewer samples runs none.
 MemoryManStereo::MemoryManStereo(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(blockSize), blend(control(blockSize, sampleRate)),
       level(control(blockSize, sampleRate)), feedback(control(blockSize, sampleRate)),

@@ -584,6 +584,30 @@ TEST(Ducking, TheBlockIsItsStepsWithTheInputsAndTheKeyApart) {
 
 } // namespace
 
+// The levels' rate is sampleRate/blockSize with a block size below 1 taken as 1: a core built for
+// 0 or -8 glides its wet level, feedback and input gain as one built for 1, over the same blocks of
+// one sample (0 held them at their first values, the wet level silent; -8 made them grow).
+TEST(Ducking, ABlockSizeBelowOneGlidesItsLevelsAsBlockSizeOne) {
+    const auto play = [](int blockSize) {
+        Ducking core({0.01f}, {1.0f, 1.0f}, 0.1f, 0.0f, kRate, blockSize);
+        core.setDelayTime(0, 0.01f, true);
+        core.setWetLevel(0.0f, false);
+        core.setFeedback(0.8f, false);
+        core.setInputGain(0.5f, false);
+        std::vector<float> in(4000, 0.0f), key(in.size(), 0.0f), outL(in.size()), outR(in.size());
+        in[0] = 1.0f;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            core.process(&in[i], &in[i] + 1, &in[i], &key[i], &outL[i], &outR[i]);
+        }
+        return outL;
+    };
+    const std::vector<float> one = play(1);
+    ASSERT_GT(*std::max_element(one.begin(), one.end()), 0.1f) << "the echoes sound";
+    for (const int blockSize : {0, -8}) {
+        EXPECT_EQ(play(blockSize), one) << "block size " << blockSize;
+    }
+}
+
 // The block helpers: the follower rises by its attack, falls by its release and never passes its
 // ceiling, carrying its level into the next block; scale writes and scaleAdd accumulates.
 TEST(DuckingBlockHelpers, FollowerScaleAndScaleAdd) {

@@ -52,9 +52,10 @@ void StepTremolo::process(float inL, float inR, float& outL, float& outR) {
     const int stepEnd = static_cast<int>(length * speedFactor);
     const int played = sampleCounter++;
     if (played >= stepEnd || restartFlag) {
-        // The pan is a float setting and takes its draw as a float (within a float's rounding of
-        // the draw); the chances and the glitch's edges compare the exact draws.
-        const float pan = panMin + (panMax - panMin) * static_cast<float>(nextUniform());
+        // The pan takes the exact draw, in [0, 1), and is rounded to float once: a draw rounded to
+        // float first would be 1 for the words within 128 of 2^32 (a pan past the range's top) and
+        // would round the pan twice more on the way.
+        const float pan = static_cast<float>(panMin + (panMax - panMin) * nextUniform());
         panGain.setLevel(stepGains[static_cast<std::size_t>(currentStep)]);
         panGain.setPan(pan);
         speedFactor = 1.0f;
@@ -163,6 +164,9 @@ void StepTremolo::setSpeedGlitch(float knob) {
     }
 }
 
+// A level is refused (the last kept) unless it is finite. -infinity dB is refused too, though it
+// is a gain of 0 at any depth above 0: at depth 0 the gain's exponent is 0 x -infinity, no number,
+// and that step's gain (and the output) would be no number for good, now or at the next setDepth.
 void StepTremolo::setStepGainDB(int step, float db) {
     if (!std::isfinite(db)) {
         return;

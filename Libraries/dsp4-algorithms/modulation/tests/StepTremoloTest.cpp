@@ -255,6 +255,45 @@ TEST(StepTremolo, AFreshTremoloDrawsItsPansFromItsSeed) {
     EXPECT_LT(shortAt.front(), 120);
 }
 
+// Each step's pan is min + (max - min) u with the exact draw u, rounded to float once: at a stereo of
+// 0.3 (a range of 0.35..0.65) over hundreds of 1 ms steps, against the stage fed that pan, bit for
+// bit; a draw rounded to float first lands a float step apart at some of them.
+TEST(StepTremolo, EachStepsPanIsTheExactDrawRoundedOnce) {
+    StepTremolo tremolo(64, kRate);
+    tremolo.setStereo(0.3f);
+    tremolo.setSyncTime(0.001f, true);
+    const double panMin = tremolo.getPanMin();
+    const double panRange = tremolo.getPanMax() - tremolo.getPanMin();
+    StepTremoloVoice voice(kRate);
+    voice.setSmoothing(StandardTaper("t10").calc(0.1f) * 0.149f + 0.001f);
+    // The built mix 1: dry 0 and wet 1, both gliding from 0.
+    SmoothedValue wet(SmoothedValue::kDefaultCutoffHz, kRate);
+    SmoothedValue dry(SmoothedValue::kDefaultCutoffHz, kRate);
+    wet.setTarget(1.0f);
+    XorShiftMirror mirror;
+    int starts = 0;
+    for (int n = 0; n < 30000; ++n) {
+        const float in = 0.5f * std::sin(0.01f * static_cast<float>(n));
+        const int before = tremolo.getCurrentStep();
+        float l = in, r = in;
+        tremolo.process(in, in, l, r);
+        if (tremolo.getCurrentStep() != before) {
+            ++starts;
+            voice.setLevel(tremolo.getStepGain(before));
+            voice.setPan(static_cast<float>(panMin + panRange * mirror.unit()));
+            mirror.next(); // the speed glitch's chance
+            mirror.next(); // the random order's chance
+        }
+        float el = in, er = in;
+        voice.processSample(in, in, &el, &er);
+        const float d = dry.process();
+        const float w = wet.process();
+        ASSERT_EQ(l, w * el + d * in) << "sample " << n << ", step start " << starts;
+        ASSERT_EQ(r, w * er + d * in) << "sample " << n << ", step start " << starts;
+    }
+    EXPECT_GT(starts, 500);
+}
+
 // As built, the step length glides from 0 towards (int)(fs x 0.25) samples: at 22.05 kHz towards
 // 5512, not 5512.5, so that once settled each step runs 5512 samples (trunc(5511.9...) + 1);
 // towards 5512.5 they would run 5513. Where fs / 4 is whole the two agree.

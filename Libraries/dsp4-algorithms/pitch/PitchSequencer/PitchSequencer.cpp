@@ -59,9 +59,10 @@ void PitchSequencer::stepBoundary(int limit) {
     const float stepRatio = stepRatio_[static_cast<std::size_t>(currentStep_)];
     const float ratio = stepRatio * octaveFactor_;
     voice_.setRatio(std::isfinite(ratio) ? ratio : stepRatio);
-    // The pan is a float setting and takes its draw as a float (the draw's nearest float); the
-    // chances and the glitches' edges compare the exact draws.
-    voice_.setPan(panMin_ + (panMax_ - panMin_) * static_cast<float>(nextUniform()));
+    // The pan takes the exact draw, in [0, 1), and is rounded to float once: a draw rounded to
+    // float first would be 1 for the words within 128 of 2^32 (a pan past the range's top) and
+    // would round the pan twice more on the way.
+    voice_.setPan(static_cast<float>(panMin_ + (panMax_ - panMin_) * nextUniform()));
     if (speedGlitch_ > nextUniform() && !restart_) {
         // The second draw happens in any case; a step whose shortened limit would fall below 0.001
         // samples (a limit of 0, or a negative one from a negative step time) keeps its whole length.

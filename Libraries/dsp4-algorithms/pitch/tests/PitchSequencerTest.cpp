@@ -170,8 +170,10 @@ TEST(PitchSequencer, AFreshSequencerIsBuiltUnfrozenInTheLayerMode) {
 }
 
 // Each boundary pans its step to pan minimum + (pan maximum - pan minimum) x u with u the boundary's
-// first draw: at Stereo 0.5 from 0.25 to 0.75, and at 1.5 from -0.25 to 1.25, never the range's ends
-// alone. With no glitch and no randomizing each boundary draws four words, the pan's first.
+// first draw, exact and rounded to float once (a draw rounded to float first lands a float step
+// apart at some boundaries): at Stereo 0.5 from 0.25 to 0.75, and at 1.5 from -0.25 to 1.25, never
+// the range's ends alone. With no glitch and no randomizing each boundary draws four words, the
+// pan's first.
 TEST(PitchSequencer, EachStepPansAcrossTheRangeTheStereoSets) {
     for (const float stereo : {0.5f, 1.5f}) {
         PitchSequencer seq = plainSequencer(0.001f, 8);
@@ -189,11 +191,12 @@ TEST(PitchSequencer, EachStepPansAcrossTheRangeTheStereoSets) {
             if (seq.getCurrentStep() == before) {
                 continue;
             }
-            const float u = static_cast<float>(static_cast<double>(next()) * (1.0 / 4294967296.0));
+            const double u = static_cast<double>(next()) * (1.0 / 4294967296.0);
             next();
             next();
             next();
-            ASSERT_EQ(seq.getVoice().getPanTarget(), low + (high - low) * u) << stereo << " boundary " << boundaries;
+            ASSERT_EQ(seq.getVoice().getPanTarget(), static_cast<float>(low + (high - low) * u))
+                << stereo << " boundary " << boundaries;
             ++boundaries;
         }
         EXPECT_EQ(boundaries, 20) << stereo;

@@ -50,9 +50,12 @@ public:
     void setLowCut(float value);
     // The oscillators' waveform.
     void setSynthWave(int waveform);
-    // The synth layer's two low-passes, at the frequency as sent. Below 0 Hz they stop at 0 Hz;
-    // from half the sample rate up (or a NaN) the filters' integrator gain would be negative and
-    // the filters unstable, so such a value is refused and the last one kept.
+    // The synth layer's two low-passes, at the frequency as sent. Below 0 Hz they stop at 0 Hz.
+    // A frequency whose integrator gain tan(pi f / fs) is negative or no number (from half the
+    // sample rate up to the rate, each later such band as the tangent repeats, an infinity, a NaN)
+    // would leave the filters unstable, so it is refused and the last one kept. Past the rate,
+    // where the tangent is positive again, the frequency is taken: the filters run at the aliased
+    // cutoff it gives (50 kHz at 44.1 kHz as 5.9 kHz).
     void setSynthFiltFc(float hz);
     // Seconds, at least 0.001.
     void setSynthAttack(float seconds);

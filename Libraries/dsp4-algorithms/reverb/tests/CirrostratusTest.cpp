@@ -607,8 +607,9 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              0.35f},
             {"Synthesis 0.75, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
             {"SynthPitch -12", [&] { c.setSynthPitch(-12.0f); }, [&] { return c.getPitchRatio(); }, 0.5f},
-            // The synth pitch and low-pass take their values as sent; a low-pass at or above half
-            // the sample rate would be unstable and is refused.
+            // The synth pitch and low-pass take their values as sent; a low-pass whose tan(pi f/fs)
+            // is negative (half the sample rate up to the rate) would be unstable and is refused;
+            // past the rate the tangent is positive again and the aliased cutoff is taken.
             {"SynthPitch 24", [&] { c.setSynthPitch(24.0f); }, [&] { return c.getPitchRatio(); }, 4.0f},
             {"SynthPitch -36", [&] { c.setSynthPitch(-36.0f); }, [&] { return c.getPitchRatio(); }, 0.125f},
             {"SynthFiltFc 22000", [&] { c.setSynthFiltFc(22000.0f); }, [&] { return c.getSynthFilterHz(); }, 22000.0f},
@@ -621,6 +622,14 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
                  c.setSynthFiltFc(0.5f * kRate);
              },
              [&] { return c.getSynthFilterHz(); }, 9000.0f},
+            {"SynthFiltFc 1.5 fs/2 refused",
+             [&] {
+                 c.setSynthFiltFc(9000.0f);
+                 c.setSynthFiltFc(0.75f * kRate);
+             },
+             [&] { return c.getSynthFilterHz(); }, 9000.0f},
+            {"SynthFiltFc 50 kHz past the rate is taken", [&] { c.setSynthFiltFc(50000.0f); },
+             [&] { return c.getSynthFilterHz(); }, 50000.0f},
             // Past the knob's travel the laws go on; the cut corners stop at 0 Hz.
             {"Mix 2, dry below 0", [&] { c.setMix(2.0f, true); }, [&] { return c.getDryTarget(); },
              StandardTaper("t35").calc(-2.0f)},
