@@ -606,6 +606,14 @@ TEST(SpaceEcho, InModeZeroTheLoopIsAThirdOfTheDelay) {
     EXPECT_LT(energy(once, 1.2f), 1e-4f * first) << "the long head is off";
 }
 
+// A block of quiet noise from a linear congruential draw, the step tests' input.
+void fillNoise(std::vector<float>& in, std::uint32_t& seed) {
+    for (float& x : in) {
+        seed = seed * 1664525u + 1013904223u;
+        x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+    }
+}
+
 // The echo both step tests run (mode 6, sustain 0.6, record 0.9, mix 0.7, no hiss, wow and flutter
 // 0.8, 0.3 s, bass 0.3, treble 0.6) beside its parts written out: the tape, the tone stack, the
 // mix taper's gains, the flutter sine, its draw and wander, the drop-out ramp, envelope and bell.
@@ -697,10 +705,7 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
     std::vector<float> in(kBlock), out(kBlock), wetBlock(kBlock);
     int dropOuts = 0;
     for (int b = 0; b < 8000; ++b) {
-        for (float& x : in) {
-            seed = seed * 1664525u + 1013904223u;
-            x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
-        }
+        fillNoise(in, seed);
         echo.process(in.data(), out.data());
         for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
             tape.setHeadFeedback(j, 0.6f);
@@ -756,10 +761,7 @@ TEST(SpaceEcho, WithoutWowAndFlutterTheTapeRunsAtTheDelayTimeAndNoDropOutSounds)
     std::vector<float> in(kBlock), out(kBlock), wetBlock(kBlock);
     int dropOuts = 0;
     for (int b = 0; b < 8000; ++b) {
-        for (float& x : in) {
-            seed = seed * 1664525u + 1013904223u;
-            x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
-        }
+        fillNoise(in, seed);
         echo.process(in.data(), out.data());
         for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
             tape.setHeadFeedback(j, 0.6f);
@@ -869,10 +871,7 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                 fade = 0.0f;
                 cleared = 0;
             }
-            for (float& x : in) {
-                seed = seed * 1664525u + 1013904223u;
-                x = 0.5f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
-            }
+            fillNoise(in, seed);
             echo.process(in.data(), out.data());
             for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
                 tape.setHeadFeedback(j, 0.6f);
