@@ -18,6 +18,7 @@
 #include "delay/BVPingPong/BVPingPong.h"
 #include "delay/BVReverse/BVReverse.h"
 #include "delay/DM2/DM2.h"
+#include "delay/DynamicDelay/DynamicDelay.h"
 #include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Ducking/Ducking.h"
 #include "delay/EchoMachine/EchoMachine.h"
@@ -508,6 +509,32 @@ TEST(DelayLogRecords, TheModulatedReverseAndRackColourStagesHoldTheirSettingsWit
              EXPECT_EQ(delay.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
              delay.setDelayTimeSeamless(0.001f);
              runStereo(delay, 24);
+         }},
+        // The ducking delay's own controls and those it forwards to its core, past their ends and as
+        // no number, ducking and releasing on the way, then a seamless change run through.
+        {"DynamicDelay",
+         [] {
+             DynamicDelay delay(kBlock, kRate);
+             const float nan = std::numeric_limits<float>::quiet_NaN();
+             for (const float x : {-5.0f, 5.0f, nan}) {
+                 for (const bool immediate : {true, false}) {
+                     delay.setDelayTime(x < 0.0f ? 0.0005f : 9.0f, immediate);
+                     delay.setFeedback(x, immediate);
+                     delay.setFbkHiCut(x, immediate);
+                     delay.setFbkLowCut(x, immediate);
+                     delay.setModDepth(x, immediate);
+                     delay.setModSpeedHz(x < 0.0f ? 0.001f : 50.0f, immediate);
+                     delay.setMix(x, immediate);
+                 }
+                 delay.setModMode(x < 0.0f ? -1 : 7);
+                 delay.setThreshold(x);
+                 delay.setAttenuationDB(x < 0.0f ? -200.0f : 20.0f);
+                 delay.setReleaseSeconds(x);
+                 runStereo(delay, 4);
+             }
+             delay.setDelayTimeSeamless(9.0f);
+             runStereo(delay, 40); // 441 samples out, the 2 s line cleared 512 cells a sample, 441 in
+             EXPECT_EQ(delay.getCore().getTransitionPhase(), SeamlessTimeChange::Phase::running);
          }},
         {"RackDelayColour",
          [] {
