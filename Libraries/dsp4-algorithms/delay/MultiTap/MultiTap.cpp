@@ -10,8 +10,7 @@
 
 namespace {
 
-// Single-precision pi, the float nearest it.
-constexpr float kPi = 3.1415927f;
+constexpr double kPi = 3.14159265358979323846;
 
 constexpr float kLineLimit = 10.0f;
 constexpr std::size_t kTarget = 0;
@@ -21,7 +20,10 @@ constexpr std::size_t kCurrent = 1;
 
 MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,
                    int blockSize, float smoothingTimeSec, float sampleRate)
-    : sampleRate(sampleRate), blockSize(blockSize), delayGlide(1.0f - std::exp(-kPi / sampleRate)),
+    // 1 - exp(-pi / fs) in double, rounded once: in float the difference from 1 keeps only a few bits
+    // of the exponential (at 44100 Hz it stood 1.1e-4 of itself off, over a thousand steps of the float).
+    : sampleRate(sampleRate), blockSize(blockSize),
+      delayGlide(static_cast<float>(-std::expm1(-kPi / static_cast<double>(sampleRate)))),
       feedbackLpf(5000.0f, sampleRate),
       wetGain(0.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),
       dryGain(1.0f, TimeConstantSec{smoothingTimeSec}, sampleRate / static_cast<float>(blockSize)),

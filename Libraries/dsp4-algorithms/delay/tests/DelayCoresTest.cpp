@@ -403,6 +403,42 @@ TEST(DelayCores, MonosResetJumpsEveryGlideToItsTarget) {
     EXPECT_FLOAT_EQ(mono.getInputGain(), 0.2f);
 }
 
+// Reset on a core that is sounding: the line is emptied and both wet low-passes cleared as well as
+// the glides jumped, so from then on it plays bit for bit as a fresh core given the same settings at
+// once; no echo of what it held comes back.
+TEST(DelayCores, MonosResetOnASoundingCorePlaysAsAFreshTwin) {
+    const auto settle = [](Mono& core, bool immediate) {
+        core.setDelayTime(0.01f, immediate);
+        core.setWetLevel(-3.0f, immediate);
+        core.setDryLevel(-6.0f, immediate);
+        core.setFeedback(0.7f, immediate);
+        core.setInputGain(0.8f, immediate);
+    };
+    Mono running(0.01f, 1.0f, 0.05f, 3000.0f, kSmoothing, kBlock, kRate);
+    Mono fresh(0.01f, 1.0f, 0.05f, 3000.0f, kSmoothing, kBlock, kRate);
+    settle(running, false);
+    settle(fresh, true);
+    const std::vector<float> loud = noise(40 * kBlock, 5u);
+    std::vector<float> outL(kBlock), outR(kBlock), twinL(kBlock), twinR(kBlock);
+    for (int b = 0; b < 40; ++b) {
+        const float* in = loud.data() + b * kBlock;
+        running.process(in, in, outL.data(), outR.data());
+    }
+    ASSERT_FALSE(running.isLineSilent());
+    running.reset();
+    EXPECT_TRUE(running.isLineSilent());
+    const std::vector<float> after = noise(20 * kBlock, 6u);
+    for (int b = 0; b < 20; ++b) {
+        const float* in = after.data() + b * kBlock;
+        running.process(in, in, outL.data(), outR.data());
+        fresh.process(in, in, twinL.data(), twinR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], twinL[i]) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[i], twinR[i]) << "block " << b << " sample " << i;
+        }
+    }
+}
+
 // A gliding time follows the delay smoother: a one-pole at 1/(50·(1/(20π))) Hz in Mono and of
 // 0.02 s in Stereo, so after one time constant it has covered 1 − 1/e of the step.
 TEST(DelayCores, AGlidingTimeCoversOneMinusOneOverEOfTheStepInOneTimeConstant) {

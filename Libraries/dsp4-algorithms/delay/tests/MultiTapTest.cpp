@@ -349,6 +349,21 @@ TEST(MultiTap, ResetOnAPlayingCorePlaysAsAFreshOne) {
     EXPECT_EQ(run(used, after), run(fresh, after));
 }
 
+// The glide's coefficient is 1 - exp(-pi / fs) to the last digit of the float, at every rate: a tap
+// moved from one sample to most of the line takes, on its first sample, that share of the way.
+TEST(MultiTap, TheDelayGlideIsOneMinusExpOfMinusPiOverTheRate) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        MultiTap core({0.0f}, {1.0f, 1.0f}, 2.0f, 1, 0.02f, rate);
+        core.setDelayTime(0, 1.9f, false);
+        const float x = 0.0f;
+        float out[2];
+        core.process(&x, &x + 1, &x, &out[0], &out[1]);
+        const float glide = static_cast<float>(-std::expm1(-3.141592653589793 / static_cast<double>(rate)));
+        const float current = 1.0f + (1.9f * rate - 1.0f) * glide;
+        EXPECT_EQ(core.getDelayTime(0), current / rate) << rate;
+    }
+}
+
 // The core's block against its steps written out, bit for bit, with three taps of their own left and
 // right gains and the two inputs apart: once a block the wet, dry, feedback (a sixth of the control)
 // and input-gain glides; per sample every tap's 0.5 Hz glide and read position, then every tap's
@@ -371,7 +386,7 @@ TEST(MultiTap, TheBlockIsItsStepsWithTheInputsApart) {
     core.setFeedbackCutoff(3000.0f);
     OnePoleLpf loop(5000.0f, kRate);
     loop.setFreqFast(3000.0f);
-    const float glideStep = 1.0f - std::exp(-3.1415927f / kRate);
+    const float glideStep = static_cast<float>(-std::expm1(-3.141592653589793 / kRate));
     float gainL[3] = {0.8f, 0.5f, 0.3f};
     const float gainR[3] = {0.2f, 0.6f, 0.9f};
     float target[3] = {0.01f * kRate, 0.017f * kRate, 0.0293f * kRate};
