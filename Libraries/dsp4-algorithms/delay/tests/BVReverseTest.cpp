@@ -275,6 +275,27 @@ TEST(BVReverse, ForwardTapEchoesAtTheDelayTime) {
     EXPECT_NEAR(delaytest::echoGain(out, d), 0.831f, 5e-4f);
 }
 
+// The input level is a stored control with nothing behind it: any level, either way, mid-stream,
+// leaves the output bit for bit that of a twin never told it.
+TEST(BVReverse, TheInputLevelChangesNothing) {
+    const std::vector<float> in = delaytest::noise(16 * kBlock, 5u);
+    for (const float level : {0.2f, 0.0f, -1.0f}) {
+        for (const bool immediate : {true, false}) {
+            BVReverse told(kBlock, kRate), twin(kBlock, kRate);
+            std::vector<float> toldL(kBlock), toldR(kBlock), twinL(kBlock), twinR(kBlock);
+            for (std::size_t i = 0; i < in.size(); i += kBlock) {
+                if (i == 4 * kBlock) {
+                    told.setInputLevel(level, immediate);
+                }
+                told.process(&in[i], &in[i], toldL.data(), toldR.data());
+                twin.process(&in[i], &in[i], twinL.data(), twinR.data());
+                ASSERT_EQ(toldL, twinL) << level << " " << immediate << " block " << i / kBlock;
+                ASSERT_EQ(toldR, twinR) << level << " " << immediate << " block " << i / kBlock;
+            }
+        }
+    }
+}
+
 // The line takes the mean of the two inputs and its wet signal goes to both sides alike, while
 // each side keeps its own dry input: a click on the left alone is heard dry on the left only, and
 // its forward echo (half the click, times 0.831 at forward level 1) on both sides.

@@ -356,6 +356,19 @@ TEST_P(SynthPreset, EditingASoundControlResetsThePresetWithoutTellingItsObserver
         {"tempo init", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPM").init(90.0f); }, false},
         {"seamless tempo set", [](IDspUnit& u) { parameter<float>(u, "tapTimeBPMSeamless").set(110.0f); }, false},
     };
+    // Every sound control of the synth's table, whole-numbered lists (the LFO target, the waveforms)
+    // as well as knobs: its set makes the sound custom, its init leaves the index.
+    for (const std::string& id : table().soundControls) {
+        const auto apply = [id](IDspUnit& u, bool init) {
+            if (auto* whole = dynamic_cast<Parameter<int>*>(u.getParameter(id))) {
+                init ? whole->init(1) : whole->set(1);
+            } else {
+                init ? parameter<float>(u, id).init(0.4f) : parameter<float>(u, id).set(0.4f);
+            }
+        };
+        steps.push_back({id + " set", [apply](IDspUnit& u) { apply(u, false); }, true});
+        steps.push_back({id + " init", [apply](IDspUnit& u) { apply(u, true); }, false});
+    }
     for (const Lfo& each : GetParam().lfos) {
         steps.push_back({each.rate + " set", [each](IDspUnit& u) { parameter<float>(u, each.rate).set(2.0f); }, true});
         steps.push_back(
