@@ -224,6 +224,20 @@ constexpr Source own = Source::ownBuffer;
 constexpr Source sample = Source::oneSample;
 constexpr Output both = Output::averageOnBoth;
 
+// Runs the unit's block hook over inL and inR, in place (the outputs then copied from the inputs) or
+// into outL and outR.
+template <typename UnitProbe>
+void runHook(UnitProbe& unit, bool inPlace, std::vector<float>& inL, std::vector<float>& inR, std::vector<float>& outL,
+             std::vector<float>& outR) {
+    if (inPlace) {
+        unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
+        outL = inL;
+        outR = inR;
+    } else {
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+}
+
 // The graphic equalisers' hooks run a channel a side: at their 0 dB defaults the left output is the
 // left input, a silent right input leaves the right output silent, and in place gives the same.
 template <typename Unit> void expectChannelsApart() {
@@ -234,13 +248,7 @@ template <typename Unit> void expectChannelsApart() {
         std::vector<float> inR = silence;
         std::vector<float> outL(kFrames, 99.0f);
         std::vector<float> outR(kFrames, 99.0f);
-        if (inPlace) {
-            unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
-            outL = inL;
-            outR = inR;
-        } else {
-            unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
-        }
+        runHook(unit, inPlace, inL, inR, outL, outR);
         for (int i = 0; i < kFrames; ++i) {
             EXPECT_NEAR(outL[static_cast<std::size_t>(i)], kInL[static_cast<std::size_t>(i)], 1e-4f) << i;
         }
@@ -292,13 +300,7 @@ template <typename Unit, typename Algorithm, typename Lift> void expectEachChann
             std::vector<float> wantL = inL, wantR = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
             twin.getLeftChannel().process(wantL.data(), wantL.data() + kFrames, wantL.data());
             twin.getRightChannel().process(wantR.data(), wantR.data() + kFrames, wantR.data());
-            if (inPlace) {
-                unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
-                outL = inL;
-                outR = inR;
-            } else {
-                unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
-            }
+            runHook(unit, inPlace, inL, inR, outL, outR);
             ASSERT_EQ(outL, wantL) << "block " << block;
             ASSERT_EQ(outR, wantR) << "block " << block;
         }
@@ -705,13 +707,7 @@ template <typename Unit, acd::AlgorithmForm Form> void expectMonoSum(const char*
         std::vector<float> out;
         for (int block = 0; block < kBlocks; ++block) {
             std::vector<float> left = inL, right = inR, outL(kFrames, 99.0f), outR(kFrames, 99.0f);
-            if (inPlace) {
-                unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
-                outL = left;
-                outR = right;
-            } else {
-                unit.runBlockHook(left.data(), right.data(), outL.data(), outR.data());
-            }
+            runHook(unit, inPlace, left, right, outL, outR);
             EXPECT_EQ(outL, outR) << (inPlace ? "in place, " : "apart, ") << "block " << block;
             out.insert(out.end(), outL.begin(), outL.end());
         }
@@ -1345,13 +1341,7 @@ std::pair<std::vector<float>, std::vector<float>> runFinished(const std::vector<
     for (int block = 0; block < 3; ++block) {
         left = inL;
         right = inR;
-        if (inPlace) {
-            unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
-            outL = left;
-            outR = right;
-        } else {
-            unit.runBlockHook(left.data(), right.data(), outL.data(), outR.data());
-        }
+        runHook(unit, inPlace, left, right, outL, outR);
     }
     return {outL, outR};
 }
