@@ -98,6 +98,8 @@ TEST(Reverse, TheLineHoldsTwiceTheLongestDelayPlusTheFade) {
     EXPECT_NEAR(Reverse::kFadeSec, 0.005805, 5e-7);
     EXPECT_EQ(Reverse(0.1f, 0.8f, kBlock, kRate).getLineLength(), 70816);
     EXPECT_EQ(Reverse(0.005f, 0.01f, kBlock, 2.0e6f).getLineLength(), 2 * 20000 + 11610);
+    // Where 0.005805 fs is not whole its integer part is added: 278 of 278.64 at 48,000 Hz.
+    EXPECT_EQ(Reverse(0.1f, 0.8f, kBlock, 48000.0f).getLineLength(), 2 * 38400 + 278);
 }
 
 // reset jumps every glide to its target at once: the delay, the two levels, the feedback and the
@@ -167,37 +169,45 @@ TEST(Reverse, ASegmentPlaysWhatWasRecordedBackwards) {
 }
 
 // Each segment's envelope: at the segment's start it jumps to 0 and rises with the 200 Hz one-pole
-// (1 - p^(m+1) m samples on, p = exp(-2π·200/fs)); 256 samples ((int)(0.005805 fs)) before the
-// segment's end it is set to 1 and falls (p^(j+1)). A line full of the same value shows it whole.
-TEST(Reverse, EachSegmentRisesFromZeroAndFallsOverItsLast256Samples) {
-    Reverse core = configured(0.1f, 0.0f, kOff, 0.0f);
-    const std::vector<float> dc(kBlock * 1400, 1.0f);
-    const auto [left, right] = runAll(core, dc);
-    const double recorded = 2.0 * Reverse::kInputScale; // (a + b) x input gain 1
-    const double p = std::exp(-2.0 * 3.141592653589793 * 200.0 / static_cast<double>(kRate));
-    const int segment = 4410;
-    const auto envelope = [&](std::size_t i) { return static_cast<double>(left[i]) / recorded; };
-    std::size_t start = 0;
-    for (std::size_t i = 30000; i < left.size(); ++i) {
-        if (envelope(i - 1) < 0.002 && envelope(i) > 0.02) {
-            start = i;
-            break;
+// (1 - p^(m+1) m samples on, p = exp(-2π·200/fs)); (int)(0.005805 fs) samples before the segment's
+// end it is set to 1 and falls (p^(j+1)). A line full of the same value shows it whole. At 44,100 Hz
+// the fade is 256 samples; at 48,000 Hz 0.005805 fs is 278.64 and its integer part, 278, is taken.
+TEST(Reverse, EachSegmentRisesFromZeroAndFallsOverItsLastFadeLength) {
+    for (const auto& [rate, fade] : {std::pair{44100.0f, 256}, std::pair{48000.0f, 278}}) {
+        SCOPED_TRACE(rate);
+        Reverse core(0.1f, 0.8f, kBlock, rate);
+        core.setDelayTime(0.1f, true);
+        core.setWetLevel(0.0f, true);
+        core.setDryLevel(kOff, true);
+        core.setInputGain(1.0f, true);
+        const std::vector<float> dc(kBlock * 1600, 1.0f);
+        const auto [left, right] = runAll(core, dc);
+        const double recorded = 2.0 * Reverse::kInputScale; // (a + b) x input gain 1
+        const double p = std::exp(-2.0 * 3.141592653589793 * 200.0 / static_cast<double>(rate));
+        const int segment = static_cast<int>(0.1f * rate);
+        const auto envelope = [&](std::size_t i) { return static_cast<double>(left[i]) / recorded; };
+        std::size_t start = 0;
+        for (std::size_t i = 30000; i < left.size(); ++i) {
+            if (envelope(i - 1) < 0.002 && envelope(i) > 0.02) {
+                start = i;
+                break;
+            }
         }
-    }
-    ASSERT_GT(start, 0u);
-    ASSERT_LT(start + 2 * segment, left.size());
-    const struct {
-        int m;
-        double expected;
-    } points[] = {{0, 1.0 - p},
-                  {100, 1.0 - std::pow(p, 101)},
-                  {segment - 257, 1.0 - std::pow(p, segment - 256)},
-                  {segment - 256, p},
-                  {segment - 156, std::pow(p, 101)},
-                  {segment - 1, std::pow(p, 256)},
-                  {segment, 1.0 - p}};
-    for (const auto& q : points) {
-        EXPECT_NEAR(envelope(start + static_cast<std::size_t>(q.m)), q.expected, 2e-4) << "sample " << q.m;
+        ASSERT_GT(start, 0u);
+        ASSERT_LT(start + 2 * segment, left.size());
+        const struct {
+            int m;
+            double expected;
+        } points[] = {{0, 1.0 - p},
+                      {100, 1.0 - std::pow(p, 101)},
+                      {segment - fade - 1, 1.0 - std::pow(p, segment - fade)},
+                      {segment - fade, p},
+                      {segment - fade + 100, std::pow(p, 101)},
+                      {segment - 1, std::pow(p, fade)},
+                      {segment, 1.0 - p}};
+        for (const auto& q : points) {
+            EXPECT_NEAR(envelope(start + static_cast<std::size_t>(q.m)), q.expected, 2e-4) << "sample " << q.m;
+        }
     }
 }
 
