@@ -28,7 +28,8 @@ constexpr float kCutGainShare = 0.25f; // a quarter of the cut to each of the fo
 
 // The loop gain a setter may reach. At 1 the stages' one-pole damping passes a steady offset whole
 // and every junction adds the input again, so the tank would climb without end (losing the tail's
-// resolution and leaving an offset at the output); held at 0.999 it settles and dies away.
+// resolution and leaving an offset at the output); held at 0.999 it settles and dies away. The hold
+// is a mend of that runaway: a gain of 1 is still accepted, and every gain below the hold is kept.
 constexpr float kMaxDecay = 0.999f;
 // An output shelf takes its gain as sent (a NaN counts as 0). A gain so far out that its section
 // would have no finite coefficients (some hundreds of dB) is refused and the shelves keep theirs.
