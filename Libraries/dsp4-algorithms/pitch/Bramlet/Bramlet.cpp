@@ -43,7 +43,9 @@ Bramlet::Bramlet(int blockSize, float sampleRate, float drive)
 
 // The value is taken as it comes along the taper: past 1 the level goes on rising, below 0 it
 // tends to a small negative gain. A value the taper has no finite level for (a NaN, an infinity,
-// a knob so far out that the level overflows) is refused and the last target returned.
+// a knob so far out that the level overflows) is refused and the last target returned: taken, it
+// would stay in its one-pole smoother (a reset only snaps the smoother to it) and fill every
+// later block with NaN: one bad value would end the octaver's output for good.
 float Bramlet::setTapered(SmoothedValue& smoother, float value, bool immediate) {
     const float tapered = levelTaper.calc(value);
     if (!std::isfinite(tapered)) {

@@ -445,6 +445,58 @@ TEST(Bramlet, TheBlockFollowsItsCornersSampleForSample) {
     }
 }
 
+// Silence after a note: the comparator holds its last value and the flip-flop stops, so the octave
+// below only decays through its filters. The octaver plays its written-out block sample for sample
+// through the tone and the silence after it (whichever way up the tone ended), and the sub octave
+// alone falls tenth of a second by tenth of a second to a thousandth of the note. A flip-flop that
+// went on turning in silence would move the square and read apart.
+TEST(Bramlet, InSilenceTheFlipFlopStopsAndTheSubOctaveDecays) {
+    const int toneBlocks = 44100 / 2 / kBlock;
+    const int window = 4410 / kBlock; // about a tenth of a second
+    const int silentBlocks = 10 * window;
+    for (const int extra : {0, 3}) {
+        Bramlet octaver(kBlock, kRate);
+        octaver.setLevel(0.0f, true);
+        const float down = octaver.setOctdown(1.0f, true);
+        octaver.setOctup(0.0f, true);
+        OctaverModel model(kRate);
+        float expected[kBlock];
+        double toneSquares = 0.0;
+        std::vector<double> windowSquares;
+        for (int b = 0; b < toneBlocks + extra + silentBlocks; ++b) {
+            float* block = octaver.getMonoBuffer();
+            for (int i = 0; i < kBlock; ++i) {
+                const double t = (b * kBlock + i) / static_cast<double>(kRate);
+                block[i] = b < toneBlocks + extra ? static_cast<float>(0.5 * std::sin(2.0 * kPi * 220.0 * t)) : 0.0f;
+                expected[i] = block[i];
+            }
+            octaver.process(block);
+            model.process(expected, 0.0f, down, 0.0f);
+            double squares = 0.0;
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(block[i], expected[i]) << extra << " " << b << " " << i;
+                squares += static_cast<double>(block[i]) * block[i];
+            }
+            if (b < toneBlocks + extra) {
+                toneSquares += b >= toneBlocks / 2 ? squares : 0.0;
+            } else {
+                const int w = (b - toneBlocks - extra) / window;
+                if (w >= static_cast<int>(windowSquares.size())) {
+                    windowSquares.push_back(0.0);
+                }
+                windowSquares[static_cast<std::size_t>(w)] += squares;
+            }
+        }
+        const double toneLevel = std::sqrt(toneSquares / ((toneBlocks - toneBlocks / 2) * kBlock));
+        ASSERT_GT(toneLevel, 0.01) << extra;
+        for (std::size_t w = 1; w < windowSquares.size(); ++w) {
+            EXPECT_LT(windowSquares[w], windowSquares[w - 1]) << extra << " " << w;
+        }
+        const double lastLevel = std::sqrt(windowSquares.back() / (window * kBlock));
+        EXPECT_LT(lastLevel, 1e-3 * toneLevel) << extra;
+    }
+}
+
 } // namespace
 
 namespace {
