@@ -20,7 +20,9 @@
 // the two floats unrounded).
 //
 // The curves return NaN for a NaN input; a stage flushes a NaN sample to 0 before the lookup, so
-// a NaN in gives the curve's value at 0 out and never reaches the bias state.
+// a NaN in gives the curve's value at 0 out and never reaches the bias state. A NaN passed on would
+// stay for good in the recursive filters after the stage (resamplers, tone stacks) and reach every
+// later unit of the chain; flushed, whatever the stage hands on stays finite.
 //
 // Every stage belongs to the audio thread of its owner; nothing here allocates after
 // construction. Callers pass blocks of the work buffer's length; a longer block is cut to it,
