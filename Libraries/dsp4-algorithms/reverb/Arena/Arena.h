@@ -15,7 +15,10 @@ public:
     // and Tone take the value alone, as each reaches the network at once or glides by the
     // network's own smoothers, so the unit's init and set make the same call for them.
     void setWetLvl(float db, bool immediate) { setLevel(db, immediate); }
-    // 0..1 across 6000..10000 Hz for the line low-passes and 2000..8000 Hz for the tone.
+    // 0..1 across 6000..10000 Hz for the line low-passes and 2000..8000 Hz for the tone. Handed to
+    // the network as they come, every value of the unit's 0..1 knobs would lie below those bounds
+    // and pin both filters at their lower ends, so neither control would be heard; the knob spans
+    // the bounds instead.
     void setDecay(float value);
     void setTone(float value);
 };
