@@ -842,6 +842,9 @@ TEST(AmpReverbConvolver, WithThePoolEmptyTheVibratoChannelsCarryNoReverbReturn) 
     expectNoReturnWithoutAConvolver<ACD_MorvelReverb65VibratoCabIRConvRvb>();
     expectNoReturnWithoutAConvolver<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>();
     expectNoReturnWithoutAConvolver<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>();
+    expectNoReturnWithoutAConvolver<ACD_SablinReverb65VibratoCabIRConvRvb>();
+    expectNoReturnWithoutAConvolver<ACD_SablinReverb65IvrelVibratoCabIRConvRvb>();
+    expectNoReturnWithoutAConvolver<ACD_SablinReverb68CustomCabIRConvRvb>();
 }
 
 // Every descriptor carries the model id; the twelve Corvint amps' model descriptors name it in both
