@@ -525,6 +525,16 @@ TEST(PalladiumStages, TheBoostGlidesStepEveryOversampledSample) {
     EXPECT_EQ(gain.getCurrent(), gain.getTarget());
 }
 
+// The boost gain is the knob law, held to 0..1, read through the gain law: 0.0571 at knob 0, 0.2488
+// at 0.5 and 0.9826 at 1 (each to half a unit of its last digit).
+TEST(Palladium, TheBoostGainIsTheKnobLawThroughTheGainLaw) {
+    for (const auto& [knob, boostGain] : {std::pair{0.0f, 0.0571}, std::pair{0.5f, 0.2488}, std::pair{1.0f, 0.9826}}) {
+        Palladium drive(kBlock, kRate);
+        drive.setBoost(knob, true);
+        EXPECT_NEAR(drive.getBoostGainSmoother().getCurrent(), boostGain, 5e-5) << knob;
+    }
+}
+
 // The tone stack against its design figures, each as the change from all knobs at 0.5 (level 1).
 // The boost filters and a pot network with their knobs moved mid-run (after the glides came to rest,
 // while they move, and at once), bit for bit as the form that steps every glide every sample gave
