@@ -33,16 +33,17 @@ public:
     // input block is first scaled in place by the input gain.
     void processChannel(float* in, float* out, int channel);
 
-    // The rates, the depth, the ramp and the sensitivity take the unit's init flag (only the depth
-    // uses it); the mode and the two switches take the value alone, as the unit's handlers call them.
+    // Every setter takes the value and the init flag; only the depth uses the flag. The unit's
+    // handlers call the mode and the two switches with the value alone, so their flag may be left
+    // out (it would change nothing).
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
-    void setMode(int mode);
+    void setMode(int mode, bool immediate = false);
     void setRamp(float knob, bool immediate);
     void setSensitivity(float knob, bool immediate);
-    void setEnableDynamics(bool on) { enableDynamics = on; }
-    void setRtOneOrTwo(bool on) { rtOneOrTwo = on; }
+    void setEnableDynamics(bool on, bool /*immediate*/ = false) { enableDynamics = on; }
+    void setRtOneOrTwo(bool on, bool /*immediate*/ = false) { rtOneOrTwo = on; }
 
     float getThreshold() const { return threshold; }
     bool getEnableDynamics() const { return enableDynamics; }

@@ -18,16 +18,19 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "modulation/StereoPanner/StereoPanner.h"
 
-// The rates, the depth, the ramp and the sensitivity take the value and the init flag; the mode and
-// the two switches take the value alone.
+// Every setter takes the value and the init flag; the mode and the two switches may also be called
+// with the value alone, as the unit's handlers call them.
 static_assert(std::is_same_v<decltype(&StereoPanner::setRate), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setSecondaryRt), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setDepth), void (StereoPanner::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setRamp), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setSensitivity), void (StereoPanner::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool, bool)>);
+static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setMode(0))>);
+static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setEnableDynamics(true))>);
+static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setRtOneOrTwo(true))>);
 
 namespace {
 
@@ -407,9 +410,10 @@ TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     EXPECT_EQ(allocations.count(), 0u);
 }
 
-// The rates, the ramp and the sensitivity take the init flag and leave it unused: set with it or
-// without it the panner plays the same, while the depth jumps with it and glides without. The ramp is
-// seen mid-rise (the rate switch on), the sensitivity switching the dynamics on under loud playing.
+// The rates, the ramp, the sensitivity, the mode and the two switches take the init flag and leave
+// it unused: set with it or without it the panner plays the same, while the depth jumps with it and
+// glides without. The ramp is seen mid-rise (the rate switch on), the sensitivity switching the
+// dynamics on under loud playing, the dynamics switch likewise with the sensitivity's threshold.
 TEST(StereoPanner, OnlyTheDepthUsesTheInitFlag) {
     struct Row {
         const char* name;
@@ -445,6 +449,21 @@ TEST(StereoPanner, OnlyTheDepthUsesTheInitFlag) {
             row.name, make, [&row](StereoPanner& p, bool flag) { (p.*row.set)(row.value, flag); }, runBlock, 20,
             200);
     }
+    const auto sensitive = [] {
+        auto panner = std::make_unique<StereoPanner>(kBlock, kRate);
+        panner->setDepth(1.0f, true);
+        panner->setRamp(0.0f, true);
+        panner->setSensitivity(1.0f, true);
+        panner->setEnableDynamics(false);
+        return panner;
+    };
+    initflag::expectFlagIgnored(
+        "mode", sensitive, [](StereoPanner& p, bool flag) { p.setMode(2, flag); }, runBlock, 20, 200);
+    initflag::expectFlagIgnored(
+        "rate switch", sensitive, [](StereoPanner& p, bool flag) { p.setRtOneOrTwo(true, flag); }, runBlock, 20, 200);
+    initflag::expectFlagIgnored(
+        "dynamics switch", sensitive, [](StereoPanner& p, bool flag) { p.setEnableDynamics(true, flag); }, runBlock,
+        20, 200);
     initflag::expectJumpsAndGlideArrives(
         "depth", [] { return std::make_unique<StereoPanner>(kBlock, kRate); },
         [](StereoPanner& p, bool flag) { p.setDepth(1.0f, flag); }, runBlock, 10, 400, 0.0); // arrives bit for bit

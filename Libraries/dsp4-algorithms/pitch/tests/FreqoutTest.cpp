@@ -120,9 +120,11 @@ TEST(FreqoutNoteDetector, AStablePitchStartsANoteOnItsSeventeenthFrame) {
     float frequency = 0.0f;
     bool use = false;
     for (int frame = 1; frame <= 17; ++frame) {
+        frequency = -7.0f; // a voting frame hands out no frequency and leaves the caller's alone
         detector.process(220.0f, 0.002f, active, direction, frequency, use);
         EXPECT_EQ(active, frame == 17) << frame; // the first frame is judged against 100 Hz
         EXPECT_FALSE(use) << frame;
+        EXPECT_EQ(frequency, -7.0f) << frame;
     }
     EXPECT_EQ(detector.getStateCode(), 1.0f);
     EXPECT_EQ(direction, 1.0f);

@@ -638,6 +638,45 @@ TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
     }
 }
 
+// The harmony's reset on a running object lands a mix caught half-way through its glide on its
+// target: two twins with the same history, one mix gliding and one set at once, play the same
+// blocks after the reset, bit for bit. (The core's reset silences it but keeps its tap geometry and
+// its detected period, so a running object is held against its running twin, not a fresh one.)
+TEST(WhammyV5Harmony, AResetWhileRunningLandsAGlidingMixOnItsTarget) {
+    std::vector<float> inL(kBlock), inR(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    const auto fill = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+            inR[i] = static_cast<float>(0.2 * std::sin(2.0 * 3.141592653589793 * 311.0 * t));
+        }
+    };
+    WhammyV5Harmony gliding(kBlock, kRate), atOnce(kBlock, kRate);
+    for (WhammyV5Harmony* h : {&gliding, &atOnce}) {
+        h->setPitch(3, true);
+        h->setPedal(0.6f, true);
+        for (int b = 0; b < 200; ++b) {
+            fill(b);
+            h->process(inL.data(), inR.data(), aL.data(), aR.data());
+        }
+    }
+    gliding.setMix(0.9f, false);
+    atOnce.setMix(0.9f, true);
+    fill(200);
+    gliding.process(inL.data(), inR.data(), aL.data(), aR.data());
+    atOnce.process(inL.data(), inR.data(), bL.data(), bR.data());
+    ASSERT_NE(aL, bL); // the glide is on its way
+    gliding.reset();
+    atOnce.reset();
+    for (int b = 201; b < 300; ++b) {
+        fill(b);
+        gliding.process(inL.data(), inR.data(), aL.data(), aR.data());
+        atOnce.process(inL.data(), inR.data(), bL.data(), bR.data());
+        ASSERT_EQ(aL, bL) << b;
+        ASSERT_EQ(aR, bR) << b;
+    }
+}
+
 TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, std::numeric_limits<float>::infinity()};
