@@ -1290,6 +1290,91 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
     EXPECT_GT(restartsFromZero, 0);
 }
 
+// A looping voice's cycle restart takes the arpeggio back to its lowest note when the step sounding
+// is not 0: the step becomes 0, both rates the base speed itself (no transposition, step or drawn
+// factor in it) and the index the range's low bound; a step of 0 leaves rates and index as they are.
+// "Major" walked up from its reset at twice the speed, transposed 5 semitones: the first grain end
+// picks step 0, the second step 2, so a limit of 1 restarts on step 0 and a limit of 2 on step 2.
+TEST(GranularVoice, ALoopingVoicesRestartReturnsANonZeroStepToTheBaseSpeedAndTheLowestNote) {
+    const float transposed = std::pow(2.0f, 5.0f / 12.0f) * 2.0f;
+    const struct {
+        int loops;
+        int step;
+        float rate;
+        int index;
+    } cases[] = {{1, 0, transposed, 15}, {2, 0, 2.0f, 14}};
+    for (const auto& c : cases) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLength(100, true);
+        v.setNumLoops(c.loops);
+        v.setSteps(GranularVoice::kUnlimited);
+        v.setSpeed(2.0f);
+        v.setArpPitchShift(5);
+        v.setSpeedRandomization(0.0f);
+        v.setArpScale(2);
+        v.setArpDirection(0);
+        v.resetArpIndex();
+        ASSERT_EQ(v.getArpIndex(), 14);
+        int restart = -1;
+        int stepBefore = -1;
+        for (int n = 0; n < 400 && restart < 0; ++n) {
+            const int loops = v.getLoopCount();
+            const int step = v.getStep();
+            v.processArp(0.5f); // a steady input: no second onset, the restarted voice waits
+            if (loops == c.loops && v.getLoopCount() == 0) {
+                restart = n;
+                stepBefore = step;
+            }
+        }
+        ASSERT_GT(restart, 0) << c.loops;
+        EXPECT_EQ(stepBefore, c.loops == 1 ? 0 : 2) << c.loops;
+        EXPECT_FALSE(v.isFrozen());
+        EXPECT_EQ(v.getStep(), c.step) << c.loops;
+        EXPECT_EQ(v.getCurrentRate(), c.rate) << c.loops;
+        EXPECT_EQ(v.getTargetRate(), c.rate) << c.loops;
+        EXPECT_EQ(v.getArpIndex(), c.index) << c.loops;
+    }
+}
+
+// The restart of a retrigger holds the voice again and keeps the note the interrupted grain chose
+// at its end: in "Major" over "-2OCT" the lowest note is -24, not 0, so the new recording's first
+// grain plays two octaves down (rate 0.25) rather than at the base speed.
+TEST(GranularVoice, ARetriggerRestartKeepsTheLowestNoteForTheNewRecordingsFirstGrain) {
+    constexpr int kLength = 1000, kNote = 2000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLength(kLength, true);
+    v.setSteps(GranularVoice::kUnlimited);
+    v.setSpeedRandomization(0.0f);
+    v.setArpScale(2);
+    v.setArpRange(3);
+    v.setArpDirection(0);
+    v.resetArpIndex();
+    const int lowestIndex = v.getArpIndex();
+    v.setFreeze(true);
+    const std::vector<float> in = sineFrom(kNote, kNote + 4 * kLength, 0.3f);
+    int released = -1, restart = -1, start = -1;
+    for (int i = 0; i < static_cast<int>(in.size()) && start < 0; ++i) {
+        const bool wasFrozen = v.isFrozen();
+        const bool wasComplete = v.isComplete();
+        v.processArp(in[static_cast<std::size_t>(i)]);
+        if (released < 0 && i >= kNote && wasFrozen && !v.isFrozen()) {
+            released = i;
+        } else if (released >= 0 && restart < 0 && v.isFrozen()) {
+            restart = i;
+            EXPECT_EQ(v.getStep(), -24);
+            EXPECT_EQ(v.getCurrentRate(), 0.25f);
+            EXPECT_EQ(v.getArpIndex(), lowestIndex + 1) << "the walk went back to its low bound";
+        } else if (restart >= 0 && !wasComplete && v.isComplete()) {
+            start = i;
+        }
+    }
+    ASSERT_GT(restart, released);
+    ASSERT_EQ(start, restart + kLength) << "recorded from the sample after the restart";
+    EXPECT_EQ(v.getStep(), -24);
+    EXPECT_EQ(v.getCurrentRate(), 0.25f) << "the first grain plays two octaves down";
+}
+
 // A note onset while a held voice records releases the hold without asking for a restart: the
 // limit of 4 comes back with the loop count at 3, the frozen length becomes the length at the last
 // setting (0 here, set before the first sample), the recording runs on to its 1000 samples, the
