@@ -1338,41 +1338,86 @@ TEST(GranularVoice, ALoopingVoicesRestartReturnsANonZeroStepToTheBaseSpeedAndThe
 
 // The restart of a retrigger holds the voice again and keeps the note the interrupted grain chose
 // at its end: in "Major" over "-2OCT" the lowest note is -24, not 0, so the new recording's first
-// grain plays two octaves down (rate 0.25) rather than at the base speed.
+// grain plays two octaves down (rate 0.25) rather than at the base speed. The interrupted grain's
+// last sample, forwards or reversed, jumps the step count to its limit: at half blend the voice
+// gives exactly 0 there, not its dry half of the note. Two notes, apart by a silence: the first
+// restart ends the voice's first cycle, silent under its new step limit; the second interrupts a
+// sounding grain of the first note's recording.
 TEST(GranularVoice, ARetriggerRestartKeepsTheLowestNoteForTheNewRecordingsFirstGrain) {
-    constexpr int kLength = 1000, kNote = 2000;
-    GranularVoice v(kBlock, kRate, 0.1f);
-    v.setBlend(1.0f, true);
-    v.setLength(kLength, true);
-    v.setSteps(GranularVoice::kUnlimited);
-    v.setSpeedRandomization(0.0f);
-    v.setArpScale(2);
-    v.setArpRange(3);
-    v.setArpDirection(0);
-    v.resetArpIndex();
-    const int lowestIndex = v.getArpIndex();
-    v.setFreeze(true);
-    const std::vector<float> in = sineFrom(kNote, kNote + 4 * kLength, 0.3f);
-    int released = -1, restart = -1, start = -1;
-    for (int i = 0; i < static_cast<int>(in.size()) && start < 0; ++i) {
-        const bool wasFrozen = v.isFrozen();
-        const bool wasComplete = v.isComplete();
-        v.processArp(in[static_cast<std::size_t>(i)]);
-        if (released < 0 && i >= kNote && wasFrozen && !v.isFrozen()) {
-            released = i;
-        } else if (released >= 0 && restart < 0 && v.isFrozen()) {
-            restart = i;
-            EXPECT_EQ(v.getStep(), -24);
-            EXPECT_EQ(v.getCurrentRate(), 0.25f);
-            EXPECT_EQ(v.getArpIndex(), lowestIndex + 1) << "the walk went back to its low bound";
-        } else if (restart >= 0 && !wasComplete && v.isComplete()) {
-            start = i;
+    constexpr int kLength = 1000, kNote = 2000, kSilence = 5500, kSecond = 9000;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "forwards");
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setBlend(0.5f, true);
+        v.setLength(kLength, true);
+        v.setSteps(GranularVoice::kUnlimited);
+        v.setSpeedRandomization(0.0f);
+        v.setArpScale(2);
+        v.setArpRange(3);
+        v.setArpDirection(0);
+        v.setReverse(reversed);
+        v.resetArpIndex();
+        const int lowestIndex = v.getArpIndex();
+        v.setFreeze(true);
+        std::vector<float> in = sineFrom(kNote, kSecond + 3 * kLength, 0.3f);
+        std::fill(in.begin() + kSilence, in.begin() + kSecond, 0.0f);
+        std::vector<float> out;
+        std::vector<int> restarts;
+        bool released = false;
+        int start = -1;
+        for (int i = 0; i < static_cast<int>(in.size()); ++i) {
+            const bool wasFrozen = v.isFrozen();
+            const bool wasComplete = v.isComplete();
+            out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+            if (i >= kNote && wasFrozen && !v.isFrozen()) {
+                released = true;
+            } else if (released && v.isFrozen()) {
+                released = false;
+                restarts.push_back(i);
+                EXPECT_EQ(v.getStep(), -24) << i;
+                EXPECT_EQ(v.getCurrentRate(), 0.25f) << i;
+                EXPECT_EQ(v.getArpIndex(), lowestIndex + 1) << "the walk went back to its low bound, " << i;
+            } else if (!restarts.empty() && restarts.back() >= kSecond && start < 0 && !wasComplete &&
+                       v.isComplete()) {
+                start = i;
+                EXPECT_EQ(v.getStep(), -24);
+                EXPECT_EQ(v.getCurrentRate(), 0.25f) << "the first grain plays two octaves down";
+            }
+        }
+        ASSERT_EQ(restarts.size(), 2u);
+        ASSERT_LT(restarts[0], kSilence);
+        const auto end = static_cast<std::size_t>(restarts[1] - 1);
+        ASSERT_NE(in[end], 0.0f);
+        ASSERT_NE(out[end - 1], 0.0f) << "the first note's grain sounds up to its end";
+        EXPECT_EQ(out[end], 0.0f) << "the interrupted grain's last sample";
+        EXPECT_EQ(start, restarts[1] + kLength) << "recorded from the sample after the restart";
+    }
+}
+
+// Once a held voice's recording is complete it takes no further sample in the cycle, even when its
+// length then grows; a looping voice records on up to the new length, over its first cells again
+// (the write index went back to 0 at the old length). The hold comes after the recording (a steady
+// noise, whose start is the only onset), so no onset lets it go.
+TEST(GranularVoice, AHeldRecordingOnceCompleteTakesNoMoreSamplesWhenTheLengthGrows) {
+    const std::vector<float> in = noise(201, 7u);
+    for (const bool frozen : {true, false}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLength(100, true);
+        for (std::size_t n = 0; n < 100; ++n) {
+            v.processArp(in[n]);
+        }
+        v.setFreeze(frozen);
+        v.processArp(in[100]); // held, the full recording is marked complete here
+        EXPECT_EQ(v.isComplete(), frozen);
+        v.setLength(200, true);
+        for (std::size_t n = 101; n < 201; ++n) {
+            v.processArp(in[n]);
+        }
+        ASSERT_EQ(v.isFrozen(), frozen);
+        for (std::size_t i = 0; i < 100; ++i) {
+            ASSERT_EQ(v.getRawBuffer()[i], in[frozen ? i : i + 101]) << "frozen " << frozen << ", " << i;
         }
     }
-    ASSERT_GT(restart, released);
-    ASSERT_EQ(start, restart + kLength) << "recorded from the sample after the restart";
-    EXPECT_EQ(v.getStep(), -24);
-    EXPECT_EQ(v.getCurrentRate(), 0.25f) << "the first grain plays two octaves down";
 }
 
 // A note onset while a held voice records releases the hold without asking for a restart: the
