@@ -1819,6 +1819,29 @@ TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
             EXPECT_EQ(v.getRawBuffer()[999], in[999]) << "arp " << arp << ", frozen " << frozen;
         }
     }
+    // Gliding down, each sample clears from the whole samples of the length on: the cell at
+    // int(length) is 0 at once while the length still has a fraction, and the one below it is kept.
+    for (const bool arp : {false, true}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        const auto step = [&](float x) { return arp ? v.processArp(x) : v.process(x); };
+        v.setLength(2000, true);
+        const std::vector<float> in = noise(2000, 5u);
+        for (float x : in) {
+            step(x);
+        }
+        v.setLength(1000, false);
+        int fractional = 0;
+        for (int n = 0; n < 300; ++n) {
+            step(0.0f);
+            const float len = v.getLength();
+            const auto whole = static_cast<std::size_t>(len);
+            fractional += len != std::floor(len) ? 1 : 0;
+            ASSERT_EQ(v.getRawBuffer()[whole], 0.0f) << "arp " << arp << ", " << len;
+            ASSERT_EQ(v.getWindowedBuffer()[whole], 0.0f) << "arp " << arp << ", " << len;
+            ASSERT_EQ(v.getRawBuffer()[whole - 1], in[whole - 1]) << "arp " << arp << ", " << len;
+        }
+        EXPECT_GT(fractional, 250) << arp;
+    }
 }
 
 } // namespace
