@@ -1546,6 +1546,7 @@ TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit)
             EXPECT_EQ(ends[k] - ends[k - 1], grain) << "speed " << speed << " grain " << k;
         }
         EXPECT_TRUE(v.isFrozen());
+        EXPECT_EQ(v.getLoopCount(), 0) << "a held voice counts no loops";
     }
 }
 
@@ -1721,6 +1722,7 @@ TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
     }
     EXPECT_GE(grains, 3);
     EXPECT_NE(windowed[kLength / 2], 0.0f);
+    EXPECT_EQ(v.getLoopCount(), 0) << "a held voice counts no loops, reversed grains neither";
 }
 
 // A voice that loops (not held) counts every grain end towards its limit in either direction, and a
