@@ -1290,6 +1290,136 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
     EXPECT_GT(restartsFromZero, 0);
 }
 
+// A looping voice's cycle restart takes the arpeggio back to its lowest note when the step sounding
+// is not 0: the step becomes 0, both rates the base speed itself (no transposition, step or drawn
+// factor in it) and the index the range's low bound; a step of 0 leaves rates and index as they are.
+// "Major" walked up from its reset at twice the speed, transposed 5 semitones: the first grain end
+// picks step 0, the second step 2, so a limit of 1 restarts on step 0 and a limit of 2 on step 2.
+TEST(GranularVoice, ALoopingVoicesRestartReturnsANonZeroStepToTheBaseSpeedAndTheLowestNote) {
+    const float transposed = std::pow(2.0f, 5.0f / 12.0f) * 2.0f;
+    const struct {
+        int loops;
+        int step;
+        float rate;
+        int index;
+    } cases[] = {{1, 0, transposed, 15}, {2, 0, 2.0f, 14}};
+    for (const auto& c : cases) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLength(100, true);
+        v.setNumLoops(c.loops);
+        v.setSteps(GranularVoice::kUnlimited);
+        v.setSpeed(2.0f);
+        v.setArpPitchShift(5);
+        v.setSpeedRandomization(0.0f);
+        v.setArpScale(2);
+        v.setArpDirection(0);
+        v.resetArpIndex();
+        ASSERT_EQ(v.getArpIndex(), 14);
+        int restart = -1;
+        int stepBefore = -1;
+        for (int n = 0; n < 400 && restart < 0; ++n) {
+            const int loops = v.getLoopCount();
+            const int step = v.getStep();
+            v.processArp(0.5f); // a steady input: no second onset, the restarted voice waits
+            if (loops == c.loops && v.getLoopCount() == 0) {
+                restart = n;
+                stepBefore = step;
+            }
+        }
+        ASSERT_GT(restart, 0) << c.loops;
+        EXPECT_EQ(stepBefore, c.loops == 1 ? 0 : 2) << c.loops;
+        EXPECT_FALSE(v.isFrozen());
+        EXPECT_EQ(v.getStep(), c.step) << c.loops;
+        EXPECT_EQ(v.getCurrentRate(), c.rate) << c.loops;
+        EXPECT_EQ(v.getTargetRate(), c.rate) << c.loops;
+        EXPECT_EQ(v.getArpIndex(), c.index) << c.loops;
+    }
+}
+
+// The restart of a retrigger holds the voice again and keeps the note the interrupted grain chose
+// at its end: in "Major" over "-2OCT" the lowest note is -24, not 0, so the new recording's first
+// grain plays two octaves down (rate 0.25) rather than at the base speed. The interrupted grain's
+// last sample, forwards or reversed, jumps the step count to its limit: at half blend the voice
+// gives exactly 0 there, not its dry half of the note. Two notes, apart by a silence: the first
+// restart ends the voice's first cycle, silent under its new step limit; the second interrupts a
+// sounding grain of the first note's recording.
+TEST(GranularVoice, ARetriggerRestartKeepsTheLowestNoteForTheNewRecordingsFirstGrain) {
+    constexpr int kLength = 1000, kNote = 2000, kSilence = 5500, kSecond = 9000;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "forwards");
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setBlend(0.5f, true);
+        v.setLength(kLength, true);
+        v.setSteps(GranularVoice::kUnlimited);
+        v.setSpeedRandomization(0.0f);
+        v.setArpScale(2);
+        v.setArpRange(3);
+        v.setArpDirection(0);
+        v.setReverse(reversed);
+        v.resetArpIndex();
+        const int lowestIndex = v.getArpIndex();
+        v.setFreeze(true);
+        std::vector<float> in = sineFrom(kNote, kSecond + 3 * kLength, 0.3f);
+        std::fill(in.begin() + kSilence, in.begin() + kSecond, 0.0f);
+        std::vector<float> out;
+        std::vector<int> restarts;
+        bool released = false;
+        int start = -1;
+        for (int i = 0; i < static_cast<int>(in.size()); ++i) {
+            const bool wasFrozen = v.isFrozen();
+            const bool wasComplete = v.isComplete();
+            out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+            if (i >= kNote && wasFrozen && !v.isFrozen()) {
+                released = true;
+            } else if (released && v.isFrozen()) {
+                released = false;
+                restarts.push_back(i);
+                EXPECT_EQ(v.getStep(), -24) << i;
+                EXPECT_EQ(v.getCurrentRate(), 0.25f) << i;
+                EXPECT_EQ(v.getArpIndex(), lowestIndex + 1) << "the walk went back to its low bound, " << i;
+            } else if (!restarts.empty() && restarts.back() >= kSecond && start < 0 && !wasComplete &&
+                       v.isComplete()) {
+                start = i;
+                EXPECT_EQ(v.getStep(), -24);
+                EXPECT_EQ(v.getCurrentRate(), 0.25f) << "the first grain plays two octaves down";
+            }
+        }
+        ASSERT_EQ(restarts.size(), 2u);
+        ASSERT_LT(restarts[0], kSilence);
+        const auto end = static_cast<std::size_t>(restarts[1] - 1);
+        ASSERT_NE(in[end], 0.0f);
+        ASSERT_NE(out[end - 1], 0.0f) << "the first note's grain sounds up to its end";
+        EXPECT_EQ(out[end], 0.0f) << "the interrupted grain's last sample";
+        EXPECT_EQ(start, restarts[1] + kLength) << "recorded from the sample after the restart";
+    }
+}
+
+// Once a held voice's recording is complete it takes no further sample in the cycle, even when its
+// length then grows; a looping voice records on up to the new length, over its first cells again
+// (the write index went back to 0 at the old length). The hold comes after the recording (a steady
+// noise, whose start is the only onset), so no onset lets it go.
+TEST(GranularVoice, AHeldRecordingOnceCompleteTakesNoMoreSamplesWhenTheLengthGrows) {
+    const std::vector<float> in = noise(201, 7u);
+    for (const bool frozen : {true, false}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLength(100, true);
+        for (std::size_t n = 0; n < 100; ++n) {
+            v.processArp(in[n]);
+        }
+        v.setFreeze(frozen);
+        v.processArp(in[100]); // held, the full recording is marked complete here
+        EXPECT_EQ(v.isComplete(), frozen);
+        v.setLength(200, true);
+        for (std::size_t n = 101; n < 201; ++n) {
+            v.processArp(in[n]);
+        }
+        ASSERT_EQ(v.isFrozen(), frozen);
+        for (std::size_t i = 0; i < 100; ++i) {
+            ASSERT_EQ(v.getRawBuffer()[i], in[frozen ? i : i + 101]) << "frozen " << frozen << ", " << i;
+        }
+    }
+}
+
 // A note onset while a held voice records releases the hold without asking for a restart: the
 // limit of 4 comes back with the loop count at 3, the frozen length becomes the length at the last
 // setting (0 here, set before the first sample), the recording runs on to its 1000 samples, the
@@ -1416,6 +1546,7 @@ TEST(GranularVoice, AHeldVoicesGrainsLastTheLengthOverTheSpeedAndIgnoreTheLimit)
             EXPECT_EQ(ends[k] - ends[k - 1], grain) << "speed " << speed << " grain " << k;
         }
         EXPECT_TRUE(v.isFrozen());
+        EXPECT_EQ(v.getLoopCount(), 0) << "a held voice counts no loops";
     }
 }
 
@@ -1591,6 +1722,7 @@ TEST(GranularVoice, AReversedHeldVoicePlaysEachGrainBackwardsOverTheLength) {
     }
     EXPECT_GE(grains, 3);
     EXPECT_NE(windowed[kLength / 2], 0.0f);
+    EXPECT_EQ(v.getLoopCount(), 0) << "a held voice counts no loops, reversed grains neither";
 }
 
 // A voice that loops (not held) counts every grain end towards its limit in either direction, and a
@@ -1688,6 +1820,29 @@ TEST(GranularVoice, ShorteningTheLengthClearsTheRecordingTailUnlessFrozen) {
             EXPECT_EQ(nonZeroTail == 0, !frozen) << "arp " << arp << ", frozen " << frozen;
             EXPECT_EQ(v.getRawBuffer()[999], in[999]) << "arp " << arp << ", frozen " << frozen;
         }
+    }
+    // Gliding down, each sample clears from the whole samples of the length on: the cell at
+    // int(length) is 0 at once while the length still has a fraction, and the one below it is kept.
+    for (const bool arp : {false, true}) {
+        GranularVoice v(kBlock, kRate, 0.1f);
+        const auto step = [&](float x) { return arp ? v.processArp(x) : v.process(x); };
+        v.setLength(2000, true);
+        const std::vector<float> in = noise(2000, 5u);
+        for (float x : in) {
+            step(x);
+        }
+        v.setLength(1000, false);
+        int fractional = 0;
+        for (int n = 0; n < 300; ++n) {
+            step(0.0f);
+            const float len = v.getLength();
+            const auto whole = static_cast<std::size_t>(len);
+            fractional += len != std::floor(len) ? 1 : 0;
+            ASSERT_EQ(v.getRawBuffer()[whole], 0.0f) << "arp " << arp << ", " << len;
+            ASSERT_EQ(v.getWindowedBuffer()[whole], 0.0f) << "arp " << arp << ", " << len;
+            ASSERT_EQ(v.getRawBuffer()[whole - 1], in[whole - 1]) << "arp " << arp << ", " << len;
+        }
+        EXPECT_GT(fractional, 250) << arp;
     }
 }
 
