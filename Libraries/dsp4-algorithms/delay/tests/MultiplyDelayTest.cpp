@@ -603,6 +603,14 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
         EXPECT_NE(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.099f}, kRate).getInputWeight());
         EXPECT_NE(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.101f}, kRate).getInputWeight());
     }
+    // At the other rates: 768000 + 5760 + 1 at 48 kHz, 1536000 + 11520 + 1 at 96 kHz.
+    for (const auto& [rate, length] : {std::pair{48000.0f, 773761.0f}, std::pair{96000.0f, 1547521.0f}}) {
+        MultiplyDelay stereoAt(kBlock, rate);
+        MultiplyDelayMono monoAt(kBlock, rate);
+        for (const XFadeDelay* line : {&stereoAt.getLine(0), &stereoAt.getLine(1), &monoAt.getLine(0)}) {
+            EXPECT_EQ(line->getMaxDelay(), length) << rate;
+        }
+    }
     // The length is cut to whole samples: at 44105 Hz 705680 + 5292.6 + 1 is 710973 (710974 were it
     // rounded). At the usual rates 0.12 fs is whole.
     const MultiplyDelay uneven(kBlock, 44105.0f);
