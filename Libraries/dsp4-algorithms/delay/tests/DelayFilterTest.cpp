@@ -352,6 +352,10 @@ TEST(StereoFilter, EverythingButTheDelaysIsTakenAsItComes) {
 TEST(StereoFilter, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
     EXPECT_EQ(StereoFilter(0.575f, 0.575f, 1.11f, kBlock, kRate, 0.0f).getLineLength(), 48954);
     EXPECT_EQ(StereoFilter(0.1f, 0.1f, 0.5f, kBlock, kRate, 90.0f).getLineLength(), 22053);
+    // At the other rates the product at that rate is truncated: 0.33339 s at 48 kHz is 16002.72.
+    EXPECT_EQ(StereoFilter(0.575f, 0.575f, 1.11f, kBlock, 48000.0f, 0.0f).getLineLength(), 53283);
+    EXPECT_EQ(StereoFilter(0.575f, 0.575f, 1.11f, kBlock, 96000.0f, 0.0f).getLineLength(), 106563);
+    EXPECT_EQ(StereoFilter(0.1f, 0.1f, 0.33339f, kBlock, 48000.0f, 90.0f).getLineLength(), 16005);
 }
 
 TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {

@@ -367,6 +367,26 @@ TEST(DelayLogRecords, TheTapeLiteAndTapCoresRecordsFlushStandardOutput) {
         << "a time within the range logs and flushes nothing";
 }
 
+// The filtered stereo core's records, a starting time past its line on either side and a setter's
+// time past it on either side (at once or gliding), each flush standard output once logged; a time
+// of exactly the line's longest writes nothing and flushes nothing.
+TEST(DelayLogRecords, TheFilteredStereoCoresRecordsFlushStandardOutput) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"built, left past its line", [] { StereoFilter(2.0f, 0.1f, 1.0f, kBlock, kRate, 90.0f); }},
+        {"built, right past its line", [] { StereoFilter(0.1f, 2.0f, 1.0f, kBlock, kRate, 90.0f); }},
+        {"left set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 90.0f).setDelayTimeLeft(2.0f, true); }},
+        {"right set past its line", [] { StereoFilter(0.1f, 0.1f, 1.0f, kBlock, kRate, 0.0f).setDelayTimeRight(2.0f, false); }},
+    };
+    for (const auto& [name, call] : cases) {
+        EXPECT_TRUE(flushesStandardOutput(call)) << name;
+    }
+    EXPECT_FALSE(flushesStandardOutput([] {
+        StereoFilter core(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
+        core.setDelayTimeLeft(1.0f, true);
+        core.setDelayTimeRight(1.0f, false);
+    })) << "the longest time logs and flushes nothing";
+}
+
 // The tape echoes trace their settings under their tags, the init records only on the init path.
 TEST(DelayLogRecords, TapeEchoesTraceTheirSettings) {
     struct Case {

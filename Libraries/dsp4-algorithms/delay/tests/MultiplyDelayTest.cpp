@@ -162,6 +162,43 @@ TEST(MultiplyDelay, AnImpulseRepeatsAtTheMultipliedTimeAndEachRepeatComesOneBloc
     }
 }
 
+// At the top of the range: "X8" with the longest time, 2 s, repeats after 16 s (705600 samples at
+// 44.1 kHz, the line running at the sample rate), nothing sounding before, and lo-fi there darkens
+// the echoes through 1500 Hz, whose low-pass still passes the echo's sum whole. Both lines of the
+// stereo form, each on its own side, and the one-line form alike.
+TEST(MultiplyDelay, TheLongestTimeAtX8RepeatsAfterSixteenSeconds) {
+    constexpr std::size_t kSixteenSeconds = 705600;
+    const std::vector<float> in = impulse(kSixteenSeconds + 64 * kBlock);
+    MultiplyDelayMono mono(kBlock, kRate);
+    MultiplyDelay stereo(kBlock, kRate);
+    wetOnly(mono, 0, 0.0f);
+    wetOnly(stereo, 0, 0.0f);
+    mono.setQuality(1);
+    stereo.setQuality(1);
+    EXPECT_EQ(mono.getCutoffTarget(), 1500.0f);
+    EXPECT_EQ(stereo.getCutoffTarget(), 1500.0f);
+    mono.setDelayTime(2.0f, true);
+    stereo.setDelayTimeLeft(2.0f, true);
+    stereo.setDelayTimeRight(2.0f, true);
+    stereo.setPanA(0.0f, true);
+    stereo.setPanB(1.0f, true);
+    const Stereo sides = run(stereo, in, in);
+    const struct {
+        const char* name;
+        std::vector<float> out;
+    } outputs[] = {{"mono", run(mono, in)}, {"stereo left", sides.left}, {"stereo right", sides.right}};
+    for (const auto& o : outputs) {
+        float before = 0.0f;
+        for (std::size_t i = 0; i < kSixteenSeconds; ++i) {
+            before = std::max(before, std::fabs(o.out[i]));
+        }
+        EXPECT_EQ(before, 0.0f) << o.name;
+        const std::size_t peak = peakIn(o.out, kSixteenSeconds, o.out.size());
+        EXPECT_LE(peak, kSixteenSeconds + 16) << o.name;
+        EXPECT_NEAR(sum(o.out, kSixteenSeconds, o.out.size()), 1.0f, 0.03f) << o.name;
+    }
+}
+
 // The feedback is taken as given below 0 (each repeat inverts the last) and held at +-1 past it, where
 // a line fed by itself would grow without end. "X8": the repeats at 8T and 16T + N, exact.
 TEST(MultiplyDelay, ANegativeFeedbackInvertsTheRepeatsAndPastUnityItIsHeldThere) {
@@ -565,6 +602,14 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
         EXPECT_FLOAT_EQ(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.1f}, kRate).getInputWeight());
         EXPECT_NE(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.099f}, kRate).getInputWeight());
         EXPECT_NE(line->getGlideInputWeight(), SmoothedValue(1.0f, TimeConstantSec{0.101f}, kRate).getInputWeight());
+    }
+    // At the other rates: 768000 + 5760 + 1 at 48 kHz, 1536000 + 11520 + 1 at 96 kHz.
+    for (const auto& [rate, length] : {std::pair{48000.0f, 773761.0f}, std::pair{96000.0f, 1547521.0f}}) {
+        MultiplyDelay stereoAt(kBlock, rate);
+        MultiplyDelayMono monoAt(kBlock, rate);
+        for (const XFadeDelay* line : {&stereoAt.getLine(0), &stereoAt.getLine(1), &monoAt.getLine(0)}) {
+            EXPECT_EQ(line->getMaxDelay(), length) << rate;
+        }
     }
     // The length is cut to whole samples: at 44105 Hz 705680 + 5292.6 + 1 is 710973 (710974 were it
     // rounded). At the usual rates 0.12 fs is whole.
