@@ -463,6 +463,8 @@ TEST(AmpHookBuffers, TheOtherStereoAmpsRunTheirAlgorithmApartAndInPlace) {
         {"ACD_KelderanReverb65NoFxCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb65NoFxCabIR>},
         {"ACD_KelderanReverb68NoFx", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb68NoFx>},
         {"ACD_KelderanReverb68NoFxCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb68NoFxCabIR>},
+        {"ACD_KelderanReverb65CabIRConvRvb", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb65CabIRConvRvb>},
+        {"ACD_KelderanReverb68CabIRConvRvb", &expectTheHookRunsItsAlgorithmApart<ACD_KelderanReverb68CabIRConvRvb>},
         {"ACD_LinearGain", &expectTheHookRunsItsAlgorithmApart<ACD_LinearGain>},
         {"ACD_MarshallPlexi", &expectTheHookRunsItsAlgorithmApart<ACD_MarshallPlexi>},
         {"ACD_MarshallPlexiCabIR", &expectTheHookRunsItsAlgorithmApart<ACD_MarshallPlexiCabIR>},
