@@ -12,7 +12,11 @@ using drive_controls::lengthOf;
 using drive_controls::unitKnob;
 
 namespace {
-constexpr float kLargestBlend = 1000.0f;
+// The largest share that leaves the mix a finite number: with the clean and the driven paths within
+// +-1e6 (an input far past full scale, the level at most 1), (1 - B) clean + B driven stays within
+// about 1e36, and the 4 Hz high-pass's overshoot and the shelf's lift of 1.5 dB keep it below the
+// float's 3.4e38.
+constexpr float kLargestBlend = 1e30f;
 } // namespace
 
 Greenbox10::Greenbox10(int blockSize, float sampleRate)
@@ -55,18 +59,15 @@ void Greenbox10::setLevel(float knob, bool immediate) {
 }
 
 void Greenbox10::setBlend(float value, bool immediate) {
-    // A NaN or an infinity would stay in the blend smoother for good and make every later block
-    // no number (an infinite share times a silent path is NaN): such a value is ignored and the last
-    // share stays.
-    if (!std::isfinite(value)) {
+    // The share is taken as it comes (2 doubles the driven path, -1 subtracts it; a share of 1e9
+    // plays as the linear law gives, its charge in the 4 Hz output high-pass included). Only a NaN,
+    // an infinity or a share past kLargestBlend is ignored and the last share stays: such a share
+    // times the paths overflows the mix to infinity or NaN, which the high-pass and the shelf would
+    // keep for good, making every later block no number.
+    if (!(std::fabs(value) <= kLargestBlend)) {
         return;
     }
-    // Otherwise taken as it comes (2 doubles the driven path, -1 subtracts it) up to +-1000, far
-    // beyond what a knob gives, and held there. The hold mends a fault, not a range: a share of 1e9
-    // fills the 4 Hz output high-pass with a charge that keeps the output unbounded for seconds
-    // after the blend is set back, and one near the largest float overflows the mix to infinity and
-    // leaves the high-pass and the shelf no number for good.
-    blend.setTarget(std::clamp(value, -kLargestBlend, kLargestBlend), immediate);
+    blend.setTarget(value, immediate);
 }
 
 void Greenbox10::setBassMode(int mode) {

@@ -25,9 +25,8 @@ public:
     void setDrive(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
-    // The driven path's share, as it comes within +-1000 (held there, and a value that is not finite
-    // ignored, so that neither a hostile share nor a NaN leaves the output stages charged or no number:
-    // see the definition).
+    // The driven path's share, as it comes; a NaN, an infinity or a share past +-1e30 (where the mix
+    // would overflow) is ignored and the last share stays: see the definition.
     void setBlend(float value, bool immediate);
     // 0 "Stock", 1 "Bass+", 2 "Bass++"; always glides.
     void setBassMode(int mode);

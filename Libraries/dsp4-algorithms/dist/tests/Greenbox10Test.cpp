@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -674,20 +675,47 @@ TEST(Greenbox10, TheLevelAndTheToneShelfGlideOnceABlock) {
 }
 
 // The blend is not limited to 0..1: the output is (1 - B) clean + B driven, so blend 2 and -1 give
-// 2 driven - clean and 2 clean - driven, measured against the two paths alone.
+// 2 driven - clean and 2 clean - driven, measured against the two paths alone, and so on far out
+// (2000 and -5000, not held at some round bound; 1e30 still finite), held relative to the share.
 TEST(Greenbox10, BlendBeyondZeroAndOneMixesThePathsLinearly) {
     const std::vector<float> in = sine(1000.0f, 0.01f, kBlock * 80);
     const auto run = [&](float blend) { return runBlocks(factoryOf({0.2f, 0.6f, 0.5f, blend, 0})(kBlock), in, kBlock); };
     const std::vector<float> clean = run(0.0f);
     const std::vector<float> driven = run(1.0f);
-    for (float blend : {2.0f, -1.0f}) {
+    for (float blend : {2.0f, -1.0f, 2000.0f, -5000.0f, 1e30f}) {
         const std::vector<float> out = run(blend);
+        ASSERT_TRUE(allFinite(out)) << blend;
         float worst = 0.0f;
         for (std::size_t i = out.size() / 2; i < out.size(); ++i) {
-            worst = std::max(worst, std::fabs(out[i] - ((1.0f - blend) * clean[i] + blend * driven[i])));
+            const double law = (1.0 - blend) * clean[i] + static_cast<double>(blend) * driven[i];
+            worst = std::max(worst, static_cast<float>(std::fabs(out[i] - law)));
         }
-        EXPECT_LT(worst, 1e-5f) << blend;
-        EXPECT_GT(peakOf(out), 0.0f) << blend;
+        EXPECT_LT(worst, 1e-5f * std::max(1.0f, std::fabs(blend))) << blend;
+        EXPECT_GT(peakOf(out), 1e-3f * std::min(1.0f, std::fabs(blend))) << blend;
+    }
+}
+
+// A share the mix cannot carry (a NaN, an infinity, or finite past 1e30 up to the largest float) is
+// ignored, at once or gliding: the last share (0.5) plays on, bit for bit, and every sample stays
+// a number.
+TEST(Greenbox10, ABlendTheMixCannotCarryKeepsTheLastShare) {
+    const std::vector<float> in = sine(1000.0f, 0.1f, kBlock * 40);
+    const Knobs knobs{0.2f, 0.6f, 0.5f, 0.5f, 0};
+    const std::vector<float> expected = runBlocks(factoryOf(knobs)(kBlock), in, kBlock);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float refused : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 2e30f, -1e35f,
+                                std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}) {
+        for (const bool immediate : {true, false}) {
+            SCOPED_TRACE(testing::Message() << refused << (immediate ? " at once" : " gliding"));
+            auto drive = std::make_shared<Greenbox10>(kBlock, kRate);
+            apply(*drive, knobs, true);
+            const BlockRun run = stereoRun(drive, kBlock);
+            warmUp(run, kBlock);
+            drive->setBlend(refused, immediate);
+            const std::vector<float> out = runBlocks(run, in, kBlock);
+            ASSERT_TRUE(allFinite(out));
+            EXPECT_EQ(out, expected);
+        }
     }
 }
 

@@ -10,12 +10,11 @@ namespace {
 constexpr float kCentreCoefficient = -0.6f;
 // The sweep's widest swing about the centre, that of the depth knob at 1 (see the setters).
 constexpr float kWidestSwing = 0.35f;
-// The duty-cycle and wet knobs are taken as they come up to +-1e18 and held there, a mend of two
-// overflows: past about +-1.7e38 the duty cycle's modulator amplitude 2 x - 1 is no finite number
-// and leaves the oscillator no number for good, and a target near the largest float against a
-// current value of the other sign makes a smoother's step infinite, which stays in it for good.
-// At +-1e18 every step and product stays finite.
-constexpr float kKnobHold = 1e18f;
+// The wet knob is taken as it comes up to +-1e18 and held there, a mend of an overflow: it scales the
+// chain's output sample by sample, so a wet level near the largest float overflows the mix for any
+// input of a size above 1; at 1e18 an input below about 1e19 keeps every output a number. (The
+// smoothers weigh target and current by weights that add up to 1, so they cannot overflow.)
+constexpr float kWetHold = 1e18f;
 constexpr float kLargestFeedback = 0.85f;
 
 float finiteOr(float value, float otherwise) {
@@ -104,8 +103,13 @@ void PhaserVelmar::setFeedbackLvl(float knob, bool immediate) {
     }
 }
 
+// The duty is taken as it comes. It bends the main sine's phase by the modulator (amplitude
+// 2 x - 1) times 60 degrees, so a duty for which that bend is no finite number (past about 2.8e36)
+// would leave the oscillator no number for good: it keeps the last duty, as a non-finite one does.
 void PhaserVelmar::setDutyCycle(float knob, bool immediate) {
-    dutySmoother.setTarget(std::clamp(finiteOr(knob, dutySmoother.getTarget()), -kKnobHold, kKnobHold), immediate);
+    if (std::isfinite((2.0f * knob - 1.0f) * 60.0f)) {
+        dutySmoother.setTarget(knob, immediate);
+    }
 }
 
 void PhaserVelmar::setModShape(int shape, bool immediate) {
@@ -113,5 +117,5 @@ void PhaserVelmar::setModShape(int shape, bool immediate) {
 }
 
 void PhaserVelmar::setWetLvl(float knob, bool immediate) {
-    wetSmoother.setTarget(std::clamp(finiteOr(knob, wetSmoother.getTarget()), -kKnobHold, kKnobHold), immediate);
+    wetSmoother.setTarget(std::clamp(finiteOr(knob, wetSmoother.getTarget()), -kWetHold, kWetHold), immediate);
 }

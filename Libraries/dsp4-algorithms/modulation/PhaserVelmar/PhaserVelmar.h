@@ -16,8 +16,8 @@
 // Controls: rate (the control's range is 0.08..10 Hz), depth, feedback (0.25 + 0.6 x knob), duty
 // cycle and wet (0..1), taken as they come (a non-finite value keeps the last, as it would stay in
 // its smoother for good; the sweep's rate, swing and feedback gain held at the most their controls
-// give, short of where the swept chain runs away; the duty-cycle and wet knobs at +-1e18, short of
-// overflow) and gliding once per block (5 Hz) unless set immediately.
+// give, short of where the swept chain runs away; the wet knob at +-1e18, short of overflowing the
+// mix; a duty whose phase bend overflows keeps the last) and gliding once per block (5 Hz) unless set immediately.
 // Mono; built for one block size and sample rate; one owner thread; process allocates, locks
 // and logs nothing.
 class PhaserVelmar {

@@ -80,35 +80,43 @@ float RingModulator::carrierRate(float hz) const {
     return std::max(hz, kSlowestRateHz);
 }
 
-// The knobs are taken as they come (a NaN as 0): past 0..1 they go on along the same lines. A
-// value beyond +-1000, far past anything the controls send (a document or a device can send any
-// float), is held there: the carrier's level follows these knobs and glides back at 5 Hz, so from
-// there a knob set back is heard at its setting again within a few tenths of a second, and the
-// duty's phase bend stays a finite number of degrees.
+// The knobs are taken as they come (a NaN as 0): past 0..1 they go on along the same lines, however
+// far (a document or a device can send any float; from a huge knob set back the carrier's level
+// glides home at 5 Hz, as the law gives). Only a value whose mapped target is no finite number (an
+// infinity, or a depth or a balance near the largest float) keeps the last target: it would stay in
+// the smoother for good. The duty bends the main sine's phase by its modulator times 60 degrees,
+// so a duty for which (2 duty - 1) x 60 is no finite number (past about 2.8e36) would make the phase
+// no number for good: it too keeps the last duty (the bend's law itself, computed as the carrier
+// computes it). Shape and wet only scale the carrier and the dry
+// sum sample by sample, so every finite value passes; with several knobs far out together an output
+// sample may overflow, but no state does, and the next block plays again.
 namespace {
-constexpr float kKnobHold = 1000.0f;
-
-float heldKnob(float knob) {
-    return std::clamp(finiteOrZero(knob), -kKnobHold, kKnobHold);
+void setFiniteTarget(SmoothedValue& smoother, float target, bool immediate) {
+    if (std::isfinite(target)) {
+        smoother.setTarget(target, immediate);
+    }
 }
 } // namespace
 
 void RingModulator::setDepth(float knob, bool immediate) {
-    depthSmoother.setTarget(0.5f + 1.5f * heldKnob(knob), immediate);
+    setFiniteTarget(depthSmoother, 0.5f + 1.5f * finiteOrZero(knob), immediate);
 }
 
 void RingModulator::setBalance(float knob, bool immediate) {
-    balanceSmoother.setTarget(heldKnob(knob) * balanceScale, immediate);
+    setFiniteTarget(balanceSmoother, finiteOrZero(knob) * balanceScale, immediate);
 }
 
 void RingModulator::setDutyCycle(float knob, bool immediate) {
-    dutySmoother.setTarget(heldKnob(knob), immediate);
+    const float duty = finiteOrZero(knob);
+    if (std::isfinite((2.0f * duty - 1.0f) * 60.0f)) {
+        dutySmoother.setTarget(duty, immediate);
+    }
 }
 
 void RingModulator::setModShape(float knob, bool immediate) {
-    shapeSmoother.setTarget(heldKnob(knob), immediate);
+    setFiniteTarget(shapeSmoother, finiteOrZero(knob), immediate);
 }
 
 void RingModulator::setWetLvl(float knob, bool immediate) {
-    wetSmoother.setTarget(heldKnob(knob), immediate);
+    setFiniteTarget(wetSmoother, finiteOrZero(knob), immediate);
 }

@@ -14,8 +14,8 @@
 //
 // Controls: rate 0.1..1000 Hz, gliding per sample through a 5 Hz smoother; depth 0..1 (carrier
 // amplitude 0.5..2), balance, duty cycle, shape and wet 0..1, gliding once per block with 5 Hz.
-// Each is taken as it comes (a NaN as 0), the knobs up to +-1000 (see the setters: from there a
-// knob set back glides home within a few tenths of a second). The rate is stored as given; the
+// Each is taken as it comes (a NaN as 0), however far past its range; only a depth, balance or duty
+// whose target or phase bend would be no finite number keeps the last (see the setters). The rate is stored as given; the
 // oscillators hold a rate above half the sample rate at it, one at or below 0 Hz at the slowest
 // rate, and a NaN or an infinitely fast one at the last rate.
 //

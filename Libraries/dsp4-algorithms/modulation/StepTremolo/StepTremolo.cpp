@@ -98,13 +98,18 @@ void StepTremolo::setSyncTime(float seconds, bool immediate) {
     stepLength.setTarget(static_cast<float>(static_cast<int>(held)), immediate);
 }
 
-// Past 0..1 the range reaches beyond both sides. Its half width is held at 1000 (far past any
-// side), a mend of an overflow: the pan law's cosine and sine fits grow as the cube of the
-// position, so a position of about 10^12 or more gives gains that are no finite number and an
-// output that is none; at 1000 every gain stays below about 10^9.
+// Past 0..1 the range reaches beyond both sides, as the law gives. The pan law's sine fit grows as
+// the fourth power of the position (its cosine fit as the cube), so from a position of about 6e9
+// the gains are no finite number and the output is none; and the gains multiply the signal and the
+// step's level. A half width past 1e7 is therefore refused and the last range kept: at 1e7 every
+// gain stays below about 3e27, leaving the signal times the step level a factor of 1e11 before
+// the output overflows.
 void StepTremolo::updatePanRange() {
-    constexpr float kWidestHalf = 1000.0f;
-    const float half = std::clamp(0.5f * stereo * depthShaped, -kWidestHalf, kWidestHalf);
+    constexpr float kWidestHalf = 1.0e7f;
+    const float half = 0.5f * stereo * depthShaped;
+    if (!(std::fabs(half) <= kWidestHalf)) {
+        return;
+    }
     panMax = 0.5f + half;
     panMin = 0.5f - half;
 }

@@ -1,11 +1,10 @@
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/ControlSmoothing.h"
 #include "dsp4-utility/SourcePath.h"
-
-using modulation::guardedControl;
 
 namespace {
 
@@ -13,13 +12,6 @@ constexpr float kLfoDelayMs = 5.0f;
 constexpr float kLfoDelayMaxMs = 50.0f;
 constexpr float kMakeUp0 = 2.018f;
 constexpr float kMakeUp1 = 2.7662f;
-// A knob beyond +-1000, far past anything the controls send (a document or a device can send any
-// float), is held there, a mend of a unit left stuck: the depth glides back at 2 Hz a block, so
-// from +-1000 a knob set back is heard at its setting again within about a second, where from near
-// the float's limits the output would stay some 10^14 times too loud for some 600 blocks of 512
-// samples (finite all the while: the glide weighs the old depth and the target by weights that add
-// up to 1, so it cannot overflow).
-constexpr float kKnobHold = 1000.0f;
 
 } // namespace
 
@@ -118,8 +110,16 @@ void TremoloHarmonic::setRateNormalized(float position, bool immediate) {
     ratePosition.setTarget(position);
 }
 
+// The knob is taken as it comes (a NaN as 0), however far: from a huge depth set back the output
+// is only too loud until the 2 Hz glide brings it home (finite all the while: the glide weighs the
+// old depth and the target by weights that add up to 1, and the LFO and its delay line hold the
+// depth times a waveform no larger than 1). Only an infinity keeps the last depth: it would stay in the
+// smoother for good and make every later block no number.
 void TremoloHarmonic::setIntensity(float knob, bool immediate) {
-    intensity.setTarget(guardedControl(knob, -kKnobHold, kKnobHold) * 0.5f, immediate);
+    const float x = std::isnan(knob) ? 0.0f : knob;
+    if (std::isfinite(x)) {
+        intensity.setTarget(x * 0.5f, immediate);
+    }
 }
 
 void TremoloHarmonic::setLfoShape(float knob, bool immediate) {

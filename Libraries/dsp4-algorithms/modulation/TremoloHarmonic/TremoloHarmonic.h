@@ -15,7 +15,7 @@
 // bands from the same LFO value, make-up 2.7662. The band depths shrink as the rate rises.
 //
 // Controls: rate in Hz (the control's range is 1.75..8.5; any finite rate is taken, the LFO
-// delay's tap held within its line), intensity (LFO amplitude x 0.5; a NaN as 0, held at +-1000),
+// delay's tap held within its line), intensity (LFO amplitude x 0.5; a NaN as 0, an infinity ignored),
 // LFO shape 0..1 (a value outside is logged and taken as 0; 0.3 x shape + 0.5 sets the LFO's
 // skew and its blend), mode 0/1 (above 0.5 selects voicing 1). The controls glide once per block.
 //

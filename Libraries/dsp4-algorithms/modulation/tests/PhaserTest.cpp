@@ -865,7 +865,9 @@ TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
         bool glide;
     };
     for (const Case& c : {Case{0.7f, 0.6f, 0.3f, 1, 0.6f, false}, Case{0.0f, 1.0f, 0.5f, 0, 1.0f, false},
-                          Case{1.0f, 0.2f, 0.8f, 0, 0.35f, false}, Case{0.9f, 0.8f, 0.2f, 1, 0.4f, true}}) {
+                          Case{1.0f, 0.2f, 0.8f, 0, 0.35f, false}, Case{0.9f, 0.8f, 0.2f, 1, 0.4f, true},
+                          // The duty far out, as it comes (no round bound holds it).
+                          Case{0.7f, 0.6f, 1e30f, 1, 0.6f, false}, Case{0.5f, 0.5f, -2e36f, 0, 1.0f, true}}) {
         const bool immediate = !c.glide;
         PhaserVelmar phaser(64, kRate);
         phaser.setRate(2.0f, immediate);
@@ -914,6 +916,31 @@ TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
                 const float expected = w * y + (1.0f - w) * x;
                 ASSERT_EQ(out[static_cast<std::size_t>(i)], expected)
                     << c.feedbackKnob << " " << c.depth << " block " << b << " sample " << i;
+            }
+        }
+    }
+}
+
+// A duty whose phase bend (2 x - 1) x 60 degrees is no finite number (past about 2.8e36, or an
+// infinity, or a NaN) keeps the last duty, at once or gliding: the output is bit for bit a twin's.
+TEST(PhaserVelmar, ADutyWhosePhaseBendOverflowsKeepsTheLast) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> in(64), out(64), twinOut(64);
+    for (const float refused : {3e36f, -std::numeric_limits<float>::max(), inf, std::numeric_limits<float>::quiet_NaN()}) {
+        for (const bool immediate : {true, false}) {
+            PhaserVelmar phaser(64, kRate), twin(64, kRate);
+            for (PhaserVelmar* p : {&phaser, &twin}) {
+                p->setRate(2.0f, true);
+                p->setDutyCycle(0.3f, true);
+            }
+            phaser.setDutyCycle(refused, immediate);
+            for (int b = 0; b < 100; ++b) {
+                for (int i = 0; i < 64; ++i) {
+                    in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.07f * static_cast<float>(b * 64 + i));
+                }
+                phaser.process(in.data(), out.data());
+                twin.process(in.data(), twinOut.data());
+                ASSERT_EQ(out, twinOut) << refused << " " << immediate << " block " << b;
             }
         }
     }

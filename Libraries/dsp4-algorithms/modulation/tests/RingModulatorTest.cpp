@@ -65,13 +65,15 @@ std::vector<float> carrierOf(RingModulator& ring, int blocks) {
 
 // The carrier against its oscillators built apart, bit for bit, sample for sample: the main sine's phase set each
 // sample to (modulator x 60 - 90) degrees, the modulator's amplitude 2 duty - 1, cross-faded by the
-// shape with the triangle at -90 degrees (the built mode 1); depth 1 gives amplitude 2.
+// shape with the triangle at -90 degrees (the built mode 1); depth 1 gives amplitude 2. 
 TEST(RingModulator, TheCarriersPhaseIsBentByTheModulatorTimesSixty) {
     struct Case {
         float duty;
         float shape;
     };
-    for (const Case c : {Case{0.0f, 0.0f}, Case{1.0f, 0.0f}, Case{0.2f, 0.4f}, Case{0.5f, 1.0f}}) {
+    // Far past 0..1 the bend and the cross-fade go on by the same law (no round bound holds them).
+    for (const Case c : {Case{0.0f, 0.0f}, Case{1.0f, 0.0f}, Case{0.2f, 0.4f}, Case{0.5f, 1.0f}, Case{2000.0f, 0.0f},
+                         Case{-5000.0f, 3000.0f}, Case{1e30f, -1e30f}}) {
         RingModulator ring(kBlock, kRate, 1.0f);
         Settings settings;
         settings.depth = 1.0f;
@@ -87,6 +89,81 @@ TEST(RingModulator, TheCarriersPhaseIsBentByTheModulatorTimesSixty) {
             main.setPhase(modulator.process() * 60.0f - 90.0f);
             const float m = c.shape * t + (1.0f - c.shape) * main.process();
             ASSERT_EQ(carrier[n], m) << c.duty << " " << c.shape << ", sample " << n;
+        }
+    }
+}
+
+// Depth, balance and wet far past 0..1 follow their laws against the same carrier at knob 0 (a DC
+// input of 1, so the output is the carrier times the level): amplitude 0.5 + 1.5 depth; offset 2 x
+// at the level 1 - x/2; W x ring + (1 - W) x dry. Held relative to the output's size.
+TEST(RingModulator, FarKnobsFollowTheirLaws) {
+    struct Case {
+        const char* name;
+        float Settings::*knob;
+        double (*law)(double knob, double atZero, double atOne);
+    };
+    const Case cases[] = {
+        {"depth", &Settings::depth, [](double k, double s0, double) { return s0 * (0.5 + 1.5 * k) / 0.5; }},
+        {"balance", &Settings::balance, [](double k, double s0, double) { return (1.0 - k / 2.0) * (2.0 * k + s0); }},
+        {"wet", &Settings::wet, [](double k, double, double s1) { return k * s1 + (1.0 - k); }},
+    };
+    const auto run = [](float Settings::*knob, float value) {
+        RingModulator ring(kBlock, kRate, 1.0f);
+        Settings settings;
+        settings.*knob = value;
+        apply(ring, settings);
+        return carrierOf(ring, 20);
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> atZero = run(c.knob, 0.0f);
+        const std::vector<float> atOne = run(c.knob, 1.0f);
+        for (const float k : {2000.0f, -5000.0f}) {
+            const std::vector<float> out = run(c.knob, k);
+            double worst = 0.0, size = 0.0;
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const double expected = c.law(k, atZero[i], atOne[i]);
+                worst = std::max(worst, std::fabs(out[i] - expected));
+                size = std::max(size, std::fabs(expected));
+            }
+            EXPECT_GT(size, 900.0) << c.name << " " << k;
+            EXPECT_LT(worst, 1e-5 * size) << c.name << " " << k;
+        }
+    }
+}
+
+// A knob whose target is no finite number (an infinity; a depth or a balance whose law overflows
+// near the largest float; a duty whose phase bend (2 duty - 1) x 60 overflows, past about 2.8e36)
+// keeps the last target, at once or gliding: the carrier plays on bit for bit as without the call.
+TEST(RingModulator, AKnobWhoseTargetIsNoFiniteNumberKeepsTheLast) {
+    using Setter = void (RingModulator::*)(float, bool);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        Setter setter;
+        float value;
+    } cases[] = {
+        {"depth", &RingModulator::setDepth, big},       {"depth", &RingModulator::setDepth, -inf},
+        {"balance", &RingModulator::setBalance, big},   {"balance", &RingModulator::setBalance, -big},
+        {"duty", &RingModulator::setDutyCycle, 3e36f},  {"duty", &RingModulator::setDutyCycle, -big},
+        {"duty", &RingModulator::setDutyCycle, inf},    {"shape", &RingModulator::setModShape, inf},
+        {"wet", &RingModulator::setWetLvl, -inf},
+    };
+    Settings settings;
+    settings.depth = 0.7f;
+    settings.balance = 0.3f;
+    settings.duty = 0.2f;
+    settings.shape = 0.4f;
+    settings.wet = 0.8f;
+    RingModulator twin(kBlock, kRate, 1.0f);
+    apply(twin, settings);
+    const std::vector<float> expected = carrierOf(twin, 20);
+    for (const auto& c : cases) {
+        for (const bool immediate : {true, false}) {
+            RingModulator ring(kBlock, kRate, 1.0f);
+            apply(ring, settings);
+            (ring.*c.setter)(c.value, immediate);
+            EXPECT_EQ(carrierOf(ring, 20), expected) << c.name << " " << c.value << " " << immediate;
         }
     }
 }

@@ -762,13 +762,24 @@ TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
         EXPECT_EQ(tremolo.getRandomizeChance(), x * x) << x;
         EXPECT_EQ(tremolo.getGlitchChance(), t40r.calc(x) * t40r.calc(x)) << x;
     }
-    for (const auto& [stereo, depth] : {std::pair{1.0f, 1.0f}, {0.4f, 0.6f}, {0.0f, 1.0f}}) {
+    // Far past 0..1 the range follows the same law (no round bound holds it) up to a half width of
+    // 1e7; a wider one, whose pan gains would overflow, keeps the last range.
+    for (const auto& [stereo, depth] :
+         {std::pair{1.0f, 1.0f}, {0.4f, 0.6f}, {0.0f, 1.0f}, {5000.0f, 1.0f}, {-3e6f, 0.8f}, {2e7f, 1.0f}}) {
         tremolo.setStereo(stereo);
         tremolo.setDepth(depth, false);
         const float half = 0.5f * stereo * t30r.calc(depth);
         EXPECT_EQ(tremolo.getPanMin(), 0.5f - half) << stereo << " " << depth;
         EXPECT_EQ(tremolo.getPanMax(), 0.5f + half) << stereo << " " << depth;
     }
+    const float lastMin = tremolo.getPanMin(), lastMax = tremolo.getPanMax();
+    tremolo.setStereo(2e7f + 1e6f);
+    EXPECT_EQ(tremolo.getPanMin(), lastMin);
+    EXPECT_EQ(tremolo.getPanMax(), lastMax);
+    tremolo.setStereo(1.0f);
+    tremolo.setDepth(2.0f, false);
+    tremolo.setStereo(std::numeric_limits<float>::max());
+    EXPECT_EQ(tremolo.getPanMax(), 0.5f + 0.5f * t30r.calc(2.0f));
 }
 
 TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {

@@ -502,12 +502,40 @@ TEST(Tremolo, KnobsOutsideTheirRangeAreTakenAsZero) {
         harmonic.setLfoShape(c.knob, true);
         EXPECT_FLOAT_EQ(harmonic.getShapeValue(), c.shapeValue) << c.knob;
     }
-    // The intensity is halved into the LFO's depth (none as built), past 0..1 along the same line.
+    // The intensity is halved into the LFO's depth (none as built), past 0..1 along the same line
+    // however far (no round bound holds it), a NaN as 0; an infinity keeps the last depth.
     EXPECT_EQ(TremoloHarmonic(64, kRate).getIntensity(), 0.0f);
-    for (const auto& [knob, depth] : {std::pair{0.4f, 0.2f}, std::pair{1.0f, 0.5f}, std::pair{0.0f, 0.0f},
-                                      std::pair{1.5f, 0.75f}}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [knob, depth] :
+         {std::pair{0.4f, 0.2f}, std::pair{1.0f, 0.5f}, std::pair{0.0f, 0.0f}, std::pair{1.5f, 0.75f},
+          std::pair{2000.0f, 1000.0f}, std::pair{inf, 1000.0f}, std::pair{-5000.0f, -2500.0f},
+          std::pair{-inf, -2500.0f}, std::pair{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+          std::pair{3e38f, 1.5e38f}}) {
         harmonic.setIntensity(knob, true);
         EXPECT_EQ(harmonic.getIntensity(), depth) << knob;
+    }
+    // From the largest depth the output stays finite, and set back at once it plays as a twin that
+    // never left 0.5 (once the LFO's delay line has passed on the loud values).
+    {
+        TremoloHarmonic loud(64, kRate), twin(64, kRate);
+        std::vector<float> in(64, 0.25f), outL(64), outR(64), twinL(64), twinR(64);
+        loud.setIntensity(std::numeric_limits<float>::max(), true);
+        for (int block = 0; block < 20; ++block) {
+            loud.process(in.data(), in.data(), outL.data(), outR.data());
+            twin.process(in.data(), in.data(), twinL.data(), twinR.data());
+            for (float y : outL) {
+                ASSERT_TRUE(std::isfinite(y)) << "block " << block;
+            }
+        }
+        loud.setIntensity(0.5f, true);
+        twin.setIntensity(0.5f, true);
+        for (int block = 0; block < 20; ++block) {
+            loud.process(in.data(), in.data(), outL.data(), outR.data());
+            twin.process(in.data(), in.data(), twinL.data(), twinR.data());
+        }
+        for (std::size_t i = 0; i < outL.size(); ++i) {
+            EXPECT_NEAR(outL[i], twinL[i], 1e-3f) << i;
+        }
     }
     // The voicing switches on a change of side only; 0.5 is voicing 0.
     harmonic.setMode(0.5f, false);

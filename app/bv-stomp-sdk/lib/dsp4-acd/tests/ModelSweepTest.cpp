@@ -47,6 +47,18 @@ constexpr float kInputPeak = 0.5f;
 // hot setting. A family whose gain stages go beyond it states its own bound in the catalogue.
 constexpr float kOutputBound = 16.0f;
 
+// Units whose knobs take any finite value and glide home by their own slow law once set back, with
+// the blocks that glide takes from the largest float down to the output bound: the ring modulator's
+// knobs at 5 Hz once a block (e^-0.365 a block), the harmonic tremolo's depth at 0.864 a block, and
+// the Greenbox10's blend, whose huge share leaves its charge in the 4 Hz output high-pass (e^-0.29 a
+// block). From 1e9 they take about a quarter of it.
+int slowGlideBackBlocks(const std::string& id) {
+    static const std::map<std::string, int> blocks = {
+        {"ACD_RingModulator", 300}, {"ACD_TremoloHarmonic", 700}, {"ACD_Greenbox10", 300}};
+    const auto own = blocks.find(id);
+    return own == blocks.end() ? 0 : own->second;
+}
+
 // The families' own bounds ("sweepBound"), by model id.
 std::map<std::string, float> familyBounds() {
     std::map<std::string, float> bounds;
@@ -260,7 +272,8 @@ TEST_P(RegisteredUnit, HostileSettingsKeepTheOutputFiniteAndTheDefaultsBringTheS
     const std::string& id = GetParam();
     const acd::ModelDefinition* model = acd::findModelDefinition(id);
     ASSERT_NE(model, nullptr);
-    const int settle = unitrig::hasFeedback(*model) ? kFeedbackBlocks : kGlideBackBlocks;
+    const int settle =
+        std::max(unitrig::hasFeedback(*model) ? kFeedbackBlocks : kGlideBackBlocks, slowGlideBackBlocks(id) / 4);
     unitrig::UnitRig unit(database(), id, kBlockSize, kSampleRate);
     SweepDriver driver(unit, boundOf(id));
 
@@ -317,7 +330,8 @@ TEST_P(RegisteredUnit, HostileControlValuesSetBackLeaveItPlaying) {
     const std::string& id = GetParam();
     const acd::ModelDefinition* model = acd::findModelDefinition(id);
     ASSERT_NE(model, nullptr);
-    const int settle = unitrig::hasFeedback(*model) ? kFeedbackBlocks : kGlideBackBlocks;
+    const int settle =
+        std::max(unitrig::hasFeedback(*model) ? kFeedbackBlocks : kGlideBackBlocks, slowGlideBackBlocks(id) / 4);
     for (const acd::ControlDefinition& control : model->controls) {
         std::vector<vlx::WireValueVariant> hostile;
         if (control.controlType == "continuous") {
@@ -363,7 +377,7 @@ TEST_P(RegisteredUnit, ExtremeFiniteControlValuesKeepTheOutputFiniteAndLeaveNoUn
     const std::string& id = GetParam();
     const acd::ModelDefinition* model = acd::findModelDefinition(id);
     ASSERT_NE(model, nullptr);
-    const int settle = kGlideBackBlocks;
+    const int settle = std::max(kGlideBackBlocks, slowGlideBackBlocks(id));
 
     // Both units start as a preset load of the defaults leaves them (a unit as built may be silent
     // until its level is first set).
