@@ -133,6 +133,12 @@ TEST(EchoMachine, TheDryGainGlidesSampleBySampleInThreePointTwoMilliseconds) {
     EXPECT_NEAR(timeConstantOf(echo.getFeedbackSmoother()), 0.0032, 5e-5);
     EXPECT_NEAR(timeConstantOf(echo.getWetSmoother()), 0.0032, 5e-5);
     EXPECT_NEAR(timeConstantOf(echo.getDelaySmoother()), 0.32, 5e-3);
+    // And to the weights' last bit: one-poles at fs built from 0.32 s and from 49.73592 Hz.
+    EXPECT_EQ(echo.getDelaySmoother().getInputWeight(),
+              SmoothedValue(TimeConstantSec{0.32f}, kRate).getInputWeight());
+    for (const SmoothedValue* s : {&echo.getFeedbackSmoother(), &echo.getWetSmoother()}) {
+        EXPECT_EQ(s->getInputWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
+    }
 }
 
 TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {
