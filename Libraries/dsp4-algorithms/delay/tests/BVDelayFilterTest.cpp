@@ -418,6 +418,20 @@ template <typename Delay> void expectSeamlessCounts(std::size_t chunk, std::size
                                     },
                                     lineSize, chunk);
     EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.1f);
+
+    // Asked again 200 samples into a fade or 40 into the clear, the change starts over: the whole
+    // fade-out from position 0, and the clear from the lines' first cell.
+    for (const SeamlessTimeChange::Phase restartIn : delaytest::kRestartPhases) {
+        SCOPED_TRACE(static_cast<int>(restartIn));
+        Delay again(1, kRate);
+        plainEchoes(again, 0.2f, 0.5f);
+        delaytest::expectSeamlessRestart(
+            [&] { return again.getSeamlessPhase(); },
+            [&](SeamlessTimeChange::Phase) { again.process(&inL, &inR, &outL, &outR); },
+            [&] { again.setDelayTimeSeamless(0.3f); }, restartIn,
+            restartIn == SeamlessTimeChange::Phase::clearing ? 40 : 200, lineSize, chunk);
+        EXPECT_FLOAT_EQ(again.getDelayTargetSec(), 0.3f);
+    }
 }
 
 TEST(BVDelayFilter, SeamlessChangeFadesClearsAndFadesIn) {

@@ -250,6 +250,20 @@ TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
                                         [&](SeamlessTimeChange::Phase) { poly.process(&inL, &inR, &outL, &outR); },
                                         poly.getLineBufferSize(), 512, fade);
     }
+    // Asked again 200 samples into a fade or 40 into the clear, the change starts over: the whole
+    // fade-out from position 0, then all 173 samples of the clear from the lines' first cell.
+    for (const SeamlessTimeChange::Phase restartIn : delaytest::kRestartPhases) {
+        SCOPED_TRACE(static_cast<int>(restartIn));
+        Polyhedron poly(1, kRate);
+        poly.setBlend(0.5f, true);
+        poly.setDelayTimeLeft(0.3f, true);
+        float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
+        delaytest::expectSeamlessRestart(
+            [&] { return poly.getSeamlessPhase(); },
+            [&](SeamlessTimeChange::Phase) { poly.process(&inL, &inR, &outL, &outR); },
+            [&] { poly.setDelayTimeSeamless(0.1f, 0.2f); }, restartIn,
+            restartIn == SeamlessTimeChange::Phase::clearing ? 40 : 200, 88202, 512);
+    }
 }
 
 // The fade laws, against a twin that takes no seamless change: while the repeats fade out each
