@@ -679,7 +679,7 @@ TEST(BVDelayFilterStereo, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessCh
     FractionalDelay left = line(), right = line(), repeats = line();
     const std::size_t bufferSize = left.getBufferSize();
     int state = 0, seenStates = 0;
-    float fadePosition = 0.0f;
+    float fadePosition = 0.0f, pending = 0.0f;
     const float fadeStep = 1.0f / static_cast<float>(static_cast<int>(kRate * 0.01f));
     std::size_t clearPosition = 0;
     constexpr int kBlocks = 700;
@@ -691,8 +691,11 @@ TEST(BVDelayFilterStereo, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessCh
             delay.setDelayTime(0.05f, false);
             time.setTarget(0.05f, false);
         }
-        if (b == 400) {
-            delay.setDelayTimeSeamless(0.04f);
+        // The second change goes to 0.015 s, where the left echo's 0.3 D (198 samples) comes
+        // inside the fade-in: its feedback line takes the faded echo.
+        if (b == 400 || b == 600) {
+            pending = b == 400 ? 0.04f : 0.015f;
+            delay.setDelayTimeSeamless(pending);
             fadePosition = 0.0f;
             clearPosition = 0;
             state = 1;
@@ -749,7 +752,7 @@ TEST(BVDelayFilterStereo, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessCh
                         state = 2;
                         filters[0].reset();
                         filters[1].reset();
-                        time.setTarget(0.04f, true);
+                        time.setTarget(pending, true);
                     } else {
                         state = 0;
                     }
