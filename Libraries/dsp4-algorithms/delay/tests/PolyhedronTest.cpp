@@ -708,6 +708,16 @@ TEST(Polyhedron, TheBlockIsItsStepsWithTheInputsApartThroughCrystallizeAndASeaml
     const std::vector<float> noiseL = delaytest::noise(total, 131u), noiseR = delaytest::noise(total, 132u);
     std::vector<float> l(static_cast<std::size_t>(kBlock)), r(l.size()), outL(l.size()), outR(l.size());
     for (int b = 0; b < kBlocks; ++b) {
+        // The single-voice pans part the two cross gains the stereo spread keeps equal: the left
+        // voice's share on the right (0.2) is now not the right voice's share on the left (0.1).
+        if (b == 150) {
+            poly.setPanLeft(0.2f);
+            ll.setTarget(1.0f - 0.2f);
+            lr.setTarget(0.2f);
+            poly.setPanRight(0.9f);
+            rl.setTarget(1.0f - 0.9f);
+            rr.setTarget(0.9f);
+        }
         if (b == 250) {
             crystallize = true;
             poly.setCrystallize(true);
