@@ -1309,6 +1309,9 @@ TEST(RackDelay, HoldLoopsTheLineWithAndWithoutDiffusion) {
     run(diffused, std::vector<float>(kBlock * 3, 0.0f));
     EXPECT_EQ(diffused.getHoldState(), 0);
     EXPECT_EQ(diffused.getDelayB().getMode(), XFadeDelay::kHeld) << "line B holds the frozen copy";
+    // Another non-zero hold asks for the loop it already plays: no fade into it starts again.
+    diffused.setHold(2);
+    EXPECT_EQ(diffused.getHoldState(), 0);
     diffused.setHold(0);
     EXPECT_EQ(diffused.getHoldState(), 3);
     // One delay length at twice the sample rate: 0.1 s, less a block.
