@@ -11,6 +11,7 @@
 
 #include "DelayTestSupport.h"
 #include "InitFlagChecks.h"
+#include "LogCapture.h"
 
 #include "delay/Polyhedron/Polyhedron.h"
 #include "delay/common/Levels.h"
@@ -789,6 +790,42 @@ TEST(Polyhedron, TheBlockIsItsStepsWithTheInputsApartThroughCrystallizeAndASeaml
         ASSERT_EQ(static_cast<int>(poly.getSeamlessPhase()), state) << "block " << b;
     }
     EXPECT_EQ(seenStates, 15); // every state of the change was run
+}
+
+// No setter logs, whatever it is given: in range, past either end, NaN or infinite, each flag; nor
+// does a block after them, the times past the lines' 2 s among them.
+TEST(Polyhedron, TheSettersLogNothing) {
+    const float kNan = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    Polyhedron poly(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    for (const float x : {0.5f, 0.0f, 1.0f, -1.0f, 5.0f, kNan, kInf, -kInf}) {
+        for (const bool flag : {true, false}) {
+            poly.setDelayTimeLeft(x, flag);
+            poly.setDelayTimeRight(x, flag);
+            poly.setBlend(x, flag);
+            poly.setFeedback(x, flag);
+            poly.setStereo(x, flag);
+        }
+        poly.setDelayTimeSeamless(x, x);
+        poly.setAttack(x);
+        poly.setLoFi(x);
+        poly.setPanLeft(x);
+        poly.setPanRight(x);
+    }
+    for (const int semitones : {0, 7, -7, 24, -48, 1000}) {
+        poly.setVoice1(semitones);
+        poly.setVoice2(semitones);
+        poly.setCrystallize(semitones > 0);
+    }
+    poly.setDelayTimeLeft(5.0f, true);
+    poly.setDelayTimeRight(5.0f, true);
+    poly.setDelayTimeSeamless(5.0f, -1.0f);
+    std::vector<float> l(static_cast<std::size_t>(kBlock), 0.25f), r(l.size(), -0.25f);
+    for (int b = 0; b < 40; ++b) {
+        poly.process(l.data(), r.data(), l.data(), r.data());
+    }
+    EXPECT_TRUE(capture.records().empty());
 }
 
 // The blend, stereo and feedback smoothers stand at their new values at once with the init flag and
