@@ -773,6 +773,16 @@ TEST(AutoSwellDelay, ASecondSeamlessChangeRestartsTheFadeOut) {
         EXPECT_EQ(fadingOut, 441);
         EXPECT_FLOAT_EQ(delay.getDelayTime(), 0.8f);
     }
+    // Asked again 40 samples into the clear, the change starts over: the whole fade-out, then all
+    // 138 samples of the clear from the lines' first cell (int(1.6 fs) + 1 = 70561 cells).
+    AutoSwellDelay delay(1, kRate);
+    delay.setMix(1.0f, true);
+    delay.setDelayTime(0.1f, true);
+    float x = 0.0f, y = 0.0f, outL = 0.0f, outR = 0.0f;
+    delaytest::expectSeamlessRestart(
+        [&] { return delay.getTransitionPhase(); },
+        [&](SeamlessTimeChange::Phase) { delay.process(&x, &y, &outL, &outR); },
+        [&] { delay.setDelayTimeSeamless(0.5f); }, Phase::clearing, 40, 70561, 512);
 }
 
 // Each side is its own path: its detector, swell, line and shelves on its own input, under the one

@@ -418,6 +418,20 @@ template <typename Delay> void expectSeamlessCounts(std::size_t chunk, std::size
                                     },
                                     lineSize, chunk);
     EXPECT_FLOAT_EQ(delay.getDelayTargetSec(), 0.1f);
+
+    // Asked again 200 samples into a fade or 40 into the clear, the change starts over: the whole
+    // fade-out from position 0, and the clear from the lines' first cell.
+    for (const SeamlessTimeChange::Phase restartIn : delaytest::kRestartPhases) {
+        SCOPED_TRACE(static_cast<int>(restartIn));
+        Delay again(1, kRate);
+        plainEchoes(again, 0.2f, 0.5f);
+        delaytest::expectSeamlessRestart(
+            [&] { return again.getSeamlessPhase(); },
+            [&](SeamlessTimeChange::Phase) { again.process(&inL, &inR, &outL, &outR); },
+            [&] { again.setDelayTimeSeamless(0.3f); }, restartIn,
+            restartIn == SeamlessTimeChange::Phase::clearing ? 40 : 200, lineSize, chunk);
+        EXPECT_FLOAT_EQ(again.getDelayTargetSec(), 0.3f);
+    }
 }
 
 TEST(BVDelayFilter, SeamlessChangeFadesClearsAndFadesIn) {
@@ -665,7 +679,7 @@ TEST(BVDelayFilterStereo, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessCh
     FractionalDelay left = line(), right = line(), repeats = line();
     const std::size_t bufferSize = left.getBufferSize();
     int state = 0, seenStates = 0;
-    float fadePosition = 0.0f;
+    float fadePosition = 0.0f, pending = 0.0f;
     const float fadeStep = 1.0f / static_cast<float>(static_cast<int>(kRate * 0.01f));
     std::size_t clearPosition = 0;
     constexpr int kBlocks = 700;
@@ -677,8 +691,11 @@ TEST(BVDelayFilterStereo, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessCh
             delay.setDelayTime(0.05f, false);
             time.setTarget(0.05f, false);
         }
-        if (b == 400) {
-            delay.setDelayTimeSeamless(0.04f);
+        // The second change goes to 0.015 s, where the left echo's 0.3 D (198 samples) comes
+        // inside the fade-in: its feedback line takes the faded echo.
+        if (b == 400 || b == 600) {
+            pending = b == 400 ? 0.04f : 0.015f;
+            delay.setDelayTimeSeamless(pending);
             fadePosition = 0.0f;
             clearPosition = 0;
             state = 1;
@@ -735,7 +752,7 @@ TEST(BVDelayFilterStereo, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessCh
                         state = 2;
                         filters[0].reset();
                         filters[1].reset();
-                        time.setTarget(0.04f, true);
+                        time.setTarget(pending, true);
                     } else {
                         state = 0;
                     }

@@ -158,6 +158,33 @@ void expectSeamlessChange(Phase phase, Step step, std::size_t cells, std::size_t
     EXPECT_EQ(counts[3], fade);
 }
 
+// The phases a second seamless request is made in, each some samples in.
+inline constexpr SeamlessTimeChange::Phase kRestartPhases[] = {
+    SeamlessTimeChange::Phase::fadingOut, SeamlessTimeChange::Phase::clearing, SeamlessTimeChange::Phase::fadingIn};
+
+// A second seamless request during a change starts it over: once `into` samples of the first
+// change's phase `restartIn` (fading out, clearing or fading in) have run, request() asks again, and
+// the change then runs as a whole one (expectSeamlessChange): the fade-out from position 0, its full
+// length, and the clear from the lines' first cell, all ceil(cells/chunk) samples of it.
+template <typename Phase, typename Step, typename Request>
+void expectSeamlessRestart(Phase phase, Step step, Request request, SeamlessTimeChange::Phase restartIn, int into,
+                           std::size_t cells, std::size_t chunk, int fade = 441) {
+    request();
+    int inPhase = 0;
+    for (int n = 0; inPhase < into; ++n) {
+        const SeamlessTimeChange::Phase at = phase();
+        step(at);
+        inPhase += at == restartIn ? 1 : 0;
+        if (n > 1000000) {
+            ADD_FAILURE() << "the phase never comes";
+            return;
+        }
+    }
+    ASSERT_EQ(phase(), restartIn) << "the second request comes inside the phase";
+    request();
+    expectSeamlessChange(phase, step, cells, chunk, fade);
+}
+
 // The fade laws of a seamless time change, against a twin that takes none. setUp gives both a wet
 // only, feedback-free delay at 0.1 s; the change is to 0.2 s, which the twin takes at once as the
 // clearing begins. While the echoes of an early burst fade out, each output sample k samples into

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "DelayTestSupport.h"
 #include "InitFlagChecks.h"
 
 #include "delay/EchoMachine/EchoMachine.h"
@@ -133,6 +134,12 @@ TEST(EchoMachine, TheDryGainGlidesSampleBySampleInThreePointTwoMilliseconds) {
     EXPECT_NEAR(timeConstantOf(echo.getFeedbackSmoother()), 0.0032, 5e-5);
     EXPECT_NEAR(timeConstantOf(echo.getWetSmoother()), 0.0032, 5e-5);
     EXPECT_NEAR(timeConstantOf(echo.getDelaySmoother()), 0.32, 5e-3);
+    // And to the weights' last bit: one-poles at fs built from 0.32 s and from 49.73592 Hz.
+    EXPECT_EQ(echo.getDelaySmoother().getInputWeight(),
+              SmoothedValue(TimeConstantSec{0.32f}, kRate).getInputWeight());
+    for (const SmoothedValue* s : {&echo.getFeedbackSmoother(), &echo.getWetSmoother()}) {
+        EXPECT_EQ(s->getInputWeight(), SmoothedValue(49.73592f, kRate).getInputWeight());
+    }
 }
 
 TEST(EchoMachine, ImpulseEchoesAtTheDelayAndDecays) {
@@ -349,6 +356,23 @@ TEST(EchoMachine, SeamlessChangeFadesClearsAndFadesIn) {
         EXPECT_EQ(counts[2], row.clear) << rate; // ceil((floor(1.6 fs) + 1) / 1024)
         EXPECT_EQ(counts[3], row.fade) << rate;
         EXPECT_FLOAT_EQ(echo.getDelayTarget(), 0.1f * rate);
+    }
+}
+
+// Asked again 200 samples into a fade or 20 into the clear, the change starts over: the whole
+// fade-out from ramp 0, then all 69 samples of the clear from the line's first cell
+// (floor(1.6 fs) + 1 = 70561 cells, 1024 a sample).
+TEST(EchoMachine, ASecondSeamlessChangeStartsItOver) {
+    for (const SeamlessTimeChange::Phase restartIn : delaytest::kRestartPhases) {
+        SCOPED_TRACE(static_cast<int>(restartIn));
+        EchoMachine echo(1, kRate);
+        echo.setDelayTime(0.5f, true);
+        echo.setMix(1.0f, true);
+        delaytest::expectSeamlessRestart(
+            [&] { return static_cast<SeamlessTimeChange::Phase>(echo.getSeamlessState()); },
+            [&](SeamlessTimeChange::Phase) { echo.process(0.1f); }, [&] { echo.setDelayTimeSeamless(0.1f); },
+            restartIn, restartIn == SeamlessTimeChange::Phase::clearing ? 20 : 200, 70561, 1024);
+        EXPECT_FLOAT_EQ(echo.getDelayTarget(), 0.1f * kRate);
     }
 }
 

@@ -203,6 +203,8 @@ TEST(HoldDelay, TheLinesAsBuilt) {
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.02f * kRate);
         EXPECT_EQ(line->getModDepthSamples(), 0.0f);
         EXPECT_FLOAT_EQ(line->getModRateHz(), 0.1f);
+        // The length glides per sample with a time constant of 0.1 s, to the weight's last bit.
+        EXPECT_EQ(line->getGlideInputWeight(), SmoothedValue(TimeConstantSec{0.1f}, kRate).getInputWeight());
     }
     // Each form's low-passes open at 20 kHz, Q 0.5, before any block: the mono one and both stereo
     // sides.

@@ -11,6 +11,7 @@
 
 #include "DelayTestSupport.h"
 #include "InitFlagChecks.h"
+#include "LogCapture.h"
 
 #include "delay/Polyhedron/Polyhedron.h"
 #include "delay/common/Levels.h"
@@ -249,6 +250,20 @@ TEST(Polyhedron, SeamlessChangeFadesClearsMovesBothDelaysAndFadesIn) {
         delaytest::expectSeamlessChange([&] { return poly.getSeamlessPhase(); },
                                         [&](SeamlessTimeChange::Phase) { poly.process(&inL, &inR, &outL, &outR); },
                                         poly.getLineBufferSize(), 512, fade);
+    }
+    // Asked again 200 samples into a fade or 40 into the clear, the change starts over: the whole
+    // fade-out from position 0, then all 173 samples of the clear from the lines' first cell.
+    for (const SeamlessTimeChange::Phase restartIn : delaytest::kRestartPhases) {
+        SCOPED_TRACE(static_cast<int>(restartIn));
+        Polyhedron poly(1, kRate);
+        poly.setBlend(0.5f, true);
+        poly.setDelayTimeLeft(0.3f, true);
+        float inL = 0.25f, inR = -0.25f, outL = 0.0f, outR = 0.0f;
+        delaytest::expectSeamlessRestart(
+            [&] { return poly.getSeamlessPhase(); },
+            [&](SeamlessTimeChange::Phase) { poly.process(&inL, &inR, &outL, &outR); },
+            [&] { poly.setDelayTimeSeamless(0.1f, 0.2f); }, restartIn,
+            restartIn == SeamlessTimeChange::Phase::clearing ? 40 : 200, 88202, 512);
     }
 }
 
@@ -694,6 +709,16 @@ TEST(Polyhedron, TheBlockIsItsStepsWithTheInputsApartThroughCrystallizeAndASeaml
     const std::vector<float> noiseL = delaytest::noise(total, 131u), noiseR = delaytest::noise(total, 132u);
     std::vector<float> l(static_cast<std::size_t>(kBlock)), r(l.size()), outL(l.size()), outR(l.size());
     for (int b = 0; b < kBlocks; ++b) {
+        // The single-voice pans part the two cross gains the stereo spread keeps equal: the left
+        // voice's share on the right (0.2) is now not the right voice's share on the left (0.1).
+        if (b == 150) {
+            poly.setPanLeft(0.2f);
+            ll.setTarget(1.0f - 0.2f);
+            lr.setTarget(0.2f);
+            poly.setPanRight(0.9f);
+            rl.setTarget(1.0f - 0.9f);
+            rr.setTarget(0.9f);
+        }
         if (b == 250) {
             crystallize = true;
             poly.setCrystallize(true);
@@ -765,6 +790,42 @@ TEST(Polyhedron, TheBlockIsItsStepsWithTheInputsApartThroughCrystallizeAndASeaml
         ASSERT_EQ(static_cast<int>(poly.getSeamlessPhase()), state) << "block " << b;
     }
     EXPECT_EQ(seenStates, 15); // every state of the change was run
+}
+
+// No setter logs, whatever it is given: in range, past either end, NaN or infinite, each flag; nor
+// does a block after them, the times past the lines' 2 s among them.
+TEST(Polyhedron, TheSettersLogNothing) {
+    const float kNan = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    Polyhedron poly(kBlock, kRate);
+    vlx::testing::LogCapture capture;
+    for (const float x : {0.5f, 0.0f, 1.0f, -1.0f, 5.0f, kNan, kInf, -kInf}) {
+        for (const bool flag : {true, false}) {
+            poly.setDelayTimeLeft(x, flag);
+            poly.setDelayTimeRight(x, flag);
+            poly.setBlend(x, flag);
+            poly.setFeedback(x, flag);
+            poly.setStereo(x, flag);
+        }
+        poly.setDelayTimeSeamless(x, x);
+        poly.setAttack(x);
+        poly.setLoFi(x);
+        poly.setPanLeft(x);
+        poly.setPanRight(x);
+    }
+    for (const int semitones : {0, 7, -7, 24, -48, 1000}) {
+        poly.setVoice1(semitones);
+        poly.setVoice2(semitones);
+        poly.setCrystallize(semitones > 0);
+    }
+    poly.setDelayTimeLeft(5.0f, true);
+    poly.setDelayTimeRight(5.0f, true);
+    poly.setDelayTimeSeamless(5.0f, -1.0f);
+    std::vector<float> l(static_cast<std::size_t>(kBlock), 0.25f), r(l.size(), -0.25f);
+    for (int b = 0; b < 40; ++b) {
+        poly.process(l.data(), r.data(), l.data(), r.data());
+    }
+    EXPECT_TRUE(capture.records().empty());
 }
 
 // The blend, stereo and feedback smoothers stand at their new values at once with the init flag and

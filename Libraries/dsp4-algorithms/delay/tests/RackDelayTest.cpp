@@ -25,6 +25,7 @@
 #include "delay/RackDelay/RackDelayStereo.h"
 #include "dsp4-math/DelayBank.h"
 #include "dsp4-math/MNTaper.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/XFadeDelay.h"
 #include "dsp4-math/StandardTaper.h"
@@ -826,9 +827,23 @@ TEST(RackDelay, TheModulationAndTheSignsGlideAtTheirTimeConstants) {
     EXPECT_FLOAT_EQ(delay.getDelaySign(), 1.0f);
     const float rate = delay.getRateTarget();
     const float depth = delay.getDepthTarget();
+    // Bit for bit, each is a one-pole of its time constant at fs/N stepped once a block: the rate and
+    // depth from 0 with 0.1 s, the signs from +1 to -1 with 0.5 s.
+    const float blockRate = kRate / static_cast<float>(kBlock);
+    SmoothedValue rateGlide(0.0f, TimeConstantSec{0.1f}, blockRate);
+    SmoothedValue depthGlide(0.0f, TimeConstantSec{0.1f}, blockRate);
+    SmoothedValue signGlide(1.0f, TimeConstantSec{0.5f}, blockRate);
+    rateGlide.setTarget(rate);
+    depthGlide.setTarget(depth);
+    signGlide.setTarget(-1.0f);
     std::vector<float> block(kBlock, 0.0f);
     for (int k = 1; k <= 60; ++k) {
         delay.process(block.data(), block.data());
+        const float sign = signGlide.process();
+        EXPECT_EQ(delay.getRate(), rateGlide.process()) << "block " << k;
+        EXPECT_EQ(delay.getDepth(), depthGlide.process()) << "block " << k;
+        EXPECT_EQ(delay.getFeedbackSign(), sign) << "block " << k;
+        EXPECT_EQ(delay.getDelaySign(), sign) << "block " << k;
         const auto left = [&](double tau) { return std::exp(-k * kBlock / (tau * kRate)); };
         const auto within = [&](double value, double a, double b, const char* what) {
             EXPECT_GE(value, std::min(a, b) - 1e-5) << what << ", block " << k;
@@ -1006,6 +1021,8 @@ TEST(RackDelay, TheLinesFadesAndDiffuserModulationAsBuilt) {
                   static_cast<float>(static_cast<int>(20.0f * kRate + 2.0f * 0.015f * kRate + 1.0f)));
         EXPECT_EQ(line->getCrossfadeLength(), 22050);
         EXPECT_FLOAT_EQ(line->getMaxDepthSamples(), 0.015f * kRate);
+        // The length glides per sample with a time constant of 0.2 s, to the weight's last bit.
+        EXPECT_EQ(line->getGlideInputWeight(), SmoothedValue(TimeConstantSec{0.2f}, kRate).getInputWeight());
     }
     EXPECT_FLOAT_EQ(delay.getCrossfadeLength(), 0.005f * kRate);
     // The length is cut to whole samples: at 44117 Hz 882340 + 1323.51 + 1 is 883664.
@@ -1292,6 +1309,9 @@ TEST(RackDelay, HoldLoopsTheLineWithAndWithoutDiffusion) {
     run(diffused, std::vector<float>(kBlock * 3, 0.0f));
     EXPECT_EQ(diffused.getHoldState(), 0);
     EXPECT_EQ(diffused.getDelayB().getMode(), XFadeDelay::kHeld) << "line B holds the frozen copy";
+    // Another non-zero hold asks for the loop it already plays: no fade into it starts again.
+    diffused.setHold(2);
+    EXPECT_EQ(diffused.getHoldState(), 0);
     diffused.setHold(0);
     EXPECT_EQ(diffused.getHoldState(), 3);
     // One delay length at twice the sample rate: 0.1 s, less a block.
