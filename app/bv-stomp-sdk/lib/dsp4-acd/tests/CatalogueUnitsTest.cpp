@@ -1984,50 +1984,20 @@ TEST(BigFuzzUnits, APresetOfOneLoadsIntoTheOthersKeepingWhatItLacks) {
     }
 }
 
-// A reverb or flanger preset loads into the family member whose controls differ: each control the
-// two share takes the stored value, a key the reader does not know is passed over, and the
-// reader's own control that the preset lacks keeps its value and is still handed to its setter once
-// by the load (the plates' damping in dB and as a position, the halls' size and modulation depth
-// against the rooms' size, the stereo flanger's phase).
-TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
-    using Kept = std::tuple<const char*, const char*, Value, amp::SetterFlag>;
-    const std::vector<std::pair<const char*, Value>> plateShared{{"wetdrymix", 0.125f}, {"decay", 0.25f},
-                                                                 {"diffusion", 0.375f}, {"earlylatebalance", 0.625f},
-                                                                 {"higheq", 0.75f},     {"loweq", 0.875f}};
-    const std::vector<std::pair<const char*, Value>> tankShared{
-        {"predelay", 120.0f}, {"damping", 0.25f}, {"decay", 0.375f}, {"highshelfgaindb", -3.0f},
-        {"lowshelfgaindb", 6.0f}, {"diffusion", 0.625f}, {"earlydispersion", true}, {"mix", 0.75f}};
-    const auto with = [](std::vector<std::pair<const char*, Value>> shared,
-                         std::vector<std::pair<const char*, Value>> own) {
-        shared.insert(shared.end(), own.begin(), own.end());
-        return shared;
-    };
-    const struct {
-        const char* writer;
-        const char* reader;
-        std::vector<std::pair<const char*, Value>> stored; // the writer's, shared ones first
-        std::size_t shared;                                 // how many of them the reader has
-        std::vector<Kept> kept;                             // the reader's own, with their starts
-    } rows[] = {
-        {"ACD_BVLargePlate", "ACD_BVSmallPlate",
-         with(plateShared, {{"highdampgaindb", -4.0f}, {"lowdampgaindb", -16.0f}}), plateShared.size(),
-         {Kept{"highdamping", "setHighDamping", 0.5f, amp::SetterFlag::none},
-          Kept{"lowdamping", "setLowDamping", 0.5f, amp::SetterFlag::none}}},
-        {"ACD_BVSmallPlate", "ACD_BVLargePlate", with(plateShared, {{"highdamping", 0.25f}, {"lowdamping", 0.75f}}),
-         plateShared.size(),
-         {Kept{"highdampgaindb", "setHighDampGaindB", -10.0f, amp::SetterFlag::none},
-          Kept{"lowdampgaindb", "setLowDampGaindB", -10.0f, amp::SetterFlag::none}}},
-        {"ACD_BVLargeHall", "ACD_BVLargeRoom", with(tankShared, {{"hallsize", 80.0f}, {"modulationdepth", 20.0f}}),
-         tankShared.size(), {Kept{"roomsize", "setRoomSize", 50.0f, amp::SetterFlag::none}}},
-        {"ACD_BVSmallRoom", "ACD_BVSmallHall", with(tankShared, {{"roomsize", 20.0f}}), tankShared.size(),
-         {Kept{"hallsize", "setHallSize", 50.0f, amp::SetterFlag::none},
-          Kept{"modulationdepth", "setModulationDepth", 50.0f, amp::SetterFlag::none}}},
-        {"ACD_Flanger2p0Mono", "ACD_Flanger2p0Stereo", {{"depth", 0.25f}, {"feedback", 0.75f}, {"manual", 0.125f}}, 3,
-         {Kept{"lrphase", "setLRPhase", 90.0f, amp::SetterFlag::set}}},
-        {"ACD_Flanger2p0Stereo", "ACD_Flanger2p0Mono",
-         {{"depth", 0.25f}, {"feedback", 0.75f}, {"manual", 0.125f}, {"lrphase", 45.0f}}, 3, {}},
-    };
-    for (const auto& row : rows) {
+// A preset of one family member loaded into another whose controls differ: each control the two
+// share takes the stored value, a key the reader does not know is passed over, and the reader's own
+// control that the preset lacks keeps its value and is still handed to its setter once by the load.
+using Kept = std::tuple<const char*, const char*, Value, amp::SetterFlag>;
+struct CrossLoad {
+    const char* writer;
+    const char* reader;
+    std::vector<std::pair<const char*, Value>> stored; // the writer's, shared ones first
+    std::size_t shared;                                 // how many of them the reader has
+    std::vector<Kept> kept;                             // the reader's own, with their starts
+};
+
+void expectPresetsLoadAcross(const std::vector<CrossLoad>& rows) {
+    for (const CrossLoad& row : rows) {
         SCOPED_TRACE(std::string(row.writer) + " into " + row.reader);
         const std::unique_ptr<IDspUnit> writer = create(row.writer);
         ASSERT_EQ(writer->getName(), row.writer);
@@ -2064,6 +2034,65 @@ TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls)
             EXPECT_EQ(call->flag, flag);
         }
     }
+}
+
+// The reverbs and flangers whose family members differ: the plates' damping in dB and as a
+// position, the halls' size and modulation depth against the rooms' size, the stereo flanger's phase.
+TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
+    const std::vector<std::pair<const char*, Value>> plateShared{{"wetdrymix", 0.125f}, {"decay", 0.25f},
+                                                                 {"diffusion", 0.375f}, {"earlylatebalance", 0.625f},
+                                                                 {"higheq", 0.75f},     {"loweq", 0.875f}};
+    const std::vector<std::pair<const char*, Value>> tankShared{
+        {"predelay", 120.0f}, {"damping", 0.25f}, {"decay", 0.375f}, {"highshelfgaindb", -3.0f},
+        {"lowshelfgaindb", 6.0f}, {"diffusion", 0.625f}, {"earlydispersion", true}, {"mix", 0.75f}};
+    const auto with = [](std::vector<std::pair<const char*, Value>> shared,
+                         std::vector<std::pair<const char*, Value>> own) {
+        shared.insert(shared.end(), own.begin(), own.end());
+        return shared;
+    };
+    expectPresetsLoadAcross({
+        {"ACD_BVLargePlate", "ACD_BVSmallPlate",
+         with(plateShared, {{"highdampgaindb", -4.0f}, {"lowdampgaindb", -16.0f}}), plateShared.size(),
+         {Kept{"highdamping", "setHighDamping", 0.5f, amp::SetterFlag::none},
+          Kept{"lowdamping", "setLowDamping", 0.5f, amp::SetterFlag::none}}},
+        {"ACD_BVSmallPlate", "ACD_BVLargePlate", with(plateShared, {{"highdamping", 0.25f}, {"lowdamping", 0.75f}}),
+         plateShared.size(),
+         {Kept{"highdampgaindb", "setHighDampGaindB", -10.0f, amp::SetterFlag::none},
+          Kept{"lowdampgaindb", "setLowDampGaindB", -10.0f, amp::SetterFlag::none}}},
+        {"ACD_BVLargeHall", "ACD_BVLargeRoom", with(tankShared, {{"hallsize", 80.0f}, {"modulationdepth", 20.0f}}),
+         tankShared.size(), {Kept{"roomsize", "setRoomSize", 50.0f, amp::SetterFlag::none}}},
+        {"ACD_BVSmallRoom", "ACD_BVSmallHall", with(tankShared, {{"roomsize", 20.0f}}), tankShared.size(),
+         {Kept{"hallsize", "setHallSize", 50.0f, amp::SetterFlag::none},
+          Kept{"modulationdepth", "setModulationDepth", 50.0f, amp::SetterFlag::none}}},
+        {"ACD_Flanger2p0Mono", "ACD_Flanger2p0Stereo", {{"depth", 0.25f}, {"feedback", 0.75f}, {"manual", 0.125f}}, 3,
+         {Kept{"lrphase", "setLRPhase", 90.0f, amp::SetterFlag::set}}},
+        {"ACD_Flanger2p0Stereo", "ACD_Flanger2p0Mono",
+         {{"depth", 0.25f}, {"feedback", 0.75f}, {"manual", 0.125f}, {"lrphase", 45.0f}}, 3, {}},
+    });
+}
+
+// The drives and the JC120 effects whose family members differ: the coloured boxes' tone and mix,
+// the VariFuzz's input filter and the six-knob fuzz's own knobs, the JC120 vibrato's depth (its
+// speed is the tempo object's, which the tempo units' tests hold).
+TEST(DriveAndJC120EffectUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
+    expectPresetsLoadAcross({
+        {"ACD_Orangebox", "ACD_Yellowbox", {{"outputlevel", -30.0f}, {"gain", 0.25f}, {"tone", 0.75f}}, 2, {}},
+        {"ACD_Yellowbox", "ACD_Greenbox", {{"outputlevel", -12.0f}, {"gain", 0.25f}}, 2,
+         {Kept{"tone", "setTone", 0.5f, amp::SetterFlag::set}, Kept{"mix", "setMix", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_Greenbox", "ACD_Blackbox", {{"outputlevel", -20.0f}, {"gain", 0.25f}, {"tone", 0.75f}, {"mix", 0.125f}}, 3,
+         {}},
+        {"ACD_VariFuzz", "ACD_GeFuzzFace", {{"gain", 0.25f}, {"level", 0.75f}, {"inputfiltermode", 3}}, 2, {}},
+        {"ACD_GeFuzzFace", "ACD_VariFuzz", {{"gain", 0.25f}, {"level", 0.75f}}, 2,
+         {Kept{"inputfiltermode", "setInputFilterMode", 0, amp::SetterFlag::none}}},
+        {"ACD_Octavia", "ACD_SwordFuzz", {{"fuzz", 0.25f}, {"level", 0.75f}, {"mideqgaindb", 3.0f}, {"octaveen", true}},
+         2,
+         {Kept{"weight", "setWeight", 0.5f, amp::SetterFlag::set},
+          Kept{"sharpness", "setSharpness", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_JC120ChorusEffect", "ACD_JC120VibratoEffect", {{"outputmode", true}}, 1,
+         {Kept{"depth", "setDepth", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_JC120VibratoEffect", "ACD_JC120ChorusEffect", {{"outputmode", true}, {"speed", 4.0f}, {"depth", 0.25f}},
+         1, {}},
+    });
 }
 
 // The mono form: the inputs' average runs through the algorithm into the left output and is
