@@ -820,6 +820,59 @@ TEST_P(CatalogueUnit, AnArchiveWithoutItsKeysInitialisesEveryControlWithItsStart
     EXPECT_GT(log->callCount(), before) << "the load reached no setter";
 }
 
+// A key the preset lacks re-applies the value the control holds when the load reaches it, not its
+// start: on a unit whose own controls were all turned away from their starts, a load of none of its
+// keys keeps each value and hands it to the control's setter again, with the init path's flag.
+TEST_P(CatalogueUnit, AnArchiveWithoutItsKeysReappliesTheValuesTheControlsHoldNow) {
+    if (twin == nullptr || kPresetFirstArchives.count(GetParam()) != 0) {
+        return;
+    }
+    const amp::SetterLog* log = setterLogOf(*twin);
+    ASSERT_NE(log, nullptr);
+    std::map<std::string, int> users;
+    std::vector<std::pair<const AcdParameter*, Value>> held;
+    for (const AcdParameter& control : own) {
+        if (heldByTempo(control) || kHandWrittenControls.count(GetParam() + "." + control.controlId) != 0 ||
+            readsTheAlgorithm(GetParam(), control.controlId)) {
+            continue;
+        }
+        IParameter& parameter = *twin->getParameter(control.controlId);
+        const Value value = otherValue(control, valueOf(parameter));
+        apply(parameter, value, false);
+        held.emplace_back(&control, value);
+        if (forwards(GetParam(), control.controlId)) {
+            ++users[catalogueControls().at(GetParam()).at(control.controlId).at("setter").get<std::string>()];
+        }
+    }
+    if (held.empty()) {
+        return;
+    }
+    const long before = log->callCount();
+    DspArchive lacking{std::string("{}")};
+    twin->setArchive(lacking);
+    for (const auto& [control, value] : held) {
+        SCOPED_TRACE(control->controlId);
+        EXPECT_TRUE(valueOf(*twin->getParameter(control->controlId)) == value) << "the load changed the value";
+        if (!forwards(GetParam(), control->controlId)) {
+            continue;
+        }
+        const std::string setter =
+            catalogueControls().at(GetParam()).at(control->controlId).at("setter").get<std::string>();
+        if (users.at(setter) != 1) {
+            continue;
+        }
+        const amp::SetterCall* call = log->lastCallOf(setter);
+        ASSERT_NE(call, nullptr) << setter << " was not called";
+        EXPECT_TRUE(sameValue(call->value, value)) << setter << " received another value";
+        const std::string flag = catalogueFlag(GetParam(), control->controlId);
+        const amp::SetterFlag expected = flag == "none"    ? amp::SetterFlag::none
+                                         : flag == "false" ? amp::SetterFlag::cleared
+                                                           : amp::SetterFlag::set;
+        EXPECT_EQ(call->flag, expected) << setter;
+    }
+    EXPECT_GT(log->callCount(), before) << "the load reached no setter";
+}
+
 // A handler has no memory of the last value: the same value set twice is traced, stored and handed
 // to the control's setter twice, with the set path's flag both times.
 TEST_P(CatalogueUnit, TheSameValueSetTwiceReachesItsSetterTwice) {
