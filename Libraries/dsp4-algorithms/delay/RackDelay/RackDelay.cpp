@@ -169,6 +169,9 @@ void RackDelay::setDepth(float x, bool immediate) {
     depth_.setTarget(depthKnob_ * depthMultiplier_, immediate);
 }
 
+// All four of the lines' shapes are taken, 0 sine to 3 random segments, though the unit's knob
+// offers only 0 and 1: the setter names four shapes and what each is, and the two-item knob
+// limits only what the unit sends, not what the delay runs.
 void RackDelay::setModType(int type) {
     if (type >= XFadeDelay::kModSine && type <= XFadeDelay::kModRandom) {
         delayA_.setModShape(type);
