@@ -1956,6 +1956,29 @@ TEST(EffectBlockHooks, TheDeepFreezeAddsItsWetBandsOfTheAverageToEachDryInput) {
     EXPECT_GT(heard, 1.0) << "the wet bands sound";
 }
 
+// A preset load walks Freeze before FreezeMode, so the first Freeze is judged in the mode the
+// algorithm is built in (automatic) whatever mode the preset stores: a fresh unit loaded with its
+// defaults (Freeze 0, FreezeMode 0), or with a stored Layer mode, is left armed on the automatic
+// path, and stays there through an unchanged Freeze until a change of Freeze, now ruled by the
+// loaded mode, takes it to the direct capture.
+TEST(EffectBlockHooks, TheDeepFreezeLoadedFreshStaysArmedOnTheAutomaticPathUntilFreezeChanges) {
+    for (const char* stored : {"{}", R"({"freeze": 0, "freezemode": 1})"}) {
+        SCOPED_TRACE(stored);
+        Probe<ACD_DeepFreeze> unit;
+        DspArchive archive{stored};
+        unit.setArchive(archive);
+        const DeepFreeze& freeze = unit.getAlgorithm();
+        EXPECT_EQ(freeze.getFreezeMode(), std::string(stored) == "{}" ? 0 : 1);
+        EXPECT_TRUE(freeze.isOnAutomaticPath());
+        EXPECT_TRUE(freeze.isArmed());
+        auto& trigger = dynamic_cast<Parameter<int>&>(*unit.getParameter("freeze"));
+        trigger.set(0);
+        EXPECT_TRUE(freeze.isOnAutomaticPath()) << "an unchanged Freeze moves nothing";
+        trigger.set(1);
+        EXPECT_FALSE(freeze.isOnAutomaticPath()) << "Trigger A to Trigger B captures directly";
+    }
+}
+
 // With a tone captured, the freeze's hook against its steps: per sample one step of the dry and
 // then of the wet gain (linear, 3.2 ms glides at the sample rate, from 0), the held tone of the
 // inputs' average times the wet gain, and each dry input times the dry gain plus that tone; the
