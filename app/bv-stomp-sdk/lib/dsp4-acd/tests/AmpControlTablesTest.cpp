@@ -925,6 +925,23 @@ TEST(AmpControlTables, Or120ArchivesRestoreAcrossTheThreeUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
 }
 
+// The MonsterLite over its eight controls, the mid frequency in hertz at the top of its range and the
+// sag above its three steps as they stand; a preset without "midfreq" sends the reader's own 10 Hz,
+// below the range, again in its place between the mid and the treble.
+TEST(AmpControlTables, MonsterLiteArchiveRestoresWithAndWithoutTheMidFrequency) {
+    const std::vector<const char*> ids{"ACD_MonsterLite"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"midfreq", "Midfreq", 3000.0f, "3000.000000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 3, "3"},
+                                               {"blend", "Blend", 0.0f, "0.000000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"midfreq", "Midfreq", 10.0f, "10.000000"});
+}
+
 // The Plexi87 units alike over their eight controls, the blend (read after the sag) past its travel
 // as it stands; a preset without "sag" leaves the reader's own sag, sent again in its place.
 TEST(AmpControlTables, Plexi87ArchivesRestoreAcrossTheThreeUnits) {
