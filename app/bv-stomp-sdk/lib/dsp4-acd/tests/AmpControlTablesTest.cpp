@@ -988,6 +988,15 @@ TEST(AmpControlTables, PresetsRestoreInOrderAcrossTheUnitsOfEachFamily) {
           {"sag", "Sag", -4, "-4"},
           {"brightsw", "BrightSw", true, "1"}},
          {"sag", "Sag", 3, "3"}},
+        {{"ACD_SLO100", "ACD_SLO100CabIR"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"volume", "Volume", 0.75f, "0.750000"},
+          {"bass", "Bass", 0.125f, "0.125000"},
+          {"mid", "Mid", 0.875f, "0.875000"},
+          {"treb", "Treb", 0.625f, "0.625000"},
+          {"presence", "Presence", 0.0625f, "0.062500"},
+          {"depth", "Depth", 1.5f, "1.500000"}},
+         {"volume", "Volume", 0.375f, "0.375000"}},
     };
     for (const auto& family : families) {
         SCOPED_TRACE(family.ids.front());
